@@ -1,0 +1,27 @@
+# The one front door: `make test` builds and runs every test, `make demo` runs the client.
+PRESET ?= dev
+JOBS ?= $(shell nproc)
+
+.PHONY: test demo bootstrap configure build bench clean
+
+bootstrap:
+	@tools/bootstrap
+
+configure: bootstrap
+	@cmake --preset $(PRESET) >/dev/null
+
+build: configure
+	@cmake --build --preset $(PRESET) -j $(JOBS)
+
+test: build
+	@ctest --preset $(PRESET)
+
+demo: build
+	@build/$(PRESET)/src/main/vermilion --smoke
+
+bench:
+	@$(MAKE) --no-print-directory build PRESET=release
+	@for b in build/release/bench/bench_*; do echo "== $$b"; $$b; done
+
+clean:
+	@rm -rf build

@@ -1,0 +1,74 @@
+# Helpers that keep module, test and benchmark declarations one line each.
+
+set(VERMILION_WARNINGS -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers)
+
+# vermilion_module(<name> [DEPS ...] [PRIVATE_DEPS ...])
+# Declares the static library vermilion_<name> from every .cpp and .h under the calling
+# folder. <name> is the module path with "/" replaced by "_" (ui/framework -> ui_framework).
+function(vermilion_module name)
+  cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS;PROTOS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+    ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  add_library(vermilion_${name} STATIC ${sources})
+  target_include_directories(vermilion_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_compile_options(vermilion_${name} PRIVATE ${VERMILION_WARNINGS})
+  target_link_libraries(vermilion_${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+  if(ARG_PROTOS)
+    vermilion_protos(vermilion_${name} ${ARG_PROTOS})
+  endif()
+endfunction()
+
+# vermilion_protos(<target> <file.proto> ...)
+# Generates C++ for schemas under src/ into the build tree; the generated headers are
+# included by the schema's path relative to src/ ("protocol/login.pb.h"), and schemas import
+# one another by that path too.
+function(vermilion_protos target)
+  set(out_root ${PROJECT_BINARY_DIR}/generated)
+  set(generated)
+  foreach(proto IN LISTS ARGN)
+    get_filename_component(abs ${proto} ABSOLUTE)
+    file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR}/src ${abs})
+    string(REGEX REPLACE "\\.proto$" "" stem ${rel})
+    set(outs ${out_root}/${stem}.pb.cc ${out_root}/${stem}.pb.h)
+    add_custom_command(
+      OUTPUT ${outs}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${out_root}
+      COMMAND protobuf::protoc -I ${PROJECT_SOURCE_DIR}/src --cpp_out=${out_root} ${abs}
+      DEPENDS ${abs} protobuf::protoc
+      COMMENT "protoc ${rel}"
+      VERBATIM)
+    list(APPEND generated ${outs})
+  endforeach()
+  target_sources(${target} PRIVATE ${generated})
+  target_include_directories(${target} PUBLIC ${out_root})
+  target_link_libraries(${target} PUBLIC protobuf::libprotobuf)
+endfunction()
+
+# vermilion_test(<module> [DEPS ...])
+# One GoogleTest binary per module from every .cpp in the calling folder, registered with
+# CTest and labelled with the module's name, so `ctest -L <module>` runs just these.
+function(vermilion_test module)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  string(REPLACE "/" "_" name ${module})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+    ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  add_executable(test_${name} ${sources})
+  target_compile_options(test_${name} PRIVATE ${VERMILION_WARNINGS})
+  target_link_libraries(test_${name} PRIVATE ${ARG_DEPS} GTest::gmock GTest::gtest_main)
+  target_compile_definitions(test_${name} PRIVATE
+    VERMILION_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+    VERMILION_CONTENT_DIR="${PROJECT_SOURCE_DIR}/content")
+  gtest_discover_tests(test_${name}
+    DISCOVERY_MODE PRE_TEST
+    PROPERTIES LABELS ${name}
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+endfunction()
+
+# vermilion_bench(<name> <source> [DEPS ...])
+function(vermilion_bench name source)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  add_executable(bench_${name} ${source})
+  target_link_libraries(bench_${name} PRIVATE ${ARG_DEPS} benchmark::benchmark)
+  target_compile_definitions(bench_${name} PRIVATE
+    VERMILION_CONTENT_DIR="${PROJECT_SOURCE_DIR}/content")
+endfunction()

@@ -1,0 +1,225 @@
+#include "engine/component_types.h"
+#include "engine/log.h"
+#include "engine/resources.h"
+#include "engine/templates.h"
+#include "engine/transform.h"
+#include "engine/world.h"
+
+#include <gtest/gtest.h>
+
+using namespace engine;
+using nlohmann::json;
+
+namespace {
+
+// A component with one field of each kind; it records what it saw in awake.
+class Holder : public Behaviour {
+public:
+    int count = 0;
+    std::string title;
+    Vec3 offset;
+    Ref<GameObject> target;
+    Ref<Holder> peer;
+    std::vector<Ref<Transform>> points;
+
+    int countSeenInAwake = -1;
+    bool peerSetInAwake = false;
+    int runtimeState = 0;  // not a field: never copied
+
+    static void describe(Fields& f) {
+        f.value("count", &Holder::count);
+        f.value("title", &Holder::title);
+        f.value("offset", &Holder::offset);
+        f.ref("target", &Holder::target);
+        f.ref("peer", &Holder::peer);
+        f.refs("points", &Holder::points);
+    }
+    void awake() override {
+        countSeenInAwake = count;
+        peerSetInAwake = static_cast<bool>(peer);
+    }
+};
+
+class Marker : public Component {};
+
+class TemplatesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Log::setConsoleOutput(false);
+        ComponentTypes::add<Holder>("Holder");
+        ComponentTypes::add<Marker>("Marker");
+        Templates::clearRegistered();
+        Templates::clearCache();
+    }
+    void TearDown() override {
+        Templates::clearRegistered();
+        Templates::clearCache();
+        Resources::clearRegistered();
+    }
+    World world;
+    LogCapture log;
+};
+
+json rowTemplate() {
+    return json::parse(R"({
+        "name": "Row",
+        "components": [{"type": "Marker"}],
+        "children": [{"name": "Label", "position": [1, 2, 0]}]
+    })");
+}
+
+json screenTemplate() {
+    return json::parse(R"({
+        "name": "Screen", "layer": 5, "position": [10, 0, 0],
+        "components": [{"type": "Holder", "count": 3, "title": "hello", "offset": [1, 2, 3],
+                        "target": "@Offset/Close", "peer": "@Offset",
+                        "points": ["@", "@Offset/Close", null]}],
+        "children": [
+            {"name": "Offset", "rotation": [0, 0, 90],
+             "components": [{"type": "Holder", "count": 7, "peer": "@"}],
+             "children": [{"name": "Close", "active": false, "scale": [2, 2, 2]}]},
+            {"template": "rows/Row", "name": "FirstRow", "position": [0, -50, 0],
+             "children": [{"name": "Extra"}]}
+        ]
+    })");
+}
+
+}  // namespace
+
+TEST_F(TemplatesTest, BuildsTreeWithValuesReferencesAndNestedTemplates) {
+    Templates::registerTemplate("rows/Row", rowTemplate());
+    Templates::registerTemplate("panels/Screen", screenTemplate());
+    GameObject* parent = GameObject::create("UIRoot");
+
+    GameObject* screen = Templates::instantiate("panels/Screen", parent);
+    ASSERT_NE(screen, nullptr) << log.text();
+    EXPECT_EQ(screen->parent(), parent);
+    EXPECT_EQ(screen->name(), "Screen");
+    EXPECT_EQ(screen->layer(), 5);
+    EXPECT_TRUE(approx(screen->transform().localPosition(), Vec3{10, 0, 0}));
+
+    auto* holder = screen->getComponent<Holder>();
+    ASSERT_NE(holder, nullptr);
+    EXPECT_EQ(holder->count, 3);
+    EXPECT_EQ(holder->title, "hello");
+    EXPECT_TRUE(approx(holder->offset, Vec3{1, 2, 3}));
+    GameObject* close = screen->findPath("Offset/Close");
+    ASSERT_NE(close, nullptr);
+    EXPECT_FALSE(close->activeSelf());
+    EXPECT_TRUE(holder->target == Ref<GameObject>(close));
+    EXPECT_TRUE(holder->peer == Ref<Holder>(screen->findChild("Offset")->getComponent<Holder>()));
+    ASSERT_EQ(holder->points.size(), 3u);
+    EXPECT_TRUE(holder->points[0] == Ref<Transform>(&screen->transform()));
+    EXPECT_TRUE(holder->points[1] == Ref<Transform>(&close->transform()));
+    EXPECT_FALSE(holder->points[2]);
+
+    // Awake ran after every field and reference was set.
+    EXPECT_EQ(holder->countSeenInAwake, 3);
+    EXPECT_TRUE(holder->peerSetInAwake);
+
+    GameObject* row = screen->findChild("FirstRow");
+    ASSERT_NE(row, nullptr);
+    EXPECT_NE(row->getComponent<Marker>(), nullptr);
+    EXPECT_TRUE(approx(row->transform().localPosition(), Vec3{0, -50, 0}));
+    EXPECT_NE(row->findPath("Label"), nullptr);
+    EXPECT_NE(row->findPath("Extra"), nullptr);
+    EXPECT_EQ(world.rootCount(), 1) << "staging must not stay behind";
+    EXPECT_TRUE(log.lines().empty()) << log.text();
+}
+
+TEST_F(TemplatesTest, BadTemplatesLogTheFileAndWhatAndLeaveNothing) {
+    Resources::registerText("broken/NotJson", "{ this is not json", ResourceKind::Template);
+    struct Case {
+        const char* name;
+        const char* tree;  // null: no template registered at all
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"missing/Nothing", nullptr, "no template at that path"},
+        {"broken/NotJson", nullptr, "not valid JSON"},
+        {"bad/UnknownType", R"({"name":"Root","components":[{"type":"NoSuchThing"}]})",
+         "unknown component type 'NoSuchThing'"},
+        {"bad/UnknownField", R"({"name":"Root","components":[{"type":"Holder","cnt":1}]})",
+         "unknown field 'cnt' of component 'Holder'"},
+        {"bad/BadValue", R"({"name":"Root","components":[{"type":"Holder","count":"x"}]})",
+         "bad value for field 'count'"},
+        {"bad/BadPath",
+         R"({"name":"Root","children":[{"name":"Kid","components":[{"type":"Holder","target":"@Nope"}]}]})",
+         "bad reference '@Nope' in Holder.target: no object at that path"},
+        {"bad/WrongType", R"({"name":"Root","components":[{"type":"Holder","peer":"@Kid"}],
+                             "children":[{"name":"Kid"}]})",
+         "bad reference '@Kid' in Holder.peer: the object has no"},
+        {"bad/UnknownKey", R"({"name":"Root","colour":[1,1,1]})", "unknown node key 'colour'"},
+        {"bad/Cycle", R"({"name":"Root","children":[{"template":"bad/Cycle"}]})",
+         "contains itself"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.tree) Templates::registerTemplate(c.name, json::parse(c.tree));
+        log.clear();
+        EXPECT_EQ(Templates::instantiate(c.name), nullptr);
+        EXPECT_TRUE(log.contains(LogLevel::Error, c.expected)) << log.text();
+        EXPECT_TRUE(log.contains(std::string("'") + c.name + "'")) << log.text();
+        EXPECT_FALSE(Templates::check(c.name).empty());
+        world.step(1.0 / 30);
+        EXPECT_EQ(world.rootCount(), 0);
+    }
+    // The line names the object where the fault is.
+    log.clear();
+    Templates::instantiate("bad/BadPath");
+    EXPECT_TRUE(log.contains("at 'Root/Kid")) << log.text();
+}
+
+TEST_F(TemplatesTest, CloneRemapsReferencesIntoTheCopyAndKeepsOutsideOnes) {
+    GameObject* outside = GameObject::create("Outside");
+    GameObject* row = GameObject::create("Row");
+    GameObject* label = GameObject::create("Label", row);
+    label->transform().setLocalPosition({5, 0, 0});
+    auto* h = row->addComponent<Holder>();
+    h->count = 9;
+    h->target = label;
+    h->peer = outside->addComponent<Holder>();
+    h->points = {&label->transform(), &outside->transform()};
+    h->runtimeState = 42;
+    GameObject* list = GameObject::create("List");
+
+    GameObject* copy = instantiate(*row, list);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->name(), "Row(Clone)");
+    EXPECT_EQ(copy->parent(), list);
+    auto* ch = copy->getComponent<Holder>();
+    ASSERT_NE(ch, nullptr);
+    EXPECT_EQ(ch->count, 9);
+    EXPECT_EQ(ch->runtimeState, 0);
+    EXPECT_EQ(ch->countSeenInAwake, 9);
+    GameObject* copiedLabel = copy->findChild("Label");
+    ASSERT_NE(copiedLabel, nullptr);
+    EXPECT_NE(copiedLabel, label);
+    EXPECT_TRUE(ch->target == Ref<GameObject>(copiedLabel));
+    EXPECT_TRUE(ch->peer == h->peer);
+    EXPECT_TRUE(ch->points[0] == Ref<Transform>(&copiedLabel->transform()));
+    EXPECT_TRUE(ch->points[1] == Ref<Transform>(&outside->transform()));
+    EXPECT_TRUE(approx(copiedLabel->transform().localPosition(), Vec3{5, 0, 0}));
+
+    // An inactive row template gives an inactive copy that wakes when activated.
+    row->setActive(false);
+    GameObject* second = instantiate(*row, list, true);
+    EXPECT_EQ(second->name(), "Row");
+    EXPECT_FALSE(second->activeSelf());
+    EXPECT_EQ(second->getComponent<Holder>()->countSeenInAwake, -1);
+    second->setActive(true);
+    EXPECT_EQ(second->getComponent<Holder>()->countSeenInAwake, 9);
+}
+
+TEST_F(TemplatesTest, DescribesFieldsWithPathsRelativeToARoot) {
+    GameObject* root = GameObject::create("Root");
+    GameObject* kid = GameObject::create("Kid", root);
+    auto* h = root->addComponent<Holder>();
+    h->count = 2;
+    h->target = kid;
+    json d = describeFields(*h, root);
+    EXPECT_EQ(d["count"], 2);
+    EXPECT_EQ(d["target"], "@Kid");
+    EXPECT_TRUE(d["peer"].is_null());
+    EXPECT_EQ(ComponentTypes::nameOf(*h), "Holder");
+}

@@ -13,6 +13,7 @@
 namespace engine {
 
 class Object;
+class World;
 
 // Thrown by a dead or empty `Ref` when it is dereferenced.
 class MissingReference : public std::runtime_error {
@@ -50,6 +51,9 @@ public:
     const std::shared_ptr<detail::ObjectLife>& life() const { return m_life; }
 
 protected:
+    // The world marks scene objects, components and assets destroyed.
+    friend class World;
+
     // Marks the object dead for every handle. Idempotent.
     void markDestroyed() { m_life->alive = false; }
 

@@ -1,0 +1,376 @@
+#include "protocol/wire.h"
+
+#include <google/protobuf/stubs/logging.h>
+#include <google/protobuf/unknown_field_set.h>
+
+#include <cassert>
+#include <climits>
+#include <mutex>
+
+#include "engine/log.h"
+#include "protocol/catalogue.h"
+
+namespace protocol {
+
+using google::protobuf::Descriptor;
+using google::protobuf::FieldDescriptor;
+using google::protobuf::Message;
+using google::protobuf::Reflection;
+using google::protobuf::UnknownField;
+using google::protobuf::UnknownFieldSet;
+
+namespace {
+
+// The library reports a few conditions itself (invalid UTF-8 in debug builds, for instance);
+// those lines belong in the client's log, not on standard error.
+void libraryLog(google::protobuf::LogLevel level, const char* file, int line,
+                const std::string& text) {
+    switch (level) {
+        case google::protobuf::LOGLEVEL_INFO:
+            engine::Log::infof("protobuf: {}", text);
+            break;
+        case google::protobuf::LOGLEVEL_WARNING:
+            engine::Log::warningf("protobuf: {}", text);
+            break;
+        default:
+            engine::Log::errorf("protobuf: {} ({}:{})", text, file, line);
+            break;
+    }
+}
+
+void routeLibraryLog() {
+    static std::once_flag once;
+    std::call_once(once, [] { google::protobuf::SetLogHandler(&libraryLog); });
+}
+
+std::string childPath(const std::string& path, const FieldDescriptor& field) {
+    return path.empty() ? field.name() : path + "." + field.name();
+}
+
+std::string elementPath(const std::string& path, const FieldDescriptor& field, int index) {
+    return childPath(path, field) + "[" + std::to_string(index) + "]";
+}
+
+const char* wireTypeName(UnknownField::Type type) {
+    switch (type) {
+        case UnknownField::TYPE_VARINT:
+            return "varint";
+        case UnknownField::TYPE_FIXED32:
+            return "fixed32";
+        case UnknownField::TYPE_FIXED64:
+            return "fixed64";
+        case UnknownField::TYPE_LENGTH_DELIMITED:
+            return "length-delimited";
+        case UnknownField::TYPE_GROUP:
+            return "group";
+    }
+    return "unknown";
+}
+
+// Why a declared field ended among the unknown fields: the library stores there an enumeration
+// value that is no member, and a field whose wire type does not fit the declared type.
+std::string describeStray(const std::string& path, const FieldDescriptor& field,
+                          const UnknownField& stray) {
+    std::string where = fmt::format("field {} ({})", childPath(path, field), field.number());
+    if (field.cpp_type() == FieldDescriptor::CPPTYPE_ENUM &&
+        stray.type() == UnknownField::TYPE_VARINT) {
+        return fmt::format("{} holds {}, no member of {}", where,
+                           static_cast<std::int64_t>(stray.varint()),
+                           field.enum_type()->full_name());
+    }
+    std::string declared = field.type_name();
+    if (field.cpp_type() == FieldDescriptor::CPPTYPE_MESSAGE) {
+        declared = field.message_type()->full_name();
+    } else if (field.cpp_type() == FieldDescriptor::CPPTYPE_ENUM) {
+        declared = field.enum_type()->full_name();
+    }
+    return fmt::format("{} arrived as {}, which does not fit its type {}", where,
+                       wireTypeName(stray.type()), declared);
+}
+
+// The first declared field of this message (not of its sub-messages) found among its unknown
+// fields, described; empty when there is none.
+std::string strayField(const Message& message, const std::string& path) {
+    const Reflection* reflection = message.GetReflection();
+    const UnknownFieldSet& unknown = reflection->GetUnknownFields(message);
+    const Descriptor* type = message.GetDescriptor();
+    for (int i = 0; i < unknown.field_count(); ++i) {
+        const FieldDescriptor* field = type->FindFieldByNumber(unknown.field(i).number());
+        if (field != nullptr) return describeStray(path, *field, unknown.field(i));
+    }
+    return {};
+}
+
+bool isMember(const FieldDescriptor& field, int value) {
+    return field.enum_type()->FindValueByNumber(value) != nullptr;
+}
+
+bool equalsDefault(const Message& message, const Reflection& reflection,
+                   const FieldDescriptor& field) {
+    switch (field.cpp_type()) {
+        case FieldDescriptor::CPPTYPE_INT32:
+            return reflection.GetInt32(message, &field) == field.default_value_int32();
+        case FieldDescriptor::CPPTYPE_INT64:
+            return reflection.GetInt64(message, &field) == field.default_value_int64();
+        case FieldDescriptor::CPPTYPE_UINT32:
+            return reflection.GetUInt32(message, &field) == field.default_value_uint32();
+        case FieldDescriptor::CPPTYPE_UINT64:
+            return reflection.GetUInt64(message, &field) == field.default_value_uint64();
+        case FieldDescriptor::CPPTYPE_DOUBLE:
+            return reflection.GetDouble(message, &field) == field.default_value_double();
+        case FieldDescriptor::CPPTYPE_FLOAT:
+            return reflection.GetFloat(message, &field) == field.default_value_float();
+        case FieldDescriptor::CPPTYPE_BOOL:
+            return reflection.GetBool(message, &field) == field.default_value_bool();
+        case FieldDescriptor::CPPTYPE_ENUM:
+            return reflection.GetEnumValue(message, &field) == field.default_value_enum()->number();
+        case FieldDescriptor::CPPTYPE_STRING: {
+            std::string scratch;
+            return reflection.GetStringReference(message, &field, &scratch) ==
+                   field.default_value_string();
+        }
+        case FieldDescriptor::CPPTYPE_MESSAGE:
+            return false;
+    }
+    return false;
+}
+
+void setToDefault(Message& message, const Reflection& reflection, const FieldDescriptor& field) {
+    switch (field.cpp_type()) {
+        case FieldDescriptor::CPPTYPE_INT32:
+            reflection.SetInt32(&message, &field, field.default_value_int32());
+            break;
+        case FieldDescriptor::CPPTYPE_INT64:
+            reflection.SetInt64(&message, &field, field.default_value_int64());
+            break;
+        case FieldDescriptor::CPPTYPE_UINT32:
+            reflection.SetUInt32(&message, &field, field.default_value_uint32());
+            break;
+        case FieldDescriptor::CPPTYPE_UINT64:
+            reflection.SetUInt64(&message, &field, field.default_value_uint64());
+            break;
+        case FieldDescriptor::CPPTYPE_DOUBLE:
+            reflection.SetDouble(&message, &field, field.default_value_double());
+            break;
+        case FieldDescriptor::CPPTYPE_FLOAT:
+            reflection.SetFloat(&message, &field, field.default_value_float());
+            break;
+        case FieldDescriptor::CPPTYPE_BOOL:
+            reflection.SetBool(&message, &field, field.default_value_bool());
+            break;
+        case FieldDescriptor::CPPTYPE_ENUM:
+            reflection.SetEnumValue(&message, &field, field.default_value_enum()->number());
+            break;
+        case FieldDescriptor::CPPTYPE_STRING:
+            reflection.SetString(&message, &field, field.default_value_string());
+            break;
+        case FieldDescriptor::CPPTYPE_MESSAGE:
+            break;
+    }
+}
+
+// Walks a message tree before encoding. Returns a fault description when the tree cannot be
+// encoded, and sets needsNormalising when some field must be cleared or filled first.
+std::string inspectForEncode(const Message& message, const std::string& path,
+                             bool& needsNormalising) {
+    // An out-of-range enumeration value set through reflection is kept among the unknown fields
+    // under its own number; encoding it would send the value anyway.
+    if (std::string stray = strayField(message, path); !stray.empty()) return stray;
+
+    const Descriptor* type = message.GetDescriptor();
+    const Reflection* reflection = message.GetReflection();
+    for (int i = 0; i < type->field_count(); ++i) {
+        const FieldDescriptor* field = type->field(i);
+        const bool isMessage = field->cpp_type() == FieldDescriptor::CPPTYPE_MESSAGE;
+        const bool isEnum = field->cpp_type() == FieldDescriptor::CPPTYPE_ENUM;
+        if (field->is_repeated()) {
+            const int size = reflection->FieldSize(message, field);
+            for (int k = 0; k < size; ++k) {
+                if (isMessage) {
+                    std::string fault =
+                        inspectForEncode(reflection->GetRepeatedMessage(message, field, k),
+                                         elementPath(path, *field, k), needsNormalising);
+                    if (!fault.empty()) return fault;
+                } else if (isEnum) {
+                    const int value = reflection->GetRepeatedEnumValue(message, field, k);
+                    if (!isMember(*field, value)) {
+                        return fmt::format("field {} ({}) holds {}, no member of {}",
+                                           elementPath(path, *field, k), field->number(), value,
+                                           field->enum_type()->full_name());
+                    }
+                }
+            }
+            continue;
+        }
+        const bool present = reflection->HasField(message, field);
+        if (isMessage) {
+            if (present) {
+                std::string fault = inspectForEncode(reflection->GetMessage(message, field),
+                                                     childPath(path, *field), needsNormalising);
+                if (!fault.empty()) return fault;
+            }
+            continue;
+        }
+        if (!present) {
+            if (field->is_required()) needsNormalising = true;
+            continue;
+        }
+        if (isEnum) {
+            const int value = reflection->GetEnumValue(message, field);
+            if (!isMember(*field, value)) {
+                return fmt::format("field {} ({}) holds {}, no member of {}",
+                                   childPath(path, *field), field->number(), value,
+                                   field->enum_type()->full_name());
+            }
+        }
+        if (!field->is_required() && equalsDefault(message, *reflection, *field)) {
+            needsNormalising = true;
+        }
+    }
+    return {};
+}
+
+// Clears every optional scalar that equals its default (setting a field to its default is the
+// same as leaving it alone) and gives every unset required scalar its default so that it is
+// written. Present sub-messages stay present, however empty.
+void normalise(Message& message) {
+    const Descriptor* type = message.GetDescriptor();
+    const Reflection* reflection = message.GetReflection();
+    for (int i = 0; i < type->field_count(); ++i) {
+        const FieldDescriptor* field = type->field(i);
+        const bool isMessage = field->cpp_type() == FieldDescriptor::CPPTYPE_MESSAGE;
+        if (field->is_repeated()) {
+            if (isMessage) {
+                const int size = reflection->FieldSize(message, field);
+                for (int k = 0; k < size; ++k) {
+                    normalise(*reflection->MutableRepeatedMessage(&message, field, k));
+                }
+            }
+            continue;
+        }
+        const bool present = reflection->HasField(message, field);
+        if (isMessage) {
+            if (present) normalise(*reflection->MutableMessage(&message, field));
+            continue;
+        }
+        if (field->is_required()) {
+            if (!present) setToDefault(message, *reflection, *field);
+        } else if (present && equalsDefault(message, *reflection, *field)) {
+            reflection->ClearField(&message, field);
+        }
+    }
+}
+
+// The first declared field found among the unknown fields anywhere in a decoded tree.
+std::string strayFieldInTree(const Message& message, const std::string& path) {
+    if (std::string stray = strayField(message, path); !stray.empty()) return stray;
+    const Reflection* reflection = message.GetReflection();
+    const Descriptor* type = message.GetDescriptor();
+    for (int i = 0; i < type->field_count(); ++i) {
+        const FieldDescriptor* field = type->field(i);
+        if (field->cpp_type() != FieldDescriptor::CPPTYPE_MESSAGE) continue;
+        if (field->is_repeated()) {
+            const int size = reflection->FieldSize(message, field);
+            for (int k = 0; k < size; ++k) {
+                std::string stray =
+                    strayFieldInTree(reflection->GetRepeatedMessage(message, field, k),
+                                     elementPath(path, *field, k));
+                if (!stray.empty()) return stray;
+            }
+        } else if (reflection->HasField(message, field)) {
+            std::string stray =
+                strayFieldInTree(reflection->GetMessage(message, field), childPath(path, *field));
+            if (!stray.empty()) return stray;
+        }
+    }
+    return {};
+}
+
+std::string named(const Subject& subject, const Message& message) {
+    std::string what = subject.describe();
+    if (what.empty()) return message.GetDescriptor()->full_name();
+    return what + " as " + message.GetDescriptor()->full_name();
+}
+
+}  // namespace
+
+Subject::Subject(int messageId) : m_id(static_cast<MessageId>(messageId)) {
+    assert(messageId >= 0 && messageId <= 0xFFFF && "message ids are 16-bit");
+}
+
+std::string Subject::describe() const {
+    if (m_id) return describeId(*m_id);
+    return std::string(m_label);
+}
+
+std::optional<std::string> encode(const Message& message, Subject subject) {
+    routeLibraryLog();
+    bool needsNormalising = false;
+    std::string fault = inspectForEncode(message, {}, needsNormalising);
+    if (!fault.empty()) {
+        engine::Log::errorf("protocol: cannot encode {}: {}; nothing encoded",
+                            named(subject, message), fault);
+        return std::nullopt;
+    }
+    std::string bytes;
+    bool written = false;
+    if (needsNormalising) {
+        std::unique_ptr<Message> copy(message.New());
+        copy->CopyFrom(message);
+        normalise(*copy);
+        written = copy->SerializePartialToString(&bytes);
+    } else {
+        written = message.SerializePartialToString(&bytes);
+    }
+    if (!written) {
+        engine::Log::errorf("protocol: cannot encode {}: the message is too large",
+                            named(subject, message));
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+std::optional<std::string> encode(const Message* message, Subject subject) {
+    if (message == nullptr) return std::string();
+    return encode(*message, subject);
+}
+
+namespace detail {
+
+bool decodeFresh(Message& fresh, std::string_view bytes, const Subject& subject) {
+    routeLibraryLog();
+    if (bytes.size() > static_cast<std::size_t>(INT_MAX) ||
+        !fresh.ParsePartialFromArray(bytes.data(), static_cast<int>(bytes.size()))) {
+        engine::Log::errorf("protocol: cannot decode {}: the body of {} bytes is malformed",
+                            named(subject, fresh), bytes.size());
+        fresh.Clear();
+        return false;
+    }
+    std::string stray = strayFieldInTree(fresh, {});
+    if (!stray.empty()) {
+        engine::Log::errorf("protocol: cannot decode {}: {}", named(subject, fresh), stray);
+        fresh.Clear();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace detail
+
+bool decodeInto(Message& target, std::string_view bytes, Subject subject) {
+    std::unique_ptr<Message> fresh(target.New());
+    if (!detail::decodeFresh(*fresh, bytes, subject)) return false;
+    target.GetReflection()->Swap(&target, fresh.get());
+    return true;
+}
+
+std::shared_ptr<Message> decode(const Descriptor& type, std::string_view bytes, Subject subject) {
+    const Message* prototype =
+        google::protobuf::MessageFactory::generated_factory()->GetPrototype(&type);
+    assert(prototype != nullptr && "decode needs a generated type");
+    std::shared_ptr<Message> message(prototype->New());
+    if (!detail::decodeFresh(*message, bytes, subject)) return nullptr;
+    return message;
+}
+
+}  // namespace protocol

@@ -9,6 +9,16 @@ function(vermilion_module name)
   cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS;PROTOS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
     ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  set(compiled ${sources})
+  list(FILTER compiled INCLUDE REGEX "\\.cpp$")
+  if(NOT compiled AND NOT ARG_PROTOS)
+    # A module that has only headers so far (or nothing yet) is an interface library, so that
+    # its dependants can already name it.
+    add_library(vermilion_${name} INTERFACE ${sources})
+    target_include_directories(vermilion_${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(vermilion_${name} INTERFACE ${ARG_DEPS})
+    return()
+  endif()
   add_library(vermilion_${name} STATIC ${sources})
   target_include_directories(vermilion_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_compile_options(vermilion_${name} PRIVATE ${VERMILION_WARNINGS})

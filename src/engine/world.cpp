@@ -1,6 +1,7 @@
 #include "engine/world.h"
 
 #include "engine/preferences.h"
+#include "engine/resources.h"
 #include "engine/web_request.h"
 
 #include <algorithm>
@@ -413,6 +414,8 @@ void World::destroy(Object* object, double delaySeconds) {
     } else if (auto* c = dynamic_cast<Component*>(object); c && c->m_gameObject) {
         markComponentDestroyed(*c);
         m_destroyQueue.emplace_back(c->life(), c);
+    } else if (auto* asset = dynamic_cast<Asset*>(object)) {
+        asset->destroy();
     } else {
         object->markDestroyed();
     }
@@ -430,6 +433,8 @@ void World::destroyNow(Object* object) {
     } else if (auto* c = dynamic_cast<Component*>(object); c && c->m_gameObject) {
         markComponentDestroyed(*c);
         finishDestroy(c);
+    } else if (auto* asset = dynamic_cast<Asset*>(object)) {
+        asset->destroy();
     } else {
         object->markDestroyed();
     }

@@ -1,0 +1,579 @@
+#include "engine/render/texture.h"
+
+#include "engine/log.h"
+#include "engine/render/render_texture.h"
+
+#include <algorithm>
+#include <cassert>
+#include <climits>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <numeric>
+
+// The image codecs are compiled here and nowhere else; static so that no other library's copy
+// can clash with ours.
+#define STB_IMAGE_IMPLEMENTATION
+#define STB_IMAGE_STATIC
+#define STBI_ONLY_PNG
+#define STBI_ONLY_JPEG
+#define STBI_NO_STDIO
+#include <stb_image.h>
+
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STB_IMAGE_WRITE_STATIC
+#define STBI_WRITE_NO_STDIO
+#include <stb_image_write.h>
+
+namespace engine {
+
+namespace {
+
+constexpr int kMaxImageSide = 16384;
+
+struct ChannelMax {
+    int r, g, b, a;  // 0 for a channel that is not stored (reads as 1)
+};
+
+ChannelMax channelMax(PixelPrecision p) {
+    switch (p) {
+        case PixelPrecision::Rgba8:
+            return {255, 255, 255, 255};
+        case PixelPrecision::Rgb8:
+            return {255, 255, 255, 0};
+        case PixelPrecision::Rgba4:
+            return {15, 15, 15, 15};
+        case PixelPrecision::Rgb565:
+            return {31, 63, 31, 0};
+        case PixelPrecision::Float:
+            break;
+    }
+    return {0, 0, 0, 0};
+}
+
+// Stored channels are 0..1; NaN is stored as 0.
+float unit(float v) {
+    return std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, 1.0f);
+}
+
+uint8_t toLevel(float v, int max) {
+    if (max == 0) return 0;
+    return static_cast<uint8_t>(std::lround(unit(v) * max));
+}
+
+float fromLevel(uint8_t level, int max) {
+    return max == 0 ? 1.0f : static_cast<float>(level) / static_cast<float>(max);
+}
+
+uint8_t toByte(float v) {
+    return static_cast<uint8_t>(std::lround(unit(v) * 255));
+}
+
+int wrapCoordinate(int c, int size, TextureWrapMode mode) {
+    if (mode == TextureWrapMode::Clamp) return std::clamp(c, 0, size - 1);
+    int m = c % size;
+    return m < 0 ? m + size : m;
+}
+
+bool isPng(std::span<const uint8_t> b) {
+    static const uint8_t sig[8] = {0x89, 'P', 'N', 'G', 0x0d, 0x0a, 0x1a, 0x0a};
+    return b.size() >= 8 && std::memcmp(b.data(), sig, 8) == 0;
+}
+
+bool isJpeg(std::span<const uint8_t> b) {
+    return b.size() >= 3 && b[0] == 0xff && b[1] == 0xd8 && b[2] == 0xff;
+}
+
+void appendBytes(void* context, void* data, int size) {
+    auto* out = static_cast<std::vector<uint8_t>*>(context);
+    const auto* p = static_cast<const uint8_t*>(data);
+    out->insert(out->end(), p, p + size);
+}
+
+}  // namespace
+
+std::string_view toString(TextureFormat format) {
+    switch (format) {
+        case TextureFormat::ARGB32:
+            return "ARGB32";
+        case TextureFormat::RGBA32:
+            return "RGBA32";
+        case TextureFormat::BGRA32:
+            return "BGRA32";
+        case TextureFormat::RGB24:
+            return "RGB24";
+        case TextureFormat::ARGB4444:
+            return "ARGB4444";
+        case TextureFormat::RGB565:
+            return "RGB565";
+    }
+    return "?";
+}
+
+std::string_view toString(RenderTextureFormat format) {
+    switch (format) {
+        case RenderTextureFormat::ARGB32:
+            return "ARGB32";
+        case RenderTextureFormat::ARGB4444:
+            return "ARGB4444";
+        case RenderTextureFormat::RGB565:
+            return "RGB565";
+        case RenderTextureFormat::ARGBHalf:
+            return "ARGBHalf";
+        case RenderTextureFormat::Depth:
+            return "Depth";
+        case RenderTextureFormat::Default:
+            return "Default";
+    }
+    return "?";
+}
+
+PixelPrecision precisionOf(TextureFormat format) {
+    switch (format) {
+        case TextureFormat::ARGB32:
+        case TextureFormat::RGBA32:
+        case TextureFormat::BGRA32:
+            return PixelPrecision::Rgba8;
+        case TextureFormat::RGB24:
+            return PixelPrecision::Rgb8;
+        case TextureFormat::ARGB4444:
+            return PixelPrecision::Rgba4;
+        case TextureFormat::RGB565:
+            return PixelPrecision::Rgb565;
+    }
+    return PixelPrecision::Rgba8;
+}
+
+PixelPrecision precisionOf(RenderTextureFormat format) {
+    switch (format) {
+        case RenderTextureFormat::ARGB4444:
+            return PixelPrecision::Rgba4;
+        case RenderTextureFormat::RGB565:
+            return PixelPrecision::Rgb565;
+        case RenderTextureFormat::ARGBHalf:
+        case RenderTextureFormat::Depth:
+            return PixelPrecision::Float;
+        case RenderTextureFormat::ARGB32:
+        case RenderTextureFormat::Default:
+            return PixelPrecision::Rgba8;
+    }
+    return PixelPrecision::Rgba8;
+}
+
+// --- PixelStore ---
+
+void PixelStore::reset(int width, int height, PixelPrecision precision, Color fill) {
+    m_width = std::max(0, width);
+    m_height = std::max(0, height);
+    m_precision = precision;
+    m_fill = quantize(fill);
+    m_uniform = true;
+    m_levels = {};
+    m_floats = {};
+}
+
+void PixelStore::release() {
+    reset(0, 0, m_precision);
+}
+
+Color PixelStore::quantize(Color c) const {
+    if (m_precision == PixelPrecision::Float) return c;
+    ChannelMax m = channelMax(m_precision);
+    return {fromLevel(toLevel(c.r, m.r), m.r), fromLevel(toLevel(c.g, m.g), m.g),
+            fromLevel(toLevel(c.b, m.b), m.b), fromLevel(toLevel(c.a, m.a), m.a)};
+}
+
+void PixelStore::materialize() {
+    if (!m_uniform) return;
+    size_t count = static_cast<size_t>(m_width) * m_height;
+    if (m_precision == PixelPrecision::Float) {
+        m_floats.assign(count, m_fill);
+    } else {
+        ChannelMax m = channelMax(m_precision);
+        const uint8_t px[4] = {toLevel(m_fill.r, m.r), toLevel(m_fill.g, m.g),
+                               toLevel(m_fill.b, m.b), toLevel(m_fill.a, m.a)};
+        m_levels.resize(count * 4);
+        for (size_t i = 0; i < count; ++i) std::memcpy(&m_levels[i * 4], px, 4);
+    }
+    m_uniform = false;
+}
+
+Color PixelStore::get(int x, int y) const {
+    assert(x >= 0 && y >= 0 && x < m_width && y < m_height);
+    if (m_uniform) return m_fill;
+    size_t i = index(x, y);
+    if (m_precision == PixelPrecision::Float) return m_floats[i];
+    ChannelMax m = channelMax(m_precision);
+    const uint8_t* p = &m_levels[i * 4];
+    return {fromLevel(p[0], m.r), fromLevel(p[1], m.g), fromLevel(p[2], m.b), fromLevel(p[3], m.a)};
+}
+
+void PixelStore::set(int x, int y, Color c) {
+    assert(x >= 0 && y >= 0 && x < m_width && y < m_height);
+    materialize();
+    size_t i = index(x, y);
+    if (m_precision == PixelPrecision::Float) {
+        m_floats[i] = c;
+        return;
+    }
+    ChannelMax m = channelMax(m_precision);
+    uint8_t* p = &m_levels[i * 4];
+    p[0] = toLevel(c.r, m.r);
+    p[1] = toLevel(c.g, m.g);
+    p[2] = toLevel(c.b, m.b);
+    p[3] = toLevel(c.a, m.a);
+}
+
+void PixelStore::fill(Color c) {
+    m_fill = quantize(c);
+    m_uniform = true;
+    m_levels = {};
+    m_floats = {};
+}
+
+// --- packing ---
+
+std::optional<PackLayout> packShelves(std::span<const PixelSize> sizes, int padding, int maxSize) {
+    padding = std::max(0, padding);
+    PackLayout layout;
+    layout.rects.resize(sizes.size());
+    std::vector<size_t> order(sizes.size());
+    std::iota(order.begin(), order.end(), size_t{0});
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        if (sizes[a].height != sizes[b].height) return sizes[a].height > sizes[b].height;
+        if (sizes[a].width != sizes[b].width) return sizes[a].width > sizes[b].width;
+        return a < b;
+    });
+    int x = 0, y = 0, shelfHeight = 0;
+    for (size_t i : order) {
+        const PixelSize& s = sizes[i];
+        if (s.width <= 0 || s.height <= 0) continue;  // nothing to place
+        if (s.width > maxSize || s.height > maxSize) return std::nullopt;
+        if (x > 0 && x + s.width > maxSize) {
+            y += shelfHeight + padding;
+            x = 0;
+            shelfHeight = 0;
+        }
+        layout.rects[i] = {x, y, s.width, s.height};
+        layout.width = std::max(layout.width, x + s.width);
+        layout.height = std::max(layout.height, y + s.height);
+        if (layout.height > maxSize) return std::nullopt;
+        x += s.width + padding;
+        shelfHeight = std::max(shelfHeight, s.height);
+    }
+    return layout;
+}
+
+// --- Texture ---
+
+Vec2 Texture::texelSize() const {
+    return {width() > 0 ? 1.0f / width() : 0.0f, height() > 0 ? 1.0f / height() : 0.0f};
+}
+
+Color Texture::storedPixel(int x, int y) const {
+    if (!hasStorage() || width() <= 0 || height() <= 0) return Color::clear();
+    return m_store.get(wrapCoordinate(x, width(), m_wrapMode),
+                       wrapCoordinate(y, height(), m_wrapMode));
+}
+
+Color Texture::sampleBilinear(float u, float v) const {
+    if (!hasStorage() || width() <= 0 || height() <= 0) return Color::clear();
+    // Far-off coordinates are pulled in so that they stay convertible to int.
+    constexpr float kFar = 1 << 24;
+    float fx = std::clamp(u * width() - 0.5f, -kFar, kFar);
+    float fy = std::clamp(v * height() - 0.5f, -kFar, kFar);
+    if (std::isnan(fx)) fx = 0;
+    if (std::isnan(fy)) fy = 0;
+    float x0f = std::floor(fx), y0f = std::floor(fy);
+    float tx = fx - x0f, ty = fy - y0f;
+    int x0 = static_cast<int>(x0f), y0 = static_cast<int>(y0f);
+    Color c00 = storedPixel(x0, y0), c10 = storedPixel(x0 + 1, y0);
+    Color c01 = storedPixel(x0, y0 + 1), c11 = storedPixel(x0 + 1, y0 + 1);
+    return Color::lerp(Color::lerp(c00, c10, tx), Color::lerp(c01, c11, tx), ty);
+}
+
+// --- Texture2D ---
+
+Texture2D::Texture2D(int width, int height, TextureFormat format, bool mipmaps)
+    : m_format(format), m_mipmaps(mipmaps) {
+    if (width <= 0 || height <= 0)
+        Log::errorf("Texture2D: size {}x{} is out of range; made 1x1", width, height);
+    m_store.reset(std::max(1, width), std::max(1, height), precisionOf(format));
+}
+
+int Texture2D::mipmapCount() const {
+    if (!m_mipmaps) return 1;
+    int side = std::max(width(), height());
+    int count = 1;
+    while (side > 1) {
+        side /= 2;
+        ++count;
+    }
+    return count;
+}
+
+bool Texture2D::checkReadable(const char* what) const {
+    if (m_readable) return true;
+    Log::errorf("Texture '{}' is not readable: {} needs processor access to its pixels", name(),
+                what);
+    return false;
+}
+
+Color Texture2D::getPixel(int x, int y) const {
+    if (!checkReadable("getPixel")) return Color::clear();
+    return storedPixel(x, y);
+}
+
+Color Texture2D::getPixelBilinear(float u, float v) const {
+    if (!checkReadable("getPixelBilinear")) return Color::clear();
+    return sampleBilinear(u, v);
+}
+
+std::vector<Color> Texture2D::getPixels() const {
+    return getPixels(0, 0, width(), height());
+}
+
+std::vector<Color> Texture2D::getPixels(int x, int y, int blockWidth, int blockHeight) const {
+    if (!checkReadable("getPixels")) return {};
+    if (x < 0 || y < 0 || blockWidth < 0 || blockHeight < 0 || x + blockWidth > width() ||
+        y + blockHeight > height()) {
+        Log::errorf("Texture '{}' ({}x{}): getPixels block ({}, {}, {}, {}) reaches outside",
+                    name(), width(), height(), x, y, blockWidth, blockHeight);
+        return {};
+    }
+    std::vector<Color> out;
+    out.reserve(static_cast<size_t>(blockWidth) * blockHeight);
+    for (int j = 0; j < blockHeight; ++j)
+        for (int i = 0; i < blockWidth; ++i) out.push_back(m_store.get(x + i, y + j));
+    return out;
+}
+
+void Texture2D::setPixel(int x, int y, Color c) {
+    if (!checkReadable("setPixel")) return;
+    if (x < 0 || y < 0 || x >= width() || y >= height()) return;
+    m_store.set(x, y, c);
+}
+
+void Texture2D::setPixels(std::span<const Color> colors) {
+    setPixels(0, 0, width(), height(), colors);
+}
+
+void Texture2D::setPixels(int x, int y, int blockWidth, int blockHeight,
+                          std::span<const Color> colors) {
+    if (!checkReadable("setPixels")) return;
+    if (x < 0 || y < 0 || blockWidth < 0 || blockHeight < 0 || x + blockWidth > width() ||
+        y + blockHeight > height()) {
+        Log::errorf("Texture '{}' ({}x{}): setPixels block ({}, {}, {}, {}) reaches outside",
+                    name(), width(), height(), x, y, blockWidth, blockHeight);
+        return;
+    }
+    size_t needed = static_cast<size_t>(blockWidth) * blockHeight;
+    if (colors.size() != needed) {
+        Log::errorf("Texture '{}': setPixels got {} colours for a block of {}", name(),
+                    colors.size(), needed);
+        return;
+    }
+    for (int j = 0; j < blockHeight; ++j)
+        for (int i = 0; i < blockWidth; ++i)
+            m_store.set(x + i, y + j, colors[static_cast<size_t>(j) * blockWidth + i]);
+}
+
+void Texture2D::apply(bool updateMipmaps, bool makeNoLongerReadable) {
+    ++m_applyCount;
+    if (makeNoLongerReadable) m_readable = false;
+}
+
+bool Texture2D::resize(int width, int height) {
+    return resize(width, height, m_format, m_mipmaps);
+}
+
+bool Texture2D::resize(int width, int height, TextureFormat format, bool mipmaps) {
+    if (width <= 0 || height <= 0) {
+        Log::errorf("Texture '{}': cannot resize to {}x{}", name(), width, height);
+        return false;
+    }
+    m_format = format;
+    m_mipmaps = mipmaps;
+    m_store.reset(width, height, precisionOf(format));
+    return true;
+}
+
+bool Texture2D::loadImage(std::span<const uint8_t> bytes, bool markNonReadable) {
+    const bool png = isPng(bytes);
+    if (!png && !isJpeg(bytes)) {
+        Log::warningf("Texture '{}': {} bytes are not a PNG or JPEG image", name(), bytes.size());
+        return false;
+    }
+    if (bytes.size() > static_cast<size_t>(INT_MAX)) {
+        Log::warningf("Texture '{}': image of {} bytes is too large", name(), bytes.size());
+        return false;
+    }
+    const int length = static_cast<int>(bytes.size());
+    int w = 0, h = 0, comp = 0;
+    if (!stbi_info_from_memory(bytes.data(), length, &w, &h, &comp)) {
+        Log::warningf("Texture '{}': cannot read the image header: {}", name(),
+                      stbi_failure_reason());
+        return false;
+    }
+    if (w <= 0 || h <= 0 || w > kMaxImageSide || h > kMaxImageSide) {
+        Log::warningf("Texture '{}': image size {}x{} is out of range", name(), w, h);
+        return false;
+    }
+    unsigned char* data = stbi_load_from_memory(bytes.data(), length, &w, &h, &comp, 4);
+    if (!data) {
+        Log::warningf("Texture '{}': cannot decode the image: {}", name(), stbi_failure_reason());
+        return false;
+    }
+    m_format = png ? TextureFormat::ARGB32 : TextureFormat::RGB24;
+    m_store.reset(w, h, precisionOf(m_format));
+    for (int row = 0; row < h; ++row) {
+        const unsigned char* p = data + static_cast<size_t>(row) * w * 4;
+        const int y = h - 1 - row;  // image rows run top-down, texture rows bottom-up
+        for (int x = 0; x < w; ++x, p += 4)
+            m_store.set(x, y, {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f});
+    }
+    stbi_image_free(data);
+    m_readable = !markNonReadable;
+    return true;
+}
+
+std::vector<uint8_t> Texture2D::encodeToPNG() const {
+    if (!checkReadable("encodeToPNG")) return {};
+    const int w = width(), h = height();
+    const PixelPrecision p = m_store.precision();
+    const int comp = (p == PixelPrecision::Rgb8 || p == PixelPrecision::Rgb565) ? 3 : 4;
+    std::vector<uint8_t> raw(static_cast<size_t>(w) * h * comp);
+    size_t k = 0;
+    for (int row = 0; row < h; ++row) {
+        const int y = h - 1 - row;
+        for (int x = 0; x < w; ++x) {
+            Color c = m_store.get(x, y);
+            raw[k++] = toByte(c.r);
+            raw[k++] = toByte(c.g);
+            raw[k++] = toByte(c.b);
+            if (comp == 4) raw[k++] = toByte(c.a);
+        }
+    }
+    std::vector<uint8_t> out;
+    if (!stbi_write_png_to_func(appendBytes, &out, w, h, comp, raw.data(), w * comp)) {
+        Log::errorf("Texture '{}': PNG encoding failed", name());
+        return {};
+    }
+    return out;
+}
+
+std::vector<uint8_t> Texture2D::encodeToJPG(int quality) const {
+    if (!checkReadable("encodeToJPG")) return {};
+    const int w = width(), h = height();
+    std::vector<uint8_t> raw(static_cast<size_t>(w) * h * 3);
+    size_t k = 0;
+    for (int row = 0; row < h; ++row) {
+        for (int x = 0; x < w; ++x) {
+            Color c = m_store.get(x, h - 1 - row);
+            raw[k++] = toByte(c.r);
+            raw[k++] = toByte(c.g);
+            raw[k++] = toByte(c.b);
+        }
+    }
+    std::vector<uint8_t> out;
+    if (!stbi_write_jpg_to_func(appendBytes, &out, w, h, 3, raw.data(),
+                                std::clamp(quality, 1, 100))) {
+        Log::errorf("Texture '{}': JPEG encoding failed", name());
+        return {};
+    }
+    return out;
+}
+
+bool Texture2D::writePng(const std::filesystem::path& path) const {
+    std::vector<uint8_t> bytes = encodeToPNG();
+    if (bytes.empty()) return false;
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    if (!file) {
+        Log::errorf("Texture '{}': cannot open '{}' for writing", name(), path.string());
+        return false;
+    }
+    file.write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+    file.close();
+    if (!file) {
+        Log::errorf("Texture '{}': writing '{}' failed", name(), path.string());
+        return false;
+    }
+    return true;
+}
+
+std::vector<Rect> Texture2D::packTextures(std::span<const std::shared_ptr<Texture2D>> textures,
+                                          int padding, int maximumAtlasSize,
+                                          bool makeNoLongerReadable) {
+    std::vector<PixelSize> sizes;
+    sizes.reserve(textures.size());
+    for (const auto& t : textures)
+        sizes.push_back(t ? PixelSize{t->width(), t->height()} : PixelSize{});
+    std::optional<PackLayout> layout = packShelves(sizes, padding, maximumAtlasSize);
+    if (!layout) {
+        Log::warningf("Texture '{}': {} textures with padding {} do not fit in {}x{}", name(),
+                      textures.size(), padding, maximumAtlasSize, maximumAtlasSize);
+        return {};
+    }
+    std::vector<Rect> uvs(textures.size());
+    if (layout->width <= 0 || layout->height <= 0) return uvs;
+
+    // The atlas may be among its own sources: read them from a copy of the old pixels.
+    Texture2D* self = this;
+    const bool packsItself = std::any_of(textures.begin(), textures.end(),
+                                         [self](const auto& t) { return t.get() == self; });
+    PixelStore before = packsItself ? m_store : PixelStore{};
+
+    m_store.reset(layout->width, layout->height, precisionOf(m_format));
+    const float W = static_cast<float>(layout->width), H = static_cast<float>(layout->height);
+    for (size_t i = 0; i < textures.size(); ++i) {
+        const Texture2D* src = textures[i].get();
+        const PixelRect& r = layout->rects[i];
+        if (!src || r.width <= 0) continue;
+        for (int y = 0; y < r.height; ++y) {
+            for (int x = 0; x < r.width; ++x) {
+                Color c = src == this ? before.get(x, y) : src->storedPixel(x, y);
+                m_store.set(r.x + x, r.y + y, c);
+            }
+        }
+        uvs[i] = {r.x / W, r.y / H, r.width / W, r.height / H};
+    }
+    if (makeNoLongerReadable) m_readable = false;
+    return uvs;
+}
+
+void Texture2D::readPixels(Rect source, int destX, int destY, bool recalculateMipmaps) {
+    if (!checkReadable("readPixels")) return;
+    RenderTexture* rt = RenderTexture::active();
+    if (!rt) {
+        Log::errorf("Texture '{}': readPixels without an active render texture", name());
+        return;
+    }
+    if (!rt->isCreated()) {
+        Log::errorf("Texture '{}': readPixels from render texture '{}' without storage", name(),
+                    rt->name());
+        return;
+    }
+    const int sx = static_cast<int>(std::lround(source.x));
+    const int sy = static_cast<int>(std::lround(source.y));
+    const int sw = static_cast<int>(std::lround(source.width));
+    const int sh = static_cast<int>(std::lround(source.height));
+    bool clipped = false;
+    for (int j = 0; j < sh; ++j) {
+        for (int i = 0; i < sw; ++i) {
+            const int fx = sx + i, fy = sy + j, tx = destX + i, ty = destY + j;
+            if (fx < 0 || fy < 0 || fx >= rt->width() || fy >= rt->height() || tx < 0 || ty < 0 ||
+                tx >= width() || ty >= height()) {
+                clipped = true;
+                continue;
+            }
+            m_store.set(tx, ty, rt->store().get(fx, fy));
+        }
+    }
+    if (clipped) {
+        Log::warningf("Texture '{}': readPixels of ({}, {}, {}, {}) at ({}, {}) reads outside",
+                      name(), sx, sy, sw, sh, destX, destY);
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,186 @@
+// Textures of the rendering stand-in: a size, a format, sampling settings and a pixel store that
+// stands for the graphics copy, readable on the processor when the texture is marked so. 2D
+// textures decode PNG and JPEG, encode PNG and pack several textures into one atlas.
+#pragma once
+
+#include "engine/math.h"
+#include "engine/resources.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+enum class TextureFormat { ARGB32, RGBA32, BGRA32, RGB24, ARGB4444, RGB565 };
+enum class RenderTextureFormat { ARGB32, ARGB4444, RGB565, ARGBHalf, Depth, Default };
+enum class TextureWrapMode { Repeat, Clamp };
+enum class FilterMode { Point, Bilinear, Trilinear };
+
+std::string_view toString(TextureFormat format);
+std::string_view toString(RenderTextureFormat format);
+
+// How many bits a pixel keeps of each channel; stored values are rounded to that precision.
+enum class PixelPrecision { Rgba8, Rgb8, Rgba4, Rgb565, Float };
+
+PixelPrecision precisionOf(TextureFormat format);
+PixelPrecision precisionOf(RenderTextureFormat format);
+
+// Pixels row by row from the bottom row up. Until the first write every pixel has the fill
+// colour and nothing is allocated, so large textures cost nothing until drawn into.
+class PixelStore {
+public:
+    void reset(int width, int height, PixelPrecision precision, Color fill = Color::clear());
+    void release();
+
+    int width() const { return m_width; }
+    int height() const { return m_height; }
+    PixelPrecision precision() const { return m_precision; }
+
+    // Coordinates must lie inside the store.
+    Color get(int x, int y) const;
+    void set(int x, int y, Color c);
+    void fill(Color c);
+    // The colour as this store would keep it.
+    Color quantize(Color c) const;
+
+private:
+    size_t index(int x, int y) const { return static_cast<size_t>(y) * m_width + x; }
+    void materialize();
+
+    int m_width = 0, m_height = 0;
+    PixelPrecision m_precision = PixelPrecision::Rgba8;
+    Color m_fill = Color::clear();
+    bool m_uniform = true;
+    std::vector<uint8_t> m_levels;  // four channel levels a pixel for the integer precisions
+    std::vector<Color> m_floats;
+};
+
+// Integer rectangle in pixels; x, y is the lower-left corner.
+struct PixelRect {
+    int x = 0, y = 0, width = 0, height = 0;
+    constexpr bool operator==(const PixelRect&) const = default;
+};
+
+struct PixelSize {
+    int width = 0, height = 0;
+};
+
+// Where packTextures puts each picture, and the size of the atlas it needs.
+struct PackLayout {
+    int width = 0, height = 0;
+    std::vector<PixelRect> rects;  // in the order of the inputs
+};
+
+// Shelf packing: pictures are taken tallest first (then widest, then in input order) and laid
+// left to right on shelves from the bottom up; a picture that does not fit in the row opens a
+// new shelf above the tallest of the row. `padding` pixels separate neighbours (not the atlas
+// edges). The atlas is as large as the placed pictures reach. None when a picture is larger than
+// `maxSize` or the shelves grow above it.
+std::optional<PackLayout> packShelves(std::span<const PixelSize> sizes, int padding, int maxSize);
+
+class Texture : public Asset {
+public:
+    int width() const { return m_store.width(); }
+    int height() const { return m_store.height(); }
+    Vec2 texelSize() const;
+
+    TextureWrapMode wrapMode() const { return m_wrapMode; }
+    void setWrapMode(TextureWrapMode mode) { m_wrapMode = mode; }
+    FilterMode filterMode() const { return m_filterMode; }
+    void setFilterMode(FilterMode mode) { m_filterMode = mode; }
+    int anisoLevel() const { return m_anisoLevel; }
+    void setAnisoLevel(int level) { m_anisoLevel = level; }
+
+    // The pixels as drawing sees them, readable or not: coordinates outside the texture follow
+    // the wrap mode. A texture without storage reads transparent black.
+    Color storedPixel(int x, int y) const;
+    // Bilinear sample at (u, v), pixel k's centre lying at (k + 0.5) / size, honouring the wrap
+    // mode at the edges.
+    Color sampleBilinear(float u, float v) const;
+    // Whether the pixels exist (a render texture can lose them).
+    virtual bool hasStorage() const { return true; }
+
+    // Direct access to the store, for the drawing code of the stand-in.
+    PixelStore& store() { return m_store; }
+    const PixelStore& store() const { return m_store; }
+
+protected:
+    Texture() = default;
+    void onDestroy() override { m_store.release(); }
+
+    PixelStore m_store;
+
+private:
+    TextureWrapMode m_wrapMode = TextureWrapMode::Repeat;
+    FilterMode m_filterMode = FilterMode::Bilinear;
+    int m_anisoLevel = 1;
+};
+
+class Texture2D : public Texture {
+public:
+    // A new texture is transparent black and readable.
+    Texture2D(int width, int height, TextureFormat format = TextureFormat::RGBA32,
+              bool mipmaps = true);
+
+    TextureFormat format() const { return m_format; }
+    bool hasMipmaps() const { return m_mipmaps; }
+    int mipmapCount() const;
+    bool isReadable() const { return m_readable; }
+
+    // Processor access; a texture that is not readable logs an error and answers nothing.
+    // Coordinates outside the texture follow the wrap mode.
+    Color getPixel(int x, int y) const;
+    Color getPixelBilinear(float u, float v) const;
+    std::vector<Color> getPixels() const;
+    // A block inside the texture; empty (and an error line) when it reaches outside.
+    std::vector<Color> getPixels(int x, int y, int blockWidth, int blockHeight) const;
+    // Outside the texture: ignored.
+    void setPixel(int x, int y, Color c);
+    // Exactly width × height colours, else an error line and nothing changes.
+    void setPixels(std::span<const Color> colors);
+    void setPixels(int x, int y, int blockWidth, int blockHeight, std::span<const Color> colors);
+
+    // Uploads the pixels; makeNoLongerReadable drops processor access for good.
+    void apply(bool updateMipmaps = true, bool makeNoLongerReadable = false);
+    int applyCount() const { return m_applyCount; }
+
+    // New size (and format), contents transparent black. False for a non-positive size.
+    bool resize(int width, int height);
+    bool resize(int width, int height, TextureFormat format, bool mipmaps);
+
+    // Decodes PNG or JPEG bytes into the texture, which takes the image's size (PNG: ARGB32,
+    // JPEG: RGB24). Anything else logs a diagnostic, answers false and leaves it unchanged.
+    bool loadImage(std::span<const uint8_t> bytes, bool markNonReadable = false);
+    // PNG bytes of the pixels; empty (and an error line) when the texture is not readable.
+    std::vector<uint8_t> encodeToPNG() const;
+    // JPEG bytes (quality 1..100, no alpha); empty when the texture is not readable.
+    std::vector<uint8_t> encodeToJPG(int quality = 75) const;
+    // Writes encodeToPNG() to the file, replacing it; false and an error line on failure.
+    bool writePng(const std::filesystem::path& path) const;
+
+    // Packs the textures into this one (see packShelves): the texture takes the atlas's size and
+    // the pictures' pixels; answers each picture's rectangle in normalised coordinates. Empty,
+    // with a warning and the texture unchanged, when they do not fit in maximumAtlasSize.
+    std::vector<Rect> packTextures(std::span<const std::shared_ptr<Texture2D>> textures,
+                                   int padding, int maximumAtlasSize = 2048,
+                                   bool makeNoLongerReadable = false);
+
+    // Copies a rectangle of the active render texture to (destX, destY). Needs a readable
+    // texture and an active render texture with storage; the part outside either is skipped.
+    void readPixels(Rect source, int destX, int destY, bool recalculateMipmaps = true);
+
+private:
+    bool checkReadable(const char* what) const;
+
+    TextureFormat m_format;
+    bool m_mipmaps;
+    bool m_readable = true;
+    int m_applyCount = 0;
+};
+
+}  // namespace engine

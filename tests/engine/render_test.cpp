@@ -1,0 +1,575 @@
+// Textures, render textures, blits, shaders, materials and meshes of the rendering stand-in.
+#include "engine/log.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/render/render_texture.h"
+#include "engine/render/shader.h"
+#include "engine/render/texture.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+using namespace engine;
+
+namespace {
+
+class RenderTest : public ::testing::Test {
+protected:
+    void SetUp() override { reset(); }
+    void TearDown() override { reset(); }
+    static void reset() {
+        Shader::resetRegistry();
+        Shader::clearGlobals();
+        RenderTexture::setActive(nullptr);
+        RenderTexture::clearTemporaryPool();
+        Graphics::clearBlits();
+    }
+
+    static std::shared_ptr<Texture2D> solid(int w, int h, Color c) {
+        auto t = std::make_shared<Texture2D>(w, h);
+        std::vector<Color> pixels(static_cast<size_t>(w) * h, c);
+        t->setPixels(pixels);
+        return t;
+    }
+
+    LogCapture log;
+};
+
+void expectColor(Color actual, Color expected, float eps = 1e-4f) {
+    EXPECT_TRUE(approx(actual, expected, eps))
+        << "got (" << actual.r << ", " << actual.g << ", " << actual.b << ", " << actual.a
+        << ") expected (" << expected.r << ", " << expected.g << ", " << expected.b << ", "
+        << expected.a << ")";
+}
+
+}  // namespace
+
+// --- textures ---
+
+TEST_F(RenderTest, PngRoundTripKeepsEveryPixelExactly) {
+    Texture2D source(4, 3, TextureFormat::RGBA32, false);
+    source.setName("source");
+    std::vector<Color> pixels;
+    for (int i = 0; i < 12; ++i)
+        pixels.push_back(
+            {i * 20 / 255.0f, (255 - i * 7) / 255.0f, (i * i) / 255.0f, (40 + i * 17) / 255.0f});
+    source.setPixels(pixels);
+    std::vector<uint8_t> png = source.encodeToPNG();
+    ASSERT_FALSE(png.empty());
+
+    Texture2D decoded(1, 1);
+    ASSERT_TRUE(decoded.loadImage(png));
+    EXPECT_EQ(decoded.width(), 4);
+    EXPECT_EQ(decoded.height(), 3);
+    EXPECT_EQ(decoded.format(), TextureFormat::ARGB32);
+    std::vector<Color> back = decoded.getPixels();
+    ASSERT_EQ(back.size(), pixels.size());
+    for (size_t i = 0; i < back.size(); ++i) {
+        SCOPED_TRACE(i);
+        expectColor(back[i], pixels[i], 1e-6f);
+    }
+}
+
+TEST_F(RenderTest, JpegDecodesToAnOpaqueTextureOfTheImageSize) {
+    auto source = solid(16, 8, {0.8f, 0.2f, 0.4f, 0.5f});
+    std::vector<uint8_t> jpeg = source->encodeToJPG(95);
+    ASSERT_FALSE(jpeg.empty());
+    Texture2D decoded(2, 2);
+    ASSERT_TRUE(decoded.loadImage(jpeg, true));
+    EXPECT_EQ(decoded.format(), TextureFormat::RGB24);
+    EXPECT_EQ(decoded.width(), 16);
+    EXPECT_EQ(decoded.height(), 8);
+    EXPECT_FALSE(decoded.isReadable());
+    expectColor(decoded.storedPixel(7, 3), {0.8f, 0.2f, 0.4f, 1}, 0.03f);
+}
+
+TEST_F(RenderTest, PngWithoutAlphaReadsOpaqueAndWritesToDisk) {
+    Texture2D rgb(2, 2, TextureFormat::RGB24);
+    rgb.setPixel(1, 0, {1, 0, 0, 0.2f});
+    expectColor(rgb.getPixel(1, 0), {1, 0, 0, 1});
+
+    auto path = std::filesystem::temp_directory_path() / "vermilion_render_test.png";
+    std::filesystem::remove(path);
+    {
+        std::ofstream old(path);
+        old << "an older, longer file that must be replaced entirely";
+    }
+    ASSERT_TRUE(rgb.writePng(path));
+    std::ifstream in(path, std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
+    Texture2D back(1, 1);
+    ASSERT_TRUE(back.loadImage(bytes));
+    expectColor(back.getPixel(1, 0), {1, 0, 0, 1});
+    std::filesystem::remove(path);
+
+    EXPECT_FALSE(rgb.writePng(std::filesystem::temp_directory_path() / "no_such_dir" / "x.png"));
+    EXPECT_TRUE(log.contains(LogLevel::Error, "cannot open"));
+}
+
+TEST_F(RenderTest, BadImageBytesAreRefusedAndLeaveTheTextureAlone) {
+    Texture2D t(3, 5);
+    t.setName("keep");
+    t.setPixel(0, 0, {0, 1, 0, 1});
+    const std::vector<std::vector<uint8_t>> bad = {
+        {},
+        {'G', 'I', 'F', '8', '9', 'a'},
+        {0x89, 'P', 'N', 'G', 0x0d, 0x0a, 0x1a, 0x0a, 0, 0, 0, 13, 'I', 'H', 'D', 'R'},
+        {0xff, 0xd8, 0xff, 0xe0, 0, 0},
+    };
+    for (const auto& bytes : bad) {
+        SCOPED_TRACE(bytes.size());
+        EXPECT_FALSE(t.loadImage(bytes));
+        EXPECT_EQ(t.width(), 3);
+        EXPECT_EQ(t.height(), 5);
+        expectColor(t.getPixel(0, 0), {0, 1, 0, 1});
+    }
+    EXPECT_TRUE(log.contains(LogLevel::Warning, "Texture 'keep'"));
+}
+
+TEST_F(RenderTest, ApplyCountsAndCanEndProcessorAccess) {
+    Texture2D t(2, 2);
+    t.setName("icon");
+    t.apply();
+    EXPECT_EQ(t.applyCount(), 1);
+    EXPECT_TRUE(t.isReadable());
+    t.setPixel(0, 0, {1, 0, 0, 1});
+    t.apply(false, true);
+    EXPECT_EQ(t.applyCount(), 2);
+    EXPECT_FALSE(t.isReadable());
+
+    log.clear();
+    EXPECT_TRUE(t.getPixels().empty());
+    EXPECT_TRUE(t.encodeToPNG().empty());
+    t.setPixel(0, 0, {0, 0, 1, 1});
+    EXPECT_EQ(log.count("Texture 'icon' is not readable"), 3);
+    // Drawing still sees the pixels the texture had when it was uploaded.
+    expectColor(t.storedPixel(0, 0), {1, 0, 0, 1});
+}
+
+TEST_F(RenderTest, PixelBlocksAreCheckedAgainstTheTexture) {
+    Texture2D t(3, 2);
+    t.setPixels(std::vector<Color>(6, Color{0, 0, 1, 1}));
+    t.setPixels(std::vector<Color>(5, Color{1, 0, 0, 1}));  // one short
+    EXPECT_TRUE(log.contains(LogLevel::Error, "setPixels got 5 colours"));
+    t.setPixels(2, 1, 2, 1, std::vector<Color>(2, Color{1, 0, 0, 1}));  // reaches outside
+    for (const Color& c : t.getPixels()) expectColor(c, {0, 0, 1, 1});
+    EXPECT_TRUE(t.getPixels(1, 1, 3, 1).empty());
+    t.setPixels(1, 1, 2, 1, std::vector<Color>(2, Color{1, 0, 0, 1}));
+    std::vector<Color> row = t.getPixels(0, 1, 3, 1);
+    ASSERT_EQ(row.size(), 3u);
+    expectColor(row[0], {0, 0, 1, 1});
+    expectColor(row[2], {1, 0, 0, 1});
+    t.setPixel(-1, 0, {1, 1, 1, 1});  // ignored
+    t.setPixel(3, 0, {1, 1, 1, 1});
+    expectColor(t.getPixel(0, 0), {0, 0, 1, 1});
+}
+
+TEST_F(RenderTest, FormatsKeepTheirPrecision) {
+    Texture2D low(1, 1, TextureFormat::ARGB4444);
+    low.setPixel(0, 0, {0.5f, 1, 0, 0.5f});
+    expectColor(low.getPixel(0, 0), {8 / 15.0f, 1, 0, 8 / 15.0f});
+    Texture2D rgb565(1, 1, TextureFormat::RGB565);
+    rgb565.setPixel(0, 0, {0.5f, 0.5f, 0.5f, 0});
+    expectColor(rgb565.getPixel(0, 0), {16 / 31.0f, 32 / 63.0f, 16 / 31.0f, 1});
+    Texture2D full(1, 1, TextureFormat::ARGB32);
+    full.setPixel(0, 0, {2, -1, 0.5f, 1});
+    expectColor(full.getPixel(0, 0), {1, 0, 128 / 255.0f, 1});
+    EXPECT_EQ(Texture2D(256, 64).mipmapCount(), 9);
+    EXPECT_EQ(Texture2D(256, 64, TextureFormat::RGBA32, false).mipmapCount(), 1);
+}
+
+TEST_F(RenderTest, BilinearSamplingHonoursTheWrapMode) {
+    Texture2D t(2, 1);
+    t.setPixels(std::vector<Color>{Color::black(), Color::white()});
+    struct Case {
+        float u;
+        float clamp, repeat;
+    };
+    const Case cases[] = {
+        {0.25f, 0, 0},       // centre of the first pixel
+        {0.5f, 0.5f, 0.5f},  // between the two centres
+        {0.75f, 1, 1},       // centre of the second pixel
+        {0.0f, 0, 0.5f},     // the left edge: clamped, or halfway to the last pixel
+        {1.0f, 1, 0.5f},     // the right edge
+        {1.25f, 1, 0},       // outside: clamped, or the first pixel again
+        {-0.25f, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.u);
+        t.setWrapMode(TextureWrapMode::Clamp);
+        EXPECT_NEAR(t.getPixelBilinear(c.u, 0.5f).r, c.clamp, 1e-5f);
+        t.setWrapMode(TextureWrapMode::Repeat);
+        EXPECT_NEAR(t.getPixelBilinear(c.u, 0.5f).r, c.repeat, 1e-5f);
+    }
+    // getPixel wraps integer coordinates the same way.
+    t.setWrapMode(TextureWrapMode::Repeat);
+    expectColor(t.getPixel(3, 0), Color::white());
+    t.setWrapMode(TextureWrapMode::Clamp);
+    expectColor(t.getPixel(3, 0), Color::white());
+    expectColor(t.getPixel(-5, 0), Color::black());
+}
+
+TEST(PackShelves, PlacesTallestFirstWithPaddingBetweenNeighbours) {
+    const PixelSize sizes[] = {{4, 4}, {2, 2}, {2, 4}};
+    auto layout = packShelves(sizes, 1, 8);
+    ASSERT_TRUE(layout);
+    EXPECT_EQ(layout->rects[0], (PixelRect{0, 0, 4, 4}));
+    EXPECT_EQ(layout->rects[2], (PixelRect{5, 0, 2, 4}));
+    EXPECT_EQ(layout->rects[1], (PixelRect{0, 5, 2, 2}));  // next shelf, above the padding
+    EXPECT_EQ(layout->width, 7);
+    EXPECT_EQ(layout->height, 7);
+
+    const PixelSize tooWide[] = {{9, 1}};
+    EXPECT_FALSE(packShelves(tooWide, 0, 8));
+    const PixelSize tooTall[] = {{8, 5}, {8, 5}};
+    EXPECT_FALSE(packShelves(tooTall, 0, 8));
+    EXPECT_TRUE(packShelves({}, 2, 8));
+}
+
+TEST_F(RenderTest, PackTexturesCopiesPicturesIntoTheAtlas) {
+    // Four copies of one transparent pixel, spread by padding, span the whole atlas.
+    auto dot = std::make_shared<Texture2D>(1, 1);
+    dot->setPixel(0, 0, Color::clear());
+    std::vector<std::shared_ptr<Texture2D>> four(4, dot);
+    Texture2D cleared(2, 2);
+    std::vector<Rect> uvs = cleared.packTextures(four, 30, 32);
+    ASSERT_EQ(uvs.size(), 4u);
+    EXPECT_EQ(cleared.width(), 32);
+    EXPECT_EQ(cleared.height(), 32);
+    EXPECT_EQ(uvs[1], (Rect{31 / 32.0f, 0, 1 / 32.0f, 1 / 32.0f}));
+    expectColor(cleared.getPixel(17, 9), Color::clear());
+
+    auto red = solid(2, 3, {1, 0, 0, 1});
+    auto blue = solid(3, 1, {0, 0, 1, 1});
+    Texture2D atlas(1, 1);
+    uvs = atlas.packTextures(std::vector{red, blue}, 2, 16, true);
+    ASSERT_EQ(uvs.size(), 2u);
+    EXPECT_EQ(atlas.width(), 7);
+    EXPECT_EQ(atlas.height(), 3);
+    EXPECT_FALSE(atlas.isReadable());
+    expectColor(atlas.storedPixel(1, 2), {1, 0, 0, 1});
+    expectColor(atlas.storedPixel(4, 0), {0, 0, 1, 1});
+    expectColor(atlas.storedPixel(4, 1), Color::clear());
+    EXPECT_EQ(uvs[1], (Rect{4 / 7.0f, 0, 3 / 7.0f, 1 / 3.0f}));
+
+    Texture2D small(5, 5);
+    EXPECT_TRUE(small.packTextures(std::vector{red, blue}, 2, 4).empty());
+    EXPECT_EQ(small.width(), 5);
+    EXPECT_TRUE(log.contains(LogLevel::Warning, "do not fit"));
+}
+
+// --- render textures and blits ---
+
+TEST_F(RenderTest, LostRenderTextureIsNoticedAndRebuilt) {
+    RenderTexture rt(4, 4, 0);
+    rt.setName("atlas");
+    EXPECT_FALSE(rt.isCreated());
+    ASSERT_TRUE(rt.create());
+    expectColor(rt.pixel(2, 2), Color::clear());
+    Graphics::blit(solid(1, 1, {0, 1, 0, 1}), &rt);
+    expectColor(rt.pixel(2, 2), {0, 1, 0, 1});
+
+    rt.loseContents();
+    EXPECT_FALSE(rt.isCreated());
+    expectColor(rt.pixel(2, 2), Color::clear());
+    EXPECT_EQ(rt.width(), 4);  // the texture object keeps its size
+
+    // The owner's check rebuilds: storage again, contents gone until drawn again.
+    if (!rt.isCreated()) rt.create();
+    EXPECT_TRUE(rt.isCreated());
+    EXPECT_EQ(rt.createCount(), 2);
+    expectColor(rt.pixel(2, 2), Color::clear());
+    Graphics::blit(solid(1, 1, {0, 1, 0, 1}), &rt);
+    expectColor(rt.pixel(2, 2), {0, 1, 0, 1});
+
+    rt.discardContents();
+    expectColor(rt.pixel(0, 0), {1, 0, 1, 1});
+    rt.release();
+    EXPECT_FALSE(rt.isCreated());
+    EXPECT_EQ(rt.releaseCount(), 1);
+    EXPECT_FALSE(rt.setSize(0, 3));
+    EXPECT_TRUE(rt.setSize(8, 2));
+    EXPECT_EQ(rt.width(), 8);
+}
+
+TEST_F(RenderTest, BlitsAreRecordedAndCopyScaledPixels) {
+    auto checker = std::make_shared<Texture2D>(2, 2);
+    checker->setName("checker");
+    checker->setFilterMode(FilterMode::Point);
+    checker->setPixels(std::vector<Color>{{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}, {1, 1, 1, 1}});
+    RenderTexture rt(4, 4, 0);
+    rt.setName("target");
+    Graphics::blit(checker, &rt);
+    EXPECT_TRUE(rt.isCreated());  // drawing into it made its storage
+    EXPECT_EQ(RenderTexture::active(), &rt);
+    expectColor(rt.pixel(0, 0), {1, 0, 0, 1});
+    expectColor(rt.pixel(1, 1), {1, 0, 0, 1});
+    expectColor(rt.pixel(3, 0), {0, 1, 0, 1});
+    expectColor(rt.pixel(0, 3), {0, 0, 1, 1});
+    expectColor(rt.pixel(2, 2), {1, 1, 1, 1});
+
+    Material blend(Shader::find("ImageEffect/BlendColor"));
+    blend.setName("fade");
+    blend.setColor("_blendColor", {0, 0, 0, 0.5f});
+    Graphics::blit(checker, &rt, &blend, 0);
+    expectColor(rt.pixel(0, 0), {0.5f, 0, 0, 1}, 1.0f / 255);
+    EXPECT_EQ(blend.mainTexture(), checker);
+
+    Graphics::blit(checker, nullptr);  // to the screen: recorded only
+    const auto& blits = Graphics::blits();
+    ASSERT_EQ(blits.size(), 3u);
+    EXPECT_EQ(blits[0].sourceName, "checker");
+    EXPECT_EQ(blits[0].destinationName, "target");
+    EXPECT_EQ(blits[0].shaderName, "");
+    EXPECT_EQ(blits[1].shaderName, "ImageEffect/BlendColor");
+    EXPECT_EQ(blits[1].materialName, "fade");
+    EXPECT_EQ(blits[1].pass, 0);
+    EXPECT_TRUE(blits[1].destination == &rt);
+    EXPECT_FALSE(blits[2].destination);
+    EXPECT_EQ(RenderTexture::active(), nullptr);
+}
+
+TEST_F(RenderTest, DrawWidthRectDrawsIntoItsRectangleOnly) {
+    RenderTexture rt(8, 8, 0);
+    rt.create();
+    Graphics::blit(solid(1, 1, {0, 0, 1, 1}), &rt);
+    Material drawer(Shader::find("RenderTextureShader/Draw Width Rect"));
+    drawer.setVector(Shader::propertyToID("_DrawRect"), {0.25f, 0.5f, 0.75f, 1.0f});
+    Graphics::blit(solid(1, 1, {1, 1, 0, 1}), &rt, &drawer);
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 8; ++x) {
+            SCOPED_TRACE(testing::Message() << x << "," << y);
+            bool inside = x >= 2 && x < 6 && y >= 4;
+            expectColor(rt.pixel(x, y), inside ? Color{1, 1, 0, 1} : Color{0, 0, 1, 1});
+        }
+    }
+}
+
+TEST_F(RenderTest, ReadPixelsCopiesFromTheActiveRenderTexture) {
+    RenderTexture rt(4, 4, 0);
+    Graphics::blit(solid(1, 1, {0, 1, 0, 1}), &rt);
+    Texture2D shot(4, 4);
+    RenderTexture::setActive(nullptr);
+    shot.readPixels({0, 0, 4, 4}, 0, 0);
+    EXPECT_TRUE(log.contains(LogLevel::Error, "without an active render texture"));
+    expectColor(shot.getPixel(1, 1), Color::clear());
+
+    RenderTexture::setActive(&rt);
+    shot.readPixels({1, 1, 2, 2}, 0, 0, false);
+    expectColor(shot.getPixel(0, 0), {0, 1, 0, 1});
+    expectColor(shot.getPixel(1, 1), {0, 1, 0, 1});
+    expectColor(shot.getPixel(2, 2), Color::clear());
+    shot.readPixels({3, 3, 2, 2}, 3, 3);  // partly outside: the inside part is copied
+    expectColor(shot.getPixel(3, 3), {0, 1, 0, 1});
+    EXPECT_TRUE(log.contains(LogLevel::Warning, "reads outside"));
+
+    rt.loseContents();
+    RenderTexture::setActive(&rt);  // activating makes the storage again, empty
+    shot.readPixels({0, 0, 4, 4}, 0, 0);
+    expectColor(shot.getPixel(0, 0), Color::clear());
+}
+
+TEST_F(RenderTest, TemporaryRenderTexturesComeBackFromThePool) {
+    auto a = RenderTexture::getTemporary(16, 16);
+    EXPECT_TRUE(a->isCreated());
+    auto b = RenderTexture::getTemporary(16, 16);
+    EXPECT_NE(a, b);
+    EXPECT_EQ(RenderTexture::temporaryInUseCount(), 2);
+    RenderTexture::releaseTemporary(a);
+    EXPECT_EQ(RenderTexture::getTemporary(16, 16), a);
+    EXPECT_NE(RenderTexture::getTemporary(16, 16, 24), a);  // other depth
+    EXPECT_EQ(RenderTexture::temporaryPooledCount(), 3);
+
+    RenderTexture::releaseTemporary(std::make_shared<RenderTexture>(2, 2, 0));
+    EXPECT_TRUE(log.contains(LogLevel::Warning, "is not a temporary"));
+}
+
+// --- shaders and materials ---
+
+TEST_F(RenderTest, ShadersAreFoundByNameOnly) {
+    const char* transparent[] = {"Unlit/Transparent",
+                                 "Unlit/Transparent Colored",
+                                 "Unlit/Transparent Colored Saturation",
+                                 "Unlit/Transparent Colored Blur Saturation",
+                                 "hehe",
+                                 "gray"};
+    for (const char* name : transparent) {
+        SCOPED_TRACE(name);
+        auto s = Shader::find(name);
+        ASSERT_TRUE(s);
+        EXPECT_EQ(s->name(), name);
+        EXPECT_TRUE(s->isSupported());
+        EXPECT_EQ(s->renderQueue(), kRenderQueueTransparent);
+    }
+    for (const char* name : {"RenderTextureShader/Draw Width Rect", "ImageEffect/RadiationBlur",
+                             "ImageEffect/BlendColor", "ImageEffect/BlurScene"})
+        EXPECT_TRUE(Shader::find(name)) << name;
+    EXPECT_EQ(Shader::find("Hidden/Dof/DofSimple")->passCount(), 2);
+    EXPECT_FALSE(Shader::find("Unlit/Transparent Premultiplied"));
+    EXPECT_FALSE(Shader::find("unlit/transparent"));
+    EXPECT_FALSE(Shader::find(""));
+
+    Shader::registerShader("Test/Premultiplied", 3, kRenderQueueOverlay, false);
+    EXPECT_FALSE(Shader::find("Test/Premultiplied")->isSupported());
+    Shader::find("ImageEffect/BlurScene")->setSupported(false);
+    Shader::resetRegistry();
+    EXPECT_FALSE(Shader::find("Test/Premultiplied"));
+    EXPECT_TRUE(Shader::find("ImageEffect/BlurScene")->isSupported());
+
+    const int id = Shader::propertyToID("_DrawRect");
+    EXPECT_EQ(Shader::propertyToID("_DrawRect"), id);
+    EXPECT_NE(Shader::propertyToID("_MainTex"), id);
+    EXPECT_EQ(Shader::propertyName(id), "_DrawRect");
+}
+
+TEST_F(RenderTest, MaterialCopiesAreIndependent) {
+    auto tex = std::make_shared<Texture2D>(2, 2);
+    Material original(Shader::find("Unlit/Transparent Colored"));
+    original.setName("widget");
+    original.setMainTexture(tex);
+    original.setFloat("_Saturation", 0.25f);
+    original.setColor("_Color", {1, 0, 0, 1});
+    original.setMainTextureOffset({0.5f, 0});
+    EXPECT_EQ(original.renderQueue(), kRenderQueueTransparent);
+
+    auto copy = Material::copy(original);
+    EXPECT_EQ(copy->name(), "widget");
+    EXPECT_NE(copy->instanceId(), original.instanceId());
+    EXPECT_EQ(copy->mainTexture(), tex);
+    copy->setRenderQueue(3001);
+    copy->setName("widget_3001");
+    copy->setHideFlags(HideFlags::DontSave | HideFlags::DontUnloadUnusedAsset);
+    copy->setFloat("_Saturation", 1);
+    copy->setColor("_Color", {0, 1, 0, 1});
+    copy->setMainTextureOffset({0, 0.5f});
+    copy->setMainTexture(nullptr);
+    copy->setShader(Shader::find("Unlit/Transparent Colored Saturation"));
+
+    EXPECT_EQ(original.renderQueue(), kRenderQueueTransparent);
+    EXPECT_FALSE(original.hasCustomRenderQueue());
+    EXPECT_EQ(original.name(), "widget");
+    EXPECT_EQ(original.hideFlags(), HideFlags::None);
+    EXPECT_FLOAT_EQ(original.getFloat("_Saturation"), 0.25f);
+    EXPECT_EQ(original.color(), (Color{1, 0, 0, 1}));
+    EXPECT_EQ(original.mainTextureOffset(), (Vec2{0.5f, 0}));
+    EXPECT_EQ(original.mainTexture(), tex);
+    EXPECT_EQ(original.shader()->name(), "Unlit/Transparent Colored");
+    EXPECT_EQ(copy->renderQueue(), 3001);
+    EXPECT_TRUE(hasFlag(copy->hideFlags(), HideFlags::DontUnloadUnusedAsset));
+
+    copy->setRenderQueue(-1);
+    EXPECT_EQ(copy->renderQueue(), kRenderQueueTransparent);
+}
+
+TEST_F(RenderTest, MaterialParametersDefaultsAndGlobals) {
+    Material m(Shader::find("ImageEffect/RadiationBlur"));
+    EXPECT_EQ(m.renderQueue(), kRenderQueueGeometry);
+    EXPECT_EQ(m.getFloat("_radio"), 0.0f);
+    EXPECT_EQ(m.getVector("_center"), Vec4{});
+    EXPECT_EQ(m.getTextureScale("_MainTex"), (Vec2{1, 1}));
+    EXPECT_FALSE(m.hasProperty("_radio"));
+    m.setFloat(Shader::propertyToID("_radio"), 0.5f);
+    EXPECT_FLOAT_EQ(m.getFloat("_radio"), 0.5f);
+    m.setColor("_tint", {0.1f, 0.2f, 0.3f, 0.4f});
+    EXPECT_EQ(m.getVector("_tint"), (Vec4{0.1f, 0.2f, 0.3f, 0.4f}));
+    m.setInt("_count", 3);
+    EXPECT_EQ(m.getInt("_count"), 3);
+
+    Shader::setGlobalVector("_MyClip", {-1, -0.5f, 1, 0.5f});
+    EXPECT_EQ(m.effectiveVector("_MyClip"), (Vec4{-1, -0.5f, 1, 0.5f}));
+    m.setVector("_MyClip", {0, 0, 0, 0});
+    EXPECT_EQ(m.effectiveVector("_MyClip"), Vec4{});
+
+    auto tex = std::make_shared<Texture2D>(1, 1);
+    m.setMainTexture(tex);
+    tex->destroy();
+    EXPECT_FALSE(m.mainTexture());
+    EXPECT_EQ(Material(nullptr).renderQueue(), kRenderQueueGeometry);
+}
+
+// --- meshes ---
+
+namespace {
+std::shared_ptr<Mesh> quad(float size) {
+    auto m = std::make_shared<Mesh>("quad");
+    m->setVertices({{0, 0, 0}, {0, size, 0}, {size, size, 0}, {size, 0, 0}});
+    m->setUv({{0, 0}, {0, 1}, {1, 1}, {1, 0}});
+    m->setTriangles({0, 1, 2, 2, 3, 0});
+    return m;
+}
+}  // namespace
+
+TEST_F(RenderTest, MeshChecksAttributesAndIndices) {
+    auto m = quad(1);
+    EXPECT_FALSE(m->setColors(std::vector<Color>(3)));
+    EXPECT_TRUE(m->colors().empty());
+    EXPECT_FALSE(m->setTriangles({0, 1, 4}));
+    EXPECT_FALSE(m->setTriangles({0, 1}));
+    EXPECT_FALSE(m->setIndices({0, 1}, MeshTopology::Lines, 1));  // no second submesh
+    EXPECT_EQ(m->getTriangles(0), (std::vector<int>{0, 1, 2, 2, 3, 0}));
+    EXPECT_FALSE(m->setVertices({{0, 0, 0}}));  // the triangles use four
+    EXPECT_EQ(m->vertexCount(), 4);
+    EXPECT_TRUE(log.contains(LogLevel::Error, "Mesh 'quad'"));
+
+    m->setSubMeshCount(2);
+    EXPECT_TRUE(m->setIndices({0, 1, 2, 3}, MeshTopology::Quads, 1));
+    EXPECT_EQ(m->getTopology(1), MeshTopology::Quads);
+    EXPECT_TRUE(m->getTriangles(1).empty());
+    EXPECT_EQ(m->triangles().size(), 6u);
+    EXPECT_TRUE(approx(m->bounds().center, {0.5f, 0.5f, 0}));
+    EXPECT_TRUE(approx(m->bounds().size, {1, 1, 0}));
+
+    m->markDynamic();
+    m->clear();
+    EXPECT_TRUE(m->isDynamic());
+    EXPECT_EQ(m->vertexCount(), 0);
+    EXPECT_EQ(m->subMeshCount(), 1);
+    EXPECT_TRUE(m->uv().empty());
+    EXPECT_TRUE(m->setVertices({{1, 1, 1}}));
+}
+
+TEST_F(RenderTest, CombineMeshesUnderMatricesMergedOrNot) {
+    auto a = quad(1);
+    auto b = quad(2);
+    b->setColors(std::vector<Color>(4, Color{1, 0, 0, 1}));
+    b->setBoneWeights(std::vector<BoneWeight>(4, BoneWeight{1, 0, 0, 0, 1, 0, 0, 0}));
+    b->setBindposes({Mat4::identity(), Mat4::identity()});
+    const CombineInstance parts[] = {{a, 0, Mat4::identity()}, {b, 0, Mat4::translate({10, 0, 0})}};
+
+    Mesh merged("merged");
+    merged.combineMeshes(parts, true);
+    EXPECT_EQ(merged.vertexCount(), 8);
+    EXPECT_EQ(merged.subMeshCount(), 1);
+    EXPECT_EQ(merged.getIndices(0), (std::vector<int>{0, 1, 2, 2, 3, 0, 4, 5, 6, 6, 7, 4}));
+    EXPECT_TRUE(approx(merged.vertices()[6], {12, 2, 0}));
+    ASSERT_EQ(merged.colors().size(), 8u);
+    EXPECT_EQ(merged.colors()[0], Color::white());  // a had none
+    EXPECT_EQ(merged.colors()[4], (Color{1, 0, 0, 1}));
+    EXPECT_EQ(merged.uv()[6], (Vec2{1, 1}));
+    ASSERT_EQ(merged.boneWeights().size(), 8u);
+    EXPECT_EQ(merged.bindposes().size(), 2u);
+    EXPECT_TRUE(approx(merged.bounds().min(), {0, 0, 0}));
+    EXPECT_TRUE(approx(merged.bounds().max(), {12, 2, 0}));
+
+    Mesh separate;
+    separate.combineMeshes(parts, false);
+    EXPECT_EQ(separate.subMeshCount(), 2);
+    EXPECT_EQ(separate.getIndices(1), (std::vector<int>{4, 5, 6, 6, 7, 4}));
+
+    Mesh raw;
+    raw.combineMeshes(parts, true, false);
+    EXPECT_TRUE(approx(raw.vertices()[6], {2, 2, 0}));
+
+    // A mesh can be combined into itself, and bad entries are skipped with an error.
+    auto self = quad(1);
+    const CombineInstance again[] = {{self, 0, Mat4::identity()},
+                                     {self, 0, Mat4::translate({0, 5, 0})},
+                                     {nullptr, 0, Mat4::identity()},
+                                     {a, 3, Mat4::identity()}};
+    self->combineMeshes(again);
+    EXPECT_EQ(self->vertexCount(), 8);
+    EXPECT_TRUE(log.contains(LogLevel::Error, "combine instance 2 has no mesh"));
+    EXPECT_TRUE(log.contains(LogLevel::Error, "combine instance 3 names submesh 3"));
+}

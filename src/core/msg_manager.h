@@ -1,0 +1,111 @@
+// The in-process message bus: handlers register per local message id (see msg_id.h), sends
+// are immediate or delayed on scaled game time, and an id can be blocked (its bundles held in
+// order) and released. The newest registration is served first.
+#pragma once
+
+#include "core/bundle.h"
+#include "core/singleton.h"
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace engine::detail {
+struct ObjectLife;
+}
+
+namespace core {
+
+// A receiver of local messages. A handler that is an engine object (a screen component) is
+// dropped, uncalled, once that object is destroyed; any other handler must remove itself
+// before it dies.
+class IMsgHandler {
+public:
+    virtual ~IMsgHandler() = default;
+    virtual void HandleMessage(int32_t msgID, const BundlePtr& bundle) = 0;
+    // How the handler appears in the bus's log lines: "name (Type)" for an engine object,
+    // else its type.
+    virtual std::string ToString() const;
+};
+
+class MsgManager : public Singleton<MsgManager> {
+public:
+    struct MsgQueneItem {
+        double Delay = 0;  // seconds still to wait
+        int32_t MsgId = 0;
+        BundlePtr mBundle;
+        double AddedTime = 0;  // the bus clock when the record was queued
+        bool taken = false;    // delivered by a running Update; dropped when it ends
+    };
+
+    MsgManager() = default;
+    MsgManager(const MsgManager&) = delete;
+    MsgManager& operator=(const MsgManager&) = delete;
+
+    // False for a null handler, and (with an information line) for one already registered
+    // under the id.
+    bool AddMsgHandler(int32_t msgID, IMsgHandler* handler);
+    // Whether the handler was registered under the id.
+    bool RemoveMsgHandler(int32_t msgID, IMsgHandler* handler);
+    // Removes the handler from every id; whether it was registered under any.
+    bool RemoveMsgHandler(IMsgHandler* handler);
+
+    // Delivers at once to the id's handlers, newest first; handlers added during the delivery
+    // do not get it, handlers removed before they are reached do not get it. A handler that
+    // throws is logged and loses its registration for this id. True when the id still has
+    // handlers afterwards; false when it is blocked (the bundle is held) or has none.
+    bool SendMsg(int32_t msgID, const BundlePtr& bundle = nullptr);
+    // Queues the message for the Update() in which `delay` seconds of game time have passed
+    // after the one that follows; never delivers at once, also for a delay of 0.
+    void SendMsg(int32_t msgID, const BundlePtr& bundle, double delay);
+
+    // Starts holding the id's sends; false when it is already blocked.
+    bool blockMsg(int32_t msgId);
+    // Ends the block, then sends every held bundle, oldest first; false when not blocked.
+    bool releaseBlockMsg(int32_t msgId);
+
+    // Delivers the delayed messages that fall due; called once per frame with the scaled frame
+    // time in seconds.
+    void Update(double delta);
+
+    // One warning line per registration: "msg id : <id>    handler : <type>".
+    void traceAll() const;
+
+    // Inspection for tools and tests.
+    int handlerCount(int32_t msgID) const;
+    bool isBlocked(int32_t msgId) const { return mBlockMsgs.count(msgId) != 0; }
+    size_t queuedCount() const;
+    double currentTime() const { return mCurTime; }
+
+private:
+    struct Slot {
+        IMsgHandler* handler = nullptr;  // null once removed during a delivery walk
+        std::shared_ptr<engine::detail::ObjectLife> life;
+    };
+    struct HandlerList {
+        std::vector<Slot> slots;
+        int live = 0;
+        int walkers = 0;
+        bool hasHoles = false;
+    };
+    using ListPtr = std::shared_ptr<HandlerList>;
+
+    bool isGone(const Slot& slot) const;
+    std::string failedHandlerName(const Slot& slot) const;
+    void clearSlot(HandlerList& list, size_t index);
+    // Drops holes once no walk is running, and the id once its list is empty.
+    void tidy(int32_t msgID, const ListPtr& list);
+
+    std::unordered_map<int32_t, ListPtr> mMsgsDict;
+    std::vector<MsgQueneItem> mQuene;
+    double mCurTime = 0;
+    std::map<int32_t, std::deque<BundlePtr>> mBlockMsgs;
+    int m_updateDepth = 0;
+    bool m_queueHasTaken = false;
+};
+
+}  // namespace core

@@ -1,0 +1,49 @@
+// Base of the process-wide managers: the instance is made on first use and can be dropped at
+// logout or quit. The slot holds the instance by shared ownership, so whoever kept a
+// `sharedInstance()` goes on working on the dropped object safely until it lets go.
+#pragma once
+
+#include <memory>
+
+namespace core {
+
+template <typename T>
+class Singleton : public std::enable_shared_from_this<T> {
+public:
+    // The instance, made with T's parameterless constructor when the slot is empty.
+    static T& Instance() { return *sharedInstance(); }
+
+    // The same instance as a shared handle, for holders that must outlive a clearInstance().
+    static std::shared_ptr<T> sharedInstance() {
+        std::shared_ptr<T>& s = slot();
+        // Not make_shared: T may keep its constructor private and befriend its base.
+        if (!s) s = std::shared_ptr<T>(new T());
+        return s;
+    }
+
+    // Empties the slot. The dropped instance is not told; holders keep it alive. The next
+    // Instance() makes a fresh T.
+    static void clearInstance() {
+        // Moved out first so a destructor that reaches Instance() again sees an empty slot.
+        std::shared_ptr<T> dropped = std::move(slot());
+        slot().reset();
+    }
+
+    static bool isInstance() { return slot() != nullptr; }
+
+protected:
+    Singleton() = default;
+
+    // A handle that keeps this object alive across a call that may clear the slot (a message
+    // handler that drops the bus, a timer callback that logs out). Empty for an object that is
+    // not owned by a shared handle (a test's local instance).
+    std::shared_ptr<T> keepAlive() { return this->weak_from_this().lock(); }
+
+private:
+    static std::shared_ptr<T>& slot() {
+        static std::shared_ptr<T> instance;
+        return instance;
+    }
+};
+
+}  // namespace core

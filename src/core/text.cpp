@@ -1,0 +1,123 @@
+#include "core/text.h"
+
+#include <cstdint>
+
+namespace core::text {
+
+namespace {
+
+constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
+
+bool isContinuation(unsigned char c) {
+    return (c & 0xC0) == 0x80;
+}
+
+// Length of the valid UTF-8 sequence at the start of s, or 0 when it is not one.
+size_t validSequenceLength(std::string_view s) {
+    auto c0 = static_cast<unsigned char>(s[0]);
+    if (c0 < 0x80) return 1;
+    size_t length;
+    uint32_t minimum;
+    uint32_t cp;
+    if ((c0 & 0xE0) == 0xC0) {
+        length = 2, minimum = 0x80, cp = c0 & 0x1F;
+    } else if ((c0 & 0xF0) == 0xE0) {
+        length = 3, minimum = 0x800, cp = c0 & 0x0F;
+    } else if ((c0 & 0xF8) == 0xF0) {
+        length = 4, minimum = 0x10000, cp = c0 & 0x07;
+    } else {
+        return 0;
+    }
+    if (s.size() < length) return 0;
+    for (size_t i = 1; i < length; ++i) {
+        auto c = static_cast<unsigned char>(s[i]);
+        if (!isContinuation(c)) return 0;
+        cp = (cp << 6) | (c & 0x3F);
+    }
+    if (cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
+    return length;
+}
+
+bool startsWithSpace(std::string_view s, size_t& length) {
+    if (s.empty()) return false;
+    auto c = static_cast<unsigned char>(s[0]);
+    if (c == ' ' || (c >= '\t' && c <= '\r')) return length = 1, true;
+    if (s.substr(0, 2) == "\xC2\xA0") return length = 2, true;
+    if (s.substr(0, 3) == "\xE3\x80\x80") return length = 3, true;
+    return false;
+}
+
+bool endsWithSpace(std::string_view s, size_t& length) {
+    if (s.empty()) return false;
+    auto c = static_cast<unsigned char>(s.back());
+    if (c == ' ' || (c >= '\t' && c <= '\r')) return length = 1, true;
+    if (s.size() >= 2 && s.substr(s.size() - 2) == "\xC2\xA0") return length = 2, true;
+    if (s.size() >= 3 && s.substr(s.size() - 3) == "\xE3\x80\x80") return length = 3, true;
+    return false;
+}
+
+}  // namespace
+
+std::string sanitizeUtf8(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size());
+    while (!bytes.empty()) {
+        size_t n = validSequenceLength(bytes);
+        if (n == 0) {
+            out += kReplacement;
+            // Skip the bad lead byte and any stray continuation bytes that follow it.
+            size_t skip = 1;
+            while (skip < bytes.size() && isContinuation(static_cast<unsigned char>(bytes[skip])) &&
+                   skip < 4) {
+                ++skip;
+            }
+            bytes.remove_prefix(skip);
+        } else {
+            out.append(bytes.substr(0, n));
+            bytes.remove_prefix(n);
+        }
+    }
+    return out;
+}
+
+std::string_view trim(std::string_view s) {
+    size_t n = 0;
+    while (startsWithSpace(s, n)) s.remove_prefix(n);
+    while (endsWithSpace(s, n)) s.remove_suffix(n);
+    return s;
+}
+
+std::string expandNewLines(std::string_view s) {
+    return replaceAll(s, "\\n", "\n");
+}
+
+std::string replaceAll(std::string_view s, std::string_view from, std::string_view to) {
+    std::string out;
+    if (from.empty()) return std::string(s);
+    size_t pos = 0;
+    while (true) {
+        size_t hit = s.find(from, pos);
+        if (hit == std::string_view::npos) break;
+        out.append(s.substr(pos, hit - pos));
+        out.append(to);
+        pos = hit + from.size();
+    }
+    out.append(s.substr(pos));
+    return out;
+}
+
+std::vector<std::string> split(std::string_view s, char separator) {
+    std::vector<std::string> out;
+    size_t start = 0;
+    while (true) {
+        size_t hit = s.find(separator, start);
+        if (hit == std::string_view::npos) {
+            out.emplace_back(s.substr(start));
+            return out;
+        }
+        out.emplace_back(s.substr(start, hit - start));
+        start = hit + 1;
+    }
+}
+
+}  // namespace core::text

@@ -1,0 +1,101 @@
+#include "core/time_scale_manager.h"
+
+#include "core/msg_id.h"
+#include "core/msg_manager.h"
+
+#include "engine/game_object.h"
+#include "engine/world.h"
+
+namespace core {
+
+engine::Ref<TimeScaleManager>& TimeScaleManager::mInstance() {
+    static engine::Ref<TimeScaleManager> instance;
+    return instance;
+}
+
+void TimeScaleManager::Init() {
+    engine::World& world = engine::World::current();
+    if (!world.find(kObjectName)) {
+        engine::GameObject* go = engine::GameObject::create(kObjectName);
+        engine::dontDestroyOnLoad(go);
+        go->addComponent<TimeScaleManager>();
+    }
+    world.time().setTargetFrameRate(30);
+}
+
+void TimeScaleManager::awake() {
+    if (mInstance() && mInstance().get() != this) {
+        // One manager per process: the newcomer takes its own object away at once.
+        engine::destroyNow(gameObject());
+        return;
+    }
+    mInstance() = this;
+}
+
+void TimeScaleManager::start() {
+    fightSpeed = 1;
+    world().time().setTimeScale(1);
+}
+
+void TimeScaleManager::onDestroy() {
+    if (mInstance().get() == this) mInstance().reset();
+}
+
+void TimeScaleManager::ChangeFightSpeed(double value) {
+    world().time().setTargetFrameRate(value > 1.5 ? 45 : 30);
+    world().time().setTimeScale(value);
+    fightSpeed = value;
+}
+
+void TimeScaleManager::ChangeTimeScale(double value) {
+    world().time().setTimeScale(value);
+}
+
+void TimeScaleManager::AutoSkipByTime(double fightTime, double resultTime) {
+    if (fightTime > 0) {
+        FightWaitTime = fightTime;
+        isAutoSkip = true;
+    }
+    if (resultTime > 0) CloseResultTime = resultTime;
+}
+
+void TimeScaleManager::stopAutoFight() {
+    FightWaitTime = 0;
+    isAutoSkip = false;
+    isAutoCloseResult = true;
+}
+
+void TimeScaleManager::stopAutoCloseResult() {
+    CloseResultTime = 0;
+    isAutoCloseResult = false;
+}
+
+void TimeScaleManager::stopAuto() {
+    FightWaitTime = 0;
+    CloseResultTime = 0;
+    isAutoSkip = false;
+    isAutoCloseResult = false;
+}
+
+void TimeScaleManager::update() {
+    // Real time: the countdowns run on while a battle is paused at time scale 0.
+    double dt = world().time().unscaledDeltaTime();
+    if (isAutoSkip) {
+        FightWaitTime -= dt;
+        if (FightWaitTime <= engine::Time::kEpsilon) {
+            FightWaitTime = 0;
+            isAutoSkip = false;
+            isAutoCloseResult = true;
+            MsgManager::Instance().SendMsg(MsgID::AUTO_SKIP);
+        }
+    } else if (isAutoCloseResult) {
+        CloseResultTime -= dt;
+        if (CloseResultTime <= engine::Time::kEpsilon) {
+            CloseResultTime = 0;
+            isAutoCloseResult = false;
+            MsgManager::Instance().SendMsg(MsgID::AUTO_CLOSE_WINPOPUP);
+        }
+    }
+}
+
+}  // namespace core

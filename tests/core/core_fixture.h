@@ -1,0 +1,36 @@
+// A fresh world per test with a log capture, and the process-wide state of the core module
+// put back afterwards.
+#pragma once
+
+#include "core/back_key_manager.h"
+#include "core/language_util.h"
+#include "core/msg_manager.h"
+#include "core/qm_time.h"
+#include "core/time_driver.h"
+
+#include "engine/component.h"
+#include "engine/game_object.h"
+#include "engine/log.h"
+#include "engine/transform.h"
+#include "engine/world.h"
+
+#include <gtest/gtest.h>
+
+namespace coretest {
+
+class CoreWorldTest : public ::testing::Test {
+protected:
+    ~CoreWorldTest() override {
+        core::QMTime::Clear();
+        core::TimeDriver::clearFrameHooks();
+        core::MsgManager::clearInstance();
+        core::BackKeyManager::clearInstance();
+        core::LanguageUtil::clearInstance();
+    }
+
+    // Declared before the world: its teardown still writes to the log.
+    engine::LogCapture log;
+    engine::World world;
+};
+
+}  // namespace coretest

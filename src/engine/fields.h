@@ -102,6 +102,24 @@ public:
         return *this;
     }
 
+    // A reference read and written through accessors (a handle kept inside a member struct, or
+    // one whose setter has effects).
+    template <typename C, typename T>
+    Fields& refProperty(std::string name, std::function<T*(const C&)> getter,
+                        std::function<void(C&, T*)> setter) {
+        FieldInfo f = refInfo<T>(std::move(name), FieldKind::Reference);
+        f.getRefs = [getter](const Component& c) {
+            std::vector<Object*> out;
+            if (T* p = getter(static_cast<const C&>(c))) out.push_back(static_cast<Object*>(p));
+            return out;
+        };
+        f.setRefs = [setter](Component& c, const std::vector<Object*>& objects) {
+            setter(static_cast<C&>(c), objects.empty() ? nullptr : dynamic_cast<T*>(objects.front()));
+        };
+        m_fields.push_back(std::move(f));
+        return *this;
+    }
+
     // A list of references; missing entries stay as empty handles so indexes keep their meaning.
     template <typename C, typename T>
     Fields& refs(std::string name, std::vector<Ref<T>> C::*member) {

@@ -42,12 +42,28 @@ public:
 
 class Marker : public Component {};
 
+// Keeps its reference inside a member struct, reached through accessors.
+class Anchored : public Behaviour {
+public:
+    struct Side {
+        Ref<Transform> target;
+        float relative = 0;
+    };
+    Side left;
+    static void describe(Fields& f) {
+        f.refProperty<Anchored, Transform>(
+            "leftTarget", [](const Anchored& a) { return a.left.target.get(); },
+            [](Anchored& a, Transform* t) { a.left.target = t; });
+    }
+};
+
 class TemplatesTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Log::setConsoleOutput(false);
         ComponentTypes::add<Holder>("Holder");
         ComponentTypes::add<Marker>("Marker");
+        ComponentTypes::add<Anchored>("Anchored");
         Templates::clearRegistered();
         Templates::clearCache();
     }
@@ -222,4 +238,17 @@ TEST_F(TemplatesTest, DescribesFieldsWithPathsRelativeToARoot) {
     EXPECT_EQ(d["target"], "@Kid");
     EXPECT_TRUE(d["peer"].is_null());
     EXPECT_EQ(ComponentTypes::nameOf(*h), "Holder");
+}
+
+TEST_F(TemplatesTest, AccessorReferencesLoadAndCloneLikeMembers) {
+    Templates::registerTemplate("panels/Anchored", json::parse(R"({
+        "name": "Root", "components": [{"type": "Anchored", "leftTarget": "@Edge"}],
+        "children": [{"name": "Edge"}]})"));
+    GameObject* root = Templates::instantiate("panels/Anchored");
+    ASSERT_NE(root, nullptr) << log.text();
+    auto* a = root->getComponent<Anchored>();
+    EXPECT_EQ(a->left.target.get(), &root->findChild("Edge")->transform());
+    GameObject* copy = instantiate(*root);
+    EXPECT_EQ(copy->getComponent<Anchored>()->left.target.get(),
+              &copy->findChild("Edge")->transform());
 }

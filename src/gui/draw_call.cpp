@@ -1,0 +1,158 @@
+#include "gui/draw_call.h"
+
+#include <algorithm>
+
+#include "engine/render/material.h"
+#include "engine/render/shader.h"
+#include "engine/render/texture.h"
+#include "gui/panel.h"
+#include "gui/widget.h"
+
+namespace gui {
+
+namespace {
+
+std::vector<std::shared_ptr<UIDrawCall>>& activeCalls() {
+    static std::vector<std::shared_ptr<UIDrawCall>> calls;
+    return calls;
+}
+
+std::vector<std::shared_ptr<UIDrawCall>>& inactiveCalls() {
+    static std::vector<std::shared_ptr<UIDrawCall>> calls;
+    return calls;
+}
+
+int g_releaseInactiveCount = 0;
+
+constexpr std::string_view kDefaultShader = "Unlit/Transparent Colored";
+
+}  // namespace
+
+UIDrawCall::UIDrawCall() = default;
+UIDrawCall::~UIDrawCall() = default;
+
+std::string UIDrawCall::textureName() const {
+    if (m_texture && !m_texture->isDestroyed()) return m_texture->name();
+    return "no texture";
+}
+
+bool UIDrawCall::draws(const UIWidget& widget) const {
+    return std::find(m_widgets.begin(), m_widgets.end(), &widget) != m_widgets.end();
+}
+
+const std::vector<std::shared_ptr<UIDrawCall>>& UIDrawCall::activeList() {
+    return activeCalls();
+}
+
+const std::vector<std::shared_ptr<UIDrawCall>>& UIDrawCall::inactiveList() {
+    return inactiveCalls();
+}
+
+std::shared_ptr<UIDrawCall> UIDrawCall::create(UIPanel& panel,
+                                               std::shared_ptr<engine::Material> material,
+                                               std::shared_ptr<engine::Texture> texture,
+                                               std::shared_ptr<engine::Shader> shader) {
+    auto& pool = inactiveCalls();
+    // A pooled call that drew the same batch keeps its material copy.
+    auto it = std::find_if(pool.begin(), pool.end(), [&](const auto& c) {
+        return c->m_baseMaterial == material && c->m_texture == texture && c->m_shader == shader;
+    });
+    if (it == pool.end() && !pool.empty()) it = pool.end() - 1;
+    std::shared_ptr<UIDrawCall> call;
+    if (it != pool.end()) {
+        call = *it;
+        pool.erase(it);
+    } else {
+        call = std::make_shared<UIDrawCall>();
+    }
+    bool sameBatch = call->m_dynamicMaterial && call->m_baseMaterial == material &&
+                     call->m_texture == texture && call->m_shader == shader;
+    call->m_panel = &panel;
+    call->m_active = true;
+    call->m_baseMaterial = std::move(material);
+    call->m_texture = std::move(texture);
+    call->m_shader = std::move(shader);
+    if (!sameBatch) {
+        if (call->m_baseMaterial) {
+            call->m_dynamicMaterial = engine::Material::copy(*call->m_baseMaterial);
+        } else {
+            auto sh = call->m_shader ? call->m_shader : engine::Shader::find(kDefaultShader);
+            call->m_dynamicMaterial = std::make_shared<engine::Material>(sh);
+        }
+        if (call->m_texture) call->m_dynamicMaterial->setMainTexture(call->m_texture);
+        if (call->m_shader && call->m_dynamicMaterial->shader() != call->m_shader) {
+            call->m_dynamicMaterial->setShader(call->m_shader);
+        }
+    }
+    std::string what;
+    if (call->m_baseMaterial) what = call->m_baseMaterial->name();
+    if (what.empty() && call->m_texture) what = call->m_texture->name();
+    if (what.empty() && call->m_shader) what = call->m_shader->name();
+    call->m_name = panel.gameObject()->name() + " " + what;
+    call->m_dynamicMaterial->setName(call->m_name);
+    activeCalls().push_back(call);
+    return call;
+}
+
+void UIDrawCall::destroy(const std::shared_ptr<UIDrawCall>& call) {
+    if (!call || !call->m_active) return;
+    auto& active = activeCalls();
+    active.erase(std::remove(active.begin(), active.end(), call), active.end());
+    call->reset();
+    inactiveCalls().push_back(call);
+}
+
+void UIDrawCall::releaseInactive() {
+    ++g_releaseInactiveCount;
+    inactiveCalls().clear();
+}
+
+int UIDrawCall::releaseInactiveCount() {
+    return g_releaseInactiveCount;
+}
+
+void UIDrawCall::releaseAll() {
+    for (auto& c : activeCalls()) {
+        if (c->m_panel) c->m_panel->setDirty();
+        c->reset();
+    }
+    activeCalls().clear();
+    inactiveCalls().clear();
+}
+
+void UIDrawCall::reset() {
+    for (UIWidget* w : m_widgets) {
+        if (w->m_drawCall == this) w->m_drawCall = nullptr;
+    }
+    m_active = false;
+    m_panel = nullptr;
+    m_widgets.clear();
+    m_verts.clear();
+    m_uvs.clear();
+    m_uv2.clear();
+    m_cols.clear();
+    m_indices.clear();
+}
+
+void UIDrawCall::setRenderQueue(int queue) {
+    m_renderQueue = queue;
+    if (m_dynamicMaterial) m_dynamicMaterial->setRenderQueue(queue);
+}
+
+void UIDrawCall::append(UIWidget& widget, const engine::Mat4& widgetToPanel) {
+    const UIGeometry& g = widget.geometry();
+    if (m_widgets.empty()) m_depthStart = widget.depth();
+    m_depthEnd = widget.depth();
+    m_widgets.push_back(&widget);
+    widget.m_drawCall = this;
+    int first = static_cast<int>(m_verts.size());
+    for (const engine::Vec3& v : g.verts) m_verts.push_back(widgetToPanel.multiplyPoint3x4(v));
+    m_uvs.insert(m_uvs.end(), g.uvs.begin(), g.uvs.end());
+    m_uv2.insert(m_uv2.end(), g.uv2.begin(), g.uv2.end());
+    m_cols.insert(m_cols.end(), g.cols.begin(), g.cols.end());
+    UIGeometry::appendQuadIndices(m_indices, first, g.quadCount());
+}
+
+void UIDrawCall::finish() {}
+
+}  // namespace gui

@@ -1,0 +1,106 @@
+// One batch of a panel: consecutive widgets in depth order that share material, texture and
+// shader, merged into one vertex list in the panel's space with one render queue. Draw calls
+// are pooled process-wide: a panel's rebuild hands its old calls to the inactive list, from
+// which new ones are taken again until releaseInactive frees them.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/math.h"
+
+namespace engine {
+class Material;
+class Shader;
+class Texture;
+}  // namespace engine
+
+namespace gui {
+
+class UIPanel;
+class UIWidget;
+
+class UIDrawCall {
+public:
+    UIDrawCall();
+    ~UIDrawCall();
+    UIDrawCall(const UIDrawCall&) = delete;
+    UIDrawCall& operator=(const UIDrawCall&) = delete;
+
+    // "<panel name> <n>: <material, texture or shader name>".
+    const std::string& name() const { return m_name; }
+    UIPanel* panel() const { return m_panel; }
+    bool isActive() const { return m_active; }
+
+    // The queue the call is drawn at; its material copy carries the same queue.
+    int renderQueue() const { return m_renderQueue; }
+    int finalRenderQueue() const { return m_renderQueue; }
+    // Depths of the first and last widget it draws.
+    int depthStart() const { return m_depthStart; }
+    int depthEnd() const { return m_depthEnd; }
+
+    const std::shared_ptr<engine::Material>& baseMaterial() const { return m_baseMaterial; }
+    const std::shared_ptr<engine::Texture>& mainTexture() const { return m_texture; }
+    const std::shared_ptr<engine::Shader>& shader() const { return m_shader; }
+    // The material the call is drawn with: a copy of the base material (or a new one from the
+    // shader) with the main texture and the render queue set.
+    const std::shared_ptr<engine::Material>& dynamicMaterial() const { return m_dynamicMaterial; }
+    // The main texture's name, or "no texture".
+    std::string textureName() const;
+
+    // The widgets it draws, in drawing order.
+    const std::vector<UIWidget*>& widgets() const { return m_widgets; }
+    bool draws(const UIWidget& widget) const;
+
+    // Merged geometry in the panel's local space.
+    const std::vector<engine::Vec3>& verts() const { return m_verts; }
+    const std::vector<engine::Vec2>& uvs() const { return m_uvs; }
+    const std::vector<engine::Vec2>& uv2() const { return m_uv2; }
+    const std::vector<engine::Color>& cols() const { return m_cols; }
+    const std::vector<int>& indices() const { return m_indices; }
+    int triangleCount() const { return static_cast<int>(m_indices.size() / 3); }
+
+    // ---- the pool ----
+    static const std::vector<std::shared_ptr<UIDrawCall>>& activeList();
+    static const std::vector<std::shared_ptr<UIDrawCall>>& inactiveList();
+    // A call for the panel, reused from the inactive list when one is there.
+    static std::shared_ptr<UIDrawCall> create(UIPanel& panel,
+                                              std::shared_ptr<engine::Material> material,
+                                              std::shared_ptr<engine::Texture> texture,
+                                              std::shared_ptr<engine::Shader> shader);
+    // Empties the call and moves it to the inactive list.
+    static void destroy(const std::shared_ptr<UIDrawCall>& call);
+    // Frees every inactive call; counted.
+    static void releaseInactive();
+    static int releaseInactiveCount();
+    // Frees every call, active or not (tests, shutdown). Panels rebuild theirs next pass.
+    static void releaseAll();
+
+private:
+    friend class UIPanel;
+
+    void reset();
+    void setRenderQueue(int queue);
+    void append(UIWidget& widget, const engine::Mat4& widgetToPanel);
+    void finish();
+
+    std::string m_name;
+    UIPanel* m_panel = nullptr;
+    bool m_active = false;
+    int m_renderQueue = 3000;
+    int m_depthStart = 0;
+    int m_depthEnd = 0;
+    std::shared_ptr<engine::Material> m_baseMaterial;
+    std::shared_ptr<engine::Texture> m_texture;
+    std::shared_ptr<engine::Shader> m_shader;
+    std::shared_ptr<engine::Material> m_dynamicMaterial;
+    std::vector<UIWidget*> m_widgets;
+    std::vector<engine::Vec3> m_verts;
+    std::vector<engine::Vec2> m_uvs;
+    std::vector<engine::Vec2> m_uv2;
+    std::vector<engine::Color> m_cols;
+    std::vector<int> m_indices;
+};
+
+}  // namespace gui

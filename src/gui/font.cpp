@@ -1,0 +1,315 @@
+#include "gui/font.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/log.h"
+#include "engine/render/material.h"
+#include "engine/render/shader.h"
+#include "engine/render/texture.h"
+#include "engine/safe_call.h"
+
+namespace gui {
+
+namespace {
+
+constexpr int kTextureWidth = 512;
+constexpr int kInitialHeight = 128;
+constexpr int kMaxHeight = 4096;
+constexpr char32_t kReplacement = 0xFFFD;
+
+}  // namespace
+
+std::u32string decodeUtf8(std::string_view text) {
+    std::u32string out;
+    out.reserve(text.size());
+    size_t i = 0;
+    while (i < text.size()) {
+        auto c = static_cast<unsigned char>(text[i]);
+        char32_t cp;
+        int extra;
+        if (c < 0x80) {
+            out.push_back(c);
+            ++i;
+            continue;
+        } else if ((c & 0xE0) == 0xC0) {
+            cp = c & 0x1F;
+            extra = 1;
+        } else if ((c & 0xF0) == 0xE0) {
+            cp = c & 0x0F;
+            extra = 2;
+        } else if ((c & 0xF8) == 0xF0) {
+            cp = c & 0x07;
+            extra = 3;
+        } else {
+            out.push_back(kReplacement);
+            ++i;
+            continue;
+        }
+        if (i + extra >= text.size()) {
+            out.push_back(kReplacement);
+            break;
+        }
+        bool ok = true;
+        for (int k = 1; k <= extra; ++k) {
+            auto cc = static_cast<unsigned char>(text[i + k]);
+            if ((cc & 0xC0) != 0x80) {
+                ok = false;
+                break;
+            }
+            cp = (cp << 6) | (cc & 0x3F);
+        }
+        static constexpr char32_t kMin[] = {0, 0x80, 0x800, 0x10000};
+        if (!ok || cp < kMin[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+            out.push_back(kReplacement);
+            i += ok ? extra + 1 : 1;
+            continue;
+        }
+        out.push_back(cp);
+        i += extra + 1;
+    }
+    return out;
+}
+
+void appendUtf8(std::string& out, char32_t ch) {
+    if (ch < 0x80) {
+        out.push_back(static_cast<char>(ch));
+    } else if (ch < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (ch >> 6)));
+        out.push_back(static_cast<char>(0x80 | (ch & 0x3F)));
+    } else if (ch < 0x10000) {
+        out.push_back(static_cast<char>(0xE0 | (ch >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((ch >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (ch & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xF0 | (ch >> 18)));
+        out.push_back(static_cast<char>(0x80 | ((ch >> 12) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | ((ch >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (ch & 0x3F)));
+    }
+}
+
+bool isCjk(char32_t ch) {
+    return (ch >= 0x2E80 && ch <= 0x9FFF) || (ch >= 0xAC00 && ch <= 0xD7AF) ||
+           (ch >= 0xF900 && ch <= 0xFAFF) || (ch >= 0xFF00 && ch <= 0xFFEF) ||
+           (ch >= 0x20000 && ch <= 0x2FFFF);
+}
+
+// ---- DynamicFont ----
+
+DynamicFont::DynamicFont(std::string name) : engine::Asset(name) {
+    m_texture = std::make_shared<engine::Texture2D>(kTextureWidth, kInitialHeight);
+    m_texture->setName("Font Texture " + name);
+    m_material =
+        std::make_shared<engine::Material>(engine::Shader::find("Unlit/Transparent Colored"));
+    m_material->setName(name);
+    m_material->setMainTexture(m_texture);
+}
+
+DynamicFont::~DynamicFont() = default;
+
+float DynamicFont::advanceFor(char32_t ch, int size) {
+    if (ch < 128) return static_cast<float>(std::lround(size * 0.5));
+    return static_cast<float>(size);
+}
+
+bool DynamicFont::hasCharacter(char32_t ch) const {
+    return ch >= 32 && ch <= 0x10FFFF && !(ch >= 0xD800 && ch <= 0xDFFF);
+}
+
+bool DynamicFont::place(int width, int height, Cell& out) {
+    if (m_penX + width > kTextureWidth) {
+        m_penY += m_rowHeight;
+        m_penX = 0;
+        m_rowHeight = 0;
+    }
+    if (m_penY + height > m_texture->height()) return false;
+    out = {m_penX, m_penY, width, height};
+    m_penX += width;
+    m_rowHeight = std::max(m_rowHeight, height);
+    return true;
+}
+
+void DynamicFont::relayout() {
+    m_penX = m_penY = m_rowHeight = 0;
+    for (const Key& k : m_order) {
+        Cell& cell = m_glyphs[k];
+        Cell placed;
+        place(cell.width, cell.height, placed);
+        cell = placed;
+    }
+}
+
+void DynamicFont::requestCharactersInTexture(std::string_view text, int size, FontStyle style) {
+    if (size <= 0 || size > kMaxHeight) return;
+    bool rebuilt = false;
+    std::vector<Key> request;
+    for (char32_t ch : decodeUtf8(text)) {
+        if (!hasCharacter(ch)) continue;
+        Key key{ch, size, static_cast<int>(style)};
+        if (m_glyphs.count(key)) continue;
+        int w = std::max(1, static_cast<int>(advanceFor(ch, size)));
+        if (w > kTextureWidth) continue;
+        Cell cell;
+        bool placed = place(w, size, cell);
+        while (!placed) {
+            rebuilt = true;
+            if (m_texture->height() * 2 <= kMaxHeight) {
+                m_texture->resize(kTextureWidth, m_texture->height() * 2);
+                relayout();
+            } else {
+                // Full: start again with nothing but what this request needs.
+                m_glyphs.clear();
+                m_order.clear();
+                m_texture->resize(kTextureWidth, kInitialHeight);
+                m_penX = m_penY = m_rowHeight = 0;
+                for (const Key& k : request) {
+                    int kw = std::max(1, static_cast<int>(advanceFor(std::get<0>(k), size)));
+                    m_glyphs[k] = Cell{0, 0, kw, size};
+                    m_order.push_back(k);
+                }
+                while (m_texture->height() * 2 <= kMaxHeight) {
+                    relayout();
+                    if (m_penY + m_rowHeight <= m_texture->height()) break;
+                    m_texture->resize(kTextureWidth, m_texture->height() * 2);
+                }
+                relayout();
+            }
+            placed = place(w, size, cell);
+            if (!placed && m_texture->height() >= kMaxHeight && m_order.size() == request.size())
+                break;
+        }
+        if (!placed) continue;
+        m_glyphs[key] = cell;
+        m_order.push_back(key);
+        request.push_back(key);
+    }
+    if (!rebuilt) return;
+    ++m_rebuilds;
+    std::vector<int> ids;
+    for (const auto& l : m_listeners) ids.push_back(l.id);
+    for (int id : ids) {
+        auto it = std::find_if(m_listeners.begin(), m_listeners.end(),
+                               [id](const Listener& l) { return l.id == id; });
+        if (it == m_listeners.end()) continue;
+        auto fn = it->fn;
+        engine::safeCall(this, "font texture rebuilt", [&] { fn(*this); });
+    }
+}
+
+bool DynamicFont::getCharacterInfo(char32_t ch, CharacterInfo& info, int size,
+                                   FontStyle style) const {
+    auto it = m_glyphs.find(Key{ch, size, static_cast<int>(style)});
+    if (it == m_glyphs.end()) return false;
+    const Cell& c = it->second;
+    float tw = static_cast<float>(m_texture->width());
+    float th = static_cast<float>(m_texture->height());
+    info.index = ch;
+    info.size = size;
+    info.style = style;
+    info.advance = advanceFor(ch, size);
+    bool blank = ch == U' ' || ch == U'\t' || ch == 0x3000 || ch == 0xA0;
+    info.vert = blank ? engine::Rect{0, 0, 0, 0}
+                      : engine::Rect{0, -0.2f * size, info.advance, static_cast<float>(size)};
+    // Cells are laid from the texture's top; v runs up.
+    info.uv = engine::Rect{c.x / tw, 1 - (c.y + c.height) / th, c.width / tw, c.height / th};
+    info.flipped = false;
+    return true;
+}
+
+int DynamicFont::addTextureRebuiltListener(std::function<void(DynamicFont&)> listener) {
+    int id = m_nextListener++;
+    m_listeners.push_back({id, std::move(listener)});
+    return id;
+}
+
+void DynamicFont::removeTextureRebuiltListener(int id) {
+    m_listeners.erase(std::remove_if(m_listeners.begin(), m_listeners.end(),
+                                     [id](const Listener& l) { return l.id == id; }),
+                      m_listeners.end());
+}
+
+std::shared_ptr<DynamicFont> DynamicFont::get(std::string_view name) {
+    static std::map<std::string, std::shared_ptr<DynamicFont>, std::less<>> fonts;
+    auto it = fonts.find(name);
+    if (it != fonts.end()) return it->second;
+    auto font = std::make_shared<DynamicFont>(std::string(name));
+    fonts.emplace(std::string(name), font);
+    return font;
+}
+
+// ---- UIFont ----
+
+namespace {
+std::map<std::string, std::shared_ptr<UIFont>, std::less<>>& fontCache() {
+    static std::map<std::string, std::shared_ptr<UIFont>, std::less<>> cache;
+    return cache;
+}
+}  // namespace
+
+UIFont::UIFont(std::string name, std::shared_ptr<DynamicFont> font, int defaultSize,
+               float pixelSize, bool premultipliedAlpha)
+    : engine::Asset(std::move(name)),
+      m_font(std::move(font)),
+      m_defaultSize(defaultSize),
+      m_pixelSize(pixelSize),
+      m_premultiplied(premultipliedAlpha) {}
+
+std::shared_ptr<engine::Material> UIFont::material() const {
+    return m_font ? m_font->material() : nullptr;
+}
+
+std::shared_ptr<UIFont> UIFont::fromJson(std::string_view text, std::string_view path) {
+    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) {
+        engine::Log::errorf("UIFont: '{}' is not a JSON object", path);
+        return nullptr;
+    }
+    try {
+        std::string dyn = j.value("dynamicFont", std::string());
+        int size = j.value("defaultSize", 24);
+        float pixelSize = j.value("pixelSize", 1.0f);
+        bool pma = j.value("premultipliedAlpha", false);
+        if (dyn.empty()) {
+            engine::Log::errorf("UIFont: '{}' names no dynamicFont", path);
+            return nullptr;
+        }
+        if (size < 1 || size > 512 || !(pixelSize > 0)) {
+            engine::Log::errorf(
+                "UIFont: '{}' has defaultSize {} and pixelSize {}; sizes must be "
+                "positive",
+                path, size, pixelSize);
+            return nullptr;
+        }
+        std::string name(
+            path.substr(path.rfind('/') == std::string_view::npos ? 0 : path.rfind('/') + 1));
+        auto font = std::make_shared<UIFont>(name, DynamicFont::get(dyn), size, pixelSize, pma);
+        font->setResourcePath(std::string(path));
+        return font;
+    } catch (const nlohmann::json::exception& e) {
+        engine::Log::errorf("UIFont: '{}' has a field of the wrong type: {}", path, e.what());
+        return nullptr;
+    }
+}
+
+std::shared_ptr<UIFont> UIFont::load(std::string_view path) {
+    auto& cache = fontCache();
+    auto it = cache.find(path);
+    if (it != cache.end()) return it->second;
+    auto text = engine::Resources::loadDescriptor(path, engine::ResourceKind::Text);
+    if (!text) {
+        engine::Log::errorf("UIFont: no font descriptor '{}'", path);
+        return nullptr;
+    }
+    auto font = fromJson(*text, path);
+    if (font) cache.emplace(std::string(path), font);
+    return font;
+}
+
+void UIFont::clearCache() {
+    fontCache().clear();
+}
+
+}  // namespace gui

@@ -1,0 +1,92 @@
+#include "script/ftimer.h"
+
+#include "script_fixture.h"
+
+using script::FTimer;
+
+namespace {
+
+class Timer : public scripttest::WorldTest {};
+
+TEST_F(Timer, NoDelayCallsBackBeforeReturning) {
+    int calls = 0;
+    FTimer::addTimer(0, [&] { ++calls; });
+    EXPECT_EQ(calls, 1);
+    FTimer::addTimer(-1, [&] { ++calls; });
+    EXPECT_EQ(calls, 2);
+    // The persistent object exists from the first call on.
+    ASSERT_NE(FTimer::gameObject(), nullptr);
+    EXPECT_EQ(FTimer::gameObject()->name(), "FTimer");
+    EXPECT_TRUE(FTimer::gameObject()->isPersistent());
+}
+
+TEST_F(Timer, TimersFireInTheOrderOfTheirDelays) {
+    std::vector<std::string> fired;
+    FTimer::addTimer(1.0f, [&] { fired.push_back("1s"); });
+    FTimer::addTimer(0.5f, [&] { fired.push_back("0.5s"); });
+    FTimer::addTimer(0.5f, nullptr);  // ignored
+    frames(14);
+    EXPECT_TRUE(fired.empty());
+    frames(1);
+    EXPECT_EQ(fired, (std::vector<std::string>{"0.5s"}));
+    frames(15);
+    EXPECT_EQ(fired, (std::vector<std::string>{"0.5s", "1s"}));
+    EXPECT_EQ(FTimer::Finish(), 0);
+}
+
+TEST_F(Timer, FinishFiresEveryPendingTimerOnce) {
+    EXPECT_EQ(FTimer::Finish(), 0);
+    EXPECT_EQ(FTimer::gameObject(), nullptr);  // Finish creates nothing
+
+    int calls = 0;
+    int added = 0;
+    for (float d : {1.0f, 2.0f, 3.0f}) FTimer::addTimer(d, [&] { ++calls; });
+    // A timer added by a callback waits for its own time.
+    FTimer::addTimer(4.0f, [&] { FTimer::addTimer(1.0f, [&] { ++added; }); });
+    EXPECT_EQ(FTimer::Finish(), 4);
+    EXPECT_EQ(calls, 3);
+    EXPECT_EQ(added, 0);
+    EXPECT_EQ(FTimer::Finish(), 1);
+    EXPECT_EQ(added, 1);
+    EXPECT_EQ(FTimer::Finish(), 0);
+}
+
+TEST_F(Timer, ScaledTimeHoldsTimersWhileTheScaleIsZero) {
+    int calls = 0;
+    world.time().setTimeScale(0);
+    FTimer::addTimer(0.1f, [&] { ++calls; });
+    frames(30);
+    EXPECT_EQ(calls, 0);
+    world.time().setTimeScale(1);
+    frames(3);
+    EXPECT_EQ(calls, 1);
+}
+
+TEST_F(Timer, CallbackOfAGoneOwnerIsDropped) {
+    auto& screen = make("Screen");
+    auto& other = make("Other");
+    std::vector<std::string> fired;
+    FTimer::addTimer(0.1f, screen, [&] { fired.push_back("screen"); });
+    FTimer::addTimer(0.1f, other, [&] { fired.push_back("other"); });
+    engine::destroy(&screen);
+    // A dead owner at the time of the call drops it too, even without a delay.
+    FTimer::addTimer(0, screen, [&] { fired.push_back("late"); });
+    frames(4);
+    EXPECT_EQ(fired, (std::vector<std::string>{"other"}));
+}
+
+TEST_F(Timer, PersistentObjectIsMadeAgainWhenDestroyed) {
+    int calls = 0;
+    FTimer::addTimer(5.0f, [&] { ++calls; });
+    engine::GameObject* first = FTimer::gameObject();
+    engine::destroy(first);
+    frames(1);
+    EXPECT_EQ(FTimer::gameObject(), nullptr);
+    EXPECT_EQ(FTimer::Finish(), 0);
+    FTimer::addTimer(0.1f, [&] { ++calls; });
+    ASSERT_NE(FTimer::gameObject(), nullptr);
+    frames(4);
+    EXPECT_EQ(calls, 1);
+}
+
+}  // namespace

@@ -1,0 +1,63 @@
+// Every object template shipped under content/resources instantiates cleanly: its component
+// types and fields exist, and every reference it writes resolves to an object of the right type.
+#include "core/register_components.h"
+#include "engine/log.h"
+#include "engine/resources.h"
+#include "engine/templates.h"
+#include "engine/world.h"
+#include "gui/ui_root.h"
+#include "script/register.h"
+#include "ui/framework/ui_config.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool endsWith(const std::string& s, std::string_view suffix) {
+    return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+// Resource paths (relative, without extension) of every template file under the root.
+std::vector<std::string> shippedTemplates(const fs::path& root) {
+    std::vector<std::string> out;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        if (!entry.is_regular_file()) continue;
+        std::string rel = fs::relative(entry.path(), root).generic_string();
+        if (!endsWith(rel, ".json") || endsWith(rel, ".mat.json") || endsWith(rel, ".clip.json") ||
+            endsWith(rel, ".atlas.json") || rel.rfind("samples/", 0) == 0) {
+            continue;
+        }
+        out.push_back(rel.substr(0, rel.size() - 5));
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+}  // namespace
+
+TEST(ShippedTemplates, EveryTemplateInstantiatesAndResolvesItsReferences) {
+    engine::Log::setConsoleOutput(false);
+    engine::World world;
+    gui::registerComponents();
+    script::registerScriptComponents();
+    core::registerComponents();
+    ui::registerFrameworkComponents();
+    const fs::path root = fs::path(VERMILION_CONTENT_DIR) / "resources";
+    engine::Resources::setRoot(root);
+
+    std::vector<std::string> templates = shippedTemplates(root);
+    ASSERT_FALSE(templates.empty());
+    for (const std::string& path : templates) {
+        std::vector<std::string> errors = engine::Templates::check(path);
+        std::string all;
+        for (const std::string& e : errors) all += e + "\n";
+        EXPECT_TRUE(errors.empty()) << path << ":\n" << all;
+    }
+    EXPECT_EQ(world.rootCount(), 0) << "checking a template must leave nothing behind";
+}

@@ -1,0 +1,107 @@
+// The line script the executable reads to drive a headless run: tap objects by path, press
+// keys, wait frames, seconds or for an object, and dump subtrees, one command a line. The
+// runner steps it inside the frame loop (the Input phase), never sleeping.
+//
+//     # comments take a whole line; blank lines are skipped
+//     waitfor UIRoot/LoginPanel 5      wait up to 5 s (unscaled) for an active object
+//     tap UIRoot/LoginPanel/BtnOk      touch down and up on its collider, through hit testing
+//     key back                         the back key ("Escape"); any other key by its name
+//     wait 3                           three frames
+//     wait 0.5s                        half a second of unscaled time
+//     dump UIRoot                      the subtree as text, through the installed dump function
+//
+// Paths are what GameObject::find takes (a root's name first; active objects only) and may
+// hold spaces. The timeout of waitfor, when given, is the last word: a number, optionally
+// with "s"; without it the wait gives up after 10 s.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class GameObject;
+class World;
+
+struct ScriptCommand {
+    enum class Kind { Tap, Key, WaitFrames, WaitSeconds, WaitFor, Dump };
+    Kind kind = Kind::WaitFrames;
+    // 1-based line of the script.
+    int line = 0;
+    // The object path, or the key name.
+    std::string argument;
+    int64_t frames = 0;
+    // WaitSeconds: the wait; WaitFor: the timeout.
+    double seconds = 0;
+};
+
+class InputScript {
+public:
+    static constexpr double kDefaultWaitForTimeout = 10.0;
+
+    // The commands of a script, or nothing and, in `error`, one line per fault:
+    // "line 4: wait needs a number of frames or seconds ("3" or "0.5s"), got 'soon'".
+    static std::optional<InputScript> parse(std::string_view text, std::string& error);
+    // The same from a file; a file that cannot be read is an error naming it.
+    static std::optional<InputScript> load(const std::filesystem::path& file, std::string& error);
+
+    const std::vector<ScriptCommand>& commands() const { return m_commands; }
+
+private:
+    std::vector<ScriptCommand> m_commands;
+};
+
+// Runs a script on a world from the Input phase of each frame, before that frame's input is
+// read, so a tap goes down in the frame it is reached. A command that queues input (tap, key)
+// lets the next command run only once that input has been consumed. A missing object, an
+// object that cannot be tapped or a waitfor that times out logs an error naming the line and
+// stops the script as failed. Destroy the runner before its world.
+class InputScriptRunner {
+public:
+    // Makes the text of a dump: the UI toolkit installs its tree dump; without one, the
+    // engine's GameObject::describe is used.
+    using DumpFunction = std::function<std::string(GameObject&)>;
+    static void setDumpFunction(DumpFunction fn);
+
+    // Where dump text goes (default: an info log line per dump).
+    using Output = std::function<void(const std::string&)>;
+
+    InputScriptRunner(World& world, InputScript script, Output output = {});
+    ~InputScriptRunner();
+    InputScriptRunner(const InputScriptRunner&) = delete;
+    InputScriptRunner& operator=(const InputScriptRunner&) = delete;
+
+    bool finished() const { return m_finished; }
+    bool failed() const { return m_failed; }
+    // The failure's text, "line 2: no active object 'UIRoot/Missing' to tap".
+    const std::string& error() const { return m_error; }
+    // The line of the command running or waiting now (0 once finished).
+    int currentLine() const;
+
+    // One frame's work; the Input phase calls it.
+    void step();
+
+private:
+    void fail(const ScriptCommand& command, std::string what);
+    GameObject* findObject(const std::string& path) const;
+
+    World& m_world;
+    InputScript m_script;
+    Output m_output;
+    size_t m_next = 0;
+    bool m_started = false;  // the current command's wait has begun
+    int64_t m_untilFrame = 0;
+    double m_untilTime = 0;
+    bool m_awaitInput = false;
+    bool m_finished = false;
+    bool m_failed = false;
+    std::string m_error;
+    int m_feeder = 0;
+};
+
+}  // namespace engine

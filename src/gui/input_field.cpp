@@ -1,0 +1,295 @@
+#include "gui/input_field.h"
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/fields.h"
+#include "engine/game_object.h"
+#include "engine/log.h"
+#include "gui/label.h"
+
+namespace gui {
+
+namespace {
+
+UIInput* g_currentInput = nullptr;
+engine::Ref<UIInput> g_selection;
+
+constexpr std::array<std::pair<UIInput::Validation, const char*>, 4> kValidations{{
+    {UIInput::Validation::None, "None"},
+    {UIInput::Validation::Integer, "Integer"},
+    {UIInput::Validation::Float, "Float"},
+    {UIInput::Validation::Alphanumeric, "Alphanumeric"},
+}};
+
+bool isDigit(char32_t c) {
+    return c >= U'0' && c <= U'9';
+}
+
+}  // namespace
+
+void to_json(nlohmann::json& j, const UIInput::Validation& v) {
+    for (const auto& [value, name] : kValidations) {
+        if (value == v) j = name;
+    }
+}
+
+void from_json(const nlohmann::json& j, UIInput::Validation& v) {
+    const std::string& text = j.get_ref<const std::string&>();
+    for (const auto& [value, name] : kValidations) {
+        if (text == name) {
+            v = value;
+            return;
+        }
+    }
+    throw nlohmann::json::other_error::create(501, "unknown input validation '" + text + "'", &j);
+}
+
+// ---- UTF-8 ----
+
+bool decodeUtf8(std::string_view utf8, std::u32string& out) {
+    std::u32string result;
+    size_t i = 0;
+    while (i < utf8.size()) {
+        auto b = static_cast<unsigned char>(utf8[i]);
+        int extra;
+        char32_t cp;
+        if (b < 0x80) {
+            extra = 0;
+            cp = b;
+        } else if ((b & 0xE0) == 0xC0) {
+            extra = 1;
+            cp = b & 0x1F;
+        } else if ((b & 0xF0) == 0xE0) {
+            extra = 2;
+            cp = b & 0x0F;
+        } else if ((b & 0xF8) == 0xF0) {
+            extra = 3;
+            cp = b & 0x07;
+        } else {
+            return false;
+        }
+        if (extra > 0 && i + static_cast<size_t>(extra) >= utf8.size()) return false;
+        for (int k = 1; k <= extra; ++k) {
+            auto c = static_cast<unsigned char>(utf8[i + static_cast<size_t>(k)]);
+            if ((c & 0xC0) != 0x80) return false;
+            cp = (cp << 6) | (c & 0x3F);
+        }
+        static constexpr char32_t kMin[] = {0, 0x80, 0x800, 0x10000};
+        if (cp < kMin[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+        result.push_back(cp);
+        i += static_cast<size_t>(extra) + 1;
+    }
+    out = std::move(result);
+    return true;
+}
+
+std::string encodeUtf8(const std::u32string& text) {
+    std::string out;
+    for (char32_t c : text) {
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (c < 0x800) {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            out += static_cast<char>(0xE0 | (c >> 12));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (c >> 18));
+            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+// ---- UIInput ----
+
+UIInput* UIInput::current() {
+    return g_currentInput;
+}
+UIInput* UIInput::selection() {
+    return g_selection.get();
+}
+
+void UIInput::setLabel(UILabel* label) {
+    m_label = label;
+    showText();
+}
+
+void UIInput::setDefaultText(std::string text) {
+    m_defaultText = std::move(text);
+    showText();
+}
+
+void UIInput::setCharacterLimit(int limit) {
+    m_characterLimit = std::max(0, limit);
+}
+
+int UIInput::length() const {
+    std::u32string chars;
+    decodeUtf8(m_value, chars);
+    return static_cast<int>(chars.size());
+}
+
+void UIInput::setCaretPosition(int position) {
+    m_caret = std::clamp(position, 0, length());
+}
+
+bool UIInput::isSelected() const {
+    return g_selection.get() == this;
+}
+
+void UIInput::setSelected(bool selected) {
+    if (selected) {
+        g_selection = this;
+    } else if (isSelected()) {
+        g_selection.reset();
+    }
+    showText();
+}
+
+char32_t UIInput::validate(const std::u32string& text, int index, char32_t ch) const {
+    if (m_validator) return m_validator(encodeUtf8(text), index, ch);
+    switch (m_validation) {
+        case Validation::None:
+            return ch;
+        case Validation::Integer:
+            if (isDigit(ch)) return ch;
+            if (ch == U'-' && index == 0 && text.find(U'-') == std::u32string::npos) return ch;
+            return 0;
+        case Validation::Float:
+            if (isDigit(ch)) return ch;
+            if (ch == U'.' && text.find(U'.') == std::u32string::npos) return ch;
+            if (ch == U'-' && index == 0 && text.find(U'-') == std::u32string::npos) return ch;
+            return 0;
+        case Validation::Alphanumeric:
+            if (isDigit(ch) || (ch >= U'a' && ch <= U'z') || (ch >= U'A' && ch <= U'Z')) return ch;
+            return 0;
+    }
+    return ch;
+}
+
+void UIInput::notify(CallbackList<>& list) {
+    UIInput* previous = g_currentInput;
+    g_currentInput = this;
+    list.invoke();
+    g_currentInput = previous;
+}
+
+void UIInput::commit(std::u32string text, int caret) {
+    std::string encoded = encodeUtf8(text);
+    m_caret = std::clamp(caret, 0, static_cast<int>(text.size()));
+    if (encoded == m_value) return;
+    m_value = std::move(encoded);
+    showText();
+    notify(onChange);
+}
+
+bool UIInput::insertChars(const std::u32string& chars) {
+    std::u32string text;
+    decodeUtf8(m_value, text);
+    int caret = std::clamp(m_caret, 0, static_cast<int>(text.size()));
+    bool submitted = false;
+    for (char32_t ch : chars) {
+        if (ch == U'\n') {
+            submitted = true;
+            break;
+        }
+        if (m_characterLimit > 0 && static_cast<int>(text.size()) >= m_characterLimit) break;
+        char32_t accepted = validate(text, caret, ch);
+        if (accepted == 0) continue;
+        text.insert(text.begin() + caret, accepted);
+        ++caret;
+    }
+    engine::Ref<UIInput> self(this);
+    commit(std::move(text), caret);
+    return submitted && self;
+}
+
+void UIInput::setValue(std::string_view text) {
+    std::u32string chars;
+    if (!decodeUtf8(text, chars)) {
+        engine::Log::warningf("UIInput on '{}': the text is not valid UTF-8; ignored",
+                              gameObject()->path());
+        return;
+    }
+    std::u32string kept;
+    for (char32_t ch : chars) {
+        if (m_characterLimit > 0 && static_cast<int>(kept.size()) >= m_characterLimit) break;
+        char32_t accepted = validate(kept, static_cast<int>(kept.size()), ch);
+        if (accepted != 0) kept.push_back(accepted);
+    }
+    int end = static_cast<int>(kept.size());
+    commit(std::move(kept), end);
+}
+
+void UIInput::insert(std::string_view utf8) {
+    std::u32string chars;
+    if (!decodeUtf8(utf8, chars)) {
+        engine::Log::warningf("UIInput on '{}': typed text is not valid UTF-8; ignored",
+                              gameObject()->path());
+        return;
+    }
+    if (insertChars(chars)) submit();
+}
+
+void UIInput::backspace() {
+    std::u32string text;
+    decodeUtf8(m_value, text);
+    int caret = std::clamp(m_caret, 0, static_cast<int>(text.size()));
+    if (caret == 0) return;
+    text.erase(text.begin() + (caret - 1));
+    commit(std::move(text), caret - 1);
+}
+
+void UIInput::submit() {
+    notify(onSubmit);
+}
+
+bool UIInput::type(std::string_view utf8) {
+    UIInput* field = selection();
+    if (!field || !field->isActiveAndEnabled()) return false;
+    field->insert(utf8);
+    return true;
+}
+
+void UIInput::onClick() {
+    if (isActiveAndEnabled()) setSelected(true);
+}
+
+void UIInput::onPress(bool pressed) {
+    if (pressed && isActiveAndEnabled()) setSelected(true);
+}
+
+void UIInput::onDisable() {
+    if (isSelected()) g_selection.reset();
+    showText();
+}
+
+void UIInput::awake() {
+    m_caret = length();
+    showText();
+}
+
+void UIInput::showText() {
+    UILabel* l = m_label.get();
+    if (!l) return;
+    l->setText(m_value.empty() && !isSelected() ? m_defaultText : m_value);
+}
+
+void UIInput::describe(engine::Fields& f) {
+    f.ref("label", &UIInput::m_label)
+        .value("defaultText", &UIInput::m_defaultText)
+        .value("characterLimit", &UIInput::m_characterLimit)
+        .value("validation", &UIInput::m_validation)
+        .value("value", &UIInput::m_value);
+}
+
+}  // namespace gui

@@ -1,0 +1,107 @@
+// The text input field: a value edited at a caret through a keyboard stand-in (tests and the
+// line script type text into the selected field), a character limit, per-character validation
+// and change and submit callbacks; a label shows the value, or the default text while empty.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "engine/component.h"
+#include "engine/math.h"
+#include "engine/object.h"
+#include "gui/event_listener.h"
+
+namespace engine {
+class Fields;
+}
+
+namespace gui {
+
+class UILabel;
+
+class UIInput : public engine::Behaviour {
+public:
+    // Built-in filters: Integer takes digits and a leading '-'; Float digits, one '.' and a
+    // leading '-'; Alphanumeric the ASCII letters and digits.
+    enum class Validation { None, Integer, Float, Alphanumeric };
+    // Called for every character about to be inserted, with the text before it and the caret
+    // index (in characters); returns the character to insert, or 0 to refuse it. When set it
+    // replaces the built-in validation.
+    using Validator = std::function<char32_t(const std::string& text, int charIndex, char32_t ch)>;
+
+    UILabel* label() const { return m_label.get(); }
+    void setLabel(UILabel* label);
+    const std::string& defaultText() const { return m_defaultText; }
+    void setDefaultText(std::string text);
+    // 0: no limit; counts characters (code points).
+    int characterLimit() const { return m_characterLimit; }
+    void setCharacterLimit(int limit);
+    Validation validation() const { return m_validation; }
+    void setValidation(Validation v) { m_validation = v; }
+    void setValidator(Validator validator) { m_validator = std::move(validator); }
+    bool hasValidator() const { return static_cast<bool>(m_validator); }
+
+    // UTF-8.
+    const std::string& value() const { return m_value; }
+    // Replaces the text through the limit and the validation (characters refused are dropped)
+    // and puts the caret at its end; onChange runs when the text changed. Invalid UTF-8 is
+    // refused with a log line and changes nothing.
+    void setValue(std::string_view text);
+    int length() const;
+    // In characters, 0 .. length().
+    int caretPosition() const { return m_caret; }
+    void setCaretPosition(int position);
+
+    // ---- the keyboard stand-in ----
+    // The selected field takes typed text; a click or a press selects a field.
+    bool isSelected() const;
+    void setSelected(bool selected);
+    static UIInput* selection();
+    // Inserts at the caret, character by character through the limit and the validation; a
+    // '\n' submits instead. onChange runs once when the text changed.
+    void insert(std::string_view utf8);
+    // Removes the character before the caret.
+    void backspace();
+    // Runs onSubmit (current() reads the field meanwhile).
+    void submit();
+    // Types into the selected field; false when none is selected.
+    static bool type(std::string_view utf8);
+
+    CallbackList<> onChange;
+    CallbackList<> onSubmit;
+    static UIInput* current();
+
+    void onClick() override;
+    void onPress(bool pressed) override;
+    void onDisable() override;
+    void awake() override;
+
+    static void describe(engine::Fields& f);
+
+private:
+    char32_t validate(const std::u32string& text, int index, char32_t ch) const;
+    bool insertChars(const std::u32string& chars);
+    void commit(std::u32string text, int caret);
+    void notify(CallbackList<>& list);
+    void showText();
+
+    engine::Ref<UILabel> m_label;
+    std::string m_defaultText;
+    int m_characterLimit = 0;
+    Validation m_validation = Validation::None;
+    Validator m_validator;
+    std::string m_value;
+    int m_caret = 0;
+};
+
+void to_json(nlohmann::json& j, const UIInput::Validation& v);
+void from_json(const nlohmann::json& j, UIInput::Validation& v);
+
+// UTF-8 to code points; false for malformed input (overlong forms, surrogates, truncation).
+bool decodeUtf8(std::string_view utf8, std::u32string& out);
+std::string encodeUtf8(const std::u32string& text);
+
+}  // namespace gui

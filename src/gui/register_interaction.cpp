@@ -1,0 +1,102 @@
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include <fmt/format.h>
+
+#include "engine/component_types.h"
+#include "engine/input_script.h"
+#include "gui/button.h"
+#include "gui/drag_forwarder.h"
+#include "gui/dump.h"
+#include "gui/event_listener.h"
+#include "gui/input_field.h"
+#include "gui/popup_list.h"
+#include "gui/scroll_view.h"
+#include "gui/slider.h"
+#include "gui/spring.h"
+#include "gui/toggle.h"
+#include "gui/tweens.h"
+#include "gui/ui_camera.h"
+
+namespace gui {
+
+namespace {
+
+std::string_view stateName(UIButton::State s) {
+    switch (s) {
+        case UIButton::State::Normal:
+            return "Normal";
+        case UIButton::State::Hover:
+            return "Hover";
+        case UIButton::State::Pressed:
+            return "Pressed";
+        case UIButton::State::Disabled:
+            return "Disabled";
+    }
+    return "?";
+}
+
+// Key values of the interaction components in the tree dump.
+std::optional<std::string> describeInteraction(const engine::Component& c) {
+    if (auto* b = dynamic_cast<const UIButton*>(&c)) {
+        return fmt::format("state={} enabled={}", stateName(b->state()), b->isEnabled());
+    }
+    if (auto* t = dynamic_cast<const UIToggle*>(&c)) {
+        return fmt::format("value={} group={}", t->value(), t->group());
+    }
+    if (auto* p = dynamic_cast<const UIProgressBar*>(&c)) {
+        return fmt::format("value={:g} steps={}", p->value(), p->numberOfSteps());
+    }
+    if (auto* i = dynamic_cast<const UIInput*>(&c)) {
+        return fmt::format("value=\"{}\" caret={} selected={}", i->value(), i->caretPosition(),
+                           i->isSelected());
+    }
+    if (auto* l = dynamic_cast<const UIPopupList*>(&c)) {
+        return fmt::format("value=\"{}\" items={} open={}", l->value(), l->items().size(),
+                           l->isOpen());
+    }
+    if (auto* v = dynamic_cast<const UIScrollView*>(&c)) {
+        return fmt::format("pressed={} dragging={}", v->isPressed(), v->isDragging());
+    }
+    if (auto* t = dynamic_cast<const UITweener*>(&c)) {
+        return fmt::format("factor={:g} duration={:g} style={} method={}", t->tweenFactor(),
+                           t->duration(), toString(t->style()), toString(t->method()));
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+void registerInteractionComponents() {
+    using engine::ComponentTypes;
+    ComponentTypes::add<UICamera>("UICamera");
+    ComponentTypes::add<UIEventListener>("UIEventListener");
+    ComponentTypes::add<UIButton>("UIButton");
+    ComponentTypes::add<UIToggle>("UIToggle");
+    ComponentTypes::add<UIProgressBar>("UIProgressBar");
+    ComponentTypes::add<UISlider>("UISlider");
+    ComponentTypes::add<UIInput>("UIInput");
+    ComponentTypes::add<UIPopupList>("UIPopupList");
+    ComponentTypes::add<UIScrollView>("UIScrollView");
+    ComponentTypes::add<UIDragScrollView>("UIDragScrollView");
+    ComponentTypes::add<SpringPosition>("SpringPosition");
+    ComponentTypes::add<SpringPanel>("SpringPanel");
+    ComponentTypes::add<TweenPosition>("TweenPosition");
+    ComponentTypes::add<TweenScale>("TweenScale");
+    ComponentTypes::add<TweenRotation>("TweenRotation");
+    ComponentTypes::add<TweenAlpha>("TweenAlpha");
+    ComponentTypes::add<TweenColor>("TweenColor");
+    ComponentTypes::add<TweenWidth>("TweenWidth");
+    ComponentTypes::add<TweenHeight>("TweenHeight");
+
+    // The line script's "dump" prints the toolkit's tree.
+    static std::once_flag once;
+    std::call_once(once, [] {
+        engine::InputScriptRunner::setDumpFunction(
+            [](engine::GameObject& go) { return dumpTree(go); });
+        addDumpDescriber(describeInteraction);
+    });
+}
+
+}  // namespace gui

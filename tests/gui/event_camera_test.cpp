@@ -1,0 +1,364 @@
+// The UI camera: hit order, event order on an object, click versus drag, hover-end, touch
+// state during events, multi-touch, the wheel; and the event listener's bindings.
+#include <gtest/gtest.h>
+
+#include "gui/event_listener.h"
+#include "input_fixture.h"
+
+using namespace engine;
+using gui::UICamera;
+
+namespace guitest {
+namespace {
+
+using Events = std::vector<std::string>;
+
+class UICameraTest : public InteractionTest {};
+
+TEST_F(UICameraTest, HitOrderPanelDepthThenWidgetDepthThenNearest) {
+    struct Case {
+        const char* what;
+        // Builds the cover over the target (100 x 100 at the origin, depth 5, panel depth 0).
+        std::function<GameObject*(UICameraTest&, GameObject* target)> cover;
+        bool coverWins;
+    };
+    const Case cases[] = {
+        {"a higher panel beats a higher widget depth",
+         [](UICameraTest& t, GameObject*) {
+             GameObject* p = GameObject::create("High", t.root);
+             p->addComponent<gui::UIPanel>()->setDepth(1);
+             return t.widget("Cover", p, {0, 0, 0}, 100, 100, -50);
+         },
+         true},
+        {"a lower panel loses to any widget depth",
+         [](UICameraTest& t, GameObject*) {
+             GameObject* p = GameObject::create("Low", t.root);
+             p->addComponent<gui::UIPanel>()->setDepth(-1);
+             return t.widget("Cover", p, {0, 0, -5}, 100, 100, 50);
+         },
+         false},
+        {"a higher widget depth beats a nearer one",
+         [](UICameraTest& t, GameObject*) {
+             return t.widget("Cover", t.panelGo, {0, 0, 5}, 100, 100, 6);
+         },
+         true},
+        {"equal depths: the nearer wins",
+         [](UICameraTest& t, GameObject*) {
+             return t.widget("Cover", t.panelGo, {0, 0, -5}, 100, 100, 5);
+         },
+         true},
+        {"equal depths: the farther loses",
+         [](UICameraTest& t, GameObject*) {
+             return t.widget("Cover", t.panelGo, {0, 0, 5}, 100, 100, 5);
+         },
+         false},
+        {"a zero-scale cover blocks nothing",
+         [](UICameraTest& t, GameObject*) {
+             GameObject* c = t.widget("Cover", t.panelGo, {0, 0, -5}, 100, 100, 9);
+             c->transform().setLocalScale({0, 0, 0});
+             return c;
+         },
+         false},
+        {"a cover under a zero-scale parent blocks nothing",
+         [](UICameraTest& t, GameObject*) {
+             GameObject* hidden = GameObject::create("Hidden", t.panelGo);
+             hidden->transform().setLocalScale({1, 0, 1});
+             return t.widget("Cover", hidden, {0, 0, -5}, 100, 100, 9);
+         },
+         false},
+        {"a disabled collider blocks nothing",
+         [](UICameraTest& t, GameObject*) {
+             GameObject* c = t.widget("Cover", t.panelGo, {0, 0, -5}, 100, 100, 9);
+             c->getComponent<BoxCollider>()->setEnabled(false);
+             return c;
+         },
+         false},
+        {"an inactive cover blocks nothing",
+         [](UICameraTest& t, GameObject*) {
+             GameObject* c = t.widget("Cover", t.panelGo, {0, 0, -5}, 100, 100, 9);
+             c->setActive(false);
+             return c;
+         },
+         false},
+        {"a transparent cover blocks nothing",
+         [](UICameraTest& t, GameObject*) {
+             GameObject* c = t.widget("Cover", t.panelGo, {0, 0, -5}, 100, 100, 9);
+             c->getComponent<gui::UIWidget>()->setAlpha(0);
+             return c;
+         },
+         false},
+        {"a collider without a widget takes its lowest child's depth",
+         [](UICameraTest& t, GameObject*) {
+             GameObject* c = GameObject::create("Cover", t.panelGo);
+             c->addComponent<BoxCollider>()->setSize({100, 100, 0});
+             t.widget("Back", c, {0, 0, 0}, 10, 10, 4)
+                 ->getComponent<BoxCollider>()
+                 ->setEnabled(false);
+             t.widget("Front", c, {0, 0, 0}, 10, 10, 8)
+                 ->getComponent<BoxCollider>()
+                 ->setEnabled(false);
+             return c;
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameObject* target = widget("Target", panelGo, {0, 0, 0}, 100, 100, 5);
+        GameObject* cover = c.cover(*this, target);
+        UICamera::Hit hit;
+        ASSERT_TRUE(UICamera::raycast(screenOf(target), hit));
+        EXPECT_EQ(hit.object, c.coverWins ? cover : target) << hit.object->path();
+        EXPECT_EQ(hit.camera, uiCamera);
+        // Remove the cover with everything it brought.
+        GameObject* top = cover;
+        while (top->parent() && top->parent() != panelGo && top->parent() != root) {
+            top = top->parent();
+        }
+        destroyNow(top);
+        destroyNow(target);
+    }
+}
+
+TEST_F(UICameraTest, RowsOutsideTheirPanelsClipTakeNoTouch) {
+    panel->setClipping(gui::Clipping::SoftClip);
+    panel->setBaseClipRegion({0, 0, 200, 200});
+    GameObject* inside = widget("Inside", panelGo, {0, 50, 0}, 100, 40);
+    GameObject* outside = widget("Outside", panelGo, {0, 150, 0}, 100, 40);
+    UICamera::Hit hit;
+    EXPECT_TRUE(UICamera::raycast(screenOf(inside), hit));
+    EXPECT_FALSE(UICamera::raycast(screenOf(outside), hit));
+}
+
+TEST_F(UICameraTest, EveryComponentAndTheListenerHearPressReleaseClickInOrder) {
+    GameObject* button = widget("Button", panelGo, {0, 0, 0}, 100, 100);
+    logEvents(button, "A");
+    logEvents(button, "B");
+    auto* listener = gui::UIEventListener::Get(*button);
+    listener->setOnPress(
+        [this](GameObject&, bool p) { events.push_back(p ? "L.press(true)" : "L.press(false)"); });
+    listener->setOnClick([this](GameObject& go) { events.push_back("L.click " + go.name()); });
+
+    ASSERT_TRUE(tap(*button));
+    frame();
+    EXPECT_EQ(events, (Events{"A.press(true)", "B.press(true)", "L.press(true)"}));
+    events.clear();
+    frame();
+    EXPECT_EQ(events, (Events{"A.press(false)", "B.press(false)", "L.press(false)", "A.click",
+                              "B.click", "L.click Button", "A.hoverEnd", "B.hoverEnd"}));
+}
+
+TEST_F(UICameraTest, ClickVersusDragByDistance) {
+    struct Case {
+        const char* what;
+        UICamera::ClickNotification notification;
+        Vec2 dragBy;
+        int steps;
+        Events expect;
+    };
+    // Threshold 10 px of path: a step is delivered once the path so far exceeds it.
+    const Case cases[] = {
+        {"a tap clicks",
+         UICamera::ClickNotification::Always,
+         {0, 0},
+         0,
+         {"B.press(true)", "B.press(false)", "B.click", "B.hoverEnd"}},
+        {"always: a drag still clicks",
+         UICamera::ClickNotification::Always,
+         {30, 0},
+         3,
+         {"B.press(true)", "B.drag(10, 0)", "B.drag(10, 0)", "B.press(false)", "B.click",
+          "B.hoverEnd"}},
+        {"by delta: within the threshold clicks",
+         UICamera::ClickNotification::BasedOnDelta,
+         {6, 8},
+         2,
+         {"B.press(true)", "B.press(false)", "B.click", "B.hoverEnd"}},
+        {"by delta: past the threshold does not",
+         UICamera::ClickNotification::BasedOnDelta,
+         {0, 12},
+         2,
+         {"B.press(true)", "B.drag(0, 6)", "B.press(false)", "B.hoverEnd"}},
+        {"none: no click",
+         UICamera::ClickNotification::None,
+         {0, 0},
+         0,
+         {"B.press(true)", "B.press(false)", "B.hoverEnd"}},
+    };
+    GameObject* button = widget("Button", panelGo, {0, 0, 0}, 100, 100);
+    EventLog* log = logEvents(button, "B");
+    auto* listener = gui::UIEventListener::Get(*button);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        events.clear();
+        listener->setOnPress([&c](GameObject&, bool pressed) {
+            if (pressed) UICamera::currentTouch()->clickNotification = c.notification;
+        });
+        if (c.steps == 0) {
+            ASSERT_TRUE(tap(*button));
+        } else {
+            ASSERT_TRUE(drag(*button, c.dragBy, c.steps));
+        }
+        frames(c.steps + 3);
+        EXPECT_EQ(events, c.expect);
+    }
+    (void)log;
+}
+
+TEST_F(UICameraTest, LeavingThePressedObjectEndsItsHoverAndLosesTheClick) {
+    GameObject* button = widget("Button", panelGo, {0, 0, 0}, 100, 100);
+    GameObject* other = widget("Other", panelGo, {200, 0, 0}, 100, 100);
+    logEvents(button, "B");
+    logEvents(other, "O");
+    ASSERT_TRUE(drag(*button, {200, 0}, 2));
+    frames(5);
+    // Drags keep going to the pressed object; the one under the finger at the release only
+    // hears its hover end.
+    EXPECT_EQ(events, (Events{"B.press(true)", "B.hoverEnd", "B.drag(100, 0)", "B.drag(100, 0)",
+                              "B.press(false)", "O.hoverEnd"}));
+}
+
+TEST_F(UICameraTest, TouchStateIsReadableDuringEvents) {
+    GameObject* button = widget("Button", panelGo, {40, -20, 0}, 100, 100);
+    int seenId = -2;
+    Vec2 seenPress, seenPosition;
+    Vec3 seenHit;
+    UICamera* seenCamera = nullptr;
+    gui::UIEventListener::Get(*button)->setOnPress([&](GameObject&, bool pressed) {
+        if (!pressed) return;
+        seenId = UICamera::currentTouchId();
+        seenPress = UICamera::currentTouch()->pressPosition;
+        seenPosition = UICamera::lastTouchPosition();
+        seenHit = UICamera::lastHitPoint();
+        seenCamera = UICamera::currentCamera();
+    });
+    input().touchDown(4, {360, 460});
+    frame();
+    EXPECT_EQ(seenId, 4);
+    EXPECT_EQ(seenPress, Vec2(360, 460));
+    EXPECT_EQ(seenPosition, Vec2(360, 460));
+    EXPECT_TRUE(approx(seenHit, button->transform().position()));
+    EXPECT_EQ(seenCamera, uiCamera);
+    EXPECT_EQ(UICamera::mainCamera(), uiCamera);
+    // Outside events there is no current touch, but the finger's state is kept.
+    EXPECT_EQ(UICamera::currentTouch(), nullptr);
+    EXPECT_EQ(UICamera::currentTouchId(), -1);
+    ASSERT_NE(UICamera::touch(4), nullptr);
+    EXPECT_EQ(UICamera::touch(4)->pressed.get(), button);
+    input().touchMove(4, {370, 460});
+    frame();
+    EXPECT_FLOAT_EQ(UICamera::touch(4)->dragDistance, 10);
+    input().touchUp(4, {370, 460});
+    frame();
+    EXPECT_EQ(UICamera::touch(4), nullptr);
+}
+
+TEST_F(UICameraTest, WithoutMultiTouchASecondFingerIsIgnored) {
+    GameObject* a = widget("A", panelGo, {-100, 0, 0}, 100, 100);
+    GameObject* b = widget("B", panelGo, {100, 0, 0}, 100, 100);
+    logEvents(a, "A");
+    logEvents(b, "B");
+    UICamera::setAllowMultiTouch(false);
+    input().touchDown(0, screenOf(a));
+    input().touchDown(1, screenOf(b));
+    input().frameBreak();
+    input().touchUp(1, screenOf(b));
+    input().touchUp(0, screenOf(a));
+    frames(2);
+    EXPECT_EQ(events, (Events{"A.press(true)", "A.press(false)", "A.click", "A.hoverEnd"}));
+
+    events.clear();
+    UICamera::setAllowMultiTouch(true);
+    input().touchDown(0, screenOf(a));
+    input().touchDown(1, screenOf(b));
+    frame();
+    EXPECT_EQ(events, (Events{"A.press(true)", "B.press(true)"}));
+}
+
+TEST_F(UICameraTest, ClearedInputReleasesItsFingers) {
+    GameObject* a = widget("A", panelGo, {0, 0, 0}, 100, 100);
+    logEvents(a, "A");
+    UICamera::setAllowMultiTouch(false);
+    input().touchDown(0, screenOf(a));
+    frame();
+    input().clear();
+    ASSERT_TRUE(tap(*a));
+    frames(3);
+    EXPECT_EQ(events, (Events{"A.press(true)", "A.press(true)", "A.press(false)", "A.click",
+                              "A.hoverEnd"}));
+    EXPECT_EQ(UICamera::activeTouchCount(), 0);
+}
+
+TEST_F(UICameraTest, TheWheelGoesToTheObjectUnderThePointer) {
+    GameObject* list = widget("List", panelGo, {0, 0, 0}, 300, 300);
+    logEvents(list, "L");
+    float seen = 0;
+    gui::UIEventListener::Get(*list)->setOnScroll([&](GameObject&, float d) { seen = d; });
+    input().scroll(0.5f, screenOf(list));
+    input().scroll(2.0f, {5, 5});  // nothing there
+    frame();
+    EXPECT_EQ(events, (Events{"L.scroll(0.5)"}));
+    EXPECT_FLOAT_EQ(seen, 0.5f);
+}
+
+TEST_F(UICameraTest, AHandlerMayDestroyWhatItWasPressedOn) {
+    GameObject* button = widget("Button", panelGo, {0, 0, 0}, 100, 100);
+    logEvents(button, "B");
+    gui::UIEventListener::Get(*button)->setOnPress([](GameObject& go, bool pressed) {
+        if (pressed) destroy(&go);
+    });
+    ASSERT_TRUE(tap(*button));
+    frames(3);
+    EXPECT_EQ(events, (Events{"B.press(true)"}));
+}
+
+TEST_F(UICameraTest, WithoutUICamerasTouchesReachNothing) {
+    GameObject* button = widget("Button", panelGo, {0, 0, 0}, 100, 100);
+    logEvents(button, "B");
+    uiCamera->setEnabled(false);
+    ASSERT_TRUE(tap(*button));
+    frames(3);
+    EXPECT_TRUE(events.empty());
+    EXPECT_EQ(UICamera::mainCamera(), nullptr);
+}
+
+TEST(UIEventListenerTest, GetAddsOnceAndANewBindingReplacesTheOld) {
+    World world;
+    GameObject* go = GameObject::create("Go");
+    auto* listener = gui::UIEventListener::Get(*go);
+    EXPECT_EQ(gui::UIEventListener::Get(*go), listener);
+    EXPECT_EQ(go->getComponents<gui::UIEventListener>().size(), 1u);
+
+    Events seen;
+    listener->setOnClick([&](GameObject&) { seen.push_back("first"); });
+    listener->setOnClick([&](GameObject&) { seen.push_back("second"); });
+    listener->setOnDrag(
+        [&](GameObject&, Vec2 d) { seen.push_back(fmt::format("drag {:g}", d.y)); });
+    deliver(*go, Message::click());
+    deliver(*go, Message::drag({0, 3}));
+    EXPECT_EQ(seen, (Events{"second", "drag 3"}));
+
+    // Unbinding, and a disabled listener, are silent.
+    listener->setOnClick(nullptr);
+    EXPECT_FALSE(listener->hasOnClick());
+    deliver(*go, Message::click());
+    listener->setEnabled(false);
+    deliver(*go, Message::drag({0, 4}));
+    EXPECT_EQ(seen, (Events{"second", "drag 3"}));
+}
+
+TEST(UIEventListenerTest, ACallbackMayRebindItself) {
+    World world;
+    GameObject* go = GameObject::create("Go");
+    auto* listener = gui::UIEventListener::Get(*go);
+    int calls = 0;
+    listener->setOnClick([&, listener](GameObject&) {
+        ++calls;
+        listener->setOnClick([&](GameObject&) { calls += 10; });
+    });
+    deliver(*go, Message::click());
+    deliver(*go, Message::click());
+    EXPECT_EQ(calls, 11);
+}
+
+}  // namespace
+}  // namespace guitest

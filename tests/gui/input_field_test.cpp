@@ -1,0 +1,170 @@
+// The input field: typing at the caret through the keyboard stand-in, limits, validation,
+// change and submit callbacks, selection by touch, the label; and the pop-up list.
+#include <gtest/gtest.h>
+
+#include "gui/input_field.h"
+#include "gui/label.h"
+#include "gui/popup_list.h"
+#include "input_fixture.h"
+
+using namespace engine;
+using namespace gui;
+
+namespace guitest {
+namespace {
+
+class InputFieldTest : public InteractionTest {
+public:
+    InputFieldTest() {
+        go = widget("Name", panelGo, {0, 0, 0}, 200, 40);
+        GameObject* labelGo = GameObject::create("Label", go);
+        label = labelGo->addComponent<UILabel>();
+        field = go->addComponent<UIInput>();
+        field->setLabel(label);
+        field->setDefaultText("Enter a name");
+        field->onChange.add([this] { changes.push_back(UIInput::current()->value()); });
+        field->onSubmit.add([this] { submits.push_back(UIInput::current()->value()); });
+    }
+    ~InputFieldTest() override { field->setSelected(false); }
+
+    GameObject* go;
+    UILabel* label;
+    UIInput* field;
+    std::vector<std::string> changes, submits;
+};
+
+TEST_F(InputFieldTest, ATapSelectsAndTypedTextGoesInAtTheCaret) {
+    EXPECT_EQ(label->text(), "Enter a name");
+    EXPECT_FALSE(UIInput::type("x"));
+    ASSERT_TRUE(tap(*go));
+    frames(3);
+    EXPECT_TRUE(field->isSelected());
+    EXPECT_EQ(UIInput::selection(), field);
+    EXPECT_EQ(label->text(), "");
+
+    ASSERT_TRUE(UIInput::type("héllo"));
+    EXPECT_EQ(field->value(), "héllo");
+    EXPECT_EQ(field->length(), 5);
+    EXPECT_EQ(field->caretPosition(), 5);
+    field->setCaretPosition(1);
+    field->insert("你");
+    EXPECT_EQ(field->value(), "h你éllo");
+    EXPECT_EQ(field->caretPosition(), 2);
+    field->backspace();
+    field->setCaretPosition(99);
+    EXPECT_EQ(field->caretPosition(), 5);
+    EXPECT_EQ(label->text(), "héllo");
+    // One change per insertion, not per character.
+    EXPECT_EQ(changes, (std::vector<std::string>{"héllo", "h你éllo", "héllo"}));
+
+    // A line feed submits and is not inserted.
+    field->insert("!\nignored");
+    EXPECT_EQ(field->value(), "héllo!");
+    EXPECT_EQ(submits, (std::vector<std::string>{"héllo!"}));
+}
+
+TEST_F(InputFieldTest, LimitAndBuiltInValidation) {
+    struct Case {
+        UIInput::Validation validation;
+        int limit;
+        const char* typed;
+        const char* kept;
+    };
+    const Case cases[] = {
+        {UIInput::Validation::None, 4, "abcdef", "abcd"},
+        {UIInput::Validation::None, 3, "你好吗啊", "你好吗"},
+        {UIInput::Validation::Integer, 0, "-12-3a4", "-1234"},
+        {UIInput::Validation::Float, 0, "-1.2.3x", "-1.23"},
+        {UIInput::Validation::Alphanumeric, 0, "a b_C9!", "abC9"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        field->setValue("");
+        field->setValidation(c.validation);
+        field->setCharacterLimit(c.limit);
+        field->insert(c.typed);
+        EXPECT_EQ(field->value(), c.kept);
+    }
+}
+
+TEST_F(InputFieldTest, ACustomValidatorReplacesTheBuiltInOne) {
+    field->setValidation(UIInput::Validation::Integer);
+    std::vector<int> indexes;
+    // Refuses vowels, upper-cases the rest.
+    field->setValidator([&](const std::string&, int index, char32_t ch) -> char32_t {
+        indexes.push_back(index);
+        if (std::u32string(U"aeiou").find(ch) != std::u32string::npos) return 0;
+        return ch >= U'a' && ch <= U'z' ? ch - 32 : ch;
+    });
+    field->insert("banana");
+    EXPECT_EQ(field->value(), "BNN");
+    EXPECT_EQ(indexes, (std::vector<int>{0, 1, 1, 2, 2, 3}));
+    field->setValue("open door");
+    EXPECT_EQ(field->value(), "PN DR");
+}
+
+TEST_F(InputFieldTest, InvalidTextIsRefusedAndChangesNothing) {
+    field->setValue("ok");
+    changes.clear();
+    field->setValue("bad \xC3");
+    field->insert("\xED\xA0\x80");  // a surrogate
+    field->insert("\xC0\xAF");      // an overlong '/'
+    EXPECT_EQ(field->value(), "ok");
+    EXPECT_TRUE(changes.empty());
+    EXPECT_EQ(log.count("not valid UTF-8"), 3) << log.text();
+}
+
+TEST_F(InputFieldTest, DisablingDropsTheSelection) {
+    field->setSelected(true);
+    field->setEnabled(false);
+    EXPECT_EQ(UIInput::selection(), nullptr);
+    EXPECT_EQ(label->text(), "Enter a name");
+}
+
+class PopupListTest : public InteractionTest {
+public:
+    PopupListTest() {
+        go = widget("Quality", panelGo, {0, 0, 0}, 200, 40);
+        label = GameObject::create("Label", go)->addComponent<UILabel>();
+        list = go->addComponent<UIPopupList>();
+        for (const char* item : {"quality_low", "quality_high"}) list->addItem(item);
+        list->setTextLabel(label);
+        list->onChange.add([this] { changes.push_back(UIPopupList::current()->value()); });
+    }
+    ~PopupListTest() override { UIPopupList::setLocalize(nullptr); }
+    GameObject* go;
+    UILabel* label;
+    UIPopupList* list;
+    std::vector<std::string> changes;
+};
+
+TEST_F(PopupListTest, SelectsItemsShowsThemAndRefusesOthers) {
+    ASSERT_TRUE(tap(*go));
+    frames(3);
+    EXPECT_TRUE(list->isOpen());
+    list->select(1);
+    EXPECT_FALSE(list->isOpen());
+    EXPECT_EQ(list->value(), "quality_high");
+    EXPECT_EQ(list->selectedIndex(), 1);
+    EXPECT_EQ(label->text(), "quality_high");
+
+    list->setValue("quality_ultra");
+    list->select(5);
+    EXPECT_EQ(list->value(), "quality_high");
+    EXPECT_TRUE(log.contains(LogLevel::Warning, "'quality_ultra' is not one of its items"));
+    EXPECT_TRUE(log.contains(LogLevel::Warning, "no item 5"));
+
+    UIPopupList::setLocalize(
+        [](const std::string& key) { return key == "quality_low" ? "Low" : key; });
+    list->setLocalized(true);
+    list->setValue("quality_low");
+    EXPECT_EQ(label->text(), "Low");
+    EXPECT_EQ(changes, (std::vector<std::string>{"quality_high", "quality_low"}));
+
+    list->clearItems();
+    EXPECT_EQ(list->value(), "");
+    EXPECT_EQ(list->selectedIndex(), -1);
+}
+
+}  // namespace
+}  // namespace guitest

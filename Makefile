@@ -18,6 +18,8 @@ test: build
 
 demo: build
 	@build/$(PRESET)/src/main/vermilion --smoke
+	@build/$(PRESET)/src/main/vermilion --content content --screen demo/DemoScreen \
+		--script content/scripts/demo_screen.txt
 
 bench:
 	@$(MAKE) --no-print-directory build PRESET=release

@@ -28,12 +28,10 @@ public:
     // at most one frame before the clip's end. Throws std::runtime_error("animation clip not
     // found") when the object's animation has no such clip; an absent callback adds nothing.
     void AddEvent(std::string_view anim, double time, FCallBack callback);
+    // The same for a callback bound to `param`; without a callback nothing at all happens.
     template <typename P>
     void AddEvent(std::string_view anim, double time, std::function<void(P)> callback, P param) {
-        if (!callback) {
-            AddEvent(anim, time, FCallBack());
-            return;
-        }
+        if (!callback) return;
         AddEvent(anim, time,
                  [callback = std::move(callback), param = std::move(param)] { callback(param); });
     }

@@ -28,7 +28,10 @@ void BackKeyManager::setLockBack(bool lock) {
 }
 
 bool BackKeyManager::isGone(const Entry& entry) {
-    return entry.handler == nullptr || (entry.life && !entry.life->alive);
+    if (entry.handler == nullptr || (entry.life && !entry.life->alive)) return true;
+    // The handler may answer for another object than its own (a mask for its screen).
+    engine::GameObject* go = entry.handler->backKeyGameObject();
+    return go && go->isDestroyed();
 }
 
 void BackKeyManager::dropGone() {

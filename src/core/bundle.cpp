@@ -1,8 +1,19 @@
 #include "core/bundle.h"
 
+#include <cxxabi.h>
+
 #include <algorithm>
 
 namespace core {
+
+const void* detail::dynamicCastTo(const void* object, const std::type_info& from,
+                                  const std::type_info& target) {
+    // The runtime's own dynamic_cast, for a pair of types known only by their type_info.
+    const auto* source = dynamic_cast<const abi::__class_type_info*>(&from);
+    const auto* wanted = dynamic_cast<const abi::__class_type_info*>(&target);
+    if (!object || !source || !wanted) return nullptr;
+    return abi::__dynamic_cast(object, source, wanted, -1);
+}
 
 const Bundle::_BundleData* Bundle::find(std::string_view key) const {
     for (const auto& [k, data] : mDict) {

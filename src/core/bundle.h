@@ -4,8 +4,10 @@
 //
 // Value types (numbers, bool, vectors, enumerations, texts, lists) match only their exact
 // type: an enumeration never answers for an int, an int64 never for an int. Class values are
-// stored as shared handles (`std::shared_ptr<U>`) and answer for U or any public base of U;
-// a null handle removes the key instead of being stored.
+// stored as shared handles (`std::shared_ptr<U>`) and answer for any type the object is: U, a
+// public base of U and, when U is polymorphic, the object's own run-time type and its bases
+// (a message stored as its base class is read back as the message). A null handle removes the
+// key instead of being stored.
 #pragma once
 
 #include "core/type_name.h"
@@ -46,6 +48,11 @@ concept Sequence = std::ranges::input_range<const T> && !TextLike<T>;
 
 template <typename T>
 std::string valueText(const T& value);
+
+// The `target` subobject of the object of static class type `from` at `object`, found through
+// the object's run-time type; null when the object is no `target`.
+const void* dynamicCastTo(const void* object, const std::type_info& from,
+                          const std::type_info& target);
 
 template <typename T>
 std::string sequenceText(const T& sequence) {
@@ -102,6 +109,9 @@ public:
         // stored type so a catch clause can convert it to any public base.
         std::shared_ptr<const void> object;
         void (*throwAsStored)(const void*) = nullptr;
+        // Polymorphic class values: the stored class, from which the run-time type is reached.
+        const std::type_info* polymorphicType = nullptr;
+        bool storedConst = false;
         std::string (*text)(const std::any&) = nullptr;
     };
 
@@ -131,6 +141,8 @@ public:
                 data.throwAsStored = [](const void* p) {
                     throw static_cast<U*>(const_cast<void*>(p));
                 };
+                if constexpr (std::is_polymorphic_v<U>) data.polymorphicType = &typeid(U);
+                data.storedConst = std::is_const_v<U>;
             }
             data.text = [](const std::any& a) { return detail::valueText(*std::any_cast<V>(&a)); };
             data.val = V(std::move(val));
@@ -175,6 +187,7 @@ private:
 
     // Converts through a throw because only a catch clause can reach an unknown public base of
     // an unknown derived type; this path runs only when the asked type is not the stored one.
+    // A polymorphic object stored under a base class is then looked up by its run-time type.
     template <typename B>
     static B* castStored(const _BundleData& data) {
         try {
@@ -182,6 +195,14 @@ private:
         } catch (B* base) {
             return base;
         } catch (...) {
+        }
+        if constexpr (std::is_class_v<B>) {
+            // A handle to const is never handed out as a handle to mutable.
+            if (data.polymorphicType && (std::is_const_v<B> || !data.storedConst)) {
+                const void* found =
+                    detail::dynamicCastTo(data.object.get(), *data.polymorphicType, typeid(B));
+                return static_cast<B*>(const_cast<void*>(found));
+            }
         }
         return nullptr;
     }

@@ -6,7 +6,9 @@
 #include "engine/log.h"
 #include "engine/world.h"
 
+#include <cstdint>
 #include <exception>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -46,7 +48,8 @@ bool TimeMeter::checkAlive() const {
 }
 
 bool TimeMeter::CheckTime(int64_t now) {
-    if (targetTime - now > 0) return false;
+    // Compared, not subtracted: targets from the server may lie anywhere in 64 bits.
+    if (targetTime > now) return false;
     // A copy: the callback may replace or remove this very timer.
     std::function<void()> fn = callfunc;
     try {
@@ -78,7 +81,13 @@ void QMTime::store(std::string_view name, int64_t target, CallFunc func, engine:
 
 void QMTime::Register(std::string_view clockName, int64_t delta, CallFunc func,
                       engine::GameObject* go, bool aways) {
-    store(clockName, TimeUtil::getUTCTimeNow() + delta, std::move(func), go, aways);
+    int64_t target = 0;
+    // A delta far beyond any real time ("never") saturates instead of wrapping round.
+    if (__builtin_add_overflow(TimeUtil::getUTCTimeNow(), delta, &target)) {
+        target =
+            delta > 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
+    }
+    store(clockName, target, std::move(func), go, aways);
 }
 
 void QMTime::RegisterEndTime(std::string_view clockName, int64_t endtime, CallFunc func,
@@ -143,8 +152,6 @@ void QMTime::testTimers() {
     for (const auto& [name, meter] : s.timeMeters) snapshot.push_back(meter);
 
     for (const auto& meter : snapshot) {
-        // Stopped by a callback of this pass (a time verification began): test no further.
-        if (!s.run) break;
         if (!meter->m_registered) continue;
         if (!meter->checkAlive() || meter->CheckTime(now)) readToRemove.push_back(meter);
     }
@@ -152,7 +159,9 @@ void QMTime::testTimers() {
         // Replaced or removed by a callback: the new registration stands.
         if (!meter->m_registered) continue;
         if (meter->aways && meter->checkAlive()) {
-            meter->targetTime += kRepeatPeriodMs;
+            if (__builtin_add_overflow(meter->targetTime, kRepeatPeriodMs, &meter->targetTime)) {
+                meter->targetTime = std::numeric_limits<int64_t>::max();
+            }
         } else {
             meter->m_registered = false;
             s.timeMeters.erase(meter->m_name);

@@ -80,20 +80,26 @@ void TimeScaleManager::stopAuto() {
 void TimeScaleManager::update() {
     // Real time: the countdowns run on while a battle is paused at time scale 0.
     double dt = world().time().unscaledDeltaTime();
+    // A handler of the posted message may destroy the manager's object at once.
+    engine::Ref<TimeScaleManager> self(this);
     if (isAutoSkip) {
         FightWaitTime -= dt;
         if (FightWaitTime <= engine::Time::kEpsilon) {
             FightWaitTime = 0;
+            // Posted before the flags change, so the closing countdown starts after the skip
+            // whatever its handlers did to the countdowns.
+            MsgManager::Instance().SendMsg(MsgID::AUTO_SKIP);
+            if (!self) return;
             isAutoSkip = false;
             isAutoCloseResult = true;
-            MsgManager::Instance().SendMsg(MsgID::AUTO_SKIP);
         }
     } else if (isAutoCloseResult) {
         CloseResultTime -= dt;
         if (CloseResultTime <= engine::Time::kEpsilon) {
             CloseResultTime = 0;
-            isAutoCloseResult = false;
             MsgManager::Instance().SendMsg(MsgID::AUTO_CLOSE_WINPOPUP);
+            if (!self) return;
+            isAutoCloseResult = false;
         }
     }
 }

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <ctime>
+#include <limits>
 
 namespace core {
 
@@ -44,7 +45,22 @@ int64_t floorDiv(int64_t a, int64_t b) {
 
 // Whole seconds, rounded towards positive infinity, in exact integer arithmetic.
 int64_t ceilSeconds(int64_t ms) {
-    return -floorDiv(-ms, 1000);
+    // Division truncates toward zero, which is already the ceiling below zero.
+    return ms / 1000 + (ms % 1000 > 0 ? 1 : 0);
+}
+
+// Times from the server may lie anywhere in 64 bits; their differences and sums saturate
+// instead of wrapping round.
+int64_t saturatingAdd(int64_t a, int64_t b) {
+    int64_t sum = 0;
+    if (!__builtin_add_overflow(a, b, &sum)) return sum;
+    return b > 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
+}
+
+int64_t saturatingSub(int64_t a, int64_t b) {
+    int64_t difference = 0;
+    if (!__builtin_sub_overflow(a, b, &difference)) return difference;
+    return b < 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
 }
 
 }  // namespace
@@ -84,7 +100,7 @@ void TimeUtil::reset() {
 int64_t TimeUtil::getUTCTimeNow() {
     State& s = state();
     int64_t elapsedNs = s.clocks.monotonicNs() - s.monotonicAtBase;
-    return s.mTimeBase + elapsedNs / 1000000;  // truncated toward zero
+    return saturatingAdd(s.mTimeBase, elapsedNs / 1000000);  // truncated toward zero
 }
 
 int64_t TimeUtil::UnixTimeStamp() {
@@ -160,15 +176,15 @@ int64_t TimeUtil::toUnixMs(const DateTime& dt) {
 }
 
 int64_t TimeUtil::getTimeDeltaMS(int64_t target) {
-    return target - getUTCTimeNow();
+    return saturatingSub(target, getUTCTimeNow());
 }
 
 int64_t TimeUtil::getTimeDeltaSec(int64_t target) {
-    return ceilSeconds(target - getUTCTimeNow());
+    return ceilSeconds(saturatingSub(target, getUTCTimeNow()));
 }
 
 int64_t TimeUtil::getPassTimeDeltaSec(int64_t begin) {
-    return ceilSeconds(getUTCTimeNow() - begin);
+    return ceilSeconds(saturatingSub(getUTCTimeNow(), begin));
 }
 
 int64_t TimeUtil::GetDelayTimer() {

@@ -64,6 +64,9 @@ TEST_F(AnimationEventUtilTest, EventsAreNumberedPlacedOnTheClipAndCalledBack) {
 TEST_F(AnimationEventUtilTest, AMissingClipIsAnError) {
     AnimationEventUtil* util = AnimationEventUtil::Get(animation);
     EXPECT_THROW(util->AddEvent("defend", 0, [] {}), std::runtime_error);
+    EXPECT_THROW(util->AddEvent("defend", 0, nullptr), std::runtime_error);
+    // The bound form without a callback does nothing, not even the clip lookup.
+    EXPECT_NO_THROW(util->AddEvent<int>("defend", 0, std::function<void(int)>(), 1));
     EXPECT_EQ(util->eventCount(), 0);
     EXPECT_EQ(AnimationEventUtil::Get(nullptr), nullptr);
 }

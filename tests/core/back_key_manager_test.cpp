@@ -75,6 +75,33 @@ TEST_F(BackKeyTest, PushingAgainKeepsThePlaceAndDestroyedHandlersAreDropped) {
     EXPECT_EQ(keys.handlers(), (std::vector<core::IBackKeyHandler*>{a}));
 }
 
+// A taker that is no component itself and answers for the object of the screen it guards.
+class Guard : public core::IBackKeyHandler {
+public:
+    explicit Guard(engine::GameObject* screen) : m_screen(screen) {}
+    bool onBackKey() override { return ++presses, true; }
+    engine::GameObject* backKeyGameObject() const override { return m_screen; }
+    int presses = 0;
+
+private:
+    engine::GameObject* m_screen;
+};
+
+TEST_F(BackKeyTest, AHandlerWhoseObjectIsDestroyedIsGoneBeforeItsMemoryIs) {
+    open("A");
+    engine::GameObject* screen = engine::GameObject::create("Guarded");
+    Guard guard(screen);
+    keys.AddBackKeyHandler(&guard);
+    EXPECT_TRUE(keys.onBackKey());
+    EXPECT_EQ(guard.presses, 1);
+
+    engine::destroy(screen);  // deferred: the object still exists, marked destroyed
+    EXPECT_TRUE(keys.onBackKey());
+    EXPECT_EQ(guard.presses, 1);
+    EXPECT_EQ(presses, (std::vector<std::string>{"A"}));
+    EXPECT_EQ(keys.handlers().size(), 1u);
+}
+
 TEST_F(BackKeyTest, LocksNestAndAStrayUnlockIsRefused) {
     open("A");
     keys.setLockBack(true);

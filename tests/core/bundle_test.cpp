@@ -27,6 +27,8 @@ struct Unrelated {
 struct Plain {
     int x = 5;
 };
+// Its Derived part sits behind its Unrelated part: reads must adjust the address.
+struct Mixed : Unrelated, Derived {};
 
 TEST(BundleTest, TypedReadsMatchOnlyTheStoredType) {
     Bundle b;
@@ -67,7 +69,7 @@ TEST(BundleTest, TypedReadsMatchOnlyTheStoredType) {
     EXPECT_EQ(b.getValue<int64_t>("i64"), 7);
 }
 
-TEST(BundleTest, ClassValuesAnswerForTheirBasesOnly) {
+TEST(BundleTest, ClassValuesAnswerForEveryTypeTheObjectIs) {
     Bundle b;
     auto derived = std::make_shared<Derived>();
     b.setValue("obj", derived);
@@ -84,15 +86,30 @@ TEST(BundleTest, ClassValuesAnswerForTheirBasesOnly) {
     asBase->base = 9;
     EXPECT_EQ(derived->base, 9);
 
-    // A handle stored as the base is not handed out as the derived type.
+    // An object stored under its base type answers for the base and for its own type, not for
+    // an unrelated one; a plain base object never answers for the derived type.
     b.setValue("asBase", std::shared_ptr<Base>(derived));
-    EXPECT_EQ(b.getValue<std::shared_ptr<Derived>>("asBase"), nullptr);
-    EXPECT_NE(b.getValue<std::shared_ptr<Base>>("asBase"), nullptr);
+    EXPECT_EQ(*b.getTypeOf("asBase"), typeid(std::shared_ptr<Base>));
+    EXPECT_EQ(b.getValue<std::shared_ptr<Derived>>("asBase"), derived);
+    EXPECT_EQ(b.getValue<std::shared_ptr<Base>>("asBase").get(), derived.get());
+    EXPECT_EQ(b.getValue<std::shared_ptr<Unrelated>>("asBase"), nullptr);
+    b.setValue("baseOnly", std::make_shared<Base>());
+    EXPECT_EQ(b.getValue<std::shared_ptr<Derived>>("baseOnly"), nullptr);
+    EXPECT_NE(b.getValue<std::shared_ptr<Base>>("baseOnly"), nullptr);
+    auto mixed = std::make_shared<Mixed>();
+    b.setValue("mixed", std::shared_ptr<Base>(mixed));
+    EXPECT_EQ(b.getValue<std::shared_ptr<Unrelated>>("mixed").get(),
+              static_cast<Unrelated*>(mixed.get()));
+    EXPECT_EQ(b.getValue<std::shared_ptr<Derived>>("mixed").get(),
+              static_cast<Derived*>(mixed.get()));
 
     // A handle to const is never handed out as a handle to mutable.
     b.setValue("const", std::shared_ptr<const Derived>(derived));
     EXPECT_EQ(b.getValue<std::shared_ptr<Base>>("const"), nullptr);
     EXPECT_NE(b.getValue<std::shared_ptr<const Base>>("const"), nullptr);
+    b.setValue("constBase", std::shared_ptr<const Base>(derived));
+    EXPECT_EQ(b.getValue<std::shared_ptr<Derived>>("constBase"), nullptr);
+    EXPECT_EQ(b.getValue<std::shared_ptr<const Derived>>("constBase").get(), derived.get());
 
     // Class values never answer for value types and the other way round.
     EXPECT_EQ(b.getValue<int>("obj"), 0);

@@ -3,6 +3,8 @@
 #include "core_fixture.h"
 #include "fake_clock.h"
 
+#include <algorithm>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -186,7 +188,8 @@ TEST_F(QMTimeTest, CallbacksMayRegisterAndUnregisterDuringThePass) {
     EXPECT_EQ(QMTime::count(), 0u);
 }
 
-TEST_F(QMTimeTest, StopFromACallbackHaltsTheRestOfThePass) {
+TEST_F(QMTimeTest, StopFromACallbackTakesEffectFromTheNextFrame) {
+    // The pass that is running tests every timer; the stop holds the ones that come due later.
     QMTime::Register(
         "a", 0,
         [&] {
@@ -195,11 +198,29 @@ TEST_F(QMTimeTest, StopFromACallbackHaltsTheRestOfThePass) {
         },
         nullptr);
     QMTime::Register("b", 0, note("b"), nullptr);
+    QMTime::Register("c", 500, note("c"), nullptr);
     world.step(0.016);
-    EXPECT_EQ(fired, (std::vector<std::string>{"a"}));
+    std::sort(fired.begin(), fired.end());
+    EXPECT_EQ(fired, (std::vector<std::string>{"a", "b"}));
+    frameAfter(1000);
+    EXPECT_EQ(fired.size(), 2u);
     QMTime::Continue();
     world.step(0.016);
-    EXPECT_EQ(fired, (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(fired.back(), "c");
+}
+
+TEST_F(QMTimeTest, TargetsAtTheEndsOfTheClockNeitherWrapNorFireEarly) {
+    QMTime::Register("never", std::numeric_limits<int64_t>::max(), note("never"), nullptr);
+    QMTime::RegisterEndTime("far", std::numeric_limits<int64_t>::max(), note("far"), nullptr);
+    QMTime::RegisterEndTime("ancient", std::numeric_limits<int64_t>::min(), note("ancient"),
+                            nullptr, true);
+    EXPECT_EQ(QMTime::GetTimeMeter("never")->targetTime, std::numeric_limits<int64_t>::max());
+    frameAfter(1000);
+    EXPECT_EQ(fired, (std::vector<std::string>{"ancient"}));
+    EXPECT_EQ(QMTime::GetTimeMeter("ancient")->targetTime,
+              std::numeric_limits<int64_t>::min() + QMTime::kRepeatPeriodMs);
+    EXPECT_NE(QMTime::GetTimeMeter("never"), nullptr);
+    EXPECT_NE(QMTime::GetTimeMeter("far"), nullptr);
 }
 
 }  // namespace

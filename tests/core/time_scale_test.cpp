@@ -84,6 +84,38 @@ TEST_F(TimeScaleTest, AutoSkipAndResultClosingCountRealTime) {
     EXPECT_FALSE(manager().isAutoCloseResult);
 }
 
+// Reads the manager's flags while a countdown message is being delivered.
+class FlagReader : public core::IMsgHandler {
+public:
+    void HandleMessage(int32_t msgID, const core::BundlePtr&) override {
+        TimeScaleManager* m = TimeScaleManager::Instance();
+        seen.push_back(std::to_string(msgID) + (m->isAutoSkip ? " skip" : "") +
+                       (m->isAutoCloseResult ? " close" : ""));
+        if (destroyManager) engine::destroyNow(m->gameObject());
+    }
+    std::vector<std::string> seen;
+    bool destroyManager = false;
+};
+
+TEST_F(TimeScaleTest, MessagesArePostedBeforeTheFlagsChange) {
+    FlagReader reader;
+    core::MsgManager::Instance().AddMsgHandler(MsgID::AUTO_SKIP, &reader);
+    core::MsgManager::Instance().AddMsgHandler(MsgID::AUTO_CLOSE_WINPOPUP, &reader);
+    manager().AutoSkipByTime(1, 1);
+    for (int i = 0; i < 4; ++i) world.step(0.5);
+    EXPECT_EQ(reader.seen, (std::vector<std::string>{"22100 skip", "22101 close"}));
+    EXPECT_FALSE(manager().isAutoSkip);
+    EXPECT_FALSE(manager().isAutoCloseResult);
+
+    // A handler that takes the manager away at once leaves nothing dangling.
+    reader.destroyManager = true;
+    manager().AutoSkipByTime(1, 1);
+    for (int i = 0; i < 2; ++i) world.step(0.5);
+    EXPECT_EQ(reader.seen.size(), 3u);
+    EXPECT_EQ(TimeScaleManager::Instance(), nullptr);
+    core::MsgManager::Instance().RemoveMsgHandler(&reader);
+}
+
 TEST_F(TimeScaleTest, ClosingWithoutSkipWaitsForStopAutoFight) {
     manager().AutoSkipByTime(0, 5);
     for (int i = 0; i < 20; ++i) world.step(0.5);

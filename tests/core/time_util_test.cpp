@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <limits>
 #include <string>
 
 namespace {
@@ -95,6 +96,22 @@ TEST(TimeUtilTest, DeltasRoundUpToWholeSecondsExactly) {
     }
     EXPECT_EQ(TimeUtil::getTimeDeltaMS(now - 250), -250);
     EXPECT_EQ(TimeUtil::GetDelayTimer(), 2000);
+}
+
+TEST(TimeUtilTest, TimesAtTheEndsOfTheRangeSaturateInsteadOfWrapping) {
+    coretest::FakeClock clock;
+    constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
+    constexpr int64_t kMin = std::numeric_limits<int64_t>::min();
+    TimeUtil::init(int64_t{1'700'000'000'000});
+    EXPECT_EQ(TimeUtil::getTimeDeltaMS(kMin), kMin);
+    EXPECT_EQ(TimeUtil::getTimeDeltaSec(kMin), kMin / 1000);
+    EXPECT_EQ(TimeUtil::getTimeDeltaSec(kMax), (kMax - 1'700'000'000'000) / 1000 + 1);
+    EXPECT_EQ(TimeUtil::getPassTimeDeltaSec(kMin), kMax / 1000 + 1);
+
+    // A bogus base from the server at the end of the range.
+    TimeUtil::init(static_cast<uint64_t>(kMax));
+    clock.advanceMs(1000);
+    EXPECT_EQ(TimeUtil::getUTCTimeNow(), kMax);
 }
 
 TEST(TimeUtilTest, DatesConvertBetweenUnixTimeUtcAndTheDeviceZone) {

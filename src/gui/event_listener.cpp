@@ -11,6 +11,7 @@ UIEventListener* UIEventListener::Get(engine::GameObject& go) {
 
 void UIEventListener::clear() {
     m_onClick = nullptr;
+    m_onDoubleClick = nullptr;
     m_onPress = nullptr;
     m_onDrag = nullptr;
     m_onScroll = nullptr;
@@ -46,6 +47,12 @@ void UIEventListener::onScroll(float delta) {
 void UIEventListener::onHoverEnd() {
     if (!enabled() || !m_onHoverEnd) return;
     VoidFn fn = m_onHoverEnd;
+    fn(*gameObject());
+}
+
+void UIEventListener::onMessage(std::string_view name, const engine::MessageArg&) {
+    if (name != kDoubleClickMessage || !enabled() || !m_onDoubleClick) return;
+    VoidFn fn = m_onDoubleClick;
     fn(*gameObject());
 }
 

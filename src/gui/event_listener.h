@@ -1,10 +1,11 @@
-// The per-object event listener (replaceable click, press, drag, scroll and hover-end
-// callbacks) and `CallbackList`, the ordered callback list with one-shot entries that buttons,
-// toggles, sliders, inputs and tweens use for their notifications.
+// The per-object event listener (replaceable click, double-click, press, drag, scroll and
+// hover-end callbacks) and `CallbackList`, the ordered callback list with one-shot entries that
+// buttons, toggles, sliders, inputs and tweens use for their notifications.
 #pragma once
 
 #include <functional>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "engine/component.h"
@@ -17,6 +18,10 @@ class GameObject;
 }  // namespace engine
 
 namespace gui {
+
+// The named message the UI camera sends after the second of two quick clicks on one object.
+// The engine has no hook of its own for it: components read it in onMessage.
+inline constexpr std::string_view kDoubleClickMessage = "OnDoubleClick";
 
 // Callbacks in the order they were added. invoke() calls the entries present when it began:
 // an entry removed meanwhile is skipped, one added meanwhile waits for the next call, and a
@@ -103,12 +108,15 @@ public:
     static UIEventListener* Get(engine::GameObject& go);
 
     void setOnClick(VoidFn fn) { m_onClick = std::move(fn); }
+    // Runs on "OnDoubleClick", after the second click's own onClick.
+    void setOnDoubleClick(VoidFn fn) { m_onDoubleClick = std::move(fn); }
     void setOnPress(BoolFn fn) { m_onPress = std::move(fn); }
     // The delta is in screen pixels.
     void setOnDrag(VectorFn fn) { m_onDrag = std::move(fn); }
     void setOnScroll(FloatFn fn) { m_onScroll = std::move(fn); }
     void setOnHoverEnd(VoidFn fn) { m_onHoverEnd = std::move(fn); }
     bool hasOnClick() const { return static_cast<bool>(m_onClick); }
+    bool hasOnDoubleClick() const { return static_cast<bool>(m_onDoubleClick); }
     bool hasOnPress() const { return static_cast<bool>(m_onPress); }
     bool hasOnDrag() const { return static_cast<bool>(m_onDrag); }
     bool hasOnScroll() const { return static_cast<bool>(m_onScroll); }
@@ -121,11 +129,13 @@ public:
     void onDrag(engine::Vec2 delta) override;
     void onScroll(float delta) override;
     void onHoverEnd() override;
+    void onMessage(std::string_view name, const engine::MessageArg& arg) override;
 
     static void describe(engine::Fields& f);
 
 private:
     VoidFn m_onClick;
+    VoidFn m_onDoubleClick;
     BoolFn m_onPress;
     VectorFn m_onDrag;
     FloatFn m_onScroll;

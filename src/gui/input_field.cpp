@@ -120,6 +120,23 @@ UIInput* UIInput::selection() {
 
 void UIInput::setLabel(UILabel* label) {
     m_label = label;
+    if (label) m_defaultColor = label->color();
+    showText();
+}
+
+engine::Color UIInput::activeTextColor() const {
+    if (m_hasActiveColor) return m_activeColor;
+    UILabel* l = m_label.get();
+    return l ? l->color() : engine::Color::white();
+}
+
+void UIInput::setActiveTextColor(engine::Color color) {
+    // Until now the label's colour was its own: that is the one the default text keeps.
+    if (!m_hasActiveColor && hasAwoken()) {
+        if (UILabel* l = m_label.get()) m_defaultColor = l->color();
+    }
+    m_activeColor = color;
+    m_hasActiveColor = true;
     showText();
 }
 
@@ -147,9 +164,20 @@ bool UIInput::isSelected() const {
 }
 
 void UIInput::setSelected(bool selected) {
+    if (selected == isSelected()) return;
     if (selected) {
+        UIInput* previous = selection();
+        if (previous) previous->onSelect(false);
+        // The previous field's handler may have selected this one already.
+        if (isSelected()) return;
+    }
+    onSelect(selected);
+}
+
+void UIInput::onSelect(bool isSelected) {
+    if (isSelected) {
         g_selection = this;
-    } else if (isSelected()) {
+    } else if (this->isSelected()) {
         g_selection.reset();
     }
     showText();
@@ -269,19 +297,26 @@ void UIInput::onPress(bool pressed) {
 }
 
 void UIInput::onDisable() {
-    if (isSelected()) g_selection.reset();
-    showText();
+    if (isSelected()) {
+        onSelect(false);
+    } else {
+        showText();
+    }
 }
 
 void UIInput::awake() {
     m_caret = length();
+    if (UILabel* l = m_label.get()) m_defaultColor = l->color();
     showText();
 }
 
 void UIInput::showText() {
     UILabel* l = m_label.get();
     if (!l) return;
-    l->setText(m_value.empty() && !isSelected() ? m_defaultText : m_value);
+    bool showDefault = m_value.empty() && !isSelected();
+    l->setText(showDefault ? m_defaultText : m_value);
+    // Before awake the label may not have its own colour yet (templates load in any order).
+    if (m_hasActiveColor && hasAwoken()) l->setColor(showDefault ? m_defaultColor : m_activeColor);
 }
 
 void UIInput::describe(engine::Fields& f) {
@@ -289,6 +324,19 @@ void UIInput::describe(engine::Fields& f) {
         .value("defaultText", &UIInput::m_defaultText)
         .value("characterLimit", &UIInput::m_characterLimit)
         .value("validation", &UIInput::m_validation)
+        // null while unset, so that clones leave their label's colour alone as well.
+        .property<UIInput, nlohmann::json>(
+            "activeTextColor",
+            [](const UIInput& i) {
+                return i.m_hasActiveColor ? nlohmann::json(i.m_activeColor) : nlohmann::json();
+            },
+            [](UIInput& i, nlohmann::json j) {
+                if (j.is_null()) {
+                    i.m_hasActiveColor = false;
+                } else {
+                    i.setActiveTextColor(j.get<engine::Color>());
+                }
+            })
         .value("value", &UIInput::m_value);
 }
 

@@ -1,6 +1,7 @@
 // The text input field: a value edited at a caret through a keyboard stand-in (tests and the
 // line script type text into the selected field), a character limit, per-character validation
-// and change and submit callbacks; a label shows the value, or the default text while empty.
+// and change and submit callbacks; a label shows the value, or the default text while empty
+// and not selected (in the label's own colour, the value in the active text colour once set).
 #pragma once
 
 #include <functional>
@@ -36,6 +37,12 @@ public:
     void setLabel(UILabel* label);
     const std::string& defaultText() const { return m_defaultText; }
     void setDefaultText(std::string text);
+    // The label's colour while it shows the value (or the field is selected); the default text
+    // keeps the label's own colour, the one it had when the field took it or, when later, when
+    // the active colour was first set. Until set, the field leaves the label's colour alone and
+    // this reads the label's colour (white without a label).
+    engine::Color activeTextColor() const;
+    void setActiveTextColor(engine::Color color);
     // 0: no limit; counts characters (code points).
     int characterLimit() const { return m_characterLimit; }
     void setCharacterLimit(int limit);
@@ -56,7 +63,9 @@ public:
     void setCaretPosition(int position);
 
     // ---- the keyboard stand-in ----
-    // The selected field takes typed text; a click or a press selects a field.
+    // The selected field takes typed text; a click or a press selects a field. At most one
+    // field is selected: selecting one deselects the other first. onSelect runs only when a
+    // field's state changes.
     bool isSelected() const;
     void setSelected(bool selected);
     static UIInput* selection();
@@ -81,6 +90,12 @@ public:
 
     static void describe(engine::Fields& f);
 
+protected:
+    // The toolkit's selection handling (the field becomes or stops being the selection, and the
+    // label shows the value or the default text). Fields that react to selection override it
+    // and call this one.
+    virtual void onSelect(bool isSelected);
+
 private:
     char32_t validate(const std::u32string& text, int index, char32_t ch) const;
     bool insertChars(const std::u32string& chars);
@@ -90,6 +105,9 @@ private:
 
     engine::Ref<UILabel> m_label;
     std::string m_defaultText;
+    engine::Color m_defaultColor = engine::Color::white();
+    engine::Color m_activeColor = engine::Color::white();
+    bool m_hasActiveColor = false;
     int m_characterLimit = 0;
     Validation m_validation = Validation::None;
     Validator m_validator;

@@ -169,9 +169,11 @@ Vec4 UISprite::border() const {
 }
 
 Vec4 UISprite::drawingDimensions() const {
-    Vec4 v = UIWidget::drawingDimensions();
+    Vec2 po = pivotOffset();
+    float x0 = -po.x * m_width, y0 = -po.y * m_height;
+    Vec4 v{x0, y0, x0 + m_width, y0 + m_height};
     const UISpriteData* sp = sprite();
-    if (!sp || m_type == Type::Tiled || !sp->hasPadding()) return v;
+    if (!sp || m_type == Type::Tiled || !sp->hasPadding()) return applyDrawRegion(v);
     float sx, sy;
     if (m_type == Type::Sliced) {
         sx = sy = m_atlas->pixelSize();
@@ -181,8 +183,8 @@ Vec4 UISprite::drawingDimensions() const {
         sx = fullW > 0 ? m_width / fullW : 0;
         sy = fullH > 0 ? m_height / fullH : 0;
     }
-    return {v.x + sp->paddingLeft * sx, v.y + sp->paddingBottom * sy, v.z - sp->paddingRight * sx,
-            v.w - sp->paddingTop * sy};
+    return applyDrawRegion({v.x + sp->paddingLeft * sx, v.y + sp->paddingBottom * sy,
+                            v.z - sp->paddingRight * sx, v.w - sp->paddingTop * sy});
 }
 
 void UISprite::onFill(std::vector<Vec3>& verts, std::vector<Vec2>& uvs, std::vector<Color>& cols) {

@@ -55,7 +55,8 @@ public:
     // The atlas borders in UI units (left, bottom, right, top).
     engine::Vec4 border() const override;
     // Paddings trim the drawn rectangle: scaled with the widget for simple and filled sprites,
-    // at the atlas's pixel size for sliced ones; tiled sprites ignore them.
+    // at the atlas's pixel size for sliced ones; tiled sprites ignore them. The draw region
+    // then narrows what is left.
     engine::Vec4 drawingDimensions() const override;
     void onFill(std::vector<engine::Vec3>& verts, std::vector<engine::Vec2>& uvs,
                 std::vector<engine::Color>& cols) override;

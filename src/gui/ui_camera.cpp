@@ -11,6 +11,7 @@
 #include "engine/render/camera.h"
 #include "engine/transform.h"
 #include "engine/world.h"
+#include "gui/event_listener.h"
 #include "gui/panel.h"
 #include "gui/widget.h"
 
@@ -40,6 +41,10 @@ struct CameraSystem {
     Ref<GameObject> currentObject;
     Vec2 lastTouchPosition;
     engine::Vec3 lastHitPoint;
+
+    // The click that may open a double click: its object and unscaled time.
+    Ref<GameObject> lastClicked;
+    double lastClickTime = 0;
 };
 
 CameraSystem& system() {
@@ -153,7 +158,21 @@ void handleDown(int id, Vec2 pos, double now) {
     send(stored.pressed, Message::press(true));
 }
 
-void handleUp(int id, Vec2 pos) {
+// After a click on `clicked`: the second click of a pair on one object within the camera's
+// time is a double click, and uses the pair up.
+void noteClick(const Ref<GameObject>& clicked, const UICamera* camera, double now) {
+    CameraSystem& s = system();
+    double limit = camera ? camera->doubleClickTime() : UICamera::kDefaultDoubleClickTime;
+    if (clicked && s.lastClicked == clicked && now - s.lastClickTime <= limit) {
+        s.lastClicked.reset();
+        send(clicked, Message::named(std::string(kDoubleClickMessage)));
+        return;
+    }
+    s.lastClicked = clicked;
+    s.lastClickTime = now;
+}
+
+void handleUp(int id, Vec2 pos, double unscaledNow) {
     CameraSystem& s = system();
     if (s.ignored.erase(id)) return;
     auto it = s.touches.find(id);
@@ -168,7 +187,10 @@ void handleUp(int id, Vec2 pos) {
         bool allowed = st.clickNotification == UICamera::ClickNotification::Always ||
                        (st.clickNotification == UICamera::ClickNotification::BasedOnDelta &&
                         st.dragDistance <= threshold);
-        if (allowed && pressed && st.current == pressed) send(pressed, Message::click());
+        if (allowed && pressed && st.current == pressed) {
+            send(pressed, Message::click());
+            noteClick(pressed, st.camera.get(), unscaledNow);
+        }
         send(st.current, Message::hoverEnd());
     }
     s.touches.erase(id);
@@ -202,6 +224,7 @@ void removeDispatcher() {
         s.touches.clear();
     }
     s.ignored.clear();
+    s.lastClicked.reset();
     s.currentTouch = nullptr;
     s.currentTouchId = -1;
 }
@@ -304,6 +327,7 @@ void UICamera::dispatch(const std::vector<engine::InputEvent>& events) {
     CameraSystem& s = system();
     engine::World* world = s.world;
     double now = world ? world->time().time() : 0;
+    double unscaledNow = world ? world->time().unscaledTime() : 0;
     // Fingers the engine no longer knows (its input was cleared) must not hold touches.
     if (engine::Input* input = world ? engine::Input::find(*world) : nullptr) {
         std::erase_if(s.touches, [input](const auto& entry) {
@@ -324,7 +348,7 @@ void UICamera::dispatch(const std::vector<engine::InputEvent>& events) {
                 break;
             }
             case engine::InputEvent::Kind::TouchUp:
-                handleUp(e.touchId, e.position);
+                handleUp(e.touchId, e.position, unscaledNow);
                 break;
             case engine::InputEvent::Kind::Scroll:
                 handleScroll(e.position, e.scrollDelta);
@@ -358,7 +382,8 @@ void UICamera::onDisable() {
 
 void UICamera::describe(engine::Fields& f) {
     f.value("eventReceiverMask", &UICamera::m_eventReceiverMask)
-        .value("dragThreshold", &UICamera::m_dragThreshold);
+        .value("dragThreshold", &UICamera::m_dragThreshold)
+        .value("doubleClickTime", &UICamera::m_doubleClickTime);
 }
 
 }  // namespace gui

@@ -22,8 +22,11 @@
 //          When the object under the finger changes, hover-end goes to the one it left.
 //   up     press(false) to the pressed object; then click, when the finger is still over the
 //          pressed object and the touch's click notification allows it (Always: yes; None: no;
-//          BasedOnDelta: only when the path length is within dragThreshold); then hover-end
-//          to the object under the finger.
+//          BasedOnDelta: only when the path length is within dragThreshold); a click that
+//          comes no more than doubleClickTime (unscaled seconds) after the previous click on
+//          the same object is followed by the named message "OnDoubleClick" (see
+//          event_listener.h), and the pair is used up, so a third click starts a new one; then
+//          hover-end to the object under the finger.
 //   wheel  scroll(delta) to the object under the pointer.
 // A touch starts with ClickNotification::Always; a draggable may lower it during the touch.
 // Without allowMultiTouch, a finger that goes down while another is down is ignored.
@@ -49,6 +52,8 @@ namespace gui {
 class UICamera : public engine::Behaviour {
 public:
     enum class ClickNotification { None, Always, BasedOnDelta };
+
+    static constexpr double kDefaultDoubleClickTime = 0.35;
 
     struct TouchState {
         int id = 0;
@@ -86,6 +91,10 @@ public:
     void setEventReceiverMask(int mask) { m_eventReceiverMask = mask; }
     float dragThreshold() const { return m_dragThreshold; }
     void setDragThreshold(float pixels) { m_dragThreshold = pixels; }
+    // Longest time between two clicks on one object that still makes a double click, in
+    // unscaled seconds; the camera of the second touch decides.
+    double doubleClickTime() const { return m_doubleClickTime; }
+    void setDoubleClickTime(double seconds) { m_doubleClickTime = seconds; }
     // The engine camera on the same object, or null.
     engine::Camera* cachedCamera() const;
 
@@ -123,6 +132,7 @@ public:
 private:
     int m_eventReceiverMask = -1;
     float m_dragThreshold = 10;
+    double m_doubleClickTime = kDefaultDoubleClickTime;
 };
 
 // Registers the interaction components (camera, listener, controls, scroll views, springs,

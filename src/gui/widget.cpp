@@ -297,6 +297,29 @@ void UIWidget::setBrighten(float brighten) {
     markAsChanged();
 }
 
+void UIWidget::setDrawRegion(Vec4 region) {
+    if (std::isnan(region.x) || std::isnan(region.y) || std::isnan(region.z) ||
+        std::isnan(region.w)) {
+        engine::Log::warningf("{} on '{}': a draw region needs four numbers; it stays as it was",
+                              typeName(), gameObject() ? gameObject()->path() : std::string());
+        return;
+    }
+    region = {engine::clamp01(region.x), engine::clamp01(region.y), engine::clamp01(region.z),
+              engine::clamp01(region.w)};
+    if (region == m_drawRegion) return;
+    m_drawRegion = region;
+    markAsChanged();
+}
+
+Vec4 UIWidget::applyDrawRegion(Vec4 r) const {
+    const Vec4& d = m_drawRegion;
+    // Whole edges are returned as they are, free of rounding.
+    auto at = [](float lo, float hi, float f) {
+        return f == 0 ? lo : f == 1 ? hi : lo + (hi - lo) * f;
+    };
+    return {at(r.x, r.z, d.x), at(r.y, r.w, d.y), at(r.x, r.z, d.z), at(r.y, r.w, d.w)};
+}
+
 bool UIWidget::isVisible() const {
     if (!gameObject() || !isActiveAndEnabled()) return false;
     if (calculateFinalAlpha() <= 0.001f) return false;
@@ -367,7 +390,7 @@ Vec2 UIWidget::localSize() const {
 Vec4 UIWidget::drawingDimensions() const {
     Vec2 po = pivotOffset();
     float x0 = -po.x * m_width, y0 = -po.y * m_height;
-    return {x0, y0, x0 + m_width, y0 + m_height};
+    return applyDrawRegion({x0, y0, x0 + m_width, y0 + m_height});
 }
 
 void UIWidget::setMaterial(std::shared_ptr<engine::Material>) {
@@ -523,6 +546,9 @@ void UIWidget::describe(engine::Fields& f) {
     f.property<UIWidget, float>(
         "brighten", [](const UIWidget& w) { return w.m_brighten; },
         [](UIWidget& w, float v) { w.setBrighten(v); });
+    f.property<UIWidget, Vec4>(
+        "drawRegion", [](const UIWidget& w) { return w.m_drawRegion; },
+        [](UIWidget& w, Vec4 v) { w.setDrawRegion(v); });
 }
 
 // ---- bounds ----

@@ -176,6 +176,17 @@ public:
     float brighten() const { return m_brighten; }
     void setBrighten(float brighten);
 
+    // The part of the rectangle that is drawn, as fractions (left, bottom, right, top) of its
+    // width and height, each clamped to 0..1; (0, 0, 1, 1) draws all of it. It narrows the
+    // drawing dimensions (the texture coordinates stay), not the corners, so hit areas and
+    // anchors keep the full rectangle.
+    engine::Vec4 drawRegion() const { return m_drawRegion; }
+    void setDrawRegion(engine::Vec4 region);
+    // The rectangle (x0, y0, x1, y1) narrowed to the draw region: left = x0 + (x1 - x0) * x,
+    // bottom = y0 + (y1 - y0) * y, right = x0 + (x1 - x0) * z, top = y0 + (y1 - y0) * w, with the
+    // edges kept exactly where the fraction is 0 or 1.
+    engine::Vec4 applyDrawRegion(engine::Vec4 rect) const;
+
     // Drawn at all: active, final alpha above 0.001 and inside the panel's clip region.
     bool isVisible() const;
     bool hasVertices() const { return m_geometry.hasVertices(); }
@@ -204,8 +215,9 @@ public:
     Corners getSides(const engine::Transform* relativeTo) const override;
     // Derived classes that override onDisable call UIWidget::onDisable.
     void onDisable() override;
-    // (left, bottom, right, top) of the drawn rectangle in local units.
     virtual engine::Vec2 localSize() const;
+    // (left, bottom, right, top) of the drawn rectangle in local units, within the draw region.
+    // Overrides that compute their own rectangle pass it through applyDrawRegion.
     virtual engine::Vec4 drawingDimensions() const;
     virtual std::shared_ptr<engine::Material> material() const { return nullptr; }
     virtual void setMaterial(std::shared_ptr<engine::Material> material);
@@ -255,6 +267,7 @@ protected:
     engine::Color m_color = engine::Color::white();
     float m_saturation = 1;
     float m_brighten = 0;
+    engine::Vec4 m_drawRegion{0, 0, 1, 1};
     bool m_changed = true;
     UIGeometry m_geometry;
 

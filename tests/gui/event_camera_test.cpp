@@ -300,6 +300,75 @@ TEST_F(UICameraTest, TheWheelGoesToTheObjectUnderThePointer) {
     EXPECT_FLOAT_EQ(seen, 0.5f);
 }
 
+TEST_F(UICameraTest, TwoQuickClicksOnOneObjectMakeADoubleClick) {
+    GameObject* a = widget("A", panelGo, {0, 0, 0}, 100, 100);
+    GameObject* b = widget("B", panelGo, {200, 0, 0}, 100, 100);
+    for (auto [go, tag] : {std::pair{a, "A"}, std::pair{b, "B"}}) {
+        auto* listener = gui::UIEventListener::Get(*go);
+        std::string t = tag;
+        listener->setOnClick([this, t](GameObject&) { events.push_back(t + ".click"); });
+        listener->setOnDoubleClick([this, t](GameObject&) { events.push_back(t + ".double"); });
+    }
+    // Down in one frame, up in the next: each click lands 0.2 s after the one before.
+    auto click = [this](GameObject* go) {
+        ASSERT_TRUE(tap(*go));
+        frames(2);
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> run;
+        Events expect;
+    };
+    const Step steps[] = {
+        {"two clicks",
+         [&] {
+             click(a);
+             click(a);
+         },
+         {"A.click", "A.click", "A.double"}},
+        {"a third click starts a new pair", [&] { click(a); }, {"A.click"}},
+        {"which the fourth completes", [&] { click(a); }, {"A.click", "A.double"}},
+        {"a click elsewhere breaks the pair",
+         [&] {
+             click(a);
+             click(b);
+             click(a);
+         },
+         {"A.click", "B.click", "A.click"}},
+        {"too slow",
+         [&] {
+             frames(2);
+             click(a);
+         },
+         {"A.click"}},
+        {"the camera's time decides",
+         [&] {
+             uiCamera->setDoubleClickTime(0.15);
+             frames(3);
+             click(a);
+             click(a);
+             uiCamera->setDoubleClickTime(0.25);
+             click(a);
+         },
+         {"A.click", "A.click", "A.click", "A.double"}},
+        {"unscaled time counts",
+         [&] {
+             frames(3);
+             world.time().setTimeScale(10);
+             click(a);
+             click(a);
+             world.time().setTimeScale(1);
+         },
+         {"A.click", "A.click", "A.double"}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        events.clear();
+        step.run();
+        EXPECT_EQ(events, step.expect);
+    }
+}
+
 TEST_F(UICameraTest, AHandlerMayDestroyWhatItWasPressedOn) {
     GameObject* button = widget("Button", panelGo, {0, 0, 0}, 100, 100);
     logEvents(button, "B");
@@ -344,6 +413,29 @@ TEST(UIEventListenerTest, GetAddsOnceAndANewBindingReplacesTheOld) {
     listener->setEnabled(false);
     deliver(*go, Message::drag({0, 4}));
     EXPECT_EQ(seen, (Events{"second", "drag 3"}));
+}
+
+TEST(UIEventListenerTest, ADoubleClickArrivesByName) {
+    World world;
+    GameObject* go = GameObject::create("Go");
+    auto* listener = gui::UIEventListener::Get(*go);
+    int doubles = 0, clicks = 0;
+    listener->setOnDoubleClick([&](GameObject&) { ++doubles; });
+    listener->setOnClick([&](GameObject&) { ++clicks; });
+    EXPECT_TRUE(listener->hasOnDoubleClick());
+    // What the tutorial overlay sends to a real control.
+    deliver(*go, Message::named(std::string(gui::kDoubleClickMessage)));
+    deliver(*go, Message::named("OnDoubleTap"));
+    EXPECT_EQ(doubles, 1);
+    EXPECT_EQ(clicks, 0);
+    listener->setEnabled(false);
+    deliver(*go, Message::named(std::string(gui::kDoubleClickMessage)));
+    EXPECT_EQ(doubles, 1);
+    listener->setEnabled(true);
+    listener->clear();
+    EXPECT_FALSE(listener->hasOnDoubleClick());
+    deliver(*go, Message::named(std::string(gui::kDoubleClickMessage)));
+    EXPECT_EQ(doubles, 1);
 }
 
 TEST(UIEventListenerTest, ACallbackMayRebindItself) {

@@ -2,6 +2,7 @@
 // change and submit callbacks, selection by touch, the label; and the pop-up list.
 #include <gtest/gtest.h>
 
+#include "engine/templates.h"
 #include "gui/input_field.h"
 #include "gui/label.h"
 #include "gui/popup_list.h"
@@ -119,6 +120,97 @@ TEST_F(InputFieldTest, DisablingDropsTheSelection) {
     field->setEnabled(false);
     EXPECT_EQ(UIInput::selection(), nullptr);
     EXPECT_EQ(label->text(), "Enter a name");
+}
+
+TEST_F(InputFieldTest, TheValueTakesTheActiveColourAndTheDefaultTextKeepsTheLabelsOwn) {
+    const Color grey(0.5f, 0.5f, 0.5f, 1), black(0, 0, 0, 1);
+    // Until an active colour is set the field leaves the label's colour alone.
+    label->setColor(grey);
+    field->setValue("Ann");
+    EXPECT_EQ(label->color(), grey);
+    EXPECT_EQ(field->activeTextColor(), grey);
+    field->setValue("");
+
+    field->setActiveTextColor(black);
+    struct Step {
+        const char* what;
+        std::function<void()> run;
+        const char* text;
+        Color color;
+    };
+    const Step steps[] = {
+        {"empty shows the default text", [] {}, "Enter a name", grey},
+        {"a value", [&] { field->setValue("Ann"); }, "Ann", black},
+        {"emptied again", [&] { field->setValue(""); }, "Enter a name", grey},
+        {"selected while empty", [&] { field->setSelected(true); }, "", black},
+        {"deselected", [&] { field->setSelected(false); }, "Enter a name", grey},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.run();
+        EXPECT_EQ(label->text(), step.text);
+        EXPECT_EQ(label->color(), step.color);
+    }
+
+    // From a template, and cloned: a field without an active colour stays without one.
+    Templates::registerTemplate("test/Field", nlohmann::json::parse(R"({"name": "Field",
+        "components": [{"type": "UIInput", "label": "@Label", "defaultText": "Type",
+                        "activeTextColor": "000000"}],
+        "children": [{"name": "Label", "components": [{"type": "UILabel", "color": "808080"}]},
+                     {"name": "Plain", "components": [{"type": "UIInput", "label": "@Plain"},
+                                                      {"type": "UILabel", "color": "ff0000"}]}]})"));
+    GameObject* made = Templates::instantiate("test/Field", panelGo);
+    ASSERT_TRUE(made) << log.text();
+    GameObject* copy = instantiate(*made, panelGo);
+    for (GameObject* f : {made, copy}) {
+        SCOPED_TRACE(f->name());
+        auto* in = f->getComponent<UIInput>();
+        auto* shown = f->transform().find("Label")->gameObject()->getComponent<UILabel>();
+        EXPECT_EQ(shown->text(), "Type");
+        EXPECT_EQ(shown->color().toHex(), "808080");
+        in->setValue("x");
+        EXPECT_EQ(shown->color(), black);
+        GameObject* plain = f->transform().find("Plain")->gameObject();
+        plain->getComponent<UIInput>()->setValue("y");
+        EXPECT_EQ(plain->getComponent<UILabel>()->color().toHex(), "ff0000");
+    }
+    Templates::clearRegistered();
+}
+
+// A field that reacts to its selection, as a keyboard-lifting field does.
+class NotingInput : public UIInput {
+public:
+    std::vector<std::string>* notes = nullptr;
+
+protected:
+    void onSelect(bool isSelected) override {
+        UIInput::onSelect(isSelected);
+        notes->push_back(gameObject()->name() + (isSelected ? ".select" : ".deselect") +
+                         (this->isSelected() == isSelected ? "" : " (not applied)"));
+    }
+};
+
+TEST_F(InputFieldTest, SelectionHandlingRunsOnEachChangeOnly) {
+    field->setEnabled(false);
+    std::vector<std::string> notes;
+    auto make = [&](const char* name, float x) {
+        GameObject* g = widget(name, panelGo, {x, 200, 0}, 100, 40);
+        auto* in = g->addComponent<NotingInput>();
+        in->notes = &notes;
+        return in;
+    };
+    NotingInput* a = make("A", -100);
+    NotingInput* b = make("B", 100);
+
+    ASSERT_TRUE(tap(*a->gameObject()));
+    frames(3);
+    a->setSelected(true);
+    b->setSelected(true);
+    a->setSelected(false);
+    b->setEnabled(false);
+    EXPECT_EQ(notes,
+              (std::vector<std::string>{"A.select", "A.deselect", "B.select", "B.deselect"}));
+    EXPECT_EQ(UIInput::selection(), nullptr);
 }
 
 class PopupListTest : public InteractionTest {

@@ -200,7 +200,7 @@ TEST_F(LayoutTest, TemplateFieldsOfTheToolkitLoadAndRefuseBadValues) {
             {"type": "UIPanel", "depth": 4, "clipping": 1, "clipRegion": [0, 0, 200, 100]},
             {"type": "UISprite", "atlas": "test/Atlas", "spriteName": "sliced", "spriteType": 1,
              "pivot": "TopLeft", "width": 80, "height": 60, "depth": 2,
-             "leftAnchor": {"relative": 0.5, "absolute": 3}}]})"));
+             "leftAnchor": {"relative": 0.5, "absolute": 3}, "drawRegion": [0, 0.5, 2, 1]}]})"));
     engine::GameObject* good = engine::Templates::instantiate("test/Good");
     ASSERT_TRUE(good) << log.text();
     auto* panel = good->getComponent<gui::UIPanel>();
@@ -211,6 +211,7 @@ TEST_F(LayoutTest, TemplateFieldsOfTheToolkitLoadAndRefuseBadValues) {
     EXPECT_EQ(sprite->pivot(), gui::Pivot::TopLeft);
     EXPECT_EQ(sprite->width(), 80);
     EXPECT_EQ(sprite->leftAnchor().absolute, 3);
+    EXPECT_EQ(sprite->drawRegion(), engine::Vec4(0, 0.5f, 1, 1));
     EXPECT_TRUE(sprite->isValid());
 
     const char* bad[] = {

@@ -48,7 +48,9 @@ TEST_F(SliderTest, ValuesClampSnapAndNotifyOnChangeOnly) {
         EXPECT_FLOAT_EQ(slider->value(), c.out);
         int size = static_cast<int>(std::lround(200 * c.out));
         EXPECT_EQ(fg->enabled(), size >= fg->minWidth());
-        if (fg->enabled()) EXPECT_EQ(fg->width(), size);
+        if (fg->enabled()) {
+            EXPECT_EQ(fg->width(), size);
+        }
     }
     seen.clear();
     slider->setValue(slider->value());

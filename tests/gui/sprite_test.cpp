@@ -309,4 +309,55 @@ TEST_F(SpriteTest, TextureWidgetDrawsItsRectangleAndMirrorsByNegativeWidth) {
     EXPECT_TRUE(log.contains("no texture 'test/Nothing'"));
 }
 
+TEST_F(SpriteTest, DrawRegionNarrowsTheDrawnQuadButNotTheRectangle) {
+    auto* t = make("Picture")->addComponent<gui::UITexture>();
+    t->setMainTexture(engine::Resources::registerTexture("test/Card", 100, 50));
+    t->setDimensions(100, 50);
+    struct Case {
+        engine::Vec4 region;
+        engine::Vec4 stored;
+        Vec2 p0, p1;
+    };
+    // Centred 100 x 50: the full rectangle is (-50, -25) .. (50, 25).
+    const Case cases[] = {
+        {{0, 0, 1, 1}, {0, 0, 1, 1}, {-50, -25}, {50, 25}},
+        {{0, 0, 0.5f, 1}, {0, 0, 0.5f, 1}, {-50, -25}, {0, 25}},
+        {{0.25f, 0.5f, 0.75f, 1}, {0.25f, 0.5f, 0.75f, 1}, {-25, 0}, {25, 25}},
+        {{-1, 0.2f, 2, 0.6f}, {0, 0.2f, 1, 0.6f}, {-50, -15}, {50, 5}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.region.x << " " << c.region.z);
+        t->setDrawRegion(c.region);
+        EXPECT_EQ(t->drawRegion(), c.stored);
+        t->updateGeometry();
+        // The picture is squeezed into the region, not cropped.
+        expectQuad(t->geometry(), 0, c.p0, c.p1, {0, 0}, {1, 1});
+        // Hit areas and anchors keep the whole rectangle.
+        EXPECT_TRUE(engine::approx(t->localCorners()[0], Vec3(-50, -25, 0)));
+        EXPECT_TRUE(engine::approx(t->localCorners()[2], Vec3(50, 25, 0)));
+    }
+
+    // Not numbers: refused, the region and the geometry stay.
+    t->setDrawRegion({0, 0, 0.5f, 1});
+    t->updateGeometry();
+    log.clear();
+    t->setDrawRegion({std::nanf(""), 0, 1, 1});
+    EXPECT_EQ(t->drawRegion(), engine::Vec4(0, 0, 0.5f, 1));
+    EXPECT_TRUE(log.contains("draw region")) << log.text();
+    EXPECT_FALSE(t->updateGeometry());
+
+    // A sprite's paddings trim first, then the region narrows what is left: the padded 60 x 60
+    // sprite draws (10, 10) .. (50, 50), and the left half of that is (10, 10) .. (30, 50).
+    UISprite* s = sprite("padded", UISprite::Type::Simple, 60, 60);
+    s->setDrawRegion({0, 0, 0.5f, 1});
+    EXPECT_TRUE(s->updateGeometry());
+    expectQuad(s->geometry(), 0, {10, 10}, {30, 50}, {0, 0.3f}, {0.2f, 0.5f});
+    // A filled sprite fills within the region.
+    s->setType(UISprite::Type::Filled);
+    s->setFillDirection(UISprite::FillDirection::Horizontal);
+    s->setFillAmount(0.5f);
+    s->updateGeometry();
+    expectQuad(s->geometry(), 0, {10, 10}, {20, 50}, {0, 0.3f}, {0.1f, 0.5f});
+}
+
 }  // namespace

@@ -1,0 +1,340 @@
+#include "net/net_game_receive.h"
+
+#include <google/protobuf/descriptor.h>
+
+#include <cstdlib>
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "config/error_config.h"
+#include "core/bundle.h"
+#include "core/language_util.h"
+#include "core/msg_id.h"
+#include "core/msg_manager.h"
+#include "core/qm_time.h"
+#include "core/time_util.h"
+#include "net/event_steps.h"
+#include "net/net_game_request.h"
+#include "net/net_manager.h"
+#include "net/net_services.h"
+#include "net/reply_table.h"
+#include "protocol/catalogue.h"
+
+namespace net {
+
+namespace {
+
+constexpr int kOwnSubsystem = 4;
+constexpr int kSessionEndCode = -1811;
+constexpr int kPlayerPack = 8;  // E_PLAYER_PACK
+
+std::map<int, std::vector<NetGameReceive::Installer>>& installers() {
+    static std::map<int, std::vector<NetGameReceive::Installer>> all;
+    return all;
+}
+
+std::string text(std::string_view key) {
+    return core::LanguageUtil::Get(key);
+}
+
+const char* errorDescription(int code) {
+    switch (code) {
+        case -2013:
+            return "E_SERVER_NOT_OPEN";
+        case -2012:
+            return "E_USER_ACCOUNT_WHITE";
+        case -2011:
+            return "E_USER_ACCOUNT_FROZEN";
+        case -2010:
+        case -2009:
+            return "E_USER_ACCOUNT_PASS";
+        case -2007:
+            return "E_USER_LOGIN_ERR_CLIENT";
+        case -2006:
+            return "E_USER_LOGIN_ONLINE_NUM";
+        case -2005:
+            return "E_USER_ACCOUNT_CANNT_CREATE_ROLE";
+        case -2004:
+            return "E_USER_ACCOUNT_NOT_ALLOW";
+        case -2003:
+            return "E_USER_ACCOUNT_CREATE_DUPLICATE_NAME";
+        case -2002:
+            return "E_USER_ACCOUNT_CREATE_INVALID_NATION";
+        case -2001:
+            return "E_USER_ACCOUNT_CREATE_INVALID_NAME";
+        case -10005:
+            return "ERR_USER_ACCOUNT_CREATE_DUPLICATE_NAME";
+        case -10003:
+            return "ERR_SERVER_SERVICING";
+        case -10002:
+            return "ERR_GAME_VERSION_FAIL";
+        case -1401:
+            return "ERR_USER_ACCOUNT_PASSWORD_ERROR";
+        default:
+            return nullptr;
+    }
+}
+
+void toast(const std::string& content, ToastLength length) {
+    if (auto& show = netServices().showToast) show(content, length);
+}
+
+void alert(AlertRequest request) {
+    if (auto& show = netServices().showAlert) show(std::move(request));
+}
+
+void popup(const std::string& path, core::BundlePtr bundle) {
+    if (auto& show = netServices().showPopup) show(path, std::move(bundle));
+}
+
+}  // namespace
+
+// ---- the table ----
+
+void NetGameReceive::installHandlers(int subsystem, Installer installer) {
+    if (installer) installers()[subsystem].push_back(std::move(installer));
+}
+
+void NetGameReceive::clearInstalledHandlers() {
+    installers().clear();
+}
+
+void NetGameReceive::Initialize() {
+    std::set<int> subsystems;
+    for (const ReplyEntry& entry : replyTable()) subsystems.insert(entry.subsystem);
+    for (const auto& [subsystem, list] : installers()) subsystems.insert(subsystem);
+    for (int subsystem : subsystems) {
+        if (subsystem == kOwnSubsystem) registerOwn();
+        auto it = installers().find(subsystem);
+        if (it != installers().end()) {
+            // A copy: an installer may install further handlers for later managers.
+            std::vector<Installer> list = it->second;
+            for (const Installer& install : list) install(m_manager);
+        }
+        registerLeastForms(subsystem);
+    }
+}
+
+void NetGameReceive::registerOwn() {
+    m_manager.Register<module_core::PBMsgServerCloseSocketNotice>(
+        module_core::ID_SERVER_CLOSE_SOCKET_NOTICE, [this](protocol::MessageId id, auto notice) {
+            OnServerCloseSocket(id, std::move(notice));
+        });
+    m_manager.Register<module_core::PBMsgCommonErrorCode>(
+        module_core::ID_ERR_CODE_NOTICE,
+        [this](protocol::MessageId id, auto notice) { OnErrorNotice(id, std::move(notice)); });
+    m_manager.Register<module_core::PBMsgTimeVerifyRes>(
+        module_core::ID_S2C_TIME_VERIFY_RES,
+        [this](protocol::MessageId id, auto reply) { onVerifyTime(id, std::move(reply)); });
+}
+
+void NetGameReceive::registerLeastForms(int subsystem) {
+    namespace gp = google::protobuf;
+    for (const ReplyEntry& entry : replyTable()) {
+        if (entry.subsystem != subsystem) continue;
+        if (m_manager.protocolAnalyticals().count(entry.id) != 0) continue;
+        if (entry.id == module_core::ID_PLAYER_SESSION_NOTIFY) {
+            m_manager.Register<module_core::PBMsgPlayerSessionIDNotify>(
+                entry.id,
+                [this](protocol::MessageId id, auto notice) { OnSessionNotify(id, notice); });
+            continue;
+        }
+        const gp::Descriptor* type = protocol::bodyType(entry.id, protocol::Direction::ToClient);
+        if (type == nullptr) {
+            // The schema of this module is not part of the protocol yet: the frame is consumed
+            // so that the frames behind it are read.
+            std::string what = fmt::format("{} ({}): no schema gives {} yet; frame dropped",
+                                           entry.member, entry.id, entry.bodyClass);
+            m_manager.Register(entry.id, [what](protocol::MessageId, std::string_view) {
+                engine::Log::debug(what);
+            });
+            continue;
+        }
+        if (type->name() != entry.bodyClass) {
+            engine::Log::errorf("reply table: {} is listed with {} but its schema gives {}",
+                                protocol::describeId(entry.id), entry.bodyClass, type->full_name());
+        }
+        m_manager.Register(std::make_unique<ProtocolAnalyticalByDescriptor>(
+            entry.id, *type, [](protocol::MessageId id, std::shared_ptr<gp::Message>) {
+                engine::Log::debugf("{}: no handler installed; frame dropped",
+                                    protocol::describeId(id));
+            }));
+    }
+}
+
+// ---- the error notice ----
+
+void NetGameReceive::AddAnalysisEvent(int errorCode) {
+    auto& report = netServices().actionStatistic;
+    int step = std::abs(errorCode);
+    if (const char* description = errorDescription(errorCode)) {
+        if (report) report(event_steps::EVENT_ERROR, 0, step, description);
+        return;
+    }
+    if (step > 8000) return;
+    if (report) report(event_steps::EVNT_PLATFORM, 0, step, "Platform Error");
+}
+
+void NetGameReceive::OnErrorNotice(protocol::MessageId /*id*/,
+                                   std::shared_ptr<module_core::PBMsgCommonErrorCode> notice) {
+    NetServices& services = netServices();
+    const int code = notice->err_code();
+    AddAnalysisEvent(code);
+    engine::Log::warning("error code from server : " + std::to_string(code));
+
+    if (services.loginStatus && services.loginStatus() == LoginStatus::Logining) {
+        m_manager.DisableLoadingNet(NetManager::kLoginWaiter);
+        if (services.setLoginStatus) services.setLoginStatus(LoginStatus::Logout);
+    }
+
+    std::optional<ErrorRecord> record;
+    if (code == kSessionEndCode) {
+        if (services.platformLogOut) services.platformLogOut();
+        if (services.actionStatistic) {
+            services.actionStatistic(event_steps::EVENT_STARTCLIENT, 0,
+                                     event_steps::STARTCLIENT_STEP_LOGINGAME_FAIL,
+                                     "Script_NetGameReceive_1811");
+        }
+        record = ErrorRecord{code, static_cast<int>(config::ErrorAlertType::LoseEfficacy), "",
+                             text("Game_Login_Error")};
+    } else if (services.errorRecord) {
+        record = services.errorRecord(code);
+    }
+
+    if (!record) {
+        toast("unknown error : " + std::to_string(code), ToastLength::Long);
+    } else {
+        const ErrorRecord& row = *record;
+        switch (static_cast<config::ErrorAlertType>(row.alertType)) {
+            case config::ErrorAlertType::Common:
+                toast(core::LanguageUtil::Get("Error_ToastFormat", {row.title, row.content}),
+                      ToastLength::Short);
+                break;
+            case config::ErrorAlertType::CommonNoTitle:
+                toast(row.content, ToastLength::Short);
+                break;
+            case config::ErrorAlertType::FatalNoTitle:
+                toast(row.content, ToastLength::Short);
+                m_manager.Clear();
+                break;
+            case config::ErrorAlertType::LoseEfficacy: {
+                if (services.clearGuide) services.clearGuide();
+                if (services.clearStory) services.clearStory();
+                AlertRequest request;
+                request.content = row.content;
+                // Dropped behind another alert, the invalid session would go on; it waits
+                // instead.
+                bool otherAlert = services.alertExist && services.alertExist();
+                request.mode = otherAlert ? AlertMode::Queue : AlertMode::None;
+                request.onOK = [this] { endSession(); };
+                request.onClose = [this] {
+                    if (!m_manager.socket().IsConnected()) endSession();
+                };
+                alert(std::move(request));
+                break;
+            }
+            case config::ErrorAlertType::InsufficientGold: {
+                AlertRequest request;
+                request.content = text("DrawCard_NotEnough_Diamond");
+                request.containsCancel = true;
+                request.mode = AlertMode::None;
+                request.labelOK = text("Alert_Chongzhi");
+                request.labelCancel = text("Alert_toGet");
+                request.focusOK = true;
+                request.onOK = [this] { m_manager.GameRequest().EnterChargePage(); };
+                request.onCancel = [] {
+                    core::BundlePtr bundle = core::Bundle::create();
+                    bundle->setValue("item_id", 3);
+                    popup("panels/ItemCollectPopup", bundle);
+                };
+                alert(std::move(request));
+                core::MsgManager::Instance().SendMsg(core::MsgID::FAIRTEMPLE_ACTIVE_RESETDICE,
+                                                     nullptr);
+                break;
+            }
+            case config::ErrorAlertType::InsufficientSilver: {
+                AlertRequest request;
+                request.content = text("Common_Error_TongQian");
+                request.containsCancel = true;
+                request.mode = AlertMode::None;
+                request.labelOK = text("Hero_EvolutiontoZC");
+                request.focusOK = true;
+                request.onOK = [this] { m_manager.GameRequest().RequestBuyMoneyInfo(1); };
+                alert(std::move(request));
+                break;
+            }
+            case config::ErrorAlertType::InsufficientEnergy:
+                if (services.showAddEnergy) services.showAddEnergy(true);
+                break;
+            case config::ErrorAlertType::BagOverflow: {
+                AlertRequest request;
+                request.title = row.title;
+                request.content = row.content;
+                request.containsCancel = true;
+                request.mode = AlertMode::None;
+                request.labelOK = text("Bag_Buy");
+                request.labelCancel = text("Hero_toBag");
+                request.focusOK = true;
+                request.onOK = [this] { m_manager.GameRequest().BagBuyInfo(kPlayerPack); };
+                request.onCancel = [] {
+                    core::BundlePtr bundle = core::Bundle::create();
+                    bundle->setValue("Index", 1);
+                    popup("panels/PackPopup", bundle);
+                };
+                alert(std::move(request));
+                break;
+            }
+            case config::ErrorAlertType::NoEliteTimes:
+                core::MsgManager::Instance().SendMsg(core::MsgID::BATTLE_NO_ELITE_TIMES, nullptr);
+                break;
+            case config::ErrorAlertType::GuildMatchAlter: {
+                AlertRequest request;
+                request.content = row.content;
+                request.mode = AlertMode::Queue;
+                alert(std::move(request));
+                break;
+            }
+            default:
+                // None, positive values, -4, InsufficientEndurance and values below -12.
+                break;
+        }
+    }
+
+    // Screens hear of every refusal, also of a code the error table does not know.
+    core::BundlePtr bundle = core::Bundle::create();
+    bundle->setValue("error", notice);
+    core::MsgManager::Instance().SendMsg(core::MsgID::ON_SERVER_ERROR, bundle);
+    m_manager.ClearReceive();
+}
+
+void NetGameReceive::endSession() {
+    m_manager.DisConnect(NetState::State_ConLoseEfficacy);
+    const NetServices& services = netServices();
+    if (services.clearDataByLogout) services.clearDataByLogout();
+    if (services.changeLoginPanel) services.changeLoginPanel(LoginFrom::Disconnect);
+}
+
+// ---- the other core notices ----
+
+void NetGameReceive::OnServerCloseSocket(
+    protocol::MessageId /*id*/, std::shared_ptr<module_core::PBMsgServerCloseSocketNotice>) {
+    m_manager.DisConnect(NetState::State_ServerClose);
+}
+
+void NetGameReceive::onVerifyTime(protocol::MessageId /*id*/,
+                                  std::shared_ptr<module_core::PBMsgTimeVerifyRes> reply) {
+    core::TimeUtil::init(reply->server_time());
+    m_manager.endTimeVerification();
+    core::QMTime::Continue();
+}
+
+void NetGameReceive::OnSessionNotify(
+    protocol::MessageId /*id*/, std::shared_ptr<module_core::PBMsgPlayerSessionIDNotify> notice) {
+    m_manager.sessionId = notice->session_id();
+    m_manager.setSequence(notice->msg_sequence());
+}
+
+}  // namespace net

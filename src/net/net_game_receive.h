@@ -1,0 +1,67 @@
+// The reply handlers: the network client's own (the error notice, the server's close notice, the
+// time verification answer) and the table that gives every message id the server may send a
+// decoder and a handler. Subsystems install their handlers before the table is built; an id
+// whose subsystem installed none gets a least handler that decodes the frame and drops it.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "engine/log.h"
+#include "protocol/message_id.h"
+#include "protocol/module_core.pb.h"
+
+namespace net {
+
+class NetManager;
+
+class NetGameReceive {
+public:
+    // Registers one subsystem's handlers on the manager being built (NetManager::Register).
+    using Installer = std::function<void(NetManager&)>;
+
+    explicit NetGameReceive(NetManager& manager) : m_manager(manager) {}
+
+    // Fills the manager's table: subsystem by subsystem in ascending order, first the installed
+    // handlers, then least handlers for the subsystem's remaining ids of the table. The first
+    // registration of an id wins.
+    void Initialize();
+
+    // Handlers installed later take effect in the next manager that is built. A subsystem may
+    // install several times; its installers run in order.
+    static void installHandlers(int subsystem, Installer installer);
+    static void clearInstalledHandlers();
+
+    // 1039: the server refused a request or ended the session.
+    void OnErrorNotice(protocol::MessageId id,
+                       std::shared_ptr<module_core::PBMsgCommonErrorCode> notice);
+    // One statistics event for an error code.
+    static void AddAnalysisEvent(int errorCode);
+    // 1038: the server closes the connection.
+    void OnServerCloseSocket(protocol::MessageId id,
+                             std::shared_ptr<module_core::PBMsgServerCloseSocketNotice> notice);
+    // 1068: the server time for the verification sent after a resume.
+    void onVerifyTime(protocol::MessageId id,
+                      std::shared_ptr<module_core::PBMsgTimeVerifyRes> reply);
+    // 1042, until the login subsystem installs its own: the session id and sequence base that
+    // every later request carries.
+    void OnSessionNotify(protocol::MessageId id,
+                         std::shared_ptr<module_core::PBMsgPlayerSessionIDNotify> notice);
+
+    // True for a present message; an absent one is logged.
+    template <typename T>
+    static bool DataNullChecker(const std::shared_ptr<T>& message) {
+        if (message) return true;
+        engine::Log::error("@service manager, please check data of send!!!");
+        return false;
+    }
+
+private:
+    void registerOwn();
+    void registerLeastForms(int subsystem);
+    void endSession();
+
+    NetManager& m_manager;
+};
+
+}  // namespace net

@@ -1,0 +1,70 @@
+// The test server as a program, for the demo: it serves the login of an existing role on every
+// connection, answers the time verification, and prints each request it reads.
+#include <CLI/CLI.hpp>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "protocol/catalogue.h"
+#include "testing/http/loopback_server.h"
+#include "testing/server/scripts.h"
+#include "testing/server/test_server.h"
+
+int main(int argc, char** argv) {
+    CLI::App app{"Game server of the tests and the demo"};
+    int port = 20000;
+    double seconds = 0;
+    testserver::LoginScript script;
+    app.add_option("--port", port, "TCP port on 127.0.0.1 (0: a free one)");
+    app.add_option("--seconds", seconds, "Stop after this many seconds (0: run until killed)");
+    app.add_option("--session", script.sessionId, "Session id of the session notice");
+    app.add_option("--sequence", script.sequenceBase, "Sequence base of the session notice");
+    app.add_option("--role-name", script.roleName, "Name of the sample role");
+    std::string serverList;
+    app.add_option("--serverlist", serverList,
+                   "A server list file to serve over loopback HTTP at /serverlist.xml")
+        ->check(CLI::ExistingFile);
+    CLI11_PARSE(app, argc, argv);
+
+    testserver::TestServer server(port);
+    server.onConnection([&server, &script](int) {
+        server.awaitConnection();
+        testserver::addLoginSteps(server, script);
+    });
+    testserver::answerTimeVerification(server, script.serverTimeMs);
+    std::printf("test server listening on %s\n", server.address().c_str());
+    if (!serverList.empty()) {
+        std::ifstream file(serverList, std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        server.serveText("/serverlist.xml", std::move(text), "text/xml");
+        std::printf("server list at %s\n", server.http().url("/serverlist.xml").c_str());
+    }
+    std::fflush(stdout);
+
+    auto start = std::chrono::steady_clock::now();
+    std::size_t printed = 0;
+    while (true) {
+        server.waitUntil([&] { return server.frameCount() > printed; },
+                         std::chrono::milliseconds(500));
+        std::vector<testserver::ClientFrame> frames = server.frames();
+        for (; printed < frames.size(); ++printed) {
+            const testserver::ClientFrame& f = frames[printed];
+            std::printf("connection %d: %s session %llu sequence %u, %zu body bytes%s\n",
+                        f.connection, protocol::describeId(f.id).c_str(),
+                        static_cast<unsigned long long>(f.sessionId), f.sequence, f.body.size(),
+                        f.decodeFailed ? " (body did not decode)" : "");
+        }
+        for (const std::string& failure : server.failures()) {
+            std::printf("failure: %s\n", failure.c_str());
+        }
+        std::fflush(stdout);
+        if (seconds > 0 &&
+            std::chrono::steady_clock::now() - start > std::chrono::duration<double>(seconds)) {
+            break;
+        }
+    }
+    return 0;
+}

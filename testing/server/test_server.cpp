@@ -1,0 +1,493 @@
+#include "testing/server/test_server.h"
+
+#include <asio/io_context.hpp>
+#include <asio/ip/tcp.hpp>
+#include <asio/post.hpp>
+#include <asio/steady_timer.hpp>
+#include <asio/write.hpp>
+
+#include <array>
+#include <condition_variable>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <stdexcept>
+#include <thread>
+
+#include "engine/log.h"
+#include "net/wire_frame.h"
+#include "protocol/catalogue.h"
+#include "protocol/wire.h"
+#include "testing/http/loopback_server.h"
+
+namespace testserver {
+
+using asio::ip::tcp;
+
+namespace {
+
+struct Step {
+    enum class Kind { AwaitConnection, Expect, Write, Hold, Close, Call };
+    Kind kind = Kind::Call;
+    protocol::MessageId id = 0;
+    TestServer::Millis timeout{0};
+    TestServer::Check check;
+    std::string bytes;
+    std::function<void()> fn;
+    // Expect: the time-out timer runs; serial names the step for its handler.
+    bool started = false;
+    std::uint64_t serial = 0;
+};
+
+struct Connection {
+    explicit Connection(asio::io_context& io) : socket(io) {}
+    int index = 0;
+    tcp::socket socket;
+    std::array<char, 65536> readBuffer{};
+    std::string pending;  // bytes read that do not make a whole frame yet
+    std::deque<std::string> writes;
+    bool writing = false;
+    bool open = true;
+    std::vector<std::size_t> frames;  // indices into Impl::frames
+    std::vector<bool> taken;          // per frame: an expectation took it
+};
+
+}  // namespace
+
+struct TestServer::Impl {
+    asio::io_context io;
+    tcp::acceptor acceptor{io};
+    asio::steady_timer expectTimer{io};
+    std::thread thread;
+
+    mutable std::recursive_mutex mutex;
+    mutable std::condition_variable_any changed;
+    std::deque<Step> steps;
+    std::uint64_t nextSerial = 1;
+    std::vector<std::shared_ptr<Connection>> connections;
+    int claimed = -1;  // the connection the script works on
+    int releases = 0;
+    std::vector<ClientFrame> frames;
+    std::vector<std::string> failures;
+    std::map<protocol::MessageId, Answer> answers;
+    std::function<void(int)> onConnection;
+    std::unique_ptr<httptest::LoopbackServer> http;
+    bool running = false;  // advance() is on the stack
+
+    void notify() { changed.notify_all(); }
+
+    void fail(std::string what) {
+        engine::Log::warning("test server: " + what);
+        failures.push_back(std::move(what));
+    }
+
+    Connection* current() {
+        if (claimed < 0 || claimed >= static_cast<int>(connections.size())) return nullptr;
+        return connections[static_cast<std::size_t>(claimed)].get();
+    }
+
+    void push(Step step) {
+        std::lock_guard<std::recursive_mutex> lock(mutex);
+        step.serial = nextSerial++;
+        steps.push_back(std::move(step));
+        asio::post(io, [this] { advance(); });
+    }
+
+    // ---- connections ----
+
+    void accept() {
+        auto connection = std::make_shared<Connection>(io);
+        acceptor.async_accept(connection->socket, [this, connection](const asio::error_code& ec) {
+            if (ec) return;  // the acceptor closed
+            {
+                std::lock_guard<std::recursive_mutex> lock(mutex);
+                asio::error_code ignored;
+                connection->socket.set_option(tcp::no_delay(true), ignored);
+                connection->index = static_cast<int>(connections.size());
+                connections.push_back(connection);
+                if (onConnection) onConnection(connection->index);
+                read(connection);
+                advance();
+                notify();
+            }
+            accept();
+        });
+    }
+
+    void read(const std::shared_ptr<Connection>& connection) {
+        connection->socket.async_read_some(
+            asio::buffer(connection->readBuffer),
+            [this, connection](const asio::error_code& ec, std::size_t n) {
+                std::lock_guard<std::recursive_mutex> lock(mutex);
+                if (ec) {
+                    connection->open = false;
+                    asio::error_code ignored;
+                    connection->socket.close(ignored);
+                    advance();
+                    notify();
+                    return;
+                }
+                connection->pending.append(connection->readBuffer.data(), n);
+                takeFrames(*connection);
+                if (connection->open) read(connection);
+                advance();
+                notify();
+            });
+    }
+
+    void takeFrames(Connection& connection) {
+        while (connection.open && connection.pending.size() >= net::kRequestHeaderSize) {
+            std::optional<net::RequestHeader> header = net::parseRequestHeader(connection.pending);
+            if (header->length < net::kRequestHeaderSize) {
+                fail("connection " + std::to_string(connection.index) + ": frame length " +
+                     std::to_string(header->length) + " is shorter than its header");
+                close(connection);
+                return;
+            }
+            if (connection.pending.size() < header->length) return;
+            ClientFrame frame;
+            frame.connection = connection.index;
+            frame.id = header->id;
+            frame.length = header->length;
+            frame.sessionId = header->sessionId;
+            frame.sequence = header->sequence;
+            frame.raw = connection.pending.substr(0, header->length);
+            frame.body = frame.raw.substr(net::kRequestHeaderSize);
+            connection.pending.erase(0, header->length);
+            if (const auto* type = protocol::bodyType(frame.id, protocol::Direction::ToServer)) {
+                frame.message = protocol::decode(*type, frame.body, frame.id);
+                frame.decodeFailed = frame.message == nullptr;
+            }
+            connection.frames.push_back(frames.size());
+            connection.taken.push_back(false);
+            frames.push_back(frame);
+            auto it = answers.find(frame.id);
+            if (it != answers.end()) {
+                for (std::string& bytes : it->second(frame)) write(connection, std::move(bytes));
+            }
+        }
+    }
+
+    void write(Connection& connection, std::string bytes) {
+        if (!connection.open) {
+            fail("connection " + std::to_string(connection.index) + " is closed; write dropped");
+            return;
+        }
+        connection.writes.push_back(std::move(bytes));
+        flush(connection);
+    }
+
+    void flush(Connection& connection) {
+        if (connection.writing || connection.writes.empty() || !connection.open) return;
+        connection.writing = true;
+        std::shared_ptr<Connection> keep = connections[static_cast<std::size_t>(connection.index)];
+        asio::async_write(connection.socket, asio::buffer(connection.writes.front()),
+                          [this, keep](const asio::error_code& ec, std::size_t) {
+                              std::lock_guard<std::recursive_mutex> lock(mutex);
+                              keep->writing = false;
+                              if (!keep->writes.empty()) keep->writes.pop_front();
+                              if (ec) {
+                                  keep->open = false;
+                                  keep->writes.clear();
+                              }
+                              flush(*keep);
+                              advance();
+                              notify();
+                          });
+    }
+
+    void close(Connection& connection) {
+        if (!connection.open) return;
+        connection.open = false;
+        connection.writes.clear();
+        asio::error_code ignored;
+        connection.socket.shutdown(tcp::socket::shutdown_both, ignored);
+        connection.socket.close(ignored);
+    }
+
+    // ---- the script ----
+
+    // Runs steps until one has to wait. Called with the mutex held, on the server thread.
+    void advance() {
+        if (running) return;
+        running = true;
+        while (!steps.empty()) {
+            Step& step = steps.front();
+            if (!runStep(step)) break;
+            steps.pop_front();
+        }
+        running = false;
+        notify();
+    }
+
+    // True when the step is done.
+    bool runStep(Step& step) {
+        switch (step.kind) {
+            case Step::Kind::AwaitConnection:
+                if (claimed + 1 >= static_cast<int>(connections.size())) return false;
+                ++claimed;
+                return true;
+            case Step::Kind::Expect:
+                return runExpect(step);
+            case Step::Kind::Write: {
+                Connection* connection = current();
+                if (connection == nullptr) {
+                    fail("a write came before any connection was awaited");
+                } else {
+                    write(*connection, std::move(step.bytes));
+                }
+                return true;
+            }
+            case Step::Kind::Hold:
+                if (releases == 0) return false;
+                --releases;
+                return true;
+            case Step::Kind::Close: {
+                Connection* connection = current();
+                if (connection == nullptr) return true;
+                if (connection->open && (connection->writing || !connection->writes.empty())) {
+                    return false;
+                }
+                close(*connection);
+                return true;
+            }
+            case Step::Kind::Call:
+                if (step.fn) step.fn();
+                return true;
+        }
+        return true;
+    }
+
+    bool runExpect(Step& step) {
+        Connection* connection = current();
+        if (connection != nullptr) {
+            for (std::size_t i = 0; i < connection->frames.size(); ++i) {
+                if (connection->taken[i]) continue;
+                const ClientFrame& frame = frames[connection->frames[i]];
+                if (frame.id != step.id) continue;
+                connection->taken[i] = true;
+                if (step.check) {
+                    std::string problem = step.check(frame);
+                    if (!problem.empty()) {
+                        fail("frame " + std::to_string(step.id) + ": " + problem);
+                    }
+                }
+                expectTimer.cancel();
+                return true;
+            }
+        }
+        if (!step.started) {
+            step.started = true;
+            std::uint64_t serial = step.serial;
+            expectTimer.expires_after(step.timeout);
+            expectTimer.async_wait([this, serial](const asio::error_code& ec) {
+                if (ec) return;
+                std::lock_guard<std::recursive_mutex> lock(mutex);
+                if (steps.empty() || steps.front().serial != serial) return;
+                fail("expected frame " + std::to_string(steps.front().id) +
+                     " did not come within " + std::to_string(steps.front().timeout.count()) +
+                     " ms");
+                steps.pop_front();
+                advance();
+            });
+        }
+        return false;
+    }
+
+    bool idle() const {
+        if (!steps.empty() && steps.front().kind != Step::Kind::Hold) return false;
+        for (const auto& connection : connections) {
+            if (connection->open && (connection->writing || !connection->writes.empty())) {
+                return false;
+            }
+        }
+        return true;
+    }
+};
+
+TestServer::TestServer(int port) : m_impl(std::make_unique<Impl>()) {
+    Impl& impl = *m_impl;
+    tcp::endpoint endpoint(asio::ip::make_address_v4("127.0.0.1"),
+                           static_cast<unsigned short>(port));
+    impl.acceptor.open(endpoint.protocol());
+    impl.acceptor.set_option(tcp::acceptor::reuse_address(true));
+    impl.acceptor.bind(endpoint);
+    impl.acceptor.listen();
+    m_port = impl.acceptor.local_endpoint().port();
+    impl.accept();
+    impl.thread = std::thread([&impl] {
+        try {
+            impl.io.run();
+        } catch (const std::exception& e) {
+            engine::Log::error(std::string("test server stopped: ") + e.what());
+        }
+    });
+}
+
+TestServer::~TestServer() {
+    Impl& impl = *m_impl;
+    asio::post(impl.io, [&impl] {
+        std::lock_guard<std::recursive_mutex> lock(impl.mutex);
+        asio::error_code ignored;
+        impl.acceptor.close(ignored);
+        impl.expectTimer.cancel();
+        for (auto& connection : impl.connections) impl.close(*connection);
+    });
+    impl.io.stop();
+    if (impl.thread.joinable()) impl.thread.join();
+    asio::error_code ignored;
+    impl.acceptor.close(ignored);
+    for (auto& connection : impl.connections) {
+        connection->socket.close(ignored);
+    }
+}
+
+std::string TestServer::address() const {
+    return "127.0.0.1:" + std::to_string(m_port);
+}
+
+std::string TestServer::frame(protocol::MessageId id, const google::protobuf::Message& message) {
+    std::optional<std::string> body = protocol::encode(message, id);
+    if (!body)
+        throw std::invalid_argument("message of frame " + std::to_string(id) +
+                                    " cannot be encoded");
+    std::optional<std::string> bytes = net::buildServerFrame(id, *body);
+    if (!bytes) throw std::invalid_argument("frame " + std::to_string(id) + " is too long");
+    return *bytes;
+}
+
+TestServer& TestServer::awaitConnection() {
+    Step step;
+    step.kind = Step::Kind::AwaitConnection;
+    m_impl->push(std::move(step));
+    return *this;
+}
+
+TestServer& TestServer::expect(protocol::MessageId id, Check check, Millis timeout) {
+    Step step;
+    step.kind = Step::Kind::Expect;
+    step.id = id;
+    step.check = std::move(check);
+    step.timeout = timeout;
+    m_impl->push(std::move(step));
+    return *this;
+}
+
+TestServer& TestServer::send(protocol::MessageId id, const google::protobuf::Message& message) {
+    return sendRaw(frame(id, message));
+}
+
+TestServer& TestServer::sendRaw(std::string bytes) {
+    Step step;
+    step.kind = Step::Kind::Write;
+    step.bytes = std::move(bytes);
+    m_impl->push(std::move(step));
+    return *this;
+}
+
+TestServer& TestServer::sendCoalesced(const std::vector<std::string>& frames) {
+    std::string bytes;
+    for (const std::string& f : frames) bytes += f;
+    return sendRaw(std::move(bytes));
+}
+
+TestServer& TestServer::sendSplit(std::string frame, std::size_t at) {
+    at = std::min(at, frame.size());
+    sendRaw(frame.substr(0, at));
+    hold();
+    return sendRaw(frame.substr(at));
+}
+
+TestServer& TestServer::hold() {
+    Step step;
+    step.kind = Step::Kind::Hold;
+    m_impl->push(std::move(step));
+    return *this;
+}
+
+TestServer& TestServer::closeConnection() {
+    Step step;
+    step.kind = Step::Kind::Close;
+    m_impl->push(std::move(step));
+    return *this;
+}
+
+TestServer& TestServer::call(std::function<void()> fn) {
+    Step step;
+    step.kind = Step::Kind::Call;
+    step.fn = std::move(fn);
+    m_impl->push(std::move(step));
+    return *this;
+}
+
+void TestServer::proceed() {
+    std::lock_guard<std::recursive_mutex> lock(m_impl->mutex);
+    ++m_impl->releases;
+    asio::post(m_impl->io, [impl = m_impl.get()] {
+        std::lock_guard<std::recursive_mutex> inner(impl->mutex);
+        impl->advance();
+    });
+}
+
+void TestServer::answer(protocol::MessageId request, Answer answer) {
+    std::lock_guard<std::recursive_mutex> lock(m_impl->mutex);
+    m_impl->answers[request] = std::move(answer);
+}
+
+void TestServer::onConnection(std::function<void(int)> fn) {
+    std::lock_guard<std::recursive_mutex> lock(m_impl->mutex);
+    m_impl->onConnection = std::move(fn);
+}
+
+bool TestServer::waitUntil(const std::function<bool()>& pred, Millis timeout) const {
+    std::unique_lock<std::recursive_mutex> lock(m_impl->mutex);
+    return m_impl->changed.wait_for(lock, timeout, pred);
+}
+
+bool TestServer::waitForFrames(std::size_t count, Millis timeout) const {
+    return waitUntil([this, count] { return m_impl->frames.size() >= count; }, timeout);
+}
+
+bool TestServer::waitIdle(Millis timeout) const {
+    return waitUntil([this] { return m_impl->idle(); }, timeout);
+}
+
+std::vector<ClientFrame> TestServer::frames() const {
+    std::lock_guard<std::recursive_mutex> lock(m_impl->mutex);
+    return m_impl->frames;
+}
+
+std::size_t TestServer::frameCount() const {
+    std::lock_guard<std::recursive_mutex> lock(m_impl->mutex);
+    return m_impl->frames.size();
+}
+
+std::vector<std::string> TestServer::failures() const {
+    std::lock_guard<std::recursive_mutex> lock(m_impl->mutex);
+    return m_impl->failures;
+}
+
+int TestServer::connectionCount() const {
+    std::lock_guard<std::recursive_mutex> lock(m_impl->mutex);
+    return static_cast<int>(m_impl->connections.size());
+}
+
+bool TestServer::isOpen(int connection) const {
+    std::lock_guard<std::recursive_mutex> lock(m_impl->mutex);
+    if (connection < 0 || connection >= static_cast<int>(m_impl->connections.size())) {
+        return false;
+    }
+    return m_impl->connections[static_cast<std::size_t>(connection)]->open;
+}
+
+httptest::LoopbackServer& TestServer::http() {
+    std::lock_guard<std::recursive_mutex> lock(m_impl->mutex);
+    if (!m_impl->http) m_impl->http = std::make_unique<httptest::LoopbackServer>();
+    return *m_impl->http;
+}
+
+void TestServer::serveText(const std::string& path, std::string body, std::string contentType) {
+    http().answer(path, 200, std::move(body), std::move(contentType));
+}
+
+}  // namespace testserver

@@ -1,0 +1,275 @@
+// The send queue and the awaited reply against the test server over loopback: sequence and
+// session in the header, queueing while connecting, the start-up gate, the spinner and the
+// waiting alert at their exact updates, and the retry's identical bytes.
+#include <gtest/gtest.h>
+
+#include "core/back_key_manager.h"
+#include "net/net_game_receive.h"
+#include "net_fixture.h"
+#include "protocol/module_battle.pb.h"
+#include "protocol/module_core.pb.h"
+#include "protocol/module_hero.pb.h"
+#include "testing/server/scripts.h"
+
+namespace nettest {
+namespace {
+
+using module_core::PBMsgTimeVerifyReq;
+
+// A request with a body, so that frames differ by more than their header.
+module_hero::PBMsgUsePropsReq itemUse(int pos) {
+    module_hero::PBMsgUsePropsReq request;
+    request.set_pack_pos(pos);
+    request.set_num(1);
+    return request;
+}
+
+constexpr protocol::MessageId kAreaReq = 5123;
+constexpr protocol::MessageId kAreaRes = module_battle::ID_S2C_SEND_AREA_INFO;  // 5124
+constexpr protocol::MessageId kStagesReq = 5143;
+constexpr protocol::MessageId kStagesRes = module_battle::ID_S2C_STAGES_INFO_RES;  // 5144
+
+class ManagerTest : public NetTest {
+protected:
+    void SetUp() override {
+        server.awaitConnection();
+        connect();
+    }
+
+    // Sends the reply frame and runs the update that reads it.
+    void reply(protocol::MessageId id, const google::protobuf::Message& message) {
+        server.send(id, message);
+        ASSERT_TRUE(server.waitIdle());
+        updateWhenReadable();
+    }
+};
+
+TEST_F(ManagerTest, SessionNoticeSetsTheHeaderOfLaterRequests) {
+    // Before any session notice: session 0, and the first request carries 1.
+    ASSERT_TRUE(net().SendPbNetMessage(2080, itemUse(1)));
+    ASSERT_TRUE(server.waitForFrames(1));
+    EXPECT_EQ(server.frames()[0].sessionId, 0u);
+    EXPECT_EQ(server.frames()[0].sequence, 1u);
+
+    module_core::PBMsgPlayerSessionIDNotify session;
+    session.set_session_id(0x0102030405060708ULL);
+    session.set_msg_sequence(0x01020304);
+    reply(module_core::ID_PLAYER_SESSION_NOTIFY, session);
+
+    ASSERT_TRUE(net().SendPbNetMessage(2080, itemUse(2)));
+    ASSERT_TRUE(net().SendPbNetMessage(2080, itemUse(3)));
+    ASSERT_TRUE(server.waitForFrames(3));
+    std::vector<testserver::ClientFrame> frames = server.frames();
+    EXPECT_EQ(frames[1].sessionId, 0x0102030405060708ULL);
+    EXPECT_EQ(frames[1].raw.substr(4, 8), std::string("\x01\x02\x03\x04\x05\x06\x07\x08", 8));
+    EXPECT_EQ(frames[1].raw.substr(12, 4), std::string("\x02\x03\x01\x05", 4));
+    EXPECT_EQ(frames[2].sequence, 0x01020306u);
+    ASSERT_NE(frames[2].as<module_hero::PBMsgUsePropsReq>(), nullptr);
+    EXPECT_EQ(frames[2].as<module_hero::PBMsgUsePropsReq>()->pack_pos(), 3);
+}
+
+TEST_F(ManagerTest, OversizedBodyIsRefusedAndNothingIsQueued) {
+    module_core::PBDebugCommandReq big;
+    big.set_command(std::string(70000, 'x'));
+    EXPECT_FALSE(net().SendPbNetMessage(module_core::ID_COMMON_DEBUG, big));
+    EXPECT_TRUE(net().queue().empty());
+    EXPECT_EQ(net().Sequence(), 0);
+    EXPECT_TRUE(log.contains(engine::LogLevel::Error, "exceeds the frame limit of 65519"));
+}
+
+TEST_F(ManagerTest, EmptyMessageFormQueuesThreeBytesTheServerSkips) {
+    EXPECT_TRUE(net().SendPbNetMessage(module_core::ID_PLAYER_REFRESH_TIME_REQ));
+    EXPECT_TRUE(log.contains("Send Empty Message : 1043"));
+    EXPECT_EQ(net().queue().size(), 1u);  // queued, written by the next update
+    net().Update(kFrame);
+    ASSERT_TRUE(net().SendPbNetMessage(2080, itemUse(4)));
+    ASSERT_TRUE(server.waitForFrames(2));
+    std::vector<testserver::ClientFrame> frames = server.frames();
+    EXPECT_EQ(frames[0].body, std::string("\x01\x03\x05", 3));
+    EXPECT_TRUE(frames[0].decodeFailed);
+    EXPECT_EQ(frames[1].id, 2080);
+    EXPECT_TRUE(server.isOpen(0));
+}
+
+TEST_F(ManagerTest, NothingIsWrittenBeforeStartUpHasFinished) {
+    fake.iconInited = false;
+    EXPECT_FALSE(net().SendPbNetMessage(2080, itemUse(1)));
+    net().Update(kFrame);
+    net().Update(kFrame);
+    EXPECT_EQ(net().queue().size(), 1u);
+    fake.iconInited = true;
+    net().Update(kFrame);
+    EXPECT_TRUE(net().queue().empty());
+    EXPECT_TRUE(server.waitForFrames(1));
+}
+
+TEST_F(ManagerTest, UnawaitedRequestNeverShowsTheSpinnerOrTheAlert) {
+    ASSERT_TRUE(net().SendPbNetMessage(2080, itemUse(1)));
+    for (int i = 0; i < 40; ++i) net().Update(kFrame);  // 10 s, past the 6 s wait time-out
+    EXPECT_FALSE(net().isLoadingNet());
+    EXPECT_TRUE(fake.shownAlerts.empty());
+}
+
+TEST_F(ManagerTest, SpinnerShowsAfterOneSecondAndTheReplyHidesIt) {
+    ASSERT_TRUE(net().SendPbNetMessage(kAreaReq, PBMsgTimeVerifyReq{}, kAreaRes));
+    ASSERT_NE(net().awaited(), nullptr);
+    EXPECT_TRUE(net().awaited()->RequireReceive);
+    for (int i = 0; i < 4; ++i) net().Update(kFrame);  // waitTimer 0, 0.25, 0.5, 0.75 at the checks
+    EXPECT_FALSE(net().isLoadingNet());
+    net().Update(kFrame);  // waitTimer has reached 1 s
+    EXPECT_TRUE(net().isLoadingNet());
+    EXPECT_TRUE(fake.spinnerShown);
+
+    reply(kStagesRes, module_battle::PBMsgStagesInfoRes{});  // another id leaves it up
+    EXPECT_TRUE(net().isLoadingNet());
+    EXPECT_NE(net().awaited(), nullptr);
+
+    reply(kAreaRes, module_battle::PBMsgAreaInfo{});
+    EXPECT_FALSE(net().isLoadingNet());
+    EXPECT_FALSE(fake.spinnerShown);
+    EXPECT_EQ(net().awaited(), nullptr);
+}
+
+TEST_F(ManagerTest, LaterAwaitedRequestReplacesTheEarlierOne) {
+    ASSERT_TRUE(net().SendPbNetMessage(kAreaReq, PBMsgTimeVerifyReq{}, kAreaRes));
+    ASSERT_TRUE(net().SendPbNetMessage(kStagesReq, PBMsgTimeVerifyReq{}, kStagesRes));
+    EXPECT_EQ(net().awaited()->ReceiveId, kStagesRes);
+    reply(kAreaRes, module_battle::PBMsgAreaInfo{});
+    ASSERT_NE(net().awaited(), nullptr);
+    reply(kStagesRes, module_battle::PBMsgStagesInfoRes{});
+    EXPECT_EQ(net().awaited(), nullptr);
+}
+
+TEST_F(ManagerTest, WaitingAlertAtTheTimeOutAndRetrySendsIdenticalBytes) {
+    ASSERT_TRUE(net().SendPbNetMessage(kAreaReq, itemUse(9), kAreaRes));
+    ASSERT_TRUE(server.waitForFrames(1));
+    for (int i = 0; i < 24; ++i) net().Update(kFrame);  // the check of update 24 sees 5.75 s
+    EXPECT_TRUE(fake.shownAlerts.empty());
+    EXPECT_FALSE(core::BackKeyManager::Instance().lockBack());
+
+    net().Update(kFrame);  // 6 s reached
+    ASSERT_EQ(fake.shownAlerts.size(), 1u);
+    const net::AlertRequest& alert = fake.shownAlerts[0];
+    EXPECT_EQ(alert.title, "Conmon_Disconnect_Title");
+    EXPECT_EQ(alert.content, "Conmon_Reconnect_Content");
+    EXPECT_EQ(alert.labelOK, "");
+    EXPECT_EQ(alert.labelCancel, "Label_Logout");
+    EXPECT_TRUE(alert.containsCancel);
+    EXPECT_EQ(alert.mode, net::AlertMode::None);
+    EXPECT_FALSE(net().isLoadingNet());
+    EXPECT_EQ(core::BackKeyManager::Instance().lockCount(), 1);
+
+    // Raised again every update while past the time-out; the lock is taken once.
+    net().Update(kFrame);
+    net().Update(kFrame);
+    EXPECT_EQ(core::BackKeyManager::Instance().lockCount(), 1);
+    EXPECT_EQ(fake.shownAlerts.size(), 1u);  // one is on screen already
+
+    fake.pressOK();
+    EXPECT_FALSE(core::BackKeyManager::Instance().lockBack());
+    EXPECT_EQ(net().awaited()->waitTimer, 0.0);
+    ASSERT_TRUE(server.waitForFrames(2));
+    std::vector<testserver::ClientFrame> frames = server.frames();
+    EXPECT_EQ(frames[1].raw, frames[0].raw);
+    EXPECT_EQ(frames[1].sequence, 1u);
+}
+
+TEST_F(ManagerTest, CloseOfTheWaitingAlertRetriesToo) {
+    ASSERT_TRUE(net().SendPbNetMessage(kAreaReq, itemUse(9), kAreaRes));
+    for (int i = 0; i < 25; ++i) net().Update(kFrame);
+    ASSERT_TRUE(fake.onScreen.has_value());
+    fake.pressClose();
+    ASSERT_TRUE(server.waitForFrames(2));
+    EXPECT_FALSE(core::BackKeyManager::Instance().lockBack());
+}
+
+TEST_F(ManagerTest, LogoutFromTheWaitingAlertReleasesTheBackKey) {
+    ASSERT_TRUE(net().SendPbNetMessage(kAreaReq, itemUse(9), kAreaRes));
+    for (int i = 0; i < 25; ++i) net().Update(kFrame);
+    ASSERT_TRUE(core::BackKeyManager::Instance().lockBack());
+    fake.pressCancel();
+    EXPECT_FALSE(core::BackKeyManager::Instance().lockBack());
+    EXPECT_EQ(fake.calls, (std::vector<std::string>{"showAlert", "clearBroadcasts 15",
+                                                    "clearDataByLogout", "changeLoginPanel"}));
+    EXPECT_EQ(fake.loginPanels, std::vector<net::LoginFrom>{net::LoginFrom::Return});
+}
+
+TEST_F(ManagerTest, ReplyAfterTheTimeOutReleasesTheBackKey) {
+    ASSERT_TRUE(net().SendPbNetMessage(kAreaReq, itemUse(9), kAreaRes));
+    fake.onScreen = net::AlertRequest{};  // another alert: the waiting alert cannot come up
+    for (int i = 0; i < 26; ++i) net().Update(kFrame);
+    ASSERT_TRUE(core::BackKeyManager::Instance().lockBack());
+    reply(kAreaRes, module_battle::PBMsgAreaInfo{});
+    EXPECT_EQ(net().awaited(), nullptr);
+    EXPECT_FALSE(core::BackKeyManager::Instance().lockBack());
+}
+
+TEST_F(ManagerTest, LoginSpinnerBitOutlivesOtherReplies) {
+    net().EnableLoadingNet(net::NetManager::kLoginWaiter);
+    ASSERT_TRUE(net().SendPbNetMessage(kAreaReq, PBMsgTimeVerifyReq{}, kAreaRes));
+    reply(kAreaRes, module_battle::PBMsgAreaInfo{});
+    EXPECT_TRUE(net().isLoadingNet());
+    net().Update(kFrame);
+    EXPECT_TRUE(net().isLoadingNet());
+    net().DisableLoadingNet(net::NetManager::kLoginWaiter);
+    EXPECT_FALSE(net().isLoadingNet());
+}
+
+TEST_F(ManagerTest, ConnectWhileConnectedReportsTheStateAndKeepsTheConnection) {
+    fake.statistics.clear();
+    EXPECT_TRUE(net().Connect());
+    const std::vector<Statistic> expected{{3, 0, 119, "Login_Net_Error : State_Connected"}};
+    EXPECT_EQ(fake.statistics, expected);
+    EXPECT_EQ(server.connectionCount(), 1);
+    EXPECT_TRUE(net().socket().IsConnected());
+}
+
+TEST_F(ManagerTest, ServerCloseNoticeClosesAndTheNextRequestReconnects) {
+    server.send(module_core::ID_SERVER_CLOSE_SOCKET_NOTICE,
+                module_core::PBMsgServerCloseSocketNotice{});
+    ASSERT_TRUE(server.waitIdle());
+    updateWhenReadable();
+    EXPECT_EQ(net().SockState(), net::NetState::State_ServerClose);
+    EXPECT_FALSE(net().socket().IsConnected());
+    EXPECT_TRUE(fake.shownAlerts.empty());
+
+    server.awaitConnection();
+    EXPECT_FALSE(net().SendPbNetMessage(2080, itemUse(5)));  // queued; the send step connects
+    ASSERT_TRUE(net().socket().waitForConnect(kWaitMs));
+    net().Update(kFrame);
+    ASSERT_TRUE(server.waitForFrames(1));
+    EXPECT_EQ(server.frames()[0].connection, 1);
+    EXPECT_TRUE(fake.shownAlerts.empty());
+}
+
+TEST_F(ManagerTest, ServerCloseReconnectsButOnlyTheRetryResendsTheAwaitedRequest) {
+    ASSERT_TRUE(net().SendPbNetMessage(kAreaReq, itemUse(9), kAreaRes));
+    ASSERT_TRUE(server.waitForFrames(1));
+    server.closeConnection().awaitConnection();
+    ASSERT_TRUE(updateUntil([&] { return net().SockState() == net::NetState::State_ServerClose; }));
+
+    net().Update(kFrame);  // something is awaited: reconnect without a prompt
+    ASSERT_TRUE(net().socket().waitForConnect(kWaitMs));
+    ASSERT_TRUE(server.waitUntil([&] { return server.connectionCount() == 2; }));
+    for (int i = 0; i < 4; ++i) net().Update(kFrame);
+    EXPECT_EQ(server.frameCount(), 1u);
+    EXPECT_TRUE(fake.shownAlerts.empty());
+
+    for (int i = 0; i < 30 && !fake.onScreen; ++i) net().Update(kFrame);
+    ASSERT_TRUE(fake.onScreen.has_value());
+    fake.pressOK();
+    ASSERT_TRUE(server.waitForFrames(2));
+    std::vector<testserver::ClientFrame> frames = server.frames();
+    EXPECT_EQ(frames[1].connection, 1);
+    EXPECT_EQ(frames[1].raw, frames[0].raw);
+}
+
+TEST_F(ManagerTest, DisconnectWhileNotConnectedChangesNothing) {
+    net().Clear();
+    EXPECT_EQ(net().SockState(), net::NetState::State_ClientClose);
+    net().DisConnect(net::NetState::State_ServerClose);
+    EXPECT_EQ(net().SockState(), net::NetState::State_ClientClose);
+}
+
+}  // namespace
+}  // namespace nettest

@@ -1,0 +1,111 @@
+// The test server itself: the login exchange of an existing role, connections in a row, failed
+// expectations, request frames it cannot take, and the HTTP side.
+#include <gtest/gtest.h>
+
+#include <asio/connect.hpp>
+#include <asio/io_context.hpp>
+#include <asio/ip/tcp.hpp>
+#include <asio/write.hpp>
+
+#include "engine/web_request.h"
+#include "net_fixture.h"
+#include "protocol/module_core.pb.h"
+#include "testing/http/loopback_server.h"
+#include "testing/server/scripts.h"
+
+namespace nettest {
+namespace {
+
+using TestServerTest = NetTest;
+
+TEST_F(TestServerTest, LoginExchangeGivesTheSessionToLaterRequests) {
+    testserver::LoginScript script;
+    server.awaitConnection();
+    testserver::addLoginSteps(server, script);
+    connect();
+
+    module_core::PBMsgLoginInfoReq login;
+    login.set_username("player-one");
+    login.set_os("Android");
+    login.set_client_type(2);
+    ASSERT_TRUE(net().SendPbNetMessage(module_core::ID_LOGIN_INFO_REQ, login));
+    ASSERT_TRUE(server.waitIdle());
+    ASSERT_TRUE(updateUntil([&] { return net().sessionId == script.sessionId; }));
+    EXPECT_EQ(net().Sequence(), script.sequenceBase);
+
+    ASSERT_TRUE(net().SendPbNetMessage(module_core::ID_PLAYER_REFRESH_TIME_REQ,
+                                       module_core::PBMsgPlayerEnergyRefreshTimeReq{}));
+    ASSERT_TRUE(server.waitForFrames(2));
+    std::vector<testserver::ClientFrame> frames = server.frames();
+    ASSERT_NE(frames[0].as<module_core::PBMsgLoginInfoReq>(), nullptr);
+    EXPECT_EQ(frames[0].as<module_core::PBMsgLoginInfoReq>()->username(), "player-one");
+    EXPECT_EQ(frames[0].sessionId, 0u);
+    EXPECT_EQ(frames[0].sequence, 1u);
+    EXPECT_EQ(frames[1].sessionId, script.sessionId);
+    EXPECT_EQ(frames[1].sequence, static_cast<std::uint32_t>(script.sequenceBase + 1));
+    EXPECT_EQ(frames[1].raw.size(), 16u);
+    EXPECT_TRUE(server.failures().empty());
+}
+
+TEST_F(TestServerTest, ServesConnectionsInARowWithAScriptEach) {
+    server.onConnection([this](int) { server.awaitConnection().expect(2080).closeConnection(); });
+    module_core::PBMsgTimeVerifyReq empty;
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        net().chooseIP = "127.0.0.1";
+        net().choosePort = server.port();
+        net().SendPbNetMessage(2080, empty);
+        ASSERT_TRUE(net().socket().waitForConnect(kWaitMs));
+        net().Update(kFrame);  // writes the queued request
+        ASSERT_TRUE(
+            updateUntil([&] { return net().SockState() == net::NetState::State_ServerClose; }));
+    }
+    EXPECT_EQ(server.connectionCount(), 3);
+    std::vector<testserver::ClientFrame> frames = server.frames();
+    ASSERT_EQ(frames.size(), 3u);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(frames[static_cast<std::size_t>(i)].connection, i);
+    // The sequence goes on across connections; nothing resets it.
+    EXPECT_EQ(frames[2].sequence, 3u);
+    EXPECT_TRUE(server.failures().empty());
+}
+
+TEST_F(TestServerTest, MissedExpectationAndFailedCheckAreRecorded) {
+    server.awaitConnection()
+        .expect(1025, {}, std::chrono::milliseconds(50))
+        .expect(2080, [](const testserver::ClientFrame& f) {
+            return f.body.empty() ? "" : "expected an empty body";
+        });
+    connect();
+    module_core::PBDebugCommandReq command;
+    command.set_command("x");
+    net().SendPbNetMessage(2080, command);
+    ASSERT_TRUE(server.waitIdle());
+    std::vector<std::string> failures = server.failures();
+    ASSERT_EQ(failures.size(), 2u);
+    EXPECT_EQ(failures[0], "expected frame 1025 did not come within 50 ms");
+    EXPECT_EQ(failures[1], "frame 2080: expected an empty body");
+}
+
+TEST_F(TestServerTest, RequestFrameShorterThanItsHeaderClosesTheConnection) {
+    asio::io_context io;
+    asio::ip::tcp::socket socket(io);
+    socket.connect(
+        {asio::ip::make_address_v4("127.0.0.1"), static_cast<unsigned short>(server.port())});
+    std::string bad(16, '\0');
+    bad[1] = 8;  // length 8
+    asio::write(socket, asio::buffer(bad));
+    ASSERT_TRUE(server.waitUntil([&] { return !server.failures().empty(); }));
+    EXPECT_EQ(server.failures()[0], "connection 0: frame length 8 is shorter than its header");
+    ASSERT_TRUE(server.waitUntil([&] { return !server.isOpen(0); }));
+}
+
+TEST_F(TestServerTest, ServesTheSideServicesOverHttp) {
+    server.serveText("/serverlist.xml", "<serverlists/>", "text/xml");
+    auto request = engine::WebRequest::get(server.http().url("/serverlist.xml"), 5);
+    ASSERT_TRUE(engine::WebRequests::pollUntil(*request, kWaitMs));
+    EXPECT_FALSE(request->hasError());
+    EXPECT_EQ(request->text(), "<serverlists/>");
+}
+
+}  // namespace
+}  // namespace nettest

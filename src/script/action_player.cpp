@@ -546,8 +546,10 @@ bool ActionPlayer::playInstant(ActionBase& action) {
             swallow([&] {
                 auto& n = static_cast<ActionShake&>(action);
                 setActionVariable(n);
+                // Read once: each read evaluates the expression anew (and may draw rand).
+                const int32_t level = n.parentLevel();
                 GameObject* target = &go;
-                for (int i = 1; i < n.parentLevel() && target->parent(); ++i) {
+                for (int32_t i = 1; i < level && target->parent(); ++i) {
                     target = target->parent();
                 }
                 if (PlayShakeDelegate hook = play_shake) {

@@ -33,9 +33,13 @@ float outIn(float t, float b, float c, float d) {
 }  // namespace
 
 AnimationCurveManager& AnimationCurveManager::Instance() {
+    return *sharedInstance();
+}
+
+std::shared_ptr<AnimationCurveManager> AnimationCurveManager::sharedInstance() {
     auto& h = holder();
     if (!h) h = std::make_shared<AnimationCurveManager>();
-    return *h;
+    return h;
 }
 
 void AnimationCurveManager::clearInstance() {

@@ -35,8 +35,10 @@ public:
     // An easing equation: elapsed time t, start value b, change c, duration d.
     using animationCurve = float (*)(float t, float b, float c, float d);
 
-    // The process-wide manager; cleared only by tests.
+    // The process-wide manager; cleared only by tests. Hold sharedInstance() where the manager
+    // must outlive a clear.
     static AnimationCurveManager& Instance();
+    static std::shared_ptr<AnimationCurveManager> sharedInstance();
     static void clearInstance();
 
     // The cached curve of the method, baked on first request; values outside 0..40 give Linear.

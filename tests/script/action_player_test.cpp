@@ -308,6 +308,13 @@ TEST_F(Player, ShakeClimbsParentLevelsAndStopsAtTheRoot) {
     EXPECT_EQ(hooks.calls,
               (std::vector<std::string>{"shake Root (1, 0, 0) 0.3", "shake Child (1, 0, 0) 0.3",
                                         "shake Root (1, 0, 0) 0.3"}));
+
+    // The level is read once per step, so a level that draws rand takes one seed.
+    hooks.calls.clear();
+    ReversePolish::setRandomSeed(100);
+    p.playAction("Shake(1, 0, 0, 0.3, 3 + rand * 0)");
+    EXPECT_EQ(ReversePolish::randomSeed(), 101);
+    EXPECT_EQ(hooks.calls, (std::vector<std::string>{"shake Root (1, 0, 0) 0.3"}));
 }
 
 TEST_F(Player, HookStepsWithoutHooksAndFailingHooksStillComplete) {

@@ -123,17 +123,18 @@ TEST_F(Effects, BeatFaceSweepsThroughBothHalvesOfTheNames) {
     beat->m_aniTime = 1;
     for (int i = 0; i < 80; ++i) beat->mSpriteNames.push_back(fmt::format("f{}", i));
 
-    // The face reads the toolkit's tween before the tween moves in each frame, so the names
-    // trail the sweep by one frame: names 0..38 on the sweep right, 40..78 on the way back.
+    // The toolkit steps its tweens before component updates, so each frame shows the factor
+    // that frame reached: names 1..38 on the sweep right, 40 in the frame the sweep ends (the
+    // turn resets the factor), 41..78 on the way back, then 0 as the next sweep starts over.
     std::vector<int> shown;
-    for (int i = 0; i < 62; ++i) {
+    for (int i = 0; i < 60; ++i) {
         frames(1, 1.0 / 30);
         shown.push_back(std::stoi(sprite->spriteName().substr(1)));
     }
     ASSERT_NE(beat->tween(), nullptr);
-    const std::vector<int> right(shown.begin(), shown.begin() + 31);
-    const std::vector<int> back(shown.begin() + 31, shown.begin() + 61);
-    EXPECT_EQ(right.front(), 0);
+    const std::vector<int> right(shown.begin(), shown.begin() + 29);
+    const std::vector<int> back(shown.begin() + 29, shown.begin() + 59);
+    EXPECT_EQ(right.front(), 1);
     EXPECT_TRUE(std::is_sorted(right.begin(), right.end()));
     EXPECT_EQ(right.back(), 38);
     EXPECT_EQ(back.front(), 40);

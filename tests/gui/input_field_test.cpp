@@ -153,6 +153,7 @@ TEST_F(InputFieldTest, TheValueTakesTheActiveColourAndTheDefaultTextKeepsTheLabe
     }
 
     // From a template, and cloned: a field without an active colour stays without one.
+    registerComponents();
     Templates::registerTemplate("test/Field", nlohmann::json::parse(R"({"name": "Field",
         "components": [{"type": "UIInput", "label": "@Label", "defaultText": "Type",
                         "activeTextColor": "000000"}],

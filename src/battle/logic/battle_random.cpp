@@ -1,0 +1,26 @@
+#include "battle/logic/battle_random.h"
+
+namespace battle {
+
+SeededRandom::SeededRandom() : m_engine(std::random_device{}()) {}
+
+int32_t SeededRandom::range(int32_t minInclusive, int32_t maxExclusive) {
+    if (maxExclusive <= minInclusive) return minInclusive;
+    const uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(maxExclusive) - minInclusive);
+    // Rejection keeps every value equally likely: draws at or above the largest multiple of the
+    // span below 2^32 are thrown away.
+    const uint64_t limit = (uint64_t{1} << 32) - ((uint64_t{1} << 32) % span);
+    uint64_t v = 0;
+    do {
+        v = m_engine();
+    } while (v >= limit);
+    return static_cast<int32_t>(static_cast<int64_t>(minInclusive) +
+                                static_cast<int64_t>(v % span));
+}
+
+float SeededRandom::range(float minInclusive, float maxInclusive) {
+    const double unit = static_cast<double>(m_engine()) / 4294967295.0;
+    return static_cast<float>(minInclusive + (maxInclusive - minInclusive) * unit);
+}
+
+}  // namespace battle

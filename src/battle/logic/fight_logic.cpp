@@ -1,0 +1,405 @@
+#include "battle/logic/fight_logic.h"
+
+#include <fmt/format.h>
+
+#include "battle/logic/battle_log.h"
+#include "battle/logic/battle_random.h"
+#include "battle/logic/buff.h"
+#include "battle/logic/fight_manager.h"
+#include "battle/logic/skill_mgr.h"
+#include "battle/logic/square.h"
+#include "engine/log.h"
+
+namespace battle {
+
+namespace {
+void copyRecord(const pb::PBCmdAct& from, pb::PBCmdAct& to);
+}  // namespace
+
+CFightLogic::CFightLogic(CFightManager& driver, const CSkillMgr& skills, IBattleRandom& random,
+                         BattleLog& log)
+    : m_driver(&driver), m_skills(&skills), m_random(&random), m_log(&log) {}
+
+int32_t CFightLogic::breakDefCoeff() const {
+    return m_driver->break_def_coeff_;
+}
+
+bool CFightLogic::enterNesting() {
+    const bool tooDeep = m_nesting >= kMaxNesting;
+    const bool tooMany = m_nesting > 0 && m_nestedThisStep >= kMaxNestedPerStep;
+    if (tooDeep || tooMany) {
+        if (!m_nestingWarned) {
+            engine::Log::warningf(
+                "battle: skill and passive chain nested {} deep ({} nested "
+                "uses) in round {}; the further uses are skipped",
+                m_nesting, m_nestedThisStep, loop);
+            m_nestingWarned = true;
+        }
+        return false;
+    }
+    if (m_nesting > 0) ++m_nestedThisStep;
+    ++m_nesting;
+    return true;
+}
+
+void CFightLogic::ClearFight() {
+    loop = 0;
+    loopBegin = true;
+    comList.clear();
+    conList.clear();
+    src_square = nullptr;
+    dec_square = nullptr;
+    src_square_report = nullptr;
+    dec_square_report = nullptr;
+    // Fresh messages rather than Clear(): the schemas are built for size, so Clear and copies
+    // go through reflection, which the step loop cannot afford.
+    report_cmd_ = pb::PBCmdActAll();
+    action_cmd_ = pb::PBCmdAct();
+    m_step = nullptr;
+    src_client_square_report = pb::PBClientSquare();
+    dec_client_square_report = pb::PBClientSquare();
+    m_waveEnded = false;
+    m_nesting = 0;
+    m_nestedThisStep = 0;
+    m_nestingWarned = false;
+}
+
+int32_t CFightLogic::InitFight(CSquare* src, const pb::PBSquareReport* src_report, CSquare* dec,
+                               const pb::PBSquareReport* dec_report, bool isPlot) {
+    ClearFight();
+    src->ClearFight();
+    dec->ClearFight();
+    src_square = src;
+    dec_square = dec;
+    src_square_report = src_report;
+    dec_square_report = dec_report;
+    isplot = isPlot;
+    src->SquareBeginEvent(*this, dec);
+    dec->SquareBeginEvent(*this, src);
+    src->GetClientSquarePB(*src_report, src_client_square_report);
+    dec->GetClientSquarePB(*dec_report, dec_client_square_report);
+    return 0;
+}
+
+void CFightLogic::BuildTurnOrder() {
+    comList.clear();
+    CSquare* first = src_square;
+    CSquare* second = dec_square;
+    if (dec_square->power > src_square->power) std::swap(first, second);
+    int32_t a = 0;
+    int32_t b = 0;
+    while (a < CSquare::HERO_MAX_COUNT || b < CSquare::HERO_MAX_COUNT) {
+        while (a < CSquare::HERO_MAX_COUNT && first->getSquareHero(a) == nullptr) ++a;
+        if (a < CSquare::HERO_MAX_COUNT) comList.push_back({a++, first, second});
+        while (b < CSquare::HERO_MAX_COUNT && second->getSquareHero(b) == nullptr) ++b;
+        if (b < CSquare::HERO_MAX_COUNT) comList.push_back({b++, second, first});
+    }
+}
+
+namespace {
+// By hand: with the size-optimised schemas, copying, clearing and swapping messages goes
+// through reflection.
+void copyRecord(const pb::PBCmdAct& from, pb::PBCmdAct& to) {
+    auto* units = to.mutable_cmd_list();
+    const int n = from.cmd_list_size();
+    // The caller's units are overwritten in place (all four fields, so nothing of the old
+    // content stays), the surplus deleted.
+    if (units->size() > n) units->DeleteSubrange(n, units->size() - n);
+    for (int i = 0; i < n; ++i) {
+        const pb::PBCmdUnit& unit = from.cmd_list(i);
+        pb::PBCmdUnit* out = i < units->size() ? units->Mutable(i) : units->Add();
+        out->set_loop(unit.loop());
+        out->set_actionid(unit.actionid());
+        out->set_heroindex(unit.heroindex());
+        out->set_param(unit.param());
+    }
+}
+}  // namespace
+
+Ret CFightLogic::RequestCommand(pb::PBCmdAct& record) {
+    if (!hasWave()) {
+        copyRecord(pb::PBCmdAct::default_instance(), record);
+        engine::Log::error("battle: a step was asked for before any wave started");
+        return Ret::Error;
+    }
+    // An ended wave answers its result again and records nothing more.
+    if (m_waveEnded) {
+        copyRecord(pb::PBCmdAct::default_instance(), record);
+        return fight_result_;
+    }
+    // The step is written straight into the wave's list; units written since the last step
+    // (the wave's start events) open it.
+    m_step = report_cmd_.add_all_cmd_list();
+    if (action_cmd_.cmd_list_size() > 0) m_step->Swap(&action_cmd_);
+    m_nesting = 0;
+    m_nestedThisStep = 0;
+    if (comList.empty()) {
+        loopBegin = true;
+        loop = wrapAdd(loop, 1);
+        BuildTurnOrder();
+    } else {
+        loopBegin = false;
+    }
+    Ret result;
+    if (src_square->isLost()) {
+        fight_result_ = Ret::Lose;
+        result = Ret::Lose;
+    } else if (dec_square->isLost()) {
+        FightEnd(Ret::Win);
+        result = Ret::Win;
+    } else if (loop >= loop_max) {
+        fight_result_ = Ret::Lose;
+        result = Ret::Lose;
+    } else {
+        if (loopBegin) {
+            src_square->TriggerEveryAction(*this);
+            dec_square->TriggerEveryAction(*this);
+        }
+        result = ControlAction();
+        if (static_cast<int32_t>(result) < 0) result = CommonAction();
+        CommandActionEvent(m_step->cmd_list_size());
+        if (comList.empty()) AdviserAddAnger();
+        add_action_show_ = false;
+        AfterStepEvents(src_square);
+        AfterStepEvents(dec_square);
+        add_action_show_ = true;
+    }
+    if (result == Ret::Win || result == Ret::Lose) m_waveEnded = true;
+    copyRecord(*m_step, record);
+    m_step = nullptr;
+    return result;
+}
+
+void CFightLogic::AfterStepEvents(CSquare* square) {
+    for (int32_t p = 0; p < CSquare::HERO_MAX_COUNT; ++p) {
+        CSquareHero* hero = square->GetSquareHero(p);
+        if (hero == nullptr) continue;
+        hero->ClearLogicTempData();
+        hero->hero_logic_mgr.HeroActioneEvent(*this, *hero, nullptr);
+    }
+}
+
+int32_t CFightLogic::AddCommadAll() {
+    // Each step's record already stands in the wave's list, in step order.
+    return 0;
+}
+
+Ret CFightLogic::ControlAction() {
+    size_t i = 0;
+    while (i < conList.size()) {
+        const stActionPoint entry = conList[i];
+        CSquareHero* hero = entry.src != nullptr ? entry.src->getSquareHero(entry.point) : nullptr;
+        // A fighter without an anger skill would take the step without doing anything and
+        // stay at full anger, so a caller that requests every full-anger fighter before each
+        // step would never see the round advance.
+        if (hero == nullptr || hero->Anger() != hero->AngerMax() || hero->conSkill.id == 0) {
+            conList.erase(conList.begin() + static_cast<std::ptrdiff_t>(i));
+            continue;
+        }
+        if (hero->Action(*this, entry.src, entry.des, true) >= 0) {
+            // The reactions of the skill may have changed the queue; remove this entry by value.
+            for (auto it = conList.begin(); it != conList.end(); ++it) {
+                if (it->point == entry.point && it->src == entry.src && it->des == entry.des) {
+                    conList.erase(it);
+                    break;
+                }
+            }
+            return Ret::Success;
+        }
+        ++i;
+    }
+    return Ret::Empty;
+}
+
+Ret CFightLogic::CommonAction() {
+    for (int32_t tries = 0; tries < LIST_MAX_COUNT && !comList.empty(); ++tries) {
+        const stActionPoint entry = comList.front();
+        comList.pop_front();
+        CSquareHero* hero = entry.src != nullptr ? entry.src->getSquareHero(entry.point) : nullptr;
+        if (hero == nullptr) continue;
+        if (hero->Action(*this, entry.src, entry.des, false) >= 0 ||
+            currentRecord().cmd_list_size() > 0) {
+            return Ret::Success;
+        }
+    }
+    return Ret::Repeated;
+}
+
+int32_t CFightLogic::PushPlayerCommand(int32_t heroIndex) {
+    if (!hasWave()) return -1;
+    CSquare* own = src_square;
+    CSquareHero* hero = src_square->GetSquareHeroByIndex(heroIndex);
+    if (hero == nullptr) {
+        own = dec_square;
+        hero = dec_square->GetSquareHeroByIndex(heroIndex);
+    }
+    if (hero == nullptr) return -1;
+    if (hero->Anger() != hero->AngerMax() || hero->conSkill.id == 0) return 0;
+    CSquare* other = otherSquare(own);
+    for (const stActionPoint& e : conList) {
+        if (e.point == hero->heroPoint && e.src == own && e.des == other) return 0;
+    }
+    conList.push_back({hero->heroPoint, own, other});
+    return 0;
+}
+
+void CFightLogic::CommandActionEvent(int32_t unitCount) {
+    CSquareHero* attacker = nullptr;
+    for (int32_t i = 0; i < unitCount; ++i) {
+        const pb::PBCmdUnit& unit = currentRecord().cmd_list(i);
+        const int32_t code = unit.actionid() % 1000;
+        const int32_t index = unit.heroindex();
+        CSquareHero* hero = GetHeroByIndex(index);
+        if (code == pb::Attack) attacker = hero;
+        if (hero == nullptr || attacker == nullptr) continue;
+        switch (code) {
+            case pb::Hurt:
+                attacker->hero_logic_mgr.HeroCmdEvent(*this, *attacker, hero, pb::AttackHurt);
+                hero->hero_logic_mgr.HeroCmdEvent(*this, *hero, attacker, pb::Hurt);
+                break;
+            case pb::Dead:
+                hero->ClearBuffByRelySrcBuff(*this);
+                hero->hero_logic_mgr.HeroCmdEvent(*this, *hero, attacker, pb::Dead);
+                break;
+            case pb::Killer:
+                attacker->hero_logic_mgr.HeroCmdEvent(*this, *attacker, hero, pb::Killer);
+                break;
+            default:
+                hero->hero_logic_mgr.HeroCmdEvent(*this, *hero, attacker, code);
+                break;
+        }
+    }
+}
+
+void CFightLogic::AdviserAddAnger() {
+    CSquareHero* srcAdviser = src_square->getSquareAdviser();
+    if (srcAdviser == nullptr) return;
+    srcAdviser->AddAnger(1);
+    SetCommand(pb::AngerAdd, 0, srcAdviser->heroIndex, srcAdviser->Anger());
+    if (CSquareHero* decAdviser = dec_square->getSquareAdviser()) {
+        decAdviser->AddAnger(1);
+        SetCommand(pb::AngerAdd, 0, decAdviser->heroIndex, decAdviser->Anger());
+    }
+}
+
+void CFightLogic::FightEnd(Ret ret) {
+    fight_result_ = ret;
+    if (ret == Ret::Win && !isplot) SquareBackAttr();
+}
+
+void CFightLogic::SquareBackAttr() {
+    for (int32_t p = 0; p <= 5; ++p) {
+        CSquareHero* hero = src_square->getSquareHero(p);
+        if (hero == nullptr) continue;
+        const int32_t angerGained = hero->AddAnger(hero->AddAnger4FightEnd());
+        const int32_t lifeRestored = hero->CureArmy(hero->AddLife4FightEnd());
+        if (lifeRestored > 0) SetCommand(pb::Cure, 0, hero->heroIndex, lifeRestored);
+        if (angerGained > 0) SetCommand(pb::AngerAdd, 0, hero->heroIndex, hero->Anger());
+    }
+}
+
+CSquare* CFightLogic::squareOfIndex(int32_t heroIndex) const {
+    if (src_square != nullptr && src_square->GetSquareHeroByIndex(heroIndex)) return src_square;
+    if (dec_square != nullptr && dec_square->GetSquareHeroByIndex(heroIndex)) return dec_square;
+    return nullptr;
+}
+
+int32_t CFightLogic::SetCommand(int32_t code, int32_t src_type, int32_t heroIndex, int32_t param) {
+    pb::PBCmdUnit* unit = currentRecord().add_cmd_list();
+    unit->set_loop(loop);
+    unit->set_actionid(clampToInt32(static_cast<int64_t>(code) + 1000 * int64_t{src_type}));
+    unit->set_heroindex(heroIndex);
+    unit->set_param(param);
+    if (code == pb::Dead) {
+        CSquare* side = squareOfIndex(heroIndex);
+        if (side != nullptr && side == src_square) {
+            m_driver->SrcHeroDie();
+        } else if (side != nullptr) {
+            m_driver->DecHeroDie();
+            m_driver->CurBattleDecHeroDie();
+        }
+    } else if (code == pb::Hurt) {
+        m_driver->fight_result.SetResult(heroIndex, code, param);
+    }
+    return 0;
+}
+
+CSquareHero* CFightLogic::GetHeroByIndex(int32_t index) const {
+    if (src_square != nullptr) {
+        if (CSquareHero* hero = src_square->GetSquareHeroByIndex(index)) return hero;
+    }
+    if (dec_square != nullptr) return dec_square->GetSquareHeroByIndex(index);
+    return nullptr;
+}
+
+void CFightLogic::RefreshClientSquareReport(const CSquare& square, pb::PBClientSquare& snapshot) {
+    for (pb::PBClientHeroInfo& info : *snapshot.mutable_herolist()) {
+        if (info.squarepoint() < 0 || info.squarepoint() > 5) continue;
+        const CSquareHero* hero = square.GetSquareHero(info.squarepoint());
+        if (hero == nullptr) continue;
+        info.set_anger(hero->Anger());
+        info.set_armycount(hero->CurArmy());
+    }
+}
+
+void CFightLogic::RefreshClientSquareReports() {
+    if (!hasWave()) return;
+    RefreshClientSquareReport(*src_square, src_client_square_report);
+    RefreshClientSquareReport(*dec_square, dec_client_square_report);
+}
+
+void CFightLogic::MoveFightEndReport(pb::PBFightEndReport& report) {
+    report.mutable_src_client()->Swap(&src_client_square_report);
+    report.mutable_dec_client()->Swap(&dec_client_square_report);
+    report.mutable_command()->mutable_all_cmd_list()->Swap(&report_cmd_);
+    if (src_square_report != nullptr) report.set_src_id(src_square_report->owner_id());
+    if (dec_square_report != nullptr) report.set_dec_id(dec_square_report->owner_id());
+}
+
+int32_t CFightLogic::GetFightEndReport(pb::PBFightEndReport& report) const {
+    *report.mutable_src_client() = src_client_square_report;
+    *report.mutable_dec_client() = dec_client_square_report;
+    *report.mutable_command()->mutable_all_cmd_list() = report_cmd_;
+    if (src_square_report != nullptr) report.set_src_id(src_square_report->owner_id());
+    if (dec_square_report != nullptr) report.set_dec_id(dec_square_report->owner_id());
+    return 0;
+}
+
+// ---- CFightProcess ----
+
+int32_t CFightProcess::addReport(CFightLogic& fight, const CSquareHero& hero, int32_t code,
+                                 int32_t src_type, int32_t param) {
+    return fight.SetCommand(code, src_type, hero.heroIndex, param);
+}
+
+int32_t CFightProcess::UseSkill(CFightLogic& fight, CSquare* src, CSquare* des, int32_t point,
+                                int32_t skill_id, bool is_add_anger) {
+    if (fight.log().wantsDebug()) {
+        fight.log().outputDebug(fmt::format("point {} Use Skill {}", point, skill_id));
+    }
+    if (skill_id == 0) {
+        fight.log().outputError("skill's id is 0!");
+        return -1;
+    }
+    const CSkillTpl* tpl = fight.skills().GetSkillTpl(skill_id);
+    if (tpl == nullptr) {
+        fight.log().outputError(fmt::format("skill's configdata does not exsit{}", skill_id));
+        return -1;
+    }
+    CSquareHero* hero = src != nullptr ? src->getSquareHero(point) : nullptr;
+    if (hero == nullptr) return -1;
+    if (!fight.enterNesting()) return -1;
+    hero->action_use_skill_id_ = skill_id;
+    fight.SetCommand(pb::Attack, 0, hero->heroIndex, skill_id);
+    for (const CSkillTargetAction& group : tpl->target_action_list_) {
+        group.ActionDoing(fight, src, des, *hero, skill_id, nullptr, is_add_anger);
+    }
+    fight.leaveNesting();
+    return 0;
+}
+
+CSquareHero* CFightProcess::GetSquareHero(const stPoint& point) {
+    return point.square != nullptr ? point.square->GetSquareHero(point.point) : nullptr;
+}
+
+}  // namespace battle

@@ -1,0 +1,143 @@
+// The engine of one wave: one source formation against one target formation, pulled one step at
+// a time. A step is one queued anger skill or the next turn of the round's order, followed by
+// the passive reactions to what happened; each step yields its command record.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <vector>
+
+#include "battle/logic/fight_types.h"
+
+namespace battle {
+
+class BattleLog;
+class CFightManager;
+class CSkillMgr;
+class CSquare;
+class CSquareHero;
+class IBattleRandom;
+
+struct stActionPoint {
+    int32_t point = 0;
+    CSquare* src = nullptr;
+    CSquare* des = nullptr;
+};
+
+struct stPoint {
+    CSquare* square = nullptr;
+    int32_t point = 0;
+};
+
+class CFightLogic {
+public:
+    static constexpr int32_t LIST_MAX_COUNT = 12;
+    // How deeply skill uses, passive firings and buff reactions may nest inside one another,
+    // and how many nested ones one step may run: configuration that chains them without end
+    // (a repeat that repeats, passives that answer each other) stops there.
+    static constexpr int32_t kMaxNesting = 8;
+    static constexpr int32_t kMaxNestedPerStep = 128;
+
+    CFightLogic(CFightManager& driver, const CSkillMgr& skills, IBattleRandom& random,
+                BattleLog& log);
+
+    int32_t InitFight(CSquare* src, const pb::PBSquareReport* src_report, CSquare* dec,
+                      const pb::PBSquareReport* dec_report, bool isPlot);
+    // One step; the record is the one this step filled. Once the wave has ended, a further
+    // call answers the same result with an empty record and changes nothing.
+    Ret RequestCommand(pb::PBCmdAct& record);
+    int32_t AddCommadAll();
+    int32_t PushPlayerCommand(int32_t heroIndex);
+    int32_t SetCommand(int32_t code, int32_t src_type, int32_t heroIndex, int32_t param);
+    CSquareHero* GetHeroByIndex(int32_t index) const;
+    static void RefreshClientSquareReport(const CSquare& square, pb::PBClientSquare& snapshot);
+    void RefreshClientSquareReports();
+    int32_t GetFightEndReport(pb::PBFightEndReport& report) const;
+    // The same for an ended wave, moving the wave's records and snapshots out instead of
+    // copying them (they are no longer needed once the wave has ended).
+    void MoveFightEndReport(pb::PBFightEndReport& report);
+
+    Ret FightResult() const { return fight_result_; }
+    int32_t Loop() const { return loop; }
+    int32_t LoopMax() const { return loop_max; }
+    void setLoopMax(int32_t value) { loop_max = value; }
+    bool waveEnded() const { return m_waveEnded; }
+    bool hasWave() const { return src_square != nullptr && dec_square != nullptr; }
+
+    // The other formation of the wave.
+    CSquare* otherSquare(const CSquare* square) const {
+        return square == src_square ? dec_square : src_square;
+    }
+    IBattleRandom& random() const { return *m_random; }
+    const CSkillMgr& skills() const { return *m_skills; }
+    BattleLog& log() const { return *m_log; }
+    int32_t breakDefCoeff() const;
+    const pb::PBCmdActAll& reportCmd() const { return report_cmd_; }
+    // The units written so far in the step being computed.
+    const pb::PBCmdAct& stepRecord() const { return m_step != nullptr ? *m_step : action_cmd_; }
+    void clearStepRecord() { action_cmd_ = pb::PBCmdAct(); }
+    const pb::PBClientSquare& srcClientSquare() const { return src_client_square_report; }
+    const pb::PBClientSquare& decClientSquare() const { return dec_client_square_report; }
+    size_t queuedAngerSkills() const { return conList.size(); }
+
+    // Nesting guard: false (with a warning) when the limit is reached; every true must be
+    // matched by leaveNesting.
+    bool enterNesting();
+    void leaveNesting() { --m_nesting; }
+
+    CSquare* src_square = nullptr;
+    CSquare* dec_square = nullptr;
+    bool add_action_show_ = true;
+
+private:
+    void ClearFight();
+    void BuildTurnOrder();
+    Ret ControlAction();
+    Ret CommonAction();
+    void CommandActionEvent(int32_t unitCount);
+    void AdviserAddAnger();
+    void FightEnd(Ret ret);
+    void SquareBackAttr();
+    void AfterStepEvents(CSquare* square);
+    CSquare* squareOfIndex(int32_t heroIndex) const;
+    pb::PBCmdAct& currentRecord() { return m_step != nullptr ? *m_step : action_cmd_; }
+
+    CFightManager* m_driver;
+    const CSkillMgr* m_skills;
+    IBattleRandom* m_random;
+    BattleLog* m_log;
+
+    const pb::PBSquareReport* src_square_report = nullptr;
+    const pb::PBSquareReport* dec_square_report = nullptr;
+    pb::PBClientSquare src_client_square_report;
+    pb::PBClientSquare dec_client_square_report;
+    int32_t loop_max = 0;
+    int32_t loop = 0;
+    bool loopBegin = true;
+    std::deque<stActionPoint> comList;
+    std::vector<stActionPoint> conList;
+    pb::PBCmdActAll report_cmd_;
+    // Units written outside a step (the wave's start events); the next step's record opens
+    // with them.
+    pb::PBCmdAct action_cmd_;
+    // The record of the step being computed, inside report_cmd_.
+    pb::PBCmdAct* m_step = nullptr;
+    bool isplot = false;
+    Ret fight_result_ = Ret::Lose;
+    bool m_waveEnded = false;
+    int32_t m_nesting = 0;
+    int32_t m_nestedThisStep = 0;
+    bool m_nestingWarned = false;
+};
+
+// Writing units and using skills on behalf of fighters.
+class CFightProcess {
+public:
+    static int32_t addReport(CFightLogic& fight, const CSquareHero& hero, int32_t code,
+                             int32_t src_type, int32_t param);
+    static int32_t UseSkill(CFightLogic& fight, CSquare* src, CSquare* des, int32_t point,
+                            int32_t skill_id, bool is_add_anger);
+    static CSquareHero* GetSquareHero(const stPoint& point);
+};
+
+}  // namespace battle

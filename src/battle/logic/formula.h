@@ -1,0 +1,95 @@
+// The battle's numbers: a fighter's four attribute layers and their totals, attack and defence
+// values, damage and cure formulas with the damage floor, and the hit, critical and parry tests.
+// All arithmetic is integer with truncating division; marked products are 64-bit.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "battle/logic/attr.h"
+
+namespace battle {
+
+class CSquareHero;
+class IBattleRandom;
+
+class CFormulaInterface {
+public:
+    // Sum of the four layers (32-bit, wrapping like the sums it stands for).
+    int32_t GetAttrValue(int32_t key) const;
+    int32_t GetHeroAttrValue(int32_t key) const { return mHeroAttrData.GetAttrValue(key); }
+    int32_t GetBuffAttrValue(int32_t key) const { return mBuffAttrData.GetAttrValue(key); }
+    // Persistent plus one-action passive layer.
+    int32_t GetLogicEffectValue(int32_t key) const;
+    int32_t GetLogicTempEffectValue(int32_t key) const {
+        return mLogicTempAttrData.GetAttrValue(key);
+    }
+    int32_t GetLogicPersistentValue(int32_t key) const { return mLogicAttrData.GetAttrValue(key); }
+
+    // Each returns the layer's new value.
+    int32_t AddBuffEffectValue(int32_t key, int32_t value) {
+        return mBuffAttrData.AttrAdd(key, value);
+    }
+    int32_t SubBuffEffectValue(int32_t key, int32_t value) {
+        return mBuffAttrData.AttrSub(key, value);
+    }
+    int32_t AddLogicEffectValue(int32_t key, int32_t value) {
+        return mLogicAttrData.AttrAdd(key, value);
+    }
+    int32_t AddLogicTempEffectValue(int32_t key, int32_t value) {
+        return mLogicTempAttrData.AttrAdd(key, value);
+    }
+
+    void InitHeroData(std::span<const int32_t> values) { mHeroAttrData.InitAttr(values); }
+    void ClearBuffData() { mBuffAttrData.Clear(); }
+    void ClearLogicTempData() { mLogicTempAttrData.Clear(); }
+
+    // The attack type is the hero's own; buffs and passives never change it.
+    int32_t GetHeroAtkType() const { return mHeroAttrData.GetHeroAtkType(); }
+    bool IsWuliHero() const { return GetHeroAtkType() == CAttr::E_HERO_WULI_ATK; }
+    int32_t GetArmyCountMax() const { return GetAttrValue(pb::EM_LIFE_MAX); }
+
+    // (a1 + a2) * (10000 + r1 + r2 - s1 - s2) / 10000; sums 32-bit, product 64-bit.
+    int32_t GetRateValue(int32_t add_key1, int32_t add_key2, int32_t add_rate_key1,
+                         int32_t add_rate_key2, int32_t sub_rate_key1, int32_t sub_rate_key2) const;
+    int32_t GetAtkValue() const;
+    int32_t GetDefValue(int32_t type) const;
+
+    // Damage formulas. A result that would fall below 1 is replaced by the floor
+    // breakDefCoeff * attack / 10000.
+    static int32_t SkillDamage(const CSquareHero& src, const CSquareHero& des, int32_t coeff,
+                               int32_t breakDefCoeff);
+    static int32_t CommonDamage(const CSquareHero& src, const CSquareHero& des, int32_t coeff,
+                                int32_t breakDefCoeff);
+    static int32_t CommonDamage2(const CSquareHero& src, const CSquareHero& des, int32_t coeff,
+                                 int32_t value, int32_t breakDefCoeff);
+    static int32_t DamageEffect(const CSquareHero& src, const CSquareHero& des, int32_t damage,
+                                bool is_crit, bool is_block);
+
+    static int32_t SkillCure(const CSquareHero& src, const CSquareHero& des, int32_t coeff);
+    static int32_t ArmyCure(const CSquareHero& src, const CSquareHero& dec, int32_t coeff,
+                            int32_t value);
+    static int32_t DamageCure(const CSquareHero& src, const CSquareHero& dec, int32_t coeff);
+    // A share of des's life maximum; never above 10000.
+    static int32_t LifeMaxPercent(const CSquareHero& src, const CSquareHero& des, int32_t coeff);
+
+protected:
+    CAttr mHeroAttrData;
+    CAttr mBuffAttrData;
+    CAttr mLogicTempAttrData;
+    CAttr mLogicAttrData;
+};
+
+// The random tests of a hit. Each draws from [0, 10000) only where its rule asks for a draw.
+class CSkillFunc {
+public:
+    static bool SkillIsCrit(const CSquareHero& src_hero, const CSquareHero& des_hero,
+                            int32_t crit_add, IBattleRandom& random);
+    static bool IsBroken(const CSquareHero& src_hero, const CSquareHero& dec_hero,
+                         IBattleRandom& random);
+    static bool IsHit(const CSquareHero& src_hero, const CSquareHero& dec_hero,
+                      IBattleRandom& random);
+    static void RegisterSkillFunc() {}
+};
+
+}  // namespace battle

@@ -1,0 +1,269 @@
+#include "battle/logic/passive.h"
+
+#include <nlohmann/json.hpp>
+
+#include "battle/logic/battle_random.h"
+#include "battle/logic/fight_logic.h"
+#include "battle/logic/square.h"
+#include "engine/log.h"
+
+namespace battle {
+
+namespace {
+
+using nlohmann::json;
+
+// An optional integer field: absent gives 0; present but not an integer is a fault.
+bool readOptionalInt(const json& object, const char* key, int32_t& out) {
+    out = 0;
+    auto it = object.find(key);
+    if (it == object.end() || it->is_null()) return true;
+    if (!it->is_number_integer()) return false;
+    const int64_t v = it->get<int64_t>();
+    if (v < INT32_MIN || v > INT32_MAX) return false;
+    out = static_cast<int32_t>(v);
+    return true;
+}
+
+int32_t tryEntries(std::vector<CLogic>& entries, CFightLogic& fight, CSquareHero& src,
+                   CSquareHero* other) {
+    for (CLogic& entry : entries) entry.HeroLogicEffect(fight, src, other);
+    return 0;
+}
+
+int32_t tryEntriesOfCase(std::vector<CLogic>& entries, CFightLogic& fight, CSquareHero& src,
+                         CSquareHero* other, int32_t cmd_type) {
+    for (CLogic& entry : entries) {
+        if (entry.logic_action_->case_action_cmd_type_ == cmd_type) {
+            entry.HeroLogicEffect(fight, src, other);
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+
+// ---- conditions ----
+
+bool CPassiveAction::SkillIsComm(const CFightLogic&, const CSquareHero& hero, const CSquareHero*) {
+    return hero.action_use_skill_id_ > 20000;
+}
+
+bool CPassiveAction::SkillIsAnger(const CFightLogic&, const CSquareHero& hero, const CSquareHero*) {
+    return hero.action_use_skill_id_ >= 1 && hero.action_use_skill_id_ <= 19999;
+}
+
+bool CPassiveAction::DamageBigArmy(const CFightLogic&, const CSquareHero& hero,
+                                   const CSquareHero*) {
+    return hero.action_will_damage_ >= hero.CurArmy();
+}
+
+bool CPassiveAction::DamageBigArmy2(const CFightLogic&, const CSquareHero& hero,
+                                    const CSquareHero*) {
+    return hero.action_will_damage_ >= hero.GetAttrValue(pb::EM_LIFE_MAX) / 10;
+}
+
+bool CPassiveAction::ArmyLarge(const CFightLogic&, const CSquareHero& hero,
+                               const CSquareHero* other) {
+    return other != nullptr && hero.CurArmy() > other->CurArmy();
+}
+
+bool CPassiveAction::ArmyLess(const CFightLogic&, const CSquareHero& hero,
+                              const CSquareHero* other) {
+    return other != nullptr && hero.CurArmy() < other->CurArmy();
+}
+
+bool CPassiveAction::TargeIsMale(const CFightLogic&, const CSquareHero&, const CSquareHero* other) {
+    return other != nullptr && other->hero_sex_ == 1 &&
+           !CSkillTarget::isSexExcludedHero(other->heroId);
+}
+
+bool CPassiveAction::TargeIsFeMale(const CFightLogic&, const CSquareHero&,
+                                   const CSquareHero* other) {
+    return other != nullptr && other->hero_sex_ == 2 &&
+           !CSkillTarget::isSexExcludedHero(other->heroId);
+}
+
+LogicCallCheck CPassiveAction::conditionByName(std::string_view name) {
+    if (name == "use_common_skill") return &SkillIsComm;
+    if (name == "use_anger_skill") return &SkillIsAnger;
+    if (name == "damage_big_army") return &DamageBigArmy;
+    if (name == "damage_big_army/10") return &DamageBigArmy2;
+    if (name == "army_large") return &ArmyLarge;
+    if (name == "army_less") return &ArmyLess;
+    if (name == "target_is_male") return &TargeIsMale;
+    if (name == "target_is_female") return &TargeIsFeMale;
+    return nullptr;
+}
+
+// ---- CPassiveAction ----
+
+bool CPassiveAction::InitPassiveAction(const json& object, int32_t type) {
+    if (!object.is_object()) return false;
+    auto action = object.find("action");
+    if (action == object.end()) return false;
+    if (action->is_array()) {
+        for (const json& element : *action) {
+            CSkillTargetAction group;
+            group.LoadJson(element, type);
+            target_action_.push_back(std::move(group));
+        }
+    }
+    if (!readOptionalInt(object, "fire_limit", fire_limit_num_) ||
+        !readOptionalInt(object, "case", case_action_cmd_type_) ||
+        !readOptionalInt(object, "rand", rand_)) {
+        return false;
+    }
+    call_check_fun_ = nullptr;
+    if (auto check = object.find("check_fun"); check != object.end() && check->is_string()) {
+        call_check_fun_ = conditionByName(check->get<std::string>());
+    }
+    return true;
+}
+
+void CPassiveAction::FireAction(CFightLogic& fight, CSquareHero& src,
+                                CSquareHero* target_hero) const {
+    if (!fight.enterNesting()) return;
+    CSquare* own = src.square_;
+    CSquare* other = fight.otherSquare(own);
+    for (const CSkillTargetAction& group : target_action_) {
+        group.ActionDoing(fight, own, other, src, 0, target_hero, true);
+    }
+    fight.leaveNesting();
+}
+
+// ---- CPassiveLogicTpl ----
+
+CPassiveLogicTpl::CPassiveLogicTpl(const json& object, int32_t type) {
+    if (auto it = object.find("logic_id"); it != object.end() && it->is_number_integer()) {
+        logic_id_ = clampToInt32(it->get<int64_t>());
+    }
+    auto list = [&](const char* key) -> const json* {
+        auto it = object.find(key);
+        return it == object.end() ? nullptr : &*it;
+    };
+    ParseActionJsonData(list("loop_actions"), loop_action_, type, logic_id_, "loop_actions");
+    ParseActionJsonData(list("cmd_actions"), cmd_action_, type, logic_id_, "cmd_actions");
+    ParseActionJsonData(list("init_actions"), init_action_, type, logic_id_, "init_actions");
+    ParseActionJsonData(list("before_actions"), before_action_, type, logic_id_, "before_actions");
+    ParseActionJsonData(list("every_actions"), every_action_, type, logic_id_, "every_actions");
+}
+
+void CPassiveLogicTpl::ParseActionJsonData(const json* action_json_data,
+                                           std::vector<CPassiveAction>& list_passive_action,
+                                           int32_t type, int32_t logic_id, std::string_view key) {
+    if (action_json_data == nullptr || !action_json_data->is_array()) return;
+    for (size_t i = 0; i < action_json_data->size(); ++i) {
+        CPassiveAction action;
+        if (!action.InitPassiveAction((*action_json_data)[i], type)) {
+            engine::Log::errorf(
+                "passive {}: element {} of \"{}\" cannot be read; it and the "
+                "rest of the list are left out",
+                logic_id, i, key);
+            return;
+        }
+        list_passive_action.push_back(std::move(action));
+    }
+}
+
+int32_t CPassiveLogicTpl::HeroInitLogicAction(CSquareHero& hero) const {
+    CLogicMgr& mgr = hero.hero_logic_mgr;
+    for (const CPassiveAction& a : cmd_action_) mgr.AddHeroCmdLogic(logic_id_, a);
+    for (const CPassiveAction& a : init_action_) mgr.AddHeroInitLogic(logic_id_, a);
+    for (const CPassiveAction& a : loop_action_) mgr.AddHeroLoopLogic(logic_id_, a);
+    for (const CPassiveAction& a : before_action_) mgr.AddHeroBeforeLogic(logic_id_, a);
+    for (const CPassiveAction& a : every_action_) mgr.AddHeroEveryLogic(logic_id_, a);
+    return 0;
+}
+
+// ---- CLogic ----
+
+int32_t CLogic::HeroLogicEffect(CFightLogic& fight, CSquareHero& src, CSquareHero* dec_hero) {
+    const CPassiveAction& action = *logic_action_;
+    if (action.fire_limit_num_ != 0 && fire_num_ >= action.fire_limit_num_) return 0;
+    if (action.call_check_fun_ != nullptr && !action.call_check_fun_(fight, src, dec_hero)) {
+        return 0;
+    }
+    if (action.rand_ >= 1 && action.rand_ <= 9999) {
+        if (fight.random().range(0, 10000) > action.rand_) return 0;
+    }
+    // Counted before firing, so a chain that reaches this entry again sees the fire limit.
+    fire_num_ += 1;
+    const int32_t count = fire_num_;
+    action.FireAction(fight, src, dec_hero);
+    return count;
+}
+
+// ---- CLogicMgr ----
+
+int32_t CLogicMgr::AddHeroLoopLogic(int32_t logic_id, const CPassiveAction& action) {
+    loop_logic_list_.push_back({logic_id, &action, 0});
+    return 0;
+}
+
+int32_t CLogicMgr::AddHeroCmdLogic(int32_t logic_id, const CPassiveAction& action) {
+    if (logic_id == kReliveLogicId) {
+        relive_logic_ = CLogic{logic_id, &action, 0};
+        return 0;
+    }
+    cmd_logic_list_.push_back({logic_id, &action, 0});
+    return 0;
+}
+
+int32_t CLogicMgr::AddHeroInitLogic(int32_t logic_id, const CPassiveAction& action) {
+    init_logic_list_.push_back({logic_id, &action, 0});
+    return 0;
+}
+
+int32_t CLogicMgr::AddHeroBeforeLogic(int32_t logic_id, const CPassiveAction& action) {
+    before_logic_list_.push_back({logic_id, &action, 0});
+    return 0;
+}
+
+int32_t CLogicMgr::AddHeroEveryLogic(int32_t logic_id, const CPassiveAction& action) {
+    every_logic_list_.push_back({logic_id, &action, 0});
+    return 0;
+}
+
+void CLogicMgr::Clear() {
+    relive_logic_.reset();
+    loop_logic_list_.clear();
+    cmd_logic_list_.clear();
+    init_logic_list_.clear();
+    before_logic_list_.clear();
+    every_logic_list_.clear();
+}
+
+size_t CLogicMgr::entryCount() const {
+    return loop_logic_list_.size() + cmd_logic_list_.size() + init_logic_list_.size() +
+           before_logic_list_.size() + every_logic_list_.size() + (relive_logic_ ? 1 : 0);
+}
+
+int32_t CLogicMgr::HeroInitEvent(CFightLogic& fight, CSquareHero& src_hero, CSquareHero* dec_hero) {
+    return tryEntries(init_logic_list_, fight, src_hero, dec_hero);
+}
+
+int32_t CLogicMgr::HeroEveryEvent(CFightLogic& fight, CSquareHero& src_hero,
+                                  CSquareHero* dec_hero) {
+    return tryEntries(every_logic_list_, fight, src_hero, dec_hero);
+}
+
+int32_t CLogicMgr::HeroActioneEvent(CFightLogic& fight, CSquareHero& src_hero,
+                                    CSquareHero* dec_hero) {
+    return tryEntries(loop_logic_list_, fight, src_hero, dec_hero);
+}
+
+int32_t CLogicMgr::HeroBeforeCmd(CFightLogic& fight, CSquareHero& src_hero, CSquareHero* dec_hero,
+                                 int32_t cmd_type) {
+    return tryEntriesOfCase(before_logic_list_, fight, src_hero, dec_hero, cmd_type);
+}
+
+int32_t CLogicMgr::HeroCmdEvent(CFightLogic& fight, CSquareHero& src_hero, CSquareHero* dec_hero,
+                                int32_t cmd_type) {
+    if (cmd_type == pb::Dead && relive_logic_) {
+        if (relive_logic_->HeroLogicEffect(fight, src_hero, dec_hero) > 0) return 0;
+    }
+    return tryEntriesOfCase(cmd_logic_list_, fight, src_hero, dec_hero, cmd_type);
+}
+
+}  // namespace battle

@@ -1,0 +1,108 @@
+// Passive skills: the template of five event lists read from a "passive" line, the shared passive
+// action (target groups, fire limit, case, chance, condition), and each fighter's manager of
+// registered entries with their per-wave fire counts.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "battle/logic/skill_target.h"
+
+namespace battle {
+
+class CFightLogic;
+class CSquareHero;
+
+using LogicCallCheck = bool (*)(const CFightLogic& fight, const CSquareHero& hero,
+                                const CSquareHero* other);
+
+class CPassiveAction {
+public:
+    std::vector<CSkillTargetAction> target_action_;
+    int32_t fire_limit_num_ = 0;
+    int32_t case_action_cmd_type_ = 0;
+    int32_t rand_ = 0;
+    LogicCallCheck call_check_fun_ = nullptr;
+
+    int32_t FireLimitNum() const { return fire_limit_num_; }
+    // False when the element cannot be read (not an object, or no "action").
+    bool InitPassiveAction(const nlohmann::json& json, int32_t type);
+    void FireAction(CFightLogic& fight, CSquareHero& src, CSquareHero* target_hero) const;
+
+    // The conditions. A condition about the other fighter is false when there is none.
+    static bool SkillIsComm(const CFightLogic&, const CSquareHero& hero, const CSquareHero*);
+    static bool SkillIsAnger(const CFightLogic&, const CSquareHero& hero, const CSquareHero*);
+    static bool DamageBigArmy(const CFightLogic&, const CSquareHero& hero, const CSquareHero*);
+    static bool DamageBigArmy2(const CFightLogic&, const CSquareHero& hero, const CSquareHero*);
+    static bool ArmyLarge(const CFightLogic&, const CSquareHero& hero, const CSquareHero* other);
+    static bool ArmyLess(const CFightLogic&, const CSquareHero& hero, const CSquareHero* other);
+    static bool TargeIsMale(const CFightLogic&, const CSquareHero& hero, const CSquareHero* other);
+    static bool TargeIsFeMale(const CFightLogic&, const CSquareHero& hero,
+                              const CSquareHero* other);
+    // The condition of a "check_fun" name, or none.
+    static LogicCallCheck conditionByName(std::string_view name);
+};
+
+class CPassiveLogicTpl {
+public:
+    int32_t logic_id_ = 0;
+    std::vector<CPassiveAction> cmd_action_;
+    std::vector<CPassiveAction> init_action_;
+    std::vector<CPassiveAction> loop_action_;
+    std::vector<CPassiveAction> before_action_;
+    std::vector<CPassiveAction> every_action_;
+
+    CPassiveLogicTpl() = default;
+    CPassiveLogicTpl(const nlohmann::json& json, int32_t type);
+
+    static void ParseActionJsonData(const nlohmann::json* action_json_data,
+                                    std::vector<CPassiveAction>& list_passive_action, int32_t type,
+                                    int32_t logic_id, std::string_view key);
+    int32_t HeroInitLogicAction(CSquareHero& hero) const;
+};
+
+// One registered entry of one fighter.
+struct CLogic {
+    int32_t logic_id_ = 0;
+    const CPassiveAction* logic_action_ = nullptr;
+    int32_t fire_num_ = 0;
+
+    // The new fire count, or 0 when the entry did not fire.
+    int32_t HeroLogicEffect(CFightLogic& fight, CSquareHero& src, CSquareHero* dec_hero);
+};
+
+class CLogicMgr {
+public:
+    int32_t AddHeroLoopLogic(int32_t logic_id, const CPassiveAction& action);
+    int32_t AddHeroCmdLogic(int32_t logic_id, const CPassiveAction& action);
+    int32_t AddHeroInitLogic(int32_t logic_id, const CPassiveAction& action);
+    int32_t AddHeroBeforeLogic(int32_t logic_id, const CPassiveAction& action);
+    int32_t AddHeroEveryLogic(int32_t logic_id, const CPassiveAction& action);
+    void Clear();
+
+    int32_t HeroInitEvent(CFightLogic& fight, CSquareHero& src_hero, CSquareHero* dec_hero);
+    int32_t HeroEveryEvent(CFightLogic& fight, CSquareHero& src_hero, CSquareHero* dec_hero);
+    int32_t HeroActioneEvent(CFightLogic& fight, CSquareHero& src_hero, CSquareHero* dec_hero);
+    int32_t HeroBeforeCmd(CFightLogic& fight, CSquareHero& src_hero, CSquareHero* dec_hero,
+                          int32_t cmd_type);
+    int32_t HeroCmdEvent(CFightLogic& fight, CSquareHero& src_hero, CSquareHero* dec_hero,
+                         int32_t cmd_type);
+
+    const std::vector<CLogic>& cmdLogics() const { return cmd_logic_list_; }
+    const std::optional<CLogic>& reliveLogic() const { return relive_logic_; }
+    size_t entryCount() const;
+
+private:
+    std::vector<CLogic> loop_logic_list_;
+    std::vector<CLogic> cmd_logic_list_;
+    std::vector<CLogic> init_logic_list_;
+    std::vector<CLogic> before_logic_list_;
+    std::vector<CLogic> every_logic_list_;
+    std::optional<CLogic> relive_logic_;
+};
+
+}  // namespace battle

@@ -1,0 +1,198 @@
+#include "battle/logic/skill_mgr.h"
+
+#include <algorithm>
+
+#include <nlohmann/json.hpp>
+
+#include "battle/logic/action.h"
+#include "battle/logic/battle_log.h"
+#include "engine/log.h"
+
+namespace battle {
+
+namespace {
+
+using nlohmann::json;
+
+CSkillMgr::FightConfigSource& configSource() {
+    static CSkillMgr::FightConfigSource source;
+    return source;
+}
+
+EngineLogSink& defaultSink() {
+    static EngineLogSink sink;
+    return sink;
+}
+
+bool readInt(const json& object, const char* key, int32_t& out) {
+    auto it = object.find(key);
+    if (it == object.end() || !it->is_number_integer()) return false;
+    const int64_t v = it->get<int64_t>();
+    if (v < INT32_MIN || v > INT32_MAX) return false;
+    out = static_cast<int32_t>(v);
+    return true;
+}
+
+}  // namespace
+
+void CSkillMgr::setFightConfigSource(FightConfigSource source) {
+    configSource() = std::move(source);
+}
+
+CSkillMgr::CSkillMgr(BattleLog& log) : m_log(&log) {
+    CSkillTarget::RegisterTarget();
+}
+
+CSkillMgr::CSkillMgr() : CSkillMgr(defaultSink()) {}
+
+void CSkillMgr::LoadSkill() {
+    if (!configSource()) {
+        engine::Log::error("battle skills: the fight configuration has not been loaded");
+        Clear();
+        return;
+    }
+    const std::vector<std::string> lines = configSource()();
+    OnJsonLoadSkill(lines);
+}
+
+void CSkillMgr::Clear() {
+    mSkillDict.clear();
+    mBuffDict.clear();
+    mPassDict.clear();
+}
+
+void CSkillMgr::OnJsonLoadSkill(std::span<const std::string> lines) {
+    Clear();
+    std::string text;
+    for (size_t n = 0; n < lines.size(); ++n) {
+        text = lines[n];
+        std::erase_if(text, [](char c) { return c == '\r' || c == '\n' || c == '\t'; });
+        if (m_log->wantsDebug()) m_log->outputDebug("ready to decode json : " + text);
+        json line = json::parse(text, nullptr, false);
+        if (line.is_discarded() || !line.is_object()) {
+            engine::Log::errorf("battle skills: line {} is not a JSON object; left out", n + 1);
+            continue;
+        }
+        auto key = line.find("key");
+        if (key == line.end() || !key->is_string()) continue;
+        const std::string& kind = key->get_ref<const std::string&>();
+        if (kind == "skill") {
+            loadSkillLine(line);
+        } else if (kind == "passive") {
+            loadPassiveLine(line);
+        } else if (kind == "buff") {
+            loadBuffLine(line);
+        }
+    }
+}
+
+void CSkillMgr::loadSkillLine(const json& line) {
+    int32_t id = 0;
+    if (!readInt(line, "skillid", id)) {
+        engine::Log::error("battle skills: a skill line without an integer \"skillid\"; left out");
+        return;
+    }
+    auto skills = line.find("skills");
+    if (skills == line.end() || !skills->is_object() || !skills->contains("actions")) {
+        engine::Log::errorf("battle skills: skill {} lacks \"skills\".\"actions\"; left out", id);
+        return;
+    }
+    if (mSkillDict.contains(id)) {
+        engine::Log::errorf("already exist : {}", id);
+        return;
+    }
+    CSkillTpl tpl;
+    tpl.skillId = id;
+    if (id == 0) {
+        engine::Log::error("Load Skill wrong!");
+    } else if (const json& actions = (*skills)["actions"]; actions.is_array()) {
+        for (const json& group : actions) {
+            CSkillTargetAction target;
+            target.LoadJson(group, pb::E_SKILL_TPL);
+            tpl.target_action_list_.push_back(std::move(target));
+        }
+    }
+    mSkillDict.emplace(id, std::move(tpl));
+}
+
+void CSkillMgr::loadBuffLine(const json& line) {
+    CBuffTpl tpl;
+    if (!readInt(line, "buffid", tpl.buffId) || !readInt(line, "showid", tpl.showId)) {
+        engine::Log::error(
+            "battle skills: a buff line without integer \"buffid\" and \"showid\"; left out");
+        return;
+    }
+    auto status = line.find("buff_status");
+    auto events = line.find("event");
+    if (status == line.end() || events == line.end()) {
+        engine::Log::errorf("battle skills: buff {} lacks \"buff_status\" or \"event\"; left out",
+                            tpl.buffId);
+        return;
+    }
+    if (mBuffDict.contains(tpl.buffId)) {
+        engine::Log::errorf("battle skills: buff {} already exists; the first is kept", tpl.buffId);
+        return;
+    }
+    if (!readInt(line, "trigger_type", tpl.action_type_)) tpl.action_type_ = 0;
+    if (status->is_array()) {
+        int32_t sum = 0;
+        for (const json& s : *status) {
+            int32_t v = 0;
+            if (s.is_object() && readInt(s, "status", v)) sum = wrapAdd(sum, v);
+        }
+        tpl.buff_status = sum;
+    }
+    if (events->is_array()) {
+        for (const json& event : *events) {
+            if (!event.is_object()) continue;
+            auto kind = event.find("kind");
+            if (kind == event.end() || kind->is_null()) continue;
+            auto actionJson = event.find("action");
+            if (actionJson == event.end()) continue;
+            std::unique_ptr<CAction> action = CAction::CreateAction(*actionJson, pb::E_BUFF_TPL);
+            if (!action || !kind->is_string()) continue;
+            const std::string& k = kind->get_ref<const std::string&>();
+            if (k == "add") {
+                tpl.add_event_.push_back(std::move(action));
+            } else if (k == "loop") {
+                tpl.loop_event_.push_back(std::move(action));
+            } else if (k == "trigger") {
+                tpl.trigger_event_.push_back(std::move(action));
+            }
+        }
+    }
+    const int32_t id = tpl.buffId;
+    mBuffDict.emplace(id, std::move(tpl));
+}
+
+void CSkillMgr::loadPassiveLine(const json& line) {
+    int32_t id = 0;
+    if (!readInt(line, "logic_id", id)) {
+        engine::Log::error(
+            "battle skills: a passive line without an integer \"logic_id\"; "
+            "left out");
+        return;
+    }
+    if (mPassDict.contains(id)) {
+        engine::Log::errorf("battle skills: passive {} already exists; the first is kept", id);
+        return;
+    }
+    mPassDict.emplace(id, CPassiveLogicTpl(line, pb::E_LOGIC_TPL));
+}
+
+const CSkillTpl* CSkillMgr::GetSkillTpl(int32_t id) const {
+    auto it = mSkillDict.find(id);
+    return it == mSkillDict.end() ? nullptr : &it->second;
+}
+
+const CBuffTpl* CSkillMgr::GetBuffTpl(int32_t id) const {
+    auto it = mBuffDict.find(id);
+    return it == mBuffDict.end() ? nullptr : &it->second;
+}
+
+const CPassiveLogicTpl* CSkillMgr::GetPassTpl(int32_t id) const {
+    auto it = mPassDict.find(id);
+    return it == mPassDict.end() ? nullptr : &it->second;
+}
+
+}  // namespace battle

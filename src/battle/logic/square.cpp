@@ -1,0 +1,272 @@
+#include "battle/logic/square.h"
+
+#include <vector>
+
+#include "battle/logic/battle_log.h"
+#include "battle/logic/battle_random.h"
+#include "battle/logic/fight_logic.h"
+#include "battle/logic/skill_mgr.h"
+#include "engine/log.h"
+
+namespace battle {
+
+// ---- CSquareHero ----
+
+int32_t CSquareHero::InitHero(const pb::PBHeroReport& report, CSquare* formation) {
+    const pb::PBClientHeroInfo& client = report.heroclient();
+    heroId = client.heroid();
+    heroLevel = client.herolevel();
+    heroIndex = client.heroindex();
+    heroPoint = client.squarepoint();
+    setCurArmy(client.armycount());
+    hero_type = client.square_hero_type();
+    SetSkill(comSkill1, report.commonskill1());
+    SetSkill(comSkill2, report.commonskill2());
+    SetSkill(conSkill, report.angerskill());
+    const auto& attr = report.heroformula().attr();
+    InitHeroData(std::span<const int32_t>(attr.data(), static_cast<size_t>(attr.size())));
+    mBuffAttrData.Clear();
+    mLogicTempAttrData.Clear();
+    mLogicAttrData.Clear();
+    setAnger(GetAttrValue(pb::EM_ANGER));
+    setAngerMax(client.angermax());
+    logic_id_list_.clear();
+    for (const pb::PBHeroSkill& passive : report.passivelist()) {
+        logic_id_list_.push_back(passive.skillid());
+    }
+    square_ = formation;
+    hero_sex_ = report.hero_sex();
+    hero_type = client.square_hero_type();
+    buffList.reserve(BUFF_MAX_SIZE);
+    InitFightLogic();
+    return 0;
+}
+
+void CSquareHero::SetSkill(stSkill& skill, const pb::PBHeroSkill& report) {
+    skill.id = report.skillid();
+    skill.param = report.param();
+}
+
+void CSquareHero::InitFightLogic() {
+    hero_logic_mgr.Clear();
+    if (square_ == nullptr) return;
+    for (int32_t id : logic_id_list_) {
+        if (const CPassiveLogicTpl* tpl = square_->skills().GetPassTpl(id)) {
+            tpl->HeroInitLogicAction(*this);
+        }
+    }
+}
+
+void CSquareHero::ClearFight() {
+    buffList.clear();
+    ClearBuffData();
+    ClearLogicTempData();
+    action_will_mkdamage_ = 0;
+    action_use_skill_id_ = 0;
+    action_damage_ = 0;
+    action_cure_ = 0;
+    action_will_damage_ = 0;
+    hero_logic_mgr.Clear();
+    InitFightLogic();
+}
+
+int32_t CSquareHero::CostArmy(int32_t damage) {
+    const int32_t life = CurArmy();
+    if (life < damage) {
+        setCurArmy(0);
+        return life;
+    }
+    setCurArmy(wrapSub(life, damage));
+    return damage;
+}
+
+int32_t CSquareHero::CureArmy(int32_t cure) {
+    const int64_t m = GetArmyCountMax();
+    const int64_t c = CurArmy();
+    const int64_t wanted = c + cure;
+    if (wanted > m) {
+        setCurArmy(static_cast<int32_t>(m));
+        return clampToInt32(m - c);
+    }
+    setCurArmy(clampToInt32(wanted));
+    return cure;
+}
+
+int32_t CSquareHero::AddAnger(int32_t amount) {
+    int32_t cap = 0;
+    if (hero_type == pb::SQUARE_HERO_COMMON) {
+        cap = 100;
+    } else if (hero_type == pb::SQUARE_HERO_ADVISER) {
+        cap = 3;
+    } else {
+        return 0;
+    }
+    const int64_t old = Anger();
+    const int64_t next = old + amount;
+    if (next <= cap) {
+        setAnger(clampToInt32(next));
+        return amount;
+    }
+    setAnger(cap);
+    return clampToInt32(cap - old);
+}
+
+int32_t CSquareHero::GetActionSkillId(CFightLogic& fight, bool isConSkill) const {
+    if (isConSkill) return conSkill.id;
+    const int32_t r = fight.random().range(0, 10000);
+    return r < comSkill1.param ? comSkill1.id : comSkill2.id;
+}
+
+bool CSquareHero::CanAction(const CFightLogic& fight, bool isConSkill) const {
+    if (CurArmy() <= 0) return false;
+    if (CBuffControl::BuffInStatus(fight, *this, E_BUFF_STATUS_CANNT_ACTION)) return false;
+    if (isConSkill && Anger() == 0) return false;
+    return true;
+}
+
+int32_t CSquareHero::Action(CFightLogic& fight, CSquare* src, CSquare* des, bool isConSkill) {
+    const int32_t skillId = GetActionSkillId(fight, isConSkill);
+    if (skillId == 0) return 0;
+    ClearLogicTempData();
+    hero_logic_mgr.HeroActioneEvent(fight, *this, this);
+    action_damage_ = 0;
+    action_cure_ = 0;
+    if (!isConSkill) CBuffControl::BuffLoop(fight, *this);
+    int32_t result = -1;
+    if (CanAction(fight, isConSkill)) {
+        if (isConSkill) {
+            setAnger(0);
+            fight.SetCommand(pb::AngerSub, 0, heroIndex, 0);
+        }
+        CFightProcess::UseSkill(fight, src, des, heroPoint, skillId, true);
+        result = 0;
+    }
+    if (!isConSkill) CBuffControl::BuffEnd(fight, *this);
+    return result;
+}
+
+void CSquareHero::ClearBuffByRelySrcBuff(CFightLogic& fight) {
+    if (square_ == nullptr) return;
+    for (int32_t p = 0; p < CSquare::HERO_MAX_COUNT; ++p) {
+        CSquareHero* hero = square_->GetSquareHero(p);
+        if (hero == nullptr || hero == this || !hero->isLiving() || hero->heroId == 0) continue;
+        CBuffControl::ClearBuffByHeroIndex(fight, hero, heroIndex);
+    }
+}
+
+// ---- CSquare ----
+
+int32_t CSquare::Init4Square(const pb::PBSquareReport& report) {
+    int32_t result = 0;
+    for (const pb::PBHeroReport& heroReport : report.herolist()) {
+        const int32_t point = heroReport.heroclient().squarepoint();
+        if (point < 0 || point >= HERO_MAX_COUNT) {
+            engine::Log::errorf(
+                "battle report: hero {} of formation {} stands at point {}, "
+                "outside 0 to 6; left out",
+                heroReport.heroclient().heroindex(), report.owner_id(), point);
+            result = -1;
+            continue;
+        }
+        auto hero = std::make_unique<CSquareHero>();
+        hero->InitHero(heroReport, this);
+        mSquareHero[point] = std::move(hero);
+    }
+    power = report.power();
+    owner_id_ = report.owner_id();
+    return result;
+}
+
+int32_t CSquare::GetClientSquarePB(const pb::PBSquareReport& report,
+                                   pb::PBClientSquare& snapshot) const {
+    snapshot.set_name(report.name());
+    snapshot.set_level(report.level());
+    snapshot.set_isplayer(report.isplayer());
+    snapshot.set_power(report.power());
+    snapshot.set_face_id(report.face_id());
+    snapshot.set_fashion_id(report.fashion_id());
+    for (const pb::PBHeroReport& heroReport : report.herolist()) {
+        const pb::PBClientHeroInfo& info = heroReport.heroclient();
+        const CSquareHero* hero = GetSquareHero(info.squarepoint());
+        if (hero == nullptr) continue;
+        if (hero->CurArmy() <= 0 && hero->hero_type != pb::SQUARE_HERO_ADVISER) continue;
+        pb::PBClientHeroInfo* out = snapshot.add_herolist();
+        out->set_heroid(info.heroid());
+        out->set_heroindex(info.heroindex());
+        out->set_herolevel(info.herolevel());
+        out->set_squarepoint(info.squarepoint());
+        out->set_anger(hero->Anger());
+        out->set_angermax(info.angermax());
+        out->set_armycount(hero->CurArmy());
+        out->set_armycountmax(info.armycountmax());
+        out->set_square_hero_type(info.square_hero_type());
+    }
+    return 0;
+}
+
+CSquareHero* CSquare::GetSquareHero(int32_t point) const {
+    if (point < 0 || point >= HERO_MAX_COUNT) return nullptr;
+    return mSquareHero[point].get();
+}
+
+CSquareHero* CSquare::getSquareHero(int32_t point) const {
+    CSquareHero* hero = GetSquareHero(point);
+    return hero != nullptr && hero->isLiving() ? hero : nullptr;
+}
+
+CSquareHero* CSquare::GetSquareHeroByIndex(int32_t index) const {
+    for (const auto& hero : mSquareHero) {
+        if (hero && hero->heroIndex == index) return hero.get();
+    }
+    return nullptr;
+}
+
+CSquareHero* CSquare::getSquareAdviser() const {
+    CSquareHero* hero = mSquareHero[ADVISER_POINT].get();
+    return hero != nullptr && hero->heroId != 0 ? hero : nullptr;
+}
+
+bool CSquare::isLost() const {
+    for (const auto& hero : mSquareHero) {
+        if (hero && hero->hero_type != pb::SQUARE_HERO_ADVISER && hero->isLiving()) return false;
+    }
+    return true;
+}
+
+int32_t CSquare::GetHeroDeathNum() const {
+    int32_t n = 0;
+    for (const auto& hero : mSquareHero) {
+        if (hero && hero->CurArmy() <= 0) ++n;
+    }
+    return n;
+}
+
+void CSquare::ClearFight() {
+    for (const auto& hero : mSquareHero) {
+        if (hero) hero->ClearFight();
+    }
+}
+
+int32_t CSquare::SquareBeginEvent(CFightLogic& fight, CSquare* des) {
+    for (int32_t p = 0; p < HERO_MAX_COUNT; ++p) {
+        if (CSquareHero* hero = getSquareHero(p)) {
+            hero->hero_logic_mgr.HeroInitEvent(fight, *hero, nullptr);
+        }
+    }
+    return 0;
+}
+
+int32_t CSquare::TriggerEveryAction(CFightLogic& fight) {
+    for (int32_t p = 0; p < HERO_MAX_COUNT; ++p) {
+        if (CSquareHero* hero = getSquareHero(p)) {
+            hero->hero_logic_mgr.HeroEveryEvent(fight, *hero, hero);
+        }
+    }
+    return 0;
+}
+
+void CSquare::Clear() {
+    for (auto& hero : mSquareHero) hero.reset();
+}
+
+}  // namespace battle

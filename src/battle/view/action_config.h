@@ -1,0 +1,14 @@
+// The loader of the action_config table: its action_config records, read by key when first asked.
+#pragma once
+
+#include "config/db_configs.pb.h"
+#include "config/table_loader.h"
+
+namespace battle {
+
+class ActionConfig : public config::TableLoader<db_configs::action_config> {
+public:
+    ActionConfig() : TableLoader(config::ConfigFile::action_config) {}
+};
+
+}  // namespace battle

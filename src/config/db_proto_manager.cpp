@@ -1,0 +1,446 @@
+#include "config/db_proto_manager.h"
+
+#include <algorithm>
+#include <cassert>
+#include <charconv>
+#include <climits>
+#include <exception>
+
+#include "config/config_loaders.h"
+#include "config/proto_manager.h"
+#include "core/encrypt.h"
+#include "engine/filesystem.h"
+#include "engine/log.h"
+#include "protocol/wire.h"
+
+namespace config {
+
+namespace {
+
+constexpr std::string_view kFileScheme = "file://";
+
+std::string removeFileScheme(std::string text) {
+    for (size_t at = text.find(kFileScheme); at != std::string::npos;
+         at = text.find(kFileScheme, at)) {
+        text.erase(at, kFileScheme.size());
+    }
+    return text;
+}
+
+std::string_view trimBlanks(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+    return text;
+}
+
+bool parseDecimal(std::string_view text, int64_t& value) {
+    text = trimBlanks(text);
+    if (text.empty()) return false;
+    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return ec == std::errc() && ptr == text.data() + text.size();
+}
+
+// Drops the first n code points of UTF-8 text; the whole text when it has no more than n.
+std::string dropCodePoints(const std::string& text, size_t n) {
+    size_t points = 0;
+    size_t cut = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
+            if (points == n) cut = i;
+            ++points;
+        }
+    }
+    return points > n ? text.substr(cut) : text;
+}
+
+}  // namespace
+
+std::string_view toString(ConfigLoadState state) {
+    switch (state) {
+        case ConfigLoadState::Idle:
+            return "idle";
+        case ConfigLoadState::Loading:
+            return "loading";
+        case ConfigLoadState::Loaded:
+            return "loaded";
+        case ConfigLoadState::Failed:
+            return "failed";
+    }
+    return "unknown";
+}
+
+IndexLineResult parseIndexLine(std::string_view text) {
+    IndexLineResult result;
+    const size_t first = text.find(';');
+    const size_t second = first == std::string_view::npos ? first : text.find(';', first + 1);
+    if (second == std::string_view::npos) {
+        result.error = "has fewer than three fields";
+        return result;
+    }
+    const size_t third = text.find(';', second + 1);
+    const std::string_view tableField = text.substr(0, first);
+    const std::string_view keyField = text.substr(first + 1, second - first - 1);
+    const std::string_view lengthField = text.substr(
+        second + 1, third == std::string_view::npos ? std::string_view::npos : third - second - 1);
+    int64_t table = 0;
+    if (!parseDecimal(tableField, table) || table < INT32_MIN || table > INT32_MAX) {
+        result.error = fmt::format("table '{}' is not a 32-bit decimal number", tableField);
+        return result;
+    }
+    int64_t length = 0;
+    if (!parseDecimal(lengthField, length)) {
+        result.error = fmt::format("length '{}' is not a decimal number", lengthField);
+        return result;
+    }
+    // A negative length would move every later record backwards over its predecessors.
+    if (length < 0 || length > DBProtoManager::kMaxRecordLength) {
+        result.error =
+            fmt::format("length {} is outside 0..{}", length, DBProtoManager::kMaxRecordLength);
+        return result;
+    }
+    result.line =
+        IndexLine{static_cast<int32_t>(table), std::string(keyField), static_cast<int32_t>(length)};
+    return result;
+}
+
+const DBProtoManager::ItemIndex* DBProtoManager::FileIndex::find(std::string_view key) const {
+    const int at = position(key);
+    return at < 0 ? nullptr : &itemIndexDic[static_cast<size_t>(at)].second;
+}
+
+int DBProtoManager::FileIndex::position(std::string_view key) const {
+    auto it = positions.find(key);
+    return it == positions.end() ? -1 : it->second;
+}
+
+DBProtoManager::DBProtoManager() {
+    m_dataPath = extraConfigPath(kDataFile);
+    openDataFile();
+}
+
+DBProtoManager::~DBProtoManager() = default;
+
+bool DBProtoManager::openDataFile() {
+    engine::Log::info("try to open file " + m_dataPath);
+    mFileStream.close();
+    mFileStream.clear();
+    mFileStream.open(m_dataPath, std::ios::binary);
+    m_fileOpen = mFileStream.is_open();
+    mFileLength = 0;
+    if (!m_fileOpen) {
+        engine::Log::error("could not open file " + m_dataPath);
+        return false;
+    }
+    mFileStream.seekg(0, std::ios::end);
+    mFileLength = static_cast<int64_t>(mFileStream.tellg());
+    mFileStream.seekg(0, std::ios::beg);
+    return true;
+}
+
+void DBProtoManager::Initialize(bool /*isEditor*/) {}
+
+std::string DBProtoManager::extraConfigPath(std::string_view file) {
+    std::string path = engine::FileSystem::dataFolder().string();
+    path += "/assets/extraconfig/";
+    path += file;
+    return removeFileScheme(std::move(path));
+}
+
+std::string DBProtoManager::keyText(int32_t key) {
+    return std::to_string(key);
+}
+
+std::string DBProtoManager::keyText(int32_t mKey, int32_t pKey) {
+    return std::to_string(mKey) + "," + std::to_string(pKey);
+}
+
+std::string DBProtoManager::keyText(int32_t mKey, int32_t pKey, int32_t tKey) {
+    return std::to_string(mKey) + "," + std::to_string(pKey) + "," + std::to_string(tKey);
+}
+
+std::string DBProtoManager::keyText(std::span<const std::string> keys) {
+    assert(!keys.empty());
+    std::string text;
+    for (size_t i = 0; i < keys.size(); ++i) {
+        if (i > 0) text += ',';
+        text += keys[i];
+    }
+    return text;
+}
+
+void DBProtoManager::fail(std::string reason) {
+    engine::Log::errorf("configuration load failed: {}", reason);
+    m_state = ConfigLoadState::Failed;
+    m_failureReason = std::move(reason);
+    m_indexText.clear();
+    m_indexText.shrink_to_fit();
+}
+
+engine::Routine DBProtoManager::StartReadKeyFile() {
+    return readKeyFile(keepAlive(), this);
+}
+
+engine::Routine DBProtoManager::readKeyFile(std::shared_ptr<DBProtoManager> keepAlive,
+                                            DBProtoManager* self) {
+    if (self->m_state == ConfigLoadState::Loading || self->m_state == ConfigLoadState::Loaded) {
+        engine::Log::warningf("the configuration is {} already; the index is not read again",
+                              toString(self->m_state));
+        co_return;
+    }
+    // A failed load may be started again once the files are in place.
+    self->m_state = ConfigLoadState::Loading;
+    self->m_failureReason.clear();
+    self->mKeyDict.clear();
+    self->m_parsed.clear();
+    self->mOffset = 0;
+    self->m_pauses = 0;
+    if (!self->m_fileOpen && !self->openDataFile()) {
+        self->fail("could not open file " + self->m_dataPath);
+        co_return;
+    }
+    const std::string indexPath = extraConfigPath(kIndexFile);
+    if (!engine::FileSystem::isFile(indexPath)) {
+        engine::Log::error("could not open file " + indexPath);
+        self->fail("could not open file " + indexPath);
+        co_return;
+    }
+    co_await engine::nextFrame();
+
+    std::string reason;
+    std::optional<engine::FileSystem::Bytes> bytes =
+        engine::FileSystem::tryReadBytes(indexPath, reason);
+    if (!bytes) {
+        self->fail("could not read " + indexPath + ": " + reason);
+        co_return;
+    }
+    self->m_indexText.assign(bytes->begin(), bytes->end());
+    bytes.reset();
+    self->m_indexPos = 0;
+    self->m_lineCounter = 0;
+    // A byte-order mark would become part of the first table number.
+    if (self->m_indexText.starts_with("\xEF\xBB\xBF")) self->m_indexPos = 3;
+
+    for (;;) {
+        const Batch batch = self->readLines();
+        if (batch == Batch::Failed) co_return;
+        if (batch == Batch::End) break;
+        ++self->m_pauses;
+        co_await engine::nextFrame();
+    }
+    self->finishLoad();
+}
+
+DBProtoManager::Batch DBProtoManager::readLines() {
+    for (;;) {
+        // The next line, without its LF and a trailing CR; none at the end of the text.
+        std::optional<std::string_view> line;
+        if (m_indexPos < m_indexText.size()) {
+            const size_t end = m_indexText.find('\n', m_indexPos);
+            const size_t stop = end == std::string::npos ? m_indexText.size() : end;
+            std::string_view text(m_indexText.data() + m_indexPos, stop - m_indexPos);
+            if (text.ends_with('\r')) text.remove_suffix(1);
+            line = text;
+            m_indexPos = end == std::string::npos ? m_indexText.size() : end + 1;
+        }
+        ++m_lineCounter;
+        if (!line || line->empty()) return Batch::End;
+
+        IndexLineResult parsed = parseIndexLine(*line);
+        if (!parsed.line) {
+            fail(
+                fmt::format("{} line {} {}: '{}'", kIndexFile, m_lineCounter, parsed.error, *line));
+            return Batch::Failed;
+        }
+        IndexLine& entry = *parsed.line;
+        if (mOffset + entry.length > INT32_MAX) {
+            fail(fmt::format("{} line {}: the records reach beyond 2 GiB", kIndexFile,
+                             m_lineCounter));
+            return Batch::Failed;
+        }
+        auto [it, added] = mKeyDict.try_emplace(entry.table);
+        FileIndex& table = it->second;
+        if (added) {
+            table.offset = static_cast<int32_t>(mOffset);
+            table.end = mOffset;
+        }
+        if (table.positions.find(entry.key) != table.positions.end()) {
+            engine::Log::errorf("{}, has contain the key : {}",
+                                tableName(static_cast<ConfigFile>(entry.table)), entry.key);
+            mOffset += entry.length;
+            continue;
+        }
+        table.length += entry.length;
+        table.positions.emplace(entry.key, table.Count());
+        table.itemIndexDic.emplace_back(
+            std::move(entry.key),
+            ItemIndex{static_cast<int32_t>(mOffset), static_cast<int16_t>(entry.length)});
+        mOffset += entry.length;
+        table.end = mOffset;
+        if (m_lineCounter % kLinesPerFrame == 0) return Batch::Pause;
+    }
+}
+
+void DBProtoManager::finishLoad() {
+    m_indexText.clear();
+    m_indexText.shrink_to_fit();
+    if (mOffset > mFileLength) {
+        // A short data file (an interrupted copy, a file of another index) leaves some records
+        // unreadable; the client must not run on it as if it were whole.
+        fail(fmt::format("{} holds {} bytes, but {} needs {}: the data file is damaged", kDataFile,
+                         mFileLength, kIndexFile, mOffset));
+        return;
+    }
+    if (mOffset < mFileLength) {
+        engine::Log::warningf("{} holds {} bytes, {} more than {} uses", kDataFile, mFileLength,
+                              mFileLength - mOffset, kIndexFile);
+    }
+    StartLoadFightFile();
+    if (!StartInitConfigClass()) return;
+    m_state = ConfigLoadState::Loaded;
+    engine::Log::infof("configuration loaded: {} tables, {} bytes of records", mKeyDict.size(),
+                       mOffset);
+}
+
+void DBProtoManager::StartLoadFightFile() {
+    const std::string path = extraConfigPath(kFightFile);
+    if (!engine::FileSystem::isFile(path)) {
+        engine::Log::error("could not open file " + path);
+        return;
+    }
+    std::string reason;
+    std::optional<engine::FileSystem::Bytes> bytes = engine::FileSystem::tryReadBytes(path, reason);
+    if (!bytes) {
+        engine::Log::errorf("could not read {}: {}", path, reason);
+        return;
+    }
+    const std::string text(bytes->begin(), bytes->end());
+    const std::string& key = core::Encrypt::settings().battleSkillKey;
+    std::vector<std::string> lines;
+    int lineNumber = 0;
+    for (size_t pos = 0; pos < text.size();) {
+        const size_t end = text.find('\n', pos);
+        const size_t stop = end == std::string::npos ? text.size() : end;
+        std::string_view line(text.data() + pos, stop - pos);
+        pos = end == std::string::npos ? text.size() : end + 1;
+        if (line.ends_with('\r')) line.remove_suffix(1);
+        ++lineNumber;
+        if (line.empty()) break;
+        std::optional<std::string> plain = core::Encrypt::decryptString(line, key);
+        if (!plain) {
+            engine::Log::errorf("{} line {} does not decipher; skipped", kFightFile, lineNumber);
+            continue;
+        }
+        lines.push_back(dropCodePoints(*plain, kFightLinePrefixLength));
+    }
+    engine::Log::infof("{}: {} battle-skill lines", kFightFile, lines.size());
+    ProtoManager::Instance().setFightConfigs(std::move(lines));
+}
+
+bool DBProtoManager::StartInitConfigClass() {
+    std::string failure;
+    if (!ConfigLoaders::Instance().createAll(ProtoManager::Instance(), failure)) {
+        fail(std::move(failure));
+        return false;
+    }
+    return true;
+}
+
+const DBProtoManager::FileIndex* DBProtoManager::fileIndex(ConfigFile table) const {
+    auto it = mKeyDict.find(toInt(table));
+    return it == mKeyDict.end() ? nullptr : &it->second;
+}
+
+bool DBProtoManager::readBytes(int64_t offset, int64_t length, std::string& out) {
+    out.resize(static_cast<size_t>(length));
+    if (length == 0) return true;
+    mFileStream.clear();
+    mFileStream.seekg(offset, std::ios::beg);
+    mFileStream.read(out.data(), length);
+    if (mFileStream.gcount() != length) {
+        engine::Log::errorf("{}: could not read {} bytes at offset {}", kDataFile, length, offset);
+        mFileStream.clear();
+        return false;
+    }
+    return true;
+}
+
+std::unique_ptr<google::protobuf::Message> DBProtoManager::readItem(
+    ConfigFile table, std::string_view key, const google::protobuf::Message& prototype) {
+    auto tableIt = mKeyDict.find(toInt(table));
+    if (tableIt == mKeyDict.end()) return nullptr;
+    const FileIndex& index = tableIt->second;
+    const int position = index.position(key);
+    if (position < 0) return nullptr;
+
+    auto parsedIt = m_parsed.find(toInt(table));
+    if (parsedIt != m_parsed.end() && parsedIt->second.type == prototype.GetDescriptor()) {
+        std::unique_ptr<google::protobuf::Message> copy(prototype.New());
+        copy->CopyFrom(*parsedIt->second.records[static_cast<size_t>(position)]);
+        return copy;
+    }
+    const ItemIndex& item = index.itemIndexDic[static_cast<size_t>(position)].second;
+    if (!m_fileOpen || item.offset + static_cast<int64_t>(item.length) > mFileLength) {
+        return nullptr;
+    }
+    std::string bytes;
+    if (!readBytes(item.offset, item.length, bytes)) return nullptr;
+    std::unique_ptr<google::protobuf::Message> record(prototype.New());
+    const std::string label = tableName(table) + " key " + std::string(key);
+    if (!protocol::decodeInto(*record, bytes, std::string_view(label))) return nullptr;
+    return record;
+}
+
+std::optional<std::vector<std::shared_ptr<const google::protobuf::Message>>>
+DBProtoManager::readAll(ConfigFile table, const google::protobuf::Message& prototype) {
+    auto tableIt = mKeyDict.find(toInt(table));
+    if (tableIt == mKeyDict.end()) {
+        engine::Log::warning("DBProtoManager can not find the ConfigFile : " + tableName(table));
+        return std::nullopt;
+    }
+    auto parsedIt = m_parsed.find(toInt(table));
+    if (parsedIt != m_parsed.end() && parsedIt->second.type == prototype.GetDescriptor()) {
+        return parsedIt->second.records;
+    }
+    const FileIndex& index = tableIt->second;
+    // The block runs from the first record to the end of the last, so records that follow a
+    // duplicate line lie inside it too.
+    const int64_t begin = index.offset;
+    const int64_t length = index.end - begin;
+    if (!m_fileOpen || begin > mFileLength || index.end > mFileLength) {
+        engine::Log::errorf("offset: {}, length : {}, file length : {}", begin, length,
+                            mFileLength);
+        return std::nullopt;
+    }
+    std::string block;
+    if (!readBytes(begin, length, block)) return std::nullopt;
+
+    std::vector<std::shared_ptr<const google::protobuf::Message>> records;
+    records.reserve(index.itemIndexDic.size());
+    const std::string_view view(block);
+    for (const auto& [key, item] : index.itemIndexDic) {
+        std::shared_ptr<google::protobuf::Message> record(prototype.New());
+        const std::string label = tableName(table) + " key " + key;
+        if (!protocol::decodeInto(
+                *record, view.substr(static_cast<size_t>(item.offset - begin), item.length),
+                std::string_view(label))) {
+            engine::Log::errorf("{}: the table is not read, a record does not decode",
+                                tableName(table));
+            return std::nullopt;
+        }
+        records.push_back(std::move(record));
+    }
+    ParsedTable& parsed = m_parsed[toInt(table)];
+    parsed.type = prototype.GetDescriptor();
+    parsed.records = records;
+    return records;
+}
+
+void DBProtoManager::Clear() {
+    mFileStream.close();
+    m_fileOpen = false;
+    mFileLength = 0;
+    mKeyDict.clear();
+    m_parsed.clear();
+}
+
+}  // namespace config

@@ -1,0 +1,222 @@
+// The configuration store: reads the table index once at start-up, keeps the record file open
+// for the life of the process and reads single records by table and key, or whole tables,
+// decoding them into their record types. The end of the index load also loads the battle-skill
+// lines and creates the table loaders; only then is the configuration loaded.
+#pragma once
+
+#include <google/protobuf/message.h>
+
+#include <cstdint>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "config/config_file.h"
+#include "core/singleton.h"
+#include "engine/routine.h"
+
+namespace config {
+
+// Where the configuration load stands. Failed carries a reason (DBProtoManager::failureReason)
+// that start-up shows to the player.
+enum class ConfigLoadState { Idle, Loading, Loaded, Failed };
+
+std::string_view toString(ConfigLoadState state);
+
+// One line of the table index: `<table>;<key>;<length>`, anything after a third ";" ignored.
+struct IndexLine {
+    int32_t table = 0;
+    std::string key;
+    int32_t length = 0;
+};
+
+// The fields of one index line (trailing CR already removed), or why it is malformed. Blanks
+// around the two numbers are tolerated; the key is taken verbatim.
+struct IndexLineResult {
+    std::optional<IndexLine> line;
+    std::string error;
+};
+IndexLineResult parseIndexLine(std::string_view text);
+
+class DBProtoManager : public core::Singleton<DBProtoManager> {
+public:
+    static constexpr int kLinesPerFrame = 1000;
+    static constexpr int32_t kMaxRecordLength = 32767;
+    static constexpr std::string_view kIndexFile = "db_index.txt";
+    static constexpr std::string_view kDataFile = "config_big_file.qmr";
+    static constexpr std::string_view kFightFile = "fight_config.qmr";
+    // Every deciphered battle-skill line opens with this many characters that carry nothing.
+    static constexpr size_t kFightLinePrefixLength = 5;
+
+    // Where one record lies in the data file.
+    struct ItemIndex {
+        int32_t offset = 0;
+        int16_t length = 0;
+    };
+
+    // The index of one table: its record entries in the order of their lines, where its first
+    // record begins and where its last one ends.
+    struct FileIndex {
+        int32_t offset = 0;
+        // The sum of the lengths of the table's accepted lines.
+        int32_t length = 0;
+        // The end of the table's last accepted record. A duplicate line inside the table's run
+        // moves the records after it, so the span can be longer than `length`.
+        int64_t end = 0;
+        std::vector<std::pair<std::string, ItemIndex>> itemIndexDic;
+
+        int Count() const { return static_cast<int>(itemIndexDic.size()); }
+        const ItemIndex* find(std::string_view key) const;
+        // Position of the key in `itemIndexDic`, or -1.
+        int position(std::string_view key) const;
+
+        struct Hash {
+            using is_transparent = void;
+            size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+        };
+        std::unordered_map<std::string, int, Hash, std::equal_to<>> positions;
+    };
+
+    DBProtoManager(const DBProtoManager&) = delete;
+    DBProtoManager& operator=(const DBProtoManager&) = delete;
+    ~DBProtoManager();
+
+    // Does nothing: start-up calls it only to create the store (which opens the data file).
+    void Initialize(bool isEditor);
+
+    // The routine that reads the index (1000 lines a frame), then loads the battle-skill lines
+    // and creates the loaders. The caller runs it on a behaviour of its own; the store keeps
+    // itself alive while it runs.
+    engine::Routine StartReadKeyFile();
+
+    ConfigLoadState loadState() const { return m_state; }
+    bool isLoaded() const { return m_state == ConfigLoadState::Loaded; }
+    // Why the load failed; empty unless the state is Failed.
+    const std::string& failureReason() const { return m_failureReason; }
+
+    // The record of the table under the key, decoded afresh (two calls give two objects); none
+    // when the table or key is unknown, the record lies beyond the data file or does not decode
+    // (the last two are logged).
+    template <typename T>
+    std::shared_ptr<T> GetItem(ConfigFile table, std::string_view key) {
+        std::unique_ptr<google::protobuf::Message> record =
+            readItem(table, key, T::default_instance());
+        return std::shared_ptr<T>(static_cast<T*>(record.release()));
+    }
+
+    template <typename T>
+    std::shared_ptr<T> GetConfigItem(ConfigFile table, int32_t key) {
+        return GetItem<T>(table, keyText(key));
+    }
+    template <typename T>
+    std::shared_ptr<T> GetConfigItem(ConfigFile table, int32_t mKey, int32_t pKey) {
+        return GetItem<T>(table, keyText(mKey, pKey));
+    }
+    template <typename T>
+    std::shared_ptr<T> GetConfigItem(ConfigFile table, int32_t mKey, int32_t pKey, int32_t tKey) {
+        return GetItem<T>(table, keyText(mKey, pKey, tKey));
+    }
+    template <typename T>
+    std::shared_ptr<T> GetConfigItem(ConfigFile table, std::string_view key) {
+        return GetItem<T>(table, key);
+    }
+    // The parts joined by ","; at least one part.
+    template <typename T>
+    std::shared_ptr<T> GetConfigItem(ConfigFile table, std::span<const std::string> keys) {
+        return GetItem<T>(table, keyText(keys));
+    }
+
+    // Every record of the table in the order of its index lines (duplicates skipped), or none:
+    // with a warning when the index has no such table, with an error when its block lies beyond
+    // the data file or a record does not decode. The decoded records stay in the store, so a
+    // second reader of the table and later key lookups still find them.
+    template <typename T>
+    std::optional<std::vector<std::shared_ptr<const T>>> GetAllItem(ConfigFile table) {
+        auto records = readAll(table, T::default_instance());
+        if (!records) return std::nullopt;
+        std::vector<std::shared_ptr<const T>> typed;
+        typed.reserve(records->size());
+        for (const auto& record : *records)
+            typed.push_back(std::static_pointer_cast<const T>(record));
+        return typed;
+    }
+
+    // Closes the data file and empties the index (at quit). The load state and the loaders stay.
+    void Clear();
+
+    // Reads the battle-skill lines into the loader registry (ProtoManager::setFightConfigs).
+    void StartLoadFightFile();
+    // Creates and registers the loaders in their fixed order; false (and the load failed) when a
+    // loader is missing or its constructor throws.
+    bool StartInitConfigClass();
+
+    // ---- inspection ----
+    const FileIndex* fileIndex(ConfigFile table) const;
+    int tableCount() const { return static_cast<int>(mKeyDict.size()); }
+    int64_t dataFileLength() const { return mFileLength; }
+    int64_t runningOffset() const { return mOffset; }
+    // Number of frames the index routine paused for (tests of the per-frame budget).
+    int indexPauses() const { return m_pauses; }
+
+    // "7", "-1"; "3,12"; "3,2,10"; parts joined by ",".
+    static std::string keyText(int32_t key);
+    static std::string keyText(int32_t mKey, int32_t pKey);
+    static std::string keyText(int32_t mKey, int32_t pKey, int32_t tKey);
+    static std::string keyText(std::span<const std::string> keys);
+
+    // persistent-data folder + "/assets/extraconfig/" + file, with any "file://" removed.
+    static std::string extraConfigPath(std::string_view file);
+
+private:
+    friend class core::Singleton<DBProtoManager>;
+    DBProtoManager();
+
+    // The decoded records of a table read whole, in the order of its entries.
+    struct ParsedTable {
+        const google::protobuf::Descriptor* type = nullptr;
+        std::vector<std::shared_ptr<const google::protobuf::Message>> records;
+    };
+
+    static engine::Routine readKeyFile(std::shared_ptr<DBProtoManager> keepAlive,
+                                       DBProtoManager* self);
+    bool openDataFile();
+    void fail(std::string reason);
+    // Reads index lines from m_indexText until a pause is due (Pause: go on next frame), the
+    // index ends (End) or a line is malformed (Failed, the load has failed).
+    enum class Batch { Pause, End, Failed };
+    Batch readLines();
+    void finishLoad();
+
+    std::unique_ptr<google::protobuf::Message> readItem(ConfigFile table, std::string_view key,
+                                                        const google::protobuf::Message& prototype);
+    std::optional<std::vector<std::shared_ptr<const google::protobuf::Message>>> readAll(
+        ConfigFile table, const google::protobuf::Message& prototype);
+    bool readBytes(int64_t offset, int64_t length, std::string& out);
+
+    std::string m_dataPath;
+    std::ifstream mFileStream;
+    bool m_fileOpen = false;
+    int64_t mFileLength = 0;
+    int64_t mOffset = 0;
+    std::map<int32_t, FileIndex> mKeyDict;
+    std::map<int32_t, ParsedTable> m_parsed;
+
+    ConfigLoadState m_state = ConfigLoadState::Idle;
+    std::string m_failureReason;
+
+    // The index text while it is being read, and where the reading stands.
+    std::string m_indexText;
+    size_t m_indexPos = 0;
+    int64_t m_lineCounter = 0;
+    int m_pauses = 0;
+};
+
+}  // namespace config

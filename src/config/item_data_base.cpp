@@ -1,0 +1,43 @@
+#include "config/item_data_base.h"
+
+#include "config/db_proto_manager.h"
+
+namespace config {
+
+namespace {
+
+ItemDataBase::ItemLookup& installedLookup() {
+    static ItemDataBase::ItemLookup lookup;
+    return lookup;
+}
+
+}  // namespace
+
+void ItemDataBase::setItemLookup(ItemLookup lookup) {
+    installedLookup() = std::move(lookup);
+}
+
+const db_configs::item_config* ItemDataBase::itemData() const {
+    if (!mLooked) {
+        const ItemLookup& lookup = installedLookup();
+        mItemData = lookup ? lookup(mId)
+                           : DBProtoManager::Instance().GetConfigItem<db_configs::item_config>(
+                                 ConfigFile::item_config, mId);
+        // An item that is missing now may arrive with a later lookup (the item loader's).
+        mLooked = mItemData != nullptr;
+    }
+    return mItemData.get();
+}
+
+const std::string& ItemDataBase::name() const {
+    static const std::string kEmpty;
+    const db_configs::item_config* data = itemData();
+    return data ? data->itemname() : kEmpty;
+}
+
+int32_t ItemDataBase::color() const {
+    const db_configs::item_config* data = itemData();
+    return data ? data->itemcolor() : 0;
+}
+
+}  // namespace config

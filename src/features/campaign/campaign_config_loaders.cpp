@@ -1,0 +1,19 @@
+#include "features/campaign/campaign_config_loaders.h"
+
+#include "config/config_loaders.h"
+#include "features/campaign/battle_bezier_config.h"
+#include "features/campaign/battle_config.h"
+#include "features/campaign/stage_box_config.h"
+#include "features/campaign/stage_config.h"
+
+namespace features {
+
+void registerCampaignConfigLoaders() {
+    config::ConfigLoaders& loaders = config::ConfigLoaders::Instance();
+    loaders.provide<StageConfig>();
+    loaders.provide<BattleConfig>();
+    loaders.provide<BattleBezierConfig>();
+    loaders.provide<StageBoxConfig>();
+}
+
+}  // namespace features

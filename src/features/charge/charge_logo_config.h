@@ -1,0 +1,15 @@
+// The loader of the charge_logo_config table: its charge_logo_config records, read whole when first
+// asked.
+#pragma once
+
+#include "config/db_configs.pb.h"
+#include "config/table_loader.h"
+
+namespace features {
+
+class ChargeLogoConfig : public config::TableLoader<db_configs::charge_logo_config> {
+public:
+    ChargeLogoConfig() : TableLoader(config::ConfigFile::charge_logo_config) {}
+};
+
+}  // namespace features

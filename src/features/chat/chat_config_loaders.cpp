@@ -1,0 +1,17 @@
+#include "features/chat/chat_config_loaders.h"
+
+#include "config/config_loaders.h"
+#include "features/chat/broadcast_config.h"
+#include "features/chat/chat_face_config.h"
+#include "features/chat/hyper_link_config.h"
+
+namespace features {
+
+void registerChatConfigLoaders() {
+    config::ConfigLoaders& loaders = config::ConfigLoaders::Instance();
+    loaders.provide<ChatFaceConfig>();
+    loaders.provide<BroadcastConfig>();
+    loaders.provide<HyperLinkConfig>();
+}
+
+}  // namespace features

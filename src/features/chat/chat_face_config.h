@@ -1,0 +1,16 @@
+// The loader of the chat_face_config table: its chat_face_config records, read whole when the
+// loader is created.
+#pragma once
+
+#include "config/db_configs.pb.h"
+#include "config/table_loader.h"
+
+namespace features {
+
+class ChatFaceConfig : public config::TableLoader<db_configs::chat_face_config> {
+public:
+    ChatFaceConfig()
+        : TableLoader(config::ConfigFile::chat_face_config, config::TableRead::WholeAtCreation) {}
+};
+
+}  // namespace features

@@ -1,0 +1,15 @@
+// The loader of the hyperlink_config table: its hyperlink_config records, read by key when first
+// asked.
+#pragma once
+
+#include "config/db_configs.pb.h"
+#include "config/table_loader.h"
+
+namespace features {
+
+class HyperLinkConfig : public config::TableLoader<db_configs::hyperlink_config> {
+public:
+    HyperLinkConfig() : TableLoader(config::ConfigFile::hyperlink_config) {}
+};
+
+}  // namespace features

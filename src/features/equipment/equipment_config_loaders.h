@@ -1,0 +1,10 @@
+// Provides this module's configuration-table loaders to the loader start-up.
+#pragma once
+
+namespace features {
+
+// EquipComposeConfig, EquipConfig, EquipEvoConfig, EquipUpgradeCostConfig, EquipGrowConfig,
+// EquipResonateConfig.
+void registerEquipmentConfigLoaders();
+
+}  // namespace features

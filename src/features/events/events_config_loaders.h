@@ -1,0 +1,9 @@
+// Provides this module's configuration-table loaders to the loader start-up.
+#pragma once
+
+namespace features {
+
+// AwardConsumeActiveConfig.
+void registerEventsConfigLoaders();
+
+}  // namespace features

@@ -1,0 +1,35 @@
+#include "features/heroes/heroes_config_loaders.h"
+
+#include "config/config_loaders.h"
+#include "features/heroes/hero_awake_config.h"
+#include "features/heroes/hero_config.h"
+#include "features/heroes/hero_exp_config.h"
+#include "features/heroes/hero_face_config.h"
+#include "features/heroes/hero_join_config.h"
+#include "features/heroes/hero_join_series_config.h"
+#include "features/heroes/hero_orientation_config.h"
+#include "features/heroes/hero_res_config.h"
+#include "features/heroes/hero_series_config.h"
+#include "features/heroes/hero_talent_config.h"
+#include "features/heroes/skill_desc_config.h"
+#include "features/heroes/soul_config.h"
+
+namespace features {
+
+void registerHeroesConfigLoaders() {
+    config::ConfigLoaders& loaders = config::ConfigLoaders::Instance();
+    loaders.provide<SkillDescConfig>();
+    loaders.provide<SoulConfig>();
+    loaders.provide<HeroSeriesConfig>();
+    loaders.provide<HeroTalentConfig>();
+    loaders.provide<HeroResConfig>();
+    loaders.provide<HeroJoinSeriesConfig>();
+    loaders.provide<HeroOrientationConfig>();
+    loaders.provide<HeroExpConfig>();
+    loaders.provide<HeroConfig>();
+    loaders.provide<HeroJoinConfig>();
+    loaders.provide<HeroFaceConfig>();
+    loaders.provide<HeroAwakeConfig>();
+}
+
+}  // namespace features

@@ -1,0 +1,16 @@
+// The loader of the material_config table: its material_config records, read whole when the loader
+// is created.
+#pragma once
+
+#include "config/db_configs.pb.h"
+#include "config/table_loader.h"
+
+namespace features {
+
+class MaterialConfig : public config::TableLoader<db_configs::material_config> {
+public:
+    MaterialConfig()
+        : TableLoader(config::ConfigFile::material_config, config::TableRead::WholeAtCreation) {}
+};
+
+}  // namespace features

@@ -1,0 +1,15 @@
+// The loader of the jewel_transform_config table: its jewel_transform_config records, read by key
+// when first asked.
+#pragma once
+
+#include "config/db_configs.pb.h"
+#include "config/table_loader.h"
+
+namespace features {
+
+class JewelTransformConfig : public config::TableLoader<db_configs::jewel_transform_config> {
+public:
+    JewelTransformConfig() : TableLoader(config::ConfigFile::jewel_transform_config) {}
+};
+
+}  // namespace features

@@ -1,0 +1,15 @@
+// The loader of the token_define_config table: its token_define_config records, read by key when
+// first asked.
+#pragma once
+
+#include "config/db_configs.pb.h"
+#include "config/table_loader.h"
+
+namespace features {
+
+class TokenDefineConfig : public config::TableLoader<db_configs::token_define_config> {
+public:
+    TokenDefineConfig() : TableLoader(config::ConfigFile::token_define_config) {}
+};
+
+}  // namespace features

@@ -1,0 +1,15 @@
+// The loader of the concubine_config table: its concubine_config records, read by key when first
+// asked.
+#pragma once
+
+#include "config/db_configs.pb.h"
+#include "config/table_loader.h"
+
+namespace features {
+
+class ConcubineConfig : public config::TableLoader<db_configs::concubine_config> {
+public:
+    ConcubineConfig() : TableLoader(config::ConfigFile::concubine_config) {}
+};
+
+}  // namespace features

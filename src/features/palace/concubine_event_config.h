@@ -1,0 +1,15 @@
+// The loader of the concubine_event_config table: its concubine_event_config records, read by key
+// when first asked.
+#pragma once
+
+#include "config/db_configs.pb.h"
+#include "config/table_loader.h"
+
+namespace features {
+
+class ConcubineEventConfig : public config::TableLoader<db_configs::concubine_event_config> {
+public:
+    ConcubineEventConfig() : TableLoader(config::ConfigFile::concubine_event_config) {}
+};
+
+}  // namespace features

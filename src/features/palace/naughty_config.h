@@ -1,0 +1,14 @@
+// The loader of the naughty_config table: its naughty_config records, read by key when first asked.
+#pragma once
+
+#include "config/db_configs.pb.h"
+#include "config/table_loader.h"
+
+namespace features {
+
+class NaughtyConfig : public config::TableLoader<db_configs::naughty_config> {
+public:
+    NaughtyConfig() : TableLoader(config::ConfigFile::naughty_config) {}
+};
+
+}  // namespace features

@@ -1,0 +1,15 @@
+// The loader of the palace_gold_storage_config table: its DBPalaceGoldStorage records, read whole
+// when first asked.
+#pragma once
+
+#include "config/db_configs.pb.h"
+#include "config/table_loader.h"
+
+namespace features {
+
+class PalaceGoldStorageConfig : public config::TableLoader<db_configs::DBPalaceGoldStorage> {
+public:
+    PalaceGoldStorageConfig() : TableLoader(config::ConfigFile::palace_gold_storage_config) {}
+};
+
+}  // namespace features

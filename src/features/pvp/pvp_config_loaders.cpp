@@ -1,0 +1,15 @@
+#include "features/pvp/pvp_config_loaders.h"
+
+#include "config/config_loaders.h"
+#include "features/pvp/fragment_config.h"
+#include "features/pvp/pvp_config.h"
+
+namespace features {
+
+void registerPvpConfigLoaders() {
+    config::ConfigLoaders& loaders = config::ConfigLoaders::Instance();
+    loaders.provide<FragmentConfig>();
+    loaders.provide<PvpConfig>();
+}
+
+}  // namespace features

@@ -1,0 +1,14 @@
+// The loader of the comic_node table: its DBComicNode records, read by key when first asked.
+#pragma once
+
+#include "config/db_configs.pb.h"
+#include "config/table_loader.h"
+
+namespace guide {
+
+class ComicNodeConfig : public config::TableLoader<db_configs::DBComicNode> {
+public:
+    ComicNodeConfig() : TableLoader(config::ConfigFile::comic_node) {}
+};
+
+}  // namespace guide

@@ -1,0 +1,14 @@
+// The loader of the comic_TPL table: its DBComicTpl records, read by key when first asked.
+#pragma once
+
+#include "config/db_configs.pb.h"
+#include "config/table_loader.h"
+
+namespace guide {
+
+class ComicTplConfig : public config::TableLoader<db_configs::DBComicTpl> {
+public:
+    ComicTplConfig() : TableLoader(config::ConfigFile::comic_TPL) {}
+};
+
+}  // namespace guide

@@ -1,0 +1,16 @@
+// The loader of the comic_trigger table: its DBComicTrigger records, read whole when the loader is
+// created.
+#pragma once
+
+#include "config/db_configs.pb.h"
+#include "config/table_loader.h"
+
+namespace guide {
+
+class ComicTriggerConfig : public config::TableLoader<db_configs::DBComicTrigger> {
+public:
+    ComicTriggerConfig()
+        : TableLoader(config::ConfigFile::comic_trigger, config::TableRead::WholeAtCreation) {}
+};
+
+}  // namespace guide

@@ -1,0 +1,441 @@
+// Properties over many seeded random battles with random configurations: determinism,
+// termination, unit validity, bounds of life and anger, death accounting, verification
+// consistency, the parser's round trip and the buff limit.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <numeric>
+
+#include "battle/logic/fight_md5.h"
+#include "battle/logic/report_parse.h"
+#include "engine/log.h"
+#include "protocol/wire.h"
+#include "test_kit.h"
+
+namespace {
+
+using battle::Ret;
+using battle::SeededRandom;
+using kit::Hero;
+using kit::ReportBuilder;
+using kit::Square;
+namespace pb = module_fight;
+using nlohmann::json;
+
+const std::vector<std::string> kTargets = {"skill_target_des_one",
+                                           "skill_target_des_random_three",
+                                           "skill_target_des_col",
+                                           "skill_target_des_row",
+                                           "skill_target_des_all",
+                                           "skill_target_des_back",
+                                           "skill_target_des_four",
+                                           "skill_target_des_three_life_less",
+                                           "skill_target_des_one_life_less",
+                                           "skill_target_des_one_life_less_except_self",
+                                           "skill_target_des_one_life_most",
+                                           "skill_target_des_one_back",
+                                           "skill_target_des_random_one_except_match",
+                                           "skill_target_des_geshandaniu",
+                                           "skill_target_des_and_life_less",
+                                           "skill_target_self",
+                                           "skill_target_self_before",
+                                           "skill_target_self_back",
+                                           "skill_target_self_all",
+                                           "skill_target_src_one_life_less",
+                                           "skill_target_src_random_one_except_self",
+                                           "skill_target_self_all_male",
+                                           "skill_target_self_all_female"};
+
+// Keys an attribute action may change without leaving the data model (life maximum, anger and
+// the attack type stay as the report gave them).
+const std::vector<int32_t> kSafeKeys = {3,  4,  6,  7,  8,  9,  10, 11, 12, 17, 18, 19, 20, 22, 23,
+                                        26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 53};
+
+struct Generator {
+    SeededRandom r;
+    explicit Generator(uint32_t seed) : r(seed) {}
+    int32_t pick(int32_t lo, int32_t hi) { return r.range(lo, hi + 1); }
+    template <typename T>
+    const T& of(const std::vector<T>& v) {
+        return v[r.range(0, static_cast<int32_t>(v.size()))];
+    }
+
+    json randomAction(bool allowSkillUse) {
+        const int32_t srcType = pick(0, 2);
+        auto a = [&](const char* name, json p) {
+            return kit::action(name, std::move(p), srcType, pick(0, 1) * 70, pick(0, 1) * 80);
+        };
+        switch (pick(0, allowSkillUse ? 27 : 25)) {
+            case 0:
+                return a("common_damage", {{"coeff", pick(5000, 15000)}});
+            case 1:
+                return a("skill_damage", {{"coeff", pick(5000, 20000)}, {"crit", pick(0, 3000)}});
+            case 2:
+                return a("skill_damage2",
+                         {{"coeff", {pick(5000, 15000), pick(0, 10000)}}, {"crit", 0}});
+            case 3:
+                return a("atk_damage", {{"coeff", pick(5000, 15000)}, {"value", pick(0, 100)}});
+            case 4:
+                return a(
+                    "army_damage",
+                    {{"is_self", pick(0, 1)}, {"coeff", pick(0, 800)}, {"damage", pick(0, 200)}});
+            case 5:
+                return a("buff_curarmy_damage",
+                         {{"coeff", pick(0, 3000)}, {"damage", pick(0, 50)}});
+            case 6:
+                return a("life_max_percent_damage", {{"coeff", pick(0, 900)}});
+            case 7:
+                return pick(0, 4) == 0 ? a("death_damage", {})
+                                       : a("common_damage", {{"coeff", 10000}});
+            case 8:
+                return a("fanji_damage", {{"value", pick(0, 300)}, {"coeff", pick(0, 5000)}});
+            case 9:
+                return a("skill_cure", {{"coeff", pick(0, 8000)}});
+            case 10:
+                return a("army_cure", {{"coeff", pick(0, 1000)}, {"value", pick(0, 100)}});
+            case 11:
+                return a("damage_cure", {{"coeff", pick(0, 5000)}});
+            case 12:
+                return a("fixed_cure", {{"value", pick(0, 500)}});
+            case 13:
+                return a("damage_fixed_cure", {{"coeff", pick(0, 5000)},
+                                               {"value", pick(0, 50)},
+                                               {"limit_by_damage", pick(0, 1)}});
+            case 14:
+                return a("life_max_percent_cure", {{"coeff", pick(0, 900)}});
+            case 15:
+                return a("relive", {{"coeff", pick(1000, 5000)}});
+            case 16:
+                return a("add_anger", {{"anger", pick(-50, 50)}});
+            case 17:
+                return a("sub_anger", {{"anger", pick(-50, 50)}});
+            case 18:
+                return a("insert_buff", {{"buff_id", pick(501, 507)},
+                                         {"loop", pick(0, 3)},
+                                         {"possible", pick(0, 10000)},
+                                         {"trigger", pick(0, 2)},
+                                         {"is_rely_src", pick(0, 1)}});
+            case 19:
+                return a("buff_attr", {{"key", of(kSafeKeys)}, {"value", pick(-300, 300)}});
+            case 20:
+                return a("trigger_buff_attr", {{"key", of(kSafeKeys)}, {"value", pick(-100, 100)}});
+            case 21:
+                return a("logic_attr", {{"key", of(kSafeKeys)}, {"value", pick(-10, 10)}});
+            case 22:
+                return a("logic_damage_attr", {{"key", of(kSafeKeys)},
+                                               {"value", pick(0, 100)},
+                                               {"per", pick(0, 20)},
+                                               {"max", pick(-1, 500)}});
+            case 23:
+                return a("logic_death_attr", {{"key", of(kSafeKeys)},
+                                              {"value", pick(0, 100)},
+                                              {"per", pick(0, 2)},
+                                              {"is_self", pick(0, 1)}});
+            case 24:
+                return a("effect_damage",
+                         {{"fight_action", of(std::vector<int32_t>{0, 15, 16, 17, 19, 21, 23})},
+                          {"effect_damage", pick(-12000, 5000)}});
+            case 25:
+                return pick(0, 1) ? a("effect_makedamage", {{"damage_effect", pick(-12000, 5000)}})
+                                  : a("effect_damage_ft", {{"effect_damage", pick(-12000, 0)}});
+            case 26:
+                return a("double_attack", {{"rand", pick(0, 6000)}});
+            default:
+                return a("use_skill", {{"skill_id", pick(20001, 20006)}});
+        }
+    }
+    json randomGroup(bool allowSkillUse) {
+        std::vector<json> actions;
+        for (int i = pick(1, 3); i > 0; --i) actions.push_back(randomAction(allowSkillUse));
+        json g = kit::group(of(kTargets), actions, pick(0, 3) == 0 ? 0 : 1);
+        if (pick(0, 5) == 0) g.erase("target");
+        return g;
+    }
+    std::vector<std::string> lines() {
+        std::vector<std::string> out;
+        for (int32_t id : {20001, 20002, 20003, 20004, 20005, 20006, 10001, 10002, 10003}) {
+            std::vector<json> groups;
+            for (int i = pick(1, 2); i > 0; --i) groups.push_back(randomGroup(true));
+            out.push_back(kit::skillLine(id, groups));
+        }
+        for (int32_t id = 501; id <= 507; ++id) {
+            std::vector<kit::BuffEvent> events;
+            for (int i = pick(0, 2); i > 0; --i) {
+                events.push_back(
+                    {of(std::vector<std::string>{"add", "loop", "trigger"}), randomAction(false)});
+            }
+            std::vector<int32_t> status;
+            if (pick(0, 3) == 0) status.push_back(1);
+            if (pick(0, 3) == 0) status.push_back(4);
+            out.push_back(kit::buffLine(id, 9000 + id, of(std::vector<int32_t>{0, 3, 5, 10}),
+                                        status, events));
+        }
+        for (int32_t id : {2400, 3001, 3002, 3003, 3004}) {
+            kit::PassiveLists l;
+            auto entry = [&] {
+                return kit::passiveAction(
+                    {randomGroup(id != 2400)}, pick(0, 2),
+                    of(std::vector<int32_t>{3, 4, 13, 15, 20, 1}),
+                    of(std::vector<int32_t>{0, 5000, 10000}),
+                    of(std::vector<std::string>{"", "army_large", "army_less", "use_common_skill",
+                                                "damage_big_army"}));
+            };
+            if (id == 2400) {
+                l.cmd.push_back(kit::passiveAction(
+                    {kit::group("skill_target_self", {kit::action("relive", {{"coeff", 3000}})})},
+                    1));
+            } else {
+                for (auto* list : {&l.loop, &l.cmd, &l.init, &l.before, &l.every}) {
+                    if (pick(0, 2) == 0) list->push_back(entry());
+                }
+            }
+            out.push_back(kit::passiveLine(id, l));
+        }
+        return out;
+    }
+    Hero hero(int32_t point, int32_t index, bool adviser) {
+        const int32_t life = pick(500, 6000);
+        Hero h(point, index);
+        h.life(life)
+            .atk(pick(100, 900))
+            .def(pick(0, 300))
+            .id(pick(0, 3) == 0 ? 300100 + pick(0, 299) : 10000 + pick(0, 999))
+            .sexOf(pick(1, 2))
+            .skills(pick(20001, 20006), pick(0, 10000), pick(0, 4) == 0 ? 0 : pick(20001, 20006))
+            .attr(pb::EM_HIT_RATING, pick(5000, 10000))
+            .attr(pb::EM_DODGE_RATING, pick(0, 3000))
+            .attr(pb::EM_CRIT_RATING, pick(0, 3000))
+            .attr(pb::EM_PARRY_RATING, pick(0, 3000))
+            .attr(pb::EM_BE_DAMAGE_ANGER_BACK, pick(0, 20))
+            .attr(pb::EM_LIFE_BACK, pick(0, 500))
+            .attr(pb::EM_ANGER_BACK, pick(0, 30))
+            .attr(pb::EM_PARRY_DAMAGE_SUB, pick(0, 5000))
+            .attr(pb::EM_HERO_ATK_TYPE, pick(1, 2));
+        if (adviser) {
+            h.adviser().id(500000 + index).anger(pick(10001, 10003), 3).startAnger(pick(0, 3));
+        } else {
+            h.anger(pick(10001, 10003), 100).startAnger(pick(0, 100));
+        }
+        for (int i = pick(0, 2); i > 0; --i)
+            h.passive(of(std::vector<int32_t>{2400, 3001, 3002, 3003, 3004}));
+        return h;
+    }
+    pb::PBFightReport report() {
+        ReportBuilder b;
+        int32_t index = 1;
+        auto square = [&](int32_t owner) {
+            Square s;
+            for (int32_t p = 0; p < 6; ++p) {
+                if (pick(0, 5) > 0) s.heroes.push_back(hero(p, index++, false));
+            }
+            if (s.heroes.empty()) s.heroes.push_back(hero(0, index++, false));
+            if (pick(0, 1)) s.heroes.push_back(hero(6, index++, true));
+            return s.withPower(pick(0, 2)).withOwner(owner);
+        };
+        b.src(square(1));
+        const int32_t waves = pick(1, 3);
+        for (int32_t w = 0; w < waves; ++w) b.dec(square(1000 + w));
+        for (int32_t w = 0; w < waves; ++w) b.wave(0, w, w > 0);
+        return b.loopMax(pick(2, 30))
+            .breakDef(pick(0, 1000))
+            .verify(1, 1700000000, pick(0, 99999), 1)
+            .build();
+    }
+};
+
+// Everything a battle produced, for comparisons.
+struct Outcome {
+    std::string endReports;
+    std::string verify;
+    std::vector<std::string> steps;
+    bool operator==(const Outcome&) const = default;
+};
+
+struct Checker {
+    kit::Engine& e;
+    int32_t loopMax;
+    std::vector<int32_t> waveLoops;
+
+    std::vector<const battle::CSquareHero*> fighters() const {
+        std::vector<const battle::CSquareHero*> out;
+        for (const battle::CSquare* sq :
+             {e.manager->logic().src_square, e.manager->logic().dec_square}) {
+            for (int32_t p = 0; p < 7; ++p) {
+                if (auto* h = sq->GetSquareHero(p)) out.push_back(h);
+            }
+        }
+        return out;
+    }
+
+    void checkStep(const pb::PBCmdAct& step, const std::map<int32_t, bool>& aliveBefore,
+                   int32_t& lastLoop) {
+        const battle::CFightLogic& logic = e.manager->logic();
+        std::map<int32_t, int> dead, relive;
+        for (const auto& u : step.cmd_list()) {
+            const int32_t code = u.actionid() % 1000;
+            const int32_t type = u.actionid() / 1000;
+            EXPECT_TRUE(code >= 1 && code <= 24) << u.actionid();
+            EXPECT_TRUE(type >= 0 && type <= 2) << u.actionid();
+            EXPECT_NE(logic.GetHeroByIndex(u.heroindex()), nullptr) << u.heroindex();
+            EXPECT_GE(u.loop(), lastLoop);
+            EXPECT_LE(u.loop(), std::max(loopMax, 1));
+            lastLoop = u.loop();
+            if (code == pb::Dead) ++dead[u.heroindex()];
+            if (code == pb::Relive) ++relive[u.heroindex()];
+        }
+        for (const battle::CSquareHero* h : fighters()) {
+            EXPECT_GE(h->CurArmy(), 0);
+            EXPECT_LE(h->CurArmy(), h->GetArmyCountMax()) << h->heroIndex;
+            const int32_t cap = h->hero_type == pb::SQUARE_HERO_ADVISER ? 3 : 100;
+            EXPECT_GE(h->Anger(), 0);
+            EXPECT_LE(h->Anger(), cap);
+            EXPECT_LE(h->buffList.size(), 10u);
+            const bool wasAlive = aliveBefore.at(h->heroIndex);
+            // One Dead unit per death: at most one more than the revivals of the step.
+            EXPECT_LE(dead[h->heroIndex], relive[h->heroIndex] + (wasAlive ? 1 : 0))
+                << h->heroIndex;
+            if (wasAlive && h->isDead()) EXPECT_GE(dead[h->heroIndex], 1) << h->heroIndex;
+        }
+        checkParse(step);
+    }
+
+    static void checkParse(const pb::PBCmdAct& step) {
+        const auto sections = battle::FReportParse::parse(step);
+        int attacks = 0, hurts = 0, cures = 0, angers = 0;
+        int64_t hurtSum = 0;
+        for (const auto& u : step.cmd_list()) {
+            switch (u.actionid() % 1000) {
+                case pb::Attack:
+                    ++attacks;
+                    break;
+                case pb::Hurt:
+                    ++hurts, hurtSum += u.param();
+                    break;
+                case pb::Cure:
+                    ++cures;
+                    break;
+                case pb::AngerAdd:
+                case pb::AngerSub:
+                    ++angers;
+                    break;
+                default:
+                    break;
+            }
+        }
+        EXPECT_EQ(static_cast<int>(sections.size()), attacks + 1);
+        int damageValues = 0, cureValues = 0, moralValues = 0;
+        int64_t damageSum = 0;
+        for (const auto& s : sections) {
+            for (const auto* list : {&s.damages(), &s.preDamages()}) {
+                for (const auto& d : *list) {
+                    damageValues += static_cast<int>(d.values().size());
+                    for (int32_t v : d.values()) damageSum += v;
+                }
+            }
+            for (const auto* list : {&s.cures(), &s.preCures()}) {
+                for (const auto& c : *list) cureValues += static_cast<int>(c.values().size());
+            }
+            for (const auto* list : {&s.morals(), &s.preMorals()}) {
+                for (const auto& m : *list) moralValues += static_cast<int>(m.values().size());
+            }
+            for (const auto& m : s.preMorals()) {
+                for (int32_t v : m.values()) EXPECT_GE(v, 0) << "an anger loss in the pre phase";
+            }
+        }
+        EXPECT_EQ(damageValues, hurts);
+        EXPECT_EQ(damageSum, hurtSum);
+        EXPECT_EQ(cureValues, cures);
+        EXPECT_EQ(moralValues, angers);
+    }
+};
+
+Outcome play(const std::vector<std::string>& lines, const pb::PBFightReport& report, uint32_t seed,
+             bool check) {
+    kit::Engine e(lines, "abc");
+    SeededRandom random(seed);
+    // Replace the scripted generator with the seeded one.
+    e.manager = std::make_unique<battle::CFightManager>(
+        e.skills, random, e.log, battle::FightVerifySettings{"abc", [] { return 77; }});
+    e.manager->InitFightMsg(report);
+    Checker checker{e, report.fight_loop_max(), {}};
+    Outcome out;
+    pb::PBClientSquareAll all;
+    int32_t s = 0, d = 0;
+    Ret last = Ret::Lose;
+    int srcDeaths = 0;
+    while (e.manager->InitFight(all, s, d) == 0) {
+        int32_t lastLoop = 0;
+        int guard = 0;
+        while (true) {
+            std::map<int32_t, bool> aliveBefore;
+            for (const auto* h : checker.fighters()) aliveBefore[h->heroIndex] = h->isLiving();
+            pb::PBCmdAct step;
+            last = e.manager->RequestCommand(step);
+            out.steps.push_back(*protocol::encode(step));
+            if (check) checker.checkStep(step, aliveBefore, lastLoop);
+            for (const auto& u : step.cmd_list()) {
+                if (u.actionid() % 1000 == pb::Dead &&
+                    e.manager->logic().src_square->GetSquareHeroByIndex(u.heroindex())) {
+                    ++srcDeaths;
+                }
+            }
+            if (last == Ret::Win || last == Ret::Lose) break;
+            if (++guard > 5000) {
+                ADD_FAILURE() << "wave did not end";
+                return out;
+            }
+        }
+        if (check) {
+            EXPECT_LE(e.manager->Loop(), std::max(report.fight_loop_max(), 1));
+            checker.waveLoops.push_back(e.manager->Loop());
+            // Stepping again changes nothing.
+            pb::PBCmdAct again;
+            const size_t targets = e.manager->verify().targetList().size();
+            EXPECT_EQ(e.manager->RequestCommand(again), last);
+            EXPECT_EQ(e.manager->verify().targetList().size(), targets);
+        }
+        if (last == Ret::Lose) break;
+    }
+    pb::PBFightVerify v;
+    e.manager->GetFightVerifyPB(v);
+    pb::PBFightEndReportList list;
+    int32_t srcDie = 0, decDie = 0;
+    e.manager->RequestFightReport(list, srcDie, decDie);
+    out.endReports = *protocol::encode(list);
+    out.verify = *protocol::encode(v);
+    if (check) {
+        EXPECT_EQ(srcDie, srcDeaths);
+        const int32_t total =
+            std::accumulate(checker.waveLoops.begin(), checker.waveLoops.end(), 0);
+        EXPECT_EQ(v.index(), total);
+        EXPECT_EQ(e.manager->verify().targetList().size(), checker.waveLoops.size());
+        EXPECT_EQ(v.fight_result(), last == Ret::Win ? 1 : 0);
+        std::string targets;
+        for (int32_t id : e.manager->verify().targetList()) targets += std::to_string(id) + ":";
+        const std::string text =
+            "abc;77;1700000000;" + targets + ";" + (last == Ret::Win ? "true" : "false") + ";" +
+            std::to_string(total) + ";" + std::to_string(report.fight_verify().rand_value());
+        EXPECT_EQ(v.key_string(), text);
+        EXPECT_EQ(v.key(), battle::md5UpperHex(text));
+    }
+    return out;
+}
+
+TEST(Properties, SeededRandomBattlesKeepEveryInvariantAndRepeatExactly) {
+    engine::Log::setConsoleOutput(false);
+    for (uint32_t seed = 1; seed <= 40; ++seed) {
+        Generator g(seed);
+        const auto lines = g.lines();
+        const auto report = g.report();
+        const Outcome first = play(lines, report, seed * 7919u, true);
+        const Outcome second = play(lines, report, seed * 7919u, false);
+        EXPECT_TRUE(first == second) << "seed " << seed;
+        if (HasFailure()) {
+            engine::Log::setConsoleOutput(true);
+            FAIL() << "first failing seed " << seed;
+        }
+    }
+    engine::Log::setConsoleOutput(true);
+}
+
+}  // namespace

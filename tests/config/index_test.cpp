@@ -1,0 +1,206 @@
+#include <fmt/format.h>
+
+#include "config/db_configs.pb.h"
+#include "config_fixture.h"
+
+namespace {
+
+using config::ConfigFile;
+using config::ConfigLoadState;
+using config::DBProtoManager;
+
+class IndexTest : public configtest::ConfigTest {
+protected:
+    // Index lines of table 34 under the keys from..to; the index reader never decodes.
+    static std::string lines(int from, int to, int table = 34, int length = 1) {
+        std::string text;
+        for (int i = from; i <= to; ++i) text += fmt::format("{};{};{}\n", table, i, length);
+        return text;
+    }
+    void writeIndex(const std::string& index, size_t dataBytes) {
+        writeFile(DBProtoManager::kIndexFile, index);
+        writeFile(DBProtoManager::kDataFile, std::string(dataBytes, '\0'));
+    }
+};
+
+TEST(IndexLineTest, ParsesFieldsAndRefusesMalformedLines) {
+    struct Case {
+        const char* text;
+        bool ok;
+        int32_t table;
+        const char* key;
+        int32_t length;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"34;1001;25", true, 34, "1001", 25, ""},
+        {"34;1001;25;comment;more", true, 34, "1001", 25, ""},
+        {" 22 ;-1811; 7 ", true, 22, "-1811", 7, ""},
+        {"87; GUILD_OPEN ;0", true, 87, " GUILD_OPEN ", 0, ""},
+        {"69;2,15;32767", true, 69, "2,15", 32767, ""},
+        {"999;x;3", true, 999, "x", 3, ""},
+        {"34;;3", true, 34, "", 3, ""},
+        {"34;1001", false, 0, "", 0, "fewer than three fields"},
+        {"hero;1;3", false, 0, "", 0, "table 'hero' is not a 32-bit decimal number"},
+        {"4294967296;1;3", false, 0, "", 0, "not a 32-bit decimal number"},
+        {"34;1;x", false, 0, "", 0, "length 'x' is not a decimal number"},
+        {"34;1;32768", false, 0, "", 0, "length 32768 is outside 0..32767"},
+        {"34;1;-1", false, 0, "", 0, "length -1 is outside 0..32767"},
+        {"34;1;", false, 0, "", 0, "length '' is not a decimal number"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        config::IndexLineResult result = config::parseIndexLine(c.text);
+        ASSERT_EQ(result.line.has_value(), c.ok) << result.error;
+        if (c.ok) {
+            EXPECT_EQ(result.line->table, c.table);
+            EXPECT_EQ(result.line->key, c.key);
+            EXPECT_EQ(result.line->length, c.length);
+        } else {
+            EXPECT_NE(result.error.find(c.error), std::string::npos) << result.error;
+        }
+    }
+}
+
+TEST_F(IndexTest, ReadsAThousandLinesAFrame) {
+    writeIndex(lines(1, 2500), 2500);
+    host().startRoutine(store().StartReadKeyFile(), "config");
+    // The first step only checks the files; each frame after reads up to a thousand lines.
+    EXPECT_EQ(store().loadState(), ConfigLoadState::Loading);
+    EXPECT_EQ(store().tableCount(), 0);
+    world.step(0.03);
+    ASSERT_NE(store().fileIndex(ConfigFile::hero_config), nullptr);
+    EXPECT_EQ(store().fileIndex(ConfigFile::hero_config)->Count(), 1000);
+    world.step(0.03);
+    EXPECT_EQ(store().fileIndex(ConfigFile::hero_config)->Count(), 2000);
+    EXPECT_EQ(store().loadState(), ConfigLoadState::Loading);
+    world.step(0.03);
+    EXPECT_EQ(store().fileIndex(ConfigFile::hero_config)->Count(), 2500);
+    EXPECT_EQ(store().loadState(), ConfigLoadState::Loaded) << store().failureReason();
+    EXPECT_EQ(store().indexPauses(), 2);
+}
+
+TEST_F(IndexTest, AnEmptyLineEndsTheIndexInTheSameStep) {
+    writeIndex("34;1;1\r\n34;2;1\r\n\r\n34;3;1\r\n", 3);
+    EXPECT_EQ(load(), 1);
+    EXPECT_EQ(store().loadState(), ConfigLoadState::Loaded);
+    const auto* table = store().fileIndex(ConfigFile::hero_config);
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(table->Count(), 2);
+    // CR LF lines keep no CR in their keys.
+    EXPECT_NE(table->find("2"), nullptr);
+    EXPECT_EQ(table->find("3"), nullptr);
+}
+
+TEST_F(IndexTest, ToleratesAByteOrderMarkAndAMissingLastLineBreak) {
+    writeIndex(
+        "\xEF\xBB\xBF"
+        "34;1;2\n34;2;3",
+        5);
+    load();
+    ASSERT_EQ(store().loadState(), ConfigLoadState::Loaded) << store().failureReason();
+    ASSERT_NE(store().fileIndex(ConfigFile::hero_config)->find("2"), nullptr);
+    EXPECT_EQ(store().fileIndex(ConfigFile::hero_config)->find("2")->offset, 2);
+}
+
+TEST_F(IndexTest, AMalformedLineFailsTheLoadWithItsReason) {
+    writeIndex(lines(1, 5) + "34;6\n" + lines(7, 8), 8);
+    load();
+    EXPECT_EQ(store().loadState(), ConfigLoadState::Failed);
+    EXPECT_EQ(store().failureReason(), "db_index.txt line 6 has fewer than three fields: '34;6'");
+    EXPECT_TRUE(log.contains(engine::LogLevel::Error, "configuration load failed: db_index.txt"));
+    // No loaders and no battle-skill lines after a failed index.
+    EXPECT_EQ(config::ProtoManager::Instance().getFightConfigs(), nullptr);
+}
+
+TEST_F(IndexTest, DuplicateKeysAdvanceTheOffsetAndAreLogged) {
+    writeIndex("34;1001;10\n34;1001;20\n34;1002;5\n999;7;1\n999;7;1\n", 37);
+    load();
+    ASSERT_EQ(store().loadState(), ConfigLoadState::Loaded) << store().failureReason();
+    const auto* heroes = store().fileIndex(ConfigFile::hero_config);
+    ASSERT_NE(heroes, nullptr);
+    EXPECT_EQ(heroes->Count(), 2);
+    EXPECT_EQ(heroes->find("1001")->offset, 0);
+    EXPECT_EQ(heroes->find("1001")->length, 10);
+    EXPECT_EQ(heroes->find("1002")->offset, 30);
+    EXPECT_EQ(heroes->length, 15);
+    EXPECT_EQ(heroes->end, 35);
+    EXPECT_TRUE(log.contains(engine::LogLevel::Error, "hero_config, has contain the key : 1001"));
+    // A number that is no table member is kept under its number.
+    const auto* unknown = store().fileIndex(static_cast<ConfigFile>(999));
+    ASSERT_NE(unknown, nullptr);
+    EXPECT_EQ(unknown->find("7")->offset, 35);
+    EXPECT_TRUE(log.contains("999, has contain the key : 7"));
+}
+
+TEST_F(IndexTest, NoPauseFollowsADuplicateThousandthLine) {
+    writeIndex(lines(1, 999) + "34;999;1\n" + lines(1000, 2500), 2501);
+    host().startRoutine(store().StartReadKeyFile(), "config");
+    world.step(0.03);
+    // Line 1000 was the duplicate: reading went on to line 2000 (keys up to 1999).
+    EXPECT_EQ(store().fileIndex(ConfigFile::hero_config)->Count(), 1999);
+    world.step(0.03);
+    EXPECT_EQ(store().loadState(), ConfigLoadState::Loaded);
+    EXPECT_EQ(store().indexPauses(), 1);
+}
+
+TEST_F(IndexTest, AMissingIndexFailsTheLoad) {
+    writeFile(DBProtoManager::kDataFile, "");
+    load();
+    EXPECT_EQ(store().loadState(), ConfigLoadState::Failed);
+    const std::string path = DBProtoManager::extraConfigPath(DBProtoManager::kIndexFile);
+    EXPECT_EQ(store().failureReason(), "could not open file " + path);
+    EXPECT_TRUE(log.contains(engine::LogLevel::Error, "could not open file " + path));
+}
+
+TEST_F(IndexTest, AMissingDataFileFailsTheLoadAndARetryAfterwardsSucceeds) {
+    writeFile(DBProtoManager::kIndexFile, "34;1;0\n");
+    EXPECT_EQ(store().dataFileLength(), 0);
+    load();
+    EXPECT_EQ(store().loadState(), ConfigLoadState::Failed);
+    EXPECT_EQ(store().failureReason(),
+              "could not open file " + DBProtoManager::extraConfigPath(DBProtoManager::kDataFile));
+    EXPECT_TRUE(log.contains(engine::LogLevel::Info, "try to open file "));
+
+    writeFile(DBProtoManager::kDataFile, "");
+    load();
+    EXPECT_EQ(store().loadState(), ConfigLoadState::Loaded) << store().failureReason();
+}
+
+TEST_F(IndexTest, ASecondReadOfALoadedIndexIsRefused) {
+    writeIndex(lines(1, 3), 3);
+    load();
+    ASSERT_TRUE(store().isLoaded());
+    log.clear();
+    load();
+    EXPECT_TRUE(log.contains(engine::LogLevel::Warning, "the configuration is loaded already"));
+    EXPECT_EQ(store().fileIndex(ConfigFile::hero_config)->Count(), 3);
+}
+
+// Two hero records: HeroId 1 (2 bytes) and HeroId 200 (3 bytes).
+const std::string kTwoHeroes("\x08\x01\x08\xC8\x01", 5);
+
+TEST_F(IndexTest, AShortDataFileFailsTheLoadButKeepsWhatCanBeRead) {
+    // The last record would end one byte past the file.
+    writeFile(DBProtoManager::kIndexFile, "34;1;2\n34;2;3\n");
+    writeFile(DBProtoManager::kDataFile, kTwoHeroes.substr(0, 4));
+    load();
+    EXPECT_EQ(store().loadState(), ConfigLoadState::Failed);
+    EXPECT_EQ(store().failureReason(),
+              "config_big_file.qmr holds 4 bytes, but db_index.txt needs 5: the data file is "
+              "damaged");
+    EXPECT_NE(store().GetItem<db_configs::hero_config>(ConfigFile::hero_config, "1"), nullptr);
+    EXPECT_EQ(store().GetItem<db_configs::hero_config>(ConfigFile::hero_config, "2"), nullptr);
+}
+
+TEST_F(IndexTest, ARecordEndingExactlyAtTheFileEndIsRead) {
+    writeFile(DBProtoManager::kIndexFile, "34;1;2\n34;2;3\n");
+    writeFile(DBProtoManager::kDataFile, kTwoHeroes);
+    load();
+    ASSERT_TRUE(store().isLoaded());
+    auto hero = store().GetItem<db_configs::hero_config>(ConfigFile::hero_config, "2");
+    ASSERT_NE(hero, nullptr);
+    EXPECT_EQ(hero->heroid(), 200);
+}
+
+}  // namespace

@@ -366,7 +366,8 @@ void AsyncSocket::ReceiveMsg() {
 const ProtocolAnalytical* AsyncSocket::GetOneMsg(const ProtocolAnalyticals& table,
                                                  protocol::MessageId& id) {
     id = 0;
-    if (state() != NetState::State_Connected) return nullptr;
+    // Frames already received are handled even when a handler before them closed the
+    // connection (a close notice, a fatal error): they arrived on that connection in order.
     protocol::MessageId frameId = 0;
     std::string_view body;
     std::size_t length = 0;
@@ -378,6 +379,8 @@ const ProtocolAnalytical* AsyncSocket::GetOneMsg(const ProtocolAnalyticals& tabl
                 "server frame with length field {} cannot be taken (a frame holds 4 to {} "
                 "bytes); connection closed",
                 length, m_buffer.capacity());
+            // Nothing behind a corrupt header can be framed.
+            m_buffer.reset();
             Disconnect(NetState::State_DisconRecvErr1);
             return nullptr;
         case ReceiveBuffer::Take::Frame:

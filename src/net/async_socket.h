@@ -92,8 +92,8 @@ public:
     // One read of whatever the connection holds, when a zero-wait poll says it is readable.
     void ReceiveMsg();
     // Takes one complete frame and runs its decoder (a NoneAnalytical for an id without an
-    // entry), which runs the handler. Null when no complete frame is left, when the connection
-    // is no longer up, or when the frame is corrupt (the connection is then closed as a receive
+    // entry), which runs the handler. Null when no complete frame is left or when the frame is
+    // corrupt (the unread bytes are then dropped and the connection is closed as a receive
     // error). id is the consumed frame's id, 0 when none was consumed.
     const ProtocolAnalytical* GetOneMsg(const ProtocolAnalyticals& table, protocol::MessageId& id);
     // Writes a whole frame; false (and the connection closed as a send error) on failure.

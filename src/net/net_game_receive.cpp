@@ -2,6 +2,7 @@
 
 #include <google/protobuf/descriptor.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <map>
 #include <set>
@@ -169,13 +170,16 @@ void NetGameReceive::registerLeastForms(int subsystem) {
 
 void NetGameReceive::AddAnalysisEvent(int errorCode) {
     auto& report = netServices().actionStatistic;
-    int step = std::abs(errorCode);
+    // Widened: the code comes from the peer, and the magnitude of INT_MIN is no int.
+    const std::int64_t magnitude = std::llabs(static_cast<std::int64_t>(errorCode));
     if (const char* description = errorDescription(errorCode)) {
-        if (report) report(event_steps::EVENT_ERROR, 0, step, description);
+        if (report) report(event_steps::EVENT_ERROR, 0, static_cast<int>(magnitude), description);
         return;
     }
-    if (step > 8000) return;
-    if (report) report(event_steps::EVNT_PLATFORM, 0, step, "Platform Error");
+    if (magnitude > 8000) return;
+    if (report) {
+        report(event_steps::EVNT_PLATFORM, 0, static_cast<int>(magnitude), "Platform Error");
+    }
 }
 
 void NetGameReceive::OnErrorNotice(protocol::MessageId /*id*/,

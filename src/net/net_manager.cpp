@@ -280,7 +280,9 @@ void NetManager::Update(double dt) {
             }
         }
         if (_isLoadingNet && !waitTranslators) DisableLoadingNet(0);
-        if (!mProtocolTranslators.empty() && SockState() == NetState::State_Connected) {
+        // A handler that closed the connection leaves the head queued; the send step then
+        // starts the reconnect in this update.
+        if (!mProtocolTranslators.empty()) {
             PBTranslatorPtr head = mProtocolTranslators.front();
             SendPBTranslator(head);
         }

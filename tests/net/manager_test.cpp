@@ -242,6 +242,31 @@ TEST_F(ManagerTest, ServerCloseNoticeClosesAndTheNextRequestReconnects) {
     EXPECT_TRUE(fake.shownAlerts.empty());
 }
 
+TEST_F(ManagerTest, CloseNoticeWithAQueuedRequestReconnectsInTheSameUpdate) {
+    // Queued while connected (queueing alone never writes): the update that reads the close
+    // notice runs the send step on it, which finds the link down and connects at once.
+    net::NetManager::PBTranslatorPtr queued =
+        net::NetManager::PBTranslator::create(2080, "", 0, 7, 0, {});
+    net().ApplicationProtocolTranslator(queued);
+    fake.statistics.clear();
+    server.send(module_core::ID_SERVER_CLOSE_SOCKET_NOTICE,
+                module_core::PBMsgServerCloseSocketNotice{});
+    ASSERT_TRUE(server.waitIdle());
+    server.awaitConnection();
+    updateWhenReadable();
+    EXPECT_NE(net().SockState(), net::NetState::State_ServerClose);
+    const std::vector<Statistic> expected{{3, 0, 128, "Login_Net_Error : State_ServerClose"}};
+    EXPECT_EQ(fake.statistics, expected);
+    EXPECT_TRUE(fake.shownAlerts.empty());
+
+    ASSERT_TRUE(net().socket().waitForConnect(kWaitMs));
+    net().Update(kFrame);
+    ASSERT_TRUE(server.waitForFrames(1));
+    EXPECT_EQ(server.frames()[0].connection, 1);
+    EXPECT_EQ(server.frames()[0].raw, queued->GetProtocolBytes());
+    EXPECT_TRUE(net().queue().empty());
+}
+
 TEST_F(ManagerTest, ServerCloseReconnectsButOnlyTheRetryResendsTheAwaitedRequest) {
     ASSERT_TRUE(net().SendPbNetMessage(kAreaReq, itemUse(9), kAreaRes));
     ASSERT_TRUE(server.waitForFrames(1));

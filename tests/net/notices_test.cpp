@@ -2,6 +2,8 @@
 // -1811, the refusal during login, the server's close notice, and the time verification.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "core/msg_id.h"
 #include "core/msg_manager.h"
 #include "core/qm_time.h"
@@ -235,6 +237,8 @@ TEST_F(NoticeTest, StatisticsOfErrorCodes) {
         {-8000, {{7, 0, 8000, "Platform Error"}}},
         {-8001, {}},
         {-10004, {}},
+        // The magnitude of the smallest int does not fit an int.
+        {std::numeric_limits<int>::min(), {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);

@@ -257,7 +257,9 @@ BattleStats runBattle(battle::CFightManager& manager,
                  {manager.logic().src_square, manager.logic().dec_square}) {
                 for (int p = 0; p < 7; ++p) {
                     const battle::CSquareHero* h = sq->getSquareHero(p);
-                    if (h != nullptr && h->Anger() == h->AngerMax())
+                    // As the battle scene does: only a fighter with an anger skill is asked to
+                    // use it when its anger is full.
+                    if (h != nullptr && h->conSkill.id != 0 && h->Anger() == h->AngerMax())
                         manager.PushPlayerCommand(h->heroIndex);
                 }
             }

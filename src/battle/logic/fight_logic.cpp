@@ -189,10 +189,9 @@ Ret CFightLogic::ControlAction() {
     while (i < conList.size()) {
         const stActionPoint entry = conList[i];
         CSquareHero* hero = entry.src != nullptr ? entry.src->getSquareHero(entry.point) : nullptr;
-        // A fighter without an anger skill would take the step without doing anything and
-        // stay at full anger, so a caller that requests every full-anger fighter before each
-        // step would never see the round advance.
-        if (hero == nullptr || hero->Anger() != hero->AngerMax() || hero->conSkill.id == 0) {
+        // A fighter without an anger skill still takes its queued step: the turn counts as
+        // taken with nothing written, and the entry goes.
+        if (hero == nullptr || hero->Anger() != hero->AngerMax()) {
             conList.erase(conList.begin() + static_cast<std::ptrdiff_t>(i));
             continue;
         }
@@ -234,7 +233,7 @@ int32_t CFightLogic::PushPlayerCommand(int32_t heroIndex) {
         hero = dec_square->GetSquareHeroByIndex(heroIndex);
     }
     if (hero == nullptr) return -1;
-    if (hero->Anger() != hero->AngerMax() || hero->conSkill.id == 0) return 0;
+    if (hero->Anger() != hero->AngerMax()) return 0;
     CSquare* other = otherSquare(own);
     for (const stActionPoint& e : conList) {
         if (e.point == hero->heroPoint && e.src == own && e.des == other) return 0;

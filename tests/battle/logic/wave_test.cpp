@@ -429,9 +429,9 @@ TEST(Wave, DoubleAttackRecursionIsBounded) {
 
 namespace {
 
-TEST(Wave, AFullAngerFighterWithoutAnAngerSkillIsNotQueued) {
-    // Requested before every step (as auto and skip do), such a fighter would otherwise take
-    // every step without acting and the round would never advance.
+TEST(Wave, AQueuedFighterWithoutAnAngerSkillTakesAnEmptyStep) {
+    // The request is queued like any other; its step counts as taken, writes nothing, draws
+    // nothing and leaves the round where it was.
     kit::Engine e;
     e.random.setFallback(0);
     const auto report = ReportBuilder()
@@ -443,17 +443,25 @@ TEST(Wave, AFullAngerFighterWithoutAnAngerSkillIsNotQueued) {
                             .loopMax(4)
                             .build();
     startWave(e, report);
-    Ret r = Ret::Success;
-    int steps = 0;
-    while (r != Ret::Lose && steps < 100) {
-        EXPECT_EQ(e.manager->PushPlayerCommand(3), 0);
-        EXPECT_EQ(e.manager->logic().queuedAngerSkills(), 0u);
-        pb::PBCmdAct s;
-        r = e.manager->RequestCommand(s);
-        ++steps;
-    }
-    EXPECT_EQ(r, Ret::Lose);
-    EXPECT_EQ(e.manager->Loop(), 4);
+    EXPECT_EQ(e.manager->PushPlayerCommand(3), 0);
+    EXPECT_EQ(e.manager->PushPlayerCommand(3), 0);
+    EXPECT_EQ(e.manager->logic().queuedAngerSkills(), 1u);
+
+    const int drawsBefore = e.random.draws();
+    pb::PBCmdAct empty;
+    EXPECT_EQ(e.manager->RequestCommand(empty), Ret::Success);
+    EXPECT_TRUE(kit::units(empty).empty());
+    EXPECT_EQ(e.random.draws(), drawsBefore);
+    EXPECT_EQ(e.manager->logic().queuedAngerSkills(), 0u);
+    EXPECT_EQ(e.manager->Loop(), 1);
+
+    // The round's order is untouched: the source's point 0 opens it in the next step.
+    pb::PBCmdAct next;
+    EXPECT_EQ(e.manager->RequestCommand(next), Ret::Success);
+    const auto units = kit::units(next);
+    ASSERT_FALSE(units.empty());
+    EXPECT_EQ(units[0], (Unit{1, pb::Attack, 1, ids::kCommon}));
+    EXPECT_EQ(e.manager->Loop(), 1);
 }
 
 }  // namespace

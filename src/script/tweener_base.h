@@ -55,6 +55,14 @@ protected:
     // Applies the eased value to the property the subclass animates.
     virtual void onProgress(float value) = 0;
 
+    // A tween made with no time to run takes its end value at once and stops.
+    void endAtOnceIfInstant(float duration) {
+        if (duration <= 0) {
+            onProgress(1.0f);
+            setEnabled(false);
+        }
+    }
+
     // The engine's scaled frame time.
     double frameTime() const;
 

@@ -21,10 +21,7 @@ TweenerPosition* TweenerPosition::To(engine::GameObject& go, float duration, Vec
     if (!t) return nullptr;
     t->from = t->position();
     t->to = target;
-    if (duration <= 0) {
-        t->onProgress(1.0f);
-        t->setEnabled(false);
-    }
+    t->endAtOnceIfInstant(duration);
     return t;
 }
 
@@ -33,10 +30,7 @@ TweenerPosition* TweenerPosition::By(engine::GameObject& go, float duration, Vec
     if (!t) return nullptr;
     t->from = t->position();
     t->to = t->from + by;
-    if (duration <= 0) {
-        t->onProgress(1.0f);
-        t->setEnabled(false);
-    }
+    t->endAtOnceIfInstant(duration);
     return t;
 }
 
@@ -45,10 +39,7 @@ TweenerPosition* TweenerPosition::From(engine::GameObject& go, float duration, V
     if (!t) return nullptr;
     t->from = start;
     t->to = t->position();
-    if (duration <= 0) {
-        t->onProgress(1.0f);
-        t->setEnabled(false);
-    }
+    t->endAtOnceIfInstant(duration);
     return t;
 }
 
@@ -77,10 +68,7 @@ TweenerRotation* TweenerRotation::To(engine::GameObject& go, float duration, Vec
     if (!t) return nullptr;
     t->from = t->rotation();
     t->to = target;
-    if (duration <= 0) {
-        t->onProgress(1.0f);
-        t->setEnabled(false);
-    }
+    t->endAtOnceIfInstant(duration);
     return t;
 }
 
@@ -89,10 +77,7 @@ TweenerRotation* TweenerRotation::By(engine::GameObject& go, float duration, Vec
     if (!t) return nullptr;
     t->from = t->rotation();
     t->to = t->from + by;
-    if (duration <= 0) {
-        t->onProgress(1.0f);
-        t->setEnabled(false);
-    }
+    t->endAtOnceIfInstant(duration);
     return t;
 }
 
@@ -107,10 +92,7 @@ TweenerScale* TweenerScale::To(engine::GameObject& go, float duration, Vec3 targ
     if (!t) return nullptr;
     t->from = t->scale();
     t->to = target;
-    if (duration <= 0) {
-        t->onProgress(1.0f);
-        t->setEnabled(false);
-    }
+    t->endAtOnceIfInstant(duration);
     return t;
 }
 
@@ -119,10 +101,7 @@ TweenerScale* TweenerScale::By(engine::GameObject& go, float duration, Vec3 by) 
     if (!t) return nullptr;
     t->from = t->scale();
     t->to = Vec3::scale(t->from, by);
-    if (duration <= 0) {
-        t->onProgress(1.0f);
-        t->setEnabled(false);
-    }
+    t->endAtOnceIfInstant(duration);
     return t;
 }
 
@@ -136,10 +115,7 @@ TweenerBezier* TweenerBezier::Move(engine::GameObject& go, float duration, const
     auto* t = Begin<TweenerBezier>(go, duration);
     if (!t) return nullptr;
     t->bezier = curve;
-    if (duration <= 0) {
-        t->onProgress(1.0f);
-        t->setEnabled(false);
-    }
+    t->endAtOnceIfInstant(duration);
     return t;
 }
 

@@ -166,10 +166,7 @@ Self* TweenerPositionAxis<Self, Axis>::To(engine::GameObject& go, float duration
     engine::Vec3 p = t->trans().localPosition();
     t->from = detail::axisOf(p, Axis);
     t->to = target;
-    if (duration <= 0) {
-        t->onProgress(1.0f);
-        t->setEnabled(false);
-    }
+    t->endAtOnceIfInstant(duration);
     return t;
 }
 
@@ -180,10 +177,7 @@ Self* TweenerPositionAxis<Self, Axis>::By(engine::GameObject& go, float duration
     engine::Vec3 p = t->trans().localPosition();
     t->from = detail::axisOf(p, Axis);
     t->to = t->from + by;
-    if (duration <= 0) {
-        t->onProgress(1.0f);
-        t->setEnabled(false);
-    }
+    t->endAtOnceIfInstant(duration);
     return t;
 }
 
@@ -201,10 +195,7 @@ Self* TweenerScaleAxis<Self, Axis>::To(engine::GameObject& go, float duration, f
     engine::Vec3 s = t->trans().localScale();
     t->from = detail::axisOf(s, Axis);
     t->to = target;
-    if (duration <= 0) {
-        t->onProgress(1.0f);
-        t->setEnabled(false);
-    }
+    t->endAtOnceIfInstant(duration);
     return t;
 }
 
@@ -215,10 +206,7 @@ Self* TweenerScaleAxis<Self, Axis>::By(engine::GameObject& go, float duration, f
     engine::Vec3 s = t->trans().localScale();
     t->from = detail::axisOf(s, Axis);
     t->to = t->from + by;
-    if (duration <= 0) {
-        t->onProgress(1.0f);
-        t->setEnabled(false);
-    }
+    t->endAtOnceIfInstant(duration);
     return t;
 }
 
@@ -246,10 +234,7 @@ Self* TweenerRotationAxis<Self, Axis>::To(engine::GameObject& go, float duration
     Self* t = begin(go, duration);
     if (!t) return nullptr;
     t->to = target;
-    if (duration <= 0) {
-        t->onProgress(1.0f);
-        t->setEnabled(false);
-    }
+    t->endAtOnceIfInstant(duration);
     return t;
 }
 
@@ -258,10 +243,7 @@ Self* TweenerRotationAxis<Self, Axis>::By(engine::GameObject& go, float duration
     Self* t = begin(go, duration);
     if (!t) return nullptr;
     t->to = t->from + by;
-    if (duration <= 0) {
-        t->onProgress(1.0f);
-        t->setEnabled(false);
-    }
+    t->endAtOnceIfInstant(duration);
     return t;
 }
 

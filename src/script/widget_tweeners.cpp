@@ -30,10 +30,7 @@ TweenerPanelClip* TweenerPanelClip::To(engine::GameObject& go, float duration,
     TweenerPanelClip* t = begin(go, duration);
     if (!t) return nullptr;
     t->to = target;
-    if (duration <= 0) {
-        t->onProgress(1.0f);
-        t->setEnabled(false);
-    }
+    t->endAtOnceIfInstant(duration);
     return t;
 }
 
@@ -41,10 +38,7 @@ TweenerPanelClip* TweenerPanelClip::By(engine::GameObject& go, float duration, e
     TweenerPanelClip* t = begin(go, duration);
     if (!t) return nullptr;
     t->to = t->from + by;
-    if (duration <= 0) {
-        t->onProgress(1.0f);
-        t->setEnabled(false);
-    }
+    t->endAtOnceIfInstant(duration);
     return t;
 }
 

@@ -68,10 +68,7 @@ Self* TweenerWidgetSize<Self, Width>::To(engine::GameObject& go, float duration,
     Self* t = begin(go, duration);
     if (!t) return nullptr;
     t->to = target;
-    if (duration <= 0) {
-        t->onProgress(1.0f);
-        t->setEnabled(false);
-    }
+    t->endAtOnceIfInstant(duration);
     return t;
 }
 
@@ -80,10 +77,7 @@ Self* TweenerWidgetSize<Self, Width>::By(engine::GameObject& go, float duration,
     Self* t = begin(go, duration);
     if (!t) return nullptr;
     t->to = t->from + by;
-    if (duration <= 0) {
-        t->onProgress(1.0f);
-        t->setEnabled(false);
-    }
+    t->endAtOnceIfInstant(duration);
     return t;
 }
 

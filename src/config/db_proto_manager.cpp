@@ -18,6 +18,7 @@ namespace config {
 namespace {
 
 constexpr std::string_view kFileScheme = "file://";
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 std::string removeFileScheme(std::string text) {
     for (size_t at = text.find(kFileScheme); at != std::string::npos;
@@ -218,7 +219,7 @@ engine::Routine DBProtoManager::readKeyFile(std::shared_ptr<DBProtoManager> keep
     self->m_indexPos = 0;
     self->m_lineCounter = 0;
     // A byte-order mark would become part of the first table number.
-    if (self->m_indexText.starts_with("\xEF\xBB\xBF")) self->m_indexPos = 3;
+    if (self->m_indexText.starts_with(kByteOrderMark)) self->m_indexPos = kByteOrderMark.size();
 
     for (;;) {
         const Batch batch = self->readLines();
@@ -317,7 +318,9 @@ void DBProtoManager::StartLoadFightFile() {
     const std::string& key = core::Encrypt::settings().battleSkillKey;
     std::vector<std::string> lines;
     int lineNumber = 0;
-    for (size_t pos = 0; pos < text.size();) {
+    // Like the index, the file is UTF-8 text: a byte-order mark is no part of the first line.
+    const size_t start = text.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
+    for (size_t pos = start; pos < text.size();) {
         const size_t end = text.find('\n', pos);
         const size_t stop = end == std::string::npos ? text.size() : end;
         std::string_view line(text.data() + pos, stop - pos);

@@ -2,6 +2,7 @@
 
 #include "config/db_configs.pb.h"
 #include "config/table_loader.h"
+#include "engine/log.h"
 
 namespace config {
 
@@ -13,8 +14,13 @@ ProperityConfig::ProperityConfig() {
         data->properityName = record->properityname();
         data->properityPercentage = record->percentage();
         data->ProperityIcon = record->properityicon();
+        // A repeated id keeps its first line, so the display order lists each attribute once.
         if (mConfigs.emplace(data->properityId, data).second) {
             mPropertySort.push_back(data->properityId);
+        } else {
+            engine::Log::warningf(
+                "properity_config: attribute {} is listed again; the first is kept",
+                data->properityId);
         }
     }
 }

@@ -119,8 +119,10 @@ TEST_F(CoreLoadersTest, WithoutTheirTablesTheWholeReadersStayEmpty) {
 }
 
 TEST_F(CoreLoadersTest, AttributesKeepTheOrderOfTheirLines) {
-    for (auto [id, name, percent] :
-         {std::tuple{3, "Physical defence", 0}, {1, "Life", 0}, {5, "Critical rate", 1}}) {
+    for (auto [id, name, percent] : {std::tuple{3, "Physical defence", 0},
+                                     {1, "Life", 0},
+                                     {5, "Critical rate", 1},
+                                     {1, "Life again", 0}}) {
         db_configs::properity_config attribute;
         attribute.set_properityid(id);
         attribute.set_properityname(name);
@@ -133,6 +135,8 @@ TEST_F(CoreLoadersTest, AttributesKeepTheOrderOfTheirLines) {
     EXPECT_EQ(attributes.getProperity(5)->properityPercentage, 1);
     EXPECT_EQ(attributes.getProperity(1)->properityName, "Life");
     EXPECT_EQ(attributes.getProperity(2), nullptr);
+    EXPECT_TRUE(log.contains(engine::LogLevel::Warning,
+                             "properity_config: attribute 1 is listed again; the first is kept"));
 }
 
 TEST_F(CoreLoadersTest, DropInfosAreFoundByTheirPair) {

@@ -33,6 +33,13 @@ TEST_F(FightLinesTest, DeciphersTheLinesAndDropsTheirPrefix) {
     EXPECT_EQ((*lines)[1], R"({"key":"buff","buffid":1})");
 }
 
+TEST_F(FightLinesTest, AByteOrderMarkIsNoPartOfTheFirstLine) {
+    auto lines = loadFight("\xEF\xBB\xBF" + encipher("12345first") + "\n" + encipher("12345next"));
+    ASSERT_NE(lines, nullptr);
+    EXPECT_EQ(*lines, (std::vector<std::string>{"first", "next"}));
+    EXPECT_FALSE(log.contains("does not decipher"));
+}
+
 TEST_F(FightLinesTest, OnlyLinesLongerThanThePrefixLoseIt) {
     // Exactly five characters stay whole; six keep the last one. Lower-case hex reads too.
     std::string six = encipher("abcdeF");

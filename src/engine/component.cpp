@@ -142,6 +142,15 @@ void Behaviour::cancelInvokes() {
 bool Behaviour::isInvoking() const {
     return world().isInvoking(*this);
 }
+int Behaviour::invoke(std::string name, double delaySeconds, std::function<void()> fn) {
+    return world().addInvoke(*this, delaySeconds, 0, std::move(fn), std::move(name));
+}
+int Behaviour::cancelInvoke(std::string_view name) {
+    return world().cancelInvokes(*this, name);
+}
+bool Behaviour::isInvoking(std::string_view name) const {
+    return world().isInvoking(*this, name);
+}
 
 RoutineHandle Behaviour::startRoutine(Routine routine, std::string name) {
     return world().routines().start(*this, std::move(routine), std::move(name));

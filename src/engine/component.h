@@ -154,6 +154,13 @@ public:
     void cancelInvoke(int id);
     void cancelInvokes();
     bool isInvoking() const;
+    // The engine's delayed call by name ("DelayCallback"): as invoke, filed under a name that
+    // cancelInvoke(name) and isInvoking(name) find among this behaviour's calls. An empty name
+    // files the call unnamed.
+    int invoke(std::string name, double delaySeconds, std::function<void()> fn);
+    // Cancels every pending call of this behaviour filed under the name; returns how many.
+    int cancelInvoke(std::string_view name);
+    bool isInvoking(std::string_view name) const;
 
     // Starts a routine; its first step runs before this returns. Disabling the behaviour does
     // not stop its routines; deactivating the object or destroying the behaviour does.

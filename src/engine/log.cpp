@@ -56,6 +56,10 @@ std::string_view toString(LogLevel level) {
 }
 
 void Log::write(LogLevel level, std::string_view text) {
+    write(level, text, {});
+}
+
+void Log::write(LogLevel level, std::string_view text, std::string_view stackTrace) {
     LogState& s = state();
     if (static_cast<int>(level) < s.minimum.load()) return;
     if (s.console.load()) s.logger->log(toSpd(level), "{}", text);
@@ -67,7 +71,7 @@ void Log::write(LogLevel level, std::string_view text) {
         listeners.reserve(s.listeners.size());
         for (auto& [id, l] : s.listeners) listeners.push_back(l);
     }
-    LogLine line{level, std::string(text)};
+    LogLine line{level, std::string(text), std::string(stackTrace)};
     for (auto& l : listeners) l(line);
 }
 

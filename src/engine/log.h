@@ -19,6 +19,10 @@ std::string_view toString(LogLevel level);
 struct LogLine {
     LogLevel level;
     std::string text;
+    // Where the line came from, as far as the writer knows it, innermost first, one frame a
+    // line; empty when none was given. For an exception caught around a call into game code
+    // it names the callback, the component type and the object's path.
+    std::string stackTrace = {};
 };
 
 class Log {
@@ -26,6 +30,8 @@ public:
     using Listener = std::function<void(const LogLine&)>;
 
     static void write(LogLevel level, std::string_view text);
+    // The same line with its stack trace for the listeners (standard error shows the text only).
+    static void write(LogLevel level, std::string_view text, std::string_view stackTrace);
 
     static void debug(std::string_view text) { write(LogLevel::Debug, text); }
     static void info(std::string_view text) { write(LogLevel::Info, text); }

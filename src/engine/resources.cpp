@@ -6,6 +6,7 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/texture.h"
+#include "engine/templates.h"
 
 #include <nlohmann/json.hpp>
 
@@ -504,6 +505,8 @@ void Resources::clearRegistered() {
 
 void Resources::unloadUnusedAssets() {
     ++state().unloadCount;
+    // Parsed template files are kept only until here, so that edits on disk are seen again.
+    Templates::clearCache();
     auto& cache = state().cache;
     // Repeated until nothing changes: dropping a material can leave its textures unused.
     for (bool dropped = true; dropped;) {

@@ -131,7 +131,7 @@ public:
     static void clearRegistered();
 
     // Destroys and forgets cached assets that nothing else holds (and that are not marked
-    // DontUnloadUnusedAsset). Counted, for tests.
+    // DontUnloadUnusedAsset), and drops the parsed template files. Counted, for tests.
     static void unloadUnusedAssets();
     static int unloadUnusedAssetsCount();
     // Frees one asset's data while the object stays (an audio clip reads as released).

@@ -21,17 +21,25 @@ std::string describeError(std::exception_ptr error) {
 
 void reportCallFailure(std::string_view what, const Object* target, std::exception_ptr error) {
     std::string text = describeError(error);
+    // The trace is the engine's side of the call chain: the callback, then what it ran on.
     if (auto* component = dynamic_cast<const Component*>(target);
         component && component->gameObject()) {
-        Log::errorf("Exception in {} of {} on '{}': {}", what, component->typeName(),
-                    component->gameObject()->path(), text);
+        const std::string path = component->gameObject()->path();
+        Log::write(LogLevel::Error,
+                   fmt::format("Exception in {} of {} on '{}': {}", what, component->typeName(),
+                               path, text),
+                   fmt::format("{}.{}\n{}", component->typeName(), what, path));
     } else if (auto* object = dynamic_cast<const GameObject*>(target)) {
-        Log::errorf("Exception in {} on '{}': {}", what, object->path(), text);
+        Log::write(LogLevel::Error,
+                   fmt::format("Exception in {} on '{}': {}", what, object->path(), text),
+                   fmt::format("{}\n{}", what, object->path()));
     } else if (target) {
-        Log::errorf("Exception in {} of {} '{}': {}", what, typeName(typeid(*target)),
-                    target->name(), text);
+        const std::string type = typeName(typeid(*target));
+        Log::write(LogLevel::Error,
+                   fmt::format("Exception in {} of {} '{}': {}", what, type, target->name(), text),
+                   fmt::format("{}.{}", type, what));
     } else {
-        Log::errorf("Exception in {}: {}", what, text);
+        Log::write(LogLevel::Error, fmt::format("Exception in {}: {}", what, text), what);
     }
 }
 

@@ -509,7 +509,8 @@ void World::freeComponent(Component& component) {
 
 // ---- delayed calls ----
 
-int World::addInvoke(Behaviour& owner, double delay, double interval, std::function<void()> fn) {
+int World::addInvoke(Behaviour& owner, double delay, double interval, std::function<void()> fn,
+                     std::string name) {
     if (owner.isDestroyed() || !owner.gameObject()->activeInHierarchy()) {
         Log::errorf("invoke: '{}' is inactive or destroyed; the call is dropped",
                     owner.gameObject()->path());
@@ -521,6 +522,7 @@ int World::addInvoke(Behaviour& owner, double delay, double interval, std::funct
     entry->due = m_time.time() + std::max(0.0, delay);
     entry->interval = interval;
     entry->fn = std::move(fn);
+    entry->name = std::move(name);
     m_invokes.push_back(entry);
     return entry->id;
 }
@@ -535,6 +537,28 @@ void World::cancelInvokes(const Behaviour& owner) {
     for (auto& inv : m_invokes) {
         if (inv->owner.rawPointer() == &owner) inv->cancelled = true;
     }
+}
+
+int World::cancelInvokes(const Behaviour& owner, std::string_view name) {
+    int count = 0;
+    if (name.empty()) return 0;
+    for (auto& inv : m_invokes) {
+        if (!inv->cancelled && inv->owner.rawPointer() == &owner && inv->name == name) {
+            inv->cancelled = true;
+            ++count;
+        }
+    }
+    return count;
+}
+
+bool World::isInvoking(const Behaviour& owner, std::string_view name) const {
+    if (name.empty()) return false;
+    for (const auto& inv : m_invokes) {
+        if (!inv->cancelled && inv->owner.rawPointer() == &owner && inv->name == name) {
+            return true;
+        }
+    }
+    return false;
 }
 
 bool World::isInvoking(const Behaviour& owner) const {

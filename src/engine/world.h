@@ -142,6 +142,7 @@ private:
         double due;
         double interval;  // 0: once
         std::function<void()> fn;
+        std::string name;  // empty: unnamed
         bool cancelled = false;
     };
     struct DelayedDestroy {
@@ -173,10 +174,14 @@ private:
     void freeComponent(Component& component);
     std::unique_ptr<GameObject> detach(GameObject& object);
 
-    int addInvoke(Behaviour& owner, double delay, double interval, std::function<void()> fn);
+    int addInvoke(Behaviour& owner, double delay, double interval, std::function<void()> fn,
+                  std::string name = {});
     void cancelInvoke(int id);
     void cancelInvokes(const Behaviour& owner);
+    // Named calls only; an empty name matches none.
+    int cancelInvokes(const Behaviour& owner, std::string_view name);
     bool isInvoking(const Behaviour& owner) const;
+    bool isInvoking(const Behaviour& owner, std::string_view name) const;
 
     World* m_previous = nullptr;
     Time m_time;

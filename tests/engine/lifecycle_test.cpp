@@ -297,6 +297,36 @@ TEST_F(Lifecycle, InvokeRunsOnScaledTimeAndDiesWithItsOwner) {
     EXPECT_TRUE(log.contains(LogLevel::Error, "invoke: 'C' is inactive"));
 }
 
+TEST_F(Lifecycle, NamedInvokeIsCancelledAndQueriedByNameOnItsOwnBehaviourOnly) {
+    Recorder* a = add(GameObject::create("A"), "a");
+    Recorder* b = add(GameObject::create("B"), "b");
+    std::vector<std::string> fired;
+    a->invoke("DelayCallback", 0.3, [&] { fired.push_back("a.delay"); });
+    a->invoke("DelayCallback", 0.5, [&] { fired.push_back("a.delay2"); });
+    a->invoke("Other", 0.1, [&] { fired.push_back("a.other"); });
+    a->invoke(0.1, [&] { fired.push_back("a.unnamed"); });
+    b->invoke("DelayCallback", 0.1, [&] { fired.push_back("b.delay"); });
+    EXPECT_TRUE(a->isInvoking("DelayCallback"));
+    EXPECT_FALSE(a->isInvoking("Missing"));
+    EXPECT_FALSE(a->isInvoking(""));
+    EXPECT_EQ(a->cancelInvoke(""), 0);  // the unnamed call is not a call named ""
+
+    EXPECT_EQ(a->cancelInvoke("DelayCallback"), 2);  // both of a's, not b's
+    EXPECT_FALSE(a->isInvoking("DelayCallback"));
+    EXPECT_TRUE(b->isInvoking("DelayCallback"));
+    world.runFrames(6, 0.1);
+    EXPECT_EQ(fired, (std::vector<std::string>{"a.other", "a.unnamed", "b.delay"}));
+    EXPECT_FALSE(b->isInvoking("DelayCallback"));
+
+    // Filed again under the same name after a cancel, it runs; and it dies with its owner.
+    a->invoke("DelayCallback", 0.1, [&] { fired.push_back("a.again"); });
+    b->invoke("DelayCallback", 0.1, [&] { fired.push_back("b.again"); });
+    destroy(b->gameObject());
+    world.runFrames(2, 0.1);
+    EXPECT_EQ(fired.back(), "a.again");
+    EXPECT_EQ(fired.size(), 4u);
+}
+
 TEST_F(Lifecycle, DestroyingTheWorldDestroysEverything) {
     Journal own;
     {

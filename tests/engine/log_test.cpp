@@ -21,6 +21,22 @@ TEST(Log, CaptureSeesLevelsAndTextWhileItLives) {
     EXPECT_FALSE(later.contains("first line"));
 }
 
+TEST(Log, ListenersReceiveLevelTextAndStackTrace) {
+    Log::setConsoleOutput(false);
+    std::vector<engine::LogLine> seen;
+    int id = Log::addListener([&](const engine::LogLine& line) { seen.push_back(line); });
+    Log::warning("plain");
+    Log::write(LogLevel::Error, "with trace", "Popup.update\nUIRoot/Popup");
+    Log::removeListener(id);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].level, LogLevel::Warning);
+    EXPECT_EQ(seen[0].text, "plain");
+    EXPECT_EQ(seen[0].stackTrace, "");
+    EXPECT_EQ(seen[1].level, LogLevel::Error);
+    EXPECT_EQ(seen[1].text, "with trace");
+    EXPECT_EQ(seen[1].stackTrace, "Popup.update\nUIRoot/Popup");
+}
+
 TEST(Log, ListenerMayRemoveItselfWhileCalled) {
     Log::setConsoleOutput(false);
     int calls = 0;

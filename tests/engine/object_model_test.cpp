@@ -239,6 +239,12 @@ TEST_F(ObjectModel, AnExceptionInUpdateIsLoggedAndTheFrameGoesOn) {
     EXPECT_EQ(after->updates, 2);
     EXPECT_EQ(log.count("Exception in update of Thrower on 'Root/Bad': update broke"), 2)
         << log.text();
+    // Log receivers get the line's stack trace too: the callback, then the object it ran on.
+    std::vector<LogLine> errors;
+    for (const LogLine& l : log.lines())
+        if (l.level == LogLevel::Error) errors.push_back(l);
+    ASSERT_FALSE(errors.empty());
+    EXPECT_EQ(errors.front().stackTrace, "Thrower.update\nRoot/Bad");
 }
 
 TEST_F(ObjectModel, ADeadRefReadsFalseAndThrowsWhenUsed) {

@@ -186,6 +186,24 @@ TEST_F(TemplatesTest, BadTemplatesLogTheFileAndWhatAndLeaveNothing) {
     EXPECT_TRUE(log.contains("at 'Root/Kid")) << log.text();
 }
 
+TEST_F(TemplatesTest, ParsedTemplatesStayCachedUntilUnusedAssetsAreUnloaded) {
+    Resources::registerText("panels/Cached", R"({"name": "Before"})", ResourceKind::Template);
+    GameObject* first = Templates::instantiate("panels/Cached");
+    ASSERT_NE(first, nullptr) << log.text();
+    EXPECT_EQ(first->name(), "Before");
+
+    Resources::registerText("panels/Cached", R"({"name": "After"})", ResourceKind::Template);
+    GameObject* cached = Templates::instantiate("panels/Cached");
+    ASSERT_NE(cached, nullptr) << log.text();
+    EXPECT_EQ(cached->name(), "Before");
+
+    Resources::unloadUnusedAssets();
+    GameObject* reloaded = Templates::instantiate("panels/Cached");
+    ASSERT_NE(reloaded, nullptr) << log.text();
+    EXPECT_EQ(reloaded->name(), "After");
+    EXPECT_EQ(first->name(), "Before");  // live instances are not touched
+}
+
 TEST_F(TemplatesTest, CloneRemapsReferencesIntoTheCopyAndKeepsOutsideOnes) {
     GameObject* outside = GameObject::create("Outside");
     GameObject* row = GameObject::create("Row");

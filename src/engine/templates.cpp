@@ -319,6 +319,9 @@ GameObject* Templates::instantiate(std::string_view path, GameObject* parent) {
         if (built.staging) World::current().destroyNow(built.staging);
         return nullptr;
     }
+    // An instance is named as the engine names every copy, "<template root>(Clone)", before
+    // anything wakes.
+    built.root->setName(built.root->name() + "(Clone)");
     return release(built.staging, built.root, parent, built.rootActive);
 }
 

@@ -26,7 +26,8 @@ namespace engine {
 
 class Templates {
 public:
-    // Instantiates the template at `path` under `parent` (a root object when null). Awake and
+    // Instantiates the template at `path` under `parent` (a root object when null); the new
+    // root is named after the template's root with "(Clone)" appended. Awake and
     // enable run once the whole tree is built and every reference is set. A missing or malformed
     // template logs a diagnostic naming the file and what was wrong, and gives null with nothing
     // left in the scene.

@@ -110,7 +110,7 @@ TEST_F(TemplatesTest, BuildsTreeWithValuesReferencesAndNestedTemplates) {
     GameObject* screen = Templates::instantiate("panels/Screen", parent);
     ASSERT_NE(screen, nullptr) << log.text();
     EXPECT_EQ(screen->parent(), parent);
-    EXPECT_EQ(screen->name(), "Screen");
+    EXPECT_EQ(screen->name(), "Screen(Clone)");
     EXPECT_EQ(screen->layer(), 5);
     EXPECT_TRUE(approx(screen->transform().localPosition(), Vec3{10, 0, 0}));
 
@@ -190,18 +190,18 @@ TEST_F(TemplatesTest, ParsedTemplatesStayCachedUntilUnusedAssetsAreUnloaded) {
     Resources::registerText("panels/Cached", R"({"name": "Before"})", ResourceKind::Template);
     GameObject* first = Templates::instantiate("panels/Cached");
     ASSERT_NE(first, nullptr) << log.text();
-    EXPECT_EQ(first->name(), "Before");
+    EXPECT_EQ(first->name(), "Before(Clone)");
 
     Resources::registerText("panels/Cached", R"({"name": "After"})", ResourceKind::Template);
     GameObject* cached = Templates::instantiate("panels/Cached");
     ASSERT_NE(cached, nullptr) << log.text();
-    EXPECT_EQ(cached->name(), "Before");
+    EXPECT_EQ(cached->name(), "Before(Clone)");
 
     Resources::unloadUnusedAssets();
     GameObject* reloaded = Templates::instantiate("panels/Cached");
     ASSERT_NE(reloaded, nullptr) << log.text();
-    EXPECT_EQ(reloaded->name(), "After");
-    EXPECT_EQ(first->name(), "Before");  // live instances are not touched
+    EXPECT_EQ(reloaded->name(), "After(Clone)");
+    EXPECT_EQ(first->name(), "Before(Clone)");  // live instances are not touched
 }
 
 TEST_F(TemplatesTest, CloneRemapsReferencesIntoTheCopyAndKeepsOutsideOnes) {

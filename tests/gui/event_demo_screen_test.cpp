@@ -80,9 +80,9 @@ TEST_F(DemoScreenTest, TheLineScriptTapsAndDumpsTheScreen) {
     screen->findPath("BtnOk")->getComponent<UIButton>()->onClicked.add([&] { ++okClicks; });
     std::string error;
     auto script = InputScript::parse(
-        "waitfor UIRoot/DemoScreen/BtnOk 1\n"
-        "tap UIRoot/DemoScreen/BtnOk\n"
-        "dump UIRoot/DemoScreen/BtnOk",
+        "waitfor UIRoot/DemoScreen(Clone)/BtnOk 1\n"
+        "tap UIRoot/DemoScreen(Clone)/BtnOk\n"
+        "dump UIRoot/DemoScreen(Clone)/BtnOk",
         error);
     ASSERT_TRUE(script) << error;
     std::vector<std::string> dumps;

@@ -30,9 +30,13 @@ protected:
     void onProgress(float v) override;
 };
 
-// One axis of the local position; tweens on different axes of one object combine.
-template <typename Self, int Axis>
-class TweenerPositionAxis : public TweenerBase {
+// Which local vector of the transform an axis tween drives.
+enum class LocalVector { Position, Scale };
+
+// One axis of the local position or scale; tweens on different axes of one object combine.
+// By adds to the axis (unlike TweenerScale::By, which multiplies).
+template <typename Self, int Axis, LocalVector Vector>
+class TweenerLocalAxis : public TweenerBase {
 public:
     float from = 0, to = 0;
 
@@ -41,7 +45,15 @@ public:
 
 protected:
     void onProgress(float v) override;
+
+private:
+    static Self* start(engine::GameObject& go, float duration, float target, bool relative);
+    engine::Vec3 vector();
+    void setVector(engine::Vec3 v);
 };
+
+template <typename Self, int Axis>
+using TweenerPositionAxis = TweenerLocalAxis<Self, Axis, LocalVector::Position>;
 
 class TweenerPositionX final : public TweenerPositionAxis<TweenerPositionX, 0> {};
 class TweenerPositionY final : public TweenerPositionAxis<TweenerPositionY, 1> {};
@@ -103,18 +115,8 @@ protected:
     void onProgress(float v) override;
 };
 
-// One axis of the local scale; unlike TweenerScale::By, By adds to the axis.
 template <typename Self, int Axis>
-class TweenerScaleAxis : public TweenerBase {
-public:
-    float from = 0, to = 0;
-
-    static Self* To(engine::GameObject& go, float duration, float to);
-    static Self* By(engine::GameObject& go, float duration, float by);
-
-protected:
-    void onProgress(float v) override;
-};
+using TweenerScaleAxis = TweenerLocalAxis<Self, Axis, LocalVector::Scale>;
 
 class TweenerScaleX final : public TweenerScaleAxis<TweenerScaleX, 0> {};
 class TweenerScaleY final : public TweenerScaleAxis<TweenerScaleY, 1> {};
@@ -159,62 +161,48 @@ inline float& axisOf(engine::Vec3& v, int axis) {
 }
 }  // namespace detail
 
-template <typename Self, int Axis>
-Self* TweenerPositionAxis<Self, Axis>::To(engine::GameObject& go, float duration, float target) {
+template <typename Self, int Axis, LocalVector Vector>
+engine::Vec3 TweenerLocalAxis<Self, Axis, Vector>::vector() {
+    return Vector == LocalVector::Position ? trans().localPosition() : trans().localScale();
+}
+
+template <typename Self, int Axis, LocalVector Vector>
+void TweenerLocalAxis<Self, Axis, Vector>::setVector(engine::Vec3 v) {
+    if constexpr (Vector == LocalVector::Position) {
+        trans().setLocalPosition(v);
+    } else {
+        trans().setLocalScale(v);
+    }
+}
+
+template <typename Self, int Axis, LocalVector Vector>
+Self* TweenerLocalAxis<Self, Axis, Vector>::start(engine::GameObject& go, float duration,
+                                                  float target, bool relative) {
     Self* t = Begin<Self>(go, duration);
     if (!t) return nullptr;
-    engine::Vec3 p = t->trans().localPosition();
-    t->from = detail::axisOf(p, Axis);
-    t->to = target;
+    engine::Vec3 current = t->vector();
+    t->from = detail::axisOf(current, Axis);
+    t->to = relative ? t->from + target : target;
     t->endAtOnceIfInstant(duration);
     return t;
 }
 
-template <typename Self, int Axis>
-Self* TweenerPositionAxis<Self, Axis>::By(engine::GameObject& go, float duration, float by) {
-    Self* t = Begin<Self>(go, duration);
-    if (!t) return nullptr;
-    engine::Vec3 p = t->trans().localPosition();
-    t->from = detail::axisOf(p, Axis);
-    t->to = t->from + by;
-    t->endAtOnceIfInstant(duration);
-    return t;
+template <typename Self, int Axis, LocalVector Vector>
+Self* TweenerLocalAxis<Self, Axis, Vector>::To(engine::GameObject& go, float duration,
+                                               float target) {
+    return start(go, duration, target, false);
 }
 
-template <typename Self, int Axis>
-void TweenerPositionAxis<Self, Axis>::onProgress(float v) {
-    engine::Vec3 p = trans().localPosition();
+template <typename Self, int Axis, LocalVector Vector>
+Self* TweenerLocalAxis<Self, Axis, Vector>::By(engine::GameObject& go, float duration, float by) {
+    return start(go, duration, by, true);
+}
+
+template <typename Self, int Axis, LocalVector Vector>
+void TweenerLocalAxis<Self, Axis, Vector>::onProgress(float v) {
+    engine::Vec3 p = vector();
     detail::axisOf(p, Axis) = from + (to - from) * v;
-    trans().setLocalPosition(p);
-}
-
-template <typename Self, int Axis>
-Self* TweenerScaleAxis<Self, Axis>::To(engine::GameObject& go, float duration, float target) {
-    Self* t = Begin<Self>(go, duration);
-    if (!t) return nullptr;
-    engine::Vec3 s = t->trans().localScale();
-    t->from = detail::axisOf(s, Axis);
-    t->to = target;
-    t->endAtOnceIfInstant(duration);
-    return t;
-}
-
-template <typename Self, int Axis>
-Self* TweenerScaleAxis<Self, Axis>::By(engine::GameObject& go, float duration, float by) {
-    Self* t = Begin<Self>(go, duration);
-    if (!t) return nullptr;
-    engine::Vec3 s = t->trans().localScale();
-    t->from = detail::axisOf(s, Axis);
-    t->to = t->from + by;
-    t->endAtOnceIfInstant(duration);
-    return t;
-}
-
-template <typename Self, int Axis>
-void TweenerScaleAxis<Self, Axis>::onProgress(float v) {
-    engine::Vec3 s = trans().localScale();
-    detail::axisOf(s, Axis) = from + (to - from) * v;
-    trans().setLocalScale(s);
+    setVector(p);
 }
 
 template <typename Self, int Axis>

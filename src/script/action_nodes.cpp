@@ -240,12 +240,7 @@ ActionEarthQuake::ActionEarthQuake(float x, float y, float z, float time)
     : ActionBase(eType::EarthQuake), mAmplitude(x, y, z), mTime(time) {}
 
 engine::Vec3 ActionEarthQuake::amplitude() const {
-    if (!mIsStatement) return mAmplitude;
-    engine::Vec3 v;
-    v.x = readFloat(mXRP);
-    v.y = readFloat(mYRP);
-    v.z = readFloat(mZRP);
-    return v;
+    return mIsStatement ? readVec3(mXRP, mYRP, mZRP) : mAmplitude;
 }
 
 float ActionEarthQuake::time() const {
@@ -272,12 +267,7 @@ ActionShake::ActionShake(float x, float y, float z, float time, int32_t parentLe
     : ActionBase(eType::Shake), mAmplitude(x, y, z), mTime(time), mParentLevel(parentLevel) {}
 
 engine::Vec3 ActionShake::amplitude() const {
-    if (!mIsStatement) return mAmplitude;
-    engine::Vec3 v;
-    v.x = readFloat(mXRP);
-    v.y = readFloat(mYRP);
-    v.z = readFloat(mZRP);
-    return v;
+    return mIsStatement ? readVec3(mXRP, mYRP, mZRP) : mAmplitude;
 }
 
 float ActionShake::time() const {

@@ -70,6 +70,14 @@ protected:
     float readFloat(const Expression& e) const {
         return e ? static_cast<float>(calculateStatement(*e)) : 0.0f;
     }
+    // Three expressions read in the order x, y, z (the order matters to rand).
+    engine::Vec3 readVec3(const Expression& x, const Expression& y, const Expression& z) const {
+        engine::Vec3 v;
+        v.x = readFloat(x);
+        v.y = readFloat(y);
+        v.z = readFloat(z);
+        return v;
+    }
     std::string className() const { return "Action" + std::string(typeName(mType)); }
 
     eType mType;

@@ -135,12 +135,7 @@ ActionKinematicV3::ActionKinematicV3(eType type, engine::Vec3 value, float durat
     : ActionKinematic(type, duration, ease), mValue(value) {}
 
 engine::Vec3 ActionKinematicV3::value() const {
-    if (!mIsStatement) return mValue;
-    engine::Vec3 v;
-    v.x = readFloat(mX);
-    v.y = readFloat(mY);
-    v.z = readFloat(mZ);
-    return v;
+    return mIsStatement ? readVec3(mX, mY, mZ) : mValue;
 }
 
 std::string ActionKinematicV3::toString() const {
@@ -328,21 +323,11 @@ ActionPlayEffect::ActionPlayEffect(int32_t effectId, engine::Vec3 position, engi
       mEffectType(effectType) {}
 
 engine::Vec3 ActionPlayEffect::position() const {
-    if (!mIsStatement) return mPosition;
-    engine::Vec3 v;
-    v.x = readFloat(mX);
-    v.y = readFloat(mY);
-    v.z = readFloat(mZ);
-    return v;
+    return mIsStatement ? readVec3(mX, mY, mZ) : mPosition;
 }
 
 engine::Vec3 ActionPlayEffect::rotation() const {
-    if (!mIsStatement) return mRotation;
-    engine::Vec3 v;
-    v.x = readFloat(mRX);
-    v.y = readFloat(mRY);
-    v.z = readFloat(mRZ);
-    return v;
+    return mIsStatement ? readVec3(mRX, mRY, mRZ) : mRotation;
 }
 
 std::string ActionPlayEffect::toString() const {

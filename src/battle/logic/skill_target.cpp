@@ -103,20 +103,23 @@ int32_t des_random_three(const stSquare& info, stTarget& target, IBattleRandom& 
     return CSkillTarget::skill_target_des_random(info, target, 3, true, random);
 }
 
-int32_t des_col(const stSquare& info, stTarget& target, IBattleRandom&) {
+// The shape `list` of the opposite formation around the point matching the attacker's; nothing
+// when no point matches.
+int32_t aroundMatchPoint(const stSquare& info, stTarget& target,
+                         int32_t (*list)(const CSquare*, int32_t, PointList&)) {
     target.square = info.des;
     const int32_t m = CSkillTarget::GetMatchPoint(info.des, info.point);
     if (m < 0) return 0;
-    CSkillTarget::get_col_target_list(info.des, m, target.pList);
+    list(info.des, m, target.pList);
     return 0;
 }
 
+int32_t des_col(const stSquare& info, stTarget& target, IBattleRandom&) {
+    return aroundMatchPoint(info, target, &CSkillTarget::get_col_target_list);
+}
+
 int32_t des_row(const stSquare& info, stTarget& target, IBattleRandom&) {
-    target.square = info.des;
-    const int32_t m = CSkillTarget::GetMatchPoint(info.des, info.point);
-    if (m < 0) return 0;
-    CSkillTarget::get_row_target_list(info.des, m, target.pList);
-    return 0;
+    return aroundMatchPoint(info, target, &CSkillTarget::get_row_target_list);
 }
 
 int32_t des_all(const stSquare& info, stTarget& target, IBattleRandom&) {
@@ -132,11 +135,7 @@ int32_t des_back(const stSquare& info, stTarget& target, IBattleRandom&) {
 }
 
 int32_t des_four(const stSquare& info, stTarget& target, IBattleRandom&) {
-    target.square = info.des;
-    const int32_t m = CSkillTarget::GetMatchPoint(info.des, info.point);
-    if (m < 0) return 0;
-    CSkillTarget::get_four_target_list(info.des, m, target.pList);
-    return 0;
+    return aroundMatchPoint(info, target, &CSkillTarget::get_four_target_list);
 }
 
 int32_t des_three_life_less(const stSquare& info, stTarget& target, IBattleRandom&) {

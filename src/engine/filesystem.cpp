@@ -26,12 +26,14 @@ fs::path defaultDataFolder() {
     return temp / "vermilion-data";
 }
 
-// The content/ folder of the source tree this file was built from: this file lives in
-// src/engine/, two levels below the root.
+// The content/ folder of the source tree this was built from. The build gives it as a
+// definition on this file alone: __FILE__ is relative when a compiler cache rewrites paths.
 fs::path defaultContentFolder() {
-    fs::path source(__FILE__);
-    if (source.is_absolute()) return source.parent_path().parent_path().parent_path() / "content";
+#ifdef VERMILION_DEFAULT_CONTENT_DIR
+    return fs::path(VERMILION_DEFAULT_CONTENT_DIR);
+#else
     return fs::current_path() / "content";
+#endif
 }
 
 struct Folders {

@@ -7,33 +7,56 @@
 #include "protocol/catalogue.pb.h"
 #include "protocol/err_code.pb.h"
 #include "protocol/module_active.pb.h"
+#include "protocol/module_active_battle.pb.h"
+#include "protocol/module_active_yy.pb.h"
+#include "protocol/module_arena.pb.h"
+#include "protocol/module_arts_exam.pb.h"
+#include "protocol/module_auction.pb.h"
 #include "protocol/module_battle.pb.h"
+#include "protocol/module_bitch.pb.h"
+#include "protocol/module_boss.pb.h"
 #include "protocol/module_card_luck.pb.h"
 #include "protocol/module_change_info.pb.h"
 #include "protocol/module_charge.pb.h"
 #include "protocol/module_chat.pb.h"
 #include "protocol/module_christmas_tree.pb.h"
+#include "protocol/module_consume_rank.pb.h"
 #include "protocol/module_core.pb.h"
 #include "protocol/module_define.pb.h"
 #include "protocol/module_drop.pb.h"
 #include "protocol/module_dumpling.pb.h"
 #include "protocol/module_fashion.pb.h"
 #include "protocol/module_fight.pb.h"
+#include "protocol/module_find_emperor.pb.h"
+#include "protocol/module_friend.pb.h"
 #include "protocol/module_government.pb.h"
+#include "protocol/module_guild.pb.h"
+#include "protocol/module_guild_match.pb.h"
 #include "protocol/module_guqin.pb.h"
+#include "protocol/module_harem.pb.h"
 #include "protocol/module_hero.pb.h"
 #include "protocol/module_hyperlink.pb.h"
 #include "protocol/module_invitecode.pb.h"
 #include "protocol/module_jewel.pb.h"
+#include "protocol/module_kungfuexam.pb.h"
+#include "protocol/module_mail.pb.h"
+#include "protocol/module_palace.pb.h"
 #include "protocol/module_pet.pb.h"
+#include "protocol/module_plunder.pb.h"
 #include "protocol/module_props.pb.h"
 #include "protocol/module_qing_liang_tai.pb.h"
+#include "protocol/module_rank.pb.h"
 #include "protocol/module_red_packet.pb.h"
 #include "protocol/module_report.pb.h"
+#include "protocol/module_shiqin.pb.h"
+#include "protocol/module_shop.pb.h"
 #include "protocol/module_snowman.pb.h"
 #include "protocol/module_task.pb.h"
 #include "protocol/module_title.pb.h"
+#include "protocol/module_tower.pb.h"
 #include "protocol/module_xinji.pb.h"
+#include "protocol/pb_ggm.pb.h"
+#include "protocol/pb_gsa.pb.h"
 
 namespace protocol {
 
@@ -76,6 +99,29 @@ std::vector<const gp::FileDescriptor*> collectFiles() {
         module_qing_liang_tai::MSGID_MODULE_QING_LIANG_TAI_descriptor()->file(),
         module_invitecode::MSGID_MODULE_INVITE_CODE_descriptor()->file(),
         module_core::MSGID_MODULE_CORE_descriptor()->file(),
+        module_mail::MSGID_MODULE_MAIL_descriptor()->file(),
+        module_friend::MSGID_MODULE_FRIEND_descriptor()->file(),
+        module_active_battle::MSGID_MODULE_ACTIVEBATTLE_descriptor()->file(),
+        module_active_yy::MSGID_MODULE_ACTIVE_YY_descriptor()->file(),
+        module_shop::MSGID_MODULE_SHOP_descriptor()->file(),
+        module_auction::MSGID_MODULE_AUCTION_descriptor()->file(),
+        module_rank::MSGID_MODULE_RANK_descriptor()->file(),
+        module_consume_rank::MSGID_MODULE_WORLD_CONSUME_RANK_descriptor()->file(),
+        module_arena::MSGID_MODULE_ARENA_descriptor()->file(),
+        module_plunder::MSGID_MODULE_PLUNDER_descriptor()->file(),
+        module_guild::MSGID_MODULE_GUILD_descriptor()->file(),
+        module_guild_match::MSGID_MODULE_GUILD_MATCH_descriptor()->file(),
+        pb_ggm::MSGID_MODULE_GLOBAL_GUILD_MATCH_descriptor()->file(),
+        pb_gsa::MSGID_MODULE_GLOBAL_SINGLE_ARENA_descriptor()->file(),
+        module_boss::MSGID_MODULE_BOSS_descriptor()->file(),
+        module_palace::MSGID_MODULE_PALACE_descriptor()->file(),
+        module_harem::MSGID_MODULE_HAREM_descriptor()->file(),
+        module_find_emperor::MSGID_MODULE_FIND_EMPEROR_descriptor()->file(),
+        module_shiqin::MSGID_MODULE_SHIQIN_descriptor()->file(),
+        module_bitch::MSGID_MODULE_BITCH_descriptor()->file(),
+        module_kungfuexam::MSGID_MODULE_KUNGFUEXAM_descriptor()->file(),
+        module_arts_exam::MSGID_MODULE_ARTS_EXAM_descriptor()->file(),
+        module_tower::MSGID_MODULE_TOWER_descriptor()->file(),
     };
 }
 

@@ -145,10 +145,11 @@ void NetGameReceive::registerLeastForms(int subsystem) {
         }
         const gp::Descriptor* type = protocol::bodyType(entry.id, protocol::Direction::ToClient);
         if (type == nullptr) {
-            // The schema of this module is not part of the protocol yet: the frame is consumed
-            // so that the frames behind it are read.
-            std::string what = fmt::format("{} ({}): no schema gives {} yet; frame dropped",
-                                           entry.member, entry.id, entry.bodyClass);
+            // Every entry of the table has its schema; one without would be a fault of the
+            // table. Its frames are still consumed so that the frames behind them are read.
+            engine::Log::errorf("reply table: no schema gives {} ({}) its body {}", entry.member,
+                                entry.id, entry.bodyClass);
+            std::string what = fmt::format("{} ({}): frame dropped", entry.member, entry.id);
             m_manager.Register(entry.id, [what](protocol::MessageId, std::string_view) {
                 engine::Log::debug(what);
             });

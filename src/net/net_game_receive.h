@@ -1,7 +1,8 @@
 // The reply handlers: the network client's own (the error notice, the server's close notice, the
 // time verification answer) and the table that gives every message id the server may send a
 // decoder and a handler. Subsystems install their handlers before the table is built; an id
-// whose subsystem installed none gets a least handler that decodes the frame and drops it.
+// whose subsystem installed none gets a least handler that decodes the frame into its body class
+// and drops it.
 #pragma once
 
 #include <functional>

@@ -1,55 +1,22 @@
 #include "net/net_game_request.h"
 
-#include <google/protobuf/descriptor.h>
-#include <google/protobuf/message.h>
-
-#include <initializer_list>
-#include <memory>
-#include <utility>
+#include <cstdint>
 
 #include "core/qm_time.h"
 #include "engine/log.h"
 #include "net/net_manager.h"
 #include "net/net_services.h"
-#include "protocol/catalogue.h"
 #include "protocol/module_battle.pb.h"
 #include "protocol/module_charge.pb.h"
 #include "protocol/module_core.pb.h"
 #include "protocol/module_hero.pb.h"
+#include "protocol/module_shop.pb.h"
 
 namespace net {
-
-namespace gp = google::protobuf;
 
 namespace {
 
 std::int64_t g_loginTimeOut = 30;
-
-// Builds a request whose class is known only by the schema that names the id's body, setting
-// integer fields by name, so that it works as soon as that schema is part of the protocol.
-bool sendBySchema(NetManager& manager, protocol::MessageId id,
-                  std::initializer_list<std::pair<const char*, int>> fields) {
-    const gp::Descriptor* type = protocol::bodyType(id, protocol::Direction::ToServer);
-    if (type == nullptr) {
-        engine::Log::errorf("request {} cannot be built: no schema gives its body class",
-                            protocol::describeId(id));
-        return false;
-    }
-    const gp::Message* prototype = gp::MessageFactory::generated_factory()->GetPrototype(type);
-    if (prototype == nullptr) return false;
-    std::unique_ptr<gp::Message> message(prototype->New());
-    for (const auto& [name, value] : fields) {
-        const gp::FieldDescriptor* field = type->FindFieldByName(name);
-        if (field == nullptr || field->is_repeated() ||
-            field->cpp_type() != gp::FieldDescriptor::CPPTYPE_INT32) {
-            engine::Log::errorf("request {} cannot be built: {} has no int32 field '{}'",
-                                protocol::describeId(id), type->full_name(), name);
-            return false;
-        }
-        message->GetReflection()->SetInt32(message.get(), field, value);
-    }
-    return manager.SendPbNetMessage(id, *message);
-}
 
 }  // namespace
 
@@ -75,11 +42,15 @@ bool NetGameRequest::EnterChargePage() {
 
 bool NetGameRequest::RequestBuyMoneyInfo(int changePanel) {
     if (auto& keep = netServices().setChangeCatPanel) keep(changePanel);
-    return sendBySchema(m_manager, 2576, {});
+    return m_manager.SendPbNetMessage(module_shop::ID_GET_MONEY_GOODS_CONSUME,
+                                      module_shop::PBMsgMoneyGoodsConsumeGet{});
 }
 
 bool NetGameRequest::BagBuyInfo(int packType) {
-    return sendBySchema(m_manager, 2592, {{"shop_type", packType}});
+    // The pack type travels in a uint32 field; the pack types are all positive.
+    module_shop::PBMsgBuyPackGoodsConsumeGetReq request;
+    request.set_shop_type(static_cast<std::uint32_t>(packType));
+    return m_manager.SendPbNetMessage(module_shop::ID_GET_PACK_GOODS_CONSUME_REQ, request);
 }
 
 bool NetGameRequest::ItemUse(int packPos, int count) {

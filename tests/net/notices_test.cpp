@@ -10,9 +10,11 @@
 #include "core/time_util.h"
 #include "net/net_game_receive.h"
 #include "net/net_game_request.h"
+#include "net/wire_frame.h"
 #include "net_fixture.h"
 #include "protocol/module_battle.pb.h"
 #include "protocol/module_core.pb.h"
+#include "protocol/module_shop.pb.h"
 #include "protocol/wire.h"
 #include "testing/server/scripts.h"
 
@@ -67,6 +69,14 @@ protected:
     BusRecorder bus{{core::MsgID::ON_SERVER_ERROR, core::MsgID::BATTLE_NO_ELITE_TIMES,
                      core::MsgID::FAIRTEMPLE_ACTIVE_RESETDICE}};
 };
+
+// The body of a queued request frame, decoded into body, when the frame carries id.
+bool sentBody(const net::NetManager::PBTranslator& frame, protocol::MessageId id,
+              google::protobuf::Message& body) {
+    const std::string& bytes = frame.GetProtocolBytes();
+    if (frame.GetProtocolId() != id || bytes.size() < net::kRequestHeaderSize) return false;
+    return protocol::decodeInto(body, std::string_view(bytes).substr(net::kRequestHeaderSize));
+}
 
 struct TypeCase {
     const char* name;
@@ -157,12 +167,26 @@ TEST_F(NoticeTest, AlertButtonsOfTheBuyPrompts) {
     EXPECT_EQ(fake.onScreen->labelCancel, "Hero_toBag");
     fake.pressCancel();
     EXPECT_EQ(fake.popups.back(), "panels/PackPopup");
+    errorNotice(-3004);
+    fake.pressOK();
+    ASSERT_EQ(net().queue().size(), 2u);
+    module_shop::PBMsgBuyPackGoodsConsumeGetReq bagRequest;
+    ASSERT_TRUE(sentBody(*net().queue().back(), module_shop::ID_GET_PACK_GOODS_CONSUME_REQ,
+                         bagRequest));
+    EXPECT_EQ(bagRequest.shop_type(), 8u);  // the player pack
+    EXPECT_EQ(net().queue().back()->ReceiveId, 0);
 
     fake.errorTable[-3005] = {-3005, -7, "", ""};
     errorNotice(-3005);
     EXPECT_EQ(fake.onScreen->labelOK, "Hero_EvolutiontoZC");
     fake.pressOK();
     EXPECT_EQ(fake.calls.back(), "setChangeCatPanel 1");
+    ASSERT_EQ(net().queue().size(), 3u);
+    module_shop::PBMsgMoneyGoodsConsumeGet moneyRequest;
+    ASSERT_TRUE(
+        sentBody(*net().queue().back(), module_shop::ID_GET_MONEY_GOODS_CONSUME, moneyRequest));
+    EXPECT_EQ(net().queue().back()->ReceiveId, 0);
+    EXPECT_FALSE(log.contains("cannot be built"));
 }
 
 TEST_F(NoticeTest, LoseEfficacyEndsTheSessionOnOk) {

@@ -40,8 +40,11 @@ TEST(ReplyTable, AgreesWithTheSchemasThatExist) {
     for (const net::ReplyEntry& entry : net::replyTable()) {
         SCOPED_TRACE(entry.member);
         const auto* body = protocol::bodyType(entry.id, protocol::Direction::ToClient);
-        if (body != nullptr) EXPECT_EQ(body->name(), entry.bodyClass);
+        ASSERT_NE(body, nullptr);
+        EXPECT_EQ(body->name(), entry.bodyClass);
         for (const protocol::IdInfo* info : protocol::findId(entry.id)) {
+            // 13396 also names a request, which the client sends and never receives.
+            if (info->direction == protocol::Direction::ToServer) continue;
             EXPECT_EQ(info->member->name(), entry.member);
         }
     }
@@ -50,7 +53,13 @@ TEST(ReplyTable, AgreesWithTheSchemasThatExist) {
 TEST_F(RegistryTest, EveryIdOfTheTableIsRegisteredBeforeTheFirstConnection) {
     const net::ProtocolAnalyticals& table = net().protocolAnalyticals();
     EXPECT_EQ(table.size(), 435u);
-    for (const net::ReplyEntry& entry : net::replyTable()) EXPECT_EQ(table.count(entry.id), 1u);
+    for (const net::ReplyEntry& entry : net::replyTable()) {
+        ASSERT_EQ(table.count(entry.id), 1u);
+        // Every registration decodes into the class the table lists.
+        const google::protobuf::Descriptor* body = table.at(entry.id)->bodyType();
+        ASSERT_NE(body, nullptr) << entry.member;
+        EXPECT_EQ(body->name(), entry.bodyClass) << entry.member;
+    }
     EXPECT_FALSE(log.contains("reply table:"));
 }
 
@@ -111,12 +120,15 @@ TEST_F(RegistryTest, LeastHandlersDecodeAndDrop) {
     EXPECT_EQ(area.bodyType()->name(), "PBMsgAreaInfo");
     EXPECT_TRUE(area.AnalyzingContext(""));
     EXPECT_FALSE(area.AnalyzingContext("\xff"));
-    // A module whose schema is not part of the protocol yet: consumed, with a debug line.
+    // The later modules decode into their own classes too; a body that is no encoding of the
+    // class is refused and names the frame.
     const net::ProtocolAnalytical& guild = *table.at(14082);
-    EXPECT_EQ(guild.bodyType(), nullptr);
-    EXPECT_TRUE(guild.AnalyzingContext("anything"));
-    EXPECT_TRUE(
-        log.contains("ID_CREATE_GUILD_RES (14082): no schema gives PBMsgCreateGuildRes yet"));
+    ASSERT_NE(guild.bodyType(), nullptr);
+    EXPECT_EQ(guild.bodyType()->full_name(), "module_guild.PBMsgCreateGuildRes");
+    EXPECT_TRUE(guild.AnalyzingContext(""));
+    log.clear();
+    EXPECT_FALSE(guild.AnalyzingContext("\xff"));
+    EXPECT_TRUE(log.contains("14082"));
 }
 
 TEST_F(RegistryTest, SessionNoticeSetsSessionAndSequence) {

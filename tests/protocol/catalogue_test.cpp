@@ -10,6 +10,7 @@
 #include "protocol/err_code.pb.h"
 #include "protocol/module_define.pb.h"
 #include "protocol/module_fight.pb.h"
+#include "protocol/module_kungfuexam.pb.h"
 #include "protocol/module_pet.pb.h"
 
 namespace {
@@ -28,29 +29,52 @@ struct ModuleRange {
 
 const ModuleRange kModules[] = {
     {"module_core.MSGID_MODULE_CORE", 1024, 1279, true, true},
+    {"module_rank.MSGID_MODULE_RANK", 1280, 1296, true, true},
     {"module_hero.MSGID_MODULE_HERO", 2048, 3071, true, true},
+    {"module_shop.MSGID_MODULE_SHOP", 2560, 2646, true, false},
+    {"module_friend.MSGID_MODULE_FRIEND", 3072, 4095, true, true},
     {"module_task.MSGID_MODULE_TASK", 4096, 4351, true, true},
     {"module_battle.MSGID_MODULE_BATTLE", 5120, 5153, true, false},
     {"module_props.MSGID_MODULE_PROPS", 6144, 7167, true, true},
+    {"module_mail.MSGID_MODULE_MAIL", 7168, 7179, true, false},
+    {"module_auction.MSGID_MODULE_AUCTION", 8448, 8703, true, true},
+    {"module_arena.MSGID_MODULE_ARENA", 10240, 11007, true, true},
+    {"module_plunder.MSGID_MODULE_PLUNDER", 11008, 11263, true, true},
     {"module_active.MSGID_MODULE_ACTIVE", 11264, 11519, true, true},
     {"module_chat.MSGID_MODULE_CHAT", 11520, 11775, true, true},
     {"module_charge.MSGID_MODULE_CHARGE", 12032, 12287, true, true},
     {"module_invitecode.MSGID_MODULE_INVITE_CODE", 12560, 12564, false, false},
+    {"module_active_battle.MSGID_MODULE_ACTIVEBATTLE", 13056, 13063, true, false},
     {"module_change_info.MSGID_MODULE_CHANGE_INFO", 13312, 13343, true, true},
+    {"module_kungfuexam.MSGID_MODULE_KUNGFUEXAM", 13392, 13567, true, true},
     {"module_red_packet.MSGID_MODULE_RED_PACKET", 13568, 13823, true, true},
     {"module_government.MSGID_MODULE_GOVERNMENT", 13824, 13828, true, false},
+    {"module_guild.MSGID_MODULE_GUILD", 14080, 14335, true, true},
+    {"module_harem.MSGID_MODULE_HAREM", 14368, 14480, true, true},
     {"module_christmas_tree.MSGID_MODULE_CHRISTMAS_TREE", 14592, 14847, true, true},
+    {"module_consume_rank.MSGID_MODULE_WORLD_CONSUME_RANK", 14848, 15103, true, true},
     {"module_xinji.MSGID_MODULE_XINJI", 15136, 15168, true, true},
+    {"module_palace.MSGID_MODULE_PALACE", 15169, 15247, true, true},
+    {"module_find_emperor.MSGID_MODULE_FIND_EMPEROR", 15248, 15262, true, false},
     {"module_jewel.MSGID_MODULE_JEWEL", 15360, 15615, true, true},
     {"module_qing_liang_tai.MSGID_MODULE_QING_LIANG_TAI", 15616, 15631, true, true},
     {"module_guqin.MSGID_MODULE_GUQIN", 15664, 15696, true, true},
     {"module_hyperlink.MSGID_MODULE_HYPERLINK", 15728, 15730, true, false},
     {"module_pet.MSGID_MODULE_PET", 15872, 16127, true, true},
+    {"module_active_yy.MSGID_MODULE_ACTIVE_YY", 16128, 16383, true, true},
+    {"module_guild_match.MSGID_MODULE_GUILD_MATCH", 16384, 16639, true, true},
     {"module_title.MSGID_MODULE_TITLE", 16640, 16895, true, true},
+    {"module_boss.MSGID_MODULE_BOSS", 16896, 17151, true, true},
+    {"module_arts_exam.MSGID_MODULE_ARTS_EXAM", 17152, 17407, true, true},
+    {"module_tower.MSGID_MODULE_TOWER", 17408, 17456, true, true},
+    {"module_shiqin.MSGID_MODULE_SHIQIN", 17488, 17503, true, true},
     {"module_snowman.MSGID_MODULE_SNOWMAN", 17664, 17696, true, true},
     {"module_fashion.MSGID_MODULE_FASHION", 17920, 17931, true, false},
+    {"module_bitch.MSGID_MODULE_BITCH", 18001, 18176, true, true},
     {"module_dumpling.MSGID_MODULE_DUMPLING", 18176, 18208, true, true},
+    {"pb_ggm.MSGID_MODULE_GLOBAL_GUILD_MATCH", 18432, 18511, true, true},
     {"module_card_luck.MSGID_MODULE_CARD_LUCK", 18688, 18703, true, true},
+    {"pb_gsa.MSGID_MODULE_GLOBAL_SINGLE_ARENA", 20480, 20736, true, true},
 };
 
 bool isRangeName(const std::string& name) {
@@ -97,7 +121,11 @@ TEST(Catalogue, RangeMembersCarryNoBodyAndMessageIdsAreUnique) {
             continue;
         }
         auto [it, fresh] = owners.emplace(info.id, name);
-        EXPECT_TRUE(fresh) << name << " and " << it->second << " share " << info.id;
+        // The one value that an enumeration gives two names: the military exam's square reply
+        // and its healing request, told apart by direction.
+        const bool kungfuPair = info.id == 13396 && it->second == "ID_KUNGFU_SQUARE_RES" &&
+                                name == "ID_KUNGFU_CURE_HERO_INFO_REQ";
+        EXPECT_TRUE(fresh || kungfuPair) << name << " and " << it->second << " share " << info.id;
         // A named body class always resolves to a type of the schemas.
         if (info.member->options().HasExtension(catalogue::body)) {
             EXPECT_NE(info.body, nullptr) << name;
@@ -166,7 +194,25 @@ INSTANTIATE_TEST_SUITE_P(
         IdCase{12563, "ID_C2S_EASTER_EGG_REQ", "module_invitecode.PBMsgEasterEggReq",
                Direction::ToServer},
         IdCase{13827, "ID_MODULE_GOVERNMENT_CLASS_SALARY_GET_REQ",
-               "module_government.PBMsgGetGovermentClassSalary", Direction::ToServer}),
+               "module_government.PBMsgGetGovermentClassSalary", Direction::ToServer},
+        IdCase{2576, "ID_GET_MONEY_GOODS_CONSUME", "module_shop.PBMsgMoneyGoodsConsumeGet",
+               Direction::ToServer},
+        IdCase{2592, "ID_GET_PACK_GOODS_CONSUME_REQ",
+               "module_shop.PBMsgBuyPackGoodsConsumeGetReq", Direction::ToServer},
+        // Read as the palace goods notice, whose tags and types are the same.
+        IdCase{2631, "ID_PALACE_GOODS_BUY_RES", "module_shop.PBMsgPalaceGoodsInfoNotify",
+               Direction::ToClient},
+        IdCase{1281, "ID_C2S_RANK_INFO_REQ", "module_rank.PBMsgGetRankInfoReq",
+               Direction::ToServer},
+        IdCase{14849, "ID_WORLD_CONSUME_RANK_ENTER_REQ", nullptr, Direction::ToServer},
+        // The challenge goes out with the result request's body.
+        IdCase{11015, "ID_PLUNDER_CHALLENG_INFO_REQ", "module_plunder.PBPlunderChallengeResultReq",
+               Direction::ToServer},
+        IdCase{15197, "ID_S2C_REVENGE_RES", "module_palace.PBMsgExploreRes", Direction::ToClient},
+        IdCase{18436, "ID_S2C_BIDDING_RES", "pb_ggm.PBC2SMsgBiddingRes", Direction::ToClient},
+        IdCase{11445, "ID_C2S_HAPPY_ROLL_GET_BOX_AWARD_REQ",
+               "module_active.PBMsgHappyRollGetBoxAwardReq", Direction::ToServer},
+        IdCase{20736, "ID_MODULE_GLOBAL_SINGLE_ARENA_END", nullptr, Direction::Unknown}),
     [](const testing::TestParamInfo<IdCase>& info) { return info.param.member; });
 
 TEST(Catalogue, BodyTypeByDirection) {
@@ -180,6 +226,23 @@ TEST(Catalogue, BodyTypeByDirection) {
               "module_core.PBMsgFetchEratingItemRes");
     EXPECT_EQ(protocol::bodyType(1279), nullptr);
     EXPECT_EQ(protocol::bodyType(0x1234), nullptr);
+}
+
+TEST(Catalogue, KungfuSquareReplyAndHealingRequestShareAnId) {
+    const gp::EnumDescriptor* ids = module_kungfuexam::MSGID_MODULE_KUNGFUEXAM_descriptor();
+    EXPECT_TRUE(ids->options().allow_alias());
+    std::vector<const IdInfo*> found = protocol::findId(13396);
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_EQ(found[0]->member->name(), "ID_KUNGFU_SQUARE_RES");
+    EXPECT_EQ(found[1]->member->name(), "ID_KUNGFU_CURE_HERO_INFO_REQ");
+    EXPECT_EQ(protocol::bodyType(13396, Direction::ToClient)->full_name(),
+              "module_kungfuexam.PBMsgKungfuSquareRes");
+    EXPECT_EQ(protocol::bodyType(13396, Direction::ToServer)->full_name(),
+              "module_kungfuexam.PBMsgKungfuCureHeroInfoReq");
+    // The two disagree, so without a direction the id names no single body.
+    EXPECT_EQ(protocol::bodyType(13396), nullptr);
+    // Declared in value order: the alias follows the square reply.
+    EXPECT_EQ(found[1]->member->index(), found[0]->member->index() + 1);
 }
 
 TEST(Catalogue, DescribesIdsForLogLines) {

@@ -63,7 +63,7 @@ std::string misfit(const FieldDescriptor* field) {
 
 TEST(PoolWalk, TheSchemasHoldTheCatalogueOfMessages) {
     // A floor against an empty or half-linked pool, not a count to keep in step.
-    EXPECT_GT(allMessageTypes().size(), 500u);
+    EXPECT_GT(allMessageTypes().size(), 1300u);
 }
 
 TEST(PoolWalk, EveryTypeFollowsTheWireRules) {

@@ -171,8 +171,8 @@ TEST_F(NoticeTest, AlertButtonsOfTheBuyPrompts) {
     fake.pressOK();
     ASSERT_EQ(net().queue().size(), 2u);
     module_shop::PBMsgBuyPackGoodsConsumeGetReq bagRequest;
-    ASSERT_TRUE(sentBody(*net().queue().back(), module_shop::ID_GET_PACK_GOODS_CONSUME_REQ,
-                         bagRequest));
+    ASSERT_TRUE(
+        sentBody(*net().queue().back(), module_shop::ID_GET_PACK_GOODS_CONSUME_REQ, bagRequest));
     EXPECT_EQ(bagRequest.shop_type(), 8u);  // the player pack
     EXPECT_EQ(net().queue().back()->ReceiveId, 0);
 

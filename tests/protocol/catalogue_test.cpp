@@ -197,8 +197,8 @@ INSTANTIATE_TEST_SUITE_P(
                "module_government.PBMsgGetGovermentClassSalary", Direction::ToServer},
         IdCase{2576, "ID_GET_MONEY_GOODS_CONSUME", "module_shop.PBMsgMoneyGoodsConsumeGet",
                Direction::ToServer},
-        IdCase{2592, "ID_GET_PACK_GOODS_CONSUME_REQ",
-               "module_shop.PBMsgBuyPackGoodsConsumeGetReq", Direction::ToServer},
+        IdCase{2592, "ID_GET_PACK_GOODS_CONSUME_REQ", "module_shop.PBMsgBuyPackGoodsConsumeGetReq",
+               Direction::ToServer},
         // Read as the palace goods notice, whose tags and types are the same.
         IdCase{2631, "ID_PALACE_GOODS_BUY_RES", "module_shop.PBMsgPalaceGoodsInfoNotify",
                Direction::ToClient},

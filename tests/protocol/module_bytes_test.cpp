@@ -85,14 +85,14 @@ INSTANTIATE_TEST_SUITE_P(
                       m.set_sub_type(2);
                   }),
                   number(1, 7) + number(2, 35) + number(4, 2)},
-        BytesCase{"MailAwardReply", filled<module_mail::PBMsgS2CMailGetAwardRes>([](auto& m) {
-                      m.set_mailid(7);
-                      m.set_sequence_id(0x1'0000'0001ull);
-                      m.set_mailtype(1);
-                      m.mutable_drop_list();
-                  }),
-                  number(1, 7) + unsignedNumber(2, 0x1'0000'0001ull) + number(3, 1) +
-                      delimited(5, "")},
+        BytesCase{
+            "MailAwardReply", filled<module_mail::PBMsgS2CMailGetAwardRes>([](auto& m) {
+                m.set_mailid(7);
+                m.set_sequence_id(0x1'0000'0001ull);
+                m.set_mailtype(1);
+                m.mutable_drop_list();
+            }),
+            number(1, 7) + unsignedNumber(2, 0x1'0000'0001ull) + number(3, 1) + delimited(5, "")},
         // Friends.
         BytesCase{"FriendAddRequest",
                   filled<module_friend::PBMsgC2SAddPeopleReq>([](auto& m) { m.set_role_id(-3); }),
@@ -105,12 +105,14 @@ INSTANTIATE_TEST_SUITE_P(
                   number(1, 1001) + number(3, 2)},
         // Activities: box 1 is the default and is left out; a lantern has no tag 2.
         BytesCase{"ActiveHappyRollBoxOneRequest",
-                  filled<module_active::PBMsgHappyRollGetBoxAwardReq>(
-                      [](auto& m) { m.set_box_index(1); }),
+                  filled<module_active::PBMsgHappyRollGetBoxAwardReq>([](auto& m) {
+                      m.set_box_index(1);
+                  }),
                   ""},
         BytesCase{"ActiveHappyRollBoxZeroRequest",
-                  filled<module_active::PBMsgHappyRollGetBoxAwardReq>(
-                      [](auto& m) { m.set_box_index(0); }),
+                  filled<module_active::PBMsgHappyRollGetBoxAwardReq>([](auto& m) {
+                      m.set_box_index(0);
+                  }),
                   number(1, 0)},
         BytesCase{"ActiveOpenLanternReply", filled<module_active::PBMsgOpenLanternRes>([](auto& m) {
                       m.mutable_lantern()->set_is_opened(true);
@@ -121,12 +123,14 @@ INSTANTIATE_TEST_SUITE_P(
                   delimited(1, number(1, 1) + number(4, 12)) + number(2, 3) + number(3, 4)},
         // Activity battles: damage is 64-bit; the reply's survived rounds default to 1.
         BytesCase{"ActiveBattleMogeFightRequest",
-                  filled<module_active_battle::PBMsgTiaoZhanMogeFightReq>(
-                      [](auto& m) { m.set_damage(5'000'000'000ll); }),
+                  filled<module_active_battle::PBMsgTiaoZhanMogeFightReq>([](auto& m) {
+                      m.set_damage(5'000'000'000ll);
+                  }),
                   number(1, 5'000'000'000ll)},
         BytesCase{"ActiveBattleTerraceReply",
-                  filled<module_active_battle::PBMsgQingLiangTaiFightRes>(
-                      [](auto& m) { m.set_survive_round(0); }),
+                  filled<module_active_battle::PBMsgQingLiangTaiFightRes>([](auto& m) {
+                      m.set_survive_round(0);
+                  }),
                   number(1, 0)},
         // Operation activities: a goal's kind defaults to 11, so kind 0 is written.
         BytesCase{"ActiveYYGetRewardRequest",
@@ -144,8 +148,9 @@ INSTANTIATE_TEST_SUITE_P(
         // Shops: the bag pack type travels unsigned; a buy reply's code is unsigned, so a
         // server failure code arrives as a large positive number.
         BytesCase{"ShopBagSpaceRequest",
-                  filled<module_shop::PBMsgBuyPackGoodsConsumeGetReq>(
-                      [](auto& m) { m.set_shop_type(8); }),
+                  filled<module_shop::PBMsgBuyPackGoodsConsumeGetReq>([](auto& m) {
+                      m.set_shop_type(8);
+                  }),
                   number(1, 8)},
         BytesCase{"ShopBuyReplyFailureCode", filled<module_shop::PBMsgShopBuyRes>([](auto& m) {
                       m.set_code(0xFFFF'FC18u);  // -1000 as the server writes it
@@ -154,7 +159,8 @@ INSTANTIATE_TEST_SUITE_P(
                   }),
                   unsignedNumber(1, 0xFFFF'FC18u) + number(2, 2) + number(3, 5)},
         // Auction: the sort key defaults to the price, and the enumeration has no 0.
-        BytesCase{"AuctionSearchByPriceRequest", filled<module_auction::PBMsgAHSearchReq>([](auto& m) {
+        BytesCase{"AuctionSearchByPriceRequest",
+                  filled<module_auction::PBMsgAHSearchReq>([](auto& m) {
                       m.add_props_list(4);
                       m.add_props_list(5);
                       m.set_search_type(module_auction::EM_AH_PRICE);
@@ -226,8 +232,9 @@ INSTANTIATE_TEST_SUITE_P(
                   number(3, 3) + number(5, 2)},
         // Guild match of one server and across servers.
         BytesCase{"GuildMatchBidRequest",
-                  filled<module_guild_match::PBMsgGuildMatchBidReq>(
-                      [](auto& m) { m.set_guild_materials(500); }),
+                  filled<module_guild_match::PBMsgGuildMatchBidReq>([](auto& m) {
+                      m.set_guild_materials(500);
+                  }),
                   number(1, 500)},
         BytesCase{"GuildMatchStatReply",
                   filled<module_guild_match::PBMsgGetGuildMatchStatRes>([](auto& m) {
@@ -307,8 +314,9 @@ INSTANTIATE_TEST_SUITE_P(
                   number(3, 50)},
         // Attending the emperor.
         BytesCase{"ShiqinSelectCustomerRequest",
-                  filled<module_shiqin::PBMsgShiqinSelectCustomerReq>(
-                      [](auto& m) { m.set_customer_id(3); }),
+                  filled<module_shiqin::PBMsgShiqinSelectCustomerReq>([](auto& m) {
+                      m.set_customer_id(3);
+                  }),
                   number(1, 3)},
         BytesCase{"ShiqinReply", filled<module_shiqin::PBMsgShiqinRes>([](auto& m) {
                       m.mutable_shiqin_info()->set_service_time(60);
@@ -361,10 +369,10 @@ INSTANTIATE_TEST_SUITE_P(
                   }),
                   delimited(1, number(2, 10) + number(2, 20) + number(3, 5))},
         // Tower: tag 2 is one drop in a stage sweep and a list in a chapter sweep.
-        BytesCase{"TowerEnterBattleRequest",
-                  filled<module_tower::PBMsgTowerEnterBattleReq>(
-                      [](auto& m) { m.set_stage_id(17); }),
-                  number(1, 17)},
+        BytesCase{
+            "TowerEnterBattleRequest",
+            filled<module_tower::PBMsgTowerEnterBattleReq>([](auto& m) { m.set_stage_id(17); }),
+            number(1, 17)},
         BytesCase{"TowerStageSweepReply", filled<module_tower::PBMsgTowerSDStageRes>([](auto& m) {
                       m.mutable_battle_drop()->mutable_drop_list();
                   }),
@@ -412,8 +420,7 @@ TEST(ModuleDefaults, AbsentFieldsReadAsTheirDefaults) {
 TEST(ModuleDefaults, StageStatusZeroIsNoMember) {
     engine::LogCapture log;
     EXPECT_EQ(protocol::decode<pb_gsa::PBStageData>(number(5, 0)), nullptr);
-    EXPECT_EQ(protocol::decode<pb_gsa::PBMsgS2CSignUpInfoRes>(delimited(4, number(5, 0))),
-              nullptr);
+    EXPECT_EQ(protocol::decode<pb_gsa::PBMsgS2CSignUpInfoRes>(delimited(4, number(5, 0))), nullptr);
     EXPECT_EQ(protocol::decode<module_auction::PBMsgAHSearchReq>(number(2, 0)), nullptr);
 }
 

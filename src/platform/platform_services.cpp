@@ -5,6 +5,8 @@
 #include "net/net_services.h"
 #include "platform/plat_form_interface.h"
 #include "platform/plugin_tool.h"
+#include "platform/secure_credentials.h"
+#include "platform/wp8_platform_state.h"
 
 namespace platform {
 
@@ -12,6 +14,7 @@ namespace {
 
 PlatformServices makeDefaults() {
     PlatformServices services;
+    services.credentials = std::make_shared<InMemoryCredentialStore>();
     services.quitApplication = [] {
         if (engine::World* world = engine::World::currentOrNull()) world->quit();
     };

@@ -23,6 +23,8 @@ class GameObject;
 namespace platform {
 
 class IPlatformState;
+class ISecureCredentialStore;
+class WP8UserControl;
 
 // The values of the player's role that the reports and statistics carry.
 struct RoleInfo {
@@ -97,6 +99,11 @@ struct PlatformServices {
     // such activity.
     std::function<std::optional<std::vector<int64_t>>(int activityType)> activityTimes =
         [](int) { return std::optional<std::vector<int64_t>>{}; };
+
+    // The device's secure credential storage; by default one in memory.
+    std::shared_ptr<ISecureCredentialStore> credentials;
+    // The saved accounts of the SDK-less login, while its popup is open.
+    std::shared_ptr<WP8UserControl> wp8UserControl;
 
     // Makes the platform state when the SDK is started; none: the Android state.
     std::function<std::unique_ptr<IPlatformState>()> makePlatformState;

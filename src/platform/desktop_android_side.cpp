@@ -8,6 +8,7 @@
 #include "platform/android_platform_state.h"
 #include "platform/json_text.h"
 #include "platform/plat_form_interface.h"
+#include "platform/platform_services.h"
 #include "platform/plugin_tool.h"
 #include "platform/voice_tool_state.h"
 
@@ -84,6 +85,13 @@ DesktopAndroidSide::DesktopAndroidSide() {
     for (const char* name : {plugin_class::kEvent, plugin_class::kNotify, plugin_class::kShare})
         m_missing.insert(name);
     installDefaults();
+}
+
+std::shared_ptr<DesktopAndroidSide> DesktopAndroidSide::install() {
+    auto side = std::make_shared<DesktopAndroidSide>();
+    side->loadSettings();
+    platformServices().android = side;
+    return side;
 }
 
 const std::string& DesktopAndroidSide::value(const std::string& key) const {

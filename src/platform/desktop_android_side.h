@@ -38,6 +38,10 @@ public:
     // Answers as the happy path; the data folder is the storage root.
     DesktopAndroidSide();
 
+    // Makes a stand-in from the data folder's settings file and installs it as the Android side
+    // (the desktop executable's start-up).
+    static std::shared_ptr<DesktopAndroidSide> install();
+
     // Reads `android_standin.txt` from the data folder when it exists (key = value lines).
     void loadSettings();
     // A value the default responders use; see the settings file for the keys.

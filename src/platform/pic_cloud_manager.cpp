@@ -5,6 +5,7 @@
 
 #include "engine/filesystem.h"
 #include "engine/log.h"
+#include "net/http_client.h"
 #include "platform/json_text.h"
 #include "platform/platform_services.h"
 
@@ -103,6 +104,24 @@ std::shared_ptr<ICloudPictureClient> PicCloudManager::client() {
     if (BUCKET.empty()) BUCKET = settings.photoBucket;
     if (!mCloud && m_factory) mCloud = m_factory(*APPID, SECRETID, SECRETKEY, kTimeoutSeconds);
     return mCloud;
+}
+
+std::string PicCloudManager::portraitFileId(const std::string& serverId, int64_t roleId) {
+    return "fileId_" + serverId + "_" + std::to_string(roleId);
+}
+
+void PicCloudManager::requestSign(const std::string& fileId,
+                                  std::function<void(std::optional<std::string>)> done) {
+    std::string url = platformServices().settings.photoSignUrl + net::HttpClient::urlEncode(fileId);
+    net::HttpClient::HttpGet(url, std::nullopt, [done = std::move(done)](std::optional<std::string> reply) {
+        std::optional<std::string> sign;
+        std::string error;
+        if (reply) {
+            if (auto object = parseJsonObject(*reply, error)) sign = jsonText(*object, "sign");
+        }
+        if (!sign) engine::Log::error("no portrait signature: " + (reply ? error : "request failed"));
+        if (done) done(sign);
+    });
 }
 
 int PicCloudManager::postPhoto(ICloudPictureClient& cloud, const std::string& bucket,

@@ -82,6 +82,14 @@ public:
     // How the client is made; none: no service is reachable and every job gives -1.
     void setClientFactory(ClientFactory factory) { m_factory = std::move(factory); }
 
+    // Asks the signing service for the signature of a file id (the id goes out URL-encoded);
+    // the completion gets the reply's "sign", or nothing. The service does not prove who asks,
+    // so it can sign for anyone's file id; that check belongs to the service.
+    static void requestSign(const std::string& fileId,
+                            std::function<void(std::optional<std::string>)> done);
+    // "fileId_<serverId>_<roleId>".
+    static std::string portraitFileId(const std::string& serverId, int64_t roleId);
+
     // The two algorithms, run on the worker.
     static int postPhoto(ICloudPictureClient& cloud, const std::string& bucket,
                          const std::string& localPath, const std::string& fileId,

@@ -4,6 +4,11 @@
 
 #include <fstream>
 
+#include "config/config_loaders.h"
+#include "config/config_package_builder.h"
+#include "config/db_proto_manager.h"
+#include "config/proto_manager.h"
+#include "platform/kitchen_notification_config.h"
 #include "platform/voice_tool_state.h"
 
 namespace platformtest {
@@ -202,6 +207,58 @@ TEST_F(PlatformTest, WithoutAPictureServiceEveryJobFails) {
     auto job = platform::PicCloudManager::Instance().onPostPhoto("/nowhere.png", "fileId_1_2", "s");
     EXPECT_TRUE(job->isDone());
     EXPECT_EQ(job->result(), -1);
+}
+
+}  // namespace
+}  // namespace platformtest
+
+namespace platformtest {
+namespace {
+
+// The kitchen family against a configuration package with the meal rows.
+class KitchenTest : public NotificationTest {
+protected:
+    KitchenTest() {
+        folder = std::filesystem::temp_directory_path() / "vermilion_kitchen_test";
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        engine::FileSystem::setDataFolder(folder);
+        config::ConfigLoaders::Instance().setOrder({});
+        config::ConfigPackageBuilder builder;
+        for (int meal = 0; meal < 3; ++meal) {
+            db_configs::kitchen_notification_config row;
+            row.set_kitchennotificationtype(meal);
+            row.set_kitchennotificationtitle("Meal " + std::to_string(meal));
+            row.set_kitchennotificationcontent("Come and eat");
+            builder.add(config::ConfigFile::kitchen_notification_config, row);
+        }
+        EXPECT_TRUE(builder.build().writeTo(folder / "assets" / "extraconfig"));
+        auto* host = engine::GameObject::create("ConfigHost")->addComponent<MessageRecorder>();
+        host->startRoutine(config::DBProtoManager::Instance().StartReadKeyFile(), "config");
+        world.runUntil([] { return config::DBProtoManager::Instance().isLoaded(); }, 30, 0.1);
+        config::ProtoManager::Instance().setProto(
+            std::make_shared<platform::KitchenNotificationConfig>(), true);
+    }
+    ~KitchenTest() override {
+        config::DBProtoManager::clearInstance();
+        config::ProtoManager::clearInstance();
+        config::ConfigLoaders::clearInstance();
+        engine::FileSystem::resetFolders();
+        std::filesystem::remove_all(folder);
+    }
+    std::filesystem::path folder;
+};
+
+TEST_F(KitchenTest, AListOfThreeTimesSchedulesTheFirstTwoMeals) {
+    ASSERT_TRUE(config::DBProtoManager::Instance().isLoaded());
+    switches = {"IsOpenLunchPush"};
+    // The first entry is no meal time; the lunch is already past today.
+    activities[11] = {0, kNow / 1000 - 10, kNow / 1000 + 20};
+    LocalNotificationManager::Instance().setKitchenNotification();
+    EXPECT_EQ(scheduled(), (std::vector<std::string>{at(32, kDay - 10000), at(42, 2 * kDay - 10000),
+                                                     at(23, 20000), at(33, 20000 + kDay),
+                                                     at(43, 20000 + 2 * kDay)}));
+    EXPECT_EQ(side->callsTo("setNotification")[2].text(1), "Meal 1");
 }
 
 }  // namespace

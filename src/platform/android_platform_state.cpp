@@ -60,9 +60,8 @@ void PlatformState::VelaSDKUpdateLevel(const std::string& json) {
 }
 
 std::string PlatformState::shareInfo(const std::string& linkUrl, const std::string& imageUrl,
-                                     const std::string& shareContent,
-                                     const std::string& shareTitle, const std::string& imagePath,
-                                     const std::string& shareType) {
+                                     const std::string& shareContent, const std::string& shareTitle,
+                                     const std::string& imagePath, const std::string& shareType) {
     return jsonObject({{"linkUrl", linkUrl},
                        {"imageUrl", imageUrl},
                        {"shareContent", shareContent},
@@ -71,8 +70,7 @@ std::string PlatformState::shareInfo(const std::string& linkUrl, const std::stri
                        {"shareType", shareType}});
 }
 
-void PlatformState::facebookShare(const std::string& objectName,
-                                  const std::string& receiveMethod,
+void PlatformState::facebookShare(const std::string& objectName, const std::string& receiveMethod,
                                   const std::string& imagePath) {
     Log::info("imagePath: " + imagePath);
     std::string info = shareInfo("", "", "", "", imagePath, "0");
@@ -81,13 +79,10 @@ void PlatformState::facebookShare(const std::string& objectName,
          "facebookShare", {objectName, receiveMethod, info});
 }
 
-void PlatformState::facebookShareContentAndUrl(const std::string& objName,
-                                               const std::string& receiveMethod,
-                                               const std::string& shareType,
-                                               const std::string& shareTitle,
-                                               const std::string& linkUrl,
-                                               const std::string& description,
-                                               const std::string& imageUrl) {
+void PlatformState::facebookShareContentAndUrl(
+    const std::string& objName, const std::string& receiveMethod, const std::string& shareType,
+    const std::string& shareTitle, const std::string& linkUrl, const std::string& description,
+    const std::string& imageUrl) {
     Log::info("facebookShareContentAndUrl " + objName + " " + receiveMethod + " " + shareType +
               " " + shareTitle + " " + linkUrl + " " + description + " " + imageUrl);
     std::string info = shareInfo(linkUrl, imageUrl, description, shareTitle, "", shareType);

@@ -25,8 +25,7 @@ AndroidObjectPtr AbsentAndroidSide::findClass(std::string_view className) {
     throw AndroidException(fmt::format("java.lang.ClassNotFoundException: {}", className));
 }
 
-AndroidObjectPtr AbsentAndroidSide::getStaticObject(std::string_view className,
-                                                    std::string_view) {
+AndroidObjectPtr AbsentAndroidSide::getStaticObject(std::string_view className, std::string_view) {
     throw AndroidException(fmt::format("java.lang.ClassNotFoundException: {}", className));
 }
 
@@ -78,8 +77,12 @@ void AndroidMessages::deliverPending() {
     }
 }
 
-size_t AndroidMessages::pendingCount() { return platformServices().answers.size(); }
+size_t AndroidMessages::pendingCount() {
+    return platformServices().answers.size();
+}
 
-void AndroidMessages::clear() { platformServices().answers.clear(); }
+void AndroidMessages::clear() {
+    platformServices().answers.clear();
+}
 
 }  // namespace platform

@@ -49,7 +49,9 @@ public:
     // A call that returns a text (the empty text when the method gave none).
     std::string callText(std::string_view method, JavaArgs args = {}) const;
     // Static methods of a class handle.
-    void callStatic(std::string_view method, JavaArgs args = {}) const { call(method, std::move(args)); }
+    void callStatic(std::string_view method, JavaArgs args = {}) const {
+        call(method, std::move(args));
+    }
     std::string callStaticText(std::string_view method, JavaArgs args = {}) const {
         return callText(method, std::move(args));
     }
@@ -70,7 +72,8 @@ public:
     virtual AndroidObjectPtr createObject(std::string_view className, JavaArgs constructorArgs) = 0;
     virtual AndroidObjectPtr findClass(std::string_view className) = 0;
     // The object held in a static field of a class.
-    virtual AndroidObjectPtr getStaticObject(std::string_view className, std::string_view field) = 0;
+    virtual AndroidObjectPtr getStaticObject(std::string_view className,
+                                             std::string_view field) = 0;
     // Runs a method; the returned text, when the method returns one.
     virtual std::optional<std::string> invoke(const AndroidObject& target, std::string_view method,
                                               const JavaArgs& args) = 0;

@@ -110,7 +110,8 @@ void DesktopAndroidSide::loadSettings() {
             size_t pos = 0;
             while (pos <= value.size()) {
                 size_t comma = value.find(',', pos);
-                std::string name = value.substr(pos, comma == std::string::npos ? comma : comma - pos);
+                std::string name =
+                    value.substr(pos, comma == std::string::npos ? comma : comma - pos);
                 if (!name.empty()) m_missing.insert(name);
                 if (comma == std::string::npos) break;
                 pos = comma + 1;
@@ -123,8 +124,10 @@ void DesktopAndroidSide::loadSettings() {
 }
 
 void DesktopAndroidSide::setMissing(const std::string& className, bool missing) {
-    if (missing) m_missing.insert(className);
-    else m_missing.erase(className);
+    if (missing)
+        m_missing.insert(className);
+    else
+        m_missing.erase(className);
 }
 
 void DesktopAndroidSide::respond(const std::string& className, const std::string& method,
@@ -132,7 +135,9 @@ void DesktopAndroidSide::respond(const std::string& className, const std::string
     m_responders[{className, method}] = std::move(responder);
 }
 
-void DesktopAndroidSide::inject(AndroidAnswer answer) { AndroidMessages::post(std::move(answer)); }
+void DesktopAndroidSide::inject(AndroidAnswer answer) {
+    AndroidMessages::post(std::move(answer));
+}
 
 std::vector<AndroidCall> DesktopAndroidSide::callsTo(const std::string& method) const {
     std::vector<AndroidCall> out;
@@ -189,7 +194,8 @@ void DesktopAndroidSide::installDefaults() {
     });
     respond(sdk, "VelaSDKLogin", [this](const AndroidCall& call) {
         const std::string& kind = value("sdk.login.answer");
-        if (kind != "onLoginFinish" && kind != "onloginFinish") return answer(call.text(0), kind, "");
+        if (kind != "onLoginFinish" && kind != "onloginFinish")
+            return answer(call.text(0), kind, "");
         JsonMembers members = {{"code", value("sdk.login.code")},
                                {"userId", value("sdk.login.userId")},
                                {"token", value("sdk.login.token")}};
@@ -219,30 +225,38 @@ void DesktopAndroidSide::installDefaults() {
     });
     respond(kStorageManager, "GetStreamingAssetPath",
             [this](const AndroidCall&) { return returns(value("storage.streamingAssets")); });
-    respond(kVersion, "GetClientVersion", [this](const AndroidCall&) { return returns(value("version.client")); });
-    respond(kVersion, "GetLanchVersion", [this](const AndroidCall&) { return returns(value("version.launcher")); });
-    respond(kVersion, "GetUpdateInfor", [this](const AndroidCall&) { return returns(value("version.updateInfo")); });
-    respond(kVersion, "GetADID", [this](const AndroidCall&) { return returns(value("version.adid")); });
-    respond(kVersion, "GetModleInfo", [this](const AndroidCall&) { return returns(value("version.model")); });
-    respond(kVersion, "GetIsShowSpecial", [this](const AndroidCall&) { return returns(value("version.showSpecial")); });
-    respond(kCheckUpdate, "GetNeedUpdate", [this](const AndroidCall&) { return returns(value("update.need")); });
+    respond(kVersion, "GetClientVersion",
+            [this](const AndroidCall&) { return returns(value("version.client")); });
+    respond(kVersion, "GetLanchVersion",
+            [this](const AndroidCall&) { return returns(value("version.launcher")); });
+    respond(kVersion, "GetUpdateInfor",
+            [this](const AndroidCall&) { return returns(value("version.updateInfo")); });
+    respond(kVersion, "GetADID",
+            [this](const AndroidCall&) { return returns(value("version.adid")); });
+    respond(kVersion, "GetModleInfo",
+            [this](const AndroidCall&) { return returns(value("version.model")); });
+    respond(kVersion, "GetIsShowSpecial",
+            [this](const AndroidCall&) { return returns(value("version.showSpecial")); });
+    respond(kCheckUpdate, "GetNeedUpdate",
+            [this](const AndroidCall&) { return returns(value("update.need")); });
 
     const std::string activity = std::string(kPlayer) + ".currentActivity";
     respond(activity, "startSelectPhotoActivity", [this](const AndroidCall& call) {
         return answer(call.text(0), "onSelectPhotoFinish", value("photo.selected"));
     });
     respond(kControlPhoto, "deletePhoto", [this](const AndroidCall&) {
-        return answer(PlatFormInterface::kObjectName, "onDeletePhotoFinish", value("photo.deleteResult"));
+        return answer(PlatFormInterface::kObjectName, "onDeletePhotoFinish",
+                      value("photo.deleteResult"));
     });
-    respond(kControlPhoto, "isExit", [this](const AndroidCall&) { return returns(value("photo.exists")); });
+    respond(kControlPhoto, "isExit",
+            [this](const AndroidCall&) { return returns(value("photo.exists")); });
 
     respond(kVoiceWrapper, "setReceiverObjName", [this](const AndroidCall& call) {
         m_voiceReceiver = call.text(0);
         return Reply{};
     });
-    respond(kVoiceWrapper, "startRecord", [this](const AndroidCall&) {
-        return answer(m_voiceReceiver, "onRecordStart", "");
-    });
+    respond(kVoiceWrapper, "startRecord",
+            [this](const AndroidCall&) { return answer(m_voiceReceiver, "onRecordStart", ""); });
     respond(kVoiceWrapper, "stopRecord", [this](const AndroidCall&) {
         const std::string& id = value("voice.recordId");
         Reply reply = answer(m_voiceReceiver, "onRecordFinish", id + ":" + value("voice.seconds"));
@@ -251,7 +265,8 @@ void DesktopAndroidSide::installDefaults() {
         return reply;
     });
     respond(kVoiceWrapper, "uploadRecord", [this](const AndroidCall& call) {
-        return answer(m_voiceReceiver, "onUploadFinish", call.text(0) + ":" + value("voice.uploadCode"));
+        return answer(m_voiceReceiver, "onUploadFinish",
+                      call.text(0) + ":" + value("voice.uploadCode"));
     });
     respond(kVoiceWrapper, "startPlay", [this](const AndroidCall& call) {
         Reply reply = answer(m_voiceReceiver, "onPlayerStart", call.text(0));
@@ -262,7 +277,8 @@ void DesktopAndroidSide::installDefaults() {
         return answer(m_voiceReceiver, "onPlayerStatus", "stopped");
     });
     respond(kShare, "getandSaveCurrentImage", [](const AndroidCall&) {
-        return answer(PlatFormInterface::kObjectName, "onGetandSaveCurrentImage", "screenshots/current.png");
+        return answer(PlatFormInterface::kObjectName, "onGetandSaveCurrentImage",
+                      "screenshots/current.png");
     });
 }
 

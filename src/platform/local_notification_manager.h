@@ -38,8 +38,8 @@ public:
 private:
     friend class core::Singleton<LocalNotificationManager>;
     LocalNotificationManager() = default;
-    void scheduleDays(int todayId, int dayStep, const std::string& title, const std::string& content,
-                      int64_t delay);
+    void scheduleDays(int todayId, int dayStep, const std::string& title,
+                      const std::string& content, int64_t delay);
 
     int64_t mFullDay = 0;
 };

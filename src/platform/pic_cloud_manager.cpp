@@ -1,7 +1,7 @@
 #include "platform/pic_cloud_manager.h"
 
-#include <chrono>
 #include <fmt/format.h>
+#include <chrono>
 
 #include "engine/filesystem.h"
 #include "engine/log.h"
@@ -15,7 +15,9 @@ using engine::Log;
 
 namespace {
 
-std::string codeReply(int code) { return fmt::format("{{\"code\":{}}}", code); }
+std::string codeReply(int code) {
+    return fmt::format("{{\"code\":{}}}", code);
+}
 
 // The reply's "code"; nothing when the reply cannot be read.
 std::optional<long long> replyCode(const std::string& reply, std::string& error) {
@@ -113,15 +115,17 @@ std::string PicCloudManager::portraitFileId(const std::string& serverId, int64_t
 void PicCloudManager::requestSign(const std::string& fileId,
                                   std::function<void(std::optional<std::string>)> done) {
     std::string url = platformServices().settings.photoSignUrl + net::HttpClient::urlEncode(fileId);
-    net::HttpClient::HttpGet(url, std::nullopt, [done = std::move(done)](std::optional<std::string> reply) {
-        std::optional<std::string> sign;
-        std::string error;
-        if (reply) {
-            if (auto object = parseJsonObject(*reply, error)) sign = jsonText(*object, "sign");
-        }
-        if (!sign) engine::Log::error("no portrait signature: " + (reply ? error : "request failed"));
-        if (done) done(sign);
-    });
+    net::HttpClient::HttpGet(
+        url, std::nullopt, [done = std::move(done)](std::optional<std::string> reply) {
+            std::optional<std::string> sign;
+            std::string error;
+            if (reply) {
+                if (auto object = parseJsonObject(*reply, error)) sign = jsonText(*object, "sign");
+            }
+            if (!sign)
+                engine::Log::error("no portrait signature: " + (reply ? error : "request failed"));
+            if (done) done(sign);
+        });
 }
 
 int PicCloudManager::postPhoto(ICloudPictureClient& cloud, const std::string& bucket,
@@ -175,10 +179,9 @@ std::shared_ptr<PhotoJob> PicCloudManager::onPostPhoto(std::string localPath, st
         return std::make_shared<PhotoJob>(failed.get_future());
     }
     return std::make_shared<PhotoJob>(std::async(
-        std::launch::async, [cloud, bucket = BUCKET, localPath = std::move(localPath),
-                             fileId = std::move(fileId), sign = std::move(sign)] {
-            return postPhoto(*cloud, bucket, localPath, fileId, sign);
-        }));
+        std::launch::async,
+        [cloud, bucket = BUCKET, localPath = std::move(localPath), fileId = std::move(fileId),
+         sign = std::move(sign)] { return postPhoto(*cloud, bucket, localPath, fileId, sign); }));
 }
 
 std::shared_ptr<PhotoJob> PicCloudManager::onDeletePhoto(std::string fileId, std::string sign) {
@@ -189,11 +192,11 @@ std::shared_ptr<PhotoJob> PicCloudManager::onDeletePhoto(std::string fileId, std
         failed.set_value(-1);
         return std::make_shared<PhotoJob>(failed.get_future());
     }
-    return std::make_shared<PhotoJob>(std::async(
-        std::launch::async, [cloud, bucket = BUCKET, fileId = std::move(fileId),
-                             sign = std::move(sign)] {
-            return deletePhoto(*cloud, bucket, fileId, sign);
-        }));
+    return std::make_shared<PhotoJob>(
+        std::async(std::launch::async,
+                   [cloud, bucket = BUCKET, fileId = std::move(fileId), sign = std::move(sign)] {
+                       return deletePhoto(*cloud, bucket, fileId, sign);
+                   }));
 }
 
 }  // namespace platform

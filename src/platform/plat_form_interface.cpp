@@ -25,7 +25,9 @@ using engine::Log;
 
 namespace {
 
-bool gameLoggedIn() { return net::netServices().loginStatus() == net::LoginStatus::LoginOn; }
+bool gameLoggedIn() {
+    return net::netServices().loginStatus() == net::LoginStatus::LoginOn;
+}
 
 int parseIntOrZero(const std::string& text) {
     std::optional<long long> value = parseInteger(text);
@@ -76,7 +78,9 @@ void PlatFormInterface::Init(core::FCallBack onFinish) {
 
 void PlatFormInterface::readSettings() {
     core::KeyValueLoader* loader = configLoader.get();
-    auto take = [&](std::string_view key) { return loader ? loader->getValue(key) : std::string(); };
+    auto take = [&](std::string_view key) {
+        return loader ? loader->getValue(key) : std::string();
+    };
     auto keep = [&](std::string_view key, std::string& field) {
         std::string value = take(key);
         if (!value.empty()) field = std::move(value);
@@ -160,7 +164,8 @@ void PlatFormInterface::reportStartStep(int step, const std::string& desc) {
 // ---- account ----
 
 void PlatFormInterface::logIn(core::FCallBack callback) {
-    if (mPlatformState) mPlatformState->VelaSDKLogin(kObjectName, jsonObject({{"loginType", loginType}}));
+    if (mPlatformState)
+        mPlatformState->VelaSDKLogin(kObjectName, jsonObject({{"loginType", loginType}}));
     onLoginCallback = std::move(callback);
     reportStartStep(EventStatistic::STARTCLIENT_STEP_LOGINPLATFORM_BEGIN,
                     "Script_PlatformInterface_LoginPlatformBegin");
@@ -225,7 +230,8 @@ const std::string& PlatFormInterface::gamePlatformCode() const {
 std::optional<std::string> PlatFormInterface::getWP8PlatformUrl(std::string_view method) const {
     const std::string& base = platformServices().settings.wp8AccountUrl;
     if (base.empty()) return std::nullopt;
-    const bool loopback = base.starts_with("http://127.0.0.1") || base.starts_with("http://localhost");
+    const bool loopback =
+        base.starts_with("http://127.0.0.1") || base.starts_with("http://localhost");
     if (!base.starts_with("https://") && !loopback) {
         Log::error("the account service address must use https; none is used");
         return std::nullopt;
@@ -272,7 +278,9 @@ void PlatFormInterface::onInitFinish(const std::string& msg) {
                     "Script_Platforminteface_onSdkInitFinish");
 }
 
-void PlatFormInterface::onLoginFinish(const std::string& msg) { handleLoginAnswer("onLoginFinish", msg); }
+void PlatFormInterface::onLoginFinish(const std::string& msg) {
+    handleLoginAnswer("onLoginFinish", msg);
+}
 
 void PlatFormInterface::handleLoginAnswer(const std::string& name, const std::string& msg) {
     if (mPlatformState) mPlatformState->registerKeyBoardListenerIos();
@@ -381,20 +389,30 @@ void PlatFormInterface::onExitFinish(const std::string& msg) {
     if (code && *code == 1) platformServices().quitApplication();
 }
 
-void PlatFormInterface::onUserCenter(const std::string& msg) { Log::info("onUserCenter:" + msg); }
+void PlatFormInterface::onUserCenter(const std::string& msg) {
+    Log::info("onUserCenter:" + msg);
+}
 
-void PlatFormInterface::onCheckFinish(const std::string& msg) { Log::info("onCheckFinish:" + msg); }
+void PlatFormInterface::onCheckFinish(const std::string& msg) {
+    Log::info("onCheckFinish:" + msg);
+}
 
-void PlatFormInterface::onSelectPhotoFinish(const std::string& path) { callOnce(selectCallback, path); }
+void PlatFormInterface::onSelectPhotoFinish(const std::string& path) {
+    callOnce(selectCallback, path);
+}
 
-void PlatFormInterface::onDeletePhotoFinish(const std::string& result) { callOnce(deleCallback, result); }
+void PlatFormInterface::onDeletePhotoFinish(const std::string& result) {
+    callOnce(deleCallback, result);
+}
 
 void PlatFormInterface::onShowKeyboard(const std::string& height) {
     std::optional<long long> value = parseInteger(height);
     QMInputManager::Instance().ShowKeyboard(value ? static_cast<int>(*value) : 0);
 }
 
-void PlatFormInterface::onHiddenKeyboard(const std::string&) { QMInputManager::Instance().HideKeyboard(); }
+void PlatFormInterface::onHiddenKeyboard(const std::string&) {
+    QMInputManager::Instance().HideKeyboard();
+}
 
 void PlatFormInterface::onMessage(std::string_view name, const engine::MessageArg& arg) {
     using Handler = void (PlatFormInterface::*)(const std::string&);
@@ -449,7 +467,9 @@ std::string PlatFormInterface::isExitFile(const std::string& id) {
     return PluginTool::getInstance().isHasPhoto(id);
 }
 
-void PlatFormInterface::checkUpdate() { PluginTool::getInstance().GetCheckUpdate(kObjectName); }
+void PlatFormInterface::checkUpdate() {
+    PluginTool::getInstance().GetCheckUpdate(kObjectName);
+}
 
 void PlatFormInterface::actionStatistic(int eventPId, int eventId, int eventStepId,
                                         const std::string& eventDesc) {

@@ -27,10 +27,11 @@ void PlatFormInterface::payment(const std::string& productId, const std::string&
                                 const std::string& productDesc, const std::string& amount,
                                 const std::string& goodsNum) {
     std::string info = customInfo(serverId, mPlatformUser.uid, productId);
-    std::string ext = jsonObject({{"userName", mPlatformUser.uname},
-                                  {"goodsNum", goodsNum},
-                                  {"productDesc", productDesc},
-                                  {"roleLevel", std::to_string(platformServices().roleInfo().level)}});
+    std::string ext =
+        jsonObject({{"userName", mPlatformUser.uname},
+                    {"goodsNum", goodsNum},
+                    {"productDesc", productDesc},
+                    {"roleLevel", std::to_string(platformServices().roleInfo().level)}});
     Log::info(fmt::format("payment amount={} customInfo={} productName={} productId={} ext={}",
                           amount, info, productName, productId, ext));
     if (mPlatformState)
@@ -130,7 +131,8 @@ void PlatFormInterface::shareImage(int type, TextCallback callback, const std::s
         }
     } else if (type == 3) {
         Log::info("shareImage " + imagePath);
-        if (mPlatformState) mPlatformState->facebookShare(kObjectName, "onShareWXFinish", imagePath);
+        if (mPlatformState)
+            mPlatformState->facebookShare(kObjectName, "onShareWXFinish", imagePath);
     }
 }
 
@@ -156,7 +158,9 @@ void PlatFormInterface::getandSaveCurrentImage(TextCallback callback) {
     PluginTool::getInstance().getandSaveCurrentImage();
 }
 
-void PlatFormInterface::onGetandSaveCurrentImage(const std::string& path) { callOnce(mCallback, path); }
+void PlatFormInterface::onGetandSaveCurrentImage(const std::string& path) {
+    callOnce(mCallback, path);
+}
 
 std::optional<std::vector<int>> PlatFormInterface::getshowButtonArr() const {
     if (_isShowShareBtn.empty() || _isShowShareBtn == "0") return std::nullopt;
@@ -164,8 +168,9 @@ std::optional<std::vector<int>> PlatFormInterface::getshowButtonArr() const {
     size_t pos = 0;
     while (true) {
         size_t hash = _isShowShareBtn.find('#', pos);
-        std::string_view piece = std::string_view(_isShowShareBtn).substr(
-            pos, hash == std::string::npos ? std::string::npos : hash - pos);
+        std::string_view piece =
+            std::string_view(_isShowShareBtn)
+                .substr(pos, hash == std::string::npos ? std::string::npos : hash - pos);
         std::optional<long long> value = parseInteger(piece);
         if (!value) return std::nullopt;
         targets.push_back(static_cast<int>(*value));

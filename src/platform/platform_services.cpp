@@ -28,9 +28,13 @@ PlatformServices& slot() {
 
 }  // namespace
 
-PlatformServices& platformServices() { return slot(); }
+PlatformServices& platformServices() {
+    return slot();
+}
 
-void resetPlatformServices() { slot() = makeDefaults(); }
+void resetPlatformServices() {
+    slot() = makeDefaults();
+}
 
 namespace {
 

@@ -97,8 +97,9 @@ struct PlatformServices {
     };
     // The time list (Unix seconds) of the server's activity of a type; nothing when there is no
     // such activity.
-    std::function<std::optional<std::vector<int64_t>>(int activityType)> activityTimes =
-        [](int) { return std::optional<std::vector<int64_t>>{}; };
+    std::function<std::optional<std::vector<int64_t>>(int activityType)> activityTimes = [](int) {
+        return std::optional<std::vector<int64_t>>{};
+    };
 
     // The device's secure credential storage; by default one in memory.
     std::shared_ptr<ISecureCredentialStore> credentials;

@@ -21,13 +21,10 @@ public:
     virtual void VelaSDKUpdateLevel(const std::string& json) = 0;
     virtual void facebookShare(const std::string& objectName, const std::string& receiveMethod,
                                const std::string& imagePath) = 0;
-    virtual void facebookShareContentAndUrl(const std::string& objName,
-                                            const std::string& receiveMethod,
-                                            const std::string& shareType,
-                                            const std::string& shareTitle,
-                                            const std::string& linkUrl,
-                                            const std::string& description,
-                                            const std::string& imageUrl) = 0;
+    virtual void facebookShareContentAndUrl(
+        const std::string& objName, const std::string& receiveMethod, const std::string& shareType,
+        const std::string& shareTitle, const std::string& linkUrl, const std::string& description,
+        const std::string& imageUrl) = 0;
     virtual void initGCM(const std::string& objectName, const std::string& userInfo) = 0;
     virtual void VelaSDKLogout(const std::string& objName, const std::string& ext) = 0;
     virtual void VelaSDKUserCenter(const std::string& ext) = 0;

@@ -1,7 +1,7 @@
 #include "platform/plugin_tool.h"
 
-#include <charconv>
 #include <fmt/format.h>
+#include <charconv>
 
 #include "engine/log.h"
 #include "platform/json_text.h"
@@ -53,8 +53,10 @@ long long versionPart(std::string_view part) {
 PluginTool::PluginTool() {
     AndroidSide& side = *platformServices().android;
     using namespace plugin_class;
-    m_Obj_UpdateActivity = makeHandle("m_Obj_UpdateActivity", [&] { return side.findClass(kUpdateActivity); });
-    m_Obj_StorageMgr = makeHandle("m_Obj_StorageMgr", [&] { return side.findClass(kStorageManager); });
+    m_Obj_UpdateActivity =
+        makeHandle("m_Obj_UpdateActivity", [&] { return side.findClass(kUpdateActivity); });
+    m_Obj_StorageMgr =
+        makeHandle("m_Obj_StorageMgr", [&] { return side.findClass(kStorageManager); });
     m_Obj_VoiceWrapper =
         makeHandle("m_Obj_VoiceWrapper", [&] { return side.createObject(kVoiceWrapper, {}); });
     m_Obj_Webview = makeHandle("m_Obj_Webview", [&] { return side.createObject(kWebView, {}); });
@@ -66,8 +68,8 @@ PluginTool::PluginTool() {
                    [&] { return side.createObject(kInitSelectPhoto, {}); })) {
         Log::info("m_Obj_InitSelectPhoto init");
     }
-    m_Obj_SelectPhoto = makeHandle("m_Obj_SelectPhoto",
-                                   [&] { return side.getStaticObject(kPlayer, "currentActivity"); });
+    m_Obj_SelectPhoto = makeHandle(
+        "m_Obj_SelectPhoto", [&] { return side.getStaticObject(kPlayer, "currentActivity"); });
     m_Obj_ControlPhoto = makeHandle("m_Obj_ControlPhoto", [&] {
         return side.createObject(kControlPhoto, {std::string(PlatFormInterface::kObjectName)});
     });
@@ -79,7 +81,9 @@ PluginTool::PluginTool() {
     }
 }
 
-void PluginTool::Init() { Log::info("Pluging Tool Init"); }
+void PluginTool::Init() {
+    Log::info("Pluging Tool Init");
+}
 
 std::string PluginTool::GetVersion() {
     if (!m_Obj_Version) return "0.0.0";
@@ -154,8 +158,8 @@ std::string PluginTool::GetCheckUpdate(std::string_view name) {
     Log::info("start  GetCheckUpdate");
     std::string result = "0";
     if (m_Obj_CheckUpdate) {
-        result = m_Obj_CheckUpdate->callText("GetNeedUpdate",
-                                             {std::string(name), std::string("OnGetNeedUpdateFinish")});
+        result = m_Obj_CheckUpdate->callText(
+            "GetNeedUpdate", {std::string(name), std::string("OnGetNeedUpdateFinish")});
     }
     Log::info("GetCheckUpdate = " + result);
     return result;
@@ -198,13 +202,13 @@ void PluginTool::actionStatistic(int64_t eventId, int eventPId, std::string_view
     PlatFormInterface* facade = PlatFormInterface::existing();
     RoleInfo role = platformServices().roleInfo();
     try {
-        m_Obj_Event->call("onEvent",
-                          {std::to_string(eventId), std::to_string(eventPId),
-                           "Android:" + std::string(eventDesc),
-                           facade ? facade->getGameId() : std::string(),
-                           facade ? facade->getServerId() : std::string(),
-                           facade ? facade->getUser().uid : std::string(),
-                           std::to_string(role.roleId), std::to_string(role.level), std::string()});
+        m_Obj_Event->call(
+            "onEvent",
+            {std::to_string(eventId), std::to_string(eventPId), "Android:" + std::string(eventDesc),
+             facade ? facade->getGameId() : std::string(),
+             facade ? facade->getServerId() : std::string(),
+             facade ? facade->getUser().uid : std::string(), std::to_string(role.roleId),
+             std::to_string(role.level), std::string()});
     } catch (const AndroidException& e) {
         Log::error(fmt::format("actionStatistic: {}", e.what()));
     }
@@ -216,8 +220,7 @@ void PluginTool::sendGameNofity(int32_t id, std::string_view title, std::string_
         Log::info("m_Obj_Notify is null");
         return;
     }
-    m_Obj_Notify->call("setNotification",
-                       {id, std::string(title), std::string(content), delay});
+    m_Obj_Notify->call("setNotification", {id, std::string(title), std::string(content), delay});
 }
 
 void PluginTool::unregisterNotification(int32_t id) {
@@ -261,9 +264,9 @@ void PluginTool::shareLink(std::string_view type, std::string_view title,
                            std::string_view description, std::string_view imageUrl,
                            std::string_view linkUrl) {
     if (m_Obj_ShareWX) {
-        m_Obj_ShareWX->call("shareLink", {std::string(type), std::string(title),
-                                          std::string(description), std::string(imageUrl),
-                                          std::string(linkUrl)});
+        m_Obj_ShareWX->call("shareLink",
+                            {std::string(type), std::string(title), std::string(description),
+                             std::string(imageUrl), std::string(linkUrl)});
     }
 }
 

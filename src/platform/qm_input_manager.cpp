@@ -6,7 +6,8 @@ void KeyboardLift::Initialization(float fixedScreenHeight, float baseRelativeToC
                                   int screenHeightPixels, float basePos) {
     mFixedScreenHeight = fixedScreenHeight;
     mBasePosRelativeToCameraBottom = baseRelativeToCameraBottom;
-    mRadio = screenHeightPixels > 0 ? fixedScreenHeight / static_cast<float>(screenHeightPixels) : 0;
+    mRadio =
+        screenHeightPixels > 0 ? fixedScreenHeight / static_cast<float>(screenHeightPixels) : 0;
     mBasePos = basePos;
 }
 
@@ -17,8 +18,10 @@ void KeyboardLift::reset(int keyboardHeight, float backgroundHeight, float backg
     }
     float k = mRadio * static_cast<float>(keyboardHeight);
     mKeyboardHeight = k;
-    if (backgroundPivotY == 0.5f) k += backgroundHeight * 0.5f;
-    else if (backgroundPivotY == 1.0f) k += backgroundHeight;
+    if (backgroundPivotY == 0.5f)
+        k += backgroundHeight * 0.5f;
+    else if (backgroundPivotY == 1.0f)
+        k += backgroundHeight;
     mMovePos = k <= mBasePosRelativeToCameraBottom ? mBasePos
                                                    : mBasePos + k - mBasePosRelativeToCameraBottom;
 }

@@ -22,7 +22,9 @@ public:
         auto it = m_secrets.find(key);
         return it == m_secrets.end() ? std::nullopt : std::optional(it->second);
     }
-    void write(const std::string& key, const std::string& secret) override { m_secrets[key] = secret; }
+    void write(const std::string& key, const std::string& secret) override {
+        m_secrets[key] = secret;
+    }
     void remove(const std::string& key) override { m_secrets.erase(key); }
     size_t size() const { return m_secrets.size(); }
 

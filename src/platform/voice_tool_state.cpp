@@ -26,20 +26,36 @@ void VoiceToolState::init(const std::string& gameId, const std::string& userId,
                           const std::string& serverUrl) {
     send("init", {gameId, userId, serverUrl});
 }
-void VoiceToolState::deinit() { send("deinit", {}); }
-void VoiceToolState::startRecord(int32_t type) { send("startRecord", {type}); }
-void VoiceToolState::stopRecord() { send("stopRecord", {}); }
-void VoiceToolState::uploadRecord(const std::string& recordID) { send("uploadRecord", {recordID}); }
+void VoiceToolState::deinit() {
+    send("deinit", {});
+}
+void VoiceToolState::startRecord(int32_t type) {
+    send("startRecord", {type});
+}
+void VoiceToolState::stopRecord() {
+    send("stopRecord", {});
+}
+void VoiceToolState::uploadRecord(const std::string& recordID) {
+    send("uploadRecord", {recordID});
+}
 void VoiceToolState::startPlay(const std::string& recordID, int32_t type) {
     send("startPlay", {recordID, type});
 }
-void VoiceToolState::stopPlay() { send("stopPlay", {}); }
-void VoiceToolState::clearCache() { send("clearCache", {}); }
+void VoiceToolState::stopPlay() {
+    send("stopPlay", {});
+}
+void VoiceToolState::clearCache() {
+    send("clearCache", {});
+}
 void VoiceToolState::clearRecord(const std::string& audioId, int32_t type) {
     send("clearRecord", {audioId, type});
 }
-void VoiceToolState::setGameID(const std::string& gameID) { send("setGameID", {gameID}); }
-void VoiceToolState::setUserID(const std::string& uid) { send("setUserID", {uid}); }
+void VoiceToolState::setGameID(const std::string& gameID) {
+    send("setGameID", {gameID});
+}
+void VoiceToolState::setUserID(const std::string& uid) {
+    send("setUserID", {uid});
+}
 
 VoiceAnswer parseVoiceAnswer(std::string_view text) {
     VoiceAnswer answer;
@@ -49,7 +65,8 @@ VoiceAnswer parseVoiceAnswer(std::string_view text) {
         return answer;
     }
     answer.id = std::string(text.substr(0, colon));
-    if (auto number = parseInteger(text.substr(colon + 1))) answer.number = static_cast<int>(*number);
+    if (auto number = parseInteger(text.substr(colon + 1)))
+        answer.number = static_cast<int>(*number);
     return answer;
 }
 

@@ -40,7 +40,9 @@ std::vector<std::string> split(const std::string& text, char separator) {
     }
 }
 
-ISecureCredentialStore& credentials() { return *platformServices().credentials; }
+ISecureCredentialStore& credentials() {
+    return *platformServices().credentials;
+}
 
 // Sends one request of the account service; without an address the completion hears of an
 // unreadable reply at once.
@@ -52,8 +54,10 @@ void request(const std::string& method, std::optional<net::HttpClient::Parameter
         done(std::nullopt);
         return;
     }
-    if (post) net::HttpClient::HttpPost(*url, std::move(parameters), std::move(done));
-    else net::HttpClient::HttpGet(*url, std::move(parameters), std::move(done));
+    if (post)
+        net::HttpClient::HttpPost(*url, std::move(parameters), std::move(done));
+    else
+        net::HttpClient::HttpGet(*url, std::move(parameters), std::move(done));
 }
 
 }  // namespace
@@ -66,11 +70,11 @@ void WP8PlatformState::VelaSDKInit(const std::string& objName, const std::string
 
 void WP8PlatformState::VelaSDKLogin(const std::string& objName, const std::string&) {
     auto bundle = std::make_shared<core::Bundle>();
-    bundle->setValue<LoginFinish>(kOnFinish, [objName](const std::string& userName,
-                                                       const std::string& token) {
-        AndroidMessages::post(
-            {objName, "onLoginFinish", successWith({{"userId", userName}, {"token", token}})});
-    });
+    bundle->setValue<LoginFinish>(
+        kOnFinish, [objName](const std::string& userName, const std::string& token) {
+            AndroidMessages::post(
+                {objName, "onLoginFinish", successWith({{"userId", userName}, {"token", token}})});
+        });
     net::netServices().showPopup(kLoginPopup, bundle);
 }
 
@@ -90,9 +94,13 @@ void WP8UserControl::Init() {
     slot = std::make_shared<WP8UserControl>();
 }
 
-void WP8UserControl::DeInit() { platformServices().wp8UserControl.reset(); }
+void WP8UserControl::DeInit() {
+    platformServices().wp8UserControl.reset();
+}
 
-WP8UserControl* WP8UserControl::Instance() { return platformServices().wp8UserControl.get(); }
+WP8UserControl* WP8UserControl::Instance() {
+    return platformServices().wp8UserControl.get();
+}
 
 const std::map<std::string, WP8UserData>& WP8UserControl::getSavedUsers() {
     if (m_read) return mSavedUsers;
@@ -138,8 +146,10 @@ bool WP8UserControl::addUser(const std::string& name, const std::string& passwor
     if (name.empty()) return false;
     getSavedUsers();
     mSavedUsers.erase(name);
-    if (remember) credentials().write(name, password);
-    else credentials().remove(name);
+    if (remember)
+        credentials().write(name, password);
+    else
+        credentials().remove(name);
     mSavedUsers.emplace(name, WP8UserData{name, remember ? password : "", remember});
     writeUsers();
     return true;
@@ -172,8 +182,9 @@ std::optional<std::string> WP8UserControl::parseResponseError(const std::string&
 
 void WP8UserControl::Register(const std::string& name, const std::string& password,
                               RegisterDone done) {
-    request("userRegister", net::HttpClient::Parameters{{"passportName", name}, {"password", password}},
-            true, [name, password, done = std::move(done)](std::optional<std::string> reply) {
+    request("userRegister",
+            net::HttpClient::Parameters{{"passportName", name}, {"password", password}}, true,
+            [name, password, done = std::move(done)](std::optional<std::string> reply) {
                 std::optional<std::string> error = parseResponseError(reply.value_or(""));
                 if (!error) {
                     if (WP8UserControl* users = Instance()) users->addUser(name, password, true);
@@ -183,22 +194,24 @@ void WP8UserControl::Register(const std::string& name, const std::string& passwo
 }
 
 void WP8UserControl::FastRegister(FastRegisterDone done) {
-    request("randomUser", std::nullopt, false, [done = std::move(done)](std::optional<std::string> reply) {
-        std::string text = reply.value_or("");
-        std::string error;
-        std::optional<nlohmann::json> object = parseJsonObject(text, error);
-        if (!object || parseResponseError(text)) {
-            if (done) done(std::nullopt, std::nullopt);
-            return;
-        }
-        if (done) done(jsonText(*object, "passportName"), jsonText(*object, "passportPwd"));
-    });
+    request("randomUser", std::nullopt, false,
+            [done = std::move(done)](std::optional<std::string> reply) {
+                std::string text = reply.value_or("");
+                std::string error;
+                std::optional<nlohmann::json> object = parseJsonObject(text, error);
+                if (!object || parseResponseError(text)) {
+                    if (done) done(std::nullopt, std::nullopt);
+                    return;
+                }
+                if (done) done(jsonText(*object, "passportName"), jsonText(*object, "passportPwd"));
+            });
 }
 
 void WP8UserControl::UserLogin(const std::string& name, const std::string& password,
                                LoginDone done) {
-    request("userLogin", net::HttpClient::Parameters{{"passportName", name}, {"password", password}},
-            true, [done = std::move(done)](std::optional<std::string> reply) {
+    request("userLogin",
+            net::HttpClient::Parameters{{"passportName", name}, {"password", password}}, true,
+            [done = std::move(done)](std::optional<std::string> reply) {
                 std::string text = reply.value_or("");
                 if (std::optional<std::string> error = parseResponseError(text)) {
                     if (done) done(error, std::nullopt);

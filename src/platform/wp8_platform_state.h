@@ -62,11 +62,11 @@ struct WP8UserData {
 class WP8UserControl {
 public:
     // (error text or none, token or none); an error text that is empty means an unreadable reply.
-    using LoginDone = std::function<void(std::optional<std::string> error,
-                                         std::optional<std::string> token)>;
+    using LoginDone =
+        std::function<void(std::optional<std::string> error, std::optional<std::string> token)>;
     using RegisterDone = std::function<void(std::optional<std::string> error)>;
-    using FastRegisterDone = std::function<void(std::optional<std::string> name,
-                                                std::optional<std::string> password)>;
+    using FastRegisterDone =
+        std::function<void(std::optional<std::string> name, std::optional<std::string> password)>;
 
     // Throws std::logic_error("already inited") while an instance exists.
     static void Init();

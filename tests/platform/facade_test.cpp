@@ -22,13 +22,14 @@ const char* kSettings =
     "GameID=999\nShowKeFu=kefu\n\nDubPath=after-the-empty-line\n";
 
 TEST_F(PlatformTest, InitReadsSettingsThenRunsTheGameBeforeTheSdkStarts) {
-    std::string url = config::AddressConfig::GetResPath(platform::PlatFormInterface::kSettingsFile, true);
+    std::string url =
+        config::AddressConfig::GetResPath(platform::PlatFormInterface::kSettingsFile, true);
     ASSERT_EQ(url.rfind("file://", 0), 0u) << url;
     engine::WebRequests::registerFakeText(url, kSettings);
     size_t initCallsWhenFinished = 99;
     facade().Init([&] { initCallsWhenFinished = side->callsTo("VelaSDKInit").size(); });
     EXPECT_EQ(facade().getVersion(), "1.3.0");  // read in the same call
-    EXPECT_EQ(initCallsWhenFinished, 99u);       // the settings come in a later frame
+    EXPECT_EQ(initCallsWhenFinished, 99u);      // the settings come in a later frame
     frames(3);
     platform::PlatFormInterface& pf = facade();
     EXPECT_EQ(initCallsWhenFinished, 0u);
@@ -68,11 +69,10 @@ TEST_F(PlatformTest, LoginFillsTheAccountInALaterFrameAndPostsTheMessage) {
     MsgCounter finished;
     core::MsgManager::Instance().AddMsgHandler(core::MsgID::PLATFORM_LOGIN_FINISH, &finished);
     std::vector<std::string> voiceUsers;
-    platform::platformServices().registerVoiceUser = [&](const std::string& game,
-                                                         const std::string& uid,
-                                                         const std::string&) {
-        voiceUsers.push_back(game + "/" + uid);
-    };
+    platform::platformServices().registerVoiceUser =
+        [&](const std::string& game, const std::string& uid, const std::string&) {
+            voiceUsers.push_back(game + "/" + uid);
+        };
     side->set("sdk.login.extPara", R"({"userName":"Lady Mei","userType":"guest"})");
     int callbacks = 0;
     readyFacade().logIn([&] { ++callbacks; });
@@ -93,7 +93,8 @@ TEST_F(PlatformTest, LoginFillsTheAccountInALaterFrameAndPostsTheMessage) {
     EXPECT_FALSE(log.contains("desktop-token"));
 
     // A second success while connected changes nothing.
-    side->inject({"PlatFormInterface", "onLoginFinish", R"({"code":"1","userId":"2","token":"t"})"});
+    side->inject(
+        {"PlatFormInterface", "onLoginFinish", R"({"code":"1","userId":"2","token":"t"})"});
     frames(2);
     EXPECT_EQ(facade().getUser().uid, "10001");
     EXPECT_EQ(finished.count, 1);
@@ -118,7 +119,8 @@ TEST_F(PlatformTest, UnsuccessfulLoginAnswersLeaveTheAccountUnconnected) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        if (auto* old = platform::PlatFormInterface::existing()) engine::destroyNow(old->gameObject());
+        if (auto* old = platform::PlatFormInterface::existing())
+            engine::destroyNow(old->gameObject());
         platform::platformServices().facade = nullptr;
         MsgCounter finished;
         core::MsgManager::Instance().AddMsgHandler(core::MsgID::PLATFORM_LOGIN_FINISH, &finished);

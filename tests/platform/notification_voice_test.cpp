@@ -47,7 +47,8 @@ protected:
     }
     std::vector<std::string> cancelled() {
         std::vector<std::string> out;
-        for (const auto& call : side->callsTo("unregisterNotification")) out.push_back(call.text(0));
+        for (const auto& call : side->callsTo("unregisterNotification"))
+            out.push_back(call.text(0));
         return out;
     }
 
@@ -55,7 +56,9 @@ protected:
     std::map<int, std::vector<int64_t>> activities;
 };
 
-std::string at(int id, int64_t delay) { return std::to_string(id) + "@" + std::to_string(delay); }
+std::string at(int id, int64_t delay) {
+    return std::to_string(id) + "@" + std::to_string(delay);
+}
 
 TEST_F(NotificationTest, RefreshSchedulesTodayOnlyWhileAhead) {
     switches = {"IsOpenRefresh22Push"};
@@ -66,7 +69,8 @@ TEST_F(NotificationTest, RefreshSchedulesTodayOnlyWhileAhead) {
     side->clearCalls();
     activities[57] = {kNow / 1000 - 60, kNow / 1000};
     LocalNotificationManager::Instance().setRefreshNotification();
-    EXPECT_EQ(scheduled(), (std::vector<std::string>{at(8, kDay - 60000), at(9, 2 * kDay - 60000)}));
+    EXPECT_EQ(scheduled(),
+              (std::vector<std::string>{at(8, kDay - 60000), at(9, 2 * kDay - 60000)}));
 
     side->clearCalls();
     activities[57] = {kNow / 1000 + 60};  // a single time: nothing, after cancelling
@@ -87,7 +91,8 @@ TEST_F(NotificationTest, KitchenWithoutTableRowsOrSwitchSchedulesNothing) {
 }
 
 TEST_F(NotificationTest, PalaceFollowsTheNamedTimerAndItsSwitch) {
-    core::QMTime::RegisterEndTime("Palace", kNow + 5000, [] {}, nullptr);
+    core::QMTime::RegisterEndTime(
+        "Palace", kNow + 5000, [] {}, nullptr);
     LocalNotificationManager::Instance().setPalaceNotification();
     EXPECT_TRUE(scheduled().empty());
     EXPECT_EQ(cancelled(), std::vector<std::string>{"10"});
@@ -122,10 +127,10 @@ TEST_F(PlatformTest, VoicePluginCallsAndItsAnswers) {
     frames(2);
     std::vector<std::string> answers;
     for (const auto& r : recorder->received) answers.push_back(r.name + " " + r.text);
-    EXPECT_EQ(answers, (std::vector<std::string>{"onRecordStart ", "onRecordFinish record-1:5",
-                                                 "onUploadFinish record-1:0",
-                                                 "onPlayerStart record-1",
-                                                 "onPlayerFinish record-1"}));
+    EXPECT_EQ(answers,
+              (std::vector<std::string>{"onRecordStart ", "onRecordFinish record-1:5",
+                                        "onUploadFinish record-1:0", "onPlayerStart record-1",
+                                        "onPlayerFinish record-1"}));
 }
 
 TEST_F(PlatformTest, MissingVoicePluginFailsTheReceiverAndLogsEveryCall) {
@@ -141,7 +146,8 @@ TEST(VoiceLengthTest, RecordLengthIsSecondsLessOneCappedAtThirty) {
         const char* text;
         int length;
     };
-    for (Case c : {Case{"r:45", 30}, Case{"r:1", 0}, Case{"r:5", 4}, Case{"r", -2}, Case{"r:x", -2}}) {
+    for (Case c :
+         {Case{"r:45", 30}, Case{"r:1", 0}, Case{"r:5", 4}, Case{"r", -2}, Case{"r:x", -2}}) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(platform::voiceLengthOf(platform::parseVoiceAnswer(c.text)), c.length);
     }
@@ -174,9 +180,9 @@ TEST_F(PictureTest, UploadReplacesAnEarlierPortrait) {
     EXPECT_EQ(manager.onPostPhoto(picture, "fileId_1_2", "sig")->result(), 0);
     EXPECT_EQ(madeWith, "deploy-id/deploy-key/60");
     EXPECT_EQ(manager.onPostPhoto(picture, "fileId_1_2", "sig")->result(), 0);
-    EXPECT_EQ(cloud->calls(), (std::vector<std::string>{"query fileId_1_2", "upload fileId_1_2",
-                                                        "query fileId_1_2", "remove fileId_1_2",
-                                                        "upload fileId_1_2"}));
+    EXPECT_EQ(cloud->calls(),
+              (std::vector<std::string>{"query fileId_1_2", "upload fileId_1_2", "query fileId_1_2",
+                                        "remove fileId_1_2", "upload fileId_1_2"}));
     EXPECT_TRUE(cloud->holds("rbqmr", "fileId_1_2"));
     EXPECT_FALSE(log.contains("deploy-key"));
 }

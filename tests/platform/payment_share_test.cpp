@@ -121,7 +121,8 @@ TEST_F(PaymentTest, PushRecordGoesToTheSdkOnlyForTheTaiwanGame) {
 TEST_F(PaymentTest, SharesReachTheSdkOrFailAtOnce) {
     platform::PlatFormInterface& pf = readyFacade();
     std::vector<std::string> results;
-    pf.shareImage(3, [&](const std::string& r) { results.push_back(r); }, "/tmp/shot.png");
+    pf.shareImage(
+        3, [&](const std::string& r) { results.push_back(r); }, "/tmp/shot.png");
     auto share = side->callsTo("facebookShare");
     ASSERT_EQ(share.size(), 1u);
     EXPECT_EQ(share[0].text(1), "onShareWXFinish");
@@ -132,7 +133,8 @@ TEST_F(PaymentTest, SharesReachTheSdkOrFailAtOnce) {
     EXPECT_EQ(results, std::vector<std::string>{"success"});
 
     // No share object on this client: the callback hears "failed" rather than never.
-    pf.shareImage(1, [&](const std::string& r) { results.push_back(r); }, "/tmp/shot.png");
+    pf.shareImage(
+        1, [&](const std::string& r) { results.push_back(r); }, "/tmp/shot.png");
     EXPECT_EQ(results.back(), "failed");
 
     pf.shareLink(3, "Title", "http://link", "Come", "http://img");
@@ -153,14 +155,13 @@ TEST_F(PaymentTest, ShareButtonSettingGivesTheTargets) {
     };
     const Case cases[] = {
         {"", std::vector<int>{1, 2}},  // missing: the built-in "1#2"
-        {"3", std::vector<int>{3}},
-        {"0", std::nullopt},
-        {"1#x", std::nullopt},
-        {"2#1#3", std::vector<int>{2, 1, 3}},
+        {"3", std::vector<int>{3}},   {"0", std::nullopt},
+        {"1#x", std::nullopt},        {"2#1#3", std::vector<int>{2, 1, 3}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.setting);
-        if (auto* old = platform::PlatFormInterface::existing()) engine::destroyNow(old->gameObject());
+        if (auto* old = platform::PlatFormInterface::existing())
+            engine::destroyNow(old->gameObject());
         platform::platformServices().facade = nullptr;
         engine::WebRequests::registerFakeText(
             config::AddressConfig::GetResPath(platform::PlatFormInterface::kSettingsFile, true),
@@ -172,8 +173,9 @@ TEST_F(PaymentTest, ShareButtonSettingGivesTheTargets) {
 }
 
 TEST_F(PaymentTest, GiftCodeRepliesBecomeTheShownText) {
-    core::LanguageUtil::Init("Exchange_Code5=Code five\nExchange_Code3=Code three\n"
-                             "Exchange_NetError=Network error\n");
+    core::LanguageUtil::Init(
+        "Exchange_Code5=Code five\nExchange_Code3=Code three\n"
+        "Exchange_NetError=Network error\n");
     platform::platformServices().giftCodeErrorText = [](int code) -> std::optional<std::string> {
         if (code == -3) return "x";
         if (code == 8) return "Already used";
@@ -184,8 +186,11 @@ TEST_F(PaymentTest, GiftCodeRepliesBecomeTheShownText) {
         const char* shown;
     };
     const Case cases[] = {
-        {"5", "Code five"},        {"-1", "-1"},       {"-3", "Code three"},
-        {"8", "Already used"},     {"", "server returen 0 wrods!"},
+        {"5", "Code five"},
+        {"-1", "-1"},
+        {"-3", "Code three"},
+        {"8", "Already used"},
+        {"", "server returen 0 wrods!"},
         {"Welcome gift", "Welcome gift"},
     };
     for (const Case& c : cases) {
@@ -203,7 +208,8 @@ TEST_F(PaymentTest, GiftCodeRequestIsEncodedAndItsAnswerToasted) {
     platform::PlatFormInterface& pf = facade();
     pf.getUser().uname = "mei li&co";
     std::string url = pf.giftCodeUrl("mei li&co", "AB=1", pf.getGameId());
-    EXPECT_EQ(url, pf.getActivityUrl() + "?userName=mei%20li%26co&keyCode=AB%3D1&gameId=70&gatewayId=");
+    EXPECT_EQ(url,
+              pf.getActivityUrl() + "?userName=mei%20li%26co&keyCode=AB%3D1&gameId=70&gatewayId=");
     engine::WebRequests::registerFakeText(url, "Welcome gift");
     pf.startRoutine(pf.exchangeGift("AB=1"));
     frames(3);

@@ -16,9 +16,9 @@ TEST(LargerThanTest, ComparesOnlyThePartsOfTheFirstVersion) {
         bool later;
     };
     const Case cases[] = {
-        {"1.2.10", "1.2.9", true}, {"1.3", "1.2.9", true},    {"1.2.9.1", "1.2.9", true},
-        {"1.2.9", "1.2.9", false}, {"1.2", "1.2.9", false},   {"", "1.0", false},
-        {"1.0", "", true},         {"1.x.5", "1.0.4", true},  {"1.beta", "1.1", false},
+        {"1.2.10", "1.2.9", true}, {"1.3", "1.2.9", true},   {"1.2.9.1", "1.2.9", true},
+        {"1.2.9", "1.2.9", false}, {"1.2", "1.2.9", false},  {"", "1.0", false},
+        {"1.0", "", true},         {"1.x.5", "1.0.4", true}, {"1.beta", "1.1", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.first) + " vs " + c.second);
@@ -39,7 +39,8 @@ TEST_F(PlatformTest, DeviceValuesAreAskedOnlyOfLaterClients) {
 
 TEST_F(PlatformTest, VersionObjectDefaults) {
     PluginTool& plugins = PluginTool::getInstance();
-    EXPECT_EQ(plugins.GetUpdateinforUrl(), platform::platformServices().settings.defaultUpdateInforUrl);
+    EXPECT_EQ(plugins.GetUpdateinforUrl(),
+              platform::platformServices().settings.defaultUpdateInforUrl);
     side->set("version.updateInfo", "http://notice/here.xml");
     EXPECT_EQ(plugins.GetUpdateinforUrl(), "http://notice/here.xml");
     EXPECT_FALSE(plugins.GetIsShowSpecial());
@@ -73,7 +74,8 @@ TEST_F(PlatformTest, FilePathsPointIntoTheDataFolder) {
 TEST_F(PlatformTest, PhotoPickerAndDeletionAnswerTheirCallbacksOnce) {
     platform::PlatFormInterface& pf = facade();
     std::vector<std::string> picked, deleted;
-    pf.selectHeroPhoto("fileId_1_2", [&](const std::string& p) { picked.push_back(p); }, "http://old");
+    pf.selectHeroPhoto(
+        "fileId_1_2", [&](const std::string& p) { picked.push_back(p); }, "http://old");
     auto start = side->callsTo("startSelectPhotoActivity");
     ASSERT_EQ(start.size(), 1u);
     EXPECT_EQ(start[0].args.size(), 2u);  // the image address is not passed on
@@ -113,8 +115,8 @@ TEST_F(PlatformTest, StatisticsIdsAndTheEventPayload) {
     ASSERT_EQ(last.args.size(), 9u);
     std::vector<std::string> texts;
     for (size_t i = 0; i < 9; ++i) texts.push_back(last.text(i));
-    EXPECT_EQ(texts, (std::vector<std::string>{"3000014", "3", "Android:LOGIN", "70", "0", "",
-                                               "88", "9", ""}));
+    EXPECT_EQ(texts, (std::vector<std::string>{"3000014", "3", "Android:LOGIN", "70", "0", "", "88",
+                                               "9", ""}));
     // The SDK start reported its step too.
     EXPECT_EQ(events.front().text(0), "3000002");
 }
@@ -142,7 +144,7 @@ TEST(KeyboardLiftTest, LiftsOnlyAFieldTheKeyboardCovers) {
     const Case cases[] = {
         {"no keyboard", 0, 0, 0, 20},
         {"keyboard below the field", 150, 0, 0, 20},  // 100 units: not above the field
-        {"covers the field", 300, 0, 0, 120},          // 200 units: 100 over
+        {"covers the field", 300, 0, 0, 120},         // 200 units: 100 over
         {"half the background", 150, 40, 0.5f, 40},
         {"whole background", 150, 40, 1.0f, 60},
     };

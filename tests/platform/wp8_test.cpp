@@ -17,8 +17,9 @@ constexpr const char* kService = "https://passport.test/";
 class WP8Test : public PlatformTest {
 protected:
     WP8Test() {
-        folder = std::filesystem::temp_directory_path() /
-                 ("vermilion_wp8_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+        folder =
+            std::filesystem::temp_directory_path() /
+            ("vermilion_wp8_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
         std::filesystem::create_directories(folder);
         engine::Preferences::setFolder(folder);
         platform::platformServices().settings.wp8AccountUrl = kService;
@@ -45,8 +46,10 @@ protected:
             received[method] = p.value_or(net::HttpClient::Parameters{});
             done(reply);
         };
-        if (post) net::HttpClient::RegisterPostInterception(kService + method, 0, listener);
-        else net::HttpClient::RegisterGetInterception(kService + method, 0, listener);
+        if (post)
+            net::HttpClient::RegisterPostInterception(kService + method, 0, listener);
+        else
+            net::HttpClient::RegisterGetInterception(kService + method, 0, listener);
     }
 
     std::filesystem::path folder;

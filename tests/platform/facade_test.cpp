@@ -235,6 +235,11 @@ TEST_F(PlatformTest, MissingBridgeObjectLosesEveryCallSilently) {
     EXPECT_TRUE(side->callsTo("VelaSDKPay").empty());
     EXPECT_EQ(platform::AndroidMessages::pendingCount(), 0u);
     EXPECT_TRUE(log.contains("init:java.lang.ClassNotFoundException"));
+    // The pay line needs the bridge object; the share's first line does not.
+    EXPECT_FALSE(log.contains("VelaSDKPay:"));
+    facade().shareImage(3, nullptr, "/tmp/a.png");
+    EXPECT_TRUE(log.contains("imagePath: /tmp/a.png"));
+    EXPECT_FALSE(log.contains("facebookShare:"));
 }
 
 TEST_F(PlatformTest, NonJsonAnswersChangeNothing) {

@@ -10,6 +10,8 @@
 #include "engine/web_request.h"
 #include "engine/world.h"
 
+#include "folder_paths.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -22,19 +24,6 @@ using assets::ResKind;
 
 namespace {
 
-// Resolves resource names into a temporary folder, as the platform bridge would on a device.
-class FolderPaths : public config::PlatformPaths {
-public:
-    explicit FolderPaths(std::filesystem::path root) : m_root(std::move(root)) {}
-    std::string GetFilePath(std::string_view name) override {
-        return "file://" + (m_root / std::string(name)).string();
-    }
-    std::string getServerListUrl() override { return {}; }
-
-private:
-    std::filesystem::path m_root;
-};
-
 std::string textBundle(const std::string& name, const std::string& text) {
     return R"({"format": "bundle-1", "main": {"kind": "text", "name": ")" + name +
            R"(", "text": ")" + text + R"("}})";
@@ -42,26 +31,13 @@ std::string textBundle(const std::string& name, const std::string& text) {
 
 class ResTest : public ::testing::Test {
 protected:
-    ResTest() {
-        engine::Log::setConsoleOutput(false);
-        root = std::filesystem::temp_directory_path() /
-               ("vermilion_res_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(root);
-        std::filesystem::create_directories(root / "res");
-        config::AddressConfig::installPlatformPaths(std::make_shared<FolderPaths>(root));
-    }
+    ResTest() { engine::Log::setConsoleOutput(false); }
     ~ResTest() override {
         Res::resetForTests();
-        config::AddressConfig::resetForTests();
         engine::WebRequests::reset();
         engine::Resources::clearRegistered();
-        std::filesystem::remove_all(root);
     }
-    void write(const std::string& name, const std::string& text) {
-        std::filesystem::create_directories((root / name).parent_path());
-        std::ofstream(root / name, std::ios::binary) << text;
-    }
+    void write(const std::string& name, const std::string& text) { folder.write(name, text); }
     // Reads the index through init and waits for it.
     void init(const std::string& index) {
         write("res/res.txt", index);
@@ -86,9 +62,10 @@ protected:
         return s ? s->refCount : 0;
     }
 
+    assetstest::ResourceFolder folder;
+    const std::filesystem::path& root = folder.root;
     engine::World world;
     engine::LogCapture log;
-    std::filesystem::path root;
 };
 
 }  // namespace

@@ -3,7 +3,9 @@
 #include "assets/audio_config.h"
 #include "assets/dub_config.h"
 #include "assets/dub_extension.h"
+#include "assets/loading/pools.h"
 #include "assets/switch_mnager.h"
+#include "assets/textures/resource_tex_specify.h"
 #include "config/db_proto_manager.h"
 #include "config/proto_manager.h"
 #include "core/game_common.h"
@@ -363,6 +365,10 @@ void AudioManager::installGameCommonServices() {
     core::GameCommon::setServices(std::move(services));
 }
 
-void registerAssetsComponents() { engine::ComponentTypes::add<AudioManager>("AudioManager"); }
+void registerAssetsComponents() {
+    engine::ComponentTypes::add<AudioManager>("AudioManager");
+    engine::ComponentTypes::add<ResourceTexSpecify>("ResourceTexSpecify");
+    engine::ComponentTypes::add<PrefabPool>("PrefabPool");
+}
 
 }  // namespace assets

@@ -110,6 +110,8 @@ private:
     bool m_musicStopped = false;
 };
 
+// Registers the module's components that templates place (AudioManager, ResourceTexSpecify,
+// PrefabPool) under their names.
 void registerAssetsComponents();
 
 }  // namespace assets

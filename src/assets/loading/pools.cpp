@@ -1,7 +1,6 @@
 #include "assets/loading/pools.h"
 
 #include "assets/loading/res.h"
-#include "engine/component_types.h"
 #include "engine/log.h"
 #include "engine/safe_call.h"
 #include "engine/templates.h"
@@ -185,9 +184,5 @@ void AsyncInstantiate::update() {
     }
 }
 
-void registerPoolComponents() {
-    engine::ComponentTypes::add<PrefabPool>("PrefabPool");
-    engine::ComponentTypes::add<AsyncInstantiate>("AsyncInstantiate");
-}
 
 }  // namespace assets

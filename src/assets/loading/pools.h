@@ -108,6 +108,4 @@ private:
     bool m_done = false;
 };
 
-void registerPoolComponents();
-
 }  // namespace assets

@@ -4,7 +4,6 @@
 #include "config/address_config.h"
 #include "engine/animation.h"
 #include "engine/audio/audio_clip.h"
-#include "engine/component_types.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/render/material.h"
@@ -464,9 +463,5 @@ engine::Routine ResConfigLoader::read(std::string path, ResConfigLoaderDelegate 
     engine::destroy(gameObject());
 }
 
-void registerResComponents() {
-    engine::ComponentTypes::add<ResLoader>("ResLoader");
-    engine::ComponentTypes::add<ResConfigLoader>("ResConfigLoader");
-}
 
 }  // namespace assets

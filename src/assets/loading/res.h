@@ -182,6 +182,4 @@ private:
 // no bundle.
 std::shared_ptr<engine::AssetBundle> bundleFromRequest(const engine::WebRequest& request);
 
-void registerResComponents();
-
 }  // namespace assets

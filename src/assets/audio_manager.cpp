@@ -4,6 +4,7 @@
 #include "assets/dub_config.h"
 #include "assets/dub_extension.h"
 #include "assets/loading/pools.h"
+#include "assets/resource_names.h"
 #include "assets/switch_mnager.h"
 #include "assets/textures/resource_tex_specify.h"
 #include "config/db_proto_manager.h"
@@ -136,7 +137,9 @@ bool AudioManager::tablesReady() const {
 }
 
 std::shared_ptr<engine::AudioClip> AudioManager::loadClip(const std::string& path) {
-    if (path.empty() || !engine::Resources::exists(path)) return nullptr;
+    // Paths come from callers and from the audio table; only resource-name characters pass.
+    if (path.empty() || !checkResourceName(path, "audio path") || !engine::Resources::exists(path))
+        return nullptr;
     return engine::Resources::loadAudioClip(path);
 }
 

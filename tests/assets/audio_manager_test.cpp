@@ -225,6 +225,16 @@ TEST_F(AudioTest, VoiceOverLinesAreCheckedCachedAndFetchedAgainWhenBad) {
     EXPECT_TRUE(log.contains("Load dub audio from server : ")) << log.text();
     EXPECT_EQ(engine::FileSystem::readText(local), bundle);
 
+    // A voice-over line leaves a music switch under way to finish.
+    manager->SetMusicVolumn(0.5f);
+    manager->PlayMusic("audio/music/ui");
+    manager->musicChannel()->setVolume(1.0f);
+    manager->PlayMusic("audio/music/battle");
+    manager->PlayTalkSoundExtern(dub);
+    frames(8);
+    EXPECT_EQ(music(), "audio/music/battle");
+    EXPECT_FLOAT_EQ(manager->musicChannel()->volume(), 0.5f);
+
     // Packaged rows, absent rows and file names that could leave the folder play nothing.
     dub->set_isnecessary(1);
     manager->PlayTalkSoundExtern(dub);

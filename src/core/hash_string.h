@@ -1,14 +1,15 @@
 // Interned texts: a group stores each distinct text once and hands out its index; a
 // HashString keeps its group and index and reads the text back. Tables with many repeated
-// texts (names, talk lines) keep one group per field for the life of the process.
+// texts (names, talk lines) and the bundle index (dependency names) keep one group per field
+// for the life of the process.
 #pragma once
 
 #include <cstdint>
-#include <deque>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 
 namespace core {
 
@@ -18,16 +19,23 @@ public:
     HashStringGroup(const HashStringGroup&) = delete;
     HashStringGroup& operator=(const HashStringGroup&) = delete;
 
-    // The index of the text, storing it on first sight.
-    int32_t intern(std::string_view text);
+    // The index of the text, storing it on first sight. Probing starts at the text's base
+    // index and takes the next index while another text holds it.
+    int GetHash(std::string_view value);
+    // The text at an index, or none when the group holds nothing there.
+    std::optional<std::string> GetString(int index) const;
+    // Where probing starts: the UTF-16 code units of the first two characters and of the last
+    // one, shifted and XORed, then XORed with the length in code units.
+    static int getBaseHash(std::string_view value);
+
+    int32_t intern(std::string_view text) { return GetHash(text); }
     // The text of an index; the empty text for an index the group never gave out.
     const std::string& text(int32_t index) const;
-    size_t size() const { return m_texts.size(); }
+    size_t size() const { return mHash.size(); }
 
 private:
-    // A deque keeps every stored text in place, so the views in the index stay valid.
-    std::deque<std::string> m_texts;
-    std::unordered_map<std::string_view, int32_t> m_indexOf;
+    // Map nodes never move, so references handed out by text() stay valid.
+    std::map<int, std::string> mHash;  // prescribed name
 };
 
 class HashString {
@@ -37,6 +45,7 @@ public:
 
     // The interned text; empty for a default-constructed string.
     const std::string& value() const;
+    std::string ToString() const { return value(); }
     int32_t index() const { return m_index; }
     const std::shared_ptr<HashStringGroup>& group() const { return m_group; }
 

@@ -1,4 +1,4 @@
-#include "assets/loading/hash_string.h"
+#include "core/hash_string.h"
 #include "assets/loading/res.h"
 
 #include "config/address_config.h"
@@ -17,8 +17,8 @@
 #include <filesystem>
 #include <fstream>
 
-using assets::HashString;
-using assets::HashStringGroup;
+using core::HashString;
+using core::HashStringGroup;
 using assets::Res;
 using assets::ResKind;
 

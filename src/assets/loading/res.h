@@ -5,7 +5,7 @@
 // and `ResConfigLoader` reads the index text.
 #pragma once
 
-#include "assets/loading/hash_string.h"
+#include "core/hash_string.h"
 #include "core/singleton.h"
 #include "engine/asset_bundle.h"
 #include "engine/component.h"
@@ -32,6 +32,9 @@ class WebRequest;
 }  // namespace engine
 
 namespace assets {
+
+using core::HashString;
+using core::HashStringGroup;
 
 // The asked kind of a load; it picks the suffix of the bundle key. Exact kinds only: a 2D
 // texture is not the base texture kind.

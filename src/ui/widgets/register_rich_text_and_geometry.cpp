@@ -1,9 +1,16 @@
 #include "ui/widgets/register_rich_text_and_geometry.h"
 
 #include "engine/component_types.h"
+#include "ui/widgets/ui_texture_free_pivot.h"
+#include "ui/widgets/ui_texture_sliced.h"
+#include "ui/widgets/ui_widget_corner_cut.h"
 
 namespace ui {
 
-void registerRichTextAndGeometryComponents() {}
+void registerRichTextAndGeometryComponents() {
+    engine::ComponentTypes::add<UITextureCornerCut>("UITextureCornerCut");
+    engine::ComponentTypes::add<UITextureSliced>("UITextureSliced");
+    engine::ComponentTypes::add<UITextureFreePivot>("UITextureFreePivot");
+}
 
 }  // namespace ui

@@ -4,6 +4,7 @@
 #include "ui/widgets/ui_texture_free_pivot.h"
 #include "ui/widgets/ui_texture_sliced.h"
 #include "ui/widgets/ui_widget_corner_cut.h"
+#include "ui/widgets/ui_widget_polygon_clip.h"
 
 namespace ui {
 
@@ -11,6 +12,8 @@ void registerRichTextAndGeometryComponents() {
     engine::ComponentTypes::add<UITextureCornerCut>("UITextureCornerCut");
     engine::ComponentTypes::add<UITextureSliced>("UITextureSliced");
     engine::ComponentTypes::add<UITextureFreePivot>("UITextureFreePivot");
+    engine::ComponentTypes::add<UITexturePolygonClip>("UITexturePolygonClip");
+    engine::ComponentTypes::add<UITextureFlowerClip>("UITextureFlowerClip");
 }
 
 }  // namespace ui

@@ -69,6 +69,51 @@ private:
     mutable int mPMA = -1;
 };
 
+// A widget base with a texture source: the texture, material and shader overrides forward to
+// it. `Base` derives from gui::UIWidget.
+template <typename Base>
+class WithTextureSource : public Base {
+public:
+    WithTextureSource() : m_source(*this) {}
+    explicit WithTextureSource(TextureSource::Policy policy) : m_source(*this, policy) {}
+
+    bool premultipliedAlpha() const { return m_source.premultipliedAlpha(); }
+    engine::Rect uvRect() const { return m_source.uvRect(); }
+    void setUvRect(engine::Rect rect) { m_source.setUvRect(rect); }
+
+    std::shared_ptr<engine::Material> material() const override { return m_source.material(); }
+    void setMaterial(std::shared_ptr<engine::Material> material) override {
+        m_source.setMaterial(std::move(material));
+    }
+    std::shared_ptr<engine::Texture> mainTexture() const override {
+        return m_source.mainTexture();
+    }
+    void setMainTexture(std::shared_ptr<engine::Texture> texture) override {
+        m_source.setMainTexture(std::move(texture));
+    }
+    std::shared_ptr<engine::Shader> shader() const override { return m_source.shader(); }
+    void setShader(std::shared_ptr<engine::Shader> shader) override {
+        m_source.setShader(std::move(shader));
+    }
+    // Sizes to the texture, odd sizes raised by one, then the widget base's step.
+    void makePixelPerfect() override {
+        m_source.makePixelPerfect();
+        gui::UIWidget::makePixelPerfect();
+    }
+
+protected:
+    // What the fill needs: the texture-coordinate edges and the vertex colour (final alpha,
+    // premultiplied when the shader is). False without a texture, so nothing is drawn.
+    bool sourceForFill(engine::Vec4& uv, engine::Color& colour) const {
+        if (!m_source.mainTexture()) return false;
+        uv = m_source.uvEdges();
+        colour = this->drawingColor(m_source.premultipliedAlpha());
+        return true;
+    }
+
+    TextureSource m_source;
+};
+
 // Template fields of a widget with a texture source: "texture" (resource path), "shader"
 // (name) and "uvRect".
 template <typename W>

@@ -9,7 +9,7 @@
 namespace ui {
 
 UITextureFreePivot::UITextureFreePivot()
-    : m_source(*this, TextureSource::Policy{.materialWriteClearsShader = false,
+    : WithTextureSource(TextureSource::Policy{.materialWriteClearsShader = false,
                                             .shaderWriteReplacesMaterial = false,
                                             .pixelPerfectUsesMaterialTexture = false}) {}
 
@@ -30,11 +30,6 @@ engine::Vec4 UITextureFreePivot::drawingDimensions() const {
     if (tw % 2 != 0) x1 -= w / static_cast<float>(tw);
     if (th % 2 != 0) y1 -= h / static_cast<float>(th);
     return applyDrawRegion({x0, y0, x1, y1});
-}
-
-void UITextureFreePivot::makePixelPerfect() {
-    m_source.makePixelPerfect();
-    UIWidget::makePixelPerfect();
 }
 
 void UITextureFreePivot::onFill(std::vector<engine::Vec3>& verts, std::vector<engine::Vec2>& uvs,

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 
-#include "ui/widgets/fill_colour.h"
 #include "ui/widgets/quad_sink.h"
 
 namespace ui {
@@ -93,17 +92,11 @@ void UIWidgetCornerCut::describe(engine::Fields& f) {
         .value("mRightBottom", &UIWidgetCornerCut::mRightBottom);
 }
 
-void UITextureCornerCut::makePixelPerfect() {
-    m_source.makePixelPerfect();
-    UIWidget::makePixelPerfect();
-}
-
 void UITextureCornerCut::onFill(std::vector<engine::Vec3>& verts, std::vector<engine::Vec2>& uvs,
                                 std::vector<engine::Color>& cols) {
-    if (!m_source.mainTexture()) return;
-    drawCut(verts, uvs, cols, m_source.uvEdges(),
-            fillColour(*this, FillColour::FinalAlphaPremultipliedWhenSource,
-                       m_source.premultipliedAlpha()));
+    engine::Vec4 uv;
+    engine::Color colour;
+    if (sourceForFill(uv, colour)) drawCut(verts, uvs, cols, uv, colour);
 }
 
 void UITextureCornerCut::describe(engine::Fields& f) {

@@ -60,36 +60,12 @@ protected:
 };
 
 // A whole texture (or a material's) through a texture-coordinate rectangle, corners cut.
-class UITextureCornerCut : public UIWidgetCornerCut {
+class UITextureCornerCut : public WithTextureSource<UIWidgetCornerCut> {
 public:
-    UITextureCornerCut() : m_source(*this) {}
-
-    bool premultipliedAlpha() const { return m_source.premultipliedAlpha(); }
-    engine::Rect uvRect() const { return m_source.uvRect(); }
-    void setUvRect(engine::Rect rect) { m_source.setUvRect(rect); }
-
-    std::shared_ptr<engine::Material> material() const override { return m_source.material(); }
-    void setMaterial(std::shared_ptr<engine::Material> material) override {
-        m_source.setMaterial(std::move(material));
-    }
-    std::shared_ptr<engine::Texture> mainTexture() const override {
-        return m_source.mainTexture();
-    }
-    void setMainTexture(std::shared_ptr<engine::Texture> texture) override {
-        m_source.setMainTexture(std::move(texture));
-    }
-    std::shared_ptr<engine::Shader> shader() const override { return m_source.shader(); }
-    void setShader(std::shared_ptr<engine::Shader> shader) override {
-        m_source.setShader(std::move(shader));
-    }
-    void makePixelPerfect() override;
     void onFill(std::vector<engine::Vec3>& verts, std::vector<engine::Vec2>& uvs,
                 std::vector<engine::Color>& cols) override;
 
     static void describe(engine::Fields& f);
-
-private:
-    TextureSource m_source;
 };
 
 }  // namespace ui

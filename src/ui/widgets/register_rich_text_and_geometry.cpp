@@ -9,7 +9,9 @@
 namespace ui {
 
 void registerRichTextAndGeometryComponents() {
+    engine::ComponentTypes::add<UISpriteCornerCut>("UISpriteCornerCut");
     engine::ComponentTypes::add<UITextureCornerCut>("UITextureCornerCut");
+    engine::ComponentTypes::add<UISpritePolygonClip>("UISpritePolygonClip");
     engine::ComponentTypes::add<UITextureSliced>("UITextureSliced");
     engine::ComponentTypes::add<UITextureFreePivot>("UITextureFreePivot");
     engine::ComponentTypes::add<UITexturePolygonClip>("UITexturePolygonClip");

@@ -104,4 +104,16 @@ void UITextureCornerCut::describe(engine::Fields& f) {
     describeTextureSource<UITextureCornerCut>(f);
 }
 
+void UISpriteCornerCut::onFill(std::vector<engine::Vec3>& verts, std::vector<engine::Vec2>& uvs,
+                               std::vector<engine::Color>& cols) {
+    engine::Vec4 uv;
+    engine::Color colour;
+    if (sourceForFill(uv, colour)) drawCut(verts, uvs, cols, uv, colour);
+}
+
+void UISpriteCornerCut::describe(engine::Fields& f) {
+    UIWidgetCornerCut::describe(f);
+    describeSpriteSource(f);
+}
+
 }  // namespace ui

@@ -10,6 +10,7 @@
 #include "engine/fields.h"
 #include "engine/math.h"
 #include "gui/widget.h"
+#include "ui/widgets/sprite_source.h"
 #include "ui/widgets/texture_source.h"
 
 namespace ui {
@@ -61,6 +62,15 @@ protected:
 
 // A whole texture (or a material's) through a texture-coordinate rectangle, corners cut.
 class UITextureCornerCut : public WithTextureSource<UIWidgetCornerCut> {
+public:
+    void onFill(std::vector<engine::Vec3>& verts, std::vector<engine::Vec2>& uvs,
+                std::vector<engine::Color>& cols) override;
+
+    static void describe(engine::Fields& f);
+};
+
+// One sprite of an atlas (its whole pixel rectangle; borders play no part), corners cut.
+class UISpriteCornerCut : public WithSpriteSource<UIWidgetCornerCut> {
 public:
     void onFill(std::vector<engine::Vec3>& verts, std::vector<engine::Vec2>& uvs,
                 std::vector<engine::Color>& cols) override;

@@ -91,14 +91,23 @@ void UIWidgetPolygonClip::describe(engine::Fields& f) {
         .value("mPhase", &UIWidgetPolygonClip::mPhase);
 }
 
+void UISpritePolygonClip::onFill(std::vector<engine::Vec3>& verts, std::vector<engine::Vec2>& uvs,
+                                 std::vector<engine::Color>& cols) {
+    engine::Vec4 uv;
+    engine::Color colour;
+    if (sourceForFill(uv, colour)) drawShape(verts, uvs, cols, uv, colour);
+}
+
+void UISpritePolygonClip::describe(engine::Fields& f) {
+    UIWidgetPolygonClip::describe(f);
+    describeSpriteSource(f);
+}
+
 void UITexturePolygonClip::onFill(std::vector<engine::Vec3>& verts, std::vector<engine::Vec2>& uvs,
                       std::vector<engine::Color>& cols) {
-    engine::Vec4 u;
+    engine::Vec4 uv;
     engine::Color colour;
-    if (!sourceForFill(u, colour)) return;
-    const engine::Vec4 d = drawingDimensions();
-    draw(verts, uvs, cols, d.x, d.z, d.y, d.w, u.x, u.z, u.y, u.w, mSides, mSidesToDraw, mPhase,
-         colour);
+    if (sourceForFill(uv, colour)) drawShape(verts, uvs, cols, uv, colour);
 }
 
 void UITexturePolygonClip::describe(engine::Fields& f) {
@@ -169,12 +178,9 @@ void UIWidgetFlowerClip::describe(engine::Fields& f) {
 
 void UITextureFlowerClip::onFill(std::vector<engine::Vec3>& verts, std::vector<engine::Vec2>& uvs,
                       std::vector<engine::Color>& cols) {
-    engine::Vec4 u;
+    engine::Vec4 uv;
     engine::Color colour;
-    if (!sourceForFill(u, colour)) return;
-    const engine::Vec4 d = drawingDimensions();
-    draw(verts, uvs, cols, d.x, d.z, d.y, d.w, u.x, u.z, u.y, u.w, mSides, mSidesToDraw, mPhase,
-         colour);
+    if (sourceForFill(uv, colour)) drawShape(verts, uvs, cols, uv, colour);
 }
 
 void UITextureFlowerClip::describe(engine::Fields& f) {

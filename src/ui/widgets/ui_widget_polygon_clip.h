@@ -10,6 +10,7 @@
 #include "engine/fields.h"
 #include "engine/math.h"
 #include "gui/widget.h"
+#include "ui/widgets/sprite_source.h"
 #include "ui/widgets/texture_source.h"
 
 namespace ui {
@@ -33,9 +34,24 @@ public:
     static void describe(engine::Fields& f);
 
 protected:
+    // Draws the drawing rectangle with the given texture edges and this widget's numbers.
+    void drawShape(std::vector<engine::Vec3>& verts, std::vector<engine::Vec2>& uvs,
+                   std::vector<engine::Color>& cols, engine::Vec4 uv, engine::Color color) const {
+        const engine::Vec4 d = drawingDimensions();
+        draw(verts, uvs, cols, d.x, d.z, d.y, d.w, uv.x, uv.z, uv.y, uv.w, mSides, mSidesToDraw,
+             mPhase, color);
+    }
+
     int32_t mSides = 6;
     int32_t mSidesToDraw = 6;
     float mPhase = 0;
+};
+
+class UISpritePolygonClip : public WithSpriteSource<UIWidgetPolygonClip> {
+public:
+    void onFill(std::vector<engine::Vec3>& verts, std::vector<engine::Vec2>& uvs,
+                std::vector<engine::Color>& cols) override;
+    static void describe(engine::Fields& f);
 };
 
 class UITexturePolygonClip : public WithTextureSource<UIWidgetPolygonClip> {
@@ -70,6 +86,14 @@ public:
     static void describe(engine::Fields& f);
 
 protected:
+    // Draws the drawing rectangle with the given texture edges and this widget's numbers.
+    void drawShape(std::vector<engine::Vec3>& verts, std::vector<engine::Vec2>& uvs,
+                   std::vector<engine::Color>& cols, engine::Vec4 uv, engine::Color color) const {
+        const engine::Vec4 d = drawingDimensions();
+        draw(verts, uvs, cols, d.x, d.z, d.y, d.w, uv.x, uv.z, uv.y, uv.w, mSides, mSidesToDraw,
+             mPhase, color);
+    }
+
     int32_t mSides = 4;
     int32_t mSidesToDraw = 4;
     float mPhase = 0;

@@ -22,13 +22,13 @@ bool startsWith(std::u32string_view text, size_t index, std::u32string_view tag)
     return text.substr(index, tag.size()) == tag;
 }
 
-std::string toUtf8(std::u32string_view text) {
+}  // namespace
+
+std::string encodeUtf8(std::u32string_view text) {
     std::string out;
     for (char32_t c : text) gui::appendUtf8(out, c);
     return out;
 }
-
-}  // namespace
 
 bool AtlasSymbol::Validate(const gui::UIAtlas* atlas) {
     if (!atlas) return false;
@@ -70,7 +70,7 @@ std::shared_ptr<AtlasSymbol> RichText::MatchSymbol(std::u32string_view text, siz
     if (index >= textLength || text[index] != U'#') return nullptr;
     const size_t close = text.substr(0, textLength).find(U'#', index + 1);
     if (close == std::u32string_view::npos) return nullptr;
-    return GetAtlasSymbol(toUtf8(text.substr(index + 1, close - index - 1)));
+    return GetAtlasSymbol(encodeUtf8(text.substr(index + 1, close - index - 1)));
 }
 
 ParseSymbolRet RichText::ParseSymbol(std::u32string_view text, size_t& index,
@@ -187,7 +187,7 @@ std::u32string RichText::StripSymbols(std::u32string_view text) const {
 }
 
 std::string RichText::StripSymbols(std::string_view utf8) const {
-    return toUtf8(StripSymbols(gui::decodeUtf8(utf8)));
+    return encodeUtf8(StripSymbols(gui::decodeUtf8(utf8)));
 }
 
 }  // namespace ui

@@ -24,11 +24,32 @@
 
 namespace ui {
 
+// UTF-32 text back to UTF-8.
+std::string encodeUtf8(std::u32string_view text);
+
 // Values start at 1 (prescribed).
 enum class ParseSymbolRet : int { None = 1, FontStyle = 2, AtlasSprite = 3 };
 
 // How lines are placed within the rectangle's width.
-enum class RichTextAlignment { Automatic, Left, Center, Right, Justified };
+enum class RichTextAlignment : int { Left = 0, Center = 1, Right = 2 };
+
+// Where the overlay draws one emoticon: its sprite, the first vertex of its transparent
+// placeholder quad and the placeholder's corners (lower-left, upper-left, upper-right,
+// lower-right).
+struct FaceSyn {
+    std::string faceName;
+    int index = 0;
+    std::vector<engine::Vec3> poses;
+};
+
+// The shared glyph record every glyph query overwrites: corners relative to the pen and the
+// line's top, texture corners, the advance and whether the image lies rotated.
+struct GlyphInfo {
+    engine::Vec2 v0, v1;
+    engine::Vec2 u0, u1;
+    float advance = 0;
+    bool rotatedUVs = false;
+};
 
 // One recognised emoticon, made anew for every lookup.
 class AtlasSymbol {
@@ -73,8 +94,8 @@ struct RichTextSettings {
     engine::Color gradientTop = engine::Color::white();
     // Whether measuring, wrapping and caret operations read markup.
     bool encoding = false;
-    int spacingX = 0;
-    int spacingY = 0;
+    float spacingX = 0;
+    float spacingY = 0;
     // Where emoticon names are looked up; none shows them as text.
     std::shared_ptr<gui::UIAtlas> faceAtlas;
 };
@@ -112,11 +133,45 @@ public:
     std::u32string StripSymbols(std::u32string_view text) const;
     std::string StripSymbols(std::string_view utf8) const;
 
+    // ---- layout and printing ----
+    // Recomputes the derived sizes; with `request` also the baseline from the glyph of ')'
+    // (else 'A', else 0).
+    void Update(bool request = true);
+    // Rasterises the text's characters at the final size and style.
+    void Prepare(std::u32string_view text);
+    // The shared glyph record for a character, or null (no font, no glyph). `prev` is not
+    // used: there is no kerning.
+    const GlyphInfo* GetGlyph(char32_t ch, char32_t prev);
+    // The character's advance in pixels after scaling, to the nearest integer; 0 without one.
+    float GetGlyphWidth(char32_t ch, char32_t prev);
+    // Width and height of a text without wrapping.
+    engine::Vec2 CalculatePrintedSize(std::u32string_view text);
+    // Wraps the text into the rectangle and line limit; true when it fits.
+    bool WrapText(std::u32string_view text, std::u32string& finalText);
+    // Ends a line: a trailing space becomes the line feed.
+    static void EndLine(std::u32string& builder);
+    // Shifts the vertices from indexOffset on for the alignment of a line that wide.
+    void Align(std::vector<engine::Vec3>& verts, size_t indexOffset, float lineWidth) const;
+    // Appends the quads of an already wrapped text and gives the emoticon placements.
+    std::vector<FaceSyn> Print(std::u32string_view text, std::vector<engine::Vec3>& verts,
+                               std::vector<engine::Vec2>& uvs, std::vector<engine::Color>& cols);
+
+    int finalSize() const { return m_finalSize; }
+    float finalSpacingX() const { return m_finalSpacingX; }
+    float finalLineHeight() const { return m_finalLineHeight; }
+    float baseline() const { return m_baseline; }
+
     // The emoticon record of the latest parse that wrote it.
     std::shared_ptr<AtlasSymbol> m_AtlasSymbol;
 
 private:
     RichTextSettings m_settings;
+    int m_finalSize = 16;
+    float m_finalSpacingX = 0;
+    float m_finalLineHeight = 16;
+    float m_baseline = 0;
+    GlyphInfo m_glyph;
+    std::vector<engine::Color> mColors;
 };
 
 }  // namespace ui

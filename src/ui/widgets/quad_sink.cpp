@@ -35,4 +35,13 @@ engine::Rect outerPixelRect(const gui::UISpriteData& s) {
             static_cast<float>(s.height)};
 }
 
+engine::Vec4 trimmedForOddTexture(float w, float h, engine::Vec2 pivot, int textureWidth,
+                                  int textureHeight) {
+    const float x0 = -pivot.x * w, y0 = -pivot.y * h;
+    float x1 = x0 + w, y1 = y0 + h;
+    if (textureWidth % 2 != 0) x1 -= w / static_cast<float>(textureWidth);
+    if (textureHeight % 2 != 0) y1 -= h / static_cast<float>(textureHeight);
+    return {x0, y0, x1, y1};
+}
+
 }  // namespace ui

@@ -46,6 +46,12 @@ engine::Rect innerPixelRect(const gui::UISpriteData& sprite);
 // The sprite's whole pixel rectangle.
 engine::Rect outerPixelRect(const gui::UISpriteData& sprite);
 
+// The rectangle of a w x h widget around the pivot (fractions from the left and bottom),
+// its right edge pulled in by w / texture width when that width is odd, its top likewise, so
+// that an odd-sized picture keeps whole texels.
+engine::Vec4 trimmedForOddTexture(float w, float h, engine::Vec2 pivot, int textureWidth,
+                                  int textureHeight);
+
 // (left, bottom, right, top) of a rectangle.
 inline engine::Vec4 edges(engine::Rect r) { return {r.xMin(), r.yMin(), r.xMax(), r.yMax()}; }
 

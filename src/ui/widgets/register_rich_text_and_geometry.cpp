@@ -1,6 +1,7 @@
 #include "ui/widgets/register_rich_text_and_geometry.h"
 
 #include "engine/component_types.h"
+#include "ui/widgets/ui_rich_label_assist.h"
 #include "ui/widgets/ui_texture_free_pivot.h"
 #include "ui/widgets/ui_texture_sliced.h"
 #include "ui/widgets/ui_widget_corner_cut.h"
@@ -9,6 +10,7 @@
 namespace ui {
 
 void registerRichTextAndGeometryComponents() {
+    engine::ComponentTypes::add<UIRichLabelAssist>("UIRichLabelAssist");
     engine::ComponentTypes::add<UISpriteCornerCut>("UISpriteCornerCut");
     engine::ComponentTypes::add<UITextureCornerCut>("UITextureCornerCut");
     engine::ComponentTypes::add<UISpritePolygonClip>("UISpritePolygonClip");

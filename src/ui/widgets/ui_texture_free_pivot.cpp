@@ -19,17 +19,14 @@ void UITextureFreePivot::setFreePivotOffset(engine::Vec2 offset) {
 }
 
 engine::Vec4 UITextureFreePivot::drawingDimensions() const {
-    const float w = static_cast<float>(width()), h = static_cast<float>(height());
-    const float x0 = -mPivotOffset.x * w, y0 = -mPivotOffset.y * h;
-    float x1 = x0 + w, y1 = y0 + h;
     int tw = width(), th = height();
     if (const auto texture = mainTexture()) {
         tw = texture->width();
         th = texture->height();
     }
-    if (tw % 2 != 0) x1 -= w / static_cast<float>(tw);
-    if (th % 2 != 0) y1 -= h / static_cast<float>(th);
-    return applyDrawRegion({x0, y0, x1, y1});
+    return applyDrawRegion(trimmedForOddTexture(static_cast<float>(width()),
+                                                static_cast<float>(height()), mPivotOffset, tw,
+                                                th));
 }
 
 void UITextureFreePivot::onFill(std::vector<engine::Vec3>& verts, std::vector<engine::Vec2>& uvs,

@@ -1,7 +1,9 @@
 #include "ui/widgets/register_rich_text_and_geometry.h"
 
 #include "engine/component_types.h"
+#include "ui/widgets/ui_hexagon.h"
 #include "ui/widgets/ui_rich_label_assist.h"
+#include "ui/widgets/ui_sprite_circle.h"
 #include "ui/widgets/ui_texture_free_pivot.h"
 #include "ui/widgets/ui_texture_sliced.h"
 #include "ui/widgets/ui_widget_corner_cut.h"
@@ -11,6 +13,9 @@ namespace ui {
 
 void registerRichTextAndGeometryComponents() {
     engine::ComponentTypes::add<UIRichLabelAssist>("UIRichLabelAssist");
+    engine::ComponentTypes::add<UISpriteCircle>("UISpriteCircle");
+    engine::ComponentTypes::add<UISpriteRing>("UISpriteRing");
+    engine::ComponentTypes::add<UIHexagon>("UIHexagon");
     engine::ComponentTypes::add<UISpriteCornerCut>("UISpriteCornerCut");
     engine::ComponentTypes::add<UITextureCornerCut>("UITextureCornerCut");
     engine::ComponentTypes::add<UISpritePolygonClip>("UISpritePolygonClip");

@@ -113,7 +113,7 @@ void UISpriteCornerCut::onFill(std::vector<engine::Vec3>& verts, std::vector<eng
 
 void UISpriteCornerCut::describe(engine::Fields& f) {
     UIWidgetCornerCut::describe(f);
-    describeSpriteSource(f);
+    SpriteSource::describe<UISpriteCornerCut>(f);
 }
 
 }  // namespace ui

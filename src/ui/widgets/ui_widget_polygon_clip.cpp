@@ -100,7 +100,7 @@ void UISpritePolygonClip::onFill(std::vector<engine::Vec3>& verts, std::vector<e
 
 void UISpritePolygonClip::describe(engine::Fields& f) {
     UIWidgetPolygonClip::describe(f);
-    describeSpriteSource(f);
+    SpriteSource::describe<UISpritePolygonClip>(f);
 }
 
 void UITexturePolygonClip::onFill(std::vector<engine::Vec3>& verts, std::vector<engine::Vec2>& uvs,

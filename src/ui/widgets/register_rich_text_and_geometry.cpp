@@ -1,6 +1,8 @@
 #include "ui/widgets/register_rich_text_and_geometry.h"
 
 #include "engine/component_types.h"
+#include "ui/widgets/render_queue_fixer.h"
+#include "ui/widgets/render_queue_fixer_in_ui.h"
 #include "ui/widgets/ui_hexagon.h"
 #include "ui/widgets/ui_rich_label_assist.h"
 #include "ui/widgets/ui_sprite_circle.h"
@@ -12,6 +14,13 @@
 namespace ui {
 
 void registerRichTextAndGeometryComponents() {
+    engine::ComponentTypes::add<RenderQueueFixer>("RenderQueueFixer");
+    engine::ComponentTypes::add<RenderQueueParticleFixer>("RenderQueueParticleFixer");
+    engine::ComponentTypes::add<FixRenderQueueArt>("FixRenderQueueArt");
+    engine::ComponentTypes::add<RenderQueue>("RenderQueue");
+    engine::ComponentTypes::add<RenderQueueFixerInUIForModel>("RenderQueueFixerInUIForModel");
+    engine::ComponentTypes::add<RenderQueueFixerInUIForParticle>(
+        "RenderQueueFixerInUIForParticle");
     engine::ComponentTypes::add<UIRichLabelAssist>("UIRichLabelAssist");
     engine::ComponentTypes::add<UISpriteCircle>("UISpriteCircle");
     engine::ComponentTypes::add<UISpriteRing>("UISpriteRing");

@@ -4,6 +4,7 @@
 #include "ui/widgets/render_queue_fixer.h"
 #include "ui/widgets/render_queue_fixer_in_ui.h"
 #include "ui/widgets/ui_hexagon.h"
+#include "ui/widgets/ui_rich_label.h"
 #include "ui/widgets/ui_rich_label_assist.h"
 #include "ui/widgets/ui_sprite_circle.h"
 #include "ui/widgets/ui_texture_free_pivot.h"
@@ -21,6 +22,7 @@ void registerRichTextAndGeometryComponents() {
     engine::ComponentTypes::add<RenderQueueFixerInUIForModel>("RenderQueueFixerInUIForModel");
     engine::ComponentTypes::add<RenderQueueFixerInUIForParticle>(
         "RenderQueueFixerInUIForParticle");
+    engine::ComponentTypes::add<UIRichLabel>("UIRichLabel");
     engine::ComponentTypes::add<UIRichLabelAssist>("UIRichLabelAssist");
     engine::ComponentTypes::add<UISpriteCircle>("UISpriteCircle");
     engine::ComponentTypes::add<UISpriteRing>("UISpriteRing");

@@ -4,9 +4,12 @@
 #include "ui/widgets/render_queue_fixer.h"
 #include "ui/widgets/render_queue_fixer_in_ui.h"
 #include "ui/widgets/ui_hexagon.h"
+#include "ui/widgets/ui_irregular.h"
 #include "ui/widgets/ui_rich_label.h"
 #include "ui/widgets/ui_rich_label_assist.h"
 #include "ui/widgets/ui_sprite_circle.h"
+#include "ui/widgets/ui_sprite_mirror.h"
+#include "ui/widgets/ui_sprites.h"
 #include "ui/widgets/ui_texture_free_pivot.h"
 #include "ui/widgets/ui_texture_sliced.h"
 #include "ui/widgets/ui_widget_corner_cut.h"
@@ -27,6 +30,9 @@ void registerRichTextAndGeometryComponents() {
     engine::ComponentTypes::add<UISpriteCircle>("UISpriteCircle");
     engine::ComponentTypes::add<UISpriteRing>("UISpriteRing");
     engine::ComponentTypes::add<UIHexagon>("UIHexagon");
+    engine::ComponentTypes::add<UISpriteMirror>("UISpriteMirror");
+    engine::ComponentTypes::add<UISprites>("UISprites");
+    engine::ComponentTypes::add<UIIrregular>("UIIrregular");
     engine::ComponentTypes::add<UISpriteCornerCut>("UISpriteCornerCut");
     engine::ComponentTypes::add<UITextureCornerCut>("UITextureCornerCut");
     engine::ComponentTypes::add<UISpritePolygonClip>("UISpritePolygonClip");

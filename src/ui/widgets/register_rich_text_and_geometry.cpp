@@ -12,6 +12,7 @@
 #include "ui/widgets/ui_sprites.h"
 #include "ui/widgets/ui_texture_free_pivot.h"
 #include "ui/widgets/ui_texture_sliced.h"
+#include "ui/widgets/ui_wave.h"
 #include "ui/widgets/ui_widget_corner_cut.h"
 #include "ui/widgets/ui_widget_polygon_clip.h"
 
@@ -33,6 +34,8 @@ void registerRichTextAndGeometryComponents() {
     engine::ComponentTypes::add<UISpriteMirror>("UISpriteMirror");
     engine::ComponentTypes::add<UISprites>("UISprites");
     engine::ComponentTypes::add<UIIrregular>("UIIrregular");
+    engine::ComponentTypes::add<UIWave>("UIWave");
+    engine::ComponentTypes::add<UIWaveController>("UIWaveController");
     engine::ComponentTypes::add<UISpriteCornerCut>("UISpriteCornerCut");
     engine::ComponentTypes::add<UITextureCornerCut>("UITextureCornerCut");
     engine::ComponentTypes::add<UISpritePolygonClip>("UISpritePolygonClip");

@@ -1,6 +1,7 @@
 #include "ui/widgets/register_rich_text_and_geometry.h"
 
 #include "engine/component_types.h"
+#include "ui/widgets/clip_rect_adapter.h"
 #include "ui/widgets/render_queue_fixer.h"
 #include "ui/widgets/render_queue_fixer_in_ui.h"
 #include "ui/widgets/ui_hexagon.h"
@@ -19,6 +20,9 @@
 namespace ui {
 
 void registerRichTextAndGeometryComponents() {
+    engine::ComponentTypes::add<ClipRectAdapter>("ClipRectAdapter");
+    engine::ComponentTypes::add<ClipRectAdapterNew>("ClipRectAdapterNew");
+    engine::ComponentTypes::add<FixPanelClipRect>("FixPanelClipRect");
     engine::ComponentTypes::add<RenderQueueFixer>("RenderQueueFixer");
     engine::ComponentTypes::add<RenderQueueParticleFixer>("RenderQueueParticleFixer");
     engine::ComponentTypes::add<FixRenderQueueArt>("FixRenderQueueArt");

@@ -156,6 +156,20 @@ public:
     std::vector<FaceSyn> Print(std::u32string_view text, std::vector<engine::Vec3>& verts,
                                std::vector<engine::Vec2>& uvs, std::vector<engine::Color>& cols);
 
+    // ---- caret and selection ----
+    // The caret stops of a wrapped text: (pen x, middle of the line) with the text index each
+    // stands for, before every position and after every character of nonzero width.
+    void PrintCharacterPositions(std::u32string_view text, std::vector<engine::Vec3>& verts,
+                                 std::vector<int>& indices);
+    // The stop nearest to the point: the smallest vertical distance first, then horizontal,
+    // the earlier on a full tie; 0 for no stops.
+    static int GetClosestCharacter(const std::vector<engine::Vec3>& verts, engine::Vec2 pos);
+    // The caret quad at `end` (2 pixels wide) and the highlight quads of the positions
+    // min(start, end) up to max(start, end); either list may be null.
+    void PrintCaretAndSelection(std::u32string_view text, int start, int end,
+                                std::vector<engine::Vec3>* caret,
+                                std::vector<engine::Vec3>* highlight);
+
     int finalSize() const { return m_finalSize; }
     float finalSpacingX() const { return m_finalSpacingX; }
     float finalLineHeight() const { return m_finalLineHeight; }
@@ -165,6 +179,11 @@ public:
     std::shared_ptr<AtlasSymbol> m_AtlasSymbol;
 
 private:
+    enum class MarkupAt { Glyph, Tag, Emoticon };
+    // With encoding on, the markup element at `i`: a tag or an emoticon (its advance in
+    // pixels) and the index after it; otherwise, or for plain text, a glyph.
+    MarkupAt markupAt(std::u32string_view text, size_t i, size_t& next, int& advance) const;
+
     RichTextSettings m_settings;
     int m_finalSize = 16;
     float m_finalSpacingX = 0;

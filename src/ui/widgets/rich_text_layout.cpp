@@ -163,23 +163,16 @@ bool RichText::WrapText(std::u32string_view input, std::u32string& finalText) {
         }
         // 3. and 4. The element here and its width; tags and zero-width glyphs take no room.
         size_t elementEnd = offset + 1;
+        int advance = 0;
         float width = 0;
-        bool measured = false;
-        if (s.encoding) {
-            size_t index = offset;
-            std::shared_ptr<AtlasSymbol> symbol;
-            const ParseSymbolRet r = ParseSymbol(text, index, symbol);
-            if (r == ParseSymbolRet::FontStyle) {
-                offset = index;
-                continue;
-            }
-            if (r == ParseSymbolRet::AtlasSprite) {
-                width = m_finalSpacingX + static_cast<float>(symbol->advance) * s.fontScale;
-                elementEnd = index;
-                measured = true;
-            }
+        const MarkupAt markup = markupAt(text, offset, elementEnd, advance);
+        if (markup == MarkupAt::Tag) {
+            offset = elementEnd;
+            continue;
         }
-        if (!measured) {
+        if (markup == MarkupAt::Emoticon) {
+            width = m_finalSpacingX + static_cast<float>(advance) * s.fontScale;
+        } else {
             const float glyphWidth = GetGlyphWidth(ch, prev);
             if (glyphWidth == 0) {
                 ++offset;

@@ -417,6 +417,87 @@ void UIRichLabel::onDisable() {
     UIWidget::onDisable();
 }
 
+// ---- caret and selection ----
+
+void UIRichLabel::caretStops(std::vector<engine::Vec3>& verts, std::vector<int>& indices) {
+    const std::u32string text = processedText();
+    UpdateRichText();
+    RichText::Instance().PrintCharacterPositions(text, verts, indices);
+    const engine::Vec2 shift = pivotShift();
+    for (engine::Vec3& v : verts) v = v + engine::Vec3(shift.x, shift.y, 0);
+}
+
+int UIRichLabel::GetCharacterIndex(engine::Vec3 worldPos) {
+    const engine::Vec3 local = transform().inverseTransformPoint(worldPos);
+    return GetCharacterIndex(engine::Vec2{local.x, local.y});
+}
+
+int UIRichLabel::GetCharacterIndex(engine::Vec2 localPos) {
+    if (!isValid() || processedText().empty()) return 0;
+    std::vector<engine::Vec3> verts;
+    std::vector<int> indices;
+    caretStops(verts, indices);
+    if (indices.empty()) return 0;
+    return indices[static_cast<size_t>(RichText::GetClosestCharacter(verts, localPos))];
+}
+
+int UIRichLabel::GetCharacterIndex(int currentIndex, int key) {
+    if (!isValid()) return currentIndex;
+    const int length = static_cast<int>(processedText().size());
+    if (length == 0) return 0;
+    std::vector<engine::Vec3> verts;
+    std::vector<int> indices;
+    caretStops(verts, indices);
+    const auto found = std::find(indices.begin(), indices.end(), currentIndex);
+    if (found != indices.end()) {
+        engine::Vec3 p = verts[static_cast<size_t>(found - indices.begin())];
+        const float line = static_cast<float>(mFontSize + mSpacingY);
+        switch (key) {
+            case kKeyUp: p.y += line; break;
+            case kKeyDown: p.y -= line; break;
+            case kKeyHome: p.x -= 1000; break;
+            case kKeyEnd: p.x += 1000; break;
+            default: break;
+        }
+        const int nearest =
+            indices[static_cast<size_t>(RichText::GetClosestCharacter(verts, {p.x, p.y}))];
+        if (nearest != currentIndex) return nearest;
+    }
+    switch (key) {
+        case kKeyUp:
+        case kKeyHome: return 0;
+        case kKeyDown:
+        case kKeyEnd: return length;
+        default: return currentIndex;
+    }
+}
+
+void UIRichLabel::finishOverlay(gui::UIGeometry& g, size_t from, engine::Color colour) {
+    const engine::Vec2 shift = pivotShift();
+    colour.a *= finalAlpha();
+    for (size_t i = from; i < g.verts.size(); ++i) {
+        g.verts[i] = g.verts[i] + engine::Vec3(shift.x, shift.y, 0);
+        g.uvs.push_back({0.5f, 0.5f});
+        g.uv2.push_back({1 - saturation(), brighten()});
+        g.cols.push_back(colour);
+    }
+}
+
+void UIRichLabel::PrintOverlay(int start, int end, gui::UIGeometry* caret,
+                               gui::UIGeometry* highlight, engine::Color caretColor,
+                               engine::Color highlightColor) {
+    if (caret) caret->clear();
+    if (highlight) highlight->clear();
+    if (!isValid()) return;
+    const std::u32string text = processedText();
+    UpdateRichText();
+    RichText& engine_ = RichText::Instance();
+    engine_.PrintCaretAndSelection(text, start, end, caret ? &caret->verts : nullptr,
+                                   start != end && highlight ? &highlight->verts : nullptr);
+    if (caret) finishOverlay(*caret, 0, caretColor);
+    if (highlight) finishOverlay(*highlight, 0, highlightColor);
+}
+
 // ---- the fill ----
 
 engine::Vec2 UIRichLabel::pivotShift() {

@@ -93,6 +93,23 @@ public:
     // The overlay child, found by name or made.
     UIRichLabelAssist* richLableAssist();
 
+    // ---- caret and selection ----
+    // Navigation keys, as the engine numbers them.
+    static constexpr int kKeyUp = 273;
+    static constexpr int kKeyDown = 274;
+    static constexpr int kKeyHome = 278;
+    static constexpr int kKeyEnd = 279;
+    // The text index nearest to a world point or a point in the label's local space; 0
+    // without a font or text.
+    int GetCharacterIndex(engine::Vec3 worldPos);
+    int GetCharacterIndex(engine::Vec2 localPos);
+    // The index a navigation key leads to from `currentIndex`.
+    int GetCharacterIndex(int currentIndex, int key);
+    // Fills the two geometries (either may be null) with the caret at `end` and the highlight
+    // of the selection, in the label's local space.
+    void PrintOverlay(int start, int end, gui::UIGeometry* caret, gui::UIGeometry* highlight,
+                      engine::Color caretColor, engine::Color highlightColor);
+
     // ---- overrides ----
     bool isAnchoredHorizontally() const override;
     bool isAnchoredVertically() const override;
@@ -127,6 +144,11 @@ private:
                      std::vector<engine::Color>& cols, size_t start, size_t end, float x,
                      float y) const;
     void AdjustAssist();
+    // The caret stops of the wrapped text in local space (pivot offset applied).
+    void caretStops(std::vector<engine::Vec3>& verts, std::vector<int>& indices);
+    // Gives the overlay entries from `from` on the pivot offset, texture coordinate, second
+    // channel and colour.
+    void finishOverlay(gui::UIGeometry& g, size_t from, engine::Color colour);
 
     std::string mText;
     std::shared_ptr<gui::DynamicFont> mTrueTypeFont;

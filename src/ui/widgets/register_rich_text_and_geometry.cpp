@@ -11,6 +11,7 @@
 #include "ui/widgets/ui_sprite_circle.h"
 #include "ui/widgets/ui_sprite_mirror.h"
 #include "ui/widgets/ui_sprites.h"
+#include "ui/widgets/ui_texture_animation.h"
 #include "ui/widgets/ui_texture_free_pivot.h"
 #include "ui/widgets/ui_texture_sliced.h"
 #include "ui/widgets/ui_wave.h"
@@ -45,6 +46,8 @@ void registerRichTextAndGeometryComponents() {
     engine::ComponentTypes::add<UISpritePolygonClip>("UISpritePolygonClip");
     engine::ComponentTypes::add<UITextureSliced>("UITextureSliced");
     engine::ComponentTypes::add<UITextureFreePivot>("UITextureFreePivot");
+    engine::ComponentTypes::add<UITextureAnimation>("UITextureAnimation");
+    engine::ComponentTypes::add<TextureFrameAnimation>("TextureFrameAnimation");
     engine::ComponentTypes::add<UITexturePolygonClip>("UITexturePolygonClip");
     engine::ComponentTypes::add<UITextureFlowerClip>("UITextureFlowerClip");
 }

@@ -4,8 +4,12 @@
 #include <cmath>
 #include <cstdlib>
 
+#include <fmt/format.h>
+
 #include "engine/game_object.h"
 #include "engine/transform.h"
+#include "gui/popup_list.h"
+#include "gui/slider.h"
 #include "gui/ui_root.h"
 #include "ui/widgets/rounding.h"
 #include "ui/widgets/ui_rich_label_assist.h"
@@ -415,6 +419,24 @@ void UIRichLabel::onStart() {
 void UIRichLabel::onDisable() {
     stopListening();
     UIWidget::onDisable();
+}
+
+// ---- bound value display ----
+
+void UIRichLabel::SetCurrentProgress() {
+    if (const gui::UIProgressBar* bar = gui::UIProgressBar::current()) {
+        setText(fmt::format("{:.2f}", bar->value()));
+    }
+}
+
+void UIRichLabel::SetCurrentPercent() {
+    if (const gui::UIProgressBar* bar = gui::UIProgressBar::current()) {
+        setText(std::to_string(roundHalfEven(bar->value() * 100.0)) + "%");
+    }
+}
+
+void UIRichLabel::SetCurrentSelection() {
+    if (const gui::UIPopupList* list = gui::UIPopupList::current()) setText(list->value());
 }
 
 // ---- caret and selection ----

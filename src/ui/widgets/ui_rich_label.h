@@ -93,6 +93,14 @@ public:
     // The overlay child, found by name or made.
     UIRichLabelAssist* richLableAssist();
 
+    // ---- bound value display (for the change notifications of bars and lists) ----
+    // The announcing progress bar's value with two decimals ("0.25").
+    void SetCurrentProgress();
+    // The announcing progress bar's value in whole percent, ties to even ("12%" for 0.125).
+    void SetCurrentPercent();
+    // The announcing pop-up list's selected value.
+    void SetCurrentSelection();
+
     // ---- caret and selection ----
     // Navigation keys, as the engine numbers them.
     static constexpr int kKeyUp = 273;

@@ -1,5 +1,6 @@
 #include "ui/widgets/ui_rich_label.h"
 
+#include "gui/slider.h"
 #include "ui/widgets/ui_rich_label_assist.h"
 #include "widget_fixture.h"
 
@@ -110,6 +111,24 @@ TEST_F(RichLabel, OutlineKeepsEmoticonPlaceholdersInvisibleInEveryCopy) {
     const auto& faces = l->richLableAssist()->Faces();
     ASSERT_EQ(faces.size(), 1u);
     EXPECT_EQ(faces[0].poses[0], g.verts[36]);
+}
+
+TEST_F(RichLabel, PercentOfTheAnnouncingProgressBarRoundsHalfToEven) {
+    UIRichLabel* l = label(200, 40);
+    l->setText("keep");
+    l->SetCurrentPercent();  // no bar announcing: the text stays
+    EXPECT_EQ(l->text(), "keep");
+    auto* bar = make("Bar")->addComponent<gui::UIProgressBar>();
+    engine::Ref<UIRichLabel> target(l);
+    bar->onChange.add([target] { target->SetCurrentPercent(); });
+    for (auto [value, text] : {std::pair{0.125f, "12%"}, {0.375f, "38%"}}) {
+        bar->setValue(value);
+        EXPECT_EQ(l->text(), text);
+    }
+    bar->onChange.clear();
+    bar->onChange.add([target] { target->SetCurrentProgress(); });
+    bar->setValue(0.25f);
+    EXPECT_EQ(l->text(), "0.25");
 }
 
 }  // namespace

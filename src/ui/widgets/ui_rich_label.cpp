@@ -329,6 +329,11 @@ gui::Corners UIRichLabel::worldCorners() const {
     return UIWidget::worldCorners();
 }
 
+gui::Corners UIRichLabel::getSides(const engine::Transform* relativeTo) const {
+    processIfFlagged();
+    return UIWidget::getSides(relativeTo);
+}
+
 engine::Vec2 UIRichLabel::localSize() const {
     processIfFlagged();
     return UIWidget::localSize();
@@ -414,6 +419,19 @@ void UIRichLabel::onInit() {
 void UIRichLabel::onStart() {
     UIWidget::onStart();
     ProcessAndRequest();
+}
+
+void UIRichLabel::onAnchor() {
+    const bool top = static_cast<bool>(m_topAnchor.target);
+    const bool bottom = static_cast<bool>(m_bottomAnchor.target);
+    const bool left = static_cast<bool>(m_leftAnchor.target);
+    const bool right = static_cast<bool>(m_rightAnchor.target);
+    if ((mOverflow == Overflow::ResizeHeight && top && bottom) ||
+        (mOverflow == Overflow::ResizeFreely && top && bottom && left && right)) {
+        mOverflow = Overflow::ShrinkContent;
+        flag();
+    }
+    UIWidget::onAnchor();
 }
 
 void UIRichLabel::onDisable() {

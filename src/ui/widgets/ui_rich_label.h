@@ -123,6 +123,7 @@ public:
     bool isAnchoredVertically() const override;
     gui::Corners localCorners() const override;
     gui::Corners worldCorners() const override;
+    gui::Corners getSides(const engine::Transform* relativeTo) const override;
     engine::Vec2 localSize() const override;
     engine::Vec4 drawingDimensions() const override;
     std::shared_ptr<engine::Material> material() const override;
@@ -139,6 +140,9 @@ public:
 protected:
     void onInit() override;
     void onStart() override;
+    // Resize height anchored at top and bottom, or resize freely anchored on every side, turns
+    // into shrink content: the anchors decide the size then.
+    void onAnchor() override;
 
 private:
     void flag();

@@ -113,6 +113,18 @@ TEST_F(RichLabel, OutlineKeepsEmoticonPlaceholdersInvisibleInEveryCopy) {
     EXPECT_EQ(faces[0].poses[0], g.verts[36]);
 }
 
+TEST_F(RichLabel, AnchoredTopAndBottomAResizeHeightLabelShrinksInstead) {
+    auto* frame = make("Frame");
+    UIRichLabel* l = label(100, 40);
+    l->gameObject()->transform().setParent(&frame->transform());
+    l->setOverflowMethod(UIRichLabel::Overflow::ResizeHeight);
+    l->updateAnchors();  // no anchor targets: stays
+    EXPECT_EQ(l->overflowMethod(), UIRichLabel::Overflow::ResizeHeight);
+    l->setAnchor(&frame->transform());
+    l->updateAnchors();
+    EXPECT_EQ(l->overflowMethod(), UIRichLabel::Overflow::ShrinkContent);
+}
+
 TEST_F(RichLabel, PercentOfTheAnnouncingProgressBarRoundsHalfToEven) {
     UIRichLabel* l = label(200, 40);
     l->setText("keep");

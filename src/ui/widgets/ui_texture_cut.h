@@ -6,6 +6,7 @@
 #include "gui/texture_widget.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace ui {
 
@@ -24,6 +25,11 @@ public:
     void setCutBottomLeft(int32_t cut);
     int32_t cutBottomRight() const { return mCutBottomRight; }
     void setCutBottomRight(int32_t cut);
+
+    // One quad whose corners are pushed in by their cuts with matching texture coordinates,
+    // so the picture is cropped, not squeezed. A widget without area draws nothing.
+    void onFill(std::vector<engine::Vec3>& verts, std::vector<engine::Vec2>& uvs,
+                std::vector<engine::Color>& cols) override;
 
     static void describe(engine::Fields& f);
 

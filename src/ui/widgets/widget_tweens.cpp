@@ -3,6 +3,7 @@
 #include "engine/component_types.h"
 #include "engine/game_object.h"
 #include "script/widget_tweeners.h"
+#include "ui/widgets/register_rich_text_and_geometry.h"
 
 #include <algorithm>
 
@@ -173,6 +174,7 @@ void registerWidgetTweenComponents() {
     engine::ComponentTypes::add<TweenSaturation3D>("TweenSaturation3D");
     engine::ComponentTypes::add<TweenFocusRect>("TweenFocusRect");
     engine::ComponentTypes::add<UIAnimTextureCutController>("UIAnimTextureCutController");
+    registerRichTextAndGeometryComponents();
 }
 
 }  // namespace ui

@@ -1,0 +1,636 @@
+#include "ui/widgets/ui_rich_label.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include <fmt/format.h>
+
+#include "engine/game_object.h"
+#include "engine/transform.h"
+#include "gui/popup_list.h"
+#include "gui/slider.h"
+#include "gui/ui_root.h"
+#include "ui/widgets/rounding.h"
+#include "ui/widgets/ui_rich_label_assist.h"
+
+namespace ui {
+
+namespace {
+
+int makeEven(int v) { return v % 2 != 0 ? v + 1 : v; }
+
+}  // namespace
+
+UIRichLabel::UIRichLabel() = default;
+UIRichLabel::~UIRichLabel() { stopListening(); }
+
+// ---- properties ----
+
+void UIRichLabel::flag() {
+    m_changed = true;
+    mShouldBeProcessed = true;
+}
+
+void UIRichLabel::markAsChanged() {
+    flag();
+    UIWidget::markAsChanged();
+}
+
+void UIRichLabel::setText(std::string text) {
+    if (text == mText) return;
+    mText = std::move(text);
+    flag();
+    ProcessAndRequest();
+}
+
+void UIRichLabel::setTrueTypeFont(std::shared_ptr<gui::DynamicFont> font) {
+    if (font == mTrueTypeFont) return;
+    stopListening();
+    removeFromPanel();
+    mTrueTypeFont = std::move(font);
+    flag();
+    listenTo(mTrueTypeFont);
+    ProcessAndRequest();
+    if (mActiveTTF) UIWidget::markAsChanged();
+}
+
+void UIRichLabel::setFontSize(int size) {
+    size = std::clamp(size, 0, 144);
+    if (size == mFontSize) return;
+    mFontSize = size;
+    flag();
+    ProcessAndRequest();
+}
+
+void UIRichLabel::setFontStyle(gui::FontStyle style) {
+    if (style == mFontStyle) return;
+    mFontStyle = style;
+    flag();
+    ProcessAndRequest();
+}
+
+void UIRichLabel::setSupportEncoding(bool encoding) {
+    if (encoding == mEncoding) return;
+    mEncoding = encoding;
+    flag();
+}
+
+void UIRichLabel::setMaxLineCount(int count) {
+    count = std::max(count, 0);
+    if (count == mMaxLineCount) return;
+    mMaxLineCount = count;
+    flag();
+    if (mOverflow == Overflow::ShrinkContent) makePixelPerfect();
+}
+
+void UIRichLabel::setMultiLine(bool multi) {
+    if (multi == multiLine()) return;
+    mMaxLineCount = multi ? 0 : 1;
+    flag();
+}
+
+void UIRichLabel::setOverflowMethod(Overflow overflow) {
+    if (overflow == mOverflow) return;
+    mOverflow = overflow;
+    flag();
+}
+
+void UIRichLabel::setEffectStyle(Effect effect) {
+    if (effect == mEffectStyle) return;
+    mEffectStyle = effect;
+    flag();
+}
+
+void UIRichLabel::setEffectColor(engine::Color colour) {
+    if (colour == mEffectColor) return;
+    mEffectColor = colour;
+    if (mEffectStyle != Effect::None) flag();
+}
+
+void UIRichLabel::setEffectDistance(engine::Vec2 distance) {
+    if (distance == mEffectDistance) return;
+    mEffectDistance = distance;
+    flag();
+}
+
+void UIRichLabel::setApplyGradient(bool gradient) {
+    if (gradient == mApplyGradient) return;
+    mApplyGradient = gradient;
+    markAsChanged();
+}
+
+void UIRichLabel::setGradientTop(engine::Color colour) {
+    if (colour == mGradientTop) return;
+    mGradientTop = colour;
+    if (mApplyGradient) markAsChanged();
+}
+
+void UIRichLabel::setGradientBottom(engine::Color colour) {
+    if (colour == mGradientBottom) return;
+    mGradientBottom = colour;
+    if (mApplyGradient) markAsChanged();
+}
+
+void UIRichLabel::setSpacingX(int spacing) {
+    if (spacing == mSpacingX) return;
+    mSpacingX = spacing;
+    markAsChanged();
+}
+
+void UIRichLabel::setSpacingY(int spacing) {
+    if (spacing == mSpacingY) return;
+    mSpacingY = spacing;
+    markAsChanged();
+}
+
+void UIRichLabel::setKeepCrispWhenShrunk(Crispness crisp) {
+    if (crisp == mKeepCrisp) return;
+    mKeepCrisp = crisp;
+    markAsChanged();
+}
+
+void UIRichLabel::setRichLabelAssistDepth(int depth) {
+    if (depth == m_RichLabelAssistDepth) return;
+    m_RichLabelAssistDepth = depth;
+    markAsChanged();
+    if (UIRichLabelAssist* assist = mAssist.get()) assist->setDepth(depth);
+}
+
+std::shared_ptr<engine::Material> UIRichLabel::material() const {
+    if (mMaterial) return mMaterial;
+    return mTrueTypeFont ? mTrueTypeFont->material() : nullptr;
+}
+
+void UIRichLabel::setMaterial(std::shared_ptr<engine::Material> material) {
+    if (material == mMaterial) return;
+    markAsChanged();
+    mMaterial = std::move(material);
+    markAsChanged();
+}
+
+// ---- font listening ----
+
+void UIRichLabel::listenTo(const std::shared_ptr<gui::DynamicFont>& font) {
+    if (!font || font == mActiveTTF) return;
+    stopListening();
+    mActiveTTF = font;
+    engine::Ref<UIRichLabel> self(this);
+    m_fontListener = font->addTextureRebuiltListener([self](gui::DynamicFont&) {
+        if (UIRichLabel* label = self.get()) label->markAsChanged();
+    });
+}
+
+void UIRichLabel::stopListening() {
+    if (mActiveTTF && m_fontListener != 0) mActiveTTF->removeTextureRebuiltListener(m_fontListener);
+    mActiveTTF.reset();
+    m_fontListener = 0;
+}
+
+// ---- engine ----
+
+void UIRichLabel::UpdateRichText() { UpdateRichText(width(), height()); }
+
+void UIRichLabel::UpdateRichText(int lineWidth, int lineHeight) {
+    RichTextSettings s;
+    s.fontSize = mPrintedSize;
+    s.fontStyle = mFontStyle;
+    s.rectWidth = lineWidth;
+    s.rectHeight = lineHeight;
+    s.gradient = mApplyGradient;
+    s.gradientTop = mGradientTop;
+    s.gradientBottom = mGradientBottom;
+    s.encoding = mEncoding;
+    s.maxLines = mMaxLineCount;
+    s.spacingX = static_cast<float>(mSpacingX);
+    s.spacingY = static_cast<float>(mSpacingY);
+    s.fontScale = mScale * pixelSize();
+    if (UIRichLabelAssist* assist = richLableAssist()) s.faceAtlas = assist->atlas();
+    s.dynamicFont = mTrueTypeFont;
+    s.pixelDensity = 1;
+    if (keepCrisp()) {
+        if (gui::UIRoot* r = root()) s.pixelDensity = r->pixelSizeAdjustment();
+    }
+    const float px = pivotOffset().x;
+    s.alignment = px == 0    ? RichTextAlignment::Left
+                  : px == 1 ? RichTextAlignment::Right
+                            : RichTextAlignment::Center;
+    s.tint = drawingColor(false);
+    RichText& engine_ = RichText::Instance();
+    engine_.load(s);
+    engine_.Update(true);
+}
+
+bool UIRichLabel::Wrap(std::u32string_view text, std::u32string& finalText, int height) {
+    UpdateRichText(width(), height);
+    return RichText::Instance().WrapText(text, finalText);
+}
+
+void UIRichLabel::ProcessText() {
+    if (!isValid()) return;
+    m_changed = true;
+    mShouldBeProcessed = false;
+    mPrintedSize = std::abs(mFontSize);
+    mScale = 1;
+    if (width() < 1 || height() < 0) {
+        mProcessedText.clear();
+        return;
+    }
+    UpdateRichText(width(), height());
+    RichText& engine_ = RichText::Instance();
+    RichTextSettings& s = engine_.settings();
+    if (mOverflow == Overflow::ResizeFreely) s.rectWidth = 1000000;
+    if (mOverflow == Overflow::ResizeFreely || mOverflow == Overflow::ResizeHeight) {
+        s.rectHeight = 1000000;
+    }
+    if (mPrintedSize < 1) {
+        transform().setLocalScale({1, 1, 1});
+        mScale = 1;
+        mProcessedText.clear();
+        return;
+    }
+    const std::u32string text = gui::decodeUtf8(mText);
+    const int start = mPrintedSize;
+    for (int p = start;; p -= 2) {
+        if (keepCrisp()) {
+            mPrintedSize = p;
+            s.fontSize = p;
+        } else {
+            mScale = static_cast<float>(p) / static_cast<float>(start);
+            s.fontScale = mScale * pixelSize();
+        }
+        engine_.Update(false);
+        const bool fits = engine_.WrapText(text, mProcessedText);
+        if (fits || mOverflow != Overflow::ShrinkContent) {
+            mCalculatedSize = engine_.CalculatePrintedSize(mProcessedText);
+            if (mOverflow == Overflow::ResizeFreely) {
+                const int w = makeEven(std::max(minWidth(), roundHalfEven(mCalculatedSize.x)));
+                const int h = makeEven(std::max(minHeight(), roundHalfEven(mCalculatedSize.y)));
+                setDimensions(w, h);
+            } else if (mOverflow == Overflow::ResizeHeight) {
+                setDimensions(width(),
+                              makeEven(std::max(minHeight(), roundHalfEven(mCalculatedSize.y))));
+            }
+            break;
+        }
+        if (p - 1 < 2) break;
+    }
+    // Sizes the label took count as seen, so they do not ask for another processing.
+    mLastWidth = width();
+    mLastHeight = height();
+    mShouldBeProcessed = false;
+}
+
+void UIRichLabel::ProcessAndRequest() {
+    if (!isValid()) return;
+    ProcessText();
+    if (mActiveTTF) {
+        mActiveTTF->requestCharactersInTexture(mText, RichText::Instance().finalSize(), mFontStyle);
+    }
+}
+
+const std::u32string& UIRichLabel::processedText() {
+    if (mLastWidth != width() || mLastHeight != height()) {
+        mLastWidth = width();
+        mLastHeight = height();
+        mShouldBeProcessed = true;
+    }
+    if (mShouldBeProcessed) ProcessText();
+    return mProcessedText;
+}
+
+engine::Vec2 UIRichLabel::printedSize() {
+    processIfFlagged();
+    return mCalculatedSize;
+}
+
+void UIRichLabel::processIfFlagged() const {
+    if (mShouldBeProcessed) const_cast<UIRichLabel*>(this)->ProcessText();
+}
+
+// ---- queries that process first ----
+
+bool UIRichLabel::isAnchoredHorizontally() const {
+    return UIWidget::isAnchoredHorizontally() || mOverflow == Overflow::ResizeFreely;
+}
+
+bool UIRichLabel::isAnchoredVertically() const {
+    return UIWidget::isAnchoredVertically() || mOverflow == Overflow::ResizeFreely ||
+           mOverflow == Overflow::ResizeHeight;
+}
+
+gui::Corners UIRichLabel::localCorners() const {
+    processIfFlagged();
+    return UIWidget::localCorners();
+}
+
+gui::Corners UIRichLabel::worldCorners() const {
+    processIfFlagged();
+    return UIWidget::worldCorners();
+}
+
+gui::Corners UIRichLabel::getSides(const engine::Transform* relativeTo) const {
+    processIfFlagged();
+    return UIWidget::getSides(relativeTo);
+}
+
+engine::Vec2 UIRichLabel::localSize() const {
+    processIfFlagged();
+    return UIWidget::localSize();
+}
+
+engine::Vec4 UIRichLabel::drawingDimensions() const {
+    processIfFlagged();
+    return UIWidget::drawingDimensions();
+}
+
+// ---- sizing ----
+
+void UIRichLabel::AssumeNaturalSize() {
+    if (!isValid()) return;
+    ProcessText();
+    const int w = makeEven(roundHalfEven(pixelSize() * mCalculatedSize.x));
+    const int h = makeEven(roundHalfEven(pixelSize() * mCalculatedSize.y));
+    setDimensions(w, h);
+}
+
+void UIRichLabel::makePixelPerfect() {
+    if (!isValid()) {
+        UIWidget::makePixelPerfect();
+        return;
+    }
+    engine::Vec3 pos = transform().localPosition();
+    transform().setLocalPosition(
+        {roundHalfEvenF(pos.x), roundHalfEvenF(pos.y), roundHalfEvenF(pos.z)});
+    transform().setLocalScale({1, 1, 1});
+    if (mOverflow == Overflow::ResizeFreely) {
+        AssumeNaturalSize();
+        return;
+    }
+    const Overflow kept = mOverflow;
+    mOverflow = Overflow::ShrinkContent;
+    ProcessText();
+    mOverflow = kept;
+    const int w = std::max({width(), roundHalfEven(pixelSize() * mCalculatedSize.x), minWidth()});
+    const int h =
+        std::max({height(), roundHalfEven(pixelSize() * mCalculatedSize.y), minHeight()});
+    setDimensions(w, h);
+}
+
+// ---- the overlay ----
+
+UIRichLabelAssist* UIRichLabel::richLableAssist() {
+    if (UIRichLabelAssist* assist = mAssist.get()) return assist;
+    if (!gameObject()) return nullptr;
+    engine::Transform& t = transform();
+    for (int i = 0; i < t.childCount(); ++i) {
+        engine::GameObject* child = t.child(i)->gameObject();
+        if (child->name() != "Assist") continue;
+        if (auto* assist = child->getComponent<UIRichLabelAssist>()) {
+            mAssist = engine::Ref<UIRichLabelAssist>(assist);
+            return assist;
+        }
+    }
+    engine::GameObject* go = engine::GameObject::create("Assist", gameObject());
+    go->transform().setLocalPosition({0, 0, 0});
+    go->transform().setLocalScale({1, 1, 1});
+    auto* assist = go->addComponent<UIRichLabelAssist>();
+    mAssist = engine::Ref<UIRichLabelAssist>(assist);
+    return assist;
+}
+
+void UIRichLabel::AdjustAssist() {
+    UIRichLabelAssist* assist = mAssist.get();
+    if (!assist) return;
+    assist->setPivot(pivot());
+    assist->setDimensions(width(), height());
+    assist->transform().setLocalPosition({0, 0, 0});
+}
+
+// ---- life cycle ----
+
+void UIRichLabel::onInit() {
+    UIWidget::onInit();
+    // Made before any layout pass, so that no widget joins a panel while it is being filled.
+    richLableAssist();
+    listenTo(mTrueTypeFont);
+}
+
+void UIRichLabel::onStart() {
+    UIWidget::onStart();
+    ProcessAndRequest();
+}
+
+void UIRichLabel::onAnchor() {
+    const bool top = static_cast<bool>(m_topAnchor.target);
+    const bool bottom = static_cast<bool>(m_bottomAnchor.target);
+    const bool left = static_cast<bool>(m_leftAnchor.target);
+    const bool right = static_cast<bool>(m_rightAnchor.target);
+    if ((mOverflow == Overflow::ResizeHeight && top && bottom) ||
+        (mOverflow == Overflow::ResizeFreely && top && bottom && left && right)) {
+        mOverflow = Overflow::ShrinkContent;
+        flag();
+    }
+    UIWidget::onAnchor();
+}
+
+void UIRichLabel::onDisable() {
+    stopListening();
+    UIWidget::onDisable();
+}
+
+// ---- bound value display ----
+
+void UIRichLabel::SetCurrentProgress() {
+    if (const gui::UIProgressBar* bar = gui::UIProgressBar::current()) {
+        setText(fmt::format("{:.2f}", bar->value()));
+    }
+}
+
+void UIRichLabel::SetCurrentPercent() {
+    if (const gui::UIProgressBar* bar = gui::UIProgressBar::current()) {
+        setText(std::to_string(roundHalfEven(bar->value() * 100.0)) + "%");
+    }
+}
+
+void UIRichLabel::SetCurrentSelection() {
+    if (const gui::UIPopupList* list = gui::UIPopupList::current()) setText(list->value());
+}
+
+// ---- caret and selection ----
+
+void UIRichLabel::caretStops(std::vector<engine::Vec3>& verts, std::vector<int>& indices) {
+    const std::u32string text = processedText();
+    UpdateRichText();
+    RichText::Instance().PrintCharacterPositions(text, verts, indices);
+    const engine::Vec2 shift = pivotShift();
+    for (engine::Vec3& v : verts) v = v + engine::Vec3(shift.x, shift.y, 0);
+}
+
+int UIRichLabel::GetCharacterIndex(engine::Vec3 worldPos) {
+    const engine::Vec3 local = transform().inverseTransformPoint(worldPos);
+    return GetCharacterIndex(engine::Vec2{local.x, local.y});
+}
+
+int UIRichLabel::GetCharacterIndex(engine::Vec2 localPos) {
+    if (!isValid() || processedText().empty()) return 0;
+    std::vector<engine::Vec3> verts;
+    std::vector<int> indices;
+    caretStops(verts, indices);
+    if (indices.empty()) return 0;
+    return indices[static_cast<size_t>(RichText::GetClosestCharacter(verts, localPos))];
+}
+
+int UIRichLabel::GetCharacterIndex(int currentIndex, int key) {
+    if (!isValid()) return currentIndex;
+    const int length = static_cast<int>(processedText().size());
+    if (length == 0) return 0;
+    std::vector<engine::Vec3> verts;
+    std::vector<int> indices;
+    caretStops(verts, indices);
+    const auto found = std::find(indices.begin(), indices.end(), currentIndex);
+    if (found != indices.end()) {
+        engine::Vec3 p = verts[static_cast<size_t>(found - indices.begin())];
+        const float line = static_cast<float>(mFontSize + mSpacingY);
+        switch (key) {
+            case kKeyUp: p.y += line; break;
+            case kKeyDown: p.y -= line; break;
+            case kKeyHome: p.x -= 1000; break;
+            case kKeyEnd: p.x += 1000; break;
+            default: break;
+        }
+        const int nearest =
+            indices[static_cast<size_t>(RichText::GetClosestCharacter(verts, {p.x, p.y}))];
+        if (nearest != currentIndex) return nearest;
+    }
+    switch (key) {
+        case kKeyUp:
+        case kKeyHome: return 0;
+        case kKeyDown:
+        case kKeyEnd: return length;
+        default: return currentIndex;
+    }
+}
+
+void UIRichLabel::finishOverlay(gui::UIGeometry& g, size_t from, engine::Color colour) {
+    const engine::Vec2 shift = pivotShift();
+    colour.a *= finalAlpha();
+    for (size_t i = from; i < g.verts.size(); ++i) {
+        g.verts[i] = g.verts[i] + engine::Vec3(shift.x, shift.y, 0);
+        g.uvs.push_back({0.5f, 0.5f});
+        g.uv2.push_back({1 - saturation(), brighten()});
+        g.cols.push_back(colour);
+    }
+}
+
+void UIRichLabel::PrintOverlay(int start, int end, gui::UIGeometry* caret,
+                               gui::UIGeometry* highlight, engine::Color caretColor,
+                               engine::Color highlightColor) {
+    if (caret) caret->clear();
+    if (highlight) highlight->clear();
+    if (!isValid()) return;
+    const std::u32string text = processedText();
+    UpdateRichText();
+    RichText& engine_ = RichText::Instance();
+    engine_.PrintCaretAndSelection(text, start, end, caret ? &caret->verts : nullptr,
+                                   start != end && highlight ? &highlight->verts : nullptr);
+    if (caret) finishOverlay(*caret, 0, caretColor);
+    if (highlight) finishOverlay(*highlight, 0, highlightColor);
+}
+
+// ---- the fill ----
+
+engine::Vec2 UIRichLabel::pivotShift() {
+    const engine::Vec2 p = pivotOffset();
+    const float w = static_cast<float>(width()), h = static_cast<float>(height());
+    auto lerp = [](float a, float b, float t) { return a + (b - a) * t; };
+    const float dx = lerp(0, -w, p.x);
+    const float dy = lerp(h, 0, p.y) + lerp(mCalculatedSize.y - h, 0, p.y);
+    return {roundHalfEvenF(dx), roundHalfEvenF(dy)};
+}
+
+void UIRichLabel::ApplyShadow(std::vector<engine::Vec3>& verts, std::vector<engine::Vec2>& uvs,
+                              std::vector<engine::Color>& cols, size_t start, size_t end, float x,
+                              float y) const {
+    engine::Color effect = mEffectColor;
+    effect.a *= finalAlpha();
+    for (size_t i = start; i < end; ++i) {
+        verts.push_back(verts[i]);
+        uvs.push_back(uvs[i]);
+        cols.push_back(cols[i]);
+        verts[i].x += x;
+        verts[i].y += y;
+        // Emoticon placeholders cast no shadow.
+        if (cols[i].a != 0 || cols[i].r != 0 || cols[i].g != 0 || cols[i].b != 0) cols[i] = effect;
+    }
+}
+
+void UIRichLabel::onFill(std::vector<engine::Vec3>& verts, std::vector<engine::Vec2>& uvs,
+                         std::vector<engine::Color>& cols) {
+    if (!isValid()) return;
+    const std::u32string text = processedText();
+    const size_t offset = verts.size();
+    UpdateRichText(width(), height());
+    std::vector<FaceSyn> faces = RichText::Instance().Print(text, verts, uvs, cols);
+
+    const engine::Vec2 shift = pivotShift();
+    for (FaceSyn& face : faces) {
+        if (face.poses.size() != 4) continue;
+        for (engine::Vec3& p : face.poses) p = p + engine::Vec3(shift.x, shift.y, 0);
+    }
+    if (UIRichLabelAssist* assist = richLableAssist()) assist->setFaces(std::move(faces));
+    for (size_t i = offset; i < verts.size(); ++i) {
+        verts[i].x += shift.x;
+        verts[i].y += shift.y;
+    }
+
+    if (mEffectStyle != Effect::None) {
+        const float e = pixelSize() * mEffectDistance.x, d = pixelSize() * mEffectDistance.y;
+        size_t start = offset, end = verts.size();
+        ApplyShadow(verts, uvs, cols, start, end, e, -d);
+        if (mEffectStyle == Effect::Outline) {
+            for (engine::Vec2 o : {engine::Vec2{-e, d}, {e, d}, {-e, -d}}) {
+                start = end;
+                end = verts.size();
+                ApplyShadow(verts, uvs, cols, start, end, o.x, o.y);
+            }
+        }
+    }
+    AdjustAssist();
+}
+
+void UIRichLabel::describe(engine::Fields& f) {
+    UIWidget::describe(f);
+    f.property<UIRichLabel, std::string>(
+        "text", [](const UIRichLabel& l) { return l.mText; },
+        [](UIRichLabel& l, std::string t) { l.setText(std::move(t)); });
+    f.property<UIRichLabel, std::string>(
+        "trueTypeFont",
+        [](const UIRichLabel& l) { return l.mTrueTypeFont ? l.mTrueTypeFont->name() : std::string(); },
+        [](UIRichLabel& l, std::string name) {
+            l.setTrueTypeFont(name.empty() ? nullptr : gui::DynamicFont::get(name));
+        });
+    f.property<UIRichLabel, int>(
+        "fontSize", [](const UIRichLabel& l) { return l.mFontSize; },
+        [](UIRichLabel& l, int v) { l.setFontSize(v); });
+    f.property<UIRichLabel, int>(
+        "overflowMethod", [](const UIRichLabel& l) { return static_cast<int>(l.mOverflow); },
+        [](UIRichLabel& l, int v) {
+            l.setOverflowMethod(static_cast<Overflow>(std::clamp(v, 0, 3)));
+        });
+    f.property<UIRichLabel, int>(
+        "effectStyle", [](const UIRichLabel& l) { return static_cast<int>(l.mEffectStyle); },
+        [](UIRichLabel& l, int v) { l.setEffectStyle(static_cast<Effect>(std::clamp(v, 0, 2))); });
+    f.value("supportEncoding", &UIRichLabel::mEncoding)
+        .value("maxLineCount", &UIRichLabel::mMaxLineCount)
+        .value("effectColor", &UIRichLabel::mEffectColor)
+        .value("effectDistance", &UIRichLabel::mEffectDistance)
+        .value("applyGradient", &UIRichLabel::mApplyGradient)
+        .value("gradientTop", &UIRichLabel::mGradientTop)
+        .value("gradientBottom", &UIRichLabel::mGradientBottom)
+        .value("spacingX", &UIRichLabel::mSpacingX)
+        .value("spacingY", &UIRichLabel::mSpacingY)
+        .value("RichLabelAssistDepth", &UIRichLabel::m_RichLabelAssistDepth);
+}
+
+}  // namespace ui

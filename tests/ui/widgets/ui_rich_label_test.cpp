@@ -1,0 +1,146 @@
+#include "ui/widgets/ui_rich_label.h"
+
+#include "gui/slider.h"
+#include "ui/widgets/ui_rich_label_assist.h"
+#include "widget_fixture.h"
+
+#include <memory>
+
+namespace {
+
+using ui::UIRichLabel;
+
+class RichLabel : public widgettest::WidgetTest {
+protected:
+    ~RichLabel() override { ui::RichText::clearInstance(); }
+
+    UIRichLabel* label(int w, int h, gui::Pivot pivot = gui::Pivot::Center) {
+        auto* l = make("Label")->addComponent<UIRichLabel>();
+        l->setPivot(pivot);
+        l->setDimensions(w, h);
+        l->setTrueTypeFont(font);
+        return l;
+    }
+    std::shared_ptr<gui::DynamicFont> font = std::make_shared<gui::DynamicFont>("label");
+};
+
+TEST_F(RichLabel, ShrinkingStopsAtTheFirstSizeThatFits) {
+    UIRichLabel* l = label(40, 16);
+    l->setText("abcdefgh");
+    // At 24 the glyphs are 12 wide and a line 24 high; only at 10 do 8 glyphs fit in 40.
+    EXPECT_FLOAT_EQ(l->fontScale(), 10.0f / 24);
+    EXPECT_EQ(l->processedText(), U"abcdefgh");
+
+    l->setKeepCrispWhenShrunk(UIRichLabel::Crispness::Always);
+    l->ProcessText();
+    EXPECT_EQ(l->printedFontSize(), 10);  // rasterised at the smaller size instead
+    EXPECT_FLOAT_EQ(l->fontScale(), 1);
+}
+
+TEST_F(RichLabel, PropertyRules) {
+    UIRichLabel* l = label(100, 100);
+    l->setFontSize(200);
+    EXPECT_EQ(l->fontSize(), 144);
+    l->setMultiLine(false);
+    EXPECT_EQ(l->maxLineCount(), 1);
+    l->setMultiLine(true);
+    EXPECT_EQ(l->maxLineCount(), 0);
+    l->setMaxLineCount(-3);
+    EXPECT_EQ(l->maxLineCount(), 0);
+    EXPECT_EQ(l->material(), font->material());
+    // The overlay child is found or made under the label.
+    ASSERT_NE(l->richLableAssist(), nullptr);
+    EXPECT_EQ(l->richLableAssist()->gameObject()->name(), "Assist");
+}
+
+TEST_F(RichLabel, ResizeFreelyTakesTheEvenPrintedSize) {
+    UIRichLabel* l = label(10, 10);
+    l->setFontSize(16);
+    l->setSpacingX(1);
+    l->setSpacingY(5);
+    l->setOverflowMethod(UIRichLabel::Overflow::ResizeFreely);
+    l->setText("abc");
+    l->ProcessText();
+    EXPECT_EQ(l->printedSize(), engine::Vec2(27, 21));
+    EXPECT_EQ(l->width(), 28);
+    EXPECT_EQ(l->height(), 22);
+}
+
+TEST_F(RichLabel, PivotsPlaceTheTextBlock) {
+    struct Case {
+        gui::Pivot pivot;
+        float firstTop, lastBottom, left;
+    };
+    // A 200 x 100 label with two lines of 16: the first line's glyph top lies 0.2 under the
+    // line's top, the last line's glyph bottom 0.2 under its bottom.
+    const Case cases[] = {{gui::Pivot::BottomLeft, 31.8f, -0.2f, 0},
+                          {gui::Pivot::Top, -0.2f, -32.2f, -100},
+                          {gui::Pivot::Center, 15.8f, -16.2f, -100}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(gui::toString(c.pivot)));
+        UIRichLabel* l = label(200, 100, c.pivot);
+        l->setFontSize(16);
+        l->setText("a\nb");
+        l->updateGeometry();
+        const auto& v = l->geometry().verts;
+        ASSERT_EQ(v.size(), 8u);
+        EXPECT_NEAR(v[1].y, c.firstTop, 1e-4);
+        EXPECT_NEAR(v[4].y, c.lastBottom, 1e-4);
+        // Left-pivot labels align left; the others centre their lines in the width.
+        const float lineShift = c.pivot == gui::Pivot::BottomLeft ? 0 : 96;
+        EXPECT_NEAR(v[0].x, c.left + lineShift, 1e-4);
+    }
+}
+
+TEST_F(RichLabel, OutlineKeepsEmoticonPlaceholdersInvisibleInEveryCopy) {
+    UIRichLabel* l = label(200, 40, gui::Pivot::Left);
+    l->richLableAssist()->setAtlas(atlas());
+    l->setFontSize(16);
+    l->setEffectStyle(UIRichLabel::Effect::Outline);
+    l->setText("a#b#");
+    l->updateGeometry();
+    const auto& g = l->geometry();
+    ASSERT_EQ(g.verts.size(), 40u);  // four outline passes and the text, 8 vertices each
+    for (int copy = 0; copy < 5; ++copy) {
+        for (int k = 4; k < 8; ++k) EXPECT_EQ(g.cols[copy * 8 + k], engine::Color::clear());
+    }
+    EXPECT_EQ(g.cols[0], engine::Color::black());            // the first pass is the effect
+    EXPECT_EQ(g.cols[32], engine::Color::white());           // the text comes last
+    EXPECT_FLOAT_EQ(g.verts[0].x - g.verts[32].x, 1);         // (e, -d)
+    // The overlay takes the placement at the text's own placeholder.
+    const auto& faces = l->richLableAssist()->Faces();
+    ASSERT_EQ(faces.size(), 1u);
+    EXPECT_EQ(faces[0].poses[0], g.verts[36]);
+}
+
+TEST_F(RichLabel, AnchoredTopAndBottomAResizeHeightLabelShrinksInstead) {
+    auto* frame = make("Frame");
+    UIRichLabel* l = label(100, 40);
+    l->gameObject()->transform().setParent(&frame->transform());
+    l->setOverflowMethod(UIRichLabel::Overflow::ResizeHeight);
+    l->updateAnchors();  // no anchor targets: stays
+    EXPECT_EQ(l->overflowMethod(), UIRichLabel::Overflow::ResizeHeight);
+    l->setAnchor(&frame->transform());
+    l->updateAnchors();
+    EXPECT_EQ(l->overflowMethod(), UIRichLabel::Overflow::ShrinkContent);
+}
+
+TEST_F(RichLabel, PercentOfTheAnnouncingProgressBarRoundsHalfToEven) {
+    UIRichLabel* l = label(200, 40);
+    l->setText("keep");
+    l->SetCurrentPercent();  // no bar announcing: the text stays
+    EXPECT_EQ(l->text(), "keep");
+    auto* bar = make("Bar")->addComponent<gui::UIProgressBar>();
+    engine::Ref<UIRichLabel> target(l);
+    bar->onChange.add([target] { target->SetCurrentPercent(); });
+    for (auto [value, text] : {std::pair{0.125f, "12%"}, {0.375f, "38%"}}) {
+        bar->setValue(value);
+        EXPECT_EQ(l->text(), text);
+    }
+    bar->onChange.clear();
+    bar->onChange.add([target] { target->SetCurrentProgress(); });
+    bar->setValue(0.25f);
+    EXPECT_EQ(l->text(), "0.25");
+}
+
+}  // namespace

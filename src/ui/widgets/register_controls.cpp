@@ -1,18 +1,39 @@
 #include "ui/widgets/register_controls.h"
 
 #include "engine/component_types.h"
+#include "ui/widgets/button_base.h"
+#include "ui/widgets/button_common.h"
 #include "ui/widgets/card_base.h"
+#include "ui/widgets/collider_delay.h"
 #include "ui/widgets/experience_bar.h"
+#include "ui/widgets/tab_base.h"
+#include "ui/widgets/tab_wnd.h"
+#include "ui/widgets/ui_gesture.h"
 #include "ui/widgets/ui_label_count_down.h"
 #include "ui/widgets/ui_label_number_scroll.h"
+#include "ui/widgets/ui_long_press_event_listener.h"
+#include "ui/widgets/ui_radio_button.h"
+#include "ui/widgets/ui_switcher.h"
 
 namespace ui {
 
 void registerControlComponents() {
+    engine::ComponentTypes::add<ButtonBase>("ButtonBase");
+    engine::ComponentTypes::add<ButtonCommon>("ButtonCommon");
+    engine::ComponentTypes::add<ButtonCommon_Scale>("ButtonCommon_Scale");
+    engine::ComponentTypes::add<ButtonCommon_Blink>("ButtonCommon_Blink");
     engine::ComponentTypes::add<CardBase>("CardBase");
+    engine::ComponentTypes::add<ColliderDelay>("ColliderDelay");
     engine::ComponentTypes::add<ExperienceBar>("ExperienceBar");
+    engine::ComponentTypes::add<TabBase>("TabBase");
+    engine::ComponentTypes::add<TabItemCtrl>("TabItemCtrl");
+    engine::ComponentTypes::add<TabWnd>("TabWnd");
+    engine::ComponentTypes::add<UIGesture>("UIGesture");
     engine::ComponentTypes::add<UILabelCountDown>("UILabelCountDown");
     engine::ComponentTypes::add<UILabelNumberScroll>("UILabelNumberScroll");
+    engine::ComponentTypes::add<UILongPressEventListener>("UILongPressEventListener");
+    engine::ComponentTypes::add<UIRadioButton>("UIRadioButton");
+    engine::ComponentTypes::add<UISwitcher>("UISwitcher");
 }
 
 }  // namespace ui

@@ -5,10 +5,16 @@
 #include "ui/widgets/button_common.h"
 #include "ui/widgets/card_base.h"
 #include "ui/widgets/collider_delay.h"
+#include "ui/widgets/drag_component.h"
+#include "ui/widgets/drag_message.h"
+#include "ui/widgets/drag_region.h"
+#include "ui/widgets/dragable_item.h"
 #include "ui/widgets/experience_bar.h"
+#include "ui/widgets/grid_list_item_drag_direction_specifier.h"
 #include "ui/widgets/tab_base.h"
 #include "ui/widgets/tab_wnd.h"
 #include "ui/widgets/ui_gesture.h"
+#include "ui/widgets/ui_dragable_object.h"
 #include "ui/widgets/ui_label_count_down.h"
 #include "ui/widgets/ui_label_number_scroll.h"
 #include "ui/widgets/ui_long_press_event_listener.h"
@@ -24,10 +30,19 @@ void registerControlComponents() {
     engine::ComponentTypes::add<ButtonCommon_Blink>("ButtonCommon_Blink");
     engine::ComponentTypes::add<CardBase>("CardBase");
     engine::ComponentTypes::add<ColliderDelay>("ColliderDelay");
+    engine::ComponentTypes::add<DragComponent>("DragComponent");
+    engine::ComponentTypes::add<DragMessage>("DragMessage");
+    engine::ComponentTypes::add<DragOutEdge>("DragOutEdge");
+    engine::ComponentTypes::add<DragRegion>("DragRegion");
+    engine::ComponentTypes::add<DragableItem>("DragableItem");
     engine::ComponentTypes::add<ExperienceBar>("ExperienceBar");
+    engine::ComponentTypes::add<GridListItemDragDirectionSpecifier>(
+        "GridListItemDragDirectionSpecifier");
     engine::ComponentTypes::add<TabBase>("TabBase");
     engine::ComponentTypes::add<TabItemCtrl>("TabItemCtrl");
     engine::ComponentTypes::add<TabWnd>("TabWnd");
+    engine::ComponentTypes::add<UICoreDragableObject>("UICoreDragableObject");
+    engine::ComponentTypes::add<UIDragableObject>("UIDragableObject");
     engine::ComponentTypes::add<UIGesture>("UIGesture");
     engine::ComponentTypes::add<UILabelCountDown>("UILabelCountDown");
     engine::ComponentTypes::add<UILabelNumberScroll>("UILabelNumberScroll");

@@ -38,6 +38,7 @@ void registerControlComponents() {
     engine::ComponentTypes::add<ExperienceBar>("ExperienceBar");
     engine::ComponentTypes::add<GridListItemDragDirectionSpecifier>(
         "GridListItemDragDirectionSpecifier");
+    engine::ComponentTypes::add<SetDragStatus>("SetDragStatus");
     engine::ComponentTypes::add<TabBase>("TabBase");
     engine::ComponentTypes::add<TabItemCtrl>("TabItemCtrl");
     engine::ComponentTypes::add<TabWnd>("TabWnd");

@@ -7,6 +7,8 @@
 #include "engine/world.h"
 #include "gui/spring.h"
 #include "gui/ui_camera.h"
+#include "engine/log.h"
+#include "ui/widgets/dragable_item.h"
 
 namespace ui {
 
@@ -298,10 +300,51 @@ bool UIDragableObject::ConstrainTargetToBounds(engine::Transform& t, engine::Bou
     return UICoreDragableObject::ConstrainTargetToBounds(t, bounds, immediate);
 }
 
+void UIDragableObject::afterMove() {
+    if (!autoVisibleItem || !mPanel || !target) return;
+    if (mPanelView.x == 0 && mPanelView.y == 0 && mPanelView.z == 0 && mPanelView.w == 0) {
+        const engine::Vec4 clip = mPanel->baseClipRegion();
+        const engine::Vec3 p0 = mInitialTargetPos;
+        mPanelView = {p0.x, p0.y - 1.5f * clip.w, clip.z - p0.x, 2.5f * clip.w - p0.y};
+    }
+    for (DragableItem* item : target->gameObject()->getComponentsInChildren<DragableItem>(true)) {
+        item->SetVisible(mPanelView, mPanel->transform());
+    }
+}
+
 void UIDragableObject::describe(engine::Fields& f) {
     UICoreDragableObject::describe(f);
     f.value("constrainSide", &UIDragableObject::constrainSide)
         .value("autoVisibleItem", &UIDragableObject::autoVisibleItem);
+}
+
+// ---- SetDragStatus ----
+
+bool SetDragStatus::RefreshDragableState() {
+    if (!_contentTransform) _contentTransform = engine::Ref<engine::Transform>(&transform());
+    engine::GameObject& content = *_contentTransform->gameObject();
+    if (!_uiPanel) _uiPanel = engine::Ref<gui::UIPanel>(content.getComponent<gui::UIPanel>());
+    if (!_dragableObject) {
+        _dragableObject = engine::Ref<UIDragableObject>(content.getComponent<UIDragableObject>());
+    }
+    if (!_uiPanel) {
+        engine::Log::error("+++++++++++++++++++++++++");
+        return false;
+    }
+    if (!_dragableObject) {
+        engine::Log::error("-------------------------");
+        return false;
+    }
+    const engine::Bounds b = gui::calculateRelativeWidgetBounds(*_contentTransform, *_contentTransform);
+    const bool enable = b.size.y > _uiPanel->baseClipRegion().w;
+    _dragableObject->setEnabled(enable);
+    return enable;
+}
+
+void SetDragStatus::describe(engine::Fields& f) {
+    f.ref("_contentTransform", &SetDragStatus::_contentTransform)
+        .ref("_uiPanel", &SetDragStatus::_uiPanel)
+        .ref("_dragableObject", &SetDragStatus::_dragableObject);
 }
 
 }  // namespace ui

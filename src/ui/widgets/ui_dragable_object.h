@@ -82,7 +82,7 @@ public:
     enum class ConstrainSide : int32_t { None = 0, Top = 1, Bottom = 2, Left = 3, Right = 4 };
 
     ConstrainSide constrainSide = ConstrainSide::Top;
-    // Item culling while moving belongs to the drag-region items, which this build leaves out.
+    // While moving, entries (DragableItem) far outside the view are deactivated.
     bool autoVisibleItem = false;
 
     void InitTargetPos(engine::Vec3 localPosition);
@@ -94,10 +94,24 @@ public:
 
 protected:
     bool acceptPress(bool pressed) override;
+    void afterMove() override;
 
 private:
+    engine::Vec4 mPanelView;
     engine::Vec3 mInitialTargetPos = engine::Vec3::zero();
     bool mTargetPosInited = false;
+};
+
+// Enables the content's draggable only when the content is taller than its panel.
+class SetDragStatus : public engine::Behaviour {
+public:
+    engine::Ref<engine::Transform> _contentTransform;
+    engine::Ref<gui::UIPanel> _uiPanel;
+    engine::Ref<UIDragableObject> _dragableObject;
+
+    // The state set; false (and a log line) when the panel or the draggable is missing.
+    bool RefreshDragableState();
+    static void describe(engine::Fields& f);
 };
 
 }  // namespace ui

@@ -5,6 +5,7 @@
 
 #include "engine/log.h"
 #include "engine/transform.h"
+#include "gui/drag_forwarder.h"
 #include "gui/widget.h"
 #include "script/tweener_base.h"
 #include "ui/widgets/grid_list_item_drag_direction_specifier.h"
@@ -75,6 +76,13 @@ void GridListItemBase::attachDragTarget(engine::Transform& target, bool horizont
     }
 }
 
+void GridListItemBase::setDragTarget(gui::UIScrollView& scroll) {
+    for (engine::BoxCollider* c : getComponentsInChildren<engine::BoxCollider>(true)) {
+        auto* forward = c->gameObject()->getOrAddComponent<gui::UIDragScrollView>();
+        if (forward) forward->setScrollView(&scroll);
+    }
+}
+
 // ---- GridListBase ----
 
 void GridListBase::addDragTarget(GridListItemBase& item) {
@@ -83,6 +91,70 @@ void GridListBase::addDragTarget(GridListItemBase& item) {
 
 void GridListBase::addDragTarget(engine::GameObject& object) {
     mAddedObjects.emplace_back(&object);
+}
+
+GridListBase* GridListBase::enclosingList() const {
+    engine::Transform* parent = transform().parent();
+    return parent ? parent->gameObject()->getComponentInParent<GridListBase>() : nullptr;
+}
+
+bool GridListBase::initedOrReport(bool inited) {
+    if (!inited) engine::Log::error("grid list was failed inited");
+    return inited;
+}
+
+void GridListBase::setUpCanvasDraggable(UIDragableObject& d, engine::Transform& canvas,
+                                        bool horizontal) {
+    d.restrictWithinPanel = true;
+    d.dragEffect = UICoreDragableObject::DragEffect::MomentumAndSpring;
+    d.target = engine::Ref<engine::Transform>(&canvas);
+    d.setDragMovement(horizontal ? kHorizontalMovement : kVerticalMovement);
+}
+
+UIDragableObject* GridListBase::addAxisDraggable(engine::GameObject& o, bool horizontal) {
+    GridListItemDragDirectionSpecifier::Get(o, true);
+    auto* d = o.addComponent<UIDragableObject>();
+    if (!d) return nullptr;
+    if (horizontal) {
+        GridListItemDragDirectionSpecifier::SetHorizontal(o, d);
+    } else {
+        GridListItemDragDirectionSpecifier::SetVertical(o, d);
+    }
+    return d;
+}
+
+void GridListBase::setAxisFlag(engine::GameObject& o, bool horizontal, bool value) {
+    if (horizontal) {
+        GridListItemDragDirectionSpecifier::SetEnabledHorizontal(o, value);
+    } else {
+        GridListItemDragDirectionSpecifier::SetEnabledVertical(o, value);
+    }
+}
+
+void GridListBase::setRegisteredDragable(bool dragable, bool horizontal) {
+    std::erase_if(mAddedItems, [](const engine::Ref<GridListItemBase>& r) { return !r; });
+    std::erase_if(mAddedObjects, [](const engine::Ref<engine::GameObject>& r) { return !r; });
+    for (const auto& item : mAddedItems) item->setDragEnable(dragable, horizontal);
+    for (const auto& o : mAddedObjects) setAxisFlag(*o, horizontal, dragable);
+}
+
+void GridListBase::registerItem(GridListItemBase& item, engine::Transform& canvas,
+                                bool horizontal, bool dragable) {
+    item.attachDragTarget(canvas, horizontal);
+    item.setDragEnable(dragable, horizontal);
+    GridListBase::addDragTarget(item);
+}
+
+void GridListBase::registerObject(engine::GameObject& object, engine::Transform& canvas,
+                                  bool horizontal, bool dragable) {
+    for (UIDragableObject* d : object.getComponents<UIDragableObject>()) {
+        if (targets(*d, canvas)) return;
+    }
+    UIDragableObject* d = addAxisDraggable(object, horizontal);
+    if (!d) return;
+    setUpCanvasDraggable(*d, canvas, horizontal);
+    setAxisFlag(object, horizontal, dragable);
+    GridListBase::addDragTarget(object);
 }
 
 // ---- GridList ----
@@ -103,36 +175,13 @@ GridList* GridList::create(gui::UIPanel& panel, eDirection direction, int32_t ma
     return list;
 }
 
-bool GridList::inited() const {
-    if (panel && canvas) return true;
-    engine::Log::error("grid list was failed inited");
-    return false;
-}
-
-GridListBase* GridList::enclosingList() const {
-    engine::Transform* parent = transform().parent();
-    return parent ? parent->gameObject()->getComponentInParent<GridListBase>() : nullptr;
-}
-
-void GridList::setUpDraggable(UIDragableObject& d, engine::Transform& t) const {
-    d.restrictWithinPanel = true;
-    d.dragEffect = UICoreDragableObject::DragEffect::MomentumAndSpring;
-    d.target = engine::Ref<engine::Transform>(&t);
-    d.setDragMovement(horizontal() ? kHorizontalMovement : kVerticalMovement);
-}
 
 void GridList::setDragArea() {
     // 1.
     if (!mDragArea) {
         auto* areaGo = engine::GameObject::create("drag area", gameObject());
-        GridListItemDragDirectionSpecifier::Get(*areaGo, true);
         mDragArea = engine::Ref<engine::BoxCollider>(areaGo->addComponent<engine::BoxCollider>());
-        mDragObject = engine::Ref<UIDragableObject>(areaGo->addComponent<UIDragableObject>());
-        if (horizontal()) {
-            GridListItemDragDirectionSpecifier::SetHorizontal(*areaGo, mDragObject.get());
-        } else {
-            GridListItemDragDirectionSpecifier::SetVertical(*areaGo, mDragObject.get());
-        }
+        mDragObject = engine::Ref<UIDragableObject>(addAxisDraggable(*areaGo, horizontal()));
     }
     // 2.
     const engine::Vec4 clip = panel->baseClipRegion();
@@ -140,7 +189,7 @@ void GridList::setDragArea() {
     mDragArea->setCenter({clip.x - at.x, clip.y - at.y, 0});
     mDragArea->setSize({clip.z, clip.w, 1});
     // 3.
-    setUpDraggable(*mDragObject, *canvas);
+    setUpCanvasDraggable(*mDragObject, *canvas, horizontal());
 }
 
 void GridList::draw(float delay) {
@@ -266,18 +315,8 @@ void GridList::setDragable(bool dragable) {
     for (const auto& item : mItems) {
         if (item) item->setDragEnable(dragable, h);
     }
-    std::erase_if(mAddedItems, [](const engine::Ref<GridListItemBase>& r) { return !r; });
-    std::erase_if(mAddedObjects, [](const engine::Ref<engine::GameObject>& r) { return !r; });
-    for (const auto& item : mAddedItems) item->setDragEnable(dragable, h);
-    auto flag = [h, dragable](engine::GameObject& o) {
-        if (h) {
-            GridListItemDragDirectionSpecifier::SetEnabledHorizontal(o, dragable);
-        } else {
-            GridListItemDragDirectionSpecifier::SetEnabledVertical(o, dragable);
-        }
-    };
-    for (const auto& o : mAddedObjects) flag(*o);
-    if (mDragArea) flag(*mDragArea->gameObject());
+    setRegisteredDragable(dragable, h);
+    if (mDragArea) setAxisFlag(*mDragArea->gameObject(), h, dragable);
 }
 
 void GridList::setDragEnabel(bool enable) {
@@ -289,29 +328,11 @@ engine::GameObject* GridList::getDrag() const {
 }
 
 void GridList::addDragTarget(GridListItemBase& item) {
-    if (!canvas) return;
-    item.attachDragTarget(*canvas, horizontal());
-    item.setDragEnable(mDragable, horizontal());
-    GridListBase::addDragTarget(item);
+    if (canvas) registerItem(item, *canvas, horizontal(), mDragable);
 }
 
 void GridList::addDragTarget(engine::GameObject& object) {
-    if (!canvas) return;
-    for (UIDragableObject* d : object.getComponents<UIDragableObject>()) {
-        if (targets(*d, *canvas)) return;
-    }
-    GridListItemDragDirectionSpecifier::Get(object, true);
-    auto* d = object.addComponent<UIDragableObject>();
-    if (!d) return;
-    setUpDraggable(*d, *canvas);
-    if (horizontal()) {
-        GridListItemDragDirectionSpecifier::SetHorizontal(object, d);
-        GridListItemDragDirectionSpecifier::SetEnabledHorizontal(object, mDragable);
-    } else {
-        GridListItemDragDirectionSpecifier::SetVertical(object, d);
-        GridListItemDragDirectionSpecifier::SetEnabledVertical(object, mDragable);
-    }
-    GridListBase::addDragTarget(object);
+    if (canvas) registerObject(object, *canvas, horizontal(), mDragable);
 }
 
 void GridList::finishAppend(bool focus, engine::Vec2 cell, float newDelty) {

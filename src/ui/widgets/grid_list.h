@@ -17,6 +17,7 @@
 #include "engine/physics.h"
 #include "engine/templates.h"
 #include "gui/panel.h"
+#include "gui/scroll_view.h"
 #include "gui/tweens.h"
 #include "ui/widgets/ui_dragable_object.h"
 
@@ -42,6 +43,8 @@ public:
     void setDragTarget(engine::Transform& target, GridListDirection direction) {
         attachDragTarget(target, direction == GridListDirection::Horizontal);
     }
+    // Gives every collider object of the item the toolkit's drag forwarder to the scroll view.
+    void setDragTarget(gui::UIScrollView& scroll);
 };
 
 // An item over the screen's record type T (derived from GridListItemDataBase). `initialize`
@@ -79,6 +82,27 @@ public:
     virtual void addDragTarget(engine::GameObject& object);
 
 protected:
+    // The nearest list above this one, whose canvas this list's items also drag.
+    GridListBase* enclosingList() const;
+    // False, with "grid list was failed inited", when the panel or the canvas is missing.
+    static bool initedOrReport(bool inited);
+    // A draggable that moves `canvas` along one axis, restricted, with momentum and spring.
+    static void setUpCanvasDraggable(UIDragableObject& d, engine::Transform& canvas,
+                                     bool horizontal);
+    // A new draggable on the object, made the object's draggable for the axis; the specifier
+    // is made first so that it sees each press before the draggable.
+    static UIDragableObject* addAxisDraggable(engine::GameObject& o, bool horizontal);
+    // The axis flag of the object's specifier.
+    static void setAxisFlag(engine::GameObject& o, bool horizontal, bool value);
+    // The drag switch for everything nested lists registered; dead registrations are dropped.
+    void setRegisteredDragable(bool dragable, bool horizontal);
+    // The overrides' shared work: the item drags `canvas` too and is registered.
+    void registerItem(GridListItemBase& item, engine::Transform& canvas, bool horizontal,
+                      bool dragable);
+    // The object drags `canvas` along the axis (unless it already does) and is registered.
+    void registerObject(engine::GameObject& object, engine::Transform& canvas, bool horizontal,
+                        bool dragable);
+
     std::vector<engine::Ref<GridListItemBase>> mAddedItems;
     std::vector<engine::Ref<engine::GameObject>> mAddedObjects;
 };
@@ -152,9 +176,7 @@ public:
 
 private:
     bool horizontal() const { return direction == eDirection::Horizontal; }
-    bool inited() const;
-    GridListBase* enclosingList() const;
-    void setUpDraggable(UIDragableObject& d, engine::Transform& t) const;
+    bool inited() const { return initedOrReport(panel && canvas); }
     void finishAppend(bool focus, engine::Vec2 cell, float newDelty);
 
     engine::Ref<engine::BoxCollider> mDragArea;

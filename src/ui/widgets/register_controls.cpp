@@ -10,7 +10,9 @@
 #include "ui/widgets/drag_region.h"
 #include "ui/widgets/dragable_item.h"
 #include "ui/widgets/experience_bar.h"
+#include "ui/widgets/grid_list.h"
 #include "ui/widgets/grid_list_item_drag_direction_specifier.h"
+#include "ui/widgets/grid_list_pipe.h"
 #include "ui/widgets/tab_base.h"
 #include "ui/widgets/tab_wnd.h"
 #include "ui/widgets/ui_gesture.h"
@@ -36,6 +38,9 @@ void registerControlComponents() {
     engine::ComponentTypes::add<DragRegion>("DragRegion");
     engine::ComponentTypes::add<DragableItem>("DragableItem");
     engine::ComponentTypes::add<ExperienceBar>("ExperienceBar");
+    engine::ComponentTypes::add<GridList>("GridList");
+    engine::ComponentTypes::add<GridListPipe>("GridListPipe");
+    engine::ComponentTypes::add<GridlistPipeDragChecker>("GridlistPipeDragChecker");
     engine::ComponentTypes::add<GridListItemDragDirectionSpecifier>(
         "GridListItemDragDirectionSpecifier");
     engine::ComponentTypes::add<SetDragStatus>("SetDragStatus");

@@ -1,4 +1,5 @@
 #include "ui/widgets/grid_list.h"
+#include "ui/widgets/grid_list_pipe.h"
 #include "ui/widgets/grid_list_item_drag_direction_specifier.h"
 #include "ui/widgets/ui_dragable_object.h"
 
@@ -210,6 +211,84 @@ TEST_F(GridListTest, NestedListsChooseTheAxisByTheFirstMovement) {
     outer->setDragable(true);
     frames(1);
     EXPECT_TRUE(outer->items().empty());
+}
+
+// ---- pipe ----
+
+class PipeTest : public GridListTest {
+protected:
+    PipeTest() { panel->setClipSoftness({0, 0}); }
+    ui::GridListPipe* pipe(bool withScrollView) {
+        auto* p = withScrollView
+                      ? ui::GridListPipe::create(*panel, ui::GridListPipe::eDirection::Horizontal, 0)
+                      : ui::GridListPipe::createWithDragCanvas(
+                            *panel, ui::GridListPipe::eDirection::Horizontal, 0);
+        p->onMoveableChange = [this](bool previous, bool next) {
+            reports.push_back({previous, next});
+        };
+        p->onDrawFinish = [this](ui::GridListPipe&) { ++finishes; };
+        return p;
+    }
+    std::vector<std::pair<bool, bool>> reports;
+    int finishes = 0;
+};
+
+TEST_F(PipeTest, EmptyListFinishesInTheCall) {
+    auto* p = pipe(true);
+    p->setList(*itemTemplate, std::vector<Card>{}, 0);
+    EXPECT_EQ(finishes, 1);
+    EXPECT_EQ(reports.size(), 1u);
+    EXPECT_FALSE(p->drawing());
+    ASSERT_NE(p->dragAreaObject(), nullptr);
+    EXPECT_EQ(p->dragAreaObject()->name(), "Panel_dragarea");
+}
+
+TEST_F(PipeTest, ExactFitReportsNeitherSideAndKeepsScrollingOff) {
+    auto* p = pipe(true);
+    p->setList(*itemTemplate, cards(3), 0);
+    EXPECT_TRUE(p->drawing());
+    EXPECT_FALSE(p->scroll->enabled());  // off while drawing
+    frames(30);
+    EXPECT_EQ(p->items().size(), 3u);
+    EXPECT_EQ(finishes, 1);
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports.back(), std::make_pair(false, false));
+    EXPECT_FALSE(p->dragable());
+    // Each item flew in from at least 160 units beyond its place and landed there.
+    EXPECT_EQ(local(p->items()[2].get()), (engine::Vec3{200, 0, 0}));
+}
+
+TEST_F(PipeTest, ExcessScrollsTheCanvasFirstAndDelaysTheFlight) {
+    auto* p = pipe(false);
+    p->setList(*itemTemplate, cards(2, 200, 100), 0);
+    frames(3);  // the first item has landed, the second is queued behind the interval
+    auto* second = p->items().size() > 1 ? p->items()[1].get() : nullptr;
+    ASSERT_NE(second, nullptr);
+    auto* fly = second->gameObject()->getComponent<gui::TweenPosition>();
+    ASSERT_NE(fly, nullptr);
+    EXPECT_NEAR(fly->delay(), 0.05 + 0.3, 1e-6);
+    frames(10);
+    // 400 of content in a 300 view: the canvas moved on by the excess of 100.
+    EXPECT_NEAR(p->canvas->localPosition().x, -150 - 100, 1e-3f);
+    EXPECT_TRUE(p->dragable());
+    EXPECT_EQ(reports.back(), std::make_pair(true, false));
+    p->scrollBy(100, 0.2f);
+    frames(3);
+    EXPECT_EQ(reports.back(), std::make_pair(false, true));
+}
+
+TEST_F(PipeTest, StopAnimShortensEveryTiming) {
+    auto* p = pipe(true);
+    p->stopAnim = true;
+    EXPECT_FLOAT_EQ(p->mInterval(), 0.001f);
+    EXPECT_FLOAT_EQ(p->mMoveDuration(), 0.001f);
+    EXPECT_FLOAT_EQ(p->mFlyDuration(), 0.001f);
+    p->setList(*itemTemplate, cards(5), 0);
+    frames(12);  // a flight and a pause a frame at most
+    EXPECT_EQ(finishes, 1);
+    p->setList(*itemTemplate, cards(2), 0);  // replaces the first list
+    frames(6);
+    EXPECT_EQ(p->items().size(), 2u);
 }
 
 TEST(UIDragableObjectSnap, HalvesGoToEven) {

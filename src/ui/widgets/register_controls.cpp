@@ -3,6 +3,7 @@
 #include "engine/component_types.h"
 #include "ui/widgets/button_base.h"
 #include "ui/widgets/button_common.h"
+#include "ui/widgets/buttons_control.h"
 #include "ui/widgets/card_base.h"
 #include "ui/widgets/collider_delay.h"
 #include "ui/widgets/drag_component.h"
@@ -30,6 +31,7 @@ void registerControlComponents() {
     engine::ComponentTypes::add<ButtonCommon>("ButtonCommon");
     engine::ComponentTypes::add<ButtonCommon_Scale>("ButtonCommon_Scale");
     engine::ComponentTypes::add<ButtonCommon_Blink>("ButtonCommon_Blink");
+    engine::ComponentTypes::add<ButtonsControl>("ButtonsControl");
     engine::ComponentTypes::add<CardBase>("CardBase");
     engine::ComponentTypes::add<ColliderDelay>("ColliderDelay");
     engine::ComponentTypes::add<DragComponent>("DragComponent");

@@ -1,5 +1,6 @@
 #include "ui/widgets/button_base.h"
 #include "ui/widgets/button_common.h"
+#include "ui/widgets/buttons_control.h"
 #include "ui/widgets/collider_delay.h"
 #include "ui/widgets/guide_key_listener.h"
 #include "ui/widgets/ui_click_sound.h"
@@ -203,6 +204,51 @@ TEST_F(CommonButton, BlinkRestoresInTheShareItPulsedAndASecondPressWaits) {
     frames(6);
     EXPECT_NEAR(sprite->color().r, 1.0f, 1e-4f);
     EXPECT_FALSE(blink->pressed());
+}
+
+}  // namespace
+
+namespace {
+
+class FoldOutMenu : public KeyedButtons {
+protected:
+    FoldOutMenu() {
+        go = button("Menu");
+        menu = go->addComponent<ui::ButtonsControl>();
+        auto* bg = engine::GameObject::create("bg", go);
+        menu->mRotebg = &bg->transform();
+        menu->mOpenAngle = 90;
+        menu->mGoFrame = engine::GameObject::create("frame", go);
+        menu->mGoFrame->setActive(false);
+        menu->countPerColumn = 2;
+        for (int i = 0; i < 3; ++i) {
+            auto* item = engine::GameObject::create("item" + std::to_string(i), go);
+            item->addComponent<gui::UISprite>();
+            item->transform().setLocalScale(engine::Vec3::zero());
+            menu->mTransItems.emplace_back(&item->transform());
+        }
+        frames(2);
+    }
+    engine::GameObject* go;
+    ui::ButtonsControl* menu;
+};
+
+TEST_F(FoldOutMenu, OpensIntoColumnsIgnoresClicksWhileMovingAndCloses) {
+    tap(go);
+    EXPECT_TRUE(menu->isMoving());
+    tap(go);  // while moving: only the sound
+    EXPECT_EQ(sounds.size(), 2u);
+    frames(10);
+    EXPECT_TRUE(menu->isOpen());
+    EXPECT_FALSE(menu->isMoving());
+    EXPECT_TRUE(menu->mGoFrame->activeSelf());
+    EXPECT_EQ(menu->mTransItems[1]->localPosition(), (engine::Vec3{0, 100, 0}));
+    EXPECT_EQ(menu->mTransItems[2]->localPosition(), (engine::Vec3{-100, 0, 0}));
+    tap(go);
+    frames(10);
+    EXPECT_FALSE(menu->isOpen());
+    EXPECT_FALSE(menu->mGoFrame->activeSelf());
+    EXPECT_EQ(menu->mTransItems[2]->localScale(), engine::Vec3::zero());
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "ui/widgets/ui_label_count_down.h"
 #include "ui/widgets/ui_label_number_scroll.h"
 #include "ui/widgets/ui_long_press_event_listener.h"
+#include "ui/widgets/ui_particle.h"
 #include "ui/widgets/ui_radio_button.h"
 #include "ui/widgets/ui_switcher.h"
 
@@ -56,6 +57,7 @@ void registerControlComponents() {
     engine::ComponentTypes::add<UILabelCountDown>("UILabelCountDown");
     engine::ComponentTypes::add<UILabelNumberScroll>("UILabelNumberScroll");
     engine::ComponentTypes::add<UILongPressEventListener>("UILongPressEventListener");
+    engine::ComponentTypes::add<UIParticle>("UIParticle");
     engine::ComponentTypes::add<UIRadioButton>("UIRadioButton");
     engine::ComponentTypes::add<UISwitcher>("UISwitcher");
 }

@@ -21,6 +21,7 @@
 #include "ui/widgets/ui_label_count_down.h"
 #include "ui/widgets/ui_label_number_scroll.h"
 #include "ui/widgets/ui_long_press_event_listener.h"
+#include "ui/widgets/ui_parabolic_img.h"
 #include "ui/widgets/ui_particle.h"
 #include "ui/widgets/ui_radio_button.h"
 #include "ui/widgets/ui_switcher.h"
@@ -57,6 +58,7 @@ void registerControlComponents() {
     engine::ComponentTypes::add<UILabelCountDown>("UILabelCountDown");
     engine::ComponentTypes::add<UILabelNumberScroll>("UILabelNumberScroll");
     engine::ComponentTypes::add<UILongPressEventListener>("UILongPressEventListener");
+    engine::ComponentTypes::add<UIParabolicImg>("UIParabolicImg");
     engine::ComponentTypes::add<UIParticle>("UIParticle");
     engine::ComponentTypes::add<UIRadioButton>("UIRadioButton");
     engine::ComponentTypes::add<UISwitcher>("UISwitcher");

@@ -16,6 +16,7 @@
 #include "ui/widgets/grid_list_pipe.h"
 #include "ui/widgets/tab_base.h"
 #include "ui/widgets/tab_wnd.h"
+#include "ui/widgets/ui_effect.h"
 #include "ui/widgets/ui_gesture.h"
 #include "ui/widgets/ui_dragable_object.h"
 #include "ui/widgets/ui_label_count_down.h"
@@ -54,6 +55,7 @@ void registerControlComponents() {
     engine::ComponentTypes::add<TabWnd>("TabWnd");
     engine::ComponentTypes::add<UICoreDragableObject>("UICoreDragableObject");
     engine::ComponentTypes::add<UIDragableObject>("UIDragableObject");
+    engine::ComponentTypes::add<UIEffect>("UIEffect");
     engine::ComponentTypes::add<UIGesture>("UIGesture");
     engine::ComponentTypes::add<UILabelCountDown>("UILabelCountDown");
     engine::ComponentTypes::add<UILabelNumberScroll>("UILabelNumberScroll");

@@ -84,3 +84,57 @@ TEST_F(UIParticleTest, NothingWithoutLiveParticlesAndStoppedWhenDisabled) {
 }
 
 }  // namespace
+
+#include "engine/render/material.h"
+#include "engine/render/renderer.h"
+#include "engine/transform.h"
+#include "gui/ui_root.h"
+#include "ui/framework/ui_config.h"
+#include "ui/widgets/ui_effect.h"
+
+namespace {
+
+class UIEffectTest : public ::testing::Test {
+protected:
+    ui::UIEffect* effectIn(gui::Clipping clipping) {
+        auto* root = engine::GameObject::create("UIRoot");
+        root->addComponent<gui::UIRoot>();
+        root->addComponent<ui::UIConfig>();
+        auto* panelGo = engine::GameObject::create("panel", root);
+        auto* panel = panelGo->addComponent<gui::UIPanel>();
+        panel->setClipping(clipping);
+        panel->setBaseClipRegion({0, 0, 320, 480});
+        auto* go = engine::GameObject::create("fx");
+        go->transform().setParent(&panelGo->transform(), false);
+        go->setActive(false);
+        material = std::make_shared<engine::Material>(nullptr);
+        go->addComponent<engine::ParticleSystem>()->renderer()->setSharedMaterial(material);
+        auto* effect = go->addComponent<ui::UIEffect>();
+        go->setActive(true);
+        return effect;
+    }
+
+    engine::LogCapture log;
+    engine::World world;
+    std::shared_ptr<engine::Material> material;
+};
+
+TEST_F(UIEffectTest, ClippingPanelSendsItsRectangleInHalfCanvasUnits) {
+    auto* effect = effectIn(gui::Clipping::SoftClip);
+    world.runFrames(2, 0.1);
+    ASSERT_EQ(effect->material(), material);
+    ASSERT_TRUE(material->hasVector("_MyClip"));
+    const engine::Vec4 clip = material->getVector("_MyClip");
+    // The panel's 320 x 480 region in a 640 x 960 canvas, in the root's scaled space.
+    EXPECT_NEAR(clip.z / clip.w, (160.0f / 320) / (240.0f / 480), 1e-3f);
+    EXPECT_LT(clip.x, 0);
+    EXPECT_GT(clip.z, 0);
+}
+
+TEST_F(UIEffectTest, PanelWithoutClippingNeverSendsIt) {
+    effectIn(gui::Clipping::None);
+    world.runFrames(3, 0.1);
+    EXPECT_FALSE(material->hasVector("_MyClip"));
+}
+
+}  // namespace

@@ -130,8 +130,8 @@ void ButtonCommon_Blink::describe(engine::Fields& f) {
 
 const char* ButtonCommon::soundPath(soundsType type) {
     static constexpr const char* kPaths[] = {
-        "audio/sound/dj_anniu", "audio/sound/dj_02",   "audio/sound/dj_03",
-        "audio/sound/dj_06",    "audio/sound/dj_07",   "audio/sound/qa_01",
+        "audio/sound/dj_anniu",   "audio/sound/dj_02", "audio/sound/dj_03",
+        "audio/sound/dj_06",      "audio/sound/dj_07", "audio/sound/qa_01",
         "audio/sound/fb_qiehuan", "audio/sound/dj_04", "audio/sound/dj_jiangli"};
     const auto i = static_cast<int32_t>(type);
     return i >= 0 && i <= 8 ? kPaths[i] : "";

@@ -41,9 +41,9 @@ void ButtonsControl::onClick() {
 
 void ButtonsControl::open() {
     engine::Ref<ButtonsControl> self(this);
-    auto* turn = mRotebg ? script::TweenerRotationZ::To(*mRotebg->gameObject(), mShowRotateTime,
-                                                         mOpenAngle)
-                         : nullptr;
+    auto* turn =
+        mRotebg ? script::TweenerRotationZ::To(*mRotebg->gameObject(), mShowRotateTime, mOpenAngle)
+                : nullptr;
     if (!turn || !turn->enabled()) {
         showItems();
         return;

@@ -77,8 +77,8 @@ void CardBase::describe(engine::Fields& f) {
 namespace {
 
 constexpr engine::Color rgb255(int r, int g, int b) {
-    return {r * GetCardColor::divide255, g * GetCardColor::divide255,
-            b * GetCardColor::divide255, 1};
+    return {r * GetCardColor::divide255, g * GetCardColor::divide255, b * GetCardColor::divide255,
+            1};
 }
 
 constexpr std::array<engine::Color, 6> kQualityColors{

@@ -6,7 +6,8 @@
 namespace ui {
 
 engine::BoxCollider* ColliderDelay::collider() {
-    if (!mCollider) mCollider = engine::Ref<engine::BoxCollider>(getComponent<engine::BoxCollider>());
+    if (!mCollider)
+        mCollider = engine::Ref<engine::BoxCollider>(getComponent<engine::BoxCollider>());
     return mCollider ? mCollider.get() : nullptr;
 }
 

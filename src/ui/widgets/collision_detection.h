@@ -28,8 +28,8 @@ public:
     void onTriggerEnter(engine::BoxCollider& other) override {
         T* comp = other.gameObject()->getComponent<T>();
         if (!comp) {
-            engine::Log::debug("CollisionDetection: '" + other.gameObject()->name() +
-                               "' has no " + engine::typeName(typeid(T)));
+            engine::Log::debug("CollisionDetection: '" + other.gameObject()->name() + "' has no " +
+                               engine::typeName(typeid(T)));
             return;
         }
         mInside.emplace_back(comp);

@@ -16,12 +16,14 @@ void DragRegion::start() {
     _targetTempPos = _targetCachePos;
     // 2.
     engine::Ref<DragRegion> self(this);
-    gui::UIEventListener::Get(*gameObject())->setOnDrag([self](engine::GameObject&, engine::Vec2 d) {
-        if (self) self->dragged(d);
-    });
+    gui::UIEventListener::Get(*gameObject())
+        ->setOnDrag([self](engine::GameObject&, engine::Vec2 d) {
+            if (self) self->dragged(d);
+        });
     // 3.
     if (_WgRect) {
-        const gui::Corners c = _WgRect->localCorners();  // bottom-left, top-left, top-right, bottom-right
+        const gui::Corners c =
+            _WgRect->localCorners();  // bottom-left, top-left, top-right, bottom-right
         const engine::Vec3 o = transform().localPosition();
         if (_direction == direction::horizontal) {
             _maxMoveDis = c[1].x - o.x;

@@ -122,9 +122,8 @@ const GameStringEnricher::Registries& GameStringEnricher::registries() {
         f1["HeroAptitude"] = byRecord(
             &heroRecord, [](const hero_config& h) { return std::to_string(h.aptitude()); });
         f1["ItemName"] = byRecord(&itemRecord, [](const item_config& i) { return i.itemname(); });
-        f1["ColoredItemName"] = byRecord(&itemRecord, [](const item_config& i) {
-            return colored(i.itemcolor(), i.itemname());
-        });
+        f1["ColoredItemName"] = byRecord(
+            &itemRecord, [](const item_config& i) { return colored(i.itemcolor(), i.itemname()); });
         f1["ItemColor"] = byRecord(&itemRecord, [](const item_config& i) {
             return std::string(core::ConstDefine::GetColorString(i.itemcolor()));
         });
@@ -164,7 +163,8 @@ std::string GameStringEnricher::CompressFunction(const std::string& funcName,
 namespace {
 
 // The broadcast's own value of a data field name, when it is one.
-std::optional<std::string> dataField(std::string_view name, const GameStringEnricher::CommonData& d) {
+std::optional<std::string> dataField(std::string_view name,
+                                     const GameStringEnricher::CommonData& d) {
     if (name == "Value1") return std::to_string(d.Value1);
     if (name == "Value2") return std::to_string(d.Value2);
     if (name == "Value3") return std::to_string(d.Value3);
@@ -177,7 +177,8 @@ std::optional<std::string> dataField(std::string_view name, const GameStringEnri
 
 // The placeholders of a piece of the template, each replaced by its value when that is not
 // empty; inserted values are not looked at again.
-std::string expandPlaceholders(const std::string& text, const GameStringEnricher::CommonData* data) {
+std::string expandPlaceholders(const std::string& text,
+                               const GameStringEnricher::CommonData* data) {
     std::string out;
     size_t pos = 0;
     for (auto it = std::sregex_iterator(text.begin(), text.end(), paraRegex());

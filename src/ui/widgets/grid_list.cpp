@@ -138,8 +138,8 @@ void GridListBase::setRegisteredDragable(bool dragable, bool horizontal) {
     for (const auto& o : mAddedObjects) setAxisFlag(*o, horizontal, dragable);
 }
 
-void GridListBase::registerItem(GridListItemBase& item, engine::Transform& canvas,
-                                bool horizontal, bool dragable) {
+void GridListBase::registerItem(GridListItemBase& item, engine::Transform& canvas, bool horizontal,
+                                bool dragable) {
     item.attachDragTarget(canvas, horizontal);
     item.setDragEnable(dragable, horizontal);
     GridListBase::addDragTarget(item);
@@ -174,7 +174,6 @@ GridList* GridList::create(gui::UIPanel& panel, eDirection direction, int32_t ma
     list->canvas = engine::Ref<engine::Transform>(&canvasGo->transform());
     return list;
 }
-
 
 void GridList::setDragArea() {
     // 1.
@@ -233,7 +232,8 @@ void GridList::draw(float delay) {
             t.setLocalPosition(horizontal() ? engine::Vec3{mPosX, mPosY - h, 0}
                                             : engine::Vec3{mPosX + w, mPosY, 0});
             const double start = static_cast<double>(i) * interval + delay;
-            if (auto* tween = gui::TweenPosition::Begin(*item->gameObject(), duration, place, start)) {
+            if (auto* tween =
+                    gui::TweenPosition::Begin(*item->gameObject(), duration, place, start)) {
                 tween->setMethod(gui::TweenMethod::EaseOut);
                 lastTween = tween;
             }
@@ -270,13 +270,15 @@ void GridList::draw(float delay) {
         // 5. Dragging waits for the last glide; a later draw replaces an earlier wait.
         lastTween->onFinished.clear();
         setDragable(false);
-        if (mCheckDragTween && mCheckDragTween.get() != lastTween) mCheckDragTween->onFinished.clear();
+        if (mCheckDragTween && mCheckDragTween.get() != lastTween)
+            mCheckDragTween->onFinished.clear();
         mCheckDragTween = engine::Ref<gui::TweenPosition>(lastTween);
         engine::Ref<GridList> self(this);
         lastTween->onFinished.addOneShot([self] {
             if (!self) return;
             self->mCheckDragTween = nullptr;
-            if (self->checkDragType == eCheckDragType::UseBounds) self->mCanDrag = self->checkBounds();
+            if (self->checkDragType == eCheckDragType::UseBounds)
+                self->mCanDrag = self->checkBounds();
             self->setDragable(true);
         });
         return;
@@ -288,8 +290,7 @@ void GridList::draw(float delay) {
 
 bool GridList::checkBounds() const {
     if (!panel || !canvas) return false;
-    const engine::Bounds b =
-        gui::calculateRelativeWidgetBounds(panel->transform(), *canvas);
+    const engine::Bounds b = gui::calculateRelativeWidgetBounds(panel->transform(), *canvas);
     const engine::Vec4 clip = panel->baseClipRegion();
     if (horizontal()) {
         return b.min().x < clip.x - clip.z / 2 || b.max().x > clip.x + clip.z / 2;

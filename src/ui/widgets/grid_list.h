@@ -123,7 +123,9 @@ public:
     class ItemBundle final : public ItemBundleBase {
     public:
         ItemBundle(const GridListItem<T>& tpl, const T& record)
-            : itemTemplate(const_cast<GridListItem<T>*>(&tpl)), data(record), mSize(record.ItemSize) {}
+            : itemTemplate(const_cast<GridListItem<T>*>(&tpl)),
+              data(record),
+              mSize(record.ItemSize) {}
         GridListItemBase* create(engine::GameObject& parent) override;
 
         engine::Ref<GridListItem<T>> itemTemplate;

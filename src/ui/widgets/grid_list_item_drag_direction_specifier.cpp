@@ -50,8 +50,8 @@ void Specifier::onPress(bool pressed) {
     if (pressed) {
         // The specifier sits before the draggables on its object, so they see this press
         // with the state set here.
-        for (auto [drag, allowed] : {std::pair{mDragHorizontal, mHorizontal},
-                                     std::pair{mDragVertical, mVertical}}) {
+        for (auto [drag, allowed] :
+             {std::pair{mDragHorizontal, mHorizontal}, std::pair{mDragVertical, mVertical}}) {
             if (!drag) continue;
             drag->CancelMovement();
             drag->CancelSpring();

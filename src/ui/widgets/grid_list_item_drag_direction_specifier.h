@@ -18,7 +18,8 @@ public:
 
     // Each of these creates the specifier when it is missing (Get only when asked).
     static GridListItemDragDirectionSpecifier* Get(engine::GameObject& go, bool createIfMissing);
-    static void Set(engine::GameObject& go, UIDragableObject* horizontal, UIDragableObject* vertical);
+    static void Set(engine::GameObject& go, UIDragableObject* horizontal,
+                    UIDragableObject* vertical);
     static void SetHorizontal(engine::GameObject& go, UIDragableObject* drag);
     static void SetVertical(engine::GameObject& go, UIDragableObject* drag);
     // The flags act at the object's next press.

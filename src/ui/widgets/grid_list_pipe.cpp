@@ -60,7 +60,6 @@ GridListPipe* GridListPipe::createWithDragCanvas(gui::UIPanel& p, eDirection dir
     return pipe;
 }
 
-
 engine::GameObject* GridListPipe::dragAreaObject() const {
     return mDragArea ? mDragArea->gameObject() : nullptr;
 }
@@ -85,19 +84,21 @@ void GridListPipe::setDragArea() {
     if (!mDragArea) {
         engine::GameObject& panelGo = *panel->gameObject();
         if (scroll) {
-            auto* areaGo = engine::GameObject::create(panelGo.name() + "_dragarea",
-                                                      panelGo.transform().parent()
-                                                          ? panelGo.transform().parent()->gameObject()
-                                                          : nullptr);
+            auto* areaGo = engine::GameObject::create(
+                panelGo.name() + "_dragarea", panelGo.transform().parent()
+                                                  ? panelGo.transform().parent()->gameObject()
+                                                  : nullptr);
             const engine::Transform& pt = panelGo.transform();
             areaGo->transform().setLocalPosition(pt.localPosition());
             areaGo->transform().setLocalRotation(pt.localRotation());
             areaGo->transform().setLocalScale(pt.localScale());
-            mDragArea = engine::Ref<engine::BoxCollider>(areaGo->addComponent<engine::BoxCollider>());
+            mDragArea =
+                engine::Ref<engine::BoxCollider>(areaGo->addComponent<engine::BoxCollider>());
             areaGo->addComponent<gui::UIDragScrollView>()->setScrollView(scroll.get());
         } else {
             auto* areaGo = engine::GameObject::create(panelGo.name() + "_dragarea", gameObject());
-            mDragArea = engine::Ref<engine::BoxCollider>(areaGo->addComponent<engine::BoxCollider>());
+            mDragArea =
+                engine::Ref<engine::BoxCollider>(areaGo->addComponent<engine::BoxCollider>());
             mDragObject = engine::Ref<UIDragableObject>(addAxisDraggable(*areaGo, horizontal()));
         }
     }
@@ -173,9 +174,10 @@ void GridListPipe::draw(float delay) {
                                  : mCurrentY + margin - soft.y / 2 + (h / 2 + k.y);
     const bool follows = horizontal() ? e > 0 : e < 0;
     if (follows) {
-        const engine::Vec3 to = horizontal() ? engine::Vec3{k.x - e, k.y, k.z}
-                                             : engine::Vec3{k.x, k.y - e, k.z};
-        if (auto* move = gui::TweenPosition::Begin(*canvas->gameObject(), mMoveDuration(), to, delay)) {
+        const engine::Vec3 to =
+            horizontal() ? engine::Vec3{k.x - e, k.y, k.z} : engine::Vec3{k.x, k.y - e, k.z};
+        if (auto* move =
+                gui::TweenPosition::Begin(*canvas->gameObject(), mMoveDuration(), to, delay)) {
             move->setMethod(gui::TweenMethod::EaseOut);
             move->onFinished.clear();
         }

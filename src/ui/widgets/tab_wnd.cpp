@@ -7,7 +7,8 @@
 namespace ui {
 
 void ExternBaseWnd::describe(engine::Fields& f) {
-    f.ref("_labelContent", &ExternBaseWnd::_labelContent).ref("_spriteIcon", &ExternBaseWnd::_spriteIcon);
+    f.ref("_labelContent", &ExternBaseWnd::_labelContent)
+        .ref("_spriteIcon", &ExternBaseWnd::_spriteIcon);
 }
 
 // ---- TabItemCtrl ----

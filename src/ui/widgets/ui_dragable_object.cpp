@@ -3,11 +3,11 @@
 #include <cmath>
 
 #include "engine/game_object.h"
+#include "engine/log.h"
 #include "engine/render/camera.h"
 #include "engine/world.h"
 #include "gui/spring.h"
 #include "gui/ui_camera.h"
-#include "engine/log.h"
 #include "ui/widgets/dragable_item.h"
 
 namespace ui {
@@ -335,7 +335,8 @@ bool SetDragStatus::RefreshDragableState() {
         engine::Log::error("-------------------------");
         return false;
     }
-    const engine::Bounds b = gui::calculateRelativeWidgetBounds(*_contentTransform, *_contentTransform);
+    const engine::Bounds b =
+        gui::calculateRelativeWidgetBounds(*_contentTransform, *_contentTransform);
     const bool enable = b.size.y > _uiPanel->baseClipRegion().w;
     _dragableObject->setEnabled(enable);
     return enable;

@@ -28,8 +28,8 @@ UILabelCountDown* UILabelCountDown::Set(engine::GameObject& go, int32_t totalTim
     return Set(go, totalTime);
 }
 
-UILabelCountDown* UILabelCountDown::Set(engine::GameObject& go, int64_t total,
-                                        std::string format, bool /*milli*/) {
+UILabelCountDown* UILabelCountDown::Set(engine::GameObject& go, int64_t total, std::string format,
+                                        bool /*milli*/) {
     UILabelCountDown* c = Get(go);
     if (!c) return nullptr;
     c->mTolalMilliTime = total;

@@ -12,8 +12,8 @@ UILabelNumberScroll* UILabelNumberScroll::Get(engine::GameObject& go) {
     return go.getOrAddComponent<UILabelNumberScroll>();
 }
 
-UILabelNumberScroll* UILabelNumberScroll::Set(engine::GameObject& go, int32_t startN,
-                                              int32_t endN, float totalT, float delayT) {
+UILabelNumberScroll* UILabelNumberScroll::Set(engine::GameObject& go, int32_t startN, int32_t endN,
+                                              float totalT, float delayT) {
     UILabelNumberScroll* c = Get(go);
     if (!c) return nullptr;
     c->mStartNumber = startN;
@@ -59,8 +59,7 @@ void UILabelNumberScroll::update() {
     if (mCurrentTime <= 0) return;
     // 3. Linear in time, truncated towards zero, never past the end.
     const auto step = static_cast<int64_t>(mCurrentTime * mDeltaTime * mDistance);
-    const int32_t number =
-        static_cast<int32_t>(std::min<int64_t>(mStartNumber + step, mEndNumber));
+    const int32_t number = static_cast<int32_t>(std::min<int64_t>(mStartNumber + step, mEndNumber));
     mCurrentNumber = number;
     write(number);
     // 4.

@@ -26,7 +26,8 @@ void UILongPressEventListener::onPress(bool pressed) {
         cancel();
         return;
     }
-    mIsChecking = IsLongPressEnabled && (!checkLongPressEnable || checkLongPressEnable(*gameObject()));
+    mIsChecking =
+        IsLongPressEnabled && (!checkLongPressEnable || checkLongPressEnable(*gameObject()));
     mIsLongPress = false;
     mIsAlwaysPress = true;
     mTimerHold = press_hold;

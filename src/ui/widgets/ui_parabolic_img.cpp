@@ -10,25 +10,25 @@
 namespace ui {
 
 void UIParabolicImg::TweenImg(engine::GameObject& go, float xm, float ym, float x1, float y1,
-                              float dr, float delay, float a, float sfrom, float smiddle,
-                              float sto, int32_t items, int32_t silvers) {
+                              float dr, float delay, float a, float sfrom, float smiddle, float sto,
+                              int32_t items, int32_t silvers) {
     // 1.
     script::ActionPlayer& player = script::ActionPlayer::Get(go);
     gobj = engine::Ref<engine::GameObject>(&go);
     // 2. Added, not replaced: a second flight on this component keeps the first values.
-    for (auto [name, value] : {std::pair{"xm", xm}, std::pair{"ym", ym}, std::pair{"x1", x1},
-                               std::pair{"y1", y1}, std::pair{"delay", delay}, std::pair{"d", dr},
-                               std::pair{"a", a}, std::pair{"sfrom", sfrom},
-                               std::pair{"smiddle", smiddle}, std::pair{"sto", sto}}) {
+    for (auto [name, value] :
+         {std::pair{"xm", xm}, std::pair{"ym", ym}, std::pair{"x1", x1}, std::pair{"y1", y1},
+          std::pair{"delay", delay}, std::pair{"d", dr}, std::pair{"a", a},
+          std::pair{"sfrom", sfrom}, std::pair{"smiddle", smiddle}, std::pair{"sto", sto}}) {
         d1.emplace(name, value);
     }
     player.setVariables(script::FloatVariableMaps{d1});
     // 3.
     engine::Ref<UIParabolicImg> self(this);
-    player.registerFunction("TweenA", script::CallFuncDelegate2(
-                                          [self](const std::string& d, const std::string& al) {
-                                              if (self) self->PlayTweenAlpha(d, al);
-                                          }));
+    player.registerFunction(
+        "TweenA", script::CallFuncDelegate2([self](const std::string& d, const std::string& al) {
+            if (self) self->PlayTweenAlpha(d, al);
+        }));
     // 4. and 5.
     player.playAction(kFlightScript, [self, items, silvers](script::ActionPlayer&) {
         if (!self) return;

@@ -13,7 +13,8 @@ namespace ui {
 
 void UIParticle::Initialize() {
     if (!mParticleSystem) {
-        mParticleSystem = engine::Ref<engine::ParticleSystem>(getComponent<engine::ParticleSystem>());
+        mParticleSystem =
+            engine::Ref<engine::ParticleSystem>(getComponent<engine::ParticleSystem>());
     }
     if (!mParticleSystem) return;
     mParticleSystem->setRandomSeed(mUseFixedSeed ? static_cast<uint32_t>(mFixedSeed) : 0);
@@ -80,8 +81,8 @@ void UIParticle::initUV() {
     const gui::UISpriteData* data = atlas() ? atlas()->getSprite(spriteName()) : nullptr;
     if (!data) return;  // tried again at the next fill
     const engine::Rect r = gui::UIAtlas::convertToTexCoords(
-        {static_cast<float>(data->x), static_cast<float>(data->y),
-         static_cast<float>(data->width), static_cast<float>(data->height)},
+        {static_cast<float>(data->x), static_cast<float>(data->y), static_cast<float>(data->width),
+         static_cast<float>(data->height)},
         atlas()->textureWidth(), atlas()->textureHeight());
     const float left = r.x, bottom = r.y, right = r.x + r.width, top = r.y + r.height;
     uv0 = {left, bottom};
@@ -102,8 +103,7 @@ void UIParticle::onFill(std::vector<engine::Vec3>& verts, std::vector<engine::Ve
     for (int i = 0; i < n; ++i) {
         const engine::Particle& p = particleList[static_cast<size_t>(i)];
         // 3. and 4.
-        const float age =
-            p.startLifetime > 0 ? 1 - p.remainingLifetime / p.startLifetime : 1.0f;
+        const float age = p.startLifetime > 0 ? 1 - p.remainingLifetime / p.startLifetime : 1.0f;
         const engine::Vec2 size = mStartSize + (mEndSize - mStartSize) * mSizeCurve.evaluate(age);
         engine::Color c = colorAt(age);
         auto byte = [](float v) { return std::round(std::clamp(v, 0.0f, 1.0f) * 255.0f) / 255.0f; };

@@ -20,7 +20,9 @@ public:
 
     ui::CardBase* newSmallHeroCard() override { return make("hero"); }
     ui::CardBase* newSmallItemCard() override { return make("item"); }
-    void setHeroId(ui::CardBase& c, int32_t id) override { note(c, "heroId " + std::to_string(id)); }
+    void setHeroId(ui::CardBase& c, int32_t id) override {
+        note(c, "heroId " + std::to_string(id));
+    }
     void setNpcId(ui::CardBase& c, int32_t id) override { note(c, "npcId " + std::to_string(id)); }
     void setItem(ui::CardBase& c, int32_t id, bool soul) override {
         note(c, "item " + std::to_string(id) + (soul ? " soul" : ""));
@@ -56,12 +58,9 @@ TEST_F(CardCreaterTest, PropsTypesTable) {
         std::vector<std::string> calls;
     };
     const Case cases[] = {
-        {4, false, {"new hero", "heroId 11"}},
-        {8, true, {"new hero", "heroId 11 [sat]"}},
-        {17, false, {"new hero", "heroId 11"}},
-        {5, false, {"new item", "item 22 soul"}},
-        {105, true, {"new item", "item 22 soul [sat]"}},
-        {2, false, {"new item", "item 22"}},
+        {4, false, {"new hero", "heroId 11"}},           {8, true, {"new hero", "heroId 11 [sat]"}},
+        {17, false, {"new hero", "heroId 11"}},          {5, false, {"new item", "item 22 soul"}},
+        {105, true, {"new item", "item 22 soul [sat]"}}, {2, false, {"new item", "item 22"}},
     };
     for (const Case& c : cases) {
         maker->calls.clear();
@@ -76,8 +75,8 @@ TEST_F(CardCreaterTest, HeroNpcFaceAndUnknownTeam) {
     ui::CardCreater::CreateHeroCard(7, true);
     ui::CardCreater::CreateHeroFace(module_define::PBRoleDisplay(), true);
     ui::CardBase* empty = ui::CardCreater::CreateNpcCard(999, false);
-    EXPECT_EQ(maker->calls,
-              (std::vector<std::string>{"new hero", "npcId 7", "new hero", "face [sat]", "new hero"}));
+    EXPECT_EQ(maker->calls, (std::vector<std::string>{"new hero", "npcId 7", "new hero",
+                                                      "face [sat]", "new hero"}));
     ASSERT_NE(empty, nullptr);
     EXPECT_FALSE(empty->valid());
 }

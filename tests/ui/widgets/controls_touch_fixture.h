@@ -40,7 +40,8 @@ public:
 
     // A sprite of the size with a box collider of the same size, at a local position.
     engine::GameObject* button(const std::string& name, engine::Vec3 position = {0, 0, 0},
-                               int width = 100, int height = 60, engine::GameObject* parent = nullptr) {
+                               int width = 100, int height = 60,
+                               engine::GameObject* parent = nullptr) {
         engine::GameObject* go = engine::GameObject::create(name, parent ? parent : panelGo);
         go->transform().setLocalPosition(position);
         go->addComponent<gui::UISprite>()->setDimensions(width, height);

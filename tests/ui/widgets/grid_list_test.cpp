@@ -1,6 +1,6 @@
 #include "ui/widgets/grid_list.h"
-#include "ui/widgets/grid_list_pipe.h"
 #include "ui/widgets/grid_list_item_drag_direction_specifier.h"
+#include "ui/widgets/grid_list_pipe.h"
 #include "ui/widgets/ui_dragable_object.h"
 
 #include "controls_touch_fixture.h"
@@ -81,7 +81,8 @@ TEST_F(GridListTest, OnlyVisibleItemsGlideAndTheirDelaysCountEveryItem) {
         if (tween) {
             EXPECT_NEAR(tween->delay(), 0.1 + 0.05 * i, 1e-6) << i;
             EXPECT_EQ(tween->method(), gui::TweenMethod::EaseOut);
-            EXPECT_EQ(local(item(*list, i)).x, 100.0f * (i % 3) + 300) << i;  // one clip width right
+            EXPECT_EQ(local(item(*list, i)).x, 100.0f * (i % 3) + 300)
+                << i;  // one clip width right
         }
     }
     EXPECT_EQ(local(item(*list, 7)), (engine::Vec3{100, -200, 0}));
@@ -133,7 +134,7 @@ TEST_F(GridListTest, AppendWithFocusScrollsFirstAndDrawsAfterTheScroll) {
     EXPECT_EQ(list->items().size(), 2u);  // waits for the scroll
     frames(3);
     EXPECT_EQ(list->items().size(), 3u);
-    EXPECT_NEAR(list->canvas->localPosition().y, 100, 1e-3f);  // 0 - (-200 - 100) - 200
+    EXPECT_NEAR(list->canvas->localPosition().y, 100, 1e-3f);         // 0 - (-200 - 100) - 200
     list->appendList(*itemTemplate, cards(1, 100, 100, 3), true, 0);  // no time: at once
     EXPECT_EQ(list->items().size(), 4u);
     EXPECT_NEAR(list->canvas->localPosition().y, 200, 1e-3f);
@@ -164,9 +165,9 @@ TEST_F(GridListTest, DraggingMovesTheCanvasAlongTheAxisInWholeUnitsAndSpringsBac
         frame();
     }
     const engine::Vec3 moved = list->canvas->localPosition();
-    EXPECT_EQ(moved.x, 0);                         // locked axis
-    EXPECT_GT(moved.y, 0);                         // moved with the finger
-    EXPECT_EQ(moved.y, std::round(moved.y));       // whole units
+    EXPECT_EQ(moved.x, 0);                    // locked axis
+    EXPECT_GT(moved.y, 0);                    // moved with the finger
+    EXPECT_EQ(moved.y, std::round(moved.y));  // whole units
     input().touchUp(0, at);
     frames(30);
     // Content that fits springs back to where it started.
@@ -219,10 +220,10 @@ class PipeTest : public GridListTest {
 protected:
     PipeTest() { panel->setClipSoftness({0, 0}); }
     ui::GridListPipe* pipe(bool withScrollView) {
-        auto* p = withScrollView
-                      ? ui::GridListPipe::create(*panel, ui::GridListPipe::eDirection::Horizontal, 0)
-                      : ui::GridListPipe::createWithDragCanvas(
-                            *panel, ui::GridListPipe::eDirection::Horizontal, 0);
+        auto* p = withScrollView ? ui::GridListPipe::create(
+                                       *panel, ui::GridListPipe::eDirection::Horizontal, 0)
+                                 : ui::GridListPipe::createWithDragCanvas(
+                                       *panel, ui::GridListPipe::eDirection::Horizontal, 0);
         p->onMoveableChange = [this](bool previous, bool next) {
             reports.push_back({previous, next});
         };

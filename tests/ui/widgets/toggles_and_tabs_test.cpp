@@ -114,7 +114,8 @@ TEST_F(TabRow, StartsOnTheFirstTabAndRaisesEachSelectedTabAboveItsOwnDepth) {
 }
 
 TEST_F(TabRow, RecordsFillTheFirstControlsAndAClickSelectsByPosition) {
-    wnd->initData(std::vector<Record>{{10, "Gems", false}, {20, "Silver", true}, {30, "Cards", false}});
+    wnd->initData(
+        std::vector<Record>{{10, "Gems", false}, {20, "Silver", true}, {30, "Cards", false}});
     EXPECT_TRUE(ctrls[2]->gameObject()->activeSelf());
     EXPECT_FALSE(ctrls[3]->gameObject()->activeSelf());
     EXPECT_FALSE(ctrls[4]->gameObject()->activeSelf());
@@ -329,9 +330,11 @@ TEST(UIInputRestrict, LimitCountsTheNewCharacterAndSetsFilter) {
     r.SetUpdateCallback([&] { ++accepted; });
     const std::string sixteen(16, 'a');
     EXPECT_EQ(r.restrict(sixteen, 16, U'b'), 0u);
-    const std::string fifteen = "\u5bab\u5bab\u5bab\u5bab\u5bab\u5bab\u5bab" "a";  // 7 wide + 1
-    EXPECT_EQ(r.restrict(fifteen, 8, U'b'), U'b');         // 16: at the limit
-    EXPECT_EQ(r.restrict(fifteen, 8, U'\u5bab'), 0u);      // 17 would pass it
+    const std::string fifteen =
+        "\u5bab\u5bab\u5bab\u5bab\u5bab\u5bab\u5bab"
+        "a";                                           // 7 wide + 1
+    EXPECT_EQ(r.restrict(fifteen, 8, U'b'), U'b');     // 16: at the limit
+    EXPECT_EQ(r.restrict(fifteen, 8, U'\u5bab'), 0u);  // 17 would pass it
     EXPECT_EQ(accepted, 1);
 
     ui::UIInputRestrict digits = ui::UIInputRestrict::NumberRestrict();

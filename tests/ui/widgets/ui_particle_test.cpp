@@ -78,7 +78,9 @@ TEST_F(UIParticleTest, NothingWithoutLiveParticlesAndStoppedWhenDisabled) {
     particle->markAsChanged();
     particle->updateGeometry();
     EXPECT_TRUE(verts().empty());
-    EXPECT_EQ(ui::UIParticle::ParticleComparer(engine::Particle{{0, 0, 1}}, engine::Particle{{0, 0, 2}}), -1);
+    EXPECT_EQ(
+        ui::UIParticle::ParticleComparer(engine::Particle{{0, 0, 1}}, engine::Particle{{0, 0, 2}}),
+        -1);
     particle->setEnabled(false);
     EXPECT_TRUE(system->isStopped());
 }

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <set>
 #include <string>
 
 #include "config/db_configs.pb.h"
@@ -13,11 +15,23 @@ class UIEffectConfig : public config::TableLoader<db_configs::ui_effect_config> 
 public:
     UIEffectConfig() : TableLoader(config::ConfigFile::ui_effect_config) {}
 
+    // The record of the effect; an id without one is remembered and not looked up again.
+    std::shared_ptr<const db_configs::ui_effect_config> getEffect(int32_t effectId) {
+        if (mMissing.count(effectId) != 0) return nullptr;
+        auto record = getRecord(effectId);
+        if (!record) mMissing.insert(effectId);
+        return record;
+    }
+
     // The resource path of the effect; empty when the table has no such id.
     std::string GetEffecetUrl(int32_t effectId) {
+        if (mMissing.count(effectId) != 0) return {};
         auto record = getRecord(effectId);
         return record ? record->effecturl() : std::string();
     }
+
+private:
+    std::set<int32_t> mMissing;
 };
 
 }  // namespace ui

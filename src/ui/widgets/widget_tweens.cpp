@@ -1,5 +1,7 @@
 #include "ui/widgets/widget_tweens.h"
 
+#include "ui/widgets/register_controls.h"
+
 #include "engine/component_types.h"
 #include "engine/game_object.h"
 #include "script/widget_tweeners.h"
@@ -175,6 +177,7 @@ void registerWidgetTweenComponents() {
     engine::ComponentTypes::add<TweenFocusRect>("TweenFocusRect");
     engine::ComponentTypes::add<UIAnimTextureCutController>("UIAnimTextureCutController");
     registerRichTextAndGeometryComponents();
+    registerControlComponents();
 }
 
 }  // namespace ui

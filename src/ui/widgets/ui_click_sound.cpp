@@ -1,0 +1,26 @@
+#include "ui/widgets/ui_click_sound.h"
+
+namespace ui {
+
+namespace {
+
+UIClickSound::Player& slot() {
+    static UIClickSound::Player player;
+    return player;
+}
+
+}  // namespace
+
+void UIClickSound::install(Player player) {
+    slot() = std::move(player);
+}
+
+bool UIClickSound::installed() {
+    return static_cast<bool>(slot());
+}
+
+void UIClickSound::play(const std::string& path) {
+    if (slot()) slot()(path);
+}
+
+}  // namespace ui

@@ -6,6 +6,8 @@
 #include <cassert>
 #include <climits>
 #include <mutex>
+#include <unordered_map>
+#include <vector>
 
 #include "engine/log.h"
 #include "protocol/catalogue.h"
@@ -261,29 +263,121 @@ void normalise(Message& message) {
     }
 }
 
-// The first declared field found among the unknown fields anywhere in a decoded tree.
-std::string strayFieldInTree(const Message& message, const std::string& path) {
-    if (std::string stray = strayField(message, path); !stray.empty()) return stray;
-    const Reflection* reflection = message.GetReflection();
+// One step from a decoded message down to a sub-message: the field, and the element for a
+// repeated one (-1 otherwise).
+struct PathStep {
+    const FieldDescriptor* field;
+    int index;
+};
+
+// The first declared field among this message's own unknown fields, or null. Most messages
+// have no unknown fields at all, which this tells from one look.
+const UnknownField* firstStray(const Message& message, const Reflection& reflection,
+                               const FieldDescriptor*& field) {
+    const UnknownFieldSet& unknown = reflection.GetUnknownFields(message);
+    if (unknown.empty()) return nullptr;
     const Descriptor* type = message.GetDescriptor();
+    for (int i = 0; i < unknown.field_count(); ++i) {
+        field = type->FindFieldByNumber(unknown.field(i).number());
+        if (field != nullptr) return &unknown.field(i);
+    }
+    return nullptr;
+}
+
+// What the decode walk needs of a message type, found once per type and thread: the
+// reflection and default instance of its generated class and its message-typed fields, with
+// the plans of their types (looked up on first use, so recursive types need no care).
+struct TypePlan {
+    struct Child {
+        const FieldDescriptor* field;
+        bool repeated;
+        mutable const TypePlan* plan = nullptr;
+    };
+    const Reflection* reflection = nullptr;
+    const Message* defaultInstance = nullptr;
+    std::vector<Child> children;
+};
+
+const TypePlan& planFor(const Descriptor* type) {
+    thread_local std::unordered_map<const Descriptor*, std::unique_ptr<TypePlan>> plans;
+    std::unique_ptr<TypePlan>& slot = plans[type];
+    if (slot) return *slot;
+    slot = std::make_unique<TypePlan>();
+    if (type->file()->pool() == google::protobuf::DescriptorPool::generated_pool()) {
+        slot->defaultInstance =
+            google::protobuf::MessageFactory::generated_factory()->GetPrototype(type);
+        if (slot->defaultInstance) slot->reflection = slot->defaultInstance->GetReflection();
+    }
     for (int i = 0; i < type->field_count(); ++i) {
         const FieldDescriptor* field = type->field(i);
-        if (field->cpp_type() != FieldDescriptor::CPPTYPE_MESSAGE) continue;
-        if (field->is_repeated()) {
-            const int size = reflection->FieldSize(message, field);
-            for (int k = 0; k < size; ++k) {
-                std::string stray =
-                    strayFieldInTree(reflection->GetRepeatedMessage(message, field, k),
-                                     elementPath(path, *field, k));
-                if (!stray.empty()) return stray;
-            }
-        } else if (reflection->HasField(message, field)) {
-            std::string stray =
-                strayFieldInTree(reflection->GetMessage(message, field), childPath(path, *field));
-            if (!stray.empty()) return stray;
+        if (field->cpp_type() == FieldDescriptor::CPPTYPE_MESSAGE) {
+            slot->children.push_back({field, field->is_repeated()});
         }
     }
-    return {};
+    return *slot;
+}
+
+const TypePlan& childPlan(const TypePlan::Child& child) {
+    if (!child.plan) child.plan = &planFor(child.field->message_type());
+    return *child.plan;
+}
+
+// A declared field found among the unknown fields of a decoded tree: the stray, its declared
+// field, and the steps from the root to the message that holds it, innermost first.
+struct Stray {
+    const UnknownField* value = nullptr;
+    const FieldDescriptor* field = nullptr;
+    std::vector<PathStep> steps;
+
+    std::string describe() const {
+        std::string path;
+        for (auto step = steps.rbegin(); step != steps.rend(); ++step) {
+            path = step->index < 0 ? childPath(path, *step->field)
+                                   : elementPath(path, *step->field, step->index);
+        }
+        return describeStray(path, *field, *value);
+    }
+};
+
+// Walks a decoded tree for a declared field among the unknown fields; true when one is found.
+// The walk runs on every decoded body, so it builds nothing on the way down (the path is
+// gathered on the way back up from a stray) and asks the descriptors nothing per message. A
+// generated tree holds only generated messages, whose reflection the plans know, and an unset
+// sub-message of a generated message reads as its type's default instance.
+bool findStray(const Message& message, const TypePlan& plan, bool generated, Stray& found) {
+    const Reflection* reflection = generated ? plan.reflection : message.GetReflection();
+    if ((found.value = firstStray(message, *reflection, found.field)) != nullptr) return true;
+    for (const TypePlan::Child& child : plan.children) {
+        const FieldDescriptor* field = child.field;
+        if (child.repeated) {
+            const int size = reflection->FieldSize(message, field);
+            if (size == 0) continue;
+            const TypePlan& sub = childPlan(child);
+            for (int k = 0; k < size; ++k) {
+                if (findStray(reflection->GetRepeatedMessage(message, field, k), sub, generated,
+                              found)) {
+                    found.steps.push_back({field, k});
+                    return true;
+                }
+            }
+            continue;
+        }
+        const TypePlan& sub = childPlan(child);
+        const Message* value = nullptr;
+        if (generated) {
+            value = &reflection->GetMessage(message, field);
+            if (value == sub.defaultInstance) continue;
+        } else if (reflection->HasField(message, field)) {
+            value = &reflection->GetMessage(message, field);
+        } else {
+            continue;
+        }
+        if (findStray(*value, sub, generated, found)) {
+            found.steps.push_back({field, -1});
+            return true;
+        }
+    }
+    return false;
 }
 
 std::string named(const Subject& subject, const Message& message) {
@@ -346,9 +440,11 @@ bool decodeFresh(Message& fresh, std::string_view bytes, const Subject& subject)
         fresh.Clear();
         return false;
     }
-    std::string stray = strayFieldInTree(fresh, {});
-    if (!stray.empty()) {
-        engine::Log::errorf("protocol: cannot decode {}: {}", named(subject, fresh), stray);
+    const TypePlan& plan = planFor(fresh.GetDescriptor());
+    Stray stray;
+    if (findStray(fresh, plan, fresh.GetReflection() == plan.reflection, stray)) {
+        engine::Log::errorf("protocol: cannot decode {}: {}", named(subject, fresh),
+                            stray.describe());
         fresh.Clear();
         return false;
     }

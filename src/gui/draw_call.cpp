@@ -102,6 +102,26 @@ void UIDrawCall::destroy(const std::shared_ptr<UIDrawCall>& call) {
     inactiveCalls().push_back(call);
 }
 
+void UIDrawCall::destroyAll(const std::vector<std::shared_ptr<UIDrawCall>>& calls) {
+    // A rebuild lets go of every call of its panel; erasing them one by one from the active
+    // list would cost a pass over it for each.
+    bool any = false;
+    for (const auto& call : calls) {
+        if (call && call->m_active) any = call->m_leaving = true;
+    }
+    if (!any) return;
+    auto& active = activeCalls();
+    active.erase(std::remove_if(active.begin(), active.end(),
+                                [](const auto& c) { return c->m_leaving; }),
+                 active.end());
+    for (const auto& call : calls) {
+        if (!call || !call->m_leaving) continue;
+        call->m_leaving = false;
+        call->reset();
+        inactiveCalls().push_back(call);
+    }
+}
+
 void UIDrawCall::releaseInactive() {
     ++g_releaseInactiveCount;
     inactiveCalls().clear();

@@ -71,6 +71,8 @@ public:
                                               std::shared_ptr<engine::Shader> shader);
     // Empties the call and moves it to the inactive list.
     static void destroy(const std::shared_ptr<UIDrawCall>& call);
+    // The same for each of the calls, in their order, with one pass over the active list.
+    static void destroyAll(const std::vector<std::shared_ptr<UIDrawCall>>& calls);
     // Frees every inactive call; counted.
     static void releaseInactive();
     static int releaseInactiveCount();
@@ -88,6 +90,8 @@ private:
     std::string m_name;
     UIPanel* m_panel = nullptr;
     bool m_active = false;
+    // Set while destroyAll takes the call out of the active list.
+    bool m_leaving = false;
     int m_renderQueue = 3000;
     int m_depthStart = 0;
     int m_depthEnd = 0;

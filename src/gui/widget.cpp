@@ -15,6 +15,7 @@
 #include "engine/world.h"
 #include "gui/draw_call.h"
 #include "gui/panel.h"
+#include "gui/rect_kind.h"
 #include "gui/ui_root.h"
 
 namespace gui {
@@ -151,11 +152,11 @@ void UIRect::layoutAnchors(int64_t frame) {
 
 UIRect* UIRect::parentRect() const {
     const engine::GameObject* go = gameObject();
-    if (!dynamic_cast<const UIPanel*>(this)) {
-        if (UIPanel* own = go->getComponent<UIPanel>()) return own;
+    if (!detail::isPanel(*this)) {
+        if (UIPanel* own = detail::firstPanel(*go)) return own;
     }
     for (const engine::GameObject* p = go->parent(); p; p = p->parent()) {
-        if (UIRect* r = p->getComponent<UIRect>()) return r;
+        if (UIRect* r = detail::firstRect(*p)) return r;
     }
     return nullptr;
 }

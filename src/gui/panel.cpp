@@ -419,6 +419,7 @@ void UIPanel::rebuildDrawCalls() {
     releaseDrawCalls();
     for (UIWidget* w : m_widgets) w->m_drawCall = nullptr;
     UIDrawCall* current = nullptr;
+    UIDrawCall::PoolTake take;
     for (UIWidget* w : m_widgets) {
         if (!w->m_lastVisible || !w->hasVertices()) continue;
         auto mat = w->material();
@@ -427,7 +428,7 @@ void UIPanel::rebuildDrawCalls() {
         if (!mat && !tex && !sh) continue;
         if (!current || current->m_baseMaterial != mat || current->m_texture != tex ||
             current->m_shader != sh) {
-            m_drawCalls.push_back(UIDrawCall::create(*this, mat, tex, sh));
+            m_drawCalls.push_back(UIDrawCall::create(*this, mat, tex, sh, take));
             current = m_drawCalls.back().get();
         }
         current->append(*w, w->m_lastToPanel);

@@ -440,8 +440,12 @@ Color UIWidget::drawingColor(bool premultiplied) const {
 }
 
 void UIWidget::fillSecondChannel(size_t from) {
-    m_geometry.uv2.resize(from);
-    m_geometry.uv2.resize(m_geometry.verts.size(), Vec2{1 - m_saturation, m_brighten});
+    // Written in place over what the channel holds: a refill keeps the buffer it had.
+    std::vector<Vec2>& uv2 = m_geometry.uv2;
+    const size_t count = m_geometry.verts.size();
+    const Vec2 channel{1 - m_saturation, m_brighten};
+    uv2.resize(count);
+    std::fill(uv2.begin() + static_cast<std::ptrdiff_t>(std::min(from, count)), uv2.end(), channel);
 }
 
 bool UIWidget::updateGeometry() {

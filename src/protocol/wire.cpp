@@ -2,6 +2,7 @@
 
 #include <google/protobuf/stubs/logging.h>
 #include <google/protobuf/unknown_field_set.h>
+#include <google/protobuf/wire_format.h>
 
 #include <cassert>
 #include <climits>
@@ -293,9 +294,24 @@ struct TypePlan {
         bool repeated;
         mutable const TypePlan* plan = nullptr;
     };
+    // How a declared field may arrive: its wire type, whether it may also come packed, and
+    // its enumeration (values outside it end among the unknown fields).
+    struct Wire {
+        const FieldDescriptor* field = nullptr;
+        int wireType = 0;
+        bool packable = false;
+        const google::protobuf::EnumDescriptor* enumType = nullptr;
+        mutable const TypePlan* plan = nullptr;
+    };
     const Reflection* reflection = nullptr;
     const Message* defaultInstance = nullptr;
     std::vector<Child> children;
+    // Declared fields by number (null where none); numbers beyond it are looked up.
+    std::vector<const Wire*> byNumber;
+    std::vector<Wire> wires;
+    const Descriptor* type = nullptr;
+
+    const Wire* wireFor(uint64_t number) const;
 };
 
 const TypePlan& planFor(const Descriptor* type) {
@@ -308,13 +324,110 @@ const TypePlan& planFor(const Descriptor* type) {
             google::protobuf::MessageFactory::generated_factory()->GetPrototype(type);
         if (slot->defaultInstance) slot->reflection = slot->defaultInstance->GetReflection();
     }
+    slot->type = type;
+    slot->wires.reserve(static_cast<size_t>(type->field_count()));
+    constexpr int kDenseNumbers = 1024;
     for (int i = 0; i < type->field_count(); ++i) {
         const FieldDescriptor* field = type->field(i);
         if (field->cpp_type() == FieldDescriptor::CPPTYPE_MESSAGE) {
             slot->children.push_back({field, field->is_repeated()});
         }
+        TypePlan::Wire wire;
+        wire.field = field;
+        wire.wireType = static_cast<int>(
+            google::protobuf::internal::WireFormat::WireTypeForFieldType(field->type()));
+        wire.packable = field->is_packable();
+        if (field->cpp_type() == FieldDescriptor::CPPTYPE_ENUM) wire.enumType = field->enum_type();
+        slot->wires.push_back(wire);
+    }
+    for (const TypePlan::Wire& wire : slot->wires) {
+        const int number = wire.field->number();
+        if (number >= kDenseNumbers) continue;
+        if (slot->byNumber.size() <= static_cast<size_t>(number)) {
+            slot->byNumber.resize(static_cast<size_t>(number) + 1, nullptr);
+        }
+        slot->byNumber[static_cast<size_t>(number)] = &wire;
     }
     return *slot;
+}
+
+const TypePlan::Wire* TypePlan::wireFor(uint64_t number) const {
+    if (number < byNumber.size()) return byNumber[number];
+    const FieldDescriptor* field = type->FindFieldByNumber(static_cast<int>(number));
+    return field ? &wires[static_cast<size_t>(field->index())] : nullptr;
+}
+
+// Reads a varint; false when the bytes end first or it runs past ten bytes.
+bool readVarint(const char*& at, const char* end, uint64_t& value) {
+    value = 0;
+    for (int shift = 0; shift < 70 && at < end; shift += 7) {
+        const auto byte = static_cast<uint8_t>(*at++);
+        value |= static_cast<uint64_t>(byte & 0x7F) << shift;
+        if ((byte & 0x80) == 0) return true;
+    }
+    return false;
+}
+
+bool isEnumMember(const google::protobuf::EnumDescriptor& type, uint64_t value) {
+    return type.FindValueByNumber(static_cast<int>(static_cast<int32_t>(value))) != nullptr;
+}
+
+// A first look at bytes that parsed: true when every declared field in them arrives with a
+// wire type its declaration takes and every enumeration value is a member, so that no declared
+// field can have ended among the unknown fields. Anything else (groups, a misfit, a value
+// outside its enumeration, bytes it does not follow) answers false, and the decoded tree is
+// walked to find and describe the stray. The look reads the bytes once, without reflection.
+bool looksClean(const char* at, const char* end, const TypePlan& plan, int depth) {
+    if (depth > 100) return false;
+    while (at < end) {
+        uint64_t tag = 0;
+        if (!readVarint(at, end, tag)) return false;
+        const int wireType = static_cast<int>(tag & 7);
+        const TypePlan::Wire* wire = plan.wireFor(tag >> 3);
+        switch (wireType) {
+            case 0: {
+                uint64_t value = 0;
+                if (!readVarint(at, end, value)) return false;
+                if (wire == nullptr) break;
+                if (wire->wireType != 0) return false;
+                if (wire->enumType && !isEnumMember(*wire->enumType, value)) return false;
+                break;
+            }
+            case 1:
+            case 5: {
+                const std::ptrdiff_t size = wireType == 1 ? 8 : 4;
+                if (end - at < size) return false;
+                at += size;
+                if (wire != nullptr && wire->wireType != wireType) return false;
+                break;
+            }
+            case 2: {
+                uint64_t length = 0;
+                if (!readVarint(at, end, length)) return false;
+                if (length > static_cast<uint64_t>(end - at)) return false;
+                const char* inner = at;
+                at += length;
+                if (wire == nullptr) break;
+                if (wire->wireType == 2) {
+                    if (wire->field->cpp_type() != FieldDescriptor::CPPTYPE_MESSAGE) break;
+                    if (!wire->plan) wire->plan = &planFor(wire->field->message_type());
+                    if (!looksClean(inner, at, *wire->plan, depth + 1)) return false;
+                } else if (!wire->packable) {
+                    return false;
+                } else if (wire->enumType) {
+                    while (inner < at) {
+                        uint64_t value = 0;
+                        if (!readVarint(inner, at, value)) return false;
+                        if (!isEnumMember(*wire->enumType, value)) return false;
+                    }
+                }
+                break;
+            }
+            default:
+                return false;
+        }
+    }
+    return at == end;
 }
 
 const TypePlan& childPlan(const TypePlan::Child& child) {
@@ -442,7 +555,8 @@ bool decodeFresh(Message& fresh, std::string_view bytes, const Subject& subject)
     }
     const TypePlan& plan = planFor(fresh.GetDescriptor());
     Stray stray;
-    if (findStray(fresh, plan, fresh.GetReflection() == plan.reflection, stray)) {
+    if (!looksClean(bytes.data(), bytes.data() + bytes.size(), plan, 0) &&
+        findStray(fresh, plan, fresh.GetReflection() == plan.reflection, stray)) {
         engine::Log::errorf("protocol: cannot decode {}: {}", named(subject, fresh),
                             stray.describe());
         fresh.Clear();

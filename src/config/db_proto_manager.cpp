@@ -91,10 +91,17 @@ namespace {
 // into the line.
 std::string parseIndexFields(std::string_view text, int32_t& tableOut, std::string_view& keyOut,
                              int32_t& lengthOut) {
-    const size_t first = text.find(';');
-    const size_t second = first == std::string_view::npos ? first : text.find(';', first + 1);
+    // One pass for the first three separators: lines are short, and a search call per field
+    // would cost more than the bytes.
+    size_t cuts[3] = {std::string_view::npos, std::string_view::npos, std::string_view::npos};
+    int found = 0;
+    for (size_t i = 0; i < text.size() && found < 3; ++i) {
+        if (text[i] == ';') cuts[found++] = i;
+    }
+    const size_t first = cuts[0];
+    const size_t second = cuts[1];
     if (second == std::string_view::npos) return "has fewer than three fields";
-    const size_t third = text.find(';', second + 1);
+    const size_t third = cuts[2];
     const std::string_view tableField = text.substr(0, first);
     const std::string_view keyField = text.substr(first + 1, second - first - 1);
     const std::string_view lengthField = text.substr(
@@ -173,9 +180,48 @@ size_t DBProtoManager::FileIndex::slotOf(std::string_view key, uint32_t hash) co
     }
 }
 
+namespace {
+
+// The order of keys that needs no hash table: shorter first, then byte by byte.
+bool keyBefore(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return a.size() < b.size();
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (a[i] != b[i]) return static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[i]);
+    }
+    return false;
+}
+
+}  // namespace
+
 int DBProtoManager::FileIndex::position(std::string_view key) const {
-    if (m_slots.empty()) return -1;
+    if (!m_hashed) {
+        int lo = 0;
+        int hi = Count();
+        while (lo < hi) {
+            const int mid = lo + (hi - lo) / 2;
+            if (keyBefore(keyAt(mid), key)) {
+                lo = mid + 1;
+            } else {
+                hi = mid;
+            }
+        }
+        return lo < Count() && keyAt(lo) == key ? lo : -1;
+    }
     return static_cast<int>(static_cast<uint32_t>(m_slots[slotOf(key, keyHash(key))])) - 1;
+}
+
+void DBProtoManager::FileIndex::buildHashTable() {
+    m_hashed = true;
+    size_t size = 16;
+    while (size < (m_entries.size() + 1) * 2) size *= 2;
+    m_slots.assign(size, 0);
+    const size_t mask = size - 1;
+    for (size_t at = 0; at < m_entries.size(); ++at) {
+        const uint32_t hash = keyHash(keyAt(static_cast<int>(at)));
+        size_t slot = hash & mask;
+        while (m_slots[slot] != 0) slot = (slot + 1) & mask;
+        m_slots[slot] = (static_cast<uint64_t>(hash) << 32) | (at + 1);
+    }
 }
 
 void DBProtoManager::FileIndex::grow() {
@@ -191,6 +237,17 @@ void DBProtoManager::FileIndex::grow() {
 }
 
 bool DBProtoManager::FileIndex::add(std::string_view key, ItemIndex item) {
+    if (!m_hashed) {
+        const bool ascending = m_entries.empty() || keyBefore(keyAt(Count() - 1), key);
+        if (ascending) {
+            m_entries.push_back(Entry{static_cast<uint32_t>(m_keys.size()),
+                                      static_cast<uint32_t>(key.size()), item});
+            m_keys.append(key);
+            return true;
+        }
+        if (keyAt(Count() - 1) == key) return false;
+        buildHashTable();
+    }
     if ((m_entries.size() + 1) * 2 > m_slots.size()) grow();
     const uint32_t hash = keyHash(key);
     const size_t slot = slotOf(key, hash);

@@ -83,10 +83,13 @@ public:
         bool add(std::string_view key, ItemIndex item);
 
     private:
-        // Keys are held once, end to end in one text; a hash table of entry positions finds
-        // them (open addressing, at most half full), so an index of many records costs a few
-        // allocations to build and to free rather than one per key. A slot holds 32 bits of the
-        // key's hash beside the position, so probing past other keys rarely reads an entry.
+        // Keys are held once, end to end in one text, so an index of many records costs a few
+        // allocations to build and to free rather than one per key. While the keys arrive in
+        // ascending order (shorter first, then byte by byte: numeric order for plain numbers),
+        // a new key is a duplicate only if it equals the last one, and lookups search the
+        // entries by halves. Once the order breaks, a hash table of entry positions takes over
+        // (open addressing, at most half full); a slot holds 32 bits of the key's hash beside
+        // the position, so probing past other keys rarely reads an entry.
         struct Entry {
             uint32_t keyOffset;
             uint32_t keyLength;
@@ -95,11 +98,13 @@ public:
         // The slot that holds the key, or the empty slot where it would go.
         size_t slotOf(std::string_view key, uint32_t hash) const;
         void grow();
+        void buildHashTable();
 
         std::string m_keys;
         std::vector<Entry> m_entries;
         // (hash << 32) | (position + 1); 0 is an empty slot.
         std::vector<uint64_t> m_slots;
+        bool m_hashed = false;
     };
 
     DBProtoManager(const DBProtoManager&) = delete;

@@ -161,6 +161,10 @@ void BM_DispatchOverBareParse(benchmark::State& state) {
     state.counters["dispatch_frames_per_s"] = frames / dispatchSeconds;
     state.counters["bare_parse_frames_per_s"] = frames / bareSeconds;
     state.counters["dispatch_over_bare"] = dispatchSeconds / bareSeconds;
+    // The same as a ratio of speeds (the goal: at least 0.7), and the bare parse in MB/s.
+    state.counters["dispatch_speed_over_bare"] = bareSeconds / dispatchSeconds;
+    state.counters["bare_parse_MB_per_s"] =
+        frames * static_cast<double>(f.body.size()) / bareSeconds / 1e6;
     state.counters["body_bytes"] = static_cast<double>(f.body.size());
 }
 BENCHMARK(BM_DispatchOverBareParse)->Unit(benchmark::kMillisecond);

@@ -2,6 +2,9 @@
 // realistic size (a full hero package, a bag and partial-update records with -1 defaults).
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <string>
+
 #include "engine/log.h"
 #include "protocol/module_core.pb.h"
 #include "protocol/wire.h"
@@ -79,6 +82,35 @@ void BM_DecodeWireRules(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
 }
 BENCHMARK(BM_DecodeWireRules);
+
+// Both decodes alternating in one run: the wire rules' cost as a multiple of the library's
+// (the goal: at most 1.3).
+void BM_DecodeWireRulesOverLibrary(benchmark::State& state) {
+    const std::string bytes = *protocol::encode(roleReply());
+    using Clock = std::chrono::steady_clock;
+    double librarySeconds = 0;
+    double rulesSeconds = 0;
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        {
+            module_core::PBMsgRoleBaseInfoRes role;
+            benchmark::DoNotOptimize(role.ParsePartialFromString(bytes));
+        }
+        auto t1 = Clock::now();
+        {
+            auto role = protocol::decode<module_core::PBMsgRoleBaseInfoRes>(bytes);
+            benchmark::DoNotOptimize(role);
+        }
+        auto t2 = Clock::now();
+        librarySeconds += std::chrono::duration<double>(t1 - t0).count();
+        rulesSeconds += std::chrono::duration<double>(t2 - t1).count();
+    }
+    const double total = static_cast<double>(state.iterations()) * static_cast<double>(bytes.size());
+    state.counters["library_MB_per_s"] = total / librarySeconds / 1e6;
+    state.counters["wire_rules_MB_per_s"] = total / rulesSeconds / 1e6;
+    state.counters["wire_rules_over_library"] = rulesSeconds / librarySeconds;
+}
+BENCHMARK(BM_DecodeWireRulesOverLibrary);
 
 }  // namespace
 

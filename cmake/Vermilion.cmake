@@ -6,7 +6,7 @@ set(VERMILION_WARNINGS -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-in
 # Declares the static library vermilion_<name> from every .cpp and .h under the calling
 # folder. <name> is the module path with "/" replaced by "_" (ui/framework -> ui_framework).
 function(vermilion_module name)
-  cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS;PROTOS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS;PROTOS;SPEED_PROTOS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
     ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   set(compiled ${sources})
@@ -24,27 +24,66 @@ function(vermilion_module name)
   target_compile_options(vermilion_${name} PRIVATE ${VERMILION_WARNINGS})
   target_link_libraries(vermilion_${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
   if(ARG_PROTOS)
-    vermilion_protos(vermilion_${name} ${ARG_PROTOS})
+    vermilion_protos(vermilion_${name} ${ARG_PROTOS} SPEED ${ARG_SPEED_PROTOS})
   endif()
 endfunction()
 
-# vermilion_protos(<target> <file.proto> ...)
+# vermilion_protos(<target> <file.proto> ... [SPEED <file.proto> ...])
 # Generates C++ for schemas under src/ into the build tree; the generated headers are
 # included by the schema's path relative to src/ ("protocol/login.pb.h"), and schemas import
-# one another by that path too.
+# one another by that path too. Schemas are generated as they declare (for code size); the
+# files named again after SPEED are generated for speed instead: a copy of each with its
+# `optimize_for` set to SPEED is compiled from the build tree, and the descriptor embedded in
+# the generated code is given back the schema's own option, so the descriptor pool and every
+# reader of it see the schema exactly as written. A schema not named after SPEED (a new one
+# included) keeps its declared generation.
 function(vermilion_protos target)
+  cmake_parse_arguments(ARG "" "" "SPEED" ${ARGN})
   set(out_root ${PROJECT_BINARY_DIR}/generated)
+  set(speed_root ${PROJECT_BINARY_DIR}/generated_speed_sources)
+  file(MAKE_DIRECTORY ${speed_root})
+  set(speed_rels)
+  foreach(proto IN LISTS ARG_SPEED)
+    get_filename_component(abs ${proto} ABSOLUTE)
+    file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR}/src ${abs})
+    list(APPEND speed_rels ${rel})
+  endforeach()
   set(generated)
-  foreach(proto IN LISTS ARGN)
+  foreach(proto IN LISTS ARG_UNPARSED_ARGUMENTS)
     get_filename_component(abs ${proto} ABSOLUTE)
     file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR}/src ${abs})
     string(REGEX REPLACE "\\.proto$" "" stem ${rel})
     set(outs ${out_root}/${stem}.pb.cc ${out_root}/${stem}.pb.h)
+    set(input ${abs})
+    set(restore)
+    if(rel IN_LIST speed_rels)
+      # Written at configure time (the schema is a configure dependency), so every protoc run
+      # finds the copies it imports.
+      file(READ ${abs} text)
+      string(REPLACE "option optimize_for = CODE_SIZE;" "option optimize_for = SPEED;" fast
+             "${text}")
+      if(fast STREQUAL text)
+        message(FATAL_ERROR "${rel}: no 'option optimize_for = CODE_SIZE;' to generate for speed")
+      endif()
+      set(input ${speed_root}/${rel})
+      set(old)
+      if(EXISTS ${input})
+        file(READ ${input} old)
+      endif()
+      if(NOT old STREQUAL fast)
+        file(WRITE ${input} "${fast}")
+      endif()
+      set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${abs})
+      set(restore COMMAND ${CMAKE_COMMAND} -D FILE=${out_root}/${stem}.pb.cc
+                  -P ${PROJECT_SOURCE_DIR}/cmake/RestoreSchemaOptions.cmake)
+    endif()
     add_custom_command(
       OUTPUT ${outs}
       COMMAND ${CMAKE_COMMAND} -E make_directory ${out_root}
-      COMMAND protobuf::protoc -I ${PROJECT_SOURCE_DIR}/src --cpp_out=${out_root} ${abs}
-      DEPENDS ${abs} protobuf::protoc
+      COMMAND protobuf::protoc -I ${speed_root} -I ${PROJECT_SOURCE_DIR}/src
+              --cpp_out=${out_root} ${input}
+      ${restore}
+      DEPENDS ${abs} protobuf::protoc ${PROJECT_SOURCE_DIR}/cmake/RestoreSchemaOptions.cmake
       COMMENT "protoc ${rel}"
       VERBATIM)
     list(APPEND generated ${outs})

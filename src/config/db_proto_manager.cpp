@@ -35,6 +35,21 @@ std::string_view trimBlanks(std::string_view text) {
 }
 
 bool parseDecimal(std::string_view text, int64_t& value) {
+    // The usual field is a few plain digits; anything else (blanks, a sign, junk, many digits)
+    // takes the careful path below.
+    if (!text.empty() && text.size() <= 18) {
+        int64_t plain = 0;
+        size_t i = 0;
+        for (; i < text.size(); ++i) {
+            const unsigned digit = static_cast<unsigned char>(text[i]) - unsigned{'0'};
+            if (digit > 9) break;
+            plain = plain * 10 + digit;
+        }
+        if (i == text.size()) {
+            value = plain;
+            return true;
+        }
+    }
     text = trimBlanks(text);
     if (text.empty()) return false;
     auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -70,48 +85,178 @@ std::string_view toString(ConfigLoadState state) {
     return "unknown";
 }
 
-IndexLineResult parseIndexLine(std::string_view text) {
-    IndexLineResult result;
-    const size_t first = text.find(';');
-    const size_t second = first == std::string_view::npos ? first : text.find(';', first + 1);
-    if (second == std::string_view::npos) {
-        result.error = "has fewer than three fields";
-        return result;
+namespace {
+
+// The fields of one index line; the reason when it is malformed, else empty. The key is a view
+// into the line.
+std::string parseIndexFields(std::string_view text, int32_t& tableOut, std::string_view& keyOut,
+                             int32_t& lengthOut) {
+    // One pass for the first three separators: lines are short, and a search call per field
+    // would cost more than the bytes.
+    size_t cuts[3] = {std::string_view::npos, std::string_view::npos, std::string_view::npos};
+    int found = 0;
+    for (size_t i = 0; i < text.size() && found < 3; ++i) {
+        if (text[i] == ';') cuts[found++] = i;
     }
-    const size_t third = text.find(';', second + 1);
+    const size_t first = cuts[0];
+    const size_t second = cuts[1];
+    if (second == std::string_view::npos) return "has fewer than three fields";
+    const size_t third = cuts[2];
     const std::string_view tableField = text.substr(0, first);
     const std::string_view keyField = text.substr(first + 1, second - first - 1);
     const std::string_view lengthField = text.substr(
         second + 1, third == std::string_view::npos ? std::string_view::npos : third - second - 1);
     int64_t table = 0;
     if (!parseDecimal(tableField, table) || table < INT32_MIN || table > INT32_MAX) {
-        result.error = fmt::format("table '{}' is not a 32-bit decimal number", tableField);
-        return result;
+        return fmt::format("table '{}' is not a 32-bit decimal number", tableField);
     }
     int64_t length = 0;
     if (!parseDecimal(lengthField, length)) {
-        result.error = fmt::format("length '{}' is not a decimal number", lengthField);
-        return result;
+        return fmt::format("length '{}' is not a decimal number", lengthField);
     }
     // A negative length would move every later record backwards over its predecessors.
     if (length < 0 || length > DBProtoManager::kMaxRecordLength) {
-        result.error =
-            fmt::format("length {} is outside 0..{}", length, DBProtoManager::kMaxRecordLength);
-        return result;
+        return fmt::format("length {} is outside 0..{}", length, DBProtoManager::kMaxRecordLength);
     }
-    result.line =
-        IndexLine{static_cast<int32_t>(table), std::string(keyField), static_cast<int32_t>(length)};
+    tableOut = static_cast<int32_t>(table);
+    keyOut = keyField;
+    lengthOut = static_cast<int32_t>(length);
+    return {};
+}
+
+}  // namespace
+
+IndexLineResult parseIndexLine(std::string_view text) {
+    IndexLineResult result;
+    int32_t table = 0;
+    std::string_view key;
+    int32_t length = 0;
+    result.error = parseIndexFields(text, table, key, length);
+    if (result.error.empty()) result.line = IndexLine{table, std::string(key), length};
     return result;
 }
 
 const DBProtoManager::ItemIndex* DBProtoManager::FileIndex::find(std::string_view key) const {
     const int at = position(key);
-    return at < 0 ? nullptr : &itemIndexDic[static_cast<size_t>(at)].second;
+    return at < 0 ? nullptr : &m_entries[static_cast<size_t>(at)].item;
 }
 
+std::string_view DBProtoManager::FileIndex::keyAt(int position) const {
+    const Entry& entry = m_entries[static_cast<size_t>(position)];
+    return std::string_view(m_keys).substr(entry.keyOffset, entry.keyLength);
+}
+
+const DBProtoManager::ItemIndex& DBProtoManager::FileIndex::itemAt(int position) const {
+    return m_entries[static_cast<size_t>(position)].item;
+}
+
+namespace {
+
+// FNV-1a: keys are short decimal texts, for which it is quick.
+uint32_t keyHash(std::string_view key) {
+    uint64_t hash = 14695981039346656037ull;
+    for (const char c : key) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 1099511628211ull;
+    }
+    // Decimal keys differ in few bits; a final mix spreads them over the table.
+    hash ^= hash >> 33;
+    hash *= 0xff51afd7ed558ccdull;
+    hash ^= hash >> 33;
+    return static_cast<uint32_t>(hash);
+}
+
+}  // namespace
+
+size_t DBProtoManager::FileIndex::slotOf(std::string_view key, uint32_t hash) const {
+    const size_t mask = m_slots.size() - 1;
+    for (size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+        const uint64_t value = m_slots[slot];
+        if (value == 0) return slot;
+        if (static_cast<uint32_t>(value >> 32) == hash &&
+            keyAt(static_cast<int>(static_cast<uint32_t>(value) - 1)) == key) {
+            return slot;
+        }
+    }
+}
+
+namespace {
+
+// The order of keys that needs no hash table: shorter first, then byte by byte.
+bool keyBefore(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return a.size() < b.size();
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (a[i] != b[i]) return static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[i]);
+    }
+    return false;
+}
+
+}  // namespace
+
 int DBProtoManager::FileIndex::position(std::string_view key) const {
-    auto it = positions.find(key);
-    return it == positions.end() ? -1 : it->second;
+    if (!m_hashed) {
+        int lo = 0;
+        int hi = Count();
+        while (lo < hi) {
+            const int mid = lo + (hi - lo) / 2;
+            if (keyBefore(keyAt(mid), key)) {
+                lo = mid + 1;
+            } else {
+                hi = mid;
+            }
+        }
+        return lo < Count() && keyAt(lo) == key ? lo : -1;
+    }
+    return static_cast<int>(static_cast<uint32_t>(m_slots[slotOf(key, keyHash(key))])) - 1;
+}
+
+void DBProtoManager::FileIndex::buildHashTable() {
+    m_hashed = true;
+    size_t size = 16;
+    while (size < (m_entries.size() + 1) * 2) size *= 2;
+    m_slots.assign(size, 0);
+    const size_t mask = size - 1;
+    for (size_t at = 0; at < m_entries.size(); ++at) {
+        const uint32_t hash = keyHash(keyAt(static_cast<int>(at)));
+        size_t slot = hash & mask;
+        while (m_slots[slot] != 0) slot = (slot + 1) & mask;
+        m_slots[slot] = (static_cast<uint64_t>(hash) << 32) | (at + 1);
+    }
+}
+
+void DBProtoManager::FileIndex::grow() {
+    std::vector<uint64_t> old(m_slots.empty() ? 16 : m_slots.size() * 2, 0);
+    old.swap(m_slots);
+    const size_t mask = m_slots.size() - 1;
+    for (const uint64_t value : old) {
+        if (value == 0) continue;
+        size_t slot = static_cast<uint32_t>(value >> 32) & mask;
+        while (m_slots[slot] != 0) slot = (slot + 1) & mask;
+        m_slots[slot] = value;
+    }
+}
+
+bool DBProtoManager::FileIndex::add(std::string_view key, ItemIndex item) {
+    if (!m_hashed) {
+        const bool ascending = m_entries.empty() || keyBefore(keyAt(Count() - 1), key);
+        if (ascending) {
+            m_entries.push_back(Entry{static_cast<uint32_t>(m_keys.size()),
+                                      static_cast<uint32_t>(key.size()), item});
+            m_keys.append(key);
+            return true;
+        }
+        if (keyAt(Count() - 1) == key) return false;
+        buildHashTable();
+    }
+    if ((m_entries.size() + 1) * 2 > m_slots.size()) grow();
+    const uint32_t hash = keyHash(key);
+    const size_t slot = slotOf(key, hash);
+    if (m_slots[slot] != 0) return false;
+    m_slots[slot] = (static_cast<uint64_t>(hash) << 32) | (m_entries.size() + 1);
+    m_entries.push_back(
+        Entry{static_cast<uint32_t>(m_keys.size()), static_cast<uint32_t>(key.size()), item});
+    m_keys.append(key);
+    return true;
 }
 
 DBProtoManager::DBProtoManager() {
@@ -192,6 +337,7 @@ engine::Routine DBProtoManager::readKeyFile(std::shared_ptr<DBProtoManager> keep
     self->m_state = ConfigLoadState::Loading;
     self->m_failureReason.clear();
     self->mKeyDict.clear();
+    self->m_lastTable = nullptr;
     self->m_parsed.clear();
     self->mOffset = 0;
     self->m_pauses = 0;
@@ -246,36 +392,39 @@ DBProtoManager::Batch DBProtoManager::readLines() {
         ++m_lineCounter;
         if (!line || line->empty()) return Batch::End;
 
-        IndexLineResult parsed = parseIndexLine(*line);
-        if (!parsed.line) {
-            fail(
-                fmt::format("{} line {} {}: '{}'", kIndexFile, m_lineCounter, parsed.error, *line));
+        int32_t tableNumber = 0;
+        std::string_view key;
+        int32_t length = 0;
+        if (std::string error = parseIndexFields(*line, tableNumber, key, length);
+            !error.empty()) {
+            fail(fmt::format("{} line {} {}: '{}'", kIndexFile, m_lineCounter, error, *line));
             return Batch::Failed;
         }
-        IndexLine& entry = *parsed.line;
-        if (mOffset + entry.length > INT32_MAX) {
+        if (mOffset + length > INT32_MAX) {
             fail(fmt::format("{} line {}: the records reach beyond 2 GiB", kIndexFile,
                              m_lineCounter));
             return Batch::Failed;
         }
-        auto [it, added] = mKeyDict.try_emplace(entry.table);
-        FileIndex& table = it->second;
-        if (added) {
-            table.offset = static_cast<int32_t>(mOffset);
-            table.end = mOffset;
+        // A table's lines usually come in one run: the table of the last line is kept at hand.
+        if (m_lastTable == nullptr || m_lastTableNumber != tableNumber) {
+            auto [it, added] = mKeyDict.try_emplace(tableNumber);
+            if (added) {
+                it->second.offset = static_cast<int32_t>(mOffset);
+                it->second.end = mOffset;
+            }
+            m_lastTable = &it->second;
+            m_lastTableNumber = tableNumber;
         }
-        if (table.positions.find(entry.key) != table.positions.end()) {
+        FileIndex& table = *m_lastTable;
+        if (!table.add(key, ItemIndex{static_cast<int32_t>(mOffset),
+                                      static_cast<int16_t>(length)})) {
             engine::Log::errorf("{}, has contain the key : {}",
-                                tableName(static_cast<ConfigFile>(entry.table)), entry.key);
-            mOffset += entry.length;
+                                tableName(static_cast<ConfigFile>(tableNumber)), key);
+            mOffset += length;
             continue;
         }
-        table.length += entry.length;
-        table.positions.emplace(entry.key, table.Count());
-        table.itemIndexDic.emplace_back(
-            std::move(entry.key),
-            ItemIndex{static_cast<int32_t>(mOffset), static_cast<int16_t>(entry.length)});
-        mOffset += entry.length;
+        table.length += length;
+        mOffset += length;
         table.end = mOffset;
         if (m_lineCounter % kLinesPerFrame == 0) return Batch::Pause;
     }
@@ -381,7 +530,7 @@ std::unique_ptr<google::protobuf::Message> DBProtoManager::readItem(
         copy->CopyFrom(*parsedIt->second.records[static_cast<size_t>(position)]);
         return copy;
     }
-    const ItemIndex& item = index.itemIndexDic[static_cast<size_t>(position)].second;
+    const ItemIndex& item = index.itemAt(position);
     if (!m_fileOpen || item.offset + static_cast<int64_t>(item.length) > mFileLength) {
         return nullptr;
     }
@@ -418,11 +567,12 @@ DBProtoManager::readAll(ConfigFile table, const google::protobuf::Message& proto
     if (!readBytes(begin, length, block)) return std::nullopt;
 
     std::vector<std::shared_ptr<const google::protobuf::Message>> records;
-    records.reserve(index.itemIndexDic.size());
+    records.reserve(static_cast<size_t>(index.Count()));
     const std::string_view view(block);
-    for (const auto& [key, item] : index.itemIndexDic) {
+    for (int position = 0; position < index.Count(); ++position) {
+        const ItemIndex& item = index.itemAt(position);
         std::shared_ptr<google::protobuf::Message> record(prototype.New());
-        const std::string label = tableName(table) + " key " + key;
+        const std::string label = tableName(table) + " key " + std::string(index.keyAt(position));
         if (!protocol::decodeInto(
                 *record, view.substr(static_cast<size_t>(item.offset - begin), item.length),
                 std::string_view(label))) {
@@ -443,6 +593,7 @@ void DBProtoManager::Clear() {
     m_fileOpen = false;
     mFileLength = 0;
     mKeyDict.clear();
+    m_lastTable = nullptr;
     m_parsed.clear();
 }
 

@@ -71,18 +71,40 @@ public:
         // The end of the table's last accepted record. A duplicate line inside the table's run
         // moves the records after it, so the span can be longer than `length`.
         int64_t end = 0;
-        std::vector<std::pair<std::string, ItemIndex>> itemIndexDic;
 
-        int Count() const { return static_cast<int>(itemIndexDic.size()); }
+        int Count() const { return static_cast<int>(m_entries.size()); }
         const ItemIndex* find(std::string_view key) const;
-        // Position of the key in `itemIndexDic`, or -1.
+        // Position of the key in line order, or -1.
         int position(std::string_view key) const;
+        // The key and the record of the entry at a position (0 .. Count() - 1).
+        std::string_view keyAt(int position) const;
+        const ItemIndex& itemAt(int position) const;
+        // Adds an entry; false (nothing added) when the key is there already.
+        bool add(std::string_view key, ItemIndex item);
 
-        struct Hash {
-            using is_transparent = void;
-            size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    private:
+        // Keys are held once, end to end in one text, so an index of many records costs a few
+        // allocations to build and to free rather than one per key. While the keys arrive in
+        // ascending order (shorter first, then byte by byte: numeric order for plain numbers),
+        // a new key is a duplicate only if it equals the last one, and lookups search the
+        // entries by halves. Once the order breaks, a hash table of entry positions takes over
+        // (open addressing, at most half full); a slot holds 32 bits of the key's hash beside
+        // the position, so probing past other keys rarely reads an entry.
+        struct Entry {
+            uint32_t keyOffset;
+            uint32_t keyLength;
+            ItemIndex item;
         };
-        std::unordered_map<std::string, int, Hash, std::equal_to<>> positions;
+        // The slot that holds the key, or the empty slot where it would go.
+        size_t slotOf(std::string_view key, uint32_t hash) const;
+        void grow();
+        void buildHashTable();
+
+        std::string m_keys;
+        std::vector<Entry> m_entries;
+        // (hash << 32) | (position + 1); 0 is an empty slot.
+        std::vector<uint64_t> m_slots;
+        bool m_hashed = false;
     };
 
     DBProtoManager(const DBProtoManager&) = delete;
@@ -207,6 +229,9 @@ private:
     int64_t mFileLength = 0;
     int64_t mOffset = 0;
     std::map<int32_t, FileIndex> mKeyDict;
+    // The table the last index line went to (entries of the map stay where they are).
+    FileIndex* m_lastTable = nullptr;
+    int32_t m_lastTableNumber = 0;
     std::map<int32_t, ParsedTable> m_parsed;
 
     ConfigLoadState m_state = ConfigLoadState::Idle;

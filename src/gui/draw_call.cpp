@@ -1,6 +1,7 @@
 #include "gui/draw_call.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "engine/render/material.h"
 #include "engine/render/shader.h"
@@ -48,20 +49,41 @@ const std::vector<std::shared_ptr<UIDrawCall>>& UIDrawCall::inactiveList() {
     return inactiveCalls();
 }
 
+UIDrawCall::PoolTake::~PoolTake() {
+    if (!m_holes) return;
+    auto& pool = inactiveCalls();
+    pool.erase(std::remove(pool.begin(), pool.end(), nullptr), pool.end());
+}
+
 std::shared_ptr<UIDrawCall> UIDrawCall::create(UIPanel& panel,
                                                std::shared_ptr<engine::Material> material,
                                                std::shared_ptr<engine::Texture> texture,
                                                std::shared_ptr<engine::Shader> shader) {
+    PoolTake take;
+    return create(panel, std::move(material), std::move(texture), std::move(shader), take);
+}
+
+std::shared_ptr<UIDrawCall> UIDrawCall::create(UIPanel& panel,
+                                               std::shared_ptr<engine::Material> material,
+                                               std::shared_ptr<engine::Texture> texture,
+                                               std::shared_ptr<engine::Shader> shader,
+                                               PoolTake& take) {
     auto& pool = inactiveCalls();
-    // A pooled call that drew the same batch keeps its material copy.
-    auto it = std::find_if(pool.begin(), pool.end(), [&](const auto& c) {
-        return c->m_baseMaterial == material && c->m_texture == texture && c->m_shader == shader;
-    });
-    if (it == pool.end() && !pool.empty()) it = pool.end() - 1;
+    while (take.m_first < pool.size() && !pool[take.m_first]) ++take.m_first;
+    // A pooled call that drew the same batch keeps its material copy; else the last one.
+    auto it = std::find_if(pool.begin() + static_cast<std::ptrdiff_t>(take.m_first), pool.end(),
+                           [&](const auto& c) {
+                               return c && c->m_baseMaterial == material &&
+                                      c->m_texture == texture && c->m_shader == shader;
+                           });
+    if (it == pool.end()) {
+        auto last = std::find_if(pool.rbegin(), pool.rend(), [](const auto& c) { return c; });
+        if (last != pool.rend()) it = std::prev(last.base());
+    }
     std::shared_ptr<UIDrawCall> call;
     if (it != pool.end()) {
-        call = *it;
-        pool.erase(it);
+        call = std::move(*it);
+        take.m_holes = true;
     } else {
         call = std::make_shared<UIDrawCall>();
     }
@@ -100,6 +122,26 @@ void UIDrawCall::destroy(const std::shared_ptr<UIDrawCall>& call) {
     active.erase(std::remove(active.begin(), active.end(), call), active.end());
     call->reset();
     inactiveCalls().push_back(call);
+}
+
+void UIDrawCall::destroyAll(const std::vector<std::shared_ptr<UIDrawCall>>& calls) {
+    // A rebuild lets go of every call of its panel; erasing them one by one from the active
+    // list would cost a pass over it for each.
+    bool any = false;
+    for (const auto& call : calls) {
+        if (call && call->m_active) any = call->m_leaving = true;
+    }
+    if (!any) return;
+    auto& active = activeCalls();
+    active.erase(std::remove_if(active.begin(), active.end(),
+                                [](const auto& c) { return c->m_leaving; }),
+                 active.end());
+    for (const auto& call : calls) {
+        if (!call || !call->m_leaving) continue;
+        call->m_leaving = false;
+        call->reset();
+        inactiveCalls().push_back(call);
+    }
 }
 
 void UIDrawCall::releaseInactive() {

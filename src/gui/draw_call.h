@@ -71,6 +71,8 @@ public:
                                               std::shared_ptr<engine::Shader> shader);
     // Empties the call and moves it to the inactive list.
     static void destroy(const std::shared_ptr<UIDrawCall>& call);
+    // The same for each of the calls, in their order, with one pass over the active list.
+    static void destroyAll(const std::vector<std::shared_ptr<UIDrawCall>>& calls);
     // Frees every inactive call; counted.
     static void releaseInactive();
     static int releaseInactiveCount();
@@ -80,6 +82,30 @@ public:
 private:
     friend class UIPanel;
 
+    // Calls taken from the inactive list during one rebuild: a taken entry is emptied and the
+    // list closed up once, in order, when the take ends, instead of erased at once (a rebuild
+    // takes one call per batch, mostly from the front of the list).
+    class PoolTake {
+    public:
+        PoolTake() = default;
+        PoolTake(const PoolTake&) = delete;
+        PoolTake& operator=(const PoolTake&) = delete;
+        ~PoolTake();
+
+    private:
+        friend class UIDrawCall;
+        // Entries before it are all taken.
+        size_t m_first = 0;
+        bool m_holes = false;
+    };
+    // create() within a take: the same choice of pooled call, as if each earlier take of it
+    // had been erased from the list.
+    static std::shared_ptr<UIDrawCall> create(UIPanel& panel,
+                                              std::shared_ptr<engine::Material> material,
+                                              std::shared_ptr<engine::Texture> texture,
+                                              std::shared_ptr<engine::Shader> shader,
+                                              PoolTake& take);
+
     void reset();
     void setRenderQueue(int queue);
     void append(UIWidget& widget, const engine::Mat4& widgetToPanel);
@@ -88,6 +114,8 @@ private:
     std::string m_name;
     UIPanel* m_panel = nullptr;
     bool m_active = false;
+    // Set while destroyAll takes the call out of the active list.
+    bool m_leaving = false;
     int m_renderQueue = 3000;
     int m_depthStart = 0;
     int m_depthEnd = 0;

@@ -15,6 +15,7 @@
 #include "engine/transform.h"
 #include "engine/world.h"
 #include "gui/draw_call.h"
+#include "gui/rect_kind.h"
 #include "gui/ui_root.h"
 
 namespace gui {
@@ -165,7 +166,9 @@ void layoutPass(engine::World& world) {
         }
     }
     for (auto& r : alive) {
-        if (auto* w = dynamic_cast<UIWidget*>(r.get())) w->checkPanel();
+        if (UIRect* rect = r.get()) {
+            if (UIWidget* w = detail::asWidget(*rect)) w->checkPanel();
+        }
     }
 
     std::vector<UIPanel*> panels;
@@ -387,10 +390,18 @@ bool UIPanel::refresh() {
         bool filled = false;
         engine::safeCall(w, "widget fill", [&] { filled = w->updateGeometry(); });
         if (filled) changed = true;
-        engine::Mat4 m = toPanel * w->transform().localToWorldMatrix();
-        if (std::memcmp(&m, &w->m_lastToPanel, sizeof(engine::Mat4)) != 0) {
-            w->m_lastToPanel = m;
-            changed = true;
+        // The matrix into the panel changes only when the panel or the widget moved in the
+        // world; an idle frame compares the widget's world matrix and multiplies nothing.
+        const engine::Mat4& world = w->transform().localToWorldMatrix();
+        if (panelMoved || !w->m_lastWorldKnown ||
+            std::memcmp(&world, &w->m_lastWorld, sizeof(engine::Mat4)) != 0) {
+            w->m_lastWorld = world;
+            w->m_lastWorldKnown = true;
+            engine::Mat4 m = toPanel * world;
+            if (std::memcmp(&m, &w->m_lastToPanel, sizeof(engine::Mat4)) != 0) {
+                w->m_lastToPanel = m;
+                changed = true;
+            }
         }
     }
     // A moved panel changes no widget; its clip region moving in the world may change which
@@ -408,6 +419,7 @@ void UIPanel::rebuildDrawCalls() {
     releaseDrawCalls();
     for (UIWidget* w : m_widgets) w->m_drawCall = nullptr;
     UIDrawCall* current = nullptr;
+    UIDrawCall::PoolTake take;
     for (UIWidget* w : m_widgets) {
         if (!w->m_lastVisible || !w->hasVertices()) continue;
         auto mat = w->material();
@@ -416,7 +428,7 @@ void UIPanel::rebuildDrawCalls() {
         if (!mat && !tex && !sh) continue;
         if (!current || current->m_baseMaterial != mat || current->m_texture != tex ||
             current->m_shader != sh) {
-            m_drawCalls.push_back(UIDrawCall::create(*this, mat, tex, sh));
+            m_drawCalls.push_back(UIDrawCall::create(*this, mat, tex, sh, take));
             current = m_drawCalls.back().get();
         }
         current->append(*w, w->m_lastToPanel);
@@ -425,7 +437,7 @@ void UIPanel::rebuildDrawCalls() {
 }
 
 void UIPanel::releaseDrawCalls() {
-    for (auto& dc : m_drawCalls) UIDrawCall::destroy(dc);
+    UIDrawCall::destroyAll(m_drawCalls);
     m_drawCalls.clear();
 }
 
@@ -472,7 +484,7 @@ std::vector<UIPanel*> UIPanel::list() {
 UIPanel* UIPanel::find(const engine::Transform& t) {
     for (const engine::GameObject* go = t.gameObject(); go; go = go->parent()) {
         if (go->isDestroyed()) return nullptr;
-        if (UIPanel* p = go->getComponent<UIPanel>()) return p;
+        if (UIPanel* p = detail::firstPanel(*go)) return p;
     }
     return nullptr;
 }
@@ -480,6 +492,7 @@ UIPanel* UIPanel::find(const engine::Transform& t) {
 void UIPanel::addWidget(UIWidget& widget) {
     if (std::find(m_widgets.begin(), m_widgets.end(), &widget) != m_widgets.end()) return;
     m_widgets.push_back(&widget);
+    widget.m_lastWorldKnown = false;
     m_sortWidgets = true;
     m_rebuild = true;
     m_widgetChanged = true;
@@ -503,7 +516,10 @@ void UIPanel::onInit() {
     m_rebuild = true;
     // No widget matrix matches a zero matrix: every widget is taken as moved.
     m_lastWorldMatrix = engine::Mat4{};
-    for (UIWidget* w : m_widgets) w->m_lastToPanel.m[3][3] = 0;
+    for (UIWidget* w : m_widgets) {
+        w->m_lastToPanel.m[3][3] = 0;
+        w->m_lastWorldKnown = false;
+    }
 }
 
 void UIPanel::onDisable() {

@@ -15,6 +15,7 @@
 #include "engine/world.h"
 #include "gui/draw_call.h"
 #include "gui/panel.h"
+#include "gui/rect_kind.h"
 #include "gui/ui_root.h"
 
 namespace gui {
@@ -151,11 +152,11 @@ void UIRect::layoutAnchors(int64_t frame) {
 
 UIRect* UIRect::parentRect() const {
     const engine::GameObject* go = gameObject();
-    if (!dynamic_cast<const UIPanel*>(this)) {
-        if (UIPanel* own = go->getComponent<UIPanel>()) return own;
+    if (!detail::isPanel(*this)) {
+        if (UIPanel* own = detail::firstPanel(*go)) return own;
     }
     for (const engine::GameObject* p = go->parent(); p; p = p->parent()) {
-        if (UIRect* r = p->getComponent<UIRect>()) return r;
+        if (UIRect* r = detail::firstRect(*p)) return r;
     }
     return nullptr;
 }
@@ -439,8 +440,12 @@ Color UIWidget::drawingColor(bool premultiplied) const {
 }
 
 void UIWidget::fillSecondChannel(size_t from) {
-    m_geometry.uv2.resize(from);
-    m_geometry.uv2.resize(m_geometry.verts.size(), Vec2{1 - m_saturation, m_brighten});
+    // Written in place over what the channel holds: a refill keeps the buffer it had.
+    std::vector<Vec2>& uv2 = m_geometry.uv2;
+    const size_t count = m_geometry.verts.size();
+    const Vec2 channel{1 - m_saturation, m_brighten};
+    uv2.resize(count);
+    std::fill(uv2.begin() + static_cast<std::ptrdiff_t>(std::min(from, count)), uv2.end(), channel);
 }
 
 bool UIWidget::updateGeometry() {

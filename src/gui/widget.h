@@ -284,6 +284,9 @@ private:
     bool m_lastVisible = false;
     // The widget's matrix into its panel's space at the last rebuild.
     engine::Mat4 m_lastToPanel;
+    // The world matrix m_lastToPanel was computed from; unknown after a change of panel.
+    engine::Mat4 m_lastWorld;
+    bool m_lastWorldKnown = false;
 };
 
 // Bounds of every widget under `content` (its own included) in `relativeTo`'s space; inactive

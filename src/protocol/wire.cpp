@@ -2,10 +2,13 @@
 
 #include <google/protobuf/stubs/logging.h>
 #include <google/protobuf/unknown_field_set.h>
+#include <google/protobuf/wire_format.h>
 
 #include <cassert>
 #include <climits>
 #include <mutex>
+#include <unordered_map>
+#include <vector>
 
 #include "engine/log.h"
 #include "protocol/catalogue.h"
@@ -261,29 +264,233 @@ void normalise(Message& message) {
     }
 }
 
-// The first declared field found among the unknown fields anywhere in a decoded tree.
-std::string strayFieldInTree(const Message& message, const std::string& path) {
-    if (std::string stray = strayField(message, path); !stray.empty()) return stray;
-    const Reflection* reflection = message.GetReflection();
+// One step from a decoded message down to a sub-message: the field, and the element for a
+// repeated one (-1 otherwise).
+struct PathStep {
+    const FieldDescriptor* field;
+    int index;
+};
+
+// The first declared field among this message's own unknown fields, or null. Most messages
+// have no unknown fields at all, which this tells from one look.
+const UnknownField* firstStray(const Message& message, const Reflection& reflection,
+                               const FieldDescriptor*& field) {
+    const UnknownFieldSet& unknown = reflection.GetUnknownFields(message);
+    if (unknown.empty()) return nullptr;
     const Descriptor* type = message.GetDescriptor();
+    for (int i = 0; i < unknown.field_count(); ++i) {
+        field = type->FindFieldByNumber(unknown.field(i).number());
+        if (field != nullptr) return &unknown.field(i);
+    }
+    return nullptr;
+}
+
+// What the decode walk needs of a message type, found once per type and thread: the
+// reflection and default instance of its generated class and its message-typed fields, with
+// the plans of their types (looked up on first use, so recursive types need no care).
+struct TypePlan {
+    struct Child {
+        const FieldDescriptor* field;
+        bool repeated;
+        mutable const TypePlan* plan = nullptr;
+    };
+    // How a declared field may arrive: its wire type, whether it may also come packed, and
+    // its enumeration (values outside it end among the unknown fields).
+    struct Wire {
+        const FieldDescriptor* field = nullptr;
+        int wireType = 0;
+        bool packable = false;
+        const google::protobuf::EnumDescriptor* enumType = nullptr;
+        mutable const TypePlan* plan = nullptr;
+    };
+    const Reflection* reflection = nullptr;
+    const Message* defaultInstance = nullptr;
+    std::vector<Child> children;
+    // Declared fields by number (null where none); numbers beyond it are looked up.
+    std::vector<const Wire*> byNumber;
+    std::vector<Wire> wires;
+    const Descriptor* type = nullptr;
+
+    const Wire* wireFor(uint64_t number) const;
+};
+
+const TypePlan& planFor(const Descriptor* type) {
+    thread_local std::unordered_map<const Descriptor*, std::unique_ptr<TypePlan>> plans;
+    std::unique_ptr<TypePlan>& slot = plans[type];
+    if (slot) return *slot;
+    slot = std::make_unique<TypePlan>();
+    if (type->file()->pool() == google::protobuf::DescriptorPool::generated_pool()) {
+        slot->defaultInstance =
+            google::protobuf::MessageFactory::generated_factory()->GetPrototype(type);
+        if (slot->defaultInstance) slot->reflection = slot->defaultInstance->GetReflection();
+    }
+    slot->type = type;
+    slot->wires.reserve(static_cast<size_t>(type->field_count()));
+    constexpr int kDenseNumbers = 1024;
     for (int i = 0; i < type->field_count(); ++i) {
         const FieldDescriptor* field = type->field(i);
-        if (field->cpp_type() != FieldDescriptor::CPPTYPE_MESSAGE) continue;
-        if (field->is_repeated()) {
-            const int size = reflection->FieldSize(message, field);
-            for (int k = 0; k < size; ++k) {
-                std::string stray =
-                    strayFieldInTree(reflection->GetRepeatedMessage(message, field, k),
-                                     elementPath(path, *field, k));
-                if (!stray.empty()) return stray;
+        if (field->cpp_type() == FieldDescriptor::CPPTYPE_MESSAGE) {
+            slot->children.push_back({field, field->is_repeated()});
+        }
+        TypePlan::Wire wire;
+        wire.field = field;
+        wire.wireType = static_cast<int>(
+            google::protobuf::internal::WireFormat::WireTypeForFieldType(field->type()));
+        wire.packable = field->is_packable();
+        if (field->cpp_type() == FieldDescriptor::CPPTYPE_ENUM) wire.enumType = field->enum_type();
+        slot->wires.push_back(wire);
+    }
+    for (const TypePlan::Wire& wire : slot->wires) {
+        const int number = wire.field->number();
+        if (number >= kDenseNumbers) continue;
+        if (slot->byNumber.size() <= static_cast<size_t>(number)) {
+            slot->byNumber.resize(static_cast<size_t>(number) + 1, nullptr);
+        }
+        slot->byNumber[static_cast<size_t>(number)] = &wire;
+    }
+    return *slot;
+}
+
+const TypePlan::Wire* TypePlan::wireFor(uint64_t number) const {
+    if (number < byNumber.size()) return byNumber[number];
+    const FieldDescriptor* field = type->FindFieldByNumber(static_cast<int>(number));
+    return field ? &wires[static_cast<size_t>(field->index())] : nullptr;
+}
+
+// Reads a varint; false when the bytes end first or it runs past ten bytes.
+bool readVarint(const char*& at, const char* end, uint64_t& value) {
+    value = 0;
+    for (int shift = 0; shift < 70 && at < end; shift += 7) {
+        const auto byte = static_cast<uint8_t>(*at++);
+        value |= static_cast<uint64_t>(byte & 0x7F) << shift;
+        if ((byte & 0x80) == 0) return true;
+    }
+    return false;
+}
+
+bool isEnumMember(const google::protobuf::EnumDescriptor& type, uint64_t value) {
+    return type.FindValueByNumber(static_cast<int>(static_cast<int32_t>(value))) != nullptr;
+}
+
+// A first look at bytes that parsed: true when every declared field in them arrives with a
+// wire type its declaration takes and every enumeration value is a member, so that no declared
+// field can have ended among the unknown fields. Anything else (groups, a misfit, a value
+// outside its enumeration, bytes it does not follow) answers false, and the decoded tree is
+// walked to find and describe the stray. The look reads the bytes once, without reflection.
+bool looksClean(const char* at, const char* end, const TypePlan& plan, int depth) {
+    if (depth > 100) return false;
+    while (at < end) {
+        uint64_t tag = 0;
+        if (!readVarint(at, end, tag)) return false;
+        const int wireType = static_cast<int>(tag & 7);
+        const TypePlan::Wire* wire = plan.wireFor(tag >> 3);
+        switch (wireType) {
+            case 0: {
+                uint64_t value = 0;
+                if (!readVarint(at, end, value)) return false;
+                if (wire == nullptr) break;
+                if (wire->wireType != 0) return false;
+                if (wire->enumType && !isEnumMember(*wire->enumType, value)) return false;
+                break;
             }
-        } else if (reflection->HasField(message, field)) {
-            std::string stray =
-                strayFieldInTree(reflection->GetMessage(message, field), childPath(path, *field));
-            if (!stray.empty()) return stray;
+            case 1:
+            case 5: {
+                const std::ptrdiff_t size = wireType == 1 ? 8 : 4;
+                if (end - at < size) return false;
+                at += size;
+                if (wire != nullptr && wire->wireType != wireType) return false;
+                break;
+            }
+            case 2: {
+                uint64_t length = 0;
+                if (!readVarint(at, end, length)) return false;
+                if (length > static_cast<uint64_t>(end - at)) return false;
+                const char* inner = at;
+                at += length;
+                if (wire == nullptr) break;
+                if (wire->wireType == 2) {
+                    if (wire->field->cpp_type() != FieldDescriptor::CPPTYPE_MESSAGE) break;
+                    if (!wire->plan) wire->plan = &planFor(wire->field->message_type());
+                    if (!looksClean(inner, at, *wire->plan, depth + 1)) return false;
+                } else if (!wire->packable) {
+                    return false;
+                } else if (wire->enumType) {
+                    while (inner < at) {
+                        uint64_t value = 0;
+                        if (!readVarint(inner, at, value)) return false;
+                        if (!isEnumMember(*wire->enumType, value)) return false;
+                    }
+                }
+                break;
+            }
+            default:
+                return false;
         }
     }
-    return {};
+    return at == end;
+}
+
+const TypePlan& childPlan(const TypePlan::Child& child) {
+    if (!child.plan) child.plan = &planFor(child.field->message_type());
+    return *child.plan;
+}
+
+// A declared field found among the unknown fields of a decoded tree: the stray, its declared
+// field, and the steps from the root to the message that holds it, innermost first.
+struct Stray {
+    const UnknownField* value = nullptr;
+    const FieldDescriptor* field = nullptr;
+    std::vector<PathStep> steps;
+
+    std::string describe() const {
+        std::string path;
+        for (auto step = steps.rbegin(); step != steps.rend(); ++step) {
+            path = step->index < 0 ? childPath(path, *step->field)
+                                   : elementPath(path, *step->field, step->index);
+        }
+        return describeStray(path, *field, *value);
+    }
+};
+
+// Walks a decoded tree for a declared field among the unknown fields; true when one is found.
+// The walk runs on every decoded body, so it builds nothing on the way down (the path is
+// gathered on the way back up from a stray) and asks the descriptors nothing per message. A
+// generated tree holds only generated messages, whose reflection the plans know, and an unset
+// sub-message of a generated message reads as its type's default instance.
+bool findStray(const Message& message, const TypePlan& plan, bool generated, Stray& found) {
+    const Reflection* reflection = generated ? plan.reflection : message.GetReflection();
+    if ((found.value = firstStray(message, *reflection, found.field)) != nullptr) return true;
+    for (const TypePlan::Child& child : plan.children) {
+        const FieldDescriptor* field = child.field;
+        if (child.repeated) {
+            const int size = reflection->FieldSize(message, field);
+            if (size == 0) continue;
+            const TypePlan& sub = childPlan(child);
+            for (int k = 0; k < size; ++k) {
+                if (findStray(reflection->GetRepeatedMessage(message, field, k), sub, generated,
+                              found)) {
+                    found.steps.push_back({field, k});
+                    return true;
+                }
+            }
+            continue;
+        }
+        const TypePlan& sub = childPlan(child);
+        const Message* value = nullptr;
+        if (generated) {
+            value = &reflection->GetMessage(message, field);
+            if (value == sub.defaultInstance) continue;
+        } else if (reflection->HasField(message, field)) {
+            value = &reflection->GetMessage(message, field);
+        } else {
+            continue;
+        }
+        if (findStray(*value, sub, generated, found)) {
+            found.steps.push_back({field, -1});
+            return true;
+        }
+    }
+    return false;
 }
 
 std::string named(const Subject& subject, const Message& message) {
@@ -346,9 +553,12 @@ bool decodeFresh(Message& fresh, std::string_view bytes, const Subject& subject)
         fresh.Clear();
         return false;
     }
-    std::string stray = strayFieldInTree(fresh, {});
-    if (!stray.empty()) {
-        engine::Log::errorf("protocol: cannot decode {}: {}", named(subject, fresh), stray);
+    const TypePlan& plan = planFor(fresh.GetDescriptor());
+    Stray stray;
+    if (!looksClean(bytes.data(), bytes.data() + bytes.size(), plan, 0) &&
+        findStray(fresh, plan, fresh.GetReflection() == plan.reflection, stray)) {
+        engine::Log::errorf("protocol: cannot decode {}: {}", named(subject, fresh),
+                            stray.describe());
         fresh.Clear();
         return false;
     }

@@ -133,6 +133,48 @@ TEST_F(IndexTest, DuplicateKeysAdvanceTheOffsetAndAreLogged) {
     EXPECT_TRUE(log.contains("999, has contain the key : 7"));
 }
 
+TEST_F(IndexTest, EveryKeyOfTablesInSeveralRunsIsFoundWhereItsLineSaysAndNoOther) {
+    // Two tables in interleaved runs, composite keys of varied length, and enough of them that
+    // the key table grows many times while it is read.
+    std::string index;
+    size_t bytes = 0;
+    for (int run = 0; run < 6; ++run) {
+        for (int i = 0; i < 700; ++i) {
+            const int table = run % 2 == 0 ? 34 : 35;
+            index += fmt::format("{};{},{};{}\n", table, run, i * 37, 1 + i % 3);
+            bytes += static_cast<size_t>(1 + i % 3);
+        }
+    }
+    writeIndex(index, bytes);
+    load();
+    ASSERT_EQ(store().loadState(), ConfigLoadState::Loaded) << store().failureReason();
+    const auto* heroes = store().fileIndex(ConfigFile::hero_config);
+    const auto* other = store().fileIndex(static_cast<ConfigFile>(35));
+    ASSERT_NE(heroes, nullptr);
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(heroes->Count(), 2100);
+    EXPECT_EQ(other->Count(), 2100);
+    int64_t offset = 0;
+    for (int run = 0; run < 6; ++run) {
+        const auto* table = run % 2 == 0 ? heroes : other;
+        const auto* elsewhere = run % 2 == 0 ? other : heroes;
+        for (int i = 0; i < 700; ++i) {
+            const std::string key = fmt::format("{},{}", run, i * 37);
+            const auto* item = table->find(key);
+            ASSERT_NE(item, nullptr) << key;
+            EXPECT_EQ(item->offset, offset) << key;
+            EXPECT_EQ(item->length, 1 + i % 3) << key;
+            EXPECT_EQ(table->keyAt(table->position(key)), key);
+            EXPECT_EQ(elsewhere->find(key), nullptr) << key;
+            offset += 1 + i % 3;
+        }
+    }
+    for (const char* absent : {"", "0", "0,", "0,1", ",0", "6,0", "0,0,0", "0,37 "}) {
+        EXPECT_EQ(heroes->find(absent), nullptr) << absent;
+        EXPECT_EQ(heroes->position(absent), -1) << absent;
+    }
+}
+
 TEST_F(IndexTest, NoPauseFollowsADuplicateThousandthLine) {
     writeIndex(lines(1, 999) + "34;999;1\n" + lines(1000, 2500), 2501);
     host().startRoutine(store().StartReadKeyFile(), "config");

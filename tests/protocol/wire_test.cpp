@@ -196,6 +196,22 @@ TEST(Wire, UnknownFieldsOfARecordStayWithTheRecord) {
     EXPECT_EQ(hex(*protocol::encode(*probe)), hex(delimited(9, child)));
 }
 
+// The decode check first reads the bytes and walks the decoded tree only when they look
+// suspect; both must agree on what passes.
+TEST(Wire, APackedFormOfASingleNumberFails) {
+    engine::LogCapture log;
+    EXPECT_EQ(protocol::decode<Probe>(delimited(1, std::string("\x01", 1))), nullptr);
+    EXPECT_TRUE(log.contains("field number (1) arrived as length-delimited"));
+}
+
+TEST(Wire, AnUndeclaredGroupIsKeptAndTheRestDecodes) {
+    const std::string group = key(60, static_cast<WireType>(3)) + number(1, 5) +
+                              key(60, static_cast<WireType>(4));
+    std::shared_ptr<Probe> probe = protocol::decode<Probe>(group + number(1, 3));
+    ASSERT_NE(probe, nullptr);
+    EXPECT_EQ(probe->number(), 3);
+}
+
 TEST(Wire, NoMessageEncodesAsTheEmptyBody) {
     std::optional<std::string> bytes = protocol::encode(static_cast<const Probe*>(nullptr));
     ASSERT_TRUE(bytes.has_value());

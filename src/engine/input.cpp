@@ -157,39 +157,26 @@ bool Input::getKeyUp(std::string_view key) const {
 // ---- hooks ----
 
 int Input::addFeeder(std::function<void()> fn) {
-    auto hook = std::make_shared<Hook>();
-    hook->id = m_nextHookId++;
-    hook->dispatcher = false;
-    hook->feed = std::move(fn);
-    m_hooks.push_back(hook);
-    return hook->id;
+    return m_hooks.add(Hook{false, std::move(fn), {}});
 }
 
 int Input::addDispatcher(std::function<void(const std::vector<InputEvent>&)> fn) {
-    auto hook = std::make_shared<Hook>();
-    hook->id = m_nextHookId++;
-    hook->dispatcher = true;
-    hook->dispatch = std::move(fn);
-    m_hooks.push_back(hook);
-    return hook->id;
+    return m_hooks.add(Hook{true, {}, std::move(fn)});
 }
 
 void Input::removeHook(int id) {
-    for (auto& h : m_hooks)
-        if (h->id == id) h->removed = true;
-    std::erase_if(m_hooks, [id](const std::shared_ptr<Hook>& h) { return h->id == id; });
+    m_hooks.remove(id);
 }
 
 void Input::runHooks(bool dispatchers) {
-    std::vector<std::shared_ptr<Hook>> snapshot = m_hooks;
-    for (const auto& hook : snapshot) {
-        if (hook->removed || hook->dispatcher != dispatchers) continue;
+    m_hooks.walk([&](Hook& hook) {
+        if (hook.dispatcher != dispatchers) return;
         if (dispatchers) {
-            safeCall("input dispatcher", [&] { hook->dispatch(m_frameEvents); });
+            safeCall("input dispatcher", [&] { hook.dispatch(m_frameEvents); });
         } else {
-            safeCall("input feeder", [&] { hook->feed(); });
+            safeCall("input feeder", [&] { hook.feed(); });
         }
-    }
+    });
 }
 
 // ---- the frame ----

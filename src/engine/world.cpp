@@ -197,28 +197,23 @@ bool World::runUntil(const std::function<bool()>& predicate, double timeoutSecon
 }
 
 int World::addFrameHook(FramePhase phase, std::string name, std::function<void()> fn) {
-    auto hook = std::make_shared<FrameHook>();
-    hook->id = m_nextHookId++;
-    hook->phase = phase;
-    hook->name = "frame hook '" + name + "'";
-    hook->fn = std::move(fn);
-    m_hooks.push_back(hook);
-    return hook->id;
+    return m_hooks.add(FrameHook{phase, "frame hook '" + name + "'", std::move(fn)});
+}
+
+Subscription World::subscribeFrameHook(FramePhase phase, std::string name,
+                                       std::function<void()> fn) {
+    return m_hooks.subscribe(FrameHook{phase, "frame hook '" + name + "'", std::move(fn)});
 }
 
 void World::removeFrameHook(int id) {
-    for (auto& hook : m_hooks) {
-        if (hook->id == id) hook->removed = true;
-    }
+    m_hooks.remove(id);
 }
 
 void World::runHooks(FramePhase phase) {
-    size_t count = m_hooks.size();
-    for (size_t i = 0; i < count && i < m_hooks.size(); ++i) {
-        std::shared_ptr<FrameHook> hook = m_hooks[i];
-        if (hook->removed || hook->phase != phase || !hook->fn) continue;
-        safeCall(hook->name, hook->fn);
-    }
+    m_hooks.walk([phase](FrameHook& hook) {
+        if (hook.phase != phase || !hook.fn) return;
+        safeCall(hook.name, hook.fn);
+    });
 }
 
 void World::runStarts() {
@@ -270,7 +265,6 @@ void World::compact() {
         }
     }
     m_components.resize(out);
-    std::erase_if(m_hooks, [](const auto& hook) { return hook->removed; });
     std::erase_if(m_invokes, [](const auto& inv) { return inv->cancelled; });
     std::erase_if(m_pendingStarts, [](const Ref<Component>& ref) { return !ref; });
 }

@@ -452,5 +452,53 @@ TEST(UIEventListenerTest, ACallbackMayRebindItself) {
     EXPECT_EQ(calls, 11);
 }
 
+TEST(UIEventListenerTest, SubscribedCallbacksSitBesideTheBoundOneAndEndWithTheirHandle) {
+    World world;
+    GameObject* go = GameObject::create("SharedButton");
+    GameObject* screen = GameObject::create("Screen");
+    auto* listener = gui::UIEventListener::Get(*go);
+    Events seen;
+    listener->setOnClick([&](GameObject&) { seen.push_back("bound"); });
+    engine::Subscription mine =
+        listener->subscribeClick([&](GameObject&) { seen.push_back("mine"); });
+    engine::Subscription screens =
+        listener->subscribeClick([&](GameObject&) { seen.push_back("screen"); }, screen);
+    deliver(*go, Message::click());
+    EXPECT_EQ(seen, (Events{"bound", "mine", "screen"}));
+
+    mine.reset();
+    engine::destroy(screen);  // its subscription is dropped at once, before the memory goes
+    seen.clear();
+    deliver(*go, Message::click());
+    EXPECT_EQ(seen, (Events{"bound"}));
+
+    // The listener going first leaves the handle inert.
+    engine::Subscription press = listener->subscribePress([](GameObject&, bool) {});
+    engine::destroyNow(go);
+    EXPECT_FALSE(press.connected());
+}
+
+TEST(CallbackListTest, SubscriptionsAndOneShotsFollowTheWalkRules) {
+    gui::CallbackList<int> list;
+    std::vector<std::string> seen;
+    engine::Subscription removedMidCall;
+    list.addOneShot([&](int v) {
+        seen.push_back("once " + std::to_string(v));
+        list.invoke(v + 1);  // the one-shot is out before it runs: no second call
+        removedMidCall.reset();
+    });
+    removedMidCall = list.subscribe([&](int v) { seen.push_back("sub " + std::to_string(v)); });
+    list.add([&](int v) { seen.push_back("kept " + std::to_string(v)); });
+    list.invoke(1);
+    // The nested call reached "sub 2" and "kept 2" before the outer one removed "sub".
+    EXPECT_EQ(seen, (std::vector<std::string>{"once 1", "sub 2", "kept 2", "kept 1"}));
+    EXPECT_EQ(list.size(), 1);
+
+    // A copy starts empty; the original keeps its entries.
+    gui::CallbackList<int> copy = list;
+    EXPECT_TRUE(copy.empty());
+    EXPECT_EQ(list.size(), 1);
+}
+
 }  // namespace
 }  // namespace guitest

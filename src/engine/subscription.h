@@ -151,6 +151,21 @@ public:
         return false;
     }
 
+    // Removes every present entry the predicate accepts; how many.
+    template <typename Pred>
+    int removeAll(Pred&& pred) {
+        State& s = state();
+        int count = 0;
+        for (auto& e : s.entries) {
+            if (isGone(*e) || !pred(static_cast<const T&>(e->value))) continue;
+            e->removed = true;
+            s.holes = true;
+            ++count;
+        }
+        s.tidy();
+        return count;
+    }
+
     bool contains(int id) const { return state().contains(id); }
     // The present entry's value, or null.
     T* find(int id) {

@@ -265,7 +265,6 @@ void World::compact() {
         }
     }
     m_components.resize(out);
-    std::erase_if(m_invokes, [](const auto& inv) { return inv->cancelled; });
     std::erase_if(m_pendingStarts, [](const Ref<Component>& ref) { return !ref; });
 }
 
@@ -510,76 +509,57 @@ int World::addInvoke(Behaviour& owner, double delay, double interval, std::funct
                     owner.gameObject()->path());
         return 0;
     }
-    auto entry = std::make_shared<Invoke>();
-    entry->id = m_nextInvokeId++;
-    entry->owner = Ref<Behaviour>(&owner);
-    entry->due = m_time.time() + std::max(0.0, delay);
-    entry->interval = interval;
-    entry->fn = std::move(fn);
-    entry->name = std::move(name);
-    m_invokes.push_back(entry);
-    return entry->id;
+    return m_invokes.add(Invoke{Ref<Behaviour>(&owner), m_time.time() + std::max(0.0, delay),
+                                interval, std::move(fn), std::move(name)},
+                         owner.life());
 }
 
 void World::cancelInvoke(int id) {
-    for (auto& inv : m_invokes) {
-        if (inv->id == id) inv->cancelled = true;
-    }
+    m_invokes.remove(id);
 }
 
 void World::cancelInvokes(const Behaviour& owner) {
-    for (auto& inv : m_invokes) {
-        if (inv->owner.rawPointer() == &owner) inv->cancelled = true;
-    }
+    m_invokes.removeAll([&owner](const Invoke& inv) { return inv.owner.rawPointer() == &owner; });
 }
 
 int World::cancelInvokes(const Behaviour& owner, std::string_view name) {
-    int count = 0;
     if (name.empty()) return 0;
-    for (auto& inv : m_invokes) {
-        if (!inv->cancelled && inv->owner.rawPointer() == &owner && inv->name == name) {
-            inv->cancelled = true;
-            ++count;
-        }
-    }
-    return count;
+    return m_invokes.removeAll([&](const Invoke& inv) {
+        return inv.owner.rawPointer() == &owner && inv.name == name;
+    });
 }
 
 bool World::isInvoking(const Behaviour& owner, std::string_view name) const {
     if (name.empty()) return false;
-    for (const auto& inv : m_invokes) {
-        if (!inv->cancelled && inv->owner.rawPointer() == &owner && inv->name == name) {
-            return true;
-        }
-    }
-    return false;
+    bool found = false;
+    m_invokes.forEach([&](int, const Invoke& inv) {
+        found = found || (inv.owner.rawPointer() == &owner && inv.name == name);
+    });
+    return found;
 }
 
 bool World::isInvoking(const Behaviour& owner) const {
-    for (const auto& inv : m_invokes) {
-        if (!inv->cancelled && inv->owner.rawPointer() == &owner) return true;
-    }
-    return false;
+    bool found = false;
+    m_invokes.forEach(
+        [&](int, const Invoke& inv) { found = found || inv.owner.rawPointer() == &owner; });
+    return found;
 }
 
 void World::runInvokes() {
-    size_t count = m_invokes.size();
-    for (size_t i = 0; i < count; ++i) {
-        std::shared_ptr<Invoke> inv = m_invokes[i];
-        if (inv->cancelled) continue;
-        Behaviour* owner = inv->owner.get();
+    m_invokes.walk([this](int id, Invoke& inv) {
+        Behaviour* owner = inv.owner.get();
         if (!owner || !owner->gameObject()->activeInHierarchy()) {
-            inv->cancelled = true;
-            continue;
+            m_invokes.remove(id);
+            return;
         }
-        if (m_time.time() + Time::kEpsilon < inv->due) continue;
-        if (inv->interval > 0) {
-            inv->due += inv->interval;
+        if (m_time.time() + Time::kEpsilon < inv.due) return;
+        if (inv.interval > 0) {
+            inv.due += inv.interval;
         } else {
-            inv->cancelled = true;
+            m_invokes.remove(id);
         }
-        safeCall(owner, "invoke", inv->fn);
-    }
+        safeCall(owner, "invoke", inv.fn);
+    });
 }
 
 // ---- application ----

@@ -138,13 +138,11 @@ private:
         std::function<void()> fn;
     };
     struct Invoke {
-        int id;
         Ref<Behaviour> owner;
-        double due;
-        double interval;  // 0: once
+        double due = 0;
+        double interval = 0;  // 0: once
         std::function<void()> fn;
         std::string name;  // empty: unnamed
-        bool cancelled = false;
     };
     struct DelayedDestroy {
         Ref<Object> target;
@@ -193,13 +191,12 @@ private:
     int m_liveComponents = 0;
     std::vector<Ref<Component>> m_pendingStarts;
     HookList<FrameHook> m_hooks;
-    std::vector<std::shared_ptr<Invoke>> m_invokes;
+    HookList<Invoke> m_invokes;
     std::vector<DelayedDestroy> m_delayedDestroys;
     // Objects marked destroyed whose callbacks and memory wait for the Destroy phase.
     std::vector<std::pair<std::shared_ptr<detail::ObjectLife>, Object*>> m_destroyQueue;
     std::vector<Ref<Component>> m_batchedSyncs;
     int m_batchDepth = 0;
-    int m_nextInvokeId = 1;
     bool m_inFrame = false;
     bool m_tearingDown = false;
     FramePhase m_phase = FramePhase::Input;

@@ -59,6 +59,10 @@ public:
     }
     bool remove(int id) { return m_entries.remove(id); }
     void clear() { m_entries.clear(); }
+    // Removes the one-shot entries that have not run; how many.
+    int removeOneShots() {
+        return m_entries.removeAll([](const Entry& e) { return e.oneShot; });
+    }
     bool empty() const { return m_entries.empty(); }
     int size() const { return m_entries.size(); }
 

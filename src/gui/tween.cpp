@@ -210,6 +210,10 @@ void UITweener::sample(float factor, bool finished) {
 }
 
 void UITweener::restart(double duration, double delay) {
+    // One-shot finish callbacks belong to the run they were added for: a run still going when
+    // it is restarted never finishes, so its one-shots must not fire at the end of the new one.
+    // One added while the tween stood still waits for this run.
+    if (enabled()) onFinished.removeOneShots();
     m_duration = duration;
     m_delay = delay;
     m_style = TweenStyle::Once;

@@ -15,7 +15,7 @@ using Events = std::vector<std::string>;
 
 class UICameraTest : public InteractionTest {};
 
-TEST_F(UICameraTest, HitOrderPanelDepthThenWidgetDepthThenNearest) {
+TEST_F(UICameraTest, HitOrderPanelDepthThenNearestThenWidgetDepth) {
     struct Case {
         const char* what;
         // Builds the cover over the target (100 x 100 at the origin, depth 5, panel depth 0).
@@ -37,11 +37,42 @@ TEST_F(UICameraTest, HitOrderPanelDepthThenWidgetDepthThenNearest) {
              return t.widget("Cover", p, {0, 0, -5}, 100, 100, 50);
          },
          false},
-        {"a higher widget depth beats a nearer one",
+        {"a farther collider loses to a lower widget depth",
          [](UICameraTest& t, GameObject*) {
              return t.widget("Cover", t.panelGo, {0, 0, 5}, 100, 100, 6);
          },
+         false},
+        {"a touch box moved forward beats a higher widget depth behind it",
+         [](UICameraTest& t, GameObject*) {
+             return t.widget("Cover", t.panelGo, {0, 0, -8}, 100, 100, 2);
+         },
          true},
+        {"a tenth of a pixel forward is enough",
+         [](UICameraTest& t, GameObject*) {
+             return t.widget("Cover", t.panelGo, {0, 0, -0.1f}, 100, 100, 0);
+         },
+         true},
+        {"a collider only moved forward in its centre counts too",
+         [](UICameraTest& t, GameObject*) {
+             GameObject* c = t.widget("Cover", t.panelGo, {0, 0, 0}, 100, 100, 0);
+             c->getComponent<BoxCollider>()->setCenter({0, 0, -10});
+             return c;
+         },
+         true},
+        {"level colliders in different parents: widget depth decides",
+         [](UICameraTest& t, GameObject*) {
+             GameObject* holder = GameObject::create("Holder", t.panelGo);
+             holder->transform().setLocalPosition({0.3f, 0.7f, -3});
+             return t.widget("Cover", holder, {-0.3f, -0.7f, 3}, 100, 100, 6);
+         },
+         true},
+        {"a nearer collider of a lower panel still loses",
+         [](UICameraTest& t, GameObject*) {
+             GameObject* p = GameObject::create("Low", t.root);
+             p->addComponent<gui::UIPanel>()->setDepth(-1);
+             return t.widget("Cover", p, {0, 0, -200}, 100, 100, 50);
+         },
+         false},
         {"equal depths: the nearer wins",
          [](UICameraTest& t, GameObject*) {
              return t.widget("Cover", t.panelGo, {0, 0, -5}, 100, 100, 5);

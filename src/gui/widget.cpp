@@ -281,8 +281,12 @@ void UIWidget::setAlpha(float alpha) {
 }
 
 float UIWidget::calculateFinalAlpha() const {
-    UIRect* parent = parentRect();
-    return parent ? parent->calculateFinalAlpha() * m_color.a : m_color.a;
+    // The widget's own alpha times its panel's, not the product of the widgets above it:
+    // screens fade a group by tweening every widget of the subtree, which would come out
+    // squared (or worse) if ancestors multiplied in, and a container at alpha 0 would hide
+    // children that are meant to show and take touches.
+    const UIPanel* p = gameObject() ? UIPanel::find(transform()) : nullptr;
+    return p ? p->calculateFinalAlpha() * m_color.a : m_color.a;
 }
 
 void UIWidget::setSaturation(float saturation) {

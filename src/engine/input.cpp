@@ -6,6 +6,7 @@
 #include <memory>
 #include <unordered_map>
 
+#include "engine/ascii.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/physics.h"
@@ -17,14 +18,8 @@ namespace engine {
 
 namespace {
 
-std::string lower(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
-
 bool holds(const std::vector<std::string>& keys, std::string_view key) {
-    std::string k = lower(key);
+    std::string k = asciiLower(key);
     return std::find(keys.begin(), keys.end(), k) != keys.end();
 }
 
@@ -216,14 +211,14 @@ void Input::apply(const InputEvent& event) {
                 Log::warning("Input: a key event without a key name is ignored");
                 return;
             }
-            std::string k = lower(event.key);
+            std::string k = asciiLower(event.key);
             if (std::find(m_keysHeld.begin(), m_keysHeld.end(), k) != m_keysHeld.end()) return;
             m_keysHeld.push_back(k);
             m_keysDownThisFrame.push_back(k);
             break;
         }
         case InputEvent::Kind::KeyUp: {
-            std::string k = lower(event.key);
+            std::string k = asciiLower(event.key);
             auto it = std::find(m_keysHeld.begin(), m_keysHeld.end(), k);
             if (it == m_keysHeld.end()) return;
             m_keysHeld.erase(it);

@@ -1,5 +1,6 @@
 #include "engine/web_request.h"
 
+#include "engine/ascii.h"
 #include "engine/filesystem.h"
 #include "engine/log.h"
 
@@ -14,16 +15,6 @@
 namespace engine {
 
 namespace {
-
-bool startsWithNoCase(std::string_view text, std::string_view prefix) {
-    if (text.size() < prefix.size()) return false;
-    for (std::size_t i = 0; i < prefix.size(); ++i) {
-        char c = text[i];
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        if (c != prefix[i]) return false;
-    }
-    return true;
-}
 
 class MultiHandle {
 public:

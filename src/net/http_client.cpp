@@ -27,14 +27,17 @@ State& state() {
 }
 
 // Runs game code that answers a request; a failure is logged and the request still ends.
+// The address is shown as the engine shows it: no credentials, no signed query values.
 template <typename F>
 void guarded(const char* what, const std::string& url, F&& fn) {
     try {
         fn();
     } catch (const std::exception& e) {
-        engine::Log::errorf("HttpClient: {} of {} failed: {}", what, url, e.what());
+        engine::Log::errorf("HttpClient: {} of {} failed: {}", what, engine::redactUrl(url),
+                            e.what());
     } catch (...) {
-        engine::Log::errorf("HttpClient: {} of {} failed with an unknown error", what, url);
+        engine::Log::errorf("HttpClient: {} of {} failed with an unknown error", what,
+                            engine::redactUrl(url));
     }
 }
 

@@ -255,9 +255,7 @@ void UIWidget::setDimensions(int width, int height) {
 }
 
 void UIWidget::setPivot(Pivot pivot) {
-    if (pivot == m_pivot) return;
-    m_pivot = pivot;
-    markAsChanged();
+    setChanged(m_pivot, pivot);
 }
 
 void UIWidget::setDepth(int depth) {
@@ -268,9 +266,7 @@ void UIWidget::setDepth(int depth) {
 }
 
 void UIWidget::setColor(Color color) {
-    if (color == m_color) return;
-    m_color = color;
-    markAsChanged();
+    setChanged(m_color, color);
 }
 
 void UIWidget::setAlpha(float alpha) {
@@ -290,15 +286,11 @@ float UIWidget::calculateFinalAlpha() const {
 }
 
 void UIWidget::setSaturation(float saturation) {
-    if (saturation == m_saturation) return;
-    m_saturation = saturation;
-    markAsChanged();
+    setChanged(m_saturation, saturation);
 }
 
 void UIWidget::setBrighten(float brighten) {
-    if (brighten == m_brighten) return;
-    m_brighten = brighten;
-    markAsChanged();
+    setChanged(m_brighten, brighten);
 }
 
 void UIWidget::setDrawRegion(Vec4 region) {
@@ -310,9 +302,7 @@ void UIWidget::setDrawRegion(Vec4 region) {
     }
     region = {engine::clamp01(region.x), engine::clamp01(region.y), engine::clamp01(region.z),
               engine::clamp01(region.w)};
-    if (region == m_drawRegion) return;
-    m_drawRegion = region;
-    markAsChanged();
+    setChanged(m_drawRegion, region);
 }
 
 Vec4 UIWidget::applyDrawRegion(Vec4 r) const {

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "engine/game_object.h"
+#include "engine/hex.h"
 #include "engine/log.h"
 #include "engine/object.h"
 #include "engine/web_request.h"
@@ -44,7 +45,6 @@ void guarded(const char* what, const std::string& url, F&& fn) {
 }  // namespace
 
 std::string HttpClient::urlEncode(std::string_view text) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
     std::string out;
     out.reserve(text.size());
     for (unsigned char c : text) {
@@ -54,8 +54,8 @@ std::string HttpClient::urlEncode(std::string_view text) {
             out += static_cast<char>(c);
         } else {
             out += '%';
-            out += kHex[c >> 4];
-            out += kHex[c & 0x0F];
+            out += engine::hex::kUpperDigits[c >> 4];
+            out += engine::hex::kUpperDigits[c & 0x0F];
         }
     }
     return out;

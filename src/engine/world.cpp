@@ -51,6 +51,8 @@ World::World() : m_routines(*this), m_levels(*this) {
     g_current = this;
     // Web requests advance once a frame, before the routines that may wait on them.
     addFrameHook(FramePhase::Routines, "web requests", [] { WebRequests::poll(); });
+    m_quitHooks.add(FrameHook{FramePhase::Destroy, "quit hook 'preferences'",
+                              [] { Preferences::save(); }});
 }
 
 World::~World() {
@@ -203,6 +205,11 @@ int World::addFrameHook(FramePhase phase, std::string name, std::function<void()
 Subscription World::subscribeFrameHook(FramePhase phase, std::string name,
                                        std::function<void()> fn) {
     return m_hooks.subscribe(FrameHook{phase, "frame hook '" + name + "'", std::move(fn)});
+}
+
+Subscription World::subscribeQuitHook(std::string name, std::function<void()> fn) {
+    return m_quitHooks.subscribe(FrameHook{FramePhase::Destroy, "quit hook '" + name + "'",
+                                           std::move(fn)});
 }
 
 void World::removeFrameHook(int id) {
@@ -589,7 +596,7 @@ void World::quit() {
         }
     }
     m_playing = false;
-    Preferences::save();
+    m_quitHooks.walk([](FrameHook& hook) { safeCall(hook.name, hook.fn); });
 }
 
 void World::setScreenSize(int width, int height) {

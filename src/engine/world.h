@@ -78,6 +78,9 @@ public:
     void removeFrameHook(int id);
     // The same hook held as a subscription: it is removed when the subscription goes.
     Subscription subscribeFrameHook(FramePhase phase, std::string name, std::function<void()> fn);
+    // Runs fn once in quit(), after every component's onApplicationQuit, in registration order.
+    // The world registers the saving of preferences here itself.
+    Subscription subscribeQuitHook(std::string name, std::function<void()> fn);
 
     // ---- objects ----
     std::vector<GameObject*> roots() const;
@@ -191,6 +194,7 @@ private:
     int m_liveComponents = 0;
     std::vector<Ref<Component>> m_pendingStarts;
     HookList<FrameHook> m_hooks;
+    HookList<FrameHook> m_quitHooks;  // phase unused
     HookList<Invoke> m_invokes;
     std::vector<DelayedDestroy> m_delayedDestroys;
     // Objects marked destroyed whose callbacks and memory wait for the Destroy phase.

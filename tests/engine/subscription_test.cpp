@@ -232,4 +232,17 @@ TEST_F(OwnedSubscriptionTest, FrameHookSubscriptionEndsWithItsHandle) {
     EXPECT_EQ(calls, 2);
 }
 
+TEST_F(OwnedSubscriptionTest, QuitHooksRunAfterTheComponentsQuitOnce) {
+    engine::GameObject* go = engine::GameObject::create("Quitter");
+    go->addComponent<enginetest::Recorder>(journal, "r");
+    world.step(0.02);
+    Subscription kept = world.subscribeQuitHook("kept", [&] { journal.add("hook"); });
+    Subscription dropped = world.subscribeQuitHook("dropped", [&] { journal.add("dropped"); });
+    dropped.reset();
+    journal.clear();
+    world.quit();
+    world.quit();
+    EXPECT_EQ(journal.joined(), "r.quit hook");
+}
+
 }  // namespace

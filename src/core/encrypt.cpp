@@ -1,5 +1,7 @@
 #include "core/encrypt.h"
 
+#include "engine/hex.h"
+
 #include "core/text.h"
 #include "engine/log.h"
 
@@ -57,11 +59,8 @@ std::optional<Encrypt::Bytes> run(std::span<const uint8_t> input, std::string_vi
     return out;
 }
 
-int hexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
+constexpr int hexValue(char c) {
+    return engine::hex::digitValue(c);
 }
 
 std::optional<std::string> seedFromHex(std::string_view hex) {
@@ -128,14 +127,7 @@ std::optional<std::string> Encrypt::encryptString(std::string_view str,
     if (str.empty()) return std::string();
     auto cipher = EncryptAES(bytesOf(str), encryptKey);
     if (!cipher) return std::nullopt;
-    static constexpr char kDigits[] = "0123456789ABCDEF";
-    std::string hex;
-    hex.reserve(cipher->size() * 2);
-    for (uint8_t b : *cipher) {
-        hex.push_back(kDigits[b >> 4]);
-        hex.push_back(kDigits[b & 0x0F]);
-    }
-    return hex;
+    return engine::hex::upper(*cipher);
 }
 
 std::optional<std::string> Encrypt::decryptString(std::string_view str,

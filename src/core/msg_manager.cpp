@@ -18,88 +18,81 @@ std::string IMsgHandler::ToString() const {
     return typeNameOf(*this);
 }
 
-bool MsgManager::isGone(const Slot& slot) const {
-    return slot.handler == nullptr || (slot.life && !slot.life->alive);
+std::string MsgManager::slotName(const Slot& slot) {
+    return slot.handler ? typeNameOf(*slot.handler) : slot.name;
 }
 
-std::string MsgManager::failedHandlerName(const Slot& slot) const {
-    // The handler may have removed or destroyed itself before it threw.
-    if (isGone(slot)) return "(gone)";
-    return typeNameOf(*slot.handler);
+MsgManager::HandlerList& MsgManager::listOf(int32_t msgID) {
+    std::unique_ptr<HandlerList>& list = mMsgsDict[msgID];
+    if (!list) list = std::make_unique<HandlerList>();
+    return *list;
 }
 
-void MsgManager::clearSlot(HandlerList& list, size_t index) {
-    Slot& slot = list.slots[index];
-    if (slot.handler == nullptr) return;
-    slot.handler = nullptr;
-    slot.life.reset();
-    --list.live;
-    list.hasHoles = true;
-}
-
-void MsgManager::tidy(int32_t msgID, const ListPtr& list) {
-    if (list->walkers > 0) return;
-    if (list->hasHoles) {
-        std::erase_if(list->slots, [](const Slot& s) { return s.handler == nullptr; });
-        list->hasHoles = false;
+void MsgManager::tidy(int32_t msgID) {
+    auto it = mMsgsDict.find(msgID);
+    if (it != mMsgsDict.end() && !it->second->walking() && it->second->empty()) {
+        mMsgsDict.erase(it);
     }
-    if (list->live == 0) {
-        auto it = mMsgsDict.find(msgID);
-        if (it != mMsgsDict.end() && it->second == list) mMsgsDict.erase(it);
+}
+
+int MsgManager::addHandler(int32_t msgID, IMsgHandler* handler) {
+    if (!handler) return 0;
+    HandlerList& list = listOf(msgID);
+    bool present = false;
+    list.forEach([&](int, const Slot& slot) { present = present || slot.handler == handler; });
+    if (present) {
+        Log::info("already contains : " + handler->ToString());
+        return 0;
     }
+    // Kept so a handler whose object was destroyed is recognised without touching it.
+    std::shared_ptr<engine::detail::ObjectLife> life;
+    if (auto* object = dynamic_cast<engine::Object*>(handler)) life = object->life();
+    return list.add(Slot{handler, {}, {}}, std::move(life));
 }
 
 bool MsgManager::AddMsgHandler(int32_t msgID, IMsgHandler* handler) {
-    if (!handler) return false;
-    ListPtr& list = mMsgsDict[msgID];
-    if (!list) list = std::make_shared<HandlerList>();
-    for (const Slot& slot : list->slots) {
-        if (slot.handler == handler && !isGone(slot)) {
-            Log::info("already contains : " + handler->ToString());
-            return false;
-        }
+    const bool added = addHandler(msgID, handler) != 0;
+    if (!added && handler) tidy(msgID);
+    return added;
+}
+
+engine::Subscription MsgManager::subscribe(int32_t msgID, IMsgHandler* handler) {
+    const int id = addHandler(msgID, handler);
+    if (id == 0) {
+        if (handler) tidy(msgID);
+        return {};
     }
-    Slot slot;
-    slot.handler = handler;
-    // Kept so a handler whose object was destroyed is recognised without touching it.
-    if (auto* object = dynamic_cast<engine::Object*>(handler)) slot.life = object->life();
-    list->slots.push_back(std::move(slot));
-    ++list->live;
-    return true;
+    return mMsgsDict.at(msgID)->subscriptionFor(id);
+}
+
+engine::Subscription MsgManager::subscribe(int32_t msgID, MsgFn fn, const engine::Object* owner,
+                                           std::string name) {
+    if (!fn) return {};
+    return listOf(msgID).subscribe(Slot{nullptr, std::move(fn), std::move(name)},
+                                   owner ? owner->life() : nullptr);
 }
 
 bool MsgManager::RemoveMsgHandler(int32_t msgID, IMsgHandler* handler) {
     if (!handler) return false;
     auto it = mMsgsDict.find(msgID);
     if (it == mMsgsDict.end()) return false;
-    ListPtr list = it->second;
-    bool removed = false;
-    for (size_t i = 0; i < list->slots.size(); ++i) {
-        if (list->slots[i].handler == handler && !isGone(list->slots[i])) {
-            clearSlot(*list, i);
-            removed = true;
-            break;
-        }
-    }
-    tidy(msgID, list);
+    const bool removed =
+        it->second->removeFirst([handler](const Slot& s) { return s.handler == handler; });
+    tidy(msgID);
     return removed;
 }
 
 bool MsgManager::RemoveMsgHandler(IMsgHandler* handler) {
     if (!handler) return false;
     bool removed = false;
-    std::vector<std::pair<int32_t, ListPtr>> touched;
+    std::vector<int32_t> touched;
     for (auto& [id, list] : mMsgsDict) {
-        for (size_t i = 0; i < list->slots.size(); ++i) {
-            if (list->slots[i].handler == handler && !isGone(list->slots[i])) {
-                clearSlot(*list, i);
-                removed = true;
-                touched.emplace_back(id, list);
-                break;
-            }
+        if (list->removeFirst([handler](const Slot& s) { return s.handler == handler; })) {
+            removed = true;
+            touched.push_back(id);
         }
     }
-    for (auto& [id, list] : touched) tidy(id, list);
+    for (int32_t id : touched) tidy(id);
     return removed;
 }
 
@@ -113,35 +106,38 @@ bool MsgManager::SendMsg(int32_t msgID, const BundlePtr& bundle) {
     auto it = mMsgsDict.find(msgID);
     if (it == mMsgsDict.end()) return false;
 
-    // The walk keeps its own handle on the list: handlers may drop the id (and so the list)
-    // and register anew while it runs. Removals leave holes until the walk ends, so positions
-    // stay put; additions go behind the starting length and are not reached.
-    ListPtr list = it->second;
-    ++list->walkers;
-    for (size_t i = list->slots.size(); i-- > 0;) {
-        Slot& slot = list->slots[i];
-        if (isGone(slot)) {
-            clearSlot(*list, i);
-            continue;
-        }
-        IMsgHandler* handler = slot.handler;
-        try {
-            handler->HandleMessage(msgID, bundle);
-        } catch (const std::exception& e) {
+    // Newest first. The list stays in the table while the walk runs (tidy waits for it), so
+    // handlers may remove themselves or others and register anew; see HookList's walk rules.
+    HandlerList& list = *it->second;
+    list.walk(
+        [&](int entryId, Slot& slot) {
+            const std::string name = slotName(slot);  // the handler may destroy itself
+            const char* error = nullptr;
+            std::string text;
+            try {
+                if (slot.handler) {
+                    slot.handler->HandleMessage(msgID, bundle);
+                } else {
+                    slot.fn(msgID, bundle);
+                }
+                return;
+            } catch (const std::exception& e) {
+                text = e.what();
+                error = text.c_str();
+            } catch (...) {
+                error = "unknown error";
+            }
+            // The handler may have removed or destroyed itself before it threw.
+            const bool gone = !list.contains(entryId);
             Log::errorf("msg id : {} handler {} failed and is removed for this id : {}", msgID,
-                        failedHandlerName(list->slots[i]), e.what());
-            clearSlot(*list, i);
-        } catch (...) {
-            Log::errorf("msg id : {} handler {} failed and is removed for this id : unknown error",
-                        msgID, failedHandlerName(list->slots[i]));
-            clearSlot(*list, i);
-        }
-    }
-    --list->walkers;
-    tidy(msgID, list);
+                        gone ? std::string("(gone)") : name, error);
+            list.remove(entryId);
+        },
+        /*newestFirst=*/true);
+    tidy(msgID);
 
     auto after = mMsgsDict.find(msgID);
-    return after != mMsgsDict.end() && after->second->live > 0;
+    return after != mMsgsDict.end() && !after->second->empty();
 }
 
 void MsgManager::SendMsg(int32_t msgID, const BundlePtr& bundle, double delay) {
@@ -206,20 +202,15 @@ void MsgManager::traceAll() const {
     for (const auto& [id, list] : mMsgsDict) ids.push_back(id);
     std::sort(ids.begin(), ids.end());
     for (int32_t id : ids) {
-        for (const Slot& slot : mMsgsDict.at(id)->slots) {
-            if (isGone(slot)) continue;
-            Log::warning("msg id : " + std::to_string(id) +
-                         "    handler : " + typeNameOf(*slot.handler));
-        }
+        mMsgsDict.at(id)->forEach([id](int, const Slot& slot) {
+            Log::warning("msg id : " + std::to_string(id) + "    handler : " + slotName(slot));
+        });
     }
 }
 
 int MsgManager::handlerCount(int32_t msgID) const {
     auto it = mMsgsDict.find(msgID);
-    if (it == mMsgsDict.end()) return 0;
-    int count = 0;
-    for (const Slot& slot : it->second->slots) count += isGone(slot) ? 0 : 1;
-    return count;
+    return it == mMsgsDict.end() ? 0 : it->second->size();
 }
 
 }  // namespace core

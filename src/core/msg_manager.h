@@ -5,17 +5,19 @@
 
 #include "core/bundle.h"
 #include "core/singleton.h"
+#include "engine/subscription.h"
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
-namespace engine::detail {
-struct ObjectLife;
+namespace engine {
+class Object;
 }
 
 namespace core {
@@ -34,7 +36,9 @@ public:
 
 class MsgManager : public Singleton<MsgManager> {
 public:
-    struct MsgQueneItem {
+    using MsgFn = std::function<void(int32_t msgID, const BundlePtr& bundle)>;
+
+    struct MsgQueneItem {  // prescribed name
         double Delay = 0;  // seconds still to wait
         int32_t MsgId = 0;
         BundlePtr mBundle;
@@ -53,6 +57,17 @@ public:
     bool RemoveMsgHandler(int32_t msgID, IMsgHandler* handler);
     // Removes the handler from every id; whether it was registered under any.
     bool RemoveMsgHandler(IMsgHandler* handler);
+
+    // The subscribing forms: the registration lasts as long as the returned subscription (a
+    // member of the screen), and goes with the bus when it is cleared. The first registers like
+    // AddMsgHandler and gives an empty subscription where AddMsgHandler would give false (and
+    // RemoveMsgHandler still removes it). The second registers a function; `owner` binds it to
+    // an object (it is dropped, uncalled, once the owner is destroyed) and `name` names it in
+    // the bus's log lines. An empty function gives an empty subscription.
+    [[nodiscard]] engine::Subscription subscribe(int32_t msgID, IMsgHandler* handler);
+    [[nodiscard]] engine::Subscription subscribe(int32_t msgID, MsgFn fn,
+                                                 const engine::Object* owner = nullptr,
+                                                 std::string name = "function");
 
     // Delivers at once to the id's handlers, newest first; handlers added during the delivery
     // do not get it, handlers removed before they are reached do not get it. A handler that
@@ -83,25 +98,23 @@ public:
 
 private:
     struct Slot {
-        IMsgHandler* handler = nullptr;  // null once removed during a delivery walk
-        std::shared_ptr<engine::detail::ObjectLife> life;
+        IMsgHandler* handler = nullptr;  // or a function:
+        MsgFn fn;
+        std::string name;
     };
-    struct HandlerList {
-        std::vector<Slot> slots;
-        int live = 0;
-        int walkers = 0;
-        bool hasHoles = false;
-    };
-    using ListPtr = std::shared_ptr<HandlerList>;
+    using HandlerList = engine::HookList<Slot>;
 
-    bool isGone(const Slot& slot) const;
-    std::string failedHandlerName(const Slot& slot) const;
-    void clearSlot(HandlerList& list, size_t index);
-    // Drops holes once no walk is running, and the id once its list is empty.
-    void tidy(int32_t msgID, const ListPtr& list);
+    // The id's list, made when missing.
+    HandlerList& listOf(int32_t msgID);
+    // Adds the handler unless it is null or already registered; the entry's id, or 0.
+    int addHandler(int32_t msgID, IMsgHandler* handler);
+    // Drops the id once its list is empty and no delivery walks it.
+    void tidy(int32_t msgID);
+    static std::string slotName(const Slot& slot);
 
-    std::unordered_map<int32_t, ListPtr> mMsgsDict;
-    std::vector<MsgQueneItem> mQuene;
+    // Node-based: a list keeps its address while other ids come and go.
+    std::unordered_map<int32_t, std::unique_ptr<HandlerList>> mMsgsDict;
+    std::vector<MsgQueneItem> mQuene;  // prescribed name
     double mCurTime = 0;
     std::map<int32_t, std::deque<BundlePtr>> mBlockMsgs;
     int m_updateDepth = 0;

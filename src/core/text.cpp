@@ -1,5 +1,7 @@
 #include "core/text.h"
 
+#include "engine/utf8.h"
+
 #include <cstdint>
 
 namespace core::text {
@@ -14,28 +16,7 @@ bool isContinuation(unsigned char c) {
 
 // Length of the valid UTF-8 sequence at the start of s, or 0 when it is not one.
 size_t validSequenceLength(std::string_view s) {
-    auto c0 = static_cast<unsigned char>(s[0]);
-    if (c0 < 0x80) return 1;
-    size_t length;
-    uint32_t minimum;
-    uint32_t cp;
-    if ((c0 & 0xE0) == 0xC0) {
-        length = 2, minimum = 0x80, cp = c0 & 0x1F;
-    } else if ((c0 & 0xF0) == 0xE0) {
-        length = 3, minimum = 0x800, cp = c0 & 0x0F;
-    } else if ((c0 & 0xF8) == 0xF0) {
-        length = 4, minimum = 0x10000, cp = c0 & 0x07;
-    } else {
-        return 0;
-    }
-    if (s.size() < length) return 0;
-    for (size_t i = 1; i < length; ++i) {
-        auto c = static_cast<unsigned char>(s[i]);
-        if (!isContinuation(c)) return 0;
-        cp = (cp << 6) | (c & 0x3F);
-    }
-    if (cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
-    return length;
+    return engine::utf8::decodeOne(s).length;
 }
 
 bool startsWithSpace(std::string_view s, size_t& length) {

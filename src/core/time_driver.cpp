@@ -13,19 +13,12 @@ namespace core {
 namespace {
 
 struct Hook {
-    int id;
     std::string name;
     std::function<void()> fn;
-    bool removed = false;
 };
 
-struct Hooks {
-    std::vector<std::shared_ptr<Hook>> list;
-    int nextId = 1;
-};
-
-Hooks& hooks() {
-    static Hooks h;
+engine::HookList<Hook>& hooks() {
+    static engine::HookList<Hook> h;
     return h;
 }
 
@@ -52,48 +45,37 @@ TimeDriver* TimeDriver::Instance() {
 }
 
 int TimeDriver::addFrameHook(std::string name, std::function<void()> fn) {
-    Hooks& h = hooks();
-    auto hook = std::make_shared<Hook>();
-    hook->id = h.nextId++;
-    hook->name = std::move(name);
-    hook->fn = std::move(fn);
-    h.list.push_back(std::move(hook));
-    return h.list.back()->id;
+    return hooks().add(Hook{std::move(name), std::move(fn)});
+}
+
+engine::Subscription TimeDriver::subscribeFrameHook(std::string name, std::function<void()> fn) {
+    return hooks().subscribe(Hook{std::move(name), std::move(fn)});
 }
 
 void TimeDriver::removeFrameHook(int id) {
-    auto& list = hooks().list;
-    for (auto it = list.begin(); it != list.end(); ++it) {
-        if ((*it)->id == id) {
-            (*it)->removed = true;
-            list.erase(it);
-            return;
-        }
-    }
+    hooks().remove(id);
 }
 
 void TimeDriver::clearFrameHooks() {
-    for (auto& hook : hooks().list) hook->removed = true;
-    hooks().list.clear();
+    hooks().clear();
 }
 
 int TimeDriver::frameHookCount() {
-    return static_cast<int>(hooks().list.size());
+    return hooks().size();
 }
 
 void TimeDriver::update() {
-    // A snapshot: hooks may add or remove hooks while they run.
-    std::vector<std::shared_ptr<Hook>> snapshot = hooks().list;
-    for (const auto& hook : snapshot) {
-        if (hook->removed) continue;
+    // Hooks may add or remove hooks while they run (see HookList's walk).
+    hooks().walk([](Hook& hook) {
+        if (!hook.fn) return;
         try {
-            hook->fn();
+            hook.fn();
         } catch (const std::exception& e) {
-            engine::Log::errorf("TimeDriver hook '{}' failed : {}", hook->name, e.what());
+            engine::Log::errorf("TimeDriver hook '{}' failed : {}", hook.name, e.what());
         } catch (...) {
-            engine::Log::errorf("TimeDriver hook '{}' failed : unknown error", hook->name);
+            engine::Log::errorf("TimeDriver hook '{}' failed : unknown error", hook.name);
         }
-    }
+    });
 }
 
 }  // namespace core

@@ -5,6 +5,7 @@
 
 #include "engine/component.h"
 #include "engine/object.h"
+#include "engine/subscription.h"
 
 #include <functional>
 #include <string>
@@ -27,6 +28,8 @@ public:
     // Calls fn once per frame, in registration order, while the driver exists. Returns an id
     // for removeFrameHook. A hook that throws is logged and the others still run.
     static int addFrameHook(std::string name, std::function<void()> fn);
+    // The same hook held as a subscription: it is removed when the subscription goes.
+    static engine::Subscription subscribeFrameHook(std::string name, std::function<void()> fn);
     static void removeFrameHook(int id);
     static void clearFrameHooks();
     static int frameHookCount();

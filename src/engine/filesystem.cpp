@@ -1,5 +1,7 @@
 #include "engine/filesystem.h"
 
+#include "engine/ascii.h"
+
 #include "engine/log.h"
 
 #include <fcntl.h>
@@ -72,16 +74,6 @@ fs::path temporarySibling(const fs::path& target) {
     std::string name = target.filename().string();
     name += ".tmp." + std::to_string(::getpid()) + "." + std::to_string(++g_tempCounter);
     return target.parent_path() / name;
-}
-
-bool startsWithNoCase(std::string_view text, std::string_view prefix) {
-    if (text.size() < prefix.size()) return false;
-    for (std::size_t i = 0; i < prefix.size(); ++i) {
-        char c = text[i];
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        if (c != prefix[i]) return false;
-    }
-    return true;
 }
 
 }  // namespace

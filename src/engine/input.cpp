@@ -6,6 +6,7 @@
 #include <memory>
 #include <unordered_map>
 
+#include "engine/ascii.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/physics.h"
@@ -17,14 +18,8 @@ namespace engine {
 
 namespace {
 
-std::string lower(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
-
 bool holds(const std::vector<std::string>& keys, std::string_view key) {
-    std::string k = lower(key);
+    std::string k = asciiLower(key);
     return std::find(keys.begin(), keys.end(), k) != keys.end();
 }
 
@@ -157,39 +152,26 @@ bool Input::getKeyUp(std::string_view key) const {
 // ---- hooks ----
 
 int Input::addFeeder(std::function<void()> fn) {
-    auto hook = std::make_shared<Hook>();
-    hook->id = m_nextHookId++;
-    hook->dispatcher = false;
-    hook->feed = std::move(fn);
-    m_hooks.push_back(hook);
-    return hook->id;
+    return m_hooks.add(Hook{false, std::move(fn), {}});
 }
 
 int Input::addDispatcher(std::function<void(const std::vector<InputEvent>&)> fn) {
-    auto hook = std::make_shared<Hook>();
-    hook->id = m_nextHookId++;
-    hook->dispatcher = true;
-    hook->dispatch = std::move(fn);
-    m_hooks.push_back(hook);
-    return hook->id;
+    return m_hooks.add(Hook{true, {}, std::move(fn)});
 }
 
 void Input::removeHook(int id) {
-    for (auto& h : m_hooks)
-        if (h->id == id) h->removed = true;
-    std::erase_if(m_hooks, [id](const std::shared_ptr<Hook>& h) { return h->id == id; });
+    m_hooks.remove(id);
 }
 
 void Input::runHooks(bool dispatchers) {
-    std::vector<std::shared_ptr<Hook>> snapshot = m_hooks;
-    for (const auto& hook : snapshot) {
-        if (hook->removed || hook->dispatcher != dispatchers) continue;
+    m_hooks.walk([&](Hook& hook) {
+        if (hook.dispatcher != dispatchers) return;
         if (dispatchers) {
-            safeCall("input dispatcher", [&] { hook->dispatch(m_frameEvents); });
+            safeCall("input dispatcher", [&] { hook.dispatch(m_frameEvents); });
         } else {
-            safeCall("input feeder", [&] { hook->feed(); });
+            safeCall("input feeder", [&] { hook.feed(); });
         }
-    }
+    });
 }
 
 // ---- the frame ----
@@ -229,14 +211,14 @@ void Input::apply(const InputEvent& event) {
                 Log::warning("Input: a key event without a key name is ignored");
                 return;
             }
-            std::string k = lower(event.key);
+            std::string k = asciiLower(event.key);
             if (std::find(m_keysHeld.begin(), m_keysHeld.end(), k) != m_keysHeld.end()) return;
             m_keysHeld.push_back(k);
             m_keysDownThisFrame.push_back(k);
             break;
         }
         case InputEvent::Kind::KeyUp: {
-            std::string k = lower(event.key);
+            std::string k = asciiLower(event.key);
             auto it = std::find(m_keysHeld.begin(), m_keysHeld.end(), k);
             if (it == m_keysHeld.end()) return;
             m_keysHeld.erase(it);

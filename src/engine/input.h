@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/math.h"
+#include "engine/subscription.h"
 
 namespace engine {
 
@@ -118,11 +119,9 @@ private:
         double deadline = -1;  // set when a wait is first reached
     };
     struct Hook {
-        int id;
-        bool dispatcher;
+        bool dispatcher = false;
         std::function<void()> feed;
         std::function<void(const std::vector<InputEvent>&)> dispatch;
-        bool removed = false;
     };
 
     void push(Entry entry);
@@ -140,8 +139,7 @@ private:
     std::vector<InputEvent> m_frameEvents;
     float m_scrollDelta = 0;
     Vec2 m_pointer;
-    std::vector<std::shared_ptr<Hook>> m_hooks;
-    int m_nextHookId = 1;
+    HookList<Hook> m_hooks;
 };
 
 // ---- test helpers ----

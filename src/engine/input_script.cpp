@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/ascii.h"
 #include "engine/game_object.h"
 #include "engine/input.h"
 #include "engine/log.h"
@@ -56,9 +57,7 @@ InputScriptRunner::DumpFunction& dumpFunction() {
 }
 
 std::string keyName(const std::string& word) {
-    std::string lowered;
-    for (char c : word) lowered += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (lowered == "back") return std::string(Input::kBackKey);
+    if (asciiLower(word) == "back") return std::string(Input::kBackKey);
     return word;
 }
 

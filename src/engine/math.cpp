@@ -1,5 +1,7 @@
 #include "engine/math.h"
 
+#include "engine/hex.h"
+
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
@@ -24,20 +26,11 @@ bool approx(Quat a, Quat b, float eps) {
     return std::fabs(std::fabs(d) - 1.0f) <= eps;
 }
 
-namespace {
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-}  // namespace
-
 bool Color::fromHex(std::string_view hex, Color& out) {
     if (hex.size() != 6 && hex.size() != 8) return false;
     float ch[4] = {1, 1, 1, 1};
     for (size_t i = 0; i < hex.size(); i += 2) {
-        int hi = hexDigit(hex[i]), lo = hexDigit(hex[i + 1]);
+        int hi = hex::digitValue(hex[i]), lo = hex::digitValue(hex[i + 1]);
         if (hi < 0 || lo < 0) return false;
         ch[i / 2] = static_cast<float>(hi * 16 + lo) / 255.0f;
     }

@@ -1,5 +1,7 @@
 #include "engine/templates.h"
 
+#include <typeindex>
+
 #include "engine/component_types.h"
 #include "engine/log.h"
 #include "engine/resources.h"
@@ -51,7 +53,7 @@ struct Build {
 
 const std::set<std::string, std::less<>> kNodeKeys = {
     "name", "active", "layer", "tag", "position", "rotation", "scale",
-    "components", "children", "template"};
+    "components", "children", "template", "overrides"};
 
 // The parsed root of a template, or null with a diagnostic in `errors`.
 const json* loadTemplate(std::string_view path, std::vector<std::string>& errors) {
@@ -112,6 +114,36 @@ void applyAttributes(const json& node, GameObject& go, Build& b, const std::stri
     }
 }
 
+// Sets the declared fields an entry names (every key but `skip`) on one component; references
+// are resolved once the whole tree stands.
+void applyFields(const json& entry, Component& target, const ComponentType& type,
+                 GameObject* templateRoot, Build& b, const std::string& file,
+                 const std::string& where, std::initializer_list<std::string_view> skip = {"type"}) {
+    Component* component = &target;
+    const std::string& typeName = type.name;
+    for (auto it = entry.begin(); it != entry.end(); ++it) {
+        if (std::find(skip.begin(), skip.end(), it.key()) != skip.end()) continue;
+        const FieldInfo* field = type.fields.find(it.key());
+        if (!field) {
+            b.error(file, where,
+                    fmt::format("unknown field '{}' of component '{}'", it.key(), typeName));
+            continue;
+        }
+        if (field->kind == FieldKind::Value) {
+            try {
+                field->set(*component, it.value());
+            } catch (const std::exception& e) {
+                b.error(file, where,
+                        fmt::format("bad value for field '{}' of component '{}': {}", it.key(),
+                                    typeName, e.what()));
+            }
+        } else {
+            b.refs.push_back({Ref<Component>(component), field, it.value(), templateRoot, file,
+                              where, typeName + "." + it.key()});
+        }
+    }
+}
+
 void addComponents(const json& list, GameObject& go, GameObject* templateRoot, Build& b,
                    const std::string& file, const std::string& where) {
     if (!list.is_array()) {
@@ -134,27 +166,60 @@ void addComponents(const json& list, GameObject& go, GameObject* templateRoot, B
             b.error(file, where, fmt::format("component '{}' could not be added", typeName));
             continue;
         }
-        for (auto it = entry.begin(); it != entry.end(); ++it) {
-            if (it.key() == "type") continue;
-            const FieldInfo* field = type->fields.find(it.key());
-            if (!field) {
-                b.error(file, where,
-                        fmt::format("unknown field '{}' of component '{}'", it.key(), typeName));
+        applyFields(entry, *component, *type, templateRoot, b, file, where);
+    }
+}
+
+// Sets fields of components that a nested template brought: each entry names the object by
+// "node" (a path below the nested root; absent or "" for that root), the component by "type"
+// (the first of exactly that class on the object), and fields as a component entry does.
+// References are paths from the template that holds the override, like its own components'.
+void applyOverrides(const json& list, GameObject& nestedRoot, GameObject* templateRoot, Build& b,
+                    const std::string& file, const std::string& where) {
+    if (!list.is_array()) {
+        b.error(file, where, "\"overrides\" must be an array");
+        return;
+    }
+    for (const json& entry : list) {
+        if (!entry.is_object() || !entry.contains("type") || !entry["type"].is_string()) {
+            b.error(file, where, "an override needs a \"type\" name");
+            continue;
+        }
+        const std::string typeName = entry["type"].get<std::string>();
+        std::string nodePath;
+        if (auto it = entry.find("node"); it != entry.end()) {
+            if (!it->is_string()) {
+                b.error(file, where, "an override's \"node\" must be a path");
                 continue;
             }
-            if (field->kind == FieldKind::Value) {
-                try {
-                    field->set(*component, it.value());
-                } catch (const std::exception& e) {
-                    b.error(file, where,
-                            fmt::format("bad value for field '{}' of component '{}': {}", it.key(),
-                                        typeName, e.what()));
-                }
-            } else {
-                b.refs.push_back({Ref<Component>(component), field, it.value(), templateRoot, file,
-                                  where, typeName + "." + it.key()});
+            nodePath = it->get<std::string>();
+        }
+        const ComponentType* type = ComponentTypes::find(typeName);
+        if (!type) {
+            b.error(file, where, fmt::format("unknown component type '{}'", typeName));
+            continue;
+        }
+        GameObject* target = nodePath.empty() ? &nestedRoot : nestedRoot.findPath(nodePath);
+        if (!target) {
+            b.error(file, where,
+                    fmt::format("override of '{}': no object at '{}' in the nested template",
+                                typeName, nodePath));
+            continue;
+        }
+        Component* component = nullptr;
+        for (Component* c : target->components()) {
+            if (std::type_index(typeid(*c)) == type->type) {
+                component = c;
+                break;
             }
         }
+        if (!component) {
+            b.error(file, where,
+                    fmt::format("override of '{}': the object '{}' has no such component",
+                                typeName, nodePath.empty() ? nestedRoot.name() : nodePath));
+            continue;
+        }
+        applyFields(entry, *component, *type, templateRoot, b, file, where, {"type", "node"});
     }
 }
 
@@ -206,6 +271,10 @@ GameObject* buildNode(const json& node, GameObject* parent, GameObject* template
     if (node.contains("template")) {
         if (auto it = node.find("components"); it != node.end())
             addComponents(*it, *go, rootForRefs, b, file, where);
+        if (auto it = node.find("overrides"); it != node.end())
+            applyOverrides(*it, *go, rootForRefs, b, file, where);
+    } else if (node.contains("overrides")) {
+        b.error(file, where, "\"overrides\" needs a \"template\"");
     }
     if (auto it = node.find("children"); it != node.end()) {
         if (!it->is_array()) {

@@ -12,7 +12,12 @@
 // declared fields by name. A reference field holds "@" (the template's root), "@a/b" (a path
 // from the root) or null; a reference list holds an array of those. A child with "template"
 // instantiates that template in place; its own name, active, layer, tag and pose override the
-// nested root's, and its "children" are added under it.
+// nested root's, its "components" are added to the nested root, its "children" are added under
+// it, and its "overrides" set fields of the nested template's own components, so a variant
+// (another frame sprite, a row's size) needs no copy of the file:
+//   "overrides": [ { "node": "Bg", "type": "UISprite", "spriteName": "frame_b" } ]
+// "node" is a path below the nested root (absent: the root itself); the first component of
+// exactly that type on it takes the fields; references are "@paths" of the outer template.
 #pragma once
 
 #include "engine/game_object.h"

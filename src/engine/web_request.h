@@ -142,4 +142,8 @@ public:
     static void reset();
 };
 
+// The URL as log lines show it: without credentials, and with any query or fragment replaced
+// by "?..." (URLs can carry signed values).
+std::string redactUrl(std::string_view url);
+
 }  // namespace engine

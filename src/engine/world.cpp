@@ -51,6 +51,8 @@ World::World() : m_routines(*this), m_levels(*this) {
     g_current = this;
     // Web requests advance once a frame, before the routines that may wait on them.
     addFrameHook(FramePhase::Routines, "web requests", [] { WebRequests::poll(); });
+    m_quitHooks.add(FrameHook{FramePhase::Destroy, "quit hook 'preferences'",
+                              [] { Preferences::save(); }});
 }
 
 World::~World() {
@@ -197,28 +199,28 @@ bool World::runUntil(const std::function<bool()>& predicate, double timeoutSecon
 }
 
 int World::addFrameHook(FramePhase phase, std::string name, std::function<void()> fn) {
-    auto hook = std::make_shared<FrameHook>();
-    hook->id = m_nextHookId++;
-    hook->phase = phase;
-    hook->name = "frame hook '" + name + "'";
-    hook->fn = std::move(fn);
-    m_hooks.push_back(hook);
-    return hook->id;
+    return m_hooks.add(FrameHook{phase, "frame hook '" + name + "'", std::move(fn)});
+}
+
+Subscription World::subscribeFrameHook(FramePhase phase, std::string name,
+                                       std::function<void()> fn) {
+    return m_hooks.subscribe(FrameHook{phase, "frame hook '" + name + "'", std::move(fn)});
+}
+
+Subscription World::subscribeQuitHook(std::string name, std::function<void()> fn) {
+    return m_quitHooks.subscribe(FrameHook{FramePhase::Destroy, "quit hook '" + name + "'",
+                                           std::move(fn)});
 }
 
 void World::removeFrameHook(int id) {
-    for (auto& hook : m_hooks) {
-        if (hook->id == id) hook->removed = true;
-    }
+    m_hooks.remove(id);
 }
 
 void World::runHooks(FramePhase phase) {
-    size_t count = m_hooks.size();
-    for (size_t i = 0; i < count && i < m_hooks.size(); ++i) {
-        std::shared_ptr<FrameHook> hook = m_hooks[i];
-        if (hook->removed || hook->phase != phase || !hook->fn) continue;
-        safeCall(hook->name, hook->fn);
-    }
+    m_hooks.walk([phase](FrameHook& hook) {
+        if (hook.phase != phase || !hook.fn) return;
+        safeCall(hook.name, hook.fn);
+    });
 }
 
 void World::runStarts() {
@@ -270,8 +272,6 @@ void World::compact() {
         }
     }
     m_components.resize(out);
-    std::erase_if(m_hooks, [](const auto& hook) { return hook->removed; });
-    std::erase_if(m_invokes, [](const auto& inv) { return inv->cancelled; });
     std::erase_if(m_pendingStarts, [](const Ref<Component>& ref) { return !ref; });
 }
 
@@ -516,76 +516,57 @@ int World::addInvoke(Behaviour& owner, double delay, double interval, std::funct
                     owner.gameObject()->path());
         return 0;
     }
-    auto entry = std::make_shared<Invoke>();
-    entry->id = m_nextInvokeId++;
-    entry->owner = Ref<Behaviour>(&owner);
-    entry->due = m_time.time() + std::max(0.0, delay);
-    entry->interval = interval;
-    entry->fn = std::move(fn);
-    entry->name = std::move(name);
-    m_invokes.push_back(entry);
-    return entry->id;
+    return m_invokes.add(Invoke{Ref<Behaviour>(&owner), m_time.time() + std::max(0.0, delay),
+                                interval, std::move(fn), std::move(name)},
+                         owner.life());
 }
 
 void World::cancelInvoke(int id) {
-    for (auto& inv : m_invokes) {
-        if (inv->id == id) inv->cancelled = true;
-    }
+    m_invokes.remove(id);
 }
 
 void World::cancelInvokes(const Behaviour& owner) {
-    for (auto& inv : m_invokes) {
-        if (inv->owner.rawPointer() == &owner) inv->cancelled = true;
-    }
+    m_invokes.removeAll([&owner](const Invoke& inv) { return inv.owner.rawPointer() == &owner; });
 }
 
 int World::cancelInvokes(const Behaviour& owner, std::string_view name) {
-    int count = 0;
     if (name.empty()) return 0;
-    for (auto& inv : m_invokes) {
-        if (!inv->cancelled && inv->owner.rawPointer() == &owner && inv->name == name) {
-            inv->cancelled = true;
-            ++count;
-        }
-    }
-    return count;
+    return m_invokes.removeAll([&](const Invoke& inv) {
+        return inv.owner.rawPointer() == &owner && inv.name == name;
+    });
 }
 
 bool World::isInvoking(const Behaviour& owner, std::string_view name) const {
     if (name.empty()) return false;
-    for (const auto& inv : m_invokes) {
-        if (!inv->cancelled && inv->owner.rawPointer() == &owner && inv->name == name) {
-            return true;
-        }
-    }
-    return false;
+    bool found = false;
+    m_invokes.forEach([&](int, const Invoke& inv) {
+        found = found || (inv.owner.rawPointer() == &owner && inv.name == name);
+    });
+    return found;
 }
 
 bool World::isInvoking(const Behaviour& owner) const {
-    for (const auto& inv : m_invokes) {
-        if (!inv->cancelled && inv->owner.rawPointer() == &owner) return true;
-    }
-    return false;
+    bool found = false;
+    m_invokes.forEach(
+        [&](int, const Invoke& inv) { found = found || inv.owner.rawPointer() == &owner; });
+    return found;
 }
 
 void World::runInvokes() {
-    size_t count = m_invokes.size();
-    for (size_t i = 0; i < count; ++i) {
-        std::shared_ptr<Invoke> inv = m_invokes[i];
-        if (inv->cancelled) continue;
-        Behaviour* owner = inv->owner.get();
+    m_invokes.walk([this](int id, Invoke& inv) {
+        Behaviour* owner = inv.owner.get();
         if (!owner || !owner->gameObject()->activeInHierarchy()) {
-            inv->cancelled = true;
-            continue;
+            m_invokes.remove(id);
+            return;
         }
-        if (m_time.time() + Time::kEpsilon < inv->due) continue;
-        if (inv->interval > 0) {
-            inv->due += inv->interval;
+        if (m_time.time() + Time::kEpsilon < inv.due) return;
+        if (inv.interval > 0) {
+            inv.due += inv.interval;
         } else {
-            inv->cancelled = true;
+            m_invokes.remove(id);
         }
-        safeCall(owner, "invoke", inv->fn);
-    }
+        safeCall(owner, "invoke", inv.fn);
+    });
 }
 
 // ---- application ----
@@ -615,7 +596,7 @@ void World::quit() {
         }
     }
     m_playing = false;
-    Preferences::save();
+    m_quitHooks.walk([](FrameHook& hook) { safeCall(hook.name, hook.fn); });
 }
 
 void World::setScreenSize(int width, int height) {

@@ -17,6 +17,7 @@
 #include "engine/levels.h"
 #include "engine/object.h"
 #include "engine/routine.h"
+#include "engine/subscription.h"
 #include "engine/time.h"
 
 namespace engine {
@@ -75,6 +76,11 @@ public:
     // registration order. Returns an id for removeFrameHook; removal inside a hook is safe.
     int addFrameHook(FramePhase phase, std::string name, std::function<void()> fn);
     void removeFrameHook(int id);
+    // The same hook held as a subscription: it is removed when the subscription goes.
+    Subscription subscribeFrameHook(FramePhase phase, std::string name, std::function<void()> fn);
+    // Runs fn once in quit(), after every component's onApplicationQuit, in registration order.
+    // The world registers the saving of preferences here itself.
+    Subscription subscribeQuitHook(std::string name, std::function<void()> fn);
 
     // ---- objects ----
     std::vector<GameObject*> roots() const;
@@ -130,20 +136,16 @@ private:
     friend class LifecycleBatch;
 
     struct FrameHook {
-        int id;
-        FramePhase phase;
+        FramePhase phase = FramePhase::Input;
         std::string name;
         std::function<void()> fn;
-        bool removed = false;
     };
     struct Invoke {
-        int id;
         Ref<Behaviour> owner;
-        double due;
-        double interval;  // 0: once
+        double due = 0;
+        double interval = 0;  // 0: once
         std::function<void()> fn;
         std::string name;  // empty: unnamed
-        bool cancelled = false;
     };
     struct DelayedDestroy {
         Ref<Object> target;
@@ -191,15 +193,14 @@ private:
     std::vector<Component*> m_components;
     int m_liveComponents = 0;
     std::vector<Ref<Component>> m_pendingStarts;
-    std::vector<std::shared_ptr<FrameHook>> m_hooks;
-    std::vector<std::shared_ptr<Invoke>> m_invokes;
+    HookList<FrameHook> m_hooks;
+    HookList<FrameHook> m_quitHooks;  // phase unused
+    HookList<Invoke> m_invokes;
     std::vector<DelayedDestroy> m_delayedDestroys;
     // Objects marked destroyed whose callbacks and memory wait for the Destroy phase.
     std::vector<std::pair<std::shared_ptr<detail::ObjectLife>, Object*>> m_destroyQueue;
     std::vector<Ref<Component>> m_batchedSyncs;
     int m_batchDepth = 0;
-    int m_nextHookId = 1;
-    int m_nextInvokeId = 1;
     bool m_inFrame = false;
     bool m_tearingDown = false;
     FramePhase m_phase = FramePhase::Input;

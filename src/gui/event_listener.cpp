@@ -10,50 +10,38 @@ UIEventListener* UIEventListener::Get(engine::GameObject& go) {
 }
 
 void UIEventListener::clear() {
-    m_onClick = nullptr;
-    m_onDoubleClick = nullptr;
-    m_onPress = nullptr;
-    m_onDrag = nullptr;
-    m_onScroll = nullptr;
-    m_onHoverEnd = nullptr;
+    m_onClick.clear();
+    m_onDoubleClick.clear();
+    m_onPress.clear();
+    m_onDrag.clear();
+    m_onScroll.clear();
+    m_onHoverEnd.clear();
 }
 
-// Each hook copies its callback first: the callback may rebind or destroy the listener.
+// A callback may rebind or destroy the listener; the walk stops when the listener goes.
 
 void UIEventListener::onClick() {
-    if (!enabled() || !m_onClick) return;
-    VoidFn fn = m_onClick;
-    fn(*gameObject());
+    if (enabled()) fire(m_onClick);
 }
 
 void UIEventListener::onPress(bool pressed) {
-    if (!enabled() || !m_onPress) return;
-    BoolFn fn = m_onPress;
-    fn(*gameObject(), pressed);
+    if (enabled()) fire(m_onPress, pressed);
 }
 
 void UIEventListener::onDrag(engine::Vec2 delta) {
-    if (!enabled() || !m_onDrag) return;
-    VectorFn fn = m_onDrag;
-    fn(*gameObject(), delta);
+    if (enabled()) fire(m_onDrag, delta);
 }
 
 void UIEventListener::onScroll(float delta) {
-    if (!enabled() || !m_onScroll) return;
-    FloatFn fn = m_onScroll;
-    fn(*gameObject(), delta);
+    if (enabled()) fire(m_onScroll, delta);
 }
 
 void UIEventListener::onHoverEnd() {
-    if (!enabled() || !m_onHoverEnd) return;
-    VoidFn fn = m_onHoverEnd;
-    fn(*gameObject());
+    if (enabled()) fire(m_onHoverEnd);
 }
 
 void UIEventListener::onMessage(std::string_view name, const engine::MessageArg&) {
-    if (name != kDoubleClickMessage || !enabled() || !m_onDoubleClick) return;
-    VoidFn fn = m_onDoubleClick;
-    fn(*gameObject());
+    if (name == kDoubleClickMessage && enabled()) fire(m_onDoubleClick);
 }
 
 void UIEventListener::describe(engine::Fields&) {

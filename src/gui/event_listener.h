@@ -11,6 +11,7 @@
 #include "engine/component.h"
 #include "engine/math.h"
 #include "engine/safe_call.h"
+#include "engine/subscription.h"
 
 namespace engine {
 class Fields;
@@ -34,63 +35,50 @@ public:
     using Fn = std::function<void(Args...)>;
 
     CallbackList() = default;
-    // Copies start empty: callbacks belong to the object that registered them.
+    // Copies start empty, and assigning keeps the target's own entries: callbacks belong to
+    // the object that registered them.
     CallbackList(const CallbackList&) {}
     CallbackList& operator=(const CallbackList&) { return *this; }
-    ~CallbackList() { *m_alive = false; }
 
     // Returns an id for remove(). An empty function is ignored (id 0).
     int add(Fn fn, bool oneShot = false) {
         if (!fn) return 0;
-        auto entry = std::make_shared<Entry>(Entry{m_nextId++, std::move(fn), oneShot, false});
-        m_entries.push_back(entry);
-        return entry->id;
+        return m_entries.add(Entry{std::move(fn), oneShot});
     }
     int addOneShot(Fn fn) { return add(std::move(fn), true); }
+    // As add, held as a subscription that removes the entry when it goes (empty for an empty
+    // function). `owner` binds the entry to an object: it is not called once that is destroyed.
+    engine::Subscription subscribe(Fn fn, const engine::Object* owner = nullptr) {
+        if (!fn) return {};
+        return m_entries.subscribe(Entry{std::move(fn), false}, owner ? owner->life() : nullptr);
+    }
     // Replaces every entry with this one.
     int set(Fn fn, bool oneShot = false) {
         clear();
         return add(std::move(fn), oneShot);
     }
-    bool remove(int id) {
-        for (size_t i = 0; i < m_entries.size(); ++i) {
-            if (m_entries[i]->id == id) {
-                m_entries[i]->removed = true;
-                m_entries.erase(m_entries.begin() + static_cast<std::ptrdiff_t>(i));
-                return true;
-            }
-        }
-        return false;
-    }
-    void clear() {
-        for (auto& e : m_entries) e->removed = true;
-        m_entries.clear();
+    bool remove(int id) { return m_entries.remove(id); }
+    void clear() { m_entries.clear(); }
+    // Removes the one-shot entries that have not run; how many.
+    int removeOneShots() {
+        return m_entries.removeAll([](const Entry& e) { return e.oneShot; });
     }
     bool empty() const { return m_entries.empty(); }
-    int size() const { return static_cast<int>(m_entries.size()); }
+    int size() const { return m_entries.size(); }
 
     void invoke(Args... args) {
-        std::vector<std::shared_ptr<Entry>> snapshot = m_entries;
-        std::shared_ptr<bool> alive = m_alive;
-        for (const auto& entry : snapshot) {
-            if (!*alive) return;
-            if (entry->removed) continue;
-            if (entry->oneShot) remove(entry->id);
-            Fn fn = entry->fn;  // the entry may go while it runs
-            engine::safeCall("callback", [&] { fn(args...); });
-        }
+        m_entries.walk([&](int id, Entry& entry) {
+            if (entry.oneShot) m_entries.remove(id);  // `this` is alive: the walk checks first
+            engine::safeCall("callback", [&] { entry.fn(args...); });
+        });
     }
 
 private:
     struct Entry {
-        int id;
         Fn fn;
-        bool oneShot;
-        bool removed;
+        bool oneShot = false;
     };
-    std::vector<std::shared_ptr<Entry>> m_entries;
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
-    int m_nextId = 1;
+    engine::HookList<Entry> m_entries;
 };
 
 // One per object (Get adds it when missing). Each kind of event has one callback; binding a
@@ -107,20 +95,44 @@ public:
     // The listener of the object, added when missing.
     static UIEventListener* Get(engine::GameObject& go);
 
-    void setOnClick(VoidFn fn) { m_onClick = std::move(fn); }
+    // Binding replaces every callback of that kind (those added by subscribe too); an empty
+    // function unbinds.
+    void setOnClick(VoidFn fn) { rebind(m_onClick, std::move(fn)); }
     // Runs on "OnDoubleClick", after the second click's own onClick.
-    void setOnDoubleClick(VoidFn fn) { m_onDoubleClick = std::move(fn); }
-    void setOnPress(BoolFn fn) { m_onPress = std::move(fn); }
+    void setOnDoubleClick(VoidFn fn) { rebind(m_onDoubleClick, std::move(fn)); }
+    void setOnPress(BoolFn fn) { rebind(m_onPress, std::move(fn)); }
     // The delta is in screen pixels.
-    void setOnDrag(VectorFn fn) { m_onDrag = std::move(fn); }
-    void setOnScroll(FloatFn fn) { m_onScroll = std::move(fn); }
-    void setOnHoverEnd(VoidFn fn) { m_onHoverEnd = std::move(fn); }
-    bool hasOnClick() const { return static_cast<bool>(m_onClick); }
-    bool hasOnDoubleClick() const { return static_cast<bool>(m_onDoubleClick); }
-    bool hasOnPress() const { return static_cast<bool>(m_onPress); }
-    bool hasOnDrag() const { return static_cast<bool>(m_onDrag); }
-    bool hasOnScroll() const { return static_cast<bool>(m_onScroll); }
-    bool hasOnHoverEnd() const { return static_cast<bool>(m_onHoverEnd); }
+    void setOnDrag(VectorFn fn) { rebind(m_onDrag, std::move(fn)); }
+    void setOnScroll(FloatFn fn) { rebind(m_onScroll, std::move(fn)); }
+    void setOnHoverEnd(VoidFn fn) { rebind(m_onHoverEnd, std::move(fn)); }
+    bool hasOnClick() const { return !m_onClick.empty(); }
+    bool hasOnDoubleClick() const { return !m_onDoubleClick.empty(); }
+    bool hasOnPress() const { return !m_onPress.empty(); }
+    bool hasOnDrag() const { return !m_onDrag.empty(); }
+    bool hasOnScroll() const { return !m_onScroll.empty(); }
+    bool hasOnHoverEnd() const { return !m_onHoverEnd.empty(); }
+
+    // A callback beside the bound ones, held as a subscription: for a listener on an object the
+    // subscriber does not own (a screen reacting to a shared button). `owner` binds it to an
+    // object: it is not called once that is destroyed. Empty for an empty function.
+    engine::Subscription subscribeClick(VoidFn fn, const engine::Object* owner = nullptr) {
+        return subscribeTo(m_onClick, std::move(fn), owner);
+    }
+    engine::Subscription subscribeDoubleClick(VoidFn fn, const engine::Object* owner = nullptr) {
+        return subscribeTo(m_onDoubleClick, std::move(fn), owner);
+    }
+    engine::Subscription subscribePress(BoolFn fn, const engine::Object* owner = nullptr) {
+        return subscribeTo(m_onPress, std::move(fn), owner);
+    }
+    engine::Subscription subscribeDrag(VectorFn fn, const engine::Object* owner = nullptr) {
+        return subscribeTo(m_onDrag, std::move(fn), owner);
+    }
+    engine::Subscription subscribeScroll(FloatFn fn, const engine::Object* owner = nullptr) {
+        return subscribeTo(m_onScroll, std::move(fn), owner);
+    }
+    engine::Subscription subscribeHoverEnd(VoidFn fn, const engine::Object* owner = nullptr) {
+        return subscribeTo(m_onHoverEnd, std::move(fn), owner);
+    }
     // Unbinds everything.
     void clear();
 
@@ -134,12 +146,32 @@ public:
     static void describe(engine::Fields& f);
 
 private:
-    VoidFn m_onClick;
-    VoidFn m_onDoubleClick;
-    BoolFn m_onPress;
-    VectorFn m_onDrag;
-    FloatFn m_onScroll;
-    VoidFn m_onHoverEnd;
+    template <typename F>
+    static void rebind(engine::HookList<F>& list, F fn) {
+        list.clear();
+        if (fn) list.add(std::move(fn));
+    }
+    template <typename F>
+    static engine::Subscription subscribeTo(engine::HookList<F>& list, F fn,
+                                            const engine::Object* owner) {
+        if (!fn) return {};
+        return list.subscribe(std::move(fn), owner ? owner->life() : nullptr);
+    }
+    // Calls each callback of the kind while the listener stays enabled. An exception travels to
+    // the engine's call into this component, which names the listener in its log line.
+    template <typename F, typename... A>
+    void fire(engine::HookList<F>& list, A... args) {
+        list.walk([&](F& fn) {
+            if (enabled()) fn(*gameObject(), args...);
+        });
+    }
+
+    engine::HookList<VoidFn> m_onClick;
+    engine::HookList<VoidFn> m_onDoubleClick;
+    engine::HookList<BoolFn> m_onPress;
+    engine::HookList<VectorFn> m_onDrag;
+    engine::HookList<FloatFn> m_onScroll;
+    engine::HookList<VoidFn> m_onHoverEnd;
 };
 
 }  // namespace gui

@@ -1,5 +1,9 @@
 #include "gui/input_field.h"
 
+#include "engine/utf8.h"
+
+#include <optional>
+
 #include <algorithm>
 #include <array>
 #include <utility>
@@ -51,62 +55,14 @@ void from_json(const nlohmann::json& j, UIInput::Validation& v) {
 // ---- UTF-8 ----
 
 bool decodeUtf8(std::string_view utf8, std::u32string& out) {
-    std::u32string result;
-    size_t i = 0;
-    while (i < utf8.size()) {
-        auto b = static_cast<unsigned char>(utf8[i]);
-        int extra;
-        char32_t cp;
-        if (b < 0x80) {
-            extra = 0;
-            cp = b;
-        } else if ((b & 0xE0) == 0xC0) {
-            extra = 1;
-            cp = b & 0x1F;
-        } else if ((b & 0xF0) == 0xE0) {
-            extra = 2;
-            cp = b & 0x0F;
-        } else if ((b & 0xF8) == 0xF0) {
-            extra = 3;
-            cp = b & 0x07;
-        } else {
-            return false;
-        }
-        if (extra > 0 && i + static_cast<size_t>(extra) >= utf8.size()) return false;
-        for (int k = 1; k <= extra; ++k) {
-            auto c = static_cast<unsigned char>(utf8[i + static_cast<size_t>(k)]);
-            if ((c & 0xC0) != 0x80) return false;
-            cp = (cp << 6) | (c & 0x3F);
-        }
-        static constexpr char32_t kMin[] = {0, 0x80, 0x800, 0x10000};
-        if (cp < kMin[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
-        result.push_back(cp);
-        i += static_cast<size_t>(extra) + 1;
-    }
-    out = std::move(result);
+    std::optional<std::u32string> decoded = engine::utf8::decodeStrict(utf8);
+    if (!decoded) return false;
+    out = std::move(*decoded);
     return true;
 }
 
 std::string encodeUtf8(const std::u32string& text) {
-    std::string out;
-    for (char32_t c : text) {
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
+    return engine::utf8::encode(text);
 }
 
 // ---- UIInput ----

@@ -222,9 +222,7 @@ std::string UILabel::stripTags(std::string_view text) {
 }
 
 void UILabel::setText(std::string text) {
-    if (text == m_text) return;
-    m_text = std::move(text);
-    markAsChanged();
+    setChanged(m_text, std::move(text));
 }
 
 void UILabel::setFont(std::shared_ptr<UIFont> font) {
@@ -253,15 +251,11 @@ void UILabel::setTrueTypeFont(std::shared_ptr<DynamicFont> font) {
 
 void UILabel::setFontSize(int size) {
     size = std::clamp(size, 0, 256);
-    if (size == m_fontSize) return;
-    m_fontSize = size;
-    markAsChanged();
+    setChanged(m_fontSize, size);
 }
 
 void UILabel::setFontStyle(FontStyle style) {
-    if (style == m_fontStyle) return;
-    m_fontStyle = style;
-    markAsChanged();
+    setChanged(m_fontStyle, style);
 }
 
 void UILabel::setSpacing(int x, int y) {
@@ -272,29 +266,21 @@ void UILabel::setSpacing(int x, int y) {
 }
 
 void UILabel::setOverflowMethod(Overflow overflow) {
-    if (overflow == m_overflow) return;
-    m_overflow = overflow;
-    markAsChanged();
+    setChanged(m_overflow, overflow);
 }
 
 void UILabel::setOverflowWidth(int width) {
     width = std::max(width, 0);
-    if (width == m_overflowWidth) return;
-    m_overflowWidth = width;
-    markAsChanged();
+    setChanged(m_overflowWidth, width);
 }
 
 void UILabel::setMaxLineCount(int count) {
     count = std::max(count, 0);
-    if (count == m_maxLineCount) return;
-    m_maxLineCount = count;
-    markAsChanged();
+    setChanged(m_maxLineCount, count);
 }
 
 void UILabel::setAlignment(Alignment alignment) {
-    if (alignment == m_alignment) return;
-    m_alignment = alignment;
-    markAsChanged();
+    setChanged(m_alignment, alignment);
 }
 
 UILabel::Alignment UILabel::effectiveAlignment() const {
@@ -306,9 +292,7 @@ UILabel::Alignment UILabel::effectiveAlignment() const {
 }
 
 void UILabel::setSupportEncoding(bool encoding) {
-    if (encoding == m_encoding) return;
-    m_encoding = encoding;
-    markAsChanged();
+    setChanged(m_encoding, encoding);
 }
 
 float UILabel::lineHeight() const {

@@ -91,34 +91,24 @@ void UISprite::checkSprite() {
 }
 
 void UISprite::setType(Type type) {
-    if (type == m_type) return;
-    m_type = type;
-    markAsChanged();
+    setChanged(m_type, type);
 }
 
 void UISprite::setFillDirection(FillDirection direction) {
-    if (direction == m_fillDirection) return;
-    m_fillDirection = direction;
-    markAsChanged();
+    setChanged(m_fillDirection, direction);
 }
 
 void UISprite::setFillAmount(float amount) {
     amount = engine::clamp01(amount);
-    if (amount == m_fillAmount) return;
-    m_fillAmount = amount;
-    markAsChanged();
+    setChanged(m_fillAmount, amount);
 }
 
 void UISprite::setInvert(bool invert) {
-    if (invert == m_invert) return;
-    m_invert = invert;
-    markAsChanged();
+    setChanged(m_invert, invert);
 }
 
 void UISprite::setFillCenter(bool fill) {
-    if (fill == m_fillCenter) return;
-    m_fillCenter = fill;
-    markAsChanged();
+    setChanged(m_fillCenter, fill);
 }
 
 std::shared_ptr<engine::Material> UISprite::material() const {

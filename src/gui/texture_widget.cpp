@@ -16,15 +16,11 @@ UITexture::UITexture() = default;
 UITexture::~UITexture() = default;
 
 void UITexture::setUvRect(engine::Rect rect) {
-    if (rect == m_uvRect) return;
-    m_uvRect = rect;
-    markAsChanged();
+    setChanged(m_uvRect, rect);
 }
 
 void UITexture::setPremultipliedAlpha(bool pma) {
-    if (pma == m_premultiplied) return;
-    m_premultiplied = pma;
-    markAsChanged();
+    setChanged(m_premultiplied, pma);
 }
 
 void UITexture::setTexturePath(std::string_view path) {
@@ -51,9 +47,7 @@ void UITexture::setShaderName(std::string_view name) {
 }
 
 void UITexture::setMaterial(std::shared_ptr<engine::Material> material) {
-    if (material == m_material) return;
-    m_material = std::move(material);
-    markAsChanged();
+    setChanged(m_material, std::move(material));
 }
 
 std::shared_ptr<engine::Texture> UITexture::mainTexture() const {
@@ -62,9 +56,7 @@ std::shared_ptr<engine::Texture> UITexture::mainTexture() const {
 }
 
 void UITexture::setMainTexture(std::shared_ptr<engine::Texture> texture) {
-    if (texture == m_texture) return;
-    m_texture = std::move(texture);
-    markAsChanged();
+    setChanged(m_texture, std::move(texture));
 }
 
 std::shared_ptr<engine::Shader> UITexture::shader() const {
@@ -75,9 +67,7 @@ std::shared_ptr<engine::Shader> UITexture::shader() const {
 }
 
 void UITexture::setShader(std::shared_ptr<engine::Shader> shader) {
-    if (shader == m_shader) return;
-    m_shader = std::move(shader);
-    markAsChanged();
+    setChanged(m_shader, std::move(shader));
 }
 
 void UITexture::makePixelPerfect() {

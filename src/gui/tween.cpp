@@ -155,6 +155,10 @@ void from_json(const nlohmann::json& j, TweenStyle& s) {
     throw nlohmann::json::other_error::create(501, "unknown tween style '" + name + "'", &j);
 }
 
+// The toolkit keeps its own seven methods rather than the game's 41 curves (script/easing.h):
+// the toolkit sits below the script module and cannot see them, and templates name these
+// methods, not the game's curves. Where the sets overlap they agree: EaseIn, EaseOut and
+// EaseInOut are the sine curves, BounceIn and BounceOut the bounce pair.
 float ease(TweenMethod method, float t) {
     constexpr float kHalfPi = engine::kPi / 2;
     switch (method) {
@@ -210,6 +214,10 @@ void UITweener::sample(float factor, bool finished) {
 }
 
 void UITweener::restart(double duration, double delay) {
+    // One-shot finish callbacks belong to the run they were added for: a run still going when
+    // it is restarted never finishes, so its one-shots must not fire at the end of the new one.
+    // One added while the tween stood still waits for this run.
+    if (enabled()) onFinished.removeOneShots();
     m_duration = duration;
     m_delay = delay;
     m_style = TweenStyle::Once;

@@ -114,7 +114,8 @@ public:
 
     // The tween of exactly type T on the object, added when missing, set to run from factor
     // 0 over `duration` after `delay`: style Once, method Linear and the default curve; its
-    // finish callbacks and ignoreTimeScale are kept. Null when the object refused the
+    // lasting finish callbacks and ignoreTimeScale are kept, the one-shot finish callbacks of
+    // a run still going (interrupted by this Begin) are dropped. Null when the object refused the
     // component. The kinds' own Begin functions also set from (the current value) and to.
     template <typename T>
     static T* Begin(engine::GameObject& go, double duration, double delay = 0);

@@ -1,5 +1,7 @@
 #include "gui/ui_camera.h"
 
+#include <cmath>
+
 #include <algorithm>
 #include <map>
 #include <set>
@@ -304,9 +306,12 @@ std::vector<UICamera::Hit> UICamera::raycastAll(Vec2 screen) {
             out.push_back(hit);
         }
         if (out.empty()) continue;
-        // The physics order (nearest, then made first) breaks the remaining ties.
-        std::stable_sort(out.begin(), out.end(), [](const Hit& a, const Hit& b) {
+        // Whole steps keep the order a strict weak one; the physics order (nearest, then made
+        // first) breaks the remaining ties.
+        auto step = [](const Hit& h) { return std::llround(h.distance / kHitDistanceStep); };
+        std::stable_sort(out.begin(), out.end(), [&step](const Hit& a, const Hit& b) {
             if (a.panelDepth != b.panelDepth) return a.panelDepth > b.panelDepth;
+            if (step(a) != step(b)) return step(a) < step(b);
             return a.widgetDepth > b.widgetDepth;
         });
         return out;

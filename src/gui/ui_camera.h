@@ -9,9 +9,13 @@
 // zero scale, not outside its panel's clip region, and when the widget on its object (if any)
 // is visible (final alpha above 0.001). Among the hits:
 //   1. the greater depth of the panel over the object (no panel: below every panel),
-//   2. then the greater widget depth: the widget on the object, else the lowest depth among
+//   2. then the nearer hit along the ray: screens move touch boxes forward in z on purpose
+//      (cells and icons in front of the drag area behind them, covers and masks in front of
+//      what they block), so within one panel z decides before widget depth. Distances are
+//      compared in steps of kHitDistanceStep world units, so colliders that stand at one z
+//      through different transform chains count as level,
+//   3. then the greater widget depth: the widget on the object, else the lowest depth among
 //      the active widgets under it, else 0,
-//   3. then the nearer hit along the ray,
 //   4. then the collider made first.
 //
 // Events of a touch (finger ids from engine::Input), delivered with engine::deliver to every
@@ -75,6 +79,10 @@ public:
         engine::Ref<UICamera> camera;
         double pressTime = 0;
     };
+
+    // One UI pixel is 2 / screen height world units (about 0.002): a step far below a tenth
+    // of a pixel, far above the rounding of a world position.
+    static constexpr double kHitDistanceStep = 1e-5;
 
     struct Hit {
         engine::GameObject* object = nullptr;

@@ -256,9 +256,7 @@ void UIWidget::setDimensions(int width, int height) {
 }
 
 void UIWidget::setPivot(Pivot pivot) {
-    if (pivot == m_pivot) return;
-    m_pivot = pivot;
-    markAsChanged();
+    setChanged(m_pivot, pivot);
 }
 
 void UIWidget::setDepth(int depth) {
@@ -269,9 +267,7 @@ void UIWidget::setDepth(int depth) {
 }
 
 void UIWidget::setColor(Color color) {
-    if (color == m_color) return;
-    m_color = color;
-    markAsChanged();
+    setChanged(m_color, color);
 }
 
 void UIWidget::setAlpha(float alpha) {
@@ -282,20 +278,20 @@ void UIWidget::setAlpha(float alpha) {
 }
 
 float UIWidget::calculateFinalAlpha() const {
-    UIRect* parent = parentRect();
-    return parent ? parent->calculateFinalAlpha() * m_color.a : m_color.a;
+    // The widget's own alpha times its panel's, not the product of the widgets above it:
+    // screens fade a group by tweening every widget of the subtree, which would come out
+    // squared (or worse) if ancestors multiplied in, and a container at alpha 0 would hide
+    // children that are meant to show and take touches.
+    const UIPanel* p = gameObject() ? UIPanel::find(transform()) : nullptr;
+    return p ? p->calculateFinalAlpha() * m_color.a : m_color.a;
 }
 
 void UIWidget::setSaturation(float saturation) {
-    if (saturation == m_saturation) return;
-    m_saturation = saturation;
-    markAsChanged();
+    setChanged(m_saturation, saturation);
 }
 
 void UIWidget::setBrighten(float brighten) {
-    if (brighten == m_brighten) return;
-    m_brighten = brighten;
-    markAsChanged();
+    setChanged(m_brighten, brighten);
 }
 
 void UIWidget::setDrawRegion(Vec4 region) {
@@ -307,9 +303,7 @@ void UIWidget::setDrawRegion(Vec4 region) {
     }
     region = {engine::clamp01(region.x), engine::clamp01(region.y), engine::clamp01(region.z),
               engine::clamp01(region.w)};
-    if (region == m_drawRegion) return;
-    m_drawRegion = region;
-    markAsChanged();
+    setChanged(m_drawRegion, region);
 }
 
 Vec4 UIWidget::applyDrawRegion(Vec4 r) const {

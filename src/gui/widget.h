@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
@@ -253,6 +254,16 @@ public:
     static void describe(engine::Fields& f);
 
 protected:
+    // The setters' one shape: assigns and asks for a new fill only when the value differs.
+    // Whether it changed.
+    template <typename T, typename V>
+    bool setChanged(T& field, V&& value) {
+        if (field == value) return false;
+        field = std::forward<V>(value);
+        markAsChanged();
+        return true;
+    }
+
     void onInit() override;
     void onAnchor() override;
     void onDestroy() override;

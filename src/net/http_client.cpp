@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "engine/game_object.h"
+#include "engine/hex.h"
 #include "engine/log.h"
 #include "engine/object.h"
 #include "engine/web_request.h"
@@ -27,21 +28,23 @@ State& state() {
 }
 
 // Runs game code that answers a request; a failure is logged and the request still ends.
+// The address is shown as the engine shows it: no credentials, no signed query values.
 template <typename F>
 void guarded(const char* what, const std::string& url, F&& fn) {
     try {
         fn();
     } catch (const std::exception& e) {
-        engine::Log::errorf("HttpClient: {} of {} failed: {}", what, url, e.what());
+        engine::Log::errorf("HttpClient: {} of {} failed: {}", what, engine::redactUrl(url),
+                            e.what());
     } catch (...) {
-        engine::Log::errorf("HttpClient: {} of {} failed with an unknown error", what, url);
+        engine::Log::errorf("HttpClient: {} of {} failed with an unknown error", what,
+                            engine::redactUrl(url));
     }
 }
 
 }  // namespace
 
 std::string HttpClient::urlEncode(std::string_view text) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
     std::string out;
     out.reserve(text.size());
     for (unsigned char c : text) {
@@ -51,8 +54,8 @@ std::string HttpClient::urlEncode(std::string_view text) {
             out += static_cast<char>(c);
         } else {
             out += '%';
-            out += kHex[c >> 4];
-            out += kHex[c & 0x0F];
+            out += engine::hex::kUpperDigits[c >> 4];
+            out += engine::hex::kUpperDigits[c & 0x0F];
         }
     }
     return out;

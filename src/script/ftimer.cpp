@@ -28,29 +28,39 @@ engine::GameObject* FTimer::gameObject() {
 }
 
 void FTimer::addTimer(float delay, Callback callback) {
-    add(delay, std::move(callback), {}, false);
+    add(delay, std::move(callback), nullptr, false).release();
 }
 
 void FTimer::addTimer(float delay, const engine::Object& owner, Callback callback) {
-    add(delay, std::move(callback),
-        engine::Ref<engine::Object>(const_cast<engine::Object*>(&owner)), true);
+    add(delay, std::move(callback), &owner, true).release();
 }
 
-void FTimer::add(float delay, Callback callback, engine::Ref<engine::Object> owner, bool hasOwner) {
+engine::Subscription FTimer::subscribeTimer(float delay, Callback callback,
+                                            const engine::Object* owner) {
+    return add(delay, std::move(callback), owner, owner != nullptr);
+}
+
+engine::Subscription FTimer::add(float delay, Callback callback, const engine::Object* owner,
+                                 bool hasOwner) {
     engine::GameObject& go = ensureObject();
-    if (!callback) return;
-    if (hasOwner && !owner) return;
+    if (!callback) return {};
+    if (hasOwner && !owner->life()->alive) return {};
     if (delay <= 0) {
         callback();
-        return;
+        return {};
     }
     TweenerDelay* timer = TweenerDelay::Delay(go, delay);
-    if (!timer) return;
-    timer->onFinish().push_back(
-        [callback = std::move(callback), owner = std::move(owner), hasOwner](TweenerBase&) {
-            if (hasOwner && !owner) return;
-            callback();
-        });
+    if (!timer) return {};
+    // The timer's one entry lives with its delay tween: bound to the owner's life, removed by
+    // the subscription, gone (and the subscription inert) when the tween goes.
+    auto pending = std::make_shared<engine::HookList<Callback>>();
+    engine::Subscription sub =
+        pending->subscribe(std::move(callback), hasOwner ? owner->life() : nullptr);
+    timer->onFinish().push_back([pending](TweenerBase&) {
+        pending->walk([](Callback& fn) { fn(); });
+        pending->clear();
+    });
+    return sub;
 }
 
 int32_t FTimer::Finish() {

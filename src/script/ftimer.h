@@ -5,6 +5,7 @@
 
 #include "engine/game_object.h"
 #include "engine/object.h"
+#include "engine/subscription.h"
 
 #include <cstdint>
 #include <functional>
@@ -22,6 +23,11 @@ public:
     // The same, bound to an owner through a weak handle: when the owner has been destroyed by
     // the time the timer fires, the callback is dropped unrun.
     static void addTimer(float delay, const engine::Object& owner, Callback callback);
+    // The same timer held as a subscription: resetting or dropping it cancels the callback (the
+    // delay itself still runs out unseen). `owner`, when given, binds it as above. Empty when
+    // the callback ran at once (delay 0 or less), was empty or its owner is already gone.
+    [[nodiscard]] static engine::Subscription subscribeTimer(float delay, Callback callback,
+                                                             const engine::Object* owner = nullptr);
 
     // Fires every pending timer at once and gives how many; 0, creating nothing, when the
     // persistent object does not exist. Timers added by the callbacks wait for their time.
@@ -31,8 +37,8 @@ public:
     static engine::GameObject* gameObject();
 
 private:
-    static void add(float delay, Callback callback, engine::Ref<engine::Object> owner,
-                    bool hasOwner);
+    static engine::Subscription add(float delay, Callback callback, const engine::Object* owner,
+                                    bool hasOwner);
 };
 
 }  // namespace script

@@ -322,6 +322,80 @@ TEST_F(MsgManagerTest, TraceAllListsEveryRegistration) {
     EXPECT_EQ(lines[1].text, "msg id : 1212    handler : (anonymous namespace)::Recorder");
 }
 
+// A screen-like handler that keeps its registrations as members and never removes them.
+class Subscriber : public IMsgHandler {
+public:
+    Subscriber(MsgManager& bus, std::vector<std::string>& journal) : m_journal(journal) {
+        m_subs += bus.subscribe(1, this);
+        m_subs += bus.subscribe(2, [this](int32_t id, const BundlePtr&) {
+            m_journal.push_back("fn:" + std::to_string(id));
+        });
+    }
+    void HandleMessage(int32_t msgID, const BundlePtr&) override {
+        m_journal.push_back("S:" + std::to_string(msgID));
+    }
+
+private:
+    std::vector<std::string>& m_journal;
+    engine::Subscriptions m_subs;
+};
+
+TEST_F(MsgManagerTest, SubscriptionsEndWithTheirHolder) {
+    {
+        Subscriber screen(bus, journal);
+        EXPECT_EQ(bus.handlerCount(1), 1);
+        bus.SendMsg(1);
+        bus.SendMsg(2);
+        // The subscribing form refuses a duplicate as AddMsgHandler does.
+        EXPECT_FALSE(bus.subscribe(1, &screen).connected());
+        EXPECT_FALSE(bus.AddMsgHandler(1, &screen));
+    }
+    EXPECT_EQ(bus.handlerCount(1), 0);
+    EXPECT_EQ(bus.handlerCount(2), 0);
+    EXPECT_FALSE(bus.SendMsg(1));
+    EXPECT_EQ(journal, (std::vector<std::string>{"S:1", "fn:2"}));
+
+    // A subscription whose handler RemoveMsgHandler took out, or whose bus was cleared, is
+    // inert when it goes.
+    Recorder a("A", journal);
+    engine::Subscription sub = bus.subscribe(3, &a);
+    EXPECT_TRUE(bus.RemoveMsgHandler(3, &a));
+    EXPECT_FALSE(sub.connected());
+    sub = bus.subscribe(3, &a);
+    MsgManager::clearInstance();
+    sub.reset();
+}
+
+TEST_F(MsgManagerTest, FunctionHandlersFollowTheWalkRulesAndTheirOwner) {
+    int calls = 0, unused = 0;
+    ObjectHandler owner(unused);
+    engine::Subscription older = bus.subscribe(4, [&](int32_t, const BundlePtr&) { calls += 100; });
+    engine::Subscription newer = bus.subscribe(4, [&](int32_t, const BundlePtr&) {
+        ++calls;
+        older.reset();  // served after this one (newest first): removed before it is reached
+    });
+    EXPECT_TRUE(bus.SendMsg(4));
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(bus.handlerCount(4), 1);
+
+    engine::Subscription bound = bus.subscribe(
+        5, [&](int32_t, const BundlePtr&) { calls = -1; }, &owner, "bound");
+    engine::Subscription thrower = bus.subscribe(
+        5, [](int32_t, const BundlePtr&) { throw std::runtime_error("bad"); }, nullptr, "thrower");
+    log.clear();
+    bus.SendMsg(5);
+    EXPECT_EQ(calls, -1);
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_EQ(log.lines()[0].text,
+              "msg id : 5 handler thrower failed and is removed for this id : bad");
+    EXPECT_FALSE(thrower.connected());
+    calls = 0;
+    owner.destroy();
+    bus.SendMsg(5);
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(bus.handlerCount(5), 0);
+}
+
 TEST(MsgIDTest, HasEveryNameWithItsSharedValues) {
     const auto& all = core::MsgID::all();
     std::set<std::string_view> names;

@@ -157,6 +157,23 @@ TEST_F(TimeScaleTest, TimeDriverRunsRegisteredHooksEveryFrame) {
     world.step(0.1);
     EXPECT_EQ(ticks, 2);
 
+    // The subscribing form: the hook lasts as long as its handle, also when it ends itself.
+    {
+        engine::Subscription counted = TimeDriver::subscribeFrameHook("counted", [&] { ++ticks; });
+        engine::Subscription self;
+        self = TimeDriver::subscribeFrameHook("once", [&] {
+            ticks += 10;
+            self.reset();
+        });
+        world.step(0.1);
+        world.step(0.1);
+        EXPECT_EQ(ticks, 2 + 10 + 1 + 1);
+    }
+    const int hooks = TimeDriver::frameHookCount();
+    world.step(0.1);
+    EXPECT_EQ(ticks, 14);
+    EXPECT_EQ(TimeDriver::frameHookCount(), hooks);
+
     // A destroyed driver is made again on the next Instance().
     engine::destroyNow(driver->gameObject());
     EXPECT_NE(TimeDriver::Instance(), nullptr);

@@ -102,10 +102,12 @@ TEST_F(RenderTest, PngWithoutAlphaReadsOpaqueAndWritesToDisk) {
     Texture2D back(1, 1);
     ASSERT_TRUE(back.loadImage(bytes));
     expectColor(back.getPixel(1, 0), {1, 0, 0, 1});
-    std::filesystem::remove(path);
 
-    EXPECT_FALSE(rgb.writePng(std::filesystem::temp_directory_path() / "no_such_dir" / "x.png"));
-    EXPECT_TRUE(log.contains(LogLevel::Error, "cannot open"));
+    // A folder that cannot be made (a file stands at its place): false and a line naming it.
+    log.clear();
+    EXPECT_FALSE(rgb.writePng(path / "x.png"));
+    EXPECT_TRUE(log.contains("vermilion_render_test.png")) << log.text();
+    std::filesystem::remove(path);
 }
 
 TEST_F(RenderTest, BadImageBytesAreRefusedAndLeaveTheTextureAlone) {

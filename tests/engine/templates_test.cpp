@@ -270,3 +270,70 @@ TEST_F(TemplatesTest, AccessorReferencesLoadAndCloneLikeMembers) {
     EXPECT_EQ(copy->getComponent<Anchored>()->left.target.get(),
               &copy->findChild("Edge")->transform());
 }
+
+namespace {
+
+// A framed row variant: the frame template is shared; the variant only sets fields of it.
+TEST_F(TemplatesTest, NestedTemplateFieldsCanBeOverridden) {
+    Templates::registerTemplate("frames/Frame", json::parse(R"({
+        "name": "Frame",
+        "components": [{"type": "Holder", "count": 1, "title": "plain"}],
+        "children": [{"name": "Bg", "components": [{"type": "Holder", "count": 2}]}]
+    })"));
+    Templates::registerTemplate("rows/Gold", json::parse(R"({
+        "name": "GoldRow",
+        "children": [
+            {"name": "Icon"},
+            {"template": "frames/Frame", "name": "Frame",
+             "overrides": [{"type": "Holder", "title": "gold"},
+                           {"node": "Bg", "type": "Holder", "count": 9, "target": "@Icon"}]}
+        ]
+    })"));
+    GameObject* row = Templates::instantiate("rows/Gold");
+    ASSERT_NE(row, nullptr) << log.text();
+    auto* frame = row->findPath("Frame")->getComponent<Holder>();
+    auto* bg = row->findPath("Frame/Bg")->getComponent<Holder>();
+    EXPECT_EQ(frame->title, "gold");
+    EXPECT_EQ(frame->count, 1);  // fields not named keep the nested template's values
+    EXPECT_EQ(bg->count, 9);
+    EXPECT_EQ(bg->countSeenInAwake, 9);  // set before anything woke
+    EXPECT_EQ(bg->target.get(), row->findPath("Icon"));
+    // The shared template itself is unchanged.
+    GameObject* plain = Templates::instantiate("frames/Frame");
+    EXPECT_EQ(plain->getComponent<Holder>()->title, "plain");
+    EXPECT_EQ(plain->findPath("Bg")->getComponent<Holder>()->count, 2);
+}
+
+TEST_F(TemplatesTest, BadOverridesNameWhatWasWrong) {
+    Templates::registerTemplate("frames/Frame", json::parse(
+        R"({"name": "Frame", "components": [{"type": "Holder"}], "children": [{"name": "Bg"}]})"));
+    struct Case {
+        const char* overrides;
+        const char* error;
+    };
+    const Case cases[] = {
+        {R"([{"node": "Nope", "type": "Holder"}])", "no object at 'Nope' in the nested template"},
+        {R"([{"node": "Bg", "type": "Holder"}])", "the object 'Bg' has no such component"},
+        {R"([{"type": "Marker"}])", "the object 'Frame' has no such component"},
+        {R"([{"type": "Holder", "colour": 1}])", "unknown field 'colour' of component 'Holder'"},
+        {R"([{"type": "Nothing"}])", "unknown component type 'Nothing'"},
+        {R"([{"count": 1}])", "an override needs a \"type\" name"},
+        {R"({"type": "Holder"})", "\"overrides\" must be an array"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.overrides);
+        Templates::registerTemplate(
+            "rows/Bad", json::parse(std::string(R"({"name": "Row", "children": [{"template":
+                "frames/Frame", "overrides": )") + c.overrides + "}]}"));
+        log.clear();
+        EXPECT_EQ(Templates::instantiate("rows/Bad"), nullptr);
+        EXPECT_TRUE(log.contains(LogLevel::Error, c.error)) << log.text();
+    }
+    Templates::registerTemplate("rows/Plain",
+                                json::parse(R"({"name": "Row", "overrides": []})"));
+    log.clear();
+    EXPECT_EQ(Templates::instantiate("rows/Plain"), nullptr);
+    EXPECT_TRUE(log.contains("\"overrides\" needs a \"template\"")) << log.text();
+}
+
+}  // namespace

@@ -15,7 +15,7 @@ using Events = std::vector<std::string>;
 
 class UICameraTest : public InteractionTest {};
 
-TEST_F(UICameraTest, HitOrderPanelDepthThenWidgetDepthThenNearest) {
+TEST_F(UICameraTest, HitOrderPanelDepthThenNearestThenWidgetDepth) {
     struct Case {
         const char* what;
         // Builds the cover over the target (100 x 100 at the origin, depth 5, panel depth 0).
@@ -37,11 +37,42 @@ TEST_F(UICameraTest, HitOrderPanelDepthThenWidgetDepthThenNearest) {
              return t.widget("Cover", p, {0, 0, -5}, 100, 100, 50);
          },
          false},
-        {"a higher widget depth beats a nearer one",
+        {"a farther collider loses to a lower widget depth",
          [](UICameraTest& t, GameObject*) {
              return t.widget("Cover", t.panelGo, {0, 0, 5}, 100, 100, 6);
          },
+         false},
+        {"a touch box moved forward beats a higher widget depth behind it",
+         [](UICameraTest& t, GameObject*) {
+             return t.widget("Cover", t.panelGo, {0, 0, -8}, 100, 100, 2);
+         },
          true},
+        {"a tenth of a pixel forward is enough",
+         [](UICameraTest& t, GameObject*) {
+             return t.widget("Cover", t.panelGo, {0, 0, -0.1f}, 100, 100, 0);
+         },
+         true},
+        {"a collider only moved forward in its centre counts too",
+         [](UICameraTest& t, GameObject*) {
+             GameObject* c = t.widget("Cover", t.panelGo, {0, 0, 0}, 100, 100, 0);
+             c->getComponent<BoxCollider>()->setCenter({0, 0, -10});
+             return c;
+         },
+         true},
+        {"level colliders in different parents: widget depth decides",
+         [](UICameraTest& t, GameObject*) {
+             GameObject* holder = GameObject::create("Holder", t.panelGo);
+             holder->transform().setLocalPosition({0.3f, 0.7f, -3});
+             return t.widget("Cover", holder, {-0.3f, -0.7f, 3}, 100, 100, 6);
+         },
+         true},
+        {"a nearer collider of a lower panel still loses",
+         [](UICameraTest& t, GameObject*) {
+             GameObject* p = GameObject::create("Low", t.root);
+             p->addComponent<gui::UIPanel>()->setDepth(-1);
+             return t.widget("Cover", p, {0, 0, -200}, 100, 100, 50);
+         },
+         false},
         {"equal depths: the nearer wins",
          [](UICameraTest& t, GameObject*) {
              return t.widget("Cover", t.panelGo, {0, 0, -5}, 100, 100, 5);
@@ -450,6 +481,54 @@ TEST(UIEventListenerTest, ACallbackMayRebindItself) {
     deliver(*go, Message::click());
     deliver(*go, Message::click());
     EXPECT_EQ(calls, 11);
+}
+
+TEST(UIEventListenerTest, SubscribedCallbacksSitBesideTheBoundOneAndEndWithTheirHandle) {
+    World world;
+    GameObject* go = GameObject::create("SharedButton");
+    GameObject* screen = GameObject::create("Screen");
+    auto* listener = gui::UIEventListener::Get(*go);
+    Events seen;
+    listener->setOnClick([&](GameObject&) { seen.push_back("bound"); });
+    engine::Subscription mine =
+        listener->subscribeClick([&](GameObject&) { seen.push_back("mine"); });
+    engine::Subscription screens =
+        listener->subscribeClick([&](GameObject&) { seen.push_back("screen"); }, screen);
+    deliver(*go, Message::click());
+    EXPECT_EQ(seen, (Events{"bound", "mine", "screen"}));
+
+    mine.reset();
+    engine::destroy(screen);  // its subscription is dropped at once, before the memory goes
+    seen.clear();
+    deliver(*go, Message::click());
+    EXPECT_EQ(seen, (Events{"bound"}));
+
+    // The listener going first leaves the handle inert.
+    engine::Subscription press = listener->subscribePress([](GameObject&, bool) {});
+    engine::destroyNow(go);
+    EXPECT_FALSE(press.connected());
+}
+
+TEST(CallbackListTest, SubscriptionsAndOneShotsFollowTheWalkRules) {
+    gui::CallbackList<int> list;
+    std::vector<std::string> seen;
+    engine::Subscription removedMidCall;
+    list.addOneShot([&](int v) {
+        seen.push_back("once " + std::to_string(v));
+        list.invoke(v + 1);  // the one-shot is out before it runs: no second call
+        removedMidCall.reset();
+    });
+    removedMidCall = list.subscribe([&](int v) { seen.push_back("sub " + std::to_string(v)); });
+    list.add([&](int v) { seen.push_back("kept " + std::to_string(v)); });
+    list.invoke(1);
+    // The nested call reached "sub 2" and "kept 2" before the outer one removed "sub".
+    EXPECT_EQ(seen, (std::vector<std::string>{"once 1", "sub 2", "kept 2", "kept 1"}));
+    EXPECT_EQ(list.size(), 1);
+
+    // A copy starts empty; the original keeps its entries.
+    gui::CallbackList<int> copy = list;
+    EXPECT_TRUE(copy.empty());
+    EXPECT_EQ(list.size(), 1);
 }
 
 }  // namespace

@@ -142,7 +142,7 @@ TEST_F(PanelTest, WidgetsWithoutMaterialOrGeometryAreNotDrawn) {
     EXPECT_EQ(p->widgets().size(), 4u);
 }
 
-TEST_F(PanelTest, FinalAlphaMultipliesPanelAndParentRectangles) {
+TEST_F(PanelTest, FinalAlphaIsTheWidgetsOwnTimesItsPanels) {
     UIPanel* p = panel("Panel", 0);
     p->setAlpha(0.5f);
     UISprite* parent = sprite(p->gameObject(), 1, atlas());
@@ -150,13 +150,21 @@ TEST_F(PanelTest, FinalAlphaMultipliesPanelAndParentRectangles) {
     UISprite* child = sprite(parent->gameObject(), 2, atlas());
     child->setColor(Color(1, 0, 0, 0.5f));
     frame();
-    EXPECT_FLOAT_EQ(child->finalAlpha(), 0.125f);
-    EXPECT_TRUE(engine::approx(child->geometry().cols[0], Color(1, 0, 0, 0.125f)));
+    // The parent widget's alpha does not multiply in: a group fade tweens every widget.
+    EXPECT_FLOAT_EQ(child->finalAlpha(), 0.25f);
+    EXPECT_TRUE(engine::approx(child->geometry().cols[0], Color(1, 0, 0, 0.25f)));
+
+    // A child under a container at alpha 0 still shows (and so takes touches).
+    parent->setAlpha(0);
+    frame();
+    EXPECT_FALSE(parent->isVisible());
+    EXPECT_TRUE(child->isVisible());
+    EXPECT_TRUE(child->hasVertices());
 
     // A panel alpha change refills its widgets with the new alpha.
     p->setAlpha(1);
     frame();
-    EXPECT_TRUE(engine::approx(child->geometry().cols[0], Color(1, 0, 0, 0.25f)));
+    EXPECT_TRUE(engine::approx(child->geometry().cols[0], Color(1, 0, 0, 0.5f)));
     p->setAlpha(0);
     frame();
     EXPECT_FALSE(child->hasVertices());

@@ -226,8 +226,9 @@ TEST_F(TweenTest, BeginReusesTheTweenOfThatKindAndResetsItsShape) {
     first->setStyle(TweenStyle::PingPong);
     first->setMethod(TweenMethod::EaseIn);
     first->setDelay(2);
-    int finished = 0;
+    int finished = 0, interruptedOnce = 0;
     first->onFinished.add([&] { ++finished; });
+    first->onFinished.addOneShot([&] { ++interruptedOnce; });
     frame(0.5);  // still in the delay
     w->setAlpha(0.5f);
 
@@ -245,8 +246,9 @@ TEST_F(TweenTest, BeginReusesTheTweenOfThatKindAndResetsItsShape) {
     frame(0.5);
     EXPECT_NEAR(w->alpha(), 0.75f, 1e-5f);
     frames(3);
-    // Callbacks survive Begin.
+    // Lasting callbacks survive Begin; the interrupted run's one-shot went with that run.
     EXPECT_EQ(finished, 1);
+    EXPECT_EQ(interruptedOnce, 0);
 }
 
 TEST_F(TweenTest, OneShotFinishEntriesFireOnce) {

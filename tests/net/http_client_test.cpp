@@ -175,6 +175,16 @@ TEST_F(HttpClientTest, FailingCallbackIsLoggedAndTheClientReturns) {
                         [](auto) { throw std::runtime_error("screen gone"); });
     ASSERT_TRUE(stepUntil([] { return HttpClient::idleCount() == 1; }));
     EXPECT_TRUE(log.contains(engine::LogLevel::Error, "screen gone"));
+
+    // The failure line shows the address without credentials or query values.
+    engine::WebRequests::registerFakeText("http://user:pw@svc/t?token=abc", "z");
+    HttpClient::HttpGet("http://user:pw@svc/t", HttpClient::Parameters{{"token", "abc"}},
+                        [](auto) { throw std::runtime_error("gone again"); });
+    ASSERT_TRUE(stepUntil([&] { return log.contains("gone again"); }));
+    EXPECT_TRUE(log.contains(engine::LogLevel::Error, "of http://svc/t failed: gone again"))
+        << log.text();
+    EXPECT_FALSE(log.contains("abc"));
+    EXPECT_FALSE(log.contains("pw@"));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "script/easing.h"
 #include "script/animation_curve_manager.h"
+#include "gui/tween.h"
 
 #include <gtest/gtest.h>
 
@@ -105,6 +106,18 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{Ease::BackInOut, -0.0232253f, -0.0145138f, 1.0145138f},
         CheckCase{Ease::BackOutIn, 0.3529011f, 0.5496758f, 0.4503242f}));
 // clang-format on
+
+// The toolkit keeps its own seven methods; where they overlap the game's curves they agree.
+TEST(Easing, ToolkitMethodsAgreeWithTheGamesCurves) {
+    for (float t : {0.0f, 0.1f, 0.25f, 0.5f, 0.8f, 1.0f}) {
+        SCOPED_TRACE(t);
+        EXPECT_NEAR(gui::ease(gui::TweenMethod::EaseIn, t), Easing::easeInSine(t), 1e-6f);
+        EXPECT_NEAR(gui::ease(gui::TweenMethod::EaseOut, t), Easing::easeOutSine(t), 1e-6f);
+        EXPECT_NEAR(gui::ease(gui::TweenMethod::EaseInOut, t), Easing::easeInOutSine(t), 1e-6f);
+        EXPECT_NEAR(gui::ease(gui::TweenMethod::BounceIn, t), Easing::easeInBounce(t), 1e-6f);
+        EXPECT_NEAR(gui::ease(gui::TweenMethod::BounceOut, t), Easing::easeOutBounce(t), 1e-6f);
+    }
+}
 
 TEST(Easing, EveryCurveRunsFromZeroToOne) {
     for (int i = 0; i < Easing::kEaseCount; ++i) {

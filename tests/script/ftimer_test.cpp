@@ -75,6 +75,25 @@ TEST_F(Timer, CallbackOfAGoneOwnerIsDropped) {
     EXPECT_EQ(fired, (std::vector<std::string>{"other"}));
 }
 
+TEST_F(Timer, SubscribedTimerEndsWithItsHandleOrItsOwner) {
+    auto& screen = make("Screen");
+    std::vector<std::string> fired;
+    engine::Subscription kept = FTimer::subscribeTimer(0.1f, [&] { fired.push_back("kept"); });
+    engine::Subscription dropped =
+        FTimer::subscribeTimer(0.1f, [&] { fired.push_back("dropped"); });
+    engine::Subscription owned =
+        FTimer::subscribeTimer(0.1f, [&] { fired.push_back("owned"); }, &screen);
+    dropped.reset();
+    engine::destroy(&screen);
+    EXPECT_FALSE(owned.connected());
+    // A callback that ran at once gives no handle.
+    EXPECT_FALSE(FTimer::subscribeTimer(0, [&] { fired.push_back("now"); }).connected());
+    frames(4);
+    EXPECT_EQ(fired, (std::vector<std::string>{"now", "kept"}));
+    EXPECT_FALSE(kept.connected());  // fired: the handle is inert
+    kept.reset();
+}
+
 TEST_F(Timer, PersistentObjectIsMadeAgainWhenDestroyed) {
     int calls = 0;
     FTimer::addTimer(5.0f, [&] { ++calls; });

@@ -23,6 +23,15 @@ namespace {
 
 using nlohmann::json;
 
+// The kill report pair: the killer's line, then the dead fighter's. `namingEachOther` writes
+// each side's index into the other's line (damage effects and counter-attacks); the other
+// killing actions leave it 0.
+void ReportKill(CFightLogic& fight, const CSquareHero& src, const CSquareHero& dec,
+                bool namingEachOther) {
+    fight.SetCommand(pb::Killer, 0, src.heroIndex, namingEachOther ? dec.heroIndex : 0);
+    fight.SetCommand(pb::Dead, 0, dec.heroIndex, namingEachOther ? src.heroIndex : 0);
+}
+
 // Reads the parameters of one action; the first missing or malformed required one is logged.
 class ParamReader {
 public:
@@ -125,8 +134,7 @@ void CDamageAction::ActionEffect(CFightLogic& fight, CSquareHero& src, CSquareHe
     if (block) Report(fight, dec, pb::Block, 0);
     Report(fight, dec, pb::Hurt, d);
     if (dec.CurArmy() < 1) {
-        fight.SetCommand(pb::Killer, 0, src.heroIndex, 0);
-        fight.SetCommand(pb::Dead, 0, dec.heroIndex, 0);
+        ReportKill(fight, src, dec, false);
         return;
     }
     // Anger from damage taken: a whole multiple of a twentieth of the life maximum.
@@ -145,8 +153,7 @@ void CDamageAction::CommonDamageEffect(CFightLogic& fight, CSquareHero& src, CSq
     dec.CostArmy(d);
     Report(fight, dec, pb::Hurt, d);
     if (dec.CurArmy() < 1) {
-        fight.SetCommand(pb::Killer, 0, src.heroIndex, dec.heroIndex);
-        fight.SetCommand(pb::Dead, 0, dec.heroIndex, src.heroIndex);
+        ReportKill(fight, src, dec, true);
     }
 }
 
@@ -310,8 +317,7 @@ public:
         src.action_damage_ = d;
         if (lost > 0) Report(fight, dec, pb::Hurt, d);
         if (dec.CurArmy() < 1) {
-            fight.SetCommand(pb::Killer, 0, src.heroIndex, 0);
-            fight.SetCommand(pb::Dead, 0, dec.heroIndex, 0);
+            ReportKill(fight, src, dec, false);
         }
     }
 };
@@ -335,8 +341,7 @@ public:
         Report(fight, src, pb::Fanji, d);
         Report(fight, dec, pb::Hurt, d);
         if (dec.CurArmy() < 1) {
-            fight.SetCommand(pb::Killer, 0, src.heroIndex, dec.heroIndex);
-            fight.SetCommand(pb::Dead, 0, dec.heroIndex, src.heroIndex);
+            ReportKill(fight, src, dec, true);
         }
     }
 
@@ -763,8 +768,7 @@ public:
         dec.CostArmy(f);
         Report(fight, dec, pb::Hurt, f);
         if (dec.CurArmy() < 1) {
-            fight.SetCommand(pb::Killer, 0, src.heroIndex, 0);
-            fight.SetCommand(pb::Dead, 0, dec.heroIndex, 0);
+            ReportKill(fight, src, dec, false);
         }
     }
 

@@ -1,5 +1,7 @@
 #include "engine/render/texture.h"
 
+#include "engine/filesystem.h"
+
 #include "engine/log.h"
 #include "engine/render/render_texture.h"
 
@@ -487,19 +489,8 @@ std::vector<uint8_t> Texture2D::encodeToJPG(int quality) const {
 bool Texture2D::writePng(const std::filesystem::path& path) const {
     std::vector<uint8_t> bytes = encodeToPNG();
     if (bytes.empty()) return false;
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    if (!file) {
-        Log::errorf("Texture '{}': cannot open '{}' for writing", name(), path.string());
-        return false;
-    }
-    file.write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
-    file.close();
-    if (!file) {
-        Log::errorf("Texture '{}': writing '{}' failed", name(), path.string());
-        return false;
-    }
-    return true;
+    // Atomic like every file the client writes: a reader never sees half a picture.
+    return FileSystem::writeBytes(path, bytes);
 }
 
 std::vector<Rect> Texture2D::packTextures(std::span<const std::shared_ptr<Texture2D>> textures,

@@ -37,8 +37,8 @@ public:
     // end (a repeat with a certain chance, passives that answer each other) gets there: chains
     // that rest on chances end long before, and must, since the server computes the same
     // battle without a cut. The depth also keeps the recursion well inside the stack.
-    static constexpr int32_t kMaxNesting = 256;
-    static constexpr int32_t kMaxNestedPerStep = 65536;
+    static constexpr int32_t kMaxNesting = 64;
+    static constexpr int32_t kMaxNestedPerStep = 256;
 
     CFightLogic(CFightManager& driver, const CSkillMgr& skills, IBattleRandom& random,
                 BattleLog& log);

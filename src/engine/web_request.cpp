@@ -25,21 +25,6 @@ bool startsWithNoCase(std::string_view text, std::string_view prefix) {
     return true;
 }
 
-// URLs can carry credentials and signed query values; log lines show neither.
-std::string redactUrl(std::string_view url) {
-    std::string_view kept = url.substr(0, url.find_first_of("?#"));
-    std::string result(kept);
-    std::size_t scheme = result.find("://");
-    if (scheme != std::string::npos) {
-        std::size_t hostStart = scheme + 3;
-        std::size_t hostEnd = result.find('/', hostStart);
-        std::size_t at = result.rfind('@', hostEnd == std::string::npos ? result.size() : hostEnd);
-        if (at != std::string::npos && at >= hostStart) result.erase(hostStart, at + 1 - hostStart);
-    }
-    if (kept.size() < url.size()) result += "?...";
-    return result;
-}
-
 class MultiHandle {
 public:
     MultiHandle() {
@@ -64,6 +49,20 @@ size_t appendBody(char* data, size_t size, size_t count, void* user) {
 }
 
 }  // namespace
+
+std::string redactUrl(std::string_view url) {
+    std::string_view kept = url.substr(0, url.find_first_of("?#"));
+    std::string result(kept);
+    std::size_t scheme = result.find("://");
+    if (scheme != std::string::npos) {
+        std::size_t hostStart = scheme + 3;
+        std::size_t hostEnd = result.find('/', hostStart);
+        std::size_t at = result.rfind('@', hostEnd == std::string::npos ? result.size() : hostEnd);
+        if (at != std::string::npos && at >= hostStart) result.erase(hostStart, at + 1 - hostStart);
+    }
+    if (kept.size() < url.size()) result += "?...";
+    return result;
+}
 
 namespace detail {
 

@@ -16,6 +16,10 @@
 
 namespace engine {
 
+// A URL as log lines may show it: without credentials, query or fragment ("?..." marks a
+// removed query). URLs can carry credentials and signed query values.
+std::string redactUrl(std::string_view url);
+
 namespace detail {
 class WebManager;
 struct WebTransfer;

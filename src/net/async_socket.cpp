@@ -161,10 +161,11 @@ bool AsyncSocket::Connect(const std::string& host, int port) {
         std::string newHost;
         int family = 0;
         GetIPType(host, port, newHost, family);
-        engine::Log::error("Host : " + host);
-        engine::Log::error("Get Type Host : " + newHost);
-        engine::Log::error(family == AF_INET ? "Family : InterNetwork"
-                                             : "Family : " + std::to_string(family));
+        // What the address resolved to: information, not a fault.
+        engine::Log::info("Host : " + host);
+        engine::Log::info("Get Type Host : " + newHost);
+        engine::Log::info(family == AF_INET ? "Family : InterNetwork"
+                                            : "Family : " + std::to_string(family));
         if (port <= 0 || port > 0xFFFF) {
             throw std::invalid_argument("port " + std::to_string(port) + " is out of range");
         }

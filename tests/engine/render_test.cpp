@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -90,8 +91,11 @@ TEST_F(RenderTest, PngWithoutAlphaReadsOpaqueAndWritesToDisk) {
     rgb.setPixel(1, 0, {1, 0, 0, 0.2f});
     expectColor(rgb.getPixel(1, 0), {1, 0, 0, 1});
 
-    auto path = std::filesystem::temp_directory_path() / "vermilion_render_test.png";
-    std::filesystem::remove(path);
+    // A folder of this run's own: two runs on one machine must not meet in one file.
+    std::string folder =
+        (std::filesystem::temp_directory_path() / "vermilion-render-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(folder.data()), nullptr);
+    const auto path = std::filesystem::path(folder) / "render_test.png";
     {
         std::ofstream old(path);
         old << "an older, longer file that must be replaced entirely";
@@ -102,7 +106,7 @@ TEST_F(RenderTest, PngWithoutAlphaReadsOpaqueAndWritesToDisk) {
     Texture2D back(1, 1);
     ASSERT_TRUE(back.loadImage(bytes));
     expectColor(back.getPixel(1, 0), {1, 0, 0, 1});
-    std::filesystem::remove(path);
+    std::filesystem::remove_all(folder);
 
     EXPECT_FALSE(rgb.writePng(std::filesystem::temp_directory_path() / "no_such_dir" / "x.png"));
     EXPECT_TRUE(log.contains(LogLevel::Error, "cannot open"));

@@ -40,7 +40,9 @@ TEST(ReplyTable, AgreesWithTheSchemasThatExist) {
     for (const net::ReplyEntry& entry : net::replyTable()) {
         SCOPED_TRACE(entry.member);
         const auto* body = protocol::bodyType(entry.id, protocol::Direction::ToClient);
-        if (body != nullptr) EXPECT_EQ(body->name(), entry.bodyClass);
+        if (body != nullptr) {
+            EXPECT_EQ(body->name(), entry.bodyClass);
+        }
         for (const protocol::IdInfo* info : protocol::findId(entry.id)) {
             EXPECT_EQ(info->member->name(), entry.member);
         }

@@ -242,7 +242,9 @@ TEST_F(Targets, RandomFormationsYieldOnlyLivingDistinctPointsInRange) {
                 EXPECT_TRUE(p >= 0 && p <= 5) << name;
                 EXPECT_TRUE(seen.insert(p).second) << name;
                 EXPECT_NE(target.square->getSquareHero(p), nullptr) << name << " point " << p;
-                if (sortedTable) EXPECT_GT(p, last) << name;
+                if (sortedTable) {
+                    EXPECT_GT(p, last) << name;
+                }
                 last = p;
             }
         }

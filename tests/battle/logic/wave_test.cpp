@@ -284,7 +284,9 @@ TEST(Wave, SkillChoiceByChanceAndEmptyTurns) {
         const auto u = kit::units(s);
         EXPECT_EQ(!u.empty() && u[0] == (Unit{1, 1, 1, ids::kCommon}), c.attacks)
             << c.chance << "/" << c.draw;
-        if (c.skill2 == 0 && !c.attacks) EXPECT_TRUE(u.empty());
+        if (c.skill2 == 0 && !c.attacks) {
+            EXPECT_TRUE(u.empty());
+        }
     }
 }
 

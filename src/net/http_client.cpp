@@ -32,7 +32,8 @@ void guarded(const char* what, const std::string& url, F&& fn) {
     try {
         fn();
     } catch (const std::exception& e) {
-        engine::Log::errorf("HttpClient: {} of {} failed: {}", what, engine::redactUrl(url), e.what());
+        engine::Log::errorf("HttpClient: {} of {} failed: {}", what, engine::redactUrl(url),
+                            e.what());
     } catch (...) {
         engine::Log::errorf("HttpClient: {} of {} failed with an unknown error", what,
                             engine::redactUrl(url));

@@ -38,6 +38,10 @@ TEST_F(ConnectionTest, RequestsHandedOverWhileConnectingGoOutInOrderOnePerUpdate
     EXPECT_FALSE(net().SendPbNetMessage(2080, itemUse(2)));
     EXPECT_TRUE(log.contains("socket's status is try connecting, pls wait for the result."));
     EXPECT_EQ(net().queue().size(), 2u);
+    // The resolved address is information, not an error.
+    EXPECT_TRUE(log.contains(engine::LogLevel::Info, "Host : 127.0.0.1")) << log.text();
+    EXPECT_TRUE(log.contains(engine::LogLevel::Info, "Family : InterNetwork")) << log.text();
+    EXPECT_FALSE(log.contains(engine::LogLevel::Error, "Host : ")) << log.text();
 
     ASSERT_TRUE(net().socket().waitForConnect(kWaitMs));
     net().Update(kFrame);

@@ -69,8 +69,8 @@ TEST(Buffs, ABuffWhoseAddEventsFillTheListIsStillAdded) {
     auto lines = withManyBuffs();
     lines.push_back(kit::buffLine(
         703, 9703, 0, {},
-        {{"add", kit::action("insert_buff", {{"buff_id", 611}, {"loop", 0}, {"possible", 10000}},
-                             0)}}));
+        {{"add",
+          kit::action("insert_buff", {{"buff_id", 611}, {"loop", 0}, {"possible", 10000}}, 0)}}));
     Stage s(Hero(0, 1), Hero(0, 2), lines);
     battle::CSquareHero& target = s.hero(2);
     for (int32_t id = 600; id < 609; ++id) {

@@ -322,15 +322,14 @@ TEST(Wave, StunnedFighterKeepsItsQueuedAngerSkillUntilItCanAct) {
 TEST(Wave, AFighterWithoutAngerSkillIsRefusedSoTheWaveStillEnds) {
     kit::Engine e;
     e.random.setFallback(0);
-    const auto report =
-        ReportBuilder()
-            .src(Square{Hero(0, 1).life(1000).atk(300).skills(ids::kCommon),
-                        Hero(6, 3).id(500001).adviser().anger(0, 3).startAnger(3)}
-                     .withPower(9))
-            .dec(Square{Hero(0, 2).life(1000).atk(1).skills(ids::kCommon)})
-            .loopMax(30)
-            .wave(0, 0)
-            .build();
+    const auto report = ReportBuilder()
+                            .src(Square{Hero(0, 1).life(1000).atk(300).skills(ids::kCommon),
+                                        Hero(6, 3).id(500001).adviser().anger(0, 3).startAnger(3)}
+                                     .withPower(9))
+                            .dec(Square{Hero(0, 2).life(1000).atk(1).skills(ids::kCommon)})
+                            .loopMax(30)
+                            .wave(0, 0)
+                            .build();
     ASSERT_EQ(startWave(e, report), 0);
     // A caller that asks for the adviser's anger skill before every step.
     Ret result = Ret::Success;
@@ -448,8 +447,8 @@ TEST(Wave, ChainsOfOrdinaryChancesNeverReachTheNestingGuard) {
     const auto report =
         ReportBuilder()
             .src(Square{Hero(0, 1).life(100000000).atk(100).skills(kHalfDouble)}.withPower(9))
-            .dec(Square{Hero(0, 2).life(100000000).atk(100).skills(kHalfDouble).passive(
-                ids::kHalveDamage)})
+            .dec(Square{
+                Hero(0, 2).life(100000000).atk(100).skills(kHalfDouble).passive(ids::kHalveDamage)})
             .loopMax(21)
             .wave(0, 0)
             .build();

@@ -2,7 +2,7 @@
 PRESET ?= dev
 JOBS ?= $(shell nproc)
 
-.PHONY: test demo bootstrap configure build bench clean
+.PHONY: test tsan demo bootstrap configure build bench clean
 
 bootstrap:
 	@tools/bootstrap
@@ -15,6 +15,13 @@ build: configure
 
 test: build
 	@ctest --preset $(PRESET)
+
+# The threaded modules (network, engine, test server) under ThreadSanitizer: only their test
+# binaries are built, so a data race fails CI without a second full build.
+tsan: bootstrap
+	@cmake --preset tsan >/dev/null
+	@cmake --build --preset tsan -j $(JOBS)
+	@ctest --preset tsan
 
 demo: build
 	@build/$(PRESET)/src/main/vermilion --smoke

@@ -106,13 +106,18 @@ function(vermilion_test module)
     return()
   endif()
   add_executable(test_${name} ${sources})
-  target_compile_options(test_${name} PRIVATE ${VERMILION_WARNINGS})
+  # Tests build without warnings: a warning there (an ambiguous else around an assertion
+  # macro) can hide a check that never runs.
+  target_compile_options(test_${name} PRIVATE ${VERMILION_WARNINGS} -Werror)
   target_link_libraries(test_${name} PRIVATE ${ARG_DEPS} GTest::gmock GTest::gtest_main)
   target_compile_definitions(test_${name} PRIVATE
     VERMILION_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     VERMILION_CONTENT_DIR="${PROJECT_SOURCE_DIR}/content")
+  # Test names are the suites' own (parameterised cases named by their generators), never the
+  # bytes of a parameter, so that they stay the same from build to build.
   gtest_discover_tests(test_${name}
     DISCOVERY_MODE PRE_TEST
+    NO_PRETTY_VALUES
     PROPERTIES LABELS ${name}
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
 endfunction()

@@ -1,6 +1,7 @@
 #include "config/address_config.h"
 
 #include "engine/log.h"
+#include "engine/web_request.h"
 
 namespace config {
 
@@ -43,7 +44,7 @@ std::string AddressConfig::ServerListURL() {
         engine::Log::info("use the extern serverlist.xml");
         return GetResPath(kLocalServerList, true);
     }
-    engine::Log::info("use the newest serverlist " + url);
+    engine::Log::info("use the newest serverlist " + engine::redactUrl(url));
     return url;
 }
 
@@ -53,7 +54,8 @@ const std::string& AddressConfig::RoleInfoURL() {
 
 void AddressConfig::setRoleInfoURL(std::string url) {
     if (!url.ends_with("getRoleList.php")) {
-        engine::Log::warningf("role-list address '{}' does not end in getRoleList.php", url);
+        engine::Log::warningf("role-list address '{}' does not end in getRoleList.php",
+                              engine::redactUrl(url));
     }
     roleInfoURL() = std::move(url);
 }

@@ -16,6 +16,8 @@ public:
     // Names of the objects made persistent so far. Names are never removed, so a kept object
     // that was destroyed cannot come back under the same name.
     static const std::vector<std::string>& persistentNames() { return mObjects(); }
+    // Forgets every name (a new session of the process, or a test that made objects persistent).
+    static void clearPersistentNames() { mObjects().clear(); }
 
 private:
     static std::vector<std::string>& mObjects();

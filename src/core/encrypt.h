@@ -17,6 +17,10 @@
 
 namespace core {
 
+// The key and IV seed of the text cipher. Start-up reads them from the settings table (with
+// fromSettings) and hands them to Encrypt::configure before any configuration line is
+// decrypted; the app module that does so does not exist yet, so until it does the built-in
+// defaults below are the ones in use.
 struct CipherSettings {
     static constexpr std::string_view kDefaultBattleSkillKey = "kvq_rm_d";
     static constexpr std::string_view kDefaultIvSeed = "Vm1L#s8q";

@@ -44,7 +44,7 @@ void KeyValueLoader::Load(std::string url, FCallBack onFinish) {
             auto request = engine::WebRequest::get(url);
             co_await request;
             if (request->hasError()) {
-                engine::Log::error(fmt::format("fail to load '{0}'", url));
+                engine::Log::error(fmt::format("fail to load '{0}'", engine::redactUrl(url)));
             } else {
                 mValues = parse(request->text());
             }

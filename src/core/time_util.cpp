@@ -1,5 +1,7 @@
 #include "core/time_util.h"
 
+#include <algorithm>
+
 #include "engine/log.h"
 
 #include <chrono>
@@ -99,6 +101,8 @@ void TimeUtil::reset() {
 
 int64_t TimeUtil::getUTCTimeNow() {
     State& s = state();
+    // Before the server gave a base, the device's UTC clock is the best guess.
+    if (!isInited()) return s.clocks.utcMs();
     int64_t elapsedNs = s.clocks.monotonicNs() - s.monotonicAtBase;
     return saturatingAdd(s.mTimeBase, elapsedNs / 1000000);  // truncated toward zero
 }
@@ -109,6 +113,14 @@ int64_t TimeUtil::UnixTimeStamp() {
 
 DateTime TimeUtil::getUTCDateTime(int64_t ms) {
     using namespace std::chrono;
+    // Dates exist from year -32767 to 32767: instants outside that range give its first or
+    // last millisecond.
+    constexpr int64_t kFirstMs =
+        int64_t{sys_days{year::min() / January / 1}.time_since_epoch().count()} * 86400000;
+    constexpr int64_t kLastMs =
+        int64_t{sys_days{year::max() / December / 31}.time_since_epoch().count()} * 86400000 +
+        86399999;
+    ms = std::clamp(ms, kFirstMs, kLastMs);
     int64_t days = floorDiv(ms, 86400000);
     int64_t msOfDay = ms - days * 86400000;
     year_month_day ymd{sys_days{std::chrono::days{days}}};

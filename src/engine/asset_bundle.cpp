@@ -22,14 +22,20 @@ int base64Value(char c) {
     return pos == std::string_view::npos ? -1 : static_cast<int>(pos);
 }
 
+// The string under `key`, empty when it is missing or not a string (json::value would throw).
+std::string stringOf(const nlohmann::json& object, const char* key) {
+    auto it = object.find(key);
+    return it != object.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
 // One asset of a bundle from its JSON entry, or null with the reason in `error`.
 std::shared_ptr<Asset> makeAsset(const nlohmann::json& entry, std::string& error) {
     if (!entry.is_object()) {
         error = "an asset entry must be an object";
         return nullptr;
     }
-    std::string kind = entry.value("kind", "");
-    std::string name = entry.value("name", "");
+    std::string kind = stringOf(entry, "kind");
+    std::string name = stringOf(entry, "name");
     if (name.empty()) {
         error = "an asset entry needs a name";
         return nullptr;
@@ -138,7 +144,7 @@ std::shared_ptr<AssetBundle> AssetBundle::loadFromMemory(std::span<const uint8_t
         Log::errorf("AssetBundle: {} is not an asset bundle", what);
         return nullptr;
     }
-    if (doc.value("format", "") != "bundle-1") {
+    if (stringOf(doc, "format") != "bundle-1") {
         Log::errorf("AssetBundle: {} has no known bundle format", what);
         return nullptr;
     }

@@ -7,12 +7,16 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <typeindex>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -47,6 +51,42 @@ GameObject* gameObjectOf(Object* o);
 Object* firstComponentOn(GameObject& go, const std::function<bool(Object*)>& accepts);
 }  // namespace detail
 
+// A template value read as V. Integral and enumeration fields take only numbers inside their
+// range (a float is truncated toward zero); anything else throws, where nlohmann::json would
+// convert with undefined behaviour.
+template <typename V>
+V readValue(const nlohmann::json& j) {
+    if constexpr ((std::is_integral_v<V> && !std::is_same_v<V, bool>) || std::is_enum_v<V>) {
+        using I = typename std::conditional_t<std::is_enum_v<V>, std::underlying_type<V>,
+                                     std::type_identity<V>>::type;
+        if (j.is_number_float()) {
+            const double d = j.get<double>();
+            // Both limits as doubles: the upper one is 2^bits (exclusive), exact in binary.
+            constexpr double lo = static_cast<double>(std::numeric_limits<I>::min());
+            constexpr double hi = static_cast<double>(std::numeric_limits<I>::max()) + 1.0;
+            if (!(d > lo - 1.0 && d < hi)) {
+                throw std::out_of_range(std::to_string(d) + " is outside the field's range");
+            }
+            return static_cast<V>(static_cast<I>(d));
+        }
+        if (j.is_number_unsigned()) {
+            const auto u = j.get<std::uint64_t>();
+            if (u > static_cast<std::uint64_t>(std::numeric_limits<I>::max())) {
+                throw std::out_of_range(std::to_string(u) + " is outside the field's range");
+            }
+            return static_cast<V>(static_cast<I>(u));
+        }
+        if (j.is_number_integer()) {
+            const auto i = j.get<std::int64_t>();
+            if (!std::in_range<I>(i)) {
+                throw std::out_of_range(std::to_string(i) + " is outside the field's range");
+            }
+            return static_cast<V>(static_cast<I>(i));
+        }
+    }
+    return j.get<V>();
+}
+
 class Fields {
 public:
     // A plain value: any type nlohmann::json converts (numbers, bool, strings, enums, math types,
@@ -60,7 +100,7 @@ public:
             return nlohmann::json(static_cast<const C&>(c).*member);
         };
         f.set = [member](Component& c, const nlohmann::json& j) {
-            V v = j.get<V>();
+            V v = readValue<V>(j);
             static_cast<C&>(c).*member = std::move(v);
         };
         m_fields.push_back(std::move(f));
@@ -78,7 +118,7 @@ public:
             return nlohmann::json(getter(static_cast<const C&>(c)));
         };
         f.set = [setter](Component& c, const nlohmann::json& j) {
-            setter(static_cast<C&>(c), j.get<V>());
+            setter(static_cast<C&>(c), readValue<V>(j));
         };
         m_fields.push_back(std::move(f));
         return *this;

@@ -100,7 +100,7 @@ void applyAttributes(const json& node, GameObject& go, Build& b, const std::stri
                 else
                     go.setLayer(layer);
             } else {
-                go.setLayer(it->get<int>());
+                go.setLayer(readValue<int>(*it));
             }
         }
         Transform& t = go.transform();
@@ -109,7 +109,7 @@ void applyAttributes(const json& node, GameObject& go, Build& b, const std::stri
             t.setLocalEulerAngles(it->get<Vec3>());
         if (auto it = node.find("scale"); it != node.end()) t.setLocalScale(it->get<Vec3>());
         if (auto it = node.find("active"); it != node.end()) go.setActive(it->get<bool>());
-    } catch (const json::exception& e) {
+    } catch (const std::exception& e) {
         b.error(file, where, fmt::format("bad node attribute: {}", e.what()));
     }
 }

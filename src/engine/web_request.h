@@ -16,6 +16,10 @@
 
 namespace engine {
 
+// A URL as log lines may show it: without credentials, query or fragment ("?..." marks a
+// removed query). URLs can carry credentials and signed query values.
+std::string redactUrl(std::string_view url);
+
 namespace detail {
 class WebManager;
 struct WebTransfer;
@@ -141,9 +145,5 @@ public:
     // Cancels pending requests, forgets fakes, the fetcher and the history, stops recording.
     static void reset();
 };
-
-// The URL as log lines show it: without credentials, and with any query or fragment replaced
-// by "?..." (URLs can carry signed values).
-std::string redactUrl(std::string_view url);
 
 }  // namespace engine

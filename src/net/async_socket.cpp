@@ -94,15 +94,36 @@ struct AsyncSocket::Shared {
     std::atomic<NetState> state{NetState::NS_Null};
 };
 
-struct AsyncSocket::Attempt {
+// Runs the connect attempts one after another on one thread, for the socket's life.
+struct AsyncSocket::Worker {
     asio::io_context io;
-    tcp::socket socket{io};
-    tcp::resolver resolver{io};
-    std::thread worker;
+    asio::executor_work_guard<asio::io_context::executor_type> keep{io.get_executor()};
+    std::thread thread{[this] {
+        for (;;) {
+            try {
+                io.run();
+                return;
+            } catch (const std::exception& e) {
+                engine::Log::error(std::string("connect worker failed: ") + e.what());
+            }
+        }
+    }};
+    // Abandoned attempts have their close queued; once those ran the thread has no work left.
+    ~Worker() {
+        keep.reset();
+        if (thread.joinable()) thread.join();
+    }
+};
+
+struct AsyncSocket::Attempt {
+    explicit Attempt(asio::io_context& io) : socket(io), resolver(io) {}
+    tcp::socket socket;
+    tcp::resolver resolver;
     // Guarded by Shared::mutex: once set, the completion leaves the state alone.
     bool abandoned = false;
+    // Set by the completion, the attempt's last touch on the worker.
     std::atomic<bool> finished{false};
-    // Main thread: the completed connect was taken over and its worker joined.
+    // Main thread: the completed connect was taken over.
     bool adopted = false;
 };
 
@@ -119,9 +140,8 @@ AsyncSocket::AsyncSocket(std::size_t bufferSize)
 
 AsyncSocket::~AsyncSocket() {
     Close();
-    for (auto& attempt : m_abandoned) {
-        if (attempt->worker.joinable()) attempt->worker.join();
-    }
+    // The worker stops before the attempts' sockets go.
+    m_worker.reset();
 }
 
 NetState AsyncSocket::state() const {
@@ -161,14 +181,16 @@ bool AsyncSocket::Connect(const std::string& host, int port) {
         std::string newHost;
         int family = 0;
         GetIPType(host, port, newHost, family);
-        engine::Log::error("Host : " + host);
-        engine::Log::error("Get Type Host : " + newHost);
-        engine::Log::error(family == AF_INET ? "Family : InterNetwork"
-                                             : "Family : " + std::to_string(family));
+        // What the address resolved to: information, not a fault.
+        engine::Log::info("Host : " + host);
+        engine::Log::info("Get Type Host : " + newHost);
+        engine::Log::info(family == AF_INET ? "Family : InterNetwork"
+                                            : "Family : " + std::to_string(family));
         if (port <= 0 || port > 0xFFFF) {
             throw std::invalid_argument("port " + std::to_string(port) + " is out of range");
         }
-        auto attempt = std::make_shared<Attempt>();
+        if (!m_worker) m_worker = std::make_unique<Worker>();
+        auto attempt = std::make_shared<Attempt>(m_worker->io);
         mHost = host;
         mPort = port;
         engine::Log::info("Trying connect the server  " + host + " at " + localTimeText());
@@ -179,13 +201,13 @@ bool AsyncSocket::Connect(const std::string& host, int port) {
         }
         m_attempt = attempt;
         std::shared_ptr<Shared> shared = m_shared;
-        // The worker's handlers capture the attempt by pointer: the thread's own handle keeps it
-        // alive, and a handler still queued in its io_context must not keep it alive from there.
-        attempt->worker = std::thread([shared, attempt, newHost, port] {
+        // The handlers keep the attempt alive until its completion has run.
+        asio::post(m_worker->io, [shared, attempt, newHost, port] {
             Attempt* a = attempt.get();
-            auto finish = [shared, a](const asio::error_code& error) {
+            auto finish = [shared, attempt, a](const asio::error_code& error) {
                 std::lock_guard<std::mutex> lock(shared->mutex);
                 asio::error_code ignored;
+                a->finished.store(true, std::memory_order_release);
                 if (a->abandoned) {
                     a->socket.close(ignored);
                     return;
@@ -232,12 +254,6 @@ bool AsyncSocket::Connect(const std::string& host, int port) {
                                                      const tcp::endpoint&) { finish(e); });
                     });
             }
-            try {
-                a->io.run();
-            } catch (const std::exception& e) {
-                engine::Log::error(std::string("connect worker failed: ") + e.what());
-            }
-            a->finished.store(true, std::memory_order_release);
         });
         if (m_onConnectStarted) m_onConnectStarted();
     } catch (const std::exception& e) {
@@ -252,11 +268,10 @@ void AsyncSocket::abandon(std::shared_ptr<Attempt> attempt) {
         std::lock_guard<std::mutex> lock(m_shared->mutex);
         attempt->abandoned = true;
     }
-    Attempt* a = attempt.get();
-    asio::post(a->io, [a] {
+    asio::post(m_worker->io, [attempt] {
         asio::error_code ignored;
-        a->resolver.cancel();
-        a->socket.close(ignored);
+        attempt->resolver.cancel();
+        attempt->socket.close(ignored);
     });
     m_abandoned.push_back(std::move(attempt));
 }
@@ -268,9 +283,7 @@ void AsyncSocket::reapFinished() {
             ++it;
             continue;
         }
-        if (a.worker.joinable()) a.worker.join();
-        asio::error_code ignored;
-        a.socket.close(ignored);
+        // Its socket was closed on the worker, where it lives.
         it = m_abandoned.erase(it);
     }
 }
@@ -281,7 +294,6 @@ void AsyncSocket::Close() {
     std::shared_ptr<Attempt> attempt = std::move(m_attempt);
     if (!attempt->adopted && state() == NetState::State_Connected) {
         // Completed but never used: take it over so that it is shut down like any connection.
-        if (attempt->worker.joinable()) attempt->worker.join();
         attempt->adopted = true;
     }
     if (!attempt->adopted) {
@@ -316,8 +328,8 @@ void AsyncSocket::onConnectTimeOut() {
 int AsyncSocket::connectedFd() const {
     if (!m_attempt) return -1;
     if (!m_attempt->adopted) {
+        // The state is set last by the completion, so the worker is done with the socket.
         if (state() != NetState::State_Connected) return -1;
-        if (m_attempt->worker.joinable()) m_attempt->worker.join();
         m_attempt->adopted = true;
     }
     return m_attempt->socket.is_open() ? m_attempt->socket.native_handle() : -1;

@@ -121,6 +121,7 @@ public:
 private:
     struct Shared;
     struct Attempt;
+    struct Worker;
 
     // The descriptor of the established connection, -1 when there is none. Adopts a freshly
     // completed connect on first use.
@@ -129,7 +130,10 @@ private:
     void reapFinished();
 
     std::shared_ptr<Shared> m_shared;
-    // Pending or established; adopting a completed connect joins its worker, hence mutable.
+    // The one thread every connect attempt of this socket runs on, started by the first
+    // attempt; declared before the attempts, whose sockets belong to its io_context.
+    std::unique_ptr<Worker> m_worker;
+    // Pending or established; adopting a completed connect marks it, hence mutable.
     mutable std::shared_ptr<Attempt> m_attempt;
     std::vector<std::shared_ptr<Attempt>> m_abandoned;
     std::string mHost;

@@ -9,6 +9,7 @@
 #include "core/msg_manager.h"
 #include "core/qm_time.h"
 #include "engine/log.h"
+#include "engine/time.h"
 #include "engine/world.h"
 #include "net/event_steps.h"
 #include "net/net_game_receive.h"
@@ -232,7 +233,7 @@ void NetManager::Update(double dt) {
 
     if (m_verifyPending) {
         m_verifyTimer += dt;
-        if (m_verifyTimer >= waitTimeOut()) {
+        if (m_verifyTimer + engine::Time::kEpsilon >= waitTimeOut()) {
             engine::Log::warningf(
                 "time verification unanswered after {} s; the named timers run again",
                 waitTimeOut());
@@ -298,8 +299,10 @@ void NetManager::Update(double dt) {
 }
 
 void NetManager::onReceiveTimeOut(PBTranslator& waited, double dt) {
-    if (!_isLoadingNet && waited.waitTimer >= kSpinnerDelay) EnableLoadingNet(0);
-    if (waited.waitTimer >= waitTimeOut()) {
+    // With the engine's slack: sums of 1/30 s frames fall just short of whole seconds.
+    const double waitedSeconds = waited.waitTimer + engine::Time::kEpsilon;
+    if (!_isLoadingNet && waitedSeconds >= kSpinnerDelay) EnableLoadingNet(0);
+    if (waitedSeconds >= waitTimeOut()) {
         DisableLoadingNet(0);
         auto retry = [this] { retryAwaited(); };
         showNetErrorAlertData(true, SockState(), "", retry, retry);

@@ -81,7 +81,10 @@ ActionBase& ActionCombine::Item(int i) const {
 
 std::string ActionCombine::joinedChildren() const {
     std::string out;
-    for (const auto& a : mActions) out += a->toString();
+    for (const auto& a : mActions) {
+        if (!out.empty()) out += ',';
+        out += a->toString();
+    }
     return out;
 }
 

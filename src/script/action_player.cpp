@@ -20,12 +20,16 @@ using T = ActionBase::eType;
 struct ActionPlayer::Play {
     uint64_t generation = 0;
     std::shared_ptr<ActionBase> root;
+    // The shortest wait, with which a repeat of instant passes hands the frame back.
+    std::unique_ptr<ActionBase> frameYield;
 };
 
 namespace {
 
 // A replaced tween whose remaining time is gone still hands its completions on, one frame on.
 constexpr float kShortestRemainder = 1e-6f;
+// Instant passes a repeat runs in one go before it waits for the next frame.
+constexpr int kInstantPassesPerFrame = 1000;
 
 template <typename F>
 void swallow(F&& f) {
@@ -161,6 +165,7 @@ void ActionPlayer::start(std::shared_ptr<ActionBase> root, std::function<void()>
     auto play = std::make_shared<Play>();
     play->generation = ++mGeneration;
     play->root = std::move(root);
+    play->frameYield = ActionMaker::Delay(kShortestRemainder);
     // Idle before onFinish runs, so that onFinish can start the next tree on this player.
     Done rootDone = [this, play, onFinish = std::move(onFinish)] {
         if (!current(play)) return;
@@ -242,6 +247,7 @@ bool ActionPlayer::playSequenceAction(const std::shared_ptr<Play>& play, ActionC
 
 bool ActionPlayer::playRepeatAction(const std::shared_ptr<Play>& play, ActionRepeat& rep,
                                     int counter, Done done) {
+    int instantPasses = 0;
     for (int c = counter;; ++c) {
         if (!current(play)) return false;
         // Bound again on every pass: the count is read anew each time.
@@ -250,7 +256,13 @@ bool ActionPlayer::playRepeatAction(const std::shared_ptr<Play>& play, ActionRep
         Done next = [this, play, &rep, c, done] {
             if (playRepeatAction(play, rep, c + 1, done)) done();
         };
-        if (!playaction(play, rep.Item(0), std::move(next))) return false;
+        if (!playaction(play, rep.Item(0), next)) return false;
+        // Passes that finish at once give the frame back now and then, so that a large count
+        // of them cannot hold the main thread; the rest follow in the next frames.
+        if (++instantPasses >= kInstantPassesPerFrame && c + 1 < rep.times()) {
+            if (!playTween(play, *play->frameYield, std::move(next))) return false;
+            instantPasses = 0;  // the wait was over at once
+        }
     }
 }
 

@@ -1,5 +1,8 @@
 #include "script/action_script_analysis.h"
 
+#include <cmath>
+#include <cstdlib>
+
 #include "script/text_util.h"
 
 #include <fmt/format.h>
@@ -256,6 +259,13 @@ std::unique_ptr<ActionBase> ActionScriptAnalysis::build(int keyword,
         case kRepeat: {
             if (actions.size() != 1) {
                 throw ScriptError("Repeat requires one int parameter and one Action parameter");
+            }
+            // A written count beyond any sensible effect is a bad table row, not a long effect.
+            char* end = nullptr;
+            const double written = std::strtod(p[0].c_str(), &end);
+            if (end != p[0].c_str() && *end == '\0' && std::abs(written) > kMaxRepeatCount) {
+                throw ScriptError(fmt::format("Repeat count {} is beyond the limit of {}", p[0],
+                                              kMaxRepeatCount));
             }
             return std::make_unique<ActionRepeat>(rp(p[0]), std::move(actions.front()));
         }

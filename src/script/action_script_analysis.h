@@ -15,6 +15,8 @@ class ActionScriptAnalysis {
 public:
     // The 39 keywords in their fixed order.
     static const std::vector<std::string>& actions_all();
+    // The largest count a script may write for Repeat.
+    static constexpr int kMaxRepeatCount = 10000;
 
     static ActionScriptAnalysis& Instance();
 

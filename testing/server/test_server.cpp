@@ -90,7 +90,11 @@ struct TestServer::Impl {
         std::lock_guard<std::recursive_mutex> lock(mutex);
         step.serial = nextSerial++;
         steps.push_back(std::move(step));
-        asio::post(io, [this] { advance(); });
+        // advance() runs with the mutex held: the test thread changes the steps meanwhile.
+        asio::post(io, [this] {
+            std::lock_guard<std::recursive_mutex> lock(mutex);
+            advance();
+        });
     }
 
     // ---- connections ----

@@ -48,6 +48,17 @@ TEST_F(AddressConfigTest, TheServerListComesFromTheBridgeOrTheLocalFile) {
     EXPECT_TRUE(log.contains("use the newest serverlist https://list.example/serverlist.xml"));
 }
 
+TEST_F(AddressConfigTest, LoggedAddressesCarryNoCredentialsOrQuery) {
+    paths->serverList = "https://user:pw@list.example/serverlist.xml?sign=s3cret";
+    EXPECT_EQ(AddressConfig::ServerListURL(), paths->serverList);
+    EXPECT_TRUE(log.contains("use the newest serverlist https://list.example/serverlist.xml?..."))
+        << log.text();
+    AddressConfig::setRoleInfoURL("https://user:pw@roles.example/list?token=s3cret");
+    EXPECT_TRUE(log.contains("'https://roles.example/list?...'")) << log.text();
+    EXPECT_FALSE(log.contains("s3cret")) << log.text();
+    EXPECT_FALSE(log.contains("pw@")) << log.text();
+}
+
 TEST_F(AddressConfigTest, WithoutABridgePathsAreEmptyAndTheRoleListIsASetting) {
     AddressConfig::installPlatformPaths(nullptr);
     EXPECT_EQ(AddressConfig::GetResPath("res/res.txt", true), "");

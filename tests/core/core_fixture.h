@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/back_key_manager.h"
+#include "core/dont_destroy_component.h"
 #include "core/language_util.h"
 #include "core/msg_manager.h"
 #include "core/qm_time.h"
@@ -26,6 +27,7 @@ protected:
         core::MsgManager::clearInstance();
         core::BackKeyManager::clearInstance();
         core::LanguageUtil::clearInstance();
+        core::DontDestroyComponent::clearPersistentNames();
     }
 
     // Declared before the world: its teardown still writes to the log.

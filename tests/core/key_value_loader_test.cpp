@@ -63,6 +63,14 @@ TEST_F(KeyValueLoaderTest, AFailedFetchKeepsTheValuesAndStillCallsBack) {
     EXPECT_EQ(loader->getValue("a"), "1");
     EXPECT_TRUE(log.contains(engine::LogLevel::Error, "fail to load 'file:///missing.txt'"))
         << log.text();
+
+    // A signed address is logged without its query.
+    engine::WebRequests::registerFake("https://cdn.example/settings.txt?sign=s3cret", failure);
+    loader->Load("https://cdn.example/settings.txt?sign=s3cret", [&] { ++finished; });
+    for (int i = 0; i < 3 && finished == 1; ++i) world.step(0.1);
+    EXPECT_EQ(finished, 2);
+    EXPECT_TRUE(log.contains("fail to load 'https://cdn.example/settings.txt?...'")) << log.text();
+    EXPECT_FALSE(log.contains("s3cret")) << log.text();
 }
 
 }  // namespace

@@ -42,6 +42,8 @@ TEST(TimeUtilTest, ServerTimeRunsFromTheBaseOnTheMonotonicClock) {
     coretest::FakeClock clock;
     engine::LogCapture log;
     EXPECT_FALSE(TimeUtil::isInited());
+    // Before the first base, server time is the device's UTC clock.
+    EXPECT_EQ(TimeUtil::getUTCTimeNow(), clock.wallMs());
 
     TimeUtil::init(5000);
     EXPECT_TRUE(TimeUtil::isInited());
@@ -130,6 +132,14 @@ TEST(TimeUtilTest, DatesConvertBetweenUnixTimeUtcAndTheDeviceZone) {
 
     // Before 1970.
     EXPECT_EQ(TimeUtil::getUTCDateTime(-1), (DateTime{1969, 12, 31, 23, 59, 59, 999}));
+
+    // Every 64-bit value converts; beyond the calendar's years it stops at their ends.
+    constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
+    constexpr int64_t kMin = std::numeric_limits<int64_t>::min();
+    EXPECT_EQ(TimeUtil::getUTCDateTime(kMax), (DateTime{32767, 12, 31, 23, 59, 59, 999}));
+    EXPECT_EQ(TimeUtil::getUTCDateTime(kMin), (DateTime{-32767, 1, 1, 0, 0, 0, 0}));
+    EXPECT_EQ(TimeUtil::getDateTime(kMax).kind, DateTime::Kind::Local);
+    TimeUtil::getDateTime(kMin);
 }
 
 TEST(TimeUtilTest, NowDatesFollowServerTime) {

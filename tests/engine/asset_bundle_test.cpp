@@ -76,6 +76,11 @@ TEST(AssetBundle, BytesThatAreNoBundleGiveNoneWithAReason) {
         {R"({"format":"bundle-1","assets":[{"kind":"texture","name":"t","png":"aGVsbG8="}]})",
          "texture 't' is not an image"},
         {R"({"format":"bundle-1","assets":{}})", "\"assets\" must be an array"},
+        // Keys of the wrong type are faults of the bytes, not exceptions.
+        {R"({"format":1})", "no known bundle format"},
+        {R"({"format":"bundle-1","main":{"kind":7,"name":"v"}})", "unknown kind ''"},
+        {R"({"format":"bundle-1","assets":[{"kind":"text","name":[1],"text":"x"}]})",
+         "needs a name"},
     };
     for (const Case& c : cases) {
         LogCapture log;

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -90,8 +91,11 @@ TEST_F(RenderTest, PngWithoutAlphaReadsOpaqueAndWritesToDisk) {
     rgb.setPixel(1, 0, {1, 0, 0, 0.2f});
     expectColor(rgb.getPixel(1, 0), {1, 0, 0, 1});
 
-    auto path = std::filesystem::temp_directory_path() / "vermilion_render_test.png";
-    std::filesystem::remove(path);
+    // A folder of this run's own: two runs on one machine must not meet in one file.
+    std::string folder =
+        (std::filesystem::temp_directory_path() / "vermilion-render-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(folder.data()), nullptr);
+    const auto path = std::filesystem::path(folder) / "render_test.png";
     {
         std::ofstream old(path);
         old << "an older, longer file that must be replaced entirely";
@@ -106,8 +110,8 @@ TEST_F(RenderTest, PngWithoutAlphaReadsOpaqueAndWritesToDisk) {
     // A folder that cannot be made (a file stands at its place): false and a line naming it.
     log.clear();
     EXPECT_FALSE(rgb.writePng(path / "x.png"));
-    EXPECT_TRUE(log.contains("vermilion_render_test.png")) << log.text();
-    std::filesystem::remove(path);
+    EXPECT_TRUE(log.contains("render_test.png")) << log.text();
+    std::filesystem::remove_all(folder);
 }
 
 TEST_F(RenderTest, BadImageBytesAreRefusedAndLeaveTheTextureAlone) {

@@ -2,6 +2,10 @@
 // refused port with and without an awaited request, and the connect-failed prompt.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <set>
+#include <string>
+
 #include "core/msg_id.h"
 #include "core/msg_manager.h"
 #include "net_fixture.h"
@@ -28,6 +32,15 @@ public:
 
 using ConnectionTest = NetTest;
 
+// The ids of this process's threads.
+std::set<std::string> threadIds() {
+    std::set<std::string> ids;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) {
+        ids.insert(entry.path().filename().string());
+    }
+    return ids;
+}
+
 TEST_F(ConnectionTest, RequestsHandedOverWhileConnectingGoOutInOrderOnePerUpdate) {
     server.awaitConnection();
     net().chooseIP = "127.0.0.1";
@@ -38,6 +51,10 @@ TEST_F(ConnectionTest, RequestsHandedOverWhileConnectingGoOutInOrderOnePerUpdate
     EXPECT_FALSE(net().SendPbNetMessage(2080, itemUse(2)));
     EXPECT_TRUE(log.contains("socket's status is try connecting, pls wait for the result."));
     EXPECT_EQ(net().queue().size(), 2u);
+    // The resolved address is information, not an error.
+    EXPECT_TRUE(log.contains(engine::LogLevel::Info, "Host : 127.0.0.1")) << log.text();
+    EXPECT_TRUE(log.contains(engine::LogLevel::Info, "Family : InterNetwork")) << log.text();
+    EXPECT_FALSE(log.contains(engine::LogLevel::Error, "Host : ")) << log.text();
 
     ASSERT_TRUE(net().socket().waitForConnect(kWaitMs));
     net().Update(kFrame);
@@ -104,13 +121,20 @@ TEST_F(ConnectionTest, AwaitedRequestRetriesARefusedPortEveryUpdateWithoutPrompt
     httptest::RefusingPort refused;
     net().chooseIP = "127.0.0.1";
     net().choosePort = refused.port();
+    const std::set<std::string> before = threadIds();
     net().SendPbNetMessage(5123, itemUse(1), 5124);
     constexpr int kUpdates = 6;
+    // Every attempt runs on the one connect worker: a single thread beyond those there were.
+    std::set<std::string> added;
     for (int i = 0; i < kUpdates; ++i) {
         ASSERT_TRUE(net().socket().waitForConnect(kWaitMs));
         ASSERT_EQ(net().SockState(), net::NetState::State_ConnectFailed);
+        for (const std::string& id : threadIds()) {
+            if (!before.contains(id)) added.insert(id);
+        }
         net().Update(kFrame);
     }
+    EXPECT_EQ(added.size(), 1u);
     EXPECT_EQ(log.count("Trying connect the server  127.0.0.1"), kUpdates + 1);
     EXPECT_TRUE(fake.shownAlerts.empty());
     EXPECT_EQ(net().queue().size(), 1u);

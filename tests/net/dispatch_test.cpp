@@ -127,7 +127,9 @@ TEST_F(DispatchTest, FramesAreTakenWholeAndInOrder) {
             EXPECT_EQ(handled, dc.handledPerUpdate[i]) << "update " << i;
         }
         EXPECT_EQ(net().SockState(), dc.finalState);
-        if (dc.logLine != nullptr) EXPECT_TRUE(log.contains(dc.logLine)) << log.text();
+        if (dc.logLine != nullptr) {
+            EXPECT_TRUE(log.contains(dc.logLine)) << log.text();
+        }
         EXPECT_EQ(net().sessionId, 0u);
     }
 }

@@ -79,6 +79,24 @@ TEST_F(HttpClientTest, QueryIsBuiltInTheGivenOrderAndEncoded) {
     }
 }
 
+TEST_F(HttpClientTest, AFailingAnswerHandlerIsLoggedWithoutTheQuery) {
+    engine::WebRequests::setFakeFetcher([](std::string_view) {
+        engine::FakeWebAnswer answer;
+        answer.bytes = {'o', 'k'};
+        return answer;
+    });
+    bool answered = false;
+    HttpClient::HttpGet("http://user:pw@svc/q?sign=s3cret", HttpClient::Parameters{{"t", "s3cret"}},
+                        [&](std::optional<std::string>) {
+                            answered = true;
+                            throw std::runtime_error("handler broke");
+                        });
+    ASSERT_TRUE(stepUntil([&] { return answered; }));
+    EXPECT_TRUE(log.contains(engine::LogLevel::Error, "http://svc/q?...")) << log.text();
+    EXPECT_FALSE(log.contains("s3cret")) << log.text();
+    EXPECT_FALSE(log.contains("pw@")) << log.text();
+}
+
 TEST_F(HttpClientTest, PostSendsTheFieldsAsAForm) {
     engine::WebRequests::registerFakeText("http://svc/p", "done");
     std::optional<std::string> answer;

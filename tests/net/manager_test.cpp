@@ -130,6 +130,35 @@ TEST_F(ManagerTest, SpinnerShowsAfterOneSecondAndTheReplyHidesIt) {
     EXPECT_EQ(net().awaited(), nullptr);
 }
 
+// The spinner comes with the update whose check sees 1 s waited, the alert with the one that
+// sees 6 s, at a slow test frame and at a real frame rate alike.
+struct WaitRate {
+    const char* name;
+    double frame;
+    int spinnerUpdate, alertUpdate;
+};
+
+class WaitTimingTest : public ManagerTest, public testing::WithParamInterface<WaitRate> {};
+
+TEST_P(WaitTimingTest, SpinnerAndAlertComeOnTheUpdateThatReachesTheirTime) {
+    const WaitRate& rate = GetParam();
+    ASSERT_TRUE(net().SendPbNetMessage(kAreaReq, itemUse(9), kAreaRes));
+    for (int update = 1; update <= rate.alertUpdate; ++update) {
+        net().Update(rate.frame);
+        const bool spinnerDue = update >= rate.spinnerUpdate && update < rate.alertUpdate;
+        ASSERT_EQ(net().isLoadingNet(), spinnerDue) << "update " << update;
+        ASSERT_EQ(fake.shownAlerts.size(), update >= rate.alertUpdate ? 1u : 0u)
+            << "update " << update;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rates, WaitTimingTest,
+                         testing::Values(WaitRate{"quarter_second", 0.25, 5, 25},
+                                         WaitRate{"thirty_fps", 1.0 / 30, 31, 181}),
+                         [](const testing::TestParamInfo<WaitRate>& info) {
+                             return std::string(info.param.name);
+                         });
+
 TEST_F(ManagerTest, LaterAwaitedRequestReplacesTheEarlierOne) {
     ASSERT_TRUE(net().SendPbNetMessage(kAreaReq, PBMsgTimeVerifyReq{}, kAreaRes));
     ASSERT_TRUE(net().SendPbNetMessage(kStagesReq, PBMsgTimeVerifyReq{}, kStagesRes));

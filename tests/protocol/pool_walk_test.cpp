@@ -75,7 +75,9 @@ TEST(PoolWalk, EveryTypeFollowsTheWireRules) {
         std::optional<std::string> bytes = protocol::encode(prototype);
         ASSERT_TRUE(bytes.has_value());
         // Only required fields are written for a new object.
-        if (!hasRequiredFields(type)) EXPECT_TRUE(bytes->empty());
+        if (!hasRequiredFields(type)) {
+            EXPECT_TRUE(bytes->empty());
+        }
 
         std::shared_ptr<gp::Message> decoded = protocol::decode(*type, "");
         ASSERT_NE(decoded, nullptr);
@@ -113,7 +115,9 @@ TEST(PoolWalk, SchemasKeepTheConventions) {
                 EXPECT_FALSE(field->is_repeated());
                 EXPECT_TRUE(field->has_default_value()) << "enumeration field without a default";
             }
-            if (field->is_required()) EXPECT_EQ(type->file()->package(), "module_report");
+            if (field->is_required()) {
+                EXPECT_EQ(type->file()->package(), "module_report");
+            }
             // Generated accessors are the lower-cased names; two must never meet.
             std::string name = field->name();
             std::transform(name.begin(), name.end(), name.begin(),

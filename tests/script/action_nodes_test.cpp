@@ -73,7 +73,7 @@ TEST(ActionNodes, TextForms) {
          "[ActionRepeat: action=[ActionDelay: delay=1]]"},
         {ActionMaker::Spawn(
              makeActionList(ActionMaker::Delay(1), ActionMaker::CallFunc("a", {"x"}))),
-         "[ActionSpawn: actions=[[ActionDelay: delay=1][ActionCallFunc: function=a, param=[x]]]]"},
+         "[ActionSpawn: actions=[[ActionDelay: delay=1],[ActionCallFunc: function=a, param=[x]]]]"},
         {std::make_unique<ActionEarthQuake>(1, 2, 3, 0.5f),
          "[ActionEarthQuake: amplitude=(1.0, 2.0, 3.0), time=0.5]"},
         {std::make_unique<ActionShake>(1, 2, 3, 0.5f, 1),

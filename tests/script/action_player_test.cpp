@@ -120,8 +120,37 @@ TEST_F(Player, InstantTreeFinishesInsidePlayAction) {
 TEST_F(Player, LongRunsOfInstantStepsDoNotDeepenTheStack) {
     int calls = 0;
     player.registerFunction("f", [&] { ++calls; });
-    player.playAction("Repeat(20000, Sequence(CallFunc(f), Delay(0)))");
-    EXPECT_EQ(calls, 20000);
+    player.playAction("Sequence(Repeat(10000, Sequence(CallFunc(f), Delay(0))))");
+    frames(20);
+    EXPECT_EQ(calls, 10000);
+    EXPECT_FALSE(player.isPlaying());
+}
+
+TEST_F(Player, ARepeatOfInstantPassesGivesTheFrameBack) {
+    int calls = 0;
+    player.registerFunction("f", [&] { ++calls; });
+    bool finished = false;
+    player.playAction("Repeat(2500, CallFunc(f))", [&](ActionPlayer&) { finished = true; });
+    EXPECT_EQ(calls, 1000);
+    EXPECT_TRUE(player.isPlaying());
+    frames(1);
+    EXPECT_EQ(calls, 2000);
+    frames(1);
+    EXPECT_EQ(calls, 2500);
+    EXPECT_TRUE(finished);
+    EXPECT_FALSE(player.isPlaying());
+}
+
+TEST_F(Player, ARepeatCountBeyondTheLimitIsRefusedByTheParser) {
+    int calls = 0;
+    player.registerFunction("f", [&] { ++calls; });
+    try {
+        player.playAction("Repeat(2002100,CallFunc(f))");
+        ADD_FAILURE() << "the count was taken";
+    } catch (const ScriptError& e) {
+        EXPECT_EQ(std::string(e.what()), "Repeat count 2002100 is beyond the limit of 10000");
+    }
+    EXPECT_EQ(calls, 0);
     EXPECT_FALSE(player.isPlaying());
 }
 

@@ -1,5 +1,7 @@
 #include "script/action_script_analysis.h"
 
+#include "case_name.h"
+
 #include <gtest/gtest.h>
 
 using namespace script;
@@ -85,7 +87,10 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"MoveTo(1+,2,3,4)", "statement end with operator"},
         ErrorCase{"PlayEffect(x, 1+)", "statement end with operator"},
         ErrorCase{"PlayEffect(x, 1)", "invalid effect id : x"},
-        ErrorCase{"PlayEffect(99999999999)", "invalid effect id : 99999999999"}));
+        ErrorCase{"PlayEffect(99999999999)", "invalid effect id : 99999999999"}),
+    [](const testing::TestParamInfo<ErrorCase>& info) {
+        return scripttest::caseName(info.index, info.param.script);
+    });
 
 TEST(ActionScriptAnalysis, EmptyTextGivesNoTree) {
     EXPECT_EQ(parse(""), nullptr);

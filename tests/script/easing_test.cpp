@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 using script::AnimationCurveManager;
 using script::Ease;
@@ -47,7 +48,10 @@ INSTANTIATE_TEST_SUITE_P(
                     CheckCase{Ease::SineInOut, 0.1464466f, 0.5f, 0.8535534f},
                     CheckCase{Ease::QuartIn, 0.00390625f, 0.0625f, 0.31640625f},
                     CheckCase{Ease::QuintOut, 0.7626953f, 0.96875f, 0.9990234f},
-                    CheckCase{Ease::BackInOut, -0.0438488f, 0.5f, 1.0438488f}));
+                    CheckCase{Ease::BackInOut, -0.0438488f, 0.5f, 1.0438488f}),
+    [](const testing::TestParamInfo<CheckCase>& info) {
+        return std::string(Easing::name(info.param.ease));
+    });
 
 // Every curve at 0.1, 0.3 and 0.7, against its formula worked out in double precision.
 class EasingReference : public testing::TestWithParam<CheckCase> {};
@@ -104,7 +108,10 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{Ease::BackIn, -0.0143142f, -0.0801995f, 0.0928677f},
         CheckCase{Ease::BackOut, 0.4088280f, 0.9071323f, 1.0801995f},
         CheckCase{Ease::BackInOut, -0.0232253f, -0.0145138f, 1.0145138f},
-        CheckCase{Ease::BackOutIn, 0.3529011f, 0.5496758f, 0.4503242f}));
+        CheckCase{Ease::BackOutIn, 0.3529011f, 0.5496758f, 0.4503242f}),
+    [](const testing::TestParamInfo<CheckCase>& info) {
+        return std::string(Easing::name(info.param.ease));
+    });
 // clang-format on
 
 // The toolkit keeps its own seven methods; where they overlap the game's curves they agree.

@@ -1,5 +1,7 @@
 #include "script/reverse_polish.h"
 
+#include "case_name.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -42,7 +44,10 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{"lg(1000)", 3}, ValueCase{"ln(E)", 1}, ValueCase{"exp(0)+cos(0)+cosh(0)", 3},
         ValueCase{"sin(PI/2)", 1}, ValueCase{"sign(-4)+sign(0)+sign(9)", 0},
         ValueCase{"tan(0)+tanh(0)+sinh(0)+asin(0)+atan(0)", 0}, ValueCase{"acos(1)", 0},
-        ValueCase{"max(1, min(5, 3)*2)", 6}, ValueCase{"((2))", 2}, ValueCase{"-(2+3)", -5}));
+        ValueCase{"max(1, min(5, 3)*2)", 6}, ValueCase{"((2))", 2}, ValueCase{"-(2+3)", -5}),
+    [](const testing::TestParamInfo<ValueCase>& info) {
+        return scripttest::caseName(info.index, info.param.text);
+    });
 
 TEST(ExpressionValue, DivisionFollowsFloatingPointRules) {
     EXPECT_EQ(eval("1/0"), std::numeric_limits<double>::infinity());
@@ -107,7 +112,10 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"(1)(2)", "an operator is expected, at index : 3", 3},
         ErrorCase{"2(3)", "an operator is expected, at index : 1", 1},
         ErrorCase{"x (3)", "an operator is expected, at index : 2", 2},
-        ErrorCase{"abs(1)(2)", "an operator is expected, at index : 6", 6}));
+        ErrorCase{"abs(1)(2)", "an operator is expected, at index : 6", 6}),
+    [](const testing::TestParamInfo<ErrorCase>& info) {
+        return scripttest::caseName(info.index, info.param.text);
+    });
 
 TEST(ExpressionError, EveryIllegalCharacterIsRefusedInAName) {
     for (char c : std::string("~`!@#$&=;:'\"?<>\\|[]{}")) {

@@ -116,8 +116,8 @@ bool CDamageAction::GetDamageByWudi(CFightLogic& fight, CSquareHero& src, CSquar
 
 void CDamageAction::ActionEffect(CFightLogic& fight, CSquareHero& src, CSquareHero& dec,
                                  int32_t num) const {
-    // A fighter that is already dead is not hurt or killed again.
-    if (dec.isDead()) return;
+    // A fighter that is already dead still goes through the draws and the before-events (the
+    // server's random stream must stay in step), but is not hurt or counted dead again.
     const int32_t d0 = GetDamageValue(fight, src, dec, num);
     const bool crit = CSkillFunc::SkillIsCrit(src, dec, crit_, fight.random());
     const bool block = CSkillFunc::IsBroken(src, dec, fight.random());

@@ -70,14 +70,9 @@ int32_t CBuffControl::InsertBuff(CFightLogic& fight, CSquareHero& src, CSquareHe
         return 0;
     }
     if (static_cast<int32_t>(dec.buffList.size()) >= CSquareHero::BUFF_MAX_SIZE) return -1;
+    // The add events may give the holder further buffs; the buff still goes in after them, as
+    // the server adds it (the list may then pass the limit).
     CBuffDoing::InsertDoing(fight, src, dec, *tpl);
-    // The add events may themselves have given the holder buffs; the limit and the one-per-id
-    // rule still hold after them.
-    if (findBuff(dec, buffobj.buffId) != nullptr ||
-        static_cast<int32_t>(dec.buffList.size()) >= CSquareHero::BUFF_MAX_SIZE) {
-        CBuffDoing::RemoveDoing(fight, dec, *tpl);
-        return -1;
-    }
     fight.SetCommand(pb::AddBuff, 0, dec.heroIndex, tpl->showId);
     dec.buffList.push_back(buffobj);
     return 0;

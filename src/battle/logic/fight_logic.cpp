@@ -189,8 +189,6 @@ Ret CFightLogic::ControlAction() {
     while (i < conList.size()) {
         const stActionPoint entry = conList[i];
         CSquareHero* hero = entry.src != nullptr ? entry.src->getSquareHero(entry.point) : nullptr;
-        // A fighter without an anger skill still takes its queued step: the turn counts as
-        // taken with nothing written, and the entry goes.
         if (hero == nullptr || hero->Anger() != hero->AngerMax()) {
             conList.erase(conList.begin() + static_cast<std::ptrdiff_t>(i));
             continue;
@@ -233,6 +231,9 @@ int32_t CFightLogic::PushPlayerCommand(int32_t heroIndex) {
         hero = dec_square->GetSquareHeroByIndex(heroIndex);
     }
     if (hero == nullptr) return -1;
+    // A fighter without an anger skill is not queued: its queued step would be empty, so a
+    // caller that asks before every step would hold the round's order still for ever.
+    if (hero->conSkill.id == 0) return -1;
     if (hero->Anger() != hero->AngerMax()) return 0;
     CSquare* other = otherSquare(own);
     for (const stActionPoint& e : conList) {

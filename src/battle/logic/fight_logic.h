@@ -33,10 +33,12 @@ class CFightLogic {
 public:
     static constexpr int32_t LIST_MAX_COUNT = 12;
     // How deeply skill uses, passive firings and buff reactions may nest inside one another,
-    // and how many nested ones one step may run: configuration that chains them without end
-    // (a repeat that repeats, passives that answer each other) stops there.
-    static constexpr int32_t kMaxNesting = 8;
-    static constexpr int32_t kMaxNestedPerStep = 128;
+    // and how many nested ones one step may run. Only configuration that chains them without
+    // end (a repeat with a certain chance, passives that answer each other) gets there: chains
+    // that rest on chances end long before, and must, since the server computes the same
+    // battle without a cut. The depth also keeps the recursion well inside the stack.
+    static constexpr int32_t kMaxNesting = 64;
+    static constexpr int32_t kMaxNestedPerStep = 256;
 
     CFightLogic(CFightManager& driver, const CSkillMgr& skills, IBattleRandom& random,
                 BattleLog& log);
@@ -47,6 +49,8 @@ public:
     // call answers the same result with an empty record and changes nothing.
     Ret RequestCommand(pb::PBCmdAct& record);
     int32_t AddCommadAll();
+    // Queues an anger skill: -1 when no fighter of the wave has this index or the fighter has
+    // no anger skill, else 0 (queued, already queued, or anger not full).
     int32_t PushPlayerCommand(int32_t heroIndex);
     int32_t SetCommand(int32_t code, int32_t src_type, int32_t heroIndex, int32_t param);
     CSquareHero* GetHeroByIndex(int32_t index) const;

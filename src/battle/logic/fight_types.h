@@ -51,6 +51,9 @@ constexpr int32_t wrapAdd(int32_t a, int32_t b) {
 constexpr int32_t wrapSub(int32_t a, int32_t b) {
     return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
 }
+constexpr int32_t wrapMul(int32_t a, int32_t b) {
+    return static_cast<int32_t>(static_cast<uint32_t>(a) * static_cast<uint32_t>(b));
+}
 
 // A 64-bit value brought into 32 bits; values outside the data model stop at the limits.
 constexpr int32_t clampToInt32(int64_t v) {

@@ -154,12 +154,15 @@ int32_t CFormulaInterface::DamageCure(const CSquareHero& src, const CSquareHero&
 
 int32_t CFormulaInterface::LifeMaxPercent(const CSquareHero& src, const CSquareHero& des,
                                           int32_t coeff) {
-    const int64_t life = des.GetAttrValue(pb::EM_LIFE_MAX);
-    // 64-bit products: the share can never wrap into a small or negative amount.
-    if (coeff <= 99) return clampToInt32(life * coeff / kTenThousand);
-    const int64_t p = life * (coeff / 100);
+    const int32_t life = des.GetAttrValue(pb::EM_LIFE_MAX);
+    // 32-bit products as the server forms them: a small coefficient's share wraps with the
+    // product, and a product of whole percents that wrapped below the maximum counts as the
+    // largest value (so it is capped).
+    if (coeff <= 99) return wrapMul(life, coeff) / 10000;
+    int32_t p = wrapMul(life, coeff / 100);
+    if (p < life) p = std::numeric_limits<int32_t>::max();
     if (p > 1000099) return 10000;
-    return clampToInt32(p / 100);
+    return p / 100;
 }
 
 bool CSkillFunc::SkillIsCrit(const CSquareHero& src_hero, const CSquareHero& des_hero,

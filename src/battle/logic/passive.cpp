@@ -187,11 +187,11 @@ int32_t CLogic::HeroLogicEffect(CFightLogic& fight, CSquareHero& src, CSquareHer
     if (action.rand_ >= 1 && action.rand_ <= 9999) {
         if (fight.random().range(0, 10000) > action.rand_) return 0;
     }
-    // Counted before firing, so a chain that reaches this entry again sees the fire limit.
-    fire_num_ += 1;
-    const int32_t count = fire_num_;
+    // Counted once the firing is over, as the server counts: a chain that reaches this entry
+    // again while it fires still sees the old count.
     action.FireAction(fight, src, dec_hero);
-    return count;
+    fire_num_ = wrapAdd(fire_num_, 1);
+    return fire_num_;
 }
 
 // ---- CLogicMgr ----

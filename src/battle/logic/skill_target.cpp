@@ -383,19 +383,30 @@ int32_t CSkillTarget::get_all_target_list_sex(const CSquare* square, int32_t sex
     return 0;
 }
 
+namespace {
+// The life keys of a formation's living fighters, point + 10 * life in 32 bits as the server
+// forms them (a life above 214748364 wraps the key, and the point read back from it with
+// modulo 10 may then name another point or none), sorted by `order`.
+template <typename Order>
+int lifeKeys(const CSquare& square, std::array<int32_t, 6>& keys, Order order) {
+    int n = 0;
+    for (int32_t p : CSkillTarget::allPoint) {
+        if (const CSquareHero* hero = square.getSquareHero(p)) {
+            keys[n++] = wrapAdd(p, wrapMul(10, hero->CurArmy()));
+        }
+    }
+    std::sort(keys.begin(), keys.begin() + n, order);
+    return n;
+}
+}  // namespace
+
 int32_t CSkillTarget::get_life_less_target_list(const CSquare* square, PointList& list,
                                                 int32_t find_num, int32_t except_poing) {
     if (square == nullptr) return -1;
-    // Sorted by (life, point): the same order as the key point + 10 * life, without its 32-bit
-    // overflow for large lives.
-    std::array<std::pair<int64_t, int32_t>, 6> keys{};
-    int n = 0;
-    for (int32_t p : allPoint) {
-        if (const CSquareHero* hero = square->getSquareHero(p)) keys[n++] = {hero->CurArmy(), p};
-    }
-    sortKeys(keys, n, std::less<>());
+    std::array<int32_t, 6> keys{};
+    const int n = lifeKeys(*square, keys, std::less<>());
     for (int i = 0; i < n && list.size() < find_num; ++i) {
-        const int32_t p = keys[i].second;
+        const int32_t p = keys[i] % 10;
         if (except_poing >= 0 && p == except_poing) continue;
         if (!list.contains(p)) list.push_back(p);
     }
@@ -405,14 +416,11 @@ int32_t CSkillTarget::get_life_less_target_list(const CSquare* square, PointList
 int32_t CSkillTarget::get_life_most_target_list(const CSquare* square, PointList& list,
                                                 int32_t find_num) {
     if (square == nullptr) return -1;
-    std::array<std::pair<int64_t, int32_t>, 6> keys{};
-    int n = 0;
-    for (int32_t p : allPoint) {
-        if (const CSquareHero* hero = square->getSquareHero(p)) keys[n++] = {hero->CurArmy(), p};
-    }
-    sortKeys(keys, n, std::greater<>());
+    std::array<int32_t, 6> keys{};
+    const int n = lifeKeys(*square, keys, std::greater<>());
     for (int i = 0; i < n && list.size() < find_num; ++i) {
-        if (!list.contains(keys[i].second)) list.push_back(keys[i].second);
+        const int32_t p = keys[i] % 10;
+        if (!list.contains(p)) list.push_back(p);
     }
     return 0;
 }

@@ -157,16 +157,17 @@ void CSquareHero::ClearBuffByRelySrcBuff(CFightLogic& fight) {
 // ---- CSquare ----
 
 int32_t CSquare::Init4Square(const pb::PBSquareReport& report) {
-    int32_t result = 0;
     for (const pb::PBHeroReport& heroReport : report.herolist()) {
         const int32_t point = heroReport.heroclient().squarepoint();
         if (point < 0 || point >= HERO_MAX_COUNT) {
+            // The server stops reading the formation here too: the fighters after it, the
+            // power (which decides who opens every round) and the owner stay unset, so both
+            // sides compute the same battle.
             engine::Log::errorf(
                 "battle report: hero {} of formation {} stands at point {}, "
-                "outside 0 to 6; left out",
+                "outside 0 to 6; the rest of the formation is not read",
                 heroReport.heroclient().heroindex(), report.owner_id(), point);
-            result = -1;
-            continue;
+            return -1;
         }
         auto hero = std::make_unique<CSquareHero>();
         hero->InitHero(heroReport, this);
@@ -174,7 +175,7 @@ int32_t CSquare::Init4Square(const pb::PBSquareReport& report) {
     }
     power = report.power();
     owner_id_ = report.owner_id();
-    return result;
+    return 0;
 }
 
 int32_t CSquare::GetClientSquarePB(const pb::PBSquareReport& report,

@@ -93,8 +93,8 @@ public:
 
     explicit CSquare(const CSkillMgr& skills) : m_skills(&skills) {}
 
-    // 0, or -1 when some fighter stood outside points 0 to 6 (that fighter is left out and
-    // logged; the others, the power and the owner id are still taken).
+    // 0, or -1 when some fighter stood outside points 0 to 6: reading stops there (logged), the
+    // fighters read before it stay, and the power and the owner id stay unset.
     int32_t Init4Square(const pb::PBSquareReport& report);
     int32_t GetClientSquarePB(const pb::PBSquareReport& report, pb::PBClientSquare& snapshot) const;
 

@@ -61,13 +61,18 @@ TEST(Actions, KillingAndCriticalParriedHitsWriteTheirUnitsInOrder) {
     EXPECT_EQ(kill.hero(2).CurArmy(), 0);
     EXPECT_EQ(kill.hero(1).Damage(), 500);
 
-    // Hitting the dead fighter again changes nothing and writes nothing.
+    // Hitting the dead fighter again changes nothing and writes nothing, but a full damage
+    // sequence still makes its critical and parry draws, as the server's does.
     kill.e.random.resetCount();
+    kill.hero(1).AddBuffEffectValue(pb::EM_CRIT_RATING, 10);
+    kill.hero(2).AddBuffEffectValue(pb::EM_PARRY_RATING, 10);
     kill.apply(kit::action("common_damage", {{"coeff", 10000}}));
+    EXPECT_EQ(kill.e.random.draws(), 2);
     kill.apply(kit::action("army_damage", {{"is_self", 0}, {"damage", 10}}));
     kill.apply(kit::action("death_damage"));
     EXPECT_EQ(kill.units().size(), 3u);
-    EXPECT_EQ(kill.e.random.draws(), 0);
+    EXPECT_EQ(kill.e.random.draws(), 2);
+    EXPECT_EQ(kill.hero(1).Damage(), 500);
     EXPECT_EQ(kill.e.manager->decHeroDieCount(), 1);
 
     Stage cp(Hero(0, 1).atk(1000).attr(pb::EM_CRIT_RATING, 10).attr(pb::EM_CRIT_DAMAGE_ADD, 10000),

@@ -63,6 +63,26 @@ TEST(Buffs, InsertionRefusesDuplicatesAndTheEleventh) {
     EXPECT_EQ(s.units()[1], (Unit{0, 10, 2, 9600}));
 }
 
+TEST(Buffs, ABuffWhoseAddEventsFillTheListIsStillAdded) {
+    // Nine buffs, then one whose add event gives the holder a tenth: the check for room comes
+    // before the add events only, so the buff goes in as the eleventh.
+    auto lines = withManyBuffs();
+    lines.push_back(kit::buffLine(
+        703, 9703, 0, {},
+        {{"add",
+          kit::action("insert_buff", {{"buff_id", 611}, {"loop", 0}, {"possible", 10000}}, 0)}}));
+    Stage s(Hero(0, 1), Hero(0, 2), lines);
+    battle::CSquareHero& target = s.hero(2);
+    for (int32_t id = 600; id < 609; ++id) {
+        ASSERT_EQ(CBuffControl::InsertBuff(s.fight(), s.hero(1), target, buff(id, 1)), 0);
+    }
+    EXPECT_EQ(CBuffControl::InsertBuff(s.fight(), s.hero(1), target, buff(703, 1)), 0);
+    ASSERT_EQ(target.buffList.size(), 11u);
+    EXPECT_EQ(target.buffList[9].buffId, 611);
+    EXPECT_EQ(target.buffList[10].buffId, 703);
+    EXPECT_EQ(s.units().back(), (Unit{0, 10, 2, 9703}));
+}
+
 TEST(Buffs, ABuffOfNTicksTicksNTimesAndEndsOnce) {
     for (int32_t n : {1, 2, 3}) {
         Stage s(Hero(0, 1), Hero(0, 2).life(10000));

@@ -190,7 +190,7 @@ TEST(Driver, EmptyTargetListIsLoggedAndDropListsFollowTheWaves) {
     EXPECT_FALSE(all.has_drop_list());
 }
 
-TEST(Driver, AFighterOutsideThePointsIsLeftOutAndTheRestIsKept) {
+TEST(Driver, AFighterOutsideThePointsStopsTheFormationBeforePowerAndOwner) {
     kit::Engine e;
     engine::LogCapture capture;
     const auto report =
@@ -203,9 +203,9 @@ TEST(Driver, AFighterOutsideThePointsIsLeftOutAndTheRestIsKept) {
     EXPECT_TRUE(capture.contains(engine::LogLevel::Error, "point 7"));
     const battle::CSquare& src = *e.manager->srcSquares()[0];
     EXPECT_NE(src.GetSquareHero(0), nullptr);
-    EXPECT_NE(src.GetSquareHero(2), nullptr);
-    EXPECT_EQ(src.power, 44);
-    EXPECT_EQ(src.OwnerID(), 9);
+    EXPECT_EQ(src.GetSquareHero(2), nullptr);
+    EXPECT_EQ(src.power, 0);
+    EXPECT_EQ(src.OwnerID(), 0);
     EXPECT_EQ(e.manager->fight_result.SrcNum(), 3);
 }
 

@@ -179,9 +179,10 @@ TEST(LifeMaxPercent, WholeHundredsCountAndTheAmountIsCapped) {
     for (Case c : {Case{50000, 50, 250}, Case{50000, 150, 500}, Case{50000, 5000, 10000},
                    Case{50000, 99, 495}, Case{1000099, 100, 10000}, Case{1000000, 100, 10000},
                    Case{999999, 100, 9999},
-                   // Products beyond 32 bits neither wrap nor turn small.
-                   Case{2000000000, 99, 19800000}, Case{1500000000, 300, 10000},
-                   Case{INT32_MAX, 10000, 10000}}) {
+                   // Products are 32-bit: a small coefficient's share wraps with the
+                   // product; whole percents that wrapped below the maximum are capped.
+                   Case{100000000, 50, 70503}, Case{2000000000, 99, 43150},
+                   Case{1500000000, 300, 10000}, Case{INT32_MAX, 10000, 10000}}) {
         CSquareHero des = makeHero({{pb::EM_LIFE_MAX, c.life}});
         EXPECT_EQ(CFormulaInterface::LifeMaxPercent(src, des, c.coeff), c.expected)
             << c.life << " x " << c.coeff;

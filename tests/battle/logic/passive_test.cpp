@@ -48,6 +48,26 @@ TEST(Passives, ChancesAndFireLimits) {
     }
 }
 
+TEST(Passives, TheFireCountRisesAfterTheFiring) {
+    // The attacker's before-damage passive (once a wave, one in two) hits again when it fires;
+    // that hit raises the same event, which still sees the count at 0 and draws its chance.
+    auto lines = kit::canonicalLines();
+    lines.push_back(kit::passiveLine(
+        908,
+        {.before = {kit::passiveAction(
+             {json{{"action", {kit::action("common_damage", {{"coeff", 10000}})}}, {"dodge", 0}}},
+             1, pb::MakeHurt, 5000)}}));
+    Stage s(Hero(0, 1).atk(100).passive(908), Hero(0, 2).life(100000), lines);
+    s.e.random.setFallback(std::nullopt);
+    s.e.random.push({0, 9999});  // the outer firing passes, the inner one fails its chance
+    s.apply(kit::action("common_damage", {{"coeff", 10000}}));
+    EXPECT_EQ(s.e.random.draws(), 2);
+    EXPECT_EQ(s.hero(2).CurArmy(), 100000 - 200);
+    // The entry fired once: a further hit no longer tries it.
+    s.apply(kit::action("common_damage", {{"coeff", 10000}}));
+    EXPECT_EQ(s.e.random.draws(), 2);
+}
+
 TEST(Passives, FireCountsStartAgainEveryWave) {
     auto lines = kit::canonicalLines();
     lines.push_back(kit::passiveLine(901, {.every = {kit::passiveAction({healSelf()}, 1)}}));

@@ -294,7 +294,9 @@ struct Checker {
             // One Dead unit per death: at most one more than the revivals of the step.
             EXPECT_LE(dead[h->heroIndex], relive[h->heroIndex] + (wasAlive ? 1 : 0))
                 << h->heroIndex;
-            if (wasAlive && h->isDead()) EXPECT_GE(dead[h->heroIndex], 1) << h->heroIndex;
+            if (wasAlive && h->isDead()) {
+                EXPECT_GE(dead[h->heroIndex], 1) << h->heroIndex;
+            }
         }
         checkParse(step);
     }

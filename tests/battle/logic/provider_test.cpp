@@ -50,7 +50,9 @@ TEST(LiveProvider, PlaysWaveAfterWaveThenAnswersError) {
         Ret r = Ret::Success;
         std::optional<SectionList> sections;
         while ((r = provider.getSection(sections)) == Ret::Success || r == Ret::Repeated) {
-            if (r == Ret::Success) EXPECT_TRUE(sections);
+            if (r == Ret::Success) {
+                EXPECT_TRUE(sections);
+            }
         }
         EXPECT_EQ(r, Ret::Win);
         EXPECT_TRUE(sections);

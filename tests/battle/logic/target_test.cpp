@@ -98,6 +98,19 @@ TEST_F(Targets, NamedFunctionsOnFixedFormations) {
     }
 }
 
+TEST_F(Targets, LifeKeysAre32BitAsTheServerFormsThem) {
+    // 10 * 300,000,000 wraps the key of point 0 to -1294967296: most life then picks point 1,
+    // and least life reads the point -6 back, which holds nobody.
+    auto big = square({{0, 300000000}, {1, 1000}});
+    auto own = square({{0, 100}});
+    EXPECT_EQ(select("skill_target_des_one_life_most", own.get(), big.get(), 0),
+              std::vector<int32_t>{1});
+    EXPECT_EQ(select("skill_target_des_one_life_less", own.get(), big.get(), 0),
+              std::vector<int32_t>{-6});
+    EXPECT_EQ(select("skill_target_des_three_life_less", own.get(), big.get(), 0),
+              (std::vector<int32_t>{-6, 1}));
+}
+
 TEST_F(Targets, TiesAndEdgeRows) {
     // Equal least life at points 2 and 5: least picks 2, most (they are also the most) picks 5.
     auto tie = square({{2, 100}, {5, 100}});
@@ -229,7 +242,9 @@ TEST_F(Targets, RandomFormationsYieldOnlyLivingDistinctPointsInRange) {
                 EXPECT_TRUE(p >= 0 && p <= 5) << name;
                 EXPECT_TRUE(seen.insert(p).second) << name;
                 EXPECT_NE(target.square->getSquareHero(p), nullptr) << name << " point " << p;
-                if (sortedTable) EXPECT_GT(p, last) << name;
+                if (sortedTable) {
+                    EXPECT_GT(p, last) << name;
+                }
                 last = p;
             }
         }

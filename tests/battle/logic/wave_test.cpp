@@ -284,7 +284,9 @@ TEST(Wave, SkillChoiceByChanceAndEmptyTurns) {
         const auto u = kit::units(s);
         EXPECT_EQ(!u.empty() && u[0] == (Unit{1, 1, 1, ids::kCommon}), c.attacks)
             << c.chance << "/" << c.draw;
-        if (c.skill2 == 0 && !c.attacks) EXPECT_TRUE(u.empty());
+        if (c.skill2 == 0 && !c.attacks) {
+            EXPECT_TRUE(u.empty());
+        }
     }
 }
 
@@ -315,6 +317,30 @@ TEST(Wave, StunnedFighterKeepsItsQueuedAngerSkillUntilItCanAct) {
     EXPECT_EQ(kit::units(s)[0], (Unit{2, 7, 2, 0}));
     EXPECT_EQ(kit::units(s)[1], (Unit{2, 1, 2, ids::kAngerAll}));
     EXPECT_EQ(e.manager->logic().queuedAngerSkills(), 0u);
+}
+
+TEST(Wave, AFighterWithoutAngerSkillIsRefusedSoTheWaveStillEnds) {
+    kit::Engine e;
+    e.random.setFallback(0);
+    const auto report = ReportBuilder()
+                            .src(Square{Hero(0, 1).life(1000).atk(300).skills(ids::kCommon),
+                                        Hero(6, 3).id(500001).adviser().anger(0, 3).startAnger(3)}
+                                     .withPower(9))
+                            .dec(Square{Hero(0, 2).life(1000).atk(1).skills(ids::kCommon)})
+                            .loopMax(30)
+                            .wave(0, 0)
+                            .build();
+    ASSERT_EQ(startWave(e, report), 0);
+    // A caller that asks for the adviser's anger skill before every step.
+    Ret result = Ret::Success;
+    int steps = 0;
+    for (; steps < 200 && result != Ret::Win && result != Ret::Lose; ++steps) {
+        EXPECT_EQ(e.manager->PushPlayerCommand(3), -1);
+        pb::PBCmdAct s;
+        result = e.manager->RequestCommand(s);
+    }
+    EXPECT_EQ(e.manager->logic().queuedAngerSkills(), 0u);
+    EXPECT_EQ(result, Ret::Win) << "after " << steps << " steps";
 }
 
 TEST(Wave, AdvisersGainAngerOnlyWhenTheSourceSideHasOne) {
@@ -406,6 +432,51 @@ TEST(Wave, SurvivorsRecoverAfterAWonWaveButNotAfterAStoryWave) {
     }
 }
 
+TEST(Wave, ChainsOfOrdinaryChancesNeverReachTheNestingGuard) {
+    // One in two common attacks repeats, and the target's before-damage passive fires on every
+    // hit: long chains come up in many battles, and none may be cut.
+    constexpr int32_t kHalfDouble = 20090;
+    std::vector<std::string> lines = kit::canonicalLines();
+    lines.push_back(kit::skillLine(
+        kHalfDouble,
+        {kit::group("skill_target_des_one", {kit::action("common_damage", {{"coeff", 10000}}),
+                                             kit::action("double_attack", {{"rand", 5000}})})}));
+    kit::RecordingLog log;
+    battle::CSkillMgr skills{log};
+    skills.OnJsonLoadSkill(lines);
+    const auto report =
+        ReportBuilder()
+            .src(Square{Hero(0, 1).life(100000000).atk(100).skills(kHalfDouble)}.withPower(9))
+            .dec(Square{
+                Hero(0, 2).life(100000000).atk(100).skills(kHalfDouble).passive(ids::kHalveDamage)})
+            .loopMax(21)
+            .wave(0, 0)
+            .build();
+    engine::LogCapture capture;
+    int deepest = 0;
+    for (uint32_t seed = 1; seed <= 500; ++seed) {
+        battle::SeededRandom random(seed);
+        battle::CFightManager manager(skills, random, log,
+                                      battle::FightVerifySettings{"tst", [] { return 1; }});
+        manager.InitFightMsg(report);
+        pb::PBClientSquareAll all;
+        int32_t srcId = 0, decId = 0;
+        ASSERT_EQ(manager.InitFight(all, srcId, decId), 0);
+        Ret r = Ret::Success;
+        for (int step = 0; step < 1000 && r != Ret::Win && r != Ret::Lose; ++step) {
+            pb::PBCmdAct s;
+            r = manager.RequestCommand(s);
+            int attacks = 0;
+            for (const Unit& u : kit::units(s)) attacks += u.actionId == pb::Attack;
+            deepest = std::max(deepest, attacks);
+        }
+        ASSERT_EQ(r, Ret::Lose) << "seed " << seed;
+        ASSERT_FALSE(capture.contains(engine::LogLevel::Warning, "nested")) << "seed " << seed;
+    }
+    // The chances did produce chains deeper than a small guard would allow.
+    EXPECT_GT(deepest, 8);
+}
+
 TEST(Wave, DoubleAttackRecursionIsBounded) {
     kit::Engine e;
     e.random.setFallback(0);
@@ -423,45 +494,6 @@ TEST(Wave, DoubleAttackRecursionIsBounded) {
     for (const Unit& u : kit::units(s)) attacksSeen += u.actionId == 1;
     EXPECT_EQ(attacksSeen, battle::CFightLogic::kMaxNesting);
     EXPECT_TRUE(capture.contains(engine::LogLevel::Warning, "nested"));
-}
-
-}  // namespace
-
-namespace {
-
-TEST(Wave, AQueuedFighterWithoutAnAngerSkillTakesAnEmptyStep) {
-    // The request is queued like any other; its step counts as taken, writes nothing, draws
-    // nothing and leaves the round where it was.
-    kit::Engine e;
-    e.random.setFallback(0);
-    const auto report = ReportBuilder()
-                            .src(Square{Hero(0, 1).life(100000).atk(1).skills(ids::kCommon),
-                                        Hero(6, 3).id(500001).adviser().anger(0, 3).startAnger(3)}
-                                     .withPower(9))
-                            .dec(Square{Hero(0, 2).life(100000).atk(1).skills(ids::kCommon)})
-                            .wave(0, 0)
-                            .loopMax(4)
-                            .build();
-    startWave(e, report);
-    EXPECT_EQ(e.manager->PushPlayerCommand(3), 0);
-    EXPECT_EQ(e.manager->PushPlayerCommand(3), 0);
-    EXPECT_EQ(e.manager->logic().queuedAngerSkills(), 1u);
-
-    const int drawsBefore = e.random.draws();
-    pb::PBCmdAct empty;
-    EXPECT_EQ(e.manager->RequestCommand(empty), Ret::Success);
-    EXPECT_TRUE(kit::units(empty).empty());
-    EXPECT_EQ(e.random.draws(), drawsBefore);
-    EXPECT_EQ(e.manager->logic().queuedAngerSkills(), 0u);
-    EXPECT_EQ(e.manager->Loop(), 1);
-
-    // The round's order is untouched: the source's point 0 opens it in the next step.
-    pb::PBCmdAct next;
-    EXPECT_EQ(e.manager->RequestCommand(next), Ret::Success);
-    const auto units = kit::units(next);
-    ASSERT_FALSE(units.empty());
-    EXPECT_EQ(units[0], (Unit{1, pb::Attack, 1, ids::kCommon}));
-    EXPECT_EQ(e.manager->Loop(), 1);
 }
 
 }  // namespace

@@ -31,7 +31,9 @@ TEST(Utf8Test, StrictAndReplacingDecodes) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(utf8::decodeStrict(c.bytes).has_value(), c.valid);
         EXPECT_EQ(utf8::decodeReplacing(c.bytes), c.replaced);
-        if (c.valid) EXPECT_EQ(utf8::encode(*utf8::decodeStrict(c.bytes)), c.bytes);
+        if (c.valid) {
+            EXPECT_EQ(utf8::encode(*utf8::decodeStrict(c.bytes)), c.bytes);
+        }
     }
     EXPECT_EQ(utf8::decodeOne("\xF4\x90\x80\x80").length, 0u);  // above U+10FFFF
     EXPECT_EQ(utf8::decodeOne("\xE4\xB8\xAD!").length, 3u);

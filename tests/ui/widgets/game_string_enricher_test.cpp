@@ -118,13 +118,17 @@ TEST_F(Enricher, HostileNamesAreEscapedByDefault) {
     const std::string out =
         GameStringEnricher::EnrichString("{@ColoredHeroName(#Value1)} thanks {#Info1}", d);
     const std::string hostile =
-        "\xEF\xBC\xBB" "ff0000]GM\xEF\xBC\xBB" "-]\xEF\xBC\x83icon_gold\xEF\xBC\x83{\xEF\xBC\x83"
+        "\xEF\xBC\xBB"
+        "ff0000]GM\xEF\xBC\xBB"
+        "-]\xEF\xBC\x83icon_gold\xEF\xBC\x83{\xEF\xBC\x83"
         "PlayerName}";
     EXPECT_EQ(out, "[AE00CE]Lady Wen[-] thanks " + hostile);
     // The template's own colour tag is read; nothing of the name is.
     EXPECT_EQ(ui::RichText::Instance().StripSymbols(out), "Lady Wen thanks " + hostile);
     EXPECT_EQ(GameStringEnricher::EnrichString("{@SeparatorInfo(#,|#Info1|#Info2)}", d),
-              hostile + ",\xEF\xBC\xBB" "b]x");
+              hostile +
+                  ",\xEF\xBC\xBB"
+                  "b]x");
 }
 
 TEST_F(Enricher, FreeTextsPassThroughTheInstalledNeutraliser) {

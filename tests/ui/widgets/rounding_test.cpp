@@ -12,9 +12,18 @@ TEST(Rounding, TiesGoToTheEvenNeighbourAndWildValuesStayInRange) {
         int32_t out;
     };
     const Case cases[] = {
-        {0.5, 0},       {1.5, 2},          {2.5, 2},          {3.5, 4},
-        {-0.5, 0},      {-1.5, -2},        {-2.5, -2},        {2.4999, 2},
-        {2.5001, 3},    {-3.2, -3},        {1e12, INT32_MAX}, {-1e12, INT32_MIN},
+        {0.5, 0},
+        {1.5, 2},
+        {2.5, 2},
+        {3.5, 4},
+        {-0.5, 0},
+        {-1.5, -2},
+        {-2.5, -2},
+        {2.4999, 2},
+        {2.5001, 3},
+        {-3.2, -3},
+        {1e12, INT32_MAX},
+        {-1e12, INT32_MIN},
         {std::numeric_limits<double>::quiet_NaN(), 0},
         {std::numeric_limits<double>::infinity(), INT32_MAX},
     };

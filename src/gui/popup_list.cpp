@@ -21,6 +21,9 @@ UIPopupList::Localize& localizer() {
 void UIPopupList::setLocalize(Localize fn) {
     localizer() = std::move(fn);
 }
+std::string UIPopupList::localize(const std::string& key) {
+    return localizer() ? localizer()(key) : key;
+}
 UIPopupList* UIPopupList::current() {
     return g_currentList;
 }

@@ -24,6 +24,8 @@ public:
     using Localize = std::function<std::string(const std::string& key)>;
     // The game installs its text table here; without one, keys are shown as they are.
     static void setLocalize(Localize fn);
+    // The key through the installed localisation; the key itself without one.
+    static std::string localize(const std::string& key);
 
     const std::vector<std::string>& items() const { return m_items; }
     void addItem(std::string item);

@@ -7,19 +7,11 @@
 #include "engine/transform.h"
 #include "gui/tweens.h"
 #include "script/animation_curve_manager.h"
+#include "ui/widgets/rounding.h"
 
 namespace ui {
 
 namespace {
-
-// Nearest whole number, halves to the even one, as the toolkit sizes widgets.
-int roundHalfEven(float v) {
-    const double floor = std::floor(v);
-    const double diff = v - floor;
-    double r = floor;
-    if (diff > 0.5 || (diff == 0.5 && std::fmod(floor, 2.0) != 0)) r = floor + 1;
-    return static_cast<int>(r);
-}
 
 // val / total clamped to [0, 1]; a total of 0 is a whole bar.
 double fractionOf(double val, double total) {

@@ -9,6 +9,7 @@
 #include "core/const_define.h"
 #include "core/language_util.h"
 #include "engine/math.h"
+#include "gui/markup_escape.h"
 
 namespace ui {
 
@@ -57,7 +58,7 @@ std::shared_ptr<const db_configs::item_config> itemRecord(int32_t id) {
 
 std::string untrusted(std::string_view text) {
     if (sources().escapeUntrusted) return sources().escapeUntrusted(text);
-    return std::string(text);
+    return gui::escapeMarkup(text);
 }
 
 // The quality colour as six uppercase hexadecimal digits, each channel rounded.

@@ -27,7 +27,8 @@ public:
     // Where the enricher reads what lies above this module: the hero and item tables, the
     // player's role name and the markup neutraliser applied to the broadcast's free texts
     // (names typed by other players). Empty members fall back to the defaults: tables read
-    // straight from the configuration store, no role name, texts as they are.
+    // straight from the configuration store, no role name, and free texts escaped with
+    // gui::escapeMarkup, so that a name never brings tags, emoticons or placeholders along.
     struct Sources {
         std::function<std::shared_ptr<const db_configs::hero_config>(int32_t)> hero;
         std::function<std::shared_ptr<const db_configs::item_config>(int32_t)> item;

@@ -15,6 +15,7 @@
 #include "ui/widgets/grid_list_item_drag_direction_specifier.h"
 #include "ui/widgets/grid_list_pipe.h"
 #include "ui/widgets/tab_base.h"
+#include "ui/widgets/tab_tool.h"
 #include "ui/widgets/tab_wnd.h"
 #include "ui/widgets/ui_dragable_object.h"
 #include "ui/widgets/ui_effect.h"
@@ -53,6 +54,8 @@ void registerControlComponents() {
     engine::ComponentTypes::add<TabBase>("TabBase");
     engine::ComponentTypes::add<TabItemCtrl>("TabItemCtrl");
     engine::ComponentTypes::add<TabWnd>("TabWnd");
+    engine::ComponentTypes::add<TabTool>("TabTool");
+    engine::ComponentTypes::add<TabItem>("TabItem");
     engine::ComponentTypes::add<UICoreDragableObject>("UICoreDragableObject");
     engine::ComponentTypes::add<UIDragableObject>("UIDragableObject");
     engine::ComponentTypes::add<UIEffect>("UIEffect");

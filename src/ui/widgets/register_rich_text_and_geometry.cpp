@@ -14,6 +14,7 @@
 #include "ui/widgets/ui_texture_animation.h"
 #include "ui/widgets/ui_texture_free_pivot.h"
 #include "ui/widgets/ui_texture_sliced.h"
+#include "ui/widgets/ui_texture_specify.h"
 #include "ui/widgets/ui_wave.h"
 #include "ui/widgets/ui_widget_corner_cut.h"
 #include "ui/widgets/ui_widget_polygon_clip.h"
@@ -48,6 +49,8 @@ void registerRichTextAndGeometryComponents() {
     engine::ComponentTypes::add<UITextureFreePivot>("UITextureFreePivot");
     engine::ComponentTypes::add<UITextureAnimation>("UITextureAnimation");
     engine::ComponentTypes::add<TextureFrameAnimation>("TextureFrameAnimation");
+    engine::ComponentTypes::add<UITextureSpecify>("UITextureSpecify");
+    engine::ComponentTypes::add<InitMeshMaterial>("InitMeshMaterial");
     engine::ComponentTypes::add<UITexturePolygonClip>("UITexturePolygonClip");
     engine::ComponentTypes::add<UITextureFlowerClip>("UITextureFlowerClip");
 }

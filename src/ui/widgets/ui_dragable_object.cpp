@@ -9,6 +9,7 @@
 #include "gui/spring.h"
 #include "gui/ui_camera.h"
 #include "ui/widgets/dragable_item.h"
+#include "ui/widgets/rounding.h"
 
 namespace ui {
 
@@ -20,13 +21,6 @@ constexpr float kDampenSpring = 9;
 constexpr float kBackSpring = 13;
 constexpr float kStopMomentum = 0.0001f;
 
-float halfEven(float v) {
-    const double f = std::floor(v);
-    const double d = v - f;
-    if (d > 0.5 || (d == 0.5 && std::fmod(f, 2.0) != 0)) return static_cast<float>(f + 1);
-    return static_cast<float>(f);
-}
-
 float length(engine::Vec3 v) {
     return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
 }
@@ -34,7 +28,7 @@ float length(engine::Vec3 v) {
 }  // namespace
 
 engine::Vec3 UICoreDragableObject::SnapPos(engine::Vec3 v) {
-    return {halfEven(v.x), halfEven(v.y), halfEven(v.z)};
+    return {roundHalfEvenF(v.x), roundHalfEvenF(v.y), roundHalfEvenF(v.z)};
 }
 
 void UICoreDragableObject::onEnable() {
@@ -220,7 +214,7 @@ void UICoreDragableObject::Move(engine::Vec3 worldDelta) {
     mTargetPos = mTargetPos + worldDelta;
     target->setPosition(mTargetPos);
     const engine::Vec3 l = target->localPosition();
-    target->setLocalPosition({halfEven(l.x), halfEven(l.y), l.z});
+    target->setLocalPosition({roundHalfEvenF(l.x), roundHalfEvenF(l.y), l.z});
     afterMove();
 }
 

@@ -454,7 +454,9 @@ void UIRichLabel::SetCurrentPercent() {
 }
 
 void UIRichLabel::SetCurrentSelection() {
-    if (const gui::UIPopupList* list = gui::UIPopupList::current()) setText(list->value());
+    const gui::UIPopupList* list = gui::UIPopupList::current();
+    if (!list) return;
+    setText(list->isLocalized() ? gui::UIPopupList::localize(list->value()) : list->value());
 }
 
 // ---- caret and selection ----

@@ -8,6 +8,7 @@
 #include "engine/time.h"
 #include "engine/world.h"
 #include "gui/texture_widget.h"
+#include "ui/widgets/ui_texture_specify.h"
 
 namespace ui {
 
@@ -19,7 +20,8 @@ void UITextureAnimation::init() {
 }
 
 gui::UITexture* UITextureAnimation::texture() {
-    if (!mTexture) mTexture = engine::Ref<gui::UITexture>(gameObject()->getComponent<gui::UITexture>());
+    if (!mTexture)
+        mTexture = engine::Ref<gui::UITexture>(gameObject()->getComponent<gui::UITexture>());
     return mTexture.get();
 }
 
@@ -53,6 +55,19 @@ void TextureFrameAnimation::SetMirror(bool mirror) {
 
 void TextureFrameAnimation::SetTexture(gui::UITexture* uiTexture) {
     if (!uiTexture) return;
+    if (auto* loader = uiTexture->getComponent<UITextureSpecify>()) {
+        // The picture is not there yet: mirror the frame once its load finishes. SetMirror
+        // replaces this callback on every frame, so the value captured is the current one.
+        loader->onFinish = [frame = engine::Ref<gui::UITexture>(uiTexture),
+                            mirror = mMirror](UITextureSpecify&) {
+            if (!frame) return;
+            engine::Rect r = frame->uvRect();
+            r.x = mirror ? 1.0f : 0.0f;
+            if (mirror) r.width = -r.width;
+            frame->setUvRect(r);
+        };
+        return;
+    }
     engine::Rect r = uiTexture->uvRect();
     if (mMirror) r.width = -r.width;
     uiTexture->setUvRect(r);
@@ -92,7 +107,8 @@ void TextureFrameAnimation::update() {
 }
 
 void TextureFrameAnimation::describe(engine::Fields& f) {
-    f.refs("mTextures", &TextureFrameAnimation::mTextures).value("mFPS", &TextureFrameAnimation::mFPS);
+    f.refs("mTextures", &TextureFrameAnimation::mTextures)
+        .value("mFPS", &TextureFrameAnimation::mFPS);
 }
 
 }  // namespace ui

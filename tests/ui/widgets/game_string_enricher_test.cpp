@@ -2,6 +2,7 @@
 
 #include "core/language_util.h"
 #include "engine/log.h"
+#include "ui/widgets/rich_text.h"
 
 #include <gtest/gtest.h>
 
@@ -39,6 +40,7 @@ protected:
     ~Enricher() override {
         GameStringEnricher::resetSources();
         core::LanguageUtil::clearInstance();
+        ui::RichText::clearInstance();
     }
     template <typename R>
     static std::shared_ptr<const R> find(const std::map<int, std::shared_ptr<R>>& m, int id) {
@@ -91,6 +93,11 @@ TEST_F(Enricher, TemplatesTable) {
 }
 
 TEST_F(Enricher, ValuesFromTheServerAreNotExpandedAgain) {
+    // Even unescaped, an inserted value is not expanded: the expansion is one pass.
+    GameStringEnricher::Sources s;
+    s.roleName = [this] { return roleName; };
+    s.escapeUntrusted = [](std::string_view t) { return std::string(t); };
+    GameStringEnricher::setSources(std::move(s));
     roleName = "Reader";
     GameStringEnricher::CommonData d;
     d.Info1 = "{#PlayerName}";
@@ -99,6 +106,29 @@ TEST_F(Enricher, ValuesFromTheServerAreNotExpandedAgain) {
               "{#PlayerName} greets Reader");
     EXPECT_EQ(GameStringEnricher::EnrichString("{@SeparatorInfo(#-|#Info1|#Info2)}", d),
               "{#PlayerName}-x");
+}
+
+TEST_F(Enricher, HostileNamesAreEscapedByDefault) {
+    // The fixture installs tables and a role name but no neutraliser: the default one runs.
+    roleName = "Reader";
+    GameStringEnricher::CommonData d;
+    d.Value1 = 101;
+    d.Info1 = "[ff0000]GM[-]#icon_gold#{#PlayerName}";
+    d.Info2 = "[b]x";
+    const std::string out =
+        GameStringEnricher::EnrichString("{@ColoredHeroName(#Value1)} thanks {#Info1}", d);
+    const std::string hostile =
+        "\xEF\xBC\xBB"
+        "ff0000]GM\xEF\xBC\xBB"
+        "-]\xEF\xBC\x83icon_gold\xEF\xBC\x83{\xEF\xBC\x83"
+        "PlayerName}";
+    EXPECT_EQ(out, "[AE00CE]Lady Wen[-] thanks " + hostile);
+    // The template's own colour tag is read; nothing of the name is.
+    EXPECT_EQ(ui::RichText::Instance().StripSymbols(out), "Lady Wen thanks " + hostile);
+    EXPECT_EQ(GameStringEnricher::EnrichString("{@SeparatorInfo(#,|#Info1|#Info2)}", d),
+              hostile +
+                  ",\xEF\xBC\xBB"
+                  "b]x");
 }
 
 TEST_F(Enricher, FreeTextsPassThroughTheInstalledNeutraliser) {

@@ -1,5 +1,6 @@
 #include "ui/widgets/ui_rich_label.h"
 
+#include "gui/popup_list.h"
 #include "gui/slider.h"
 #include "ui/widgets/ui_rich_label_assist.h"
 #include "widget_fixture.h"
@@ -141,6 +142,27 @@ TEST_F(RichLabel, PercentOfTheAnnouncingProgressBarRoundsHalfToEven) {
     bar->onChange.add([target] { target->SetCurrentProgress(); });
     bar->setValue(0.25f);
     EXPECT_EQ(l->text(), "0.25");
+}
+
+TEST_F(RichLabel, SelectionOfTheAnnouncingListIsLocalisedWhenTheListIs) {
+    gui::UIPopupList::setLocalize([](const std::string& key) { return "<" + key + ">"; });
+    UIRichLabel* l = label(200, 40);
+    l->setText("keep");
+    l->SetCurrentSelection();  // no list announcing: the text stays
+    EXPECT_EQ(l->text(), "keep");
+    auto* list = make("List")->addComponent<gui::UIPopupList>();
+    list->addItem("Opt_A");
+    list->addItem("Opt_B");
+    engine::Ref<UIRichLabel> target(l);
+    list->onChange.add([target] { target->SetCurrentSelection(); });
+    list->setValue("Opt_A");
+    EXPECT_EQ(l->text(), "Opt_A");
+    list->setLocalized(true);
+    list->setValue("Opt_B");
+    EXPECT_EQ(l->text(), "<Opt_B>");
+    gui::UIPopupList::setLocalize(nullptr);  // no text table: the key as it is
+    list->setValue("Opt_A");
+    EXPECT_EQ(l->text(), "Opt_A");
 }
 
 }  // namespace

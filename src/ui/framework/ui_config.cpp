@@ -1,6 +1,8 @@
 #include "ui/framework/ui_config.h"
 
+#include "core/singleton.h"
 #include "engine/component_types.h"
+#include "ui/framework/panel_base.h"
 #include "engine/world.h"
 
 namespace ui {
@@ -38,6 +40,40 @@ void UIConfig::describe(engine::Fields& f) {
     f.value("CanvasHeight", &UIConfig::CanvasHeight);
 }
 
-void registerFrameworkComponents() { engine::ComponentTypes::add<UIConfig>("UIConfig"); }
+namespace {
+// Where the scene's timing parameters are found; cleared with the other singletons.
+struct TestParamSlot : core::Singleton<TestParamSlot> {
+    engine::Ref<TestParam> instance;
+};
+}  // namespace
+
+TestParam* TestParam::Instance() { return TestParamSlot::Instance().instance.get(); }
+
+const TestParamValues& TestParam::values() {
+    static const TestParamValues defaults;
+    if (TestParam* p = Instance()) return *p;
+    return defaults;
+}
+
+void TestParam::awake() { TestParamSlot::Instance().instance = this; }
+
+void TestParam::describe(engine::Fields& f) {
+    f.value<TestParam, float>("enter_scene", &TestParam::enter_scene);
+    f.value<TestParam, float>("fade_in_scene", &TestParam::fade_in_scene);
+    f.value<TestParam, float>("exit_scene", &TestParam::exit_scene);
+    f.value<TestParam, float>("fade_out_scene", &TestParam::fade_out_scene);
+    f.value<TestParam, float>("toast_stay_short", &TestParam::toast_stay_short);
+    f.value<TestParam, float>("toast_stay_m", &TestParam::toast_stay_m);
+    f.value<TestParam, float>("toast_stay_long", &TestParam::toast_stay_long);
+    f.value<TestParam, float>("mask_open_fade", &TestParam::mask_open_fade);
+    f.value<TestParam, float>("mask_close_fade", &TestParam::mask_close_fade);
+    f.value<TestParam, float>("loading_close_fade", &TestParam::loading_close_fade);
+}
+
+void registerFrameworkComponents() {
+    engine::ComponentTypes::add<UIConfig>("UIConfig");
+    engine::ComponentTypes::add<TestParam>("TestParam");
+    engine::ComponentTypes::add<PanelBase>("PanelBase");
+}
 
 }  // namespace ui

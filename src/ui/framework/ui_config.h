@@ -37,6 +37,32 @@ private:
     mutable float m_fitted = 0;
 };
 
+// The timing parameters of panel animations, screen masks and toasts, in seconds. The scene
+// holds one; the one created last is read. Without one, `values()` gives the defaults.
+struct TestParamValues {
+    float enter_scene = 0.5f;
+    float fade_in_scene = 0.5f;
+    float exit_scene = 0.5f;
+    float fade_out_scene = 0.5f;
+    float toast_stay_short = 1.5f;
+    float toast_stay_m = 3.0f;
+    float toast_stay_long = 4.5f;
+    float mask_open_fade = 0.4f;
+    float mask_close_fade = 0.1f;
+    float loading_close_fade = 0.6f;
+};
+
+class TestParam : public engine::Behaviour, public TestParamValues {
+public:
+    // The registered instance, or null before one exists.
+    static TestParam* Instance();
+    // The registered instance's values, or the defaults.
+    static const TestParamValues& values();
+
+    void awake() override;
+    static void describe(engine::Fields& f);
+};
+
 // Registers the framework's component classes under their template names.
 void registerFrameworkComponents();
 

@@ -147,7 +147,10 @@ void PanelManager::enterAnimation(PanelBase& panel) {
     } else if (auto offset = moveOffset(type)) {
         const engine::Vec3 home = target->transform().localPosition();
         tween = script::TweenerPosition::From(*target, times.enter_scene, home + *offset);
-        if (tween) tween->setEase(script::Easing::Ease::CubicOut);
+        if (tween && tween->enabled()) {
+            target->transform().setLocalPosition(home + *offset);  // placed at once, not next frame
+            tween->setEase(script::Easing::Ease::CubicOut);
+        }
     }
     if (tween) tween->onFinish().clear();
 }

@@ -14,6 +14,7 @@
 #include "ui/framework/panel_base.h"
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -27,6 +28,7 @@ class Transform;
 
 namespace ui {
 
+class AlertData;
 class UIConfig;
 
 // Prescribed names.
@@ -108,9 +110,32 @@ public:
     void applyHudRule();
     // The UI camera's multi-touch permission from the stack.
     void updateMultiTouch();
-    // True while an alert is on screen (the alert layer sets it).
-    void setAlertShowing(engine::GameObject* alert) { mCurAlert = alert; }
+    // ---- the alert layer ----
+    // Shows the alert of the request; while one is showing, the request waits in the queue
+    // (mode quene, or any request made while an alert's answer runs) or is dropped (mode none).
+    // The alert's object, or null when it waits, is dropped or its template is refused.
+    engine::GameObject* ShowAlert(std::shared_ptr<AlertData> data);
+    engine::GameObject* showAlert(std::shared_ptr<AlertData> data) { return ShowAlert(std::move(data)); }
+    // Closes the alert showing when `alert` is that alert's object (an older alert's close
+    // request is ignored), then shows the first queued request.
+    void CloseAlert(engine::GameObject* alert);
+    bool AlertExist() const { return static_cast<bool>(mCurAlert); }
     engine::GameObject* currentAlert() const { return mCurAlert.get(); }
+    size_t alertQueueSize() const { return mAlertQuene.size(); }
+    // Held while an alert runs the callbacks of an answer: requests made meanwhile are queued
+    // whatever their mode, so a follow-up message is not lost.
+    class AlertAnswerScope {
+    public:
+        AlertAnswerScope() : m_manager(PanelManager::sharedInstance()) {
+            ++m_manager->m_alertAnswering;
+        }
+        ~AlertAnswerScope() { --m_manager->m_alertAnswering; }
+        AlertAnswerScope(const AlertAnswerScope&) = delete;
+        AlertAnswerScope& operator=(const AlertAnswerScope&) = delete;
+
+    private:
+        std::shared_ptr<PanelManager> m_manager;
+    };
 
 private:
     void closeEntry(size_t index);
@@ -131,6 +156,8 @@ private:
     engine::Ref<engine::GameObject> mCurPopup;
     std::string m_curPopupPath;
     engine::Ref<engine::GameObject> mCurAlert;
+    std::deque<std::shared_ptr<AlertData>> mAlertQuene;  // prescribed name
+    int m_alertAnswering = 0;
     std::map<int32_t, int32_t> mActiveCount;
     ChangePanelCallback mChangePanelCallback;
 };

@@ -8,6 +8,7 @@
 #include "gui/anchor.h"
 #include "gui/ui_camera.h"
 #include "gui/ui_root.h"
+#include "ui/framework/dialogs/alert.h"
 #include "ui/framework/panel_manager.h"
 #include "ui/framework/panel_base.h"
 #include "engine/world.h"
@@ -158,6 +159,7 @@ void registerFrameworkComponents() {
     engine::ComponentTypes::add<UIConfig>("UIConfig");
     engine::ComponentTypes::add<TestParam>("TestParam");
     engine::ComponentTypes::add<PanelBase>("PanelBase");
+    registerAlertComponents();
 }
 
 }  // namespace ui

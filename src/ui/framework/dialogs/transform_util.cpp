@@ -1,0 +1,30 @@
+#include "ui/framework/dialogs/transform_util.h"
+
+#include "engine/game_object.h"
+#include "engine/transform.h"
+
+namespace ui {
+
+engine::Transform* TransformUtil::GetTransformByNameInChildren(engine::Transform* root,
+                                                               std::string_view name,
+                                                               bool includeInactive) {
+    if (!root || root->gameObject()->isDestroyed()) return nullptr;
+    if (!includeInactive && !root->gameObject()->activeInHierarchy()) return nullptr;
+    if (root->gameObject()->name() == name) return root;
+    for (int i = 0; i < root->childCount(); ++i) {
+        if (auto* found = GetTransformByNameInChildren(root->child(i), name, includeInactive)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+engine::GameObject* TransformUtil::GetGameObjectByNameInChildren(engine::GameObject* root,
+                                                                 std::string_view name,
+                                                                 bool includeInactive) {
+    if (!root) return nullptr;
+    engine::Transform* t = GetTransformByNameInChildren(&root->transform(), name, includeInactive);
+    return t ? t->gameObject() : nullptr;
+}
+
+}  // namespace ui

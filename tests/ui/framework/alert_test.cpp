@@ -8,6 +8,8 @@
 #include "gui/label.h"
 #include "ui/framework/dialogs/alert.h"
 #include "ui/framework/dialogs/alert_data.h"
+#include "net/net_services.h"
+#include "ui/framework/net_install.h"
 
 #include <filesystem>
 
@@ -283,4 +285,22 @@ TEST_F(AlertTest, AMissingTemplateIsRefusedAndNothingIsShown) {
     EXPECT_EQ(manager().ShowAlert(d), nullptr);
     EXPECT_TRUE(log.contains(engine::LogLevel::Error, "cannot find alert prefab : panels/NoSuchAlert"));
     EXPECT_FALSE(manager().AlertExist());
+}
+
+TEST_F(AlertTest, TheNetworkClientsAlertsReachTheAlertLayer) {
+    ui::installFrameworkNetServices();
+    net::AlertRequest r;
+    r.title = "Lost";
+    r.content = "connection";
+    r.onOK = [this] { journal.push_back("retry"); };
+    net::netServices().showAlert(r);
+    EXPECT_TRUE(net::netServices().alertExist());
+    frames(6);
+    engine::GameObject* alert = manager().currentAlert();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(label(alert, "offset/TextTitle")->text(), "Lost");
+    EXPECT_FALSE(child(alert, "offset/ButtonCancel")->activeSelf());
+    tapAndSettle(child(alert, "offset/ButtonOK"));
+    EXPECT_EQ(journal, (std::vector<std::string>{"retry"}));
+    net::resetNetServices();
 }

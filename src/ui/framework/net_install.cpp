@@ -2,6 +2,7 @@
 
 #include "net/net_services.h"
 #include "ui/framework/dialogs/alert_data.h"
+#include "ui/framework/dialogs/toast.h"
 #include "ui/framework/panel_manager.h"
 
 namespace ui {
@@ -32,6 +33,13 @@ void installFrameworkNetServices() {
     net::NetServices& s = net::netServices();
     s.alertExist = [] { return PanelManager::Instance().AlertExist(); };
     s.showAlert = [](net::AlertRequest r) { PanelManager::Instance().ShowAlert(toAlertData(r)); };
+    s.showToast = [](const std::string& text, net::ToastLength length) {
+        switch (length) {
+            case net::ToastLength::Short: PanelManager::Instance().ShowToast(ToastData::ToastShort(text)); break;
+            case net::ToastLength::Medium: PanelManager::Instance().ShowToast(ToastData::ToastMedium(text)); break;
+            case net::ToastLength::Long: PanelManager::Instance().ShowToast(ToastData::ToastLong(text)); break;
+        }
+    };
     s.showPopup = [](const std::string& path, core::BundlePtr bundle) {
         PanelManager::Instance().ShowPopup(path, std::move(bundle));
     };

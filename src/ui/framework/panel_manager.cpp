@@ -13,6 +13,7 @@
 #include "gui/tweens.h"
 #include "gui/ui_camera.h"
 #include "script/tweeners.h"
+#include "ui/framework/dialogs/toast.h"
 #include "ui/framework/ui_config.h"
 
 #include <optional>
@@ -65,6 +66,7 @@ void PanelManager::InitSceneRoot(engine::Transform* sceneRoot, engine::Transform
     mPopupRoot = popupRoot;
     mAlertRoot = alertRoot;
     mUIConfig = sceneRoot->gameObject()->getComponentInParent<UIConfig>();
+    ToastManager::Instance().Init(alertRoot);
     if (m_hooks.alertRootReady) m_hooks.alertRootReady(alertRoot);
 }
 

@@ -29,6 +29,7 @@ class Transform;
 namespace ui {
 
 class AlertData;
+class ToastData;
 class UIConfig;
 
 // Prescribed names.
@@ -110,6 +111,11 @@ public:
     void applyHudRule();
     // The UI camera's multi-touch permission from the stack.
     void updateMultiTouch();
+    // A toast of the request on the alert layer, stacked by the toast manager; its object, or
+    // null when the template is refused.
+    engine::GameObject* ShowToast(const ToastData& data);
+    engine::GameObject* showToast(const ToastData& data) { return ShowToast(data); }
+
     // ---- the alert layer ----
     // Shows the alert of the request; while one is showing, the request waits in the queue
     // (mode quene, or any request made while an alert's answer runs) or is dropped (mode none).

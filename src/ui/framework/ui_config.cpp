@@ -9,6 +9,7 @@
 #include "gui/ui_camera.h"
 #include "gui/ui_root.h"
 #include "ui/framework/dialogs/alert.h"
+#include "ui/framework/dialogs/toast.h"
 #include "ui/framework/panel_manager.h"
 #include "ui/framework/panel_base.h"
 #include "engine/world.h"
@@ -160,6 +161,7 @@ void registerFrameworkComponents() {
     engine::ComponentTypes::add<TestParam>("TestParam");
     engine::ComponentTypes::add<PanelBase>("PanelBase");
     registerAlertComponents();
+    registerToastComponents();
 }
 
 }  // namespace ui

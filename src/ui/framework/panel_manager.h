@@ -11,6 +11,7 @@
 #include "core/bundle.h"
 #include "core/singleton.h"
 #include "engine/object.h"
+#include "ui/framework/panel_actions.h"
 #include "ui/framework/panel_base.h"
 
 #include <cstdint>
@@ -99,6 +100,37 @@ public:
     void ChangePanelState(const std::string& path, const std::string& key,
                           const std::string& value);
 
+    // ---- timed actions ----
+    // The delayed forms: each queues its operation to run in the Update pass in which `delay`
+    // seconds have run out, counting from the pass after the one that first sees it. `owner`,
+    // when given, is the screen that asks: once it is destroyed the action is dropped.
+    void ShowPopup(const std::string& path, core::BundlePtr bundle, double delay,
+                   const engine::Object* owner = nullptr);
+    void ClosePopup(engine::GameObject* popup, double delay, const engine::Object* owner = nullptr);
+    void ClosePopup(const std::string& path, double delay, const engine::Object* owner = nullptr);
+    void CloseAllPopups(double delay, const engine::Object* owner = nullptr);
+    void ShowToast(const ToastData& data, double delay, const engine::Object* owner = nullptr);
+    void ShowAlert(std::shared_ptr<AlertData> data, double delay,
+                   const engine::Object* owner = nullptr);
+    // Closes only the alert given (an alert closed meanwhile is not replaced by a later one).
+    void CloseAlert(engine::GameObject* alert, double delay, const engine::Object* owner = nullptr);
+    void PanelVisible(bool visible, double delay, const engine::Object* owner = nullptr);
+    void PopupVisible(const std::string& popupPath, bool visible, double delay,
+                      const engine::Object* owner = nullptr);
+    void HideAllPopups(double delay, const engine::Object* owner = nullptr);
+    void ShowAllHidenPopups(double delay, const engine::Object* owner = nullptr);
+    // Queues an action as built (the scene change's own kinds).
+    void queueAction(PanelQueneData action, double delay, const engine::Object* owner = nullptr);
+    // The per-frame pass over the timed actions, with the frame's scaled delta.
+    void Update(double delta);
+    double currentTime() const { return mCurTime; }
+    size_t queuedActionCount() const { return mQueneActions.size(); }
+    // What the scene change runs for its own kinds (installed by the scene change).
+    void setScreenDoneHandlers(std::function<void()> closeDone, std::function<void()> openDone) {
+        m_closeScreenDone = std::move(closeDone);
+        m_openScreenDone = std::move(openDone);
+    }
+
     // The stack: position 0 the scene entry, then the popups bottom to top.
     const std::vector<std::shared_ptr<PanelData>>& panelDatas() const { return mPanelDatas; }
     const std::shared_ptr<PanelData>& sceneEntry() const { return mCurScene; }
@@ -166,6 +198,11 @@ private:
     int m_alertAnswering = 0;
     std::map<int32_t, int32_t> mActiveCount;
     ChangePanelCallback mChangePanelCallback;
+    std::vector<PanelQueneData> mQueneActions;
+    double mCurTime = 0;
+    std::function<void()> m_closeScreenDone, m_openScreenDone;
+
+    void runAction(const PanelQueneData& action);
 };
 
 }  // namespace ui

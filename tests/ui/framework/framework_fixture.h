@@ -17,6 +17,7 @@
 #include "engine/input.h"
 #include "engine/log.h"
 #include "engine/render/camera.h"
+#include "engine/frame.h"
 #include "engine/resources.h"
 #include "engine/templates.h"
 #include "engine/transform.h"
@@ -81,6 +82,10 @@ public:
         alertRoot = engine::GameObject::create("AlertCanvas", uiRootGo);
         manager().InitSceneRoot(&sceneRoot->transform(), &popupRoot->transform(),
                                 &alertRoot->transform());
+        // The start-up part's per-frame call of the timed actions.
+        actionPass = world.subscribeFrameHook(engine::FramePhase::Update, "panel actions", [this] {
+            manager().Update(world.time().deltaTime());
+        });
     }
     ~FrameworkTest() override {
         JournalPanel::journal = nullptr;
@@ -117,6 +122,7 @@ public:
 
     engine::LogCapture log;
     engine::World world;
+    engine::Subscription actionPass;
     std::vector<std::string> journal;
     engine::GameObject* uiRootGo;
     gui::UIRoot* uiRoot;

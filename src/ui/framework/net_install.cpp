@@ -3,6 +3,7 @@
 #include "net/net_services.h"
 #include "ui/framework/dialogs/alert_data.h"
 #include "ui/framework/dialogs/toast.h"
+#include "ui/framework/game_masks.h"
 #include "ui/framework/panel_manager.h"
 
 namespace ui {
@@ -40,6 +41,7 @@ void installFrameworkNetServices() {
             case net::ToastLength::Long: PanelManager::Instance().ShowToast(ToastData::ToastLong(text)); break;
         }
     };
+    s.showLoadingNet = [](bool show) { GameMasks::LoadingNet(show); };
     s.showPopup = [](const std::string& path, core::BundlePtr bundle) {
         PanelManager::Instance().ShowPopup(path, std::move(bundle));
     };

@@ -119,15 +119,11 @@ void PanelManager::runAction(const PanelQueneData& a) {
         case ActionType::PopupVisible: PopupVisible(a._path, a.visible); break;
         case ActionType::HideAllPopups: HideAllPopups(); break;
         case ActionType::ShowAllHidenPopups: ShowAllHidenPopups(); break;
-        case ActionType::CloseScreenDone:
-            if (m_closeScreenDone) m_closeScreenDone();
-            break;
-        case ActionType::OpenScreenDone:
-            if (m_openScreenDone) m_openScreenDone();
-            break;
-        case ActionType::ChangePanel:
+        case ActionType::CloseScreenDone: closeScreenDone(); break;
+        case ActionType::OpenScreenDone: openScreenDone(); break;
+        case ActionType::ChangePanel: ChangePanel(a._path, a._bundle); break;
         case ActionType::ShowBroadcast:
-            // The scene-panel change and the banner lanes are not part of the framework yet.
+            // The banner lanes are not part of the framework yet.
             engine::Log::warning("panel action " + std::to_string(static_cast<int>(a._actionType)) +
                                  " is not available; dropped");
             break;

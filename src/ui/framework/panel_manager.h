@@ -100,6 +100,21 @@ public:
     void ChangePanelState(const std::string& path, const std::string& key,
                           const std::string& value);
 
+    // ---- scene-panel changes ----
+    // Replaces the scene panel behind the screen mask (with the loading cover unless asked
+    // otherwise). The very first scene panel is shown at once; further requests while covered
+    // follow in turn, and only the last stays. The screen uncovers once the new panel started.
+    void ChangePanel(const std::string& panelPath, core::BundlePtr bundle = nullptr,
+                     bool isVisibleLoadingNotice = true);
+    void changeSceneStart(const std::string& panelPath, core::BundlePtr bundle, bool immediate,
+                          bool isVisibleLoadingNotice);
+    void ChangePanel(const std::string& panelPath, core::BundlePtr bundle, double delay,
+                     const engine::Object* owner = nullptr);
+    engine::GameObject* currentScene() const { return mCurScene->gameObject(); }
+    size_t pendingChangeCount() const { return mToChangeScenes.size(); }
+    // Installed by the texture loader: trims its cache after a change has uncovered the screen.
+    void setClearUselessCache(std::function<void()> fn) { m_clearUselessCache = std::move(fn); }
+
     // ---- timed actions ----
     // The delayed forms: each queues its operation to run in the Update pass in which `delay`
     // seconds have run out, counting from the pass after the one that first sees it. `owner`,
@@ -125,11 +140,6 @@ public:
     void Update(double delta);
     double currentTime() const { return mCurTime; }
     size_t queuedActionCount() const { return mQueneActions.size(); }
-    // What the scene change runs for its own kinds (installed by the scene change).
-    void setScreenDoneHandlers(std::function<void()> closeDone, std::function<void()> openDone) {
-        m_closeScreenDone = std::move(closeDone);
-        m_openScreenDone = std::move(openDone);
-    }
 
     // The stack: position 0 the scene entry, then the popups bottom to top.
     const std::vector<std::shared_ptr<PanelData>>& panelDatas() const { return mPanelDatas; }
@@ -200,9 +210,20 @@ private:
     ChangePanelCallback mChangePanelCallback;
     std::vector<PanelQueneData> mQueneActions;
     double mCurTime = 0;
-    std::function<void()> m_closeScreenDone, m_openScreenDone;
 
     void runAction(const PanelQueneData& action);
+    bool changeAction(const std::string& path, core::BundlePtr bundle);
+    void pendingStep();
+    void closeScreenDone();
+    void openScreenDone();
+
+    struct PendingChange {
+        std::string path;
+        core::BundlePtr bundle;
+    };
+    std::deque<PendingChange> mToChangeScenes;  // prescribed name
+    bool m_waitingForStart = false;
+    std::function<void()> m_clearUselessCache;
 };
 
 }  // namespace ui

@@ -10,6 +10,7 @@
 #include "gui/ui_root.h"
 #include "ui/framework/dialogs/alert.h"
 #include "ui/framework/dialogs/toast.h"
+#include "ui/framework/game_masks.h"
 #include "ui/framework/panel_manager.h"
 #include "ui/framework/panel_base.h"
 #include "engine/world.h"
@@ -162,6 +163,7 @@ void registerFrameworkComponents() {
     engine::ComponentTypes::add<PanelBase>("PanelBase");
     registerAlertComponents();
     registerToastComponents();
+    engine::ComponentTypes::add<GameMasks>("GameMasks");
 }
 
 }  // namespace ui

@@ -9,6 +9,7 @@
 #include "gui/ui_camera.h"
 #include "gui/ui_root.h"
 #include "ui/framework/dialogs/alert.h"
+#include "ui/framework/dialogs/frame_tpl.h"
 #include "ui/framework/dialogs/toast.h"
 #include "ui/framework/game_masks.h"
 #include "ui/framework/panel_manager.h"
@@ -163,6 +164,7 @@ void registerFrameworkComponents() {
     engine::ComponentTypes::add<PanelBase>("PanelBase");
     registerAlertComponents();
     registerToastComponents();
+    registerFrameComponents();
     engine::ComponentTypes::add<GameMasks>("GameMasks");
 }
 

@@ -10,6 +10,7 @@
 #include "gui/ui_root.h"
 #include "ui/framework/dialogs/alert.h"
 #include "ui/framework/dialogs/frame_tpl.h"
+#include "ui/framework/dialogs/static_label.h"
 #include "ui/framework/dialogs/toast.h"
 #include "ui/framework/game_masks.h"
 #include "ui/framework/panel_manager.h"
@@ -165,6 +166,7 @@ void registerFrameworkComponents() {
     registerAlertComponents();
     registerToastComponents();
     registerFrameComponents();
+    registerStaticLabelComponents();
     engine::ComponentTypes::add<GameMasks>("GameMasks");
 }
 

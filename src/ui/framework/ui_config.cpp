@@ -10,6 +10,7 @@
 #include "gui/ui_root.h"
 #include "ui/framework/dialogs/alert.h"
 #include "ui/framework/dialogs/frame_tpl.h"
+#include "ui/framework/dialogs/select_popups.h"
 #include "ui/framework/dialogs/static_label.h"
 #include "ui/framework/dialogs/toast.h"
 #include "ui/framework/game_masks.h"
@@ -167,6 +168,7 @@ void registerFrameworkComponents() {
     registerToastComponents();
     registerFrameComponents();
     registerStaticLabelComponents();
+    registerSelectComponents();
     engine::ComponentTypes::add<GameMasks>("GameMasks");
 }
 

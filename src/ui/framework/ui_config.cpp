@@ -9,6 +9,7 @@
 #include "gui/ui_camera.h"
 #include "gui/ui_root.h"
 #include "ui/framework/dialogs/alert.h"
+#include "ui/framework/dialogs/attr_change.h"
 #include "ui/framework/dialogs/frame_tpl.h"
 #include "ui/framework/dialogs/select_popups.h"
 #include "ui/framework/dialogs/static_label.h"
@@ -169,6 +170,7 @@ void registerFrameworkComponents() {
     registerFrameComponents();
     registerStaticLabelComponents();
     registerSelectComponents();
+    registerAttrChangeComponents();
     engine::ComponentTypes::add<GameMasks>("GameMasks");
 }
 

@@ -8,6 +8,7 @@
 #include "engine/world.h"
 #include "gui/tweens.h"
 #include "gui/widget.h"
+#include "ui/framework/dialogs/attr_change.h"
 #include "ui/framework/dialogs/transform_util.h"
 #include "ui/framework/panel_manager.h"
 #include "ui/framework/ui_config.h"
@@ -152,12 +153,42 @@ void ToastManager::DieToastImmediate(PanelBase* toast) {
     engine::destroy(go);
 }
 
-std::vector<engine::GameObject*> ToastManager::toasts() const {
+std::vector<engine::GameObject*> ToastManager::live(const Stack& stack) {
     std::vector<engine::GameObject*> out;
-    for (const auto& r : m_toasts.items) {
+    for (const auto& r : stack.items) {
         if (r) out.push_back(r.get());
     }
     return out;
+}
+
+std::vector<engine::GameObject*> ToastManager::toasts() const { return live(m_toasts); }
+
+void ToastManager::ShowAttrChange(AttrChangeCommon* item) {
+    if (!item) return;
+    m_attrs.gap = mAttrComHeight;
+    m_attrs.height = [](engine::GameObject& go) {
+        auto* a = go.getComponent<AttrChangeCommon>();
+        return a ? a->getHeight() : 0.0f;
+    };
+    item->onDie = [](engine::GameObject* go) { ToastManager::Instance().DieAttr(go); };
+    engine::Ref<AttrChangeCommon> ref(item);
+    show(m_attrs, *item->gameObject(), [ref] {
+        if (ref) ref->beginDie();
+    });
+}
+
+void ToastManager::ShowJoinAndResonate(JoinAndResonateCommon* item) {
+    if (!item) return;
+    m_joins.gap = mJoinComHeight;
+    m_joins.height = [](engine::GameObject& go) {
+        auto* j = go.getComponent<JoinAndResonateCommon>();
+        return j ? j->getHeight() : 0.0f;
+    };
+    item->onDie = [](engine::GameObject* go) { ToastManager::Instance().DieJoin(go); };
+    engine::Ref<JoinAndResonateCommon> ref(item);
+    show(m_joins, *item->gameObject(), [ref] {
+        if (ref) ref->beginDie();
+    });
 }
 
 // ---- the panel manager's toast operation ----

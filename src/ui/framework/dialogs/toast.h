@@ -16,6 +16,9 @@
 
 namespace ui {
 
+class AttrChangeCommon;
+class JoinAndResonateCommon;
+
 class ToastData {
 public:
     ToastData(std::string content_, float duration_)
@@ -65,6 +68,15 @@ public:
     void ShowToast(ToastTemplate* toast);
     void DieToast(PanelBase* toast);
     void DieToastImmediate(PanelBase* toast);
+    // The combat-power changes at (0, -120) and the bond messages at (0, -300), three of each.
+    void ShowAttrChange(AttrChangeCommon* item);
+    void ShowJoinAndResonate(JoinAndResonateCommon* item);
+    void DieAttr(engine::GameObject* item) { fadeOut(m_attrs, item); }
+    void DieJoin(engine::GameObject* item) { fadeOut(m_joins, item); }
+    float mAttrComHeight = 200;
+    float mJoinComHeight = 40;
+    std::vector<engine::GameObject*> attrChanges() const { return live(m_attrs); }
+    std::vector<engine::GameObject*> joinMessages() const { return live(m_joins); }
     // Shown toasts, newest first.
     std::vector<engine::GameObject*> toasts() const;
 
@@ -80,8 +92,12 @@ private:
     void show(Stack& stack, engine::GameObject& item, std::function<void()> lifeStarts);
     void fadeOut(Stack& stack, engine::GameObject* item);
 
+    static std::vector<engine::GameObject*> live(const Stack& stack);
+
     engine::Ref<engine::Transform> mToastRoot;
     Stack m_toasts{{}, {0, 0, 0}, 0, {}};
+    Stack m_attrs{{}, {0, -120, 0}, 200, {}};
+    Stack m_joins{{}, {0, -300, 0}, 40, {}};
 };
 
 // Registers the toast screen's component class.

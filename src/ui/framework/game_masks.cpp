@@ -38,7 +38,9 @@ void call(const GameMasks::Callback& cb) {
 
 }  // namespace
 
-GameMasks* GameMasks::Instance() { return MasksSlot::Instance().instance.get(); }
+GameMasks* GameMasks::Instance() {
+    return MasksSlot::Instance().instance.get();
+}
 
 void GameMasks::setTipSource(std::function<std::string()> source) {
     MasksSlot::Instance().tipSource = std::move(source);
@@ -100,7 +102,8 @@ void GameMasks::closeScreen(const std::string& key, engine::Color color, float d
         return;
     }
     widgetColor->gameObject()->setActive(true);
-    gui::TweenColor* tween = gui::TweenColor::Begin(*widgetColor->gameObject(), duration, color, delay);
+    gui::TweenColor* tween =
+        gui::TweenColor::Begin(*widgetColor->gameObject(), duration, color, delay);
     tween->onFinished.clear();
     if (duration > 0 && cb) {
         tween->onFinished.addOneShot(std::move(cb));
@@ -154,7 +157,8 @@ void GameMasks::showLoading(const std::string& key, float duration, float delay)
         t->onFinished.clear();
     }
     if (loadingTips) {
-        if (loadingTips->text().empty()) loadingTips->setText(core::LanguageUtil::Get("Loading_Tip"));
+        if (loadingTips->text().empty())
+            loadingTips->setText(core::LanguageUtil::Get("Loading_Tip"));
         if (auto& source = MasksSlot::Instance().tipSource) {
             std::string tip = source();
             if (!tip.empty()) loadingTips->setText(tip);
@@ -179,7 +183,8 @@ void GameMasks::endLoading(const std::string& key, float duration, float delay) 
     }
     engine::Ref<GameMasks> self(this);
     for (size_t i = 0; i < widgets.size(); ++i) {
-        gui::TweenAlpha* t = gui::TweenAlpha::Begin(*widgets[i]->gameObject(), duration, 0.0f, delay);
+        gui::TweenAlpha* t =
+            gui::TweenAlpha::Begin(*widgets[i]->gameObject(), duration, 0.0f, delay);
         t->onFinished.clear();
         if (i + 1 == widgets.size()) {
             t->onFinished.addOneShot([self, cover] {

@@ -15,8 +15,8 @@ std::shared_ptr<AlertData> toAlertData(const net::AlertRequest& r) {
     if (!r.labelOK.empty()) d->labelOK = r.labelOK;
     if (!r.labelCancel.empty()) d->labelCancel = r.labelCancel;
     d->focusOK = r.focusOK;
-    d->alertMode = r.mode == net::AlertMode::None ? AlertData::AlertMode::none
-                                                  : AlertData::AlertMode::quene;
+    d->alertMode =
+        r.mode == net::AlertMode::None ? AlertData::AlertMode::none : AlertData::AlertMode::quene;
     auto call = [](std::function<void()> fn) {
         return [fn = std::move(fn)](int) {
             if (fn) fn();
@@ -36,9 +36,15 @@ void installFrameworkNetServices() {
     s.showAlert = [](net::AlertRequest r) { PanelManager::Instance().ShowAlert(toAlertData(r)); };
     s.showToast = [](const std::string& text, net::ToastLength length) {
         switch (length) {
-            case net::ToastLength::Short: PanelManager::Instance().ShowToast(ToastData::ToastShort(text)); break;
-            case net::ToastLength::Medium: PanelManager::Instance().ShowToast(ToastData::ToastMedium(text)); break;
-            case net::ToastLength::Long: PanelManager::Instance().ShowToast(ToastData::ToastLong(text)); break;
+            case net::ToastLength::Short:
+                PanelManager::Instance().ShowToast(ToastData::ToastShort(text));
+                break;
+            case net::ToastLength::Medium:
+                PanelManager::Instance().ShowToast(ToastData::ToastMedium(text));
+                break;
+            case net::ToastLength::Long:
+                PanelManager::Instance().ShowToast(ToastData::ToastLong(text));
+                break;
         }
     };
     s.showLoadingNet = [](bool show) { GameMasks::LoadingNet(show); };

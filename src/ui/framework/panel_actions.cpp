@@ -44,7 +44,8 @@ void PanelManager::ShowPopup(const std::string& path, core::BundlePtr bundle, do
     queueAction(std::move(a), delay, owner);
 }
 
-void PanelManager::ClosePopup(engine::GameObject* popup, double delay, const engine::Object* owner) {
+void PanelManager::ClosePopup(engine::GameObject* popup, double delay,
+                              const engine::Object* owner) {
     queueAction(targeted(ActionType::ClosePopup, popup), delay, owner);
 }
 
@@ -71,7 +72,8 @@ void PanelManager::ShowAlert(std::shared_ptr<AlertData> data, double delay,
     queueAction(std::move(a), delay, owner);
 }
 
-void PanelManager::CloseAlert(engine::GameObject* alert, double delay, const engine::Object* owner) {
+void PanelManager::CloseAlert(engine::GameObject* alert, double delay,
+                              const engine::Object* owner) {
     queueAction(targeted(ActionType::CloseAlert, alert), delay, owner);
 }
 
@@ -100,28 +102,50 @@ void PanelManager::ShowAllHidenPopups(double delay, const engine::Object* owner)
 void PanelManager::runAction(const PanelQueneData& a) {
     if (a.hadOwner && !a.owner) return;  // its screen is gone
     switch (a._actionType) {
-        case ActionType::ShowPopup: ShowPopup(a._path, a._bundle); break;
+        case ActionType::ShowPopup:
+            ShowPopup(a._path, a._bundle);
+            break;
         case ActionType::ClosePopup:
             // A popup that is gone matches nothing; the release of unused assets still runs.
             ClosePopup(a.target.get());
             break;
-        case ActionType::ClosePopupByPath: ClosePopup(a._path); break;
-        case ActionType::CloseAllPopups: CloseAllPopups(); break;
+        case ActionType::ClosePopupByPath:
+            ClosePopup(a._path);
+            break;
+        case ActionType::CloseAllPopups:
+            CloseAllPopups();
+            break;
         case ActionType::ShowToast:
             if (a.toast) ShowToast(*a.toast);
             break;
-        case ActionType::ShowAlert: ShowAlert(a.alert); break;
+        case ActionType::ShowAlert:
+            ShowAlert(a.alert);
+            break;
         case ActionType::CloseAlert:
             // Only the alert it was made for: once that one has gone, nothing closes.
             if (a.target) CloseAlert(a.target.get());
             break;
-        case ActionType::PanelVisible: PanelVisible(a.visible); break;
-        case ActionType::PopupVisible: PopupVisible(a._path, a.visible); break;
-        case ActionType::HideAllPopups: HideAllPopups(); break;
-        case ActionType::ShowAllHidenPopups: ShowAllHidenPopups(); break;
-        case ActionType::CloseScreenDone: closeScreenDone(); break;
-        case ActionType::OpenScreenDone: openScreenDone(); break;
-        case ActionType::ChangePanel: ChangePanel(a._path, a._bundle); break;
+        case ActionType::PanelVisible:
+            PanelVisible(a.visible);
+            break;
+        case ActionType::PopupVisible:
+            PopupVisible(a._path, a.visible);
+            break;
+        case ActionType::HideAllPopups:
+            HideAllPopups();
+            break;
+        case ActionType::ShowAllHidenPopups:
+            ShowAllHidenPopups();
+            break;
+        case ActionType::CloseScreenDone:
+            closeScreenDone();
+            break;
+        case ActionType::OpenScreenDone:
+            openScreenDone();
+            break;
+        case ActionType::ChangePanel:
+            ChangePanel(a._path, a._bundle);
+            break;
         case ActionType::ShowBroadcast:
             // The banner lanes are not part of the framework yet.
             engine::Log::warning("panel action " + std::to_string(static_cast<int>(a._actionType)) +

@@ -49,11 +49,17 @@ bool PanelBase::decreaseOnStartCount() {
     return true;
 }
 
-void PanelBase::initialize(const core::BundlePtr&) { refresh(); }
+void PanelBase::initialize(const core::BundlePtr&) {
+    refresh();
+}
 
-void PanelBase::refreshPanel(const core::BundlePtr&) { refresh(); }
+void PanelBase::refreshPanel(const core::BundlePtr&) {
+    refresh();
+}
 
-bool PanelBase::onBackKey() { return false; }
+bool PanelBase::onBackKey() {
+    return false;
+}
 
 int PanelBase::rootDepth() const {
     const auto* panel = gameObject()->getComponent<gui::UIPanel>();

@@ -27,7 +27,15 @@ namespace ui {
 enum class PopupStyle : int32_t { FullScreen = 0, Normal = 1 };
 
 // Prescribed names.
-enum class eEnterType : int32_t { None = 0, FadeIn, ScaleIn, FromTop, FromBottom, FromLeft, FromRight };
+enum class eEnterType : int32_t {
+    None = 0,
+    FadeIn,
+    ScaleIn,
+    FromTop,
+    FromBottom,
+    FromLeft,
+    FromRight
+};
 enum class eExitType : int32_t { None = 0, FadeOut, ScaleOut, ToTop, ToBottom, ToLeft, ToRight };
 
 class PanelBase : public core::MonoBase, public core::IBackKeyHandler {

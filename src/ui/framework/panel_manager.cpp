@@ -38,11 +38,16 @@ engine::Vec3 exitStart(engine::GameObject& target) {
 // The offset an enter move comes from and an exit move goes to, for the types that move.
 std::optional<engine::Vec3> moveOffset(int type) {
     switch (type) {
-        case 3: return engine::Vec3{0, kMoveV, 0};
-        case 4: return engine::Vec3{0, -kMoveV, 0};
-        case 5: return engine::Vec3{-kMoveH, 0, 0};
-        case 6: return engine::Vec3{kMoveH, 0, 0};
-        default: return std::nullopt;
+        case 3:
+            return engine::Vec3{0, kMoveV, 0};
+        case 4:
+            return engine::Vec3{0, -kMoveV, 0};
+        case 5:
+            return engine::Vec3{-kMoveH, 0, 0};
+        case 6:
+            return engine::Vec3{kMoveH, 0, 0};
+        default:
+            return std::nullopt;
     }
 }
 
@@ -380,8 +385,12 @@ std::string nameOf(engine::GameObject* go) {
 }
 }  // namespace
 
-std::string PanelManager::GetCurrentSceneName() const { return nameOf(mCurScene->gameObject()); }
-std::string PanelManager::GetCurrentPopupName() const { return nameOf(mCurPopup.get()); }
+std::string PanelManager::GetCurrentSceneName() const {
+    return nameOf(mCurScene->gameObject());
+}
+std::string PanelManager::GetCurrentPopupName() const {
+    return nameOf(mCurPopup.get());
+}
 
 void PanelManager::ChangePanelState(const std::string& path, const std::string& key,
                                     const std::string& value) {

@@ -163,7 +163,9 @@ public:
     // (mode quene, or any request made while an alert's answer runs) or is dropped (mode none).
     // The alert's object, or null when it waits, is dropped or its template is refused.
     engine::GameObject* ShowAlert(std::shared_ptr<AlertData> data);
-    engine::GameObject* showAlert(std::shared_ptr<AlertData> data) { return ShowAlert(std::move(data)); }
+    engine::GameObject* showAlert(std::shared_ptr<AlertData> data) {
+        return ShowAlert(std::move(data));
+    }
     // Closes the alert showing when `alert` is that alert's object (an older alert's close
     // request is ignored), then shows the first queued request.
     void CloseAlert(engine::GameObject* alert);

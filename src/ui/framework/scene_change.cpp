@@ -100,7 +100,8 @@ bool PanelManager::changeAction(const std::string& path, core::BundlePtr bundle)
     }
     mCurScenePath = path;
     m_waitingForStart = false;
-    engine::GameObject* go = exists ? engine::Templates::instantiate(path, mSceneRoot->gameObject()) : nullptr;
+    engine::GameObject* go =
+        exists ? engine::Templates::instantiate(path, mSceneRoot->gameObject()) : nullptr;
     PanelBase* panel = go ? go->getComponent<PanelBase>() : nullptr;
     if (!panel) {
         engine::Log::error("ChangePanel: cannot find scene panel " + path);

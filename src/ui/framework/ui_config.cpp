@@ -5,6 +5,7 @@
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/transform.h"
+#include "engine/world.h"
 #include "gui/anchor.h"
 #include "gui/ui_camera.h"
 #include "gui/ui_root.h"
@@ -15,9 +16,8 @@
 #include "ui/framework/dialogs/static_label.h"
 #include "ui/framework/dialogs/toast.h"
 #include "ui/framework/game_masks.h"
-#include "ui/framework/panel_manager.h"
 #include "ui/framework/panel_base.h"
-#include "engine/world.h"
+#include "ui/framework/panel_manager.h"
 
 namespace ui {
 
@@ -120,7 +120,9 @@ float UIConfig::paddingV() const {
     return (FixedScreenHeight() - static_cast<float>(CanvasHeight)) * 0.5f;
 }
 
-gui::UICamera* UIConfig::uiCam() const { return uiCamera.get(); }
+gui::UICamera* UIConfig::uiCam() const {
+    return uiCamera.get();
+}
 
 void UIConfig::describe(engine::Fields& f) {
     f.value("CanvasWidth", &UIConfig::CanvasWidth);
@@ -138,7 +140,9 @@ struct TestParamSlot : core::Singleton<TestParamSlot> {
 };
 }  // namespace
 
-TestParam* TestParam::Instance() { return TestParamSlot::Instance().instance.get(); }
+TestParam* TestParam::Instance() {
+    return TestParamSlot::Instance().instance.get();
+}
 
 const TestParamValues& TestParam::values() {
     static const TestParamValues defaults;
@@ -146,7 +150,9 @@ const TestParamValues& TestParam::values() {
     return defaults;
 }
 
-void TestParam::awake() { TestParamSlot::Instance().instance = this; }
+void TestParam::awake() {
+    TestParamSlot::Instance().instance = this;
+}
 
 void TestParam::describe(engine::Fields& f) {
     f.value<TestParam, float>("enter_scene", &TestParam::enter_scene);

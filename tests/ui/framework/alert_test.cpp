@@ -6,15 +6,15 @@
 
 #include "core/language_util.h"
 #include "gui/label.h"
+#include "net/net_services.h"
 #include "ui/framework/dialogs/alert.h"
 #include "ui/framework/dialogs/alert_data.h"
-#include "net/net_services.h"
 #include "ui/framework/net_install.h"
 
 #include <filesystem>
 
-using uitest::FrameworkTest;
 using ui::AlertData;
+using uitest::FrameworkTest;
 
 namespace {
 
@@ -134,10 +134,8 @@ TEST_F(AlertTest, EachAnswerCallsItsCallbacksInOrder) {
         std::vector<std::string> calls;
     };
     const Case cases[] = {
-        {"offset/ButtonOK", {"A.ok"}},
-        {"offset/ButtonCancel", {"A.cancel"}},
-        {"offset/ButtonClose", {"A.close"}},
-        {"Mask", {"A.close"}},
+        {"offset/ButtonOK", {"A.ok"}},       {"offset/ButtonCancel", {"A.cancel"}},
+        {"offset/ButtonClose", {"A.close"}}, {"Mask", {"A.close"}},
         {"back", {"A.cancel", "A.close"}},
     };
     for (const Case& c : cases) {
@@ -213,32 +211,41 @@ void dialogTemplate() {
             {"components", {{{"type", "BoxCollider"}, {"size", {150, 60, 0}}}}},
             {"children",
              {{{"name", "Bg"},
-               {"components", {{{"type", "UISprite"}, {"width", 150}, {"height", 60}, {"depth", 2}}}}},
+               {"components",
+                {{{"type", "UISprite"}, {"width", 150}, {"height", 60}, {"depth", 2}}}}},
               {{"name", "Label"},
                {"components",
-                {{{"type", "UILabel"}, {"width", 140}, {"height", 30}, {"depth", 3}, {"text", name}}}}}}}};
+                {{{"type", "UILabel"},
+                  {"width", 140},
+                  {"height", 30},
+                  {"depth", 3},
+                  {"text", name}}}}}}}};
     };
     auto label = [](const std::string& name, float y) {
-        return nlohmann::json{{"name", name},
-                              {"position", {0, y, 0}},
-                              {"components", {{{"type", "UILabel"}, {"width", 300}, {"height", 30}}}}};
+        return nlohmann::json{
+            {"name", name},
+            {"position", {0, y, 0}},
+            {"components", {{{"type", "UILabel"}, {"width", 300}, {"height", 30}}}}};
     };
-    engine::Templates::registerTemplate(
-        "panels/TestDialog",
-        {{"name", "TestDialog"},
-         {"components",
-          {{{"type", "UIPanel"}},
-           {{"type", "AlertDialog"},
-            {"_labelTitle", "@Title"},
-            {"_labelContent", "@Content"},
-            {"_labelTips", "@Tips"},
-            {"_buttonOk", "@ButtonOK"},
-            {"_buttonCancel", "@ButtonCancel"},
-            {"_buttonClose", "@ButtonClose"},
-            {"_externWnd", "@Extern"}}}},
-         {"children",
-          {label("Title", 100), label("Content", 50), label("Tips", 0), button("ButtonOK", 100),
-           button("ButtonCancel", -100), button("ButtonClose", 250), {{"name", "Extern"}}}}});
+    engine::Templates::registerTemplate("panels/TestDialog", {{"name", "TestDialog"},
+                                                              {"components",
+                                                               {{{"type", "UIPanel"}},
+                                                                {{"type", "AlertDialog"},
+                                                                 {"_labelTitle", "@Title"},
+                                                                 {"_labelContent", "@Content"},
+                                                                 {"_labelTips", "@Tips"},
+                                                                 {"_buttonOk", "@ButtonOK"},
+                                                                 {"_buttonCancel", "@ButtonCancel"},
+                                                                 {"_buttonClose", "@ButtonClose"},
+                                                                 {"_externWnd", "@Extern"}}}},
+                                                              {"children",
+                                                               {label("Title", 100),
+                                                                label("Content", 50),
+                                                                label("Tips", 0),
+                                                                button("ButtonOK", 100),
+                                                                button("ButtonCancel", -100),
+                                                                button("ButtonClose", 250),
+                                                                {{"name", "Extern"}}}}});
 }
 
 }  // namespace
@@ -283,7 +290,8 @@ TEST_F(AlertTest, AMissingTemplateIsRefusedAndNothingIsShown) {
     auto d = request("A");
     d->alertPerfab = "panels/NoSuchAlert";
     EXPECT_EQ(manager().ShowAlert(d), nullptr);
-    EXPECT_TRUE(log.contains(engine::LogLevel::Error, "cannot find alert prefab : panels/NoSuchAlert"));
+    EXPECT_TRUE(
+        log.contains(engine::LogLevel::Error, "cannot find alert prefab : panels/NoSuchAlert"));
     EXPECT_FALSE(manager().AlertExist());
 }
 

@@ -6,8 +6,8 @@
 
 #include <filesystem>
 
-using uitest::FrameworkTest;
 using ui::ToastManager;
+using uitest::FrameworkTest;
 
 namespace {
 

@@ -13,11 +13,11 @@
 #include "core/back_key_manager.h"
 #include "core/msg_manager.h"
 #include "engine/component_types.h"
+#include "engine/frame.h"
 #include "engine/game_object.h"
 #include "engine/input.h"
 #include "engine/log.h"
 #include "engine/render/camera.h"
-#include "engine/frame.h"
 #include "engine/resources.h"
 #include "engine/templates.h"
 #include "engine/transform.h"
@@ -106,15 +106,15 @@ public:
         nlohmann::json panelBase = {{"type", "JournalPanel"}};
         for (auto& [k, v] : fields.items()) panelBase[k] = v;
         engine::Templates::registerTemplate(
-            path,
-            {{"name", path.substr(path.rfind('/') + 1)},
-             {"components", {{{"type", "UIPanel"}, {"depth", rootDepth}}, panelBase}},
-             {"children",
-              {{{"name", "Inner"}, {"components", {{{"type", "UIPanel"}, {"depth", rootDepth + 5}}}}},
-               {{"name", "Button"},
-                {"components",
-                 {{{"type", "UIWidget"}, {"width", 100}, {"height", 100}},
-                  {{"type", "BoxCollider"}, {"size", {100, 100, 0}}}}}}}}});
+            path, {{"name", path.substr(path.rfind('/') + 1)},
+                   {"components", {{{"type", "UIPanel"}, {"depth", rootDepth}}, panelBase}},
+                   {"children",
+                    {{{"name", "Inner"},
+                      {"components", {{{"type", "UIPanel"}, {"depth", rootDepth + 5}}}}},
+                     {{"name", "Button"},
+                      {"components",
+                       {{{"type", "UIWidget"}, {"width", 100}, {"height", 100}},
+                        {{"type", "BoxCollider"}, {"size", {100, 100, 0}}}}}}}}});
     }
 
     void frame(double dt = 0.1) { world.step(dt); }

@@ -67,17 +67,20 @@ TEST_F(PanelActionsTest, ADelayedAlertTakesItsModeWhenItRuns) {
     auto later = std::make_shared<ui::AlertData>("later", "", false);
     later->alertMode = ui::AlertData::AlertMode::none;
     manager().ShowAlert(later, 0.3);
-    engine::GameObject* open = manager().ShowAlert(std::make_shared<ui::AlertData>("open", "", false));
+    engine::GameObject* open =
+        manager().ShowAlert(std::make_shared<ui::AlertData>("open", "", false));
     frames(5);
     EXPECT_EQ(manager().currentAlert(), open);
     EXPECT_EQ(manager().alertQueueSize(), 0u) << "mode none while an alert is open: dropped";
 }
 
 TEST_F(PanelActionsTest, ADelayedCloseClosesOnlyTheAlertItWasMadeFor) {
-    engine::GameObject* first = manager().ShowAlert(std::make_shared<ui::AlertData>("1", "", false));
+    engine::GameObject* first =
+        manager().ShowAlert(std::make_shared<ui::AlertData>("1", "", false));
     manager().CloseAlert(first, 0.5);
     manager().CloseAlert(first);  // the player closes it at once; the next alert comes up
-    engine::GameObject* second = manager().ShowAlert(std::make_shared<ui::AlertData>("2", "", false));
+    engine::GameObject* second =
+        manager().ShowAlert(std::make_shared<ui::AlertData>("2", "", false));
     frames(8);
     EXPECT_EQ(manager().currentAlert(), second);
 }

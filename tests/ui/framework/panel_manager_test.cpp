@@ -26,7 +26,8 @@ TEST_F(PopupStackTest, PopupsTakeDepthAndZByPositionAndCloseInAnyOrder) {
     engine::GameObject* a = manager().ShowPopup("panels/A");
     engine::GameObject* b = manager().ShowPopup("panels/B");
     engine::GameObject* c = manager().ShowPopup("panels/C");
-    EXPECT_EQ((std::vector<int>{depthOf(a), depthOf(b), depthOf(c)}), (std::vector<int>{30, 40, 50}));
+    EXPECT_EQ((std::vector<int>{depthOf(a), depthOf(b), depthOf(c)}),
+              (std::vector<int>{30, 40, 50}));
     EXPECT_EQ((std::vector<float>{zOf(a), zOf(b), zOf(c)}), (std::vector<float>{-10, -20, -30}));
     EXPECT_EQ(depthOf(c->transform().find("Inner")->gameObject()), 55);
     EXPECT_EQ(manager().currentPopup(), c);
@@ -69,7 +70,8 @@ TEST_F(PopupStackTest, BrokenTemplatesAreRefusedAndLeaveTheOpenPopupOpen) {
     for (const Case& c : {Case{"panels/Missing", "cannot find popup : panels/Missing"},
                           Case{"panels/NoPanel", "no PanelBase found in "}}) {
         SCOPED_TRACE(c.path);
-        engine::GameObject* open = manager().ShowPopup(c.path == "panels/NoPanel" ? "panels/A" : "panels/B");
+        engine::GameObject* open =
+            manager().ShowPopup(c.path == "panels/NoPanel" ? "panels/A" : "panels/B");
         const auto before = paths();
         log.clear();
         EXPECT_EQ(manager().ShowPopup(c.path), nullptr);

@@ -4,15 +4,15 @@
 // still answers its caller.
 #include "framework_fixture.h"
 
-#include "ui/framework/dialogs/alert_data.h"
 #include "net/net_services.h"
+#include "ui/framework/dialogs/alert_data.h"
 #include "ui/framework/game_masks.h"
 #include "ui/framework/net_install.h"
 
 #include <filesystem>
 
-using uitest::FrameworkTest;
 using ui::GameMasks;
+using uitest::FrameworkTest;
 
 namespace {
 
@@ -60,8 +60,9 @@ TEST_F(MasksTest, ACloseWithoutFadeAnswersAtOnceAndEmptyKeysAreRefused) {
     GameMasks::CloseScreen("k", {0, 0, 0, 1}, 0, note("closed"));
     EXPECT_EQ(journal, (std::vector<std::string>{"closed"}));
     GameMasks::CloseScreen("", {0, 0, 0, 1}, 0, note("never"));
-    EXPECT_TRUE(log.contains(engine::LogLevel::Error,
-                             "you must pass a bundle that contains at least a 'key' to close screen"));
+    EXPECT_TRUE(
+        log.contains(engine::LogLevel::Error,
+                     "you must pass a bundle that contains at least a 'key' to close screen"));
     EXPECT_EQ(GameMasks::GetCloseKeys(), (std::vector<std::string>{"k"}));
 }
 
@@ -95,7 +96,8 @@ TEST_F(MasksTest, SideDecorationsShowOnlyOnScreensWiderThanTheDesign) {
     for (const Case& c : {Case{1080, 1920, false}, Case{1536, 2048, true}}) {
         world.setScreenSize(c.w, c.h);
         auto* go = engine::Templates::instantiate("panels/GameMasks", uiRootGo);
-        EXPECT_EQ(go->getComponent<GameMasks>()->sideObj->activeSelf(), c.side) << c.w << "x" << c.h;
+        EXPECT_EQ(go->getComponent<GameMasks>()->sideObj->activeSelf(), c.side)
+            << c.w << "x" << c.h;
     }
 }
 

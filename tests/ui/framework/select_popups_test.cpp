@@ -8,8 +8,8 @@
 
 #include <filesystem>
 
-using uitest::FrameworkTest;
 using ui::CommonSelectPopup;
+using uitest::FrameworkTest;
 
 namespace {
 
@@ -23,10 +23,10 @@ public:
     CommonSelectPopup* open(CommonSelectPopup::Rows rows, int index) {
         auto b = core::Bundle::create();
         b->setValue("radio", std::make_shared<CommonSelectPopup::Rows>(std::move(rows)));
-        b->setValue("callback", std::make_shared<CommonSelectPopup::onSelectCallBack>(
-                                    [this](int i, int parm) {
-                                        journal.push_back(std::to_string(i) + ":" + std::to_string(parm));
-                                    }));
+        b->setValue("callback",
+                    std::make_shared<CommonSelectPopup::onSelectCallBack>([this](int i, int parm) {
+                        journal.push_back(std::to_string(i) + ":" + std::to_string(parm));
+                    }));
         b->setValue("index", index);
         engine::GameObject* go = manager().ShowPopup("panels/CommonSelectPopup", b);
         frames(6);
@@ -52,9 +52,15 @@ TEST_F(SelectTest, RowsStandInAColumnWithTheGivenOneMarked) {
     ASSERT_EQ(popup->mRadioBtns.size(), 3u);
     EXPECT_EQ(marks(popup), (std::vector<bool>{false, true, false}));
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(popup->mRadioBtns[static_cast<size_t>(i)]->transform().localPosition().y, -50.0f * i);
+        EXPECT_EQ(popup->mRadioBtns[static_cast<size_t>(i)]->transform().localPosition().y,
+                  -50.0f * i);
     }
-    EXPECT_EQ(popup->mRadioBtns[0]->transform().find("title")->gameObject()->getComponent<gui::UILabel>()->text(),
+    EXPECT_EQ(popup->mRadioBtns[0]
+                  ->transform()
+                  .find("title")
+                  ->gameObject()
+                  ->getComponent<gui::UILabel>()
+                  ->text(),
               "one");
 }
 
@@ -64,7 +70,9 @@ TEST_F(SelectTest, ADisabledRowExplainsItselfAndKeepsTheMark) {
     frames(2);
     EXPECT_EQ(marks(popup), (std::vector<bool>{false, true, false}));
     ASSERT_EQ(ui::ToastManager::Instance().toasts().size(), 1u);
-    EXPECT_DOUBLE_EQ(ui::ToastManager::Instance().toasts()[0]->getComponent<ui::ToastTemplate>()->mLifeTime, 1.0);
+    EXPECT_DOUBLE_EQ(
+        ui::ToastManager::Instance().toasts()[0]->getComponent<ui::ToastTemplate>()->mLifeTime,
+        1.0);
     EXPECT_TRUE(journal.empty());
 }
 

@@ -9,9 +9,9 @@
 
 #include <filesystem>
 
-using uitest::FrameworkTest;
 using ui::ToastData;
 using ui::ToastManager;
+using uitest::FrameworkTest;
 
 namespace {
 
@@ -41,7 +41,8 @@ TEST_F(ToastTest, AToastIsAsHighAsItsTextPlusTheMargin) {
     EXPECT_EQ(one->getComponent<gui::UIPanel>()->depth(), 1020);
     engine::Transform* offset = two->transform().find("offset");
     EXPECT_EQ(offset->localPosition().y, 34) << "the lower edge sits on the toast's origin";
-    EXPECT_EQ(offset->find("Background0")->gameObject()->getComponent<gui::UIWidget>()->height(), 68);
+    EXPECT_EQ(offset->find("Background0")->gameObject()->getComponent<gui::UIWidget>()->height(),
+              68);
     EXPECT_EQ(one->transform().parent(), &alertRoot->transform());
 }
 
@@ -111,7 +112,11 @@ TEST_F(ToastTest, TheNetworkClientsToastsReachTheStack) {
     net::netServices().showToast("saved", net::ToastLength::Medium);
     ASSERT_EQ(ToastManager::Instance().toasts().size(), 1u);
     engine::GameObject* go = ToastManager::Instance().toasts().front();
-    EXPECT_EQ(go->transform().find("offset/TextContent")->gameObject()->getComponent<gui::UILabel>()->text(),
+    EXPECT_EQ(go->transform()
+                  .find("offset/TextContent")
+                  ->gameObject()
+                  ->getComponent<gui::UILabel>()
+                  ->text(),
               "saved");
     EXPECT_DOUBLE_EQ(toastOf(go)->mLifeTime, 3.0);
     net::resetNetServices();

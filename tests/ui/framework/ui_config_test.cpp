@@ -1,9 +1,9 @@
 #include "ui/framework/ui_config.h"
 
 #include "engine/game_object.h"
-#include "engine/world.h"
 #include "engine/resources.h"
 #include "engine/templates.h"
+#include "engine/world.h"
 #include "gui/anchor.h"
 #include "gui/ui_root.h"
 #include "ui/framework/panel_manager.h"

@@ -128,9 +128,13 @@ void AlertBase::setContent(const std::string& title, const std::string& content)
     if (mTextContent) mTextContent->setText(content);
 }
 
-void AlertBase::closeAlert() { answerAndClose(gameObject(), {mOnBeforeClose.get()}); }
+void AlertBase::closeAlert() {
+    answerAndClose(gameObject(), {mOnBeforeClose.get()});
+}
 
-void AlertBase::closeAlertPanel() { PanelManager::Instance().CloseAlert(gameObject()); }
+void AlertBase::closeAlertPanel() {
+    PanelManager::Instance().CloseAlert(gameObject());
+}
 
 void AlertBase::answer(std::initializer_list<core::CallBackDelegateBase*> callbacks) {
     answerAndClose(gameObject(), callbacks);
@@ -159,7 +163,8 @@ void AlertCommon::bindWidgets() {
         mBtnCancel = cancel;
         cancel->gameObject()->setActive(false);
     }
-    if (!mBtnOK || !mBtnCancel) engine::Log::error(gameObject()->name() + ": no ButtonOK or ButtonCancel");
+    if (!mBtnOK || !mBtnCancel)
+        engine::Log::error(gameObject()->name() + ": no ButtonOK or ButtonCancel");
     AlertBase::bindWidgets();
 }
 
@@ -195,9 +200,15 @@ void AlertCommon::initialize(const core::BundlePtr& bundle) {
     refresh();
 }
 
-void AlertCommon::onOK(engine::GameObject*) { answer({mOnOK.get()}); }
-void AlertCommon::onCancel(engine::GameObject*) { answer({mOnCancel.get()}); }
-void AlertCommon::onClose(engine::GameObject*) { closeAlert(); }
+void AlertCommon::onOK(engine::GameObject*) {
+    answer({mOnOK.get()});
+}
+void AlertCommon::onCancel(engine::GameObject*) {
+    answer({mOnCancel.get()});
+}
+void AlertCommon::onClose(engine::GameObject*) {
+    closeAlert();
+}
 
 void AlertCommon::describe(engine::Fields& f) {
     AlertBase::describe(f);
@@ -263,15 +274,23 @@ void AlertDialog::showButton(const AlertData& d) {
     if (_buttonOk) moveX(&_buttonOk->transform(), 80);
 }
 
-void AlertDialog::closeAlert() { PanelManager::Instance().CloseAlert(gameObject()); }
+void AlertDialog::closeAlert() {
+    PanelManager::Instance().CloseAlert(gameObject());
+}
 
 void AlertDialog::answer(std::initializer_list<core::CallBackDelegateBase*> callbacks) {
     answerAndClose(gameObject(), callbacks);
 }
 
-void AlertDialog::onOK(engine::GameObject*) { answer({mOnOK.get()}); }
-void AlertDialog::onCancel(engine::GameObject*) { answer({mOnCancel.get()}); }
-void AlertDialog::onClose(engine::GameObject*) { answer({mOnClose.get()}); }
+void AlertDialog::onOK(engine::GameObject*) {
+    answer({mOnOK.get()});
+}
+void AlertDialog::onCancel(engine::GameObject*) {
+    answer({mOnCancel.get()});
+}
+void AlertDialog::onClose(engine::GameObject*) {
+    answer({mOnClose.get()});
+}
 
 bool AlertDialog::onBackKey() {
     if (mHandleBackKey) answer({mOnCancel.get(), mOnClose.get()});

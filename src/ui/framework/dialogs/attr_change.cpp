@@ -84,7 +84,9 @@ float JoinAndResonateCommon::getHeight() const {
     return mWidgetBg ? static_cast<float>(mWidgetBg->height()) : 0.0f;
 }
 
-void JoinAndResonateCommon::update() { countDown(*this, world().time().deltaTime()); }
+void JoinAndResonateCommon::update() {
+    countDown(*this, world().time().deltaTime());
+}
 
 void JoinAndResonateCommon::describe(engine::Fields& f) {
     f.ref("mWidgetBg", &JoinAndResonateCommon::mWidgetBg);

@@ -19,7 +19,8 @@ Frame* createFrame(const char* path, engine::Transform* parent) {
         engine::Log::error(std::string("frame template missing : ") + path);
         return nullptr;
     }
-    engine::GameObject* go = engine::Templates::instantiate(path, parent ? parent->gameObject() : nullptr);
+    engine::GameObject* go =
+        engine::Templates::instantiate(path, parent ? parent->gameObject() : nullptr);
     Frame* frame = go ? go->getComponent<Frame>() : nullptr;
     if (!frame) {
         if (go) engine::destroyNow(go);
@@ -34,7 +35,9 @@ Frame* createFrame(const char* path, engine::Transform* parent) {
 void resizeBackgroundHeight(gui::UISprite* background, engine::BoxCollider* collider, int height) {
     if (!background) return;
     background->setHeight(height);
-    if (collider) collider->setSize({static_cast<float>(background->width()), static_cast<float>(height), -0.5f});
+    if (collider)
+        collider->setSize(
+            {static_cast<float>(background->width()), static_cast<float>(height), -0.5f});
 }
 
 }  // namespace
@@ -57,7 +60,9 @@ engine::GameObject* FrameTPL::OnButtonCloseClick(ClickFn callback) {
     return m_btnClose.get();
 }
 
-void FrameTPL::SetTitleKey(const std::string& key) { SetTitleText(core::LanguageUtil::Get(key)); }
+void FrameTPL::SetTitleKey(const std::string& key) {
+    SetTitleText(core::LanguageUtil::Get(key));
+}
 
 void FrameTPL::SetTitleText(const std::string& text) {
     if (m_textTitle) m_textTitle->setText(text);

@@ -84,7 +84,8 @@ void CommonSelectPopup::onClickRadio(int index) {
 
 void CommonSelectPopup::onCheckRadio() {
     for (size_t i = 0; i < mRadioBtns.size(); ++i) {
-        if (gui::UIToggle* radio = mRadioBtns[i].get()) radio->setValue(static_cast<int>(i) == mCurIndex);
+        if (gui::UIToggle* radio = mRadioBtns[i].get())
+            radio->setValue(static_cast<int>(i) == mCurIndex);
     }
 }
 

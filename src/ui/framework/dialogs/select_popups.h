@@ -21,7 +21,8 @@ namespace ui {
 class CommonSelectPopup : public AlertBase {
 public:
     struct SelectData {
-        SelectData(std::string des, bool canClick) : _Descrip(std::move(des)), _canSelect(canClick) {}
+        SelectData(std::string des, bool canClick)
+            : _Descrip(std::move(des)), _canSelect(canClick) {}
         std::string _Descrip;
         std::string _TipDescrip;
         bool _canSelect = true;

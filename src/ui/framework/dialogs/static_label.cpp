@@ -16,7 +16,9 @@ void StaticLabel::start() {
     label->setText(core::LanguageUtil::Get(m_textKey));
 }
 
-void StaticLabel::describe(engine::Fields& f) { f.value("m_textKey", &StaticLabel::m_textKey); }
+void StaticLabel::describe(engine::Fields& f) {
+    f.value("m_textKey", &StaticLabel::m_textKey);
+}
 
 void StaticLabelsScript::start() {
     if (mLabels.size() != mKeys.size()) {

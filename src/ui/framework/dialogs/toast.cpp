@@ -112,9 +112,8 @@ void ToastManager::fadeOut(Stack& stack, engine::GameObject* item) {
     engine::Ref<engine::GameObject> ref(item);
     // The manager is kept alive until the fade ends, even when the slot is cleared meanwhile.
     auto remove = [this, keep = keepAlive(), &stack, ref] {
-        std::erase_if(stack.items, [&](const engine::Ref<engine::GameObject>& r) {
-            return !r || r == ref;
-        });
+        std::erase_if(stack.items,
+                      [&](const engine::Ref<engine::GameObject>& r) { return !r || r == ref; });
         if (ref) engine::destroy(ref.get());
     };
     if (fade) {
@@ -147,9 +146,8 @@ void ToastManager::DieToast(PanelBase* toast) {
 void ToastManager::DieToastImmediate(PanelBase* toast) {
     if (!toast) return;
     engine::GameObject* go = toast->gameObject();
-    std::erase_if(m_toasts.items, [go](const engine::Ref<engine::GameObject>& r) {
-        return !r || r.get() == go;
-    });
+    std::erase_if(m_toasts.items,
+                  [go](const engine::Ref<engine::GameObject>& r) { return !r || r.get() == go; });
     engine::destroy(go);
 }
 
@@ -161,7 +159,9 @@ std::vector<engine::GameObject*> ToastManager::live(const Stack& stack) {
     return out;
 }
 
-std::vector<engine::GameObject*> ToastManager::toasts() const { return live(m_toasts); }
+std::vector<engine::GameObject*> ToastManager::toasts() const {
+    return live(m_toasts);
+}
 
 void ToastManager::ShowAttrChange(AttrChangeCommon* item) {
     if (!item) return;
@@ -214,6 +214,8 @@ engine::GameObject* PanelManager::ShowToast(const ToastData& data) {
     return go;
 }
 
-void registerToastComponents() { engine::ComponentTypes::add<ToastTemplate>("ToastTemplate"); }
+void registerToastComponents() {
+    engine::ComponentTypes::add<ToastTemplate>("ToastTemplate");
+}
 
 }  // namespace ui

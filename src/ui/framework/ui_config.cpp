@@ -11,6 +11,7 @@
 #include "gui/ui_root.h"
 #include "ui/framework/dialogs/alert.h"
 #include "ui/framework/dialogs/attr_change.h"
+#include "ui/framework/dialogs/content_canvas.h"
 #include "ui/framework/dialogs/frame_tpl.h"
 #include "ui/framework/dialogs/select_popups.h"
 #include "ui/framework/dialogs/static_label.h"
@@ -177,6 +178,7 @@ void registerFrameworkComponents() {
     registerStaticLabelComponents();
     registerSelectComponents();
     registerAttrChangeComponents();
+    registerContentCanvasComponents();
     engine::ComponentTypes::add<GameMasks>("GameMasks");
 }
 

@@ -2,6 +2,8 @@
 // first, whose name matches exactly; inactive objects only when asked.
 #pragma once
 
+#include "engine/math.h"
+
 #include <string_view>
 
 namespace engine {
@@ -19,6 +21,10 @@ public:
     static engine::GameObject* GetGameObjectByNameInChildren(engine::GameObject* root,
                                                              std::string_view name,
                                                              bool includeInactive = false);
+    // A point of the 640 x 960 design screen on the plane at distance z in front of a
+    // perspective camera with the vertical field of view (degrees), for a fixed screen height.
+    static engine::Vec3 getPositionIn3DScene(float fixedScreenHeight, float fieldOfView,
+                                             engine::Vec3 pos, float z);
 };
 
 }  // namespace ui

@@ -1,0 +1,111 @@
+// The alert screens. `AlertBase` reads the request under "alert", keeps its callbacks and shows
+// its visible part only after the first frame is laid out; `AlertCommon` is the standard box
+// ("panels/AlertCommon") with OK, Cancel, a close button and a dimmed background; `AlertDialog`
+// adds a tips line and an extra window an init handler fills. The back key never passes
+// through an alert.
+//
+// Until the toolkit's rich label and mirrored sprite arrive, the body text is a plain label and
+// the button backgrounds are plain sprites; an alert dialog's buttons are plain objects with
+// click listeners and its extra window is an object.
+#pragma once
+
+#include "core/callback.h"
+#include "engine/routine.h"
+#include "gui/label.h"
+#include "gui/panel.h"
+#include "gui/sprite.h"
+#include "ui/framework/dialogs/alert_data.h"
+#include "ui/framework/panel_base.h"
+
+#include <memory>
+#include <string>
+
+namespace ui {
+
+class AlertBase : public PanelBase {
+public:
+    engine::Ref<gui::UILabel> mTextTitle;
+    engine::Ref<gui::UILabel> mTextContent;
+    engine::Ref<gui::UIPanel> mOffset;
+    engine::Ref<gui::UISprite> mOkButtonBkImg;
+    std::string mOkButtonFocusImgName;
+    engine::Ref<gui::UITexture> _tex;
+    std::shared_ptr<core::CallBackDelegateBase> mOnOK, mOnCancel, mOnBeforeClose;
+    bool mHandleBackKey = true;
+
+    void awake() override;
+    void start() override;
+    void initialize(const core::BundlePtr& bundle) override;
+    bool onBackKey() override;
+
+    void setContent(const std::string& title, const std::string& content);
+    // The close callback, then the close.
+    void closeAlert();
+    // The close without any callback.
+    void closeAlertPanel();
+    // The request being shown, or null.
+    const std::shared_ptr<AlertData>& data() const { return m_data; }
+
+    static void describe(engine::Fields& f);
+
+protected:
+    void bindWidgets() override;
+    // Runs the callbacks of one answer (missing ones skipped), then closes.
+    void answer(std::initializer_list<core::CallBackDelegateBase*> callbacks);
+
+private:
+    std::shared_ptr<AlertData> m_data;
+};
+
+class AlertCommon : public AlertBase {
+public:
+    engine::Ref<engine::GameObject> mBtnClose;
+    engine::Ref<engine::GameObject> _mask;
+    engine::Ref<engine::Transform> mBtnOK;
+    engine::Ref<engine::Transform> mBtnCancel;
+
+    void start() override;
+    void initialize(const core::BundlePtr& bundle) override;
+    void onOK(engine::GameObject* clicked);
+    void onCancel(engine::GameObject* clicked);
+    void onClose(engine::GameObject* clicked);
+
+    static void describe(engine::Fields& f);
+
+protected:
+    void bindWidgets() override;
+};
+
+class AlertDialog : public PanelBase {
+public:
+    engine::Ref<gui::UILabel> _labelTitle, _labelContent, _labelTips;
+    engine::Ref<engine::GameObject> _buttonOk, _buttonCancel, _buttonClose;
+    engine::Ref<engine::GameObject> _externWnd;
+    std::string mOkButtonFocusImgName;
+    engine::Ref<gui::UIPanel> _panel;
+    engine::Ref<gui::UISprite> _spriteOk, _spriteCancel;
+    std::shared_ptr<core::CallBackDelegateBase> mOnOK, mOnCancel, mOnClose;
+    bool mHandleBackKey = true;
+
+    void awake() override;
+    void start() override;
+    void initialize(const core::BundlePtr& bundle) override;
+    bool onBackKey() override;
+    void setButtonText(const AlertData& data);
+    void setText(const std::string& title, const std::string& content, const std::string& tips);
+    void showButton(const AlertData& data);
+    void closeAlert();
+    void onOK(engine::GameObject* clicked);
+    void onCancel(engine::GameObject* clicked);
+    void onClose(engine::GameObject* clicked);
+
+    static void describe(engine::Fields& f);
+
+private:
+    void answer(std::initializer_list<core::CallBackDelegateBase*> callbacks);
+};
+
+// Registers the alert screens' component classes.
+void registerAlertComponents();
+
+}  // namespace ui

@@ -1,0 +1,30 @@
+// Descendant lookup by name: the first object, in the engine's depth-first order with the root
+// first, whose name matches exactly; inactive objects only when asked.
+#pragma once
+
+#include "engine/math.h"
+
+#include <string_view>
+
+namespace engine {
+class GameObject;
+class Transform;
+}  // namespace engine
+
+namespace ui {
+
+class TransformUtil {
+public:
+    static engine::Transform* GetTransformByNameInChildren(engine::Transform* root,
+                                                           std::string_view name,
+                                                           bool includeInactive = false);
+    static engine::GameObject* GetGameObjectByNameInChildren(engine::GameObject* root,
+                                                             std::string_view name,
+                                                             bool includeInactive = false);
+    // A point of the 640 x 960 design screen on the plane at distance z in front of a
+    // perspective camera with the vertical field of view (degrees), for a fixed screen height.
+    static engine::Vec3 getPositionIn3DScene(float fixedScreenHeight, float fieldOfView,
+                                             engine::Vec3 pos, float z);
+};
+
+}  // namespace ui

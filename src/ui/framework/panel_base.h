@@ -1,0 +1,161 @@
+// The base of every screen: scene panels, popups, alerts, toasts and banners. A screen gets its
+// parameter bundle exactly once, builds itself only after both its start callback and the
+// bundle (the init gate), then tells the panel manager it has started (the start gate). It
+// answers the back key, shifts its panels' depths as a block, hides by scale, and carries the
+// enter and exit animation its template chooses. `PageBase` is a page a screen switches on and
+// off inside itself; `PanelData` is one entry of the panel manager's stack.
+//
+// The shape every screen follows: widgets bound once by path in `bindWidgets` into `Ref`
+// members, message handlers, timers and callbacks held in `m_subs` (they end with the screen),
+// and one `refresh` that draws from the caches; `refreshPanel` (new data for an open screen)
+// ends in that same refresh.
+#pragma once
+
+#include "core/back_key_manager.h"
+#include "core/bundle.h"
+#include "core/mono_base.h"
+#include "engine/fields.h"
+#include "engine/subscription.h"
+#include "gui/texture_widget.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace ui {
+
+enum class PopupStyle : int32_t { FullScreen = 0, Normal = 1 };
+
+// Prescribed names.
+enum class eEnterType : int32_t {
+    None = 0,
+    FadeIn,
+    ScaleIn,
+    FromTop,
+    FromBottom,
+    FromLeft,
+    FromRight
+};
+enum class eExitType : int32_t { None = 0, FadeOut, ScaleOut, ToTop, ToBottom, ToLeft, ToRight };
+
+class PanelBase : public core::MonoBase, public core::IBackKeyHandler {
+public:
+    using PanelBaseDelegate = std::function<void(PanelBase&)>;
+
+    // Told once when the start gate reaches zero (the panel manager sets it on scene panels).
+    PanelBaseDelegate onStarted;
+    bool handleBackKey = true;
+    bool useMultiTouch = false;
+    engine::Ref<engine::GameObject> _enterAndExitTarget;
+    eEnterType _enterType = eEnterType::None;
+    eExitType _exitType = eExitType::None;
+    engine::Ref<gui::UITexture> _blurImage;
+    PopupStyle mStyle = PopupStyle::Normal;
+
+    // Stores the bundle (null counts as handed over) and counts the init gate down. A second
+    // call throws "bundle has already been initialized" and keeps the first bundle.
+    void setBundle(core::BundlePtr bundle);
+    const core::BundlePtr& bundle() const { return _bundle; }
+    bool bundleInited() const { return _bundleInited; }
+
+    // Gate holds: each adds one while its gate is above zero; a gate at zero never moves again.
+    void increaseInitCount();
+    // True when this call opened the gate and ran initialize.
+    bool decreaseInitCount();
+    void increaseOnStartCount();
+    // True when this call opened the gate and told onStarted.
+    bool decreaseOnStartCount();
+    int32_t initCount() const { return _initCount; }
+    int32_t startCount() const { return _startCount; }
+
+    // Screens build their content here, once, with the bundle, and end with refresh() (the
+    // base only refreshes).
+    virtual void initialize(const core::BundlePtr& bundle);
+    // New data for a screen that is already open; the base redraws.
+    virtual void refreshPanel(const core::BundlePtr& bundle);
+    // True when the press was handled; the base does not handle it.
+    bool onBackKey() override;
+    // Moves every UI panel under the root (inactive ones too) so that the root's panel ends at
+    // `depth` and the others keep their offsets from it.
+    virtual void SetDepth(int depth);
+    // Clean-up before the manager destroys the object: leaves the back-key stack and the
+    // message bus, and ends the screen's subscriptions.
+    virtual void PreDestroy();
+    // Local scale one or zero; the object stays active.
+    virtual void SetPanelVisiableByScale(bool value);
+
+    PopupStyle GetStyle() const { return mStyle; }
+    // The object the enter and exit animations move: the template's target, else the root.
+    engine::GameObject* enterAndExitTarget();
+    eEnterType enterType() const { return _enterType; }
+    eExitType exitType() const { return _exitType; }
+    // True when the blur image exists and its object is active itself.
+    bool blurBackground() const;
+    // The depth of the UI panel on the root object (0 without one).
+    int rootDepth() const;
+
+    void start() override;
+    static void describe(engine::Fields& f);
+
+protected:
+    // Binds the template's widgets by path, once, before initialize.
+    virtual void bindWidgets() {}
+    // Draws the screen from the caches; the one place a screen redraws.
+    virtual void refresh() {}
+
+    // The screen's message handlers, timers and callbacks: reset in PreDestroy and on
+    // destruction.
+    engine::Subscriptions m_subs;
+
+private:
+    core::BundlePtr _bundle;
+    bool _bundleInited = false;
+    int32_t _initCount = 2;
+    int32_t _startCount = 1;
+    bool m_startedCallback = false;
+};
+
+class PageBase : public engine::Behaviour {
+public:
+    bool mInited = false;
+
+    engine::Transform* Trans();
+    // Scale one or zero; the first call with true activates the page and initializes it once.
+    virtual void SetVisiable(bool flag);
+
+protected:
+    virtual void InitPage() = 0;
+
+private:
+    engine::Ref<engine::Transform> mTrans;
+};
+
+// One entry of the panel manager's stack.
+class PanelData {
+public:
+    std::string mPath;
+    engine::Ref<PanelBase> mPanelBase;
+    engine::Ref<engine::GameObject> mGo;
+    // Extern parameters other parts attach to the open panel; made on first use.
+    core::BundlePtr bundle;
+
+    const std::string& path() const { return mPath; }
+    PanelBase* panelBase() const { return mPanelBase.get(); }
+    engine::GameObject* gameObject() const { return mGo.get(); }
+
+    // Path and component; the object becomes the component's root (kept when p is null).
+    void SetData(const std::string& key, PanelBase* p);
+
+    template <typename T>
+    void SetExternParam(const std::string& key, T value) {
+        if (!bundle) bundle = core::Bundle::create();
+        bundle->setValue(key, std::move(value));
+    }
+    template <typename T>
+    T GetExternParam(const std::string& key) const {
+        if (!bundle) return T{};
+        return bundle->getValue<T>(key);
+    }
+};
+
+}  // namespace ui

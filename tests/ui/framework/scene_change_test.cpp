@@ -1,0 +1,176 @@
+// The screen masks held by keys and the scene-panel change behind them, through the frame loop:
+// the first scene shown at once, later ones covered, swapped, started and uncovered; popups go
+// with the old scene, an alert stays; and the mend that a mask request that changes nothing
+// still answers its caller.
+#include "framework_fixture.h"
+
+#include "net/net_services.h"
+#include "ui/framework/dialogs/alert_data.h"
+#include "ui/framework/game_masks.h"
+#include "ui/framework/net_install.h"
+
+#include <filesystem>
+
+using ui::GameMasks;
+using uitest::FrameworkTest;
+
+namespace {
+
+class MasksTest : public FrameworkTest {
+public:
+    MasksTest() {
+        engine::Resources::setRoot(std::filesystem::path(VERMILION_CONTENT_DIR) / "resources");
+        masksGo = engine::Templates::instantiate("panels/GameMasks", uiRootGo);
+        masks = masksGo->getComponent<GameMasks>();
+        for (const char* p : {"panels/SceneA", "panels/SceneB", "panels/Popup"}) screen(p);
+        manager().setClearUselessCache([this] { journal.push_back("trim"); });
+    }
+    engine::GameObject* color() { return masks->widgetColor->gameObject(); }
+    bool covered() { return color()->activeSelf(); }
+    GameMasks::Callback note(std::string what) {
+        return [this, what] { journal.push_back(what); };
+    }
+    engine::GameObject* masksGo;
+    GameMasks* masks;
+};
+
+}  // namespace
+
+TEST_F(MasksTest, TheCoverLiftsAfterItsLastKey) {
+    GameMasks::CloseScreen("panel_manager", {0, 0, 0, 1}, 0.1f, note("closed pm"));
+    GameMasks::CloseScreen("init_battle", {0, 0, 0, 1}, 0.1f, note("closed battle"));
+    // Already coming up: the second caller is answered at once and no new fade starts.
+    EXPECT_EQ(journal, (std::vector<std::string>{"closed battle"}));
+    frames(2);
+    EXPECT_EQ(journal, (std::vector<std::string>{"closed battle", "closed pm"}));
+    journal.clear();
+    GameMasks::OpenScreen("panel_manager", 0.4f, note("opened pm"));
+    EXPECT_EQ(journal, (std::vector<std::string>{"opened pm"})) << "still held: answered at once";
+    EXPECT_TRUE(covered());
+    GameMasks::OpenScreen("init_battle", 0.4f, note("opened battle"));
+    frames(3);
+    EXPECT_TRUE(covered());
+    frames(2);
+    EXPECT_FALSE(covered());
+    EXPECT_EQ(journal, (std::vector<std::string>{"opened pm", "opened battle"}));
+    EXPECT_TRUE(GameMasks::GetCloseKeys().empty());
+}
+
+TEST_F(MasksTest, ACloseWithoutFadeAnswersAtOnceAndEmptyKeysAreRefused) {
+    GameMasks::CloseScreen("k", {0, 0, 0, 1}, 0, note("closed"));
+    EXPECT_EQ(journal, (std::vector<std::string>{"closed"}));
+    GameMasks::CloseScreen("", {0, 0, 0, 1}, 0, note("never"));
+    EXPECT_TRUE(
+        log.contains(engine::LogLevel::Error,
+                     "you must pass a bundle that contains at least a 'key' to close screen"));
+    EXPECT_EQ(GameMasks::GetCloseKeys(), (std::vector<std::string>{"k"}));
+}
+
+TEST_F(MasksTest, ACloseThatInterruptsTheOpeningStillAnswersTheOpener) {
+    GameMasks::CloseScreen("a", {0, 0, 0, 1}, 0);
+    GameMasks::OpenScreen("a", 0.4f, note("opened"));
+    frame();
+    GameMasks::CloseScreen("b", {0, 0, 0, 1}, 0.1f);
+    EXPECT_EQ(journal, (std::vector<std::string>{"opened"}));
+    frames(6);
+    EXPECT_TRUE(covered());
+}
+
+TEST_F(MasksTest, TheCoverTakesTheBackKeyUntilANewPanelStartsUnderIt) {
+    GameMasks::CloseScreen("k", {0, 0, 0, 1}, 0);
+    EXPECT_TRUE(core::BackKeyManager::Instance().onBackKey());
+    EXPECT_TRUE(journal.empty());
+    manager().ShowPopup("panels/Popup");
+    frame();
+    core::BackKeyManager::Instance().onBackKey();
+    EXPECT_EQ(journal.back(), "Popup(Clone).back");
+    GameMasks::OpenScreen("k", 0);
+    EXPECT_FALSE(covered());
+}
+
+TEST_F(MasksTest, SideDecorationsShowOnlyOnScreensWiderThanTheDesign) {
+    struct Case {
+        int w, h;
+        bool side;
+    };
+    for (const Case& c : {Case{1080, 1920, false}, Case{1536, 2048, true}}) {
+        world.setScreenSize(c.w, c.h);
+        auto* go = engine::Templates::instantiate("panels/GameMasks", uiRootGo);
+        EXPECT_EQ(go->getComponent<GameMasks>()->sideObj->activeSelf(), c.side)
+            << c.w << "x" << c.h;
+    }
+}
+
+TEST_F(MasksTest, TheFirstScenePanelIsShownAtOnceAndStillEndsWithTheTrim) {
+    manager().ChangePanel("panels/SceneA");
+    ASSERT_NE(manager().currentScene(), nullptr);
+    EXPECT_FALSE(covered());
+    EXPECT_EQ(manager().GetCurrentScenePath(), "panels/SceneA");
+    frames(10);
+    EXPECT_EQ(journal.back(), "trim");
+}
+
+TEST_F(MasksTest, AChangeCoversSwapsStartsAndUncovers) {
+    manager().ChangePanel("panels/SceneA");
+    frames(10);
+    journal.clear();
+    engine::Ref<engine::GameObject> sceneA(manager().currentScene());
+    engine::GameObject* popup = manager().ShowPopup("panels/Popup");
+    auto alertData = std::make_shared<ui::AlertData>("kept", "", false);
+    engine::GameObject* alert = manager().ShowAlert(alertData);
+    manager().ChangePanel("panels/SceneB");
+    EXPECT_TRUE(covered());
+    EXPECT_TRUE(masks->widgetLoading->activeSelf());
+    engine::Ref<engine::GameObject> popupRef(popup);
+    frames(5);  // the 0.3 s wait, counted from the pass after the request: the swap
+    EXPECT_FALSE(sceneA);
+    EXPECT_FALSE(popupRef) << "popups go with the old scene";
+    EXPECT_EQ(manager().currentPopup(), nullptr);
+    EXPECT_EQ(manager().currentAlert(), alert) << "the alert stays";
+    EXPECT_EQ(manager().GetCurrentScenePath(), "panels/SceneB");
+    EXPECT_TRUE(covered());
+    frames(8);  // started, then 0.4 s uncovering
+    EXPECT_FALSE(covered());
+    EXPECT_EQ(manager().panelDatas().size(), 1u);
+}
+
+TEST_F(MasksTest, TwoRequestsInOneFrameLeaveOnlyTheLastAndOpenOnce) {
+    manager().ChangePanel("panels/SceneA");
+    frames(10);
+    journal.clear();
+    manager().ChangePanel("panels/SceneB");
+    manager().ChangePanel("panels/SceneA");
+    frames(15);
+    EXPECT_EQ(manager().GetCurrentScenePath(), "panels/SceneA");
+    EXPECT_FALSE(covered());
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "trim"), 1);
+    EXPECT_EQ(sceneRoot->transform().childCount(), 1);
+}
+
+TEST_F(MasksTest, AScreenWaitingForItsDataKeepsTheScreenCovered) {
+    class Waiting : public ui::PanelBase {
+    public:
+        void initialize(const core::BundlePtr&) override { increaseOnStartCount(); }
+    };
+    engine::ComponentTypes::add<Waiting>("WaitingPanel");
+    engine::Templates::registerTemplate(
+        "panels/Waiting",
+        {{"name", "Waiting"}, {"components", {{{"type", "UIPanel"}}, {{"type", "WaitingPanel"}}}}});
+    manager().ChangePanel("panels/SceneA");
+    frames(10);
+    manager().ChangePanel("panels/Waiting");
+    frames(20);
+    EXPECT_TRUE(covered());
+    manager().currentScene()->getComponent<ui::PanelBase>()->decreaseOnStartCount();
+    frames(6);
+    EXPECT_FALSE(covered());
+}
+
+TEST_F(MasksTest, TheNetworkClientsSpinnerIsTheMaskLayers) {
+    ui::installFrameworkNetServices();
+    net::netServices().showLoadingNet(true);
+    EXPECT_TRUE(masks->loadingNet->activeSelf());
+    net::netServices().showLoadingNet(false);
+    EXPECT_FALSE(masks->loadingNet->activeSelf());
+    net::resetNetServices();
+}

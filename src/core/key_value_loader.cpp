@@ -27,8 +27,13 @@ KeyValueLoader::Values KeyValueLoader::parse(std::string_view text) {
             engine::Log::warningf("settings line {} has no '=' and is skipped", lineNumber);
             continue;
         }
-        values.insert_or_assign(std::string(text::trim(line.substr(0, eq))),
-                                std::string(text::trim(line.substr(eq + 1))));
+        std::string key(text::trim(line.substr(0, eq)));
+        if (values.count(key)) {
+            engine::Log::warningf("settings line {} repeats the key '{}' and is skipped",
+                                  lineNumber, key);
+            continue;
+        }
+        values.emplace(std::move(key), std::string(text::trim(line.substr(eq + 1))));
     }
     return values;
 }

@@ -27,7 +27,7 @@ public:
     const std::optional<Values>& values() const { return mValues; }
 
     // Lines up to the end or the first empty line; each split at its first "=" and trimmed.
-    // A line without "=" is skipped with a warning; a later key replaces an earlier one.
+    // A line without "=" or with a key already read is skipped with a warning.
     static Values parse(std::string_view text);
 
 private:

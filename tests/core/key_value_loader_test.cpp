@@ -18,10 +18,11 @@ TEST(KeyValueLoaderParseTest, StopsAtTheFirstEmptyLine) {
         "\n"
         "after=empty line\n");
     EXPECT_EQ(values.size(), 2u);
-    EXPECT_EQ(values["channel"], "again");
+    EXPECT_EQ(values["channel"], "vela");  // a repeated key is skipped
     EXPECT_EQ(values["url"], "http://host/a?b=c");
     EXPECT_EQ(values.count("after"), 0u);
     EXPECT_TRUE(log.contains(engine::LogLevel::Warning, "settings line 3 has no '='"));
+    EXPECT_TRUE(log.contains(engine::LogLevel::Warning, "settings line 4 repeats the key"));
 
     EXPECT_TRUE(KeyValueLoader::parse("").empty());
     EXPECT_EQ(KeyValueLoader::parse("a=1\r\rb=2").size(), 1u);

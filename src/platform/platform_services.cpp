@@ -1,0 +1,63 @@
+#include "platform/platform_services.h"
+
+#include "config/address_config.h"
+#include "engine/world.h"
+#include "net/net_services.h"
+#include "platform/plat_form_interface.h"
+#include "platform/plugin_tool.h"
+#include "platform/secure_credentials.h"
+#include "platform/wp8_platform_state.h"
+
+namespace platform {
+
+namespace {
+
+PlatformServices makeDefaults() {
+    PlatformServices services;
+    services.credentials = std::make_shared<InMemoryCredentialStore>();
+    services.quitApplication = [] {
+        if (engine::World* world = engine::World::currentOrNull()) world->quit();
+    };
+    return services;
+}
+
+PlatformServices& slot() {
+    static PlatformServices services = makeDefaults();
+    return services;
+}
+
+}  // namespace
+
+PlatformServices& platformServices() {
+    return slot();
+}
+
+void resetPlatformServices() {
+    slot() = makeDefaults();
+}
+
+namespace {
+
+class BridgePaths : public config::PlatformPaths {
+public:
+    std::string GetFilePath(std::string_view name) override {
+        return PluginTool::getInstance().GetFilePath(name);
+    }
+    std::string getServerListUrl() override {
+        PlatFormInterface* facade = PlatFormInterface::existing();
+        return facade ? facade->getServerListUrl() : std::string();
+    }
+};
+
+}  // namespace
+
+void installPlatformBridge() {
+    net::NetServices& net = net::netServices();
+    net.actionStatistic = [](int eventPId, int eventId, int eventStepId, const std::string& desc) {
+        PlatFormInterface::Instance().actionStatistic(eventPId, eventId, eventStepId, desc);
+    };
+    net.platformLogOut = [] { PlatFormInterface::Instance().logOut(nullptr); };
+    config::AddressConfig::installPlatformPaths(std::make_shared<BridgePaths>());
+}
+
+}  // namespace platform

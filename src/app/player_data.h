@@ -14,8 +14,10 @@
 #include "features/team/hero_team.h"
 #include "protocol/module_core.pb.h"
 #include "protocol/module_define.pb.h"
+#include "protocol/module_fashion.pb.h"
 #include "protocol/module_fight.pb.h"
 #include "protocol/module_hero.pb.h"
+#include "protocol/module_props.pb.h"
 
 namespace app {
 
@@ -88,9 +90,11 @@ public:
     int maxPower = 0;
     int mAttrPower = -1;
     int hasDailyTask = 0;
+    std::vector<module_fashion::PBFashionInfo> fashionList;
     std::vector<std::string> chatFaces;
     bool isLevelUp = false;
     std::optional<module_core::PBMsgRoleLevelUpNotify> levelUpData;
+    std::optional<module_core::PBRoleAdvert> AdvertData;
     int FriendNum = 0;
     int fashionId = 0;
     int Face_Version = 0;
@@ -100,6 +104,9 @@ public:
     int maxHeroNum = 0;
     std::unique_ptr<features::HeroTeam> heroTeam;
     std::map<int, module_hero::PBHero> heroPackage;
+    std::map<int, module_props::PBPropsGrid2> jewelPackage;
+    std::map<int, module_props::PBPropsGrid2> soulPackage;
+    std::shared_ptr<const module_core::PBRoleClientData> clientData;
     unsigned int mUnreadMail = 0;
     std::vector<std::int64_t> mFightReportIds;
     std::map<std::int64_t, std::shared_ptr<const module_fight::PBFightEndReport>> mFightEndReports;

@@ -168,18 +168,20 @@ fs::path findContentFolder(const std::string& option, std::string& error) {
     return {};
 }
 
-// The data folder of the option, created when missing.
+// The data folder of the option, created when missing. Without the option the client keeps
+// its own folder under the temporary directory, apart from the engine's default that tests use.
 bool prepareDataFolder(const std::string& option, std::string& error) {
-    if (option.empty()) return true;
+    const fs::path folder =
+        option.empty() ? fs::temp_directory_path() / "vermilion-client" : fs::path(option);
     std::error_code ec;
-    fs::create_directories(option, ec);
-    if (!fs::is_directory(option)) {
-        error = "--data: '" + option + "' is not a folder that can be written" +
+    fs::create_directories(folder, ec);
+    if (!fs::is_directory(folder)) {
+        error = "--data: '" + folder.string() + "' is not a folder that can be written" +
                 (ec ? " (" + ec.message() + ")" : std::string());
         return false;
     }
-    engine::FileSystem::setDataFolder(option);
-    engine::Preferences::setFolder(fs::path(option));
+    engine::FileSystem::setDataFolder(folder);
+    engine::Preferences::setFolder(folder);
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "app/app_services.h"
+#include "app/battle_hand_over.h"
 #include "app/player_data.h"
 #include "app/session_handlers.h"
 #include "config/db_proto_manager.h"
@@ -366,9 +367,12 @@ void Main::onDestroy() {
     if (core::MsgManager::isInstance()) core::MsgManager::Instance().RemoveMsgHandler(this);
 }
 
-void Main::HandleMessage(int32_t msgID, const core::BundlePtr& /*bundle*/) {
-    // The battle hand-over is not built yet: the messages are logged so a run shows them.
-    Log::warningf("Main: battle message {} received; the battle hand-over is not available", msgID);
+void Main::HandleMessage(int32_t msgID, const core::BundlePtr& bundle) {
+    if (msgID == core::MsgID::FIGHT_END) {
+        EndFight(bundle);
+    } else if (msgID == core::MsgID::FIGHT_START) {
+        StartFight(bundle);
+    }
 }
 
 void Main::ClearDataByLogout() {

@@ -16,6 +16,7 @@
 #include "core/msg_id.h"
 #include "engine/game_object.h"
 #include "engine/input.h"
+#include "engine/resources.h"
 #include "engine/transform.h"
 #include "net/net_game_request.h"
 
@@ -56,6 +57,9 @@ protected:
         engine::FileSystem::setContentFolder(content);
         engine::FileSystem::setDataFolder(data);
         engine::Preferences::setFolder(data);
+        // Resources of this content only: no text table unless a test gives one.
+        previousResources = engine::Resources::root();
+        engine::Resources::setRoot(content / "resources");
         // The stand-in reads its storage root from the data folder when it is made.
         side = std::make_shared<platform::DesktopAndroidSide>();
         platform::platformServices().android = side;
@@ -79,6 +83,7 @@ protected:
     ~StartupTest() override {
         if (mainObject) engine::destroyNow(mainObject);
         app::resetAppServices();
+        engine::Resources::setRoot(previousResources);
         config::DBProtoManager::clearInstance();
         config::ConfigLoaders::clearInstance();
         std::error_code ignored;
@@ -104,7 +109,7 @@ protected:
 
     fs::path assets(const char* file) const { return data / "assets" / file; }
 
-    fs::path root, content, data;
+    fs::path root, content, data, previousResources;
     engine::GameObject* mainObject = nullptr;
     Main* main = nullptr;
     std::vector<net::LoginFrom> loginPanels;

@@ -5,6 +5,8 @@
 #include <utility>
 
 #include "app/app_state.h"
+#include "config/module_unlock_config.h"
+#include "config/proto_manager.h"
 #include "core/msg_id.h"
 #include "core/msg_manager.h"
 #include "core/qm_time.h"
@@ -16,6 +18,17 @@
 namespace app {
 
 namespace {
+
+// The open level of a module unlock key; keys without a row (or no table) need level 100.
+int openLevelOf(const std::string& key) {
+    auto table = config::ProtoManager::Instance().getProto<config::ModuleUnlockConfig>();
+    if (!table) return config::ModuleUnlockConfig::DEFAULT_REQUIRE_LEVEL;
+    return table->GetModuleUnlockLevel(key);
+}
+
+std::string teamPosKey(int slot) {
+    return "TeamPos_Pos" + std::to_string(slot);
+}
 
 // Integer fields of an update carry -1 for "unchanged".
 template <typename T, typename V>
@@ -187,6 +200,63 @@ void PlayerData::AddFightEndReport(std::int64_t reportId,
         mFightReportIds.resize(CACHE_MAX);
         SetFightReportIds(std::move(mFightReportIds));
     }
+}
+
+bool PlayerData::UnlockTeamPos(int teamPos) const {
+    if (teamPos < 0) return false;
+    if (teamPos == 0) return true;
+    return level >= openLevelOf(teamPosKey(teamPos + 1));
+}
+
+int PlayerData::UnlockLevelByPos(int teamPos) const {
+    return teamPos <= 0 ? 1 : openLevelOf(teamPosKey(teamPos + 1));
+}
+
+int PlayerData::UnlockArmCount() const {
+    int count = 1;
+    while (count < 6 && level >= openLevelOf(teamPosKey(count + 1))) ++count;
+    return count;
+}
+
+int PlayerData::UnlockSupportCount() const {
+    int count = 0;
+    while (count < 6 && level >= openLevelOf(teamPosKey(count + 7))) ++count;
+    return count;
+}
+
+bool PlayerData::getPvpOpenStatus(int type, int& openLevel) const {
+    static constexpr const char* kKeys[] = {"",  // None
+                                            "ACTIVE_ARENA",
+                                            "Plunder",
+                                            "ACTIVE_KUNGFU",
+                                            "ACTIVE_ARTS_EXAM",
+                                            "ACTIVE_GUILD_MATCH",
+                                            "ACTIVE_WORLD_BOSS",
+                                            "ACITVE_MULTI_PVE",           // prescribed name
+                                            "ACITVE_GLOBAL_GUILD_MATCH",  // prescribed name
+                                            "ACTIVE_GLOBAL_SINGLE_ARENA"};
+    const bool known = type >= 0 && type < static_cast<int>(std::size(kKeys));
+    openLevel = openLevelOf(known ? kKeys[type] : "");
+    return level >= openLevel;
+}
+
+void PlayerData::setMailList(const std::vector<module_mail::PBMailInfo>& list) {
+    for (const module_mail::PBMailInfo& mail : list) {
+        auto same = std::find_if(mails.begin(), mails.end(), [&](const module_mail::PBMailInfo& m) {
+            return m.mailtype() == mail.mailtype() && m.mailid() == mail.mailid();
+        });
+        if (same != mails.end()) {
+            *same = mail;
+        } else {
+            mails.push_back(mail);
+        }
+    }
+}
+
+void PlayerData::RemoveMailList(const module_mail::PBMailInfo& mail) {
+    std::erase_if(mails, [&](const module_mail::PBMailInfo& m) {
+        return m.mailtype() == mail.mailtype() && m.mailid() == mail.mailid();
+    });
 }
 
 int PlayerData::BattleIsShowName() {

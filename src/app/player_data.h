@@ -17,6 +17,7 @@
 #include "protocol/module_fashion.pb.h"
 #include "protocol/module_fight.pb.h"
 #include "protocol/module_hero.pb.h"
+#include "protocol/module_mail.pb.h"
 #include "protocol/module_props.pb.h"
 
 namespace app {
@@ -108,6 +109,7 @@ public:
     std::map<int, module_props::PBPropsGrid2> soulPackage;
     std::shared_ptr<const module_core::PBRoleClientData> clientData;
     unsigned int mUnreadMail = 0;
+    std::vector<module_mail::PBMailInfo> mails;
     std::vector<std::int64_t> mFightReportIds;
     std::map<std::int64_t, std::shared_ptr<const module_fight::PBFightEndReport>> mFightEndReports;
 
@@ -136,6 +138,21 @@ public:
         std::int64_t reportId) const;
     void AddFightEndReport(std::int64_t reportId,
                            std::shared_ptr<const module_fight::PBFightEndReport> report);
+
+    // Team slots opened by level, from the module unlock table ("TeamPos_Pos2".."TeamPos_Pos12").
+    bool UnlockTeamPos(int teamPos) const;
+    int UnlockLevelByPos(int teamPos) const;
+    int UnlockArmCount() const;
+    int UnlockSupportCount() const;
+    // Whether a PvP mode (PvpConfig::PvpType value) is open for the role; openLevel receives
+    // the level it needs.
+    bool getPvpOpenStatus(int type, int& openLevel) const;
+
+    // Merges a mail list: a mail with the type and id of a kept one replaces it in place, others
+    // are appended.
+    void setMailList(const std::vector<module_mail::PBMailInfo>& list);
+    const std::vector<module_mail::PBMailInfo>& MailList() const { return mails; }
+    void RemoveMailList(const module_mail::PBMailInfo& mail);
 
     // The cached battle name switch, read from the preference "ShowName" + role id once.
     int BattleIsShowName();

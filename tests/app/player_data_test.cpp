@@ -269,3 +269,46 @@ TEST(ProgramConfigTest, DefaultsOverridesAndErrors) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PlayerDataTablesTest, TeamSlotsAndPvpWithoutUnlockRowsNeedLevelHundred) {
+    app::PlayerData& p = app::PlayerData::Instance();
+    p.level = 40;
+    EXPECT_FALSE(p.UnlockTeamPos(-1));
+    EXPECT_TRUE(p.UnlockTeamPos(0)) << "slot 0 whatever the level";
+    EXPECT_FALSE(p.UnlockTeamPos(1));
+    EXPECT_EQ(p.UnlockLevelByPos(0), 1);
+    EXPECT_EQ(p.UnlockLevelByPos(3), 100);
+    EXPECT_EQ(p.UnlockArmCount(), 1);
+    EXPECT_EQ(p.UnlockSupportCount(), 0);
+    int openLevel = 0;
+    EXPECT_FALSE(p.getPvpOpenStatus(1, openLevel));
+    EXPECT_EQ(openLevel, 100);
+    p.level = 100;
+    EXPECT_TRUE(p.getPvpOpenStatus(42, openLevel)) << "an unknown type takes the empty key";
+    EXPECT_EQ(p.UnlockArmCount(), 6);
+    EXPECT_EQ(p.UnlockSupportCount(), 6);
+    app::PlayerData::clearInstance();
+}
+
+TEST(PlayerDataTablesTest, MailListMergesByTypeAndId) {
+    auto mail = [](unsigned id, unsigned type, const char* subject) {
+        module_mail::PBMailInfo m;
+        m.set_mailid(id);
+        m.set_mailtype(type);
+        m.set_subject(subject);
+        return m;
+    };
+    app::PlayerData& p = app::PlayerData::Instance();
+    p.setMailList({mail(1, 1, "a"), mail(2, 1, "b")});
+    p.setMailList({mail(1, 2, "other type"), mail(2, 1, "b again")});
+    ASSERT_EQ(p.MailList().size(), 3u);
+    EXPECT_EQ(p.MailList()[1].subject(), "b again") << "replaced in place";
+    EXPECT_EQ(p.MailList()[2].subject(), "other type");
+    p.RemoveMailList(mail(1, 1, ""));
+    EXPECT_EQ(p.MailList().size(), 2u);
+    app::PlayerData::clearInstance();
+}
+
+}  // namespace

@@ -2,26 +2,43 @@
 #include <fmt/format.h>
 #include <CLI/CLI.hpp>
 
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <limits>
+#include <memory>
 #include <string>
+#include <vector>
+
+#include "app/app_services.h"
+#include "app/main_component.h"
+#include "config/address_config.h"
+#include "config_loaders.h"
+#include "engine/preferences.h"
+#include "net/net_services.h"
+#include "platform/desktop_android_side.h"
+#include "platform/platform_services.h"
+#include "platform/plugin_tool.h"
 
 #include "core/register_components.h"
 #include "engine/component.h"
 #include "engine/filesystem.h"
+#include "engine/game_object.h"
 #include "engine/input_script.h"
+#include "engine/log.h"
 #include "engine/render/camera.h"
 #include "engine/resources.h"
+#include "engine/routine.h"
 #include "engine/templates.h"
+#include "engine/transform.h"
+#include "engine/world.h"
 #include "gui/button.h"
 #include "gui/dump.h"
 #include "gui/ui_camera.h"
 #include "gui/ui_root.h"
 #include "script/register.h"
 #include "ui/framework/ui_config.h"
-#include "engine/game_object.h"
-#include "engine/log.h"
-#include "engine/routine.h"
-#include "engine/transform.h"
-#include "engine/world.h"
 
 namespace {
 
@@ -111,10 +128,81 @@ struct ShellOptions {
     std::string screen;
     std::string script;
     std::string dump;
+    std::string logLevel = "info";
     int frames = 0;
     double seconds = 0;
     int fps = 30;
 };
+
+namespace fs = std::filesystem;
+
+// A folder holds packaged content when it has the resources the engine loads.
+bool isContentFolder(const fs::path& folder) {
+    std::error_code ignored;
+    return fs::is_directory(folder / "resources", ignored);
+}
+
+// The content folder: the option, else next to the executable (content/ beside it, or
+// ../share/vermilion/content for an installed binary), else the source tree the build was
+// made from. Empty, with the reason, when none holds content.
+fs::path findContentFolder(const std::string& option, std::string& error) {
+    if (!option.empty()) {
+        if (isContentFolder(option)) return fs::path(option);
+        error = "--content: '" + option + "' is not a content folder (it has no resources/)";
+        return {};
+    }
+    std::vector<fs::path> candidates;
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        candidates.push_back(exe.parent_path() / "content");
+        candidates.push_back(exe.parent_path() / ".." / "share" / "vermilion" / "content");
+    }
+    candidates.push_back(engine::FileSystem::contentFolder());
+    std::string looked;
+    for (const fs::path& candidate : candidates) {
+        if (isContentFolder(candidate)) return candidate.lexically_normal();
+        looked += "\n  " + candidate.lexically_normal().string();
+    }
+    error = "no content folder found; give one with --content DIR. Looked in:" + looked;
+    return {};
+}
+
+// The data folder of the option, created when missing. Without the option the client keeps
+// its own folder under the temporary directory, apart from the engine's default that tests use.
+bool prepareDataFolder(const std::string& option, std::string& error) {
+    const fs::path folder =
+        option.empty() ? fs::temp_directory_path() / "vermilion-client" : fs::path(option);
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (!fs::is_directory(folder)) {
+        error = "--data: '" + folder.string() + "' is not a folder that can be written" +
+                (ec ? " (" + ec.message() + ")" : std::string());
+        return false;
+    }
+    engine::FileSystem::setDataFolder(folder);
+    engine::Preferences::setFolder(folder);
+    return true;
+}
+
+// The server list the login road reads instead of the channel settings' address; the other
+// resource paths stay the plug-in's.
+class ServerListOverride : public config::PlatformPaths {
+public:
+    explicit ServerListOverride(std::string url) : m_url(std::move(url)) {}
+    std::string GetFilePath(std::string_view name) override {
+        return platform::PluginTool::Instance().GetFilePath(name);
+    }
+    std::string getServerListUrl() override { return m_url; }
+
+private:
+    std::string m_url;
+};
+
+bool isServerListAddress(const std::string& url) {
+    return url.starts_with("http://") || url.starts_with("https://") ||
+           engine::FileSystem::isFileUrl(url);
+}
 
 // The UI root with its camera, as the start-up scene holds it.
 engine::GameObject* makeUiRoot() {
@@ -139,10 +227,51 @@ void reportClicks(engine::GameObject& screen) {
     }
 }
 
+// Prints each screen, alert and toast the game shows, one line each.
+void printWhatIsShown() {
+    net::NetServices& services = net::netServices();
+    services.showAlert = [](net::AlertRequest alert) {
+        fmt::print("alert: {}{}\n", alert.title.empty() ? "" : alert.title + ": ", alert.content);
+    };
+    services.showToast = [](const std::string& text, net::ToastLength) {
+        fmt::print("toast: {}\n", text);
+    };
+    services.showPopup = [](const std::string& path, core::BundlePtr) {
+        fmt::print("opened: {}\n", path);
+    };
+    services.changeLoginPanel = [](net::LoginFrom) { fmt::print("opened: panels/LoginPanel\n"); };
+}
+
+// The start-up component on the first scene, as a phone starts the game.
+app::Main* startGame() {
+    platform::DesktopAndroidSide::install();
+    platform::installPlatformBridge();
+    app::AppServices& services = app::appServices();
+    services.makeUiRoot = [] { return makeUiRoot(); };
+    services.registerConfigLoaders = provideAllConfigLoaders;
+    engine::GameObject* first = engine::GameObject::create("Main");
+    return first->addComponent<app::Main>();
+}
+
 int runShell(const ShellOptions& o) {
-    if (!o.dataFolder.empty()) engine::FileSystem::setDataFolder(o.dataFolder);
-    if (!o.contentFolder.empty()) engine::FileSystem::setContentFolder(o.contentFolder);
-    engine::Resources::setRoot(engine::FileSystem::contentFolder() / "resources");
+    std::string error;
+    if (!prepareDataFolder(o.dataFolder, error)) {
+        fmt::print(stderr, "vermilion: {}\n", error);
+        return 2;
+    }
+    const fs::path content = findContentFolder(o.contentFolder, error);
+    if (content.empty()) {
+        fmt::print(stderr, "vermilion: {}\n", error);
+        return 2;
+    }
+    if (!o.serverList.empty() && !isServerListAddress(o.serverList)) {
+        fmt::print(stderr,
+                   "vermilion: --server-list: '{}' is no address (http://, https:// or file://)\n",
+                   o.serverList);
+        return 2;
+    }
+    engine::FileSystem::setContentFolder(content);
+    engine::Resources::setRoot(content / "resources");
 
     engine::World world;
     world.time().setTargetFrameRate(o.fps);
@@ -152,10 +281,13 @@ int runShell(const ShellOptions& o) {
     ui::registerFrameworkComponents();
     engine::InputScriptRunner::setDumpFunction(
         [](engine::GameObject& go) { return gui::dumpTree(go); });
+    printWhatIsShown();
 
-    if (!o.serverList.empty()) fmt::print("server list: {}\n", o.serverList);
-    engine::GameObject* uiRoot = makeUiRoot();
-    if (!o.screen.empty()) {
+    app::Main* game = nullptr;
+    if (o.screen.empty()) {
+        game = startGame();
+    } else {
+        engine::GameObject* uiRoot = makeUiRoot();
         engine::GameObject* screen = engine::Templates::instantiate(o.screen, uiRoot);
         if (!screen) {
             fmt::print(stderr, "vermilion: the screen '{}' could not be opened\n", o.screen);
@@ -164,6 +296,13 @@ int runShell(const ShellOptions& o) {
         fmt::print("opened: {}\n", o.screen);
         reportClicks(*screen);
     }
+    // After the bridge: the option replaces the channel settings' server-list address.
+    if (!o.serverList.empty()) {
+        config::AddressConfig::installPlatformPaths(
+            std::make_shared<ServerListOverride>(o.serverList));
+        fmt::print("server list: {}\n", config::AddressConfig::ServerListURL());
+    }
+    engine::Ref<app::Main> gameRef(game);
 
     std::unique_ptr<engine::InputScriptRunner> runner;
     if (!o.script.empty()) {
@@ -191,15 +330,61 @@ int runShell(const ShellOptions& o) {
     }
     if (!o.dump.empty()) {
         engine::GameObject* target = engine::GameObject::find(o.dump);
-        if (target) fmt::print("{}", gui::dumpTree(*target));
-        else fmt::print(stderr, "vermilion: nothing to dump at '{}'\n", o.dump);
+        if (target)
+            fmt::print("{}", gui::dumpTree(*target));
+        else {
+            fmt::print(stderr, "vermilion: --dump: no object at the path '{}'\n", o.dump);
+            return 2;
+        }
     }
     fmt::print("ran {} frames, {:.2f} s\n", world.time().frameCount(), world.time().time());
     if (runner && runner->failed()) {
         fmt::print(stderr, "vermilion: script failed: {}\n", runner->error());
         return 3;
     }
+    if (game && (!gameRef || gameRef->phase() == app::Main::Phase::Failed)) {
+        fmt::print(stderr, "vermilion: start-up failed: {}\n",
+                   gameRef ? gameRef->failure() : std::string("the text table could not be read"));
+        return 4;
+    }
     return 0;
+}
+
+// Validators whose messages say what is allowed, in the option's own words.
+CLI::Validator atLeastOne() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            long long value = 0;
+            auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+            if (ec != std::errc() || ptr != text.data() + text.size()) {
+                return "'" + text + "' is not a whole number";
+            }
+            if (value < 1) return "must be at least 1, not " + text;
+            if (value > std::numeric_limits<int>::max()) return "is too large: " + text;
+            return {};
+        },
+        "N>=1");
+}
+
+CLI::Validator aboveZero() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            char* end = nullptr;
+            const double value = std::strtod(text.c_str(), &end);
+            if (text.empty() || end != text.c_str() + text.size()) {
+                return "'" + text + "' is not a number";
+            }
+            if (!(value > 0) || !std::isfinite(value)) return "must be above 0, not " + text;
+            return {};
+        },
+        "S>0");
+}
+
+engine::LogLevel logLevelOf(const std::string& name) {
+    if (name == "debug") return engine::LogLevel::Debug;
+    if (name == "warning") return engine::LogLevel::Warning;
+    if (name == "error") return engine::LogLevel::Error;
+    return engine::LogLevel::Info;
 }
 
 }  // namespace
@@ -209,18 +394,31 @@ int main(int argc, char** argv) {
     bool smoke = false;
     ShellOptions options;
     app.add_flag("--smoke", smoke, "Run the engine loop for a few frames and report what it did");
-    app.add_option("--frames", options.frames, "Frame limit")->check(CLI::PositiveNumber);
-    app.add_option("--seconds", options.seconds, "Time limit in game seconds")
-        ->check(CLI::PositiveNumber);
-    app.add_option("--fps", options.fps, "Fixed frame rate")->check(CLI::Range(1, 240));
-    app.add_option("--data", options.dataFolder, "The device's data folder");
-    app.add_option("--content", options.contentFolder, "The packaged content folder");
-    app.add_option("--server-list", options.serverList, "Address of the server list");
-    app.add_option("--screen", options.screen, "Object template to open under the UI root");
+    CLI::Option* frames =
+        app.add_option("--frames", options.frames, "Frame limit (at least 1)")->check(atLeastOne());
+    CLI::Option* seconds =
+        app.add_option("--seconds", options.seconds, "Time limit in game seconds (above 0)")
+            ->check(aboveZero());
+    frames->excludes(seconds);
+    app.add_option("--fps", options.fps, "Fixed frame rate, 1 to 240")->check(CLI::Range(1, 240));
+    app.add_option("--data", options.dataFolder,
+                   "The device's data folder (created when missing; default: a temporary folder)");
+    app.add_option("--content", options.contentFolder,
+                   "The packaged content folder (default: content/ next to the executable, "
+                   "then the source tree)");
+    app.add_option("--server-list", options.serverList,
+                   "Address of the server list, instead of the channel settings' address");
+    app.add_option("--screen", options.screen,
+                   "Object template to open under the UI root instead of starting the game");
     app.add_option("--script", options.script, "Input script to run (one command a line)");
-    app.add_option("--dump", options.dump, "Object path whose UI tree is printed at the end");
+    app.add_option("--dump", options.dump,
+                   "Object path (e.g. UIRoot/Camera) whose UI tree is printed at the end");
+    app.add_option("--log-level", options.logLevel,
+                   "Least level of the log lines on standard error")
+        ->check(CLI::IsMember({"debug", "info", "warning", "error"}));
     CLI11_PARSE(app, argc, argv);
 
+    engine::Log::setMinimumLevel(logLevelOf(options.logLevel));
     engine::Log::info("vermilion: starting");
     if (smoke) {
         int frames = options.frames > 0 ? options.frames : 10;

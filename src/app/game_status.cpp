@@ -1,0 +1,63 @@
+#include "app/game_status.h"
+
+#include <nlohmann/json.hpp>
+
+namespace app {
+
+bool GameStatus::IsAppStoreShielding = false;
+
+void GameStatus::PBMsgModuleStatusNotify(
+    const std::shared_ptr<const module_core::PBMsgModuleStatusNotify>& notify) {
+    if (!notify) return;
+    for (const module_core::PBModuleStatus& status : notify->module_status()) {
+        m_Dict[status.module_type()] = status;
+    }
+}
+
+namespace {
+
+// Takes an integer field when present; anything but an integer is an error.
+bool readInt(const nlohmann::json& object, const char* key, int& field, std::string& error) {
+    auto it = object.find(key);
+    if (it == object.end()) return true;
+    if (!it->is_number_integer()) {
+        error = std::string("\"") + key + "\" is not an integer";
+        return false;
+    }
+    field = it->get<int>();
+    return true;
+}
+
+}  // namespace
+
+std::optional<ProgramConfig> ProgramConfig::parse(const std::string& text, std::string& error) {
+    nlohmann::json root = nlohmann::json::parse(text, nullptr, false);
+    if (root.is_discarded() || !root.is_object()) {
+        error = "not a JSON object";
+        return std::nullopt;
+    }
+    ProgramConfig config;
+    bool ok = readInt(root, "HeroRebirthRequireLevel", config.HeroRebirthRequireLevel, error) &&
+              readInt(root, "HeroRebirthRequireEvo", config.HeroRebirthRequireEvo, error) &&
+              readInt(root, "RoleFaceChangeLevel", config.RoleFaceChangeLevel, error) &&
+              readInt(root, "HeroAwakenMaxStar", config.HeroAwakenMaxStar, error) &&
+              readInt(root, "ShopSoulBoxVipLevel", config.ShopSoulBoxVipLevel, error) &&
+              readInt(root, "DefineJoinMasterCardApt", config.DefineJoinMasterCardApt, error) &&
+              readInt(root, "DefineJoinSoulCardApt", config.DefineJoinSoulCardApt, error) &&
+              readInt(root, "JewelResonateEffectLevel", config.JewelResonateEffectLevel, error);
+    if (!ok) return std::nullopt;
+    if (auto advice = root.find("AdvCheckerParam"); advice != root.end()) {
+        if (!advice->is_object()) {
+            error = "\"AdvCheckerParam\" is not an object";
+            return std::nullopt;
+        }
+        AdviceCheckerParam& param = config.AdvCheckerParam;
+        if (!readInt(*advice, "AdviceEquipEvoMinLevel", param.AdviceEquipEvoMinLevel, error) ||
+            !readInt(*advice, "AdviceEquipEvoMidLevel", param.AdviceEquipEvoMidLevel, error)) {
+            return std::nullopt;
+        }
+    }
+    return config;
+}
+
+}  // namespace app

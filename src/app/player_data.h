@@ -1,0 +1,169 @@
+// The client's copy of the logged-in player's state: identity, numerical values, owned heroes
+// by pack position, the team and the last battle reports. The role base fills it at login, the
+// numerical notices keep it current, and logout clears and drops it.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/singleton.h"
+#include "features/team/hero_team.h"
+#include "protocol/module_core.pb.h"
+#include "protocol/module_define.pb.h"
+#include "protocol/module_fashion.pb.h"
+#include "protocol/module_fight.pb.h"
+#include "protocol/module_hero.pb.h"
+#include "protocol/module_mail.pb.h"
+#include "protocol/module_props.pb.h"
+
+namespace app {
+
+// Numerical kinds the player state answers for (values of ENumericalValueType).
+enum NumericalKind : int {
+    NUMERICAL_EXP = 1,
+    NUMERICAL_SILVER = 2,
+    NUMERICAL_GOLD = 3,
+    NUMERICAL_BIND_GOLD = 4,
+    NUMERICAL_ENERGY = 6,
+    NUMERICAL_FRIEND_NUM = 9,
+    NUMERICAL_VIPEXP = 10,
+    NUMERICAL_HERO_SOUL_X = 12,
+    NUMERICAL_REIKI = 13,
+    NUMERICAL_GOLD_VOLUME = 16,
+    NUMERICAL_XINJI_EXP = 33,
+    NUMERICAL_WEIWANG = 34,
+    NUMERICAL_MATERIALS = 37,
+    NUMERICAL_PET_SOUL_X = 42,
+};
+
+class PlayerData : public core::Singleton<PlayerData> {
+public:
+    static constexpr int VIP_LevelPerTeam = 6;
+    static constexpr int CACHE_MAX = 10;
+    static constexpr int kDefaultResId = 30010;
+
+    std::string roleName;
+    int roleId = 0;
+    int createRoleTime = 0;
+    int cur_face_id = 0;
+    int level = 0;
+    std::int64_t exp = 0;
+    std::int64_t upgradeExp = 0;
+    std::int64_t silver = 0;
+    int gold = 0;
+    int goldVol = 0;
+    int energy = 0;
+    int energyMax = 0;
+    int friendship = 0;
+    std::int64_t energyRefreshTime = 0;
+    std::int64_t energyFullTime = 0;
+    int vipLevel = 0;
+    int titleId = 0;
+    std::optional<module_define::PBTitleDisplay> titleDisplay;
+    int vipExp = 0;
+    int vipUpgradeExp = 0;
+    int bagLimit = 0;
+    int heroPackageLimit = 0;
+    int reiki = 0;
+    int soulValue = 0;
+    int honour = 0;
+    int power = 0;
+    bool isShowActiveDisplay = true;
+    int endurance = 0;
+    int enduranceMax = 0;
+    std::int64_t enduranceRefreshTime = 0;
+    std::int64_t enduranceFullTime = 0;
+    std::optional<module_core::PBRoleGuildBase> guildBase;
+    int actionEnergy = 0;
+    int actionMaxEnergy = 0;
+    std::int64_t actionRefreshTime = 0;
+    std::int64_t actionFullTime = 0;
+    int glamour = 0;
+    int governmentLevel = 0;
+    int xinjiExp = 0;
+    int weiwang = 0;
+    int bead = 0;
+    int petSoulValue = 0;
+    int maxPower = 0;
+    int mAttrPower = -1;
+    int hasDailyTask = 0;
+    std::vector<module_fashion::PBFashionInfo> fashionList;
+    std::vector<std::string> chatFaces;
+    bool isLevelUp = false;
+    std::optional<module_core::PBMsgRoleLevelUpNotify> levelUpData;
+    std::optional<module_core::PBRoleAdvert> AdvertData;
+    int FriendNum = 0;
+    int fashionId = 0;
+    int Face_Version = 0;
+    bool isPhotoDataOpen = false;
+    int multiPveRoomStatus = 0;
+    int battleIsShowName = -1;
+    int maxHeroNum = 0;
+    std::unique_ptr<features::HeroTeam> heroTeam;
+    std::map<int, module_hero::PBHero> heroPackage;
+    std::map<int, module_props::PBPropsGrid2> jewelPackage;
+    std::map<int, module_props::PBPropsGrid2> soulPackage;
+    std::shared_ptr<const module_core::PBRoleClientData> clientData;
+    unsigned int mUnreadMail = 0;
+    std::vector<module_mail::PBMailInfo> mails;
+    std::vector<std::int64_t> mFightReportIds;
+    std::map<std::int64_t, std::shared_ptr<const module_fight::PBFightEndReport>> mFightEndReports;
+
+    // Copies the present fields of a numerical update; -1 (0 for the face) means unchanged.
+    void setNumericalValue(const module_core::PBRoleNumericalValue& val);
+    // The amount held of a numerical kind; 0 for kinds the player state does not keep.
+    std::int64_t GetCountByNumericalType(int type) const;
+    // Recomputes power from the team's heroes and the worn title; posts UPDATE_PLAYER_POWER when
+    // the team is known.
+    void calcRolePower();
+
+    // The hero at a pack position, or null.
+    const module_hero::PBHero* getHeroPkgInfoAt(int heroPos) const;
+    // The owned hero at a team index, or null.
+    const module_hero::PBHero* heroAtTeamIndex(int teamIndex) const;
+
+    // The VIP badge tier of a VIP level (1 to 10), and the level within its tier.
+    static int getVipTier(int vLevel);
+    static int getVipLevel(int vLevel);
+    // The face to show for a hero: leads (300000-300999) take the face, others keep their id.
+    static int getFaceId(int heroId, int faceId, bool justVip);
+
+    // Battle reports, newest first, at most CACHE_MAX.
+    void SetFightReportIds(std::vector<std::int64_t> ids);
+    std::shared_ptr<const module_fight::PBFightEndReport> GetFightEndReport(
+        std::int64_t reportId) const;
+    void AddFightEndReport(std::int64_t reportId,
+                           std::shared_ptr<const module_fight::PBFightEndReport> report);
+
+    // Team slots opened by level, from the module unlock table ("TeamPos_Pos2".."TeamPos_Pos12").
+    bool UnlockTeamPos(int teamPos) const;
+    int UnlockLevelByPos(int teamPos) const;
+    int UnlockArmCount() const;
+    int UnlockSupportCount() const;
+    // Whether a PvP mode (PvpConfig::PvpType value) is open for the role; openLevel receives
+    // the level it needs.
+    bool getPvpOpenStatus(int type, int& openLevel) const;
+
+    // Merges a mail list: a mail with the type and id of a kept one replaces it in place, others
+    // are appended.
+    void setMailList(const std::vector<module_mail::PBMailInfo>& list);
+    const std::vector<module_mail::PBMailInfo>& MailList() const { return mails; }
+    void RemoveMailList(const module_mail::PBMailInfo& mail);
+
+    // The cached battle name switch, read from the preference "ShowName" + role id once.
+    int BattleIsShowName();
+    void setBattleIsShowName(int value);
+
+    // Clears the feature caches at logout (the caller drops the instance afterwards).
+    void ClearData();
+
+private:
+    friend class core::Singleton<PlayerData>;
+    PlayerData() = default;
+};
+
+}  // namespace app

@@ -1,0 +1,16 @@
+#include "features/wardrobe/fashion_manager.h"
+
+#include "config/proto_manager.h"
+#include "features/heroes/hero_config.h"
+
+namespace features {
+
+int FashionManager::GetPlayerDefaultFashionId(int leadHeroId) {
+    auto heroes = config::ProtoManager::Instance().getProto<HeroConfig>();
+    if (!heroes) return 0;
+    auto row = heroes->getRecord(leadHeroId);
+    if (!row) return 0;
+    return row->sex() == 1 ? kMaleDefaultFashion : kFemaleDefaultFashion;
+}
+
+}  // namespace features

@@ -1,0 +1,339 @@
+// Start-up on a driven clock with the Android-side stand-in: first and later starts on real
+// folders (an interrupted first start included), a failed copy and a failed configuration load
+// ending in an alert, the main-loop order, the back key, pause and resume against the test
+// server (1067 and 1068), and the logout clearing through the registered hooks.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+
+#include "app/app_services.h"
+#include "app/main_component.h"
+#include "app_fixture.h"
+#include "config/config_loaders.h"
+#include "config/db_proto_manager.h"
+#include "core/msg_id.h"
+#include "engine/game_object.h"
+#include "engine/input.h"
+#include "engine/resources.h"
+#include "engine/transform.h"
+#include "net/net_game_request.h"
+
+namespace apptest {
+namespace {
+
+namespace fs = std::filesystem;
+using app::Main;
+
+constexpr const char* kTexts =
+    "Connect_TimeOut = 10\n"
+    "Wait_TimeOut = 0\n"
+    "Login_TimeOut = 20\n"
+    "Common_QuitConfig = Common_QuitConfig\n"
+    "Common_OK = Common_OK\n"
+    "Common_Cancel = Common_Cancel\n";
+
+void writeFile(const fs::path& path, const std::string& text) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class StartupTest : public AppTest {
+protected:
+    StartupTest() {
+        static std::atomic<int> counter{0};
+        root = fs::temp_directory_path() / ("vermilion_startup_" + std::to_string(::getpid()) +
+                                            "_" + std::to_string(counter++));
+        fs::remove_all(root);
+        content = root / "content";
+        data = root / "data";
+        fs::create_directories(data);
+        engine::FileSystem::setContentFolder(content);
+        engine::FileSystem::setDataFolder(data);
+        engine::Preferences::setFolder(data);
+        // Resources of this content only: no text table unless a test gives one.
+        previousResources = engine::Resources::root();
+        engine::Resources::setRoot(content / "resources");
+        // The stand-in reads its storage root from the data folder when it is made.
+        side = std::make_shared<platform::DesktopAndroidSide>();
+        platform::platformServices().android = side;
+        app::appServices().makeUiRoot = [] { return engine::GameObject::create("Root"); };
+        const fs::path shipped = fs::path(VERMILION_CONTENT_DIR) / "package" / "extraconfig";
+        for (const char* file : {"config_big_file.qmr", "db_index.txt", "fight_config.qmr"}) {
+            fs::create_directories(content / "package" / "extraconfig");
+            fs::copy_file(shipped / file, content / "package" / "extraconfig" / file);
+        }
+        writeFile(content / "package" / "gameconfig" / "gameConfig.txt", "GameID=100\n");
+        writeFile(content / "package" / "gameconfig" / "serviceConfig.txt", "ServiceQQ=0\n");
+        // No loaders: the load reads the index and the battle lines and is then complete.
+        config::ConfigLoaders::Instance().setOrder({});
+        net::netServices().changeLoginPanel = [this](net::LoginFrom from) {
+            loginPanels.push_back(from);
+        };
+        app::appState().g_isProtoInited = false;
+        app::appState().g_isIconInited = false;
+        core::LanguageUtil::clearInstance();  // the component loads its own
+    }
+    ~StartupTest() override {
+        if (mainObject) engine::destroyNow(mainObject);
+        app::resetAppServices();
+        engine::Resources::setRoot(previousResources);
+        config::DBProtoManager::clearInstance();
+        config::ConfigLoaders::clearInstance();
+        std::error_code ignored;
+        fs::remove_all(root, ignored);
+    }
+
+    Main& startMain() {
+        mainObject = engine::GameObject::create("Main");
+        main = mainObject->addComponent<Main>(kTexts);
+        return *main;
+    }
+
+    // Frames until start-up is running or has failed; at most `limit`.
+    bool runUntilSettled(int limit = 200) {
+        for (int i = 0; i < limit; ++i) {
+            if (main->phase() == Main::Phase::Running || main->phase() == Main::Phase::Failed) {
+                return true;
+            }
+            world.runFrames(1, 1.0 / 30);
+        }
+        return false;
+    }
+
+    fs::path assets(const char* file) const { return data / "assets" / file; }
+
+    fs::path root, content, data, previousResources;
+    engine::GameObject* mainObject = nullptr;
+    Main* main = nullptr;
+    std::vector<net::LoginFrom> loginPanels;
+};
+
+TEST_F(StartupTest, FirstStartCopiesThenInitialisesInOrder) {
+    startMain();
+    ASSERT_TRUE(runUntilSettled());
+    ASSERT_EQ(main->phase(), Main::Phase::Running) << main->failure();
+
+    for (std::string_view file : Main::needCopFiles) {
+        const fs::path copied = data / "assets" / fs::path(std::string(file));
+        EXPECT_EQ(readFile(copied), readFile(content / "package" / fs::path(std::string(file))))
+            << file;
+    }
+    EXPECT_TRUE(fs::exists(data / "assets" / fs::path(std::string(Main::kCopyMarker))));
+    EXPECT_EQ(main->hasCopyNum, 5);
+    EXPECT_TRUE(app::appState().g_isProtoInited);
+    EXPECT_EQ(loginPanels, std::vector<net::LoginFrom>{net::LoginFrom::Common});
+    ASSERT_NE(main->uiRoot(), nullptr);
+    EXPECT_EQ(main->uiRoot()->name(), "UIRoot");
+    EXPECT_EQ(main->uiRoot()->transform().localPosition().x, -100);
+
+    // The lines of each step, in order.
+    std::vector<std::string> steps = {
+        "start Load file",        "you are fist install apk need copy files",
+        "全部加载文件完毕了----", "start pf init",
+        "start init game",        "Main init",
+        "init config start!",     "init_config_finished!"};
+    size_t at = 0;
+    for (const engine::LogLine& line : log.lines()) {
+        if (at < steps.size() && line.text.starts_with(steps[at])) ++at;
+    }
+    EXPECT_EQ(at, steps.size()) << "missing or out of order: "
+                                << steps[std::min(at, steps.size() - 1)];
+    EXPECT_FALSE(log.contains("Can not find the key : Connect_TimeOut"));
+    EXPECT_TRUE(alerts.empty());
+}
+
+TEST_F(StartupTest, LaterStartCopiesNothing) {
+    startMain();
+    ASSERT_TRUE(runUntilSettled());
+    engine::destroyNow(mainObject);
+    config::DBProtoManager::clearInstance();
+    writeFile(assets("gameconfig/serviceConfig.txt"), "edited on the device\n");
+    log.clear();
+
+    startMain();
+    ASSERT_TRUE(runUntilSettled());
+    EXPECT_EQ(main->phase(), Main::Phase::Running) << main->failure();
+    EXPECT_TRUE(log.contains("file has exit break and start game"));
+    EXPECT_FALSE(log.contains("you are fist install apk need copy files"));
+    EXPECT_EQ(readFile(assets("gameconfig/serviceConfig.txt")), "edited on the device\n");
+}
+
+TEST_F(StartupTest, InterruptedFirstStartCopiesAgain) {
+    // A first start killed after the settings file was written: no marker, a file missing.
+    writeFile(assets("gameconfig/gameConfig.txt"), "GameID=100\n");
+    startMain();
+    ASSERT_TRUE(runUntilSettled());
+    EXPECT_EQ(main->phase(), Main::Phase::Running) << main->failure();
+    EXPECT_TRUE(log.contains("you are fist install apk need copy files"));
+    EXPECT_TRUE(fs::exists(assets("extraconfig/db_index.txt")));
+}
+
+TEST_F(StartupTest, FailedCopyStopsWithTheFileAndAnAlert) {
+    fs::remove(content / "package" / "gameconfig" / "serviceConfig.txt");
+    startMain();
+    ASSERT_TRUE(runUntilSettled());
+    EXPECT_EQ(main->phase(), Main::Phase::Failed);
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_NE(alerts[0].find("serviceConfig.txt"), std::string::npos) << alerts[0];
+    EXPECT_TRUE(log.contains("failure!!!"));
+    EXPECT_FALSE(log.contains("start pf init"));
+    EXPECT_FALSE(fs::exists(data / "assets" / fs::path(std::string(Main::kCopyMarker))));
+}
+
+TEST_F(StartupTest, FailedConfigurationLoadEndsInAnAlert) {
+    writeFile(content / "package" / "extraconfig" / "db_index.txt", "not an index line\n");
+    startMain();
+    ASSERT_TRUE(runUntilSettled());
+    EXPECT_EQ(main->phase(), Main::Phase::Failed);
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_NE(alerts[0].find("configuration load"), std::string::npos) << alerts[0];
+    EXPECT_FALSE(app::appState().g_isProtoInited);
+}
+
+TEST_F(StartupTest, MissingTextTableStopsStartUpWithAnAlert) {
+    mainObject = engine::GameObject::create("Main");
+    mainObject->addComponent<Main>();  // no text table in these resources
+    world.runFrames(3, 1.0 / 30);
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_NE(alerts[0].find("text table 'language'"), std::string::npos);
+    EXPECT_FALSE(log.contains("start Load file"));
+    mainObject = nullptr;  // destroyed itself with its component
+}
+
+TEST_F(StartupTest, MissingTimeOutsAreLoggedAndTakeThirty) {
+    mainObject = engine::GameObject::create("Main");
+    main = mainObject->addComponent<Main>("Wait_TimeOut = soon\n");
+    world.runFrames(1, 1.0 / 30);
+    EXPECT_TRUE(log.contains("Can not find the key : Connect_TimeOut, at chinese.txt"));
+    EXPECT_TRUE(log.contains("Can not find the key : Wait_TimeOut, at chinese.txt"));
+    EXPECT_TRUE(log.contains("Can not find the key : Login_TimeOut, at chinese.txt"));
+    EXPECT_EQ(net::NetGameRequest::loginTimeOut(), 30);
+}
+
+// Records the order of the loop's steps through their slots and a delayed local message.
+class LoopOrder : public core::IMsgHandler {
+public:
+    explicit LoopOrder(std::vector<std::string>& out) : m_out(out) {
+        core::MsgManager::Instance().AddMsgHandler(core::MsgID::SHOW_BASE_UI_TOP, this);
+    }
+    ~LoopOrder() override {
+        if (core::MsgManager::isInstance()) core::MsgManager::Instance().RemoveMsgHandler(this);
+    }
+    void HandleMessage(int32_t, const core::BundlePtr&) override { m_out.push_back("bus"); }
+
+private:
+    std::vector<std::string>& m_out;
+};
+
+TEST_F(StartupTest, MainLoopRunsBackKeyThenBusThenPanels) {
+    std::vector<std::string> order;
+    app::appServices().hideTips = [&] { order.push_back("back"); };
+    app::appServices().updatePanels = [&](double) { order.push_back("panels"); };
+    startMain();
+    ASSERT_TRUE(runUntilSettled());
+    LoopOrder bus(order);
+    // A delayed message waits out the tick it was queued in.
+    core::MsgManager::Instance().SendMsg(core::MsgID::SHOW_BASE_UI_TOP, nullptr, 0.001);
+    world.runFrames(1, 1.0 / 30);
+    order.clear();
+    alerts.clear();
+    // Two back presses in one frame.
+    engine::Input& input = engine::Input::of(world);
+    input.keyDown("Escape");
+    input.keyUp("Escape");
+    input.keyDown("Escape");
+    world.runFrames(1, 1.0 / 30);
+    EXPECT_EQ(order, (std::vector<std::string>{"back", "back", "bus", "panels"}));
+    ASSERT_EQ(alerts.size(), 2u) << "no back handler: the quit alert, once per press";
+    EXPECT_EQ(alerts[0], "Common_QuitConfig");
+    EXPECT_TRUE(log.contains("no back handler !!!"));
+}
+
+class PauseRecorder : public core::IMsgHandler {
+public:
+    PauseRecorder() {
+        core::MsgManager::Instance().AddMsgHandler(core::MsgID::ON_APPLICATION_PAUSE, this);
+        core::MsgManager::Instance().AddMsgHandler(core::MsgID::ON_APPLICATION_RESUME, this);
+    }
+    ~PauseRecorder() override {
+        if (core::MsgManager::isInstance()) core::MsgManager::Instance().RemoveMsgHandler(this);
+    }
+    void HandleMessage(int32_t id, const core::BundlePtr&) override { received.push_back(id); }
+    std::vector<int32_t> received;
+};
+
+TEST_F(StartupTest, ResumeWhileLoggedInReconnectsAndVerifiesTheTime) {
+    startMain();
+    ASSERT_TRUE(runUntilSettled());
+    app::appState().g_isIconInited = true;
+    PauseRecorder recorder;
+    int cleared = 0;
+    app::appServices().clearUselessTextures = [&] { ++cleared; };
+    module_core::PBMsgTimeVerifyRes answer;
+    answer.set_server_time(4000000000000);  // later than any device clock
+    server.answer(module_core::ID_C2S_TIME_VERIFY_REQ, [&](const testserver::ClientFrame&) {
+        return std::vector<std::string>{
+            testserver::TestServer::frame(module_core::ID_S2C_TIME_VERIFY_RES, answer)};
+    });
+    net().chooseIP = "127.0.0.1";
+    net().choosePort = server.port();
+
+    world.sendApplicationPause(true);
+    EXPECT_EQ(recorder.received, std::vector<int32_t>{core::MsgID::ON_APPLICATION_PAUSE});
+    EXPECT_EQ(cleared, 1);
+
+    app::appState().g_isLogin = app::EMLoginStatus::LoginOn;
+    world.sendApplicationPause(false);
+    EXPECT_EQ(recorder.received.size(), 1u) << "the resume message waits 0.01 s";
+    bool verified = false;
+    for (int i = 0; i < 100 && !verified; ++i) {
+        net().socket().waitReadable(20);
+        world.runFrames(1, 1.0 / 30);
+        verified = core::TimeUtil::getUTCTimeNow() >= 4000000000000;
+    }
+    EXPECT_EQ(recorder.received.back(), core::MsgID::ON_APPLICATION_RESUME);
+    ASSERT_TRUE(server.waitUntil([this] { return server.frameCount() >= 1; }));
+    EXPECT_EQ(server.frames()[0].id, module_core::ID_C2S_TIME_VERIFY_REQ);
+    EXPECT_TRUE(verified) << "the 1068 answer set the server time";
+}
+
+TEST_F(StartupTest, ResumeWhileLoggedOutDoesNotConnect) {
+    startMain();
+    ASSERT_TRUE(runUntilSettled());
+    world.sendApplicationPause(false);
+    world.runFrames(3, 1.0 / 30);
+    EXPECT_EQ(net().SockState(), net::NetState::NS_Null);
+    EXPECT_EQ(server.connectionCount(), 0);
+}
+
+TEST_F(StartupTest, LogoutClearsEveryCacheThroughItsHooks) {
+    std::vector<std::string> cleared;
+    app::addLogoutHook("mini chat", app::LogoutStage::Always, [&] { cleared.push_back("chat"); });
+    app::addLogoutHook("bag", app::LogoutStage::Caches, [&] { cleared.push_back("bag"); });
+    core::QMTime::Register(
+        "SomeTimer", 1000, [] {}, nullptr);
+    app::appState().g_isLogin = app::EMLoginStatus::LoginOn;
+    app::PlayerData::Instance().roleId = 5;
+
+    // Before the configuration is loaded the player state is left alone.
+    Main::ClearDataByLogout();
+    EXPECT_EQ(app::appState().g_isLogin, app::EMLoginStatus::Logout);
+    EXPECT_EQ(core::QMTime::count(), 0u);
+    EXPECT_TRUE(cleared.empty());
+    EXPECT_EQ(app::PlayerData::Instance().roleId, 5);
+
+    app::appState().g_isProtoInited = true;
+    Main::ClearDataByLogout();
+    EXPECT_EQ(cleared, (std::vector<std::string>{"chat", "bag"}));
+    EXPECT_FALSE(app::PlayerData::isInstance()) << "dropped; the next use is fresh";
+}
+
+}  // namespace
+}  // namespace apptest

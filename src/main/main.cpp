@@ -38,7 +38,10 @@
 #include "gui/ui_camera.h"
 #include "gui/ui_root.h"
 #include "script/register.h"
+#include "ui/framework/panel_manager.h"
 #include "ui/framework/ui_config.h"
+#include "ui/widgets/widget_tweens.h"
+#include "assets/audio_manager.h"
 
 namespace {
 
@@ -249,6 +252,8 @@ app::Main* startGame() {
     app::AppServices& services = app::appServices();
     services.makeUiRoot = [] { return makeUiRoot(); };
     services.registerConfigLoaders = provideAllConfigLoaders;
+    services.updatePanels = [](double delta) { ui::PanelManager::Instance().Update(delta); };
+    services.dropPanelManager = [] { ui::PanelManager::clearInstance(); };
     engine::GameObject* first = engine::GameObject::create("Main");
     return first->addComponent<app::Main>();
 }
@@ -278,7 +283,9 @@ int runShell(const ShellOptions& o) {
     gui::registerComponents();
     script::registerScriptComponents();
     core::registerComponents();
+    assets::registerAssetsComponents();
     ui::registerFrameworkComponents();
+    ui::registerWidgetTweenComponents();
     engine::InputScriptRunner::setDumpFunction(
         [](engine::GameObject& go) { return gui::dumpTree(go); });
     printWhatIsShown();

@@ -8,6 +8,8 @@
 #include "gui/ui_root.h"
 #include "script/register.h"
 #include "ui/framework/ui_config.h"
+#include "ui/widgets/widget_tweens.h"
+#include "assets/audio_manager.h"
 
 #include <gtest/gtest.h>
 
@@ -47,7 +49,9 @@ TEST(ShippedTemplates, EveryTemplateInstantiatesAndResolvesItsReferences) {
     gui::registerComponents();
     script::registerScriptComponents();
     core::registerComponents();
+    assets::registerAssetsComponents();
     ui::registerFrameworkComponents();
+    ui::registerWidgetTweenComponents();
     const fs::path root = fs::path(VERMILION_CONTENT_DIR) / "resources";
     engine::Resources::setRoot(root);
 

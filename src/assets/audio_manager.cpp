@@ -4,6 +4,7 @@
 #include "assets/dub_config.h"
 #include "assets/dub_extension.h"
 #include "assets/loading/pools.h"
+#include "assets/mesh/image_3d.h"
 #include "assets/resource_names.h"
 #include "assets/switch_mnager.h"
 #include "assets/textures/resource_tex_specify.h"
@@ -372,6 +373,7 @@ void registerAssetsComponents() {
     engine::ComponentTypes::add<AudioManager>("AudioManager");
     engine::ComponentTypes::add<ResourceTexSpecify>("ResourceTexSpecify");
     engine::ComponentTypes::add<PrefabPool>("PrefabPool");
+    registerMeshComponents();
 }
 
 }  // namespace assets

@@ -1,6 +1,7 @@
 // Flat meshes of the 3D scenes: the geometry of sprites and images as vertex and uv arrays,
 // their materials, and the sheet and sprite animations driven by the clock.
 #include "assets/mesh/image_3d.h"
+#include "assets/mesh/image_adaption.h"
 #include "assets/mesh/sprite_3d.h"
 #include "assets/textures/texture_loader.h"
 
@@ -367,6 +368,64 @@ TEST_F(SpecifierTest, ALateTextureForAnOlderNameGoesBack) {
     EXPECT_EQ(assets::TextureLoader::refCount("textures/a"), 0);
     EXPECT_EQ(assets::TextureLoader::refCount("textures/b"), 1);
     EXPECT_EQ(spec->material()->mainTexture()->name(), "b");
+}
+
+}  // namespace
+
+namespace {
+
+struct FitCase {
+    const char* name;
+    int width, height;
+    Vec3 scale;
+};
+
+class ImageFit : public MeshTest, public ::testing::WithParamInterface<FitCase> {};
+
+TEST_P(ImageFit, ShrinksIntoTheBoxNeverEnlargesAndAnchorsAtTheBottom) {
+    const FitCase& c = GetParam();
+    auto* go = engine::GameObject::create("portrait");
+    auto* img = go->addComponent<Image3D>();
+    img->setTexture(std::make_shared<engine::Texture2D>(c.width, c.height));
+    go->addComponent<assets::ImageAdaption>();
+    world.runFrames(1);
+    EXPECT_EQ(go->transform().localScale(), c.scale);
+    EXPECT_EQ(img->anchor(), Vec2(0.5f, 0));
+}
+
+INSTANTIATE_TEST_SUITE_P(Pictures, ImageFit,
+                         ::testing::Values(FitCase{"WideHalved", 1260, 792, {630, 396, 1}},
+                                           FitCase{"SmallKept", 300, 400, {300, 400, 1}},
+                                           FitCase{"TallHalved", 630, 1584, {315, 792, 1}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MeshTest, ImageFitFollowsTextureRectangleAndBoxChanges) {
+    auto* go = engine::GameObject::create("portrait");
+    auto* img = go->addComponent<Image3D>();
+    img->setTexture(std::make_shared<engine::Texture2D>(1260, 792));
+    auto* fit = go->addComponent<assets::ImageAdaption>();
+    world.runFrames(1);
+    img->setUv({0, 0, 0.5f, 1});  // 630 x 792: fits as it is
+    world.runFrames(1);
+    EXPECT_EQ(go->transform().localScale(), Vec3(630, 792, 1));
+    fit->maxHeight = 396;
+    world.runFrames(1);
+    EXPECT_EQ(go->transform().localScale(), Vec3(315, 396, 1));
+    img->setTexture(std::make_shared<engine::Texture2D>(100, 100));
+    world.runFrames(1);
+    EXPECT_EQ(go->transform().localScale(), Vec3(50, 100, 1));
+
+    // Without a texture, or without an image, the object is left alone.
+    auto* bare = engine::GameObject::create("bare");
+    bare->transform().setLocalScale({7, 7, 7});
+    bare->addComponent<assets::ImageAdaption>();
+    auto* blank = engine::GameObject::create("blank");
+    blank->transform().setLocalScale({3, 3, 3});
+    blank->addComponent<Image3D>();
+    blank->addComponent<assets::ImageAdaption>();
+    world.runFrames(3);
+    EXPECT_EQ(bare->transform().localScale(), Vec3(7, 7, 7));
+    EXPECT_EQ(blank->transform().localScale(), Vec3(3, 3, 3));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "assets/mesh/image_3d.h"
 
 #include "assets/mesh/image_adaption.h"
+#include "assets/mesh/merge_mesh_manager.h"
 #include "assets/mesh/sprite_3d.h"
 #include "assets/textures/texture_loader.h"
 #include "engine/component_types.h"
@@ -250,6 +251,7 @@ void registerMeshComponents() {
     engine::ComponentTypes::add<Image3DAnimation>("Image3DAnimation");
     engine::ComponentTypes::add<Image3DSpecifier>("Image3DSpecifier");
     engine::ComponentTypes::add<ImageAdaption>("ImageAdaption");
+    engine::ComponentTypes::add<MeshTextureAnimFx>("MeshTextureAnimFx");
     engine::ComponentTypes::add<Sprite3D>("Sprite3D");
     engine::ComponentTypes::add<Sprite3DAnimation>("Sprite3DAnimation");
 }

@@ -39,11 +39,6 @@ int nearest(float v) {
 
 }  // namespace
 
-std::string RenderTextureAtlas::LoadTextureParam::key() const {
-    if (width < 1 || height < 1) return path;
-    return path + "_" + std::to_string(width) + "x" + std::to_string(height);
-}
-
 RenderTextureAtlas* RenderTextureAtlas::Instance() {
     if (RenderTextureAtlas* atlas = atlasSlot().get()) return atlas;
     engine::GameObject* go = engine::GameObject::create(kObjectName);
@@ -179,7 +174,7 @@ RenderTextureAtlas* RenderTextureAtlas::init(int width, int height, int calcW, i
     mMaterial2 =
         std::make_shared<engine::Material>(engine::Shader::find("Unlit/Transparent Colored"));
     mMaterial2->setMainTexture(mRenderTexture);
-    m_cells.clear();
+    m_page = AtlasPage(mWidth, mHeight);
     mInited = true;
     engine::Log::warning("render texture atlas inited");
     return this;
@@ -190,7 +185,7 @@ void RenderTextureAtlas::clear() {
     mHandlers.clear();
     mHashTexture.clear();
     mLabelTexture.clear();
-    m_cells.clear();
+    m_page.clear();
     ++m_generation;
     if (engine::Camera* camera = mCamera.get()) {
         camera->setEnabled(false);
@@ -320,9 +315,9 @@ engine::Rect RenderTextureAtlas::addTexture(const std::shared_ptr<engine::Textur
     return add_texture(texture, std::string(), key, width, height, true);
 }
 
-std::optional<RenderTextureAtlas::Cell> RenderTextureAtlas::checkTexture(int width, int hight) {
+std::optional<AtlasCell> RenderTextureAtlas::checkTexture(int width, int hight) {
     if (width > texture_max_size || hight > texture_max_size) return std::nullopt;
-    Cell cell;
+    AtlasCell cell;
     int nextMax[2] = {mMaxPosition[0], mMaxPosition[1]};
     int nextNormal[2] = {mNormalPosition[0], mNormalPosition[1]};
     bool nextDownward = mDownward;
@@ -349,20 +344,13 @@ std::optional<RenderTextureAtlas::Cell> RenderTextureAtlas::checkTexture(int wid
         nextDownward = !mDownward;
     }
     // The page is full when the cell leaves the layout or meets a placed cell; the cursors stay.
-    if (cell.x < 0 || cell.y < 0 || cell.x + cell.size > mWidth || cell.y + cell.size > mHeight)
-        return std::nullopt;
-    for (const Cell& other : m_cells) {
-        if (cell.x < other.x + other.size && other.x < cell.x + cell.size &&
-            cell.y < other.y + other.size && other.y < cell.y + cell.size) {
-            return std::nullopt;
-        }
-    }
+    if (!m_page.fits(cell)) return std::nullopt;
     mMaxPosition[0] = nextMax[0];
     mMaxPosition[1] = nextMax[1];
     mNormalPosition[0] = nextNormal[0];
     mNormalPosition[1] = nextNormal[1];
     mDownward = nextDownward;
-    m_cells.push_back(cell);
+    m_page.add(cell);
     return cell;
 }
 
@@ -377,7 +365,7 @@ engine::Rect RenderTextureAtlas::add_texture(const std::shared_ptr<engine::Textu
         x = nearest(placed->second.uv.x * static_cast<float>(mWidth));
         y = nearest(placed->second.uv.y * static_cast<float>(mHeight));
     } else {
-        const std::optional<Cell> cell = checkTexture(w, h);
+        const std::optional<AtlasCell> cell = checkTexture(w, h);
         if (!cell) {
             engine::Log::warning("image size out of range");
             return {};
@@ -503,7 +491,7 @@ std::optional<engine::Vec2> RenderTextureAtlas::getLabelTexturePos() {
 }
 
 std::optional<engine::Vec2> RenderTextureAtlas::setLabelTexture(const std::string& name) {
-    const std::optional<Cell> cell = checkTexture(texture_label_size, texture_label_size);
+    const std::optional<AtlasCell> cell = checkTexture(texture_label_size, texture_label_size);
     if (!cell) return std::nullopt;
     TextureData data;
     data.path = name;

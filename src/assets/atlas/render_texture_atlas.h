@@ -6,6 +6,7 @@
 // layout or overlap a placed one is refused: pictures never overwrite each other.
 #pragma once
 
+#include "assets/atlas/atlas_page.h"
 #include "engine/component.h"
 #include "engine/math.h"
 #include "engine/render/texture.h"
@@ -54,13 +55,7 @@ public:
         TextureLoadedHandler handler;
         eShaderType type = eShaderType::TransparentColored;
     };
-    struct LoadTextureParam {
-        std::string path;
-        int width = -1;
-        int height = -1;
-        std::string key() const;
-        bool resize() const { return width > 0 && height > 0; }
-    };
+    using LoadTextureParam = AtlasLoadTextureParam;
     // A placed picture, reserved label cell or placed label. Labels keep their text and
     // colour here, so that a label whose text holds "_" is redrawn as it was.
     struct TextureData {
@@ -121,10 +116,6 @@ private:
         engine::Ref<engine::GameObject> label;
         engine::Rect uv;
     };
-    struct Cell {
-        int x = 0, y = 0, size = 0;
-    };
-
     void ensureInited();
     void createStorage();
     void gettexture(const std::string& path, std::optional<LoadedHandler> handler, int width,
@@ -134,7 +125,7 @@ private:
     engine::Rect add_texture(const std::shared_ptr<engine::Texture>& texture,
                              const std::string& path, const std::string& key, int w, int h,
                              bool resized);
-    std::optional<Cell> checkTexture(int width, int hight);
+    std::optional<AtlasCell> checkTexture(int width, int hight);
     engine::Rect add_label_texture(const std::string& label, int color, const std::string& key);
     std::optional<engine::Vec2> getLabelTexturePos();
     std::optional<engine::Vec2> setLabelTexture(const std::string& name);
@@ -170,7 +161,7 @@ private:
     std::shared_ptr<engine::Material> mMaterial1;
     std::shared_ptr<engine::Material> mMaterial2;
     // Cells placed since the last clear, to refuse overlaps.
-    std::vector<Cell> m_cells;
+    AtlasPage m_page{atlas_calc_size, atlas_calc_size};
     // Loads asked before a clear are dropped when they arrive.
     uint64_t m_generation = 0;
     int m_pictureDraws = 0;

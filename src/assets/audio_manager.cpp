@@ -3,6 +3,7 @@
 #include "assets/audio_config.h"
 #include "assets/dub_config.h"
 #include "assets/dub_extension.h"
+#include "assets/effects/scene_effects.h"
 #include "assets/loading/pools.h"
 #include "assets/mesh/image_3d.h"
 #include "assets/resource_names.h"
@@ -374,6 +375,7 @@ void registerAssetsComponents() {
     engine::ComponentTypes::add<ResourceTexSpecify>("ResourceTexSpecify");
     engine::ComponentTypes::add<PrefabPool>("PrefabPool");
     registerMeshComponents();
+    registerSceneEffectComponents();
 }
 
 }  // namespace assets

@@ -3,6 +3,7 @@
 #include "assets/audio_config.h"
 #include "assets/dub_config.h"
 #include "assets/dub_extension.h"
+#include "assets/effects/effect_scalers.h"
 #include "assets/effects/scene_effects.h"
 #include "assets/loading/pools.h"
 #include "assets/mesh/image_3d.h"
@@ -376,6 +377,7 @@ void registerAssetsComponents() {
     engine::ComponentTypes::add<PrefabPool>("PrefabPool");
     registerMeshComponents();
     registerSceneEffectComponents();
+    registerEffectScalerComponents();
 }
 
 }  // namespace assets

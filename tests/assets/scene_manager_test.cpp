@@ -1,7 +1,13 @@
 // Scene changes: an empty level, the scene's template placed and its map configuration applied,
 // callbacks after placement, and the configuration text read and written.
 #include "assets/scenes/map_config.h"
+#include "assets/scenes/scene_lights.h"
 #include "assets/scenes/scene_manager.h"
+
+#include "engine/component_types.h"
+#include "engine/render/material.h"
+#include "engine/render/renderer.h"
+#include "engine/render/shader.h"
 
 #include "engine/game_object.h"
 #include "engine/log.h"
@@ -33,6 +39,7 @@ protected:
     }
     ~SceneManagerTest() override {
         SceneManager::resetForTests();
+        assets::GameLight::clearInstance();
         engine::Templates::clearRegistered();
         engine::Resources::clearRegistered();
         engine::Resources::setRoot(m_root);
@@ -163,6 +170,49 @@ TEST_F(SceneManagerTest, ConfigurationTextRoundTripsWithFractionsAndOptionalKeys
     // An entry without a colour map still takes its place, with no texture.
     ASSERT_EQ(engine::LightmapSettings::current().lightmaps.size(), 1u);
     EXPECT_EQ(engine::LightmapSettings::current().lightmaps[0].lightmapColor, nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// A scene of two lights (one inactive) and a lit object with three shared materials, placed
+// as the home scene.
+TEST_F(SceneManagerTest, SceneLightsReachEverySharedMaterialAndGoWithTheirScene) {
+    engine::registerEngineComponents();
+    assets::registerSceneLightComponents();
+    engine::Templates::registerTemplate("Scenes/map_lit", nlohmann::json::parse(R"({
+        "name": "lit", "components": [{"type": "LightManager"}],
+        "children": [
+          {"name": "lamp", "position": [1, 2, 3],
+           "components": [{"type": "LightSource", "Intensity": 2, "range": 8}]},
+          {"name": "torch", "active": false,
+           "components": [{"type": "LightSource", "lightColor": [1, 0, 0, 1]}]},
+          {"name": "wall", "components": [{"type": "MeshRenderer"}, {"type": "SteupLight"}]}]})"));
+    std::vector<std::shared_ptr<engine::Material>> materials;
+    for (int i = 0; i < 3; ++i)
+        materials.push_back(std::make_shared<engine::Material>(engine::Shader::find("Unlit/Transparent")));
+    SceneManager::ChangeScene("map_lit", [&] {
+        engine::GameObject::find("lit(Clone)/wall")
+            ->getComponent<engine::MeshRenderer>()
+            ->setSharedMaterials(materials);
+    });
+    frames(5);
+    ASSERT_EQ(assets::GameLight::Instance().GetLightInfo().size(), 2u);
+    for (const auto& m : materials) {
+        EXPECT_FLOAT_EQ(m->getFloat("_PointLightIntensity0"), 2);
+        EXPECT_FLOAT_EQ(m->getFloat("_PointLightRange0"), 8);
+        EXPECT_EQ(m->getVector("_PointLightPos0"), engine::Vec4(1, 2, 3, 0));
+        EXPECT_EQ(m->getColor("_PointLightColor1"), (engine::Color{1, 0, 0, 1}));
+        EXPECT_FLOAT_EQ(m->getFloat("_PointLightRange1"), 100);
+    }
+    // Another scene takes the lights with it; an unrelated light stays registered.
+    auto* keep = engine::GameObject::create("keep");
+    engine::dontDestroyOnLoad(keep);
+    assets::GameLight::Instance().AddLight(*keep->addComponent<assets::LightSource>());
+    SceneManager::ChangeScene("map_dark");
+    frames(4);
+    EXPECT_EQ(assets::GameLight::Instance().GetLightInfo().size(), 1u);
 }
 
 }  // namespace

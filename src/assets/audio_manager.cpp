@@ -3,7 +3,11 @@
 #include "assets/audio_config.h"
 #include "assets/dub_config.h"
 #include "assets/dub_extension.h"
+#include "assets/effects/effect_scalers.h"
+#include "assets/effects/scene_effects.h"
+#include "assets/scenes/scene_lights.h"
 #include "assets/loading/pools.h"
+#include "assets/mesh/image_3d.h"
 #include "assets/resource_names.h"
 #include "assets/switch_mnager.h"
 #include "assets/textures/resource_tex_specify.h"
@@ -372,6 +376,10 @@ void registerAssetsComponents() {
     engine::ComponentTypes::add<AudioManager>("AudioManager");
     engine::ComponentTypes::add<ResourceTexSpecify>("ResourceTexSpecify");
     engine::ComponentTypes::add<PrefabPool>("PrefabPool");
+    registerMeshComponents();
+    registerSceneEffectComponents();
+    registerEffectScalerComponents();
+    registerSceneLightComponents();
 }
 
 }  // namespace assets

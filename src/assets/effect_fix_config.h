@@ -1,15 +1,29 @@
-// The loader of the effect_fix_config table: its effect_fix_config records, read by key when first
-// asked.
+// The loader of the effect_fix_config table: size and offset fixes of effects on boss cards, by
+// effect id; misses are cached too.
 #pragma once
 
 #include "config/db_configs.pb.h"
 #include "config/table_loader.h"
+
+#include <map>
+#include <memory>
 
 namespace assets {
 
 class EffectFixConfig : public config::TableLoader<db_configs::effect_fix_config> {
 public:
     EffectFixConfig() : TableLoader(config::ConfigFile::effect_fix_config) {}
+
+    // The record of the id, or null; a miss is remembered.
+    std::shared_ptr<const db_configs::effect_fix_config> getEffectFixConfig(int effectId) {
+        if (auto cached = mConfigs.find(effectId); cached != mConfigs.end()) return cached->second;
+        auto row = getRecord(effectId);
+        mConfigs.emplace(effectId, row);
+        return row;
+    }
+
+private:
+    std::map<int, std::shared_ptr<const db_configs::effect_fix_config>> mConfigs;
 };
 
 }  // namespace assets

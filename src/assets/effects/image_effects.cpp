@@ -27,6 +27,10 @@ void EffectControler::Play(float time) {
     setEnabled(true);
 }
 
+void EffectControler::Destory() {
+    engine::destroy(this);
+}
+
 void EffectControler::Stop() {
     mPassTime = 0;
     mIsPlay = false;

@@ -36,6 +36,9 @@ public:
     float passTime() const { return mPassTime; }
     float playTime() const { return mPlayTime; }
 
+    // Removes this component (not its object).
+    void Destory();
+
     // The effect of type T on the camera's object (added when missing), disabled; the caller
     // sets it up and plays it.
     template <typename T>
@@ -44,6 +47,12 @@ public:
         if (!effect) effect = camera.gameObject()->addComponent<T>();
         effect->setEnabled(false);
         return effect;
+    }
+    // The same on the main camera; none without one.
+    template <typename T>
+    static T* CreateEffect() {
+        engine::Camera* camera = engine::Camera::main();
+        return camera ? CreateEffect<T>(*camera) : nullptr;
     }
 
     void update() override;

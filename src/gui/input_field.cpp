@@ -101,6 +101,11 @@ void UIInput::setDefaultText(std::string text) {
     showText();
 }
 
+void UIInput::setPassword(bool password) {
+    m_password = password;
+    showText();
+}
+
 void UIInput::setCharacterLimit(int limit) {
     m_characterLimit = std::max(0, limit);
 }
@@ -270,7 +275,10 @@ void UIInput::showText() {
     UILabel* l = m_label.get();
     if (!l) return;
     bool showDefault = m_value.empty() && !isSelected();
-    l->setText(showDefault ? m_defaultText : m_value);
+    if (showDefault)
+        l->setText(m_defaultText);
+    else
+        l->setText(m_password ? std::string(static_cast<size_t>(length()), '*') : m_value);
     // Before awake the label may not have its own colour yet (templates load in any order).
     if (m_hasActiveColor && hasAwoken()) l->setColor(showDefault ? m_defaultColor : m_activeColor);
 }
@@ -279,6 +287,7 @@ void UIInput::describe(engine::Fields& f) {
     f.ref("label", &UIInput::m_label)
         .value("defaultText", &UIInput::m_defaultText)
         .value("characterLimit", &UIInput::m_characterLimit)
+        .value("password", &UIInput::m_password)
         .value("validation", &UIInput::m_validation)
         // null while unset, so that clones leave their label's colour alone as well.
         .property<UIInput, nlohmann::json>(

@@ -46,6 +46,9 @@ public:
     // 0: no limit; counts characters (code points).
     int characterLimit() const { return m_characterLimit; }
     void setCharacterLimit(int limit);
+    // A password field's label shows one '*' for each character of the value, never the value.
+    bool password() const { return m_password; }
+    void setPassword(bool password);
     Validation validation() const { return m_validation; }
     void setValidation(Validation v) { m_validation = v; }
     void setValidator(Validator validator) { m_validator = std::move(validator); }
@@ -109,6 +112,7 @@ private:
     engine::Color m_activeColor = engine::Color::white();
     bool m_hasActiveColor = false;
     int m_characterLimit = 0;
+    bool m_password = false;
     Validation m_validation = Validation::None;
     Validator m_validator;
     std::string m_value;

@@ -64,6 +64,20 @@ TEST_F(InputFieldTest, ATapSelectsAndTypedTextGoesInAtTheCaret) {
     EXPECT_EQ(submits, (std::vector<std::string>{"héllo!"}));
 }
 
+TEST_F(InputFieldTest, APasswordFieldShowsOneStarPerCharacterAndKeepsTheValue) {
+    field->setValue("pä55");
+    field->setPassword(true);
+    EXPECT_EQ(label->text(), "****");
+    EXPECT_EQ(field->value(), "pä55");
+    ASSERT_TRUE(tap(*go));
+    frames(3);
+    UIInput::type("x");
+    EXPECT_EQ(label->text(), "*****");
+    field->setValue("");
+    field->setSelected(false);
+    EXPECT_EQ(label->text(), "Enter a name");
+}
+
 TEST_F(InputFieldTest, LimitAndBuiltInValidation) {
     struct Case {
         UIInput::Validation validation;

@@ -19,6 +19,7 @@
 #include "ui/framework/game_masks.h"
 #include "ui/framework/panel_base.h"
 #include "ui/framework/panel_manager.h"
+#include "ui/framework/platform_ui/wp8_account_screens.h"
 
 namespace ui {
 
@@ -180,6 +181,7 @@ void registerFrameworkComponents() {
     registerAttrChangeComponents();
     registerContentCanvasComponents();
     engine::ComponentTypes::add<GameMasks>("GameMasks");
+    registerPlatformScreenComponents();
 }
 
 }  // namespace ui

@@ -14,6 +14,7 @@
 #include "gui/panel.h"
 #include "gui/scroll_view.h"
 #include "gui/texture_widget.h"
+#include "ui/framework/dialogs/frame_tpl.h"
 #include "ui/framework/panel_base.h"
 
 #include <functional>
@@ -120,7 +121,7 @@ public:
 
     engine::Ref<gui::UILabel> _content;
     engine::Ref<engine::GameObject> _buttonAccept;
-    engine::Ref<class ScrollFrame> m_ScrollFrame;
+    engine::Ref<ScrollFrame> m_ScrollFrame;
     Finish mOnFinish;
 
     void initialize(const core::BundlePtr& bundle) override;

@@ -21,7 +21,11 @@ void WP8UserProtocolPopup::bindWidgets() {
     engine::Transform* center = transform().find("Center");
     m_ScrollFrame = ScrollFrame::Create(center ? center : &transform());
     auto accept = [this](engine::GameObject&) { onAccept(); };
-    if (m_ScrollFrame) m_ScrollFrame->OnButtonCloseClick(accept);
+    if (m_ScrollFrame) {
+        m_ScrollFrame->OnButtonCloseClick(accept);
+        // In front of the frame's own touch box, which would take the tap otherwise.
+        m_ScrollFrame->AdjustButtonCloseZAxis(-1);
+    }
     if (_buttonAccept) m_subs += gui::UIEventListener::Get(*_buttonAccept)->subscribeClick(accept, this);
 }
 

@@ -14,6 +14,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/texture.h"
 #include "engine/transform.h"
+#include "engine/world.h"
 #include "gui/draw_call.h"
 #include "gui/font.h"
 #include "gui/label.h"
@@ -297,6 +298,11 @@ void UIRasterizer::paintGlyphs(DynamicFont& font) {
             }
         }
     }
+}
+
+bool UIRasterizer::capture(const engine::World& world, const std::filesystem::path& file) {
+    auto image = render(world.screenWidth(), world.screenHeight());
+    return image && image->writePng(file);
 }
 
 void UIRasterizer::setFontFile(const std::filesystem::path& file) {

@@ -15,6 +15,7 @@
 
 namespace engine {
 class Texture2D;
+class World;
 }
 
 namespace gui {
@@ -30,6 +31,10 @@ public:
     // nothing covers have the background colour. Null for a non-positive size.
     static std::shared_ptr<engine::Texture2D> render(int width, int height,
                                                      engine::Color background = engine::Color::black());
+
+    // Writes a PNG of the frame at the world's screen size to the file (replacing it); false,
+    // with an error line, when it cannot be written.
+    static bool capture(const engine::World& world, const std::filesystem::path& file);
 
     // Paints the font's requested glyphs into its texture unless that was done since the font
     // last changed.

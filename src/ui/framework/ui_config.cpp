@@ -19,6 +19,7 @@
 #include "ui/framework/game_masks.h"
 #include "ui/framework/panel_base.h"
 #include "ui/framework/panel_manager.h"
+#include "ui/framework/screen_shot.h"
 
 namespace ui {
 
@@ -172,6 +173,7 @@ void registerFrameworkComponents() {
     engine::ComponentTypes::add<UIConfig>("UIConfig");
     engine::ComponentTypes::add<TestParam>("TestParam");
     engine::ComponentTypes::add<PanelBase>("PanelBase");
+    engine::ComponentTypes::add<ScreenShot>("ScreenShot");
     registerAlertComponents();
     registerToastComponents();
     registerFrameComponents();

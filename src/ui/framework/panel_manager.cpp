@@ -259,6 +259,9 @@ void PanelManager::closeEntry(size_t index) {
     const bool wasCurrent = go == mCurPopup.get();
     PanelBase* panel = entry->panelBase();
     const bool blurred = panel && panel->blurBackground();
+    // The capture behind a blurred popup outlives the popup's fade-out by a little.
+    if (auto capture = entry->GetExternParam<std::shared_ptr<engine::Texture2D>>("texture"))
+        engine::destroy(capture.get(), 1.0);
     teardown(go, panel ? panel->exitType() : eExitType::None);
     if (!wasCurrent) {
         layoutPopups();

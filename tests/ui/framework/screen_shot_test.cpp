@@ -111,8 +111,14 @@ TEST_F(ScreenShotTest, BlurredPopupsHideWhatLiesBelowUntilTheyClose) {
     EXPECT_TRUE(shown(c));
     EXPECT_FALSE(shown(scene));
     manager().ClosePopup(c);
+    auto capture = manager().panelDatas()[1]->GetExternParam<std::shared_ptr<engine::Texture2D>>("texture");
     manager().ClosePopup(a);
     EXPECT_TRUE(shown(scene));
+    // Its capture is destroyed a second after the close.
+    frames(5);
+    EXPECT_FALSE(capture->isDestroyed());
+    frames(6);
+    EXPECT_TRUE(capture->isDestroyed());
 }
 
 TEST_F(ScreenShotTest, ClosingTheLowerBlurredPopupFirstShowsTheSceneWhenTheUpperCloses) {

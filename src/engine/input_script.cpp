@@ -56,6 +56,11 @@ InputScriptRunner::DumpFunction& dumpFunction() {
     return fn;
 }
 
+InputScriptRunner::CaptureFunction& captureFunction() {
+    static InputScriptRunner::CaptureFunction fn;
+    return fn;
+}
+
 std::string keyName(const std::string& word) {
     if (asciiLower(word) == "back") return std::string(Input::kBackKey);
     return word;
@@ -91,6 +96,14 @@ std::optional<InputScript> InputScript::parse(std::string_view text, std::string
                 fault(std::string(word) + " needs an object path");
             } else {
                 cmd.kind = word == "tap" ? ScriptCommand::Kind::Tap : ScriptCommand::Kind::Dump;
+                cmd.argument = std::string(rest);
+                script.m_commands.push_back(cmd);
+            }
+        } else if (word == "screenshot") {
+            if (rest.empty()) {
+                fault("screenshot needs a file path");
+            } else {
+                cmd.kind = ScriptCommand::Kind::Screenshot;
                 cmd.argument = std::string(rest);
                 script.m_commands.push_back(cmd);
             }
@@ -159,6 +172,10 @@ std::optional<InputScript> InputScript::load(const std::filesystem::path& file,
 
 void InputScriptRunner::setDumpFunction(DumpFunction fn) {
     dumpFunction() = std::move(fn);
+}
+
+void InputScriptRunner::setCaptureFunction(CaptureFunction fn) {
+    captureFunction() = std::move(fn);
 }
 
 InputScriptRunner::InputScriptRunner(World& world, InputScript script, Output output)
@@ -259,6 +276,14 @@ void InputScriptRunner::step() {
                 if (!target) return fail(cmd, "no active object '" + cmd.argument + "' to dump");
                 const DumpFunction& fn = dumpFunction();
                 m_output(fn ? fn(*target) : target->describe());
+                ++m_next;
+                break;
+            }
+            case ScriptCommand::Kind::Screenshot: {
+                const CaptureFunction& fn = captureFunction();
+                if (!fn) return fail(cmd, "no capture function is installed for a screenshot");
+                if (!fn(m_world, cmd.argument))
+                    return fail(cmd, "the screenshot '" + cmd.argument + "' could not be written");
                 ++m_next;
                 break;
             }

@@ -9,6 +9,7 @@
 //     wait 3                           three frames
 //     wait 0.5s                        half a second of unscaled time
 //     dump UIRoot                      the subtree as text, through the installed dump function
+//     screenshot shots/login.png       a PNG of the last frame, through the installed capture
 //
 // Paths are what GameObject::find takes (a root's name first; active objects only) and may
 // hold spaces. The timeout of waitfor, when given, is the last word: a number, optionally
@@ -29,11 +30,11 @@ class GameObject;
 class World;
 
 struct ScriptCommand {
-    enum class Kind { Tap, Key, WaitFrames, WaitSeconds, WaitFor, Dump };
+    enum class Kind { Tap, Key, WaitFrames, WaitSeconds, WaitFor, Dump, Screenshot };
     Kind kind = Kind::WaitFrames;
     // 1-based line of the script.
     int line = 0;
-    // The object path, or the key name.
+    // The object path, the key name, or the screenshot's file.
     std::string argument;
     int64_t frames = 0;
     // WaitSeconds: the wait; WaitFor: the timeout.
@@ -67,6 +68,11 @@ public:
     // engine's GameObject::describe is used.
     using DumpFunction = std::function<std::string(GameObject&)>;
     static void setDumpFunction(DumpFunction fn);
+
+    // Writes a picture of the last frame to the file, false when it could not; the UI toolkit
+    // installs its rasteriser. Without one a screenshot line fails the script.
+    using CaptureFunction = std::function<bool(World&, const std::filesystem::path&)>;
+    static void setCaptureFunction(CaptureFunction fn);
 
     // Where dump text goes (default: an info log line per dump).
     using Output = std::function<void(const std::string&)>;

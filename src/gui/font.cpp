@@ -159,6 +159,16 @@ bool DynamicFont::getCharacterInfo(char32_t ch, CharacterInfo& info, int size,
     return true;
 }
 
+std::vector<DynamicFont::GlyphCell> DynamicFont::glyphCells() const {
+    std::vector<GlyphCell> out;
+    out.reserve(m_glyphs.size());
+    for (const auto& [key, c] : m_glyphs) {
+        out.push_back({std::get<0>(key), std::get<1>(key), static_cast<FontStyle>(std::get<2>(key)),
+                       c.x, c.y, c.width, c.height});
+    }
+    return out;
+}
+
 int DynamicFont::addTextureRebuiltListener(std::function<void(DynamicFont&)> listener) {
     int id = m_nextListener++;
     m_listeners.push_back({id, std::move(listener)});

@@ -81,6 +81,15 @@ public:
     int textureRebuildCount() const { return m_rebuilds; }
     int glyphCount() const { return static_cast<int>(m_glyphs.size()); }
 
+    // A requested glyph's cell in the texture, in pixels from the texture's top-left corner.
+    struct GlyphCell {
+        char32_t ch = 0;
+        int size = 0;
+        FontStyle style = FontStyle::Normal;
+        int x = 0, y = 0, width = 0, height = 0;
+    };
+    std::vector<GlyphCell> glyphCells() const;
+
     // The process-wide font of that name, made on first use.
     static std::shared_ptr<DynamicFont> get(std::string_view name);
 

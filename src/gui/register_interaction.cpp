@@ -12,6 +12,7 @@
 #include "gui/event_listener.h"
 #include "gui/input_field.h"
 #include "gui/popup_list.h"
+#include "gui/rasterizer.h"
 #include "gui/scroll_view.h"
 #include "gui/slider.h"
 #include "gui/spring.h"
@@ -90,11 +91,15 @@ void registerInteractionComponents() {
     ComponentTypes::add<TweenWidth>("TweenWidth");
     ComponentTypes::add<TweenHeight>("TweenHeight");
 
-    // The line script's "dump" prints the toolkit's tree.
+    // The line script's "dump" prints the toolkit's tree, its "screenshot" rasterises the frame.
     static std::once_flag once;
     std::call_once(once, [] {
         engine::InputScriptRunner::setDumpFunction(
             [](engine::GameObject& go) { return dumpTree(go); });
+        engine::InputScriptRunner::setCaptureFunction(
+            [](engine::World& world, const std::filesystem::path& file) {
+                return UIRasterizer::capture(world, file);
+            });
         addDumpDescriber(describeInteraction);
     });
 }

@@ -35,6 +35,7 @@
 #include "engine/world.h"
 #include "gui/button.h"
 #include "gui/dump.h"
+#include "gui/rasterizer.h"
 #include "gui/ui_camera.h"
 #include "gui/ui_root.h"
 #include "script/register.h"
@@ -131,6 +132,7 @@ struct ShellOptions {
     std::string screen;
     std::string script;
     std::string dump;
+    std::string screenshot;
     std::string logLevel = "info";
     int frames = 0;
     double seconds = 0;
@@ -335,6 +337,13 @@ int runShell(const ShellOptions& o) {
         if (runner && runner->finished() && afterScript < 0) afterScript = 2;
         if (afterScript >= 0 && afterScript-- == 0) break;
     }
+    if (!o.screenshot.empty()) {
+        if (!gui::UIRasterizer::capture(world, o.screenshot)) {
+            fmt::print(stderr, "vermilion: --screenshot: '{}' could not be written\n", o.screenshot);
+            return 2;
+        }
+        fmt::print("screenshot: {}\n", o.screenshot);
+    }
     if (!o.dump.empty()) {
         engine::GameObject* target = engine::GameObject::find(o.dump);
         if (target)
@@ -420,6 +429,8 @@ int main(int argc, char** argv) {
     app.add_option("--script", options.script, "Input script to run (one command a line)");
     app.add_option("--dump", options.dump,
                    "Object path (e.g. UIRoot/Camera) whose UI tree is printed at the end");
+    app.add_option("--screenshot", options.screenshot,
+                   "PNG file the last frame is drawn into at the end (the software rasteriser)");
     app.add_option("--log-level", options.logLevel,
                    "Least level of the log lines on standard error")
         ->check(CLI::IsMember({"debug", "info", "warning", "error"}));

@@ -71,6 +71,7 @@ TEST(InputScriptParse, ErrorsNameTheirLines) {
         {"key left shift", "line 1: key needs one key name"},
         {"waitfor", "line 1: waitfor needs an object path"},
         {"dump  ", "line 1: dump needs an object path"},
+        {"screenshot", "line 1: screenshot needs a file path"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -181,6 +182,22 @@ TEST_F(InputScriptRun, DumpUsesTheInstalledFunction) {
     EXPECT_EQ(dumps, (std::vector<std::string>{"tree of Button"}));
 }
 
+TEST_F(InputScriptRun, ScreenshotGoesThroughTheInstalledCapture) {
+    std::vector<std::string> shots;
+    InputScriptRunner::setCaptureFunction([&](engine::World& w, const std::filesystem::path& file) {
+        EXPECT_EQ(&w, &world);
+        shots.push_back(file.string());
+        return file.filename() != "full disk.png";
+    });
+    auto runner = run("screenshot shots/first one.png\nwait 1\nscreenshot out/full disk.png\nkey back");
+    world.runFrames(4, 0.1);
+    InputScriptRunner::setCaptureFunction(nullptr);
+    EXPECT_EQ(shots, (std::vector<std::string>{"shots/first one.png", "out/full disk.png"}));
+    EXPECT_TRUE(runner->failed());
+    EXPECT_EQ(runner->error(), "line 3: the screenshot 'out/full disk.png' could not be written");
+    EXPECT_TRUE(events_.empty());
+}
+
 TEST_F(InputScriptRun, WaitForSeesAnObjectThatAppears) {
     GameObject* later = GameObject::create("Home", root);
     later->setActive(false);
@@ -206,6 +223,7 @@ TEST_F(InputScriptRun, FailuresStopTheScriptWithTheirLine) {
         {"waitfor UIRoot/Never 0.3s", "line 1: waitfor 'UIRoot/Never' timed out after 0.3 s"},
         {"dump Nowhere", "line 1: no active object 'Nowhere' to dump"},
         {"tap UIRoot", "line 1: 'UIRoot' cannot be tapped"},
+        {"screenshot shot.png", "line 1: no capture function is installed for a screenshot"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

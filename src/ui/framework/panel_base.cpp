@@ -5,8 +5,15 @@
 #include "engine/log.h"
 #include "engine/transform.h"
 #include "gui/panel.h"
+#include "engine/render/material.h"
+#include "engine/render/shader.h"
+#include "engine/render/texture.h"
 #include "gui/texture_widget.h"
+#include "script/ui_tweens.h"
+#include "ui/framework/ui_config.h"
 
+#include <cmath>
+#include <memory>
 #include <stdexcept>
 
 namespace ui {
@@ -94,6 +101,31 @@ void PanelBase::SetPanelVisiableByScale(bool value) {
 engine::GameObject* PanelBase::enterAndExitTarget() {
     if (engine::GameObject* target = _enterAndExitTarget.get()) return target;
     return gameObject();
+}
+
+void PanelBase::setBlurImage(std::shared_ptr<engine::Texture2D> texture, engine::Rect uv) {
+    gui::UITexture* image = _blurImage.get();
+    if (!image) return;
+    static constexpr const char* kBlurShader = "Unlit/Transparent Colored Blur Saturation";
+    std::shared_ptr<engine::Shader> shader = engine::Shader::find(kBlurShader);
+    if (!shader) shader = engine::Shader::registerShader(kBlurShader, 1, 3000);
+    auto material = std::make_shared<engine::Material>(shader);
+    if (texture) {
+        material->setFloat("_OffsetX", 3.0f / static_cast<float>(texture->width()));
+        material->setFloat("_OffsetY", 3.0f / static_cast<float>(texture->height()));
+    }
+    material->setMainTexture(std::move(texture));
+    image->setMainTexture(nullptr);
+    image->setMaterial(material);
+    image->setUvRect(uv);
+    if (auto* config = gameObject()->getComponentInParent<UIConfig>()) {
+        image->setDimensions(config->CanvasWidth,
+                             static_cast<int>(std::ceil(config->FixedScreenHeight())));
+    }
+    if (auto* tween = script::TweenSaturation::Begin(*image->gameObject(), 1.0f, 0.0f)) {
+        tween->from = 1;
+        tween->setValue(1);
+    }
 }
 
 bool PanelBase::blurBackground() const {

@@ -22,6 +22,10 @@
 #include <functional>
 #include <string>
 
+namespace engine {
+class Texture2D;
+}
+
 namespace ui {
 
 enum class PopupStyle : int32_t { FullScreen = 0, Normal = 1 };
@@ -91,6 +95,9 @@ public:
     eExitType exitType() const { return _exitType; }
     // True when the blur image exists and its object is active itself.
     bool blurBackground() const;
+    // Shows the capture (its part `uv`) in the blur image over the canvas, through the blur
+    // shader, fading from full colour to grey over a second. Nothing without a blur image.
+    void setBlurImage(std::shared_ptr<engine::Texture2D> texture, engine::Rect uv);
     // The depth of the UI panel on the root object (0 without one).
     int rootDepth() const;
 

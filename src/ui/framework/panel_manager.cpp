@@ -4,6 +4,7 @@
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/physics.h"
+#include "engine/render/texture.h"
 #include "engine/resources.h"
 #include "engine/templates.h"
 #include "engine/transform.h"
@@ -14,6 +15,7 @@
 #include "gui/ui_camera.h"
 #include "script/tweeners.h"
 #include "ui/framework/dialogs/toast.h"
+#include "ui/framework/screen_shot.h"
 #include "ui/framework/ui_config.h"
 
 #include <optional>
@@ -117,12 +119,70 @@ engine::GameObject* PanelManager::ShowPopup(const std::string& path, core::Bundl
     panel->SetDepth(popup_depth_base + popup_depth_delta * k);
     panel->setBundle(std::move(bundle));
 
-    // Screen capture for blurred backgrounds is not available yet: such a popup is shown at
-    // once over the plain screen.
-    showingStep(entry);
+    if (panel->blurBackground()) {
+        // Out of the capture until it arrives; the capture goes back to this very entry, even
+        // when another popup has become the current one meanwhile.
+        go->setActive(false);
+        std::weak_ptr<PanelData> asked = entry;
+        ScreenShot::Shot([asked](std::shared_ptr<engine::Texture2D> texture, engine::Rect uv) {
+            PanelManager::Instance().blurCaptured(asked.lock(), std::move(texture), uv);
+        });
+    } else {
+        showingStep(entry);
+    }
     updateMultiTouch();
     notifyTop();
     return go;
+}
+
+void PanelManager::blurCaptured(const std::shared_ptr<PanelData>& entry,
+                                std::shared_ptr<engine::Texture2D> texture, engine::Rect uv) {
+    auto indexOf = [this](const PanelData* data) -> int {
+        for (size_t i = 0; i < mPanelDatas.size(); ++i) {
+            if (mPanelDatas[i].get() == data) return static_cast<int>(i);
+        }
+        return -1;
+    };
+    const int at = entry ? indexOf(entry.get()) : -1;
+    engine::GameObject* go = entry ? entry->gameObject() : nullptr;
+    if (at < 0 || !go) return;  // closed before its capture arrived
+    int start = 0;
+    if (!mShotHiddenPopups.empty()) {
+        for (const auto& hidden : mShotHiddenPopups.back()) {
+            auto data = hidden.lock();
+            start = std::max(start, (data ? indexOf(data.get()) : -1) + 1);
+        }
+    }
+    std::vector<std::weak_ptr<PanelData>> list;
+    if (ScreenShot::Shotable()) {
+        for (int i = start; i < at; ++i) {
+            engine::GameObject* below = mPanelDatas[static_cast<size_t>(i)]->gameObject();
+            if (!below) continue;
+            hideRequest(below);
+            list.push_back(mPanelDatas[static_cast<size_t>(i)]);
+        }
+    }
+    mShotHiddenPopups.push_back(std::move(list));
+    go->setActive(true);
+    entry->SetExternParam("texture", texture);
+    if (PanelBase* panel = entry->panelBase()) panel->setBlurImage(std::move(texture), uv);
+    showingStep(entry);
+}
+
+void PanelManager::restoreBlurHidden() {
+    const PanelData* top = mPanelDatas.empty() ? nullptr : mPanelDatas.back().get();
+    while (!mShotHiddenPopups.empty()) {
+        std::vector<std::weak_ptr<PanelData>> list = std::move(mShotHiddenPopups.back());
+        mShotHiddenPopups.pop_back();
+        bool holdsTop = false;
+        for (const auto& hidden : list) holdsTop = holdsTop || hidden.lock().get() == top;
+        if (!holdsTop) continue;
+        for (const auto& hidden : list) {
+            auto data = hidden.lock();
+            if (engine::GameObject* go = data ? data->gameObject() : nullptr) showRequest(go);
+        }
+        return;
+    }
 }
 
 void PanelManager::showingStep(const std::shared_ptr<PanelData>& entry) {
@@ -198,15 +258,21 @@ void PanelManager::closeEntry(size_t index) {
     if (!go) return;
     const bool wasCurrent = go == mCurPopup.get();
     PanelBase* panel = entry->panelBase();
+    const bool blurred = panel && panel->blurBackground();
+    // The capture behind a blurred popup outlives the popup's fade-out by a little.
+    if (auto capture = entry->GetExternParam<std::shared_ptr<engine::Texture2D>>("texture"))
+        engine::destroy(capture.get(), 1.0);
     teardown(go, panel ? panel->exitType() : eExitType::None);
     if (!wasCurrent) {
         layoutPopups();
     } else if (mPanelDatas.empty()) {
         mCurPopup = nullptr;
         m_curPopupPath.clear();
+        mShotHiddenPopups.clear();
     } else {
         mCurPopup = mPanelDatas.back()->gameObject();
         m_curPopupPath = mPanelDatas.back()->path();
+        if (blurred) restoreBlurHidden();
     }
     updateMultiTouch();
     notifyTop();

@@ -27,6 +27,10 @@ class GameObject;
 class Transform;
 }  // namespace engine
 
+namespace engine {
+class Texture2D;
+}
+
 namespace ui {
 
 class AlertData;
@@ -190,6 +194,11 @@ public:
 private:
     void closeEntry(size_t index);
     void showingStep(const std::shared_ptr<PanelData>& entry);
+    // The capture a blurred popup asked for has arrived: hides what lies below it and shows it.
+    void blurCaptured(const std::shared_ptr<PanelData>& entry,
+                      std::shared_ptr<engine::Texture2D> texture, engine::Rect uv);
+    // Shows again the entries hidden for the blurred popup just closed.
+    void restoreBlurHidden();
     void layoutPopups();
     void restoreHud();
     void notifyTop();
@@ -209,6 +218,8 @@ private:
     std::deque<std::shared_ptr<AlertData>> mAlertQuene;  // prescribed name
     int m_alertAnswering = 0;
     std::map<int32_t, int32_t> mActiveCount;
+    // Per blurred popup, the entries hidden behind it (weak: a closed entry is simply gone).
+    std::vector<std::vector<std::weak_ptr<PanelData>>> mShotHiddenPopups;
     ChangePanelCallback mChangePanelCallback;
     std::vector<PanelQueneData> mQueneActions;
     double mCurTime = 0;

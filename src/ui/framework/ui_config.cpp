@@ -20,6 +20,7 @@
 #include "ui/framework/panel_base.h"
 #include "ui/framework/panel_manager.h"
 #include "ui/framework/platform_ui/wp8_account_screens.h"
+#include "ui/framework/screen_shot.h"
 
 namespace ui {
 
@@ -173,6 +174,7 @@ void registerFrameworkComponents() {
     engine::ComponentTypes::add<UIConfig>("UIConfig");
     engine::ComponentTypes::add<TestParam>("TestParam");
     engine::ComponentTypes::add<PanelBase>("PanelBase");
+    engine::ComponentTypes::add<ScreenShot>("ScreenShot");
     registerAlertComponents();
     registerToastComponents();
     registerFrameComponents();

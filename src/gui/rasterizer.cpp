@@ -1,0 +1,356 @@
+#include "gui/rasterizer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "engine/game_object.h"
+#include "engine/log.h"
+#include "engine/render/camera.h"
+#include "engine/render/texture.h"
+#include "engine/transform.h"
+#include "engine/world.h"
+#include "gui/draw_call.h"
+#include "gui/font.h"
+#include "gui/label.h"
+#include "gui/panel.h"
+
+#define STB_TRUETYPE_IMPLEMENTATION
+#define STBTT_STATIC
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wconversion"
+#pragma GCC diagnostic ignored "-Wsign-conversion"
+#pragma GCC diagnostic ignored "-Wold-style-cast"
+#pragma GCC diagnostic ignored "-Wcast-qual"
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wdouble-promotion"
+#pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
+#pragma GCC diagnostic ignored "-Wshadow"
+#pragma GCC diagnostic ignored "-Wuseless-cast"
+#endif
+#include <stb_truetype.h>
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
+
+namespace gui {
+
+using engine::Color;
+using engine::Vec2;
+using engine::Vec3;
+
+namespace {
+
+// ---- the TrueType face ----
+
+struct Face {
+    std::filesystem::path file = UIRasterizer::kDefaultFontFile;
+    bool tried = false;
+    bool loaded = false;
+    bool warned = false;
+    int generation = 0;
+    std::vector<unsigned char> bytes;
+    stbtt_fontinfo info{};
+};
+
+Face& face() {
+    static Face f;
+    return f;
+}
+
+// The face, loaded on first use; null (and one warning per file) when it cannot be read.
+const stbtt_fontinfo* loadedFace() {
+    Face& f = face();
+    if (!f.tried) {
+        f.tried = true;
+        std::ifstream in(f.file, std::ios::binary);
+        if (in) {
+            f.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+            int offset = stbtt_GetFontOffsetForIndex(f.bytes.data(), 0);
+            f.loaded = offset >= 0 && stbtt_InitFont(&f.info, f.bytes.data(), offset) != 0;
+        }
+        if (!f.loaded && !f.warned) {
+            f.warned = true;
+            engine::Log::warningf("Rasteriser: cannot read the font file '{}'; glyphs are drawn as boxes",
+                                  f.file.string());
+        }
+    }
+    return f.loaded ? &f.info : nullptr;
+}
+
+bool isBlank(char32_t ch) {
+    return ch == U' ' || ch == U'\t' || ch == 0x3000 || ch == 0xA0;
+}
+
+// Coverage of one glyph, cell.width x cell.height, rows from the cell's top.
+std::vector<unsigned char> glyphCoverage(const DynamicFont::GlyphCell& cell) {
+    std::vector<unsigned char> cov(static_cast<size_t>(cell.width) * cell.height, 0);
+    if (isBlank(cell.ch) || cell.width <= 0 || cell.height <= 0) return cov;
+    const stbtt_fontinfo* info = loadedFace();
+    int glyph = info ? stbtt_FindGlyphIndex(info, static_cast<int>(cell.ch)) : 0;
+    if (glyph == 0) {
+        // No outline: a solid box a pixel in from the cell's sides, from the baseline up.
+        int top = static_cast<int>(std::lround(0.2 * cell.height));
+        int bottom = static_cast<int>(std::lround(0.8 * cell.height));
+        for (int y = top; y < bottom; ++y) {
+            for (int x = 1; x + 1 < cell.width; ++x) cov[static_cast<size_t>(y) * cell.width + x] = 255;
+        }
+        return cov;
+    }
+    float scale = stbtt_ScaleForPixelHeight(info, static_cast<float>(cell.height));
+    int advance = 0, lsb = 0;
+    stbtt_GetGlyphHMetrics(info, glyph, &advance, &lsb);
+    float scaleX = scale;
+    if (advance > 0) scaleX = std::min(scale, static_cast<float>(cell.width) / static_cast<float>(advance));
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    stbtt_GetGlyphBitmapBox(info, glyph, scaleX, scale, &x0, &y0, &x1, &y1);
+    int bw = x1 - x0, bh = y1 - y0;
+    if (bw <= 0 || bh <= 0) return cov;
+    std::vector<unsigned char> bitmap(static_cast<size_t>(bw) * bh, 0);
+    stbtt_MakeGlyphBitmap(info, bitmap.data(), bw, bh, bw, scaleX, scale, glyph);
+    // The pen sits so that the advance is centred in the cell; the baseline 0.2 of the cell
+    // above its bottom, as the deterministic font lays glyphs out.
+    int penX = static_cast<int>(std::lround((cell.width - advance * scaleX) * 0.5f));
+    int baseline = static_cast<int>(std::lround(0.8 * cell.height));
+    for (int j = 0; j < bh; ++j) {
+        int y = baseline + y0 + j;
+        if (y < 0 || y >= cell.height) continue;
+        for (int i = 0; i < bw; ++i) {
+            int x = penX + x0 + i;
+            if (x < 0 || x >= cell.width) continue;
+            cov[static_cast<size_t>(y) * cell.width + x] = bitmap[static_cast<size_t>(j) * bw + i];
+        }
+    }
+    return cov;
+}
+
+// What a font's texture was painted for.
+struct Painted {
+    int generation = -1;
+    int rebuilds = -1;
+    int glyphs = -1;
+    int height = -1;
+    const engine::Texture2D* texture = nullptr;
+};
+
+std::map<const DynamicFont*, Painted>& paintedFonts() {
+    static std::map<const DynamicFont*, Painted> map;
+    return map;
+}
+
+// ---- filling ----
+
+struct Target {
+    int width = 0, height = 0;
+    std::vector<Color> pixels;  // rows from the bottom up
+};
+
+Color sample(const engine::Texture* texture, Vec2 uv) {
+    if (!texture || !texture->hasStorage() || texture->width() <= 0 || texture->height() <= 0)
+        return Color::white();
+    if (texture->filterMode() == engine::FilterMode::Point) {
+        int x = static_cast<int>(std::floor(uv.x * static_cast<float>(texture->width())));
+        int y = static_cast<int>(std::floor(uv.y * static_cast<float>(texture->height())));
+        return texture->storedPixel(x, y);
+    }
+    return texture->sampleBilinear(uv.x, uv.y);
+}
+
+// Straight-alpha "over".
+void blend(Color& dst, Color src) {
+    float a = std::clamp(src.a, 0.0f, 1.0f);
+    if (a <= 0) return;
+    float outA = a + dst.a * (1 - a);
+    if (outA <= 0) {
+        dst = Color::clear();
+        return;
+    }
+    auto mix = [&](float s, float d) { return (s * a + d * dst.a * (1 - a)) / outA; };
+    dst = Color{mix(std::clamp(src.r, 0.0f, 1.0f), dst.r), mix(std::clamp(src.g, 0.0f, 1.0f), dst.g),
+                mix(std::clamp(src.b, 0.0f, 1.0f), dst.b), outA};
+}
+
+// The soft clip of a panel in its own space: 1 inside, fading to 0 across the softness.
+struct Clip {
+    bool on = false;
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    float softX = 0, softY = 0;
+
+    float factor(float x, float y) const {
+        if (!on) return 1;
+        if (x < x0 || x > x1 || y < y0 || y > y1) return 0;
+        float f = 1;
+        if (softX > 0) f = std::min(f, std::min(x - x0, x1 - x) / softX);
+        if (softY > 0) f = std::min(f, std::min(y - y0, y1 - y) / softY);
+        return std::clamp(f, 0.0f, 1.0f);
+    }
+};
+
+Clip clipOf(const UIPanel& panel) {
+    Clip clip;
+    if (!panel.hasClipping()) return clip;
+    engine::Vec4 r = panel.finalClipRegion();
+    clip.on = true;
+    clip.x0 = r.x - r.z * 0.5f;
+    clip.x1 = r.x + r.z * 0.5f;
+    clip.y0 = r.y - r.w * 0.5f;
+    clip.y1 = r.y + r.w * 0.5f;
+    clip.softX = std::max(0.0f, panel.clipSoftness().x);
+    clip.softY = std::max(0.0f, panel.clipSoftness().y);
+    return clip;
+}
+
+void drawCall(Target& target, const UIDrawCall& call, const engine::Camera& camera) {
+    UIPanel* panel = call.panel();
+    const auto& verts = call.verts();
+    const auto& uvs = call.uvs();
+    const auto& cols = call.cols();
+    const auto& indices = call.indices();
+    const engine::Texture* texture = call.mainTexture().get();
+    const engine::Mat4& toWorld = panel->gameObject()->transform().localToWorldMatrix();
+    Clip clip = clipOf(*panel);
+
+    std::vector<Vec2> screen(verts.size());
+    for (size_t i = 0; i < verts.size(); ++i) {
+        Vec3 vp = camera.worldToViewportPoint(toWorld.multiplyPoint3x4(verts[i]));
+        screen[i] = {vp.x * static_cast<float>(target.width), vp.y * static_cast<float>(target.height)};
+    }
+    for (size_t t = 0; t + 2 < indices.size(); t += 3) {
+        size_t i0 = static_cast<size_t>(indices[t]), i1 = static_cast<size_t>(indices[t + 1]),
+               i2 = static_cast<size_t>(indices[t + 2]);
+        if (i0 >= verts.size() || i1 >= verts.size() || i2 >= verts.size()) continue;
+        // Counter-clockwise on the screen, so that every inside edge value is positive.
+        if ((screen[i1].x - screen[i0].x) * (screen[i2].y - screen[i0].y) -
+                (screen[i1].y - screen[i0].y) * (screen[i2].x - screen[i0].x) < 0)
+            std::swap(i1, i2);
+        Vec2 a = screen[i0], b = screen[i1], c = screen[i2];
+        float area = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+        if (area < 1e-12f) continue;
+        // A pixel centre on an edge belongs to one of the two triangles sharing it: to the one
+        // that runs the edge downwards (or leftwards when it is level).
+        auto owns = [](Vec2 p, Vec2 q) { return q.y < p.y || (q.y == p.y && q.x < p.x); };
+        bool own0 = owns(b, c), own1 = owns(c, a), own2 = owns(a, b);
+        int minX = std::max(0, static_cast<int>(std::floor(std::min({a.x, b.x, c.x}))));
+        int maxX = std::min(target.width - 1, static_cast<int>(std::ceil(std::max({a.x, b.x, c.x}))));
+        int minY = std::max(0, static_cast<int>(std::floor(std::min({a.y, b.y, c.y}))));
+        int maxY = std::min(target.height - 1, static_cast<int>(std::ceil(std::max({a.y, b.y, c.y}))));
+        bool hasUv = uvs.size() == verts.size();
+        bool hasCol = cols.size() == verts.size();
+        for (int y = minY; y <= maxY; ++y) {
+            float py = static_cast<float>(y) + 0.5f;
+            for (int x = minX; x <= maxX; ++x) {
+                float px = static_cast<float>(x) + 0.5f;
+                float e0 = (c.x - b.x) * (py - b.y) - (c.y - b.y) * (px - b.x);
+                float e1 = (a.x - c.x) * (py - c.y) - (a.y - c.y) * (px - c.x);
+                float e2 = (b.x - a.x) * (py - a.y) - (b.y - a.y) * (px - a.x);
+                if (e0 < 0 || e1 < 0 || e2 < 0) continue;
+                if ((e0 == 0 && !own0) || (e1 == 0 && !own1) || (e2 == 0 && !own2)) continue;
+                float w0 = e0 / area, w1 = e1 / area, w2 = e2 / area;
+                Vec3 local = verts[i0] * w0 + verts[i1] * w1 + verts[i2] * w2;
+                float cut = clip.factor(local.x, local.y);
+                if (cut <= 0) continue;
+                Color col = hasCol ? cols[i0] * w0 + cols[i1] * w1 + cols[i2] * w2 : Color::white();
+                Color tex = Color::white();
+                if (hasUv) {
+                    Vec2 uv{uvs[i0].x * w0 + uvs[i1].x * w1 + uvs[i2].x * w2,
+                            uvs[i0].y * w0 + uvs[i1].y * w1 + uvs[i2].y * w2};
+                    tex = sample(texture, uv);
+                }
+                Color out = tex * col;
+                out.a *= cut;
+                blend(target.pixels[static_cast<size_t>(y) * target.width + x], out);
+            }
+        }
+    }
+}
+
+}  // namespace
+
+void UIRasterizer::paintGlyphs(DynamicFont& font) {
+    const auto& texture = font.texture();
+    if (!texture) return;
+    Painted now{face().generation, font.textureRebuildCount(), font.glyphCount(), texture->height(),
+                texture.get()};
+    Painted& was = paintedFonts()[&font];
+    if (was.generation == now.generation && was.rebuilds == now.rebuilds && was.glyphs == now.glyphs &&
+        was.height == now.height && was.texture == now.texture)
+        return;
+    was = now;
+    engine::PixelStore& store = texture->store();
+    store.fill(Color{1, 1, 1, 0});
+    int th = store.height(), tw = store.width();
+    for (const DynamicFont::GlyphCell& cell : font.glyphCells()) {
+        std::vector<unsigned char> cov = glyphCoverage(cell);
+        for (int j = 0; j < cell.height; ++j) {
+            int row = th - 1 - (cell.y + j);
+            if (row < 0 || row >= th) continue;
+            for (int i = 0; i < cell.width; ++i) {
+                int col = cell.x + i;
+                if (col < 0 || col >= tw) continue;
+                unsigned char c = cov[static_cast<size_t>(j) * cell.width + i];
+                if (c) store.set(col, row, Color{1, 1, 1, static_cast<float>(c) / 255.0f});
+            }
+        }
+    }
+}
+
+bool UIRasterizer::capture(const engine::World& world, const std::filesystem::path& file) {
+    auto image = render(world.screenWidth(), world.screenHeight());
+    return image && image->writePng(file);
+}
+
+void UIRasterizer::setFontFile(const std::filesystem::path& file) {
+    Face& f = face();
+    f.file = file;
+    f.tried = f.loaded = f.warned = false;
+    f.bytes.clear();
+    ++f.generation;
+}
+
+const std::filesystem::path& UIRasterizer::fontFile() {
+    return face().file;
+}
+
+std::shared_ptr<engine::Texture2D> UIRasterizer::render(int width, int height, Color background) {
+    if (width <= 0 || height <= 0) return nullptr;
+    Target target;
+    target.width = width;
+    target.height = height;
+    target.pixels.assign(static_cast<size_t>(width) * height, background);
+
+    std::vector<UIDrawCall*> calls;
+    for (const auto& call : UIDrawCall::activeList()) {
+        UIPanel* panel = call->panel();
+        if (!call->isActive() || !panel || !panel->isActiveAndEnabled()) continue;
+        calls.push_back(call.get());
+    }
+    std::stable_sort(calls.begin(), calls.end(), [](const UIDrawCall* x, const UIDrawCall* y) {
+        return x->renderQueue() < y->renderQueue();
+    });
+    for (UIDrawCall* call : calls) {
+        for (UIWidget* widget : call->widgets()) {
+            if (auto* label = dynamic_cast<UILabel*>(widget)) {
+                if (auto font = label->trueTypeFont()) paintGlyphs(*font);
+            }
+        }
+    }
+    for (engine::Camera* camera : engine::Camera::allCameras()) {
+        for (UIDrawCall* call : calls) {
+            int layer = call->panel()->gameObject()->layer();
+            if (((camera->cullingMask() >> layer) & 1) == 0) continue;
+            drawCall(target, *call, *camera);
+        }
+    }
+    auto image = std::make_shared<engine::Texture2D>(width, height, engine::TextureFormat::RGBA32, false);
+    image->setPixels(target.pixels);
+    image->apply(false, false);
+    return image;
+}
+
+}  // namespace gui

@@ -1,0 +1,48 @@
+// A software rasteriser for the UI toolkit: draws the active draw calls, as the enabled cameras
+// see them, into an RGBA image on the processor. Each call's triangles are filled with their
+// interpolated texture coordinates and colours, sampled from the call's main texture (white
+// without one), cut to the panel's soft clip region and blended over what lies below; cameras
+// draw in depth order and calls in render-queue order. Labels' glyphs are painted into their
+// font's texture from a TrueType file, inside the cells the deterministic font lays out, so the
+// layout of a label never depends on the font file. Without the file every glyph is a solid box
+// (one warning).
+#pragma once
+
+#include <filesystem>
+#include <memory>
+
+#include "engine/math.h"
+
+namespace engine {
+class Texture2D;
+class World;
+}
+
+namespace gui {
+
+class DynamicFont;
+
+class UIRasterizer {
+public:
+    // The Debian font the glyphs are drawn from unless set.
+    static constexpr const char* kDefaultFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+    // A new readable width x height texture of the frame, rows from the bottom up; pixels that
+    // nothing covers have the background colour. Null for a non-positive size.
+    static std::shared_ptr<engine::Texture2D> render(int width, int height,
+                                                     engine::Color background = engine::Color::black());
+
+    // Writes a PNG of the frame at the world's screen size to the file (replacing it); false,
+    // with an error line, when it cannot be written.
+    static bool capture(const engine::World& world, const std::filesystem::path& file);
+
+    // Paints the font's requested glyphs into its texture unless that was done since the font
+    // last changed.
+    static void paintGlyphs(DynamicFont& font);
+
+    // The TrueType file glyphs come from; a change repaints every font on its next use.
+    static void setFontFile(const std::filesystem::path& file);
+    static const std::filesystem::path& fontFile();
+};
+
+}  // namespace gui

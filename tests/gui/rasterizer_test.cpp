@@ -1,0 +1,136 @@
+// The software rasteriser, read back pixel by pixel on a tiny screen: a sprite, a clipped
+// panel and a label under a UI root seen by an orthographic UI camera.
+#include <gtest/gtest.h>
+
+#include "draw_fixture.h"
+#include "engine/render/camera.h"
+#include "engine/render/texture.h"
+#include "gui/label.h"
+#include "gui/panel.h"
+#include "gui/rasterizer.h"
+#include "gui/sprite.h"
+#include "gui/ui_camera.h"
+
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+
+class RasterizerTest : public guitest::DrawTest {
+protected:
+    RasterizerTest() {
+        world.setScreenSize(kW, kH);
+        root = make("UIRoot");
+        root->addComponent<gui::UIRoot>()->updateScale();
+        GameObject* cam = make("Camera");
+        cam->transform().setPosition({0, 0, -10});
+        auto* camera = cam->addComponent<engine::Camera>();
+        camera->setOrthographic(true);
+        camera->setOrthographicSize(1);
+        cam->addComponent<gui::UICamera>();
+        panelGo = make("Panel", root);
+        panel = panelGo->addComponent<gui::UIPanel>();
+        // The test atlas in solid red.
+        atlas()->texture()->store().fill(Color{1, 0, 0, 1});
+    }
+    ~RasterizerTest() override { gui::UIRasterizer::setFontFile(gui::UIRasterizer::kDefaultFontFile); }
+
+    gui::UISprite* sprite(GameObject* parent, int w, int h, engine::Vec3 at = {}) {
+        GameObject* go = make("Sprite", parent);
+        go->transform().setLocalPosition(at);
+        auto* s = go->addComponent<gui::UISprite>();
+        s->setAtlas(atlas());
+        s->setSpriteName("tile");
+        s->setDimensions(w, h);
+        return s;
+    }
+    gui::UILabel* label(const std::string& text, int size) {
+        auto* l = make("Label", panelGo)->addComponent<gui::UILabel>();
+        l->setFontPath("fonts/Default");
+        l->setFontSize(size);
+        l->setOverflowMethod(gui::UILabel::Overflow::ResizeFreely);
+        l->setText(text);
+        return l;
+    }
+    // The frame's pixel at an offset in UI pixels from the screen's centre.
+    Color at(const std::shared_ptr<engine::Texture2D>& image, int dx, int dy) const {
+        return image->getPixel(kW / 2 + dx, kH / 2 + dy);
+    }
+    std::shared_ptr<engine::Texture2D> render() {
+        frame();
+        return gui::UIRasterizer::render(kW, kH, Color{0, 0, 1, 1});
+    }
+
+    static constexpr int kW = 64, kH = 96;
+    GameObject* root = nullptr;
+    GameObject* panelGo = nullptr;
+    gui::UIPanel* panel = nullptr;
+};
+
+TEST_F(RasterizerTest, SpriteIsDrawnWithItsTextureAndColourOverTheBackground) {
+    gui::UISprite* s = sprite(panelGo, 20, 20);
+    s->setColor(Color{1, 1, 1, 0.5f});
+    auto image = render();
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->width(), kW);
+    EXPECT_EQ(image->height(), kH);
+    // 20 UI pixels of a 960-high design on a 96-pixel screen: 2 screen pixels.
+    Color inside = at(image, 0, 0);
+    EXPECT_NEAR(inside.r, 0.5f, 0.02f);
+    EXPECT_NEAR(inside.b, 0.5f, 0.02f);
+    EXPECT_NEAR(inside.a, 1.0f, 0.02f);
+    EXPECT_EQ(at(image, 4, 0), (Color{0, 0, 1, 1}));
+    EXPECT_EQ(at(image, 0, -4), (Color{0, 0, 1, 1}));
+    EXPECT_FALSE(gui::UIRasterizer::render(0, 10));
+}
+
+TEST_F(RasterizerTest, ClippedPanelCutsItsContentToTheRegion) {
+    panel->setClipping(gui::Clipping::SoftClip);
+    panel->setBaseClipRegion({0, 0, 100, 100});
+    panel->setClipSoftness({0, 0});
+    sprite(panelGo, 300, 300);
+    auto image = render();
+    ASSERT_TRUE(image);
+    EXPECT_EQ(at(image, 0, 0), (Color{1, 0, 0, 1}));
+    EXPECT_EQ(at(image, 4, 4), (Color{1, 0, 0, 1}));
+    // Beyond 50 UI pixels (5 screen pixels) from the centre the sprite is cut.
+    EXPECT_EQ(at(image, 8, 0), (Color{0, 0, 1, 1}));
+    EXPECT_EQ(at(image, 0, -8), (Color{0, 0, 1, 1}));
+}
+
+TEST_F(RasterizerTest, LabelGlyphsComeFromTheFontFileInsideTheirCells) {
+    world.setScreenSize(640, 960);
+    gui::UILabel* l = label("HH", 200);
+    l->setColor(Color{1, 1, 1, 1});
+    frame();
+    auto image = gui::UIRasterizer::render(320, 480, Color{0, 0, 0, 1});
+    ASSERT_TRUE(image);
+    // Two 100-pixel cells centred on the screen, drawn at half size; an "H" leaves more of
+    // its cell dark than it lights.
+    int lit = 0, dark = 0;
+    for (int x = 110; x < 210; ++x) {
+        for (int y = 190; y < 290; ++y) {
+            (image->getPixel(x, y).r > 0.5f ? lit : dark)++;
+        }
+    }
+    EXPECT_GT(lit, 500);
+    EXPECT_GT(dark, lit);
+    EXPECT_EQ(image->getPixel(50, 240), (Color{0, 0, 0, 1}));
+    EXPECT_EQ(log.count("cannot read the font"), 0);
+}
+
+TEST_F(RasterizerTest, MissingFontFileDrawsSolidBoxesWithOneWarning) {
+    gui::UIRasterizer::setFontFile("/nonexistent/font.ttf");
+    world.setScreenSize(640, 960);
+    label("HH", 200);
+    frame();
+    auto image = gui::UIRasterizer::render(320, 480, Color{0, 0, 0, 1});
+    ASSERT_TRUE(image);
+    gui::UIRasterizer::render(320, 480);
+    // Inside the box of the first cell, well within the glyph rectangle.
+    EXPECT_GT(image->getPixel(135, 240).r, 0.9f);
+    EXPECT_GT(image->getPixel(185, 250).r, 0.9f);
+    EXPECT_EQ(log.count("cannot read the font file '/nonexistent/font.ttf'"), 1);
+}
+
+}  // namespace

@@ -94,8 +94,14 @@ bool BoxCollider::intersect(const Ray& ray, float& distance) const {
     return true;
 }
 
+void BoxCollider::setIsTrigger(bool trigger) {
+    m_isTrigger = trigger;
+    if (trigger && gameObject() && !isDestroyed()) Physics::enrolTrigger(*this);
+}
+
 void BoxCollider::awake() {
     Physics::install(world());
+    if (m_isTrigger) Physics::enrolTrigger(*this);
 }
 
 void BoxCollider::describe(Fields& f) {
@@ -103,7 +109,9 @@ void BoxCollider::describe(Fields& f) {
          "size", [](const BoxCollider& c) { return c.size(); },
          [](BoxCollider& c, Vec3 v) { c.setSize(v); })
         .value("center", &BoxCollider::m_center)
-        .value("isTrigger", &BoxCollider::m_isTrigger)
+        .property<BoxCollider, bool>(
+            "isTrigger", [](const BoxCollider& c) { return c.isTrigger(); },
+            [](BoxCollider& c, bool v) { c.setIsTrigger(v); })
         .property<BoxCollider, bool>(
             "enabled", [](const BoxCollider& c) { return c.enabled(); },
             [](BoxCollider& c, bool v) { c.setEnabled(v); });
@@ -168,6 +176,11 @@ using PairKey = std::pair<int32_t, int32_t>;
 
 struct PhysicsState {
     std::map<PairKey, Pair> pairs;
+    // Colliders made triggers, in enrolment order; entries that died or stopped being triggers
+    // are dropped by the next check (a collider made a trigger again enrols again).
+    std::vector<Ref<BoxCollider>> triggers;
+    // The frame whose check has run, so that several fixed steps in a frame check once.
+    int64_t checkedFrame = -1;
 };
 
 std::unordered_map<World*, std::unique_ptr<PhysicsState>>& states() {
@@ -220,20 +233,54 @@ void Physics::install(World& world) {
     auto state = std::make_unique<PhysicsState>();
     auto guard = std::make_shared<StateGuard>(StateGuard{&world});
     states().emplace(&world, std::move(state));
-    world.addFrameHook(FramePhase::FixedUpdate, "physics triggers",
-                       [guard, &world] { Physics::checkTriggers(world); });
+    // Once a frame: ahead of the first fixed step, or at the start of the updates when the frame
+    // has no fixed step.
+    auto oncePerFrame = [guard, &world] {
+        PhysicsState* s = findState(world);
+        if (!s) return;
+        int64_t frame = world.time().frameCount();
+        if (s->checkedFrame == frame) return;
+        s->checkedFrame = frame;
+        Physics::checkTriggers(world);
+    };
+    world.addFrameHook(FramePhase::FixedUpdate, "physics triggers", oncePerFrame);
+    world.addFrameHook(FramePhase::Update, "physics triggers (frame without a fixed step)",
+                       oncePerFrame);
+}
+
+void Physics::enrolTrigger(BoxCollider& collider) {
+    World& world = collider.world();
+    install(world);
+    PhysicsState* state = findState(world);
+    for (const Ref<BoxCollider>& ref : state->triggers) {
+        if (ref.get() == &collider) return;
+    }
+    state->triggers.emplace_back(&collider);
 }
 
 void Physics::checkTriggers(World& world) {
     PhysicsState* state = findState(world);
     if (!state) return;
 
+    // Pairs need a trigger: without a live one no pair can exist, and the colliders that are not
+    // triggers are not looked at.
+    bool anyLiveTrigger = false;
+    std::erase_if(state->triggers, [&](const Ref<BoxCollider>& ref) {
+        BoxCollider* c = ref.get();
+        if (!c || !c->isTrigger()) return true;
+        if (c->isLive()) anyLiveTrigger = true;
+        return false;
+    });
+    if (!anyLiveTrigger && state->pairs.empty()) return;
+
     std::vector<Candidate> live;
-    for (BoxCollider* c : world.findObjectsOfType<BoxCollider>()) {
-        if (!c->isLive()) continue;
-        Bounds b;
-        if (!c->worldBounds(b)) continue;
-        live.push_back({c, b, c->getComponentInParent<Rigidbody>()});
+    if (anyLiveTrigger) {
+        for (BoxCollider* c : world.findObjectsOfType<BoxCollider>()) {
+            if (!c->isLive()) continue;
+            Bounds b;
+            if (!c->worldBounds(b)) continue;
+            live.push_back({c, b, c->getComponentInParent<Rigidbody>()});
+        }
     }
 
     std::map<PairKey, Pair> now;

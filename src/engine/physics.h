@@ -27,7 +27,9 @@ public:
     Vec3 center() const { return m_center; }
     void setCenter(Vec3 center) { m_center = center; }
     bool isTrigger() const { return m_isTrigger; }
-    void setIsTrigger(bool trigger) { m_isTrigger = trigger; }
+    // Making a collider a trigger enrols it with its world's trigger check; colliders that are
+    // not triggers cost that check nothing while the world has no live trigger.
+    void setIsTrigger(bool trigger);
 
     // Enabled, on an object active in the hierarchy, and not destroyed.
     bool isLive() const;
@@ -104,14 +106,16 @@ public:
     static bool raycast(const Camera& camera, Vec2 screenPoint, RaycastHit& hit,
                         int layerMask = kAllLayers);
 
-    // Trigger pairs. Once per frame, in the FixedUpdate phase (before the fixed steps, however
-    // many run, so after input and starts and before updates), every pair of live colliders of
-    // which at least one is a trigger and at least one belongs to a Rigidbody (on its object or
+    // Trigger pairs. Once per frame, right after the starts and before any fixed step or update:
+    // the check runs ahead of the frame's first fixed step, and in a frame without a fixed step
+    // among the Update hooks, still before any component's update. Every pair of live colliders
+    // of which at least one is a trigger and at least one belongs to a Rigidbody (on its object or
     // an ancestor) is tested by their world boxes (touching counts as overlapping). A pair that
     // begins to overlap sends onTriggerEnter to the TriggerListener components of both objects;
     // a pair that stops (also by a collider being disabled, deactivated or emptied by a zero
-    // scale) sends onTriggerExit; listeners on an object inactive in the hierarchy hear
-    // nothing. A pair whose collider was destroyed ends without a call.
+    // scale, or by no longer being a trigger) sends onTriggerExit; listeners on an object
+    // inactive in the hierarchy hear nothing. A pair whose collider was destroyed ends without a
+    // call. While no live trigger exists the check looks at no other collider.
     // Within a frame every exit comes before every enter; pairs go in the order of their
     // lower collider instance id, and within a pair the collider with the lower id hears first.
     //
@@ -122,6 +126,8 @@ public:
     // Installs the per-frame trigger check on the world; colliders and bodies do this when they
     // wake, so callers rarely need to.
     static void install(World& world);
+    // Enrols a collider that has become a trigger with its world's check (installing it).
+    static void enrolTrigger(BoxCollider& collider);
 };
 
 // Registers BoxCollider and Rigidbody with the component types; safe to call more than once.

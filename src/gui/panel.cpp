@@ -306,9 +306,10 @@ bool UIPanel::isVisible(Vec3 worldPos) const {
 
 bool UIPanel::isVisible(Vec3 a, Vec3 b, Vec3 c, Vec3 d) const {
     if (m_clipping != Clipping::SoftClip) return true;
-    const engine::Transform& t = transform();
-    Vec3 pts[4] = {t.inverseTransformPoint(a), t.inverseTransformPoint(b),
-                   t.inverseTransformPoint(c), t.inverseTransformPoint(d)};
+    // One inverse for the four corners: the layout pass asks this of every widget each frame.
+    const engine::Mat4 toLocal = transform().worldToLocalMatrix();
+    Vec3 pts[4] = {toLocal.multiplyPoint3x4(a), toLocal.multiplyPoint3x4(b),
+                   toLocal.multiplyPoint3x4(c), toLocal.multiplyPoint3x4(d)};
     float x0 = pts[0].x, x1 = pts[0].x, y0 = pts[0].y, y1 = pts[0].y;
     for (const Vec3& p : pts) {
         x0 = std::min(x0, p.x);

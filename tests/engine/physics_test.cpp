@@ -259,6 +259,51 @@ TEST_F(TriggerTest, PairsNeedATriggerAndABody) {
     EXPECT_TRUE(events.empty());
 }
 
+// Moves its object to a new x on each fixed step.
+class StepMover : public Behaviour {
+public:
+    std::vector<float> xs;
+    void fixedUpdate() override {
+        if (m_next < xs.size()) transform().setLocalPosition({xs[m_next++], 0, 0});
+    }
+
+private:
+    size_t m_next = 0;
+};
+
+TEST_F(TriggerTest, PairsAreCheckedOnceAFrameWhateverTheFixedSteps) {
+    // A frame shorter than the fixed step runs no fixed step and is still checked.
+    world.time().setFixedDeltaTime(1.0);
+    moveCard(0);
+    world.step(0.1);
+    EXPECT_EQ(events, (std::vector<std::string>{"card.enter(Slot)", "slot.enter(Card)"}));
+
+    // Within one frame the fixed steps move the card out and back in: the check ran once, ahead
+    // of the steps, so neither the card's leaving nor its return is heard.
+    events.clear();
+    world.time().setFixedDeltaTime(0.1);
+    StepMover* mover = card->gameObject()->addComponent<StepMover>();
+    world.step(0.01);  // the mover starts
+    mover->xs = {5, 0, 0, 0, 0};
+    world.step(0.35);
+    world.step(0.01);
+    EXPECT_TRUE(events.empty());
+    EXPECT_EQ(Physics::overlappingPairCount(world), 1);
+}
+
+TEST_F(TriggerTest, AColliderThatStopsBeingATriggerEndsItsPairsAndCanComeBack) {
+    moveCard(0);
+    world.step(0.1);
+    events.clear();
+    slot->setIsTrigger(false);
+    world.step(0.1);
+    EXPECT_EQ(events, (std::vector<std::string>{"card.exit(Slot)", "slot.exit(Card)"}));
+    events.clear();
+    slot->setIsTrigger(true);
+    world.step(0.1);
+    EXPECT_EQ(events, (std::vector<std::string>{"card.enter(Slot)", "slot.enter(Card)"}));
+}
+
 TEST_F(TriggerTest, ExitsComeBeforeEntersAndAThrowingListenerIsLogged) {
     BoxCollider* other = box("Other", {10, 0, 0}, {2, 2, 2});
     other->setIsTrigger(true);

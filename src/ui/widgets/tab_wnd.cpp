@@ -25,13 +25,23 @@ bool TabItemCtrl::showsDot() const {
     return _dot && _dot->activeSelf();
 }
 
+gui::UIWidget* TabItemCtrl::background() const {
+    if (_imgBackGround) return _imgBackGround.get();
+    return _imgBGMirror.get();
+}
+
 void TabItemCtrl::setBackImage(const std::string& active, const std::string& /*common*/) {
     _activeBackGround = active;
-    _commonBackGround = _imgBackGround ? _imgBackGround->spriteName() : std::string();
+    if (_imgBGMirror) {
+        _commonBackGround = _imgBGMirror->spriteName();
+    } else {
+        _commonBackGround = _imgBackGround ? _imgBackGround->spriteName() : std::string();
+    }
 }
 
 void TabItemCtrl::setbackImageName(const std::string& name) {
     if (_imgBackGround) _imgBackGround->setSpriteName(name);
+    if (_imgBGMirror) _imgBGMirror->setSpriteName(name);
 }
 
 void TabItemCtrl::setSelect(bool selected) {
@@ -41,19 +51,21 @@ void TabItemCtrl::setSelect(bool selected) {
 }
 
 void TabItemCtrl::initDepth() {
-    if (_init || !_imgBackGround) return;
+    gui::UIWidget* bg = background();
+    if (_init || !bg) return;
     _init = true;
-    _depth = _imgBackGround->depth();
+    _depth = bg->depth();
 }
 
 void TabItemCtrl::changeDepth() {
     initDepth();
     // Raised above its own depth, so tabs of different depths each keep their order.
-    if (_imgBackGround) _imgBackGround->setDepth(_select ? _depth + 1 : _depth);
+    if (gui::UIWidget* bg = background()) bg->setDepth(_select ? _depth + 1 : _depth);
 }
 
 void TabItemCtrl::describe(engine::Fields& f) {
     f.ref("_imgBackGround", &TabItemCtrl::_imgBackGround)
+        .ref("_imgBGMirror", &TabItemCtrl::_imgBGMirror)
         .ref("_labelText", &TabItemCtrl::_labelText)
         .ref("_dot", &TabItemCtrl::_dot)
         .value("_index", &TabItemCtrl::_index)

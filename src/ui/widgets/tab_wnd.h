@@ -14,6 +14,7 @@
 #include "engine/object.h"
 #include "gui/label.h"
 #include "gui/sprite.h"
+#include "ui/widgets/ui_sprite_mirror.h"
 
 namespace ui {
 
@@ -37,7 +38,10 @@ public:
 // depth one above its own while selected.
 class TabItemCtrl : public engine::Behaviour {
 public:
+    // The background: a sprite, or a mirrored sprite; whichever is present (the sprite first)
+    // gives the depth, and both take the look's sprite name.
     engine::Ref<gui::UISprite> _imgBackGround;
+    engine::Ref<UISpriteMirror> _imgBGMirror;
     engine::Ref<gui::UILabel> _labelText;
     engine::Ref<engine::GameObject> _dot;
 
@@ -47,7 +51,8 @@ public:
     void setShowDot(bool show);
     bool showsDot() const;
 
-    // The selected look; the plain look is the background's present sprite.
+    // The selected look; the plain look is the background's present sprite name (the mirrored
+    // sprite's when there is one).
     void setBackImage(const std::string& active, const std::string& common);
     void setbackImageName(const std::string& name);
     bool select() const { return _select; }
@@ -56,6 +61,7 @@ public:
     static void describe(engine::Fields& f);
 
 private:
+    gui::UIWidget* background() const;
     void initDepth();
     void changeDepth();
 

@@ -6,6 +6,7 @@
 #include "ui/widgets/ui_input_restrict.h"
 #include "ui/widgets/ui_long_press_event_listener.h"
 #include "ui/widgets/ui_radio_button.h"
+#include "ui/widgets/ui_sprite_mirror.h"
 #include "ui/widgets/ui_switcher.h"
 
 #include "controls_touch_fixture.h"
@@ -131,6 +132,51 @@ TEST_F(TabRow, RecordsFillTheFirstControlsAndAClickSelectsByPosition) {
     wnd->showDot(2, true);
     EXPECT_TRUE(ctrls[2]->showsDot());
     wnd->showDot(9, true);  // outside the row: nothing
+}
+
+TEST_F(TabRow, MirroredBackgroundsTakeTheLooksAndTheDepth) {
+    // A second row: one tab with only a mirrored sprite, one with both kinds.
+    auto* row = engine::GameObject::create("MirrorRow", panelGo);
+    row->setActive(false);
+    auto* tabs = row->addComponent<ui::TabWnd>();
+    tabs->_imgSelect = wnd->_imgSelect;
+    std::vector<ui::TabItemCtrl*> items;
+    for (int i = 0; i < 2; ++i) {
+        auto* go = button("mirror" + std::to_string(i), {-50.0f + 100 * i, 200, 0}, 90, 40, row);
+        auto* ctrl = go->addComponent<ui::TabItemCtrl>();
+        auto* mirrorGo = engine::GameObject::create("bg", go);
+        auto* mirror = mirrorGo->addComponent<ui::UISpriteMirror>();
+        mirror->setSpriteName("mirror_off");
+        mirror->setDepth(5);
+        ctrl->_imgBGMirror = mirror;
+        if (i == 1) {
+            auto* sprite = go->getComponent<gui::UISprite>();
+            sprite->setSpriteName("sprite_off");
+            sprite->setDepth(2);
+            ctrl->_imgBackGround = sprite;
+        }
+        tabs->_ctrlTabItemArray.emplace_back(ctrl);
+        items.push_back(ctrl);
+    }
+    row->setActive(true);
+    ui::UISpriteMirror& onlyMirror = *items[0]->_imgBGMirror;
+    ui::UISpriteMirror& bothMirror = *items[1]->_imgBGMirror;
+    gui::UISprite& bothSprite = *items[1]->_imgBackGround;
+    EXPECT_EQ(onlyMirror.spriteName(), "tab_on");
+    EXPECT_EQ(onlyMirror.depth(), 6);
+
+    // The plain look is the mirrored sprite's name; the sprite, present, keeps the depth.
+    tabs->ChangeTab(1);
+    EXPECT_EQ(onlyMirror.spriteName(), "mirror_off");
+    EXPECT_EQ(onlyMirror.depth(), 5);
+    EXPECT_EQ(bothMirror.spriteName(), "tab_on");
+    EXPECT_EQ(bothSprite.spriteName(), "tab_on");
+    EXPECT_EQ(bothSprite.depth(), 3);
+    EXPECT_EQ(bothMirror.depth(), 5);
+    tabs->ChangeTab(0);
+    EXPECT_EQ(bothMirror.spriteName(), "mirror_off");
+    EXPECT_EQ(bothSprite.spriteName(), "mirror_off");
+    EXPECT_EQ(bothSprite.depth(), 2);
 }
 
 // ---- radio buttons ----

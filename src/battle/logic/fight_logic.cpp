@@ -51,13 +51,13 @@ void CFightLogic::ClearFight() {
     dec_square = nullptr;
     src_square_report = nullptr;
     dec_square_report = nullptr;
-    // Fresh messages rather than Clear(): the schemas are built for size, so Clear and copies
-    // go through reflection, which the step loop cannot afford.
-    report_cmd_ = pb::PBCmdActAll();
-    action_cmd_ = pb::PBCmdAct();
+    // Cleared rather than replaced: a cleared list keeps its elements (and theirs) for the
+    // next wave to fill, so a wave's records cost no allocation once a battle has run.
+    report_cmd_.Clear();
+    action_cmd_.Clear();
     m_step = nullptr;
-    src_client_square_report = pb::PBClientSquare();
-    dec_client_square_report = pb::PBClientSquare();
+    src_client_square_report.Clear();
+    dec_client_square_report.Clear();
     m_waveEnded = false;
     m_nesting = 0;
     m_nestedThisStep = 0;
@@ -79,6 +79,14 @@ int32_t CFightLogic::InitFight(CSquare* src, const pb::PBSquareReport* src_repor
     src->GetClientSquarePB(*src_report, src_client_square_report);
     dec->GetClientSquarePB(*dec_report, dec_client_square_report);
     return 0;
+}
+
+void CFightLogic::Reset() {
+    ClearFight();
+    loop_max = 0;
+    isplot = false;
+    fight_result_ = Ret::Lose;
+    add_action_show_ = true;
 }
 
 void CFightLogic::BuildTurnOrder() {

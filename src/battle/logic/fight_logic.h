@@ -43,6 +43,8 @@ public:
     CFightLogic(CFightManager& driver, const CSkillMgr& skills, IBattleRandom& random,
                 BattleLog& log);
 
+    // Back to the state of a new engine, keeping the storage of the records for reuse.
+    void Reset();
     int32_t InitFight(CSquare* src, const pb::PBSquareReport* src_report, CSquare* dec,
                       const pb::PBSquareReport* dec_report, bool isPlot);
     // One step; the record is the one this step filled. Once the wave has ended, a further

@@ -155,9 +155,19 @@ CFightManager::~CFightManager() = default;
 void CFightManager::Clear() {
     static const auto kEmpty = std::make_shared<const pb::PBFightReport>();
     pbFight = kEmpty;
-    fightLogic = std::make_unique<CFightLogic>(*this, *m_skills, *m_random, *m_log);
+    if (fightLogic == nullptr) {
+        fightLogic = std::make_unique<CFightLogic>(*this, *m_skills, *m_random, *m_log);
+    } else {
+        fightLogic->Reset();
+    }
     curIndex = 0;
     maxRound = 0;
+    // The ended battle's reports are cleared and kept: the next battle's waves fill them
+    // again without allocating their units anew.
+    for (pb::PBFightEndReport& report : end_report_list_) {
+        report.Clear();
+        m_spareEndReports.push_back(std::move(report));
+    }
     end_report_list_.clear();
     src_hero_die_ = 0;
     dec_hero_die_ = 0;
@@ -200,7 +210,7 @@ int32_t CFightManager::InitFightMsg(std::shared_ptr<const pb::PBFightReport> rep
 }
 
 int32_t CFightManager::InitFight(pb::PBClientSquareAll& all, int32_t& src_id, int32_t& dec_id) {
-    all = pb::PBClientSquareAll();
+    all.Clear();
     all.mutable_src();
     all.mutable_des();
     src_id = 0;
@@ -259,6 +269,10 @@ Ret CFightManager::RequestCommand(pb::PBCmdAct& record) {
                                    fightLogic->Loop());
         fightLogic->RefreshClientSquareReports();
         pb::PBFightEndReport endReport;
+        if (!m_spareEndReports.empty()) {
+            endReport = std::move(m_spareEndReports.back());
+            m_spareEndReports.pop_back();
+        }
         fightLogic->MoveFightEndReport(endReport);
         end_report_list_.push_back(std::move(endReport));
     }

@@ -148,6 +148,8 @@ private:
     int32_t curIndex = 0;
     int32_t maxRound = 0;
     std::vector<pb::PBFightEndReport> end_report_list_;
+    // Cleared reports of earlier battles, whose storage the next waves reuse.
+    std::vector<pb::PBFightEndReport> m_spareEndReports;
     int32_t src_hero_die_ = 0;
     int32_t dec_hero_die_ = 0;
     int32_t cur_battle_dec_hero_die_ = 0;

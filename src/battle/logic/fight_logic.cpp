@@ -111,8 +111,8 @@ void copyRecord(const pb::PBCmdAct& from, pb::PBCmdAct& to) {
     auto* units = to.mutable_cmd_list();
     const int n = from.cmd_list_size();
     // The caller's units are overwritten in place (all four fields, so nothing of the old
-    // content stays), the surplus deleted.
-    if (units->size() > n) units->DeleteSubrange(n, units->size() - n);
+    // content stays); the surplus is removed but kept cleared, for the next steps to fill.
+    while (units->size() > n) units->RemoveLast();
     for (int i = 0; i < n; ++i) {
         const pb::PBCmdUnit& unit = from.cmd_list(i);
         pb::PBCmdUnit* out = i < units->size() ? units->Mutable(i) : units->Add();

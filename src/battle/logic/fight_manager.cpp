@@ -173,10 +173,23 @@ void CFightManager::Clear() {
     dec_hero_die_ = 0;
     cur_battle_dec_hero_die_ = 0;
     fight_verify_.clear();
-    src_square_list.clear();
-    dec_square_list.clear();
+    // The formations and their fighters are kept aside too, for the next battle to reuse.
+    for (auto* list : {&src_square_list, &dec_square_list}) {
+        for (std::unique_ptr<CSquare>& square : *list) {
+            square->ResetKeepingStorage();
+            m_spareSquares.push_back(std::move(square));
+        }
+        list->clear();
+    }
     m_waveSrcIndex = -1;
     m_waveDecIndex = -1;
+}
+
+std::unique_ptr<CSquare> CFightManager::takeSquare() {
+    if (m_spareSquares.empty()) return std::make_unique<CSquare>(*m_skills);
+    std::unique_ptr<CSquare> square = std::move(m_spareSquares.back());
+    m_spareSquares.pop_back();
+    return square;
 }
 
 int32_t CFightManager::InitFightMsg(const pb::PBFightReport& report) {
@@ -192,14 +205,14 @@ int32_t CFightManager::InitFightMsg(std::shared_ptr<const pb::PBFightReport> rep
     fightLogic->setLoopMax(fight.fight_loop_max());
     fight_result.Clear();
     for (const pb::PBSquareReport& squareReport : fight.square().src()) {
-        auto square = std::make_unique<CSquare>(*m_skills);
+        std::unique_ptr<CSquare> square = takeSquare();
         square->Init4Square(squareReport);
         src_square_list.push_back(std::move(square));
         fight_result.src_num = wrapAdd(fight_result.src_num, squareReport.herolist_size());
     }
     if (fight.square().dec().empty()) engine::Log::error("dec square is empty");
     for (const pb::PBSquareReport& squareReport : fight.square().dec()) {
-        auto square = std::make_unique<CSquare>(*m_skills);
+        std::unique_ptr<CSquare> square = takeSquare();
         square->Init4Square(squareReport);
         dec_square_list.push_back(std::move(square));
     }

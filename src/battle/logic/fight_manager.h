@@ -155,6 +155,9 @@ private:
     int32_t cur_battle_dec_hero_die_ = 0;
     std::vector<std::unique_ptr<CSquare>> src_square_list;
     std::vector<std::unique_ptr<CSquare>> dec_square_list;
+    // Formations of earlier battles, reset, with their fighters kept for reuse.
+    std::vector<std::unique_ptr<CSquare>> m_spareSquares;
+    std::unique_ptr<CSquare> takeSquare();
     // The report entries of the wave in progress (owner ids, snapshots).
     int32_t m_waveSrcIndex = -1;
     int32_t m_waveDecIndex = -1;

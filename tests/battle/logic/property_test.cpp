@@ -369,13 +369,26 @@ struct Checker {
     }
 };
 
+Outcome playOnce(kit::Engine& e, const pb::PBFightReport& report, bool check);
+
+// Plays the battle `runs` times on one engine, the generator seeded afresh each time, and gives
+// the last run's outcome (a run after the first reuses what the earlier ones left behind).
 Outcome play(const std::vector<std::string>& lines, const pb::PBFightReport& report, uint32_t seed,
-             bool check) {
+             bool check, int runs = 1) {
     kit::Engine e(lines, "abc");
     SeededRandom random(seed);
     // Replace the scripted generator with the seeded one.
     e.manager = std::make_unique<battle::CFightManager>(
         e.skills, random, e.log, battle::FightVerifySettings{"abc", [] { return 77; }});
+    for (int run = 1; run < runs; ++run) {
+        random = SeededRandom(seed);
+        playOnce(e, report, false);
+    }
+    random = SeededRandom(seed);
+    return playOnce(e, report, check);
+}
+
+Outcome playOnce(kit::Engine& e, const pb::PBFightReport& report, bool check) {
     e.manager->InitFightMsg(report);
     Checker checker{e, report.fight_loop_max(), {}};
     Outcome out;
@@ -513,6 +526,9 @@ TEST(Properties, SeededBattlesComputeExactlyTheRecordedRecords) {
         const Outcome outcome = play(lines, report, seed * 7919u, false);
         recorded += "\"" + outcome.digest() + "\",\n";
         EXPECT_EQ(outcome.digest(), kRecorded[seed - 1]) << "seed " << seed;
+        // The same battle once more on the engine that has just played it.
+        EXPECT_EQ(play(lines, report, seed * 7919u, false, 2).digest(), kRecorded[seed - 1])
+            << "seed " << seed << ", second battle on one engine";
     }
     engine::Log::setConsoleOutput(true);
     if (HasFailure()) std::cout << recorded;

@@ -6,16 +6,19 @@ SeededRandom::SeededRandom() : m_engine(std::random_device{}()) {}
 
 int32_t SeededRandom::range(int32_t minInclusive, int32_t maxExclusive) {
     if (maxExclusive <= minInclusive) return minInclusive;
-    const uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(maxExclusive) - minInclusive);
+    // The span of two 32-bit numbers always fits in 32 bits unsigned, and so does every draw,
+    // so the arithmetic stays in 32 bits.
+    const uint32_t span = static_cast<uint32_t>(static_cast<int64_t>(maxExclusive) - minInclusive);
     // Rejection keeps every value equally likely: draws at or above the largest multiple of the
-    // span below 2^32 are thrown away.
-    const uint64_t limit = (uint64_t{1} << 32) - ((uint64_t{1} << 32) % span);
+    // span below 2^32 are thrown away. 2^32 mod span is (2^32 - span) mod span.
+    const uint32_t excess = (0u - span) % span;
+    const uint64_t limit = (uint64_t{1} << 32) - excess;
     uint64_t v = 0;
     do {
         v = m_engine();
     } while (v >= limit);
     return static_cast<int32_t>(static_cast<int64_t>(minInclusive) +
-                                static_cast<int64_t>(v % span));
+                                static_cast<int64_t>(static_cast<uint32_t>(v) % span));
 }
 
 float SeededRandom::range(float minInclusive, float maxInclusive) {

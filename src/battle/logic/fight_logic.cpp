@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <span>
+
 #include "battle/logic/battle_log.h"
 #include "battle/logic/battle_random.h"
 #include "battle/logic/buff.h"
@@ -13,12 +15,19 @@
 namespace battle {
 
 namespace {
-void copyRecord(const pb::PBCmdAct& from, pb::PBCmdAct& to);
+void writeRecord(std::span<const CmdUnit> from, pb::PBCmdAct& to);
 }  // namespace
 
 CFightLogic::CFightLogic(CFightManager& driver, const CSkillMgr& skills, IBattleRandom& random,
                          BattleLog& log)
-    : m_driver(&driver), m_skills(&skills), m_random(&random), m_log(&log) {}
+    : m_driver(&driver), m_skills(&skills), m_random(&random), m_log(&log) {
+    m_units.reserve(128);
+}
+
+const pb::PBCmdAct& CFightLogic::stepRecord() const {
+    writeRecord(m_units, m_unitsRecord);
+    return m_unitsRecord;
+}
 
 int32_t CFightLogic::breakDefCoeff() const {
     return m_driver->break_def_coeff_;
@@ -51,13 +60,12 @@ void CFightLogic::ClearFight() {
     dec_square = nullptr;
     src_square_report = nullptr;
     dec_square_report = nullptr;
-    // Fresh messages rather than Clear(): the schemas are built for size, so Clear and copies
-    // go through reflection, which the step loop cannot afford.
-    report_cmd_ = pb::PBCmdActAll();
-    action_cmd_ = pb::PBCmdAct();
-    m_step = nullptr;
-    src_client_square_report = pb::PBClientSquare();
-    dec_client_square_report = pb::PBClientSquare();
+    // Cleared rather than replaced: a cleared list keeps its elements (and theirs) for the
+    // next wave to fill, so a wave's records cost no allocation once a battle has run.
+    report_cmd_.Clear();
+    m_units.clear();
+    src_client_square_report.Clear();
+    dec_client_square_report.Clear();
     m_waveEnded = false;
     m_nesting = 0;
     m_nestedThisStep = 0;
@@ -81,6 +89,14 @@ int32_t CFightLogic::InitFight(CSquare* src, const pb::PBSquareReport* src_repor
     return 0;
 }
 
+void CFightLogic::Reset() {
+    ClearFight();
+    loop_max = 0;
+    isplot = false;
+    fight_result_ = Ret::Lose;
+    add_action_show_ = true;
+}
+
 void CFightLogic::BuildTurnOrder() {
     comList.clear();
     CSquare* first = src_square;
@@ -97,40 +113,35 @@ void CFightLogic::BuildTurnOrder() {
 }
 
 namespace {
-// By hand: with the size-optimised schemas, copying, clearing and swapping messages goes
-// through reflection.
-void copyRecord(const pb::PBCmdAct& from, pb::PBCmdAct& to) {
+void writeRecord(std::span<const CmdUnit> from, pb::PBCmdAct& to) {
     auto* units = to.mutable_cmd_list();
-    const int n = from.cmd_list_size();
+    const int n = static_cast<int>(from.size());
     // The caller's units are overwritten in place (all four fields, so nothing of the old
-    // content stays), the surplus deleted.
-    if (units->size() > n) units->DeleteSubrange(n, units->size() - n);
+    // content stays); the surplus is removed but kept cleared, for the next steps to fill.
+    while (units->size() > n) units->RemoveLast();
     for (int i = 0; i < n; ++i) {
-        const pb::PBCmdUnit& unit = from.cmd_list(i);
+        const CmdUnit& unit = from[static_cast<size_t>(i)];
         pb::PBCmdUnit* out = i < units->size() ? units->Mutable(i) : units->Add();
-        out->set_loop(unit.loop());
-        out->set_actionid(unit.actionid());
-        out->set_heroindex(unit.heroindex());
-        out->set_param(unit.param());
+        out->set_loop(unit.loop);
+        out->set_actionid(unit.actionId);
+        out->set_heroindex(unit.heroIndex);
+        out->set_param(unit.param);
     }
 }
 }  // namespace
 
 Ret CFightLogic::RequestCommand(pb::PBCmdAct& record) {
     if (!hasWave()) {
-        copyRecord(pb::PBCmdAct::default_instance(), record);
+        writeRecord({}, record);
         engine::Log::error("battle: a step was asked for before any wave started");
         return Ret::Error;
     }
     // An ended wave answers its result again and records nothing more.
     if (m_waveEnded) {
-        copyRecord(pb::PBCmdAct::default_instance(), record);
+        writeRecord({}, record);
         return fight_result_;
     }
-    // The step is written straight into the wave's list; units written since the last step
-    // (the wave's start events) open it.
-    m_step = report_cmd_.add_all_cmd_list();
-    if (action_cmd_.cmd_list_size() > 0) m_step->Swap(&action_cmd_);
+    // Units written since the last step (the wave's start events) open the step's record.
     m_nesting = 0;
     m_nestedThisStep = 0;
     if (comList.empty()) {
@@ -157,7 +168,7 @@ Ret CFightLogic::RequestCommand(pb::PBCmdAct& record) {
         }
         result = ControlAction();
         if (static_cast<int32_t>(result) < 0) result = CommonAction();
-        CommandActionEvent(m_step->cmd_list_size());
+        CommandActionEvent(static_cast<int32_t>(m_units.size()));
         if (comList.empty()) AdviserAddAnger();
         add_action_show_ = false;
         AfterStepEvents(src_square);
@@ -165,8 +176,9 @@ Ret CFightLogic::RequestCommand(pb::PBCmdAct& record) {
         add_action_show_ = true;
     }
     if (result == Ret::Win || result == Ret::Lose) m_waveEnded = true;
-    copyRecord(*m_step, record);
-    m_step = nullptr;
+    writeRecord(m_units, *report_cmd_.add_all_cmd_list());
+    writeRecord(m_units, record);
+    m_units.clear();
     return result;
 }
 
@@ -215,7 +227,7 @@ Ret CFightLogic::CommonAction() {
         CSquareHero* hero = entry.src != nullptr ? entry.src->getSquareHero(entry.point) : nullptr;
         if (hero == nullptr) continue;
         if (hero->Action(*this, entry.src, entry.des, false) >= 0 ||
-            currentRecord().cmd_list_size() > 0) {
+            !m_units.empty()) {
             return Ret::Success;
         }
     }
@@ -246,9 +258,10 @@ int32_t CFightLogic::PushPlayerCommand(int32_t heroIndex) {
 void CFightLogic::CommandActionEvent(int32_t unitCount) {
     CSquareHero* attacker = nullptr;
     for (int32_t i = 0; i < unitCount; ++i) {
-        const pb::PBCmdUnit& unit = currentRecord().cmd_list(i);
-        const int32_t code = unit.actionid() % 1000;
-        const int32_t index = unit.heroindex();
+        // By value: the reactions below add units, which may move the list.
+        const CmdUnit unit = m_units[static_cast<size_t>(i)];
+        const int32_t code = unit.actionId % 1000;
+        const int32_t index = unit.heroIndex;
         CSquareHero* hero = GetHeroByIndex(index);
         if (code == pb::Attack) attacker = hero;
         if (hero == nullptr || attacker == nullptr) continue;
@@ -305,11 +318,9 @@ CSquare* CFightLogic::squareOfIndex(int32_t heroIndex) const {
 }
 
 int32_t CFightLogic::SetCommand(int32_t code, int32_t src_type, int32_t heroIndex, int32_t param) {
-    pb::PBCmdUnit* unit = currentRecord().add_cmd_list();
-    unit->set_loop(loop);
-    unit->set_actionid(clampToInt32(static_cast<int64_t>(code) + 1000 * int64_t{src_type}));
-    unit->set_heroindex(heroIndex);
-    unit->set_param(param);
+    m_units.push_back(
+        {loop, clampToInt32(static_cast<int64_t>(code) + 1000 * int64_t{src_type}), heroIndex,
+         param});
     if (code == pb::Dead) {
         CSquare* side = squareOfIndex(heroIndex);
         if (side != nullptr && side == src_square) {

@@ -24,6 +24,14 @@ struct stActionPoint {
     CSquare* des = nullptr;
 };
 
+// One unit of a command record, as its fields hold it.
+struct CmdUnit {
+    int32_t loop = 0;
+    int32_t actionId = 0;
+    int32_t heroIndex = 0;
+    int32_t param = 0;
+};
+
 struct stPoint {
     CSquare* square = nullptr;
     int32_t point = 0;
@@ -43,6 +51,8 @@ public:
     CFightLogic(CFightManager& driver, const CSkillMgr& skills, IBattleRandom& random,
                 BattleLog& log);
 
+    // Back to the state of a new engine, keeping the storage of the records for reuse.
+    void Reset();
     int32_t InitFight(CSquare* src, const pb::PBSquareReport* src_report, CSquare* dec,
                       const pb::PBSquareReport* dec_report, bool isPlot);
     // One step; the record is the one this step filled. Once the wave has ended, a further
@@ -78,8 +88,8 @@ public:
     int32_t breakDefCoeff() const;
     const pb::PBCmdActAll& reportCmd() const { return report_cmd_; }
     // The units written so far in the step being computed.
-    const pb::PBCmdAct& stepRecord() const { return m_step != nullptr ? *m_step : action_cmd_; }
-    void clearStepRecord() { action_cmd_ = pb::PBCmdAct(); }
+    const pb::PBCmdAct& stepRecord() const;
+    void clearStepRecord() { m_units.clear(); }
     const pb::PBClientSquare& srcClientSquare() const { return src_client_square_report; }
     const pb::PBClientSquare& decClientSquare() const { return dec_client_square_report; }
     size_t queuedAngerSkills() const { return conList.size(); }
@@ -104,7 +114,6 @@ private:
     void SquareBackAttr();
     void AfterStepEvents(CSquare* square);
     CSquare* squareOfIndex(int32_t heroIndex) const;
-    pb::PBCmdAct& currentRecord() { return m_step != nullptr ? *m_step : action_cmd_; }
 
     CFightManager* m_driver;
     const CSkillMgr* m_skills;
@@ -121,11 +130,12 @@ private:
     std::deque<stActionPoint> comList;
     std::vector<stActionPoint> conList;
     pb::PBCmdActAll report_cmd_;
-    // Units written outside a step (the wave's start events); the next step's record opens
-    // with them.
-    pb::PBCmdAct action_cmd_;
-    // The record of the step being computed, inside report_cmd_.
-    pb::PBCmdAct* m_step = nullptr;
+    // The units written since the last step: those written outside a step (the wave's start
+    // events), with which the next step's record opens, then the step's own. They are kept as
+    // plain values while the step runs and written into the records once it is done.
+    std::vector<CmdUnit> m_units;
+    // The protobuf form of m_units, made when a caller asks for it.
+    mutable pb::PBCmdAct m_unitsRecord;
     bool isplot = false;
     Ret fight_result_ = Ret::Lose;
     bool m_waveEnded = false;

@@ -155,18 +155,41 @@ CFightManager::~CFightManager() = default;
 void CFightManager::Clear() {
     static const auto kEmpty = std::make_shared<const pb::PBFightReport>();
     pbFight = kEmpty;
-    fightLogic = std::make_unique<CFightLogic>(*this, *m_skills, *m_random, *m_log);
+    if (fightLogic == nullptr) {
+        fightLogic = std::make_unique<CFightLogic>(*this, *m_skills, *m_random, *m_log);
+    } else {
+        fightLogic->Reset();
+    }
     curIndex = 0;
     maxRound = 0;
+    // The ended battle's reports are cleared and kept: the next battle's waves fill them
+    // again without allocating their units anew.
+    for (pb::PBFightEndReport& report : end_report_list_) {
+        report.Clear();
+        m_spareEndReports.push_back(std::move(report));
+    }
     end_report_list_.clear();
     src_hero_die_ = 0;
     dec_hero_die_ = 0;
     cur_battle_dec_hero_die_ = 0;
     fight_verify_.clear();
-    src_square_list.clear();
-    dec_square_list.clear();
+    // The formations and their fighters are kept aside too, for the next battle to reuse.
+    for (auto* list : {&src_square_list, &dec_square_list}) {
+        for (std::unique_ptr<CSquare>& square : *list) {
+            square->ResetKeepingStorage();
+            m_spareSquares.push_back(std::move(square));
+        }
+        list->clear();
+    }
     m_waveSrcIndex = -1;
     m_waveDecIndex = -1;
+}
+
+std::unique_ptr<CSquare> CFightManager::takeSquare() {
+    if (m_spareSquares.empty()) return std::make_unique<CSquare>(*m_skills);
+    std::unique_ptr<CSquare> square = std::move(m_spareSquares.back());
+    m_spareSquares.pop_back();
+    return square;
 }
 
 int32_t CFightManager::InitFightMsg(const pb::PBFightReport& report) {
@@ -182,14 +205,14 @@ int32_t CFightManager::InitFightMsg(std::shared_ptr<const pb::PBFightReport> rep
     fightLogic->setLoopMax(fight.fight_loop_max());
     fight_result.Clear();
     for (const pb::PBSquareReport& squareReport : fight.square().src()) {
-        auto square = std::make_unique<CSquare>(*m_skills);
+        std::unique_ptr<CSquare> square = takeSquare();
         square->Init4Square(squareReport);
         src_square_list.push_back(std::move(square));
         fight_result.src_num = wrapAdd(fight_result.src_num, squareReport.herolist_size());
     }
     if (fight.square().dec().empty()) engine::Log::error("dec square is empty");
     for (const pb::PBSquareReport& squareReport : fight.square().dec()) {
-        auto square = std::make_unique<CSquare>(*m_skills);
+        std::unique_ptr<CSquare> square = takeSquare();
         square->Init4Square(squareReport);
         dec_square_list.push_back(std::move(square));
     }
@@ -200,7 +223,7 @@ int32_t CFightManager::InitFightMsg(std::shared_ptr<const pb::PBFightReport> rep
 }
 
 int32_t CFightManager::InitFight(pb::PBClientSquareAll& all, int32_t& src_id, int32_t& dec_id) {
-    all = pb::PBClientSquareAll();
+    all.Clear();
     all.mutable_src();
     all.mutable_des();
     src_id = 0;
@@ -259,6 +282,10 @@ Ret CFightManager::RequestCommand(pb::PBCmdAct& record) {
                                    fightLogic->Loop());
         fightLogic->RefreshClientSquareReports();
         pb::PBFightEndReport endReport;
+        if (!m_spareEndReports.empty()) {
+            endReport = std::move(m_spareEndReports.back());
+            m_spareEndReports.pop_back();
+        }
         fightLogic->MoveFightEndReport(endReport);
         end_report_list_.push_back(std::move(endReport));
     }

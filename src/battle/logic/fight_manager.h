@@ -148,11 +148,16 @@ private:
     int32_t curIndex = 0;
     int32_t maxRound = 0;
     std::vector<pb::PBFightEndReport> end_report_list_;
+    // Cleared reports of earlier battles, whose storage the next waves reuse.
+    std::vector<pb::PBFightEndReport> m_spareEndReports;
     int32_t src_hero_die_ = 0;
     int32_t dec_hero_die_ = 0;
     int32_t cur_battle_dec_hero_die_ = 0;
     std::vector<std::unique_ptr<CSquare>> src_square_list;
     std::vector<std::unique_ptr<CSquare>> dec_square_list;
+    // Formations of earlier battles, reset, with their fighters kept for reuse.
+    std::vector<std::unique_ptr<CSquare>> m_spareSquares;
+    std::unique_ptr<CSquare> takeSquare();
     // The report entries of the wave in progress (owner ids, snapshots).
     int32_t m_waveSrcIndex = -1;
     int32_t m_waveDecIndex = -1;

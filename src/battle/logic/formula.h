@@ -37,12 +37,18 @@ public:
         return mLogicAttrData.AttrAdd(key, value);
     }
     int32_t AddLogicTempEffectValue(int32_t key, int32_t value) {
+        mLogicTempWritten = true;
         return mLogicTempAttrData.AttrAdd(key, value);
     }
 
     void InitHeroData(std::span<const int32_t> values) { mHeroAttrData.InitAttr(values); }
     void ClearBuffData() { mBuffAttrData.Clear(); }
-    void ClearLogicTempData() { mLogicTempAttrData.Clear(); }
+    // Runs for every fighter after every step; only a layer written since is filled again.
+    void ClearLogicTempData() {
+        if (!mLogicTempWritten) return;
+        mLogicTempAttrData.Clear();
+        mLogicTempWritten = false;
+    }
 
     // The attack type is the hero's own; buffs and passives never change it.
     int32_t GetHeroAtkType() const { return mHeroAttrData.GetHeroAtkType(); }
@@ -77,6 +83,8 @@ protected:
     CAttr mHeroAttrData;
     CAttr mBuffAttrData;
     CAttr mLogicTempAttrData;
+    // Whether mLogicTempAttrData may hold anything but zeros.
+    bool mLogicTempWritten = false;
     CAttr mLogicAttrData;
 };
 

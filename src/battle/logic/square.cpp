@@ -42,6 +42,19 @@ int32_t CSquareHero::InitHero(const pb::PBHeroReport& report, CSquare* formation
     return 0;
 }
 
+void CSquareHero::ResetKeepingStorage() {
+    std::vector<CBuffObj> buffs = std::move(buffList);
+    std::vector<int32_t> ids = std::move(logic_id_list_);
+    CLogicMgr logic = std::move(hero_logic_mgr);
+    buffs.clear();
+    ids.clear();
+    logic.Clear();
+    *this = CSquareHero();
+    buffList = std::move(buffs);
+    logic_id_list_ = std::move(ids);
+    hero_logic_mgr = std::move(logic);
+}
+
 void CSquareHero::SetSkill(stSkill& skill, const pb::PBHeroSkill& report) {
     skill.id = report.skillid();
     skill.param = report.param();
@@ -169,8 +182,16 @@ int32_t CSquare::Init4Square(const pb::PBSquareReport& report) {
                 heroReport.heroclient().heroindex(), report.owner_id(), point);
             return -1;
         }
-        auto hero = std::make_unique<CSquareHero>();
+        std::unique_ptr<CSquareHero> hero;
+        if (m_spareHeroes.empty()) {
+            hero = std::make_unique<CSquareHero>();
+        } else {
+            hero = std::move(m_spareHeroes.back());
+            m_spareHeroes.pop_back();
+            hero->ResetKeepingStorage();
+        }
         hero->InitHero(heroReport, this);
+        if (mSquareHero[point]) m_spareHeroes.push_back(std::move(mSquareHero[point]));
         mSquareHero[point] = std::move(hero);
     }
     power = report.power();
@@ -264,6 +285,14 @@ int32_t CSquare::TriggerEveryAction(CFightLogic& fight) {
         }
     }
     return 0;
+}
+
+void CSquare::ResetKeepingStorage() {
+    for (auto& hero : mSquareHero) {
+        if (hero) m_spareHeroes.push_back(std::move(hero));
+    }
+    power = 0;
+    owner_id_ = 0;
 }
 
 void CSquare::Clear() {

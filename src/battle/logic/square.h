@@ -55,6 +55,8 @@ public:
     int32_t AddLife4FightEnd() const { return GetAttrValue(pb::EM_LIFE_BACK); }
 
     int32_t InitHero(const pb::PBHeroReport& report, CSquare* formation);
+    // Back to the state of a new fighter, keeping the storage of its lists for reuse.
+    void ResetKeepingStorage();
     static void SetSkill(stSkill& skill, const pb::PBHeroSkill& report);
     void InitFightLogic();
     // Per-wave reset: buffs, buff and one-action layers, per-action values, passives again.
@@ -96,6 +98,9 @@ public:
     // 0, or -1 when some fighter stood outside points 0 to 6: reading stops there (logged), the
     // fighters read before it stay, and the power and the owner id stay unset.
     int32_t Init4Square(const pb::PBSquareReport& report);
+    // Back to the state of a new formation; the fighters are kept aside for the next
+    // Init4Square to reuse.
+    void ResetKeepingStorage();
     int32_t GetClientSquarePB(const pb::PBSquareReport& report, pb::PBClientSquare& snapshot) const;
 
     CSquareHero* GetSquareHero(int32_t point) const;
@@ -115,6 +120,7 @@ public:
 private:
     const CSkillMgr* m_skills;
     std::array<std::unique_ptr<CSquareHero>, HERO_MAX_COUNT> mSquareHero;
+    std::vector<std::unique_ptr<CSquareHero>> m_spareHeroes;
 };
 
 }  // namespace battle

@@ -3,6 +3,7 @@
 // consistency, the parser's round trip and the buff limit.
 #include <gtest/gtest.h>
 
+#include <iostream>
 #include <map>
 #include <numeric>
 
@@ -248,7 +249,24 @@ struct Outcome {
     std::string endReports;
     std::string verify;
     std::vector<std::string> steps;
+    // The formation snapshots each wave starts with.
+    std::vector<std::string> waves;
     bool operator==(const Outcome&) const = default;
+
+    // One digest of everything the battle produced, in order, each piece with its length.
+    std::string digest() const {
+        std::string all;
+        auto add = [&all](const std::string& bytes) {
+            all += std::to_string(bytes.size());
+            all += ':';
+            all += bytes;
+        };
+        for (const auto& w : waves) add(w);
+        for (const auto& s : steps) add(s);
+        add(endReports);
+        add(verify);
+        return battle::md5UpperHex(all);
+    }
 };
 
 struct Checker {
@@ -351,13 +369,26 @@ struct Checker {
     }
 };
 
+Outcome playOnce(kit::Engine& e, const pb::PBFightReport& report, bool check);
+
+// Plays the battle `runs` times on one engine, the generator seeded afresh each time, and gives
+// the last run's outcome (a run after the first reuses what the earlier ones left behind).
 Outcome play(const std::vector<std::string>& lines, const pb::PBFightReport& report, uint32_t seed,
-             bool check) {
+             bool check, int runs = 1) {
     kit::Engine e(lines, "abc");
     SeededRandom random(seed);
     // Replace the scripted generator with the seeded one.
     e.manager = std::make_unique<battle::CFightManager>(
         e.skills, random, e.log, battle::FightVerifySettings{"abc", [] { return 77; }});
+    for (int run = 1; run < runs; ++run) {
+        random = SeededRandom(seed);
+        playOnce(e, report, false);
+    }
+    random = SeededRandom(seed);
+    return playOnce(e, report, check);
+}
+
+Outcome playOnce(kit::Engine& e, const pb::PBFightReport& report, bool check) {
     e.manager->InitFightMsg(report);
     Checker checker{e, report.fight_loop_max(), {}};
     Outcome out;
@@ -366,6 +397,7 @@ Outcome play(const std::vector<std::string>& lines, const pb::PBFightReport& rep
     Ret last = Ret::Lose;
     int srcDeaths = 0;
     while (e.manager->InitFight(all, s, d) == 0) {
+        out.waves.push_back(*protocol::encode(all));
         int32_t lastLoop = 0;
         int guard = 0;
         while (true) {
@@ -438,6 +470,68 @@ TEST(Properties, SeededRandomBattlesKeepEveryInvariantAndRepeatExactly) {
         }
     }
     engine::Log::setConsoleOutput(true);
+}
+
+// What the seeded battles compute, recorded once: a change to the engine that is meant to make
+// it faster must leave every snapshot, step record, end report and digest exactly as it was.
+TEST(Properties, SeededBattlesComputeExactlyTheRecordedRecords) {
+    engine::Log::setConsoleOutput(false);
+    static const char* const kRecorded[] = {
+        "131C18B2EC177FD0A5042CBD3ABF88CC",
+        "B8FADE5CE79028EA76AE73864430E548",
+        "45CEDC609348629567A2C7EE2DDEEF3D",
+        "ADF14FA36744C6B5BBDCA3CEA9327433",
+        "2979B55FE85A74CA45D3EEA6D6B24D16",
+        "968C20E8B1E5B7F3C6C8D1E6028A9B31",
+        "015D70F17363DE6E7B3A252868C900DF",
+        "8829EC701226F5B83DCB1A034F4263EC",
+        "465C93247CFF28798D13A0E7AFE05CDE",
+        "BAA38A5F16539BE83E49E1F679305D0D",
+        "BF41FA51D90A81DB03596690A571718C",
+        "2925DB8C2E712D29A98F1CCFFA32F637",
+        "6A1485390C777E10DFB56D043924D0FC",
+        "A7C75077FCCD1CC973BC450053133EB7",
+        "AFB6CCC5DD374DE96DABB335D58A33D6",
+        "C0C8CFF2E2E4CA4E7114AE7BC7578C38",
+        "E029783F579C1A9E0990E351829CD62B",
+        "9A71462914D4F955FF9093D1374F9E30",
+        "7AD85FF70DF0894E69CC4072EAA24DD4",
+        "93BBE6A0111CF1731F6F93935FE60A31",
+        "2DCC6698239E6E32D5A9437791C65429",
+        "57FC170B84867F35112C48DFA5905DD7",
+        "B8235842B50DB9777E34B536DCF06F92",
+        "7CFC680894EB3C01977A55C020A94906",
+        "8AE3CAAEC453B89FE5D719CB55755984",
+        "A71CAD2D456EC410809632DA100A4588",
+        "1AFBAE03397A21DB4E61CD7948EF625D",
+        "01523C885BEA8860EB17FC6E99207F17",
+        "A1295D005B9779526362571226560BDB",
+        "E196AF49DC4D2F325A4B1BD9C5CF639F",
+        "94B1E8E301450493E12439199D02CCA0",
+        "BAC7E548F03B815BB52392F1829041FB",
+        "858B53559E456CB6622BCDADC4BB70A2",
+        "FBF4447452BA806C926D47D9DBA91BB6",
+        "DD3C0001F78D9148FE0F47CB1DE9986A",
+        "0F824228B325A9792078604F81A461D5",
+        "90392DC449575D40F7E8F18822678A3A",
+        "AD1B3F0291C5CF23500CF631411AE747",
+        "8387725E33108A3026A2F599BC84477C",
+        "1410C8F47821E2F13652AD626A535049",
+    };
+    std::string recorded;
+    for (uint32_t seed = 1; seed <= 40; ++seed) {
+        Generator g(seed);
+        const auto lines = g.lines();
+        const auto report = g.report();
+        const Outcome outcome = play(lines, report, seed * 7919u, false);
+        recorded += "\"" + outcome.digest() + "\",\n";
+        EXPECT_EQ(outcome.digest(), kRecorded[seed - 1]) << "seed " << seed;
+        // The same battle once more on the engine that has just played it.
+        EXPECT_EQ(play(lines, report, seed * 7919u, false, 2).digest(), kRecorded[seed - 1])
+            << "seed " << seed << ", second battle on one engine";
+    }
+    engine::Log::setConsoleOutput(true);
+    if (HasFailure()) std::cout << recorded;
 }
 
 }  // namespace

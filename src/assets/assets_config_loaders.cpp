@@ -1,5 +1,7 @@
 #include "assets/assets_config_loaders.h"
 
+#include "config/db_configs.pb.h"
+
 #include "assets/audio_config.h"
 #include "assets/background_tex_config.h"
 #include "assets/dub_config.h"

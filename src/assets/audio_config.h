@@ -3,7 +3,7 @@
 // every call.
 #pragma once
 
-#include "config/db_configs.pb.h"
+#include "config/db_configs_fwd.h"
 #include "config/table_loader.h"
 
 #include <string>

@@ -1,5 +1,7 @@
 #include "assets/audio_manager.h"
 
+#include "config/db_configs.pb.h"
+
 #include "assets/audio_config.h"
 #include "assets/dub_config.h"
 #include "assets/dub_extension.h"

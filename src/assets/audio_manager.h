@@ -4,7 +4,7 @@
 // follow the music volume, one-shots the sound volume; a volume of 0 is how sound is off.
 #pragma once
 
-#include "config/db_configs.pb.h"
+#include "config/db_configs_fwd.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/component.h"

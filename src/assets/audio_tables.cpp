@@ -1,4 +1,6 @@
 #include "assets/audio_config.h"
+
+#include "config/db_configs.pb.h"
 #include "assets/dub_config.h"
 
 #include "engine/log.h"

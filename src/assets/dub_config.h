@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "config/db_configs.pb.h"
+#include "config/db_configs_fwd.h"
 #include "config/table_loader.h"
 
 namespace assets {

@@ -1,5 +1,7 @@
 #include "assets/dub_extension.h"
 
+#include "config/db_configs.pb.h"
+
 #include "assets/assets_hooks.h"
 #include "assets/resource_names.h"
 #include "engine/filesystem.h"

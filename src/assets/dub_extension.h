@@ -3,7 +3,7 @@
 // name; the cache file is that name directly in the persistent-data folder.
 #pragma once
 
-#include "config/db_configs.pb.h"
+#include "config/db_configs_fwd.h"
 
 #include <optional>
 #include <string>

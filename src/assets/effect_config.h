@@ -2,7 +2,7 @@
 // cached when first asked; a missing id is asked again next time.
 #pragma once
 
-#include "config/db_configs.pb.h"
+#include "config/db_configs_fwd.h"
 #include "config/table_loader.h"
 
 #include <map>

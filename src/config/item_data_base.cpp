@@ -1,5 +1,7 @@
 #include "config/item_data_base.h"
 
+#include "config/db_configs.pb.h"
+
 #include "config/db_proto_manager.h"
 
 namespace config {

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "config/db_configs.pb.h"
+#include "config/db_configs_fwd.h"
 
 namespace config {
 

@@ -1,5 +1,7 @@
 #include "config/module_unlock_config.h"
 
+#include "config/db_configs.pb.h"
+
 #include "config/db_proto_manager.h"
 #include "engine/log.h"
 

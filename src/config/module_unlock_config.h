@@ -8,7 +8,7 @@
 #include <unordered_map>
 
 #include "config/base_proto_data.h"
-#include "config/db_configs.pb.h"
+#include "config/db_configs_fwd.h"
 
 namespace config {
 

@@ -1,5 +1,6 @@
 #include "core/encrypt.h"
 
+#include "core/md5.h"
 #include "engine/hex.h"
 
 #include "core/text.h"
@@ -14,21 +15,9 @@ namespace core {
 
 namespace {
 
-using Digest = std::array<uint8_t, 16>;
-
 CipherSettings& current() {
     static CipherSettings s;
     return s;
-}
-
-std::optional<Digest> md5(std::span<const uint8_t> data) {
-    Digest out{};
-    unsigned int length = 0;
-    if (EVP_Digest(data.data(), data.size(), out.data(), &length, EVP_md5(), nullptr) != 1 ||
-        length != out.size()) {
-        return std::nullopt;
-    }
-    return out;
 }
 
 std::span<const uint8_t> bytesOf(std::string_view s) {

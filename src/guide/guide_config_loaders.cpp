@@ -1,5 +1,7 @@
 #include "guide/guide_config_loaders.h"
 
+#include "config/db_configs.pb.h"
+
 #include "config/config_loaders.h"
 #include "guide/comic_cell_config.h"
 #include "guide/comic_node_config.h"

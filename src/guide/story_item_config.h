@@ -2,7 +2,7 @@
 // makes one afresh whenever it needs it; it is not one of the registered loaders.
 #pragma once
 
-#include "config/db_configs.pb.h"
+#include "config/db_configs_fwd.h"
 #include "config/table_loader.h"
 
 namespace guide {

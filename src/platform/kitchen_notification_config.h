@@ -4,7 +4,7 @@
 
 #include <map>
 
-#include "config/db_configs.pb.h"
+#include "config/db_configs_fwd.h"
 #include "config/table_loader.h"
 
 namespace platform {

@@ -1,5 +1,7 @@
 #include "platform/local_notification_manager.h"
 
+#include "config/db_configs.pb.h"
+
 #include "config/proto_manager.h"
 #include "core/language_util.h"
 #include "core/qm_time.h"

@@ -1,5 +1,7 @@
 #include "platform/platform_config_loaders.h"
 
+#include "config/db_configs.pb.h"
+
 #include "config/config_loaders.h"
 #include "platform/kitchen_notification_config.h"
 

@@ -1,4 +1,6 @@
 #include "assets/assets_config_loaders.h"
+
+#include "config/db_configs.pb.h"
 #include "assets/assets_hooks.h"
 #include "assets/audio_config.h"
 #include "assets/audio_manager.h"

@@ -1,4 +1,6 @@
 #include "table_compiler/table_sources.h"
+
+#include "config/db_configs.pb.h"
 #include "config_fixture.h"
 
 namespace {

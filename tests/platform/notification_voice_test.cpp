@@ -2,6 +2,8 @@
 // portrait store on the loopback picture service.
 #include "platform_fixture.h"
 
+#include "config/db_configs.pb.h"
+
 #include <fstream>
 
 #include "config/config_loaders.h"

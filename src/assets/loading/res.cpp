@@ -2,6 +2,7 @@
 
 #include "assets/resource_names.h"
 #include "config/address_config.h"
+#include "core/md5.h"
 #include "engine/animation.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/game_object.h"
@@ -13,8 +14,6 @@
 #include "engine/templates.h"
 #include "engine/web_request.h"
 #include "engine/world.h"
-
-#include <openssl/evp.h>
 
 #include <cstdio>
 #include <unordered_map>
@@ -69,16 +68,7 @@ public:
 };
 
 std::string md5Hex(std::string_view text) {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int size = 0;
-    EVP_Digest(text.data(), text.size(), digest, &size, EVP_md5(), nullptr);
-    std::string out;
-    char hex[3];
-    for (unsigned int i = 0; i < size; ++i) {
-        std::snprintf(hex, sizeof hex, "%02x", digest[i]);
-        out += hex;
-    }
-    return out;
+    return core::md5LowerHex(text);
 }
 
 std::string_view trim(std::string_view s) {

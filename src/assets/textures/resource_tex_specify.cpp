@@ -1,5 +1,7 @@
 #include "assets/textures/resource_tex_specify.h"
 
+#include "config/db_configs.pb.h"
+
 #include "assets/background_tex_config.h"
 #include "config/proto_manager.h"
 #include "core/ui_layout_root.h"

@@ -1,5 +1,7 @@
 #include "battle/view/view_config_loaders.h"
 
+#include "config/db_configs.pb.h"
+
 #include "battle/view/action_config.h"
 #include "battle/view/battle_scene_config.h"
 #include "battle/view/buff_config.h"

@@ -1,5 +1,7 @@
 #include "features/activities/activities_config_loaders.h"
 
+#include "config/db_configs.pb.h"
+
 #include "config/config_loaders.h"
 #include "features/activities/active_battle_config.h"
 #include "features/activities/active_battle_list_config.h"

@@ -1,5 +1,7 @@
 #include "features/campaign/campaign_config_loaders.h"
 
+#include "config/db_configs.pb.h"
+
 #include "config/config_loaders.h"
 #include "features/campaign/battle_bezier_config.h"
 #include "features/campaign/battle_config.h"

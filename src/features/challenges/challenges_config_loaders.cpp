@@ -1,5 +1,7 @@
 #include "features/challenges/challenges_config_loaders.h"
 
+#include "config/db_configs.pb.h"
+
 #include "config/config_loaders.h"
 #include "features/challenges/active_where_go_config.h"
 #include "features/challenges/tower_chapter_config.h"

@@ -1,5 +1,7 @@
 #include "features/charge/charge_config_loaders.h"
 
+#include "config/db_configs.pb.h"
+
 #include "config/config_loaders.h"
 #include "features/charge/charge_logo_config.h"
 #include "features/charge/vip_buy_config.h"

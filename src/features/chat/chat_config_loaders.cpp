@@ -1,5 +1,7 @@
 #include "features/chat/chat_config_loaders.h"
 
+#include "config/db_configs.pb.h"
+
 #include "config/config_loaders.h"
 #include "features/chat/broadcast_config.h"
 #include "features/chat/chat_face_config.h"

@@ -1,5 +1,7 @@
 #include "features/equipment/equipment_config_loaders.h"
 
+#include "config/db_configs.pb.h"
+
 #include "config/config_loaders.h"
 #include "features/equipment/equip_compose_config.h"
 #include "features/equipment/equip_config.h"

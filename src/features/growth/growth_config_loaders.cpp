@@ -1,5 +1,7 @@
 #include "features/growth/growth_config_loaders.h"
 
+#include "config/db_configs.pb.h"
+
 #include "config/config_loaders.h"
 #include "features/growth/awake_propety_des_config.h"
 #include "features/growth/awake_recipe_config.h"

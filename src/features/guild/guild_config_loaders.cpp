@@ -1,5 +1,7 @@
 #include "features/guild/guild_config_loaders.h"
 
+#include "config/db_configs.pb.h"
+
 #include "config/config_loaders.h"
 #include "features/guild/guild_boss_award_config.h"
 #include "features/guild/guild_boss_config.h"

@@ -1,7 +1,7 @@
 // The loader of the hero_config table: its hero_config records, read by key when first asked.
 #pragma once
 
-#include "config/db_configs.pb.h"
+#include "config/db_configs_fwd.h"
 #include "config/table_loader.h"
 
 namespace features {

@@ -2,7 +2,7 @@
 // loader is created.
 #pragma once
 
-#include "config/db_configs.pb.h"
+#include "config/db_configs_fwd.h"
 #include "config/table_loader.h"
 
 namespace features {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "config/db_configs.pb.h"
+#include "config/db_configs_fwd.h"
 #include "config/table_loader.h"
 
 namespace features {

@@ -1,5 +1,7 @@
 #include "features/heroes/heroes_config_loaders.h"
 
+#include "config/db_configs.pb.h"
+
 #include "config/config_loaders.h"
 #include "features/heroes/hero_awake_config.h"
 #include "features/heroes/hero_config.h"

@@ -1,5 +1,7 @@
 #include "features/items/items_config_loaders.h"
 
+#include "config/db_configs.pb.h"
+
 #include "config/config_loaders.h"
 #include "config/item_data_base.h"
 #include "config/proto_manager.h"

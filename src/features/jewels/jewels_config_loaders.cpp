@@ -1,5 +1,7 @@
 #include "features/jewels/jewels_config_loaders.h"
 
+#include "config/db_configs.pb.h"
+
 #include "config/config_loaders.h"
 #include "features/jewels/gem_config.h"
 #include "features/jewels/jewel_resonate_config.h"

@@ -1,5 +1,7 @@
 #include "features/palace/palace_config_loaders.h"
 
+#include "config/db_configs.pb.h"
+
 #include "config/config_loaders.h"
 #include "features/palace/concubine_config.h"
 #include "features/palace/concubine_event_config.h"

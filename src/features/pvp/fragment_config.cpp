@@ -1,5 +1,7 @@
 #include "features/pvp/fragment_config.h"
 
+#include "config/db_configs.pb.h"
+
 #include <stdexcept>
 
 #include "config/proto_manager.h"

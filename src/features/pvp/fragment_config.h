@@ -8,7 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "config/db_configs.pb.h"
+#include "config/db_configs_fwd.h"
 #include "config/table_loader.h"
 
 namespace features {

@@ -1,7 +1,7 @@
 // The loader of the pvp_config table: its pvp_config records, read whole when first asked.
 #pragma once
 
-#include "config/db_configs.pb.h"
+#include "config/db_configs_fwd.h"
 #include "config/table_loader.h"
 
 namespace features {

@@ -1,5 +1,7 @@
 #include "features/pvp/pvp_config_loaders.h"
 
+#include "config/db_configs.pb.h"
+
 #include "config/config_loaders.h"
 #include "features/pvp/fragment_config.h"
 #include "features/pvp/pvp_config.h"

@@ -1,5 +1,7 @@
 #include "features/social/social_config_loaders.h"
 
+#include "config/db_configs.pb.h"
+
 #include "config/config_loaders.h"
 #include "features/social/friend_invite_award_config.h"
 #include "features/social/share_config.h"

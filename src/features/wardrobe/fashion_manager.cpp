@@ -1,5 +1,7 @@
 #include "features/wardrobe/fashion_manager.h"
 
+#include "config/db_configs.pb.h"
+
 #include "config/proto_manager.h"
 #include "features/heroes/hero_config.h"
 

@@ -1,5 +1,7 @@
 #include "features/wardrobe/wardrobe_config_loaders.h"
 
+#include "config/db_configs.pb.h"
+
 #include "config/config_loaders.h"
 #include "features/wardrobe/fashion_config.h"
 #include "features/wardrobe/fashion_suit_config.h"

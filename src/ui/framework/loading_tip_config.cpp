@@ -1,5 +1,7 @@
 #include "ui/framework/loading_tip_config.h"
 
+#include "config/db_configs.pb.h"
+
 #include "engine/world.h"
 
 namespace ui {

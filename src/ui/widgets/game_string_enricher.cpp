@@ -1,5 +1,7 @@
 #include "ui/widgets/game_string_enricher.h"
 
+#include "config/db_configs.pb.h"
+
 #include <charconv>
 #include <cmath>
 #include <regex>

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "config/db_configs.pb.h"
+#include "config/db_configs_fwd.h"
 
 namespace ui {
 

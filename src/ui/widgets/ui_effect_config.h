@@ -6,7 +6,7 @@
 #include <set>
 #include <string>
 
-#include "config/db_configs.pb.h"
+#include "config/db_configs_fwd.h"
 #include "config/table_loader.h"
 
 namespace ui {

@@ -1,5 +1,7 @@
 #include "ui/widgets/ui_texture_specify.h"
 
+#include "config/db_configs.pb.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>

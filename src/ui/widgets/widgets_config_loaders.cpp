@@ -1,5 +1,7 @@
 #include "ui/widgets/widgets_config_loaders.h"
 
+#include "config/db_configs.pb.h"
+
 #include "config/config_loaders.h"
 #include "ui/widgets/ui_effect_config.h"
 

@@ -1,5 +1,7 @@
 #include "ui/widgets/game_string_enricher.h"
 
+#include "config/db_configs.pb.h"
+
 #include "core/language_util.h"
 #include "engine/log.h"
 #include "ui/widgets/rich_text.h"

@@ -17,16 +17,10 @@ public:
         std::string effectName;  // the template path
     };
 
-    EffectConfig() : TableLoader(config::ConfigFile::effect_config) {}
+    EffectConfig();
 
     // The row of the id, or null.
-    const EffectConfigData* getEffect(int effectId) {
-        if (auto cached = mConfigs.find(effectId); cached != mConfigs.end()) return &cached->second;
-        std::shared_ptr<const db_configs::effect_config> row = getRecord(effectId);
-        if (!row) return nullptr;
-        return &mConfigs.emplace(effectId, EffectConfigData{row->effectid(), row->effecturl()})
-                    .first->second;
-    }
+    const EffectConfigData* getEffect(int effectId);
     const std::map<int, EffectConfigData>& getConfigDic() const { return mConfigs; }
 
 private:

@@ -12,15 +12,10 @@ namespace assets {
 
 class EffectFixConfig : public config::TableLoader<db_configs::effect_fix_config> {
 public:
-    EffectFixConfig() : TableLoader(config::ConfigFile::effect_fix_config) {}
+    EffectFixConfig();
 
     // The record of the id, or null; a miss is remembered.
-    std::shared_ptr<const db_configs::effect_fix_config> getEffectFixConfig(int effectId) {
-        if (auto cached = mConfigs.find(effectId); cached != mConfigs.end()) return cached->second;
-        auto row = getRecord(effectId);
-        mConfigs.emplace(effectId, row);
-        return row;
-    }
+    std::shared_ptr<const db_configs::effect_fix_config> getEffectFixConfig(int effectId);
 
 private:
     std::map<int, std::shared_ptr<const db_configs::effect_fix_config>> mConfigs;

@@ -1,5 +1,6 @@
 // Scene effects: holders returned at once, copies from templates or the pool, lifetimes that
 // park the copy and destroy the holder, and the small timed and sizing helpers.
+#include "config/db_configs.pb.h"
 #include "assets/effect_config.h"
 #include "assets/effect_fix_config.h"
 #include "assets/effects/image_effects.h"

@@ -167,7 +167,10 @@ protected:
                 madeWith = id + "/" + key + "/" + std::to_string(timeout);
                 return cloud;
             });
-        picture = (std::filesystem::temp_directory_path() / "vermilion_portrait_test.png").string();
+        // A file of this run's own: two runs on one machine must not meet in one file.
+        picture = (std::filesystem::temp_directory_path() /
+                   ("vermilion_portrait_test_" + std::to_string(::getpid()) + ".png"))
+                      .string();
         std::ofstream(picture) << "png bytes";
     }
     ~PictureTest() override { std::filesystem::remove(picture); }
@@ -227,7 +230,7 @@ namespace {
 class KitchenTest : public NotificationTest {
 protected:
     KitchenTest() {
-        folder = std::filesystem::temp_directory_path() / "vermilion_kitchen_test";
+        folder = std::filesystem::temp_directory_path() / ("vermilion_kitchen_test_" + std::to_string(::getpid()));
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
         engine::FileSystem::setDataFolder(folder);

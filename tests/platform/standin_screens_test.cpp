@@ -10,7 +10,7 @@ namespace platformtest {
 namespace {
 
 TEST_F(PlatformTest, StandInSettingsFileScriptsTheAnswers) {
-    auto folder = std::filesystem::temp_directory_path() / "vermilion_standin_test";
+    auto folder = std::filesystem::temp_directory_path() / ("vermilion_standin_test_" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     engine::FileSystem::setDataFolder(folder);
     std::ofstream(folder / platform::DesktopAndroidSide::kSettingsFile)

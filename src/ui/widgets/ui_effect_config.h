@@ -13,22 +13,13 @@ namespace ui {
 
 class UIEffectConfig : public config::TableLoader<db_configs::ui_effect_config> {
 public:
-    UIEffectConfig() : TableLoader(config::ConfigFile::ui_effect_config) {}
+    UIEffectConfig();
 
     // The record of the effect; an id without one is remembered and not looked up again.
-    std::shared_ptr<const db_configs::ui_effect_config> getEffect(int32_t effectId) {
-        if (mMissing.count(effectId) != 0) return nullptr;
-        auto record = getRecord(effectId);
-        if (!record) mMissing.insert(effectId);
-        return record;
-    }
+    std::shared_ptr<const db_configs::ui_effect_config> getEffect(int32_t effectId);
 
     // The resource path of the effect; empty when the table has no such id.
-    std::string GetEffecetUrl(int32_t effectId) {
-        if (mMissing.count(effectId) != 0) return {};
-        auto record = getRecord(effectId);
-        return record ? record->effecturl() : std::string();
-    }
+    std::string GetEffecetUrl(int32_t effectId);
 
 private:
     std::set<int32_t> mMissing;

@@ -1,4 +1,5 @@
 // The interface-effect table's loader: records by id, and ids without a record remembered.
+#include "config/db_configs.pb.h"
 #include "ui/widgets/ui_effect_config.h"
 
 #include <gtest/gtest.h>

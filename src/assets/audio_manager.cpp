@@ -5,6 +5,7 @@
 #include "assets/dub_extension.h"
 #include "assets/effects/effect_scalers.h"
 #include "assets/effects/scene_effects.h"
+#include "assets/scenes/scene_input.h"
 #include "assets/scenes/scene_lights.h"
 #include "assets/loading/pools.h"
 #include "assets/mesh/image_3d.h"
@@ -380,6 +381,7 @@ void registerAssetsComponents() {
     registerSceneEffectComponents();
     registerEffectScalerComponents();
     registerSceneLightComponents();
+    registerSceneInputComponents();
 }
 
 }  // namespace assets

@@ -6,6 +6,7 @@
 #include "assets/effects/effect_scalers.h"
 #include "assets/effects/scene_effects.h"
 #include "assets/scenes/scene_input.h"
+#include "assets/textures/background_switchers.h"
 #include "assets/scenes/scene_lights.h"
 #include "assets/loading/pools.h"
 #include "assets/mesh/image_3d.h"
@@ -382,6 +383,7 @@ void registerAssetsComponents() {
     registerEffectScalerComponents();
     registerSceneLightComponents();
     registerSceneInputComponents();
+    registerBackgroundSwitcherComponents();
 }
 
 }  // namespace assets

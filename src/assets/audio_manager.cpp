@@ -7,6 +7,8 @@
 #include "assets/dub_extension.h"
 #include "assets/effects/effect_scalers.h"
 #include "assets/effects/scene_effects.h"
+#include "assets/scenes/scene_input.h"
+#include "assets/textures/background_switchers.h"
 #include "assets/scenes/scene_lights.h"
 #include "assets/loading/pools.h"
 #include "assets/mesh/image_3d.h"
@@ -382,6 +384,8 @@ void registerAssetsComponents() {
     registerSceneEffectComponents();
     registerEffectScalerComponents();
     registerSceneLightComponents();
+    registerSceneInputComponents();
+    registerBackgroundSwitcherComponents();
 }
 
 }  // namespace assets

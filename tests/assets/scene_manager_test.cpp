@@ -1,6 +1,7 @@
 // Scene changes: an empty level, the scene's template placed and its map configuration applied,
 // callbacks after placement, and the configuration text read and written.
 #include "assets/scenes/map_config.h"
+#include "assets/scenes/scene_input.h"
 #include "assets/scenes/scene_lights.h"
 #include "assets/scenes/scene_manager.h"
 
@@ -33,6 +34,9 @@ class SceneManagerTest : public ::testing::Test {
 protected:
     SceneManagerTest() : m_root(engine::Resources::root()) {
         engine::Log::setConsoleOutput(false);
+        // The shipped home scene carries pickable items and lights.
+        assets::registerSceneInputComponents();
+        assets::registerSceneLightComponents();
         engine::Resources::setRoot(std::filesystem::path(VERMILION_CONTENT_DIR) / "resources");
         engine::RenderSettings::reset();
         engine::LightmapSettings::reset();

@@ -7,6 +7,7 @@
 
 #include "app/login/login_request.h"
 #include "app_fixture.h"
+#include "net/net_game_request.h"
 #include "protocol/module_core.pb.h"
 #include "testing/server/scripts.h"
 
@@ -17,6 +18,7 @@ class LoginRequestTest : public AppTest {
 protected:
     LoginRequestTest() {
         app::installSessionHandlers();
+        net::NetGameRequest::setLoginTimeOut(30);
         core::TimeUtil::setClockSource({[this] { return nowMs.load(); },
                                         [this] { return nowMs.load() * 1'000'000; }});
         core::TimeUtil::init(nowMs.load());

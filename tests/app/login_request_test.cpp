@@ -7,6 +7,7 @@
 
 #include "app/login/login_request.h"
 #include "app_fixture.h"
+#include "core/msg_id.h"
 #include "net/net_game_request.h"
 #include "protocol/module_core.pb.h"
 #include "testing/server/scripts.h"
@@ -98,6 +99,22 @@ TEST_F(LoginRequestTest, SilenceGivesTheTimeOutAlertAndClosesTheConnection) {
     EXPECT_EQ(net().waitorFlag() & net::NetManager::kLoginWaiter, 0);
     EXPECT_NE(net().SockState(), net::NetState::State_Connected);
     EXPECT_TRUE(net().queue().empty());
+}
+
+TEST_F(LoginRequestTest, ARefusalWhileLoggingInEndsTheLoginAndTheTimerDoesNothing) {
+    module_core::PBMsgCommonErrorCode refusal;
+    refusal.set_err_code(-2001);
+    server.awaitConnection()
+        .expect(module_core::ID_LOGIN_INFO_REQ)
+        .send(module_core::ID_ERR_CODE_NOTICE, refusal);
+    BusRecorder bus({core::MsgID::ON_SERVER_ERROR});
+    ASSERT_TRUE(app::LoginRequest::Login("u-42", "t", 0));
+    ASSERT_TRUE(net().socket().waitForConnect(3000));
+    ASSERT_TRUE(updateUntil([] { return app::appState().g_isLogin == app::EMLoginStatus::Logout; }));
+    EXPECT_EQ(net().waitorFlag() & net::NetManager::kLoginWaiter, 0);
+    EXPECT_EQ(bus.received, std::vector<int32_t>{core::MsgID::ON_SERVER_ERROR});
+    app::LoginRequest::loginTimedOut();
+    EXPECT_TRUE(alerts.empty()) << "the time-out acts only while logging in";
 }
 
 TEST_F(LoginRequestTest, IdsThatAreNotNumbersSendNothing) {

@@ -8,7 +8,7 @@
 namespace app {
 
 struct LoginRequest {
-    // The text key alert shown when the login gets no answer in time.
+    // The named one-shot timer of the login time-out.
     static constexpr const char* kTimerName = "LoginTimeOut";
 
     // Connects to the chosen host and port, then hands 1025 to the network client. The login

@@ -2,6 +2,7 @@
 // this server (1030), the name proposals (1084/1085) and the create-role request (1029).
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace app {

@@ -27,6 +27,7 @@ demo: build
 	@build/$(PRESET)/src/main/vermilion --smoke
 	@build/$(PRESET)/src/main/vermilion --content content --screen demo/DemoScreen \
 		--script content/scripts/demo_screen.txt
+	@scripts/demo_login.sh build/$(PRESET)
 
 bench:
 	@$(MAKE) --no-print-directory build PRESET=release

@@ -9,6 +9,7 @@
 
 #include "app/app_services.h"
 #include "app/battle_hand_over.h"
+#include "app/login/role_creation.h"
 #include "app/player_data.h"
 #include "app/session_handlers.h"
 #include "config/db_proto_manager.h"
@@ -123,6 +124,7 @@ void Main::awake() {
     installNetStateSlots();
     net::netServices().clearDataByLogout = [] { ClearDataByLogout(); };
     installSessionHandlers();
+    installRoleCreationHandlers();
 }
 
 void Main::start() {

@@ -3,14 +3,21 @@
 #include <CLI/CLI.hpp>
 
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "app/login/login_panel.h"
+#include "app/app_state.h"
+#include "app/player_data.h"
+#include "core/msg_id.h"
+#include "core/msg_manager.h"
 #include "app/app_services.h"
 #include "app/main_component.h"
 #include "config/address_config.h"
@@ -137,6 +144,8 @@ struct ShellOptions {
     int frames = 0;
     double seconds = 0;
     int fps = 30;
+    // Frames keep pace with the wall clock, so that a real server has time to answer.
+    bool realTime = false;
 };
 
 namespace fs = std::filesystem;
@@ -221,6 +230,12 @@ engine::GameObject* makeUiRoot() {
     camera->setOrthographic(true);
     camera->setOrthographicSize(1);
     cameraObject->addComponent<gui::UICamera>();
+    // The panel manager's three layers: scene screens, popups, alerts.
+    engine::GameObject* content = engine::GameObject::create("ContentCanvas", root);
+    engine::GameObject* popups = engine::GameObject::create("PopupCanvas", root);
+    engine::GameObject* alerts = engine::GameObject::create("AlertCanvas", root);
+    ui::PanelManager::Instance().InitSceneRoot(&content->transform(), &popups->transform(),
+                                               &alerts->transform());
     return root;
 }
 
@@ -244,7 +259,17 @@ void printWhatIsShown() {
     services.showPopup = [](const std::string& path, core::BundlePtr) {
         fmt::print("opened: {}\n", path);
     };
-    services.changeLoginPanel = [](net::LoginFrom) { fmt::print("opened: panels/LoginPanel\n"); };
+    // The end of the login: the role base reply has filled the player state.
+    static engine::Subscription loggedIn;
+    loggedIn = core::MsgManager::Instance().subscribe(
+        core::MsgID::UPDATE_ROLE_BASE_INFO, [](int32_t, const core::BundlePtr&) {
+            if (app::appState().g_isLogin == app::EMLoginStatus::LoginOn)
+                fmt::print("logged in: {}\n", app::PlayerData::Instance().roleName);
+        });
+    services.changeLoginPanel = [](net::LoginFrom from) {
+        app::LoginPanel::ChangeLoginPanel(from);
+        fmt::print("opened: {}\n", app::LoginPanel::kPath);
+    };
 }
 
 // The start-up component on the first scene, as a phone starts the game.
@@ -288,6 +313,7 @@ int runShell(const ShellOptions& o) {
     assets::registerAssetsComponents();
     ui::registerFrameworkComponents();
     ui::registerWidgetTweenComponents();
+    app::registerLoginComponents();
     engine::InputScriptRunner::setDumpFunction(
         [](engine::GameObject& go) { return gui::dumpTree(go); });
     printWhatIsShown();
@@ -332,7 +358,13 @@ int runShell(const ShellOptions& o) {
     if (o.seconds > 0) limit = static_cast<int>(o.seconds / dt + 0.5);
     if (limit <= 0 && !runner) limit = o.fps;
     int afterScript = -1;
+    const auto wallStart = std::chrono::steady_clock::now();
     for (int frame = 0; limit <= 0 || frame < limit; ++frame) {
+        if (o.realTime) {
+            std::this_thread::sleep_until(
+                wallStart + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                std::chrono::duration<double>(frame * dt)));
+        }
         world.step(dt);
         if (runner && runner->finished() && afterScript < 0) afterScript = 2;
         if (afterScript >= 0 && afterScript-- == 0) break;
@@ -426,6 +458,8 @@ int main(int argc, char** argv) {
                    "Address of the server list, instead of the channel settings' address");
     app.add_option("--screen", options.screen,
                    "Object template to open under the UI root instead of starting the game");
+    app.add_flag("--real-time", options.realTime,
+                 "Keep frames in pace with the wall clock (for runs against a real server)");
     app.add_option("--script", options.script, "Input script to run (one command a line)");
     app.add_option("--dump", options.dump,
                    "Object path (e.g. UIRoot/Camera) whose UI tree is printed at the end");

@@ -1,5 +1,7 @@
 // Every object template shipped under content/resources instantiates cleanly: its component
 // types and fields exist, and every reference it writes resolves to an object of the right type.
+#include "app/login/login_panel.h"
+#include "assets/audio_manager.h"
 #include "core/register_components.h"
 #include "engine/log.h"
 #include "engine/resources.h"
@@ -9,7 +11,6 @@
 #include "script/register.h"
 #include "ui/framework/ui_config.h"
 #include "ui/widgets/widget_tweens.h"
-#include "assets/audio_manager.h"
 
 #include <gtest/gtest.h>
 
@@ -52,6 +53,7 @@ TEST(ShippedTemplates, EveryTemplateInstantiatesAndResolvesItsReferences) {
     assets::registerAssetsComponents();
     ui::registerFrameworkComponents();
     ui::registerWidgetTweenComponents();
+    app::registerLoginComponents();
     const fs::path root = fs::path(VERMILION_CONTENT_DIR) / "resources";
     engine::Resources::setRoot(root);
 

@@ -1,0 +1,40 @@
+#!/bin/sh
+# The main road end to end: starts the test server on a free loopback port with a server list
+# that names it, then runs the client headless through start-up, the login screen, the
+# platform login, the server list and enter game, until the role is logged on.
+# Usage: scripts/demo_login.sh BUILD_DIR
+set -eu
+build=${1:-build/dev}
+work=$(mktemp -d "${TMPDIR:-/tmp}/vermilion-demo.XXXXXX")
+server_pid=
+cleanup() {
+    if [ -n "$server_pid" ]; then kill "$server_pid" 2>/dev/null || true; fi
+    rm -rf "$work"
+}
+trap cleanup EXIT INT TERM
+
+port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1]); s.close()')
+cat > "$work/serverlist.xml" <<XML
+<?xml version="1.0" encoding="utf-8"?>
+<servers>
+  <serverlist open="1" random_count="1" version="demo" comment="the demo's test server">
+    <server gateway_id="3001" addr="127.0.0.1:$port" label="Demo" status="1" tag="2"/>
+  </serverlist>
+</servers>
+XML
+"$build/testing/vermilion-test-server" --port "$port" --seconds 60 \
+    --serverlist "$work/serverlist.xml" > "$work/server.log" 2>&1 &
+server_pid=$!
+i=0
+until grep -q "server list at" "$work/server.log"; do
+    i=$((i + 1))
+    if [ $i -gt 100 ]; then echo "demo: the test server did not start" >&2; cat "$work/server.log" >&2; exit 1; fi
+    sleep 0.05
+done
+list_url=$(sed -n 's/^server list at //p' "$work/server.log")
+"$build/src/main/vermilion" --content "$(pwd)/content" --data "$work/data" --server-list "$list_url" \
+    --real-time --script content/scripts/demo_login.txt --log-level ${DEMO_LOG_LEVEL:-warning}
+status=$?
+echo "--- what the test server read ---"
+grep -v "^test server listening\|^server list at" "$work/server.log" || true
+exit $status

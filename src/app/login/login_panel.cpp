@@ -1,0 +1,346 @@
+#include "app/login/login_panel.h"
+
+#include <charconv>
+
+#include "app/app_state.h"
+#include "app/login/login_request.h"
+#include "core/language_util.h"
+#include "core/msg_id.h"
+#include "core/msg_manager.h"
+#include "core/time_util.h"
+#include "engine/component_types.h"
+#include "engine/fields.h"
+#include "engine/game_object.h"
+#include "engine/log.h"
+#include "engine/preferences.h"
+#include "engine/web_request.h"
+#include "gui/event_listener.h"
+#include "gui/label.h"
+#include "net/net_manager.h"
+#include "platform/event_statistic.h"
+#include "platform/plat_form_interface.h"
+#include "ui/framework/panel_manager.h"
+
+namespace app {
+
+namespace {
+
+using platform::EventStatistic;
+using platform::PlatformUser;
+
+void statistic(int step, const std::string& text) {
+    platform::PlatFormInterface::Instance().actionStatistic(EventStatistic::EVENT_STARTCLIENT, 0,
+                                                            step, text);
+}
+
+std::optional<int> decimalId(const std::string& text) {
+    int value = 0;
+    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || ec != std::errc() || ptr != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+void setShown(engine::GameObject* go, bool shown) {
+    if (go) go->setActive(shown);
+}
+
+}  // namespace
+
+void LoginPanel::ChangeLoginPanel(EMLoginFrom fromWhere) {
+    core::BundlePtr bundle = core::Bundle::create();
+    bundle->setValue("FromWhere", static_cast<int>(fromWhere));
+    ui::PanelManager::Instance().ChangePanel(kPath, bundle);
+}
+
+void LoginPanel::describe(engine::Fields& f) {
+    PanelBase::describe(f);
+}
+
+void LoginPanel::bindWidgets() {
+    auto find = [this](const char* path) { return gameObject()->findPath(path); };
+    btnLoginGame = find("offset/BtnLoginGame");
+    btnLoginPlatform = find("offset/BtnLoginPlatform");
+    btnSelectServer = find("offset/BtnSelectServer");
+    btnLogoutPlatform = find("offset/BtnLogoutPlatform");
+    auto label = [&](const char* path) -> gui::UILabel* {
+        engine::GameObject* go = find(path);
+        return go ? go->getComponent<gui::UILabel>() : nullptr;
+    };
+    textCurServer = label("offset/BtnSelectServer/TextCurServer");
+    textVersion = label("offset/TextVersion");
+}
+
+void LoginPanel::start() {
+    // Withdraws any earlier consent record.
+    engine::Preferences::setString("lawuserid", "-1");
+    if (auto& clear = net::netServices().clearDataByLogout) clear();
+    statistic(EventStatistic::STARTCLIENT_STEP_LOGINPANEL, "Script_LoginPanel_Start");
+    core::MsgManager& bus = core::MsgManager::Instance();
+    for (int32_t id : {core::MsgID::ON_SERVER_ERROR, core::MsgID::NOTICE_BE_CLOSED,
+                       core::MsgID::SERVERLIST_LOAD_FINISH, core::MsgID::PLATFORM_LOGIN_FINISH}) {
+        m_subs += bus.subscribe(
+            id, [this](int32_t msgID, const core::BundlePtr& bundle) { HandleMessage(msgID, bundle); },
+            this, "LoginPanel");
+    }
+    auto bind = [this](engine::GameObject* go, std::function<void()> fn) {
+        if (!go) return;
+        engine::Ref<engine::Object> alive(this);
+        gui::UIEventListener::Get(*go)->setOnClick([alive, fn = std::move(fn)](engine::GameObject&) {
+            if (alive) fn();
+        });
+    };
+    bindWidgets();
+    bind(btnLoginGame.get(), [this] {
+        if (isShowLaw()) {
+            net::netServices().showToast("请查看隐私政策并同意", net::ToastLength::Short);
+            return;
+        }
+        TryLoginGame();
+    });
+    bind(btnLoginPlatform.get(), [this] { TryLoginPlatform(); });
+    bind(btnSelectServer.get(), [this] { onSelectServer(); });
+    bind(btnLogoutPlatform.get(), [this] { LogoutPlatform(); });
+    // The remembered login keeps the account name only: no password is read.
+    engine::Log::info("user_name " + engine::Preferences::getString("user_name"));
+    mServerId = engine::Preferences::getInt("server_id", 0);
+    PanelBase::start();
+}
+
+void LoginPanel::initialize(const core::BundlePtr& bundle) {
+    if (bundle && bundle->contains("FromWhere"))
+        mFromWhere = static_cast<EMLoginFrom>(bundle->getValue<int>("FromWhere"));
+    platform::PlatFormInterface& pf = platform::PlatFormInterface::Instance();
+    PlatformUser& user = pf.getUser();
+    if (mFromWhere != EMLoginFrom::Common) user._pfstatus = PlatformUser::pf_unconnect;
+    statistic(4, "Script_LoginPanel_complete");
+    if (textVersion) {
+        textVersion->setText(core::LanguageUtil::Get("LoginPanel_version") + " " +
+                             pf.getLanchVersion() + "(" + pf.getVersion() + ")");
+    }
+    ServerListLoader::status = ServerListLoader::em_unload;
+    if (!user.islogin()) {
+        TryShowNoticePanel();
+        setBtnStatus();
+    } else {
+        pf.logOut([this] {
+            setBtnStatus();
+            TryShowNoticePanel();
+        });
+    }
+    PanelBase::initialize(bundle);
+}
+
+LoginNoticeLoader::EM_LOAD_STATUS LoginNoticeLoader::status = LoginNoticeLoader::em_unload;
+
+void LoginPanel::TryShowNoticePanel() {
+    platform::PlatFormInterface& pf = platform::PlatFormInterface::Instance();
+    // After an SDK logout or a failed login, and without a notice address, there is nothing
+    // to show; the notice board itself is not downloaded by this client yet.
+    if (!pf.getUser()._isLogoutUser && !pf.getUpdateInforUrl().empty())
+        engine::Log::info("login notices are not shown: " + engine::redactUrl(pf.getUpdateInforUrl()));
+    LoginNoticeLoader::status = LoginNoticeLoader::em_closed;
+    TryLoginPlatform();
+}
+
+void LoginPanel::setBtnStatus() {
+    platform::PlatFormInterface& pf = platform::PlatFormInterface::Instance();
+    const bool loggedIn = pf.getUser().islogin();
+    const bool tencent = pf.isTancentQQorWeiXin();
+    setShown(btnLoginPlatform.get(), !loggedIn && !tencent);
+    setShown(btnLogoutPlatform.get(), loggedIn && pf.getBtnLogoutState());
+    setShown(btnSelectServer.get(), loggedIn);
+    setShown(btnLoginGame.get(), loggedIn);
+}
+
+void LoginPanel::TryLoginPlatform() {
+    platform::PlatFormInterface& pf = platform::PlatFormInterface::Instance();
+    if (pf.isTancentQQorWeiXin() && pf.getLoginType() == "COMMON") {
+        engine::Log::info("currentPlatform is ancentQQorWeiXin, not autoLogin");
+        return;
+    }
+    if (LoginNoticeLoader::status != LoginNoticeLoader::em_closed) return;
+    if (!pf.isPlatformInitComplete()) return;
+    PlatformUser& user = pf.getUser();
+    if (user._pfstatus != PlatformUser::pf_unconnect) return;
+    user._pfstatus = PlatformUser::pf_connecting;
+    engine::Ref<engine::Object> alive(this);
+    pf.logIn([this, alive] {
+        if (!alive) return;
+        setBtnStatus();
+        startIconPreload();
+    });
+    loadServerList();
+}
+
+void LoginPanel::loadServerList() {
+    engine::Ref<engine::Object> alive(this);
+    ServerListLoader::load([this, alive](ServerListPtr list) {
+        if (alive) onServerListLoaded(std::move(list));
+    });
+}
+
+void LoginPanel::startIconPreload() {
+    if (appState().g_isIconInited) {
+        engine::Log::info("Icon and Protocol has inited!");
+        return;
+    }
+    m_iconPreloadPending = true;
+}
+
+void LoginPanel::update() {
+    // The icon preload waits for the configuration; the icons themselves are served on
+    // demand by the asset layer, so the preload only marks the atlas ready.
+    if (m_iconPreloadPending && appState().g_isProtoInited) {
+        m_iconPreloadPending = false;
+        appState().g_isIconInited = true;
+    }
+}
+
+void LoginPanel::onServerListLoaded(ServerListPtr serverlist) {
+    mServerList = serverlist;
+    if (!serverlist || serverlist->servers.empty()) {
+        ServerListLoader::status = ServerListLoader::em_unload;
+        return;
+    }
+    engine::Log::info("version : " + serverlist->version + "    open : " + serverlist->open);
+    ServerList::ItemPtr chosen;
+    for (const auto& item : serverlist->servers) {
+        if (decimalId(item->id) == mServerId) {
+            chosen = item;
+            break;
+        }
+    }
+    if (!chosen) chosen = serverlist->RandomServers();
+    if (chosen) onServerSelected(*chosen);
+    ServerListLoader::status = ServerListLoader::em_loaded;
+}
+
+void LoginPanel::onServerSelected(const ServerList::ServerListItem& server) {
+    if (textCurServer) textCurServer->setText(server.label);
+    const auto colon = server.addr.find(':');
+    net::NetManager& manager = net::NetManager::Instance();
+    manager.chooseIP = server.addr.substr(0, colon);
+    manager.choosePort = decimalId(server.addr.substr(colon + 1)).value_or(0);
+    mServerId = decimalId(server.id).value_or(0);
+    mTag = server.tag;
+    platform::PlatFormInterface& pf = platform::PlatFormInterface::Instance();
+    pf.setServerId(mServerId);
+    pf.setServerName(server.label);
+}
+
+void LoginPanel::onSelectServer() {
+    if (ServerListLoader::status != ServerListLoader::em_loaded) {
+        loadServerList();
+        return;
+    }
+    core::BundlePtr bundle = core::Bundle::create();
+    bundle->setValue("serverlist", mServerList);
+    bundle->setValue("server_id", mServerId);
+    engine::Ref<engine::Object> alive(this);
+    bundle->setValue("onSelected",
+                     std::make_shared<std::function<void(const ServerList::ServerListItem&)>>(
+                         [this, alive](const ServerList::ServerListItem& item) {
+                             if (alive) onServerSelected(item);
+                         }));
+    if (auto& show = net::netServices().showPopup) show("panels/ChooseServerPopup", bundle);
+}
+
+void LoginPanel::TryLoginGame() {
+    if (!appState().g_isProtoInited) {
+        engine::Log::warning("The config has not inited.");
+        return;
+    }
+    if (ServerListLoader::status != ServerListLoader::em_loaded) {
+        loadServerList();
+        return;
+    }
+    platform::PlatFormInterface& pf = platform::PlatFormInterface::Instance();
+    if (!pf.getUser().islogin()) {
+        TryLoginPlatform();
+        return;
+    }
+    if (mTag == ServerTag::Stop) {
+        statistic(EventStatistic::STARTCLIENT_STEP_SERVERLIST_WEIHU, "SERVERLIST_WEIH");
+        net::netServices().showToast(core::LanguageUtil::Get("Offline_Weihu_Server"),
+                                     net::ToastLength::Medium);
+        return;
+    }
+    const std::int64_t now = core::TimeUtil::UnixTimeStamp();
+    engine::Log::info("LoginGame is called-" + std::to_string(now - timestamp));
+    if (now - timestamp < kClickGuardMs) return;
+    timestamp = now;
+    engine::Preferences::setInt("server_id", mServerId);
+    statistic(EventStatistic::STARTCLIENT_STEP_LOGINGAME_CLICK, "Script_LoginPanel_LOGINGAME_CLICK");
+    LoginRequest::Login(pf.getUser().uid, pf.getUser().token, 0);
+}
+
+void LoginPanel::TryShowServerListError() {
+    if (!platform::PlatFormInterface::Instance().getUser().islogin()) return;
+    net::NetServices& services = net::netServices();
+    switch (ServerListLoader::status) {
+        case ServerListLoader::em_loading:
+            services.showLoadingNet(true);
+            break;
+        case ServerListLoader::em_unload: {
+            net::AlertRequest alert;
+            alert.title = core::LanguageUtil::Get("Conmon_Disconnect_Title");
+            alert.content = core::LanguageUtil::Get("ServerList_Miss");
+            alert.labelOK = core::LanguageUtil::Get("Common_OK");
+            alert.focusOK = true;
+            alert.mode = net::AlertMode::None;
+            engine::Ref<engine::Object> alive(this);
+            alert.onOK = [this, alive] {
+                if (alive) loadServerList();
+            };
+            services.showAlert(std::move(alert));
+            services.showLoadingNet(false);
+            break;
+        }
+        case ServerListLoader::em_load_failure:
+            loadServerList();
+            break;
+        case ServerListLoader::em_loaded:
+            services.showLoadingNet(false);
+            break;
+    }
+}
+
+void LoginPanel::LogoutPlatform() {
+    platform::PlatFormInterface& pf = platform::PlatFormInterface::Instance();
+    if (!pf.getUser().islogin()) {
+        engine::Log::info("user already logout");
+        return;
+    }
+    net::AlertRequest alert;
+    alert.content = core::LanguageUtil::Get("Logout_Tip");
+    alert.containsCancel = true;
+    alert.mode = net::AlertMode::None;
+    engine::Ref<engine::Object> alive(this);
+    alert.onOK = [this, alive] {
+        platform::PlatFormInterface::Instance().logOut([this, alive] {
+            if (alive) setBtnStatus();
+        });
+    };
+    net::netServices().showAlert(std::move(alert));
+}
+
+void LoginPanel::HandleMessage(int32_t msgID, const core::BundlePtr&) {
+    switch (msgID) {
+        case core::MsgID::NOTICE_BE_CLOSED: TryLoginPlatform(); break;
+        case core::MsgID::PLATFORM_LOGIN_FINISH:
+        case core::MsgID::SERVERLIST_LOAD_FINISH: TryShowServerListError(); break;
+        case core::MsgID::ON_SERVER_ERROR: net::netServices().showLoadingNet(false); break;
+        default: break;
+    }
+}
+
+void LoginPanel::onDestroy() {
+    if (auto& spinner = net::netServices().showLoadingNet) spinner(false);
+    PanelBase::onDestroy();
+}
+
+void registerLoginComponents() {
+    engine::ComponentTypes::add<LoginPanel>("LoginPanel");
+}
+
+}  // namespace app

@@ -1,0 +1,83 @@
+// The login screen ("panels/LoginPanel"): the first screen of every run and the one every
+// logout returns to. It drives the road to the game server: notices, the platform login and the
+// server list side by side, the server choice, then the login request on enter game.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "app/login/server_list.h"
+#include "core/bundle.h"
+#include "engine/object.h"
+#include "net/net_services.h"
+#include "ui/framework/panel_base.h"
+
+namespace engine {
+class GameObject;
+}
+namespace gui {
+class UILabel;
+}
+
+namespace app {
+
+// The login notices' status; the platform login starts only once they are closed.
+struct LoginNoticeLoader {
+    enum EM_LOAD_STATUS { em_unload = 0, em_loading = 1, em_loaded = 2, em_closed = 3 };
+    static EM_LOAD_STATUS status;
+};
+
+class LoginPanel : public ui::PanelBase {
+public:
+    using EMLoginFrom = net::LoginFrom;
+    static constexpr const char* kPath = "panels/LoginPanel";
+    // Presses of enter game closer together than this (device clock) are ignored.
+    static constexpr std::int64_t kClickGuardMs = 3000;
+
+    // Opens the screen as the scene screen with {"FromWhere": fromWhere}.
+    static void ChangeLoginPanel(EMLoginFrom fromWhere);
+
+    void start() override;
+    void initialize(const core::BundlePtr& bundle) override;
+    void onDestroy() override;
+    void update() override;
+
+    void setBtnStatus();
+    void TryLoginPlatform();
+    void TryLoginGame();
+    void TryShowServerListError();
+    void TryShowNoticePanel();
+    void onSelectServer();
+    void onServerListLoaded(ServerListPtr serverlist);
+    void onServerSelected(const ServerList::ServerListItem& server);
+    void LogoutPlatform();
+    void HandleMessage(int32_t msgID, const core::BundlePtr& bundle);
+
+    // The consent gate; it never asks here (the publisher's SDK asks for consent).
+    static bool isShowLaw() { return false; }
+
+    ServerListPtr mServerList;
+    int mServerId = 0;
+    ServerTag mTag = ServerTag::None;
+    std::int64_t timestamp = 0;
+    EMLoginFrom mFromWhere = EMLoginFrom::Common;
+
+    static void describe(engine::Fields& f);
+
+protected:
+    void bindWidgets() override;
+
+private:
+    void loadServerList();
+    void startIconPreload();
+
+    engine::Ref<engine::GameObject> btnLoginGame, btnLoginPlatform, btnSelectServer,
+        btnLogoutPlatform;
+    engine::Ref<gui::UILabel> textCurServer, textVersion;
+    bool m_iconPreloadPending = false;
+};
+
+// Registers the login screen's component type with the engine's templates.
+void registerLoginComponents();
+
+}  // namespace app

@@ -1,0 +1,89 @@
+#include "app/login/role_creation.h"
+
+#include "app/app_state.h"
+#include "app/login/login_request.h"
+#include "core/bundle.h"
+#include "core/msg_id.h"
+#include "core/msg_manager.h"
+#include "core/qm_time.h"
+#include "engine/log.h"
+#include "net/net_game_receive.h"
+#include "net/net_manager.h"
+#include "platform/plat_form_interface.h"
+#include "protocol/module_core.pb.h"
+#include "protocol/module_fight.pb.h"
+
+namespace app {
+
+namespace {
+
+constexpr int kSubsystem = 6;
+
+void ReceiveCreateRoleInfo(protocol::MessageId, std::shared_ptr<module_core::PBMsgCreateRoleRes>) {
+    appState().g_isLogin = EMLoginStatus::CreateRole;
+    net::NetManager& manager = net::NetManager::Instance();
+    manager.DisableLoadingNet(net::NetManager::kLoginWaiter);
+    // The first battle decides between the scripted battle and the role-creation screen.
+    manager.SendPbNetMessage(module_core::ID_FIRST_FIGHT_REQ, module_fight::PBMsgFirstFightReq{});
+    core::QMTime::Unregister(LoginRequest::kTimerName);
+}
+
+void OnCreateRoleNameRes(protocol::MessageId,
+                         std::shared_ptr<module_core::PBMsgCreateRoleNameRes> res) {
+    if (!net::NetGameReceive::DataNullChecker(res)) return;
+    core::BundlePtr bundle = core::Bundle::create();
+    bundle->setValue("res", res);
+    core::MsgManager::Instance().SendMsg(core::MsgID::CREATE_ROLE_NAME_REFRESH, bundle);
+}
+
+}  // namespace
+
+void installRoleCreationHandlers() {
+    net::NetGameReceive::installHandlers(kSubsystem, [](net::NetManager& manager) {
+        manager.Register<module_core::PBMsgCreateRoleRes>(module_core::ID_CREATE_ROLE_RES,
+                                                          ReceiveCreateRoleInfo);
+        manager.Register<module_core::PBMsgCreateRoleNameRes>(
+            module_core::ID_S2C_GET_ROLE_NAME_RES, OnCreateRoleNameRes);
+    });
+}
+
+bool RoleCreationRequest::CreateRoleNameReq(int gender) {
+    module_core::PBMsgCreateRoleNameReq request;
+    request.set_gender(gender);
+    return net::NetManager::Instance().SendPbNetMessage(module_core::ID_C2S_GET_ROLE_NAME_REQ,
+                                                        request);
+}
+
+bool RoleCreationRequest::CreateRole(const std::string& roleName, bool leader) {
+    module_core::PBMsgCreateRoleReq request;
+    request.set_rolename(roleName);
+    request.set_leader(leader ? 1 : 0);
+    request.set_palt_code(platform::PlatFormInterface::Instance().gamePlatformCode());
+    engine::Log::info("CreateRoleReq.palt_code is " + request.palt_code() + ";");
+    return net::NetManager::Instance().SendPbNetMessage(module_core::ID_CREATE_ROLE_REQ, request);
+}
+
+std::string trimRoleName(const std::string& name) {
+    const char* space = " \t\r\n\v\f";
+    const auto first = name.find_first_not_of(space);
+    if (first == std::string::npos) return {};
+    const auto last = name.find_last_not_of(space);
+    return name.substr(first, last - first + 1);
+}
+
+std::size_t utf16Units(const std::string& text) {
+    std::size_t units = 0;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        std::size_t length = 1;
+        if (c >= 0xF0 && c < 0xF8) length = 4;
+        else if (c >= 0xE0) length = 3;
+        else if (c >= 0xC0) length = 2;
+        if (i + length > text.size()) length = 1;
+        units += length == 4 ? 2 : 1;
+        i += length;
+    }
+    return units;
+}
+
+}  // namespace app

@@ -1,0 +1,219 @@
+#include "app/login/server_list.h"
+
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <charconv>
+#include <random>
+
+#include "config/address_config.h"
+#include "core/msg_id.h"
+#include "core/msg_manager.h"
+#include "engine/game_object.h"
+#include "engine/log.h"
+#include "engine/web_request.h"
+#include "engine/world.h"
+#include "platform/plat_form_interface.h"
+#include "platform/plugin_tool.h"
+
+namespace app {
+
+namespace {
+
+std::optional<int> decimal(const char* text) {
+    std::string_view s(text);
+    if (s.empty()) return std::nullopt;
+    int value = 0;
+    auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
+    if (ec != std::errc() || ptr != s.data() + s.size()) return std::nullopt;
+    return value;
+}
+
+std::vector<std::string> split(const std::string& text, char sep) {
+    std::vector<std::string> parts;
+    std::string::size_type start = 0;
+    while (true) {
+        auto at = text.find(sep, start);
+        parts.push_back(text.substr(start, at - start));
+        if (at == std::string::npos) break;
+        start = at + 1;
+    }
+    return parts;
+}
+
+// The element children of a parent with the name, last first.
+std::vector<pugi::xml_node> lastFirst(const pugi::xml_node& parent, const char* name) {
+    std::vector<pugi::xml_node> nodes;
+    for (pugi::xml_node node : parent.children(name)) nodes.push_back(node);
+    std::reverse(nodes.begin(), nodes.end());
+    return nodes;
+}
+
+}  // namespace
+
+const char* serverTagName(ServerTag tag) {
+    switch (tag) {
+        case ServerTag::None: return "None";
+        case ServerTag::Stop: return "Stop";
+        case ServerTag::Hot: return "Hot";
+        case ServerTag::Recommend: return "Recommend";
+        case ServerTag::New: return "New";
+    }
+    return "None";
+}
+
+ServerList::ItemPtr ServerList::RandomServers() const {
+    static std::mt19937 engine{std::random_device{}()};
+    return RandomServers([](int n) { return std::uniform_int_distribution<int>(0, n - 1)(engine); });
+}
+
+ServerList::ItemPtr ServerList::RandomServers(const std::function<int(int n)>& pick) const {
+    if (servers.empty()) return nullptr;
+    if (recommendServers.empty() || RandomCount < 1) return servers.front();
+    const int n = static_cast<int>(recommendServers.size());
+    const int from = std::max(0, n - RandomCount);
+    return recommendServers[from + pick(n - from)];
+}
+
+ServerListLoader::EM_LOAD_STATUS ServerListLoader::status = ServerListLoader::em_unload;
+
+ServerListPtr ServerListLoader::ParseServerList(const std::set<std::string>* serverIds,
+                                                const std::string& xmlStr, bool flag) {
+    pugi::xml_document doc;
+    // No doctype processing: pugixml never loads external entities, and the doctype is skipped.
+    pugi::xml_parse_result parsed = doc.load_string(xmlStr.c_str(), pugi::parse_default);
+    if (!parsed) {
+        engine::Log::warning(std::string("serverlist is not a document: ") + parsed.description());
+        return nullptr;
+    }
+    pugi::xml_node servers;
+    for (pugi::xml_node node : doc.children("servers")) servers = node;
+    if (!servers || !servers.child("serverlist")) {
+        engine::Log::info("serverlist content is null");
+        return nullptr;
+    }
+    const std::string& gameId = platform::PlatFormInterface::Instance().GetGameID();
+    ServerListPtr result;
+    for (const pugi::xml_node& element : lastFirst(servers, "serverlist")) {
+        std::optional<int> open = decimal(element.attribute("open").value());
+        if (!open) {
+            engine::Log::error(std::string("serverlist: open is not a number: \"") +
+                               element.attribute("open").value() + "\"");
+            return nullptr;
+        }
+        if (flag ? *open >= 0 : *open <= 0) continue;
+        std::string countText = element.attribute("random_count").value();
+        int randomCount = 0;
+        if (!countText.empty()) {
+            std::optional<int> count = decimal(countText.c_str());
+            if (!count) {
+                engine::Log::error("serverlist: random_count is not a number: \"" + countText + "\"");
+                return nullptr;
+            }
+            randomCount = *count;
+        }
+        auto list = std::make_shared<ServerList>();
+        list->version = element.attribute("version").value();
+        list->comment = element.attribute("comment").value();
+        list->open = element.attribute("open").value();
+        result = list;
+        std::string gameIds = element.attribute("gameid").value();
+        if (!gameIds.empty()) {
+            auto parts = split(gameIds, ',');
+            if (std::find(parts.begin(), parts.end(), gameId) == parts.end()) continue;
+        }
+        // Lists meant for given advertising ids are passed over.
+        if (!std::string(element.attribute("adid").value()).empty()) continue;
+
+        std::vector<ServerList::ItemPtr> all;
+        std::vector<ServerList::ItemPtr> recommended;
+        for (const pugi::xml_node& node : lastFirst(element, "server")) {
+            auto item = std::make_shared<ServerList::ServerListItem>();
+            item->id = node.attribute("gateway_id").value();
+            item->addr = node.attribute("addr").value();
+            item->label = node.attribute("label").value();
+            item->status = node.attribute("status").value();
+            std::optional<int> tag = decimal(node.attribute("tag").value());
+            if (!tag) {
+                engine::Log::error("serverlist: tag of gateway_id " + item->id +
+                                   " is not a number: \"" + node.attribute("tag").value() + "\"");
+                return nullptr;
+            }
+            item->tag = static_cast<ServerTag>(*tag);
+            item->role = serverIds && serverIds->count(item->id) > 0;
+            if (item->addr.empty() || split(item->addr, ':').size() != 2) {
+                engine::Log::warning("there is incorrect ip " + item->addr + " for gateway_id " +
+                                     item->id);
+                continue;
+            }
+            all.push_back(item);
+            if (item->tag == ServerTag::Recommend) recommended.push_back(item);
+        }
+        std::reverse(all.begin(), all.end());
+        list->servers = std::move(all);
+        list->recommendServers = std::move(recommended);
+        list->RandomCount = randomCount;
+        if (!list->servers.empty()) return list;
+    }
+    engine::Log::info("serverlist content is null");
+    return result;
+}
+
+void ServerListLoader::load(ServerListLoadedDelegate onLoaded) {
+    if (status == em_loading || status == em_loaded) {
+        engine::Log::info("server list: a load is running or a list is loaded");
+        return;
+    }
+    engine::GameObject* holder = engine::GameObject::create("load server list");
+    holder->addComponent<ServerListLoader>()->startLoad(std::move(onLoaded), {});
+}
+
+void ServerListLoader::startLoad(ServerListLoadedDelegate onLoaded,
+                                 std::set<std::string> serverIds) {
+    m_onLoaded = std::move(onLoaded);
+    m_serverIds = std::move(serverIds);
+    std::string url = config::AddressConfig::ServerListURL();
+    m_local = false;
+    if (status == em_load_failure) {
+        url = config::AddressConfig::GetResPath(config::AddressConfig::kLocalServerList, true);
+        m_local = true;
+    }
+    engine::Log::info("server list address: " + engine::redactUrl(url));
+    mOutTime = 0;
+    status = em_loading;
+    m_request = engine::WebRequest::get(url);
+}
+
+void ServerListLoader::update() {
+    if (!m_request) return;
+    if (!m_request->isDone() && mOutTime < kTimeOutSeconds) {
+        mOutTime += world().time().deltaTime();
+        if (!m_request->isDone() && mOutTime < kTimeOutSeconds) return;
+    }
+    mOutTime = 0;
+    if (m_request->hasError() || !m_request->isDone()) {
+        engine::Log::warning(m_request->hasError() ? m_request->error()
+                                                   : std::string(" serverlist time out !! "));
+        status = m_local ? em_unload : em_load_failure;
+    } else {
+        bool special = platform::PluginTool::getInstance().GetIsShowSpecial();
+        engine::Log::info(std::string("showSpecial ") + (special ? "true" : "false"));
+        std::string text = m_request->text();
+        if (text.empty()) {
+            engine::Log::info("is null");
+            status = em_unload;
+        } else {
+            ServerListPtr list = ParseServerList(&m_serverIds, text, special);
+            if (m_onLoaded) m_onLoaded(list);
+        }
+    }
+    finish();
+}
+
+void ServerListLoader::finish() {
+    m_request.reset();
+    engine::destroy(gameObject());
+    core::MsgManager::Instance().SendMsg(core::MsgID::SERVERLIST_LOAD_FINISH);
+}
+
+}  // namespace app

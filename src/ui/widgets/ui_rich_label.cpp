@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "engine/game_object.h"
+#include "engine/physics.h"
 #include "engine/transform.h"
 #include "gui/popup_list.h"
 #include "gui/slider.h"
@@ -418,7 +419,87 @@ void UIRichLabel::onInit() {
 
 void UIRichLabel::onStart() {
     UIWidget::onStart();
+    convertLegacyLineFields();
     ProcessAndRequest();
+}
+
+void UIRichLabel::convertLegacyLineFields() {
+    if (mLineWidth > 0) {
+        mMaxLineWidth = roundHalfEven(mLineWidth);
+        mLineWidth = 0;
+    }
+    if (!mMultiline) {
+        // Written directly: the setter's pixel-perfect pass would resize the label here.
+        mMaxLineCount = 1;
+        mMultiline = true;
+        flag();
+    }
+}
+
+bool UIRichLabel::hasLegacyData() const {
+    return mShrinkToFit || mMaxLineWidth != 0 || mMaxLineHeight != 0 || mLineWidth != 0 ||
+           !mMultiline;
+}
+
+void UIRichLabel::ProcessLegacyText() {
+    if (!isValid()) return;
+    m_changed = true;
+    mShouldBeProcessed = false;
+    // Old labels set their text size through the transform's scale.
+    mPrintedSize = std::abs(roundHalfEven(transform().localScale().x));
+    mScale = 1;
+    // The size moves from the scale into the font size, so the label keeps its look.
+    transform().setLocalScale({1, 1, 1});
+    mFontSize = std::clamp(mPrintedSize, 0, 144);
+    if (mPrintedSize < 1) {
+        mProcessedText.clear();
+        mShouldBeProcessed = true;
+        return;
+    }
+    const int w = mMaxLineWidth != 0 ? mMaxLineWidth : 1000000;
+    const int h = mMaxLineHeight != 0 ? mMaxLineHeight : 1000000;
+    UpdateRichText(w, h);
+    RichText& engine_ = RichText::Instance();
+    engine_.Update(false);
+    engine_.WrapText(gui::decodeUtf8(mText), mProcessedText);
+    mCalculatedSize = engine_.CalculatePrintedSize(mProcessedText);
+    setDimensions(std::max(minWidth(), roundHalfEven(mCalculatedSize.x)),
+                  std::max(minHeight(), roundHalfEven(mCalculatedSize.y)));
+    mShouldBeProcessed = true;
+}
+
+void UIRichLabel::upgrade() {
+    // The base asks every new label once; data without legacy values is already current.
+    if (!hasLegacyData()) return;
+    // The line width and single-line switch take part in the sizing before they are cleared.
+    convertLegacyLineFields();
+    ProcessLegacyText();
+    if (mShrinkToFit) {
+        mOverflow = Overflow::ShrinkContent;
+        mMaxLineCount = 0;
+    }
+    if (mMaxLineWidth != 0) {
+        setWidth(mMaxLineWidth);
+        mOverflow = mMaxLineCount > 0 ? Overflow::ResizeHeight : Overflow::ShrinkContent;
+    } else {
+        mOverflow = Overflow::ResizeFreely;
+    }
+    if (mMaxLineHeight != 0) setHeight(mMaxLineHeight);
+    mShrinkToFit = false;
+    mMaxLineWidth = 0;
+    mMaxLineHeight = 0;
+    flag();
+    refitCollider();
+}
+
+void UIRichLabel::refitCollider() {
+    auto* collider = getComponent<engine::BoxCollider>();
+    if (!collider) return;
+    const gui::Corners c = UIWidget::localCorners();
+    const engine::Vec3 lo = c[0], hi = c[2];
+    const engine::Vec3 centre = collider->center(), size = collider->size();
+    collider->setCenter({(lo.x + hi.x) * 0.5f, (lo.y + hi.y) * 0.5f, centre.z});
+    collider->setSize({hi.x - lo.x, hi.y - lo.y, size.z});
 }
 
 void UIRichLabel::onAnchor() {
@@ -632,7 +713,12 @@ void UIRichLabel::describe(engine::Fields& f) {
         .value("gradientBottom", &UIRichLabel::mGradientBottom)
         .value("spacingX", &UIRichLabel::mSpacingX)
         .value("spacingY", &UIRichLabel::mSpacingY)
-        .value("RichLabelAssistDepth", &UIRichLabel::m_RichLabelAssistDepth);
+        .value("RichLabelAssistDepth", &UIRichLabel::m_RichLabelAssistDepth)
+        .value("mShrinkToFit", &UIRichLabel::mShrinkToFit)
+        .value("mMaxLineWidth", &UIRichLabel::mMaxLineWidth)
+        .value("mMaxLineHeight", &UIRichLabel::mMaxLineHeight)
+        .value("mLineWidth", &UIRichLabel::mLineWidth)
+        .value("mMultiline", &UIRichLabel::mMultiline);
 }
 
 }  // namespace ui

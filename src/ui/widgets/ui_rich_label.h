@@ -139,13 +139,24 @@ public:
 
 protected:
     void onInit() override;
+    // Folds the legacy line width and single-line switch into their present form, then
+    // processes.
     void onStart() override;
+    // Old-format data (a legacy field away from its default) is sized from its legacy
+    // rectangle and transform scale and given the overflow mode, size and collider that match.
+    void upgrade() override;
     // Resize height anchored at top and bottom, or resize freely anchored on every side, turns
     // into shrink content: the anchors decide the size then.
     void onAnchor() override;
 
 private:
     void flag();
+    bool hasLegacyData() const;
+    void convertLegacyLineFields();
+    // Wraps once at the transform's x scale in the legacy rectangle, then takes the printed
+    // size as the widget's and resets the scale.
+    void ProcessLegacyText();
+    void refitCollider();
     void processIfFlagged() const;
     void listenTo(const std::shared_ptr<gui::DynamicFont>& font);
     void stopListening();
@@ -180,6 +191,12 @@ private:
     int mSpacingY = 0;
     Crispness mKeepCrisp = Crispness::OnDesktop;
     int m_RichLabelAssistDepth = 0;
+    // Legacy template data, converted on start and by the upgrade.
+    bool mShrinkToFit = false;
+    int mMaxLineWidth = 0;
+    int mMaxLineHeight = 0;
+    float mLineWidth = 0;
+    bool mMultiline = true;
 
     engine::Ref<UIRichLabelAssist> mAssist;
     std::shared_ptr<gui::DynamicFont> mActiveTTF;

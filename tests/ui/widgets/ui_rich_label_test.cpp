@@ -1,11 +1,18 @@
 #include "ui/widgets/ui_rich_label.h"
 
+#include "engine/fields.h"
+#include "engine/physics.h"
+#include "engine/transform.h"
+#include "engine/world.h"
 #include "gui/popup_list.h"
 #include "gui/slider.h"
 #include "ui/widgets/ui_rich_label_assist.h"
 #include "widget_fixture.h"
 
 #include <memory>
+#include <string>
+
+#include <nlohmann/json.hpp>
 
 namespace {
 
@@ -21,6 +28,27 @@ protected:
         l->setDimensions(w, h);
         l->setTrueTypeFont(font);
         return l;
+    }
+    // Reads and writes template fields the way template loading does.
+    static void setField(UIRichLabel& l, const std::string& name, const nlohmann::json& value) {
+        engine::Fields f;
+        UIRichLabel::describe(f);
+        const engine::FieldInfo* info = f.find(name);
+        ASSERT_NE(info, nullptr) << name;
+        info->set(l, value);
+    }
+    static nlohmann::json field(const UIRichLabel& l, const std::string& name) {
+        engine::Fields f;
+        UIRichLabel::describe(f);
+        const engine::FieldInfo* info = f.find(name);
+        return info ? info->get(l) : nlohmann::json();
+    }
+    static void expectLegacyCleared(const UIRichLabel& l) {
+        EXPECT_EQ(field(l, "mShrinkToFit"), false);
+        EXPECT_EQ(field(l, "mMaxLineWidth"), 0);
+        EXPECT_EQ(field(l, "mMaxLineHeight"), 0);
+        EXPECT_EQ(field(l, "mLineWidth"), 0.0);
+        EXPECT_EQ(field(l, "mMultiline"), true);
     }
     std::shared_ptr<gui::DynamicFont> font = std::make_shared<gui::DynamicFont>("label");
 };
@@ -124,6 +152,91 @@ TEST_F(RichLabel, AnchoredTopAndBottomAResizeHeightLabelShrinksInstead) {
     l->setAnchor(&frame->transform());
     l->updateAnchors();
     EXPECT_EQ(l->overflowMethod(), UIRichLabel::Overflow::ShrinkContent);
+}
+
+TEST_F(RichLabel, UpgradeConvertsOldDataAndRefitsTheCollider) {
+    using O = UIRichLabel::Overflow;
+    struct Case {
+        const char* name;
+        nlohmann::json legacy;  // legacy template fields of the old data
+        gui::Pivot pivot;
+        float scale;  // old labels sized their text by the transform's scale
+        O overflow;
+        int maxLines, width, height;
+    };
+    // "abc" at 16: glyphs 8 wide, a line 16 high, so the printed size is 24 x 16.
+    // clang-format off
+    const Case cases[] = {
+        {"single line without width resizes freely", {{"mMultiline", false}},
+         gui::Pivot::Center, 16, O::ResizeFreely, 1, 24, 16},
+        {"width with a line limit resizes its height",
+         {{"mMaxLineWidth", 100}, {"mMultiline", false}},
+         gui::Pivot::BottomLeft, 16, O::ResizeHeight, 1, 100, 16},
+        {"width and height without a limit shrink",
+         {{"mMaxLineWidth", 100}, {"mMaxLineHeight", 40}},
+         gui::Pivot::TopRight, 16, O::ShrinkContent, 0, 100, 40},
+        {"shrink to fit drops the line limit; line width ties to even",
+         {{"mShrinkToFit", true}, {"mMultiline", false}, {"mLineWidth", 50.5}},
+         gui::Pivot::Left, 16, O::ShrinkContent, 0, 50, 16},
+        {"shrink to fit without width resizes freely", {{"mShrinkToFit", true}},
+         gui::Pivot::Center, 20, O::ResizeFreely, 0, 30, 20},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::GameObject* go = make("Old");
+        go->setActive(false);  // the upgrade runs on the first awake, after the data is in
+        auto* l = go->addComponent<UIRichLabel>();
+        auto* collider = go->addComponent<engine::BoxCollider>();
+        collider->setCenter({7, 7, 3});
+        collider->setSize({1, 1, 5});
+        l->setPivot(c.pivot);
+        l->setTrueTypeFont(font);
+        l->setText("abc");
+        for (const auto& [name, value] : c.legacy.items()) setField(*l, name, value);
+        go->transform().setLocalScale({c.scale, c.scale, 1});
+        go->setActive(true);
+
+        EXPECT_EQ(l->overflowMethod(), c.overflow);
+        EXPECT_EQ(l->maxLineCount(), c.maxLines);
+        EXPECT_EQ(l->width(), c.width);
+        EXPECT_EQ(l->height(), c.height);
+        EXPECT_EQ(l->fontSize(), static_cast<int>(c.scale));
+        EXPECT_EQ(go->transform().localScale(), engine::Vec3(1, 1, 1));
+        expectLegacyCleared(*l);
+        // The collider covers the widget's rectangle and keeps its depth.
+        const gui::Corners k = l->localCorners();
+        EXPECT_EQ(collider->center(),
+                  engine::Vec3((k[0].x + k[2].x) / 2, (k[0].y + k[2].y) / 2, 3));
+        EXPECT_EQ(collider->size(),
+                  engine::Vec3(static_cast<float>(c.width), static_cast<float>(c.height), 5));
+    }
+}
+
+TEST_F(RichLabel, CurrentDataIsNotUpgradedAndStartFoldsTheLineFields) {
+    engine::GameObject* go = make("New");
+    go->setActive(false);
+    UIRichLabel* l = go->addComponent<UIRichLabel>();
+    auto* collider = go->addComponent<engine::BoxCollider>();
+    l->setDimensions(60, 30);
+    l->setTrueTypeFont(font);
+    go->transform().setLocalScale({2, 2, 1});
+    go->setActive(true);
+    // Without legacy values nothing changes.
+    EXPECT_EQ(l->overflowMethod(), UIRichLabel::Overflow::ShrinkContent);
+    EXPECT_EQ(l->width(), 60);
+    EXPECT_EQ(l->fontSize(), 24);
+    EXPECT_EQ(go->transform().localScale(), engine::Vec3(2, 2, 1));
+    EXPECT_EQ(collider->size(), engine::Vec3(1, 1, 1));
+
+    // Legacy line fields written after the upgrade are folded in on start.
+    setField(*l, "mLineWidth", 40.5);
+    setField(*l, "mMultiline", false);
+    engine::World::current().step(0.1);
+    EXPECT_EQ(field(*l, "mMaxLineWidth"), 40);
+    EXPECT_EQ(field(*l, "mLineWidth"), 0.0);
+    EXPECT_EQ(field(*l, "mMultiline"), true);
+    EXPECT_EQ(l->maxLineCount(), 1);
 }
 
 TEST_F(RichLabel, PercentOfTheAnnouncingProgressBarRoundsHalfToEven) {

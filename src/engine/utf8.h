@@ -86,6 +86,30 @@ inline std::u32string decodeReplacing(std::string_view text) {
     return out;
 }
 
+// The text as UTF-16 code units (characters above U+FFFF as surrogate pairs); a byte that starts
+// no well-formed sequence is one unit holding the byte itself.
+inline std::u16string toUtf16(std::string_view text) {
+    std::u16string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        const Sequence s = decodeOne(text.substr(i));
+        if (s.length == 0) {
+            out.push_back(static_cast<unsigned char>(text[i]));
+            ++i;
+            continue;
+        }
+        if (s.codePoint >= 0x10000) {
+            const char32_t v = s.codePoint - 0x10000;
+            out.push_back(static_cast<char16_t>(0xD800 + (v >> 10)));
+            out.push_back(static_cast<char16_t>(0xDC00 + (v & 0x3FF)));
+        } else {
+            out.push_back(static_cast<char16_t>(s.codePoint));
+        }
+        i += s.length;
+    }
+    return out;
+}
+
 inline void append(std::string& out, char32_t ch) {
     if (ch < 0x80) {
         out.push_back(static_cast<char>(ch));

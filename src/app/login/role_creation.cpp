@@ -7,6 +7,7 @@
 #include "core/msg_manager.h"
 #include "core/qm_time.h"
 #include "engine/log.h"
+#include "engine/utf8.h"
 #include "net/net_game_receive.h"
 #include "net/net_manager.h"
 #include "platform/plat_form_interface.h"
@@ -71,19 +72,6 @@ std::string trimRoleName(const std::string& name) {
     return name.substr(first, last - first + 1);
 }
 
-std::size_t utf16Units(const std::string& text) {
-    std::size_t units = 0;
-    for (std::size_t i = 0; i < text.size();) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        std::size_t length = 1;
-        if (c >= 0xF0 && c < 0xF8) length = 4;
-        else if (c >= 0xE0) length = 3;
-        else if (c >= 0xC0) length = 2;
-        if (i + length > text.size()) length = 1;
-        units += length == 4 ? 2 : 1;
-        i += length;
-    }
-    return units;
-}
+std::size_t utf16Units(const std::string& text) { return engine::utf8::toUtf16(text).size(); }
 
 }  // namespace app

@@ -108,7 +108,9 @@ function(vermilion_test module)
   add_executable(test_${name} ${sources})
   # Tests build without warnings: a warning there (an ambiguous else around an assertion
   # macro) can hide a check that never runs.
-  target_compile_options(test_${name} PRIVATE ${VERMILION_WARNINGS} -Werror)
+  # GCC 12 at -O3 reports a bogus -Wrestrict inside std::string's own copy; it stays a warning.
+  target_compile_options(test_${name} PRIVATE ${VERMILION_WARNINGS} -Werror
+    $<$<CXX_COMPILER_ID:GNU>:-Wno-error=restrict>)
   target_link_libraries(test_${name} PRIVATE ${ARG_DEPS} GTest::gmock GTest::gtest_main)
   target_compile_definitions(test_${name} PRIVATE
     VERMILION_SOURCE_DIR="${PROJECT_SOURCE_DIR}"

@@ -4,11 +4,17 @@ set(VERMILION_WARNINGS -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-in
 
 # vermilion_module(<name> [DEPS ...] [PRIVATE_DEPS ...])
 # Declares the static library vermilion_<name> from every .cpp and .h under the calling
-# folder. <name> is the module path with "/" replaced by "_" (ui/framework -> ui_framework).
+# folder (but those of a subfolder that declares its own module). <name> is the module path with "/" replaced by "_" (ui/framework -> ui_framework).
 function(vermilion_module name)
   cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS;PROTOS;SPEED_PROTOS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
     ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  # A subfolder with a CMakeLists.txt of its own is another module.
+  file(GLOB_RECURSE nested CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt)
+  foreach(sub IN LISTS nested)
+    get_filename_component(sub_dir ${sub} DIRECTORY)
+    list(FILTER sources EXCLUDE REGEX "^${sub_dir}/")
+  endforeach()
   set(compiled ${sources})
   list(FILTER compiled INCLUDE REGEX "\\.cpp$")
   if(NOT compiled AND NOT ARG_PROTOS)

@@ -12,7 +12,7 @@
 #include "core/qm_time.h"
 #include "engine/log.h"
 #include "engine/preferences.h"
-#include "features/wardrobe/fashion_manager.h"
+#include "features/wardrobe/data/fashion_manager.h"
 #include "net/net_manager.h"
 
 namespace app {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "core/singleton.h"
-#include "features/team/hero_team.h"
+#include "features/heroes/data/hero_team.h"
 #include "protocol/module_core.pb.h"
 #include "protocol/module_define.pb.h"
 #include "protocol/module_fashion.pb.h"

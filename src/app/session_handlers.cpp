@@ -13,7 +13,7 @@
 #include "core/qm_time.h"
 #include "core/time_util.h"
 #include "engine/log.h"
-#include "features/wardrobe/fashion_manager.h"
+#include "features/wardrobe/data/fashion_manager.h"
 #include "net/event_steps.h"
 #include "net/net_game_receive.h"
 #include "net/net_manager.h"

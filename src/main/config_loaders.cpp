@@ -16,7 +16,7 @@
 #include "features/events/events_config_loaders.h"
 #include "features/growth/growth_config_loaders.h"
 #include "features/guild/guild_config_loaders.h"
-#include "features/heroes/heroes_config_loaders.h"
+#include "features/heroes/data/heroes_config_loaders.h"
 #include "features/items/items_config_loaders.h"
 #include "features/jewels/jewels_config_loaders.h"
 #include "features/palace/palace_config_loaders.h"

@@ -1,20 +1,20 @@
-#include "features/heroes/heroes_config_loaders.h"
+#include "features/heroes/data/heroes_config_loaders.h"
 
 #include "config/db_configs.pb.h"
 
 #include "config/config_loaders.h"
-#include "features/heroes/hero_awake_config.h"
-#include "features/heroes/hero_config.h"
-#include "features/heroes/hero_exp_config.h"
-#include "features/heroes/hero_face_config.h"
-#include "features/heroes/hero_join_config.h"
-#include "features/heroes/hero_join_series_config.h"
-#include "features/heroes/hero_orientation_config.h"
-#include "features/heroes/hero_res_config.h"
-#include "features/heroes/hero_series_config.h"
-#include "features/heroes/hero_talent_config.h"
-#include "features/heroes/skill_desc_config.h"
-#include "features/heroes/soul_config.h"
+#include "features/heroes/data/hero_awake_config.h"
+#include "features/heroes/data/hero_config.h"
+#include "features/heroes/data/hero_exp_config.h"
+#include "features/heroes/data/hero_face_config.h"
+#include "features/heroes/data/hero_join_config.h"
+#include "features/heroes/data/hero_join_series_config.h"
+#include "features/heroes/data/hero_orientation_config.h"
+#include "features/heroes/data/hero_res_config.h"
+#include "features/heroes/data/hero_series_config.h"
+#include "features/heroes/data/hero_talent_config.h"
+#include "features/heroes/data/skill_desc_config.h"
+#include "features/heroes/data/soul_config.h"
 
 namespace features {
 

@@ -1,9 +1,9 @@
-#include "features/wardrobe/fashion_manager.h"
+#include "features/wardrobe/data/fashion_manager.h"
 
 #include "config/db_configs.pb.h"
 
 #include "config/proto_manager.h"
-#include "features/heroes/hero_config.h"
+#include "features/heroes/data/hero_config.h"
 
 namespace features {
 

@@ -1,4 +1,4 @@
-#include "features/team/hero_team.h"
+#include "features/heroes/data/hero_team.h"
 
 #include "engine/log.h"
 #include "protocol/module_hero.pb.h"

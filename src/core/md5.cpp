@@ -26,4 +26,9 @@ std::string md5LowerHex(std::string_view bytes) {
     return digest ? engine::hex::lower(*digest) : std::string();
 }
 
+std::string md5UpperHex(std::string_view bytes) {
+    auto digest = md5(bytes);
+    return digest ? engine::hex::upper(*digest) : std::string();
+}
+
 }  // namespace core

@@ -28,6 +28,7 @@ TEST_P(Md5Test, DigestMatchesTheReference) {
     for (char& ch : expectedUpper)
         ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
     EXPECT_EQ(upper, expectedUpper);
+    EXPECT_EQ(core::md5UpperHex(c.input), expectedUpper);
 }
 
 INSTANTIATE_TEST_SUITE_P(

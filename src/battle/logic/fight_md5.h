@@ -1,12 +1,10 @@
-// MD5 of a text as the verification digest writes it.
+// The verification digest's MD5: 32 upper-case hexadecimal characters of the text's digest.
 #pragma once
 
-#include <string>
-#include <string_view>
+#include "core/md5.h"
 
 namespace battle {
 
-// 32 upper-case hexadecimal characters of the MD5 of the bytes.
-std::string md5UpperHex(std::string_view bytes);
+using core::md5UpperHex;
 
 }  // namespace battle

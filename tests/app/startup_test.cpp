@@ -292,13 +292,19 @@ TEST_F(StartupTest, ResumeWhileLoggedInReconnectsAndVerifiesTheTime) {
     app::appState().g_isLogin = app::EMLoginStatus::LoginOn;
     world.sendApplicationPause(false);
     EXPECT_EQ(recorder.received.size(), 1u) << "the resume message waits 0.01 s";
+    // The delayed resume message starts the reconnect; the connection completes on a worker, so
+    // the frames wait for the server to see it before they go on (a loaded machine may take a
+    // while, and game time must not run out meanwhile).
+    for (int i = 0; i < 10 && recorder.received.back() != core::MsgID::ON_APPLICATION_RESUME; ++i)
+        world.runFrames(1, 1.0 / 30);
+    EXPECT_EQ(recorder.received.back(), core::MsgID::ON_APPLICATION_RESUME);
+    ASSERT_TRUE(server.waitUntil([this] { return server.connectionCount() >= 1; }));
     bool verified = false;
     for (int i = 0; i < 100 && !verified; ++i) {
         net().socket().waitReadable(20);
         world.runFrames(1, 1.0 / 30);
         verified = core::TimeUtil::getUTCTimeNow() >= 4000000000000;
     }
-    EXPECT_EQ(recorder.received.back(), core::MsgID::ON_APPLICATION_RESUME);
     ASSERT_TRUE(server.waitUntil([this] { return server.frameCount() >= 1; }));
     EXPECT_EQ(server.frames()[0].id, module_core::ID_C2S_TIME_VERIFY_REQ);
     EXPECT_TRUE(verified) << "the 1068 answer set the server time";

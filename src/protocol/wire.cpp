@@ -6,6 +6,8 @@
 
 #include <cassert>
 #include <climits>
+#include <cstring>
+#include <string_view>
 #include <mutex>
 #include <unordered_map>
 #include <vector>
@@ -172,67 +174,6 @@ void setToDefault(Message& message, const Reflection& reflection, const FieldDes
     }
 }
 
-// Walks a message tree before encoding. Returns a fault description when the tree cannot be
-// encoded, and sets needsNormalising when some field must be cleared or filled first.
-std::string inspectForEncode(const Message& message, const std::string& path,
-                             bool& needsNormalising) {
-    // An out-of-range enumeration value set through reflection is kept among the unknown fields
-    // under its own number; encoding it would send the value anyway.
-    if (std::string stray = strayField(message, path); !stray.empty()) return stray;
-
-    const Descriptor* type = message.GetDescriptor();
-    const Reflection* reflection = message.GetReflection();
-    for (int i = 0; i < type->field_count(); ++i) {
-        const FieldDescriptor* field = type->field(i);
-        const bool isMessage = field->cpp_type() == FieldDescriptor::CPPTYPE_MESSAGE;
-        const bool isEnum = field->cpp_type() == FieldDescriptor::CPPTYPE_ENUM;
-        if (field->is_repeated()) {
-            const int size = reflection->FieldSize(message, field);
-            for (int k = 0; k < size; ++k) {
-                if (isMessage) {
-                    std::string fault =
-                        inspectForEncode(reflection->GetRepeatedMessage(message, field, k),
-                                         elementPath(path, *field, k), needsNormalising);
-                    if (!fault.empty()) return fault;
-                } else if (isEnum) {
-                    const int value = reflection->GetRepeatedEnumValue(message, field, k);
-                    if (!isMember(*field, value)) {
-                        return fmt::format("field {} ({}) holds {}, no member of {}",
-                                           elementPath(path, *field, k), field->number(), value,
-                                           field->enum_type()->full_name());
-                    }
-                }
-            }
-            continue;
-        }
-        const bool present = reflection->HasField(message, field);
-        if (isMessage) {
-            if (present) {
-                std::string fault = inspectForEncode(reflection->GetMessage(message, field),
-                                                     childPath(path, *field), needsNormalising);
-                if (!fault.empty()) return fault;
-            }
-            continue;
-        }
-        if (!present) {
-            if (field->is_required()) needsNormalising = true;
-            continue;
-        }
-        if (isEnum) {
-            const int value = reflection->GetEnumValue(message, field);
-            if (!isMember(*field, value)) {
-                return fmt::format("field {} ({}) holds {}, no member of {}",
-                                   childPath(path, *field), field->number(), value,
-                                   field->enum_type()->full_name());
-            }
-        }
-        if (!field->is_required() && equalsDefault(message, *reflection, *field)) {
-            needsNormalising = true;
-        }
-    }
-    return {};
-}
-
 // Clears every optional scalar that equals its default (setting a field to its default is the
 // same as leaving it alone) and gives every unset required scalar its default so that it is
 // written. Present sub-messages stay present, however empty.
@@ -302,8 +243,20 @@ struct TypePlan {
         bool packable = false;
         const google::protobuf::EnumDescriptor* enumType = nullptr;
         mutable const TypePlan* plan = nullptr;
+        // Encoding: a singular optional scalar is left out when it holds its default; a required
+        // scalar must be written even when unset.
+        bool optionalScalar = false;
+        bool requiredScalar = false;
+        bool isMessage = false;
+        // The default as the library writes it: the number of a varint or fixed field, the
+        // value of a floating-point one (compared as values: -0.0 equals 0.0), or the text.
+        enum class Default { Number, Float, Double, Text } defaultKind = Default::Number;
+        uint64_t defaultNumber = 0;
+        double defaultValue = 0;
+        const std::string* defaultText = nullptr;
     };
     const Reflection* reflection = nullptr;
+    int requiredScalars = 0;
     const Message* defaultInstance = nullptr;
     std::vector<Child> children;
     // Declared fields by number (null where none); numbers beyond it are looked up.
@@ -313,6 +266,67 @@ struct TypePlan {
 
     const Wire* wireFor(uint64_t number) const;
 };
+
+// The default of a singular optional scalar as the library writes it (zigzag for the signed
+// varints, the bits for fixed widths, sign-extended for 32-bit integers and enumerations).
+void setWrittenDefault(TypePlan::Wire& wire) {
+    using Default = TypePlan::Wire::Default;
+    const FieldDescriptor& field = *wire.field;
+    switch (field.type()) {
+        case FieldDescriptor::TYPE_INT32:
+        case FieldDescriptor::TYPE_SFIXED32:
+            wire.defaultNumber = static_cast<uint64_t>(static_cast<int64_t>(field.default_value_int32()));
+            if (field.type() == FieldDescriptor::TYPE_SFIXED32) wire.defaultNumber &= 0xFFFFFFFFu;
+            break;
+        case FieldDescriptor::TYPE_ENUM:
+            wire.defaultNumber =
+                static_cast<uint64_t>(static_cast<int64_t>(field.default_value_enum()->number()));
+            break;
+        case FieldDescriptor::TYPE_INT64:
+        case FieldDescriptor::TYPE_SFIXED64:
+            wire.defaultNumber = static_cast<uint64_t>(field.default_value_int64());
+            break;
+        case FieldDescriptor::TYPE_UINT32:
+        case FieldDescriptor::TYPE_FIXED32:
+            wire.defaultNumber = field.default_value_uint32();
+            break;
+        case FieldDescriptor::TYPE_UINT64:
+        case FieldDescriptor::TYPE_FIXED64:
+            wire.defaultNumber = field.default_value_uint64();
+            break;
+        case FieldDescriptor::TYPE_BOOL:
+            wire.defaultNumber = field.default_value_bool() ? 1 : 0;
+            break;
+        case FieldDescriptor::TYPE_SINT32: {
+            const int32_t value = field.default_value_int32();
+            wire.defaultNumber = static_cast<uint32_t>((static_cast<uint32_t>(value) << 1) ^
+                                                       static_cast<uint32_t>(value >> 31));
+            break;
+        }
+        case FieldDescriptor::TYPE_SINT64: {
+            const int64_t value = field.default_value_int64();
+            wire.defaultNumber =
+                (static_cast<uint64_t>(value) << 1) ^ static_cast<uint64_t>(value >> 63);
+            break;
+        }
+        case FieldDescriptor::TYPE_FLOAT:
+            wire.defaultKind = Default::Float;
+            wire.defaultValue = field.default_value_float();
+            break;
+        case FieldDescriptor::TYPE_DOUBLE:
+            wire.defaultKind = Default::Double;
+            wire.defaultValue = field.default_value_double();
+            break;
+        case FieldDescriptor::TYPE_STRING:
+        case FieldDescriptor::TYPE_BYTES:
+            wire.defaultKind = Default::Text;
+            wire.defaultText = &field.default_value_string();
+            break;
+        default:
+            wire.optionalScalar = false;  // nothing else is a scalar
+            break;
+    }
+}
 
 const TypePlan& planFor(const Descriptor* type) {
     thread_local std::unordered_map<const Descriptor*, std::unique_ptr<TypePlan>> plans;
@@ -338,6 +352,11 @@ const TypePlan& planFor(const Descriptor* type) {
             google::protobuf::internal::WireFormat::WireTypeForFieldType(field->type()));
         wire.packable = field->is_packable();
         if (field->cpp_type() == FieldDescriptor::CPPTYPE_ENUM) wire.enumType = field->enum_type();
+        wire.isMessage = field->cpp_type() == FieldDescriptor::CPPTYPE_MESSAGE;
+        wire.optionalScalar = !wire.isMessage && !field->is_repeated() && !field->is_required();
+        wire.requiredScalar = !wire.isMessage && field->is_required();
+        if (wire.requiredScalar) ++slot->requiredScalars;
+        if (wire.optionalScalar) setWrittenDefault(wire);
         slot->wires.push_back(wire);
     }
     for (const TypePlan::Wire& wire : slot->wires) {
@@ -493,6 +512,310 @@ bool findStray(const Message& message, const TypePlan& plan, bool generated, Str
     return false;
 }
 
+// What the walk before encoding found: the message holding a field that cannot be written,
+// with the steps from the root gathered on the way back up, and whether some optional scalar
+// equals its default (left out of the bytes) or some required scalar is unset (written with
+// its default).
+struct EncodeCheck {
+    const Message* faulty = nullptr;
+    // An enumeration value outside its enumeration; null for a declared field found among the
+    // unknown fields of the faulty message.
+    const FieldDescriptor* field = nullptr;
+    int index = -1;
+    int value = 0;
+    std::vector<PathStep> steps;
+    bool dropsDefaults = false;
+    bool fillsRequired = false;
+
+    std::string describe() const {
+        std::string path;
+        for (auto step = steps.rbegin(); step != steps.rend(); ++step) {
+            path = step->index < 0 ? childPath(path, *step->field)
+                                   : elementPath(path, *step->field, step->index);
+        }
+        if (field == nullptr) return strayField(*faulty, path);
+        return fmt::format("field {} ({}) holds {}, no member of {}",
+                           index < 0 ? childPath(path, *field) : elementPath(path, *field, index),
+                           field->number(), value, field->enum_type()->full_name());
+    }
+};
+
+// Walks a message tree before encoding; false, with check naming the fault, when the tree
+// cannot be encoded. Like the decode walk it asks the descriptors nothing per message and writes a path
+// only for a fault: every outgoing message is walked.
+bool inspectForEncode(const Message& message, const TypePlan& plan, bool generated,
+                      EncodeCheck& check) {
+    const Reflection* reflection = generated ? plan.reflection : message.GetReflection();
+    // An out-of-range enumeration value set through reflection is kept among the unknown fields
+    // under its own number; encoding it would send the value anyway.
+    if (!reflection->GetUnknownFields(message).empty() && !strayField(message, {}).empty()) {
+        check.faulty = &message;
+        return false;
+    }
+    for (const TypePlan::Wire& wire : plan.wires) {
+        const FieldDescriptor* field = wire.field;
+        const bool isMessage = field->cpp_type() == FieldDescriptor::CPPTYPE_MESSAGE;
+        if (field->is_repeated()) {
+            if (!isMessage && !wire.enumType) continue;
+            const int size = reflection->FieldSize(message, field);
+            for (int k = 0; k < size; ++k) {
+                if (isMessage) {
+                    if (!wire.plan) wire.plan = &planFor(field->message_type());
+                    if (!inspectForEncode(reflection->GetRepeatedMessage(message, field, k),
+                                          *wire.plan, generated, check)) {
+                        check.steps.push_back({field, k});
+                        return false;
+                    }
+                } else if (const int value = reflection->GetRepeatedEnumValue(message, field, k);
+                           !isMember(*field, value)) {
+                    check.faulty = &message;
+                    check.field = field;
+                    check.index = k;
+                    check.value = value;
+                    return false;
+                }
+            }
+            continue;
+        }
+        const bool present = reflection->HasField(message, field);
+        if (isMessage) {
+            if (present) {
+                if (!wire.plan) wire.plan = &planFor(field->message_type());
+                if (!inspectForEncode(reflection->GetMessage(message, field), *wire.plan,
+                                      generated, check)) {
+                    check.steps.push_back({field, -1});
+                    return false;
+                }
+            }
+            continue;
+        }
+        if (!present) {
+            if (field->is_required()) check.fillsRequired = true;
+            continue;
+        }
+        if (wire.enumType) {
+            if (const int value = reflection->GetEnumValue(message, field);
+                !isMember(*field, value)) {
+                check.faulty = &message;
+                check.field = field;
+                check.value = value;
+                return false;
+            }
+        }
+        if (!field->is_required() && equalsDefault(message, *reflection, *field)) {
+            check.dropsDefaults = true;
+        }
+    }
+    return true;
+}
+
+void appendVarint(std::string& out, uint64_t value) {
+    while (value >= 0x80) {
+        out.push_back(static_cast<char>((value & 0x7F) | 0x80));
+        value >>= 7;
+    }
+    out.push_back(static_cast<char>(value));
+}
+
+uint64_t littleEndian(const char* at, int size) {
+    uint64_t value = 0;
+    for (int i = size - 1; i >= 0; --i) value = (value << 8) | static_cast<uint8_t>(at[i]);
+    return value;
+}
+
+// Whether a singular optional scalar, as the library wrote it, holds its default (compared as
+// the accessors compare: -0.0 equals 0.0, NaN equals nothing).
+bool holdsDefault(const TypePlan::Wire& wire, uint64_t number, const char* bytes,
+                  std::size_t length) {
+    using Default = TypePlan::Wire::Default;
+    switch (wire.defaultKind) {
+        case Default::Number:
+            return number == wire.defaultNumber;
+        case Default::Float: {
+            const auto bits = static_cast<uint32_t>(number);
+            float value = 0;
+            std::memcpy(&value, &bits, sizeof value);
+            return value == static_cast<float>(wire.defaultValue);
+        }
+        case Default::Double: {
+            double value = 0;
+            std::memcpy(&value, &number, sizeof value);
+            return value == wire.defaultValue;
+        }
+        case Default::Text:
+            return std::string_view(bytes, length) == *wire.defaultText;
+    }
+    return false;
+}
+
+// One look at the library's bytes of an outgoing message, before anything is sent. It checks
+// what the rules refuse (a value outside its enumeration, a declared field that does not fit its
+// wire type: both come from values kept among the unknown fields) and finds what the rules
+// change: optional scalars that hold their default, and unset required scalars. It records the
+// edits in byte order: a field left out, or the length of a sub-message that shrank.
+struct EncodeScan {
+    struct Edit {
+        std::size_t from;
+        std::size_t to;  // the bytes [from, to) are replaced by...
+        bool writesLength;
+        uint64_t length;  // ...this length, or by nothing
+    };
+    bool followed = true;  // false: a fault, a group or bytes it cannot read
+    bool dropsDefaults = false;
+    bool fillsRequired = false;
+    const char* base = nullptr;
+    std::vector<Edit> edits;
+};
+
+// Reads one field: its tag, and its value as a number or as the span of its bytes.
+struct WireField {
+    const char* start = nullptr;
+    uint64_t tag = 0;
+    uint64_t number = 0;
+    const char* bytes = nullptr;
+    std::size_t length = 0;
+};
+
+bool readField(const char*& at, const char* end, WireField& field) {
+    field.start = at;
+    if (!readVarint(at, end, field.tag)) return false;
+    field.bytes = nullptr;
+    field.length = 0;
+    switch (field.tag & 7) {
+        case 0:
+            return readVarint(at, end, field.number);
+        case 1:
+        case 5: {
+            const int size = (field.tag & 7) == 1 ? 8 : 4;
+            if (end - at < size) return false;
+            field.number = littleEndian(at, size);
+            at += size;
+            return true;
+        }
+        case 2: {
+            uint64_t size = 0;
+            if (!readVarint(at, end, size) || size > static_cast<uint64_t>(end - at)) return false;
+            field.bytes = at;
+            field.length = static_cast<std::size_t>(size);
+            at += size;
+            return true;
+        }
+        default:
+            return false;  // groups are left to the reflection walk
+    }
+}
+
+std::size_t varintSize(uint64_t value) {
+    std::size_t size = 1;
+    while (value >= 0x80) {
+        value >>= 7;
+        ++size;
+    }
+    return size;
+}
+
+// Scans one message; answers its length with its defaults left out.
+uint64_t scanForEncode(const char* at, const char* end, const TypePlan& plan, int depth,
+                       EncodeScan& scan) {
+    if (depth > 100) {
+        scan.followed = false;
+        return 0;
+    }
+    uint64_t kept = 0;
+    int requiredSeen = 0;
+    WireField value;
+    while (at < end) {
+        if (!readField(at, end, value)) {
+            scan.followed = false;
+            return 0;
+        }
+        const int wireType = static_cast<int>(value.tag & 7);
+        const TypePlan::Wire* wire = plan.wireFor(value.tag >> 3);
+        const auto whole = static_cast<uint64_t>(at - value.start);
+        if (wire == nullptr) {
+            kept += whole;
+            continue;
+        }
+        if (wireType != wire->wireType) {
+            // Only a packed list may arrive in another form; anything else is a stray.
+            if (!(wireType == 2 && wire->packable)) {
+                scan.followed = false;
+                return 0;
+            }
+            if (wire->enumType) {
+                const char* inner = value.bytes;
+                const char* innerEnd = value.bytes + value.length;
+                while (inner < innerEnd) {
+                    uint64_t member = 0;
+                    if (!readVarint(inner, innerEnd, member) ||
+                        !isEnumMember(*wire->enumType, member)) {
+                        scan.followed = false;
+                        return 0;
+                    }
+                }
+            }
+            kept += whole;
+            continue;
+        }
+        if (wire->isMessage) {
+            if (!wire->plan) wire->plan = &planFor(wire->field->message_type());
+            const std::size_t slot = scan.edits.size();
+            scan.edits.push_back({});
+            const uint64_t inner = scanForEncode(value.bytes, value.bytes + value.length,
+                                                 *wire->plan, depth + 1, scan);
+            if (!scan.followed) return 0;
+            if (inner == value.length) {
+                scan.edits.erase(scan.edits.begin() + static_cast<std::ptrdiff_t>(slot));
+            } else {
+                const auto lengthAt =
+                    static_cast<std::size_t>(value.start - scan.base) + varintSize(value.tag);
+                scan.edits[slot] = {lengthAt, static_cast<std::size_t>(value.bytes - scan.base),
+                                    true, inner};
+            }
+            kept += varintSize(value.tag) + varintSize(inner) + inner;
+            continue;
+        }
+        if (wire->enumType && !isEnumMember(*wire->enumType, value.number)) {
+            scan.followed = false;
+            return 0;
+        }
+        if (wire->requiredScalar) ++requiredSeen;
+        if (wire->optionalScalar &&
+            holdsDefault(*wire, value.number, value.bytes, value.length)) {
+            scan.dropsDefaults = true;
+            scan.edits.push_back({static_cast<std::size_t>(value.start - scan.base),
+                                  static_cast<std::size_t>(at - scan.base), false, 0});
+            continue;
+        }
+        kept += whole;
+    }
+    if (requiredSeen < plan.requiredScalars) scan.fillsRequired = true;
+    return kept;
+}
+
+// The scanned bytes with the scan's edits made: what the library writes for the message with
+// those fields cleared (fields keep their order, only lengths change).
+std::string withEdits(const std::string& bytes, const EncodeScan& scan) {
+    std::string out;
+    out.reserve(bytes.size());
+    std::size_t copied = 0;
+    for (const EncodeScan::Edit& edit : scan.edits) {
+        out.append(bytes, copied, edit.from - copied);
+        if (edit.writesLength) appendVarint(out, edit.length);
+        copied = edit.to;
+    }
+    out.append(bytes, copied, std::string::npos);
+    return out;
+}
+
+// A copy of the message with its defaults cleared and its required scalars filled, encoded.
+bool encodeNormalisedCopy(const Message& message, std::string& bytes) {
+    std::unique_ptr<Message> copy(message.New());
+    copy->CopyFrom(message);
+    normalise(*copy);
+    return copy->SerializePartialToString(&bytes);
+}
+
 std::string named(const Subject& subject, const Message& message) {
     std::string what = subject.describe();
     if (what.empty()) return message.GetDescriptor()->full_name();
@@ -512,27 +835,35 @@ std::string Subject::describe() const {
 
 std::optional<std::string> encode(const Message& message, Subject subject) {
     routeLibraryLog();
-    bool needsNormalising = false;
-    std::string fault = inspectForEncode(message, {}, needsNormalising);
-    if (!fault.empty()) {
-        engine::Log::errorf("protocol: cannot encode {}: {}; nothing encoded",
-                            named(subject, message), fault);
-        return std::nullopt;
-    }
+    const TypePlan& plan = planFor(message.GetDescriptor());
     std::string bytes;
-    bool written = false;
-    if (needsNormalising) {
-        std::unique_ptr<Message> copy(message.New());
-        copy->CopyFrom(message);
-        normalise(*copy);
-        written = copy->SerializePartialToString(&bytes);
-    } else {
-        written = message.SerializePartialToString(&bytes);
-    }
-    if (!written) {
+    if (!message.SerializePartialToString(&bytes)) {
         engine::Log::errorf("protocol: cannot encode {}: the message is too large",
                             named(subject, message));
         return std::nullopt;
+    }
+    // The common case reads the library's bytes only; the reflection walk runs when those
+    // bytes hold something to describe or that the scan does not follow.
+    EncodeScan scan;
+    scan.base = bytes.data();
+    scanForEncode(bytes.data(), bytes.data() + bytes.size(), plan, 0, scan);
+    if (!scan.followed) {
+        EncodeCheck check;
+        if (!inspectForEncode(message, plan, message.GetReflection() == plan.reflection, check)) {
+            engine::Log::errorf("protocol: cannot encode {}: {}; nothing encoded",
+                                named(subject, message), check.describe());
+            return std::nullopt;
+        }
+        scan.fillsRequired = check.fillsRequired || check.dropsDefaults;
+    }
+    if (scan.fillsRequired) {
+        if (!encodeNormalisedCopy(message, bytes)) {
+            engine::Log::errorf("protocol: cannot encode {}: the message is too large",
+                                named(subject, message));
+            return std::nullopt;
+        }
+    } else if (scan.dropsDefaults) {
+        bytes = withEdits(bytes, scan);
     }
     return bytes;
 }

@@ -90,6 +90,15 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    number(10, 0) + number(10, -1) + delimited(11, "") + delimited(12, "") +
                        delimited(12, "")},
+        EncodeCase{"NegativeZeroEqualsTheDefaultZero", [](Probe& p) { p.set_ratio(-0.0f); }, ""},
+        EncodeCase{"DefaultsInsideListElementsAreLeftOut",
+                   [](Probe& p) {
+                       Child* child = p.add_children();
+                       child->set_value(0);
+                       child->mutable_inner()->set_shade(wire_probe::SHADE_DARK);
+                       child->mutable_inner()->set_value(7);
+                   },
+                   delimited(12, delimited(3, number(1, 7)))},
         EncodeCase{"FieldsInAscendingTagOrder",
                    [](Probe& p) {
                        p.set_text("hi");
@@ -225,6 +234,59 @@ TEST(Wire, EncodingLeavesTheCallersMessageAsItWas) {
     ASSERT_TRUE(protocol::encode(probe).has_value());
     EXPECT_TRUE(probe.has_number());
     EXPECT_TRUE(probe.has_partial());
+}
+
+// Messages with a mix of explicit defaults and other values, at every depth: the bytes are the
+// library's bytes of the same message built without the explicit defaults.
+TEST(Wire, ExplicitDefaultsAnywhereEncodeAsIfNeverSet) {
+    std::uint32_t seed = 12345;
+    auto next = [&seed](std::uint32_t bound) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % bound;
+    };
+    auto fillChild = [&](Child& explicitDefaults, Child& reference, int depth, auto& self) -> void {
+        if (next(2) == 0) explicitDefaults.set_value(0);
+        if (const std::uint32_t pick = next(3); pick != 0) {
+            const int value = pick == 1 ? -1 : 3;  // never the default 0
+            explicitDefaults.set_value(value);
+            reference.set_value(value);
+        }
+        if (next(2) == 0) explicitDefaults.set_shade(wire_probe::SHADE_DARK);
+        if (next(3) == 0) {
+            explicitDefaults.set_shade(wire_probe::SHADE_NEGATIVE);
+            reference.set_shade(wire_probe::SHADE_NEGATIVE);
+        }
+        if (depth < 3 && next(2) == 0) {
+            self(*explicitDefaults.mutable_inner(), *reference.mutable_inner(), depth + 1, self);
+        }
+    };
+    for (int round = 0; round < 40; ++round) {
+        Probe explicitDefaults;
+        Probe reference;
+        if (next(2) == 0) explicitDefaults.set_partial(-1);
+        if (next(2) == 0) {
+            explicitDefaults.set_partial(static_cast<int>(next(5)));
+            reference.set_partial(explicitDefaults.partial());
+        }
+        if (next(2) == 0) explicitDefaults.set_text("");
+        if (next(2) == 0) {
+            explicitDefaults.set_text("word");
+            reference.set_text("word");
+        }
+        if (next(2) == 0) explicitDefaults.set_level(1);
+        if (next(2) == 0) explicitDefaults.set_ratio(0.0f);
+        explicitDefaults.add_numbers(0);
+        reference.add_numbers(0);
+        if (next(2) == 0) fillChild(*explicitDefaults.mutable_child(), *reference.mutable_child(), 0, fillChild);
+        for (std::uint32_t k = next(4); k > 0; --k) {
+            fillChild(*explicitDefaults.add_children(), *reference.add_children(), 0, fillChild);
+        }
+        std::string expected;
+        ASSERT_TRUE(reference.SerializePartialToString(&expected));
+        std::optional<std::string> bytes = protocol::encode(explicitDefaults);
+        ASSERT_TRUE(bytes.has_value());
+        EXPECT_EQ(hex(*bytes), hex(expected)) << "round " << round;
+    }
 }
 
 TEST(Wire, RequiredFieldsAreWrittenWhateverTheirValue) {

@@ -70,6 +70,7 @@ GameObject* GameObject::create(std::string name, GameObject* parent) {
         raw->m_parent = parent;
         raw->m_activeInHierarchy = parent->m_activeInHierarchy;
         parent->m_children.push_back(std::move(owned));
+        world.structureChanged();
     } else {
         world.adoptRoot(std::move(owned));
     }
@@ -214,6 +215,7 @@ void GameObject::setParent(GameObject* parent, bool worldPositionStays) {
     Vec3 scale = m_transform->lossyScale();
 
     std::unique_ptr<GameObject> self = m_world->detach(*this);
+    m_world->structureChanged();
     m_parent = parent;
     if (parent) {
         parent->m_children.push_back(std::move(self));

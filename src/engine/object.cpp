@@ -1,8 +1,12 @@
 #include "engine/object.h"
 
+#include <atomic>
+
 namespace engine {
 
 namespace {
+std::atomic<std::uint64_t> g_objectsFreed{0};
+
 int32_t nextInstanceId() {
     // Counts down from -2 in steps of 2 like runtime-made objects of the engine this stands
     // in for; ids are never reused within a process.
@@ -24,6 +28,13 @@ Object::Object(std::string name)
 Object::~Object() {
     m_life->alive = false;
     m_life->target = nullptr;
+    g_objectsFreed.fetch_add(1, std::memory_order_relaxed);
 }
+
+namespace detail {
+std::uint64_t objectsFreed() {
+    return g_objectsFreed.load(std::memory_order_relaxed);
+}
+}  // namespace detail
 
 }  // namespace engine

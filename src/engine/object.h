@@ -27,6 +27,10 @@ struct ObjectLife {
     Object* target = nullptr;
     bool alive = true;
 };
+
+// How many objects were freed in the process so far: a call that sees it unchanged knows that
+// every object it could read before still exists, without holding a handle.
+std::uint64_t objectsFreed();
 }  // namespace detail
 
 class Object {

@@ -44,13 +44,16 @@ namespace engine {
 
 template <typename F>
 bool safeCall(const Object* target, std::string_view what, F&& f) noexcept {
-    // Held across the call so that a target freed inside f is not read afterwards.
-    std::shared_ptr<detail::ObjectLife> life = target ? target->life() : nullptr;
+    // The target is named only when no object at all was freed during the call, so that a
+    // target freed inside f is never read; a count costs the common path nothing, where a held
+    // handle would cost two atomic reference-count changes on every call of every frame.
+    const std::uint64_t freedBefore = target ? detail::objectsFreed() : 0;
     try {
         std::forward<F>(f)();
         return true;
     } catch (...) {
-        const Object* named = life && life->target ? target : nullptr;
+        const Object* named =
+            target && detail::objectsFreed() == freedBefore ? target : nullptr;
         detail::reportCallFailure(what, named, std::current_exception());
     }
     return false;

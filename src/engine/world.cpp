@@ -309,10 +309,12 @@ int World::componentCount() const {
 }
 
 void World::adoptRoot(std::unique_ptr<GameObject> object) {
+    ++m_structureVersion;
     m_roots.push_back(std::move(object));
 }
 
 void World::registerComponent(Component& component) {
+    ++m_structureVersion;
     component.m_registryIndex = m_components.size();
     component.m_createdFrame = m_time.frameCount();
     m_components.push_back(&component);
@@ -322,6 +324,7 @@ void World::registerComponent(Component& component) {
 }
 
 void World::unregisterComponent(Component& component) {
+    ++m_structureVersion;
     size_t i = component.m_registryIndex;
     if (i < m_components.size() && m_components[i] == &component) {
         m_components[i] = nullptr;
@@ -382,6 +385,7 @@ void World::syncAll(std::vector<Ref<Component>>& components) {
 // ---- destruction ----
 
 void World::markComponentDestroyed(Component& component) {
+    ++m_structureVersion;
     component.markDestroyed();
     if (auto* b = dynamic_cast<Behaviour*>(&component)) {
         m_routines.stopAll(*b);
@@ -390,6 +394,7 @@ void World::markComponentDestroyed(Component& component) {
 }
 
 void World::markSubtreeDestroyed(GameObject& object) {
+    ++m_structureVersion;
     object.markDestroyed();
     for (const auto& c : object.m_components) markComponentDestroyed(*c);
     for (const auto& child : object.m_children) markSubtreeDestroyed(*child);
@@ -490,6 +495,7 @@ void World::runDestroyCallbacks(Component& c) {
 }
 
 void World::freeObject(GameObject& object) {
+    ++m_structureVersion;
     std::unique_ptr<GameObject> owned = detach(object);
     owned.reset();
 }

@@ -95,6 +95,11 @@ public:
     T* findObjectOfType(bool includeInactive = false) const;
     // Live components in the world, for inspection and benchmarks.
     int componentCount() const;
+    // A number that changes whenever the tree's shape changes: an object created, moved under
+    // another parent or destroyed, a component added or destroyed. Caches of what lies above an
+    // object (the UI toolkit's panel of each widget) are valid while it stays the same.
+    uint64_t structureVersion() const { return m_structureVersion; }
+    void structureChanged() { ++m_structureVersion; }
 
     // ---- destruction ----
     // See engine::destroy and engine::destroyNow.
@@ -192,6 +197,7 @@ private:
     // end of each frame).
     std::vector<Component*> m_components;
     int m_liveComponents = 0;
+    uint64_t m_structureVersion = 0;
     std::vector<Ref<Component>> m_pendingStarts;
     HookList<FrameHook> m_hooks;
     HookList<FrameHook> m_quitHooks;  // phase unused

@@ -34,6 +34,11 @@ struct WorldState {
     std::vector<UIRect*> rects;
     std::vector<UIRoot*> roots;
     std::vector<UIAnchor*> anchors;
+    // The world's shape when every widget last looked for its panel, and whether a rectangle
+    // came since (one on an object activated later awakes without changing the shape).
+    uint64_t panelsFoundAt = 0;
+    bool panelsFound = false;
+    bool rectAdded = false;
     bool empty() const { return rects.empty() && roots.empty() && anchors.empty(); }
 };
 
@@ -109,7 +114,9 @@ uint64_t nextCreationOrder() {
 }
 
 void registerRect(UIRect& rect) {
-    addTo(stateFor(rect.gameObject()->world()).rects, &rect);
+    WorldState& state = stateFor(rect.gameObject()->world());
+    addTo(state.rects, &rect);
+    state.rectAdded = true;
 }
 
 void unregisterRect(UIRect& rect) {
@@ -158,17 +165,35 @@ void layoutPass(engine::World& world) {
     }
     state = findState(world);
     if (!state) return;
-    std::vector<UIRect*> rects = state->rects;
-    std::vector<engine::Ref<UIRect>> alive(rects.begin(), rects.end());
-    for (auto& r : alive) {
+    // Anchored rectangles only: the others have nothing to lay out. Held by weak handles,
+    // as an anchor update may destroy others.
+    std::vector<engine::Ref<UIRect>> anchored;
+    for (UIRect* rect : state->rects) {
+        if (rect->isAnchored()) anchored.emplace_back(rect);
+    }
+    for (auto& r : anchored) {
         if (UIRect* rect = r.get()) {
             engine::safeCall(rect, "anchor update", [&] { rect->layoutAnchors(frame); });
         }
     }
-    for (auto& r : alive) {
-        if (UIRect* rect = r.get()) {
-            if (UIWidget* w = detail::asWidget(*rect)) w->checkPanel();
+    state = findState(world);
+    if (!state) return;
+    // A widget's panel is the first one above it, which only a change of the tree's shape can
+    // change: while the shape stays, no widget looks again.
+    if (!state->panelsFound || state->rectAdded ||
+        state->panelsFoundAt != world.structureVersion()) {
+        state->rectAdded = false;
+        const std::vector<UIRect*> rects = state->rects;
+        std::vector<engine::Ref<UIRect>> alive(rects.begin(), rects.end());
+        for (auto& r : alive) {
+            if (UIRect* rect = r.get()) {
+                if (UIWidget* w = detail::asWidget(*rect)) w->checkPanel();
+            }
         }
+        state = findState(world);
+        if (!state) return;
+        state->panelsFound = true;
+        state->panelsFoundAt = world.structureVersion();
     }
 
     std::vector<UIPanel*> panels;
@@ -230,7 +255,13 @@ void UIPanel::setAlpha(float alpha) {
 }
 
 float UIPanel::calculateFinalAlpha() const {
-    UIRect* parent = parentRect();
+    const uint64_t shape = gameObject()->world().structureVersion();
+    if (!m_alphaParentKnown || m_alphaParentAt != shape) {
+        m_alphaParent = parentRect();
+        m_alphaParentAt = shape;
+        m_alphaParentKnown = true;
+    }
+    UIRect* parent = m_alphaParent;
     return parent ? parent->calculateFinalAlpha() * m_alpha : m_alpha;
 }
 

@@ -129,6 +129,12 @@ protected:
     void onAnchor() override;
 
 private:
+    // The rectangle whose alpha multiplies the panel's, found again only when the tree's shape
+    // changed since.
+    mutable UIRect* m_alphaParent = nullptr;
+    mutable uint64_t m_alphaParentAt = 0;
+    mutable bool m_alphaParentKnown = false;
+
     friend class UIWidget;
     friend void layoutPass(engine::World& world);
 

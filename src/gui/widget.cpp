@@ -282,8 +282,15 @@ float UIWidget::calculateFinalAlpha() const {
     // screens fade a group by tweening every widget of the subtree, which would come out
     // squared (or worse) if ancestors multiplied in, and a container at alpha 0 would hide
     // children that are meant to show and take touches.
-    const UIPanel* p = gameObject() ? UIPanel::find(transform()) : nullptr;
-    return p ? p->calculateFinalAlpha() * m_color.a : m_color.a;
+    const engine::GameObject* go = gameObject();
+    if (go == nullptr) return m_color.a;
+    const uint64_t shape = go->world().structureVersion();
+    if (!m_alphaPanelKnown || m_alphaPanelAt != shape) {
+        m_alphaPanel = UIPanel::find(transform());
+        m_alphaPanelAt = shape;
+        m_alphaPanelKnown = true;
+    }
+    return m_alphaPanel ? m_alphaPanel->calculateFinalAlpha() * m_color.a : m_color.a;
 }
 
 void UIWidget::setSaturation(float saturation) {

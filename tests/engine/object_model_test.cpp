@@ -290,6 +290,15 @@ TEST_F(ObjectModel, SafeCallNamesWhatFailed) {
     EXPECT_TRUE(
         log.contains(LogLevel::Error, "Exception in message handler of Label on 'Root/Name': bad"));
     EXPECT_TRUE(log.contains(LogLevel::Error, "Exception in self destroy: after"));
+    // Whether the target survived is not asked after another object was freed during the call;
+    // the line then names no object either.
+    auto* other = GameObject::create("Other", root);
+    auto* survivor = GameObject::create("Survivor", root)->addComponent<Label>();
+    EXPECT_FALSE(safeCall(survivor, "other freed", [other] {
+        destroyNow(other);
+        throw std::runtime_error("later");
+    }));
+    EXPECT_TRUE(log.contains(LogLevel::Error, "Exception in other freed: later"));
 }
 
 TEST_F(ObjectModel, MessagesReachEveryComponentOfActiveObjects) {

@@ -12,6 +12,7 @@
 #include "engine/render/shader.h"
 #include "engine/render/texture.h"
 #include "engine/safe_call.h"
+#include "gui/atlas.h"
 
 namespace gui {
 
@@ -200,15 +201,24 @@ std::map<std::string, std::shared_ptr<UIFont>, std::less<>>& fontCache() {
 }  // namespace
 
 UIFont::UIFont(std::string name, std::shared_ptr<DynamicFont> font, int defaultSize,
-               float pixelSize, bool premultipliedAlpha)
+               float pixelSize, bool premultipliedAlpha, FontStyle dynamicStyle)
     : engine::Asset(std::move(name)),
       m_font(std::move(font)),
       m_defaultSize(defaultSize),
       m_pixelSize(pixelSize),
-      m_premultiplied(premultipliedAlpha) {}
+      m_premultiplied(premultipliedAlpha),
+      m_dynamicStyle(dynamicStyle) {}
+
+UIFont::UIFont(std::string name, std::shared_ptr<UIAtlas> atlas, int defaultSize, float pixelSize)
+    : engine::Asset(std::move(name)),
+      m_atlas(std::move(atlas)),
+      m_defaultSize(defaultSize),
+      m_pixelSize(pixelSize),
+      m_premultiplied(m_atlas && m_atlas->premultipliedAlpha()) {}
 
 std::shared_ptr<engine::Material> UIFont::material() const {
-    return m_font ? m_font->material() : nullptr;
+    if (m_font) return m_font->material();
+    return m_atlas ? m_atlas->spriteMaterial() : nullptr;
 }
 
 std::shared_ptr<UIFont> UIFont::fromJson(std::string_view text, std::string_view path) {
@@ -219,11 +229,18 @@ std::shared_ptr<UIFont> UIFont::fromJson(std::string_view text, std::string_view
     }
     try {
         std::string dyn = j.value("dynamicFont", std::string());
+        std::string atlasPath = j.value("atlas", std::string());
         int size = j.value("defaultSize", 24);
         float pixelSize = j.value("pixelSize", 1.0f);
         bool pma = j.value("premultipliedAlpha", false);
-        if (dyn.empty()) {
-            engine::Log::errorf("UIFont: '{}' names no dynamicFont", path);
+        const int style = j.value("dynamicFontStyle", 0);
+        if (style < 0 || style > 3) {
+            engine::Log::errorf("UIFont: '{}' has dynamicFontStyle {}; it must be 0 to 3", path,
+                                style);
+            return nullptr;
+        }
+        if (dyn.empty() && atlasPath.empty()) {
+            engine::Log::errorf("UIFont: '{}' names no dynamicFont and no atlas", path);
             return nullptr;
         }
         if (size < 1 || size > 512 || !(pixelSize > 0)) {
@@ -235,7 +252,19 @@ std::shared_ptr<UIFont> UIFont::fromJson(std::string_view text, std::string_view
         }
         std::string name(
             path.substr(path.rfind('/') == std::string_view::npos ? 0 : path.rfind('/') + 1));
-        auto font = std::make_shared<UIFont>(name, DynamicFont::get(dyn), size, pixelSize, pma);
+        std::shared_ptr<UIFont> font;
+        if (!dyn.empty()) {
+            font = std::make_shared<UIFont>(name, DynamicFont::get(dyn), size, pixelSize, pma,
+                                            static_cast<FontStyle>(style));
+        } else {
+            std::shared_ptr<UIAtlas> atlas = UIAtlas::load(atlasPath);
+            if (!atlas) {
+                engine::Log::errorf("UIFont: '{}' names the atlas '{}', which did not load", path,
+                                    atlasPath);
+                return nullptr;
+            }
+            font = std::make_shared<UIFont>(name, std::move(atlas), size, pixelSize);
+        }
         font->setResourcePath(std::string(path));
         return font;
     } catch (const nlohmann::json::exception& e) {

@@ -116,12 +116,20 @@ private:
     int m_nextListener = 1;
 };
 
-// A font as labels name it. Descriptor (fonts/<Name>.txt, JSON):
-//   {"dynamicFont": "Default", "defaultSize": 24, "pixelSize": 1, "premultipliedAlpha": false}
+class UIAtlas;
+
+// A font as labels name it: one that wraps a dynamic font, or a bitmap font whose glyph
+// pictures lie in an atlas (its material and premultiplied alpha come from the atlas).
+// Descriptor (fonts/<Name>.txt, JSON), with "dynamicFont" or "atlas":
+//   {"dynamicFont": "Default", "defaultSize": 24, "pixelSize": 1, "premultipliedAlpha": false,
+//    "dynamicFontStyle": 0}   (0 normal, 1 bold, 2 italic, 3 bold and italic)
+//   {"atlas": "atlases/Digits", "defaultSize": 30, "pixelSize": 1}
 class UIFont : public engine::Asset {
 public:
     UIFont(std::string name, std::shared_ptr<DynamicFont> font, int defaultSize = 24,
-           float pixelSize = 1, bool premultipliedAlpha = false);
+           float pixelSize = 1, bool premultipliedAlpha = false,
+           FontStyle dynamicStyle = FontStyle::Normal);
+    UIFont(std::string name, std::shared_ptr<UIAtlas> atlas, int defaultSize, float pixelSize);
 
     // Cached by path; null, with a diagnostic, for a missing or malformed descriptor.
     static std::shared_ptr<UIFont> load(std::string_view path);
@@ -130,16 +138,21 @@ public:
 
     const std::shared_ptr<DynamicFont>& dynamicFont() const { return m_font; }
     bool isDynamic() const { return static_cast<bool>(m_font); }
+    const std::shared_ptr<UIAtlas>& atlas() const { return m_atlas; }
     int defaultSize() const { return m_defaultSize; }
+    // The style a wrapped dynamic font is drawn in.
+    FontStyle dynamicStyle() const { return m_dynamicStyle; }
     float pixelSize() const { return m_pixelSize; }
     bool premultipliedAlpha() const { return m_premultiplied; }
     std::shared_ptr<engine::Material> material() const;
 
 private:
     std::shared_ptr<DynamicFont> m_font;
+    std::shared_ptr<UIAtlas> m_atlas;
     int m_defaultSize;
     float m_pixelSize;
     bool m_premultiplied;
+    FontStyle m_dynamicStyle = FontStyle::Normal;
 };
 
 }  // namespace gui

@@ -257,7 +257,7 @@ TEST_F(LabelTest, MissingFontDrawsNothingAndSaysWhy) {
     EXPECT_FALSE(l->hasVertices());
     EXPECT_TRUE(log.contains("fonts/Nope"));
     EXPECT_EQ(gui::UIFont::fromJson("{\"defaultSize\": 3}", "fonts/Bad"), nullptr);
-    EXPECT_TRUE(log.contains("names no dynamicFont"));
+    EXPECT_TRUE(log.contains("names no dynamicFont and no atlas"));
     EXPECT_EQ(gui::UIFont::fromJson("[", "fonts/Bad"), nullptr);
     EXPECT_EQ(gui::UIFont::fromJson(R"({"dynamicFont": "X", "defaultSize": "big"})", "fonts/Bad"),
               nullptr);

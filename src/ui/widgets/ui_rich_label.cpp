@@ -50,10 +50,41 @@ void UIRichLabel::setTrueTypeFont(std::shared_ptr<gui::DynamicFont> font) {
     stopListening();
     removeFromPanel();
     mTrueTypeFont = std::move(font);
+    mFont.reset();
     flag();
     listenTo(mTrueTypeFont);
     ProcessAndRequest();
     if (mActiveTTF) UIWidget::markAsChanged();
+}
+
+void UIRichLabel::setBitmapFont(std::shared_ptr<gui::UIFont> font) {
+    if (font && font->isDynamic()) {
+        setTrueTypeFont(font->dynamicFont());
+        return;
+    }
+    if (font == mFont) return;
+    if (mTrueTypeFont) {
+        setTrueTypeFont(nullptr);
+    } else {
+        removeFromPanel();
+    }
+    mFont = std::move(font);
+    markAsChanged();
+}
+
+std::shared_ptr<engine::Asset> UIRichLabel::ambigiousFont() const {
+    if (mFont) return mFont;
+    return mTrueTypeFont;
+}
+
+void UIRichLabel::setAmbigiousFont(std::shared_ptr<engine::Asset> font) {
+    if (auto bitmap = std::dynamic_pointer_cast<gui::UIFont>(font)) {
+        setBitmapFont(std::move(bitmap));
+    } else if (auto dynamic = std::dynamic_pointer_cast<gui::DynamicFont>(font)) {
+        setTrueTypeFont(std::move(dynamic));
+    } else {
+        setTrueTypeFont(nullptr);
+    }
 }
 
 void UIRichLabel::setFontSize(int size) {
@@ -160,6 +191,9 @@ void UIRichLabel::setRichLabelAssistDepth(int depth) {
 
 std::shared_ptr<engine::Material> UIRichLabel::material() const {
     if (mMaterial) return mMaterial;
+    if (mFont) {
+        if (auto fromFont = mFont->material()) return fromFont;
+    }
     return mTrueTypeFont ? mTrueTypeFont->material() : nullptr;
 }
 
@@ -216,7 +250,7 @@ void UIRichLabel::UpdateRichText(int lineWidth, int lineHeight) {
     s.alignment = px == 0    ? RichTextAlignment::Left
                   : px == 1 ? RichTextAlignment::Right
                             : RichTextAlignment::Center;
-    s.tint = drawingColor(false);
+    s.tint = drawingColor(mFont && mFont->premultipliedAlpha());
     RichText& engine_ = RichText::Instance();
     engine_.load(s);
     engine_.Update(true);
@@ -231,7 +265,7 @@ void UIRichLabel::ProcessText() {
     if (!isValid()) return;
     m_changed = true;
     mShouldBeProcessed = false;
-    mPrintedSize = std::abs(mFontSize);
+    mPrintedSize = std::abs(fontSize());
     mScale = 1;
     if (width() < 1 || height() < 0) {
         mProcessedText.clear();
@@ -373,8 +407,8 @@ void UIRichLabel::makePixelPerfect() {
     ProcessText();
     mOverflow = kept;
     const int w = std::max({width(), roundHalfEven(pixelSize() * mCalculatedSize.x), minWidth()});
-    const int h =
-        std::max({height(), roundHalfEven(pixelSize() * mCalculatedSize.y), minHeight()});
+    const int lowest = mFont ? mFont->defaultSize() : minHeight();
+    const int h = std::max({height(), roundHalfEven(pixelSize() * mCalculatedSize.y), lowest});
     setDimensions(w, h);
 }
 
@@ -412,6 +446,14 @@ void UIRichLabel::AdjustAssist() {
 
 void UIRichLabel::onInit() {
     UIWidget::onInit();
+    // A bitmap font that wraps a dynamic font gives way to that font at its own size and style.
+    if (mFont && mFont->isDynamic()) {
+        mFontSize = std::clamp(mFont->defaultSize(), 0, 144);
+        mFontStyle = mFont->dynamicStyle();
+        mTrueTypeFont = mFont->dynamicFont();
+        mFont.reset();
+        flag();
+    }
     // Made before any layout pass, so that no widget joins a panel while it is being filled.
     richLableAssist();
     listenTo(mTrueTypeFont);
@@ -485,6 +527,10 @@ void UIRichLabel::upgrade() {
         mOverflow = Overflow::ResizeFreely;
     }
     if (mMaxLineHeight != 0) setHeight(mMaxLineHeight);
+    if (mFont) {
+        const int lowest = roundHalfEven(static_cast<float>(mFont->defaultSize()) * mFont->pixelSize());
+        if (height() < lowest) setHeight(lowest);
+    }
     mShrinkToFit = false;
     mMaxLineWidth = 0;
     mMaxLineHeight = 0;
@@ -637,6 +683,11 @@ void UIRichLabel::ApplyShadow(std::vector<engine::Vec3>& verts, std::vector<engi
                               float y) const {
     engine::Color effect = mEffectColor;
     effect.a *= finalAlpha();
+    if (mFont && mFont->premultipliedAlpha()) {
+        effect.r *= effect.a;
+        effect.g *= effect.a;
+        effect.b *= effect.a;
+    }
     for (size_t i = start; i < end; ++i) {
         verts.push_back(verts[i]);
         uvs.push_back(uvs[i]);
@@ -692,6 +743,12 @@ void UIRichLabel::describe(engine::Fields& f) {
         [](const UIRichLabel& l) { return l.mTrueTypeFont ? l.mTrueTypeFont->name() : std::string(); },
         [](UIRichLabel& l, std::string name) {
             l.setTrueTypeFont(name.empty() ? nullptr : gui::DynamicFont::get(name));
+        });
+    f.property<UIRichLabel, std::string>(
+        "bitmapFont",
+        [](const UIRichLabel& l) { return l.mFont ? l.mFont->resourcePath() : std::string(); },
+        [](UIRichLabel& l, std::string path) {
+            l.setBitmapFont(path.empty() ? nullptr : gui::UIFont::load(path));
         });
     f.property<UIRichLabel, int>(
         "fontSize", [](const UIRichLabel& l) { return l.mFontSize; },

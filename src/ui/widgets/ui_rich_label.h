@@ -34,7 +34,16 @@ public:
     void setText(std::string text);
     const std::shared_ptr<gui::DynamicFont>& trueTypeFont() const { return mTrueTypeFont; }
     void setTrueTypeFont(std::shared_ptr<gui::DynamicFont> font);
-    int fontSize() const { return mFontSize; }
+    // Kept for templates that name one; one that wraps a dynamic font becomes that font.
+    const std::shared_ptr<gui::UIFont>& bitmapFont() const { return mFont; }
+    void setBitmapFont(std::shared_ptr<gui::UIFont> font);
+    // The bitmap font when one is set, else the dynamic font.
+    std::shared_ptr<engine::Asset> ambigiousFont() const;
+    // A bitmap font goes to bitmapFont, a dynamic font to trueTypeFont; anything else clears
+    // the dynamic font.
+    void setAmbigiousFont(std::shared_ptr<engine::Asset> font);
+    // The bitmap font's default size while one is set.
+    int fontSize() const { return mFont ? mFont->defaultSize() : mFontSize; }
     // Clamped to 0..144.
     void setFontSize(int size);
     gui::FontStyle fontStyle() const { return mFontStyle; }
@@ -69,8 +78,8 @@ public:
     void setRichLabelAssistDepth(int depth);
 
     bool keepCrisp() const { return mTrueTypeFont && mKeepCrisp == Crispness::Always; }
-    bool isValid() const { return static_cast<bool>(mTrueTypeFont); }
-    float pixelSize() const { return 1; }
+    bool isValid() const { return mFont || mTrueTypeFont; }
+    float pixelSize() const { return mFont ? mFont->pixelSize() : 1; }
     // The size the text was fitted at and the shrink scale of the last processing.
     int printedFontSize() const { return mPrintedSize; }
     float fontScale() const { return mScale; }
@@ -175,6 +184,7 @@ private:
 
     std::string mText;
     std::shared_ptr<gui::DynamicFont> mTrueTypeFont;
+    std::shared_ptr<gui::UIFont> mFont;
     std::shared_ptr<engine::Material> mMaterial;
     int mFontSize = 24;
     gui::FontStyle mFontStyle = gui::FontStyle::Normal;

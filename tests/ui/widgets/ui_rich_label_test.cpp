@@ -213,6 +213,65 @@ TEST_F(RichLabel, UpgradeConvertsOldDataAndRefitsTheCollider) {
     }
 }
 
+// A bitmap font whose glyph pictures lie in an atlas: it sizes the label and gives it the atlas's
+// material, while the glyphs the label prints come from a dynamic font only.
+TEST_F(RichLabel, BitmapFontsSizeTheLabelAndWrappingOnesBecomeTheirDynamicFont) {
+    auto wrapping = gui::UIFont::fromJson(
+        R"({"dynamicFont": "label", "defaultSize": 18, "dynamicFontStyle": 1})", "fonts/Wrap");
+    auto bitmap = gui::UIFont::fromJson(R"({"atlas": "test/WidgetAtlas", "defaultSize": 30,
+                                           "pixelSize": 2})", "fonts/Digits");
+    ASSERT_TRUE(wrapping && bitmap);
+    EXPECT_EQ(gui::UIFont::fromJson(R"({"atlas": "test/NoSuchAtlas"})", "fonts/Lost"), nullptr);
+    EXPECT_TRUE(log.contains("names the atlas 'test/NoSuchAtlas', which did not load"));
+
+    UIRichLabel* l = label(100, 10);
+    l->setText("42");
+    l->setBitmapFont(wrapping);
+    EXPECT_EQ(l->trueTypeFont(), wrapping->dynamicFont());
+    EXPECT_EQ(l->bitmapFont(), nullptr);
+
+    l->setAmbigiousFont(bitmap);
+    EXPECT_EQ(l->bitmapFont(), bitmap);
+    EXPECT_EQ(l->trueTypeFont(), nullptr);
+    EXPECT_EQ(l->ambigiousFont(), bitmap);
+    EXPECT_TRUE(l->isValid());
+    EXPECT_EQ(l->fontSize(), 30);
+    EXPECT_FLOAT_EQ(l->pixelSize(), 2);
+    EXPECT_EQ(l->material(), atlas()->spriteMaterial());
+    EXPECT_EQ(field(*l, "bitmapFont"), "fonts/Digits");
+    // Nothing to print the glyphs with: no vertices, and no failure either.
+    l->updateGeometry();
+    EXPECT_FALSE(l->hasVertices());
+    // Pixel-perfect keeps at least the bitmap font's default size in height.
+    l->makePixelPerfect();
+    EXPECT_EQ(l->height(), 30);
+
+    // Setting the dynamic font clears the bitmap font; anything else clears the dynamic font.
+    l->setAmbigiousFont(font);
+    EXPECT_EQ(l->trueTypeFont(), font);
+    EXPECT_EQ(l->bitmapFont(), nullptr);
+    l->setAmbigiousFont(atlas());
+    EXPECT_EQ(l->trueTypeFont(), nullptr);
+    EXPECT_FALSE(l->isValid());
+}
+
+TEST_F(RichLabel, OldDataWithABitmapFontIsAtLeastItsScaledDefaultSizeHigh) {
+    auto bitmap = gui::UIFont::fromJson(R"({"atlas": "test/WidgetAtlas", "defaultSize": 30,
+                                           "pixelSize": 2})", "fonts/Digits");
+    ASSERT_TRUE(bitmap);
+    engine::GameObject* go = make("Old");
+    go->setActive(false);
+    auto* l = go->addComponent<UIRichLabel>();
+    l->setBitmapFont(bitmap);
+    l->setText("abc");
+    setField(*l, "mMaxLineWidth", 100);
+    setField(*l, "mMaxLineHeight", 20);
+    go->setActive(true);
+    EXPECT_EQ(l->width(), 100);
+    EXPECT_EQ(l->height(), 60);
+    expectLegacyCleared(*l);
+}
+
 TEST_F(RichLabel, CurrentDataIsNotUpgradedAndStartFoldsTheLineFields) {
     engine::GameObject* go = make("New");
     go->setActive(false);

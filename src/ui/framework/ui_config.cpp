@@ -12,6 +12,7 @@
 #include "ui/framework/dialogs/alert.h"
 #include "ui/framework/dialogs/attr_change.h"
 #include "ui/framework/dialogs/content_canvas.h"
+#include "ui/framework/dialogs/panel_clip_ui_effect.h"
 #include "ui/framework/dialogs/frame_tpl.h"
 #include "ui/framework/dialogs/select_popups.h"
 #include "ui/framework/dialogs/static_label.h"
@@ -182,6 +183,7 @@ void registerFrameworkComponents() {
     registerSelectComponents();
     registerAttrChangeComponents();
     registerContentCanvasComponents();
+    registerPanelClipComponents();
     engine::ComponentTypes::add<GameMasks>("GameMasks");
     registerPlatformScreenComponents();
 }

@@ -77,6 +77,7 @@ protected:
     static void resetState() {
         app::PlayerData::clearInstance();
         app::GameStatus::IsAppStoreShielding = false;
+        app::resetAppState();
         core::MsgManager::clearInstance();
         net::NetManager::clearInstance();
         net::NetGameReceive::clearInstalledHandlers();

@@ -133,7 +133,8 @@ std::int64_t PlayerData::GetCountByNumericalType(int type) const {
 void PlayerData::calcRolePower() {
     power = 0;
     if (!heroTeam) return;
-    for (int index = 0; index < heroTeam->GetHeroCount(); ++index) {
+    // Every slot counts: the members may stand in sparse slots.
+    for (int index = 0; index < features::HeroTeam::team_heros; ++index) {
         if (const module_hero::PBHero* hero = heroAtTeamIndex(index)) {
             power += hero->fight_info().power();
         }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/singleton.h"
+#include "features/heroes/data/hero_sort_type.h"
 #include "features/heroes/data/hero_team.h"
 #include "protocol/module_core.pb.h"
 #include "protocol/module_define.pb.h"
@@ -104,6 +105,12 @@ public:
     int battleIsShowName = -1;
     int maxHeroNum = 0;
     std::unique_ptr<features::HeroTeam> heroTeam;
+    std::unique_ptr<features::HeroSupportTeam> heroSupportTeam;
+    // Pack positions of heroes that hero notices added (the hero cards mark them as new).
+    std::vector<int> newHeroPos;
+    // The sort key and order last chosen for hero lists.
+    features::HeroSortType SortType = features::HeroSortType::Default;
+    features::HeroSortOrder SortOrder = features::HeroSortOrder::Decrease;
     std::map<int, module_hero::PBHero> heroPackage;
     std::map<int, module_props::PBPropsGrid2> jewelPackage;
     std::map<int, module_props::PBPropsGrid2> soulPackage;

@@ -170,7 +170,10 @@ void SessionReceive::OnReceiveRoleBaseImp(const module_core::PBMsgRoleBaseInfoRe
         }
     }
 
-    player.heroTeam = std::make_unique<features::HeroTeam>(res.all_hero_info().hero_team_list());
+    player.heroTeam = std::make_unique<features::HeroTeam>(res.all_hero_info().hero_team_list(),
+                                                           &player.heroPackage);
+    player.heroSupportTeam = std::make_unique<features::HeroSupportTeam>(
+        res.all_hero_info().support_team_list(), &player.heroPackage);
     // The equipment team's construction recomputes the power.
     player.calcRolePower();
 

@@ -1,6 +1,7 @@
-// The loader of the hero_face_config table: its hero_face_config records, read whole when the
-// loader is created.
+// The preset face ids, read whole when the loader is created.
 #pragma once
+
+#include <vector>
 
 #include "config/db_configs_fwd.h"
 #include "config/table_loader.h"
@@ -9,8 +10,13 @@ namespace features {
 
 class HeroFaceConfig : public config::TableLoader<db_configs::hero_face_config> {
 public:
-    HeroFaceConfig()
-        : TableLoader(config::ConfigFile::hero_face_config, config::TableRead::WholeAtCreation) {}
+    HeroFaceConfig();
+
+    // Every face id in table order; empty when the table is absent.
+    const std::vector<int>& getFaceIds() const { return mFaceIds; }
+
+private:
+    std::vector<int> mFaceIds;
 };
 
 }  // namespace features

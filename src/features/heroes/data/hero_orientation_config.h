@@ -1,15 +1,30 @@
-// The loader of the hero_orientation_config table: its hero_orientation_config records, read by key
-// when first asked.
+// The hero orientations (the role a hero plays in battle): name, icon and detail text.
 #pragma once
+
+#include <string>
 
 #include "config/db_configs_fwd.h"
 #include "config/table_loader.h"
+#include "features/heroes/data/converted_cache.h"
 
 namespace features {
 
 class HeroOrientationConfig : public config::TableLoader<db_configs::hero_orientation_config> {
 public:
+    struct HeroOrientationConfigData {
+        int orientationId = 0;
+        std::string orientationName;
+        std::string orientationIcon;
+        std::string orientationDetail;
+    };
+    using DataPtr = std::shared_ptr<const HeroOrientationConfigData>;
+
     HeroOrientationConfig() : TableLoader(config::ConfigFile::hero_orientation_config) {}
+
+    DataPtr getHeroOrientationConfigData(int orientationId);
+
+private:
+    ConvertedCache<HeroOrientationConfigData> m_data;
 };
 
 }  // namespace features

@@ -1,9 +1,12 @@
-// The loader of the hero pictures: records of hero_res_config and of its second table
-// hero_res_config_special, by picture id, read on first use.
+// The hero pictures: records of hero_res_config, or of hero_res_config_special while the
+// store-review mode is on, converted into full resource paths and cached by picture id. A
+// missing picture falls back to picture 10001, cached under the asked id.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <unordered_map>
 
 #include "config/db_configs_fwd.h"
 #include "config/table_loader.h"
@@ -12,7 +15,31 @@ namespace features {
 
 class HeroResConfig : public config::TableLoader<db_configs::hero_res_config> {
 public:
+    static constexpr int kFallbackResId = 10001;
+
+    struct Rect {
+        float x = 0, y = 0, width = 0, height = 0;
+    };
+    struct Point {
+        float x = 0, y = 0;
+    };
+    struct HeroResConfigData {
+        int resId = 0;
+        std::string imageName;    // "textures/heros/" + ImgName
+        std::string iconName;     // "textures/icons/hero/" + ImgName
+        std::string battleImage;  // "textures/heros/" + BattleImg
+        std::string effectName;   // "effects/card_show/" + Effect
+        std::string backImage;    // "textures/heros/" + BackImg
+        Rect rectBig;
+        Rect rectSmall;
+        Point vector2Free;
+        int DieSound = 0;  // prescribed name
+    };
+    using DataPtr = std::shared_ptr<const HeroResConfigData>;
+
     HeroResConfig() : TableLoader(config::ConfigFile::hero_res_config) {}
+
+    DataPtr getHeroResConfigData(int resId);
 
     // The picture of the special table under the id, or none.
     std::shared_ptr<const db_configs::hero_res_config_special> getSpecialRecord(int32_t resId) {
@@ -20,8 +47,12 @@ public:
     }
 
 private:
+    // The record under the id from the table the store-review switch picks, converted.
+    std::shared_ptr<HeroResConfigData> read(int resId);
+
     config::TableLoader<db_configs::hero_res_config_special> m_special{
         config::ConfigFile::hero_res_config_special};
+    std::unordered_map<int, DataPtr> m_data;
 };
 
 }  // namespace features

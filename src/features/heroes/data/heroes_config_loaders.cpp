@@ -8,7 +8,6 @@
 #include "features/heroes/data/hero_exp_config.h"
 #include "features/heroes/data/hero_face_config.h"
 #include "features/heroes/data/hero_join_config.h"
-#include "features/heroes/data/hero_join_series_config.h"
 #include "features/heroes/data/hero_orientation_config.h"
 #include "features/heroes/data/hero_res_config.h"
 #include "features/heroes/data/hero_series_config.h"

@@ -1,0 +1,16 @@
+// What the hero tables need of the layers above them: whether the store-review mode is on (it
+// picks the table hero pictures come from). Inert until the heroes feature installs it.
+#pragma once
+
+#include <functional>
+
+namespace features {
+
+struct HeroTableServices {
+    std::function<bool()> isStoreReview;
+};
+
+HeroTableServices& heroTableServices();
+void resetHeroTableServices();
+
+}  // namespace features

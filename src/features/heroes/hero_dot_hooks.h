@@ -1,0 +1,21 @@
+// The notification-dot refreshes the hero replies ask for. The dot manager lives above the
+// heroes feature, so it assigns these slots at start-up; an empty slot is inert.
+#pragma once
+
+#include <functional>
+
+namespace features {
+
+struct HeroDotHooks {
+    std::function<void()> onRefreshInfo;
+    std::function<void()> onRefreshXinji;
+    // Given true (the member count did not change) the dot manager leaves the equipment dots.
+    std::function<void(bool sameMemberCount)> onEquipChangeRefresh;
+    std::function<void(bool force)> onRefreshAll;
+    std::function<void()> setSoulCombine;
+};
+
+HeroDotHooks& heroDotHooks();
+void resetHeroDotHooks();
+
+}  // namespace features

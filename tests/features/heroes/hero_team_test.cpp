@@ -1,0 +1,96 @@
+// The team snapshots: slots, squares and bond lists by position, the members' distinct series,
+// and server positions outside the six slots ignored with one log line per list.
+#include "heroes_fixture.h"
+#include "protocol/module_kungfuexam.pb.h"
+
+namespace heroestest {
+namespace {
+
+class HeroTeamTest : public HeroesTest {
+protected:
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(loadTables());
+        for (auto [pos, id] : std::vector<std::pair<int, int>>{{1, 300101}, {2, 1001}, {3, 1011}, {4, 1003}})
+            package.emplace(pos, hero(pos, id));
+    }
+    features::HeroPackage package;
+};
+
+TEST_F(HeroTeamTest, AnEmptyListGivesAnEmptyTeam) {
+    features::HeroTeam team(module_hero::PBHeroTeamList{}, &package);
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(team.getHeroPosAtTeamIndex(i), -1);
+        EXPECT_EQ(team.getHeroPosAtSquareIndex(i), -1);
+        EXPECT_EQ(team.getJoinListAtTeamIndex(i), nullptr);
+    }
+    EXPECT_EQ(team.heros(), 0);
+    EXPECT_EQ(team.GetHeroCount(), 0);
+    EXPECT_TRUE(team.TeamSeriesIds().empty());
+    EXPECT_TRUE(team.GetTeamHeroList().empty());
+    EXPECT_EQ(team.getTeamIndex(1), -1);
+    EXPECT_EQ(team.getTeamIndex(-1), -1) << "empty slots hold -1, yet -1 is in no slot";
+    EXPECT_EQ(team.getSquareIndex(-1), -1);
+    EXPECT_EQ(team.checkTacType(0), -1);
+}
+
+TEST_F(HeroTeamTest, MembersFillSlotsSquaresAndSeriesInListOrder) {
+    module_hero::PBHeroTeamList list = teamList({{2, 3, 0}, {0, 1, 4}, {5, 2, -1}, {1, 9, 1}});
+    list.mutable_hero_team(0)->mutable_join_list()->add_join_list()->set_join_series_id(11);
+    features::HeroTeam team(list, &package);
+    EXPECT_EQ(team.heros(), 4);
+    EXPECT_EQ(team.GetHeroCount(), 4);
+    EXPECT_EQ(team.GetPackPos(2), 3);
+    EXPECT_EQ(team.GetPackPos(7), -1);
+    EXPECT_EQ(team.getHeroPosAtSquareIndex(4), 1);
+    EXPECT_EQ(team.getSquareIndex(2), -1) << "a member without a square still fills its slot";
+    EXPECT_EQ(team.getTeamIndex(2), 5);
+    EXPECT_EQ(team.getTeamIndex(0), -1);
+    EXPECT_EQ(team.GetTeamHeroList(), (std::vector<int>{1, 9, 3, 2}));
+    // 1011 and 1001 are one series; pack position 9 is not in the package.
+    EXPECT_EQ(team.TeamSeriesIds(), (std::vector<int>{1, 3001}));
+    ASSERT_NE(team.getJoinListAtTeamIndex(2), nullptr);
+    EXPECT_EQ(team.getJoinListAtTeamIndex(2)->join_list(0).join_series_id(), 11);
+    EXPECT_EQ(team.getJoinListAtTeamIndex(0), nullptr);
+    EXPECT_FALSE(log.contains("hero team"));
+}
+
+TEST_F(HeroTeamTest, PositionsOutsideTheSlotsAreIgnoredAndLoggedOnce) {
+    features::HeroTeam team(teamList({{-1, 2, 0}, {6, 3, 1}, {1, 4, 6}, {0, 1, -2}}), &package);
+    EXPECT_EQ(team.GetTeamHeroList(), (std::vector<int>{1, 4}));
+    EXPECT_EQ(team.getHeroPosAtSquareIndex(0), 2) << "the square it names is still taken";
+    EXPECT_EQ(team.getHeroPosAtSquareIndex(1), 3);
+    EXPECT_EQ(team.getSquareIndex(4), -1);
+    EXPECT_EQ(team.getHeroPosAtTeamIndex(-1), -1);
+    EXPECT_EQ(team.getHeroPosAtTeamIndex(6), -1);
+    EXPECT_EQ(team.TeamSeriesIds(), (std::vector<int>{3, 3001})) << "only members that took a slot";
+    EXPECT_EQ(log.count("outside slots 0 to 5 ignored"), 1);
+
+    features::HeroSupportTeam support(supportList({{0, 2}, {8, 3}, {1, 0}}), &package);
+    EXPECT_EQ(support.GetSupportHeroTeamList(), std::vector<int>{2});
+    EXPECT_EQ(support.supports(), 3);
+    EXPECT_EQ(support.getTeamIndex(0), -1);
+    EXPECT_EQ(support.getTeamIndex(-1), -1);
+    EXPECT_EQ(support.getTeamIndex(2), 0);
+    EXPECT_EQ(support.SupportSeriesIDs(), std::vector<int>{1});
+    EXPECT_EQ(log.count("outside slots 0 to 5 ignored"), 2);
+}
+
+TEST_F(HeroTeamTest, TheMilitaryExamFormationHasSlotsAndSquaresOnly) {
+    module_kungfuexam::PBKungfuSquareList list;
+    for (auto [index, square, pos] : std::vector<std::tuple<int, int, int>>{{0, 3, 4}, {1, 9, 2}}) {
+        module_kungfuexam::PBKungfuSquare* s = list.add_square_list();
+        s->set_hero_index(index);
+        s->set_square_index(square);
+        s->set_pack_pos(pos);
+    }
+    features::HeroTeam team(list, &package);
+    EXPECT_EQ(team.GetTeamHeroList(), (std::vector<int>{4, 2}));
+    EXPECT_EQ(team.getSquareIndex(4), 3);
+    EXPECT_EQ(team.getSquareIndex(2), -1);
+    EXPECT_EQ(team.getJoinListAtTeamIndex(0), nullptr);
+    EXPECT_EQ(team.TeamSeriesIds(), (std::vector<int>{3, 1}));
+    EXPECT_EQ(log.count("outside slots 0 to 5 ignored"), 1);
+}
+
+}  // namespace
+}  // namespace heroestest

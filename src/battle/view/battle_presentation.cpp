@@ -34,21 +34,31 @@ std::shared_ptr<IFightReportProvider> providerOf(const core::BundlePtr& bundle) 
     return bundle ? bundle->getValue<std::shared_ptr<IFightReportProvider>>("report") : nullptr;
 }
 
-// Changes the level and calls back once the swap happened.
+// Waits on a persistent object for a level load and calls back once the swap happened.
+class SceneLoadWaiter final : public engine::Behaviour {
+public:
+    std::shared_ptr<engine::LevelLoad> load;
+    std::function<void()> loaded;
+    void update() override {
+        if (!load || !load->isDone()) return;
+        load.reset();
+        auto done = std::move(loaded);
+        engine::destroy(gameObject());
+        if (done) done();
+    }
+};
+
 void changeLevel(const std::string& scene, std::function<void()> loaded) {
-    engine::World& world = engine::World::current();
-    auto load = world.levels().loadAsync(scene);
+    auto load = engine::World::current().levels().loadAsync(scene);
     if (load->isDone()) {
         if (loaded) loaded();
         return;
     }
-    auto hook = std::make_shared<engine::Subscription>();
-    *hook = world.subscribeFrameHook(engine::FramePhase::Routines, "battle scene load",
-                                     [hook, load, loaded] {
-                                         if (!load->isDone()) return;
-                                         hook->reset();
-                                         if (loaded) loaded();
-                                     });
+    engine::GameObject* go = engine::GameObject::create("BattleSceneLoad");
+    engine::dontDestroyOnLoad(go);
+    auto* waiter = go->addComponent<SceneLoadWaiter>();
+    waiter->load = std::move(load);
+    waiter->loaded = std::move(loaded);
 }
 
 void registerLevels() {

@@ -124,7 +124,8 @@ void Battle3DRoot::update() {
 
 void Battle3DRoot::onDestroy() {
     BattleView& view = BattleView::Instance();
-    if (view.root.get() == this) {
+    // The reference reads false once this root is destroyed; a live one is another root's.
+    if (!view.root) {
         view.root = {};
         script::ActionPlayer::show_mask = nullptr;
         script::ActionPlayer::close_mask = nullptr;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@ namespace battle {
 class Battle3DRoot;
 class BattleCardModel;
 class FAnimation;
+class FTween;
 
 // Number styles of the floating battle numbers.
 enum class NumberStyle : int32_t {
@@ -114,6 +116,8 @@ public:
     float cardBuildTimeout = 5.0f;
 
     engine::Ref<Battle3DRoot> root;
+    // The section lists being played; each leaves when its list ends, all when a battle goes.
+    std::set<std::shared_ptr<FTween>> tweens;
     // The engine the reply handlers compute live battles on; null: the process-wide one.
     class CFightManager* liveEngine = nullptr;
 

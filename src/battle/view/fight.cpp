@@ -4,6 +4,7 @@
 #include "battle/view/battle_root.h"
 #include "battle/view/fanimation.h"
 #include "battle/view/fight_data.h"
+#include "battle/view/ftween.h"
 #include "core/time_scale_manager.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
@@ -69,7 +70,7 @@ void Fight::lateUpdate() {
 }
 
 void Fight::onDestroy() {
-    fAnimation.reset();
+    clearFight();
 }
 
 void Fight::InitFightData(std::shared_ptr<IFightReportProvider> report, FCallBack callback) {
@@ -157,12 +158,14 @@ void Fight::setSkipFight(bool value) {
         },
         ended);
     fAnimation.reset();
+    BattleView::Instance().tweens.clear();
     // Time runs again for the end screens even when the end was refused (a quit before).
     setTimeScale(1);
 }
 
 void Fight::clearFight() {
     fAnimation.reset();
+    BattleView::Instance().tweens.clear();
 }
 
 // ---- AutoCalcFight ----

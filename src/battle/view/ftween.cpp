@@ -71,6 +71,7 @@ bool FTween::IsFightEnd() {
 }
 
 void FTween::play(FCallBack callback) {
+    BattleView::Instance().tweens.insert(shared_from_this());
     callBack = std::move(callback);
     m_next = 0;
     playNext();
@@ -89,17 +90,23 @@ void FTween::playNext() {
     if (IsFightEnd()) return;
     mISPlayedStatus = false;
     if (!m_list || m_next >= m_list->size()) {
+        auto self = shared_from_this();
+        BattleView::Instance().tweens.erase(self);
+        tweenComplete = nullptr;
         if (callBack) {
-            FCallBack done = callBack;
+            FCallBack done = std::move(callBack);
             done();
         }
         return;
     }
     section = (*m_list)[m_next++];
-    auto self = shared_from_this();
-    tweenComplete = [self] { self->playNext(); };
+    std::weak_ptr<FTween> weak = weak_from_this();
+    tweenComplete = [weak] {
+        if (auto self = weak.lock()) self->playNext();
+    };
     m_sectionDone = false;
     mPlayerCount = 0;
+    m_deathsPlayed.clear();
     BattleView::Instance().hooks.updateLoopData(section.loop);
     playPreSkill();
 }
@@ -140,19 +147,10 @@ void FTween::playPreSkill() {
         });
         return;
     }
+    // Without an attacker every fighter of the section is "not a target": the section's own
+    // results show its anger, cures, damage and buffs, once (a pre cure may have shown them).
     for (const FDeath& death : section.deathes()) playDeath(death.hero_index, false);
-    for (const FMoral& moral : section.morals()) {
-        if (auto card = FCardTable::getCardHeroByIndex(moral.hero_index); card && card->model)
-            integrateMoralOf(*card, false);
-    }
-    for (const FCure& cure : section.cures()) {
-        if (auto card = FCardTable::getCardHeroByIndex(cure.hero_index()); card && card->model)
-            playCure(*card->model->gameObject());
-    }
-    for (const FDamage& damage : section.damages()) {
-        if (auto card = FCardTable::getCardHeroByIndex(damage.hero_index()); card && card->model)
-            playDamageShow(*card, false, false, 0, 0);
-    }
+    playSelfStatus();
     playComplete();
 }
 
@@ -407,7 +405,7 @@ void FTween::playComplete() {
 
 BattleCardPtr FTween::cardOf(GameObject& go) const {
     auto* model = go.getComponent<BattleCardModel>();
-    if (!model || dynamic_cast<EmptyCard*>(model) != nullptr) return nullptr;
+    if (!model) return nullptr;
     return FCardTable::getCardHeroByIndex(model->index);
 }
 
@@ -573,6 +571,8 @@ void FTween::playSelfStatus() {
 void FTween::playDeath(int32_t heroIndex, bool pre) {
     BattleCardPtr card = FCardTable::getCardHeroByIndex(heroIndex);
     if (!card || !card->model) return;
+    // A death is shown once per section, however many scripts reach it.
+    if (!m_deathsPlayed.insert({heroIndex, pre}).second) return;
     const auto& list = pre ? section.preDeathes() : section.deathes();
     for (const FDeath& death : list) {
         if (death.hero_index != heroIndex) continue;

@@ -9,6 +9,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
+#include <unordered_map>
 #include <string>
 #include <vector>
 
@@ -95,6 +97,7 @@ private:
     bool mISPlayedStatus = false;
     bool m_sectionDone = false;
     std::unordered_map<std::string, float> variables;
+    std::set<std::pair<int32_t, bool>> m_deathsPlayed;
 };
 
 }  // namespace battle

@@ -75,6 +75,9 @@ struct BattleHooks {
     std::function<bool(const core::BundlePtr& bundle)> guideTrigger =
         [](const core::BundlePtr&) { return false; };
     std::function<bool()> guideRunning = [] { return false; };
+    // The player has reached the adviser bars' unlock level ("Pet_Unlock").
+    std::function<bool()> petUnlocked = [] { return true; };
+    std::function<void(const std::string& textKey)> toast = [](const std::string&) {};
     // Audio.
     std::function<void(int32_t audioId)> playMusic = [](int32_t) {};
     std::function<void(const std::string& path)> playSound = [](const std::string&) {};

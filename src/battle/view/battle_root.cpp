@@ -213,4 +213,22 @@ engine::GameObject& Battle3DRoot::dropRoot() {
     return *m_dropRoot;
 }
 
+void Camera3DConfig::awake() {
+    if (auto* camera = gameObject()->getComponent<engine::Camera>())
+        mCamera = engine::Ref<engine::Camera>(camera);
+}
+
+void Camera3DConfig::start() {
+    if (!mCamera) return;
+    const engine::World& world = engine::World::current();
+    const float sw = static_cast<float>(std::max(world.screenWidth(), 1));
+    const float sh = static_cast<float>(std::max(world.screenHeight(), 1));
+    const float b = sw * CanvasHeight / sh;
+    if (CanvasWidth < b) {
+        mCamera->setRect(engine::Rect((1 - CanvasWidth / b) / 2, 0, CanvasWidth / b, 1));
+    } else {
+        mCamera->setRect(engine::Rect(0, 0, 1, 1));
+    }
+}
+
 }  // namespace battle

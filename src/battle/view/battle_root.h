@@ -93,6 +93,18 @@ private:
     engine::Ref<engine::GameObject> m_dropRoot;
 };
 
+// Fits the camera of its object to the 640 x 960 design size: a centred viewport on screens wider
+// than the design, the full screen otherwise.
+class Camera3DConfig final : public engine::Behaviour {
+public:
+    float CanvasWidth = 640;
+    float CanvasHeight = 960;
+    engine::Ref<engine::Camera> mCamera;
+
+    void awake() override;
+    void start() override;
+};
+
 // Builds a battle scene root: "Battle3DRoot" with the root and the battle component, a camera,
 // the card canvas and the mask.
 engine::GameObject& createBattleScene();

@@ -119,6 +119,22 @@ TEST_F(SceneRootTest, OneRootTheMaskHooksAndTheirRemoval) {
     EXPECT_FALSE(script::ActionPlayer::close_mask);
 }
 
+TEST_F(SceneRootTest, OtherCamerasFitTheDesignSize) {
+    world.setScreenSize(1536, 2048);
+    engine::GameObject& go = *engine::GameObject::create("UICamera");
+    auto* camera = go.addComponent<engine::Camera>();
+    go.addComponent<battle::Camera3DConfig>();
+    frames(1);
+    EXPECT_NEAR(camera->rect().width, 0.889, 0.001);
+    EXPECT_NEAR(camera->rect().x, 0.0556, 0.001);
+    world.setScreenSize(1080, 1920);
+    engine::GameObject& tall = *engine::GameObject::create("TallCamera");
+    auto* full = tall.addComponent<engine::Camera>();
+    tall.addComponent<battle::Camera3DConfig>();
+    frames(1);
+    EXPECT_EQ(full->rect(), engine::Rect(0, 0, 1, 1));
+}
+
 TEST_F(SceneRootTest, CardsFollowTheCamera) {
     stage({fighter(1, 1, 0), fighter(2, -1, 4)});
     battle::Battle3DRoot& root = *battle::Battle3DRoot::Instance();

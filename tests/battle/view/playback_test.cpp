@@ -16,7 +16,7 @@ using battle::FAnimation;
 using battle::Ret;
 
 // Hands out scripted squares and step answers, and records what it was asked.
-class ScriptedProvider final : public battle::IFightReportProvider {
+class ScriptedProvider final : public FakeProvider {
 public:
     std::deque<Ret> squares;
     std::deque<Ret> steps;
@@ -56,19 +56,8 @@ public:
         }
         return r;
     }
-    int32_t RequestFightReport(module_fight::PBFightEndReportList&, int32_t&, int32_t&) override {
-        return 0;
-    }
-    void pushHeroForSkill(int32_t, int32_t index, bool) override {
-        calls.push_back("push " + std::to_string(index));
-    }
     void disableHeroSkill() override { calls.push_back("disable"); }
-    void setAutoFight(bool) override {}
-    void resetData() override {}
-    const std::vector<module_drop::PBDropList>* dropBoxes() const override { return nullptr; }
     int32_t decs() const override { return 2; }
-    const std::vector<int32_t>& heroIds() const override { return mHeroIds; }
-    const module_drop::PBDropList* getHeroDrop(int32_t) const override { return nullptr; }
 };
 
 TEST(ExplorationPlan, OneBattleEventAndItsShare) {

@@ -13,32 +13,10 @@ using battle::BattleView;
 using battle::FCardTable;
 using battle::FightData;
 
-// Records the skills pushed to the provider.
-class PushRecorder final : public battle::IFightReportProvider {
-public:
-    battle::Ret getSection(std::optional<battle::SectionList>&) override { return battle::Ret::Empty; }
-    battle::Ret getSquare(std::optional<battle::FSquare>&) override { return battle::Ret::Empty; }
-    int32_t RequestFightReport(module_fight::PBFightEndReportList&, int32_t&, int32_t&) override {
-        return 0;
-    }
-    void pushHeroForSkill(int32_t side, int32_t index, bool autoRequest) override {
-        pushes.push_back(std::to_string(index) + (autoRequest ? " auto" : " tap") +
-                         (side > 0 ? " own" : " enemy"));
-    }
-    void disableHeroSkill() override {}
-    void setAutoFight(bool) override {}
-    void resetData() override {}
-    const std::vector<module_drop::PBDropList>* dropBoxes() const override { return nullptr; }
-    int32_t decs() const override { return 1; }
-    const std::vector<int32_t>& heroIds() const override { return mHeroIds; }
-    const module_drop::PBDropList* getHeroDrop(int32_t) const override { return nullptr; }
-    std::vector<std::string> pushes;
-};
-
 class ReleaseTest : public ViewTest {
 protected:
     ReleaseTest() { BattleView::Instance().reportProvider = provider; }
-    std::shared_ptr<PushRecorder> provider = std::make_shared<PushRecorder>();
+    std::shared_ptr<FakeProvider> provider = std::make_shared<FakeProvider>();
 };
 
 TEST_F(ReleaseTest, TheTableRefusesBadAndRepeatedFighters) {

@@ -89,23 +89,7 @@ TEST_F(ResourcesTest, ACardThatNeverBuildsTimesOutAndTheWaveGoesOn) {
 
 TEST_F(ResourcesTest, AdviserBars) {
     stage({fighter(1, 1, 6, 0, 1203), fighter(2, -1, 6, 0, 1104), fighter(3, 1, 0)});
-    struct Recorder : battle::IFightReportProvider {
-        battle::Ret getSection(std::optional<battle::SectionList>&) override { return battle::Ret::Empty; }
-        battle::Ret getSquare(std::optional<battle::FSquare>&) override { return battle::Ret::Empty; }
-        int32_t RequestFightReport(module_fight::PBFightEndReportList&, int32_t&, int32_t&) override { return 0; }
-        void pushHeroForSkill(int32_t, int32_t index, bool a) override {
-            pushes.push_back(std::to_string(index) + (a ? " auto" : " tap"));
-        }
-        void disableHeroSkill() override {}
-        void setAutoFight(bool) override {}
-        void resetData() override {}
-        const std::vector<module_drop::PBDropList>* dropBoxes() const override { return nullptr; }
-        int32_t decs() const override { return 1; }
-        const std::vector<int32_t>& heroIds() const override { return mHeroIds; }
-        const module_drop::PBDropList* getHeroDrop(int32_t) const override { return nullptr; }
-        std::vector<std::string> pushes;
-    };
-    auto provider = std::make_shared<Recorder>();
+    auto provider = std::make_shared<FakeProvider>();
     battle::BattleView::Instance().reportProvider = provider;
     for (int i : {1, 2}) battle::FCardTable::getCardHeroByIndex(i)->moral_max = 3;
     battle::PetBars bars;
@@ -126,7 +110,7 @@ TEST_F(ResourcesTest, AdviserBars) {
     own.onTap();
     bars.UpdatePetMoral(2, 3);  // an enemy pet releases by itself
     bars.GetPetByIndex(2)->onTap();
-    EXPECT_EQ(provider->pushes, (std::vector<std::string>{"1 tap", "2 auto"}));
+    EXPECT_EQ(provider->pushes, (std::vector<std::string>{"1 tap own", "2 auto enemy"}));
     EXPECT_EQ(own.position, battle::FCardTable::getHeroPosition(false, 6, 2, false));
 
     // Below the unlock level a wave without pets shows one grey preview.

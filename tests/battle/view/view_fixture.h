@@ -58,6 +58,30 @@ public:
     std::vector<core::BundlePtr> bundles;
 };
 
+// A provider that answers nothing and records the skills pushed to it; tests override the rest.
+class FakeProvider : public battle::IFightReportProvider {
+public:
+    battle::Ret getSection(std::optional<battle::SectionList>&) override {
+        return battle::Ret::Empty;
+    }
+    battle::Ret getSquare(std::optional<battle::FSquare>&) override { return battle::Ret::Empty; }
+    int32_t RequestFightReport(module_fight::PBFightEndReportList&, int32_t&, int32_t&) override {
+        return 0;
+    }
+    void pushHeroForSkill(int32_t side, int32_t index, bool autoRequest) override {
+        pushes.push_back(std::to_string(index) + (autoRequest ? " auto" : " tap") +
+                         (side > 0 ? " own" : " enemy"));
+    }
+    void disableHeroSkill() override {}
+    void setAutoFight(bool) override {}
+    void resetData() override {}
+    const std::vector<module_drop::PBDropList>* dropBoxes() const override { return nullptr; }
+    int32_t decs() const override { return 1; }
+    const std::vector<int32_t>& heroIds() const override { return mHeroIds; }
+    const module_drop::PBDropList* getHeroDrop(int32_t) const override { return nullptr; }
+    std::vector<std::string> pushes;
+};
+
 class ViewTest : public configtest::ConfigTest {
 protected:
     ViewTest();

@@ -107,8 +107,8 @@ BattleCardModel& BattleResManager::makeCard(const ResType& res) {
     card->orientationId = res.orientationId;
     card->heroId = res.heroId;
     mCards[key] = engine::Ref<BattleCardModel>(card);
-    if (buildCard) {
-        buildCard(*card);
+    if (auto& build = BattleView::Instance().buildCard) {
+        build(*card);
     } else {
         card->markBuilt();
     }

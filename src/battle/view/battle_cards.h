@@ -133,8 +133,6 @@ class BattleResManager final : public engine::Behaviour {
 public:
     // The manager of the loaded scene, made when missing.
     static BattleResManager& Instance();
-    // How a card object builds itself; the default reports built at once.
-    static inline std::function<void(BattleCardModel&)> buildCard;
 
     static std::string GetCardKey(const ResType& res);
     void Preload(const std::vector<ResType>& list, std::function<void()> callback);

@@ -193,7 +193,11 @@ void installBattlePresentation() {
     };
     s.clearCurrentData = [] { FightData::Instance().ClearCurrentData(); };
     s.deactivateBattleRoot = [] {
-        if (Battle3DRoot* root = Battle3DRoot::Instance()) root->gameObject()->setActive(false);
+        // The battle is over: late timers of its playback do nothing more.
+        if (Battle3DRoot* root = Battle3DRoot::Instance()) {
+            root->IsQuitFight = true;
+            root->gameObject()->setActive(false);
+        }
     };
     FightData& data = FightData::Instance();
     if (!data.hasEndRoute(FightData::FirstBattle))
@@ -204,7 +208,6 @@ void installBattlePresentation() {
 void resetBattleView() {
     BattleView::clearInstance();
     FightData::clearInstance();
-    BattleResManager::buildCard = nullptr;
 }
 
 }  // namespace battle

@@ -115,6 +115,8 @@ public:
     bool IsMoralReleaseGuide = false;
     std::function<void()> getNectSectionRun;
 
+    // How a card object builds itself (its pictures); none: built at once.
+    std::function<void(BattleCardModel&)> buildCard;
     // Seconds a card's build may take before its wave goes on without it.
     float cardBuildTimeout = 5.0f;
 

@@ -32,7 +32,7 @@ class ResourcesTest : public ViewTest {
 protected:
     // Cards build only when the test says so.
     void holdBuilds() {
-        BattleResManager::buildCard = [this](BattleCardModel& card) {
+        battle::BattleView::Instance().buildCard = [this](BattleCardModel& card) {
             pending.emplace_back(&card);
         };
     }

@@ -1,0 +1,133 @@
+// The hero widget tests' world: small hero, picture, orientation and non-player hero tables in a
+// configuration package, the shipped card templates, a resource folder for pictures, and every
+// atlas, loader and singleton these touch put back afterwards.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/game_status.h"
+#include "app/player_data.h"
+#include "assets/atlas/icon_atlas.h"
+#include "assets/atlas/render_texture_atlas.h"
+#include "assets/textures/texture_loader.h"
+#include "config/db_configs.pb.h"
+#include "config/npc_hero_config.h"
+#include "core/language_util.h"
+#include "core/msg_manager.h"
+#include "engine/render/texture.h"
+#include "engine/resources.h"
+#include "engine/templates.h"
+#include "engine/web_request.h"
+#include "features/heroes/data/hero_config.h"
+#include "features/heroes/data/hero_orientation_config.h"
+#include "features/heroes/data/hero_res_config.h"
+#include "features/heroes/hero_widgets_install.h"
+#include "gui/draw_call.h"
+#include "gui/ui_root.h"
+#include "platform/platform_services.h"
+#include "ui/widgets/card_creater.h"
+
+#include "../../assets/folder_paths.h"
+#include "../../config/config_fixture.h"
+
+namespace heroestest {
+
+struct HeroRow {
+    int id;
+    const char* name;
+    int color;
+    int resId;
+    int orientation;
+};
+
+class HeroesTest : public configtest::ConfigTest {
+protected:
+    HeroesTest() {
+        engine::Log::setConsoleOutput(false);
+        gui::registerComponents();
+        features::registerHeroesComponents();
+        engine::Resources::setRoot(std::filesystem::path(VERMILION_CONTENT_DIR) / "resources");
+        assets::IconAtlas::resetForTests(64);
+        loadTables();
+        config::ProtoManager& protos = config::ProtoManager::Instance();
+        protos.setProto(std::make_shared<features::HeroConfig>(), true);
+        protos.setProto(std::make_shared<features::HeroResConfig>(), true);
+        protos.setProto(std::make_shared<features::HeroOrientationConfig>(), true);
+        protos.setProto(std::make_shared<config::NPCHeroConfig>(), true);
+        features::installHeroCardServices();
+        assets::RenderTextureAtlas::Instance()->init(64, 64, 1536, 1536,
+                                                     engine::RenderTextureFormat::ARGB32, 30);
+    }
+    ~HeroesTest() override {
+        assets::RenderTextureAtlas::ClearInstance();
+        assets::IconAtlas::installHeroIconLookup(nullptr);
+        assets::IconAtlas::resetForTests();
+        assets::TextureLoader::resetForTests();
+        ui::CardCreater::install(nullptr);
+        engine::WebRequests::reset();
+        engine::Templates::clearRegistered();
+        gui::UIDrawCall::releaseAll();
+        app::PlayerData::clearInstance();
+        app::GameStatus::IsAppStoreShielding = false;
+        core::LanguageUtil::clearInstance();
+        core::MsgManager::clearInstance();
+        platform::resetPlatformServices();
+    }
+
+    // Heroes 300101 (the main heroine), 1001 and 1002; pictures 1, 11, 12 and 13; npc 501.
+    void loadTables() {
+        config::ConfigPackageBuilder b;
+        const HeroRow heroes[] = {{300101, "Lead", 5, 11, 1}, {1001, "Li", 3, 12, 2},
+                                  {1002, "Wen", 4, 13, 1}};
+        for (const HeroRow& h : heroes) {
+            db_configs::hero_config r;
+            r.set_heroid(h.id);
+            r.set_heroname(h.name);
+            r.set_color(h.color);
+            r.set_resid(h.resId);
+            r.set_orientationid(h.orientation);
+            ASSERT_TRUE(b.add(config::ConfigFile::hero_config, r));
+        }
+        for (int res : {1, 11, 12, 13}) {
+            db_configs::hero_res_config r;
+            r.set_resid(res);
+            r.set_imgname("h" + std::to_string(res));
+            r.set_battleimg("b" + std::to_string(res));
+            auto* rect = r.mutable_rectbig();
+            rect->set_x(100);
+            rect->set_y(50);
+            rect->set_z(200);
+            rect->set_w(300);
+            ASSERT_TRUE(b.add(config::ConfigFile::hero_res_config, r));
+        }
+        for (int o : {1, 2}) {
+            db_configs::hero_orientation_config r;
+            r.set_orientationid(o);
+            r.set_orientationdetail("detail " + std::to_string(o));
+            ASSERT_TRUE(b.add(config::ConfigFile::hero_orientation_config, r));
+        }
+        db_configs::npc_hero_config npc;
+        npc.set_npcheroid(501);
+        npc.set_name("Guard");
+        npc.set_color(6);
+        npc.set_resid(13);
+        npc.set_orientationid(2);
+        ASSERT_TRUE(b.add(config::ConfigFile::npc_hero_config, npc));
+        writePackage(b.build());
+        load();
+        ASSERT_TRUE(store().isLoaded()) << store().failureReason();
+    }
+
+    void picture(const std::string& name, int w, int h) {
+        folder.write(name, engine::Texture2D(w, h).encodeToPNG());
+    }
+    void frames(int n = 3) { world.runFrames(n, 0.02); }
+
+    assetstest::ResourceFolder folder;
+};
+
+}  // namespace heroestest

@@ -4,6 +4,7 @@
 
 #include "assets/atlas/icon_atlas.h"
 #include "engine/component_types.h"
+#include "features/heroes/hero_3d_scene.h"
 #include "features/heroes/hero_card.h"
 #include "features/heroes/hero_card_tables.h"
 #include "features/heroes/hero_orientation.h"
@@ -37,6 +38,7 @@ void registerHeroesComponents() {
     engine::ComponentTypes::add<HeroCard>("HeroCard");
     engine::ComponentTypes::add<HeroTextureSpecify>("HeroTextureSpecify");
     engine::ComponentTypes::add<HeroOrientation>("HeroOrientation");
+    engine::ComponentTypes::add<Hero3DScene>("Hero3DScene");
 }
 
 void installHeroCardServices() {

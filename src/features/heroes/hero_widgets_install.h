@@ -4,7 +4,7 @@
 
 namespace features {
 
-// Registers HeroCard, HeroTextureSpecify and HeroOrientation as template component types.
+// Registers the hero widgets and the hero 3D scene as template component types.
 void registerHeroesComponents();
 // Installs the small hero card as the card factory's hero card, and the picture table's icon
 // names as the icon atlas's hero avatars.

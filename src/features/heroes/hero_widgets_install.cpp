@@ -7,6 +7,8 @@
 #include "features/heroes/hero_3d_scene.h"
 #include "features/heroes/hero_card.h"
 #include "features/heroes/hero_card_tables.h"
+#include "features/heroes/hero_drag_select.h"
+#include "features/heroes/hero_grid.h"
 #include "features/heroes/hero_orientation.h"
 #include "features/heroes/hero_texture_specify.h"
 #include "ui/widgets/card_creater.h"
@@ -39,6 +41,11 @@ void registerHeroesComponents() {
     engine::ComponentTypes::add<HeroTextureSpecify>("HeroTextureSpecify");
     engine::ComponentTypes::add<HeroOrientation>("HeroOrientation");
     engine::ComponentTypes::add<Hero3DScene>("Hero3DScene");
+    engine::ComponentTypes::add<HeroGridItem>("HeroGridItem");
+    engine::ComponentTypes::add<HeroDragComponent>("HeroDragComponent");
+    engine::ComponentTypes::add<HeroCollision>("HeroCollision");
+    engine::ComponentTypes::add<HeroSelectedComponent>("HeroSelectedComponent");
+    engine::ComponentTypes::add<HeroRemoveTip>("HeroRemoveTip");
 }
 
 void installHeroCardServices() {

@@ -9,6 +9,7 @@
 #include "features/heroes/hero_card_tables.h"
 #include "features/heroes/hero_drag_select.h"
 #include "features/heroes/hero_grid.h"
+#include "features/heroes/hero_info_cards.h"
 #include "features/heroes/hero_orientation.h"
 #include "features/heroes/hero_texture_specify.h"
 #include "ui/widgets/card_creater.h"
@@ -46,6 +47,9 @@ void registerHeroesComponents() {
     engine::ComponentTypes::add<HeroCollision>("HeroCollision");
     engine::ComponentTypes::add<HeroSelectedComponent>("HeroSelectedComponent");
     engine::ComponentTypes::add<HeroRemoveTip>("HeroRemoveTip");
+    engine::ComponentTypes::add<HeroSimpleInfoCard>("HeroSimpleInfoCard");
+    engine::ComponentTypes::add<HeroSimpleInfoListCreater>("HeroSimpleInfoListCreater");
+    engine::ComponentTypes::add<HeroItembase>("HeroItembase");
 }
 
 void installHeroCardServices() {

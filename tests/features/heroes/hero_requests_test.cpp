@@ -5,17 +5,28 @@
 #include <gtest/gtest.h>
 
 #include "app/player_data.h"
+#include "core/language_util.h"
 #include "core/msg_id.h"
 #include "core/msg_manager.h"
 #include "engine/log.h"
+#include "engine/resources.h"
+#include "engine/templates.h"
 #include "engine/world.h"
+#include "features/heroes/hero_card.h"
+#include "features/heroes/hero_info_cards.h"
 #include "features/heroes/hero_photo.h"
+#include "features/heroes/hero_widgets_install.h"
+#include "gui/event_listener.h"
+#include "gui/label.h"
+#include "gui/markup_escape.h"
+#include "gui/ui_root.h"
 #include "net/net_game_receive.h"
 #include "net/net_manager.h"
 #include "net/net_services.h"
 #include "net/pending_request.h"
 #include "protocol/module_chat.pb.h"
 #include "protocol/module_core.pb.h"
+#include "protocol/module_define.pb.h"
 #include "protocol/module_hero.pb.h"
 #include "testing/server/test_server.h"
 
@@ -121,6 +132,39 @@ TEST_F(HeroRequestsTest, TheSoulCombineAndTheFaceVersionCarryTheirFields) {
     EXPECT_EQ(face->version(), 7);
     // The player state waits for the server's answer.
     EXPECT_EQ(app::PlayerData::Instance().Face_Version, 5);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HeroRequestsTest, APlayerEntryKeepsOneAvatarAndItsTouchAsksForTheLatestRole) {
+    gui::registerComponents();
+    features::registerHeroesComponents();
+    engine::Resources::setRoot(std::filesystem::path(VERMILION_CONTENT_DIR) / "resources");
+    core::LanguageUtil::Init("Server_Name = S{0}\n");
+    engine::GameObject* go = engine::GameObject::create("Entry");
+    auto* entry = go->addComponent<features::HeroItembase>();
+    engine::GameObject* icon = engine::GameObject::create("Icon", go);
+    entry->_iconRoot = &icon->transform();
+    entry->_playerNameLb = engine::GameObject::create("Name", go)->addComponent<gui::UILabel>();
+    module_define::PBRoleDisplay role;
+    role.set_role_id(11);
+    role.set_erating_id(2005);
+    role.set_role_name("[ff0000]Mei");
+    entry->setCard(role, " - ");
+    features::HeroCard* avatar = entry->card();
+    role.set_role_id(22);
+    entry->setCard(role, " - ");
+    EXPECT_EQ(entry->card(), avatar);
+    EXPECT_EQ(icon->getComponentsInChildren<features::HeroCard>(true).size(), 1u);
+    EXPECT_EQ(entry->_playerNameLb->text(), "S5 - " + gui::escapeMarkup("[ff0000]Mei"));
+
+    gui::UIEventListener::Get(*icon)->onClick();
+    auto frames = received(1);
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0].as<module_chat::PBMsgChatRoleInfoReq>()->role_id(), 22);
+    core::LanguageUtil::clearInstance();
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "config/db_proto_manager.h"
 #include "config/npc_hero_config.h"
 #include "config/proto_manager.h"
+#include "config/table_loader.h"
 #include "features/heroes/data/hero_config.h"
 #include "features/heroes/data/hero_orientation_config.h"
 #include "features/heroes/data/hero_res_config.h"
@@ -29,9 +30,16 @@ HeroPicture pictureOf(int32_t resId, const Record& r) {
     p.imageName = "textures/heros/" + r.imgname();
     p.iconName = "textures/icons/hero/" + r.imgname();
     p.battleImage = "textures/heros/" + r.battleimg();
+    p.backImage = "textures/heros/" + r.backimg();
     p.rectBig = rectOf(r.rectbig());
     return p;
 }
+
+// The fashion table, read whole once per configuration load.
+class FashionPictures : public config::TableLoader<db_configs::fashion_config> {
+public:
+    FashionPictures() : TableLoader(config::ConfigFile::fashion_config) {}
+};
 
 }  // namespace
 
@@ -70,11 +78,17 @@ std::optional<HeroPicture> picture(int32_t resId) {
 }
 
 std::optional<int32_t> fashionResId(int32_t fashionId) {
-    if (!config::DBProtoManager::isInstance()) return std::nullopt;
-    auto r = config::DBProtoManager::Instance().GetItem<db_configs::fashion_config>(
-        config::ConfigFile::fashion_config, config::DBProtoManager::keyText(fashionId));
-    if (!r) return std::nullopt;
-    return r->resid();
+    if (!config::ProtoManager::isInstance() || !config::DBProtoManager::isInstance()) return std::nullopt;
+    config::ProtoManager& protos = config::ProtoManager::Instance();
+    auto fashions = protos.getProto<FashionPictures>();
+    if (!fashions) {
+        fashions = std::make_shared<FashionPictures>();
+        protos.setProto(fashions, false);
+    }
+    // The fashion table is keyed by position: its records are searched by their own id.
+    for (const auto& r : fashions->getAllRecords())
+        if (r && r->fashionid() == fashionId) return r->resid();
+    return std::nullopt;
 }
 
 }  // namespace features::herotables

@@ -26,6 +26,7 @@ struct HeroPicture {
     std::string imageName;    // "textures/heros/" + ImgName, the full picture
     std::string iconName;     // "textures/icons/hero/" + ImgName, the avatar
     std::string battleImage;  // "textures/heros/" + BattleImg
+    std::string backImage;    // "textures/heros/" + BackImg
     // RectBig as (x, y, width, height) in pixels from the top left.
     engine::Vec4 rectBig{0, 0, 0, 0};
 };

@@ -7,6 +7,8 @@
 #include "features/heroes/hero_3d_scene.h"
 #include "features/heroes/hero_card.h"
 #include "features/heroes/hero_card_tables.h"
+#include "features/heroes/hero_detail_info_popup.h"
+#include "features/heroes/hero_detail_views.h"
 #include "features/heroes/hero_drag_select.h"
 #include "features/heroes/hero_grid.h"
 #include "features/heroes/hero_info_cards.h"
@@ -50,6 +52,9 @@ void registerHeroesComponents() {
     engine::ComponentTypes::add<HeroSimpleInfoCard>("HeroSimpleInfoCard");
     engine::ComponentTypes::add<HeroSimpleInfoListCreater>("HeroSimpleInfoListCreater");
     engine::ComponentTypes::add<HeroItembase>("HeroItembase");
+    engine::ComponentTypes::add<TpDetailJoins>("TpDetailJoins");
+    engine::ComponentTypes::add<TpTeamTalent>("TpTeamTalent");
+    engine::ComponentTypes::add<HeroDetailInfoPopup>("HeroDetailInfoPopup");
 }
 
 void installHeroCardServices() {

@@ -25,6 +25,8 @@
 #include "features/heroes/data/hero_config.h"
 #include "features/heroes/data/hero_orientation_config.h"
 #include "features/heroes/data/hero_res_config.h"
+#include "features/heroes/data/hero_series_config.h"
+#include "features/heroes/data/skill_desc_config.h"
 #include "features/heroes/hero_widgets_install.h"
 #include "gui/draw_call.h"
 #include "gui/ui_root.h"
@@ -42,6 +44,9 @@ struct HeroRow {
     int color;
     int resId;
     int orientation;
+    int sex = 2;
+    int evolution = 0;
+    int series = 0;
 };
 
 class HeroesTest : public configtest::ConfigTest {
@@ -58,6 +63,8 @@ protected:
         protos.setProto(std::make_shared<features::HeroResConfig>(), true);
         protos.setProto(std::make_shared<features::HeroOrientationConfig>(), true);
         protos.setProto(std::make_shared<config::NPCHeroConfig>(), true);
+        protos.setProto(std::make_shared<features::SkillDescConfig>(), true);
+        protos.setProto(std::make_shared<features::HeroSeriesConfig>(), true);
         features::installHeroCardServices();
         assets::RenderTextureAtlas::Instance()->init(64, 64, 1536, 1536,
                                                      engine::RenderTextureFormat::ARGB32, 30);
@@ -78,11 +85,14 @@ protected:
         platform::resetPlatformServices();
     }
 
-    // Heroes 300101 (the main heroine), 1001 and 1002; pictures 1, 11, 12 and 13; npc 501.
+    // Heroes 300101 and 300201 (the main heroine, male and female), 1001 and 1002; pictures
+    // 1, 11, 12 and 13; npc 501; skill 9001; series 11; fashion 19001 with picture 13.
     void loadTables() {
         config::ConfigPackageBuilder b;
-        const HeroRow heroes[] = {{300101, "Lead", 5, 11, 1}, {1001, "Li", 3, 12, 2},
-                                  {1002, "Wen", 4, 13, 1}};
+        const HeroRow heroes[] = {{300101, "Lead", 5, 11, 1, 1, 0, 3001},
+                                  {300201, "Lady", 5, 11, 1, 2, 0, 3002},
+                                  {1001, "Li", 3, 12, 2, 2, 2, 11},
+                                  {1002, "Wen", 4, 13, 1, 2, 0, 12}};
         for (const HeroRow& h : heroes) {
             db_configs::hero_config r;
             r.set_heroid(h.id);
@@ -90,13 +100,41 @@ protected:
             r.set_color(h.color);
             r.set_resid(h.resId);
             r.set_orientationid(h.orientation);
+            r.set_sex(h.sex);
+            r.set_evolution(h.evolution);
+            r.set_seriesid(h.series);
+            r.set_power(h.id % 1000 + 100);
+            r.set_hp(500);
+            r.set_atktype(h.id == 1001 ? 1 : 2);
+            r.set_soulid(40000 + h.id % 1000);
+            r.add_sound(7);
+            r.add_skillids(9001);
+            if (h.id == 1002) r.add_skillids(9002);
             ASSERT_TRUE(b.add(config::ConfigFile::hero_config, r));
         }
+        for (auto [id, type] : {std::pair{9001, 1}, std::pair{9002, 5}}) {
+            db_configs::skill_desc_config skill;
+            skill.set_seriesid(id);
+            skill.set_skilltype(type);
+            skill.set_name("Strike");
+            skill.set_desc("hits once");
+            skill.set_skillicon("textures/icons/skill/s" + std::to_string(id));
+            ASSERT_TRUE(b.add(config::ConfigFile::skill_desc_config, skill));
+        }
+        db_configs::hero_series_config series;
+        series.set_heroseriesid(11);
+        series.set_herointro("Li's story");
+        ASSERT_TRUE(b.add(config::ConfigFile::hero_series_config, series));
+        db_configs::fashion_config fashion;
+        fashion.set_fashionid(19001);
+        fashion.set_resid(13);
+        ASSERT_TRUE(b.add(config::ConfigFile::fashion_config, fashion));
         for (int res : {1, 11, 12, 13}) {
             db_configs::hero_res_config r;
             r.set_resid(res);
             r.set_imgname("h" + std::to_string(res));
             r.set_battleimg("b" + std::to_string(res));
+            r.set_backimg("g" + std::to_string(res));
             auto* rect = r.mutable_rectbig();
             rect->set_x(100);
             rect->set_y(50);

@@ -13,6 +13,7 @@
 #include "features/heroes/hero_grid.h"
 #include "features/heroes/hero_info_cards.h"
 #include "features/heroes/hero_orientation.h"
+#include "features/heroes/hero_sort_popup.h"
 #include "features/heroes/hero_texture_specify.h"
 #include "ui/widgets/card_creater.h"
 
@@ -55,6 +56,7 @@ void registerHeroesComponents() {
     engine::ComponentTypes::add<TpDetailJoins>("TpDetailJoins");
     engine::ComponentTypes::add<TpTeamTalent>("TpTeamTalent");
     engine::ComponentTypes::add<HeroDetailInfoPopup>("HeroDetailInfoPopup");
+    engine::ComponentTypes::add<HeroSortPopup>("HeroSortPopup");
 }
 
 void installHeroCardServices() {

@@ -19,36 +19,16 @@
 #include "ui/widgets/register_controls.h"
 #include "ui/widgets/ui_radio_button.h"
 
-#include "heroes_fixture.h"
+#include "popup_fixture.h"
 
 namespace {
 
 using features::HeroDetailInfoPopup;
 using Tab = HeroDetailInfoPopup::TabType;
 
-class HeroDetailPopupTest : public heroestest::HeroesTest {
+class HeroDetailPopupTest : public heroestest::PopupTest {
 protected:
     HeroDetailPopupTest() {
-        script::registerScriptComponents();
-        ui::registerFrameworkComponents();
-        ui::registerControlComponents();
-        gui::UICamera::setAllowMultiTouch(false);
-        world.setScreenSize(640, 960);
-        engine::GameObject* rootGo = engine::GameObject::create("UIRoot");
-        rootGo->addComponent<gui::UIRoot>()->updateScale();
-        rootGo->addComponent<ui::UIConfig>();
-        engine::GameObject* camGo = engine::GameObject::create("Camera", rootGo);
-        camGo->transform().setLocalPosition({0, 0, -1000});
-        auto* camera = camGo->addComponent<engine::Camera>();
-        camera->setOrthographic(true);
-        camera->setOrthographicSize(1);
-        camGo->addComponent<gui::UICamera>();
-        auto* scene = engine::GameObject::create("ContentCanvas", rootGo);
-        auto* popups = engine::GameObject::create("PopupCanvas", rootGo);
-        auto* alerts = engine::GameObject::create("AlertCanvas", rootGo);
-        manager().InitSceneRoot(&scene->transform(), &popups->transform(), &alerts->transform());
-        actions = world.subscribeFrameHook(engine::FramePhase::Update, "panel actions",
-                                           [this] { manager().Update(world.time().deltaTime()); });
         core::LanguageUtil::Init(
             "HeroTeamPopup_HeroLevel = Lv{0}/{1}\nHeroTeamPopup_RoleLevel = Lv{0}\n"
             "EM_WULI_ATC = physical\nEM_FASHU_ATC = magic\nSKILL_PUTONG = [normal]\n"
@@ -64,14 +44,6 @@ protected:
         own(1, 300101, 30);
         own(5, 1001, 40);
     }
-    ~HeroDetailPopupTest() override {
-        actions.reset();
-        ui::PanelManager::clearInstance();
-        core::BackKeyManager::clearInstance();
-        ui::UIRadioButton::resetGroups();
-        gui::UICamera::setAllowMultiTouch(true);
-    }
-    static ui::PanelManager& manager() { return ui::PanelManager::Instance(); }
     static void own(int pos, int heroId, int level) {
         module_hero::PBHero hero;
         hero.set_pack_pos(pos);
@@ -88,19 +60,12 @@ protected:
         return go ? go->getComponent<HeroDetailInfoPopup>() : nullptr;
     }
     bool tapAt(HeroDetailInfoPopup* p, const char* path) {
-        engine::Transform* t = p->transform().find(path);
-        EXPECT_NE(t, nullptr) << path;
-        if (!t || !engine::tap(*t->gameObject())) return false;
-        frames(2);
-        return true;
+        return PopupTest::tapAt(*p->gameObject(), path);
     }
     static std::vector<bool> pages(HeroDetailInfoPopup* p) {
         return {p->mPanelInfos->activeSelf(), p->m_panelSkill->activeSelf(),
                 p->m_panelTalent->activeSelf(), p->mPanelJoins->activeSelf()};
     }
-    void frames(int n) { world.runFrames(n, 0.1); }
-
-    engine::Subscription actions;
 };
 
 TEST_F(HeroDetailPopupTest, ATableHeroineFollowsThePlayersOwnGenderWithTableValues) {

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <tuple>
 
 #include "app/game_status.h"
 #include "app/player_data.h"
@@ -27,6 +28,7 @@
 #include "features/heroes/data/hero_res_config.h"
 #include "features/heroes/data/hero_series_config.h"
 #include "features/heroes/data/skill_desc_config.h"
+#include "features/heroes/data/soul_config.h"
 #include "features/heroes/hero_widgets_install.h"
 #include "gui/draw_call.h"
 #include "gui/ui_root.h"
@@ -65,6 +67,7 @@ protected:
         protos.setProto(std::make_shared<config::NPCHeroConfig>(), true);
         protos.setProto(std::make_shared<features::SkillDescConfig>(), true);
         protos.setProto(std::make_shared<features::HeroSeriesConfig>(), true);
+        protos.setProto(std::make_shared<features::SoulConfig>(), true);
         features::installHeroCardServices();
         assets::RenderTextureAtlas::Instance()->init(64, 64, 1536, 1536,
                                                      engine::RenderTextureFormat::ARGB32, 30);
@@ -108,6 +111,8 @@ protected:
             r.set_atktype(h.id == 1001 ? 1 : 2);
             r.set_soulid(40000 + h.id % 1000);
             r.add_sound(7);
+            r.set_soulnum(20);
+            r.set_aptitude(h.id == 1002 ? 15 : 12);
             r.add_skillids(9001);
             if (h.id == 1002) r.add_skillids(9002);
             ASSERT_TRUE(b.add(config::ConfigFile::hero_config, r));
@@ -120,6 +125,22 @@ protected:
             skill.set_desc("hits once");
             skill.set_skillicon("textures/icons/skill/s" + std::to_string(id));
             ASSERT_TRUE(b.add(config::ConfigFile::skill_desc_config, skill));
+        }
+        // Souls: 41001 of Li, 41002 of Wen, 40010 of the heroine, 45000 a pet soul.
+        for (auto [soulId, heroId, type, color] :
+             {std::tuple{41001, 1001, 5, 3}, std::tuple{41002, 1002, 5, 4},
+              std::tuple{40010, 300201, 5, 5}, std::tuple{45000, 1002, 105, 4}}) {
+            db_configs::soul_config soul;
+            soul.set_soulid(soulId);
+            soul.set_heroid(heroId);
+            soul.set_tongqian(500);
+            soul.set_combinecount(30);
+            ASSERT_TRUE(b.add(config::ConfigFile::soul_config, soul));
+            db_configs::item_config item;
+            item.set_itemid(soulId);
+            item.set_itemtype(type);
+            item.set_itemcolor(color);
+            ASSERT_TRUE(b.add(config::ConfigFile::item_config, item));
         }
         db_configs::hero_series_config series;
         series.set_heroseriesid(11);

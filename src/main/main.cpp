@@ -40,6 +40,7 @@
 #include "engine/templates.h"
 #include "engine/transform.h"
 #include "engine/world.h"
+#include "features/heroes/hero_widgets_install.h"
 #include "gui/button.h"
 #include "gui/dump.h"
 #include "gui/rasterizer.h"
@@ -314,6 +315,8 @@ int runShell(const ShellOptions& o) {
     ui::registerFrameworkComponents();
     ui::registerWidgetTweenComponents();
     app::registerLoginComponents();
+    features::registerHeroesComponents();
+    features::installHeroCardServices();
     engine::InputScriptRunner::setDumpFunction(
         [](engine::GameObject& go) { return gui::dumpTree(go); });
     printWhatIsShown();

@@ -1,0 +1,72 @@
+#include "features/heroes/hero_requests.h"
+
+#include <string>
+
+#include "engine/log.h"
+#include "net/net_manager.h"
+#include "net/pending_request.h"
+#include "protocol/module_chat.pb.h"
+#include "protocol/module_core.pb.h"
+#include "protocol/module_hero.pb.h"
+
+namespace features {
+
+namespace {
+
+bool slotInRange(int slot, const char* what) {
+    if (slot >= 0 && slot < HeroRequests::kTeamSlots) return true;
+    engine::Log::error(std::string(what) + ": slot " + std::to_string(slot) +
+                       " is outside the team, nothing sent");
+    return false;
+}
+
+}  // namespace
+
+bool HeroRequests::HeroSetTeam(int packPos, int teamPos, net::PendingRequest& guard) {
+    if (!slotInRange(teamPos, "HeroSetTeam")) return false;
+    return guard.send([&] {
+        module_hero::PBMsgSetHeroTeamReq request;
+        request.set_team_pos(teamPos);
+        request.set_pack_pos(packPos);
+        net::NetManager::Instance().SendPbNetMessage(module_hero::ID_SET_HERO_TEAM_REQ, request,
+                                                     module_hero::ID_SET_HERO_TEAM_RES);
+    });
+}
+
+bool HeroRequests::HeroSetSupportTeam(int packPos, int supportPos, net::PendingRequest& guard) {
+    if (!slotInRange(supportPos, "HeroSetSupportTeam")) return false;
+    return guard.send([&] {
+        module_hero::PBMsgSetSupportTeamReq request;
+        request.set_support_pos(supportPos);
+        request.set_hero_pack_pos(packPos);
+        net::NetManager::Instance().SendPbNetMessage(module_hero::ID_SET_SUPPORT_TEAM_REQ, request,
+                                                     module_hero::ID_SET_SUPPORT_TEAM_RES);
+    });
+}
+
+bool HeroRequests::SoulCombine(int soulPos, int composeType, net::PendingRequest& guard) {
+    return guard.send([&] {
+        module_hero::PBMsgHeroComposeReq request;
+        request.set_soul_pos(soulPos);
+        request.set_compose_type(composeType);
+        net::NetManager::Instance().SendPbNetMessage(module_hero::ID_HERO_COMPOSE_REQ, request,
+                                                     module_hero::ID_HERO_COMPOSE_RES);
+    });
+}
+
+bool HeroRequests::ChangeFaceVersion(int version) {
+    module_core::PBMsgChangeCustomFaceVersionReq request;
+    request.set_version(version);
+    net::NetManager::Instance().SendPbNetMessage(module_core::ID_CHANGE_CUSTOM_FACE_VERSION_REQ,
+                                                 request);
+    return true;
+}
+
+bool HeroRequests::RoleInfo(int32_t roleId) {
+    module_chat::PBMsgChatRoleInfoReq request;
+    request.set_role_id(roleId);
+    net::NetManager::Instance().SendPbNetMessage(module_chat::ID_CHAT_ROLE_INFO_REQ, request);
+    return true;
+}
+
+}  // namespace features

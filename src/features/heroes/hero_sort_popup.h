@@ -1,0 +1,51 @@
+// The hero sort popup: seven sort keys and two orders as radio buttons, showing the caller's
+// current choice and, when the player closes it after touching any button, handing the new
+// choice to the caller's callback. It sorts nothing itself.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/fields.h"
+#include "engine/object.h"
+#include "features/heroes/data/hero_sort_type.h"
+#include "ui/framework/panel_base.h"
+
+namespace ui {
+class UIRadioButton;
+}
+
+namespace features {
+
+class HeroSortPopup : public ui::PanelBase {  // prescribed name
+public:
+    static constexpr const char* kPath = "panels/HeroSortPopup";
+    using HeroSortDelegate = std::function<void(HeroSortType, HeroSortOrder)>;
+
+    // The buttons' ids are their object names ("level", "attack", ..., "increase", "decrease").
+    std::vector<engine::Ref<ui::UIRadioButton>> sortByButtons;
+    std::vector<engine::Ref<ui::UIRadioButton>> sortOrderButtons;
+    engine::Ref<engine::GameObject> buttonBack;
+
+    void initialize(const core::BundlePtr& bundle) override;
+    bool onBackKey() override;
+    void start() override;
+
+    ui::UIRadioButton* getSortByButton(HeroSortType sortBy) const;
+    ui::UIRadioButton* getSortOrderButton(HeroSortOrder order) const;
+    static HeroSortType getButtonSortBy(const ui::UIRadioButton& button);
+    static HeroSortOrder getButtonSortOrder(const ui::UIRadioButton& button);
+    void dispatch();
+    void onDirty(engine::GameObject& go);
+    void onBack(engine::GameObject& go);
+    bool dirty() const { return mIsDirty; }
+
+    static void describe(engine::Fields& f);
+
+private:
+    HeroSortDelegate onHeroSort;
+    bool mIsDirty = false;
+};
+
+}  // namespace features

@@ -1,0 +1,35 @@
+#include "features/heroes/hero_team_slots.h"
+
+#include "app/player_data.h"
+#include "config/db_configs.pb.h"
+#include "config/proto_manager.h"
+#include "features/heroes/data/hero_config.h"
+
+namespace features::heroslots {
+
+int teamSlotOf(int packPos) {
+    if (packPos <= 0 || !app::PlayerData::isInstance()) return -1;
+    const auto& team = app::PlayerData::Instance().heroTeam;
+    if (!team) return -1;
+    for (int slot = 0; slot < 6; ++slot)
+        if (team->GetPackPos(slot) == packPos) return slot;
+    return -1;
+}
+
+int supportSlotOf(int packPos) {
+    // The support team is not yet part of the player state: no hero stands in it.
+    (void)packPos;
+    return -1;
+}
+
+int heroineIdFor(int heroId) {
+    if (heroId != kMaleHeroine && heroId != kFemaleHeroine) return heroId;
+    if (!app::PlayerData::isInstance()) return heroId;
+    const module_hero::PBHero* own = app::PlayerData::Instance().getHeroPkgInfoAt(1);
+    auto heroes = config::ProtoManager::Instance().getProto<HeroConfig>();
+    auto record = own && heroes ? heroes->getRecord(own->base_info().hero_id()) : nullptr;
+    if (!record) return heroId;
+    return record->sex() == 1 ? kMaleHeroine : kFemaleHeroine;
+}
+
+}  // namespace features::heroslots

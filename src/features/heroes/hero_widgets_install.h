@@ -1,0 +1,13 @@
+// Start-up of the hero widgets: their component types for templates, the hero card maker behind
+// the shared card factory, and the hero avatar lookup of the icon atlas.
+#pragma once
+
+namespace features {
+
+// Registers the hero widgets and the hero 3D scene as template component types.
+void registerHeroesComponents();
+// Installs the small hero card as the card factory's hero card, and the picture table's icon
+// names as the icon atlas's hero avatars.
+void installHeroCardServices();
+
+}  // namespace features

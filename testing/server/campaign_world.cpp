@@ -58,6 +58,7 @@ mf::PBFightReport fightReport(bool playerWins) {
     *enemy->add_herolist() =
         hero(0, 2, 2001, playerWins ? 300 : 100000, playerWins ? 10 : 400, 22001);
     enemy->set_level(1);
+    enemy->set_owner_id(101);
     mf::PBFightControl* wave = report.mutable_control_list()->add_control();
     wave->set_srcindex(0);
     wave->set_desindex(0);

@@ -4,6 +4,7 @@
 #include "assets/audio_manager.h"
 #include "core/register_components.h"
 #include "engine/log.h"
+#include "features/campaign/campaign_screens.h"
 #include "engine/resources.h"
 #include "engine/templates.h"
 #include "engine/world.h"
@@ -54,6 +55,7 @@ TEST(ShippedTemplates, EveryTemplateInstantiatesAndResolvesItsReferences) {
     ui::registerFrameworkComponents();
     ui::registerWidgetTweenComponents();
     app::registerLoginComponents();
+    features::registerCampaignComponents();
     const fs::path root = fs::path(VERMILION_CONTENT_DIR) / "resources";
     engine::Resources::setRoot(root);
 

@@ -131,6 +131,14 @@ void HeTangManager::MoveToGate(int32_t stageId, bool focus) {
     m_flying = true;
 }
 
+void HeTangManager::FocusGate(int32_t stageId) {
+    GateNode* node = GetHeDengByStageId(stageId);
+    if (!node) return;
+    m_flying = false;
+    m_to = node->transform().localPosition();
+    arrive(stageId, false);
+}
+
 void HeTangManager::arrive(int32_t stageId, bool focus) {
     m_flying = false;
     cameraPosition = m_to;

@@ -58,6 +58,8 @@ public:
     void UpdateNewGate(int32_t stageId);
     // Flies the camera to the stage's lantern; with focus it then enters the stage.
     void MoveToGate(int32_t stageId, bool focus);
+    // Puts the camera at the stage's lantern at once and idles there.
+    void FocusGate(int32_t stageId);
     void Next();
     void Previous();
     void OnTapGate(GateNode& node);

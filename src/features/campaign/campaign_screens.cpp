@@ -1,0 +1,321 @@
+#include "features/campaign/campaign_screens.h"
+
+#include "app/player_data.h"
+#include "config/proto_manager.h"
+#include "core/msg_id.h"
+#include "core/msg_manager.h"
+#include "engine/component_types.h"
+#include "engine/game_object.h"
+#include "engine/log.h"
+#include "engine/physics.h"
+#include "engine/transform.h"
+#include "engine/world.h"
+#include "features/campaign/battle_config.h"
+#include "features/campaign/campaign_net.h"
+#include "features/campaign/campaign_services.h"
+#include "features/campaign/he_tang_manager.h"
+#include "features/campaign/player_fb_data.h"
+#include "features/campaign/stage_config.h"
+#include "gui/button.h"
+#include "gui/label.h"
+#include "gui/widget.h"
+#include "protocol/module_battle.pb.h"
+#include "ui/framework/panel_manager.h"
+
+namespace features {
+
+namespace mb = module_battle;
+
+namespace {
+
+core::MsgManager& bus() {
+    return core::MsgManager::Instance();
+}
+
+// Binds a button of the screen's template to an action for the screen's life.
+void onButton(ui::PanelBase& screen, engine::Subscriptions& subs, std::string_view path,
+              std::function<void()> action) {
+    if (auto* button = screen.FindChildComp<gui::UIButton>(path))
+        subs += button->onClicked.subscribe(std::move(action), &screen);
+}
+
+std::shared_ptr<BattleConfig> battleTable() {
+    return config::ProtoManager::Instance().getProto<BattleConfig>();
+}
+
+}  // namespace
+
+// ---- the stage picker ----
+
+int32_t HeDengPanel::getLastStageId(const std::vector<std::shared_ptr<mb::PBStageInfo>>& stages) {
+    if (stages.size() == 1) return stages[0]->id();
+    int32_t last = 0;
+    for (const auto& stage : stages)
+        if (stageUnlocked(stage->status())) last = stage->id();
+    return last;
+}
+
+void HeDengPanel::bindWidgets() {
+    m_pond = engine::Ref<HeTangManager>(FindChildComp<HeTangManager>("Pond"));
+    m_name = engine::Ref<gui::UILabel>(FindChildComp<gui::UILabel>("Bottom/StageName"));
+    m_lockLabel = engine::Ref<gui::UILabel>(FindChildComp<gui::UILabel>("Bottom/LockLabel"));
+}
+
+void HeDengPanel::setBattleType(BattleType type) {
+    m_battleType = type;
+    if (playerFbData().getStageInfoList(type).empty()) {
+        campaign_request::GetAreaInfo(1);
+        return;
+    }
+    SetStage();
+}
+
+void HeDengPanel::initialize(const core::BundlePtr& bundle) {
+    // The started notice waits for the first stage list (or for an empty one).
+    increaseOnStartCount();
+    const int32_t stageId = bundle ? bundle->getValue<int32_t>("stage_id") : 0;
+    if (stageId > 0) {
+        StageInfoPtr cached = playerFbData().getStageInfoByStageId(stageId);
+        m_battleType = cached ? battleTypeOfStageKind(cached->battle_type()) : BattleType::Normal;
+        if (bundle->getValue<bool>("enter_stage")) {
+            jumpStageId = stageId;
+            isCanJump = true;
+        }
+    } else if (bundle && bundle->contains("battleType")) {
+        m_battleType = bundle->getValue<BattleType>("battleType");
+    }
+    m_subs += bus().subscribe(
+        core::MsgID::AREA_MAP_DATA, [this](int32_t, const core::BundlePtr&) { onAreaMap(); },
+        this, "HeDengPanel");
+    m_subs += bus().subscribe(
+        core::MsgID::UPDATE_AREA_MAP,
+        [this](int32_t, const core::BundlePtr& b) {
+            if (!m_pond || !b) return;
+            for (int32_t id : b->getValue<std::vector<int32_t>>("new_stages")) {
+                m_pond->UpdateNewGate(id);
+                StageInfoPtr cached = playerFbData().getStageInfoByStageId(id);
+                if (m_battleType == BattleType::Normal && cached &&
+                    battleTypeOfStageKind(cached->battle_type()) == BattleType::Normal) {
+                    jumpStageId = id;
+                    isCanJump = true;
+                    bus().SendMsg(core::MsgID::STAGE_UNLOCK);
+                }
+            }
+        },
+        this, "HeDengPanel");
+    m_subs += bus().subscribe(
+        core::MsgID::TO_NEXT_STAGE,
+        [this](int32_t, const core::BundlePtr&) {
+            if (m_pond && isCanJump) m_pond->MoveToGate(jumpStageId, false);
+            isCanJump = false;
+        },
+        this, "HeDengPanel");
+    m_subs += bus().subscribe(
+        core::MsgID::VIEW_HEDENG_STAR,
+        [this](int32_t, const core::BundlePtr& b) {
+            if (b) m_stageId = b->getValue<int32_t>("stageId");
+            refresh();
+        },
+        this, "HeDengPanel");
+    onButton(*this, m_subs, "Top/BtnBack",
+             [] { ui::PanelManager::Instance().ChangePanel("panels/MainMenuPanel"); });
+    onButton(*this, m_subs, "Bottom/BtnNext", [this] {
+        if (m_pond) m_pond->Next();
+    });
+    onButton(*this, m_subs, "Bottom/BtnPrev", [this] {
+        if (m_pond) m_pond->Previous();
+    });
+    onButton(*this, m_subs, "Top/TabNormal", [this] { setBattleType(BattleType::Normal); });
+    onButton(*this, m_subs, "Top/TabElite", [this] { setBattleType(BattleType::Elite); });
+    campaignServices().playMusic("audio/music/gate");
+    setBattleType(m_battleType);
+}
+
+void HeDengPanel::onAreaMap() {
+    SetStage();
+}
+
+void HeDengPanel::SetStage() {
+    const auto stages = playerFbData().getStageInfoList(m_battleType);
+    if (m_startPending) {
+        m_startPending = false;
+        decreaseOnStartCount();
+    }
+    if (stages.empty()) {
+        // An empty picker still finishes opening; its back button works.
+        engine::Log::info("stage num is 0");
+        return;
+    }
+    std::vector<int32_t> ids;
+    for (const auto& stage : stages) ids.push_back(stage->id());
+    if (!m_pond) return;
+    m_pond->InitData(ids);
+    m_pond->FocusGate(getLastStageId(stages));
+    if (isCanJump && !campaignServices().guideRunning()) {
+        isCanJump = false;
+        m_pond->MoveToGate(jumpStageId, true);
+    }
+}
+
+void HeDengPanel::refresh() {
+    auto table = config::ProtoManager::Instance().getProto<StageConfig>();
+    auto row = table ? table->getStageConfigData(m_stageId) : nullptr;
+    if (m_name) m_name->setText(row ? row->name : "");
+    if (!m_lockLabel) return;
+    StageInfoPtr cached = playerFbData().getStageInfoByStageId(m_stageId);
+    const StageLock lock = stageLock(cached ? cached->status() : 0, row ? row->unlockLevel : 0,
+                                     row ? row->lockTip : "", app::PlayerData::Instance().level);
+    if (!lock.locked) {
+        m_lockLabel->setText("");
+    } else if (lock.lockedByLevel || lock.lockTip.empty()) {
+        m_lockLabel->setText(campaignServices().text("Pvp_Lock_Level") + " " +
+                             std::to_string(lock.unlockLevel));
+    } else {
+        m_lockLabel->setText(lock.lockTip);
+    }
+}
+
+// ---- the chapter map ----
+
+void GateItem::onClick() {
+    if (!unlocked || !data) {
+        campaignServices().showToast(campaignServices().text("BattleLockTip"));
+        return;
+    }
+    CampaignState::Instance().focusBattleID = battleId;
+    auto bundle = core::Bundle::create();
+    bundle->setValue("gateType", playerFbData().getBattleTypeByBattleId(battleId));
+    bundle->setValue("battle", data);
+    ui::PanelManager::Instance().ShowPopup("panels/GateInfoPopup", bundle);
+}
+
+void GateMapPopup::bindWidgets() {
+    if (engine::Transform* page = cachedTransform()->find("Page"))
+        m_page = engine::Ref<engine::GameObject>(page->gameObject());
+    m_title = engine::Ref<gui::UILabel>(FindChildComp<gui::UILabel>("Top/Title"));
+    m_stars = engine::Ref<gui::UILabel>(FindChildComp<gui::UILabel>("Top/Stars"));
+}
+
+void GateMapPopup::initialize(const core::BundlePtr& bundle) {
+    auto data = bundle ? bundle->getValue<std::shared_ptr<mb::PBStageBattleInfo>>("data") : nullptr;
+    m_stageId = data ? data->stage_info().id() : 0;
+    auto onStage = [this](int32_t, const core::BundlePtr& b) {
+        if (!b || b->getValue<int32_t>("stageId") == m_stageId) refresh();
+    };
+    m_subs += bus().subscribe(core::MsgID::UPDATE_STAGE_INFO, onStage, this, "GateMapPopup");
+    m_subs += bus().subscribe(core::MsgID::RECEIVE_STAGES_DATA, onStage, this, "GateMapPopup");
+    onButton(*this, m_subs, "Top/BtnBack",
+             [this] { ui::PanelManager::Instance().ClosePopup(gameObject()); });
+    refresh();
+}
+
+void GateMapPopup::PreDestroy() {
+    auto bundle = core::Bundle::create();
+    bundle->setValue("view", true);
+    bus().SendMsg(core::MsgID::HIDE_HEDENG_PANEL, bundle);
+    ui::PanelBase::PreDestroy();
+}
+
+void GateMapPopup::refresh() {
+    if (!m_page) return;
+    for (int i = m_page->transform().childCount() - 1; i >= 0; --i)
+        engine::destroyNow(m_page->transform().child(i)->gameObject());
+    StageBattleInfoPtr info = playerFbData().getStageBattleInfo(m_stageId);
+    auto stageTable = config::ProtoManager::Instance().getProto<StageConfig>();
+    auto row = stageTable ? stageTable->getStageConfigData(m_stageId) : nullptr;
+    if (m_title) m_title->setText(row ? row->name : "");
+    if (!info) return;
+    if (m_stars) {
+        m_stars->setText(std::to_string(info->stage_info().star()) + "/" +
+                         std::to_string(info->stage_info().star_max()));
+    }
+    auto battles = battleTable();
+    for (const auto& record : info->battle_info()) {
+        auto cfg = battles ? battles->getBattleConfigData(record.id()) : nullptr;
+        if (!cfg) continue;
+        if (record.status() < 0) {
+            engine::Log::warning("this gate did not open!!!");
+            continue;
+        }
+        engine::GameObject* go =
+            engine::GameObject::create("AreaItem" + std::to_string(record.id()), m_page.get());
+        const bool boss = cfg->BossId != 0;
+        const float scale = boss ? 0.9f : 0.75f;
+        go->transform().setLocalPosition(cfg->pos);
+        go->transform().setLocalScale({scale, scale, scale});
+        auto* widget = go->addComponent<gui::UIWidget>();
+        widget->setDimensions(100, 160);
+        widget->setDepth(5);
+        go->addComponent<engine::BoxCollider>()->setSize({100, 160, 1});
+        auto* item = go->addComponent<GateItem>();
+        item->battleId = record.id();
+        item->isBoss = boss;
+        item->unlocked = battleUnlocked(record.status());
+        item->data = playerFbData().getBattleInfoByBattleId(record.id());
+        engine::GameObject* starGo = engine::GameObject::create("Star", go);
+        auto* star = starGo->addComponent<gui::UILabel>();
+        star->setText(item->unlocked ? std::to_string(record.star()) + "/3" : "locked");
+    }
+}
+
+// ---- the battle information popup ----
+
+void GateInfoPopup::bindWidgets() {
+    m_name = engine::Ref<gui::UILabel>(FindChildComp<gui::UILabel>("Center/Name"));
+    m_cost = engine::Ref<gui::UILabel>(FindChildComp<gui::UILabel>("Center/Cost"));
+    m_power = engine::Ref<gui::UILabel>(FindChildComp<gui::UILabel>("Center/Power"));
+}
+
+const PendingAction& GateInfoPopup::startGuard() const {
+    return CampaignState::Instance().guards.enterBattle;
+}
+
+void GateInfoPopup::initialize(const core::BundlePtr& bundle) {
+    if (bundle) {
+        mRecord = bundle->getValue<std::shared_ptr<mb::PBBattleInfo>>("battle");
+        mBattleId = mRecord ? mRecord->id() : bundle->getValue<int32_t>("BattleId");
+    }
+    mType = bundle && bundle->contains("BattleType")
+                ? bundle->getValue<BattleType>("BattleType")
+                : playerFbData().getBattleTypeByBattleId(mBattleId);
+    m_subs += bus().subscribe(
+        core::MsgID::UPDATE_GATE_INFO,
+        [this](int32_t, const core::BundlePtr& b) {
+            auto battle = b ? b->getValue<std::shared_ptr<mb::PBBattleInfo>>("battle") : nullptr;
+            if (!battle || battle->id() != mBattleId || !mRecord) return;
+            // Only the attempts left change; the id and the allowance stay.
+            mRecord->set_left_num(battle->left_num());
+            refresh();
+        },
+        this, "GateInfoPopup");
+    onButton(*this, m_subs, "Center/BtnStart", [this] { onStart(); });
+    onButton(*this, m_subs, "Center/BtnClose", [this] {
+        // Closing the popup ends the wait for its entry reply.
+        CampaignState::Instance().guards.enterBattle.release();
+        ui::PanelManager::Instance().ClosePopup(gameObject());
+    });
+    refresh();
+}
+
+void GateInfoPopup::onStart() {
+    if (!CampaignState::Instance().guards.enterBattle.tryArm()) return;
+    campaign_request::EnterBattle(mBattleId);
+}
+
+void GateInfoPopup::refresh() {
+    auto cfg = battleTable() ? battleTable()->getBattleConfigData(mBattleId) : nullptr;
+    if (m_power) m_power->gameObject()->setActive(cfg != nullptr);
+    if (!cfg) return;
+    if (m_name) m_name->setText(cfg->battleName);
+    if (m_cost) m_cost->setText(std::to_string(cfg->battleEnergy));
+    if (m_power) m_power->setText(std::to_string(cfg->rightPower));
+}
+
+void registerCampaignComponents() {
+    engine::ComponentTypes::add<HeDengPanel>("HeDengPanel");
+    engine::ComponentTypes::add<GateMapPopup>("GateMapPopup");
+    engine::ComponentTypes::add<GateInfoPopup>("GateInfoPopup");
+    engine::ComponentTypes::add<HeTangManager>("HeTangManager");
+}
+
+}  // namespace features

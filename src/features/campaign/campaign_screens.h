@@ -1,0 +1,116 @@
+// The campaign's screens on the main road: the lotus-pond stage picker panel, the chapter map
+// popup with its page of battle nodes, and the battle information popup with its start button.
+// Each binds its template's widgets once, holds its subscriptions in m_subs and redraws from
+// the progress cache in refresh().
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/mono_base.h"
+#include "engine/object.h"
+#include "features/campaign/campaign_types.h"
+#include "features/campaign/pending_action.h"
+#include "ui/framework/panel_base.h"
+
+namespace gui {
+class UIButton;
+class UILabel;
+}  // namespace gui
+namespace module_battle {
+class PBStageBattleInfo;
+class PBBattleInfo;
+class PBStageInfo;
+}  // namespace module_battle
+
+namespace features {
+
+class HeTangManager;
+
+// "panels/HeDengPanel": the stage picker over the pond.
+class HeDengPanel : public ui::PanelBase {
+public:
+    // The last unlocked stage of the list; a list of one gives that stage whatever its status;
+    // 0 for none.
+    static int32_t getLastStageId(
+        const std::vector<std::shared_ptr<module_battle::PBStageInfo>>& stages);
+
+    void initialize(const core::BundlePtr& bundle) override;
+    BattleType battleType() const { return m_battleType; }
+    void setBattleType(BattleType type);
+    int32_t shownStageId() const { return m_stageId; }
+
+protected:
+    void bindWidgets() override;
+    void refresh() override;
+
+private:
+    void SetStage();
+    void onAreaMap();
+
+    BattleType m_battleType = BattleType::Normal;
+    int32_t m_stageId = 0;
+    int32_t jumpStageId = 0;
+    bool isCanJump = false;
+    bool m_startPending = true;
+    engine::Ref<HeTangManager> m_pond;
+    engine::Ref<gui::UILabel> m_name;
+    engine::Ref<gui::UILabel> m_lockLabel;
+};
+
+// One battle node of a chapter map page.
+class GateItem : public core::MonoBase {
+public:
+    int32_t battleId = 0;
+    bool unlocked = false;
+    bool isBoss = false;
+    std::shared_ptr<module_battle::PBBattleInfo> data;
+    void onClick() override;
+};
+
+// "panels/GateMapPopup": one stage's battles as nodes; a node opens its information popup.
+class GateMapPopup : public ui::PanelBase {
+public:
+    void initialize(const core::BundlePtr& bundle) override;
+    void PreDestroy() override;
+    int32_t stageId() const { return m_stageId; }
+
+protected:
+    void bindWidgets() override;
+    void refresh() override;
+
+private:
+    int32_t m_stageId = 0;
+    engine::Ref<engine::GameObject> m_page;
+    engine::Ref<gui::UILabel> m_title;
+    engine::Ref<gui::UILabel> m_stars;
+};
+
+// "panels/GateInfoPopup": a battle's cost, power and attempts, and the start button.
+class GateInfoPopup : public ui::PanelBase {
+public:
+    void initialize(const core::BundlePtr& bundle) override;
+    int32_t battleId() const { return mBattleId; }
+    const PendingAction& startGuard() const;
+
+protected:
+    void bindWidgets() override;
+    void refresh() override;
+
+private:
+    void onStart();
+
+    int32_t mBattleId = 0;
+    BattleType mType = BattleType::Normal;
+    std::shared_ptr<module_battle::PBBattleInfo> mRecord;
+    engine::Ref<gui::UILabel> m_name;
+    engine::Ref<gui::UILabel> m_cost;
+    engine::Ref<gui::UILabel> m_power;
+};
+
+// Registers the campaign's component types for templates.
+void registerCampaignComponents();
+
+}  // namespace features

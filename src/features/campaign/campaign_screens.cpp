@@ -1,5 +1,7 @@
 #include "features/campaign/campaign_screens.h"
 
+#include <algorithm>
+
 #include "app/player_data.h"
 #include "config/proto_manager.h"
 #include "core/msg_id.h"
@@ -11,6 +13,9 @@
 #include "engine/transform.h"
 #include "engine/world.h"
 #include "features/campaign/battle_config.h"
+#include "features/campaign/big_map_line.h"
+#include "features/campaign/battle_bezier_config.h"
+#include "config/db_configs.pb.h"
 #include "features/campaign/campaign_net.h"
 #include "features/campaign/campaign_services.h"
 #include "features/campaign/he_tang_manager.h"
@@ -192,6 +197,8 @@ void GateItem::onClick() {
 void GateMapPopup::bindWidgets() {
     if (engine::Transform* page = cachedTransform()->find("Page"))
         m_page = engine::Ref<engine::GameObject>(page->gameObject());
+    if (engine::Transform* dot = cachedTransform()->find("DotTemplate"))
+        m_dotTemplate = engine::Ref<engine::GameObject>(dot->gameObject());
     m_title = engine::Ref<gui::UILabel>(FindChildComp<gui::UILabel>("Top/Title"));
     m_stars = engine::Ref<gui::UILabel>(FindChildComp<gui::UILabel>("Top/Stars"));
 }
@@ -230,6 +237,7 @@ void GateMapPopup::refresh() {
                          std::to_string(info->stage_info().star_max()));
     }
     auto battles = battleTable();
+    std::vector<int32_t> unlockedNow;
     for (const auto& record : info->battle_info()) {
         auto cfg = battles ? battles->getBattleConfigData(record.id()) : nullptr;
         if (!cfg) continue;
@@ -255,7 +263,34 @@ void GateMapPopup::refresh() {
         engine::GameObject* starGo = engine::GameObject::create("Star", go);
         auto* star = starGo->addComponent<gui::UILabel>();
         star->setText(item->unlocked ? std::to_string(record.star()) + "/3" : "locked");
+        if (item->unlocked) unlockedNow.push_back(record.id());
     }
+    // Lines toward reached battles: animated for a battle reached while the map is open.
+    const bool firstDraw = m_unlocked.empty();
+    for (int32_t id : unlockedNow) {
+        const bool known =
+            std::find(m_unlocked.begin(), m_unlocked.end(), id) != m_unlocked.end();
+        drawLine(id, !firstDraw && !known);
+    }
+    m_unlocked = unlockedNow;
+}
+
+void GateMapPopup::drawLine(int32_t battleId, bool animated) {
+    auto lines = config::ProtoManager::Instance().getProto<BattleBezierConfig>();
+    auto record = lines ? lines->getBattleBezier(battleId) : nullptr;
+    if (!record || !m_dotTemplate || !m_page) return;
+    const std::string name = "BigmapLine" + std::to_string(record->fromgate()) + "To" +
+                             std::to_string(record->curgate());
+    engine::GameObject* go = engine::GameObject::create(name, m_page.get());
+    auto* line = go->addComponent<BigMapLine>();
+    line->dotTemplate =
+        engine::Ref<BigMapLineItem>(m_dotTemplate->getComponent<BigMapLineItem>());
+    line->mId = battleId;
+    auto v = [](const db_basic_ds::vec3& p) { return engine::Vec3{p.x(), p.y(), p.z()}; };
+    line->SetLine(static_cast<float>(record->distance()), 1, v(record->start()),
+                  v(record->starthandle()), v(record->endhandle()), v(record->end()));
+    const bool shown = animated ? line->Show(0.3, 0.15) : line->Show(0);
+    if (!shown) engine::destroyNow(go);
 }
 
 // ---- the battle information popup ----
@@ -316,6 +351,8 @@ void registerCampaignComponents() {
     engine::ComponentTypes::add<GateMapPopup>("GateMapPopup");
     engine::ComponentTypes::add<GateInfoPopup>("GateInfoPopup");
     engine::ComponentTypes::add<HeTangManager>("HeTangManager");
+    engine::ComponentTypes::add<BigMapLine>("BigMapLine");
+    engine::ComponentTypes::add<BigMapLineItem>("BigMapLineItem");
 }
 
 }  // namespace features

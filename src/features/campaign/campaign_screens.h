@@ -82,8 +82,13 @@ protected:
     void refresh() override;
 
 private:
+    // Draws the line leading to an unlocked battle, replacing a line of the same name.
+    void drawLine(int32_t battleId, bool animated);
+
     int32_t m_stageId = 0;
+    std::vector<int32_t> m_unlocked;
     engine::Ref<engine::GameObject> m_page;
+    engine::Ref<engine::GameObject> m_dotTemplate;
     engine::Ref<gui::UILabel> m_title;
     engine::Ref<gui::UILabel> m_stars;
 };

@@ -122,7 +122,7 @@ tap UIRoot/PopupCanvas/GateInfoPopup(Clone)/Center/BtnStart
 TEST_F(Road, WonTheDigestIsCheckedTheMapShowsTheStarsAndTheNextNode) {
     start(true);
     ASSERT_TRUE(run(std::string(kToTheFight) +
-                    "waitfor UIRoot/PopupCanvas/BattleWinPopup(Clone) 5\nwait 5\n"));
+                    "waitfor UIRoot/PopupCanvas/BattleWinPopup(Clone) 5\nwait 1s\n"));
     // Requests in the order of the road.
     EXPECT_EQ(count(mb::ID_C2S_ENTER_AREA), 1);
     EXPECT_EQ(count(mb::ID_C2S_STAGES_INFO_REQ), 1);
@@ -147,6 +147,10 @@ TEST_F(Road, WonTheDigestIsCheckedTheMapShowsTheStarsAndTheNextNode) {
     EXPECT_EQ(starOf(10101), "3/3");
     EXPECT_EQ(starOf(10102), "0/3");
     EXPECT_EQ(features::playerFbData().getBattleInfoByBattleId(10101)->star(), 3);
+    // The line toward the newly reached node is revealed dot by dot.
+    auto* line = find("UIRoot/PopupCanvas/GateMapPopup(Clone)/Page/BigmapLine10101To10102");
+    ASSERT_NE(line, nullptr);
+    EXPECT_GT(line->transform().childCount(), 1);
     EXPECT_TRUE(log.contains("pass battle return code : 0  stars : 3"));
     EXPECT_TRUE(log.contains("battle drop , battle id : 10101         battle drops :  1"));
     EXPECT_TRUE(server.failures().empty());

@@ -3,7 +3,11 @@
 #include <algorithm>
 
 #include "app/player_data.h"
+#include "config/module_unlock_config.h"
 #include "config/proto_manager.h"
+#include "core/language_util.h"
+#include "features/campaign/gate_info_rules.h"
+#include "protocol/module_drop.pb.h"
 #include "core/msg_id.h"
 #include "core/msg_manager.h"
 #include "engine/component_types.h"
@@ -42,6 +46,13 @@ void onButton(ui::PanelBase& screen, engine::Subscriptions& subs, std::string_vi
               std::function<void()> action) {
     if (auto* button = screen.FindChildComp<gui::UIButton>(path))
         subs += button->onClicked.subscribe(std::move(action), &screen);
+}
+
+constexpr int kSweepTicket = 20805;
+
+int32_t moduleLevel(const char* key) {
+    auto unlocks = config::ProtoManager::Instance().getProto<config::ModuleUnlockConfig>();
+    return unlocks ? unlocks->GetModuleUnlockLevel(key) : 100;
 }
 
 std::shared_ptr<BattleConfig> battleTable() {
@@ -299,6 +310,15 @@ void GateInfoPopup::bindWidgets() {
     m_name = engine::Ref<gui::UILabel>(FindChildComp<gui::UILabel>("Center/Name"));
     m_cost = engine::Ref<gui::UILabel>(FindChildComp<gui::UILabel>("Center/Cost"));
     m_power = engine::Ref<gui::UILabel>(FindChildComp<gui::UILabel>("Center/Power"));
+    m_eliteCount = engine::Ref<gui::UILabel>(FindChildComp<gui::UILabel>("Center/EliteCount"));
+    auto child = [this](const char* path) {
+        engine::Transform* t = cachedTransform()->find(path);
+        return engine::Ref<engine::GameObject>(t ? t->gameObject() : nullptr);
+    };
+    m_sweep = child("Center/BtnSweep");
+    m_sweep10 = child("Center/BtnSweep10");
+    m_reset = child("Center/BtnReset");
+    m_start = child("Center/BtnStart");
 }
 
 const PendingAction& GateInfoPopup::startGuard() const {
@@ -308,7 +328,16 @@ const PendingAction& GateInfoPopup::startGuard() const {
 void GateInfoPopup::initialize(const core::BundlePtr& bundle) {
     if (bundle) {
         mRecord = bundle->getValue<std::shared_ptr<mb::PBBattleInfo>>("battle");
-        mBattleId = mRecord ? mRecord->id() : bundle->getValue<int32_t>("BattleId");
+        if (mRecord) {
+            mBattleId = mRecord->id();
+            mLeftTimes = mRecord->left_num();
+            mBaseTimes = mRecord->basic_num();
+        } else {
+            mBattleId = bundle->getValue<int32_t>("BattleId");
+            if (bundle->contains("BattleNum")) mLeftTimes = bundle->getValue<int32_t>("BattleNum");
+            if (bundle->contains("BattleBaseNum"))
+                mBaseTimes = bundle->getValue<int32_t>("BattleBaseNum");
+        }
     }
     mType = bundle && bundle->contains("BattleType")
                 ? bundle->getValue<BattleType>("BattleType")
@@ -320,10 +349,32 @@ void GateInfoPopup::initialize(const core::BundlePtr& bundle) {
             if (!battle || battle->id() != mBattleId || !mRecord) return;
             // Only the attempts left change; the id and the allowance stay.
             mRecord->set_left_num(battle->left_num());
+            mLeftTimes = battle->left_num();
             refresh();
         },
         this, "GateInfoPopup");
     onButton(*this, m_subs, "Center/BtnStart", [this] { onStart(); });
+    onButton(*this, m_subs, "Center/BtnSweep", [this] {
+        const int32_t open = moduleLevel("SWEEP");
+        if (app::PlayerData::Instance().level < open) {
+            campaignServices().showToast(core::LanguageUtil::Get("Battle_SweepOpenLevel",
+                                                                 {std::to_string(open)}));
+            return;
+        }
+        sweep(1);
+    });
+    onButton(*this, m_subs, "Center/BtnSweep10", [this] {
+        sweep(sweep10Wish(mRecord ? mRecord->basic_num() : 0, mRecord ? mRecord->left_num() : 0));
+    });
+    onButton(*this, m_subs, "Center/BtnReset", [this] {
+        // The VIP purchase of the reset privilege belongs to the charge screens.
+        engine::Log::info("elite reset: the VIP purchase for privilege 25 would open for battle " +
+                          std::to_string(mBattleId));
+    });
+    m_subs += bus().subscribe(
+        core::MsgID::BATTLE_NO_ELITE_TIMES,
+        [this](int32_t, const core::BundlePtr&) { campaign_request::GetEliteTimeCostInfo(mBattleId); },
+        this, "GateInfoPopup");
     onButton(*this, m_subs, "Center/BtnClose", [this] {
         // Closing the popup ends the wait for its entry reply.
         CampaignState::Instance().guards.enterBattle.release();
@@ -337,9 +388,73 @@ void GateInfoPopup::onStart() {
     campaign_request::EnterBattle(mBattleId);
 }
 
+void GateInfoPopup::sweep(int32_t wish) {
+    PendingAction& guard = CampaignState::Instance().guards.sweep;
+    if (guard.armed()) return;
+    auto cfg = battleTable() ? battleTable()->getBattleConfigData(mBattleId) : nullptr;
+    CampaignServices& services = campaignServices();
+    const int32_t tickets = services.itemCount(kSweepTicket);
+    std::optional<int32_t> price;
+    auto& cost = CampaignState::Instance().sweepCost;
+    if (cost && !cost->props_list().empty()) price = cost->props_list(0).props_num();
+    const SweepPlan plan = planSweep(wish, tickets, app::PlayerData::Instance().energy,
+                                     cfg ? cfg->battleEnergy : 0, price);
+    const int32_t battleId = mBattleId;
+    switch (plan.kind) {
+        case SweepPlan::Kind::NoTimes: {
+            CampaignAlert alert;
+            alert.content = services.text("Battle_Sweep_No_Times");
+            services.showAlert(alert);
+            break;
+        }
+        case SweepPlan::Kind::AddEnergy: services.addEnergy(); break;
+        case SweepPlan::Kind::Sweep:
+            if (guard.tryArm()) campaign_request::SweepBattle(battleId, plan.times);
+            break;
+        case SweepPlan::Kind::PaidAlert: {
+            // One paid confirmation at a time; OK arms the guard until the sweep reply.
+            if (!guard.tryArm()) break;
+            CampaignAlert alert;
+            alert.content = core::LanguageUtil::Get("SweepCost", {std::to_string(plan.price)});
+            alert.noQueue = true;
+            const int32_t times = plan.times;
+            alert.onOk = [battleId, times] { campaign_request::SweepBattle(battleId, times); };
+            alert.onCancel = [] { CampaignState::Instance().guards.sweep.release(); };
+            if (!services.showAlert(alert)) guard.release();
+            break;
+        }
+        case SweepPlan::Kind::Nothing: break;
+    }
+}
+
 void GateInfoPopup::refresh() {
     auto cfg = battleTable() ? battleTable()->getBattleConfigData(mBattleId) : nullptr;
     if (m_power) m_power->gameObject()->setActive(cfg != nullptr);
+    GateButtonsInput in;
+    in.type = mType;
+    in.hasRecord = mRecord != nullptr;
+    in.star = mRecord ? mRecord->star() : 0;
+    in.leftNum = mRecord ? mRecord->left_num() : 0;
+    in.basicNum = mRecord ? mRecord->basic_num() : 0;
+    in.leftTimes = mLeftTimes;
+    in.level = app::PlayerData::Instance().level;
+    in.sweep10Level = moduleLevel("SWEEP10");
+    if (m_sweep) in.sweepButtonPos = m_sweep->transform().localPosition();
+    const GateButtonsLayout layout = SetButtons(in);
+    auto show = [](const engine::Ref<engine::GameObject>& go, bool on) {
+        if (go) go->setActive(on);
+    };
+    show(m_sweep, layout.sweep);
+    show(m_sweep10, layout.sweep10);
+    show(m_reset, layout.eliteReset);
+    show(m_start, layout.startFight);
+    if (m_start) m_start->transform().setLocalPosition(layout.fightButtonPos);
+    if (m_eliteCount) {
+        m_eliteCount->gameObject()->setActive(layout.eliteCount);
+        std::string text = core::LanguageUtil::Get("EliteTime", {std::to_string(mLeftTimes)});
+        if (mBaseTimes > 0) text += "/" + std::to_string(mBaseTimes);
+        m_eliteCount->setText(mType == BattleType::Normal ? "" : text);
+    }
     if (!cfg) return;
     if (m_name) m_name->setText(cfg->battleName);
     if (m_cost) m_cost->setText(std::to_string(cfg->battleEnergy));

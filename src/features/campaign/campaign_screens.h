@@ -104,15 +104,22 @@ protected:
     void bindWidgets() override;
     void refresh() override;
 
+    // A sweep with a wished number of runs, as the sweep buttons ask.
+    void sweep(int32_t wish);
+
 private:
     void onStart();
 
     int32_t mBattleId = 0;
+    int32_t mLeftTimes = -1;
+    int32_t mBaseTimes = -1;
     BattleType mType = BattleType::Normal;
     std::shared_ptr<module_battle::PBBattleInfo> mRecord;
     engine::Ref<gui::UILabel> m_name;
     engine::Ref<gui::UILabel> m_cost;
     engine::Ref<gui::UILabel> m_power;
+    engine::Ref<gui::UILabel> m_eliteCount;
+    engine::Ref<engine::GameObject> m_sweep, m_sweep10, m_reset, m_start;
 };
 
 // Registers the campaign's component types for templates.

@@ -41,6 +41,10 @@ struct CampaignServices {
     };
     // A toast of a text that is already localized.
     std::function<void(const std::string& text)> showToast = [](const std::string&) {};
+    // The bag: how many of an item the player holds, equipped ones included.
+    std::function<int(int itemId)> itemCount = [](int) { return 0; };
+    // The add-energy flow of the player state (an energy item, else the energy purchase).
+    std::function<void()> addEnergy = [] {};
     // The localized text of a key (the key itself without a table).
     std::function<std::string(const std::string& key)> text = [](const std::string& key) {
         return key;

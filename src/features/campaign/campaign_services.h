@@ -53,5 +53,8 @@ struct CampaignServices {
 
 CampaignServices& campaignServices();
 void resetCampaignServices();
+// Points the alert, toast and text slots at the panel manager, the network client's toast and
+// the text table.
+void installCampaignServices();
 
 }  // namespace features

@@ -20,11 +20,6 @@ namespace features {
 
 namespace {
 
-CampaignServices& servicesStorage() {
-    static CampaignServices services;
-    return services;
-}
-
 std::shared_ptr<BattleConfig> battles() {
     return config::ProtoManager::Instance().getProto<BattleConfig>();
 }
@@ -33,13 +28,6 @@ std::shared_ptr<StageConfig> stagesTable() {
 }
 
 }  // namespace
-
-CampaignServices& campaignServices() {
-    return servicesStorage();
-}
-void resetCampaignServices() {
-    servicesStorage() = CampaignServices{};
-}
 
 void PlayerFbData::Clear() {
     stages.clear();

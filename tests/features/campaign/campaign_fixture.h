@@ -20,6 +20,7 @@
 #include "battle/logic/skill_mgr.h"
 #include "config/config_loaders.h"
 #include "config/db_proto_manager.h"
+#include "config/module_unlock_config.h"
 #include "config/proto_manager.h"
 #include "core/back_key_manager.h"
 #include "core/msg_id.h"
@@ -77,6 +78,7 @@ protected:
         registry.setProto(std::make_shared<features::BattleConfig>(), true);
         registry.setProto(std::make_shared<features::StageBoxConfig>(), true);
         registry.setProto(std::make_shared<features::BattleBezierConfig>(), true);
+        registry.setProto(std::make_shared<config::ModuleUnlockConfig>(), true);
         engine::destroyNow(host->gameObject());
     }
 
@@ -141,6 +143,34 @@ protected:
         features::campaignServices().showToast = [this](const std::string& t) {
             toasts.push_back(t);
         };
+    }
+
+    // Connects the network client to the server and pumps it once a frame from then on.
+    void connect(int port) {
+        app::installNetStateSlots();
+        app::appState().g_isProtoInited = true;
+        app::appState().g_isIconInited = true;
+        net::NetManager& net = net::NetManager::Instance();
+        net.chooseIP = "127.0.0.1";
+        net.choosePort = port;
+        net.Connect();
+        ASSERT_TRUE(net.socket().waitForConnect(3000));
+        m_subs += world.subscribeFrameHook(engine::FramePhase::Update, "network", [] {
+            net::NetManager& net = net::NetManager::Instance();
+            net.socket().waitReadable(net.awaited() ? 20 : 1);
+            net.Update(1.0 / 30);
+        });
+    }
+    // Frames until pred holds (false after the bound).
+    bool frameUntil(const std::function<bool()>& pred, int maxFrames = 200) {
+        for (int i = 0; i < maxFrames; ++i) {
+            if (pred()) return true;
+            world.step(1.0 / 30);
+        }
+        return pred();
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) world.step(1.0 / 30);
     }
 
     // A screen that only says it opened: the screens of other issues on the road.

@@ -13,6 +13,7 @@
 #include "features/campaign/live_battle_seam.h"
 #include "gui/label.h"
 #include "protocol/module_battle.pb.h"
+#include "protocol/module_drop.pb.h"
 #include "testing/server/campaign_world.h"
 #include "testing/server/test_server.h"
 
@@ -40,9 +41,6 @@ protected:
         campaign = std::make_unique<testserver::CampaignWorld>(
             server, testserver::CampaignWorldSettings{*lines, kPrefix, kRoleId, playerWins});
 
-        app::installNetStateSlots();
-        app::appState().g_isProtoInited = true;
-        app::appState().g_isIconInited = true;
         features::installCampaignHandlers();
         features::installLiveBattleSeam();
         // What the start-up component does on a battle start: the hand-over.
@@ -53,16 +51,7 @@ protected:
             opened.push_back(panel.path());
         });
 
-        net::NetManager& net = net::NetManager::Instance();
-        net.chooseIP = "127.0.0.1";
-        net.choosePort = server.port();
-        net.Connect();
-        ASSERT_TRUE(net.socket().waitForConnect(3000));
-        m_subs += world.subscribeFrameHook(engine::FramePhase::Update, "network", [] {
-            net::NetManager& net = net::NetManager::Instance();
-            net.socket().waitReadable(net.awaited() ? 20 : 1);
-            net.Update(1.0 / 30);
-        });
+        connect(server.port());
         // After the role base: the picker opens as the world information would send a new
         // player there.
         ui::PanelManager::Instance().ChangePanel("panels/HeDengPanel");
@@ -80,10 +69,6 @@ protected:
         for (int i = 0; i < 3000 && !runner.finished(); ++i) world.step(1.0 / 30);
         EXPECT_FALSE(runner.failed()) << runner.error() << "\n" << log.text();
         return runner.finished() && !runner.failed();
-    }
-
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) world.step(1.0 / 30);
     }
 
     std::vector<mb::PBMsgPassBattle> passes() const {
@@ -199,6 +184,68 @@ TEST_F(Road, AnEntryReplyWithoutAReportStartsNoBattle) {
     EXPECT_TRUE(log.contains(engine::LogLevel::Error, "the reply holds no battle report"));
     EXPECT_FALSE(features::CampaignState::Instance().guards.enterBattle.armed());
     EXPECT_TRUE(passes().empty());
+}
+
+class Sweep : public Road {
+protected:
+    void openPopup(int tickets) {
+        start(true);
+        frames(5);
+        app::PlayerData::Instance().level = 20;
+        app::PlayerData::Instance().energy = 30;
+        features::campaignServices().itemCount = [tickets](int id) {
+            return id == 20805 ? tickets : 0;
+        };
+        features::campaignServices().showAlert = [this](const features::CampaignAlert& a) {
+            alerts.push_back(a);
+            return true;
+        };
+        auto price = std::make_shared<module_drop::PBConsume>();
+        price->add_props_list()->set_props_num(8);
+        features::CampaignState::Instance().sweepCost = price;
+        auto record = std::make_shared<mb::PBBattleInfo>();
+        record->set_id(10101);
+        record->set_star(3);
+        record->set_status(9);
+        auto bundle = core::Bundle::create();
+        bundle->setValue("battle", record);
+        ui::PanelManager::Instance().ShowPopup("panels/GateInfoPopup", bundle);
+    }
+    std::vector<mb::PBMsgBattleSDReq> sweeps() const {
+        std::vector<mb::PBMsgBattleSDReq> out;
+        for (const auto& frame : server.frames())
+            if (auto r = frame.as<mb::PBMsgBattleSDReq>()) out.push_back(*r);
+        return out;
+    }
+    static constexpr const char* kTwice = R"(
+waitfor UIRoot/PopupCanvas/GateInfoPopup(Clone)/Center/BtnSweep10 5
+wait 2
+tap UIRoot/PopupCanvas/GateInfoPopup(Clone)/Center/BtnSweep10
+wait 3
+tap UIRoot/PopupCanvas/GateInfoPopup(Clone)/Center/BtnSweep10
+wait 5
+)";
+    std::vector<features::CampaignAlert> alerts;
+};
+
+TEST_F(Sweep, TicketsSweepAsManyRunsAsTheEnergyAllowsOnce) {
+    openPopup(5);
+    ASSERT_TRUE(run(kTwice));
+    // Energy 30 at 5 a run allows 6; five tickets sweep 5. The second tap waits for 5140.
+    ASSERT_EQ(sweeps().size(), 1u);
+    EXPECT_EQ(sweeps()[0].battle_id(), 10101);
+    EXPECT_EQ(sweeps()[0].sd_num(), 5);
+}
+
+TEST_F(Sweep, WithoutTicketsOnePaidConfirmationSweepsOnOk) {
+    openPopup(0);
+    ASSERT_TRUE(run(kTwice));
+    ASSERT_EQ(alerts.size(), 1u) << "the second tap queues no second paid alert";
+    EXPECT_TRUE(alerts[0].noQueue);
+    EXPECT_TRUE(sweeps().empty());
+    alerts[0].onOk();
+    ASSERT_TRUE(frameUntil([this] { return sweeps().size() == 1; }));
+    EXPECT_EQ(sweeps()[0].sd_num(), 6);
 }
 
 }  // namespace

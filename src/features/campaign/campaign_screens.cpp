@@ -18,6 +18,9 @@
 #include "engine/world.h"
 #include "features/campaign/battle_config.h"
 #include "features/campaign/big_map_line.h"
+#include "features/campaign/stage_box_config.h"
+#include "features/campaign/stage_star_award_item.h"
+#include "gui/sprite.h"
 #include "features/campaign/battle_bezier_config.h"
 #include "config/db_configs.pb.h"
 #include "features/campaign/campaign_net.h"
@@ -210,6 +213,8 @@ void GateMapPopup::bindWidgets() {
         m_page = engine::Ref<engine::GameObject>(page->gameObject());
     if (engine::Transform* dot = cachedTransform()->find("DotTemplate"))
         m_dotTemplate = engine::Ref<engine::GameObject>(dot->gameObject());
+    if (engine::Transform* bar = cachedTransform()->find("StarBar"))
+        m_starBar = engine::Ref<engine::GameObject>(bar->gameObject());
     m_title = engine::Ref<gui::UILabel>(FindChildComp<gui::UILabel>("Top/Title"));
     m_stars = engine::Ref<gui::UILabel>(FindChildComp<gui::UILabel>("Top/Stars"));
 }
@@ -222,6 +227,8 @@ void GateMapPopup::initialize(const core::BundlePtr& bundle) {
     };
     m_subs += bus().subscribe(core::MsgID::UPDATE_STAGE_INFO, onStage, this, "GateMapPopup");
     m_subs += bus().subscribe(core::MsgID::RECEIVE_STAGES_DATA, onStage, this, "GateMapPopup");
+    m_subs += bus().subscribe(core::MsgID::UPDATE_STAGE_STAR_AWARD, onStage, this, "GateMapPopup");
+    m_subs += bus().subscribe(core::MsgID::UPDATEW_GATE_BOX, onStage, this, "GateMapPopup");
     onButton(*this, m_subs, "Top/BtnBack",
              [this] { ui::PanelManager::Instance().ClosePopup(gameObject()); });
     refresh();
@@ -276,6 +283,8 @@ void GateMapPopup::refresh() {
         star->setText(item->unlocked ? std::to_string(record.star()) + "/3" : "locked");
         if (item->unlocked) unlockedNow.push_back(record.id());
     }
+    CreateAwards(*info);
+    CreateGateBox(*info);
     // Lines toward reached battles: animated for a battle reached while the map is open.
     const bool firstDraw = m_unlocked.empty();
     for (int32_t id : unlockedNow) {
@@ -284,6 +293,79 @@ void GateMapPopup::refresh() {
         drawLine(id, !firstDraw && !known);
     }
     m_unlocked = unlockedNow;
+}
+
+float GateMapPopup::chestX(int32_t star, int32_t battles) {
+    if (battles <= 0) {
+        engine::Log::warning("star bar of a stage without battles: chests at the bar's start");
+        return 0;
+    }
+    return static_cast<float>(star) * kBarLength / static_cast<float>(battles * 3);
+}
+
+void GateMapPopup::CreateAwards(const mb::PBStageBattleInfo& info) {
+    if (!m_starBar) return;
+    for (int i = m_starBar->transform().childCount() - 1; i >= 0; --i)
+        engine::destroyNow(m_starBar->transform().child(i)->gameObject());
+    const mb::PBStageInfo& stage = info.stage_info();
+    const auto& awards = stage.star_award_list();
+    const int32_t stageId = stage.id();
+    for (int i = 0; i < awards.award_list_size(); ++i) {
+        const mb::PBStarAward& award = awards.award_list(i);
+        engine::GameObject* go = engine::GameObject::create(
+            "StarAward" + std::to_string(award.star()), m_starBar.get());
+        go->transform().setLocalPosition({chestX(award.star(), info.battle_info_size()), 0, 0});
+        auto* widget = go->addComponent<gui::UIWidget>();
+        widget->setDimensions(80, 80);
+        widget->setDepth(6);
+        go->addComponent<engine::BoxCollider>()->setSize({80, 80, 0});
+        engine::GameObject* boxGo = engine::GameObject::create("Box", go);
+        auto* chest = go->addComponent<StageStarAwardItem>();
+        chest->_box = engine::Ref<gui::UISprite>(boxGo->addComponent<gui::UISprite>());
+        chest->index = i;
+        chest->data = std::make_shared<mb::PBStarAward>(award);
+        chest->setStars(award.star());
+        bool received = false;
+        for (int32_t got : awards.rece_star_award()) received = received || got == award.star();
+        chest->setStatus(received ? StageStarAwardItem::eStatus::Gotton
+                         : award.star() <= stage.star() ? StageStarAwardItem::eStatus::Avaliable
+                                                        : StageStarAwardItem::eStatus::Unavaliable);
+        chest->onChestClick = [stageId](StageStarAwardItem& item) {
+            if (item.status() != StageStarAwardItem::eStatus::Avaliable) {
+                engine::Log::info("star chest preview would open: panels/TaskActiveAwardPopup");
+                return;
+            }
+            if (!CampaignState::Instance().guards.starAward.tryArm()) return;
+            campaign_request::GetStageStarAward(stageId, item.stars());
+        };
+    }
+}
+
+void GateMapPopup::CreateGateBox(const mb::PBStageBattleInfo& info) {
+    auto boxes = config::ProtoManager::Instance().getProto<StageBoxConfig>();
+    for (const auto& box : info.stage_info().stage_box_info()) {
+        auto row = boxes ? boxes->GetStageBoxConfig(box.stage_box_id()) : nullptr;
+        if (!row || !m_page) continue;
+        engine::GameObject* go = engine::GameObject::create(
+            "GateBoxItem" + std::to_string(box.stage_box_id()), m_page.get());
+        go->transform().setLocalPosition({row->pos().x(), row->pos().y(), row->pos().z()});
+        auto* widget = go->addComponent<gui::UIWidget>();
+        widget->setDimensions(80, 80);
+        widget->setDepth(6);
+        go->addComponent<engine::BoxCollider>()->setSize({80, 80, 0});
+        auto* item = go->addComponent<GateBoxItem>();
+        item->boxId = box.stage_box_id();
+        item->status = box.status();
+    }
+}
+
+void GateBoxItem::onClick() {
+    if (stageBoxClaimable(status)) {
+        if (!CampaignState::Instance().guards.gateBox.tryArm()) return;
+        campaign_request::GetGateBoxAward(boxId);
+        return;
+    }
+    engine::Log::info("stage box preview would open: panels/TaskActiveAwardPopup (gotten)");
 }
 
 void GateMapPopup::drawLine(int32_t battleId, bool animated) {
@@ -468,6 +550,7 @@ void registerCampaignComponents() {
     engine::ComponentTypes::add<HeTangManager>("HeTangManager");
     engine::ComponentTypes::add<BigMapLine>("BigMapLine");
     engine::ComponentTypes::add<BigMapLineItem>("BigMapLineItem");
+    engine::ComponentTypes::add<StageStarAwardItem>("StageStarAwardItem");
 }
 
 }  // namespace features

@@ -70,9 +70,21 @@ public:
     void onClick() override;
 };
 
+// A stage box on a chapter map page.
+class GateBoxItem : public core::MonoBase {
+public:
+    int32_t boxId = 0;
+    int32_t status = 0;
+    void onClick() override;
+};
+
 // "panels/GateMapPopup": one stage's battles as nodes; a node opens its information popup.
 class GateMapPopup : public ui::PanelBase {
 public:
+    // The bar's length in map units (the progress bar's valueMax).
+    static constexpr float kBarLength = 400;
+    // A chest's x on the bar; a stage without battles puts every chest at the bar's start.
+    static float chestX(int32_t star, int32_t battles);
     void initialize(const core::BundlePtr& bundle) override;
     void PreDestroy() override;
     int32_t stageId() const { return m_stageId; }
@@ -84,11 +96,16 @@ protected:
 private:
     // Draws the line leading to an unlocked battle, replacing a line of the same name.
     void drawLine(int32_t battleId, bool animated);
+    // The star bar's chests: placed by threshold along the bar, styled by the stage's stars.
+    void CreateAwards(const module_battle::PBStageBattleInfo& info);
+    // Stage boxes: a visible unopened box claims, any other previews.
+    void CreateGateBox(const module_battle::PBStageBattleInfo& info);
 
     int32_t m_stageId = 0;
     std::vector<int32_t> m_unlocked;
     engine::Ref<engine::GameObject> m_page;
     engine::Ref<engine::GameObject> m_dotTemplate;
+    engine::Ref<engine::GameObject> m_starBar;
     engine::Ref<gui::UILabel> m_title;
     engine::Ref<gui::UILabel> m_stars;
 };

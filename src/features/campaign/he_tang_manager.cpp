@@ -164,6 +164,15 @@ void HeTangManager::update() {
         idleAngle += kIdleDegreesPerSecond * dt;
 }
 
+double HeTangManager::dragFactor(int screenHeight) {
+    return 180.0 / std::max(1, screenHeight);
+}
+
+void HeTangManager::Drag(float dxPixels) {
+    if (campaignServices().guideRunning()) return;
+    idleAngle += dxPixels * dragFactor(engine::World::current().screenHeight());
+}
+
 void HeTangManager::Next() {
     const int i = GetGateNodeIndex(m_current);
     if (i < 0 || i + 1 >= static_cast<int>(m_nodes.size())) return;

@@ -60,6 +60,10 @@ public:
     void MoveToGate(int32_t stageId, bool focus);
     // Puts the camera at the stage's lantern at once and idles there.
     void FocusGate(int32_t stageId);
+    // Degrees per dragged pixel: 180 over the screen height, a height below 1 counting as 1.
+    static double dragFactor(int screenHeight);
+    // Turns the pond by a drag of dx pixels; ignored during a guide.
+    void Drag(float dxPixels);
     void Next();
     void Previous();
     void OnTapGate(GateNode& node);

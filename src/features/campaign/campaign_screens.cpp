@@ -52,6 +52,14 @@ void onButton(ui::PanelBase& screen, engine::Subscriptions& subs, std::string_vi
 }
 
 constexpr int kSweepTicket = 20805;
+// The chapter map's bars above and below the visible band.
+constexpr int kTopDis = 100;
+constexpr int kBottomDis = 100;
+
+engine::GameObject* find(engine::GameObject* page, int32_t battleId) {
+    engine::Transform* t = page->transform().find("AreaItem" + std::to_string(battleId));
+    return t ? t->gameObject() : nullptr;
+}
 
 int32_t moduleLevel(const char* key) {
     auto unlocks = config::ProtoManager::Instance().getProto<config::ModuleUnlockConfig>();
@@ -285,6 +293,44 @@ void GateMapPopup::refresh() {
     }
     CreateAwards(*info);
     CreateGateBox(*info);
+    // The arrow over the battle to play next: the last current battle in list order.
+    int32_t lastGateId = 0;
+    int32_t arrowBattle = 0;
+    for (const auto& record : info->battle_info()) {
+        if (battleUnlocked(record.status())) lastGateId = record.id();
+        if (battleCurrent(record.status()) && find(m_page.get(), record.id())) arrowBattle = record.id();
+    }
+    if (engine::GameObject* node = arrowBattle ? find(m_page.get(), arrowBattle) : nullptr) {
+        engine::GameObject* arrow = engine::GameObject::create("Arrow", node);
+        const float scale = node->transform().localScale().y;
+        arrow->transform().setLocalPosition({0, 120 * scale, 0});
+        arrow->transform().setLocalScale({1 / scale, 1 / scale, 1 / scale});
+        arrow->setActive(app::PlayerData::Instance().level >= moduleLevel("GATE_ARROW_UNLOCK"));
+        CampaignState::Instance().focusBattleID = arrowBattle;
+    }
+    // The vertical fit keeps the last unlocked battle inside the visible band.
+    PageFitInput fit;
+    fit.screenHeight = engine::World::current().screenHeight();
+    fit.topDis = kTopDis;
+    fit.bottomDis = kBottomDis;
+    fit.pageY = m_page->transform().localPosition().y;
+    if (engine::Transform* parent = m_page->transform().parent())
+        fit.parentY = parent->localPosition().y;
+    for (const auto& record : info->battle_info()) {
+        engine::GameObject* node = find(m_page.get(), record.id());
+        if (!node) continue;
+        const float y = node->transform().localPosition().y;
+        fit.lowestNodeY = std::min(fit.lowestNodeY, y);
+        fit.highestNodeY = std::max(fit.highestNodeY, y);
+        if (record.id() == lastGateId) fit.lastNodeY = y;
+    }
+    if (auto result = getCalcHeight(fit)) {
+        engine::Vec3 p = m_page->transform().localPosition();
+        p.y = static_cast<float>(result->offsetY);
+        m_page->transform().setLocalPosition(p);
+    } else {
+        engine::Log::info("chapter map: no node for the last unlocked battle; the page keeps its place");
+    }
     // Lines toward reached battles: animated for a battle reached while the map is open.
     const bool firstDraw = m_unlocked.empty();
     for (int32_t id : unlockedNow) {

@@ -53,4 +53,39 @@ SweepPlan planSweep(int32_t wish, int32_t tickets, int32_t energy, int32_t costP
     return plan;
 }
 
+std::optional<PageFit> getCalcHeight(const PageFitInput& in) {
+    if (!in.lastNodeY) return std::nullopt;
+    const int h = std::max(1, in.screenHeight);
+    const int top = h / 2 - in.topDis;
+    const int bottom = in.bottomDis - h / 2;
+    const int g = kGateIconOffsetY;
+    const int pageY = in.reset ? 0 : static_cast<int>(in.pageY);
+    const int lastY = static_cast<int>(*in.lastNodeY) - g + pageY + static_cast<int>(in.parentY);
+    PageFit fit;
+    if (bottom < lastY && lastY + 2 * g < top) {
+        fit.inside = true;
+        fit.offsetY = pageY;
+        return fit;
+    }
+    const int minHeight = std::min(0, static_cast<int>(in.lowestNodeY)) - g;
+    const int maxHeight = std::max(0, static_cast<int>(in.highestNodeY)) + g;
+    if (maxHeight < top && minHeight != bottom) {
+        fit.offsetY = bottom - minHeight;
+        if (lastY < bottom) {
+            fit.offsetY = bottom - lastY;
+            fit.settled = false;
+        }
+    } else if (maxHeight > top) {
+        fit.offsetY = top - maxHeight;
+        if (lastY < bottom) {
+            fit.offsetY = bottom - lastY;
+            fit.settled = false;
+        } else if (lastY + 2 * g > top) {
+            fit.offsetY = top - lastY - 2 * g;
+            fit.settled = false;
+        }
+    }
+    return fit;
+}
+
 }  // namespace features

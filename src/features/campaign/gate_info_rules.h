@@ -58,4 +58,29 @@ constexpr int32_t sweep10Wish(int32_t basicNum, int32_t leftNum) {
     return basicNum < 1 ? 10 : leftNum;
 }
 
+// The chapter map page's vertical fit: keeps the node of the last unlocked battle inside the
+// band between the top and bottom bars.
+struct PageFitInput {
+    int screenHeight = 960;
+    int topDis = 0;
+    int bottomDis = 0;
+    // The local y of the node of the last unlocked battle; none when the page has no such node.
+    std::optional<float> lastNodeY;
+    float pageY = 0;
+    float parentY = 0;
+    float lowestNodeY = 0;
+    float highestNodeY = 0;
+    bool reset = false;
+};
+struct PageFit {
+    // The page's new y (the offset to tween by when unsettled and animated).
+    int offsetY = 0;
+    bool settled = true;
+    // The node is already inside the band: the page keeps its y.
+    bool inside = false;
+};
+static constexpr int kGateIconOffsetY = 80;
+// None when the page has no node for the last unlocked battle: the page keeps its y.
+std::optional<PageFit> getCalcHeight(const PageFitInput& in);
+
 }  // namespace features

@@ -105,3 +105,38 @@ TEST(SweepPlans, FromTheWishTicketsEnergyCostAndPrice) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PageFit, KeepsTheLastUnlockedNodeInsideTheBand) {
+    // 960 high with bars of 100: the band runs from -380 to 380; a node's icon spans 160.
+    auto fit = [](std::optional<float> nodeY, float low, float high) {
+        features::PageFitInput in;
+        in.screenHeight = 960;
+        in.topDis = 100;
+        in.bottomDis = 100;
+        in.lastNodeY = nodeY;
+        in.lowestNodeY = low;
+        in.highestNodeY = high;
+        in.pageY = 30;
+        return features::getCalcHeight(in);
+    };
+    auto inside = fit(0, 0, 0);
+    ASSERT_TRUE(inside);
+    EXPECT_TRUE(inside->inside);
+    EXPECT_EQ(inside->offsetY, 30) << "the page keeps its y";
+    auto below = fit(-530, -530, 0);  // icon bottom at -530 - 80 + 30 = -580
+    ASSERT_TRUE(below);
+    EXPECT_EQ(below->offsetY, 200) << "up by the exact gap";
+    EXPECT_FALSE(below->settled);
+    auto above = fit(470, 0, 470);
+    ASSERT_TRUE(above);
+    EXPECT_EQ(above->offsetY, 380 - (470 - 80 + 30) - 160);
+    EXPECT_FALSE(fit(std::nullopt, 0, 0)) << "no node: nothing to fit";
+    features::PageFitInput flat;
+    flat.screenHeight = 0;  // a height below 1 counts as 1
+    flat.lastNodeY = 0;
+    EXPECT_TRUE(features::getCalcHeight(flat));
+}
+
+}  // namespace

@@ -132,6 +132,13 @@ TEST_F(Road, WonTheDigestIsCheckedTheMapShowsTheStarsAndTheNextNode) {
     EXPECT_EQ(starOf(10101), "3/3");
     EXPECT_EQ(starOf(10102), "0/3");
     EXPECT_EQ(features::playerFbData().getBattleInfoByBattleId(10101)->star(), 3);
+    // The arrow and the focus move to the battle to play next.
+    auto* next = find("UIRoot/PopupCanvas/GateMapPopup(Clone)/Page/AreaItem10102");
+    ASSERT_NE(next, nullptr);
+    engine::Transform* arrow = next->transform().find("Arrow");
+    ASSERT_NE(arrow, nullptr);
+    EXPECT_FALSE(arrow->gameObject()->activeSelf()) << "shown from the arrow's open level (2) on";
+    EXPECT_EQ(features::CampaignState::Instance().focusBattleID, 10102);
     // The line toward the newly reached node is revealed dot by dot.
     auto* line = find("UIRoot/PopupCanvas/GateMapPopup(Clone)/Page/BigmapLine10101To10102");
     ASSERT_NE(line, nullptr);

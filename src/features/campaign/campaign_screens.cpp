@@ -239,7 +239,26 @@ void GateMapPopup::initialize(const core::BundlePtr& bundle) {
     m_subs += bus().subscribe(core::MsgID::UPDATEW_GATE_BOX, onStage, this, "GateMapPopup");
     onButton(*this, m_subs, "Top/BtnBack",
              [this] { ui::PanelManager::Instance().ClosePopup(gameObject()); });
+    m_subs += bus().subscribe(
+        core::MsgID::STAGE_UNLOCK, [this](int32_t, const core::BundlePtr&) { m_unlockPending = true; },
+        this, "GateMapPopup");
     refresh();
+}
+
+void GateMapPopup::update() {
+    if (!m_unlockPending) return;
+    // The new stage takes effect two frames after the map is the top popup again (the
+    // victory popup closed), and never during a guide.
+    if (ui::PanelManager::Instance().currentPopup() != gameObject() ||
+        campaignServices().guideRunning()) {
+        m_activeFrames = 0;
+        return;
+    }
+    if (++m_activeFrames < 2) return;
+    m_unlockPending = false;
+    bus().SendMsg(core::MsgID::TO_NEXT_STAGE);
+    ui::PanelManager::Instance().ClosePopup("panels/GateInfoPopup");
+    ui::PanelManager::Instance().ClosePopup(gameObject());
 }
 
 void GateMapPopup::PreDestroy() {

@@ -87,7 +87,9 @@ public:
     static float chestX(int32_t star, int32_t battles);
     void initialize(const core::BundlePtr& bundle) override;
     void PreDestroy() override;
+    void update() override;
     int32_t stageId() const { return m_stageId; }
+    bool unlockPending() const { return m_unlockPending; }
 
 protected:
     void bindWidgets() override;
@@ -102,6 +104,9 @@ private:
     void CreateGateBox(const module_battle::PBStageBattleInfo& info);
 
     int32_t m_stageId = 0;
+    // A stage unlocked while the map is open: acted on once the map is the top popup again.
+    bool m_unlockPending = false;
+    int m_activeFrames = 0;
     std::vector<int32_t> m_unlocked;
     engine::Ref<engine::GameObject> m_page;
     engine::Ref<engine::GameObject> m_dotTemplate;

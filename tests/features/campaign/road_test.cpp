@@ -10,6 +10,7 @@
 #include "core/msg_id.h"
 #include "engine/input_script.h"
 #include "features/campaign/campaign_net.h"
+#include "features/campaign/he_tang_manager.h"
 #include "features/campaign/live_battle_seam.h"
 #include "gui/label.h"
 #include "protocol/module_battle.pb.h"
@@ -51,6 +52,7 @@ protected:
             opened.push_back(panel.path());
         });
 
+        server.awaitConnection();
         connect(server.port());
         // After the role base: the picker opens as the world information would send a new
         // player there.
@@ -253,6 +255,39 @@ TEST_F(Sweep, WithoutTicketsOnePaidConfirmationSweepsOnOk) {
     alerts[0].onOk();
     ASSERT_TRUE(frameUntil([this] { return sweeps().size() == 1; }));
     EXPECT_EQ(sweeps()[0].sd_num(), 6);
+}
+
+TEST_F(Road, ANewStageClosesTheMapOnceItIsOnTopAndThePondFliesThere) {
+    start(true);
+    ASSERT_TRUE(run(std::string(kToTheFight) +
+                    "waitfor UIRoot/PopupCanvas/BattleWinPopup(Clone) 5\nwait 3\n"));
+    int toNext = 0;
+    m_subs += core::MsgManager::Instance().subscribe(
+        core::MsgID::TO_NEXT_STAGE, [&toNext](int32_t, const core::BundlePtr&) { ++toNext; });
+    // The server opens stage 2.
+    mb::PBMsgBattlePassInfoNotify notice;
+    auto* s2 = notice.add_preview_stage();
+    s2->set_id(2);
+    s2->set_battle_type(1);
+    s2->set_status(5);
+    notice.add_new_stage_list(2);
+    server.send(mb::ID_S2C_BATTLE_PASS_NOTIFY, notice);
+    ASSERT_TRUE(server.waitIdle());
+    frameUntil([] { return false; }, 10);
+    auto* map = find("UIRoot/PopupCanvas/GateMapPopup(Clone)");
+    ASSERT_NE(map, nullptr);
+    EXPECT_TRUE(map->getComponent<features::GateMapPopup>()->unlockPending());
+    EXPECT_EQ(toNext, 0) << "the victory popup is still on top";
+    ui::PanelManager::Instance().ClosePopup("panels/BattleWinPopup");
+    ASSERT_TRUE(frameUntil([&toNext] { return toNext == 1; }, 30));
+    frames(3);
+    EXPECT_EQ(find("UIRoot/PopupCanvas/GateMapPopup(Clone)"), nullptr);
+    // The pond flies to the new stage without entering it.
+    ASSERT_TRUE(frameUntil([] {
+        return features::HeTangManager::Instance() &&
+               features::HeTangManager::Instance()->currentStageId() == 2;
+    }, 40 * 30));
+    EXPECT_EQ(features::HeTangManager::Instance()->Status(), features::camera_status::em_looping);
 }
 
 }  // namespace

@@ -608,7 +608,39 @@ void GateInfoPopup::refresh() {
     if (m_power) m_power->setText(std::to_string(cfg->rightPower));
 }
 
+// ---- the stage unlock notice ----
+
+void StageUnlockPopup::bindWidgets() {
+    labelContent = engine::Ref<gui::UILabel>(FindChildComp<gui::UILabel>("Center/Content"));
+    labelStay = engine::Ref<gui::UILabel>(FindChildComp<gui::UILabel>("Center/BtnStay/Label"));
+}
+
+void StageUnlockPopup::initialize(const core::BundlePtr& bundle) {
+    const bool starAward = bundle && bundle->getValue<bool>("star_award");
+    if (bundle) mOnBack = bundle->getValue<std::shared_ptr<std::function<void()>>>("on_back");
+    CampaignServices& services = campaignServices();
+    if (labelStay)
+        labelStay->setText(services.text(starAward ? "StageUnlock_ButtonStar" : "StageUnlock_ButtonStay"));
+    if (labelContent)
+        labelContent->setText(
+            services.text(starAward ? "StageUnlock_ContentStar" : "StageUnlock_ContentStay"));
+    auto closeSoon = [this] {
+        ui::PanelManager::Instance().ClosePopup(gameObject(), 0.1, this);
+    };
+    onButton(*this, m_subs, "Center/BtnStay", closeSoon);
+    onButton(*this, m_subs, "Center/BtnNext", [this, closeSoon] {
+        if (mOnBack && *mOnBack) (*mOnBack)();
+        closeSoon();
+    });
+}
+
+bool StageUnlockPopup::onBackKey() {
+    ui::PanelManager::Instance().ClosePopup(gameObject());
+    return true;
+}
+
 void registerCampaignComponents() {
+    engine::ComponentTypes::add<StageUnlockPopup>("StageUnlockPopup");
     engine::ComponentTypes::add<HeDengPanel>("HeDengPanel");
     engine::ComponentTypes::add<GateMapPopup>("GateMapPopup");
     engine::ComponentTypes::add<GateInfoPopup>("GateInfoPopup");

@@ -144,6 +144,22 @@ private:
     engine::Ref<engine::GameObject> m_sweep, m_sweep10, m_reset, m_start;
 };
 
+// "panels/StageUnlockPopup": a new stage is open; go on or stay (or look at the star awards).
+// "on_back" is a std::shared_ptr<core::FCallBack>, called by the next button.
+class StageUnlockPopup : public ui::PanelBase {
+public:
+    void initialize(const core::BundlePtr& bundle) override;
+    bool onBackKey() override;
+
+protected:
+    void bindWidgets() override;
+
+private:
+    std::shared_ptr<std::function<void()>> mOnBack;
+    engine::Ref<gui::UILabel> labelContent;
+    engine::Ref<gui::UILabel> labelStay;
+};
+
 // Registers the campaign's component types for templates.
 void registerCampaignComponents();
 

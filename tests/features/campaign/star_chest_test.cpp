@@ -4,6 +4,7 @@
 
 #include "campaign_fixture.h"
 #include "features/campaign/campaign_net.h"
+#include "engine/input_script.h"
 #include "features/campaign/stage_star_award_item.h"
 #include "gui/sprite.h"
 #include "protocol/module_battle.pb.h"
@@ -138,6 +139,43 @@ TEST_F(Claims, AChestAndABoxAreClaimedOnceUntilTheirReplies) {
     ASSERT_NE(request, nullptr);
     EXPECT_EQ(request->stage_id(), 1);
     EXPECT_EQ(request->get_award_star(), 3);
+}
+
+}  // namespace
+}  // namespace campaigntest
+
+namespace campaigntest {
+namespace {
+
+class UnlockNotice : public CampaignTest {
+protected:
+    UnlockNotice() { buildUi(); }
+    void tapNext() {
+        std::string error;
+        auto script = engine::InputScript::parse(
+            "waitfor UIRoot/PopupCanvas/StageUnlockPopup(Clone)/Center/BtnNext 5\nwait 2\n"
+            "tap UIRoot/PopupCanvas/StageUnlockPopup(Clone)/Center/BtnNext\nwait 0.3s\n",
+            error);
+        ASSERT_TRUE(script) << error;
+        engine::InputScriptRunner runner(world, *script);
+        for (int i = 0; i < 600 && !runner.finished(); ++i) world.step(1.0 / 30);
+        EXPECT_FALSE(runner.failed()) << runner.error();
+    }
+};
+
+TEST_F(UnlockNotice, NextCallsOnBackWhenGivenAndClosesEitherWay) {
+    int called = 0;
+    auto bundle = core::Bundle::create();
+    bundle->setValue("star_award", false);
+    bundle->setValue("on_back", std::make_shared<std::function<void()>>([&called] { ++called; }));
+    ui::PanelManager::Instance().ShowPopup("panels/StageUnlockPopup", bundle);
+    tapNext();
+    EXPECT_EQ(called, 1);
+    EXPECT_EQ(find("UIRoot/PopupCanvas/StageUnlockPopup(Clone)"), nullptr);
+    ui::PanelManager::Instance().ShowPopup("panels/StageUnlockPopup", core::Bundle::create());
+    tapNext();
+    EXPECT_EQ(called, 1);
+    EXPECT_EQ(find("UIRoot/PopupCanvas/StageUnlockPopup(Clone)"), nullptr);
 }
 
 }  // namespace

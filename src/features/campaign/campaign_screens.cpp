@@ -138,6 +138,18 @@ void HeDengPanel::initialize(const core::BundlePtr& bundle) {
         },
         this, "HeDengPanel");
     m_subs += bus().subscribe(
+        core::MsgID::HIDE_HEDENG_PANEL,
+        [this](int32_t, const core::BundlePtr& b) {
+            const bool view = b && b->getValue<bool>("view");
+            SetPanelVisiableByScale(view);
+            // Shown again outside a guide: a pending new stage is flown to and entered.
+            if (view && isCanJump && m_pond && !campaignServices().guideRunning()) {
+                isCanJump = false;
+                m_pond->MoveToGate(jumpStageId, true);
+            }
+        },
+        this, "HeDengPanel");
+    m_subs += bus().subscribe(
         core::MsgID::VIEW_HEDENG_STAR,
         [this](int32_t, const core::BundlePtr& b) {
             if (b) m_stageId = b->getValue<int32_t>("stageId");

@@ -37,9 +37,6 @@ HeTangManager* HeTangManager::Instance() {
     return world ? world->findObjectOfType<HeTangManager>() : nullptr;
 }
 
-void HeTangManager::awake() {}
-void HeTangManager::onDestroy() {}
-
 void HeTangManager::setStatus(camera_status status) {
     m_status = status;
     auto bundle = core::Bundle::create();

@@ -47,8 +47,6 @@ public:
     // The pond of the loaded scene, or null.
     static HeTangManager* Instance();
 
-    void awake() override;
-    void onDestroy() override;
     void update() override;
 
     // Builds a lantern per stage row with a cached record, in table order; stops at a record

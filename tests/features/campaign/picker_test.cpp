@@ -162,3 +162,41 @@ TEST_F(Picker, ATapWithNoCurrentLanternFliesToIt) {
 
 }  // namespace
 }  // namespace campaigntest
+
+namespace campaigntest {
+namespace {
+
+TEST_F(Picker, APendingNewStageIsEnteredWhenThePickerShowsAgainOutsideAGuide) {
+    open({stage(1, 5), stage(2, 5)});
+    ASSERT_NE(pond(), nullptr);
+    int unlocks = 0;
+    m_subs += core::MsgManager::Instance().subscribe(
+        core::MsgID::STAGE_UNLOCK, [&unlocks](int32_t, const core::BundlePtr&) { ++unlocks; });
+    auto hide = [](bool view) {
+        auto b = core::Bundle::create();
+        b->setValue("view", view);
+        core::MsgManager::Instance().SendMsg(core::MsgID::HIDE_HEDENG_PANEL, b);
+    };
+    hide(false);
+    EXPECT_EQ(panel()->transform().localScale().x, 0) << "hidden by scale under the map";
+    auto news = core::Bundle::create();
+    news->setValue("new_stages", std::vector<int32_t>{2});
+    core::MsgManager::Instance().SendMsg(core::MsgID::UPDATE_AREA_MAP, news);
+    EXPECT_EQ(unlocks, 1);
+    // During a guide the jump stays pending.
+    features::campaignServices().guideRunning = [] { return true; };
+    hide(true);
+    frames(3);
+    EXPECT_EQ(pond()->Status(), features::camera_status::em_looping);
+    features::campaignServices().guideRunning = [] { return false; };
+    app::PlayerData::Instance().level = 3;  // stage 2 opens at level 3
+    hide(true);
+    // The flight with focus (here of no distance: stage 2 is current) enters the stage: the
+    // entry request goes out and the picker hides under the coming map.
+    ASSERT_TRUE(frameUntil([this] { return count(mb::ID_C2S_STAGES_INFO_REQ) == 1; }, 40 * 30));
+    EXPECT_EQ(pond()->currentStageId(), 2);
+    EXPECT_EQ(panel()->transform().localScale().x, 0);
+}
+
+}  // namespace
+}  // namespace campaigntest

@@ -4,6 +4,7 @@
 #include "assets/audio_manager.h"
 #include "core/register_components.h"
 #include "engine/log.h"
+#include "features/campaign/campaign_screens.h"
 #include "engine/resources.h"
 #include "engine/templates.h"
 #include "engine/world.h"
@@ -56,6 +57,7 @@ TEST(ShippedTemplates, EveryTemplateInstantiatesAndResolvesItsReferences) {
     ui::registerWidgetTweenComponents();
     app::registerLoginComponents();
     features::registerHeroesComponents();
+    features::registerCampaignComponents();
     const fs::path root = fs::path(VERMILION_CONTENT_DIR) / "resources";
     engine::Resources::setRoot(root);
 

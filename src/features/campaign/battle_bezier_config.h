@@ -1,15 +1,22 @@
-// The loader of the battle_bezier_config table: its battle_bezier_config records, read by key when
-// first asked.
+// The loader of the map-line table: the line leading to a battle, read by key on demand; misses
+// are asked of the store again.
 #pragma once
 
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+
+#include "config/base_proto_data.h"
 #include "config/db_configs_fwd.h"
-#include "config/table_loader.h"
 
 namespace features {
 
-class BattleBezierConfig : public config::TableLoader<db_configs::battle_bezier_config> {
+class BattleBezierConfig : public config::BaseProtoData {
 public:
-    BattleBezierConfig() : TableLoader(config::ConfigFile::battle_bezier_config) {}
+    std::shared_ptr<const db_configs::battle_bezier_config> getBattleBezier(int32_t battleId);
+
+private:
+    std::unordered_map<int32_t, std::shared_ptr<const db_configs::battle_bezier_config>> mConfigs;
 };
 
 }  // namespace features

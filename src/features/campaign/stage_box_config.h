@@ -1,15 +1,23 @@
-// The loader of the stage_box_config table: its DBStageBoxConfig records, read by key when first
-// asked.
+// The loader of the stage-box table: the stored records, read by key on demand and kept under
+// the record's own box id.
 #pragma once
 
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+
+#include "config/base_proto_data.h"
 #include "config/db_configs_fwd.h"
-#include "config/table_loader.h"
 
 namespace features {
 
-class StageBoxConfig : public config::TableLoader<db_configs::DBStageBoxConfig> {
+class StageBoxConfig : public config::BaseProtoData {
 public:
-    StageBoxConfig() : TableLoader(config::ConfigFile::stage_box_config) {}
+    // The record or none; a miss is asked of the store again next time.
+    std::shared_ptr<const db_configs::DBStageBoxConfig> GetStageBoxConfig(int32_t id);
+
+private:
+    std::unordered_map<int32_t, std::shared_ptr<const db_configs::DBStageBoxConfig>> mConfigs;
 };
 
 }  // namespace features

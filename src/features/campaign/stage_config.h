@@ -1,16 +1,50 @@
-// The loader of the stage_info_config table: its stage_info_config records, read whole when the
-// loader is created.
+// The loader of the stage table: every stage row, read whole when the loader is created, by id
+// and in table order.
 #pragma once
 
-#include "config/db_configs_fwd.h"
-#include "config/table_loader.h"
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "config/base_proto_data.h"
+#include "engine/math.h"
 
 namespace features {
 
-class StageConfig : public config::TableLoader<db_configs::stage_info_config> {
+struct StageConfigData {
+    int32_t stageId = 0;
+    // 2 marks an elite stage.
+    int32_t stageType = 0;
+    // The table has no area column: always 0.
+    int32_t areaId = 0;
+    int32_t unlockLevel = 0;
+    std::string name;
+    std::string lockTip;
+    engine::Vec3 heDengPos;
+    int32_t heDengColor = 0;
+    std::string areaBG, lanternBg, avatarPath, dramaTitle, dramaContent;
+    int32_t cacheImage = 0;
+};
+
+class StageConfig : public config::BaseProtoData {
 public:
-    StageConfig()
-        : TableLoader(config::ConfigFile::stage_info_config, config::TableRead::WholeAtCreation) {}
+    // Reads the whole table; a table in the index that cannot be read raises ConfigError.
+    StageConfig();
+
+    std::shared_ptr<const StageConfigData> getStageConfigData(int32_t stageId) const;
+    // The rows of the area in table order: every row for 0, none for any other id.
+    std::vector<std::shared_ptr<const StageConfigData>> getAreaStageData(int32_t areaId) const;
+    std::vector<std::shared_ptr<const StageConfigData>> getStagesByType(int32_t type) const;
+
+    const std::vector<std::shared_ptr<const StageConfigData>>& rows() const {
+        return mListConfigs;
+    }
+
+private:
+    std::unordered_map<int32_t, std::shared_ptr<const StageConfigData>> mConfigs;
+    std::vector<std::shared_ptr<const StageConfigData>> mListConfigs;
 };
 
 }  // namespace features

@@ -1,0 +1,665 @@
+#include "features/campaign/campaign_screens.h"
+
+#include <algorithm>
+
+#include "app/player_data.h"
+#include "config/module_unlock_config.h"
+#include "config/proto_manager.h"
+#include "core/language_util.h"
+#include "features/campaign/gate_info_rules.h"
+#include "protocol/module_drop.pb.h"
+#include "core/msg_id.h"
+#include "core/msg_manager.h"
+#include "engine/component_types.h"
+#include "engine/game_object.h"
+#include "engine/log.h"
+#include "engine/physics.h"
+#include "engine/transform.h"
+#include "engine/world.h"
+#include "features/campaign/battle_config.h"
+#include "features/campaign/big_map_line.h"
+#include "features/campaign/stage_box_config.h"
+#include "features/campaign/stage_star_award_item.h"
+#include "gui/sprite.h"
+#include "features/campaign/battle_bezier_config.h"
+#include "config/db_configs.pb.h"
+#include "features/campaign/campaign_net.h"
+#include "features/campaign/campaign_services.h"
+#include "features/campaign/he_tang_manager.h"
+#include "features/campaign/player_fb_data.h"
+#include "features/campaign/stage_config.h"
+#include "gui/button.h"
+#include "gui/label.h"
+#include "gui/widget.h"
+#include "protocol/module_battle.pb.h"
+#include "ui/framework/panel_manager.h"
+
+namespace features {
+
+namespace mb = module_battle;
+
+namespace {
+
+core::MsgManager& bus() {
+    return core::MsgManager::Instance();
+}
+
+// Binds a button of the screen's template to an action for the screen's life.
+void onButton(ui::PanelBase& screen, engine::Subscriptions& subs, std::string_view path,
+              std::function<void()> action) {
+    if (auto* button = screen.FindChildComp<gui::UIButton>(path))
+        subs += button->onClicked.subscribe(std::move(action), &screen);
+}
+
+constexpr int kSweepTicket = 20805;
+// The chapter map's bars above and below the visible band.
+constexpr int kTopDis = 100;
+constexpr int kBottomDis = 100;
+
+engine::GameObject* find(engine::GameObject* page, int32_t battleId) {
+    engine::Transform* t = page->transform().find("AreaItem" + std::to_string(battleId));
+    return t ? t->gameObject() : nullptr;
+}
+
+int32_t moduleLevel(const char* key) {
+    auto unlocks = config::ProtoManager::Instance().getProto<config::ModuleUnlockConfig>();
+    return unlocks ? unlocks->GetModuleUnlockLevel(key) : 100;
+}
+
+std::shared_ptr<BattleConfig> battleTable() {
+    return config::ProtoManager::Instance().getProto<BattleConfig>();
+}
+
+}  // namespace
+
+// ---- the stage picker ----
+
+int32_t HeDengPanel::getLastStageId(const std::vector<std::shared_ptr<mb::PBStageInfo>>& stages) {
+    if (stages.size() == 1) return stages[0]->id();
+    int32_t last = 0;
+    for (const auto& stage : stages)
+        if (stageUnlocked(stage->status())) last = stage->id();
+    return last;
+}
+
+void HeDengPanel::bindWidgets() {
+    m_pond = engine::Ref<HeTangManager>(FindChildComp<HeTangManager>("Pond"));
+    m_name = engine::Ref<gui::UILabel>(FindChildComp<gui::UILabel>("Bottom/StageName"));
+    m_lockLabel = engine::Ref<gui::UILabel>(FindChildComp<gui::UILabel>("Bottom/LockLabel"));
+}
+
+void HeDengPanel::setBattleType(BattleType type) {
+    m_battleType = type;
+    if (playerFbData().getStageInfoList(type).empty()) {
+        campaign_request::GetAreaInfo(1);
+        return;
+    }
+    SetStage();
+}
+
+void HeDengPanel::initialize(const core::BundlePtr& bundle) {
+    // The started notice waits for the first stage list (or for an empty one).
+    increaseOnStartCount();
+    const int32_t stageId = bundle ? bundle->getValue<int32_t>("stage_id") : 0;
+    if (stageId > 0) {
+        StageInfoPtr cached = playerFbData().getStageInfoByStageId(stageId);
+        m_battleType = cached ? battleTypeOfStageKind(cached->battle_type()) : BattleType::Normal;
+        if (bundle->getValue<bool>("enter_stage")) {
+            jumpStageId = stageId;
+            isCanJump = true;
+        }
+    } else if (bundle && bundle->contains("battleType")) {
+        m_battleType = bundle->getValue<BattleType>("battleType");
+    }
+    m_subs += bus().subscribe(
+        core::MsgID::AREA_MAP_DATA, [this](int32_t, const core::BundlePtr&) { onAreaMap(); },
+        this, "HeDengPanel");
+    m_subs += bus().subscribe(
+        core::MsgID::UPDATE_AREA_MAP,
+        [this](int32_t, const core::BundlePtr& b) {
+            if (!m_pond || !b) return;
+            for (int32_t id : b->getValue<std::vector<int32_t>>("new_stages")) {
+                m_pond->UpdateNewGate(id);
+                StageInfoPtr cached = playerFbData().getStageInfoByStageId(id);
+                if (m_battleType == BattleType::Normal && cached &&
+                    battleTypeOfStageKind(cached->battle_type()) == BattleType::Normal) {
+                    jumpStageId = id;
+                    isCanJump = true;
+                    bus().SendMsg(core::MsgID::STAGE_UNLOCK);
+                }
+            }
+        },
+        this, "HeDengPanel");
+    m_subs += bus().subscribe(
+        core::MsgID::TO_NEXT_STAGE,
+        [this](int32_t, const core::BundlePtr&) {
+            if (m_pond && isCanJump) m_pond->MoveToGate(jumpStageId, false);
+            isCanJump = false;
+        },
+        this, "HeDengPanel");
+    m_subs += bus().subscribe(
+        core::MsgID::HIDE_HEDENG_PANEL,
+        [this](int32_t, const core::BundlePtr& b) {
+            const bool view = b && b->getValue<bool>("view");
+            SetPanelVisiableByScale(view);
+            // Shown again outside a guide: a pending new stage is flown to and entered.
+            if (view && isCanJump && m_pond && !campaignServices().guideRunning()) {
+                isCanJump = false;
+                m_pond->MoveToGate(jumpStageId, true);
+            }
+        },
+        this, "HeDengPanel");
+    m_subs += bus().subscribe(
+        core::MsgID::VIEW_HEDENG_STAR,
+        [this](int32_t, const core::BundlePtr& b) {
+            if (b) m_stageId = b->getValue<int32_t>("stageId");
+            refresh();
+        },
+        this, "HeDengPanel");
+    onButton(*this, m_subs, "Top/BtnBack",
+             [] { ui::PanelManager::Instance().ChangePanel("panels/MainMenuPanel"); });
+    onButton(*this, m_subs, "Bottom/BtnNext", [this] {
+        if (m_pond) m_pond->Next();
+    });
+    onButton(*this, m_subs, "Bottom/BtnPrev", [this] {
+        if (m_pond) m_pond->Previous();
+    });
+    onButton(*this, m_subs, "Top/TabNormal", [this] { setBattleType(BattleType::Normal); });
+    onButton(*this, m_subs, "Top/TabElite", [this] { setBattleType(BattleType::Elite); });
+    campaignServices().playMusic("audio/music/gate");
+    setBattleType(m_battleType);
+}
+
+void HeDengPanel::onAreaMap() {
+    SetStage();
+}
+
+void HeDengPanel::SetStage() {
+    const auto stages = playerFbData().getStageInfoList(m_battleType);
+    if (m_startPending) {
+        m_startPending = false;
+        decreaseOnStartCount();
+    }
+    if (stages.empty()) {
+        // An empty picker still finishes opening; its back button works.
+        engine::Log::info("stage num is 0");
+        return;
+    }
+    std::vector<int32_t> ids;
+    for (const auto& stage : stages) ids.push_back(stage->id());
+    if (!m_pond) return;
+    m_pond->InitData(ids);
+    m_pond->FocusGate(getLastStageId(stages));
+    if (isCanJump && !campaignServices().guideRunning()) {
+        isCanJump = false;
+        m_pond->MoveToGate(jumpStageId, true);
+    }
+}
+
+void HeDengPanel::refresh() {
+    auto table = config::ProtoManager::Instance().getProto<StageConfig>();
+    auto row = table ? table->getStageConfigData(m_stageId) : nullptr;
+    if (m_name) m_name->setText(row ? row->name : "");
+    if (!m_lockLabel) return;
+    StageInfoPtr cached = playerFbData().getStageInfoByStageId(m_stageId);
+    const StageLock lock = stageLock(cached ? cached->status() : 0, row ? row->unlockLevel : 0,
+                                     row ? row->lockTip : "", app::PlayerData::Instance().level);
+    if (!lock.locked) {
+        m_lockLabel->setText("");
+    } else if (lock.lockedByLevel || lock.lockTip.empty()) {
+        m_lockLabel->setText(campaignServices().text("Pvp_Lock_Level") + " " +
+                             std::to_string(lock.unlockLevel));
+    } else {
+        m_lockLabel->setText(lock.lockTip);
+    }
+}
+
+// ---- the chapter map ----
+
+void GateItem::onClick() {
+    if (!unlocked || !data) {
+        campaignServices().showToast(campaignServices().text("BattleLockTip"));
+        return;
+    }
+    CampaignState::Instance().focusBattleID = battleId;
+    auto bundle = core::Bundle::create();
+    bundle->setValue("gateType", playerFbData().getBattleTypeByBattleId(battleId));
+    bundle->setValue("battle", data);
+    ui::PanelManager::Instance().ShowPopup("panels/GateInfoPopup", bundle);
+}
+
+void GateMapPopup::bindWidgets() {
+    if (engine::Transform* page = cachedTransform()->find("Page"))
+        m_page = engine::Ref<engine::GameObject>(page->gameObject());
+    if (engine::Transform* dot = cachedTransform()->find("DotTemplate"))
+        m_dotTemplate = engine::Ref<engine::GameObject>(dot->gameObject());
+    if (engine::Transform* bar = cachedTransform()->find("StarBar"))
+        m_starBar = engine::Ref<engine::GameObject>(bar->gameObject());
+    m_title = engine::Ref<gui::UILabel>(FindChildComp<gui::UILabel>("Top/Title"));
+    m_stars = engine::Ref<gui::UILabel>(FindChildComp<gui::UILabel>("Top/Stars"));
+}
+
+void GateMapPopup::initialize(const core::BundlePtr& bundle) {
+    auto data = bundle ? bundle->getValue<std::shared_ptr<mb::PBStageBattleInfo>>("data") : nullptr;
+    m_stageId = data ? data->stage_info().id() : 0;
+    auto onStage = [this](int32_t, const core::BundlePtr& b) {
+        if (!b || b->getValue<int32_t>("stageId") == m_stageId) refresh();
+    };
+    m_subs += bus().subscribe(core::MsgID::UPDATE_STAGE_INFO, onStage, this, "GateMapPopup");
+    m_subs += bus().subscribe(core::MsgID::RECEIVE_STAGES_DATA, onStage, this, "GateMapPopup");
+    m_subs += bus().subscribe(core::MsgID::UPDATE_STAGE_STAR_AWARD, onStage, this, "GateMapPopup");
+    m_subs += bus().subscribe(core::MsgID::UPDATEW_GATE_BOX, onStage, this, "GateMapPopup");
+    onButton(*this, m_subs, "Top/BtnBack",
+             [this] { ui::PanelManager::Instance().ClosePopup(gameObject()); });
+    m_subs += bus().subscribe(
+        core::MsgID::STAGE_UNLOCK, [this](int32_t, const core::BundlePtr&) { m_unlockPending = true; },
+        this, "GateMapPopup");
+    refresh();
+}
+
+void GateMapPopup::update() {
+    if (!m_unlockPending) return;
+    // The new stage takes effect two frames after the map is the top popup again (the
+    // victory popup closed), and never during a guide.
+    if (ui::PanelManager::Instance().currentPopup() != gameObject() ||
+        campaignServices().guideRunning()) {
+        m_activeFrames = 0;
+        return;
+    }
+    if (++m_activeFrames < 2) return;
+    m_unlockPending = false;
+    bus().SendMsg(core::MsgID::TO_NEXT_STAGE);
+    ui::PanelManager::Instance().ClosePopup("panels/GateInfoPopup");
+    ui::PanelManager::Instance().ClosePopup(gameObject());
+}
+
+void GateMapPopup::PreDestroy() {
+    auto bundle = core::Bundle::create();
+    bundle->setValue("view", true);
+    bus().SendMsg(core::MsgID::HIDE_HEDENG_PANEL, bundle);
+    ui::PanelBase::PreDestroy();
+}
+
+void GateMapPopup::refresh() {
+    if (!m_page) return;
+    for (int i = m_page->transform().childCount() - 1; i >= 0; --i)
+        engine::destroyNow(m_page->transform().child(i)->gameObject());
+    StageBattleInfoPtr info = playerFbData().getStageBattleInfo(m_stageId);
+    auto stageTable = config::ProtoManager::Instance().getProto<StageConfig>();
+    auto row = stageTable ? stageTable->getStageConfigData(m_stageId) : nullptr;
+    if (m_title) m_title->setText(row ? row->name : "");
+    if (!info) return;
+    if (m_stars) {
+        m_stars->setText(std::to_string(info->stage_info().star()) + "/" +
+                         std::to_string(info->stage_info().star_max()));
+    }
+    auto battles = battleTable();
+    std::vector<int32_t> unlockedNow;
+    for (const auto& record : info->battle_info()) {
+        auto cfg = battles ? battles->getBattleConfigData(record.id()) : nullptr;
+        if (!cfg) continue;
+        if (record.status() < 0) {
+            engine::Log::warning("this gate did not open!!!");
+            continue;
+        }
+        engine::GameObject* go =
+            engine::GameObject::create("AreaItem" + std::to_string(record.id()), m_page.get());
+        const bool boss = cfg->BossId != 0;
+        const float scale = boss ? 0.9f : 0.75f;
+        go->transform().setLocalPosition(cfg->pos);
+        go->transform().setLocalScale({scale, scale, scale});
+        auto* widget = go->addComponent<gui::UIWidget>();
+        widget->setDimensions(100, 160);
+        widget->setDepth(5);
+        go->addComponent<engine::BoxCollider>()->setSize({100, 160, 1});
+        auto* item = go->addComponent<GateItem>();
+        item->battleId = record.id();
+        item->isBoss = boss;
+        item->unlocked = battleUnlocked(record.status());
+        item->data = playerFbData().getBattleInfoByBattleId(record.id());
+        engine::GameObject* starGo = engine::GameObject::create("Star", go);
+        auto* star = starGo->addComponent<gui::UILabel>();
+        star->setText(item->unlocked ? std::to_string(record.star()) + "/3" : "locked");
+        if (item->unlocked) unlockedNow.push_back(record.id());
+    }
+    CreateAwards(*info);
+    CreateGateBox(*info);
+    // The arrow over the battle to play next: the last current battle in list order.
+    int32_t lastGateId = 0;
+    int32_t arrowBattle = 0;
+    for (const auto& record : info->battle_info()) {
+        if (battleUnlocked(record.status())) lastGateId = record.id();
+        if (battleCurrent(record.status()) && find(m_page.get(), record.id())) arrowBattle = record.id();
+    }
+    if (engine::GameObject* node = arrowBattle ? find(m_page.get(), arrowBattle) : nullptr) {
+        engine::GameObject* arrow = engine::GameObject::create("Arrow", node);
+        const float scale = node->transform().localScale().y;
+        arrow->transform().setLocalPosition({0, 120 * scale, 0});
+        arrow->transform().setLocalScale({1 / scale, 1 / scale, 1 / scale});
+        arrow->setActive(app::PlayerData::Instance().level >= moduleLevel("GATE_ARROW_UNLOCK"));
+        CampaignState::Instance().focusBattleID = arrowBattle;
+    }
+    // The vertical fit keeps the last unlocked battle inside the visible band.
+    PageFitInput fit;
+    fit.screenHeight = engine::World::current().screenHeight();
+    fit.topDis = kTopDis;
+    fit.bottomDis = kBottomDis;
+    fit.pageY = m_page->transform().localPosition().y;
+    if (engine::Transform* parent = m_page->transform().parent())
+        fit.parentY = parent->localPosition().y;
+    for (const auto& record : info->battle_info()) {
+        engine::GameObject* node = find(m_page.get(), record.id());
+        if (!node) continue;
+        const float y = node->transform().localPosition().y;
+        fit.lowestNodeY = std::min(fit.lowestNodeY, y);
+        fit.highestNodeY = std::max(fit.highestNodeY, y);
+        if (record.id() == lastGateId) fit.lastNodeY = y;
+    }
+    if (auto result = getCalcHeight(fit)) {
+        engine::Vec3 p = m_page->transform().localPosition();
+        p.y = static_cast<float>(result->offsetY);
+        m_page->transform().setLocalPosition(p);
+    } else {
+        engine::Log::info("chapter map: no node for the last unlocked battle; the page keeps its place");
+    }
+    // Lines toward reached battles: animated for a battle reached while the map is open.
+    const bool firstDraw = m_unlocked.empty();
+    for (int32_t id : unlockedNow) {
+        const bool known =
+            std::find(m_unlocked.begin(), m_unlocked.end(), id) != m_unlocked.end();
+        drawLine(id, !firstDraw && !known);
+    }
+    m_unlocked = unlockedNow;
+}
+
+float GateMapPopup::chestX(int32_t star, int32_t battles) {
+    if (battles <= 0) {
+        engine::Log::warning("star bar of a stage without battles: chests at the bar's start");
+        return 0;
+    }
+    return static_cast<float>(star) * kBarLength / static_cast<float>(battles * 3);
+}
+
+void GateMapPopup::CreateAwards(const mb::PBStageBattleInfo& info) {
+    if (!m_starBar) return;
+    for (int i = m_starBar->transform().childCount() - 1; i >= 0; --i)
+        engine::destroyNow(m_starBar->transform().child(i)->gameObject());
+    const mb::PBStageInfo& stage = info.stage_info();
+    const auto& awards = stage.star_award_list();
+    const int32_t stageId = stage.id();
+    for (int i = 0; i < awards.award_list_size(); ++i) {
+        const mb::PBStarAward& award = awards.award_list(i);
+        engine::GameObject* go = engine::GameObject::create(
+            "StarAward" + std::to_string(award.star()), m_starBar.get());
+        go->transform().setLocalPosition({chestX(award.star(), info.battle_info_size()), 0, 0});
+        auto* widget = go->addComponent<gui::UIWidget>();
+        widget->setDimensions(80, 80);
+        widget->setDepth(6);
+        go->addComponent<engine::BoxCollider>()->setSize({80, 80, 0});
+        engine::GameObject* boxGo = engine::GameObject::create("Box", go);
+        auto* chest = go->addComponent<StageStarAwardItem>();
+        chest->_box = engine::Ref<gui::UISprite>(boxGo->addComponent<gui::UISprite>());
+        chest->index = i;
+        chest->data = std::make_shared<mb::PBStarAward>(award);
+        chest->setStars(award.star());
+        bool received = false;
+        for (int32_t got : awards.rece_star_award()) received = received || got == award.star();
+        chest->setStatus(received ? StageStarAwardItem::eStatus::Gotton
+                         : award.star() <= stage.star() ? StageStarAwardItem::eStatus::Avaliable
+                                                        : StageStarAwardItem::eStatus::Unavaliable);
+        chest->onChestClick = [stageId](StageStarAwardItem& item) {
+            if (item.status() != StageStarAwardItem::eStatus::Avaliable) {
+                engine::Log::info("star chest preview would open: panels/TaskActiveAwardPopup");
+                return;
+            }
+            if (!CampaignState::Instance().guards.starAward.tryArm()) return;
+            campaign_request::GetStageStarAward(stageId, item.stars());
+        };
+    }
+}
+
+void GateMapPopup::CreateGateBox(const mb::PBStageBattleInfo& info) {
+    auto boxes = config::ProtoManager::Instance().getProto<StageBoxConfig>();
+    for (const auto& box : info.stage_info().stage_box_info()) {
+        auto row = boxes ? boxes->GetStageBoxConfig(box.stage_box_id()) : nullptr;
+        if (!row || !m_page) continue;
+        engine::GameObject* go = engine::GameObject::create(
+            "GateBoxItem" + std::to_string(box.stage_box_id()), m_page.get());
+        go->transform().setLocalPosition({row->pos().x(), row->pos().y(), row->pos().z()});
+        auto* widget = go->addComponent<gui::UIWidget>();
+        widget->setDimensions(80, 80);
+        widget->setDepth(6);
+        go->addComponent<engine::BoxCollider>()->setSize({80, 80, 0});
+        auto* item = go->addComponent<GateBoxItem>();
+        item->boxId = box.stage_box_id();
+        item->status = box.status();
+    }
+}
+
+void GateBoxItem::onClick() {
+    if (stageBoxClaimable(status)) {
+        if (!CampaignState::Instance().guards.gateBox.tryArm()) return;
+        campaign_request::GetGateBoxAward(boxId);
+        return;
+    }
+    engine::Log::info("stage box preview would open: panels/TaskActiveAwardPopup (gotten)");
+}
+
+void GateMapPopup::drawLine(int32_t battleId, bool animated) {
+    auto lines = config::ProtoManager::Instance().getProto<BattleBezierConfig>();
+    auto record = lines ? lines->getBattleBezier(battleId) : nullptr;
+    if (!record || !m_dotTemplate || !m_page) return;
+    const std::string name = "BigmapLine" + std::to_string(record->fromgate()) + "To" +
+                             std::to_string(record->curgate());
+    engine::GameObject* go = engine::GameObject::create(name, m_page.get());
+    auto* line = go->addComponent<BigMapLine>();
+    line->dotTemplate =
+        engine::Ref<BigMapLineItem>(m_dotTemplate->getComponent<BigMapLineItem>());
+    line->mId = battleId;
+    auto v = [](const db_basic_ds::vec3& p) { return engine::Vec3{p.x(), p.y(), p.z()}; };
+    line->SetLine(static_cast<float>(record->distance()), 1, v(record->start()),
+                  v(record->starthandle()), v(record->endhandle()), v(record->end()));
+    const bool shown = animated ? line->Show(0.3, 0.15) : line->Show(0);
+    if (!shown) engine::destroyNow(go);
+}
+
+// ---- the battle information popup ----
+
+void GateInfoPopup::bindWidgets() {
+    m_name = engine::Ref<gui::UILabel>(FindChildComp<gui::UILabel>("Center/Name"));
+    m_cost = engine::Ref<gui::UILabel>(FindChildComp<gui::UILabel>("Center/Cost"));
+    m_power = engine::Ref<gui::UILabel>(FindChildComp<gui::UILabel>("Center/Power"));
+    m_eliteCount = engine::Ref<gui::UILabel>(FindChildComp<gui::UILabel>("Center/EliteCount"));
+    auto child = [this](const char* path) {
+        engine::Transform* t = cachedTransform()->find(path);
+        return engine::Ref<engine::GameObject>(t ? t->gameObject() : nullptr);
+    };
+    m_sweep = child("Center/BtnSweep");
+    m_sweep10 = child("Center/BtnSweep10");
+    m_reset = child("Center/BtnReset");
+    m_start = child("Center/BtnStart");
+}
+
+const PendingAction& GateInfoPopup::startGuard() const {
+    return CampaignState::Instance().guards.enterBattle;
+}
+
+void GateInfoPopup::initialize(const core::BundlePtr& bundle) {
+    if (bundle) {
+        mRecord = bundle->getValue<std::shared_ptr<mb::PBBattleInfo>>("battle");
+        if (mRecord) {
+            mBattleId = mRecord->id();
+            mLeftTimes = mRecord->left_num();
+            mBaseTimes = mRecord->basic_num();
+        } else {
+            mBattleId = bundle->getValue<int32_t>("BattleId");
+            if (bundle->contains("BattleNum")) mLeftTimes = bundle->getValue<int32_t>("BattleNum");
+            if (bundle->contains("BattleBaseNum"))
+                mBaseTimes = bundle->getValue<int32_t>("BattleBaseNum");
+        }
+    }
+    mType = bundle && bundle->contains("BattleType")
+                ? bundle->getValue<BattleType>("BattleType")
+                : playerFbData().getBattleTypeByBattleId(mBattleId);
+    m_subs += bus().subscribe(
+        core::MsgID::UPDATE_GATE_INFO,
+        [this](int32_t, const core::BundlePtr& b) {
+            auto battle = b ? b->getValue<std::shared_ptr<mb::PBBattleInfo>>("battle") : nullptr;
+            if (!battle || battle->id() != mBattleId || !mRecord) return;
+            // Only the attempts left change; the id and the allowance stay.
+            mRecord->set_left_num(battle->left_num());
+            mLeftTimes = battle->left_num();
+            refresh();
+        },
+        this, "GateInfoPopup");
+    onButton(*this, m_subs, "Center/BtnStart", [this] { onStart(); });
+    onButton(*this, m_subs, "Center/BtnSweep", [this] {
+        const int32_t open = moduleLevel("SWEEP");
+        if (app::PlayerData::Instance().level < open) {
+            campaignServices().showToast(core::LanguageUtil::Get("Battle_SweepOpenLevel",
+                                                                 {std::to_string(open)}));
+            return;
+        }
+        sweep(1);
+    });
+    onButton(*this, m_subs, "Center/BtnSweep10", [this] {
+        sweep(sweep10Wish(mRecord ? mRecord->basic_num() : 0, mRecord ? mRecord->left_num() : 0));
+    });
+    onButton(*this, m_subs, "Center/BtnReset", [this] {
+        // The VIP purchase of the reset privilege belongs to the charge screens.
+        engine::Log::info("elite reset: the VIP purchase for privilege 25 would open for battle " +
+                          std::to_string(mBattleId));
+    });
+    m_subs += bus().subscribe(
+        core::MsgID::BATTLE_NO_ELITE_TIMES,
+        [this](int32_t, const core::BundlePtr&) { campaign_request::GetEliteTimeCostInfo(mBattleId); },
+        this, "GateInfoPopup");
+    onButton(*this, m_subs, "Center/BtnClose", [this] {
+        // Closing the popup ends the wait for its entry reply.
+        CampaignState::Instance().guards.enterBattle.release();
+        ui::PanelManager::Instance().ClosePopup(gameObject());
+    });
+    refresh();
+}
+
+void GateInfoPopup::onStart() {
+    if (!CampaignState::Instance().guards.enterBattle.tryArm()) return;
+    campaign_request::EnterBattle(mBattleId);
+}
+
+void GateInfoPopup::sweep(int32_t wish) {
+    PendingAction& guard = CampaignState::Instance().guards.sweep;
+    if (guard.armed()) return;
+    auto cfg = battleTable() ? battleTable()->getBattleConfigData(mBattleId) : nullptr;
+    CampaignServices& services = campaignServices();
+    const int32_t tickets = services.itemCount(kSweepTicket);
+    std::optional<int32_t> price;
+    auto& cost = CampaignState::Instance().sweepCost;
+    if (cost && !cost->props_list().empty()) price = cost->props_list(0).props_num();
+    const SweepPlan plan = planSweep(wish, tickets, app::PlayerData::Instance().energy,
+                                     cfg ? cfg->battleEnergy : 0, price);
+    const int32_t battleId = mBattleId;
+    switch (plan.kind) {
+        case SweepPlan::Kind::NoTimes: {
+            CampaignAlert alert;
+            alert.content = services.text("Battle_Sweep_No_Times");
+            services.showAlert(alert);
+            break;
+        }
+        case SweepPlan::Kind::AddEnergy: services.addEnergy(); break;
+        case SweepPlan::Kind::Sweep:
+            if (guard.tryArm()) campaign_request::SweepBattle(battleId, plan.times);
+            break;
+        case SweepPlan::Kind::PaidAlert: {
+            // One paid confirmation at a time; OK arms the guard until the sweep reply.
+            if (!guard.tryArm()) break;
+            CampaignAlert alert;
+            alert.content = core::LanguageUtil::Get("SweepCost", {std::to_string(plan.price)});
+            alert.noQueue = true;
+            const int32_t times = plan.times;
+            alert.onOk = [battleId, times] { campaign_request::SweepBattle(battleId, times); };
+            alert.onCancel = [] { CampaignState::Instance().guards.sweep.release(); };
+            if (!services.showAlert(alert)) guard.release();
+            break;
+        }
+        case SweepPlan::Kind::Nothing: break;
+    }
+}
+
+void GateInfoPopup::refresh() {
+    auto cfg = battleTable() ? battleTable()->getBattleConfigData(mBattleId) : nullptr;
+    if (m_power) m_power->gameObject()->setActive(cfg != nullptr);
+    GateButtonsInput in;
+    in.type = mType;
+    in.hasRecord = mRecord != nullptr;
+    in.star = mRecord ? mRecord->star() : 0;
+    in.leftNum = mRecord ? mRecord->left_num() : 0;
+    in.basicNum = mRecord ? mRecord->basic_num() : 0;
+    in.leftTimes = mLeftTimes;
+    in.level = app::PlayerData::Instance().level;
+    in.sweep10Level = moduleLevel("SWEEP10");
+    if (m_sweep) in.sweepButtonPos = m_sweep->transform().localPosition();
+    const GateButtonsLayout layout = SetButtons(in);
+    auto show = [](const engine::Ref<engine::GameObject>& go, bool on) {
+        if (go) go->setActive(on);
+    };
+    show(m_sweep, layout.sweep);
+    show(m_sweep10, layout.sweep10);
+    show(m_reset, layout.eliteReset);
+    show(m_start, layout.startFight);
+    if (m_start) m_start->transform().setLocalPosition(layout.fightButtonPos);
+    if (m_eliteCount) {
+        m_eliteCount->gameObject()->setActive(layout.eliteCount);
+        std::string text = core::LanguageUtil::Get("EliteTime", {std::to_string(mLeftTimes)});
+        if (mBaseTimes > 0) text += "/" + std::to_string(mBaseTimes);
+        m_eliteCount->setText(mType == BattleType::Normal ? "" : text);
+    }
+    if (!cfg) return;
+    if (m_name) m_name->setText(cfg->battleName);
+    if (m_cost) m_cost->setText(std::to_string(cfg->battleEnergy));
+    if (m_power) m_power->setText(std::to_string(cfg->rightPower));
+}
+
+// ---- the stage unlock notice ----
+
+void StageUnlockPopup::bindWidgets() {
+    labelContent = engine::Ref<gui::UILabel>(FindChildComp<gui::UILabel>("Center/Content"));
+    labelStay = engine::Ref<gui::UILabel>(FindChildComp<gui::UILabel>("Center/BtnStay/Label"));
+}
+
+void StageUnlockPopup::initialize(const core::BundlePtr& bundle) {
+    const bool starAward = bundle && bundle->getValue<bool>("star_award");
+    if (bundle) mOnBack = bundle->getValue<std::shared_ptr<std::function<void()>>>("on_back");
+    CampaignServices& services = campaignServices();
+    if (labelStay)
+        labelStay->setText(services.text(starAward ? "StageUnlock_ButtonStar" : "StageUnlock_ButtonStay"));
+    if (labelContent)
+        labelContent->setText(
+            services.text(starAward ? "StageUnlock_ContentStar" : "StageUnlock_ContentStay"));
+    auto closeSoon = [this] {
+        ui::PanelManager::Instance().ClosePopup(gameObject(), 0.1, this);
+    };
+    onButton(*this, m_subs, "Center/BtnStay", closeSoon);
+    onButton(*this, m_subs, "Center/BtnNext", [this, closeSoon] {
+        if (mOnBack && *mOnBack) (*mOnBack)();
+        closeSoon();
+    });
+}
+
+bool StageUnlockPopup::onBackKey() {
+    ui::PanelManager::Instance().ClosePopup(gameObject());
+    return true;
+}
+
+void registerCampaignComponents() {
+    engine::ComponentTypes::add<StageUnlockPopup>("StageUnlockPopup");
+    engine::ComponentTypes::add<HeDengPanel>("HeDengPanel");
+    engine::ComponentTypes::add<GateMapPopup>("GateMapPopup");
+    engine::ComponentTypes::add<GateInfoPopup>("GateInfoPopup");
+    engine::ComponentTypes::add<HeTangManager>("HeTangManager");
+    engine::ComponentTypes::add<BigMapLine>("BigMapLine");
+    engine::ComponentTypes::add<BigMapLineItem>("BigMapLineItem");
+    engine::ComponentTypes::add<StageStarAwardItem>("StageStarAwardItem");
+}
+
+}  // namespace features

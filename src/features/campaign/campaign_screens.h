@@ -1,0 +1,166 @@
+// The campaign's screens on the main road: the lotus-pond stage picker panel, the chapter map
+// popup with its page of battle nodes, and the battle information popup with its start button.
+// Each binds its template's widgets once, holds its subscriptions in m_subs and redraws from
+// the progress cache in refresh().
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/mono_base.h"
+#include "engine/object.h"
+#include "features/campaign/campaign_types.h"
+#include "features/campaign/pending_action.h"
+#include "ui/framework/panel_base.h"
+
+namespace gui {
+class UIButton;
+class UILabel;
+}  // namespace gui
+namespace module_battle {
+class PBStageBattleInfo;
+class PBBattleInfo;
+class PBStageInfo;
+}  // namespace module_battle
+
+namespace features {
+
+class HeTangManager;
+
+// "panels/HeDengPanel": the stage picker over the pond.
+class HeDengPanel : public ui::PanelBase {
+public:
+    // The last unlocked stage of the list; a list of one gives that stage whatever its status;
+    // 0 for none.
+    static int32_t getLastStageId(
+        const std::vector<std::shared_ptr<module_battle::PBStageInfo>>& stages);
+
+    void initialize(const core::BundlePtr& bundle) override;
+    BattleType battleType() const { return m_battleType; }
+    void setBattleType(BattleType type);
+    int32_t shownStageId() const { return m_stageId; }
+
+protected:
+    void bindWidgets() override;
+    void refresh() override;
+
+private:
+    void SetStage();
+    void onAreaMap();
+
+    BattleType m_battleType = BattleType::Normal;
+    int32_t m_stageId = 0;
+    int32_t jumpStageId = 0;
+    bool isCanJump = false;
+    bool m_startPending = true;
+    engine::Ref<HeTangManager> m_pond;
+    engine::Ref<gui::UILabel> m_name;
+    engine::Ref<gui::UILabel> m_lockLabel;
+};
+
+// One battle node of a chapter map page.
+class GateItem : public core::MonoBase {
+public:
+    int32_t battleId = 0;
+    bool unlocked = false;
+    bool isBoss = false;
+    std::shared_ptr<module_battle::PBBattleInfo> data;
+    void onClick() override;
+};
+
+// A stage box on a chapter map page.
+class GateBoxItem : public core::MonoBase {
+public:
+    int32_t boxId = 0;
+    int32_t status = 0;
+    void onClick() override;
+};
+
+// "panels/GateMapPopup": one stage's battles as nodes; a node opens its information popup.
+class GateMapPopup : public ui::PanelBase {
+public:
+    // The bar's length in map units (the progress bar's valueMax).
+    static constexpr float kBarLength = 400;
+    // A chest's x on the bar; a stage without battles puts every chest at the bar's start.
+    static float chestX(int32_t star, int32_t battles);
+    void initialize(const core::BundlePtr& bundle) override;
+    void PreDestroy() override;
+    void update() override;
+    int32_t stageId() const { return m_stageId; }
+    bool unlockPending() const { return m_unlockPending; }
+
+protected:
+    void bindWidgets() override;
+    void refresh() override;
+
+private:
+    // Draws the line leading to an unlocked battle, replacing a line of the same name.
+    void drawLine(int32_t battleId, bool animated);
+    // The star bar's chests: placed by threshold along the bar, styled by the stage's stars.
+    void CreateAwards(const module_battle::PBStageBattleInfo& info);
+    // Stage boxes: a visible unopened box claims, any other previews.
+    void CreateGateBox(const module_battle::PBStageBattleInfo& info);
+
+    int32_t m_stageId = 0;
+    // A stage unlocked while the map is open: acted on once the map is the top popup again.
+    bool m_unlockPending = false;
+    int m_activeFrames = 0;
+    std::vector<int32_t> m_unlocked;
+    engine::Ref<engine::GameObject> m_page;
+    engine::Ref<engine::GameObject> m_dotTemplate;
+    engine::Ref<engine::GameObject> m_starBar;
+    engine::Ref<gui::UILabel> m_title;
+    engine::Ref<gui::UILabel> m_stars;
+};
+
+// "panels/GateInfoPopup": a battle's cost, power and attempts, and the start button.
+class GateInfoPopup : public ui::PanelBase {
+public:
+    void initialize(const core::BundlePtr& bundle) override;
+    int32_t battleId() const { return mBattleId; }
+    const PendingAction& startGuard() const;
+
+protected:
+    void bindWidgets() override;
+    void refresh() override;
+
+    // A sweep with a wished number of runs, as the sweep buttons ask.
+    void sweep(int32_t wish);
+
+private:
+    void onStart();
+
+    int32_t mBattleId = 0;
+    int32_t mLeftTimes = -1;
+    int32_t mBaseTimes = -1;
+    BattleType mType = BattleType::Normal;
+    std::shared_ptr<module_battle::PBBattleInfo> mRecord;
+    engine::Ref<gui::UILabel> m_name;
+    engine::Ref<gui::UILabel> m_cost;
+    engine::Ref<gui::UILabel> m_power;
+    engine::Ref<gui::UILabel> m_eliteCount;
+    engine::Ref<engine::GameObject> m_sweep, m_sweep10, m_reset, m_start;
+};
+
+// "panels/StageUnlockPopup": a new stage is open; go on or stay (or look at the star awards).
+// "on_back" is a std::shared_ptr<core::FCallBack>, called by the next button.
+class StageUnlockPopup : public ui::PanelBase {
+public:
+    void initialize(const core::BundlePtr& bundle) override;
+    bool onBackKey() override;
+
+protected:
+    void bindWidgets() override;
+
+private:
+    std::shared_ptr<std::function<void()>> mOnBack;
+    engine::Ref<gui::UILabel> labelContent;
+    engine::Ref<gui::UILabel> labelStay;
+};
+
+// Registers the campaign's component types for templates.
+void registerCampaignComponents();
+
+}  // namespace features

@@ -1,0 +1,60 @@
+// What the campaign needs of subsystems that are not built yet or live beside it (the guide and
+// story, talk sounds, the alert with its modes), as slots that start inert; the start-up and
+// tests fill them. Each slot names the service it stands for.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace features {
+
+// The guide's forced first screen after login.
+struct ForcedPanel {
+    int forceToPanel = 0;
+    std::string param;
+};
+
+// A paid or plain confirmation; `noQueue` is the alert mode `none`: a second alert while one is
+// shown is refused instead of queued.
+struct CampaignAlert {
+    std::string title;
+    std::string content;
+    std::function<void()> onOk;
+    std::function<void()> onCancel;
+    bool noQueue = false;
+};
+
+struct CampaignServices {
+    // The guide: the first pending guide with a forced screen, once per login.
+    std::function<std::optional<ForcedPanel>()> forcedPanel = [] {
+        return std::optional<ForcedPanel>{};
+    };
+    std::function<bool()> guideRunning = [] { return false; };
+    std::function<bool()> guideJumping = [] { return false; };
+    // Sounds by name (a stage's talk sound is its id in decimal).
+    std::function<void(const std::string& name)> playTalkSound = [](const std::string&) {};
+    std::function<void(const std::string& path)> playMusic = [](const std::string&) {};
+    // An alert with OK and Cancel; false when refused (another alert with mode none is shown).
+    std::function<bool(const CampaignAlert& alert)> showAlert = [](const CampaignAlert&) {
+        return false;
+    };
+    // A toast of a text that is already localized.
+    std::function<void(const std::string& text)> showToast = [](const std::string&) {};
+    // The bag: how many of an item the player holds, equipped ones included.
+    std::function<int(int itemId)> itemCount = [](int) { return 0; };
+    // The add-energy flow of the player state (an energy item, else the energy purchase).
+    std::function<void()> addEnergy = [] {};
+    // The localized text of a key (the key itself without a table).
+    std::function<std::string(const std::string& key)> text = [](const std::string& key) {
+        return key;
+    };
+};
+
+CampaignServices& campaignServices();
+void resetCampaignServices();
+// Points the alert, toast and text slots at the panel manager, the network client's toast and
+// the text table.
+void installCampaignServices();
+
+}  // namespace features

@@ -1,0 +1,226 @@
+#include "features/campaign/he_tang_manager.h"
+
+#include <algorithm>
+
+#include "app/player_data.h"
+#include "config/proto_manager.h"
+#include "core/msg_id.h"
+#include "core/msg_manager.h"
+#include "engine/game_object.h"
+#include "engine/log.h"
+#include "engine/physics.h"
+#include "engine/transform.h"
+#include "engine/world.h"
+#include "features/campaign/campaign_net.h"
+#include "features/campaign/campaign_services.h"
+#include "features/campaign/player_fb_data.h"
+#include "features/campaign/stage_config.h"
+#include "gui/widget.h"
+#include "protocol/module_battle.pb.h"
+
+namespace features {
+
+namespace {
+
+std::shared_ptr<StageConfig> stageTable() {
+    return config::ProtoManager::Instance().getProto<StageConfig>();
+}
+
+}  // namespace
+
+void GateNode::onClick() {
+    if (HeTangManager* pond = HeTangManager::Instance()) pond->OnTapGate(*this);
+}
+
+HeTangManager* HeTangManager::Instance() {
+    engine::World* world = engine::World::currentOrNull();
+    return world ? world->findObjectOfType<HeTangManager>() : nullptr;
+}
+
+void HeTangManager::setStatus(camera_status status) {
+    m_status = status;
+    auto bundle = core::Bundle::create();
+    bundle->setValue("stageId", m_current);
+    bundle->setValue("view", status == camera_status::em_looping);
+    core::MsgManager::Instance().SendMsg(core::MsgID::VIEW_HEDENG_STAR, bundle);
+}
+
+GateNode* HeTangManager::addLantern(const StageConfigData& row) {
+    engine::GameObject* go =
+        engine::GameObject::create("HeDeng" + std::to_string(row.stageId), gameObject());
+    go->transform().setLocalPosition(row.heDengPos);
+    auto* widget = go->addComponent<gui::UIWidget>();
+    widget->setDimensions(100, 100);
+    go->addComponent<engine::BoxCollider>()->setSize({100, 100, 0});
+    auto* node = go->addComponent<GateNode>();
+    node->StageId = row.stageId;
+    node->gateName = row.name;
+    m_nodes.push_back(engine::Ref<GateNode>(node));
+    return node;
+}
+
+void HeTangManager::InitData(const std::vector<int32_t>& stageIds) {
+    for (auto& node : m_nodes)
+        if (node) engine::destroy(node->gameObject());
+    m_nodes.clear();
+    auto table = stageTable();
+    for (int32_t id : stageIds) {
+        auto row = table ? table->getStageConfigData(id) : nullptr;
+        if (!row) break;
+        if (row->heDengColor < 1 || row->heDengColor > templateCount) {
+            engine::Log::warningf("stage {}: lantern colour {} has no template; no lantern", id,
+                                  row->heDengColor);
+            continue;
+        }
+        GateNode* node = addLantern(*row);
+        StageInfoPtr cached = playerFbData().getStageInfoByStageId(id);
+        node->isUnLock = cached && stageUnlocked(cached->status());
+        if (!cached) node->gameObject()->setActive(false);
+    }
+}
+
+void HeTangManager::UpdateNewGate(int32_t stageId) {
+    StageInfoPtr cached = playerFbData().getStageInfoByStageId(stageId);
+    if (GateNode* existing = GetHeDengByStageId(stageId)) {
+        // A stage shown earlier as a preview already has its lantern: refresh it.
+        existing->isUnLock = cached && stageUnlocked(cached->status());
+        existing->gameObject()->setActive(cached != nullptr);
+        return;
+    }
+    auto table = stageTable();
+    auto row = table ? table->getStageConfigData(stageId) : nullptr;
+    if (!row) return;
+    if (row->heDengColor < 1 || row->heDengColor > templateCount) {
+        engine::Log::warningf("stage {}: lantern colour {} has no template; no lantern", stageId,
+                              row->heDengColor);
+        return;
+    }
+    GateNode* node = addLantern(*row);
+    node->isUnLock = cached && stageUnlocked(cached->status());
+}
+
+GateNode* HeTangManager::GetHeDengByStageId(int32_t stageId) const {
+    for (const auto& node : m_nodes)
+        if (node && node->StageId == stageId) return node.get();
+    return nullptr;
+}
+
+int HeTangManager::GetGateNodeIndex(int32_t stageId) const {
+    for (size_t i = 0; i < m_nodes.size(); ++i)
+        if (m_nodes[i] && m_nodes[i]->StageId == stageId) return static_cast<int>(i);
+    return -1;
+}
+
+void HeTangManager::MoveToGate(int32_t stageId, bool focus) {
+    GateNode* node = GetHeDengByStageId(stageId);
+    if (!node) return;
+    m_from = cameraPosition;
+    m_to = node->transform().localPosition();
+    m_target = stageId;
+    m_focus = focus;
+    m_flightTime = 0;
+    m_flightDuration = engine::Vec3::distance(m_from, m_to) / seek_speed;
+    setStatus(camera_status::em_pause);
+    if (m_flightDuration <= 0) {
+        arrive(stageId, focus);
+        return;
+    }
+    m_flying = true;
+}
+
+void HeTangManager::FocusGate(int32_t stageId) {
+    GateNode* node = GetHeDengByStageId(stageId);
+    if (!node) return;
+    m_flying = false;
+    m_to = node->transform().localPosition();
+    arrive(stageId, false);
+}
+
+void HeTangManager::arrive(int32_t stageId, bool focus) {
+    m_flying = false;
+    cameraPosition = m_to;
+    m_current = stageId;
+    if (focus) {
+        setStatus(camera_status::em_lookingup);
+        if (GateNode* node = GetHeDengByStageId(stageId)) OnTapGate(*node);
+    } else {
+        setStatus(camera_status::em_looping);
+    }
+}
+
+void HeTangManager::update() {
+    const double dt = engine::World::current().time().deltaTime();
+    if (m_flying) {
+        m_flightTime += dt;
+        const double f = std::min(1.0, m_flightTime / m_flightDuration);
+        cameraPosition = m_from + (m_to - m_from) * static_cast<float>(f);
+        if (f >= 1.0) arrive(m_target, m_focus);
+        return;
+    }
+    if (m_status == camera_status::em_looping && m_current != 0 && !isLockClick)
+        idleAngle += kIdleDegreesPerSecond * dt;
+}
+
+double HeTangManager::dragFactor(int screenHeight) {
+    return 180.0 / std::max(1, screenHeight);
+}
+
+void HeTangManager::Drag(float dxPixels) {
+    if (campaignServices().guideRunning()) return;
+    idleAngle += dxPixels * dragFactor(engine::World::current().screenHeight());
+}
+
+void HeTangManager::Next() {
+    const int i = GetGateNodeIndex(m_current);
+    if (i < 0 || i + 1 >= static_cast<int>(m_nodes.size())) return;
+    MoveToGate(m_nodes[i + 1]->StageId, false);
+}
+
+void HeTangManager::Previous() {
+    const int i = GetGateNodeIndex(m_current);
+    if (i <= 0) return;
+    MoveToGate(m_nodes[i - 1]->StageId, false);
+}
+
+void HeTangManager::OnTapGate(GateNode& node) {
+    if (isLockClick || m_flying) return;
+    if (m_current == 0 || node.StageId != m_current) {
+        // Another lantern (or none current yet): fly to it, locked or not.
+        MoveToGate(node.StageId, false);
+        return;
+    }
+    auto table = stageTable();
+    auto row = table ? table->getStageConfigData(node.StageId) : nullptr;
+    StageInfoPtr cached = playerFbData().getStageInfoByStageId(node.StageId);
+    const StageLock lock = stageLock(cached ? cached->status() : 0, row ? row->unlockLevel : 0,
+                                     row ? row->lockTip : "", app::PlayerData::Instance().level);
+    CampaignServices& services = campaignServices();
+    if (!lock.locked) {
+        if (lock.levelTooLow) {
+            // The level popup of the role-growth screens stands in as a toast.
+            services.showToast(services.text("Pvp_Lock_Level"));
+            return;
+        }
+        EnterToGate(node.StageId);
+        return;
+    }
+    if (lock.lockTip.empty() || lock.lockedByLevel) {
+        services.showToast(services.text("Pvp_Lock_Level"));
+    } else {
+        services.showToast(lock.lockTip);
+    }
+}
+
+void HeTangManager::SetToEnterStatus() {
+    setStatus(camera_status::em_top);
+}
+
+void HeTangManager::EnterToGate(int32_t stageId) {
+    auto bundle = core::Bundle::create();
+    bundle->setValue("view", false);
+    core::MsgManager::Instance().SendMsg(core::MsgID::HIDE_HEDENG_PANEL, bundle);
+    SetToEnterStatus();
+    campaign_request::GetStagesInfo({stageId}, true);
+}
+
+}  // namespace features

@@ -1,0 +1,199 @@
+// The campaign tests' world: the shipped sample configuration loaded into the store with the
+// campaign's loaders, a 640 x 960 UI root whose camera takes taps through hit testing, the
+// panel manager over it, the campaign's templates from content/resources, and (for the road)
+// the network client connected to an in-process test server. Every singleton touched is
+// cleared afterwards.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/app_state.h"
+#include "app/battle_hand_over.h"
+#include "app/player_data.h"
+#include "battle/logic/fight_manager.h"
+#include "battle/logic/skill_mgr.h"
+#include "config/config_loaders.h"
+#include "config/db_proto_manager.h"
+#include "config/module_unlock_config.h"
+#include "config/proto_manager.h"
+#include "core/back_key_manager.h"
+#include "core/msg_id.h"
+#include "core/msg_manager.h"
+#include "engine/component.h"
+#include "engine/filesystem.h"
+#include "engine/game_object.h"
+#include "engine/log.h"
+#include "engine/render/camera.h"
+#include "engine/resources.h"
+#include "engine/templates.h"
+#include "engine/transform.h"
+#include "engine/world.h"
+#include "features/campaign/battle_bezier_config.h"
+#include "features/campaign/battle_config.h"
+#include "features/campaign/campaign_screens.h"
+#include "features/campaign/campaign_services.h"
+#include "features/campaign/player_fb_data.h"
+#include "features/campaign/stage_box_config.h"
+#include "features/campaign/stage_config.h"
+#include "gui/ui_camera.h"
+#include "gui/ui_root.h"
+#include "net/net_game_receive.h"
+#include "net/net_manager.h"
+#include "net/net_services.h"
+#include "script/register.h"
+#include "ui/framework/panel_manager.h"
+#include "ui/framework/ui_config.h"
+
+namespace campaigntest {
+
+class Host : public engine::Behaviour {};
+
+class CampaignTest : public ::testing::Test {
+protected:
+    CampaignTest() {
+        static std::atomic<int> counter{0};
+        m_folder = std::filesystem::temp_directory_path() /
+                   ("vermilion-campaign-" + std::to_string(::getpid()) + "-" +
+                    std::to_string(counter++));
+        std::filesystem::create_directories(m_folder / "assets" / "extraconfig");
+        const auto shipped =
+            std::filesystem::path(VERMILION_CONTENT_DIR) / "package" / "extraconfig";
+        for (const char* file : {"db_index.txt", "config_big_file.qmr", "fight_config.qmr"})
+            std::filesystem::copy_file(shipped / file, m_folder / "assets" / "extraconfig" / file);
+        engine::FileSystem::setDataFolder(m_folder);
+        config::ConfigLoaders::Instance().setOrder({});
+        auto* host = engine::GameObject::create("ConfigHost")->addComponent<Host>();
+        host->startRoutine(config::DBProtoManager::Instance().StartReadKeyFile(), "config");
+        for (int i = 0; i < 200 && !config::DBProtoManager::Instance().isLoaded(); ++i)
+            world.step(1.0 / 30);
+        EXPECT_TRUE(config::DBProtoManager::Instance().isLoaded());
+        config::ProtoManager& registry = config::ProtoManager::Instance();
+        registry.setProto(std::make_shared<features::StageConfig>(), true);
+        registry.setProto(std::make_shared<features::BattleConfig>(), true);
+        registry.setProto(std::make_shared<features::StageBoxConfig>(), true);
+        registry.setProto(std::make_shared<features::BattleBezierConfig>(), true);
+        registry.setProto(std::make_shared<config::ModuleUnlockConfig>(), true);
+        engine::destroyNow(host->gameObject());
+    }
+
+    ~CampaignTest() override {
+        if (m_uiBuilt) {
+            ui::PanelManager::clearInstance();
+            engine::Templates::clearRegistered();
+            engine::Templates::clearCache();
+            gui::UICamera::setAllowMultiTouch(true);
+        }
+        features::CampaignState::clearInstance();
+        features::resetCampaignServices();
+        app::resetBattleServices();
+        app::PlayerData::clearInstance();
+        battle::CFightManager::clearInstance();
+        battle::CSkillMgr::clearInstance();
+        battle::CSkillMgr::setFightConfigSource({});
+        battle::setBattleEnvironment({});
+        net::NetManager::clearInstance();
+        net::NetGameReceive::clearInstalledHandlers();
+        net::resetNetServices();
+        core::MsgManager::clearInstance();
+        core::BackKeyManager::clearInstance();
+        app::resetAppState();
+        config::DBProtoManager::clearInstance();
+        config::ProtoManager::clearInstance();
+        config::ConfigLoaders::clearInstance();
+        engine::FileSystem::resetFolders();
+        std::error_code ignored;
+        std::filesystem::remove_all(m_folder, ignored);
+    }
+
+    // The UI root with its camera and the three layer roots, the panel manager over them, and
+    // the campaign's components registered; templates come from content/resources.
+    void buildUi() {
+        m_uiBuilt = true;
+        gui::registerComponents();
+        script::registerScriptComponents();
+        ui::registerFrameworkComponents();
+        features::registerCampaignComponents();
+        engine::Resources::setRoot(std::filesystem::path(VERMILION_CONTENT_DIR) / "resources");
+        gui::UICamera::setAllowMultiTouch(false);
+        world.setScreenSize(640, 960);
+        engine::GameObject* rootGo = engine::GameObject::create("UIRoot");
+        rootGo->addComponent<gui::UIRoot>()->updateScale();
+        rootGo->addComponent<ui::UIConfig>();
+        engine::GameObject* camGo = engine::GameObject::create("Camera", rootGo);
+        camGo->transform().setLocalPosition({0, 0, -1000});
+        auto* camera = camGo->addComponent<engine::Camera>();
+        camera->setOrthographic(true);
+        camera->setOrthographicSize(1);
+        camGo->addComponent<gui::UICamera>();
+        auto* scene = engine::GameObject::create("ContentCanvas", rootGo);
+        auto* popups = engine::GameObject::create("PopupCanvas", rootGo);
+        auto* alerts = engine::GameObject::create("AlertCanvas", rootGo);
+        ui::PanelManager::Instance().InitSceneRoot(&scene->transform(), &popups->transform(),
+                                                   &alerts->transform());
+        m_subs += world.subscribeFrameHook(engine::FramePhase::Update, "campaign test", [this] {
+            ui::PanelManager::Instance().Update(world.time().deltaTime());
+            core::MsgManager::Instance().Update(world.time().deltaTime());
+        });
+        features::campaignServices().showToast = [this](const std::string& t) {
+            toasts.push_back(t);
+        };
+    }
+
+    // Connects the network client to the server and pumps it once a frame from then on.
+    void connect(int port) {
+        app::installNetStateSlots();
+        app::appState().g_isProtoInited = true;
+        app::appState().g_isIconInited = true;
+        net::NetManager& net = net::NetManager::Instance();
+        net.chooseIP = "127.0.0.1";
+        net.choosePort = port;
+        net.Connect();
+        ASSERT_TRUE(net.socket().waitForConnect(3000));
+        m_subs += world.subscribeFrameHook(engine::FramePhase::Update, "network", [] {
+            net::NetManager& net = net::NetManager::Instance();
+            net.socket().waitReadable(net.awaited() ? 20 : 1);
+            net.Update(1.0 / 30);
+        });
+    }
+    // Frames until pred holds (false after the bound).
+    bool frameUntil(const std::function<bool()>& pred, int maxFrames = 200) {
+        for (int i = 0; i < maxFrames; ++i) {
+            if (pred()) return true;
+            world.step(1.0 / 30);
+        }
+        return pred();
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) world.step(1.0 / 30);
+    }
+
+    // A screen that only says it opened: the screens of other issues on the road.
+    static void stubScreen(const std::string& path) {
+        engine::Templates::registerTemplate(
+            path, {{"name", path.substr(path.rfind('/') + 1)},
+                   {"layer", 5},
+                   {"components", {{{"type", "UIPanel"}}, {{"type", "PanelBase"}}}}});
+    }
+
+    // An object by its path from a root, active or not; null when missing.
+    static engine::GameObject* find(const std::string& path) {
+        return engine::GameObject::find(path);
+    }
+
+    engine::LogCapture log;
+    engine::World world;
+    engine::Subscriptions m_subs;
+    std::vector<std::string> toasts;
+
+private:
+    std::filesystem::path m_folder;
+    bool m_uiBuilt = false;
+};
+
+}  // namespace campaigntest

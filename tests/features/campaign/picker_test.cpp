@@ -1,0 +1,202 @@
+// The lotus-pond picker and its pond: the last stage rule, opening with and without cached
+// stages (an empty area still finishes opening), lanterns (colours without a template skipped,
+// a stage's lantern refreshed instead of doubled), flights on the driven clock, taps on
+// current and other lanterns, and the drag factor on a screen without height.
+#include <gtest/gtest.h>
+
+#include "campaign_fixture.h"
+#include "features/campaign/campaign_net.h"
+#include "features/campaign/he_tang_manager.h"
+#include "gui/button.h"
+#include "protocol/module_battle.pb.h"
+#include "testing/server/test_server.h"
+
+namespace campaigntest {
+namespace {
+
+namespace mb = module_battle;
+using features::HeDengPanel;
+using features::HeTangManager;
+
+features::StageInfoPtr stage(int32_t id, int32_t status) {
+    auto s = std::make_shared<mb::PBStageInfo>();
+    s->set_id(id);
+    s->set_battle_type(1);
+    s->set_status(status);
+    return s;
+}
+
+TEST(LastStage, IsTheLastUnlockedOrTheOnlyOne) {
+    EXPECT_EQ(HeDengPanel::getLastStageId({stage(4, 0)}), 4);
+    EXPECT_EQ(HeDengPanel::getLastStageId({stage(1, 0), stage(2, 0)}), 0);
+    EXPECT_EQ(HeDengPanel::getLastStageId({stage(1, 5), stage(2, 1), stage(3, 0)}), 2);
+    EXPECT_EQ(HeDengPanel::getLastStageId({stage(1, 1), stage(2, -1)}), 1);
+}
+
+TEST(Pond, DragFactorTreatsAMissingHeightAsOne) {
+    EXPECT_DOUBLE_EQ(HeTangManager::dragFactor(960), 180.0 / 960);
+    EXPECT_DOUBLE_EQ(HeTangManager::dragFactor(0), 180.0);
+    EXPECT_DOUBLE_EQ(HeTangManager::dragFactor(-5), 180.0);
+}
+
+class Picker : public CampaignTest {
+protected:
+    void open(std::vector<features::StageInfoPtr> areaStages) {
+        buildUi();
+        stubScreen("panels/MainMenuPanel");
+        stubScreen("panels/GateMapPopup");
+        app::PlayerData::Instance().level = 1;
+        ui::PanelManager::Instance().SetChangePanelCallback(
+            [this](const ui::PanelData& p) { opened.push_back(p.path()); });
+        server.answer(mb::ID_C2S_ENTER_AREA, [areaStages](const testserver::ClientFrame&) {
+            mb::PBMsgAreaInfo area;
+            area.set_area_id(1);
+            for (const auto& s : areaStages) *area.add_stage_list() = *s;
+            return std::vector<std::string>{
+                testserver::TestServer::frame(mb::ID_S2C_SEND_AREA_INFO, area)};
+        });
+        m_subs += core::MsgManager::Instance().subscribe(
+            core::MsgID::VIEW_HEDENG_STAR, [this](int32_t, const core::BundlePtr& b) {
+                views.push_back({b->getValue<int32_t>("stageId"), b->getValue<bool>("view")});
+            });
+        features::installCampaignHandlers();
+        connect(server.port());
+        ui::PanelManager::Instance().ChangePanel("panels/HeDengPanel");
+        frameUntil([this] { return panel() && panel()->startCount() == 0; });
+    }
+    HeDengPanel* panel() const {
+        auto* go = find("UIRoot/ContentCanvas/HeDengPanel(Clone)");
+        return go ? go->getComponent<HeDengPanel>() : nullptr;
+    }
+    HeTangManager* pond() const { return HeTangManager::Instance(); }
+    int count(protocol::MessageId id) const {
+        int n = 0;
+        for (const auto& f : server.frames()) n += f.id == id ? 1 : 0;
+        return n;
+    }
+
+    testserver::TestServer server;
+    std::vector<std::string> opened;
+    std::vector<std::pair<int32_t, bool>> views;
+};
+
+TEST_F(Picker, AnEmptyCacheAsksForTheAreaAndShowsItsLanterns) {
+    open({stage(1, 5), stage(2, 0)});
+    ASSERT_NE(panel(), nullptr);
+    EXPECT_EQ(count(mb::ID_C2S_ENTER_AREA), 1);
+    EXPECT_EQ(panel()->startCount(), 0) << "started";
+    ASSERT_NE(pond(), nullptr);
+    ASSERT_EQ(pond()->lanterns().size(), 2u);
+    EXPECT_EQ(pond()->currentStageId(), 1);
+    EXPECT_TRUE(pond()->GetHeDengByStageId(1)->isUnLock);
+    EXPECT_FALSE(pond()->GetHeDengByStageId(2)->isUnLock);
+    ASSERT_FALSE(views.empty());
+    EXPECT_EQ(views.back(), (std::pair<int32_t, bool>{1, true})) << "idling at stage 1";
+}
+
+TEST_F(Picker, AnEmptyAreaStillFinishesOpeningWithAWorkingBackButton) {
+    open({});
+    ASSERT_NE(panel(), nullptr);
+    EXPECT_EQ(panel()->startCount(), 0);
+    EXPECT_TRUE(log.contains("stage num is 0"));
+    auto* back = find("UIRoot/ContentCanvas/HeDengPanel(Clone)/Top/BtnBack");
+    ASSERT_NE(back, nullptr);
+    back->getComponent<gui::UIButton>()->onClick();
+    frames(20);
+    ASSERT_FALSE(opened.empty());
+    EXPECT_EQ(opened.back(), "panels/MainMenuPanel");
+}
+
+TEST_F(Picker, FlightsTakeDistanceOverSpeedAndTapsFollowTheLockRules) {
+    open({stage(1, 5), stage(2, 0)});
+    ASSERT_NE(pond(), nullptr);
+    // Lantern 2 is at (80, -20), lantern 1 at (-120, 40): about 208.8 units, 20.9 s.
+    pond()->OnTapGate(*pond()->GetHeDengByStageId(2));
+    EXPECT_EQ(pond()->Status(), features::camera_status::em_pause);
+    for (int i = 0; i < 20 * 30; ++i) world.step(1.0 / 30);
+    EXPECT_EQ(pond()->currentStageId(), 1) << "still flying after 20 s";
+    for (int i = 0; i < 30; ++i) world.step(1.0 / 30);
+    EXPECT_EQ(pond()->currentStageId(), 2);
+    EXPECT_EQ(pond()->Status(), features::camera_status::em_looping);
+    // The current lantern is locked: its tip, or the level text when it waits for the level.
+    pond()->OnTapGate(*pond()->GetHeDengByStageId(2));
+    ASSERT_EQ(toasts.size(), 1u);
+    EXPECT_EQ(toasts.back(), "Clear Entering the Palace first");
+    features::playerFbData().getStageInfoByStageId(2)->set_status(8);
+    pond()->OnTapGate(*pond()->GetHeDengByStageId(2));
+    ASSERT_EQ(toasts.size(), 2u);
+    EXPECT_EQ(toasts.back(), "Pvp_Lock_Level");
+    EXPECT_EQ(count(mb::ID_C2S_STAGES_INFO_REQ), 0);
+    // Back to 1 at once and enter it.
+    pond()->FocusGate(1);
+    pond()->OnTapGate(*pond()->GetHeDengByStageId(1));
+    ASSERT_TRUE(frameUntil([this] { return count(mb::ID_C2S_STAGES_INFO_REQ) == 1; }));
+    EXPECT_EQ(pond()->Status(), features::camera_status::em_top);
+}
+
+TEST_F(Picker, ANewStageRefreshesItsLanternAndColoursWithoutATemplateAreSkipped) {
+    open({stage(1, 5), stage(2, 0)});
+    ASSERT_NE(pond(), nullptr);
+    features::playerFbData().setStages(stage(2, 5));
+    pond()->UpdateNewGate(2);
+    EXPECT_EQ(pond()->lanterns().size(), 2u);
+    EXPECT_TRUE(pond()->GetHeDengByStageId(2)->isUnLock);
+    pond()->templateCount = 1;
+    pond()->InitData({1, 2});
+    EXPECT_EQ(pond()->lanterns().size(), 1u);
+    EXPECT_TRUE(log.contains(engine::LogLevel::Warning, "stage 2: lantern colour 2 has no template"));
+}
+
+TEST_F(Picker, ATapWithNoCurrentLanternFliesToIt) {
+    open({stage(1, 5), stage(2, 0)});
+    auto* fresh = engine::GameObject::create("FreshPond", find("UIRoot/ContentCanvas"))
+                      ->addComponent<HeTangManager>();
+    fresh->InitData({1, 2});
+    ASSERT_EQ(fresh->currentStageId(), 0);
+    fresh->OnTapGate(*fresh->GetHeDengByStageId(1));
+    EXPECT_EQ(fresh->Status(), features::camera_status::em_pause);
+    for (int i = 0; i < 15 * 30; ++i) world.step(1.0 / 30);
+    EXPECT_EQ(fresh->currentStageId(), 1);
+    EXPECT_EQ(count(mb::ID_C2S_STAGES_INFO_REQ), 0) << "a flight, not an entry";
+}
+
+}  // namespace
+}  // namespace campaigntest
+
+namespace campaigntest {
+namespace {
+
+TEST_F(Picker, APendingNewStageIsEnteredWhenThePickerShowsAgainOutsideAGuide) {
+    open({stage(1, 5), stage(2, 5)});
+    ASSERT_NE(pond(), nullptr);
+    int unlocks = 0;
+    m_subs += core::MsgManager::Instance().subscribe(
+        core::MsgID::STAGE_UNLOCK, [&unlocks](int32_t, const core::BundlePtr&) { ++unlocks; });
+    auto hide = [](bool view) {
+        auto b = core::Bundle::create();
+        b->setValue("view", view);
+        core::MsgManager::Instance().SendMsg(core::MsgID::HIDE_HEDENG_PANEL, b);
+    };
+    hide(false);
+    EXPECT_EQ(panel()->transform().localScale().x, 0) << "hidden by scale under the map";
+    auto news = core::Bundle::create();
+    news->setValue("new_stages", std::vector<int32_t>{2});
+    core::MsgManager::Instance().SendMsg(core::MsgID::UPDATE_AREA_MAP, news);
+    EXPECT_EQ(unlocks, 1);
+    // During a guide the jump stays pending.
+    features::campaignServices().guideRunning = [] { return true; };
+    hide(true);
+    frames(3);
+    EXPECT_EQ(pond()->Status(), features::camera_status::em_looping);
+    features::campaignServices().guideRunning = [] { return false; };
+    app::PlayerData::Instance().level = 3;  // stage 2 opens at level 3
+    hide(true);
+    // The flight with focus (here of no distance: stage 2 is current) enters the stage: the
+    // entry request goes out and the picker hides under the coming map.
+    ASSERT_TRUE(frameUntil([this] { return count(mb::ID_C2S_STAGES_INFO_REQ) == 1; }, 40 * 30));
+    EXPECT_EQ(pond()->currentStageId(), 2);
+    EXPECT_EQ(panel()->transform().localScale().x, 0);
+}
+
+}  // namespace
+}  // namespace campaigntest

@@ -1,0 +1,294 @@
+// The campaign road, headless from an input script against the test server: the stage picker
+// opened after the role base, a lantern, the chapter map, a battle node, the battle information
+// popup, the live battle, the pass request with its verification digest (checked by the server
+// computing the same battle), the drop notice and the refreshed map with the battle's stars and
+// the next node unlocked; and the same road lost.
+#include <gtest/gtest.h>
+
+#include "app/battle_hand_over.h"
+#include "campaign_fixture.h"
+#include "core/msg_id.h"
+#include "engine/input_script.h"
+#include "features/campaign/campaign_net.h"
+#include "features/campaign/he_tang_manager.h"
+#include "features/campaign/live_battle_seam.h"
+#include "gui/label.h"
+#include "protocol/module_battle.pb.h"
+#include "protocol/module_drop.pb.h"
+#include "testing/server/campaign_world.h"
+#include "testing/server/test_server.h"
+
+namespace campaigntest {
+namespace {
+
+namespace mb = module_battle;
+
+constexpr const char* kPrefix = "abc";
+constexpr int32_t kRoleId = 777001;
+
+class Road : public CampaignTest {
+protected:
+    void start(bool playerWins) {
+        buildUi();
+        for (const char* stub : {"panels/BattleWinPopup", "panels/BattleLosePopup",
+                                 "panels/MainMenuPanel", "panels/GainPropPopup"})
+            stubScreen(stub);
+        auto lines = config::ProtoManager::Instance().getFightConfigs();
+        ASSERT_NE(lines, nullptr);
+        battle::CSkillMgr::setFightConfigSource([lines] { return *lines; });
+        battle::setBattleEnvironment({[] { return app::PlayerData::Instance().roleId; }, kPrefix});
+        app::PlayerData::Instance().roleId = kRoleId;
+        app::PlayerData::Instance().level = 1;
+        campaign = std::make_unique<testserver::CampaignWorld>(
+            server, testserver::CampaignWorldSettings{*lines, kPrefix, kRoleId, playerWins});
+
+        features::installCampaignHandlers();
+        features::installLiveBattleSeam();
+        // What the start-up component does on a battle start: the hand-over.
+        m_subs += core::MsgManager::Instance().subscribe(
+            core::MsgID::FIGHT_START,
+            [](int32_t, const core::BundlePtr& bundle) { app::StartFight(bundle); });
+        ui::PanelManager::Instance().SetChangePanelCallback([this](const ui::PanelData& panel) {
+            opened.push_back(panel.path());
+        });
+
+        server.awaitConnection();
+        connect(server.port());
+        // After the role base: the picker opens as the world information would send a new
+        // player there.
+        ui::PanelManager::Instance().ChangePanel("panels/HeDengPanel");
+        frames(3);
+        engine::Log::info(engine::GameObject::find("UIRoot") ? "ui root present" : "no ui root");
+    }
+
+    // Runs the script to its end (or failure), one frame at a time.
+    bool run(const std::string& text) {
+        std::string error;
+        auto script = engine::InputScript::parse(text, error);
+        EXPECT_TRUE(script) << error;
+        if (!script) return false;
+        engine::InputScriptRunner runner(world, *script);
+        for (int i = 0; i < 3000 && !runner.finished(); ++i) world.step(1.0 / 30);
+        EXPECT_FALSE(runner.failed()) << runner.error() << "\n" << log.text();
+        return runner.finished() && !runner.failed();
+    }
+
+    std::vector<mb::PBMsgPassBattle> passes() const {
+        std::vector<mb::PBMsgPassBattle> out;
+        for (const auto& frame : server.frames())
+            if (auto pass = frame.as<mb::PBMsgPassBattle>()) out.push_back(*pass);
+        return out;
+    }
+    int count(protocol::MessageId id) const {
+        int n = 0;
+        for (const auto& frame : server.frames()) n += frame.id == id ? 1 : 0;
+        return n;
+    }
+
+    static std::string starOf(int32_t battleId) {
+        engine::GameObject* go = find("UIRoot/PopupCanvas/GateMapPopup(Clone)/Page/AreaItem" +
+                                      std::to_string(battleId) + "/Star");
+        return go && go->getComponent<gui::UILabel>() ? go->getComponent<gui::UILabel>()->text()
+                                                       : "(no node)";
+    }
+
+    static constexpr const char* kToTheFight = R"(
+waitfor UIRoot/ContentCanvas/HeDengPanel(Clone)/Pond/HeDeng1 5
+tap UIRoot/ContentCanvas/HeDengPanel(Clone)/Pond/HeDeng1
+waitfor UIRoot/PopupCanvas/GateMapPopup(Clone)/Page/AreaItem10101 5
+tap UIRoot/PopupCanvas/GateMapPopup(Clone)/Page/AreaItem10101
+waitfor UIRoot/PopupCanvas/GateInfoPopup(Clone)/Center/BtnStart 5
+tap UIRoot/PopupCanvas/GateInfoPopup(Clone)/Center/BtnStart
+)";
+
+    testserver::TestServer server;
+    std::unique_ptr<testserver::CampaignWorld> campaign;
+    std::vector<std::string> opened;
+};
+
+TEST_F(Road, WonTheDigestIsCheckedTheMapShowsTheStarsAndTheNextNode) {
+    start(true);
+    ASSERT_TRUE(run(std::string(kToTheFight) +
+                    "waitfor UIRoot/PopupCanvas/BattleWinPopup(Clone) 5\nwait 1s\n"));
+    // Requests in the order of the road.
+    EXPECT_EQ(count(mb::ID_C2S_ENTER_AREA), 1);
+    EXPECT_EQ(count(mb::ID_C2S_STAGES_INFO_REQ), 1);
+    EXPECT_EQ(count(mb::ID_C2S_ENTER_BATTLE), 1);
+    ASSERT_EQ(passes().size(), 1u);
+    const mb::PBMsgPassBattle pass = passes()[0];
+    EXPECT_EQ(pass.returncode(), 0);
+    EXPECT_EQ(pass.result_star(), 3);
+    EXPECT_EQ(pass.fight_verify().key().size(), 32u);
+    EXPECT_EQ(pass.fight_verify().fight_result(), 1);
+    EXPECT_FALSE(pass.fight_verify().has_key_string()) << "the digest's source text stays home";
+
+    auto checks = campaign->passChecks();
+    ASSERT_EQ(checks.size(), 1u);
+    EXPECT_TRUE(checks[0].digestMatched)
+        << checks[0].clientKey << " vs " << checks[0].serverKey << ", loops "
+        << checks[0].clientLoops << " vs " << checks[0].serverLoops;
+    EXPECT_EQ(checks[0].battleId, 10101);
+
+    // The information popup closed for the fight; the map shows the star and the next node.
+    EXPECT_EQ(find("UIRoot/PopupCanvas/GateInfoPopup(Clone)"), nullptr);
+    EXPECT_EQ(starOf(10101), "3/3");
+    EXPECT_EQ(starOf(10102), "0/3");
+    EXPECT_EQ(features::playerFbData().getBattleInfoByBattleId(10101)->star(), 3);
+    // The arrow and the focus move to the battle to play next.
+    auto* next = find("UIRoot/PopupCanvas/GateMapPopup(Clone)/Page/AreaItem10102");
+    ASSERT_NE(next, nullptr);
+    engine::Transform* arrow = next->transform().find("Arrow");
+    ASSERT_NE(arrow, nullptr);
+    EXPECT_FALSE(arrow->gameObject()->activeSelf()) << "shown from the arrow's open level (2) on";
+    EXPECT_EQ(features::CampaignState::Instance().focusBattleID, 10102);
+    // The line toward the newly reached node is revealed dot by dot.
+    auto* line = find("UIRoot/PopupCanvas/GateMapPopup(Clone)/Page/BigmapLine10101To10102");
+    ASSERT_NE(line, nullptr);
+    EXPECT_GT(line->transform().childCount(), 1);
+    EXPECT_TRUE(log.contains("pass battle return code : 0  stars : 3"));
+    EXPECT_TRUE(log.contains("battle drop , battle id : 10101         battle drops :  1"));
+    EXPECT_TRUE(server.failures().empty());
+}
+
+TEST_F(Road, LostThePassGoesOutWithoutWaitingAndTheLossPopupOpens) {
+    start(false);
+    ASSERT_TRUE(run(std::string(kToTheFight) +
+                    "waitfor UIRoot/PopupCanvas/BattleLosePopup(Clone) 5\nwait 5\n"));
+    ASSERT_EQ(passes().size(), 1u);
+    EXPECT_EQ(passes()[0].returncode(), -1);
+    EXPECT_EQ(passes()[0].fight_verify().fight_result(), 0);
+    EXPECT_EQ(net::NetManager::Instance().awaited(), nullptr) << "a loss awaits no reply";
+    auto checks = campaign->passChecks();
+    ASSERT_EQ(checks.size(), 1u);
+    EXPECT_TRUE(checks[0].digestMatched);
+    EXPECT_EQ(checks[0].serverResult, 0);
+    EXPECT_EQ(starOf(10101), "0/3");
+    EXPECT_EQ(starOf(10102), "locked");
+}
+
+TEST_F(Road, ASecondTapOnStartSendsNoSecondEntry) {
+    start(true);
+    server.answer(mb::ID_C2S_ENTER_BATTLE, [](const testserver::ClientFrame&) {
+        return std::vector<std::string>{};  // the reply never comes
+    });
+    ASSERT_TRUE(run(std::string(kToTheFight) + "wait 3\n" +
+                    "tap UIRoot/PopupCanvas/GateInfoPopup(Clone)/Center/BtnStart\nwait 3\n"));
+    EXPECT_EQ(count(mb::ID_C2S_ENTER_BATTLE), 1);
+    EXPECT_TRUE(features::CampaignState::Instance().guards.enterBattle.armed());
+}
+
+TEST_F(Road, AnEntryReplyWithoutAReportStartsNoBattle) {
+    start(true);
+    server.answer(mb::ID_C2S_ENTER_BATTLE, [](const testserver::ClientFrame&) {
+        mb::PBMsgBattleInfo reply;
+        reply.set_battle_id(10101);
+        return std::vector<std::string>{
+            testserver::TestServer::frame(mb::ID_S2C_SEND_BATTLE_INFO, reply)};
+    });
+    int starts = 0;
+    m_subs += core::MsgManager::Instance().subscribe(
+        core::MsgID::FIGHT_START, [&starts](int32_t, const core::BundlePtr&) { ++starts; });
+    ASSERT_TRUE(run(std::string(kToTheFight) + "wait 10\n"));
+    EXPECT_EQ(starts, 0);
+    EXPECT_TRUE(log.contains(engine::LogLevel::Error, "the reply holds no battle report"));
+    EXPECT_FALSE(features::CampaignState::Instance().guards.enterBattle.armed());
+    EXPECT_TRUE(passes().empty());
+}
+
+class Sweep : public Road {
+protected:
+    void openPopup(int tickets) {
+        start(true);
+        frames(5);
+        app::PlayerData::Instance().level = 20;
+        app::PlayerData::Instance().energy = 30;
+        features::campaignServices().itemCount = [tickets](int id) {
+            return id == 20805 ? tickets : 0;
+        };
+        features::campaignServices().showAlert = [this](const features::CampaignAlert& a) {
+            alerts.push_back(a);
+            return true;
+        };
+        auto price = std::make_shared<module_drop::PBConsume>();
+        price->add_props_list()->set_props_num(8);
+        features::CampaignState::Instance().sweepCost = price;
+        auto record = std::make_shared<mb::PBBattleInfo>();
+        record->set_id(10101);
+        record->set_star(3);
+        record->set_status(9);
+        auto bundle = core::Bundle::create();
+        bundle->setValue("battle", record);
+        ui::PanelManager::Instance().ShowPopup("panels/GateInfoPopup", bundle);
+    }
+    std::vector<mb::PBMsgBattleSDReq> sweeps() const {
+        std::vector<mb::PBMsgBattleSDReq> out;
+        for (const auto& frame : server.frames())
+            if (auto r = frame.as<mb::PBMsgBattleSDReq>()) out.push_back(*r);
+        return out;
+    }
+    static constexpr const char* kTwice = R"(
+waitfor UIRoot/PopupCanvas/GateInfoPopup(Clone)/Center/BtnSweep10 5
+wait 2
+tap UIRoot/PopupCanvas/GateInfoPopup(Clone)/Center/BtnSweep10
+wait 3
+tap UIRoot/PopupCanvas/GateInfoPopup(Clone)/Center/BtnSweep10
+wait 5
+)";
+    std::vector<features::CampaignAlert> alerts;
+};
+
+TEST_F(Sweep, TicketsSweepAsManyRunsAsTheEnergyAllowsOnce) {
+    openPopup(5);
+    ASSERT_TRUE(run(kTwice));
+    // Energy 30 at 5 a run allows 6; five tickets sweep 5. The second tap waits for 5140.
+    ASSERT_EQ(sweeps().size(), 1u);
+    EXPECT_EQ(sweeps()[0].battle_id(), 10101);
+    EXPECT_EQ(sweeps()[0].sd_num(), 5);
+}
+
+TEST_F(Sweep, WithoutTicketsOnePaidConfirmationSweepsOnOk) {
+    openPopup(0);
+    ASSERT_TRUE(run(kTwice));
+    ASSERT_EQ(alerts.size(), 1u) << "the second tap queues no second paid alert";
+    EXPECT_TRUE(alerts[0].noQueue);
+    EXPECT_TRUE(sweeps().empty());
+    alerts[0].onOk();
+    ASSERT_TRUE(frameUntil([this] { return sweeps().size() == 1; }));
+    EXPECT_EQ(sweeps()[0].sd_num(), 6);
+}
+
+TEST_F(Road, ANewStageClosesTheMapOnceItIsOnTopAndThePondFliesThere) {
+    start(true);
+    ASSERT_TRUE(run(std::string(kToTheFight) +
+                    "waitfor UIRoot/PopupCanvas/BattleWinPopup(Clone) 5\nwait 3\n"));
+    int toNext = 0;
+    m_subs += core::MsgManager::Instance().subscribe(
+        core::MsgID::TO_NEXT_STAGE, [&toNext](int32_t, const core::BundlePtr&) { ++toNext; });
+    // The server opens stage 2.
+    mb::PBMsgBattlePassInfoNotify notice;
+    auto* s2 = notice.add_preview_stage();
+    s2->set_id(2);
+    s2->set_battle_type(1);
+    s2->set_status(5);
+    notice.add_new_stage_list(2);
+    server.send(mb::ID_S2C_BATTLE_PASS_NOTIFY, notice);
+    ASSERT_TRUE(server.waitIdle());
+    frameUntil([] { return false; }, 10);
+    auto* map = find("UIRoot/PopupCanvas/GateMapPopup(Clone)");
+    ASSERT_NE(map, nullptr);
+    EXPECT_TRUE(map->getComponent<features::GateMapPopup>()->unlockPending());
+    EXPECT_EQ(toNext, 0) << "the victory popup is still on top";
+    ui::PanelManager::Instance().ClosePopup("panels/BattleWinPopup");
+    ASSERT_TRUE(frameUntil([&toNext] { return toNext == 1; }, 30));
+    frames(3);
+    EXPECT_EQ(find("UIRoot/PopupCanvas/GateMapPopup(Clone)"), nullptr);
+    // The pond flies to the new stage without entering it.
+    ASSERT_TRUE(frameUntil([] {
+        return features::HeTangManager::Instance() &&
+               features::HeTangManager::Instance()->currentStageId() == 2;
+    }, 40 * 30));
+    EXPECT_EQ(features::HeTangManager::Instance()->Status(), features::camera_status::em_looping);
+}
+
+}  // namespace
+}  // namespace campaigntest

@@ -1,0 +1,247 @@
+#include "ui/home/red_dot_manager.h"
+
+#include <algorithm>
+
+#include "app/player_data.h"
+#include "core/bundle.h"
+#include "core/msg_id.h"
+#include "core/msg_manager.h"
+#include "engine/fields.h"
+#include "engine/game_object.h"
+#include "engine/log.h"
+
+namespace ui::home {
+
+namespace {
+
+template <typename Map>
+bool holdsDot(const Map& dictionary) {
+    return std::any_of(dictionary.begin(), dictionary.end(),
+                       [](const auto& entry) { return entry.second; });
+}
+
+// Guide triggers reach the tutorial at once, inside the computation.
+void sendTrigger(int trigger, core::BundlePtr extra = nullptr) {
+    core::BundlePtr bundle = extra ? extra : core::Bundle::create();
+    bundle->setValue("trigger", trigger);
+    core::MsgManager::Instance().SendMsg(core::MsgID::GUIDE_TRIGGER, bundle);
+}
+
+}  // namespace
+
+void RedDotManager::checkPlayer() {
+    std::shared_ptr<app::PlayerData> current = app::PlayerData::sharedInstance();
+    if (m_playerSeen && mPlayer.lock() != current) {
+        mDicEquips.clear();
+        mDicTeamStatu.clear();
+        m_equipNotify = m_TokenNotify = false;
+        mAllExps = 0;
+        InitDot = false;
+        canSoulCombine = false;
+    }
+    mPlayer = current;
+    m_playerSeen = true;
+}
+
+DotSources& RedDotManager::sources() {
+    if (!m_sources) m_sources = makeLiveDotSources();
+    return *m_sources;
+}
+
+RedDotManager::TeamPosStatus& RedDotManager::getStatusByTeam(int team) {
+    checkPlayer();
+    auto it = mDicTeamStatu.find(team);
+    if (it != mDicTeamStatu.end()) return it->second;
+    TeamPosStatus record = buildRecord(team);
+    return mDicTeamStatu.insert_or_assign(team, std::move(record)).first->second;
+}
+
+RedDotManager::TeamPosStatus RedDotManager::buildRecord(int p) {
+    TeamPosStatus record;
+    record.mDicHeroInfos = refreshHeroInfos(p);
+    record.mDicEquipAndTokens = refreshEquipAndTokens(p);
+    record.mDicJewels = refreshJewels(p);
+    record.mDicXinjis = refreshXinjis(p);
+    record.mDicAdvances = refreshAdvances(p);
+    record.mDicXiLian.clear();
+    record.mStatus = holdsDot(record.mDicHeroInfos) || holdsDot(record.mDicEquipAndTokens) ||
+                     holdsDot(record.mDicJewels) || holdsDot(record.mDicXinjis) ||
+                     holdsDot(record.mDicAdvances) || holdsDot(record.mDicXiLian);
+    return record;
+}
+
+void RedDotManager::InitRedDot() {
+    checkPlayer();
+    for (int p = 0; p < 6; ++p) {
+        if (!mDicTeamStatu.contains(p)) getStatusByTeam(p);
+    }
+    InitDot = true;
+}
+
+std::map<std::string, bool> RedDotManager::refreshHeroInfos(int p) {
+    std::map<std::string, bool> dic;
+    DotSources& src = sources();
+    if (!src.hasHeroTeam()) return dic;
+    if (p < src.teamHeroCount()) {
+        const int packPos = src.packPosAtTeamIndex(p);
+        std::optional<DotHero> hero = src.heroAtPack(packPos);
+        if (!hero) {
+            engine::Log::error(" the teamPos is Error : " + std::to_string(p));
+            return dic;
+        }
+        std::optional<DotHeroRecord> record = src.heroRecord(hero->heroId);
+        if (!record) {
+            engine::Log::error(" the hero Id is Errow : " + std::to_string(hero->heroId));
+            return dic;
+        }
+        dic["canChange"] = false;
+        bool canUp = false;
+        if (p != 0) {
+            std::optional<std::int64_t> next = src.heroLevelExp(hero->level + 1);
+            // The rule counts in 32 bits, as the experience books' sum does.
+            const auto need = static_cast<int32_t>(static_cast<uint32_t>(next.value_or(0)) -
+                                                   static_cast<uint32_t>(hero->exp));
+            canUp = next && mAllExps >= need && hero->level < src.playerLevel();
+        }
+        dic["canUp"] = canUp;
+        bool canEvo = false;
+        if (record->nextHeroId >= 1) {
+            canEvo = src.soulCount(record->soulId) >= record->soulNum &&
+                     hero->level >= record->evoLevel && src.playerSilver() > record->silver;
+            if (canEvo) {
+                core::BundlePtr bundle = core::Bundle::create();
+                bundle->setValue("teampos", p);
+                sendTrigger(hero_evolution_avaliable, bundle);
+            }
+        }
+        dic["canEvo"] = canEvo;
+    } else {
+        const int openLevel = src.unlockLevel("TeamPos_Pos" + std::to_string(p + 1));
+        dic["canChange"] = src.playerLevel() >= openLevel && src.heroPackageCount() > p;
+        dic["canUp"] = false;
+        dic["canEvo"] = false;
+    }
+    sendTrigger(hero_to_team_index);
+    return dic;
+}
+
+// The equipment, keepsake, jewel, scheme and awakening rules are not computed yet: their
+// dictionaries stay empty, so those tabs show no dot.
+std::map<int, bool> RedDotManager::refreshEquipAndTokens(int) {
+    return {};
+}
+std::map<int, bool> RedDotManager::refreshJewels(int) {
+    return {};
+}
+std::map<int, bool> RedDotManager::refreshXinjis(int) {
+    return {};
+}
+std::map<int, bool> RedDotManager::refreshAdvances(int) {
+    return {};
+}
+
+template <typename Fn>
+void RedDotManager::refreshFamily(Fn&& replace) {
+    checkPlayer();
+    if (!InitDot) InitRedDot();
+    for (auto& [pos, record] : mDicTeamStatu) replace(pos, record);
+    onrefreshStatus();
+}
+
+void RedDotManager::onRefreshAll(bool force) {
+    checkPlayer();
+    DotSources& src = sources();
+    if (!src.hasHeroTeam() || !src.hasEquipTeam()) return;
+    if (!force && src.currentScene() != kHomeScene) return;
+    if (!InitDot) InitRedDot();
+    for (auto& [pos, record] : mDicTeamStatu) {
+        record.mDicHeroInfos = refreshHeroInfos(pos);
+        record.mDicEquipAndTokens = refreshEquipAndTokens(pos);
+        record.mDicJewels = refreshJewels(pos);
+        record.mDicXinjis = refreshXinjis(pos);
+        record.mDicAdvances = refreshAdvances(pos);
+        record.mDicXiLian.clear();
+    }
+    onrefreshStatus();
+}
+
+void RedDotManager::onRefreshInfo() {
+    refreshFamily([this](int p, TeamPosStatus& r) { r.mDicHeroInfos = refreshHeroInfos(p); });
+}
+void RedDotManager::onRefreshEquip() {
+    refreshFamily(
+        [this](int p, TeamPosStatus& r) { r.mDicEquipAndTokens = refreshEquipAndTokens(p); });
+}
+void RedDotManager::onRefreshJewel() {
+    refreshFamily([this](int p, TeamPosStatus& r) { r.mDicJewels = refreshJewels(p); });
+}
+void RedDotManager::onRefreshXinji() {
+    refreshFamily([this](int p, TeamPosStatus& r) { r.mDicXinjis = refreshXinjis(p); });
+}
+void RedDotManager::onRefreshAdvance() {
+    refreshFamily([this](int p, TeamPosStatus& r) { r.mDicAdvances = refreshAdvances(p); });
+}
+
+void RedDotManager::onrefreshStatus() {
+    core::MsgManager::Instance().SendMsg(core::MsgID::HEROTEAM_REDDOT);
+    bool red = false;
+    for (const auto& [pos, record] : mDicTeamStatu) {
+        if (holdsDot(record.mDicHeroInfos)) {
+            red = true;
+            break;
+        }
+    }
+    sendMessage(core::MsgID::BASE_UI_TEAM_DOT, red);
+}
+
+std::vector<bool> RedDotManager::getTabRedDot(HeroTeamType type) {
+    std::vector<bool> result;
+    const int t = static_cast<int>(type);
+    for (int p = 0; p < 6; ++p) {
+        const TeamPosStatus& r = getStatusByTeam(p);
+        switch (t) {
+            case 1: result.push_back(holdsDot(r.mDicHeroInfos)); break;
+            case 2: result.push_back(holdsDot(r.mDicEquipAndTokens)); break;
+            case 3: result.push_back(holdsDot(r.mDicJewels)); break;
+            case 4: result.push_back(holdsDot(r.mDicXinjis)); break;
+            case 5: result.push_back(holdsDot(r.mDicAdvances)); break;
+            case 6: result.push_back(holdsDot(r.mDicXiLian)); break;
+            default: break;
+        }
+    }
+    return result;
+}
+
+const std::map<int, RedDotManager::EquipPartData>* RedDotManager::getEquipIndexData(
+    int teamPos) const {
+    auto it = mDicEquips.find(teamPos);
+    return it == mDicEquips.end() ? nullptr : &it->second;
+}
+
+void RedDotManager::calExpBook() {
+    checkPlayer();
+    DotSources& src = sources();
+    uint32_t sum = 0;
+    for (size_t i = 0; i < expBooKIds.size(); ++i) {
+        sum += static_cast<uint32_t>(src.itemCount(expBooKIds[i])) *
+               static_cast<uint32_t>(expCounts[i]);
+    }
+    mAllExps = static_cast<int32_t>(sum);
+}
+
+void RedDotManager::sendMessage(int32_t msgId, bool red) {
+    core::BundlePtr bundle = core::Bundle::create();
+    bundle->setValue("active", red);
+    core::MsgManager::Instance().SendMsg(msgId, bundle);
+}
+
+void RedDotButtonBase::setRedDotVisiable(bool value) {
+    m_RedDotVisiable = value;
+    if (m_RedDot) m_RedDot->setActive(value);
+}
+
+void RedDotButtonBase::describe(engine::Fields& f) {
+    f.ref("m_RedDot", &RedDotButtonBase::m_RedDot);
+}
+
+}  // namespace ui::home

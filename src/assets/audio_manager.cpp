@@ -1,4 +1,5 @@
 #include "assets/audio_manager.h"
+#include "assets/scenes/main_scene_manager.h"
 
 #include "config/db_configs.pb.h"
 
@@ -385,6 +386,7 @@ void registerAssetsComponents() {
     registerEffectScalerComponents();
     registerSceneLightComponents();
     registerSceneInputComponents();
+    registerMainSceneComponents();
     registerBackgroundSwitcherComponents();
 }
 

@@ -58,3 +58,12 @@ void installWorldInfoLeastForm() {
 }
 
 }  // namespace ui::home
+
+namespace ui::home {
+
+std::function<bool()>& isGuiding() {
+    static std::function<bool()> guiding = [] { return false; };
+    return guiding;
+}
+
+}  // namespace ui::home

@@ -24,3 +24,10 @@ int soulNumBySoulId(int soulId);
 void installWorldInfoLeastForm();
 
 }  // namespace ui::home
+
+namespace ui::home {
+
+// Whether a tutorial guide is running; false until the guide installs its own answer.
+std::function<bool()>& isGuiding();
+
+}  // namespace ui::home

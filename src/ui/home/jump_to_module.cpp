@@ -69,15 +69,11 @@ void notAvailable(const std::string& what) {
 }
 
 void popup(const std::string& path, core::BundlePtr bundle) {
-    NavigationActions& a = navigationActions();
-    if (!a.screenExists(path)) return notAvailable(path);
-    a.showPopup(path, std::move(bundle));
+    openPopup(path, std::move(bundle));
 }
 
 void change(const std::string& path, core::BundlePtr bundle) {
-    NavigationActions& a = navigationActions();
-    if (!a.screenExists(path)) return notAvailable(path);
-    a.changePanel(path, std::move(bundle));
+    changePanel(path, std::move(bundle));
 }
 
 void entry(const std::string& name, core::BundlePtr bundle) {
@@ -153,6 +149,18 @@ const std::vector<KeyRow>& table() {
 }
 
 }  // namespace
+
+void openPopup(const std::string& path, core::BundlePtr bundle) {
+    NavigationActions& a = navigationActions();
+    if (!a.screenExists(path)) return notAvailable(path);
+    a.showPopup(path, std::move(bundle));
+}
+
+void changePanel(const std::string& path, core::BundlePtr bundle) {
+    NavigationActions& a = navigationActions();
+    if (!a.screenExists(path)) return notAvailable(path);
+    a.changePanel(path, std::move(bundle));
+}
 
 NavigationActions& navigationActions() {
     static NavigationActions actions = defaultActions();

@@ -46,6 +46,11 @@ public:
     static void clear();
 };
 
+// A popup or a scene-panel change through the navigation actions, or the "not available" line
+// when the screen is not in the build; the HUD and the home screen open their screens so too.
+void openPopup(const std::string& path, core::BundlePtr bundle = nullptr);
+void changePanel(const std::string& path, core::BundlePtr bundle = nullptr);
+
 class JumpToModuleClass {
 public:
     // Runs the key's handler with the caller's bundle; an empty or unknown key does nothing.

@@ -1,0 +1,25 @@
+#include "ui/home/home_install.h"
+
+#include "engine/component_types.h"
+#include "ui/home/base_ui_panel.h"
+#include "ui/home/dot_calls.h"
+#include "ui/home/home_least_forms.h"
+#include "ui/home/main_menu_panel.h"
+#include "ui/home/red_dot_manager.h"
+
+namespace ui::home {
+
+void registerHomeComponents() {
+    engine::ComponentTypes::add<BaseUIPanel>("BaseUIPanel");
+    engine::ComponentTypes::add<BaseUIBottomButton>("BaseUIBottomButton");
+    engine::ComponentTypes::add<BaseTopPopup>("BaseTopPopup");
+    engine::ComponentTypes::add<RedDotButtonBase>("RedDotButtonBase");
+    engine::ComponentTypes::add<MainMenuPanel>("MainMenuPanel");
+}
+
+void installHome() {
+    dots::installSessionDotSlots();
+    installWorldInfoLeastForm();
+}
+
+}  // namespace ui::home

@@ -48,6 +48,8 @@
 #include "script/register.h"
 #include "ui/framework/panel_manager.h"
 #include "ui/framework/ui_config.h"
+#include "ui/home/home_install.h"
+#include "ui/home/main_menu_panel.h"
 #include "ui/widgets/widget_tweens.h"
 #include "assets/audio_manager.h"
 
@@ -270,6 +272,12 @@ void printWhatIsShown() {
         app::LoginPanel::ChangeLoginPanel(from);
         fmt::print("opened: {}\n", app::LoginPanel::kPath);
     };
+    // The home screen, once its 3D scene is placed and it has set itself up, with what its
+    // bars and dots show.
+    ui::home::MainMenuPanel::onInitialized() = [](ui::home::MainMenuPanel& home) {
+        fmt::print("opened: {}\n", ui::home::MainMenuPanel::kPath);
+        fmt::print("{}", ui::home::describeHome(home));
+    };
 }
 
 // The start-up component on the first scene, as a phone starts the game.
@@ -314,12 +322,14 @@ int runShell(const ShellOptions& o) {
     ui::registerFrameworkComponents();
     ui::registerWidgetTweenComponents();
     app::registerLoginComponents();
+    ui::home::registerHomeComponents();
     engine::InputScriptRunner::setDumpFunction(
         [](engine::GameObject& go) { return gui::dumpTree(go); });
     printWhatIsShown();
 
     app::Main* game = nullptr;
     if (o.screen.empty()) {
+        ui::home::installHome();
         game = startGame();
     } else {
         engine::GameObject* uiRoot = makeUiRoot();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/app_state.h"
 #include "app/player_data.h"
 #include "app/session_handlers.h"
 #include "config/db_configs.pb.h"
@@ -93,6 +94,15 @@ void BaseUIPanel::awake() {
             "BaseUIPanel");
     }
     bindButtons();
+}
+
+void BaseUIPanel::start() {
+    if (buttonShop) {
+        if (engine::GameObject* dot = buttonShop->gameObject()->findPath("Dot"))
+            dot->setActive(RedDotManager::Instance().calcShopDotStatus());
+    }
+    // A HUD made after the login has missed the role base's refresh: it draws the player now.
+    if (app::appState().g_isLogin == app::EMLoginStatus::LoginOn) updateRoleBaseInfo();
 }
 
 void BaseUIPanel::onDestroy() {

@@ -86,6 +86,7 @@ public:
     static std::vector<std::string> getNames(const std::string& text, bool vip);
 
     void awake() override;
+    void start() override;
     void onDestroy() override;
     static void describe(engine::Fields& f);
 

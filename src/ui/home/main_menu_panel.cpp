@@ -1,5 +1,7 @@
 #include "ui/home/main_menu_panel.h"
 
+#include <fmt/format.h>
+
 #include "app/game_status.h"
 #include "app/player_data.h"
 #include "assets/audio_manager.h"
@@ -20,6 +22,8 @@
 #include "engine/world.h"
 #include "config/db_configs.pb.h"
 #include "gui/event_listener.h"
+#include "gui/label.h"
+#include "gui/sprite.h"
 #include "platform/plat_form_interface.h"
 #include "ui/framework/dialogs/toast.h"
 #include "ui/framework/panel_manager.h"
@@ -233,6 +237,43 @@ void MainMenuPanel::initialize(const core::BundlePtr& bundle) {
     onInitData();
     m_initialized = true;
     PanelBase::initialize(bundle);
+    if (auto& told = onInitialized()) told(*this);
+}
+
+std::function<void(MainMenuPanel&)>& MainMenuPanel::onInitialized() {
+    static std::function<void(MainMenuPanel&)> hook;
+    return hook;
+}
+
+std::string describeHome(MainMenuPanel& home) {
+    std::string out;
+    auto text = [](const gui::UILabel* label) { return label ? label->text() : std::string("-"); };
+    auto on = [](engine::GameObject* go) { return go && go->activeSelf() ? "on" : "off"; };
+    if (BaseUIPanel* hud = BaseUIPanel::Instance()) {
+        out += fmt::format("home: top bar {}: {} | {} | silver {} | gold {} | stamina {} | exp {:.2f}\n",
+                           hud->top && hud->top->activeSelf() ? "shown" : "hidden",
+                           text(hud->textPlayerName.get()), text(hud->textPlayerLevel.get()),
+                           text(hud->textSilver.get()), text(hud->textGold.get()),
+                           text(hud->textPlayerTili.get()),
+                           hud->spriteExp ? hud->spriteExp->fillAmount() : 0.0f);
+        out += fmt::format("home: bottom bar {}:", hud->bottom && hud->bottom->activeSelf() ? "shown" : "hidden");
+        for (const char* tag : {"team", "bag", "pvp", "palace", "active"})
+            out += fmt::format(" {} dot {}", tag, hud->dotState(tag) ? "on" : "off");
+        out += "\n";
+    } else {
+        out += "home: no HUD\n";
+    }
+    out += "home: buttons";
+    for (const auto& icon : {home._btnHero, home._btnEquip, home._btnBaoshi, home._btnXinji,
+                             home._btnGuild, home._btnPalace, home._btnFight, home.m_BtnMail}) {
+        if (!icon) continue;
+        engine::GameObject* dot = icon->findPath("Dot");
+        if (!dot) dot = icon->findPath("RedDot");
+        out += fmt::format(" {}{}", icon->name(), dot ? std::string(" (dot ") + on(dot) + ")" : "");
+    }
+    out += fmt::format("\nhome: heroines placed {}, collective dot {}\n", home.heroItems().size(),
+                       on(home.mDotRight.get()));
+    return out;
 }
 
 void MainMenuPanel::onInitData() {

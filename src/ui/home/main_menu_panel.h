@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,9 @@ public:
     }
     bool initialized() const { return m_initialized; }
 
+    // Told once the screen has set itself up (its scene placed, its data read).
+    static std::function<void(MainMenuPanel&)>& onInitialized();
+
     // The message ids of the screen, in registration order.
     static const std::vector<int32_t>& messageIds();
     static void describe(engine::Fields& f);
@@ -94,6 +98,10 @@ private:
     std::vector<engine::Ref<assets::ScenePickUpItem>> m_CachedHeroList;
     bool m_initialized = false;
 };
+
+// What the home screen and the HUD show, a few lines of text: the top bar's values, the bottom
+// bar's buttons and dots, the home buttons and their dots.
+std::string describeHome(MainMenuPanel& home);
 
 // Opens the HUD under the UI root when none is live; the live HUD otherwise.
 class BaseUIPanel;

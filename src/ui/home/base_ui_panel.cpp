@@ -240,7 +240,7 @@ void BaseUIPanel::updateRoleBaseInfo() {
     if (spriteExp) {
         auto table = config::ProtoManager::Instance().getProto<features::HeroExpConfig>();
         auto record = table ? table->getRecord(p.level) : nullptr;
-        spriteExp->setFillAmount(record ? expFill(p.exp, record->exp(), p.upgradeExp) : 0.0f);
+        spriteExp->setFillAmount(record ? expFill(p.exp, record->roleexp(), p.upgradeExp) : 0.0f);
     }
     if (textPlayerLevel)
         textPlayerLevel->setText(core::LanguageUtil::Get("HeroLevel", {std::to_string(p.level)}));

@@ -48,6 +48,7 @@
 #include "script/register.h"
 #include "ui/framework/panel_manager.h"
 #include "ui/framework/ui_config.h"
+#include "ui/framework/ui_root_factory.h"
 #include "ui/home/home_install.h"
 #include "ui/home/main_menu_panel.h"
 #include "ui/widgets/widget_tweens.h"
@@ -220,27 +221,6 @@ bool isServerListAddress(const std::string& url) {
            engine::FileSystem::isFileUrl(url);
 }
 
-// The UI root with its camera, as the start-up scene holds it.
-engine::GameObject* makeUiRoot() {
-    engine::GameObject* root = engine::GameObject::create("UIRoot");
-    root->setLayer(engine::Layers::fromName("UI"));
-    root->addComponent<gui::UIRoot>()->updateScale();
-    root->addComponent<ui::UIConfig>();
-    engine::GameObject* cameraObject = engine::GameObject::create("Camera", root);
-    cameraObject->transform().setPosition({0, 0, -10});
-    auto* camera = cameraObject->addComponent<engine::Camera>();
-    camera->setOrthographic(true);
-    camera->setOrthographicSize(1);
-    cameraObject->addComponent<gui::UICamera>();
-    // The panel manager's three layers: scene screens, popups, alerts.
-    engine::GameObject* content = engine::GameObject::create("ContentCanvas", root);
-    engine::GameObject* popups = engine::GameObject::create("PopupCanvas", root);
-    engine::GameObject* alerts = engine::GameObject::create("AlertCanvas", root);
-    ui::PanelManager::Instance().InitSceneRoot(&content->transform(), &popups->transform(),
-                                               &alerts->transform());
-    return root;
-}
-
 // Prints every click of a button under the screen, so a run shows what the player did.
 void reportClicks(engine::GameObject& screen) {
     for (gui::UIButton* button : screen.getComponentsInChildren<gui::UIButton>(true)) {
@@ -285,7 +265,7 @@ app::Main* startGame() {
     platform::DesktopAndroidSide::install();
     platform::installPlatformBridge();
     app::AppServices& services = app::appServices();
-    services.makeUiRoot = [] { return makeUiRoot(); };
+    services.makeUiRoot = [] { return ui::makeUiRoot(); };
     services.registerConfigLoaders = provideAllConfigLoaders;
     services.updatePanels = [](double delta) { ui::PanelManager::Instance().Update(delta); };
     services.dropPanelManager = [] { ui::PanelManager::clearInstance(); };
@@ -332,7 +312,7 @@ int runShell(const ShellOptions& o) {
         ui::home::installHome();
         game = startGame();
     } else {
-        engine::GameObject* uiRoot = makeUiRoot();
+        engine::GameObject* uiRoot = ui::makeUiRoot();
         engine::GameObject* screen = engine::Templates::instantiate(o.screen, uiRoot);
         if (!screen) {
             fmt::print(stderr, "vermilion: the screen '{}' could not be opened\n", o.screen);

@@ -5,6 +5,7 @@
 #include "ui/home/dot_calls.h"
 #include "ui/home/home_least_forms.h"
 #include "ui/home/main_menu_panel.h"
+#include "ui/home/money_cells.h"
 #include "ui/home/red_dot_manager.h"
 
 namespace ui::home {
@@ -15,6 +16,9 @@ void registerHomeComponents() {
     engine::ComponentTypes::add<BaseTopPopup>("BaseTopPopup");
     engine::ComponentTypes::add<RedDotButtonBase>("RedDotButtonBase");
     engine::ComponentTypes::add<MainMenuPanel>("MainMenuPanel");
+    engine::ComponentTypes::add<MoneyCell>("MoneyCell");
+    engine::ComponentTypes::add<NewMoneyBar>("NewMoneyBar");
+    engine::ComponentTypes::add<NumericalValueBar>("NumericalValueBar");
 }
 
 void installHome() {

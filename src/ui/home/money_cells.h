@@ -12,6 +12,7 @@
 #include "core/mono_base.h"
 #include "engine/fields.h"
 #include "engine/object.h"
+#include "protocol/module_props.pb.h"
 
 namespace engine {
 class GameObject;
@@ -24,23 +25,22 @@ class UISprite;
 
 namespace ui::home {
 
-// Values of the protocol's ENumericalValueType that the cells treat.
-enum ENumericalValueType : int32_t {
-    NUMERICAL_NON = 0,
-    NUMERICAL_EXP = 1,
-    NUMERICAL_SILVER = 2,
-    NUMERICAL_GOLD = 3,
-    NUMERICAL_BIND_GOLD = 4,
-    NUMERICAL_ENERGY = 6,
-    NUMERICAL_ENDURANCE = 11,
-    NUMERICAL_HERO_SOUL_X = 12,
-    NUMERICAL_REIKI = 13,
-    NUMERICAL_GOLD_VOLUME = 16,
-    NUMERICAL_HONOUR = 17,
-    NUMERICAL_GUILD_CONTRIBUTION = 26,
-    NUMERICAL_XINJI_EXP = 33,
-    NUMERICAL_WEIWANG = 34,
-};
+// The protocol's currency types, and the ones the cells treat.
+using ENumericalValueType = module_props::ENumericalValueType;
+using module_props::NUMERICAL_NON;
+using module_props::NUMERICAL_EXP;
+using module_props::NUMERICAL_SILVER;
+using module_props::NUMERICAL_GOLD;
+using module_props::NUMERICAL_BIND_GOLD;
+using module_props::NUMERICAL_ENERGY;
+using module_props::NUMERICAL_ENDURANCE;
+using module_props::NUMERICAL_HERO_SOUL_X;
+using module_props::NUMERICAL_REIKI;
+using module_props::NUMERICAL_GOLD_VOLUME;
+using module_props::NUMERICAL_HONOUR;
+using module_props::NUMERICAL_GUILD_CONTRIBUTION;
+using module_props::NUMERICAL_XINJI_EXP;
+using module_props::NUMERICAL_WEIWANG;
 
 class ConsumeIcon {
 public:

@@ -1,5 +1,6 @@
 #include "assets/audio_manager.h"
 #include "assets/scenes/main_scene_manager.h"
+#include "assets/scenes/menu_3d.h"
 
 #include "config/db_configs.pb.h"
 
@@ -387,6 +388,7 @@ void registerAssetsComponents() {
     registerSceneLightComponents();
     registerSceneInputComponents();
     registerMainSceneComponents();
+    registerMenu3DComponents();
     registerBackgroundSwitcherComponents();
 }
 

@@ -1,5 +1,7 @@
 #include "ui/home/home_install.h"
 
+#include "app/player_data.h"
+#include "assets/scenes/menu_3d.h"
 #include "engine/component_types.h"
 #include "ui/home/base_ui_panel.h"
 #include "ui/home/dot_calls.h"
@@ -22,6 +24,9 @@ void registerHomeComponents() {
 }
 
 void installHome() {
+    assets::Menu3D::Sources& menu = assets::Menu3D::sources();
+    menu.hasUnreadMail = [] { return app::PlayerData::Instance().mUnreadMail > 0; };
+    menu.isGuiding = [] { return isGuiding()(); };
     dots::installSessionDotSlots();
     installWorldInfoLeastForm();
 }

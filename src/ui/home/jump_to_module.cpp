@@ -2,7 +2,9 @@
 
 #include <unordered_map>
 
+#include "assets/scenes/menu_3d.h"
 #include "core/language_util.h"
+#include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/resources.h"
 #include "net/net_manager.h"
@@ -218,7 +220,7 @@ void JumpToModuleClass::JumpTo(const std::string& jumpStr, core::BundlePtr bundl
 
 void JumpToModuleClass::onChat(core::BundlePtr bundle) {
     // The rotating home menu is hidden while the chat is open.
-    ModuleEntries::run("menu3d.hide", nullptr);
+    if (assets::Menu3D* menu = assets::Menu3D::Instance()) menu->gameObject()->setActive(false);
     entry("chat", std::move(bundle));
 }
 void JumpToModuleClass::OnClickRisk(core::BundlePtr bundle) {

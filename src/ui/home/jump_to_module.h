@@ -36,7 +36,7 @@ struct NavigationActions {
 NavigationActions& navigationActions();
 void resetNavigationActions();
 
-// The entry routines features install for navigation ("chat", "palace", "task", "menu3d.hide"):
+// The entry routines features install for navigation ("chat", "palace", "task", "kungfu"):
 // a feature's own way into its module.
 class ModuleEntries {
 public:

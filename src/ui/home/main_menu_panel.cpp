@@ -6,6 +6,7 @@
 #include "app/player_data.h"
 #include "assets/audio_manager.h"
 #include "assets/scenes/main_scene_manager.h"
+#include "assets/scenes/menu_3d.h"
 #include "assets/scenes/scene_manager.h"
 #include "config/error_config.h"
 #include "config/module_unlock_config.h"
@@ -439,6 +440,9 @@ void MainMenuPanel::HandleMessage(int32_t msgID, const core::BundlePtr& bundle) 
             InitHeroCounts();
             break;
         case M::PET_CHANGE_NOTIFY: onCheckPet(); break;
+        case M::DRAW_CARD_REFRESH_MAIN_DOT:
+            if (assets::Menu3D* menu = assets::Menu3D::Instance()) menu->UpdateShopTag();
+            break;
         case M::MAIL_REFRESH_TAG:
             mDotMail = app::PlayerData::Instance().mUnreadMail > 0;
             setActive(child(m_BtnMail.get(), "RedDot"), mDotMail);

@@ -8,7 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "assets/scenes/menu_3d.h"
 #include "core/language_util.h"
+#include "engine/game_object.h"
+#include "engine/world.h"
 #include "engine/log.h"
 #include "ui/home/jump_to_module.h"
 
@@ -181,10 +184,14 @@ TEST_F(JumpTest, ModulesNotInTheBuildLogThatTheyAreNotAvailable) {
 }
 
 TEST_F(JumpTest, ChatHidesTheRotatingMenuFirst) {
-    ui::home::ModuleEntries::set("menu3d.hide", [this](core::BundlePtr) { done.push_back("hide"); });
-    ui::home::ModuleEntries::set("chat", [this](core::BundlePtr) { done.push_back("chat"); });
+    engine::World world;
+    engine::GameObject* menu = engine::GameObject::create("Menu");
+    menu->addComponent<assets::Menu3D>();
+    ui::home::ModuleEntries::set("chat", [this, menu](core::BundlePtr) {
+        done.push_back(menu->activeSelf() ? "chat over the menu" : "chat");
+    });
     JumpToModuleClass::JumpTo("MODULE_CHAT", nullptr);
-    EXPECT_EQ(done, (std::vector<std::string>{"hide", "chat"}));
+    EXPECT_EQ(done, std::vector<std::string>{"chat"});
 }
 
 }  // namespace

@@ -6,8 +6,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <map>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace ui::home {
 
@@ -25,6 +28,33 @@ struct DotHeroRecord {
     int soulNum = 0;
     int silver = 0;
     int evoLevel = 0;
+    int seriesId = 0;
+};
+
+// A hero's awakening state: whether it can awaken, its star and level, and its positions.
+struct DotAwakening {
+    struct Pos {
+        int index = 0;
+        bool worn = false;
+    };
+    bool canWaken = false;
+    int star = 0;
+    int level = 0;
+    std::vector<Pos> positions;
+};
+
+// The awakening record of a series, star and level: its costs and the item each position needs.
+struct DotAwakeRecord {
+    int costSilver = 0;
+    int stuff1Id = 0, stuff1Num = 0;
+    int stuff2Id = 0, stuff2Num = 0;
+    std::map<int, int> idsByIndex;
+};
+
+// How an awakening item is composed: whether it needs composing, and its ingredients (id, count).
+struct DotRecipe {
+    bool needCombine = false;
+    std::vector<std::pair<int, int>> ingredients;
 };
 
 class DotSources {
@@ -52,6 +82,11 @@ public:
     // Items of an id owned, worn ones included.
     virtual int itemCount(int itemId) const = 0;
     virtual std::string currentScene() const = 0;
+    virtual std::optional<DotAwakening> heroAwakening(int packPos) const = 0;
+    virtual std::optional<DotAwakeRecord> awakeRecord(int seriesId, int star, int level) const = 0;
+    virtual std::optional<DotRecipe> awakeRecipe(int itemId) const = 0;
+    // Whether the item is a soul (a hero's or a pet's), counted from the soul package.
+    virtual bool isSoulItem(int itemId) const = 0;
 };
 
 // The live source: the player state, the hero tables, the module unlock table and the scene

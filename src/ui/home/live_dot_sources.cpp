@@ -8,13 +8,19 @@
 #include "config/module_unlock_config.h"
 #include "config/proto_manager.h"
 #include "features/heroes/data/hero_config.h"
+#include "features/growth/awake_recipe_config.h"
+#include "features/heroes/data/hero_awake_config.h"
 #include "features/heroes/data/hero_exp_config.h"
+#include "features/items/item_config.h"
 #include "ui/home/dot_sources.h"
 #include "ui/home/home_least_forms.h"
 
 namespace ui::home {
 
 namespace {
+
+constexpr int kItemTypeSoul = 5;
+constexpr int kItemTypePetSoul = 105;
 
 class LiveDotSources final : public DotSources {
 public:
@@ -41,7 +47,7 @@ public:
         auto record = table ? table->getRecord(heroId) : nullptr;
         if (!record) return std::nullopt;
         return DotHeroRecord{record->nextheroid(), record->soulid(), record->soulnum(),
-                             record->silver(), record->evolevel()};
+                             record->silver(), record->evolevel(), record->seriesid()};
     }
     std::optional<std::int64_t> heroLevelExp(int level) const override {
         auto table = config::ProtoManager::Instance().getProto<features::HeroExpConfig>();
@@ -61,6 +67,37 @@ public:
         return bagItemCount() ? bagItemCount()(itemId) : 0;
     }
     std::string currentScene() const override { return assets::SceneManager::currentScene(); }
+    std::optional<DotAwakening> heroAwakening(int packPos) const override {
+        const module_hero::PBHero* hero = player().getHeroPkgInfoAt(packPos);
+        if (!hero || !hero->has_hero_waken()) return std::nullopt;
+        const module_hero::PBClientHeroWakenInfo& w = hero->hero_waken();
+        DotAwakening out{w.is_can_waken(), w.waken_star(), w.waken_level(), {}};
+        for (const module_hero::PBHeroWakenPos& pos : w.waken_pos_list().waken_pos())
+            out.positions.push_back({pos.index(), pos.is_wear() != 0});
+        return out;
+    }
+    std::optional<DotAwakeRecord> awakeRecord(int seriesId, int star, int level) const override {
+        auto table = config::ProtoManager::Instance().getProto<features::HeroAwakeConfig>();
+        auto r = table ? table->getRecord(seriesId, star, level) : nullptr;
+        if (!r) return std::nullopt;
+        return DotAwakeRecord{r->costsilver(), r->stuff1id(), r->stuff1num(), r->stuff2id(),
+                              r->stuff2num(),
+                              {{1, r->equipid1()}, {2, r->equipid2()}, {3, r->equipid3()},
+                               {4, r->equipid4()}}};
+    }
+    std::optional<DotRecipe> awakeRecipe(int itemId) const override {
+        auto table = config::ProtoManager::Instance().getProto<features::AwakeRecipeConfig>();
+        auto r = table ? table->getRecord(itemId) : nullptr;
+        if (!r) return std::nullopt;
+        return DotRecipe{r->needcombine() != 0,
+                         {{r->equip1id(), r->equip1num()}, {r->equip2id(), r->equip2num()},
+                          {r->equip3id(), r->equip3num()}, {r->equip4id(), r->equip4num()}}};
+    }
+    bool isSoulItem(int itemId) const override {
+        auto table = config::ProtoManager::Instance().getProto<features::ItemConfig>();
+        auto r = table ? table->getItemConfigData(itemId) : nullptr;
+        return r && (r->itemtype() == kItemTypeSoul || r->itemtype() == kItemTypePetSoul);
+    }
 
 private:
     static app::PlayerData& player() { return app::PlayerData::Instance(); }

@@ -1,6 +1,7 @@
 #include "ui/home/red_dot_manager.h"
 
 #include <algorithm>
+#include <set>
 
 #include "app/player_data.h"
 #include "core/bundle.h"
@@ -125,8 +126,8 @@ std::map<std::string, bool> RedDotManager::refreshHeroInfos(int p) {
     return dic;
 }
 
-// The equipment, keepsake, jewel, scheme and awakening rules are not computed yet: their
-// dictionaries stay empty, so those tabs show no dot.
+// The equipment, keepsake, jewel and scheme rules are not computed yet: their dictionaries
+// stay empty, so those tabs show no dot.
 std::map<int, bool> RedDotManager::refreshEquipAndTokens(int) {
     return {};
 }
@@ -136,8 +137,72 @@ std::map<int, bool> RedDotManager::refreshJewels(int) {
 std::map<int, bool> RedDotManager::refreshXinjis(int) {
     return {};
 }
-std::map<int, bool> RedDotManager::refreshAdvances(int) {
-    return {};
+
+bool RedDotManager::onCheckZbCombine(int itemId) {
+    std::set<int> visiting;
+    return checkCombine(itemId, visiting);
+}
+
+bool RedDotManager::checkCombine(int itemId, std::set<int>& visiting) {
+    DotSources& src = sources();
+    std::optional<DotRecipe> recipe = src.awakeRecipe(itemId);
+    if (!recipe) return false;
+    if (!recipe->needCombine) return src.itemCount(itemId) > 0;
+    // A recipe that needs itself (directly or further down) cannot be composed.
+    if (!visiting.insert(itemId).second) {
+        engine::Log::error("awakening recipe of item " + std::to_string(itemId) + " needs itself");
+        return false;
+    }
+    bool all = true;
+    for (const auto& [id, num] : recipe->ingredients) {
+        if (id > 0 && num > 0 && !checkCombine(id, visiting)) {
+            all = false;
+            break;
+        }
+    }
+    visiting.erase(itemId);
+    return all;
+}
+
+std::map<int, bool> RedDotManager::refreshAdvances(int p) {
+    std::map<int, bool> none{{0, false}, {1, false}, {2, false}};
+    DotSources& src = sources();
+    if (!src.hasHeroTeam() || p >= src.teamHeroCount()) return none;
+    const int pack = src.packPosAtTeamIndex(p);
+    std::optional<DotHero> hero = src.heroAtPack(pack);
+    if (!hero) return none;
+    std::optional<DotAwakening> awakening = src.heroAwakening(pack);
+    if (!awakening || !awakening->canWaken) return none;
+    if (hero->level < src.unlockLevel("HERO_AWAKE_LEVEL")) return none;
+    std::optional<DotHeroRecord> record = src.heroRecord(hero->heroId);
+    if (!record) return none;
+    std::optional<DotAwakeRecord> awake =
+        src.awakeRecord(record->seriesId, awakening->star, awakening->level);
+    if (!awake) return none;
+
+    bool owned = false, composable = false, allWorn = true;
+    for (const DotAwakening::Pos& pos : awakening->positions) {
+        if (pos.worn) continue;
+        allWorn = false;
+        if (owned || composable) break;
+        auto it = awake->idsByIndex.find(pos.index);
+        if (it == awake->idsByIndex.end()) continue;
+        owned = src.itemCount(it->second) > 0;
+        composable = onCheckZbCombine(it->second);
+    }
+    auto count = [&src](int id) { return src.isSoulItem(id) ? src.soulCount(id) : src.itemCount(id); };
+    bool materials = false;
+    if (allWorn) {
+        // Materials count when the player holds at least the number asked, as the other rules do.
+        materials = true;
+        if (awake->stuff1Id > 0 && awake->stuff1Num > 0 && count(awake->stuff1Id) < awake->stuff1Num)
+            materials = false;
+        if (materials && awake->stuff2Id >= 1 && awake->stuff2Num >= 1) {
+            materials = count(awake->stuff2Id) >= awake->stuff2Num &&
+                        src.playerSilver() >= awake->costSilver;
+        }
+    }
+    return {{0, owned}, {1, materials}, {2, composable}};
 }
 
 template <typename Fn>

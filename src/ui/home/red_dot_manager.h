@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -103,6 +104,10 @@ public:
     void onBagChangeRefreshJewel() {}
     void onEquipChangeRefresh() {}
 
+    // Whether an awakening item can be had: owned when it needs no composing, else when every
+    // ingredient can be had in turn (a recipe that needs itself cannot).
+    bool onCheckZbCombine(int itemId);
+
     bool isInitDot() const { return InitDot; }
     int32_t allExps() const { return mAllExps; }
     size_t cachedCount() const { return mDicTeamStatu.size(); }
@@ -118,6 +123,7 @@ private:
     std::map<int, bool> refreshXinjis(int p);
     std::map<int, bool> refreshAdvances(int p);
     TeamPosStatus buildRecord(int p);
+    bool checkCombine(int itemId, std::set<int>& visiting);
     template <typename Fn>
     void refreshFamily(Fn&& replace);
     void onrefreshStatus();

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <map>
+#include <set>
 #include <string>
 
 #include "ui/home/dot_sources.h"
@@ -64,6 +65,27 @@ public:
         return it == items.end() ? 0 : it->second;
     }
     std::string currentScene() const override { return scene; }
+
+    std::map<int, ui::home::DotAwakening> awakening;  // by pack position
+    std::map<int, ui::home::DotAwakeRecord> awakeRecords;  // by series id
+    std::map<int, ui::home::DotRecipe> recipes;
+    std::set<int> soulItems;
+    std::optional<ui::home::DotAwakening> heroAwakening(int packPos) const override {
+        auto it = awakening.find(packPos);
+        if (it == awakening.end()) return std::nullopt;
+        return it->second;
+    }
+    std::optional<ui::home::DotAwakeRecord> awakeRecord(int seriesId, int, int) const override {
+        auto it = awakeRecords.find(seriesId);
+        if (it == awakeRecords.end()) return std::nullopt;
+        return it->second;
+    }
+    std::optional<ui::home::DotRecipe> awakeRecipe(int itemId) const override {
+        auto it = recipes.find(itemId);
+        if (it == recipes.end()) return std::nullopt;
+        return it->second;
+    }
+    bool isSoulItem(int itemId) const override { return soulItems.contains(itemId); }
 };
 
 }  // namespace hometest

@@ -260,3 +260,90 @@ TEST_F(RedDotTest, SessionMomentsKeepTheHomeSceneGateOrForceIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// The awakening dots of team position 0 over fake caches: a hero of series 9 that can awaken,
+// its positions 1 and 2, the record asking item 501 at position 1 and 502 at position 2 and two
+// materials (souls of 3001, then item 601) for 5000 silver.
+class AwakeningDots : public RedDotTest {
+protected:
+    AwakeningDots() {
+        teamOf(1, 40);
+        fake->records[1000].seriesId = 9;
+        fake->unlock["HERO_AWAKE_LEVEL"] = 40;
+        fake->awakening[1] = {true, 1, 0, {{1, false}, {2, false}}};
+        fake->awakeRecords[9] = {5000, 3001, 10, 601, 2, {{1, 501}, {2, 502}}};
+        fake->soulItems = {3001};
+        fake->silver = 5000;
+    }
+    std::map<int, bool> advances() {
+        dots().onRefreshAdvance();
+        return dots().getStatusByTeam(0).mDicAdvances;
+    }
+    void wearAll() {
+        for (auto& pos : fake->awakening[1].positions) pos.worn = true;
+    }
+};
+
+TEST_F(AwakeningDots, TheFirstUnwornPositionDecidesOwnedAndComposable) {
+    EXPECT_EQ(advances(), (std::map<int, bool>{{0, false}, {1, false}, {2, false}}));
+    fake->items[501] = 1;
+    EXPECT_EQ(advances(), (std::map<int, bool>{{0, true}, {1, false}, {2, false}}));
+    // 501 composes from two 700s, which need no composing and are owned.
+    fake->items.clear();
+    fake->recipes[501] = {true, {{700, 2}, {0, 0}}};
+    fake->recipes[700] = {false, {}};
+    fake->items[700] = 1;
+    EXPECT_EQ(advances(), (std::map<int, bool>{{0, false}, {1, false}, {2, true}}));
+}
+
+TEST_F(AwakeningDots, MaterialsCountWhenAtLeastTheNumberAskedIsHeld) {
+    wearAll();
+    fake->souls[3001] = 10;  // exactly the first material's count
+    fake->items[601] = 2;    // exactly the second's
+    EXPECT_TRUE(advances().at(1));
+    fake->silver = 4999;
+    EXPECT_FALSE(advances().at(1)) << "with a second material the silver is tested";
+    fake->silver = 5000;
+    fake->souls[3001] = 9;
+    EXPECT_FALSE(advances().at(1));
+    // Without a second material, the first decides and silver is not tested.
+    fake->souls[3001] = 10;
+    fake->awakeRecords[9].stuff2Id = 0;
+    fake->silver = 0;
+    EXPECT_TRUE(advances().at(1));
+    // An unworn position keeps the materials dot off.
+    fake->awakening[1].positions[1].worn = false;
+    EXPECT_FALSE(advances().at(1));
+}
+
+TEST_F(AwakeningDots, GatesLeaveEveryKeyOff) {
+    wearAll();
+    fake->souls[3001] = 99;
+    fake->items[601] = 99;
+    ASSERT_TRUE(advances().at(1));
+    const std::map<int, bool> off{{0, false}, {1, false}, {2, false}};
+    fake->unlock["HERO_AWAKE_LEVEL"] = 41;
+    EXPECT_EQ(advances(), off) << "below the awakening level";
+    fake->unlock["HERO_AWAKE_LEVEL"] = 40;
+    fake->awakening[1].canWaken = false;
+    EXPECT_EQ(advances(), off);
+    fake->awakening[1].canWaken = true;
+    fake->awakeRecords.clear();
+    EXPECT_EQ(advances(), off) << "no awakening record";
+    EXPECT_EQ(dots().getStatusByTeam(3).mDicAdvances, off) << "an empty position";
+}
+
+TEST_F(AwakeningDots, ARecipeThatNeedsItselfIsRefusedWithoutEndlessRecursion) {
+    fake->recipes[501] = {true, {{502, 1}}};
+    fake->recipes[502] = {true, {{501, 1}}};
+    EXPECT_FALSE(dots().onCheckZbCombine(501));
+    EXPECT_TRUE(log.contains(engine::LogLevel::Error, "needs itself"));
+    // A recipe without ingredients to compose is composable; a missing recipe is not.
+    fake->recipes[503] = {true, {{0, 0}}};
+    EXPECT_TRUE(dots().onCheckZbCombine(503));
+    EXPECT_FALSE(dots().onCheckZbCombine(504));
+}
+
+}  // namespace

@@ -57,6 +57,12 @@ struct DotRecipe {
     std::vector<std::pair<int, int>> ingredients;
 };
 
+// A soul record: the hero its souls make and how many souls that takes.
+struct DotSoulRecord {
+    int heroId = 0;
+    int count = 0;
+};
+
 class DotSources {
 public:
     virtual ~DotSources() = default;
@@ -87,6 +93,12 @@ public:
     virtual std::optional<DotRecipe> awakeRecipe(int itemId) const = 0;
     // Whether the item is a soul (a hero's or a pet's), counted from the soul package.
     virtual bool isSoulItem(int itemId) const = 0;
+    // The hero ids of the hero package, in package order.
+    virtual std::vector<int> ownedHeroIds() const = 0;
+    // The soul package's stacks in order: (soul item id, count).
+    virtual std::vector<std::pair<int, int>> soulStacks() const = 0;
+    virtual std::optional<DotSoulRecord> soulRecord(int soulId) const = 0;
+    virtual bool isPetSoul(int itemId) const = 0;
 };
 
 // The live source: the player state, the hero tables, the module unlock table and the scene

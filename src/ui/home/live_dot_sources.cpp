@@ -11,6 +11,7 @@
 #include "features/growth/awake_recipe_config.h"
 #include "features/heroes/data/hero_awake_config.h"
 #include "features/heroes/data/hero_exp_config.h"
+#include "features/heroes/data/soul_config.h"
 #include "features/items/item_config.h"
 #include "ui/home/dot_sources.h"
 #include "ui/home/home_least_forms.h"
@@ -97,6 +98,30 @@ public:
         auto table = config::ProtoManager::Instance().getProto<features::ItemConfig>();
         auto r = table ? table->getItemConfigData(itemId) : nullptr;
         return r && (r->itemtype() == kItemTypeSoul || r->itemtype() == kItemTypePetSoul);
+    }
+    bool isPetSoul(int itemId) const override {
+        auto table = config::ProtoManager::Instance().getProto<features::ItemConfig>();
+        auto r = table ? table->getItemConfigData(itemId) : nullptr;
+        return r && r->itemtype() == kItemTypePetSoul;
+    }
+    std::vector<int> ownedHeroIds() const override {
+        std::vector<int> ids;
+        for (const auto& [pos, hero] : player().heroPackage) ids.push_back(hero.base_info().hero_id());
+        return ids;
+    }
+    std::vector<std::pair<int, int>> soulStacks() const override {
+        std::vector<std::pair<int, int>> stacks;
+        for (const auto& [pos, grid] : player().soulPackage) {
+            const module_props::PBPropsInfo& info = grid.props().props_info();
+            stacks.emplace_back(info.props_id(), info.props_num());
+        }
+        return stacks;
+    }
+    std::optional<DotSoulRecord> soulRecord(int soulId) const override {
+        auto table = config::ProtoManager::Instance().getProto<features::SoulConfig>();
+        auto r = table ? table->getRecord(soulId) : nullptr;
+        if (!r) return std::nullopt;
+        return DotSoulRecord{r->heroid(), r->combinecount()};
     }
 
 private:

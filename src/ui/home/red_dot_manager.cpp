@@ -294,6 +294,42 @@ void RedDotManager::calExpBook() {
     mAllExps = static_cast<int32_t>(sum);
 }
 
+void RedDotManager::setSoulCombine() {
+    checkPlayer();
+    DotSources& src = sources();
+    std::set<int> ownedSeries;
+    for (int heroId : src.ownedHeroIds()) {
+        if (std::optional<DotHeroRecord> record = src.heroRecord(heroId))
+            ownedSeries.insert(record->seriesId);
+    }
+    bool can = false;
+    for (const auto& [soulId, count] : src.soulStacks()) {
+        // A stack whose table rows are missing is logged and passed over, so one bad row does
+        // not freeze the dot.
+        std::optional<DotSoulRecord> soul = src.soulRecord(soulId);
+        if (!soul) {
+            engine::Log::error(" the soulId is Error : " + std::to_string(soulId));
+            continue;
+        }
+        if (src.isPetSoul(soulId)) continue;
+        std::optional<DotHeroRecord> hero = src.heroRecord(soul->heroId);
+        if (!hero) {
+            engine::Log::error(" the heroId is Error : " + std::to_string(soul->heroId));
+            continue;
+        }
+        if (ownedSeries.contains(hero->seriesId) || hero->seriesId == 3001 || hero->seriesId == 3002)
+            continue;
+        if (count < soul->count) continue;
+        can = true;
+        break;
+    }
+    canSoulCombine = can;
+    core::BundlePtr bundle = core::Bundle::create();
+    bundle->setValue("mainmenu", can);
+    core::MsgManager::Instance().SendMsg(core::MsgID::MAINMENU_HEROS_DOT, bundle);
+    if (can) sendTrigger(soul_combine_avaliable);
+}
+
 void RedDotManager::sendMessage(int32_t msgId, bool red) {
     core::BundlePtr bundle = core::Bundle::create();
     bundle->setValue("active", red);

@@ -34,6 +34,7 @@ enum class HeroTeamType : int { Infos = 1, Equip = 2, Jewel = 3, Token = 4, Adva
 // Guide triggers posted by the hero-information rule.
 constexpr int hero_to_team_index = 100;
 constexpr int hero_evolution_avaliable = 101;
+constexpr int soul_combine_avaliable = 38;
 
 class RedDotManager : public core::Singleton<RedDotManager> {
 public:
@@ -85,11 +86,13 @@ public:
     // Posts `msgId` at once with a bundle whose bool "active" is `red`.
     void sendMessage(int32_t msgId, bool red);
 
-    // The feature dots and better-item notices the reply handlers call (their rules are not
-    // computed yet: each is a named entry point that posts nothing).
+    // The other feature dots and the better-item notices the reply handlers call (their rules
+    // are not computed yet: each is a named entry point that posts nothing).
     void calcPvpDotStatus() {}
     void calcBagDotStatus() {}
-    void setSoulCombine() {}
+    // Whether a soul stack can become a hero of a series the player has not got: posts the
+    // heroes' dot and, when it can, the tutorial's soul-combine trigger.
+    void setSoulCombine();
     bool getSoulCombineState() const { return canSoulCombine; }
     void calcActiveBattleDotStatus() {}
     void calcPalaceDotStatus() {}

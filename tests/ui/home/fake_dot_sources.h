@@ -86,6 +86,22 @@ public:
         return it->second;
     }
     bool isSoulItem(int itemId) const override { return soulItems.contains(itemId); }
+
+    std::vector<std::pair<int, int>> stacks;  // soul package
+    std::map<int, ui::home::DotSoulRecord> soulRecords;
+    std::set<int> petSouls;
+    std::vector<int> ownedHeroIds() const override {
+        std::vector<int> ids;
+        for (const auto& [pos, hero] : heroes) ids.push_back(hero.heroId);
+        return ids;
+    }
+    std::vector<std::pair<int, int>> soulStacks() const override { return stacks; }
+    std::optional<ui::home::DotSoulRecord> soulRecord(int soulId) const override {
+        auto it = soulRecords.find(soulId);
+        if (it == soulRecords.end()) return std::nullopt;
+        return it->second;
+    }
+    bool isPetSoul(int itemId) const override { return petSouls.contains(itemId); }
 };
 
 }  // namespace hometest

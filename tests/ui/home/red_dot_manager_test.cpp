@@ -2,6 +2,7 @@
 // tab queries, the broadcast and its guide triggers, the experience books and a new login.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -344,6 +345,69 @@ TEST_F(AwakeningDots, ARecipeThatNeedsItselfIsRefusedWithoutEndlessRecursion) {
     fake->recipes[503] = {true, {{0, 0}}};
     EXPECT_TRUE(dots().onCheckZbCombine(503));
     EXPECT_FALSE(dots().onCheckZbCombine(504));
+}
+
+}  // namespace
+
+namespace {
+
+// The soul-combine dot: souls of 4001 make hero 2001 (series 20) from 10 souls.
+class SoulCombineDot : public RedDotTest {
+protected:
+    SoulCombineDot() {
+        subs += core::MsgManager::Instance().subscribe(
+            core::MsgID::MAINMENU_HEROS_DOT, [this](int32_t, const core::BundlePtr& b) {
+                heroDots.push_back(b->getValue<bool>("mainmenu"));
+            });
+        teamOf(1);
+        fake->records[1000].seriesId = 10;
+        fake->soulRecords[4001] = {2001, 10};
+        fake->records[2001] = {.seriesId = 20};
+    }
+    std::vector<bool> heroDots;
+};
+
+struct SoulCase {
+    const char* name;
+    int souls;
+    int series;    // of the hero the souls make
+    bool petSoul;
+    bool dot;
+};
+
+class SoulCombineCases : public SoulCombineDot, public ::testing::WithParamInterface<SoulCase> {};
+
+TEST_P(SoulCombineCases, LightsOnlyForANewSeriesWithEnoughSouls) {
+    const SoulCase& c = GetParam();
+    fake->records[2001].seriesId = c.series;
+    if (c.petSoul) fake->petSouls.insert(4001);
+    fake->stacks = {{4001, c.souls}};
+    dots().setSoulCombine();
+    EXPECT_EQ(heroDots, std::vector<bool>{c.dot});
+    EXPECT_EQ(dots().getSoulCombineState(), c.dot);
+    EXPECT_EQ(std::count(posted.triggers.begin(), posted.triggers.end(), 38), c.dot ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SoulCombineCases,
+    ::testing::Values(SoulCase{"EnoughSoulsOfANewSeries", 10, 20, false, true},
+                      SoulCase{"OneSoulShort", 9, 20, false, false},
+                      SoulCase{"SeriesAlreadyOwned", 99, 10, false, false},
+                      SoulCase{"Series3001NeverCounts", 99, 3001, false, false},
+                      SoulCase{"Series3002NeverCounts", 99, 3002, false, false},
+                      SoulCase{"PetSoulsAreSkipped", 99, 20, true, false}),
+    [](const ::testing::TestParamInfo<SoulCase>& info) { return std::string(info.param.name); });
+
+TEST_F(SoulCombineDot, ABadRowIsLoggedAndTheOtherStacksStillCount) {
+    fake->stacks = {{4999, 50}, {4001, 10}};  // 4999 has no soul record
+    dots().setSoulCombine();
+    EXPECT_TRUE(log.contains(engine::LogLevel::Error, " the soulId is Error : 4999"));
+    EXPECT_EQ(heroDots, std::vector<bool>{true});
+    fake->soulRecords[4999] = {7777, 1};  // its hero has no record
+    fake->stacks = {{4999, 50}};
+    dots().setSoulCombine();
+    EXPECT_TRUE(log.contains(engine::LogLevel::Error, " the heroId is Error : 7777"));
+    EXPECT_EQ(heroDots, (std::vector<bool>{true, false}));
 }
 
 }  // namespace

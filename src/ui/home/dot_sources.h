@@ -29,6 +29,7 @@ struct DotHeroRecord {
     int silver = 0;
     int evoLevel = 0;
     int seriesId = 0;
+    int color = 0;
 };
 
 // A hero's awakening state: whether it can awaken, its star and level, and its positions.
@@ -93,8 +94,10 @@ public:
     virtual std::optional<DotRecipe> awakeRecipe(int itemId) const = 0;
     // Whether the item is a soul (a hero's or a pet's), counted from the soul package.
     virtual bool isSoulItem(int itemId) const = 0;
-    // The hero ids of the hero package, in package order.
-    virtual std::vector<int> ownedHeroIds() const = 0;
+    // The hero package in order: (pack position, hero id).
+    virtual std::vector<std::pair<int, int>> ownedHeroes() const = 0;
+    // Team slots the player's level opens (1 to 6).
+    virtual int openTeamSlots() const = 0;
     // The soul package's stacks in order: (soul item id, count).
     virtual std::vector<std::pair<int, int>> soulStacks() const = 0;
     virtual std::optional<DotSoulRecord> soulRecord(int soulId) const = 0;

@@ -48,7 +48,8 @@ public:
         auto record = table ? table->getRecord(heroId) : nullptr;
         if (!record) return std::nullopt;
         return DotHeroRecord{record->nextheroid(), record->soulid(), record->soulnum(),
-                             record->silver(), record->evolevel(), record->seriesid()};
+                             record->silver(), record->evolevel(), record->seriesid(),
+                             record->color()};
     }
     std::optional<std::int64_t> heroLevelExp(int level) const override {
         auto table = config::ProtoManager::Instance().getProto<features::HeroExpConfig>();
@@ -104,11 +105,13 @@ public:
         auto r = table ? table->getItemConfigData(itemId) : nullptr;
         return r && r->itemtype() == kItemTypePetSoul;
     }
-    std::vector<int> ownedHeroIds() const override {
-        std::vector<int> ids;
-        for (const auto& [pos, hero] : player().heroPackage) ids.push_back(hero.base_info().hero_id());
-        return ids;
+    std::vector<std::pair<int, int>> ownedHeroes() const override {
+        std::vector<std::pair<int, int>> heroes;
+        for (const auto& [pos, hero] : player().heroPackage)
+            heroes.emplace_back(pos, hero.base_info().hero_id());
+        return heroes;
     }
+    int openTeamSlots() const override { return player().UnlockArmCount(); }
     std::vector<std::pair<int, int>> soulStacks() const override {
         std::vector<std::pair<int, int>> stacks;
         for (const auto& [pos, grid] : player().soulPackage) {

@@ -298,7 +298,7 @@ void RedDotManager::setSoulCombine() {
     checkPlayer();
     DotSources& src = sources();
     std::set<int> ownedSeries;
-    for (int heroId : src.ownedHeroIds()) {
+    for (const auto& [pack, heroId] : src.ownedHeroes()) {
         if (std::optional<DotHeroRecord> record = src.heroRecord(heroId))
             ownedSeries.insert(record->seriesId);
     }

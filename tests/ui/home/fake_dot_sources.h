@@ -90,11 +90,13 @@ public:
     std::vector<std::pair<int, int>> stacks;  // soul package
     std::map<int, ui::home::DotSoulRecord> soulRecords;
     std::set<int> petSouls;
-    std::vector<int> ownedHeroIds() const override {
-        std::vector<int> ids;
-        for (const auto& [pos, hero] : heroes) ids.push_back(hero.heroId);
-        return ids;
+    int openSlots = 6;
+    std::vector<std::pair<int, int>> ownedHeroes() const override {
+        std::vector<std::pair<int, int>> out;
+        for (const auto& [pos, hero] : heroes) out.emplace_back(pos, hero.heroId);
+        return out;
     }
+    int openTeamSlots() const override { return openSlots; }
     std::vector<std::pair<int, int>> soulStacks() const override { return stacks; }
     std::optional<ui::home::DotSoulRecord> soulRecord(int soulId) const override {
         auto it = soulRecords.find(soulId);

@@ -1,7 +1,8 @@
 #!/bin/sh
 # The main road end to end: starts the test server on a free loopback port with a server list
 # that names it, then runs the client headless through start-up, the login screen, the
-# platform login, the server list and enter game, until the role is logged on.
+# platform login, the server list and enter game, until the role is logged on and the home
+# screen shows with its bars.
 # Usage: scripts/demo_login.sh BUILD_DIR
 set -eu
 build=${1:-build/dev}

@@ -236,6 +236,9 @@ void Main::InitGame() {
                                        : engine::Templates::instantiate("UIRoot", nullptr);
         if (!root) throw std::runtime_error("the UI root 'UIRoot' cannot be made");
         root->setName("UIRoot");
+        // The UI root and the start-up object stay across the 3D scenes' level loads.
+        engine::dontDestroyOnLoad(root);
+        engine::dontDestroyOnLoad(gameObject());
         root->transform().setLocalPosition({-100, 100, 0});
         m_uiRoot = engine::Ref<engine::GameObject>(root);
         services.setUpAssets(*root);

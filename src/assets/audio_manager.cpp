@@ -1,4 +1,6 @@
 #include "assets/audio_manager.h"
+#include "assets/scenes/main_scene_manager.h"
+#include "assets/scenes/menu_3d.h"
 
 #include "config/db_configs.pb.h"
 
@@ -385,6 +387,8 @@ void registerAssetsComponents() {
     registerEffectScalerComponents();
     registerSceneLightComponents();
     registerSceneInputComponents();
+    registerMainSceneComponents();
+    registerMenu3DComponents();
     registerBackgroundSwitcherComponents();
 }
 

@@ -49,6 +49,9 @@
 #include "script/register.h"
 #include "ui/framework/panel_manager.h"
 #include "ui/framework/ui_config.h"
+#include "ui/framework/ui_root_factory.h"
+#include "ui/home/home_install.h"
+#include "ui/home/main_menu_panel.h"
 #include "ui/widgets/widget_tweens.h"
 #include "assets/audio_manager.h"
 
@@ -219,27 +222,6 @@ bool isServerListAddress(const std::string& url) {
            engine::FileSystem::isFileUrl(url);
 }
 
-// The UI root with its camera, as the start-up scene holds it.
-engine::GameObject* makeUiRoot() {
-    engine::GameObject* root = engine::GameObject::create("UIRoot");
-    root->setLayer(engine::Layers::fromName("UI"));
-    root->addComponent<gui::UIRoot>()->updateScale();
-    root->addComponent<ui::UIConfig>();
-    engine::GameObject* cameraObject = engine::GameObject::create("Camera", root);
-    cameraObject->transform().setPosition({0, 0, -10});
-    auto* camera = cameraObject->addComponent<engine::Camera>();
-    camera->setOrthographic(true);
-    camera->setOrthographicSize(1);
-    cameraObject->addComponent<gui::UICamera>();
-    // The panel manager's three layers: scene screens, popups, alerts.
-    engine::GameObject* content = engine::GameObject::create("ContentCanvas", root);
-    engine::GameObject* popups = engine::GameObject::create("PopupCanvas", root);
-    engine::GameObject* alerts = engine::GameObject::create("AlertCanvas", root);
-    ui::PanelManager::Instance().InitSceneRoot(&content->transform(), &popups->transform(),
-                                               &alerts->transform());
-    return root;
-}
-
 // Prints every click of a button under the screen, so a run shows what the player did.
 void reportClicks(engine::GameObject& screen) {
     for (gui::UIButton* button : screen.getComponentsInChildren<gui::UIButton>(true)) {
@@ -271,6 +253,12 @@ void printWhatIsShown() {
         app::LoginPanel::ChangeLoginPanel(from);
         fmt::print("opened: {}\n", app::LoginPanel::kPath);
     };
+    // The home screen, once its 3D scene is placed and it has set itself up, with what its
+    // bars and dots show.
+    ui::home::MainMenuPanel::onInitialized() = [](ui::home::MainMenuPanel& home) {
+        fmt::print("opened: {}\n", ui::home::MainMenuPanel::kPath);
+        fmt::print("{}", ui::home::describeHome(home));
+    };
 }
 
 // The start-up component on the first scene, as a phone starts the game.
@@ -278,7 +266,7 @@ app::Main* startGame() {
     platform::DesktopAndroidSide::install();
     platform::installPlatformBridge();
     app::AppServices& services = app::appServices();
-    services.makeUiRoot = [] { return makeUiRoot(); };
+    services.makeUiRoot = [] { return ui::makeUiRoot(); };
     services.registerConfigLoaders = provideAllConfigLoaders;
     services.updatePanels = [](double delta) { ui::PanelManager::Instance().Update(delta); };
     services.dropPanelManager = [] { ui::PanelManager::clearInstance(); };
@@ -317,15 +305,17 @@ int runShell(const ShellOptions& o) {
     app::registerLoginComponents();
     features::registerHeroesComponents();
     features::installHeroCardServices();
+    ui::home::registerHomeComponents();
     engine::InputScriptRunner::setDumpFunction(
         [](engine::GameObject& go) { return gui::dumpTree(go); });
     printWhatIsShown();
 
     app::Main* game = nullptr;
     if (o.screen.empty()) {
+        ui::home::installHome();
         game = startGame();
     } else {
-        engine::GameObject* uiRoot = makeUiRoot();
+        engine::GameObject* uiRoot = ui::makeUiRoot();
         engine::GameObject* screen = engine::Templates::instantiate(o.screen, uiRoot);
         if (!screen) {
             fmt::print(stderr, "vermilion: the screen '{}' could not be opened\n", o.screen);

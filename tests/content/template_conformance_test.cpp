@@ -12,6 +12,7 @@
 #include "gui/ui_root.h"
 #include "script/register.h"
 #include "ui/framework/ui_config.h"
+#include "ui/home/home_install.h"
 #include "ui/widgets/widget_tweens.h"
 
 #include <gtest/gtest.h>
@@ -58,6 +59,7 @@ TEST(ShippedTemplates, EveryTemplateInstantiatesAndResolvesItsReferences) {
     app::registerLoginComponents();
     features::registerHeroesComponents();
     features::registerCampaignComponents();
+    ui::home::registerHomeComponents();
     const fs::path root = fs::path(VERMILION_CONTENT_DIR) / "resources";
     engine::Resources::setRoot(root);
 

@@ -1,0 +1,112 @@
+// What the notification-dot engine reads of the cached state: the player's values, the main
+// team, the owned heroes, the hero tables, the bag counts and the current 3D scene. The engine
+// reads through this seam only, so its rules run over fake caches in tests; the live source
+// reads the player state and the configuration tables.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace ui::home {
+
+// The fields of one owned hero the dot rules read.
+struct DotHero {
+    int heroId = 0;
+    int level = 0;
+    std::int64_t exp = 0;
+};
+
+// The fields of a hero's table record the evolution rule reads.
+struct DotHeroRecord {
+    int nextHeroId = 0;
+    int soulId = 0;
+    int soulNum = 0;
+    int silver = 0;
+    int evoLevel = 0;
+    int seriesId = 0;
+    int color = 0;
+};
+
+// A hero's awakening state: whether it can awaken, its star and level, and its positions.
+struct DotAwakening {
+    struct Pos {
+        int index = 0;
+        bool worn = false;
+    };
+    bool canWaken = false;
+    int star = 0;
+    int level = 0;
+    std::vector<Pos> positions;
+};
+
+// The awakening record of a series, star and level: its costs and the item each position needs.
+struct DotAwakeRecord {
+    int costSilver = 0;
+    int stuff1Id = 0, stuff1Num = 0;
+    int stuff2Id = 0, stuff2Num = 0;
+    std::map<int, int> idsByIndex;
+};
+
+// How an awakening item is composed: whether it needs composing, and its ingredients (id, count).
+struct DotRecipe {
+    bool needCombine = false;
+    std::vector<std::pair<int, int>> ingredients;
+};
+
+// A soul record: the hero its souls make and how many souls that takes.
+struct DotSoulRecord {
+    int heroId = 0;
+    int count = 0;
+};
+
+class DotSources {
+public:
+    virtual ~DotSources() = default;
+
+    virtual bool hasHeroTeam() const = 0;
+    // The equipment team is built with the hero team from the role base.
+    virtual bool hasEquipTeam() const = 0;
+    // Heroes in the main team.
+    virtual int teamHeroCount() const = 0;
+    // The pack position at a team index, -1 when none.
+    virtual int packPosAtTeamIndex(int teamPos) const = 0;
+    virtual std::optional<DotHero> heroAtPack(int packPos) const = 0;
+    // Owned heroes (the hero package's count).
+    virtual int heroPackageCount() const = 0;
+    virtual std::optional<DotHeroRecord> heroRecord(int heroId) const = 0;
+    // The experience at which a hero level begins, from the hero experience table.
+    virtual std::optional<std::int64_t> heroLevelExp(int level) const = 0;
+    virtual int playerLevel() const = 0;
+    virtual std::int64_t playerSilver() const = 0;
+    virtual int soulCount(int soulId) const = 0;
+    // The open level of a module key (100 for a key without a record).
+    virtual int unlockLevel(const std::string& key) const = 0;
+    // Items of an id owned, worn ones included.
+    virtual int itemCount(int itemId) const = 0;
+    virtual std::string currentScene() const = 0;
+    virtual std::optional<DotAwakening> heroAwakening(int packPos) const = 0;
+    virtual std::optional<DotAwakeRecord> awakeRecord(int seriesId, int star, int level) const = 0;
+    virtual std::optional<DotRecipe> awakeRecipe(int itemId) const = 0;
+    // Whether the item is a soul (a hero's or a pet's), counted from the soul package.
+    virtual bool isSoulItem(int itemId) const = 0;
+    // The hero package in order: (pack position, hero id).
+    virtual std::vector<std::pair<int, int>> ownedHeroes() const = 0;
+    // Team slots the player's level opens (1 to 6).
+    virtual int openTeamSlots() const = 0;
+    // The soul package's stacks in order: (soul item id, count).
+    virtual std::vector<std::pair<int, int>> soulStacks() const = 0;
+    virtual std::optional<DotSoulRecord> soulRecord(int soulId) const = 0;
+    virtual bool isPetSoul(int itemId) const = 0;
+};
+
+// The live source: the player state, the hero tables, the module unlock table and the scene
+// loader. The bag counts come from `bagItemCount` (home_least_forms.h) until the bag service
+// answers them.
+std::shared_ptr<DotSources> makeLiveDotSources();
+
+}  // namespace ui::home

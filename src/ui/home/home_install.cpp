@@ -1,0 +1,34 @@
+#include "ui/home/home_install.h"
+
+#include "app/player_data.h"
+#include "assets/scenes/menu_3d.h"
+#include "engine/component_types.h"
+#include "ui/home/base_ui_panel.h"
+#include "ui/home/dot_calls.h"
+#include "ui/home/home_least_forms.h"
+#include "ui/home/main_menu_panel.h"
+#include "ui/home/money_cells.h"
+#include "ui/home/red_dot_manager.h"
+
+namespace ui::home {
+
+void registerHomeComponents() {
+    engine::ComponentTypes::add<BaseUIPanel>("BaseUIPanel");
+    engine::ComponentTypes::add<BaseUIBottomButton>("BaseUIBottomButton");
+    engine::ComponentTypes::add<BaseTopPopup>("BaseTopPopup");
+    engine::ComponentTypes::add<RedDotButtonBase>("RedDotButtonBase");
+    engine::ComponentTypes::add<MainMenuPanel>("MainMenuPanel");
+    engine::ComponentTypes::add<MoneyCell>("MoneyCell");
+    engine::ComponentTypes::add<NewMoneyBar>("NewMoneyBar");
+    engine::ComponentTypes::add<NumericalValueBar>("NumericalValueBar");
+}
+
+void installHome() {
+    assets::Menu3D::Sources& menu = assets::Menu3D::sources();
+    menu.hasUnreadMail = [] { return app::PlayerData::Instance().mUnreadMail > 0; };
+    menu.isGuiding = [] { return isGuiding()(); };
+    dots::installSessionDotSlots();
+    installWorldInfoLeastForm();
+}
+
+}  // namespace ui::home

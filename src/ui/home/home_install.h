@@ -1,0 +1,14 @@
+// The start-up of the home module: its component types for the templates, and what it hands
+// the session (the dot recomputations of the role base and the numerical notices, the first
+// screen after login).
+#pragma once
+
+namespace ui::home {
+
+// The HUD, its bottom buttons, the popups' top bar, the dot button and the home screen.
+void registerHomeComponents();
+// The dot slots of the session handlers and the first screen after login; call before the
+// network manager is built.
+void installHome();
+
+}  // namespace ui::home

@@ -1,0 +1,69 @@
+#include "ui/home/home_least_forms.h"
+
+#include <charconv>
+#include <climits>
+#include <string>
+
+#include "app/player_data.h"
+#include "config/game_config.h"
+#include "config/proto_manager.h"
+#include "net/net_game_receive.h"
+#include "net/net_manager.h"
+#include "protocol/module_battle.pb.h"
+#include "ui/framework/panel_manager.h"
+
+namespace ui::home {
+
+namespace {
+
+constexpr int kCampaignSubsystem = 15;
+
+// The game value as a number; missing, empty or not a number counts as the largest int.
+int gameEntryMenuLevel() {
+    auto table = config::ProtoManager::Instance().getProto<config::GameConfig>();
+    const std::string text = table ? table->getGameValue("GameEntryMenuLevel") : std::string();
+    int value = INT_MAX;
+    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || ec != std::errc() || ptr != text.data() + text.size()) return INT_MAX;
+    return value;
+}
+
+}  // namespace
+
+std::function<int(int)>& bagItemCount() {
+    static std::function<int(int)> count = [](int) { return 0; };
+    return count;
+}
+
+int soulNumBySoulId(int soulId) {
+    int count = 0;
+    for (const auto& [pos, grid] : app::PlayerData::Instance().soulPackage) {
+        const module_props::PBPropsInfo& info = grid.props().props_info();
+        if (info.props_id() == soulId) count += info.props_num();
+    }
+    return count;
+}
+
+void installWorldInfoLeastForm() {
+    net::NetGameReceive::installHandlers(kCampaignSubsystem, [](net::NetManager& manager) {
+        manager.Register<module_battle::PBMsgWorldInfo>(
+            module_battle::ID_S2C_SEND_WORLD_INFO,
+            [](protocol::MessageId, std::shared_ptr<module_battle::PBMsgWorldInfo> info) {
+                if (!net::NetGameReceive::DataNullChecker(info)) return;
+                const bool picker = app::PlayerData::Instance().level < gameEntryMenuLevel();
+                PanelManager::Instance().ChangePanel(picker ? "panels/HeDengPanel"
+                                                            : "panels/MainMenuPanel");
+            });
+    });
+}
+
+}  // namespace ui::home
+
+namespace ui::home {
+
+std::function<bool()>& isGuiding() {
+    static std::function<bool()> guiding = [] { return false; };
+    return guiding;
+}
+
+}  // namespace ui::home

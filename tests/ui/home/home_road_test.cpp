@@ -1,0 +1,291 @@
+// The end of the main road against the test server: after the role base and the world
+// information the home screen opens behind its 3D scene with the HUD's bars, its icons and its
+// dots; the HUD follows the server's numerical notices; and every module key navigates (a
+// module not in this build says so in the log).
+#include <gtest/gtest.h>
+
+#include "features/campaign/campaign_screens.h"
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "../../app/app_fixture.h"
+#include "assets/audio_manager.h"
+#include "assets/scenes/main_scene_manager.h"
+#include "assets/scenes/scene_manager.h"
+#include "config/config_loaders.h"
+#include "config/db_configs.pb.h"
+#include "config/db_proto_manager.h"
+#include "config/error_config.h"
+#include "config/game_config.h"
+#include "config/module_unlock_config.h"
+#include "core/register_components.h"
+#include "engine/game_object.h"
+#include "engine/physics.h"
+#include "engine/render/camera.h"
+#include "engine/resources.h"
+#include "features/heroes/data/hero_config.h"
+#include "features/heroes/data/hero_exp_config.h"
+#include "gui/label.h"
+#include "protocol/module_battle.pb.h"
+#include "script/register.h"
+#include "testing/server/scripts.h"
+#include "ui/framework/dialogs/toast.h"
+#include "ui/framework/panel_manager.h"
+#include "gui/ui_root.h"
+#include "ui/framework/ui_config.h"
+#include "ui/framework/ui_root_factory.h"
+#include "ui/home/base_ui_panel.h"
+#include "ui/home/home_install.h"
+#include "ui/home/jump_to_module.h"
+#include "ui/home/main_menu_panel.h"
+#include "ui/home/red_dot_manager.h"
+#include "ui/widgets/ui_effect_config.h"
+#include "ui/widgets/widget_tweens.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using ui::home::BaseUIPanel;
+using ui::home::MainMenuPanel;
+
+class Host : public engine::Behaviour {};
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+class HomeRoadTest : public apptest::AppTest {
+protected:
+    HomeRoadTest() {
+        static std::atomic<int> counter{0};
+        folder = fs::temp_directory_path() /
+                 ("vermilion-home-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        fs::remove_all(folder);
+        const fs::path extra = folder / "assets" / "extraconfig";
+        fs::create_directories(extra);
+        const fs::path shipped = fs::path(VERMILION_CONTENT_DIR) / "package" / "extraconfig";
+        for (const char* file : {"config_big_file.qmr", "db_index.txt", "fight_config.qmr"})
+            fs::copy_file(shipped / file, extra / file);
+        engine::FileSystem::setDataFolder(folder);
+        loadTables();
+
+        gui::registerComponents();
+        script::registerScriptComponents();
+        core::registerComponents();
+        assets::registerAssetsComponents();
+        ui::registerFrameworkComponents();
+        ui::registerWidgetTweenComponents();
+        ui::home::registerHomeComponents();
+        previousResources = engine::Resources::root();
+        engine::Resources::setRoot(fs::path(VERMILION_CONTENT_DIR) / "resources");
+        core::LanguageUtil::clearInstance();
+        core::LanguageUtil::Init(readFile(fs::path(VERMILION_CONTENT_DIR) / "resources" / "language.txt"));
+        uiRoot = ui::makeUiRoot();
+
+        app::installSessionHandlers();
+        ui::home::installHome();
+        ui::home::MainMenuPanel::onInitialized() = [this](MainMenuPanel& home) {
+            opened.push_back(home.gameObject()->name());
+        };
+    }
+    ~HomeRoadTest() override {
+        ui::home::MainMenuPanel::onInitialized() = nullptr;
+        ui::home::resetNavigationActions();
+        ui::home::ModuleEntries::clear();
+        ui::home::RedDotManager::clearInstance();
+        if (uiRoot) engine::destroyNow(uiRoot);
+        ui::PanelManager::clearInstance();
+        ui::ToastManager::clearInstance();
+        assets::SceneManager::resetForTests();
+        config::DBProtoManager::clearInstance();
+        config::ConfigLoaders::clearInstance();
+        engine::Resources::setRoot(previousResources);
+        std::error_code ignored;
+        fs::remove_all(folder, ignored);
+    }
+
+    // The configuration store from the shipped package, with the loaders the home reads.
+    void loadTables() {
+        config::ConfigLoaders::Instance().setOrder({});
+        auto* host = engine::GameObject::create("ConfigHost")->addComponent<Host>();
+        config::DBProtoManager& store = config::DBProtoManager::Instance();
+        host->startRoutine(store.StartReadKeyFile(), "config");
+        for (int i = 0; i < 200 && store.loadState() == config::ConfigLoadState::Loading; ++i)
+            world.step(1.0 / 30);
+        ASSERT_TRUE(store.isLoaded()) << store.failureReason();
+        config::ProtoManager& protos = config::ProtoManager::Instance();
+        protos.setProto(std::make_shared<config::GameConfig>(), true);
+        protos.setProto(std::make_shared<config::ModuleUnlockConfig>(), true);
+        protos.setProto(std::make_shared<config::ErrorConfig>(), true);
+        protos.setProto(std::make_shared<features::HeroConfig>(), true);
+        protos.setProto(std::make_shared<features::HeroExpConfig>(), true);
+        protos.setProto(std::make_shared<ui::UIEffectConfig>(), true);
+    }
+
+    // The sample role with two heroes in the team and a third one owned: the third team slot
+    // is open at level 12, so the team dot lights.
+    module_core::PBMsgRoleBaseInfoRes roleBase() {
+        module_core::PBMsgRoleBaseInfoRes role = testserver::sampleRoleBase();
+        module_hero::PBMsgAllHeroInfo* heroes = role.mutable_all_hero_info();
+        for (int pos : {1, 2, 3}) {
+            module_hero::PBHero* hero = heroes->mutable_hero_list()->add_hero();
+            hero->set_pack_pos(pos);
+            hero->mutable_base_info()->set_hero_id(1000 + pos);
+            hero->mutable_base_info()->set_hero_level(5);
+            if (pos == 3) continue;
+            module_hero::PBHeroTeam* member = heroes->mutable_hero_team_list()->add_hero_team();
+            member->set_team_pos(pos - 1);
+            member->set_pack_pos(pos);
+        }
+        return role;
+    }
+
+    // Frames with network updates until pred holds.
+    bool frameUntil(const std::function<bool()>& pred, int frames = 300) {
+        for (int i = 0; i < frames; ++i) {
+            if (pred()) return true;
+            net().socket().waitReadable(5);
+            net().Update(1.0 / 30);
+            world.step(1.0 / 30);
+        }
+        return pred();
+    }
+
+    // Logs in and waits for the home screen to set itself up.
+    void enterHome() {
+        server.awaitConnection()
+            .send(module_core::ID_PLAYER_SESSION_NOTIFY, module_core::PBMsgPlayerSessionIDNotify{})
+            .send(module_core::ID_ROLE_BASE_RES, roleBase())
+            .send(module_battle::ID_S2C_SEND_WORLD_INFO, module_battle::PBMsgWorldInfo{})
+            .hold()
+            .send(module_core::ID_PLAYER_NUMERICAL_NOTIFY, numerical);
+        connect();
+        ASSERT_TRUE(frameUntil([this] { return !opened.empty(); })) << log.text();
+        home = dynamic_cast<MainMenuPanel*>(
+            ui::PanelManager::Instance().sceneEntry()->panelBase());
+        ASSERT_NE(home, nullptr);
+        hud = BaseUIPanel::Instance();
+        ASSERT_NE(hud, nullptr);
+    }
+
+    module_core::PBMsgRoleNumericalValueNotify numerical = [] {
+        module_core::PBMsgRoleNumericalValueNotify n;
+        n.mutable_numerical()->set_silver(99999);
+        n.mutable_numerical()->set_gold(1234567);
+        n.mutable_numerical()->mutable_energy()->set_energy(40);
+        n.mutable_numerical()->mutable_energy()->set_energy_max(60);
+        return n;
+    }();
+
+    fs::path folder, previousResources;
+    engine::GameObject* uiRoot = nullptr;
+    std::vector<std::string> opened;
+    MainMenuPanel* home = nullptr;
+    BaseUIPanel* hud = nullptr;
+};
+
+TEST_F(HomeRoadTest, TheHomeScreenOpensAfterLoginWithItsBarsIconsAndDots) {
+    enterHome();
+    EXPECT_EQ(opened, std::vector<std::string>{"MainMenuPanel(Clone)"});
+    EXPECT_EQ(ui::PanelManager::Instance().GetCurrentScenePath(), MainMenuPanel::kPath);
+    EXPECT_EQ(assets::SceneManager::currentScene(), "map_zhuye_01");
+    EXPECT_TRUE(home->initialized());
+
+    // The heroines of the team stand on the pick-up layer's first two items.
+    ASSERT_NE(home->sceneItems(), nullptr);
+    EXPECT_EQ(home->sceneItems()->itemCount(), 6u);
+    ASSERT_EQ(home->heroItems().size(), 2u);
+    EXPECT_EQ(home->heroItems()[1]->GetUseData<ui::home::HomeSceneHero>()->heroId, 1002);
+    // The HUD holds the scene's camera, not the UI camera.
+    ASSERT_NE(hud->sceneCamera(), nullptr);
+    EXPECT_EQ(hud->sceneCamera()->gameObject()->name(), "ZhuyeCamera");
+
+    // Both bars show the player.
+    EXPECT_TRUE(hud->top->activeSelf());
+    EXPECT_TRUE(hud->bottom->activeSelf());
+    EXPECT_EQ(hud->textPlayerName->text(), "Lan Ruo");
+    EXPECT_EQ(hud->textPlayerLevel->text(), "Lv.12");
+    EXPECT_EQ(hud->textGold->text(), "880");
+    // 125000 has more than five digits: shown in units of ten thousand.
+    EXPECT_EQ(hud->textSilver->text(), "120k");
+
+    // The six-icon row sits in six slots of the first icon's collider width.
+    EXPECT_FLOAT_EQ(home->_btnHero->transform().localPosition().x, -250);
+    EXPECT_FLOAT_EQ(home->_btnPalace->transform().localPosition().x, 250);
+
+    // The open third slot with a spare hero lights the team dot; nothing else is due.
+    EXPECT_TRUE(hud->dotState("team"));
+    EXPECT_FALSE(hud->dotState("bag"));
+    EXPECT_TRUE(ui::home::RedDotManager::Instance().getStatusByTeam(2).mDicHeroInfos.at("canChange"));
+    EXPECT_FALSE(home->mDotRight->activeSelf());
+    EXPECT_FALSE(home->_btnEquip->findPath("Dot")->activeSelf());
+}
+
+TEST_F(HomeRoadTest, TheHudFollowsTheNumericalNotices) {
+    enterHome();
+    server.proceed();
+    ASSERT_TRUE(frameUntil([this] { return hud->textSilver->text() == "99999"; })) << log.text();
+    EXPECT_EQ(hud->textGold->text(), "1230k");
+    EXPECT_EQ(hud->textPlayerTili->text(), "40/60");
+    EXPECT_EQ(hud->textPlayerName->text(), "Lan Ruo");
+}
+
+TEST_F(HomeRoadTest, EveryModuleKeyNavigates) {
+    enterHome();
+    log.clear();
+    // The campaign is in the build: its key leaves the home screen (its own test below).
+    for (const std::string& key : ui::home::JumpToModuleClass::keys()) {
+        if (key != "MODULE_FIGHT") ui::home::JumpToModuleClass::JumpTo(key, core::Bundle::create());
+    }
+    // The modules that answer through the server got their requests, in table order.
+    const std::vector<int> requests = {1281, 12033, 2561, 2576, 1048, 11009, 10241, 13393};
+    ASSERT_TRUE(frameUntil([&] { return server.frameCount() >= requests.size(); }));
+    std::vector<int> got;
+    for (const testserver::ClientFrame& frame : server.frames()) got.push_back(static_cast<int>(frame.id));
+    EXPECT_EQ(got, requests);
+    // The screens and entries not in this build each say so, once.
+    for (const char* key : {"MODULE_CHAT", "MODULE_MAIL", "MODULE_PARTNER",
+                            "MODULE_JEWEL", "MODULE_LEVELAWARD", "MODULE_ONLINEGIFT",
+                            "MODULE_BAG", "MODULE_DRAWCARD", "MODULE_HOUGONG", "MODULE_TASK",
+                            "MODULE_PLAYERINFO", "MODULE_MELT", "MODULE_HEROTEAM",
+                            "MODULE_UPGRADE", "MODULE_NEIWUFU", "MODULE_YUSHANFANG",
+                            "MODULE_WHEREGO"}) {
+        EXPECT_EQ(log.count(std::string(key) + ": the module is not available"), 1) << key;
+    }
+    // The unavailable modules show their toasts; the home screen stays.
+    EXPECT_EQ(ui::ToastManager::Instance().toasts().size(), 3u);
+    EXPECT_EQ(ui::PanelManager::Instance().GetCurrentScenePath(), MainMenuPanel::kPath);
+    EXPECT_FALSE(log.contains(engine::LogLevel::Error, "")) << log.text();
+}
+
+TEST_F(HomeRoadTest, TheFightKeyOpensTheStagePicker) {
+    features::registerCampaignComponents();
+    enterHome();
+    log.clear();
+    ui::home::JumpToModuleClass::JumpTo("MODULE_FIGHT", core::Bundle::create());
+    // The picker waits for the campaign's answers before it shows; the change has begun.
+    EXPECT_TRUE(log.contains("sceneid : panels/HeDengPanel")) << log.text();
+    EXPECT_FALSE(log.contains("MODULE_FIGHT: the module is not available"));
+}
+
+TEST_F(HomeRoadTest, TappingAHeroineOpensTheTeamAtHerPosition) {
+    enterHome();
+    std::vector<std::string> popups;
+    ui::home::navigationActions().screenExists = [](const std::string&) { return true; };
+    ui::home::navigationActions().showPopup = [&](const std::string& path, core::BundlePtr b) {
+        popups.push_back(path + " " + std::to_string(b->getValue<int>("teamPos")));
+    };
+    home->OnClickSceneItem(*home->heroItems()[1]);
+    // An item beyond the team does nothing.
+    home->OnClickSceneItem(*home->sceneItems()->GetItem(4));
+    EXPECT_EQ(popups, std::vector<std::string>{"panels/HeroTeamPopup 1"});
+}
+
+}  // namespace

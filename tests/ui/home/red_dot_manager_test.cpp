@@ -1,0 +1,413 @@
+// The dot engine's rules over fake caches: the hero-information rule, the home-scene gate, the
+// tab queries, the broadcast and its guide triggers, the experience books and a new login.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/player_data.h"
+#include "core/bundle.h"
+#include "core/msg_id.h"
+#include "core/msg_manager.h"
+#include "engine/log.h"
+#include "fake_dot_sources.h"
+#include "ui/home/dot_calls.h"
+#include "ui/home/red_dot_manager.h"
+
+namespace {
+
+using ui::home::HeroTeamType;
+using ui::home::RedDotManager;
+
+// What the engine posted, in order: message ids, the "active" of dot messages, and guide
+// triggers (with the "teampos" of the evolution trigger).
+struct Posted {
+    std::vector<int32_t> ids;
+    std::vector<bool> teamDot;
+    std::vector<int> triggers;
+    std::vector<int> evoPositions;
+};
+
+class RedDotTest : public ::testing::Test {
+protected:
+    RedDotTest() {
+        reset();
+        fake = std::make_shared<hometest::FakeDotSources>();
+        RedDotManager::Instance().setSources(fake);
+        core::MsgManager& bus = core::MsgManager::Instance();
+        for (int32_t id : {core::MsgID::HEROTEAM_REDDOT, core::MsgID::BASE_UI_TEAM_DOT,
+                           core::MsgID::GUIDE_TRIGGER}) {
+            subs += bus.subscribe(id, [this](int32_t msg, const core::BundlePtr& b) {
+                posted.ids.push_back(msg);
+                if (msg == core::MsgID::BASE_UI_TEAM_DOT)
+                    posted.teamDot.push_back(b->getValue<bool>("active"));
+                if (msg == core::MsgID::GUIDE_TRIGGER) {
+                    posted.triggers.push_back(b->getValue<int>("trigger"));
+                    if (b->contains("teampos")) posted.evoPositions.push_back(b->getValue<int>("teampos"));
+                }
+            });
+        }
+    }
+    ~RedDotTest() override {
+        subs.reset();
+        reset();
+    }
+    static void reset() {
+        RedDotManager::clearInstance();
+        app::PlayerData::clearInstance();
+        core::MsgManager::clearInstance();
+    }
+
+    // One hero of id 1000 + pack position at each given team index.
+    void teamOf(int count, int heroLevel = 10) {
+        for (int i = 0; i < count; ++i) {
+            fake->team[i] = i + 1;
+            fake->heroes[i + 1] = {1000 + i, heroLevel, 0};
+            fake->records[1000 + i] = {};
+        }
+    }
+    RedDotManager& dots() { return RedDotManager::Instance(); }
+    std::map<std::string, bool> infos(int pos) { return dots().getStatusByTeam(pos).mDicHeroInfos; }
+
+    std::shared_ptr<hometest::FakeDotSources> fake;
+    Posted posted;
+    engine::Subscriptions subs;
+    engine::LogCapture log;
+};
+
+// One case of the hero-information rule at a team position.
+struct InfoCase {
+    const char* name;
+    int pos;
+    int teamSize;
+    int heroLevel;
+    int playerLevel;
+    int books;  // experience-book 21401 count (500 each)
+    std::int64_t silver;
+    int souls;
+    int extraOwned;
+    bool canChange, canUp, canEvo;
+};
+
+class HeroInfoRule : public RedDotTest, public ::testing::WithParamInterface<InfoCase> {};
+
+TEST_P(HeroInfoRule, GivesTheCaseFlags) {
+    const InfoCase& c = GetParam();
+    teamOf(c.teamSize, c.heroLevel);
+    fake->extraOwned = c.extraOwned;
+    fake->level = c.playerLevel;
+    fake->silver = c.silver;
+    fake->levelExp[c.heroLevel + 1] = 1000;
+    fake->items[21401] = c.books;
+    fake->unlock["TeamPos_Pos" + std::to_string(c.pos + 1)] = 20;
+    // Every team hero can evolve into the next id for 5 souls of 77, level 10 and 3000 silver.
+    for (auto& [id, record] : fake->records) record = {id + 1, 77, 5, 3000, 10};
+    fake->souls[77] = c.souls;
+    dots().calExpBook();
+
+    const std::map<std::string, bool> dic = infos(c.pos);
+    ASSERT_EQ(dic.size(), 3u) << log.text();
+    EXPECT_EQ(dic.at("canChange"), c.canChange);
+    EXPECT_EQ(dic.at("canUp"), c.canUp);
+    EXPECT_EQ(dic.at("canEvo"), c.canEvo);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HeroInfoRule,
+    ::testing::Values(
+        // Position 0 never levels up, whatever books are held.
+        InfoCase{"LeadNeverLevelsUp", 0, 2, 10, 30, 10, 0, 0, 0, false, false, false},
+        InfoCase{"BooksEnoughLevelsUp", 1, 2, 10, 30, 2, 0, 0, 0, false, true, false},
+        InfoCase{"BooksShortOfTheStep", 1, 2, 10, 30, 1, 0, 0, 0, false, false, false},
+        InfoCase{"HeroAtPlayerLevelStays", 1, 2, 30, 30, 10, 0, 0, 0, false, false, false},
+        // Silver equal to the cost is not enough; one more is.
+        InfoCase{"SilverEqualNoEvolution", 1, 2, 10, 30, 0, 3000, 5, 0, false, false, false},
+        InfoCase{"SilverAboveEvolves", 1, 2, 10, 30, 0, 3001, 5, 0, false, false, true},
+        InfoCase{"SoulsShortNoEvolution", 1, 2, 10, 30, 0, 9999, 4, 0, false, false, false},
+        InfoCase{"BelowEvolutionLevel", 1, 2, 9, 30, 0, 9999, 5, 0, false, false, false},
+        // An empty position: unlocked, and the player owns more heroes than its index.
+        InfoCase{"EmptySlotHeroesEqualIndex", 3, 2, 10, 30, 0, 0, 0, 1, false, false, false},
+        InfoCase{"EmptySlotOneMoreHero", 3, 2, 10, 30, 0, 0, 0, 2, true, false, false},
+        InfoCase{"EmptySlotLocked", 3, 2, 10, 19, 0, 0, 0, 5, false, false, false}),
+    [](const ::testing::TestParamInfo<InfoCase>& info) { return std::string(info.param.name); });
+
+TEST_F(RedDotTest, MissingHeroOrRecordGivesAnEmptyDictionaryAndALogLine) {
+    teamOf(3);
+    fake->heroes.erase(2);         // team index 1 has no owned hero
+    fake->records.erase(1002);     // team index 2's hero has no table record
+    EXPECT_TRUE(infos(1).empty());
+    EXPECT_TRUE(log.contains(engine::LogLevel::Error, " the teamPos is Error : 1"));
+    EXPECT_TRUE(infos(2).empty());
+    EXPECT_TRUE(log.contains(engine::LogLevel::Error, " the hero Id is Errow : 1002"));
+    EXPECT_EQ(infos(0).size(), 3u);
+}
+
+TEST_F(RedDotTest, NoHeroTeamGivesEmptyDictionariesAndNoTriggers) {
+    fake->heroTeam = false;
+    dots().InitRedDot();
+    for (int p = 0; p < 6; ++p) EXPECT_TRUE(infos(p).empty());
+    EXPECT_TRUE(posted.triggers.empty());
+    dots().onRefreshAll(true);
+    EXPECT_TRUE(posted.ids.empty()) << "onRefreshAll needs both teams";
+}
+
+TEST_F(RedDotTest, RefreshAllOutsideTheHomeSceneChangesNothingUnlessForced) {
+    teamOf(2);
+    fake->unlock["TeamPos_Pos3"] = 1;
+    fake->scene = "map_common_battle";
+    dots().onRefreshAll(false);
+    EXPECT_FALSE(dots().isInitDot());
+    EXPECT_TRUE(posted.ids.empty());
+
+    dots().onRefreshAll(true);
+    EXPECT_TRUE(dots().isInitDot());
+    EXPECT_EQ(dots().cachedCount(), 6u);
+    // Broadcast: the team-dot change first, then the HUD's team dot.
+    ASSERT_GE(posted.ids.size(), 2u);
+    EXPECT_EQ(posted.ids[posted.ids.size() - 2], core::MsgID::HEROTEAM_REDDOT);
+    EXPECT_EQ(posted.ids.back(), core::MsgID::BASE_UI_TEAM_DOT);
+    EXPECT_EQ(posted.teamDot, std::vector<bool>{false});
+
+    // A third owned hero and an open third slot light the team dot on the next refresh.
+    fake->extraOwned = 1;
+    fake->scene = "map_zhuye_01";
+    dots().onRefreshAll(false);
+    EXPECT_EQ(posted.teamDot, (std::vector<bool>{false, true}));
+    EXPECT_TRUE(infos(2).at("canChange"));
+}
+
+TEST_F(RedDotTest, RecordStatusIsSetWhenBuiltAndKeptAfterwards) {
+    teamOf(1);
+    fake->extraOwned = 1;
+    fake->unlock["TeamPos_Pos2"] = 1;
+    EXPECT_TRUE(dots().getStatusByTeam(1).mStatus);
+    fake->extraOwned = 0;
+    dots().onRefreshInfo();
+    EXPECT_FALSE(infos(1).at("canChange"));
+    EXPECT_TRUE(dots().getStatusByTeam(1).mStatus);
+}
+
+TEST_F(RedDotTest, GuideTriggersArePostedInsideTheComputation) {
+    teamOf(2);
+    for (auto& [id, record] : fake->records) record = {id + 1, 77, 0, 0, 0};
+    fake->silver = 1;
+    infos(1);
+    // The evolution trigger with its position, then the team-index trigger.
+    EXPECT_EQ(posted.triggers, (std::vector<int>{101, 100}));
+    EXPECT_EQ(posted.evoPositions, std::vector<int>{1});
+}
+
+TEST_F(RedDotTest, TabQueries) {
+    teamOf(1);
+    EXPECT_TRUE(dots().getTabRedDot(static_cast<HeroTeamType>(7)).empty());
+    EXPECT_EQ(dots().cachedCount(), 6u) << "records are built even for an unknown tab";
+    EXPECT_EQ(dots().getTabRedDot(HeroTeamType::XiLian), std::vector<bool>(6, false));
+    fake->extraOwned = 1;
+    fake->unlock["TeamPos_Pos2"] = 1;
+    dots().onRefreshInfo();
+    EXPECT_EQ(dots().getTabRedDot(HeroTeamType::Infos),
+              (std::vector<bool>{false, true, false, false, false, false}));
+    EXPECT_EQ(dots().getEquipIndexData(0), nullptr);
+}
+
+TEST_F(RedDotTest, TeamDotFollowsOnlyTheHeroInformation) {
+    teamOf(6);
+    dots().onRefreshEquip();
+    dots().onRefreshJewel();
+    dots().onRefreshXinji();
+    dots().onRefreshAdvance();
+    EXPECT_EQ(posted.teamDot, std::vector<bool>(4, false));
+}
+
+TEST_F(RedDotTest, ExperienceBooksSumInThirtyTwoBits) {
+    fake->items = {{21401, 3}, {21402, 1}, {21403, 0}, {21404, 2}};
+    dots().calExpBook();
+    EXPECT_EQ(dots().allExps(), 3 * 500 + 2000 + 2 * 50000);
+    // 50000 books of 50000 wrap as the 32-bit sum does.
+    fake->items = {{21404, 50000}};
+    dots().calExpBook();
+    EXPECT_EQ(dots().allExps(), static_cast<int32_t>(static_cast<uint32_t>(50000u * 50000u)));
+}
+
+TEST_F(RedDotTest, ANewLoginStartsWithAnEmptyCache) {
+    teamOf(2);
+    dots().onRefreshAll(true);
+    ASSERT_TRUE(dots().isInitDot());
+    // Logout drops the player state; the next login makes a new one.
+    app::PlayerData::clearInstance();
+    app::PlayerData::Instance();
+    EXPECT_EQ(dots().getTabRedDot(HeroTeamType::Infos).size(), 6u);
+    EXPECT_FALSE(dots().isInitDot());
+}
+
+TEST_F(RedDotTest, SessionMomentsKeepTheHomeSceneGateOrForceIt) {
+    teamOf(2);
+    fake->scene = "map_common_battle";
+    ui::home::dots::afterRoleBase();
+    ui::home::dots::afterNumericalNotify();
+    ui::home::dots::afterBagNotify({});
+    EXPECT_TRUE(posted.ids.empty());
+    // A hero notice and a bag notice with souls force the recomputation.
+    ui::home::dots::afterHeroNotify();
+    EXPECT_EQ(posted.teamDot.size(), 1u);
+    ui::home::dots::afterBagNotify({.soulEntries = 2});
+    EXPECT_EQ(posted.teamDot.size(), 2u);
+    // Family refreshes have no gate.
+    ui::home::dots::afterTeamChange();
+    ui::home::dots::afterWearEquip();
+    EXPECT_EQ(posted.teamDot.size(), 5u);
+}
+
+}  // namespace
+
+namespace {
+
+// The awakening dots of team position 0 over fake caches: a hero of series 9 that can awaken,
+// its positions 1 and 2, the record asking item 501 at position 1 and 502 at position 2 and two
+// materials (souls of 3001, then item 601) for 5000 silver.
+class AwakeningDots : public RedDotTest {
+protected:
+    AwakeningDots() {
+        teamOf(1, 40);
+        fake->records[1000].seriesId = 9;
+        fake->unlock["HERO_AWAKE_LEVEL"] = 40;
+        fake->awakening[1] = {true, 1, 0, {{1, false}, {2, false}}};
+        fake->awakeRecords[9] = {5000, 3001, 10, 601, 2, {{1, 501}, {2, 502}}};
+        fake->soulItems = {3001};
+        fake->silver = 5000;
+    }
+    std::map<int, bool> advances() {
+        dots().onRefreshAdvance();
+        return dots().getStatusByTeam(0).mDicAdvances;
+    }
+    void wearAll() {
+        for (auto& pos : fake->awakening[1].positions) pos.worn = true;
+    }
+};
+
+TEST_F(AwakeningDots, TheFirstUnwornPositionDecidesOwnedAndComposable) {
+    EXPECT_EQ(advances(), (std::map<int, bool>{{0, false}, {1, false}, {2, false}}));
+    fake->items[501] = 1;
+    EXPECT_EQ(advances(), (std::map<int, bool>{{0, true}, {1, false}, {2, false}}));
+    // 501 composes from two 700s, which need no composing and are owned.
+    fake->items.clear();
+    fake->recipes[501] = {true, {{700, 2}, {0, 0}}};
+    fake->recipes[700] = {false, {}};
+    fake->items[700] = 1;
+    EXPECT_EQ(advances(), (std::map<int, bool>{{0, false}, {1, false}, {2, true}}));
+}
+
+TEST_F(AwakeningDots, MaterialsCountWhenAtLeastTheNumberAskedIsHeld) {
+    wearAll();
+    fake->souls[3001] = 10;  // exactly the first material's count
+    fake->items[601] = 2;    // exactly the second's
+    EXPECT_TRUE(advances().at(1));
+    fake->silver = 4999;
+    EXPECT_FALSE(advances().at(1)) << "with a second material the silver is tested";
+    fake->silver = 5000;
+    fake->souls[3001] = 9;
+    EXPECT_FALSE(advances().at(1));
+    // Without a second material, the first decides and silver is not tested.
+    fake->souls[3001] = 10;
+    fake->awakeRecords[9].stuff2Id = 0;
+    fake->silver = 0;
+    EXPECT_TRUE(advances().at(1));
+    // An unworn position keeps the materials dot off.
+    fake->awakening[1].positions[1].worn = false;
+    EXPECT_FALSE(advances().at(1));
+}
+
+TEST_F(AwakeningDots, GatesLeaveEveryKeyOff) {
+    wearAll();
+    fake->souls[3001] = 99;
+    fake->items[601] = 99;
+    ASSERT_TRUE(advances().at(1));
+    const std::map<int, bool> off{{0, false}, {1, false}, {2, false}};
+    fake->unlock["HERO_AWAKE_LEVEL"] = 41;
+    EXPECT_EQ(advances(), off) << "below the awakening level";
+    fake->unlock["HERO_AWAKE_LEVEL"] = 40;
+    fake->awakening[1].canWaken = false;
+    EXPECT_EQ(advances(), off);
+    fake->awakening[1].canWaken = true;
+    fake->awakeRecords.clear();
+    EXPECT_EQ(advances(), off) << "no awakening record";
+    EXPECT_EQ(dots().getStatusByTeam(3).mDicAdvances, off) << "an empty position";
+}
+
+TEST_F(AwakeningDots, ARecipeThatNeedsItselfIsRefusedWithoutEndlessRecursion) {
+    fake->recipes[501] = {true, {{502, 1}}};
+    fake->recipes[502] = {true, {{501, 1}}};
+    EXPECT_FALSE(dots().onCheckZbCombine(501));
+    EXPECT_TRUE(log.contains(engine::LogLevel::Error, "needs itself"));
+    // A recipe without ingredients to compose is composable; a missing recipe is not.
+    fake->recipes[503] = {true, {{0, 0}}};
+    EXPECT_TRUE(dots().onCheckZbCombine(503));
+    EXPECT_FALSE(dots().onCheckZbCombine(504));
+}
+
+}  // namespace
+
+namespace {
+
+// The soul-combine dot: souls of 4001 make hero 2001 (series 20) from 10 souls.
+class SoulCombineDot : public RedDotTest {
+protected:
+    SoulCombineDot() {
+        subs += core::MsgManager::Instance().subscribe(
+            core::MsgID::MAINMENU_HEROS_DOT, [this](int32_t, const core::BundlePtr& b) {
+                heroDots.push_back(b->getValue<bool>("mainmenu"));
+            });
+        teamOf(1);
+        fake->records[1000].seriesId = 10;
+        fake->soulRecords[4001] = {2001, 10};
+        fake->records[2001] = {.seriesId = 20};
+    }
+    std::vector<bool> heroDots;
+};
+
+struct SoulCase {
+    const char* name;
+    int souls;
+    int series;    // of the hero the souls make
+    bool petSoul;
+    bool dot;
+};
+
+class SoulCombineCases : public SoulCombineDot, public ::testing::WithParamInterface<SoulCase> {};
+
+TEST_P(SoulCombineCases, LightsOnlyForANewSeriesWithEnoughSouls) {
+    const SoulCase& c = GetParam();
+    fake->records[2001].seriesId = c.series;
+    if (c.petSoul) fake->petSouls.insert(4001);
+    fake->stacks = {{4001, c.souls}};
+    dots().setSoulCombine();
+    EXPECT_EQ(heroDots, std::vector<bool>{c.dot});
+    EXPECT_EQ(dots().getSoulCombineState(), c.dot);
+    EXPECT_EQ(std::count(posted.triggers.begin(), posted.triggers.end(), 38), c.dot ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SoulCombineCases,
+    ::testing::Values(SoulCase{"EnoughSoulsOfANewSeries", 10, 20, false, true},
+                      SoulCase{"OneSoulShort", 9, 20, false, false},
+                      SoulCase{"SeriesAlreadyOwned", 99, 10, false, false},
+                      SoulCase{"Series3001NeverCounts", 99, 3001, false, false},
+                      SoulCase{"Series3002NeverCounts", 99, 3002, false, false},
+                      SoulCase{"PetSoulsAreSkipped", 99, 20, true, false}),
+    [](const ::testing::TestParamInfo<SoulCase>& info) { return std::string(info.param.name); });
+
+TEST_F(SoulCombineDot, ABadRowIsLoggedAndTheOtherStacksStillCount) {
+    fake->stacks = {{4999, 50}, {4001, 10}};  // 4999 has no soul record
+    dots().setSoulCombine();
+    EXPECT_TRUE(log.contains(engine::LogLevel::Error, " the soulId is Error : 4999"));
+    EXPECT_EQ(heroDots, std::vector<bool>{true});
+    fake->soulRecords[4999] = {7777, 1};  // its hero has no record
+    fake->stacks = {{4999, 50}};
+    dots().setSoulCombine();
+    EXPECT_TRUE(log.contains(engine::LogLevel::Error, " the heroId is Error : 7777"));
+    EXPECT_EQ(heroDots, (std::vector<bool>{true, false}));
+}
+
+}  // namespace

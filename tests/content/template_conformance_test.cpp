@@ -7,6 +7,7 @@
 #include "engine/resources.h"
 #include "engine/templates.h"
 #include "engine/world.h"
+#include "features/items/register_items.h"
 #include "gui/ui_root.h"
 #include "script/register.h"
 #include "ui/framework/ui_config.h"
@@ -54,6 +55,7 @@ TEST(ShippedTemplates, EveryTemplateInstantiatesAndResolvesItsReferences) {
     ui::registerFrameworkComponents();
     ui::registerWidgetTweenComponents();
     app::registerLoginComponents();
+    features::registerItemsComponents();
     const fs::path root = fs::path(VERMILION_CONTENT_DIR) / "resources";
     engine::Resources::setRoot(root);
 

@@ -12,8 +12,14 @@ namespace features {
 
 namespace {
 
-// The value of a text that is a whole 32-bit number (an optional sign, then digits only).
-std::optional<int32_t> wholeNumber(std::string_view text) {
+std::shared_ptr<const db_configs::item_config> storeRecord(int32_t itemId) {
+    return config::DBProtoManager::Instance().GetConfigItem<db_configs::item_config>(
+        config::ConfigFile::item_config, itemId);
+}
+
+}  // namespace
+
+std::optional<int32_t> ItemConfig::wholeNumber(std::string_view text) {
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);
     if (text.empty()) return std::nullopt;
     int32_t value = 0;
@@ -21,13 +27,6 @@ std::optional<int32_t> wholeNumber(std::string_view text) {
     if (error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
     return value;
 }
-
-std::shared_ptr<const db_configs::item_config> storeRecord(int32_t itemId) {
-    return config::DBProtoManager::Instance().GetConfigItem<db_configs::item_config>(
-        config::ConfigFile::item_config, itemId);
-}
-
-}  // namespace
 
 const std::shared_ptr<core::HashStringGroup>& ItemConfig::hs_group() {
     static const auto group = std::make_shared<core::HashStringGroup>();

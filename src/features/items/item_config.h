@@ -5,7 +5,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -53,6 +55,10 @@ public:
     // The record of the id; an id the table lacks gives item 10001's record, logged once per
     // id; none (logged) when item 10001 is missing too.
     std::shared_ptr<const ItemConfigData> getItemConfigData(int32_t ItemId);
+
+    // The value of a text that is a whole 32-bit number (an optional sign, then digits only):
+    // such an ItemRes names a hero picture.
+    static std::optional<int32_t> wholeNumber(std::string_view text);
 
     static std::shared_ptr<ItemConfigData> transitionClass(const db_configs::item_config& ic);
     // The one group all item descriptions are interned in.

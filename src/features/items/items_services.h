@@ -9,6 +9,12 @@
 
 namespace features {
 
+// What the bag and the cards read of a keepsake's definition.
+struct TokenDefine {
+    int TokenIndex = 0;         // the keepsake slot kind, 1 or 2
+    int TokenPropertyType = 0;  // 1 or 2
+};
+
 // The dot refreshes a bag change asks for, in the home screen's dot manager.
 struct BagDotHooks {
     // The bag dot (a box whose key is held).
@@ -30,9 +36,12 @@ struct ItemsServices {
     // when not worn. Empty while the equipment teams do not exist: nothing counts as worn.
     std::function<int(int packPos)> equipTeamPosAtPackPos;
     std::function<int(int packPos)> tokenTeamPosAtPackPos;
-    // The wear slot of an equipment item and the slot kind of a keepsake, none without a record.
+    // The wear slot of an equipment item and the keepsake definition of a keepsake, none without
+    // a record.
     std::function<std::optional<int>(int itemId)> equipPosOf;
-    std::function<std::optional<int>(int itemId)> tokenIndexOf;
+    std::function<std::optional<TokenDefine>(int itemId)> tokenDefineOf;
+    // The hero table's gender of a hero (1 male), none without a record.
+    std::function<std::optional<int>(int heroId)> heroGenderOf;
 };
 
 ItemsServices& itemsServices();

@@ -250,7 +250,15 @@ GridList PackData::getEquippkgInfoByPos(int equipPos) const {
 }
 
 GridList PackData::getTokenpkgInfoByPos(int pos) const {
-    return gridsWithSlot(ItemType::Token, itemsServices().tokenIndexOf, pos);
+    const auto& defineOf = itemsServices().tokenDefineOf;
+    if (!defineOf) return {};
+    return gridsWithSlot(
+        ItemType::Token,
+        [&defineOf](int itemId) -> std::optional<int> {
+            if (std::optional<TokenDefine> define = defineOf(itemId)) return define->TokenIndex;
+            return std::nullopt;
+        },
+        pos);
 }
 
 std::optional<GridList> PackData::getJLMaterials(bool sort) const {

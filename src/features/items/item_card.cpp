@@ -11,6 +11,8 @@
 #include "engine/templates.h"
 #include "engine/render/texture.h"
 #include "engine/world.h"
+#include "config/db_configs.pb.h"
+#include "features/heroes/data/hero_config.h"
 #include "features/items/item_type.h"
 #include "features/items/items_services.h"
 #include "gui/sprite.h"
@@ -87,10 +89,9 @@ void ItemCard::setItemId(int value) {
 
     if (value == mRoleSoulId) {
         const module_hero::PBHero* lead = app::PlayerData::Instance().heroAtTeamIndex(0);
-        const auto& genderOf = itemsServices().heroGenderOf;
-        std::optional<int> gender =
-            lead && genderOf ? genderOf(lead->base_info().hero_id()) : std::nullopt;
-        if (gender) setResId(*gender == 1 ? mRoleResMan : mRoleResWomam);
+        auto heroes = config::ProtoManager::Instance().getProto<HeroConfig>();
+        auto hero = lead && heroes ? heroes->getRecord(lead->base_info().hero_id()) : nullptr;
+        if (hero) setResId(hero->sex() == 1 ? mRoleResMan : mRoleResWomam);
     } else {
         setResId(loadBigRes ? record->ItemResBig : record->ItemRes);
     }

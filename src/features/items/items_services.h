@@ -7,6 +7,9 @@
 #include <optional>
 #include <utility>
 
+#include "engine/game_object.h"
+#include "engine/object.h"
+
 namespace features {
 
 // What the bag and the cards read of a keepsake's definition.
@@ -40,8 +43,12 @@ struct ItemsServices {
     // a record.
     std::function<std::optional<int>(int itemId)> equipPosOf;
     std::function<std::optional<TokenDefine>(int itemId)> tokenDefineOf;
-    // The hero table's gender of a hero (1 male), none without a record.
-    std::function<std::optional<int>(int heroId)> heroGenderOf;
+    // The tip manager's press tip on an object: the id is read when the tip shows; tipType 0
+    // an item, 1 a hero. Empty: no tip.
+    std::function<void(engine::GameObject* object, std::function<int()> getId, int tipType)>
+        registerTipEvent;
+    // The tips node shared by the item controls, made on first need.
+    engine::Ref<engine::GameObject> tipsNode;
 };
 
 ItemsServices& itemsServices();

@@ -2,11 +2,17 @@
 
 #include "engine/component_types.h"
 #include "features/items/item_card.h"
+#include "features/items/item_controls.h"
 
 namespace features {
 
 void registerItemsComponents() {
     engine::ComponentTypes::add<ItemCard>("ItemCard");
+    engine::ComponentTypes::add<ItemCtrlBase>("ItemCtrlBase");
+    engine::ComponentTypes::add<ItemCtrlBaseTips>("ItemCtrlBaseTips");
+    engine::ComponentTypes::add<ItemIcon>("ItemIcon");
+    engine::ComponentTypes::add<DropItemIcon>("DropItemIcon");
+    engine::ComponentTypes::add<RewardCtrl>("RewardCtrl");
 }
 
 }  // namespace features

@@ -142,7 +142,10 @@ protected:
         core::LanguageUtil::Init(
             "Struff_ColorAlert2 = Sell precious items?\n"
             "Select_Amount_Use = Use\n"
-            "Select_Amount_Tip_Use = How many {0}?\n");
+            "Select_Amount_Tip_Use = How many {0}?\n"
+            "Common_Ten_Thousand = w\n"
+            "Common_Num = x{0}\n"
+            "Common_Multiply = *{0}\n");
         standardItems();
     }
 

@@ -27,19 +27,11 @@ using Size = ItemCard::CardSize;
 class ItemCardTest : public ItemsTest {
 protected:
     void SetUp() override {
-        gui::registerComponents();
-        features::registerItemsComponents();
-        engine::Resources::setRoot(std::filesystem::path(VERMILION_CONTENT_DIR) / "resources");
-        assets::IconAtlas::resetForTests(64);
+        useWidgets();
         builder.add(config::ConfigFile::item_config,
                     itemRecord(31001, 3, 5, "Jade armour", "armour_icon"));
         builder.add(config::ConfigFile::item_config, itemRecord(15001, 2, 2, "Portrait", "007"));
         loadConfig();
-    }
-    void TearDown() override {
-        assets::IconAtlas::resetForTests();
-        assets::TextureLoader::resetForTests();
-        engine::WebRequests::reset();
     }
     ItemCard* make(Size size) {
         ItemCard* card = ItemCard::createItemCard(size);

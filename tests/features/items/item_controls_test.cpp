@@ -28,17 +28,9 @@ using features::RewardCtrl;
 class ItemControlsTest : public ItemsTest {
 protected:
     void SetUp() override {
-        gui::registerComponents();
-        features::registerItemsComponents();
-        engine::Resources::setRoot(std::filesystem::path(VERMILION_CONTENT_DIR) / "resources");
-        assets::IconAtlas::resetForTests(64);
+        useWidgets();
         ui::CardCreater::install(std::make_shared<features::ItemCardMaker>());
         loadConfig();
-    }
-    void TearDown() override {
-        ui::CardCreater::install(nullptr);
-        assets::IconAtlas::resetForTests();
-        assets::TextureLoader::resetForTests();
     }
 
     // A control with a placeholder, a name label and a count holder with its label.

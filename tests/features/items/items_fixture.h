@@ -14,6 +14,13 @@
 #include <vector>
 
 #include "app/app_state.h"
+#include "assets/atlas/icon_atlas.h"
+#include "assets/textures/texture_loader.h"
+#include "engine/resources.h"
+#include "engine/web_request.h"
+#include "features/items/register_items.h"
+#include "gui/ui_root.h"
+#include "ui/widgets/card_creater.h"
 #include "app/player_data.h"
 #include "app/session_handlers.h"
 #include "config/address_config.h"
@@ -150,6 +157,12 @@ protected:
     }
 
     ~ItemsTest() override {
+        if (m_widgets) {
+            ui::CardCreater::install(nullptr);
+            assets::IconAtlas::resetForTests();
+            assets::TextureLoader::resetForTests();
+            engine::WebRequests::reset();
+        }
         resetAll();
         std::error_code ignored;
         std::filesystem::remove_all(m_folder, ignored);
@@ -220,6 +233,15 @@ protected:
         protos.setProto(std::make_shared<features::MaterialConfig>(), true);
         protos.setProto(std::make_shared<features::ItemDropConfig>(), true);
         protos.setProto(std::make_shared<config::OtherConfig>(), true);
+    }
+
+    // The toolkit's and the items' components, the shipped templates and a small icon atlas.
+    void useWidgets() {
+        gui::registerComponents();
+        features::registerItemsComponents();
+        engine::Resources::setRoot(std::filesystem::path(VERMILION_CONTENT_DIR) / "resources");
+        assets::IconAtlas::resetForTests(64);
+        m_widgets = true;
     }
 
     std::shared_ptr<features::ItemConfig> items() {
@@ -295,6 +317,7 @@ protected:
 private:
     std::filesystem::path m_folder;
     Host* m_host = nullptr;
+    bool m_widgets = false;
 };
 
 }  // namespace itemstest

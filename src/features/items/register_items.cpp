@@ -3,6 +3,7 @@
 #include "engine/component_types.h"
 #include "features/items/item_card.h"
 #include "features/items/item_controls.h"
+#include "features/items/item_toast.h"
 
 namespace features {
 
@@ -13,6 +14,8 @@ void registerItemsComponents() {
     engine::ComponentTypes::add<ItemIcon>("ItemIcon");
     engine::ComponentTypes::add<DropItemIcon>("DropItemIcon");
     engine::ComponentTypes::add<RewardCtrl>("RewardCtrl");
+    engine::ComponentTypes::add<ItemToast>("ItemToast");
+    engine::ComponentTypes::add<ChooseBattleItemInfo>("ChooseBattleItemInfo");
 }
 
 }  // namespace features

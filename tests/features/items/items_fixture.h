@@ -152,7 +152,10 @@ protected:
             "Select_Amount_Tip_Use = How many {0}?\n"
             "Common_Ten_Thousand = w\n"
             "Common_Num = x{0}\n"
-            "Common_Multiply = *{0}\n");
+            "Common_Multiply = *{0}\n"
+            "Gain_Prop_Item = got {0} {1}\n"
+            "Fashion_Forever = forever\n"
+            "Common_Color = {0}{1}\n");
         standardItems();
     }
 

@@ -13,6 +13,7 @@
 #include "engine/log.h"
 #include "engine/time.h"
 #include "engine/world.h"
+#include "features/items/guide_triggers.h"
 #include "features/items/item_amount_text.h"
 #include "features/items/item_card.h"
 #include "features/items/item_config.h"
@@ -24,17 +25,7 @@ namespace features {
 namespace {
 
 constexpr int kHeroType = 4;
-// The guide's triggers a gained heroine sends.
-constexpr int kHeroToTeamIndex = 100;   // hero_to_team_index
-constexpr int kHeroSupportAvilabe = 50;  // hero_support_avilabe
 constexpr int kCardDepth = 5;
-
-void sendTrigger(int trigger, int heroId) {
-    core::BundlePtr bundle = core::Bundle::create();
-    bundle->setValue("trigger", trigger);
-    if (heroId != 0) bundle->setValue("heroId", heroId);
-    core::MsgManager::Instance().SendMsg(core::MsgID::GUIDE_TRIGGER, bundle);
-}
 
 void place(engine::GameObject& object, engine::GameObject* parent) {
     object.setParent(parent, false);
@@ -104,8 +95,8 @@ void ItemToast::SetPropsInfo(const module_props::PBPropsInfo& prop) {
             amount = 1;
         }
         if (prop.props_type() == kHeroType) {
-            sendTrigger(kHeroToTeamIndex, prop.props_info_id());
-            sendTrigger(kHeroSupportAvilabe, 0);
+            sendGuideTrigger(GuideTrigger::hero_to_team_index, prop.props_info_id());
+            sendGuideTrigger(GuideTrigger::hero_support_avilabe);
         }
     }
     if (gui::UILabel* content = m_content.get()) {

@@ -1,6 +1,7 @@
 #include "features/items/register_items.h"
 
 #include "engine/component_types.h"
+#include "features/items/gain_screens.h"
 #include "features/items/item_card.h"
 #include "features/items/item_controls.h"
 #include "features/items/item_toast.h"
@@ -16,6 +17,9 @@ void registerItemsComponents() {
     engine::ComponentTypes::add<RewardCtrl>("RewardCtrl");
     engine::ComponentTypes::add<ItemToast>("ItemToast");
     engine::ComponentTypes::add<ChooseBattleItemInfo>("ChooseBattleItemInfo");
+    engine::ComponentTypes::add<GainPropPopup>("GainPropPopup");
+    engine::ComponentTypes::add<UseItem>("UseItem");
+    engine::ComponentTypes::add<SelectAmountPopup>("SelectAmountPopup");
 }
 
 }  // namespace features

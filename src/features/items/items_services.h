@@ -49,6 +49,8 @@ struct ItemsServices {
         registerTipEvent;
     // The tips node shared by the item controls, made on first need.
     engine::Ref<engine::GameObject> tipsNode;
+    // The object of the rising-toast queue (GainPropManager), once one woke.
+    engine::Ref<engine::GameObject> toastQueue;
 };
 
 ItemsServices& itemsServices();

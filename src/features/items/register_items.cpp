@@ -1,6 +1,7 @@
 #include "features/items/register_items.h"
 
 #include "engine/component_types.h"
+#include "features/items/gain_prop_manager.h"
 #include "features/items/gain_screens.h"
 #include "features/items/item_card.h"
 #include "features/items/item_controls.h"
@@ -20,6 +21,7 @@ void registerItemsComponents() {
     engine::ComponentTypes::add<GainPropPopup>("GainPropPopup");
     engine::ComponentTypes::add<UseItem>("UseItem");
     engine::ComponentTypes::add<SelectAmountPopup>("SelectAmountPopup");
+    engine::ComponentTypes::add<GainPropManager>("GainPropManager");
 }
 
 }  // namespace features

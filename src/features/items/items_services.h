@@ -49,6 +49,10 @@ struct ItemsServices {
         registerTipEvent;
     // The tips node shared by the item controls, made on first need.
     engine::Ref<engine::GameObject> tipsNode;
+    // The item detail of a bag entry (the detail popup's dispatch).
+    std::function<void(int itemId, int pos, int num)> showDetailPopup;
+    // The shop's information request for a shop type shown on a shop page.
+    std::function<void(int shopType, int page)> shopGetInfo;
     // The object of the rising-toast queue (GainPropManager), once one woke.
     engine::Ref<engine::GameObject> toastQueue;
 };

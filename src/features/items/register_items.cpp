@@ -6,6 +6,7 @@
 #include "features/items/item_card.h"
 #include "features/items/item_controls.h"
 #include "features/items/item_toast.h"
+#include "features/items/pack_screen.h"
 
 namespace features {
 
@@ -22,6 +23,10 @@ void registerItemsComponents() {
     engine::ComponentTypes::add<UseItem>("UseItem");
     engine::ComponentTypes::add<SelectAmountPopup>("SelectAmountPopup");
     engine::ComponentTypes::add<GainPropManager>("GainPropManager");
+    engine::ComponentTypes::add<PackItemBase>("PackItemBase");
+    engine::ComponentTypes::add<PackItem>("PackItem");
+    engine::ComponentTypes::add<PackPage>("PackPage");
+    engine::ComponentTypes::add<PackPopup>("PackPopup");
 }
 
 }  // namespace features

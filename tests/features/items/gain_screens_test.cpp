@@ -23,34 +23,10 @@ using features::SelectAmountPopup;
 class GainScreensTest : public ItemsTest {
 protected:
     void SetUp() override {
-        useWidgets();
-        script::registerScriptComponents();
-        ui::registerFrameworkComponents();
+        useScreens();
         ui::CardCreater::install(std::make_shared<features::ItemCardMaker>());
         loadConfig();
-        world.setScreenSize(640, 960);
-        engine::GameObject* root = engine::GameObject::create("UIRoot");
-        root->addComponent<gui::UIRoot>()->updateScale();
-        root->addComponent<ui::UIConfig>();
-        engine::GameObject* camera = engine::GameObject::create("Camera", root);
-        camera->transform().setLocalPosition({0, 0, -1000});
-        auto* cam = camera->addComponent<engine::Camera>();
-        cam->setOrthographic(true);
-        cam->setOrthographicSize(1);
-        camera->addComponent<gui::UICamera>();
-        auto* scene = engine::GameObject::create("ContentCanvas", root);
-        auto* popups = engine::GameObject::create("PopupCanvas", root);
-        auto* alerts = engine::GameObject::create("AlertCanvas", root);
-        manager().InitSceneRoot(&scene->transform(), &popups->transform(), &alerts->transform());
-        actions = world.subscribeFrameHook(engine::FramePhase::Update, "panel actions", [this] {
-            manager().Update(world.time().deltaTime());
-        });
     }
-    void TearDown() override {
-        actions.reset();
-        ui::PanelManager::clearInstance();
-    }
-    static ui::PanelManager& manager() { return ui::PanelManager::Instance(); }
 
     static module_props::PBPropsInfo prop(int id, int infoId, int num) {
         module_props::PBPropsInfo p;
@@ -66,7 +42,6 @@ protected:
         world.runFrames(3, 0.01);
         return go ? go->getComponent<GainPropPopup>() : nullptr;
     }
-    engine::Subscription actions;
 };
 
 TEST_F(GainScreensTest, FiveRowsAtMostAndClosedAfterASecondAndAHalf) {

@@ -21,6 +21,12 @@
 #include "features/items/register_items.h"
 #include "gui/ui_root.h"
 #include "ui/widgets/card_creater.h"
+#include "engine/frame.h"
+#include "engine/render/camera.h"
+#include "gui/ui_camera.h"
+#include "script/register.h"
+#include "ui/framework/panel_manager.h"
+#include "ui/framework/ui_config.h"
 #include "app/player_data.h"
 #include "app/session_handlers.h"
 #include "config/address_config.h"
@@ -160,6 +166,10 @@ protected:
     }
 
     ~ItemsTest() override {
+        if (m_screens) {
+            m_actions.reset();
+            ui::PanelManager::clearInstance();
+        }
         if (m_widgets) {
             ui::CardCreater::install(nullptr);
             assets::IconAtlas::resetForTests();
@@ -247,6 +257,33 @@ protected:
         m_widgets = true;
     }
 
+    // A 640 x 960 screen with the UI root, its camera and the panel manager's three layers,
+    // the manager's timed actions stepped every frame.
+    void useScreens() {
+        useWidgets();
+        script::registerScriptComponents();
+        ui::registerFrameworkComponents();
+        world.setScreenSize(640, 960);
+        engine::GameObject* root = engine::GameObject::create("UIRoot");
+        root->addComponent<gui::UIRoot>()->updateScale();
+        root->addComponent<ui::UIConfig>();
+        engine::GameObject* camera = engine::GameObject::create("Camera", root);
+        camera->transform().setLocalPosition({0, 0, -1000});
+        auto* cam = camera->addComponent<engine::Camera>();
+        cam->setOrthographic(true);
+        cam->setOrthographicSize(1);
+        camera->addComponent<gui::UICamera>();
+        auto* scene = engine::GameObject::create("ContentCanvas", root);
+        auto* popups = engine::GameObject::create("PopupCanvas", root);
+        auto* alerts = engine::GameObject::create("AlertCanvas", root);
+        manager().InitSceneRoot(&scene->transform(), &popups->transform(), &alerts->transform());
+        m_actions = world.subscribeFrameHook(engine::FramePhase::Update, "panel actions", [this] {
+            manager().Update(world.time().deltaTime());
+        });
+        m_screens = true;
+    }
+    static ui::PanelManager& manager() { return ui::PanelManager::Instance(); }
+
     std::shared_ptr<features::ItemConfig> items() {
         return config::ProtoManager::Instance().getProto<features::ItemConfig>();
     }
@@ -321,6 +358,8 @@ private:
     std::filesystem::path m_folder;
     Host* m_host = nullptr;
     bool m_widgets = false;
+    bool m_screens = false;
+    engine::Subscription m_actions;
 };
 
 }  // namespace itemstest

@@ -7,6 +7,7 @@
 #include "features/items/item_controls.h"
 #include "features/items/item_toast.h"
 #include "features/items/pack_screen.h"
+#include "features/items/sell_screen.h"
 
 namespace features {
 
@@ -27,6 +28,8 @@ void registerItemsComponents() {
     engine::ComponentTypes::add<PackItem>("PackItem");
     engine::ComponentTypes::add<PackPage>("PackPage");
     engine::ComponentTypes::add<PackPopup>("PackPopup");
+    engine::ComponentTypes::add<SellItem>("SellItem");
+    engine::ComponentTypes::add<SellPopup>("SellPopup");
 }
 
 }  // namespace features

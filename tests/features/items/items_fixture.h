@@ -129,6 +129,14 @@ inline module_props::PBPropsGrid2 grid(int pos, int itemId, int num, int serverT
     return g;
 }
 
+// An equipment grid whose sale gives `silver`.
+inline module_props::PBPropsGrid2 meltEquipment(int pos, int silver) {
+    module_props::PBPropsGrid2 g = grid(pos, 30001, 1, 3);
+    g.mutable_props()->mutable_props_extend()->mutable_equip()->mutable_melt_info()
+        ->set_sell_get_silver(silver);
+    return g;
+}
+
 // Runs the configuration store's routine.
 class Host : public engine::Behaviour {};
 
@@ -226,6 +234,17 @@ protected:
         other.set_otherid(20002);
         other.set_othertype(12);
         other.set_related(20003);
+        builder.add(config::ConfigFile::other_config, other);
+    }
+
+    // The sell tests' world: toasts recorded, tea leaves (20001) sold for 15 silver.
+    void useSellPrices() {
+        net::netServices().showToast = [this](const std::string& text, net::ToastLength) {
+            toasts.push_back(text);
+        };
+        db_configs::other_config other;
+        other.set_otherid(20001);
+        other.set_sellcoin(15);
         builder.add(config::ConfigFile::other_config, other);
     }
 
@@ -352,6 +371,7 @@ protected:
     std::vector<net::AlertRequest> alerts;
     std::vector<std::string> popups;
     std::vector<core::BundlePtr> popupBundles;
+    std::vector<std::string> toasts;
     testserver::TestServer server;
 
 private:

@@ -15,13 +15,7 @@ using features::SellRules;
 class SellRulesTest : public ItemsTest {
 protected:
     void SetUp() override {
-        net::netServices().showToast = [this](const std::string& text, net::ToastLength) {
-            toasts.push_back(text);
-        };
-        db_configs::other_config other;
-        other.set_otherid(20001);
-        other.set_sellcoin(15);
-        builder.add(config::ConfigFile::other_config, other);
+        useSellPrices();
         for (auto [index, types, sell] : {std::tuple{2, std::vector<int>{3}, 1},
                                           std::tuple{1, std::vector<int>{2, 102}, 1},
                                           std::tuple{3, std::vector<int>{}, 0}}) {
@@ -36,28 +30,21 @@ protected:
     }
     void TearDown() override { ui::PanelManager::clearInstance(); }
 
-    static module_props::PBPropsGrid2 equipment(int pos, int silver) {
-        module_props::PBPropsGrid2 g = grid(pos, 30001, 1, 3);
-        g.mutable_props()->mutable_props_extend()->mutable_equip()->mutable_melt_info()
-            ->set_sell_get_silver(silver);
-        return g;
-    }
-    std::vector<std::string> toasts;
 };
 
 TEST_F(SellRulesTest, UnitPricesFollowTheItemType) {
-    EXPECT_EQ(SellRules::CheckPrice(equipment(1, 300)), 300);
+    EXPECT_EQ(SellRules::CheckPrice(meltEquipment(1, 300)), 300);
     EXPECT_EQ(SellRules::CheckPrice(grid(2, 30001, 1, 3)), 0);  // no melt information
     EXPECT_EQ(SellRules::CheckPrice(grid(3, 40001, 8)), 20);    // material
     EXPECT_EQ(SellRules::CheckPrice(grid(4, 20001, 2)), 15);    // other item
     EXPECT_EQ(SellRules::CheckPrice(grid(5, 20002, 2)), 0);     // other item without price
     EXPECT_EQ(SellRules::CheckPrice(grid(6, 13001, 1, 13)), 0); // keepsakes are not sold
-    EXPECT_EQ(SellRules::gridPrice(equipment(1, 300)) + SellRules::gridPrice(grid(3, 40001, 8)),
+    EXPECT_EQ(SellRules::gridPrice(meltEquipment(1, 300)) + SellRules::gridPrice(grid(3, 40001, 8)),
               460);
 }
 
 TEST_F(SellRulesTest, WornAndPricelessGridsAreNotListed) {
-    fill({equipment(1, 300), equipment(2, 300), grid(3, 40001, 8), grid(4, 20002, 1),
+    fill({meltEquipment(1, 300), meltEquipment(2, 300), grid(3, 40001, 8), grid(4, 20002, 1),
           grid(5, 20001, 2)});
     features::itemsServices().equipTeamPosAtPackPos = [](int pos) { return pos == 2 ? 1 : -1; };
     features::GridList list;

@@ -12,6 +12,7 @@
 #include "engine/world.h"
 #include "features/items/guide_triggers.h"
 #include "features/items/item_toast.h"
+#include "features/items/button_binding.h"
 #include "gui/button.h"
 #include "gui/panel.h"
 #include "ui/framework/panel_manager.h"
@@ -36,12 +37,6 @@ engine::Vec3 defaultOffset(GainPropPopup::AdapterType type) {
         case GainPropPopup::AdapterType::Bottom: return {0, 130, 0};
         default: return {0, -300, 0};
     }
-}
-
-template <typename Fn>
-void bindClick(engine::Subscriptions& subs, const engine::Ref<gui::UIButton>& button,
-               engine::Behaviour* owner, Fn fn) {
-    if (gui::UIButton* b = button.get()) subs += b->onClicked.subscribe(std::move(fn), owner);
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "features/items/items_services.h"
 #include "features/items/pack_tab_config.h"
 #include "features/items/sell_rules.h"
+#include "features/items/button_binding.h"
 #include "gui/button.h"
 #include "gui/toggle.h"
 #include "net/net_game_request.h"
@@ -102,12 +103,6 @@ const char* otherTypeName(config::OtherConfig::OtherType type) {
         case T::RedBag: return "RedBag";
     }
     return "";
-}
-
-template <typename Fn>
-void bindClick(engine::Subscriptions& subs, const engine::Ref<gui::UIButton>& button,
-               engine::Behaviour* owner, Fn fn) {
-    if (gui::UIButton* b = button.get()) subs += b->onClicked.subscribe(std::move(fn), owner);
 }
 
 }  // namespace

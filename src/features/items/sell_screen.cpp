@@ -12,6 +12,7 @@
 #include "engine/world.h"
 #include "features/items/item_requests.h"
 #include "features/items/sell_rules.h"
+#include "features/items/button_binding.h"
 #include "gui/button.h"
 #include "net/net_services.h"
 #include "ui/framework/panel_manager.h"
@@ -45,12 +46,8 @@ void SellItem::describe(engine::Fields& f) {
 // ---- the screen ----
 
 void SellPopup::start() {
-    if (gui::UIButton* sell = _btnSell.get()) {
-        m_subs += sell->onClicked.subscribe([this] { onSell(); }, this);
-    }
-    if (gui::UIButton* close = _btnClose.get()) {
-        m_subs += close->onClicked.subscribe([this] { onBackKey(); }, this);
-    }
+    bindClick(m_subs, _btnSell, this, [this] { onSell(); });
+    bindClick(m_subs, _btnClose, this, [this] { onBackKey(); });
     if (engine::GameObject* proto = _item.get()) {
         if (auto* collider = proto->getComponent<engine::BoxCollider>()) mItemSize = collider->size();
         proto->setActive(false);

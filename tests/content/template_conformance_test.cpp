@@ -9,6 +9,7 @@
 #include "engine/templates.h"
 #include "engine/world.h"
 #include "features/heroes/hero_widgets_install.h"
+#include "features/items/register_items.h"
 #include "gui/ui_root.h"
 #include "script/register.h"
 #include "ui/framework/ui_config.h"
@@ -60,6 +61,7 @@ TEST(ShippedTemplates, EveryTemplateInstantiatesAndResolvesItsReferences) {
     features::registerHeroesComponents();
     features::registerCampaignComponents();
     ui::home::registerHomeComponents();
+    features::registerItemsComponents();
     const fs::path root = fs::path(VERMILION_CONTENT_DIR) / "resources";
     engine::Resources::setRoot(root);
 

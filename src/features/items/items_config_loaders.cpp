@@ -23,7 +23,10 @@ void registerItemsConfigLoaders() {
     config::ItemDataBase::setItemLookup(
         [](int32_t itemId) -> std::shared_ptr<const db_configs::item_config> {
             auto items = config::ProtoManager::Instance().getProto<ItemConfig>();
-            if (items) return items->getItemConfigData(itemId);
+            if (items) {
+                auto data = items->getItemConfigData(itemId);
+                return data ? data->record : nullptr;
+            }
             return config::DBProtoManager::Instance().GetConfigItem<db_configs::item_config>(
                 config::ConfigFile::item_config, itemId);
         });

@@ -17,7 +17,7 @@ FragmentConfig::FragmentConfig()
         FragmentData data;
         data.fragmentId = record->fragmentid();
         data.itemId = record->itemid();
-        if (auto item = items->getItemConfigData(data.itemId)) data.name = item->itemname();
+        if (auto item = items->getItemConfigData(data.itemId)) data.name = item->ItemName;
         if (m_byId.emplace(data.fragmentId, m_fragments.size()).second) {
             m_fragments.push_back(std::move(data));
         }

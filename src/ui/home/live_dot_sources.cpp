@@ -98,12 +98,12 @@ public:
     bool isSoulItem(int itemId) const override {
         auto table = config::ProtoManager::Instance().getProto<features::ItemConfig>();
         auto r = table ? table->getItemConfigData(itemId) : nullptr;
-        return r && (r->itemtype() == kItemTypeSoul || r->itemtype() == kItemTypePetSoul);
+        return r && (r->ItemType == kItemTypeSoul || r->ItemType == kItemTypePetSoul);
     }
     bool isPetSoul(int itemId) const override {
         auto table = config::ProtoManager::Instance().getProto<features::ItemConfig>();
         auto r = table ? table->getItemConfigData(itemId) : nullptr;
-        return r && r->itemtype() == kItemTypePetSoul;
+        return r && r->ItemType == kItemTypePetSoul;
     }
     std::vector<std::pair<int, int>> ownedHeroes() const override {
         std::vector<std::pair<int, int>> heroes;

@@ -30,7 +30,7 @@ void setScale(engine::GameObject* go, bool one) {
 std::string ConsumeIcon::getIconNameByItem(int itemId) {
     auto items = config::ProtoManager::Instance().getProto<features::ItemConfig>();
     auto record = items ? items->getItemConfigData(itemId) : nullptr;
-    return record ? record->itemressmall() : std::string();
+    return record ? record->ItemResSmall : std::string();
 }
 
 std::string ConsumeIcon::getIconName(int type) {

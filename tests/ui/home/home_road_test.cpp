@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "features/campaign/campaign_screens.h"
+#include "features/items/register_items.h"
 
 #include <atomic>
 #include <filesystem>
@@ -240,9 +241,10 @@ TEST_F(HomeRoadTest, TheHudFollowsTheNumericalNotices) {
 TEST_F(HomeRoadTest, EveryModuleKeyNavigates) {
     enterHome();
     log.clear();
-    // The campaign is in the build: its key leaves the home screen (its own test below).
+    // The campaign and the bag are in the build: their keys have their own test below.
     for (const std::string& key : ui::home::JumpToModuleClass::keys()) {
-        if (key != "MODULE_FIGHT") ui::home::JumpToModuleClass::JumpTo(key, core::Bundle::create());
+        if (key != "MODULE_FIGHT" && key != "MODULE_BAG")
+            ui::home::JumpToModuleClass::JumpTo(key, core::Bundle::create());
     }
     // The modules that answer through the server got their requests, in table order.
     const std::vector<int> requests = {1281, 12033, 2561, 2576, 1048, 11009, 10241, 13393};
@@ -253,7 +255,7 @@ TEST_F(HomeRoadTest, EveryModuleKeyNavigates) {
     // The screens and entries not in this build each say so, once.
     for (const char* key : {"MODULE_CHAT", "MODULE_MAIL", "MODULE_PARTNER",
                             "MODULE_JEWEL", "MODULE_LEVELAWARD", "MODULE_ONLINEGIFT",
-                            "MODULE_BAG", "MODULE_DRAWCARD", "MODULE_HOUGONG", "MODULE_TASK",
+                            "MODULE_DRAWCARD", "MODULE_HOUGONG", "MODULE_TASK",
                             "MODULE_PLAYERINFO", "MODULE_MELT", "MODULE_HEROTEAM",
                             "MODULE_UPGRADE", "MODULE_NEIWUFU", "MODULE_YUSHANFANG",
                             "MODULE_WHEREGO"}) {
@@ -265,14 +267,17 @@ TEST_F(HomeRoadTest, EveryModuleKeyNavigates) {
     EXPECT_FALSE(log.contains(engine::LogLevel::Error, "")) << log.text();
 }
 
-TEST_F(HomeRoadTest, TheFightKeyOpensTheStagePicker) {
+TEST_F(HomeRoadTest, TheKeysOfBuiltModulesOpenTheirScreens) {
     features::registerCampaignComponents();
+    features::registerItemsComponents();
     enterHome();
     log.clear();
     ui::home::JumpToModuleClass::JumpTo("MODULE_FIGHT", core::Bundle::create());
     // The picker waits for the campaign's answers before it shows; the change has begun.
     EXPECT_TRUE(log.contains("sceneid : panels/HeDengPanel")) << log.text();
-    EXPECT_FALSE(log.contains("MODULE_FIGHT: the module is not available"));
+    ui::home::JumpToModuleClass::JumpTo("MODULE_BAG", core::Bundle::create());
+    EXPECT_EQ(ui::PanelManager::Instance().mCurPopupPath(), "panels/PackPopup");
+    EXPECT_FALSE(log.contains("the module is not available")) << log.text();
 }
 
 TEST_F(HomeRoadTest, TappingAHeroineOpensTheTeamAtHerPosition) {

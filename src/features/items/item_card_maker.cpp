@@ -1,0 +1,18 @@
+#include "features/items/item_card_maker.h"
+
+#include "features/items/item_card.h"
+
+namespace features {
+
+ui::CardBase* ItemCardMaker::newSmallItemCard() {
+    return ItemCard::createItemCard(ItemCard::CardSize::Small);
+}
+
+void ItemCardMaker::setItem(ui::CardBase& card, int32_t itemId, bool isSoul) {
+    auto* item = dynamic_cast<ItemCard*>(&card);
+    if (item == nullptr) return;
+    item->setItemId(itemId);
+    item->setIsSoul(isSoul);
+}
+
+}  // namespace features

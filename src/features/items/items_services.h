@@ -1,0 +1,69 @@
+// What the bag reaches of the subsystems above it: the notification dots the props notice
+// refreshes, and the equipment and keepsake lookups (worn grids, wear slots). Each owner assigns
+// its slots at start-up; an empty slot is inert (no dot refreshed, nothing worn, no slot known).
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <utility>
+
+#include "engine/game_object.h"
+#include "engine/object.h"
+
+namespace features {
+
+// What the bag and the cards read of a keepsake's definition.
+struct TokenDefine {
+    int TokenIndex = 0;         // the keepsake slot kind, 1 or 2
+    int TokenPropertyType = 0;  // 1 or 2
+};
+
+// The dot refreshes a bag change asks for, in the home screen's dot manager.
+struct BagDotHooks {
+    // The bag dot (a box whose key is held).
+    std::function<void()> calcBagDotStatus;
+    // The total experience of the experience books in the bag.
+    std::function<void()> calExpBook;
+    // Every team position's dots; without force only while the home scene shows.
+    std::function<void(bool force)> onRefreshAll;
+    std::function<void()> setSoulCombine;
+    // The equipment, keepsake and jewel bag dots.
+    std::function<void()> onBagChangeRefresh;
+    std::function<void()> onBagChangeRefershToken;  // prescribed name
+    std::function<void()> onBagChangeRefreshJewel;
+};
+
+struct ItemsServices {
+    BagDotHooks dots;
+    // The hero-team place wearing the grid at a bag position as equipment or as a keepsake, -1
+    // when not worn. Empty while the equipment teams do not exist: nothing counts as worn.
+    std::function<int(int packPos)> equipTeamPosAtPackPos;
+    std::function<int(int packPos)> tokenTeamPosAtPackPos;
+    // The wear slot of an equipment item and the keepsake definition of a keepsake, none without
+    // a record.
+    std::function<std::optional<int>(int itemId)> equipPosOf;
+    std::function<std::optional<TokenDefine>(int itemId)> tokenDefineOf;
+    // The tip manager's press tip on an object: the id is read when the tip shows; tipType 0
+    // an item, 1 a hero. Empty: no tip.
+    std::function<void(engine::GameObject* object, std::function<int()> getId, int tipType)>
+        registerTipEvent;
+    // The tips node shared by the item controls, made on first need.
+    engine::Ref<engine::GameObject> tipsNode;
+    // The item detail of a bag entry (the detail popup's dispatch).
+    std::function<void(int itemId, int pos, int num)> showDetailPopup;
+    // The shop's information request for a shop type shown on a shop page.
+    std::function<void(int shopType, int page)> shopGetInfo;
+    // The object of the rising-toast queue (GainPropManager), once one woke.
+    engine::Ref<engine::GameObject> toastQueue;
+};
+
+ItemsServices& itemsServices();
+void resetItemsServices();
+
+// Calls a slot when it is assigned.
+template <typename F, typename... Args>
+void callItemsSlot(const F& slot, Args&&... args) {
+    if (slot) slot(std::forward<Args>(args)...);
+}
+
+}  // namespace features

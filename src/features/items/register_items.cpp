@@ -1,0 +1,35 @@
+#include "features/items/register_items.h"
+
+#include "engine/component_types.h"
+#include "features/items/gain_prop_manager.h"
+#include "features/items/gain_screens.h"
+#include "features/items/item_card.h"
+#include "features/items/item_controls.h"
+#include "features/items/item_toast.h"
+#include "features/items/pack_screen.h"
+#include "features/items/sell_screen.h"
+
+namespace features {
+
+void registerItemsComponents() {
+    engine::ComponentTypes::add<ItemCard>("ItemCard");
+    engine::ComponentTypes::add<ItemCtrlBase>("ItemCtrlBase");
+    engine::ComponentTypes::add<ItemCtrlBaseTips>("ItemCtrlBaseTips");
+    engine::ComponentTypes::add<ItemIcon>("ItemIcon");
+    engine::ComponentTypes::add<DropItemIcon>("DropItemIcon");
+    engine::ComponentTypes::add<RewardCtrl>("RewardCtrl");
+    engine::ComponentTypes::add<ItemToast>("ItemToast");
+    engine::ComponentTypes::add<ChooseBattleItemInfo>("ChooseBattleItemInfo");
+    engine::ComponentTypes::add<GainPropPopup>("GainPropPopup");
+    engine::ComponentTypes::add<UseItem>("UseItem");
+    engine::ComponentTypes::add<SelectAmountPopup>("SelectAmountPopup");
+    engine::ComponentTypes::add<GainPropManager>("GainPropManager");
+    engine::ComponentTypes::add<PackItemBase>("PackItemBase");
+    engine::ComponentTypes::add<PackItem>("PackItem");
+    engine::ComponentTypes::add<PackPage>("PackPage");
+    engine::ComponentTypes::add<PackPopup>("PackPopup");
+    engine::ComponentTypes::add<SellItem>("SellItem");
+    engine::ComponentTypes::add<SellPopup>("SellPopup");
+}
+
+}  // namespace features

@@ -1,0 +1,164 @@
+// The bag screen from its shipped template: the first tab at opening, the sell button per tab,
+// entries made 12 at once and 5 per frame two to a row, a tab switch during creation, the
+// count line, red dots and tip labels, and the pages following the bag's change notices.
+#include <gtest/gtest.h>
+
+#include "features/items/item_card_maker.h"
+#include "features/items/pack_screen.h"
+#include "features/items/pack_tab_config.h"
+#include "gui/button.h"
+#include "items_fixture.h"
+
+namespace itemstest {
+namespace {
+
+using features::PackItem;
+using features::PackPopup;
+
+class PackScreenTest : public ItemsTest {
+protected:
+    void SetUp() override {
+        useScreens();
+        ui::CardCreater::install(std::make_shared<features::ItemCardMaker>());
+        for (auto [index, types, sell, tip] :
+             {std::tuple{1, std::vector<int>{2, 102}, 0, "{0} items"},
+              std::tuple{2, std::vector<int>{3}, 1, "{0} pieces"}}) {
+            db_configs::pack_tab_config tab;
+            tab.set_packtabindex(index);
+            tab.set_packtabname(index == 1 ? "Items" : "Equipment");
+            for (int t : types) tab.add_packcontentitemtype(t);
+            tab.set_containsell(sell);
+            tab.set_tip(tip);
+            builder.add(config::ConfigFile::pack_tab_config, tab);
+        }
+        db_configs::other_config consume;
+        consume.set_otherid(20001);
+        consume.set_othertype(1);
+        builder.add(config::ConfigFile::other_config, consume);
+        loadConfig();
+        config::ProtoManager::Instance().setProto(std::make_shared<features::PackTabConfig>(), true);
+        core::LanguageUtil::clearInstance();
+        core::LanguageUtil::Init(
+            "Common_Number_1 = [{0}]\nCommon_Num1OfNum2 = {0}/{1}\nPack_Empty_Count = empty {0}\n"
+            "Pack_Consume = use\nPack_Box = open\nPack_Look_Up = look\nPack_Equip = wear\n");
+        app::PlayerData::Instance().bagLimit = 80;
+    }
+    PackPopup* open(core::BundlePtr bundle = nullptr) {
+        engine::GameObject* go = manager().ShowPopup(PackPopup::kPath, std::move(bundle));
+        EXPECT_NE(go, nullptr);
+        world.step(0.01);
+        world.step(0.01);
+        return go ? go->getComponent<PackPopup>() : nullptr;
+    }
+    static size_t entries(PackPopup* popup, int tab) {
+        auto* page = popup->page(tab);
+        return page && page->PropsData ? page->PropsData->size() : 0;
+    }
+};
+
+TEST_F(PackScreenTest, OpensOnTheFirstTabWithItsButtonsAndCount) {
+    fill({grid(1, 20001, 5), grid(2, 20002, 1), grid(3, 30001, 1, 3), grid(4, 40001, 12345)});
+    PackPopup* popup = open();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->currentTab(), 1);
+    EXPECT_FALSE(popup->_btnSell->gameObject()->activeSelf());
+    ASSERT_EQ(entries(popup, 1), 3u);
+    EXPECT_FALSE(popup->page(2)->PropsData.has_value());
+    EXPECT_EQ(popup->_itemNum->text(), "[4/80]");
+    EXPECT_EQ(popup->_tip->text(), "3 items");
+
+    // Sorted: 20002 (colour 4), 20001 (3), 40001 (2); two to a row.
+    const auto& list = *popup->page(1)->PropsData;
+    EXPECT_EQ(list[0]->ItemId(), 20002);
+    EXPECT_EQ(list[2]->ItemId(), 40001);
+    EXPECT_LT(list[0]->gameObject()->transform().localPosition().x, 0);
+    EXPECT_GT(list[1]->gameObject()->transform().localPosition().x, 0);
+    EXPECT_LT(list[2]->gameObject()->transform().localPosition().y, 0);
+    // Red dots: the box's key is not held; the tea (no key) has one; tips by kind.
+    EXPECT_FALSE(list[0]->_redDot->activeSelf());
+    EXPECT_TRUE(list[1]->_redDot->activeSelf());
+    EXPECT_EQ(list[0]->_tip->text(), "open");
+    EXPECT_EQ(list[1]->_tip->text(), "use");
+    EXPECT_EQ(list[2]->_tip->text(), "look");
+    EXPECT_FALSE(list[0]->_itemNum->gameObject()->parent()->activeSelf());  // a count of 1
+    EXPECT_TRUE(list[1]->_itemNum->gameObject()->parent()->activeSelf());
+    EXPECT_EQ(list[2]->_itemNum->text(), "×12345");
+
+    popup->SetE_PACK_TYPE(2);
+    EXPECT_TRUE(popup->_btnSell->gameObject()->activeSelf());
+    EXPECT_EQ(entries(popup, 2), 1u);
+    EXPECT_EQ(popup->page(1)->_contentRoot->parent()->transform().localScale(),
+              engine::Vec3::zero());
+    EXPECT_FALSE((*popup->page(1)->PropsData)[0]->cardActive());
+}
+
+TEST_F(PackScreenTest, ALargeTabIsSpreadOverFramesAndLateBatchesKeepTheirPage) {
+    std::vector<module_props::PBPropsGrid2> grids;
+    for (int i = 0; i < 30; ++i) grids.push_back(grid(i + 1, 20001, 1));
+    grids.push_back(grid(40, 30001, 1, 3));
+    fill(grids);
+    core::BundlePtr bundle = core::Bundle::create();
+    bundle->setValue("Index", 1);
+    engine::GameObject* go = manager().ShowPopup(PackPopup::kPath, bundle);
+    ASSERT_NE(go, nullptr);
+    auto* popup = go->getComponent<PackPopup>();
+    world.step(0.01);
+    world.step(0.01);
+    const size_t first = entries(popup, 1);
+    EXPECT_GE(first, 12u);
+    EXPECT_LT(first, 30u);
+    popup->SetE_PACK_TYPE(2);  // while tab 1 is still being filled
+    for (int i = 0; i < 10; ++i) world.step(0.01);
+    EXPECT_EQ(entries(popup, 1), 30u);
+    EXPECT_EQ(entries(popup, 2), 1u);
+}
+
+TEST_F(PackScreenTest, PagesFollowTheBagsChanges) {
+    fill({grid(1, 20001, 5), grid(2, 20002, 1), grid(3, 30001, 1, 3)});
+    PackPopup* popup = open();
+    ASSERT_NE(popup, nullptr);
+    popup->SetE_PACK_TYPE(2);
+    popup->SetE_PACK_TYPE(1);
+    google::protobuf::RepeatedPtrField<module_props::PBMsgPropsNotifyInfo> notice;
+    auto add = [&notice](module_define::E_NOTIFY_TYPE type, const module_props::PBPropsGrid2& g) {
+        auto* e = notice.Add();
+        e->set_type(type);
+        *e->mutable_props() = g;
+    };
+    add(module_define::E_NOTIFY_DELETE, grid(1, 0, 0));
+    add(module_define::E_NOTIFY_ADD, grid(7, 20003, 1));      // colour 5: first on tab 1
+    add(module_define::E_NOTIFY_MODIFY, grid(3, 30001, 4, 3)); // replaced on tab 2
+    bag().RefreshData(notice);
+    world.step(0.01);
+    const auto& items = *popup->page(1)->PropsData;
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[0]->Pos(), 7);
+    EXPECT_EQ(items[1]->Pos(), 2);
+    ASSERT_EQ(entries(popup, 2), 1u);
+    EXPECT_EQ((*popup->page(2)->PropsData)[0]->ItemNum(), 4);
+
+    // Everything gone: the empty line replaces the tab's own.
+    notice.Clear();
+    for (int pos : {2, 3, 7}) add(module_define::E_NOTIFY_DELETE, grid(pos, 0, 0));
+    bag().RefreshData(notice);
+    EXPECT_EQ(entries(popup, 1), 0u);
+    EXPECT_EQ(popup->_tip->text(), "empty 0");
+}
+
+TEST_F(PackScreenTest, ATabTableThatDisagreesWithTheTemplateLeavesTheScreenInert) {
+    db_configs::pack_tab_config extra;
+    extra.set_packtabindex(3);
+    config::ConfigPackageBuilder three = builder;
+    three.add(config::ConfigFile::pack_tab_config, extra);
+    config::DBProtoManager::clearInstance();
+    loadConfig(three);
+    config::ProtoManager::Instance().setProto(std::make_shared<features::PackTabConfig>(), true);
+    fill({grid(1, 20001, 5)});
+    PackPopup* popup = open();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->currentTab(), 0);
+    EXPECT_EQ(popup->page(1), nullptr);
+}
+
+}  // namespace
+}  // namespace itemstest

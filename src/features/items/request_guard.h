@@ -1,17 +1,19 @@
-// The one guard of requests that spend something or cannot be undone (using, selling, buying):
-// a request of a key is refused while an earlier one of that key is unanswered. A key is
-// released by its reply handler, by one of the local messages it was begun with, or by any
-// server error (ON_SERVER_ERROR), so a refused request never leaves its button locked.
+// The item requests that spend something or cannot be undone (using, selling, buying) by key,
+// each behind the shared request guard: a request of a key is refused while an earlier one of
+// that key is unanswered. A key is released by its reply handler, by one of the local messages
+// it was begun with, by any server error (ON_SERVER_ERROR) or at logout, so a refused request
+// never leaves its button locked.
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "core/singleton.h"
-#include "engine/subscription.h"
+#include "net/pending_request.h"
 
 namespace features {
 
@@ -32,13 +34,8 @@ public:
 private:
     friend class core::Singleton<RequestGuard>;
     RequestGuard() = default;
-    void onMessage(int32_t msgId);
 
-    void listen(int32_t msgId);
-
-    std::unordered_map<std::string, std::vector<int32_t>> m_pending;
-    // One registration per message id, made again when the bus was replaced.
-    std::unordered_map<int32_t, engine::Subscription> m_subs;
+    std::map<std::string, std::unique_ptr<net::PendingRequest>, std::less<>> m_guards;
 };
 
 }  // namespace features

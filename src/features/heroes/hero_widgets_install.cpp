@@ -13,6 +13,7 @@
 #include "features/heroes/hero_grid.h"
 #include "features/heroes/hero_info_cards.h"
 #include "features/heroes/hero_orientation.h"
+#include "features/heroes/hero_select_popup.h"
 #include "features/heroes/hero_sort_popup.h"
 #include "features/heroes/partner_change_popup.h"
 #include "features/heroes/partner_fragment_page.h"
@@ -61,6 +62,7 @@ void registerHeroesComponents() {
     engine::ComponentTypes::add<HeroSortPopup>("HeroSortPopup");
     engine::ComponentTypes::add<PartnerChangePopup>("PartnerChangePopup");
     engine::ComponentTypes::add<PartnerChangeItem>("PartnerChangeItem");
+    engine::ComponentTypes::add<HeroSelectPopup>("HeroSelectPopup");
     engine::ComponentTypes::add<PFragItem>("PFragItem");
     engine::ComponentTypes::add<PartnerFragmentPage>("PartnerFragmentPage");
 }

@@ -18,6 +18,7 @@
 #include "features/heroes/hero_photo.h"
 #include "gui/sprite.h"
 #include "gui/texture_widget.h"
+#include "ui/widgets/ui_widget_depth_fixer.h"
 #include "protocol/module_define.pb.h"
 
 namespace features {
@@ -37,6 +38,16 @@ bool photoFeatureOn() {
 }
 
 }  // namespace
+
+HeroCard* HeroCard::attachSmallCard(engine::Transform& parent, int baseDepth) {
+    HeroCard* card = createHeroCard(CardSize::Small);
+    if (!card) return nullptr;
+    card->transform().setParent(&parent, false);
+    card->transform().setLocalPosition({0, 0, 0});
+    card->transform().setLocalScale({1, 1, 1});
+    ui::UIWidgetDepthFixer::setBaseDepth(*card->gameObject(), baseDepth);
+    return card;
+}
 
 HeroCard* HeroCard::createHeroCard(int cardSize) {
     if (cardSize < 0 || cardSize > 3) return nullptr;

@@ -19,6 +19,7 @@ namespace engine {
 class Material;
 class Shader;
 class Texture2D;
+class Transform;
 }  // namespace engine
 
 namespace module_define {
@@ -43,6 +44,9 @@ public:
     // a template that does not load.
     static HeroCard* createHeroCard(CardSize cardSize);
     static HeroCard* createHeroCard(int cardSize);
+    // A new small card under the parent at its origin, unit scale, its widgets re-based to
+    // `baseDepth`; null when the template does not load.
+    static HeroCard* attachSmallCard(engine::Transform& parent, int baseDepth);
 
     std::string CardName() const override { return mName; }
     std::string CardDetail() const override { return mDetail; }

@@ -5,9 +5,12 @@
 #include <string_view>
 #include <utility>
 
+#include "app/player_data.h"
 #include "core/bundle.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
+#include "features/heroes/bundle_enum.h"
+#include "features/heroes/hero_sorter.h"
 #include "gui/event_listener.h"
 #include "ui/framework/panel_manager.h"
 #include "ui/widgets/ui_radio_button.h"
@@ -34,15 +37,6 @@ std::string_view idOf(HeroSortType type) {
 
 const std::string& buttonId(const ui::UIRadioButton& button) { return button.gameObject()->name(); }
 
-// A bundle value stored as the enumeration itself or as its number.
-template <typename E>
-E enumValue(const core::Bundle& bundle, const char* key, E absent) {
-    if (!bundle.contains(key)) return absent;
-    if (const std::type_info* type = bundle.getTypeOf(key); type && *type == typeid(E))
-        return bundle.getValue<E>(key);
-    return static_cast<E>(bundle.getValue<int>(key));
-}
-
 std::string nameOf(const ui::UIRadioButton* button) { return button ? buttonId(*button) : "null"; }
 
 }  // namespace
@@ -63,8 +57,9 @@ void HeroSortPopup::initialize(const core::BundlePtr& bundle) {
     HeroSortOrder order = HeroSortOrder::Decrease;
     if (bundle) {
         if (auto cb = bundle->getValue<std::shared_ptr<HeroSortDelegate>>("on_sort")) onHeroSort = *cb;
-        sortBy = enumValue(*bundle, "sort_by", HeroSortType::Level);
-        order = enumValue(*bundle, "sort_order", HeroSortOrder::Decrease);
+        if (auto cb = bundle->getValue<std::shared_ptr<HeroSortedDelegate>>("on_sorted")) onHeroSorted = *cb;
+        sortBy = bundleEnum(*bundle, "sort_by", HeroSortType::Level);
+        order = bundleEnum(*bundle, "sort_order", HeroSortOrder::Decrease);
     }
     engine::Ref<HeroSortPopup> self(this);
     auto arm = [self](const std::vector<engine::Ref<ui::UIRadioButton>>& buttons, ui::UIRadioButton* chosen) {
@@ -116,7 +111,6 @@ HeroSortOrder HeroSortPopup::getButtonSortOrder(const ui::UIRadioButton& button)
 }
 
 void HeroSortPopup::dispatch() {
-    if (!onHeroSort) return;
     HeroSortType sortBy = HeroSortType::Default;
     for (const auto& button : sortByButtons) {
         if (button && button->isChecked()) {
@@ -127,7 +121,11 @@ void HeroSortPopup::dispatch() {
     HeroSortOrder order = HeroSortOrder::Decrease;
     for (const auto& button : sortOrderButtons)
         if (button && button->isChecked()) order = getButtonSortOrder(*button);
-    onHeroSort(sortBy, order);
+    app::PlayerData& player = app::PlayerData::Instance();
+    player.SortType = sortBy;
+    player.SortOrder = order;
+    if (onHeroSort) onHeroSort(sortBy, order);
+    if (onHeroSorted) onHeroSorted(getHerosPkgInfo(sortBy, order));
 }
 
 void HeroSortPopup::onDirty(engine::GameObject&) { mIsDirty = true; }

@@ -1,6 +1,7 @@
 // The hero sort popup: seven sort keys and two orders as radio buttons, showing the caller's
-// current choice and, when the player closes it after touching any button, handing the new
-// choice to the caller's callback. It sorts nothing itself.
+// current choice. When the player closes it after touching any button, the choice is kept in
+// the player state (the next sort popup offers it again), the player's hero package is sorted
+// by it, and the caller gets the choice ("on_sort") and the sorted heroes ("on_sorted").
 #pragma once
 
 #include <functional>
@@ -10,6 +11,7 @@
 #include "engine/fields.h"
 #include "engine/object.h"
 #include "features/heroes/data/hero_sort_type.h"
+#include "protocol/module_hero.pb.h"
 #include "ui/framework/panel_base.h"
 
 namespace ui {
@@ -22,6 +24,7 @@ class HeroSortPopup : public ui::PanelBase {  // prescribed name
 public:
     static constexpr const char* kPath = "panels/HeroSortPopup";
     using HeroSortDelegate = std::function<void(HeroSortType, HeroSortOrder)>;
+    using HeroSortedDelegate = std::function<void(const std::vector<module_hero::PBHero>&)>;
 
     // The buttons' ids are their object names ("level", "attack", ..., "increase", "decrease").
     std::vector<engine::Ref<ui::UIRadioButton>> sortByButtons;
@@ -45,6 +48,7 @@ public:
 
 private:
     HeroSortDelegate onHeroSort;
+    HeroSortedDelegate onHeroSorted;
     bool mIsDirty = false;
 };
 

@@ -4,6 +4,7 @@
 #include "config/db_configs.pb.h"
 #include "config/proto_manager.h"
 #include "features/heroes/data/hero_config.h"
+#include "features/heroes/data/hero_team.h"
 
 namespace features::heroslots {
 
@@ -17,9 +18,9 @@ int teamSlotOf(int packPos) {
 }
 
 int supportSlotOf(int packPos) {
-    // The support team is not yet part of the player state: no hero stands in it.
-    (void)packPos;
-    return -1;
+    if (packPos <= 0 || !app::PlayerData::isInstance()) return -1;
+    const auto& support = app::PlayerData::Instance().heroSupportTeam;
+    return support ? support->getTeamIndex(packPos) : -1;
 }
 
 int heroineIdFor(int heroId) {

@@ -13,7 +13,9 @@
 #include "features/heroes/hero_grid.h"
 #include "features/heroes/hero_info_cards.h"
 #include "features/heroes/hero_orientation.h"
+#include "features/heroes/hero_select_popup.h"
 #include "features/heroes/hero_sort_popup.h"
+#include "features/heroes/partner_change_popup.h"
 #include "features/heroes/partner_fragment_page.h"
 #include "features/heroes/hero_texture_specify.h"
 #include "ui/widgets/card_creater.h"
@@ -58,6 +60,9 @@ void registerHeroesComponents() {
     engine::ComponentTypes::add<TpTeamTalent>("TpTeamTalent");
     engine::ComponentTypes::add<HeroDetailInfoPopup>("HeroDetailInfoPopup");
     engine::ComponentTypes::add<HeroSortPopup>("HeroSortPopup");
+    engine::ComponentTypes::add<PartnerChangePopup>("PartnerChangePopup");
+    engine::ComponentTypes::add<PartnerChangeItem>("PartnerChangeItem");
+    engine::ComponentTypes::add<HeroSelectPopup>("HeroSelectPopup");
     engine::ComponentTypes::add<PFragItem>("PFragItem");
     engine::ComponentTypes::add<PartnerFragmentPage>("PartnerFragmentPage");
 }

@@ -28,7 +28,6 @@
 #include "ui/framework/panel_manager.h"
 #include "ui/widgets/button_base.h"
 #include "ui/widgets/experience_bar.h"
-#include "ui/widgets/ui_widget_depth_fixer.h"
 
 namespace features {
 
@@ -88,13 +87,7 @@ void PFragItem::SetPBPropsGrid2(const module_props::PBPropsGrid2& props) {
         m_nameLabel->setColor(core::ConstDefine::GetColor(hero->color()));
     }
     if (!mHeroCard && m_itemParent) {
-        if (HeroCard* card = HeroCard::createHeroCard(HeroCard::CardSize::Small)) {
-            card->transform().setParent(m_itemParent.get(), false);
-            card->transform().setLocalPosition({0, 0, 0});
-            card->transform().setLocalScale({1, 1, 1});
-            ui::UIWidgetDepthFixer::setBaseDepth(*card->gameObject(), 10);
-            mHeroCard = engine::Ref<HeroCard>(card);
-        }
+        mHeroCard = engine::Ref<HeroCard>(HeroCard::attachSmallCard(*m_itemParent, 10));
     }
     if (mHeroCard) mHeroCard->heroId(hero->heroid());
     if (m_aptituteLabel) m_aptituteLabel->setText(std::to_string(hero->aptitude()));

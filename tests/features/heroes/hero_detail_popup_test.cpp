@@ -158,6 +158,24 @@ TEST_F(HeroDetailPopupTest, ChangeHeroOpensTheChangePopupOnlyForATeamMember) {
     ASSERT_NE(change, nullptr);
     EXPECT_EQ(change->bundle()->getValue<int>("hero"), 1);
     EXPECT_EQ(change->bundle()->getValue<int>("teamIndex"), 2);
+    manager().ClosePopup("panels/partner/PartnerChangePopup");
+    frames(2);
+
+    // A support member opens it on its support slot.
+    app::PlayerData& player = app::PlayerData::Instance();
+    player.heroTeam = std::make_unique<features::HeroTeam>(module_hero::PBHeroTeamList{});
+    module_hero::PBHeroSupportTeamList support;
+    auto* helper = support.add_support_team();
+    helper->set_team_pos(4);
+    helper->set_pack_pos(5);
+    player.heroSupportTeam = std::make_unique<features::HeroSupportTeam>(support, &player.heroPackage);
+    p = open({{"packpos", 5}});
+    ASSERT_TRUE(tapAt(p, "Buttons/ChangeHero"));
+    frames(2);
+    change = manager().CheckPanelBase("panels/partner/PartnerChangePopup");
+    ASSERT_NE(change, nullptr);
+    EXPECT_EQ(change->bundle()->getValue<int>("hero"), 2);
+    EXPECT_EQ(change->bundle()->getValue<int>("teamIndex"), 4);
 }
 
 TEST_F(HeroDetailPopupTest, WithoutAHeroThePopupSaysSoAndCloses) {

@@ -1,5 +1,6 @@
 // The hero sort popup through taps: the caller's choice shown, nothing reported when nothing
-// was touched, the new choice reported once on closing, and the back key as the back button.
+// was touched, the new choice reported once on closing and applied (the package sorted by it,
+// the choice kept in the player state), and the back key as the back button.
 #include "features/heroes/hero_sort_popup.h"
 
 #include "core/bundle.h"
@@ -21,6 +22,11 @@ protected:
                                         [this](HeroSortType t, HeroSortOrder o) {
                                             reports.emplace_back(static_cast<int>(t), static_cast<int>(o));
                                         }));
+        bundle->setValue("on_sorted", std::make_shared<HeroSortPopup::HeroSortedDelegate>(
+                                          [this](const std::vector<module_hero::PBHero>& heroes) {
+                                              sorted.clear();
+                                              for (const auto& h : heroes) sorted.push_back(h.pack_pos());
+                                          }));
         if (by) bundle->setValue("sort_by", *by);
         if (order) bundle->setValue("sort_order", *order);
         engine::Ref<engine::GameObject> go(manager().ShowPopup(HeroSortPopup::kPath, bundle));
@@ -37,6 +43,7 @@ protected:
     bool closed() const { return manager().CheckPanelBase(HeroSortPopup::kPath) == nullptr; }
 
     std::vector<std::pair<int, int>> reports;
+    std::vector<int> sorted;
 };
 
 TEST_F(HeroSortPopupTest, TheCallersChoiceIsCheckedAndLevelDecreasingByDefault) {
@@ -60,6 +67,8 @@ TEST_F(HeroSortPopupTest, ClosingUntouchedReportsNothing) {
     ASSERT_TRUE(tapAt(*p->gameObject(), "Back"));
     EXPECT_TRUE(closed());
     EXPECT_TRUE(reports.empty());
+    EXPECT_TRUE(sorted.empty());
+    EXPECT_EQ(app::PlayerData::Instance().SortType, HeroSortType::Default);
 }
 
 TEST_F(HeroSortPopupTest, ATouchedChoiceIsReportedOnceOnClosing) {
@@ -68,8 +77,20 @@ TEST_F(HeroSortPopupTest, ATouchedChoiceIsReportedOnceOnClosing) {
     ASSERT_TRUE(tapAt(*p->gameObject(), "Orders/increase"));
     EXPECT_EQ(checked(p), (std::vector<std::string>{"hp", "increase"}));
     EXPECT_TRUE(reports.empty());
+    // Three heroes with hit points 300, 100 and 200 at pack positions 1, 2 and 3.
+    for (auto [pos, hp] : {std::pair{1, 300}, std::pair{2, 100}, std::pair{3, 200}}) {
+        module_hero::PBHero hero;
+        hero.set_pack_pos(pos);
+        hero.mutable_base_info()->set_hero_id(1001);
+        hero.mutable_fight_info()->set_hp(hp);
+        app::PlayerData::Instance().heroPackage[pos] = hero;
+    }
     ASSERT_TRUE(tapAt(*p->gameObject(), "Back"));
     EXPECT_EQ(reports, (std::vector<std::pair<int, int>>{{7, 1}}));
+    // The choice is applied: the package sorted by it, and kept for the next sort popup.
+    EXPECT_EQ(sorted, (std::vector<int>{2, 3, 1}));
+    EXPECT_EQ(app::PlayerData::Instance().SortType, HeroSortType::HP);
+    EXPECT_EQ(app::PlayerData::Instance().SortOrder, HeroSortOrder::Increase);
 
     // Only an order touched, with no key shown: the key reported is Default.
     reports.clear();

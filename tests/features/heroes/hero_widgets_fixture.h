@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 #include "app/game_status.h"
 #include "app/player_data.h"
@@ -24,11 +26,13 @@
 #include "engine/templates.h"
 #include "engine/web_request.h"
 #include "features/heroes/data/hero_config.h"
+#include "features/heroes/data/hero_join_config.h"
 #include "features/heroes/data/hero_orientation_config.h"
 #include "features/heroes/data/hero_res_config.h"
 #include "features/heroes/data/hero_series_config.h"
 #include "features/heroes/data/skill_desc_config.h"
 #include "features/heroes/data/soul_config.h"
+#include "features/heroes/hero_join_calc.h"
 #include "features/heroes/hero_widgets_install.h"
 #include "gui/draw_call.h"
 #include "gui/ui_root.h"
@@ -68,6 +72,8 @@ protected:
         protos.setProto(std::make_shared<features::SkillDescConfig>(), true);
         protos.setProto(std::make_shared<features::HeroSeriesConfig>(), true);
         protos.setProto(std::make_shared<features::SoulConfig>(), true);
+        protos.setProto(std::make_shared<features::HeroJoinConfig>(), true);
+        protos.setProto(std::make_shared<features::HeroJoinSeriesConfig>(), true);
         features::installHeroCardServices();
         assets::RenderTextureAtlas::Instance()->init(64, 64, 1536, 1536,
                                                      engine::RenderTextureFormat::ARGB32, 30);
@@ -82,6 +88,7 @@ protected:
         engine::Templates::clearRegistered();
         gui::UIDrawCall::releaseAll();
         app::PlayerData::clearInstance();
+        features::HeroJoinCalc::clearInstance();
         app::GameStatus::IsAppStoreShielding = false;
         core::LanguageUtil::clearInstance();
         core::MsgManager::clearInstance();
@@ -142,10 +149,25 @@ protected:
             item.set_itemcolor(color);
             ASSERT_TRUE(b.add(config::ConfigFile::item_config, item));
         }
-        db_configs::hero_series_config series;
-        series.set_heroseriesid(11);
-        series.set_herointro("Li's story");
-        ASSERT_TRUE(b.add(config::ConfigFile::hero_series_config, series));
+        // Bonds: 21 joins Li's series 11 and Wen's 12, 22 joins the heroine's 3001 and 12.
+        for (auto [id, name, joins] :
+             {std::tuple{11, "Li's story", std::vector<int>{21}}, std::tuple{12, "", std::vector<int>{21, 22}},
+              std::tuple{3001, "", std::vector<int>{22}}, std::tuple{3002, "", std::vector<int>{}}}) {
+            db_configs::hero_series_config series;
+            series.set_heroseriesid(id);
+            series.set_herointro(name);
+            for (int j : joins) series.add_herojoins(j);
+            const int hero = id == 11 ? 1001 : id == 12 ? 1002 : id == 3001 ? 300101 : 300201;
+            series.add_heroids(hero);
+            ASSERT_TRUE(b.add(config::ConfigFile::hero_series_config, series));
+        }
+        for (auto [id, members] : {std::pair{21, std::vector<int>{11, 12}}, std::pair{22, std::vector<int>{3001, 12}}}) {
+            db_configs::hero_join_series_config bond;
+            bond.set_joinseriesid(id);
+            bond.set_joinname("bond " + std::to_string(id));
+            for (int m : members) bond.add_heroseriesids(m);
+            ASSERT_TRUE(b.add(config::ConfigFile::hero_join_series_config, bond));
+        }
         db_configs::fashion_config fashion;
         fashion.set_fashionid(19001);
         fashion.set_resid(13);

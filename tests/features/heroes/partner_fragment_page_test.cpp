@@ -152,15 +152,8 @@ TEST_F(FragmentPageTest, RefreshesFitTheTilesAlsoDuringTheFirstBuild) {
 
 TEST_F(FragmentPageTest, ACombineIsConfirmedSentOnceAndCancelSendsNothing) {
     testserver::TestServer server;
-    net::netServices().isProtoInited = [] { return true; };
-    net::netServices().isIconInited = [] { return true; };
-    net::NetManager& net = net::NetManager::Instance();
-    net.chooseIP = "127.0.0.1";
-    net.choosePort = server.port();
-    net.Connect();
-    ASSERT_TRUE(net.socket().waitForConnect(3000));
-    ASSERT_TRUE(server.waitUntil([&] { return server.connectionCount() >= 1; }));
-    net.Update(0.25);
+    connectTo(server);
+    if (HasFatalFailure()) return;
 
     soul(7, 41002, 30);
     page->SetVisiable(true);

@@ -6,6 +6,9 @@
 #include "engine/input.h"
 #include "engine/render/camera.h"
 #include "engine/transform.h"
+#include "net/net_manager.h"
+#include "net/net_services.h"
+#include "testing/server/test_server.h"
 #include "gui/ui_camera.h"
 #include "script/register.h"
 #include "ui/framework/panel_manager.h"
@@ -58,6 +61,18 @@ protected:
         return true;
     }
     void frames(int n) { world.runFrames(n, 0.1); }
+    // Connects the network client to the test server and lets it settle.
+    static void connectTo(testserver::TestServer& server) {
+        net::netServices().isProtoInited = [] { return true; };
+        net::netServices().isIconInited = [] { return true; };
+        net::NetManager& net = net::NetManager::Instance();
+        net.chooseIP = "127.0.0.1";
+        net.choosePort = server.port();
+        net.Connect();
+        ASSERT_TRUE(net.socket().waitForConnect(3000));
+        ASSERT_TRUE(server.waitUntil([&] { return server.connectionCount() >= 1; }));
+        net.Update(0.25);
+    }
 
     engine::Subscription actions;
 };

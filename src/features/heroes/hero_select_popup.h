@@ -1,0 +1,99 @@
+// The hero picker: the player's heroes fifteen cards to a page, with tabs by role orientation,
+// paging by buttons and by sliding, and the sort popup. The caller passes its callbacks in the
+// bundle and gets the pack positions of the chosen heroes: one hero (the popup closes on the
+// choice), or up to "selectCount" heroes reported on closing in choosing order. Choices are
+// kept as pack positions, so they survive paging, tab changes and sorting.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/fields.h"
+#include "engine/math.h"
+#include "engine/object.h"
+#include "features/heroes/data/hero_sort_type.h"
+#include "protocol/module_hero.pb.h"
+#include "ui/framework/panel_base.h"
+
+namespace engine {
+class GameObject;
+class Transform;
+}  // namespace engine
+namespace gui {
+class UILabel;
+}
+
+namespace features {
+
+class HeroGridItem;
+class HeroGridList;
+
+class HeroSelectPopup : public ui::PanelBase {  // prescribed name
+public:
+    static constexpr const char* kPath = "panels/HeroSelectPopup";
+    static constexpr int amount_per_page = 15;
+    using CallBack = std::function<void(const std::vector<int>&)>;
+    enum class TabIndex : int { None = -1, All = 0, Balance = 1, Attack = 2, Defense = 3, Assist = 4 };
+
+    engine::Ref<HeroGridItem> heroGridItem;
+    engine::Ref<engine::Transform> cardsParent;
+    engine::Ref<engine::GameObject> buttonPrevious, buttonNext, buttonPageFirst, buttonPageLast, buttonSort,
+        buttonClose;
+    std::vector<engine::Ref<engine::GameObject>> tabs;
+    engine::Ref<gui::UILabel> pageCount, ItemCount;
+    engine::Vec2 itemC{110, -130};
+
+    HeroSelectPopup();
+    ~HeroSelectPopup() override;
+
+    void start() override;
+    void initialize(const core::BundlePtr& bundle) override;
+    bool onBackKey() override;
+
+    void SetTabIndex(TabIndex index);
+    // The sort popup's answer: every hero of the package in that order, whatever the tab.
+    void heroSort(HeroSortType sorttype, HeroSortOrder sortorder);
+    void drawHeros(bool fromRight);
+    void onPrevious();
+    void onNext();
+    void onPageFirst();
+    void onPageLast();
+    void onGridHeroSlide(HeroGridItem& item, engine::Vec2 delta);
+    void onCardsRootSlide(int direction);
+    void onHeroSelect(HeroGridItem& item);
+    void onClose();
+    void onSortClick();
+
+    TabIndex tabIndex() const { return mTabIndex; }
+    int currentPage() const { return mCurrentPage; }
+    const std::vector<module_hero::PBHero>& heros() const { return mHeros; }
+    const std::vector<HeroGridItem*>& shownCards() const { return mShown; }
+    // The chosen pack positions in choosing order.
+    const std::vector<int>& selected() const { return mSelected; }
+
+    static void describe(engine::Fields& f);
+
+private:
+    void heroSortByTab(std::vector<module_hero::PBHero>& heroes) const;
+    void removeRole();
+    void checkTab();
+    bool mayChoose(int packPos) const;
+    void onHeroSelectSingle(HeroGridItem& item);
+    void onHeroSelectMulti(HeroGridItem& item);
+    void close();
+
+    std::unique_ptr<HeroGridList> mHeroList;
+    std::vector<module_hero::PBHero> mHeros;
+    std::vector<HeroGridItem*> mShown;
+    std::vector<int> mSelected;
+    int mCurrentPage = 0;
+    int mSelectCount = 1;
+    CallBack mCallBack, mCallBack2;
+    std::vector<int> OptionalPos;
+    bool mChoice = false;
+    TabIndex mTabIndex = TabIndex::None;
+    bool mClosing = false;
+};
+
+}  // namespace features

@@ -106,6 +106,7 @@ std::vector<HeroCardPlan> planHeroRow(const module_drop::PBDropDetail& detail,
             }
             if (!found) continue;
             card.heroId = *hero;
+            card.ownHeroine = in.isOwnHeroine && in.isOwnHeroine(index);
             card.level = found->new_lvl();
             card.bar = expBarPlan(*found, index == 0, in);
         } else if (index >= in.unlockArmCount) {

@@ -63,6 +63,8 @@ struct HeroRowInput {
     int32_t teamSize = 0;  // heroines in the player's battle team
     // The hero id shown at a team index (the face for the main heroine); nullopt: nobody there.
     std::function<std::optional<int32_t>(int32_t teamIndex)> heroAt;
+    // Whether the team index holds the player's own heroine (shown in her fashion).
+    std::function<bool(int32_t teamIndex)> isOwnHeroine;
     int32_t unlockArmCount = 0;
     int32_t playerLevel = 0;
     int32_t showLevel = 0;  // open level of "Battle_Win_Army_Unlock_Show_Level"
@@ -88,6 +90,7 @@ struct HeroCardPlan {
     int32_t unlockLevel = 0;
     std::optional<ExpBarPlan> bar;  // heroine cards only
     bool firstPlaced = false;       // the first card placed shows the role's gain
+    bool ownHeroine = false;
 };
 inline constexpr float kHeroRowX[6] = {-230, -138, -46, 46, 138, 230};
 std::vector<HeroCardPlan> planHeroRow(const module_drop::PBDropDetail& detail,

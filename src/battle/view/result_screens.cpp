@@ -14,6 +14,7 @@
 #include "engine/templates.h"
 #include "features/heroes/data/hero_exp_config.h"
 #include "features/heroes/data/hero_team.h"
+#include "features/heroes/hero_card.h"
 #include "gui/button.h"
 #include "gui/event_listener.h"
 #include "gui/sprite.h"
@@ -104,6 +105,9 @@ HeroRowInput heroRowInput() {
         if (pos == 1) return app::PlayerData::getFaceId(hero->base_info().hero_id(), player.cur_face_id, true);
         return hero->base_info().hero_id();
     };
+    in.isOwnHeroine = [team](int32_t index) {
+        return team && team->getHeroPosAtTeamIndex(index) == 1;
+    };
     in.unlockArmCount = player.UnlockArmCount();
     in.playerLevel = player.level;
     if (auto unlock = config::ProtoManager::Instance().getProto<config::ModuleUnlockConfig>())
@@ -140,7 +144,7 @@ std::vector<BattleWinHeroItem*> placeHeroRow(engine::GameObject* root,
         go->transform().setLocalPosition(pos);
         auto* item = go->getComponent<BattleWinHeroItem>();
         if (!item) item = go->addComponent<BattleWinHeroItem>();
-        item->setHeroId(p.heroId);
+        item->setHeroId(p.heroId, p.ownHeroine ? app::PlayerData::Instance().fashionId : 0);
         if (p.heroId < 0) {
             item->setUnlockLevel(p.unlockLevel);
         } else {
@@ -203,12 +207,15 @@ void BattleWinHeroItem::start() {
     });
 }
 
-void BattleWinHeroItem::setHeroId(int32_t id) {
+void BattleWinHeroItem::setHeroId(int32_t id, int32_t fashionId) {
     m_heroId = id;
     if (id > 0 && m_cardFor != id) {
         if (mCard) engine::destroyNow(mCard->gameObject());
         m_cardFor = id;
         mCard = ui::CardCreater::CreateHeroCard(id, false);
+        // The player's own heroine wears her fashion.
+        if (auto* hero = dynamic_cast<features::HeroCard*>(mCard); hero && fashionId > 0)
+            hero->setHeroCard(id, id, fashionId);
         if (mCard) {
             mCard->gameObject()->setParent(gameObject(), false);
             mCard->gameObject()->transform().setLocalPosition(engine::Vec3::zero());

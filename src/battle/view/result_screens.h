@@ -63,7 +63,8 @@ class BattleWinHeroItem : public engine::Behaviour {
 public:
     std::function<void(BattleWinHeroItem&)> onHeroClick;
 
-    void setHeroId(int32_t id);
+    // `fashionId` above 0: the player's own heroine, shown in that fashion.
+    void setHeroId(int32_t id, int32_t fashionId = 0);
     int32_t heroId() const { return mCard ? m_heroId : -1; }
     int32_t slotCode() const { return m_heroId; }
     void setUnlockLevel(int32_t level);

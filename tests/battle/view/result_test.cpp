@@ -10,6 +10,8 @@
 #include "engine/input_script.h"
 #include "engine/templates.h"
 #include "features/heroes/data/hero_team.h"
+#include "features/heroes/hero_widgets_install.h"
+#include "ui/widgets/card_creater.h"
 #include "core/back_key_manager.h"
 #include "gui/sprite.h"
 #include "gui/ui_camera.h"
@@ -197,6 +199,8 @@ protected:
         script::registerScriptComponents();
         ui::registerFrameworkComponents();
         battle::registerResultComponents();
+        features::registerHeroesComponents();
+        features::installHeroCardServices();  // the team cards come from the hero card maker
         engine::Resources::setRoot(std::filesystem::path(VERMILION_CONTENT_DIR) / "resources");
         gui::UICamera::setAllowMultiTouch(false);
         engine::GameObject* rootGo = engine::GameObject::create("UIRoot");
@@ -246,6 +250,7 @@ protected:
         FightData::Instance().clearEndRoutes();
         FightData::Instance().ClearCurrentData();
         battle::resetResultServices();
+        ui::CardCreater::install(nullptr);
         app::PlayerData::clearInstance();
     }
 
@@ -344,6 +349,8 @@ TEST_F(ResultScreens, AWonBattleShowsStarsStripAndTeamAndATapClosesItBackToTheSt
     // The team row: the heroine, then the open and locked slots.
     auto* hero = findPath(std::string(kWin) + "/SubPanel/Heroes/Hero0")->getComponent<battle::BattleWinHeroItem>();
     EXPECT_EQ(hero->slotCode(), 300205);
+    EXPECT_EQ(hero->heroId(), 300205);  // a card was made for her
+    EXPECT_NE(hero->gameObject()->getComponentInChildren<ui::CardBase>(), nullptr);
     EXPECT_NE(findPath(std::string(kWin) + "/SubPanel/Heroes/Hero5"), nullptr);
 
     run(std::string("tap ") + kWin + "/buttonOK\nwait 0.5s\n");
@@ -371,6 +378,42 @@ TEST_F(ResultScreens, MaskTapsFinishTheOpeningThenWaitThenCloseOnce) {
     EXPECT_EQ(fightEnds(), 1);
     EXPECT_EQ(findPath(kWin), nullptr);
     EXPECT_TRUE(startScreenShown());
+}
+
+TEST_F(ResultScreens, WithALevelUpTheMaskWaitsAndTheLevelUpScreenMustCloseFirst) {
+    winDrop = std::make_shared<module_battle::PBMsgPassBattleDrop>();
+    battle::resultServices().checkLevelUp = [](int32_t, int32_t) { return true; };
+    startBattle();
+    FightData::Instance().FightEnd(true, nullptr, 0, 0);
+    frames(2);
+    auto* screen = findPath(kWin)->getComponent<battle::BattleWinPopup>();
+    EXPECT_FALSE(active(std::string(kWin) + "/buttonOK"));
+    EXPECT_FALSE(active(std::string(kWin) + "/buttonEnterAgain"));
+    run(std::string("tap ") + kWin + "/mask\nwait 0.1s\n");  // before 1.5 s the mask takes no tap
+    EXPECT_EQ(screen->endAni(), 0);
+    run("wait 2.5s\n");
+    EXPECT_EQ(screen->endAni(), 2);
+    run(std::string("tap ") + kWin + "/mask\nwait 0.1s\n");  // starts the level-up wait
+    EXPECT_EQ(screen->hasWaitLevelUp(), 1);
+    EXPECT_EQ(fightEnds(), 0);
+    core::MsgManager::Instance().SendMsg(core::MsgID::CLOSE_LEVEL_UP_PANEL);
+    run("wait 1.6s\n");
+    EXPECT_EQ(screen->hasWaitLevelUp(), 2);
+    run(std::string("tap ") + kWin + "/mask\nwait 0.5s\n");
+    EXPECT_EQ(fightEnds(), 1);
+    EXPECT_TRUE(startScreenShown());
+}
+
+TEST_F(ResultScreens, TheBackKeyAndTheAutomaticCloseEndTheBattleOnce) {
+    winDrop = nullptr;
+    startBattle();
+    FightData::Instance().FightEnd(true, nullptr, 0, 0);
+    frames(2);
+    core::MsgManager::Instance().SendMsg(core::MsgID::AUTO_CLOSE_WINPOPUP);
+    findPath(kWin)->getComponent<battle::BattleWinPopup>()->onBackKey();
+    frames(20);
+    EXPECT_EQ(fightEnds(), 1);
+    EXPECT_EQ(findPath(kWin), nullptr);
 }
 
 TEST_F(ResultScreens, TheEnterAgainButtonSendsOneRequestUntilAServerError) {

@@ -7,6 +7,7 @@
 #include "app/player_data.h"
 #include "battle/view/result_screens.h"
 #include "core/msg_id.h"
+#include "protocol/module_arena.pb.h"
 #include "engine/input_script.h"
 #include "engine/templates.h"
 #include "features/heroes/data/hero_team.h"
@@ -471,6 +472,35 @@ TEST_F(ResultScreens, ADefeatScreenDestroyedBeforeAnyActionStillEndsTheBattle) {
     ASSERT_EQ(fightEnds(), 1);
     EXPECT_EQ(handOver.bundles[0], nullptr);
     EXPECT_TRUE(startScreenShown());
+}
+
+TEST_F(ResultScreens, AnArenaLossShowsItsConsolationDropAndAVoiceReplacesTheDefeatSound) {
+    std::vector<std::string> sounds;
+    battle::resultServices().playSound = [&sounds](const std::string& s) { sounds.push_back(s); };
+    auto res = std::make_shared<module_arena::PBMsgArenaFightRes>();
+    auto* item = res->mutable_fight_drop()->add_arena_drop()->mutable_drop()->add_props_list();
+    *item = props(2, 20805, 5);
+    auto extra = core::Bundle::create();
+    extra->setValue("res", std::shared_ptr<const module_arena::PBMsgArenaFightRes>(res));
+    extra->setValue("AudioId", 7);
+    startBattle(FightData::Arena);
+    battle::showDefeat(FightData::EndContext{}, extra);
+    frames(2);
+    EXPECT_TRUE(active(std::string(kLose) + "/Offset/Drop"));
+    EXPECT_EQ(sounds, (std::vector<std::string>{"voice/7"}));
+    run(std::string("tap ") + kLose + "/mask\nwait 0.5s\n");
+    // A palace loss with "AudioId" -1 plays the defeat sound; without a bundle too.
+    for (bool withBundle : {true, false}) {
+        sounds.clear();
+        auto palace = core::Bundle::create();
+        palace->setValue("AudioId", -1);
+        battle::showDefeat(FightData::EndContext{}, withBundle ? palace : nullptr);
+        frames(2);
+        EXPECT_EQ(sounds, (std::vector<std::string>{"audio/sound/zd_lose"})) << withBundle;
+        EXPECT_FALSE(active(std::string(kLose) + "/Offset/Drop"));
+        run(std::string("tap ") + kLose + "/mask\nwait 0.5s\n");
+    }
+    EXPECT_EQ(fightEnds(), 3);
 }
 
 std::shared_ptr<module_battle::PBBattleDrop> sweptFight(std::initializer_list<module_props::PBPropsInfo> r,

@@ -1,5 +1,7 @@
 #include "battle/view/result_screens.h"
 
+#include "battle/view/battle_drop_effects.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -832,6 +834,7 @@ bool BattleSweepResultPopup::onBackKey() {
 }
 
 void registerResultComponents() {
+    registerDropEffectComponents();
     engine::ComponentTypes::add<BattleWinPopup>("BattleWinPopup");
     engine::ComponentTypes::add<BattleLosePopup>("BattleLosePopup");
     engine::ComponentTypes::add<BattleSweepResultPopup>("BattleSweepResultPopup");

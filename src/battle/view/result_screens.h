@@ -215,7 +215,7 @@ private:
     std::vector<BattleWinHeroItem*> m_heroes;
 };
 
-// Registers the result screens' component types.
+// Registers the result screens' component types (and the battle drop cards').
 void registerResultComponents();
 
 }  // namespace battle

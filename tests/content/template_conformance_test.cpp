@@ -2,6 +2,7 @@
 // types and fields exist, and every reference it writes resolves to an object of the right type.
 #include "app/login/login_panel.h"
 #include "assets/audio_manager.h"
+#include "battle/view/result_screens.h"
 #include "core/register_components.h"
 #include "engine/log.h"
 #include "features/campaign/campaign_screens.h"
@@ -62,6 +63,7 @@ TEST(ShippedTemplates, EveryTemplateInstantiatesAndResolvesItsReferences) {
     features::registerCampaignComponents();
     ui::home::registerHomeComponents();
     features::registerItemsComponents();
+    battle::registerResultComponents();
     const fs::path root = fs::path(VERMILION_CONTENT_DIR) / "resources";
     engine::Resources::setRoot(root);
 

@@ -59,6 +59,8 @@ struct BattleHooks {
         [](const std::vector<int32_t>&) {};
     std::function<void(int32_t heroIndex, int32_t morale)> updatePetMoral = [](int32_t, int32_t) {};
     std::function<void(float alpha)> setHudAlpha = [](float) {};
+    // Dropped items and silver thrown by a fallen fighter, added to the HUD's counters.
+    std::function<void(int32_t items, int32_t silvers)> addAwards = [](int32_t, int32_t) {};
     // Stories: `done(shown)` runs when the story (if any) is over.
     std::function<void(int32_t trigger, int32_t id, std::function<void(bool shown)> done)>
         storyTrigger = [](int32_t, int32_t, std::function<void(bool)> done) {

@@ -1,5 +1,7 @@
 #include "battle/view/ftween.h"
 
+#include "battle/view/battle_drop_effects.h"
+
 #include <cmath>
 #include <map>
 
@@ -595,7 +597,10 @@ void FTween::playDeath(int32_t heroIndex, bool pre) {
                 if (player && player->isPlaying() && self) self->decreasePlayerCount(*player);
                 ref->gameObject()->setActive(false);
                 if (effect) engine::destroy(effect.get());
-                if (provider) (void)provider->getHeroDrop(card->hero_index);
+                if (provider) {
+                    if (const auto* drops = provider->getHeroDrop(card->hero_index))
+                        CardDropItem::PlayDrop(ref->gameObject()->transform().localPosition(), *drops);
+                }
                 return;
             }
             script::FTimer::addTimer(kDeathTime, [ref, effect, blood, card] {

@@ -289,12 +289,20 @@ void printWhatIsShown() {
 void printScreensAndBattles(engine::World& world) {
     static engine::Subscription screens;
     screens = world.subscribeFrameHook(engine::FramePhase::Layout, "print screens", [] {
-        static std::string lastPopup, lastScene;
+        // The top popup by object: a popup hidden under a battle and shown again after it
+        // prints once more as shown.
+        static engine::Ref<engine::GameObject> lastPopup;
+        static bool lastShown = false;
+        static std::string lastScene;
         ui::PanelManager& panels = ui::PanelManager::Instance();
         if (!panels.inited()) return;
-        const std::string& popup = panels.currentPopup() ? panels.mCurPopupPath() : std::string();
-        if (popup != lastPopup && !popup.empty()) fmt::print("opened: {}\n", popup);
-        lastPopup = popup;
+        engine::GameObject* popup = panels.currentPopup();
+        const bool shown = popup && popup->activeInHierarchy();
+        if (popup && shown && (popup != lastPopup.get() || !lastShown))
+            fmt::print("{}: {}\n", popup == lastPopup.get() ? "shown again" : "opened",
+                       panels.mCurPopupPath());
+        lastPopup = engine::Ref<engine::GameObject>(popup);
+        lastShown = shown;
         const std::string& scene = panels.GetCurrentScenePath();
         if (scene != lastScene && !scene.empty() && scene != ui::home::MainMenuPanel::kPath &&
             scene != app::LoginPanel::kPath)
@@ -344,7 +352,8 @@ void printScreensAndBattles(engine::World& world) {
             fmt::print("pass accepted: battle {}, {} stars, {} drops\n", drop->battle_id(),
                        drop->star(), drop->battle_drop().drop_list().props_list_size());
         }
-        fmt::print("would open: {} (not in this build); the battle closes\n", path);
+        fmt::print("stand-in of {}: the result screen is not in this build; the battle closes\n",
+                   path);
     };
     features::installCampaignBattleEnd(std::move(observer));
 }

@@ -55,8 +55,8 @@
 #include "features/heroes/hero_card.h"
 #include "features/heroes/hero_handlers.h"
 #include "features/heroes/hero_join_widgets.h"
-#include "features/heroes/partner_hero_join.h"
 #include "features/heroes/hero_widgets_install.h"
+#include "features/heroes/partner_hero_join.h"
 #include "features/items/combined_card_maker.h"
 #include "features/items/item_handlers.h"
 #include "features/items/pack_data.h"
@@ -68,6 +68,7 @@
 #include "gui/ui_root.h"
 #include "protocol/module_battle.pb.h"
 #include "script/register.h"
+#include "ui/framework/panel_base.h"
 #include "ui/framework/panel_manager.h"
 #include "ui/framework/ui_config.h"
 #include "ui/framework/ui_root_factory.h"
@@ -283,6 +284,17 @@ void printWhatIsShown() {
     };
 }
 
+// The server's answer to a won pass, as the victory screen receives it: the drop.
+void printPassResult(engine::GameObject* victory) {
+    auto* panel = victory->getComponent<ui::PanelBase>();
+    const core::BundlePtr bundle = panel ? panel->bundle() : nullptr;
+    using Drop = std::shared_ptr<module_battle::PBMsgPassBattleDrop>;
+    const Drop drop = bundle && bundle->contains("drop") ? bundle->getValue<Drop>("drop") : nullptr;
+    if (!drop) return;
+    fmt::print("pass accepted: battle {}, {} stars, {} drops\n", drop->battle_id(), drop->star(),
+               drop->battle_drop().drop_list().props_list_size());
+}
+
 // Prints the popups and scene panels the panel manager opens (the login panel and the home
 // screen print themselves when they have set up), and the road of a campaign battle: its start,
 // its end, the result and the refreshed stage.
@@ -298,9 +310,12 @@ void printScreensAndBattles(engine::World& world) {
         if (!panels.inited()) return;
         engine::GameObject* popup = panels.currentPopup();
         const bool shown = popup && popup->activeInHierarchy();
-        if (popup && shown && (popup != lastPopup.get() || !lastShown))
+        if (popup && shown && (popup != lastPopup.get() || !lastShown)) {
             fmt::print("{}: {}\n", popup == lastPopup.get() ? "shown again" : "opened",
                        panels.mCurPopupPath());
+            if (popup != lastPopup.get() && panels.mCurPopupPath() == features::kBattleWinPopup)
+                printPassResult(popup);
+        }
         lastPopup = engine::Ref<engine::GameObject>(popup);
         lastShown = shown;
         const std::string& scene = panels.GetCurrentScenePath();
@@ -344,14 +359,7 @@ void printScreensAndBattles(engine::World& world) {
             battleId, outcome.win ? "won" : "lost", outcome.stars,
             world.time().frameCount() - startFrame);
     };
-    observer.standIn = [](const std::string& path, const core::BundlePtr& bundle) {
-        using Drop = std::shared_ptr<module_battle::PBMsgPassBattleDrop>;
-        const Drop drop =
-            bundle && bundle->contains("drop") ? bundle->getValue<Drop>("drop") : nullptr;
-        if (drop) {
-            fmt::print("pass accepted: battle {}, {} stars, {} drops\n", drop->battle_id(),
-                       drop->star(), drop->battle_drop().drop_list().props_list_size());
-        }
+    observer.standIn = [](const std::string& path, const core::BundlePtr&) {
         fmt::print("stand-in of {}: the result screen is not in this build; the battle closes\n",
                    path);
     };

@@ -1,11 +1,13 @@
 #!/bin/sh
 # The main road end to end: starts the test server on a free loopback port with a server list
-# that names it, then runs the client headless through start-up, the login screen, the
-# platform login, the server list and enter game, until the role is logged on and the home
-# screen shows with its bars.
-# Usage: scripts/demo_login.sh BUILD_DIR
+# that names it and the campaign world, then runs the client headless through start-up, the
+# login screen, the platform login, the server list and enter game, until the role is logged on
+# and the home screen shows with its bars; then from the home screen into the campaign and
+# through a won battle, whose pass the server checks by computing the battle itself.
+# Usage: scripts/demo_login.sh BUILD_DIR [login]   (login: stop at the home screen)
 set -eu
 build=${1:-build/dev}
+road=${2:-campaign}
 work=$(mktemp -d "${TMPDIR:-/tmp}/vermilion-demo.XXXXXX")
 server_pid=
 cleanup() {
@@ -23,8 +25,9 @@ cat > "$work/serverlist.xml" <<XML
   </serverlist>
 </servers>
 XML
-"$build/testing/vermilion-test-server" --port "$port" --seconds 60 \
-    --serverlist "$work/serverlist.xml" > "$work/server.log" 2>&1 &
+"$build/testing/vermilion-test-server" --port "$port" --seconds 180 \
+    --serverlist "$work/serverlist.xml" \
+    --fight-config content/package/extraconfig/fight_config.qmr > "$work/server.log" 2>&1 &
 server_pid=$!
 i=0
 until grep -q "server list at" "$work/server.log"; do
@@ -33,9 +36,13 @@ until grep -q "server list at" "$work/server.log"; do
     sleep 0.05
 done
 list_url=$(sed -n 's/^server list at //p' "$work/server.log")
+cat content/scripts/demo_login.txt > "$work/road.txt"
+if [ "$road" != login ]; then cat content/scripts/demo_campaign.txt >> "$work/road.txt"; fi
+status=0
 "$build/src/main/vermilion" --content "$(pwd)/content" --data "$work/data" --server-list "$list_url" \
-    --real-time --script content/scripts/demo_login.txt --log-level ${DEMO_LOG_LEVEL:-warning}
-status=$?
+    --real-time --script "$work/road.txt" --log-level ${DEMO_LOG_LEVEL:-warning} || status=$?
+# The server prints what it read once a half second: give it that long.
+sleep 0.6
 echo "--- what the test server read ---"
 grep -v "^test server listening\|^server list at" "$work/server.log" || true
 exit $status

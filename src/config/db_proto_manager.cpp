@@ -451,19 +451,7 @@ void DBProtoManager::finishLoad() {
                        mOffset);
 }
 
-void DBProtoManager::StartLoadFightFile() {
-    const std::string path = extraConfigPath(kFightFile);
-    if (!engine::FileSystem::isFile(path)) {
-        engine::Log::error("could not open file " + path);
-        return;
-    }
-    std::string reason;
-    std::optional<engine::FileSystem::Bytes> bytes = engine::FileSystem::tryReadBytes(path, reason);
-    if (!bytes) {
-        engine::Log::errorf("could not read {}: {}", path, reason);
-        return;
-    }
-    const std::string text(bytes->begin(), bytes->end());
+std::vector<std::string> DBProtoManager::decodeFightLines(std::string_view text) {
     const std::string& key = core::Encrypt::settings().battleSkillKey;
     std::vector<std::string> lines;
     int lineNumber = 0;
@@ -484,6 +472,23 @@ void DBProtoManager::StartLoadFightFile() {
         }
         lines.push_back(dropCodePoints(*plain, kFightLinePrefixLength));
     }
+    return lines;
+}
+
+void DBProtoManager::StartLoadFightFile() {
+    const std::string path = extraConfigPath(kFightFile);
+    if (!engine::FileSystem::isFile(path)) {
+        engine::Log::error("could not open file " + path);
+        return;
+    }
+    std::string reason;
+    std::optional<engine::FileSystem::Bytes> bytes = engine::FileSystem::tryReadBytes(path, reason);
+    if (!bytes) {
+        engine::Log::errorf("could not read {}: {}", path, reason);
+        return;
+    }
+    std::vector<std::string> lines = decodeFightLines(
+        std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
     engine::Log::infof("{}: {} battle-skill lines", kFightFile, lines.size());
     ProtoManager::Instance().setFightConfigs(std::move(lines));
 }

@@ -176,6 +176,10 @@ public:
 
     // Reads the battle-skill lines into the loader registry (ProtoManager::setFightConfigs).
     void StartLoadFightFile();
+    // The battle-skill lines of a fight file's text, deciphered with the battle-skill key; a
+    // line that does not decipher is skipped with an error. Shared with the test server, which
+    // computes campaign battles from the same lines.
+    static std::vector<std::string> decodeFightLines(std::string_view text);
     // Creates and registers the loaders in their fixed order; false (and the load failed) when a
     // loader is missing or its constructor throws.
     bool StartInitConfigClass();

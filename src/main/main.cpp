@@ -13,21 +13,27 @@
 #include <thread>
 #include <vector>
 
-#include "app/login/login_panel.h"
-#include "app/app_state.h"
-#include "app/player_data.h"
-#include "core/msg_id.h"
-#include "core/msg_manager.h"
 #include "app/app_services.h"
+#include "app/app_state.h"
+#include "app/battle_hand_over.h"
+#include "app/login/login_panel.h"
 #include "app/main_component.h"
+#include "app/player_data.h"
 #include "config/address_config.h"
 #include "config_loaders.h"
+#include "core/msg_id.h"
+#include "core/msg_manager.h"
 #include "engine/preferences.h"
 #include "net/net_services.h"
 #include "platform/desktop_android_side.h"
 #include "platform/platform_services.h"
 #include "platform/plugin_tool.h"
 
+#include "assets/audio_manager.h"
+#include "battle/logic/fight_manager.h"
+#include "battle/logic/skill_mgr.h"
+#include "battle/view/battle_presentation.h"
+#include "config/proto_manager.h"
 #include "core/register_components.h"
 #include "engine/component.h"
 #include "engine/filesystem.h"
@@ -40,20 +46,37 @@
 #include "engine/templates.h"
 #include "engine/transform.h"
 #include "engine/world.h"
+#include "features/campaign/campaign_battle_end.h"
+#include "features/campaign/campaign_net.h"
+#include "features/campaign/campaign_screens.h"
+#include "features/campaign/campaign_services.h"
+#include "features/campaign/campaign_types.h"
+#include "features/campaign/player_fb_data.h"
+#include "features/heroes/hero_card.h"
+#include "features/heroes/hero_handlers.h"
+#include "features/heroes/hero_join_widgets.h"
 #include "features/heroes/hero_widgets_install.h"
+#include "features/heroes/partner_hero_join.h"
+#include "features/items/combined_card_maker.h"
+#include "features/items/item_handlers.h"
+#include "features/items/pack_data.h"
+#include "features/items/register_items.h"
 #include "gui/button.h"
 #include "gui/dump.h"
 #include "gui/rasterizer.h"
 #include "gui/ui_camera.h"
 #include "gui/ui_root.h"
+#include "protocol/module_battle.pb.h"
 #include "script/register.h"
+#include "ui/framework/panel_base.h"
 #include "ui/framework/panel_manager.h"
 #include "ui/framework/ui_config.h"
 #include "ui/framework/ui_root_factory.h"
+#include "ui/home/feature_dot_hooks.h"
 #include "ui/home/home_install.h"
 #include "ui/home/main_menu_panel.h"
+#include "ui/widgets/ui_widget_depth_fixer.h"
 #include "ui/widgets/widget_tweens.h"
-#include "assets/audio_manager.h"
 
 namespace {
 
@@ -261,6 +284,153 @@ void printWhatIsShown() {
     };
 }
 
+// The server's answer to a won pass, as the victory screen receives it: the drop.
+void printPassResult(engine::GameObject* victory) {
+    auto* panel = victory->getComponent<ui::PanelBase>();
+    const core::BundlePtr bundle = panel ? panel->bundle() : nullptr;
+    using Drop = std::shared_ptr<module_battle::PBMsgPassBattleDrop>;
+    const Drop drop = bundle && bundle->contains("drop") ? bundle->getValue<Drop>("drop") : nullptr;
+    if (!drop) return;
+    fmt::print("pass accepted: battle {}, {} stars, {} drops\n", drop->battle_id(), drop->star(),
+               drop->battle_drop().drop_list().props_list_size());
+}
+
+// Prints the popups and scene panels the panel manager opens (the login panel and the home
+// screen print themselves when they have set up), and the road of a campaign battle: its start,
+// its end, the result and the refreshed stage.
+void printScreensAndBattles(engine::World& world) {
+    static engine::Subscription screens;
+    screens = world.subscribeFrameHook(engine::FramePhase::Layout, "print screens", [] {
+        // The top popup by object: a popup hidden under a battle and shown again after it
+        // prints once more as shown.
+        static engine::Ref<engine::GameObject> lastPopup;
+        static bool lastShown = false;
+        static std::string lastScene;
+        ui::PanelManager& panels = ui::PanelManager::Instance();
+        if (!panels.inited()) return;
+        engine::GameObject* popup = panels.currentPopup();
+        const bool shown = popup && popup->activeInHierarchy();
+        if (popup && shown && (popup != lastPopup.get() || !lastShown)) {
+            fmt::print("{}: {}\n", popup == lastPopup.get() ? "shown again" : "opened",
+                       panels.mCurPopupPath());
+            if (popup != lastPopup.get() && panels.mCurPopupPath() == features::kBattleWinPopup)
+                printPassResult(popup);
+        }
+        lastPopup = engine::Ref<engine::GameObject>(popup);
+        lastShown = shown;
+        const std::string& scene = panels.GetCurrentScenePath();
+        if (scene != lastScene && !scene.empty() && scene != ui::home::MainMenuPanel::kPath &&
+            scene != app::LoginPanel::kPath)
+            fmt::print("opened: {}\n", scene);
+        lastScene = scene;
+    });
+    static int64_t startFrame = 0;
+    static engine::Subscription battleStart;
+    battleStart = core::MsgManager::Instance().subscribe(
+        core::MsgID::FIGHT_START, [&world](int32_t, const core::BundlePtr& bundle) {
+            auto number = [&bundle](const char* key) {
+                return bundle && bundle->contains(key) ? bundle->getValue<int>(key) : -1;
+            };
+            startFrame = world.time().frameCount();
+            fmt::print("battle started: battle {} (type {}), played frame by frame\n",
+                       number("battle_id"), number("fightType"));
+        });
+    static engine::Subscription stageUpdate;
+    stageUpdate = core::MsgManager::Instance().subscribe(
+        core::MsgID::UPDATE_STAGE_INFO, [](int32_t, const core::BundlePtr& bundle) {
+            if (!bundle || !bundle->contains("battleInfo")) return;
+            std::string line;
+            for (const auto& battle :
+                 bundle->getValue<std::vector<features::BattleInfoPtr>>("battleInfo")) {
+                if (!battle) continue;
+                line += fmt::format(" battle {} {} star {};", battle->id(),
+                                    features::battlePassed(battle->status())     ? "passed"
+                                    : features::battleUnlocked(battle->status()) ? "unlocked"
+                                                                                 : "locked",
+                                    battle->star());
+            }
+            fmt::print("stage {} updated:{}\n", bundle->getValue<int32_t>("stageId"), line);
+        });
+    features::CampaignBattleEndObserver observer;
+    observer.ended = [&world](const features::LiveBattleOutcome& outcome, int32_t battleId) {
+        fmt::print(
+            "battle ended: battle {} {} with {} stars after {} frames; pass request sent "
+            "with the verification digest\n",
+            battleId, outcome.win ? "won" : "lost", outcome.stars,
+            world.time().frameCount() - startFrame);
+    };
+    observer.standIn = [](const std::string& path, const core::BundlePtr&) {
+        fmt::print("stand-in of {}: the result screen is not in this build; the battle closes\n",
+                   path);
+    };
+    features::installCampaignBattleEnd(std::move(observer));
+}
+
+// The battle hand-over's screen slots, on the panel manager: the popups hidden under the battle
+// and shown again after it, the information popup closed for the fight. A screen whose template
+// is not in the build (the battle HUD) is only reported.
+void connectBattlePanels() {
+    app::BattleServices& s = app::battleServices();
+    s.closePopup = [](const std::string& path) { ui::PanelManager::Instance().ClosePopup(path); };
+    s.openPopup = [](const std::string& path, core::BundlePtr bundle) {
+        if (!engine::Templates::exists(path)) {
+            fmt::print("would open: {} (not in this build)\n", path);
+            return;
+        }
+        ui::PanelManager::Instance().ShowPopup(path, std::move(bundle));
+    };
+    s.hideAllPopups = [] { ui::PanelManager::Instance().HideAllPopups(); };
+    s.showAllHiddenPopups = [] { ui::PanelManager::Instance().ShowAllHidenPopups(); };
+    s.panelVisible = [](bool visible) { ui::PanelManager::Instance().PanelVisible(visible); };
+    s.changeScenePanel = [](const std::string& path, core::BundlePtr bundle, bool loading) {
+        ui::PanelManager::Instance().ChangePanel(path, std::move(bundle), loading);
+    };
+}
+
+// The merged features as the game runs them: their reply handlers and services, the battle
+// presentation and the campaign's battle end. Runs after the world exists and before the
+// start-up component builds the network manager (handlers are registered for the next one).
+void installFeatures(engine::World& world) {
+    // Heroes: replies, and the small card the bond rows show.
+    features::installHeroHandlers();
+    features::heroJoinServices().makeSmallCard = [](engine::Transform& parent, int heroId,
+                                                    int fashionId) {
+        features::HeroCard* card =
+            features::HeroCard::createHeroCard(features::HeroCard::CardSize::Small);
+        if (!card) return;
+        engine::Transform& t = card->transform();
+        t.setParent(&parent, false);
+        t.setLocalPosition({0, 0, 0});
+        t.setLocalScale({1, 1, 1});
+        ui::UIWidgetDepthFixer::setBaseDepth(*card->gameObject(), 10);
+        card->setHeroCard(heroId, 0, fashionId);
+    };
+    // Items: the bag's replies; one card maker makes hero and item cards.
+    features::installItemHandlers();
+    features::installCombinedCardMaker();
+    // Campaign: its replies (the world information among them), services and bag counts.
+    features::installCampaignHandlers();
+    features::installCampaignServices();
+    features::campaignServices().itemCount = [](int itemId) {
+        return features::PackData::Instance().GetPropNumById(itemId, true);
+    };
+    // The battle engine computes with the package's battle-skill lines; the verification names
+    // the player's role.
+    battle::CSkillMgr::setFightConfigSource([] {
+        auto lines = config::ProtoManager::Instance().getFightConfigs();
+        return lines ? *lines : std::vector<std::string>{};
+    });
+    battle::setBattleEnvironment({[] { return app::PlayerData::Instance().roleId; },
+                                  std::string(battle::builtInVerifyPrefix())});
+    battle::installBattlePresentation();
+    connectBattlePanels();
+    printScreensAndBattles(world);
+    // The home: dots and bag counts from the features; the campaign answers the world
+    // information itself.
+    ui::home::installFeatureDotHooks();
+    ui::home::installHome({.worldInfoLeastForm = false});
+}
+
 // The start-up component on the first scene, as a phone starts the game.
 app::Main* startGame() {
     platform::DesktopAndroidSide::install();
@@ -304,7 +474,11 @@ int runShell(const ShellOptions& o) {
     ui::registerWidgetTweenComponents();
     app::registerLoginComponents();
     features::registerHeroesComponents();
+    features::registerHeroJoinComponents();
+    features::registerPartnerHeroJoin();
     features::installHeroCardServices();
+    features::registerItemsComponents();
+    features::registerCampaignComponents();
     ui::home::registerHomeComponents();
     engine::InputScriptRunner::setDumpFunction(
         [](engine::GameObject& go) { return gui::dumpTree(go); });
@@ -312,7 +486,7 @@ int runShell(const ShellOptions& o) {
 
     app::Main* game = nullptr;
     if (o.screen.empty()) {
-        ui::home::installHome();
+        installFeatures(world);
         game = startGame();
     } else {
         engine::GameObject* uiRoot = ui::makeUiRoot();
@@ -364,7 +538,8 @@ int runShell(const ShellOptions& o) {
     }
     if (!o.screenshot.empty()) {
         if (!gui::UIRasterizer::capture(world, o.screenshot)) {
-            fmt::print(stderr, "vermilion: --screenshot: '{}' could not be written\n", o.screenshot);
+            fmt::print(stderr, "vermilion: --screenshot: '{}' could not be written\n",
+                       o.screenshot);
             return 2;
         }
         fmt::print("screenshot: {}\n", o.screenshot);

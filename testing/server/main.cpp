@@ -1,15 +1,20 @@
 // The test server as a program, for the demo: it serves the login of an existing role on every
-// connection, answers the time verification, and prints each request it reads.
+// connection, answers the time verification, serves the campaign world (its pass check computes
+// the battle from the package's battle-skill lines), and prints each request it reads.
 #include <CLI/CLI.hpp>
 
 #include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 
+#include "battle/logic/fight_manager.h"
+#include "config/db_proto_manager.h"
 #include "protocol/catalogue.h"
 #include "testing/http/loopback_server.h"
+#include "testing/server/campaign_world.h"
 #include "testing/server/scripts.h"
 #include "testing/server/test_server.h"
 
@@ -27,6 +32,11 @@ int main(int argc, char** argv) {
     app.add_option("--serverlist", serverList,
                    "A server list file to serve over loopback HTTP at /serverlist.xml")
         ->check(CLI::ExistingFile);
+    std::string fightConfig;
+    app.add_option("--fight-config", fightConfig,
+                   "The package's battle-skill file (fight_config.qmr): serves the campaign "
+                   "world, whose pass check computes the battle with these lines")
+        ->check(CLI::ExistingFile);
     CLI11_PARSE(app, argc, argv);
 
     testserver::TestServer server(port);
@@ -35,6 +45,17 @@ int main(int argc, char** argv) {
         testserver::addLoginSteps(server, script);
     });
     testserver::answerTimeVerification(server, script.serverTimeMs);
+    std::unique_ptr<testserver::CampaignWorld> campaign;
+    if (!fightConfig.empty()) {
+        std::ifstream file(fightConfig, std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(file)),
+                               std::istreambuf_iterator<char>());
+        std::vector<std::string> lines = config::DBProtoManager::decodeFightLines(text);
+        std::printf("campaign world: %zu battle-skill lines\n", lines.size());
+        testserver::CampaignWorldSettings settings{
+            lines, std::string(battle::builtInVerifyPrefix()), script.roleId, true};
+        campaign = std::make_unique<testserver::CampaignWorld>(server, std::move(settings));
+    }
     std::printf("test server listening on %s\n", server.address().c_str());
     if (!serverList.empty()) {
         std::ifstream file(serverList, std::ios::binary);
@@ -46,6 +67,7 @@ int main(int argc, char** argv) {
 
     auto start = std::chrono::steady_clock::now();
     std::size_t printed = 0;
+    std::size_t passesPrinted = 0;
     while (true) {
         server.waitUntil([&] { return server.frameCount() > printed; },
                          std::chrono::milliseconds(500));
@@ -56,6 +78,17 @@ int main(int argc, char** argv) {
                         f.connection, protocol::describeId(f.id).c_str(),
                         static_cast<unsigned long long>(f.sessionId), f.sequence, f.body.size(),
                         f.decodeFailed ? " (body did not decode)" : "");
+        }
+        if (campaign) {
+            const auto checks = campaign->passChecks();
+            for (; passesPrinted < checks.size(); ++passesPrinted) {
+                const auto& c = checks[passesPrinted];
+                std::printf(
+                    "pass check: battle %d, digest %s, loops %d/%d, result %d/%d, "
+                    "return code %d, stars %d\n",
+                    c.battleId, c.digestMatched ? "matched" : "DIFFERS", c.clientLoops,
+                    c.serverLoops, c.clientResult, c.serverResult, c.returnCode, c.stars);
+            }
         }
         for (const std::string& failure : server.failures()) {
             std::printf("failure: %s\n", failure.c_str());

@@ -7,6 +7,7 @@
 #include "app/player_data.h"
 #include "battle/logic/fight_manager.h"
 #include "battle/logic/report_provider.h"
+#include "battle/view/battle_presentation.h"
 #include "config/db_configs.pb.h"
 #include "config/game_config.h"
 #include "config/proto_manager.h"
@@ -127,7 +128,8 @@ bool EnterBattle(int32_t battleId) {
 
 bool PassBattle(int32_t ret, int32_t stars, bool isWin) {
     mb::PBMsgPassBattle message;
-    battle::CFightManager::Instance().GetFightVerifyPB(*message.mutable_fight_verify());
+    // The record of the battle the live engine has just computed, the one the presentation shows.
+    battle::liveEngine().GetFightVerifyPB(*message.mutable_fight_verify());
     message.set_returncode(ret);
     message.set_result_star(stars);
     engine::Log::info("pass battle return code : " + std::to_string(ret) +
@@ -234,7 +236,7 @@ void CampaignReceive::OnEnterBattle(protocol::MessageId,
     std::vector<module_drop::PBDropList> boxes(info->box_drop().begin(), info->box_drop().end());
     std::shared_ptr<const module_fight::PBFightReport> report(info, &info->report());
     auto provider = std::make_shared<battle::FightReportProvider>(
-        report, std::move(boxes), battle::CFightManager::Instance());
+        report, std::move(boxes), battle::liveEngine());
     auto bundle = core::Bundle::create();
     bundle->setValue("battle_id", info->battle_id());
     bundle->setValue("report", std::static_pointer_cast<battle::IFightReportProvider>(provider));

@@ -23,12 +23,12 @@ void registerHomeComponents() {
     engine::ComponentTypes::add<NumericalValueBar>("NumericalValueBar");
 }
 
-void installHome() {
+void installHome(HomeInstallOptions options) {
     assets::Menu3D::Sources& menu = assets::Menu3D::sources();
     menu.hasUnreadMail = [] { return app::PlayerData::Instance().mUnreadMail > 0; };
     menu.isGuiding = [] { return isGuiding()(); };
     dots::installSessionDotSlots();
-    installWorldInfoLeastForm();
+    if (options.worldInfoLeastForm) installWorldInfoLeastForm();
 }
 
 }  // namespace ui::home

@@ -7,8 +7,14 @@ namespace ui::home {
 
 // The HUD, its bottom buttons, the popups' top bar, the dot button and the home screen.
 void registerHomeComponents();
+// What installHome leaves out.
+struct HomeInstallOptions {
+    // The world-information least form that picks the first screen after login; off where the
+    // campaign installs its own handler of that reply.
+    bool worldInfoLeastForm = true;
+};
 // The dot slots of the session handlers and the first screen after login; call before the
 // network manager is built.
-void installHome();
+void installHome(HomeInstallOptions options = {});
 
 }  // namespace ui::home

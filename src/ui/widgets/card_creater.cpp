@@ -23,6 +23,10 @@ void CardCreater::install(std::shared_ptr<ICardMaker> m) {
     maker() = std::move(m);
 }
 
+std::shared_ptr<ICardMaker> CardCreater::installed() {
+    return maker();
+}
+
 CardBase* CardCreater::made(CardBase* card, bool saturation) {
     // The flags come before the content: the cards choose their materials when it arrives.
     if (card) card->contentSaturation = card->frameSaturation = saturation;

@@ -29,6 +29,8 @@ public:
 class CardCreater {  // prescribed name
 public:
     static void install(std::shared_ptr<ICardMaker> maker);
+    // The maker installed last (null before any), so that a start-up maker can wrap it.
+    static std::shared_ptr<ICardMaker> installed();
 
     // Hero props (types 4, 8 and 17) make a hero card of `id`; every other type an item card
     // of `infoId`, with the soul mark for souls (5) and pet souls (105).

@@ -6,9 +6,13 @@
 #include <gtest/gtest.h>
 
 #include "app/battle_hand_over.h"
+#include "battle/logic/report_provider.h"
+#include "battle/view/battle_presentation.h"
+#include "battle/view/fight_data.h"
 #include "campaign_fixture.h"
 #include "core/msg_id.h"
 #include "engine/input_script.h"
+#include "features/campaign/campaign_battle_end.h"
 #include "features/campaign/campaign_net.h"
 #include "features/campaign/he_tang_manager.h"
 #include "features/campaign/live_battle_seam.h"
@@ -28,11 +32,13 @@ constexpr int32_t kRoleId = 777001;
 
 class Road : public CampaignTest {
 protected:
-    void start(bool playerWins) {
+    // With resultStandIns the result screens are left to the battle end's stand-ins.
+    void start(bool playerWins, bool resultStandIns = false) {
         buildUi();
-        for (const char* stub : {"panels/BattleWinPopup", "panels/BattleLosePopup",
-                                 "panels/MainMenuPanel", "panels/GainPropPopup"})
-            stubScreen(stub);
+        for (const char* stub : {"panels/MainMenuPanel", "panels/GainPropPopup"}) stubScreen(stub);
+        if (!resultStandIns)
+            for (const char* stub : {features::kBattleWinPopup, features::kBattleLosePopup})
+                stubScreen(stub);
         auto lines = config::ProtoManager::Instance().getFightConfigs();
         ASSERT_NE(lines, nullptr);
         battle::CSkillMgr::setFightConfigSource([lines] { return *lines; });
@@ -48,9 +54,8 @@ protected:
         m_subs += core::MsgManager::Instance().subscribe(
             core::MsgID::FIGHT_START,
             [](int32_t, const core::BundlePtr& bundle) { app::StartFight(bundle); });
-        ui::PanelManager::Instance().SetChangePanelCallback([this](const ui::PanelData& panel) {
-            opened.push_back(panel.path());
-        });
+        ui::PanelManager::Instance().SetChangePanelCallback(
+            [this](const ui::PanelData& panel) { opened.push_back(panel.path()); });
 
         server.awaitConnection();
         connect(server.port());
@@ -89,7 +94,7 @@ protected:
         engine::GameObject* go = find("UIRoot/PopupCanvas/GateMapPopup(Clone)/Page/AreaItem" +
                                       std::to_string(battleId) + "/Star");
         return go && go->getComponent<gui::UILabel>() ? go->getComponent<gui::UILabel>()->text()
-                                                       : "(no node)";
+                                                      : "(no node)";
     }
 
     static constexpr const char* kToTheFight = R"(
@@ -148,6 +153,89 @@ TEST_F(Road, WonTheDigestIsCheckedTheMapShowsTheStarsAndTheNextNode) {
     EXPECT_TRUE(log.contains("pass battle return code : 0  stars : 3"));
     EXPECT_TRUE(log.contains("battle drop , battle id : 10101         battle drops :  1"));
     EXPECT_TRUE(server.failures().empty());
+}
+
+// The presentation's way: the battle ends through the end route of the campaign's type, whose
+// pass carries the live engine's digest; the stand-in result screen ends the battle.
+class PresentedRoad : public Road {
+protected:
+    void start(bool playerWins) {
+        Road::start(playerWins, true);
+        features::CampaignBattleEndObserver watch;
+        watch.ended = [this](const features::LiveBattleOutcome& o, int32_t id) {
+            ended.push_back({o.win, o.stars, id});
+        };
+        watch.standIn = [this](const std::string& path, const core::BundlePtr&) {
+            standIns.push_back(path);
+        };
+        features::installCampaignBattleEnd(std::move(watch));
+        app::BattleServices& s = app::battleServices();
+        s.setFightData = [](const core::BundlePtr& bundle, int id, int type, bool replay) {
+            battle::FightData::Instance().SetFightData(bundle, id, type, replay);
+        };
+        // The playback's end, without its frames: the record run to its end, then the outcome
+        // routed by battle type as the presentation routes it.
+        s.initFightData = [this](const core::BundlePtr& bundle, app::BattleServices::Done done) {
+            auto provider =
+                bundle->getValue<std::shared_ptr<battle::IFightReportProvider>>("report");
+            module_fight::PBFightEndReportList list;
+            const auto result = battle::FightReportReader::read(*provider, list);
+            int32_t own = 0, enemy = 0;
+            provider->RequestFightReport(list, own, enemy);
+            if (done) done();
+            module_fight::PBFightVerify verify;
+            battle::liveEngine().GetFightVerifyPB(verify);
+            liveKey = verify.key();
+            battle::FightData::Instance().FightEnd(result == module_define::E_FIGHT_WIN, &list, own,
+                                                   enemy);
+        };
+        m_subs += core::MsgManager::Instance().subscribe(
+            core::MsgID::FIGHT_END, [this](int32_t, const core::BundlePtr&) { ++fightEnds; });
+    }
+    ~PresentedRoad() override { battle::FightData::clearInstance(); }
+
+    struct Ended {
+        bool win;
+        int32_t stars, battleId;
+    };
+    std::vector<Ended> ended;
+    std::vector<std::string> standIns;
+    std::string liveKey;
+    int fightEnds = 0;
+};
+
+TEST_F(PresentedRoad, TheEndRoutePassesTheLiveDigestAndTheStandInClosesTheBattle) {
+    start(true);
+    ASSERT_TRUE(run(std::string(kToTheFight) + "wait 5\n"));
+    ASSERT_EQ(ended.size(), 1u);
+    EXPECT_TRUE(ended[0].win);
+    EXPECT_EQ(ended[0].stars, 3);
+    EXPECT_EQ(ended[0].battleId, 10101);
+    ASSERT_EQ(passes().size(), 1u);
+    EXPECT_EQ(passes()[0].returncode(), 0);
+    ASSERT_FALSE(liveKey.empty());
+    EXPECT_EQ(passes()[0].fight_verify().key(), liveKey) << "the digest of the battle played";
+    auto checks = campaign->passChecks();
+    ASSERT_EQ(checks.size(), 1u);
+    EXPECT_TRUE(checks[0].digestMatched);
+    // The drop opened the victory stand-in, which closed and ended the battle once.
+    EXPECT_EQ(standIns, std::vector<std::string>{features::kBattleWinPopup});
+    EXPECT_EQ(fightEnds, 1);
+    EXPECT_EQ(find("UIRoot/PopupCanvas/BattleWinPopup(Clone)"), nullptr);
+    EXPECT_EQ(starOf(10101), "3/3");
+    EXPECT_EQ(starOf(10102), "0/3");
+}
+
+TEST_F(PresentedRoad, ALostBattlePassesWithoutAwaitingAndTheLossStandInEndsIt) {
+    start(false);
+    ASSERT_TRUE(run(std::string(kToTheFight) + "wait 5\n"));
+    ASSERT_EQ(ended.size(), 1u);
+    EXPECT_FALSE(ended[0].win);
+    ASSERT_EQ(passes().size(), 1u);
+    EXPECT_EQ(passes()[0].returncode(), -1);
+    EXPECT_EQ(standIns, std::vector<std::string>{features::kBattleLosePopup});
+    EXPECT_EQ(fightEnds, 1);
+    EXPECT_EQ(starOf(10102), "locked");
 }
 
 TEST_F(Road, LostThePassGoesOutWithoutWaitingAndTheLossPopupOpens) {
@@ -283,10 +371,12 @@ TEST_F(Road, ANewStageClosesTheMapOnceItIsOnTopAndThePondFliesThere) {
     frames(3);
     EXPECT_EQ(find("UIRoot/PopupCanvas/GateMapPopup(Clone)"), nullptr);
     // The pond flies to the new stage without entering it.
-    ASSERT_TRUE(frameUntil([] {
-        return features::HeTangManager::Instance() &&
-               features::HeTangManager::Instance()->currentStageId() == 2;
-    }, 40 * 30));
+    ASSERT_TRUE(frameUntil(
+        [] {
+            return features::HeTangManager::Instance() &&
+                   features::HeTangManager::Instance()->currentStageId() == 2;
+        },
+        40 * 30));
     EXPECT_EQ(features::HeTangManager::Instance()->Status(), features::camera_status::em_looping);
 }
 

@@ -1,0 +1,81 @@
+#include "features/campaign/campaign_battle_end.h"
+
+#include "battle/view/fight_data.h"
+#include "engine/component_types.h"
+#include "engine/log.h"
+#include "engine/templates.h"
+#include "ui/framework/panel_base.h"
+#include "ui/framework/panel_manager.h"
+
+namespace features {
+
+namespace {
+
+CampaignBattleEndObserver& observer() {
+    static CampaignBattleEndObserver slot;
+    return slot;
+}
+
+// A result screen whose template is not in the content: it says what would open, closes
+// itself and ends the battle, as the real screen's close button would.
+class BattleResultStandIn : public ui::PanelBase {
+public:
+    std::string path;
+
+    static void describe(engine::Fields& f) {
+        PanelBase::describe(f);
+        f.value("path", &BattleResultStandIn::path);
+    }
+    void initialize(const core::BundlePtr& bundle) override {
+        ui::PanelBase::initialize(bundle);
+        engine::Log::info("battle result screen would open: " + path);
+        if (observer().standIn) observer().standIn(path, bundle);
+    }
+    // A frame after it opened (never inside its own start): closes and ends the battle once.
+    void update() override {
+        if (!bundleInited() || m_closed) return;
+        m_closed = true;
+        ui::PanelManager::Instance().ClosePopup(path);
+        battle::postFightEndNow();
+    }
+
+private:
+    bool m_closed = false;
+};
+
+void registerStandIn(const char* path) {
+    if (engine::Templates::exists(path)) return;
+    const std::string name = std::string(path).substr(std::string(path).rfind('/') + 1);
+    engine::Templates::registerTemplate(
+        path, {{"name", name},
+               {"layer", 5},
+               {"components",
+                {{{"type", "UIPanel"}}, {{"type", "BattleResultStandIn"}, {"path", path}}}}});
+}
+
+void campaignEnd(const battle::FightData::EndContext& context) {
+    if (context.isReplay) {
+        // A replay passes nothing: its battle was settled when it was played.
+        battle::postFightEndNow();
+        return;
+    }
+    LiveBattleOutcome outcome;
+    outcome.ran = true;
+    outcome.win = context.isWin;
+    outcome.stars = context.star;
+    engine::Log::info(std::string("campaign battle ended: ") + (outcome.win ? "won" : "lost") +
+                      ", stars " + std::to_string(outcome.stars));
+    if (observer().ended) observer().ended(outcome, context.battleId);
+    FightEndNormal(outcome);
+}
+
+}  // namespace
+
+void installCampaignBattleEnd(CampaignBattleEndObserver watch) {
+    observer() = std::move(watch);
+    battle::FightData::Instance().setEndRoute(battle::FightData::Normal, campaignEnd);
+    engine::ComponentTypes::add<BattleResultStandIn>("BattleResultStandIn");
+    for (const char* path : {kBattleWinPopup, kBattleLosePopup}) registerStandIn(path);
+}
+
+}  // namespace features

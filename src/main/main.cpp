@@ -33,6 +33,8 @@
 #include "battle/logic/fight_manager.h"
 #include "battle/logic/skill_mgr.h"
 #include "battle/view/battle_presentation.h"
+#include "battle/view/result_screens.h"
+#include "ui/home/advice_checker.h"
 #include "config/proto_manager.h"
 #include "core/register_components.h"
 #include "engine/component.h"
@@ -423,6 +425,21 @@ void installFeatures(engine::World& world) {
     battle::setBattleEnvironment({[] { return app::PlayerData::Instance().roleId; },
                                   std::string(battle::builtInVerifyPrefix())});
     battle::installBattlePresentation();
+    // The result screens: "again" enters the battle once more behind the campaign's guard, and
+    // the defeat screen's advice comes from the home's advice checker.
+    battle::ResultServices& results = battle::resultServices();
+    results.enterBattle = [](int32_t battleId) {
+        if (features::CampaignState::Instance().guards.enterBattle.tryArm()) {
+            features::campaign_request::EnterBattle(battleId);
+        }
+    };
+    results.advices = [] {
+        std::vector<int32_t> kinds;
+        for (auto advice : ui::home::AdviceChecker::Instance().GetAdvices()) {
+            kinds.push_back(static_cast<int32_t>(advice));
+        }
+        return kinds;
+    };
     connectBattlePanels();
     printScreensAndBattles(world);
     // The home: dots and bag counts from the features; the campaign answers the world
@@ -479,6 +496,7 @@ int runShell(const ShellOptions& o) {
     features::installHeroCardServices();
     features::registerItemsComponents();
     features::registerCampaignComponents();
+    battle::registerResultComponents();
     ui::home::registerHomeComponents();
     engine::InputScriptRunner::setDumpFunction(
         [](engine::GameObject& go) { return gui::dumpTree(go); });

@@ -5,6 +5,8 @@
 // the next node unlocked; and the same road lost.
 #include <gtest/gtest.h>
 
+#include "battle/view/result_screens.h"
+
 #include "app/battle_hand_over.h"
 #include "battle/logic/report_provider.h"
 #include "battle/view/battle_presentation.h"
@@ -156,11 +158,12 @@ TEST_F(Road, WonTheDigestIsCheckedTheMapShowsTheStarsAndTheNextNode) {
 }
 
 // The presentation's way: the battle ends through the end route of the campaign's type, whose
-// pass carries the live engine's digest; the stand-in result screen ends the battle.
+// pass carries the live engine's digest; the result screen's close ends the battle.
 class PresentedRoad : public Road {
 protected:
     void start(bool playerWins) {
         Road::start(playerWins, true);
+        battle::registerResultComponents();
         features::CampaignBattleEndObserver watch;
         watch.ended = [this](const features::LiveBattleOutcome& o, int32_t id) {
             ended.push_back({o.win, o.stars, id});
@@ -204,9 +207,11 @@ protected:
     int fightEnds = 0;
 };
 
-TEST_F(PresentedRoad, TheEndRoutePassesTheLiveDigestAndTheStandInClosesTheBattle) {
+TEST_F(PresentedRoad, TheEndRoutePassesTheLiveDigestAndTheVictoryScreenClosesTheBattle) {
     start(true);
-    ASSERT_TRUE(run(std::string(kToTheFight) + "wait 5\n"));
+    ASSERT_TRUE(run(std::string(kToTheFight) +
+                    "waitfor UIRoot/PopupCanvas/BattleWinPopup(Clone)/buttonOK 10\nwait 3s\n"
+                    "tap UIRoot/PopupCanvas/BattleWinPopup(Clone)/buttonOK\nwait 1s\n"));
     ASSERT_EQ(ended.size(), 1u);
     EXPECT_TRUE(ended[0].win);
     EXPECT_EQ(ended[0].stars, 3);
@@ -218,22 +223,26 @@ TEST_F(PresentedRoad, TheEndRoutePassesTheLiveDigestAndTheStandInClosesTheBattle
     auto checks = campaign->passChecks();
     ASSERT_EQ(checks.size(), 1u);
     EXPECT_TRUE(checks[0].digestMatched);
-    // The drop opened the victory stand-in, which closed and ended the battle once.
-    EXPECT_EQ(standIns, std::vector<std::string>{features::kBattleWinPopup});
+    // The drop opened the victory screen (no stand-in: it is in the build); its OK closed it
+    // and ended the battle once.
+    EXPECT_TRUE(standIns.empty());
     EXPECT_EQ(fightEnds, 1);
     EXPECT_EQ(find("UIRoot/PopupCanvas/BattleWinPopup(Clone)"), nullptr);
     EXPECT_EQ(starOf(10101), "3/3");
     EXPECT_EQ(starOf(10102), "0/3");
 }
 
-TEST_F(PresentedRoad, ALostBattlePassesWithoutAwaitingAndTheLossStandInEndsIt) {
+TEST_F(PresentedRoad, ALostBattlePassesWithoutAwaitingAndTheDefeatScreenEndsIt) {
     start(false);
-    ASSERT_TRUE(run(std::string(kToTheFight) + "wait 5\n"));
+    ASSERT_TRUE(run(std::string(kToTheFight) +
+                    "waitfor UIRoot/PopupCanvas/BattleLosePopup(Clone)/mask 10\nwait 1s\n"
+                    "tap UIRoot/PopupCanvas/BattleLosePopup(Clone)/mask\nwait 1s\n"));
     ASSERT_EQ(ended.size(), 1u);
     EXPECT_FALSE(ended[0].win);
     ASSERT_EQ(passes().size(), 1u);
     EXPECT_EQ(passes()[0].returncode(), -1);
-    EXPECT_EQ(standIns, std::vector<std::string>{features::kBattleLosePopup});
+    EXPECT_TRUE(standIns.empty());
+    EXPECT_EQ(find("UIRoot/PopupCanvas/BattleLosePopup(Clone)"), nullptr);
     EXPECT_EQ(fightEnds, 1);
     EXPECT_EQ(starOf(10102), "locked");
 }

@@ -21,19 +21,6 @@ std::shared_ptr<Loader> loader() {
                : nullptr;
 }
 
-engine::Vec4 rectOf(const db_basic_ds::rec4& r) { return {r.x(), r.y(), r.z(), r.w()}; }
-
-template <typename Record>
-HeroPicture pictureOf(int32_t resId, const Record& r) {
-    HeroPicture p;
-    p.resId = resId;
-    p.imageName = "textures/heros/" + r.imgname();
-    p.iconName = "textures/icons/hero/" + r.imgname();
-    p.battleImage = "textures/heros/" + r.battleimg();
-    p.backImage = "textures/heros/" + r.backimg();
-    p.rectBig = rectOf(r.rectbig());
-    return p;
-}
 
 // The fashion table, read whole once per configuration load.
 class FashionPictures : public config::TableLoader<db_configs::fashion_config> {
@@ -66,15 +53,17 @@ std::string orientationDetail(int32_t orientationId) {
 
 std::optional<HeroPicture> picture(int32_t resId) {
     auto pictures = loader<HeroResConfig>();
-    if (!pictures) return std::nullopt;
-    if (app::GameStatus::IsAppStoreShielding) {
-        auto special = pictures->getSpecialRecord(resId);
-        if (special) return pictureOf(resId, *special);
-        return std::nullopt;
-    }
-    auto r = pictures->getRecord(resId);
+    auto r = pictures ? pictures->findHeroResConfigData(resId, app::GameStatus::IsAppStoreShielding)
+                      : nullptr;
     if (!r) return std::nullopt;
-    return pictureOf(resId, *r);
+    HeroPicture p;
+    p.resId = resId;
+    p.imageName = r->imageName;
+    p.iconName = r->iconName;
+    p.battleImage = r->battleImage;
+    p.backImage = r->backImage;
+    p.rectBig = {r->rectBig.x, r->rectBig.y, r->rectBig.width, r->rectBig.height};
+    return p;
 }
 
 std::optional<int32_t> fashionResId(int32_t fashionId) {

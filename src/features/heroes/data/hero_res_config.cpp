@@ -31,9 +31,9 @@ std::shared_ptr<HeroResConfig::HeroResConfigData> convert(const Record& record) 
 
 }  // namespace
 
-std::shared_ptr<HeroResConfig::HeroResConfigData> HeroResConfig::read(int resId) {
-    const auto& storeReview = heroTableServices().isStoreReview;
-    if (storeReview && storeReview()) {
+std::shared_ptr<HeroResConfig::HeroResConfigData> HeroResConfig::findHeroResConfigData(
+    int resId, bool storeReview) {
+    if (storeReview) {
         auto record = m_special.getRecord(resId);
         return record ? convert(*record) : nullptr;
     }
@@ -44,11 +44,13 @@ std::shared_ptr<HeroResConfig::HeroResConfigData> HeroResConfig::read(int resId)
 HeroResConfig::DataPtr HeroResConfig::getHeroResConfigData(int resId) {
     auto it = m_data.find(resId);
     if (it != m_data.end()) return it->second;
-    std::shared_ptr<HeroResConfigData> data = read(resId);
+    const auto& isStoreReview = heroTableServices().isStoreReview;
+    const bool storeReview = isStoreReview && isStoreReview();
+    std::shared_ptr<HeroResConfigData> data = findHeroResConfigData(resId, storeReview);
     if (!data) {
         engine::Log::error("Can not find the res : " + std::to_string(resId) +
                            ", repleaced the res by id : 10001");
-        data = read(kFallbackResId);
+        data = findHeroResConfigData(kFallbackResId, storeReview);
         if (!data) return nullptr;
     }
     m_data.emplace(resId, data);

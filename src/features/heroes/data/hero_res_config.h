@@ -41,15 +41,16 @@ public:
 
     DataPtr getHeroResConfigData(int resId);
 
+    // The picture record under the id, converted, from the special table when `storeReview`;
+    // none (nothing cached, no fall-back) when the table lacks it.
+    std::shared_ptr<HeroResConfigData> findHeroResConfigData(int resId, bool storeReview);
+
     // The picture of the special table under the id, or none.
     std::shared_ptr<const db_configs::hero_res_config_special> getSpecialRecord(int32_t resId) {
         return m_special.getRecord(resId);
     }
 
 private:
-    // The record under the id from the table the store-review switch picks, converted.
-    std::shared_ptr<HeroResConfigData> read(int resId);
-
     config::TableLoader<db_configs::hero_res_config_special> m_special{
         config::ConfigFile::hero_res_config_special};
     std::unordered_map<int, DataPtr> m_data;

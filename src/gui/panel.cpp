@@ -28,6 +28,9 @@ using engine::Vec4;
 
 namespace {
 
+// A structure version no world reaches: nothing was looked up yet.
+constexpr uint64_t kNever = ~uint64_t{0};
+
 struct WorldState {
     engine::World* world = nullptr;
     int hookId = 0;
@@ -36,8 +39,7 @@ struct WorldState {
     std::vector<UIAnchor*> anchors;
     // The world's shape when every widget last looked for its panel, and whether a rectangle
     // came since (one on an object activated later awakes without changing the shape).
-    uint64_t panelsFoundAt = 0;
-    bool panelsFound = false;
+    uint64_t panelsFoundAt = kNever;
     bool rectAdded = false;
     bool empty() const { return rects.empty() && roots.empty() && anchors.empty(); }
 };
@@ -180,8 +182,7 @@ void layoutPass(engine::World& world) {
     if (!state) return;
     // A widget's panel is the first one above it, which only a change of the tree's shape can
     // change: while the shape stays, no widget looks again.
-    if (!state->panelsFound || state->rectAdded ||
-        state->panelsFoundAt != world.structureVersion()) {
+    if (state->rectAdded || state->panelsFoundAt != world.structureVersion()) {
         state->rectAdded = false;
         const std::vector<UIRect*> rects = state->rects;
         std::vector<engine::Ref<UIRect>> alive(rects.begin(), rects.end());
@@ -192,7 +193,6 @@ void layoutPass(engine::World& world) {
         }
         state = findState(world);
         if (!state) return;
-        state->panelsFound = true;
         state->panelsFoundAt = world.structureVersion();
     }
 
@@ -256,10 +256,9 @@ void UIPanel::setAlpha(float alpha) {
 
 float UIPanel::calculateFinalAlpha() const {
     const uint64_t shape = gameObject()->world().structureVersion();
-    if (!m_alphaParentKnown || m_alphaParentAt != shape) {
+    if (m_alphaParentAt != shape) {
         m_alphaParent = parentRect();
         m_alphaParentAt = shape;
-        m_alphaParentKnown = true;
     }
     UIRect* parent = m_alphaParent;
     return parent ? parent->calculateFinalAlpha() * m_alpha : m_alpha;

@@ -132,8 +132,7 @@ private:
     // The rectangle whose alpha multiplies the panel's, found again only when the tree's shape
     // changed since.
     mutable UIRect* m_alphaParent = nullptr;
-    mutable uint64_t m_alphaParentAt = 0;
-    mutable bool m_alphaParentKnown = false;
+    mutable uint64_t m_alphaParentAt = ~uint64_t{0};  // not looked up yet
 
     friend class UIWidget;
     friend void layoutPass(engine::World& world);

@@ -285,10 +285,9 @@ float UIWidget::calculateFinalAlpha() const {
     const engine::GameObject* go = gameObject();
     if (go == nullptr) return m_color.a;
     const uint64_t shape = go->world().structureVersion();
-    if (!m_alphaPanelKnown || m_alphaPanelAt != shape) {
+    if (m_alphaPanelAt != shape) {
         m_alphaPanel = UIPanel::find(transform());
         m_alphaPanelAt = shape;
-        m_alphaPanelKnown = true;
     }
     return m_alphaPanel ? m_alphaPanel->calculateFinalAlpha() * m_color.a : m_color.a;
 }

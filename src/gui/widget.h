@@ -296,8 +296,7 @@ private:
     // The panel whose alpha multiplies the widget's, found again only when the tree's shape
     // changed since (the world's structure version).
     mutable const UIPanel* m_alphaPanel = nullptr;
-    mutable uint64_t m_alphaPanelAt = 0;
-    mutable bool m_alphaPanelKnown = false;
+    mutable uint64_t m_alphaPanelAt = ~uint64_t{0};  // not looked up yet
     // The widget's matrix into its panel's space at the last rebuild.
     engine::Mat4 m_lastToPanel;
     // The world matrix m_lastToPanel was computed from; unknown after a change of panel.

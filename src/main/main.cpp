@@ -318,7 +318,7 @@ void printScreensAndBattles(engine::World& world) {
             if (popup != lastPopup.get() && panels.mCurPopupPath() == features::kBattleWinPopup)
                 printPassResult(popup);
         }
-        lastPopup = engine::Ref<engine::GameObject>(popup);
+        if (popup != lastPopup.get()) lastPopup = engine::Ref<engine::GameObject>(popup);
         lastShown = shown;
         const std::string& scene = panels.GetCurrentScenePath();
         if (scene != lastScene && !scene.empty() && scene != ui::home::MainMenuPanel::kPath &&

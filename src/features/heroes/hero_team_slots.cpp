@@ -11,10 +11,7 @@ namespace features::heroslots {
 int teamSlotOf(int packPos) {
     if (packPos <= 0 || !app::PlayerData::isInstance()) return -1;
     const auto& team = app::PlayerData::Instance().heroTeam;
-    if (!team) return -1;
-    for (int slot = 0; slot < 6; ++slot)
-        if (team->GetPackPos(slot) == packPos) return slot;
-    return -1;
+    return team ? team->getTeamIndex(packPos) : -1;
 }
 
 int supportSlotOf(int packPos) {

@@ -1,5 +1,7 @@
 #include "features/campaign/campaign_screens.h"
 
+#include "features/campaign/buzhen_popup.h"
+
 #include <algorithm>
 
 #include "app/player_data.h"
@@ -660,6 +662,8 @@ void registerCampaignComponents() {
     engine::ComponentTypes::add<BigMapLine>("BigMapLine");
     engine::ComponentTypes::add<BigMapLineItem>("BigMapLineItem");
     engine::ComponentTypes::add<StageStarAwardItem>("StageStarAwardItem");
+    engine::ComponentTypes::add<BuZhenPopup>("BuZhenPopup");
+    engine::ComponentTypes::add<BuZhenItem>("BuZhenItem");
 }
 
 }  // namespace features

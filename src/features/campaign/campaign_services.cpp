@@ -1,5 +1,6 @@
 #include "features/campaign/campaign_services.h"
 
+#include "assets/audio_manager.h"
 #include "core/language_util.h"
 #include "net/net_services.h"
 #include "ui/framework/dialogs/alert_data.h"
@@ -42,6 +43,9 @@ void installCampaignServices() {
         net::netServices().showToast(text, net::ToastLength::Short);
     };
     s.text = [](const std::string& key) { return core::LanguageUtil::Get(key); };
+    s.playSound = [](const std::string& path) {
+        if (auto* audio = assets::AudioManager::existing()) audio->PlayOneShortSound(path);
+    };
 }
 
 }  // namespace features

@@ -32,6 +32,10 @@ struct CampaignServices {
     };
     std::function<bool()> guideRunning = [] { return false; };
     std::function<bool()> guideJumping = [] { return false; };
+    // The trigger type of the running guide (0 when none runs).
+    std::function<int()> guideTriggerType = [] { return 0; };
+    // A one-shot sound by resource path.
+    std::function<void(const std::string& path)> playSound = [](const std::string&) {};
     // Sounds by name (a stage's talk sound is its id in decimal).
     std::function<void(const std::string& name)> playTalkSound = [](const std::string&) {};
     std::function<void(const std::string& path)> playMusic = [](const std::string&) {};

@@ -23,6 +23,7 @@
 #include "protocol/module_chat.pb.h"
 #include "protocol/module_hero.pb.h"
 #include "testing/server/test_server.h"
+#include "team_list.h"
 
 namespace {
 
@@ -41,16 +42,7 @@ std::string field1(const std::string& body) {
 // -1 as a varint: ten bytes.
 const std::string kMinusOne = bytes({0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0x01});
 
-module_hero::PBHeroTeamList teamList(std::initializer_list<std::array<int, 3>> entries) {
-    module_hero::PBHeroTeamList list;
-    for (const auto& [team, pack, square] : entries) {
-        module_hero::PBHeroTeam* e = list.add_hero_team();
-        e->set_team_pos(team);
-        e->set_pack_pos(pack);
-        e->set_square_pos(square);
-    }
-    return list;
-}
+using teamtest::teamList;
 
 class TeamRequestsTest : public ::testing::Test {
 protected:

@@ -13,11 +13,13 @@
 #include "features/heroes/data/hero_team.h"
 #include "features/heroes/hero_card.h"
 #include "features/heroes/hero_widgets_install.h"
+#include "gui/button.h"
 #include "gui/label.h"
 #include "gui/markup_escape.h"
 #include "protocol/module_core.pb.h"
 #include "protocol/module_hero.pb.h"
 #include "testing/server/test_server.h"
+#include "ui/widgets/ui_widget_depth_fixer.h"
 #include "../team/team_list.h"
 
 namespace campaigntest {
@@ -332,6 +334,60 @@ TEST_F(BuZhenTest, TheSharedCounterClearsTheAtlasOnEveryFourthClose) {
         counts.push_back(BuZhenPopup::clearCount());
     }
     EXPECT_EQ(counts, (std::vector<int>{2, 1, 0, -1, 2, 1, 0, -1}));
+}
+
+TEST_F(BuZhenTest, APressedCardRisesAndGrowsAndSettlesBackOnRelease) {
+    const auto team = teamList({{0, 1, 0}, {1, 2, 1}});
+    BuZhenPopup* popup = open(&team);
+    ASSERT_NE(popup, nullptr);
+    engine::GameObject& root = *popup->itemAt(1)->cardRoot()->gameObject();
+    const int depth = ui::UIWidgetDepthFixer::getMinDepth(root);
+    input().touchDown(0, cardOn(*popup, 1));
+    frames(2);  // inside the start delay: depth raised, not yet grown
+    EXPECT_EQ(ui::UIWidgetDepthFixer::getMinDepth(root), depth + 30);
+    EXPECT_NEAR(root.transform().localScale().x, 1, 0.01);
+    frames(12);
+    EXPECT_NEAR(root.transform().localScale().x, 1.2, 0.01);
+    input().touchUp(0, cardOn(*popup, 1));
+    frames(8);
+    EXPECT_EQ(ui::UIWidgetDepthFixer::getMinDepth(root), depth);
+    EXPECT_NEAR(root.transform().localScale().x, 1, 0.01);
+}
+
+TEST_F(BuZhenTest, TeamMessagesRedrawAndTheButtonsClose) {
+    setTeam(teamList({{0, 1, 0}, {1, 2, 1}}));
+    BuZhenPopup* popup = open();
+    ASSERT_NE(popup, nullptr);
+    // A team handed in under "team" is shown; the player's team comes back with 33.
+    core::BundlePtr bundle = core::Bundle::create();
+    bundle->setValue("team", std::make_shared<const features::HeroTeam>(
+                                 teamList({{0, 1, 2}, {1, 3, 5}})));
+    core::MsgManager::Instance().SendMsg(core::MsgID::UPDATE_BUZHEN_POPUP, bundle);
+    EXPECT_EQ(popup->itemAt(5)->heroPos, 3);
+    EXPECT_EQ(popup->itemAt(2)->heroPos, 1);
+    EXPECT_EQ(popup->itemAt(0)->heroPos, -1);
+    core::MsgManager::Instance().SendMsg(core::MsgID::UPDATE_HERO_TEAM);
+    EXPECT_EQ(popup->itemAt(1)->heroPos, 2);
+    EXPECT_EQ(popup->itemAt(5)->heroPos, -1);
+    EXPECT_EQ(buttonUpdates, 3);
+
+    // OK during a guide closes and moves the guide on; the mask closes after 0.1 s.
+    features::campaignServices().guideRunning = [] { return true; };
+    int guideNext = 0;
+    m_subs += core::MsgManager::Instance().subscribe(
+        core::MsgID::GUIDE_NEXT, [&](int32_t, const core::BundlePtr&) { ++guideNext; });
+    popup->buttonOK->getComponent<gui::UIButton>()->onClick();
+    frames(2);
+    EXPECT_EQ(find("UIRoot/PopupCanvas/BuZhenPopup(Clone)"), nullptr);
+    EXPECT_EQ(guideNext, 1);
+    popup = open();
+    ASSERT_NE(popup, nullptr);
+    popup->_mask->getComponent<gui::UIButton>()->onClick();
+    frames(1);
+    EXPECT_NE(find("UIRoot/PopupCanvas/BuZhenPopup(Clone)"), nullptr);
+    frames(5);
+    EXPECT_EQ(find("UIRoot/PopupCanvas/BuZhenPopup(Clone)"), nullptr);
+    EXPECT_EQ(guideNext, 1);
 }
 
 }  // namespace

@@ -536,6 +536,10 @@ void GateInfoPopup::initialize(const core::BundlePtr& bundle) {
         core::MsgID::BATTLE_NO_ELITE_TIMES,
         [this](int32_t, const core::BundlePtr&) { campaign_request::GetEliteTimeCostInfo(mBattleId); },
         this, "GateInfoPopup");
+    onButton(*this, m_subs, "Center/BtnFormation", [] {
+        if (campaignServices().guideRunning()) bus().SendMsg(core::MsgID::GUIDE_NEXT);
+        ui::PanelManager::Instance().ShowPopup(BuZhenPopup::kPath);
+    });
     onButton(*this, m_subs, "Center/BtnClose", [this] {
         // Closing the popup ends the wait for its entry reply.
         CampaignState::Instance().guards.enterBattle.release();

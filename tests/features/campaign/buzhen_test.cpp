@@ -390,5 +390,22 @@ TEST_F(BuZhenTest, TeamMessagesRedrawAndTheButtonsClose) {
     EXPECT_EQ(guideNext, 1);
 }
 
+TEST_F(BuZhenTest, TheBattlePopupsFormationButtonOpensIt) {
+    setTeam(teamList({{0, 1, 0}}));
+    core::BundlePtr bundle = core::Bundle::create();
+    bundle->setValue("BattleId", 10101);
+    ASSERT_NE(ui::PanelManager::Instance().ShowPopup("panels/GateInfoPopup", bundle), nullptr);
+    frames(2);
+    engine::GameObject* button = find("UIRoot/PopupCanvas/GateInfoPopup(Clone)/Center/BtnFormation");
+    ASSERT_NE(button, nullptr);
+    input().touchDown(0, screenOf(button->transform().position()));
+    frames(1);
+    input().touchUp(0, screenOf(button->transform().position()));
+    frames(2);
+    engine::GameObject* popup = find("UIRoot/PopupCanvas/BuZhenPopup(Clone)");
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->getComponent<BuZhenPopup>()->itemAt(0)->heroPos, 1);
+}
+
 }  // namespace
 }  // namespace campaigntest

@@ -139,7 +139,7 @@ TEST_F(TeamRequestsTest, TeamAndSupportChangesWriteZeroAndMinusOneAsTheServerRea
     EXPECT_EQ(frames[2].body, bytes({0x08, 0x03, 0x10, 0x07}));
 }
 
-TEST_F(TeamRequestsTest, FormationRepliesReplaceThePlayersTeamInTheOrderTheyCome) {
+TEST_F(TeamRequestsTest, RepliesReplaceThePlayersTeamsInTheOrderTheyCome) {
     features::installHeroHandlers();
     net::NetManager::clearInstance();  // the handlers register with the next manager built
     net().chooseIP = "127.0.0.1";
@@ -147,7 +147,21 @@ TEST_F(TeamRequestsTest, FormationRepliesReplaceThePlayersTeamInTheOrderTheyCome
     net().Connect();
     ASSERT_TRUE(net().socket().waitForConnect(3000));
     ASSERT_TRUE(server.waitUntil([this] { return server.connectionCount() >= 2; }));
-    // The server accepts each formation and answers with the whole team as it now stands.
+    // The server accepts every change and answers with the teams as they now stand.
+    auto team = std::make_shared<module_hero::PBHeroTeamList>(teamList({{0, 1, 0}}));
+    auto support = std::make_shared<module_hero::PBHeroSupportTeamList>();
+    server.answer(module_hero::ID_SET_HERO_TEAM_REQ, [team, support](const testserver::ClientFrame& f) {
+        auto req = f.as<module_hero::PBMsgSetHeroTeamReq>();
+        module_hero::PBHeroTeam* e = team->add_hero_team();
+        e->set_team_pos(req->team_pos());
+        e->set_pack_pos(req->pack_pos());
+        e->set_square_pos(req->team_pos());
+        module_hero::PBMsgSetHeroTeamRes res;
+        *res.mutable_hero_team() = *team;
+        *res.mutable_support_team() = *support;
+        return std::vector<std::string>{
+            testserver::TestServer::frame(module_hero::ID_SET_HERO_TEAM_RES, res)};
+    });
     server.answer(module_hero::ID_SET_HERO_SQUARE_REQ, [](const testserver::ClientFrame& f) {
         auto req = f.as<module_hero::PBMsgSetHeroSquareReq>();
         module_hero::PBMsgSetHeroTeamRes res;
@@ -155,24 +169,49 @@ TEST_F(TeamRequestsTest, FormationRepliesReplaceThePlayersTeamInTheOrderTheyCome
         return std::vector<std::string>{
             testserver::TestServer::frame(module_hero::ID_SET_HERO_SQUARE_RES, res)};
     });
-    std::vector<int> squareOfPackTwo;
-    struct Recorder : core::IMsgHandler {
-        std::vector<int>* out;
-        void HandleMessage(int32_t, const core::BundlePtr&) override {
-            const auto& team = app::PlayerData::Instance().heroTeam;
-            out->push_back(team ? team->getSquareIndex(2) : -9);
+    server.answer(module_hero::ID_SET_SUPPORT_TEAM_REQ, [support](const testserver::ClientFrame& f) {
+        auto req = f.as<module_hero::PBMsgSetSupportTeamReq>();
+        module_hero::PBHeroSupportTeam* e = support->add_support_team();
+        e->set_team_pos(req->support_pos());
+        e->set_pack_pos(req->hero_pack_pos());
+        module_hero::PBMsgSetSupportTeamRes res;
+        *res.mutable_support_team() = *support;
+        return std::vector<std::string>{
+            testserver::TestServer::frame(module_hero::ID_SET_SUPPORT_TEAM_RES, res)};
+    });
+    // One journal line per team message, with what the player state held when it came.
+    struct Journal : core::IMsgHandler {
+        std::vector<std::string> lines;
+        void HandleMessage(int32_t id, const core::BundlePtr&) override {
+            const app::PlayerData& p = app::PlayerData::Instance();
+            std::string line = std::to_string(id);
+            if (p.heroTeam)
+                line += " pack2 on square " + std::to_string(p.heroTeam->getSquareIndex(2));
+            if (p.heroSupportTeam)
+                line += " support slot of 7: " + std::to_string(p.heroSupportTeam->getTeamIndex(7));
+            lines.push_back(line);
         }
-    } recorder;
-    recorder.out = &squareOfPackTwo;
-    core::MsgManager::Instance().AddMsgHandler(core::MsgID::UPDATE_HERO_TEAM, &recorder);
-    // Two quick swaps: both go out before any reply.
+    } journal;
+    core::MsgManager& bus = core::MsgManager::Instance();
+    bus.AddMsgHandler(core::MsgID::UPDATE_HERO_TEAM, &journal);
+    bus.AddMsgHandler(core::MsgID::UPDATE_HERO_SUPPORTTEAM, &journal);
+
+    net::PendingRequest guard({core::MsgID::UPDATE_HERO_TEAM, core::MsgID::UPDATE_HERO_SUPPORTTEAM});
+    ASSERT_TRUE(features::HeroRequests::HeroSetTeam(2, 1, guard));
+    ASSERT_TRUE(pumpUntil([&] { return journal.lines.size() >= 1; }));
+    // Two quick swaps: both go out before any reply; each reply replaces the whole team.
     ASSERT_TRUE(TeamRequests::HeroSetSquare({1, 2}, {0, 4}));
     ASSERT_TRUE(TeamRequests::HeroSetSquare({1, 2}, {3, 1}));
-    EXPECT_TRUE(pumpUntil([&] { return squareOfPackTwo.size() >= 2; }));
-    EXPECT_EQ(squareOfPackTwo, (std::vector<int>{4, 1}));
-    ASSERT_TRUE(app::PlayerData::Instance().heroTeam);
+    ASSERT_TRUE(pumpUntil([&] { return journal.lines.size() >= 3; }));
+    ASSERT_TRUE(features::HeroRequests::HeroSetSupportTeam(7, 2, guard));
+    ASSERT_TRUE(pumpUntil([&] { return journal.lines.size() >= 4; }));
+    EXPECT_EQ(journal.lines, (std::vector<std::string>{
+                                 "33 pack2 on square 1 support slot of 7: -1",
+                                 "33 pack2 on square 4 support slot of 7: -1",
+                                 "33 pack2 on square 1 support slot of 7: -1",
+                                 "39 pack2 on square 1 support slot of 7: 2"}));
     EXPECT_EQ(app::PlayerData::Instance().heroTeam->getSquareIndex(1), 3);
-    core::MsgManager::Instance().RemoveMsgHandler(&recorder);
+    bus.RemoveMsgHandler(&journal);
 }
 
 // The arrays of a shown team: indexed by the team's own positions and sized to cover both its

@@ -1,13 +1,12 @@
 #include "features/campaign/campaign_screens.h"
 
-#include "features/campaign/buzhen_popup.h"
-
 #include <algorithm>
 
 #include "app/player_data.h"
 #include "config/module_unlock_config.h"
 #include "config/proto_manager.h"
 #include "core/language_util.h"
+#include "features/campaign/buzhen_popup.h"
 #include "features/campaign/gate_info_rules.h"
 #include "protocol/module_drop.pb.h"
 #include "core/msg_id.h"

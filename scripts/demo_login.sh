@@ -1,9 +1,9 @@
 #!/bin/sh
-# The main road end to end: starts the test server on a free loopback port with a server list
-# that names it and the campaign world, then runs the client headless through start-up, the
-# login screen, the platform login, the server list and enter game, until the role is logged on
-# and the home screen shows with its bars; then from the home screen into the campaign and
-# through a won battle, whose pass the server checks by computing the battle itself.
+# The main road end to end: starts the test server on a loopback port it picks itself, with a
+# server list that names it and the campaign world, then runs the client headless through
+# start-up, the login screen, the platform login, the server list and enter game, until the role
+# is logged on and the home screen shows with its bars; then from the home screen into the
+# campaign and through a won battle, whose pass the server checks by computing the battle itself.
 # Usage: scripts/demo_login.sh BUILD_DIR [login]   (login: stop at the home screen)
 set -eu
 build=${1:-build/dev}
@@ -16,23 +16,22 @@ cleanup() {
 }
 trap cleanup EXIT INT TERM
 
-port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1]); s.close()')
 cat > "$work/serverlist.xml" <<XML
 <?xml version="1.0" encoding="utf-8"?>
 <servers>
   <serverlist open="1" random_count="1" version="demo" comment="the demo's test server">
-    <server gateway_id="3001" addr="127.0.0.1:$port" label="Demo" status="1" tag="2"/>
+    <server gateway_id="3001" addr="@ADDRESS@" label="Demo" status="1" tag="2"/>
   </serverlist>
 </servers>
 XML
-"$build/testing/vermilion-test-server" --port "$port" --seconds 180 \
+"$build/testing/vermilion-test-server" --port 0 --seconds 180 \
     --serverlist "$work/serverlist.xml" \
     --fight-config content/package/extraconfig/fight_config.qmr > "$work/server.log" 2>&1 &
 server_pid=$!
 i=0
 until grep -q "server list at" "$work/server.log"; do
     i=$((i + 1))
-    if [ $i -gt 100 ]; then echo "demo: the test server did not start" >&2; cat "$work/server.log" >&2; exit 1; fi
+    if [ $i -gt 600 ]; then echo "demo: the test server did not start" >&2; cat "$work/server.log" >&2; exit 1; fi
     sleep 0.05
 done
 list_url=$(sed -n 's/^server list at //p' "$work/server.log")

@@ -30,7 +30,8 @@ int main(int argc, char** argv) {
     app.add_option("--role-name", script.roleName, "Name of the sample role");
     std::string serverList;
     app.add_option("--serverlist", serverList,
-                   "A server list file to serve over loopback HTTP at /serverlist.xml")
+                   "A server list file to serve over loopback HTTP at /serverlist.xml (\"@ADDRESS@\" "
+                   "in it: this server's address)")
         ->check(CLI::ExistingFile);
     std::string fightConfig;
     app.add_option("--fight-config", fightConfig,
@@ -60,6 +61,14 @@ int main(int argc, char** argv) {
     if (!serverList.empty()) {
         std::ifstream file(serverList, std::ios::binary);
         std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        // "@ADDRESS@" in the list stands for this server's own address, so a caller can start
+        // it on port 0 and never race another program for a port it picked beforehand.
+        const std::string token = "@ADDRESS@";
+        for (std::size_t at = text.find(token); at != std::string::npos;
+             at = text.find(token, at)) {
+            text.replace(at, token.size(), server.address());
+            at += server.address().size();
+        }
         server.serveText("/serverlist.xml", std::move(text), "text/xml");
         std::printf("server list at %s\n", server.http().url("/serverlist.xml").c_str());
     }

@@ -11,6 +11,7 @@
 #include "battle/view/battle_entries.h"
 #include "battle/view/battle_motion.h"
 #include "battle/view/battle_shake.h"
+#include "battle/view/fanimation.h"
 #include "engine/game_object.h"
 #include "engine/render/camera.h"
 #include "engine/world.h"
@@ -22,6 +23,7 @@ namespace {
 using battle::BattleCardDead;
 using battle::BattleCardDeadCurve;
 using battle::DeathType;
+using battle::FAnimation;
 using battle::FShake;
 using engine::GameObject;
 using engine::Vec3;
@@ -447,6 +449,78 @@ TEST_F(WalkTest, TheSteppingBobGoesDownAndBackWithItsSound) {
     engine::destroy(bob);
     frames(1);
     EXPECT_EQ(card->transform().localPosition(), Vec3(3, 4, 0)) << "back at rest when it goes";
+}
+
+
+// ---- the walk and the entries inside the playback ----
+
+struct ViewTestAccess : ViewTest {
+    using ViewTest::fighter;
+};
+
+// Two walking waves with entries; the first wave is won, the second ends the battle.
+class WalkingProvider final : public FakeProvider {
+public:
+    battle::Ret getSquare(std::optional<battle::FSquare>& square) override {
+        if (given >= 2) return battle::Ret::Error;
+        ++given;
+        battle::FSquare s;
+        battle::FCard own = ViewTestAccess::fighter(1, 1, 1);
+        battle::FCard enemy = ViewTestAccess::fighter(2 + given, -1, 1);
+        enemy.isBoss = given == 2;
+        s.cards = {own, enemy};
+        s.bWalk = true;
+        s.bCardMovie = true;
+        s.decId = 600 + given;
+        square = s;
+        return battle::Ret::Success;
+    }
+    battle::Ret getSection(std::optional<battle::SectionList>& sections) override {
+        ++steps;
+        if (steps == 1) {
+            battle::FSection section;
+            section.loop = 1;
+            sections = battle::SectionList{section};
+            return battle::Ret::Win;
+        }
+        return battle::Ret::WinEnd;
+    }
+    int given = 0;
+    int steps = 0;
+};
+
+TEST_F(WalkTest, ThePlaybackWalksToItsFirstWaveAndTheCardsStepToTheNext) {
+    battle::FightData::Instance().SetFightData(core::Bundle::create(), 3, battle::FightData::Normal,
+                                               false);
+    auto provider = std::make_shared<WalkingProvider>();
+    auto animation = FAnimation::create(provider);
+    std::vector<std::string> outcome;
+    animation->play([&](bool win) { outcome.push_back(win ? "win" : "loss"); }, {});
+    // Walking: the sky box is on and no card of the wave exists yet.
+    frames(30);
+    EXPECT_EQ(animation->phase(), FAnimation::Phase::Entering);
+    EXPECT_TRUE(rig().skyBoxEnabled());
+    EXPECT_TRUE(battle::FCardTable::getAllCardHeros().empty());
+    // The walk clip, the arrival, then both entries.
+    // (The scripted steps take no time: the wave is won in the frame its sections start.)
+    auto black = [&] { return camera().getComponent<assets::BlendColor>(); };
+    const double dark = 1 + timeUntil([&] { return black() != nullptr; });
+    EXPECT_NEAR(dark, battle::FMoveControl::kWalkClipLength, 0.05) << "black at the walk's end";
+    const double sections =
+        dark + timeUntil([&] { return animation->phase() != FAnimation::Phase::Entering; });
+    EXPECT_NEAR(sections, battle::FMoveControl::kWalkClipLength + battle::FWalk::kArriveWait + 0.6, 0.1);
+    EXPECT_FALSE(rig().skyBoxEnabled());
+    EXPECT_TRUE(rig().cameraDone());
+    EXPECT_EQ(black(), nullptr) << "the black faded away during the entries";
+    // The next wave: the own card steps along while the background slides.
+    auto ownModel = [] { return battle::FCardTable::getCardHeroByIndex(1)->model; };
+    ASSERT_TRUE(runUntil([&] {
+        return ownModel() && ownModel()->gameObject()->getComponent<battle::CradMoveEffect>();
+    }, 300));
+    ASSERT_TRUE(runUntil([&] { return !outcome.empty(); }, 600));
+    EXPECT_EQ(outcome, std::vector<std::string>{"win"});
+    EXPECT_EQ(provider->given, 2);
+    EXPECT_EQ(ownModel()->gameObject()->getComponent<battle::CradMoveEffect>(), nullptr);
 }
 
 }  // namespace

@@ -12,6 +12,14 @@
 #include "battle/view/battle_motion.h"
 #include "battle/view/battle_shake.h"
 #include "battle/view/fanimation.h"
+#include "config/db_configs.pb.h"
+#include "config/npc_config.h"
+#include "config/npc_hero_config.h"
+#include "config/proto_manager.h"
+#include "engine/animation.h"
+#include "features/heroes/data/hero_res_config.h"
+#include "gui/label.h"
+#include "gui/texture_widget.h"
 #include "engine/game_object.h"
 #include "engine/render/camera.h"
 #include "engine/world.h"
@@ -521,6 +529,106 @@ TEST_F(WalkTest, ThePlaybackWalksToItsFirstWaveAndTheCardsStepToTheNext) {
     EXPECT_EQ(outcome, std::vector<std::string>{"win"});
     EXPECT_EQ(provider->given, 2);
     EXPECT_EQ(ownModel()->gameObject()->getComponent<battle::CradMoveEffect>(), nullptr);
+}
+
+// ---- the enemy portrait and the skill banner, with their records ----
+
+class PortraitTest : public WalkTest {
+protected:
+    PortraitTest() {
+        config::ConfigPackageBuilder builder;
+        db_configs::npc_config team;
+        team.set_npcid(601);
+        team.set_name("the boss's team");
+        team.set_bigboss(2003);
+        builder.add(config::ConfigFile::npc_config, team);
+        db_configs::npc_hero_config boss;
+        boss.set_npcheroid(2003);
+        boss.set_name("Boss Lady");
+        boss.set_resid(1003);
+        builder.add(config::ConfigFile::npc_hero_config, boss);
+        db_configs::hero_res_config picture;
+        picture.set_resid(1003);
+        picture.set_imgname("boss");
+        picture.set_battleimg("boss_battle");
+        builder.add(config::ConfigFile::hero_res_config, picture);
+        config::DBProtoManager::clearInstance();
+        config::ProtoManager::clearInstance();
+        writePackage(builder.build());
+        load();
+        config::ProtoManager& registry = config::ProtoManager::Instance();
+        registry.setProto(std::make_shared<config::NPCConfig>(), true);
+        registry.setProto(std::make_shared<config::NPCHeroConfig>(), true);
+        registry.setProto(std::make_shared<features::HeroResConfig>(), true);
+        battle::FightData::Instance().decId = 601;
+        battle::FightData::Instance().mAudioId = 42;
+        hooks().playMusic = [this](int32_t id) { hud.push_back("music " + std::to_string(id)); };
+        hooks().storyTrigger = [this](int32_t trigger, int32_t id, std::function<void(bool)> done) {
+            hud.push_back("story " + std::to_string(trigger) + " " + std::to_string(id));
+            if (done) done(storyShows);
+        };
+    }
+    std::vector<battle::MoveEnemyShow*> portraits() {
+        return camera().gameObject()->getComponentsInChildren<battle::MoveEnemyShow>(true);
+    }
+    bool storyShows = false;
+};
+
+TEST_F(PortraitTest, TheEnemyShowsThenItsStoryDecidesWhenTheWalkGoesOn) {
+    for (bool story : {false, true}) {
+        storyShows = story;
+        hud.clear();
+        for (auto* p : portraits()) engine::destroy(p->gameObject());
+        frames(1);
+        int done = 0;
+        battle::FWalk::play2(601, 1, 0, [&] { ++done; });
+        frames(static_cast<int>(battle::FMoveControl::kWalkClipLength * 30) + 1);
+        auto shown = portraits();
+        ASSERT_EQ(shown.size(), 1u) << story;
+        EXPECT_EQ(shown[0]->shownName(), "Boss Lady");
+        GameObject* label = shown[0]->enemyNameGo->findChild("Label");
+        EXPECT_EQ(label->getComponent<gui::UILabel>()->text(), "Boss Lady");
+        EXPECT_TRUE(shown[0]->enemyNameGo->findChild("Sprite")->activeSelf());
+        EXPECT_EQ(done, 0);
+        frames(6);  // 0.2 s
+        EXPECT_EQ(sounds(battle::MoveEnemyShow::kSound), 1);
+        EXPECT_NEAR(shown[0]->enemyImage->alpha(), 1.0f, 0.35f);
+        frames(30);  // the story check a second after the portrait showed
+        EXPECT_EQ(done, 1) << story;
+        EXPECT_EQ(std::count(hud.begin(), hud.end(), "story 5 601"), 1) << story;
+        EXPECT_EQ(std::count(hud.begin(), hud.end(), "music 42"), story ? 1 : 0);
+        frames(1);
+        // A story took the portrait away; without one it stays until the walk removes it.
+        EXPECT_EQ(portraits().size(), story ? 0u : 1u) << story;
+    }
+}
+
+TEST_F(PortraitTest, TheSkillBannerShowsOnlyWithItsRecordAndPicture) {
+    const struct {
+        const char* name;
+        int32_t resId;
+        bool texture;
+        bool plays;
+    } cases[] = {{"WithRecord", 1003, true, true},
+                 {"WithoutRecord", 4242, true, false},
+                 {"WithoutHeroTexture", 1003, false, false}};
+    for (const auto& c : cases) {
+        GameObject* banner = GameObject::create(c.name);
+        banner->setActive(false);
+        auto* animation = banner->addComponent<engine::Animation>();
+        animation->setPlayAutomatically(false);
+        auto clip = std::make_shared<engine::AnimationClip>("banner", 1.5);
+        animation->setClip(clip);
+        auto* effect = banner->addComponent<battle::SkillUIEffect>();
+        effect->ResId = c.resId;
+        if (c.texture) {
+            GameObject* hero = GameObject::create("TexHero", banner);
+            effect->TexHero = engine::Ref<gui::UITexture>(hero->addComponent<gui::UITexture>());
+        }
+        banner->setActive(true);
+        frames(1);
+        EXPECT_EQ(animation->isPlaying(), c.plays) << c.name;
+    }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "battle/view/battle_motion.h"
 #include "battle/view/battle_shake.h"
 #include "battle/view/fanimation.h"
+#include "battle/view/ftween.h"
 #include "config/db_configs.pb.h"
 #include "config/npc_config.h"
 #include "config/npc_hero_config.h"
@@ -125,6 +126,45 @@ TEST_F(MotionTest, ADeathWithAParameterHandsItOn) {
     EXPECT_NEAR(dead->lastDuration(), BattleCardDead::kDefaultDuration, 1e-6);
     frames(30);
     EXPECT_EQ(got, "card 7");
+}
+
+TEST_F(MotionTest, APlayedDeathBreaksTheCardApartThenHidesItOrBringsItBack) {
+    const struct {
+        const char* name;
+        bool revive;
+        double hidden;  // when the card is hidden (death) or shown again (revive)
+    } cases[] = {{"Death", false, 0.6}, {"Revive", true, 0.24}};
+    for (const auto& c : cases) {
+        if (auto* old = battle::Battle3DRoot::Instance()) {
+            engine::destroy(old->gameObject());
+            frames(1);
+        }
+        stage({fighter(1, 1, 0), fighter(2, -1, 0)});
+        hud.clear();
+        battle::FSection s;
+        s.loop = 1;
+        s.addDeath(2, false, c.revive, 300);
+        auto tween = battle::FTween::create(std::vector<battle::FSection>{s});
+        tween->play([] {});
+        auto card = battle::FCardTable::getCardHeroByIndex(2);
+        auto pieces = [] {
+            return battle::Battle3DRoot::Instance()
+                ->gameObject()
+                ->getComponentsInChildren<BattleCardDead>(true)
+                .size();
+        };
+        EXPECT_EQ(pieces(), 1u) << c.name;
+        EXPECT_FALSE(card->model->nameShown()) << c.name;
+        const double t = timeUntil([&] {
+            return c.revive ? !card->isDeath : !card->model->gameObject()->activeSelf();
+        });
+        EXPECT_NEAR(t, c.hidden, 0.03) << c.name;
+        frames(2);
+        EXPECT_EQ(pieces(), 0u) << c.name << ": the pieces go";
+        EXPECT_EQ(card->model->gameObject()->activeSelf(), c.revive) << c.name;
+        EXPECT_EQ(sounds(c.revive ? BattleCardDead::kReviveSound : BattleCardDead::kDeathSound), 1)
+            << c.name;
+    }
 }
 
 // ---- breathing ----

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "assets/effects/image_effects.h"
+#include "assets/effects/scene_effects.h"
 #include "battle/view/battle_deaths.h"
 #include "battle/view/battle_entries.h"
 #include "battle/view/battle_motion.h"
@@ -230,6 +231,27 @@ TEST_F(MotionTest, ATrailLeavesOnePieceAFrameOnceItsTimeHasPassed) {
     EXPECT_FALSE(lost->ready());
     frames(3, 0.05);
     EXPECT_EQ(pieces.size(), 5u);  // the first trail's three frames alone
+}
+
+TEST_F(MotionTest, TheTrailFunctionAttachesToTheBulletsEffectHalfASecondLater) {
+    auto tween = battle::FTween::create(std::nullopt);
+    GameObject* bullet = GameObject::create("bullet");
+    GameObject* effect = GameObject::create("effect", bullet);
+    effect->addComponent<assets::BaseEffect>()->_autoRemove = false;
+    tween->playTailEffect(*bullet, "7");
+    frames(14);  // 0.47 s
+    EXPECT_EQ(effect->getComponent<battle::FTailEffect>(), nullptr);
+    frames(2);
+    ASSERT_NE(effect->getComponent<battle::FTailEffect>(), nullptr);
+    EXPECT_EQ(effect->getComponent<battle::FTailEffect>()->effectId(), 7);
+    tween->playTailEffect(*bullet, "8");  // one trail is enough
+    frames(20);
+    EXPECT_EQ(bullet->getComponentsInChildren<battle::FTailEffect>().size(), 1u);
+
+    GameObject* bare = GameObject::create("bare");
+    tween->playTailEffect(*bare, "7");
+    frames(20);
+    EXPECT_EQ(log.count("can not find BaseEffct!!!!"), 1);
 }
 
 // ---- the shake ----

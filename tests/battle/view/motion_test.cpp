@@ -474,6 +474,17 @@ TEST_F(WalkTest, AnEnemyWithoutRecordsLetsTheWalkGoOnAtOnce) {
     EXPECT_TRUE(log.contains("battle decId is : -1"));
 }
 
+TEST_F(WalkTest, TheAnimatedCameraTakesItsClipForwardAndSevenTenthsBack) {
+    int done = 0;
+    rig().playCamera(false, [&] { ++done; });
+    EXPECT_NEAR(timeUntil([&] { return done == 1; }), battle::FMoveControl::kCameraClipLength, 0.03);
+    EXPECT_NEAR(rig().cameraRoot->transform().localPosition().z, rig().cameraRootZ, 1e-4);
+    rig().playCamera(true, [&] { ++done; });
+    EXPECT_NEAR(timeUntil([&] { return done == 2; }), 0.7 * battle::FMoveControl::kCameraClipLength,
+                0.03);
+    EXPECT_NEAR(rig().cameraRoot->transform().localPosition().z, 0, 1e-4);
+}
+
 TEST_F(WalkTest, TheSkyBoxAndTheRigWithoutAScene) {
     rig().IsInvalidSkyBox(false);
     EXPECT_TRUE(rig().skyBoxEnabled());

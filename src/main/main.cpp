@@ -32,6 +32,7 @@
 #include "assets/audio_manager.h"
 #include "battle/logic/fight_manager.h"
 #include "battle/logic/skill_mgr.h"
+#include "battle/view/battle_motion.h"
 #include "battle/view/battle_presentation.h"
 #include "battle/view/result_screens.h"
 #include "ui/home/advice_checker.h"
@@ -48,6 +49,7 @@
 #include "engine/templates.h"
 #include "engine/transform.h"
 #include "engine/world.h"
+#include "features/campaign/battle_config.h"
 #include "features/campaign/campaign_battle_end.h"
 #include "features/campaign/campaign_net.h"
 #include "features/campaign/campaign_screens.h"
@@ -439,6 +441,12 @@ void installFeatures(engine::World& world) {
             kinds.push_back(static_cast<int32_t>(advice));
         }
         return kinds;
+    };
+    // The walk to a battle's first wave plays the battle's own walk clip.
+    battle::walkClipLookup() = [](int32_t battleId) {
+        auto table = config::ProtoManager::Instance().getProto<features::BattleConfig>();
+        auto record = table ? table->getBattleConfigData(battleId) : nullptr;
+        return record ? record->aniNum : 1;
     };
     connectBattlePanels();
     printScreensAndBattles(world);

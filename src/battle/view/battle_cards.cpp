@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "battle/view/battle_deaths.h"
 #include "battle/view/battle_root.h"
 #include "battle/view/fcontrol.h"
 #include "battle/view/fight_data.h"
@@ -192,7 +193,16 @@ BattleCardModel& BattleResManager::getBattleCard(const ResType& res) {
 engine::GameObject& BattleResManager::getBattleCardDead(const BattleCardModel& card) {
     const std::string name = std::string("card/BattleCardDead") + colorString(card.colorLevel);
     engine::GameObject* parent = card.gameObject()->parent();
-    return *engine::GameObject::create(name, parent ? parent : gameObject());
+    engine::GameObject& dead = *engine::GameObject::create(name, parent ? parent : gameObject());
+    dead.transform().setLocalPosition(card.transform().localPosition());
+    dead.transform().setLocalScale(card.transform().localScale());
+    // The pieces show the card's own picture and carry the template's timing curves.
+    auto* effect = dead.addComponent<BattleCardDead>();
+    effect->heroId = card.heroId;
+    effect->resId = card.resId;
+    effect->orientationId = card.orientationId;
+    effect->curves = engine::Ref<BattleCardDeadCurve>(dead.addComponent<BattleCardDeadCurve>());
+    return dead;
 }
 
 bool BattleResManager::DestroyCard(const ResType& res) {

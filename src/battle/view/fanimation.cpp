@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "battle/view/battle_cards.h"
+#include "battle/view/battle_entries.h"
+#include "battle/view/battle_motion.h"
 #include "battle/view/battle_root.h"
 #include "battle/view/fcontrol.h"
 #include "battle/view/fight.h"
@@ -130,21 +132,48 @@ void FAnimation::firstWave(FCallBack openScreen) {
 
 void FAnimation::playWalk(FCallBack) {
     if (square->bWalk) {
-        // The walk to the first wave: the plan's share of 8 s; both sides hidden meanwhile.
-        const float walk = static_cast<float>(mEvents.front().percent) * 0.08f;
-        after(0.6f, [](FAnimation&) {
-            FCardTable::ShowSelf(false);
-            FCardTable::ShowEnemy(false);
-        });
-        after(walk, [](FAnimation& self) {
-            self.createRoundCard([weak = self.weak_from_this()] {
-                if (auto s = weak.lock(); s && !s->IsFightEnd()) s->createRoundCardComplete(false);
-            });
-        });
+        walkStart(walkClipOf(FightData::Instance().battleId));
         return;
+    }
+    if (Battle3DRoot* root = Battle3DRoot::Instance()) {
+        FMoveControl& rig = FMoveControl::Of(*root);
+        rig.ChangePosition();
+        rig.CameraSkipToFinal(false);
     }
     createRoundCard([weak = weak_from_this()] {
         if (auto s = weak.lock(); s && !s->IsFightEnd()) s->createRoundCardComplete(false);
+    });
+}
+
+void FAnimation::walkStart(int32_t aniNum) {
+    // Back to the walking view under a black fade, then the walk to the first wave: the plan's
+    // share of 8 s (the rig's clip sets how long it really takes); both sides hidden meanwhile.
+    if (FMoveControl* rig = FMoveControl::Instance()) rig->IsInvalidSkyBox(false);
+    after(0.6f, [](FAnimation&) {
+        FCardTable::ShowSelf(false);
+        FCardTable::ShowEnemy(false);
+    });
+    std::weak_ptr<FAnimation> weak = weak_from_this();
+    FWalk::play5(0, [weak, aniNum] {
+        auto self = weak.lock();
+        if (!self || self->IsFightEnd()) return;
+        const float walk = static_cast<float>(self->mEvents.front().percent) * 0.08f;
+        FWalk::play4(self->square->decId, aniNum, walk, [weak] {
+            auto s = weak.lock();
+            if (!s || s->IsFightEnd()) return;
+            s->createRoundCard([weak] {
+                auto again = weak.lock();
+                if (!again || again->IsFightEnd()) return;
+                Battle3DRoot* root = Battle3DRoot::Instance();
+                if (!root) return;
+                FMoveControl::Of(*root).StartPlayCamera([weak] {
+                    auto last = weak.lock();
+                    if (!last || last->IsFightEnd()) return;
+                    if (FMoveControl* rig = FMoveControl::Instance()) rig->IsInvalidSkyBox(true);
+                    last->createRoundCardComplete(false);
+                });
+            });
+        });
     });
 }
 
@@ -168,21 +197,31 @@ void FAnimation::createRoundCardComplete(bool selfNotChange) {
         if (card->square_hero_type == pb::SQUARE_HERO_ADVISER) advisers.push_back(card->hero_index);
     }
     view.hooks.createPet(advisers);
-    if (Battle3DRoot::Instance()) view.canIntegrateMoral = true;
+    if (Battle3DRoot::Instance()) {
+        FWalk::clearBlack(0.5f);
+        view.canIntegrateMoral = true;
+    }
     if (!square->bCardMovie) {
         FCardTable::ShowSelf(true);
         FCardTable::ShowEnemy(true);
         playPlot();
         return;
     }
-    // The entries: own cards (when they changed), then the enemies'.
-    const float entries = selfNotChange ? kEntryTime : 2 * kEntryTime;
-    if (selfNotChange) FCardTable::ShowSelf(true);
-    after(entries, [](FAnimation& self) {
+    // The entries: own cards (when they changed), then the enemies', bosses last.
+    std::weak_ptr<FAnimation> weak = weak_from_this();
+    auto enemies = [weak] {
+        auto self = weak.lock();
+        if (!self || self->IsFightEnd()) return;
+        FEnemyShowIn().play([weak] {
+            if (auto s = weak.lock(); s && !s->IsFightEnd()) s->playPlot();
+        });
+    };
+    if (selfNotChange) {
         FCardTable::ShowSelf(true);
-        FCardTable::ShowEnemy(true);
-        self.playPlot();
-    });
+        enemies();
+        return;
+    }
+    FCardShowIn().play(enemies);
 }
 
 void FAnimation::playPlot() {
@@ -355,8 +394,22 @@ void FAnimation::nextWave() {
         if (auto s = weak.lock(); s && !s->IsFightEnd()) s->createRoundCardComplete(true);
     };
     if (square->bWalk) {
-        // The background slides down 264 units over 1.5 s before the wave's cards come.
-        after(1.5f, [cards](FAnimation& self) { self.createRoundCard(cards); });
+        // The background slides down 264 units over 1.5 s before the wave's cards come; the
+        // own cards step along meanwhile, one after another.
+        const auto own = FCardTable::getSelfCards();
+        for (size_t i = 0; i < own.size(); ++i) {
+            if (!own[i]->model) continue;
+            if (auto* bob = own[i]->model->gameObject()->addComponent<CradMoveEffect>())
+                bob->delayTime = 0.1f * static_cast<float>(i);
+        }
+        after(kSlideTime, [cards](FAnimation& self) {
+            for (const auto& card : FCardTable::getSelfCards()) {
+                if (!card->model) continue;
+                if (auto* bob = card->model->gameObject()->getComponent<CradMoveEffect>())
+                    engine::destroy(bob);
+            }
+            self.createRoundCard(cards);
+        });
         return;
     }
     createRoundCard(cards);

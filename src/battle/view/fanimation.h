@@ -44,8 +44,8 @@ public:
 
     static constexpr float LoopEnd2DeathEnd = 2.0f;
     static constexpr float releaseSuperSkillDelayTime = 0.3f;
-    // How long the stand-in entries and walks take.
-    static constexpr float kEntryTime = 0.5f;
+    // How long the background slides between two waves with a walk.
+    static constexpr float kSlideTime = 1.5f;
 
 private:
     explicit FAnimation(std::shared_ptr<IFightReportProvider> report);
@@ -54,6 +54,7 @@ private:
     void after(float delay, std::function<void(FAnimation&)> step);
     void firstWave(FCallBack openScreen);
     void playWalk(FCallBack openScreen);
+    void walkStart(int32_t aniNum);
     void createRoundCard(std::function<void()> next);
     void createRoundCardComplete(bool selfNotChange);
     void playPlot();

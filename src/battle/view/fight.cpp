@@ -282,37 +282,4 @@ void FBattleControl::ReleaseSuperSkill() {
     }
 }
 
-// ---- FShake ----
-
-void FShake::Shake(engine::GameObject& go, Vec3 amplitude, float duration) {
-    FShake* shake = go.getComponent<FShake>();
-    if (!shake) {
-        shake = go.addComponent<FShake>();
-        shake->m_origin = go.transform().localPosition();
-    } else if (shake->m_left <= 0) {
-        shake->m_origin = go.transform().localPosition();
-    }
-    shake->m_amplitude = amplitude;
-    shake->m_left = duration;
-}
-
-void FShake::EarthQuake(Vec3 amplitude, float duration) {
-    Battle3DRoot* root = Battle3DRoot::Instance();
-    if (!root || !root->battleCamera) return;
-    Shake(*root->battleCamera->gameObject(), amplitude, duration);
-}
-
-void FShake::update() {
-    if (m_left <= 0) return;
-    m_left -= static_cast<float>(world().time().deltaTime());
-    if (m_left <= 0) {
-        transform().setLocalPosition(m_origin);
-        return;
-    }
-    engine::Random& random = world().random();
-    transform().setLocalPosition(m_origin + Vec3(random.range(-1.0f, 1.0f) * m_amplitude.x,
-                                                 random.range(-1.0f, 1.0f) * m_amplitude.y,
-                                                 random.range(-1.0f, 1.0f) * m_amplitude.z));
-}
-
 }  // namespace battle

@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "battle/logic/report_provider.h"
+#include "battle/view/battle_shake.h"
 #include "engine/component.h"
 #include "engine/math.h"
 
@@ -87,21 +88,6 @@ public:
     static void park(std::function<void()> step);
     // Ends a waiting release guide and runs the parked step once.
     static void ReleaseSuperSkill();
-};
-
-// Shakes an object (or the battle camera) around its place for a while.
-class FShake final : public engine::Behaviour {
-public:
-    static void Shake(engine::GameObject& go, engine::Vec3 amplitude, float duration);
-    static void EarthQuake(engine::Vec3 amplitude, float duration);
-
-    void update() override;
-    float timeLeft() const { return m_left; }
-
-private:
-    engine::Vec3 m_origin{};
-    engine::Vec3 m_amplitude{};
-    float m_left = 0;
 };
 
 }  // namespace battle

@@ -5,7 +5,9 @@
 #include <cmath>
 #include <map>
 
+#include "assets/effects/scene_effects.h"
 #include "battle/view/battle_cards.h"
+#include "battle/view/battle_deaths.h"
 #include "battle/view/battle_root.h"
 #include "battle/view/fight_data.h"
 #include "config/db_configs.pb.h"
@@ -581,7 +583,9 @@ void FTween::playDeath(int32_t heroIndex, bool pre) {
         BattleCardModel& model = *card->model;
         model.stopAllBuff();
         model.setHeroNameActive(false);
-        engine::Ref<GameObject> effect(&BattleResManager::Instance().getBattleCardDead(model));
+        GameObject& deadObject = BattleResManager::Instance().getBattleCardDead(model);
+        BattleCardDead* dead = deadObject.getComponent<BattleCardDead>();
+        if (!dead) dead = deadObject.addComponent<BattleCardDead>();
         engine::Ref<BattleCardModel> ref(&model);
         const bool relive = death.IsRelive();
         const int32_t blood = death.Blood();
@@ -589,30 +593,32 @@ void FTween::playDeath(int32_t heroIndex, bool pre) {
         auto provider = reportProvider;
         // The follow-up reads the list the death was played from, so that a death of the pre
         // list also hides its card and throws its drop.
-        script::FTimer::addTimer(kDeathTime, [weak, ref, effect, relive, blood, card, provider] {
+        auto ended = [weak, ref, relive, blood, card, provider](BattleCardDead& effect) {
             if (IsFightEnd() || !ref) return;
             if (!relive) {
                 ActionPlayer* player = ref->gameObject()->getComponent<ActionPlayer>();
                 auto self = weak.lock();
                 if (player && player->isPlaying() && self) self->decreasePlayerCount(*player);
                 ref->gameObject()->setActive(false);
-                if (effect) engine::destroy(effect.get());
+                engine::destroy(effect.gameObject());
                 if (provider) {
                     if (const auto* drops = provider->getHeroDrop(card->hero_index))
                         CardDropItem::PlayDrop(ref->gameObject()->transform().localPosition(), *drops);
                 }
                 return;
             }
-            script::FTimer::addTimer(kDeathTime, [ref, effect, blood, card] {
+            // The revive: the same pieces come back together.
+            effect.play(ref.get(), [ref, blood, card](BattleCardDead& back) {
                 if (IsFightEnd() || !ref) return;
                 ref->gameObject()->setActive(true);
                 card->isDeath = false;
                 card->army_count =
                     std::clamp(wrapAdd(card->army_count, blood), 0, std::max(card->army_max, 0));
                 ref->moveFlood(card->army_count, 0.3f);
-                if (effect) engine::destroy(effect.get());
-            });
-        });
+                engine::destroy(back.gameObject());
+            }, DeathType::Normal, true, true);
+        };
+        dead->play(&model, ended, DeathType::Normal, false, relive);
     }
 }
 
@@ -718,11 +724,14 @@ void FTween::playEffectHere(GameObject& go, const std::string& p0) {
 
 void FTween::playTailEffect(GameObject& go, const std::string& p0) {
     engine::Ref<GameObject> ref(&go);
-    const int32_t id = toInt(p0);
-    script::FTimer::addTimer(0.5f, [ref, id] {
-        if (!ref) return;
-        // Trails attach to the object's effect; the stand-in scene has none to attach to.
-        Log::error("can not find BaseEffct!!!! (" + std::to_string(id) + ")");
+    script::FTimer::addTimer(0.5f, [ref, p0] {
+        if (!ref || ref->getComponentInChildren<FTailEffect>(true)) return;
+        auto* effect = ref->getComponentInChildren<assets::BaseEffect>(true);
+        if (!effect) {
+            Log::error("can not find BaseEffct!!!!");
+            return;
+        }
+        if (auto* tail = effect->gameObject()->addComponent<FTailEffect>()) tail->SetData(p0);
     });
 }
 

@@ -59,9 +59,6 @@ public:
     void playEffectHere(engine::GameObject& go, const std::string& p0);
     void playTailEffect(engine::GameObject& go, const std::string& p0);
 
-    // How long a death effect plays (each way for a revival).
-    static constexpr float kDeathTime = 0.5f;
-
 private:
     FTween() = default;
 

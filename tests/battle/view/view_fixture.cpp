@@ -65,6 +65,12 @@ void ViewTest::loadTables() {
            "Sequence(CallFunc(playDamagePercent, 30), Delay(0.1), CallFunc(playDamagePercent, 30,"
            " 12), Delay(0.1), CallFunc(playDamagePercent, -1))");
     action(1000006, "Sequence(CallFunc(timeScaleTo, 50), CallFunc(attack), Delay(0.5))");
+    // The entries: into place from below, from the ring, and a boss from above with a jolt.
+    action(104, "Sequence(MoveTo(x0, y0 - 80, z0, 0), Delay(delay), MoveTo(x0, y0, z0, 0.25))");
+    action(105, "Sequence(MoveTo(x0, y0, z0, 0), Delay(delay), MoveTo(x1, y1, z1, 0.35))");
+    action(106,
+           "Sequence(MoveTo(x0, y0 + 120, z0, 0), Delay(delay), MoveTo(x0, y0, z0, 0.4),"
+           " Shake(6, 6, 0, 0.2))");
     for (int32_t type : {1, 3}) {
         db_configs::fight_skip_config row;
         row.set_fighttype(type);

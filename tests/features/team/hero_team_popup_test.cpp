@@ -5,6 +5,7 @@
 // tap on the picture opens, and the back button.
 #include "features/team/hero_team_popup.h"
 
+#include "assets/textures/texture_loader.h"
 #include "engine/log.h"
 #include "gui/label.h"
 #include "gui/markup_escape.h"
@@ -228,6 +229,28 @@ TEST_F(HeroTeamPopupTest, PicturesLoadOnceAndTheSameNameReloadsNothing) {
     EXPECT_FLOAT_EQ(p->mTexRoleCard->alpha(), 1);
 }
 
+TEST_F(HeroTeamPopupTest, PicturesAreGivenBackWhenReplacedAndWhenThePopupCloses) {
+    makeFullTeam();
+    HeroTeamPopup* p = open(2, 1);
+    ASSERT_NE(p, nullptr);
+    frames(6);
+    EXPECT_EQ(assets::TextureLoader::refCount("textures/heros/b13"), 1);
+    ASSERT_TRUE(tap(*p, "Buttons/Next"));
+    frames(6);
+    EXPECT_EQ(assets::TextureLoader::refCount("textures/heros/b13"), 0) << "the faded-out picture";
+    EXPECT_EQ(assets::TextureLoader::refCount("textures/heros/g13"), 0);
+    EXPECT_EQ(assets::TextureLoader::refCount("textures/heros/b12"), 1);
+    // Closed in the middle of a cross-fade: both pictures are given back.
+    ASSERT_TRUE(tap(*p, "Buttons/Next"));
+    ASSERT_TRUE(tap(*p, "Buttons/Next"));
+    frames(1);
+    ASSERT_TRUE(tap(*p, "Buttons/Back"));
+    frames(6);
+    EXPECT_EQ(popup(), nullptr);
+    for (const char* name : {"b11", "g11", "b12", "g12", "b13", "g13"})
+        EXPECT_EQ(assets::TextureLoader::refCount(std::string("textures/heros/") + name), 0) << name;
+}
+
 TEST_F(HeroTeamPopupTest, AHeroWithoutARecordShowsADashAndKeepsThePicture) {
     makeTeam({{1, 300101}, {2, 1001}, {3, 99999}}, 3);
     HeroTeamPopup* p = open(1, 1);
@@ -313,6 +336,33 @@ TEST_F(HeroTeamPopupTest, TheBackButtonClosesAndAdvancesTheGuide) {
     frames(3);
     EXPECT_EQ(popup(), nullptr);
     EXPECT_EQ(guideNext, 1);
+}
+
+TEST_F(HeroTeamPopupTest, PageDotsAreLaidOutAndMarked) {
+    engine::GameObject* row = engine::GameObject::create("Points");
+    engine::GameObject* dot = engine::GameObject::create("Dot", row);
+    engine::GameObject::create("teampoint1", dot);
+    engine::GameObject::create("teampoint2", dot);
+    dot->setActive(false);
+    auto* points = row->addComponent<features::HeroTeamPositionPoint>();
+    points->setPointPos(0);
+    EXPECT_TRUE(points->points().empty()) << "no count, no dots";
+    points->mGoPosPoint = engine::Ref<engine::GameObject>(dot);
+    points->setPointPos(3);
+    ASSERT_EQ(points->points().size(), 3u);
+    std::vector<float> xs;
+    for (const auto& d : points->points()) xs.push_back(d->transform().localPosition().x);
+    EXPECT_EQ(xs, (std::vector<float>{-40, 0, 40}));
+    auto marked = [&](int i) { return points->points()[i]->transform().find("teampoint1")->gameObject()->activeSelf(); };
+    EXPECT_TRUE(marked(0));
+    points->UpgrateTeamPoint(2, 1);
+    EXPECT_FALSE(marked(0));
+    EXPECT_TRUE(marked(1));
+    EXPECT_FALSE(points->points()[1]->transform().find("teampoint2")->gameObject()->activeSelf());
+    EXPECT_FALSE(points->points()[2]->activeSelf()) << "beyond the count";
+    points->setPointPos(2);
+    EXPECT_EQ(points->points().size(), 2u) << "the old dots are replaced";
+    engine::destroyNow(row);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "features/team/team_view.h"
 
 #include "engine/log.h"
+#include "gui/event_listener.h"
 #include "gui/label.h"
 #include "ui/framework/ui_config.h"
 
@@ -168,6 +169,23 @@ TEST_F(TeamViewTest, TappedEntriesSelectOrOpenTheirScreens) {
     EXPECT_EQ(opened[2].path, "panels/HeroSupportPopup");
     EXPECT_EQ(opened[2].bundle, nullptr);
     EXPECT_TRUE(p->mTopHeros->item(6)->mGoUnlockSupport->activeSelf());
+}
+
+TEST_F(TeamViewTest, DragsOnTheRowsEntriesScrollTheRowButNotOnTheRole) {
+    makeFullTeam();
+    features::HeroTeamPopup* p = open();
+    ASSERT_NE(p, nullptr);
+    int presses = 0, drags = 0;
+    gui::UIEventListener* area = gui::UIEventListener::Get(*p->mTopHeros->item(1)->mGoDragObject);
+    area->setOnPress([&](engine::GameObject&, bool) { ++presses; });
+    area->setOnDrag([&](engine::GameObject&, engine::Vec2) { ++drags; });
+    ASSERT_TRUE(engine::drag(*p->mTopHeros->item(0)->gameObject(), {40, 0}, 2));
+    frames(4);
+    EXPECT_EQ(presses + drags, 0);
+    ASSERT_TRUE(engine::drag(*p->mTopHeros->item(2)->gameObject(), {40, 0}, 2));
+    frames(4);
+    EXPECT_EQ(presses, 2) << "down and up";
+    EXPECT_GE(drags, 1);
 }
 
 TEST_F(TeamViewTest, BlockedSelectionIgnoresClicksAndIndexChanges) {

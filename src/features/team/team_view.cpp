@@ -85,14 +85,15 @@ HeroTeamBase* TpManager::viewOf(tpType type) {
 void TpManager::onInitBasePart(tpType type, int teamPos) {
     mCurTeamPos = teamPos;
     if (mCurBase && mCurBase->mType == type) return;
-    if (mCurBase) {
-        auto shown = mDicTypeBase.find(mCurBase->mType);
-        if (shown != mDicTypeBase.end() && shown->second) setScale(shown->second->transform(), 0);
-    }
+    // A type without a template leaves the shown view as it is.
     HeroTeamBase* view = viewOf(type);
     if (!view) {
         engine::Log::warning("TpManager: no view template of type " + std::to_string(static_cast<int>(type)));
         return;
+    }
+    if (mCurBase) {
+        auto shown = mDicTypeBase.find(mCurBase->mType);
+        if (shown != mDicTypeBase.end() && shown->second) setScale(shown->second->transform(), 0);
     }
     setScale(view->transform(), 1);
     view->setDepth(mainDepth());

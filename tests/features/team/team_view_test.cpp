@@ -88,6 +88,27 @@ TEST_F(TeamViewTest, AForcedHandOverWithoutAViewDoesNothing) {
     engine::destroyNow(go);
 }
 
+TEST_F(TeamViewTest, ATypeWithoutATemplateLeavesTheShownViewAsItIs) {
+    engine::GameObject* go = engine::GameObject::create("Views");
+    engine::GameObject* root = engine::GameObject::create("Root", go);
+    engine::GameObject* proto = engine::GameObject::create("Infos", go);
+    proto->addComponent<RecordingTeamView>();
+    proto->setActive(false);
+    auto* manager = go->addComponent<features::TpManager>();
+    manager->mTransRoot = engine::Ref<engine::Transform>(&root->transform());
+    manager->mHeroBases.emplace_back(proto->getComponent<RecordingTeamView>());
+    manager->onInitPackPos(1, false);
+    features::HeroTeamBase* shown = manager->current();
+    ASSERT_NE(shown, nullptr);
+    engine::LogCapture log;
+    manager->onInitBasePart(HeroTeamBase::tpType::tPXiLian, 2);
+    EXPECT_TRUE(log.contains("no view template of type 5")) << log.text();
+    EXPECT_EQ(manager->current(), shown);
+    EXPECT_EQ(shown->transform().localScale().x, 1);
+    EXPECT_EQ(root->childCount(), 1);
+    engine::destroyNow(go);
+}
+
 struct LockCase {
     const char* name;
     int level;

@@ -66,7 +66,8 @@ void setText(const engine::Ref<gui::UILabel>& label, const std::string& text) {
 
 void bindClick(const engine::Ref<engine::GameObject>& target, std::function<void()> fn) {
     if (!target) return;
-    gui::UIEventListener::Get(*target)->setOnClick([fn = std::move(fn)](engine::GameObject&) { fn(); });
+    gui::UIEventListener::Get(*target)->setOnClick(
+        [fn = std::move(fn)](engine::GameObject&) { fn(); });
 }
 
 }  // namespace
@@ -74,13 +75,20 @@ void bindClick(const engine::Ref<engine::GameObject>& target, std::function<void
 std::optional<HeroTeamBase::tpType> HeroTeamPopup::viewTypeOf(int tabType) {
     using T = HeroTeamBase::tpType;
     switch (tabType) {
-        case 1: return T::tPheroInfos;
-        case 2: return T::tPequip;
-        case 3: return T::tPJewel;
-        case 4: return T::tPxinji;
-        case 5: return T::tPadvance;
-        case 6: return T::tPXiLian;
-        default: return std::nullopt;
+        case 1:
+            return T::tPheroInfos;
+        case 2:
+            return T::tPequip;
+        case 3:
+            return T::tPJewel;
+        case 4:
+            return T::tPxinji;
+        case 5:
+            return T::tPadvance;
+        case 6:
+            return T::tPXiLian;
+        default:
+            return std::nullopt;
     }
 }
 
@@ -152,7 +160,8 @@ void HeroTeamPopup::start() {
         gesture->onClick_ = [self](engine::GameObject&, bool tap) {
             if (self && tap) self->onClickCardInfo();
         };
-        gesture->onSlide = [self](engine::GameObject&, ui::UIGesture::Directions direction, engine::Vec2) {
+        gesture->onSlide = [self](engine::GameObject&, ui::UIGesture::Directions direction,
+                                  engine::Vec2) {
             if (self) self->onCardsRootSlide(static_cast<int>(direction));
         };
     }
@@ -160,19 +169,21 @@ void HeroTeamPopup::start() {
     for (int id : {core::MsgID::UPDATE_ROLE_BASE_INFO, core::MsgID::UPDATE_HERO_TEAM,
                    core::MsgID::UPDATE_HERO_SUPPORTTEAM, core::MsgID::SELECT_TEAM_INDEX,
                    core::MsgID::HERO_LEVELUP_REFRESH, core::MsgID::ROLE_LEVELUP_UPDATE,
-                   core::MsgID::DRAG_TEAM_ROOT, core::MsgID::EQUIP_UPGRATE_All, core::MsgID::TP_EQUIP_REFRESH,
-                   core::MsgID::EQUIP_CHANGE_REFRESH, core::MsgID::HEROTEAM_REDDOT,
-                   core::MsgID::TOKEN_POPUP_UPGRADE, core::MsgID::TEAM_TOKEN_REFRESH,
-                   core::MsgID::TOKEN_POPUP_REFINE}) {
+                   core::MsgID::DRAG_TEAM_ROOT, core::MsgID::EQUIP_UPGRATE_All,
+                   core::MsgID::TP_EQUIP_REFRESH, core::MsgID::EQUIP_CHANGE_REFRESH,
+                   core::MsgID::HEROTEAM_REDDOT, core::MsgID::TOKEN_POPUP_UPGRADE,
+                   core::MsgID::TEAM_TOKEN_REFRESH, core::MsgID::TOKEN_POPUP_REFINE}) {
         m_subs += bus.subscribe(
-            id, [self](int32_t msgID, const core::BundlePtr& bundle) {
+            id,
+            [self](int32_t msgID, const core::BundlePtr& bundle) {
                 if (self) self->HandleMessage(msgID, bundle);
             },
             this, "HeroTeamPopup");
     }
-    if (mTopHeros) mTopHeros->SelectItem = [self](int teamPos) {
-        if (self) self->onSelect(teamPos);
-    };
+    if (mTopHeros)
+        mTopHeros->SelectItem = [self](int teamPos) {
+            if (self) self->onSelect(teamPos);
+        };
     PanelBase::start();
 }
 
@@ -197,7 +208,8 @@ void HeroTeamPopup::initialize(const core::BundlePtr& bundle) {
     InitHeroInfo();
     onRefreshRedDot();
     const app::PlayerData& player = app::PlayerData::Instance();
-    if (player.titleDisplay && mSpriteCh) services.registerTitleTip(*mSpriteCh->gameObject(), *player.titleDisplay);
+    if (player.titleDisplay && mSpriteCh)
+        services.registerTitleTip(*mSpriteCh->gameObject(), *player.titleDisplay);
     m_initialized = true;
     PanelBase::initialize(bundle);
 }
@@ -213,7 +225,8 @@ void HeroTeamPopup::InitHeroInfo() {
     const int type = static_cast<int>(mTeamType);
     if (!viewTypeOf(type)) return;
     onClickTab(type);
-    const auto& tab = mTabs.size() >= static_cast<size_t>(type) ? mTabs[type - 1] : engine::Ref<ui::UIRadioButton>();
+    const auto& tab = mTabs.size() >= static_cast<size_t>(type) ? mTabs[type - 1]
+                                                                : engine::Ref<ui::UIRadioButton>();
     if (tab) tab->setIsChecked(true);
 }
 
@@ -243,8 +256,8 @@ void HeroTeamPopup::onRefershHero(bool force) {
     }
     setText(mLabelZiZhi, std::to_string(record->aptitude));
     if (mHeroType)
-        mHeroType->SetData(HeroCardInfo{record->heroId, record->heroName, record->color, record->resId,
-                                        record->orientationId});
+        mHeroType->SetData(HeroCardInfo{record->heroId, record->heroName, record->color,
+                                        record->resId, record->orientationId});
     setNameLabel(heroId, level);
     refreshTitleAndPower(hero);
     if (!force && !record->heroSounds.empty()) {
@@ -266,9 +279,10 @@ void HeroTeamPopup::refreshTitleAndPower(const module_hero::PBHero* hero) {
         }
         if (mTransNamePart) mTransNamePart->setLocalPosition({-58, 138, 0});
         const int titlePower = player.titleDisplay->title_power();
-        setText(mLabelPower, titlePower > 0 ? core::LanguageUtil::Get("HeroTeamPopup_Info_ChPower",
-                                                                      {power, std::to_string(titlePower)})
-                                            : power);
+        setText(mLabelPower, titlePower > 0
+                                 ? core::LanguageUtil::Get("HeroTeamPopup_Info_ChPower",
+                                                           {power, std::to_string(titlePower)})
+                                 : power);
         return;
     }
     if (mSpriteCh) mSpriteCh->gameObject()->setActive(false);
@@ -285,9 +299,11 @@ void HeroTeamPopup::setNameLabel(int heroId, int level) {
     const std::string name = role ? gui::escapeMarkup(player.roleName) : record->heroName;
     const std::string levelText =
         role ? core::LanguageUtil::Get("HeroTeamPopup_RoleLevel", {std::to_string(level)})
-             : core::LanguageUtil::Get("HeroTeamPopup_HeroLevel", {std::to_string(level), std::to_string(player.level)});
-    mLabelName->setText(record->evolution < 1 ? name + levelText
-                                              : name + "+" + std::to_string(record->evolution) + levelText);
+             : core::LanguageUtil::Get("HeroTeamPopup_HeroLevel",
+                                       {std::to_string(level), std::to_string(player.level)});
+    mLabelName->setText(record->evolution < 1
+                            ? name + levelText
+                            : name + "+" + std::to_string(record->evolution) + levelText);
     mLabelName->setColor(core::ConstDefine::GetColor(record->color));
 }
 
@@ -296,12 +312,14 @@ void HeroTeamPopup::onReFreshHeroCard(int heroId, int level) {
     if (!record) return;
     setNameLabel(heroId, level);
     const app::PlayerData& player = app::PlayerData::Instance();
-    mResId = CheckRole::checkRoleBySeriesId(record->seriesId) ? playerphoto::getTargetResId(heroId, player.fashionId)
-                                                              : record->resId;
+    mResId = CheckRole::checkRoleBySeriesId(record->seriesId)
+                 ? playerphoto::getTargetResId(heroId, player.fashionId)
+                 : record->resId;
     const std::optional<HeroPicture> picture = herotables::picture(mResId);
     const std::string battle = picture ? picture->battleImage : std::string();
     const std::string back = picture ? picture->backImage : std::string();
-    const std::string missing = "Can not find the background texture by id : " + std::to_string(heroId);
+    const std::string missing =
+        "Can not find the background texture by id : " + std::to_string(heroId);
     if (noPicture(battle)) {
         engine::Log::error(missing);
         return;
@@ -345,7 +363,8 @@ void HeroTeamPopup::onResLoaded(bool heroPicture, std::shared_ptr<engine::Textur
     if (!texture) return;
     // Cross-fade: a copy of the widget takes the new texture and fades in while the old one
     // fades out; the old one gives its texture back and goes when its fade ends.
-    engine::GameObject* copy = engine::instantiate(old, old.transform().parent()->gameObject(), true);
+    engine::GameObject* copy =
+        engine::instantiate(old, old.transform().parent()->gameObject(), true);
     auto* fresh = copy ? copy->getComponent<gui::UITexture>() : nullptr;
     if (!fresh) {
         assets::TextureLoader::Unload(texture);
@@ -489,7 +508,8 @@ void HeroTeamPopup::HandleMessage(int msgID, const core::BundlePtr& bundle) {
                 return;
             }
             mPackPos = packPosAt(mCurTeamPos);
-            const module_hero::PBHero* hero = app::PlayerData::Instance().getHeroPkgInfoAt(mPackPos);
+            const module_hero::PBHero* hero =
+                app::PlayerData::Instance().getHeroPkgInfoAt(mPackPos);
             if (hero) setNameLabel(hero->base_info().hero_id(), bundle->getValue<int>("level"));
             return;
         }

@@ -41,7 +41,14 @@ public:
     static constexpr const char* kPath = "panels/HeroTeamPopup";
 
     // The tabs, in tab order.
-    enum class HeroTeamType : int { Infos = 1, Equip = 2, Jewel = 3, Token = 4, Advance = 5, XiLian = 6 };
+    enum class HeroTeamType : int {
+        Infos = 1,
+        Equip = 2,
+        Jewel = 3,
+        Token = 4,
+        Advance = 5,
+        XiLian = 6
+    };
 
     // The view type a tab shows; none for a value outside 1 to 6.
     static std::optional<HeroTeamBase::tpType> viewTypeOf(int tabType);
@@ -53,7 +60,7 @@ public:
     void onDestroy() override;
 
     // Shows mCurTeamPos; a forced refresh re-initialises the view and plays no voice line.
-    void onRefershHero(bool force = false);  // prescribed name
+    void onRefershHero(bool force = false);         // prescribed name
     void onReFreshHeroCard(int heroId, int level);  // prescribed name
     void onSelect(int teamPos);
     void onNext();

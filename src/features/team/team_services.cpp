@@ -19,7 +19,8 @@ TeamServices makeDefaults() {
         ui::PanelManager::Instance().ShowPopup(path, std::move(bundle));
     };
     s.playTalkSound = [](int audioId) {
-        if (assets::AudioManager* audio = assets::AudioManager::Instance()) audio->PlayTalkSound(audioId);
+        if (assets::AudioManager* audio = assets::AudioManager::Instance())
+            audio->PlayTalkSound(audioId);
     };
     return s;
 }

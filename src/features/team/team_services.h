@@ -53,8 +53,8 @@ struct TeamServices {
     // Titles: the icon sprite of a title (empty for 0 or an unknown title), and the tip shown
     // while the title sprite is pressed.
     std::function<std::string(int titleId)> titleSprite = [](int) { return std::string(); };
-    std::function<void(engine::GameObject&, const module_define::PBTitleDisplay&)> registerTitleTip =
-        [](engine::GameObject&, const module_define::PBTitleDisplay&) {};
+    std::function<void(engine::GameObject&, const module_define::PBTitleDisplay&)>
+        registerTitleTip = [](engine::GameObject&, const module_define::PBTitleDisplay&) {};
     // A voice line by audio id.
     std::function<void(int audioId)> playTalkSound = [](int) {};
     // An index uniform in [0, count) for the random voice line.

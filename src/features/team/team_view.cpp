@@ -88,7 +88,8 @@ void TpManager::onInitBasePart(tpType type, int teamPos) {
     // A type without a template leaves the shown view as it is.
     HeroTeamBase* view = viewOf(type);
     if (!view) {
-        engine::Log::warning("TpManager: no view template of type " + std::to_string(static_cast<int>(type)));
+        engine::Log::warning("TpManager: no view template of type " +
+                             std::to_string(static_cast<int>(type)));
         return;
     }
     if (mCurBase) {
@@ -138,7 +139,8 @@ void TpHeroItem::onRefreshData(int teamPos) {
         mSupport = true;
         mTeamPos = -1;
         const int open = player.UnlockLevelByPos(6);
-        setText(mLabelSupportLevel, core::LanguageUtil::Get("TeamPos_UnlockLevel", {std::to_string(open)}));
+        setText(mLabelSupportLevel,
+                core::LanguageUtil::Get("TeamPos_UnlockLevel", {std::to_string(open)}));
         const bool locked = player.level < open;
         show(mGoLockSupport, locked);
         show(mGoUnlockSupport, !locked);
@@ -156,7 +158,8 @@ void TpHeroItem::onRefreshData(int teamPos) {
         show(mGoOnTeamIcon, !mPosLock);
         show(mGoLockIcon, mPosLock);
         if (mPosLock)
-            setText(mLabelUnlockLevel, core::LanguageUtil::Get("TeamPos_UnlockLevel", {std::to_string(open)}));
+            setText(mLabelUnlockLevel,
+                    core::LanguageUtil::Get("TeamPos_UnlockLevel", {std::to_string(open)}));
         setText(mLabelLevel, std::string());
         return;
     }
@@ -196,7 +199,8 @@ void TpHeroItem::onClick() {
     app::PlayerData& player = app::PlayerData::Instance();
     TeamServices& services = teamServices();
     if (mSupport) {
-        if (player.level >= player.UnlockLevelByPos(6)) services.showPopup("panels/HeroSupportPopup", nullptr);
+        if (player.level >= player.UnlockLevelByPos(6))
+            services.showPopup("panels/HeroSupportPopup", nullptr);
         return;
     }
     if (!mPosEmpty) {
@@ -253,7 +257,8 @@ void TpTeamTopHeros::onInitInfo() {
         if (self) self->onSelectIndex(teamPos, callBack);
     };
     auto make = [&](engine::Transform* parent, engine::Vec3 pos, int teamPos) -> TpHeroItem* {
-        engine::GameObject* copy = parent ? engine::instantiate(proto, parent->gameObject()) : nullptr;
+        engine::GameObject* copy =
+            parent ? engine::instantiate(proto, parent->gameObject()) : nullptr;
         TpHeroItem* entry = copy ? copy->getComponent<TpHeroItem>() : nullptr;
         if (!entry) return nullptr;
         copy->transform().setLocalPosition(pos);
@@ -310,7 +315,8 @@ void TpTeamTopHeros::ReArrangePosition() {
     onInitInfo();
     if (mCurIndex <= 0 || !mTopRootGo) return;
     const float x = mCurIndex == 1 ? -mDistance : -mDistance * static_cast<float>(mCurIndex - 1);
-    gui::TweenPosition* tween = gui::TweenPosition::Begin(*mTopRootGo, mDuration, {x, mRootOffsetY, 0});
+    gui::TweenPosition* tween =
+        gui::TweenPosition::Begin(*mTopRootGo, mDuration, {x, mRootOffsetY, 0});
     if (tween) tween->onFinished.clear();
 }
 

@@ -8,7 +8,9 @@ namespace ui::home {
 
 void installTeamDotSource() {
     features::TeamServices& team = features::teamServices();
-    team.statusByTeam = [](int teamPos) { return RedDotManager::Instance().getStatusByTeam(teamPos); };
+    team.statusByTeam = [](int teamPos) {
+        return RedDotManager::Instance().getStatusByTeam(teamPos);
+    };
     team.tabRedDot = [](int type) {
         return RedDotManager::Instance().getTabRedDot(static_cast<HeroTeamType>(type));
     };

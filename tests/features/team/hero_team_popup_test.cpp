@@ -109,7 +109,8 @@ TEST_F(HeroTeamPopupTest, TheGuidesPositionAndTabWinOverTheBundle) {
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(p->curTeamPos(), 3);
     EXPECT_EQ(p->teamType(), HeroTeamPopup::HeroTeamType::Equip);
-    EXPECT_FLOAT_EQ(p->mTopHeros->mTransRoot->localPosition().x, -401) << "scrolled as for position 5";
+    EXPECT_FLOAT_EQ(p->mTopHeros->mTransRoot->localPosition().x, -401)
+        << "scrolled as for position 5";
 }
 
 TEST_F(HeroTeamPopupTest, SelectTeamIndexMovesOnlyInsideTheTeam) {
@@ -143,7 +144,8 @@ TEST_F(HeroTeamPopupTest, AForcedRefreshReinitialisesTheViewWithoutAVoice) {
                    core::MsgID::TEAM_TOKEN_REFRESH, core::MsgID::TOKEN_POPUP_REFINE,
                    core::MsgID::UPDATE_HERO_TEAM, core::MsgID::HERO_LEVELUP_REFRESH})
         post(id);
-    EXPECT_EQ(infos->initInfos.size(), 11u) << "every forced refresh re-initialises the same position";
+    EXPECT_EQ(infos->initInfos.size(), 11u)
+        << "every forced refresh re-initialises the same position";
     EXPECT_EQ(voices.size(), 1u) << "and plays no voice line";
 
     // Unforced on the same position: a voice line, the view is left as it is.
@@ -166,9 +168,8 @@ TEST_F(HeroTeamPopupTest, TheRolesNameIsPlainTextAndHerTitleMovesTheNameGroup) {
     player().titleDisplay = title;
     features::teamServices().titleSprite = [](int id) { return "title_" + std::to_string(id); };
     int tips = 0;
-    features::teamServices().registerTitleTip = [&](engine::GameObject&, const module_define::PBTitleDisplay& t) {
-        tips += t.title_id();
-    };
+    features::teamServices().registerTitleTip =
+        [&](engine::GameObject&, const module_define::PBTitleDisplay& t) { tips += t.title_id(); };
     HeroTeamPopup* p = open();
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(tips, 7);
@@ -248,7 +249,8 @@ TEST_F(HeroTeamPopupTest, PicturesAreGivenBackWhenReplacedAndWhenThePopupCloses)
     frames(6);
     EXPECT_EQ(popup(), nullptr);
     for (const char* name : {"b11", "g11", "b12", "g12", "b13", "g13"})
-        EXPECT_EQ(assets::TextureLoader::refCount(std::string("textures/heros/") + name), 0) << name;
+        EXPECT_EQ(assets::TextureLoader::refCount(std::string("textures/heros/") + name), 0)
+            << name;
 }
 
 TEST_F(HeroTeamPopupTest, AHeroWithoutARecordShowsADashAndKeepsThePicture) {
@@ -353,7 +355,9 @@ TEST_F(HeroTeamPopupTest, PageDotsAreLaidOutAndMarked) {
     std::vector<float> xs;
     for (const auto& d : points->points()) xs.push_back(d->transform().localPosition().x);
     EXPECT_EQ(xs, (std::vector<float>{-40, 0, 40}));
-    auto marked = [&](int i) { return points->points()[i]->transform().find("teampoint1")->gameObject()->activeSelf(); };
+    auto marked = [&](int i) {
+        return points->points()[i]->transform().find("teampoint1")->gameObject()->activeSelf();
+    };
     EXPECT_TRUE(marked(0));
     points->UpgrateTeamPoint(2, 1);
     EXPECT_FALSE(marked(0));

@@ -44,7 +44,8 @@ public:
     void start() override {
         engine::Ref<RecordingTeamView> self(this);
         m_sub = core::MsgManager::Instance().subscribe(
-            kListenedMsg, [self](int32_t, const core::BundlePtr&) {
+            kListenedMsg,
+            [self](int32_t, const core::BundlePtr&) {
                 if (self) ++self->messages;
             },
             this, "RecordingTeamView");
@@ -171,7 +172,8 @@ protected:
     // The shipped popup template with every tab view replaced by a recording view of the same
     // type; `extra` adds more templates of the given types after the six.
     void useRecordingViews(const std::vector<int>& extra = {}) {
-        std::ifstream in(std::string(VERMILION_CONTENT_DIR) + "/resources/panels/HeroTeamPopup.json");
+        std::ifstream in(std::string(VERMILION_CONTENT_DIR) +
+                         "/resources/panels/HeroTeamPopup.json");
         nlohmann::json root = nlohmann::json::parse(in);
         nlohmann::json* views = nullptr;
         for (auto& child : root["children"])

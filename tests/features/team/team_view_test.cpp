@@ -138,7 +138,8 @@ TEST_P(StripLockTest, AnEmptyPositionLocksBelowItsOpenLevel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, StripLockTest,
-                         ::testing::Values(LockCase{"Level19", 19, true}, LockCase{"Level20", 20, false}),
+                         ::testing::Values(LockCase{"Level19", 19, true},
+                                           LockCase{"Level20", 20, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TeamViewTest, TappedEntriesSelectOrOpenTheirScreens) {
@@ -229,7 +230,8 @@ TEST_F(TeamViewTest, TheRowScrollsToAPositionAndNotForZero) {
     ASSERT_NE(p, nullptr);
     engine::Transform& row = *p->mTopHeros->mTransRoot;
     const float y = row.localPosition().y;
-    for (auto [pos, x] : {std::pair{1, -116.0f}, std::pair{4, -401.0f}, std::pair{6, -401.0f}, std::pair{2, -211.0f}}) {
+    for (auto [pos, x] : {std::pair{1, -116.0f}, std::pair{4, -401.0f}, std::pair{6, -401.0f},
+                          std::pair{2, -211.0f}}) {
         p->mTopHeros->onSetTransPosition(pos);
         EXPECT_FLOAT_EQ(row.localPosition().x, x) << pos;
         EXPECT_FLOAT_EQ(row.localPosition().y, y) << pos;

@@ -106,28 +106,28 @@ void HeroTeamPopup::bindWidgets() {
     auto transformAt = [this](const char* path) {
         return engine::Ref<engine::Transform>(cachedTransform()->find(path));
     };
-    mTransRoot = transformAt("Picture");
-    mTexBg = texture("Picture/Bg");
-    mTexRoleCard = texture("Picture/RoleCard");
-    mTransNamePart = transformAt("NamePart");
-    mLabelName = label("NamePart/Name");
-    mSpriteCh = engine::Ref<gui::UISprite>(FindChildComp<gui::UISprite>("NamePart/Title"));
-    mLabelPower = label("Infos/Power");
-    mLabelZiZhi = label("Infos/ZiZhi");
-    mHeroType = engine::Ref<HeroOrientation>(FindChildComp<HeroOrientation>("Infos/Orientation"));
-    mTopHeros = engine::Ref<TpTeamTopHeros>(FindChildComp<TpTeamTopHeros>("Top"));
-    mTpmanager = engine::Ref<TpManager>(FindChildComp<TpManager>("Views"));
-    _BottomDrag = object("Tabs");
+    mTransRoot = transformAt("Adapt/tpCenter/Picture");
+    mTexBg = texture("Adapt/tpCenter/Picture/Bg");
+    mTexRoleCard = texture("Adapt/tpCenter/Picture/RoleCard");
+    mTransNamePart = transformAt("Adapt/tpCenter/NamePart");
+    mLabelName = label("Adapt/tpCenter/NamePart/Name");
+    mSpriteCh = engine::Ref<gui::UISprite>(FindChildComp<gui::UISprite>("Adapt/tpCenter/NamePart/Title"));
+    mLabelPower = label("Adapt/tpCenter/Infos/Power");
+    mLabelZiZhi = label("Adapt/tpCenter/Infos/ZiZhi");
+    mHeroType = engine::Ref<HeroOrientation>(FindChildComp<HeroOrientation>("Adapt/tpCenter/Infos/Orientation"));
+    mTopHeros = engine::Ref<TpTeamTopHeros>(FindChildComp<TpTeamTopHeros>("Adapt/tpTop/Top"));
+    mTpmanager = engine::Ref<TpManager>(FindChildComp<TpManager>("Adapt/tpBottom/Views"));
+    _BottomDrag = object("Adapt/tpBottom/Tabs");
     mTabs.clear();
     mRedDots.clear();
     for (const char* name : {"Infos", "Equip", "Jewel", "Token", "Advance", "XiLian"}) {
-        const std::string path = std::string("Tabs/") + name;
+        const std::string path = std::string("Adapt/tpBottom/Tabs/") + name;
         mTabs.emplace_back(FindChildComp<ui::UIRadioButton>(path));
         mRedDots.push_back(object(path + "/Dot"));
     }
-    mBtnBack = object("Buttons/Back");
-    mBtnPrev = object("Buttons/Prev");
-    mBtnNext = object("Buttons/Next");
+    mBtnBack = object("Adapt/tpTop/Back");
+    mBtnPrev = object("Adapt/tpCenter/Prev");
+    mBtnNext = object("Adapt/tpCenter/Next");
 }
 
 void HeroTeamPopup::start() {

@@ -34,10 +34,10 @@ TEST_F(HeroTeamPopupTest, StepsWrapBothWaysOverTheOccupiedPositions) {
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(p->teamCount(), 5);
     EXPECT_EQ(p->curTeamPos(), 4);
-    ASSERT_TRUE(tap(*p, "Buttons/Next"));
+    ASSERT_TRUE(tap(*p, "Adapt/tpCenter/Next"));
     EXPECT_EQ(p->curTeamPos(), 0);
     EXPECT_EQ(p->packPos(), 1);
-    ASSERT_TRUE(tap(*p, "Buttons/Prev"));
+    ASSERT_TRUE(tap(*p, "Adapt/tpCenter/Prev"));
     EXPECT_EQ(p->curTeamPos(), 4);
     EXPECT_EQ(p->packPos(), 5);
     EXPECT_EQ(p->mTopHeros->curIndex(), 4) << "the strip follows without calling back";
@@ -58,8 +58,8 @@ TEST_F(HeroTeamPopupTest, ATeamOfOneDoesNotStep) {
     HeroTeamPopup* p = open();
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(p->teamCount(), 1);
-    ASSERT_TRUE(tap(*p, "Buttons/Next"));
-    ASSERT_TRUE(tap(*p, "Buttons/Prev"));
+    ASSERT_TRUE(tap(*p, "Adapt/tpCenter/Next"));
+    ASSERT_TRUE(tap(*p, "Adapt/tpCenter/Prev"));
     ASSERT_TRUE(engine::drag(*p->mTransRoot->gameObject(), {-200, 0}, 4));
     frames(6);
     EXPECT_EQ(p->curTeamPos(), 0);
@@ -187,13 +187,13 @@ TEST_F(HeroTeamPopupTest, TheRolesNameIsPlainTextAndHerTitleMovesTheNameGroup) {
     EXPECT_EQ(p->mLabelPower->text(), "1000 (+250)");
 
     // Another hero: the record's name with its evolution, the player's level, no title.
-    ASSERT_TRUE(tap(*p, "Buttons/Next"));
+    ASSERT_TRUE(tap(*p, "Adapt/tpCenter/Next"));
     EXPECT_EQ(name(*p), "hero1001+2(Lv.12/30)");
     EXPECT_FALSE(p->mSpriteCh->gameObject()->activeSelf());
     EXPECT_FLOAT_EQ(p->mTransNamePart->localPosition().x, 0);
     EXPECT_FLOAT_EQ(p->mTransNamePart->localPosition().y, 138);
     EXPECT_EQ(p->mLabelPower->text(), "2000");
-    ASSERT_TRUE(tap(*p, "Buttons/Next"));
+    ASSERT_TRUE(tap(*p, "Adapt/tpCenter/Next"));
     EXPECT_EQ(name(*p), "hero1002(Lv.13/30)") << "no evolution step";
 
     // A level-up with a bundle rebuilds only the name label.
@@ -219,11 +219,11 @@ TEST_F(HeroTeamPopupTest, PicturesLoadOnceAndTheSameNameReloadsNothing) {
     EXPECT_EQ(p->mTransRoot->childCount(), 2) << "the faded-out pictures are gone";
 
     // Heroes 1003 and 1004 share picture 12.
-    ASSERT_TRUE(tap(*p, "Buttons/Next"));
+    ASSERT_TRUE(tap(*p, "Adapt/tpCenter/Next"));
     frames(6);
     gui::UITexture* shared = p->mTexRoleCard.get();
     EXPECT_EQ(p->heroPath(), "textures/heros/b12");
-    ASSERT_TRUE(tap(*p, "Buttons/Next"));
+    ASSERT_TRUE(tap(*p, "Adapt/tpCenter/Next"));
     frames(6);
     EXPECT_EQ(p->mTexRoleCard.get(), shared) << "no new picture";
     EXPECT_EQ(p->mTexRoleCard->mainTexture()->name(), "b12");
@@ -236,16 +236,16 @@ TEST_F(HeroTeamPopupTest, PicturesAreGivenBackWhenReplacedAndWhenThePopupCloses)
     ASSERT_NE(p, nullptr);
     frames(6);
     EXPECT_EQ(assets::TextureLoader::refCount("textures/heros/b13"), 1);
-    ASSERT_TRUE(tap(*p, "Buttons/Next"));
+    ASSERT_TRUE(tap(*p, "Adapt/tpCenter/Next"));
     frames(6);
     EXPECT_EQ(assets::TextureLoader::refCount("textures/heros/b13"), 0) << "the faded-out picture";
     EXPECT_EQ(assets::TextureLoader::refCount("textures/heros/g13"), 0);
     EXPECT_EQ(assets::TextureLoader::refCount("textures/heros/b12"), 1);
     // Closed in the middle of a cross-fade: both pictures are given back.
-    ASSERT_TRUE(tap(*p, "Buttons/Next"));
-    ASSERT_TRUE(tap(*p, "Buttons/Next"));
+    ASSERT_TRUE(tap(*p, "Adapt/tpCenter/Next"));
+    ASSERT_TRUE(tap(*p, "Adapt/tpCenter/Next"));
     frames(1);
-    ASSERT_TRUE(tap(*p, "Buttons/Back"));
+    ASSERT_TRUE(tap(*p, "Adapt/tpTop/Back"));
     frames(6);
     EXPECT_EQ(popup(), nullptr);
     for (const char* name : {"b11", "g11", "b12", "g12", "b13", "g13"})
@@ -258,7 +258,7 @@ TEST_F(HeroTeamPopupTest, AHeroWithoutARecordShowsADashAndKeepsThePicture) {
     HeroTeamPopup* p = open(1, 1);
     ASSERT_NE(p, nullptr);
     const std::string shown = name(*p);
-    ASSERT_TRUE(tap(*p, "Buttons/Next"));
+    ASSERT_TRUE(tap(*p, "Adapt/tpCenter/Next"));
     EXPECT_EQ(p->curTeamPos(), 2);
     EXPECT_EQ(p->mLabelZiZhi->text(), " - ");
     EXPECT_EQ(name(*p), shown);
@@ -269,9 +269,9 @@ TEST_F(HeroTeamPopupTest, ATapOnThePictureOpensTheHerosDetail) {
     makeFullTeam();
     HeroTeamPopup* p = open();
     ASSERT_NE(p, nullptr);
-    ASSERT_TRUE(tap(*p, "Picture"));
-    ASSERT_TRUE(tap(*p, "Buttons/Next"));
-    ASSERT_TRUE(tap(*p, "Picture"));
+    ASSERT_TRUE(tap(*p, "Adapt/tpCenter/Picture"));
+    ASSERT_TRUE(tap(*p, "Adapt/tpCenter/Next"));
+    ASSERT_TRUE(tap(*p, "Adapt/tpCenter/Picture"));
     ASSERT_EQ(opened.size(), 2u);
     for (const auto& o : opened) EXPECT_EQ(o.path, "panels/HeroDetailInfoPopup");
     EXPECT_EQ(opened[0].bundle->getValue<int>("packpos"), 1);
@@ -303,7 +303,7 @@ TEST_F(HeroTeamPopupTest, DotsFollowTheTabsAndEveryDotRefreshPostsSixTriggers) {
     for (int i = 0; i < 6; ++i) stripDots.push_back(p->mTopHeros->item(i)->mGoRedDot->activeSelf());
     EXPECT_EQ(stripDots, (std::vector<bool>{false, true, false, true, false, false}));
 
-    ASSERT_TRUE(tap(*p, "Tabs/Token"));
+    ASSERT_TRUE(tap(*p, "Adapt/tpBottom/Tabs/Token"));
     stripDots.clear();
     for (int i = 0; i < 6; ++i) stripDots.push_back(p->mTopHeros->item(i)->mGoRedDot->activeSelf());
     EXPECT_EQ(stripDots, (std::vector<bool>{true, false, false, false, false, false}));
@@ -334,7 +334,7 @@ TEST_F(HeroTeamPopupTest, TheBackButtonClosesAndAdvancesTheGuide) {
         core::MsgID::GUIDE_NEXT, [&](int32_t, const core::BundlePtr&) { ++guideNext; });
     HeroTeamPopup* p = open();
     ASSERT_NE(p, nullptr);
-    ASSERT_TRUE(tap(*p, "Buttons/Back"));
+    ASSERT_TRUE(tap(*p, "Adapt/tpTop/Back"));
     frames(3);
     EXPECT_EQ(popup(), nullptr);
     EXPECT_EQ(guideNext, 1);

@@ -175,9 +175,11 @@ protected:
         std::ifstream in(std::string(VERMILION_CONTENT_DIR) +
                          "/resources/panels/HeroTeamPopup.json");
         nlohmann::json root = nlohmann::json::parse(in);
+        // Adapt/tpBottom/Views
         nlohmann::json* views = nullptr;
-        for (auto& child : root["children"])
-            if (child["name"] == "Views") views = &child;
+        for (auto& group : root["children"][1]["children"])
+            for (auto& child : group["children"])
+                if (child["name"] == "Views") views = &child;
         ASSERT_NE(views, nullptr);
         nlohmann::json& templates = (*views)["children"][1]["children"];
         for (auto& t : templates) t["components"][0]["type"] = "RecordingTeamView";
@@ -187,7 +189,7 @@ protected:
             copy["name"] = "Extra" + std::to_string(i);
             copy["components"][0]["mType"] = extra[i];
             templates.push_back(copy);
-            refs.push_back("@Views/Templates/Extra" + std::to_string(i));
+            refs.push_back("@Adapt/tpBottom/Views/Templates/Extra" + std::to_string(i));
         }
         engine::Templates::registerTemplate(features::HeroTeamPopup::kPath, root);
     }

@@ -36,22 +36,22 @@ TEST_F(TeamViewTest, EachViewTypeIsMadeOnceAndAHiddenViewKeepsAnsweringItsMessag
     ASSERT_NE(infos, nullptr);
     EXPECT_EQ(infos->initInfos, std::vector<int>{0});
 
-    ASSERT_TRUE(tapAt(*p->gameObject(), "Tabs/Equip"));
+    ASSERT_TRUE(tapAt(*p->gameObject(), "Adapt/tpBottom/Tabs/Equip"));
     RecordingTeamView* equip = view(*p, 2);
     ASSERT_NE(equip, nullptr);
     EXPECT_EQ(p->mTpmanager->current(), equip);
     EXPECT_EQ(infos->transform().localScale().x, 0) << "hidden at scale zero";
     EXPECT_TRUE(infos->gameObject()->activeInHierarchy()) << "never disabled";
 
-    ASSERT_TRUE(tapAt(*p->gameObject(), "Tabs/Infos"));
-    ASSERT_TRUE(tapAt(*p->gameObject(), "Tabs/Equip"));
+    ASSERT_TRUE(tapAt(*p->gameObject(), "Adapt/tpBottom/Tabs/Infos"));
+    ASSERT_TRUE(tapAt(*p->gameObject(), "Adapt/tpBottom/Tabs/Equip"));
     EXPECT_EQ(view(*p, 2), equip) << "a tab seen before reuses its view";
     EXPECT_EQ(p->mTpmanager->views().size(), 2u);
     EXPECT_EQ(p->mTpmanager->mTransRoot->childCount(), 2);
     EXPECT_EQ(equip->initInfos.size(), 2u);
 
     // The tab already shown: not initialised again.
-    ASSERT_TRUE(tapAt(*p->gameObject(), "Tabs/Equip"));
+    ASSERT_TRUE(tapAt(*p->gameObject(), "Adapt/tpBottom/Tabs/Equip"));
     EXPECT_EQ(equip->initInfos.size(), 2u);
 
     post(RecordingTeamView::kListenedMsg);

@@ -4,6 +4,7 @@
 #include "features/team/team_view.h"
 
 #include "engine/log.h"
+#include "features/heroes/hero_card.h"
 #include "gui/event_listener.h"
 #include "gui/label.h"
 #include "ui/framework/ui_config.h"
@@ -238,6 +239,50 @@ TEST_F(TeamViewTest, TheRowScrollsToAPositionAndNotForZero) {
     }
     p->mTopHeros->onSetTransPosition(0);
     EXPECT_FLOAT_EQ(row.localPosition().x, -211.0f);
+}
+
+TEST_F(TeamViewTest, TheRowMovesToTheSelectedEntryOverThreeTenths) {
+    makeFullTeam();
+    features::HeroTeamPopup* p = open();
+    ASSERT_NE(p, nullptr);
+    engine::Transform& row = *p->mTopHeros->mTransRoot;
+    const engine::Vec3 start = row.localPosition();
+    p->mTopHeros->ReArrangePosition();
+    frames(4);
+    EXPECT_FLOAT_EQ(row.localPosition().x, start.x) << "nothing for the role";
+    for (auto [index, x] : {std::pair{1, -95.0f}, std::pair{3, -190.0f}}) {
+        p->mTopHeros->OnChangeIndex(index);
+        p->mTopHeros->ReArrangePosition();
+        world.runFrames(1, 0.1);
+        EXPECT_NE(row.localPosition().x, x) << "still moving";
+        frames(4);
+        EXPECT_FLOAT_EQ(row.localPosition().x, x) << index;
+        EXPECT_FLOAT_EQ(row.localPosition().y, start.y);
+    }
+}
+
+TEST_F(TeamViewTest, TheBondButtonIsAnEmptyCardThatHandsDragsOn) {
+    engine::GameObject* go = engine::GameObject::create("JoinBtn");
+    engine::GameObject* cardRoot = engine::GameObject::create("Card", go);
+    engine::GameObject* scroll = engine::GameObject::create("Scroll");
+    int presses = 0, drags = 0;
+    gui::UIEventListener* listener = gui::UIEventListener::Get(*scroll);
+    listener->setOnPress([&](engine::GameObject&, bool) { ++presses; });
+    listener->setOnDrag([&](engine::GameObject&, engine::Vec2) { ++drags; });
+    auto* button = go->addComponent<features::TpJoinBtn>();
+    button->_transRoot = engine::Ref<engine::Transform>(&cardRoot->transform());
+    button->_dragPanel = engine::Ref<engine::GameObject>(scroll);
+    button->InitCard();
+    button->InitCard();
+    ASSERT_NE(button->card(), nullptr);
+    EXPECT_EQ(cardRoot->childCount(), 1) << "made once";
+    EXPECT_FALSE(button->card()->valid()) << "no hero on it";
+    engine::deliver(*go, engine::Message::press(true));
+    engine::deliver(*go, engine::Message::drag({3, 0}));
+    EXPECT_EQ(presses, 1);
+    EXPECT_EQ(drags, 1);
+    engine::destroyNow(go);
+    engine::destroyNow(scroll);
 }
 
 struct AdaptCase {

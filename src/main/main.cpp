@@ -60,6 +60,10 @@
 #include "features/heroes/hero_handlers.h"
 #include "features/heroes/hero_join_widgets.h"
 #include "features/heroes/hero_widgets_install.h"
+#include "features/equipment/tp_equip.h"
+#include "features/growth/tp_xinji.h"
+#include "features/jewels/tp_jewel.h"
+#include "features/team/register_team.h"
 #include "features/heroes/partner_hero_join.h"
 #include "features/items/combined_card_maker.h"
 #include "features/items/item_handlers.h"
@@ -506,6 +510,10 @@ int runShell(const ShellOptions& o) {
     features::registerCampaignComponents();
     battle::registerResultComponents();
     ui::home::registerHomeComponents();
+    features::registerTeamComponents();
+    features::registerGrowthTeamViews();
+    features::registerEquipmentTeamViews();
+    features::registerJewelTeamViews();
     engine::InputScriptRunner::setDumpFunction(
         [](engine::GameObject& go) { return gui::dumpTree(go); });
     printWhatIsShown();

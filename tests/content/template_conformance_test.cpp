@@ -10,6 +10,10 @@
 #include "engine/templates.h"
 #include "engine/world.h"
 #include "features/heroes/hero_widgets_install.h"
+#include "features/equipment/tp_equip.h"
+#include "features/growth/tp_xinji.h"
+#include "features/jewels/tp_jewel.h"
+#include "features/team/register_team.h"
 #include "features/items/register_items.h"
 #include "gui/ui_root.h"
 #include "script/register.h"
@@ -64,6 +68,10 @@ TEST(ShippedTemplates, EveryTemplateInstantiatesAndResolvesItsReferences) {
     ui::home::registerHomeComponents();
     features::registerItemsComponents();
     battle::registerResultComponents();
+    features::registerTeamComponents();
+    features::registerGrowthTeamViews();
+    features::registerEquipmentTeamViews();
+    features::registerJewelTeamViews();
     const fs::path root = fs::path(VERMILION_CONTENT_DIR) / "resources";
     engine::Resources::setRoot(root);
 

@@ -5,6 +5,7 @@
 #include "features/items/pack_data.h"
 #include "ui/home/home_least_forms.h"
 #include "ui/home/red_dot_manager.h"
+#include "ui/home/team_dot_source.h"
 
 namespace ui::home {
 
@@ -37,6 +38,7 @@ void installFeatureDotHooks() {
     bagItemCount() = [](int itemId) {
         return features::PackData::Instance().GetPropNumById(itemId, true);
     };
+    installTeamDotSource();
 }
 
 }  // namespace ui::home

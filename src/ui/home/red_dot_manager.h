@@ -17,6 +17,7 @@
 #include "core/singleton.h"
 #include "engine/fields.h"
 #include "engine/object.h"
+#include "features/team/team_services.h"
 #include "ui/home/dot_sources.h"
 
 namespace engine {
@@ -46,17 +47,8 @@ public:
         bool canJl = false;
     };
 
-    // The dot record of one team position. `mStatus` is set when the record is built and not
-    // updated afterwards.
-    struct TeamPosStatus {
-        bool mStatus = false;
-        std::map<std::string, bool> mDicHeroInfos;
-        std::map<int, bool> mDicEquipAndTokens;
-        std::map<int, bool> mDicJewels;
-        std::map<int, bool> mDicXinjis;
-        std::map<int, bool> mDicAdvances;
-        std::map<int, bool> mDicXiLian;
-    };
+    // The dot record of one team position (the team popup's views read it as it is).
+    using TeamPosStatus = features::TeamPosStatus;
 
     static constexpr std::array<int32_t, 4> expBooKIds{21401, 21402, 21403, 21404};
     static constexpr std::array<int32_t, 4> expCounts{500, 2000, 10000, 50000};

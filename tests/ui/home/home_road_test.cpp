@@ -6,6 +6,11 @@
 
 #include "features/campaign/campaign_screens.h"
 #include "features/items/register_items.h"
+#include "features/equipment/tp_equip.h"
+#include "features/growth/tp_xinji.h"
+#include "features/heroes/hero_widgets_install.h"
+#include "features/jewels/tp_jewel.h"
+#include "features/team/register_team.h"
 
 #include <atomic>
 #include <filesystem>
@@ -241,9 +246,12 @@ TEST_F(HomeRoadTest, TheHudFollowsTheNumericalNotices) {
 TEST_F(HomeRoadTest, EveryModuleKeyNavigates) {
     enterHome();
     log.clear();
-    // The campaign and the bag are in the build: their keys have their own test below.
+    // The campaign, the bag and the hero team are in the build: their keys have their own test
+    // below.
+    const std::set<std::string> built = {"MODULE_FIGHT", "MODULE_BAG", "MODULE_JEWEL", "MODULE_HEROTEAM",
+                                         "MODULE_UPGRADE"};
     for (const std::string& key : ui::home::JumpToModuleClass::keys()) {
-        if (key != "MODULE_FIGHT" && key != "MODULE_BAG")
+        if (!built.count(key))
             ui::home::JumpToModuleClass::JumpTo(key, core::Bundle::create());
     }
     // The modules that answer through the server got their requests, in table order.
@@ -254,10 +262,9 @@ TEST_F(HomeRoadTest, EveryModuleKeyNavigates) {
     EXPECT_EQ(got, requests);
     // The screens and entries not in this build each say so, once.
     for (const char* key : {"MODULE_CHAT", "MODULE_MAIL", "MODULE_PARTNER",
-                            "MODULE_JEWEL", "MODULE_LEVELAWARD", "MODULE_ONLINEGIFT",
+                            "MODULE_LEVELAWARD", "MODULE_ONLINEGIFT",
                             "MODULE_DRAWCARD", "MODULE_HOUGONG", "MODULE_TASK",
-                            "MODULE_PLAYERINFO", "MODULE_MELT", "MODULE_HEROTEAM",
-                            "MODULE_UPGRADE", "MODULE_NEIWUFU", "MODULE_YUSHANFANG",
+                            "MODULE_PLAYERINFO", "MODULE_MELT", "MODULE_NEIWUFU", "MODULE_YUSHANFANG",
                             "MODULE_WHEREGO"}) {
         EXPECT_EQ(log.count(std::string(key) + ": the module is not available"), 1) << key;
     }
@@ -277,6 +284,15 @@ TEST_F(HomeRoadTest, TheKeysOfBuiltModulesOpenTheirScreens) {
     EXPECT_TRUE(log.contains("sceneid : panels/HeDengPanel")) << log.text();
     ui::home::JumpToModuleClass::JumpTo("MODULE_BAG", core::Bundle::create());
     EXPECT_EQ(ui::PanelManager::Instance().mCurPopupPath(), "panels/PackPopup");
+    features::registerHeroesComponents();
+    features::registerTeamComponents();
+    features::registerGrowthTeamViews();
+    features::registerEquipmentTeamViews();
+    features::registerJewelTeamViews();
+    for (const char* key : {"MODULE_HEROTEAM", "MODULE_JEWEL", "MODULE_UPGRADE"}) {
+        ui::home::JumpToModuleClass::JumpTo(key, core::Bundle::create());
+        EXPECT_EQ(ui::PanelManager::Instance().mCurPopupPath(), "panels/HeroTeamPopup") << key;
+    }
     EXPECT_FALSE(log.contains("the module is not available")) << log.text();
 }
 

@@ -1,0 +1,22 @@
+// The jewel view and the refining-stone view of the hero team popup, in their least form: the
+// team view interface with nothing shown yet.
+#pragma once
+
+#include "features/team/team_view.h"
+
+namespace features {
+
+class TpJewel : public HeroTeamBase {  // prescribed name
+public:
+    TpJewel() { mType = tpType::tPJewel; }
+};
+
+class TpXiLian : public HeroTeamBase {  // prescribed name
+public:
+    TpXiLian() { mType = tpType::tPXiLian; }
+};
+
+// Registers the jewel feature's team views as template component types.
+void registerJewelTeamViews();
+
+}  // namespace features

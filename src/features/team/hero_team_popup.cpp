@@ -1,0 +1,593 @@
+#include "features/team/hero_team_popup.h"
+
+#include <algorithm>
+
+#include "app/player_data.h"
+#include "assets/textures/texture_loader.h"
+#include "config/db_configs.pb.h"
+#include "config/proto_manager.h"
+#include "core/bundle.h"
+#include "core/const_define.h"
+#include "core/language_util.h"
+#include "core/msg_id.h"
+#include "core/msg_manager.h"
+#include "engine/game_object.h"
+#include "engine/log.h"
+#include "engine/render/texture.h"
+#include "engine/templates.h"
+#include "engine/transform.h"
+#include "engine/world.h"
+#include "features/heroes/data/hero_config.h"
+#include "features/heroes/data/hero_team.h"
+#include "features/heroes/hero_card_tables.h"
+#include "features/heroes/hero_orientation.h"
+#include "features/heroes/hero_photo.h"
+#include "features/items/guide_triggers.h"
+#include "gui/event_listener.h"
+#include "gui/label.h"
+#include "gui/markup_escape.h"
+#include "gui/sprite.h"
+#include "gui/texture_widget.h"
+#include "gui/tweens.h"
+#include "protocol/module_define.pb.h"
+#include "protocol/module_hero.pb.h"
+#include "ui/framework/panel_manager.h"
+#include "ui/widgets/button_base.h"
+#include "ui/widgets/tab_base.h"
+#include "ui/widgets/ui_gesture.h"
+#include "ui/widgets/ui_radio_button.h"
+
+namespace features {
+
+namespace {
+
+constexpr int kTabCount = 6;
+constexpr double kFadeSeconds = 0.3;
+
+HeroConfig::DataPtr heroRecord(int heroId) {
+    auto heroes = config::ProtoManager::Instance().getProto<HeroConfig>();
+    return heroes ? heroes->getHeroConfigData(heroId) : nullptr;
+}
+
+int packPosAt(int teamPos) {
+    const app::PlayerData& player = app::PlayerData::Instance();
+    return player.heroTeam ? player.heroTeam->getHeroPosAtTeamIndex(teamPos) : -1;
+}
+
+// A picture record's path is its folder followed by the table's name; the folder alone means
+// the table gave none.
+bool noPicture(const std::string& path) {
+    return path.empty() || path.back() == '/';
+}
+
+void setText(const engine::Ref<gui::UILabel>& label, const std::string& text) {
+    if (label) label->setText(text);
+}
+
+void bindClick(const engine::Ref<engine::GameObject>& target, std::function<void()> fn) {
+    if (!target) return;
+    gui::UIEventListener::Get(*target)->setOnClick(
+        [fn = std::move(fn)](engine::GameObject&) { fn(); });
+}
+
+}  // namespace
+
+std::optional<HeroTeamBase::tpType> HeroTeamPopup::viewTypeOf(int tabType) {
+    using T = HeroTeamBase::tpType;
+    switch (tabType) {
+        case 1:
+            return T::tPheroInfos;
+        case 2:
+            return T::tPequip;
+        case 3:
+            return T::tPJewel;
+        case 4:
+            return T::tPxinji;
+        case 5:
+            return T::tPadvance;
+        case 6:
+            return T::tPXiLian;
+        default:
+            return std::nullopt;
+    }
+}
+
+void HeroTeamPopup::bindWidgets() {
+    auto texture = [this](const char* path) {
+        return engine::Ref<gui::UITexture>(FindChildComp<gui::UITexture>(path));
+    };
+    auto label = [this](const char* path) {
+        return engine::Ref<gui::UILabel>(FindChildComp<gui::UILabel>(path));
+    };
+    auto object = [this](const std::string& path) {
+        engine::Transform* t = cachedTransform()->find(path);
+        return engine::Ref<engine::GameObject>(t ? t->gameObject() : nullptr);
+    };
+    auto transformAt = [this](const char* path) {
+        return engine::Ref<engine::Transform>(cachedTransform()->find(path));
+    };
+    mTransRoot = transformAt("Adapt/tpCenter/Picture");
+    mTexBg = texture("Adapt/tpCenter/Picture/Bg");
+    mTexRoleCard = texture("Adapt/tpCenter/Picture/RoleCard");
+    mTransNamePart = transformAt("Adapt/tpCenter/NamePart");
+    mLabelName = label("Adapt/tpCenter/NamePart/Name");
+    mSpriteCh = engine::Ref<gui::UISprite>(FindChildComp<gui::UISprite>("Adapt/tpCenter/NamePart/Title"));
+    mLabelPower = label("Adapt/tpCenter/Infos/Power");
+    mLabelZiZhi = label("Adapt/tpCenter/Infos/ZiZhi");
+    mHeroType = engine::Ref<HeroOrientation>(FindChildComp<HeroOrientation>("Adapt/tpCenter/Infos/Orientation"));
+    mTopHeros = engine::Ref<TpTeamTopHeros>(FindChildComp<TpTeamTopHeros>("Adapt/tpTop/Top"));
+    mTpmanager = engine::Ref<TpManager>(FindChildComp<TpManager>("Adapt/tpBottom/Views"));
+    _BottomDrag = object("Adapt/tpBottom/Tabs");
+    mTabs.clear();
+    mRedDots.clear();
+    for (const char* name : {"Infos", "Equip", "Jewel", "Token", "Advance", "XiLian"}) {
+        const std::string path = std::string("Adapt/tpBottom/Tabs/") + name;
+        mTabs.emplace_back(FindChildComp<ui::UIRadioButton>(path));
+        mRedDots.push_back(object(path + "/Dot"));
+    }
+    mBtnBack = object("Adapt/tpTop/Back");
+    mBtnPrev = object("Adapt/tpCenter/Prev");
+    mBtnNext = object("Adapt/tpCenter/Next");
+}
+
+void HeroTeamPopup::start() {
+    bindWidgets();
+    engine::Ref<HeroTeamPopup> self(this);
+    auto bind = [self](void (HeroTeamPopup::*fn)()) {
+        return [self, fn] {
+            if (self) (self.get()->*fn)();
+        };
+    };
+    for (int k = 0; k < static_cast<int>(mTabs.size()); ++k) {
+        if (!mTabs[k]) continue;
+        engine::GameObject& tab = *mTabs[k]->gameObject();
+        gui::UIEventListener* listener = gui::UIEventListener::Get(tab);
+        listener->setOnClick([self, type = k + 1](engine::GameObject&) {
+            if (self) self->onClickTab(type);
+        });
+        listener->setOnPress([self](engine::GameObject&, bool pressed) {
+            if (self) self->onPressBottom(pressed);
+        });
+        listener->setOnDrag([self](engine::GameObject&, engine::Vec2 delta) {
+            if (self) self->onDragBottom(delta);
+        });
+    }
+    bindClick(mBtnBack, bind(&HeroTeamPopup::onBackPop));
+    bindClick(mBtnPrev, bind(&HeroTeamPopup::onPreview));
+    bindClick(mBtnNext, bind(&HeroTeamPopup::onNext));
+    if (mTransRoot) {
+        ui::UIGesture* gesture = ui::UIGesture::Get(*mTransRoot->gameObject());
+        gesture->onClick_ = [self](engine::GameObject&, bool tap) {
+            if (self && tap) self->onClickCardInfo();
+        };
+        gesture->onSlide = [self](engine::GameObject&, ui::UIGesture::Directions direction,
+                                  engine::Vec2) {
+            if (self) self->onCardsRootSlide(static_cast<int>(direction));
+        };
+    }
+    auto& bus = core::MsgManager::Instance();
+    for (int id : {core::MsgID::UPDATE_ROLE_BASE_INFO, core::MsgID::UPDATE_HERO_TEAM,
+                   core::MsgID::UPDATE_HERO_SUPPORTTEAM, core::MsgID::SELECT_TEAM_INDEX,
+                   core::MsgID::HERO_LEVELUP_REFRESH, core::MsgID::ROLE_LEVELUP_UPDATE,
+                   core::MsgID::DRAG_TEAM_ROOT, core::MsgID::EQUIP_UPGRATE_All,
+                   core::MsgID::TP_EQUIP_REFRESH, core::MsgID::EQUIP_CHANGE_REFRESH,
+                   core::MsgID::HEROTEAM_REDDOT, core::MsgID::TOKEN_POPUP_UPGRADE,
+                   core::MsgID::TEAM_TOKEN_REFRESH, core::MsgID::TOKEN_POPUP_REFINE}) {
+        m_subs += bus.subscribe(
+            id,
+            [self](int32_t msgID, const core::BundlePtr& bundle) {
+                if (self) self->HandleMessage(msgID, bundle);
+            },
+            this, "HeroTeamPopup");
+    }
+    if (mTopHeros)
+        mTopHeros->SelectItem = [self](int teamPos) {
+            if (self) self->onSelect(teamPos);
+        };
+    PanelBase::start();
+}
+
+void HeroTeamPopup::initialize(const core::BundlePtr& bundle) {
+    int type = static_cast<int>(HeroTeamType::Infos);
+    mCurTeamPos = 0;
+    if (bundle) {
+        mCurTeamPos = bundle->getValue<int>("teamPos");
+        if (bundle->contains("type")) type = bundle->getValue<int>("type");
+    }
+    TeamServices& services = teamServices();
+    if (services.isGuiding()) {
+        if (std::optional<HeroTeamPanelData> guide = services.heroTeamPanelData()) {
+            mCurTeamPos = guide->teamindex;
+            type = guide->heroteamtype;
+        }
+        if (services.teamState() && mTopHeros) mTopHeros->onSetTransPosition(5);
+    }
+    mTeamType = static_cast<HeroTeamType>(type);
+    ui::TabBase::Creat(gameObject(), kPath, type);
+    mPackPos = packPosAt(mCurTeamPos);
+    InitHeroInfo();
+    onRefreshRedDot();
+    const app::PlayerData& player = app::PlayerData::Instance();
+    if (player.titleDisplay && mSpriteCh)
+        services.registerTitleTip(*mSpriteCh->gameObject(), *player.titleDisplay);
+    m_initialized = true;
+    PanelBase::initialize(bundle);
+}
+
+void HeroTeamPopup::refreshTeamCount() {
+    const app::PlayerData& player = app::PlayerData::Instance();
+    mTeamCount = player.heroTeam ? static_cast<int>(player.heroTeam->GetTeamHeroList().size()) : 0;
+}
+
+void HeroTeamPopup::InitHeroInfo() {
+    refreshTeamCount();
+    onRefershHero(false);
+    const int type = static_cast<int>(mTeamType);
+    if (!viewTypeOf(type)) return;
+    onClickTab(type);
+    const auto& tab = mTabs.size() >= static_cast<size_t>(type) ? mTabs[type - 1]
+                                                                : engine::Ref<ui::UIRadioButton>();
+    if (tab) tab->setIsChecked(true);
+}
+
+void HeroTeamPopup::onRefershHero(bool force) {
+    mPackPos = packPosAt(mCurTeamPos);
+    const app::PlayerData& player = app::PlayerData::Instance();
+    const module_hero::PBHero* hero = player.getHeroPkgInfoAt(mPackPos);
+    const int heroId = hero ? hero->base_info().hero_id() : -1;
+    const int level = hero ? hero->base_info().hero_level() : 0;
+    if (mTopHeros) mTopHeros->OnChangeIndex(mCurTeamPos);
+    onReFreshHeroCard(heroId, level);
+    if (mTpmanager) mTpmanager->onInitPackPos(mCurTeamPos, force);
+    const TeamPosStatus status = teamServices().statusByTeam(mCurTeamPos);
+    onSetTabDot(status);
+    if (mTpmanager) mTpmanager->onRefreshStatus(status);
+
+    HeroConfig::DataPtr record = heroRecord(heroId);
+    if (!record) {
+        setText(mLabelZiZhi, " - ");
+        if (!hero) {
+            // An empty position inside the team's range: nothing of the last hero stays shown.
+            setText(mLabelName, std::string());
+            setText(mLabelPower, std::string());
+            if (mSpriteCh) mSpriteCh->gameObject()->setActive(false);
+        }
+        return;
+    }
+    setText(mLabelZiZhi, std::to_string(record->aptitude));
+    if (mHeroType)
+        mHeroType->SetData(HeroCardInfo{record->heroId, record->heroName, record->color,
+                                        record->resId, record->orientationId});
+    setNameLabel(heroId, level);
+    refreshTitleAndPower(hero);
+    if (!force && !record->heroSounds.empty()) {
+        const int count = static_cast<int>(record->heroSounds.size());
+        const int index = std::clamp(teamServices().randomIndex(count), 0, count - 1);
+        const int audioId = record->heroSounds[index];
+        if (audioId > 0) teamServices().playTalkSound(audioId);
+    }
+}
+
+void HeroTeamPopup::refreshTitleAndPower(const module_hero::PBHero* hero) {
+    const app::PlayerData& player = app::PlayerData::Instance();
+    const std::string power = std::to_string(hero ? hero->fight_info().power() : 0);
+    const bool titled = mPackPos == 1 && player.titleDisplay && player.titleDisplay->title_id() > 0;
+    if (titled) {
+        if (mSpriteCh) {
+            mSpriteCh->gameObject()->setActive(true);
+            mSpriteCh->setSpriteName(teamServices().titleSprite(player.titleDisplay->title_id()));
+        }
+        if (mTransNamePart) mTransNamePart->setLocalPosition({-58, 138, 0});
+        const int titlePower = player.titleDisplay->title_power();
+        setText(mLabelPower, titlePower > 0
+                                 ? core::LanguageUtil::Get("HeroTeamPopup_Info_ChPower",
+                                                           {power, std::to_string(titlePower)})
+                                 : power);
+        return;
+    }
+    if (mSpriteCh) mSpriteCh->gameObject()->setActive(false);
+    setText(mLabelPower, power);
+    if (mTransNamePart) mTransNamePart->setLocalPosition({0, 138, 0});
+}
+
+void HeroTeamPopup::setNameLabel(int heroId, int level) {
+    HeroConfig::DataPtr record = heroRecord(heroId);
+    if (!record || !mLabelName) return;
+    const app::PlayerData& player = app::PlayerData::Instance();
+    const bool role = mPackPos == 1;
+    // The role's name is the player's own, as the server holds it: shown as plain text.
+    const std::string name = role ? gui::escapeMarkup(player.roleName) : record->heroName;
+    const std::string levelText =
+        role ? core::LanguageUtil::Get("HeroTeamPopup_RoleLevel", {std::to_string(level)})
+             : core::LanguageUtil::Get("HeroTeamPopup_HeroLevel",
+                                       {std::to_string(level), std::to_string(player.level)});
+    mLabelName->setText(record->evolution < 1
+                            ? name + levelText
+                            : name + "+" + std::to_string(record->evolution) + levelText);
+    mLabelName->setColor(core::ConstDefine::GetColor(record->color));
+}
+
+void HeroTeamPopup::onReFreshHeroCard(int heroId, int level) {
+    HeroConfig::DataPtr record = heroRecord(heroId);
+    if (!record) return;
+    setNameLabel(heroId, level);
+    const app::PlayerData& player = app::PlayerData::Instance();
+    mResId = CheckRole::checkRoleBySeriesId(record->seriesId)
+                 ? playerphoto::getTargetResId(heroId, player.fashionId)
+                 : record->resId;
+    const std::optional<HeroPicture> picture = herotables::picture(mResId);
+    const std::string battle = picture ? picture->battleImage : std::string();
+    const std::string back = picture ? picture->backImage : std::string();
+    const std::string missing =
+        "Can not find the background texture by id : " + std::to_string(heroId);
+    if (noPicture(battle)) {
+        engine::Log::error(missing);
+        return;
+    }
+    if (battle == mHeroPath) return;
+    mHeroPath = battle;
+    loadPicture(true, battle);
+    if (noPicture(back)) {
+        engine::Log::error(missing);
+        return;
+    }
+    if (back == mTexName) return;
+    mTexName = back;
+    loadPicture(false, back);
+}
+
+void HeroTeamPopup::loadPicture(bool heroPicture, const std::string& name) {
+    engine::Ref<HeroTeamPopup> self(this);
+    assets::TextureLoader::Load<int>(
+        name,
+        [self, heroPicture](std::shared_ptr<engine::Texture2D> texture, int) {
+            if (self) {
+                self->onResLoaded(heroPicture, std::move(texture));
+            } else if (texture) {
+                assets::TextureLoader::Unload(texture);
+            }
+        },
+        1);
+}
+
+void HeroTeamPopup::onResLoaded(bool heroPicture, std::shared_ptr<engine::Texture2D> texture) {
+    engine::Ref<gui::UITexture>& widget = heroPicture ? mTexRoleCard : mTexBg;
+    std::shared_ptr<engine::Texture2D>& held = heroPicture ? m_heroTex : m_bgTex;
+    if (!widget) {
+        if (texture) assets::TextureLoader::Unload(texture);
+        return;
+    }
+    engine::GameObject& old = *widget->gameObject();
+    const float s = texture ? 1.0f : 0.0f;
+    old.transform().setLocalScale({s, s, s});
+    if (!texture) return;
+    // Cross-fade: a copy of the widget takes the new texture and fades in while the old one
+    // fades out; the old one gives its texture back and goes when its fade ends.
+    engine::GameObject* copy =
+        engine::instantiate(old, old.transform().parent()->gameObject(), true);
+    auto* fresh = copy ? copy->getComponent<gui::UITexture>() : nullptr;
+    if (!fresh) {
+        assets::TextureLoader::Unload(texture);
+        return;
+    }
+    fresh->setMainTexture(texture);
+    fresh->setAlpha(0);
+    std::shared_ptr<engine::Texture2D> previous = std::exchange(held, texture);
+    if (previous) m_fading.push_back(previous);
+    engine::Ref<HeroTeamPopup> self(this);
+    engine::Ref<engine::GameObject> oldRef(&old);
+    if (gui::TweenAlpha* out = gui::TweenAlpha::Begin(old, kFadeSeconds, 0)) {
+        out->onFinished.addOneShot([self, oldRef, previous] {
+            if (previous && self) {
+                auto& fading = self->m_fading;
+                auto it = std::find(fading.begin(), fading.end(), previous);
+                if (it != fading.end()) {
+                    fading.erase(it);
+                    assets::TextureLoader::Unload(previous);
+                }
+            }
+            if (oldRef) engine::destroy(oldRef.get());
+        });
+    }
+    gui::TweenAlpha::Begin(*copy, kFadeSeconds, 1);
+    widget = engine::Ref<gui::UITexture>(fresh);
+}
+
+void HeroTeamPopup::onSelect(int teamPos) {
+    mCurTeamPos = teamPos;
+    onRefershHero(false);
+}
+
+void HeroTeamPopup::onNext() {
+    if (mTeamCount <= 1) return;
+    mCurTeamPos = mCurTeamPos + 1 >= mTeamCount ? 0 : mCurTeamPos + 1;
+    onRefershHero(false);
+}
+
+void HeroTeamPopup::onPreview() {
+    if (mTeamCount <= 1) return;
+    mCurTeamPos = mCurTeamPos - 1 < 0 ? mTeamCount - 1 : mCurTeamPos - 1;
+    onRefershHero(false);
+}
+
+void HeroTeamPopup::onCardsRootSlide(int direction) {
+    if (direction == static_cast<int>(ui::UIGesture::Directions::Right)) {
+        onPreview();
+    } else if (direction == static_cast<int>(ui::UIGesture::Directions::Left)) {
+        onNext();
+    }
+}
+
+void HeroTeamPopup::onClickCardInfo() {
+    // An empty position has no hero to show.
+    if (mPackPos < 1) return;
+    auto bundle = core::Bundle::create();
+    bundle->setValue("packpos", mPackPos);
+    bundle->setValue("btntype", mPackPos == 1 ? 1 : 2);  // BtnType back, changeHero
+    teamServices().showPopup("panels/HeroDetailInfoPopup", bundle);
+}
+
+void HeroTeamPopup::onClickTab(int tabType) {
+    const std::optional<HeroTeamBase::tpType> view = viewTypeOf(tabType);
+    if (!view) return;
+    mTeamType = static_cast<HeroTeamType>(tabType);
+    if (mTpmanager) mTpmanager->onInitBasePart(*view, mCurTeamPos);
+    const TeamPosStatus status = teamServices().statusByTeam(mCurTeamPos);
+    if (mTpmanager) mTpmanager->onRefreshStatus(status);
+    onSetTabDot(status);
+}
+
+void HeroTeamPopup::onPressBottom(bool isPress) {
+    if (_BottomDrag) engine::deliver(*_BottomDrag, engine::Message::press(isPress));
+}
+
+void HeroTeamPopup::onDragBottom(engine::Vec2 delta) {
+    if (_BottomDrag) engine::deliver(*_BottomDrag, engine::Message::drag(delta));
+}
+
+void HeroTeamPopup::onSetTabDot() {
+    TeamServices& services = teamServices();
+    const std::vector<bool> flags = services.tabRedDot(static_cast<int>(mTeamType));
+    if (mTopHeros) {
+        for (int i = 0; i < kTabCount; ++i)
+            mTopHeros->onSetRedDot(i, i < static_cast<int>(flags.size()) && flags[i]);
+    }
+    for (int k = 0; k < kTabCount && k < static_cast<int>(mRedDots.size()); ++k) {
+        if (!mRedDots[k]) continue;
+        const std::vector<bool> tab = services.tabRedDot(k + 1);
+        mRedDots[k]->setActive(std::find(tab.begin(), tab.end(), true) != tab.end());
+    }
+}
+
+void HeroTeamPopup::onSetTabDot(const TeamPosStatus&) {
+    onSetTabDot();
+    if (ui::TabBase* tab = gameObject()->getComponent<ui::TabBase>())
+        tab->SetTabKey(kPath, static_cast<int>(mTeamType));
+    else
+        ui::TabBase::Creat(gameObject(), kPath, static_cast<int>(mTeamType));
+}
+
+void HeroTeamPopup::onRefreshRedDot() {
+    for (int p = 0; p < kTabCount; ++p) {
+        const TeamPosStatus status = teamServices().statusByTeam(p);
+        onSetTabDot();
+        if (p == mCurTeamPos && mTpmanager) mTpmanager->onRefreshStatus(status);
+        sendGuideTrigger(GuideTrigger::EQUIP_ENABLE);
+    }
+}
+
+bool HeroTeamPopup::onBackKey() {
+    ui::PanelManager::Instance().ClosePopup(gameObject());
+    return true;
+}
+
+void HeroTeamPopup::onBackPop() {
+    onBackKey();
+    core::MsgManager::Instance().SendMsg(core::MsgID::GUIDE_NEXT);
+}
+
+void HeroTeamPopup::HandleMessage(int msgID, const core::BundlePtr& bundle) {
+    using core::MsgID;
+    switch (msgID) {
+        case MsgID::UPDATE_HERO_TEAM:
+            refreshTeamCount();
+            onRefershHero(true);
+            if (mTopHeros) mTopHeros->onRefreshData();
+            return;
+        case MsgID::SELECT_TEAM_INDEX: {
+            if (!bundle) return;
+            const int teamPos = bundle->getValue<int>("teamPos");
+            if (teamPos < 0 || teamPos >= mTeamCount) return;
+            mCurTeamPos = teamPos;
+            onRefershHero(false);
+            return;
+        }
+        case MsgID::HERO_LEVELUP_REFRESH: {
+            if (!bundle) {
+                onRefershHero(true);
+                return;
+            }
+            mPackPos = packPosAt(mCurTeamPos);
+            const module_hero::PBHero* hero =
+                app::PlayerData::Instance().getHeroPkgInfoAt(mPackPos);
+            if (hero) setNameLabel(hero->base_info().hero_id(), bundle->getValue<int>("level"));
+            return;
+        }
+        case MsgID::ROLE_LEVELUP_UPDATE:
+            isRoleUp = true;
+            return;
+        case MsgID::DRAG_TEAM_ROOT:
+            if (mTopHeros) {
+                mTopHeros->onRefreshData();
+                mTopHeros->onSetTransPosition(5);
+            }
+            ui::ButtonBase::RefreshKey("heroteam_tpheroteam");
+            return;
+        case MsgID::HEROTEAM_REDDOT:
+            onRefreshRedDot();
+            return;
+        default:
+            // The role's base values, the support team, equipment, jewels and keepsakes.
+            onRefershHero(true);
+            return;
+    }
+}
+
+void HeroTeamPopup::onEnable() {
+    PanelBase::onEnable();
+    if (!m_initialized || !isRoleUp) return;
+    if (mTopHeros) mTopHeros->onRefreshData();
+    onRefershHero(true);
+    isRoleUp = false;
+}
+
+void HeroTeamPopup::onDestroy() {
+    for (auto* held : {&m_heroTex, &m_bgTex}) {
+        if (*held) assets::TextureLoader::Unload(*held);
+        held->reset();
+    }
+    for (auto& texture : m_fading) assets::TextureLoader::Unload(texture);
+    m_fading.clear();
+    PanelBase::onDestroy();
+}
+
+void HeroTeamPopup::describe(engine::Fields& f) {
+    PanelBase::describe(f);
+}
+
+// ---- HeroTeamPositionPoint ----
+
+void HeroTeamPositionPoint::setPointPos(int count) {
+    if (count < 1 || !mGoPosPoint) return;
+    for (const auto& point : mTeamPoses)
+        if (point) engine::destroy(point.get());
+    mTeamPoses.clear();
+    for (int i = 0; i < count; ++i) {
+        engine::GameObject* copy = engine::instantiate(*mGoPosPoint, gameObject());
+        if (!copy) continue;
+        copy->setActive(true);
+        copy->transform().setLocalScale({1, 1, 1});
+        copy->transform().setLocalPosition({(1 - count) * 0.5f * mDis + i * mDis, 0, 0});
+        mTeamPoses.emplace_back(copy);
+    }
+    setTeamPoint(count, 0);
+}
+
+void HeroTeamPositionPoint::setTeamPoint(int count, int index) {
+    for (int i = 0; i < static_cast<int>(mTeamPoses.size()); ++i) {
+        engine::GameObject* point = mTeamPoses[i].get();
+        if (!point) continue;
+        point->setActive(i < count);
+        if (i >= count) continue;
+        engine::Transform* on = point->transform().find("teampoint1");
+        engine::Transform* off = point->transform().find("teampoint2");
+        if (on) on->gameObject()->setActive(i == index);
+        if (off) off->gameObject()->setActive(i != index);
+    }
+}
+
+void HeroTeamPositionPoint::describe(engine::Fields& f) {
+    f.ref("mGoPosPoint", &HeroTeamPositionPoint::mGoPosPoint);
+}
+
+}  // namespace features

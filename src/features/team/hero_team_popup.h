@@ -1,0 +1,147 @@
+// The hero team popup: one team position at a time with the hero's large picture over its
+// background, name, level, aptitude, orientation, power and (for the role) title; the strip of
+// team heroes above, six tabs of views below, stepping by buttons and slides, and notification
+// dots on the tabs and the strip. It changes nothing on the server itself: the screens it opens
+// do, and it refreshes on the local messages their changes post.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/fields.h"
+#include "engine/object.h"
+#include "features/team/team_view.h"
+#include "ui/framework/panel_base.h"
+
+namespace engine {
+class GameObject;
+class Texture2D;
+class Transform;
+}  // namespace engine
+namespace module_hero {
+class PBHero;
+}
+namespace gui {
+class UILabel;
+class UISprite;
+class UITexture;
+}  // namespace gui
+namespace ui {
+class UIRadioButton;
+}
+
+namespace features {
+
+class HeroOrientation;
+
+class HeroTeamPopup : public ui::PanelBase {  // prescribed name
+public:
+    static constexpr const char* kPath = "panels/HeroTeamPopup";
+
+    // The tabs, in tab order.
+    enum class HeroTeamType : int {
+        Infos = 1,
+        Equip = 2,
+        Jewel = 3,
+        Token = 4,
+        Advance = 5,
+        XiLian = 6
+    };
+
+    // The view type a tab shows; none for a value outside 1 to 6.
+    static std::optional<HeroTeamBase::tpType> viewTypeOf(int tabType);
+
+    void start() override;
+    void initialize(const core::BundlePtr& bundle) override;
+    bool onBackKey() override;
+    void onEnable() override;
+    void onDestroy() override;
+
+    // Shows mCurTeamPos; a forced refresh re-initialises the view and plays no voice line.
+    void onRefershHero(bool force = false);         // prescribed name
+    void onReFreshHeroCard(int heroId, int level);  // prescribed name
+    void onSelect(int teamPos);
+    void onNext();
+    void onPreview();
+    void onCardsRootSlide(int direction);
+    void onClickCardInfo();
+    // Runs the handler of a tab (nothing for a type outside 1 to 6).
+    void onClickTab(int tabType);
+    void onPressBottom(bool isPress);
+    void onDragBottom(engine::Vec2 delta);
+    void onRefreshRedDot();
+    void onSetTabDot();
+    void onSetTabDot(const TeamPosStatus& status);
+    void onBackPop();
+    void HandleMessage(int msgID, const core::BundlePtr& bundle);
+
+    int curTeamPos() const { return mCurTeamPos; }
+    int teamCount() const { return mTeamCount; }
+    int packPos() const { return mPackPos; }
+    int resId() const { return mResId; }
+    HeroTeamType teamType() const { return mTeamType; }
+    const std::string& heroPath() const { return mHeroPath; }
+    const std::string& texName() const { return mTexName; }
+    bool roleUp() const { return isRoleUp; }
+
+    // Bound widgets (inspection).
+    engine::Ref<gui::UITexture> mTexRoleCard, mTexBg;
+    engine::Ref<gui::UILabel> mLabelName, mLabelPower, mLabelZiZhi;
+    engine::Ref<HeroOrientation> mHeroType;
+    engine::Ref<gui::UISprite> mSpriteCh;
+    engine::Ref<engine::Transform> mTransNamePart, mTransRoot;
+    std::vector<engine::Ref<engine::GameObject>> mRedDots;
+    engine::Ref<TpTeamTopHeros> mTopHeros;
+    engine::Ref<TpManager> mTpmanager;
+    engine::Ref<engine::GameObject> _BottomDrag;
+    std::vector<engine::Ref<ui::UIRadioButton>> mTabs;
+    engine::Ref<engine::GameObject> mBtnBack, mBtnPrev, mBtnNext;
+
+    static void describe(engine::Fields& f);
+
+protected:
+    void bindWidgets() override;
+
+private:
+    void InitHeroInfo();
+    void refreshTeamCount();
+    // The name label of a hero record with a level (step 2 of the name and picture refresh).
+    void setNameLabel(int heroId, int level);
+    void loadPicture(bool heroPicture, const std::string& name);
+    void onResLoaded(bool heroPicture, std::shared_ptr<engine::Texture2D> texture);
+    void refreshTitleAndPower(const module_hero::PBHero* hero);
+
+    int mCurTeamPos = 0;
+    int mTeamCount = 6;
+    int mPackPos = 1;
+    int mResId = -1;
+    HeroTeamType mTeamType = HeroTeamType::Infos;
+    std::string mHeroPath, mTexName;
+    bool isRoleUp = false;
+    bool m_initialized = false;
+    // The textures the two pictures show, and those of pictures still fading out.
+    std::shared_ptr<engine::Texture2D> m_heroTex, m_bgTex;
+    std::vector<std::shared_ptr<engine::Texture2D>> m_fading;
+};
+
+// A row of page dots made from a dot template, 40 units apart.
+class HeroTeamPositionPoint : public engine::Behaviour {  // prescribed name
+public:
+    static constexpr float mDis = 40;
+
+    engine::Ref<engine::GameObject> mGoPosPoint;
+
+    void setPointPos(int count);
+    void setTeamPoint(int count, int index);
+    void UpgrateTeamPoint(int count, int index) { setTeamPoint(count, index); }  // prescribed name
+    const std::vector<engine::Ref<engine::GameObject>>& points() const { return mTeamPoses; }
+
+    static void describe(engine::Fields& f);
+
+private:
+    std::vector<engine::Ref<engine::GameObject>> mTeamPoses;
+};
+
+}  // namespace features

@@ -1,0 +1,43 @@
+#include "features/team/team_services.h"
+
+#include <memory>
+#include <random>
+
+#include "assets/audio_manager.h"
+#include "ui/framework/panel_manager.h"
+
+namespace features {
+
+namespace {
+
+TeamServices makeDefaults() {
+    TeamServices s;
+    s.randomIndex = [engine = std::make_shared<std::mt19937>(std::random_device{}())](int count) {
+        return count <= 0 ? 0 : std::uniform_int_distribution<int>(0, count - 1)(*engine);
+    };
+    s.showPopup = [](const std::string& path, core::BundlePtr bundle) {
+        ui::PanelManager::Instance().ShowPopup(path, std::move(bundle));
+    };
+    s.playTalkSound = [](int audioId) {
+        if (assets::AudioManager* audio = assets::AudioManager::Instance())
+            audio->PlayTalkSound(audioId);
+    };
+    return s;
+}
+
+TeamServices& storage() {
+    static TeamServices services = makeDefaults();
+    return services;
+}
+
+}  // namespace
+
+TeamServices& teamServices() {
+    return storage();
+}
+
+void resetTeamServices() {
+    storage() = makeDefaults();
+}
+
+}  // namespace features

@@ -1,0 +1,69 @@
+// What the hero team popup and its strip need of subsystems that sit above the team or are not
+// built yet (the notification dots, the guide, titles and their tips, talk sounds), as slots that
+// start inert; start-up and tests fill them. Screens are opened through one slot too, so the
+// strip's click routes can be read in tests.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/bundle.h"
+
+namespace engine {
+class GameObject;
+}
+namespace module_define {
+class PBTitleDisplay;
+}
+
+namespace features {
+
+// The dots of one team position, one dictionary per tab of the team popup, as the dot engine
+// keeps them. `mStatus` is set when the record is built and not updated afterwards.
+struct TeamPosStatus {
+    bool mStatus = false;
+    std::map<std::string, bool> mDicHeroInfos;
+    std::map<int, bool> mDicEquipAndTokens;
+    std::map<int, bool> mDicJewels;
+    std::map<int, bool> mDicXinjis;
+    std::map<int, bool> mDicAdvances;
+    std::map<int, bool> mDicXiLian;
+};
+
+// The running guide's team-panel data: the position and the tab it wants shown.
+struct HeroTeamPanelData {
+    int teamindex = 0;
+    int heroteamtype = 1;
+};
+
+struct TeamServices {
+    // The dot engine: a position's record, and for a tab type (1 to 6) one flag per team
+    // position 0 to 5 (empty for any other type).
+    std::function<TeamPosStatus(int teamPos)> statusByTeam = [](int) { return TeamPosStatus{}; };
+    std::function<std::vector<bool>(int type)> tabRedDot = [](int) { return std::vector<bool>{}; };
+    // The guide.
+    std::function<bool()> isGuiding = [] { return false; };
+    std::function<std::optional<HeroTeamPanelData>()> heroTeamPanelData = [] {
+        return std::optional<HeroTeamPanelData>{};
+    };
+    std::function<bool()> teamState = [] { return false; };
+    // Titles: the icon sprite of a title (empty for 0 or an unknown title), and the tip shown
+    // while the title sprite is pressed.
+    std::function<std::string(int titleId)> titleSprite = [](int) { return std::string(); };
+    std::function<void(engine::GameObject&, const module_define::PBTitleDisplay&)>
+        registerTitleTip = [](engine::GameObject&, const module_define::PBTitleDisplay&) {};
+    // A voice line by audio id.
+    std::function<void(int audioId)> playTalkSound = [](int) {};
+    // An index uniform in [0, count) for the random voice line.
+    std::function<int(int count)> randomIndex;
+    // Opens a popup by template path; the panel manager by default.
+    std::function<void(const std::string& path, core::BundlePtr bundle)> showPopup;
+};
+
+TeamServices& teamServices();
+void resetTeamServices();
+
+}  // namespace features

@@ -1,0 +1,19 @@
+// The team popup's own tab views, the information view and the training and awakening view, in
+// their least form: the view interface with nothing shown yet.
+#pragma once
+
+#include "features/team/team_view.h"
+
+namespace features {
+
+class TpInfos : public HeroTeamBase {  // prescribed name
+public:
+    TpInfos() { mType = tpType::tPheroInfos; }
+};
+
+class TpTrain : public HeroTeamBase {  // prescribed name
+public:
+    TpTrain() { mType = tpType::tPadvance; }
+};
+
+}  // namespace features

@@ -1,0 +1,9 @@
+// Points the hero team popup's dot slots at the dot engine, and its guide query at the home's
+// guide stand-in.
+#pragma once
+
+namespace ui::home {
+
+void installTeamDotSource();
+
+}  // namespace ui::home

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "battle/view/battle_cards.h"
+#include "battle/view/battle_hud.h"
 #include "battle/view/battle_root.h"
 #include "battle/view/fcontrol.h"
 #include "battle/view/fight.h"
@@ -143,6 +144,7 @@ void FAnimation::playWalk(FCallBack) {
         });
         return;
     }
+    FightUIManager::Instance().switchUI(FightUIManager::BattleUIType::BattleUI);
     createRoundCard([weak = weak_from_this()] {
         if (auto s = weak.lock(); s && !s->IsFightEnd()) s->createRoundCardComplete(false);
     });

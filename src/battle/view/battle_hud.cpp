@@ -64,6 +64,13 @@ engine::Ref<FightUIPopup>& instanceRef() {
     return instance;
 }
 
+// The HUD that holds the presentation's hooks (a plain pointer: a reference reads null once the
+// object is being destroyed).
+FightUIPopup*& hookOwner() {
+    static FightUIPopup* owner = nullptr;
+    return owner;
+}
+
 engine::GameObject* findGo(engine::GameObject& root, std::string_view path) {
     engine::Transform* t = root.transform().find(path);
     return t ? t->gameObject() : nullptr;
@@ -333,8 +340,21 @@ FightUIPopup::~FightUIPopup() {
     if (core::MsgManager::isInstance()) core::MsgManager::Instance().RemoveMsgHandler(this);
 }
 
+// A template part by name anywhere under the HUD, the shallowest first.
 engine::GameObject* FightUIPopup::part(const char* name) const {
-    return findGo(*gameObject(), name);
+    std::vector<engine::Transform*> level{&gameObject()->transform()};
+    while (!level.empty()) {
+        std::vector<engine::Transform*> next;
+        for (engine::Transform* t : level) {
+            for (int i = 0; i < t->childCount(); ++i) {
+                engine::Transform* c = t->child(i);
+                if (c->gameObject()->name() == name) return c->gameObject();
+                next.push_back(c);
+            }
+        }
+        level = std::move(next);
+    }
+    return nullptr;
 }
 
 void FightUIPopup::setBattleSpeed(double speed) const {
@@ -343,6 +363,7 @@ void FightUIPopup::setBattleSpeed(double speed) const {
 
 void FightUIPopup::awake() {
     instanceRef() = engine::Ref<FightUIPopup>(this);
+    hookOwner() = this;
     installHudHooks();
     setShown(part("petItem"), false);
     setShown(part("StatusEffect"), false);
@@ -585,8 +606,7 @@ void FightUIPopup::updateDamageData(int64_t total) {
 
 void FightUIPopup::updateLoopOrDamage(int64_t number, const std::string& key) {
     setShown(part("LoopOrDamage"), true);
-    engine::GameObject* go = findGo(*gameObject(), "LoopOrDamage/LoopOrDamageLabel");
-    if (!go) go = part("LoopOrDamageLabel");
+    engine::GameObject* go = part("LoopOrDamageLabel");
     auto* label = go ? go->getComponent<gui::UILabel>() : nullptr;
     if (!label) return;
     if (FightData::Instance().battleId == MogeBattleId && MogeBattleId != -1) {
@@ -779,10 +799,11 @@ void FightUIPopup::update() {
 void FightUIPopup::onDestroy() {
     ui::PanelManager::Instance().ClosePopup(kBattleSettingsPopup);
     setBattleSpeed(1);
-    FightUIManager& manager = FightUIManager::Instance();
-    if (manager.FightUIEffect.get() == this) manager.FightUIEffect = engine::Ref<FightUIPopup>();
-    if (instanceRef().get() == this) {
+    if (hookOwner() == this) {
+        hookOwner() = nullptr;
         instanceRef() = engine::Ref<FightUIPopup>();
+        if (FightUIManager::isInstance())
+            FightUIManager::Instance().FightUIEffect = engine::Ref<FightUIPopup>();
         // The playback reaches what it reached before this HUD opened.
         if (savedHooks() && BattleView::isInstance()) BattleView::Instance().hooks = *savedHooks();
         savedHooks().reset();

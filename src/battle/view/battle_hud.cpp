@@ -4,8 +4,11 @@
 #include <cmath>
 
 #include "app/player_data.h"
+#include "assets/audio_manager.h"
 #include "battle/view/battle_cards.h"
 #include "battle/view/battle_intro.h"
+#include "battle/view/battle_presentation.h"
+#include "battle/logic/fight_manager.h"
 #include "battle/view/battle_root.h"
 #include "battle/view/fight.h"
 #include "battle/view/fight_data.h"
@@ -20,6 +23,7 @@
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/preferences.h"
+#include "engine/resources.h"
 #include "engine/templates.h"
 #include "engine/transform.h"
 #include "engine/world.h"
@@ -396,7 +400,7 @@ bool FightUIPopup::autoButtonShown() const {
 void FightUIPopup::initialize(const core::BundlePtr&) {
     // The opening bundle is not read: the battle record and the scene's Fight tell the battle.
     FightData& data = FightData::Instance();
-    storage().stopVoice();
+    if (assets::AudioManager* audio = assets::AudioManager::existing()) audio->PlayTalkSound("stop");
     m_SkipControl.reset();
     if (Fight* fight = Fight::current(); fight && fight->report())
         m_SkipControl = fight->report()->SkipControl();
@@ -772,7 +776,7 @@ void FightUIPopup::update() {
     mUnloadTimer += dt;
     if (mUnloadTimer >= kUnloadEvery) {
         mUnloadTimer = 0;
-        storage().unloadUnusedAssets();
+        engine::Resources::unloadUnusedAssets();
     }
     if (timer) {
         for (auto it = mData.begin(); it != mData.end();) {
@@ -788,7 +792,8 @@ void FightUIPopup::update() {
         if (mData.empty()) timer = false;
     }
     if (m_started && MogeBattleId != -1 && FightData::Instance().battleId == MogeBattleId) {
-        const int64_t total = storage().enemyDamage();
+        const int64_t total = storage().enemyDamage ? storage().enemyDamage()
+                                                    : liveEngine().fight_result.SrcKillDamage();
         if (total > damage) {
             damage = total;
             FightUIManager::Instance().updateDamageData(damage);
@@ -838,8 +843,16 @@ void BattleSettingsPopup::initialize(const core::BundlePtr& bundle) {
         bar->setValue(value);
         m_subs += bar->onChange.subscribe([bar, write] { write(bar->value()); }, this);
     };
-    slider("mMusicSlider", storage().musicVolume(), [](float v) { storage().setMusicVolume(v); });
-    slider("mSoundSlider", storage().soundVolume(), [](float v) { storage().setSoundVolume(v); });
+    // The volumes are the audio manager's; without one the sliders stay as the template has them.
+    if (assets::AudioManager* audio = assets::AudioManager::existing()) {
+        engine::Ref<assets::AudioManager> ref(audio);
+        slider("mMusicSlider", audio->MusicVolumn, [ref](float v) {
+            if (ref) ref->SetMusicVolumn(v);
+        });
+        slider("mSoundSlider", audio->SoundVolumn, [ref](float v) {
+            if (ref) ref->SetSoundVolumn(v);
+        });
+    }
 }
 
 void BattleSettingsPopup::onNameSwitch(bool on) {

@@ -33,19 +33,11 @@ inline constexpr const char* kBattleSettingsPopup = "panels/BattleSettingsPopup"
 
 // What the HUD asks of the rest of the game; every slot starts inert.
 struct HudServices {
-    // Fades out a playing voice line.
-    std::function<void()> stopVoice = [] {};
     // Shows the team-PvE mission tip under the given object.
     std::function<void(engine::GameObject& tip)> showTeamPveTip = [](engine::GameObject&) {};
-    // The battle engine's total damage dealt to the enemy side so far.
-    std::function<int64_t()> enemyDamage = [] { return int64_t{0}; };
-    // Music and sound volumes (0 to 1) of the settings sliders.
-    std::function<float()> musicVolume = [] { return 1.0f; };
-    std::function<float()> soundVolume = [] { return 1.0f; };
-    std::function<void(float)> setMusicVolume = [](float) {};
-    std::function<void(float)> setSoundVolume = [](float) {};
-    // Frees assets nothing references any more (every 20 s of HUD time).
-    std::function<void()> unloadUnusedAssets = [] {};
+    // The battle engine's total damage dealt to the enemy side so far (the live engine's count
+    // unless replaced).
+    std::function<int64_t()> enemyDamage;
 };
 HudServices& hudServices();
 void resetHudServices();

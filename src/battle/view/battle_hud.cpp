@@ -89,17 +89,6 @@ void setLabel(engine::GameObject* go, const std::string& text) {
     if (auto* label = go->getComponent<gui::UILabel>()) label->setText(text);
 }
 
-void onButton(engine::GameObject* go, engine::Subscriptions& subs, const engine::Object* owner,
-              std::function<void()> fn) {
-    if (!go) return;
-    if (auto* button = go->getComponent<gui::UIButton>()) {
-        subs += button->onClicked.subscribe(std::move(fn), owner);
-    } else {
-        gui::UIEventListener::Get(*go)->setOnClick(
-            [fn = std::move(fn)](engine::GameObject&) { fn(); });
-    }
-}
-
 void setTimeScale(double value) {
     if (core::TimeScaleManager* scale = core::TimeScaleManager::Instance()) {
         scale->ChangeTimeScale(value);
@@ -425,10 +414,10 @@ void FightUIPopup::initialize(const core::BundlePtr&) {
     }
     setShown(part("buttomSkip"), skipShown);
 
-    onButton(part("buttonAuto"), m_subs, this, [this] { onAuto(true); });
-    onButton(part("buttomSkip"), m_subs, this, [this] { onSkipClick(); });
-    onButton(part("nameSwitch"), m_subs, this, [this] { onNameSwitch(); });
-    onButton(part("buttonSettings"), m_subs, this, [this] { onSettings(); });
+    bindPress(part("buttonAuto"), m_subs, this, [this] { onAuto(true); });
+    bindPress(part("buttomSkip"), m_subs, this, [this] { onSkipClick(); });
+    bindPress(part("nameSwitch"), m_subs, this, [this] { onNameSwitch(); });
+    bindPress(part("buttonSettings"), m_subs, this, [this] { onSettings(); });
 
     QltBattleId = activityBattleId(kQltActivity);
     MogeBattleId = activityBattleId(kMogeActivity);
@@ -819,9 +808,9 @@ void FightUIPopup::onDestroy() {
 // ---- BattleSettingsPopup ----
 
 void BattleSettingsPopup::bindWidgets() {
-    onButton(findGo(*gameObject(), "buttonBack"), m_subs, this, [this] { onBack(); });
-    onButton(findGo(*gameObject(), "buttonOK"), m_subs, this, [this] { onOK(); });
-    onButton(findGo(*gameObject(), "buttonQuit"), m_subs, this, [this] { onQuit(); });
+    bindPress(findGo(*gameObject(), "buttonBack"), m_subs, this, [this] { onBack(); });
+    bindPress(findGo(*gameObject(), "buttonOK"), m_subs, this, [this] { onOK(); });
+    bindPress(findGo(*gameObject(), "buttonQuit"), m_subs, this, [this] { onQuit(); });
 }
 
 void BattleSettingsPopup::initialize(const core::BundlePtr& bundle) {

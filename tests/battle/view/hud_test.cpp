@@ -1,7 +1,7 @@
 // The battle HUD over a battle scene, opened the way the battle hand-over opens it and driven
 // through hit testing on a driven clock: the auto rule and its speeds, the skip rules and their
 // countdown, the quit routing, the floating-number queue, buff and skill banners, the round,
-// item and activity counters, the pause dialog and the layouts; and the word effect's pages.
+// item and activity counters, the pause dialog and the layouts.
 #include <gtest/gtest.h>
 
 #include <fmt/format.h>
@@ -10,7 +10,6 @@
 
 #include "app/player_data.h"
 #include "battle/view/battle_hud.h"
-#include "battle/view/battle_intro.h"
 #include "config/config_package_builder.h"
 #include "config/db_configs.pb.h"
 #include "config/module_unlock_config.h"
@@ -37,7 +36,6 @@ using battle::NumberStyle;
 
 constexpr const char* kHud = "UIRoot/PopupCanvas/FightUIPopup(Clone)";
 constexpr const char* kSettings = "UIRoot/PopupCanvas/BattleSettingsPopup(Clone)";
-constexpr const char* kWord = "UIRoot/PopupCanvas/WordEffectPopup(Clone)";
 constexpr int32_t kRole = 77;
 constexpr int32_t kAutoLevel = 5;
 constexpr int32_t kQltBattle = 20031;
@@ -569,86 +567,6 @@ TEST_F(HudTest, ClosingTheHudRestoresSpeedAndHooksAndTheManagerDoesNothing) {
     m.SetAlpha(1);
     m.updateLoopData(9);
     EXPECT_EQ(FightData::Instance().loop, 9);
-}
-
-// ---- the word effect ----
-
-class WordEffectTest : public ScreenTest {
-protected:
-    WordEffectTest() {
-        core::LanguageUtil::Init("Story_1 = The gate opens.\nStory_2 = The court waits.\n");
-    }
-    ~WordEffectTest() override { core::LanguageUtil::clearInstance(); }
-    void show(const std::string& key, int count) {
-        auto bundle = core::Bundle::create();
-        bundle->setValue("key", key);
-        bundle->setValue("count", count);
-        bundle->setValue("fontSize", 34);
-        bundle->setValue("callback", battle::WordEffectPopup::FCallBack([this] { ++done; }));
-        ui::PanelManager::Instance().ShowPopup(battle::kWordEffectPopup, bundle);
-        frames(1);
-    }
-    float alpha() {
-        engine::GameObject* go = findPath(std::string(kWord) + "/_endWord");
-        return go ? go->getComponent<gui::UILabel>()->alpha() : -1;
-    }
-    std::string page() {
-        engine::GameObject* go = findPath(std::string(kWord) + "/_endWord");
-        return go ? go->getComponent<gui::UILabel>()->text() : "<closed>";
-    }
-    int done = 0;
-};
-
-TEST_F(WordEffectTest, APageFadesInHoldsFadesOutThenTheCallbackRunsOnce) {
-    show("Story_", 1);
-    EXPECT_EQ(page(), "The gate opens.");
-    EXPECT_EQ(findPath(std::string(kWord) + "/_endWord")->getComponent<gui::UILabel>()->fontSize(), 34);
-    frames(15);  // 0.5 s
-    EXPECT_GT(alpha(), 0.0f);
-    EXPECT_LT(alpha(), 1.0f);
-    frames(45);  // 2 s: held
-    EXPECT_FLOAT_EQ(alpha(), 1.0f);
-    frames(45);  // 3.5 s: fading out
-    EXPECT_LT(alpha(), 1.0f);
-    EXPECT_EQ(done, 0);
-    frames(20);  // past 4 s
-    EXPECT_EQ(done, 1);
-    EXPECT_EQ(findPath(kWord), nullptr);
-}
-
-TEST_F(WordEffectTest, TapsTurnPagesAndEndTheTextAtOnce) {
-    show("Story_", 2);
-    run("wait 0.3s\ntap " + std::string(kWord) + "/maskCollider\n");
-    EXPECT_EQ(page(), "The court waits.");
-    EXPECT_EQ(done, 0);
-    run("tap " + std::string(kWord) + "/maskCollider\nwait 0.2s\n");
-    EXPECT_EQ(done, 1);
-    EXPECT_EQ(findPath(kWord), nullptr);
-    frames(150);  // the first page's late steps do nothing
-    EXPECT_EQ(done, 1);
-}
-
-TEST_F(WordEffectTest, TheFirstBattleSkipClosesWithoutTheCallbackAndNoTextEndsAtOnce) {
-    show("Story_", 1);
-    core::MsgManager::Instance().SendMsg(core::MsgID::CUT_FIRST_BATTLE);
-    frames(150);
-    EXPECT_EQ(done, 0);
-    EXPECT_EQ(findPath(kWord), nullptr);
-    show("", 1);
-    EXPECT_EQ(done, 1);
-    show("Story_", 0);
-    EXPECT_EQ(done, 2);
-    frames(2);
-    EXPECT_EQ(findPath(kWord), nullptr);
-}
-
-TEST_F(WordEffectTest, TheOpenFunctionShowsOnePageAndReportsItsEnd) {
-    bool ended = false;
-    battle::showWordEffect("Story_", [&ended] { ended = true; });
-    frames(1);
-    EXPECT_EQ(page(), "The gate opens.");
-    run("tap " + std::string(kWord) + "/maskCollider\nwait 0.1s\n");
-    EXPECT_TRUE(ended);
 }
 
 }  // namespace

@@ -303,7 +303,7 @@ void installHudHooks() {
     hooks.playBuffEffect = [](int32_t heroIndex, const std::vector<int32_t>& buffs) {
         BattleCardPtr card = FCardTable::getCardHeroByIndex(heroIndex);
         if (!card || !card->model) return;
-        FightUIManager::Instance().playBuffEffect(card->model->transform().position(), buffs);
+        FightUIManager::Instance().playBuffEffect(card->model->position(), buffs);
     };
     hooks.playSkillAnim = [](int32_t skillId, int32_t heroId, int32_t resId) {
         FightUIManager::Instance().PlaySkillAnim(skillId, heroId, resId);

@@ -134,7 +134,7 @@ protected:
         frames(1);
         if (battle::Battle3DRoot* root = battle::Battle3DRoot::Instance())
             engine::destroyNow(root->gameObject());
-        stage({fighter(0, 1, 1), fighter(1, -1, 1)});
+        stage({fighter(0, 1, 1), fighter(1, -1, 1), fighter(2, 1, 6)});  // 2: an adviser
         FightData::Instance().SetFightData(core::Bundle::create(), battleId, type, replay);
         battle::BattleView::Instance().reportProvider = std::make_shared<SkipProvider>(skip);
         ui::PanelManager::Instance().ShowPopup(battle::kFightUiPopup, core::Bundle::create());
@@ -446,7 +446,7 @@ TEST_F(HudTest, BuffBannersShowTheRowsSpritesAndSkillBannersTheSkill) {
 
 // ---- counters ----
 
-TEST_F(HudTest, TheRoundItemAndTitleLabels) {
+TEST_F(HudTest, TheRoundItemAndTitleLabelsAndTheAdvisersBars) {
     open();
     EXPECT_EQ(text(std::string(kHud) + "/textBattleTitle"), "The Palace Gate");
     FightUIManager::Instance().switchUI(FightUIManager::BattleUIType::BattleUI);
@@ -462,6 +462,12 @@ TEST_F(HudTest, TheRoundItemAndTitleLabels) {
     run("wait 1.1s\n");
     EXPECT_EQ(text(std::string(kHud) + "/battleUIs/textItems"), "4");
     EXPECT_EQ(FightUIPopup::Instance()->mAmountItems, 4);
+    // The advisers' bars are the HUD's, by hero index.
+    hooks().createPet({2});
+    hooks().updatePetMoral(2, 3);
+    ASSERT_NE(FightUIPopup::Instance()->GetPetByIndex(2), nullptr);
+    EXPECT_EQ(FightUIPopup::Instance()->GetPetByIndex(2)->lit, (std::vector<bool>{true, true, true}));
+    EXPECT_EQ(FightUIPopup::Instance()->GetPetByIndex(0), nullptr);
 }
 
 TEST_F(HudTest, TheActivityCountersShowRoundsOrRollTheDamageToTheGoal) {
@@ -492,6 +498,11 @@ TEST_F(HudTest, ThePauseDialogStopsTimeAndItsButtonsResumeOrQuit) {
     run("tap " + std::string(kHud) + "/buttonSettings\n");
     ASSERT_NE(findPath(kSettings), nullptr);
     EXPECT_DOUBLE_EQ(timeScale(), 0.0);
+    // The dialog's name switch starts from the stored choice and flips every name plate.
+    ASSERT_EQ(app::PlayerData::Instance().BattleIsShowName(), 1);
+    run("tap " + std::string(kSettings) + "/switcherName\n");
+    EXPECT_EQ(app::PlayerData::Instance().BattleIsShowName(), 0);
+    for (const auto& card : battle::FCardTable::getAllCardHeros()) EXPECT_FALSE(card->model->nameShown());
     run("tap " + std::string(kSettings) + "/buttonOK\nwait 0.1s\n");
     EXPECT_EQ(findPath(kSettings), nullptr);
     EXPECT_DOUBLE_EQ(timeScale(), 2.0);

@@ -6,6 +6,7 @@
 #include "app/player_data.h"
 #include "assets/audio_manager.h"
 #include "battle/view/battle_cards.h"
+#include "battle/view/battle_drop_effects.h"
 #include "battle/view/battle_intro.h"
 #include "battle/view/battle_presentation.h"
 #include "battle/logic/fight_manager.h"
@@ -38,6 +39,8 @@
 #include "script/visual_effects.h"
 #include "ui/framework/dialogs/toast.h"
 #include "ui/framework/panel_manager.h"
+#include "ui/framework/ui_config.h"
+#include "ui/widgets/ui_parabolic_img.h"
 
 namespace battle {
 
@@ -747,14 +750,30 @@ void FightUIPopup::addAwards(int32_t items, int32_t) {
 }
 
 void FightUIPopup::BoxItemsAnimation(const std::vector<module_props::PBPropsInfo>& items) {
-    // The icons' flight is not drawn here; each arrives after its staggered 1.5 s flight.
-    if (items.empty()) return;
-    const double step = items.size() >= 2 ? 0.5 / static_cast<double>(items.size() - 1) : 0.0;
+    engine::GameObject* proto = part("_proto");
+    if (items.empty() || !proto) return;
+    // The flight ends by the item counter, above the bottom padding of a tall screen.
+    float endHeight = -50;
+    if (auto* config = transform().root()->gameObject()->getComponent<ui::UIConfig>())
+        endHeight -= config->PaddingV();
+    const float step = items.size() >= 2 ? 0.5f / static_cast<float>(items.size() - 1) : 0.0f;
     for (size_t i = 0; i < items.size(); ++i) {
-        const int32_t num = items[i].props_num();
-        const bool silver = items[i].props_type() == 1 && items[i].props_info_id() == 2;
-        invoke(step * static_cast<double>(i) + 0.01 + 1.5,
-               [this, num, silver] { addAwards(silver ? 0 : num, silver ? num : 0); });
+        engine::GameObject* icon = engine::instantiate(*proto, gameObject());
+        icon->transform().setLocalPosition({320, 380, 0});
+        icon->transform().setLocalScale(Vec3::one());
+        icon->setActive(true);
+        for (gui::UIWidget* w : icon->getComponentsInChildren<gui::UIWidget>(true)) w->setAlpha(0);
+        const DropAwards award = dropAward(items[i]);
+        // One flight component each, on the HUD (the icon goes at the end of its flight).
+        auto* flight = gameObject()->addComponent<ui::UIParabolicImg>();
+        engine::Ref<ui::UIParabolicImg> done(flight);
+        flight->addItems = [this, done](int32_t n, int32_t silver) {
+            addAwards(n, silver);
+            if (done) engine::destroy(done.get());
+        };
+        flight->TweenImg(*icon, 320, 550, 100, endHeight, 1.5f,
+                         step * static_cast<float>(i) + 0.01f, 0.2f, 0.4f, 1.2f, 0.4f, award.items,
+                         award.silvers);
     }
 }
 

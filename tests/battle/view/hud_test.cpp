@@ -462,6 +462,21 @@ TEST_F(HudTest, TheRoundItemAndTitleLabelsAndTheAdvisersBars) {
     run("wait 1.1s\n");
     EXPECT_EQ(text(std::string(kHud) + "/battleUIs/textItems"), "4");
     EXPECT_EQ(FightUIPopup::Instance()->mAmountItems, 4);
+    // Items flying to the counter arrive and count; the silver flies but is not counted.
+    module_props::PBPropsInfo item, silver;
+    item.set_props_type(2);
+    item.set_props_id(20805);
+    item.set_props_num(3);
+    silver.set_props_type(1);
+    silver.set_props_info_id(2);
+    silver.set_props_num(100);
+    FightUIManager::Instance().FightBoxItemsAnimation({item, silver});
+    frames(1);
+    EXPECT_NE(findPath(std::string(kHud) + "/_proto(Clone)"), nullptr);
+    run("wait 2.5s\n");
+    EXPECT_EQ(findPath(std::string(kHud) + "/_proto(Clone)"), nullptr);
+    EXPECT_EQ(FightUIPopup::Instance()->mAmountItems, 7);
+    EXPECT_EQ(text(std::string(kHud) + "/battleUIs/textItems"), "7");
     // The advisers' bars are the HUD's, by hero index.
     hooks().createPet({2});
     hooks().updatePetMoral(2, 3);

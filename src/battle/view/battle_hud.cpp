@@ -117,7 +117,6 @@ void stopSceneRoot() {
     Battle3DRoot* root = Battle3DRoot::Instance();
     if (!root) return;
     root->IsQuitFight = true;
-    if (Fight* fight = Fight::current()) fight->IsQuitFight = true;
     for (gui::UITweener* tween : root->gameObject()->getComponentsInChildren<gui::UITweener>(true))
         tween->setEnabled(false);
 }

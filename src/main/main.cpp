@@ -376,7 +376,7 @@ void printScreensAndBattles(engine::World& world) {
 
 // The battle hand-over's screen slots, on the panel manager: the popups hidden under the battle
 // and shown again after it, the information popup closed for the fight. A screen whose template
-// is not in the build (the battle HUD) is only reported.
+// is not in the build is only reported.
 void connectBattlePanels() {
     app::BattleServices& s = app::battleServices();
     s.closePopup = [](const std::string& path) { ui::PanelManager::Instance().ClosePopup(path); };

@@ -4,6 +4,7 @@
 
 #include "battle/view/battle_cards.h"
 #include "battle/view/battle_entries.h"
+#include "battle/view/battle_hud.h"
 #include "battle/view/battle_motion.h"
 #include "battle/view/battle_root.h"
 #include "battle/view/fcontrol.h"
@@ -140,6 +141,7 @@ void FAnimation::playWalk(FCallBack) {
         rig.ChangePosition();
         rig.CameraSkipToFinal(false);
     }
+    FightUIManager::Instance().switchUI(FightUIManager::BattleUIType::BattleUI);
     createRoundCard([weak = weak_from_this()] {
         if (auto s = weak.lock(); s && !s->IsFightEnd()) s->createRoundCardComplete(false);
     });
@@ -158,9 +160,11 @@ void FAnimation::walkStart(int32_t aniNum) {
         auto self = weak.lock();
         if (!self || self->IsFightEnd()) return;
         const float walk = static_cast<float>(self->mEvents.front().percent) * 0.08f;
+        FightUIManager::Instance().switchUI(FightUIManager::BattleUIType::WalkingUI);
         FWalk::play4(self->square->decId, aniNum, walk, [weak] {
             auto s = weak.lock();
             if (!s || s->IsFightEnd()) return;
+            FightUIManager::Instance().switchUI(FightUIManager::BattleUIType::BattleUI);
             s->createRoundCard([weak] {
                 auto again = weak.lock();
                 if (!again || again->IsFightEnd()) return;

@@ -1,6 +1,7 @@
 #include "battle/view/result_screens.h"
 
 #include "battle/view/battle_drop_effects.h"
+#include "battle/view/battle_hud.h"
 
 #include <algorithm>
 #include <cmath>
@@ -835,6 +836,7 @@ bool BattleSweepResultPopup::onBackKey() {
 
 void registerResultComponents() {
     registerDropEffectComponents();
+    registerHudComponents();
     engine::ComponentTypes::add<BattleWinPopup>("BattleWinPopup");
     engine::ComponentTypes::add<BattleLosePopup>("BattleLosePopup");
     engine::ComponentTypes::add<BattleSweepResultPopup>("BattleSweepResultPopup");

@@ -215,7 +215,8 @@ private:
     std::vector<BattleWinHeroItem*> m_heroes;
 };
 
-// Registers the result screens' component types (and the battle drop cards').
+// Registers the result screens' component types (and the battle drop cards', the HUD's and the
+// word effect's).
 void registerResultComponents();
 
 }  // namespace battle

@@ -22,7 +22,7 @@
 #include "script/register.h"
 #include "ui/framework/panel_manager.h"
 #include "ui/framework/ui_config.h"
-#include "view_fixture.h"
+#include "screen_fixture.h"
 
 namespace viewtest {
 namespace {
@@ -192,41 +192,12 @@ TEST(ResultRules, SweepEntriesCountCellsSumsAndHeights) {
 
 // ---- the screens ----
 
-class ResultScreens : public ViewTest {
+class ResultScreens : public ScreenTest {
 protected:
     ResultScreens() {
         battle::resetResultServices();
-        gui::registerComponents();
-        script::registerScriptComponents();
-        ui::registerFrameworkComponents();
-        battle::registerResultComponents();
         features::registerHeroesComponents();
         features::installHeroCardServices();  // the team cards come from the hero card maker
-        engine::Resources::setRoot(std::filesystem::path(VERMILION_CONTENT_DIR) / "resources");
-        gui::UICamera::setAllowMultiTouch(false);
-        engine::GameObject* rootGo = engine::GameObject::create("UIRoot");
-        rootGo->addComponent<gui::UIRoot>()->updateScale();
-        rootGo->addComponent<ui::UIConfig>();
-        engine::GameObject* camGo = engine::GameObject::create("Camera", rootGo);
-        camGo->transform().setLocalPosition({0, 0, -1000});
-        auto* camera = camGo->addComponent<engine::Camera>();
-        camera->setOrthographic(true);
-        camera->setOrthographicSize(1);
-        camGo->addComponent<gui::UICamera>();
-        auto* scene = engine::GameObject::create("ContentCanvas", rootGo);
-        auto* popups = engine::GameObject::create("PopupCanvas", rootGo);
-        auto* alerts = engine::GameObject::create("AlertCanvas", rootGo);
-        ui::PanelManager::Instance().InitSceneRoot(&scene->transform(), &popups->transform(),
-                                                   &alerts->transform());
-        m_subs += world.subscribeFrameHook(engine::FramePhase::Update, "result test", [this] {
-            ui::PanelManager::Instance().Update(world.time().deltaTime());
-            core::MsgManager::Instance().Update(world.time().deltaTime());
-        });
-        // The screen that starts the battle, hidden while it runs; the hand-over shows it again.
-        engine::Templates::registerTemplate(
-            "panels/StartScreen",
-            nlohmann::json{{"name", "StartScreen"},
-                           {"components", nlohmann::json::array({{{"type", "UIPanel"}}, {{"type", "PanelBase"}}})}});
         app::BattleServices& s = app::battleServices();
         s.battleRootPresent = [] { return true; };
         s.panelVisible = [](bool visible) { ui::PanelManager::Instance().PanelVisible(visible); };
@@ -245,9 +216,6 @@ protected:
         });
     }
     ~ResultScreens() override {
-        ui::PanelManager::clearInstance();
-        core::BackKeyManager::clearInstance();
-        engine::Templates::clearRegistered();
         FightData::Instance().clearEndRoutes();
         FightData::Instance().ClearCurrentData();
         battle::resetResultServices();
@@ -274,35 +242,11 @@ protected:
         engine::GameObject* go = findPath("UIRoot/ContentCanvas/StartScreen(Clone)");
         return go && go->activeInHierarchy();
     }
-    engine::GameObject* findPath(const std::string& path) {
-        for (engine::GameObject* root : world.roots()) {
-            if (path == root->name()) return root;
-            const std::string prefix = root->name() + "/";
-            if (path.rfind(prefix, 0) == 0) {
-                if (engine::Transform* t = root->transform().find(path.substr(prefix.size())))
-                    return t->gameObject();
-            }
-        }
-        return nullptr;
-    }
-    void run(const std::string& text, int limit = 900) {
-        std::string error;
-        auto script = engine::InputScript::parse(text, error);
-        ASSERT_TRUE(script) << error;
-        engine::InputScriptRunner runner(world, *script);
-        for (int i = 0; i < limit && !runner.finished(); ++i) world.step(1.0 / 30);
-        EXPECT_FALSE(runner.failed()) << runner.error();
-    }
-    bool active(const std::string& path) {
-        engine::GameObject* go = findPath(path);
-        return go && go->activeInHierarchy();
-    }
     int fightEnds() const { return static_cast<int>(handOver.bundles.size()); }
 
     std::shared_ptr<const module_battle::PBMsgPassBattleDrop> winDrop;
     std::vector<std::string> opened;
     std::vector<std::string> triggers;
-    engine::Subscriptions m_subs;
 };
 
 constexpr const char* kWin = "UIRoot/PopupCanvas/BattleWinPopup(Clone)";

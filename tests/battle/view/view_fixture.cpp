@@ -28,7 +28,7 @@ ViewTest::~ViewTest() {
     resetProcessState();
 }
 
-void ViewTest::loadTables() {
+void ViewTest::loadTables(const std::function<void(config::ConfigPackageBuilder&)>& more) {
     config::ConfigPackageBuilder builder;
     auto skill = [&](int32_t id, int32_t card, int32_t bullet, int32_t hit) {
         db_configs::skill_config s;
@@ -86,6 +86,7 @@ void ViewTest::loadTables() {
     buff.set_bufftplid(501);
     buff.set_buffname("poison");
     ASSERT_TRUE(builder.add(config::ConfigFile::buff_config, buff));
+    if (more) more(builder);
     config::DBProtoManager::clearInstance();
     writePackage(builder.build());
     load();

@@ -5,11 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "../../config/config_fixture.h"
 #include "../logic/test_kit.h"
+#include "config/config_package_builder.h"
 #include "app/battle_hand_over.h"
 #include "battle/view/battle_cards.h"
 #include "battle/view/battle_presentation.h"
@@ -87,8 +89,8 @@ protected:
     ViewTest();
     ~ViewTest() override;
 
-    // Writes the battle tables and loads them.
-    void loadTables();
+    // Writes the battle tables (and the rows `more` adds) and loads them.
+    void loadTables(const std::function<void(config::ConfigPackageBuilder&)>& more = {});
     void frames(int n, double dt = 1.0 / 30) { world.runFrames(n, dt); }
     // Steps frames until pred holds; false after `limit` frames.
     bool runUntil(const std::function<bool()>& pred, int limit = 20000, double dt = 1.0 / 30);

@@ -6,6 +6,7 @@
 #include "app/player_data.h"
 #include "assets/audio_manager.h"
 #include "battle/view/battle_cards.h"
+#include "battle/view/battle_deaths.h"
 #include "battle/view/battle_drop_effects.h"
 #include "battle/view/battle_intro.h"
 #include "battle/view/battle_presentation.h"
@@ -34,6 +35,7 @@
 #include "gui/panel.h"
 #include "gui/slider.h"
 #include "gui/sprite.h"
+#include "gui/texture_widget.h"
 #include "gui/toggle.h"
 #include "gui/tween.h"
 #include "script/visual_effects.h"
@@ -737,6 +739,18 @@ void FightUIPopup::PlaySkillAnim(int32_t SkillId, int32_t heroResId) {
     banner->heroResId = heroResId;
     banner->skillSprite = row->skillsprite();
     if (auto* sprite = go->getComponent<gui::UISprite>()) sprite->setSpriteName(row->skillsprite());
+    // The banner component draws the hero's battle picture and the skill's name picture into
+    // the copy's two textures when it starts.
+    auto* skill = go->getComponent<SkillUIEffect>();
+    if (!skill) skill = go->addComponent<SkillUIEffect>();
+    skill->ResId = heroResId;
+    skill->SkillSpriteName = row->skillsprite();
+    auto texture = [go](const char* path) -> gui::UITexture* {
+        engine::GameObject* child = go->findPath(path);
+        return child ? child->getComponent<gui::UITexture>() : nullptr;
+    };
+    if (!skill->TexHero) skill->TexHero = texture("TexHero");
+    if (!skill->TexSkillName) skill->TexSkillName = texture("TexSkillName");
     engine::destroy(go, kEffectLife);
 }
 

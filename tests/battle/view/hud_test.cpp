@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "app/player_data.h"
+#include "battle/view/battle_deaths.h"
 #include "battle/view/battle_hud.h"
 #include "config/config_package_builder.h"
 #include "config/db_configs.pb.h"
@@ -441,6 +442,13 @@ TEST_F(HudTest, BuffBannersShowTheRowsSpritesAndSkillBannersTheSkill) {
     EXPECT_EQ(skill->transform().localPosition().y, 200);
     EXPECT_EQ(skill->getComponent<battle::HudEffect>()->heroResId, 3001);
     EXPECT_EQ(skill->getComponent<battle::HudEffect>()->skillSprite, "sprite_10000");
+    // The copy's banner component has the hero and the skill, and the template's two pictures.
+    auto* banner = skill->getComponent<battle::SkillUIEffect>();
+    ASSERT_NE(banner, nullptr);
+    EXPECT_EQ(banner->ResId, 3001);
+    EXPECT_EQ(banner->SkillSpriteName, "sprite_10000");
+    EXPECT_TRUE(banner->TexHero);
+    EXPECT_TRUE(banner->TexSkillName);
     EXPECT_EQ(findPath(kHud)->transform().find("Parent")->childCount(), 1);
 }
 

@@ -59,10 +59,12 @@
 #include "features/heroes/hero_join_widgets.h"
 #include "features/heroes/hero_widgets_install.h"
 #include "features/heroes/partner_hero_join.h"
+#include "features/heroes/partner_popup.h"
 #include "features/items/combined_card_maker.h"
 #include "features/items/item_handlers.h"
 #include "features/items/pack_data.h"
 #include "features/items/register_items.h"
+#include "features/shop/draw_card_one_panel.h"
 #include "gui/button.h"
 #include "gui/dump.h"
 #include "gui/rasterizer.h"
@@ -407,6 +409,11 @@ void installFeatures(engine::World& world) {
         ui::UIWidgetDepthFixer::setBaseDepth(*card->gameObject(), 10);
         card->setHeroCard(heroId, 0, fashionId);
     };
+    // The roster's obtain animation after a soul combine, and the smithy's hero melting.
+    features::partnerPopupServices().showObtainCardAnim = shop::DrawCardOnePanel::showObtainCardAnim;
+    features::partnerPopupServices().setSmithMeltHero = [] {
+        shop::CacheSmithData::setType(shop::CacheSmithData::SmithType::MeltHero);
+    };
     // Items: the bag's replies; one card maker makes hero and item cards.
     features::installItemHandlers();
     features::installCombinedCardMaker();
@@ -494,6 +501,7 @@ int runShell(const ShellOptions& o) {
     features::registerHeroJoinComponents();
     features::registerPartnerHeroJoin();
     features::installHeroCardServices();
+    shop::registerDrawCardOnePanel();
     features::registerItemsComponents();
     features::registerCampaignComponents();
     battle::registerResultComponents();

@@ -11,6 +11,7 @@
 #include "engine/world.h"
 #include "features/heroes/hero_widgets_install.h"
 #include "features/items/register_items.h"
+#include "features/shop/draw_card_one_panel.h"
 #include "gui/ui_root.h"
 #include "script/register.h"
 #include "ui/framework/ui_config.h"
@@ -64,6 +65,7 @@ TEST(ShippedTemplates, EveryTemplateInstantiatesAndResolvesItsReferences) {
     ui::home::registerHomeComponents();
     features::registerItemsComponents();
     battle::registerResultComponents();
+    shop::registerDrawCardOnePanel();
     const fs::path root = fs::path(VERMILION_CONTENT_DIR) / "resources";
     engine::Resources::setRoot(root);
 

@@ -14,6 +14,7 @@
 #include "features/heroes/hero_handlers.h"
 #include "features/heroes/partner_fragment_page.h"
 #include "features/heroes/partner_hero_join.h"
+#include "features/shop/draw_card_one_panel.h"
 #include "gui/label.h"
 #include "gui/sprite.h"
 #include "net/net_game_receive.h"
@@ -372,14 +373,13 @@ TEST_F(PartnerPopupTest, ASoulCombineShowsTheNewHeroAndComesBackOnTheFragmentsTa
     });
     connectTo(server);
     if (HasFatalFailure()) return;
-    struct Shown {
-        int heroId = 0, heroPos = 0;
-        bool isPet = true;
-        core::FCallBack back;
-    } shown;
+    // The card draw's single-card screen plays the obtain animation, as in the game.
+    shop::registerDrawCardOnePanel();
+    bool shown = false;
     features::partnerPopupServices().showObtainCardAnim = [&shown](int heroId, core::FCallBack call, int heroPos,
                                                                    bool isPet) {
-        shown = {heroId, heroPos, isPet, std::move(call)};
+        shown = true;
+        shop::DrawCardOnePanel::showObtainCardAnim(heroId, std::move(call), heroPos, isPet);
     };
     setTeam({1});
     app::PlayerData::Instance().heroPackage.erase(3);
@@ -390,6 +390,8 @@ TEST_F(PartnerPopupTest, ASoulCombineShowsTheNewHeroAndComesBackOnTheFragmentsTa
     grid.mutable_props()->mutable_props_info()->set_props_num(30);
     app::PlayerData::Instance().soulPackage[7] = grid;
 
+    manager().ChangePanel("panels/MainMenuPanel");  // the roster opens over the home screen
+    frames(3);
     PartnerPopup* p = open();
     ASSERT_NE(p, nullptr);
     ASSERT_TRUE(tapAt(*p->gameObject(), "Tabs/Fragment"));
@@ -409,19 +411,26 @@ TEST_F(PartnerPopupTest, ASoulCombineShowsTheNewHeroAndComesBackOnTheFragmentsTa
     EXPECT_EQ(combine->compose_type(), 1);
     app::PlayerData::Instance().soulPackage.clear();  // the server's bag notice, as the bag applies it
     ASSERT_TRUE(server.waitIdle());
-    for (int i = 0; i < 20 && !shown.back; ++i) {
+    for (int i = 0; i < 20; ++i) {
         net::NetManager::Instance().Update(0.05);
+        if (shown) break;
         frames(1);
     }
-    ASSERT_TRUE(shown.back) << "no obtain animation";
-    EXPECT_EQ(shown.heroId, 1002);
-    EXPECT_EQ(shown.heroPos, 9);
-    EXPECT_FALSE(shown.isPet);
+    ASSERT_TRUE(shown) << "no obtain animation";
+    // Both pages were refreshed before the scene changes (which closes the roster).
     EXPECT_TRUE(p->m_partnerFragment->items().empty());
     EXPECT_EQ(positions(p->m_partnerPartner->idleRows()), (std::vector<int>{9, 2, 4}));
+    frames(12);
+    EXPECT_EQ(popup(), nullptr);
+    auto* obtained = manager().currentScene()->getComponent<shop::DrawCardOnePanel>();
+    ASSERT_NE(obtained, nullptr);
+    EXPECT_EQ(obtained->heroId(), 1002);
+    EXPECT_EQ(obtained->heroPos(), 9);
+    ASSERT_NE(obtained->card(), nullptr);
+    EXPECT_EQ(obtained->card()->heroId(), 1002);
 
-    // The obtain screen's return: the home screen, which reopens the roster on the fragments.
-    shown.back();
+    // Its return button: the home screen, which reopens the roster on the fragments tab.
+    ASSERT_TRUE(tapAt(*obtained->gameObject(), "Return"));
     frames(12);
     PartnerPopup* again = popup();
     ASSERT_NE(again, nullptr);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "features/campaign/campaign_screens.h"
+#include "features/heroes/hero_widgets_install.h"
 #include "features/items/register_items.h"
 
 #include <atomic>
@@ -241,9 +242,9 @@ TEST_F(HomeRoadTest, TheHudFollowsTheNumericalNotices) {
 TEST_F(HomeRoadTest, EveryModuleKeyNavigates) {
     enterHome();
     log.clear();
-    // The campaign and the bag are in the build: their keys have their own test below.
+    // The campaign, the bag and the roster are in the build: their keys have their own test below.
     for (const std::string& key : ui::home::JumpToModuleClass::keys()) {
-        if (key != "MODULE_FIGHT" && key != "MODULE_BAG")
+        if (key != "MODULE_FIGHT" && key != "MODULE_BAG" && key != "MODULE_PARTNER")
             ui::home::JumpToModuleClass::JumpTo(key, core::Bundle::create());
     }
     // The modules that answer through the server got their requests, in table order.
@@ -253,7 +254,7 @@ TEST_F(HomeRoadTest, EveryModuleKeyNavigates) {
     for (const testserver::ClientFrame& frame : server.frames()) got.push_back(static_cast<int>(frame.id));
     EXPECT_EQ(got, requests);
     // The screens and entries not in this build each say so, once.
-    for (const char* key : {"MODULE_CHAT", "MODULE_MAIL", "MODULE_PARTNER",
+    for (const char* key : {"MODULE_CHAT", "MODULE_MAIL",
                             "MODULE_JEWEL", "MODULE_LEVELAWARD", "MODULE_ONLINEGIFT",
                             "MODULE_DRAWCARD", "MODULE_HOUGONG", "MODULE_TASK",
                             "MODULE_PLAYERINFO", "MODULE_MELT", "MODULE_HEROTEAM",
@@ -270,6 +271,7 @@ TEST_F(HomeRoadTest, EveryModuleKeyNavigates) {
 TEST_F(HomeRoadTest, TheKeysOfBuiltModulesOpenTheirScreens) {
     features::registerCampaignComponents();
     features::registerItemsComponents();
+    features::registerHeroesComponents();
     enterHome();
     log.clear();
     ui::home::JumpToModuleClass::JumpTo("MODULE_FIGHT", core::Bundle::create());
@@ -277,6 +279,8 @@ TEST_F(HomeRoadTest, TheKeysOfBuiltModulesOpenTheirScreens) {
     EXPECT_TRUE(log.contains("sceneid : panels/HeDengPanel")) << log.text();
     ui::home::JumpToModuleClass::JumpTo("MODULE_BAG", core::Bundle::create());
     EXPECT_EQ(ui::PanelManager::Instance().mCurPopupPath(), "panels/PackPopup");
+    ui::home::JumpToModuleClass::JumpTo("MODULE_PARTNER", core::Bundle::create());
+    EXPECT_EQ(ui::PanelManager::Instance().mCurPopupPath(), "panels/partner/PartnerPopup");
     EXPECT_FALSE(log.contains("the module is not available")) << log.text();
 }
 

@@ -9,8 +9,10 @@
 #include <filesystem>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "app/app_services.h"
@@ -35,6 +37,7 @@
 #include "battle/view/battle_presentation.h"
 #include "battle/view/result_screens.h"
 #include "ui/home/advice_checker.h"
+#include "config/db_configs.pb.h"
 #include "config/proto_manager.h"
 #include "core/register_components.h"
 #include "engine/component.h"
@@ -65,6 +68,7 @@
 #include "features/items/pack_data.h"
 #include "features/items/register_items.h"
 #include "features/shop/draw_card_one_panel.h"
+#include "features/team/equip_join_config.h"
 #include "gui/button.h"
 #include "gui/dump.h"
 #include "gui/rasterizer.h"
@@ -408,6 +412,14 @@ void installFeatures(engine::World& world) {
         t.setLocalScale({1, 1, 1});
         ui::UIWidgetDepthFixer::setBaseDepth(*card->gameObject(), 10);
         card->setHeroCard(heroId, 0, fashionId);
+    };
+    // The bond rows' equipment bond texts come from the team feature's table.
+    features::heroJoinServices().equipJoinText =
+        [](int id) -> std::optional<std::pair<std::string, std::string>> {
+        auto table = config::ProtoManager::Instance().getProto<features::EquipJoinConfig>();
+        auto record = table ? table->getRecord(id) : nullptr;
+        if (!record) return std::nullopt;
+        return std::pair{record->name(), record->joindesc()};
     };
     // The roster's obtain animation after a soul combine, and the smithy's hero melting.
     features::partnerPopupServices().showObtainCardAnim = shop::DrawCardOnePanel::showObtainCardAnim;

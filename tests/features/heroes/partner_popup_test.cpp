@@ -12,6 +12,7 @@
 #include "features/heroes/hero_card.h"
 #include "features/heroes/hero_dot_hooks.h"
 #include "features/heroes/hero_handlers.h"
+#include "features/heroes/hero_join_widgets.h"
 #include "features/heroes/partner_fragment_page.h"
 #include "features/heroes/partner_hero_join.h"
 #include "features/shop/draw_card_one_panel.h"
@@ -102,6 +103,7 @@ protected:
             auto* m = team.add_hero_team();
             m->set_team_pos(static_cast<int>(slot));
             m->set_pack_pos(poses[slot]);
+            m->mutable_join_list();  // no bond active yet
         }
         app::PlayerData& player = app::PlayerData::Instance();
         player.heroTeam = std::make_unique<features::HeroTeam>(team, &player.heroPackage);
@@ -162,14 +164,26 @@ TEST_F(PartnerPopupTest, OpensOnTheHeroPageUnlessTheBundleNamesATab) {
     // "index" 3 opens the bond page, with its team bonds shown first.
     ASSERT_TRUE(tapAt(*p->gameObject(), "Close"));
     EXPECT_EQ(popup(), nullptr);
+    setTeam({1, 2});  // the heroine and Li: Wen (idle) would complete both their bonds
+    engine::LogCapture log;
     p = openOn(Tab::Lot);
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(p->tabIndex(), Tab::Lot);
     EXPECT_TRUE(checked(p->m_tabLot.get()));
     EXPECT_TRUE(p->m_partnerLot->mInited);
     EXPECT_EQ(p->m_partnerLot->tabIndex(), features::PartnerHeroJoin::TabIndex::TabJoin);
-    EXPECT_EQ(p->m_partnerLot->joinSimples().size(), 3u);
+    EXPECT_EQ(p->m_partnerLot->joinSimples().size(), 2u);
     EXPECT_FALSE(p->m_partnerPartner->mInited);
+    // The advice tab builds its rows from the shipped row template.
+    ASSERT_TRUE(tapAt(*p->gameObject(), "Pages/Lot/Tabs/Advice"));
+    frames(3);
+    EXPECT_EQ(p->m_partnerLot->tabIndex(), features::PartnerHeroJoin::TabIndex::TabAdvice);
+    ASSERT_EQ(p->m_partnerLot->adviceDatas().size(), 1u);
+    EXPECT_EQ(p->m_partnerLot->adviceDatas()[0].heroId, 1002);
+    auto rows = p->m_partnerLot->m_adviceParent->gameObject()->getComponentsInChildren<features::HeroJoinAdvice>();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0]->data().heroId, 1002);
+    EXPECT_FALSE(log.contains(engine::LogLevel::Error, "")) << log.text();
 }
 
 TEST_F(PartnerPopupTest, GroupsStackBelowEachOtherAndFollowTeamAndBagMessages) {

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "app/app_state.h"
+#include "config/db_configs.pb.h"
 #include "config/module_unlock_config.h"
 #include "config/proto_manager.h"
 #include "core/msg_id.h"
@@ -12,6 +13,7 @@
 #include "core/qm_time.h"
 #include "engine/log.h"
 #include "engine/preferences.h"
+#include "features/heroes/data/hero_config.h"
 #include "features/wardrobe/data/fashion_manager.h"
 #include "net/net_manager.h"
 
@@ -152,6 +154,39 @@ const module_hero::PBHero* PlayerData::heroAtTeamIndex(int teamIndex) const {
     if (!heroTeam) return nullptr;
     const int pos = heroTeam->GetPackPos(teamIndex);
     return pos < 0 ? nullptr : getHeroPkgInfoAt(pos);
+}
+
+std::vector<module_hero::PBHero> PlayerData::getHerosPkgByOrientation(int orientation) const {
+    std::vector<module_hero::PBHero> out;
+    auto heroes = orientation >= 0 ? config::ProtoManager::Instance().getProto<features::HeroConfig>() : nullptr;
+    for (const auto& [pos, hero] : heroPackage) {
+        if (orientation >= 0) {
+            auto record = heroes ? heroes->getHeroConfigData(hero.base_info().hero_id()) : nullptr;
+            if (!record || record->orientationId != orientation) continue;
+        }
+        out.push_back(hero);
+    }
+    return out;
+}
+
+bool PlayerData::checkRole(int seriesId) {
+    return features::CheckRole::checkRoleBySeriesId(seriesId);
+}
+
+int PlayerData::getSoulNumBySoulId(int soulId) const {
+    int count = 0;
+    for (const auto& [pos, grid] : soulPackage) {
+        const module_props::PBPropsInfo& info = grid.props().props_info();
+        if (info.props_info_id() == soulId) count += info.props_num();
+    }
+    return count;
+}
+
+std::vector<module_props::PBPropsGrid2> PlayerData::getSoulPkgInfo() const {
+    std::vector<module_props::PBPropsGrid2> out;
+    out.reserve(soulPackage.size());
+    for (const auto& [pos, grid] : soulPackage) out.push_back(grid);
+    return out;
 }
 
 int PlayerData::getVipTier(int vLevel) {

@@ -132,6 +132,16 @@ public:
     const module_hero::PBHero* getHeroPkgInfoAt(int heroPos) const;
     // The owned hero at a team index, or null.
     const module_hero::PBHero* heroAtTeamIndex(int teamIndex) const;
+    // The package heroes whose hero record has the orientation, in package order; every hero
+    // for -1.
+    std::vector<module_hero::PBHero> getHerosPkgByOrientation(int orientation) const;
+
+    // Whether a hero series is the main heroine's (3001 and 3002).
+    static bool checkRole(int seriesId);
+    // The souls held of a soul item: the counts of every soul grid of that item id, summed.
+    int getSoulNumBySoulId(int soulId) const;
+    // A copy of the soul package's grids, in position order.
+    std::vector<module_props::PBPropsGrid2> getSoulPkgInfo() const;
 
     // The VIP badge tier of a VIP level (1 to 10), and the level within its tier.
     static int getVipTier(int vLevel);

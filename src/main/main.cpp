@@ -9,8 +9,10 @@
 #include <filesystem>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "app/app_services.h"
@@ -36,6 +38,7 @@
 #include "battle/view/battle_presentation.h"
 #include "battle/view/result_screens.h"
 #include "ui/home/advice_checker.h"
+#include "config/db_configs.pb.h"
 #include "config/proto_manager.h"
 #include "core/register_components.h"
 #include "engine/component.h"
@@ -65,10 +68,13 @@
 #include "features/jewels/tp_jewel.h"
 #include "features/team/register_team.h"
 #include "features/heroes/partner_hero_join.h"
+#include "features/heroes/partner_popup.h"
 #include "features/items/combined_card_maker.h"
 #include "features/items/item_handlers.h"
 #include "features/items/pack_data.h"
 #include "features/items/register_items.h"
+#include "features/shop/draw_card_one_panel.h"
+#include "features/team/equip_join_config.h"
 #include "gui/button.h"
 #include "gui/dump.h"
 #include "gui/rasterizer.h"
@@ -413,6 +419,19 @@ void installFeatures(engine::World& world) {
         ui::UIWidgetDepthFixer::setBaseDepth(*card->gameObject(), 10);
         card->setHeroCard(heroId, 0, fashionId);
     };
+    // The bond rows' equipment bond texts come from the team feature's table.
+    features::heroJoinServices().equipJoinText =
+        [](int id) -> std::optional<std::pair<std::string, std::string>> {
+        auto table = config::ProtoManager::Instance().getProto<features::EquipJoinConfig>();
+        auto record = table ? table->getRecord(id) : nullptr;
+        if (!record) return std::nullopt;
+        return std::pair{record->name(), record->joindesc()};
+    };
+    // The roster's obtain animation after a soul combine, and the smithy's hero melting.
+    features::partnerPopupServices().showObtainCardAnim = shop::DrawCardOnePanel::showObtainCardAnim;
+    features::partnerPopupServices().setSmithMeltHero = [] {
+        shop::CacheSmithData::setType(shop::CacheSmithData::SmithType::MeltHero);
+    };
     // Items: the bag's replies; one card maker makes hero and item cards.
     features::installItemHandlers();
     features::installCombinedCardMaker();
@@ -506,6 +525,7 @@ int runShell(const ShellOptions& o) {
     features::registerHeroJoinComponents();
     features::registerPartnerHeroJoin();
     features::installHeroCardServices();
+    shop::registerDrawCardOnePanel();
     features::registerItemsComponents();
     features::registerCampaignComponents();
     battle::registerResultComponents();

@@ -1,5 +1,5 @@
 // The player state: numerical updates with the -1 rule, the amounts by kind, power, the VIP and
-// face rules, the battle report cache and the battle name switch.
+// face rules, the soul and hero lists, the battle report cache and the battle name switch.
 #include <gtest/gtest.h>
 
 #include "app/app_state.h"
@@ -162,6 +162,34 @@ TEST_F(PlayerDataTest, PowerSumsTheTeamAndTheTitle) {
     player().calcRolePower();
     EXPECT_EQ(player().power, 390);
     EXPECT_EQ(recorder.count, 1);
+}
+
+TEST_F(PlayerDataTest, SoulCountsAndHeroListsFromThePackages) {
+    auto grid = [](int pos, int soulId, int count) {
+        module_props::PBPropsGrid2 g;
+        g.set_pos(pos);
+        g.mutable_props()->mutable_props_info()->set_props_id(900 + pos);  // the instance id
+        g.mutable_props()->mutable_props_info()->set_props_info_id(soulId);
+        g.mutable_props()->mutable_props_info()->set_props_num(count);
+        return g;
+    };
+    player().soulPackage[5] = grid(5, 41001, 7);
+    player().soulPackage[2] = grid(2, 41002, 3);
+    player().soulPackage[9] = grid(9, 41001, 12);
+    EXPECT_EQ(player().getSoulNumBySoulId(41001), 19);
+    EXPECT_EQ(player().getSoulNumBySoulId(905), 0) << "counted by item id, not by instance id";
+    std::vector<int> order;
+    for (const auto& g : player().getSoulPkgInfo()) order.push_back(g.pos());
+    EXPECT_EQ(order, (std::vector<int>{2, 5, 9}));
+
+    EXPECT_FALSE(PlayerData::checkRole(3000));
+    EXPECT_TRUE(PlayerData::checkRole(3001));
+    EXPECT_TRUE(PlayerData::checkRole(3002));
+    EXPECT_FALSE(PlayerData::checkRole(3003));
+
+    giveTeam({1, 2});
+    EXPECT_EQ(player().getHerosPkgByOrientation(-1).size(), 2u);
+    EXPECT_TRUE(player().getHerosPkgByOrientation(1).empty()) << "no hero records, no orientation";
 }
 
 TEST_F(PlayerDataTest, VipAndFaceRules) {

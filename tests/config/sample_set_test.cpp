@@ -163,6 +163,9 @@ TEST_F(SampleSetTest, EveryReferenceOfTheMainRoadResolves) {
     }
     // The item loader's fall-back item.
     EXPECT_TRUE((has<db_configs::item_config>(ConfigFile::item_config, 10001)));
+    // The hero picture loader's fall-back picture, in both picture tables.
+    EXPECT_TRUE((has<db_configs::hero_res_config>(ConfigFile::hero_res_config, 10001)));
+    EXPECT_TRUE((has<db_configs::hero_res_config_special>(ConfigFile::hero_res_config_special, 10001)));
     // Every table a loader reads whole at creation holds records.
     int wholeTables = 0;
     for (const config::TableInfo& info : config::allTableInfos()) {

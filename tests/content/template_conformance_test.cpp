@@ -15,6 +15,7 @@
 #include "features/jewels/tp_jewel.h"
 #include "features/team/register_team.h"
 #include "features/items/register_items.h"
+#include "features/shop/draw_card_one_panel.h"
 #include "gui/ui_root.h"
 #include "script/register.h"
 #include "ui/framework/ui_config.h"
@@ -72,6 +73,7 @@ TEST(ShippedTemplates, EveryTemplateInstantiatesAndResolvesItsReferences) {
     features::registerGrowthTeamViews();
     features::registerEquipmentTeamViews();
     features::registerJewelTeamViews();
+    shop::registerDrawCardOnePanel();
     const fs::path root = fs::path(VERMILION_CONTENT_DIR) / "resources";
     engine::Resources::setRoot(root);
 

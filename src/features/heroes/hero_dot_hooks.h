@@ -13,6 +13,8 @@ struct HeroDotHooks {
     std::function<void(bool sameMemberCount)> onEquipChangeRefresh;
     std::function<void(bool force)> onRefreshAll;
     std::function<void()> setSoulCombine;
+    // Whether some soul can be combined into a hero, as last computed (the roster's tab dot).
+    std::function<bool()> getSoulCombineState;
 };
 
 HeroDotHooks& heroDotHooks();

@@ -65,16 +65,6 @@ void forward(const engine::Ref<engine::GameObject>& target, const engine::Messag
     if (target) engine::deliver(*target, message);
 }
 
-// The souls of the item held in the soul package.
-int soulsHeld(int soulId) {
-    int count = 0;
-    for (const auto& [pos, grid] : app::PlayerData::Instance().soulPackage) {
-        const module_props::PBPropsInfo& info = grid.props().props_info();
-        if (info.props_info_id() == soulId) count += info.props_num();
-    }
-    return count;
-}
-
 }  // namespace
 
 HeroJoinServices& heroJoinServices() {
@@ -374,7 +364,7 @@ void HeroJoinAdvice::heroStatus(HeroStatus status) {
             auto soul = record && souls ? souls->getSoulConfigDataBySoulId(record->SoulID) : nullptr;
             if (soul) {
                 show(m_progressLabel, true);
-                setText(m_progressLabel, text("Common_Progress", {std::to_string(soulsHeld(record->SoulID)),
+                setText(m_progressLabel, text("Common_Progress", {std::to_string(app::PlayerData::Instance().getSoulNumBySoulId(record->SoulID)),
                                                                   std::to_string(soul->Count)}));
             }
             return;

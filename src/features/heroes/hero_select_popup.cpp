@@ -35,19 +35,6 @@ bool holds(const std::vector<int>& list, int value) {
     return std::find(list.begin(), list.end(), value) != list.end();
 }
 
-// The heroes of the package whose record has the orientation; every hero for -1.
-std::vector<module_hero::PBHero> herosByOrientation(int orientation) {
-    std::vector<module_hero::PBHero> out;
-    for (const auto& [pos, hero] : app::PlayerData::Instance().heroPackage) {
-        if (orientation >= 0) {
-            auto record = heroRecord(hero.base_info().hero_id());
-            if (!record || record->orientationId != orientation) continue;
-        }
-        out.push_back(hero);
-    }
-    return out;
-}
-
 void bindClick(const engine::Ref<engine::GameObject>& target, std::function<void()> fn) {
     if (!target) return;
     gui::UIEventListener::Get(*target)->setOnClick([fn = std::move(fn)](engine::GameObject&) { fn(); });
@@ -105,7 +92,7 @@ void HeroSelectPopup::SetTabIndex(TabIndex index) {
     mCurrentPage = 0;
     const TabIndex old = mTabIndex;
     mTabIndex = index;
-    mHeros = herosByOrientation(static_cast<int>(index) - 1);
+    mHeros = app::PlayerData::Instance().getHerosPkgByOrientation(static_cast<int>(index) - 1);
     removeRole();
     heroSortByTab(mHeros);
     checkTab();

@@ -17,6 +17,9 @@
 #include "features/heroes/hero_sort_popup.h"
 #include "features/heroes/partner_change_popup.h"
 #include "features/heroes/partner_fragment_page.h"
+#include "features/heroes/partner_hero_join.h"
+#include "features/heroes/hero_join_widgets.h"
+#include "features/heroes/partner_popup.h"
 #include "features/heroes/hero_texture_specify.h"
 #include "ui/widgets/card_creater.h"
 
@@ -65,6 +68,14 @@ void registerHeroesComponents() {
     engine::ComponentTypes::add<HeroSelectPopup>("HeroSelectPopup");
     engine::ComponentTypes::add<PFragItem>("PFragItem");
     engine::ComponentTypes::add<PartnerFragmentPage>("PartnerFragmentPage");
+    engine::ComponentTypes::add<PartnerItem>("PartnerItem");
+    engine::ComponentTypes::add<PartnerGroup>("PartnerGroup");
+    engine::ComponentTypes::add<PagePartner>("PagePartner");
+    engine::ComponentTypes::add<PartnerPageSet>("PartnerPageSet");
+    engine::ComponentTypes::add<PartnerPopup>("PartnerPopup");
+    // The roster's bond page and its rows (a second registration keeps the first).
+    registerHeroJoinComponents();
+    registerPartnerHeroJoin();
 }
 
 void installHeroCardServices() {

@@ -4,7 +4,8 @@
 
 namespace features {
 
-// Registers the hero widgets and the hero 3D scene as template component types.
+// Registers the hero widgets, the hero 3D scene and the roster with its pages (the bond page and
+// its rows included) as template component types.
 void registerHeroesComponents();
 // Installs the small hero card as the card factory's hero card, and the picture table's icon
 // names as the icon atlas's hero avatars.

@@ -137,7 +137,7 @@ engine::Vec3 PartnerFragmentPage::tilePosition(int i) {
 std::vector<module_props::PBPropsGrid2> PartnerFragmentPage::GetAllValidHeroSouls() const {
     std::vector<module_props::PBPropsGrid2> out;
     const int wanted = mFragType == FragType::Hero ? 5 : 105;
-    for (const auto& [pos, grid] : app::PlayerData::Instance().soulPackage) {
+    for (const module_props::PBPropsGrid2& grid : app::PlayerData::Instance().getSoulPkgInfo()) {
         auto soul = soulRecord(infoIdOf(grid));
         if (!soul) continue;
         auto item = itemRecord(soul->soulid());
@@ -275,7 +275,7 @@ void PartnerFragmentPage::RefreshData() {
 
 void PartnerFragmentPage::ClickFragItemCallback(PFragItem& item) {
     int series = item.HeroSeriesID();
-    if (series == 3001 || series == 3002) series = mHeroDataDict.count(3001) ? 3001 : 3002;
+    if (app::PlayerData::checkRole(series)) series = mHeroDataDict.count(3001) ? 3001 : 3002;
     auto owned = mHeroDataDict.find(series);
     ui::PanelManager& panels = ui::PanelManager::Instance();
     const bool hero = mFragType == FragType::Hero;

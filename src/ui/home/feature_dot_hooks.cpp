@@ -24,6 +24,7 @@ void installFeatureDotHooks() {
     };
     heroes.onRefreshAll = [](bool force) { dots().onRefreshAll(force); };
     heroes.setSoulCombine = [] { dots().setSoulCombine(); };
+    heroes.getSoulCombineState = [] { return dots().getSoulCombineState(); };
 
     features::BagDotHooks& bag = features::itemsServices().dots;
     bag.calcBagDotStatus = [] { dots().calcBagDotStatus(); };

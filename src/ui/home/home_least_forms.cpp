@@ -35,15 +35,6 @@ std::function<int(int)>& bagItemCount() {
     return count;
 }
 
-int soulNumBySoulId(int soulId) {
-    int count = 0;
-    for (const auto& [pos, grid] : app::PlayerData::Instance().soulPackage) {
-        const module_props::PBPropsInfo& info = grid.props().props_info();
-        if (info.props_id() == soulId) count += info.props_num();
-    }
-    return count;
-}
-
 void installWorldInfoLeastForm() {
     net::NetGameReceive::installHandlers(kCampaignSubsystem, [](net::NetManager& manager) {
         manager.Register<module_battle::PBMsgWorldInfo>(

@@ -2,7 +2,6 @@
 // small stand-in with the owner's final shape; the owner replaces it (by assigning the slot or
 // by taking the function over) when it is built:
 // - the bag's count of an item id, worn items included (the bag and worn items);
-// - the player's soul count of a soul id (the player state's soul package);
 // - the campaign's world-information reply, which routes the player to the home screen or the
 //   stage picker after login.
 #pragma once
@@ -13,9 +12,6 @@ namespace ui::home {
 
 // Items of an id owned, worn ones included. Until the bag installs its count, 0.
 std::function<int(int itemId)>& bagItemCount();
-
-// Souls of a soul id held in the player's soul package (the sum over its grids).
-int soulNumBySoulId(int soulId);
 
 // Registers, for the next network manager built, a handler of the world information (5122)
 // that opens the first screen after login: "panels/HeDengPanel" when the player's level is

@@ -59,7 +59,7 @@ public:
     }
     int playerLevel() const override { return player().level; }
     std::int64_t playerSilver() const override { return player().silver; }
-    int soulCount(int soulId) const override { return soulNumBySoulId(soulId); }
+    int soulCount(int soulId) const override { return app::PlayerData::Instance().getSoulNumBySoulId(soulId); }
     int unlockLevel(const std::string& key) const override {
         auto table = config::ProtoManager::Instance().getProto<config::ModuleUnlockConfig>();
         return table ? table->GetModuleUnlockLevel(key)

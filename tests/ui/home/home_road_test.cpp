@@ -5,10 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "features/campaign/campaign_screens.h"
-#include "features/items/register_items.h"
 #include "features/equipment/tp_equip.h"
 #include "features/growth/tp_xinji.h"
 #include "features/heroes/hero_widgets_install.h"
+#include "features/items/register_items.h"
 #include "features/jewels/tp_jewel.h"
 #include "features/team/register_team.h"
 
@@ -246,10 +246,10 @@ TEST_F(HomeRoadTest, TheHudFollowsTheNumericalNotices) {
 TEST_F(HomeRoadTest, EveryModuleKeyNavigates) {
     enterHome();
     log.clear();
-    // The campaign, the bag and the hero team are in the build: their keys have their own test
-    // below.
-    const std::set<std::string> built = {"MODULE_FIGHT", "MODULE_BAG", "MODULE_JEWEL", "MODULE_HEROTEAM",
-                                         "MODULE_UPGRADE"};
+    // The campaign, the bag, the roster and the hero team are in the build: their keys have
+    // their own test below.
+    const std::set<std::string> built = {"MODULE_FIGHT",   "MODULE_BAG",      "MODULE_PARTNER",
+                                         "MODULE_JEWEL",   "MODULE_HEROTEAM", "MODULE_UPGRADE"};
     for (const std::string& key : ui::home::JumpToModuleClass::keys()) {
         if (!built.count(key))
             ui::home::JumpToModuleClass::JumpTo(key, core::Bundle::create());
@@ -261,7 +261,7 @@ TEST_F(HomeRoadTest, EveryModuleKeyNavigates) {
     for (const testserver::ClientFrame& frame : server.frames()) got.push_back(static_cast<int>(frame.id));
     EXPECT_EQ(got, requests);
     // The screens and entries not in this build each say so, once.
-    for (const char* key : {"MODULE_CHAT", "MODULE_MAIL", "MODULE_PARTNER",
+    for (const char* key : {"MODULE_CHAT", "MODULE_MAIL",
                             "MODULE_LEVELAWARD", "MODULE_ONLINEGIFT",
                             "MODULE_DRAWCARD", "MODULE_HOUGONG", "MODULE_TASK",
                             "MODULE_PLAYERINFO", "MODULE_MELT", "MODULE_NEIWUFU", "MODULE_YUSHANFANG",
@@ -277,6 +277,7 @@ TEST_F(HomeRoadTest, EveryModuleKeyNavigates) {
 TEST_F(HomeRoadTest, TheKeysOfBuiltModulesOpenTheirScreens) {
     features::registerCampaignComponents();
     features::registerItemsComponents();
+    features::registerHeroesComponents();
     enterHome();
     log.clear();
     ui::home::JumpToModuleClass::JumpTo("MODULE_FIGHT", core::Bundle::create());
@@ -284,7 +285,8 @@ TEST_F(HomeRoadTest, TheKeysOfBuiltModulesOpenTheirScreens) {
     EXPECT_TRUE(log.contains("sceneid : panels/HeDengPanel")) << log.text();
     ui::home::JumpToModuleClass::JumpTo("MODULE_BAG", core::Bundle::create());
     EXPECT_EQ(ui::PanelManager::Instance().mCurPopupPath(), "panels/PackPopup");
-    features::registerHeroesComponents();
+    ui::home::JumpToModuleClass::JumpTo("MODULE_PARTNER", core::Bundle::create());
+    EXPECT_EQ(ui::PanelManager::Instance().mCurPopupPath(), "panels/partner/PartnerPopup");
     features::registerTeamComponents();
     features::registerGrowthTeamViews();
     features::registerEquipmentTeamViews();

@@ -1,0 +1,74 @@
+// The card draw's single-card result screen as other features reach it: one obtained hero (or
+// pet) shown as a large card with its name, and a return button. A feature that shows a hero it
+// just gave the player (the roster after a soul combine) opens it with its own return road. Also
+// the smithy's mode for its next opening.
+#pragma once
+
+#include "core/bundle.h"
+#include "core/callback.h"
+#include "engine/fields.h"
+#include "engine/object.h"
+#include "ui/framework/panel_base.h"
+
+namespace engine {
+class GameObject;
+class Transform;
+}  // namespace engine
+namespace gui {
+class UILabel;
+}
+namespace features {
+class HeroCard;
+}
+
+namespace shop {
+
+// The smithy's mode for its next opening.
+class CacheSmithData {
+public:
+    enum class SmithType : int { None = 0, MeltHero = 2 };
+    static void setType(SmithType type) { s_type = type; }
+    static SmithType type() { return s_type; }
+
+private:
+    static inline SmithType s_type = SmithType::None;
+};
+
+class DrawCardOnePanel : public ui::PanelBase {  // prescribed name
+public:
+    static constexpr const char* kPath = "panels/DrawCardOnePanel";
+
+    engine::Ref<engine::Transform> m_cardParent;
+    engine::Ref<gui::UILabel> m_nameLabel;
+    engine::Ref<engine::GameObject> m_btnReturn;
+
+    // Changes the scene to this screen showing the hero (or pet) just obtained; its return
+    // button then calls `call` (the home screen when there is none).
+    static void showObtainCardAnim(int heroId, core::FCallBack call, int heroPos, bool isPet);
+
+    void start() override;
+    // Bundle: "heroId", "heroPos" (ints), "isPet" (bool), "callback" (core::FCallBack).
+    void initialize(const core::BundlePtr& bundle) override;
+    bool onBackKey() override;
+
+    int heroId() const { return mHeroId; }
+    int heroPos() const { return mHeroPos; }
+    features::HeroCard* card() const { return mCard.get(); }
+
+    static void describe(engine::Fields& f);
+
+private:
+    void onReturn();
+
+    core::FCallBack mCall;
+    int mHeroId = 0;
+    int mHeroPos = 0;
+    bool mIsPet = false;
+    bool mReturned = false;
+    engine::Ref<features::HeroCard> mCard;
+};
+
+// Registers the screen with the component types; safe to call again.
+void registerDrawCardOnePanel();
+
+}  // namespace shop

@@ -35,7 +35,9 @@
 #include "engine/resources.h"
 #include "features/heroes/data/hero_config.h"
 #include "features/heroes/data/hero_exp_config.h"
+#include "engine/input.h"
 #include "gui/label.h"
+#include "gui/widget.h"
 #include "protocol/module_battle.pb.h"
 #include "script/register.h"
 #include "testing/server/scripts.h"
@@ -51,6 +53,7 @@
 #include "ui/home/red_dot_manager.h"
 #include "ui/widgets/ui_effect_config.h"
 #include "ui/widgets/widget_tweens.h"
+#include "screen_box.h"
 
 namespace {
 
@@ -296,6 +299,40 @@ TEST_F(HomeRoadTest, TheKeysOfBuiltModulesOpenTheirScreens) {
         EXPECT_EQ(ui::PanelManager::Instance().mCurPopupPath(), "panels/HeroTeamPopup") << key;
     }
     EXPECT_FALSE(log.contains("the module is not available")) << log.text();
+}
+
+// On the client's own screen the HUD's bars lie on the screen, and its team and bag buttons,
+// tapped where they are drawn, reach their popups through hit testing.
+TEST_F(HomeRoadTest, TheHudsTeamAndBagButtonsOpenTheirPopupsWhenTapped) {
+    world.setScreenSize(640, 960);
+    features::registerCampaignComponents();
+    features::registerItemsComponents();
+    features::registerHeroesComponents();
+    features::registerTeamComponents();
+    features::registerGrowthTeamViews();
+    features::registerEquipmentTeamViews();
+    features::registerJewelTeamViews();
+    enterHome();
+    for (engine::GameObject* offset : {hud->topOffset.get(), hud->bottomOffset.get()}) {
+        const hometest::ScreenBox box =
+            hometest::screenBox(*offset->findPath("Bg")->getComponent<gui::UIWidget>());
+        ASSERT_TRUE(box.valid);
+        EXPECT_GE(box.bottom, -0.5f) << offset->path();
+        EXPECT_LE(box.top, 960.5f) << offset->path();
+        EXPECT_GE(box.left, -0.5f) << offset->path();
+        EXPECT_LE(box.right, 640.5f) << offset->path();
+    }
+    ui::PanelManager& panels = ui::PanelManager::Instance();
+    log.clear();
+    ASSERT_TRUE(engine::tap(*hud->buttonTeam->gameObject()));
+    EXPECT_TRUE(frameUntil([&] { return panels.mCurPopupPath() == "panels/HeroTeamPopup"; }, 60))
+        << log.text();
+    panels.CloseAllPopups();
+    ASSERT_TRUE(frameUntil([&] { return panels.mCurPopupPath() == MainMenuPanel::kPath; }, 60))
+        << panels.mCurPopupPath();
+    ASSERT_TRUE(engine::tap(*hud->buttonBag->gameObject()));
+    EXPECT_TRUE(frameUntil([&] { return panels.mCurPopupPath() == "panels/PackPopup"; }, 60))
+        << log.text();
 }
 
 TEST_F(HomeRoadTest, TappingAHeroineOpensTheTeamAtHerPosition) {

@@ -9,6 +9,7 @@
 #include "gui/panel.h"
 #include "gui/sprite.h"
 #include "home_screens_fixture.h"
+#include "screen_box.h"
 #include "script/tweeners.h"
 #include "ui/framework/dialogs/attr_change.h"
 #include "ui/widgets/ui_sprites.h"
@@ -117,6 +118,56 @@ TEST_F(HudTest, SlidesMoveTheBarsAndExitHides) {
     frames(10);
     EXPECT_FALSE(h.bottom->activeSelf());
 }
+
+struct ScreenCase {
+    const char* name;
+    int width, height;
+};
+
+class HudOnScreen : public hometest::HomeScreensTest,
+                    public ::testing::WithParamInterface<ScreenCase> {};
+
+// The bars hang from the screen's top and bottom edges whatever the screen's height: all of each
+// bar and every bottom button lies on the screen, the bars flush with its edges.
+TEST_P(HudOnScreen, BarsSitAtTheScreenEdges) {
+    const ScreenCase& c = GetParam();
+    world.setScreenSize(c.width, c.height);
+    BaseUIPanel& h = hud();
+    send(MsgID::SHOW_BASE_UI_TOP);
+    send(MsgID::SHOW_BASE_UI_BOTTOM);
+    frames(2);
+    const float width = static_cast<float>(c.width), height = static_cast<float>(c.height);
+    auto* topBg = h.topOffset->findPath("Bg")->getComponent<gui::UIWidget>();
+    auto* bottomBg = h.bottomOffset->findPath("Bg")->getComponent<gui::UIWidget>();
+    ASSERT_NE(topBg, nullptr);
+    ASSERT_NE(bottomBg, nullptr);
+    const hometest::ScreenBox top = hometest::screenBox(*topBg);
+    const hometest::ScreenBox bottom = hometest::screenBox(*bottomBg);
+    ASSERT_TRUE(top.valid && bottom.valid);
+    EXPECT_NEAR(top.top, height, 1.0f);
+    EXPECT_GT(top.bottom, height / 2);
+    EXPECT_NEAR(bottom.bottom, 0.0f, 1.0f);
+    EXPECT_LT(bottom.top, height / 2);
+    for (ui::home::BaseUIBottomButton* b : {h.buttonTeam.get(), h.buttonBag.get(), h.buttonShop.get(),
+                                  h.buttonArena.get(), h.buttonActivity.get(), h.buttonDrawCard.get()}) {
+        const hometest::ScreenBox box = hometest::screenBox(*b->gameObject()->getComponent<gui::UIWidget>());
+        EXPECT_GE(box.bottom, -0.5f) << b->gameObject()->name();
+        EXPECT_LE(box.top, height + 0.5f) << b->gameObject()->name();
+        if (c.width * 3 >= c.height * 2) {  // as wide as the design or wider: all of it across
+            EXPECT_GE(box.left, -0.5f) << b->gameObject()->name();
+            EXPECT_LE(box.right, width + 0.5f) << b->gameObject()->name();
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, HudOnScreen,
+                         ::testing::Values(ScreenCase{"Design640x960", 640, 960},
+                                           ScreenCase{"Tall640x1136", 640, 1136},
+                                           ScreenCase{"Tall720x1280", 720, 1280},
+                                           ScreenCase{"Wide1536x2048", 1536, 2048}),
+                         [](const ::testing::TestParamInfo<ScreenCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(HudTest, AllStateSwitchesBothBarsAndTheSceneCamera) {
     BaseUIPanel& h = hud();

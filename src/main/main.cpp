@@ -61,6 +61,7 @@
 #include "features/heroes/partner_hero_join.h"
 #include "features/items/combined_card_maker.h"
 #include "features/items/item_handlers.h"
+#include "features/items/item_tips.h"
 #include "features/items/pack_data.h"
 #include "features/items/register_items.h"
 #include "gui/button.h"
@@ -410,6 +411,7 @@ void installFeatures(engine::World& world) {
     // Items: the bag's replies; one card maker makes hero and item cards.
     features::installItemHandlers();
     features::installCombinedCardMaker();
+    features::installItemTips();
     // Campaign: its replies (the world information among them), services and bag counts.
     features::installCampaignHandlers();
     features::installCampaignServices();

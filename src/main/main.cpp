@@ -60,6 +60,7 @@
 #include "features/heroes/hero_widgets_install.h"
 #include "features/heroes/partner_hero_join.h"
 #include "features/items/combined_card_maker.h"
+#include "features/chat/broadcast_lanes.h"
 #include "features/items/item_handlers.h"
 #include "features/items/item_tips.h"
 #include "features/items/pack_data.h"
@@ -412,6 +413,7 @@ void installFeatures(engine::World& world) {
     features::installItemHandlers();
     features::installCombinedCardMaker();
     features::installItemTips();
+    features::installBroadcastLanes();
     // Campaign: its replies (the world information among them), services and bag counts.
     features::installCampaignHandlers();
     features::installCampaignServices();

@@ -1,6 +1,7 @@
 // The panel manager's scene-panel change: the screen is covered, the scene panel swapped (all
 // popups go with the old one; an alert stays), and the screen uncovered once the new panel has
 // started. Steps are timed by the action list.
+#include "assets/loading/res.h"
 #include "core/bundle.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
@@ -68,6 +69,8 @@ void PanelManager::closeScreenDone() {
     pendingStep();
     gui::UIDrawCall::releaseInactive();
     engine::Resources::unloadUnusedAssets();
+    // The bundles of the old scene go too, but for the protected ones (no collector to run).
+    assets::Res::UnloadAll();
 }
 
 void PanelManager::pendingStep() {

@@ -4,6 +4,10 @@
 // still answers its caller.
 #include "framework_fixture.h"
 
+#include "engine/render/material.h"
+#include "gui/draw_call.h"
+#include "engine/render/particles.h"
+#include "engine/render/shader.h"
 #include "net/net_services.h"
 #include "ui/framework/dialogs/alert_data.h"
 #include "ui/framework/game_masks.h"
@@ -173,4 +177,48 @@ TEST_F(MasksTest, TheNetworkClientsSpinnerIsTheMaskLayers) {
     net::netServices().showLoadingNet(false);
     EXPECT_FALSE(masks->loadingNet->activeSelf());
     net::resetNetServices();
+}
+
+namespace {
+// Stands in for the widgets' particle render-queue keeper, which the mask layer finds by name.
+class QueueFixer : public engine::Behaviour {};
+}  // namespace
+
+TEST_F(MasksTest, AFullScreenEffectDrawsOverTheDimmerForItsDuration) {
+    engine::ComponentTypes::add<QueueFixer>("RenderQueueFixerInUIForParticle");
+    engine::GameObject* effect = engine::GameObject::create("Effect", masksGo);
+    effect->setActive(false);
+    auto* fixer = effect->addComponent<QueueFixer>();
+    auto material = std::make_shared<engine::Material>(engine::Shader::find("Unlit/Transparent"));
+    for (const char* name : {"Sparks", "Petals"}) {
+        engine::GameObject* ps = engine::GameObject::create(name, effect);
+        ps->addComponent<engine::ParticleSystem>();
+        ps->addComponent<engine::ParticleSystemRenderer>()->setSharedMaterial(material);
+        if (std::string(name) == "Petals") ps->setActive(false);
+    }
+    gui::UIWidget* dimmer = masks->EffectObj.get();
+    const int below = dimmer->drawCall() ? dimmer->drawCall()->renderQueue()
+                                         : masksGo->getComponent<gui::UIPanel>()->startingRenderQueue();
+
+    GameMasks::PlayFullScreenEffect(effect, 1.0f);
+    EXPECT_TRUE(effect->activeSelf());
+    EXPECT_TRUE(dimmer->gameObject()->activeSelf());
+    EXPECT_FALSE(fixer->enabled());
+    EXPECT_EQ(material->renderQueue(), below + 1);
+    frames(2);
+    EXPECT_FLOAT_EQ(dimmer->alpha(), GameMasks::kEffectDim);
+    frames(7);
+    EXPECT_FALSE(fixer->enabled());
+    frames(2);
+    EXPECT_TRUE(fixer->enabled());
+    frames(2);
+    EXPECT_FLOAT_EQ(dimmer->alpha(), 0.0f);
+    EXPECT_TRUE(effect->activeSelf()) << "its owner removes it";
+
+    // Without a duration the effect ends at once; without an object nothing happens.
+    GameMasks::PlayFullScreenEffect(effect, 0);
+    EXPECT_TRUE(fixer->enabled());
+    GameMasks::PlayFullScreenEffect(nullptr, 1.0f);
+    frames(2);
+    EXPECT_FLOAT_EQ(dimmer->alpha(), 0.0f);
 }

@@ -1,10 +1,15 @@
 // Alerts through the shipped template: the queue modes, the standard box's layout rules, the
 // callbacks each answer calls (real taps and the back key), the dialog form, and the mends:
 // a stale close aimed at an earlier alert, a follow-up alert asked for from an answer, and the
-// dialog's close callback.
+// dialog's close callback; and the decoration picture through the texture loader.
 #include "framework_fixture.h"
 
+#include "assets/textures/texture_loader.h"
+#include "config/address_config.h"
 #include "core/language_util.h"
+#include "engine/render/texture.h"
+#include "engine/web_request.h"
+#include "gui/texture_widget.h"
 #include "gui/label.h"
 #include "net/net_services.h"
 #include "ui/framework/dialogs/alert.h"
@@ -311,4 +316,47 @@ TEST_F(AlertTest, TheNetworkClientsAlertsReachTheAlertLayer) {
     tapAndSettle(child(alert, "offset/ButtonOK"));
     EXPECT_EQ(journal, (std::vector<std::string>{"retry"}));
     net::resetNetServices();
+}
+
+namespace {
+// Image names resolve to "fake://<name>", each answered from memory.
+class FakePaths : public config::PlatformPaths {
+public:
+    std::string GetFilePath(std::string_view name) override {
+        return "fake://" + std::string(name);
+    }
+    std::string getServerListUrl() override { return {}; }
+};
+}  // namespace
+
+// The decoration picture comes through the texture loader, sized to its pixels, and goes back
+// to it with the screen; a template without the picture's widget gives it back at once.
+TEST_F(AlertTest, TheDecorationPictureIsLoadedShownAndGivenBack) {
+    config::AddressConfig::installPlatformPaths(std::make_shared<FakePaths>());
+    // Names with ".png" resolve with the dot turned into "_".
+    engine::WebRequests::registerFake("fake://textures/notice/quillette_png",
+                                      engine::Texture2D(48, 24).encodeToPNG());
+    engine::Templates::registerTemplate(
+        "panels/PlainAlert",
+        {{"name", "PlainAlert"},
+         {"components", {{{"type", "UIPanel"}}, {{"type", "AlertCommon"}}}},
+         {"children", {{{"name", "offset"}, {"components", {{{"type", "UIPanel"}}}}}}}});
+
+    engine::GameObject* alert = show(request("A"));
+    ASSERT_NE(alert, nullptr);
+    gui::UITexture* tex = alert->getComponent<ui::AlertCommon>()->_tex.get();
+    ASSERT_NE(tex, nullptr);
+    ASSERT_NE(tex->mainTexture(), nullptr);
+    EXPECT_EQ(tex->width(), 48);
+    EXPECT_EQ(tex->height(), 24);
+    EXPECT_EQ(assets::TextureLoader::refCount(ui::AlertBase::kDecoration), 1);
+    manager().CloseAlert(alert);
+    frames(6);
+    EXPECT_EQ(assets::TextureLoader::refCount(ui::AlertBase::kDecoration), 0);
+
+    auto plain = request("B");
+    plain->alertPerfab = "panels/PlainAlert";
+    ASSERT_NE(show(plain), nullptr);
+    EXPECT_EQ(assets::TextureLoader::refCount(ui::AlertBase::kDecoration), 0);
+    config::AddressConfig::resetForTests();
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "assets/textures/texture_loader.h"
 #include "core/back_key_manager.h"
 #include "core/msg_manager.h"
 #include "engine/component_types.h"
@@ -21,6 +22,7 @@
 #include "engine/resources.h"
 #include "engine/templates.h"
 #include "engine/transform.h"
+#include "engine/web_request.h"
 #include "engine/world.h"
 #include "gui/panel.h"
 #include "gui/ui_camera.h"
@@ -95,6 +97,9 @@ public:
         engine::Templates::clearRegistered();
         engine::Templates::clearCache();
         gui::UICamera::setAllowMultiTouch(true);
+        // Alerts ask the texture loader for their decoration.
+        assets::TextureLoader::resetForTests();
+        engine::WebRequests::reset();
     }
 
     static ui::PanelManager& manager() { return ui::PanelManager::Instance(); }

@@ -1,5 +1,8 @@
 #include "ui/framework/dialogs/alert.h"
 
+#include "assets/textures/texture_loader.h"
+#include "engine/render/texture.h"
+
 #include "core/language_util.h"
 #include "engine/component_types.h"
 #include "engine/game_object.h"
@@ -101,6 +104,37 @@ void AlertBase::awake() {
         mOffset = offset->getComponent<gui::UIPanel>();
     }
     if (mOffset) mOffset->setAlpha(0);
+    engine::Ref<AlertBase> self(this);
+    assets::TextureLoader::Load<int>(
+        kDecoration,
+        [self](std::shared_ptr<engine::Texture2D> texture, int) {
+            if (!texture) return;
+            // A screen gone before its picture arrived gives the picture straight back.
+            if (!self) {
+                assets::TextureLoader::Unload(texture);
+                return;
+            }
+            self->decorationLoaded(std::move(texture));
+        },
+        0);
+}
+
+void AlertBase::decorationLoaded(std::shared_ptr<engine::Texture2D> texture) {
+    gui::UITexture* tex = _tex.get();
+    if (tex == nullptr) {
+        assets::TextureLoader::Unload(texture);
+        return;
+    }
+    if (m_decoration) assets::TextureLoader::Unload(m_decoration);
+    m_decoration = texture;
+    tex->setMainTexture(texture);
+    tex->setDimensions(texture->width(), texture->height());
+}
+
+void AlertBase::onDestroy() {
+    PanelBase::onDestroy();
+    if (m_decoration) assets::TextureLoader::Unload(m_decoration);
+    m_decoration = nullptr;
 }
 
 void AlertBase::bindWidgets() {

@@ -33,7 +33,12 @@ public:
     std::shared_ptr<core::CallBackDelegateBase> mOnOK, mOnCancel, mOnBeforeClose;
     bool mHandleBackKey = true;
 
+    // The decoration picture, asked of the texture loader at creation and given back with the
+    // screen.
+    static constexpr const char* kDecoration = "textures/notice/quillette.png";
+
     void awake() override;
+    void onDestroy() override;
     void start() override;
     void initialize(const core::BundlePtr& bundle) override;
     bool onBackKey() override;
@@ -54,7 +59,10 @@ protected:
     void answer(std::initializer_list<core::CallBackDelegateBase*> callbacks);
 
 private:
+    void decorationLoaded(std::shared_ptr<engine::Texture2D> texture);
+
     std::shared_ptr<AlertData> m_data;
+    std::shared_ptr<engine::Texture2D> m_decoration;
 };
 
 class AlertCommon : public AlertBase {

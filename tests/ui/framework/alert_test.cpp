@@ -15,6 +15,8 @@
 #include "ui/framework/dialogs/alert.h"
 #include "ui/framework/dialogs/alert_data.h"
 #include "ui/framework/net_install.h"
+#include "ui/widgets/ui_rich_label.h"
+#include "ui/widgets/ui_sprite_mirror.h"
 
 #include <filesystem>
 
@@ -81,7 +83,8 @@ TEST_F(AlertTest, TheStandardBoxWithoutCancel) {
               (engine::Vec3{60, -120, 0}));
     EXPECT_EQ(label(alert, "offset/ButtonOK/Label")->text(), "OK");
     EXPECT_EQ(label(alert, "offset/TextTitle")->text(), "A");
-    gui::UILabel* body = label(alert, "offset/TextContent");
+    auto* body = child(alert, "offset/TextContent")->getComponent<ui::UIRichLabel>();
+    ASSERT_NE(body, nullptr);
     EXPECT_EQ(body->text(), "body of A");
     EXPECT_EQ(body->fontSize(), 24);
     EXPECT_EQ(body->color(), (engine::Color{35.0f / 255.0f, 0, 0, 1}));
@@ -359,4 +362,20 @@ TEST_F(AlertTest, TheDecorationPictureIsLoadedShownAndGivenBack) {
     ASSERT_NE(show(plain), nullptr);
     EXPECT_EQ(assets::TextureLoader::refCount(ui::AlertBase::kDecoration), 0);
     config::AddressConfig::resetForTests();
+}
+
+// The OK background is the widget module's mirrored sprite: a request that focuses OK gives it
+// the template's focus picture.
+TEST_F(AlertTest, AFocusedOkShowsTheFocusPictureOnTheMirroredBackground) {
+    for (bool focus : {false, true}) {
+        auto d = request(focus ? "F" : "N");
+        d->focusOK = focus;
+        engine::GameObject* alert = show(d);
+        ASSERT_NE(alert, nullptr);
+        auto* bg = child(alert, "offset/ButtonOK/Bg")->getComponent<ui::UISpriteMirror>();
+        ASSERT_NE(bg, nullptr);
+        EXPECT_EQ(bg->spriteName(), focus ? "button_chuangguan" : "button_lanse");
+        manager().CloseAlert(alert);
+        frames(6);
+    }
 }

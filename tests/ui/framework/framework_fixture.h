@@ -31,6 +31,7 @@
 #include "ui/framework/panel_base.h"
 #include "ui/framework/panel_manager.h"
 #include "ui/framework/ui_config.h"
+#include "ui/widgets/widget_tweens.h"
 
 namespace uitest {
 
@@ -64,6 +65,8 @@ public:
         gui::registerComponents();
         script::registerScriptComponents();
         ui::registerFrameworkComponents();
+        // The shipped dialogs draw their bodies with the widget module's rich label.
+        ui::registerWidgetTweenComponents();
         engine::ComponentTypes::add<JournalPanel>("JournalPanel");
         JournalPanel::journal = &journal;
         gui::UICamera::setAllowMultiTouch(false);

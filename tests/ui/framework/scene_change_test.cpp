@@ -12,6 +12,7 @@
 #include "ui/framework/dialogs/alert_data.h"
 #include "ui/framework/game_masks.h"
 #include "ui/framework/net_install.h"
+#include "ui/widgets/render_queue_fixer_in_ui.h"
 
 #include <filesystem>
 
@@ -179,16 +180,10 @@ TEST_F(MasksTest, TheNetworkClientsSpinnerIsTheMaskLayers) {
     net::resetNetServices();
 }
 
-namespace {
-// Stands in for the widgets' particle render-queue keeper, which the mask layer finds by name.
-class QueueFixer : public engine::Behaviour {};
-}  // namespace
-
 TEST_F(MasksTest, AFullScreenEffectDrawsOverTheDimmerForItsDuration) {
-    engine::ComponentTypes::add<QueueFixer>("RenderQueueFixerInUIForParticle");
     engine::GameObject* effect = engine::GameObject::create("Effect", masksGo);
     effect->setActive(false);
-    auto* fixer = effect->addComponent<QueueFixer>();
+    auto* fixer = effect->addComponent<ui::RenderQueueFixerInUIForParticle>();
     auto material = std::make_shared<engine::Material>(engine::Shader::find("Unlit/Transparent"));
     for (const char* name : {"Sparks", "Petals"}) {
         engine::GameObject* ps = engine::GameObject::create(name, effect);

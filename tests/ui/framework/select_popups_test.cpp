@@ -5,6 +5,7 @@
 #include "gui/toggle.h"
 #include "ui/framework/dialogs/select_popups.h"
 #include "ui/framework/dialogs/toast.h"
+#include "ui/widgets/ui_rich_label.h"
 
 #include <filesystem>
 
@@ -118,4 +119,21 @@ TEST_F(SelectTest, TheNumberPickerClampsAndAlwaysReports) {
     picker->SetNumRange(10, 10);
     EXPECT_TRUE(log.contains(engine::LogLevel::Error, "Current min is bigger than max"));
     EXPECT_EQ(picker->m_MinNum, 0);
+}
+
+TEST_F(SelectTest, TheContentTextGoesToTheRichLabelOnlyWhenGiven) {
+    CommonSelectPopup* popup = open(threeRows(), 0);
+    auto* content = dynamic_cast<ui::UIRichLabel*>(popup->_labelContent.get());
+    ASSERT_NE(content, nullptr);
+    EXPECT_EQ(content->text(), "");
+    manager().CloseAllPopups();
+    frames(3);
+
+    auto b = core::Bundle::create();
+    b->setValue("Content", std::string("How many trainings?"));
+    engine::GameObject* go = manager().ShowPopup("panels/CommonSelectPopup", b);
+    frames(6);
+    content = dynamic_cast<ui::UIRichLabel*>(go->getComponent<CommonSelectPopup>()->_labelContent.get());
+    ASSERT_NE(content, nullptr);
+    EXPECT_EQ(content->text(), "How many trainings?");
 }

@@ -10,6 +10,7 @@
 #include "engine/transform.h"
 #include "engine/world.h"
 #include "gui/event_listener.h"
+#include "ui/framework/dialogs/dialog_widgets.h"
 #include "ui/framework/dialogs/transform_util.h"
 #include "ui/framework/panel_manager.h"
 
@@ -76,10 +77,11 @@ gui::UILabel* firstActiveLabelUnder(engine::GameObject* button) {
     return labels.empty() ? nullptr : labels.front();
 }
 
-gui::UISprite* firstSpriteUnder(engine::GameObject* button) {
+gui::UIWidget* firstSpriteUnder(engine::GameObject* button) {
     if (!button) return nullptr;
-    auto sprites = button->getComponentsInChildren<gui::UISprite>(true);
-    return sprites.empty() ? nullptr : sprites.front();
+    for (gui::UIWidget* w : button->getComponentsInChildren<gui::UIWidget>(true))
+        if (isSpriteWidget(*w)) return w;
+    return nullptr;
 }
 
 void moveX(engine::Transform* t, float x) {
@@ -139,7 +141,7 @@ void AlertBase::onDestroy() {
 
 void AlertBase::bindWidgets() {
     mTextTitle = findIn<gui::UILabel>(gameObject(), "TextTitle");
-    mTextContent = findIn<gui::UILabel>(gameObject(), "TextContent");
+    mTextContent = findIn<gui::UIWidget>(gameObject(), "TextContent");
 }
 
 void AlertBase::start() {
@@ -154,12 +156,12 @@ void AlertBase::initialize(const core::BundlePtr& bundle) {
     mOnCancel = m_data->cancelHandler;
     mOnBeforeClose = m_data->closeHandler;
     mHandleBackKey = m_data->handleBackKey;
-    if (mTextContent) mTextContent->setFontSize(m_data->contentSize);
+    setWidgetFontSize(mTextContent.get(), m_data->contentSize);
 }
 
 void AlertBase::setContent(const std::string& title, const std::string& content) {
     if (mTextTitle) mTextTitle->setText(title);
-    if (mTextContent) mTextContent->setText(content);
+    setWidgetText(mTextContent.get(), content);
 }
 
 void AlertBase::closeAlert() {
@@ -230,7 +232,7 @@ void AlertCommon::initialize(const core::BundlePtr& bundle) {
     };
     label(labelUnder(mBtnOK.get()), d->labelOK, "Common_OK");
     label(labelUnder(mBtnCancel.get()), d->labelCancel, "Common_Cancel");
-    if (d->focusOK && mOkButtonBkImg) mOkButtonBkImg->setSpriteName(mOkButtonFocusImgName);
+    if (d->focusOK) setWidgetSpriteName(mOkButtonBkImg.get(), mOkButtonFocusImgName);
     refresh();
 }
 

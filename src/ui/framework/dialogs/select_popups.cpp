@@ -1,5 +1,7 @@
 #include "ui/framework/dialogs/select_popups.h"
 
+#include "ui/framework/dialogs/dialog_widgets.h"
+
 #include "core/game_common.h"
 #include "engine/component_types.h"
 #include "engine/game_object.h"
@@ -40,7 +42,7 @@ void CommonSelectPopup::initialize(const core::BundlePtr& bundle) {
     if (callback) seleckCall = *callback;
     mCurIndex = bundle->getValue<int>("index");
     if (bundle->contains("Content") && _labelContent) {
-        _labelContent->setText(bundle->getValue<std::string>("Content"));
+        setWidgetText(_labelContent.get(), bundle->getValue<std::string>("Content"));
     }
     if (!rows || rows->empty() || !_protoRadioItem || !_transRoot) return;
     mSelectRadios = *rows;

@@ -44,7 +44,7 @@ public:
     engine::Ref<engine::GameObject> _btnClose;
     engine::Ref<engine::GameObject> _protoRadioItem;
     engine::Ref<engine::Transform> _transRoot;
-    engine::Ref<gui::UILabel> _labelContent;
+    engine::Ref<gui::UIWidget> _labelContent;  // a rich label
     onSelectCallBack seleckCall;  // prescribed name
     int mCurIndex = 0;
     std::vector<SelectData> mSelectRadios;

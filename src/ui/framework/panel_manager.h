@@ -147,7 +147,8 @@ public:
                      const engine::Object* owner = nullptr);
     engine::GameObject* currentScene() const { return mCurScene->gameObject(); }
     size_t pendingChangeCount() const { return mToChangeScenes.size(); }
-    // Installed by the texture loader: trims its cache after a change has uncovered the screen.
+    // Trims the picture cache after a change has uncovered the screen: the texture loader's
+    // unless another trim is installed.
     void setClearUselessCache(std::function<void()> fn) { m_clearUselessCache = std::move(fn); }
 
     // ---- timed actions ----

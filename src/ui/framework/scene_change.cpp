@@ -2,6 +2,7 @@
 // popups go with the old one; an alert stays), and the screen uncovered once the new panel has
 // started. Steps are timed by the action list.
 #include "assets/loading/res.h"
+#include "assets/textures/texture_loader.h"
 #include "core/bundle.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
@@ -91,7 +92,11 @@ void PanelManager::pendingStep() {
 }
 
 void PanelManager::openScreenDone() {
-    if (m_clearUselessCache) m_clearUselessCache();
+    if (m_clearUselessCache) {
+        m_clearUselessCache();
+    } else {
+        assets::TextureLoader::ClearUselessCache();
+    }
 }
 
 bool PanelManager::changeAction(const std::string& path, core::BundlePtr bundle) {

@@ -321,21 +321,10 @@ TEST_F(AlertTest, TheNetworkClientsAlertsReachTheAlertLayer) {
     net::resetNetServices();
 }
 
-namespace {
-// Image names resolve to "fake://<name>", each answered from memory.
-class FakePaths : public config::PlatformPaths {
-public:
-    std::string GetFilePath(std::string_view name) override {
-        return "fake://" + std::string(name);
-    }
-    std::string getServerListUrl() override { return {}; }
-};
-}  // namespace
-
 // The decoration picture comes through the texture loader, sized to its pixels, and goes back
 // to it with the screen; a template without the picture's widget gives it back at once.
 TEST_F(AlertTest, TheDecorationPictureIsLoadedShownAndGivenBack) {
-    config::AddressConfig::installPlatformPaths(std::make_shared<FakePaths>());
+    config::AddressConfig::installPlatformPaths(std::make_shared<uitest::FakeImagePaths>());
     // Names with ".png" resolve with the dot turned into "_".
     engine::WebRequests::registerFake("fake://textures/notice/quillette_png",
                                       engine::Texture2D(48, 24).encodeToPNG());

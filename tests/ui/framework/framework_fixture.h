@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "assets/textures/texture_loader.h"
+#include "config/address_config.h"
 #include "core/back_key_manager.h"
 #include "core/msg_manager.h"
 #include "engine/component_types.h"
@@ -34,6 +35,16 @@
 #include "ui/widgets/widget_tweens.h"
 
 namespace uitest {
+
+// Image names resolve to "fake://<name>" (".png" written "_png"), each answered from memory by
+// a registered fake web answer.
+class FakeImagePaths : public config::PlatformPaths {
+public:
+    std::string GetFilePath(std::string_view name) override {
+        return "fake://" + std::string(name);
+    }
+    std::string getServerListUrl() override { return {}; }
+};
 
 // A screen that writes its life into a journal shared by the test.
 class JournalPanel : public ui::PanelBase {
@@ -103,6 +114,7 @@ public:
         // Alerts ask the texture loader for their decoration.
         assets::TextureLoader::resetForTests();
         engine::WebRequests::reset();
+        config::AddressConfig::resetForTests();
     }
 
     static ui::PanelManager& manager() { return ui::PanelManager::Instance(); }

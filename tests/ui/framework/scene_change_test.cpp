@@ -5,6 +5,8 @@
 #include "framework_fixture.h"
 
 #include "engine/render/material.h"
+#include "engine/render/texture.h"
+#include "engine/web_request.h"
 #include "gui/draw_call.h"
 #include "engine/render/particles.h"
 #include "engine/render/shader.h"
@@ -113,6 +115,25 @@ TEST_F(MasksTest, TheFirstScenePanelIsShownAtOnceAndStillEndsWithTheTrim) {
     EXPECT_EQ(manager().GetCurrentScenePath(), "panels/SceneA");
     frames(10);
     EXPECT_EQ(journal.back(), "trim");
+}
+
+// Without a trim of its own the change trims the texture loader's cache: a picture nothing holds
+// any more is gone once the screen has uncovered.
+TEST_F(MasksTest, WithoutATrimOfItsOwnAChangeTrimsTheTextureCache) {
+    manager().setClearUselessCache(nullptr);
+    config::AddressConfig::installPlatformPaths(std::make_shared<uitest::FakeImagePaths>());
+    engine::WebRequests::registerFake("fake://bg/night", engine::Texture2D(4, 4).encodeToPNG());
+    std::shared_ptr<engine::Texture2D> night;
+    assets::TextureLoader::Load<int>(
+        "bg/night", [&](std::shared_ptr<engine::Texture2D> t, int) { night = t; }, 0);
+    frames(3);
+    ASSERT_NE(night, nullptr);
+    assets::TextureLoader::Unload(night);
+    EXPECT_EQ(assets::TextureLoader::refCount("bg/night"), 0);
+    manager().ChangePanel("panels/SceneA");
+    frames(10);
+    EXPECT_EQ(assets::TextureLoader::refCount("bg/night"), -1);
+    EXPECT_TRUE(night->isDestroyed());
 }
 
 TEST_F(MasksTest, AChangeCoversSwapsStartsAndUncovers) {

@@ -8,6 +8,7 @@
 #include "engine/transform.h"
 #include "engine/world.h"
 #include "gui/panel.h"
+#include "net/net_services.h"
 #include "gui/tweens.h"
 #include "ui/framework/panel_base.h"
 #include "ui/framework/panel_manager.h"
@@ -213,6 +214,13 @@ void installBroadcastLanes() {
         }
     };
     ui::PanelManager::setBroadcastLanes(std::move(lanes));
+    // The network client clears the lanes by bits (1 system, 2 loudspeaker, 4 GM; 15 all) when
+    // it sends the player back to the login screen.
+    net::netServices().clearBroadcasts = [](int modifyType) {
+        if (modifyType & 1) BroadcastManager::Instance().Clear();
+        if (modifyType & 2) LoudSpeakerBroadcastManager::Instance().Clear();
+        if (modifyType & 4) GMBroadcastManager::Instance().Clear();
+    };
 }
 
 }  // namespace features

@@ -134,7 +134,8 @@ private:
     engine::Ref<engine::GameObject> m_last;
 };
 
-// Gives the panel manager the three lanes (its banner operations forward to them).
+// Gives the panel manager the three lanes (its banner operations forward to them) and the
+// network client their clearing.
 void installBroadcastLanes();
 
 }  // namespace features

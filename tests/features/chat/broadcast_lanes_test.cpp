@@ -11,6 +11,7 @@
 #include "features/chat/broadcast_lanes.h"
 #include "gui/panel.h"
 #include "gui/ui_root.h"
+#include "net/net_services.h"
 #include "ui/framework/panel_base.h"
 #include "ui/framework/panel_manager.h"
 #include "ui/framework/ui_config.h"
@@ -43,6 +44,7 @@ protected:
         LoudSpeakerBroadcastManager::clearInstance();
         ui::PanelManager::clearInstance();
         ui::PanelManager::setBroadcastLanes({});
+        net::resetNetServices();
         engine::Templates::clearRegistered();
     }
     // A banner: a panel with an inner panel three above it.
@@ -180,6 +182,26 @@ TEST_F(BroadcastLanesTest, ALaneWithoutItsTemplateKeepsItsLinesWaiting) {
     EXPECT_TRUE(system().currents().empty());
     EXPECT_EQ(system().queue().size(), 2u);
     EXPECT_EQ(log.count("no banner template panels/BroadcastTransparent"), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BroadcastLanesTest, TheNetworkClientClearsTheLanesByTheirBits) {
+    manager().ShowBroadcast("system");
+    manager().ShowSystemBroadcast("notice");
+    manager().setBroadcastDisable("fight");
+    manager().ShowBroadcast("waiting");
+    net::netServices().clearBroadcasts(4);
+    frames(1);
+    EXPECT_TRUE(GMBroadcastManager::Instance().currents().empty());
+    EXPECT_EQ(system().currents().size(), 1u);
+    net::netServices().clearBroadcasts(15);
+    frames(1);
+    EXPECT_TRUE(system().currents().empty());
+    EXPECT_TRUE(system().queue().empty());
+    EXPECT_TRUE(system().disableKeys().empty());
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
-// How the framework's dialogs set the rich label's text and font size and the mirrored
-// sprite's picture (the dialogs sit below this module and hold them as plain widgets).
+// How the framework's dialogs set the rich label's text and font size, the mirrored sprite's
+// picture and the radio buttons' marks (the dialogs sit below this module and hold them as plain widgets).
 #include "ui/framework/dialogs/dialog_widgets.h"
 #include "ui/widgets/register_rich_text_and_geometry.h"
+#include "engine/game_object.h"
+#include "ui/widgets/ui_radio_button.h"
 #include "ui/widgets/ui_rich_label.h"
 #include "ui/widgets/ui_sprite_mirror.h"
 
@@ -26,6 +28,16 @@ void installDialogWidgetAccess() {
     };
     access.isSprite = [](const gui::UIWidget& w) {
         return dynamic_cast<const UISpriteMirror*>(&w) != nullptr;
+    };
+    access.radioOf = [](engine::GameObject& object) -> engine::Behaviour* {
+        return object.getComponent<UIRadioButton>();
+    };
+    access.isChecked = [](const engine::Behaviour& b) {
+        auto* radio = dynamic_cast<const UIRadioButton*>(&b);
+        return radio && radio->isChecked();
+    };
+    access.setChecked = [](engine::Behaviour& b, bool checked) {
+        if (auto* radio = dynamic_cast<UIRadioButton*>(&b)) radio->setIsChecked(checked);
     };
     setDialogWidgetAccess(std::move(access));
 }

@@ -2,6 +2,8 @@
 
 #include "gui/label.h"
 #include "gui/sprite.h"
+#include "gui/toggle.h"
+#include "engine/game_object.h"
 
 namespace ui {
 
@@ -45,6 +47,28 @@ void setWidgetSpriteName(gui::UIWidget* widget, const std::string& name) {
         sprite->setSpriteName(name);
     } else if (access().setSpriteName) {
         access().setSpriteName(*widget, name);
+    }
+}
+
+engine::Behaviour* radioOn(engine::GameObject& object) {
+    if (access().radioOf) {
+        if (engine::Behaviour* radio = access().radioOf(object)) return radio;
+    }
+    return object.getComponent<gui::UIToggle>();
+}
+
+bool isRadioChecked(const engine::Behaviour* radio) {
+    if (radio == nullptr) return false;
+    if (auto* toggle = dynamic_cast<const gui::UIToggle*>(radio)) return toggle->value();
+    return access().isChecked && access().isChecked(*radio);
+}
+
+void setRadioChecked(engine::Behaviour* radio, bool checked) {
+    if (radio == nullptr) return;
+    if (auto* toggle = dynamic_cast<gui::UIToggle*>(radio)) {
+        toggle->setValue(checked);
+    } else if (access().setChecked) {
+        access().setChecked(*radio, checked);
     }
 }
 

@@ -53,8 +53,8 @@ void CommonSelectPopup::initialize(const core::BundlePtr& bundle) {
         row->setActive(true);
         row->transform().setLocalScale({1, 1, 1});
         row->transform().setLocalPosition(positions[i]);
-        if (auto* radio = row->getComponent<gui::UIToggle>()) {
-            radio->setValue(static_cast<int>(i) == mCurIndex);
+        if (engine::Behaviour* radio = radioOn(*row)) {
+            setRadioChecked(radio, static_cast<int>(i) == mCurIndex);
             mRadioBtns.emplace_back(radio);
         }
         if (engine::Transform* title = row->transform().find("title")) {
@@ -86,8 +86,7 @@ void CommonSelectPopup::onClickRadio(int index) {
 
 void CommonSelectPopup::onCheckRadio() {
     for (size_t i = 0; i < mRadioBtns.size(); ++i) {
-        if (gui::UIToggle* radio = mRadioBtns[i].get())
-            radio->setValue(static_cast<int>(i) == mCurIndex);
+        setRadioChecked(mRadioBtns[i].get(), static_cast<int>(i) == mCurIndex);
     }
 }
 

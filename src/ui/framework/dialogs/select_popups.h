@@ -48,7 +48,8 @@ public:
     onSelectCallBack seleckCall;  // prescribed name
     int mCurIndex = 0;
     std::vector<SelectData> mSelectRadios;
-    std::vector<engine::Ref<gui::UIToggle>> mRadioBtns;
+    // The rows' radio buttons (the widget module's, or toolkit toggles).
+    std::vector<engine::Ref<engine::Behaviour>> mRadioBtns;
 
     void start() override;
     void initialize(const core::BundlePtr& bundle) override;

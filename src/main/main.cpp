@@ -16,6 +16,7 @@
 #include "app/app_services.h"
 #include "app/app_state.h"
 #include "app/battle_hand_over.h"
+#include "app/loading_tip_source.h"
 #include "app/login/login_panel.h"
 #include "app/main_component.h"
 #include "app/player_data.h"
@@ -414,6 +415,7 @@ void installFeatures(engine::World& world) {
     features::installCombinedCardMaker();
     features::installItemTips();
     features::installBroadcastLanes();
+    app::installLoadingTipSource();
     // Campaign: its replies (the world information among them), services and bag counts.
     features::installCampaignHandlers();
     features::installCampaignServices();

@@ -12,6 +12,8 @@
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/render/camera.h"
+#include "engine/render/material.h"
+#include "engine/render/shader.h"
 #include "engine/render/texture.h"
 #include "engine/transform.h"
 #include "engine/world.h"
@@ -206,8 +208,48 @@ Clip clipOf(const UIPanel& panel) {
     return clip;
 }
 
+// What the call's shader does beyond sampling its texture: saturation-capable shaders grey and
+// brighten by the widgets' second coordinate channel (1 - saturation, brighten); the blur
+// shader averages a 3 x 3 block of taps "_OffsetX" / "_OffsetY" apart in texture units.
+struct Shading {
+    bool greys = false;
+    bool blurs = false;
+    Vec2 step;
+};
+
+Shading shadingOf(const UIDrawCall& call) {
+    Shading shading;
+    const auto& material = call.baseMaterial() ? call.baseMaterial() : call.dynamicMaterial();
+    if (!material || !material->shader()) return shading;
+    const std::string& name = material->shader()->name();
+    shading.greys = name.find("Saturation") != std::string::npos;
+    shading.blurs = name.find("Blur") != std::string::npos;
+    shading.step = {material->getFloat("_OffsetX"), material->getFloat("_OffsetY")};
+    return shading;
+}
+
+Color shade(const engine::Texture* texture, Vec2 uv, const Shading& shading) {
+    if (!shading.blurs) return sample(texture, uv);
+    Color sum{0, 0, 0, 0};
+    for (int j = -1; j <= 1; ++j)
+        for (int i = -1; i <= 1; ++i)
+            sum = sum + sample(texture, {uv.x + static_cast<float>(i) * shading.step.x,
+                                         uv.y + static_cast<float>(j) * shading.step.y});
+    return sum * (1.0f / 9.0f);
+}
+
+// Towards the colour's luminance by `grey` (0 keeps it, 1 is fully grey), then `brighten`
+// more white.
+Color greyed(Color c, float grey, float brighten) {
+    float lum = 0.299f * c.r + 0.587f * c.g + 0.114f * c.b;
+    auto channel = [&](float v) { return v + (lum - v) * grey + brighten; };
+    return Color{channel(c.r), channel(c.g), channel(c.b), c.a};
+}
+
 void drawCall(Target& target, const UIDrawCall& call, const engine::Camera& camera) {
     UIPanel* panel = call.panel();
+    const Shading shading = shadingOf(call);
+    const auto& uv2 = call.uv2();
     const auto& verts = call.verts();
     const auto& uvs = call.uvs();
     const auto& cols = call.cols();
@@ -242,6 +284,7 @@ void drawCall(Target& target, const UIDrawCall& call, const engine::Camera& came
         int maxY = std::min(target.height - 1, static_cast<int>(std::ceil(std::max({a.y, b.y, c.y}))));
         bool hasUv = uvs.size() == verts.size();
         bool hasCol = cols.size() == verts.size();
+        bool hasGrey = shading.greys && uv2.size() == verts.size();
         for (int y = minY; y <= maxY; ++y) {
             float py = static_cast<float>(y) + 0.5f;
             for (int x = minX; x <= maxX; ++x) {
@@ -260,9 +303,13 @@ void drawCall(Target& target, const UIDrawCall& call, const engine::Camera& came
                 if (hasUv) {
                     Vec2 uv{uvs[i0].x * w0 + uvs[i1].x * w1 + uvs[i2].x * w2,
                             uvs[i0].y * w0 + uvs[i1].y * w1 + uvs[i2].y * w2};
-                    tex = sample(texture, uv);
+                    tex = shade(texture, uv, shading);
                 }
                 Color out = tex * col;
+                if (hasGrey) {
+                    out = greyed(out, uv2[i0].x * w0 + uv2[i1].x * w1 + uv2[i2].x * w2,
+                                 uv2[i0].y * w0 + uv2[i1].y * w1 + uv2[i2].y * w2);
+                }
                 out.a *= cut;
                 blend(target.pixels[static_cast<size_t>(y) * target.width + x], out);
             }

@@ -18,6 +18,7 @@
 #include "app/app_services.h"
 #include "app/app_state.h"
 #include "app/battle_hand_over.h"
+#include "app/loading_tip_source.h"
 #include "app/login/login_panel.h"
 #include "app/main_component.h"
 #include "app/player_data.h"
@@ -70,7 +71,9 @@
 #include "features/heroes/partner_hero_join.h"
 #include "features/heroes/partner_popup.h"
 #include "features/items/combined_card_maker.h"
+#include "features/chat/broadcast_lanes.h"
 #include "features/items/item_handlers.h"
+#include "features/items/item_tips.h"
 #include "features/items/pack_data.h"
 #include "features/items/register_items.h"
 #include "features/shop/draw_card_one_panel.h"
@@ -435,6 +438,9 @@ void installFeatures(engine::World& world) {
     // Items: the bag's replies; one card maker makes hero and item cards.
     features::installItemHandlers();
     features::installCombinedCardMaker();
+    features::installItemTips();
+    features::installBroadcastLanes();
+    app::installLoadingTipSource();
     // Campaign: its replies (the world information among them), services and bag counts.
     features::installCampaignHandlers();
     features::installCampaignServices();

@@ -4,11 +4,14 @@
 
 #include "draw_fixture.h"
 #include "engine/render/camera.h"
+#include "engine/render/material.h"
+#include "engine/render/shader.h"
 #include "engine/render/texture.h"
 #include "gui/label.h"
 #include "gui/panel.h"
 #include "gui/rasterizer.h"
 #include "gui/sprite.h"
+#include "gui/texture_widget.h"
 #include "gui/ui_camera.h"
 
 namespace {
@@ -59,6 +62,25 @@ protected:
     std::shared_ptr<engine::Texture2D> render() {
         frame();
         return gui::UIRasterizer::render(kW, kH, Color{0, 0, 1, 1});
+    }
+
+    // A texture widget drawing `texture` (point-sampled) with a material of the shader.
+    gui::UITexture* picture(std::shared_ptr<engine::Texture2D> texture, const char* shader,
+                            int size) {
+        texture->setFilterMode(engine::FilterMode::Point);
+        texture->apply();
+        auto material = std::make_shared<engine::Material>(engine::Shader::find(shader));
+        material->setMainTexture(texture);
+        auto* w = make("Picture", panelGo)->addComponent<gui::UITexture>();
+        w->setMaterial(material);
+        w->setDimensions(size, size);
+        return w;
+    }
+    static std::shared_ptr<engine::Texture2D> solid(int side, Color c) {
+        auto t = std::make_shared<engine::Texture2D>(side, side, engine::TextureFormat::RGBA32, false);
+        for (int y = 0; y < side; ++y)
+            for (int x = 0; x < side; ++x) t->setPixel(x, y, c);
+        return t;
     }
 
     static constexpr int kW = 64, kH = 96;
@@ -131,6 +153,50 @@ TEST_F(RasterizerTest, MissingFontFileDrawsSolidBoxesWithOneWarning) {
     EXPECT_GT(image->getPixel(135, 240).r, 0.9f);
     EXPECT_GT(image->getPixel(185, 250).r, 0.9f);
     EXPECT_EQ(log.count("cannot read the font file '/nonexistent/font.ttf'"), 1);
+}
+
+// Saturation-capable shaders grey towards the luminance and add the brightening; others keep
+// the colours whatever the widget asks.
+TEST_F(RasterizerTest, SaturationShadersGreyAndBrightenTheirWidgets) {
+    struct Case {
+        const char* shader;
+        float saturation, brighten;
+        Color expected;
+    } cases[] = {
+        {"Unlit/Transparent Colored Saturation", 1, 0, {1, 0, 0, 1}},
+        {"Unlit/Transparent Colored Saturation", 0, 0, {0.299f, 0.299f, 0.299f, 1}},
+        {"Unlit/Transparent Colored Saturation", 0.5f, 0.2f, {0.8495f, 0.3495f, 0.3495f, 1}},
+        {"Unlit/Transparent Colored", 0, 0, {1, 0, 0, 1}},
+    };
+    for (const Case& c : cases) {
+        gui::UITexture* w = picture(solid(1, Color{1, 0, 0, 1}), c.shader, 100);
+        w->setSaturation(c.saturation);
+        w->setBrighten(c.brighten);
+        Color got = at(render(), 0, 0);
+        SCOPED_TRACE(std::string(c.shader) + " at saturation " + std::to_string(c.saturation));
+        EXPECT_NEAR(got.r, c.expected.r, 0.01f);
+        EXPECT_NEAR(got.g, c.expected.g, 0.01f);
+        EXPECT_NEAR(got.b, c.expected.b, 0.01f);
+        engine::destroy(w->gameObject());
+    }
+}
+
+// The blur shader averages the taps around each point: one white texel among eight black ones
+// comes out at a ninth, the plain shader keeps it white.
+TEST_F(RasterizerTest, TheBlurShaderAveragesTheNeighbouringTexels) {
+    for (bool blur : {false, true}) {
+        auto texture = solid(3, Color{0, 0, 0, 1});
+        texture->setPixel(1, 1, Color{1, 1, 1, 1});
+        gui::UITexture* w =
+            picture(texture, blur ? "Unlit/Transparent Colored Blur Saturation"
+                                  : "Unlit/Transparent Colored", 300);
+        w->material()->setFloat("_OffsetX", 1.0f / 3);
+        w->material()->setFloat("_OffsetY", 1.0f / 3);
+        Color got = at(render(), 0, 0);
+        EXPECT_NEAR(got.r, blur ? 1.0f / 9 : 1.0f, 0.01f) << (blur ? "blurred" : "plain");
+        EXPECT_NEAR(got.a, 1.0f, 0.01f);
+        engine::destroy(w->gameObject());
+    }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "features/items/gain_screens.h"
 #include "features/items/item_card.h"
 #include "features/items/item_controls.h"
+#include "features/items/item_tips.h"
 #include "features/items/item_toast.h"
 #include "features/items/pack_screen.h"
 #include "features/items/sell_screen.h"
@@ -30,6 +31,7 @@ void registerItemsComponents() {
     engine::ComponentTypes::add<PackPopup>("PackPopup");
     engine::ComponentTypes::add<SellItem>("SellItem");
     engine::ComponentTypes::add<SellPopup>("SellPopup");
+    registerItemTipsComponents();
 }
 
 }  // namespace features

@@ -1,10 +1,15 @@
 #include "ui/framework/game_masks.h"
 
+#include "core/delay_call.h"
 #include "core/language_util.h"
+#include "engine/component_types.h"
+#include "engine/render/material.h"
+#include "engine/render/particles.h"
 #include "core/singleton.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/world.h"
+#include "gui/draw_call.h"
 #include "gui/panel.h"
 #include "gui/tweens.h"
 
@@ -202,6 +207,58 @@ void GameMasks::describe(engine::Fields& f) {
     f.ref("loadingNet", &GameMasks::loadingNet);
     f.ref("sideObj", &GameMasks::sideObj);
     f.ref("EffectObj", &GameMasks::EffectObj);
+}
+
+// ---- full-screen effects ----
+
+namespace {
+// The effect's particle render-queue keeper (a widget component above this layer), found by
+// its registered name.
+engine::Behaviour* particleQueueFixer(engine::GameObject& effect) {
+    for (engine::Component* c : effect.components()) {
+        if (engine::ComponentTypes::nameOf(*c) == "RenderQueueFixerInUIForParticle")
+            return dynamic_cast<engine::Behaviour*>(c);
+    }
+    return nullptr;
+}
+}  // namespace
+
+void GameMasks::PlayFullScreenEffect(engine::GameObject* effect, float duration) {
+    GameMasks* masks = Instance();
+    if (effect == nullptr || masks == nullptr) return;
+    masks->playFullScreenEffect(*effect, duration);
+}
+
+int GameMasks::effectRenderQueue() const {
+    gui::UIWidget* dimmer = EffectObj.get();
+    if (dimmer && dimmer->drawCall()) return dimmer->drawCall()->renderQueue();
+    const gui::UIPanel* panel = dimmer ? dimmer->panel() : getComponent<gui::UIPanel>();
+    return panel ? panel->startingRenderQueue() : 3000;
+}
+
+void GameMasks::playFullScreenEffect(engine::GameObject& effect, float duration) {
+    gui::UIWidget* dimmer = EffectObj.get();
+    if (dimmer) {
+        dimmer->gameObject()->setActive(true);
+        gui::TweenAlpha::Begin(*dimmer->gameObject(), kEffectFade, kEffectDim);
+    }
+    effect.setActive(true);
+    const int queue = effectRenderQueue();
+    engine::Ref<engine::Behaviour> fixer(particleQueueFixer(effect));
+    if (fixer) fixer->setEnabled(false);
+    for (auto* renderer : effect.getComponentsInChildren<engine::ParticleSystemRenderer>(true)) {
+        if (auto material = renderer->sharedMaterial()) material->setRenderQueue(queue + 1);
+    }
+    engine::Ref<gui::UIWidget> dimmerRef(dimmer);
+    auto end = [fixer, dimmerRef] {
+        if (fixer) fixer->setEnabled(true);
+        if (dimmerRef) gui::TweenAlpha::Begin(*dimmerRef->gameObject(), kEffectFade, 0.0f);
+    };
+    if (duration <= 0 || dimmer == nullptr) {
+        end();
+        return;
+    }
+    core::DelayCall::Begin(dimmer->gameObject(), duration)->callback = end;
 }
 
 }  // namespace ui

@@ -51,6 +51,13 @@ public:
     static std::vector<std::string> GetCloseKeys();
     static std::vector<std::string> GetLoadKeys();
 
+    // Plays a full-screen effect over the dimmed screen: the dimmer fades to 0.6, the effect's
+    // particles draw just above it, and after `duration` seconds the dimmer fades out again.
+    // The effect object stays active; its owner removes it. A duration of 0 or less ends at once.
+    static void PlayFullScreenEffect(engine::GameObject* effect, float duration);
+    static constexpr float kEffectDim = 0.6f;
+    static constexpr float kEffectFade = 0.1f;
+
     // Where the loading cover's tip comes from (the loading tips of the player's level);
     // empty when there is none.
     static void setTipSource(std::function<std::string()> source);
@@ -68,6 +75,8 @@ private:
     void openScreen(const std::string& key, float duration, Callback cb, float delay);
     void showLoading(const std::string& key, float duration, float delay);
     void endLoading(const std::string& key, float duration, float delay);
+    void playFullScreenEffect(engine::GameObject& effect, float duration);
+    int effectRenderQueue() const;
 
     bool mCloseCommand = false;
     bool mLoadCommand = false;

@@ -65,6 +65,14 @@ void PanelManager::ShowToast(const ToastData& data, double delay, const engine::
     queueAction(std::move(a), delay, owner);
 }
 
+void PanelManager::ShowBroadcast(const std::string& text, double delay,
+                                 const engine::Object* owner) {
+    PanelQueneData a = action(ActionType::ShowBroadcast);
+    a._bundle = core::Bundle::create();
+    a._bundle->setValue("broadcast", text);
+    queueAction(std::move(a), delay, owner);
+}
+
 void PanelManager::ShowAlert(std::shared_ptr<AlertData> data, double delay,
                              const engine::Object* owner) {
     PanelQueneData a = action(ActionType::ShowAlert);
@@ -147,9 +155,7 @@ void PanelManager::runAction(const PanelQueneData& a) {
             ChangePanel(a._path, a._bundle);
             break;
         case ActionType::ShowBroadcast:
-            // The banner lanes are not part of the framework yet.
-            engine::Log::warning("panel action " + std::to_string(static_cast<int>(a._actionType)) +
-                                 " is not available; dropped");
+            ShowBroadcast(a._bundle ? a._bundle->getValue<std::string>("broadcast") : a.text);
             break;
     }
 }

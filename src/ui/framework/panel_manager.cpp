@@ -74,6 +74,7 @@ void PanelManager::InitSceneRoot(engine::Transform* sceneRoot, engine::Transform
     mAlertRoot = alertRoot;
     mUIConfig = sceneRoot->gameObject()->getComponentInParent<UIConfig>();
     ToastManager::Instance().Init(alertRoot);
+    initBroadcastLanes(alertRoot);
     if (m_hooks.alertRootReady) m_hooks.alertRootReady(alertRoot);
 }
 

@@ -31,6 +31,10 @@ namespace engine {
 class Texture2D;
 }
 
+namespace module_chat {
+class PBChatContent2;
+}
+
 namespace ui {
 
 class AlertData;
@@ -54,6 +58,19 @@ struct PanelManagerHooks {
     std::function<void(engine::Transform* alertRoot)> alertRootReady;
 };
 
+// The three banner lanes (system, GM notices, loudspeaker) belong to the chat feature above;
+// the panel manager owns none of their state and only forwards to them. Each slot is inert until
+// the lanes are installed; the installation outlives panel managers.
+struct BroadcastLaneHooks {
+    std::function<void(engine::Transform* alertRoot)> init;
+    std::function<void(const std::string& text)> showBroadcast;        // system lane
+    std::function<void(const std::string& text)> showSystemBroadcast;  // GM lane
+    std::function<void(const module_chat::PBChatContent2& message)> showLoudSpeakerBroadcast;
+    // Adds (enable false) or lifts (enable true) a hold key of the system or loudspeaker lane.
+    std::function<void(const std::string& key, bool enable)> holdSystemLane;
+    std::function<void(const std::string& key, bool enable)> holdLoudSpeakerLane;
+};
+
 class PanelManager : public core::Singleton<PanelManager> {
 public:
     using ChangePanelCallback = std::function<void(const PanelData&)>;
@@ -61,6 +78,20 @@ public:
     PanelManager();
 
     void setHooks(PanelManagerHooks hooks) { m_hooks = std::move(hooks); }
+    static void setBroadcastLanes(BroadcastLaneHooks lanes);
+
+    // ---- banner lanes (forwarded) ----
+    void ShowBroadcast(const std::string& text);
+    // After the delay, as a timed action carrying the text under "broadcast".
+    void ShowBroadcast(const std::string& text, double delay, const engine::Object* owner = nullptr);
+    void ShowSystemBroadcast(const std::string& text);
+    void ShowLoudSpeakerBroadcast(const module_chat::PBChatContent2& message);
+    void setBroadcastEnable(const std::string& key);
+    void setBroadcastDisable(const std::string& key);
+    void setSystemBroadcastEnable(const std::string& key) { setBroadcastEnable(key); }
+    void setSystemBroadcastDisable(const std::string& key) { setBroadcastDisable(key); }
+    void setLoudSpeakerBroadcastEnable(const std::string& key);
+    void setLoudSpeakerBroadcastDisable(const std::string& key);
 
     // Throws "already inited" when all three roots are set, "parameter error" for a null root.
     void InitSceneRoot(engine::Transform* sceneRoot, engine::Transform* popupRoot,
@@ -116,7 +147,8 @@ public:
                      const engine::Object* owner = nullptr);
     engine::GameObject* currentScene() const { return mCurScene->gameObject(); }
     size_t pendingChangeCount() const { return mToChangeScenes.size(); }
-    // Installed by the texture loader: trims its cache after a change has uncovered the screen.
+    // Trims the picture cache after a change has uncovered the screen: the texture loader's
+    // unless another trim is installed.
     void setClearUselessCache(std::function<void()> fn) { m_clearUselessCache = std::move(fn); }
 
     // ---- timed actions ----
@@ -192,6 +224,7 @@ public:
     };
 
 private:
+    static void initBroadcastLanes(engine::Transform* alertRoot);
     void closeEntry(size_t index);
     void showingStep(const std::shared_ptr<PanelData>& entry);
     // The capture a blurred popup asked for has arrived: hides what lies below it and shows it.

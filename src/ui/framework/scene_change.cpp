@@ -1,6 +1,8 @@
 // The panel manager's scene-panel change: the screen is covered, the scene panel swapped (all
 // popups go with the old one; an alert stays), and the screen uncovered once the new panel has
 // started. Steps are timed by the action list.
+#include "assets/loading/res.h"
+#include "assets/textures/texture_loader.h"
 #include "core/bundle.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
@@ -68,6 +70,8 @@ void PanelManager::closeScreenDone() {
     pendingStep();
     gui::UIDrawCall::releaseInactive();
     engine::Resources::unloadUnusedAssets();
+    // The bundles of the old scene go too, but for the protected ones (no collector to run).
+    assets::Res::UnloadAll();
 }
 
 void PanelManager::pendingStep() {
@@ -88,7 +92,11 @@ void PanelManager::pendingStep() {
 }
 
 void PanelManager::openScreenDone() {
-    if (m_clearUselessCache) m_clearUselessCache();
+    if (m_clearUselessCache) {
+        m_clearUselessCache();
+    } else {
+        assets::TextureLoader::ClearUselessCache();
+    }
 }
 
 bool PanelManager::changeAction(const std::string& path, core::BundlePtr bundle) {

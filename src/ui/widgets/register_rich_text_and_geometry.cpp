@@ -22,6 +22,7 @@
 namespace ui {
 
 void registerRichTextAndGeometryComponents() {
+    installDialogWidgetAccess();
     engine::ComponentTypes::add<ClipRectAdapter>("ClipRectAdapter");
     engine::ComponentTypes::add<ClipRectAdapterNew>("ClipRectAdapterNew");
     engine::ComponentTypes::add<FixPanelClipRect>("FixPanelClipRect");

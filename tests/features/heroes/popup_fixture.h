@@ -14,6 +14,7 @@
 #include "ui/framework/panel_manager.h"
 #include "ui/framework/ui_config.h"
 #include "ui/widgets/register_controls.h"
+#include "ui/widgets/register_rich_text_and_geometry.h"
 #include "ui/widgets/ui_radio_button.h"
 
 #include "hero_widgets_fixture.h"
@@ -26,6 +27,8 @@ protected:
         script::registerScriptComponents();
         ui::registerFrameworkComponents();
         ui::registerControlComponents();
+        // The shipped alert draws its body with the rich label.
+        ui::registerRichTextAndGeometryComponents();
         gui::UICamera::setAllowMultiTouch(false);
         world.setScreenSize(640, 960);
         engine::GameObject* rootGo = engine::GameObject::create("UIRoot");

@@ -1,15 +1,22 @@
 // Alerts through the shipped template: the queue modes, the standard box's layout rules, the
 // callbacks each answer calls (real taps and the back key), the dialog form, and the mends:
 // a stale close aimed at an earlier alert, a follow-up alert asked for from an answer, and the
-// dialog's close callback.
+// dialog's close callback; and the decoration picture through the texture loader.
 #include "framework_fixture.h"
 
+#include "assets/textures/texture_loader.h"
+#include "config/address_config.h"
 #include "core/language_util.h"
+#include "engine/render/texture.h"
+#include "engine/web_request.h"
+#include "gui/texture_widget.h"
 #include "gui/label.h"
 #include "net/net_services.h"
 #include "ui/framework/dialogs/alert.h"
 #include "ui/framework/dialogs/alert_data.h"
 #include "ui/framework/net_install.h"
+#include "ui/widgets/ui_rich_label.h"
+#include "ui/widgets/ui_sprite_mirror.h"
 
 #include <filesystem>
 
@@ -76,7 +83,8 @@ TEST_F(AlertTest, TheStandardBoxWithoutCancel) {
               (engine::Vec3{60, -120, 0}));
     EXPECT_EQ(label(alert, "offset/ButtonOK/Label")->text(), "OK");
     EXPECT_EQ(label(alert, "offset/TextTitle")->text(), "A");
-    gui::UILabel* body = label(alert, "offset/TextContent");
+    auto* body = child(alert, "offset/TextContent")->getComponent<ui::UIRichLabel>();
+    ASSERT_NE(body, nullptr);
     EXPECT_EQ(body->text(), "body of A");
     EXPECT_EQ(body->fontSize(), 24);
     EXPECT_EQ(body->color(), (engine::Color{35.0f / 255.0f, 0, 0, 1}));
@@ -311,4 +319,52 @@ TEST_F(AlertTest, TheNetworkClientsAlertsReachTheAlertLayer) {
     tapAndSettle(child(alert, "offset/ButtonOK"));
     EXPECT_EQ(journal, (std::vector<std::string>{"retry"}));
     net::resetNetServices();
+}
+
+// The decoration picture comes through the texture loader, sized to its pixels, and goes back
+// to it with the screen; a template without the picture's widget gives it back at once.
+TEST_F(AlertTest, TheDecorationPictureIsLoadedShownAndGivenBack) {
+    config::AddressConfig::installPlatformPaths(std::make_shared<uitest::FakeImagePaths>());
+    // Names with ".png" resolve with the dot turned into "_".
+    engine::WebRequests::registerFake("fake://textures/notice/quillette_png",
+                                      engine::Texture2D(48, 24).encodeToPNG());
+    engine::Templates::registerTemplate(
+        "panels/PlainAlert",
+        {{"name", "PlainAlert"},
+         {"components", {{{"type", "UIPanel"}}, {{"type", "AlertCommon"}}}},
+         {"children", {{{"name", "offset"}, {"components", {{{"type", "UIPanel"}}}}}}}});
+
+    engine::GameObject* alert = show(request("A"));
+    ASSERT_NE(alert, nullptr);
+    gui::UITexture* tex = alert->getComponent<ui::AlertCommon>()->_tex.get();
+    ASSERT_NE(tex, nullptr);
+    ASSERT_NE(tex->mainTexture(), nullptr);
+    EXPECT_EQ(tex->width(), 48);
+    EXPECT_EQ(tex->height(), 24);
+    EXPECT_EQ(assets::TextureLoader::refCount(ui::AlertBase::kDecoration), 1);
+    manager().CloseAlert(alert);
+    frames(6);
+    EXPECT_EQ(assets::TextureLoader::refCount(ui::AlertBase::kDecoration), 0);
+
+    auto plain = request("B");
+    plain->alertPerfab = "panels/PlainAlert";
+    ASSERT_NE(show(plain), nullptr);
+    EXPECT_EQ(assets::TextureLoader::refCount(ui::AlertBase::kDecoration), 0);
+    config::AddressConfig::resetForTests();
+}
+
+// The OK background is the widget module's mirrored sprite: a request that focuses OK gives it
+// the template's focus picture.
+TEST_F(AlertTest, AFocusedOkShowsTheFocusPictureOnTheMirroredBackground) {
+    for (bool focus : {false, true}) {
+        auto d = request(focus ? "F" : "N");
+        d->focusOK = focus;
+        engine::GameObject* alert = show(d);
+        ASSERT_NE(alert, nullptr);
+        auto* bg = child(alert, "offset/ButtonOK/Bg")->getComponent<ui::UISpriteMirror>();
+        ASSERT_NE(bg, nullptr);
+        EXPECT_EQ(bg->spriteName(), focus ? "button_chuangguan" : "button_lanse");
+        manager().CloseAlert(alert);
+        frames(6);
+    }
 }

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "assets/textures/texture_loader.h"
+#include "config/address_config.h"
 #include "core/back_key_manager.h"
 #include "core/msg_manager.h"
 #include "engine/component_types.h"
@@ -21,6 +23,7 @@
 #include "engine/resources.h"
 #include "engine/templates.h"
 #include "engine/transform.h"
+#include "engine/web_request.h"
 #include "engine/world.h"
 #include "gui/panel.h"
 #include "gui/ui_camera.h"
@@ -29,8 +32,19 @@
 #include "ui/framework/panel_base.h"
 #include "ui/framework/panel_manager.h"
 #include "ui/framework/ui_config.h"
+#include "ui/widgets/widget_tweens.h"
 
 namespace uitest {
+
+// Image names resolve to "fake://<name>" (".png" written "_png"), each answered from memory by
+// a registered fake web answer.
+class FakeImagePaths : public config::PlatformPaths {
+public:
+    std::string GetFilePath(std::string_view name) override {
+        return "fake://" + std::string(name);
+    }
+    std::string getServerListUrl() override { return {}; }
+};
 
 // A screen that writes its life into a journal shared by the test.
 class JournalPanel : public ui::PanelBase {
@@ -62,6 +76,8 @@ public:
         gui::registerComponents();
         script::registerScriptComponents();
         ui::registerFrameworkComponents();
+        // The shipped dialogs draw their bodies with the widget module's rich label.
+        ui::registerWidgetTweenComponents();
         engine::ComponentTypes::add<JournalPanel>("JournalPanel");
         JournalPanel::journal = &journal;
         gui::UICamera::setAllowMultiTouch(false);
@@ -95,6 +111,10 @@ public:
         engine::Templates::clearRegistered();
         engine::Templates::clearCache();
         gui::UICamera::setAllowMultiTouch(true);
+        // Alerts ask the texture loader for their decoration.
+        assets::TextureLoader::resetForTests();
+        engine::WebRequests::reset();
+        config::AddressConfig::resetForTests();
     }
 
     static ui::PanelManager& manager() { return ui::PanelManager::Instance(); }

@@ -4,10 +4,17 @@
 // still answers its caller.
 #include "framework_fixture.h"
 
+#include "engine/render/material.h"
+#include "engine/render/texture.h"
+#include "engine/web_request.h"
+#include "gui/draw_call.h"
+#include "engine/render/particles.h"
+#include "engine/render/shader.h"
 #include "net/net_services.h"
 #include "ui/framework/dialogs/alert_data.h"
 #include "ui/framework/game_masks.h"
 #include "ui/framework/net_install.h"
+#include "ui/widgets/render_queue_fixer_in_ui.h"
 
 #include <filesystem>
 
@@ -110,6 +117,25 @@ TEST_F(MasksTest, TheFirstScenePanelIsShownAtOnceAndStillEndsWithTheTrim) {
     EXPECT_EQ(journal.back(), "trim");
 }
 
+// Without a trim of its own the change trims the texture loader's cache: a picture nothing holds
+// any more is gone once the screen has uncovered.
+TEST_F(MasksTest, WithoutATrimOfItsOwnAChangeTrimsTheTextureCache) {
+    manager().setClearUselessCache(nullptr);
+    config::AddressConfig::installPlatformPaths(std::make_shared<uitest::FakeImagePaths>());
+    engine::WebRequests::registerFake("fake://bg/night", engine::Texture2D(4, 4).encodeToPNG());
+    std::shared_ptr<engine::Texture2D> night;
+    assets::TextureLoader::Load<int>(
+        "bg/night", [&](std::shared_ptr<engine::Texture2D> t, int) { night = t; }, 0);
+    frames(3);
+    ASSERT_NE(night, nullptr);
+    assets::TextureLoader::Unload(night);
+    EXPECT_EQ(assets::TextureLoader::refCount("bg/night"), 0);
+    manager().ChangePanel("panels/SceneA");
+    frames(10);
+    EXPECT_EQ(assets::TextureLoader::refCount("bg/night"), -1);
+    EXPECT_TRUE(night->isDestroyed());
+}
+
 TEST_F(MasksTest, AChangeCoversSwapsStartsAndUncovers) {
     manager().ChangePanel("panels/SceneA");
     frames(10);
@@ -173,4 +199,42 @@ TEST_F(MasksTest, TheNetworkClientsSpinnerIsTheMaskLayers) {
     net::netServices().showLoadingNet(false);
     EXPECT_FALSE(masks->loadingNet->activeSelf());
     net::resetNetServices();
+}
+
+TEST_F(MasksTest, AFullScreenEffectDrawsOverTheDimmerForItsDuration) {
+    engine::GameObject* effect = engine::GameObject::create("Effect", masksGo);
+    effect->setActive(false);
+    auto* fixer = effect->addComponent<ui::RenderQueueFixerInUIForParticle>();
+    auto material = std::make_shared<engine::Material>(engine::Shader::find("Unlit/Transparent"));
+    for (const char* name : {"Sparks", "Petals"}) {
+        engine::GameObject* ps = engine::GameObject::create(name, effect);
+        ps->addComponent<engine::ParticleSystem>();
+        ps->addComponent<engine::ParticleSystemRenderer>()->setSharedMaterial(material);
+        if (std::string(name) == "Petals") ps->setActive(false);
+    }
+    gui::UIWidget* dimmer = masks->EffectObj.get();
+    const int below = dimmer->drawCall() ? dimmer->drawCall()->renderQueue()
+                                         : masksGo->getComponent<gui::UIPanel>()->startingRenderQueue();
+
+    GameMasks::PlayFullScreenEffect(effect, 1.0f);
+    EXPECT_TRUE(effect->activeSelf());
+    EXPECT_TRUE(dimmer->gameObject()->activeSelf());
+    EXPECT_FALSE(fixer->enabled());
+    EXPECT_EQ(material->renderQueue(), below + 1);
+    frames(2);
+    EXPECT_FLOAT_EQ(dimmer->alpha(), GameMasks::kEffectDim);
+    frames(7);
+    EXPECT_FALSE(fixer->enabled());
+    frames(2);
+    EXPECT_TRUE(fixer->enabled());
+    frames(2);
+    EXPECT_FLOAT_EQ(dimmer->alpha(), 0.0f);
+    EXPECT_TRUE(effect->activeSelf()) << "its owner removes it";
+
+    // Without a duration the effect ends at once; without an object nothing happens.
+    GameMasks::PlayFullScreenEffect(effect, 0);
+    EXPECT_TRUE(fixer->enabled());
+    GameMasks::PlayFullScreenEffect(nullptr, 1.0f);
+    frames(2);
+    EXPECT_FLOAT_EQ(dimmer->alpha(), 0.0f);
 }

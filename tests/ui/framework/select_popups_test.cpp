@@ -3,8 +3,11 @@
 
 #include "gui/label.h"
 #include "gui/toggle.h"
+#include "ui/framework/dialogs/dialog_widgets.h"
 #include "ui/framework/dialogs/select_popups.h"
+#include "ui/widgets/ui_radio_button.h"
 #include "ui/framework/dialogs/toast.h"
+#include "ui/widgets/ui_rich_label.h"
 
 #include <filesystem>
 
@@ -18,7 +21,10 @@ public:
     SelectTest() {
         engine::Resources::setRoot(std::filesystem::path(VERMILION_CONTENT_DIR) / "resources");
     }
-    ~SelectTest() override { ui::ToastManager::clearInstance(); }
+    ~SelectTest() override {
+        ui::ToastManager::clearInstance();
+        ui::UIRadioButton::resetGroups();
+    }
 
     CommonSelectPopup* open(CommonSelectPopup::Rows rows, int index) {
         auto b = core::Bundle::create();
@@ -34,7 +40,7 @@ public:
     }
     std::vector<bool> marks(CommonSelectPopup* p) {
         std::vector<bool> out;
-        for (auto& r : p->mRadioBtns) out.push_back(r->value());
+        for (auto& r : p->mRadioBtns) out.push_back(ui::isRadioChecked(r.get()));
         return out;
     }
 };
@@ -50,6 +56,9 @@ CommonSelectPopup::Rows threeRows() {
 TEST_F(SelectTest, RowsStandInAColumnWithTheGivenOneMarked) {
     CommonSelectPopup* popup = open(threeRows(), 1);
     ASSERT_EQ(popup->mRadioBtns.size(), 3u);
+    // The rows are the widget module's radio buttons, one group.
+    EXPECT_NE(dynamic_cast<ui::UIRadioButton*>(popup->mRadioBtns[0].get()), nullptr);
+    EXPECT_EQ(ui::UIRadioButton::groupSize("CommonSelectPopup"), 3u);
     EXPECT_EQ(marks(popup), (std::vector<bool>{false, true, false}));
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(popup->mRadioBtns[static_cast<size_t>(i)]->transform().localPosition().y,
@@ -118,4 +127,21 @@ TEST_F(SelectTest, TheNumberPickerClampsAndAlwaysReports) {
     picker->SetNumRange(10, 10);
     EXPECT_TRUE(log.contains(engine::LogLevel::Error, "Current min is bigger than max"));
     EXPECT_EQ(picker->m_MinNum, 0);
+}
+
+TEST_F(SelectTest, TheContentTextGoesToTheRichLabelOnlyWhenGiven) {
+    CommonSelectPopup* popup = open(threeRows(), 0);
+    auto* content = dynamic_cast<ui::UIRichLabel*>(popup->_labelContent.get());
+    ASSERT_NE(content, nullptr);
+    EXPECT_EQ(content->text(), "");
+    manager().CloseAllPopups();
+    frames(3);
+
+    auto b = core::Bundle::create();
+    b->setValue("Content", std::string("How many trainings?"));
+    engine::GameObject* go = manager().ShowPopup("panels/CommonSelectPopup", b);
+    frames(6);
+    content = dynamic_cast<ui::UIRichLabel*>(go->getComponent<CommonSelectPopup>()->_labelContent.get());
+    ASSERT_NE(content, nullptr);
+    EXPECT_EQ(content->text(), "How many trainings?");
 }

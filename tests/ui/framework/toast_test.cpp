@@ -1,6 +1,14 @@
 // Toasts through the shipped template: the height a text takes, the stack of three with the
-// older ones pushed up by the newer ones' heights, the life of fade-in, stay and fade-out.
+// older ones pushed up by the newer ones' heights, the life of fade-in, stay and fade-out, and
+// the sound each toast plays.
+#include "framework_config.h"
 #include "framework_fixture.h"
+
+#include "assets/audio_config.h"
+#include "assets/audio_manager.h"
+#include "config/db_configs.pb.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
 
 #include "gui/label.h"
 #include "net/net_services.h"
@@ -120,4 +128,37 @@ TEST_F(ToastTest, TheNetworkClientsToastsReachTheStack) {
               "saved");
     EXPECT_DOUBLE_EQ(toastOf(go)->mLifeTime, 3.0);
     net::resetNetServices();
+}
+
+// The toast's sound: audio-table entry 8088 of the configuration, played once as the toast starts.
+TEST_F(ToastTest, EachToastPlaysItsSoundOnceWhenItStarts) {
+    uitest::FrameworkConfig config;
+    db_configs::DBAudio row;
+    row.set_audiokey(ui::ToastTemplate::kToastSound);
+    row.set_audiotype(3);
+    row.set_soundpath("audio/sound/toast");
+    config.builder.add(config::ConfigFile::audio_config, row);
+    config.load(world);
+    config::ProtoManager::Instance().setProto(std::make_shared<assets::AudioConfig>(), true);
+    engine::Resources::registerAsset("audio/sound/toast",
+                                     std::make_shared<engine::AudioClip>("toast", 0.5));
+    ASSERT_NE(assets::AudioManager::Init(engine::Vec3::zero()), nullptr);
+    engine::AudioSource::clearPlayed();
+    auto toastSounds = [] {
+        int n = 0;
+        for (const auto& p : engine::AudioSource::played()) n += p.path == "audio/sound/toast";
+        return n;
+    };
+
+    manager().ShowToast({kOneLine, 1});
+    EXPECT_EQ(toastSounds(), 0);  // not before the start
+    frame();
+    EXPECT_EQ(toastSounds(), 1);
+    frames(5);
+    EXPECT_EQ(toastSounds(), 1);
+    manager().ShowToast({kTwoLines, 1});
+    frame();
+    EXPECT_EQ(toastSounds(), 2);
+    engine::Resources::clearRegistered();
+    engine::AudioSource::clearPlayed();
 }

@@ -1,5 +1,8 @@
 #include "ui/framework/dialogs/alert.h"
 
+#include "assets/textures/texture_loader.h"
+#include "engine/render/texture.h"
+
 #include "core/language_util.h"
 #include "engine/component_types.h"
 #include "engine/game_object.h"
@@ -7,6 +10,7 @@
 #include "engine/transform.h"
 #include "engine/world.h"
 #include "gui/event_listener.h"
+#include "ui/framework/dialogs/dialog_widgets.h"
 #include "ui/framework/dialogs/transform_util.h"
 #include "ui/framework/panel_manager.h"
 
@@ -73,10 +77,11 @@ gui::UILabel* firstActiveLabelUnder(engine::GameObject* button) {
     return labels.empty() ? nullptr : labels.front();
 }
 
-gui::UISprite* firstSpriteUnder(engine::GameObject* button) {
+gui::UIWidget* firstSpriteUnder(engine::GameObject* button) {
     if (!button) return nullptr;
-    auto sprites = button->getComponentsInChildren<gui::UISprite>(true);
-    return sprites.empty() ? nullptr : sprites.front();
+    for (gui::UIWidget* w : button->getComponentsInChildren<gui::UIWidget>(true))
+        if (isSpriteWidget(*w)) return w;
+    return nullptr;
 }
 
 void moveX(engine::Transform* t, float x) {
@@ -101,11 +106,42 @@ void AlertBase::awake() {
         mOffset = offset->getComponent<gui::UIPanel>();
     }
     if (mOffset) mOffset->setAlpha(0);
+    engine::Ref<AlertBase> self(this);
+    assets::TextureLoader::Load<int>(
+        kDecoration,
+        [self](std::shared_ptr<engine::Texture2D> texture, int) {
+            if (!texture) return;
+            // A screen gone before its picture arrived gives the picture straight back.
+            if (!self) {
+                assets::TextureLoader::Unload(texture);
+                return;
+            }
+            self->decorationLoaded(std::move(texture));
+        },
+        0);
+}
+
+void AlertBase::decorationLoaded(std::shared_ptr<engine::Texture2D> texture) {
+    gui::UITexture* tex = _tex.get();
+    if (tex == nullptr) {
+        assets::TextureLoader::Unload(texture);
+        return;
+    }
+    if (m_decoration) assets::TextureLoader::Unload(m_decoration);
+    m_decoration = texture;
+    tex->setMainTexture(texture);
+    tex->setDimensions(texture->width(), texture->height());
+}
+
+void AlertBase::onDestroy() {
+    PanelBase::onDestroy();
+    if (m_decoration) assets::TextureLoader::Unload(m_decoration);
+    m_decoration = nullptr;
 }
 
 void AlertBase::bindWidgets() {
     mTextTitle = findIn<gui::UILabel>(gameObject(), "TextTitle");
-    mTextContent = findIn<gui::UILabel>(gameObject(), "TextContent");
+    mTextContent = findIn<gui::UIWidget>(gameObject(), "TextContent");
 }
 
 void AlertBase::start() {
@@ -120,12 +156,12 @@ void AlertBase::initialize(const core::BundlePtr& bundle) {
     mOnCancel = m_data->cancelHandler;
     mOnBeforeClose = m_data->closeHandler;
     mHandleBackKey = m_data->handleBackKey;
-    if (mTextContent) mTextContent->setFontSize(m_data->contentSize);
+    setWidgetFontSize(mTextContent.get(), m_data->contentSize);
 }
 
 void AlertBase::setContent(const std::string& title, const std::string& content) {
     if (mTextTitle) mTextTitle->setText(title);
-    if (mTextContent) mTextContent->setText(content);
+    setWidgetText(mTextContent.get(), content);
 }
 
 void AlertBase::closeAlert() {
@@ -196,7 +232,7 @@ void AlertCommon::initialize(const core::BundlePtr& bundle) {
     };
     label(labelUnder(mBtnOK.get()), d->labelOK, "Common_OK");
     label(labelUnder(mBtnCancel.get()), d->labelCancel, "Common_Cancel");
-    if (d->focusOK && mOkButtonBkImg) mOkButtonBkImg->setSpriteName(mOkButtonFocusImgName);
+    if (d->focusOK) setWidgetSpriteName(mOkButtonBkImg.get(), mOkButtonFocusImgName);
     refresh();
 }
 

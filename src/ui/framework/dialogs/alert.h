@@ -4,9 +4,9 @@
 // adds a tips line and an extra window an init handler fills. The back key never passes
 // through an alert.
 //
-// Until the toolkit's rich label and mirrored sprite arrive, the body text is a plain label and
-// the button backgrounds are plain sprites; an alert dialog's buttons are plain objects with
-// click listeners and its extra window is an object.
+// The body text is a rich label and the OK background a mirrored sprite, reached through the
+// dialog widget access (a plain label or sprite serves too); an alert dialog's buttons are the
+// objects its click listeners sit on and its extra window is an object.
 #pragma once
 
 #include "core/callback.h"
@@ -25,15 +25,21 @@ namespace ui {
 class AlertBase : public PanelBase {
 public:
     engine::Ref<gui::UILabel> mTextTitle;
-    engine::Ref<gui::UILabel> mTextContent;
+    // The rich body label and the OK background's mirrored sprite (plain widgets here).
+    engine::Ref<gui::UIWidget> mTextContent;
     engine::Ref<gui::UIPanel> mOffset;
-    engine::Ref<gui::UISprite> mOkButtonBkImg;
+    engine::Ref<gui::UIWidget> mOkButtonBkImg;
     std::string mOkButtonFocusImgName;
     engine::Ref<gui::UITexture> _tex;
     std::shared_ptr<core::CallBackDelegateBase> mOnOK, mOnCancel, mOnBeforeClose;
     bool mHandleBackKey = true;
 
+    // The decoration picture, asked of the texture loader at creation and given back with the
+    // screen.
+    static constexpr const char* kDecoration = "textures/notice/quillette.png";
+
     void awake() override;
+    void onDestroy() override;
     void start() override;
     void initialize(const core::BundlePtr& bundle) override;
     bool onBackKey() override;
@@ -54,7 +60,10 @@ protected:
     void answer(std::initializer_list<core::CallBackDelegateBase*> callbacks);
 
 private:
+    void decorationLoaded(std::shared_ptr<engine::Texture2D> texture);
+
     std::shared_ptr<AlertData> m_data;
+    std::shared_ptr<engine::Texture2D> m_decoration;
 };
 
 class AlertCommon : public AlertBase {
@@ -83,7 +92,8 @@ public:
     engine::Ref<engine::GameObject> _externWnd;
     std::string mOkButtonFocusImgName;
     engine::Ref<gui::UIPanel> _panel;
-    engine::Ref<gui::UISprite> _spriteOk, _spriteCancel;
+    // The first mirrored sprite under each button.
+    engine::Ref<gui::UIWidget> _spriteOk, _spriteCancel;
     std::shared_ptr<core::CallBackDelegateBase> mOnOK, mOnCancel, mOnClose;
     bool mHandleBackKey = true;
 

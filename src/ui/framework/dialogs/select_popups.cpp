@@ -1,5 +1,7 @@
 #include "ui/framework/dialogs/select_popups.h"
 
+#include "ui/framework/dialogs/dialog_widgets.h"
+
 #include "core/game_common.h"
 #include "engine/component_types.h"
 #include "engine/game_object.h"
@@ -40,7 +42,7 @@ void CommonSelectPopup::initialize(const core::BundlePtr& bundle) {
     if (callback) seleckCall = *callback;
     mCurIndex = bundle->getValue<int>("index");
     if (bundle->contains("Content") && _labelContent) {
-        _labelContent->setText(bundle->getValue<std::string>("Content"));
+        setWidgetText(_labelContent.get(), bundle->getValue<std::string>("Content"));
     }
     if (!rows || rows->empty() || !_protoRadioItem || !_transRoot) return;
     mSelectRadios = *rows;
@@ -51,8 +53,8 @@ void CommonSelectPopup::initialize(const core::BundlePtr& bundle) {
         row->setActive(true);
         row->transform().setLocalScale({1, 1, 1});
         row->transform().setLocalPosition(positions[i]);
-        if (auto* radio = row->getComponent<gui::UIToggle>()) {
-            radio->setValue(static_cast<int>(i) == mCurIndex);
+        if (engine::Behaviour* radio = radioOn(*row)) {
+            setRadioChecked(radio, static_cast<int>(i) == mCurIndex);
             mRadioBtns.emplace_back(radio);
         }
         if (engine::Transform* title = row->transform().find("title")) {
@@ -84,8 +86,7 @@ void CommonSelectPopup::onClickRadio(int index) {
 
 void CommonSelectPopup::onCheckRadio() {
     for (size_t i = 0; i < mRadioBtns.size(); ++i) {
-        if (gui::UIToggle* radio = mRadioBtns[i].get())
-            radio->setValue(static_cast<int>(i) == mCurIndex);
+        setRadioChecked(mRadioBtns[i].get(), static_cast<int>(i) == mCurIndex);
     }
 }
 

@@ -44,11 +44,12 @@ public:
     engine::Ref<engine::GameObject> _btnClose;
     engine::Ref<engine::GameObject> _protoRadioItem;
     engine::Ref<engine::Transform> _transRoot;
-    engine::Ref<gui::UILabel> _labelContent;
+    engine::Ref<gui::UIWidget> _labelContent;  // a rich label
     onSelectCallBack seleckCall;  // prescribed name
     int mCurIndex = 0;
     std::vector<SelectData> mSelectRadios;
-    std::vector<engine::Ref<gui::UIToggle>> mRadioBtns;
+    // The rows' radio buttons (the widget module's, or toolkit toggles).
+    std::vector<engine::Ref<engine::Behaviour>> mRadioBtns;
 
     void start() override;
     void initialize(const core::BundlePtr& bundle) override;

@@ -1,5 +1,6 @@
 #include "ui/framework/dialogs/toast.h"
 
+#include "assets/audio_manager.h"
 #include "engine/component_types.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
@@ -45,6 +46,11 @@ void ToastTemplate::InitData(const ToastData& data) {
     LayoutBackground();
     engine::Vec3 p = mRoot->localPosition();
     mRoot->setLocalPosition({p.x, mHeight / 2, p.z});
+}
+
+void ToastTemplate::start() {
+    PanelBase::start();
+    if (assets::AudioManager* audio = assets::AudioManager::existing()) audio->PlayAudio(kToastSound);
 }
 
 void ToastTemplate::LayoutBackground() {

@@ -50,8 +50,12 @@ public:
     // Starts the stay; the frame it starts in does not count.
     void beginDie();
 
+    // The panel start, then the toast's sound (audio-table entry kToastSound).
+    void start() override;
     void update() override;
     static void describe(engine::Fields& f);
+
+    static constexpr int kToastSound = 8088;
 
 private:
     int64_t m_lifeStartFrame = -1;

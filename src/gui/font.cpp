@@ -87,12 +87,12 @@ void DynamicFont::requestCharactersInTexture(std::string_view text, int size, Fo
     if (size <= 0 || size > kMaxHeight) return;
     bool rebuilt = false;
     std::vector<Key> request;
-    for (char32_t ch : decodeUtf8(text)) {
-        if (!hasCharacter(ch)) continue;
+    engine::utf8::forEachReplacing(text, [&](char32_t ch) {
+        if (!hasCharacter(ch)) return;
         Key key{ch, size, static_cast<int>(style)};
-        if (m_glyphs.count(key)) continue;
+        if (m_glyphs.count(key)) return;
         int w = std::max(1, static_cast<int>(advanceFor(ch, size)));
-        if (w > kTextureWidth) continue;
+        if (w > kTextureWidth) return;
         Cell cell;
         bool placed = place(w, size, cell);
         while (!placed) {
@@ -122,11 +122,11 @@ void DynamicFont::requestCharactersInTexture(std::string_view text, int size, Fo
             if (!placed && m_texture->height() >= kMaxHeight && m_order.size() == request.size())
                 break;
         }
-        if (!placed) continue;
+        if (!placed) return;
         m_glyphs[key] = cell;
         m_order.push_back(key);
         request.push_back(key);
-    }
+    });
     if (!rebuilt) return;
     ++m_rebuilds;
     std::vector<int> ids;
@@ -163,7 +163,10 @@ bool DynamicFont::getCharacterInfo(char32_t ch, CharacterInfo& info, int size,
 std::vector<DynamicFont::GlyphCell> DynamicFont::glyphCells() const {
     std::vector<GlyphCell> out;
     out.reserve(m_glyphs.size());
-    for (const auto& [key, c] : m_glyphs) {
+    std::vector<std::pair<Key, Cell>> sorted(m_glyphs.begin(), m_glyphs.end());
+    std::sort(sorted.begin(), sorted.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [key, c] : sorted) {
         out.push_back({std::get<0>(key), std::get<1>(key), static_cast<FontStyle>(std::get<2>(key)),
                        c.x, c.y, c.width, c.height});
     }

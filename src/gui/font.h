@@ -22,6 +22,7 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/math.h"
@@ -98,13 +99,22 @@ private:
     struct Cell {
         int x = 0, y = 0, width = 0, height = 0;
     };
+    struct KeyHash {
+        size_t operator()(const Key& k) const noexcept {
+            uint64_t v = (uint64_t{std::get<0>(k)} << 32) ^
+                         (static_cast<uint64_t>(static_cast<uint32_t>(std::get<1>(k))) << 8) ^
+                         static_cast<uint64_t>(static_cast<uint32_t>(std::get<2>(k)));
+            return static_cast<size_t>((v * 0x9E3779B97F4A7C15ull) >> 16);
+        }
+    };
 
     bool place(int width, int height, Cell& out);
     void relayout();
 
     std::shared_ptr<engine::Texture2D> m_texture;
     std::shared_ptr<engine::Material> m_material;
-    std::map<Key, Cell> m_glyphs;
+    // Looked up for every character of every label fill; the listing sorts.
+    std::unordered_map<Key, Cell, KeyHash> m_glyphs;
     std::vector<Key> m_order;
     int m_penX = 0, m_penY = 0, m_rowHeight = 0;
     int m_rebuilds = 0;

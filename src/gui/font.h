@@ -22,7 +22,6 @@
 #include <string>
 #include <string_view>
 #include <tuple>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/math.h"
@@ -99,13 +98,28 @@ private:
     struct Cell {
         int x = 0, y = 0, width = 0, height = 0;
     };
-    struct KeyHash {
-        size_t operator()(const Key& k) const noexcept {
-            uint64_t v = (uint64_t{std::get<0>(k)} << 32) ^
-                         (static_cast<uint64_t>(static_cast<uint32_t>(std::get<1>(k))) << 8) ^
-                         static_cast<uint64_t>(static_cast<uint32_t>(std::get<2>(k)));
-            return static_cast<size_t>((v * 0x9E3779B97F4A7C15ull) >> 16);
-        }
+    // The cells by key, open-addressed (a power-of-two table at most half full): it is asked
+    // for every character of every label fill.
+    class GlyphTable {
+    public:
+        const Cell* find(const Key& key) const;
+        bool contains(const Key& key) const { return find(key) != nullptr; }
+        // The cell of the key, added empty when missing.
+        Cell& operator[](const Key& key);
+        void clear();
+        size_t size() const { return m_count; }
+        // Every key and cell, in no order.
+        std::vector<std::pair<Key, Cell>> entries() const;
+
+    private:
+        struct Slot {
+            Key key;
+            Cell cell;
+            bool used = false;
+        };
+        size_t slotOf(const Key& key) const;
+        std::vector<Slot> m_slots;
+        size_t m_count = 0;
     };
 
     bool place(int width, int height, Cell& out);
@@ -113,8 +127,7 @@ private:
 
     std::shared_ptr<engine::Texture2D> m_texture;
     std::shared_ptr<engine::Material> m_material;
-    // Looked up for every character of every label fill; the listing sorts.
-    std::unordered_map<Key, Cell, KeyHash> m_glyphs;
+    GlyphTable m_glyphs;
     std::vector<Key> m_order;
     int m_penX = 0, m_penY = 0, m_rowHeight = 0;
     int m_rebuilds = 0;

@@ -280,14 +280,18 @@ void DBProtoManager::FileIndex::grow() {
 
 bool DBProtoManager::FileIndex::add(std::string_view key, ItemIndex item) {
     if (!m_hashed) {
-        const bool ascending = m_entries.empty() || keyBefore(keyAt(Count() - 1), key);
-        if (ascending) {
+        // The last key is the end of the key text.
+        const std::string_view last =
+            m_entries.empty() ? std::string_view()
+                              : std::string_view(m_keys.data() + m_entries.back().keyOffset,
+                                                 m_entries.back().keyLength);
+        if (m_entries.empty() || keyBefore(last, key)) {
             m_entries.push_back(Entry{static_cast<uint32_t>(m_keys.size()),
                                       static_cast<uint32_t>(key.size()), item});
             m_keys.append(key);
             return true;
         }
-        if (keyAt(Count() - 1) == key) return false;
+        if (last == key) return false;
         buildHashTable();
     }
     if ((m_entries.size() + 1) * 2 > m_slots.size()) grow();

@@ -1,4 +1,5 @@
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <fmt/format.h>
@@ -23,6 +24,15 @@ protected:
     void writeIndex(const std::string& index, size_t dataBytes) {
         writeFile(DBProtoManager::kIndexFile, index);
         writeFile(DBProtoManager::kDataFile, std::string(dataBytes, '\0'));
+    }
+    // Loads the index; the tables 34 (heroes) and 35, null where the load failed or left out.
+    std::pair<const DBProtoManager::FileIndex*, const DBProtoManager::FileIndex*>
+    loadTables34And35(const std::string& index, size_t dataBytes) {
+        writeIndex(index, dataBytes);
+        load();
+        EXPECT_EQ(store().loadState(), ConfigLoadState::Loaded) << store().failureReason();
+        return {store().fileIndex(ConfigFile::hero_config),
+                store().fileIndex(static_cast<ConfigFile>(35))};
     }
 };
 
@@ -148,11 +158,7 @@ TEST_F(IndexTest, EveryKeyOfTablesInSeveralRunsIsFoundWhereItsLineSaysAndNoOther
             bytes += static_cast<size_t>(1 + i % 3);
         }
     }
-    writeIndex(index, bytes);
-    load();
-    ASSERT_EQ(store().loadState(), ConfigLoadState::Loaded) << store().failureReason();
-    const auto* heroes = store().fileIndex(ConfigFile::hero_config);
-    const auto* other = store().fileIndex(static_cast<ConfigFile>(35));
+    const auto [heroes, other] = loadTables34And35(index, bytes);
     ASSERT_NE(heroes, nullptr);
     ASSERT_NE(other, nullptr);
     EXPECT_EQ(heroes->Count(), 2100);
@@ -217,11 +223,7 @@ TEST_F(IndexTest, LongRunsOfSeveralTablesKeepEveryKey) {
     // and taken up again.
     std::string index = lines(1, 3000) + lines(1, 1500, 35) + lines(3001, 6000) +
                         lines(1501, 1600, 35, 2);
-    writeIndex(index, 6000 + 1500 + 200);
-    load();
-    ASSERT_EQ(store().loadState(), ConfigLoadState::Loaded) << store().failureReason();
-    const auto* heroes = store().fileIndex(ConfigFile::hero_config);
-    const auto* other = store().fileIndex(static_cast<ConfigFile>(35));
+    const auto [heroes, other] = loadTables34And35(index, 6000 + 1500 + 200);
     ASSERT_NE(heroes, nullptr);
     ASSERT_NE(other, nullptr);
     EXPECT_EQ(heroes->Count(), 6000);

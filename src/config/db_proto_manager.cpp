@@ -124,6 +124,48 @@ std::string parseIndexFields(std::string_view text, int32_t& tableOut, std::stri
     return {};
 }
 
+// The common form of a line, read in one pass: up to nine plain digits, ';', a key without
+// ';', ';', up to nine plain digits within the record limit, then LF, CR LF or the end of the
+// text. On success `pos` moves past the line; anything else is left to the careful path above,
+// which gives the same fields or the diagnostic.
+bool readPlainLine(std::string_view text, size_t& pos, int32_t& tableOut, std::string_view& keyOut,
+                   int32_t& lengthOut) {
+    const char* p = text.data() + pos;
+    const char* const end = text.data() + text.size();
+    auto digits = [&](int32_t& value) {
+        const char* start = p;
+        int32_t v = 0;
+        while (p < end && p - start < 9) {
+            const unsigned digit = static_cast<unsigned char>(*p) - unsigned{'0'};
+            if (digit > 9) break;
+            v = v * 10 + static_cast<int32_t>(digit);
+            ++p;
+        }
+        value = v;
+        const bool more = p < end && static_cast<unsigned char>(*p) - unsigned{'0'} <= 9;
+        return p > start && !more;
+    };
+    int32_t table = 0;
+    if (!digits(table) || p == end || *p != ';') return false;
+    const char* keyStart = ++p;
+    while (p < end && *p != ';' && *p != '\n') ++p;
+    if (p == end || *p != ';') return false;
+    const std::string_view key(keyStart, static_cast<size_t>(p - keyStart));
+    ++p;
+    int32_t length = 0;
+    if (!digits(length) || length > DBProtoManager::kMaxRecordLength) return false;
+    if (p < end && *p == '\r') ++p;
+    if (p < end) {
+        if (*p != '\n') return false;
+        ++p;
+    }
+    tableOut = table;
+    keyOut = key;
+    lengthOut = length;
+    pos = static_cast<size_t>(p - text.data());
+    return true;
+}
+
 }  // namespace
 
 IndexLineResult parseIndexLine(std::string_view text) {
@@ -238,14 +280,18 @@ void DBProtoManager::FileIndex::grow() {
 
 bool DBProtoManager::FileIndex::add(std::string_view key, ItemIndex item) {
     if (!m_hashed) {
-        const bool ascending = m_entries.empty() || keyBefore(keyAt(Count() - 1), key);
-        if (ascending) {
+        // The last key is the end of the key text.
+        const std::string_view last =
+            m_entries.empty() ? std::string_view()
+                              : std::string_view(m_keys.data() + m_entries.back().keyOffset,
+                                                 m_entries.back().keyLength);
+        if (m_entries.empty() || keyBefore(last, key)) {
             m_entries.push_back(Entry{static_cast<uint32_t>(m_keys.size()),
                                       static_cast<uint32_t>(key.size()), item});
             m_keys.append(key);
             return true;
         }
-        if (keyAt(Count() - 1) == key) return false;
+        if (last == key) return false;
         buildHashTable();
     }
     if ((m_entries.size() + 1) * 2 > m_slots.size()) grow();
@@ -257,6 +303,17 @@ bool DBProtoManager::FileIndex::add(std::string_view key, ItemIndex item) {
         Entry{static_cast<uint32_t>(m_keys.size()), static_cast<uint32_t>(key.size()), item});
     m_keys.append(key);
     return true;
+}
+
+void DBProtoManager::FileIndex::reserveMore(size_t more) {
+    const size_t averageKey = m_entries.empty() ? 8 : m_keys.size() / m_entries.size() + 1;
+    m_entries.reserve(m_entries.size() + more);
+    m_keys.reserve(m_keys.size() + more * averageKey);
+}
+
+void DBProtoManager::FileIndex::releaseSpare() {
+    if (m_entries.capacity() > 2 * m_entries.size() + 64) m_entries.shrink_to_fit();
+    if (m_keys.capacity() > 2 * m_keys.size() + 64) m_keys.shrink_to_fit();
 }
 
 DBProtoManager::DBProtoManager() {
@@ -318,8 +375,8 @@ void DBProtoManager::fail(std::string reason) {
     engine::Log::errorf("configuration load failed: {}", reason);
     m_state = ConfigLoadState::Failed;
     m_failureReason = std::move(reason);
-    m_indexText.clear();
-    m_indexText.shrink_to_fit();
+    m_indexText = {};
+    m_indexBytes = {};
 }
 
 engine::Routine DBProtoManager::StartReadKeyFile() {
@@ -360,8 +417,10 @@ engine::Routine DBProtoManager::readKeyFile(std::shared_ptr<DBProtoManager> keep
         self->fail("could not read " + indexPath + ": " + reason);
         co_return;
     }
-    self->m_indexText.assign(bytes->begin(), bytes->end());
+    self->m_indexBytes = std::move(*bytes);
     bytes.reset();
+    self->m_indexText = std::string_view(reinterpret_cast<const char*>(self->m_indexBytes.data()),
+                                         self->m_indexBytes.size());
     self->m_indexPos = 0;
     self->m_lineCounter = 0;
     // A byte-order mark would become part of the first table number.
@@ -379,26 +438,31 @@ engine::Routine DBProtoManager::readKeyFile(std::shared_ptr<DBProtoManager> keep
 
 DBProtoManager::Batch DBProtoManager::readLines() {
     for (;;) {
-        // The next line, without its LF and a trailing CR; none at the end of the text.
-        std::optional<std::string_view> line;
-        if (m_indexPos < m_indexText.size()) {
-            const size_t end = m_indexText.find('\n', m_indexPos);
-            const size_t stop = end == std::string::npos ? m_indexText.size() : end;
-            std::string_view text(m_indexText.data() + m_indexPos, stop - m_indexPos);
-            if (text.ends_with('\r')) text.remove_suffix(1);
-            line = text;
-            m_indexPos = end == std::string::npos ? m_indexText.size() : end + 1;
-        }
-        ++m_lineCounter;
-        if (!line || line->empty()) return Batch::End;
-
+        const size_t lineStart = m_indexPos;
         int32_t tableNumber = 0;
         std::string_view key;
         int32_t length = 0;
-        if (std::string error = parseIndexFields(*line, tableNumber, key, length);
-            !error.empty()) {
-            fail(fmt::format("{} line {} {}: '{}'", kIndexFile, m_lineCounter, error, *line));
-            return Batch::Failed;
+        if (readPlainLine(m_indexText, m_indexPos, tableNumber, key, length)) {
+            ++m_lineCounter;
+        } else {
+            // The next line, without its LF and a trailing CR; none at the end of the text.
+            std::optional<std::string_view> line;
+            if (m_indexPos < m_indexText.size()) {
+                const size_t end = m_indexText.find('\n', m_indexPos);
+                const size_t stop = end == std::string::npos ? m_indexText.size() : end;
+                std::string_view text(m_indexText.data() + m_indexPos, stop - m_indexPos);
+                if (text.ends_with('\r')) text.remove_suffix(1);
+                line = text;
+                m_indexPos = end == std::string::npos ? m_indexText.size() : end + 1;
+            }
+            ++m_lineCounter;
+            if (!line || line->empty()) return Batch::End;
+
+            if (std::string error = parseIndexFields(*line, tableNumber, key, length);
+                !error.empty()) {
+                fail(fmt::format("{} line {} {}: '{}'", kIndexFile, m_lineCounter, error, *line));
+                return Batch::Failed;
+            }
         }
         if (mOffset + length > INT32_MAX) {
             fail(fmt::format("{} line {}: the records reach beyond 2 GiB", kIndexFile,
@@ -407,6 +471,9 @@ DBProtoManager::Batch DBProtoManager::readLines() {
         }
         // A table's lines usually come in one run: the table of the last line is kept at hand.
         if (m_lastTable == nullptr || m_lastTableNumber != tableNumber) {
+            if (m_lastTable != nullptr) m_lastTable->releaseSpare();
+            m_runStart = lineStart;
+            m_runLines = 0;
             auto [it, added] = mKeyDict.try_emplace(tableNumber);
             if (added) {
                 it->second.offset = static_cast<int32_t>(mOffset);
@@ -426,13 +493,25 @@ DBProtoManager::Batch DBProtoManager::readLines() {
         table.length += length;
         mOffset += length;
         table.end = mOffset;
+        // A long run is likely to go on as it began: room for the rest of the text at the
+        // run's bytes a line.
+        if (++m_runLines == kLinesBeforeReserve) {
+            const size_t runBytes = m_indexPos - m_runStart;
+            const size_t rest = m_indexText.size() - m_indexPos;
+            if (runBytes > 0) {
+                table.reserveMore(static_cast<size_t>(
+                    static_cast<double>(rest) * static_cast<double>(m_runLines) /
+                        static_cast<double>(runBytes) + 1));
+            }
+        }
         if (m_lineCounter % kLinesPerFrame == 0) return Batch::Pause;
     }
 }
 
 void DBProtoManager::finishLoad() {
-    m_indexText.clear();
-    m_indexText.shrink_to_fit();
+    m_indexText = {};
+    m_indexBytes = {};
+    for (auto& [number, table] : mKeyDict) table.releaseSpare();
     if (mOffset > mFileLength) {
         // A short data file (an interrupted copy, a file of another index) leaves some records
         // unreadable; the client must not run on it as if it were whole.

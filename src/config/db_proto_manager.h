@@ -49,6 +49,8 @@ IndexLineResult parseIndexLine(std::string_view text);
 class DBProtoManager : public core::Singleton<DBProtoManager> {
 public:
     static constexpr int kLinesPerFrame = 1000;
+    // A table run this long reserves room for the rest of the index text.
+    static constexpr int kLinesBeforeReserve = 1024;
     static constexpr int32_t kMaxRecordLength = 32767;
     static constexpr std::string_view kIndexFile = "db_index.txt";
     static constexpr std::string_view kDataFile = "config_big_file.qmr";
@@ -81,6 +83,11 @@ public:
         const ItemIndex& itemAt(int position) const;
         // Adds an entry; false (nothing added) when the key is there already.
         bool add(std::string_view key, ItemIndex item);
+        // Room for about `more` further entries with keys as long as the average so far, so
+        // that a long run of lines takes one allocation instead of a series of doublings.
+        void reserveMore(size_t more);
+        // Gives back room reserved far beyond the entries (an estimate that was too high).
+        void releaseSpare();
 
     private:
         // Keys are held once, end to end in one text, so an index of many records costs a few
@@ -236,13 +243,18 @@ private:
     // The table the last index line went to (entries of the map stay where they are).
     FileIndex* m_lastTable = nullptr;
     int32_t m_lastTableNumber = 0;
+    // Where the current run of the last table's lines began, and how many it has.
+    size_t m_runStart = 0;
+    int64_t m_runLines = 0;
     std::map<int32_t, ParsedTable> m_parsed;
 
     ConfigLoadState m_state = ConfigLoadState::Idle;
     std::string m_failureReason;
 
-    // The index text while it is being read, and where the reading stands.
-    std::string m_indexText;
+    // The index file's bytes while they are being read (held as read, not copied into a
+    // string), a view of them as text, and where the reading stands.
+    std::vector<std::uint8_t> m_indexBytes;
+    std::string_view m_indexText;
     size_t m_indexPos = 0;
     int64_t m_lineCounter = 0;
     int m_pauses = 0;

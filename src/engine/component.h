@@ -131,12 +131,17 @@ private:
 
     GameObject* m_gameObject = nullptr;
     size_t m_registryIndex = 0;
+    // Place in the world's list of components with frame callbacks (every one but a Transform).
+    size_t m_passIndex = 0;
     int64_t m_createdFrame = 0;
     bool m_awoken = false;
     bool m_started = false;
     // onEnable ran and onDisable has not since: the component is live for frame callbacks.
     bool m_enableCalled = false;
     bool m_destroyCallbacksRun = false;
+    // Marked destroyed: the same as isDestroyed(), kept here so that the frame passes read
+    // nothing outside the component.
+    bool m_destroyMarked = false;
 };
 
 class Behaviour : public Component {

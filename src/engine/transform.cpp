@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/game_object.h"
+#include "engine/world.h"
 
 namespace engine {
 
@@ -14,6 +15,7 @@ Transform* parentTransform(const Transform& t) {
 }  // namespace
 
 void Transform::markDirty() {
+    gameObject()->world().transformChanged();
     if (m_dirty) return;
     m_dirty = true;
     for (int i = 0; i < gameObject()->childCount(); ++i) {

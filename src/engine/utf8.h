@@ -60,17 +60,23 @@ inline std::optional<std::u32string> decodeStrict(std::string_view text) {
 // The whole text with every malformed byte as U+FFFD, except that a sequence whose lead and
 // continuation bytes are all there but which is overlong, a surrogate or out of range counts
 // once, and a truncated sequence at the end is one U+FFFD.
-inline std::u32string decodeReplacing(std::string_view text) {
-    std::u32string out;
-    out.reserve(text.size());
+// The same code points handed to `f` one by one, with nothing stored.
+template <typename F>
+void forEachReplacing(std::string_view text, F&& f) {
     for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        if (lead < 0x80) {
+            f(static_cast<char32_t>(lead));
+            ++i;
+            continue;
+        }
         const Sequence s = decodeOne(text.substr(i));
         if (s.length != 0) {
-            out.push_back(s.codePoint);
+            f(s.codePoint);
             i += s.length;
             continue;
         }
-        out.push_back(kReplacement);
+        f(kReplacement);
         const auto c0 = static_cast<unsigned char>(text[i]);
         const std::size_t expected = (c0 & 0xE0) == 0xC0   ? 2
                                      : (c0 & 0xF0) == 0xE0 ? 3
@@ -83,6 +89,12 @@ inline std::u32string decodeReplacing(std::string_view text) {
         }
         i += continuations ? expected : 1;
     }
+}
+
+inline std::u32string decodeReplacing(std::string_view text) {
+    std::u32string out;
+    out.reserve(text.size());
+    forEachReplacing(text, [&out](char32_t c) { out.push_back(c); });
     return out;
 }
 

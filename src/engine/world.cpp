@@ -245,10 +245,10 @@ void World::runStarts() {
 
 void World::runPass(Pass pass) {
     // Components added meanwhile have not started, so the count taken here loses nothing.
-    size_t count = m_components.size();
+    size_t count = m_passComponents.size();
     for (size_t i = 0; i < count; ++i) {
-        Component* c = m_components[i];
-        if (!c || !c->m_started || !c->m_enableCalled || c->isDestroyed()) continue;
+        Component* c = m_passComponents[i];
+        if (!c || !c->m_started || !c->m_enableCalled || c->m_destroyMarked) continue;
         switch (pass) {
             case Pass::Fixed:
                 safeCall(c, "fixedUpdate", [c] { c->fixedUpdate(); });
@@ -264,15 +264,26 @@ void World::runPass(Pass pass) {
 }
 
 void World::compact() {
-    size_t out = 0;
-    for (size_t i = 0; i < m_components.size(); ++i) {
-        if (Component* c = m_components[i]) {
-            c->m_registryIndex = out;
-            m_components[out++] = c;
+    if (m_componentFreed) {
+        m_componentFreed = false;
+        size_t out = 0;
+        for (size_t i = 0; i < m_components.size(); ++i) {
+            if (Component* c = m_components[i]) {
+                c->m_registryIndex = out;
+                m_components[out++] = c;
+            }
         }
+        m_components.resize(out);
+        out = 0;
+        for (size_t i = 0; i < m_passComponents.size(); ++i) {
+            if (Component* c = m_passComponents[i]) {
+                c->m_passIndex = out;
+                m_passComponents[out++] = c;
+            }
+        }
+        m_passComponents.resize(out);
     }
-    m_components.resize(out);
-    std::erase_if(m_pendingStarts, [](const Ref<Component>& ref) { return !ref; });
+    if (!m_pendingStarts.empty()) std::erase_if(m_pendingStarts, [](const Ref<Component>& ref) { return !ref; });
 }
 
 // ---- objects ----
@@ -320,7 +331,11 @@ void World::registerComponent(Component& component) {
     m_components.push_back(&component);
     ++m_liveComponents;
     // A Transform has no frame callbacks; it never enters the start queue or the passes.
-    if (!dynamic_cast<Transform*>(&component)) m_pendingStarts.emplace_back(&component);
+    if (!dynamic_cast<Transform*>(&component)) {
+        component.m_passIndex = m_passComponents.size();
+        m_passComponents.push_back(&component);
+        m_pendingStarts.emplace_back(&component);
+    }
 }
 
 void World::unregisterComponent(Component& component) {
@@ -329,6 +344,11 @@ void World::unregisterComponent(Component& component) {
     if (i < m_components.size() && m_components[i] == &component) {
         m_components[i] = nullptr;
         --m_liveComponents;
+        m_componentFreed = true;
+    }
+    size_t p = component.m_passIndex;
+    if (p < m_passComponents.size() && m_passComponents[p] == &component) {
+        m_passComponents[p] = nullptr;
     }
 }
 
@@ -387,6 +407,7 @@ void World::syncAll(std::vector<Ref<Component>>& components) {
 void World::markComponentDestroyed(Component& component) {
     ++m_structureVersion;
     component.markDestroyed();
+    component.m_destroyMarked = true;
     if (auto* b = dynamic_cast<Behaviour*>(&component)) {
         m_routines.stopAll(*b);
         cancelInvokes(*b);

@@ -100,6 +100,11 @@ public:
     // object (the UI toolkit's panel of each widget) are valid while it stays the same.
     uint64_t structureVersion() const { return m_structureVersion; }
     void structureChanged() { ++m_structureVersion; }
+    // A number that changes whenever a transform of the world is moved, turned or scaled (or
+    // its world matrix may have changed for another reason): while it and the structure version
+    // stay the same, every world matrix is as it was.
+    uint64_t transformVersion() const { return m_transformVersion; }
+    void transformChanged() { ++m_transformVersion; }
 
     // ---- destruction ----
     // See engine::destroy and engine::destroyNow.
@@ -194,10 +199,15 @@ private:
     Time m_time;
     std::vector<std::unique_ptr<GameObject>> m_roots;
     // Every attached component in creation order; null where one was freed (compacted at the
-    // end of each frame).
+    // end of a frame that freed one).
     std::vector<Component*> m_components;
+    // The same without the Transforms, which have no frame callbacks: what the passes walk.
+    std::vector<Component*> m_passComponents;
+    // A component was freed since the last compaction.
+    bool m_componentFreed = false;
     int m_liveComponents = 0;
     uint64_t m_structureVersion = 0;
+    uint64_t m_transformVersion = 0;
     std::vector<Ref<Component>> m_pendingStarts;
     HookList<FrameHook> m_hooks;
     HookList<FrameHook> m_quitHooks;  // phase unused

@@ -188,7 +188,9 @@ void UIDrawCall::append(UIWidget& widget, const engine::Mat4& widgetToPanel) {
     m_widgets.push_back(&widget);
     widget.m_drawCall = this;
     int first = static_cast<int>(m_verts.size());
-    for (const engine::Vec3& v : g.verts) m_verts.push_back(widgetToPanel.multiplyPoint3x4(v));
+    m_verts.resize(m_verts.size() + g.verts.size());
+    engine::Vec3* out = m_verts.data() + first;
+    for (const engine::Vec3& v : g.verts) *out++ = widgetToPanel.multiplyPoint3x4(v);
     m_uvs.insert(m_uvs.end(), g.uvs.begin(), g.uvs.end());
     m_uv2.insert(m_uv2.end(), g.uv2.begin(), g.uv2.end());
     m_cols.insert(m_cols.end(), g.cols.begin(), g.cols.end());

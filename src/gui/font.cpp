@@ -73,6 +73,60 @@ bool DynamicFont::place(int width, int height, Cell& out) {
     return true;
 }
 
+size_t DynamicFont::GlyphTable::slotOf(const Key& key) const {
+    uint64_t v = (uint64_t{std::get<0>(key)} << 32) ^
+                 (static_cast<uint64_t>(static_cast<uint32_t>(std::get<1>(key))) << 8) ^
+                 static_cast<uint64_t>(static_cast<uint32_t>(std::get<2>(key)));
+    v *= 0x9E3779B97F4A7C15ull;
+    return static_cast<size_t>(v >> 32) & (m_slots.size() - 1);
+}
+
+const DynamicFont::Cell* DynamicFont::GlyphTable::find(const Key& key) const {
+    if (m_slots.empty()) return nullptr;
+    for (size_t i = slotOf(key);; i = (i + 1) & (m_slots.size() - 1)) {
+        const Slot& slot = m_slots[i];
+        if (!slot.used) return nullptr;
+        if (slot.key == key) return &slot.cell;
+    }
+}
+
+DynamicFont::Cell& DynamicFont::GlyphTable::operator[](const Key& key) {
+    if ((m_count + 1) * 2 > m_slots.size()) {
+        std::vector<Slot> old = std::move(m_slots);
+        m_slots.assign(std::max<size_t>(64, old.size() * 2), Slot{});
+        m_count = 0;
+        for (const Slot& slot : old) {
+            if (slot.used) (*this)[slot.key] = slot.cell;
+        }
+    }
+    for (size_t i = slotOf(key);; i = (i + 1) & (m_slots.size() - 1)) {
+        Slot& slot = m_slots[i];
+        if (!slot.used) {
+            slot.used = true;
+            slot.key = key;
+            slot.cell = Cell{};
+            ++m_count;
+            return slot.cell;
+        }
+        if (slot.key == key) return slot.cell;
+    }
+}
+
+void DynamicFont::GlyphTable::clear() {
+    m_slots.clear();
+    m_count = 0;
+}
+
+std::vector<std::pair<DynamicFont::Key, DynamicFont::Cell>> DynamicFont::GlyphTable::entries()
+    const {
+    std::vector<std::pair<Key, Cell>> out;
+    out.reserve(m_count);
+    for (const Slot& slot : m_slots) {
+        if (slot.used) out.emplace_back(slot.key, slot.cell);
+    }
+    return out;
+}
+
 void DynamicFont::relayout() {
     m_penX = m_penY = m_rowHeight = 0;
     for (const Key& k : m_order) {
@@ -87,12 +141,12 @@ void DynamicFont::requestCharactersInTexture(std::string_view text, int size, Fo
     if (size <= 0 || size > kMaxHeight) return;
     bool rebuilt = false;
     std::vector<Key> request;
-    for (char32_t ch : decodeUtf8(text)) {
-        if (!hasCharacter(ch)) continue;
+    engine::utf8::forEachReplacing(text, [&](char32_t ch) {
+        if (!hasCharacter(ch)) return;
         Key key{ch, size, static_cast<int>(style)};
-        if (m_glyphs.count(key)) continue;
+        if (m_glyphs.contains(key)) return;
         int w = std::max(1, static_cast<int>(advanceFor(ch, size)));
-        if (w > kTextureWidth) continue;
+        if (w > kTextureWidth) return;
         Cell cell;
         bool placed = place(w, size, cell);
         while (!placed) {
@@ -122,11 +176,11 @@ void DynamicFont::requestCharactersInTexture(std::string_view text, int size, Fo
             if (!placed && m_texture->height() >= kMaxHeight && m_order.size() == request.size())
                 break;
         }
-        if (!placed) continue;
+        if (!placed) return;
         m_glyphs[key] = cell;
         m_order.push_back(key);
         request.push_back(key);
-    }
+    });
     if (!rebuilt) return;
     ++m_rebuilds;
     std::vector<int> ids;
@@ -142,9 +196,9 @@ void DynamicFont::requestCharactersInTexture(std::string_view text, int size, Fo
 
 bool DynamicFont::getCharacterInfo(char32_t ch, CharacterInfo& info, int size,
                                    FontStyle style) const {
-    auto it = m_glyphs.find(Key{ch, size, static_cast<int>(style)});
-    if (it == m_glyphs.end()) return false;
-    const Cell& c = it->second;
+    const Cell* found = m_glyphs.find(Key{ch, size, static_cast<int>(style)});
+    if (found == nullptr) return false;
+    const Cell& c = *found;
     float tw = static_cast<float>(m_texture->width());
     float th = static_cast<float>(m_texture->height());
     info.index = ch;
@@ -163,7 +217,10 @@ bool DynamicFont::getCharacterInfo(char32_t ch, CharacterInfo& info, int size,
 std::vector<DynamicFont::GlyphCell> DynamicFont::glyphCells() const {
     std::vector<GlyphCell> out;
     out.reserve(m_glyphs.size());
-    for (const auto& [key, c] : m_glyphs) {
+    std::vector<std::pair<Key, Cell>> sorted = m_glyphs.entries();
+    std::sort(sorted.begin(), sorted.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [key, c] : sorted) {
         out.push_back({std::get<0>(key), std::get<1>(key), static_cast<FontStyle>(std::get<2>(key)),
                        c.x, c.y, c.width, c.height});
     }

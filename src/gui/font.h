@@ -98,13 +98,36 @@ private:
     struct Cell {
         int x = 0, y = 0, width = 0, height = 0;
     };
+    // The cells by key, open-addressed (a power-of-two table at most half full): it is asked
+    // for every character of every label fill.
+    class GlyphTable {
+    public:
+        const Cell* find(const Key& key) const;
+        bool contains(const Key& key) const { return find(key) != nullptr; }
+        // The cell of the key, added empty when missing.
+        Cell& operator[](const Key& key);
+        void clear();
+        size_t size() const { return m_count; }
+        // Every key and cell, in no order.
+        std::vector<std::pair<Key, Cell>> entries() const;
+
+    private:
+        struct Slot {
+            Key key;
+            Cell cell;
+            bool used = false;
+        };
+        size_t slotOf(const Key& key) const;
+        std::vector<Slot> m_slots;
+        size_t m_count = 0;
+    };
 
     bool place(int width, int height, Cell& out);
     void relayout();
 
     std::shared_ptr<engine::Texture2D> m_texture;
     std::shared_ptr<engine::Material> m_material;
-    std::map<Key, Cell> m_glyphs;
+    GlyphTable m_glyphs;
     std::vector<Key> m_order;
     int m_penX = 0, m_penY = 0, m_rowHeight = 0;
     int m_rebuilds = 0;

@@ -42,10 +42,9 @@ bool matches(const std::u32string& s, size_t i, std::u32string_view word) {
     return s.compare(i, word.size(), word) == 0;
 }
 
-// The markup tag starting at s[i], if any.
-Tag parseTag(const std::u32string& s, size_t i) {
+// The markup tag starting at s[i] == '[', if any.
+Tag parseBracket(const std::u32string& s, size_t i) {
     Tag t;
-    if (s[i] != U'[') return t;
     size_t close = s.find(U']', i + 1);
     if (close == std::u32string::npos) return t;
     size_t n = close - i - 1;  // characters between the brackets
@@ -87,6 +86,12 @@ Tag parseTag(const std::u32string& s, size_t i) {
         }
     }
     return t;
+}
+
+// The markup tag starting at s[i], if any; asked of every character, so the common answer
+// (no bracket) is given without a call.
+inline Tag parseTag(const std::u32string& s, size_t i) {
+    return s[i] == U'[' ? parseBracket(s, i) : Tag{};
 }
 
 }  // namespace

@@ -401,6 +401,14 @@ bool UIPanel::constrainTargetToBounds(engine::Transform& target) {
 }
 
 bool UIPanel::refresh() {
+    const engine::World& world = gameObject()->world();
+    const IdleInputs inputs{world.structureVersion(), world.transformVersion(),
+                            detail::ChangedFlag::raised(), calculateFinalAlpha()};
+    if (m_idleKnown && !m_rebuild && !m_sortWidgets && !m_widgetChanged &&
+        inputs == m_idleInputs) {
+        return false;
+    }
+    m_idleKnown = false;
     if (!m_sortWidgets) {
         // Depth writes set the flag; this catches widgets added since.
         m_sortWidgets = !std::is_sorted(m_widgets.begin(), m_widgets.end(), widgetBefore);
@@ -417,10 +425,11 @@ bool UIPanel::refresh() {
 
     bool changed = m_widgetChanged;
     m_widgetChanged = false;
+    bool anyFilled = false;
     for (UIWidget* w : std::vector<UIWidget*>(m_widgets)) {
         bool filled = false;
         engine::safeCall(w, "widget fill", [&] { filled = w->updateGeometry(); });
-        if (filled) changed = true;
+        if (filled) changed = anyFilled = true;
         // The matrix into the panel changes only when the panel or the widget moved in the
         // world; an idle frame compares the widget's world matrix and multiplies nothing.
         const engine::Mat4& world = w->transform().localToWorldMatrix();
@@ -439,6 +448,12 @@ bool UIPanel::refresh() {
     // are visible, which the fills above already saw.
     (void)panelMoved;
     if (changed) m_rebuild = true;
+    // A pass that found nothing to do shows that its inputs are a resting state; one that did
+    // something (a fill may resize a widget or mark another) is followed by a full one.
+    if (!changed && !anyFilled && !m_rebuild) {
+        m_idleInputs = inputs;
+        m_idleKnown = true;
+    }
     if (m_rebuild) {
         rebuildDrawCalls();
         m_rebuild = false;

@@ -160,6 +160,18 @@ private:
     bool m_sortWidgets = true;
     bool m_widgetChanged = false;
     engine::Mat4 m_lastWorldMatrix;
+    // The inputs of the last refresh that found every widget as it was (the world's structure
+    // and transform versions, how often a widget was marked changed, the panel's final alpha):
+    // while they stay the same, a refresh has nothing to look at.
+    struct IdleInputs {
+        uint64_t shape = 0;
+        uint64_t moves = 0;
+        uint64_t marks = 0;
+        float alpha = 0;
+        bool operator==(const IdleInputs&) const = default;
+    };
+    IdleInputs m_idleInputs;
+    bool m_idleKnown = false;
     struct ChangeListener {
         int id;
         std::function<void()> fn;

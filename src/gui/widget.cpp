@@ -77,6 +77,8 @@ void from_json(const nlohmann::json& j, Pivot& p) {
     throw nlohmann::json::other_error::create(501, "unknown pivot " + j.dump(), &j);
 }
 
+thread_local uint64_t detail::ChangedFlag::t_raised = 0;
+
 // ---- UIRect ----
 
 UIRect::UIRect() = default;

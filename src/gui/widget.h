@@ -142,6 +142,26 @@ private:
     int64_t m_anchorUpdates = 0;
 };
 
+namespace detail {
+// A widget's changed flag. Every raise is counted on the thread, so that a panel whose inputs
+// are all as they were knows that none of its widgets was marked without looking at each one.
+class ChangedFlag {
+public:
+    ChangedFlag& operator=(bool value) {
+        m_value = value;
+        if (value) ++t_raised;
+        return *this;
+    }
+    operator bool() const { return m_value; }
+    // How often a flag was raised on this thread.
+    static uint64_t raised() { return t_raised; }
+
+private:
+    static thread_local uint64_t t_raised;
+    bool m_value = true;
+};
+}  // namespace detail
+
 // Base of every drawn element. Geometry is filled in the layout pass when the widget changed
 // (markAsChanged, a size, colour or depth write, a new final alpha, a different panel) and
 // handed to its panel, which batches it into draw calls.
@@ -279,7 +299,7 @@ protected:
     float m_saturation = 1;
     float m_brighten = 0;
     engine::Vec4 m_drawRegion{0, 0, 1, 1};
-    bool m_changed = true;
+    detail::ChangedFlag m_changed;
     UIGeometry m_geometry;
 
 private:

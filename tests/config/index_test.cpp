@@ -1,3 +1,7 @@
+#include <string>
+#include <utility>
+#include <vector>
+
 #include <fmt/format.h>
 
 #include "config/db_configs.pb.h"
@@ -20,6 +24,15 @@ protected:
     void writeIndex(const std::string& index, size_t dataBytes) {
         writeFile(DBProtoManager::kIndexFile, index);
         writeFile(DBProtoManager::kDataFile, std::string(dataBytes, '\0'));
+    }
+    // Loads the index; the tables 34 (heroes) and 35, null where the load failed or left out.
+    std::pair<const DBProtoManager::FileIndex*, const DBProtoManager::FileIndex*>
+    loadTables34And35(const std::string& index, size_t dataBytes) {
+        writeIndex(index, dataBytes);
+        load();
+        EXPECT_EQ(store().loadState(), ConfigLoadState::Loaded) << store().failureReason();
+        return {store().fileIndex(ConfigFile::hero_config),
+                store().fileIndex(static_cast<ConfigFile>(35))};
     }
 };
 
@@ -145,11 +158,7 @@ TEST_F(IndexTest, EveryKeyOfTablesInSeveralRunsIsFoundWhereItsLineSaysAndNoOther
             bytes += static_cast<size_t>(1 + i % 3);
         }
     }
-    writeIndex(index, bytes);
-    load();
-    ASSERT_EQ(store().loadState(), ConfigLoadState::Loaded) << store().failureReason();
-    const auto* heroes = store().fileIndex(ConfigFile::hero_config);
-    const auto* other = store().fileIndex(static_cast<ConfigFile>(35));
+    const auto [heroes, other] = loadTables34And35(index, bytes);
     ASSERT_NE(heroes, nullptr);
     ASSERT_NE(other, nullptr);
     EXPECT_EQ(heroes->Count(), 2100);
@@ -173,6 +182,59 @@ TEST_F(IndexTest, EveryKeyOfTablesInSeveralRunsIsFoundWhereItsLineSaysAndNoOther
         EXPECT_EQ(heroes->find(absent), nullptr) << absent;
         EXPECT_EQ(heroes->position(absent), -1) << absent;
     }
+}
+
+TEST_F(IndexTest, EveryLineFormLoadsAsTheLineParserReadsIt) {
+    // Plain lines take a one-pass path; blanks, signs, extra fields, leading zeros, a CR inside
+    // a key and CR LF endings must come out as the careful parser gives them.
+    const std::vector<std::string> bodies = {
+        "34;1001;25",        "34;1002;25;comment;more", " 34 ;-1811; 7 ", "34; GUILD_OPEN ;0",
+        "34;1003;0032767",   "34;;3",                   "34;a\rb;4",       "0000034;1004;2",
+        "34;1005;000000001", "34;1006;9 ",
+    };
+    const std::vector<std::string> endings = {"\n", "\r\n", "\n", "\r\n", "\n",
+                                              "\n", "\r\n", "\n", "\r\n", ""};
+    std::string index;
+    size_t bytes = 0;
+    for (size_t i = 0; i < bodies.size(); ++i) {
+        index += bodies[i] + endings[i];
+        bytes += static_cast<size_t>(config::parseIndexLine(bodies[i]).line->length);
+    }
+    writeIndex(index, bytes);
+    load();
+    ASSERT_EQ(store().loadState(), ConfigLoadState::Loaded) << store().failureReason();
+    const auto* heroes = store().fileIndex(ConfigFile::hero_config);
+    ASSERT_NE(heroes, nullptr);
+    ASSERT_EQ(heroes->Count(), static_cast<int>(bodies.size()));
+    int32_t offset = 0;
+    for (size_t i = 0; i < bodies.size(); ++i) {
+        SCOPED_TRACE(bodies[i]);
+        const config::IndexLineResult parsed = config::parseIndexLine(bodies[i]);
+        ASSERT_TRUE(parsed.line.has_value());
+        EXPECT_EQ(heroes->keyAt(static_cast<int>(i)), parsed.line->key);
+        EXPECT_EQ(heroes->itemAt(static_cast<int>(i)).offset, offset);
+        EXPECT_EQ(heroes->itemAt(static_cast<int>(i)).length, parsed.line->length);
+        offset += parsed.line->length;
+    }
+}
+
+TEST_F(IndexTest, LongRunsOfSeveralTablesKeepEveryKey) {
+    // Runs long enough to reserve room for the rest of the text, then left for another table
+    // and taken up again.
+    std::string index = lines(1, 3000) + lines(1, 1500, 35) + lines(3001, 6000) +
+                        lines(1501, 1600, 35, 2);
+    const auto [heroes, other] = loadTables34And35(index, 6000 + 1500 + 200);
+    ASSERT_NE(heroes, nullptr);
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(heroes->Count(), 6000);
+    EXPECT_EQ(other->Count(), 1600);
+    EXPECT_EQ(heroes->find("3000")->offset, 2999);
+    EXPECT_EQ(heroes->find("3001")->offset, 4500);
+    EXPECT_EQ(heroes->find("6000")->offset, 7499);
+    EXPECT_EQ(other->find("1")->offset, 3000);
+    EXPECT_EQ(other->find("1600")->offset, 7500 + 99 * 2);
+    EXPECT_EQ(other->find("1600")->length, 2);
+    EXPECT_EQ(heroes->find("6001"), nullptr);
 }
 
 TEST_F(IndexTest, NoPauseFollowsADuplicateThousandthLine) {

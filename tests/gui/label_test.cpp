@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <set>
+#include <tuple>
+
 #include "draw_fixture.h"
 #include "engine/game_object.h"
 #include "engine/render/material.h"
@@ -76,6 +79,36 @@ TEST_F(LabelTest, FullTextureGrowsAndTellsItsListeners) {
     EXPECT_EQ(rebuilt, 1);
     EXPECT_EQ(font.textureRebuildCount(), 2);
     EXPECT_EQ(font.glyphCount(), 68);
+}
+
+TEST_F(LabelTest, EveryRequestedGlyphIsFoundAtItsOwnCellAcrossSizesAndStyles) {
+    gui::DynamicFont font("Many");
+    std::string text;
+    for (char c = '!'; c <= '~'; ++c) text += c;  // 94 characters
+    font.requestCharactersInTexture(text, 12);
+    font.requestCharactersInTexture(text, 14);
+    font.requestCharactersInTexture(text, 12, gui::FontStyle::Bold);
+    ASSERT_EQ(font.glyphCount(), 3 * 94);
+
+    const std::vector<gui::DynamicFont::GlyphCell> cells = font.glyphCells();
+    ASSERT_EQ(cells.size(), 3u * 94);
+    for (size_t i = 1; i < cells.size(); ++i) {
+        const auto& a = cells[i - 1];
+        const auto& b = cells[i];
+        EXPECT_TRUE(std::tie(a.ch, a.size, a.style) < std::tie(b.ch, b.size, b.style))
+            << "the listing is in key order";
+    }
+    std::set<std::pair<int, int>> corners;
+    for (const auto& c : cells) {
+        gui::CharacterInfo info;
+        ASSERT_TRUE(font.getCharacterInfo(c.ch, info, c.size, c.style)) << char(c.ch) << c.size;
+        EXPECT_EQ(info.size, c.size);
+        EXPECT_TRUE(corners.insert({c.x, c.y}).second) << "two glyphs share a cell";
+    }
+    gui::CharacterInfo missing;
+    EXPECT_FALSE(font.getCharacterInfo(U'!', missing, 13));
+    EXPECT_FALSE(font.getCharacterInfo(U'!', missing, 14, gui::FontStyle::Bold));
+    EXPECT_FALSE(font.getCharacterInfo(U'\u4e2d', missing, 12));
 }
 
 TEST_F(LabelTest, SizesFollowTheFixedAdvancesRightAfterTheTextIsSet) {

@@ -355,4 +355,56 @@ TEST_F(PanelTest, MalformedFillIsReportedAndDrawsNothing) {
     EXPECT_TRUE(log.contains(engine::LogLevel::Error, "four of each a quad")) << log.text();
 }
 
+
+// A panel at rest skips its widgets; each way of changing what they draw must still reach the
+// draw calls on the next frame.
+struct RestingChange {
+    const char* name;
+    void (*apply)(UIPanel& panel, UISprite& first, UISprite& second);
+};
+
+class PanelAtRestTest : public PanelTest, public ::testing::WithParamInterface<RestingChange> {};
+
+TEST_P(PanelAtRestTest, AChangeAfterRestingFramesReachesTheDrawCalls) {
+    UIPanel* p = panel("Panel", 0);
+    auto a = atlas();
+    UISprite* first = sprite(p->gameObject(), 1, a);
+    UISprite* second = sprite(p->gameObject(), 2, a);
+    for (int i = 0; i < 4; ++i) frame();
+    ASSERT_EQ(p->drawCalls().size(), 1u);
+    const UIDrawCall& before = *p->drawCalls()[0];
+    const std::vector<Vec3> verts = before.verts();
+    const std::vector<Color> cols = before.cols();
+    const size_t widgets = before.widgets().size();
+
+    GetParam().apply(*p, *first, *second);
+    frame();
+
+    ASSERT_FALSE(p->drawCalls().empty());
+    const UIDrawCall& after = *p->drawCalls()[0];
+    EXPECT_TRUE(after.verts() != verts || after.cols() != cols ||
+                after.widgets().size() != widgets);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, PanelAtRestTest,
+    ::testing::Values(
+        RestingChange{"WidgetMoved",
+                      [](UIPanel&, UISprite& s, UISprite&) {
+                          s.transform().setLocalPosition({7, 3, 0});
+                      }},
+        RestingChange{"WidgetScaled",
+                      [](UIPanel&, UISprite&, UISprite& s) {
+                          s.transform().setLocalScale({2, 2, 1});
+                      }},
+        RestingChange{"PanelAlpha", [](UIPanel& p, UISprite&, UISprite&) { p.setAlpha(0.5f); }},
+        RestingChange{"WidgetAlpha", [](UIPanel&, UISprite&, UISprite& s) { s.setAlpha(0.25f); }},
+        RestingChange{"WidgetResized",
+                      [](UIPanel&, UISprite&, UISprite& s) { s.setDimensions(30, 20); }},
+        RestingChange{"WidgetDisabled",
+                      [](UIPanel&, UISprite&, UISprite& s) { s.setEnabled(false); }},
+        RestingChange{"WidgetObjectDeactivated",
+                      [](UIPanel&, UISprite& s, UISprite&) { s.gameObject()->setActive(false); }}),
+    [](const ::testing::TestParamInfo<RestingChange>& info) { return info.param.name; });
+
 }  // namespace

@@ -5,7 +5,9 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/game_object.h"
 #include "engine/object.h"
@@ -49,10 +51,19 @@ struct ItemsServices {
         registerTipEvent;
     // The tips node shared by the item controls, made on first need.
     engine::Ref<engine::GameObject> tipsNode;
-    // The item detail of a bag entry (the detail popup's dispatch).
-    std::function<void(int itemId, int pos, int num)> showDetailPopup;
     // The shop's information request for a shop type shown on a shop page.
     std::function<void(int shopType, int page)> shopGetInfo;
+    // The holiday activity open now (60 the snowman, 71 the dumplings), 0 when neither is open.
+    std::function<int()> openHolidayActivity;
+    // The sprite of a currency's icon (a player value type); empty keeps the template's.
+    std::function<std::string(int valueType)> currencyIcon;
+    // The campaign: the cached status bits of a battle (none without information), and the
+    // question which of the battles are open (answered by WHEREGO_BATLLE_STATUS).
+    std::function<std::optional<int>(int battleId)> battleStatus;
+    std::function<void(const std::vector<int>& battleIds)> requestBattleStatus;
+    // Activities: whether one exists, and whether its unlock status is open.
+    std::function<bool(int activityId)> activityExists;
+    std::function<bool(int activityId)> activityOpen;
     // The object of the rising-toast queue (GainPropManager), once one woke.
     engine::Ref<engine::GameObject> toastQueue;
 };

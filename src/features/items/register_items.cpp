@@ -1,6 +1,7 @@
 #include "features/items/register_items.h"
 
 #include "engine/component_types.h"
+#include "features/items/detail_popup.h"
 #include "features/items/gain_prop_manager.h"
 #include "features/items/gain_screens.h"
 #include "features/items/item_card.h"
@@ -30,6 +31,9 @@ void registerItemsComponents() {
     engine::ComponentTypes::add<PackPopup>("PackPopup");
     engine::ComponentTypes::add<SellItem>("SellItem");
     engine::ComponentTypes::add<SellPopup>("SellPopup");
+    engine::ComponentTypes::add<PackDetailItem>("PackDetailItem");
+    engine::ComponentTypes::add<PackDetailPopup>("PackDetailPopup");
+    engine::ComponentTypes::add<CheckDetailPopup>("CheckDetailPopup");
 }
 
 }  // namespace features

@@ -5,6 +5,7 @@
 #include "features/items/gain_prop_manager.h"
 #include "features/items/gain_screens.h"
 #include "features/items/item_card.h"
+#include "features/items/item_collect.h"
 #include "features/items/item_controls.h"
 #include "features/items/item_toast.h"
 #include "features/items/pack_screen.h"
@@ -34,6 +35,9 @@ void registerItemsComponents() {
     engine::ComponentTypes::add<PackDetailItem>("PackDetailItem");
     engine::ComponentTypes::add<PackDetailPopup>("PackDetailPopup");
     engine::ComponentTypes::add<CheckDetailPopup>("CheckDetailPopup");
+    engine::ComponentTypes::add<ItemCollectIcon>("ItemCollectIcon");
+    engine::ComponentTypes::add<ItemCollectItem>("ItemCollectItem");
+    engine::ComponentTypes::add<ItemCollectPopup>("ItemCollectPopup");
 }
 
 }  // namespace features

@@ -10,7 +10,6 @@
 #include "features/items/gain_screens.h"
 #include "features/items/item_card_maker.h"
 #include "features/items/item_controls.h"
-#include "features/items/item_navigation.h"
 #include "gui/button.h"
 #include "items_fixture.h"
 #include "protocol/module_hero.pb.h"
@@ -20,31 +19,6 @@ namespace {
 
 using features::PackDetailPopup;
 using OtherType = config::OtherConfig::OtherType;
-
-// Records what the item screens lead to instead of opening it.
-struct RecordingNavigation {
-    std::vector<std::string> calls;
-    std::vector<core::BundlePtr> bundles;
-    void install() {
-        features::ItemNavigation& nav = features::itemNavigation();
-        nav.showPopup = [this](const std::string& path, core::BundlePtr b) {
-            calls.push_back("popup " + path);
-            bundles.push_back(std::move(b));
-        };
-        nav.changePanel = [this](const std::string& path, core::BundlePtr b) {
-            calls.push_back("panel " + path);
-            bundles.push_back(std::move(b));
-        };
-        nav.showToast = [this](const std::string& text, float) {
-            calls.push_back("toast " + text);
-            bundles.push_back(nullptr);
-        };
-        nav.enter = [this](const std::string& name, core::BundlePtr b) {
-            calls.push_back("enter " + name);
-            bundles.push_back(std::move(b));
-        };
-    }
-};
 
 class DetailPopupTest : public ItemsTest {
 protected:

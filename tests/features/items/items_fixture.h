@@ -50,6 +50,7 @@
 #include "features/items/item_config.h"
 #include "features/items/item_drop_config.h"
 #include "features/items/item_handlers.h"
+#include "features/items/item_navigation.h"
 #include "features/items/items_services.h"
 #include "features/items/material_config.h"
 #include "features/items/pack_data.h"
@@ -136,6 +137,31 @@ inline module_props::PBPropsGrid2 meltEquipment(int pos, int silver) {
         ->set_sell_get_silver(silver);
     return g;
 }
+
+// Records what the item screens lead to instead of opening it.
+struct RecordingNavigation {
+    std::vector<std::string> calls;
+    std::vector<core::BundlePtr> bundles;
+    void install() {
+        features::ItemNavigation& nav = features::itemNavigation();
+        nav.showPopup = [this](const std::string& path, core::BundlePtr b) {
+            calls.push_back("popup " + path);
+            bundles.push_back(std::move(b));
+        };
+        nav.changePanel = [this](const std::string& path, core::BundlePtr b) {
+            calls.push_back("panel " + path);
+            bundles.push_back(std::move(b));
+        };
+        nav.showToast = [this](const std::string& text, float) {
+            calls.push_back("toast " + text);
+            bundles.push_back(nullptr);
+        };
+        nav.enter = [this](const std::string& name, core::BundlePtr b) {
+            calls.push_back("enter " + name);
+            bundles.push_back(std::move(b));
+        };
+    }
+};
 
 // Runs the configuration store's routine.
 class Host : public engine::Behaviour {};

@@ -2,6 +2,7 @@
 
 #include "engine/component_types.h"
 #include "features/items/detail_popup.h"
+#include "features/items/gain_hero_screens.h"
 #include "features/items/gain_prop_manager.h"
 #include "features/items/gain_screens.h"
 #include "features/items/item_card.h"
@@ -38,6 +39,9 @@ void registerItemsComponents() {
     engine::ComponentTypes::add<ItemCollectIcon>("ItemCollectIcon");
     engine::ComponentTypes::add<ItemCollectItem>("ItemCollectItem");
     engine::ComponentTypes::add<ItemCollectPopup>("ItemCollectPopup");
+    engine::ComponentTypes::add<AwardHeropopup>("AwardHeropopup");
+    engine::ComponentTypes::add<PropsGainAlertPopup>("PropsGainAlertPopup");
+    engine::ComponentTypes::add<GainHeroPopup>("GainHeroPopup");
 }
 
 }  // namespace features

@@ -21,6 +21,7 @@
 #include "features/items/item_requests.h"
 #include "features/items/items_services.h"
 #include "features/items/sell_rules.h"
+#include "features/items/table_loader_of.h"
 #include "gui/button.h"
 #include "ui/framework/panel_manager.h"
 #include "ui/widgets/card_base.h"
@@ -44,11 +45,6 @@ constexpr const char* kSellKey = "Pack_Sell";
 
 // The hero team popup's pages.
 enum TeamPage : int { Infos = 1, Equip = 2, Jewel = 3, Token = 4, Advance = 5, XiLian = 6 };
-
-template <typename Loader>
-std::shared_ptr<Loader> loader() {
-    return config::ProtoManager::Instance().getProto<Loader>();
-}
 
 std::shared_ptr<const config::OtherConfig::OtherConfigData> otherRecord(int itemId) {
     auto others = loader<config::OtherConfig>();

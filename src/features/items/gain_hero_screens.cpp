@@ -24,6 +24,7 @@
 #include "features/items/gain_screens.h"
 #include "features/items/item_controls.h"
 #include "features/items/item_navigation.h"
+#include "features/items/table_loader_of.h"
 #include "gui/button.h"
 #include "gui/panel.h"
 #include "gui/tweens.h"
@@ -35,11 +36,6 @@
 namespace features {
 
 namespace {
-
-template <typename Loader>
-std::shared_ptr<Loader> loader() {
-    return config::ProtoManager::Instance().getProto<Loader>();
-}
 
 HeroConfig::DataPtr heroRecord(int heroId) {
     auto heroes = loader<HeroConfig>();

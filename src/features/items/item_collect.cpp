@@ -23,6 +23,7 @@
 #include "features/items/item_navigation.h"
 #include "features/items/items_services.h"
 #include "features/items/pack_data.h"
+#include "features/items/table_loader_of.h"
 #include "gui/button.h"
 #include "gui/panel.h"
 #include "gui/widget.h"
@@ -39,11 +40,6 @@ constexpr int kEliteStage = 2;
 constexpr int kLuckyCat = 29;
 constexpr int kOnlineAward = 40;  // ACTIVE_ONLINE_AWARD
 constexpr float kShortToast = 0.8f;
-
-template <typename Loader>
-std::shared_ptr<Loader> loader() {
-    return config::ProtoManager::Instance().getProto<Loader>();
-}
 
 const char* dropTypeName(DropItemType type) {
     switch (type) {

@@ -17,13 +17,14 @@
 #include "engine/physics.h"
 #include "engine/templates.h"
 #include "engine/world.h"
+#include "features/items/button_binding.h"
 #include "features/items/detail_popup.h"
 #include "features/items/item_card.h"
 #include "features/items/item_config.h"
 #include "features/items/items_services.h"
 #include "features/items/pack_tab_config.h"
 #include "features/items/sell_rules.h"
-#include "features/items/button_binding.h"
+#include "features/items/table_loader_of.h"
 #include "gui/button.h"
 #include "gui/toggle.h"
 #include "net/net_game_request.h"
@@ -40,11 +41,6 @@ namespace {
 constexpr int kPlayerPack = 8;     // E_PLAYER_PACK
 constexpr int kShopCommon = 1;     // SHOP_TYPE_COMMON
 constexpr int kShopPageNormal = 1;
-
-template <typename Loader>
-std::shared_ptr<Loader> loader() {
-    return config::ProtoManager::Instance().getProto<Loader>();
-}
 
 std::shared_ptr<const ItemConfig::ItemConfigData> itemRecord(int itemId) {
     auto items = loader<ItemConfig>();

@@ -10,6 +10,7 @@
 #include "features/items/item_controls.h"
 #include "features/items/item_toast.h"
 #include "features/items/pack_screen.h"
+#include "features/items/selectable_item.h"
 #include "features/items/sell_screen.h"
 
 namespace features {
@@ -23,6 +24,7 @@ void registerItemsComponents() {
     engine::ComponentTypes::add<RewardCtrl>("RewardCtrl");
     engine::ComponentTypes::add<ItemToast>("ItemToast");
     engine::ComponentTypes::add<ChooseBattleItemInfo>("ChooseBattleItemInfo");
+    engine::ComponentTypes::add<ChooseBattleNpcInfo>("ChooseBattleNpcInfo");
     engine::ComponentTypes::add<GainPropPopup>("GainPropPopup");
     engine::ComponentTypes::add<UseItem>("UseItem");
     engine::ComponentTypes::add<SelectAmountPopup>("SelectAmountPopup");
@@ -42,6 +44,8 @@ void registerItemsComponents() {
     engine::ComponentTypes::add<AwardHeropopup>("AwardHeropopup");
     engine::ComponentTypes::add<PropsGainAlertPopup>("PropsGainAlertPopup");
     engine::ComponentTypes::add<GainHeroPopup>("GainHeroPopup");
+    engine::ComponentTypes::add<SelectableItem>("SelectableItem");
+    engine::ComponentTypes::add<ItemResolve>("ItemResolve");
 }
 
 }  // namespace features

@@ -222,7 +222,7 @@ bool ChooseBattleNpcInfo::setNpc(int npcId, const std::string& des) {
     // The toolkit's hero card is made for one hero; a new id gets a new card.
     if (ui::CardBase* old = mCard.get()) engine::destroyNow(old->gameObject());
     mCard = nullptr;
-    ui::CardBase* made = ui::CardCreater::CreateNpcCard(npcId, false);
+    ui::CardBase* made = ui::CardCreater::CreateHeroCard(npcId, true);
     if (made == nullptr || !made->valid()) {
         if (made) engine::destroyNow(made->gameObject());
         return false;

@@ -8,6 +8,7 @@
 #include "features/items/item_card.h"
 #include "features/items/item_collect.h"
 #include "features/items/item_controls.h"
+#include "features/items/item_list_entries.h"
 #include "features/items/item_toast.h"
 #include "features/items/pack_screen.h"
 #include "features/items/selectable_item.h"
@@ -46,6 +47,10 @@ void registerItemsComponents() {
     engine::ComponentTypes::add<GainHeroPopup>("GainHeroPopup");
     engine::ComponentTypes::add<SelectableItem>("SelectableItem");
     engine::ComponentTypes::add<ItemResolve>("ItemResolve");
+    engine::ComponentTypes::add<ItemListHero>("ItemListHero");
+    engine::ComponentTypes::add<ItemListGiftItem>("ItemListGiftItem");
+    engine::ComponentTypes::add<ItemDragComponent>("ItemDragComponent");
+    engine::ComponentTypes::add<ItemCollision>("ItemCollision");
 }
 
 }  // namespace features

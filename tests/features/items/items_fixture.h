@@ -20,6 +20,7 @@
 #include "engine/web_request.h"
 #include "features/items/register_items.h"
 #include "gui/ui_root.h"
+#include "ui/widgets/card_base.h"
 #include "ui/widgets/card_creater.h"
 #include "engine/frame.h"
 #include "engine/render/camera.h"
@@ -47,6 +48,7 @@
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/world.h"
+#include "features/items/item_card_maker.h"
 #include "features/items/item_config.h"
 #include "features/items/item_drop_config.h"
 #include "features/items/item_handlers.h"
@@ -160,6 +162,35 @@ struct RecordingNavigation {
             calls.push_back("enter " + name);
             bundles.push_back(std::move(b));
         };
+    }
+};
+
+// Hero cards for the item screens' tests: "Hero <id>" or "Npc <id>" of colour 3, valid for ids
+// above 0. The item half is the items' own maker.
+class FakeHeroCard : public ui::CardBase {
+public:
+    std::string name;
+    int id = 0;
+    std::string CardName() const override { return name; }
+    std::string CardDetail() const override { return name + " detail"; }
+    int CardColor() const override { return 3; }
+    bool valid() const override { return id > 0; }
+};
+
+class FakeHeroCardMaker : public features::ItemCardMaker {
+public:
+    ui::CardBase* newSmallHeroCard() override {
+        return engine::GameObject::create("FakeHeroCard")->addComponent<FakeHeroCard>();
+    }
+    void setHeroId(ui::CardBase& card, int32_t heroId) override { set(card, "Hero ", heroId); }
+    void setNpcId(ui::CardBase& card, int32_t npcId) override { set(card, "Npc ", npcId); }
+
+private:
+    static void set(ui::CardBase& card, const char* prefix, int id) {
+        if (auto* fake = dynamic_cast<FakeHeroCard*>(&card)) {
+            fake->id = id;
+            fake->name = prefix + std::to_string(id);
+        }
     }
 };
 

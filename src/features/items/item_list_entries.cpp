@@ -9,6 +9,7 @@
 #include "features/heroes/data/hero_config.h"
 #include "features/heroes/data/hero_team.h"
 #include "features/items/item_card.h"
+#include "features/items/item_card_maker.h"
 #include "features/items/item_controls.h"
 #include "features/items/table_loader_of.h"
 #include "gui/button.h"
@@ -65,13 +66,9 @@ std::string ItemListHero::CheckNameLength(const std::string& name, bool isEvo) {
 }
 
 void ItemListHero::setData(const ItemData& data) {
-    // The toolkit's hero card shows one hero; a new hero gets a new card.
-    if (mCard && mHeroId != data.heroId) {
-        engine::destroyNow(mCard->gameObject());
-        mCard = nullptr;
-    }
     mHeroId = data.heroId;
     makeCard(mHeroId);
+    if (ui::CardBase* card = mCard.get()) setHeroCardId(*card, mHeroId, false);
     mHeroPos = data.heroPos;
     mSoulValue = data.soulValue;
     setIsEnabled(data.isEnabled);

@@ -17,6 +17,7 @@
 #include "features/items/guide_triggers.h"
 #include "features/items/item_amount_text.h"
 #include "features/items/item_card.h"
+#include "features/items/item_card_maker.h"
 #include "features/items/item_config.h"
 #include "ui/widgets/card_creater.h"
 #include "ui/widgets/ui_widget_depth_fixer.h"
@@ -219,17 +220,16 @@ bool ChooseBattleNpcInfo::setNpc(int npcId, const std::string& des) {
     auto npcs = config::ProtoManager::Instance().getProto<config::NPCHeroConfig>();
     if (!npcs || !npcs->getNPCHeroConfigData(npcId)) return false;
     cacheLayout();
-    // The toolkit's hero card is made for one hero; a new id gets a new card.
-    if (ui::CardBase* old = mCard.get()) engine::destroyNow(old->gameObject());
-    mCard = nullptr;
-    ui::CardBase* made = ui::CardCreater::CreateHeroCard(npcId, true);
-    if (made == nullptr || !made->valid()) {
-        if (made) engine::destroyNow(made->gameObject());
-        return false;
+    if (!mCard) {
+        ui::CardBase* made = ui::CardCreater::CreateHeroCard(npcId, true);
+        if (made == nullptr) return false;
+        place(*made->gameObject(), _cardRoot.get());
+        ui::UIWidgetDepthFixer::setBaseDepth(*made->gameObject(), kCardDepth);
+        mCard = made;
     }
-    place(*made->gameObject(), _cardRoot.get());
-    ui::UIWidgetDepthFixer::setBaseDepth(*made->gameObject(), kCardDepth);
-    mCard = made;
+    ui::CardBase* made = mCard.get();
+    setHeroCardId(*made, npcId, true);
+    if (!made->valid()) return false;
     show(*made, des);
     return true;
 }

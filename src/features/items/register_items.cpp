@@ -6,6 +6,7 @@
 #include "features/items/gain_prop_manager.h"
 #include "features/items/gain_screens.h"
 #include "features/items/item_card.h"
+#include "features/items/item_card_entries.h"
 #include "features/items/item_collect.h"
 #include "features/items/item_controls.h"
 #include "features/items/item_list_entries.h"
@@ -51,6 +52,8 @@ void registerItemsComponents() {
     engine::ComponentTypes::add<ItemListGiftItem>("ItemListGiftItem");
     engine::ComponentTypes::add<ItemDragComponent>("ItemDragComponent");
     engine::ComponentTypes::add<ItemCollision>("ItemCollision");
+    engine::ComponentTypes::add<ItemCardHero>("ItemCardHero");
+    engine::ComponentTypes::add<ItemCardSoul>("ItemCardSoul");
 }
 
 }  // namespace features

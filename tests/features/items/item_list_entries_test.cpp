@@ -8,10 +8,13 @@
 #include "engine/physics.h"
 #include "features/heroes/data/hero_config.h"
 #include "features/heroes/data/hero_team.h"
+#include "features/heroes/data/soul_config.h"
+#include "features/items/item_card_entries.h"
 #include "features/items/item_controls.h"
 #include "features/items/item_list_entries.h"
 #include "features/items/item_toast.h"
 #include "gui/button.h"
+#include "gui/event_listener.h"
 #include "items_fixture.h"
 
 namespace itemstest {
@@ -36,7 +39,13 @@ protected:
         db_configs::npc_hero_config npc;
         npc.set_npcheroid(900);
         builder.add(config::ConfigFile::npc_hero_config, npc);
+        db_configs::soul_config soul;
+        soul.set_soulid(7001);
+        soul.set_heroid(6002);
+        soul.set_combinecount(20);
+        builder.add(config::ConfigFile::soul_config, soul);
         loadConfig();
+        config::ProtoManager::Instance().setProto(std::make_shared<features::SoulConfig>(), true);
         config::ProtoManager::Instance().setProto(std::make_shared<features::HeroConfig>(), true);
         config::ProtoManager::Instance().setProto(std::make_shared<config::NPCHeroConfig>(), true);
         holder = engine::GameObject::create("Holder", manager().popupRoot()->gameObject());
@@ -187,6 +196,80 @@ TEST_F(ItemListEntriesTest, TheHeroBubbleNeedsANonPlayerRecord) {
     EXPECT_EQ(bubble->_textDesc->text(), "Npc 900 detail");
     ASSERT_TRUE(bubble->setNpc(900, "Guards the east gate."));
     EXPECT_EQ(bubble->_textDesc->text(), "Guards the east gate.");
+}
+
+TEST_F(ItemListEntriesTest, TheHeroListEntryShowsItsMarks) {
+    core::LanguageUtil::clearInstance();
+    app::PlayerData& player = app::PlayerData::Instance();
+    for (int pos : {4, 5, 6}) {
+        module_hero::PBHero hero;
+        hero.set_pack_pos(pos);
+        hero.mutable_base_info()->set_hero_id(6001);
+        hero.mutable_base_info()->set_hero_level(20 + pos);
+        hero.mutable_base_info()->set_is_protect(pos == 5);
+        player.heroPackage[pos] = hero;
+    }
+    player.newHeroPos = {6};
+    module_hero::PBHeroTeamList team;
+    auto* member = team.add_hero_team();
+    member->set_team_pos(0);
+    member->set_pack_pos(4);
+    player.heroTeam = std::make_unique<features::HeroTeam>(team);
+    struct Case {
+        int pos;
+        bool arm, protect, fresh;
+    };
+    for (const Case& c : {Case{4, true, false, false}, Case{5, false, true, false},
+                          Case{6, false, false, true}}) {
+        SCOPED_TRACE(c.pos);
+        engine::GameObject* go = engine::GameObject::create("HeroEntry", holder);
+        auto* entry = go->addComponent<features::ItemCardHero>();
+        entry->heroLevel = engine::GameObject::create("Level", go)->addComponent<gui::UILabel>();
+        entry->mIconArm = engine::GameObject::create("Arm", go);
+        entry->mIconProtect = engine::GameObject::create("Protect", go);
+        entry->mIconNew = engine::GameObject::create("New", go);
+        entry->mIconArm->setActive(false);
+        entry->mIconProtect->setActive(false);
+        int clicks = 0;
+        entry->mClick = [&clicks](features::ItemCardHero&) { ++clicks; };
+        entry->setData(c.pos, false, 2);
+        EXPECT_EQ(entry->HeroId(), 6001);
+        EXPECT_EQ(entry->ListNum(), 2);
+        EXPECT_EQ(entry->heroLevel->text(), std::to_string(20 + c.pos));
+        EXPECT_EQ(entry->mIconArm->activeSelf(), c.arm);
+        EXPECT_EQ(entry->mIconProtect->activeSelf(), c.protect);
+        EXPECT_EQ(entry->mIconNew->activeSelf(), c.fresh);
+        EXPECT_EQ(entry->mIconArm->parent(), entry->card()->gameObject());
+        gui::UIEventListener::Get(*go)->onClick();
+        EXPECT_EQ(clicks, 1);
+    }
+    EXPECT_EQ(features::ItemCardHero::CheckNameLength("Meil", true), "Mei..");
+    EXPECT_EQ(features::ItemCardHero::CheckNameLength("Meil", false), "Meil");
+}
+
+TEST_F(ItemListEntriesTest, TheSoulEntryCountsItsSoulsAndGrowsWhenSelected) {
+    core::LanguageUtil::clearInstance();
+    core::LanguageUtil::Init("Common_Num1OfNum2 = {0}/{1}\n");
+    engine::GameObject* go = engine::GameObject::create("SoulEntry", holder);
+    auto* entry = go->addComponent<features::ItemCardSoul>();
+    entry->isOk = engine::GameObject::create("Ok", go);
+    entry->heroName = engine::GameObject::create("Name", go)->addComponent<gui::UILabel>();
+    entry->soulCount = engine::GameObject::create("Count", go)->addComponent<gui::UILabel>();
+    for (int held : {12, 20}) {
+        SCOPED_TRACE(held);
+        entry->setData(grid(3, 7001, held, 5), false, 1);
+        EXPECT_EQ(entry->SoulId(), 7001);
+        EXPECT_EQ(entry->HeroId(), 6002);
+        EXPECT_EQ(entry->heroName->text(), "Mei");
+        EXPECT_EQ(entry->soulCount->text(),
+                  (held >= 20 ? "[00fc00]" : "") + std::to_string(held) + "/20");
+        EXPECT_EQ(entry->isOk->activeSelf(), held >= 20);
+    }
+    entry->setSelected(true);
+    world.runFrames(40, 0.01);
+    EXPECT_FLOAT_EQ(entry->card()->gameObject()->transform().localScale().x, 1.1f);
+    EXPECT_FLOAT_EQ(entry->card()->gameObject()->transform().localPosition().y, -45);
+    EXPECT_EQ(features::ItemCardSoul::CheckNameLength("Meili"), "Mei..");
 }
 
 }  // namespace

@@ -64,6 +64,8 @@ struct ItemsServices {
     // Activities: whether one exists, and whether its unlock status is open.
     std::function<bool(int activityId)> activityExists;
     std::function<bool(int activityId)> activityOpen;
+    // Shows a player value (2 silver, 3 gold) in a screen's money cell object.
+    std::function<void(engine::GameObject& cell, int valueType)> refreshMoneyCell;
     // The object of the rising-toast queue (GainPropManager), once one woke.
     engine::Ref<engine::GameObject> toastQueue;
 };

@@ -13,8 +13,10 @@
 #include "core/msg_id.h"
 #include "core/msg_manager.h"
 #include "assets/loading/pools.h"
+#include "assets/textures/texture_loader.h"
 #include "engine/game_object.h"
 #include "engine/physics.h"
+#include "engine/render/texture.h"
 #include "engine/templates.h"
 #include "engine/world.h"
 #include "features/items/button_binding.h"
@@ -41,6 +43,8 @@ namespace {
 constexpr int kPlayerPack = 8;     // E_PLAYER_PACK
 constexpr int kShopCommon = 1;     // SHOP_TYPE_COMMON
 constexpr int kShopPageNormal = 1;
+constexpr int kSilver = 2;  // NUMERICAL_SILVER
+constexpr int kGold = 3;    // NUMERICAL_GOLD
 
 std::shared_ptr<const ItemConfig::ItemConfigData> itemRecord(int itemId) {
     auto items = loader<ItemConfig>();
@@ -247,7 +251,54 @@ void PackPopup::start() {
     m_subs += bus.subscribe(
         core::MsgID::REFRESH_PACK_LIMIT, [this](int32_t, const core::BundlePtr&) { setItemNum(-1); },
         this, "PackPopup");
+    for (int32_t id : {core::MsgID::EQUIP_CHANGE_REFRESH, core::MsgID::TEAM_TOKEN_REFRESH}) {
+        m_subs += bus.subscribe(
+            id, [this](int32_t, const core::BundlePtr&) { refreshEquip(); }, this, "PackPopup");
+    }
+    m_subs += bus.subscribe(
+        core::MsgID::UPDATE_ROLE_BASE_INFO,
+        [this](int32_t, const core::BundlePtr&) { refreshMoney(); }, this, "PackPopup");
     PanelBase::start();
+    refreshMoney();
+}
+
+void PackPopup::onDestroy() {
+    gui::UITexture* image = _image.get();
+    if (image == nullptr) return;
+    if (auto texture = std::dynamic_pointer_cast<engine::Texture2D>(image->mainTexture())) {
+        assets::TextureLoader::Unload(texture);
+    }
+}
+
+void PackPopup::refreshMoney() {
+    const auto& refresh = itemsServices().refreshMoneyCell;
+    if (!refresh) return;
+    if (engine::GameObject* cell = _jinbi.get()) refresh(*cell, kSilver);
+    if (engine::GameObject* cell = _gold.get()) refresh(*cell, kGold);
+}
+
+void PackPopup::refreshEquip() {
+    auto tabs = loader<PackTabConfig>();
+    if (!tabs) return;
+    const int tab = tabs->checkItemPack(ItemType::Equip);
+    PackPage* pg = page(tab);
+    if (!pg || !pg->PropsData) return;
+    // The equipment tab's grids leave out those worn.
+    GridList wanted = tabGrids(*pg);
+    auto& list = *pg->PropsData;
+    std::erase_if(list, [&wanted](const engine::Ref<PackItem>& entry) {
+        auto it = entry ? std::find_if(wanted.begin(), wanted.end(),
+                                       [&entry](const GridPtr& g) { return g->pos() == entry->Pos(); })
+                        : wanted.end();
+        if (it != wanted.end()) {
+            wanted.erase(it);
+            return false;
+        }
+        if (entry) engine::destroy(entry->gameObject());
+        return true;
+    });
+    for (const GridPtr& grid : wanted) InsertOne(grid->pos(), tab, list);
+    setItemsPos();
 }
 
 void PackPopup::initialize(const core::BundlePtr& bundle) {
@@ -471,7 +522,10 @@ void PackPopup::describe(engine::Fields& f) {
         .ref("_btnAddBag", &PackPopup::_btnAddBag)
         .ref("_packItem", &PackPopup::_packItem)
         .ref("_itemNum", &PackPopup::_itemNum)
-        .ref("_tip", &PackPopup::_tip);
+        .ref("_tip", &PackPopup::_tip)
+        .ref("_jinbi", &PackPopup::_jinbi)
+        .ref("_gold", &PackPopup::_gold)
+        .ref("_image", &PackPopup::_image);
 }
 
 }  // namespace features

@@ -4,13 +4,19 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "engine/game_object.h"
+#include "engine/math.h"
 #include "engine/object.h"
+
+namespace engine {
+class Texture;
+}
 
 namespace features {
 
@@ -33,6 +39,12 @@ struct BagDotHooks {
     std::function<void()> onBagChangeRefresh;
     std::function<void()> onBagChangeRefershToken;  // prescribed name
     std::function<void()> onBagChangeRefreshJewel;
+};
+
+// The jigsaw picture and the part of it a piece id shows (the challenge modes' jigsaw manager).
+struct JigsawPieces {
+    std::function<std::shared_ptr<engine::Texture>()> texture;
+    std::function<engine::Rect(int pieceId)> pieceRect;
 };
 
 struct ItemsServices {
@@ -66,6 +78,7 @@ struct ItemsServices {
     std::function<bool(int activityId)> activityOpen;
     // Shows a player value (2 silver, 3 gold) in a screen's money cell object.
     std::function<void(engine::GameObject& cell, int valueType)> refreshMoneyCell;
+    JigsawPieces jigsaw;
     // The object of the rising-toast queue (GainPropManager), once one woke.
     engine::Ref<engine::GameObject> toastQueue;
 };

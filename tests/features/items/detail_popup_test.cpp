@@ -59,10 +59,6 @@ protected:
         config::ProtoManager::Instance().setProto(std::make_shared<config::ModuleUnlockConfig>(),
                                                   true);
     }
-    void TearDown() override {
-        features::resetItemNavigation();
-        features::ItemEntries::clear();
-    }
 
     void other(int id, OtherType type, int related, int sellCoin) {
         db_configs::other_config row;

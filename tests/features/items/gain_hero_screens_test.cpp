@@ -66,7 +66,6 @@ protected:
         protos.setProto(std::make_shared<features::HeroResConfig>(), true);
         protos.setProto(std::make_shared<features::HeroOrientationConfig>(), true);
     }
-    void TearDown() override { features::resetItemNavigation(); }
 
     AwardHeropopup* openAward(const module_drop::PBDropList& list,
                               const module_drop::PBDropList& real) {

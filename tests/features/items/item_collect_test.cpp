@@ -72,7 +72,6 @@ protected:
         config::ProtoManager::Instance().setProto(std::make_shared<config::NPCHeroConfig>(), true);
         app::PlayerData::Instance().level = 12;
     }
-    void TearDown() override { features::resetItemNavigation(); }
 
     void record(std::string call, core::BundlePtr bundle) {
         nav.calls.push_back(std::move(call));

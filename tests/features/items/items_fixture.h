@@ -250,6 +250,8 @@ protected:
         features::PackData::clearInstance();
         features::RequestGuard::clearInstance();
         features::resetItemsServices();
+        features::resetItemNavigation();
+        features::ItemEntries::clear();
         app::PlayerData::clearInstance();
         app::resetAppState();
         app::resetRoleBaseServices();

@@ -128,6 +128,16 @@ void ItemCard::releasePicture() {
     }
 }
 
+void ItemCard::setKingId(int piece) {
+    mKingId = piece;
+    const JigsawPieces& jigsaw = itemsServices().jigsaw;
+    if (gui::UITexture* picture = ItemImg.get(); picture && jigsaw.texture && jigsaw.pieceRect) {
+        picture->setMainTexture(jigsaw.texture());
+        picture->setUvRect(jigsaw.pieceRect(piece));
+    }
+    mItemId = piece;
+}
+
 void ItemCard::setResId(const std::string& value) {
     mResId = value;
     mLoaded = false;

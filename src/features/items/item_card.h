@@ -63,6 +63,9 @@ public:
         mConfigData = std::move(data);
     }
     bool bigPicture() const { return loadBigRes; }
+    // A jigsaw piece: the picture shows the piece's part of the whole jigsaw picture.
+    int KingId() const { return mKingId; }
+    void setKingId(int piece);
 
     std::string CardName() const override { return mName; }
     std::string CardDetail() const override { return mDetail; }

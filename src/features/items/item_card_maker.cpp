@@ -1,5 +1,7 @@
 #include "features/items/item_card_maker.h"
 
+#include "ui/widgets/card_creater.h"
+
 #include "features/items/item_card.h"
 
 namespace features {
@@ -13,6 +15,16 @@ void ItemCardMaker::setItem(ui::CardBase& card, int32_t itemId, bool isSoul) {
     if (item == nullptr) return;
     item->setItemId(itemId);
     item->setIsSoul(isSoul);
+}
+
+void setHeroCardId(ui::CardBase& card, int32_t id, bool npc) {
+    ui::ICardMaker* maker = ui::CardCreater::installed().get();
+    if (maker == nullptr) return;
+    if (npc) {
+        maker->setNpcId(card, id);
+    } else {
+        maker->setHeroId(card, id);
+    }
 }
 
 }  // namespace features

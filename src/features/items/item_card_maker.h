@@ -17,4 +17,7 @@ public:
     void setHeroCardFace(ui::CardBase&, const module_define::PBRoleDisplay&) override {}
 };
 
+// Shows another hero (or non-player hero) on a hero card through the installed card maker.
+void setHeroCardId(ui::CardBase& card, int32_t id, bool npc);
+
 }  // namespace features

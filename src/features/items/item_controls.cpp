@@ -16,6 +16,7 @@
 #include "features/items/item_card.h"
 #include "features/items/item_config.h"
 #include "features/items/items_services.h"
+#include "features/items/table_loader_of.h"
 #include "gui/button.h"
 #include "gui/tweens.h"
 #include "net/net_services.h"
@@ -30,11 +31,6 @@ namespace {
 constexpr int kTipItem = 0;
 constexpr int kTipHero = 1;
 constexpr int kDetailBack = 1;  // the detail popup's back button
-
-template <typename Loader>
-std::shared_ptr<Loader> loader() {
-    return config::ProtoManager::Instance().getProto<Loader>();
-}
 
 std::shared_ptr<const db_configs::hero_config> heroRecord(int heroId) {
     auto heroes = loader<HeroConfig>();

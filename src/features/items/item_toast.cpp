@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "assets/audio_manager.h"
+#include "config/npc_hero_config.h"
 #include "config/proto_manager.h"
 #include "core/bundle.h"
 #include "core/const_define.h"
@@ -16,6 +17,7 @@
 #include "features/items/guide_triggers.h"
 #include "features/items/item_amount_text.h"
 #include "features/items/item_card.h"
+#include "features/items/item_card_maker.h"
 #include "features/items/item_config.h"
 #include "ui/widgets/card_creater.h"
 #include "ui/widgets/ui_widget_depth_fixer.h"
@@ -150,17 +152,51 @@ void ItemToast::describe(engine::Fields& f) {
 
 // ---- the item bubble ----
 
+void ChooseBattleInfoBase::cacheLayout() {
+    if (mCached) return;
+    mCached = true;
+    if (gui::UIWidget* bg = _background.get()) mCachedBackgroundHeight = bg->height();
+    if (gui::UIWidget* line = _line.get())
+        mCachedLinePosition = line->gameObject()->transform().localPosition();
+    if (gui::UILabel* desc = _textDesc.get()) mCachedDescHeight = desc->printedSize().y;
+}
+
+void ChooseBattleInfoBase::show(const ui::CardBase& card, const std::string& des) {
+    if (gui::UILabel* name = _textName.get()) {
+        name->setText(core::LanguageUtil::Get(
+            "Common_Color",
+            {std::string(core::ConstDefine::GetColorString(card.CardColor())), card.CardName()}));
+    }
+    gui::UILabel* desc = _textDesc.get();
+    if (desc) desc->setText(des.empty() ? card.CardDetail() : des);
+    const float grown = desc ? desc->printedSize().y - mCachedDescHeight : 0.0f;
+    const int height = mCachedBackgroundHeight + static_cast<int>(std::lround(grown));
+    if (gui::UIWidget* bg = _background.get()) bg->setHeight(height);
+    if (gui::UIWidget* line = _line.get()) {
+        line->gameObject()->transform().setLocalPosition(mCachedLinePosition +
+                                                          engine::Vec3{0, grown, 0});
+    }
+    if (engine::GameObject* tops = _tops.get()) {
+        tops->transform().setLocalPosition(engine::Vec3{0, static_cast<float>(height), 0});
+    }
+}
+
+void ChooseBattleInfoBase::describe(engine::Fields& f) {
+    f.ref("_background", &ChooseBattleInfoBase::_background)
+        .ref("_line", &ChooseBattleInfoBase::_line)
+        .ref("_tops", &ChooseBattleInfoBase::_tops)
+        .ref("_cardRoot", &ChooseBattleInfoBase::_cardRoot)
+        .ref("_textName", &ChooseBattleInfoBase::_textName)
+        .ref("_textDesc", &ChooseBattleInfoBase::_textDesc);
+}
+
 ItemCard* ChooseBattleItemInfo::card() const {
     return dynamic_cast<ItemCard*>(mCard.get());
 }
 
 bool ChooseBattleItemInfo::setItem(int itemId, bool isFrag, const std::string& des) {
-    if (!mCached) {
-        mCached = true;
-        if (gui::UIWidget* bg = _background.get()) mCachedBackgroundHeight = bg->height();
-        if (gui::UIWidget* line = _line.get())
-            mCachedLinePosition = line->gameObject()->transform().localPosition();
-        if (gui::UILabel* desc = _textDesc.get()) mCachedDescHeight = desc->printedSize().y;
+    if (!mCard) {
+        cacheLayout();
         if (ItemCard* made = ItemCard::createItemCard(ItemCard::CardSize::Small)) {
             made->checkFragment = true;
             place(*made->gameObject(), _cardRoot.get());
@@ -176,33 +212,26 @@ bool ChooseBattleItemInfo::setItem(int itemId, bool isFrag, const std::string& d
         shown->setItemId(itemId);
     }
     if (!shown->valid()) return false;
-    if (gui::UILabel* name = _textName.get()) {
-        name->setText(core::LanguageUtil::Get(
-            "Common_Color",
-            {std::string(core::ConstDefine::GetColorString(shown->CardColor())), shown->CardName()}));
-    }
-    gui::UILabel* desc = _textDesc.get();
-    if (desc) desc->setText(des.empty() ? shown->CardDetail() : des);
-    const float grown = desc ? desc->printedSize().y - mCachedDescHeight : 0.0f;
-    const int height = mCachedBackgroundHeight + static_cast<int>(std::lround(grown));
-    if (gui::UIWidget* bg = _background.get()) bg->setHeight(height);
-    if (gui::UIWidget* line = _line.get()) {
-        line->gameObject()->transform().setLocalPosition(mCachedLinePosition +
-                                                          engine::Vec3{0, grown, 0});
-    }
-    if (engine::GameObject* tops = _tops.get()) {
-        tops->transform().setLocalPosition(engine::Vec3{0, static_cast<float>(height), 0});
-    }
+    show(*shown, des);
     return true;
 }
 
-void ChooseBattleItemInfo::describe(engine::Fields& f) {
-    f.ref("_background", &ChooseBattleItemInfo::_background)
-        .ref("_line", &ChooseBattleItemInfo::_line)
-        .ref("_tops", &ChooseBattleItemInfo::_tops)
-        .ref("_cardRoot", &ChooseBattleItemInfo::_cardRoot)
-        .ref("_textName", &ChooseBattleItemInfo::_textName)
-        .ref("_textDesc", &ChooseBattleItemInfo::_textDesc);
+bool ChooseBattleNpcInfo::setNpc(int npcId, const std::string& des) {
+    auto npcs = config::ProtoManager::Instance().getProto<config::NPCHeroConfig>();
+    if (!npcs || !npcs->getNPCHeroConfigData(npcId)) return false;
+    cacheLayout();
+    if (!mCard) {
+        ui::CardBase* made = ui::CardCreater::CreateHeroCard(npcId, true);
+        if (made == nullptr) return false;
+        place(*made->gameObject(), _cardRoot.get());
+        ui::UIWidgetDepthFixer::setBaseDepth(*made->gameObject(), kCardDepth);
+        mCard = made;
+    }
+    ui::CardBase* made = mCard.get();
+    setHeroCardId(*made, npcId, true);
+    if (!made->valid()) return false;
+    show(*made, des);
+    return true;
 }
 
 }  // namespace features

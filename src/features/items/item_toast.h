@@ -59,7 +59,8 @@ private:
 };
 
 // The bubble shown while an item is pressed: card, coloured name and description.
-class ChooseBattleItemInfo : public engine::Behaviour {
+// The bubble's widgets and the layout that grows its background with the description.
+class ChooseBattleInfoBase : public engine::Behaviour {
 public:
     engine::Ref<gui::UIWidget> _background;
     engine::Ref<gui::UIWidget> _line;
@@ -68,17 +69,37 @@ public:
     engine::Ref<gui::UILabel> _textName;
     engine::Ref<gui::UILabel> _textDesc;
 
-    // False, texts unchanged, when the item has no record.
-    bool setItem(int itemId, bool isFrag = false, const std::string& des = {});
-    ItemCard* card() const;
     static void describe(engine::Fields& f);
+
+protected:
+    // Caches the template's background height, line position and description height once.
+    void cacheLayout();
+    // The card's coloured name and the description (`des`, else the card's detail), the
+    // background grown by the description's extra printed height.
+    void show(const ui::CardBase& card, const std::string& des);
+
+    engine::Ref<ui::CardBase> mCard;
 
 private:
     bool mCached = false;
     int mCachedBackgroundHeight = 0;
     engine::Vec3 mCachedLinePosition;
     float mCachedDescHeight = 0;
-    engine::Ref<ui::CardBase> mCard;
+};
+
+class ChooseBattleItemInfo : public ChooseBattleInfoBase {
+public:
+    // False, texts unchanged, when the item has no record.
+    bool setItem(int itemId, bool isFrag = false, const std::string& des = {});
+    ItemCard* card() const;
+};
+
+// The same bubble for a non-player hero, with a small hero card.
+class ChooseBattleNpcInfo : public ChooseBattleInfoBase {
+public:
+    // False, texts unchanged, when the id has no non-player record.
+    bool setNpc(int npcId, const std::string& des = {});
+    ui::CardBase* card() const { return mCard.get(); }
 };
 
 }  // namespace features

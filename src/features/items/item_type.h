@@ -2,6 +2,9 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+
+#include "config/other_config.h"
 
 namespace features {
 
@@ -28,5 +31,11 @@ public:
     // The type of the item's record (with the item table's fall-back), None without one.
     static ItemType getItemType(int32_t id);
 };
+
+// The enumerators' names ("PlunderFragment"), empty for a value without one.
+const char* itemTypeName(ItemType type);
+const char* otherTypeName(config::OtherConfig::OtherType type);
+// The name, or the number for a value without one.
+std::string itemTypeLabel(ItemType type);
 
 }  // namespace features

@@ -4,11 +4,19 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/game_object.h"
+#include "engine/math.h"
 #include "engine/object.h"
+
+namespace engine {
+class Texture;
+}
 
 namespace features {
 
@@ -33,6 +41,12 @@ struct BagDotHooks {
     std::function<void()> onBagChangeRefreshJewel;
 };
 
+// The jigsaw picture and the part of it a piece id shows (the challenge modes' jigsaw manager).
+struct JigsawPieces {
+    std::function<std::shared_ptr<engine::Texture>()> texture;
+    std::function<engine::Rect(int pieceId)> pieceRect;
+};
+
 struct ItemsServices {
     BagDotHooks dots;
     // The hero-team place wearing the grid at a bag position as equipment or as a keepsake, -1
@@ -49,10 +63,22 @@ struct ItemsServices {
         registerTipEvent;
     // The tips node shared by the item controls, made on first need.
     engine::Ref<engine::GameObject> tipsNode;
-    // The item detail of a bag entry (the detail popup's dispatch).
-    std::function<void(int itemId, int pos, int num)> showDetailPopup;
     // The shop's information request for a shop type shown on a shop page.
     std::function<void(int shopType, int page)> shopGetInfo;
+    // The holiday activity open now (60 the snowman, 71 the dumplings), 0 when neither is open.
+    std::function<int()> openHolidayActivity;
+    // The sprite of a currency's icon (a player value type); empty keeps the template's.
+    std::function<std::string(int valueType)> currencyIcon;
+    // The campaign: the cached status bits of a battle (none without information), and the
+    // question which of the battles are open (answered by WHEREGO_BATLLE_STATUS).
+    std::function<std::optional<int>(int battleId)> battleStatus;
+    std::function<void(const std::vector<int>& battleIds)> requestBattleStatus;
+    // Activities: whether one exists, and whether its unlock status is open.
+    std::function<bool(int activityId)> activityExists;
+    std::function<bool(int activityId)> activityOpen;
+    // Shows a player value (2 silver, 3 gold) in a screen's money cell object.
+    std::function<void(engine::GameObject& cell, int valueType)> refreshMoneyCell;
+    JigsawPieces jigsaw;
     // The object of the rising-toast queue (GainPropManager), once one woke.
     engine::Ref<engine::GameObject> toastQueue;
 };

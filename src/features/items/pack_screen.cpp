@@ -13,16 +13,20 @@
 #include "core/msg_id.h"
 #include "core/msg_manager.h"
 #include "assets/loading/pools.h"
+#include "assets/textures/texture_loader.h"
 #include "engine/game_object.h"
 #include "engine/physics.h"
+#include "engine/render/texture.h"
 #include "engine/templates.h"
 #include "engine/world.h"
+#include "features/items/button_binding.h"
+#include "features/items/detail_popup.h"
 #include "features/items/item_card.h"
 #include "features/items/item_config.h"
 #include "features/items/items_services.h"
 #include "features/items/pack_tab_config.h"
 #include "features/items/sell_rules.h"
-#include "features/items/button_binding.h"
+#include "features/items/table_loader_of.h"
 #include "gui/button.h"
 #include "gui/toggle.h"
 #include "net/net_game_request.h"
@@ -39,70 +43,12 @@ namespace {
 constexpr int kPlayerPack = 8;     // E_PLAYER_PACK
 constexpr int kShopCommon = 1;     // SHOP_TYPE_COMMON
 constexpr int kShopPageNormal = 1;
-
-template <typename Loader>
-std::shared_ptr<Loader> loader() {
-    return config::ProtoManager::Instance().getProto<Loader>();
-}
+constexpr int kSilver = 2;  // NUMERICAL_SILVER
+constexpr int kGold = 3;    // NUMERICAL_GOLD
 
 std::shared_ptr<const ItemConfig::ItemConfigData> itemRecord(int itemId) {
     auto items = loader<ItemConfig>();
     return items ? items->getItemConfigData(itemId) : nullptr;
-}
-
-const char* itemTypeName(ItemType type) {
-    switch (type) {
-        case ItemType::None: return "None";
-        case ItemType::Item: return "Item";
-        case ItemType::Equip: return "Equip";
-        case ItemType::Soul: return "Soul";
-        case ItemType::PlunderFragment: return "PlunderFragment";
-        case ItemType::Glyph: return "Glyph";
-        case ItemType::Token: return "Token";
-        case ItemType::Gem: return "Gem";
-        case ItemType::Awake: return "Awake";
-        case ItemType::Blueprint: return "Blueprint";
-        case ItemType::Stuff: return "Stuff";
-        case ItemType::equipFragment: return "equipFragment";
-        case ItemType::FixSky: return "FixSky";
-        case ItemType::PetSoul: return "PetSoul";
-    }
-    return "";
-}
-
-const char* otherTypeName(config::OtherConfig::OtherType type) {
-    using T = config::OtherConfig::OtherType;
-    switch (type) {
-        case T::None: return "None";
-        case T::Default: return "Default";
-        case T::Consume: return "Consume";
-        case T::Plunder: return "Plunder";
-        case T::ShopRefresh: return "ShopRefresh";
-        case T::Recruit: return "Recruit";
-        case T::EvolutionPill: return "EvolutionPill";
-        case T::SweepPapaer: return "SweepPapaer";
-        case T::QingAnSpecil: return "QingAnSpecil";
-        case T::FaceTicket: return "FaceTicket";
-        case T::FaceTicketFrag: return "FaceTicketFrag";
-        case T::TurnCardFlow: return "TurnCardFlow";
-        case T::ExpPill: return "ExpPill";
-        case T::Box: return "Box";
-        case T::Xinji: return "Xinji";
-        case T::JingL: return "JingL";
-        case T::ForbiddenCity: return "ForbiddenCity";
-        case T::KungfuShop: return "KungfuShop";
-        case T::ArenaShop: return "ArenaShop";
-        case T::GuildShop: return "GuildShop";
-        case T::LoudSpeaker: return "LoudSpeaker";
-        case T::Qinpu: return "Qinpu";
-        case T::Train: return "Train";
-        case T::SnowMan: return "SnowMan";
-        case T::DefineJoin: return "DefineJoin";
-        case T::Formula: return "Formula";
-        case T::Dumpling: return "Dumpling";
-        case T::RedBag: return "RedBag";
-    }
-    return "";
 }
 
 }  // namespace
@@ -211,7 +157,7 @@ void PackItem::onClick() {
         mOnPackItemClick(*this);
         return;
     }
-    callItemsSlot(itemsServices().showDetailPopup, mItemId, mPos, mItemNum);
+    PackDetailPopup::showDetailPopup(mItemId, mPos, mItemNum);
 }
 
 void PackItem::describe(engine::Fields& f) {
@@ -305,7 +251,54 @@ void PackPopup::start() {
     m_subs += bus.subscribe(
         core::MsgID::REFRESH_PACK_LIMIT, [this](int32_t, const core::BundlePtr&) { setItemNum(-1); },
         this, "PackPopup");
+    for (int32_t id : {core::MsgID::EQUIP_CHANGE_REFRESH, core::MsgID::TEAM_TOKEN_REFRESH}) {
+        m_subs += bus.subscribe(
+            id, [this](int32_t, const core::BundlePtr&) { refreshEquip(); }, this, "PackPopup");
+    }
+    m_subs += bus.subscribe(
+        core::MsgID::UPDATE_ROLE_BASE_INFO,
+        [this](int32_t, const core::BundlePtr&) { refreshMoney(); }, this, "PackPopup");
     PanelBase::start();
+    refreshMoney();
+}
+
+void PackPopup::onDestroy() {
+    gui::UITexture* image = _image.get();
+    if (image == nullptr) return;
+    if (auto texture = std::dynamic_pointer_cast<engine::Texture2D>(image->mainTexture())) {
+        assets::TextureLoader::Unload(texture);
+    }
+}
+
+void PackPopup::refreshMoney() {
+    const auto& refresh = itemsServices().refreshMoneyCell;
+    if (!refresh) return;
+    if (engine::GameObject* cell = _jinbi.get()) refresh(*cell, kSilver);
+    if (engine::GameObject* cell = _gold.get()) refresh(*cell, kGold);
+}
+
+void PackPopup::refreshEquip() {
+    auto tabs = loader<PackTabConfig>();
+    if (!tabs) return;
+    const int tab = tabs->checkItemPack(ItemType::Equip);
+    PackPage* pg = page(tab);
+    if (!pg || !pg->PropsData) return;
+    // The equipment tab's grids leave out those worn.
+    GridList wanted = tabGrids(*pg);
+    auto& list = *pg->PropsData;
+    std::erase_if(list, [&wanted](const engine::Ref<PackItem>& entry) {
+        auto it = entry ? std::find_if(wanted.begin(), wanted.end(),
+                                       [&entry](const GridPtr& g) { return g->pos() == entry->Pos(); })
+                        : wanted.end();
+        if (it != wanted.end()) {
+            wanted.erase(it);
+            return false;
+        }
+        if (entry) engine::destroy(entry->gameObject());
+        return true;
+    });
+    for (const GridPtr& grid : wanted) InsertOne(grid->pos(), tab, list);
+    setItemsPos();
 }
 
 void PackPopup::initialize(const core::BundlePtr& bundle) {
@@ -529,7 +522,10 @@ void PackPopup::describe(engine::Fields& f) {
         .ref("_btnAddBag", &PackPopup::_btnAddBag)
         .ref("_packItem", &PackPopup::_packItem)
         .ref("_itemNum", &PackPopup::_itemNum)
-        .ref("_tip", &PackPopup::_tip);
+        .ref("_tip", &PackPopup::_tip)
+        .ref("_jinbi", &PackPopup::_jinbi)
+        .ref("_gold", &PackPopup::_gold)
+        .ref("_image", &PackPopup::_image);
 }
 
 }  // namespace features

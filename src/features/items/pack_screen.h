@@ -17,6 +17,7 @@
 #include "features/items/item_type.h"
 #include "features/items/pack_data.h"
 #include "gui/label.h"
+#include "gui/texture_widget.h"
 #include "ui/framework/panel_base.h"
 #include "ui/widgets/card_base.h"
 
@@ -119,13 +120,23 @@ public:
     engine::Ref<engine::GameObject> _packItem;
     engine::Ref<gui::UILabel> _itemNum;
     engine::Ref<gui::UILabel> _tip;
+    // The silver and gold cells.
+    engine::Ref<engine::GameObject> _jinbi;
+    engine::Ref<engine::GameObject> _gold;
+    // A picture whose loaded texture goes back to the loader with the screen.
+    engine::Ref<gui::UITexture> _image;
 
     void start() override;
+    void onDestroy() override;
     void initialize(const core::BundlePtr& bundle) override;
     bool onBackKey() override;
     void SetE_PACK_TYPE(int index);  // prescribed name
     void refreshData(const std::vector<ItemChangeData>& changeList);
     void setItemNum(int num);
+    // Equipment, jewel or keepsake changes: the equipment tab drops the grids now worn and
+    // shows those taken off.
+    void refreshEquip();
+    void refreshMoney();
     void onSellClick();
     void onAddBag();
     // The red dot of an item: an item whose key (if any) is held.

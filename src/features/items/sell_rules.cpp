@@ -8,17 +8,11 @@
 #include "features/items/item_config.h"
 #include "features/items/material_config.h"
 #include "features/items/pack_tab_config.h"
+#include "features/items/table_loader_of.h"
 #include "net/net_services.h"
 #include "ui/framework/panel_manager.h"
 
 namespace features {
-
-namespace {
-template <typename Loader>
-std::shared_ptr<Loader> loader() {
-    return config::ProtoManager::Instance().getProto<Loader>();
-}
-}  // namespace
 
 int32_t SellRules::CheckPrice(const module_props::PBPropsGrid2& grid) {
     const int32_t itemId = grid.props().props_info().props_info_id();

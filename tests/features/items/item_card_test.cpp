@@ -186,5 +186,22 @@ TEST_F(ItemCardTest, EmptySlotsAndItemsWithoutAnyRecord) {
     EXPECT_EQ(card->CardName(), "Common item");
 }
 
+TEST_F(ItemCardTest, AJigsawPieceShowsItsPartOfTheJigsawPicture) {
+    auto jigsaw = std::make_shared<engine::Texture2D>(8, 8);
+    std::vector<int> asked;
+    features::itemsServices().jigsaw.texture = [jigsaw] { return jigsaw; };
+    features::itemsServices().jigsaw.pieceRect = [&asked](int piece) {
+        asked.push_back(piece);
+        return engine::Rect{0.5f, 0, 0.5f, 0.5f};
+    };
+    ItemCard* card = make(Size::Small);
+    card->setKingId(20502);
+    EXPECT_EQ(card->KingId(), 20502);
+    EXPECT_EQ(card->ItemId(), 20502);
+    EXPECT_EQ(asked, std::vector<int>{20502});
+    EXPECT_EQ(card->ItemImg->mainTexture(), jigsaw);
+    EXPECT_EQ(card->ItemImg->uvRect(), (engine::Rect{0.5f, 0, 0.5f, 0.5f}));
+}
+
 }  // namespace
 }  // namespace itemstest

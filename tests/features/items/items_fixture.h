@@ -20,6 +20,7 @@
 #include "engine/web_request.h"
 #include "features/items/register_items.h"
 #include "gui/ui_root.h"
+#include "ui/widgets/card_base.h"
 #include "ui/widgets/card_creater.h"
 #include "engine/frame.h"
 #include "engine/render/camera.h"
@@ -47,9 +48,11 @@
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/world.h"
+#include "features/items/item_card_maker.h"
 #include "features/items/item_config.h"
 #include "features/items/item_drop_config.h"
 #include "features/items/item_handlers.h"
+#include "features/items/item_navigation.h"
 #include "features/items/items_services.h"
 #include "features/items/material_config.h"
 #include "features/items/pack_data.h"
@@ -137,6 +140,60 @@ inline module_props::PBPropsGrid2 meltEquipment(int pos, int silver) {
     return g;
 }
 
+// Records what the item screens lead to instead of opening it.
+struct RecordingNavigation {
+    std::vector<std::string> calls;
+    std::vector<core::BundlePtr> bundles;
+    void install() {
+        features::ItemNavigation& nav = features::itemNavigation();
+        nav.showPopup = [this](const std::string& path, core::BundlePtr b) {
+            calls.push_back("popup " + path);
+            bundles.push_back(std::move(b));
+        };
+        nav.changePanel = [this](const std::string& path, core::BundlePtr b) {
+            calls.push_back("panel " + path);
+            bundles.push_back(std::move(b));
+        };
+        nav.showToast = [this](const std::string& text, float) {
+            calls.push_back("toast " + text);
+            bundles.push_back(nullptr);
+        };
+        nav.enter = [this](const std::string& name, core::BundlePtr b) {
+            calls.push_back("enter " + name);
+            bundles.push_back(std::move(b));
+        };
+    }
+};
+
+// Hero cards for the item screens' tests: "Hero <id>" or "Npc <id>" of colour 3, valid for ids
+// above 0. The item half is the items' own maker.
+class FakeHeroCard : public ui::CardBase {
+public:
+    std::string name;
+    int id = 0;
+    std::string CardName() const override { return name; }
+    std::string CardDetail() const override { return name + " detail"; }
+    int CardColor() const override { return 3; }
+    bool valid() const override { return id > 0; }
+};
+
+class FakeHeroCardMaker : public features::ItemCardMaker {
+public:
+    ui::CardBase* newSmallHeroCard() override {
+        return engine::GameObject::create("FakeHeroCard")->addComponent<FakeHeroCard>();
+    }
+    void setHeroId(ui::CardBase& card, int32_t heroId) override { set(card, "Hero ", heroId); }
+    void setNpcId(ui::CardBase& card, int32_t npcId) override { set(card, "Npc ", npcId); }
+
+private:
+    static void set(ui::CardBase& card, const char* prefix, int id) {
+        if (auto* fake = dynamic_cast<FakeHeroCard*>(&card)) {
+            fake->id = id;
+            fake->name = prefix + std::to_string(id);
+        }
+    }
+};
+
 // Runs the configuration store's routine.
 class Host : public engine::Behaviour {};
 
@@ -193,6 +250,8 @@ protected:
         features::PackData::clearInstance();
         features::RequestGuard::clearInstance();
         features::resetItemsServices();
+        features::resetItemNavigation();
+        features::ItemEntries::clear();
         app::PlayerData::clearInstance();
         app::resetAppState();
         app::resetRoleBaseServices();

@@ -3,6 +3,8 @@
 // count line, red dots and tip labels, and the pages following the bag's change notices.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "features/items/item_card_maker.h"
 #include "features/items/pack_screen.h"
 #include "features/items/pack_tab_config.h"
@@ -158,6 +160,38 @@ TEST_F(PackScreenTest, ATabTableThatDisagreesWithTheTemplateLeavesTheScreenInert
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(popup->currentTab(), 0);
     EXPECT_EQ(popup->page(1), nullptr);
+}
+
+TEST_F(PackScreenTest, TheEquipmentTabFollowsWhatIsWornAndTheMoneyCellsTheRoleBase) {
+    std::set<int> worn;
+    features::itemsServices().equipTeamPosAtPackPos = [&worn](int pos) {
+        return worn.count(pos) ? 0 : -1;
+    };
+    std::vector<std::pair<std::string, int>> cells;
+    features::itemsServices().refreshMoneyCell = [&cells](engine::GameObject& cell, int type) {
+        cells.emplace_back(cell.name(), type);
+    };
+    fill({grid(3, 30001, 1, 3), grid(4, 30001, 1, 3), grid(5, 30001, 1, 3)});
+    worn = {4};
+    PackPopup* popup = open();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(cells, (std::vector<std::pair<std::string, int>>{{"Jinbi", 2}, {"Gold", 3}}));
+    popup->SetE_PACK_TYPE(2);
+    world.runFrames(3, 0.01);
+    ASSERT_EQ(entries(popup, 2), 2u);
+
+    // Position 3 is put on, position 4 taken off.
+    worn = {3};
+    core::MsgManager::Instance().SendMsg(core::MsgID::EQUIP_CHANGE_REFRESH, nullptr);
+    world.step(0.01);
+    std::vector<int> shown;
+    for (const auto& entry : *popup->page(2)->PropsData) shown.push_back(entry->Pos());
+    std::sort(shown.begin(), shown.end());
+    EXPECT_EQ(shown, (std::vector<int>{4, 5}));
+
+    cells.clear();
+    core::MsgManager::Instance().SendMsg(core::MsgID::UPDATE_ROLE_BASE_INFO, nullptr);
+    EXPECT_EQ(cells.size(), 2u);
 }
 
 }  // namespace

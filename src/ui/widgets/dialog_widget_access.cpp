@@ -1,8 +1,10 @@
 // How the framework's dialogs set the rich label's text and font size, the mirrored sprite's
-// picture and the radio buttons' marks (the dialogs sit below this module and hold them as plain widgets).
+// picture and the radio buttons' marks, and key a frame's close button for the guide (the dialogs
+// sit below this module and hold them as plain widgets and objects).
 #include "ui/framework/dialogs/dialog_widgets.h"
 #include "ui/widgets/register_rich_text_and_geometry.h"
 #include "engine/game_object.h"
+#include "ui/widgets/button_base.h"
 #include "ui/widgets/ui_radio_button.h"
 #include "ui/widgets/ui_rich_label.h"
 #include "ui/widgets/ui_sprite_mirror.h"
@@ -38,6 +40,9 @@ void installDialogWidgetAccess() {
     };
     access.setChecked = [](engine::Behaviour& b, bool checked) {
         if (auto* radio = dynamic_cast<UIRadioButton*>(&b)) radio->setIsChecked(checked);
+    };
+    access.keyButton = [](engine::GameObject& button, const std::string& key) {
+        ButtonBase::Creat(&button, key);
     };
     setDialogWidgetAccess(std::move(access));
 }

@@ -44,7 +44,6 @@ void registerControlComponents() {
     engine::ComponentTypes::add<DragRegion>("DragRegion");
     engine::ComponentTypes::add<DragableItem>("DragableItem");
     engine::ComponentTypes::add<ExperienceBar>("ExperienceBar");
-    engine::ComponentTypes::add<ExternBaseWnd>("ExternBaseWnd");
     engine::ComponentTypes::add<GridList>("GridList");
     engine::ComponentTypes::add<GridListPipe>("GridListPipe");
     engine::ComponentTypes::add<GridlistPipeDragChecker>("GridlistPipeDragChecker");

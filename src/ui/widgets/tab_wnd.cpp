@@ -6,11 +6,6 @@
 
 namespace ui {
 
-void ExternBaseWnd::describe(engine::Fields& f) {
-    f.ref("_labelContent", &ExternBaseWnd::_labelContent)
-        .ref("_spriteIcon", &ExternBaseWnd::_spriteIcon);
-}
-
 // ---- TabItemCtrl ----
 
 void TabItemCtrl::setText(const std::string& text) {

@@ -25,15 +25,6 @@ public:
     virtual void refreshData(const std::any& /*data*/) {}
 };
 
-// An extension area of the alert dialog, filled by the alert's creation callback.
-class ExternBaseWnd : public engine::Behaviour {
-public:
-    engine::Ref<gui::UILabel> _labelContent;
-    engine::Ref<gui::UISprite> _spriteIcon;
-
-    static void describe(engine::Fields& f);
-};
-
 // One tab of a TabWnd: a background with a selected and a plain look, a label, a dot, and a
 // depth one above its own while selected.
 class TabItemCtrl : public engine::Behaviour {

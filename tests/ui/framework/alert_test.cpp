@@ -253,7 +253,11 @@ void dialogTemplate() {
                                                                 button("ButtonOK", 100),
                                                                 button("ButtonCancel", -100),
                                                                 button("ButtonClose", 250),
-                                                                {{"name", "Extern"}}}}});
+                                                                {{"name", "Extern"},
+                                                                 {"components",
+                                                                  {{{"type", "ExternBaseWnd"},
+                                                                    {"_labelContent", "@Extern/Text"}}}},
+                                                                 {"children", {label("Text", 0)}}}}}});
 }
 
 }  // namespace
@@ -279,9 +283,11 @@ TEST_F(AlertTest, TheDialogFormReadsItsOwnFieldsAndCallsTheCloseCallback) {
     auto e = std::make_shared<AlertData>("T", "C", true);
     e->alertPerfab = "panels/TestDialog";
     e->labelCancel = "No";
-    e->setInitHandler([this](engine::GameObject* wnd, AlertData&) {
+    e->setInitHandler([this](ui::ExternBaseWnd* wnd, AlertData& request) {
         journal.push_back("init");
-        wnd->setActive(true);
+        ASSERT_NE(wnd, nullptr);
+        wnd->_labelContent->setText(request.content + " in the window");
+        wnd->gameObject()->setActive(true);
     });
     dialog = show(e);
     EXPECT_TRUE(child(dialog, "ButtonCancel")->activeSelf());
@@ -289,6 +295,7 @@ TEST_F(AlertTest, TheDialogFormReadsItsOwnFieldsAndCallsTheCloseCallback) {
     EXPECT_EQ(label(dialog, "ButtonOK/Label")->text(), "ButtonOK") << "the template's text stays";
     EXPECT_FALSE(child(dialog, "Content")->activeSelf());
     EXPECT_TRUE(child(dialog, "Extern")->activeSelf());
+    EXPECT_EQ(label(dialog, "Extern/Text")->text(), "C in the window");
     tapAndSettle(child(dialog, "ButtonCancel"));
     EXPECT_EQ(journal, (std::vector<std::string>{"close", "init"}));
     EXPECT_FALSE(manager().AlertExist());

@@ -3,6 +3,8 @@
 #include "framework_fixture.h"
 
 #include "ui/framework/dialogs/frame_tpl.h"
+#include "ui/widgets/button_base.h"
+#include "ui/widgets/register_rich_text_and_geometry.h"
 
 #include <filesystem>
 
@@ -92,4 +94,15 @@ TEST_F(FrameTest, WithoutACloseButtonBindingWarnsAndTheMaskStillSwallows) {
     EXPECT_TRUE(log.contains(engine::LogLevel::Warning, "ScrollFrame : m_btnClose is null."));
     FrameworkTest::frame();
     tapAt({10, 10});
+}
+
+TEST_F(FrameTest, AKeyedCloseButtonIsFoundByTheGuideUnderItsKey) {
+    ui::registerRichTextAndGeometryComponents();
+    ui::RectFrame* frame = ui::RectFrame::Create(&host->transform());
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->SetButtonCloseKey("frame_close"), frame->m_btnClose.get());
+    EXPECT_EQ(ui::ButtonBase::GetBtn("frame_close"), frame->m_btnClose.get());
+    engine::destroyNow(frame->gameObject());
+    EXPECT_EQ(ui::ButtonBase::GetBtn("frame_close"), nullptr) << "a destroyed button reads as absent";
+    ui::ButtonBase::resetRegistry();
 }

@@ -270,7 +270,7 @@ void AlertDialog::start() {
 }
 
 void AlertDialog::initialize(const core::BundlePtr& bundle) {
-    if (_externWnd) _externWnd->setActive(false);
+    if (_externWnd) _externWnd->gameObject()->setActive(false);
     std::shared_ptr<AlertData> d = requestOf(bundle, gameObject()->name());
     if (!d) return;
     mOnOK = d->okHandler;
@@ -348,6 +348,7 @@ void AlertDialog::describe(engine::Fields& f) {
 void registerAlertComponents() {
     engine::ComponentTypes::add<AlertCommon>("AlertCommon");
     engine::ComponentTypes::add<AlertDialog>("AlertDialog");
+    engine::ComponentTypes::add<ExternBaseWnd>("ExternBaseWnd");
 }
 
 }  // namespace ui

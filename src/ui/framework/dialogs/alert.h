@@ -15,6 +15,7 @@
 #include "gui/panel.h"
 #include "gui/sprite.h"
 #include "ui/framework/dialogs/alert_data.h"
+#include "ui/framework/dialogs/extern_base_wnd.h"
 #include "ui/framework/panel_base.h"
 
 #include <memory>
@@ -89,7 +90,7 @@ class AlertDialog : public PanelBase {
 public:
     engine::Ref<gui::UILabel> _labelTitle, _labelContent, _labelTips;
     engine::Ref<engine::GameObject> _buttonOk, _buttonCancel, _buttonClose;
-    engine::Ref<engine::GameObject> _externWnd;
+    engine::Ref<ExternBaseWnd> _externWnd;
     std::string mOkButtonFocusImgName;
     engine::Ref<gui::UIPanel> _panel;
     // The first mirrored sprite under each button.

@@ -12,18 +12,17 @@
 #include <optional>
 #include <string>
 
-namespace engine {
-class GameObject;
-}
-
 namespace ui {
+
+class ExternBaseWnd;
 
 class AlertData {
 public:
     // Prescribed names: wait in the queue, or be dropped while another alert is open.
     enum class AlertMode : int32_t { quene = 0, none = 1 };
-    // Fills an alert dialog's extra window (its object) for the request.
-    using CreateDelegate = std::function<void(engine::GameObject* externWnd, AlertData& data)>;
+    // Fills and shows an alert dialog's extra window for the request (null when the dialog's
+    // template has none).
+    using CreateDelegate = std::function<void(ExternBaseWnd* externWnd, AlertData& data)>;
 
     AlertData(std::string title_, std::string content_, bool containsCancel_)
         : title(std::move(title_)), content(std::move(content_)), containsCancel(containsCancel_) {}

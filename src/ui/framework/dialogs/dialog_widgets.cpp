@@ -4,6 +4,7 @@
 #include "gui/sprite.h"
 #include "gui/toggle.h"
 #include "engine/game_object.h"
+#include "engine/log.h"
 
 namespace ui {
 
@@ -61,6 +62,15 @@ bool isRadioChecked(const engine::Behaviour* radio) {
     if (radio == nullptr) return false;
     if (auto* toggle = dynamic_cast<const gui::UIToggle*>(radio)) return toggle->value();
     return access().isChecked && access().isChecked(*radio);
+}
+
+bool keyDialogButton(engine::GameObject& button, const std::string& key) {
+    if (!access().keyButton) {
+        engine::Log::warning("no button key registry in this build: '" + key + "' is not registered");
+        return false;
+    }
+    access().keyButton(button, key);
+    return true;
 }
 
 void setRadioChecked(engine::Behaviour* radio, bool checked) {

@@ -1,6 +1,7 @@
 // The dialogs' text, picture and radio widgets that belong to the widget module above this one:
 // the rich-text label (the alert's and the selection popup's body), the mirrored sprite (the
-// alert's OK button background) and the radio button (the selection popup's rows). The dialogs hold them as plain widgets; the widget module
+// alert's OK button background), the radio button (the selection popup's rows) and the guide's
+// keyed buttons (a frame's close button). The dialogs hold them as plain widgets; the widget module
 // installs how their text, font size, sprite and marks are set. A plain label, sprite or toggle
 // in their place is served directly.
 #pragma once
@@ -29,6 +30,8 @@ struct DialogWidgetAccess {
     std::function<engine::Behaviour*(engine::GameObject&)> radioOf;
     std::function<bool(const engine::Behaviour&)> isChecked;
     std::function<void(engine::Behaviour&, bool)> setChecked;
+    // Registers a button under a key in the tutorial guide's button registry.
+    std::function<void(engine::GameObject&, const std::string& key)> keyButton;
 };
 
 void setDialogWidgetAccess(DialogWidgetAccess access);
@@ -43,5 +46,7 @@ void setWidgetSpriteName(gui::UIWidget* widget, const std::string& name);
 engine::Behaviour* radioOn(engine::GameObject& object);
 bool isRadioChecked(const engine::Behaviour* radio);
 void setRadioChecked(engine::Behaviour* radio, bool checked);
+// Registers the button under the key; false (with a log line) when no registry is installed.
+bool keyDialogButton(engine::GameObject& button, const std::string& key);
 
 }  // namespace ui

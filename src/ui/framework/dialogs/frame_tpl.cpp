@@ -1,5 +1,7 @@
 #include "ui/framework/dialogs/frame_tpl.h"
 
+#include "ui/framework/dialogs/dialog_widgets.h"
+
 #include "core/language_util.h"
 #include "engine/component_types.h"
 #include "engine/game_object.h"
@@ -57,6 +59,15 @@ engine::GameObject* FrameTPL::OnButtonCloseClick(ClickFn callback) {
     }
     m_callback = std::move(callback);
     gui::UIEventListener::Get(*m_btnClose)->setOnClick(m_callback);
+    return m_btnClose.get();
+}
+
+engine::GameObject* FrameTPL::SetButtonCloseKey(const std::string& key) {
+    if (!m_btnClose) {
+        engine::Log::warning("ScrollFrame : m_btnClose is null.");
+        return nullptr;
+    }
+    keyDialogButton(*m_btnClose, key);
     return m_btnClose.get();
 }
 

@@ -34,6 +34,9 @@ public:
     void IsUseMaskClosePopup(bool use);
     // Binds the close button (and resets the mask flag); the close button, or null.
     engine::GameObject* OnButtonCloseClick(ClickFn callback);
+    // Registers the close button under the key in the guide's button registry, so the tutorial
+    // can point at it; the close button, or null.
+    engine::GameObject* SetButtonCloseKey(const std::string& key);
     void SetTitleKey(const std::string& key);
     void SetTitleText(const std::string& text);
     void SetTitleFont(std::shared_ptr<gui::UIFont> font);

@@ -207,6 +207,15 @@ TEST(Menu3DSurface, TheDragSurfaceFillsTheUICameraAndTheBackgroundPansByHalfItsO
     menu->setRotation(menu->maxRotation);
     EXPECT_NEAR(bgObject->transform().localPosition().x, (H * 2 / 3 - H * 4 / 3) * 0.5f, 1e-3);
     EXPECT_NEAR(bgObject->transform().localPosition().z, 50, 1e-5);
+
+    // A click on a building reports its type; a release after a drag does not.
+    item->mType = assets::Menu3DItem::eType::Bag;
+    std::vector<assets::Menu3DItem::eType> selected;
+    menu->onItemSelected = [&](assets::Menu3DItem::eType type) { selected.push_back(type); };
+    menu->OnItemClick(*building, false);
+    menu->OnItemClick(*building, true);
+    menu->OnItemClick(*bgObject, true);
+    EXPECT_EQ(selected, std::vector<assets::Menu3DItem::eType>{assets::Menu3DItem::eType::Bag});
     assets::Menu3D::sources() = {};
 }
 

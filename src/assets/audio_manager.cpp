@@ -1,6 +1,7 @@
 #include "assets/audio_manager.h"
 #include "assets/scenes/main_scene_manager.h"
 #include "assets/scenes/menu_3d.h"
+#include "assets/scenes/scene_item_3d.h"
 
 #include "config/db_configs.pb.h"
 
@@ -389,6 +390,7 @@ void registerAssetsComponents() {
     registerSceneInputComponents();
     registerMainSceneComponents();
     registerMenu3DComponents();
+    registerSceneItemComponents();
     registerBackgroundSwitcherComponents();
 }
 

@@ -23,6 +23,7 @@ int main(int argc, char** argv) {
     int port = 20000;
     double seconds = 0;
     testserver::LoginScript script;
+    script.withTeam = true;
     app.add_option("--port", port, "TCP port on 127.0.0.1 (0: a free one)");
     app.add_option("--seconds", seconds, "Stop after this many seconds (0: run until killed)");
     app.add_option("--session", script.sessionId, "Session id of the session notice");

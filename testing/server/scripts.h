@@ -18,6 +18,8 @@ struct LoginScript {
     std::int32_t roleId = 10001;
     // Checks the login request's fields; a failure text is recorded by the server.
     TestServer::Check loginCheck;
+    // Whether the role comes with the sample team (two heroines in the main team).
+    bool withTeam = false;
 };
 
 // A role base reply with a name, an id, the server time, numerical values and an empty hero

@@ -6,6 +6,10 @@
 #include "assets/effects/image_effects.h"
 #include "assets/effects/scene_effects.h"
 #include "assets/loading/pools.h"
+#include "assets/loading/res.h"
+#include "engine/game_object.h"
+#include "engine/web_request.h"
+#include "folder_paths.h"
 
 #include "../config/config_fixture.h"
 #include "core/ui_layout_root.h"
@@ -54,6 +58,7 @@ protected:
         row(3, "effects/flash");
         row(4, "effects/aura");
         row(5, "effects/missing");
+        row(6, "effects/slow");
         db_configs::effect_fix_config fix;
         fix.set_effectid(1);
         fix.set_scale(1.5f);
@@ -128,6 +133,33 @@ TEST_F(SceneEffectsTest, HoldersStayEmptyWithoutRowOrTemplate) {
     EXPECT_FALSE(log.contains(engine::LogLevel::Error, "BaseEffect"));
     EXPECT_EQ(manager->getEffectPath(1), std::optional<std::string>("effects/hit"));
     EXPECT_EQ(manager->getEffectPath(99), std::nullopt);
+}
+
+TEST_F(SceneEffectsTest, ATemplateArrivingAfterItsHolderDiedIsNotMade) {
+    assetstest::ResourceFolder folder;
+    auto bytes = [](const std::string& text) { return std::string(text); };
+    folder.write("res/res.txt", bytes("effects/slow_prefab;\n"));
+    folder.write("res/effects/slow_prefab.ab",
+                 bytes(R"({"format": "bundle-1", "main": {"kind": "template", "name": "slow",
+                     "tree": {"name": "slow", "components": [{"type": "BaseEffect", "_effectTime": 10}]}}})"));
+    bool indexed = false;
+    assets::Res::init([&] { indexed = true; });
+    frames(5, 0.02);
+    ASSERT_TRUE(indexed);
+
+    // The bundle comes in a later frame: the holder is handed out empty at once.
+    engine::GameObject* gone = manager->ShowSceneEffect(6, &card->transform());
+    engine::GameObject* kept = manager->ShowSceneEffect(6, &card->transform());
+    EXPECT_EQ(gone->transform().childCount(), 0);
+    engine::Ref<engine::GameObject> keptRef(kept);
+    engine::destroy(gone);
+    frames(6, 0.02);
+    ASSERT_TRUE(keptRef);
+    // Only the living holder got a copy; none was made for the dead one, nor left at the root.
+    EXPECT_EQ(kept->transform().childCount(), 1);
+    EXPECT_EQ(world.findObjectsOfType<assets::BaseEffect>(true).size(), 1u);
+    assets::Res::resetForTests();
+    engine::WebRequests::reset();
 }
 
 TEST_F(SceneEffectsTest, LifetimeRules) {

@@ -3,14 +3,19 @@
 #include <algorithm>
 #include <cmath>
 
+#include "assets/mesh/image_3d.h"
+#include "assets/mesh/sprite_3d.h"
 #include "core/msg_id.h"
 #include "core/msg_manager.h"
 #include "engine/component_types.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
+#include "engine/physics.h"
+#include "engine/render/camera.h"
 #include "engine/transform.h"
 #include "engine/world.h"
 #include "gui/tweens.h"
+#include "gui/ui_camera.h"
 
 namespace assets {
 
@@ -50,6 +55,8 @@ void Menu3D::start() {
         core::MsgID::MENU_SCENE_ROTATE,
         [this](int32_t id, const core::BundlePtr& bundle) { HandleMessage(id, bundle); }, this,
         "Menu3D");
+    fitBackground();
+    makeDragSurface();
     setRotation(startRotation);
     UpdateMailTag();
     UpdateShopTag();
@@ -78,11 +85,12 @@ bool Menu3D::setRotation(float rot) {
     mShown = shown;
     if (rotateObject) rotateObject->setLocalEulerAngles({0, shown, 0});
     if (background) {
+        engine::Transform& bg = background->transform();
         const float span = maxRotation - minRotation;
         const float t = span > 0 ? std::clamp((target - minRotation) / span, 0.0f, 1.0f) : 0.0f;
-        engine::Vec3 p = background->localPosition();
+        engine::Vec3 p = bg.localPosition();
         p.x = mBGX0 + (mBGX1 - mBGX0) * t;
-        background->setLocalPosition(p);
+        bg.setLocalPosition(p);
     }
     return within;
 }
@@ -169,7 +177,93 @@ void Menu3D::UpdateShopTag() {
     mallTag->setActive(ask(sources().freeDrawAvailable));
 }
 
+void Menu3D::fitBackground() {
+    engine::Camera* camera = uiCamera ? uiCamera->cachedCamera() : nullptr;
+    if (!background || !camera) return;
+    background->setAnchor({0.5f, 0.5f});
+    engine::Transform& bg = background->transform();
+    const float halfFov = camera->fieldOfView() * 0.5f * engine::kDeg2Rad;
+    const float height = 2 * bg.localPosition().z * std::tan(halfFov);
+    engine::Vec2 canvas{640, 960};
+    if (sources().designCanvas) canvas = sources().designCanvas(*uiCamera->gameObject());
+    const int sw = world().screenWidth(), sh = world().screenHeight();
+    const float screenAspect = sh > 0 ? static_cast<float>(sw) / static_cast<float>(sh) : 0.0f;
+    const float canvasAspect = canvas.y > 0 ? canvas.x / canvas.y : screenAspect;
+    const float r = std::min(screenAspect, canvasAspect);
+    const int pw = background->PerfectWidth(), ph = background->PerfectHeight();
+    const engine::Vec3 scale{ph > 0 ? height * static_cast<float>(pw) / static_cast<float>(ph) : 0.0f,
+                             height, 1};
+    if (!(bg.localScale() == scale)) bg.setLocalScale(scale);
+    mBGX0 = (height * r - scale.x) * -0.5f;
+    mBGX1 = (height * r - scale.x) * 0.5f;
+}
+
+void Menu3D::makeDragSurface() {
+    engine::Camera* camera = uiCamera ? uiCamera->cachedCamera() : nullptr;
+    if (!camera) return;
+    const float d = camera->farClipPlane();
+    const float h = 2 * d * std::tan(camera->fieldOfView() * 0.5f * engine::kDeg2Rad);
+    const float depth2 = d * d - h * h / 2;
+    engine::GameObject* surface = engine::GameObject::create("Collider", uiCamera->gameObject());
+    engine::Transform& t = surface->transform();
+    t.setLocalPosition({0, 0, std::sqrt(std::max(depth2, 0.0f))});
+    t.setLocalScale({1, 1, 1});
+    t.setLocalEulerAngles({0, 0, 0});
+    auto* box = surface->addComponent<engine::BoxCollider>();
+    box->setCenter({0, 0, 0});
+    box->setSize({h, h, 1});
+    mDragSurface = surface;
+    auto& bind = sources().bindGestures;
+    if (!bind) return;
+    bind(*surface, *this, false);
+    for (const engine::Ref<Menu3DItem>& item : menu3dItems)
+        if (item) bind(*item->gameObject(), *this, true);
+}
+
+void Menu3D::OnItemClick(engine::GameObject& item, bool isClick) {
+    engine::Log::info("on click : " + item.name() + "    is click : " + (isClick ? "True" : "False"));
+    if (!isClick) return;
+    auto* building = item.getComponent<Menu3DItem>();
+    if (building && onItemSelected) onItemSelected(building->type());
+}
+
+void Menu3DItem::update() {
+    if (!(0 < mPerfectField && mPerfectField < mEnableField)) return;
+    engine::Camera* camera = mCurrentCamera ? mCurrentCamera.get() : engine::Camera::main();
+    if (!camera) return;
+    const engine::Vec3 b = camera->transform().forward() * -1.0f;
+    const engine::Vec3 f = transform().forward();
+    const float lb = std::sqrt(b.x * b.x + b.z * b.z), lf = std::sqrt(f.x * f.x + f.z * f.z);
+    float a = 0;
+    if (lb > 0 && lf > 0) {
+        const float c = std::clamp((b.x * f.x + b.z * f.z) / (lb * lf), -1.0f, 1.0f);
+        a = 2 * std::acos(c) * engine::kRad2Deg;
+    }
+    float d = 0;
+    if (a <= mPerfectField)
+        d = 1;
+    else if (a <= mEnableField)
+        d = (mEnableField - a) / (mEnableField - mPerfectField);
+    mVisibility = d;
+    if (mNameRoot) {
+        mNameRoot->setRotation(engine::Quat::euler({0, std::atan2(b.x, b.z) * engine::kRad2Deg, 0}));
+        for (Sprite3D* name : mNameRoot->gameObject()->getComponentsInChildren<Sprite3D>(true))
+            name->setAlpha(d > 0 ? 0.2f + 0.8f * d : 0.0f);
+    }
+    if (auto* box = getComponent<engine::BoxCollider>()) box->setEnabled(d > 0);
+}
+
+void Menu3DItem::describe(engine::Fields& f) {
+    f.ref("mCurrentCamera", &Menu3DItem::mCurrentCamera);
+    f.ref("mNameRoot", &Menu3DItem::mNameRoot);
+    f.value("mType", &Menu3DItem::mType);
+    f.value("mPerfectField", &Menu3DItem::mPerfectField);
+    f.value("mEnableField", &Menu3DItem::mEnableField);
+}
+
 void Menu3D::describe(engine::Fields& f) {
+    f.ref("uiCamera", &Menu3D::uiCamera);
+    f.refs("menu3dItems", &Menu3D::menu3dItems);
     f.ref("rotateObject", &Menu3D::rotateObject);
     f.ref("background", &Menu3D::background);
     f.ref("mailTag", &Menu3D::mailTag);
@@ -183,6 +277,7 @@ void Menu3D::describe(engine::Fields& f) {
 
 void registerMenu3DComponents() {
     engine::ComponentTypes::add<Menu3D>("Menu3D");
+    engine::ComponentTypes::add<Menu3DItem>("Menu3DItem");
 }
 
 }  // namespace assets

@@ -5,19 +5,50 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
 #include "core/bundle.h"
 #include "engine/component.h"
 #include "engine/fields.h"
+#include "engine/math.h"
 #include "engine/object.h"
 #include "engine/subscription.h"
 
 namespace engine {
+class Camera;
 class GameObject;
 class Transform;
 }  // namespace engine
+namespace gui {
+class UICamera;
+}
 
 namespace assets {
+
+class Image3D;
+
+// One building of the menu: its names face the camera and fade as the building turns away, and
+// its collider is off once it is seen at more than `mEnableField` degrees.
+class Menu3DItem final : public engine::Behaviour {
+public:
+    enum class eType : int { ArmyGroup = 0, Hotel = 1, Bag = 2, Equip = 3, Mail = 4, Altar = 5, Auction = 6 };
+
+    engine::Ref<engine::Camera> mCurrentCamera;
+    engine::Ref<engine::Transform> mNameRoot;
+    eType mType = eType::ArmyGroup;
+    float mPerfectField = 60;
+    float mEnableField = 160;
+
+    eType type() const { return mType; }
+    // How much the names show, 0 to 1, as of the last frame.
+    float visibility() const { return mVisibility; }
+
+    void update() override;
+    static void describe(engine::Fields& f);
+
+private:
+    float mVisibility = 1;
+};
 
 class Menu3D final : public engine::Behaviour {
 public:
@@ -26,11 +57,20 @@ public:
         std::function<bool()> hasUnreadMail;
         std::function<bool()> freeDrawAvailable;
         std::function<bool()> isGuiding;
+        // Binds the gesture listener of a drag surface or an item to the menu's handlers.
+        std::function<void(engine::GameObject& target, Menu3D& menu, bool isItem)> bindGestures;
+        // The design canvas (width, height) of a UI camera's object; 640 by 960 without one.
+        std::function<engine::Vec2(engine::GameObject& uiCamera)> designCanvas;
     };
     static Sources& sources();
 
+    using OnMenuItemSelectDelegate = std::function<void(Menu3DItem::eType)>;
+
+    OnMenuItemSelectDelegate onItemSelected;
+    engine::Ref<gui::UICamera> uiCamera;
     engine::Ref<engine::Transform> rotateObject;
-    engine::Ref<engine::Transform> background;
+    engine::Ref<Image3D> background;
+    std::vector<engine::Ref<Menu3DItem>> menu3dItems;
     engine::Ref<engine::GameObject> mailTag, mallTag;
     float acceleration = 10;
     float startRotation = 0;
@@ -48,6 +88,12 @@ public:
     void UpdateMailTag();
     void UpdateShopTag();
     void HandleMessage(int32_t msgId, const core::BundlePtr& bundle);
+    // A tap on a building: reported by its type when it was a click.
+    void OnItemClick(engine::GameObject& item, bool isClick);
+    // Sizes the background to the height seen at its distance and sets its pan range.
+    void fitBackground();
+    // The invisible surface in front of the UI camera that takes the menu's drags.
+    engine::GameObject* dragSurface() const { return mDragSurface.get(); }
 
     float currentRotation() const { return mCurrentRotation; }
     float targetRotation() const { return mCurTargetRotation; }
@@ -70,6 +116,7 @@ public:
 private:
     void checkRotation();
     void turnTo(float rotation, float duration);
+    void makeDragSurface();
 
     float mFactor = 0;
     float mSpeed = 0;
@@ -78,6 +125,7 @@ private:
     bool mOverflow = false;
     float mShown = 0;
     float mBGX0 = 0, mBGX1 = 0;
+    engine::Ref<engine::GameObject> mDragSurface;
     engine::Subscription m_rotateSub;
 };
 

@@ -9,6 +9,7 @@
 #include "ui/home/main_menu_panel.h"
 #include "ui/home/money_cells.h"
 #include "ui/home/red_dot_manager.h"
+#include "ui/home/scene_cards_install.h"
 
 namespace ui::home {
 
@@ -28,6 +29,7 @@ void installHome(HomeInstallOptions options) {
     menu.hasUnreadMail = [] { return app::PlayerData::Instance().mUnreadMail > 0; };
     menu.isGuiding = [] { return isGuiding()(); };
     dots::installSessionDotSlots();
+    installSceneCards();
     if (options.worldInfoLeastForm) installWorldInfoLeastForm();
 }
 

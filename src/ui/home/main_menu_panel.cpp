@@ -33,6 +33,7 @@
 #include "ui/home/home_least_forms.h"
 #include "ui/home/jump_to_module.h"
 #include "ui/home/red_dot_manager.h"
+#include "ui/home/scene_cards_install.h"
 #include "ui/widgets/ui_effect_config.h"
 
 namespace ui::home {
@@ -272,8 +273,8 @@ std::string describeHome(MainMenuPanel& home) {
         if (!dot) dot = icon->findPath("RedDot");
         out += fmt::format(" {}{}", icon->name(), dot ? std::string(" (dot ") + on(dot) + ")" : "");
     }
-    out += fmt::format("\nhome: heroines placed {}, collective dot {}\n", home.heroItems().size(),
-                       on(home.mDotRight.get()));
+    out += fmt::format("\nhome: heroines placed {}{}, collective dot {}\n", home.heroItems().size(),
+                       describeSceneHeroes(home.heroItems()), on(home.mDotRight.get()));
     return out;
 }
 
@@ -393,6 +394,7 @@ void MainMenuPanel::InitHeroCounts() {
             mFashionId = player.fashionId;
             item->SetUseData(HomeSceneHero{heroId, mFashionId});
         }
+        showSceneHero(*item, *item->GetUseData<HomeSceneHero>());
         m_CachedHeroList.emplace_back(item);
     }
 }

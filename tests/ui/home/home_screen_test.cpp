@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "assets/scenes/main_scene_manager.h"
+#include "assets/scenes/scene_item_3d.h"
 #include "core/msg_id.h"
 #include "gui/event_listener.h"
 #include "home_screens_fixture.h"
@@ -160,6 +161,10 @@ TEST_F(HomeScreenTest, HeroinesStandOnTheSceneItemsAndFollowTheFashion) {
     EXPECT_EQ(lead->heroId, 1001);
     EXPECT_EQ(lead->fashionId, 7);
     EXPECT_EQ(home.heroItems()[1]->GetUseData<ui::home::HomeSceneHero>()->heroId, 1002);
+    // Each stands on its scene item as a hero card.
+    auto* card = dynamic_cast<assets::SceneHeroItem*>(home.heroItems()[1].get());
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->heroId(), 1002);
     // A fashion change redraws the main heroine although her id is unchanged.
     app::PlayerData::Instance().fashionId = 9;
     send(MsgID::Fashion_Synchronize);

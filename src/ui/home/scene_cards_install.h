@@ -1,0 +1,25 @@
+// What the home scene's 3D pieces read of the modules above the assets: the hero pictures of
+// the scene cards and the gestures of the rotating menu.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/object.h"
+
+namespace assets {
+class ScenePickUpItem;
+}
+
+namespace ui::home {
+
+struct HomeSceneHero;
+
+// Installs the scene cards' hero pictures and the rotating menu's gesture binding.
+void installSceneCards();
+// Stands the hero on the item when it is a hero item of the scene; true when it is one.
+bool showSceneHero(assets::ScenePickUpItem& item, const HomeSceneHero& hero);
+// " (hero_0: 1001 at 0,0,0, ...)" for the hero items that stand a hero; empty without any.
+std::string describeSceneHeroes(const std::vector<engine::Ref<assets::ScenePickUpItem>>& items);
+
+}  // namespace ui::home

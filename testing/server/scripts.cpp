@@ -20,6 +20,7 @@ module_core::PBMsgRoleBaseInfoRes sampleRoleBase(const LoginScript& script) {
     role.set_erating_id(7);
     role.set_user_name("player-one");
     role.set_user_id(4242);
+    if (script.editRole) script.editRole(role);
     return role;
 }
 

@@ -3,7 +3,8 @@
 # server list that names it and the campaign world, then runs the client headless through
 # start-up, the login screen, the platform login, the server list and enter game, until the role
 # is logged on and the home screen shows with its bars, and the HUD's team button opens the hero
-# team, which the back key closes; then from the home screen into the
+# team, which the back key closes, and the bag button opens the bag, where an item opens its
+# detail popup (the back key closes both); then from the home screen into the
 # campaign and through a won battle, whose pass the server checks by computing the battle itself.
 # Usage: scripts/demo_login.sh BUILD_DIR [login]   (login: stop at the home screen)
 set -eu

@@ -55,6 +55,7 @@
 #include "engine/world.h"
 #include "features/campaign/battle_config.h"
 #include "features/campaign/campaign_battle_end.h"
+#include "features/campaign/campaign_item_entries.h"
 #include "features/campaign/campaign_net.h"
 #include "features/campaign/campaign_screens.h"
 #include "features/campaign/campaign_services.h"
@@ -91,6 +92,7 @@
 #include "ui/framework/ui_root_factory.h"
 #include "ui/home/feature_dot_hooks.h"
 #include "ui/home/home_install.h"
+#include "ui/home/home_item_services.h"
 #include "ui/home/main_menu_panel.h"
 #include "ui/widgets/ui_widget_depth_fixer.h"
 #include "ui/widgets/widget_tweens.h"
@@ -483,6 +485,10 @@ void installFeatures(engine::World& world) {
     // information itself.
     ui::home::installFeatureDotHooks();
     ui::home::installHome({.worldInfoLeastForm = false});
+    // The item screens' ways into the campaign (a battle's information, which battles are
+    // open) and the home's currency cells on the bag screen.
+    features::installCampaignItemEntries();
+    ui::home::installHomeItemServices();
 }
 
 // The start-up component on the first scene, as a phone starts the game.

@@ -15,6 +15,8 @@
 #include "protocol/catalogue.h"
 #include "testing/http/loopback_server.h"
 #include "testing/server/campaign_world.h"
+#include "testing/server/sample_bag.h"
+#include "testing/server/sample_team.h"
 #include "testing/server/scripts.h"
 #include "testing/server/test_server.h"
 
@@ -23,7 +25,12 @@ int main(int argc, char** argv) {
     int port = 20000;
     double seconds = 0;
     testserver::LoginScript script;
-    script.withTeam = true;
+    // The sample role has two heroines in its team and a few materials in its bag, so the demo's
+    // home scene shows them and the demo can open the bag on something.
+    script.editRole = [](module_core::PBMsgRoleBaseInfoRes& role) {
+        testserver::addSampleTeam(role);
+        testserver::addSampleBag(role);
+    };
     app.add_option("--port", port, "TCP port on 127.0.0.1 (0: a free one)");
     app.add_option("--seconds", seconds, "Stop after this many seconds (0: run until killed)");
     app.add_option("--session", script.sessionId, "Session id of the session notice");

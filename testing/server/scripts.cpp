@@ -1,7 +1,6 @@
 #include "testing/server/scripts.h"
 
 #include "protocol/module_battle.pb.h"
-#include "testing/server/sample_team.h"
 
 namespace testserver {
 
@@ -21,7 +20,7 @@ module_core::PBMsgRoleBaseInfoRes sampleRoleBase(const LoginScript& script) {
     role.set_erating_id(7);
     role.set_user_name("player-one");
     role.set_user_id(4242);
-    if (script.withTeam) addSampleTeam(role);
+    if (script.editRole) script.editRole(role);
     return role;
 }
 

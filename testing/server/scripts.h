@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "protocol/module_core.pb.h"
@@ -18,8 +19,8 @@ struct LoginScript {
     std::int32_t roleId = 10001;
     // Checks the login request's fields; a failure text is recorded by the server.
     TestServer::Check loginCheck;
-    // Whether the role comes with the sample team (two heroines in the main team).
-    bool withTeam = false;
+    // Adds to the sample role base (a team or a bag, say); empty leaves it as it is.
+    std::function<void(module_core::PBMsgRoleBaseInfoRes&)> editRole;
 };
 
 // A role base reply with a name, an id, the server time, numerical values and an empty hero

@@ -48,6 +48,10 @@
 #include "ui/framework/ui_root_factory.h"
 #include "ui/home/base_ui_panel.h"
 #include "ui/home/home_install.h"
+#include "ui/home/home_item_services.h"
+#include "features/items/item_config.h"
+#include "features/items/items_services.h"
+#include "features/items/pack_tab_config.h"
 #include "ui/home/jump_to_module.h"
 #include "ui/home/main_menu_panel.h"
 #include "ui/home/red_dot_manager.h"
@@ -349,3 +353,36 @@ TEST_F(HomeRoadTest, TappingAHeroineOpensTheTeamAtHerPosition) {
 }
 
 }  // namespace
+
+// The bag screen's money cells are the home's currency cells: they show the player's silver and
+// gold when the bag opens, and follow a numerical notice while it is open.
+TEST_F(HomeRoadTest, TheBagsMoneyCellsShowThePlayersSilverAndGold) {
+    struct ServicesReset {
+        ~ServicesReset() { features::resetItemsServices(); }
+    } reset;
+    features::registerItemsComponents();
+    config::ProtoManager::Instance().setProto(std::make_shared<features::ItemConfig>(), true);
+    config::ProtoManager::Instance().setProto(std::make_shared<features::PackTabConfig>(), true);
+    ui::home::installHomeItemServices();
+    enterHome();
+    ASSERT_TRUE(engine::tap(*hud->buttonBag->gameObject()));
+    ASSERT_TRUE(frameUntil([] {
+        return ui::PanelManager::Instance().mCurPopupPath() == "panels/PackPopup";
+    }, 60)) << log.text();
+    const auto cell = [](const char* name) -> std::string {
+        engine::GameObject* go = engine::GameObject::find(
+            std::string("UIRoot/PopupCanvas/PackPopup(Clone)/offset/") + name + "/Num");
+        auto* label = go ? go->getComponent<gui::UILabel>() : nullptr;
+        return label ? label->text() : "<no cell>";
+    };
+    EXPECT_TRUE(frameUntil([&] { return cell("Jinbi") == core::LanguageUtil::CompressNumber(125000); },
+                           5))
+        << cell("Jinbi");
+    EXPECT_EQ(cell("Gold"), core::LanguageUtil::CompressNumber(880));
+
+    server.proceed();  // silver 99999, gold 1234567
+    ASSERT_TRUE(frameUntil([&] { return cell("Jinbi") == "99999"; })) << log.text();
+    EXPECT_EQ(cell("Gold"), "1230k");
+    // A currency's icon is its item record's small icon.
+    EXPECT_EQ(features::itemsServices().currencyIcon(10001), "items/silver_small");
+}

@@ -102,6 +102,10 @@ public:
     virtual std::vector<std::pair<int, int>> soulStacks() const = 0;
     virtual std::optional<DotSoulRecord> soulRecord(int soulId) const = 0;
     virtual bool isPetSoul(int itemId) const = 0;
+    // The item ids of the bag's grids of item type Item (2), in the bag's order.
+    virtual std::vector<int> bagItemGridIds() const = 0;
+    // For a box (other-item type Box, 12): the item that opens it; none for anything else.
+    virtual std::optional<int> boxOpener(int itemId) const = 0;
 };
 
 // The live source: the player state, the hero tables, the module unlock table and the scene

@@ -29,6 +29,7 @@ void installHome(HomeInstallOptions options) {
     menu.isGuiding = [] { return isGuiding()(); };
     dots::installSessionDotSlots();
     if (options.worldInfoLeastForm) installWorldInfoLeastForm();
+    if (options.vipNoticeLeastForms) installVipNoticeLeastForms();
 }
 
 }  // namespace ui::home

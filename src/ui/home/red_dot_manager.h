@@ -81,7 +81,9 @@ public:
     // The other feature dots and the better-item notices the reply handlers call (their rules
     // are not computed yet: each is a named entry point that posts nothing).
     void calcPvpDotStatus() {}
-    void calcBagDotStatus() {}
+    // The bag's dot: on while the bag holds a box and at least one item that opens it (worn
+    // items counted).
+    void calcBagDotStatus();
     // Whether a soul stack can become a hero of a series the player has not got: posts the
     // heroes' dot and, when it can, the tutorial's soul-combine trigger.
     void setSoulCombine();

@@ -104,6 +104,15 @@ public:
         return it->second;
     }
     bool isPetSoul(int itemId) const override { return petSouls.contains(itemId); }
+
+    std::vector<int> bagItems;  // item ids of the bag's Item grids, in order
+    std::map<int, int> boxes;   // box item id -> the item that opens it
+    std::vector<int> bagItemGridIds() const override { return bagItems; }
+    std::optional<int> boxOpener(int itemId) const override {
+        auto it = boxes.find(itemId);
+        if (it == boxes.end()) return std::nullopt;
+        return it->second;
+    }
 };
 
 }  // namespace hometest

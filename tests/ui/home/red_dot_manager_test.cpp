@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -409,5 +410,39 @@ TEST_F(SoulCombineDot, ABadRowIsLoggedAndTheOtherStacksStillCount) {
     EXPECT_TRUE(log.contains(engine::LogLevel::Error, " the heroId is Error : 7777"));
     EXPECT_EQ(heroDots, (std::vector<bool>{true, false}));
 }
+
+struct BagCase {
+    const char* name;
+    std::vector<int> bag;      // item ids of the bag's Item grids
+    std::map<int, int> owned;  // item counts, worn ones included
+    bool dot;
+};
+
+class BagDot : public RedDotTest, public ::testing::WithParamInterface<BagCase> {};
+
+// Item 5001 is a box opened by key 6001; 5002 is a box opened by 6002; 7001 is no box.
+TEST_P(BagDot, LightsForABoxWhoseOpenerIsOwned) {
+    const BagCase& c = GetParam();
+    std::vector<bool> bagDots;
+    subs += core::MsgManager::Instance().subscribe(
+        core::MsgID::BASE_UI_BAG_DOT,
+        [&bagDots](int32_t, const core::BundlePtr& b) { bagDots.push_back(b->getValue<bool>("active")); });
+    fake->boxes = {{5001, 6001}, {5002, 6002}};
+    fake->bagItems = c.bag;
+    fake->items = c.owned;
+    dots().calcBagDotStatus();
+    EXPECT_EQ(bagDots, std::vector<bool>{c.dot}) << "exactly one post per computation";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BagDot,
+    ::testing::Values(BagCase{"EmptyBag", {}, {}, false},
+                      BagCase{"BoxWithoutItsOpener", {5001}, {{6002, 3}}, false},
+                      BagCase{"BoxWithItsOpener", {5001}, {{6001, 1}}, true},
+                      BagCase{"SecondBoxOpens", {7001, 5001, 5002}, {{6002, 1}}, true},
+                      // The opener counts even when it is no Item grid of the bag (a worn one).
+                      BagCase{"OpenerNotInTheBagList", {5002}, {{6002, 1}}, true},
+                      BagCase{"OnlyOtherItems", {7001, 6001}, {{6001, 5}}, false}),
+    [](const ::testing::TestParamInfo<BagCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

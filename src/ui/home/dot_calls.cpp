@@ -60,6 +60,7 @@ void afterJewelChange() {
 }
 
 void afterMoneyGoodsNotify() {
+    dots().onLuckyCatInfo();
     dots().onRefreshEquip();
     dots().calcActiveBattleDotStatus();
 }

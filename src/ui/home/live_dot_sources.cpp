@@ -129,6 +129,19 @@ public:
         if (!r || r->otherType != config::OtherConfig::OtherType::Box) return std::nullopt;
         return r->related;
     }
+    // The activity registry is not kept yet: no activity is known, so every activity dot is
+    // off; the activities feature replaces these answers with its registry's.
+    std::optional<DotActive> active(int) const override { return std::nullopt; }
+    std::vector<int> activeBattleIds() const override { return {}; }
+    std::optional<DotBattleRecommend> activeBattleRecommend(int) const override {
+        return std::nullopt;
+    }
+    int playerMaxPower() const override { return player().maxPower; }
+    std::optional<int> luckyCatMaxTimes() const override { return std::nullopt; }
+    bool pvpOpen(int pvpType) const override {
+        int openLevel = 0;
+        return player().getPvpOpenStatus(pvpType, openLevel);
+    }
     std::vector<std::pair<int, int>> soulStacks() const override {
         std::vector<std::pair<int, int>> stacks;
         for (const auto& [pos, grid] : player().soulPackage) {

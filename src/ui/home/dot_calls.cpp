@@ -65,6 +65,29 @@ void afterMoneyGoodsNotify() {
     dots().calcActiveBattleDotStatus();
 }
 
+void afterActiveListNotify() {
+    RedDotManager& m = dots();
+    m.calcActiveBattleDotStatus();
+    m.calcPalaceDotStatus();
+    m.calcPvpDotStatus();
+    m.calcFriendDotStatus();
+    m.calcGuildBossAwardDotStatus();
+    m.calcGainEneryDotStatus();
+    m.calcChristmasSnowmanDotStatus();
+    m.calcGuildBossFightNumDotStatus();
+    m.calcPalaceShiqinDotStatus();
+}
+
+void afterActiveListOnLogin() {
+    dots().calcActiveBattleDotStatus();
+    dots().calcPvpDotStatus();
+    dots().calcPalaceDotStatus();
+}
+
+void afterShiqinAward() {
+    dots().calcPalaceShiqinDotStatus();
+}
+
 void homeDataSetUp() {
     RedDotManager& m = dots();
     m.onRefreshAll(false);

@@ -552,4 +552,13 @@ TEST_F(ActivityDots, PalaceDotNeedsBothActivitiesAndTheShopDotAFreeDraw) {
     EXPECT_TRUE(dots().calcShopDotStatus());
 }
 
+TEST_F(ActivityDots, ActivityListNoticeRecomputesItsDotsInOrder) {
+    fake->unlock["FRIENDS_OPEN"] = 1;
+    fake->unlock["GUILD_OPEN"] = 1;
+    ui::home::dots::afterActiveListNotify();
+    std::vector<std::string> ids;
+    for (const std::string& line : lines) ids.push_back(line.substr(0, line.find(' ')));
+    EXPECT_EQ(ids, (std::vector<std::string>{"25", "13018", "29", "7015", "7021", "7015", "7024", "13025"}));
+}
+
 }  // namespace

@@ -35,6 +35,9 @@ namespace ui::home {
 
 namespace {
 
+// The tutorial's "diamond_chouka_available" trigger.
+constexpr int kDiamondDrawTrigger = 31;
+
 engine::Ref<BaseUIPanel>& liveHud() {
     static engine::Ref<BaseUIPanel> hud;
     return hud;
@@ -361,6 +364,11 @@ void BaseUIPanel::HandleMessage(int32_t msgID, const core::BundlePtr& bundle) {
                     dot->setActive(RedDotManager::Instance().calcShopDotStatus());
             }
             if (mMonthCard) mMonthCard->setActive(monthCardUsed()());
+            if (RedDotManager::Instance().diamondDrawAvailable()) {
+                core::BundlePtr trigger = core::Bundle::create();
+                trigger->setValue("trigger", kDiamondDrawTrigger);
+                core::MsgManager::Instance().SendMsg(core::MsgID::GUIDE_TRIGGER, trigger);
+            }
             break;
         default: break;
     }

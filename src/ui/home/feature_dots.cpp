@@ -198,4 +198,8 @@ bool RedDotManager::calcShopDotStatus() {
     return redPoint(ACTIVE_COMMON_CARD_FREE_TIME) + redPoint(ACTIVE_DIAMOND_CARD_FREE_TIME) > 0;
 }
 
+bool RedDotManager::diamondDrawAvailable() {
+    return gatedRedPoint(sources(), ACTIVE_DIAMOND_CARD_FREE_TIME) >= 1;
+}
+
 }  // namespace ui::home

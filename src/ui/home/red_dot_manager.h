@@ -109,6 +109,8 @@ public:
     void calcChristmasSnowmanDotStatus() {}
     // A free card draw is available.
     bool calcShopDotStatus();
+    // The free diamond card draw has at least one draw waiting.
+    bool diamondDrawAvailable();
     // The lucky cat's information has arrived (its notice): a later dot may ask again.
     void onLuckyCatInfo();
     // Sends the buy-silver information request without a panel change; tests replace it.

@@ -12,10 +12,12 @@
 #include "features/heroes/hero_photo.h"
 #include "gui/label.h"
 #include "gui/tweens.h"
+#include "fake_dot_sources.h"
 #include "home_screens_fixture.h"
 #include "platform/plat_form_interface.h"
 #include "platform/platform_services.h"
 #include "ui/home/home_least_forms.h"
+#include "ui/home/red_dot_manager.h"
 #include "ui/widgets/ui_widget_polygon_clip.h"
 
 namespace {
@@ -195,6 +197,29 @@ TEST_F(HudFieldsTest, APhotoThatCannotBeNamedOrLoadedFallsBackToTheLeadHero) {
     frames(2);
     EXPECT_TRUE(log.contains("the photo's name is not made of numbers"));
     EXPECT_TRUE(log.contains(" the HeroTem is not Init "));
+}
+
+TEST_F(HudFieldsTest, ActivityDataRefreshesTheShopDotAndOffersTheFreeDiamondDraw) {
+    auto fake = std::make_shared<hometest::FakeDotSources>();
+    ui::home::RedDotManager::Instance().setSources(fake);
+    BaseUIPanel& h = hud();
+    std::vector<int> triggers;
+    engine::Subscriptions subs;
+    subs += core::MsgManager::Instance().subscribe(
+        MsgID::GUIDE_TRIGGER,
+        [&triggers](int32_t, const core::BundlePtr& b) { triggers.push_back(b->getValue<int>("trigger")); });
+    engine::GameObject* shopDot = h.buttonShop->gameObject()->findPath("Dot");
+    ASSERT_NE(shopDot, nullptr);
+    send(MsgID::ACTIVE_DATA_REFRESH);
+    EXPECT_FALSE(shopDot->activeSelf());
+    EXPECT_TRUE(triggers.empty());
+    fake->actives[25] = {1, 1, 1};  // a free common draw: the dot only
+    send(MsgID::ACTIVE_DATA_REFRESH);
+    EXPECT_TRUE(shopDot->activeSelf());
+    EXPECT_TRUE(triggers.empty());
+    fake->actives[26] = {1, 1, 1};  // a free diamond draw: the tutorial hears of it
+    send(MsgID::ACTIVE_DATA_REFRESH);
+    EXPECT_EQ(triggers, std::vector<int>{31});
 }
 
 }  // namespace

@@ -101,6 +101,9 @@ public:
     int fashionId = 0;
     int Face_Version = 0;
     bool isPhotoDataOpen = false;
+    // The VIP feature's switch (module status notice) and the VIP awards waiting (VIP notice).
+    bool isVipOpen = false;
+    int VipAwardNum = 0;
     int multiPveRoomStatus = 0;
     int battleIsShowName = -1;
     int maxHeroNum = 0;

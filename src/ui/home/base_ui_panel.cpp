@@ -29,10 +29,14 @@
 #include "ui/home/jump_to_module.h"
 #include "ui/home/red_dot_manager.h"
 #include "ui/widgets/ui_sprites.h"
+#include "ui/widgets/ui_widget_polygon_clip.h"
 
 namespace ui::home {
 
 namespace {
+
+// The tutorial's "diamond_chouka_available" trigger.
+constexpr int kDiamondDrawTrigger = 31;
 
 engine::Ref<BaseUIPanel>& liveHud() {
     static engine::Ref<BaseUIPanel> hud;
@@ -44,6 +48,14 @@ void bindClick(engine::GameObject* go, const engine::Object* owner, std::functio
     engine::Ref<const engine::Object> alive(owner);
     gui::UIEventListener::Get(*go)->setOnClick([alive, fn = std::move(fn)](engine::GameObject&) {
         if (alive) fn();
+    });
+}
+
+void bindPress(engine::GameObject* go, const engine::Object* owner, std::function<void(bool)> fn) {
+    if (!go) return;
+    engine::Ref<const engine::Object> alive(owner);
+    gui::UIEventListener::Get(*go)->setOnPress([alive, fn = std::move(fn)](engine::GameObject&, bool pressed) {
+        if (alive) fn(pressed);
     });
 }
 
@@ -136,6 +148,7 @@ void BaseUIPanel::bindButtons() {
                                  "is not in this build)");
     });
     bindClick(buttonCharge.get(), this, [] { JumpToModuleClass::onFirstCharge(nullptr); });
+    bindPress(buttonNextTili.get(), this, [this](bool pressed) { onPressTili(pressed); });
 }
 
 void BaseUIPanel::SetAllState(bool bShow) {
@@ -235,7 +248,9 @@ void BaseUIPanel::updateRoleBaseInfo() {
     if (textPlayerName) textPlayerName->setText(p.roleName);
     fillMoneyLabels(textSilver.get(), textGold.get(), textPlayerTili.get());
     updatePower();
+    if (buttonVip) buttonVip->setActive(p.isVipOpen);
     if (m_SpritesVipLevel) m_SpritesVipLevel->setSpriteNames(getNames(std::to_string(p.vipLevel), true));
+    updateVipPoint();
     registerEnergyTimer(gameObject());
     if (spriteExp) {
         auto table = config::ProtoManager::Instance().getProto<features::HeroExpConfig>();
@@ -244,6 +259,8 @@ void BaseUIPanel::updateRoleBaseInfo() {
     }
     if (textPlayerLevel)
         textPlayerLevel->setText(core::LanguageUtil::Get("HeroLevel", {std::to_string(p.level)}));
+    // The role base posts no portrait message here: a portrait still empty is drawn now.
+    if (heroImage && mResId < 0 && !m_photoTex) updateRoleAvatar();
 }
 
 void BaseUIPanel::updatePower() {
@@ -328,6 +345,15 @@ void BaseUIPanel::HandleMessage(int32_t msgID, const core::BundlePtr& bundle) {
         case core::MsgID::BASE_UI_BAG_DOT: SetDotState("bag", active()); break;
         case core::MsgID::BASE_UI_TEAM_DOT: SetDotState("team", active()); break;
         case core::MsgID::PALACE_SHOW_RED_DOT: SetDotState("palace", active()); break;
+        case core::MsgID::BASE_GET_MONERY: pulseSilver(textSilver.get()); break;
+        case core::MsgID::VIP_NOTIFY: updateVipPoint(); break;
+        case core::MsgID::VIP_CONTROL: updateVipControl(); break;
+        case core::MsgID::PHOTOCHANGE_NOTIFY:
+        case core::MsgID::LOCALPHOTO_CHANGE:
+        case core::MsgID::Fashion_Change:
+        case core::MsgID::Fashion_Synchronize:
+            updateRoleAvatar();
+            break;
         case 64:  // TEAM_JOIN_NOTIFY
         case 65:  // EQUIP_RESONATE_NOTIFY
             onSetJoinAndResonate(bundle ? bundle->getValue<std::string>("content") : std::string());
@@ -336,6 +362,12 @@ void BaseUIPanel::HandleMessage(int32_t msgID, const core::BundlePtr& bundle) {
             if (buttonShop) {
                 if (engine::GameObject* dot = buttonShop->gameObject()->findPath("Dot"))
                     dot->setActive(RedDotManager::Instance().calcShopDotStatus());
+            }
+            if (mMonthCard) mMonthCard->setActive(monthCardUsed()());
+            if (RedDotManager::Instance().diamondDrawAvailable()) {
+                core::BundlePtr trigger = core::Bundle::create();
+                trigger->setValue("trigger", kDiamondDrawTrigger);
+                core::MsgManager::Instance().SendMsg(core::MsgID::GUIDE_TRIGGER, trigger);
             }
             break;
         default: break;
@@ -350,6 +382,7 @@ void BaseUIPanel::describe(engine::Fields& f) {
     f.value("topHeight", &BaseUIPanel::topHeight);
     f.value("bottomHeight", &BaseUIPanel::bottomHeight);
     f.ref("playerInfoTouchArea", &BaseUIPanel::playerInfoTouchArea);
+    f.ref("heroImage", &BaseUIPanel::heroImage);
     f.ref("textPlayerName", &BaseUIPanel::textPlayerName);
     f.ref("textPlayerLevel", &BaseUIPanel::textPlayerLevel);
     f.ref("spriteExp", &BaseUIPanel::spriteExp);
@@ -377,16 +410,20 @@ void BaseUIPanel::describe(engine::Fields& f) {
 
 void BaseTopPopup::start() {
     core::MsgManager& bus = core::MsgManager::Instance();
-    for (int32_t id : {core::MsgID::UPDATE_ROLE_BASE_INFO, core::MsgID::UPDATE_HERO_TEAM}) {
+    for (int32_t id : {core::MsgID::UPDATE_ROLE_BASE_INFO, core::MsgID::UPDATE_HERO_TEAM,
+                       core::MsgID::BASE_GET_MONERY}) {
         m_subs += bus.subscribe(
             id,
             [this](int32_t msg, const core::BundlePtr&) {
                 if (msg == core::MsgID::UPDATE_ROLE_BASE_INFO) refresh();
+                if (msg == core::MsgID::BASE_GET_MONERY) pulseSilver(textSilver.get());
             },
             this, "BaseTopPopup");
     }
     bindClick(buttonCat.get(), this, [] { JumpToModuleClass::onEnterCat(nullptr); });
     bindClick(buttonCharge.get(), this, [] { JumpToModuleClass::onFirstCharge(nullptr); });
+    bindPress(buttonNextTili.get(), this,
+              [this](bool pressed) { pressTili(mTiliTip.get(), textNextTili.get(), pressed); });
     bindClick(buttonBack.get(), this, [this] {
         if (backClickCall) backClickCall();
         if (isGuiding()()) guideNext();
@@ -406,6 +443,9 @@ void BaseTopPopup::describe(engine::Fields& f) {
     f.ref("buttonCat", &BaseTopPopup::buttonCat);
     f.ref("buttonCharge", &BaseTopPopup::buttonCharge);
     f.ref("buttonBack", &BaseTopPopup::buttonBack);
+    f.ref("buttonNextTili", &BaseTopPopup::buttonNextTili);
+    f.ref("mTiliTip", &BaseTopPopup::mTiliTip);
+    f.ref("textNextTili", &BaseTopPopup::textNextTili);
 }
 
 }  // namespace ui::home

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 namespace engine {
 class Camera;
 class GameObject;
+class Texture2D;
 }  // namespace engine
 namespace gui {
 class UILabel;
@@ -27,6 +29,7 @@ class UISprite;
 }  // namespace gui
 namespace ui {
 class UISprites;
+class UITexturePolygonClip;
 }
 
 namespace ui::home {
@@ -55,6 +58,9 @@ public:
     float topHeight = 120;
     float bottomHeight = 110;
     engine::Ref<engine::GameObject> playerInfoTouchArea;
+    engine::Ref<UITexturePolygonClip> heroImage;
+    // The hero resource id whose avatar the portrait holds from the icon atlas; -1 = none.
+    int32_t mResId = -1;
     engine::Ref<gui::UILabel> textPlayerName, textPlayerLevel;
     engine::Ref<gui::UISprite> spriteExp;
     engine::Ref<UISprites> m_SpritesVipLevel, spritesPower;
@@ -80,6 +86,17 @@ public:
 
     void HandleMessage(int32_t msgID, const core::BundlePtr& bundle) override;
     void updateRoleBaseInfo();
+    // The portrait: the player's uploaded photo when there is one, else the avatar of the hero
+    // at team index 0.
+    void updateRoleAvatar();
+    void onOriPhoto();
+    // The stamina tip: shown while the stamina button is held, with the time to the next point.
+    void onPressTili(bool pressed);
+    // The VIP button, its reward dot and the month-card mark from the player state.
+    void updateVipControl();
+    void updateVipPoint();
+    // The texture the portrait shows from a photo, or null.
+    const std::shared_ptr<engine::Texture2D>& photoTexture() const { return m_photoTex; }
     // The experience bar's fill for the values given (the level's start from the table).
     static float expFill(std::int64_t exp, std::int64_t roleExp, std::int64_t upgradeExp);
     // Digit sprite names of a number's text: "txt_vip_" or "txt_power_" and each character.
@@ -102,14 +119,22 @@ private:
     void onSetJoinAndResonate(const std::string& content);
     engine::GameObject* bottomButtonOf(const std::string& tag) const;
 
+    void loadPhoto(const std::string& url, const std::string& namePath, bool fromFile);
+    void onPhoto(std::shared_ptr<engine::Texture2D> tex, const std::string& namePath, bool fromFile);
+    void dropPhotoTexture();
+
     engine::Ref<engine::Camera> m_SceneCamera;
+    std::shared_ptr<engine::Texture2D> m_photoTex;
+    // Bumped by every portrait reload, so a photo that arrives after a newer reload is dropped.
+    uint64_t m_portraitGen = 0;
     engine::Subscriptions m_subs;
 };
 
 class BaseTopPopup : public core::MonoBase {
 public:
     engine::Ref<gui::UILabel> textSilver, textGold, textPlayerTili;
-    engine::Ref<engine::GameObject> buttonCat, buttonCharge, buttonBack;
+    engine::Ref<engine::GameObject> buttonCat, buttonCharge, buttonBack, buttonNextTili, mTiliTip;
+    engine::Ref<gui::UILabel> textNextTili;
     std::function<void()> backClickCall;
 
     void start() override;
@@ -122,6 +147,12 @@ private:
 
 // Silver, gold and stamina as both top bars show them.
 void fillMoneyLabels(gui::UILabel* silver, gui::UILabel* gold, gui::UILabel* tili);
+// The silver pulse after silver was gained: the label fades toward 0.1 and back for 3 s, then
+// stands at full alpha again.
+void pulseSilver(gui::UILabel* silver);
+// The stamina tip on the stamina button's press (shown) and release (hidden): the time to the
+// next point, or "Common_TiLiFull" when stamina is full.
+void pressTili(engine::GameObject* tip, gui::UILabel* text, bool pressed);
 // Registers the stamina refresh timer "RefreshEnergy" at the refresh time + 1 s, bound to `go`.
 void registerEnergyTimer(engine::GameObject* go);
 

@@ -60,8 +60,32 @@ void afterJewelChange() {
 }
 
 void afterMoneyGoodsNotify() {
+    dots().onLuckyCatInfo();
     dots().onRefreshEquip();
     dots().calcActiveBattleDotStatus();
+}
+
+void afterActiveListNotify() {
+    RedDotManager& m = dots();
+    m.calcActiveBattleDotStatus();
+    m.calcPalaceDotStatus();
+    m.calcPvpDotStatus();
+    m.calcFriendDotStatus();
+    m.calcGuildBossAwardDotStatus();
+    m.calcGainEneryDotStatus();
+    m.calcChristmasSnowmanDotStatus();
+    m.calcGuildBossFightNumDotStatus();
+    m.calcPalaceShiqinDotStatus();
+}
+
+void afterActiveListOnLogin() {
+    dots().calcActiveBattleDotStatus();
+    dots().calcPvpDotStatus();
+    dots().calcPalaceDotStatus();
+}
+
+void afterShiqinAward() {
+    dots().calcPalaceShiqinDotStatus();
 }
 
 void homeDataSetUp() {

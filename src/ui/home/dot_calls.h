@@ -32,6 +32,12 @@ void afterWearKeepsake();
 void afterJewelChange();
 // The buy-silver (lucky cat) information notice.
 void afterMoneyGoodsNotify();
+// The activity list notice (1064), after the registry is updated.
+void afterActiveListNotify();
+// The activity list at login (1066).
+void afterActiveListOnLogin();
+// The attendance award reply (17498).
+void afterShiqinAward();
 // The home screen's data set-up.
 void homeDataSetUp();
 

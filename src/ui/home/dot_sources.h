@@ -64,6 +64,19 @@ struct DotSoulRecord {
     int count = 0;
 };
 
+// One activity of the activity registry as the feature dots read it.
+struct DotActive {
+    int open = 0;
+    int rawRedPoint = 0;  // the server's count
+    int redPoint = 0;     // the count while the activity is unlocked for the player, else 0
+};
+
+// The first battle of an activity battle: what it recommends (1 power, 2 level) and how much.
+struct DotBattleRecommend {
+    int type = 0;
+    int value = 0;
+};
+
 class DotSources {
 public:
     virtual ~DotSources() = default;
@@ -102,6 +115,20 @@ public:
     virtual std::vector<std::pair<int, int>> soulStacks() const = 0;
     virtual std::optional<DotSoulRecord> soulRecord(int soulId) const = 0;
     virtual bool isPetSoul(int itemId) const = 0;
+    // The item ids of the bag's grids of item type Item (2), in the bag's order.
+    virtual std::vector<int> bagItemGridIds() const = 0;
+    // For a box (other-item type Box, 12): the item that opens it; none for anything else.
+    virtual std::optional<int> boxOpener(int itemId) const = 0;
+    // The activity of an id, none when the server never sent it.
+    virtual std::optional<DotActive> active(int activeId) const = 0;
+    // The activity battles' ids in the registry's order, the lucky cat left out.
+    virtual std::vector<int> activeBattleIds() const = 0;
+    virtual std::optional<DotBattleRecommend> activeBattleRecommend(int activeId) const = 0;
+    virtual int playerMaxPower() const = 0;
+    // The lucky cat's most lucky draws once its information has arrived; none before.
+    virtual std::optional<int> luckyCatMaxTimes() const = 0;
+    // Whether a PvP mode (1 arena, 2 plunder, ...) is open for the player.
+    virtual bool pvpOpen(int pvpType) const = 0;
 };
 
 // The live source: the player state, the hero tables, the module unlock table and the scene

@@ -31,6 +31,7 @@ void installHome(HomeInstallOptions options) {
     dots::installSessionDotSlots();
     installSceneCards();
     if (options.worldInfoLeastForm) installWorldInfoLeastForm();
+    if (options.vipNoticeLeastForms) installVipNoticeLeastForms();
 }
 
 }  // namespace ui::home

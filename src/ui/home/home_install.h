@@ -12,6 +12,8 @@ struct HomeInstallOptions {
     // The world-information least form that picks the first screen after login; off where the
     // campaign installs its own handler of that reply.
     bool worldInfoLeastForm = true;
+    // The stand-in handlers of the VIP award and module status notices (the HUD's VIP fields).
+    bool vipNoticeLeastForms = true;
 };
 // The dot slots of the session handlers and the first screen after login; call before the
 // network manager is built.

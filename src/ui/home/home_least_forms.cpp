@@ -58,3 +58,17 @@ std::function<bool()>& isGuiding() {
 }
 
 }  // namespace ui::home
+
+namespace ui::home {
+
+std::function<std::optional<int>(int)>& petHeroByTeamPos() {
+    static std::function<std::optional<int>(int)> pets;
+    return pets;
+}
+
+std::function<int()>& poemStatusCount() {
+    static std::function<int()> count = [] { return 0; };
+    return count;
+}
+
+}  // namespace ui::home

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
 namespace ui::home {
 
@@ -25,5 +26,32 @@ namespace ui::home {
 
 // Whether a tutorial guide is running; false until the guide installs its own answer.
 std::function<bool()>& isGuiding();
+
+}  // namespace ui::home
+
+namespace ui::home {
+
+// Whether the month card runs (the month-card activity's expiry after server now, with VIP
+// open); false until the activities install their answer.
+std::function<bool()>& monthCardUsed();
+
+// Registers, for the next network manager built, the VIP award notice (1062: the player's
+// VipAwardNum, then VIP_NOTIFY) and the module status notice (1063: module 12 the VIP switch,
+// 14 the charge switch kept aside, 17 the photo switch; then VIP_CONTROL). The VIP and
+// activity features' own handlers, once installed first, win over these.
+void installVipNoticeLeastForms();
+
+}  // namespace ui::home
+
+namespace ui::home {
+
+// The hero id of the pet at a team position, none when that position has no pet. An empty
+// function means the player has no pet data at all (the pet button is hidden); the pets
+// feature assigns it.
+std::function<std::optional<int>(int teamPos)>& petHeroByTeamPos();
+
+// The number of poem status entries of the player's score data (the music dot); 0 until the
+// score feature assigns it.
+std::function<int()>& poemStatusCount();
 
 }  // namespace ui::home

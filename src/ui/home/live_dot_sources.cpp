@@ -6,6 +6,7 @@
 #include "assets/scenes/scene_manager.h"
 #include "config/db_configs.pb.h"
 #include "config/module_unlock_config.h"
+#include "config/other_config.h"
 #include "config/proto_manager.h"
 #include "features/heroes/data/hero_config.h"
 #include "features/growth/awake_recipe_config.h"
@@ -13,6 +14,7 @@
 #include "features/heroes/data/hero_exp_config.h"
 #include "features/heroes/data/soul_config.h"
 #include "features/items/item_config.h"
+#include "features/items/pack_data.h"
 #include "ui/home/dot_sources.h"
 #include "ui/home/home_least_forms.h"
 
@@ -112,6 +114,34 @@ public:
         return heroes;
     }
     int openTeamSlots() const override { return player().UnlockArmCount(); }
+    std::vector<int> bagItemGridIds() const override {
+        std::vector<int> ids;
+        if (!features::PackData::isInstance()) return ids;
+        for (const features::GridPtr& grid :
+             features::PackData::Instance().GetPropsByType(features::ItemType::Item, false)) {
+            if (grid) ids.push_back(grid->props().props_info().props_id());
+        }
+        return ids;
+    }
+    std::optional<int> boxOpener(int itemId) const override {
+        auto table = config::ProtoManager::Instance().getProto<config::OtherConfig>();
+        auto r = table ? table->getOtherData(itemId) : nullptr;
+        if (!r || r->otherType != config::OtherConfig::OtherType::Box) return std::nullopt;
+        return r->related;
+    }
+    // The activity registry is not kept yet: no activity is known, so every activity dot is
+    // off; the activities feature replaces these answers with its registry's.
+    std::optional<DotActive> active(int) const override { return std::nullopt; }
+    std::vector<int> activeBattleIds() const override { return {}; }
+    std::optional<DotBattleRecommend> activeBattleRecommend(int) const override {
+        return std::nullopt;
+    }
+    int playerMaxPower() const override { return player().maxPower; }
+    std::optional<int> luckyCatMaxTimes() const override { return std::nullopt; }
+    bool pvpOpen(int pvpType) const override {
+        int openLevel = 0;
+        return player().getPvpOpenStatus(pvpType, openLevel);
+    }
     std::vector<std::pair<int, int>> soulStacks() const override {
         std::vector<std::pair<int, int>> stacks;
         for (const auto& [pos, grid] : player().soulPackage) {

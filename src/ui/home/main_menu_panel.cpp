@@ -148,7 +148,7 @@ void MainMenuPanel::bindButtons() {
     bind(_btnPalace.get(), [] { JumpToModuleClass::onClickPalace(nullptr); });
     bind(_btnPet.get(), [this] {
         if (assets::AudioManager* audio = assets::AudioManager::Instance())
-            audio->PlayOneShortSound("wj_640");
+            audio->PlayOneShortSound(petSoundName());
         openPopup("panels/PetDetailPopup", teamBundle({{"teamPos", mCurIndex}}));
     });
     bind(_btnCux.get(), [] {
@@ -356,15 +356,39 @@ void MainMenuPanel::refreshMusicDot() {
         dot->setActive(false);
         return;
     }
-    // The score data's poem statuses are not kept yet, so no poem waits.
-    mDotMusic = false;
+    mDotMusic = poemStatusCount() && poemStatusCount()() >= 1;
     dot->setActive(mDotMusic);
     refreshCollectiveDot();
 }
 
+int MainMenuPanel::petKind() const {
+    if (!petHeroByTeamPos()) return 0;
+    const std::optional<int> pet = petHeroByTeamPos()(mCurIndex);
+    return pet ? (*pet / 100) % 10 : 0;
+}
+
+std::string MainMenuPanel::petSoundName() const {
+    const int kind = petKind();
+    return kind > 0 ? "wj_640" + std::to_string(kind) : std::string("wj_640");
+}
+
 void MainMenuPanel::onCheckPet() {
-    // The player's pet data is not kept yet: without it the pet button is hidden.
-    setActive(_btnPet.get(), false);
+    if (!petHeroByTeamPos()) {
+        setActive(_btnPet.get(), false);
+        return;
+    }
+    const std::optional<int> pet = petHeroByTeamPos()(mCurIndex);
+    if (!pet) {
+        setActive(_btnPet.get(), false);
+        return;
+    }
+    setActive(_btnPet.get(), true);
+    const int kind = (*pet / 100) % 10;
+    for (size_t i = 0; i < _btnPetAnimations.size(); ++i) {
+        engine::GameObject* anim = _btnPetAnimations[i].get();
+        const bool on = static_cast<int>(i) + 1 == kind;
+        if (anim && anim->activeSelf() != on) anim->setActive(on);
+    }
 }
 
 void MainMenuPanel::InitHeroCounts() {
@@ -489,6 +513,7 @@ void MainMenuPanel::describe(engine::Fields& f) {
     f.ref("_btnRongl", &MainMenuPanel::_btnRongl);
     f.ref("_btnJoin", &MainMenuPanel::_btnJoin);
     f.ref("_btnPet", &MainMenuPanel::_btnPet);
+    f.refs("_btnPetAnimations", &MainMenuPanel::_btnPetAnimations);
     f.ref("m_BtnMail", &MainMenuPanel::m_BtnMail);
     f.ref("mDotRight", &MainMenuPanel::mDotRight);
 }

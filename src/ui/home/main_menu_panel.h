@@ -42,6 +42,8 @@ public:
     engine::Ref<engine::GameObject> _btnHero, _btnFight, _btnGuild, _btnMusic, _btnBaoshi,
         _btnZhenBao, _btnFriend, _btnEquip, _btnXinji, _btnPalace, _btnCux, _btnRongl, _btnJoin,
         _btnPet, m_BtnMail, mDotRight;
+    // One pet animation per pet kind: index k shows pet kind k + 1.
+    std::vector<engine::Ref<engine::GameObject>> _btnPetAnimations;
 
     int32_t mCurIndex = 0;
     int32_t mFashionId = 0;
@@ -74,6 +76,15 @@ public:
     static const std::vector<int32_t>& messageIds();
     static void describe(engine::Fields& f);
 
+    // The music dot: waiting poems of the score book, once the book is open.
+    void refreshMusicDot();
+    // The pet button and its animation for the heroine in front.
+    void onCheckPet();
+    // The pet kind at the heroine in front (the hundreds digit of its pet's hero id), 0 for none.
+    int petKind() const;
+    // "wj_640" followed by the pet kind digit, just "wj_640" without a pet.
+    std::string petSoundName() const;
+
 private:
     void bindButtons();
     void onSceneLoaded();
@@ -81,8 +92,6 @@ private:
     void updateIconsPos();
     void refreshCollectiveDot();
     void refreshHeroTeamDots();
-    void refreshMusicDot();
-    void onCheckPet();
     void InitHeroCounts();
     void onClickGuild();
     void onClickZhenBao();

@@ -39,6 +39,7 @@ void RedDotManager::checkPlayer() {
         mAllExps = 0;
         InitDot = false;
         canSoulCombine = false;
+        mLuckyCatAsk.reset();
     }
     mPlayer = current;
     m_playerSeen = true;

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "core/mono_base.h"
+#include "net/pending_request.h"
 #include "core/singleton.h"
 #include "engine/fields.h"
 #include "engine/object.h"
@@ -80,20 +82,39 @@ public:
 
     // The other feature dots and the better-item notices the reply handlers call (their rules
     // are not computed yet: each is a named entry point that posts nothing).
-    void calcPvpDotStatus() {}
-    void calcBagDotStatus() {}
+    // The PvP hub's dot: any of plunder, arena, military, world boss, team PvE, guild match
+    // and global guild match has something to do (the imperial exam takes no part).
+    void calcPvpDotStatus();
+    // The count behind a PvP mode's entry (PvpConfig::PvpType values; 0 for others).
+    int32_t pvpDotStatus(int type);
+    // The bag's dot: on while the bag holds a box and at least one item that opens it (worn
+    // items counted).
+    void calcBagDotStatus();
     // Whether a soul stack can become a hero of a series the player has not got: posts the
     // heroes' dot and, when it can, the tutorial's soul-combine trigger.
     void setSoulCombine();
     bool getSoulCombineState() const { return canSoulCombine; }
-    void calcActiveBattleDotStatus() {}
-    void calcPalaceDotStatus() {}
-    void calcFriendDotStatus() {}
-    void calcGuildBossFightNumDotStatus() {}
-    void calcGuildBossAwardDotStatus() {}
-    void calcGainEneryDotStatus() {}
+    // The activity-battle dot (the draw-card button). Meeting a lucky cat with a red point
+    // before its information has arrived asks for that information, at most once until the
+    // answer or a server error.
+    void calcActiveBattleDotStatus();
+    // Whether the player meets the recommendation of an activity battle's first battle.
+    bool checkAvtiveBattleListDotStatus(int activeId);
+    void calcPalaceDotStatus();
+    void calcPalaceShiqinDotStatus();
+    void calcFriendDotStatus();
+    void calcGuildBossFightNumDotStatus();
+    void calcGuildBossAwardDotStatus();
+    void calcGainEneryDotStatus();
     void calcChristmasSnowmanDotStatus() {}
-    bool calcShopDotStatus() { return false; }
+    // A free card draw is available.
+    bool calcShopDotStatus();
+    // The free diamond card draw has at least one draw waiting.
+    bool diamondDrawAvailable();
+    // The lucky cat's information has arrived (its notice): a later dot may ask again.
+    void onLuckyCatInfo();
+    // Sends the buy-silver information request without a panel change; tests replace it.
+    std::function<void()> requestBuyMoneyInfo;
     void onBagChangeRefresh() {}
     void onBagChangeRefershToken() {}
     void onBagChangeRefreshJewel() {}
@@ -137,6 +158,7 @@ private:
     int32_t mAllExps = 0;
     bool InitDot = false;
     bool canSoulCombine = false;
+    std::unique_ptr<net::PendingRequest> mLuckyCatAsk;
 };
 
 // A button with a red dot: `RedDotVisiable` shows or hides the dot object.

@@ -104,6 +104,36 @@ public:
         return it->second;
     }
     bool isPetSoul(int itemId) const override { return petSouls.contains(itemId); }
+
+    std::vector<int> bagItems;  // item ids of the bag's Item grids, in order
+    std::map<int, int> boxes;   // box item id -> the item that opens it
+    std::vector<int> bagItemGridIds() const override { return bagItems; }
+
+    std::map<int, ui::home::DotActive> actives;
+    std::vector<int> battles;  // activity battles, lucky cat excluded
+    std::map<int, ui::home::DotBattleRecommend> recommends;
+    int maxPower = 0;
+    std::optional<int> luckyCat;  // none: its information has not arrived
+    std::set<int> openPvp = {1, 2, 3, 4, 5, 6, 7, 8};
+    std::optional<ui::home::DotActive> active(int activeId) const override {
+        auto it = actives.find(activeId);
+        if (it == actives.end()) return std::nullopt;
+        return it->second;
+    }
+    std::vector<int> activeBattleIds() const override { return battles; }
+    std::optional<ui::home::DotBattleRecommend> activeBattleRecommend(int activeId) const override {
+        auto it = recommends.find(activeId);
+        if (it == recommends.end()) return std::nullopt;
+        return it->second;
+    }
+    int playerMaxPower() const override { return maxPower; }
+    std::optional<int> luckyCatMaxTimes() const override { return luckyCat; }
+    bool pvpOpen(int pvpType) const override { return openPvp.contains(pvpType); }
+    std::optional<int> boxOpener(int itemId) const override {
+        auto it = boxes.find(itemId);
+        if (it == boxes.end()) return std::nullopt;
+        return it->second;
+    }
 };
 
 }  // namespace hometest

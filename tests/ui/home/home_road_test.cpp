@@ -250,6 +250,24 @@ TEST_F(HomeRoadTest, TheHudFollowsTheNumericalNotices) {
     EXPECT_EQ(hud->textPlayerName->text(), "Lan Ruo");
 }
 
+TEST_F(HomeRoadTest, TheHudsVipFieldsFollowTheServersVipNotices) {
+    enterHome();
+    EXPECT_FALSE(hud->buttonVip->activeSelf()) << "closed until the module status says open";
+    module_core::PBMsgModuleStatusNotify status;
+    module_core::PBModuleStatus* vip = status.add_module_status();
+    vip->set_module_type(12);
+    vip->set_status(1);
+    module_core::PBMsgVipAwardCountNotify awards;
+    awards.set_vip_award_count(3);
+    server.send(module_core::ID_S2C_MODULE_STATUS_NOTIFY, status)
+        .send(module_core::ID_S2C_ROLE_VIP_AWARD_NOTIFY, awards);
+    server.proceed();
+    ASSERT_TRUE(frameUntil([this] { return hud->vipPoint->activeSelf(); })) << log.text();
+    EXPECT_TRUE(hud->buttonVip->activeSelf());
+    EXPECT_TRUE(app::PlayerData::Instance().isVipOpen);
+    EXPECT_EQ(app::PlayerData::Instance().VipAwardNum, 3);
+}
+
 TEST_F(HomeRoadTest, EveryModuleKeyNavigates) {
     enterHome();
     log.clear();

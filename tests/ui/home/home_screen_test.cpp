@@ -9,6 +9,7 @@
 #include "gui/event_listener.h"
 #include "home_screens_fixture.h"
 #include "protocol/module_hero.pb.h"
+#include "ui/home/home_least_forms.h"
 #include "ui/home/main_menu_panel.h"
 
 namespace {
@@ -188,6 +189,55 @@ TEST_F(HomeScreenTest, ReturningHomeKeepsOnePickUpLayer) {
     EXPECT_EQ(layers, 1);
     ASSERT_NE(current(), nullptr);
     EXPECT_EQ(current()->heroItems().size(), 2u);
+}
+
+TEST_F(HomeScreenTest, PetButtonFollowsThePetOfTheHeroineInFront) {
+    // Pets at team positions 0 (hero 12345: kind 3) and 2 (hero 100: kind 1); none at 1.
+    ui::home::petHeroByTeamPos() = [](int teamPos) -> std::optional<int> {
+        if (teamPos == 0) return 12345;
+        if (teamPos == 2) return 100;
+        return std::nullopt;
+    };
+    MainMenuPanel& home = open();
+    auto shown = [&home] {
+        std::vector<bool> out;
+        for (const auto& anim : home._btnPetAnimations) out.push_back(anim->activeSelf());
+        return out;
+    };
+    ASSERT_EQ(home._btnPetAnimations.size(), 3u);
+    EXPECT_TRUE(home._btnPet->activeSelf());
+    EXPECT_EQ(shown(), (std::vector<bool>{false, false, true}));
+    EXPECT_EQ(home.petSoundName(), "wj_6403");
+    home.OnChangeHero(1);
+    EXPECT_FALSE(home._btnPet->activeSelf()) << "no pet at the heroine in front";
+    EXPECT_EQ(home.petSoundName(), "wj_640");
+    home.OnChangeHero(2);
+    EXPECT_TRUE(home._btnPet->activeSelf());
+    EXPECT_EQ(shown(), (std::vector<bool>{true, false, false}));
+    // The pet popup opens at that position.
+    gui::UIEventListener::Get(*home._btnPet)->onClick();
+    EXPECT_EQ(popups, std::vector<std::string>{"panels/PetDetailPopup teamPos=2"});
+    ui::home::petHeroByTeamPos() = nullptr;
+    send(MsgID::PET_CHANGE_NOTIFY);
+    EXPECT_FALSE(home._btnPet->activeSelf()) << "without pet data the button hides";
+}
+
+TEST_F(HomeScreenTest, MusicDotShowsWaitingPoemsOnceTheScoreBookIsOpen) {
+    int poems = 2;
+    ui::home::poemStatusCount() = [&poems] { return poems; };
+    app::PlayerData::Instance().level = 99;  // the score book opens at 100 without its table
+    MainMenuPanel& home = open();
+    EXPECT_FALSE(active(home._btnMusic.get(), "Dot"));
+    EXPECT_FALSE(home.mDotRight->activeSelf());
+    app::PlayerData::Instance().level = 100;
+    home.refreshMusicDot();
+    EXPECT_TRUE(active(home._btnMusic.get(), "Dot"));
+    EXPECT_TRUE(home.mDotRight->activeSelf());
+    poems = 0;
+    home.refreshMusicDot();
+    EXPECT_FALSE(active(home._btnMusic.get(), "Dot"));
+    EXPECT_FALSE(home.mDotRight->activeSelf());
+    ui::home::poemStatusCount() = [] { return 0; };
 }
 
 }  // namespace

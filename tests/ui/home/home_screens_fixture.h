@@ -27,6 +27,7 @@
 #include "ui/framework/ui_root_factory.h"
 #include "ui/home/base_ui_panel.h"
 #include "ui/home/home_install.h"
+#include "ui/home/home_least_forms.h"
 #include "ui/home/jump_to_module.h"
 #include "ui/home/red_dot_manager.h"
 #include "ui/widgets/widget_tweens.h"
@@ -69,6 +70,9 @@ protected:
         core::LanguageUtil::clearInstance();
         config::ProtoManager::clearInstance();
         assets::SceneManager::resetForTests();
+        ui::home::petHeroByTeamPos() = nullptr;
+        ui::home::poemStatusCount() = [] { return 0; };
+        ui::home::monthCardUsed() = [] { return false; };
     }
 
     ui::home::BaseUIPanel& hud() {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -408,6 +409,156 @@ TEST_F(SoulCombineDot, ABadRowIsLoggedAndTheOtherStacksStillCount) {
     dots().setSoulCombine();
     EXPECT_TRUE(log.contains(engine::LogLevel::Error, " the heroId is Error : 7777"));
     EXPECT_EQ(heroDots, (std::vector<bool>{true, false}));
+}
+
+struct BagCase {
+    const char* name;
+    std::vector<int> bag;      // item ids of the bag's Item grids
+    std::map<int, int> owned;  // item counts, worn ones included
+    bool dot;
+};
+
+class BagDot : public RedDotTest, public ::testing::WithParamInterface<BagCase> {};
+
+// Item 5001 is a box opened by key 6001; 5002 is a box opened by 6002; 7001 is no box.
+TEST_P(BagDot, LightsForABoxWhoseOpenerIsOwned) {
+    const BagCase& c = GetParam();
+    std::vector<bool> bagDots;
+    subs += core::MsgManager::Instance().subscribe(
+        core::MsgID::BASE_UI_BAG_DOT,
+        [&bagDots](int32_t, const core::BundlePtr& b) { bagDots.push_back(b->getValue<bool>("active")); });
+    fake->boxes = {{5001, 6001}, {5002, 6002}};
+    fake->bagItems = c.bag;
+    fake->items = c.owned;
+    dots().calcBagDotStatus();
+    EXPECT_EQ(bagDots, std::vector<bool>{c.dot}) << "exactly one post per computation";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BagDot,
+    ::testing::Values(BagCase{"EmptyBag", {}, {}, false},
+                      BagCase{"BoxWithoutItsOpener", {5001}, {{6002, 3}}, false},
+                      BagCase{"BoxWithItsOpener", {5001}, {{6001, 1}}, true},
+                      BagCase{"SecondBoxOpens", {7001, 5001, 5002}, {{6002, 1}}, true},
+                      // The opener counts even when it is no Item grid of the bag (a worn one).
+                      BagCase{"OpenerNotInTheBagList", {5002}, {{6002, 1}}, true},
+                      BagCase{"OnlyOtherItems", {7001, 6001}, {{6001, 5}}, false}),
+    [](const ::testing::TestParamInfo<BagCase>& info) { return std::string(info.param.name); });
+
+// The activity-driven dots over a fake registry: what each posts, as "active" or its own keys.
+class ActivityDots : public RedDotTest {
+protected:
+    ActivityDots() {
+        core::MsgManager& bus = core::MsgManager::Instance();
+        for (int32_t id : {core::MsgID::BASE_UI_PVP_DOT, core::MsgID::BASE_UI_ACTIVE_DOT,
+                           core::MsgID::PALACE_SHOW_RED_DOT, core::MsgID::PALACE_SHIQIN_RED_DOT,
+                           core::MsgID::MAINMENU_FRIEND_DOT, core::MsgID::GUILD_BOSS_AWARD_DOT,
+                           core::MsgID::GUILD_BOSS_FITHT_NUM_DOT}) {
+            subs += bus.subscribe(id, [this](int32_t msg, const core::BundlePtr& b) {
+                std::string line = std::to_string(msg);
+                for (const char* key : {"active", "mainmenu", "guildAward", "guildFightNum"})
+                    if (b->contains(key)) line += std::string(" ") + key + "=" + (b->getValue<bool>(key) ? "1" : "0");
+                if (b->contains("DotType")) line += " DotType=" + std::to_string(b->getValue<int>("DotType"));
+                lines.push_back(line);
+            });
+        }
+        dots().requestBuyMoneyInfo = [this] { ++catRequests; };
+    }
+    void red(int activeId, int redPoint, int open = 1) { fake->actives[activeId] = {open, redPoint, redPoint}; }
+    std::vector<std::string> lines;
+    int catRequests = 0;
+};
+
+TEST_F(ActivityDots, PvpDotCountsEveryModeButTheImperialExam) {
+    red(56, 3);  // imperial exam only
+    dots().calcPvpDotStatus();
+    fake->items[21706] = 2;  // plunder tokens, plunder closed for the player
+    fake->openPvp.erase(2);
+    dots().calcPvpDotStatus();
+    EXPECT_EQ(dots().pvpDotStatus(2), 0);
+    fake->openPvp.insert(2);
+    EXPECT_EQ(dots().pvpDotStatus(2), 2);
+    dots().calcPvpDotStatus();
+    fake->items.clear();
+    red(23, 1);  // arena
+    dots().calcPvpDotStatus();
+    EXPECT_EQ(lines, (std::vector<std::string>{"29 active=0", "29 active=0", "29 active=1", "29 active=1"}));
+    EXPECT_EQ(dots().pvpDotStatus(9), 0) << "global single arena has no count";
+}
+
+TEST_F(ActivityDots, ActivityBattleDotTestsRecommendationsAndTheLuckyCat) {
+    fake->battles = {3, 7};
+    red(3, 1);
+    fake->recommends[3] = {1, 1000};  // power 1000 recommended
+    fake->maxPower = 999;
+    dots().calcActiveBattleDotStatus();  // 3 falls short, 7 has no activity
+    fake->maxPower = 1000;
+    dots().calcActiveBattleDotStatus();
+    fake->battles = {};
+    red(29, 5);  // lucky cat
+    fake->luckyCat = 5;
+    dots().calcActiveBattleDotStatus();  // red point equal to the most lucky draws
+    fake->luckyCat = 6;
+    dots().calcActiveBattleDotStatus();
+    EXPECT_EQ(lines, (std::vector<std::string>{"25 active=0", "25 active=1", "25 active=1", "25 active=0"}));
+    EXPECT_EQ(catRequests, 0);
+}
+
+TEST_F(ActivityDots, LuckyCatInformationIsAskedOnceUntilItsAnswerOrAnError) {
+    red(29, 5);
+    dots().calcActiveBattleDotStatus();
+    dots().calcActiveBattleDotStatus();
+    EXPECT_EQ(catRequests, 1) << "a second dot while the answer is on its way asks nothing";
+    EXPECT_EQ(lines, (std::vector<std::string>{"25 active=0", "25 active=0"}));
+    ui::home::dots::afterMoneyGoodsNotify();  // the answer came, without the information
+    EXPECT_EQ(catRequests, 2);
+    core::MsgManager::Instance().SendMsg(core::MsgID::ON_SERVER_ERROR);
+    dots().calcActiveBattleDotStatus();
+    EXPECT_EQ(catRequests, 3);
+    dots().calcActiveBattleDotStatus();
+    EXPECT_EQ(catRequests, 3);
+}
+
+TEST_F(ActivityDots, FriendAndGuildDotsPostNothingBelowTheirUnlockLevel) {
+    fake->unlock["FRIENDS_OPEN"] = 20;
+    fake->unlock["GUILD_OPEN"] = 20;
+    fake->level = 19;
+    red(34, 1);
+    red(51, 1);
+    for (auto rule : {&RedDotManager::calcFriendDotStatus, &RedDotManager::calcGainEneryDotStatus,
+                      &RedDotManager::calcGuildBossAwardDotStatus,
+                      &RedDotManager::calcGuildBossFightNumDotStatus})
+        (dots().*rule)();
+    EXPECT_TRUE(lines.empty());
+    fake->level = 20;
+    red(52, 1, 0);  // a fight count of a closed activity
+    for (auto rule : {&RedDotManager::calcFriendDotStatus, &RedDotManager::calcGainEneryDotStatus,
+                      &RedDotManager::calcGuildBossAwardDotStatus,
+                      &RedDotManager::calcGuildBossFightNumDotStatus})
+        (dots().*rule)();
+    EXPECT_EQ(lines, (std::vector<std::string>{"7015 mainmenu=1 DotType=0", "7015 mainmenu=0 DotType=1",
+                                               "7021 guildAward=1", "7024 guildFightNum=0"}));
+}
+
+TEST_F(ActivityDots, PalaceDotNeedsBothActivitiesAndTheShopDotAFreeDraw) {
+    red(28, 2);
+    dots().calcPalaceDotStatus();  // attendance activity missing
+    red(63, 0);
+    dots().calcPalaceDotStatus();
+    dots().calcPalaceShiqinDotStatus();
+    EXPECT_EQ(lines, (std::vector<std::string>{"13018 active=0", "13018 active=1", "13025 active=0"}));
+    EXPECT_FALSE(dots().calcShopDotStatus());
+    red(26, 1);
+    EXPECT_TRUE(dots().calcShopDotStatus());
+}
+
+TEST_F(ActivityDots, ActivityListNoticeRecomputesItsDotsInOrder) {
+    fake->unlock["FRIENDS_OPEN"] = 1;
+    fake->unlock["GUILD_OPEN"] = 1;
+    ui::home::dots::afterActiveListNotify();
+    std::vector<std::string> ids;
+    for (const std::string& line : lines) ids.push_back(line.substr(0, line.find(' ')));
+    EXPECT_EQ(ids, (std::vector<std::string>{"25", "13018", "29", "7015", "7021", "7015", "7024", "13025"}));
 }
 
 }  // namespace

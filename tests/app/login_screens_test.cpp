@@ -15,6 +15,7 @@
 #include "engine/frame.h"
 #include "engine/game_object.h"
 #include "engine/input.h"
+#include "engine/render/texture.h"
 #include "engine/render/camera.h"
 #include "engine/resources.h"
 #include "engine/templates.h"
@@ -42,7 +43,7 @@ const char* kNotices = R"(<RootNotice>
   <lawState><lawid>7</lawid></lawState>
   <loginnotice>
     <notice><title>A</title><content>First notice</content><image></image><url>https://news.test/a</url></notice>
-    <notice><title>B</title><content>Second notice</content><image></image><url></url></notice>
+    <notice><title>B</title><content>Second notice</content><image>https://pictures.test/b.png</image><url></url></notice>
     <notice><title>C</title><content>Third notice</content><image></image><url>javascript:alert(1)</url></notice>
   </loginnotice>
 </RootNotice>)";
@@ -157,6 +158,8 @@ protected:
 TEST_F(LoginScreensTest, NoticesThenPlatformLoginThenServerChoiceThenLoginRequest) {
     server.serveText("/notice.xml", kNotices, "text/xml");
     server.serveText("/serverlist.xml", serverList(server.port()), "text/xml");
+    engine::WebRequests::registerFake("https://pictures.test/b.png",
+                                      engine::Texture2D(40, 30).encodeToPNG());
     startPlatform(server.http().url("/notice.xml"), server.http().url("/serverlist.xml"));
     engine::Preferences::setInt("server_id", 1);
 
@@ -171,11 +174,16 @@ TEST_F(LoginScreensTest, NoticesThenPlatformLoginThenServerChoiceThenLoginReques
     EXPECT_EQ(notices->mNoticeType, app::LoginNoticeType::BanQuan);
     EXPECT_EQ(notices->NoticeTrans->localScale().x, 0);
     ASSERT_EQ(notices->mNotices.size(), 3u);
+    // The second notice's picture arrived: it sits above its text and pushes the third down.
+    ASSERT_TRUE(notices->mNotices[1]->mTex);
+    EXPECT_TRUE(notices->mNotices[1]->image->gameObject()->activeSelf());
     float y = 0;
     for (auto& item : notices->mNotices) {
         EXPECT_FLOAT_EQ(item->transform().localPosition().y, y) << "top to bottom";
         y -= item->height();
     }
+    EXPECT_FLOAT_EQ(notices->mNotices[1]->height() - notices->mNotices[0]->height(), 30)
+        << "the picture counts; the hidden link button's collider counts in both";
     EXPECT_EQ(notices->mNotices[0]->textContent->text(), "First notice");
     EXPECT_TRUE(notices->mNotices[0]->buttonGo->activeSelf());
     EXPECT_FALSE(notices->mNotices[1]->buttonGo->activeSelf());

@@ -8,6 +8,8 @@
 #include "engine/physics.h"
 #include "engine/templates.h"
 #include "engine/transform.h"
+#include "engine/render/texture.h"
+#include "engine/web_assets.h"
 #include "engine/web_request.h"
 #include "engine/world.h"
 #include "gui/event_listener.h"
@@ -53,23 +55,51 @@ void LoginNoticeItem::setContent(const std::string& content, const std::string& 
                                  const std::string& url, bool) {
     flag = url.empty();
     if (image) image->gameObject()->setActive(false);
-    if (!imgpath.empty())
-        engine::Log::info("notice picture not shown: " + engine::redactUrl(imgpath));
+    if (textContent) m_labelY = textContent->transform().localPosition().y;
+    if (!imgpath.empty()) startRoutine(loadPicture(imgpath), "loadPicture");
     if (buttonGo) buttonGo->setActive(!url.empty());
     mUrl = url;
     if (!content.empty() && textContent) textContent->setText(content);
     SetPosition();
 }
 
+engine::Routine LoginNoticeItem::loadPicture(std::string url) {
+    // The address comes from a downloaded document: only web addresses are fetched.
+    if (!isWebAddress(url)) {
+        engine::Log::warning("notice picture refused: not an http or https address");
+        co_return;
+    }
+    std::shared_ptr<engine::WebRequest> request = engine::WebRequest::get(url);
+    co_await request;
+    engine::WebAsset<engine::Texture2D> picture = engine::textureFromRequest(*request, false);
+    if (!picture) {
+        engine::Log::warning("notice picture not loaded: " + picture.error);
+        co_return;
+    }
+    mTex = picture.asset;
+    if (image) {
+        image->setMainTexture(mTex);
+        image->setDimensions(mTex->width(), mTex->height());
+        image->gameObject()->setActive(true);
+    }
+    SetPosition();
+    if (onHeightChanged) onHeightChanged(*this);
+}
+
 void LoginNoticeItem::SetPosition() {
-    if (!buttonGo || !textContent) return;
-    const engine::Vec3 label = textContent->transform().localPosition();
-    buttonGo->transform().setLocalPosition({0, label.y - textContent->printedSize().y, 0});
+    if (!textContent) return;
+    engine::Vec3 label = textContent->transform().localPosition();
+    if (mTex && image) {
+        label.y = m_labelY - static_cast<float>(image->height());
+        textContent->transform().setLocalPosition(label);
+    }
+    if (buttonGo) buttonGo->transform().setLocalPosition({0, label.y - textContent->printedSize().y, 0});
 }
 
 float LoginNoticeItem::height() {
     float h = ItemHeightOffice;
     if (textContent) h += textContent->printedSize().y;
+    if (mTex) h += static_cast<float>(mTex->height());
     if (buttonGo)
         if (auto* box = buttonGo->getComponent<engine::BoxCollider>()) h += box->size().y;
     return h;

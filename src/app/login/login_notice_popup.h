@@ -9,9 +9,11 @@
 #include <vector>
 
 #include "app/login/login_notice.h"
+#include "engine/routine.h"
 #include "ui/framework/panel_base.h"
 
 namespace engine {
+class Texture2D;
 class Transform;
 }
 namespace gui {
@@ -35,8 +37,8 @@ public:
     void start() override;
     void setContent(const std::string& content, const std::string& imgpath,
                     const std::string& url, bool seperator);
-    // The text's printed height, the link button's collider height (also when hidden) and
-    // ItemHeightOffice.
+    // The text's printed height, the picture's height (once it arrived), the link button's
+    // collider height (also when hidden) and ItemHeightOffice.
     float height();
     void onGo();
 
@@ -46,12 +48,15 @@ public:
     float ItemHeightOffice = 40;
     std::string mUrl;
     bool flag = true;
+    std::shared_ptr<engine::Texture2D> mTex;
     LoginNoticeItemDelegate onHeightChanged;
 
     static void describe(engine::Fields& f);
 
 private:
     void SetPosition();
+    engine::Routine loadPicture(std::string url);
+    float m_labelY = 0;
 };
 
 class LoginNoticePopup : public ui::PanelBase {

@@ -280,8 +280,13 @@ void printWhatIsShown() {
     services.showToast = [](const std::string& text, net::ToastLength) {
         fmt::print("toast: {}\n", text);
     };
-    services.showPopup = [](const std::string& path, core::BundlePtr) {
-        fmt::print("opened: {}\n", path);
+    services.showPopup = [](const std::string& path, core::BundlePtr bundle) {
+        // The login screen's popups open for real, so that a script can answer them (the
+        // popup watcher prints them).
+        if (app::isLoginPopup(path))
+            ui::PanelManager::Instance().ShowPopup(path, std::move(bundle));
+        else
+            fmt::print("opened: {}\n", path);
     };
     // The end of the login: the role base reply has filled the player state.
     static engine::Subscription loggedIn;

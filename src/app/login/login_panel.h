@@ -83,4 +83,7 @@ private:
 // Registers the login screen's component type with the engine's templates.
 void registerLoginComponents();
 
+// True for the popups the login screen opens (notices, server choice, consent).
+bool isLoginPopup(const std::string& path);
+
 }  // namespace app

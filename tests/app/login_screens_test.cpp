@@ -108,12 +108,14 @@ protected:
 
     // The platform start with the notice address the version plug-in reports and the list
     // address of the settings, until the SDK has answered its init.
-    void startPlatform(const std::string& noticeUrl, const std::string& listUrl) {
+    void startPlatform(const std::string& noticeUrl, const std::string& listUrl,
+                       const std::string& gameId = "70") {
         useServerListUrl(listUrl);
         engine::WebRequests::registerFakeText(
             config::AddressConfig::GetResPath(platform::PlatFormInterface::kSettingsFile, true),
-            "GameID = 70\nPlatformCode = 0\n");
+            "GameID = " + gameId + "\nPlatformCode = 0\n");
         side->set("version.updateInfo", noticeUrl);
+        platform::platformServices().settings.defaultUpdateInforUrl = "";
         platform::PlatFormInterface::Instance().Init(nullptr);
         frames(4);
         ASSERT_TRUE(platform::PlatFormInterface::Instance().isPlatformInitComplete());
@@ -398,6 +400,27 @@ TEST_F(LoginScreensTest, TheConsentPopupShowsTheTextAndRecordsTheAgreement) {
     tapOn(law->_agreeBtn.get());
     frames(4);
     EXPECT_EQ(popup<LawStatePopup>(LawStatePopup::kPath), nullptr);
+}
+
+TEST_F(LoginScreensTest, TheWeChatAndQQChannelLogsInOnlyAfterAButton) {
+    startPlatform("", "", "1947");
+    LoginPanel::ChangeLoginPanel(net::LoginFrom::Common);
+    ASSERT_TRUE(settle([this] { return loginPanel() != nullptr; }));
+    frames(2);
+    LoginPanel* panel = loginPanel();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(LoginNoticeLoader::status, LoginNoticeLoader::em_closed) << "no notice address";
+    EXPECT_FALSE(panel->gameObject()->findPath("offset/BtnLoginPlatform")->activeSelf());
+    EXPECT_TRUE(panel->gameObject()->findPath("offset/BtnLoginPlatformQQ")->activeSelf());
+    EXPECT_TRUE(side->callsTo("VelaSDKLogin").empty());
+    EXPECT_TRUE(log.contains("not autoLogin"));
+    tapOn(panel->gameObject()->findPath("offset/BtnLoginPlatformWechat"));
+    auto login = side->callsTo("VelaSDKLogin");
+    ASSERT_EQ(login.size(), 1u);
+    EXPECT_EQ(login[0].text(1), R"({"loginType":"WX"})");
+    frames(3);
+    EXPECT_FALSE(panel->gameObject()->findPath("offset/BtnLoginPlatformWechat")->activeSelf());
+    EXPECT_TRUE(toasts.empty()) << "no consent toast: consent is not asked";
 }
 
 }  // namespace

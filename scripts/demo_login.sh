@@ -26,8 +26,17 @@ cat > "$work/serverlist.xml" <<XML
   </serverlist>
 </servers>
 XML
+cat > "$work/login_notice.xml" <<XML
+<?xml version="1.0" encoding="utf-8"?>
+<RootNotice>
+  <lawState><lawid>1</lawid></lawState>
+  <loginnotice>
+    <notice><title>Welcome</title><content>The demo court opens its gates.</content><image></image><url></url></notice>
+  </loginnotice>
+</RootNotice>
+XML
 "$build/testing/vermilion-test-server" --port 0 --seconds 180 \
-    --serverlist "$work/serverlist.xml" \
+    --serverlist "$work/serverlist.xml" --notices "$work/login_notice.xml" \
     --fight-config content/package/extraconfig/fight_config.qmr > "$work/server.log" 2>&1 &
 server_pid=$!
 i=0
@@ -37,13 +46,15 @@ until grep -q "server list at" "$work/server.log"; do
     sleep 0.05
 done
 list_url=$(sed -n 's/^server list at //p' "$work/server.log")
+notices_url=$(sed -n 's/^notices at //p' "$work/server.log")
 cat content/scripts/demo_login.txt > "$work/road.txt"
 if [ "$road" != login ]; then cat content/scripts/demo_campaign.txt >> "$work/road.txt"; fi
 status=0
 "$build/src/main/vermilion" --content "$(pwd)/content" --data "$work/data" --server-list "$list_url" \
+    --notices "$notices_url" \
     --real-time --script "$work/road.txt" --log-level ${DEMO_LOG_LEVEL:-warning} || status=$?
 # The server prints what it read once a half second: give it that long.
 sleep 0.6
 echo "--- what the test server read ---"
-grep -v "^test server listening\|^server list at" "$work/server.log" || true
+grep -v "^test server listening\|^server list at\|^notices at" "$work/server.log" || true
 exit $status

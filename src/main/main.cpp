@@ -182,6 +182,7 @@ struct ShellOptions {
     std::string dataFolder;
     std::string contentFolder;
     std::string serverList;
+    std::string notices;
     std::string screen;
     std::string script;
     std::string dump;
@@ -281,8 +282,13 @@ void printWhatIsShown() {
     services.showToast = [](const std::string& text, net::ToastLength) {
         fmt::print("toast: {}\n", text);
     };
-    services.showPopup = [](const std::string& path, core::BundlePtr) {
-        fmt::print("opened: {}\n", path);
+    services.showPopup = [](const std::string& path, core::BundlePtr bundle) {
+        // The login screen's popups open for real, so that a script can answer them (the
+        // popup watcher prints them).
+        if (app::isLoginPopup(path))
+            ui::PanelManager::Instance().ShowPopup(path, std::move(bundle));
+        else
+            fmt::print("opened: {}\n", path);
     };
     // The end of the login: the role base reply has filled the player state.
     static engine::Subscription loggedIn;
@@ -553,6 +559,9 @@ int runShell(const ShellOptions& o) {
     app::Main* game = nullptr;
     if (o.screen.empty()) {
         installFeatures(world);
+        // The login notice board's address when the version plug-in reports none: a
+        // deployment setting, none on the desktop unless given, so that the notices are skipped.
+        platform::platformServices().settings.defaultUpdateInforUrl = o.notices;
         game = startGame();
     } else {
         engine::GameObject* uiRoot = ui::makeUiRoot();
@@ -690,6 +699,8 @@ int main(int argc, char** argv) {
                    "then the source tree)");
     app.add_option("--server-list", options.serverList,
                    "Address of the server list, instead of the channel settings' address");
+    app.add_option("--notices", options.notices,
+                   "Address of the login notice board (default: none, the notices are skipped)");
     app.add_option("--screen", options.screen,
                    "Object template to open under the UI root instead of starting the game");
     app.add_flag("--real-time", options.realTime,

@@ -41,6 +41,10 @@ int main(int argc, char** argv) {
                    "A server list file to serve over loopback HTTP at /serverlist.xml (\"@ADDRESS@\" "
                    "in it: this server's address)")
         ->check(CLI::ExistingFile);
+    std::string notices;
+    app.add_option("--notices", notices,
+                   "A login notice board file to serve over loopback HTTP at /login_notice.xml")
+        ->check(CLI::ExistingFile);
     std::string fightConfig;
     app.add_option("--fight-config", fightConfig,
                    "The package's battle-skill file (fight_config.qmr): serves the campaign "
@@ -79,6 +83,14 @@ int main(int argc, char** argv) {
         }
         server.serveText("/serverlist.xml", std::move(text), "text/xml");
         std::printf("server list at %s\n", server.http().url("/serverlist.xml").c_str());
+    }
+    if (!notices.empty()) {
+        std::ifstream file(notices, std::ios::binary);
+        server.serveText("/login_notice.xml",
+                         std::string((std::istreambuf_iterator<char>(file)),
+                                     std::istreambuf_iterator<char>()),
+                         "text/xml");
+        std::printf("notices at %s\n", server.http().url("/login_notice.xml").c_str());
     }
     std::fflush(stdout);
 

@@ -104,6 +104,19 @@ protected:
 
     net::NetManager& net() { return net::NetManager::Instance(); }
 
+    // The channel's server-list address; packaged files are looked for where none exist.
+    static void useServerListUrl(const std::string& url) {
+        struct Paths : config::PlatformPaths {
+            explicit Paths(std::string u) : url(std::move(u)) {}
+            std::string GetFilePath(std::string_view name) override {
+                return "file:///nonexistent-packaged/" + std::string(name);
+            }
+            std::string getServerListUrl() override { return url; }
+            std::string url;
+        };
+        config::AddressConfig::installPlatformPaths(std::make_shared<Paths>(url));
+    }
+
     void connect() {
         net().chooseIP = "127.0.0.1";
         net().choosePort = server.port();

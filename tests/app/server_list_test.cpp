@@ -140,17 +140,7 @@ protected:
     ServerListLoaderTest() { ServerListLoader::status = ServerListLoader::em_unload; }
     ~ServerListLoaderTest() override { ServerListLoader::status = ServerListLoader::em_unload; }
 
-    void useRemote(const std::string& url) {
-        struct Paths : config::PlatformPaths {
-            explicit Paths(std::string u) : url(std::move(u)) {}
-            std::string GetFilePath(std::string_view name) override {
-                return "file:///nonexistent-packaged/" + std::string(name);
-            }
-            std::string getServerListUrl() override { return url; }
-            std::string url;
-        };
-        config::AddressConfig::installPlatformPaths(std::make_shared<Paths>(url));
-    }
+    void useRemote(const std::string& url) { useServerListUrl(url); }
     // Frames until the loader object is gone, letting each real transfer finish first.
     void runLoad() {
         for (int i = 0; i < 400; ++i) {

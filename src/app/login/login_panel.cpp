@@ -3,6 +3,9 @@
 #include <charconv>
 
 #include "app/app_state.h"
+#include "app/login/choose_server_popup.h"
+#include "app/login/law_state_popup.h"
+#include "app/login/login_notice_popup.h"
 #include "app/login/login_request.h"
 #include "core/language_util.h"
 #include "core/msg_id.h"
@@ -66,6 +69,12 @@ void LoginPanel::bindWidgets() {
         engine::GameObject* go = find(path);
         return go ? go->getComponent<gui::UILabel>() : nullptr;
     };
+    btnLoginPlatformWechat = find("offset/BtnLoginPlatformWechat");
+    btnLoginPlatformQQ = find("offset/BtnLoginPlatformQQ");
+    user_Privacy_Agreement = find("offset/user_Privacy_Agreement");
+    btn_Privacy_Select = find("offset/user_Privacy_Agreement/btn_Privacy_Select");
+    btn_Privacy_Select_Sprite = find("offset/user_Privacy_Agreement/btn_Privacy_Select/Sprite");
+    btn_Privacy_Show = find("offset/user_Privacy_Agreement/btn_Privacy_Show");
     textCurServer = label("offset/BtnSelectServer/TextCurServer");
     textVersion = label("offset/TextVersion");
 }
@@ -100,6 +109,11 @@ void LoginPanel::start() {
     bind(btnLoginPlatform.get(), [this] { TryLoginPlatform(); });
     bind(btnSelectServer.get(), [this] { onSelectServer(); });
     bind(btnLogoutPlatform.get(), [this] { LogoutPlatform(); });
+    bind(btnLoginPlatformWechat.get(), [this] { TryLoginTencentPlatform("WX"); });
+    bind(btnLoginPlatformQQ.get(), [this] { TryLoginTencentPlatform("QQ"); });
+    bind(btn_Privacy_Select.get(), [this] { Btn_Privacy_Select(); });
+    bind(btn_Privacy_Show.get(), [this] { Btn_Privacy_Show(); });
+    setShown(btn_Privacy_Select_Sprite.get(), !isShowLaw());
     // The remembered login keeps the account name only: no password is read.
     engine::Log::info("user_name " + engine::Preferences::getString("user_name"));
     mServerId = engine::Preferences::getInt("server_id", 0);
@@ -130,16 +144,67 @@ void LoginPanel::initialize(const core::BundlePtr& bundle) {
     PanelBase::initialize(bundle);
 }
 
-LoginNoticeLoader::EM_LOAD_STATUS LoginNoticeLoader::status = LoginNoticeLoader::em_unload;
+bool LoginPanel::isShowLaw() {
+    return LawStatePopup::isShowLaw();
+}
 
 void LoginPanel::TryShowNoticePanel() {
-    platform::PlatFormInterface& pf = platform::PlatFormInterface::Instance();
-    // After an SDK logout or a failed login, and without a notice address, there is nothing
-    // to show; the notice board itself is not downloaded by this client yet.
-    if (!pf.getUser()._isLogoutUser && !pf.getUpdateInforUrl().empty())
-        engine::Log::info("login notices are not shown: " + engine::redactUrl(pf.getUpdateInforUrl()));
-    LoginNoticeLoader::status = LoginNoticeLoader::em_closed;
+    // After an SDK logout or a failed login the notices are not shown again.
+    if (platform::PlatFormInterface::Instance().getUser()._isLogoutUser) {
+        LoginNoticeLoader::status = LoginNoticeLoader::em_closed;
+        TryLoginPlatform();
+        return;
+    }
+    engine::Ref<engine::Object> alive(this);
+    LoginNoticeLoader::Load([this, alive](LoginNoticeDataPtr data) {
+        if (!alive) return;
+        if (!data || data->items.empty()) {
+            engine::Log::info(!data ? "Notice is null file" : "notice has no items");
+            LoginNoticeLoader::status = LoginNoticeLoader::em_closed;
+            TryLoginPlatform();
+            return;
+        }
+        core::BundlePtr bundle = core::Bundle::create();
+        bundle->setValue("notice", data);
+        const bool banQuan = platform::PlatFormInterface::Instance().isNeedPushBanQuanNotice();
+        bundle->setValue("noticeType", static_cast<int>(banQuan ? LoginNoticeType::BanQuan
+                                                                : LoginNoticeType::Notice));
+        if (auto& show = net::netServices().showPopup) show(LoginNoticePopup::kPath, bundle);
+    });
+}
+
+void LoginPanel::TryLoginTencentPlatform(const std::string& loginType) {
+    if (isShowLaw()) {
+        net::netServices().showToast("请查看隐私政策和用户协议并同意", net::ToastLength::Short);
+        return;
+    }
+    platform::PlatFormInterface::Instance().setLoginType(loginType);
     TryLoginPlatform();
+}
+
+void LoginPanel::Btn_Privacy_Select() {
+    const platform::PlatformUser& user = platform::PlatFormInterface::Instance().getUser();
+    if (!isShowLaw())
+        engine::Preferences::setString("lawuserid", "-1");
+    else if (!user.uid.empty())
+        engine::Preferences::setString("lawuserid", user.uid);
+    setShown(btn_Privacy_Select_Sprite.get(), !isShowLaw());
+}
+
+void LoginPanel::Btn_Privacy_Show() {
+    core::BundlePtr bundle = core::Bundle::create();
+    engine::Ref<engine::Object> alive(this);
+    bundle->setValue("OnClickAgree", std::make_shared<LawStatePopup::OnClickAgree>(
+                                         [this, alive](engine::GameObject&) {
+                                             if (alive) LawStateAgree();
+                                         }));
+    if (auto& show = net::netServices().showPopup) show(LawStatePopup::kPath, bundle);
+}
+
+void LoginPanel::LawStateAgree() {
+    const platform::PlatformUser& user = platform::PlatFormInterface::Instance().getUser();
+    if (!user.uid.empty()) engine::Preferences::setString("lawuserid", user.uid);
+    setShown(btn_Privacy_Select_Sprite.get(), true);
 }
 
 void LoginPanel::setBtnStatus() {
@@ -147,6 +212,10 @@ void LoginPanel::setBtnStatus() {
     const bool loggedIn = pf.getUser().islogin();
     const bool tencent = pf.isTancentQQorWeiXin();
     setShown(btnLoginPlatform.get(), !loggedIn && !tencent);
+    setShown(btnLoginPlatformWechat.get(), !loggedIn && tencent);
+    setShown(btnLoginPlatformQQ.get(), !loggedIn && tencent);
+    setShown(user_Privacy_Agreement.get(), false);
+    setShown(btn_Privacy_Select_Sprite.get(), !isShowLaw());
     setShown(btnLogoutPlatform.get(), loggedIn && pf.getBtnLogoutState());
     setShown(btnSelectServer.get(), loggedIn);
     setShown(btnLoginGame.get(), loggedIn);
@@ -158,6 +227,7 @@ void LoginPanel::TryLoginPlatform() {
         engine::Log::info("currentPlatform is ancentQQorWeiXin, not autoLogin");
         return;
     }
+    setShown(btn_Privacy_Select_Sprite.get(), !isShowLaw());
     if (LoginNoticeLoader::status != LoginNoticeLoader::em_closed) return;
     if (!pf.isPlatformInitComplete()) return;
     PlatformUser& user = pf.getUser();
@@ -242,7 +312,7 @@ void LoginPanel::onSelectServer() {
                          [this, alive](const ServerList::ServerListItem& item) {
                              if (alive) onServerSelected(item);
                          }));
-    if (auto& show = net::netServices().showPopup) show("panels/ChooseServerPopup", bundle);
+    if (auto& show = net::netServices().showPopup) show(ChooseServerPopup::kPath, bundle);
 }
 
 void LoginPanel::TryLoginGame() {
@@ -339,8 +409,18 @@ void LoginPanel::onDestroy() {
     PanelBase::onDestroy();
 }
 
+bool isLoginPopup(const std::string& path) {
+    return path == LoginNoticePopup::kPath || path == ChooseServerPopup::kPath ||
+           path == LawStatePopup::kPath;
+}
+
 void registerLoginComponents() {
     engine::ComponentTypes::add<LoginPanel>("LoginPanel");
+    engine::ComponentTypes::add<ServerListItemPrefab>("ServerListItemPrefab");
+    engine::ComponentTypes::add<ChooseServerPopup>("ChooseServerPopup");
+    engine::ComponentTypes::add<LoginNoticeItem>("LoginNoticeItem");
+    engine::ComponentTypes::add<LoginNoticePopup>("LoginNoticePopup");
+    engine::ComponentTypes::add<LawStatePopup>("LawStatePopup");
 }
 
 }  // namespace app

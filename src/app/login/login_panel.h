@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "app/login/login_notice.h"
 #include "app/login/server_list.h"
 #include "core/bundle.h"
 #include "engine/object.h"
@@ -20,12 +21,6 @@ class UILabel;
 }
 
 namespace app {
-
-// The login notices' status; the platform login starts only once they are closed.
-struct LoginNoticeLoader {
-    enum EM_LOAD_STATUS { em_unload = 0, em_loading = 1, em_loaded = 2, em_closed = 3 };
-    static EM_LOAD_STATUS status;
-};
 
 class LoginPanel : public ui::PanelBase {
 public:
@@ -53,8 +48,14 @@ public:
     void LogoutPlatform();
     void HandleMessage(int32_t msgID, const core::BundlePtr& bundle);
 
-    // The consent gate; it never asks here (the publisher's SDK asks for consent).
-    static bool isShowLaw() { return false; }
+    // The consent gate (LawStatePopup::isShowLaw).
+    static bool isShowLaw();
+    // WeChat and QQ logins of the QQ/WeChat channel.
+    void TryLoginTencentPlatform(const std::string& loginType);
+    // The consent tick, the consent text and the popup's agreement.
+    void Btn_Privacy_Select();
+    void Btn_Privacy_Show();
+    void LawStateAgree();
 
     ServerListPtr mServerList;
     int mServerId = 0;
@@ -73,11 +74,16 @@ private:
 
     engine::Ref<engine::GameObject> btnLoginGame, btnLoginPlatform, btnSelectServer,
         btnLogoutPlatform;
+    engine::Ref<engine::GameObject> btnLoginPlatformWechat, btnLoginPlatformQQ,
+        user_Privacy_Agreement, btn_Privacy_Select, btn_Privacy_Select_Sprite, btn_Privacy_Show;
     engine::Ref<gui::UILabel> textCurServer, textVersion;
     bool m_iconPreloadPending = false;
 };
 
 // Registers the login screen's component type with the engine's templates.
 void registerLoginComponents();
+
+// True for the popups the login screen opens (notices, server choice, consent).
+bool isLoginPopup(const std::string& path);
 
 }  // namespace app

@@ -1,0 +1,67 @@
+#include "app/login/law_state_popup.h"
+
+#include "config/address_config.h"
+#include "engine/fields.h"
+#include "engine/game_object.h"
+#include "engine/log.h"
+#include "engine/preferences.h"
+#include "engine/web_request.h"
+#include "gui/event_listener.h"
+#include "gui/label.h"
+#include "platform/plat_form_interface.h"
+#include "ui/framework/panel_manager.h"
+
+namespace app {
+
+int LawStatePopup::lawid = -1;
+
+bool LawStatePopup::isShowLaw() {
+    if (engine::Preferences::hasKey("lawuserid")) {
+        const platform::PlatformUser& user = platform::PlatFormInterface::Instance().getUser();
+        // Logged only: the SDK asks for consent, so the stored agreement decides nothing.
+        if (!user.uid.empty()) engine::Log::info("pfUseruid:" + user.uid);
+    }
+    return false;
+}
+
+void LawStatePopup::describe(engine::Fields& f) {
+    PanelBase::describe(f);
+    f.ref("_agreeBtn", &LawStatePopup::_agreeBtn);
+    f.ref("_lawStateText", &LawStatePopup::_lawStateText);
+}
+
+void LawStatePopup::start() {
+    if (_agreeBtn)
+        m_subs += gui::UIEventListener::Get(*_agreeBtn)
+                      ->subscribeClick([this](engine::GameObject& go) { onBack(go); }, this);
+    PanelBase::start();
+    startRoutine(readText(), "readText");
+}
+
+engine::Routine LawStatePopup::readText() {
+    const std::string path = config::AddressConfig::GetResPath(kTextFile, true);
+    std::shared_ptr<engine::WebRequest> request = engine::WebRequest::get(path);
+    co_await request;
+    if (request->hasError()) {
+        engine::Log::error("read file is error filePath = " + path);
+        if (_lawStateText) _lawStateText->setText("");
+        co_return;
+    }
+    if (_lawStateText) _lawStateText->setText(request->text());
+}
+
+void LawStatePopup::initialize(const core::BundlePtr& bundle) {
+    if (bundle && bundle->contains("OnClickAgree"))
+        _OnClickAgree = bundle->getValue<std::shared_ptr<OnClickAgree>>("OnClickAgree");
+    PanelBase::initialize(bundle);
+}
+
+void LawStatePopup::onBack(engine::GameObject& clicked) {
+    ui::PanelManager::Instance().ClosePopup(gameObject(), 0.1, this);
+    engine::Preferences::setInt("lawid", lawid);
+    const platform::PlatformUser& user = platform::PlatFormInterface::Instance().getUser();
+    if (!user.uid.empty()) engine::Preferences::setString("lawuserid", user.uid);
+    if (_OnClickAgree && *_OnClickAgree) (*_OnClickAgree)(clicked);
+}
+
+}  // namespace app

@@ -1,0 +1,427 @@
+// The login screen's popups from the shipped templates, driven by real taps: the notice board
+// downloaded from a loopback service and dismissed, the server choice, the consent popup, and
+// the whole road from the notices to the login request on the chosen server.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/login/choose_server_popup.h"
+#include "app/login/law_state_popup.h"
+#include "app/login/login_notice.h"
+#include "app/login/login_notice_popup.h"
+#include "app/login/login_panel.h"
+#include "app_fixture.h"
+#include "core/msg_id.h"
+#include "engine/frame.h"
+#include "engine/game_object.h"
+#include "engine/input.h"
+#include "engine/render/texture.h"
+#include "engine/render/camera.h"
+#include "engine/resources.h"
+#include "engine/templates.h"
+#include "engine/transform.h"
+#include "gui/label.h"
+#include "gui/sprite.h"
+#include "gui/ui_camera.h"
+#include "gui/ui_root.h"
+#include "protocol/module_core.pb.h"
+#include "testing/http/loopback_server.h"
+#include "ui/framework/panel_manager.h"
+#include "ui/framework/ui_config.h"
+
+namespace apptest {
+namespace {
+
+using app::ChooseServerPopup;
+using app::LawStatePopup;
+using app::LoginNoticeLoader;
+using app::LoginNoticePopup;
+using app::LoginPanel;
+using app::ServerListLoader;
+
+const char* kNotices = R"(<RootNotice>
+  <lawState><lawid>7</lawid></lawState>
+  <loginnotice>
+    <notice><title>A</title><content>First notice</content><image></image><url>https://news.test/a</url></notice>
+    <notice><title>B</title><content>Second notice</content><image>https://pictures.test/b.png</image><url></url></notice>
+    <notice><title>C</title><content>Third notice</content><image></image><url>javascript:alert(1)</url></notice>
+  </loginnotice>
+</RootNotice>)";
+
+// The server list names the test server twice under two ids, so a choice can be seen.
+std::string serverList(int port) {
+    const std::string addr = "127.0.0.1:" + std::to_string(port);
+    return R"(<servers><serverlist open="1">)"
+           R"(<server gateway_id="1" addr=")" + addr + R"(" label="Spring Court" tag="2"/>)"
+           R"(<server gateway_id="2" addr=")" + addr + R"(" label="Autumn Court" tag="1"/>)"
+           "</serverlist></servers>";
+}
+
+class LoginScreensTest : public AppTest {
+protected:
+    LoginScreensTest() {
+        gui::registerComponents();
+        ui::registerFrameworkComponents();
+        app::registerLoginComponents();
+        engine::Resources::setRoot(std::filesystem::path(VERMILION_CONTENT_DIR) / "resources");
+        gui::UICamera::setAllowMultiTouch(false);
+        world.setScreenSize(640, 960);
+        engine::GameObject* uiRootGo = engine::GameObject::create("UIRoot");
+        uiRootGo->addComponent<gui::UIRoot>()->updateScale();
+        ui::UIConfig* uiConfig = uiRootGo->addComponent<ui::UIConfig>();
+        engine::GameObject* camGo = engine::GameObject::create("Camera", uiRootGo);
+        camGo->transform().setLocalPosition({0, 0, -1000});
+        auto* camera = camGo->addComponent<engine::Camera>();
+        camera->setOrthographic(true);
+        camera->setOrthographicSize(1);
+        uiConfig->uiCamera = camGo->addComponent<gui::UICamera>();
+        manager().InitSceneRoot(&engine::GameObject::create("ContentCanvas", uiRootGo)->transform(),
+                                &engine::GameObject::create("PopupCanvas", uiRootGo)->transform(),
+                                &engine::GameObject::create("AlertCanvas", uiRootGo)->transform());
+        net::netServices().showPopup = [](const std::string& path, core::BundlePtr bundle) {
+            ui::PanelManager::Instance().ShowPopup(path, std::move(bundle));
+        };
+        net::netServices().showToast = [this](const std::string& text, net::ToastLength) {
+            toasts.push_back(text);
+        };
+        LoginNoticeItem::openAddress() = [this](const std::string& url) { opened.push_back(url); };
+        // The start-up part's per-frame call of the timed actions (delayed closes).
+        actionPass = world.subscribeFrameHook(engine::FramePhase::Update, "panel actions", [this] {
+            manager().Update(world.time().deltaTime());
+        });
+        resetStatics();
+    }
+    ~LoginScreensTest() override {
+        ui::PanelManager::clearInstance();
+        engine::Templates::clearCache();
+        gui::UICamera::setAllowMultiTouch(true);
+        LoginNoticeItem::openAddress() = nullptr;
+        resetStatics();
+    }
+    using LoginNoticeItem = app::LoginNoticeItem;
+    static void resetStatics() {
+        ServerListLoader::status = ServerListLoader::em_unload;
+        LoginNoticeLoader::status = LoginNoticeLoader::em_unload;
+        LawStatePopup::lawid = -1;
+    }
+    static ui::PanelManager& manager() { return ui::PanelManager::Instance(); }
+
+    // The platform start with the notice address the version plug-in reports and the list
+    // address of the settings, until the SDK has answered its init.
+    void startPlatform(const std::string& noticeUrl, const std::string& listUrl,
+                       const std::string& gameId = "70") {
+        useServerListUrl(listUrl);
+        engine::WebRequests::registerFakeText(
+            config::AddressConfig::GetResPath(platform::PlatFormInterface::kSettingsFile, true),
+            "GameID = " + gameId + "\nPlatformCode = 0\n");
+        side->set("version.updateInfo", noticeUrl);
+        platform::platformServices().settings.defaultUpdateInforUrl = "";
+        platform::PlatFormInterface::Instance().Init(nullptr);
+        frames(4);
+        ASSERT_TRUE(platform::PlatFormInterface::Instance().isPlatformInitComplete());
+    }
+    // Frames until pred holds, letting each running download finish before the next frame.
+    bool settle(const std::function<bool()>& pred, int limit = 200) {
+        for (int i = 0; i < limit; ++i) {
+            if (pred()) return true;
+            for (const char* name : {"notice loader", "load server list"}) {
+                engine::GameObject* holder = engine::GameObject::find(name);
+                if (!holder) continue;
+                if (auto* n = holder->getComponent<LoginNoticeLoader>(); n && n->request())
+                    engine::WebRequests::pollUntil(*n->request(), 3000);
+                if (auto* s = holder->getComponent<ServerListLoader>(); s && s->request())
+                    engine::WebRequests::pollUntil(*s->request(), 3000);
+            }
+            frame();
+        }
+        return pred();
+    }
+    void frame(double dt = 0.05) { world.step(dt); }
+    void frames(int n, double dt = 0.05) { world.runFrames(n, dt); }
+    void tapOn(engine::GameObject* go) {
+        ASSERT_NE(go, nullptr);
+        ASSERT_TRUE(engine::tap(*go)) << go->name();
+        frames(2);
+    }
+    template <typename T>
+    T* popup(const char* path) {
+        ui::PanelBase* panel = manager().CheckPanelBase(path);
+        return panel ? dynamic_cast<T*>(panel) : nullptr;
+    }
+    LoginPanel* loginPanel() { return popup<LoginPanel>(LoginPanel::kPath); }
+    static engine::GameObject* child(ui::PanelBase* panel, const char* path) {
+        return panel ? panel->gameObject()->findPath(path) : nullptr;
+    }
+
+    std::vector<std::string> toasts, opened;
+    engine::Subscription actionPass;
+};
+
+TEST_F(LoginScreensTest, NoticesThenPlatformLoginThenServerChoiceThenLoginRequest) {
+    server.serveText("/notice.xml", kNotices, "text/xml");
+    server.serveText("/serverlist.xml", serverList(server.port()), "text/xml");
+    engine::WebRequests::registerFake("https://pictures.test/b.png",
+                                      engine::Texture2D(40, 30).encodeToPNG());
+    startPlatform(server.http().url("/notice.xml"), server.http().url("/serverlist.xml"));
+    engine::Preferences::setInt("server_id", 1);
+
+    LoginPanel::ChangeLoginPanel(net::LoginFrom::Common);
+    ASSERT_TRUE(settle([this] { return popup<LoginNoticePopup>(LoginNoticePopup::kPath); }));
+    frames(2);
+    auto* notices = popup<LoginNoticePopup>(LoginNoticePopup::kPath);
+    EXPECT_EQ(LawStatePopup::lawid, 7);
+    EXPECT_TRUE(side->callsTo("VelaSDKLogin").empty()) << "no platform login before the notices close";
+
+    // The publishing-rights page first: one press turns to the notices, the next closes.
+    EXPECT_EQ(notices->mNoticeType, app::LoginNoticeType::BanQuan);
+    EXPECT_EQ(notices->NoticeTrans->localScale().x, 0);
+    ASSERT_EQ(notices->mNotices.size(), 3u);
+    // The second notice's picture arrived: it sits above its text and pushes the third down.
+    ASSERT_TRUE(notices->mNotices[1]->mTex);
+    EXPECT_TRUE(notices->mNotices[1]->image->gameObject()->activeSelf());
+    float y = 0;
+    for (auto& item : notices->mNotices) {
+        EXPECT_FLOAT_EQ(item->transform().localPosition().y, y) << "top to bottom";
+        y -= item->height();
+    }
+    EXPECT_FLOAT_EQ(notices->mNotices[1]->height() - notices->mNotices[0]->height(), 30)
+        << "the picture counts; the hidden link button's collider counts in both";
+    EXPECT_EQ(notices->mNotices[0]->textContent->text(), "First notice");
+    EXPECT_TRUE(notices->mNotices[0]->buttonGo->activeSelf());
+    EXPECT_FALSE(notices->mNotices[1]->buttonGo->activeSelf());
+    tapOn(notices->buttonOK.get());
+    ASSERT_EQ(notices->mNoticeType, app::LoginNoticeType::Notice);
+    EXPECT_EQ(notices->NoticeTrans->localScale().x, 1);
+    EXPECT_EQ(LoginNoticeLoader::status, LoginNoticeLoader::em_loaded);
+
+    // Links: only web addresses reach the browser.
+    tapOn(notices->mNotices[0]->buttonGo.get());
+    notices->mNotices[2]->onGo();
+    EXPECT_EQ(opened, std::vector<std::string>{"https://news.test/a"});
+    EXPECT_TRUE(log.contains("notice link refused"));
+
+    tapOn(notices->buttonOK.get());
+    frames(3);
+    EXPECT_EQ(popup<LoginNoticePopup>(LoginNoticePopup::kPath), nullptr);
+    EXPECT_EQ(LoginNoticeLoader::status, LoginNoticeLoader::em_closed);
+    EXPECT_EQ(side->callsTo("VelaSDKLogin").size(), 1u) << "message 70 started the platform login";
+
+    // The list arrives and the remembered server is selected; the choice opens on a tap.
+    LoginPanel* panel = loginPanel();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(settle([] { return ServerListLoader::status == ServerListLoader::em_loaded; }));
+    ASSERT_TRUE(settle([] { return platform::PlatFormInterface::Instance().getUser().islogin(); }));
+    frames(2);
+    EXPECT_EQ(panel->mServerId, 1);
+    tapOn(panel->gameObject()->findPath("offset/BtnSelectServer"));
+    frames(5);  // the popup opens in a later frame
+    auto* choose = popup<ChooseServerPopup>(ChooseServerPopup::kPath);
+    ASSERT_NE(choose, nullptr);
+    ASSERT_EQ(choose->mItems.size(), 2u);
+    ASSERT_EQ(choose->mCurrentItems.size(), 1u);
+    EXPECT_EQ(choose->mCurrentItems[0]->serveritem()->id, "1");
+    tapOn(choose->mItems[1]->gameObject());
+    frames(2);
+    EXPECT_EQ(popup<ChooseServerPopup>(ChooseServerPopup::kPath), nullptr);
+    EXPECT_EQ(panel->mServerId, 2);
+    EXPECT_EQ(panel->gameObject()->findPath("offset/BtnSelectServer/TextCurServer")
+                  ->getComponent<gui::UILabel>()
+                  ->text(),
+              "Autumn Court");
+
+    // Enter game: the login request goes to the chosen server with its id.
+    server.awaitConnection().expect(module_core::ID_LOGIN_INFO_REQ);
+    tapOn(panel->gameObject()->findPath("offset/BtnLoginGame"));
+    ASSERT_TRUE(updateUntil([this] { return server.frameCount() >= 1; }));
+    auto req = server.frames()[0].as<module_core::PBMsgLoginInfoReq>();
+    EXPECT_EQ(req->serverid(), "2");
+    EXPECT_EQ(engine::Preferences::getInt("server_id"), 2);
+}
+
+TEST_F(LoginScreensTest, TheGridGrowsByTwoRowsAFrameAndAChoiceClosesTheConnection) {
+    std::string servers;
+    for (int i = 1; i <= 25; ++i)
+        servers += R"(<server gateway_id=")" + std::to_string(i) + R"(" addr="127.0.0.1:)" +
+                   std::to_string(server.port()) + R"(" label="S)" + std::to_string(i) +
+                   R"(" tag=")" + (i == 1 ? "-1" : "3") + R"("/>)";
+    auto list = ServerListLoader::ParseServerList(
+        nullptr, R"(<servers><serverlist open="1">)" + servers + "</serverlist></servers>", false);
+    std::vector<std::string> chosen;
+    auto bundle = core::Bundle::create();
+    bundle->setValue("serverlist", list);
+    bundle->setValue("server_id", 1);
+    bundle->setValue("onSelected", std::make_shared<ChooseServerPopup::ServerSelectedDelegate>(
+                                       [&](const app::ServerList::ServerListItem& item) {
+                                           chosen.push_back(item.id);
+                                       }));
+    connect();
+    manager().ShowPopup(ChooseServerPopup::kPath, bundle);
+    frame();
+    auto* choose = popup<ChooseServerPopup>(ChooseServerPopup::kPath);
+    ASSERT_NE(choose, nullptr);
+    EXPECT_EQ(choose->mItems.size(), 10u) << "ten rows in the opening frame";
+    frames(7);
+    EXPECT_EQ(choose->mItems.size(), 24u);
+    frame();
+    EXPECT_EQ(choose->mItems.size(), 25u) << "the last fifteen over eight frames";
+    frames(2);
+    EXPECT_EQ(choose->mItems.size(), 25u);
+    // Two columns: x alternates, y steps every second row.
+    const engine::Vec2 size = choose->itemPrefab->itemSize;
+    EXPECT_FLOAT_EQ(choose->mItems[3]->transform().localPosition().x, size.x * 0.5f);
+    EXPECT_FLOAT_EQ(choose->mItems[3]->transform().localPosition().y, -size.y);
+    EXPECT_FALSE(choose->mItems[0]->_serverTag->gameObject()->activeSelf()) << "tag None";
+    EXPECT_EQ(choose->mItems[1]->_serverTag->spriteName(), "txt_server_New");
+    ASSERT_EQ(choose->mCurrentItems.size(), 1u);
+
+    // A rebuild (the filter) keeps one entry for the current server.
+    choose->onFilter();
+    frames(10);
+    EXPECT_EQ(choose->mItems.size(), 25u);
+    EXPECT_EQ(choose->mCurrentItems.size(), 1u);
+
+    // The same server again still closes the connection.
+    tapOn(choose->mCurrentItems[0]->gameObject());
+    EXPECT_EQ(chosen, std::vector<std::string>{"1"});
+    EXPECT_FALSE(net().socket().IsConnected());
+    frames(2);
+    EXPECT_EQ(popup<ChooseServerPopup>(ChooseServerPopup::kPath), nullptr);
+
+    // The back key closes it too, without a choice.
+    manager().ShowPopup(ChooseServerPopup::kPath, bundle);
+    frames(2);
+    choose = popup<ChooseServerPopup>(ChooseServerPopup::kPath);
+    ASSERT_NE(choose, nullptr);
+    EXPECT_TRUE(choose->onBackKey());
+    frames(2);
+    EXPECT_EQ(popup<ChooseServerPopup>(ChooseServerPopup::kPath), nullptr);
+    EXPECT_EQ(chosen.size(), 1u);
+}
+
+TEST_F(LoginScreensTest, NoticeBoardsThatCannotBeReadGiveNoNotices) {
+    struct Case {
+        const char* name;
+        const char* doc;
+        int lawid;  // after reading; -1: untouched
+        bool notices;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"no RootNotice", "<Other/>", -1, false, "\"RootNotice\" node list is error."},
+        {"no loginnotice", "<RootNotice><lawState><lawid>x9</lawid></lawState></RootNotice>", 0,
+         false, "\"loginnotice\" node list is error."},
+        {"no notice", "<RootNotice><loginnotice/></RootNotice>", -1, false,
+         "\"notice\" node list is error."},
+        {"missing child", "<RootNotice><loginnotice><notice><content>c</content></notice>"
+                          "</loginnotice></RootNotice>", -1, true,
+         "can not find node \"url\" in node \"notice\""},
+        {"not a document", "<RootNotice", -1, false, "\"RootNotice\" node list is error."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LawStatePopup::lawid = -1;
+        engine::LogCapture capture;
+        app::LoginNoticeDataPtr data = LoginNoticeLoader::ParseNotices(c.doc);
+        EXPECT_EQ(data != nullptr, c.notices);
+        EXPECT_EQ(LawStatePopup::lawid, c.lawid);
+        EXPECT_TRUE(capture.contains(c.logged));
+    }
+    // Entities are left as written, never expanded from a doctype.
+    auto data = LoginNoticeLoader::ParseNotices(
+        "<!DOCTYPE r [<!ENTITY x SYSTEM \"file:///etc/passwd\">]><RootNotice><loginnotice>"
+        "<notice><title/><content>&x;</content><image/><url/></notice></loginnotice></RootNotice>");
+    ASSERT_TRUE(data);
+    EXPECT_EQ(data->items[0].content.find("root:"), std::string::npos);
+    EXPECT_EQ(data->signcode.size(), 32u);
+}
+
+TEST_F(LoginScreensTest, ASilentNoticeServiceTimesOutAndTheLoginGoesOn) {
+    const std::string url = "https://notices.test/login_notice.xml";
+    engine::WebRequests::registerFake(url, engine::FakeWebAnswer{.held = true});
+    startPlatform(url, "");
+    LoginPanel::ChangeLoginPanel(net::LoginFrom::Common);
+    frames(3);
+    EXPECT_EQ(LoginNoticeLoader::status, LoginNoticeLoader::em_loading);
+    EXPECT_TRUE(side->callsTo("VelaSDKLogin").empty());
+    frames(96);  // 4.8 s
+    EXPECT_EQ(LoginNoticeLoader::status, LoginNoticeLoader::em_loading);
+    frames(6);
+    EXPECT_EQ(LoginNoticeLoader::status, LoginNoticeLoader::em_closed);
+    EXPECT_TRUE(log.contains("timeout"));
+    EXPECT_EQ(engine::GameObject::find("notice loader"), nullptr);
+    EXPECT_EQ(side->callsTo("VelaSDKLogin").size(), 1u);
+    EXPECT_EQ(popup<LoginNoticePopup>(LoginNoticePopup::kPath), nullptr);
+}
+
+TEST_F(LoginScreensTest, TheConsentPopupShowsTheTextAndRecordsTheAgreement) {
+    const std::string textUrl = config::AddressConfig::GetResPath(LawStatePopup::kTextFile, true);
+    engine::WebRequests::registerFakeText(textUrl, "We keep your account name.");
+    platform::PlatformUser& user = platform::PlatFormInterface::Instance().getUser();
+    user.uid = "u-42";
+    LawStatePopup::lawid = 7;
+    EXPECT_FALSE(LawStatePopup::isShowLaw()) << "the SDK asks for consent";
+
+    LoginPanel::ChangeLoginPanel(net::LoginFrom::Common);
+    ASSERT_TRUE(settle([this] { return loginPanel() != nullptr; }));
+    frames(2);
+    LoginPanel* panel = loginPanel();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(engine::Preferences::getString("lawuserid"), "-1");
+    engine::GameObject* tick =
+        panel->gameObject()->findPath("offset/user_Privacy_Agreement/btn_Privacy_Select/Sprite");
+    ASSERT_NE(tick, nullptr);
+    EXPECT_TRUE(tick->activeSelf());
+    EXPECT_FALSE(panel->gameObject()->findPath("offset/user_Privacy_Agreement")->activeSelf());
+
+    panel->Btn_Privacy_Show();
+    frames(3);
+    auto* law = popup<LawStatePopup>(LawStatePopup::kPath);
+    ASSERT_NE(law, nullptr);
+    EXPECT_EQ(law->_lawStateText->text(), "We keep your account name.");
+    tapOn(law->_agreeBtn.get());
+    frames(4);
+    EXPECT_EQ(popup<LawStatePopup>(LawStatePopup::kPath), nullptr);
+    EXPECT_EQ(engine::Preferences::getInt("lawid"), 7);
+    EXPECT_EQ(engine::Preferences::getString("lawuserid"), "u-42");
+
+    // The tick withdraws the record while consent is not asked for.
+    panel->Btn_Privacy_Select();
+    EXPECT_EQ(engine::Preferences::getString("lawuserid"), "-1");
+    EXPECT_TRUE(tick->activeSelf());
+
+    // A text that cannot be read leaves the label empty; agreeing still works.
+    engine::WebRequests::registerFake(textUrl, engine::FakeWebAnswer{.error = "missing"});
+    panel->Btn_Privacy_Show();
+    frames(3);
+    law = popup<LawStatePopup>(LawStatePopup::kPath);
+    ASSERT_NE(law, nullptr);
+    EXPECT_EQ(law->_lawStateText->text(), "");
+    EXPECT_TRUE(log.contains("read file is error filePath = "));
+    tapOn(law->_agreeBtn.get());
+    frames(4);
+    EXPECT_EQ(popup<LawStatePopup>(LawStatePopup::kPath), nullptr);
+}
+
+TEST_F(LoginScreensTest, TheWeChatAndQQChannelLogsInOnlyAfterAButton) {
+    startPlatform("", "", "1947");
+    LoginPanel::ChangeLoginPanel(net::LoginFrom::Common);
+    ASSERT_TRUE(settle([this] { return loginPanel() != nullptr; }));
+    frames(2);
+    LoginPanel* panel = loginPanel();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(LoginNoticeLoader::status, LoginNoticeLoader::em_closed) << "no notice address";
+    EXPECT_FALSE(panel->gameObject()->findPath("offset/BtnLoginPlatform")->activeSelf());
+    EXPECT_TRUE(panel->gameObject()->findPath("offset/BtnLoginPlatformQQ")->activeSelf());
+    EXPECT_TRUE(side->callsTo("VelaSDKLogin").empty());
+    EXPECT_TRUE(log.contains("not autoLogin"));
+    tapOn(panel->gameObject()->findPath("offset/BtnLoginPlatformWechat"));
+    auto login = side->callsTo("VelaSDKLogin");
+    ASSERT_EQ(login.size(), 1u);
+    EXPECT_EQ(login[0].text(1), R"({"loginType":"WX"})");
+    frames(3);
+    EXPECT_FALSE(panel->gameObject()->findPath("offset/BtnLoginPlatformWechat")->activeSelf());
+    EXPECT_TRUE(toasts.empty()) << "no consent toast: consent is not asked";
+}
+
+}  // namespace
+}  // namespace apptest

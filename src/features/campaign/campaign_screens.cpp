@@ -30,6 +30,7 @@
 #include "features/campaign/player_fb_data.h"
 #include "features/campaign/stage_config.h"
 #include "gui/button.h"
+#include "gui/event_listener.h"
 #include "gui/label.h"
 #include "gui/widget.h"
 #include "protocol/module_battle.pb.h"
@@ -252,13 +253,44 @@ void GateMapPopup::initialize(const core::BundlePtr& bundle) {
     m_subs += bus().subscribe(core::MsgID::UPDATEW_GATE_BOX, onStage, this, "GateMapPopup");
     onButton(*this, m_subs, "Top/BtnBack",
              [this] { ui::PanelManager::Instance().ClosePopup(gameObject()); });
+    onButton(*this, m_subs, "Top/BtnTeam", [] {
+        bus().SendMsg(core::MsgID::GUIDE_NEXT);
+        auto team = core::Bundle::create();
+        team->setValue("teamPos", 0);
+        ui::PanelManager::Instance().ShowPopup("panels/HeroTeamPopup", team);
+    });
+    onButton(*this, m_subs, "Top/BtnTask",
+             [] { ui::PanelManager::Instance().ShowPopup("panels/TaskPopup"); });
+    m_subs += bus().subscribe(
+        core::MsgID::REFRESH_GATEMAP_SELF,
+        [this](int32_t, const core::BundlePtr&) {
+            campaign_request::GetStagesInfo({m_stageId}, false);
+        },
+        this, "GateMapPopup");
+    // The background is the touch area: presses and drags page sideways or scroll.
+    if (engine::Transform* area = cachedTransform()->find("Background")) {
+        auto* listener = gui::UIEventListener::Get(*area->gameObject());
+        m_subs += listener->subscribePress(
+            [this](engine::GameObject&, bool pressed) { onStageMapPress(pressed); }, this);
+        m_subs += listener->subscribeDrag(
+            [this](engine::GameObject&, engine::Vec2 delta) { onStageMapDrag(delta); }, this);
+    }
+    ResizeClip(std::max(1, static_cast<int>(engine::World::current().screenHeight())), kTopDis,
+               kBottomDis);
     m_subs += bus().subscribe(
         core::MsgID::STAGE_UNLOCK, [this](int32_t, const core::BundlePtr&) { m_unlockPending = true; },
         this, "GateMapPopup");
     refresh();
+    requestNeighbours();
+    if (data) {
+        ui::PanelManager::Instance().ChangePanelState(
+            "panels/GateMapPopup", "guide_panel_param",
+            data->stage_info().battle_type() == 2 ? "Elite" : "Normal");
+    }
 }
 
 void GateMapPopup::update() {
+    updateSlide();
     if (!m_unlockPending) return;
     // The new stage takes effect two frames after the map is the top popup again (the
     // victory popup closed), and never during a guide.
@@ -294,9 +326,37 @@ void GateMapPopup::refresh() {
         m_stars->setText(std::to_string(info->stage_info().star()) + "/" +
                          std::to_string(info->stage_info().star_max()));
     }
+    std::vector<int32_t> unlockedNow = fillNodes(m_page.get(), *info);
+    CreateAwards(*info);
+    CreateGateBox(m_page.get(), *info);
+    // The arrow over the battle to play next: the last current battle in list order.
+    int32_t arrowBattle = 0;
+    for (const auto& record : info->battle_info())
+        if (battleCurrent(record.status()) && find(m_page.get(), record.id())) arrowBattle = record.id();
+    if (engine::GameObject* node = arrowBattle ? find(m_page.get(), arrowBattle) : nullptr) {
+        engine::GameObject* arrow = engine::GameObject::create("Arrow", node);
+        const float scale = node->transform().localScale().y;
+        arrow->transform().setLocalPosition({0, 120 * scale, 0});
+        arrow->transform().setLocalScale({1 / scale, 1 / scale, 1 / scale});
+        arrow->setActive(app::PlayerData::Instance().level >= moduleLevel("GATE_ARROW_UNLOCK"));
+        CampaignState::Instance().focusBattleID = arrowBattle;
+    }
+    fitPage(m_page.get(), *info, false);
+    // Lines toward reached battles: animated for a battle reached while the map is open.
+    const bool firstDraw = m_unlocked.empty();
+    for (int32_t id : unlockedNow) {
+        const bool known =
+            std::find(m_unlocked.begin(), m_unlocked.end(), id) != m_unlocked.end();
+        drawLine(m_page.get(), id, !firstDraw && !known);
+    }
+    m_unlocked = unlockedNow;
+}
+
+std::vector<int32_t> GateMapPopup::fillNodes(engine::GameObject* page,
+                                             const mb::PBStageBattleInfo& info) {
     auto battles = battleTable();
     std::vector<int32_t> unlockedNow;
-    for (const auto& record : info->battle_info()) {
+    for (const auto& record : info.battle_info()) {
         auto cfg = battles ? battles->getBattleConfigData(record.id()) : nullptr;
         if (!cfg) continue;
         if (record.status() < 0) {
@@ -304,7 +364,7 @@ void GateMapPopup::refresh() {
             continue;
         }
         engine::GameObject* go =
-            engine::GameObject::create("AreaItem" + std::to_string(record.id()), m_page.get());
+            engine::GameObject::create("AreaItem" + std::to_string(record.id()), page);
         const bool boss = cfg->BossId != 0;
         const float scale = boss ? 0.9f : 0.75f;
         go->transform().setLocalPosition(cfg->pos);
@@ -323,33 +383,25 @@ void GateMapPopup::refresh() {
         star->setText(item->unlocked ? std::to_string(record.star()) + "/3" : "locked");
         if (item->unlocked) unlockedNow.push_back(record.id());
     }
-    CreateAwards(*info);
-    CreateGateBox(*info);
-    // The arrow over the battle to play next: the last current battle in list order.
-    int32_t lastGateId = 0;
-    int32_t arrowBattle = 0;
-    for (const auto& record : info->battle_info()) {
-        if (battleUnlocked(record.status())) lastGateId = record.id();
-        if (battleCurrent(record.status()) && find(m_page.get(), record.id())) arrowBattle = record.id();
-    }
-    if (engine::GameObject* node = arrowBattle ? find(m_page.get(), arrowBattle) : nullptr) {
-        engine::GameObject* arrow = engine::GameObject::create("Arrow", node);
-        const float scale = node->transform().localScale().y;
-        arrow->transform().setLocalPosition({0, 120 * scale, 0});
-        arrow->transform().setLocalScale({1 / scale, 1 / scale, 1 / scale});
-        arrow->setActive(app::PlayerData::Instance().level >= moduleLevel("GATE_ARROW_UNLOCK"));
-        CampaignState::Instance().focusBattleID = arrowBattle;
-    }
+    return unlockedNow;
+}
+
+void GateMapPopup::fitPage(engine::GameObject* page, const mb::PBStageBattleInfo& info,
+                           bool reset) {
     // The vertical fit keeps the last unlocked battle inside the visible band.
+    int32_t lastGateId = 0;
+    for (const auto& record : info.battle_info())
+        if (battleUnlocked(record.status())) lastGateId = record.id();
     PageFitInput fit;
-    fit.screenHeight = engine::World::current().screenHeight();
-    fit.topDis = kTopDis;
-    fit.bottomDis = kBottomDis;
-    fit.pageY = m_page->transform().localPosition().y;
-    if (engine::Transform* parent = m_page->transform().parent())
+    fit.screenHeight = gateMapLayout().ScreenHight;
+    fit.topDis = gateMapLayout().TopDis;
+    fit.bottomDis = gateMapLayout().BottomDis;
+    fit.pageY = page->transform().localPosition().y;
+    fit.reset = reset;
+    if (engine::Transform* parent = page->transform().parent())
         fit.parentY = parent->localPosition().y;
-    for (const auto& record : info->battle_info()) {
-        engine::GameObject* node = find(m_page.get(), record.id());
+    for (const auto& record : info.battle_info()) {
+        engine::GameObject* node = find(page, record.id());
         if (!node) continue;
         const float y = node->transform().localPosition().y;
         fit.lowestNodeY = std::min(fit.lowestNodeY, y);
@@ -357,20 +409,12 @@ void GateMapPopup::refresh() {
         if (record.id() == lastGateId) fit.lastNodeY = y;
     }
     if (auto result = getCalcHeight(fit)) {
-        engine::Vec3 p = m_page->transform().localPosition();
+        engine::Vec3 p = page->transform().localPosition();
         p.y = static_cast<float>(result->offsetY);
-        m_page->transform().setLocalPosition(p);
+        page->transform().setLocalPosition(p);
     } else {
         engine::Log::info("chapter map: no node for the last unlocked battle; the page keeps its place");
     }
-    // Lines toward reached battles: animated for a battle reached while the map is open.
-    const bool firstDraw = m_unlocked.empty();
-    for (int32_t id : unlockedNow) {
-        const bool known =
-            std::find(m_unlocked.begin(), m_unlocked.end(), id) != m_unlocked.end();
-        drawLine(id, !firstDraw && !known);
-    }
-    m_unlocked = unlockedNow;
 }
 
 float GateMapPopup::chestX(int32_t star, int32_t battles) {
@@ -419,13 +463,13 @@ void GateMapPopup::CreateAwards(const mb::PBStageBattleInfo& info) {
     }
 }
 
-void GateMapPopup::CreateGateBox(const mb::PBStageBattleInfo& info) {
+void GateMapPopup::CreateGateBox(engine::GameObject* page, const mb::PBStageBattleInfo& info) {
     auto boxes = config::ProtoManager::Instance().getProto<StageBoxConfig>();
     for (const auto& box : info.stage_info().stage_box_info()) {
         auto row = boxes ? boxes->GetStageBoxConfig(box.stage_box_id()) : nullptr;
-        if (!row || !m_page) continue;
+        if (!row || !page) continue;
         engine::GameObject* go = engine::GameObject::create(
-            "GateBoxItem" + std::to_string(box.stage_box_id()), m_page.get());
+            "GateBoxItem" + std::to_string(box.stage_box_id()), page);
         go->transform().setLocalPosition({row->pos().x(), row->pos().y(), row->pos().z()});
         auto* widget = go->addComponent<gui::UIWidget>();
         widget->setDimensions(80, 80);
@@ -446,13 +490,13 @@ void GateBoxItem::onClick() {
     engine::Log::info("stage box preview would open: panels/TaskActiveAwardPopup (gotten)");
 }
 
-void GateMapPopup::drawLine(int32_t battleId, bool animated) {
+void GateMapPopup::drawLine(engine::GameObject* page, int32_t battleId, bool animated) {
     auto lines = config::ProtoManager::Instance().getProto<BattleBezierConfig>();
     auto record = lines ? lines->getBattleBezier(battleId) : nullptr;
-    if (!record || !m_dotTemplate || !m_page) return;
+    if (!record || !m_dotTemplate || !page) return;
     const std::string name = "BigmapLine" + std::to_string(record->fromgate()) + "To" +
                              std::to_string(record->curgate());
-    engine::GameObject* go = engine::GameObject::create(name, m_page.get());
+    engine::GameObject* go = engine::GameObject::create(name, page);
     auto* line = go->addComponent<BigMapLine>();
     line->dotTemplate =
         engine::Ref<BigMapLineItem>(m_dotTemplate->getComponent<BigMapLineItem>());

@@ -11,7 +11,9 @@
 
 #include "core/mono_base.h"
 #include "engine/object.h"
+#include "engine/math.h"
 #include "features/campaign/campaign_types.h"
+#include "features/campaign/gate_map_paging.h"
 #include "features/campaign/pending_action.h"
 #include "ui/framework/panel_base.h"
 
@@ -91,19 +93,53 @@ public:
     int32_t stageId() const { return m_stageId; }
     bool unlockPending() const { return m_unlockPending; }
 
+    // Sideways paging and vertical scrolling of the touch area (the screen's background).
+    void onStageMapPress(bool pressed);
+    void onStageMapDrag(engine::Vec2 delta);
+    // A slide gesture: 8 right, 4 left.
+    void onSlide(int direction);
+    // The neighbour page of a step (−1 previous, +1 next); none outside a sideways drag.
+    engine::GameObject* neighbourPage(int step) const;
+    // Makes a stage the current page: drops the neighbour pages and asks for uncached
+    // neighbours.
+    void setCurrentStage(int32_t stageId);
+
 protected:
     void bindWidgets() override;
     void refresh() override;
 
 private:
     // Draws the line leading to an unlocked battle, replacing a line of the same name.
-    void drawLine(int32_t battleId, bool animated);
+    void drawLine(engine::GameObject* page, int32_t battleId, bool animated);
+    // The battle nodes of a stage on a page; gives the unlocked battles in list order.
+    std::vector<int32_t> fillNodes(engine::GameObject* page,
+                                   const module_battle::PBStageBattleInfo& info);
+    // The vertical fit of a page; `reset` fits it from y 0.
+    void fitPage(engine::GameObject* page, const module_battle::PBStageBattleInfo& info,
+                 bool reset);
     // The star bar's chests: placed by threshold along the bar, styled by the stage's stars.
     void CreateAwards(const module_battle::PBStageBattleInfo& info);
     // Stage boxes: a visible unopened box claims, any other previews.
-    void CreateGateBox(const module_battle::PBStageBattleInfo& info);
+    void CreateGateBox(engine::GameObject* page, const module_battle::PBStageBattleInfo& info);
+    // Builds the neighbour pages of the cached, unlocked near stages.
+    void createNeighbourPages();
+    void dropNeighbourPages();
+    void requestNeighbours();
+    void updateSlide();
+    std::vector<std::shared_ptr<module_battle::PBStageInfo>> kindStages() const;
 
     int32_t m_stageId = 0;
+    bool m_press = false;
+    GateDragAxis m_axis = GateDragAxis::Undecided;
+    int32_t m_nearIds[2] = {0, 0};  // previous, next
+    engine::Ref<engine::GameObject> m_nearPages[2];
+    // The 0.2 s slide after a release: every page moves by the same amount.
+    struct Slide {
+        bool running = false;
+        int step = 0;
+        float from = 0, to = 0;
+        double elapsed = 0;
+    } m_slide;
     // A stage unlocked while the map is open: acted on once the map is the top popup again.
     bool m_unlockPending = false;
     int m_activeFrames = 0;

@@ -8,6 +8,7 @@
 #include "core/language_util.h"
 #include "features/campaign/buzhen_popup.h"
 #include "features/campaign/gate_info_rules.h"
+#include "features/campaign/gate_map_preview.h"
 #include "protocol/module_drop.pb.h"
 #include "core/msg_id.h"
 #include "core/msg_manager.h"
@@ -454,7 +455,10 @@ void GateMapPopup::CreateAwards(const mb::PBStageBattleInfo& info) {
                                                         : StageStarAwardItem::eStatus::Unavaliable);
         chest->onChestClick = [stageId](StageStarAwardItem& item) {
             if (item.status() != StageStarAwardItem::eStatus::Avaliable) {
-                engine::Log::info("star chest preview would open: panels/TaskActiveAwardPopup");
+                PreviewAward(item.data && item.data->has_props_list() ? &item.data->props_list()
+                                                                      : nullptr,
+                             AwardPreview::StarChest,
+                             item.status() == StageStarAwardItem::eStatus::Gotton);
                 return;
             }
             if (!CampaignState::Instance().guards.starAward.tryArm()) return;
@@ -478,6 +482,7 @@ void GateMapPopup::CreateGateBox(engine::GameObject* page, const mb::PBStageBatt
         auto* item = go->addComponent<GateBoxItem>();
         item->boxId = box.stage_box_id();
         item->status = box.status();
+        item->record = std::make_shared<mb::PBStageBox>(box);
     }
 }
 
@@ -487,7 +492,9 @@ void GateBoxItem::onClick() {
         campaign_request::GetGateBoxAward(boxId);
         return;
     }
-    engine::Log::info("stage box preview would open: panels/TaskActiveAwardPopup (gotten)");
+    // A box visible and opened previews its award as taken; one not reachable yet without.
+    PreviewAward(record && record->has_drop_info() ? &record->drop_info() : nullptr,
+                 AwardPreview::StageBox, (status & 3) == 3);
 }
 
 void GateMapPopup::drawLine(engine::GameObject* page, int32_t battleId, bool animated) {

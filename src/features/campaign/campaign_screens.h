@@ -25,6 +25,7 @@ namespace module_battle {
 class PBStageBattleInfo;
 class PBBattleInfo;
 class PBStageInfo;
+class PBStageBox;
 }  // namespace module_battle
 
 namespace features {
@@ -77,6 +78,8 @@ class GateBoxItem : public core::MonoBase {
 public:
     int32_t boxId = 0;
     int32_t status = 0;
+    // The box's record as the page was filled, for its award preview.
+    std::shared_ptr<module_battle::PBStageBox> record;
     void onClick() override;
 };
 

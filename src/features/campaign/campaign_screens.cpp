@@ -8,6 +8,7 @@
 #include "core/language_util.h"
 #include "features/campaign/buzhen_popup.h"
 #include "features/campaign/gate_info_rules.h"
+#include "features/campaign/gate_info_slots.h"
 #include "features/campaign/gate_map_preview.h"
 #include "protocol/module_drop.pb.h"
 #include "core/msg_id.h"
@@ -564,6 +565,19 @@ void GateInfoPopup::initialize(const core::BundlePtr& bundle) {
             refresh();
         },
         this, "GateInfoPopup");
+    // The first enemies and drops of the battle, each in a slot with its card.
+    auto table = battleTable();
+    auto row = table ? table->getBattleConfigData(mBattleId) : nullptr;
+    engine::Transform* slotTemplate = cachedTransform()->find("Center/SlotTemplate");
+    if (row && slotTemplate) {
+        const auto* box = slotTemplate->gameObject()->getComponent<engine::BoxCollider>();
+        auto root = [this](const char* path) {
+            engine::Transform* t = cachedTransform()->find(path);
+            return t ? t->gameObject() : nullptr;
+        };
+        createGateInfoSlots(*row, *slotTemplate->gameObject(), box ? box->size().x : 100,
+                            root("Center/Enemies"), root("Center/Drops"));
+    }
     onButton(*this, m_subs, "Center/BtnStart", [this] { onStart(); });
     onButton(*this, m_subs, "Center/BtnSweep", [this] {
         const int32_t open = moduleLevel("SWEEP");
@@ -718,6 +732,7 @@ void registerCampaignComponents() {
     engine::ComponentTypes::add<StageStarAwardItem>("StageStarAwardItem");
     engine::ComponentTypes::add<BuZhenPopup>("BuZhenPopup");
     engine::ComponentTypes::add<BuZhenItem>("BuZhenItem");
+    engine::ComponentTypes::add<GateInfoItem>("GateInfoItem");
 }
 
 }  // namespace features

@@ -7,7 +7,10 @@
 #include "config/proto_manager.h"
 #include "core/language_util.h"
 #include "features/campaign/buzhen_popup.h"
+#include "features/activities/active_battle_request.h"
 #include "features/campaign/gate_info_rules.h"
+#include "features/challenges/tower_request.h"
+#include "features/charge/vip_request.h"
 #include "features/campaign/gate_info_slots.h"
 #include "features/campaign/gate_map_preview.h"
 #include "protocol/module_drop.pb.h"
@@ -531,6 +534,7 @@ void GateInfoPopup::bindWidgets() {
     m_sweep10 = child("Center/BtnSweep10");
     m_reset = child("Center/BtnReset");
     m_start = child("Center/BtnStart");
+    m_active = child("Center/BtnActive");
 }
 
 const PendingAction& GateInfoPopup::startGuard() const {
@@ -550,6 +554,10 @@ void GateInfoPopup::initialize(const core::BundlePtr& bundle) {
             if (bundle->contains("BattleBaseNum"))
                 mBaseTimes = bundle->getValue<int32_t>("BattleBaseNum");
         }
+    }
+    if (bundle) {
+        mBattleParam = bundle->getValue<int32_t>("BattleParam");
+        mFightCall = bundle->getValue<std::shared_ptr<std::function<void(int32_t)>>>("fightCall");
     }
     mType = bundle && bundle->contains("BattleType")
                 ? bundle->getValue<BattleType>("BattleType")
@@ -579,7 +587,18 @@ void GateInfoPopup::initialize(const core::BundlePtr& bundle) {
                             root("Center/Enemies"), root("Center/Drops"));
     }
     onButton(*this, m_subs, "Center/BtnStart", [this] { onStart(); });
+    onButton(*this, m_subs, "Center/BtnActive", [this] {
+        if (mFightCall && *mFightCall)
+            (*mFightCall)(mBattleId);
+        else
+            active_request::ActiveEnterBattle(mBattleId);
+    });
     onButton(*this, m_subs, "Center/BtnSweep", [this] {
+        if (mType == BattleType::Tower) {
+            tower_request::TowerSweepStage(mBattleParam);
+            ui::PanelManager::Instance().ClosePopup(gameObject());
+            return;
+        }
         const int32_t open = moduleLevel("SWEEP");
         if (app::PlayerData::Instance().level < open) {
             campaignServices().showToast(core::LanguageUtil::Get("Battle_SweepOpenLevel",
@@ -592,9 +611,8 @@ void GateInfoPopup::initialize(const core::BundlePtr& bundle) {
         sweep(sweep10Wish(mRecord ? mRecord->basic_num() : 0, mRecord ? mRecord->left_num() : 0));
     });
     onButton(*this, m_subs, "Center/BtnReset", [this] {
-        // The VIP purchase of the reset privilege belongs to the charge screens.
-        engine::Log::info("elite reset: the VIP purchase for privilege 25 would open for battle " +
-                          std::to_string(mBattleId));
+        // The reply opens the VIP purchase popup of the charge screens.
+        vip_request::GetVipBuyInfo(eVipPrivilegeKinds::PRIVILEGE_JY_BATTLE_RESET_NUM, mBattleId);
     });
     m_subs += bus().subscribe(
         core::MsgID::BATTLE_NO_ELITE_TIMES,
@@ -666,6 +684,7 @@ void GateInfoPopup::refresh() {
     in.leftNum = mRecord ? mRecord->left_num() : 0;
     in.basicNum = mRecord ? mRecord->basic_num() : 0;
     in.leftTimes = mLeftTimes;
+    in.battleParam = mBattleParam;
     in.level = app::PlayerData::Instance().level;
     in.sweep10Level = moduleLevel("SWEEP10");
     if (m_sweep) in.sweepButtonPos = m_sweep->transform().localPosition();
@@ -677,6 +696,7 @@ void GateInfoPopup::refresh() {
     show(m_sweep10, layout.sweep10);
     show(m_reset, layout.eliteReset);
     show(m_start, layout.startFight);
+    show(m_active, layout.active);
     if (m_start) m_start->transform().setLocalPosition(layout.fightButtonPos);
     if (m_eliteCount) {
         m_eliteCount->gameObject()->setActive(layout.eliteCount);

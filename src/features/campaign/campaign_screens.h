@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -174,13 +175,17 @@ private:
     int32_t mBattleId = 0;
     int32_t mLeftTimes = -1;
     int32_t mBaseTimes = -1;
+    // The opener's parameter: for the tower, the stage to sweep (0: none).
+    int32_t mBattleParam = 0;
+    // The opener's fight, called with the battle id by the active button.
+    std::shared_ptr<std::function<void(int32_t)>> mFightCall;
     BattleType mType = BattleType::Normal;
     std::shared_ptr<module_battle::PBBattleInfo> mRecord;
     engine::Ref<gui::UILabel> m_name;
     engine::Ref<gui::UILabel> m_cost;
     engine::Ref<gui::UILabel> m_power;
     engine::Ref<gui::UILabel> m_eliteCount;
-    engine::Ref<engine::GameObject> m_sweep, m_sweep10, m_reset, m_start;
+    engine::Ref<engine::GameObject> m_sweep, m_sweep10, m_reset, m_start, m_active;
 };
 
 // "panels/StageUnlockPopup": a new stage is open; go on or stay (or look at the star awards).

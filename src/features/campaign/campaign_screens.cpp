@@ -93,6 +93,9 @@ void HeDengPanel::bindWidgets() {
     m_pond = engine::Ref<HeTangManager>(FindChildComp<HeTangManager>("Pond"));
     m_name = engine::Ref<gui::UILabel>(FindChildComp<gui::UILabel>("Bottom/StageName"));
     m_lockLabel = engine::Ref<gui::UILabel>(FindChildComp<gui::UILabel>("Bottom/LockLabel"));
+    if (engine::Transform* stars = cachedTransform()->find("Bottom/StarGo"))
+        m_starGo = engine::Ref<engine::GameObject>(stars->gameObject());
+    m_textStars = engine::Ref<gui::UILabel>(FindChildComp<gui::UILabel>("Bottom/StarGo/TextStars"));
 }
 
 void HeDengPanel::setBattleType(BattleType type) {
@@ -160,11 +163,15 @@ void HeDengPanel::initialize(const core::BundlePtr& bundle) {
         core::MsgID::VIEW_HEDENG_STAR,
         [this](int32_t, const core::BundlePtr& b) {
             if (b) m_stageId = b->getValue<int32_t>("stageId");
+            m_view = b && b->getValue<bool>("view");
             refresh();
         },
         this, "HeDengPanel");
     onButton(*this, m_subs, "Top/BtnBack",
              [] { ui::PanelManager::Instance().ChangePanel("panels/MainMenuPanel"); });
+    onButton(*this, m_subs, "Top/BtnStoryReview", [] {
+        ui::PanelManager::Instance().ShowPopup("panels/StoryReview/StoryReviewPopup");
+    });
     onButton(*this, m_subs, "Bottom/BtnNext", [this] {
         if (m_pond) m_pond->Next();
     });
@@ -207,8 +214,19 @@ void HeDengPanel::refresh() {
     auto table = config::ProtoManager::Instance().getProto<StageConfig>();
     auto row = table ? table->getStageConfigData(m_stageId) : nullptr;
     if (m_name) m_name->setText(row ? row->name : "");
-    if (!m_lockLabel) return;
     StageInfoPtr cached = playerFbData().getStageInfoByStageId(m_stageId);
+    if (m_starGo && cached) {
+        m_starGo->setActive(m_view);
+        const bool unlocked = stageUnlocked(cached->status());
+        if (m_textStars) {
+            m_textStars->setText(std::to_string(cached->star()) + "/" +
+                                 std::to_string(cached->star_max()));
+            m_textStars->gameObject()->setActive(unlocked);
+        }
+        if (engine::Transform* star = m_starGo->transform().find("Star"))
+            star->gameObject()->setActive(unlocked);
+    }
+    if (!m_lockLabel) return;
     const StageLock lock = stageLock(cached ? cached->status() : 0, row ? row->unlockLevel : 0,
                                      row ? row->lockTip : "", app::PlayerData::Instance().level);
     if (!lock.locked) {

@@ -62,6 +62,10 @@ private:
     engine::Ref<HeTangManager> m_pond;
     engine::Ref<gui::UILabel> m_name;
     engine::Ref<gui::UILabel> m_lockLabel;
+    // The stars block, shown while the pond's camera idles on the stage ("view").
+    bool m_view = false;
+    engine::Ref<engine::GameObject> m_starGo;
+    engine::Ref<gui::UILabel> m_textStars;
 };
 
 // One battle node of a chapter map page.

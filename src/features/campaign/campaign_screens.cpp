@@ -40,6 +40,7 @@
 #include "gui/widget.h"
 #include "protocol/module_battle.pb.h"
 #include "ui/framework/panel_manager.h"
+#include "ui/widgets/button_base.h"
 
 namespace features {
 
@@ -59,6 +60,9 @@ void onButton(ui::PanelBase& screen, engine::Subscriptions& subs, std::string_vi
 }
 
 constexpr int kSweepTicket = 20805;
+// The guide's trigger kinds of a claimable star chest and a claimable stage box.
+constexpr int kStageStarAwardAvaliable = 7;
+constexpr int kStageBoxAwardAvaliable = 32;
 // The chapter map's bars above and below the visible band.
 constexpr int kTopDis = 100;
 constexpr int kBottomDis = 100;
@@ -363,6 +367,7 @@ void GateMapPopup::refresh() {
         arrow->transform().setLocalScale({1 / scale, 1 / scale, 1 / scale});
         arrow->setActive(app::PlayerData::Instance().level >= moduleLevel("GATE_ARROW_UNLOCK"));
         CampaignState::Instance().focusBattleID = arrowBattle;
+        ui::ButtonBase::RefreshAppointKey("gatemap_focus");
     }
     fitPage(m_page.get(), *info, false);
     // Lines toward reached battles: animated for a battle reached while the map is open.
@@ -396,6 +401,7 @@ std::vector<int32_t> GateMapPopup::fillNodes(engine::GameObject* page,
         widget->setDimensions(100, 160);
         widget->setDepth(5);
         go->addComponent<engine::BoxCollider>()->setSize({100, 160, 1});
+        ui::ButtonBase::Creat(go, "gatemap_" + std::to_string(record.id()));
         auto* item = go->addComponent<GateItem>();
         item->battleId = record.id();
         item->isBoss = boss;
@@ -465,6 +471,7 @@ void GateMapPopup::CreateAwards(const mb::PBStageBattleInfo& info) {
         widget->setDepth(6);
         go->addComponent<engine::BoxCollider>()->setSize({80, 80, 0});
         engine::GameObject* boxGo = engine::GameObject::create("Box", go);
+        ui::ButtonBase::Creat(go, "stage_star_box_" + std::to_string(3 * i + 3));
         auto* chest = go->addComponent<StageStarAwardItem>();
         chest->_box = engine::Ref<gui::UISprite>(boxGo->addComponent<gui::UISprite>());
         chest->index = i;
@@ -475,6 +482,14 @@ void GateMapPopup::CreateAwards(const mb::PBStageBattleInfo& info) {
         chest->setStatus(received ? StageStarAwardItem::eStatus::Gotton
                          : award.star() <= stage.star() ? StageStarAwardItem::eStatus::Avaliable
                                                         : StageStarAwardItem::eStatus::Unavaliable);
+        if (chest->status() == StageStarAwardItem::eStatus::Avaliable) {
+            // The guide may wait for a claimable chest.
+            auto trigger = core::Bundle::create();
+            trigger->setValue("trigger", kStageStarAwardAvaliable);
+            trigger->setValue("stageId", stageId);
+            trigger->setValue("stars", award.star());
+            bus().SendMsg(core::MsgID::GUIDE_TRIGGER, trigger);
+        }
         chest->onChestClick = [stageId](StageStarAwardItem& item) {
             if (item.status() != StageStarAwardItem::eStatus::Avaliable) {
                 PreviewAward(item.data && item.data->has_props_list() ? &item.data->props_list()
@@ -501,6 +516,13 @@ void GateMapPopup::CreateGateBox(engine::GameObject* page, const mb::PBStageBatt
         widget->setDimensions(80, 80);
         widget->setDepth(6);
         go->addComponent<engine::BoxCollider>()->setSize({80, 80, 0});
+        ui::ButtonBase::Creat(go, "gatemap_gatebox_" + std::to_string(box.stage_box_id()));
+        if (stageBoxClaimable(box.status())) {
+            auto trigger = core::Bundle::create();
+            trigger->setValue("trigger", kStageBoxAwardAvaliable);
+            trigger->setValue("stage_box", box.stage_box_id());
+            bus().SendMsg(core::MsgID::GUIDE_TRIGGER, trigger);
+        }
         auto* item = go->addComponent<GateBoxItem>();
         item->boxId = box.stage_box_id();
         item->status = box.status();

@@ -9,6 +9,7 @@
 #include "gui/sprite.h"
 #include "protocol/module_battle.pb.h"
 #include "protocol/module_task.pb.h"
+#include "ui/widgets/button_base.h"
 #include "script/action_player.h"
 #include "testing/server/test_server.h"
 
@@ -140,6 +141,24 @@ TEST_F(Claims, AChestAndABoxAreClaimedOnceUntilTheirReplies) {
     ASSERT_NE(request, nullptr);
     EXPECT_EQ(request->stage_id(), 1);
     EXPECT_EQ(request->get_award_star(), 3);
+}
+
+TEST_F(Claims, ClaimableChestsAndBoxesTellTheGuideAndEveryPieceHasItsKey) {
+    std::vector<std::string> triggers;
+    m_subs += core::MsgManager::Instance().subscribe(
+        core::MsgID::GUIDE_TRIGGER, [&triggers](int32_t, const core::BundlePtr& b) {
+            const int kind = b->getValue<int>("trigger");
+            triggers.push_back(kind == 7 ? "chest " + std::to_string(b->getValue<int32_t>("stageId")) +
+                                               "/" + std::to_string(b->getValue<int32_t>("stars"))
+                                         : "box " + std::to_string(b->getValue<int32_t>("stage_box")));
+        });
+    auto refresh = core::Bundle::create();
+    refresh->setValue("stageId", 1);
+    core::MsgManager::Instance().SendMsg(core::MsgID::RECEIVE_STAGES_DATA, refresh);
+    frames(1);
+    EXPECT_EQ(triggers, (std::vector<std::string>{"chest 1/3", "box 1"}));
+    for (const char* key : {"gatemap_10101", "gatemap_gatebox_1", "stage_star_box_3"})
+        EXPECT_NE(ui::ButtonBase::GetBtn(key), nullptr) << key;
 }
 
 TEST_F(Claims, ChestsAndBoxesOutOfReachPreviewTheirAwards) {

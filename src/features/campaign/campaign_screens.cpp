@@ -575,6 +575,7 @@ void GateInfoPopup::bindWidgets() {
     m_reset = child("Center/BtnReset");
     m_start = child("Center/BtnStart");
     m_active = child("Center/BtnActive");
+    m_tickets = engine::Ref<gui::UILabel>(FindChildComp<gui::UILabel>("Center/Tickets"));
 }
 
 const PendingAction& GateInfoPopup::startGuard() const {
@@ -725,6 +726,9 @@ void GateInfoPopup::refresh() {
     in.basicNum = mRecord ? mRecord->basic_num() : 0;
     in.leftTimes = mLeftTimes;
     in.battleParam = mBattleParam;
+    // The sweep tickets the player holds, worn ones included.
+    if (m_tickets)
+        m_tickets->setText("[170000]×" + std::to_string(campaignServices().itemCount(kSweepTicket)));
     in.level = app::PlayerData::Instance().level;
     in.sweep10Level = moduleLevel("SWEEP10");
     if (m_sweep) in.sweepButtonPos = m_sweep->transform().localPosition();

@@ -189,6 +189,7 @@ private:
     engine::Ref<gui::UILabel> m_cost;
     engine::Ref<gui::UILabel> m_power;
     engine::Ref<gui::UILabel> m_eliteCount;
+    engine::Ref<gui::UILabel> m_tickets;
     engine::Ref<engine::GameObject> m_sweep, m_sweep10, m_reset, m_start, m_active;
 };
 

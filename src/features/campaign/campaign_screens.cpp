@@ -7,7 +7,12 @@
 #include "config/proto_manager.h"
 #include "core/language_util.h"
 #include "features/campaign/buzhen_popup.h"
+#include "features/activities/active_battle_request.h"
 #include "features/campaign/gate_info_rules.h"
+#include "features/challenges/tower_request.h"
+#include "features/charge/vip_request.h"
+#include "features/campaign/gate_info_slots.h"
+#include "features/campaign/gate_map_preview.h"
 #include "protocol/module_drop.pb.h"
 #include "core/msg_id.h"
 #include "core/msg_manager.h"
@@ -30,10 +35,12 @@
 #include "features/campaign/player_fb_data.h"
 #include "features/campaign/stage_config.h"
 #include "gui/button.h"
+#include "gui/event_listener.h"
 #include "gui/label.h"
 #include "gui/widget.h"
 #include "protocol/module_battle.pb.h"
 #include "ui/framework/panel_manager.h"
+#include "ui/widgets/button_base.h"
 
 namespace features {
 
@@ -53,6 +60,9 @@ void onButton(ui::PanelBase& screen, engine::Subscriptions& subs, std::string_vi
 }
 
 constexpr int kSweepTicket = 20805;
+// The guide's trigger kinds of a claimable star chest and a claimable stage box.
+constexpr int kStageStarAwardAvaliable = 7;
+constexpr int kStageBoxAwardAvaliable = 32;
 // The chapter map's bars above and below the visible band.
 constexpr int kTopDis = 100;
 constexpr int kBottomDis = 100;
@@ -87,6 +97,9 @@ void HeDengPanel::bindWidgets() {
     m_pond = engine::Ref<HeTangManager>(FindChildComp<HeTangManager>("Pond"));
     m_name = engine::Ref<gui::UILabel>(FindChildComp<gui::UILabel>("Bottom/StageName"));
     m_lockLabel = engine::Ref<gui::UILabel>(FindChildComp<gui::UILabel>("Bottom/LockLabel"));
+    if (engine::Transform* stars = cachedTransform()->find("Bottom/StarGo"))
+        m_starGo = engine::Ref<engine::GameObject>(stars->gameObject());
+    m_textStars = engine::Ref<gui::UILabel>(FindChildComp<gui::UILabel>("Bottom/StarGo/TextStars"));
 }
 
 void HeDengPanel::setBattleType(BattleType type) {
@@ -154,11 +167,15 @@ void HeDengPanel::initialize(const core::BundlePtr& bundle) {
         core::MsgID::VIEW_HEDENG_STAR,
         [this](int32_t, const core::BundlePtr& b) {
             if (b) m_stageId = b->getValue<int32_t>("stageId");
+            m_view = b && b->getValue<bool>("view");
             refresh();
         },
         this, "HeDengPanel");
     onButton(*this, m_subs, "Top/BtnBack",
              [] { ui::PanelManager::Instance().ChangePanel("panels/MainMenuPanel"); });
+    onButton(*this, m_subs, "Top/BtnStoryReview", [] {
+        ui::PanelManager::Instance().ShowPopup("panels/StoryReview/StoryReviewPopup");
+    });
     onButton(*this, m_subs, "Bottom/BtnNext", [this] {
         if (m_pond) m_pond->Next();
     });
@@ -201,8 +218,19 @@ void HeDengPanel::refresh() {
     auto table = config::ProtoManager::Instance().getProto<StageConfig>();
     auto row = table ? table->getStageConfigData(m_stageId) : nullptr;
     if (m_name) m_name->setText(row ? row->name : "");
-    if (!m_lockLabel) return;
     StageInfoPtr cached = playerFbData().getStageInfoByStageId(m_stageId);
+    if (m_starGo && cached) {
+        m_starGo->setActive(m_view);
+        const bool unlocked = stageUnlocked(cached->status());
+        if (m_textStars) {
+            m_textStars->setText(std::to_string(cached->star()) + "/" +
+                                 std::to_string(cached->star_max()));
+            m_textStars->gameObject()->setActive(unlocked);
+        }
+        if (engine::Transform* star = m_starGo->transform().find("Star"))
+            star->gameObject()->setActive(unlocked);
+    }
+    if (!m_lockLabel) return;
     const StageLock lock = stageLock(cached ? cached->status() : 0, row ? row->unlockLevel : 0,
                                      row ? row->lockTip : "", app::PlayerData::Instance().level);
     if (!lock.locked) {
@@ -252,13 +280,44 @@ void GateMapPopup::initialize(const core::BundlePtr& bundle) {
     m_subs += bus().subscribe(core::MsgID::UPDATEW_GATE_BOX, onStage, this, "GateMapPopup");
     onButton(*this, m_subs, "Top/BtnBack",
              [this] { ui::PanelManager::Instance().ClosePopup(gameObject()); });
+    onButton(*this, m_subs, "Top/BtnTeam", [] {
+        bus().SendMsg(core::MsgID::GUIDE_NEXT);
+        auto team = core::Bundle::create();
+        team->setValue("teamPos", 0);
+        ui::PanelManager::Instance().ShowPopup("panels/HeroTeamPopup", team);
+    });
+    onButton(*this, m_subs, "Top/BtnTask",
+             [] { ui::PanelManager::Instance().ShowPopup("panels/TaskPopup"); });
+    m_subs += bus().subscribe(
+        core::MsgID::REFRESH_GATEMAP_SELF,
+        [this](int32_t, const core::BundlePtr&) {
+            campaign_request::GetStagesInfo({m_stageId}, false);
+        },
+        this, "GateMapPopup");
+    // The background is the touch area: presses and drags page sideways or scroll.
+    if (engine::Transform* area = cachedTransform()->find("Background")) {
+        auto* listener = gui::UIEventListener::Get(*area->gameObject());
+        m_subs += listener->subscribePress(
+            [this](engine::GameObject&, bool pressed) { onStageMapPress(pressed); }, this);
+        m_subs += listener->subscribeDrag(
+            [this](engine::GameObject&, engine::Vec2 delta) { onStageMapDrag(delta); }, this);
+    }
+    ResizeClip(std::max(1, static_cast<int>(engine::World::current().screenHeight())), kTopDis,
+               kBottomDis);
     m_subs += bus().subscribe(
         core::MsgID::STAGE_UNLOCK, [this](int32_t, const core::BundlePtr&) { m_unlockPending = true; },
         this, "GateMapPopup");
     refresh();
+    requestNeighbours();
+    if (data) {
+        ui::PanelManager::Instance().ChangePanelState(
+            "panels/GateMapPopup", "guide_panel_param",
+            data->stage_info().battle_type() == 2 ? "Elite" : "Normal");
+    }
 }
 
 void GateMapPopup::update() {
+    updateSlide();
     if (!m_unlockPending) return;
     // The new stage takes effect two frames after the map is the top popup again (the
     // victory popup closed), and never during a guide.
@@ -294,9 +353,38 @@ void GateMapPopup::refresh() {
         m_stars->setText(std::to_string(info->stage_info().star()) + "/" +
                          std::to_string(info->stage_info().star_max()));
     }
+    std::vector<int32_t> unlockedNow = fillNodes(m_page.get(), *info);
+    CreateAwards(*info);
+    CreateGateBox(m_page.get(), *info);
+    // The arrow over the battle to play next: the last current battle in list order.
+    int32_t arrowBattle = 0;
+    for (const auto& record : info->battle_info())
+        if (battleCurrent(record.status()) && find(m_page.get(), record.id())) arrowBattle = record.id();
+    if (engine::GameObject* node = arrowBattle ? find(m_page.get(), arrowBattle) : nullptr) {
+        engine::GameObject* arrow = engine::GameObject::create("Arrow", node);
+        const float scale = node->transform().localScale().y;
+        arrow->transform().setLocalPosition({0, 120 * scale, 0});
+        arrow->transform().setLocalScale({1 / scale, 1 / scale, 1 / scale});
+        arrow->setActive(app::PlayerData::Instance().level >= moduleLevel("GATE_ARROW_UNLOCK"));
+        CampaignState::Instance().focusBattleID = arrowBattle;
+        ui::ButtonBase::RefreshAppointKey("gatemap_focus");
+    }
+    fitPage(m_page.get(), *info, false);
+    // Lines toward reached battles: animated for a battle reached while the map is open.
+    const bool firstDraw = m_unlocked.empty();
+    for (int32_t id : unlockedNow) {
+        const bool known =
+            std::find(m_unlocked.begin(), m_unlocked.end(), id) != m_unlocked.end();
+        drawLine(m_page.get(), id, !firstDraw && !known);
+    }
+    m_unlocked = unlockedNow;
+}
+
+std::vector<int32_t> GateMapPopup::fillNodes(engine::GameObject* page,
+                                             const mb::PBStageBattleInfo& info) {
     auto battles = battleTable();
     std::vector<int32_t> unlockedNow;
-    for (const auto& record : info->battle_info()) {
+    for (const auto& record : info.battle_info()) {
         auto cfg = battles ? battles->getBattleConfigData(record.id()) : nullptr;
         if (!cfg) continue;
         if (record.status() < 0) {
@@ -304,7 +392,7 @@ void GateMapPopup::refresh() {
             continue;
         }
         engine::GameObject* go =
-            engine::GameObject::create("AreaItem" + std::to_string(record.id()), m_page.get());
+            engine::GameObject::create("AreaItem" + std::to_string(record.id()), page);
         const bool boss = cfg->BossId != 0;
         const float scale = boss ? 0.9f : 0.75f;
         go->transform().setLocalPosition(cfg->pos);
@@ -313,6 +401,7 @@ void GateMapPopup::refresh() {
         widget->setDimensions(100, 160);
         widget->setDepth(5);
         go->addComponent<engine::BoxCollider>()->setSize({100, 160, 1});
+        ui::ButtonBase::Creat(go, "gatemap_" + std::to_string(record.id()));
         auto* item = go->addComponent<GateItem>();
         item->battleId = record.id();
         item->isBoss = boss;
@@ -323,33 +412,25 @@ void GateMapPopup::refresh() {
         star->setText(item->unlocked ? std::to_string(record.star()) + "/3" : "locked");
         if (item->unlocked) unlockedNow.push_back(record.id());
     }
-    CreateAwards(*info);
-    CreateGateBox(*info);
-    // The arrow over the battle to play next: the last current battle in list order.
-    int32_t lastGateId = 0;
-    int32_t arrowBattle = 0;
-    for (const auto& record : info->battle_info()) {
-        if (battleUnlocked(record.status())) lastGateId = record.id();
-        if (battleCurrent(record.status()) && find(m_page.get(), record.id())) arrowBattle = record.id();
-    }
-    if (engine::GameObject* node = arrowBattle ? find(m_page.get(), arrowBattle) : nullptr) {
-        engine::GameObject* arrow = engine::GameObject::create("Arrow", node);
-        const float scale = node->transform().localScale().y;
-        arrow->transform().setLocalPosition({0, 120 * scale, 0});
-        arrow->transform().setLocalScale({1 / scale, 1 / scale, 1 / scale});
-        arrow->setActive(app::PlayerData::Instance().level >= moduleLevel("GATE_ARROW_UNLOCK"));
-        CampaignState::Instance().focusBattleID = arrowBattle;
-    }
+    return unlockedNow;
+}
+
+void GateMapPopup::fitPage(engine::GameObject* page, const mb::PBStageBattleInfo& info,
+                           bool reset) {
     // The vertical fit keeps the last unlocked battle inside the visible band.
+    int32_t lastGateId = 0;
+    for (const auto& record : info.battle_info())
+        if (battleUnlocked(record.status())) lastGateId = record.id();
     PageFitInput fit;
-    fit.screenHeight = engine::World::current().screenHeight();
-    fit.topDis = kTopDis;
-    fit.bottomDis = kBottomDis;
-    fit.pageY = m_page->transform().localPosition().y;
-    if (engine::Transform* parent = m_page->transform().parent())
+    fit.screenHeight = gateMapLayout().ScreenHight;
+    fit.topDis = gateMapLayout().TopDis;
+    fit.bottomDis = gateMapLayout().BottomDis;
+    fit.pageY = page->transform().localPosition().y;
+    fit.reset = reset;
+    if (engine::Transform* parent = page->transform().parent())
         fit.parentY = parent->localPosition().y;
-    for (const auto& record : info->battle_info()) {
-        engine::GameObject* node = find(m_page.get(), record.id());
+    for (const auto& record : info.battle_info()) {
+        engine::GameObject* node = find(page, record.id());
         if (!node) continue;
         const float y = node->transform().localPosition().y;
         fit.lowestNodeY = std::min(fit.lowestNodeY, y);
@@ -357,20 +438,12 @@ void GateMapPopup::refresh() {
         if (record.id() == lastGateId) fit.lastNodeY = y;
     }
     if (auto result = getCalcHeight(fit)) {
-        engine::Vec3 p = m_page->transform().localPosition();
+        engine::Vec3 p = page->transform().localPosition();
         p.y = static_cast<float>(result->offsetY);
-        m_page->transform().setLocalPosition(p);
+        page->transform().setLocalPosition(p);
     } else {
         engine::Log::info("chapter map: no node for the last unlocked battle; the page keeps its place");
     }
-    // Lines toward reached battles: animated for a battle reached while the map is open.
-    const bool firstDraw = m_unlocked.empty();
-    for (int32_t id : unlockedNow) {
-        const bool known =
-            std::find(m_unlocked.begin(), m_unlocked.end(), id) != m_unlocked.end();
-        drawLine(id, !firstDraw && !known);
-    }
-    m_unlocked = unlockedNow;
 }
 
 float GateMapPopup::chestX(int32_t star, int32_t battles) {
@@ -398,6 +471,7 @@ void GateMapPopup::CreateAwards(const mb::PBStageBattleInfo& info) {
         widget->setDepth(6);
         go->addComponent<engine::BoxCollider>()->setSize({80, 80, 0});
         engine::GameObject* boxGo = engine::GameObject::create("Box", go);
+        ui::ButtonBase::Creat(go, "stage_star_box_" + std::to_string(3 * i + 3));
         auto* chest = go->addComponent<StageStarAwardItem>();
         chest->_box = engine::Ref<gui::UISprite>(boxGo->addComponent<gui::UISprite>());
         chest->index = i;
@@ -408,9 +482,20 @@ void GateMapPopup::CreateAwards(const mb::PBStageBattleInfo& info) {
         chest->setStatus(received ? StageStarAwardItem::eStatus::Gotton
                          : award.star() <= stage.star() ? StageStarAwardItem::eStatus::Avaliable
                                                         : StageStarAwardItem::eStatus::Unavaliable);
+        if (chest->status() == StageStarAwardItem::eStatus::Avaliable) {
+            // The guide may wait for a claimable chest.
+            auto trigger = core::Bundle::create();
+            trigger->setValue("trigger", kStageStarAwardAvaliable);
+            trigger->setValue("stageId", stageId);
+            trigger->setValue("stars", award.star());
+            bus().SendMsg(core::MsgID::GUIDE_TRIGGER, trigger);
+        }
         chest->onChestClick = [stageId](StageStarAwardItem& item) {
             if (item.status() != StageStarAwardItem::eStatus::Avaliable) {
-                engine::Log::info("star chest preview would open: panels/TaskActiveAwardPopup");
+                PreviewAward(item.data && item.data->has_props_list() ? &item.data->props_list()
+                                                                      : nullptr,
+                             AwardPreview::StarChest,
+                             item.status() == StageStarAwardItem::eStatus::Gotton);
                 return;
             }
             if (!CampaignState::Instance().guards.starAward.tryArm()) return;
@@ -419,21 +504,29 @@ void GateMapPopup::CreateAwards(const mb::PBStageBattleInfo& info) {
     }
 }
 
-void GateMapPopup::CreateGateBox(const mb::PBStageBattleInfo& info) {
+void GateMapPopup::CreateGateBox(engine::GameObject* page, const mb::PBStageBattleInfo& info) {
     auto boxes = config::ProtoManager::Instance().getProto<StageBoxConfig>();
     for (const auto& box : info.stage_info().stage_box_info()) {
         auto row = boxes ? boxes->GetStageBoxConfig(box.stage_box_id()) : nullptr;
-        if (!row || !m_page) continue;
+        if (!row || !page) continue;
         engine::GameObject* go = engine::GameObject::create(
-            "GateBoxItem" + std::to_string(box.stage_box_id()), m_page.get());
+            "GateBoxItem" + std::to_string(box.stage_box_id()), page);
         go->transform().setLocalPosition({row->pos().x(), row->pos().y(), row->pos().z()});
         auto* widget = go->addComponent<gui::UIWidget>();
         widget->setDimensions(80, 80);
         widget->setDepth(6);
         go->addComponent<engine::BoxCollider>()->setSize({80, 80, 0});
+        ui::ButtonBase::Creat(go, "gatemap_gatebox_" + std::to_string(box.stage_box_id()));
+        if (stageBoxClaimable(box.status())) {
+            auto trigger = core::Bundle::create();
+            trigger->setValue("trigger", kStageBoxAwardAvaliable);
+            trigger->setValue("stage_box", box.stage_box_id());
+            bus().SendMsg(core::MsgID::GUIDE_TRIGGER, trigger);
+        }
         auto* item = go->addComponent<GateBoxItem>();
         item->boxId = box.stage_box_id();
         item->status = box.status();
+        item->record = std::make_shared<mb::PBStageBox>(box);
     }
 }
 
@@ -443,16 +536,18 @@ void GateBoxItem::onClick() {
         campaign_request::GetGateBoxAward(boxId);
         return;
     }
-    engine::Log::info("stage box preview would open: panels/TaskActiveAwardPopup (gotten)");
+    // A box visible and opened previews its award as taken; one not reachable yet without.
+    PreviewAward(record && record->has_drop_info() ? &record->drop_info() : nullptr,
+                 AwardPreview::StageBox, (status & 3) == 3);
 }
 
-void GateMapPopup::drawLine(int32_t battleId, bool animated) {
+void GateMapPopup::drawLine(engine::GameObject* page, int32_t battleId, bool animated) {
     auto lines = config::ProtoManager::Instance().getProto<BattleBezierConfig>();
     auto record = lines ? lines->getBattleBezier(battleId) : nullptr;
-    if (!record || !m_dotTemplate || !m_page) return;
+    if (!record || !m_dotTemplate || !page) return;
     const std::string name = "BigmapLine" + std::to_string(record->fromgate()) + "To" +
                              std::to_string(record->curgate());
-    engine::GameObject* go = engine::GameObject::create(name, m_page.get());
+    engine::GameObject* go = engine::GameObject::create(name, page);
     auto* line = go->addComponent<BigMapLine>();
     line->dotTemplate =
         engine::Ref<BigMapLineItem>(m_dotTemplate->getComponent<BigMapLineItem>());
@@ -479,6 +574,8 @@ void GateInfoPopup::bindWidgets() {
     m_sweep10 = child("Center/BtnSweep10");
     m_reset = child("Center/BtnReset");
     m_start = child("Center/BtnStart");
+    m_active = child("Center/BtnActive");
+    m_tickets = engine::Ref<gui::UILabel>(FindChildComp<gui::UILabel>("Center/Tickets"));
 }
 
 const PendingAction& GateInfoPopup::startGuard() const {
@@ -499,6 +596,10 @@ void GateInfoPopup::initialize(const core::BundlePtr& bundle) {
                 mBaseTimes = bundle->getValue<int32_t>("BattleBaseNum");
         }
     }
+    if (bundle) {
+        mBattleParam = bundle->getValue<int32_t>("BattleParam");
+        mFightCall = bundle->getValue<std::shared_ptr<std::function<void(int32_t)>>>("fightCall");
+    }
     mType = bundle && bundle->contains("BattleType")
                 ? bundle->getValue<BattleType>("BattleType")
                 : playerFbData().getBattleTypeByBattleId(mBattleId);
@@ -513,8 +614,32 @@ void GateInfoPopup::initialize(const core::BundlePtr& bundle) {
             refresh();
         },
         this, "GateInfoPopup");
+    // The first enemies and drops of the battle, each in a slot with its card.
+    auto table = battleTable();
+    auto row = table ? table->getBattleConfigData(mBattleId) : nullptr;
+    engine::Transform* slotTemplate = cachedTransform()->find("Center/SlotTemplate");
+    if (row && slotTemplate) {
+        const auto* box = slotTemplate->gameObject()->getComponent<engine::BoxCollider>();
+        auto root = [this](const char* path) {
+            engine::Transform* t = cachedTransform()->find(path);
+            return t ? t->gameObject() : nullptr;
+        };
+        createGateInfoSlots(*row, *slotTemplate->gameObject(), box ? box->size().x : 100,
+                            root("Center/Enemies"), root("Center/Drops"));
+    }
     onButton(*this, m_subs, "Center/BtnStart", [this] { onStart(); });
+    onButton(*this, m_subs, "Center/BtnActive", [this] {
+        if (mFightCall && *mFightCall)
+            (*mFightCall)(mBattleId);
+        else
+            active_request::ActiveEnterBattle(mBattleId);
+    });
     onButton(*this, m_subs, "Center/BtnSweep", [this] {
+        if (mType == BattleType::Tower) {
+            tower_request::TowerSweepStage(mBattleParam);
+            ui::PanelManager::Instance().ClosePopup(gameObject());
+            return;
+        }
         const int32_t open = moduleLevel("SWEEP");
         if (app::PlayerData::Instance().level < open) {
             campaignServices().showToast(core::LanguageUtil::Get("Battle_SweepOpenLevel",
@@ -527,9 +652,8 @@ void GateInfoPopup::initialize(const core::BundlePtr& bundle) {
         sweep(sweep10Wish(mRecord ? mRecord->basic_num() : 0, mRecord ? mRecord->left_num() : 0));
     });
     onButton(*this, m_subs, "Center/BtnReset", [this] {
-        // The VIP purchase of the reset privilege belongs to the charge screens.
-        engine::Log::info("elite reset: the VIP purchase for privilege 25 would open for battle " +
-                          std::to_string(mBattleId));
+        // The reply opens the VIP purchase popup of the charge screens.
+        vip_request::GetVipBuyInfo(eVipPrivilegeKinds::PRIVILEGE_JY_BATTLE_RESET_NUM, mBattleId);
     });
     m_subs += bus().subscribe(
         core::MsgID::BATTLE_NO_ELITE_TIMES,
@@ -601,6 +725,10 @@ void GateInfoPopup::refresh() {
     in.leftNum = mRecord ? mRecord->left_num() : 0;
     in.basicNum = mRecord ? mRecord->basic_num() : 0;
     in.leftTimes = mLeftTimes;
+    in.battleParam = mBattleParam;
+    // The sweep tickets the player holds, worn ones included.
+    if (m_tickets)
+        m_tickets->setText("[170000]×" + std::to_string(campaignServices().itemCount(kSweepTicket)));
     in.level = app::PlayerData::Instance().level;
     in.sweep10Level = moduleLevel("SWEEP10");
     if (m_sweep) in.sweepButtonPos = m_sweep->transform().localPosition();
@@ -612,6 +740,7 @@ void GateInfoPopup::refresh() {
     show(m_sweep10, layout.sweep10);
     show(m_reset, layout.eliteReset);
     show(m_start, layout.startFight);
+    show(m_active, layout.active);
     if (m_start) m_start->transform().setLocalPosition(layout.fightButtonPos);
     if (m_eliteCount) {
         m_eliteCount->gameObject()->setActive(layout.eliteCount);
@@ -667,6 +796,7 @@ void registerCampaignComponents() {
     engine::ComponentTypes::add<StageStarAwardItem>("StageStarAwardItem");
     engine::ComponentTypes::add<BuZhenPopup>("BuZhenPopup");
     engine::ComponentTypes::add<BuZhenItem>("BuZhenItem");
+    engine::ComponentTypes::add<GateInfoItem>("GateInfoItem");
 }
 
 }  // namespace features

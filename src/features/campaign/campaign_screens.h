@@ -5,13 +5,16 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "core/mono_base.h"
 #include "engine/object.h"
+#include "engine/math.h"
 #include "features/campaign/campaign_types.h"
+#include "features/campaign/gate_map_paging.h"
 #include "features/campaign/pending_action.h"
 #include "ui/framework/panel_base.h"
 
@@ -23,6 +26,7 @@ namespace module_battle {
 class PBStageBattleInfo;
 class PBBattleInfo;
 class PBStageInfo;
+class PBStageBox;
 }  // namespace module_battle
 
 namespace features {
@@ -58,6 +62,10 @@ private:
     engine::Ref<HeTangManager> m_pond;
     engine::Ref<gui::UILabel> m_name;
     engine::Ref<gui::UILabel> m_lockLabel;
+    // The stars block, shown while the pond's camera idles on the stage ("view").
+    bool m_view = false;
+    engine::Ref<engine::GameObject> m_starGo;
+    engine::Ref<gui::UILabel> m_textStars;
 };
 
 // One battle node of a chapter map page.
@@ -75,6 +83,8 @@ class GateBoxItem : public core::MonoBase {
 public:
     int32_t boxId = 0;
     int32_t status = 0;
+    // The box's record as the page was filled, for its award preview.
+    std::shared_ptr<module_battle::PBStageBox> record;
     void onClick() override;
 };
 
@@ -91,19 +101,53 @@ public:
     int32_t stageId() const { return m_stageId; }
     bool unlockPending() const { return m_unlockPending; }
 
+    // Sideways paging and vertical scrolling of the touch area (the screen's background).
+    void onStageMapPress(bool pressed);
+    void onStageMapDrag(engine::Vec2 delta);
+    // A slide gesture: 8 right, 4 left.
+    void onSlide(int direction);
+    // The neighbour page of a step (−1 previous, +1 next); none outside a sideways drag.
+    engine::GameObject* neighbourPage(int step) const;
+    // Makes a stage the current page: drops the neighbour pages and asks for uncached
+    // neighbours.
+    void setCurrentStage(int32_t stageId);
+
 protected:
     void bindWidgets() override;
     void refresh() override;
 
 private:
     // Draws the line leading to an unlocked battle, replacing a line of the same name.
-    void drawLine(int32_t battleId, bool animated);
+    void drawLine(engine::GameObject* page, int32_t battleId, bool animated);
+    // The battle nodes of a stage on a page; gives the unlocked battles in list order.
+    std::vector<int32_t> fillNodes(engine::GameObject* page,
+                                   const module_battle::PBStageBattleInfo& info);
+    // The vertical fit of a page; `reset` fits it from y 0.
+    void fitPage(engine::GameObject* page, const module_battle::PBStageBattleInfo& info,
+                 bool reset);
     // The star bar's chests: placed by threshold along the bar, styled by the stage's stars.
     void CreateAwards(const module_battle::PBStageBattleInfo& info);
     // Stage boxes: a visible unopened box claims, any other previews.
-    void CreateGateBox(const module_battle::PBStageBattleInfo& info);
+    void CreateGateBox(engine::GameObject* page, const module_battle::PBStageBattleInfo& info);
+    // Builds the neighbour pages of the cached, unlocked near stages.
+    void createNeighbourPages();
+    void dropNeighbourPages();
+    void requestNeighbours();
+    void updateSlide();
+    std::vector<std::shared_ptr<module_battle::PBStageInfo>> kindStages() const;
 
     int32_t m_stageId = 0;
+    bool m_press = false;
+    GateDragAxis m_axis = GateDragAxis::Undecided;
+    int32_t m_nearIds[2] = {0, 0};  // previous, next
+    engine::Ref<engine::GameObject> m_nearPages[2];
+    // The 0.2 s slide after a release: every page moves by the same amount.
+    struct Slide {
+        bool running = false;
+        int step = 0;
+        float from = 0, to = 0;
+        double elapsed = 0;
+    } m_slide;
     // A stage unlocked while the map is open: acted on once the map is the top popup again.
     bool m_unlockPending = false;
     int m_activeFrames = 0;
@@ -135,13 +179,18 @@ private:
     int32_t mBattleId = 0;
     int32_t mLeftTimes = -1;
     int32_t mBaseTimes = -1;
+    // The opener's parameter: for the tower, the stage to sweep (0: none).
+    int32_t mBattleParam = 0;
+    // The opener's fight, called with the battle id by the active button.
+    std::shared_ptr<std::function<void(int32_t)>> mFightCall;
     BattleType mType = BattleType::Normal;
     std::shared_ptr<module_battle::PBBattleInfo> mRecord;
     engine::Ref<gui::UILabel> m_name;
     engine::Ref<gui::UILabel> m_cost;
     engine::Ref<gui::UILabel> m_power;
     engine::Ref<gui::UILabel> m_eliteCount;
-    engine::Ref<engine::GameObject> m_sweep, m_sweep10, m_reset, m_start;
+    engine::Ref<gui::UILabel> m_tickets;
+    engine::Ref<engine::GameObject> m_sweep, m_sweep10, m_reset, m_start, m_active;
 };
 
 // "panels/StageUnlockPopup": a new stage is open; go on or stay (or look at the star awards).

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "campaign_fixture.h"
+#include "gui/label.h"
 #include "features/campaign/campaign_net.h"
 #include "features/campaign/he_tang_manager.h"
 #include "gui/button.h"
@@ -92,6 +93,32 @@ TEST_F(Picker, AnEmptyCacheAsksForTheAreaAndShowsItsLanterns) {
     EXPECT_FALSE(pond()->GetHeDengByStageId(2)->isUnLock);
     ASSERT_FALSE(views.empty());
     EXPECT_EQ(views.back(), (std::pair<int32_t, bool>{1, true})) << "idling at stage 1";
+}
+
+TEST_F(Picker, TheStarsBlockShowsWhileThePondIdlesAndOnlyAnUnlockedStagesStars) {
+    auto first = stage(1, 5);
+    first->set_star(2);
+    first->set_star_max(6);
+    open({first, stage(2, 0)});
+    ASSERT_NE(panel(), nullptr);
+    const std::string bottom = "UIRoot/ContentCanvas/HeDengPanel(Clone)/Bottom/";
+    auto post = [this](int32_t stageId, bool view) {
+        auto b = core::Bundle::create();
+        b->setValue("stageId", stageId);
+        b->setValue("view", view);
+        core::MsgManager::Instance().SendMsg(core::MsgID::VIEW_HEDENG_STAR, b);
+        frames(1);
+    };
+    post(1, true);
+    ASSERT_NE(find(bottom + "StarGo/TextStars"), nullptr);
+    EXPECT_EQ(find(bottom + "StarGo/TextStars")->getComponent<gui::UILabel>()->text(), "2/6");
+    EXPECT_NE(find(bottom + "StarGo/Star"), nullptr);
+    post(1, false);
+    EXPECT_EQ(find(bottom + "StarGo"), nullptr) << "hidden while the camera moves";
+    post(2, true);
+    EXPECT_NE(find(bottom + "StarGo"), nullptr);
+    EXPECT_EQ(find(bottom + "StarGo/TextStars"), nullptr) << "a locked stage shows no stars";
+    EXPECT_EQ(find(bottom + "StarGo/Star"), nullptr);
 }
 
 TEST_F(Picker, AnEmptyAreaStillFinishesOpeningWithAWorkingBackButton) {

@@ -337,6 +337,9 @@ wait 5
 TEST_F(Sweep, TicketsSweepAsManyRunsAsTheEnergyAllowsOnce) {
     openPopup(5);
     ASSERT_TRUE(run(kTwice));
+    auto* tickets = find("UIRoot/PopupCanvas/GateInfoPopup(Clone)/Center/Tickets");
+    ASSERT_NE(tickets, nullptr);
+    EXPECT_EQ(tickets->getComponent<gui::UILabel>()->text(), "[170000]×5");
     // Energy 30 at 5 a run allows 6; five tickets sweep 5. The second tap waits for 5140.
     ASSERT_EQ(sweeps().size(), 1u);
     EXPECT_EQ(sweeps()[0].battle_id(), 10101);

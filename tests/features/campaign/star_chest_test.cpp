@@ -8,6 +8,8 @@
 #include "features/campaign/stage_star_award_item.h"
 #include "gui/sprite.h"
 #include "protocol/module_battle.pb.h"
+#include "protocol/module_task.pb.h"
+#include "ui/widgets/button_base.h"
 #include "script/action_player.h"
 #include "testing/server/test_server.h"
 
@@ -139,6 +141,72 @@ TEST_F(Claims, AChestAndABoxAreClaimedOnceUntilTheirReplies) {
     ASSERT_NE(request, nullptr);
     EXPECT_EQ(request->stage_id(), 1);
     EXPECT_EQ(request->get_award_star(), 3);
+}
+
+TEST_F(Claims, ClaimableChestsAndBoxesTellTheGuideAndEveryPieceHasItsKey) {
+    std::vector<std::string> triggers;
+    m_subs += core::MsgManager::Instance().subscribe(
+        core::MsgID::GUIDE_TRIGGER, [&triggers](int32_t, const core::BundlePtr& b) {
+            const int kind = b->getValue<int>("trigger");
+            triggers.push_back(kind == 7 ? "chest " + std::to_string(b->getValue<int32_t>("stageId")) +
+                                               "/" + std::to_string(b->getValue<int32_t>("stars"))
+                                         : "box " + std::to_string(b->getValue<int32_t>("stage_box")));
+        });
+    auto refresh = core::Bundle::create();
+    refresh->setValue("stageId", 1);
+    core::MsgManager::Instance().SendMsg(core::MsgID::RECEIVE_STAGES_DATA, refresh);
+    frames(1);
+    EXPECT_EQ(triggers, (std::vector<std::string>{"chest 1/3", "box 1"}));
+    for (const char* key : {"gatemap_10101", "gatemap_gatebox_1", "stage_star_box_3"})
+        EXPECT_NE(ui::ButtonBase::GetBtn(key), nullptr) << key;
+}
+
+TEST_F(Claims, ChestsAndBoxesOutOfReachPreviewTheirAwards) {
+    stubScreen("panels/TaskActiveAwardPopup");
+    auto preview = [this]() -> core::BundlePtr {
+        frames(2);
+        auto* go = find("UIRoot/PopupCanvas/TaskActiveAwardPopup(Clone)");
+        if (!go) return nullptr;
+        core::BundlePtr b = go->getComponent<ui::PanelBase>()->bundle();
+        ui::PanelManager::Instance().ClosePopup(go);
+        frames(2);
+        return b;
+    };
+    auto* chest = find("UIRoot/PopupCanvas/GateMapPopup(Clone)/StarBar/StarAward3")
+                      ->getComponent<Chest>();
+    chest->data->mutable_props_list()->add_props_list();
+    struct {
+        const char* name;
+        S status;
+        bool gotten;
+    } cases[] = {{"a claimed chest", S::Gotton, true}, {"a chest not reached", S::Unavaliable, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        chest->setStatus(c.status);
+        chest->onClick();
+        core::BundlePtr b = preview();
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(b->getValue<std::string>("talk"),
+                  features::campaignServices().text("StageStarAwardTalk"));
+        EXPECT_EQ(b->getValue<bool>("gotten"), c.gotten);
+        auto award = b->getValue<std::shared_ptr<module_task::PBTaskActiveAward>>("award");
+        ASSERT_NE(award, nullptr);
+        EXPECT_EQ(award->drop_list().props_list_size(), 1);
+    }
+    // A box: opened previews as gotten; without a drop list nothing opens.
+    auto* box = find("UIRoot/PopupCanvas/GateMapPopup(Clone)/Page/GateBoxItem1")
+                    ->getComponent<features::GateBoxItem>();
+    box->status = 3;
+    box->onClick();
+    EXPECT_EQ(preview(), nullptr) << "no drop list";
+    box->record->mutable_drop_info();
+    box->onClick();
+    core::BundlePtr b = preview();
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->getValue<std::string>("talk"),
+              features::campaignServices().text("StageBoxAwardTalk"));
+    EXPECT_TRUE(b->getValue<bool>("gotten"));
+    EXPECT_EQ(count(mb::ID_C2S_OPEN_STAGE_BOX_REQ), 0);
 }
 
 }  // namespace

@@ -1,0 +1,19 @@
+// The VIP purchase information request other screens send (its reply opens the VIP purchase
+// popup, which the charge screens own).
+#pragma once
+
+#include <cstdint>
+
+namespace features {
+
+// The VIP privilege kinds other screens ask the purchase information of.
+enum class eVipPrivilegeKinds : int32_t {
+    PRIVILEGE_JY_BATTLE_RESET_NUM = 25,
+};
+
+namespace vip_request {
+// Request 1075: the purchase information of a privilege, with the asking screen's parameter.
+bool GetVipBuyInfo(eVipPrivilegeKinds type, int32_t param);
+}  // namespace vip_request
+
+}  // namespace features

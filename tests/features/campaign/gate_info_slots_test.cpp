@@ -1,0 +1,105 @@
+// The battle information popup's enemy and drop slots: at most four of each, spaced by the
+// scaled template width, each holding the card of its enemy or drop above the slot's frame,
+// the boss mark only on the boss; and the popup filling them from the battle table.
+#include <gtest/gtest.h>
+
+#include "campaign_fixture.h"
+#include "features/campaign/battle_config.h"
+#include "features/campaign/gate_info_slots.h"
+#include "gui/widget.h"
+#include "ui/widgets/card_base.h"
+#include "ui/widgets/card_creater.h"
+
+namespace campaigntest {
+namespace {
+
+// Cards that remember what they show: "npc:<id>" or "item:<id>".
+class FakeCards : public ui::ICardMaker {
+public:
+    ui::CardBase* newSmallHeroCard() override { return make("HeroCard"); }
+    ui::CardBase* newSmallItemCard() override { return make("ItemCard"); }
+    void setHeroId(ui::CardBase& card, int32_t id) override { tag(card, "hero:", id); }
+    void setNpcId(ui::CardBase& card, int32_t id) override { tag(card, "npc:", id); }
+    void setItem(ui::CardBase& card, int32_t id, bool) override { tag(card, "item:", id); }
+    void setHeroCardFace(ui::CardBase&, const module_define::PBRoleDisplay&) override {}
+
+private:
+    static ui::CardBase* make(const char* name) {
+        auto* go = engine::GameObject::create(name);
+        go->addComponent<gui::UIWidget>()->setDepth(0);
+        return go->addComponent<ui::CardBase>();
+    }
+    static void tag(ui::CardBase& card, const char* kind, int32_t id) {
+        card.gameObject()->engine::Object::setName(kind + std::to_string(id));
+    }
+};
+
+class Slots : public CampaignTest {
+protected:
+    Slots() {
+        features::registerCampaignComponents();
+        ui::CardCreater::install(std::make_shared<FakeCards>());
+    }
+    ~Slots() override { ui::CardCreater::install(nullptr); }
+
+    engine::GameObject* slotTemplate() {
+        auto* go = engine::GameObject::create("SlotTemplate");
+        go->addComponent<features::GateInfoItem>();
+        engine::GameObject::create("Boss", go)->setActive(false);
+        go->setActive(false);
+        return go;
+    }
+    static std::string cardOf(engine::GameObject& slot) {
+        for (int i = 0; i < slot.transform().childCount(); ++i) {
+            const std::string& name = slot.transform().child(i)->gameObject()->name();
+            if (name != "Boss") return name;
+        }
+        return "";
+    }
+};
+
+TEST_F(Slots, FourAtMostSpacedByTheScaledWidthWithTheBossMarked) {
+    features::BattleConfigData row;
+    row.npcHeroIds = {101, 102, 103, 104, 105};
+    row.BossId = 103;
+    row.drops = {{40001, 1}, {2001, 4}};
+    engine::GameObject* enemies = engine::GameObject::create("Enemies");
+    engine::GameObject* drops = engine::GameObject::create("Drops");
+    engine::GameObject::create("Old", drops);
+    features::createGateInfoSlots(row, *slotTemplate(), 120, enemies, drops);
+    ASSERT_EQ(enemies->transform().childCount(), 4);
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        engine::GameObject* slot = enemies->transform().child(i)->gameObject();
+        EXPECT_TRUE(slot->activeSelf());
+        EXPECT_FLOAT_EQ(slot->transform().localPosition().x, i * 120 * 0.85f);
+        EXPECT_FLOAT_EQ(slot->transform().localScale().x, 0.85f);
+        EXPECT_EQ(cardOf(*slot), "npc:" + std::to_string(101 + i));
+        EXPECT_EQ(slot->getComponent<features::GateInfoItem>()->boss(), i == 2);
+        EXPECT_EQ(slot->transform().find("Boss")->gameObject()->activeSelf(), i == 2);
+    }
+    ASSERT_EQ(drops->transform().childCount(), 2) << "the old slot is gone";
+    EXPECT_EQ(cardOf(*drops->transform().child(0)->gameObject()), "item:40001");
+    EXPECT_EQ(cardOf(*drops->transform().child(1)->gameObject()), "hero:2001")
+        << "hero props make a hero card";
+    auto* card = drops->transform().child(0)->find("item:40001");
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->gameObject()->getComponent<gui::UIWidget>()->depth(), 5);
+    EXPECT_EQ(card->localPosition().x, 0);
+}
+
+TEST_F(Slots, ThePopupShowsTheBattlesEnemies) {
+    buildUi();
+    auto bundle = core::Bundle::create();
+    bundle->setValue("BattleId", 10102);
+    ui::PanelManager::Instance().ShowPopup("panels/GateInfoPopup", bundle);
+    frames(3);
+    auto* enemies = find("UIRoot/PopupCanvas/GateInfoPopup(Clone)/Center/Enemies");
+    ASSERT_NE(enemies, nullptr);
+    ASSERT_EQ(enemies->transform().childCount(), 2);
+    EXPECT_EQ(cardOf(*enemies->transform().child(0)->gameObject()), "npc:102");
+    EXPECT_EQ(cardOf(*enemies->transform().child(1)->gameObject()), "npc:103");
+}
+
+}  // namespace
+}  // namespace campaigntest

@@ -1,0 +1,210 @@
+// The chapter map's sideways paging: the rules as tables (near stages, the release snap, the
+// drag axis, the clip band), then the map driven by touches on its background against the test
+// server: neighbour requests only for uncached stages, neighbour pages built by a sideways
+// drag, a release that moves or snaps back, the slide toasts and the lock walk.
+#include <gtest/gtest.h>
+
+#include "campaign_fixture.h"
+#include "engine/input.h"
+#include "features/campaign/campaign_net.h"
+#include "features/campaign/gate_map_paging.h"
+#include "protocol/module_battle.pb.h"
+#include "testing/server/test_server.h"
+
+namespace campaigntest {
+namespace {
+
+namespace mb = module_battle;
+using features::StageInfoPtr;
+
+StageInfoPtr stage(int32_t id, int32_t status) {
+    auto s = std::make_shared<mb::PBStageInfo>();
+    s->set_id(id);
+    s->set_status(status);
+    s->set_battle_type(1);
+    return s;
+}
+
+TEST(GatePaging, NearStagesFollowTheListOrderAndNeedAnUnlockedNeighbour) {
+    const std::vector<StageInfoPtr> stages = {stage(5, 1), stage(2, 1), stage(9, 0), stage(2, 1)};
+    struct {
+        const char* name;
+        int32_t current;
+        int step;
+        std::optional<int32_t> expected;
+    } cases[] = {
+        {"previous of the last match is locked", 2, -1, std::nullopt},
+        {"next past the end", 2, 1, std::nullopt},
+        {"previous of the first", 5, -1, std::nullopt},
+        {"next of the first", 5, 1, 2},
+        {"an absent stage counts as index 0", 77, 1, 2},
+        {"a locked stage still has neighbours", 9, -1, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(features::nearStage(stages, c.current, c.step), c.expected);
+    }
+    EXPECT_EQ(features::nearStage({stage(1, 1), stage(2, 0)}, 1, 1), std::nullopt);
+}
+
+TEST(GatePaging, ReleaseMovesOnlyPastTheSnapDistanceToAnExistingPage) {
+    struct {
+        float pageX, rootX;
+        bool previous, next;
+        int step;
+    } cases[] = {
+        {100, 0, true, true, 0},    {101, 0, true, true, -1},   {-100, 0, true, true, 0},
+        {-101, 0, true, true, 1},   {101, 0, false, true, 0},   {-101, 0, true, false, 0},
+        {50.9f, 50.9f, true, true, 0},  // each part truncated first: 50 + 50
+        {60, 41, true, true, -1},   {-0.5f, -100.5f, true, true, 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(features::gateReleaseStep(c.pageX, c.rootX, c.previous, c.next), c.step)
+            << c.pageX << " + " << c.rootX;
+    }
+}
+
+TEST(GatePaging, AxisAndClipBand) {
+    EXPECT_EQ(features::gateDragAxis({5, -4}), features::GateDragAxis::Sideways);
+    EXPECT_EQ(features::gateDragAxis({-4, 4}), features::GateDragAxis::Vertical);
+    const features::GateClip clip = features::ResizeClip(960, 100, 51);
+    EXPECT_EQ(clip.center.y, -24) << "integer halves";
+    EXPECT_EQ(clip.size.x, 640);
+    EXPECT_EQ(clip.size.y, 809);
+    EXPECT_EQ(features::gateMapLayout().BottomDis, 51);
+    features::ResizeClip(960, 100, 100);
+}
+
+// Stages 1, 2 and 3 of the normal kind, all unlocked; 1 and 2 have their battles cached, 3
+// does not. The map opens on stage 2.
+class Paging : public CampaignTest {
+protected:
+    Paging() {
+        buildUi();
+        features::installCampaignHandlers();
+        server.awaitConnection();
+        connect(server.port());
+        features::playerFbData().setStageBattleInfo({battles(1, 10101), battles(2, 10201)});
+        features::playerFbData().setStages(stage(3, 1));
+    }
+    std::shared_ptr<mb::PBStageBattleInfo> battles(int32_t stageId, int32_t battleId) {
+        auto info = std::make_shared<mb::PBStageBattleInfo>();
+        *info->mutable_stage_info() = *stage(stageId, 1);
+        auto* b = info->add_battle_info();
+        b->set_id(battleId);
+        b->set_status(1);
+        return info;
+    }
+    features::GateMapPopup* open(int32_t stageId) {
+        auto bundle = core::Bundle::create();
+        bundle->setValue("data", features::playerFbData().getStageBattleInfo(stageId));
+        ui::PanelManager::Instance().ShowPopup("panels/GateMapPopup", bundle);
+        frames(3);
+        auto* go = find("UIRoot/PopupCanvas/GateMapPopup(Clone)");
+        return go ? go->getComponent<features::GateMapPopup>() : nullptr;
+    }
+    std::vector<std::vector<int32_t>> stageRequests() const {
+        std::vector<std::vector<int32_t>> out;
+        for (const auto& f : server.frames()) {
+            if (f.id != mb::ID_C2S_STAGES_INFO_REQ) continue;
+            auto m = f.as<mb::PBMsgStagesInfoReq>();
+            if (m) out.emplace_back(m->stage_id().begin(), m->stage_id().end());
+        }
+        return out;
+    }
+    // A drag on the map's background from its left edge, one frame a step, then the release.
+    void drag(engine::Vec2 by) {
+        engine::Input& input = engine::Input::of(world);
+        const engine::Vec2 from{40, 480};
+        input.touchDown(0, from);
+        frames(1);
+        constexpr int kSteps = 8;
+        for (int i = 1; i <= kSteps; ++i) {
+            input.touchMove(0, from + by * (static_cast<float>(i) / kSteps));
+            frames(1);
+        }
+        input.touchUp(0, from + by);
+        frames(1);
+    }
+    testserver::TestServer server;
+};
+
+TEST_F(Paging, OpeningAsksOnlyForTheUncachedNeighbour) {
+    ASSERT_NE(open(2), nullptr);
+    ASSERT_TRUE(frameUntil([this] { return !stageRequests().empty(); }));
+    frames(3);
+    const auto requests = stageRequests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0], std::vector<int32_t>{3});
+}
+
+TEST_F(Paging, ASidewaysDragBuildsTheCachedNeighbourAndAReleaseMovesOrSnapsBack) {
+    features::GateMapPopup* map = open(2);
+    ASSERT_NE(map, nullptr);
+    engine::Input& input = engine::Input::of(world);
+    input.touchDown(0, {40, 480});
+    frames(1);
+    input.touchMove(0, {60, 482});
+    frames(1);
+    EXPECT_NE(find("UIRoot/PopupCanvas/GateMapPopup(Clone)/GatePage1/AreaItem10101"), nullptr)
+        << "previous page with its nodes";
+    EXPECT_EQ(map->neighbourPage(1), nullptr) << "stage 3 has no cached battles";
+    input.touchUp(0, {60, 482});
+    frames(10);
+    EXPECT_EQ(map->stageId(), 2) << "a short drag snaps back";
+    EXPECT_EQ(map->neighbourPage(-1), nullptr) << "the neighbour pages go once it settles";
+    EXPECT_NE(find("UIRoot/PopupCanvas/GateMapPopup(Clone)/Page/AreaItem10201"), nullptr);
+
+    drag({-300, 0});  // toward the next stage, whose page does not exist
+    frames(10);
+    EXPECT_EQ(map->stageId(), 2);
+
+    drag({300, 0});
+    frames(10);
+    EXPECT_EQ(map->stageId(), 1) << "moved to the previous stage";
+    EXPECT_NE(find("UIRoot/PopupCanvas/GateMapPopup(Clone)/Page/AreaItem10101"), nullptr);
+    EXPECT_EQ(find("UIRoot/PopupCanvas/GateMapPopup(Clone)/Page/AreaItem10201"), nullptr);
+    EXPECT_EQ(find("UIRoot/PopupCanvas/GateMapPopup(Clone)/Page")->transform().localPosition().x, 0);
+    EXPECT_EQ(find("UIRoot/PopupCanvas/GateMapPopup(Clone)/GatePage2"), nullptr);
+}
+
+TEST_F(Paging, AVerticalDragScrollsAndNeverPages) {
+    features::GateMapPopup* map = open(2);
+    ASSERT_NE(map, nullptr);
+    auto* page = find("UIRoot/PopupCanvas/GateMapPopup(Clone)/Page");
+    const float y = page->transform().localPosition().y;
+    drag({150, 300});
+    frames(10);
+    EXPECT_EQ(map->stageId(), 2);
+    EXPECT_EQ(map->neighbourPage(-1), nullptr);
+    EXPECT_EQ(page->transform().localPosition().x, 0);
+    EXPECT_NE(page->transform().localPosition().y, y);
+}
+
+TEST_F(Paging, SlidesPastTheEndsToastOrWalkTheLockedStages) {
+    features::GateMapPopup* map = open(1);
+    ASSERT_NE(map, nullptr);
+    map->onSlide(8);
+    ASSERT_EQ(toasts.size(), 1u);
+    EXPECT_EQ(toasts[0], features::campaignServices().text("NoneStage"));
+    map->onSlide(4);
+    EXPECT_EQ(toasts.size(), 1u) << "stage 2 is next: nothing to say";
+
+    // Stage 2 locked with its tip: a leftward slide from stage 1 walks 2 (toast, level 1 < 3
+    // stops the walk).
+    features::playerFbData().getStageInfoByStageId(2)->set_status(0);
+    features::playerFbData().getStageInfoByStageId(3)->set_status(0);
+    app::PlayerData::Instance().level = 1;
+    map->onSlide(4);
+    ASSERT_EQ(toasts.size(), 2u);
+    EXPECT_EQ(toasts[1], "Clear Entering the Palace first");
+    // Stage 3 has no table row and stage 2 is passed by level: the walk visits both.
+    app::PlayerData::Instance().level = 5;
+    features::playerFbData().getStageInfoByStageId(2)->set_status(8);
+    map->onSlide(4);
+    ASSERT_EQ(toasts.size(), 3u);
+    EXPECT_EQ(toasts[2], features::campaignServices().text("Pvp_Lock_Level") + " 3");
+}
+
+}  // namespace
+}  // namespace campaigntest

@@ -79,7 +79,7 @@ UILabel* UIInput::label() const {
     return dynamic_cast<UILabel*>(m_label.get());
 }
 
-void UIInput::setLabel(UIWidget* label) {
+void UIInput::setLabel(UIInputLabel* label) {
     m_label = label;
     if (label) m_defaultColor = label->color();
     showText();
@@ -87,14 +87,14 @@ void UIInput::setLabel(UIWidget* label) {
 
 engine::Color UIInput::activeTextColor() const {
     if (m_hasActiveColor) return m_activeColor;
-    UIWidget* l = m_label.get();
+    UIInputLabel* l = m_label.get();
     return l ? l->color() : engine::Color::white();
 }
 
 void UIInput::setActiveTextColor(engine::Color color) {
     // Until now the label's colour was its own: that is the one the default text keeps.
     if (!m_hasActiveColor && hasAwoken()) {
-        if (UIWidget* l = m_label.get()) m_defaultColor = l->color();
+        if (UIInputLabel* l = m_label.get()) m_defaultColor = l->color();
     }
     m_activeColor = color;
     m_hasActiveColor = true;
@@ -296,22 +296,21 @@ void UIInput::onDisable() {
 void UIInput::awake() {
     m_caret = length();
     m_selectionStart = m_caret;
-    if (UIWidget* l = m_label.get()) m_defaultColor = l->color();
+    if (UIInputLabel* l = m_label.get()) m_defaultColor = l->color();
     showText();
 }
 
 void UIInput::showText() {
-    UIWidget* l = m_label.get();
-    auto* text = dynamic_cast<UIInputLabel*>(l);
-    if (!text) {
+    UIInputLabel* l = m_label.get();
+    if (!l) {
         refreshGeometry();
         return;
     }
     bool showDefault = m_value.empty() && !isSelected();
     if (showDefault)
-        text->setInputText(m_defaultText);
+        l->setInputText(m_defaultText);
     else
-        text->setInputText(m_password ? std::string(static_cast<size_t>(length()), '*') : m_value);
+        l->setInputText(m_password ? std::string(static_cast<size_t>(length()), '*') : m_value);
     // Before awake the label may not have its own colour yet (templates load in any order).
     if (m_hasActiveColor && hasAwoken()) l->setColor(showDefault ? m_defaultColor : m_activeColor);
     refreshGeometry();
@@ -321,10 +320,10 @@ void UIInput::refreshGeometry() {
     m_caretGeometry.clear();
     m_highlightGeometry.clear();
     // An unselected field shows no caret, whatever its label shows.
-    auto* text = dynamic_cast<UIInputLabel*>(m_label.get());
-    if (!text || !isSelected()) return;
+    UIInputLabel* l = m_label.get();
+    if (!l || !isSelected()) return;
     int n = length();
-    text->fillCaretGeometry(std::clamp(m_selectionStart, 0, n), std::clamp(m_caret, 0, n),
+    l->fillCaretGeometry(std::clamp(m_selectionStart, 0, n), std::clamp(m_caret, 0, n),
                             m_caretGeometry, m_highlightGeometry, m_caretColor, m_selectionColor);
 }
 

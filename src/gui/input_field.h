@@ -26,8 +26,8 @@ class Fields;
 
 namespace gui {
 
+class UIInputLabel;
 class UILabel;
-class UIWidget;
 
 class UIInput : public engine::Behaviour {
 public:
@@ -39,11 +39,11 @@ public:
     // replaces the built-in validation.
     using Validator = std::function<char32_t(const std::string& text, int charIndex, char32_t ch)>;
 
-    // The plain label the field shows through; null when none or when it is another widget.
+    // The plain label the field shows through; null when none or when it is another kind.
     UILabel* label() const;
-    // The widget the field shows through: any widget that is a `UIInputLabel`.
-    UIWidget* labelWidget() const { return m_label.get(); }
-    void setLabel(UIWidget* label);
+    // The label the field shows through, of any kind.
+    UIInputLabel* inputLabel() const { return m_label.get(); }
+    void setLabel(UIInputLabel* label);
     const std::string& defaultText() const { return m_defaultText; }
     void setDefaultText(std::string text);
     // The label's colour while it shows the value (or the field is selected); the default text
@@ -133,7 +133,7 @@ private:
     void showText();
     void refreshGeometry();
 
-    engine::Ref<UIWidget> m_label;
+    engine::Ref<UIInputLabel> m_label;
     std::string m_defaultText;
     engine::Color m_defaultColor = engine::Color::white();
     engine::Color m_activeColor = engine::Color::white();

@@ -1,19 +1,19 @@
-// What an input field needs of the label it shows its text through: the text itself and, where
-// the label can lay a caret out, the caret and selection geometry in the label's local space.
-// Labels that cannot lay a caret out keep the default, which leaves both geometries empty.
+// The base of the text widgets an input field can show its text through: it takes the field's
+// text and, where the label can lay a caret out, fills the caret and selection geometry in the
+// label's local space. Labels that cannot lay a caret out keep the default, which leaves both
+// geometries empty.
 #pragma once
 
 #include <string>
 
 #include "engine/math.h"
 #include "gui/geometry.h"
+#include "gui/widget.h"
 
 namespace gui {
 
-class UIInputLabel {
+class UIInputLabel : public UIWidget {
 public:
-    virtual ~UIInputLabel() = default;
-
     // Shows the field's text (the value, the stars of a password or the default text).
     virtual void setInputText(std::string text) = 0;
     // Fills `caret` with the caret standing before character `caretIndex` and `highlight` with

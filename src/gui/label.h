@@ -37,7 +37,7 @@
 namespace gui {
 
 // As an input field's label it shows the field's text and lays out no caret.
-class UILabel : public UIWidget, public UIInputLabel {
+class UILabel : public UIInputLabel {
 public:
     enum class Overflow { ShrinkContent, ClampContent, ResizeFreely, ResizeHeight };
     enum class Alignment { Automatic, Left, Center, Right };

@@ -138,7 +138,7 @@ TEST_F(InputFieldTest, DisablingDropsTheSelection) {
 
 TEST_F(InputFieldTest, APlainLabelLaysOutNoCaretSoTheFieldDrawsNone) {
     EXPECT_EQ(field->label(), label);
-    EXPECT_EQ(field->labelWidget(), label);
+    EXPECT_EQ(field->inputLabel(), label);
     field->setSelected(true);
     field->insert("abc");
     field->setSelection(0, 2);

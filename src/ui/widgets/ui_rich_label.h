@@ -21,7 +21,7 @@ namespace ui {
 
 class UIRichLabelAssist;
 
-class UIRichLabel : public gui::UIWidget, public gui::UIInputLabel {
+class UIRichLabel : public gui::UIInputLabel {
 public:
     enum class Overflow : int { ShrinkContent = 0, ClampContent = 1, ResizeFreely = 2, ResizeHeight = 3 };
     enum class Effect : int { None = 0, Shadow = 1, Outline = 2 };

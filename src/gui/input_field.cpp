@@ -13,6 +13,7 @@
 #include "engine/fields.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
+#include "gui/input_label.h"
 #include "gui/label.h"
 
 namespace gui {
@@ -74,7 +75,11 @@ UIInput* UIInput::selection() {
     return g_selection.get();
 }
 
-void UIInput::setLabel(UILabel* label) {
+UILabel* UIInput::label() const {
+    return dynamic_cast<UILabel*>(m_label.get());
+}
+
+void UIInput::setLabel(UIInputLabel* label) {
     m_label = label;
     if (label) m_defaultColor = label->color();
     showText();
@@ -82,14 +87,14 @@ void UIInput::setLabel(UILabel* label) {
 
 engine::Color UIInput::activeTextColor() const {
     if (m_hasActiveColor) return m_activeColor;
-    UILabel* l = m_label.get();
+    UIInputLabel* l = m_label.get();
     return l ? l->color() : engine::Color::white();
 }
 
 void UIInput::setActiveTextColor(engine::Color color) {
     // Until now the label's colour was its own: that is the one the default text keeps.
     if (!m_hasActiveColor && hasAwoken()) {
-        if (UILabel* l = m_label.get()) m_defaultColor = l->color();
+        if (UIInputLabel* l = m_label.get()) m_defaultColor = l->color();
     }
     m_activeColor = color;
     m_hasActiveColor = true;
@@ -118,6 +123,25 @@ int UIInput::length() const {
 
 void UIInput::setCaretPosition(int position) {
     m_caret = std::clamp(position, 0, length());
+    m_selectionStart = m_caret;
+    refreshGeometry();
+}
+
+void UIInput::setSelection(int start, int caret) {
+    int n = length();
+    m_selectionStart = std::clamp(start, 0, n);
+    m_caret = std::clamp(caret, 0, n);
+    refreshGeometry();
+}
+
+void UIInput::setCaretColor(engine::Color color) {
+    m_caretColor = color;
+    refreshGeometry();
+}
+
+void UIInput::setSelectionColor(engine::Color color) {
+    m_selectionColor = color;
+    refreshGeometry();
 }
 
 bool UIInput::isSelected() const {
@@ -175,7 +199,11 @@ void UIInput::notify(CallbackList<>& list) {
 void UIInput::commit(std::u32string text, int caret) {
     std::string encoded = encodeUtf8(text);
     m_caret = std::clamp(caret, 0, static_cast<int>(text.size()));
-    if (encoded == m_value) return;
+    m_selectionStart = m_caret;
+    if (encoded == m_value) {
+        refreshGeometry();
+        return;
+    }
     m_value = std::move(encoded);
     showText();
     notify(onChange);
@@ -267,20 +295,36 @@ void UIInput::onDisable() {
 
 void UIInput::awake() {
     m_caret = length();
-    if (UILabel* l = m_label.get()) m_defaultColor = l->color();
+    m_selectionStart = m_caret;
+    if (UIInputLabel* l = m_label.get()) m_defaultColor = l->color();
     showText();
 }
 
 void UIInput::showText() {
-    UILabel* l = m_label.get();
-    if (!l) return;
+    UIInputLabel* l = m_label.get();
+    if (!l) {
+        refreshGeometry();
+        return;
+    }
     bool showDefault = m_value.empty() && !isSelected();
     if (showDefault)
-        l->setText(m_defaultText);
+        l->setInputText(m_defaultText);
     else
-        l->setText(m_password ? std::string(static_cast<size_t>(length()), '*') : m_value);
+        l->setInputText(m_password ? std::string(static_cast<size_t>(length()), '*') : m_value);
     // Before awake the label may not have its own colour yet (templates load in any order).
     if (m_hasActiveColor && hasAwoken()) l->setColor(showDefault ? m_defaultColor : m_activeColor);
+    refreshGeometry();
+}
+
+void UIInput::refreshGeometry() {
+    m_caretGeometry.clear();
+    m_highlightGeometry.clear();
+    // An unselected field shows no caret, whatever its label shows.
+    UIInputLabel* l = m_label.get();
+    if (!l || !isSelected()) return;
+    int n = length();
+    l->fillCaretGeometry(std::clamp(m_selectionStart, 0, n), std::clamp(m_caret, 0, n),
+                            m_caretGeometry, m_highlightGeometry, m_caretColor, m_selectionColor);
 }
 
 void UIInput::describe(engine::Fields& f) {

@@ -2,6 +2,10 @@
 // line script type text into the selected field), a character limit, per-character validation
 // and change and submit callbacks; a label shows the value, or the default text while empty
 // and not selected (in the label's own colour, the value in the active text colour once set).
+// While selected, the field keeps a caret geometry and a selection highlight geometry, in the
+// label's local space, refreshed whenever the value, the caret, the selection or the selected
+// state changes; the label lays them out (see input_label.h), and one that cannot leaves both
+// empty.
 #pragma once
 
 #include <functional>
@@ -14,6 +18,7 @@
 #include "engine/math.h"
 #include "engine/object.h"
 #include "gui/event_listener.h"
+#include "gui/geometry.h"
 
 namespace engine {
 class Fields;
@@ -21,6 +26,7 @@ class Fields;
 
 namespace gui {
 
+class UIInputLabel;
 class UILabel;
 
 class UIInput : public engine::Behaviour {
@@ -33,8 +39,11 @@ public:
     // replaces the built-in validation.
     using Validator = std::function<char32_t(const std::string& text, int charIndex, char32_t ch)>;
 
-    UILabel* label() const { return m_label.get(); }
-    void setLabel(UILabel* label);
+    // The plain label the field shows through; null when none or when it is another kind.
+    UILabel* label() const;
+    // The label the field shows through, of any kind.
+    UIInputLabel* inputLabel() const { return m_label.get(); }
+    void setLabel(UIInputLabel* label);
     const std::string& defaultText() const { return m_defaultText; }
     void setDefaultText(std::string text);
     // The label's colour while it shows the value (or the field is selected); the default text
@@ -63,7 +72,24 @@ public:
     int length() const;
     // In characters, 0 .. length().
     int caretPosition() const { return m_caret; }
+    // Moves the caret and collapses the selection onto it.
     void setCaretPosition(int position);
+    // The selection runs from its start to the caret (either order); empty when they are equal.
+    // Editing the text or moving the caret collapses it.
+    int selectionStart() const { return m_selectionStart; }
+    bool hasSelection() const { return m_selectionStart != m_caret; }
+    // Both clamped to 0 .. length().
+    void setSelection(int start, int caret);
+
+    // ---- caret and selection geometry ----
+    engine::Color caretColor() const { return m_caretColor; }
+    void setCaretColor(engine::Color color);
+    engine::Color selectionColor() const { return m_selectionColor; }
+    void setSelectionColor(engine::Color color);
+    // Empty while the field is not selected, shows the default text, or its label cannot lay
+    // a caret out.
+    const UIGeometry& caretGeometry() const { return m_caretGeometry; }
+    const UIGeometry& highlightGeometry() const { return m_highlightGeometry; }
 
     // ---- the keyboard stand-in ----
     // The selected field takes typed text; a click or a press selects a field. At most one
@@ -105,8 +131,9 @@ private:
     void commit(std::u32string text, int caret);
     void notify(CallbackList<>& list);
     void showText();
+    void refreshGeometry();
 
-    engine::Ref<UILabel> m_label;
+    engine::Ref<UIInputLabel> m_label;
     std::string m_defaultText;
     engine::Color m_defaultColor = engine::Color::white();
     engine::Color m_activeColor = engine::Color::white();
@@ -117,6 +144,11 @@ private:
     Validator m_validator;
     std::string m_value;
     int m_caret = 0;
+    int m_selectionStart = 0;
+    engine::Color m_caretColor = engine::Color::white();
+    engine::Color m_selectionColor{0.4f, 0.6f, 1, 0.5f};
+    UIGeometry m_caretGeometry;
+    UIGeometry m_highlightGeometry;
 };
 
 void to_json(nlohmann::json& j, const UIInput::Validation& v);

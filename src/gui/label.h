@@ -27,14 +27,17 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "gui/font.h"
+#include "gui/input_label.h"
 #include "gui/widget.h"
 
 namespace gui {
 
-class UILabel : public UIWidget {
+// As an input field's label it shows the field's text and lays out no caret.
+class UILabel : public UIInputLabel {
 public:
     enum class Overflow { ShrinkContent, ClampContent, ResizeFreely, ResizeHeight };
     enum class Alignment { Automatic, Left, Center, Right };
@@ -109,6 +112,8 @@ public:
     void makePixelPerfect() override;
     void onFill(std::vector<engine::Vec3>& verts, std::vector<engine::Vec2>& uvs,
                 std::vector<engine::Color>& cols) override;
+
+    void setInputText(std::string text) override { setText(std::move(text)); }
 
     static void describe(engine::Fields& f);
 

@@ -11,8 +11,9 @@ namespace gui {
 
 namespace {
 
-int roundAway(float v) {
-    return static_cast<int>(std::lround(v));
+int roundedLerp(int a, int b, float t) {
+    return static_cast<int>(
+        std::lround(engine::lerp(static_cast<float>(a), static_cast<float>(b), t)));
 }
 
 UIWidget* widgetOn(const UITweener& t) {
@@ -25,12 +26,7 @@ UIWidget* widgetOn(const UITweener& t) {
 
 TweenPosition* TweenPosition::Begin(engine::GameObject& go, double duration, engine::Vec3 pos,
                                     double delay) {
-    TweenPosition* t = UITweener::Begin<TweenPosition>(go, duration, delay);
-    if (!t) return nullptr;
-    t->setFrom(t->value());
-    t->setTo(pos);
-    t->finishBegin();
-    return t;
+    return beginKind(go, duration, pos, delay);
 }
 
 TweenPosition* TweenPosition::Begin(engine::GameObject& go, double duration, engine::Vec3 pos,
@@ -38,8 +34,7 @@ TweenPosition* TweenPosition::Begin(engine::GameObject& go, double duration, eng
     TweenPosition* t = UITweener::Begin<TweenPosition>(go, duration, delay);
     if (!t) return nullptr;
     t->setWorldSpace(worldSpace);
-    t->setFrom(t->value());
-    t->setTo(pos);
+    t->runToFromPresent(pos);
     t->finishBegin();
     return t;
 }
@@ -56,27 +51,16 @@ void TweenPosition::setValue(engine::Vec3 v) {
     }
 }
 
-void TweenPosition::apply(float eased, bool) {
-    setValue(engine::Vec3::lerp(m_from, m_to, eased));
-}
-
 void TweenPosition::describe(engine::Fields& f) {
-    UITweener::describe(f);
-    f.value("from", &TweenPosition::m_from)
-        .value("to", &TweenPosition::m_to)
-        .value("worldSpace", &TweenPosition::m_worldSpace);
+    describeEnds(f);
+    f.value("worldSpace", &TweenPosition::m_worldSpace);
 }
 
 // ---- scale ----
 
 TweenScale* TweenScale::Begin(engine::GameObject& go, double duration, engine::Vec3 scale,
                               double delay) {
-    TweenScale* t = UITweener::Begin<TweenScale>(go, duration, delay);
-    if (!t) return nullptr;
-    t->setFrom(t->value());
-    t->setTo(scale);
-    t->finishBegin();
-    return t;
+    return beginKind(go, duration, scale, delay);
 }
 
 TweenScale::TweenScale() {
@@ -90,25 +74,16 @@ engine::Vec3 TweenScale::value() const {
 void TweenScale::setValue(engine::Vec3 v) {
     transform().setLocalScale(v);
 }
-void TweenScale::apply(float eased, bool) {
-    setValue(engine::Vec3::lerp(m_from, m_to, eased));
-}
 
 void TweenScale::describe(engine::Fields& f) {
-    UITweener::describe(f);
-    f.value("from", &TweenScale::m_from).value("to", &TweenScale::m_to);
+    describeEnds(f);
 }
 
 // ---- rotation ----
 
 TweenRotation* TweenRotation::Begin(engine::GameObject& go, double duration, engine::Vec3 euler,
                                     double delay) {
-    TweenRotation* t = UITweener::Begin<TweenRotation>(go, duration, delay);
-    if (!t) return nullptr;
-    t->setFrom(t->value());
-    t->setTo(euler);
-    t->finishBegin();
-    return t;
+    return beginKind(go, duration, euler, delay);
 }
 
 engine::Vec3 TweenRotation::value() const {
@@ -117,24 +92,15 @@ engine::Vec3 TweenRotation::value() const {
 void TweenRotation::setValue(engine::Vec3 euler) {
     transform().setLocalEulerAngles(euler);
 }
-void TweenRotation::apply(float eased, bool) {
-    setValue(engine::Vec3::lerp(m_from, m_to, eased));
-}
 
 void TweenRotation::describe(engine::Fields& f) {
-    UITweener::describe(f);
-    f.value("from", &TweenRotation::m_from).value("to", &TweenRotation::m_to);
+    describeEnds(f);
 }
 
 // ---- alpha ----
 
 TweenAlpha* TweenAlpha::Begin(engine::GameObject& go, double duration, float alpha, double delay) {
-    TweenAlpha* t = UITweener::Begin<TweenAlpha>(go, duration, delay);
-    if (!t) return nullptr;
-    t->setFrom(t->value());
-    t->setTo(alpha);
-    t->finishBegin();
-    return t;
+    return beginKind(go, duration, alpha, delay);
 }
 
 TweenAlpha::TweenAlpha() {
@@ -157,25 +123,19 @@ void TweenAlpha::setValue(float alpha) {
     if (UIRect* r = rect()) r->setAlpha(alpha);
 }
 
-void TweenAlpha::apply(float eased, bool) {
-    setValue(engine::lerp(m_from, m_to, eased));
+float TweenAlpha::interpolate(float a, float b, float t) {
+    return engine::lerp(a, b, t);
 }
 
 void TweenAlpha::describe(engine::Fields& f) {
-    UITweener::describe(f);
-    f.value("from", &TweenAlpha::m_from).value("to", &TweenAlpha::m_to);
+    describeEnds(f);
 }
 
 // ---- colour ----
 
 TweenColor* TweenColor::Begin(engine::GameObject& go, double duration, engine::Color color,
                               double delay) {
-    TweenColor* t = UITweener::Begin<TweenColor>(go, duration, delay);
-    if (!t) return nullptr;
-    t->setFrom(t->value());
-    t->setTo(color);
-    t->finishBegin();
-    return t;
+    return beginKind(go, duration, color, delay);
 }
 
 TweenColor::TweenColor() {
@@ -193,24 +153,14 @@ void TweenColor::setValue(engine::Color c) {
     if (UIWidget* w = widgetOn(*this)) w->setColor(c);
 }
 
-void TweenColor::apply(float eased, bool) {
-    setValue(engine::Color::lerp(m_from, m_to, eased));
-}
-
 void TweenColor::describe(engine::Fields& f) {
-    UITweener::describe(f);
-    f.value("from", &TweenColor::m_from).value("to", &TweenColor::m_to);
+    describeEnds(f);
 }
 
 // ---- width and height ----
 
 TweenWidth* TweenWidth::Begin(engine::GameObject& go, double duration, int width, double delay) {
-    TweenWidth* t = UITweener::Begin<TweenWidth>(go, duration, delay);
-    if (!t) return nullptr;
-    t->setFrom(t->value());
-    t->setTo(width);
-    t->finishBegin();
-    return t;
+    return beginKind(go, duration, width, delay);
 }
 
 TweenWidth::TweenWidth() {
@@ -228,22 +178,16 @@ void TweenWidth::setValue(int width) {
     if (UIWidget* w = widgetOn(*this)) w->setWidth(width);
 }
 
-void TweenWidth::apply(float eased, bool) {
-    setValue(roundAway(engine::lerp(static_cast<float>(m_from), static_cast<float>(m_to), eased)));
+int TweenWidth::interpolate(int a, int b, float t) {
+    return roundedLerp(a, b, t);
 }
 
 void TweenWidth::describe(engine::Fields& f) {
-    UITweener::describe(f);
-    f.value("from", &TweenWidth::m_from).value("to", &TweenWidth::m_to);
+    describeEnds(f);
 }
 
 TweenHeight* TweenHeight::Begin(engine::GameObject& go, double duration, int height, double delay) {
-    TweenHeight* t = UITweener::Begin<TweenHeight>(go, duration, delay);
-    if (!t) return nullptr;
-    t->setFrom(t->value());
-    t->setTo(height);
-    t->finishBegin();
-    return t;
+    return beginKind(go, duration, height, delay);
 }
 
 TweenHeight::TweenHeight() {
@@ -261,13 +205,12 @@ void TweenHeight::setValue(int height) {
     if (UIWidget* w = widgetOn(*this)) w->setHeight(height);
 }
 
-void TweenHeight::apply(float eased, bool) {
-    setValue(roundAway(engine::lerp(static_cast<float>(m_from), static_cast<float>(m_to), eased)));
+int TweenHeight::interpolate(int a, int b, float t) {
+    return roundedLerp(a, b, t);
 }
 
 void TweenHeight::describe(engine::Fields& f) {
-    UITweener::describe(f);
-    f.value("from", &TweenHeight::m_from).value("to", &TweenHeight::m_to);
+    describeEnds(f);
 }
 
 }  // namespace gui

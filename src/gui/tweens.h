@@ -7,6 +7,7 @@
 #include "engine/math.h"
 #include "engine/object.h"
 #include "gui/tween.h"
+#include "gui/value_tween.h"
 
 namespace engine {
 class Fields;
@@ -17,22 +18,33 @@ namespace gui {
 class UIRect;
 class UIWidget;
 
-// The from and to values every kind has.
-template <typename V>
-class ValueTween : public UITweener {
+// The toolkit's kinds keep their ends behind accessors and sample through ValueTweenOf.
+template <typename Kind, typename V>
+class ValueTween : public ValueTweenOf<Kind, V> {
 public:
     V from() const { return m_from; }
     void setFrom(V v) { m_from = v; }
     V to() const { return m_to; }
     void setTo(V v) { m_to = v; }
 
+    static constexpr V ValueTween::*kFrom = &ValueTween::m_from;
+    static constexpr V ValueTween::*kTo = &ValueTween::m_to;
+
 protected:
+    // Starts the object's tween of this kind from the present value to `to`.
+    static Kind* beginKind(engine::GameObject& go, double duration, V to, double delay) {
+        Kind* t = ValueTweenOf<Kind, V>::beginToFromPresent(go, duration, to, delay);
+        if (t) t->finishBegin();
+        return t;
+    }
+    void apply(float eased, bool) override { this->setBetweenEnds(eased); }
+
     V m_from{};
     V m_to{};
 };
 
 // Local position, or world position when worldSpace.
-class TweenPosition : public ValueTween<engine::Vec3> {
+class TweenPosition : public ValueTween<TweenPosition, engine::Vec3> {
 public:
     bool worldSpace() const { return m_worldSpace; }
     void setWorldSpace(bool world) { m_worldSpace = world; }
@@ -45,15 +57,12 @@ public:
     void setValue(engine::Vec3 v);
     static void describe(engine::Fields& f);
 
-protected:
-    void apply(float eased, bool finished) override;
-
 private:
     bool m_worldSpace = false;
 };
 
 // Local scale.
-class TweenScale : public ValueTween<engine::Vec3> {
+class TweenScale : public ValueTween<TweenScale, engine::Vec3> {
 public:
     TweenScale();
 
@@ -62,27 +71,21 @@ public:
     engine::Vec3 value() const;
     void setValue(engine::Vec3 v);
     static void describe(engine::Fields& f);
-
-protected:
-    void apply(float eased, bool finished) override;
 };
 
 // Local rotation; the Euler angles (degrees) are interpolated, so 0 to 360 is a full turn.
-class TweenRotation : public ValueTween<engine::Vec3> {
+class TweenRotation : public ValueTween<TweenRotation, engine::Vec3> {
 public:
     static TweenRotation* Begin(engine::GameObject& go, double duration, engine::Vec3 euler,
                                 double delay = 0);
     engine::Vec3 value() const;
     void setValue(engine::Vec3 euler);
     static void describe(engine::Fields& f);
-
-protected:
-    void apply(float eased, bool finished) override;
 };
 
 // The alpha of the first widget or panel on the object (a value kept by the tween alone when
 // there is none).
-class TweenAlpha : public ValueTween<float> {
+class TweenAlpha : public ValueTween<TweenAlpha, float> {
 public:
     TweenAlpha();
 
@@ -90,10 +93,9 @@ public:
                              double delay = 0);
     float value() const;
     void setValue(float alpha);
+    // The factor is clamped to 0..1, so an overshooting curve never passes the ends.
+    static float interpolate(float a, float b, float t);
     static void describe(engine::Fields& f);
-
-protected:
-    void apply(float eased, bool finished) override;
 
 private:
     UIRect* rect() const;
@@ -102,7 +104,7 @@ private:
 };
 
 // The colour (alpha included) of the widget on the object.
-class TweenColor : public ValueTween<engine::Color> {
+class TweenColor : public ValueTween<TweenColor, engine::Color> {
 public:
     TweenColor();
 
@@ -112,31 +114,27 @@ public:
     void setValue(engine::Color c);
     static void describe(engine::Fields& f);
 
-protected:
-    void apply(float eased, bool finished) override;
-
 private:
     engine::Color m_value = engine::Color::white();
 };
 
 // Width or height of the widget on the object, rounded to whole units (halves away from 0).
-class TweenWidth : public ValueTween<int> {
+class TweenWidth : public ValueTween<TweenWidth, int> {
 public:
     TweenWidth();
 
     static TweenWidth* Begin(engine::GameObject& go, double duration, int width, double delay = 0);
     int value() const;
     void setValue(int width);
+    // Clamped to the ends and rounded as above.
+    static int interpolate(int a, int b, float t);
     static void describe(engine::Fields& f);
-
-protected:
-    void apply(float eased, bool finished) override;
 
 private:
     int m_value = 100;
 };
 
-class TweenHeight : public ValueTween<int> {
+class TweenHeight : public ValueTween<TweenHeight, int> {
 public:
     TweenHeight();
 
@@ -144,10 +142,9 @@ public:
                               double delay = 0);
     int value() const;
     void setValue(int height);
+    // Clamped to the ends and rounded as above.
+    static int interpolate(int a, int b, float t);
     static void describe(engine::Fields& f);
-
-protected:
-    void apply(float eased, bool finished) override;
 
 private:
     int m_value = 100;

@@ -50,11 +50,8 @@ gui::UIWidget* TweenSaturation::widget() const {
 }
 
 TweenSaturation* TweenSaturation::Begin(engine::GameObject& go, float duration, float saturation) {
-    auto* t = UITweener::Begin<TweenSaturation>(go, duration);
-    if (!t) return nullptr;
-    t->from = t->value();
-    t->to = saturation;
-    t->endAtOnceIfInstant();
+    auto* t = beginToFromPresent(go, duration, saturation);
+    if (t) t->endAtOnceIfInstant();
     return t;
 }
 
@@ -68,12 +65,11 @@ void TweenSaturation::setValue(float saturation) {
 }
 
 void TweenSaturation::OnUpdate(float factor, bool) {
-    setValue(from + (to - from) * factor);
+    setBetweenEnds(factor);
 }
 
 void TweenSaturation::describe(engine::Fields& f) {
-    UITweener::describe(f);
-    f.value("from", &TweenSaturation::from).value("to", &TweenSaturation::to);
+    describeEnds(f);
 }
 
 // ---- dimensions ----
@@ -84,11 +80,8 @@ gui::UIWidget* TweenDimensions::widget() const {
 }
 
 TweenDimensions* TweenDimensions::Begin(engine::GameObject& go, float duration, Vec2 size) {
-    auto* t = UITweener::Begin<TweenDimensions>(go, duration);
-    if (!t) return nullptr;
-    t->from = t->value();
-    t->to = size;
-    t->endAtOnceIfInstant();
+    auto* t = beginToFromPresent(go, duration, size);
+    if (t) t->endAtOnceIfInstant();
     return t;
 }
 
@@ -105,12 +98,11 @@ void TweenDimensions::setValue(Vec2 size) {
 }
 
 void TweenDimensions::OnUpdate(float factor, bool) {
-    setValue(from + (to - from) * factor);
+    setBetweenEnds(factor);
 }
 
 void TweenDimensions::describe(engine::Fields& f) {
-    UITweener::describe(f);
-    f.value("from", &TweenDimensions::from).value("to", &TweenDimensions::to);
+    describeEnds(f);
 }
 
 // ---- panel clip ----
@@ -128,11 +120,8 @@ void TweenPanelClip::awake() {
 }
 
 TweenPanelClip* TweenPanelClip::Begin(engine::GameObject& go, float duration, Vec4 region) {
-    auto* t = UITweener::Begin<TweenPanelClip>(go, duration);
-    if (!t) return nullptr;
-    t->from = t->value();
-    t->to = region;
-    t->endAtOnceIfInstant();
+    auto* t = beginToFromPresent(go, duration, region);
+    if (t) t->endAtOnceIfInstant();
     return t;
 }
 
@@ -145,13 +134,16 @@ void TweenPanelClip::setValue(Vec4 region) {
     if (gui::UIPanel* p = panel()) p->setBaseClipRegion(region);
 }
 
+Vec4 TweenPanelClip::interpolate(const Vec4& a, const Vec4& b, float t) {
+    return a * (1 - t) + b * t;
+}
+
 void TweenPanelClip::OnUpdate(float factor, bool) {
-    setValue(from * (1 - factor) + to * factor);
+    setBetweenEnds(factor);
 }
 
 void TweenPanelClip::describe(engine::Fields& f) {
-    UITweener::describe(f);
-    f.value("from", &TweenPanelClip::from).value("to", &TweenPanelClip::to);
+    describeEnds(f);
 }
 
 // ---- clip playback ----

@@ -8,6 +8,7 @@
 #include "engine/math.h"
 #include "gui/panel.h"
 #include "gui/tween.h"
+#include "gui/value_tween.h"
 #include "gui/widget.h"
 #include "script/bezier.h"
 
@@ -36,10 +37,12 @@ private:
 };
 
 // The saturation of the widget on the object.
-class TweenSaturation final : public UITweenerExtension {
+class TweenSaturation final : public gui::ValueTweenOf<TweenSaturation, float, UITweenerExtension> {
 public:
     float from = 0;
     float to = 0;
+    static constexpr float TweenSaturation::*kFrom = &TweenSaturation::from;
+    static constexpr float TweenSaturation::*kTo = &TweenSaturation::to;
 
     // From the widget's present saturation to `saturation`.
     static TweenSaturation* Begin(engine::GameObject& go, float duration, float saturation);
@@ -59,10 +62,13 @@ private:
 };
 
 // Width and height of the widget on the object, each rounded half to even.
-class TweenDimensions final : public UITweenerExtension {
+class TweenDimensions final
+    : public gui::ValueTweenOf<TweenDimensions, engine::Vec2, UITweenerExtension> {
 public:
     engine::Vec2 from;
     engine::Vec2 to;
+    static constexpr engine::Vec2 TweenDimensions::*kFrom = &TweenDimensions::from;
+    static constexpr engine::Vec2 TweenDimensions::*kTo = &TweenDimensions::to;
 
     // From the widget's present (width, height) to `size`.
     static TweenDimensions* Begin(engine::GameObject& go, float duration, engine::Vec2 size);
@@ -82,10 +88,13 @@ private:
 };
 
 // The base clip region (centre x, centre y, width, height) of the panel on the object.
-class TweenPanelClip final : public UITweenerExtension {
+class TweenPanelClip final
+    : public gui::ValueTweenOf<TweenPanelClip, engine::Vec4, UITweenerExtension> {
 public:
     engine::Vec4 from;
     engine::Vec4 to;
+    static constexpr engine::Vec4 TweenPanelClip::*kFrom = &TweenPanelClip::from;
+    static constexpr engine::Vec4 TweenPanelClip::*kTo = &TweenPanelClip::to;
 
     static TweenPanelClip* Begin(engine::GameObject& go, float duration, engine::Vec4 region);
 
@@ -93,6 +102,8 @@ public:
     // is the one the object carried when the tween came to life.
     engine::Vec4 value() const;
     void setValue(engine::Vec4 region);
+    // from × (1 − t) + to × t.
+    static engine::Vec4 interpolate(const engine::Vec4& a, const engine::Vec4& b, float t);
 
     void awake() override;
     static void describe(engine::Fields& f);

@@ -136,6 +136,26 @@ TEST_F(InputFieldTest, DisablingDropsTheSelection) {
     EXPECT_EQ(label->text(), "Enter a name");
 }
 
+TEST_F(InputFieldTest, APlainLabelLaysOutNoCaretSoTheFieldDrawsNone) {
+    EXPECT_EQ(field->label(), label);
+    EXPECT_EQ(field->inputLabel(), label);
+    field->setSelected(true);
+    field->insert("abc");
+    field->setSelection(0, 2);
+    EXPECT_TRUE(field->hasSelection());
+    EXPECT_FALSE(field->caretGeometry().hasVertices());
+    EXPECT_FALSE(field->highlightGeometry().hasVertices());
+    // Editing collapses the selection onto the caret; so does moving the caret.
+    field->insert("x");
+    EXPECT_EQ(field->value(), "abxc");
+    EXPECT_EQ(field->selectionStart(), 3);
+    field->setSelection(9, -4);
+    EXPECT_EQ(field->selectionStart(), 4);
+    EXPECT_EQ(field->caretPosition(), 0);
+    field->setCaretPosition(2);
+    EXPECT_FALSE(field->hasSelection());
+}
+
 TEST_F(InputFieldTest, TheValueTakesTheActiveColourAndTheDefaultTextKeepsTheLabelsOwn) {
     const Color grey(0.5f, 0.5f, 0.5f, 1), black(0, 0, 0, 1);
     // Until an active colour is set the field leaves the label's colour alone.

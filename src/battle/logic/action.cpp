@@ -13,6 +13,7 @@
 #include "battle/logic/buff.h"
 #include "battle/logic/fight_logic.h"
 #include "battle/logic/formula.h"
+#include "battle/logic/json_int.h"
 #include "battle/logic/passive.h"
 #include "battle/logic/square.h"
 #include "engine/log.h"
@@ -63,12 +64,9 @@ public:
 
 private:
     bool readInt(const char* key, int32_t& out) {
-        const json* v = find(key);
-        if (v == nullptr || !v->is_number_integer()) return false;
-        const int64_t value = v->get<int64_t>();
-        if (value < INT32_MIN || value > INT32_MAX) return false;
-        out = static_cast<int32_t>(value);
-        return true;
+        const std::optional<int32_t> v = jsonInt32Field(m_param, key);
+        if (v) out = *v;
+        return v.has_value();
     }
 
     const json& m_param;
@@ -181,7 +179,8 @@ public:
         action_type_ = pb::Hurt;
         if (const json* coeff = r.find("coeff"); coeff != nullptr && coeff->is_array()) {
             for (const json& c : *coeff) {
-                m_coeffs.push_back(c.is_number_integer() ? clampToInt32(c.get<int64_t>()) : 0);
+                const std::optional<int64_t> v = jsonInteger(c);
+                m_coeffs.push_back(v ? clampToInt32(*v) : 0);
             }
         } else if (coeff == nullptr) {
             engine::Log::errorf("battle action \"{}\" lacks the parameter \"coeff\"", action_name_);
@@ -822,12 +821,9 @@ const std::unordered_map<std::string_view, Factory>& factories() {
 }
 
 bool readIntField(const json& object, const char* key, int32_t& out) {
-    auto it = object.find(key);
-    if (it == object.end() || !it->is_number_integer()) return false;
-    const int64_t v = it->get<int64_t>();
-    if (v < INT32_MIN || v > INT32_MAX) return false;
-    out = static_cast<int32_t>(v);
-    return true;
+    const std::optional<int32_t> v = jsonInt32Field(object, key);
+    if (v) out = *v;
+    return v.has_value();
 }
 
 }  // namespace

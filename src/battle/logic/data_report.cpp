@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "battle/logic/json_int.h"
 #include "engine/log.h"
 
 namespace battle {
@@ -33,11 +34,18 @@ constexpr const char* kSampleReport = R"({
   ]
 })";
 
+// A whole number of a report row; wider values keep their low 32 bits.
+std::optional<int32_t> lowInt32(const json& value) {
+    const std::optional<int64_t> v = jsonInteger(value);
+    if (!v) return std::nullopt;
+    return static_cast<int32_t>(*v);
+}
+
 int32_t intOf(const json& object, const char* key) {
     auto it = object.find(key);
     if (it == object.end()) return 0;
     if (it->is_boolean()) return it->get<bool>() ? 1 : 0;
-    return it->is_number_integer() ? it->get<int32_t>() : 0;
+    return lowInt32(*it).value_or(0);
 }
 
 void readSquare(const json& object, int32_t type, module_report::PBSquare& square) {
@@ -106,12 +114,13 @@ std::unique_ptr<module_report::PBFight> DataReport::JsonToPB(const json* input) 
                 const json& e = row[i];
                 if (i == 5 && e.is_array()) {
                     for (const json& p : e) {
-                        if (p.is_number_integer()) unit->add_params(p.get<int32_t>());
+                        if (const std::optional<int32_t> v = lowInt32(p)) unit->add_params(*v);
                     }
                     continue;
                 }
-                if (!e.is_number_integer()) continue;
-                const int32_t v = e.get<int32_t>();
+                const std::optional<int32_t> read = lowInt32(e);
+                if (!read) continue;
+                const int32_t v = *read;
                 switch (i) {
                     case 0:
                         unit->set_cmdid(v);

@@ -4,6 +4,7 @@
 
 #include "battle/logic/battle_random.h"
 #include "battle/logic/fight_logic.h"
+#include "battle/logic/json_int.h"
 #include "battle/logic/square.h"
 #include "engine/log.h"
 
@@ -18,11 +19,9 @@ bool readOptionalInt(const json& object, const char* key, int32_t& out) {
     out = 0;
     auto it = object.find(key);
     if (it == object.end() || it->is_null()) return true;
-    if (!it->is_number_integer()) return false;
-    const int64_t v = it->get<int64_t>();
-    if (v < INT32_MIN || v > INT32_MAX) return false;
-    out = static_cast<int32_t>(v);
-    return true;
+    const std::optional<int32_t> v = jsonInt32(*it);
+    if (v) out = *v;
+    return v.has_value();
 }
 
 int32_t tryEntries(std::vector<CLogic>& entries, CFightLogic& fight, CSquareHero& src,
@@ -135,8 +134,8 @@ void CPassiveAction::FireAction(CFightLogic& fight, CSquareHero& src,
 // ---- CPassiveLogicTpl ----
 
 CPassiveLogicTpl::CPassiveLogicTpl(const json& object, int32_t type) {
-    if (auto it = object.find("logic_id"); it != object.end() && it->is_number_integer()) {
-        logic_id_ = clampToInt32(it->get<int64_t>());
+    if (auto it = object.find("logic_id"); it != object.end()) {
+        if (const std::optional<int64_t> v = jsonInteger(*it)) logic_id_ = clampToInt32(*v);
     }
     auto list = [&](const char* key) -> const json* {
         auto it = object.find(key);

@@ -6,6 +6,7 @@
 
 #include "battle/logic/action.h"
 #include "battle/logic/battle_log.h"
+#include "battle/logic/json_int.h"
 #include "engine/log.h"
 
 namespace battle {
@@ -25,12 +26,9 @@ EngineLogSink& defaultSink() {
 }
 
 bool readInt(const json& object, const char* key, int32_t& out) {
-    auto it = object.find(key);
-    if (it == object.end() || !it->is_number_integer()) return false;
-    const int64_t v = it->get<int64_t>();
-    if (v < INT32_MIN || v > INT32_MAX) return false;
-    out = static_cast<int32_t>(v);
-    return true;
+    const std::optional<int32_t> v = jsonInt32Field(object, key);
+    if (v) out = *v;
+    return v.has_value();
 }
 
 }  // namespace

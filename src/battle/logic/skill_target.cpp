@@ -11,6 +11,7 @@
 #include "battle/logic/battle_random.h"
 #include "battle/logic/buff.h"
 #include "battle/logic/fight_logic.h"
+#include "battle/logic/json_int.h"
 #include "battle/logic/formula.h"
 #include "battle/logic/square.h"
 
@@ -505,8 +506,9 @@ void CSkillTargetAction::LoadJson(const nlohmann::json& json, int32_t type) {
             }
         }
     }
-    if (auto it = json.find("dodge"); it != json.end() && it->is_number_integer()) {
-        dodge_ = it->get<int32_t>();
+    // Wider values keep their low 32 bits.
+    if (auto it = json.find("dodge"); it != json.end()) {
+        if (const std::optional<int64_t> v = jsonInteger(*it)) dodge_ = static_cast<int32_t>(*v);
     }
 }
 

@@ -667,6 +667,13 @@ void UIRichLabel::PrintOverlay(int start, int end, gui::UIGeometry* caret,
     if (highlight) finishOverlay(*highlight, 0, highlightColor);
 }
 
+bool UIRichLabel::fillCaretGeometry(int selectionStart, int caretIndex, gui::UIGeometry& caret,
+                                    gui::UIGeometry& highlight, engine::Color caretColor,
+                                    engine::Color highlightColor) {
+    PrintOverlay(selectionStart, caretIndex, &caret, &highlight, caretColor, highlightColor);
+    return isValid();
+}
+
 // ---- the fill ----
 
 engine::Vec2 UIRichLabel::pivotShift() {

@@ -7,11 +7,13 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/fields.h"
 #include "engine/math.h"
 #include "gui/font.h"
+#include "gui/input_label.h"
 #include "gui/widget.h"
 #include "ui/widgets/rich_text.h"
 
@@ -19,7 +21,7 @@ namespace ui {
 
 class UIRichLabelAssist;
 
-class UIRichLabel : public gui::UIWidget {
+class UIRichLabel : public gui::UIInputLabel {
 public:
     enum class Overflow : int { ShrinkContent = 0, ClampContent = 1, ResizeFreely = 2, ResizeHeight = 3 };
     enum class Effect : int { None = 0, Shadow = 1, Outline = 2 };
@@ -126,6 +128,13 @@ public:
     // of the selection, in the label's local space.
     void PrintOverlay(int start, int end, gui::UIGeometry* caret, gui::UIGeometry* highlight,
                       engine::Color caretColor, engine::Color highlightColor);
+
+    // ---- as an input field's label ----
+    void setInputText(std::string text) override { setText(std::move(text)); }
+    // The overlay above; false without a font.
+    bool fillCaretGeometry(int selectionStart, int caretIndex, gui::UIGeometry& caret,
+                           gui::UIGeometry& highlight, engine::Color caretColor,
+                           engine::Color highlightColor) override;
 
     // ---- overrides ----
     bool isAnchoredHorizontally() const override;

@@ -31,11 +31,8 @@ assets::Sprite3D* Tween3DTarget::sprite() const {
 }
 
 TweenAlpha3D* TweenAlpha3D::Begin(engine::GameObject& go, float duration, float alpha) {
-    auto* t = UITweener::Begin<TweenAlpha3D>(go, duration);
-    if (!t) return nullptr;
-    t->from = t->value();
-    t->to = alpha;
-    t->endAtOnceIfInstant();
+    auto* t = beginToFromPresent(go, duration, alpha);
+    if (t) t->endAtOnceIfInstant();
     return t;
 }
 
@@ -55,19 +52,17 @@ void TweenAlpha3D::setValue(float alpha) {
 }
 
 void TweenAlpha3D::OnUpdate(float factor, bool) {
-    setValue(from + (to - from) * factor);
+    setBetweenEnds(factor);
 }
 
 void TweenAlpha3D::describe(engine::Fields& f) {
-    UITweener::describe(f);
-    f.value("from", &TweenAlpha3D::from).value("to", &TweenAlpha3D::to);
+    describeEnds(f);
 }
 
 TweenColor3D* TweenColor3D::Begin(engine::GameObject& go, float duration, engine::Color color) {
     auto* t = UITweener::Begin<TweenColor3D>(go, duration);
     if (!t) return nullptr;
-    t->from = color;
-    t->to = t->value();
+    t->runBackToPresent(color);
     t->endAtOnceIfInstant();
     return t;
 }
@@ -84,21 +79,17 @@ void TweenColor3D::setValue(engine::Color color) {
 }
 
 void TweenColor3D::OnUpdate(float factor, bool) {
-    setValue(engine::Color::lerp(from, to, factor));
+    setBetweenEnds(factor);
 }
 
 void TweenColor3D::describe(engine::Fields& f) {
-    UITweener::describe(f);
-    f.value("from", &TweenColor3D::from).value("to", &TweenColor3D::to);
+    describeEnds(f);
 }
 
 TweenSaturation3D* TweenSaturation3D::Begin(engine::GameObject& go, float duration,
                                             float saturation) {
-    auto* t = UITweener::Begin<TweenSaturation3D>(go, duration);
-    if (!t) return nullptr;
-    t->from = t->value();
-    t->to = saturation;
-    t->endAtOnceIfInstant();
+    auto* t = beginToFromPresent(go, duration, saturation);
+    if (t) t->endAtOnceIfInstant();
     return t;
 }
 
@@ -114,12 +105,11 @@ void TweenSaturation3D::setValue(float saturation) {
 }
 
 void TweenSaturation3D::OnUpdate(float factor, bool) {
-    setValue(from + (to - from) * factor);
+    setBetweenEnds(factor);
 }
 
 void TweenSaturation3D::describe(engine::Fields& f) {
-    UITweener::describe(f);
-    f.value("from", &TweenSaturation3D::from).value("to", &TweenSaturation3D::to);
+    describeEnds(f);
 }
 
 // ---- focus hole ----

@@ -6,6 +6,7 @@
 #include "assets/image_3d.h"
 #include "engine/fields.h"
 #include "engine/math.h"
+#include "gui/value_tween.h"
 #include "script/ui_anim_controllers.h"
 #include "script/ui_tweens.h"
 #include "ui/widgets/focus_sprite.h"
@@ -27,10 +28,12 @@ private:
 };
 
 // The alpha of the 3D image's colour and of the 3D sprite (both when both are there).
-class TweenAlpha3D final : public Tween3DTarget {
+class TweenAlpha3D final : public gui::ValueTweenOf<TweenAlpha3D, float, Tween3DTarget> {
 public:
     float from = 0;
     float to = 1;
+    static constexpr float TweenAlpha3D::*kFrom = &TweenAlpha3D::from;
+    static constexpr float TweenAlpha3D::*kTo = &TweenAlpha3D::to;
 
     // From the present alpha to `alpha`.
     static TweenAlpha3D* Begin(engine::GameObject& go, float duration, float alpha);
@@ -45,10 +48,12 @@ protected:
 };
 
 // The colour of the 3D image and the 3D sprite.
-class TweenColor3D final : public Tween3DTarget {
+class TweenColor3D final : public gui::ValueTweenOf<TweenColor3D, engine::Color, Tween3DTarget> {
 public:
     engine::Color from = engine::Color::black();
     engine::Color to = engine::Color::white();
+    static constexpr engine::Color TweenColor3D::*kFrom = &TweenColor3D::from;
+    static constexpr engine::Color TweenColor3D::*kTo = &TweenColor3D::to;
 
     // Runs the other way from the other kinds: from `color` back to the present colour.
     static TweenColor3D* Begin(engine::GameObject& go, float duration, engine::Color color);
@@ -63,10 +68,12 @@ protected:
 };
 
 // The saturation of the 3D image and the 3D sprite.
-class TweenSaturation3D final : public Tween3DTarget {
+class TweenSaturation3D final : public gui::ValueTweenOf<TweenSaturation3D, float, Tween3DTarget> {
 public:
     float from = 1;
     float to = 0;
+    static constexpr float TweenSaturation3D::*kFrom = &TweenSaturation3D::from;
+    static constexpr float TweenSaturation3D::*kTo = &TweenSaturation3D::to;
 
     static TweenSaturation3D* Begin(engine::GameObject& go, float duration, float saturation);
     // The image's saturation, else the sprite's, else 0.

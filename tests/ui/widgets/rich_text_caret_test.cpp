@@ -1,3 +1,4 @@
+#include "gui/input_field.h"
 #include "ui/widgets/rich_text.h"
 #include "ui/widgets/ui_rich_label.h"
 #include "ui/widgets/ui_rich_label_assist.h"
@@ -88,6 +89,64 @@ TEST_F(RichTextCaret, LabelNavigationKeysAndPointQueries) {
     auto* bare = make("Bare")->addComponent<UIRichLabel>();
     EXPECT_EQ(bare->GetCharacterIndex(engine::Vec2{0, 0}), 0);
     EXPECT_EQ(bare->GetCharacterIndex(3, UIRichLabel::kKeyEnd), 3);
+}
+
+// An input field showing its value through a rich label: the label lays out the field's caret
+// and selection highlight, refreshed as the field changes.
+class RichLabelInputField : public RichTextCaret {
+protected:
+    RichLabelInputField() {
+        label = make("Label")->addComponent<UIRichLabel>();
+        label->setPivot(gui::Pivot::TopLeft);
+        label->setDimensions(200, 100);
+        label->setTrueTypeFont(font);
+        label->setFontSize(16);
+        field = label->gameObject()->addComponent<gui::UIInput>();
+        field->setLabel(label);
+        field->setDefaultText("Name");
+    }
+    ~RichLabelInputField() override { field->setSelected(false); }
+
+    static constexpr engine::Vec4 kUv{0.5f, 0.5f, 0.5f, 0.5f};
+    UIRichLabel* label;
+    gui::UIInput* field;
+};
+
+TEST_F(RichLabelInputField, TheCaretOfAnEmptyFieldStandsAtTheLineStart) {
+    EXPECT_EQ(label->text(), "Name");
+    EXPECT_FALSE(field->caretGeometry().hasVertices());  // not selected
+    field->setSelected(true);
+    EXPECT_EQ(label->text(), "");
+    ASSERT_EQ(field->caretGeometry().quadCount(), 1);
+    expectQuad(field->caretGeometry(), 0, {-1, -16, 1, 0}, kUv);
+    EXPECT_EQ(field->caretGeometry().cols[0], field->caretColor());
+    EXPECT_FALSE(field->highlightGeometry().hasVertices());
+
+    field->insert("ab");
+    expectQuad(field->caretGeometry(), 0, {15, -16, 17, 0}, kUv);
+    field->setCaretPosition(1);
+    expectQuad(field->caretGeometry(), 0, {7, -16, 9, 0}, kUv);
+    field->setSelected(false);
+    EXPECT_FALSE(field->caretGeometry().hasVertices());
+}
+
+TEST_F(RichLabelInputField, ASelectionAcrossTwoLinesHighlightsEachLinesPart) {
+    field->setSelected(true);
+    field->setValue("ab\ncd");
+    field->setSelection(1, 4);  // "b", the line feed and "c"
+    const gui::UIGeometry& h = field->highlightGeometry();
+    ASSERT_EQ(h.quadCount(), 2);
+    expectQuad(h, 0, {8, -16, 16, 0}, kUv);
+    expectQuad(h, 1, {0, -32, 8, -16}, kUv);
+    EXPECT_EQ(h.cols[0], field->selectionColor());
+    ASSERT_EQ(field->caretGeometry().quadCount(), 1);
+    expectQuad(field->caretGeometry(), 0, {7, -32, 9, -16}, kUv);  // before "d"
+
+    const engine::Color red(1, 0, 0, 1);
+    field->setSelectionColor(red);
+    EXPECT_EQ(field->highlightGeometry().cols[0], red);
+    field->setSelection(4, 4);
+    EXPECT_FALSE(field->highlightGeometry().hasVertices());
 }
 
 }  // namespace

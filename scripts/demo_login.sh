@@ -5,7 +5,8 @@
 # is logged on and the home screen shows with its bars, and the HUD's team button opens the hero
 # team, which the back key closes; then from the home screen into the
 # campaign and through a won battle, whose pass the server checks by computing the battle itself.
-# Usage: scripts/demo_login.sh BUILD_DIR [login]   (login: stop at the home screen)
+# Usage: scripts/demo_login.sh BUILD_DIR [login|new_role]   (login: stop at the home screen;
+# new_role: an account without a role, through role creation to the home screen)
 set -eu
 build=${1:-build/dev}
 road=${2:-campaign}
@@ -25,7 +26,9 @@ cat > "$work/serverlist.xml" <<XML
   </serverlist>
 </servers>
 XML
-"$build/testing/vermilion-test-server" --port 0 --seconds 180 \
+account=
+if [ "$road" = new_role ]; then account=--no-role; fi
+"$build/testing/vermilion-test-server" --port 0 --seconds 180 $account \
     --serverlist "$work/serverlist.xml" \
     --fight-config content/package/extraconfig/fight_config.qmr > "$work/server.log" 2>&1 &
 server_pid=$!
@@ -37,7 +40,8 @@ until grep -q "server list at" "$work/server.log"; do
 done
 list_url=$(sed -n 's/^server list at //p' "$work/server.log")
 cat content/scripts/demo_login.txt > "$work/road.txt"
-if [ "$road" != login ]; then cat content/scripts/demo_campaign.txt >> "$work/road.txt"; fi
+if [ "$road" = new_role ]; then cat content/scripts/demo_new_role.txt > "$work/road.txt"; fi
+if [ "$road" = campaign ]; then cat content/scripts/demo_campaign.txt >> "$work/road.txt"; fi
 status=0
 "$build/src/main/vermilion" --content "$(pwd)/content" --data "$work/data" --server-list "$list_url" \
     --real-time --script "$work/road.txt" --log-level ${DEMO_LOG_LEVEL:-warning} || status=$?

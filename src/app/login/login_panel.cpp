@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "app/app_state.h"
+#include "app/login/choose_hero_panel.h"
 #include "app/login/login_request.h"
 #include "core/language_util.h"
 #include "core/msg_id.h"
@@ -341,6 +342,7 @@ void LoginPanel::onDestroy() {
 
 void registerLoginComponents() {
     engine::ComponentTypes::add<LoginPanel>("LoginPanel");
+    registerRoleScreens();
 }
 
 }  // namespace app

@@ -2,6 +2,7 @@
 
 #include "app/app_state.h"
 #include "app/login/login_request.h"
+#include "app/login/vie_role_panel.h"
 #include "core/bundle.h"
 #include "core/msg_id.h"
 #include "core/msg_manager.h"
@@ -45,6 +46,11 @@ void installRoleCreationHandlers() {
                                                           ReceiveCreateRoleInfo);
         manager.Register<module_core::PBMsgCreateRoleNameRes>(
             module_core::ID_S2C_GET_ROLE_NAME_RES, OnCreateRoleNameRes);
+        manager.Register<module_core::PBMsgRoleListNotify>(
+            module_core::ID_S2C_ROLE_LIST_NOTIFY,
+            [](protocol::MessageId, std::shared_ptr<module_core::PBMsgRoleListNotify> notice) {
+                if (net::NetGameReceive::DataNullChecker(notice)) VieRolePanel::VieRoleName(notice);
+            });
     });
 }
 

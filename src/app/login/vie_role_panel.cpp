@@ -49,7 +49,13 @@ void VieRolePanel::VieRoleName(const RoleListNotice& notice) {
     core::BundlePtr bundle = core::Bundle::create();
     bundle->setValue("VieRoleRes", notice);
     bundle->setValue("IsAlert", !onLoginScreen());
-    ui::PanelManager::Instance().ChangePanel(kPath, bundle);
+    if (auto& change = changeScene()) change(kPath, bundle);
+    else ui::PanelManager::Instance().ChangePanel(kPath, bundle);
+}
+
+std::function<void(const std::string&, core::BundlePtr)>& VieRolePanel::changeScene() {
+    static std::function<void(const std::string&, core::BundlePtr)> change;
+    return change;
 }
 
 std::string VieRolePanel::openTimeText(const module_core::PBMsgRoleListNotify& notice) {

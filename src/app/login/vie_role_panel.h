@@ -3,6 +3,7 @@
 // the screen shows the role and sends the player back to the login screen.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -34,6 +35,9 @@ public:
     // The opening time of the notice as the player reads it ("OpenServerTime"); `begin` 0 or
     // below gives the zero date.
     static std::string openTimeText(const module_core::PBMsgRoleListNotify& notice);
+    // How the handler switches the scene screen: the panel manager's ChangePanel unless
+    // replaced (tests watch the switch there); an empty function restores the default.
+    static std::function<void(const std::string& path, core::BundlePtr bundle)>& changeScene();
 
     void onEnable() override;
     void start() override;

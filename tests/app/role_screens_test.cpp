@@ -54,6 +54,8 @@ protected:
             if (std::string(name).rfind("ButtonM", 0) == 0 || std::string(name) == "ButtonFemale")
                 engine::GameObject::create("select", button);
         }
+        engine::GameObject::create("MaskCollider", root)->setActive(false);
+        engine::GameObject::create("EffectNode", root)->setActive(false);
         engine::GameObject* field = engine::GameObject::create("RoleName", bottom);
         input = field->addComponent<gui::UIInput>();
         input->setLabel(engine::GameObject::create("Label", field)->addComponent<gui::UILabel>());
@@ -128,6 +130,29 @@ TEST_F(RoleScreenTest, ProposalsAreDrawnOnceEachAndFiledUnderTheLeadChosenOnArri
     core::MsgManager::Instance().SendMsg(core::MsgID::CREATE_ROLE_NAME_REFRESH,
                                          core::Bundle::create());
     EXPECT_TRUE(log.contains("Bundle param error : 1100"));
+}
+
+TEST_F(RoleScreenTest, TheEntryEffectBlocksInputUntilTheLeadsHaveFadedIn) {
+    ChooseDefaultHeroPanel* screen = makeScreen();
+    engine::GameObject* root = screen->gameObject();
+    core::BundlePtr bundle = core::Bundle::create();
+    bundle->setValue("ani", true);
+    screen->setBundle(bundle);
+    world.step(0.1);  // starts the screen
+    EXPECT_TRUE(screen->isFadeInAniPlay);
+    EXPECT_FALSE(root->findPath("AnchorBottom")->activeSelf());
+    EXPECT_TRUE(root->findPath("MaskCollider")->activeSelf());
+    EXPECT_TRUE(screen->roleName().empty()) << "no name before the reveal";
+    for (int i = 0; i < 14; ++i) world.step(0.1);  // 1.5 s
+    EXPECT_TRUE(root->findPath("AnchorBottom")->activeSelf()) << "revealed";
+    EXPECT_EQ(root->findPath("EffectNode"), nullptr) << "the effect holder went";
+    EXPECT_TRUE(screen->m_isMale) << "no lead chosen yet";
+    for (int i = 0; i < 20; ++i) world.step(0.1);  // 3.5 s
+    EXPECT_FALSE(screen->m_isMale) << "the female lead is chosen after the cross-fade";
+    EXPECT_EQ(screen->roleName(), "Su~Yan");
+    EXPECT_TRUE(root->findPath("MaskCollider")->activeSelf()) << "still blocked";
+    for (int i = 0; i < 5; ++i) world.step(0.1);  // 4 s
+    EXPECT_FALSE(root->findPath("MaskCollider")->activeSelf());
 }
 
 TEST_F(RoleScreenTest, TheNameFieldRefusesTheSevenCharacters) {

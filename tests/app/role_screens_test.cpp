@@ -9,6 +9,7 @@
 #include "app/login/choose_hero_panel.h"
 #include "app/login/login_request.h"
 #include "app/login/role_creation.h"
+#include "app/login/role_rename_popup.h"
 #include "app/login/vie_role_panel.h"
 #include "app_fixture.h"
 #include "core/msg_id.h"
@@ -298,6 +299,69 @@ TEST_F(RoleScreenTest, TheRoleListNoticeOpensTheCompetitionScreenWithItsAlert) {
     ASSERT_EQ(got->rolelist_size(), 1);
     EXPECT_EQ(got->rolelist(0).rolename(), "Lan Ruo");
     EXPECT_EQ(got->begin(), 1'800'000'000);
+}
+
+TEST_F(RoleScreenTest, RenameNeedsThePriceAndANewNameAndSendsOnceUntilTheAnswer) {
+    std::vector<std::string> toasts;
+    net::netServices().showToast = [&](const std::string& text, net::ToastLength) {
+        toasts.push_back(text);
+    };
+    app::PlayerData::Instance().roleName = "Lan Ruo";
+    connected();
+    engine::GameObject* root = engine::GameObject::create("RoleRenamePopup");
+    engine::GameObject* offset = engine::GameObject::create("offset", root);
+    auto* current = engine::GameObject::create("CurrentName", offset)->addComponent<gui::UILabel>();
+    auto* price = engine::GameObject::create("Consume", offset)->addComponent<gui::UILabel>();
+    engine::GameObject::create("NewName", offset)->addComponent<gui::UIInput>();
+    auto* popup = root->addComponent<app::RoleRenamePopup>();
+    popup->start();
+    popup->setBundle(nullptr);
+    EXPECT_EQ(current->text(), "Lan Ruo");
+    ASSERT_TRUE(server.waitForFrames(1));
+    EXPECT_EQ(server.frames()[0].id, module_core::ID_C2S_ROLE_RENAME_CONSUME_REQ);
+
+    popup->setNewNameText(" Su Yun");
+    popup->onRename();
+    EXPECT_TRUE(toasts.empty()) << "nothing happens before the price is known";
+    EXPECT_FALSE(popup->priceKnown());
+
+    auto consume = std::make_shared<module_core::PBMsgRoleRenameConsumeRes>();
+    consume->mutable_consume()->add_props_list()->set_props_num(200);
+    core::BundlePtr priceBundle = core::Bundle::create();
+    priceBundle->setValue("res", consume);
+    core::MsgManager::Instance().SendMsg(core::MsgID::ROLE_RENAME_CONSUME, priceBundle);
+    EXPECT_TRUE(popup->priceKnown());
+    EXPECT_EQ(popup->consum, 200);
+    EXPECT_EQ(price->text(), "Common_Num") << "the text table of this test has no such key";
+
+    for (const char* typed : {"", "Lan Ruo"}) {
+        popup->setNewNameText(typed);
+        EXPECT_FALSE(popup->checkName()) << typed;
+    }
+    EXPECT_EQ(toasts, (std::vector<std::string>{"Role_Rename_Toast_Null", "Role_Rename_Toast_Same"}));
+
+    popup->setNewNameText(" Su Yun");
+    ASSERT_TRUE(popup->checkName());
+    popup->RenameReq();
+    popup->RenameReq();
+    EXPECT_TRUE(popup->renamePending());
+    ASSERT_TRUE(server.waitForFrames(2));
+    EXPECT_FALSE(server.waitForFrames(3, testserver::TestServer::Millis(100))) << "sent once";
+    EXPECT_EQ(server.frames()[1].as<module_core::PBMsgRoleRenameReq>()->name(), " Su Yun")
+        << "sent as typed, spaces kept";
+
+    // A successful answer without a new name keeps the old one.
+    auto result = std::make_shared<module_core::PBMsgRoleRenameRes>();
+    result->set_success(true);
+    core::BundlePtr resultBundle = core::Bundle::create();
+    resultBundle->setValue("res", result);
+    core::MsgManager::Instance().SendMsg(core::MsgID::ROLE_RENAME_RESULT, resultBundle);
+    EXPECT_FALSE(popup->renamePending());
+    EXPECT_EQ(app::PlayerData::Instance().roleName, "Lan Ruo");
+    result->set_new_role_name("Su Yun");
+    core::MsgManager::Instance().SendMsg(core::MsgID::ROLE_RENAME_RESULT, resultBundle);
+    EXPECT_EQ(app::PlayerData::Instance().roleName, "Su Yun");
+    engine::destroy(root);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <random>
 
 #include "app/login/role_creation.h"
+#include "app/login/role_rename_popup.h"
+#include "app/login/role_screen_parts.h"
 #include "app/login/vie_role_panel.h"
 #include "assets/textures/texture_loader.h"
 #include "config/db_configs.pb.h"
@@ -79,9 +81,8 @@ void ChooseDefaultHeroPanel::describe(engine::Fields& f) { PanelBase::describe(f
 
 void ChooseDefaultHeroPanel::bindWidgets() {
     auto find = [this](const char* path) { return gameObject()->findPath(path); };
-    auto texture = [&](const char* path) -> gui::UITexture* {
-        engine::GameObject* go = find(path);
-        return go ? go->getComponent<gui::UITexture>() : nullptr;
+    auto texture = [this](const char* path) {
+        return role_screens::componentAt<gui::UITexture>(*gameObject(), path);
     };
     AnchorTop = find("AnchorTop");
     Center = find("Center");
@@ -94,17 +95,13 @@ void ChooseDefaultHeroPanel::bindWidgets() {
     buttonFemale = find("AnchorBottom/ButtonFemale");
     buttonRandom = find("AnchorBottom/ButtonRandom");
     buttonSubmit = find("AnchorBottom/ButtonSubmit");
-    if (engine::GameObject* input = find("AnchorBottom/RoleName"))
-        mRoleName = input->getComponent<gui::UIInput>();
+    mRoleName = role_screens::componentAt<gui::UIInput>(*gameObject(), "AnchorBottom/RoleName");
     maskCollider = find("MaskCollider");
     EffectNode = find("EffectNode");
     defaultRole = texture("EffectNode/DefaultRole");
 }
 
-void ChooseDefaultHeroPanel::onEnable() {
-    core::MsgManager::Instance().SendMsg(core::MsgID::HIDE_BASE_UI_TOP, nullptr);
-    core::MsgManager::Instance().SendMsg(core::MsgID::HIDE_BASE_UI_BOTTOM, nullptr);
-}
+void ChooseDefaultHeroPanel::onEnable() { role_screens::hideStatusBars(); }
 
 void ChooseDefaultHeroPanel::start() {
     statistic(EventStatistic::STARTCLIENT_STEP_CREATEROLE_PANEL, "CREATEROLE_PANEL");
@@ -122,11 +119,7 @@ void ChooseDefaultHeroPanel::start() {
     }
     bindWidgets();
     auto bind = [this](engine::GameObject* go, std::function<void()> fn) {
-        if (!go) return;
-        engine::Ref<engine::Object> alive(this);
-        gui::UIEventListener::Get(*go)->setOnClick([alive, fn = std::move(fn)](engine::GameObject&) {
-            if (alive) fn();
-        });
+        role_screens::bindClick(*this, go, std::move(fn));
     };
     bind(buttonSubmit.get(), [this] { onSubmit(); });
     bind(buttonRandom.get(), [this] { onRandom(); });
@@ -391,6 +384,7 @@ void ChooseDefaultHeroPanel::onDestroy() {
 void registerRoleScreens() {
     engine::ComponentTypes::add<ChooseDefaultHeroPanel>("ChooseDefaultHeroPanel");
     engine::ComponentTypes::add<VieRolePanel>("VieRolePanel");
+    engine::ComponentTypes::add<RoleRenamePopup>("RoleRenamePopup");
 }
 
 }  // namespace app

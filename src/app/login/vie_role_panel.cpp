@@ -1,6 +1,7 @@
 #include "app/login/vie_role_panel.h"
 
 #include "app/login/login_panel.h"
+#include "app/login/role_screen_parts.h"
 #include "assets/textures/texture_loader.h"
 #include "config/db_configs.pb.h"
 #include "config/proto_manager.h"
@@ -73,38 +74,27 @@ std::string VieRolePanel::openTimeText(const module_core::PBMsgRoleListNotify& n
 void VieRolePanel::describe(engine::Fields& f) { PanelBase::describe(f); }
 
 void VieRolePanel::bindWidgets() {
-    auto find = [this](const char* path) { return gameObject()->findPath(path); };
-    auto texture = [&](const char* path) -> gui::UITexture* {
-        engine::GameObject* go = find(path);
-        return go ? go->getComponent<gui::UITexture>() : nullptr;
+    auto texture = [this](const char* path) {
+        return role_screens::componentAt<gui::UITexture>(*gameObject(), path);
     };
-    auto label = [&](const char* path) -> gui::UILabel* {
-        engine::GameObject* go = find(path);
-        return go ? go->getComponent<gui::UILabel>() : nullptr;
+    auto label = [this](const char* path) {
+        return role_screens::componentAt<gui::UILabel>(*gameObject(), path);
     };
     mRoleTex = texture("Center/RoleTex");
     topRightTex = texture("AnchorTop/TopRight");
     mRoleName = label("Center/RoleName");
     mTip = label("Center/Tip");
-    buttonSubmit = find("AnchorBottom/ButtonSubmit");
+    buttonSubmit = gameObject()->findPath("AnchorBottom/ButtonSubmit");
 }
 
-void VieRolePanel::onEnable() {
-    core::MsgManager::Instance().SendMsg(core::MsgID::HIDE_BASE_UI_TOP, nullptr);
-    core::MsgManager::Instance().SendMsg(core::MsgID::HIDE_BASE_UI_BOTTOM, nullptr);
-}
+void VieRolePanel::onEnable() { role_screens::hideStatusBars(); }
 
 void VieRolePanel::start() {
     platform::PlatFormInterface::Instance().actionStatistic(
         platform::EventStatistic::EVENT_STARTCLIENT, 0,
         platform::EventStatistic::STARTCLIENT_STEP_VIEROLE_PANEL, "VIEROLE_PANEL");
     bindWidgets();
-    if (buttonSubmit) {
-        engine::Ref<engine::Object> alive(this);
-        gui::UIEventListener::Get(*buttonSubmit)->setOnClick([this, alive](engine::GameObject&) {
-            if (alive) onSubmit();
-        });
-    }
+    role_screens::bindClick(*this, buttonSubmit.get(), [this] { onSubmit(); });
     PanelBase::start();
 }
 

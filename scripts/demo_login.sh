@@ -6,7 +6,8 @@
 # team, which the back key closes, and the bag button opens the bag, where an item opens its
 # detail popup (the back key closes both); then from the home screen into the
 # campaign and through a won battle, whose pass the server checks by computing the battle itself.
-# Usage: scripts/demo_login.sh BUILD_DIR [login]   (login: stop at the home screen)
+# Usage: scripts/demo_login.sh BUILD_DIR [login|new_role]   (login: stop at the home screen;
+# new_role: an account without a role, through role creation to the home screen)
 set -eu
 build=${1:-build/dev}
 road=${2:-campaign}
@@ -35,7 +36,9 @@ cat > "$work/login_notice.xml" <<XML
   </loginnotice>
 </RootNotice>
 XML
-"$build/testing/vermilion-test-server" --port 0 --seconds 180 \
+account=
+if [ "$road" = new_role ]; then account=--no-role; fi
+"$build/testing/vermilion-test-server" --port 0 --seconds 180 $account \
     --serverlist "$work/serverlist.xml" --notices "$work/login_notice.xml" \
     --fight-config content/package/extraconfig/fight_config.qmr > "$work/server.log" 2>&1 &
 server_pid=$!
@@ -48,7 +51,8 @@ done
 list_url=$(sed -n 's/^server list at //p' "$work/server.log")
 notices_url=$(sed -n 's/^notices at //p' "$work/server.log")
 cat content/scripts/demo_login.txt > "$work/road.txt"
-if [ "$road" != login ]; then cat content/scripts/demo_campaign.txt >> "$work/road.txt"; fi
+if [ "$road" = new_role ]; then cat content/scripts/demo_new_role.txt > "$work/road.txt"; fi
+if [ "$road" = campaign ]; then cat content/scripts/demo_campaign.txt >> "$work/road.txt"; fi
 status=0
 "$build/src/main/vermilion" --content "$(pwd)/content" --data "$work/data" --server-list "$list_url" \
     --notices "$notices_url" \

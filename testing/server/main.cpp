@@ -1,6 +1,7 @@
 // The test server as a program, for the demo: it serves the login of an existing role on every
-// connection, answers the time verification, serves the campaign world (its pass check computes
-// the battle from the package's battle-skill lines), and prints each request it reads.
+// connection (or, with --no-role, the role creation of a new account), answers the time
+// verification, serves the campaign world (its pass check computes the battle from the
+// package's battle-skill lines), and prints each request it reads.
 #include <CLI/CLI.hpp>
 
 #include <chrono>
@@ -17,6 +18,7 @@
 #include "testing/server/campaign_world.h"
 #include "testing/server/sample_bag.h"
 #include "testing/server/sample_team.h"
+#include "testing/server/new_role.h"
 #include "testing/server/scripts.h"
 #include "testing/server/test_server.h"
 
@@ -36,6 +38,10 @@ int main(int argc, char** argv) {
     app.add_option("--session", script.sessionId, "Session id of the session notice");
     app.add_option("--sequence", script.sequenceBase, "Sequence base of the session notice");
     app.add_option("--role-name", script.roleName, "Name of the sample role");
+    bool noRole = false;
+    app.add_flag("--no-role", noRole,
+                 "The account has no role yet: the login goes through role creation (first "
+                 "battle skipped) and logs in the role under the name the client chose");
     std::string serverList;
     app.add_option("--serverlist", serverList,
                    "A server list file to serve over loopback HTTP at /serverlist.xml (\"@ADDRESS@\" "
@@ -53,9 +59,11 @@ int main(int argc, char** argv) {
     CLI11_PARSE(app, argc, argv);
 
     testserver::TestServer server(port);
-    server.onConnection([&server, &script](int) {
+    if (noRole) testserver::answerRoleCreation(server, {script});
+    server.onConnection([&server, &script, noRole](int) {
         server.awaitConnection();
-        testserver::addLoginSteps(server, script);
+        if (noRole) testserver::addNewRoleSteps(server, {script});
+        else testserver::addLoginSteps(server, script);
     });
     testserver::answerTimeVerification(server, script.serverTimeMs);
     std::unique_ptr<testserver::CampaignWorld> campaign;

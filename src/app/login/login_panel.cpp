@@ -6,6 +6,7 @@
 #include "app/login/choose_server_popup.h"
 #include "app/login/law_state_popup.h"
 #include "app/login/login_notice_popup.h"
+#include "app/login/choose_hero_panel.h"
 #include "app/login/login_request.h"
 #include "core/language_util.h"
 #include "core/msg_id.h"
@@ -421,6 +422,7 @@ void registerLoginComponents() {
     engine::ComponentTypes::add<LoginNoticeItem>("LoginNoticeItem");
     engine::ComponentTypes::add<LoginNoticePopup>("LoginNoticePopup");
     engine::ComponentTypes::add<LawStatePopup>("LawStatePopup");
+    registerRoleScreens();
 }
 
 }  // namespace app

@@ -2,6 +2,7 @@
 
 #include "app/app_state.h"
 #include "app/login/login_request.h"
+#include "app/login/vie_role_panel.h"
 #include "core/bundle.h"
 #include "core/msg_id.h"
 #include "core/msg_manager.h"
@@ -29,12 +30,18 @@ void ReceiveCreateRoleInfo(protocol::MessageId, std::shared_ptr<module_core::PBM
     core::QMTime::Unregister(LoginRequest::kTimerName);
 }
 
+// Posts a reply on the bus under "res".
+template <typename Reply>
+void postReply(int32_t msgID, std::shared_ptr<Reply> res) {
+    core::BundlePtr bundle = core::Bundle::create();
+    bundle->setValue("res", std::move(res));
+    core::MsgManager::Instance().SendMsg(msgID, bundle);
+}
+
 void OnCreateRoleNameRes(protocol::MessageId,
                          std::shared_ptr<module_core::PBMsgCreateRoleNameRes> res) {
     if (!net::NetGameReceive::DataNullChecker(res)) return;
-    core::BundlePtr bundle = core::Bundle::create();
-    bundle->setValue("res", res);
-    core::MsgManager::Instance().SendMsg(core::MsgID::CREATE_ROLE_NAME_REFRESH, bundle);
+    postReply(core::MsgID::CREATE_ROLE_NAME_REFRESH, std::move(res));
 }
 
 }  // namespace
@@ -45,6 +52,21 @@ void installRoleCreationHandlers() {
                                                           ReceiveCreateRoleInfo);
         manager.Register<module_core::PBMsgCreateRoleNameRes>(
             module_core::ID_S2C_GET_ROLE_NAME_RES, OnCreateRoleNameRes);
+        manager.Register<module_core::PBMsgRoleListNotify>(
+            module_core::ID_S2C_ROLE_LIST_NOTIFY,
+            [](protocol::MessageId, std::shared_ptr<module_core::PBMsgRoleListNotify> notice) {
+                if (net::NetGameReceive::DataNullChecker(notice)) VieRolePanel::VieRoleName(notice);
+            });
+        manager.Register<module_core::PBMsgRoleRenameConsumeRes>(
+            module_core::ID_S2C_ROLE_RENAME_CONSUME_RES,
+            [](protocol::MessageId, std::shared_ptr<module_core::PBMsgRoleRenameConsumeRes> res) {
+                postReply(core::MsgID::ROLE_RENAME_CONSUME, std::move(res));
+            });
+        manager.Register<module_core::PBMsgRoleRenameRes>(
+            module_core::ID_S2C_ROLE_RENAME_RES,
+            [](protocol::MessageId, std::shared_ptr<module_core::PBMsgRoleRenameRes> res) {
+                postReply(core::MsgID::ROLE_RENAME_RESULT, std::move(res));
+            });
     });
 }
 

@@ -7,7 +7,8 @@
 
 namespace app {
 
-// Registers the handlers of 1030 and 1085 (subsystem 6's receive table).
+// Registers the handlers of 1030, 1085, the role-list notice 1083 and the rename replies 1092
+// and 1094 (subsystem 6's receive table).
 void installRoleCreationHandlers();
 
 struct RoleCreationRequest {

@@ -1,0 +1,390 @@
+#include "app/login/choose_hero_panel.h"
+
+#include <random>
+
+#include "app/login/role_creation.h"
+#include "app/login/role_rename_popup.h"
+#include "app/login/role_screen_parts.h"
+#include "app/login/vie_role_panel.h"
+#include "assets/textures/texture_loader.h"
+#include "config/db_configs.pb.h"
+#include "config/proto_manager.h"
+#include "core/language_util.h"
+#include "core/msg_id.h"
+#include "core/msg_manager.h"
+#include "engine/component_types.h"
+#include "engine/fields.h"
+#include "engine/game_object.h"
+#include "engine/render/texture.h"
+#include "engine/log.h"
+#include "engine/world.h"
+#include "features/heroes/data/hero_config.h"
+#include "features/heroes/data/hero_res_config.h"
+#include "gui/button.h"
+#include "gui/event_listener.h"
+#include "gui/input_field.h"
+#include "gui/texture_widget.h"
+#include "net/net_services.h"
+#include "platform/event_statistic.h"
+#include "platform/plat_form_interface.h"
+#include "ui/framework/dialogs/toast.h"
+#include "ui/framework/panel_manager.h"
+
+namespace app {
+
+namespace {
+
+using platform::EventStatistic;
+
+constexpr const char* kPatternTexture = "textures/backgrounds/pattern_taohua.png";
+constexpr const char* kGreyHeroine = "textures/heros/xiunvquill.png";
+constexpr int kSwipeLeft = 4;
+constexpr int kSwipeRight = 8;
+
+void statistic(int step, const std::string& text) {
+    platform::PlatFormInterface::Instance().actionStatistic(EventStatistic::EVENT_STARTCLIENT, 0,
+                                                            step, text);
+}
+
+std::vector<std::string> splitAtCommas(const std::string& text) {
+    std::vector<std::string> parts;
+    std::size_t from = 0;
+    while (true) {
+        const std::size_t at = text.find(',', from);
+        parts.push_back(text.substr(from, at == std::string::npos ? std::string::npos : at - from));
+        if (at == std::string::npos) return parts;
+        from = at + 1;
+    }
+}
+
+void setShown(engine::GameObject* go, bool shown) {
+    if (go) go->setActive(shown);
+}
+
+void setAlpha(gui::UITexture* widget, float alpha) {
+    if (widget) widget->setAlpha(alpha);
+}
+
+// The portrait texture of a lead hero, or empty when a table lacks it.
+std::string portraitOf(int heroId) {
+    auto heroes = config::ProtoManager::Instance().getProto<features::HeroConfig>();
+    auto pictures = config::ProtoManager::Instance().getProto<features::HeroResConfig>();
+    auto hero = heroes ? heroes->getHeroConfigData(heroId) : nullptr;
+    if (!hero || !pictures) return {};
+    auto picture = pictures->getHeroResConfigData(hero->resId);
+    return picture ? picture->imageName : std::string();
+}
+
+}  // namespace
+
+void ChooseDefaultHeroPanel::describe(engine::Fields& f) { PanelBase::describe(f); }
+
+void ChooseDefaultHeroPanel::bindWidgets() {
+    auto find = [this](const char* path) { return gameObject()->findPath(path); };
+    auto texture = [this](const char* path) {
+        return role_screens::componentAt<gui::UITexture>(*gameObject(), path);
+    };
+    AnchorTop = find("AnchorTop");
+    Center = find("Center");
+    AnchorBottom = find("AnchorBottom");
+    IconRoot = find("Center/IconRoot");
+    mFemale = texture("Center/IconRoot/Female");
+    mMale = texture("Center/IconRoot/Male");
+    topRightTex = texture("AnchorTop/TopRight");
+    buttonMale = find("AnchorBottom/ButtonMale");
+    buttonFemale = find("AnchorBottom/ButtonFemale");
+    buttonRandom = find("AnchorBottom/ButtonRandom");
+    buttonSubmit = find("AnchorBottom/ButtonSubmit");
+    mRoleName = role_screens::componentAt<gui::UIInput>(*gameObject(), "AnchorBottom/RoleName");
+    maskCollider = find("MaskCollider");
+    EffectNode = find("EffectNode");
+    defaultRole = texture("EffectNode/DefaultRole");
+}
+
+void ChooseDefaultHeroPanel::onEnable() { role_screens::hideStatusBars(); }
+
+void ChooseDefaultHeroPanel::start() {
+    statistic(EventStatistic::STARTCLIENT_STEP_CREATEROLE_PANEL, "CREATEROLE_PANEL");
+    if (!pick) {
+        pick = [](std::size_t count) {
+            static std::mt19937 random{std::random_device{}()};
+            return std::uniform_int_distribution<std::size_t>(0, count - 1)(random);
+        };
+    }
+    core::MsgManager& bus = core::MsgManager::Instance();
+    for (int32_t id : {core::MsgID::CREATE_ROLE_NAME_REFRESH, core::MsgID::ON_SERVER_ERROR}) {
+        m_subs += bus.subscribe(
+            id, [this](int32_t msgID, const core::BundlePtr& bundle) { HandleMessage(msgID, bundle); },
+            this, "ChooseDefaultHeroPanel");
+    }
+    bindWidgets();
+    auto bind = [this](engine::GameObject* go, std::function<void()> fn) {
+        role_screens::bindClick(*this, go, std::move(fn));
+    };
+    bind(buttonSubmit.get(), [this] { onSubmit(); });
+    bind(buttonRandom.get(), [this] { onRandom(); });
+    bind(buttonMale.get(), [this] { onClick(buttonMale.get()); });
+    bind(buttonFemale.get(), [this] { onClick(buttonFemale.get()); });
+    if (IconRoot) {
+        engine::Ref<engine::Object> alive(this);
+        gui::UIEventListener::Get(*IconRoot)->setOnDrag([this, alive](engine::GameObject&,
+                                                                      engine::Vec2 delta) {
+            if (alive && delta.x != 0) onIconRootSlide(delta.x < 0 ? kSwipeLeft : kSwipeRight);
+        });
+    }
+    if (mRoleName) {
+        mRoleName->setValidator([](const std::string&, int, char32_t ch) -> char32_t {
+            const std::string_view refused(kRefusedCharacters);
+            return ch < 0x80 && refused.find(static_cast<char>(ch)) != std::string_view::npos
+                       ? 0
+                       : ch;
+        });
+        m_subs += mRoleName->onChange.subscribe([this] { onInputUpdate(); }, this);
+    }
+    onInputUpdate();
+    getNameDataBase();
+    PanelBase::start();
+    statistic(EventStatistic::STARTCLIENT_STEP_CREATEROLEPANEL_COMPLETE, "CREATEROLEPANEL_COMPLETE");
+}
+
+void ChooseDefaultHeroPanel::getNameDataBase() {
+    auto list = [](const char* key) { return splitAtCommas(core::LanguageUtil::Get(key)); };
+    Name_Male = list("Name_First_1");
+    Name_Female = list("Name_First_4");
+    Connector = list("Connector");
+    Name_Characteristic_Male = list("Name_Characteristic_1");
+    Name_Characteristic_Female = list("Name_Characteristic_4");
+}
+
+void ChooseDefaultHeroPanel::initialize(const core::BundlePtr& bundle) {
+    if (bundle && bundle->contains("ani") && bundle->getValue<bool>("ani")) {
+        isFadeInAniPlay = true;
+        SetVisibleAll(false);
+        setShown(EffectNode.get(), true);
+        m_effectStage = 1;
+        m_effectClock = 0;
+    } else {
+        init();
+    }
+    PanelBase::initialize(bundle);
+}
+
+void ChooseDefaultHeroPanel::update() {
+    PanelBase::update();
+    if (m_effectStage == 0) return;
+    m_effectClock += world().time().deltaTime();
+    // Hidden for fadeInTime1 + 0.5 s, revealed in grey for fadeInTime2 + roleEffectTime, then
+    // the leads fade in and input is blocked for roleChangeTime more.
+    const double reveal = fadeInTime1 + 0.5;
+    const double crossFade = reveal + fadeInTime2 + roleEffectTime;
+    const double ready = crossFade + roleChangeTime;
+    if (m_effectStage == 1 && m_effectClock + engine::Time::kEpsilon >= reveal) {
+        ShowFadeInEffect2();
+        m_effectStage = 2;
+    }
+    if (m_effectStage == 2 && m_effectClock + engine::Time::kEpsilon >= crossFade) {
+        RoleEffect();
+        m_effectStage = 3;
+    }
+    if (m_effectStage == 3 && m_effectClock + engine::Time::kEpsilon >= ready) {
+        setShown(maskCollider.get(), false);
+        m_effectStage = 0;
+    }
+}
+
+void ChooseDefaultHeroPanel::init() {
+    loadTexture(portraitOf(kMaleHeroId), mMale);
+    loadTexture(portraitOf(kFemaleHeroId), mFemale);
+    loadTexture(kPatternTexture, topRightTex);
+    m_isMale = true;
+    m_Gender = 1;
+    if (!isFadeInAniPlay) onClick(buttonFemale.get());
+}
+
+void ChooseDefaultHeroPanel::onClick(engine::GameObject* button) {
+    m_isMale = button != nullptr && button == buttonMale.get();
+    m_Gender = m_isMale ? 1 : 2;
+    auto mark = [](engine::GameObject* lead, bool chosen) {
+        if (!lead) return;
+        for (const char* child : {"select", "collider"})
+            if (engine::GameObject* go = lead->findInChildren(child, true)) go->setActive(chosen);
+    };
+    mark(buttonMale.get(), m_isMale);
+    mark(buttonFemale.get(), !m_isMale);
+    gui::UITexture* chosen = (m_isMale ? mMale : mFemale).get();
+    gui::UITexture* other = (m_isMale ? mFemale : mMale).get();
+    if (other) other->gameObject()->setActive(false);
+    if (chosen) {
+        chosen->gameObject()->setActive(true);
+        chosen->setAlpha(1);
+    }
+    onRandom();
+}
+
+void ChooseDefaultHeroPanel::onIconRootSlide(int direction) {
+    if (direction == kSwipeLeft && m_isMale) onClick(buttonFemale.get());
+    else if (direction == kSwipeRight && !m_isMale) onClick(buttonMale.get());
+}
+
+bool ChooseDefaultHeroPanel::NameDictValid(int gender) const {
+    auto it = m_NameDict.find(gender);
+    return it != m_NameDict.end() && !it->second.empty();
+}
+
+std::string ChooseDefaultHeroPanel::GetNameFromLib(int gender) {
+    if (!NameDictValid(gender)) return {};
+    std::vector<std::string>& names = m_NameDict[gender];
+    const std::size_t index = pick(names.size());
+    std::string name = names[index];
+    names.erase(names.begin() + static_cast<std::ptrdiff_t>(index));
+    return name;
+}
+
+std::string ChooseDefaultHeroPanel::RandomName(int gender) {
+    std::string name = GetNameFromLib(gender);
+    if (!name.empty()) return name;
+    auto draw = [this](const std::vector<std::string>& parts) {
+        return parts.empty() ? std::string() : parts[pick(parts.size())];
+    };
+    return draw(m_isMale ? Name_Characteristic_Male : Name_Characteristic_Female) +
+           draw(Connector) + draw(m_isMale ? Name_Male : Name_Female);
+}
+
+void ChooseDefaultHeroPanel::onRandom() {
+    setRoleName(RandomName(m_Gender));
+    if (!NameDictValid(m_Gender)) RoleCreationRequest::CreateRoleNameReq(m_Gender);
+    onInputUpdate();
+}
+
+void ChooseDefaultHeroPanel::RefreshNameLib(
+    const std::shared_ptr<module_core::PBMsgCreateRoleNameRes>& res) {
+    if (!res) {
+        engine::Log::error("Current PBMsgCreateRoleNameRes is null.");
+        return;
+    }
+    // Filed under the lead chosen now, whatever gender was asked for.
+    res->set_gender(m_Gender);
+    m_NameDict[m_Gender] = std::vector<std::string>(res->name().begin(), res->name().end());
+}
+
+void ChooseDefaultHeroPanel::HandleMessage(int32_t msgID, const core::BundlePtr& bundle) {
+    if (msgID == core::MsgID::CREATE_ROLE_NAME_REFRESH) {
+        if (bundle && bundle->contains("res")) {
+            RefreshNameLib(
+                bundle->getValue<std::shared_ptr<module_core::PBMsgCreateRoleNameRes>>("res"));
+        } else {
+            engine::Log::error("Bundle param error : " +
+                               std::to_string(core::MsgID::CREATE_ROLE_NAME_REFRESH));
+        }
+    } else if (msgID == core::MsgID::ON_SERVER_ERROR && m_submitPending) {
+        // The server refused the role (its alert says why): the player may edit and try again.
+        m_submitPending = false;
+        onInputUpdate();
+    }
+}
+
+std::string ChooseDefaultHeroPanel::roleName() const {
+    return mRoleName ? mRoleName->value() : std::string();
+}
+
+void ChooseDefaultHeroPanel::setRoleName(const std::string& name) {
+    if (mRoleName) mRoleName->setValue(name);
+}
+
+bool ChooseDefaultHeroPanel::submitEnabled() const {
+    gui::UIButton* button = buttonSubmit ? buttonSubmit->getComponent<gui::UIButton>() : nullptr;
+    return button ? button->isEnabled() : !roleName().empty() && !m_submitPending;
+}
+
+void ChooseDefaultHeroPanel::setSubmitEnabled(bool enabled) {
+    if (!buttonSubmit) return;
+    if (auto* button = buttonSubmit->getComponent<gui::UIButton>()) button->setIsEnabled(enabled);
+}
+
+void ChooseDefaultHeroPanel::onInputUpdate() {
+    setSubmitEnabled(!roleName().empty() && !m_submitPending);
+}
+
+void ChooseDefaultHeroPanel::onSubmit() {
+    if (m_submitPending) return;
+    const std::string name = trimRoleName(roleName());
+    if (name.empty()) return;
+    if (utf16Units(name) > RoleCreationRequest::kMaxNameUnits) {
+        ui::PanelManager::Instance().ShowToast(
+            ui::ToastData(core::LanguageUtil::Get("RoleName_Limit"), 1.0f));
+        return;
+    }
+    if (!RoleCreationRequest::CreateRole(name, m_isMale)) return;
+    // One request per confirmation: the button stays off until the role base or an error.
+    m_submitPending = true;
+    onInputUpdate();
+    platform::PlatFormInterface::Instance().roleInited = false;
+    statistic(EventStatistic::STARTCLIENT_STEP_CREATEROLE_BTNCLICK, "CREATEROLE_BTNCLICK");
+}
+
+void ChooseDefaultHeroPanel::SetVisibleAll(bool visible) {
+    setShown(AnchorTop.get(), visible);
+    setShown(Center.get(), visible);
+    setShown(AnchorBottom.get(), visible);
+    setShown(maskCollider.get(), !visible);
+}
+
+void ChooseDefaultHeroPanel::ShowFadeInEffect2() {
+    if (EffectNode) {
+        // The grey heroine moves out of the effect holder, which goes.
+        if (defaultRole && Center) defaultRole->gameObject()->setParent(Center.get());
+        engine::destroy(EffectNode.get());
+        EffectNode = nullptr;
+    }
+    SetVisibleAll(true);
+    setShown(maskCollider.get(), true);
+    init();
+    setAlpha(mMale.get(), 0);
+    setAlpha(mFemale.get(), 0);
+    loadTexture(kGreyHeroine, defaultRole);
+    if (defaultRole) defaultRole->gameObject()->setActive(true);
+}
+
+void ChooseDefaultHeroPanel::RoleEffect() {
+    setAlpha(defaultRole.get(), 0);
+    setAlpha(mMale.get(), 1);
+    setAlpha(mFemale.get(), 1);
+    onClick(buttonFemale.get());
+}
+
+void ChooseDefaultHeroPanel::loadTexture(const std::string& path,
+                                         engine::Ref<gui::UITexture> widget) {
+    if (path.empty() || !widget) return;
+    engine::Ref<ChooseDefaultHeroPanel> self(this);
+    assets::TextureLoader::Load<int>(
+        path,
+        [self, widget](std::shared_ptr<engine::Texture2D> texture, int) {
+            if (!texture) return;
+            if (!self || self->mDestroy || !widget) {
+                assets::TextureLoader::Unload(texture);
+                return;
+            }
+            self->m_textures.push_back(texture);
+            widget->setMainTexture(std::move(texture));
+        },
+        0);
+}
+
+void ChooseDefaultHeroPanel::releaseTextures() {
+    for (auto& texture : m_textures) assets::TextureLoader::Unload(texture);
+    m_textures.clear();
+}
+
+void ChooseDefaultHeroPanel::onDestroy() {
+    mDestroy = true;
+    releaseTextures();
+    PanelBase::onDestroy();
+}
+
+void registerRoleScreens() {
+    engine::ComponentTypes::add<ChooseDefaultHeroPanel>("ChooseDefaultHeroPanel");
+    engine::ComponentTypes::add<VieRolePanel>("VieRolePanel");
+    engine::ComponentTypes::add<RoleRenamePopup>("RoleRenamePopup");
+}
+
+}  // namespace app

@@ -1,0 +1,32 @@
+// The login of an account without a role on this server: the server asks for a role (1030),
+// skips the first battle, proposes names and creates the role it is asked for, then logs it in
+// as an existing role.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "testing/server/scripts.h"
+#include "testing/server/test_server.h"
+
+namespace testserver {
+
+struct NewRoleScript {
+    LoginScript login;
+    // The names proposed for every name-list request.
+    std::vector<std::string> proposals{"Su Yun", "Lan Xi", "Mu Qin"};
+};
+
+// The error code of a refused role name.
+constexpr int kInvalidName = -2001;
+
+// Standing answers, set once: each name-list request with the proposals; answer each create-role request that names a lead
+// and a trimmed name of 1 to 6 UTF-16 units with the role base under that name and the world
+// information, and any other with the error notice kInvalidName.
+void answerRoleCreation(TestServer& server, const NewRoleScript& script = {});
+
+// On the connection the script works on: expect the login request, send the session notice and
+// the create-role reply; expect the first-battle request and answer it with is_show 0.
+void addNewRoleSteps(TestServer& server, const NewRoleScript& script = {});
+
+}  // namespace testserver

@@ -35,6 +35,7 @@
 #include "platform/plat_form_interface.h"
 #include "platform/platform_services.h"
 #include "platform/plugin_tool.h"
+#include "testing/server/net_connect.h"
 #include "testing/server/test_server.h"
 
 namespace apptest {
@@ -118,11 +119,7 @@ protected:
     }
 
     void connect() {
-        net().chooseIP = "127.0.0.1";
-        net().choosePort = server.port();
-        net().Connect();
-        ASSERT_TRUE(net().socket().waitForConnect(3000));
-        ASSERT_TRUE(server.waitUntil([this] { return server.connectionCount() >= 1; }));
+        ASSERT_TRUE(testserver::connectNetManager(server));
         net().Update(0.25);
     }
 

@@ -244,12 +244,19 @@ void Menu3DItem::update() {
         d = 1;
     else if (a <= mEnableField)
         d = (mEnableField - a) / (mEnableField - mPerfectField);
+    // The names turn with the camera every frame; their fade and the collider change only when
+    // the visibility does, so the child walk runs on a change, not on every frame.
+    const bool changed = !m_faded || d != mVisibility;
     mVisibility = d;
+    m_faded = true;
     if (mNameRoot) {
         mNameRoot->setRotation(engine::Quat::euler({0, std::atan2(b.x, b.z) * engine::kRad2Deg, 0}));
-        for (Sprite3D* name : mNameRoot->gameObject()->getComponentsInChildren<Sprite3D>(true))
-            name->setAlpha(d > 0 ? 0.2f + 0.8f * d : 0.0f);
+        if (changed) {
+            for (Sprite3D* name : mNameRoot->gameObject()->getComponentsInChildren<Sprite3D>(true))
+                name->setAlpha(d > 0 ? 0.2f + 0.8f * d : 0.0f);
+        }
     }
+    if (!changed) return;
     if (auto* box = getComponent<engine::BoxCollider>()) box->setEnabled(d > 0);
 }
 

@@ -48,6 +48,7 @@ public:
 
 private:
     float mVisibility = 1;
+    bool m_faded = false;  // the names' fade and the collider applied at least once
 };
 
 class Menu3D final : public engine::Behaviour {

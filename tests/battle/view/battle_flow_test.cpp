@@ -11,6 +11,7 @@
 #include "net/net_services.h"
 #include "protocol/module_battle.pb.h"
 #include "protocol/module_core.pb.h"
+#include "testing/server/net_connect.h"
 #include "testing/server/test_server.h"
 #include "view_fixture.h"
 
@@ -98,13 +99,8 @@ protected:
     }
 
     void connect() {
-        net::NetManager& n = net::NetManager::Instance();
-        n.chooseIP = "127.0.0.1";
-        n.choosePort = server.port();
-        n.Connect();
-        ASSERT_TRUE(n.socket().waitForConnect(3000));
-        ASSERT_TRUE(server.waitUntil([this] { return server.connectionCount() >= 1; }));
-        n.Update(kDt);
+        ASSERT_TRUE(testserver::connectNetManager(server));
+        net::NetManager::Instance().Update(kDt);
     }
     // One frame of the client: the network, then the world.
     void pump(double dt = kDt) {

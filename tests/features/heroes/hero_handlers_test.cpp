@@ -6,6 +6,7 @@
 #include "features/heroes/hero_handlers.h"
 #include "heroes_fixture.h"
 #include "protocol/module_define.pb.h"
+#include "testing/server/net_connect.h"
 
 namespace heroestest {
 namespace {
@@ -65,13 +66,8 @@ protected:
         app::appState().g_isIconInited = true;
         journal = std::make_unique<Journal>();
         server.awaitConnection();
-        net::NetManager& net = net::NetManager::Instance();
-        net.chooseIP = "127.0.0.1";
-        net.choosePort = server.port();
-        net.Connect();
-        ASSERT_TRUE(net.socket().waitForConnect(3000));
-        ASSERT_TRUE(server.waitUntil([this] { return server.connectionCount() >= 1; }));
-        net.Update(0.25);
+        ASSERT_TRUE(testserver::connectNetManager(server));
+        net::NetManager::Instance().Update(0.25);
     }
     void TearDown() override { journal.reset(); }
 

@@ -28,6 +28,7 @@
 #include "protocol/module_core.pb.h"
 #include "protocol/module_define.pb.h"
 #include "protocol/module_hero.pb.h"
+#include "testing/server/net_connect.h"
 #include "testing/server/test_server.h"
 
 namespace {
@@ -41,11 +42,7 @@ protected:
         reset();
         net::netServices().isProtoInited = [] { return true; };
         net::netServices().isIconInited = [] { return true; };
-        net().chooseIP = "127.0.0.1";
-        net().choosePort = server.port();
-        net().Connect();
-        EXPECT_TRUE(net().socket().waitForConnect(3000));
-        EXPECT_TRUE(server.waitUntil([this] { return server.connectionCount() >= 1; }));
+        EXPECT_TRUE(testserver::connectNetManager(server));
         net().Update(0.25);
     }
     ~HeroRequestsTest() override { reset(); }

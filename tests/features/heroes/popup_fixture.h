@@ -8,6 +8,7 @@
 #include "engine/transform.h"
 #include "net/net_manager.h"
 #include "net/net_services.h"
+#include "testing/server/net_connect.h"
 #include "testing/server/test_server.h"
 #include "gui/ui_camera.h"
 #include "script/register.h"
@@ -68,13 +69,8 @@ protected:
     static void connectTo(testserver::TestServer& server) {
         net::netServices().isProtoInited = [] { return true; };
         net::netServices().isIconInited = [] { return true; };
-        net::NetManager& net = net::NetManager::Instance();
-        net.chooseIP = "127.0.0.1";
-        net.choosePort = server.port();
-        net.Connect();
-        ASSERT_TRUE(net.socket().waitForConnect(3000));
-        ASSERT_TRUE(server.waitUntil([&] { return server.connectionCount() >= 1; }));
-        net.Update(0.25);
+        ASSERT_TRUE(testserver::connectNetManager(server));
+        net::NetManager::Instance().Update(0.25);
     }
 
     engine::Subscription actions;

@@ -63,6 +63,7 @@
 #include "platform/platform_services.h"
 #include "protocol/module_core.pb.h"
 #include "protocol/module_props.pb.h"
+#include "testing/server/net_connect.h"
 #include "testing/server/test_server.h"
 
 namespace itemstest {
@@ -390,11 +391,7 @@ protected:
         res.mutable_props_pack()->set_player_pack_limit(limit);
         for (const auto& g : grids) *res.mutable_props_pack()->mutable_player_pack_()->add_grid_list() = g;
         server.awaitConnection().send(module_core::ID_ROLE_BASE_RES, res);
-        net().chooseIP = "127.0.0.1";
-        net().choosePort = server.port();
-        net().Connect();
-        ASSERT_TRUE(net().socket().waitForConnect(3000));
-        ASSERT_TRUE(server.waitUntil([this] { return server.connectionCount() >= 1; }));
+        ASSERT_TRUE(testserver::connectNetManager(server));
         ASSERT_TRUE(updateUntil([] { return app::PlayerData::Instance().roleId != 0; }));
     }
 

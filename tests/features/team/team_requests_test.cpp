@@ -22,6 +22,7 @@
 #include "net/pending_request.h"
 #include "protocol/module_chat.pb.h"
 #include "protocol/module_hero.pb.h"
+#include "testing/server/net_connect.h"
 #include "testing/server/test_server.h"
 #include "team_list.h"
 
@@ -51,11 +52,7 @@ protected:
         reset();
         net::netServices().isProtoInited = [] { return true; };
         net::netServices().isIconInited = [] { return true; };
-        net().chooseIP = "127.0.0.1";
-        net().choosePort = server.port();
-        net().Connect();
-        EXPECT_TRUE(net().socket().waitForConnect(3000));
-        EXPECT_TRUE(server.waitUntil([this] { return server.connectionCount() >= 1; }));
+        EXPECT_TRUE(testserver::connectNetManager(server));
         net().Update(0.25);
     }
     ~TeamRequestsTest() override { reset(); }

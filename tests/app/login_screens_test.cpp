@@ -232,6 +232,9 @@ TEST_F(LoginScreensTest, NoticesThenPlatformLoginThenServerChoiceThenLoginReques
     // Enter game: the login request goes to the chosen server with its id.
     server.awaitConnection().expect(module_core::ID_LOGIN_INFO_REQ);
     tapOn(panel->gameObject()->findPath("offset/BtnLoginGame"));
+    // The connect runs in wall time; the updates below advance the client's clock, so wait for
+    // the connection first, or a loaded machine lets the connect time-out fire before it is up.
+    ASSERT_TRUE(net().socket().waitForConnect(3000));
     ASSERT_TRUE(updateUntil([this] { return server.frameCount() >= 1; }));
     auto req = server.frames()[0].as<module_core::PBMsgLoginInfoReq>();
     EXPECT_EQ(req->serverid(), "2");

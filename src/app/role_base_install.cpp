@@ -6,6 +6,7 @@
 #include "app/session_handlers.h"
 #include "assets/switch_mnager.h"
 #include "features/wardrobe/data/fashion_manager.h"
+#include "net/net_services.h"
 
 namespace app {
 
@@ -23,6 +24,10 @@ void installAppSlots() {
     };
     addLogoutHook("FashionCountDown", LogoutStage::Caches,
                   [] { features::FashionManager::StopCountDown(); });
+    // A server error that says stamina is short offers the refill.
+    net::netServices().showAddEnergy = [](bool checkItem) {
+        PlayerEnergyData::Instance().showAddEnergy(checkItem);
+    };
     addLogoutHook("PlayerEnergyData", LogoutStage::Caches,
                   [] { PlayerEnergyData::clearInstance(); });
 }

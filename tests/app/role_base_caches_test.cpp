@@ -431,7 +431,8 @@ TEST_F(TablesTest, TheStaminaOfferPrefersAnItemOnlyWhenAskedTo) {
     EXPECT_EQ(sent, (std::vector<std::string>{"1075", "2096 9"}));
 
     features::PackData::clearInstance();
-    app::PlayerEnergyData::Instance().showAddEnergy(true);
+    app::installAppSlots();  // a server error's "stamina is short" reaches the same offer
+    net::netServices().showAddEnergy(true);
     EXPECT_EQ(sent, (std::vector<std::string>{"1075", "2096 9", "1075"}))
         << "no stamina item: the purchase at once";
 }

@@ -168,30 +168,84 @@ void Main::LoadFile() {
 }
 
 engine::Routine Main::CopyFileToSD(std::string file) {
+    Log::info("CopyFileToSD " + packagedFolder() + "/" + file + " to " + persistentFolder() + "/" +
+              file);
+    auto error = std::make_shared<std::string>();
+    co_await copyPackaged(file, error);
+    if (error->empty()) ++hasCopyNum;
+    copyFinished(file, *error);
+}
+
+engine::Routine Main::JarFile2SD(std::string file) {
     const std::string source = packagedFolder() + "/" + file;
     const std::string destination = persistentFolder() + "/" + file;
-    Log::info("CopyFileToSD " + source + " to " + destination);
+    Log::info("try to cp " + source + " to " + destination);
+    auto error = std::make_shared<std::string>();
+    co_await copyPackaged(file, error);
+    if (!error->empty()) co_return;
+    Log::warning("copy " + source + " to " + destination + "successfully!!!");
+    ++has_copy;
+}
+
+engine::Routine Main::copyPackaged(std::string file, std::shared_ptr<std::string> error) {
+    const std::string source = packagedFolder() + "/" + file;
+    const std::string destination = persistentFolder() + "/" + file;
     std::shared_ptr<engine::WebRequest> request = engine::WebRequest::get("file://" + source);
     co_await request;
     if (request->hasError()) {
         Log::error("www " + source + " failure!!!");
-        copyFinished(file, request->error());
+        *error = request->error();
         co_return;
     }
     Log::info("downloaded " + source);
-    const std::filesystem::path folder = std::filesystem::path(destination).parent_path();
-    if (!engine::FileSystem::isDirectory(folder)) {
-        Log::info("try to create folder " + folder.string() + "/");
-        if (engine::FileSystem::createDirectory(folder)) {
-            Log::info("createed folder " + folder.string() + "/");
-        }
-    }
+    MyCreateSDFloder(destination);
     if (!engine::FileSystem::writeBytes(destination, request->bytes())) {
-        copyFinished(file, "the file " + destination + " cannot be written");
-        co_return;
+        *error = "the file " + destination + " cannot be written";
     }
-    ++hasCopyNum;
-    copyFinished(file, {});
+}
+
+void Main::MyCreateSDFloder(const std::string& destination) {
+    const std::filesystem::path folder = std::filesystem::path(destination).parent_path();
+    if (engine::FileSystem::isDirectory(folder)) return;
+    Log::info("try to create folder " + folder.string() + "/");
+    if (engine::FileSystem::createDirectory(folder)) {
+        Log::info("createed folder " + folder.string() + "/");
+    }
+}
+
+void Main::JustCopyTpl() {
+    has_copy = 0;
+    need_copy = static_cast<int>(tplFiles.size());
+    for (std::string_view file : tplFiles) {
+        startRoutine(JarFile2SD(std::string(file)), "copy " + std::string(file));
+    }
+}
+
+void Main::initGame() {
+    // The headless engine has no screen to keep awake.
+    init();
+}
+
+engine::Routine Main::PlayMovie() {
+    init();
+    co_await engine::nextFrame();
+}
+
+void Main::TestFunc() const {
+    std::vector<engine::GameObject*> objects;
+    std::vector<engine::GameObject*> open = engine::World::current().roots();
+    while (!open.empty()) {
+        engine::GameObject* object = open.back();
+        open.pop_back();
+        objects.push_back(object);
+        if (!object) continue;
+        for (engine::GameObject* child : object->children()) open.push_back(child);
+    }
+    if (objects.empty()) {
+        Log::error("can not find objects.");
+        return;
+    }
+    for (engine::GameObject* object : objects) Log::error(object ? object->name() : "empty obj.");
 }
 
 void Main::copyFinished(const std::string& file, const std::string& error) {

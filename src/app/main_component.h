@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -54,6 +55,12 @@ public:
 
     int needCopyNum = 0;
     int hasCopyNum = 0;
+    // The three-file copy of the configuration tables alone (JustCopyTpl).
+    static constexpr std::array<std::string_view, 3> tplFiles = {
+        "extraconfig/config_big_file.qmr", "extraconfig/db_index.txt",
+        "extraconfig/fight_config.qmr"};
+    int need_copy = static_cast<int>(tplFiles.size());
+    int has_copy = 0;
 
     Phase phase() const { return m_phase; }
     // The reason of a failed start-up, as shown in its alert.
@@ -76,6 +83,19 @@ public:
     void onback();
     void onQuitOK(int param);
 
+    // Operations the start-up sequence does not use, kept for tools and tests: init without the
+    // platform step; the same as a routine that ends a frame later; the configuration tables'
+    // copy alone (it never starts the game) and whether it is complete; a dump of every object's
+    // name into the error log.
+    void initGame();
+    engine::Routine PlayMovie();
+    void JustCopyTpl();
+    bool just_ok() const { return has_copy == need_copy; }
+    void TestFunc() const;
+    // Creates the folder of a destination file when it is missing.
+    static void MyCreateSDFloder(const std::string& destination);
+    static void CreateSDFloder(const std::string& destination) { MyCreateSDFloder(destination); }
+
     // The logout clearing: state to logged out, timers cleared, the player state cleared and
     // dropped once the configuration was loaded.
     static void ClearDataByLogout();
@@ -88,6 +108,11 @@ public:
 private:
     // Copies one file of needCopFiles from the packaged folder into the data folder.
     engine::Routine CopyFileToSD(std::string file);
+    // The same for the three-file copy: its own log lines and count, and no start afterwards.
+    engine::Routine JarFile2SD(std::string file);
+    // Reads one packaged file and writes it into the data folder; `error` receives the reason
+    // of a failure and stays empty on success.
+    engine::Routine copyPackaged(std::string file, std::shared_ptr<std::string> error);
     engine::Routine InitConfig();
     engine::Routine reVerifyTime();
     void copyFinished(const std::string& file, const std::string& error);

@@ -151,6 +151,33 @@ public:
     static int getVipLevel(int vLevel);
     // The face to show for a hero: leads (300000-300999) take the face, others keep their id.
     static int getFaceId(int heroId, int faceId, bool justVip);
+    // The VIP badge resource of a VIP level (its tier's row of the VIP table), or none.
+    static std::optional<std::string> getVipIconName(int vLevel);
+
+    // The player's avatar resource: the worn fashion's, else the team lead's hero resource;
+    // kDefaultResId when the row is missing.
+    int getPlayerResId() const;
+    // A hero's resource: a lead's worn fashion first; -1 when the hero table has no row.
+    static int getTargetResId(int heroId, int fashionId);
+    // As above with a face: a face whose resource differs from the hero's wins over the fashion.
+    static int getTargetResId(int heroId, int fahsionId, int faceId);
+    // The owned hero at pack position 1, or null; the number of owned heroes of a hero id.
+    const module_hero::PBHero* GetMainHero() const;
+    int getHeroNumByHeroId(int heroId) const;
+
+    // The uploaded photo's address (text "PhotoUrl" with server id, role id and face version),
+    // or none when the text table lacks the key.
+    std::optional<std::string> getPathById() const;
+    static std::optional<std::string> getPathById(const std::string& serverId, int roleId,
+                                                  int faceVersion);
+    // "photo/<server>_<role>_<version>.png", the folder "photo" and "<server>_<role>".
+    std::string getPhotoName() const;
+    static std::string getPhotoName(const std::string& serverId, int roleId, int faceVersion);
+    static std::string getFolder() { return "photo"; }
+    std::string getPhotoCombineName() const;
+    // An uploaded photo exists (odd face version) and custom portraits are allowed.
+    bool checkSelfPhoto() const { return checkSelfPhoto(Face_Version); }
+    bool checkSelfPhoto(int faceVersion) const;
 
     // Battle reports, newest first, at most CACHE_MAX.
     void SetFightReportIds(std::vector<std::int64_t> ids);

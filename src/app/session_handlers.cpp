@@ -175,7 +175,11 @@ void SessionReceive::OnReceiveRoleBaseImp(const module_core::PBMsgRoleBaseInfoRe
     player.heroSupportTeam = std::make_unique<features::HeroSupportTeam>(
         res.all_hero_info().support_team_list(), &player.heroPackage);
     // The equipment team's construction recomputes the power.
-    player.calcRolePower();
+    if (slots.makeEquipTeam) {
+        slots.makeEquipTeam(res.all_hero_info().hero_team_list());
+    } else {
+        player.calcRolePower();
+    }
 
     if (res.has_advert_id()) player.AdvertData = res.advert_id();
     player.bagLimit = res.props_pack().player_pack_limit();

@@ -26,6 +26,9 @@ struct RoleBaseServices {
     std::function<void(int loginDay, int remain, int begin, int end)> setSevenDay;
     std::function<void(const module_core::PBMsgRoleBaseInfoRes&)> refreshTaskList;
     std::function<void(const module_core::PBMsgRoleBaseInfoRes&)> makePets;
+    // Builds the equipment team from the login's team list; its construction recomputes the
+    // power (without the slot the power is recomputed directly).
+    std::function<void(const module_hero::PBHeroTeamList&)> makeEquipTeam;
     // The template name of a chat face, or nothing when the table has no row for the id.
     std::function<std::optional<std::string>(int faceId)> chatFaceName;
     std::function<void(const module_core::PBRoleClientData&)> initStoryRecord;

@@ -79,6 +79,15 @@
 #include "features/items/register_items.h"
 #include "features/shop/draw_card_one_panel.h"
 #include "features/team/equip_join_config.h"
+#include "app/role_base_install.h"
+#include "features/activities/seven_day_info.h"
+#include "features/charge/player_energy_install.h"
+#include "features/chat/chat_role_base.h"
+#include "features/equipment/equip_team.h"
+#include "features/growth/qinpu_data.h"
+#include "features/tasks/task_list.h"
+#include "features/wardrobe/pets.h"
+#include "guide/guide_records.h"
 #include "gui/button.h"
 #include "gui/dump.h"
 #include "gui/rasterizer.h"
@@ -495,6 +504,17 @@ void installFeatures(engine::World& world) {
     // open) and the home's currency cells on the bag screen.
     features::installCampaignItemEntries();
     ui::home::installHomeItemServices();
+    // The caches the role base fills at login, each in its owner, and the stamina offer's ways
+    // into the bag and the VIP purchase.
+    app::installAppSlots();
+    features::installQinpuData();
+    features::installSevenDayInfo();
+    features::installTaskList();
+    features::installPets();
+    features::installChatRoleBase();
+    features::installEquipTeam();
+    guide::installGuideRecords();
+    features::installPlayerEnergySlots();
 }
 
 // The start-up component on the first scene, as a phone starts the game.

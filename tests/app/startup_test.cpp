@@ -175,6 +175,34 @@ TEST_F(StartupTest, InterruptedFirstStartCopiesAgain) {
     EXPECT_TRUE(fs::exists(assets("extraconfig/db_index.txt")));
 }
 
+TEST_F(StartupTest, TheTablesCopyAloneRefreshesTheThreeFilesWithoutStarting) {
+    startMain();
+    ASSERT_TRUE(runUntilSettled());
+    for (std::string_view file : Main::tplFiles) fs::remove(data / "assets" / std::string(file));
+    fs::remove_all(data / "assets" / "extraconfig");
+    log.clear();
+
+    main->JustCopyTpl();
+    EXPECT_FALSE(main->just_ok());
+    for (int i = 0; i < 20 && !main->just_ok(); ++i) world.runFrames(1, 1.0 / 30);
+    ASSERT_TRUE(main->just_ok());
+    EXPECT_EQ(main->has_copy, 3);
+    EXPECT_EQ(main->hasCopyNum, 5) << "the start-up count is not touched";
+    for (std::string_view file : Main::tplFiles) {
+        EXPECT_EQ(readFile(data / "assets" / std::string(file)),
+                  readFile(content / "package" / std::string(file)))
+            << file;
+    }
+    EXPECT_TRUE(log.contains("try to cp "));
+    EXPECT_TRUE(log.contains(engine::LogLevel::Warning, "successfully!!!"));
+    EXPECT_FALSE(log.contains("start pf init")) << "the game is not started again";
+
+    log.clear();
+    main->TestFunc();
+    EXPECT_TRUE(log.contains(engine::LogLevel::Error, "Main"));
+    EXPECT_TRUE(log.contains(engine::LogLevel::Error, "UIRoot"));
+}
+
 TEST_F(StartupTest, FailedCopyStopsWithTheFileAndAnAlert) {
     fs::remove(content / "package" / "gameconfig" / "serviceConfig.txt");
     startMain();

@@ -9,6 +9,7 @@
 #include "features/heroes/data/hero_config.h"
 #include "features/heroes/data/hero_orientation_config.h"
 #include "features/heroes/data/hero_res_config.h"
+#include "features/wardrobe/data/fashion_manager.h"
 
 namespace features::herotables {
 
@@ -21,12 +22,6 @@ std::shared_ptr<Loader> loader() {
                : nullptr;
 }
 
-
-// The fashion table, read whole once per configuration load.
-class FashionPictures : public config::TableLoader<db_configs::fashion_config> {
-public:
-    FashionPictures() : TableLoader(config::ConfigFile::fashion_config) {}
-};
 
 }  // namespace
 
@@ -67,17 +62,7 @@ std::optional<HeroPicture> picture(int32_t resId) {
 }
 
 std::optional<int32_t> fashionResId(int32_t fashionId) {
-    if (!config::ProtoManager::isInstance() || !config::DBProtoManager::isInstance()) return std::nullopt;
-    config::ProtoManager& protos = config::ProtoManager::Instance();
-    auto fashions = protos.getProto<FashionPictures>();
-    if (!fashions) {
-        fashions = std::make_shared<FashionPictures>();
-        protos.setProto(fashions, false);
-    }
-    // The fashion table is keyed by position: its records are searched by their own id.
-    for (const auto& r : fashions->getAllRecords())
-        if (r && r->fashionid() == fashionId) return r->resid();
-    return std::nullopt;
+    return FashionManager::GetFashionResId(fashionId);
 }
 
 }  // namespace features::herotables

@@ -11,7 +11,6 @@
 #include "engine/filesystem.h"
 #include "engine/log.h"
 #include "engine/render/texture.h"
-#include "features/heroes/hero_card_tables.h"
 #include "features/heroes/hero_requests.h"
 #include "platform/plat_form_interface.h"
 #include "platform/platform_services.h"
@@ -20,29 +19,22 @@ namespace features {
 
 namespace playerphoto {
 
-namespace {
-
-bool photoFeatureOn() {
-    return app::PlayerData::isInstance() && app::PlayerData::Instance().isPhotoDataOpen;
+// The player state answers these; the forms below keep the numeric server id of the callers.
+bool checkSelfPhoto(int faceVersion) {
+    return app::PlayerData::isInstance() && app::PlayerData::Instance().checkSelfPhoto(faceVersion);
 }
 
-}  // namespace
-
-bool checkSelfPhoto(int faceVersion) { return (faceVersion & 1) != 0 && photoFeatureOn(); }
-
 bool checkSelfPhoto() {
-    return app::PlayerData::isInstance() && checkSelfPhoto(app::PlayerData::Instance().Face_Version);
+    return app::PlayerData::isInstance() && app::PlayerData::Instance().checkSelfPhoto();
 }
 
 std::string getPhotoName(int eratingId, int playerRoleID, int faceVersion) {
-    return getFolder() + "/" + std::to_string(eratingId) + "_" + std::to_string(playerRoleID) + "_" +
-           std::to_string(faceVersion) + ".png";
+    return app::PlayerData::getPhotoName(std::to_string(eratingId), playerRoleID, faceVersion);
 }
 
 std::string getPathById(int eratingId, int playerRoleID, int faceVersion) {
-    if (!core::LanguageUtil::ContainsKey("PhotoUrl")) return {};
-    return core::LanguageUtil::Get("PhotoUrl", {std::to_string(eratingId), std::to_string(playerRoleID),
-                                                std::to_string(faceVersion)});
+    return app::PlayerData::getPathById(std::to_string(eratingId), playerRoleID, faceVersion)
+        .value_or(std::string());
 }
 
 std::optional<int> selfServerId() {
@@ -55,16 +47,10 @@ std::optional<int> selfServerId() {
     return value;
 }
 
-std::string getFolder() { return "photo"; }
+std::string getFolder() { return app::PlayerData::getFolder(); }
 
 int getTargetResId(int heroId, int fashionId) {
-    auto hero = herotables::hero(heroId);
-    if (!hero) return -1;
-    const bool mainHeroine = heroId >= 300001 && heroId <= 300999;
-    if (mainHeroine) {
-        if (auto res = herotables::fashionResId(fashionId)) return *res;
-    }
-    return hero->resId;
+    return app::PlayerData::getTargetResId(heroId, fashionId);
 }
 
 }  // namespace playerphoto

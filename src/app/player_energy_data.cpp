@@ -1,0 +1,40 @@
+#include "app/player_energy_data.h"
+
+#include <utility>
+
+#include "core/language_util.h"
+#include "net/net_services.h"
+
+namespace app {
+
+PlayerEnergyServices& playerEnergyServices() {
+    static PlayerEnergyServices services;
+    return services;
+}
+
+void resetPlayerEnergyServices() {
+    playerEnergyServices() = PlayerEnergyServices{};
+}
+
+void PlayerEnergyData::showAddEnergy(bool checkItem) {
+    const PlayerEnergyServices& services = playerEnergyServices();
+    if (checkItem && services.bagPosOf) {
+        std::optional<int> pos = services.bagPosOf(kBigEnergyItem);
+        if (!pos) pos = services.bagPosOf(kSmallEnergyItem);
+        if (pos) {
+            net::AlertRequest alert;
+            alert.content = core::LanguageUtil::Get("Use_Item_Energy");
+            alert.containsCancel = true;
+            alert.focusOK = true;
+            alert.mode = net::AlertMode::None;
+            alert.onOK = [position = *pos] {
+                if (auto& use = playerEnergyServices().itemUseInfo) use(position);
+            };
+            if (auto& show = net::netServices().showAlert) show(std::move(alert));
+            return;
+        }
+    }
+    if (services.buyEnergyInfo) services.buyEnergyInfo();
+}
+
+}  // namespace app

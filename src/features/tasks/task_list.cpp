@@ -1,0 +1,100 @@
+#include "features/tasks/task_list.h"
+
+#include <string>
+
+#include "app/app_state.h"
+#include "app/player_data.h"
+#include "app/session_handlers.h"
+#include "engine/log.h"
+
+namespace features {
+
+void CachedTaskData::RefreshRoleTaskList(const module_task::PBRoleTaskList* tasks) {
+    if (tasks && tasks->is_cover() > 0) {
+        InitTaskList(*tasks);
+        return;
+    }
+    if (!tasks || tasks->task_info_size() == 0) return;
+    for (const module_task::PBTaskInfo& info : tasks->task_info()) ModifyTaskInfo(info);
+}
+
+const module_task::PBTaskInfo* CachedTaskData::GetTaskInfo(int taskId) const {
+    auto it = m_tasks.find(taskId);
+    if (it != m_tasks.end()) return &it->second;
+    engine::Log::warning("Can not find the task id : " + std::to_string(taskId));
+    return nullptr;
+}
+
+void CachedTaskData::ClearAll() {
+    m_tasks.clear();
+    m_roleTasks.clear();
+    m_levelAwards.clear();
+    m_archiveTasks.clear();
+    m_sevenDayTasks.clear();
+}
+
+void CachedTaskData::InitTaskList(const module_task::PBRoleTaskList& tasks) {
+    ClearAll();
+    app::PlayerData::Instance().hasDailyTask = 0;
+    for (const module_task::PBTaskInfo& info : tasks.task_info()) {
+        auto [it, added] = m_tasks.emplace(info.task_id(), info);
+        if (!added) {
+            it->second.set_task_statu(info.task_statu());
+            continue;
+        }
+        file(info, true);
+    }
+}
+
+void CachedTaskData::ModifyTaskInfo(const module_task::PBTaskInfo& info) {
+    auto [it, added] = m_tasks.emplace(info.task_id(), info);
+    if (!added) {
+        it->second.set_task_statu(info.task_statu());
+        it->second.set_cur_value(info.cur_value());
+        return;
+    }
+    file(info, false);
+}
+
+void CachedTaskData::file(const module_task::PBTaskInfo& info, bool rebuild) {
+    const int id = info.task_id();
+    switch (info.task_type()) {
+        case module_task::DAILY_TASK:
+            if (rebuild) ++app::PlayerData::Instance().hasDailyTask;
+            m_roleTasks.push_back(id);
+            break;
+        case module_task::COMMON_TASK:
+            m_roleTasks.push_back(id);
+            break;
+        case module_task::ACTIEVEMENT_1_TASK:
+            engine::Log::warning("Ignore current task type : ACTIEVEMENT_1_TASK");
+            break;
+        case module_task::ACTIEVEMENT_2_TASK:
+            if (!rebuild || info.task_statu() != module_task::TASK_END) m_levelAwards.push_back(id);
+            break;
+        case module_task::TUJIAN_ARCHIVE_TASK:
+            m_archiveTasks.push_back(id);
+            break;
+        case module_task::DAILY_CHARGE_TASK:
+        case module_task::GUIDE_TASK:
+            m_sevenDayTasks.push_back(id);
+            break;
+        default:
+            break;  // kept in the dictionary only
+    }
+}
+
+void installTaskList() {
+    app::roleBaseServices().refreshTaskList = [](const module_core::PBMsgRoleBaseInfoRes& res) {
+        // The login's list is always a full picture of the role's tasks.
+        module_task::PBRoleTaskList tasks = res.task_list();
+        tasks.set_is_cover(1);
+        CachedTaskData& cache = CachedTaskData::Instance();
+        cache.RefreshRoleTaskList(&tasks);
+        if (res.has_government_salary()) cache.governmentClassSalary = res.government_salary();
+    };
+    app::addLogoutHook("CachedTaskData", app::LogoutStage::Caches,
+                       [] { CachedTaskData::clearInstance(); });
+}
+
+}  // namespace features

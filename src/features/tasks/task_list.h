@@ -1,0 +1,54 @@
+// The task cache: every task record the server sent, by id, filed into the role tasks (daily and
+// main), the level awards, the archive tasks and the seven-day tasks. The role base rebuilds it
+// at login; later task notices merge into it; logout drops it.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "core/singleton.h"
+#include "protocol/module_government.pb.h"
+#include "protocol/module_task.pb.h"
+
+namespace features {
+
+class CachedTaskData : public core::Singleton<CachedTaskData> {
+public:
+    // With is_cover above 0 the whole cache is rebuilt; otherwise each record is merged.
+    void RefreshRoleTaskList(const module_task::PBRoleTaskList* tasks);
+    // The task record, or null (logged as a warning).
+    const module_task::PBTaskInfo* GetTaskInfo(int taskId) const;
+    // Empties the dictionary and the four lists; the two stored replies stay.
+    void ClearAll();
+
+    const std::vector<int>& roleTasks() const { return m_roleTasks; }
+    const std::vector<int>& levelAwards() const { return m_levelAwards; }
+    const std::vector<int>& archiveTasks() const { return m_archiveTasks; }
+    const std::vector<int>& sevenDayTasks() const { return m_sevenDayTasks; }
+    std::size_t size() const { return m_tasks.size(); }
+
+    std::shared_ptr<const module_task::PBMsgTaskActiveAwardInfoRes> taskActiveAwardInfo;
+    std::optional<module_government::PBGovernmentClassSalary> governmentClassSalary;
+
+private:
+    friend class core::Singleton<CachedTaskData>;
+    CachedTaskData() = default;
+    void InitTaskList(const module_task::PBRoleTaskList& tasks);
+    void ModifyTaskInfo(const module_task::PBTaskInfo& info);
+    // Files a new record by its type; `rebuild` counts daily tasks and leaves finished level
+    // awards out, as a full rebuild does.
+    void file(const module_task::PBTaskInfo& info, bool rebuild);
+
+    std::map<int, module_task::PBTaskInfo> m_tasks;
+    std::vector<int> m_roleTasks;
+    std::vector<int> m_levelAwards;
+    std::vector<int> m_archiveTasks;
+    std::vector<int> m_sevenDayTasks;
+};
+
+// The role base rebuilds the task cache and stores the official-rank salary; logout drops it.
+void installTaskList();
+
+}  // namespace features

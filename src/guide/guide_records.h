@@ -1,0 +1,63 @@
+// The guide's and the story's records of the logged-in role, taken from the client data the
+// server keeps for it: which guides are done, which are pending (resumed at login from their
+// first step) and which stories were seen. The role base builds them at every login.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "core/singleton.h"
+#include "protocol/module_core.pb.h"
+
+namespace guide {
+
+class GuideConfig;
+
+// A pending guide: its id and the level above which it no longer applies.
+struct GuideUnit {
+    int guideId = 0;
+    int maxLevel = 0;
+};
+
+class GuideManager : public core::Singleton<GuideManager> {
+public:
+    // Takes the guide table from the configuration registry (start-up, once loaded).
+    void InitGuideConfig();
+    // Once per login: asks for the card-draw information, takes the guide table, takes the
+    // guide record from the player state's client data (storing an empty one when absent) and
+    // rebuilds the pending guides from the client data's trigger ids whose guide still applies
+    // at the role's level.
+    void InitRecord();
+
+    const module_core::PBGuideRecord& guideRecord() const { return m_guideRecord; }
+    const std::vector<int>& triggerRecord() const { return m_triggerRecord; }
+    const std::vector<GuideUnit>& triggerList() const { return m_triggerList; }
+
+private:
+    friend class core::Singleton<GuideManager>;
+    GuideManager() = default;
+
+    std::shared_ptr<GuideConfig> m_config;
+    module_core::PBGuideRecord m_guideRecord;
+    std::vector<int> m_triggerRecord;
+    std::vector<GuideUnit> m_triggerList;
+};
+
+class StoryManager : public core::Singleton<StoryManager> {
+public:
+    // Takes the story record from the player state's client data, storing an empty one when
+    // absent.
+    void InitRecord();
+    const module_core::PBStoryRecord& storyRecord() const { return m_storyRecord; }
+
+private:
+    friend class core::Singleton<StoryManager>;
+    StoryManager() = default;
+    module_core::PBStoryRecord m_storyRecord;
+};
+
+// The role base hands the client data to the story and guide records; start-up hands the guide
+// table to the guide; logout drops the story singleton.
+void installGuideRecords();
+
+}  // namespace guide

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "assets/mesh/image_3d.h"
+#include "assets/mesh/sprite_3d.h"
 #include "assets/audio_manager.h"
 #include "assets/scenes/menu_3d.h"
 #include "assets/scenes/scene_manager.h"
@@ -280,8 +281,8 @@ TEST(ShippedMenuScene, ItsBuildingsFadeWithTheirAngleAndTheOneInFrontIsTapped) {
         ASSERT_NE(menu, nullptr) << log.text();
         ASSERT_EQ(menu->menu3dItems.size(), 7u);
         ASSERT_NE(menu->dragSurface(), nullptr);
-        EXPECT_FALSE(menu->mailTag->activeSelf());
-        EXPECT_FALSE(menu->mallTag->activeSelf());
+        EXPECT_FALSE(menu->mailTag->gameObject()->activeSelf());
+        EXPECT_FALSE(menu->mallTag->gameObject()->activeSelf());
 
         auto visibilities = [&] {
             std::vector<float> out;

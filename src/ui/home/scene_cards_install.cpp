@@ -1,5 +1,6 @@
 #include "ui/home/scene_cards_install.h"
 
+#include "assets/mesh/sprite_3d.h"
 #include "assets/scenes/menu_3d.h"
 #include "assets/scenes/scene_item_3d.h"
 #include "engine/game_object.h"
@@ -97,7 +98,7 @@ std::string describeSceneHeroes(const std::vector<engine::Ref<assets::ScenePickU
 std::string describeMenu3D() {
     assets::Menu3D* menu = assets::Menu3D::Instance();
     if (!menu || !menu->gameObject()->activeInHierarchy()) return "home: no 3D menu\n";
-    auto on = [](const engine::GameObject* go) { return go && go->activeSelf() ? "on" : "off"; };
+    auto on = [](const assets::Sprite3D* tag) { return tag && tag->gameObject()->activeSelf() ? "on" : "off"; };
     std::string out = fmt::format("home: 3D menu turned {:g} of {:g}..{:g}, buildings", menu->shownRotation(),
                                   menu->minRotation, menu->maxRotation);
     for (const auto& item : menu->menu3dItems) {

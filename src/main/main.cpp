@@ -33,6 +33,7 @@
 #include "platform/plugin_tool.h"
 
 #include "assets/audio_manager.h"
+#include "assets/textures/texture_loader.h"
 #include "battle/logic/fight_manager.h"
 #include "battle/logic/skill_mgr.h"
 #include "battle/view/battle_motion.h"
@@ -311,10 +312,20 @@ void printWhatIsShown() {
         fmt::print("opened: {}\n", app::LoginPanel::kPath);
     };
     // The home screen, once its 3D scene is placed and it has set itself up, with what its
-    // bars and dots show.
+    // bars and dots show; described once the scene's pictures have arrived and its menu has
+    // turned its names (a few frames at most).
     ui::home::MainMenuPanel::onInitialized() = [](ui::home::MainMenuPanel& home) {
         fmt::print("opened: {}\n", ui::home::MainMenuPanel::kPath);
-        fmt::print("{}", ui::home::describeHome(home));
+        engine::Ref<ui::home::MainMenuPanel> alive(&home);
+        home.startRoutine([alive]() -> engine::Routine {
+            int waited = 0;
+            co_await engine::until([&waited] {
+                const bool idle = assets::TextureLoader::queuedCount() == 0 &&
+                                  !engine::GameObject::find(assets::TextureLoader::kObjectName);
+                return (++waited > 2 && idle) || waited > 10;
+            });
+            if (alive) fmt::print("{}", ui::home::describeHome(*alive));
+        }, "describe the home");
     };
 }
 

@@ -81,6 +81,7 @@ DesktopAndroidSide::DesktopAndroidSide() {
     // The files the first start copies live under "assets/" of the data folder.
     m_values["storage.root"] = (engine::FileSystem::dataFolder() / "assets").string() + "/";
     m_values["storage.streamingAssets"] = engine::FileSystem::contentFolder().string();
+    m_values["storage.samples"] = (engine::FileSystem::contentFolder() / "downloads").string() + "/";
     // The objects this client never makes are missing here too.
     for (const char* name : {plugin_class::kEvent, plugin_class::kNotify, plugin_class::kShare})
         m_missing.insert(name);
@@ -220,8 +221,16 @@ void DesktopAndroidSide::installDefaults() {
     });
 
     using namespace plugin_class;
+    // A file the data folder lacks is answered from the sample downloads when they hold it,
+    // so the desktop client shows pictures the phone would have downloaded.
     respond(kStorageManager, "GetFilePath", [this](const AndroidCall& call) {
-        return returns("file://" + value("storage.root") + call.text(0));
+        const std::string& name = call.text(0);
+        std::string path = value("storage.root") + name;
+        const std::string sample = value("storage.samples") + name;
+        if (!value("storage.samples").empty() && name.find("..") == std::string::npos &&
+            !engine::FileSystem::exists(path) && engine::FileSystem::exists(sample))
+            path = sample;
+        return returns("file://" + path);
     });
     respond(kStorageManager, "GetStreamingAssetPath",
             [this](const AndroidCall&) { return returns(value("storage.streamingAssets")); });

@@ -11,6 +11,7 @@
 #include "engine/render/mesh.h"
 #include "engine/render/renderer.h"
 #include "engine/render/texture.h"
+#include "engine/templates.h"
 #include "engine/transform.h"
 #include "engine/web_request.h"
 #include "engine/world.h"
@@ -165,6 +166,19 @@ TEST_F(MeshTest, SlicedSpriteWithTwoBordersHasFourCellsAndRebuildsOnScaleWithinA
     world.runFrames(1);
     EXPECT_EQ(s->meshBuilds(), builds + 1);
     EXPECT_NEAR(s->mesh()->vertices()[3].x, 4.0f / 64 - 0.5f, 1e-6f);
+}
+
+TEST_F(MeshTest, ATemplateChoosesTheSpritesKindAndSprite) {
+    assets::registerMeshComponents();
+    engine::Templates::registerTemplate("test/SlicedName", nlohmann::json::parse(R"({"name": "Name",
+        "components": [{"type": "Sprite3D", "spriteType": 0, "spriteName": "frame"}]})"));
+    engine::GameObject* go = engine::Templates::instantiate("test/SlicedName");
+    ASSERT_NE(go, nullptr) << log.text();
+    Sprite3D* s = go->getComponent<Sprite3D>();
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->type(), Sprite3D::Type::Sliced);
+    EXPECT_EQ(s->spriteName(), "frame");
+    engine::Templates::clearRegistered();
 }
 
 TEST_F(MeshTest, SpriteSettersRulesForFillMissingSpritesAndNoAtlas) {

@@ -1,12 +1,16 @@
-// The home scene's 3D pieces: hero cards made from the shipped card template, the menu's
-// buildings fading as they turn away, and the menu's drag surface and fitted background.
+// The home scene's 3D pieces: hero cards made from the shipped card template, in the hero's own
+// picture or her fashion's, the menu's buildings fading as they turn away, the menu's drag
+// surface and fitted background, and the menu's shipped scene.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <filesystem>
 
 #include "assets/mesh/image_3d.h"
+#include "assets/mesh/sprite_3d.h"
+#include "assets/audio_manager.h"
 #include "assets/scenes/menu_3d.h"
+#include "assets/scenes/scene_manager.h"
 #include "assets/scenes/scene_item_3d.h"
 #include "assets/textures/texture_loader.h"
 #include "engine/component_types.h"
@@ -86,6 +90,41 @@ TEST_F(SceneCardTest, AHeroItemStandsItsHeroAsABreathingCardOnTheEffectsLayer) {
     item->HeroTextureStatus(true);
     world.runFrames(3);
     EXPECT_TRUE(card->pictureShown());
+}
+
+TEST_F(SceneCardTest, AHeroInAFashionWearsItsPictureAndAFashionChangeRedrawsHer) {
+    folder.write("heroes/scene_test_dress", engine::Texture2D(100, 100).encodeToPNG());
+    SceneItem3D::sources().imageName = [](const assets::SceneCardInfo& item) {
+        if (item.id != 1001) return std::string();
+        return std::string(item.fashionId == 19001 ? "heroes/scene_test_dress" : "heroes/scene_test_1001");
+    };
+    auto* item = engine::GameObject::create("hero_0")->addComponent<SceneHeroItem>();
+    SceneItem3D* card = item->item3D();
+    item->showHero(1001, 0);
+    world.runFrames(3);
+    EXPECT_EQ(card->image(), "heroes/scene_test_1001");
+    EXPECT_EQ(card->cardTexture()->height(), 150);
+
+    // The same heroine in a new fashion is drawn again, in the fashion's picture.
+    item->showHero(1001, 19001);
+    world.runFrames(3);
+    EXPECT_EQ(item->heroId(), 1001);
+    EXPECT_EQ(item->fashionId(), 19001);
+    EXPECT_EQ(card->ItemUtil().fashionId, 19001);
+    EXPECT_EQ(card->image(), "heroes/scene_test_dress");
+    ASSERT_TRUE(card->pictureShown());
+    EXPECT_EQ(card->cardTexture()->height(), 100);
+    // Hidden and shown again, she keeps the fashion.
+    item->HeroTextureStatus(false);
+    item->HeroTextureStatus(true);
+    world.runFrames(3);
+    EXPECT_EQ(card->image(), "heroes/scene_test_dress");
+    EXPECT_TRUE(card->pictureShown());
+    // Back to her own picture when the fashion is taken off.
+    item->heroId(1001);
+    world.runFrames(3);
+    EXPECT_EQ(card->image(), "heroes/scene_test_1001");
+    EXPECT_EQ(item->fashionId(), 0);
 }
 
 TEST_F(SceneCardTest, AHeroWithoutPictureOrAnItemWithoutCardMakerShowsNothing) {
@@ -217,6 +256,67 @@ TEST(Menu3DSurface, TheDragSurfaceFillsTheUICameraAndTheBackgroundPansByHalfItsO
     menu->OnItemClick(*bgObject, true);
     EXPECT_EQ(selected, std::vector<assets::Menu3DItem::eType>{assets::Menu3DItem::eType::Bag});
     assets::Menu3D::sources() = {};
+}
+
+// The rotating menu's own scene as shipped: seven buildings around the turning object, seen by
+// the menu's camera; the names fade with the viewing angle, and a tap through hit testing
+// reaches the building in front, also after a turn.
+TEST(ShippedMenuScene, ItsBuildingsFadeWithTheirAngleAndTheOneInFrontIsTapped) {
+    engine::Log::setConsoleOutput(false);
+    engine::LogCapture log;
+    const std::filesystem::path root = engine::Resources::root();
+    engine::Resources::setRoot(std::filesystem::path(VERMILION_CONTENT_DIR) / "resources");
+    gui::registerComponents();
+    assets::registerAssetsComponents();
+    assets::Menu3D::sources() = {};
+    {
+        engine::World world;
+        world.setScreenSize(640, 960);
+        bool called = false;
+        assets::SceneManager::ChangeScene(assets::SceneManager::SCENE_MENU, [&] { called = true; });
+        world.runFrames(4);
+        ASSERT_TRUE(called);
+        EXPECT_TRUE(log.contains("mapdata -----mapData = map_zy_01"));
+        assets::Menu3D* menu = assets::Menu3D::Instance();
+        ASSERT_NE(menu, nullptr) << log.text();
+        ASSERT_EQ(menu->menu3dItems.size(), 7u);
+        ASSERT_NE(menu->dragSurface(), nullptr);
+        EXPECT_FALSE(menu->mailTag->gameObject()->activeSelf());
+        EXPECT_FALSE(menu->mallTag->gameObject()->activeSelf());
+
+        auto visibilities = [&] {
+            std::vector<float> out;
+            for (const auto& item : menu->menu3dItems) out.push_back(std::round(item->visibility() * 100) / 100);
+            return out;
+        };
+        // At 0 degrees: the middle three face the camera, the next two are half gone (seen at
+        // 120 degrees), the outer two are off.
+        EXPECT_EQ(visibilities(), (std::vector<float>{0, 0.4f, 1, 1, 1, 0.4f, 0}));
+        EXPECT_FALSE(menu->menu3dItems[0]->getComponent<engine::BoxCollider>()->enabled());
+        EXPECT_TRUE(menu->menu3dItems[3]->getComponent<engine::BoxCollider>()->enabled());
+
+        engine::Camera* camera = engine::GameObject::find("MenuCamera")->getComponent<engine::Camera>();
+        auto tapped = [&] {
+            engine::RaycastHit hit;
+            if (!engine::Physics::raycast(camera->screenPointToRay({320, 480}), hit)) return -1;
+            auto* item = hit.gameObject->getComponent<assets::Menu3DItem>();
+            return item ? static_cast<int>(item->type()) : -1;
+        };
+        std::vector<assets::Menu3DItem::eType> selected;
+        menu->onItemSelected = [&](assets::Menu3DItem::eType type) { selected.push_back(type); };
+        EXPECT_EQ(tapped(), static_cast<int>(assets::Menu3DItem::eType::Equip));
+
+        // Turned by 60 degrees, the altar stands in front and the army group is gone for good.
+        EXPECT_TRUE(menu->setRotation(60));
+        world.runFrames(1);
+        EXPECT_EQ(visibilities(), (std::vector<float>{0, 0, 0, 0.4f, 1, 1, 1}));
+        EXPECT_EQ(tapped(), static_cast<int>(assets::Menu3DItem::eType::Altar));
+        menu->OnItemClick(*menu->menu3dItems[5]->gameObject(), true);
+        EXPECT_EQ(selected, std::vector<assets::Menu3DItem::eType>{assets::Menu3DItem::eType::Altar});
+        assets::SceneManager::resetForTests();
+    }
+    assets::Menu3D::sources() = {};
+    engine::Resources::setRoot(root);
 }
 
 }  // namespace

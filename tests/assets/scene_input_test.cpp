@@ -1,8 +1,11 @@
 // The home scene's camera stops driven by drags, and the scene's pickable items found by taps
 // through hit testing.
+#include "assets/mesh/image_3d.h"
+#include "assets/scenes/menu_3d.h"
 #include "assets/scenes/scene_input.h"
 #include "assets/scenes/scene_lights.h"
 #include "assets/scenes/scene_manager.h"
+#include "gui/ui_root.h"
 
 #include "core/ui_layout_root.h"
 #include "engine/game_object.h"
@@ -43,6 +46,9 @@ TEST(ScenePickUpItems, TheShippedHomeSceneIsLitAndItsHeroesAreTappedThroughHitTe
     engine::Resources::registerTexture("Scenes/LightMap/map_zhuye_01_far", 64, 64);
     assets::registerSceneInputComponents();
     assets::registerSceneLightComponents();
+    assets::registerMenu3DComponents();
+    assets::registerMeshComponents();
+    gui::registerComponents();
     {
         engine::World world;
         bool called = false;

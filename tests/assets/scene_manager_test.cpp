@@ -1,9 +1,12 @@
 // Scene changes: an empty level, the scene's template placed and its map configuration applied,
 // callbacks after placement, and the configuration text read and written.
+#include "assets/mesh/image_3d.h"
 #include "assets/scenes/map_config.h"
+#include "assets/scenes/menu_3d.h"
 #include "assets/scenes/scene_input.h"
 #include "assets/scenes/scene_lights.h"
 #include "assets/scenes/scene_manager.h"
+#include "gui/ui_root.h"
 
 #include "engine/component_types.h"
 #include "engine/render/material.h"
@@ -34,9 +37,12 @@ class SceneManagerTest : public ::testing::Test {
 protected:
     SceneManagerTest() : m_root(engine::Resources::root()) {
         engine::Log::setConsoleOutput(false);
-        // The shipped home scene carries pickable items and lights.
+        // The shipped home scene carries pickable items, lights and the rotating menu.
         assets::registerSceneInputComponents();
         assets::registerSceneLightComponents();
+        assets::registerMenu3DComponents();
+        assets::registerMeshComponents();
+        gui::registerComponents();
         engine::Resources::setRoot(std::filesystem::path(VERMILION_CONTENT_DIR) / "resources");
         engine::RenderSettings::reset();
         engine::LightmapSettings::reset();

@@ -4,6 +4,11 @@
 
 #include "platform/event_statistic.h"
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
 namespace platformtest {
 namespace {
 
@@ -69,6 +74,31 @@ TEST_F(PlatformTest, FilePathsPointIntoTheDataFolder) {
     std::string path = PluginTool::getInstance().GetFilePath("gameconfig/gameConfig.txt");
     EXPECT_EQ(path, "file://" + (engine::FileSystem::dataFolder() / "assets").string() +
                         "/gameconfig/gameConfig.txt");
+}
+
+TEST_F(PlatformTest, AFileTheDataFolderLacksIsAnsweredFromTheSampleDownloads) {
+    namespace fs = std::filesystem;
+    const fs::path work = fs::temp_directory_path() /
+                          ("vermilion-samples-" + std::to_string(::getpid()));
+    fs::remove_all(work);
+    fs::create_directories(work / "data" / "textures");
+    fs::create_directories(work / "samples" / "textures");
+    side->set("storage.root", (work / "data").string() + "/");
+    side->set("storage.samples", (work / "samples").string() + "/");
+    std::ofstream(work / "samples" / "textures" / "hero_1") << "sample";
+    std::ofstream(work / "samples" / "secret") << "outside";
+    PluginTool& plugins = PluginTool::getInstance();
+    const std::string data = "file://" + (work / "data").string() + "/";
+    EXPECT_EQ(plugins.GetFilePath("textures/hero_1"),
+              "file://" + (work / "samples").string() + "/textures/hero_1");
+    // Neither has it: the data folder's path, where a download would land.
+    EXPECT_EQ(plugins.GetFilePath("textures/hero_2"), data + "textures/hero_2");
+    // A name climbing out of the folder is never looked up among the samples.
+    EXPECT_EQ(plugins.GetFilePath("textures/../secret"), data + "textures/../secret");
+    // Once downloaded, the data folder's copy wins.
+    std::ofstream(work / "data" / "textures" / "hero_1") << "downloaded";
+    EXPECT_EQ(plugins.GetFilePath("textures/hero_1"), data + "textures/hero_1");
+    fs::remove_all(work);
 }
 
 TEST_F(PlatformTest, PhotoPickerAndDeletionAnswerTheirCallbacksOnce) {

@@ -230,8 +230,9 @@ void Sprite3D::describe(engine::Fields& f) {
              s.mAtlas = path.empty() ? nullptr : gui::UIAtlas::load(path);
          })
         .value("spriteName", &Sprite3D::mSpriteName)
+        // Not "type": a template's component entry names its component type under that key.
         .property<Sprite3D, int>(
-            "type", [](const Sprite3D& s) { return static_cast<int>(s.mType); },
+            "spriteType", [](const Sprite3D& s) { return static_cast<int>(s.mType); },
             [](Sprite3D& s, int v) { s.mType = v == 0 ? Type::Sliced : Type::Filled; })
         .property<Sprite3D, int>(
             "fillDirection", [](const Sprite3D& s) { return static_cast<int>(s.mFillDirection); },

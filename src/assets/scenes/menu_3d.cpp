@@ -160,7 +160,7 @@ void Menu3D::UpdateMailTag() {
         return;
     }
     const bool unread = ask(sources().hasUnreadMail);
-    mailTag->setActive(unread);
+    mailTag->gameObject()->setActive(unread);
     if (unread) {
         core::BundlePtr bundle = core::Bundle::create();
         bundle->setValue("rotation", 20.0f);
@@ -174,7 +174,7 @@ void Menu3D::UpdateShopTag() {
         engine::Log::error("mall is null, please check sceneassert!!!");
         return;
     }
-    mallTag->setActive(ask(sources().freeDrawAvailable));
+    mallTag->gameObject()->setActive(ask(sources().freeDrawAvailable));
 }
 
 void Menu3D::fitBackground() {

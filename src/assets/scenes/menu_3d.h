@@ -26,6 +26,7 @@ class UICamera;
 namespace assets {
 
 class Image3D;
+class Sprite3D;
 
 // One building of the menu: its names face the camera and fade as the building turns away, and
 // its collider is off once it is seen at more than `mEnableField` degrees.
@@ -72,7 +73,7 @@ public:
     engine::Ref<engine::Transform> rotateObject;
     engine::Ref<Image3D> background;
     std::vector<engine::Ref<Menu3DItem>> menu3dItems;
-    engine::Ref<engine::GameObject> mailTag, mallTag;
+    engine::Ref<Sprite3D> mailTag, mallTag;
     float acceleration = 10;
     float startRotation = 0;
     float minRotation = -90;

@@ -156,9 +156,10 @@ void SceneHeroItem::awake() {
     }
 }
 
-void SceneHeroItem::heroId(int id) {
+void SceneHeroItem::showHero(int id, int fashionId) {
     mHeroId = id;
-    if (SceneItem3D* card = _item3D.get()) card->setCardInfo(id, 4, 1);
+    mFashionId = fashionId;
+    if (SceneItem3D* card = _item3D.get()) card->setCardInfo(SceneCardInfo{id, 4, 1, fashionId});
 }
 
 void SceneHeroItem::HeroTextureStatus(bool show) {
@@ -170,7 +171,7 @@ void SceneHeroItem::HeroTextureStatus(bool show) {
     if (!show)
         card->releasePicture();
     else if (!card->pictureShown() && card->image().empty() && mHeroId > 0)
-        card->setCardInfo(mHeroId, 4, 1);
+        card->setCardInfo(SceneCardInfo{mHeroId, 4, 1, mFashionId});
 }
 
 void SceneHeroItem::describe(engine::Fields& f) {

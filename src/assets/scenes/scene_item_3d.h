@@ -24,11 +24,13 @@ class UITexture;
 
 namespace assets {
 
-// What a card shows: an item id of an item type, with a count.
+// What a card shows: an item id of an item type, with a count; a hero card may wear a fashion
+// (0: the hero's own picture).
 struct SceneCardInfo {
     int id = 0;
     int type = 0;
     int count = 0;
+    int fashionId = 0;
     bool isHero() const { return type == 4 || type == 17; }
 };
 
@@ -97,7 +99,11 @@ public:
 
     // The hero shown; 0 when none.
     int heroId() const { return mHeroId; }
-    void heroId(int id);
+    void heroId(int id) { showHero(id, 0); }
+    // The fashion the hero wears on the card; 0 for her own picture.
+    int fashionId() const { return mFashionId; }
+    // Shows the hero in the fashion; asked again with the same pair it draws again.
+    void showHero(int id, int fashionId);
     void HeroTextureStatus(bool show);
     SceneItem3D* item3D() const { return _item3D.get(); }
 
@@ -107,6 +113,7 @@ public:
 private:
     engine::Ref<SceneItem3D> _item3D;
     int mHeroId = 0;
+    int mFashionId = 0;
 };
 
 void registerSceneItemComponents();

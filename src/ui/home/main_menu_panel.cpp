@@ -21,6 +21,7 @@
 #include "engine/templates.h"
 #include "engine/transform.h"
 #include "engine/world.h"
+#include "features/wardrobe/data/fashion_manager.h"
 #include "config/db_configs.pb.h"
 #include "gui/event_listener.h"
 #include "gui/label.h"
@@ -275,6 +276,7 @@ std::string describeHome(MainMenuPanel& home) {
     }
     out += fmt::format("\nhome: heroines placed {}{}, collective dot {}\n", home.heroItems().size(),
                        describeSceneHeroes(home.heroItems()), on(home.mDotRight.get()));
+    out += describeMenu3D();
     return out;
 }
 
@@ -410,12 +412,16 @@ void MainMenuPanel::InitHeroCounts() {
         const HomeSceneHero* shown = nullptr;
         if (item->GetUseData().has_value() && item->GetUseData().type() == typeid(HomeSceneHero))
             shown = item->GetUseData<HomeSceneHero>();
+        // The main heroine wears the player's fashion; before one is known, her default dress.
+        const int worn = pack != kMainHeroinePack ? 0
+                         : player.fashionId != 0 ? player.fashionId
+                                                 : features::FashionManager::GetPlayerDefaultFashionId(heroId);
         if (!shown || shown->heroId != heroId) {
-            if (pack == kMainHeroinePack) mFashionId = player.fashionId;
-            item->SetUseData(HomeSceneHero{heroId, pack == kMainHeroinePack ? player.fashionId : 0});
-        } else if (pack == kMainHeroinePack && player.fashionId != mFashionId) {
+            if (pack == kMainHeroinePack) mFashionId = worn;
+            item->SetUseData(HomeSceneHero{heroId, worn});
+        } else if (pack == kMainHeroinePack && worn != mFashionId) {
             // The same heroine in a new fashion is drawn again.
-            mFashionId = player.fashionId;
+            mFashionId = worn;
             item->SetUseData(HomeSceneHero{heroId, mFashionId});
         }
         showSceneHero(*item, *item->GetUseData<HomeSceneHero>());

@@ -1,5 +1,6 @@
 #include "ui/home/scene_cards_install.h"
 
+#include "assets/mesh/sprite_3d.h"
 #include "assets/scenes/menu_3d.h"
 #include "assets/scenes/scene_item_3d.h"
 #include "engine/game_object.h"
@@ -14,11 +15,32 @@ namespace ui::home {
 
 namespace {
 
+// The hero's picture, or the picture of the fashion she wears when it has one.
 std::string heroPicture(const assets::SceneCardInfo& item) {
     const auto hero = features::herotables::hero(item.id);
     if (!hero) return {};
+    if (item.fashionId != 0) {
+        if (const auto res = features::herotables::fashionResId(item.fashionId)) {
+            const auto dressed = features::herotables::picture(*res);
+            if (dressed && !dressed->imageName.empty()) return dressed->imageName;
+        }
+    }
     const auto picture = features::herotables::picture(hero->resId);
     return picture ? picture->imageName : std::string();
+}
+
+const char* menuItemName(assets::Menu3DItem::eType type) {
+    using T = assets::Menu3DItem::eType;
+    switch (type) {
+        case T::ArmyGroup: return "ArmyGroup";
+        case T::Hotel: return "Hotel";
+        case T::Bag: return "Bag";
+        case T::Equip: return "Equip";
+        case T::Mail: return "Mail";
+        case T::Altar: return "Altar";
+        case T::Auction: return "Auction";
+    }
+    return "?";
 }
 
 void bindMenuGestures(engine::GameObject& target, assets::Menu3D& menu, bool isItem) {
@@ -51,7 +73,8 @@ void installSceneCards() {
 bool showSceneHero(assets::ScenePickUpItem& item, const HomeSceneHero& hero) {
     auto* card = dynamic_cast<assets::SceneHeroItem*>(&item);
     if (!card) return false;
-    if (card->heroId() != hero.heroId) card->heroId(hero.heroId);
+    if (card->heroId() != hero.heroId || card->fashionId() != hero.fashionId)
+        card->showHero(hero.heroId, hero.fashionId);
     return true;
 }
 
@@ -70,6 +93,20 @@ std::string describeSceneHeroes(const std::vector<engine::Ref<assets::ScenePickU
                                : "");
     }
     return out.empty() ? out : out + ")";
+}
+
+std::string describeMenu3D() {
+    assets::Menu3D* menu = assets::Menu3D::Instance();
+    if (!menu || !menu->gameObject()->activeInHierarchy()) return "home: no 3D menu\n";
+    auto on = [](const assets::Sprite3D* tag) { return tag && tag->gameObject()->activeSelf() ? "on" : "off"; };
+    std::string out = fmt::format("home: 3D menu turned {:g} of {:g}..{:g}, buildings", menu->shownRotation(),
+                                  menu->minRotation, menu->maxRotation);
+    for (const auto& item : menu->menu3dItems) {
+        if (!item) continue;
+        out += fmt::format(" {} {:.2f}", menuItemName(item->type()), item->visibility());
+    }
+    out += fmt::format(", mail tag {}, mall tag {}\n", on(menu->mailTag.get()), on(menu->mallTag.get()));
+    return out;
 }
 
 }  // namespace ui::home

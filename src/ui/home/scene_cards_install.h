@@ -21,5 +21,8 @@ void installSceneCards();
 bool showSceneHero(assets::ScenePickUpItem& item, const HomeSceneHero& hero);
 // " (hero_0: 1001 at 0,0,0, ...)" for the hero items that stand a hero; empty without any.
 std::string describeSceneHeroes(const std::vector<engine::Ref<assets::ScenePickUpItem>>& items);
+// "home: 3D menu turned R of MIN..MAX, buildings TYPE VISIBILITY ..., mail tag on|off, mall tag
+// on|off" of the live rotating menu, or "home: no 3D menu".
+std::string describeMenu3D();
 
 }  // namespace ui::home

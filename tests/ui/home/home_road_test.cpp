@@ -21,6 +21,7 @@
 #include "../../app/app_fixture.h"
 #include "assets/audio_manager.h"
 #include "assets/scenes/main_scene_manager.h"
+#include "assets/scenes/scene_item_3d.h"
 #include "assets/scenes/scene_manager.h"
 #include "config/config_loaders.h"
 #include "config/db_configs.pb.h"
@@ -35,6 +36,7 @@
 #include "engine/resources.h"
 #include "features/heroes/data/hero_config.h"
 #include "features/heroes/data/hero_exp_config.h"
+#include "features/heroes/data/hero_res_config.h"
 #include "engine/input.h"
 #include "gui/label.h"
 #include "gui/widget.h"
@@ -138,6 +140,7 @@ protected:
         protos.setProto(std::make_shared<config::ModuleUnlockConfig>(), true);
         protos.setProto(std::make_shared<config::ErrorConfig>(), true);
         protos.setProto(std::make_shared<features::HeroConfig>(), true);
+        protos.setProto(std::make_shared<features::HeroResConfig>(), true);
         protos.setProto(std::make_shared<features::HeroExpConfig>(), true);
         protos.setProto(std::make_shared<ui::UIEffectConfig>(), true);
     }
@@ -216,6 +219,14 @@ TEST_F(HomeRoadTest, TheHomeScreenOpensAfterLoginWithItsBarsIconsAndDots) {
     EXPECT_EQ(home->sceneItems()->itemCount(), 6u);
     ASSERT_EQ(home->heroItems().size(), 2u);
     EXPECT_EQ(home->heroItems()[1]->GetUseData<ui::home::HomeSceneHero>()->heroId, 1002);
+    // The main heroine wears the lead's default dress and shows its picture; the other her own.
+    auto picture = [this](size_t i) {
+        auto* card = dynamic_cast<assets::SceneHeroItem*>(home->heroItems()[i].get());
+        return card && card->item3D() ? card->item3D()->image() : std::string("-");
+    };
+    EXPECT_EQ(app::PlayerData::Instance().fashionId, 19001);
+    EXPECT_EQ(picture(0), "textures/heros/fashion/fashion_19001");
+    EXPECT_EQ(picture(1), "textures/heros/heroes/hero_1002");
     // The HUD holds the scene's camera, not the UI camera.
     ASSERT_NE(hud->sceneCamera(), nullptr);
     EXPECT_EQ(hud->sceneCamera()->gameObject()->name(), "ZhuyeCamera");

@@ -80,6 +80,13 @@ TEST_F(HomeScreenTest, OpensBehindItsSceneAndShowsTheBars) {
     // Without pet data the pet button is hidden; without a team no heroine stands.
     EXPECT_FALSE(home._btnPet->activeSelf());
     EXPECT_TRUE(home.heroItems().empty());
+    // The rotating menu stands in the scene, its middle buildings facing the camera.
+    frames(1);
+    EXPECT_NE(ui::home::describeHome(home).find(
+                  "home: 3D menu turned 0 of -90..90, buildings ArmyGroup 0.00 Hotel 0.40 Bag 1.00 "
+                  "Equip 1.00 Mail 1.00 Altar 0.40 Auction 0.00, mail tag off, mall tag off\n"),
+              std::string::npos)
+        << ui::home::describeHome(home);
 }
 
 TEST_F(HomeScreenTest, MessagesDriveTheDots) {

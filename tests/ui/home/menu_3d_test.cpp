@@ -3,6 +3,7 @@
 // the mail tag's turn.
 #include <gtest/gtest.h>
 
+#include "assets/mesh/sprite_3d.h"
 #include "assets/scenes/menu_3d.h"
 #include "core/bundle.h"
 #include "core/msg_id.h"
@@ -29,8 +30,8 @@ protected:
         mall = engine::GameObject::create("MallTag", root);
         menu = root->addComponent<Menu3D>();
         menu->rotateObject = &rotating->transform();
-        menu->mailTag = mail;
-        menu->mallTag = mall;
+        menu->mailTag = mail->addComponent<assets::Sprite3D>();
+        menu->mallTag = mall->addComponent<assets::Sprite3D>();
         step(1);
     }
     ~Menu3DTest() override {

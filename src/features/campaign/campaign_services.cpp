@@ -46,6 +46,9 @@ void installCampaignServices() {
     s.playSound = [](const std::string& path) {
         if (auto* audio = assets::AudioManager::existing()) audio->PlayOneShortSound(path);
     };
+    s.playMusic = [](const std::string& path) {
+        if (auto* audio = assets::AudioManager::existing()) audio->PlayMusic(path);
+    };
 }
 
 }  // namespace features

@@ -4,7 +4,10 @@
 // current and other lanterns, and the drag factor on a screen without height.
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "campaign_fixture.h"
+#include "ui/widgets/tab_base.h"
 #include "gui/label.h"
 #include "features/campaign/campaign_net.h"
 #include "features/campaign/he_tang_manager.h"
@@ -223,6 +226,37 @@ TEST_F(Picker, APendingNewStageIsEnteredWhenThePickerShowsAgainOutsideAGuide) {
     ASSERT_TRUE(frameUntil([this] { return count(mb::ID_C2S_STAGES_INFO_REQ) == 1; }, 40 * 30));
     EXPECT_EQ(pond()->currentStageId(), 2);
     EXPECT_EQ(panel()->transform().localScale().x, 0);
+}
+
+}  // namespace
+}  // namespace campaigntest
+
+namespace campaigntest {
+namespace {
+
+// The guide's tab record follows the tab shown, and the currency bar is made under the top bar
+// and redrawn when the role's values change.
+TEST_F(Picker, TheTabRecordFollowsTheTabAndTheMoneyBarIsMadeAndRedrawn) {
+    std::vector<std::string> parents;
+    int redraws = 0;
+    features::campaignServices().makeMoneyBar = [&](engine::Transform* parent,
+                                                    std::array<int, 3> cells) {
+        parents.push_back(parent->gameObject()->name());
+        EXPECT_EQ(cells, (std::array<int, 3>{3, 1, 2}));
+        return features::CampaignServices::MoneyBarRedraw([&redraws] { ++redraws; });
+    };
+    auto elite = stage(3, 1);
+    elite->set_battle_type(2);
+    open({stage(1, 5), elite});
+    ASSERT_NE(panel(), nullptr);
+    EXPECT_EQ(ui::TabBase::GetTabKey(HeDengPanel::kPath), 0) << "Normal";
+    EXPECT_EQ(parents, std::vector<std::string>{"MoneyBar"});
+    panel()->setBattleType(features::BattleType::Elite);
+    EXPECT_EQ(ui::TabBase::GetTabKey(HeDengPanel::kPath), 1) << "Elite";
+    panel()->setBattleType(features::BattleType::Normal);
+    EXPECT_EQ(ui::TabBase::GetTabKey(HeDengPanel::kPath), 0);
+    core::MsgManager::Instance().SendMsg(core::MsgID::UPDATE_ROLE_BASE_INFO);
+    EXPECT_EQ(redraws, 1);
 }
 
 }  // namespace

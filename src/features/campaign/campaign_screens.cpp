@@ -402,6 +402,11 @@ void GateMapPopup::PreDestroy() {
     auto bundle = core::Bundle::create();
     bundle->setValue("view", true);
     bus().SendMsg(core::MsgID::HIDE_HEDENG_PANEL, bundle);
+    // Back on the pond: it idles again with every lantern, unless a new stage is to be flown to.
+    if (HeTangManager* pond = HeTangManager::Instance(); pond && !m_unlockPending) {
+        pond->StartLooping();
+        pond->OpenAllGate();
+    }
     ui::PanelBase::PreDestroy();
 }
 

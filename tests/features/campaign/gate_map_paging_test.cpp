@@ -11,6 +11,7 @@
 #include "features/campaign/campaign_net.h"
 #include "features/campaign/gate_map_paging.h"
 #include "features/campaign/gate_map_pool.h"
+#include "features/campaign/he_tang_manager.h"
 #include "guide/story_manager.h"
 #include "protocol/module_battle.pb.h"
 #include "testing/server/test_server.h"
@@ -294,6 +295,21 @@ TEST_F(PageChange, NoStoryWhileTheGuideLeadsAndASecondTriggerIsAnsweredAtOnce) {
     guide::StoryManager::Instance().EndStory();
     EXPECT_EQ(answered, 1);
     EXPECT_TRUE(music.empty());
+}
+
+// The map closing over the pond ends the pond's entered state: it idles with every lantern.
+TEST_F(PageChange, ClosingTheMapOverThePondResumesItsIdleWithEveryLantern) {
+    auto* pond = engine::GameObject::create("Pond", find("UIRoot/ContentCanvas"))
+                     ->addComponent<features::HeTangManager>();
+    pond->InitData({1, 2});
+    pond->FocusGate(1);
+    pond->SetToEnterStatus();
+    ASSERT_FALSE(pond->GetHeDengByStageId(2)->gameObject()->activeSelf());
+    ASSERT_NE(open(1), nullptr);
+    ui::PanelManager::Instance().ClosePopup("panels/GateMapPopup");
+    frames(2);
+    EXPECT_EQ(pond->Status(), features::camera_status::em_looping);
+    EXPECT_TRUE(pond->GetHeDengByStageId(2)->gameObject()->activeSelf());
 }
 
 // The currency bar and the task badge are made and refreshed through the campaign's slots.

@@ -10,6 +10,8 @@
 #include "features/activities/active_battle_request.h"
 #include "features/campaign/gate_info_rules.h"
 #include "features/challenges/tower_request.h"
+#include "features/challenges/where_go_info.h"
+#include "guide/talk_pop.h"
 #include "features/charge/vip_request.h"
 #include "features/campaign/gate_info_slots.h"
 #include "features/campaign/gate_info_pictures.h"
@@ -704,6 +706,38 @@ bool GateInfoPopup::showBattleRow() {
     return true;
 }
 
+void GateInfoPopup::showWhereGo() {
+    engine::Transform* root = cachedTransform()->find("Center/WhereGo");
+    if (!root) return;
+    auto* pintu = root->find("Pintu") ? root->find("Pintu")->gameObject()->getComponent<IrregularFrag>()
+                                      : nullptr;
+    WhereGoInfo& hunt = WhereGoInfo::Instance();
+    if (pintu && !initFrag) {
+        initFrag = true;
+        root->gameObject()->setActive(true);
+        engine::Transform* cell = pintu->cachedTransform()->find("CellTemplate");
+        pintu->init(3, 3, 38, 38, cell ? cell->gameObject() : nullptr);
+        WhereGoMapPopup::refreshPintu(*pintu, hunt.FragList, true);
+    }
+    hunt.ClearNewFrag();
+    bus().SendMsg(core::MsgID::WHEREGO_PINTU_RESET);
+    if (engine::Transform* talk = root->find("Talk")) {
+        if (auto* bubble = talk->gameObject()->getComponent<guide::TalkPop>()) {
+            bubble->changePosition(-100, 45);
+            bubble->width = 160;
+            bubble->height = 45;
+        }
+    }
+    // The boss is fought only with the whole jigsaw.
+    auto* active = m_active ? m_active->getComponent<gui::UIButton>() : nullptr;
+    const bool finished = hunt.IsFinished();
+    if (active) active->setIsEnabled(finished);
+    if (finished && m_active) {
+        if (auto* effects = assets::EffectManager::Instance())
+            effects->ShowSceneEffect(kStartEffect, &m_active->transform());
+    }
+}
+
 void GateInfoPopup::showConsume() {
     if (!m_consume) return;
     m_consume->gameObject()->setActive(mBattleConsume != nullptr);
@@ -813,6 +847,7 @@ void GateInfoPopup::initialize(const core::BundlePtr& bundle) {
         ui::PanelManager::Instance().ClosePopup(gameObject());
     });
     refresh();
+    if (bundle && bundle->contains("whereGo")) showWhereGo();
     // A battle not won yet draws the eye to its start button.
     if (mRecord && mRecord->star() < 1 && m_start) {
         if (auto* effects = assets::EffectManager::Instance())
@@ -957,6 +992,8 @@ void registerCampaignComponents() {
     engine::ComponentTypes::add<GateInfoItem>("GateInfoItem");
     engine::ComponentTypes::add<GateInfoPictures>("GateInfoPictures");
     engine::ComponentTypes::add<GateMapPool>("GateMapPool");
+    engine::ComponentTypes::add<IrregularFrag>("IrregularFrag");
+    engine::ComponentTypes::add<guide::TalkPop>("TalkPop");
 }
 
 }  // namespace features

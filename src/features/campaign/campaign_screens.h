@@ -198,6 +198,10 @@ private:
     bool showBattleRow();
     // The item the battle costs, as one line: its name, icon, held and needed counts.
     void showConsume();
+    // The where-to-go boss: the hunt's jigsaw, its hint bubble, and the fight button enabled
+    // only with the whole jigsaw.
+    void showWhereGo();
+    bool initFrag = false;
 
     int32_t mBattleId = 0;
     int32_t mLeftTimes = -1;

@@ -18,6 +18,7 @@
 #include "app/player_data.h"
 #include "assets/textures/texture_loader.h"
 #include "config/db_configs.pb.h"
+#include "features/challenges/where_go_info.h"
 #include "features/heroes/data/hero_res_config.h"
 #include "guide/story_manager.h"
 #include "ui/widgets/tab_base.h"
@@ -96,6 +97,7 @@ protected:
             gui::UICamera::setAllowMultiTouch(true);
         }
         features::CampaignState::clearInstance();
+        features::WhereGoInfo::clearInstance();
         features::resetCampaignServices();
         guide::StoryManager::Instance().reset();
         ui::TabBase::resetRegistry();

@@ -11,6 +11,8 @@
 #include "core/language_util.h"
 #include "engine/render/texture.h"
 #include "features/campaign/gate_info_pictures.h"
+#include "features/challenges/where_go_info.h"
+#include "gui/button.h"
 #include "features/items/item_config.h"
 #include "gui/label.h"
 #include "gui/texture_widget.h"
@@ -135,6 +137,58 @@ TEST_F(GateInfoTexts, ABattleThatCostsAnItemShowsTheConsumeLine) {
     EXPECT_FALSE(shown("TiLi"))
         << "an activity battle shows no energy cost";
     EXPECT_FALSE(shown("Stars"));
+}
+
+// The where-to-go boss: the jigsaw is built once with a cell per owned fragment, the new ones
+// marked; the new list is emptied and the reset posted; the fight button works only with all
+// nine fragments.
+TEST_F(GateInfoTexts, TheWhereToGoBossShowsTheJigsawAndFightsOnlyWhenItIsWhole) {
+    int resets = 0;
+    m_subs += core::MsgManager::Instance().subscribe(
+        core::MsgID::WHEREGO_PINTU_RESET, [&resets](int32_t, const core::BundlePtr&) { ++resets; });
+    features::WhereGoInfo& hunt = features::WhereGoInfo::Instance();
+    for (int id : {701, 702, 703}) {
+        module_props::PBPropsInfo frag;
+        frag.set_props_id(id);
+        hunt.FragList.push_back(frag);
+    }
+    hunt.NewFragIds = {703};
+    int fights = 0;
+    auto open2 = [&] {
+        auto bundle = core::Bundle::create();
+        bundle->setValue("BattleId", 10101);
+        bundle->setValue("BattleType", features::BattleType::Activity);
+        bundle->setValue("BattleNum", -1);
+        bundle->setValue("whereGo", true);
+        bundle->setValue("fightCall", std::make_shared<std::function<void(int32_t)>>(
+                                          [&fights](int32_t) { ++fights; }));
+        return open(bundle);
+    };
+    ASSERT_NE(open2(), nullptr);
+    ASSERT_TRUE(shown("WhereGo/Pintu/Cell8"));
+    EXPECT_TRUE(shown("WhereGo/Pintu/Cell2/Owned"));
+    EXPECT_FALSE(shown("WhereGo/Pintu/Cell3/Owned"));
+    EXPECT_TRUE(shown("WhereGo/Pintu/Cell2/New"));
+    EXPECT_FALSE(shown("WhereGo/Pintu/Cell1/New"));
+    EXPECT_TRUE(hunt.NewFragIds.empty());
+    EXPECT_EQ(resets, 1);
+    EXPECT_EQ(find(std::string(kPopup) + "/Center/WhereGo/Talk")->transform().localPosition().x, -100);
+    auto* active = find(std::string(kPopup) + "/Center/BtnActive")->getComponent<gui::UIButton>();
+    EXPECT_FALSE(active->isEnabled()) << "three of nine fragments";
+    EXPECT_EQ(find(std::string(kPopup) + "/Center/BtnActive/effect_3000004"), nullptr);
+    ui::PanelManager::Instance().ClosePopup("panels/GateInfoPopup");
+    frames(2);
+
+    for (int id = 704; id <= 709; ++id) {
+        module_props::PBPropsInfo frag;
+        frag.set_props_id(id);
+        hunt.FragList.push_back(frag);
+    }
+    ASSERT_NE(open2(), nullptr);
+    EXPECT_TRUE(active = find(std::string(kPopup) + "/Center/BtnActive")->getComponent<gui::UIButton>());
+    EXPECT_TRUE(active->isEnabled());
+    EXPECT_NE(find(std::string(kPopup) + "/Center/BtnActive/effect_3000004"), nullptr);
+    EXPECT_FALSE(shown("WhereGo/Pintu/Cell8/New"));
 }
 
 }  // namespace

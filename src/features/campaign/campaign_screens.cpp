@@ -70,6 +70,8 @@ void onButton(ui::PanelBase& screen, engine::Subscriptions& subs, std::string_vi
 }
 
 constexpr int kSweepTicket = 20805;
+constexpr int32_t kSoundBattleA = 30391;
+constexpr int32_t kSoundBattleB = 30701;
 // The guide's trigger kinds of a claimable star chest and a claimable stage box.
 constexpr int kStageStarAwardAvaliable = 7;
 constexpr int kStageBoxAwardAvaliable = 32;
@@ -807,6 +809,9 @@ void GateInfoPopup::initialize(const core::BundlePtr& bundle) {
     }
     onButton(*this, m_subs, "Center/BtnStart", [this] { onStart(); });
     onButton(*this, m_subs, "Center/BtnActive", [this] {
+        // Two activity battles have a sound of their own on entry.
+        if (mBattleId == kSoundBattleA) campaignServices().playAudio(3007);
+        if (mBattleId == kSoundBattleB) campaignServices().playAudio(1016);
         if (mFightCall && *mFightCall)
             (*mFightCall)(mBattleId);
         else

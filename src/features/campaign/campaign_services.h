@@ -45,6 +45,8 @@ struct CampaignServices {
     // Sounds by name (a stage's talk sound is its id in decimal).
     std::function<void(const std::string& name)> playTalkSound = [](const std::string&) {};
     std::function<void(const std::string& path)> playMusic = [](const std::string&) {};
+    // An entry of the audio table, played as its kind says (music, voice or sound).
+    std::function<void(int audioId)> playAudio = [](int) {};
     // An alert with OK and Cancel; false when refused (another alert with mode none is shown).
     std::function<bool(const CampaignAlert& alert)> showAlert = [](const CampaignAlert&) {
         return false;

@@ -537,32 +537,45 @@ float GateMapPopup::chestX(int32_t star, int32_t battles) {
 
 void GateMapPopup::CreateAwards(const mb::PBStageBattleInfo& info) {
     if (!m_starBar) return;
-    std::vector<StageStarAwardItem*> onBar;
-    for (int i = 0; i < m_starBar->transform().childCount(); ++i)
-        onBar.push_back(m_starBar->transform().child(i)->gameObject()->getComponent<StageStarAwardItem>());
-    for (StageStarAwardItem* chest : onBar) {
-        if (m_pool && chest)
-            m_pool->AddPoolItem(chest);
-        else if (chest)
-            engine::destroyNow(chest->gameObject());
-    }
     const mb::PBStageInfo& stage = info.stage_info();
     const auto& awards = stage.star_award_list();
     const int32_t stageId = stage.id();
+    std::vector<StageStarAwardItem*> onBar;
+    for (int i = 0; i < m_starBar->transform().childCount(); ++i) {
+        if (auto* chest = m_starBar->transform().child(i)->gameObject()->getComponent<StageStarAwardItem>())
+            onBar.push_back(chest);
+    }
+    // As many chests as awards: they are only placed and styled again (a claimed chest shows
+    // its received mark); another count builds them all anew from the pool.
+    if (static_cast<int>(onBar.size()) != awards.award_list_size()) {
+        for (StageStarAwardItem* chest : onBar) {
+            if (m_pool)
+                m_pool->AddPoolItem(chest);
+            else
+                engine::destroyNow(chest->gameObject());
+        }
+        onBar.clear();
+        for (int i = 0; i < awards.award_list_size(); ++i) {
+            bool made = false;
+            engine::GameObject* go =
+                pooledOrNew(m_pool ? m_pool->GetStarItem() : nullptr, "StarAward", m_starBar.get(),
+                            {80, 80, 0}, 6, made);
+            StageStarAwardItem* chest = nullptr;
+            if (made) {
+                engine::GameObject* boxGo = engine::GameObject::create("Box", go);
+                chest = go->addComponent<StageStarAwardItem>();
+                chest->_box = engine::Ref<gui::UISprite>(boxGo->addComponent<gui::UISprite>());
+            } else {
+                chest = go->getComponent<StageStarAwardItem>();
+            }
+            onBar.push_back(chest);
+        }
+    }
     for (int i = 0; i < awards.award_list_size(); ++i) {
         const mb::PBStarAward& award = awards.award_list(i);
-        const std::string name = "StarAward" + std::to_string(award.star());
-        bool made = false;
-        engine::GameObject* go = pooledOrNew(m_pool ? m_pool->GetStarItem() : nullptr, name,
-                                             m_starBar.get(), {80, 80, 0}, 6, made);
-        StageStarAwardItem* chest = nullptr;
-        if (made) {
-            engine::GameObject* boxGo = engine::GameObject::create("Box", go);
-            chest = go->addComponent<StageStarAwardItem>();
-            chest->_box = engine::Ref<gui::UISprite>(boxGo->addComponent<gui::UISprite>());
-        } else {
-            chest = go->getComponent<StageStarAwardItem>();
-        }
+        StageStarAwardItem* chest = onBar[static_cast<size_t>(i)];
+        engine::GameObject* go = chest->gameObject();
+        go->setName("StarAward" + std::to_string(award.star()));
         go->transform().setLocalPosition({chestX(award.star(), info.battle_info_size()), 0, 0});
         ui::ButtonBase::Creat(go, "stage_star_box_" + std::to_string(3 * i + 3));
         chest->index = i;

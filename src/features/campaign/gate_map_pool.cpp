@@ -72,9 +72,7 @@ void GateMapPool::AddPoolItem(GateBoxItem* item) {
 void GateMapPool::AddPoolItem(StageStarAwardItem* item) {
     if (!item) return;
     // A chest comes back closed and still: no idle motion, no received mark.
-    item->setStatus(StageStarAwardItem::eStatus::None);
-    if (item->_receivedTag) item->_receivedTag->setActive(false);
-    item->onChestClick = nullptr;
+    item->resetForReuse();
     park(*item->gameObject());
     starAwardItemsPool.emplace_back(item);
 }

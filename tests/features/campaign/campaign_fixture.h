@@ -20,6 +20,7 @@
 #include "config/db_configs.pb.h"
 #include "features/challenges/where_go_info.h"
 #include "features/heroes/data/hero_res_config.h"
+#include "features/items/item_tips.h"
 #include "guide/story_manager.h"
 #include "ui/widgets/tab_base.h"
 #include "battle/logic/fight_manager.h"
@@ -98,6 +99,7 @@ protected:
         }
         features::CampaignState::clearInstance();
         features::WhereGoInfo::clearInstance();
+        features::TipManager::clearInstance();
         features::resetCampaignServices();
         guide::StoryManager::Instance().reset();
         ui::TabBase::resetRegistry();

@@ -10,9 +10,18 @@
 #include "features/activities/active_battle_request.h"
 #include "features/campaign/gate_info_rules.h"
 #include "features/challenges/tower_request.h"
+#include "features/challenges/where_go_info.h"
+#include "guide/talk_pop.h"
 #include "features/charge/vip_request.h"
 #include "features/campaign/gate_info_slots.h"
+#include "features/campaign/gate_info_pictures.h"
+#include "features/heroes/data/hero_res_config.h"
+#include "features/items/item_config.h"
+#include "assets/effects/scene_effects.h"
+#include "gui/texture_widget.h"
+#include "protocol/module_props.pb.h"
 #include "features/campaign/gate_map_preview.h"
+#include "features/campaign/gate_map_pool.h"
 #include "protocol/module_drop.pb.h"
 #include "core/msg_id.h"
 #include "core/msg_manager.h"
@@ -41,6 +50,7 @@
 #include "protocol/module_battle.pb.h"
 #include "ui/framework/panel_manager.h"
 #include "ui/widgets/button_base.h"
+#include "ui/widgets/tab_base.h"
 
 namespace features {
 
@@ -60,6 +70,8 @@ void onButton(ui::PanelBase& screen, engine::Subscriptions& subs, std::string_vi
 }
 
 constexpr int kSweepTicket = 20805;
+constexpr int32_t kSoundBattleA = 30391;
+constexpr int32_t kSoundBattleB = 30701;
 // The guide's trigger kinds of a claimable star chest and a claimable stage box.
 constexpr int kStageStarAwardAvaliable = 7;
 constexpr int kStageBoxAwardAvaliable = 32;
@@ -70,6 +82,35 @@ constexpr int kBottomDis = 100;
 engine::GameObject* find(engine::GameObject* page, int32_t battleId) {
     engine::Transform* t = page->transform().find("AreaItem" + std::to_string(battleId));
     return t ? t->gameObject() : nullptr;
+}
+
+// The currency bar under the screen's "Top" (at its holder "MoneyBar" when the template has
+// one): energy, silver and gold.
+CampaignServices::MoneyBarRedraw makeMoneyBar(ui::PanelBase& screen) {
+    engine::Transform* top = screen.cachedTransform()->find("Top/MoneyBar");
+    if (!top) top = screen.cachedTransform()->find("Top");
+    if (!top) return {};
+    return campaignServices().makeMoneyBar(top, {3, 1, 2});
+}
+
+// A pooled map widget renamed and moved under its parent, or a new one with a widget of the
+// box's size and a touch box; `made` tells which, so that the caller adds its parts once.
+engine::GameObject* pooledOrNew(engine::GameObject* pooled, const std::string& name,
+                                engine::GameObject* parent, engine::Vec3 box, int depth,
+                                bool& made) {
+    made = pooled == nullptr;
+    if (pooled) {
+        pooled->setName(name);
+        pooled->transform().setParent(&parent->transform(), false);
+        pooled->setActive(true);
+        return pooled;
+    }
+    engine::GameObject* go = engine::GameObject::create(name, parent);
+    auto* widget = go->addComponent<gui::UIWidget>();
+    widget->setDimensions(static_cast<int>(box.x), static_cast<int>(box.y));
+    widget->setDepth(depth);
+    go->addComponent<engine::BoxCollider>()->setSize(box);
+    return go;
 }
 
 int32_t moduleLevel(const char* key) {
@@ -182,6 +223,13 @@ void HeDengPanel::initialize(const core::BundlePtr& bundle) {
     onButton(*this, m_subs, "Bottom/BtnPrev", [this] {
         if (m_pond) m_pond->Previous();
     });
+    m_redrawMoney = makeMoneyBar(*this);
+    m_subs += bus().subscribe(
+        core::MsgID::UPDATE_ROLE_BASE_INFO,
+        [this](int32_t, const core::BundlePtr&) {
+            if (m_redrawMoney) m_redrawMoney();
+        },
+        this, "HeDengPanel");
     onButton(*this, m_subs, "Top/TabNormal", [this] { setBattleType(BattleType::Normal); });
     onButton(*this, m_subs, "Top/TabElite", [this] { setBattleType(BattleType::Elite); });
     campaignServices().playMusic("audio/music/gate");
@@ -198,6 +246,11 @@ void HeDengPanel::SetStage() {
         m_startPending = false;
         decreaseOnStartCount();
     }
+    // The guide points at the tab shown.
+    if (auto* tab = gameObject()->getComponent<ui::TabBase>())
+        tab->SetTabKey(kPath, static_cast<int32_t>(m_battleType));
+    else
+        ui::TabBase::Creat(gameObject(), kPath, static_cast<int32_t>(m_battleType));
     if (stages.empty()) {
         // An empty picker still finishes opening; its back button works.
         engine::Log::info("stage num is 0");
@@ -269,6 +322,8 @@ void GateMapPopup::bindWidgets() {
 }
 
 void GateMapPopup::initialize(const core::BundlePtr& bundle) {
+    engine::GameObject* poolGo = engine::GameObject::create("GateMapPool", gameObject());
+    m_pool = engine::Ref<GateMapPool>(poolGo->addComponent<GateMapPool>());
     auto data = bundle ? bundle->getValue<std::shared_ptr<mb::PBStageBattleInfo>>("data") : nullptr;
     m_stageId = data ? data->stage_info().id() : 0;
     auto onStage = [this](int32_t, const core::BundlePtr& b) {
@@ -288,6 +343,19 @@ void GateMapPopup::initialize(const core::BundlePtr& bundle) {
     });
     onButton(*this, m_subs, "Top/BtnTask",
              [] { ui::PanelManager::Instance().ShowPopup("panels/TaskPopup"); });
+    m_redrawMoney = makeMoneyBar(*this);
+    m_subs += bus().subscribe(
+        core::MsgID::UPDATE_ROLE_BASE_INFO,
+        [this](int32_t, const core::BundlePtr&) {
+            if (m_redrawMoney) m_redrawMoney();
+        },
+        this, "GateMapPopup");
+    auto refreshTask = [this](int32_t, const core::BundlePtr&) {
+        engine::Transform* task = cachedTransform()->find("Top/BtnTask");
+        campaignServices().refreshTaskBadge(task ? task->gameObject() : nullptr);
+    };
+    refreshTask(0, nullptr);
+    m_subs += bus().subscribe(core::MsgID::TASK_ICON_REFRESH, refreshTask, this, "GateMapPopup");
     m_subs += bus().subscribe(
         core::MsgID::REFRESH_GATEMAP_SELF,
         [this](int32_t, const core::BundlePtr&) {
@@ -309,6 +377,7 @@ void GateMapPopup::initialize(const core::BundlePtr& bundle) {
         this, "GateMapPopup");
     refresh();
     requestNeighbours();
+    if (data) enterStageStory(m_stageId);
     if (data) {
         ui::PanelManager::Instance().ChangePanelState(
             "panels/GateMapPopup", "guide_panel_param",
@@ -337,13 +406,24 @@ void GateMapPopup::PreDestroy() {
     auto bundle = core::Bundle::create();
     bundle->setValue("view", true);
     bus().SendMsg(core::MsgID::HIDE_HEDENG_PANEL, bundle);
+    // Back on the pond: it idles again with every lantern, unless a new stage is to be flown to.
+    if (HeTangManager* pond = HeTangManager::Instance(); pond && !m_unlockPending) {
+        pond->StartLooping();
+        pond->OpenAllGate();
+    }
     ui::PanelBase::PreDestroy();
+}
+
+void GateMapPopup::clearPage(engine::GameObject& page) {
+    // Nodes and boxes go back to the pool; lines, the arrow and anything else go.
+    if (m_pool) m_pool->takeBackPage(page);
+    for (int i = page.transform().childCount() - 1; i >= 0; --i)
+        engine::destroyNow(page.transform().child(i)->gameObject());
 }
 
 void GateMapPopup::refresh() {
     if (!m_page) return;
-    for (int i = m_page->transform().childCount() - 1; i >= 0; --i)
-        engine::destroyNow(m_page->transform().child(i)->gameObject());
+    clearPage(*m_page);
     StageBattleInfoPtr info = playerFbData().getStageBattleInfo(m_stageId);
     auto stageTable = config::ProtoManager::Instance().getProto<StageConfig>();
     auto row = stageTable ? stageTable->getStageConfigData(m_stageId) : nullptr;
@@ -391,24 +471,25 @@ std::vector<int32_t> GateMapPopup::fillNodes(engine::GameObject* page,
             engine::Log::warning("this gate did not open!!!");
             continue;
         }
-        engine::GameObject* go =
-            engine::GameObject::create("AreaItem" + std::to_string(record.id()), page);
+        const std::string name = "AreaItem" + std::to_string(record.id());
+        bool made = false;
+        engine::GameObject* go = pooledOrNew(m_pool ? m_pool->GetGateItem() : nullptr, name, page,
+                                             {100, 160, 1}, 5, made);
+        if (made) {
+            go->addComponent<GateItem>();
+            engine::GameObject::create("Star", go)->addComponent<gui::UILabel>();
+        }
         const bool boss = cfg->BossId != 0;
         const float scale = boss ? 0.9f : 0.75f;
         go->transform().setLocalPosition(cfg->pos);
         go->transform().setLocalScale({scale, scale, scale});
-        auto* widget = go->addComponent<gui::UIWidget>();
-        widget->setDimensions(100, 160);
-        widget->setDepth(5);
-        go->addComponent<engine::BoxCollider>()->setSize({100, 160, 1});
         ui::ButtonBase::Creat(go, "gatemap_" + std::to_string(record.id()));
-        auto* item = go->addComponent<GateItem>();
+        auto* item = go->getComponent<GateItem>();
         item->battleId = record.id();
         item->isBoss = boss;
         item->unlocked = battleUnlocked(record.status());
         item->data = playerFbData().getBattleInfoByBattleId(record.id());
-        engine::GameObject* starGo = engine::GameObject::create("Star", go);
-        auto* star = starGo->addComponent<gui::UILabel>();
+        auto* star = go->transform().find("Star")->gameObject()->getComponent<gui::UILabel>();
         star->setText(item->unlocked ? std::to_string(record.star()) + "/3" : "locked");
         if (item->unlocked) unlockedNow.push_back(record.id());
     }
@@ -456,24 +537,47 @@ float GateMapPopup::chestX(int32_t star, int32_t battles) {
 
 void GateMapPopup::CreateAwards(const mb::PBStageBattleInfo& info) {
     if (!m_starBar) return;
-    for (int i = m_starBar->transform().childCount() - 1; i >= 0; --i)
-        engine::destroyNow(m_starBar->transform().child(i)->gameObject());
     const mb::PBStageInfo& stage = info.stage_info();
     const auto& awards = stage.star_award_list();
     const int32_t stageId = stage.id();
+    std::vector<StageStarAwardItem*> onBar;
+    for (int i = 0; i < m_starBar->transform().childCount(); ++i) {
+        if (auto* chest = m_starBar->transform().child(i)->gameObject()->getComponent<StageStarAwardItem>())
+            onBar.push_back(chest);
+    }
+    // As many chests as awards: they are only placed and styled again (a claimed chest shows
+    // its received mark); another count builds them all anew from the pool.
+    if (static_cast<int>(onBar.size()) != awards.award_list_size()) {
+        for (StageStarAwardItem* chest : onBar) {
+            if (m_pool)
+                m_pool->AddPoolItem(chest);
+            else
+                engine::destroyNow(chest->gameObject());
+        }
+        onBar.clear();
+        for (int i = 0; i < awards.award_list_size(); ++i) {
+            bool made = false;
+            engine::GameObject* go =
+                pooledOrNew(m_pool ? m_pool->GetStarItem() : nullptr, "StarAward", m_starBar.get(),
+                            {80, 80, 0}, 6, made);
+            StageStarAwardItem* chest = nullptr;
+            if (made) {
+                engine::GameObject* boxGo = engine::GameObject::create("Box", go);
+                chest = go->addComponent<StageStarAwardItem>();
+                chest->_box = engine::Ref<gui::UISprite>(boxGo->addComponent<gui::UISprite>());
+            } else {
+                chest = go->getComponent<StageStarAwardItem>();
+            }
+            onBar.push_back(chest);
+        }
+    }
     for (int i = 0; i < awards.award_list_size(); ++i) {
         const mb::PBStarAward& award = awards.award_list(i);
-        engine::GameObject* go = engine::GameObject::create(
-            "StarAward" + std::to_string(award.star()), m_starBar.get());
+        StageStarAwardItem* chest = onBar[static_cast<size_t>(i)];
+        engine::GameObject* go = chest->gameObject();
+        go->setName("StarAward" + std::to_string(award.star()));
         go->transform().setLocalPosition({chestX(award.star(), info.battle_info_size()), 0, 0});
-        auto* widget = go->addComponent<gui::UIWidget>();
-        widget->setDimensions(80, 80);
-        widget->setDepth(6);
-        go->addComponent<engine::BoxCollider>()->setSize({80, 80, 0});
-        engine::GameObject* boxGo = engine::GameObject::create("Box", go);
         ui::ButtonBase::Creat(go, "stage_star_box_" + std::to_string(3 * i + 3));
-        auto* chest = go->addComponent<StageStarAwardItem>();
-        chest->_box = engine::Ref<gui::UISprite>(boxGo->addComponent<gui::UISprite>());
         chest->index = i;
         chest->data = std::make_shared<mb::PBStarAward>(award);
         chest->setStars(award.star());
@@ -509,13 +613,12 @@ void GateMapPopup::CreateGateBox(engine::GameObject* page, const mb::PBStageBatt
     for (const auto& box : info.stage_info().stage_box_info()) {
         auto row = boxes ? boxes->GetStageBoxConfig(box.stage_box_id()) : nullptr;
         if (!row || !page) continue;
-        engine::GameObject* go = engine::GameObject::create(
-            "GateBoxItem" + std::to_string(box.stage_box_id()), page);
+        const std::string name = "GateBoxItem" + std::to_string(box.stage_box_id());
+        bool made = false;
+        engine::GameObject* go = pooledOrNew(m_pool ? m_pool->GetBoxItem() : nullptr, name, page,
+                                             {80, 80, 0}, 6, made);
+        if (made) go->addComponent<GateBoxItem>();
         go->transform().setLocalPosition({row->pos().x(), row->pos().y(), row->pos().z()});
-        auto* widget = go->addComponent<gui::UIWidget>();
-        widget->setDimensions(80, 80);
-        widget->setDepth(6);
-        go->addComponent<engine::BoxCollider>()->setSize({80, 80, 0});
         ui::ButtonBase::Creat(go, "gatemap_gatebox_" + std::to_string(box.stage_box_id()));
         if (stageBoxClaimable(box.status())) {
             auto trigger = core::Bundle::create();
@@ -523,7 +626,7 @@ void GateMapPopup::CreateGateBox(engine::GameObject* page, const mb::PBStageBatt
             trigger->setValue("stage_box", box.stage_box_id());
             bus().SendMsg(core::MsgID::GUIDE_TRIGGER, trigger);
         }
-        auto* item = go->addComponent<GateBoxItem>();
+        auto* item = go->getComponent<GateBoxItem>();
         item->boxId = box.stage_box_id();
         item->status = box.status();
         item->record = std::make_shared<mb::PBStageBox>(box);
@@ -563,7 +666,8 @@ void GateMapPopup::drawLine(engine::GameObject* page, int32_t battleId, bool ani
 
 void GateInfoPopup::bindWidgets() {
     m_name = engine::Ref<gui::UILabel>(FindChildComp<gui::UILabel>("Center/Name"));
-    m_cost = engine::Ref<gui::UILabel>(FindChildComp<gui::UILabel>("Center/Cost"));
+    m_desc = engine::Ref<gui::UILabel>(FindChildComp<gui::UILabel>("Center/Desc"));
+    m_consume = engine::Ref<gui::UILabel>(FindChildComp<gui::UILabel>("Center/Consume"));
     m_power = engine::Ref<gui::UILabel>(FindChildComp<gui::UILabel>("Center/Power"));
     m_eliteCount = engine::Ref<gui::UILabel>(FindChildComp<gui::UILabel>("Center/EliteCount"));
     auto child = [this](const char* path) {
@@ -576,6 +680,91 @@ void GateInfoPopup::bindWidgets() {
     m_start = child("Center/BtnStart");
     m_active = child("Center/BtnActive");
     m_tickets = engine::Ref<gui::UILabel>(FindChildComp<gui::UILabel>("Center/Tickets"));
+    m_tili = child("Center/TiLi");
+    m_starGroup = child("Center/Stars");
+    auto* pictures = gameObject()->addComponent<GateInfoPictures>();
+    pictures->background =
+        engine::Ref<gui::UITexture>(FindChildComp<gui::UITexture>("Center/BackImage"));
+    pictures->stage = engine::Ref<gui::UITexture>(FindChildComp<gui::UITexture>("Center/StageImage"));
+    m_pictures = engine::Ref<GateInfoPictures>(pictures);
+}
+
+void GateInfoPopup::SetPanelVisiableByScale(bool value) {
+    ui::PanelBase::SetPanelVisiableByScale(value);
+    if (value && m_pictures) m_pictures->reload();
+}
+
+bool GateInfoPopup::showBattleRow() {
+    auto cfg = battleTable() ? battleTable()->getBattleConfigData(mBattleId) : nullptr;
+    if (!cfg) return false;
+    auto pictures = config::ProtoManager::Instance().getProto<HeroResConfig>();
+    auto res = pictures ? pictures->getHeroResConfigData(cfg->imageResId) : nullptr;
+    if (!res) return false;
+    if (m_pictures) {
+        if (m_pictures->stage) {
+            engine::Transform& t = m_pictures->stage->gameObject()->transform();
+            t.setLocalPosition({cfg->imageOffset, t.localPosition().y, 0});
+        }
+        m_pictures->show(cfg->gateBg, res->battleImage);
+    }
+    if (m_desc) m_desc->setText(cfg->talk);
+    if (m_name) m_name->setText(cfg->battleName);
+    if (m_tili) {
+        m_tili->setActive(mType != BattleType::Activity && mType != BattleType::Tower);
+        if (auto* energy = m_tili->transform().find("TiLiCost1"))
+            if (auto* label = energy->gameObject()->getComponent<gui::UILabel>())
+                label->setText("[170000]×" + std::to_string(cfg->battleEnergy));
+        if (auto* text = m_tili->transform().find("TiLiCost"))
+            if (auto* label = text->gameObject()->getComponent<gui::UILabel>())
+                label->setText(campaignServices().text("TiLiCost"));
+    }
+    return true;
+}
+
+void GateInfoPopup::showWhereGo() {
+    engine::Transform* root = cachedTransform()->find("Center/WhereGo");
+    if (!root) return;
+    auto* pintu = root->find("Pintu") ? root->find("Pintu")->gameObject()->getComponent<IrregularFrag>()
+                                      : nullptr;
+    WhereGoInfo& hunt = WhereGoInfo::Instance();
+    if (pintu && !initFrag) {
+        initFrag = true;
+        root->gameObject()->setActive(true);
+        engine::Transform* cell = pintu->cachedTransform()->find("CellTemplate");
+        pintu->init(3, 3, 38, 38, cell ? cell->gameObject() : nullptr);
+        WhereGoMapPopup::refreshPintu(*pintu, hunt.FragList, true);
+    }
+    hunt.ClearNewFrag();
+    bus().SendMsg(core::MsgID::WHEREGO_PINTU_RESET);
+    if (engine::Transform* talk = root->find("Talk")) {
+        if (auto* bubble = talk->gameObject()->getComponent<guide::TalkPop>()) {
+            bubble->changePosition(-100, 45);
+            bubble->width = 160;
+            bubble->height = 45;
+        }
+    }
+    // The boss is fought only with the whole jigsaw.
+    auto* active = m_active ? m_active->getComponent<gui::UIButton>() : nullptr;
+    const bool finished = hunt.IsFinished();
+    if (active) active->setIsEnabled(finished);
+    if (finished && m_active) {
+        if (auto* effects = assets::EffectManager::Instance())
+            effects->ShowSceneEffect(kStartEffect, &m_active->transform());
+    }
+}
+
+void GateInfoPopup::showConsume() {
+    if (!m_consume) return;
+    m_consume->gameObject()->setActive(mBattleConsume != nullptr);
+    if (!mBattleConsume) return;
+    auto items = config::ProtoManager::Instance().getProto<ItemConfig>();
+    auto item = items ? items->getItemConfigData(mBattleConsume->props_id()) : nullptr;
+    if (!item) return;
+    m_consume->setText(core::LanguageUtil::Get(
+        "GateInfo_Consume",
+        {item->ItemName, item->ItemResSmall,
+         std::to_string(campaignServices().itemCount(mBattleConsume->props_id())),
+         std::to_string(mBattleConsume->props_num()), item->ItemName}));
 }
 
 const PendingAction& GateInfoPopup::startGuard() const {
@@ -594,6 +783,8 @@ void GateInfoPopup::initialize(const core::BundlePtr& bundle) {
             if (bundle->contains("BattleNum")) mLeftTimes = bundle->getValue<int32_t>("BattleNum");
             if (bundle->contains("BattleBaseNum"))
                 mBaseTimes = bundle->getValue<int32_t>("BattleBaseNum");
+            mBattleConsume =
+                bundle->getValue<std::shared_ptr<module_props::PBPropsInfo>>("BattleConsume");
         }
     }
     if (bundle) {
@@ -614,11 +805,13 @@ void GateInfoPopup::initialize(const core::BundlePtr& bundle) {
             refresh();
         },
         this, "GateInfoPopup");
+    // Without the battle's picture record nothing more of the row is shown.
+    const bool rowShown = showBattleRow();
     // The first enemies and drops of the battle, each in a slot with its card.
     auto table = battleTable();
     auto row = table ? table->getBattleConfigData(mBattleId) : nullptr;
     engine::Transform* slotTemplate = cachedTransform()->find("Center/SlotTemplate");
-    if (row && slotTemplate) {
+    if (rowShown && row && slotTemplate) {
         const auto* box = slotTemplate->gameObject()->getComponent<engine::BoxCollider>();
         auto root = [this](const char* path) {
             engine::Transform* t = cachedTransform()->find(path);
@@ -629,6 +822,9 @@ void GateInfoPopup::initialize(const core::BundlePtr& bundle) {
     }
     onButton(*this, m_subs, "Center/BtnStart", [this] { onStart(); });
     onButton(*this, m_subs, "Center/BtnActive", [this] {
+        // Two activity battles have a sound of their own on entry.
+        if (mBattleId == kSoundBattleA) campaignServices().playAudio(3007);
+        if (mBattleId == kSoundBattleB) campaignServices().playAudio(1016);
         if (mFightCall && *mFightCall)
             (*mFightCall)(mBattleId);
         else
@@ -669,6 +865,13 @@ void GateInfoPopup::initialize(const core::BundlePtr& bundle) {
         ui::PanelManager::Instance().ClosePopup(gameObject());
     });
     refresh();
+    if (bundle && bundle->contains("whereGo")) showWhereGo();
+    // A battle not won yet draws the eye to its start button.
+    if (mRecord && mRecord->star() < 1 && m_start) {
+        if (auto* effects = assets::EffectManager::Instance())
+            effects->ShowSceneEffect(kStartEffect, &m_start->transform());
+    }
+    showConsume();
 }
 
 void GateInfoPopup::onStart() {
@@ -742,6 +945,15 @@ void GateInfoPopup::refresh() {
     show(m_start, layout.startFight);
     show(m_active, layout.active);
     if (m_start) m_start->transform().setLocalPosition(layout.fightButtonPos);
+    if (m_active) m_active->transform().setLocalPosition(layout.fightButtonPos);
+    if (m_tili && layout.energyCostPos) m_tili->transform().setLocalPosition(*layout.energyCostPos);
+    if (m_starGroup) {
+        m_starGroup->setActive(layout.stars);
+        for (int k = 0; k < 3; ++k)
+            if (auto* star = m_starGroup->transform().find("Star" + std::to_string(k)))
+                star->gameObject()->setActive(mRecord && k < mRecord->star());
+    }
+    if (m_consume && mBattleConsume) showConsume();
     if (m_eliteCount) {
         m_eliteCount->gameObject()->setActive(layout.eliteCount);
         std::string text = core::LanguageUtil::Get("EliteTime", {std::to_string(mLeftTimes)});
@@ -749,9 +961,8 @@ void GateInfoPopup::refresh() {
         m_eliteCount->setText(mType == BattleType::Normal ? "" : text);
     }
     if (!cfg) return;
-    if (m_name) m_name->setText(cfg->battleName);
-    if (m_cost) m_cost->setText(std::to_string(cfg->battleEnergy));
-    if (m_power) m_power->setText(std::to_string(cfg->rightPower));
+    if (m_power)
+        m_power->setText(core::LanguageUtil::Get("RightPower", {std::to_string(cfg->rightPower)}));
 }
 
 // ---- the stage unlock notice ----
@@ -797,6 +1008,10 @@ void registerCampaignComponents() {
     engine::ComponentTypes::add<BuZhenPopup>("BuZhenPopup");
     engine::ComponentTypes::add<BuZhenItem>("BuZhenItem");
     engine::ComponentTypes::add<GateInfoItem>("GateInfoItem");
+    engine::ComponentTypes::add<GateInfoPictures>("GateInfoPictures");
+    engine::ComponentTypes::add<GateMapPool>("GateMapPool");
+    engine::ComponentTypes::add<IrregularFrag>("IrregularFrag");
+    engine::ComponentTypes::add<guide::TalkPop>("TalkPop");
 }
 
 }  // namespace features

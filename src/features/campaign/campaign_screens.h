@@ -29,13 +29,20 @@ class PBStageInfo;
 class PBStageBox;
 }  // namespace module_battle
 
+namespace module_props {
+class PBPropsInfo;
+}
+
 namespace features {
 
+class GateInfoPictures;
+class GateMapPool;
 class HeTangManager;
 
 // "panels/HeDengPanel": the stage picker over the pond.
 class HeDengPanel : public ui::PanelBase {
 public:
+    static constexpr const char* kPath = "panels/HeDengPanel";
     // The last unlocked stage of the list; a list of one gives that stage whatever its status;
     // 0 for none.
     static int32_t getLastStageId(
@@ -66,6 +73,8 @@ private:
     bool m_view = false;
     engine::Ref<engine::GameObject> m_starGo;
     engine::Ref<gui::UILabel> m_textStars;
+    // Redraws the currency bar; empty without one.
+    std::function<void()> m_redrawMoney;
 };
 
 // One battle node of a chapter map page.
@@ -132,6 +141,8 @@ private:
     // Builds the neighbour pages of the cached, unlocked near stages.
     void createNeighbourPages();
     void dropNeighbourPages();
+    // Hands a page's nodes and boxes back to the pool and destroys the rest of it.
+    void clearPage(engine::GameObject& page);
     void requestNeighbours();
     void updateSlide();
     std::vector<std::shared_ptr<module_battle::PBStageInfo>> kindStages() const;
@@ -153,10 +164,12 @@ private:
     int m_activeFrames = 0;
     std::vector<int32_t> m_unlocked;
     engine::Ref<engine::GameObject> m_page;
+    engine::Ref<GateMapPool> m_pool;
     engine::Ref<engine::GameObject> m_dotTemplate;
     engine::Ref<engine::GameObject> m_starBar;
     engine::Ref<gui::UILabel> m_title;
     engine::Ref<gui::UILabel> m_stars;
+    std::function<void()> m_redrawMoney;
 };
 
 // "panels/GateInfoPopup": a battle's cost, power and attempts, and the start button.
@@ -165,6 +178,11 @@ public:
     void initialize(const core::BundlePtr& bundle) override;
     int32_t battleId() const { return mBattleId; }
     const PendingAction& startGuard() const;
+    // Shown again after being hidden: the battle picture is loaded again.
+    void SetPanelVisiableByScale(bool value) override;
+
+    // The effect on the start button of a battle not won yet.
+    static constexpr int kStartEffect = 3000004;
 
 protected:
     void bindWidgets() override;
@@ -175,6 +193,15 @@ protected:
 
 private:
     void onStart();
+    // The picture, description, title and energy texts of the battle row; false without the
+    // row or its picture record.
+    bool showBattleRow();
+    // The item the battle costs, as one line: its name, icon, held and needed counts.
+    void showConsume();
+    // The where-to-go boss: the hunt's jigsaw, its hint bubble, and the fight button enabled
+    // only with the whole jigsaw.
+    void showWhereGo();
+    bool initFrag = false;
 
     int32_t mBattleId = 0;
     int32_t mLeftTimes = -1;
@@ -185,8 +212,14 @@ private:
     std::shared_ptr<std::function<void(int32_t)>> mFightCall;
     BattleType mType = BattleType::Normal;
     std::shared_ptr<module_battle::PBBattleInfo> mRecord;
+    // An item the battle costs (the palace's secret battle).
+    std::shared_ptr<module_props::PBPropsInfo> mBattleConsume;
+    engine::Ref<GateInfoPictures> m_pictures;
     engine::Ref<gui::UILabel> m_name;
-    engine::Ref<gui::UILabel> m_cost;
+    engine::Ref<gui::UILabel> m_desc;
+    engine::Ref<gui::UILabel> m_consume;
+    engine::Ref<engine::GameObject> m_tili;
+    engine::Ref<engine::GameObject> m_starGroup;
     engine::Ref<gui::UILabel> m_power;
     engine::Ref<gui::UILabel> m_eliteCount;
     engine::Ref<gui::UILabel> m_tickets;

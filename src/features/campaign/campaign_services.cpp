@@ -46,6 +46,12 @@ void installCampaignServices() {
     s.playSound = [](const std::string& path) {
         if (auto* audio = assets::AudioManager::existing()) audio->PlayOneShortSound(path);
     };
+    s.playAudio = [](int audioId) {
+        if (auto* audio = assets::AudioManager::existing()) audio->PlayAudio(audioId);
+    };
+    s.playMusic = [](const std::string& path) {
+        if (auto* audio = assets::AudioManager::existing()) audio->PlayMusic(path);
+    };
 }
 
 }  // namespace features

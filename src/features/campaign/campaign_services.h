@@ -3,9 +3,15 @@
 // tests fill them. Each slot names the service it stands for.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <optional>
 #include <string>
+
+namespace engine {
+class GameObject;
+class Transform;
+}
 
 namespace features {
 
@@ -39,6 +45,8 @@ struct CampaignServices {
     // Sounds by name (a stage's talk sound is its id in decimal).
     std::function<void(const std::string& name)> playTalkSound = [](const std::string&) {};
     std::function<void(const std::string& path)> playMusic = [](const std::string&) {};
+    // An entry of the audio table, played as its kind says (music, voice or sound).
+    std::function<void(int audioId)> playAudio = [](int) {};
     // An alert with OK and Cancel; false when refused (another alert with mode none is shown).
     std::function<bool(const CampaignAlert& alert)> showAlert = [](const CampaignAlert&) {
         return false;
@@ -49,6 +57,15 @@ struct CampaignServices {
     std::function<int(int itemId)> itemCount = [](int) { return 0; };
     // The add-energy flow of the player state (an energy item, else the energy purchase).
     std::function<void()> addEnergy = [] {};
+    // The currency bar of the home screen's parts: creates a bar under the parent with three
+    // cells (1 silver, 2 gold, 3 energy, as the bar's kinds), shows it and gives its redraw;
+    // an empty redraw when no bar was made. The home screen's install fills it.
+    using MoneyBarRedraw = std::function<void()>;
+    std::function<MoneyBarRedraw(engine::Transform* parent, std::array<int, 3> cells)>
+        makeMoneyBar = [](engine::Transform*, std::array<int, 3>) { return MoneyBarRedraw{}; };
+    // The task button's badge (the task feature's icon): refreshed when the chapter map starts
+    // and on TASK_ICON_REFRESH. Inert until the task feature fills it.
+    std::function<void(engine::GameObject* taskButton)> refreshTaskBadge = [](engine::GameObject*) {};
     // The localized text of a key (the key itself without a table).
     std::function<std::string(const std::string& key)> text = [](const std::string& key) {
         return key;

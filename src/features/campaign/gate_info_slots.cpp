@@ -7,6 +7,7 @@
 #include "engine/transform.h"
 #include "engine/world.h"
 #include "features/campaign/battle_config.h"
+#include "features/items/item_tips.h"
 #include "ui/widgets/card_creater.h"
 #include "ui/widgets/ui_widget_depth_fixer.h"
 
@@ -61,6 +62,8 @@ void createGateInfoSlots(const BattleConfigData& row, const engine::GameObject& 
             engine::GameObject* slot = newSlot(slotTemplate, *enemyRoot, i, slotWidth);
             putCard(ui::CardCreater::CreateHeroCard(enemy, true), *slot);
             if (auto* item = slot->getComponent<GateInfoItem>()) item->setData(enemy == row.BossId);
+            TipManager::Instance().RegisterTipEvent(slot, [enemy] { return enemy; },
+                                                    TipManager::TipType::Hero);
         }
     }
     if (dropRoot) {
@@ -70,6 +73,8 @@ void createGateInfoSlots(const BattleConfigData& row, const engine::GameObject& 
             engine::GameObject* slot = newSlot(slotTemplate, *dropRoot, i, slotWidth);
             putCard(ui::CardCreater::CreateCard(drop.dropId, drop.dropId, drop.dropType), *slot);
             if (auto* item = slot->getComponent<GateInfoItem>()) item->setData(false);
+            const int32_t id = drop.dropId;
+            TipManager::Instance().RegisterTipEvent(slot, [id] { return id; });
         }
     }
 }

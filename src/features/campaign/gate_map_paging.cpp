@@ -16,6 +16,7 @@
 #include "engine/world.h"
 #include "features/campaign/campaign_net.h"
 #include "features/campaign/campaign_screens.h"
+#include "guide/story_manager.h"
 #include "protocol/module_battle.pb.h"
 
 namespace features {
@@ -126,7 +127,10 @@ void GateMapPopup::createNeighbourPages() {
 
 void GateMapPopup::dropNeighbourPages() {
     for (auto& page : m_nearPages) {
-        if (page) engine::destroyNow(page.get());
+        if (page) {
+            clearPage(*page);
+            engine::destroyNow(page.get());
+        }
         page = {};
     }
     m_nearIds[0] = m_nearIds[1] = 0;
@@ -144,6 +148,19 @@ void GateMapPopup::setCurrentStage(int32_t stageId) {
     }
     refresh();
     requestNeighbours();
+    enterStageStory(stageId);
+}
+
+void enterStageStory(int32_t stageId) {
+    if (campaignServices().guideJumping()) return;
+    auto started = std::make_shared<bool>(false);
+    guide::StoryTrigger trigger;
+    trigger.triggerType = guide::eStoryTrigger::ENTER_STAGE;
+    trigger.triggerValue = stageId;
+    trigger.callBack = [started] {
+        if (*started) campaignServices().playMusic("audio/music/gate");
+    };
+    *started = guide::StoryManager::Instance().TryToTrigger(std::move(trigger));
 }
 
 void GateMapPopup::onStageMapPress(bool pressed) {

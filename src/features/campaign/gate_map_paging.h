@@ -65,4 +65,9 @@ bool CheckLock(int32_t stageId);
 // and stops at the first CheckLock that gives false.
 void walkLockedStages(const std::vector<std::shared_ptr<module_battle::PBStageInfo>>& stages);
 
+// A page of a stage became the current one: unless the guide is leading the player somewhere,
+// the stage's entry story runs, and the stage music plays once it ends (only when a story did
+// start).
+void enterStageStory(int32_t stageId);
+
 }  // namespace features

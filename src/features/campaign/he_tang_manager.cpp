@@ -120,7 +120,10 @@ void HeTangManager::MoveToGate(int32_t stageId, bool focus) {
     m_focus = focus;
     m_flightTime = 0;
     m_flightDuration = engine::Vec3::distance(m_from, m_to) / seek_speed;
+    if (_hedeng_eff) _hedeng_eff->setActive(false);
+    if (isLockClick) return;
     setStatus(camera_status::em_pause);
+    OpenAllGate();
     if (m_flightDuration <= 0) {
         arrive(stageId, focus);
         return;
@@ -144,7 +147,7 @@ void HeTangManager::arrive(int32_t stageId, bool focus) {
         setStatus(camera_status::em_lookingup);
         if (GateNode* node = GetHeDengByStageId(stageId)) OnTapGate(*node);
     } else {
-        setStatus(camera_status::em_looping);
+        StartLooping();
     }
 }
 
@@ -211,16 +214,15 @@ void HeTangManager::OnTapGate(GateNode& node) {
     }
 }
 
-void HeTangManager::SetToEnterStatus() {
-    setStatus(camera_status::em_top);
-}
-
 void HeTangManager::EnterToGate(int32_t stageId) {
     auto bundle = core::Bundle::create();
     bundle->setValue("view", false);
     core::MsgManager::Instance().SendMsg(core::MsgID::HIDE_HEDENG_PANEL, bundle);
-    SetToEnterStatus();
+    setStatus(camera_status::em_pause);
+    GateNode* current = GetHeDengByStageId(m_current);
+    CloseOthersGate(current ? current->gameObject() : nullptr);
     campaign_request::GetStagesInfo({stageId}, true);
+    setStatus(camera_status::em_top);
 }
 
 }  // namespace features

@@ -14,6 +14,7 @@
 #include "engine/object.h"
 
 namespace engine {
+class AnimationState;
 class GameObject;
 }
 
@@ -67,7 +68,27 @@ public:
     void OnTapGate(GateNode& node);
     // Hides the picker and asks for the stage (the chapter map opens over the pond).
     void EnterToGate(int32_t stageId);
+    // Restores the entered state after a return to the picker: the other lanterns hidden, the
+    // camera at the end pose of its look without playing it.
     void SetToEnterStatus();
+    void StayLooking();
+    // From an entered stage back to idling, with every lantern shown.
+    void LeaveGate();
+    void StartLooping();
+    void OpenAllGate();
+    // Hides every lantern but the one on `keep`.
+    void CloseOthersGate(const engine::GameObject* keep);
+    // The look at a lantern (the camera's clip "looking_gate"), forwards or backwards; taps
+    // and turns are locked until the clip's length plus 0.1 s, then `cback` runs.
+    void PlayLooking(bool reverse, std::function<void()> cback);
+
+    static constexpr const char* kLookClip = "looking_gate";
+    // The look's length when the scene's camera brings no clip of its own.
+    static constexpr double kStandInLookSeconds = 1.0;
+    // The camera object with its look clip, made under the pond when the scene has none.
+    engine::GameObject* cameraGo();
+    // Shown while the camera idles; hidden during flights and looks. Optional.
+    engine::Ref<engine::GameObject> _hedeng_eff;
 
     camera_status Status() const { return m_status; }
     void setStatus(camera_status status);
@@ -83,6 +104,7 @@ public:
 
 private:
     void arrive(int32_t stageId, bool focus);
+    engine::AnimationState* lookState();
     GateNode* addLantern(const StageConfigData& row);
 
     std::vector<engine::Ref<GateNode>> m_nodes;
@@ -94,6 +116,7 @@ private:
     double m_flightTime = 0, m_flightDuration = 0;
     int32_t m_target = 0;
     bool m_focus = false;
+    engine::Ref<engine::GameObject> m_camera;
 };
 
 }  // namespace features

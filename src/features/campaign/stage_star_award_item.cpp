@@ -69,6 +69,14 @@ void StageStarAwardItem::setStatus(eStatus status) {
     mStatus = status;
 }
 
+void StageStarAwardItem::resetForReuse() {
+    setStatus(eStatus::None);
+    m_receivedFade = false;
+    if (_receivedTag) _receivedTag->setActive(false);
+    if (_openEff) _openEff->setActive(false);
+    onChestClick = nullptr;
+}
+
 void StageStarAwardItem::setStars(int32_t stars) {
     mStars = stars;
     if (_textStars) _textStars->setText(std::to_string(stars));

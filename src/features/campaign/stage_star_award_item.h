@@ -54,6 +54,8 @@ public:
     bool idling() const;
     // Whether the received marks are fading in (or have).
     bool receivedShown() const { return m_receivedFade; }
+    // Back to a closed, still chest without its received mark or click (kept in a pool).
+    void resetForReuse();
 
     void onClick() override;
     static void describe(engine::Fields& f);

@@ -4,6 +4,7 @@
 #include "assets/scenes/menu_3d.h"
 #include "engine/component_types.h"
 #include "ui/home/base_ui_panel.h"
+#include "ui/home/campaign_money_bar_install.h"
 #include "ui/home/dot_calls.h"
 #include "ui/home/home_least_forms.h"
 #include "ui/home/main_menu_panel.h"
@@ -32,6 +33,7 @@ void installHome(HomeInstallOptions options) {
     installSceneCards();
     if (options.worldInfoLeastForm) installWorldInfoLeastForm();
     if (options.vipNoticeLeastForms) installVipNoticeLeastForms();
+    installCampaignMoneyBar();
 }
 
 }  // namespace ui::home

@@ -16,6 +16,13 @@
 #include "app/app_state.h"
 #include "app/battle_hand_over.h"
 #include "app/player_data.h"
+#include "assets/textures/texture_loader.h"
+#include "config/db_configs.pb.h"
+#include "features/challenges/where_go_info.h"
+#include "features/heroes/data/hero_res_config.h"
+#include "features/items/item_tips.h"
+#include "guide/story_manager.h"
+#include "ui/widgets/tab_base.h"
 #include "battle/logic/fight_manager.h"
 #include "battle/logic/skill_mgr.h"
 #include "config/config_loaders.h"
@@ -79,6 +86,7 @@ protected:
         registry.setProto(std::make_shared<features::StageBoxConfig>(), true);
         registry.setProto(std::make_shared<features::BattleBezierConfig>(), true);
         registry.setProto(std::make_shared<config::ModuleUnlockConfig>(), true);
+        registry.setProto(std::make_shared<features::HeroResConfig>(), true);
         engine::destroyNow(host->gameObject());
     }
 
@@ -90,7 +98,12 @@ protected:
             gui::UICamera::setAllowMultiTouch(true);
         }
         features::CampaignState::clearInstance();
+        features::WhereGoInfo::clearInstance();
+        features::TipManager::clearInstance();
         features::resetCampaignServices();
+        guide::StoryManager::Instance().reset();
+        ui::TabBase::resetRegistry();
+        assets::TextureLoader::resetForTests();
         app::resetBattleServices();
         app::PlayerData::clearInstance();
         battle::CFightManager::clearInstance();

@@ -78,6 +78,8 @@ TEST_F(InfoButtons, ATowerStageSweepsItsStageAndCloses) {
 }
 
 TEST_F(InfoButtons, TheActiveButtonCallsTheOpenersFightOrEntersTheActivityBattle) {
+    std::vector<int> sounds;
+    features::campaignServices().playAudio = [&sounds](int id) { sounds.push_back(id); };
     open(battle(30391, features::BattleType::Activity));
     EXPECT_FALSE(find(std::string(kPopup) + "/Center/BtnStart"));
     tap("BtnActive");
@@ -95,6 +97,7 @@ TEST_F(InfoButtons, TheActiveButtonCallsTheOpenersFightOrEntersTheActivityBattle
     tap("BtnActive");
     EXPECT_EQ(called, std::vector<int32_t>{30701});
     EXPECT_EQ(received<module_active_battle::PBMsgActiveBattleEnterReq>().size(), 1u);
+    EXPECT_EQ(sounds, (std::vector<int>{3007, 1016})) << "each of the two battles' own sound";
 }
 
 TEST_F(InfoButtons, TheEliteResetAsksTheVipPurchaseOfItsPrivilege) {

@@ -3,9 +3,13 @@
 // the boss mark only on the boss; and the popup filling them from the battle table.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "campaign_fixture.h"
 #include "features/campaign/battle_config.h"
 #include "features/campaign/gate_info_slots.h"
+#include "features/items/item_tips.h"
+#include "gui/event_listener.h"
 #include "gui/widget.h"
 #include "ui/widgets/card_base.h"
 #include "ui/widgets/card_creater.h"
@@ -90,6 +94,7 @@ TEST_F(Slots, FourAtMostSpacedByTheScaledWidthWithTheBossMarked) {
 
 TEST_F(Slots, ThePopupShowsTheBattlesEnemies) {
     buildUi();
+    features::registerItemTipsComponents();
     auto bundle = core::Bundle::create();
     bundle->setValue("BattleId", 10102);
     ui::PanelManager::Instance().ShowPopup("panels/GateInfoPopup", bundle);
@@ -99,6 +104,19 @@ TEST_F(Slots, ThePopupShowsTheBattlesEnemies) {
     ASSERT_EQ(enemies->transform().childCount(), 2);
     EXPECT_EQ(cardOf(*enemies->transform().child(0)->gameObject()), "npc:102");
     EXPECT_EQ(cardOf(*enemies->transform().child(1)->gameObject()), "npc:103");
+    // Pressing an enemy shows the tip card of that non-player hero.
+    auto* slot = enemies->transform().child(1)->gameObject();
+    slot->getComponent<gui::UIEventListener>()->onPress(true);
+    features::TipBase* tip = features::TipManager::Instance().Tips();
+    ASSERT_NE(tip, nullptr) << log.text();
+    std::function<bool(engine::Transform&)> holds = [&holds](engine::Transform& t) {
+        if (t.gameObject()->name() == "npc:103") return true;
+        for (int i = 0; i < t.childCount(); ++i)
+            if (holds(*t.child(i))) return true;
+        return false;
+    };
+    EXPECT_TRUE(holds(tip->transform())) << "the tip's card";
+    slot->getComponent<gui::UIEventListener>()->onPress(false);
 }
 
 }  // namespace

@@ -4,10 +4,15 @@
 // drag, a release that moves or snaps back, the slide toasts and the lock walk.
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "campaign_fixture.h"
 #include "engine/input.h"
 #include "features/campaign/campaign_net.h"
 #include "features/campaign/gate_map_paging.h"
+#include "features/campaign/gate_map_pool.h"
+#include "features/campaign/he_tang_manager.h"
+#include "guide/story_manager.h"
 #include "protocol/module_battle.pb.h"
 #include "testing/server/test_server.h"
 
@@ -204,6 +209,131 @@ TEST_F(Paging, SlidesPastTheEndsToastOrWalkTheLockedStages) {
     map->onSlide(4);
     ASSERT_EQ(toasts.size(), 3u);
     EXPECT_EQ(toasts[2], features::campaignServices().text("Pvp_Lock_Level") + " 3");
+}
+
+}  // namespace
+}  // namespace campaigntest
+
+namespace campaigntest {
+namespace {
+
+// Page changes: the widgets of the pages go back to the map's pool and the next page takes
+// them out again; the stage's entry story runs on each new current page and the stage music
+// follows only a story that started.
+class PageChange : public Paging {
+protected:
+    PageChange() {
+        features::campaignServices().playMusic = [this](const std::string& path) {
+            music.push_back(path);
+        };
+        guide::StoryManager::Instance().storyStarter = [this](const guide::StoryTrigger& t) {
+            triggers.push_back(t.triggerValue);
+            return t.triggerType == guide::eStoryTrigger::ENTER_STAGE && t.triggerValue == 1;
+        };
+    }
+    static engine::GameObject* node(const std::string& page, int32_t battle) {
+        return find("UIRoot/PopupCanvas/GateMapPopup(Clone)/" + page + "/AreaItem" +
+                    std::to_string(battle));
+    }
+    std::vector<std::string> music;
+    std::vector<int32_t> triggers;
+};
+
+TEST_F(PageChange, NodesComeBackFromThePoolAndTheNewStageRunsItsStory) {
+    features::GateMapPopup* map = open(2);
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(triggers, std::vector<int32_t>{2}) << "the first page asks for its story";
+    EXPECT_FALSE(guide::StoryManager::Instance().pendingTrigger()) << "stage 2 has none";
+    EXPECT_TRUE(music.empty()) << "no story, no music";
+    features::GateMapPool* pool = features::GateMapPool::Instance();
+    ASSERT_NE(pool, nullptr);
+    const engine::Ref<engine::GameObject> before(node("Page", 10201));
+    ASSERT_TRUE(before);
+
+    drag({300, 0});
+    frames(10);
+    ASSERT_EQ(map->stageId(), 1);
+    engine::GameObject* now = node("Page", 10101);
+    ASSERT_NE(now, nullptr);
+    ASSERT_TRUE(before) << "the node of the old page is kept, not destroyed";
+    // Two nodes existed (the old page's and the neighbour's); the new page took one of them
+    // and the other waits in the pool, inactive and under it.
+    ASSERT_EQ(pool->gateItemsPool.size(), 1u);
+    engine::GameObject* parked = pool->gateItemsPool[0]->gameObject();
+    EXPECT_FALSE(parked->activeSelf());
+    EXPECT_EQ(parked->transform().parent(), &pool->gameObject()->transform());
+    EXPECT_TRUE(now == before.get() || parked == before.get());
+    EXPECT_EQ(now->getComponent<features::GateItem>()->battleId, 10101);
+
+    EXPECT_EQ(triggers, (std::vector<int32_t>{2, 1}));
+    ASSERT_TRUE(guide::StoryManager::Instance().pendingTrigger());
+    EXPECT_TRUE(music.empty()) << "the music waits for the story's end";
+    guide::StoryManager::Instance().EndStory();
+    EXPECT_EQ(music, std::vector<std::string>{"audio/music/gate"});
+
+    ui::PanelManager::Instance().ClosePopup(map->gameObject());
+    frames(2);
+    EXPECT_EQ(features::GateMapPool::Instance(), nullptr) << "the pool goes with the map";
+}
+
+TEST_F(PageChange, NoStoryWhileTheGuideLeadsAndASecondTriggerIsAnsweredAtOnce) {
+    features::campaignServices().guideJumping = [] { return true; };
+    ASSERT_NE(open(1), nullptr);
+    EXPECT_TRUE(triggers.empty());
+    ui::PanelManager::Instance().ClosePopup("panels/GateMapPopup");
+    frames(2);
+
+    features::campaignServices().guideJumping = [] { return false; };
+    int answered = 0;
+    guide::StoryManager::Instance().storyStarter = [](const guide::StoryTrigger&) { return true; };
+    EXPECT_TRUE(guide::StoryManager::Instance().TryToTrigger(
+        {guide::eStoryTrigger::ENTER_STAGE, 9, [&answered] { ++answered; }}));
+    ASSERT_NE(open(1), nullptr);
+    EXPECT_EQ(guide::StoryManager::Instance().pendingTrigger()->triggerValue, 9)
+        << "the story already running keeps its trigger";
+    EXPECT_TRUE(music.empty()) << "the map's trigger was answered at once, without a story";
+    guide::StoryManager::Instance().EndStory();
+    EXPECT_EQ(answered, 1);
+    EXPECT_TRUE(music.empty());
+}
+
+// The map closing over the pond ends the pond's entered state: it idles with every lantern.
+TEST_F(PageChange, ClosingTheMapOverThePondResumesItsIdleWithEveryLantern) {
+    auto* pond = engine::GameObject::create("Pond", find("UIRoot/ContentCanvas"))
+                     ->addComponent<features::HeTangManager>();
+    pond->InitData({1, 2});
+    pond->FocusGate(1);
+    pond->SetToEnterStatus();
+    ASSERT_FALSE(pond->GetHeDengByStageId(2)->gameObject()->activeSelf());
+    ASSERT_NE(open(1), nullptr);
+    ui::PanelManager::Instance().ClosePopup("panels/GateMapPopup");
+    frames(2);
+    EXPECT_EQ(pond->Status(), features::camera_status::em_looping);
+    EXPECT_TRUE(pond->GetHeDengByStageId(2)->gameObject()->activeSelf());
+}
+
+// The currency bar and the task badge are made and refreshed through the campaign's slots.
+TEST_F(PageChange, TheMapMakesItsMoneyBarAndRefreshesItAndTheTaskBadge) {
+    std::vector<std::string> parents;
+    std::array<int, 3> cells{};
+    int redraws = 0, badges = 0;
+    features::campaignServices().makeMoneyBar = [&](engine::Transform* parent,
+                                                    std::array<int, 3> kinds) {
+        parents.push_back(parent->gameObject()->name());
+        cells = kinds;
+        return features::CampaignServices::MoneyBarRedraw([&redraws] { ++redraws; });
+    };
+    features::campaignServices().refreshTaskBadge = [&](engine::GameObject* button) {
+        if (button && button->name() == "BtnTask") ++badges;
+    };
+    ASSERT_NE(open(2), nullptr);
+    EXPECT_EQ(parents, std::vector<std::string>{"MoneyBar"});
+    EXPECT_EQ(cells, (std::array<int, 3>{3, 1, 2})) << "energy, silver, gold";
+    EXPECT_EQ(badges, 1);
+    core::MsgManager::Instance().SendMsg(core::MsgID::UPDATE_ROLE_BASE_INFO);
+    core::MsgManager::Instance().SendMsg(core::MsgID::TASK_ICON_REFRESH);
+    EXPECT_EQ(redraws, 1);
+    EXPECT_EQ(badges, 2);
 }
 
 }  // namespace

@@ -4,7 +4,11 @@
 // current and other lanterns, and the drag factor on a screen without height.
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "campaign_fixture.h"
+#include "engine/animation.h"
+#include "ui/widgets/tab_base.h"
 #include "gui/label.h"
 #include "features/campaign/campaign_net.h"
 #include "features/campaign/he_tang_manager.h"
@@ -223,6 +227,91 @@ TEST_F(Picker, APendingNewStageIsEnteredWhenThePickerShowsAgainOutsideAGuide) {
     ASSERT_TRUE(frameUntil([this] { return count(mb::ID_C2S_STAGES_INFO_REQ) == 1; }, 40 * 30));
     EXPECT_EQ(pond()->currentStageId(), 2);
     EXPECT_EQ(panel()->transform().localScale().x, 0);
+}
+
+}  // namespace
+}  // namespace campaigntest
+
+namespace campaigntest {
+namespace {
+
+// The guide's tab record follows the tab shown, and the currency bar is made under the top bar
+// and redrawn when the role's values change.
+TEST_F(Picker, TheTabRecordFollowsTheTabAndTheMoneyBarIsMadeAndRedrawn) {
+    std::vector<std::string> parents;
+    int redraws = 0;
+    features::campaignServices().makeMoneyBar = [&](engine::Transform* parent,
+                                                    std::array<int, 3> cells) {
+        parents.push_back(parent->gameObject()->name());
+        EXPECT_EQ(cells, (std::array<int, 3>{3, 1, 2}));
+        return features::CampaignServices::MoneyBarRedraw([&redraws] { ++redraws; });
+    };
+    auto elite = stage(3, 1);
+    elite->set_battle_type(2);
+    open({stage(1, 5), elite});
+    ASSERT_NE(panel(), nullptr);
+    EXPECT_EQ(ui::TabBase::GetTabKey(HeDengPanel::kPath), 0) << "Normal";
+    EXPECT_EQ(parents, std::vector<std::string>{"MoneyBar"});
+    panel()->setBattleType(features::BattleType::Elite);
+    EXPECT_EQ(ui::TabBase::GetTabKey(HeDengPanel::kPath), 1) << "Elite";
+    panel()->setBattleType(features::BattleType::Normal);
+    EXPECT_EQ(ui::TabBase::GetTabKey(HeDengPanel::kPath), 0);
+    core::MsgManager::Instance().SendMsg(core::MsgID::UPDATE_ROLE_BASE_INFO);
+    EXPECT_EQ(redraws, 1);
+}
+
+}  // namespace
+}  // namespace campaigntest
+
+namespace campaigntest {
+namespace {
+
+// The entered state and the look: entering hides the other lanterns until the chapter map
+// closes; the restored entered state shows the look's end pose; the look locks taps for the
+// clip's length plus 0.1 s, then calls back; leaving an entered stage idles again.
+TEST_F(Picker, TheEnteredStateHidesTheOtherLanternsAndTheLookLocksTapsUntilItEnds) {
+    open({stage(1, 5), stage(2, 5)});
+    HeTangManager* p = pond();
+    ASSERT_NE(p, nullptr);
+    auto shown = [p](int32_t id) { return p->GetHeDengByStageId(id)->gameObject()->activeSelf(); };
+
+    ASSERT_EQ(p->currentStageId(), 2);
+    app::PlayerData::Instance().level = 3;  // stage 2 opens at level 3
+    p->OnTapGate(*p->GetHeDengByStageId(2));  // the current lantern: enter stage 2
+    EXPECT_EQ(p->Status(), features::camera_status::em_top);
+    EXPECT_TRUE(shown(2));
+    EXPECT_FALSE(shown(1));
+    p->StartLooping();
+    p->OpenAllGate();
+    EXPECT_TRUE(shown(1));
+
+    p->SetToEnterStatus();
+    EXPECT_EQ(p->Status(), features::camera_status::em_lookingdown);
+    EXPECT_FALSE(shown(1));
+    auto* animation = p->cameraGo()->getComponent<engine::Animation>();
+    engine::AnimationState* look = animation->state(HeTangManager::kLookClip);
+    ASSERT_NE(look, nullptr);
+    EXPECT_DOUBLE_EQ(look->time(), HeTangManager::kStandInLookSeconds) << "the end pose";
+    EXPECT_FALSE(look->enabled()) << "shown, not played";
+    p->StayLooking();
+    p->LeaveGate();
+    EXPECT_EQ(p->Status(), features::camera_status::em_looping);
+    EXPECT_TRUE(shown(1));
+
+    int done = 0;
+    p->PlayLooking(true, [&done] { ++done; });
+    EXPECT_TRUE(p->isLockClick);
+    EXPECT_FLOAT_EQ(look->speed(), -1.0f) << "backwards from the clip's end";
+    EXPECT_TRUE(animation->isPlaying(HeTangManager::kLookClip));
+    p->OnTapGate(*p->GetHeDengByStageId(1));
+    frames(1);
+    EXPECT_EQ(p->Status(), features::camera_status::em_looping) << "a tap during the look flies nowhere";
+    frames(30);  // 1.0 s: the clip's length, not yet the extra 0.1 s
+    EXPECT_TRUE(p->isLockClick);
+    EXPECT_EQ(done, 0);
+    frames(4);
+    EXPECT_FALSE(p->isLockClick);
+    EXPECT_EQ(done, 1);
 }
 
 }  // namespace

@@ -248,3 +248,40 @@ TEST_F(UnlockNotice, NextCallsOnBackWhenGivenAndClosesEitherWay) {
 
 }  // namespace
 }  // namespace campaigntest
+
+namespace campaigntest {
+namespace {
+
+// The star bar keeps its chests while the award count stays: a claim restyles the same chest
+// (it shows its received mark); a longer award list builds the chests anew.
+TEST_F(Claims, AClaimRestylesTheSameChestAndAnotherCountRebuildsThem) {
+    const engine::Ref<engine::GameObject> chest(
+        find("UIRoot/PopupCanvas/GateMapPopup(Clone)/StarBar/StarAward3"));
+    ASSERT_TRUE(chest);
+    auto stage = features::playerFbData().getStageInfoByStageId(1);
+    stage->mutable_star_award_list()->add_rece_star_award(3);
+    auto refresh = core::Bundle::create();
+    refresh->setValue("stageId", 1);
+    core::MsgManager::Instance().SendMsg(core::MsgID::UPDATE_STAGE_STAR_AWARD, refresh);
+    frames(1);
+    ASSERT_EQ(find("UIRoot/PopupCanvas/GateMapPopup(Clone)/StarBar/StarAward3"), chest.get());
+    EXPECT_EQ(chest->getComponent<Chest>()->status(), S::Gotton);
+    EXPECT_TRUE(chest->getComponent<Chest>()->receivedShown());
+
+    stage->mutable_star_award_list()->add_award_list()->set_star(1);
+    core::MsgManager::Instance().SendMsg(core::MsgID::UPDATE_STAGE_STAR_AWARD, refresh);
+    frames(1);
+    auto* bar = find("UIRoot/PopupCanvas/GateMapPopup(Clone)/StarBar");
+    ASSERT_EQ(bar->transform().childCount(), 2);
+    auto* first = find("UIRoot/PopupCanvas/GateMapPopup(Clone)/StarBar/StarAward3");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->getComponent<Chest>()->status(), S::Gotton);
+    EXPECT_FALSE(first->getComponent<Chest>()->receivedShown()) << "built already claimed";
+    EXPECT_EQ(find("UIRoot/PopupCanvas/GateMapPopup(Clone)/StarBar/StarAward1")
+                  ->getComponent<Chest>()
+                  ->status(),
+              S::Avaliable);
+}
+
+}  // namespace
+}  // namespace campaigntest

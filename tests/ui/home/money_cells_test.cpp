@@ -6,6 +6,9 @@
 #include "gui/label.h"
 #include "gui/sprite.h"
 #include "home_screens_fixture.h"
+#include "engine/world.h"
+#include "features/campaign/campaign_services.h"
+#include "ui/home/campaign_money_bar_install.h"
 #include "ui/home/home_least_forms.h"
 #include "ui/home/money_cells.h"
 
@@ -155,6 +158,32 @@ TEST_F(MoneyCellsTest, ValueBarAndCurrencyNames) {
     EXPECT_EQ(value->text(), "0");
     bar->SetTypeValue(ui::home::NUMERICAL_SILVER, std::int64_t{5000000000});
     EXPECT_EQ(value->text(), "5000000000");
+}
+
+}  // namespace
+
+namespace {
+
+// The campaign screens make their bars through the campaign's slot, which the home install
+// points at NewMoneyBar: a bar under the given parent, shown, and a redraw that follows the
+// player's values and does nothing once the bar is gone.
+TEST_F(MoneyCellsTest, TheCampaignMakerBuildsAShownBarAndRedrawsIt) {
+    ui::home::installCampaignMoneyBar();
+    auto* holder = engine::GameObject::create("MoneyBar", uiRoot);
+    auto redraw = features::campaignServices().makeMoneyBar(&holder->transform(), {3, 1, 2});
+    ASSERT_TRUE(redraw);
+    frames(1);
+    auto* bar = holder->transform().find("NewMoneyBar(Clone)");
+    ASSERT_NE(bar, nullptr) << log.text();
+    auto& made = *bar->gameObject()->getComponent<NewMoneyBar>();
+    EXPECT_EQ(made.mvalue, (std::vector<int32_t>{3, 1, 2}));
+    EXPECT_EQ(made.m_moneyCells[0]->m_label->text(), "12/60");
+    app::PlayerData::Instance().silver = 5;
+    redraw();
+    EXPECT_EQ(made.m_moneyCells[1]->m_label->text(), "5");
+    engine::destroyNow(holder);
+    redraw();
+    features::resetCampaignServices();
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/singleton.h"
+#include "guide/story_manager.h"
 #include "protocol/module_core.pb.h"
 
 namespace guide {
@@ -41,19 +42,6 @@ private:
     module_core::PBGuideRecord m_guideRecord;
     std::vector<int> m_triggerRecord;
     std::vector<GuideUnit> m_triggerList;
-};
-
-class StoryManager : public core::Singleton<StoryManager> {
-public:
-    // Takes the story record from the player state's client data, storing an empty one when
-    // absent.
-    void InitRecord();
-    const module_core::PBStoryRecord& storyRecord() const { return m_storyRecord; }
-
-private:
-    friend class core::Singleton<StoryManager>;
-    StoryManager() = default;
-    module_core::PBStoryRecord m_storyRecord;
 };
 
 // The role base hands the client data to the story and guide records; start-up hands the guide

@@ -6,11 +6,6 @@
 
 namespace guide {
 
-StoryManager& StoryManager::Instance() {
-    static StoryManager instance;
-    return instance;
-}
-
 bool StoryManager::TryToTrigger(StoryTrigger trigger) {
     if (m_pending) {
         engine::Log::info("Current trigger has data.");

@@ -8,6 +8,9 @@
 #include <functional>
 #include <optional>
 
+#include "core/singleton.h"
+#include "protocol/module_core.pb.h"
+
 namespace guide {
 
 enum class eStoryTrigger : int32_t {
@@ -22,9 +25,13 @@ struct StoryTrigger {
     std::function<void()> callBack;
 };
 
-class StoryManager {
+// The story singleton also keeps the role's record of the stories seen; logout drops it.
+class StoryManager : public core::Singleton<StoryManager> {
 public:
-    static StoryManager& Instance();
+    // Takes the story record from the player state's client data, storing an empty one when
+    // absent.
+    void InitRecord();
+    const module_core::PBStoryRecord& storyRecord() const { return m_storyRecord; }
 
     // With a trigger pending: logs "Current trigger has data.", calls the new trigger's callback
     // at once and gives false. Otherwise keeps the trigger and starts its story, giving true
@@ -44,7 +51,11 @@ public:
     void reset();
 
 private:
+    friend class core::Singleton<StoryManager>;
+    StoryManager() = default;
+
     std::optional<StoryTrigger> m_pending;
+    module_core::PBStoryRecord m_storyRecord;
 };
 
 }  // namespace guide

@@ -3,6 +3,7 @@
 #include "app/player_data.h"
 #include "assets/scenes/menu_3d.h"
 #include "engine/component_types.h"
+#include "features/equipment/equip_team.h"
 #include "ui/home/base_ui_panel.h"
 #include "ui/home/dot_calls.h"
 #include "ui/home/home_least_forms.h"
@@ -29,6 +30,7 @@ void installHome(HomeInstallOptions options) {
     menu.hasUnreadMail = [] { return app::PlayerData::Instance().mUnreadMail > 0; };
     menu.isGuiding = [] { return isGuiding()(); };
     dots::installSessionDotSlots();
+    features::installEquipTeam();
     installSceneCards();
     if (options.worldInfoLeastForm) installWorldInfoLeastForm();
     if (options.vipNoticeLeastForms) installVipNoticeLeastForms();

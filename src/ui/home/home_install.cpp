@@ -4,10 +4,12 @@
 #include "assets/scenes/menu_3d.h"
 #include "engine/component_types.h"
 #include "features/equipment/equip_team.h"
+#include "features/tasks/task_icon.h"
 #include "ui/home/base_ui_panel.h"
 #include "ui/home/dot_calls.h"
 #include "ui/home/home_least_forms.h"
 #include "ui/home/main_menu_panel.h"
+#include "ui/home/menu_top_icons.h"
 #include "ui/home/money_cells.h"
 #include "ui/home/red_dot_manager.h"
 #include "ui/home/scene_cards_install.h"
@@ -23,6 +25,8 @@ void registerHomeComponents() {
     engine::ComponentTypes::add<MoneyCell>("MoneyCell");
     engine::ComponentTypes::add<NewMoneyBar>("NewMoneyBar");
     engine::ComponentTypes::add<NumericalValueBar>("NumericalValueBar");
+    engine::ComponentTypes::add<MenuTopIcons>("MenuTopIcons");
+    features::registerTaskComponents();
 }
 
 void installHome(HomeInstallOptions options) {
@@ -34,6 +38,7 @@ void installHome(HomeInstallOptions options) {
     installSceneCards();
     if (options.worldInfoLeastForm) installWorldInfoLeastForm();
     if (options.vipNoticeLeastForms) installVipNoticeLeastForms();
+    if (options.activeListLeastForms) installActiveListLeastForms();
 }
 
 }  // namespace ui::home

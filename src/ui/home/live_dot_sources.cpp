@@ -10,6 +10,8 @@
 #include "config/proto_manager.h"
 #include "features/heroes/data/hero_config.h"
 #include "engine/log.h"
+#include "features/activities/active_battle_list_config.h"
+#include "features/activities/active_data.h"
 #include "features/equipment/equip_config.h"
 #include "features/equipment/equip_team.h"
 #include "features/equipment/equip_upgrade_cost_config.h"
@@ -139,12 +141,25 @@ public:
         if (!r || r->otherType != config::OtherConfig::OtherType::Box) return std::nullopt;
         return r->related;
     }
-    // The activity registry is not kept yet: no activity is known, so every activity dot is
-    // off; the activities feature replaces these answers with its registry's.
-    std::optional<DotActive> active(int) const override { return std::nullopt; }
-    std::vector<int> activeBattleIds() const override { return {}; }
-    std::optional<DotBattleRecommend> activeBattleRecommend(int) const override {
-        return std::nullopt;
+    // The activity registry as the activity list notices filled it.
+    std::optional<DotActive> active(int activeId) const override {
+        const features::ActiveData::ActiveCell* cell =
+            features::ActiveData::Instance().getActive(activeId);
+        if (!cell) return std::nullopt;
+        return DotActive{cell->ActiveOpenData.open(), cell->ActiveOpenData.red_point(),
+                         cell->getRedPoint()};
+    }
+    std::vector<int> activeBattleIds() const override {
+        std::vector<int> ids;
+        for (const auto* cell : features::ActiveData::Instance().getAllActiveBattle())
+            ids.push_back(cell->ActiveId);
+        return ids;
+    }
+    std::optional<DotBattleRecommend> activeBattleRecommend(int activeId) const override {
+        auto table = config::ProtoManager::Instance().getProto<features::ActiveBattleListConfig>();
+        auto r = table ? table->getRecord(activeId) : nullptr;
+        if (!r) return std::nullopt;
+        return DotBattleRecommend{r->battle1recommendtype(), r->battle1recommendvalue()};
     }
     int playerMaxPower() const override { return player().maxPower; }
     std::optional<int> luckyCatMaxTimes() const override { return std::nullopt; }

@@ -30,5 +30,9 @@ std::vector<DotXinji> DotSources::heroXinjis(int) const { return {}; }
 int DotSources::xinjiUnlockLevel(int) const { return 100; }
 std::optional<int> DotSources::xinjiLevelExp(int, int) const { return std::nullopt; }
 std::int64_t DotSources::playerXinjiExp() const { return 0; }
+void DotSources::setHolidayTimes(int, int, int) {}
+bool DotSources::holidayLayoutOpen() const { return false; }
+bool DotSources::holidayPropInBag() const { return false; }
+bool DotSources::holidayFinished(int) const { return false; }
 
 }  // namespace ui::home

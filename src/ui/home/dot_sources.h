@@ -70,6 +70,8 @@ struct DotActive {
     int open = 0;
     int rawRedPoint = 0;  // the server's count
     int redPoint = 0;     // the count while the activity is unlocked for the player, else 0
+    int startTime = 0;
+    int endTime = 0;
 };
 
 // The first battle of an activity battle: what it recommends (1 power, 2 level) and how much.
@@ -208,6 +210,14 @@ public:
     virtual int xinjiUnlockLevel(int slot) const;
     virtual std::optional<int> xinjiLevelExp(int xinjiId, int level) const;
     virtual std::int64_t playerXinjiExp() const;
+
+    // The holiday events (60 the snowman, 71 the dumplings): their times are kept in the
+    // player's event data; whether an event layout is open and the bag holds one of its props;
+    // whether the player finished the event.
+    virtual void setHolidayTimes(int activeId, int startTime, int endTime);
+    virtual bool holidayLayoutOpen() const;
+    virtual bool holidayPropInBag() const;
+    virtual bool holidayFinished(int activeId) const;
 };
 
 // The live source: the player state, the hero tables, the module unlock table and the scene

@@ -12,6 +12,7 @@
 #include "engine/log.h"
 #include "features/activities/active_battle_list_config.h"
 #include "features/activities/active_data.h"
+#include "features/events/holiday_data.h"
 #include "features/equipment/equip_config.h"
 #include "features/equipment/equip_team.h"
 #include "features/equipment/equip_upgrade_cost_config.h"
@@ -36,6 +37,7 @@ namespace {
 
 constexpr int kItemTypeSoul = 5;
 constexpr int kItemTypePetSoul = 105;
+constexpr int kActiveMakeDumpling = 71;
 
 class LiveDotSources final : public DotSources {
 public:
@@ -147,7 +149,8 @@ public:
             features::ActiveData::Instance().getActive(activeId);
         if (!cell) return std::nullopt;
         return DotActive{cell->ActiveOpenData.open(), cell->ActiveOpenData.red_point(),
-                         cell->getRedPoint()};
+                         cell->getRedPoint(), cell->ActiveOpenData.start_time(),
+                         cell->ActiveOpenData.end_time()};
     }
     std::vector<int> activeBattleIds() const override {
         std::vector<int> ids;
@@ -321,6 +324,19 @@ public:
         return r->xinjiexp();
     }
     std::int64_t playerXinjiExp() const override { return player().xinjiExp; }
+    void setHolidayTimes(int activeId, int startTime, int endTime) override {
+        features::HolidayActiveData& d = activeId == kActiveMakeDumpling
+                                             ? features::dumplingActiveData()
+                                             : features::snowManActiveData();
+        d.StartTime = startTime;
+        d.EndTime = endTime;
+    }
+    bool holidayLayoutOpen() const override { return features::ActiveConfigs::HasOpenActiveConfig(); }
+    bool holidayPropInBag() const override { return features::ActiveConfigs::CalActiveRedDot(); }
+    bool holidayFinished(int activeId) const override {
+        return activeId == kActiveMakeDumpling ? features::dumplingActiveData().IsFinish
+                                               : features::snowManActiveData().IsFinish;
+    }
 
 private:
     static app::PlayerData& player() { return app::PlayerData::Instance(); }

@@ -107,7 +107,9 @@ public:
     void calcGuildBossFightNumDotStatus();
     void calcGuildBossAwardDotStatus();
     void calcGainEneryDotStatus();
-    void calcChristmasSnowmanDotStatus() {}
+    // The holiday-event dot of the home screen: whether the snowman or dumpling event is open
+    // with a layout, is the dumpling event, and has a prop of its layout in the bag.
+    void calcChristmasSnowmanDotStatus();
     // A free card draw is available.
     bool calcShopDotStatus();
     // The free diamond card draw has at least one draw waiting.

@@ -250,6 +250,16 @@ public:
     int xinjiUnlockLevel(int slot) const override { return find(xinjiUnlock, slot).value_or(100); }
     std::optional<int> xinjiLevelExp(int id, int lvl) const override { return find(xinjiExp, {id, lvl}); }
     std::int64_t playerXinjiExp() const override { return playerXinji; }
+
+    bool layoutOpen = false, propInBag = false;
+    std::set<int> finished;
+    std::map<int, std::pair<int, int>> holidayTimes;  // activity -> (start, end)
+    void setHolidayTimes(int activeId, int start, int end) override {
+        holidayTimes[activeId] = {start, end};
+    }
+    bool holidayLayoutOpen() const override { return layoutOpen; }
+    bool holidayPropInBag() const override { return propInBag; }
+    bool holidayFinished(int activeId) const override { return finished.contains(activeId); }
 };
 
 }  // namespace hometest

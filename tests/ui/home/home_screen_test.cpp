@@ -11,6 +11,8 @@
 #include "protocol/module_hero.pb.h"
 #include "ui/home/home_least_forms.h"
 #include "ui/home/main_menu_panel.h"
+#include "ui/home/menu_top_icons.h"
+#include "ui/widgets/button_base.h"
 
 namespace {
 
@@ -80,6 +82,20 @@ TEST_F(HomeScreenTest, OpensBehindItsSceneAndShowsTheBars) {
     // Without pet data the pet button is hidden; without a team no heroine stands.
     EXPECT_FALSE(home._btnPet->activeSelf());
     EXPECT_TRUE(home.heroItems().empty());
+}
+
+// The template's top icons are set up by the screen's MENU_TOP_INI: the award hub sits in the
+// first slot of the first row (first charge, seven-day and online gift hidden), and the
+// stage-award notice was cloned from the notice template with its tutorial key.
+TEST_F(HomeScreenTest, TopIconsAreSetUpWhenTheScreenOpens) {
+    MainMenuPanel& home = open();
+    auto* icons = home.gameObject()->findPath("Top/Offset/MenuTop")->getComponent<ui::home::MenuTopIcons>();
+    ASSERT_NE(icons, nullptr);
+    EXPECT_FLOAT_EQ(icons->_levelAward->transform().localPosition().x, 570);
+    EXPECT_FLOAT_EQ(icons->_ranks->transform().localPosition().x, 475);
+    ASSERT_NE(icons->unGetStageAwardItem(), nullptr);
+    EXPECT_FALSE(icons->unGetStageAwardItem()->activeSelf());
+    EXPECT_NE(ui::ButtonBase::GetBtn("mainmenu_unGetStageAwardNotify"), nullptr);
 }
 
 TEST_F(HomeScreenTest, MessagesDriveTheDots) {

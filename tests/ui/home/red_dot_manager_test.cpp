@@ -556,6 +556,27 @@ TEST_F(ActivityDots, PalaceDotNeedsBothActivitiesAndTheShopDotAFreeDraw) {
     EXPECT_TRUE(dots().calcShopDotStatus());
 }
 
+TEST_F(ActivityDots, HolidayDotKeepsTheTimesAndFollowsTheLayoutAndTheBag) {
+    std::vector<std::string> holiday;
+    subs += core::MsgManager::Instance().subscribe(
+        core::MsgID::SNOWMAN_RED_DOT, [&holiday](int32_t, const core::BundlePtr& b) {
+            holiday.push_back(std::string(b->getValue<bool>("reddot") ? "R" : "-") +
+                              (b->getValue<bool>("isopen") ? "O" : "-") +
+                              (b->getValue<bool>("isJiaozi") ? "J" : "-"));
+        });
+    dots().calcChristmasSnowmanDotStatus();  // no event
+    fake->actives[60] = {1, 0, 0, 100, 200};
+    fake->layoutOpen = fake->propInBag = true;
+    dots().calcChristmasSnowmanDotStatus();
+    fake->finished.insert(60);
+    dots().calcChristmasSnowmanDotStatus();
+    // The dumpling event's state replaces the snowman's.
+    fake->actives[71] = {1, 0, 0, 300, 400};
+    dots().calcChristmasSnowmanDotStatus();
+    EXPECT_EQ(holiday, (std::vector<std::string>{"---", "RO-", "-O-", "ROJ"}));
+    EXPECT_EQ(fake->holidayTimes, (std::map<int, std::pair<int, int>>{{60, {100, 200}}, {71, {300, 400}}}));
+}
+
 TEST_F(ActivityDots, ActivityListNoticeRecomputesItsDotsInOrder) {
     fake->unlock["FRIENDS_OPEN"] = 1;
     fake->unlock["GUILD_OPEN"] = 1;

@@ -54,6 +54,9 @@
 #include "features/items/pack_tab_config.h"
 #include "ui/home/jump_to_module.h"
 #include "ui/home/main_menu_panel.h"
+#include "ui/home/menu_top_icons.h"
+#include "engine/world.h"
+#include "features/activities/active_data.h"
 #include "ui/home/red_dot_manager.h"
 #include "ui/widgets/ui_effect_config.h"
 #include "ui/widgets/widget_tweens.h"
@@ -113,6 +116,7 @@ protected:
         ui::home::resetNavigationActions();
         ui::home::ModuleEntries::clear();
         ui::home::RedDotManager::clearInstance();
+        features::ActiveData::clearInstance();
         if (uiRoot) engine::destroyNow(uiRoot);
         ui::PanelManager::clearInstance();
         ui::ToastManager::clearInstance();
@@ -266,6 +270,29 @@ TEST_F(HomeRoadTest, TheHudsVipFieldsFollowTheServersVipNotices) {
     EXPECT_TRUE(hud->buttonVip->activeSelf());
     EXPECT_TRUE(app::PlayerData::Instance().isVipOpen);
     EXPECT_EQ(app::PlayerData::Instance().VipAwardNum, 3);
+}
+
+// The activity list at login fills the activity registry: the home's online-gift icon and the
+// HUD's shop dot (a free card draw) follow it.
+TEST_F(HomeRoadTest, TheActivityListAtLoginReachesTheIconsAndTheDots) {
+    enterHome();
+    auto* icons = engine::World::current().findObjectOfType<ui::home::MenuTopIcons>();
+    ASSERT_NE(icons, nullptr);
+    EXPECT_FALSE(icons->_onlineGift->activeSelf());
+    module_core::PBMsgActiveListNotifyOnLogin login;
+    module_core::PBActiveOpen* gift = login.mutable_active_list()->add_active_list();
+    gift->set_active_id(40);
+    gift->set_open(1);
+    gift->add_param(1);
+    module_core::PBActiveOpen* draw = login.mutable_active_list()->add_active_list();
+    draw->set_active_id(25);
+    draw->set_open(1);
+    draw->set_red_point(1);
+    server.send(module_core::ID_S2C_ACTIVE_LIST_NOTIFY_ONLOGIN, login);
+    server.proceed();
+    ASSERT_TRUE(frameUntil([icons] { return icons->_onlineGift->activeSelf(); })) << log.text();
+    EXPECT_TRUE(hud->buttonShop->gameObject()->findPath("Dot")->activeSelf());
+    EXPECT_EQ(features::ActiveData::Instance().getActiveRedPoint(25), 1);
 }
 
 TEST_F(HomeRoadTest, EveryModuleKeyNavigates) {

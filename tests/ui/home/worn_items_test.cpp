@@ -6,12 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "app/player_data.h"
+#include "app/session_handlers.h"
 #include "config/db_configs.pb.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/world.h"
 #include "features/activities/active_data.h"
 #include "features/equipment/equip_team.h"
+#include "features/items/items_services.h"
 #include "features/jewels/token_refine_config.h"
 #include "features/tasks/task_icon.h"
 
@@ -49,6 +52,31 @@ TEST(EquipTeam, AnswersWhatASlotWearsAndWhoWearsAGrid) {
     EXPECT_EQ(team.getTokenPosAtTeamIndex(6), nullptr);
     ASSERT_NE(team.getEquipPosAtTeamIndex(0), nullptr);
     EXPECT_EQ(team.getEquipPosAtTeamIndex(0)->props_list_size(), 2);
+}
+
+// The role base makes the equipment team before the bag is filled, the bag then counts worn
+// grids as worn, and a dropped player state takes the team with it.
+TEST(EquipTeam, TheRoleBaseMakesTheCurrentTeamForTheBag) {
+    app::PlayerData::clearInstance();
+    app::resetRoleBaseServices();
+    bool bagSawTeam = false;
+    app::roleBaseServices().fillBag = [&bagSawTeam](const module_core::PBMsgRoleBaseInfoRes&) {
+        bagSawTeam = features::currentEquipTeam() != nullptr;
+    };
+    features::installEquipTeam();
+    module_core::PBMsgRoleBaseInfoRes res;
+    module_hero::PBHeroTeam* team = res.mutable_all_hero_info()->mutable_hero_team_list()->add_hero_team();
+    team->set_team_pos(2);
+    wear(team->mutable_keepsake_list(), 1, 30);
+    app::roleBaseServices().fillBag(res);
+    EXPECT_TRUE(bagSawTeam);
+    EXPECT_EQ(features::itemsServices().tokenTeamPosAtPackPos(30), 2);
+    EXPECT_EQ(features::itemsServices().equipTeamPosAtPackPos(30), -1);
+    app::PlayerData::clearInstance();
+    EXPECT_EQ(features::currentEquipTeam(), nullptr);
+    app::resetRoleBaseServices();
+    features::itemsServices().equipTeamPosAtPackPos = nullptr;
+    features::itemsServices().tokenTeamPosAtPackPos = nullptr;
 }
 
 struct MaterialsCase {

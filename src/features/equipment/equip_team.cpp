@@ -104,6 +104,17 @@ std::vector<int> EquipTeam::getJewelWearTypes(int teamPos) const {
     return types;
 }
 
+void EquipTeam::setWorn(int teamPos, Kind kind, const module_hero::PBHeroPropsPos& entry) {
+    if (teamPos < 0 || teamPos >= team_slots) return;
+    Slot& s = mSlots[static_cast<size_t>(teamPos)];
+    module_hero::PBHeroPropsPosList& list =
+        kind == Kind::Equip ? s.equips : kind == Kind::Token ? s.tokens : s.jewels;
+    for (module_hero::PBHeroPropsPos& worn : *list.mutable_props_list()) {
+        if (worn.props_index() == entry.props_index()) worn.set_props_pos(entry.props_pos());
+    }
+    if (packPosAt(list, entry.props_index()) != entry.props_pos()) *list.add_props_list() = entry;
+}
+
 std::int64_t EquipTeam::getExpJl() {
     if (!PackData::isInstance()) return 0;
     std::optional<GridList> grids = PackData::Instance().getJLMaterials(false);

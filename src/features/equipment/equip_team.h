@@ -37,6 +37,11 @@ public:
     // The refining experience in the bag: each refining material's experience times its count.
     static std::int64_t getExpJl();
 
+    enum class Kind { Equip, Token, Jewel };
+    // A wear reply's entry: what the slot wears at the entry's index becomes the entry's
+    // position. Slots outside 0 to 5 are ignored.
+    void setWorn(int teamPos, Kind kind, const module_hero::PBHeroPropsPos& entry);
+
 private:
     struct Slot {
         module_hero::PBHeroPropsPosList equips, tokens, jewels;

@@ -39,6 +39,7 @@ void installHome(HomeInstallOptions options) {
     if (options.worldInfoLeastForm) installWorldInfoLeastForm();
     if (options.vipNoticeLeastForms) installVipNoticeLeastForms();
     if (options.activeListLeastForms) installActiveListLeastForms();
+    if (options.wearReplyLeastForms) installWearReplyLeastForms();
 }
 
 }  // namespace ui::home

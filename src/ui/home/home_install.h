@@ -16,6 +16,8 @@ struct HomeInstallOptions {
     bool vipNoticeLeastForms = true;
     // The stand-in handlers of the activity list notices (the activity registry).
     bool activeListLeastForms = true;
+    // The stand-in handlers of the equipment and keepsake wear replies (the equipment team).
+    bool wearReplyLeastForms = true;
 };
 // The dot slots of the session handlers and the first screen after login; call before the
 // network manager is built.

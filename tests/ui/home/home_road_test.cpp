@@ -57,6 +57,7 @@
 #include "ui/home/menu_top_icons.h"
 #include "engine/world.h"
 #include "features/activities/active_data.h"
+#include "features/equipment/equip_team.h"
 #include "ui/home/red_dot_manager.h"
 #include "ui/widgets/ui_effect_config.h"
 #include "ui/widgets/widget_tweens.h"
@@ -293,6 +294,24 @@ TEST_F(HomeRoadTest, TheActivityListAtLoginReachesTheIconsAndTheDots) {
     ASSERT_TRUE(frameUntil([icons] { return icons->_onlineGift->activeSelf(); })) << log.text();
     EXPECT_TRUE(hud->buttonShop->gameObject()->findPath("Dot")->activeSelf());
     EXPECT_EQ(features::ActiveData::Instance().getActiveRedPoint(25), 1);
+}
+
+// The role base made the equipment team; a wear reply changes what the slot wears.
+TEST_F(HomeRoadTest, AWearReplyChangesTheEquipmentTeam) {
+    enterHome();
+    ASSERT_NE(features::currentEquipTeam(), nullptr);
+    module_hero::PBMsgWearEquipRes reply;
+    module_hero::PBTeamProps* props = reply.add_team_props_list();
+    props->set_team_pos(0);
+    props->mutable_hero_props()->set_props_index(3);
+    props->mutable_hero_props()->set_props_pos(77);
+    server.send(module_hero::ID_WEAR_EQUIP_RES, reply);
+    server.proceed();
+    ASSERT_TRUE(frameUntil([] {
+        return features::currentEquipTeam() &&
+               features::currentEquipTeam()->getEquipPackPosAtTeamPos(0, 3) == 77;
+    })) << log.text();
+    EXPECT_EQ(features::currentEquipTeam()->getEquipTeamPosAtPackPos(77), 0);
 }
 
 TEST_F(HomeRoadTest, EveryModuleKeyNavigates) {

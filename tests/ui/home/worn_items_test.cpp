@@ -52,6 +52,17 @@ TEST(EquipTeam, AnswersWhatASlotWearsAndWhoWearsAGrid) {
     EXPECT_EQ(team.getTokenPosAtTeamIndex(6), nullptr);
     ASSERT_NE(team.getEquipPosAtTeamIndex(0), nullptr);
     EXPECT_EQ(team.getEquipPosAtTeamIndex(0)->props_list_size(), 2);
+    // A wear reply replaces what the part wore, and fills an empty one.
+    module_hero::PBHeroPropsPos entry;
+    entry.set_props_index(1);
+    entry.set_props_pos(12);
+    team.setWorn(0, features::EquipTeam::Kind::Equip, entry);
+    entry.set_props_index(4);
+    team.setWorn(0, features::EquipTeam::Kind::Equip, entry);
+    team.setWorn(9, features::EquipTeam::Kind::Equip, entry);
+    EXPECT_EQ(team.getEquipPackPosAtTeamPos(0, 1), 12);
+    EXPECT_EQ(team.getEquipPackPosAtTeamPos(0, 4), 12);
+    EXPECT_EQ(team.getEquipTeamPosAtPackPos(11), -1);
 }
 
 // The role base makes the equipment team before the bag is filled, the bag then counts worn

@@ -33,6 +33,7 @@
 #include "ui/home/home_least_forms.h"
 #include "ui/home/click_binding.h"
 #include "ui/home/jump_to_module.h"
+#include "ui/home/menu_top_icons.h"
 #include "ui/home/red_dot_manager.h"
 #include "ui/home/scene_cards_install.h"
 #include "ui/home/ui_effect_place.h"
@@ -272,6 +273,9 @@ std::string describeHome(MainMenuPanel& home) {
     }
     out += fmt::format("\nhome: heroines placed {}{}, collective dot {}\n", home.heroItems().size(),
                        describeSceneHeroes(home.heroItems()), on(home.mDotRight.get()));
+    if (engine::GameObject* top = home.gameObject()->findPath("Top/Offset/MenuTop")) {
+        if (auto* icons = top->getComponent<MenuTopIcons>()) out += describeTopIcons(*icons) + "\n";
+    }
     return out;
 }
 

@@ -361,6 +361,17 @@ void MenuTopIcons::onChangeEquip() {
     }
 }
 
+std::string describeTopIcons(const MenuTopIcons& icons) {
+    auto shown = [](const std::vector<engine::Ref<engine::GameObject>>& list) {
+        std::string names;
+        for (const auto& go : list)
+            if (go && go->activeInHierarchy()) names += (names.empty() ? "" : " ") + go->name();
+        return names.empty() ? std::string("-") : names;
+    };
+    return "home: top icons " + shown(icons.icons()) + " | " + shown(icons.secondIcons()) +
+           " | notices " + shown(icons.notices());
+}
+
 void MenuTopIcons::describe(engine::Fields& f) {
     f.ref("_levelAward", &MenuTopIcons::_levelAward);
     f.ref("_sevenDay", &MenuTopIcons::_sevenDay);

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "core/bundle.h"
@@ -82,6 +83,9 @@ public:
     engine::GameObject* equipEffect() const { return mEquipEffect.get(); }
     engine::GameObject* firstChargeEffect() const { return mFirstChargeEffect.get(); }
     features::ItemCard* itemCard() const { return mItemCard.get(); }
+    const std::vector<engine::Ref<engine::GameObject>>& icons() const { return mIcons; }
+    const std::vector<engine::Ref<engine::GameObject>>& secondIcons() const { return mSecondIcons; }
+    const std::vector<engine::Ref<engine::GameObject>>& notices() const { return noticeItems; }
 
     // Whether the award popup was opened from these icons in this process; the first-charge
     // effect is not made again once it was.
@@ -108,5 +112,8 @@ private:
     bool mFirstChargeOpensAward = false;
     engine::Subscriptions m_subs;
 };
+
+// One line of what the top icons show: the visible icons of both rows and the notices.
+std::string describeTopIcons(const MenuTopIcons& icons);
 
 }  // namespace ui::home

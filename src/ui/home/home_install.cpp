@@ -26,6 +26,7 @@ void registerHomeComponents() {
     engine::ComponentTypes::add<NewMoneyBar>("NewMoneyBar");
     engine::ComponentTypes::add<NumericalValueBar>("NumericalValueBar");
     engine::ComponentTypes::add<MenuTopIcons>("MenuTopIcons");
+    engine::ComponentTypes::add<MenuBottomIcons>("MenuBottomIcons");
     features::registerTaskComponents();
 }
 

@@ -361,6 +361,31 @@ void MenuTopIcons::onChangeEquip() {
     }
 }
 
+void MenuBottomIcons::start() {
+    setActive(_chatIcon.get(), false);
+    core::MsgManager& bus = core::MsgManager::Instance();
+    m_subs += bus.subscribe(core::MsgID::CHAT_UNREAD_REFRESH, this);
+    m_subs += bus.subscribe(core::MsgID::CHAT_REDPACKET_DOT, this);
+    bindClick(_chatIcon.get(), this, [this] { onChat(); });
+    RefreshRedPacketDot();
+}
+
+void MenuBottomIcons::HandleMessage(int32_t msgID, const core::BundlePtr&) {
+    if (msgID == core::MsgID::CHAT_REDPACKET_DOT) RefreshRedPacketDot();
+}
+
+void MenuBottomIcons::RefreshRedPacketDot() {
+    if (_chatIcon) setActive(_chatIcon->findPath("Dot"), menuIconSources().redPacketDot());
+}
+
+void MenuBottomIcons::onChat() {
+    JumpToModuleClass::JumpTo("MODULE_CHAT", nullptr);
+}
+
+void MenuBottomIcons::describe(engine::Fields& f) {
+    f.ref("_chatIcon", &MenuBottomIcons::_chatIcon);
+}
+
 std::string describeTopIcons(const MenuTopIcons& icons) {
     auto shown = [](const std::vector<engine::Ref<engine::GameObject>>& list) {
         std::string names;

@@ -41,6 +41,8 @@ struct MenuIconSources {
     std::function<int()> unGetAwardStageId = [] { return 0; };
     // Runs the timed-activity icon checks under the root.
     std::function<void(engine::GameObject* root)> createActivityIcon = [](engine::GameObject*) {};
+    // A red packet waits in the chat.
+    std::function<bool()> redPacketDot = [] { return false; };
 };
 MenuIconSources& menuIconSources();
 
@@ -110,6 +112,23 @@ private:
     engine::Ref<engine::GameObject> mEquipEffect, mFirstChargeEffect;
     engine::Ref<features::ItemCard> mItemCard;
     bool mFirstChargeOpensAward = false;
+    engine::Subscriptions m_subs;
+};
+
+// The home chat icon at the bottom: hidden when it starts, its red-packet dot refreshed then and
+// on CHAT_REDPACKET_DOT; its action hides the 3D menu and enters the chat.
+class MenuBottomIcons : public engine::Behaviour, public core::IMsgHandler {
+public:
+    engine::Ref<engine::GameObject> _chatIcon;
+
+    void start() override;
+    void onDestroy() override { m_subs.reset(); }
+    void HandleMessage(int32_t msgID, const core::BundlePtr& bundle) override;
+    void RefreshRedPacketDot();
+    void onChat();
+    static void describe(engine::Fields& f);
+
+private:
     engine::Subscriptions m_subs;
 };
 

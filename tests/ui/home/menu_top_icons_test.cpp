@@ -181,4 +181,29 @@ TEST_F(MenuTopIconsTest, IconsOpenTheirModulesThroughTheNavigation) {
                                               "popup panels/SevenDayPopup"}));
 }
 
+TEST_F(MenuTopIconsTest, TheChatIconFollowsTheRedPacketAndEntersTheChat) {
+    engine::GameObject* go = engine::GameObject::create("MenuBottom");
+    go->transform().setParent(&uiRoot->transform(), false);
+    go->setActive(false);
+    auto* bottom = go->addComponent<ui::home::MenuBottomIcons>();
+    bottom->_chatIcon = engine::GameObject::create("ChatIcon");
+    bottom->_chatIcon->transform().setParent(&go->transform(), false);
+    engine::GameObject* dot = engine::GameObject::create("Dot");
+    dot->transform().setParent(&bottom->_chatIcon->transform(), false);
+    bool packet = true;
+    ui::home::menuIconSources().redPacketDot = [&packet] { return packet; };
+    go->setActive(true);
+    frames(1);
+    EXPECT_FALSE(bottom->_chatIcon->activeSelf());
+    EXPECT_TRUE(dot->activeSelf());
+    packet = false;
+    send(core::MsgID::CHAT_UNREAD_REFRESH);
+    EXPECT_TRUE(dot->activeSelf()) << "the unread count changes nothing";
+    send(core::MsgID::CHAT_REDPACKET_DOT);
+    EXPECT_FALSE(dot->activeSelf());
+    log.clear();
+    bottom->onChat();
+    EXPECT_NE(log.text().find("not available"), std::string::npos) << log.text();
+}
+
 }  // namespace

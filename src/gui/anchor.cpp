@@ -50,9 +50,21 @@ void from_json(const nlohmann::json& j, AnchorPoint& a) {
 
 // ---- UIAnchor ----
 
+namespace {
+std::function<void(UIAnchor&)>& enableHook() {
+    static std::function<void(UIAnchor&)> hook;
+    return hook;
+}
+}  // namespace
+
+void UIAnchor::setEnableHook(std::function<void(UIAnchor&)> hook) {
+    enableHook() = std::move(hook);
+}
+
 void UIAnchor::onEnable() {
     m_done = false;
     detail::registerAnchor(*this);
+    if (const auto& hook = enableHook()) hook(*this);
 }
 
 void UIAnchor::onDisable() {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <string>
 
 #include <nlohmann/json_fwd.hpp>
@@ -82,6 +83,10 @@ public:
 
     void onEnable() override;
     void onDisable() override;
+
+    // Called for every anchor as it is enabled, so an anchor made after the screen was fitted
+    // takes the current fit scale too; the UI configuration installs it.
+    static void setEnableHook(std::function<void(UIAnchor&)> hook);
     static void describe(engine::Fields& f);
 
 private:

@@ -84,7 +84,6 @@
 #include "features/activities/seven_day_info.h"
 #include "features/charge/player_energy_install.h"
 #include "features/chat/chat_role_base.h"
-#include "features/equipment/equip_team.h"
 #include "features/growth/qinpu_data.h"
 #include "features/tasks/task_list.h"
 #include "features/wardrobe/pets.h"
@@ -523,7 +522,6 @@ void installFeatures(engine::World& world) {
     features::installTaskList();
     features::installPets();
     features::installChatRoleBase();
-    features::installEquipTeam();
     guide::installGuideRecords();
     features::installPlayerEnergySlots();
 }

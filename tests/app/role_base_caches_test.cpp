@@ -40,7 +40,7 @@ void dropCaches() {
     features::SevenDayInfo::clearInstance();
     features::CachedTaskData::clearInstance();
     features::playerPets().reset();
-    features::playerEquipTeam().reset();
+    features::setCurrentEquipTeam(nullptr);
     features::ChatMiniManager::Destroy();
     features::PackData::clearInstance();
     features::FashionManager::StopCountDown();
@@ -254,7 +254,7 @@ TEST_F(RoleBaseCachesTest, TheRoleBaseFillsEveryOwnersCache) {
         return false;
     })) << "the guide asks for the card-draw information";
 
-    const features::EquipTeam* team = features::playerEquipTeam().get();
+    const features::EquipTeam* team = features::currentEquipTeam();
     ASSERT_NE(team, nullptr);
     EXPECT_EQ(team->getEquipTeamPosAtPackPos(13), 0);
     EXPECT_EQ(team->getEquipTeamPosAtPackPos(99), -1);
@@ -276,7 +276,7 @@ TEST_F(RoleBaseCachesTest, TheRoleBaseFillsEveryOwnersCache) {
     EXPECT_FALSE(features::SevenDayInfo::isInstance());
     EXPECT_FALSE(features::CachedTaskData::isInstance());
     EXPECT_EQ(features::playerPets(), nullptr);
-    EXPECT_EQ(features::playerEquipTeam(), nullptr);
+    EXPECT_EQ(features::currentEquipTeam(), nullptr);
     EXPECT_FALSE(guide::StoryManager::isInstance());
     EXPECT_FALSE(features::FashionManager::CountDown().has_value());
     EXPECT_FALSE(features::ChatMiniManager::Instance()->IsVisible());

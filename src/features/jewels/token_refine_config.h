@@ -2,14 +2,22 @@
 // first asked.
 #pragma once
 
+#include <string_view>
+#include <vector>
+
 #include "config/db_configs_fwd.h"
 #include "config/table_loader.h"
+#include "protocol/module_props.pb.h"
 
 namespace features {
 
 class TokenRefineConfig : public config::TableLoader<db_configs::token_refine_config> {
 public:
     TokenRefineConfig() : TableLoader(config::ConfigFile::token_refine_config) {}
+
+    // A refine degree's materials text: groups separated by "|", each "item id,item type,count".
+    // Groups with fewer than three numbers are skipped, empty groups ignored.
+    static std::vector<module_props::PBPropsInfo> getMaterialsByConfigString(std::string_view text);
 };
 
 }  // namespace features

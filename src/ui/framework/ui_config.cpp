@@ -51,6 +51,12 @@ void UIConfig::awake() {
             return;
         }
     }
+    // Anchors enabled later (a panel or the HUD made after the fit) take the scale as they start.
+    gui::UIAnchor::setEnableHook([](gui::UIAnchor& anchor) {
+        UIConfig* config = anchor.gameObject()->getComponentInParent<UIConfig>();
+        if (!config) config = anchor.world().findObjectOfType<UIConfig>();
+        if (config) config->scaleAnchor(anchor);
+    });
     UpdateScale();
 }
 
@@ -64,12 +70,14 @@ void UIConfig::update() {
 }
 
 void UIConfig::UpdateScale() {
+    for (gui::UIAnchor* anchor : world().findObjectsOfType<gui::UIAnchor>()) scaleAnchor(*anchor);
+}
+
+void UIConfig::scaleAnchor(gui::UIAnchor& anchor) const {
     const float scale = Scale();
-    for (gui::UIAnchor* anchor : world().findObjectsOfType<gui::UIAnchor>()) {
-        engine::Transform& t = anchor->transform();
-        const engine::Vec3 s = t.localScale();
-        if (s.x != scale || s.y != scale) t.setLocalScale({scale, scale, s.z});
-    }
+    engine::Transform& t = anchor.transform();
+    const engine::Vec3 s = t.localScale();
+    if (s.x != scale || s.y != scale) t.setLocalScale({scale, scale, s.z});
 }
 
 void UIConfig::fit() const {

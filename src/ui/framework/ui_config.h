@@ -17,6 +17,7 @@ namespace engine {
 class Transform;
 }
 namespace gui {
+class UIAnchor;
 class UICamera;
 class UIRoot;
 }  // namespace gui
@@ -53,6 +54,8 @@ public:
     void update() override;
     // Gives every active anchor in the scene the fit scale.
     void UpdateScale();
+    // Gives one anchor the fit scale.
+    void scaleAnchor(gui::UIAnchor& anchor) const;
 
     static void describe(engine::Fields& f);
 

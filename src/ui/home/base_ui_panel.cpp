@@ -1,5 +1,7 @@
 #include "ui/home/base_ui_panel.h"
 
+#include "features/tasks/task_icon.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -25,6 +27,7 @@
 #include "ui/framework/dialogs/attr_change.h"
 #include "ui/framework/dialogs/toast.h"
 #include "ui/framework/panel_manager.h"
+#include "ui/home/click_binding.h"
 #include "ui/home/home_least_forms.h"
 #include "ui/home/jump_to_module.h"
 #include "ui/home/red_dot_manager.h"
@@ -43,13 +46,6 @@ engine::Ref<BaseUIPanel>& liveHud() {
     return hud;
 }
 
-void bindClick(engine::GameObject* go, const engine::Object* owner, std::function<void()> fn) {
-    if (!go) return;
-    engine::Ref<const engine::Object> alive(owner);
-    gui::UIEventListener::Get(*go)->setOnClick([alive, fn = std::move(fn)](engine::GameObject&) {
-        if (alive) fn();
-    });
-}
 
 void bindPress(engine::GameObject* go, const engine::Object* owner, std::function<void(bool)> fn) {
     if (!go) return;
@@ -140,6 +136,8 @@ void BaseUIPanel::bindButtons() {
         guideNext();
         changePanel("panels/ActiveBattlePanel");
     });
+    bindClick(bottomTaskIcon ? bottomTaskIcon->gameObject() : nullptr, this,
+              [] { JumpToModuleClass::JumpTo("MODULE_TASK", nullptr); });
     bindClick(buttonVip.get(), this, [] { JumpToModuleClass::onEnterVip(nullptr); });
     bindClick(buttonCat.get(), this, [] { JumpToModuleClass::onEnterCat(nullptr); });
     bindClick(buttonEnergy.get(), this, [] {
@@ -358,6 +356,9 @@ void BaseUIPanel::HandleMessage(int32_t msgID, const core::BundlePtr& bundle) {
         case 65:  // EQUIP_RESONATE_NOTIFY
             onSetJoinAndResonate(bundle ? bundle->getValue<std::string>("content") : std::string());
             break;
+        case core::MsgID::TASK_ICON_REFRESH:
+            if (bottomTaskIcon) bottomTaskIcon->RefreshTaskIcon();
+            break;
         case 13000:  // ACTIVE_DATA_REFRESH
             if (buttonShop) {
                 if (engine::GameObject* dot = buttonShop->gameObject()->findPath("Dot"))
@@ -406,6 +407,7 @@ void BaseUIPanel::describe(engine::Fields& f) {
     f.ref("buttonArena", &BaseUIPanel::buttonArena);
     f.ref("buttonActivity", &BaseUIPanel::buttonActivity);
     f.ref("buttonDrawCard", &BaseUIPanel::buttonDrawCard);
+    f.ref("bottomTaskIcon", &BaseUIPanel::bottomTaskIcon);
 }
 
 void BaseTopPopup::start() {

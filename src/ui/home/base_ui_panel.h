@@ -32,6 +32,10 @@ class UISprites;
 class UITexturePolygonClip;
 }
 
+namespace features {
+class TaskIcon;
+}
+
 namespace ui::home {
 
 class BaseUIBottomButton : public core::MonoBase {
@@ -71,6 +75,8 @@ public:
     engine::Ref<engine::GameObject> buttonCat, buttonCharge;
     engine::Ref<BaseUIBottomButton> buttonTeam, buttonBag, buttonShop, buttonArena, buttonActivity,
         buttonDrawCard;
+    // The task button of the bottom bar and its badge; it opens the tasks.
+    engine::Ref<features::TaskIcon> bottomTaskIcon;
 
     // The live HUD, or null.
     static BaseUIPanel* Instance();

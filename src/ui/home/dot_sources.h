@@ -30,6 +30,7 @@ struct DotHeroRecord {
     int evoLevel = 0;
     int seriesId = 0;
     int color = 0;
+    int atkType = 0;  // 1 physical, 2 magic
 };
 
 // A hero's awakening state: whether it can awaken, its star and level, and its positions.
@@ -69,12 +70,50 @@ struct DotActive {
     int open = 0;
     int rawRedPoint = 0;  // the server's count
     int redPoint = 0;     // the count while the activity is unlocked for the player, else 0
+    int startTime = 0;
+    int endTime = 0;
 };
 
 // The first battle of an activity battle: what it recommends (1 power, 2 level) and how much.
 struct DotBattleRecommend {
     int type = 0;
     int value = 0;
+};
+
+// A bag grid (or a jewel-package grid) as the item rules read it.
+struct DotGrid {
+    int pos = 0;
+    int itemId = 0;  // props_info_id, as the bag reads it
+    int num = 0;
+    int param1 = 0;  // equipment and keepsakes: the level
+    int param2 = 0;  // equipment: the star; keepsakes: the experience
+    int refineDegree = 0;
+    int maxRefineDegree = 0;
+};
+
+// The fields of an equipment record the item rules read.
+struct DotEquipRecord {
+    int equipQuality = 0;
+    int maxStars = 0;
+    int qualityLevel = 0;
+};
+
+// A keepsake's level record: the experience to reach it and the series it is bound to.
+struct DotTokenLevel {
+    int upgradeExp = 0;
+    std::vector<int> heroSeriesIds;
+};
+
+struct DotGem {
+    int gemType = 0;
+    int level = 0;
+    int nextGemId = 0;
+};
+
+// One entry of a hero's scheme list.
+struct DotXinji {
+    int id = 0;
+    int level = 0;
 };
 
 class DotSources {
@@ -129,6 +168,56 @@ public:
     virtual std::optional<int> luckyCatMaxTimes() const = 0;
     // Whether a PvP mode (1 arena, 2 plunder, ...) is open for the player.
     virtual bool pvpOpen(int pvpType) const = 0;
+
+    // The worn items and the bag for the equipment, keepsake, jewel and scheme dots and the
+    // better-item notices. By default nothing is worn, owned or recorded.
+    // The bag's grid at a position.
+    virtual std::optional<DotGrid> bagGrid(int packPos) const;
+    // The bag's equipment of a wear position and keepsakes of a keepsake slot, worn ones included.
+    virtual std::vector<DotGrid> equipGridsForPos(int wearPos) const;
+    virtual std::vector<DotGrid> tokenGridsForSlot(int slot) const;
+    // The bag's grids of a client item type (13 keepsakes, 14 gems); none when the bag holds
+    // no such list.
+    virtual std::optional<std::vector<DotGrid>> bagGridsOfType(int itemType) const;
+    // Items of an id owned, worn ones left out.
+    virtual int itemCountNotWorn(int itemId) const;
+    // What a team slot wears (bag positions; jewels by jewel-package position), -1 when none,
+    // and which slot wears a bag position, -1 when none.
+    virtual int equipPackPosAtTeamPos(int teamPos, int wearPos) const;
+    virtual int equipTeamPosAtPackPos(int packPos) const;
+    virtual int tokenPackPosAtTeamPos(int teamPos, int slot) const;
+    virtual int tokenTeamPosAtPackPos(int packPos) const;
+    // A slot's keepsake entries (keepsake slot index, bag position); none past the six slots.
+    virtual std::optional<std::vector<std::pair<int, int>>> tokenPosList(int teamPos) const;
+    virtual int jewelPackPosAtTeamPos(int teamPos, int slot) const;
+    virtual std::vector<int> jewelWearTypes(int teamPos) const;
+    virtual std::optional<DotGrid> jewelGrid(int jewelPos) const;
+    // The refining experience the bag holds.
+    virtual std::int64_t refineExp() const;
+    virtual std::optional<DotEquipRecord> equipRecord(int itemId) const;
+    virtual int upgradeCostSilver(int wearPos, int level, int itemId) const;
+    // -1 no next stage, 0 the first material missing, 1 a later one missing or short, 2 ready.
+    virtual int equipEvoStatus(int itemId) const;
+    virtual std::optional<DotTokenLevel> tokenLevel(int itemId, int level) const;
+    // The materials text of a keepsake's refine degree.
+    virtual std::optional<std::string> tokenRefineMaterials(int keepsakeId, int degree) const;
+    // A keepsake's property type (1 or 2) from its definition.
+    virtual std::optional<int> tokenPropertyType(int itemId) const;
+    virtual std::optional<int> itemColor(int itemId) const;
+    virtual std::optional<DotGem> gemRecord(int itemId) const;
+    virtual std::vector<DotXinji> heroXinjis(int packPos) const;
+    // The role level that opens a scheme slot (1 to 4).
+    virtual int xinjiUnlockLevel(int slot) const;
+    virtual std::optional<int> xinjiLevelExp(int xinjiId, int level) const;
+    virtual std::int64_t playerXinjiExp() const;
+
+    // The holiday events (60 the snowman, 71 the dumplings): their times are kept in the
+    // player's event data; whether an event layout is open and the bag holds one of its props;
+    // whether the player finished the event.
+    virtual void setHolidayTimes(int activeId, int startTime, int endTime);
+    virtual bool holidayLayoutOpen() const;
+    virtual bool holidayPropInBag() const;
+    virtual bool holidayFinished(int activeId) const;
 };
 
 // The live source: the player state, the hero tables, the module unlock table and the scene

@@ -32,6 +32,8 @@ constexpr int ACTIVE_ARTS_EXAM = 56;
 constexpr int ACITVE_MULTI_PVE = 62;
 constexpr int ACITVE_SHIQIN = 63;
 constexpr int ACITVE_GLOBAL_GUILD_MATCH = 64;
+constexpr int ACTIVE_SNOWMAN = 60;
+constexpr int ACTIVE_MAKE_DUMPLING = 71;
 
 // PvpConfig::PvpType values.
 enum PvpType { Arena = 1, Plunder = 2, Military = 3, ImperialExamination = 4, GuildMatch = 5,
@@ -190,6 +192,24 @@ void RedDotManager::calcPalaceDotStatus() {
 void RedDotManager::calcPalaceShiqinDotStatus() {
     const std::optional<DotActive> shiqin = sources().active(ACITVE_SHIQIN);
     sendMessage(core::MsgID::PALACE_SHIQIN_RED_DOT, shiqin && shiqin->rawRedPoint > 0);
+}
+
+void RedDotManager::calcChristmasSnowmanDotStatus() {
+    DotSources& src = sources();
+    bool red = false, open = false, jiaozi = false;
+    if (const std::optional<DotActive> snowman = src.active(ACTIVE_SNOWMAN); snowman && snowman->open > 0) {
+        src.setHolidayTimes(ACTIVE_SNOWMAN, snowman->startTime, snowman->endTime);
+        open = src.holidayLayoutOpen();
+        red = src.holidayPropInBag() && !src.holidayFinished(ACTIVE_SNOWMAN);
+    }
+    if (const std::optional<DotActive> dumpling = src.active(ACTIVE_MAKE_DUMPLING);
+        dumpling && dumpling->open > 0) {
+        src.setHolidayTimes(ACTIVE_MAKE_DUMPLING, dumpling->startTime, dumpling->endTime);
+        open = src.holidayLayoutOpen();
+        jiaozi = true;
+        red = src.holidayPropInBag() && !src.holidayFinished(ACTIVE_MAKE_DUMPLING);
+    }
+    post(core::MsgID::SNOWMAN_RED_DOT, {{"reddot", red}, {"isopen", open}, {"isJiaozi", jiaozi}});
 }
 
 bool RedDotManager::calcShopDotStatus() {

@@ -3,11 +3,14 @@
 #include "app/player_data.h"
 #include "assets/scenes/menu_3d.h"
 #include "engine/component_types.h"
+#include "features/equipment/equip_team.h"
+#include "features/tasks/task_icon.h"
 #include "ui/home/base_ui_panel.h"
 #include "ui/home/campaign_money_bar_install.h"
 #include "ui/home/dot_calls.h"
 #include "ui/home/home_least_forms.h"
 #include "ui/home/main_menu_panel.h"
+#include "ui/home/menu_top_icons.h"
 #include "ui/home/money_cells.h"
 #include "ui/home/red_dot_manager.h"
 #include "ui/home/scene_cards_install.h"
@@ -23,6 +26,9 @@ void registerHomeComponents() {
     engine::ComponentTypes::add<MoneyCell>("MoneyCell");
     engine::ComponentTypes::add<NewMoneyBar>("NewMoneyBar");
     engine::ComponentTypes::add<NumericalValueBar>("NumericalValueBar");
+    engine::ComponentTypes::add<MenuTopIcons>("MenuTopIcons");
+    engine::ComponentTypes::add<MenuBottomIcons>("MenuBottomIcons");
+    features::registerTaskComponents();
 }
 
 void installHome(HomeInstallOptions options) {
@@ -30,10 +36,13 @@ void installHome(HomeInstallOptions options) {
     menu.hasUnreadMail = [] { return app::PlayerData::Instance().mUnreadMail > 0; };
     menu.isGuiding = [] { return isGuiding()(); };
     dots::installSessionDotSlots();
+    features::installEquipTeam();
     installSceneCards();
     if (options.worldInfoLeastForm) installWorldInfoLeastForm();
     if (options.vipNoticeLeastForms) installVipNoticeLeastForms();
     installCampaignMoneyBar();
+    if (options.activeListLeastForms) installActiveListLeastForms();
+    if (options.wearReplyLeastForms) installWearReplyLeastForms();
 }
 
 }  // namespace ui::home

@@ -14,6 +14,10 @@ struct HomeInstallOptions {
     bool worldInfoLeastForm = true;
     // The stand-in handlers of the VIP award and module status notices (the HUD's VIP fields).
     bool vipNoticeLeastForms = true;
+    // The stand-in handlers of the activity list notices (the activity registry).
+    bool activeListLeastForms = true;
+    // The stand-in handlers of the equipment and keepsake wear replies (the equipment team).
+    bool wearReplyLeastForms = true;
 };
 // The dot slots of the session handlers and the first screen after login; call before the
 // network manager is built.

@@ -55,3 +55,22 @@ std::function<std::optional<int>(int teamPos)>& petHeroByTeamPos();
 std::function<int()>& poemStatusCount();
 
 }  // namespace ui::home
+
+namespace ui::home {
+
+// Registers, for the next network manager built, the activity list notices: the login list
+// (1066) replaces the activity registry, a later list (1064) updates the activities it names;
+// then the dots of that moment are recomputed and ACTIVE_DATA_REFRESH is posted. The
+// activities feature's own handlers, once installed first, win over these.
+void installActiveListLeastForms();
+
+}  // namespace ui::home
+
+namespace ui::home {
+
+// Registers, for the next network manager built, the equipment and keepsake wear replies (2085,
+// 2121): the equipment team takes each slot's new entry, then the item dots and the suggestions
+// are recomputed. The equipment feature's own handlers, once installed first, win over these.
+void installWearReplyLeastForms();
+
+}  // namespace ui::home

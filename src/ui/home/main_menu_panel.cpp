@@ -32,9 +32,12 @@
 #include "ui/home/base_ui_panel.h"
 #include "ui/home/dot_calls.h"
 #include "ui/home/home_least_forms.h"
+#include "ui/home/click_binding.h"
 #include "ui/home/jump_to_module.h"
+#include "ui/home/menu_top_icons.h"
 #include "ui/home/red_dot_manager.h"
 #include "ui/home/scene_cards_install.h"
+#include "ui/home/ui_effect_place.h"
 #include "ui/widgets/ui_effect_config.h"
 
 namespace ui::home {
@@ -116,12 +119,7 @@ void MainMenuPanel::start() {
 
 void MainMenuPanel::bindButtons() {
     auto bind = [this](engine::GameObject* go, std::function<void()> fn) {
-        if (!go) return;
-        engine::Ref<engine::Object> alive(this);
-        gui::UIEventListener::Get(*go)->setOnClick(
-            [alive, fn = std::move(fn)](engine::GameObject&) {
-                if (alive) fn();
-            });
+        bindClick(go, this, std::move(fn));
     };
     bind(_btnHero.get(), [] { openPopup("panels/partner/PartnerPopup"); });
     bind(_btnMusic.get(), [] {
@@ -277,23 +275,14 @@ std::string describeHome(MainMenuPanel& home) {
     out += fmt::format("\nhome: heroines placed {}{}, collective dot {}\n", home.heroItems().size(),
                        describeSceneHeroes(home.heroItems()), on(home.mDotRight.get()));
     out += describeMenu3D();
+    if (engine::GameObject* top = home.gameObject()->findPath("Top/Offset/MenuTop")) {
+        if (auto* icons = top->getComponent<MenuTopIcons>()) out += describeTopIcons(*icons) + "\n";
+    }
     return out;
 }
 
 void MainMenuPanel::onInitData() {
-    if (!mbtnEffect && _btnFight) {
-        auto effects = config::ProtoManager::Instance().getProto<UIEffectConfig>();
-        auto record = effects ? effects->getEffect(kFightEffect) : nullptr;
-        if (record && engine::Resources::isTemplate(record->effecturl())) {
-            mbtnEffect = engine::Templates::instantiate(record->effecturl(), _btnFight.get());
-            if (mbtnEffect) {
-                engine::Transform& t = mbtnEffect->transform();
-                t.setLocalPosition({0, 0, 0});
-                t.setLocalScale({1, 1, 1});
-                t.setLocalEulerAngles({0, 0, 0});
-            }
-        }
-    }
+    if (!mbtnEffect && _btnFight) mbtnEffect = placeUIEffect(kFightEffect, _btnFight.get());
     mIcons = {_btnHero, _btnEquip, _btnBaoshi, _btnXinji, _btnGuild, _btnPalace};
     updateIconsPos();
     mDotMail = app::PlayerData::Instance().mUnreadMail > 0;

@@ -21,14 +21,15 @@ bool holdsDot(const Map& dictionary) {
                        [](const auto& entry) { return entry.second; });
 }
 
+}  // namespace
+
 // Guide triggers reach the tutorial at once, inside the computation.
-void sendTrigger(int trigger, core::BundlePtr extra = nullptr) {
+void RedDotManager::sendTrigger(int trigger, core::BundlePtr extra) {
     core::BundlePtr bundle = extra ? extra : core::Bundle::create();
     bundle->setValue("trigger", trigger);
     core::MsgManager::Instance().SendMsg(core::MsgID::GUIDE_TRIGGER, bundle);
 }
 
-}  // namespace
 
 void RedDotManager::checkPlayer() {
     std::shared_ptr<app::PlayerData> current = app::PlayerData::sharedInstance();
@@ -36,6 +37,12 @@ void RedDotManager::checkPlayer() {
         mDicEquips.clear();
         mDicTeamStatu.clear();
         m_equipNotify = m_TokenNotify = false;
+        mBagEquipQuality.clear();
+        mBagEquipPoses.clear();
+        mBagTokenQuality.clear();
+        mBagTokenPoses.clear();
+        mDicTypeBagQuality.clear();
+        mDicTypeBagPoses.clear();
         mAllExps = 0;
         InitDot = false;
         canSoulCombine = false;
@@ -61,10 +68,10 @@ RedDotManager::TeamPosStatus& RedDotManager::getStatusByTeam(int team) {
 RedDotManager::TeamPosStatus RedDotManager::buildRecord(int p) {
     TeamPosStatus record;
     record.mDicHeroInfos = refreshHeroInfos(p);
-    record.mDicEquipAndTokens = refreshEquipAndTokens(p);
-    record.mDicJewels = refreshJewels(p);
+    record.mDicEquipAndTokens = refresEquipAndTokens(p);
+    record.mDicJewels = refreshJewdls(p);
     record.mDicXinjis = refreshXinjis(p);
-    record.mDicAdvances = refreshAdvances(p);
+    record.mDicAdvances = refershAdvance(p);
     record.mDicXiLian.clear();
     record.mStatus = holdsDot(record.mDicHeroInfos) || holdsDot(record.mDicEquipAndTokens) ||
                      holdsDot(record.mDicJewels) || holdsDot(record.mDicXinjis) ||
@@ -129,15 +136,6 @@ std::map<std::string, bool> RedDotManager::refreshHeroInfos(int p) {
 
 // The equipment, keepsake, jewel and scheme rules are not computed yet: their dictionaries
 // stay empty, so those tabs show no dot.
-std::map<int, bool> RedDotManager::refreshEquipAndTokens(int) {
-    return {};
-}
-std::map<int, bool> RedDotManager::refreshJewels(int) {
-    return {};
-}
-std::map<int, bool> RedDotManager::refreshXinjis(int) {
-    return {};
-}
 
 bool RedDotManager::onCheckZbCombine(int itemId) {
     std::set<int> visiting;
@@ -165,7 +163,7 @@ bool RedDotManager::checkCombine(int itemId, std::set<int>& visiting) {
     return all;
 }
 
-std::map<int, bool> RedDotManager::refreshAdvances(int p) {
+std::map<int, bool> RedDotManager::refershAdvance(int p) {
     std::map<int, bool> none{{0, false}, {1, false}, {2, false}};
     DotSources& src = sources();
     if (!src.hasHeroTeam() || p >= src.teamHeroCount()) return none;
@@ -222,10 +220,10 @@ void RedDotManager::onRefreshAll(bool force) {
     if (!InitDot) InitRedDot();
     for (auto& [pos, record] : mDicTeamStatu) {
         record.mDicHeroInfos = refreshHeroInfos(pos);
-        record.mDicEquipAndTokens = refreshEquipAndTokens(pos);
-        record.mDicJewels = refreshJewels(pos);
+        record.mDicEquipAndTokens = refresEquipAndTokens(pos);
+        record.mDicJewels = refreshJewdls(pos);
         record.mDicXinjis = refreshXinjis(pos);
-        record.mDicAdvances = refreshAdvances(pos);
+        record.mDicAdvances = refershAdvance(pos);
         record.mDicXiLian.clear();
     }
     onrefreshStatus();
@@ -236,16 +234,16 @@ void RedDotManager::onRefreshInfo() {
 }
 void RedDotManager::onRefreshEquip() {
     refreshFamily(
-        [this](int p, TeamPosStatus& r) { r.mDicEquipAndTokens = refreshEquipAndTokens(p); });
+        [this](int p, TeamPosStatus& r) { r.mDicEquipAndTokens = refresEquipAndTokens(p); });
 }
 void RedDotManager::onRefreshJewel() {
-    refreshFamily([this](int p, TeamPosStatus& r) { r.mDicJewels = refreshJewels(p); });
+    refreshFamily([this](int p, TeamPosStatus& r) { r.mDicJewels = refreshJewdls(p); });
 }
 void RedDotManager::onRefreshXinji() {
     refreshFamily([this](int p, TeamPosStatus& r) { r.mDicXinjis = refreshXinjis(p); });
 }
 void RedDotManager::onRefreshAdvance() {
-    refreshFamily([this](int p, TeamPosStatus& r) { r.mDicAdvances = refreshAdvances(p); });
+    refreshFamily([this](int p, TeamPosStatus& r) { r.mDicAdvances = refershAdvance(p); });
 }
 
 void RedDotManager::onrefreshStatus() {

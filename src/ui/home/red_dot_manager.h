@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "core/bundle.h"
 #include "core/mono_base.h"
 #include "net/pending_request.h"
 #include "core/singleton.h"
@@ -106,7 +107,9 @@ public:
     void calcGuildBossFightNumDotStatus();
     void calcGuildBossAwardDotStatus();
     void calcGainEneryDotStatus();
-    void calcChristmasSnowmanDotStatus() {}
+    // The holiday-event dot of the home screen: whether the snowman or dumpling event is open
+    // with a layout, is the dumpling event, and has a prop of its layout in the bag.
+    void calcChristmasSnowmanDotStatus();
     // A free card draw is available.
     bool calcShopDotStatus();
     // The free diamond card draw has at least one draw waiting.
@@ -115,10 +118,42 @@ public:
     void onLuckyCatInfo();
     // Sends the buy-silver information request without a panel change; tests replace it.
     std::function<void()> requestBuyMoneyInfo;
-    void onBagChangeRefresh() {}
-    void onBagChangeRefershToken() {}
-    void onBagChangeRefreshJewel() {}
-    void onEquipChangeRefresh() {}
+
+    // The better-item notices of the home screen: one suggestion of equipment, then keepsakes,
+    // then jewels, posted as MAINMENU_EQUIPNOTIFY / TOKENNOTIFY / JEWELNOTIFY with "teamPos"
+    // (-1: none), "packPos" and "equipPos". A bag change rescans and suggests again while the
+    // home scene shows; keepsakes wait while an equipment suggestion shows, jewels while
+    // either does.
+    void onBagChangeRefresh();
+    void onBagChangeRefershToken();
+    void onBagChangeRefreshJewel();
+    // With change set nothing is recomputed.
+    void onEquipChangeRefresh(bool change = false);
+    void onTokenChangeRefresh();
+    void onJewelChangeRefresh();
+    void onRefreshEquipBag();
+    void onRefreshTokenBag();
+    void onRefreshJewelBag();
+    // The jewel slots unlocked in a row from slot 1 (0 to 4).
+    int32_t checkJewelUnlockCount();
+    void onSendMessageStatude(int teamPos, int packPos, int equipPos, int kind);
+    // Set and cleared by the home menu icons while they show a suggestion.
+    void setEquipNotify(bool showing) { m_equipNotify = showing; }
+    void setTokenNotify(bool showing) { m_TokenNotify = showing; }
+    bool equipNotify() const { return m_equipNotify; }
+    bool tokenNotify() const { return m_TokenNotify; }
+
+    // The item checks of a team position's dot record that screens call directly.
+    // Spare equipment for a wear position, a spare keepsake for a keepsake slot.
+    bool onCheckPos(int part);
+    bool onCheckTokenPos(int slot);
+    bool checkTokenUpgrade(int teamPos, int slot);
+    bool checkTokenRefine(int teamPos, int slot);
+    bool CalcJewelInlayByTeamPos(int teamPos);
+    bool CalcJewelInlayByAllHero();
+    bool CalcJewelCompose();
+    // A map with keys startIndex to count - 1, each holding value.
+    static std::map<int, bool> getDictionary(int count, bool value, int startIndex);
 
     // Whether an awakening item can be had: owned when it needs no composing, else when every
     // ingredient can be had in turn (a recipe that needs itself cannot).
@@ -134,10 +169,14 @@ private:
 
     std::map<std::string, bool> refreshHeroInfos(int p);
     // The families that belong to the equipment, jewel, scheme and awakening rules.
-    std::map<int, bool> refreshEquipAndTokens(int p);
-    std::map<int, bool> refreshJewels(int p);
+    std::map<int, bool> refresEquipAndTokens(int p);
+    std::map<int, bool> refreshJewdls(int p);
     std::map<int, bool> refreshXinjis(int p);
-    std::map<int, bool> refreshAdvances(int p);
+    std::map<int, bool> refershAdvance(int p);
+    std::map<int, bool> refershXiLian(int) { return {}; }
+    // The team positions that take part in a suggestion: holding a hero, at the unlock level.
+    std::vector<int> suggestionPositions(int unlockLevel);
+    static void sendTrigger(int trigger, core::BundlePtr extra = nullptr);
     TeamPosStatus buildRecord(int p);
     bool checkCombine(int itemId, std::set<int>& visiting);
     template <typename Fn>
@@ -154,6 +193,9 @@ private:
     std::map<int, std::map<int, EquipPartData>> mDicEquips;
     bool m_equipNotify = false;
     bool m_TokenNotify = false;
+    std::vector<int> mBagEquipQuality, mBagEquipPoses;
+    std::vector<int> mBagTokenQuality, mBagTokenPoses;
+    std::map<int, int> mDicTypeBagQuality, mDicTypeBagPoses;
     std::map<int, TeamPosStatus> mDicTeamStatu;
     int32_t mAllExps = 0;
     bool InitDot = false;

@@ -56,6 +56,10 @@
 #include "features/items/pack_tab_config.h"
 #include "ui/home/jump_to_module.h"
 #include "ui/home/main_menu_panel.h"
+#include "ui/home/menu_top_icons.h"
+#include "engine/world.h"
+#include "features/activities/active_data.h"
+#include "features/equipment/equip_team.h"
 #include "ui/home/red_dot_manager.h"
 #include "ui/widgets/ui_effect_config.h"
 #include "ui/widgets/widget_tweens.h"
@@ -115,6 +119,7 @@ protected:
         ui::home::resetNavigationActions();
         ui::home::ModuleEntries::clear();
         ui::home::RedDotManager::clearInstance();
+        features::ActiveData::clearInstance();
         if (uiRoot) engine::destroyNow(uiRoot);
         ui::PanelManager::clearInstance();
         ui::ToastManager::clearInstance();
@@ -277,6 +282,47 @@ TEST_F(HomeRoadTest, TheHudsVipFieldsFollowTheServersVipNotices) {
     EXPECT_TRUE(hud->buttonVip->activeSelf());
     EXPECT_TRUE(app::PlayerData::Instance().isVipOpen);
     EXPECT_EQ(app::PlayerData::Instance().VipAwardNum, 3);
+}
+
+// The activity list at login fills the activity registry: the home's online-gift icon and the
+// HUD's shop dot (a free card draw) follow it.
+TEST_F(HomeRoadTest, TheActivityListAtLoginReachesTheIconsAndTheDots) {
+    enterHome();
+    auto* icons = engine::World::current().findObjectOfType<ui::home::MenuTopIcons>();
+    ASSERT_NE(icons, nullptr);
+    EXPECT_FALSE(icons->_onlineGift->activeSelf());
+    module_core::PBMsgActiveListNotifyOnLogin login;
+    module_core::PBActiveOpen* gift = login.mutable_active_list()->add_active_list();
+    gift->set_active_id(40);
+    gift->set_open(1);
+    gift->add_param(1);
+    module_core::PBActiveOpen* draw = login.mutable_active_list()->add_active_list();
+    draw->set_active_id(25);
+    draw->set_open(1);
+    draw->set_red_point(1);
+    server.send(module_core::ID_S2C_ACTIVE_LIST_NOTIFY_ONLOGIN, login);
+    server.proceed();
+    ASSERT_TRUE(frameUntil([icons] { return icons->_onlineGift->activeSelf(); })) << log.text();
+    EXPECT_TRUE(hud->buttonShop->gameObject()->findPath("Dot")->activeSelf());
+    EXPECT_EQ(features::ActiveData::Instance().getActiveRedPoint(25), 1);
+}
+
+// The role base made the equipment team; a wear reply changes what the slot wears.
+TEST_F(HomeRoadTest, AWearReplyChangesTheEquipmentTeam) {
+    enterHome();
+    ASSERT_NE(features::currentEquipTeam(), nullptr);
+    module_hero::PBMsgWearEquipRes reply;
+    module_hero::PBTeamProps* props = reply.add_team_props_list();
+    props->set_team_pos(0);
+    props->mutable_hero_props()->set_props_index(3);
+    props->mutable_hero_props()->set_props_pos(77);
+    server.send(module_hero::ID_WEAR_EQUIP_RES, reply);
+    server.proceed();
+    ASSERT_TRUE(frameUntil([] {
+        return features::currentEquipTeam() &&
+               features::currentEquipTeam()->getEquipPackPosAtTeamPos(0, 3) == 77;
+    })) << log.text();
+    EXPECT_EQ(features::currentEquipTeam()->getEquipTeamPosAtPackPos(77), 0);
 }
 
 TEST_F(HomeRoadTest, EveryModuleKeyNavigates) {

@@ -11,6 +11,8 @@
 #include "protocol/module_hero.pb.h"
 #include "ui/home/home_least_forms.h"
 #include "ui/home/main_menu_panel.h"
+#include "ui/home/menu_top_icons.h"
+#include "ui/widgets/button_base.h"
 
 namespace {
 
@@ -87,6 +89,20 @@ TEST_F(HomeScreenTest, OpensBehindItsSceneAndShowsTheBars) {
                   "Equip 1.00 Mail 1.00 Altar 0.40 Auction 0.00, mail tag off, mall tag off\n"),
               std::string::npos)
         << ui::home::describeHome(home);
+}
+
+// The template's top icons are set up by the screen's MENU_TOP_INI: the award hub sits in the
+// first slot of the first row (first charge, seven-day and online gift hidden), and the
+// stage-award notice was cloned from the notice template with its tutorial key.
+TEST_F(HomeScreenTest, TopIconsAreSetUpWhenTheScreenOpens) {
+    MainMenuPanel& home = open();
+    auto* icons = home.gameObject()->findPath("Top/Offset/MenuTop")->getComponent<ui::home::MenuTopIcons>();
+    ASSERT_NE(icons, nullptr);
+    EXPECT_FLOAT_EQ(icons->_levelAward->transform().localPosition().x, 570);
+    EXPECT_FLOAT_EQ(icons->_ranks->transform().localPosition().x, 475);
+    ASSERT_NE(icons->unGetStageAwardItem(), nullptr);
+    EXPECT_FALSE(icons->unGetStageAwardItem()->activeSelf());
+    EXPECT_NE(ui::ButtonBase::GetBtn("mainmenu_unGetStageAwardNotify"), nullptr);
 }
 
 TEST_F(HomeScreenTest, MessagesDriveTheDots) {

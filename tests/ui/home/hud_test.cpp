@@ -1,6 +1,8 @@
 // The HUD from its shipped template: the top bar's refresh, the experience fill and the digit
 // sprites, the dots by tag, the slides, the bars with the scene camera, the combat-power float
 // and what a missing float template does.
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "core/msg_id.h"
@@ -153,16 +155,20 @@ TEST_P(HudOnScreen, BarsSitAtTheScreenEdges) {
         const hometest::ScreenBox box = hometest::screenBox(*b->gameObject()->getComponent<gui::UIWidget>());
         EXPECT_GE(box.bottom, -0.5f) << b->gameObject()->name();
         EXPECT_LE(box.top, height + 0.5f) << b->gameObject()->name();
-        if (c.width * 3 >= c.height * 2) {  // as wide as the design or wider: all of it across
-            EXPECT_GE(box.left, -0.5f) << b->gameObject()->name();
-            EXPECT_LE(box.right, width + 0.5f) << b->gameObject()->name();
-        }
+        // Screens narrower than the design shrink the bars by the fit scale: all of it across.
+        EXPECT_GE(box.left, -0.5f) << b->gameObject()->name();
+        EXPECT_LE(box.right, width + 0.5f) << b->gameObject()->name();
     }
+    // The HUD is made after the screen was fitted, and still takes the fit scale.
+    const float fit = std::min(1.0f, (width / height) / (640.0f / 960.0f));
+    EXPECT_NEAR((top.top - top.bottom) / (height / 960.0f),
+                static_cast<float>(topBg->height()) * fit, 1.0f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, HudOnScreen,
                          ::testing::Values(ScreenCase{"Design640x960", 640, 960},
                                            ScreenCase{"Tall640x1136", 640, 1136},
+                                           ScreenCase{"Narrow480x960", 480, 960},
                                            ScreenCase{"Tall720x1280", 720, 1280},
                                            ScreenCase{"Wide1536x2048", 1536, 2048}),
                          [](const ::testing::TestParamInfo<ScreenCase>& info) {

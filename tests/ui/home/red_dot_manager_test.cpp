@@ -210,7 +210,11 @@ TEST_F(RedDotTest, TabQueries) {
     dots().onRefreshInfo();
     EXPECT_EQ(dots().getTabRedDot(HeroTeamType::Infos),
               (std::vector<bool>{false, true, false, false, false, false}));
-    EXPECT_EQ(dots().getEquipIndexData(0), nullptr);
+    // Every built record holds the data of the four equipment parts (nothing to wear here).
+    const auto* parts = dots().getEquipIndexData(0);
+    ASSERT_NE(parts, nullptr);
+    EXPECT_EQ(parts->size(), 4u);
+    EXPECT_EQ(dots().getEquipIndexData(6), nullptr);
 }
 
 TEST_F(RedDotTest, TeamDotFollowsOnlyTheHeroInformation) {
@@ -552,6 +556,27 @@ TEST_F(ActivityDots, PalaceDotNeedsBothActivitiesAndTheShopDotAFreeDraw) {
     EXPECT_TRUE(dots().calcShopDotStatus());
 }
 
+TEST_F(ActivityDots, HolidayDotKeepsTheTimesAndFollowsTheLayoutAndTheBag) {
+    std::vector<std::string> holiday;
+    subs += core::MsgManager::Instance().subscribe(
+        core::MsgID::SNOWMAN_RED_DOT, [&holiday](int32_t, const core::BundlePtr& b) {
+            holiday.push_back(std::string(b->getValue<bool>("reddot") ? "R" : "-") +
+                              (b->getValue<bool>("isopen") ? "O" : "-") +
+                              (b->getValue<bool>("isJiaozi") ? "J" : "-"));
+        });
+    dots().calcChristmasSnowmanDotStatus();  // no event
+    fake->actives[60] = {1, 0, 0, 100, 200};
+    fake->layoutOpen = fake->propInBag = true;
+    dots().calcChristmasSnowmanDotStatus();
+    fake->finished.insert(60);
+    dots().calcChristmasSnowmanDotStatus();
+    // The dumpling event's state replaces the snowman's.
+    fake->actives[71] = {1, 0, 0, 300, 400};
+    dots().calcChristmasSnowmanDotStatus();
+    EXPECT_EQ(holiday, (std::vector<std::string>{"---", "RO-", "-O-", "ROJ"}));
+    EXPECT_EQ(fake->holidayTimes, (std::map<int, std::pair<int, int>>{{60, {100, 200}}, {71, {300, 400}}}));
+}
+
 TEST_F(ActivityDots, ActivityListNoticeRecomputesItsDotsInOrder) {
     fake->unlock["FRIENDS_OPEN"] = 1;
     fake->unlock["GUILD_OPEN"] = 1;
@@ -559,6 +584,254 @@ TEST_F(ActivityDots, ActivityListNoticeRecomputesItsDotsInOrder) {
     std::vector<std::string> ids;
     for (const std::string& line : lines) ids.push_back(line.substr(0, line.find(' ')));
     EXPECT_EQ(ids, (std::vector<std::string>{"25", "13018", "29", "7015", "7021", "7015", "7024", "13025"}));
+}
+
+// The item dots and the better-item notices: one team of heroes 1000.. at pack positions 1..,
+// the bag at positions from 100.
+class ItemDots : public RedDotTest {
+protected:
+    ItemDots() {
+        teamOf(2, 40);
+        fake->unlock = {{"EQUIP_UNLOCK", 10}, {"Plunder_Token", 10}, {"JEWEL_UNLOCK_POS1", 10},
+                        {"JEWEL_UNLOCK_POS2", 10}, {"JEWEL_UNLOCK_POS3", 10},
+                        {"JEWEL_UNLOCK_POS4", 10}};
+        core::MsgManager& bus = core::MsgManager::Instance();
+        for (int32_t id : {core::MsgID::MAINMENU_EQUIPNOTIFY, core::MsgID::MAINMENU_TOKENNOTIFY,
+                           core::MsgID::MAINMENU_JEWELNOTIFY, core::MsgID::ACTIVE_BATTLE_REFRESH}) {
+            subs += bus.subscribe(id, [this](int32_t msg, const core::BundlePtr& b) {
+                if (msg == core::MsgID::ACTIVE_BATTLE_REFRESH) {
+                    ++battleRefreshes;
+                    return;
+                }
+                notices.push_back({msg, b->getValue<int>("teamPos"), b->getValue<int>("packPos"),
+                                   b->getValue<int>("equipPos")});
+            });
+        }
+        subs += bus.subscribe(core::MsgID::GUIDE_TRIGGER, [this](int32_t, const core::BundlePtr& b) {
+            if (b->getValue<int>("trigger") == 48)
+                refineTriggers.emplace_back(b->getValue<int>("teampos"), b->getValue<int>("equippos"));
+        });
+    }
+    // A piece of equipment for a wear position, with its record's quality.
+    void equip(int pos, int itemId, int wearPos, int quality, int level = 1, int star = 0) {
+        fake->bag[pos] = {pos, itemId, 1, level, star, 0, 0};
+        fake->equipPosOf[itemId] = wearPos;
+        fake->equipRecords[itemId] = {quality, 5, 50};
+    }
+    void token(int pos, int itemId, int slot, int color, int level = 1, int exp = 0) {
+        fake->bag[pos] = {pos, itemId, 1, level, exp, 0, 0};
+        fake->tokenSlotOf[itemId] = slot;
+        fake->itemTypeOf[itemId] = 13;
+        fake->colors[itemId] = color;
+    }
+    void gem(int pos, int itemId, int type, int level) {
+        fake->bag[pos] = {pos, itemId, 1, 0, 0, 0, 0};
+        fake->itemTypeOf[itemId] = 14;
+        fake->gems[itemId] = {type, level, 0};
+    }
+    std::map<int, bool> equipDots(int p) {
+        dots().onRefreshEquip();
+        return dots().getStatusByTeam(p).mDicEquipAndTokens;
+    }
+    struct Notice {
+        int32_t id;
+        int teamPos, packPos, equipPos;
+        bool operator==(const Notice&) const = default;
+    };
+    std::vector<Notice> notices;
+    std::vector<std::pair<int, int>> refineTriggers;
+    int battleRefreshes = 0;
+};
+
+struct WornCase {
+    const char* name;
+    int level, qualityLevel, cost, evo, refineDegree, maxRefine, star;
+    std::int64_t jlExp;
+    bool dot, trigger;
+};
+
+class WornEquipmentDot : public ItemDots, public ::testing::WithParamInterface<WornCase> {};
+
+// A worn piece lights its part for an affordable upgrade below the quality level and the
+// player's level, a ready evolution, or refining the bag's experience covers (with trigger 48).
+TEST_P(WornEquipmentDot, FollowsUpgradeEvolutionAndRefining) {
+    const WornCase& c = GetParam();
+    fake->silver = 1000;
+    equip(100, 500, 1, 3, c.level, c.star);
+    fake->equipRecords[500] = {3, 5, c.qualityLevel};
+    fake->bag[100].refineDegree = c.refineDegree;
+    fake->bag[100].maxRefineDegree = c.maxRefine;
+    fake->wornEquips[{0, 1}] = 100;
+    fake->upgradeCosts[{1, c.level}] = c.cost;
+    fake->evoStatus[500] = c.evo;
+    fake->jlExp = c.jlExp;
+    EXPECT_EQ(equipDots(0).at(0), c.dot);
+    EXPECT_EQ(!refineTriggers.empty(), c.trigger);
+    for (const auto& trigger : refineTriggers) EXPECT_EQ(trigger, std::make_pair(0, 1));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WornEquipmentDot,
+    ::testing::Values(
+        WornCase{"Nothing", 5, 50, 2000, 1, 0, 10, 0, 0, false, false},
+        WornCase{"AffordableUpgrade", 5, 50, 1000, 1, 0, 10, 0, 0, true, false},
+        WornCase{"AtQualityLevel", 50, 50, 10, 1, 0, 10, 0, 0, false, false},
+        WornCase{"CostZero", 5, 50, 0, 1, 0, 10, 0, 0, false, false},
+        WornCase{"AtPlayerLevel", 30, 50, 10, 1, 0, 10, 0, 0, false, false},
+        WornCase{"EvolutionReady", 5, 50, 2000, 2, 0, 10, 0, 0, true, false},
+        WornCase{"RefineCovered", 5, 50, 2000, 1, 4, 10, 0, 6, true, true},
+        WornCase{"RefineShort", 5, 50, 2000, 1, 4, 10, 0, 5, false, false},
+        WornCase{"RefineAtMaxStars", 5, 50, 2000, 1, 4, 10, 5, 6, false, false}),
+    [](const ::testing::TestParamInfo<WornCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ItemDots, EmptyPartsLightForSpareEquipmentWithinTheTeamOnly) {
+    equip(100, 500, 2, 3);
+    EXPECT_EQ(equipDots(0), (std::map<int, bool>{{0, false}, {1, true}, {2, false}, {3, false},
+                                                 {4, false}, {5, false}}));
+    EXPECT_TRUE(dots().getEquipIndexData(0)->at(2).canWear);
+    // Beyond the team's heroes nothing lights, keepsakes included.
+    token(101, 600, 1, 3);
+    EXPECT_EQ(equipDots(3), (std::map<int, bool>{{0, false}, {1, false}, {2, false}, {3, false},
+                                                 {4, false}, {5, false}}));
+    EXPECT_TRUE(equipDots(0).at(4));
+    // Worn by the other hero, the piece is no longer spare; below the unlock level nothing.
+    fake->wornEquips[{1, 2}] = 100;
+    EXPECT_FALSE(equipDots(0).at(1));
+    fake->level = 5;
+    EXPECT_FALSE(equipDots(0).at(4));
+    // Every build of a part map tells the activity battles.
+    EXPECT_GT(battleRefreshes, 0);
+}
+
+TEST_F(ItemDots, KeepsakeUpgradeCountsSpareLowColoursAndRefineNeedsUnwornMaterials) {
+    token(100, 600, 1, 5, 2, 30);  // worn: level 2, 30 experience
+    fake->wornTokens[{0, 1}] = 100;
+    fake->tokenLevels[{600, 3}] = {100, {}};
+    token(101, 601, 1, 4, 1, 50);
+    token(102, 602, 2, 5, 1, 500);  // colour 5: not counted
+    EXPECT_FALSE(dots().checkTokenUpgrade(0, 1));
+    token(103, 603, 2, 2, 1, 20);
+    EXPECT_TRUE(dots().checkTokenUpgrade(0, 1));
+    fake->tokenLevels.clear();  // the top level
+    EXPECT_FALSE(dots().checkTokenUpgrade(0, 1));
+
+    fake->refineMaterials[{600, 1}] = "700,2,3|701,2,1";
+    fake->bag[110] = {110, 700, 3, 0, 0, 0, 0};
+    EXPECT_FALSE(dots().checkTokenRefine(0, 1));  // 701 missing
+    fake->bag[111] = {111, 701, 1, 0, 0, 0, 0};
+    EXPECT_TRUE(dots().checkTokenRefine(0, 1));
+    EXPECT_TRUE(equipDots(0).at(4));
+    fake->bag[100].refineDegree = 1;  // the top degree: no record
+    EXPECT_FALSE(dots().checkTokenRefine(0, 1));
+}
+
+TEST_F(ItemDots, JewelAndSchemeSlotsFollowTheirUnlockLevels) {
+    gem(100, 800, 5, 1);
+    fake->unlock["JEWEL_UNLOCK_POS3"] = 50;
+    auto jewels = [&] {
+        dots().onRefreshJewel();
+        return dots().getStatusByTeam(0).mDicJewels;
+    };
+    EXPECT_EQ(jewels(), (std::map<int, bool>{{0, true}, {1, true}, {2, false}, {3, true}}));
+    // Four distinct types inlaid: no room for another.
+    for (int j = 1; j <= 4; ++j) {
+        fake->jewels[j] = {j, 810 + j, 1, 0, 0, 0, 0};
+        fake->gems[810 + j] = {j, 1, 0};
+        fake->wornJewels[{0, j}] = j;
+    }
+    EXPECT_FALSE(dots().CalcJewelInlayByTeamPos(0));
+    EXPECT_TRUE(dots().CalcJewelInlayByAllHero());  // the second hero has room
+
+    fake->xinjis[1] = {{7, 1}, {8, 1}};
+    fake->xinjiUnlock = {{1, 10}, {2, 41}};
+    fake->xinjiExp = {{{7, 1}, 100}, {{7, 2}, 300}, {{8, 1}, 0}, {{8, 2}, 10}};
+    fake->playerXinji = 200;
+    dots().onRefreshXinji();
+    EXPECT_EQ(dots().getStatusByTeam(0).mDicXinjis, (std::map<int, bool>{{0, true}, {1, false}}));
+    EXPECT_EQ(dots().getStatusByTeam(5).mDicXinjis,
+              (std::map<int, bool>{{0, false}, {1, false}, {2, false}, {3, false}}));
+}
+
+TEST_F(ItemDots, EquipmentSuggestionPrefersAnEmptySlotThenTheWeakestEarliest) {
+    equip(100, 500, 1, 5);
+    equip(101, 501, 1, 2);
+    equip(102, 502, 1, 2);
+    fake->wornEquips[{0, 1}] = 101;
+    fake->wornEquips[{1, 1}] = 102;
+    teamOf(3, 40);
+    // The third hero wears nothing: suggested although the first wears something weaker.
+    dots().onEquipChangeRefresh(false);
+    fake->wornEquips[{2, 1}] = 103;
+    equip(103, 503, 1, 4);
+    dots().onRefreshEquipBag();
+    dots().onEquipChangeRefresh(false);
+    fake->level = 5;
+    dots().onEquipChangeRefresh(false);
+    using M = core::MsgID;
+    EXPECT_EQ(notices, (std::vector<Notice>{{M::MAINMENU_EQUIPNOTIFY, 2, 100, 1},
+                                            {M::MAINMENU_EQUIPNOTIFY, 0, 100, 1},
+                                            {M::MAINMENU_EQUIPNOTIFY, -1, 0, 1}}));
+}
+
+TEST_F(ItemDots, BagChangesSuggestOnlyOnTheHomeSceneAndWaitForAShowingSuggestion) {
+    token(100, 600, 2, 4);
+    fake->scene = "map_other";
+    dots().onBagChangeRefresh();
+    dots().onBagChangeRefershToken();
+    EXPECT_TRUE(notices.empty());
+    fake->scene = ui::home::RedDotManager::kHomeScene;
+    dots().setEquipNotify(true);
+    dots().onBagChangeRefershToken();
+    dots().onBagChangeRefreshJewel();
+    EXPECT_TRUE(notices.empty());
+    dots().setEquipNotify(false);
+    dots().onBagChangeRefershToken();
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0], (Notice{core::MsgID::MAINMENU_TOKENNOTIFY, 0, 100, 2}));
+}
+
+TEST_F(ItemDots, KeepsakeSuggestionKeepsAttackTypesAndSeriesBindings) {
+    fake->records[1000] = {};
+    fake->records[1000].atkType = 2;  // magic
+    fake->records[1001] = {};
+    fake->records[1001].atkType = 1;
+    fake->records[1001].seriesId = 77;
+    token(100, 600, 1, 4);
+    fake->propertyTypes[600] = 1;  // physical
+    token(101, 601, 1, 2);         // what the physical hero wears, bound to its series
+    fake->wornTokens[{1, 1}] = 101;
+    fake->tokenLevels[{601, 1}] = {10, {77}};
+    dots().onTokenChangeRefresh();
+    fake->tokenLevels.clear();
+    dots().onTokenChangeRefresh();
+    using M = core::MsgID;
+    EXPECT_EQ(notices, (std::vector<Notice>{{M::MAINMENU_TOKENNOTIFY, -1, 0, 1},
+                                            {M::MAINMENU_TOKENNOTIFY, 1, 100, 1}}));
+}
+
+TEST_F(ItemDots, JewelSuggestionLooksOnlyAtUnlockedSlots) {
+    fake->unlock["JEWEL_UNLOCK_POS2"] = 50;
+    EXPECT_EQ(dots().checkJewelUnlockCount(), 1);
+    gem(100, 800, 3, 1);
+    gem(101, 801, 6, 2);
+    // An empty slot 1 on a hero wearing types 1 and 2 (elsewhere): the lowest other type.
+    for (int j : {3, 4}) {
+        fake->jewels[j] = {j, 810 + j, 1, 0, 0, 0, 0};
+        fake->gems[810 + j] = {j - 2, 1, 0};
+        fake->wornJewels[{0, j}] = j;
+    }
+    dots().onJewelChangeRefresh();
+    // A better gem of a worn type in slot 2 is not looked at while slot 2 is locked.
+    fake->wornJewels = {{{0, 1}, 5}, {{1, 1}, 6}, {{1, 2}, 7}};
+    fake->jewels = {{5, {5, 820, 1, 0, 0, 0, 0}}, {6, {6, 821, 1, 0, 0, 0, 0}},
+                    {7, {7, 822, 1, 0, 0, 0, 0}}};
+    fake->gems[820] = {3, 1, 0};
+    fake->gems[821] = {6, 2, 0};
+    fake->gems[822] = {3, 0, 0};
+    dots().onJewelChangeRefresh();
+    using M = core::MsgID;
+    EXPECT_EQ(notices, (std::vector<Notice>{{M::MAINMENU_JEWELNOTIFY, 0, 100, 1},
+                                            {M::MAINMENU_JEWELNOTIFY, -1, 0, 1}}));
 }
 
 }  // namespace

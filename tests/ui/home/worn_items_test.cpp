@@ -1,0 +1,159 @@
+// The least services the item dots and the home icons read: the worn-items model built from the
+// team list, the keepsake refine materials text, the activity registry and the task badge.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "app/player_data.h"
+#include "app/session_handlers.h"
+#include "config/db_configs.pb.h"
+#include "engine/game_object.h"
+#include "engine/log.h"
+#include "engine/world.h"
+#include "features/activities/active_data.h"
+#include "features/equipment/equip_team.h"
+#include "features/items/items_services.h"
+#include "features/jewels/token_refine_config.h"
+#include "features/tasks/task_icon.h"
+
+namespace {
+
+void wear(module_hero::PBHeroPropsPosList* list, int index, int pos) {
+    module_hero::PBHeroPropsPos* e = list->add_props_list();
+    e->set_props_index(index);
+    e->set_props_pos(pos);
+}
+
+TEST(EquipTeam, AnswersWhatASlotWearsAndWhoWearsAGrid) {
+    module_hero::PBHeroTeamList list;
+    module_hero::PBHeroTeam* first = list.add_hero_team();
+    first->set_team_pos(0);
+    wear(first->mutable_equip_list(), 1, 10);
+    wear(first->mutable_equip_list(), 1, 11);  // a later entry of the same part replaces
+    wear(first->mutable_keepsake_list(), 2, 20);
+    wear(first->mutable_jewel_list(), 3, 4);
+    module_hero::PBHeroTeam* bad = list.add_hero_team();
+    bad->set_team_pos(6);
+    wear(bad->mutable_equip_list(), 1, 99);
+    engine::LogCapture log;
+    features::EquipTeam team(list);
+    EXPECT_NE(log.text().find("outside slots 0 to 5"), std::string::npos);
+    EXPECT_EQ(team.getEquipPackPosAtTeamPos(0, 1), 11);
+    EXPECT_EQ(team.getEquipPackPosAtTeamPos(0, 2), -1);
+    EXPECT_EQ(team.getEquipTeamPosAtPackPos(11), 0);
+    EXPECT_EQ(team.getEquipTeamPosAtPackPos(10), -1);
+    EXPECT_EQ(team.getEquipTeamPosAtPackPos(99), -1);
+    EXPECT_EQ(team.getTokenPackPosAtTeamPos(0, 2), 20);
+    EXPECT_EQ(team.getTokenTeamPosAtPackPos(20), 0);
+    EXPECT_EQ(team.getJewelPackPosAtTeamPos(0, 3), 4);
+    EXPECT_EQ(team.getJewelPackPosAtTeamPos(7, 3), -1);
+    EXPECT_EQ(team.getTokenPosAtTeamIndex(6), nullptr);
+    ASSERT_NE(team.getEquipPosAtTeamIndex(0), nullptr);
+    EXPECT_EQ(team.getEquipPosAtTeamIndex(0)->props_list_size(), 2);
+    // A wear reply replaces what the part wore, and fills an empty one.
+    module_hero::PBHeroPropsPos entry;
+    entry.set_props_index(1);
+    entry.set_props_pos(12);
+    team.setWorn(0, features::EquipTeam::Kind::Equip, entry);
+    entry.set_props_index(4);
+    team.setWorn(0, features::EquipTeam::Kind::Equip, entry);
+    team.setWorn(9, features::EquipTeam::Kind::Equip, entry);
+    EXPECT_EQ(team.getEquipPackPosAtTeamPos(0, 1), 12);
+    EXPECT_EQ(team.getEquipPackPosAtTeamPos(0, 4), 12);
+    EXPECT_EQ(team.getEquipTeamPosAtPackPos(11), -1);
+}
+
+// The role base makes the equipment team (its slot is called before the bag's), the bag then
+// counts worn grids as worn, and a dropped player state takes the team with it.
+TEST(EquipTeam, TheRoleBaseMakesTheCurrentTeamForTheBag) {
+    app::PlayerData::clearInstance();
+    app::resetRoleBaseServices();
+    bool bagSawTeam = false;
+    app::roleBaseServices().fillBag = [&bagSawTeam](const module_core::PBMsgRoleBaseInfoRes&) {
+        bagSawTeam = features::currentEquipTeam() != nullptr;
+    };
+    features::installEquipTeam();
+    module_core::PBMsgRoleBaseInfoRes res;
+    module_hero::PBHeroTeam* team = res.mutable_all_hero_info()->mutable_hero_team_list()->add_hero_team();
+    team->set_team_pos(2);
+    wear(team->mutable_keepsake_list(), 1, 30);
+    app::roleBaseServices().makeEquipTeam(res.all_hero_info().hero_team_list());
+    app::roleBaseServices().fillBag(res);
+    EXPECT_TRUE(bagSawTeam);
+    EXPECT_EQ(features::itemsServices().tokenTeamPosAtPackPos(30), 2);
+    EXPECT_EQ(features::itemsServices().equipTeamPosAtPackPos(30), -1);
+    app::PlayerData::clearInstance();
+    EXPECT_EQ(features::currentEquipTeam(), nullptr);
+    app::resetRoleBaseServices();
+    features::itemsServices().equipTeamPosAtPackPos = nullptr;
+    features::itemsServices().tokenTeamPosAtPackPos = nullptr;
+}
+
+struct MaterialsCase {
+    const char* name;
+    const char* text;
+    std::vector<std::vector<int>> expected;  // id, type, count
+};
+
+class RefineMaterials : public ::testing::TestWithParam<MaterialsCase> {};
+
+TEST_P(RefineMaterials, ReadsGroupsOfThreeNumbers) {
+    std::vector<std::vector<int>> got;
+    for (const module_props::PBPropsInfo& m :
+         features::TokenRefineConfig::getMaterialsByConfigString(GetParam().text))
+        got.push_back({m.props_id(), m.props_type(), m.props_num()});
+    EXPECT_EQ(got, GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, RefineMaterials,
+    ::testing::Values(MaterialsCase{"Empty", "", {}},
+                      MaterialsCase{"Two", "700,2,3|701,2,1", {{700, 2, 3}, {701, 2, 1}}},
+                      MaterialsCase{"ShortGroupSkipped", "700,2|701,2,1", {{701, 2, 1}}},
+                      MaterialsCase{"EmptyGroupsIgnored", "|700,2,3||", {{700, 2, 3}}},
+                      MaterialsCase{"NotANumber", "70x,2,3|1,2,3", {{1, 2, 3}}}),
+    [](const ::testing::TestParamInfo<MaterialsCase>& info) { return std::string(info.param.name); });
+
+TEST(ActiveData, LoginListReplacesAndNoticesUpdateWithTheRedPointWhileOpen) {
+    features::ActiveData::clearInstance();
+    features::ActiveData& data = features::ActiveData::Instance();
+    auto listOf = [](std::initializer_list<std::array<int, 3>> entries) {
+        module_core::PBMsgActiveListNotify list;
+        for (const auto& [id, open, red] : entries) {
+            module_core::PBActiveOpen* a = list.add_active_list();
+            a->set_active_id(id);
+            a->set_open(open);
+            a->set_red_point(red);
+        }
+        return list;
+    };
+    data.setLoginList(listOf({{40, 1, 2}, {41, 0, 5}}));
+    EXPECT_EQ(data.getActiveRedPoint(40), 2);
+    EXPECT_EQ(data.getActiveRedPoint(41), 0);  // not open
+    EXPECT_EQ(data.getActive(42), nullptr);
+    data.updateList(listOf({{41, 1, 5}}));
+    EXPECT_EQ(data.getActiveRedPoint(41), 5);
+    EXPECT_NE(data.getActive(40), nullptr);
+    data.setLoginList(listOf({{42, 1, 1}}));
+    EXPECT_EQ(data.getActive(40), nullptr);
+    features::ActiveData::clearInstance();
+}
+
+TEST(TaskIcon, TheBadgeFollowsACompleteTask) {
+    engine::World world;
+    engine::GameObject* go = engine::GameObject::create("Task");
+    features::TaskIcon* icon = go->addComponent<features::TaskIcon>();
+    icon->m_Badge = engine::GameObject::create("Badge");
+    bool complete = true;
+    features::TaskIcon::hasCompleteTask() = [&complete] { return complete; };
+    icon->RefreshTaskIcon();
+    EXPECT_TRUE(icon->m_Badge->activeSelf());
+    complete = false;
+    icon->RefreshTaskIcon();
+    EXPECT_FALSE(icon->m_Badge->activeSelf());
+    features::TaskIcon::hasCompleteTask() = [] { return false; };
+}
+
+}  // namespace

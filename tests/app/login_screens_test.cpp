@@ -26,6 +26,7 @@
 #include "gui/ui_root.h"
 #include "protocol/module_core.pb.h"
 #include "testing/http/loopback_server.h"
+#include "testing/server/role_list.h"
 #include "ui/framework/panel_manager.h"
 #include "ui/framework/ui_config.h"
 
@@ -103,6 +104,7 @@ protected:
         ServerListLoader::status = ServerListLoader::em_unload;
         LoginNoticeLoader::status = LoginNoticeLoader::em_unload;
         LawStatePopup::lawid = -1;
+        ServerListLoader::askRoleInfo = false;
     }
     static ui::PanelManager& manager() { return ui::PanelManager::Instance(); }
 
@@ -424,6 +426,68 @@ TEST_F(LoginScreensTest, TheWeChatAndQQChannelLogsInOnlyAfterAButton) {
     frames(3);
     EXPECT_FALSE(panel->gameObject()->findPath("offset/BtnLoginPlatformWechat")->activeSelf());
     EXPECT_TRUE(toasts.empty()) << "no consent toast: consent is not asked";
+}
+
+}  // namespace
+}  // namespace apptest
+
+namespace apptest {
+namespace {
+
+// The role marks: after the platform login the role-list service is asked with the user's
+// signed request, and the rows of the servers it names show the mark.
+TEST_F(LoginScreensTest, TheRoleListMarksTheServersWhereTheUserHasARole) {
+    server.serveText("/serverlist.xml", serverList(server.port()), "text/xml");
+    auto roles = testserver::answerRoleList(server, {"desktop-token", "70", {"2"}});
+    config::AddressConfig::setRoleInfoURL(server.http().url(testserver::kRoleListPath));
+    ServerListLoader::askRoleInfo = true;
+    side->set("sdk.login.userId", "user&serverId=7 #1");  // escaped, so it cannot add a field
+    startPlatform("", server.http().url("/serverlist.xml"));
+
+    LoginPanel::ChangeLoginPanel(net::LoginFrom::Common);
+    ASSERT_TRUE(settle([] { return ServerListLoader::status == ServerListLoader::em_loaded; }));
+    EXPECT_EQ(roles->answered.load(), 1);
+    EXPECT_EQ(roles->refused.load(), 0);
+    EXPECT_FALSE(log.contains("desktop-token")) << "the token is never logged";
+    LoginPanel* panel = loginPanel();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(panel->mServerList);
+    ASSERT_EQ(panel->mServerList->servers.size(), 2u);
+    EXPECT_FALSE(panel->mServerList->servers[0]->role);
+    EXPECT_TRUE(panel->mServerList->servers[1]->role);
+
+    tapOn(panel->gameObject()->findPath("offset/BtnSelectServer"));
+    frames(5);
+    auto* choose = popup<ChooseServerPopup>(ChooseServerPopup::kPath);
+    ASSERT_NE(choose, nullptr);
+    ASSERT_EQ(choose->mItems.size(), 2u);
+    auto mark = [](app::ServerListItemPrefab* row) {
+        return row->role && row->role->activeSelf();
+    };
+    EXPECT_FALSE(mark(choose->mItems[0].get()));
+    EXPECT_TRUE(mark(choose->mItems[1].get()));
+}
+
+// Role-list replies that cannot be read mark nothing; a refused or unreachable service still
+// lets the list load, unmarked.
+TEST_F(LoginScreensTest, RoleListRepliesThatCannotBeReadMarkNothing) {
+    for (const char* reply : {"", "not json", "[]", R"({"roles": 3})", R"({"roles": [7, {"serverId": "1"}]})"})
+        EXPECT_TRUE(ServerListLoader::ParseRoleList(reply).empty()) << reply;
+    EXPECT_EQ(ServerListLoader::ParseRoleList(
+                  R"({"roles": [{"serverId": 4, "roleState": 1}, {"serverId": "5", "roleState": "1"},)"
+                  R"( {"serverId": "6", "roleState": "0"}]})"),
+              (std::set<std::string>{"4", "5"}));
+
+    server.serveText("/serverlist.xml", serverList(server.port()), "text/xml");
+    auto roles = testserver::answerRoleList(server, {"another-token", "70", {"2"}});
+    config::AddressConfig::setRoleInfoURL(server.http().url(testserver::kRoleListPath));
+    ServerListLoader::askRoleInfo = true;
+    startPlatform("", server.http().url("/serverlist.xml"));
+    LoginPanel::ChangeLoginPanel(net::LoginFrom::Common);
+    ASSERT_TRUE(settle([] { return ServerListLoader::status == ServerListLoader::em_loaded; }));
+    EXPECT_EQ(roles->refused.load(), 1);
+    ASSERT_TRUE(loginPanel()->mServerList);
+    for (const auto& item : loginPanel()->mServerList->servers) EXPECT_FALSE(item->role) << item->id;
 }
 
 }  // namespace

@@ -239,15 +239,21 @@ void LoginPanel::TryLoginPlatform() {
         if (!alive) return;
         setBtnStatus();
         startIconPreload();
+        // The role marks need the platform user, so that list load waits for the login.
+        if (ServerListLoader::askRoleInfo) loadServerList();
     });
-    loadServerList();
+    if (!ServerListLoader::askRoleInfo) loadServerList();
 }
 
 void LoginPanel::loadServerList() {
     engine::Ref<engine::Object> alive(this);
-    ServerListLoader::load([this, alive](ServerListPtr list) {
+    auto loaded = [this, alive](ServerListPtr list) {
         if (alive) onServerListLoaded(std::move(list));
-    });
+    };
+    if (ServerListLoader::askRoleInfo && platform::PlatFormInterface::Instance().getUser().islogin())
+        ServerListLoader::loadWithRoleInfo(std::move(loaded));
+    else
+        ServerListLoader::load(std::move(loaded));
 }
 
 void LoginPanel::startIconPreload() {

@@ -10,7 +10,11 @@
 #include "app/login/login_notice.h"
 #include "app/login/login_notice_popup.h"
 #include "app/login/login_panel.h"
+#include "app/login/player_rename_popup.h"
+#include "assets/audio_manager.h"
+#include "engine/audio/audio_clip.h"
 #include "app_fixture.h"
+#include "core/language_util.h"
 #include "core/msg_id.h"
 #include "engine/frame.h"
 #include "engine/game_object.h"
@@ -20,7 +24,10 @@
 #include "engine/resources.h"
 #include "engine/templates.h"
 #include "engine/transform.h"
+#include "gui/button.h"
+#include "gui/input_field.h"
 #include "gui/label.h"
+#include "gui/tweens.h"
 #include "gui/sprite.h"
 #include "gui/ui_camera.h"
 #include "gui/ui_root.h"
@@ -95,6 +102,8 @@ protected:
     ~LoginScreensTest() override {
         ui::PanelManager::clearInstance();
         engine::Templates::clearCache();
+        engine::Templates::clearRegistered();
+        engine::Resources::clearRegistered();
         gui::UICamera::setAllowMultiTouch(true);
         LoginNoticeItem::openAddress() = nullptr;
         resetStatics();
@@ -111,11 +120,11 @@ protected:
     // The platform start with the notice address the version plug-in reports and the list
     // address of the settings, until the SDK has answered its init.
     void startPlatform(const std::string& noticeUrl, const std::string& listUrl,
-                       const std::string& gameId = "70") {
+                       const std::string& gameId = "70", const std::string& moreSettings = "") {
         useServerListUrl(listUrl);
         engine::WebRequests::registerFakeText(
             config::AddressConfig::GetResPath(platform::PlatFormInterface::kSettingsFile, true),
-            "GameID = " + gameId + "\nPlatformCode = 0\n");
+            "GameID = " + gameId + "\nPlatformCode = 0\n" + moreSettings);
         side->set("version.updateInfo", noticeUrl);
         platform::platformServices().settings.defaultUpdateInforUrl = "";
         platform::PlatFormInterface::Instance().Init(nullptr);
@@ -488,6 +497,141 @@ TEST_F(LoginScreensTest, RoleListRepliesThatCannotBeReadMarkNothing) {
     EXPECT_EQ(roles->refused.load(), 1);
     ASSERT_TRUE(loginPanel()->mServerList);
     for (const auto& item : loginPanel()->mServerList->servers) EXPECT_FALSE(item->role) << item->id;
+}
+
+}  // namespace
+}  // namespace apptest
+
+namespace apptest {
+namespace {
+
+// The screen's decorations: the customer-service and account-type labels, the packaged text
+// notice opened and closed by its buttons, the four effects under their anchors, the button
+// pulses, the login music and the web-view notice.
+TEST_F(LoginScreensTest, TheScreenShowsItsLabelsTextNoticeEffectsPulsesAndMusic) {
+    for (const char* path : {LoginPanel::kButtonEffect, LoginPanel::kLogoEffect, LoginPanel::kFlowerEffect})
+        engine::Templates::registerTemplate(path, nlohmann::json{{"name", "Effect"}});
+    engine::Resources::registerAsset(
+        LoginPanel::kMusic, std::make_shared<engine::AudioClip>(LoginPanel::kMusic, 10.0));
+    assets::AudioManager* audio = assets::AudioManager::Init({-100, 100, 0});
+    core::LanguageUtil::clearInstance();
+    core::LanguageUtil::Init("Game_Login_Account_Type = Account {0} ({1})\n");
+    server.serveText("/serverlist.xml", serverList(server.port()), "text/xml");
+    side->set("sdk.login.extPara", R"({"userName": "Lan Ruo", "userType": "guest"})");
+    startPlatform("", server.http().url("/serverlist.xml"), "135", "ShowKeFu = Service 400-000\n");
+    engine::WebRequests::registerFakeText(
+        config::AddressConfig::GetResPath(LoginPanel::kShiLingFile, true), "Notice: play in moderation.");
+
+    LoginPanel::ChangeLoginPanel(net::LoginFrom::Common);
+    ASSERT_TRUE(settle([this] { return loginPanel() != nullptr; }));
+    frames(3);
+    LoginPanel* panel = loginPanel();
+    auto label = [panel](const char* path) {
+        return panel->gameObject()->findPath(path)->getComponent<gui::UILabel>()->text();
+    };
+    EXPECT_EQ(label("offset/TextShowKeFu"), "Service 400-000");
+    EXPECT_EQ(audio->CurrentMusic(), LoginPanel::kMusic);
+
+    // The effects under their anchors; the pulses of enter game, the second platform button and
+    // (in alpha) the first.
+    ASSERT_TRUE(panel->mbtnEffect && panel->mbtnEffect2 && panel->mLogoEffect && panel->mFlowerEffect);
+    EXPECT_EQ(panel->mbtnEffect->transform().parent(), &child(panel, "offset/BtnLoginPlatform2")->transform());
+    EXPECT_EQ(panel->mbtnEffect2->transform().parent(), &child(panel, "offset/BtnLoginGame")->transform());
+    EXPECT_EQ(panel->mLogoEffect->transform().parent(), &child(panel, "offset/LogoEffectRoot")->transform());
+    EXPECT_EQ(panel->mFlowerEffect->transform().parent(), &child(panel, "offset/FlowerEffectRoot")->transform());
+    for (const char* path : {"offset/BtnLoginGame", "offset/BtnLoginPlatform2"}) {
+        auto* pulse = child(panel, path)->getComponent<gui::TweenScale>();
+        ASSERT_NE(pulse, nullptr) << path;
+        EXPECT_EQ(pulse->style(), gui::TweenStyle::PingPong);
+        EXPECT_EQ(pulse->method(), gui::TweenMethod::EaseInOut);
+        EXPECT_DOUBLE_EQ(pulse->duration(), 1.5);
+        EXPECT_FLOAT_EQ(pulse->to().x, 1.05f);
+    }
+    ASSERT_TRUE(panel->ta);
+    EXPECT_EQ(panel->ta.get(), child(panel, "offset/BtnLoginPlatform")->getComponent<gui::TweenAlpha>());
+    EXPECT_EQ(panel->ta->style(), gui::TweenStyle::PingPong);
+    EXPECT_FLOAT_EQ(panel->ta->to(), 0.7f);
+
+    // The text notice: its packaged text, shown by its button and closed by either of its own.
+    engine::GameObject* notice = child(panel, "offset/ShiLingShow");
+    EXPECT_FALSE(notice->activeSelf());
+    EXPECT_TRUE(label("offset/ShiLingShow/Label").starts_with("Notice"));
+    for (const char* close : {"offset/ShiLingShow/BtnOK", "offset/ShiLingShow/BtnExit"}) {
+        tapOn(child(panel, "offset/BtnShiLing"));
+        EXPECT_TRUE(notice->activeSelf());
+        tapOn(child(panel, close));
+        EXPECT_FALSE(notice->activeSelf()) << close;
+    }
+
+    // Logged in (no notices) on the account-type channel: the account line with the SDK's name
+    // and type.
+    ASSERT_TRUE(settle([] { return platform::PlatFormInterface::Instance().getUser().islogin(); }));
+    frames(2);
+    EXPECT_TRUE(child(panel, "offset/AccountType")->activeSelf());
+    EXPECT_EQ(label("offset/AccountType/Label"), "Account Lan Ruo (guest)");
+
+    // The web-view notice names the screen as the receiver; an empty address does nothing.
+    panel->showHtmlNotice("");
+    EXPECT_TRUE(side->callsTo("showWebView").empty());
+    panel->showHtmlNotice("https://news.test/page");
+    ASSERT_EQ(side->callsTo("showWebView").size(), 1u);
+    ASSERT_EQ(side->callsTo("setReceiverObjName").size(), 1u);
+}
+
+// The name-suggestion popup: a random name for the lead's gender from the family and given-name
+// lists, the input's width limit and refused characters, OK enabled only with a name (and doing
+// nothing), Cancel and the back key closing.
+TEST_F(LoginScreensTest, TheNameSuggestionPopupDrawsNamesAndLimitsTheInput) {
+    struct RestorePick {
+        std::function<int(int)> saved = app::PlayerRenamePopup::pick();
+        ~RestorePick() { app::PlayerRenamePopup::pick() = saved; }
+    } restore;
+    app::PlayerRenamePopup::pick() = [](int n) { return n - 1; };
+    core::LanguageUtil::clearInstance();
+    core::LanguageUtil::Init("Name_Last = Lan,Su,Mu\nName_Male = Yi,Ran,Zhe\nName_Female = Xi,Yun,Ruo\n");
+    manager().ShowPopup(app::PlayerRenamePopup::kPath, nullptr);
+    frames(3);
+    auto* popup = this->popup<app::PlayerRenamePopup>(app::PlayerRenamePopup::kPath);
+    ASSERT_NE(popup, nullptr);
+    ASSERT_TRUE(popup->inputName);
+    gui::UIButton* ok = popup->buttonOK->getComponent<gui::UIButton>();
+    EXPECT_FALSE(popup->mIsMale) << "no lead hero: the female names";
+    EXPECT_FALSE(ok->isEnabled());
+
+    tapOn(popup->buttonRandom.get());
+    EXPECT_EQ(popup->inputName->value(), "MuRuoRuo");
+    EXPECT_TRUE(ok->isEnabled());
+    popup->mIsMale = true;
+    popup->onRandom();
+    EXPECT_EQ(popup->inputName->value(), "MuZheZhe");
+
+    struct Case {
+        const char* typed;
+        const char* kept;
+    };
+    for (const Case& c : {Case{"abcdefghijklmn", "abcdefghijkl"},
+                          Case{"\u6c49\u5b57\u6c49\u5b57\u6c49\u5b57\u6c49", "\u6c49\u5b57\u6c49\u5b57\u6c49\u5b57"},
+                          Case{"a%b/c\\d*e.f+g-h", "abcdefgh"}, Case{"", ""}}) {
+        popup->inputName->setValue(c.typed);
+        EXPECT_EQ(popup->inputName->value(), c.kept) << c.typed;
+    }
+    EXPECT_FALSE(ok->isEnabled());
+
+    popup->inputName->setValue("Lan");
+    tapOn(popup->buttonOK.get());
+    EXPECT_NE(this->popup<app::PlayerRenamePopup>(app::PlayerRenamePopup::kPath), nullptr)
+        << "OK has no action";
+    tapOn(popup->buttonCancel.get());
+    frames(3);
+    EXPECT_EQ(this->popup<app::PlayerRenamePopup>(app::PlayerRenamePopup::kPath), nullptr);
+
+    manager().ShowPopup(app::PlayerRenamePopup::kPath, nullptr);
+    frames(3);
+    popup = this->popup<app::PlayerRenamePopup>(app::PlayerRenamePopup::kPath);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(popup->onBackKey());
+    frames(3);
+    EXPECT_EQ(this->popup<app::PlayerRenamePopup>(app::PlayerRenamePopup::kPath), nullptr);
 }
 
 }  // namespace

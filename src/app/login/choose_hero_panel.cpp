@@ -3,6 +3,7 @@
 #include <random>
 
 #include "app/login/role_creation.h"
+#include "app/login/player_rename_popup.h"
 #include "app/login/role_rename_popup.h"
 #include "app/login/role_screen_parts.h"
 #include "app/login/vie_role_panel.h"
@@ -44,17 +45,6 @@ constexpr int kSwipeRight = 8;
 void statistic(int step, const std::string& text) {
     platform::PlatFormInterface::Instance().actionStatistic(EventStatistic::EVENT_STARTCLIENT, 0,
                                                             step, text);
-}
-
-std::vector<std::string> splitAtCommas(const std::string& text) {
-    std::vector<std::string> parts;
-    std::size_t from = 0;
-    while (true) {
-        const std::size_t at = text.find(',', from);
-        parts.push_back(text.substr(from, at == std::string::npos ? std::string::npos : at - from));
-        if (at == std::string::npos) return parts;
-        from = at + 1;
-    }
 }
 
 void setShown(engine::GameObject* go, bool shown) {
@@ -134,10 +124,7 @@ void ChooseDefaultHeroPanel::start() {
     }
     if (mRoleName) {
         mRoleName->setValidator([](const std::string&, int, char32_t ch) -> char32_t {
-            const std::string_view refused(kRefusedCharacters);
-            return ch < 0x80 && refused.find(static_cast<char>(ch)) != std::string_view::npos
-                       ? 0
-                       : ch;
+            return role_screens::isRefusedNameCharacter(ch) ? 0 : ch;
         });
         m_subs += mRoleName->onChange.subscribe([this] { onInputUpdate(); }, this);
     }
@@ -148,7 +135,7 @@ void ChooseDefaultHeroPanel::start() {
 }
 
 void ChooseDefaultHeroPanel::getNameDataBase() {
-    auto list = [](const char* key) { return splitAtCommas(core::LanguageUtil::Get(key)); };
+    auto list = [](const char* key) { return role_screens::splitAtCommas(core::LanguageUtil::Get(key)); };
     Name_Male = list("Name_First_1");
     Name_Female = list("Name_First_4");
     Connector = list("Connector");
@@ -385,6 +372,7 @@ void registerRoleScreens() {
     engine::ComponentTypes::add<ChooseDefaultHeroPanel>("ChooseDefaultHeroPanel");
     engine::ComponentTypes::add<VieRolePanel>("VieRolePanel");
     engine::ComponentTypes::add<RoleRenamePopup>("RoleRenamePopup");
+    engine::ComponentTypes::add<PlayerRenamePopup>("PlayerRenamePopup");
 }
 
 }  // namespace app

@@ -31,8 +31,6 @@ public:
     static constexpr const char* kPath = "panels/ChooseDefaultHeroPanel";
     static constexpr int kMaleHeroId = 300101;
     static constexpr int kFemaleHeroId = 300201;
-    // Characters the name field refuses.
-    static constexpr const char* kRefusedCharacters = "%/\\*.+-";
 
     void onEnable() override;
     void start() override;

@@ -8,6 +8,7 @@
 #include "app/login/login_notice_popup.h"
 #include "app/login/choose_hero_panel.h"
 #include "app/login/login_request.h"
+#include "assets/audio_manager.h"
 #include "core/language_util.h"
 #include "core/msg_id.h"
 #include "core/msg_manager.h"
@@ -78,11 +79,24 @@ void LoginPanel::bindWidgets() {
     btn_Privacy_Show = find("offset/user_Privacy_Agreement/btn_Privacy_Show");
     textCurServer = label("offset/BtnSelectServer/TextCurServer");
     textVersion = label("offset/TextVersion");
+    btnLoginPlatform2 = find("offset/BtnLoginPlatform2");
+    btnShiLing = find("offset/BtnShiLing");
+    shiLingShow = find("offset/ShiLingShow");
+    shilingLabel = label("offset/ShiLingShow/Label");
+    shilingbtnExit = find("offset/ShiLingShow/BtnExit");
+    shilingbtnOK = find("offset/ShiLingShow/BtnOK");
+    textShowKeFu = label("offset/TextShowKeFu");
+    m_AccountTypeGo = find("offset/AccountType");
+    m_AccountTypeLabel = label("offset/AccountType/Label");
+    logoEffectRoot = find("offset/LogoEffectRoot");
+    flowerEffectRoot = find("offset/FlowerEffectRoot");
 }
 
 void LoginPanel::start() {
     // Withdraws any earlier consent record.
     engine::Preferences::setString("lawuserid", "-1");
+    bindWidgets();
+    startDecorations();
     if (auto& clear = net::netServices().clearDataByLogout) clear();
     statistic(EventStatistic::STARTCLIENT_STEP_LOGINPANEL, "Script_LoginPanel_Start");
     core::MsgManager& bus = core::MsgManager::Instance();
@@ -99,7 +113,6 @@ void LoginPanel::start() {
             if (alive) fn();
         });
     };
-    bindWidgets();
     bind(btnLoginGame.get(), [this] {
         if (isShowLaw()) {
             net::netServices().showToast("请查看隐私政策并同意", net::ToastLength::Short);
@@ -108,6 +121,10 @@ void LoginPanel::start() {
         TryLoginGame();
     });
     bind(btnLoginPlatform.get(), [this] { TryLoginPlatform(); });
+    bind(btnLoginPlatform2.get(), [this] { TryLoginPlatform(); });
+    bind(btnShiLing.get(), [this] { btnShiLingOnClick(); });
+    bind(shilingbtnExit.get(), [this] { shilingbtnExitOnClick(); });
+    bind(shilingbtnOK.get(), [this] { shilingbtnOKOnClick(); });
     bind(btnSelectServer.get(), [this] { onSelectServer(); });
     bind(btnLogoutPlatform.get(), [this] { LogoutPlatform(); });
     bind(btnLoginPlatformWechat.get(), [this] { TryLoginTencentPlatform("WX"); });
@@ -119,6 +136,7 @@ void LoginPanel::start() {
     engine::Log::info("user_name " + engine::Preferences::getString("user_name"));
     mServerId = engine::Preferences::getInt("server_id", 0);
     PanelBase::start();
+    if (assets::AudioManager* audio = assets::AudioManager::existing()) audio->PlayMusic(kMusic);
 }
 
 void LoginPanel::initialize(const core::BundlePtr& bundle) {
@@ -128,6 +146,7 @@ void LoginPanel::initialize(const core::BundlePtr& bundle) {
     PlatformUser& user = pf.getUser();
     if (mFromWhere != EMLoginFrom::Common) user._pfstatus = PlatformUser::pf_unconnect;
     statistic(4, "Script_LoginPanel_complete");
+    pulseLoginPlatform();
     if (textVersion) {
         textVersion->setText(core::LanguageUtil::Get("LoginPanel_version") + " " +
                              pf.getLanchVersion() + "(" + pf.getVersion() + ")");
@@ -212,7 +231,9 @@ void LoginPanel::setBtnStatus() {
     platform::PlatFormInterface& pf = platform::PlatFormInterface::Instance();
     const bool loggedIn = pf.getUser().islogin();
     const bool tencent = pf.isTancentQQorWeiXin();
+    refreshInfoLabels(loggedIn);
     setShown(btnLoginPlatform.get(), !loggedIn && !tencent);
+    setShown(btnLoginPlatform2.get(), !loggedIn && !tencent);
     setShown(btnLoginPlatformWechat.get(), !loggedIn && tencent);
     setShown(btnLoginPlatformQQ.get(), !loggedIn && tencent);
     setShown(user_Privacy_Agreement.get(), false);
@@ -413,6 +434,7 @@ void LoginPanel::HandleMessage(int32_t msgID, const core::BundlePtr&) {
 
 void LoginPanel::onDestroy() {
     if (auto& spinner = net::netServices().showLoadingNet) spinner(false);
+    destroyEffects();
     PanelBase::onDestroy();
 }
 

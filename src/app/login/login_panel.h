@@ -17,6 +17,7 @@ namespace engine {
 class GameObject;
 }
 namespace gui {
+class TweenAlpha;
 class UILabel;
 }
 
@@ -57,6 +58,28 @@ public:
     void Btn_Privacy_Show();
     void LawStateAgree();
 
+    // The text notice panel: its packaged text, opened by its button, closed by either of its
+    // own. `LoadShilingTxt` reads the text again.
+    static constexpr const char* kShiLingFile = "txtConfig/shiling.txt";
+    void btnShiLingOnClick();
+    void shilingbtnExitOnClick();
+    void shilingbtnOKOnClick();
+    void LoadShilingTxt();
+    // Shows the address in the native web view, with this screen as the receiver of its
+    // answers; an empty address does nothing. No flow of the screen calls it.
+    void showHtmlNotice(const std::string& url);
+
+    static constexpr const char* kMusic = "audio/music/login";
+    // The button effect (on the second platform-login button and on enter game), the logo and
+    // the flower effects, made once at start under their anchors.
+    static constexpr const char* kButtonEffect = "effects/UI/BtnFight/BtnFight";
+    static constexpr const char* kLogoEffect = "effects/UI/logo/UI_logo";
+    static constexpr const char* kFlowerEffect = "effects/UI/homepage/homepage";
+    engine::Ref<engine::GameObject> mbtnEffect, mbtnEffect2, mLogoEffect, mFlowerEffect;
+    float mEffectScale = 1;
+    // The alpha pulse of the platform-login button while its second variant shows.
+    engine::Ref<gui::TweenAlpha> ta;
+
     ServerListPtr mServerList;
     int mServerId = 0;
     ServerTag mTag = ServerTag::None;
@@ -71,12 +94,21 @@ protected:
 private:
     void loadServerList();
     void startIconPreload();
+    // The labels, the text notice, the effects and the button pulses of the start.
+    void startDecorations();
+    void createEffects();
+    void destroyEffects();
+    void pulseLoginPlatform();
+    void refreshInfoLabels(bool loggedIn);
 
     engine::Ref<engine::GameObject> btnLoginGame, btnLoginPlatform, btnSelectServer,
         btnLogoutPlatform;
     engine::Ref<engine::GameObject> btnLoginPlatformWechat, btnLoginPlatformQQ,
         user_Privacy_Agreement, btn_Privacy_Select, btn_Privacy_Select_Sprite, btn_Privacy_Show;
     engine::Ref<gui::UILabel> textCurServer, textVersion;
+    engine::Ref<engine::GameObject> btnLoginPlatform2, btnShiLing, shiLingShow, shilingbtnExit,
+        shilingbtnOK, m_AccountTypeGo, logoEffectRoot, flowerEffectRoot;
+    engine::Ref<gui::UILabel> shilingLabel, textShowKeFu, m_AccountTypeLabel;
     bool m_iconPreloadPending = false;
 };
 

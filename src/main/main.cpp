@@ -78,6 +78,7 @@
 #include "features/items/pack_data.h"
 #include "features/items/register_items.h"
 #include "features/shop/draw_card_one_panel.h"
+#include "features/social/player_info_popup.h"
 #include "features/team/equip_join_config.h"
 #include "gui/button.h"
 #include "gui/dump.h"
@@ -542,6 +543,7 @@ int runShell(const ShellOptions& o) {
     features::registerHeroesComponents();
     features::registerHeroJoinComponents();
     features::registerPartnerHeroJoin();
+    features::registerProfileComponents();
     features::installHeroCardServices();
     shop::registerDrawCardOnePanel();
     features::registerItemsComponents();

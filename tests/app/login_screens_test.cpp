@@ -11,6 +11,8 @@
 #include "app/login/login_notice_popup.h"
 #include "app/login/login_panel.h"
 #include "app/login/player_rename_popup.h"
+#include "app/login/role_rename_popup.h"
+#include "app/player_data.h"
 #include "assets/audio_manager.h"
 #include "engine/audio/audio_clip.h"
 #include "app_fixture.h"
@@ -24,6 +26,7 @@
 #include "engine/resources.h"
 #include "engine/templates.h"
 #include "engine/transform.h"
+#include "features/social/player_info_popup.h"
 #include "gui/button.h"
 #include "gui/input_field.h"
 #include "gui/label.h"
@@ -632,6 +635,38 @@ TEST_F(LoginScreensTest, TheNameSuggestionPopupDrawsNamesAndLimitsTheInput) {
     EXPECT_TRUE(popup->onBackKey());
     frames(3);
     EXPECT_EQ(this->popup<app::PlayerRenamePopup>(app::PlayerRenamePopup::kPath), nullptr);
+}
+
+}  // namespace
+}  // namespace apptest
+
+namespace apptest {
+namespace {
+
+// The profile opens the paid rename: its rename button opens the rename popup without a bundle,
+// which asks for the price; a rename's success shows the new name on the profile.
+TEST_F(LoginScreensTest, TheProfileOpensTheRenamePopupAndShowsTheNewName) {
+    features::registerProfileComponents();
+    app::PlayerData::Instance().roleName = "Lan Ruo";
+    manager().ShowPopup(features::PlayerInfoPopup::kPath, nullptr);
+    frames(3);
+    auto* profile = popup<features::PlayerInfoPopup>(features::PlayerInfoPopup::kPath);
+    ASSERT_NE(profile, nullptr);
+    ASSERT_TRUE(profile->m_labName);
+    EXPECT_EQ(profile->m_labName->text(), "Lan Ruo");
+
+    tapOn(profile->m_btnRename.get());
+    frames(3);
+    auto* rename = popup<app::RoleRenamePopup>(app::RoleRenamePopup::kPath);
+    ASSERT_NE(rename, nullptr);
+    EXPECT_FALSE(rename->priceKnown());
+    rename->SetNewName("Su Yun");
+    frames(2);
+    EXPECT_EQ(profile->m_labName->text(), "Su Yun");
+
+    EXPECT_TRUE(profile->onBackKey());
+    frames(3);
+    EXPECT_EQ(popup<features::PlayerInfoPopup>(features::PlayerInfoPopup::kPath), nullptr);
 }
 
 }  // namespace

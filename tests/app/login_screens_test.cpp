@@ -522,8 +522,7 @@ TEST_F(LoginScreensTest, TheScreenShowsItsLabelsTextNoticeEffectsPulsesAndMusic)
     server.serveText("/serverlist.xml", serverList(server.port()), "text/xml");
     side->set("sdk.login.extPara", R"({"userName": "Lan Ruo", "userType": "guest"})");
     startPlatform("", server.http().url("/serverlist.xml"), "135", "ShowKeFu = Service 400-000\n");
-    engine::WebRequests::registerFakeText(
-        config::AddressConfig::GetResPath(LoginPanel::kShiLingFile, true), "Notice: play in moderation.");
+    engine::WebRequests::registerFakeText(LoginPanel::shiLingAddress(), "Notice: play in moderation.");
 
     LoginPanel::ChangeLoginPanel(net::LoginFrom::Common);
     ASSERT_TRUE(settle([this] { return loginPanel() != nullptr; }));

@@ -40,7 +40,7 @@ void LawStatePopup::start() {
 }
 
 engine::Routine LawStatePopup::readText() {
-    return readPackagedText(kTextFile, _lawStateText);
+    return readPackagedText(config::AddressConfig::GetResPath(kTextFile, true), _lawStateText);
 }
 
 void LawStatePopup::initialize(const core::BundlePtr& bundle) {

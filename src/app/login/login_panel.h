@@ -61,6 +61,8 @@ public:
     // The text notice panel: its packaged text, opened by its button, closed by either of its
     // own. `LoadShilingTxt` reads the text again.
     static constexpr const char* kShiLingFile = "txtConfig/shiling.txt";
+    // The text's address in the packaged folder.
+    static std::string shiLingAddress();
     void btnShiLingOnClick();
     void shilingbtnExitOnClick();
     void shilingbtnOKOnClick();

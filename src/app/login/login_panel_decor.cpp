@@ -1,6 +1,7 @@
 // The login screen's decorations: the customer-service and account-type labels, the text
 // notice panel, the effects, the button pulses, the music and the web-view notice.
 #include "app/login/login_panel.h"
+#include "app/main_component.h"
 #include "app/login/packaged_text.h"
 #include "assets/audio_manager.h"
 #include "assets/effects/effect_scalers.h"
@@ -113,8 +114,12 @@ void LoginPanel::shilingbtnOKOnClick() {
     if (shiLingShow) shiLingShow->setActive(false);
 }
 
+std::string LoginPanel::shiLingAddress() {
+    return "file://" + Main::packagedFolder() + "/" + kShiLingFile;
+}
+
 void LoginPanel::LoadShilingTxt() {
-    startRoutine(readPackagedText(kShiLingFile, shilingLabel), "LoadShilingTxt");
+    startRoutine(readPackagedText(shiLingAddress(), shilingLabel), "LoadShilingTxt");
 }
 
 void LoginPanel::showHtmlNotice(const std::string& url) {

@@ -1,14 +1,12 @@
 #include "app/login/packaged_text.h"
 
-#include "config/address_config.h"
 #include "engine/log.h"
 #include "engine/web_request.h"
 #include "gui/label.h"
 
 namespace app {
 
-engine::Routine readPackagedText(std::string file, engine::Ref<gui::UILabel> label) {
-    const std::string path = config::AddressConfig::GetResPath(file, true);
+engine::Routine readPackagedText(std::string path, engine::Ref<gui::UILabel> label) {
     std::shared_ptr<engine::WebRequest> request = engine::WebRequest::get(path);
     co_await request;
     if (request->hasError()) {

@@ -1,5 +1,5 @@
 // Texts packaged with the client (the consent text, the login screen's text notice), read in
-// full through the platform's file address and put into a label.
+// full from a file address and put into a label.
 #pragma once
 
 #include <string>
@@ -13,8 +13,8 @@ class UILabel;
 
 namespace app {
 
-// Reads the packaged file; a failed read logs "read file is error filePath = " with the path
-// and empties the label. A label destroyed meanwhile is left alone.
-engine::Routine readPackagedText(std::string file, engine::Ref<gui::UILabel> label);
+// Reads the file at the address; a failed read logs "read file is error filePath = " with the
+// address and empties the label. A label destroyed meanwhile is left alone.
+engine::Routine readPackagedText(std::string path, engine::Ref<gui::UILabel> label);
 
 }  // namespace app

@@ -7,7 +7,7 @@
 #include "app/login/role_rename_popup.h"
 #include "app/login/role_screen_parts.h"
 #include "app/login/vie_role_panel.h"
-#include "assets/textures/texture_loader.h"
+#include "assets/audio_manager.h"
 #include "config/db_configs.pb.h"
 #include "config/proto_manager.h"
 #include "core/language_util.h"
@@ -94,6 +94,7 @@ void ChooseDefaultHeroPanel::bindWidgets() {
 void ChooseDefaultHeroPanel::onEnable() { role_screens::hideStatusBars(); }
 
 void ChooseDefaultHeroPanel::start() {
+    if (assets::AudioManager* audio = assets::AudioManager::existing()) audio->PlayMusic(kMusicId);
     statistic(EventStatistic::STARTCLIENT_STEP_CREATEROLE_PANEL, "CREATEROLE_PANEL");
     if (!pick) {
         pick = [](std::size_t count) {
@@ -341,30 +342,12 @@ void ChooseDefaultHeroPanel::RoleEffect() {
 
 void ChooseDefaultHeroPanel::loadTexture(const std::string& path,
                                          engine::Ref<gui::UITexture> widget) {
-    if (path.empty() || !widget) return;
-    engine::Ref<ChooseDefaultHeroPanel> self(this);
-    assets::TextureLoader::Load<int>(
-        path,
-        [self, widget](std::shared_ptr<engine::Texture2D> texture, int) {
-            if (!texture) return;
-            if (!self || self->mDestroy || !widget) {
-                assets::TextureLoader::Unload(texture);
-                return;
-            }
-            self->m_textures.push_back(texture);
-            widget->setMainTexture(std::move(texture));
-        },
-        0);
-}
-
-void ChooseDefaultHeroPanel::releaseTextures() {
-    for (auto& texture : m_textures) assets::TextureLoader::Unload(texture);
-    m_textures.clear();
+    m_textures.load(path, std::move(widget));
 }
 
 void ChooseDefaultHeroPanel::onDestroy() {
     mDestroy = true;
-    releaseTextures();
+    m_textures.releaseAll();
     PanelBase::onDestroy();
 }
 

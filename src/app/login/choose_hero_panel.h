@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/login/screen_textures.h"
 #include "core/bundle.h"
 #include "engine/object.h"
 #include "protocol/module_core.pb.h"
@@ -31,6 +32,8 @@ public:
     static constexpr const char* kPath = "panels/ChooseDefaultHeroPanel";
     static constexpr int kMaleHeroId = 300101;
     static constexpr int kFemaleHeroId = 300201;
+    // The screen's music, an audio-table id.
+    static constexpr int kMusicId = 5002;
 
     void onEnable() override;
     void start() override;
@@ -82,13 +85,12 @@ protected:
 private:
     void setSubmitEnabled(bool enabled);
     void loadTexture(const std::string& path, engine::Ref<gui::UITexture> widget);
-    void releaseTextures();
 
     engine::Ref<gui::UITexture> mFemale, mMale, topRightTex, defaultRole;
     engine::Ref<engine::GameObject> IconRoot, buttonSubmit, buttonRandom, buttonMale,
         buttonFemale, AnchorTop, Center, AnchorBottom, maskCollider, EffectNode;
     engine::Ref<gui::UIInput> mRoleName;
-    std::vector<std::shared_ptr<engine::Texture2D>> m_textures;
+    ScreenTextures m_textures;
     bool mDestroy = false;
     bool m_submitPending = false;
     // The entry effect's stage (0 none, 1 hidden, 2 revealed, 3 cross-faded) and its clock.

@@ -21,6 +21,7 @@
 #include "engine/web_request.h"
 #include "gui/event_listener.h"
 #include "gui/label.h"
+#include "gui/texture_widget.h"
 #include "net/net_manager.h"
 #include "platform/event_statistic.h"
 #include "platform/plat_form_interface.h"
@@ -90,6 +91,8 @@ void LoginPanel::bindWidgets() {
     m_AccountTypeLabel = label("offset/AccountType/Label");
     logoEffectRoot = find("offset/LogoEffectRoot");
     flowerEffectRoot = find("offset/FlowerEffectRoot");
+    engine::GameObject* corner = find("offset/TopRight");
+    topRightTex = corner ? corner->getComponent<gui::UITexture>() : nullptr;
 }
 
 void LoginPanel::start() {
@@ -434,6 +437,7 @@ void LoginPanel::HandleMessage(int32_t msgID, const core::BundlePtr&) {
 
 void LoginPanel::onDestroy() {
     if (auto& spinner = net::netServices().showLoadingNet) spinner(false);
+    m_textures.releaseAll();
     destroyEffects();
     PanelBase::onDestroy();
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/login/login_notice.h"
+#include "app/login/screen_textures.h"
 #include "app/login/server_list.h"
 #include "core/bundle.h"
 #include "engine/object.h"
@@ -19,6 +20,7 @@ class GameObject;
 namespace gui {
 class TweenAlpha;
 class UILabel;
+class UITexture;
 }
 
 namespace app {
@@ -79,6 +81,8 @@ public:
     static constexpr const char* kFlowerEffect = "effects/UI/homepage/homepage";
     engine::Ref<engine::GameObject> mbtnEffect, mbtnEffect2, mLogoEffect, mFlowerEffect;
     float mEffectScale = 1;
+    // The corner decoration's texture.
+    static constexpr const char* kPatternTexture = "textures/backgrounds/pattern_taohua.png";
     // The alpha pulse of the platform-login button while its second variant shows.
     engine::Ref<gui::TweenAlpha> ta;
 
@@ -111,6 +115,8 @@ private:
     engine::Ref<engine::GameObject> btnLoginPlatform2, btnShiLing, shiLingShow, shilingbtnExit,
         shilingbtnOK, m_AccountTypeGo, logoEffectRoot, flowerEffectRoot;
     engine::Ref<gui::UILabel> shilingLabel, textShowKeFu, m_AccountTypeLabel;
+    engine::Ref<gui::UITexture> topRightTex;
+    ScreenTextures m_textures;
     bool m_iconPreloadPending = false;
 };
 

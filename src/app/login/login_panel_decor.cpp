@@ -44,6 +44,7 @@ void LoginPanel::startDecorations() {
     if (m_AccountTypeGo) m_AccountTypeGo->setActive(false);
     if (!gameObject()->transform().parent()) return;
     createEffects();
+    m_textures.load(kPatternTexture, topRightTex, true);
     pulseScale(btnLoginGame.get());
     pulseScale(btnLoginPlatform2.get());
 }

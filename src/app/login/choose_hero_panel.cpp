@@ -25,6 +25,7 @@
 #include "gui/event_listener.h"
 #include "gui/input_field.h"
 #include "gui/texture_widget.h"
+#include "gui/tweens.h"
 #include "net/net_services.h"
 #include "platform/event_statistic.h"
 #include "platform/plat_form_interface.h"
@@ -51,8 +52,8 @@ void setShown(engine::GameObject* go, bool shown) {
     if (go) go->setActive(shown);
 }
 
-void setAlpha(gui::UITexture* widget, float alpha) {
-    if (widget) widget->setAlpha(alpha);
+void fadeTo(gui::UITexture* widget, float alpha, double seconds) {
+    if (widget) gui::TweenAlpha::Begin(*widget->gameObject(), seconds, alpha);
 }
 
 // The portrait texture of a lead hero, or empty when a table lacks it.
@@ -109,6 +110,8 @@ void ChooseDefaultHeroPanel::start() {
             this, "ChooseDefaultHeroPanel");
     }
     bindWidgets();
+    animHeroTex(mMale.get());
+    animHeroTex(mFemale.get());
     auto bind = [this](engine::GameObject* go, std::function<void()> fn) {
         role_screens::bindClick(*this, go, std::move(fn));
     };
@@ -204,7 +207,8 @@ void ChooseDefaultHeroPanel::onClick(engine::GameObject* button) {
     if (other) other->gameObject()->setActive(false);
     if (chosen) {
         chosen->gameObject()->setActive(true);
-        chosen->setAlpha(1);
+        chosen->setAlpha(0);
+        gui::TweenAlpha::Begin(*chosen->gameObject(), kChosenFadeSeconds, 1);
     }
     onRandom();
 }
@@ -327,17 +331,33 @@ void ChooseDefaultHeroPanel::ShowFadeInEffect2() {
     SetVisibleAll(true);
     setShown(maskCollider.get(), true);
     init();
-    setAlpha(mMale.get(), 0);
-    setAlpha(mFemale.get(), 0);
+    if (mMale) mMale->setAlpha(0);
+    if (mFemale) mFemale->setAlpha(0);
     loadTexture(kGreyHeroine, defaultRole);
-    if (defaultRole) defaultRole->gameObject()->setActive(true);
+    if (defaultRole) {
+        defaultRole->setSaturation(0);
+        defaultRole->gameObject()->setActive(true);
+        animHeroTex(defaultRole.get());
+    }
 }
 
 void ChooseDefaultHeroPanel::RoleEffect() {
-    setAlpha(defaultRole.get(), 0);
-    setAlpha(mMale.get(), 1);
-    setAlpha(mFemale.get(), 1);
+    fadeTo(defaultRole.get(), 0, roleChangeTime);
+    fadeTo(mMale.get(), 1, roleChangeTime);
+    fadeTo(mFemale.get(), 1, roleChangeTime);
     onClick(buttonFemale.get());
+}
+
+void ChooseDefaultHeroPanel::animHeroTex(gui::UITexture* widget) {
+    if (!widget) return;
+    widget->setPivot(gui::Pivot::Bottom);
+    const engine::Vec3 scale = widget->transform().localScale();
+    gui::TweenScale* tween = gui::TweenScale::Begin(
+        *widget->gameObject(), kBreathSeconds,
+        {scale.x * kBreathScale, scale.y * kBreathScale, scale.z});
+    if (!tween) return;
+    tween->setMethod(gui::TweenMethod::Linear);
+    tween->setStyle(gui::TweenStyle::PingPong);
 }
 
 void ChooseDefaultHeroPanel::loadTexture(const std::string& path,

@@ -32,6 +32,10 @@ public:
     static constexpr const char* kPath = "panels/ChooseDefaultHeroPanel";
     static constexpr int kMaleHeroId = 300101;
     static constexpr int kFemaleHeroId = 300201;
+    // The chosen portrait fades in over this; the portraits breathe by this scale.
+    static constexpr double kChosenFadeSeconds = 0.6;
+    static constexpr float kBreathScale = 1.03f;
+    static constexpr double kBreathSeconds = 2.0;
     // The screen's music, an audio-table id.
     static constexpr int kMusicId = 5002;
 
@@ -57,6 +61,8 @@ public:
     void SetVisibleAll(bool visible);
     void ShowFadeInEffect2();
     void RoleEffect();
+    // A slow breathing that keeps the feet in place.
+    void animHeroTex(gui::UITexture* widget);
     void getNameDataBase();
 
     // The text of the name field (empty without one).

@@ -670,3 +670,27 @@ TEST_F(LoginScreensTest, TheProfileOpensTheRenamePopupAndShowsTheNewName) {
 
 }  // namespace
 }  // namespace apptest
+
+namespace apptest {
+namespace {
+
+// A return to the login screen (here from the role competition) forgets the platform login,
+// asks for the update check and hides the home screen's bars.
+TEST_F(LoginScreensTest, AReturnForgetsThePlatformLoginAndChecksForAnUpdate) {
+    server.serveText("/serverlist.xml", serverList(server.port()), "text/xml");
+    startPlatform("", server.http().url("/serverlist.xml"));
+    platform::PlatformUser& user = platform::PlatFormInterface::Instance().getUser();
+    user._pfstatus = platform::PlatformUser::pf_connected;
+    BusRecorder bus({core::MsgID::HIDE_BASE_UI_TOP, core::MsgID::HIDE_BASE_UI_BOTTOM});
+    LoginPanel::ChangeLoginPanel(net::LoginFrom::Return);
+    ASSERT_TRUE(settle([this] { return loginPanel() != nullptr; }));
+    frames(3);
+    EXPECT_EQ(side->callsTo("GetNeedUpdate").size(), 1u);
+    EXPECT_EQ(bus.received, (std::vector<int32_t>{core::MsgID::HIDE_BASE_UI_TOP,
+                                                  core::MsgID::HIDE_BASE_UI_BOTTOM}));
+    // The platform login starts again from the beginning (no notices here).
+    EXPECT_EQ(side->callsTo("VelaSDKLogin").size(), 1u);
+}
+
+}  // namespace
+}  // namespace apptest

@@ -3,6 +3,8 @@
 #include <charconv>
 
 #include "app/app_state.h"
+#include "app/battle_hand_over.h"
+#include "app/game_status.h"
 #include "app/login/choose_server_popup.h"
 #include "app/login/law_state_popup.h"
 #include "app/login/login_notice_popup.h"
@@ -147,7 +149,17 @@ void LoginPanel::initialize(const core::BundlePtr& bundle) {
         mFromWhere = static_cast<EMLoginFrom>(bundle->getValue<int>("FromWhere"));
     platform::PlatFormInterface& pf = platform::PlatFormInterface::Instance();
     PlatformUser& user = pf.getUser();
-    if (mFromWhere != EMLoginFrom::Common) user._pfstatus = PlatformUser::pf_unconnect;
+    if (mFromWhere != EMLoginFrom::Common) {
+        // Back from anywhere but start-up: the platform login is forgotten.
+        if (user.islogin() && pf.gamePlatformCode() == "zav") {
+            engine::Ref<engine::Object> alive(this);
+            pf.logOut([this, alive] {
+                if (alive) setBtnStatus();
+            });
+        }
+        user._pfstatus = PlatformUser::pf_unconnect;
+        pf.checkUpdate();
+    }
     statistic(4, "Script_LoginPanel_complete");
     pulseLoginPlatform();
     if (textVersion) {
@@ -435,10 +447,20 @@ void LoginPanel::HandleMessage(int32_t msgID, const core::BundlePtr&) {
     }
 }
 
+void LoginPanel::onEnable() {
+    battleServices().setSkipVisible(false);
+    core::MsgManager::Instance().SendMsg(core::MsgID::HIDE_BASE_UI_TOP, nullptr);
+    core::MsgManager::Instance().SendMsg(core::MsgID::HIDE_BASE_UI_BOTTOM, nullptr);
+    PanelBase::onEnable();
+}
+
 void LoginPanel::onDestroy() {
     if (auto& spinner = net::netServices().showLoadingNet) spinner(false);
     m_textures.releaseAll();
     destroyEffects();
+    platform::PlatFormInterface& pf = platform::PlatFormInterface::Instance();
+    pf.ClearCallback();
+    GameStatus::IsAppStoreShielding = pf.isAppStoreShielding();
     PanelBase::onDestroy();
 }
 

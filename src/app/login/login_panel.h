@@ -35,6 +35,7 @@ public:
     // Opens the screen as the scene screen with {"FromWhere": fromWhere}.
     static void ChangeLoginPanel(EMLoginFrom fromWhere);
 
+    void onEnable() override;
     void start() override;
     void initialize(const core::BundlePtr& bundle) override;
     void onDestroy() override;

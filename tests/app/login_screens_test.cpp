@@ -675,16 +675,23 @@ namespace apptest {
 namespace {
 
 // A return to the login screen (here from the role competition) forgets the platform login,
-// asks for the update check and hides the home screen's bars.
+// asks for the update check and hides the home screen's bars and the popups left open.
 TEST_F(LoginScreensTest, AReturnForgetsThePlatformLoginAndChecksForAnUpdate) {
     server.serveText("/serverlist.xml", serverList(server.port()), "text/xml");
     startPlatform("", server.http().url("/serverlist.xml"));
     platform::PlatformUser& user = platform::PlatFormInterface::Instance().getUser();
     user._pfstatus = platform::PlatformUser::pf_connected;
+    manager().ShowPopup(app::PlayerRenamePopup::kPath, nullptr);
+    frames(3);
+    engine::Ref<app::PlayerRenamePopup> leftOver(
+        popup<app::PlayerRenamePopup>(app::PlayerRenamePopup::kPath));
+    ASSERT_TRUE(leftOver);
     BusRecorder bus({core::MsgID::HIDE_BASE_UI_TOP, core::MsgID::HIDE_BASE_UI_BOTTOM});
     LoginPanel::ChangeLoginPanel(net::LoginFrom::Return);
     ASSERT_TRUE(settle([this] { return loginPanel() != nullptr; }));
     frames(3);
+    EXPECT_TRUE(!leftOver || !leftOver->gameObject()->activeInHierarchy())
+        << "the popups are hidden";
     EXPECT_EQ(side->callsTo("GetNeedUpdate").size(), 1u);
     EXPECT_EQ(bus.received, (std::vector<int32_t>{core::MsgID::HIDE_BASE_UI_TOP,
                                                   core::MsgID::HIDE_BASE_UI_BOTTOM}));

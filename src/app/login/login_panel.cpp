@@ -14,6 +14,7 @@
 #include "core/language_util.h"
 #include "core/msg_id.h"
 #include "core/msg_manager.h"
+#include "core/time_scale_manager.h"
 #include "core/time_util.h"
 #include "engine/component_types.h"
 #include "engine/fields.h"
@@ -103,7 +104,9 @@ void LoginPanel::start() {
     bindWidgets();
     startDecorations();
     if (auto& clear = net::netServices().clearDataByLogout) clear();
+    ui::PanelManager::Instance().HideAllPopups();
     statistic(EventStatistic::STARTCLIENT_STEP_LOGINPANEL, "Script_LoginPanel_Start");
+    if (core::TimeScaleManager* scale = core::TimeScaleManager::Instance()) scale->ChangeTimeScale(1);
     core::MsgManager& bus = core::MsgManager::Instance();
     for (int32_t id : {core::MsgID::ON_SERVER_ERROR, core::MsgID::NOTICE_BE_CLOSED,
                        core::MsgID::SERVERLIST_LOAD_FINISH, core::MsgID::PLATFORM_LOGIN_FINISH}) {

@@ -6,8 +6,9 @@
 # team, which the back key closes, and the bag button opens the bag, where an item opens its
 # detail popup (the back key closes both); then from the home screen into the
 # campaign and through a won battle, whose pass the server checks by computing the battle itself.
-# Usage: scripts/demo_login.sh BUILD_DIR [login|new_role]   (login: stop at the home screen;
-# new_role: an account without a role, through role creation to the home screen)
+# Usage: scripts/demo_login.sh BUILD_DIR [login|new_role|first_battle]   (login: stop at the home
+# screen; new_role: an account without a role, through role creation to the home screen;
+# first_battle: the same with the first battle played before role creation)
 set -eu
 build=${1:-build/dev}
 road=${2:-campaign}
@@ -38,6 +39,7 @@ cat > "$work/login_notice.xml" <<XML
 XML
 account=
 if [ "$road" = new_role ]; then account=--no-role; fi
+if [ "$road" = first_battle ]; then account="--no-role --first-battle"; fi
 "$build/testing/vermilion-test-server" --port 0 --seconds 180 $account \
     --serverlist "$work/serverlist.xml" --notices "$work/login_notice.xml" \
     --fight-config content/package/extraconfig/fight_config.qmr > "$work/server.log" 2>&1 &
@@ -51,7 +53,7 @@ done
 list_url=$(sed -n 's/^server list at //p' "$work/server.log")
 notices_url=$(sed -n 's/^notices at //p' "$work/server.log")
 cat content/scripts/demo_login.txt > "$work/road.txt"
-if [ "$road" = new_role ]; then cat content/scripts/demo_new_role.txt > "$work/road.txt"; fi
+case "$road" in new_role|first_battle) cat content/scripts/demo_new_role.txt > "$work/road.txt";; esac
 if [ "$road" = campaign ]; then cat content/scripts/demo_campaign.txt >> "$work/road.txt"; fi
 status=0
 "$build/src/main/vermilion" --content "$(pwd)/content" --data "$work/data" --server-list "$list_url" \

@@ -79,6 +79,7 @@
 #include "features/items/pack_data.h"
 #include "features/items/register_items.h"
 #include "features/shop/draw_card_one_panel.h"
+#include "features/social/player_info_popup.h"
 #include "features/team/equip_join_config.h"
 #include "app/role_base_install.h"
 #include "features/activities/seven_day_info.h"
@@ -192,6 +193,7 @@ struct ShellOptions {
     std::string contentFolder;
     std::string serverList;
     std::string notices;
+    std::string roleList;
     std::string screen;
     std::string script;
     std::string dump;
@@ -571,6 +573,7 @@ int runShell(const ShellOptions& o) {
     features::registerHeroesComponents();
     features::registerHeroJoinComponents();
     features::registerPartnerHeroJoin();
+    features::registerProfileComponents();
     features::installHeroCardServices();
     shop::registerDrawCardOnePanel();
     features::registerItemsComponents();
@@ -591,6 +594,11 @@ int runShell(const ShellOptions& o) {
         // The login notice board's address when the version plug-in reports none: a
         // deployment setting, none on the desktop unless given, so that the notices are skipped.
         platform::platformServices().settings.defaultUpdateInforUrl = o.notices;
+        // The role-list service: with an address the server choice marks the user's servers.
+        if (!o.roleList.empty()) {
+            config::AddressConfig::setRoleInfoURL(o.roleList);
+            app::ServerListLoader::askRoleInfo = true;
+        }
         game = startGame();
     } else {
         engine::GameObject* uiRoot = ui::makeUiRoot();
@@ -730,6 +738,8 @@ int main(int argc, char** argv) {
                    "Address of the server list, instead of the channel settings' address");
     app.add_option("--notices", options.notices,
                    "Address of the login notice board (default: none, the notices are skipped)");
+    app.add_option("--role-list", options.roleList,
+                   "Address of the role-list service (default: none, no role marks)");
     app.add_option("--screen", options.screen,
                    "Object template to open under the UI root instead of starting the game");
     app.add_flag("--real-time", options.realTime,

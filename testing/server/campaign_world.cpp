@@ -81,6 +81,10 @@ mb::PBBattleInfo battleRecord(int32_t id, int32_t status, int32_t star) {
 
 }  // namespace
 
+mf::PBFightReport sampleFightReport(bool playerWins) {
+    return fightReport(playerWins);
+}
+
 CampaignWorld::CampaignWorld(TestServer& server, CampaignWorldSettings settings)
     : m_settings(std::move(settings)) {
     server.answer(mb::ID_C2S_ENTER_AREA, [this](const ClientFrame& f) { return onEnterArea(f); });

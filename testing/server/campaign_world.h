@@ -11,9 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "protocol/module_fight.pb.h"
 #include "testing/server/test_server.h"
 
 namespace testserver {
+
+// The sample battle of the campaign's first battle: the player's heroine against one enemy,
+// who falls to her when playerWins.
+module_fight::PBFightReport sampleFightReport(bool playerWins);
 
 struct CampaignWorldSettings {
     // The battle-skill lines both sides compute with.

@@ -1,5 +1,6 @@
 // The test server as a program, for the demo: it serves the login of an existing role on every
-// connection (or, with --no-role, the role creation of a new account), answers the time
+// connection (or, with --no-role, the role creation of a new account, with --first-battle after
+// its first battle), answers the time
 // verification, serves the campaign world (its pass check computes the battle from the
 // package's battle-skill lines), and prints each request it reads.
 #include <CLI/CLI.hpp>
@@ -42,6 +43,10 @@ int main(int argc, char** argv) {
     app.add_flag("--no-role", noRole,
                  "The account has no role yet: the login goes through role creation (first "
                  "battle skipped) and logs in the role under the name the client chose");
+    bool firstBattle = false;
+    app.add_flag("--first-battle", firstBattle,
+                 "With --no-role: the first battle is played (is_show 1, the sample battle) "
+                 "before role creation");
     std::string serverList;
     app.add_option("--serverlist", serverList,
                    "A server list file to serve over loopback HTTP at /serverlist.xml (\"@ADDRESS@\" "
@@ -59,10 +64,12 @@ int main(int argc, char** argv) {
     CLI11_PARSE(app, argc, argv);
 
     testserver::TestServer server(port);
-    if (noRole) testserver::answerRoleCreation(server, {script});
-    server.onConnection([&server, &script, noRole](int) {
+    testserver::NewRoleScript newRole{script};
+    if (firstBattle) newRole.firstBattle = testserver::sampleFightReport(true);
+    if (noRole) testserver::answerRoleCreation(server, newRole);
+    server.onConnection([&server, &script, &newRole, noRole](int) {
         server.awaitConnection();
-        if (noRole) testserver::addNewRoleSteps(server, {script});
+        if (noRole) testserver::addNewRoleSteps(server, newRole);
         else testserver::addLoginSteps(server, script);
     });
     testserver::answerTimeVerification(server, script.serverTimeMs);

@@ -1,6 +1,5 @@
 #include "testing/server/new_role.h"
 
-
 #include "protocol/module_battle.pb.h"
 #include "protocol/module_core.pb.h"
 #include "protocol/module_fight.pb.h"
@@ -62,7 +61,8 @@ void addNewRoleSteps(TestServer& server, const NewRoleScript& script) {
     session.set_session_id(script.login.sessionId);
     session.set_msg_sequence(script.login.sequenceBase);
     module_fight::PBMsgFirstFightRes firstFight;
-    firstFight.set_is_show(0);
+    firstFight.set_is_show(script.firstBattle ? 1 : 0);
+    if (script.firstBattle) *firstFight.mutable_fight_report() = *script.firstBattle;
     server.expect(module_core::ID_LOGIN_INFO_REQ, script.login.loginCheck)
         .send(module_core::ID_PLAYER_SESSION_NOTIFY, session)
         .send(module_core::ID_CREATE_ROLE_RES, module_core::PBMsgCreateRoleRes{})

@@ -10,7 +10,13 @@
 #include "app/login/login_notice.h"
 #include "app/login/login_notice_popup.h"
 #include "app/login/login_panel.h"
+#include "app/login/player_rename_popup.h"
+#include "app/login/role_rename_popup.h"
+#include "app/player_data.h"
+#include "assets/audio_manager.h"
+#include "engine/audio/audio_clip.h"
 #include "app_fixture.h"
+#include "core/language_util.h"
 #include "core/msg_id.h"
 #include "engine/frame.h"
 #include "engine/game_object.h"
@@ -20,12 +26,17 @@
 #include "engine/resources.h"
 #include "engine/templates.h"
 #include "engine/transform.h"
+#include "features/social/player_info_popup.h"
+#include "gui/button.h"
+#include "gui/input_field.h"
 #include "gui/label.h"
+#include "gui/tweens.h"
 #include "gui/sprite.h"
 #include "gui/ui_camera.h"
 #include "gui/ui_root.h"
 #include "protocol/module_core.pb.h"
 #include "testing/http/loopback_server.h"
+#include "testing/server/role_list.h"
 #include "ui/framework/panel_manager.h"
 #include "ui/framework/ui_config.h"
 
@@ -94,6 +105,8 @@ protected:
     ~LoginScreensTest() override {
         ui::PanelManager::clearInstance();
         engine::Templates::clearCache();
+        engine::Templates::clearRegistered();
+        engine::Resources::clearRegistered();
         gui::UICamera::setAllowMultiTouch(true);
         LoginNoticeItem::openAddress() = nullptr;
         resetStatics();
@@ -103,17 +116,18 @@ protected:
         ServerListLoader::status = ServerListLoader::em_unload;
         LoginNoticeLoader::status = LoginNoticeLoader::em_unload;
         LawStatePopup::lawid = -1;
+        ServerListLoader::askRoleInfo = false;
     }
     static ui::PanelManager& manager() { return ui::PanelManager::Instance(); }
 
     // The platform start with the notice address the version plug-in reports and the list
     // address of the settings, until the SDK has answered its init.
     void startPlatform(const std::string& noticeUrl, const std::string& listUrl,
-                       const std::string& gameId = "70") {
+                       const std::string& gameId = "70", const std::string& moreSettings = "") {
         useServerListUrl(listUrl);
         engine::WebRequests::registerFakeText(
             config::AddressConfig::GetResPath(platform::PlatFormInterface::kSettingsFile, true),
-            "GameID = " + gameId + "\nPlatformCode = 0\n");
+            "GameID = " + gameId + "\nPlatformCode = 0\n" + moreSettings);
         side->set("version.updateInfo", noticeUrl);
         platform::platformServices().settings.defaultUpdateInforUrl = "";
         platform::PlatFormInterface::Instance().Init(nullptr);
@@ -424,6 +438,265 @@ TEST_F(LoginScreensTest, TheWeChatAndQQChannelLogsInOnlyAfterAButton) {
     frames(3);
     EXPECT_FALSE(panel->gameObject()->findPath("offset/BtnLoginPlatformWechat")->activeSelf());
     EXPECT_TRUE(toasts.empty()) << "no consent toast: consent is not asked";
+}
+
+}  // namespace
+}  // namespace apptest
+
+namespace apptest {
+namespace {
+
+// The role marks: after the platform login the role-list service is asked with the user's
+// signed request, and the rows of the servers it names show the mark.
+TEST_F(LoginScreensTest, TheRoleListMarksTheServersWhereTheUserHasARole) {
+    server.serveText("/serverlist.xml", serverList(server.port()), "text/xml");
+    auto roles = testserver::answerRoleList(server, {"desktop-token", "70", {"2"}});
+    config::AddressConfig::setRoleInfoURL(server.http().url(testserver::kRoleListPath));
+    ServerListLoader::askRoleInfo = true;
+    side->set("sdk.login.userId", "user&serverId=7 #1");  // escaped, so it cannot add a field
+    startPlatform("", server.http().url("/serverlist.xml"));
+
+    LoginPanel::ChangeLoginPanel(net::LoginFrom::Common);
+    ASSERT_TRUE(settle([] { return ServerListLoader::status == ServerListLoader::em_loaded; }));
+    EXPECT_EQ(roles->answered.load(), 1);
+    EXPECT_EQ(roles->refused.load(), 0);
+    EXPECT_FALSE(log.contains("desktop-token")) << "the token is never logged";
+    LoginPanel* panel = loginPanel();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(panel->mServerList);
+    ASSERT_EQ(panel->mServerList->servers.size(), 2u);
+    EXPECT_FALSE(panel->mServerList->servers[0]->role);
+    EXPECT_TRUE(panel->mServerList->servers[1]->role);
+
+    tapOn(panel->gameObject()->findPath("offset/BtnSelectServer"));
+    frames(5);
+    auto* choose = popup<ChooseServerPopup>(ChooseServerPopup::kPath);
+    ASSERT_NE(choose, nullptr);
+    ASSERT_EQ(choose->mItems.size(), 2u);
+    auto mark = [](app::ServerListItemPrefab* row) {
+        return row->role && row->role->activeSelf();
+    };
+    EXPECT_FALSE(mark(choose->mItems[0].get()));
+    EXPECT_TRUE(mark(choose->mItems[1].get()));
+}
+
+// Role-list replies that cannot be read mark nothing; a refused or unreachable service still
+// lets the list load, unmarked.
+TEST_F(LoginScreensTest, RoleListRepliesThatCannotBeReadMarkNothing) {
+    for (const char* reply : {"", "not json", "[]", R"({"roles": 3})", R"({"roles": [7, {"serverId": "1"}]})"})
+        EXPECT_TRUE(ServerListLoader::ParseRoleList(reply).empty()) << reply;
+    EXPECT_EQ(ServerListLoader::ParseRoleList(
+                  R"({"roles": [{"serverId": 4, "roleState": 1}, {"serverId": "5", "roleState": "1"},)"
+                  R"( {"serverId": "6", "roleState": "0"}]})"),
+              (std::set<std::string>{"4", "5"}));
+
+    server.serveText("/serverlist.xml", serverList(server.port()), "text/xml");
+    auto roles = testserver::answerRoleList(server, {"another-token", "70", {"2"}});
+    config::AddressConfig::setRoleInfoURL(server.http().url(testserver::kRoleListPath));
+    ServerListLoader::askRoleInfo = true;
+    startPlatform("", server.http().url("/serverlist.xml"));
+    LoginPanel::ChangeLoginPanel(net::LoginFrom::Common);
+    ASSERT_TRUE(settle([] { return ServerListLoader::status == ServerListLoader::em_loaded; }));
+    EXPECT_EQ(roles->refused.load(), 1);
+    ASSERT_TRUE(loginPanel()->mServerList);
+    for (const auto& item : loginPanel()->mServerList->servers) EXPECT_FALSE(item->role) << item->id;
+}
+
+}  // namespace
+}  // namespace apptest
+
+namespace apptest {
+namespace {
+
+// The screen's decorations: the customer-service and account-type labels, the packaged text
+// notice opened and closed by its buttons, the four effects under their anchors, the button
+// pulses, the login music and the web-view notice.
+TEST_F(LoginScreensTest, TheScreenShowsItsLabelsTextNoticeEffectsPulsesAndMusic) {
+    for (const char* path : {LoginPanel::kButtonEffect, LoginPanel::kLogoEffect, LoginPanel::kFlowerEffect})
+        engine::Templates::registerTemplate(path, nlohmann::json{{"name", "Effect"}});
+    engine::Resources::registerAsset(
+        LoginPanel::kMusic, std::make_shared<engine::AudioClip>(LoginPanel::kMusic, 10.0));
+    assets::AudioManager* audio = assets::AudioManager::Init({-100, 100, 0});
+    core::LanguageUtil::clearInstance();
+    core::LanguageUtil::Init("Game_Login_Account_Type = Account {0} ({1})\n");
+    server.serveText("/serverlist.xml", serverList(server.port()), "text/xml");
+    side->set("sdk.login.extPara", R"({"userName": "Lan Ruo", "userType": "guest"})");
+    startPlatform("", server.http().url("/serverlist.xml"), "135", "ShowKeFu = Service 400-000\n");
+    engine::WebRequests::registerFakeText(LoginPanel::shiLingAddress(), "Notice: play in moderation.");
+
+    LoginPanel::ChangeLoginPanel(net::LoginFrom::Common);
+    ASSERT_TRUE(settle([this] { return loginPanel() != nullptr; }));
+    frames(3);
+    LoginPanel* panel = loginPanel();
+    auto label = [panel](const char* path) {
+        return panel->gameObject()->findPath(path)->getComponent<gui::UILabel>()->text();
+    };
+    EXPECT_EQ(label("offset/TextShowKeFu"), "Service 400-000");
+    EXPECT_EQ(audio->CurrentMusic(), LoginPanel::kMusic);
+
+    // The effects under their anchors; the pulses of enter game, the second platform button and
+    // (in alpha) the first.
+    ASSERT_TRUE(panel->mbtnEffect && panel->mbtnEffect2 && panel->mLogoEffect && panel->mFlowerEffect);
+    EXPECT_EQ(panel->mbtnEffect->transform().parent(), &child(panel, "offset/BtnLoginPlatform2")->transform());
+    EXPECT_EQ(panel->mbtnEffect2->transform().parent(), &child(panel, "offset/BtnLoginGame")->transform());
+    EXPECT_EQ(panel->mLogoEffect->transform().parent(), &child(panel, "offset/LogoEffectRoot")->transform());
+    EXPECT_EQ(panel->mFlowerEffect->transform().parent(), &child(panel, "offset/FlowerEffectRoot")->transform());
+    for (const char* path : {"offset/BtnLoginGame", "offset/BtnLoginPlatform2"}) {
+        auto* pulse = child(panel, path)->getComponent<gui::TweenScale>();
+        ASSERT_NE(pulse, nullptr) << path;
+        EXPECT_EQ(pulse->style(), gui::TweenStyle::PingPong);
+        EXPECT_EQ(pulse->method(), gui::TweenMethod::EaseInOut);
+        EXPECT_DOUBLE_EQ(pulse->duration(), 1.5);
+        EXPECT_FLOAT_EQ(pulse->to().x, 1.05f);
+    }
+    ASSERT_TRUE(panel->ta);
+    EXPECT_EQ(panel->ta.get(), child(panel, "offset/BtnLoginPlatform")->getComponent<gui::TweenAlpha>());
+    EXPECT_EQ(panel->ta->style(), gui::TweenStyle::PingPong);
+    EXPECT_FLOAT_EQ(panel->ta->to(), 0.7f);
+
+    // The text notice: its packaged text, shown by its button and closed by either of its own.
+    engine::GameObject* notice = child(panel, "offset/ShiLingShow");
+    EXPECT_FALSE(notice->activeSelf());
+    EXPECT_TRUE(label("offset/ShiLingShow/Label").starts_with("Notice"));
+    for (const char* close : {"offset/ShiLingShow/BtnOK", "offset/ShiLingShow/BtnExit"}) {
+        tapOn(child(panel, "offset/BtnShiLing"));
+        EXPECT_TRUE(notice->activeSelf());
+        tapOn(child(panel, close));
+        EXPECT_FALSE(notice->activeSelf()) << close;
+    }
+
+    // Logged in (no notices) on the account-type channel: the account line with the SDK's name
+    // and type.
+    ASSERT_TRUE(settle([] { return platform::PlatFormInterface::Instance().getUser().islogin(); }));
+    frames(2);
+    EXPECT_TRUE(child(panel, "offset/AccountType")->activeSelf());
+    EXPECT_EQ(label("offset/AccountType/Label"), "Account Lan Ruo (guest)");
+
+    // The web-view notice names the screen as the receiver; an empty address does nothing.
+    panel->showHtmlNotice("");
+    EXPECT_TRUE(side->callsTo("showWebView").empty());
+    panel->showHtmlNotice("https://news.test/page");
+    ASSERT_EQ(side->callsTo("showWebView").size(), 1u);
+    ASSERT_EQ(side->callsTo("setReceiverObjName").size(), 1u);
+}
+
+// The name-suggestion popup: a random name for the lead's gender from the family and given-name
+// lists, the input's width limit and refused characters, OK enabled only with a name (and doing
+// nothing), Cancel and the back key closing.
+TEST_F(LoginScreensTest, TheNameSuggestionPopupDrawsNamesAndLimitsTheInput) {
+    struct RestorePick {
+        std::function<int(int)> saved = app::PlayerRenamePopup::pick();
+        ~RestorePick() { app::PlayerRenamePopup::pick() = saved; }
+    } restore;
+    app::PlayerRenamePopup::pick() = [](int n) { return n - 1; };
+    core::LanguageUtil::clearInstance();
+    core::LanguageUtil::Init("Name_Last = Lan,Su,Mu\nName_Male = Yi,Ran,Zhe\nName_Female = Xi,Yun,Ruo\n");
+    manager().ShowPopup(app::PlayerRenamePopup::kPath, nullptr);
+    frames(3);
+    auto* popup = this->popup<app::PlayerRenamePopup>(app::PlayerRenamePopup::kPath);
+    ASSERT_NE(popup, nullptr);
+    ASSERT_TRUE(popup->inputName);
+    gui::UIButton* ok = popup->buttonOK->getComponent<gui::UIButton>();
+    EXPECT_FALSE(popup->mIsMale) << "no lead hero: the female names";
+    EXPECT_FALSE(ok->isEnabled());
+
+    tapOn(popup->buttonRandom.get());
+    EXPECT_EQ(popup->inputName->value(), "MuRuoRuo");
+    EXPECT_TRUE(ok->isEnabled());
+    popup->mIsMale = true;
+    popup->onRandom();
+    EXPECT_EQ(popup->inputName->value(), "MuZheZhe");
+
+    struct Case {
+        const char* typed;
+        const char* kept;
+    };
+    for (const Case& c : {Case{"abcdefghijklmn", "abcdefghijkl"},
+                          Case{"\u6c49\u5b57\u6c49\u5b57\u6c49\u5b57\u6c49", "\u6c49\u5b57\u6c49\u5b57\u6c49\u5b57"},
+                          Case{"a%b/c\\d*e.f+g-h", "abcdefgh"}, Case{"", ""}}) {
+        popup->inputName->setValue(c.typed);
+        EXPECT_EQ(popup->inputName->value(), c.kept) << c.typed;
+    }
+    EXPECT_FALSE(ok->isEnabled());
+
+    popup->inputName->setValue("Lan");
+    tapOn(popup->buttonOK.get());
+    EXPECT_NE(this->popup<app::PlayerRenamePopup>(app::PlayerRenamePopup::kPath), nullptr)
+        << "OK has no action";
+    tapOn(popup->buttonCancel.get());
+    frames(3);
+    EXPECT_EQ(this->popup<app::PlayerRenamePopup>(app::PlayerRenamePopup::kPath), nullptr);
+
+    manager().ShowPopup(app::PlayerRenamePopup::kPath, nullptr);
+    frames(3);
+    popup = this->popup<app::PlayerRenamePopup>(app::PlayerRenamePopup::kPath);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(popup->onBackKey());
+    frames(3);
+    EXPECT_EQ(this->popup<app::PlayerRenamePopup>(app::PlayerRenamePopup::kPath), nullptr);
+}
+
+}  // namespace
+}  // namespace apptest
+
+namespace apptest {
+namespace {
+
+// The profile opens the paid rename: its rename button opens the rename popup without a bundle,
+// which asks for the price; a rename's success shows the new name on the profile.
+TEST_F(LoginScreensTest, TheProfileOpensTheRenamePopupAndShowsTheNewName) {
+    features::registerProfileComponents();
+    app::PlayerData::Instance().roleName = "Lan Ruo";
+    manager().ShowPopup(features::PlayerInfoPopup::kPath, nullptr);
+    frames(3);
+    auto* profile = popup<features::PlayerInfoPopup>(features::PlayerInfoPopup::kPath);
+    ASSERT_NE(profile, nullptr);
+    ASSERT_TRUE(profile->m_labName);
+    EXPECT_EQ(profile->m_labName->text(), "Lan Ruo");
+
+    tapOn(profile->m_btnRename.get());
+    frames(3);
+    auto* rename = popup<app::RoleRenamePopup>(app::RoleRenamePopup::kPath);
+    ASSERT_NE(rename, nullptr);
+    EXPECT_FALSE(rename->priceKnown());
+    rename->SetNewName("Su Yun");
+    frames(2);
+    EXPECT_EQ(profile->m_labName->text(), "Su Yun");
+
+    EXPECT_TRUE(profile->onBackKey());
+    frames(3);
+    EXPECT_EQ(popup<features::PlayerInfoPopup>(features::PlayerInfoPopup::kPath), nullptr);
+}
+
+}  // namespace
+}  // namespace apptest
+
+namespace apptest {
+namespace {
+
+// A return to the login screen (here from the role competition) forgets the platform login,
+// asks for the update check and hides the home screen's bars and the popups left open.
+TEST_F(LoginScreensTest, AReturnForgetsThePlatformLoginAndChecksForAnUpdate) {
+    server.serveText("/serverlist.xml", serverList(server.port()), "text/xml");
+    startPlatform("", server.http().url("/serverlist.xml"));
+    platform::PlatformUser& user = platform::PlatFormInterface::Instance().getUser();
+    user._pfstatus = platform::PlatformUser::pf_connected;
+    manager().ShowPopup(app::PlayerRenamePopup::kPath, nullptr);
+    frames(3);
+    engine::Ref<app::PlayerRenamePopup> leftOver(
+        popup<app::PlayerRenamePopup>(app::PlayerRenamePopup::kPath));
+    ASSERT_TRUE(leftOver);
+    BusRecorder bus({core::MsgID::HIDE_BASE_UI_TOP, core::MsgID::HIDE_BASE_UI_BOTTOM});
+    LoginPanel::ChangeLoginPanel(net::LoginFrom::Return);
+    ASSERT_TRUE(settle([this] { return loginPanel() != nullptr; }));
+    frames(3);
+    EXPECT_TRUE(!leftOver || !leftOver->gameObject()->activeInHierarchy())
+        << "the popups are hidden";
+    EXPECT_EQ(side->callsTo("GetNeedUpdate").size(), 1u);
+    EXPECT_EQ(bus.received, (std::vector<int32_t>{core::MsgID::HIDE_BASE_UI_TOP,
+                                                  core::MsgID::HIDE_BASE_UI_BOTTOM}));
+    // The platform login starts again from the beginning (no notices here).
+    EXPECT_EQ(side->callsTo("VelaSDKLogin").size(), 1u);
 }
 
 }  // namespace

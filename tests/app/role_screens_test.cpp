@@ -17,6 +17,8 @@
 #include "gui/button.h"
 #include "gui/input_field.h"
 #include "gui/label.h"
+#include "gui/texture_widget.h"
+#include "gui/tweens.h"
 #include "protocol/module_core.pb.h"
 #include "ui/framework/panel_manager.h"
 
@@ -154,6 +156,48 @@ TEST_F(RoleScreenTest, TheEntryEffectBlocksInputUntilTheLeadsHaveFadedIn) {
     EXPECT_TRUE(root->findPath("MaskCollider")->activeSelf()) << "still blocked";
     for (int i = 0; i < 5; ++i) world.step(0.1);  // 4 s
     EXPECT_FALSE(root->findPath("MaskCollider")->activeSelf());
+}
+
+// The portraits: both leads breathe (a slow ping-pong scale from the feet), the chosen one fades
+// in, and in the entry effect the grey heroine breathes too until the leads cross-fade in.
+TEST_F(RoleScreenTest, ThePortraitsBreatheAndTheChosenLeadFadesIn) {
+    ChooseDefaultHeroPanel* screen = makeScreen();
+    engine::GameObject* root = screen->gameObject();
+    engine::GameObject* icons =
+        engine::GameObject::create("IconRoot", engine::GameObject::create("Center", root));
+    auto* male = engine::GameObject::create("Male", icons)->addComponent<gui::UITexture>();
+    auto* female = engine::GameObject::create("Female", icons)->addComponent<gui::UITexture>();
+    auto* grey = engine::GameObject::create("DefaultRole", root->findPath("EffectNode"))
+                     ->addComponent<gui::UITexture>();
+    core::BundlePtr bundle = core::Bundle::create();
+    bundle->setValue("ani", true);
+    screen->setBundle(bundle);
+    world.step(0.1);
+    for (gui::UITexture* portrait : {male, female}) {
+        auto* breath = portrait->gameObject()->getComponent<gui::TweenScale>();
+        ASSERT_NE(breath, nullptr);
+        EXPECT_EQ(portrait->pivot(), gui::Pivot::Bottom);
+        EXPECT_EQ(breath->style(), gui::TweenStyle::PingPong);
+        EXPECT_EQ(breath->method(), gui::TweenMethod::Linear);
+        EXPECT_DOUBLE_EQ(breath->duration(), 2.0);
+        EXPECT_FLOAT_EQ(breath->to().x, 1.03f);
+        EXPECT_FLOAT_EQ(breath->to().z, 1.0f);
+    }
+    for (int i = 0; i < 15; ++i) world.step(0.1);  // revealed: the grey heroine breathes
+    EXPECT_FLOAT_EQ(grey->saturation(), 0);
+    EXPECT_TRUE(grey->gameObject()->activeSelf());
+    EXPECT_NE(grey->gameObject()->getComponent<gui::TweenScale>(), nullptr);
+    EXPECT_FLOAT_EQ(female->alpha(), 0);
+    for (int i = 0; i < 20; ++i) world.step(0.1);  // the cross-fade has begun
+    auto* fade = female->gameObject()->getComponent<gui::TweenAlpha>();
+    ASSERT_NE(fade, nullptr);
+    EXPECT_FLOAT_EQ(fade->to(), 1);
+    EXPECT_DOUBLE_EQ(fade->duration(), ChooseDefaultHeroPanel::kChosenFadeSeconds);
+    EXPECT_FLOAT_EQ(grey->gameObject()->getComponent<gui::TweenAlpha>()->to(), 0);
+    for (int i = 0; i < 10; ++i) world.step(0.1);
+    EXPECT_FLOAT_EQ(female->alpha(), 1);
+    EXPECT_FLOAT_EQ(grey->alpha(), 0);
+    EXPECT_FALSE(male->gameObject()->activeSelf()) << "only the chosen lead shows";
 }
 
 TEST_F(RoleScreenTest, TheNameFieldRefusesTheSevenCharacters) {

@@ -16,6 +16,7 @@
 #include "features/team/register_team.h"
 #include "features/items/register_items.h"
 #include "features/shop/draw_card_one_panel.h"
+#include "features/social/player_info_popup.h"
 #include "gui/ui_root.h"
 #include "script/register.h"
 #include "ui/framework/ui_config.h"
@@ -74,6 +75,7 @@ TEST(ShippedTemplates, EveryTemplateInstantiatesAndResolvesItsReferences) {
     features::registerEquipmentTeamViews();
     features::registerJewelTeamViews();
     shop::registerDrawCardOnePanel();
+    features::registerProfileComponents();
     const fs::path root = fs::path(VERMILION_CONTENT_DIR) / "resources";
     engine::Resources::setRoot(root);
 

@@ -3,10 +3,11 @@
 #include <random>
 
 #include "app/login/role_creation.h"
+#include "app/login/player_rename_popup.h"
 #include "app/login/role_rename_popup.h"
 #include "app/login/role_screen_parts.h"
 #include "app/login/vie_role_panel.h"
-#include "assets/textures/texture_loader.h"
+#include "assets/audio_manager.h"
 #include "config/db_configs.pb.h"
 #include "config/proto_manager.h"
 #include "core/language_util.h"
@@ -24,6 +25,7 @@
 #include "gui/event_listener.h"
 #include "gui/input_field.h"
 #include "gui/texture_widget.h"
+#include "gui/tweens.h"
 #include "net/net_services.h"
 #include "platform/event_statistic.h"
 #include "platform/plat_form_interface.h"
@@ -46,23 +48,12 @@ void statistic(int step, const std::string& text) {
                                                             step, text);
 }
 
-std::vector<std::string> splitAtCommas(const std::string& text) {
-    std::vector<std::string> parts;
-    std::size_t from = 0;
-    while (true) {
-        const std::size_t at = text.find(',', from);
-        parts.push_back(text.substr(from, at == std::string::npos ? std::string::npos : at - from));
-        if (at == std::string::npos) return parts;
-        from = at + 1;
-    }
-}
-
 void setShown(engine::GameObject* go, bool shown) {
     if (go) go->setActive(shown);
 }
 
-void setAlpha(gui::UITexture* widget, float alpha) {
-    if (widget) widget->setAlpha(alpha);
+void fadeTo(gui::UITexture* widget, float alpha, double seconds) {
+    if (widget) gui::TweenAlpha::Begin(*widget->gameObject(), seconds, alpha);
 }
 
 // The portrait texture of a lead hero, or empty when a table lacks it.
@@ -104,6 +95,7 @@ void ChooseDefaultHeroPanel::bindWidgets() {
 void ChooseDefaultHeroPanel::onEnable() { role_screens::hideStatusBars(); }
 
 void ChooseDefaultHeroPanel::start() {
+    if (assets::AudioManager* audio = assets::AudioManager::existing()) audio->PlayMusic(kMusicId);
     statistic(EventStatistic::STARTCLIENT_STEP_CREATEROLE_PANEL, "CREATEROLE_PANEL");
     if (!pick) {
         pick = [](std::size_t count) {
@@ -118,6 +110,8 @@ void ChooseDefaultHeroPanel::start() {
             this, "ChooseDefaultHeroPanel");
     }
     bindWidgets();
+    animHeroTex(mMale.get());
+    animHeroTex(mFemale.get());
     auto bind = [this](engine::GameObject* go, std::function<void()> fn) {
         role_screens::bindClick(*this, go, std::move(fn));
     };
@@ -134,10 +128,7 @@ void ChooseDefaultHeroPanel::start() {
     }
     if (mRoleName) {
         mRoleName->setValidator([](const std::string&, int, char32_t ch) -> char32_t {
-            const std::string_view refused(kRefusedCharacters);
-            return ch < 0x80 && refused.find(static_cast<char>(ch)) != std::string_view::npos
-                       ? 0
-                       : ch;
+            return role_screens::isRefusedNameCharacter(ch) ? 0 : ch;
         });
         m_subs += mRoleName->onChange.subscribe([this] { onInputUpdate(); }, this);
     }
@@ -148,7 +139,7 @@ void ChooseDefaultHeroPanel::start() {
 }
 
 void ChooseDefaultHeroPanel::getNameDataBase() {
-    auto list = [](const char* key) { return splitAtCommas(core::LanguageUtil::Get(key)); };
+    auto list = [](const char* key) { return role_screens::splitAtCommas(core::LanguageUtil::Get(key)); };
     Name_Male = list("Name_First_1");
     Name_Female = list("Name_First_4");
     Connector = list("Connector");
@@ -216,7 +207,8 @@ void ChooseDefaultHeroPanel::onClick(engine::GameObject* button) {
     if (other) other->gameObject()->setActive(false);
     if (chosen) {
         chosen->gameObject()->setActive(true);
-        chosen->setAlpha(1);
+        chosen->setAlpha(0);
+        gui::TweenAlpha::Begin(*chosen->gameObject(), kChosenFadeSeconds, 1);
     }
     onRandom();
 }
@@ -339,45 +331,43 @@ void ChooseDefaultHeroPanel::ShowFadeInEffect2() {
     SetVisibleAll(true);
     setShown(maskCollider.get(), true);
     init();
-    setAlpha(mMale.get(), 0);
-    setAlpha(mFemale.get(), 0);
+    if (mMale) mMale->setAlpha(0);
+    if (mFemale) mFemale->setAlpha(0);
     loadTexture(kGreyHeroine, defaultRole);
-    if (defaultRole) defaultRole->gameObject()->setActive(true);
+    if (defaultRole) {
+        defaultRole->setSaturation(0);
+        defaultRole->gameObject()->setActive(true);
+        animHeroTex(defaultRole.get());
+    }
 }
 
 void ChooseDefaultHeroPanel::RoleEffect() {
-    setAlpha(defaultRole.get(), 0);
-    setAlpha(mMale.get(), 1);
-    setAlpha(mFemale.get(), 1);
+    fadeTo(defaultRole.get(), 0, roleChangeTime);
+    fadeTo(mMale.get(), 1, roleChangeTime);
+    fadeTo(mFemale.get(), 1, roleChangeTime);
     onClick(buttonFemale.get());
+}
+
+void ChooseDefaultHeroPanel::animHeroTex(gui::UITexture* widget) {
+    if (!widget) return;
+    widget->setPivot(gui::Pivot::Bottom);
+    const engine::Vec3 scale = widget->transform().localScale();
+    gui::TweenScale* tween = gui::TweenScale::Begin(
+        *widget->gameObject(), kBreathSeconds,
+        {scale.x * kBreathScale, scale.y * kBreathScale, scale.z});
+    if (!tween) return;
+    tween->setMethod(gui::TweenMethod::Linear);
+    tween->setStyle(gui::TweenStyle::PingPong);
 }
 
 void ChooseDefaultHeroPanel::loadTexture(const std::string& path,
                                          engine::Ref<gui::UITexture> widget) {
-    if (path.empty() || !widget) return;
-    engine::Ref<ChooseDefaultHeroPanel> self(this);
-    assets::TextureLoader::Load<int>(
-        path,
-        [self, widget](std::shared_ptr<engine::Texture2D> texture, int) {
-            if (!texture) return;
-            if (!self || self->mDestroy || !widget) {
-                assets::TextureLoader::Unload(texture);
-                return;
-            }
-            self->m_textures.push_back(texture);
-            widget->setMainTexture(std::move(texture));
-        },
-        0);
-}
-
-void ChooseDefaultHeroPanel::releaseTextures() {
-    for (auto& texture : m_textures) assets::TextureLoader::Unload(texture);
-    m_textures.clear();
+    m_textures.load(path, std::move(widget));
 }
 
 void ChooseDefaultHeroPanel::onDestroy() {
     mDestroy = true;
-    releaseTextures();
+    m_textures.releaseAll();
     PanelBase::onDestroy();
 }
 
@@ -385,6 +375,7 @@ void registerRoleScreens() {
     engine::ComponentTypes::add<ChooseDefaultHeroPanel>("ChooseDefaultHeroPanel");
     engine::ComponentTypes::add<VieRolePanel>("VieRolePanel");
     engine::ComponentTypes::add<RoleRenamePopup>("RoleRenamePopup");
+    engine::ComponentTypes::add<PlayerRenamePopup>("PlayerRenamePopup");
 }
 
 }  // namespace app

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/login/screen_textures.h"
 #include "core/bundle.h"
 #include "engine/object.h"
 #include "protocol/module_core.pb.h"
@@ -31,8 +32,12 @@ public:
     static constexpr const char* kPath = "panels/ChooseDefaultHeroPanel";
     static constexpr int kMaleHeroId = 300101;
     static constexpr int kFemaleHeroId = 300201;
-    // Characters the name field refuses.
-    static constexpr const char* kRefusedCharacters = "%/\\*.+-";
+    // The chosen portrait fades in over this; the portraits breathe by this scale.
+    static constexpr double kChosenFadeSeconds = 0.6;
+    static constexpr float kBreathScale = 1.03f;
+    static constexpr double kBreathSeconds = 2.0;
+    // The screen's music, an audio-table id.
+    static constexpr int kMusicId = 5002;
 
     void onEnable() override;
     void start() override;
@@ -56,6 +61,8 @@ public:
     void SetVisibleAll(bool visible);
     void ShowFadeInEffect2();
     void RoleEffect();
+    // A slow breathing that keeps the feet in place.
+    void animHeroTex(gui::UITexture* widget);
     void getNameDataBase();
 
     // The text of the name field (empty without one).
@@ -84,13 +91,12 @@ protected:
 private:
     void setSubmitEnabled(bool enabled);
     void loadTexture(const std::string& path, engine::Ref<gui::UITexture> widget);
-    void releaseTextures();
 
     engine::Ref<gui::UITexture> mFemale, mMale, topRightTex, defaultRole;
     engine::Ref<engine::GameObject> IconRoot, buttonSubmit, buttonRandom, buttonMale,
         buttonFemale, AnchorTop, Center, AnchorBottom, maskCollider, EffectNode;
     engine::Ref<gui::UIInput> mRoleName;
-    std::vector<std::shared_ptr<engine::Texture2D>> m_textures;
+    ScreenTextures m_textures;
     bool mDestroy = false;
     bool m_submitPending = false;
     // The entry effect's stage (0 none, 1 hidden, 2 revealed, 3 cross-faded) and its clock.

@@ -1,5 +1,6 @@
 #include "app/login/law_state_popup.h"
 
+#include "app/login/packaged_text.h"
 #include "config/address_config.h"
 #include "engine/fields.h"
 #include "engine/game_object.h"
@@ -39,15 +40,7 @@ void LawStatePopup::start() {
 }
 
 engine::Routine LawStatePopup::readText() {
-    const std::string path = config::AddressConfig::GetResPath(kTextFile, true);
-    std::shared_ptr<engine::WebRequest> request = engine::WebRequest::get(path);
-    co_await request;
-    if (request->hasError()) {
-        engine::Log::error("read file is error filePath = " + path);
-        if (_lawStateText) _lawStateText->setText("");
-        co_return;
-    }
-    if (_lawStateText) _lawStateText->setText(request->text());
+    return readPackagedText(config::AddressConfig::GetResPath(kTextFile, true), _lawStateText);
 }
 
 void LawStatePopup::initialize(const core::BundlePtr& bundle) {

@@ -3,14 +3,18 @@
 #include <charconv>
 
 #include "app/app_state.h"
+#include "app/battle_hand_over.h"
+#include "app/game_status.h"
 #include "app/login/choose_server_popup.h"
 #include "app/login/law_state_popup.h"
 #include "app/login/login_notice_popup.h"
 #include "app/login/choose_hero_panel.h"
 #include "app/login/login_request.h"
+#include "assets/audio_manager.h"
 #include "core/language_util.h"
 #include "core/msg_id.h"
 #include "core/msg_manager.h"
+#include "core/time_scale_manager.h"
 #include "core/time_util.h"
 #include "engine/component_types.h"
 #include "engine/fields.h"
@@ -20,6 +24,7 @@
 #include "engine/web_request.h"
 #include "gui/event_listener.h"
 #include "gui/label.h"
+#include "gui/texture_widget.h"
 #include "net/net_manager.h"
 #include "platform/event_statistic.h"
 #include "platform/plat_form_interface.h"
@@ -78,13 +83,30 @@ void LoginPanel::bindWidgets() {
     btn_Privacy_Show = find("offset/user_Privacy_Agreement/btn_Privacy_Show");
     textCurServer = label("offset/BtnSelectServer/TextCurServer");
     textVersion = label("offset/TextVersion");
+    btnLoginPlatform2 = find("offset/BtnLoginPlatform2");
+    btnShiLing = find("offset/BtnShiLing");
+    shiLingShow = find("offset/ShiLingShow");
+    shilingLabel = label("offset/ShiLingShow/Label");
+    shilingbtnExit = find("offset/ShiLingShow/BtnExit");
+    shilingbtnOK = find("offset/ShiLingShow/BtnOK");
+    textShowKeFu = label("offset/TextShowKeFu");
+    m_AccountTypeGo = find("offset/AccountType");
+    m_AccountTypeLabel = label("offset/AccountType/Label");
+    logoEffectRoot = find("offset/LogoEffectRoot");
+    flowerEffectRoot = find("offset/FlowerEffectRoot");
+    engine::GameObject* corner = find("offset/TopRight");
+    topRightTex = corner ? corner->getComponent<gui::UITexture>() : nullptr;
 }
 
 void LoginPanel::start() {
     // Withdraws any earlier consent record.
     engine::Preferences::setString("lawuserid", "-1");
+    bindWidgets();
+    startDecorations();
     if (auto& clear = net::netServices().clearDataByLogout) clear();
+    ui::PanelManager::Instance().HideAllPopups();
     statistic(EventStatistic::STARTCLIENT_STEP_LOGINPANEL, "Script_LoginPanel_Start");
+    if (core::TimeScaleManager* scale = core::TimeScaleManager::Instance()) scale->ChangeTimeScale(1);
     core::MsgManager& bus = core::MsgManager::Instance();
     for (int32_t id : {core::MsgID::ON_SERVER_ERROR, core::MsgID::NOTICE_BE_CLOSED,
                        core::MsgID::SERVERLIST_LOAD_FINISH, core::MsgID::PLATFORM_LOGIN_FINISH}) {
@@ -99,7 +121,6 @@ void LoginPanel::start() {
             if (alive) fn();
         });
     };
-    bindWidgets();
     bind(btnLoginGame.get(), [this] {
         if (isShowLaw()) {
             net::netServices().showToast("请查看隐私政策并同意", net::ToastLength::Short);
@@ -108,6 +129,10 @@ void LoginPanel::start() {
         TryLoginGame();
     });
     bind(btnLoginPlatform.get(), [this] { TryLoginPlatform(); });
+    bind(btnLoginPlatform2.get(), [this] { TryLoginPlatform(); });
+    bind(btnShiLing.get(), [this] { btnShiLingOnClick(); });
+    bind(shilingbtnExit.get(), [this] { shilingbtnExitOnClick(); });
+    bind(shilingbtnOK.get(), [this] { shilingbtnOKOnClick(); });
     bind(btnSelectServer.get(), [this] { onSelectServer(); });
     bind(btnLogoutPlatform.get(), [this] { LogoutPlatform(); });
     bind(btnLoginPlatformWechat.get(), [this] { TryLoginTencentPlatform("WX"); });
@@ -119,6 +144,7 @@ void LoginPanel::start() {
     engine::Log::info("user_name " + engine::Preferences::getString("user_name"));
     mServerId = engine::Preferences::getInt("server_id", 0);
     PanelBase::start();
+    if (assets::AudioManager* audio = assets::AudioManager::existing()) audio->PlayMusic(kMusic);
 }
 
 void LoginPanel::initialize(const core::BundlePtr& bundle) {
@@ -126,8 +152,19 @@ void LoginPanel::initialize(const core::BundlePtr& bundle) {
         mFromWhere = static_cast<EMLoginFrom>(bundle->getValue<int>("FromWhere"));
     platform::PlatFormInterface& pf = platform::PlatFormInterface::Instance();
     PlatformUser& user = pf.getUser();
-    if (mFromWhere != EMLoginFrom::Common) user._pfstatus = PlatformUser::pf_unconnect;
+    if (mFromWhere != EMLoginFrom::Common) {
+        // Back from anywhere but start-up: the platform login is forgotten.
+        if (user.islogin() && pf.gamePlatformCode() == "zav") {
+            engine::Ref<engine::Object> alive(this);
+            pf.logOut([this, alive] {
+                if (alive) setBtnStatus();
+            });
+        }
+        user._pfstatus = PlatformUser::pf_unconnect;
+        pf.checkUpdate();
+    }
     statistic(4, "Script_LoginPanel_complete");
+    pulseLoginPlatform();
     if (textVersion) {
         textVersion->setText(core::LanguageUtil::Get("LoginPanel_version") + " " +
                              pf.getLanchVersion() + "(" + pf.getVersion() + ")");
@@ -212,7 +249,9 @@ void LoginPanel::setBtnStatus() {
     platform::PlatFormInterface& pf = platform::PlatFormInterface::Instance();
     const bool loggedIn = pf.getUser().islogin();
     const bool tencent = pf.isTancentQQorWeiXin();
+    refreshInfoLabels(loggedIn);
     setShown(btnLoginPlatform.get(), !loggedIn && !tencent);
+    setShown(btnLoginPlatform2.get(), !loggedIn && !tencent);
     setShown(btnLoginPlatformWechat.get(), !loggedIn && tencent);
     setShown(btnLoginPlatformQQ.get(), !loggedIn && tencent);
     setShown(user_Privacy_Agreement.get(), false);
@@ -239,15 +278,21 @@ void LoginPanel::TryLoginPlatform() {
         if (!alive) return;
         setBtnStatus();
         startIconPreload();
+        // The role marks need the platform user, so that list load waits for the login.
+        if (ServerListLoader::askRoleInfo) loadServerList();
     });
-    loadServerList();
+    if (!ServerListLoader::askRoleInfo) loadServerList();
 }
 
 void LoginPanel::loadServerList() {
     engine::Ref<engine::Object> alive(this);
-    ServerListLoader::load([this, alive](ServerListPtr list) {
+    auto loaded = [this, alive](ServerListPtr list) {
         if (alive) onServerListLoaded(std::move(list));
-    });
+    };
+    if (ServerListLoader::askRoleInfo && platform::PlatFormInterface::Instance().getUser().islogin())
+        ServerListLoader::loadWithRoleInfo(std::move(loaded));
+    else
+        ServerListLoader::load(std::move(loaded));
 }
 
 void LoginPanel::startIconPreload() {
@@ -405,8 +450,20 @@ void LoginPanel::HandleMessage(int32_t msgID, const core::BundlePtr&) {
     }
 }
 
+void LoginPanel::onEnable() {
+    battleServices().setSkipVisible(false);
+    core::MsgManager::Instance().SendMsg(core::MsgID::HIDE_BASE_UI_TOP, nullptr);
+    core::MsgManager::Instance().SendMsg(core::MsgID::HIDE_BASE_UI_BOTTOM, nullptr);
+    PanelBase::onEnable();
+}
+
 void LoginPanel::onDestroy() {
     if (auto& spinner = net::netServices().showLoadingNet) spinner(false);
+    m_textures.releaseAll();
+    destroyEffects();
+    platform::PlatFormInterface& pf = platform::PlatFormInterface::Instance();
+    pf.ClearCallback();
+    GameStatus::IsAppStoreShielding = pf.isAppStoreShielding();
     PanelBase::onDestroy();
 }
 

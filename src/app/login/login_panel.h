@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/login/login_notice.h"
+#include "app/login/screen_textures.h"
 #include "app/login/server_list.h"
 #include "core/bundle.h"
 #include "engine/object.h"
@@ -17,7 +18,9 @@ namespace engine {
 class GameObject;
 }
 namespace gui {
+class TweenAlpha;
 class UILabel;
+class UITexture;
 }
 
 namespace app {
@@ -32,6 +35,7 @@ public:
     // Opens the screen as the scene screen with {"FromWhere": fromWhere}.
     static void ChangeLoginPanel(EMLoginFrom fromWhere);
 
+    void onEnable() override;
     void start() override;
     void initialize(const core::BundlePtr& bundle) override;
     void onDestroy() override;
@@ -57,6 +61,32 @@ public:
     void Btn_Privacy_Show();
     void LawStateAgree();
 
+    // The text notice panel: its packaged text, opened by its button, closed by either of its
+    // own. `LoadShilingTxt` reads the text again.
+    static constexpr const char* kShiLingFile = "txtConfig/shiling.txt";
+    // The text's address in the packaged folder.
+    static std::string shiLingAddress();
+    void btnShiLingOnClick();
+    void shilingbtnExitOnClick();
+    void shilingbtnOKOnClick();
+    void LoadShilingTxt();
+    // Shows the address in the native web view, with this screen as the receiver of its
+    // answers; an empty address does nothing. No flow of the screen calls it.
+    void showHtmlNotice(const std::string& url);
+
+    static constexpr const char* kMusic = "audio/music/login";
+    // The button effect (on the second platform-login button and on enter game), the logo and
+    // the flower effects, made once at start under their anchors.
+    static constexpr const char* kButtonEffect = "effects/UI/BtnFight/BtnFight";
+    static constexpr const char* kLogoEffect = "effects/UI/logo/UI_logo";
+    static constexpr const char* kFlowerEffect = "effects/UI/homepage/homepage";
+    engine::Ref<engine::GameObject> mbtnEffect, mbtnEffect2, mLogoEffect, mFlowerEffect;
+    float mEffectScale = 1;
+    // The corner decoration's texture.
+    static constexpr const char* kPatternTexture = "textures/backgrounds/pattern_taohua.png";
+    // The alpha pulse of the platform-login button while its second variant shows.
+    engine::Ref<gui::TweenAlpha> ta;
+
     ServerListPtr mServerList;
     int mServerId = 0;
     ServerTag mTag = ServerTag::None;
@@ -71,12 +101,23 @@ protected:
 private:
     void loadServerList();
     void startIconPreload();
+    // The labels, the text notice, the effects and the button pulses of the start.
+    void startDecorations();
+    void createEffects();
+    void destroyEffects();
+    void pulseLoginPlatform();
+    void refreshInfoLabels(bool loggedIn);
 
     engine::Ref<engine::GameObject> btnLoginGame, btnLoginPlatform, btnSelectServer,
         btnLogoutPlatform;
     engine::Ref<engine::GameObject> btnLoginPlatformWechat, btnLoginPlatformQQ,
         user_Privacy_Agreement, btn_Privacy_Select, btn_Privacy_Select_Sprite, btn_Privacy_Show;
     engine::Ref<gui::UILabel> textCurServer, textVersion;
+    engine::Ref<engine::GameObject> btnLoginPlatform2, btnShiLing, shiLingShow, shilingbtnExit,
+        shilingbtnOK, m_AccountTypeGo, logoEffectRoot, flowerEffectRoot;
+    engine::Ref<gui::UILabel> shilingLabel, textShowKeFu, m_AccountTypeLabel;
+    engine::Ref<gui::UITexture> topRightTex;
+    ScreenTextures m_textures;
     bool m_iconPreloadPending = false;
 };
 

@@ -1,15 +1,19 @@
 #include "app/login/server_list.h"
 
+#include <nlohmann/json.hpp>
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <random>
 
 #include "config/address_config.h"
+#include "core/md5.h"
 #include "core/msg_id.h"
 #include "core/msg_manager.h"
 #include "engine/game_object.h"
+#include "engine/hex.h"
 #include "engine/log.h"
 #include "engine/web_request.h"
 #include "engine/world.h"
@@ -47,6 +51,33 @@ std::vector<pugi::xml_node> lastFirst(const pugi::xml_node& parent, const char* 
     for (pugi::xml_node node : parent.children(name)) nodes.push_back(node);
     std::reverse(nodes.begin(), nodes.end());
     return nodes;
+}
+
+// Percent-encoding of a query value: everything but the unreserved characters.
+std::string escapeQueryValue(std::string_view value) {
+    std::string out;
+    for (char c : value) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (std::isalnum(byte) || c == '-' || c == '_' || c == '.' || c == '~') {
+            out.push_back(c);
+        } else {
+            out.push_back('%');
+            out.push_back(engine::hex::kUpperDigits[byte >> 4]);
+            out.push_back(engine::hex::kUpperDigits[byte & 0x0F]);
+        }
+    }
+    return out;
+}
+
+// A member "rendered as text": strings as they are, numbers in decimal.
+std::string asText(const nlohmann::json& value) {
+    if (value.is_string()) return value.get<std::string>();
+    if (value.is_number() || value.is_boolean()) return value.dump();
+    return {};
+}
+
+engine::GameObject* makeLoaderObject() {
+    return engine::GameObject::create("load server list");
 }
 
 }  // namespace
@@ -164,8 +195,70 @@ void ServerListLoader::load(ServerListLoadedDelegate onLoaded) {
         engine::Log::info("server list: a load is running or a list is loaded");
         return;
     }
-    engine::GameObject* holder = engine::GameObject::create("load server list");
-    holder->addComponent<ServerListLoader>()->startLoad(std::move(onLoaded), {});
+    makeLoaderObject()->addComponent<ServerListLoader>()->startLoad(std::move(onLoaded), {});
+}
+
+bool ServerListLoader::askRoleInfo = false;
+
+void ServerListLoader::loadWithRoleInfo(ServerListLoadedDelegate onLoaded) {
+    if (status == em_loading || status == em_loaded) {
+        engine::Log::info("server list: a load is running or a list is loaded");
+        return;
+    }
+    makeLoaderObject()->addComponent<ServerListLoader>()->startLoadRoleInfo(std::move(onLoaded));
+}
+
+std::string ServerListLoader::getRoleInfoUrl() {
+    platform::PlatFormInterface& pf = platform::PlatFormInterface::Instance();
+    const platform::PlatformUser& user = pf.getUser();
+    const std::string& gameId = pf.GetGameID();
+    const std::string sign = core::md5UpperHex(user.uid + gameId + "0" + user.token);
+    return config::AddressConfig::RoleInfoURL() + "?userName=" + escapeQueryValue(user.uid) +
+           "&gameId=" + escapeQueryValue(gameId) + "&serverId=0&sign=" + escapeQueryValue(sign);
+}
+
+std::set<std::string> ServerListLoader::ParseRoleList(const std::string& json) {
+    std::set<std::string> ids;
+    nlohmann::json doc = nlohmann::json::parse(json, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object() || !doc.contains("roles") ||
+        !doc["roles"].is_array()) {
+        engine::Log::warning("role list: the reply has no roles");
+        return ids;
+    }
+    engine::Log::info("loadRoleInfo datas.roles.IsArray");
+    for (const nlohmann::json& role : doc["roles"]) {
+        if (!role.is_object() || !role.contains("roleState") || !role.contains("serverId")) continue;
+        if (asText(role["roleState"]) == "1") ids.insert(asText(role["serverId"]));
+    }
+    return ids;
+}
+
+void ServerListLoader::startLoadRoleInfo(ServerListLoadedDelegate onLoaded) {
+    m_onLoaded = std::move(onLoaded);
+    engine::Log::info("loadRoleInfo");
+    mOutTime = 0;
+    m_statusBefore = status;
+    status = em_loading;
+    // The address carries the user's sign: it is never logged.
+    m_roleRequest = engine::WebRequest::get(getRoleInfoUrl());
+}
+
+void ServerListLoader::stepRoleInfo() {
+    if (!m_roleRequest->isDone() && mOutTime < kTimeOutSeconds) {
+        mOutTime += world().time().deltaTime();
+        if (!m_roleRequest->isDone() && mOutTime < kTimeOutSeconds) return;
+    }
+    std::set<std::string> ids;
+    if (m_roleRequest->hasError() || !m_roleRequest->isDone()) {
+        engine::Log::warning(m_roleRequest->hasError() ? "role list: " + m_roleRequest->error()
+                                                       : std::string("role list time out"));
+    } else {
+        ids = ParseRoleList(m_roleRequest->text());
+    }
+    m_roleRequest.reset();
+    // The list load decides between the remote and the packaged list by the status before.
+    status = m_statusBefore;
+    startLoad(std::move(m_onLoaded), std::move(ids));
 }
 
 void ServerListLoader::startLoad(ServerListLoadedDelegate onLoaded,
@@ -185,6 +278,10 @@ void ServerListLoader::startLoad(ServerListLoadedDelegate onLoaded,
 }
 
 void ServerListLoader::update() {
+    if (m_roleRequest) {
+        stepRoleInfo();
+        return;
+    }
     if (!m_request) return;
     if (!m_request->isDone() && mOutTime < kTimeOutSeconds) {
         mOutTime += world().time().deltaTime();

@@ -61,6 +61,18 @@ public:
     // list is loaded. The callback gets the list (null when the document could not be read)
     // and runs before SERVERLIST_LOAD_FINISH, which follows every load.
     static void load(ServerListLoadedDelegate onLoaded);
+    // The same, asking the role-list service first, so that the servers on which the platform
+    // user has a role are marked.
+    static void loadWithRoleInfo(ServerListLoadedDelegate onLoaded);
+    // The login screen asks for the role marks (a deployment setting; off by default).
+    static bool askRoleInfo;
+
+    // The role-list request address: the service address with the platform user's id, the game
+    // id, server 0 and the sign (MD5 of the four, upper-case hexadecimal); every value escaped.
+    static std::string getRoleInfoUrl();
+    // The server ids of a role-list reply whose roleState reads "1"; empty for a reply that is
+    // not JSON or has no "roles" array.
+    static std::set<std::string> ParseRoleList(const std::string& json);
 
     // Picks and reads one list of the document; null when there is no document, no
     // candidate, or an attribute the list needs (`open` of a candidate, `tag` of a server) is
@@ -69,19 +81,27 @@ public:
                                          const std::string& xmlStr, bool flag);
 
     void startLoad(ServerListLoadedDelegate onLoaded, std::set<std::string> serverIds);
+    // Asks the role-list service, then loads the list on this loader with the ids found. A
+    // failed or late answer (the list's time limit) loads the list without marks.
+    void startLoadRoleInfo(ServerListLoadedDelegate onLoaded);
     void update() override;
 
     double mOutTime = 0;
-    // The running download (tests wait on it).
-    const std::shared_ptr<engine::WebRequest>& request() const { return m_request; }
+    // The running download, the role list's first (tests wait on it).
+    const std::shared_ptr<engine::WebRequest>& request() const {
+        return m_roleRequest ? m_roleRequest : m_request;
+    }
 
 private:
     void finish();
+    void stepRoleInfo();
 
     ServerListLoadedDelegate m_onLoaded;
     std::set<std::string> m_serverIds;
     std::shared_ptr<engine::WebRequest> m_request;
+    std::shared_ptr<engine::WebRequest> m_roleRequest;
     bool m_local = false;
+    EM_LOAD_STATUS m_statusBefore = em_unload;
 };
 
 }  // namespace app

@@ -10,6 +10,7 @@
 #include "features/heroes/hero_widgets_install.h"
 #include "features/items/register_items.h"
 #include "features/jewels/tp_jewel.h"
+#include "features/social/player_info_popup.h"
 #include "features/team/register_team.h"
 
 #include <atomic>
@@ -331,7 +332,8 @@ TEST_F(HomeRoadTest, EveryModuleKeyNavigates) {
     // The campaign, the bag, the roster and the hero team are in the build: their keys have
     // their own test below.
     const std::set<std::string> built = {"MODULE_FIGHT",   "MODULE_BAG",      "MODULE_PARTNER",
-                                         "MODULE_JEWEL",   "MODULE_HEROTEAM", "MODULE_UPGRADE"};
+                                         "MODULE_JEWEL",   "MODULE_HEROTEAM", "MODULE_UPGRADE",
+                                         "MODULE_PLAYERINFO"};
     for (const std::string& key : ui::home::JumpToModuleClass::keys()) {
         if (!built.count(key))
             ui::home::JumpToModuleClass::JumpTo(key, core::Bundle::create());
@@ -346,7 +348,7 @@ TEST_F(HomeRoadTest, EveryModuleKeyNavigates) {
     for (const char* key : {"MODULE_CHAT", "MODULE_MAIL",
                             "MODULE_LEVELAWARD", "MODULE_ONLINEGIFT",
                             "MODULE_DRAWCARD", "MODULE_HOUGONG", "MODULE_TASK",
-                            "MODULE_PLAYERINFO", "MODULE_MELT", "MODULE_NEIWUFU", "MODULE_YUSHANFANG",
+                            "MODULE_MELT", "MODULE_NEIWUFU", "MODULE_YUSHANFANG",
                             "MODULE_WHEREGO"}) {
         EXPECT_EQ(log.count(std::string(key) + ": the module is not available"), 1) << key;
     }
@@ -377,6 +379,9 @@ TEST_F(HomeRoadTest, TheKeysOfBuiltModulesOpenTheirScreens) {
         ui::home::JumpToModuleClass::JumpTo(key, core::Bundle::create());
         EXPECT_EQ(ui::PanelManager::Instance().mCurPopupPath(), "panels/HeroTeamPopup") << key;
     }
+    features::registerProfileComponents();
+    ui::home::JumpToModuleClass::JumpTo("MODULE_PLAYERINFO", core::Bundle::create());
+    EXPECT_EQ(ui::PanelManager::Instance().mCurPopupPath(), "panels/PlayerInfoPopup");
     EXPECT_FALSE(log.contains("the module is not available")) << log.text();
 }
 

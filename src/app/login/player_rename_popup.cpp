@@ -1,0 +1,118 @@
+#include "app/login/player_rename_popup.h"
+
+#include <random>
+
+#include "app/login/role_screen_parts.h"
+#include "app/player_data.h"
+#include "config/db_configs.pb.h"
+#include "config/proto_manager.h"
+#include "core/language_util.h"
+#include "engine/fields.h"
+#include "engine/utf8.h"
+#include "features/heroes/data/hero_config.h"
+#include "features/heroes/data/hero_team.h"
+#include "gui/button.h"
+#include "gui/input_field.h"
+#include "ui/framework/panel_manager.h"
+
+namespace app {
+
+namespace {
+
+// The lead of the main team's first slot is male (hero table gender 1); false without a hero.
+bool leadIsMale() {
+    const PlayerData& player = PlayerData::Instance();
+    if (!player.heroTeam) return false;
+    const module_hero::PBHero* hero =
+        player.getHeroPkgInfoAt(player.heroTeam->getHeroPosAtTeamIndex(0));
+    if (!hero) return false;
+    auto heroes = config::ProtoManager::Instance().getProto<features::HeroConfig>();
+    auto record = heroes ? heroes->getHeroConfigData(hero->base_info().hero_id()) : nullptr;
+    return record && record->gender == 1;
+}
+
+const std::string& drawFrom(const std::vector<std::string>& list) {
+    static const std::string none;
+    if (list.empty()) return none;
+    return list[static_cast<std::size_t>(PlayerRenamePopup::pick()(static_cast<int>(list.size())))];
+}
+
+}  // namespace
+
+int nameWidth(const std::string& text) {
+    int width = 0;
+    for (char32_t ch : engine::utf8::decodeReplacing(text)) width += ch < 0x100 ? 1 : 2;
+    return width;
+}
+
+std::function<int(int n)>& PlayerRenamePopup::pick() {
+    static std::function<int(int)> draw = [](int n) {
+        static std::mt19937 engine{std::random_device{}()};
+        return std::uniform_int_distribution<int>(0, n - 1)(engine);
+    };
+    return draw;
+}
+
+void PlayerRenamePopup::describe(engine::Fields& f) { PanelBase::describe(f); }
+
+void PlayerRenamePopup::bindWidgets() {
+    auto find = [this](const char* path) { return gameObject()->findPath(path); };
+    inputName = role_screens::componentAt<gui::UIInput>(*gameObject(), "offset/InputName");
+    buttonRandom = find("offset/ButtonRandom");
+    buttonOK = find("offset/ButtonOK");
+    buttonCancel = find("offset/ButtonCancel");
+}
+
+void PlayerRenamePopup::start() {
+    mIsMale = leadIsMale();
+    bindWidgets();
+    role_screens::bindClick(*this, buttonRandom.get(), [this] { onRandom(); });
+    role_screens::bindClick(*this, buttonOK.get(), [this] { onOK(); });
+    role_screens::bindClick(*this, buttonCancel.get(), [this] { onBack(); });
+    PanelBase::start();
+    if (inputName) {
+        inputName->setValidator([](const std::string& text, int, char32_t ch) -> char32_t {
+            if (nameWidth(text) >= kMaxWidth || role_screens::isRefusedNameCharacter(ch)) return 0;
+            return ch;
+        });
+        m_subs += inputName->onChange.subscribe([this] { onInputUpdate(); }, this);
+    }
+    onInputUpdate();
+}
+
+void PlayerRenamePopup::initialize(const core::BundlePtr& bundle) { PanelBase::initialize(bundle); }
+
+void PlayerRenamePopup::onRandom() {
+    if (inputName) inputName->setValue(mIsMale ? getMaleName() : getFemaleName());
+    onInputUpdate();
+}
+
+std::string PlayerRenamePopup::drawName(std::vector<std::string>& given, const char* givenKey) {
+    if (mLastNames.empty())
+        mLastNames = role_screens::splitAtCommas(core::LanguageUtil::Get("Name_Last"));
+    if (given.empty()) given = role_screens::splitAtCommas(core::LanguageUtil::Get(givenKey));
+    std::string name = drawFrom(mLastNames);
+    name += drawFrom(given);
+    name += drawFrom(given);
+    return name;
+}
+
+std::string PlayerRenamePopup::getMaleName() { return drawName(mMaleNames, "Name_Male"); }
+
+std::string PlayerRenamePopup::getFemaleName() { return drawName(mFemaleNames, "Name_Female"); }
+
+void PlayerRenamePopup::onInputUpdate() {
+    gui::UIButton* ok = buttonOK ? buttonOK->getComponent<gui::UIButton>() : nullptr;
+    if (ok) ok->setIsEnabled(inputName && !inputName->value().empty());
+}
+
+void PlayerRenamePopup::onOK() {}
+
+void PlayerRenamePopup::onBack() { ui::PanelManager::Instance().ClosePopup(gameObject()); }
+
+bool PlayerRenamePopup::onBackKey() {
+    onBack();
+    return true;
+}
+
+}  // namespace app

@@ -1,0 +1,39 @@
+// The player's profile popup ("panels/PlayerInfoPopup"), opened from the home screen's player
+// area. This least form shows the role name and carries the rename button, which opens the paid
+// rename popup without a bundle, and the close button.
+#pragma once
+
+#include "engine/object.h"
+#include "ui/framework/panel_base.h"
+
+namespace engine {
+class GameObject;
+}
+namespace gui {
+class UILabel;
+}
+
+namespace features {
+
+class PlayerInfoPopup : public ui::PanelBase {
+public:
+    static constexpr const char* kPath = "panels/PlayerInfoPopup";
+
+    void start() override;
+    bool onBackKey() override;
+    void onRename();
+    void onClose();
+
+    engine::Ref<gui::UILabel> m_labName;
+    engine::Ref<engine::GameObject> m_btnRename, m_btnClose;
+
+    static void describe(engine::Fields& f);
+
+protected:
+    void bindWidgets() override;
+};
+
+// Registers the profile's component types with the engine's templates.
+void registerProfileComponents();
+
+}  // namespace features

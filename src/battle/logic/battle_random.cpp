@@ -11,14 +11,17 @@ int32_t SeededRandom::range(int32_t minInclusive, int32_t maxExclusive) {
     const uint32_t span = static_cast<uint32_t>(static_cast<int64_t>(maxExclusive) - minInclusive);
     // Rejection keeps every value equally likely: draws at or above the largest multiple of the
     // span below 2^32 are thrown away. 2^32 mod span is (2^32 - span) mod span.
-    const uint32_t excess = (0u - span) % span;
-    const uint64_t limit = (uint64_t{1} << 32) - excess;
+    if (span != m_span) {
+        m_span = span;
+        m_limit = (uint64_t{1} << 32) - (0u - span) % span;
+        m_magic = remainderMagic(span);
+    }
     uint64_t v = 0;
     do {
         v = m_engine();
-    } while (v >= limit);
+    } while (v >= m_limit);
     return static_cast<int32_t>(static_cast<int64_t>(minInclusive) +
-                                static_cast<int64_t>(static_cast<uint32_t>(v) % span));
+                                remainderByMagic(static_cast<uint32_t>(v), m_magic, span));
 }
 
 float SeededRandom::range(float minInclusive, float maxInclusive) {

@@ -31,6 +31,25 @@ public:
 
 private:
     std::mt19937 m_engine;
+    // The reduction of the last span drawn (a battle draws almost always from [0, 10000)):
+    // the rejection limit and the multiplier of the remainder by multiplication.
+    uint32_t m_span = 0;
+    uint64_t m_limit = 0;
+    uint64_t m_magic = 0;
 };
+
+// x mod span through one 64-bit multiplier (ceil(2^64 / span), 0 for a span of 1) and the high
+// part of a 96-bit product, without a division: exact for every 32-bit x and span (Lemire,
+// Kaser and Kurz, "Faster remainder by direct computation", 2019). Written with 64-bit
+// products only, so it builds on every target.
+constexpr uint64_t remainderMagic(uint32_t span) {
+    return UINT64_C(0xFFFFFFFFFFFFFFFF) / span + 1;
+}
+constexpr uint32_t remainderByMagic(uint32_t x, uint64_t magic, uint32_t span) {
+    const uint64_t low = magic * x;
+    const uint64_t t = (low & 0xFFFFFFFFu) * span;
+    const uint64_t u = (low >> 32) * span + (t >> 32);
+    return static_cast<uint32_t>(u >> 32);
+}
 
 }  // namespace battle

@@ -84,11 +84,27 @@ public:
     int32_t AddHeroEveryLogic(int32_t logic_id, const CPassiveAction& action);
     void Clear();
 
-    int32_t HeroInitEvent(CFightLogic& fight, CSquareHero& src_hero, CSquareHero* dec_hero);
-    int32_t HeroEveryEvent(CFightLogic& fight, CSquareHero& src_hero, CSquareHero* dec_hero);
-    int32_t HeroActioneEvent(CFightLogic& fight, CSquareHero& src_hero, CSquareHero* dec_hero);
+    // The events run for every fighter several times a step, and most fighters have no entry
+    // for most of them: an empty list returns here, without a call.
+    int32_t HeroInitEvent(CFightLogic& fight, CSquareHero& src_hero, CSquareHero* dec_hero) {
+        if (!init_logic_list_.empty()) tryEntries(init_logic_list_, fight, src_hero, dec_hero);
+        return 0;
+    }
+    int32_t HeroEveryEvent(CFightLogic& fight, CSquareHero& src_hero, CSquareHero* dec_hero) {
+        if (!every_logic_list_.empty()) tryEntries(every_logic_list_, fight, src_hero, dec_hero);
+        return 0;
+    }
+    int32_t HeroActioneEvent(CFightLogic& fight, CSquareHero& src_hero, CSquareHero* dec_hero) {
+        if (!loop_logic_list_.empty()) tryEntries(loop_logic_list_, fight, src_hero, dec_hero);
+        return 0;
+    }
     int32_t HeroBeforeCmd(CFightLogic& fight, CSquareHero& src_hero, CSquareHero* dec_hero,
-                          int32_t cmd_type);
+                          int32_t cmd_type) {
+        if (!before_logic_list_.empty()) {
+            tryEntriesOfCase(before_logic_list_, fight, src_hero, dec_hero, cmd_type);
+        }
+        return 0;
+    }
     int32_t HeroCmdEvent(CFightLogic& fight, CSquareHero& src_hero, CSquareHero* dec_hero,
                          int32_t cmd_type);
 
@@ -97,6 +113,12 @@ public:
     size_t entryCount() const;
 
 private:
+    static void tryEntries(std::vector<CLogic>& entries, CFightLogic& fight, CSquareHero& src,
+                           CSquareHero* other);
+    // Only the entries whose case is cmd_type.
+    static void tryEntriesOfCase(std::vector<CLogic>& entries, CFightLogic& fight,
+                                 CSquareHero& src, CSquareHero* other, int32_t cmd_type);
+
     std::vector<CLogic> loop_logic_list_;
     std::vector<CLogic> cmd_logic_list_;
     std::vector<CLogic> init_logic_list_;

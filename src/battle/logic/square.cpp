@@ -226,35 +226,6 @@ int32_t CSquare::GetClientSquarePB(const pb::PBSquareReport& report,
     return 0;
 }
 
-CSquareHero* CSquare::GetSquareHero(int32_t point) const {
-    if (point < 0 || point >= HERO_MAX_COUNT) return nullptr;
-    return mSquareHero[point].get();
-}
-
-CSquareHero* CSquare::getSquareHero(int32_t point) const {
-    CSquareHero* hero = GetSquareHero(point);
-    return hero != nullptr && hero->isLiving() ? hero : nullptr;
-}
-
-CSquareHero* CSquare::GetSquareHeroByIndex(int32_t index) const {
-    for (const auto& hero : mSquareHero) {
-        if (hero && hero->heroIndex == index) return hero.get();
-    }
-    return nullptr;
-}
-
-CSquareHero* CSquare::getSquareAdviser() const {
-    CSquareHero* hero = mSquareHero[ADVISER_POINT].get();
-    return hero != nullptr && hero->heroId != 0 ? hero : nullptr;
-}
-
-bool CSquare::isLost() const {
-    for (const auto& hero : mSquareHero) {
-        if (hero && hero->hero_type != pb::SQUARE_HERO_ADVISER && hero->isLiving()) return false;
-    }
-    return true;
-}
-
 int32_t CSquare::GetHeroDeathNum() const {
     int32_t n = 0;
     for (const auto& hero : mSquareHero) {

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <span>
+#include <utility>
 
 #include "battle/logic/battle_log.h"
 #include "battle/logic/battle_random.h"
@@ -27,6 +28,24 @@ CFightLogic::CFightLogic(CFightManager& driver, const CSkillMgr& skills, IBattle
 const pb::PBCmdAct& CFightLogic::stepRecord() const {
     writeRecord(m_units, m_unitsRecord);
     return m_unitsRecord;
+}
+
+void WaveRecord::writeTo(pb::PBCmdActAll& to) const {
+    const std::span<const CmdUnit> all(units);
+    uint32_t begin = 0;
+    for (uint32_t end : stepEnds) {
+        writeRecord(all.subspan(begin, end - begin), *to.add_all_cmd_list());
+        begin = end;
+    }
+}
+
+const pb::PBCmdActAll& CFightLogic::reportCmd() const {
+    if (m_reportCmdSteps != m_wave.stepEnds.size()) {
+        report_cmd_.Clear();
+        m_wave.writeTo(report_cmd_);
+        m_reportCmdSteps = m_wave.stepEnds.size();
+    }
+    return report_cmd_;
 }
 
 int32_t CFightLogic::breakDefCoeff() const {
@@ -60,9 +79,11 @@ void CFightLogic::ClearFight() {
     dec_square = nullptr;
     src_square_report = nullptr;
     dec_square_report = nullptr;
-    // Cleared rather than replaced: a cleared list keeps its elements (and theirs) for the
-    // next wave to fill, so a wave's records cost no allocation once a battle has run.
-    report_cmd_.Clear();
+    // Cleared rather than replaced: a cleared list keeps its storage for the next wave to
+    // fill, so a wave's records cost no allocation once a battle has run.
+    m_wave.clear();
+    if (m_reportCmdSteps != 0) report_cmd_.Clear();
+    m_reportCmdSteps = 0;
     m_units.clear();
     src_client_square_report.Clear();
     dec_client_square_report.Clear();
@@ -176,7 +197,8 @@ Ret CFightLogic::RequestCommand(pb::PBCmdAct& record) {
         add_action_show_ = true;
     }
     if (result == Ret::Win || result == Ret::Lose) m_waveEnded = true;
-    writeRecord(m_units, *report_cmd_.add_all_cmd_list());
+    m_wave.units.insert(m_wave.units.end(), m_units.begin(), m_units.end());
+    m_wave.stepEnds.push_back(static_cast<uint32_t>(m_wave.units.size()));
     writeRecord(m_units, record);
     m_units.clear();
     return result;
@@ -359,18 +381,30 @@ void CFightLogic::RefreshClientSquareReports() {
     RefreshClientSquareReport(*dec_square, dec_client_square_report);
 }
 
-void CFightLogic::MoveFightEndReport(pb::PBFightEndReport& report) {
+void CFightLogic::MoveFightEndReport(pb::PBFightEndReport& report, WaveRecord& record) {
     report.mutable_src_client()->Swap(&src_client_square_report);
     report.mutable_dec_client()->Swap(&dec_client_square_report);
-    report.mutable_command()->mutable_all_cmd_list()->Swap(&report_cmd_);
+    report.mutable_command()->mutable_all_cmd_list();
+    record.clear();
+    std::swap(record, m_wave);
+    if (m_reportCmdSteps != 0) report_cmd_.Clear();
+    m_reportCmdSteps = 0;
     if (src_square_report != nullptr) report.set_src_id(src_square_report->owner_id());
     if (dec_square_report != nullptr) report.set_dec_id(dec_square_report->owner_id());
+}
+
+void CFightLogic::MoveFightEndReport(pb::PBFightEndReport& report) {
+    WaveRecord record;
+    MoveFightEndReport(report, record);
+    pb::PBCmdActAll& all = *report.mutable_command()->mutable_all_cmd_list();
+    all.Clear();
+    record.writeTo(all);
 }
 
 int32_t CFightLogic::GetFightEndReport(pb::PBFightEndReport& report) const {
     *report.mutable_src_client() = src_client_square_report;
     *report.mutable_dec_client() = dec_client_square_report;
-    *report.mutable_command()->mutable_all_cmd_list() = report_cmd_;
+    *report.mutable_command()->mutable_all_cmd_list() = reportCmd();
     if (src_square_report != nullptr) report.set_src_id(src_square_report->owner_id());
     if (dec_square_report != nullptr) report.set_dec_id(dec_square_report->owner_id());
     return 0;

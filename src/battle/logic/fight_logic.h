@@ -32,6 +32,20 @@ struct CmdUnit {
     int32_t param = 0;
 };
 
+// The step records of a wave as plain units: every step's units end to end, and where each
+// step ends. The protobuf form is written from it only when a caller reads the wave's records.
+struct WaveRecord {
+    std::vector<CmdUnit> units;
+    std::vector<uint32_t> stepEnds;
+
+    void clear() {
+        units.clear();
+        stepEnds.clear();
+    }
+    // Appends one PBCmdAct per step to `to`.
+    void writeTo(pb::PBCmdActAll& to) const;
+};
+
 struct stPoint {
     CSquare* square = nullptr;
     int32_t point = 0;
@@ -70,6 +84,10 @@ public:
     // The same for an ended wave, moving the wave's records and snapshots out instead of
     // copying them (they are no longer needed once the wave has ended).
     void MoveFightEndReport(pb::PBFightEndReport& report);
+    // The same, but the step records go into `record` as plain units (its earlier storage is
+    // kept for the next wave) and the report's command list is left empty, for the caller to
+    // fill from `record` if the report is ever read.
+    void MoveFightEndReport(pb::PBFightEndReport& report, WaveRecord& record);
 
     Ret FightResult() const { return fight_result_; }
     int32_t Loop() const { return loop; }
@@ -86,7 +104,8 @@ public:
     const CSkillMgr& skills() const { return *m_skills; }
     BattleLog& log() const { return *m_log; }
     int32_t breakDefCoeff() const;
-    const pb::PBCmdActAll& reportCmd() const { return report_cmd_; }
+    // The wave's step records so far (written from the plain units when asked).
+    const pb::PBCmdActAll& reportCmd() const;
     // The units written so far in the step being computed.
     const pb::PBCmdAct& stepRecord() const;
     void clearStepRecord() { m_units.clear(); }
@@ -129,7 +148,11 @@ private:
     bool loopBegin = true;
     std::deque<stActionPoint> comList;
     std::vector<stActionPoint> conList;
-    pb::PBCmdActAll report_cmd_;
+    // Every step's units of the wave, and its protobuf form, written when a caller asks for it
+    // (m_reportCmdSteps is the number of steps it holds).
+    WaveRecord m_wave;
+    mutable pb::PBCmdActAll report_cmd_;
+    mutable size_t m_reportCmdSteps = 0;
     // The units written since the last step: those written outside a step (the wave's start
     // events), with which the next step's record opens, then the step's own. They are kept as
     // plain values while the step runs and written into the records once it is done.

@@ -77,6 +77,7 @@ void CFightLogic::ClearFight() {
     conList.clear();
     src_square = nullptr;
     dec_square = nullptr;
+    m_indexedCount = 0;
     src_square_report = nullptr;
     dec_square_report = nullptr;
     // Cleared rather than replaced: a cleared list keeps its storage for the next wave to
@@ -100,6 +101,7 @@ int32_t CFightLogic::InitFight(CSquare* src, const pb::PBSquareReport* src_repor
     dec->ClearFight();
     src_square = src;
     dec_square = dec;
+    indexHeroes();
     src_square_report = src_report;
     dec_square_report = dec_report;
     isplot = isPlot;
@@ -258,13 +260,10 @@ Ret CFightLogic::CommonAction() {
 
 int32_t CFightLogic::PushPlayerCommand(int32_t heroIndex) {
     if (!hasWave()) return -1;
-    CSquare* own = src_square;
-    CSquareHero* hero = src_square->GetSquareHeroByIndex(heroIndex);
-    if (hero == nullptr) {
-        own = dec_square;
-        hero = dec_square->GetSquareHeroByIndex(heroIndex);
-    }
-    if (hero == nullptr) return -1;
+    const IndexedHero* entry = findIndex(heroIndex);
+    if (entry == nullptr) return -1;
+    CSquare* own = entry->square;
+    CSquareHero* hero = entry->hero;
     // A fighter without an anger skill is not queued: its queued step would be empty, so a
     // caller that asks before every step would hold the round's order still for ever.
     if (hero->conSkill.id == 0) return -1;
@@ -333,10 +332,22 @@ void CFightLogic::SquareBackAttr() {
     }
 }
 
+void CFightLogic::indexHeroes() {
+    static_assert(kFormationPoints == static_cast<size_t>(CSquare::HERO_MAX_COUNT));
+    m_indexedCount = 0;
+    for (CSquare* square : {src_square, dec_square}) {
+        if (square == nullptr) continue;
+        for (int32_t p = 0; p < CSquare::HERO_MAX_COUNT; ++p) {
+            if (CSquareHero* hero = square->GetSquareHero(p)) {
+                m_indexed[m_indexedCount++] = {hero->heroIndex, hero, square};
+            }
+        }
+    }
+}
+
 CSquare* CFightLogic::squareOfIndex(int32_t heroIndex) const {
-    if (src_square != nullptr && src_square->GetSquareHeroByIndex(heroIndex)) return src_square;
-    if (dec_square != nullptr && dec_square->GetSquareHeroByIndex(heroIndex)) return dec_square;
-    return nullptr;
+    const IndexedHero* entry = findIndex(heroIndex);
+    return entry != nullptr ? entry->square : nullptr;
 }
 
 int32_t CFightLogic::SetCommand(int32_t code, int32_t src_type, int32_t heroIndex, int32_t param) {
@@ -355,14 +366,6 @@ int32_t CFightLogic::SetCommand(int32_t code, int32_t src_type, int32_t heroInde
         m_driver->fight_result.SetResult(heroIndex, code, param);
     }
     return 0;
-}
-
-CSquareHero* CFightLogic::GetHeroByIndex(int32_t index) const {
-    if (src_square != nullptr) {
-        if (CSquareHero* hero = src_square->GetSquareHeroByIndex(index)) return hero;
-    }
-    if (dec_square != nullptr) return dec_square->GetSquareHeroByIndex(index);
-    return nullptr;
 }
 
 void CFightLogic::RefreshClientSquareReport(const CSquare& square, pb::PBClientSquare& snapshot) {

@@ -3,6 +3,7 @@
 // the passive reactions to what happened; each step yields its command record.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <vector>
@@ -54,6 +55,8 @@ struct stPoint {
 class CFightLogic {
 public:
     static constexpr int32_t LIST_MAX_COUNT = 12;
+    // The points of a formation (CSquare::HERO_MAX_COUNT).
+    static constexpr size_t kFormationPoints = 7;
     // How deeply skill uses, passive firings and buff reactions may nest inside one another,
     // and how many nested ones one step may run. Only configuration that chains them without
     // end (a repeat with a certain chance, passives that answer each other) gets there: chains
@@ -77,7 +80,11 @@ public:
     // no anger skill, else 0 (queued, already queued, or anger not full).
     int32_t PushPlayerCommand(int32_t heroIndex);
     int32_t SetCommand(int32_t code, int32_t src_type, int32_t heroIndex, int32_t param);
-    CSquareHero* GetHeroByIndex(int32_t index) const;
+    // The fighter of the wave with this index (the source formation's first), or none.
+    CSquareHero* GetHeroByIndex(int32_t index) const {
+        const IndexedHero* entry = findIndex(index);
+        return entry != nullptr ? entry->hero : nullptr;
+    }
     static void RefreshClientSquareReport(const CSquare& square, pb::PBClientSquare& snapshot);
     void RefreshClientSquareReports();
     int32_t GetFightEndReport(pb::PBFightEndReport& report) const;
@@ -133,6 +140,23 @@ private:
     void SquareBackAttr();
     void AfterStepEvents(CSquare* square);
     CSquare* squareOfIndex(int32_t heroIndex) const;
+    // The fighters of the wave's two formations by index, source first, each in point order,
+    // so that the first match is the one a search of the source and then the target formation
+    // finds. Built when the wave starts: a wave's formations keep their fighters while it runs.
+    struct IndexedHero {
+        int32_t index = 0;
+        CSquareHero* hero = nullptr;
+        CSquare* square = nullptr;
+    };
+    void indexHeroes();
+    const IndexedHero* findIndex(int32_t index) const {
+        for (size_t i = 0; i < m_indexedCount; ++i) {
+            if (m_indexed[i].index == index) return &m_indexed[i];
+        }
+        return nullptr;
+    }
+    std::array<IndexedHero, 2 * kFormationPoints> m_indexed{};
+    size_t m_indexedCount = 0;
 
     CFightManager* m_driver;
     const CSkillMgr* m_skills;

@@ -1,6 +1,36 @@
 #include "battle/logic/battle_random.h"
 
+#include <random>
+
 namespace battle {
+
+void Mt19937::seed(uint32_t seed) {
+    m_state[0] = seed;
+    for (uint32_t i = 1; i < kStateSize; ++i) {
+        const uint32_t prev = m_state[i - 1];
+        m_state[i] = 1812433253u * (prev ^ (prev >> 30)) + i;
+    }
+    m_next = kStateSize;
+}
+
+void Mt19937::twist() {
+    constexpr size_t kShift = 397;
+    // The top bit of one word and the low 31 of the next, shifted, with the twist matrix added
+    // when the low bit is set.
+    const auto mix = [](uint32_t word, uint32_t next, uint32_t far) {
+        const uint32_t y = (word & 0x80000000u) | (next & 0x7FFFFFFFu);
+        return far ^ (y >> 1) ^ ((0u - (y & 1u)) & 0x9908B0DFu);
+    };
+    size_t i = 0;
+    for (; i < kStateSize - kShift; ++i) {
+        m_state[i] = mix(m_state[i], m_state[i + 1], m_state[i + kShift]);
+    }
+    for (; i < kStateSize - 1; ++i) {
+        m_state[i] = mix(m_state[i], m_state[i + 1], m_state[i + kShift - kStateSize]);
+    }
+    m_state[kStateSize - 1] = mix(m_state[kStateSize - 1], m_state[0], m_state[kShift - 1]);
+    m_next = 0;
+}
 
 SeededRandom::SeededRandom() : m_engine(std::random_device{}()) {}
 

@@ -3,8 +3,9 @@
 // can script every draw and benchmarks can fix a seed.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
-#include <random>
 
 namespace battle {
 
@@ -15,6 +16,30 @@ public:
     virtual int32_t range(int32_t minInclusive, int32_t maxExclusive) = 0;
     // A uniform float in [minInclusive, maxInclusive].
     virtual float range(float minInclusive, float maxInclusive) = 0;
+};
+
+// The 32-bit Mersenne twister: the sequence of std::mt19937 for every seed, with the state in
+// 32-bit words (the standard type keeps them in uint_fast32_t, 64 bits wide here), so the
+// twist of the whole state, which runs once every 624 draws, works on half the memory.
+class Mt19937 {
+public:
+    static constexpr size_t kStateSize = 624;
+
+    explicit Mt19937(uint32_t seed = 5489u) { this->seed(seed); }
+    void seed(uint32_t seed);
+    uint32_t operator()() {
+        if (m_next >= kStateSize) twist();
+        uint32_t y = m_state[m_next++];
+        y ^= y >> 11;
+        y ^= (y << 7) & 0x9D2C5680u;
+        y ^= (y << 15) & 0xEFC60000u;
+        return y ^ (y >> 18);
+    }
+
+private:
+    void twist();
+    std::array<uint32_t, kStateSize> m_state{};
+    size_t m_next = kStateSize;
 };
 
 // A Mersenne twister with its own unbiased reduction, so a seed gives the same battle with
@@ -30,7 +55,7 @@ public:
     float range(float minInclusive, float maxInclusive) override;
 
 private:
-    std::mt19937 m_engine;
+    Mt19937 m_engine;
     // The reduction of the last span drawn (a battle draws almost always from [0, 10000)):
     // the rejection limit and the multiplier of the remainder by multiplication.
     uint32_t m_span = 0;

@@ -537,10 +537,10 @@ TEST(Properties, SeededBattlesComputeExactlyTheRecordedRecords) {
     if (HasFailure()) std::cout << recorded;
 }
 
-// The generator's draws against the plain reduction (two divisions a draw), with spans that
-// change from draw to draw: the smallest, powers of two, the battle's 10000, odd spans near
-// 2^31 and the whole 32-bit range.
-TEST(Properties, SeededDrawsAreThoseOfTheReductionByDivision) {
+// The generator's draws against the standard twister and the plain reduction (two divisions a
+// draw), with spans that change from draw to draw: the smallest, powers of two, the battle's
+// 10000, odd spans near 2^31 and the whole 32-bit range; float draws in between.
+TEST(Properties, SeededDrawsAreThoseOfTheStandardTwisterAndTheReductionByDivision) {
     const std::vector<std::pair<int32_t, int32_t>> ranges = {
         {0, 10000}, {0, 1},      {5, 6},       {0, 2},         {-3, 4},
         {0, 1024},  {0, 10000},  {1, 1 << 30}, {0, 2147483647}, {-1, 2147483647},
@@ -558,6 +558,17 @@ TEST(Properties, SeededDrawsAreThoseOfTheReductionByDivision) {
         const int32_t expected = static_cast<int32_t>(lo + static_cast<int64_t>(v % span));
         ASSERT_EQ(random.range(lo, hi), expected) << "draw " << i << " in [" << lo << ", " << hi
                                                   << ")";
+        if (i % 7 == 0) {
+            const double unit = static_cast<double>(reference()) / 4294967295.0;
+            ASSERT_EQ(random.range(-2.5f, 4.0f), static_cast<float>(-2.5f + 6.5f * unit))
+                << "float draw after draw " << i;
+        }
+    }
+    // The twister itself, across several twists of its state and a reseed.
+    for (uint32_t seed : {0u, 1u, 5489u, 4294967295u}) {
+        std::mt19937 standard(seed);
+        battle::Mt19937 own(seed);
+        for (int i = 0; i < 2000; ++i) ASSERT_EQ(own(), standard()) << "seed " << seed;
     }
     // The remainder alone, at the edges of the operands.
     for (uint32_t span : {1u, 2u, 3u, 7u, 10000u, 65536u, 2147483647u, 2147483649u, 4294967295u}) {

@@ -78,6 +78,7 @@ void CFightLogic::ClearFight() {
     src_square = nullptr;
     dec_square = nullptr;
     m_indexedCount = 0;
+    m_direct.fill(0);
     src_square_report = nullptr;
     dec_square_report = nullptr;
     // Cleared rather than replaced: a cleared list keeps its storage for the next wave to
@@ -335,12 +336,17 @@ void CFightLogic::SquareBackAttr() {
 void CFightLogic::indexHeroes() {
     static_assert(kFormationPoints == static_cast<size_t>(CSquare::HERO_MAX_COUNT));
     m_indexedCount = 0;
+    m_direct.fill(0);
     for (CSquare* square : {src_square, dec_square}) {
         if (square == nullptr) continue;
         for (int32_t p = 0; p < CSquare::HERO_MAX_COUNT; ++p) {
-            if (CSquareHero* hero = square->GetSquareHero(p)) {
-                m_indexed[m_indexedCount++] = {hero->heroIndex, hero, square};
+            CSquareHero* hero = square->GetSquareHero(p);
+            if (hero == nullptr) continue;
+            const int32_t index = hero->heroIndex;
+            if (index >= 0 && index < kDirectIndices && m_direct[static_cast<size_t>(index)] == 0) {
+                m_direct[static_cast<size_t>(index)] = static_cast<uint8_t>(m_indexedCount + 1);
             }
+            m_indexed[m_indexedCount++] = {index, hero, square};
         }
     }
 }

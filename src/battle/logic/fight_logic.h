@@ -150,6 +150,10 @@ private:
     };
     void indexHeroes();
     const IndexedHero* findIndex(int32_t index) const {
+        if (index >= 0 && index < kDirectIndices) {
+            const uint8_t entry = m_direct[static_cast<size_t>(index)];
+            return entry != 0 ? &m_indexed[entry - 1u] : nullptr;
+        }
         for (size_t i = 0; i < m_indexedCount; ++i) {
             if (m_indexed[i].index == index) return &m_indexed[i];
         }
@@ -157,6 +161,10 @@ private:
     }
     std::array<IndexedHero, 2 * kFormationPoints> m_indexed{};
     size_t m_indexedCount = 0;
+    // Indices below kDirectIndices (all of them in the reports the server sends) are found
+    // without a search: 1 + the position in m_indexed of the first fighter with the index, or 0.
+    static constexpr int32_t kDirectIndices = 64;
+    std::array<uint8_t, kDirectIndices> m_direct{};
 
     CFightManager* m_driver;
     const CSkillMgr* m_skills;

@@ -230,7 +230,7 @@ void CLogicMgr::tryEntries(std::vector<CLogic>& entries, CFightLogic& fight, CSq
 void CLogicMgr::tryEntriesOfCase(std::vector<CLogic>& entries, CFightLogic& fight,
                                  CSquareHero& src, CSquareHero* other, int32_t cmd_type) {
     for (CLogic& entry : entries) {
-        if (entry.logic_action_->case_action_cmd_type_ == cmd_type) {
+        if (entry.case_cmd_type_ == cmd_type) {
             entry.HeroLogicEffect(fight, src, other);
         }
     }

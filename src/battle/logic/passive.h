@@ -70,6 +70,15 @@ struct CLogic {
     int32_t logic_id_ = 0;
     const CPassiveAction* logic_action_ = nullptr;
     int32_t fire_num_ = 0;
+    // The action's case, kept here: the command events compare it for every unit.
+    int32_t case_cmd_type_ = 0;
+
+    CLogic() = default;
+    CLogic(int32_t logicId, const CPassiveAction* action, int32_t fireNum)
+        : logic_id_(logicId),
+          logic_action_(action),
+          fire_num_(fireNum),
+          case_cmd_type_(action != nullptr ? action->case_action_cmd_type_ : 0) {}
 
     // The new fire count, or 0 when the entry did not fire.
     int32_t HeroLogicEffect(CFightLogic& fight, CSquareHero& src, CSquareHero* dec_hero);

@@ -5,7 +5,6 @@
 
 #include <array>
 #include <cstdint>
-#include <deque>
 #include <vector>
 
 #include "battle/logic/fight_types.h"
@@ -178,7 +177,20 @@ private:
     int32_t loop_max = 0;
     int32_t loop = 0;
     bool loopBegin = true;
-    std::deque<stActionPoint> comList;
+    // The round's turn order, built at the start of the round (at most every point of both
+    // formations) and taken from the front.
+    struct TurnOrder {
+        std::array<stActionPoint, 2 * kFormationPoints> entries{};
+        size_t head = 0;
+        size_t end = 0;
+
+        bool empty() const { return head == end; }
+        void clear() { head = end = 0; }
+        void push_back(const stActionPoint& entry) { entries[end++] = entry; }
+        const stActionPoint& front() const { return entries[head]; }
+        void pop_front() { ++head; }
+    };
+    TurnOrder comList;
     std::vector<stActionPoint> conList;
     // Every step's units of the wave, and its protobuf form, written when a caller asks for it
     // (m_reportCmdSteps is the number of steps it holds).

@@ -1,5 +1,6 @@
 #include "battle/logic/square.h"
 
+#include <new>
 #include <vector>
 
 #include "battle/logic/battle_log.h"
@@ -49,7 +50,10 @@ void CSquareHero::ResetKeepingStorage() {
     buffs.clear();
     ids.clear();
     logic.Clear();
-    *this = CSquareHero();
+    // Made anew in place: every member back to its initial value without building a whole
+    // fighter aside and copying it over.
+    this->~CSquareHero();
+    ::new (static_cast<void*>(this)) CSquareHero();
     buffList = std::move(buffs);
     logic_id_list_ = std::move(ids);
     hero_logic_mgr = std::move(logic);

@@ -18,7 +18,7 @@ class CFightLogic;
 class CSkillMgr;
 class CSquare;
 
-class CSquareHero : public CFormulaInterface {
+class CSquareHero final : public CFormulaInterface {
 public:
     static constexpr int32_t BUFF_MAX_SIZE = 10;
 

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <span>
+#include <utility>
 
 #include "battle/logic/battle_log.h"
 #include "battle/logic/battle_random.h"
@@ -27,6 +28,24 @@ CFightLogic::CFightLogic(CFightManager& driver, const CSkillMgr& skills, IBattle
 const pb::PBCmdAct& CFightLogic::stepRecord() const {
     writeRecord(m_units, m_unitsRecord);
     return m_unitsRecord;
+}
+
+void WaveRecord::writeTo(pb::PBCmdActAll& to) const {
+    const std::span<const CmdUnit> all(units);
+    uint32_t begin = 0;
+    for (uint32_t end : stepEnds) {
+        writeRecord(all.subspan(begin, end - begin), *to.add_all_cmd_list());
+        begin = end;
+    }
+}
+
+const pb::PBCmdActAll& CFightLogic::reportCmd() const {
+    if (m_reportCmdSteps != m_wave.stepEnds.size()) {
+        report_cmd_.Clear();
+        m_wave.writeTo(report_cmd_);
+        m_reportCmdSteps = m_wave.stepEnds.size();
+    }
+    return report_cmd_;
 }
 
 int32_t CFightLogic::breakDefCoeff() const {
@@ -58,11 +77,15 @@ void CFightLogic::ClearFight() {
     conList.clear();
     src_square = nullptr;
     dec_square = nullptr;
+    m_indexedCount = 0;
+    m_direct.fill(0);
     src_square_report = nullptr;
     dec_square_report = nullptr;
-    // Cleared rather than replaced: a cleared list keeps its elements (and theirs) for the
-    // next wave to fill, so a wave's records cost no allocation once a battle has run.
-    report_cmd_.Clear();
+    // Cleared rather than replaced: a cleared list keeps its storage for the next wave to
+    // fill, so a wave's records cost no allocation once a battle has run.
+    m_wave.clear();
+    if (m_reportCmdSteps != 0) report_cmd_.Clear();
+    m_reportCmdSteps = 0;
     m_units.clear();
     src_client_square_report.Clear();
     dec_client_square_report.Clear();
@@ -79,6 +102,7 @@ int32_t CFightLogic::InitFight(CSquare* src, const pb::PBSquareReport* src_repor
     dec->ClearFight();
     src_square = src;
     dec_square = dec;
+    indexHeroes();
     src_square_report = src_report;
     dec_square_report = dec_report;
     isplot = isPlot;
@@ -176,7 +200,8 @@ Ret CFightLogic::RequestCommand(pb::PBCmdAct& record) {
         add_action_show_ = true;
     }
     if (result == Ret::Win || result == Ret::Lose) m_waveEnded = true;
-    writeRecord(m_units, *report_cmd_.add_all_cmd_list());
+    m_wave.units.insert(m_wave.units.end(), m_units.begin(), m_units.end());
+    m_wave.stepEnds.push_back(static_cast<uint32_t>(m_wave.units.size()));
     writeRecord(m_units, record);
     m_units.clear();
     return result;
@@ -236,13 +261,10 @@ Ret CFightLogic::CommonAction() {
 
 int32_t CFightLogic::PushPlayerCommand(int32_t heroIndex) {
     if (!hasWave()) return -1;
-    CSquare* own = src_square;
-    CSquareHero* hero = src_square->GetSquareHeroByIndex(heroIndex);
-    if (hero == nullptr) {
-        own = dec_square;
-        hero = dec_square->GetSquareHeroByIndex(heroIndex);
-    }
-    if (hero == nullptr) return -1;
+    const IndexedHero* entry = findIndex(heroIndex);
+    if (entry == nullptr) return -1;
+    CSquare* own = entry->square;
+    CSquareHero* hero = entry->hero;
     // A fighter without an anger skill is not queued: its queued step would be empty, so a
     // caller that asks before every step would hold the round's order still for ever.
     if (hero->conSkill.id == 0) return -1;
@@ -311,10 +333,27 @@ void CFightLogic::SquareBackAttr() {
     }
 }
 
+void CFightLogic::indexHeroes() {
+    static_assert(kFormationPoints == static_cast<size_t>(CSquare::HERO_MAX_COUNT));
+    m_indexedCount = 0;
+    m_direct.fill(0);
+    for (CSquare* square : {src_square, dec_square}) {
+        if (square == nullptr) continue;
+        for (int32_t p = 0; p < CSquare::HERO_MAX_COUNT; ++p) {
+            CSquareHero* hero = square->GetSquareHero(p);
+            if (hero == nullptr) continue;
+            const int32_t index = hero->heroIndex;
+            if (index >= 0 && index < kDirectIndices && m_direct[static_cast<size_t>(index)] == 0) {
+                m_direct[static_cast<size_t>(index)] = static_cast<uint8_t>(m_indexedCount + 1);
+            }
+            m_indexed[m_indexedCount++] = {index, hero, square};
+        }
+    }
+}
+
 CSquare* CFightLogic::squareOfIndex(int32_t heroIndex) const {
-    if (src_square != nullptr && src_square->GetSquareHeroByIndex(heroIndex)) return src_square;
-    if (dec_square != nullptr && dec_square->GetSquareHeroByIndex(heroIndex)) return dec_square;
-    return nullptr;
+    const IndexedHero* entry = findIndex(heroIndex);
+    return entry != nullptr ? entry->square : nullptr;
 }
 
 int32_t CFightLogic::SetCommand(int32_t code, int32_t src_type, int32_t heroIndex, int32_t param) {
@@ -335,14 +374,6 @@ int32_t CFightLogic::SetCommand(int32_t code, int32_t src_type, int32_t heroInde
     return 0;
 }
 
-CSquareHero* CFightLogic::GetHeroByIndex(int32_t index) const {
-    if (src_square != nullptr) {
-        if (CSquareHero* hero = src_square->GetSquareHeroByIndex(index)) return hero;
-    }
-    if (dec_square != nullptr) return dec_square->GetSquareHeroByIndex(index);
-    return nullptr;
-}
-
 void CFightLogic::RefreshClientSquareReport(const CSquare& square, pb::PBClientSquare& snapshot) {
     for (pb::PBClientHeroInfo& info : *snapshot.mutable_herolist()) {
         if (info.squarepoint() < 0 || info.squarepoint() > 5) continue;
@@ -359,18 +390,30 @@ void CFightLogic::RefreshClientSquareReports() {
     RefreshClientSquareReport(*dec_square, dec_client_square_report);
 }
 
-void CFightLogic::MoveFightEndReport(pb::PBFightEndReport& report) {
+void CFightLogic::MoveFightEndReport(pb::PBFightEndReport& report, WaveRecord& record) {
     report.mutable_src_client()->Swap(&src_client_square_report);
     report.mutable_dec_client()->Swap(&dec_client_square_report);
-    report.mutable_command()->mutable_all_cmd_list()->Swap(&report_cmd_);
+    report.mutable_command()->mutable_all_cmd_list();
+    record.clear();
+    std::swap(record, m_wave);
+    if (m_reportCmdSteps != 0) report_cmd_.Clear();
+    m_reportCmdSteps = 0;
     if (src_square_report != nullptr) report.set_src_id(src_square_report->owner_id());
     if (dec_square_report != nullptr) report.set_dec_id(dec_square_report->owner_id());
+}
+
+void CFightLogic::MoveFightEndReport(pb::PBFightEndReport& report) {
+    WaveRecord record;
+    MoveFightEndReport(report, record);
+    pb::PBCmdActAll& all = *report.mutable_command()->mutable_all_cmd_list();
+    all.Clear();
+    record.writeTo(all);
 }
 
 int32_t CFightLogic::GetFightEndReport(pb::PBFightEndReport& report) const {
     *report.mutable_src_client() = src_client_square_report;
     *report.mutable_dec_client() = dec_client_square_report;
-    *report.mutable_command()->mutable_all_cmd_list() = report_cmd_;
+    *report.mutable_command()->mutable_all_cmd_list() = reportCmd();
     if (src_square_report != nullptr) report.set_src_id(src_square_report->owner_id());
     if (dec_square_report != nullptr) report.set_dec_id(dec_square_report->owner_id());
     return 0;

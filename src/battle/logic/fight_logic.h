@@ -3,8 +3,8 @@
 // the passive reactions to what happened; each step yields its command record.
 #pragma once
 
+#include <array>
 #include <cstdint>
-#include <deque>
 #include <vector>
 
 #include "battle/logic/fight_types.h"
@@ -32,6 +32,20 @@ struct CmdUnit {
     int32_t param = 0;
 };
 
+// The step records of a wave as plain units: every step's units end to end, and where each
+// step ends. The protobuf form is written from it only when a caller reads the wave's records.
+struct WaveRecord {
+    std::vector<CmdUnit> units;
+    std::vector<uint32_t> stepEnds;
+
+    void clear() {
+        units.clear();
+        stepEnds.clear();
+    }
+    // Appends one PBCmdAct per step to `to`.
+    void writeTo(pb::PBCmdActAll& to) const;
+};
+
 struct stPoint {
     CSquare* square = nullptr;
     int32_t point = 0;
@@ -40,6 +54,8 @@ struct stPoint {
 class CFightLogic {
 public:
     static constexpr int32_t LIST_MAX_COUNT = 12;
+    // The points of a formation (CSquare::HERO_MAX_COUNT).
+    static constexpr size_t kFormationPoints = 7;
     // How deeply skill uses, passive firings and buff reactions may nest inside one another,
     // and how many nested ones one step may run. Only configuration that chains them without
     // end (a repeat with a certain chance, passives that answer each other) gets there: chains
@@ -63,13 +79,21 @@ public:
     // no anger skill, else 0 (queued, already queued, or anger not full).
     int32_t PushPlayerCommand(int32_t heroIndex);
     int32_t SetCommand(int32_t code, int32_t src_type, int32_t heroIndex, int32_t param);
-    CSquareHero* GetHeroByIndex(int32_t index) const;
+    // The fighter of the wave with this index (the source formation's first), or none.
+    CSquareHero* GetHeroByIndex(int32_t index) const {
+        const IndexedHero* entry = findIndex(index);
+        return entry != nullptr ? entry->hero : nullptr;
+    }
     static void RefreshClientSquareReport(const CSquare& square, pb::PBClientSquare& snapshot);
     void RefreshClientSquareReports();
     int32_t GetFightEndReport(pb::PBFightEndReport& report) const;
     // The same for an ended wave, moving the wave's records and snapshots out instead of
     // copying them (they are no longer needed once the wave has ended).
     void MoveFightEndReport(pb::PBFightEndReport& report);
+    // The same, but the step records go into `record` as plain units (its earlier storage is
+    // kept for the next wave) and the report's command list is left empty, for the caller to
+    // fill from `record` if the report is ever read.
+    void MoveFightEndReport(pb::PBFightEndReport& report, WaveRecord& record);
 
     Ret FightResult() const { return fight_result_; }
     int32_t Loop() const { return loop; }
@@ -86,7 +110,8 @@ public:
     const CSkillMgr& skills() const { return *m_skills; }
     BattleLog& log() const { return *m_log; }
     int32_t breakDefCoeff() const;
-    const pb::PBCmdActAll& reportCmd() const { return report_cmd_; }
+    // The wave's step records so far (written from the plain units when asked).
+    const pb::PBCmdActAll& reportCmd() const;
     // The units written so far in the step being computed.
     const pb::PBCmdAct& stepRecord() const;
     void clearStepRecord() { m_units.clear(); }
@@ -114,6 +139,31 @@ private:
     void SquareBackAttr();
     void AfterStepEvents(CSquare* square);
     CSquare* squareOfIndex(int32_t heroIndex) const;
+    // The fighters of the wave's two formations by index, source first, each in point order,
+    // so that the first match is the one a search of the source and then the target formation
+    // finds. Built when the wave starts: a wave's formations keep their fighters while it runs.
+    struct IndexedHero {
+        int32_t index = 0;
+        CSquareHero* hero = nullptr;
+        CSquare* square = nullptr;
+    };
+    void indexHeroes();
+    const IndexedHero* findIndex(int32_t index) const {
+        if (index >= 0 && index < kDirectIndices) {
+            const uint8_t entry = m_direct[static_cast<size_t>(index)];
+            return entry != 0 ? &m_indexed[entry - 1u] : nullptr;
+        }
+        for (size_t i = 0; i < m_indexedCount; ++i) {
+            if (m_indexed[i].index == index) return &m_indexed[i];
+        }
+        return nullptr;
+    }
+    std::array<IndexedHero, 2 * kFormationPoints> m_indexed{};
+    size_t m_indexedCount = 0;
+    // Indices below kDirectIndices (all of them in the reports the server sends) are found
+    // without a search: 1 + the position in m_indexed of the first fighter with the index, or 0.
+    static constexpr int32_t kDirectIndices = 64;
+    std::array<uint8_t, kDirectIndices> m_direct{};
 
     CFightManager* m_driver;
     const CSkillMgr* m_skills;
@@ -127,9 +177,26 @@ private:
     int32_t loop_max = 0;
     int32_t loop = 0;
     bool loopBegin = true;
-    std::deque<stActionPoint> comList;
+    // The round's turn order, built at the start of the round (at most every point of both
+    // formations) and taken from the front.
+    struct TurnOrder {
+        std::array<stActionPoint, 2 * kFormationPoints> entries{};
+        size_t head = 0;
+        size_t end = 0;
+
+        bool empty() const { return head == end; }
+        void clear() { head = end = 0; }
+        void push_back(const stActionPoint& entry) { entries[end++] = entry; }
+        const stActionPoint& front() const { return entries[head]; }
+        void pop_front() { ++head; }
+    };
+    TurnOrder comList;
     std::vector<stActionPoint> conList;
-    pb::PBCmdActAll report_cmd_;
+    // Every step's units of the wave, and its protobuf form, written when a caller asks for it
+    // (m_reportCmdSteps is the number of steps it holds).
+    WaveRecord m_wave;
+    mutable pb::PBCmdActAll report_cmd_;
+    mutable size_t m_reportCmdSteps = 0;
     // The units written since the last step: those written outside a step (the wave's start
     // events), with which the next step's record opens, then the step's own. They are kept as
     // plain values while the step runs and written into the records once it is done.

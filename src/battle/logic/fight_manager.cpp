@@ -169,6 +169,7 @@ void CFightManager::Clear() {
         m_spareEndReports.push_back(std::move(report));
     }
     end_report_list_.clear();
+    m_recordsWritten = 0;
     src_hero_die_ = 0;
     dec_hero_die_ = 0;
     cur_battle_dec_hero_die_ = 0;
@@ -286,7 +287,9 @@ Ret CFightManager::RequestCommand(pb::PBCmdAct& record) {
             endReport = std::move(m_spareEndReports.back());
             m_spareEndReports.pop_back();
         }
-        fightLogic->MoveFightEndReport(endReport);
+        const size_t wave = end_report_list_.size();
+        if (m_waveRecords.size() <= wave) m_waveRecords.resize(wave + 1);
+        fightLogic->MoveFightEndReport(endReport, m_waveRecords[wave]);
         end_report_list_.push_back(std::move(endReport));
     }
     return ret;
@@ -296,8 +299,21 @@ int32_t CFightManager::PushPlayerCommand(int32_t heroIndex) {
     return fightLogic->PushPlayerCommand(heroIndex);
 }
 
+void CFightManager::writePendingRecords() const {
+    for (; m_recordsWritten < end_report_list_.size(); ++m_recordsWritten) {
+        m_waveRecords[m_recordsWritten].writeTo(
+            *end_report_list_[m_recordsWritten].mutable_command()->mutable_all_cmd_list());
+    }
+}
+
+const std::vector<pb::PBFightEndReport>& CFightManager::endReports() const {
+    writePendingRecords();
+    return end_report_list_;
+}
+
 int32_t CFightManager::RequestFightReport(pb::PBFightEndReportList& list, int32_t& src_hero_die,
                                           int32_t& dec_hero_die) const {
+    writePendingRecords();
     for (const pb::PBFightEndReport& report : end_report_list_) *list.add_end_report() = report;
     src_hero_die = src_hero_die_;
     dec_hero_die = dec_hero_die_;

@@ -121,7 +121,7 @@ public:
     const CFightLogic& logic() const { return *fightLogic; }
     CFightLogic& logic() { return *fightLogic; }
     const CFightVerify& verify() const { return fight_verify_; }
-    const std::vector<pb::PBFightEndReport>& endReports() const { return end_report_list_; }
+    const std::vector<pb::PBFightEndReport>& endReports() const;
     int32_t waveCount() const { return maxRound; }
     const std::vector<std::unique_ptr<CSquare>>& srcSquares() const { return src_square_list; }
     const std::vector<std::unique_ptr<CSquare>>& decSquares() const { return dec_square_list; }
@@ -147,7 +147,14 @@ private:
     CFightVerify fight_verify_;
     int32_t curIndex = 0;
     int32_t maxRound = 0;
-    std::vector<pb::PBFightEndReport> end_report_list_;
+    // One report per ended wave. Their step records are kept as plain units in
+    // m_waveRecords and written into the reports' command lists only when a caller reads the
+    // reports (most battles are checked by their digest and never read back); the reports
+    // below m_recordsWritten hold theirs already.
+    mutable std::vector<pb::PBFightEndReport> end_report_list_;
+    std::vector<WaveRecord> m_waveRecords;
+    mutable size_t m_recordsWritten = 0;
+    void writePendingRecords() const;
     // Cleared reports of earlier battles, whose storage the next waves reuse.
     std::vector<pb::PBFightEndReport> m_spareEndReports;
     int32_t src_hero_die_ = 0;

@@ -60,11 +60,6 @@ int32_t cureFormula(int64_t base, const CSquareHero& src, const CSquareHero& des
 
 }  // namespace
 
-int32_t CFormulaInterface::GetAttrValue(int32_t key) const {
-    return wrapAdd(wrapAdd(mHeroAttrData.GetAttrValue(key), mBuffAttrData.GetAttrValue(key)),
-                   wrapAdd(mLogicTempAttrData.GetAttrValue(key), mLogicAttrData.GetAttrValue(key)));
-}
-
 int32_t CFormulaInterface::GetLogicEffectValue(int32_t key) const {
     return wrapAdd(mLogicTempAttrData.GetAttrValue(key), mLogicAttrData.GetAttrValue(key));
 }

@@ -15,8 +15,13 @@ class IBattleRandom;
 
 class CFormulaInterface {
 public:
-    // Sum of the four layers (32-bit, wrapping like the sums it stands for).
-    int32_t GetAttrValue(int32_t key) const;
+    // Sum of the four layers (32-bit, wrapping like the sums it stands for). Read many times
+    // a hit, so defined here for every caller to inline.
+    int32_t GetAttrValue(int32_t key) const {
+        return wrapAdd(wrapAdd(mHeroAttrData.GetAttrValue(key), mBuffAttrData.GetAttrValue(key)),
+                       wrapAdd(mLogicTempAttrData.GetAttrValue(key),
+                               mLogicAttrData.GetAttrValue(key)));
+    }
     int32_t GetHeroAttrValue(int32_t key) const { return mHeroAttrData.GetAttrValue(key); }
     int32_t GetBuffAttrValue(int32_t key) const { return mBuffAttrData.GetAttrValue(key); }
     // Persistent plus one-action passive layer.

@@ -24,22 +24,6 @@ bool readOptionalInt(const json& object, const char* key, int32_t& out) {
     return v.has_value();
 }
 
-int32_t tryEntries(std::vector<CLogic>& entries, CFightLogic& fight, CSquareHero& src,
-                   CSquareHero* other) {
-    for (CLogic& entry : entries) entry.HeroLogicEffect(fight, src, other);
-    return 0;
-}
-
-int32_t tryEntriesOfCase(std::vector<CLogic>& entries, CFightLogic& fight, CSquareHero& src,
-                         CSquareHero* other, int32_t cmd_type) {
-    for (CLogic& entry : entries) {
-        if (entry.logic_action_->case_action_cmd_type_ == cmd_type) {
-            entry.HeroLogicEffect(fight, src, other);
-        }
-    }
-    return 0;
-}
-
 }  // namespace
 
 // ---- conditions ----
@@ -238,23 +222,18 @@ size_t CLogicMgr::entryCount() const {
            before_logic_list_.size() + every_logic_list_.size() + (relive_logic_ ? 1 : 0);
 }
 
-int32_t CLogicMgr::HeroInitEvent(CFightLogic& fight, CSquareHero& src_hero, CSquareHero* dec_hero) {
-    return tryEntries(init_logic_list_, fight, src_hero, dec_hero);
+void CLogicMgr::tryEntries(std::vector<CLogic>& entries, CFightLogic& fight, CSquareHero& src,
+                           CSquareHero* other) {
+    for (CLogic& entry : entries) entry.HeroLogicEffect(fight, src, other);
 }
 
-int32_t CLogicMgr::HeroEveryEvent(CFightLogic& fight, CSquareHero& src_hero,
-                                  CSquareHero* dec_hero) {
-    return tryEntries(every_logic_list_, fight, src_hero, dec_hero);
-}
-
-int32_t CLogicMgr::HeroActioneEvent(CFightLogic& fight, CSquareHero& src_hero,
-                                    CSquareHero* dec_hero) {
-    return tryEntries(loop_logic_list_, fight, src_hero, dec_hero);
-}
-
-int32_t CLogicMgr::HeroBeforeCmd(CFightLogic& fight, CSquareHero& src_hero, CSquareHero* dec_hero,
-                                 int32_t cmd_type) {
-    return tryEntriesOfCase(before_logic_list_, fight, src_hero, dec_hero, cmd_type);
+void CLogicMgr::tryEntriesOfCase(std::vector<CLogic>& entries, CFightLogic& fight,
+                                 CSquareHero& src, CSquareHero* other, int32_t cmd_type) {
+    for (CLogic& entry : entries) {
+        if (entry.case_cmd_type_ == cmd_type) {
+            entry.HeroLogicEffect(fight, src, other);
+        }
+    }
 }
 
 int32_t CLogicMgr::HeroCmdEvent(CFightLogic& fight, CSquareHero& src_hero, CSquareHero* dec_hero,
@@ -262,7 +241,10 @@ int32_t CLogicMgr::HeroCmdEvent(CFightLogic& fight, CSquareHero& src_hero, CSqua
     if (cmd_type == pb::Dead && relive_logic_) {
         if (relive_logic_->HeroLogicEffect(fight, src_hero, dec_hero) > 0) return 0;
     }
-    return tryEntriesOfCase(cmd_logic_list_, fight, src_hero, dec_hero, cmd_type);
+    if (!cmd_logic_list_.empty()) {
+        tryEntriesOfCase(cmd_logic_list_, fight, src_hero, dec_hero, cmd_type);
+    }
+    return 0;
 }
 
 }  // namespace battle

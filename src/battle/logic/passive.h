@@ -70,6 +70,15 @@ struct CLogic {
     int32_t logic_id_ = 0;
     const CPassiveAction* logic_action_ = nullptr;
     int32_t fire_num_ = 0;
+    // The action's case, kept here: the command events compare it for every unit.
+    int32_t case_cmd_type_ = 0;
+
+    CLogic() = default;
+    CLogic(int32_t logicId, const CPassiveAction* action, int32_t fireNum)
+        : logic_id_(logicId),
+          logic_action_(action),
+          fire_num_(fireNum),
+          case_cmd_type_(action != nullptr ? action->case_action_cmd_type_ : 0) {}
 
     // The new fire count, or 0 when the entry did not fire.
     int32_t HeroLogicEffect(CFightLogic& fight, CSquareHero& src, CSquareHero* dec_hero);
@@ -84,11 +93,27 @@ public:
     int32_t AddHeroEveryLogic(int32_t logic_id, const CPassiveAction& action);
     void Clear();
 
-    int32_t HeroInitEvent(CFightLogic& fight, CSquareHero& src_hero, CSquareHero* dec_hero);
-    int32_t HeroEveryEvent(CFightLogic& fight, CSquareHero& src_hero, CSquareHero* dec_hero);
-    int32_t HeroActioneEvent(CFightLogic& fight, CSquareHero& src_hero, CSquareHero* dec_hero);
+    // The events run for every fighter several times a step, and most fighters have no entry
+    // for most of them: an empty list returns here, without a call.
+    int32_t HeroInitEvent(CFightLogic& fight, CSquareHero& src_hero, CSquareHero* dec_hero) {
+        if (!init_logic_list_.empty()) tryEntries(init_logic_list_, fight, src_hero, dec_hero);
+        return 0;
+    }
+    int32_t HeroEveryEvent(CFightLogic& fight, CSquareHero& src_hero, CSquareHero* dec_hero) {
+        if (!every_logic_list_.empty()) tryEntries(every_logic_list_, fight, src_hero, dec_hero);
+        return 0;
+    }
+    int32_t HeroActioneEvent(CFightLogic& fight, CSquareHero& src_hero, CSquareHero* dec_hero) {
+        if (!loop_logic_list_.empty()) tryEntries(loop_logic_list_, fight, src_hero, dec_hero);
+        return 0;
+    }
     int32_t HeroBeforeCmd(CFightLogic& fight, CSquareHero& src_hero, CSquareHero* dec_hero,
-                          int32_t cmd_type);
+                          int32_t cmd_type) {
+        if (!before_logic_list_.empty()) {
+            tryEntriesOfCase(before_logic_list_, fight, src_hero, dec_hero, cmd_type);
+        }
+        return 0;
+    }
     int32_t HeroCmdEvent(CFightLogic& fight, CSquareHero& src_hero, CSquareHero* dec_hero,
                          int32_t cmd_type);
 
@@ -97,6 +122,12 @@ public:
     size_t entryCount() const;
 
 private:
+    static void tryEntries(std::vector<CLogic>& entries, CFightLogic& fight, CSquareHero& src,
+                           CSquareHero* other);
+    // Only the entries whose case is cmd_type.
+    static void tryEntriesOfCase(std::vector<CLogic>& entries, CFightLogic& fight,
+                                 CSquareHero& src, CSquareHero* other, int32_t cmd_type);
+
     std::vector<CLogic> loop_logic_list_;
     std::vector<CLogic> cmd_logic_list_;
     std::vector<CLogic> init_logic_list_;

@@ -54,6 +54,9 @@ void CSkillMgr::LoadSkill() {
 }
 
 void CSkillMgr::Clear() {
+    mSkillIndex.clear();
+    mBuffIndex.clear();
+    mPassIndex.clear();
     mSkillDict.clear();
     mBuffDict.clear();
     mPassDict.clear();
@@ -82,6 +85,9 @@ void CSkillMgr::OnJsonLoadSkill(std::span<const std::string> lines) {
             loadBuffLine(line);
         }
     }
+    mSkillIndex.rebuild(mSkillDict);
+    mBuffIndex.rebuild(mBuffDict);
+    mPassIndex.rebuild(mPassDict);
 }
 
 void CSkillMgr::loadSkillLine(const json& line) {
@@ -176,21 +182,6 @@ void CSkillMgr::loadPassiveLine(const json& line) {
         return;
     }
     mPassDict.emplace(id, CPassiveLogicTpl(line, pb::E_LOGIC_TPL));
-}
-
-const CSkillTpl* CSkillMgr::GetSkillTpl(int32_t id) const {
-    auto it = mSkillDict.find(id);
-    return it == mSkillDict.end() ? nullptr : &it->second;
-}
-
-const CBuffTpl* CSkillMgr::GetBuffTpl(int32_t id) const {
-    auto it = mBuffDict.find(id);
-    return it == mBuffDict.end() ? nullptr : &it->second;
-}
-
-const CPassiveLogicTpl* CSkillMgr::GetPassTpl(int32_t id) const {
-    auto it = mPassDict.find(id);
-    return it == mPassDict.end() ? nullptr : &it->second;
 }
 
 }  // namespace battle

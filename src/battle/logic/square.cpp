@@ -1,5 +1,6 @@
 #include "battle/logic/square.h"
 
+#include <new>
 #include <vector>
 
 #include "battle/logic/battle_log.h"
@@ -49,7 +50,10 @@ void CSquareHero::ResetKeepingStorage() {
     buffs.clear();
     ids.clear();
     logic.Clear();
-    *this = CSquareHero();
+    // Made anew in place: every member back to its initial value without building a whole
+    // fighter aside and copying it over.
+    this->~CSquareHero();
+    ::new (static_cast<void*>(this)) CSquareHero();
     buffList = std::move(buffs);
     logic_id_list_ = std::move(ids);
     hero_logic_mgr = std::move(logic);
@@ -224,35 +228,6 @@ int32_t CSquare::GetClientSquarePB(const pb::PBSquareReport& report,
         out->set_square_hero_type(info.square_hero_type());
     }
     return 0;
-}
-
-CSquareHero* CSquare::GetSquareHero(int32_t point) const {
-    if (point < 0 || point >= HERO_MAX_COUNT) return nullptr;
-    return mSquareHero[point].get();
-}
-
-CSquareHero* CSquare::getSquareHero(int32_t point) const {
-    CSquareHero* hero = GetSquareHero(point);
-    return hero != nullptr && hero->isLiving() ? hero : nullptr;
-}
-
-CSquareHero* CSquare::GetSquareHeroByIndex(int32_t index) const {
-    for (const auto& hero : mSquareHero) {
-        if (hero && hero->heroIndex == index) return hero.get();
-    }
-    return nullptr;
-}
-
-CSquareHero* CSquare::getSquareAdviser() const {
-    CSquareHero* hero = mSquareHero[ADVISER_POINT].get();
-    return hero != nullptr && hero->heroId != 0 ? hero : nullptr;
-}
-
-bool CSquare::isLost() const {
-    for (const auto& hero : mSquareHero) {
-        if (hero && hero->hero_type != pb::SQUARE_HERO_ADVISER && hero->isLiving()) return false;
-    }
-    return true;
 }
 
 int32_t CSquare::GetHeroDeathNum() const {

@@ -18,7 +18,7 @@ class CFightLogic;
 class CSkillMgr;
 class CSquare;
 
-class CSquareHero : public CFormulaInterface {
+class CSquareHero final : public CFormulaInterface {
 public:
     static constexpr int32_t BUFF_MAX_SIZE = 10;
 
@@ -103,12 +103,35 @@ public:
     void ResetKeepingStorage();
     int32_t GetClientSquarePB(const pb::PBSquareReport& report, pb::PBClientSquare& snapshot) const;
 
-    CSquareHero* GetSquareHero(int32_t point) const;
+    // The look-ups below run many times a step from every part of the engine, so they are
+    // defined here, where every caller can inline them.
+    CSquareHero* GetSquareHero(int32_t point) const {
+        if (point < 0 || point >= HERO_MAX_COUNT) return nullptr;
+        return mSquareHero[static_cast<size_t>(point)].get();
+    }
     // Living fighters only.
-    CSquareHero* getSquareHero(int32_t point) const;
-    CSquareHero* GetSquareHeroByIndex(int32_t index) const;
-    CSquareHero* getSquareAdviser() const;
-    bool isLost() const;
+    CSquareHero* getSquareHero(int32_t point) const {
+        CSquareHero* hero = GetSquareHero(point);
+        return hero != nullptr && hero->isLiving() ? hero : nullptr;
+    }
+    CSquareHero* GetSquareHeroByIndex(int32_t index) const {
+        for (const auto& hero : mSquareHero) {
+            if (hero && hero->heroIndex == index) return hero.get();
+        }
+        return nullptr;
+    }
+    CSquareHero* getSquareAdviser() const {
+        CSquareHero* hero = mSquareHero[ADVISER_POINT].get();
+        return hero != nullptr && hero->heroId != 0 ? hero : nullptr;
+    }
+    bool isLost() const {
+        for (const auto& hero : mSquareHero) {
+            if (hero && hero->hero_type != pb::SQUARE_HERO_ADVISER && hero->isLiving()) {
+                return false;
+            }
+        }
+        return true;
+    }
     int32_t GetHeroDeathNum() const;
     void ClearFight();
     int32_t SquareBeginEvent(CFightLogic& fight, CSquare* des);

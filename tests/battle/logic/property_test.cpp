@@ -3,10 +3,13 @@
 // consistency, the parser's round trip and the buff limit.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <iostream>
 #include <map>
 #include <numeric>
+#include <random>
 
+#include "battle/logic/battle_random.h"
 #include "battle/logic/fight_md5.h"
 #include "battle/logic/report_parse.h"
 #include "engine/log.h"
@@ -532,6 +535,49 @@ TEST(Properties, SeededBattlesComputeExactlyTheRecordedRecords) {
     }
     engine::Log::setConsoleOutput(true);
     if (HasFailure()) std::cout << recorded;
+}
+
+// The generator's draws against the standard twister and the plain reduction (two divisions a
+// draw), with spans that change from draw to draw: the smallest, powers of two, the battle's
+// 10000, odd spans near 2^31 and the whole 32-bit range; float draws in between.
+TEST(Properties, SeededDrawsAreThoseOfTheStandardTwisterAndTheReductionByDivision) {
+    const std::vector<std::pair<int32_t, int32_t>> ranges = {
+        {0, 10000}, {0, 1},      {5, 6},       {0, 2},         {-3, 4},
+        {0, 1024},  {0, 10000},  {1, 1 << 30}, {0, 2147483647}, {-1, 2147483647},
+        {INT32_MIN, INT32_MAX},  {INT32_MIN, 0}, {0, 3},        {0, 10000}};
+    std::mt19937 reference(99);
+    SeededRandom random(99);
+    for (int i = 0; i < 200000; ++i) {
+        const auto [lo, hi] = ranges[static_cast<size_t>(i) % ranges.size()];
+        const uint32_t span = static_cast<uint32_t>(static_cast<int64_t>(hi) - lo);
+        const uint64_t limit = (uint64_t{1} << 32) - (uint64_t{1} << 32) % span;
+        uint64_t v = 0;
+        do {
+            v = reference();
+        } while (v >= limit);
+        const int32_t expected = static_cast<int32_t>(lo + static_cast<int64_t>(v % span));
+        ASSERT_EQ(random.range(lo, hi), expected) << "draw " << i << " in [" << lo << ", " << hi
+                                                  << ")";
+        if (i % 7 == 0) {
+            const double unit = static_cast<double>(reference()) / 4294967295.0;
+            ASSERT_EQ(random.range(-2.5f, 4.0f), static_cast<float>(-2.5f + 6.5f * unit))
+                << "float draw after draw " << i;
+        }
+    }
+    // The twister itself, across several twists of its state and a reseed.
+    for (uint32_t seed : {0u, 1u, 5489u, 4294967295u}) {
+        std::mt19937 standard(seed);
+        battle::Mt19937 own(seed);
+        for (int i = 0; i < 2000; ++i) ASSERT_EQ(own(), standard()) << "seed " << seed;
+    }
+    // The remainder alone, at the edges of the operands.
+    for (uint32_t span : {1u, 2u, 3u, 7u, 10000u, 65536u, 2147483647u, 2147483649u, 4294967295u}) {
+        for (uint32_t x : {0u, 1u, span - 1, span, span + 1, 2147483648u, 4294967294u,
+                           4294967295u}) {
+            EXPECT_EQ(battle::remainderByMagic(x, battle::remainderMagic(span), span), x % span)
+                << x << " mod " << span;
+        }
+    }
 }
 
 }  // namespace

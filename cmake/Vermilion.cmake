@@ -3,8 +3,41 @@
 set(VERMILION_WARNINGS -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers)
 
 # vermilion_module(<name> [DEPS ...] [PRIVATE_DEPS ...])
+# vermilion_header_root(<target> <path> <folder>)
+# Gives <target> an include folder of its own in the build tree that holds one relative symlink,
+# <build>/include/<target>/<path> -> <folder>, and exports that folder as the target's include
+# directory. Headers are included by their path ("engine/log.h"), and a target reaches only the
+# headers of itself and the targets it links, so a missing dependency is a compile error instead
+# of an include that happens to resolve. The link is relative, so the compiler cache sees the same
+# paths in every clone.
+function(vermilion_header_root target path folder)
+  set(root ${PROJECT_BINARY_DIR}/include/${target})
+  set(link ${root}/${path})
+  get_filename_component(parent ${link} DIRECTORY)
+  file(MAKE_DIRECTORY ${parent})
+  file(RELATIVE_PATH relative ${parent} ${folder})
+  set(current)
+  if(IS_SYMLINK ${link})
+    file(READ_SYMLINK ${link} current)
+  endif()
+  if(NOT current STREQUAL relative)
+    file(REMOVE ${link})
+    file(CREATE_LINK ${relative} ${link} SYMBOLIC)
+  endif()
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL "INTERFACE_LIBRARY")
+    target_include_directories(${target} INTERFACE ${root})
+  else()
+    target_include_directories(${target} PUBLIC ${root})
+  endif()
+endfunction()
+
+# vermilion_module(<name> [DEPS ...] [PRIVATE_DEPS ...])
 # Declares the static library vermilion_<name> from every .cpp and .h under the calling
 # folder (but those of a subfolder that declares its own module). <name> is the module path with "/" replaced by "_" (ui/framework -> ui_framework).
+# Its headers are reached as "<module path>/<file>.h" by itself and by the targets that link it,
+# and by no other target. A nested module (features/heroes/data) is the exception the layout
+# makes: its headers lie inside its parent's folder, so whatever links the parent sees them too.
 function(vermilion_module name)
   cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS;PROTOS;SPEED_PROTOS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
@@ -15,18 +48,19 @@ function(vermilion_module name)
     get_filename_component(sub_dir ${sub} DIRECTORY)
     list(FILTER sources EXCLUDE REGEX "^${sub_dir}/")
   endforeach()
+  file(RELATIVE_PATH module_path ${PROJECT_SOURCE_DIR}/src ${CMAKE_CURRENT_SOURCE_DIR})
   set(compiled ${sources})
   list(FILTER compiled INCLUDE REGEX "\\.cpp$")
   if(NOT compiled AND NOT ARG_PROTOS)
     # A module that has only headers so far (or nothing yet) is an interface library, so that
     # its dependants can already name it.
     add_library(vermilion_${name} INTERFACE ${sources})
-    target_include_directories(vermilion_${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
+    vermilion_header_root(vermilion_${name} ${module_path} ${CMAKE_CURRENT_SOURCE_DIR})
     target_link_libraries(vermilion_${name} INTERFACE ${ARG_DEPS})
     return()
   endif()
   add_library(vermilion_${name} STATIC ${sources})
-  target_include_directories(vermilion_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  vermilion_header_root(vermilion_${name} ${module_path} ${CMAKE_CURRENT_SOURCE_DIR})
   target_compile_options(vermilion_${name} PRIVATE ${VERMILION_WARNINGS})
   target_link_libraries(vermilion_${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
   if(ARG_PROTOS)
@@ -45,7 +79,9 @@ endfunction()
 # included) keeps its declared generation.
 function(vermilion_protos target)
   cmake_parse_arguments(ARG "" "" "SPEED" ${ARGN})
-  set(out_root ${PROJECT_BINARY_DIR}/generated)
+  # Each target's generated headers have a root of their own, so they too are reached only by
+  # what links the target.
+  set(out_root ${PROJECT_BINARY_DIR}/generated/${target})
   set(speed_root ${PROJECT_BINARY_DIR}/generated_speed_sources)
   file(MAKE_DIRECTORY ${speed_root})
   set(speed_rels)

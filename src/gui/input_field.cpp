@@ -13,7 +13,9 @@
 #include "engine/fields.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
+#include "engine/world.h"
 #include "gui/input_label.h"
+#include "gui/input_overlay.h"
 #include "gui/label.h"
 
 namespace gui {
@@ -80,6 +82,7 @@ UILabel* UIInput::label() const {
 }
 
 void UIInput::setLabel(UIInputLabel* label) {
+    if (label != m_label.get()) dropOverlays();
     m_label = label;
     if (label) m_defaultColor = label->color();
     showText();
@@ -293,6 +296,10 @@ void UIInput::onDisable() {
     }
 }
 
+void UIInput::onDestroy() {
+    dropOverlays();
+}
+
 void UIInput::awake() {
     m_caret = length();
     m_selectionStart = m_caret;
@@ -316,7 +323,7 @@ void UIInput::showText() {
     refreshGeometry();
 }
 
-void UIInput::refreshGeometry() {
+void UIInput::layOutCaret() {
     m_caretGeometry.clear();
     m_highlightGeometry.clear();
     // An unselected field shows no caret, whatever its label shows.
@@ -324,7 +331,49 @@ void UIInput::refreshGeometry() {
     if (!l || !isSelected()) return;
     int n = length();
     l->fillCaretGeometry(std::clamp(m_selectionStart, 0, n), std::clamp(m_caret, 0, n),
-                            m_caretGeometry, m_highlightGeometry, m_caretColor, m_selectionColor);
+                         m_caretGeometry, m_highlightGeometry, m_caretColor, m_selectionColor);
+}
+
+void UIInput::refreshGeometry() {
+    layOutCaret();
+    refreshOverlays();
+}
+
+void UIInput::refreshOverlays() {
+    UIInputLabel* l = m_label.get();
+    bool shown = m_caretGeometry.hasVertices() || m_highlightGeometry.hasVertices();
+    if (!l) return;
+    // Made the first time there is something to draw; after that they follow every change
+    // (an unselected field's geometry is empty, so they draw nothing).
+    auto place = [&](engine::Ref<UIInputOverlay>& ref, UIInputOverlay::Part part, const char* name,
+                     int depth) {
+        UIInputOverlay* o = ref.get();
+        if (!o) {
+            if (!shown) return;
+            engine::GameObject* go = engine::GameObject::create(name, l->gameObject());
+            o = go->addComponent<UIInputOverlay>();
+            o->bind(this, part);
+            ref = o;
+        }
+        // The label's rectangle, so that a clipping panel culls the overlay with the label.
+        o->setPivot(l->pivot());
+        o->setDimensions(l->width(), l->height());
+        o->transform().setLocalPosition({0, 0, 0});
+        o->setDepth(depth);
+        o->setSaturation(l->saturation());
+        o->setBrighten(l->brighten());
+        o->markAsChanged();
+    };
+    place(m_highlightOverlay, UIInputOverlay::Part::Highlight, UIInputOverlay::kHighlightName,
+          l->depth() - 1);
+    place(m_caretOverlay, UIInputOverlay::Part::Caret, UIInputOverlay::kCaretName, l->depth() + 1);
+}
+
+void UIInput::dropOverlays() {
+    for (engine::Ref<UIInputOverlay>* ref : {&m_caretOverlay, &m_highlightOverlay}) {
+        if (UIInputOverlay* o = ref->get()) engine::destroy(o->gameObject());
+        ref->reset();
+    }
 }
 
 void UIInput::describe(engine::Fields& f) {

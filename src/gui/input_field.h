@@ -5,7 +5,8 @@
 // While selected, the field keeps a caret geometry and a selection highlight geometry, in the
 // label's local space, refreshed whenever the value, the caret, the selection or the selected
 // state changes; the label lays them out (see input_label.h), and one that cannot leaves both
-// empty.
+// empty. The field draws them through two overlay widgets under its label (input_overlay.h):
+// the highlight just behind the label's text, the caret just in front of it.
 #pragma once
 
 #include <functional>
@@ -27,6 +28,7 @@ class Fields;
 namespace gui {
 
 class UIInputLabel;
+class UIInputOverlay;
 class UILabel;
 
 class UIInput : public engine::Behaviour {
@@ -90,6 +92,10 @@ public:
     // a caret out.
     const UIGeometry& caretGeometry() const { return m_caretGeometry; }
     const UIGeometry& highlightGeometry() const { return m_highlightGeometry; }
+    // The widgets that draw them under the label; null until the field first had a caret to
+    // show.
+    UIInputOverlay* caretOverlay() const { return m_caretOverlay.get(); }
+    UIInputOverlay* highlightOverlay() const { return m_highlightOverlay.get(); }
 
     // ---- the keyboard stand-in ----
     // The selected field takes typed text; a click or a press selects a field. At most one
@@ -115,6 +121,7 @@ public:
     void onClick() override;
     void onPress(bool pressed) override;
     void onDisable() override;
+    void onDestroy() override;
     void awake() override;
 
     static void describe(engine::Fields& f);
@@ -132,6 +139,9 @@ private:
     void notify(CallbackList<>& list);
     void showText();
     void refreshGeometry();
+    void layOutCaret();
+    void refreshOverlays();
+    void dropOverlays();
 
     engine::Ref<UIInputLabel> m_label;
     std::string m_defaultText;
@@ -149,6 +159,8 @@ private:
     engine::Color m_selectionColor{0.4f, 0.6f, 1, 0.5f};
     UIGeometry m_caretGeometry;
     UIGeometry m_highlightGeometry;
+    engine::Ref<UIInputOverlay> m_caretOverlay;
+    engine::Ref<UIInputOverlay> m_highlightOverlay;
 };
 
 void to_json(nlohmann::json& j, const UIInput::Validation& v);

@@ -273,10 +273,7 @@ void UIWidget::setColor(Color color) {
 }
 
 void UIWidget::setAlpha(float alpha) {
-    alpha = engine::clamp01(alpha);
-    if (alpha == m_color.a) return;
-    m_color.a = alpha;
-    markAsChanged();
+    setChanged(m_color.a, engine::clamp01(alpha));
 }
 
 float UIWidget::calculateFinalAlpha() const {

@@ -6,6 +6,7 @@
 #include "core/key_value_loader.h"
 #include "core/msg_id.h"
 #include "core/msg_manager.h"
+#include "engine/ascii.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/preferences.h"
@@ -263,8 +264,7 @@ void PlatFormInterface::onInitFinish(const std::string& msg) {
         return;
     }
     if (std::optional<std::string> center = jsonText(*answer, "hasUserCenter")) {
-        std::string lower = *center;
-        for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        const std::string lower = engine::asciiLower(*center);
         if (lower != "true" && lower != "false") {
             Log::error("onInitFinish hasUserCenter is not a boolean: " + *center);
             return;

@@ -5,6 +5,12 @@
 
 namespace script {
 
+// These equations are a second set beside Easing (script/easing.h) on purpose, not a copy to
+// fold into it: they take (time, start, change, duration), as the manager's callers pass them,
+// and run their arithmetic in that form (the two-sided variants halve the change, not the
+// result), the bounce offsets are spelt one float step apart (0.8181818f, 0.95454544f) and
+// ElasticEaseIn has no special case at 0, so its first baked key is -1/2048 where Easing gives 0.
+// The two sets agree to 2e-5 everywhere else (easing_test compares them method by method).
 namespace {
 
 constexpr float kHalfPi = 1.5707964f;

@@ -2,8 +2,13 @@
 // change and submit callbacks, selection by touch, the label; and the pop-up list.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/templates.h"
+#include "gui/draw_call.h"
 #include "gui/input_field.h"
+#include "gui/input_label.h"
+#include "gui/input_overlay.h"
 #include "gui/label.h"
 #include "gui/popup_list.h"
 #include "input_fixture.h"
@@ -246,6 +251,143 @@ TEST_F(InputFieldTest, SelectionHandlingRunsOnEachChangeOnly) {
     EXPECT_EQ(notes,
               (std::vector<std::string>{"A.select", "A.deselect", "B.select", "B.deselect"}));
     EXPECT_EQ(UIInput::selection(), nullptr);
+}
+
+// A label that lays a caret out: every character is 10 wide, the caret a 2-wide quad before
+// its character, the selection one quad over its characters.
+class CaretLabel : public UIInputLabel {
+public:
+    void setInputText(std::string text) override { shown = std::move(text); }
+    bool fillCaretGeometry(int selectionStart, int caretIndex, UIGeometry& caret,
+                           UIGeometry& highlight, Color caretColor, Color highlightColor) override {
+        caret.clear();
+        highlight.clear();
+        const float x = caretIndex * 10.0f;
+        addQuad(caret.verts, caret.uvs, caret.cols, {x - 1, -10, x + 1, 10},
+                {0.5f, 0.5f, 0.5f, 0.5f}, caretColor);
+        if (selectionStart != caretIndex) {
+            const float from = std::min(selectionStart, caretIndex) * 10.0f;
+            const float to = std::max(selectionStart, caretIndex) * 10.0f;
+            addQuad(highlight.verts, highlight.uvs, highlight.cols, {from, -10, to, 10},
+                    {0.5f, 0.5f, 0.5f, 0.5f}, highlightColor);
+        }
+        return true;
+    }
+    std::string shown;
+};
+
+class InputFieldDrawing : public InteractionTest {
+public:
+    InputFieldDrawing() {
+        go = widget("Name", panelGo, {0, 0, 0}, 200, 40);
+        label = GameObject::create("Label", go)->addComponent<CaretLabel>();
+        label->setDepth(5);
+        field = go->addComponent<UIInput>();
+        field->setLabel(label);
+        field->setCaretColor(kCaret);
+        field->setSelectionColor(kHighlight);
+        fieldRef = field;
+    }
+    ~InputFieldDrawing() override {
+        if (UIInput* f = fieldRef.get()) f->setSelected(false);
+    }
+
+    // The draw call that drew the widget in the last frame, or null.
+    static const UIDrawCall* drawing(const UIWidget* w) {
+        if (!w) return nullptr;
+        for (const auto& dc : UIDrawCall::activeList()) {
+            if (dc->draws(*w)) return dc.get();
+        }
+        return nullptr;
+    }
+    // The left edges of the quads a draw call holds in the colour.
+    static std::vector<float> leftEdges(const UIDrawCall* dc, Color colour) {
+        std::vector<float> out;
+        if (!dc) return out;
+        for (size_t i = 0; i + 3 < dc->verts().size(); i += 4) {
+            if (dc->cols()[i] == colour) out.push_back(dc->verts()[i].x);
+        }
+        return out;
+    }
+
+    static constexpr Color kCaret{1, 0, 0, 1};
+    static constexpr Color kHighlight{0, 0, 1, 0.5f};
+    GameObject* go;
+    CaretLabel* label;
+    UIInput* field;
+    Ref<UIInput> fieldRef;
+};
+
+TEST_F(InputFieldDrawing, TheCaretIsDrawnWhileSelectedAndFollowsTyping) {
+    frame();
+    EXPECT_EQ(field->caretOverlay(), nullptr);  // nothing to draw yet: no overlay made
+    field->setSelected(true);
+    frame();
+    UIInputOverlay* caret = field->caretOverlay();
+    ASSERT_NE(caret, nullptr);
+    EXPECT_EQ(caret->gameObject()->transform().parent(), &label->transform());
+    EXPECT_EQ(caret->depth(), 6);  // in front of the label's text
+    EXPECT_EQ(leftEdges(drawing(caret), kCaret), (std::vector<float>{-1}));
+
+    field->insert("ab");
+    frame();
+    EXPECT_EQ(leftEdges(drawing(caret), kCaret), (std::vector<float>{19}));
+    field->setCaretPosition(1);
+    frame();
+    EXPECT_EQ(leftEdges(drawing(caret), kCaret), (std::vector<float>{9}));
+
+    field->setSelected(false);
+    frame();
+    EXPECT_EQ(drawing(caret), nullptr);
+    EXPECT_FALSE(caret->hasVertices());
+    field->setSelected(true);
+    frame();
+    EXPECT_EQ(field->caretOverlay(), caret);  // made once
+    EXPECT_EQ(leftEdges(drawing(caret), kCaret), (std::vector<float>{9}));
+}
+
+TEST_F(InputFieldDrawing, TheSelectionIsDrawnBehindTheTextUntilItCollapses) {
+    field->setValue("abcd");
+    field->setSelected(true);
+    field->setSelection(3, 1);
+    frame();
+    UIInputOverlay* highlight = field->highlightOverlay();
+    ASSERT_NE(highlight, nullptr);
+    EXPECT_EQ(highlight->depth(), 4);  // behind the label's text
+    EXPECT_EQ(leftEdges(drawing(highlight), kHighlight), (std::vector<float>{10}));
+    EXPECT_EQ(leftEdges(drawing(field->caretOverlay()), kCaret), (std::vector<float>{9}));
+
+    field->insert("x");  // editing collapses the selection: the highlight goes, the caret stays
+    frame();
+    EXPECT_EQ(drawing(highlight), nullptr);
+    EXPECT_EQ(leftEdges(drawing(field->caretOverlay()), kCaret), (std::vector<float>{19}));
+
+    field->setSelection(0, 2);
+    field->setSelected(false);
+    frame();
+    EXPECT_EQ(drawing(highlight), nullptr);
+    EXPECT_EQ(drawing(field->caretOverlay()), nullptr);
+}
+
+TEST_F(InputFieldDrawing, TheOverlaysGoWithTheLabelTheyDrawOverAndWithTheField) {
+    field->setSelected(true);
+    frame();
+    Ref<UIInputOverlay> caret(field->caretOverlay());
+    Ref<UIInputOverlay> highlight(field->highlightOverlay());
+    ASSERT_TRUE(caret);
+    auto* other = GameObject::create("Other", go)->addComponent<CaretLabel>();
+    field->setLabel(other);
+    frame();
+    EXPECT_FALSE(caret);
+    EXPECT_FALSE(highlight);
+    ASSERT_NE(field->caretOverlay(), nullptr);
+    EXPECT_EQ(field->caretOverlay()->gameObject()->transform().parent(), &other->transform());
+
+    caret = field->caretOverlay();
+    field->setSelected(false);
+    destroy(field);
+    frame();
+    EXPECT_FALSE(caret);
 }
 
 class PopupListTest : public InteractionTest {

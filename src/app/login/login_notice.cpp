@@ -6,6 +6,7 @@
 
 #include "app/login/law_state_popup.h"
 #include "core/md5.h"
+#include "engine/ascii.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/web_request.h"
@@ -46,11 +47,9 @@ int decimalOrZero(std::string_view text) {
 LoginNoticeLoader::EM_LOAD_STATUS LoginNoticeLoader::status = LoginNoticeLoader::em_unload;
 
 bool isWebAddress(const std::string& url) {
+    // Something must follow the scheme.
     auto starts = [&](std::string_view scheme) {
-        if (url.size() <= scheme.size()) return false;
-        for (size_t i = 0; i < scheme.size(); ++i)
-            if (std::tolower(static_cast<unsigned char>(url[i])) != scheme[i]) return false;
-        return true;
+        return url.size() > scheme.size() && engine::startsWithNoCase(url, scheme);
     };
     return starts("http://") || starts("https://");
 }

@@ -130,11 +130,7 @@ void CDamageAction::ActionEffect(CFightLogic& fight, CSquareHero& src, CSquareHe
     src.action_damage_ = clampToInt32(static_cast<int64_t>(src.action_damage_) + d);
     if (crit) Report(fight, dec, pb::Crit, 0);
     if (block) Report(fight, dec, pb::Block, 0);
-    Report(fight, dec, pb::Hurt, d);
-    if (dec.CurArmy() < 1) {
-        ReportKill(fight, src, dec, false);
-        return;
-    }
+    if (ReportHurt(fight, src, dec, d, false)) return;
     // Anger from damage taken: a whole multiple of a twentieth of the life maximum.
     const int64_t life = dec.GetAttrValue(pb::EM_LIFE_MAX);
     if (life <= 0) return;
@@ -149,10 +145,7 @@ void CDamageAction::CommonDamageEffect(CFightLogic& fight, CSquareHero& src, CSq
     if (dec.isDead()) return;
     const int32_t d = GetDamageValue(fight, src, dec, num);
     dec.CostArmy(d);
-    Report(fight, dec, pb::Hurt, d);
-    if (dec.CurArmy() < 1) {
-        ReportKill(fight, src, dec, true);
-    }
+    ReportHurt(fight, src, dec, d, true);
 }
 
 class CSkillDamageAction final : public CDamageAction {
@@ -338,10 +331,7 @@ public:
         Report(fight, src, pb::Attack, kFanjiSkillId);
         Report(fight, dec, pb::HIT, 0);
         Report(fight, src, pb::Fanji, d);
-        Report(fight, dec, pb::Hurt, d);
-        if (dec.CurArmy() < 1) {
-            ReportKill(fight, src, dec, true);
-        }
+        ReportHurt(fight, src, dec, d, true);
     }
 
 private:
@@ -765,10 +755,7 @@ public:
         }
         if (f < 1 || dec.isDead()) return;
         dec.CostArmy(f);
-        Report(fight, dec, pb::Hurt, f);
-        if (dec.CurArmy() < 1) {
-            ReportKill(fight, src, dec, false);
-        }
+        ReportHurt(fight, src, dec, f, false);
     }
 
 private:
@@ -877,6 +864,14 @@ void CAction::WriteShowMarks(CFightLogic& fight, const CSquareHero& src,
 void CAction::Report(CFightLogic& fight, const CSquareHero& hero, int32_t code,
                      int32_t param) const {
     fight.SetCommand(code, GetActionSourceType(), hero.heroIndex, param);
+}
+
+bool CAction::ReportHurt(CFightLogic& fight, const CSquareHero& src, const CSquareHero& dec,
+                         int32_t damage, bool namingEachOther) const {
+    Report(fight, dec, pb::Hurt, damage);
+    if (dec.CurArmy() >= 1) return false;
+    ReportKill(fight, src, dec, namingEachOther);
+    return true;
 }
 
 }  // namespace battle

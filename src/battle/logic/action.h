@@ -44,6 +44,10 @@ protected:
     void WriteShowMarks(CFightLogic& fight, const CSquareHero& src, const CSquareHero& dec) const;
     // A unit of this action's source type.
     void Report(CFightLogic& fight, const CSquareHero& hero, int32_t code, int32_t param) const;
+    // The Hurt unit of `damage` on `dec`, then, when that left it without army, the kill report
+    // pair (see ReportKill in action.cpp). Whether `dec` was killed.
+    bool ReportHurt(CFightLogic& fight, const CSquareHero& src, const CSquareHero& dec,
+                    int32_t damage, bool namingEachOther) const;
 
     std::string action_name_;
     int32_t action_flag_ = 0;

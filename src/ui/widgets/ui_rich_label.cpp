@@ -147,9 +147,7 @@ void UIRichLabel::setEffectDistance(engine::Vec2 distance) {
 }
 
 void UIRichLabel::setApplyGradient(bool gradient) {
-    if (gradient == mApplyGradient) return;
-    mApplyGradient = gradient;
-    markAsChanged();
+    setChanged(mApplyGradient, gradient);
 }
 
 void UIRichLabel::setGradientTop(engine::Color colour) {
@@ -165,27 +163,19 @@ void UIRichLabel::setGradientBottom(engine::Color colour) {
 }
 
 void UIRichLabel::setSpacingX(int spacing) {
-    if (spacing == mSpacingX) return;
-    mSpacingX = spacing;
-    markAsChanged();
+    setChanged(mSpacingX, spacing);
 }
 
 void UIRichLabel::setSpacingY(int spacing) {
-    if (spacing == mSpacingY) return;
-    mSpacingY = spacing;
-    markAsChanged();
+    setChanged(mSpacingY, spacing);
 }
 
 void UIRichLabel::setKeepCrispWhenShrunk(Crispness crisp) {
-    if (crisp == mKeepCrisp) return;
-    mKeepCrisp = crisp;
-    markAsChanged();
+    setChanged(mKeepCrisp, crisp);
 }
 
 void UIRichLabel::setRichLabelAssistDepth(int depth) {
-    if (depth == m_RichLabelAssistDepth) return;
-    m_RichLabelAssistDepth = depth;
-    markAsChanged();
+    if (!setChanged(m_RichLabelAssistDepth, depth)) return;
     if (UIRichLabelAssist* assist = mAssist.get()) assist->setDepth(depth);
 }
 

@@ -1,4 +1,5 @@
 #include "app/app_state.h"
+#include "app/layer_services.h"
 
 #include <utility>
 
@@ -42,3 +43,8 @@ void installNetStateSlots() {
 }
 
 }  // namespace app
+
+// Back to its defaults with the rest of the layer (app::services().reset()).
+namespace {
+[[maybe_unused]] const bool kFiledApp_State0 = app::services().onReset("app::AppState", [] { app::resetAppState(); });
+}  // namespace

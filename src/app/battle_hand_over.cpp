@@ -1,4 +1,5 @@
 #include "app/battle_hand_over.h"
+#include "app/layer_services.h"
 
 #include "core/msg_id.h"
 #include "core/msg_manager.h"
@@ -256,3 +257,8 @@ void EndFightJumpTo(BattleFinishJumpTo jump, const core::BundlePtr& bundle) {
 }
 
 }  // namespace app
+
+// Back to its defaults with the rest of the layer (app::services().reset()).
+namespace {
+[[maybe_unused]] const bool kFiledBattle_Hand_Over0 = app::services().onReset("app::BattleServices", [] { app::resetBattleServices(); });
+}  // namespace

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/singleton.h"
+#include "app/layer_services.h"
 #include "protocol/module_core.pb.h"
 
 namespace app {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/singleton.h"
+#include "app/layer_services.h"
 #include "features/heroes/data/hero_sort_type.h"
 #include "features/heroes/data/hero_team.h"
 #include "protocol/module_core.pb.h"

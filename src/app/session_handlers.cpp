@@ -1,4 +1,5 @@
 #include "app/session_handlers.h"
+#include "app/layer_services.h"
 
 #include <string>
 #include <utility>
@@ -299,3 +300,8 @@ bool onRoleInfo(int /*type*/, int roleId) {
 }
 
 }  // namespace app
+
+// Back to its defaults with the rest of the layer (app::services().reset()).
+namespace {
+[[maybe_unused]] const bool kFiledSession_Handlers0 = app::services().onReset("app::RoleBaseServices", [] { app::resetRoleBaseServices(); });
+}  // namespace

@@ -1,4 +1,5 @@
 #include "assets/dub_extension.h"
+#include "assets/layer_services.h"
 
 #include "config/db_configs.pb.h"
 
@@ -52,3 +53,8 @@ std::string DubExtension::LocalLoadPath(const db_configs::DBDub& row) {
 void DubExtension::resetForTests() { keptBase().clear(); }
 
 }  // namespace assets
+
+// Back to its defaults with the rest of the layer (assets::services().reset()).
+namespace {
+[[maybe_unused]] const bool kFiledDub_Extension0 = assets::services().onReset("assets::DubExtension", [] { assets::DubExtension::resetForTests(); });
+}  // namespace

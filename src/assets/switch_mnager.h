@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/singleton.h"
+#include "assets/layer_services.h"
 
 namespace assets {
 

@@ -1,4 +1,5 @@
 #include "config/address_config.h"
+#include "config/layer_services.h"
 
 #include "engine/log.h"
 #include "engine/web_request.h"
@@ -70,3 +71,8 @@ void AddressConfig::resetForTests() {
 }
 
 }  // namespace config
+
+// Back to its defaults with the rest of the layer (config::services().reset()).
+namespace {
+[[maybe_unused]] const bool kFiledAddress_Config0 = config::services().onReset("config::AddressConfig", [] { config::AddressConfig::resetForTests(); });
+}  // namespace

@@ -14,6 +14,7 @@
 
 #include "config/proto_manager.h"
 #include "core/singleton.h"
+#include "config/layer_services.h"
 
 namespace config {
 

@@ -21,6 +21,7 @@
 
 #include "config/config_file.h"
 #include "core/singleton.h"
+#include "config/layer_services.h"
 #include "engine/routine.h"
 
 namespace config {

@@ -1,4 +1,5 @@
 #include "config/item_data_base.h"
+#include "config/layer_services.h"
 
 #include "config/db_configs.pb.h"
 
@@ -43,3 +44,8 @@ int32_t ItemDataBase::color() const {
 }
 
 }  // namespace config
+
+// Back to its defaults with the rest of the layer (config::services().reset()).
+namespace {
+[[maybe_unused]] const bool kFiledItem_Data_Base0 = config::services().onReset("config::ItemDataBase item lookup", [] { config::ItemDataBase::setItemLookup(nullptr); });
+}  // namespace

@@ -12,6 +12,7 @@
 
 #include "config/base_proto_data.h"
 #include "core/singleton.h"
+#include "config/layer_services.h"
 #include "core/type_name.h"
 
 namespace config {

@@ -1,4 +1,5 @@
 #include "core/time_driver.h"
+#include "core/layer_services.h"
 
 #include "engine/game_object.h"
 #include "engine/log.h"
@@ -79,3 +80,8 @@ void TimeDriver::update() {
 }
 
 }  // namespace core
+
+// Back to its defaults with the rest of the layer (core::services().reset()).
+namespace {
+[[maybe_unused]] const bool kFiledTime_Driver0 = core::services().onReset("core::TimeDriver frame hooks", [] { core::TimeDriver::clearFrameHooks(); });
+}  // namespace

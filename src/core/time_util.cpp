@@ -1,4 +1,5 @@
 #include "core/time_util.h"
+#include "core/layer_services.h"
 
 #include <algorithm>
 
@@ -205,3 +206,9 @@ int64_t TimeUtil::GetDelayTimer() {
 }
 
 }  // namespace core
+
+// Back to its defaults with the rest of the layer (core::services().reset()).
+namespace {
+[[maybe_unused]] const bool kFiledTime_Util0 = core::services().onReset("core::TimeUtil", [] { core::TimeUtil::reset(); });
+[[maybe_unused]] const bool kFiledTime_Util1 = core::services().onReset("core::TimeUtil clock source", [] { core::TimeUtil::resetClockSource(); });
+}  // namespace

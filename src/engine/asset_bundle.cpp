@@ -1,4 +1,5 @@
 #include "engine/asset_bundle.h"
+#include "engine/services.h"
 
 #include "engine/audio/audio_clip.h"
 #include "engine/filesystem.h"
@@ -208,3 +209,8 @@ int AssetBundle::unloadCount() { return g_unloads.load(); }
 void AssetBundle::resetUnloadCount() { g_unloads = 0; }
 
 }  // namespace engine
+
+// Back to its defaults with the rest of the layer (engine::services().reset()).
+namespace {
+[[maybe_unused]] const bool kFiledAsset_Bundle0 = engine::services().onReset("engine::AssetBundle unload count", [] { engine::AssetBundle::resetUnloadCount(); });
+}  // namespace

@@ -1,4 +1,5 @@
 #include "engine/device.h"
+#include "engine/services.h"
 
 #include "engine/log.h"
 
@@ -53,3 +54,8 @@ void Device::collectGarbage() { ++state().collections; }
 int Device::garbageCollections() { return state().collections; }
 
 }  // namespace engine
+
+// Back to its defaults with the rest of the layer (engine::services().reset()).
+namespace {
+[[maybe_unused]] const bool kFiledDevice0 = engine::services().onReset("engine::Device", [] { engine::Device::reset(); });
+}  // namespace

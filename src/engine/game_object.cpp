@@ -1,4 +1,5 @@
 #include "engine/game_object.h"
+#include "engine/services.h"
 
 #include <algorithm>
 #include <cassert>
@@ -337,3 +338,8 @@ void dontDestroyOnLoad(GameObject* object) {
 }
 
 }  // namespace engine
+
+// Back to its defaults with the rest of the layer (engine::services().reset()).
+namespace {
+[[maybe_unused]] const bool kFiledGame_Object0 = engine::services().onReset("engine::Layers", [] { engine::Layers::reset(); });
+}  // namespace

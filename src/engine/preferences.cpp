@@ -1,4 +1,5 @@
 #include "engine/preferences.h"
+#include "engine/services.h"
 
 #include "engine/filesystem.h"
 #include "engine/log.h"
@@ -271,3 +272,11 @@ std::filesystem::path Preferences::filePath() {
 }
 
 }  // namespace engine
+
+// Back to its defaults with the rest of the layer (engine::services().reset()).
+namespace {
+[[maybe_unused]] const bool kFiledPreferences0 = engine::services().onReset("engine::Preferences", [] { engine::Preferences::reset(); });
+// Every world saves the preferences when it quits.
+[[maybe_unused]] const bool kSavedByWorlds = engine::addWorldService(
+    {"preferences", engine::FramePhase::Destroy, {}, [] { engine::Preferences::save(); }});
+}  // namespace

@@ -1,4 +1,5 @@
 #include "engine/resources.h"
+#include "engine/services.h"
 
 #include "engine/animation.h"
 #include "engine/audio/audio_clip.h"
@@ -574,3 +575,8 @@ void badAssetReference(const json& j, std::string_view what) {
 }  // namespace detail
 
 }  // namespace engine
+
+// Back to its defaults with the rest of the layer (engine::services().reset()).
+namespace {
+[[maybe_unused]] const bool kFiledResources0 = engine::services().onReset("engine::Resources registered", [] { engine::Resources::clearRegistered(); });
+}  // namespace

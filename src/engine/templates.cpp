@@ -1,4 +1,5 @@
 #include "engine/templates.h"
+#include "engine/services.h"
 
 #include <typeindex>
 
@@ -525,3 +526,9 @@ json describeFields(const Component& component, const GameObject* root) {
 }
 
 }  // namespace engine
+
+// Back to its defaults with the rest of the layer (engine::services().reset()).
+namespace {
+[[maybe_unused]] const bool kFiledTemplates0 = engine::services().onReset("engine::Templates registered", [] { engine::Templates::clearRegistered(); });
+[[maybe_unused]] const bool kFiledTemplates1 = engine::services().onReset("engine::Templates cache", [] { engine::Templates::clearCache(); });
+}  // namespace

@@ -1,4 +1,5 @@
 #include "engine/web_request.h"
+#include "engine/services.h"
 
 #include "engine/ascii.h"
 #include "engine/filesystem.h"
@@ -433,3 +434,11 @@ void WebRequests::reset() {
 }
 
 }  // namespace engine
+
+// Back to its defaults with the rest of the layer (engine::services().reset()).
+namespace {
+[[maybe_unused]] const bool kFiledWeb_Request0 = engine::services().onReset("engine::WebRequests", [] { engine::WebRequests::reset(); });
+// Every world advances web requests once a frame, before the routines that may wait on them.
+[[maybe_unused]] const bool kPolledByWorlds = engine::addWorldService(
+    {"web requests", engine::FramePhase::Routines, [] { engine::WebRequests::poll(); }, {}});
+}  // namespace

@@ -1,4 +1,5 @@
 #include "gui/atlas.h"
+#include "gui/layer_services.h"
 
 #include <algorithm>
 #include <map>
@@ -231,3 +232,8 @@ engine::Rect UIAtlas::convertToTexCoords(engine::Rect pixels, int width, int hei
 }
 
 }  // namespace gui
+
+// Back to its defaults with the rest of the layer (gui::services().reset()).
+namespace {
+[[maybe_unused]] const bool kFiledAtlas0 = gui::services().onReset("gui::UIAtlas cache", [] { gui::UIAtlas::clearCache(); });
+}  // namespace

@@ -1,4 +1,5 @@
 #include "gui/font.h"
+#include "gui/layer_services.h"
 
 #include "engine/utf8.h"
 
@@ -349,3 +350,8 @@ void UIFont::clearCache() {
 }
 
 }  // namespace gui
+
+// Back to its defaults with the rest of the layer (gui::services().reset()).
+namespace {
+[[maybe_unused]] const bool kFiledFont0 = gui::services().onReset("gui::UIFont cache", [] { gui::UIFont::clearCache(); });
+}  // namespace

@@ -1,4 +1,5 @@
 #include "net/http_client.h"
+#include "net/layer_services.h"
 
 #include <deque>
 #include <exception>
@@ -174,3 +175,8 @@ void HttpClient::start(bool post, std::string url, std::optional<Parameters> par
 }
 
 }  // namespace net
+
+// Back to its defaults with the rest of the layer (net::services().reset()).
+namespace {
+[[maybe_unused]] const bool kFiledHttp_Client0 = net::services().onReset("net::HttpClient", [] { net::HttpClient::reset(); });
+}  // namespace

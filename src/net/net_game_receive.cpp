@@ -1,4 +1,5 @@
 #include "net/net_game_receive.h"
+#include "net/layer_services.h"
 
 #include <google/protobuf/descriptor.h>
 
@@ -343,3 +344,8 @@ void NetGameReceive::OnSessionNotify(
 }
 
 }  // namespace net
+
+// Back to its defaults with the rest of the layer (net::services().reset()).
+namespace {
+[[maybe_unused]] const bool kFiledNet_Game_Receive0 = net::services().onReset("net::NetGameReceive installed handlers", [] { net::NetGameReceive::clearInstalledHandlers(); });
+}  // namespace

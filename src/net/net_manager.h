@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "core/singleton.h"
+#include "net/layer_services.h"
 #include "net/async_socket.h"
 #include "net/net_state.h"
 #include "net/protocol_analytical.h"

@@ -1,4 +1,5 @@
 #include "net/net_services.h"
+#include "net/layer_services.h"
 
 #include "config/error_config.h"
 #include "config/proto_manager.h"
@@ -32,3 +33,8 @@ void resetNetServices() {
 }
 
 }  // namespace net
+
+// Back to its defaults with the rest of the layer (net::services().reset()).
+namespace {
+[[maybe_unused]] const bool kFiledNet_Services0 = net::services().onReset("net::NetServices", [] { net::resetNetServices(); });
+}  // namespace

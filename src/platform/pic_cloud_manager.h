@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/singleton.h"
+#include "platform/layer_services.h"
 #include "engine/async.h"
 
 namespace platform {

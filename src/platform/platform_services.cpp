@@ -1,4 +1,5 @@
 #include "platform/platform_services.h"
+#include "platform/layer_services.h"
 
 #include "config/address_config.h"
 #include "engine/world.h"
@@ -61,3 +62,8 @@ void installPlatformBridge() {
 }
 
 }  // namespace platform
+
+// Back to its defaults with the rest of the layer (platform::services().reset()).
+namespace {
+[[maybe_unused]] const bool kFiledPlatform_Services0 = platform::services().onReset("platform::PlatformServices", [] { platform::resetPlatformServices(); });
+}  // namespace

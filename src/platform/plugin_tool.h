@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "core/singleton.h"
+#include "platform/layer_services.h"
 #include "platform/android_side.h"
 
 namespace platform {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/singleton.h"
+#include "assets/layer_services.h"
 #include "engine/math.h"
 
 #include <memory>

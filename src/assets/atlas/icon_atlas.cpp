@@ -1,4 +1,5 @@
 #include "assets/atlas/icon_atlas.h"
+#include "assets/layer_services.h"
 
 #include "assets/textures/texture_loader.h"
 #include "core/life_circle_callback.h"
@@ -306,3 +307,8 @@ void IconAtlas::rebuildRenderTexture() {
 }
 
 }  // namespace assets
+
+// Back to its defaults with the rest of the layer (assets::services().reset()).
+namespace {
+[[maybe_unused]] const bool kFiledIcon_Atlas0 = assets::services().onReset("assets::IconAtlas storage", [] { assets::IconAtlas::resetForTests(); });
+}  // namespace

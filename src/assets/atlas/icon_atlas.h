@@ -7,6 +7,7 @@
 
 #include "core/msg_manager.h"
 #include "core/singleton.h"
+#include "assets/layer_services.h"
 #include "engine/math.h"
 #include "engine/object.h"
 

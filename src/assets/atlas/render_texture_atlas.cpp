@@ -1,4 +1,5 @@
 #include "assets/atlas/render_texture_atlas.h"
+#include "assets/layer_services.h"
 
 #include "assets/atlas/color_buffer.h"
 #include "assets/mesh/image_3d.h"
@@ -553,3 +554,8 @@ void RenderTextureAtlas::onDestroy() {
 }
 
 }  // namespace assets
+
+// Back to its defaults with the rest of the layer (assets::services().reset()).
+namespace {
+[[maybe_unused]] const bool kFiledRender_Texture_Atlas0 = assets::services().onReset("assets::RenderTextureAtlas", [] { assets::RenderTextureAtlas::ClearInstance(); });
+}  // namespace

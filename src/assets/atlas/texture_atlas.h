@@ -6,6 +6,7 @@
 
 #include "assets/atlas/atlas_page.h"
 #include "core/singleton.h"
+#include "assets/layer_services.h"
 #include "engine/math.h"
 
 #include <functional>

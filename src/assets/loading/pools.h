@@ -6,6 +6,7 @@
 
 #include "core/bundle.h"
 #include "core/singleton.h"
+#include "assets/layer_services.h"
 #include "engine/asset_bundle.h"
 #include "engine/component.h"
 #include "engine/game_object.h"

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/singleton.h"
+#include "assets/layer_services.h"
 #include "engine/component.h"
 #include "engine/fields.h"
 #include "engine/math.h"

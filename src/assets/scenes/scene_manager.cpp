@@ -1,4 +1,5 @@
 #include "assets/scenes/scene_manager.h"
+#include "assets/layer_services.h"
 
 #include "assets/scenes/map_config.h"
 #include "engine/game_object.h"
@@ -95,3 +96,8 @@ void SceneManager::finish() {
 }
 
 }  // namespace assets
+
+// Back to its defaults with the rest of the layer (assets::services().reset()).
+namespace {
+[[maybe_unused]] const bool kFiledScene_Manager0 = assets::services().onReset("assets::SceneManager", [] { assets::SceneManager::resetForTests(); });
+}  // namespace

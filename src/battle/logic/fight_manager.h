@@ -13,6 +13,7 @@
 #include "battle/logic/fight_logic.h"
 #include "battle/logic/fight_types.h"
 #include "core/singleton.h"
+#include "battle/logic/layer_services.h"
 
 namespace battle {
 

@@ -13,6 +13,7 @@
 #include "battle/logic/passive.h"
 #include "battle/logic/skill_target.h"
 #include "core/singleton.h"
+#include "battle/logic/layer_services.h"
 
 namespace battle {
 

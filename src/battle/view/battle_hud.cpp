@@ -1,4 +1,5 @@
 #include "battle/view/battle_hud.h"
+#include "battle/logic/layer_services.h"
 
 #include <algorithm>
 #include <cmath>
@@ -923,3 +924,8 @@ void registerHudComponents() {
 }
 
 }  // namespace battle
+
+// Back to its defaults with the rest of the layer (battle::services().reset()).
+namespace {
+[[maybe_unused]] const bool kFiledBattle_Hud0 = battle::services().onReset("battle::HudServices", [] { battle::resetHudServices(); });
+}  // namespace

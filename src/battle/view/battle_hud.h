@@ -17,6 +17,7 @@
 #include "battle/view/pet_item.h"
 #include "core/msg_manager.h"
 #include "core/singleton.h"
+#include "battle/logic/layer_services.h"
 #include "engine/math.h"
 #include "engine/object.h"
 #include "engine/component.h"

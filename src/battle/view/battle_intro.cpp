@@ -1,4 +1,5 @@
 #include "battle/view/battle_intro.h"
+#include "battle/logic/layer_services.h"
 
 #include <memory>
 
@@ -309,3 +310,8 @@ void registerIntroComponents() {
 }
 
 }  // namespace battle
+
+// Back to its defaults with the rest of the layer (battle::services().reset()).
+namespace {
+[[maybe_unused]] const bool kFiledBattle_Intro0 = battle::services().onReset("battle::IntroServices", [] { battle::resetIntroServices(); });
+}  // namespace

@@ -1,4 +1,5 @@
 #include "battle/view/battle_presentation.h"
+#include "battle/logic/layer_services.h"
 
 #include "app/battle_hand_over.h"
 #include "app/game_status.h"
@@ -211,3 +212,8 @@ void resetBattleView() {
 }
 
 }  // namespace battle
+
+// Back to its defaults with the rest of the layer (battle::services().reset()).
+namespace {
+[[maybe_unused]] const bool kFiledBattle_Presentation0 = battle::services().onReset("battle::BattleView hooks", [] { battle::resetBattleView(); });
+}  // namespace

@@ -15,6 +15,7 @@
 #include "battle/view/view_tables.h"
 #include "core/bundle.h"
 #include "core/singleton.h"
+#include "battle/logic/layer_services.h"
 #include "engine/math.h"
 #include "engine/object.h"
 

@@ -10,6 +10,7 @@
 
 #include "core/bundle.h"
 #include "core/singleton.h"
+#include "battle/logic/layer_services.h"
 #include "protocol/module_fight.pb.h"
 
 namespace battle {

@@ -1,4 +1,5 @@
 #include "battle/view/result_screens.h"
+#include "battle/logic/layer_services.h"
 
 #include "battle/view/battle_drop_effects.h"
 #include "battle/view/battle_hud.h"
@@ -845,3 +846,8 @@ void registerResultComponents() {
 }
 
 }  // namespace battle
+
+// Back to its defaults with the rest of the layer (battle::services().reset()).
+namespace {
+[[maybe_unused]] const bool kFiledResult_Screens0 = battle::services().onReset("battle::ResultServices", [] { battle::resetResultServices(); });
+}  // namespace

@@ -1,4 +1,5 @@
 #include "engine/audio/audio_source.h"
+#include "engine/services.h"
 
 #include "engine/component_types.h"
 #include "engine/game_object.h"
@@ -179,3 +180,8 @@ void registerAudioComponents() {
 }
 
 }  // namespace engine
+
+// Back to its defaults with the rest of the layer (engine::services().reset()).
+namespace {
+[[maybe_unused]] const bool kFiledAudio_Source0 = engine::services().onReset("engine::AudioSource played", [] { engine::AudioSource::clearPlayed(); });
+}  // namespace

@@ -1,4 +1,5 @@
 #include "engine/render/render_texture.h"
+#include "engine/services.h"
 
 #include "engine/log.h"
 #include "engine/render/material.h"
@@ -253,3 +254,9 @@ void Graphics::clearBlits() {
 }
 
 }  // namespace engine
+
+// Back to its defaults with the rest of the layer (engine::services().reset()).
+namespace {
+[[maybe_unused]] const bool kFiledRender_Texture0 = engine::services().onReset("engine::Graphics blits", [] { engine::Graphics::clearBlits(); });
+[[maybe_unused]] const bool kFiledRender_Texture1 = engine::services().onReset("engine::RenderTexture temporary pool", [] { engine::RenderTexture::clearTemporaryPool(); });
+}  // namespace

@@ -1,4 +1,5 @@
 #include "features/campaign/buzhen_popup.h"
+#include "features/heroes/data/layer_services.h"
 
 #include <string>
 
@@ -371,3 +372,8 @@ void BuZhenPopup::onDestroy() {
 }
 
 }  // namespace features
+
+// Back to its defaults with the rest of the layer (features::services().reset()).
+namespace {
+[[maybe_unused]] const bool kFiledBuzhen_Popup0 = features::services().onReset("features::BuZhenPopup clear count", [] { features::BuZhenPopup::resetClearCount(); });
+}  // namespace

@@ -1,4 +1,5 @@
 #include "features/campaign/campaign_services.h"
+#include "features/heroes/data/layer_services.h"
 
 #include "assets/audio_manager.h"
 #include "core/language_util.h"
@@ -49,3 +50,8 @@ void installCampaignServices() {
 }
 
 }  // namespace features
+
+// Back to its defaults with the rest of the layer (features::services().reset()).
+namespace {
+[[maybe_unused]] const bool kFiledCampaign_Services0 = features::services().onReset("features::CampaignServices", [] { features::resetCampaignServices(); });
+}  // namespace

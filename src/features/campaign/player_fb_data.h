@@ -13,6 +13,7 @@
 
 #include "core/ordered_map.h"
 #include "core/singleton.h"
+#include "features/heroes/data/layer_services.h"
 #include "features/campaign/campaign_types.h"
 #include "features/campaign/pending_action.h"
 

@@ -16,6 +16,7 @@
 
 #include "core/bundle.h"
 #include "core/singleton.h"
+#include "features/heroes/data/layer_services.h"
 #include "engine/object.h"
 #include "protocol/module_chat.pb.h"
 

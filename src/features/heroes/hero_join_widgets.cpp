@@ -1,4 +1,5 @@
 #include "features/heroes/hero_join_widgets.h"
+#include "features/heroes/data/layer_services.h"
 
 #include <cmath>
 #include <cstdio>
@@ -410,3 +411,8 @@ void registerHeroJoinComponents() {
 }
 
 }  // namespace features
+
+// Back to its defaults with the rest of the layer (features::services().reset()).
+namespace {
+[[maybe_unused]] const bool kFiledHero_Join_Widgets0 = features::services().onReset("features::HeroJoinServices", [] { features::resetHeroJoinServices(); });
+}  // namespace

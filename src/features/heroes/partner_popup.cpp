@@ -1,4 +1,5 @@
 #include "features/heroes/partner_popup.h"
+#include "features/heroes/data/layer_services.h"
 
 #include <algorithm>
 #include <memory>
@@ -536,3 +537,8 @@ void PartnerPopup::describe(engine::Fields& f) {
 }
 
 }  // namespace features
+
+// Back to its defaults with the rest of the layer (features::services().reset()).
+namespace {
+[[maybe_unused]] const bool kFiledPartner_Popup0 = features::services().onReset("features::PartnerPopupServices", [] { features::resetPartnerPopupServices(); });
+}  // namespace

@@ -1,4 +1,5 @@
 #include "features/items/item_navigation.h"
+#include "features/heroes/data/layer_services.h"
 
 #include <map>
 
@@ -71,3 +72,9 @@ void navEnter(const std::string& name, core::BundlePtr bundle) {
 }
 
 }  // namespace features
+
+// Back to its defaults with the rest of the layer (features::services().reset()).
+namespace {
+[[maybe_unused]] const bool kFiledItem_Navigation0 = features::services().onReset("features::ItemNavigation", [] { features::resetItemNavigation(); });
+[[maybe_unused]] const bool kFiledItem_Navigation1 = features::services().onReset("features::ItemEntries", [] { features::ItemEntries::clear(); });
+}  // namespace

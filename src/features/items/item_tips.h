@@ -12,6 +12,7 @@
 #include <functional>
 
 #include "core/singleton.h"
+#include "features/heroes/data/layer_services.h"
 #include "engine/component.h"
 #include "engine/math.h"
 #include "engine/object.h"

@@ -1,4 +1,5 @@
 #include "features/team/team_services.h"
+#include "features/heroes/data/layer_services.h"
 
 #include <memory>
 #include <random>
@@ -41,3 +42,8 @@ void resetTeamServices() {
 }
 
 }  // namespace features
+
+// Back to its defaults with the rest of the layer (features::services().reset()).
+namespace {
+[[maybe_unused]] const bool kFiledTeam_Services0 = features::services().onReset("features::TeamServices", [] { features::resetTeamServices(); });
+}  // namespace

@@ -1,4 +1,5 @@
 #include "ui/home/jump_to_module.h"
+#include "ui/home/layer_services.h"
 
 #include <unordered_map>
 
@@ -337,3 +338,9 @@ void JumpToModuleClass::WhereGo(core::BundlePtr) {
 }
 
 }  // namespace ui::home
+
+// Back to its defaults with the rest of the layer (ui::home::services().reset()).
+namespace {
+[[maybe_unused]] const bool kFiledJump_To_Module0 = ui::home::services().onReset("ui::home::NavigationActions", [] { ui::home::resetNavigationActions(); });
+[[maybe_unused]] const bool kFiledJump_To_Module1 = ui::home::services().onReset("ui::home::ModuleEntries", [] { ui::home::ModuleEntries::clear(); });
+}  // namespace

@@ -1,4 +1,5 @@
 #include "ui/widgets/button_base.h"
+#include "ui/framework/layer_services.h"
 
 #include <map>
 #include <vector>
@@ -111,3 +112,8 @@ void ButtonBase::describe(engine::Fields& f) {
 }
 
 }  // namespace ui
+
+// Back to its defaults with the rest of the layer (ui::services().reset()).
+namespace {
+[[maybe_unused]] const bool kFiledButton_Base0 = ui::services().onReset("ui::ButtonBase registry", [] { ui::ButtonBase::resetRegistry(); });
+}  // namespace

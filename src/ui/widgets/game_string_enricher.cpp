@@ -1,4 +1,5 @@
 #include "ui/widgets/game_string_enricher.h"
+#include "ui/framework/layer_services.h"
 
 #include "config/db_configs.pb.h"
 
@@ -241,3 +242,8 @@ std::string GameStringEnricher::EnrichString(std::string_view str, const CommonD
 }
 
 }  // namespace ui
+
+// Back to its defaults with the rest of the layer (ui::services().reset()).
+namespace {
+[[maybe_unused]] const bool kFiledGame_String_Enricher0 = ui::services().onReset("ui::GameStringEnricher sources", [] { ui::GameStringEnricher::resetSources(); });
+}  // namespace

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/singleton.h"
+#include "ui/framework/layer_services.h"
 #include "engine/component.h"
 #include "engine/fields.h"
 #include "engine/object.h"

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "core/singleton.h"
+#include "ui/framework/layer_services.h"
 #include "engine/math.h"
 #include "gui/atlas.h"
 #include "gui/font.h"

@@ -1,4 +1,5 @@
 #include "ui/widgets/tab_base.h"
+#include "ui/framework/layer_services.h"
 
 #include <map>
 
@@ -67,3 +68,8 @@ void TabBase::describe(engine::Fields& f) {
 }
 
 }  // namespace ui
+
+// Back to its defaults with the rest of the layer (ui::services().reset()).
+namespace {
+[[maybe_unused]] const bool kFiledTab_Base0 = ui::services().onReset("ui::TabBase registry", [] { ui::TabBase::resetRegistry(); });
+}  // namespace

@@ -1,4 +1,5 @@
 #include "ui/widgets/ui_radio_button.h"
+#include "ui/framework/layer_services.h"
 
 #include <algorithm>
 #include <map>
@@ -71,3 +72,8 @@ void UIRadioButton::describe(engine::Fields& f) {
 }
 
 }  // namespace ui
+
+// Back to its defaults with the rest of the layer (ui::services().reset()).
+namespace {
+[[maybe_unused]] const bool kFiledUi_Radio_Button0 = ui::services().onReset("ui::UIRadioButton groups", [] { ui::UIRadioButton::resetGroups(); });
+}  // namespace

@@ -280,3 +280,8 @@ namespace {
 [[maybe_unused]] const bool kSavedByWorlds = engine::addWorldService(
     {"preferences", engine::FramePhase::Destroy, {}, [] { engine::Preferences::save(); }});
 }  // namespace
+
+// Back to its defaults with the rest of the layer (engine::services().reset()).
+namespace {
+[[maybe_unused]] const bool kFiledPreferences0 = engine::services().onReset("engine::Preferences folder", [] { engine::Preferences::setFolder(std::nullopt); });
+}  // namespace

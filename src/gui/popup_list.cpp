@@ -1,4 +1,5 @@
 #include "gui/popup_list.h"
+#include "gui/layer_services.h"
 
 #include <algorithm>
 
@@ -13,7 +14,7 @@ namespace {
 UIPopupList* g_currentList = nullptr;
 
 UIPopupList::Localize& localizer() {
-    static UIPopupList::Localize fn;
+    static UIPopupList::Localize& fn = gui::services().own<UIPopupList::Localize>("gui::UIPopupList localizer");
     return fn;
 }
 }  // namespace

@@ -1,4 +1,5 @@
 #include "gui/ui_camera.h"
+#include "gui/layer_services.h"
 
 #include <cmath>
 
@@ -392,3 +393,8 @@ void UICamera::describe(engine::Fields& f) {
 }
 
 }  // namespace gui
+
+// Back to its defaults with the rest of the layer (gui::services().reset()).
+namespace {
+[[maybe_unused]] const bool kFiledUiCamera0 = gui::services().onReset("gui::UICamera multi-touch", [] { gui::UICamera::setAllowMultiTouch(true); });
+}  // namespace

@@ -1,4 +1,5 @@
 #include "net/async_socket.h"
+#include "net/layer_services.h"
 
 #include <netinet/in.h>
 #include <poll.h>
@@ -468,3 +469,8 @@ bool AsyncSocket::waitForConnect(int timeoutMs) const {
 }
 
 }  // namespace net
+
+// Back to its defaults with the rest of the layer (net::services().reset()).
+namespace {
+[[maybe_unused]] const bool kFiledAsync_Socket0 = net::services().onReset("net::AsyncSocket connect time-out", [] { net::AsyncSocket::setConnectTimeOut(30.0); });
+}  // namespace

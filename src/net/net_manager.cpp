@@ -1,4 +1,5 @@
 #include "net/net_manager.h"
+#include "net/layer_services.h"
 
 #include <algorithm>
 #include <utility>
@@ -431,3 +432,8 @@ void NetManager::endTimeVerification() {
 }
 
 }  // namespace net
+
+// Back to its defaults with the rest of the layer (net::services().reset()).
+namespace {
+[[maybe_unused]] const bool kFiledNet_Manager0 = net::services().onReset("net::NetManager wait time-out", [] { net::NetManager::setWaitTimeOut(6.0); });
+}  // namespace

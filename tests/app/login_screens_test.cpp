@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "engine/services.h"
 #include "app/login/choose_server_popup.h"
 #include "app/login/law_state_popup.h"
 #include "app/login/login_notice.h"
@@ -92,9 +93,7 @@ protected:
         resetStatics();
     }
     ~LoginScreensTest() override {
-        ui::PanelManager::clearInstance();
-        engine::Templates::clearCache();
-        gui::UICamera::setAllowMultiTouch(true);
+        engine::resetAllServices();
         LoginNoticeItem::openAddress() = nullptr;
         resetStatics();
     }

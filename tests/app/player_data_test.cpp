@@ -2,6 +2,7 @@
 // face rules, the soul and hero lists, the battle report cache and the battle name switch.
 #include <gtest/gtest.h>
 
+#include "engine/services.h"
 #include "app/app_state.h"
 #include "app/game_status.h"
 #include "app/player_data.h"
@@ -18,10 +19,7 @@ using module_core::PBRoleNumericalValue;
 class PlayerDataTest : public ::testing::Test {
 protected:
     ~PlayerDataTest() override {
-        PlayerData::clearInstance();
-        core::MsgManager::clearInstance();
-        engine::Preferences::reset();
-        app::resetAppState();
+        engine::resetAllServices();
     }
     PlayerData& player() { return PlayerData::Instance(); }
 

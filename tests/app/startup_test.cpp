@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/services.h"
 #include "app/app_services.h"
 #include "app/main_component.h"
 #include "app_fixture.h"
@@ -84,8 +85,7 @@ protected:
         if (mainObject) engine::destroyNow(mainObject);
         app::resetAppServices();
         engine::Resources::setRoot(previousResources);
-        config::DBProtoManager::clearInstance();
-        config::ConfigLoaders::clearInstance();
+        engine::resetAllServices();
         std::error_code ignored;
         fs::remove_all(root, ignored);
     }

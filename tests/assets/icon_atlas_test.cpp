@@ -1,6 +1,7 @@
 // The icon atlas: 121 slots filled row by row from the lower-left, shared references, idle icons
 // kept findable until their slot is needed, failed loads left transparent, and a lost render
 // texture rebuilt.
+#include "engine/services.h"
 #include "assets/atlas/icon_atlas.h"
 
 #include "assets/textures/texture_loader.h"
@@ -39,9 +40,7 @@ protected:
         atlas = &IconAtlas::Instance();
     }
     ~IconAtlasTest() override {
-        IconAtlas::resetForTests();
-        assets::TextureLoader::resetForTests();
-        engine::WebRequests::reset();
+        engine::resetAllServices();
     }
     static std::pair<int, int> slot(Rect uv) {
         return {static_cast<int>(std::lround(uv.x * 1024)),

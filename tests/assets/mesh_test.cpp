@@ -1,5 +1,6 @@
 // Flat meshes of the 3D scenes: the geometry of sprites and images as vertex and uv arrays,
 // their materials, and the sheet and sprite animations driven by the clock.
+#include "engine/services.h"
 #include "assets/mesh/image_3d.h"
 #include "assets/mesh/image_adaption.h"
 #include "assets/mesh/sprite_3d.h"
@@ -60,8 +61,7 @@ protected:
         atlas = gui::UIAtlas::fromJson(kAtlas, "atlases/Test");
     }
     ~MeshTest() override {
-        assets::TextureLoader::resetForTests();
-        engine::WebRequests::reset();
+        engine::resetAllServices();
     }
     Sprite3D* sprite(const char* name, Vec3 scale = {64, 32, 1}) {
         auto* go = engine::GameObject::create("sprite");

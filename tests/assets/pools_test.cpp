@@ -1,3 +1,4 @@
+#include "engine/services.h"
 #include "assets/loading/pools.h"
 
 #include "engine/game_object.h"
@@ -26,8 +27,7 @@ class PoolsTest : public ::testing::Test {
 protected:
     PoolsTest() { engine::Log::setConsoleOutput(false); }
     ~PoolsTest() override {
-        PoolManager::clearInstance();
-        engine::Templates::clearRegistered();
+        engine::resetAllServices();
     }
     engine::World world;
     engine::LogCapture log;

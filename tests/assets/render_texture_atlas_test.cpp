@@ -1,5 +1,6 @@
 // The render-texture atlas: cell placement and refusal when the page is full, pictures by path
 // and handed over, labels flushed on the second frame step, and a lost texture redrawn.
+#include "engine/services.h"
 #include "assets/atlas/render_texture_atlas.h"
 #include "assets/textures/texture_loader.h"
 
@@ -50,9 +51,7 @@ protected:
         atlas->init(64, 64, 1536, 1536, engine::RenderTextureFormat::ARGB32, 30);
     }
     ~RenderTextureAtlasTest() override {
-        assets::TextureLoader::resetForTests();
-        engine::WebRequests::reset();
-        engine::Templates::clearRegistered();
+        engine::resetAllServices();
     }
     // The lower-left corner of a rectangle in layout units.
     static std::pair<int, int> cell(Rect uv) {

@@ -1,3 +1,4 @@
+#include "engine/services.h"
 #include "core/hash_string.h"
 #include "assets/loading/res.h"
 
@@ -33,9 +34,7 @@ class ResTest : public ::testing::Test {
 protected:
     ResTest() { engine::Log::setConsoleOutput(false); }
     ~ResTest() override {
-        Res::resetForTests();
-        engine::WebRequests::reset();
-        engine::Resources::clearRegistered();
+        engine::resetAllServices();
     }
     void write(const std::string& name, const std::string& text) { folder.write(name, text); }
     // Reads the index through init and waits for it.

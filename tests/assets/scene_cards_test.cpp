@@ -5,6 +5,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "engine/services.h"
 #include "assets/mesh/image_3d.h"
 #include "assets/scenes/menu_3d.h"
 #include "assets/scenes/scene_item_3d.h"
@@ -45,8 +46,7 @@ protected:
     ~SceneCardTest() override {
         SceneItem3D::sources() = {};
         engine::Resources::setRoot(root);
-        assets::TextureLoader::resetForTests();
-        engine::WebRequests::reset();
+        engine::resetAllServices();
     }
 
     std::filesystem::path root;

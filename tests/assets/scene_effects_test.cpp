@@ -1,5 +1,6 @@
 // Scene effects: holders returned at once, copies from templates or the pool, lifetimes that
 // park the copy and destroy the holder, and the small timed and sizing helpers.
+#include "engine/services.h"
 #include "config/db_configs.pb.h"
 #include "assets/effect_config.h"
 #include "assets/effect_fix_config.h"
@@ -74,8 +75,7 @@ protected:
         card->transform().setLocalPosition({5, 0, 0});
     }
     ~SceneEffectsTest() override {
-        engine::Templates::clearRegistered();
-        PoolManager::clearInstance();
+        engine::resetAllServices();
     }
     void frames(int n, double dt = 0.1) {
         for (int i = 0; i < n; ++i) world.step(dt);

@@ -1,5 +1,6 @@
 // Scene changes: an empty level, the scene's template placed and its map configuration applied,
 // callbacks after placement, and the configuration text read and written.
+#include "engine/services.h"
 #include "assets/scenes/map_config.h"
 #include "assets/scenes/scene_input.h"
 #include "assets/scenes/scene_lights.h"
@@ -38,17 +39,11 @@ protected:
         assets::registerSceneInputComponents();
         assets::registerSceneLightComponents();
         engine::Resources::setRoot(std::filesystem::path(VERMILION_CONTENT_DIR) / "resources");
-        engine::RenderSettings::reset();
-        engine::LightmapSettings::reset();
+        engine::resetAllServices();
     }
     ~SceneManagerTest() override {
-        SceneManager::resetForTests();
-        assets::GameLight::clearInstance();
-        engine::Templates::clearRegistered();
-        engine::Resources::clearRegistered();
         engine::Resources::setRoot(m_root);
-        engine::RenderSettings::reset();
-        engine::LightmapSettings::reset();
+        engine::resetAllServices();
     }
     void frames(int n) { world.runFrames(n); }
     std::filesystem::path m_root;

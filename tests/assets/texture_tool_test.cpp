@@ -1,3 +1,4 @@
+#include "engine/services.h"
 #include "assets/textures/texture_tool.h"
 
 #include "engine/device.h"
@@ -28,9 +29,7 @@ protected:
     }
     ~TextureToolTest() override {
         engine::Device::reset();
-        engine::RenderTexture::setActive(nullptr);
-        engine::RenderTexture::clearTemporaryPool();
-        engine::Graphics::clearBlits();
+        engine::resetAllServices();
         std::error_code ignored;
         std::filesystem::remove_all(folder, ignored);
     }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/services.h"
 #include "config/address_config.h"
 #include "config/config_loaders.h"
 #include "config/config_package_builder.h"
@@ -49,13 +50,7 @@ protected:
     }
 
     ~ConfigTest() override {
-        config::DBProtoManager::clearInstance();
-        config::ProtoManager::clearInstance();
-        config::ConfigLoaders::clearInstance();
-        config::ItemDataBase::setItemLookup(nullptr);
-        config::AddressConfig::resetForTests();
-        core::Encrypt::resetSettings();
-        engine::FileSystem::resetFolders();
+        engine::resetAllServices();
         std::error_code ignored;
         std::filesystem::remove_all(m_folder, ignored);
     }

@@ -2,6 +2,7 @@
 // put back afterwards.
 #pragma once
 
+#include "engine/services.h"
 #include "core/back_key_manager.h"
 #include "core/dont_destroy_component.h"
 #include "core/language_util.h"
@@ -22,12 +23,7 @@ namespace coretest {
 class CoreWorldTest : public ::testing::Test {
 protected:
     ~CoreWorldTest() override {
-        core::QMTime::Clear();
-        core::TimeDriver::clearFrameHooks();
-        core::MsgManager::clearInstance();
-        core::BackKeyManager::clearInstance();
-        core::LanguageUtil::clearInstance();
-        core::DontDestroyComponent::clearPersistentNames();
+        engine::resetAllServices();
     }
 
     // Declared before the world: its teardown still writes to the log.

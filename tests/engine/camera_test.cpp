@@ -1,4 +1,5 @@
 // Camera projection, rendering into targets with image effects, renderers and their materials.
+#include "engine/services.h"
 #include "engine/render/camera.h"
 #include "engine/component_types.h"
 #include "engine/game_object.h"
@@ -22,18 +23,11 @@ namespace {
 class CameraTest : public ::testing::Test {
 protected:
     CameraTest() {
-        Camera::setDrawHook(nullptr);
-        RenderTexture::clearTemporaryPool();
-        Graphics::clearBlits();
-        Resources::clearRegistered();
+        engine::resetAllServices();
         Resources::setRoot(std::filesystem::path(VERMILION_CONTENT_DIR) / "resources");
     }
     ~CameraTest() override {
-        Camera::setDrawHook(nullptr);
-        RenderTexture::setActive(nullptr);
-        RenderTexture::clearTemporaryPool();
-        Graphics::clearBlits();
-        Resources::clearRegistered();
+        engine::resetAllServices();
     }
 
     Camera* makeCamera(const char* name, Vec3 position, Vec3 euler = {}) {

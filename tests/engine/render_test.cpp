@@ -1,4 +1,5 @@
 // Textures, render textures, blits, shaders, materials and meshes of the rendering stand-in.
+#include "engine/services.h"
 #include "engine/log.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
@@ -21,11 +22,7 @@ protected:
     void SetUp() override { reset(); }
     void TearDown() override { reset(); }
     static void reset() {
-        Shader::resetRegistry();
-        Shader::clearGlobals();
-        RenderTexture::setActive(nullptr);
-        RenderTexture::clearTemporaryPool();
-        Graphics::clearBlits();
+        engine::resetAllServices();
     }
 
     static std::shared_ptr<Texture2D> solid(int w, int h, Color c) {

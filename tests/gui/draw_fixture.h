@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/services.h"
 #include "engine/log.h"
 #include "engine/resources.h"
 #include "engine/world.h"
@@ -41,9 +42,7 @@ protected:
     }
     ~DrawTest() override {
         gui::UIDrawCall::releaseAll();
-        gui::UIAtlas::clearCache();
-        gui::UIFont::clearCache();
-        engine::Resources::clearRegistered();
+        engine::resetAllServices();
     }
 
     engine::GameObject* make(const std::string& name, engine::GameObject* parent = nullptr) {

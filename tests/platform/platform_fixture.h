@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/services.h"
 #include "config/address_config.h"
 #include "core/language_util.h"
 #include "core/msg_manager.h"
@@ -48,22 +49,7 @@ public:
 };
 
 inline void resetAll() {
-    platform::PluginTool::clearInstance();
-    platform::LocalNotificationManager::clearInstance();
-    platform::QMInputManager::clearInstance();
-    platform::PicCloudManager::clearInstance();
-    platform::resetPlatformServices();
-    core::MsgManager::clearInstance();
-    core::LanguageUtil::clearInstance();
-    core::QMTime::Clear();
-    core::TimeUtil::reset();
-    net::NetManager::clearInstance();
-    net::resetNetServices();
-    net::HttpClient::reset();
-    engine::WebRequests::reset();
-    engine::Preferences::setFolder(std::nullopt);
-    engine::FileSystem::resetFolders();
-    config::AddressConfig::resetForTests();
+    engine::resetAllServices();
 }
 
 class PlatformTest : public ::testing::Test {

@@ -1,4 +1,5 @@
 #include "assets/scenes/menu_3d.h"
+#include "assets/layer_services.h"
 
 #include <algorithm>
 #include <cmath>
@@ -33,7 +34,7 @@ bool ask(const std::function<bool()>& fn) {
 }  // namespace
 
 Menu3D::Sources& Menu3D::sources() {
-    static Sources s;
+    static Sources& s = assets::services().own<Sources>("assets::Menu3D sources");
     return s;
 }
 

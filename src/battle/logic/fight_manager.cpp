@@ -1,4 +1,5 @@
 #include "battle/logic/fight_manager.h"
+#include "battle/logic/layer_services.h"
 
 #include <fmt/format.h>
 
@@ -309,3 +310,8 @@ int32_t CFightManager::GetFightVerifyPB(pb::PBFightVerify& out) {
 }
 
 }  // namespace battle
+
+// Back to its defaults with the rest of the layer (battle::services().reset()).
+namespace {
+[[maybe_unused]] const bool kFiledFightManager0 = battle::services().onReset("battle::BattleEnvironment", [] { battle::setBattleEnvironment({}); });
+}  // namespace

@@ -1,4 +1,5 @@
 #include "battle/logic/skill_mgr.h"
+#include "battle/logic/layer_services.h"
 
 #include <algorithm>
 
@@ -194,3 +195,8 @@ const CPassiveLogicTpl* CSkillMgr::GetPassTpl(int32_t id) const {
 }
 
 }  // namespace battle
+
+// Back to its defaults with the rest of the layer (battle::services().reset()).
+namespace {
+[[maybe_unused]] const bool kFiledSkillMgr0 = battle::services().onReset("battle::CSkillMgr fight config source", [] { battle::CSkillMgr::setFightConfigSource({}); });
+}  // namespace

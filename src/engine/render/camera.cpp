@@ -1,4 +1,5 @@
 #include "engine/render/camera.h"
+#include "engine/services.h"
 
 #include "engine/game_object.h"
 #include "engine/log.h"
@@ -251,3 +252,8 @@ void Camera::describe(Fields& f) {
 }
 
 }  // namespace engine
+
+// Back to its defaults with the rest of the layer (engine::services().reset()).
+namespace {
+[[maybe_unused]] const bool kFiledCamera0 = engine::services().onReset("engine::Camera draw hook", [] { engine::Camera::setDrawHook(nullptr); });
+}  // namespace

@@ -1,4 +1,5 @@
 #include "features/campaign/campaign_battle_end.h"
+#include "features/heroes/data/layer_services.h"
 
 #include "battle/view/fight_data.h"
 #include "engine/component_types.h"
@@ -12,7 +13,7 @@ namespace features {
 namespace {
 
 CampaignBattleEndObserver& observer() {
-    static CampaignBattleEndObserver slot;
+    static CampaignBattleEndObserver& slot = features::services().own<CampaignBattleEndObserver>("features::CampaignBattleEndObserver");
     return slot;
 }
 

@@ -1,4 +1,5 @@
 #include "features/campaign/campaign_item_entries.h"
+#include "features/heroes/data/layer_services.h"
 
 #include <set>
 #include <vector>
@@ -31,7 +32,7 @@ constexpr int kStatusSubsystem = 22;
 // entries made later read these through the status slot. Battles never close again, so an
 // entry here stays true until the player logs out.
 std::set<int>& reportedOpen() {
-    static std::set<int> open;
+    static std::set<int>& open = features::services().own<std::set<int>>("features::campaign battles reported open");
     return open;
 }
 

@@ -1,4 +1,5 @@
 #include "features/campaign/gate_map_paging.h"
+#include "features/heroes/data/layer_services.h"
 
 #include <cmath>
 
@@ -49,7 +50,7 @@ GateClip ResizeClip(int screenHeight, int topDis, int bottomDis) {
 }
 
 GateMapLayout& gateMapLayout() {
-    static GateMapLayout layout;
+    static GateMapLayout& layout = features::services().own<GateMapLayout>("features::GateMapLayout");
     return layout;
 }
 

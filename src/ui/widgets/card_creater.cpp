@@ -1,4 +1,5 @@
 #include "ui/widgets/card_creater.h"
+#include "ui/framework/layer_services.h"
 
 #include "config/npc_config.h"
 #include "config/proto_manager.h"
@@ -75,3 +76,8 @@ CardBase* CardCreater::CreateNpcCard(int32_t npcId, bool saturation) {
 }
 
 }  // namespace ui
+
+// Back to its defaults with the rest of the layer (ui::services().reset()).
+namespace {
+[[maybe_unused]] const bool kFiledCardCreater0 = ui::services().onReset("ui::CardCreater", [] { ui::CardCreater::install(nullptr); });
+}  // namespace

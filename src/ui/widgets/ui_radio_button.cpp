@@ -75,5 +75,5 @@ void UIRadioButton::describe(engine::Fields& f) {
 
 // Back to its defaults with the rest of the layer (ui::services().reset()).
 namespace {
-[[maybe_unused]] const bool kFiledUi_Radio_Button0 = ui::services().onReset("ui::UIRadioButton groups", [] { ui::UIRadioButton::resetGroups(); });
+[[maybe_unused]] const bool kFiledUiRadioButton0 = ui::services().onReset("ui::UIRadioButton groups", [] { ui::UIRadioButton::resetGroups(); });
 }  // namespace

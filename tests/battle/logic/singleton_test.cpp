@@ -2,6 +2,7 @@
 // development report converter.
 #include <gtest/gtest.h>
 
+#include "engine/services.h"
 #include "battle/logic/data_report.h"
 #include "battle/logic/fight_manager.h"
 #include "battle/logic/fight_md5.h"
@@ -20,8 +21,7 @@ namespace pb = module_fight;
 class ProcessEngine : public testing::Test {
 protected:
     void TearDown() override {
-        battle::CFightManager::clearInstance();
-        battle::CSkillMgr::clearInstance();
+        engine::resetAllServices();
         battle::CSkillMgr::setFightConfigSource(nullptr);
         battle::setBattleEnvironment({nullptr, std::string(battle::builtInVerifyPrefix())});
     }

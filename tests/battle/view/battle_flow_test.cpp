@@ -4,6 +4,7 @@
 // records that cannot be played.
 #include <gtest/gtest.h>
 
+#include "engine/services.h"
 #include "battle/view/fanimation.h"
 #include "core/msg_id.h"
 #include "net/net_game_receive.h"
@@ -47,9 +48,7 @@ module_fight::PBFightReport threeWaves() {
 class BattleFlowTest : public ViewTest {
 protected:
     BattleFlowTest() {
-        net::NetManager::clearInstance();
-        net::NetGameReceive::clearInstalledHandlers();
-        net::resetNetServices();
+        engine::resetAllServices();
         net::netServices().isProtoInited = [] { return true; };
         net::netServices().isIconInited = [] { return true; };
         playing.random.setFallback(0);
@@ -61,9 +60,7 @@ protected:
         core::MsgManager::Instance().AddMsgHandler(core::MsgID::FIGHT_END, &handOver);
     }
     ~BattleFlowTest() override {
-        net::NetManager::clearInstance();
-        net::NetGameReceive::clearInstalledHandlers();
-        net::resetNetServices();
+        engine::resetAllServices();
         engine::Log::setConsoleOutput(true);
     }
 

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 
+#include "engine/services.h"
 #include "app/player_data.h"
 #include "battle/view/battle_deaths.h"
 #include "battle/view/battle_hud.h"
@@ -117,13 +118,10 @@ protected:
         frames(1);
         FightData::Instance().clearEndRoutes();
         FightData::Instance().ClearCurrentData();
-        FightUIManager::clearInstance();
-        battle::resetHudServices();
-        battle::FightUIPopup::default_fight_timescale = 2.0f;
+        engine::resetAllServices();
         battle::FightUIPopup::timescale_step = 0.0f;
         engine::Preferences::deleteAll();
-        core::LanguageUtil::clearInstance();
-        app::PlayerData::clearInstance();
+        engine::resetAllServices();
     }
 
     // A battle scene with one fighter a side, the battle record and the HUD opened over it.

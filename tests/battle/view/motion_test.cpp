@@ -6,6 +6,7 @@
 #include <cmath>
 #include <set>
 
+#include "engine/services.h"
 #include "assets/effects/image_effects.h"
 #include "assets/effects/scene_effects.h"
 #include "battle/view/battle_deaths.h"
@@ -625,8 +626,7 @@ protected:
         picture.set_imgname("boss");
         picture.set_battleimg("boss_battle");
         builder.add(config::ConfigFile::hero_res_config, picture);
-        config::DBProtoManager::clearInstance();
-        config::ProtoManager::clearInstance();
+        engine::resetAllServices();
         writePackage(builder.build());
         load();
         config::ProtoManager& registry = config::ProtoManager::Instance();

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/services.h"
 #include "../../config/config_fixture.h"
 #include "../logic/test_kit.h"
 #include "config/config_package_builder.h"
@@ -33,9 +34,7 @@ inline constexpr int32_t kSplitSkill = 20005;  // the hit in parts: 30 %, 30 %, 
 inline constexpr int32_t kSlowSkill = 20006;   // halves the time scale while it plays
 
 inline void resetProcessState() {
-    battle::resetBattleView();
-    app::resetBattleServices();
-    core::MsgManager::clearInstance();
+    engine::resetAllServices();
     script::ActionPlayer::play_shake = nullptr;
     script::ActionPlayer::play_earth_quake = nullptr;
     script::ActionPlayer::play_sound = nullptr;

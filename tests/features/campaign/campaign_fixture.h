@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/services.h"
 #include "app/app_state.h"
 #include "app/battle_hand_over.h"
 #include "app/player_data.h"
@@ -83,30 +84,7 @@ protected:
     }
 
     ~CampaignTest() override {
-        if (m_uiBuilt) {
-            ui::PanelManager::clearInstance();
-            engine::Templates::clearRegistered();
-            engine::Templates::clearCache();
-            gui::UICamera::setAllowMultiTouch(true);
-        }
-        features::CampaignState::clearInstance();
-        features::resetCampaignServices();
-        app::resetBattleServices();
-        app::PlayerData::clearInstance();
-        battle::CFightManager::clearInstance();
-        battle::CSkillMgr::clearInstance();
-        battle::CSkillMgr::setFightConfigSource({});
-        battle::setBattleEnvironment({});
-        net::NetManager::clearInstance();
-        net::NetGameReceive::clearInstalledHandlers();
-        net::resetNetServices();
-        core::MsgManager::clearInstance();
-        core::BackKeyManager::clearInstance();
-        app::resetAppState();
-        config::DBProtoManager::clearInstance();
-        config::ProtoManager::clearInstance();
-        config::ConfigLoaders::clearInstance();
-        engine::FileSystem::resetFolders();
+        engine::resetAllServices();
         std::error_code ignored;
         std::filesystem::remove_all(m_folder, ignored);
     }

@@ -4,6 +4,7 @@
 // popup (request 5135 asked as a popup).
 #include <gtest/gtest.h>
 
+#include "engine/services.h"
 #include "assets/atlas/icon_atlas.h"
 #include "assets/textures/texture_loader.h"
 #include "campaign_fixture.h"
@@ -39,13 +40,7 @@ protected:
         registry.setProto(std::make_shared<config::NPCHeroConfig>(), true);
     }
     ~CampaignItemEntriesTest() override {
-        ui::CardCreater::install(nullptr);
-        assets::IconAtlas::resetForTests();
-        assets::TextureLoader::resetForTests();
-        features::PackData::clearInstance();
-        features::resetItemsServices();
-        features::resetItemNavigation();
-        features::ItemEntries::clear();
+        engine::resetAllServices();
     }
 
     // The server answers the status question with `open` and the battle information request

@@ -3,6 +3,7 @@
 // the advice row's status table and button actions.
 #include <cmath>
 
+#include "engine/services.h"
 #include "core/const_define.h"
 #include "core/language_util.h"
 #include "gui/event_listener.h"
@@ -57,8 +58,7 @@ protected:
         };
     }
     void TearDown() override {
-        features::resetHeroJoinServices();
-        core::LanguageUtil::clearInstance();
+        engine::resetAllServices();
     }
 
     // A member row whose bond labels print one line of 10 units per line of text.

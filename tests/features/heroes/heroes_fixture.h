@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/services.h"
 #include "config/db_configs.pb.h"
 
 #include "../../app/app_fixture.h"
@@ -76,15 +77,7 @@ protected:
 
     static void resetState() {
         app::PlayerData::clearInstance();
-        app::GameStatus::IsAppStoreShielding = false;
-        app::resetAppState();
-        core::MsgManager::clearInstance();
-        net::NetManager::clearInstance();
-        net::NetGameReceive::clearInstalledHandlers();
-        net::resetNetServices();
-        features::HeroJoinCalc::clearInstance();
-        features::resetHeroDotHooks();
-        features::resetHeroTableServices();
+        engine::resetAllServices();
     }
 
     static config::ConfigPackageBuilder makeTables() {

@@ -2,6 +2,7 @@
 // the animation ignored, the advice built once in batches of 6 then 4 a frame, and its order.
 #include <algorithm>
 
+#include "engine/services.h"
 #include "config/db_configs.pb.h"
 
 #include "engine/game_object.h"
@@ -35,8 +36,7 @@ protected:
         core::LanguageUtil::Init("Hero_Join_Gained = {0}\nHero_Join_Lost = {0}\n");
     }
     void TearDown() override {
-        ui::UIRadioButton::resetGroups();
-        core::LanguageUtil::clearInstance();
+        engine::resetAllServices();
     }
 
     PartnerHeroJoin* makePage() {

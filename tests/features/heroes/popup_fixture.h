@@ -2,6 +2,7 @@
 // taps go through hit testing, and the panel manager with its three layers.
 #pragma once
 
+#include "engine/services.h"
 #include "core/back_key_manager.h"
 #include "engine/input.h"
 #include "engine/render/camera.h"
@@ -50,10 +51,7 @@ protected:
     }
     ~PopupTest() override {
         actions.reset();
-        ui::PanelManager::clearInstance();
-        core::BackKeyManager::clearInstance();
-        ui::UIRadioButton::resetGroups();
-        gui::UICamera::setAllowMultiTouch(true);
+        engine::resetAllServices();
     }
     static ui::PanelManager& manager() { return ui::PanelManager::Instance(); }
     // Taps the object at the path under the root, then lets two frames pass.

@@ -3,6 +3,7 @@
 // and pets, the placement cancelled by an early release, the gem type, and unknown items.
 #include <gtest/gtest.h>
 
+#include "engine/services.h"
 #include "app/app_services.h"
 #include "core/const_define.h"
 #include "engine/input.h"
@@ -89,9 +90,7 @@ protected:
         icon->addComponent<engine::BoxCollider>()->setSize({640, 960, 1});
     }
     void TearDown() override {
-        TipManager::clearInstance();
-        engine::Templates::clearRegistered();
-        app::resetAppServices();
+        engine::resetAllServices();
         ui::UIConfig::setTipRootHook(nullptr);
     }
 

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/services.h"
 #include "app/app_state.h"
 #include "assets/atlas/icon_atlas.h"
 #include "assets/textures/texture_loader.h"
@@ -236,39 +237,13 @@ protected:
             m_actions.reset();
             ui::PanelManager::clearInstance();
         }
-        if (m_widgets) {
-            ui::CardCreater::install(nullptr);
-            assets::IconAtlas::resetForTests();
-            assets::TextureLoader::resetForTests();
-            engine::WebRequests::reset();
-        }
         resetAll();
         std::error_code ignored;
         std::filesystem::remove_all(m_folder, ignored);
     }
 
     static void resetAll() {
-        features::PackData::clearInstance();
-        features::RequestGuard::clearInstance();
-        features::resetItemsServices();
-        features::resetItemNavigation();
-        features::ItemEntries::clear();
-        app::PlayerData::clearInstance();
-        app::resetAppState();
-        app::resetRoleBaseServices();
-        platform::resetPlatformServices();
-        net::NetManager::clearInstance();
-        net::NetGameReceive::clearInstalledHandlers();
-        net::resetNetServices();
-        core::MsgManager::clearInstance();
-        core::LanguageUtil::clearInstance();
-        core::TimeUtil::reset();
-        config::DBProtoManager::clearInstance();
-        config::ProtoManager::clearInstance();
-        config::ConfigLoaders::clearInstance();
-        config::ItemDataBase::setItemLookup(nullptr);
-        config::AddressConfig::resetForTests();
-        engine::FileSystem::resetFolders();
+        engine::resetAllServices();
     }
 
     // The common item 10001 and a few of every kind the bag tests use.

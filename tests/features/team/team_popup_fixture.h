@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/services.h"
 #include "config/module_unlock_config.h"
 #include "core/msg_id.h"
 #include "engine/component_types.h"
@@ -86,9 +87,7 @@ protected:
         p.roleName = "Lan [b]Ruo";
     }
     ~TeamPopupTest() override {
-        features::resetTeamServices();
-        ui::ButtonBase::resetRegistry();
-        ui::TabBase::resetRegistry();
+        engine::resetAllServices();
     }
 
     // Heroes: 300101 the heroine (picture 11), 1001 Li (quality 3, evolution 2, picture 12),

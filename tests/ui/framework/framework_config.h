@@ -10,6 +10,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "engine/services.h"
 #include "config/config_loaders.h"
 #include "config/config_package_builder.h"
 #include "config/db_proto_manager.h"
@@ -34,10 +35,7 @@ public:
         config::ConfigLoaders::Instance().setOrder({});
     }
     ~FrameworkConfig() {
-        config::DBProtoManager::clearInstance();
-        config::ProtoManager::clearInstance();
-        config::ConfigLoaders::clearInstance();
-        engine::FileSystem::resetFolders();
+        engine::resetAllServices();
         std::error_code ignored;
         std::filesystem::remove_all(m_folder, ignored);
     }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/services.h"
 #include "assets/textures/texture_loader.h"
 #include "config/address_config.h"
 #include "core/back_key_manager.h"
@@ -105,16 +106,7 @@ public:
     }
     ~FrameworkTest() override {
         JournalPanel::journal = nullptr;
-        ui::PanelManager::clearInstance();
-        core::BackKeyManager::clearInstance();
-        core::MsgManager::clearInstance();
-        engine::Templates::clearRegistered();
-        engine::Templates::clearCache();
-        gui::UICamera::setAllowMultiTouch(true);
-        // Alerts ask the texture loader for their decoration.
-        assets::TextureLoader::resetForTests();
-        engine::WebRequests::reset();
-        config::AddressConfig::resetForTests();
+        engine::resetAllServices();
     }
 
     static ui::PanelManager& manager() { return ui::PanelManager::Instance(); }

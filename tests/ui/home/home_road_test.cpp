@@ -4,6 +4,7 @@
 // module not in this build says so in the log).
 #include <gtest/gtest.h>
 
+#include "engine/services.h"
 #include "features/campaign/campaign_screens.h"
 #include "features/equipment/tp_equip.h"
 #include "features/growth/tp_xinji.h"
@@ -110,15 +111,9 @@ protected:
     }
     ~HomeRoadTest() override {
         ui::home::MainMenuPanel::onInitialized() = nullptr;
-        ui::home::resetNavigationActions();
-        ui::home::ModuleEntries::clear();
-        ui::home::RedDotManager::clearInstance();
+        engine::resetAllServices();
         if (uiRoot) engine::destroyNow(uiRoot);
-        ui::PanelManager::clearInstance();
-        ui::ToastManager::clearInstance();
-        assets::SceneManager::resetForTests();
-        config::DBProtoManager::clearInstance();
-        config::ConfigLoaders::clearInstance();
+        engine::resetAllServices();
         engine::Resources::setRoot(previousResources);
         std::error_code ignored;
         fs::remove_all(folder, ignored);

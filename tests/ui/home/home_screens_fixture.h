@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/services.h"
 #include "app/player_data.h"
 #include "assets/audio_manager.h"
 #include "assets/scenes/scene_manager.h"
@@ -60,16 +61,7 @@ protected:
         reset();
     }
     static void reset() {
-        ui::home::RedDotManager::clearInstance();
-        ui::home::resetNavigationActions();
-        ui::home::ModuleEntries::clear();
-        ui::PanelManager::clearInstance();
-        ui::ToastManager::clearInstance();
-        app::PlayerData::clearInstance();
-        core::MsgManager::clearInstance();
-        core::LanguageUtil::clearInstance();
-        config::ProtoManager::clearInstance();
-        assets::SceneManager::resetForTests();
+        engine::resetAllServices();
         ui::home::petHeroByTeamPos() = nullptr;
         ui::home::poemStatusCount() = [] { return 0; };
         ui::home::monthCardUsed() = [] { return false; };

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "engine/services.h"
 #include "assets/textures/texture_loader.h"
 #include "core/msg_id.h"
 #include "core/time_util.h"
@@ -38,8 +39,7 @@ protected:
         engine::FileSystem::setDataFolder(folder);
     }
     ~HudFieldsTest() override {
-        assets::TextureLoader::resetForTests();
-        engine::WebRequests::reset();
+        engine::resetAllServices();
         if (auto* facade = platform::PlatFormInterface::existing())
             engine::destroyNow(facade->gameObject());
         platform::resetPlatformServices();

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/services.h"
 #include "app/player_data.h"
 #include "core/bundle.h"
 #include "core/msg_id.h"
@@ -56,9 +57,7 @@ protected:
         reset();
     }
     static void reset() {
-        RedDotManager::clearInstance();
-        app::PlayerData::clearInstance();
-        core::MsgManager::clearInstance();
+        engine::resetAllServices();
     }
 
     // One hero of id 1000 + pack position at each given team index.

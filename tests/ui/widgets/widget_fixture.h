@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/services.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/math.h"
@@ -37,8 +38,7 @@ protected:
     }
     ~WidgetTest() override {
         gui::UIDrawCall::releaseAll();
-        gui::UIAtlas::clearCache();
-        engine::Resources::clearRegistered();
+        engine::resetAllServices();
     }
 
     std::shared_ptr<gui::UIAtlas> atlas() { return gui::UIAtlas::load("test/WidgetAtlas"); }

@@ -1,4 +1,5 @@
 #include "ui/framework/dialogs/dialog_widgets.h"
+#include "ui/framework/layer_services.h"
 
 #include "gui/label.h"
 #include "gui/sprite.h"
@@ -10,7 +11,7 @@ namespace ui {
 
 namespace {
 DialogWidgetAccess& access() {
-    static DialogWidgetAccess installed;
+    static DialogWidgetAccess& installed = ui::services().own<DialogWidgetAccess>("ui::DialogWidgetAccess");
     return installed;
 }
 }  // namespace

@@ -1,5 +1,6 @@
 // The SDK-less login's screens from the shipped templates, driven by real taps against a fake
 // account service answering through the HTTP client.
+#include "engine/services.h"
 #include "../framework_fixture.h"
 
 #include <filesystem>
@@ -100,20 +101,12 @@ public:
         frame();
         ui::ToastManager::clearInstance();
         engine::Preferences::deleteAll();
-        engine::Preferences::setFolder(std::nullopt);
         std::filesystem::remove_all(folder);
         reset();
     }
     static void reset() {
         WP8UserControl::DeInit();
-        platform::PluginTool::clearInstance();
-        assets::TextureLoader::resetForTests();
-        platform::resetPlatformServices();
-        net::resetNetServices();
-        net::HttpClient::reset();
-        engine::WebRequests::reset();
-        config::AddressConfig::resetForTests();
-        core::LanguageUtil::clearInstance();
+        engine::resetAllServices();
     }
     platform::InMemoryCredentialStore& store() {
         return *std::dynamic_pointer_cast<platform::InMemoryCredentialStore>(

@@ -1,8 +1,8 @@
 #include "app/app_state.h"
-#include "app/layer_services.h"
 
 #include <utility>
 
+#include "app/layer_services.h"
 #include "engine/safe_call.h"
 
 namespace app {

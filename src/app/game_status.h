@@ -8,8 +8,8 @@
 #include <optional>
 #include <string>
 
-#include "core/singleton.h"
 #include "app/layer_services.h"
+#include "core/singleton.h"
 #include "protocol/module_core.pb.h"
 
 namespace app {

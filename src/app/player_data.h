@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "core/singleton.h"
 #include "app/layer_services.h"
+#include "core/singleton.h"
 #include "features/heroes/data/hero_sort_type.h"
 #include "features/heroes/data/hero_team.h"
 #include "protocol/module_core.pb.h"

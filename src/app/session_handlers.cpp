@@ -1,11 +1,11 @@
 #include "app/session_handlers.h"
-#include "app/layer_services.h"
 
 #include <string>
 #include <utility>
 
 #include "app/app_state.h"
 #include "app/game_status.h"
+#include "app/layer_services.h"
 #include "app/player_data.h"
 #include "core/bundle.h"
 #include "core/language_util.h"

@@ -1,6 +1,6 @@
 #include "assets/dub_extension.h"
-#include "assets/layer_services.h"
 
+#include "assets/layer_services.h"
 #include "config/db_configs.pb.h"
 
 #include "assets/assets_hooks.h"

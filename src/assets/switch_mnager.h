@@ -4,8 +4,8 @@
 // on the server and are only mirrored here.
 #pragma once
 
-#include "core/singleton.h"
 #include "assets/layer_services.h"
+#include "core/singleton.h"
 
 namespace assets {
 

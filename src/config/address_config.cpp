@@ -1,6 +1,6 @@
 #include "config/address_config.h"
-#include "config/layer_services.h"
 
+#include "config/layer_services.h"
 #include "engine/log.h"
 #include "engine/web_request.h"
 

@@ -12,9 +12,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "config/layer_services.h"
 #include "config/proto_manager.h"
 #include "core/singleton.h"
-#include "config/layer_services.h"
 
 namespace config {
 

@@ -20,8 +20,8 @@
 #include <vector>
 
 #include "config/config_file.h"
-#include "core/singleton.h"
 #include "config/layer_services.h"
+#include "core/singleton.h"
 #include "engine/routine.h"
 
 namespace config {

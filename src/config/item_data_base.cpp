@@ -1,7 +1,7 @@
 #include "config/item_data_base.h"
-#include "config/layer_services.h"
 
 #include "config/db_configs.pb.h"
+#include "config/layer_services.h"
 
 #include "config/db_proto_manager.h"
 

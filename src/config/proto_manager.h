@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "config/base_proto_data.h"
-#include "core/singleton.h"
 #include "config/layer_services.h"
+#include "core/singleton.h"
 #include "core/type_name.h"
 
 namespace config {

@@ -1,6 +1,6 @@
 #include "core/dont_destroy_component.h"
-#include "core/layer_services.h"
 
+#include "core/layer_services.h"
 #include "engine/game_object.h"
 #include "engine/world.h"
 

@@ -1,6 +1,6 @@
 #include "core/encrypt.h"
-#include "core/layer_services.h"
 
+#include "core/layer_services.h"
 #include "core/md5.h"
 #include "engine/hex.h"
 

@@ -1,6 +1,6 @@
 #include "core/qm_time.h"
-#include "core/layer_services.h"
 
+#include "core/layer_services.h"
 #include "core/time_util.h"
 
 #include "engine/game_object.h"

@@ -1,6 +1,6 @@
 #include "core/time_driver.h"
-#include "core/layer_services.h"
 
+#include "core/layer_services.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/world.h"

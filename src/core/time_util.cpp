@@ -1,8 +1,8 @@
 #include "core/time_util.h"
-#include "core/layer_services.h"
 
 #include <algorithm>
 
+#include "core/layer_services.h"
 #include "engine/log.h"
 
 #include <chrono>

@@ -1,10 +1,10 @@
 #include "engine/asset_bundle.h"
-#include "engine/services.h"
 
 #include "engine/audio/audio_clip.h"
 #include "engine/filesystem.h"
 #include "engine/log.h"
 #include "engine/render/texture.h"
+#include "engine/services.h"
 #include "engine/templates.h"
 
 #include <atomic>

@@ -1,7 +1,7 @@
 #include "engine/device.h"
-#include "engine/services.h"
 
 #include "engine/log.h"
+#include "engine/services.h"
 
 namespace engine {
 

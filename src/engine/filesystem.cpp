@@ -1,7 +1,7 @@
 #include "engine/filesystem.h"
-#include "engine/services.h"
 
 #include "engine/ascii.h"
+#include "engine/services.h"
 
 #include "engine/log.h"
 

@@ -1,10 +1,10 @@
 #include "engine/game_object.h"
-#include "engine/services.h"
 
 #include <algorithm>
 #include <cassert>
 
 #include "engine/log.h"
+#include "engine/services.h"
 #include "engine/transform.h"
 #include "engine/world.h"
 

@@ -1,8 +1,8 @@
 #include "engine/preferences.h"
-#include "engine/services.h"
 
 #include "engine/filesystem.h"
 #include "engine/log.h"
+#include "engine/services.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,5 +1,4 @@
 #include "engine/resources.h"
-#include "engine/services.h"
 
 #include "engine/animation.h"
 #include "engine/audio/audio_clip.h"
@@ -7,6 +6,7 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/texture.h"
+#include "engine/services.h"
 #include "engine/templates.h"
 
 #include <nlohmann/json.hpp>

@@ -1,11 +1,11 @@
 #include "engine/templates.h"
-#include "engine/services.h"
 
 #include <typeindex>
 
 #include "engine/component_types.h"
 #include "engine/log.h"
 #include "engine/resources.h"
+#include "engine/services.h"
 #include "engine/transform.h"
 #include "engine/world.h"
 

@@ -1,9 +1,9 @@
 #include "engine/web_request.h"
-#include "engine/services.h"
 
 #include "engine/ascii.h"
 #include "engine/filesystem.h"
 #include "engine/log.h"
+#include "engine/services.h"
 
 #include <curl/curl.h>
 

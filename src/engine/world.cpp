@@ -1,7 +1,7 @@
 #include "engine/world.h"
 
-#include "engine/services.h"
 #include "engine/resources.h"
+#include "engine/services.h"
 
 #include <algorithm>
 #include <cassert>

@@ -1,5 +1,4 @@
 #include "gui/atlas.h"
-#include "gui/layer_services.h"
 
 #include <algorithm>
 #include <map>
@@ -10,6 +9,7 @@
 #include "engine/render/material.h"
 #include "engine/render/shader.h"
 #include "engine/render/texture.h"
+#include "gui/layer_services.h"
 
 namespace gui {
 

@@ -1,7 +1,7 @@
 #include "gui/font.h"
-#include "gui/layer_services.h"
 
 #include "engine/utf8.h"
+#include "gui/layer_services.h"
 
 #include <algorithm>
 #include <cmath>

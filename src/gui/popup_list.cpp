@@ -1,5 +1,4 @@
 #include "gui/popup_list.h"
-#include "gui/layer_services.h"
 
 #include <algorithm>
 
@@ -7,6 +6,7 @@
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "gui/label.h"
+#include "gui/layer_services.h"
 
 namespace gui {
 

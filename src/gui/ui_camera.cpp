@@ -1,5 +1,4 @@
 #include "gui/ui_camera.h"
-#include "gui/layer_services.h"
 
 #include <cmath>
 
@@ -15,6 +14,7 @@
 #include "engine/transform.h"
 #include "engine/world.h"
 #include "gui/event_listener.h"
+#include "gui/layer_services.h"
 #include "gui/panel.h"
 #include "gui/widget.h"
 

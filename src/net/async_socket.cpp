@@ -1,5 +1,4 @@
 #include "net/async_socket.h"
-#include "net/layer_services.h"
 
 #include <netinet/in.h>
 #include <poll.h>
@@ -20,6 +19,7 @@
 #include <thread>
 
 #include "engine/log.h"
+#include "net/layer_services.h"
 
 namespace net {
 

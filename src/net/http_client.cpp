@@ -1,5 +1,4 @@
 #include "net/http_client.h"
-#include "net/layer_services.h"
 
 #include <deque>
 #include <exception>
@@ -11,6 +10,7 @@
 #include "engine/log.h"
 #include "engine/object.h"
 #include "engine/web_request.h"
+#include "net/layer_services.h"
 
 namespace net {
 

@@ -1,5 +1,4 @@
 #include "net/net_game_receive.h"
-#include "net/layer_services.h"
 
 #include <google/protobuf/descriptor.h>
 
@@ -19,6 +18,7 @@
 #include "core/qm_time.h"
 #include "core/time_util.h"
 #include "net/event_steps.h"
+#include "net/layer_services.h"
 #include "net/net_game_request.h"
 #include "net/net_manager.h"
 #include "net/net_services.h"

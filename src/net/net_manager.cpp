@@ -1,5 +1,4 @@
 #include "net/net_manager.h"
-#include "net/layer_services.h"
 
 #include <algorithm>
 #include <utility>
@@ -13,6 +12,7 @@
 #include "engine/time.h"
 #include "engine/world.h"
 #include "net/event_steps.h"
+#include "net/layer_services.h"
 #include "net/net_game_receive.h"
 #include "net/net_game_request.h"
 #include "net/net_services.h"

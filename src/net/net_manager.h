@@ -15,8 +15,8 @@
 #include <string_view>
 
 #include "core/singleton.h"
-#include "net/layer_services.h"
 #include "net/async_socket.h"
+#include "net/layer_services.h"
 #include "net/net_state.h"
 #include "net/protocol_analytical.h"
 #include "protocol/message_id.h"

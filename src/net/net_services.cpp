@@ -1,8 +1,8 @@
 #include "net/net_services.h"
-#include "net/layer_services.h"
 
 #include "config/error_config.h"
 #include "config/proto_manager.h"
+#include "net/layer_services.h"
 
 namespace net {
 

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "core/singleton.h"
-#include "platform/layer_services.h"
 #include "engine/async.h"
+#include "platform/layer_services.h"
 
 namespace platform {
 

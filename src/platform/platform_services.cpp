@@ -1,9 +1,9 @@
 #include "platform/platform_services.h"
-#include "platform/layer_services.h"
 
 #include "config/address_config.h"
 #include "engine/world.h"
 #include "net/net_services.h"
+#include "platform/layer_services.h"
 #include "platform/plat_form_interface.h"
 #include "platform/plugin_tool.h"
 #include "platform/secure_credentials.h"

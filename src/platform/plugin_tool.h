@@ -9,8 +9,8 @@
 #include <string_view>
 
 #include "core/singleton.h"
-#include "platform/layer_services.h"
 #include "platform/android_side.h"
+#include "platform/layer_services.h"
 
 namespace platform {
 

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/services.h"
 #include "app/app_state.h"
 #include "app/game_status.h"
 #include "app/player_data.h"
@@ -25,6 +24,7 @@
 #include "engine/filesystem.h"
 #include "engine/log.h"
 #include "engine/preferences.h"
+#include "engine/services.h"
 #include "engine/web_request.h"
 #include "engine/world.h"
 #include "net/http_client.h"

@@ -5,7 +5,6 @@
 
 #include <filesystem>
 
-#include "engine/services.h"
 #include "app/login/choose_server_popup.h"
 #include "app/login/law_state_popup.h"
 #include "app/login/login_notice.h"
@@ -19,6 +18,7 @@
 #include "engine/render/texture.h"
 #include "engine/render/camera.h"
 #include "engine/resources.h"
+#include "engine/services.h"
 #include "engine/templates.h"
 #include "engine/transform.h"
 #include "gui/label.h"

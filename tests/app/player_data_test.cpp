@@ -2,7 +2,6 @@
 // face rules, the soul and hero lists, the battle report cache and the battle name switch.
 #include <gtest/gtest.h>
 
-#include "engine/services.h"
 #include "app/app_state.h"
 #include "app/game_status.h"
 #include "app/player_data.h"
@@ -10,6 +9,7 @@
 #include "core/msg_manager.h"
 #include "engine/log.h"
 #include "engine/preferences.h"
+#include "engine/services.h"
 
 namespace {
 

@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/services.h"
 #include "app/app_services.h"
 #include "app/main_component.h"
 #include "app_fixture.h"
@@ -18,6 +17,7 @@
 #include "engine/game_object.h"
 #include "engine/input.h"
 #include "engine/resources.h"
+#include "engine/services.h"
 #include "engine/transform.h"
 #include "net/net_game_request.h"
 
@@ -83,7 +83,6 @@ protected:
     }
     ~StartupTest() override {
         if (mainObject) engine::destroyNow(mainObject);
-        app::resetAppServices();
         engine::Resources::setRoot(previousResources);
         engine::resetAllServices();
         std::error_code ignored;

@@ -1,5 +1,5 @@
-#include "engine/services.h"
 #include "assets/assets_config_loaders.h"
+#include "engine/services.h"
 
 #include "config/db_configs.pb.h"
 #include "assets/assets_hooks.h"

@@ -1,8 +1,8 @@
 // The icon atlas: 121 slots filled row by row from the lower-left, shared references, idle icons
 // kept findable until their slot is needed, failed loads left transparent, and a lost render
 // texture rebuilt.
-#include "engine/services.h"
 #include "assets/atlas/icon_atlas.h"
+#include "engine/services.h"
 
 #include "assets/textures/texture_loader.h"
 #include "core/msg_id.h"

@@ -1,5 +1,5 @@
-#include "engine/services.h"
 #include "assets/effects/image_effects.h"
+#include "engine/services.h"
 
 #include "engine/device.h"
 #include "engine/game_object.h"

@@ -1,10 +1,10 @@
 // Flat meshes of the 3D scenes: the geometry of sprites and images as vertex and uv arrays,
 // their materials, and the sheet and sprite animations driven by the clock.
-#include "engine/services.h"
 #include "assets/mesh/image_3d.h"
 #include "assets/mesh/image_adaption.h"
 #include "assets/mesh/sprite_3d.h"
 #include "assets/textures/texture_loader.h"
+#include "engine/services.h"
 
 #include "engine/game_object.h"
 #include "engine/log.h"

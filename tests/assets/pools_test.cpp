@@ -1,5 +1,5 @@
-#include "engine/services.h"
 #include "assets/loading/pools.h"
+#include "engine/services.h"
 
 #include "engine/game_object.h"
 #include "engine/log.h"

@@ -1,8 +1,8 @@
 // The render-texture atlas: cell placement and refusal when the page is full, pictures by path
 // and handed over, labels flushed on the second frame step, and a lost texture redrawn.
-#include "engine/services.h"
 #include "assets/atlas/render_texture_atlas.h"
 #include "assets/textures/texture_loader.h"
+#include "engine/services.h"
 
 #include "engine/game_object.h"
 #include "engine/log.h"

@@ -1,6 +1,6 @@
-#include "engine/services.h"
 #include "core/hash_string.h"
 #include "assets/loading/res.h"
+#include "engine/services.h"
 
 #include "config/address_config.h"
 #include "engine/audio/audio_clip.h"

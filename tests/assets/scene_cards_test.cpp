@@ -5,7 +5,6 @@
 #include <cmath>
 #include <filesystem>
 
-#include "engine/services.h"
 #include "assets/mesh/image_3d.h"
 #include "assets/scenes/menu_3d.h"
 #include "assets/scenes/scene_item_3d.h"
@@ -16,6 +15,7 @@
 #include "engine/physics.h"
 #include "engine/render/camera.h"
 #include "engine/resources.h"
+#include "engine/services.h"
 #include "engine/transform.h"
 #include "engine/world.h"
 #include "gui/texture_widget.h"

@@ -1,6 +1,5 @@
 // Scene effects: holders returned at once, copies from templates or the pool, lifetimes that
 // park the copy and destroy the holder, and the small timed and sizing helpers.
-#include "engine/services.h"
 #include "config/db_configs.pb.h"
 #include "assets/effect_config.h"
 #include "assets/effect_fix_config.h"
@@ -9,6 +8,7 @@
 #include "assets/loading/pools.h"
 #include "assets/loading/res.h"
 #include "engine/game_object.h"
+#include "engine/services.h"
 #include "engine/web_request.h"
 #include "folder_paths.h"
 

@@ -1,10 +1,10 @@
 // Scene changes: an empty level, the scene's template placed and its map configuration applied,
 // callbacks after placement, and the configuration text read and written.
-#include "engine/services.h"
 #include "assets/scenes/map_config.h"
 #include "assets/scenes/scene_input.h"
 #include "assets/scenes/scene_lights.h"
 #include "assets/scenes/scene_manager.h"
+#include "engine/services.h"
 
 #include "engine/component_types.h"
 #include "engine/render/material.h"

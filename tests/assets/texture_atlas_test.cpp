@@ -1,8 +1,8 @@
 // The processor-side atlas: cell placement, scaling to an asked size, pixels copied into the
 // page, waiting requests, failures and a full page.
-#include "engine/services.h"
 #include "assets/atlas/texture_atlas.h"
 #include "assets/textures/texture_loader.h"
+#include "engine/services.h"
 
 #include "engine/log.h"
 #include "engine/render/material.h"

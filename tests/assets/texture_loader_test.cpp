@@ -1,5 +1,5 @@
-#include "engine/services.h"
 #include "assets/textures/texture_loader.h"
+#include "engine/services.h"
 
 #include "engine/log.h"
 #include "engine/render/texture.h"

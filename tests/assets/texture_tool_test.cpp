@@ -1,5 +1,5 @@
-#include "engine/services.h"
 #include "assets/textures/texture_tool.h"
+#include "engine/services.h"
 
 #include "engine/device.h"
 #include "engine/filesystem.h"
@@ -28,7 +28,6 @@ protected:
         std::filesystem::create_directories(folder);
     }
     ~TextureToolTest() override {
-        engine::Device::reset();
         engine::resetAllServices();
         std::error_code ignored;
         std::filesystem::remove_all(folder, ignored);

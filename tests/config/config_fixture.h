@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/services.h"
 #include "config/address_config.h"
 #include "config/config_loaders.h"
 #include "config/config_package_builder.h"
@@ -22,6 +21,7 @@
 #include "engine/filesystem.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
+#include "engine/services.h"
 #include "engine/world.h"
 
 namespace config {

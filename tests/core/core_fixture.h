@@ -2,13 +2,13 @@
 // put back afterwards.
 #pragma once
 
-#include "engine/services.h"
 #include "core/back_key_manager.h"
 #include "core/dont_destroy_component.h"
 #include "core/language_util.h"
 #include "core/msg_manager.h"
 #include "core/qm_time.h"
 #include "core/time_driver.h"
+#include "engine/services.h"
 
 #include "engine/component.h"
 #include "engine/game_object.h"

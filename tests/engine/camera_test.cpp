@@ -1,5 +1,4 @@
 // Camera projection, rendering into targets with image effects, renderers and their materials.
-#include "engine/services.h"
 #include "engine/render/camera.h"
 #include "engine/component_types.h"
 #include "engine/game_object.h"
@@ -9,6 +8,7 @@
 #include "engine/render/render_texture.h"
 #include "engine/render/renderer.h"
 #include "engine/resources.h"
+#include "engine/services.h"
 #include "engine/transform.h"
 #include "engine/world.h"
 

@@ -1,11 +1,11 @@
 // Textures, render textures, blits, shaders, materials and meshes of the rendering stand-in.
-#include "engine/services.h"
 #include "engine/log.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/render_texture.h"
 #include "engine/render/shader.h"
 #include "engine/render/texture.h"
+#include "engine/services.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "engine/services.h"
 #include "engine/component_types.h"
 #include "engine/log.h"
 #include "engine/resources.h"
+#include "engine/services.h"
 #include "engine/templates.h"
 #include "engine/transform.h"
 #include "engine/world.h"

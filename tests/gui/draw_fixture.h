@@ -8,9 +8,9 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/services.h"
 #include "engine/log.h"
 #include "engine/resources.h"
+#include "engine/services.h"
 #include "engine/world.h"
 #include "gui/atlas.h"
 #include "gui/draw_call.h"

@@ -4,9 +4,9 @@
 
 #include <stdexcept>
 
-#include "engine/services.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
+#include "engine/services.h"
 #include "engine/web_request.h"
 #include "engine/world.h"
 #include "net/http_client.h"

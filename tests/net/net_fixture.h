@@ -7,12 +7,12 @@
 
 #include <string>
 
-#include "engine/services.h"
 #include "core/back_key_manager.h"
 #include "core/language_util.h"
 #include "core/msg_manager.h"
 #include "core/qm_time.h"
 #include "engine/log.h"
+#include "engine/services.h"
 #include "engine/world.h"
 #include "fake_services.h"
 #include "net/async_socket.h"

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/services.h"
 #include "config/address_config.h"
 #include "core/language_util.h"
 #include "core/msg_manager.h"
@@ -19,6 +18,7 @@
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/preferences.h"
+#include "engine/services.h"
 #include "engine/web_request.h"
 #include "engine/world.h"
 #include "net/http_client.h"

@@ -1,6 +1,6 @@
 #include "assets/atlas/dynamic_atlas.h"
-#include "assets/layer_services.h"
 
+#include "assets/layer_services.h"
 #include "engine/filesystem.h"
 #include "engine/log.h"
 #include "engine/render/material.h"

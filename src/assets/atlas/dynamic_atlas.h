@@ -4,8 +4,8 @@
 // The library sits behind `INativeAtlasLibrary`; without one installed, texture creation fails.
 #pragma once
 
-#include "core/singleton.h"
 #include "assets/layer_services.h"
+#include "core/singleton.h"
 #include "engine/math.h"
 
 #include <array>

@@ -1,6 +1,6 @@
 #include "assets/atlas/icon_atlas.h"
-#include "assets/layer_services.h"
 
+#include "assets/layer_services.h"
 #include "assets/textures/texture_loader.h"
 #include "core/life_circle_callback.h"
 #include "core/msg_id.h"

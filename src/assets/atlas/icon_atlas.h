@@ -5,9 +5,9 @@
 // until a new picture needs their slot.
 #pragma once
 
+#include "assets/layer_services.h"
 #include "core/msg_manager.h"
 #include "core/singleton.h"
-#include "assets/layer_services.h"
 #include "engine/math.h"
 #include "engine/object.h"
 

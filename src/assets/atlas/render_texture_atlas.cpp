@@ -1,7 +1,7 @@
 #include "assets/atlas/render_texture_atlas.h"
-#include "assets/layer_services.h"
 
 #include "assets/atlas/color_buffer.h"
+#include "assets/layer_services.h"
 #include "assets/mesh/image_3d.h"
 #include "assets/textures/texture_loader.h"
 #include "assets/textures/texture_tool.h"

@@ -5,8 +5,8 @@
 #pragma once
 
 #include "assets/atlas/atlas_page.h"
-#include "core/singleton.h"
 #include "assets/layer_services.h"
+#include "core/singleton.h"
 #include "engine/math.h"
 
 #include <functional>

@@ -4,9 +4,9 @@
 // object, a first batch at once and a fixed number per frame after that.
 #pragma once
 
+#include "assets/layer_services.h"
 #include "core/bundle.h"
 #include "core/singleton.h"
-#include "assets/layer_services.h"
 #include "engine/asset_bundle.h"
 #include "engine/component.h"
 #include "engine/game_object.h"

@@ -1,6 +1,6 @@
 #include "assets/loading/res.h"
-#include "assets/layer_services.h"
 
+#include "assets/layer_services.h"
 #include "assets/resource_names.h"
 #include "config/address_config.h"
 #include "core/md5.h"

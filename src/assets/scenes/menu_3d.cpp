@@ -1,9 +1,9 @@
 #include "assets/scenes/menu_3d.h"
-#include "assets/layer_services.h"
 
 #include <algorithm>
 #include <cmath>
 
+#include "assets/layer_services.h"
 #include "assets/mesh/image_3d.h"
 #include "assets/mesh/sprite_3d.h"
 #include "core/msg_id.h"

@@ -1,6 +1,6 @@
 #include "assets/scenes/scene_item_3d.h"
-#include "assets/layer_services.h"
 
+#include "assets/layer_services.h"
 #include "assets/textures/texture_loader.h"
 #include "engine/component_types.h"
 #include "engine/game_object.h"

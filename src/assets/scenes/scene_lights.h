@@ -3,8 +3,8 @@
 // writes each registered light into numbered properties of its renderer's shared materials.
 #pragma once
 
-#include "core/singleton.h"
 #include "assets/layer_services.h"
+#include "core/singleton.h"
 #include "engine/component.h"
 #include "engine/fields.h"
 #include "engine/math.h"

@@ -1,6 +1,6 @@
 #include "assets/scenes/scene_manager.h"
-#include "assets/layer_services.h"
 
+#include "assets/layer_services.h"
 #include "assets/scenes/map_config.h"
 #include "engine/game_object.h"
 #include "engine/levels.h"

@@ -1,6 +1,6 @@
 #include "assets/textures/background_switchers.h"
-#include "assets/layer_services.h"
 
+#include "assets/layer_services.h"
 #include "assets/mesh/image_3d.h"
 #include "assets/textures/texture_loader.h"
 #include "engine/component_types.h"

@@ -1,6 +1,6 @@
 #include "assets/textures/texture_loader.h"
-#include "assets/layer_services.h"
 
+#include "assets/layer_services.h"
 #include "assets/resource_names.h"
 #include "config/address_config.h"
 #include "engine/game_object.h"

@@ -1,5 +1,4 @@
 #include "battle/logic/fight_manager.h"
-#include "battle/logic/layer_services.h"
 
 #include <fmt/format.h>
 
@@ -8,6 +7,7 @@
 #include "battle/logic/battle_log.h"
 #include "battle/logic/battle_random.h"
 #include "battle/logic/fight_md5.h"
+#include "battle/logic/layer_services.h"
 #include "battle/logic/skill_mgr.h"
 #include "battle/logic/square.h"
 #include "engine/log.h"

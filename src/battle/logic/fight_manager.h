@@ -12,8 +12,8 @@
 
 #include "battle/logic/fight_logic.h"
 #include "battle/logic/fight_types.h"
-#include "core/singleton.h"
 #include "battle/logic/layer_services.h"
+#include "core/singleton.h"
 
 namespace battle {
 

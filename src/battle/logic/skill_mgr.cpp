@@ -1,5 +1,4 @@
 #include "battle/logic/skill_mgr.h"
-#include "battle/logic/layer_services.h"
 
 #include <algorithm>
 
@@ -8,6 +7,7 @@
 #include "battle/logic/action.h"
 #include "battle/logic/battle_log.h"
 #include "battle/logic/json_int.h"
+#include "battle/logic/layer_services.h"
 #include "engine/log.h"
 
 namespace battle {

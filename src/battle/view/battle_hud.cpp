@@ -1,11 +1,11 @@
 #include "battle/view/battle_hud.h"
-#include "battle/logic/layer_services.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "app/player_data.h"
 #include "assets/audio_manager.h"
+#include "battle/logic/layer_services.h"
 #include "battle/view/battle_cards.h"
 #include "battle/view/battle_deaths.h"
 #include "battle/view/battle_drop_effects.h"

@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "battle/logic/layer_services.h"
 #include "battle/view/battle_view.h"
 #include "battle/view/pet_item.h"
 #include "core/msg_manager.h"
 #include "core/singleton.h"
-#include "battle/logic/layer_services.h"
 #include "engine/math.h"
 #include "engine/object.h"
 #include "engine/component.h"

@@ -1,8 +1,8 @@
 #include "battle/view/battle_intro.h"
-#include "battle/logic/layer_services.h"
 
 #include <memory>
 
+#include "battle/logic/layer_services.h"
 #include "config/db_configs.pb.h"
 #include "config/npc_config.h"
 #include "config/proto_manager.h"

@@ -1,9 +1,9 @@
 #include "battle/view/battle_presentation.h"
-#include "battle/logic/layer_services.h"
 
 #include "app/battle_hand_over.h"
 #include "app/game_status.h"
 #include "battle/logic/fight_manager.h"
+#include "battle/logic/layer_services.h"
 #include "battle/view/battle_cards.h"
 #include "battle/view/battle_root.h"
 #include "battle/view/fight.h"

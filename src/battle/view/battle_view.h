@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "battle/logic/layer_services.h"
 #include "battle/logic/report_provider.h"
 #include "battle/view/view_tables.h"
 #include "core/bundle.h"
 #include "core/singleton.h"
-#include "battle/logic/layer_services.h"
 #include "engine/math.h"
 #include "engine/object.h"
 

@@ -1,6 +1,6 @@
 #include "battle/view/result_screens.h"
-#include "battle/logic/layer_services.h"
 
+#include "battle/logic/layer_services.h"
 #include "battle/view/battle_drop_effects.h"
 #include "battle/view/battle_hud.h"
 

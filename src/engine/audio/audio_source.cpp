@@ -1,10 +1,10 @@
 #include "engine/audio/audio_source.h"
-#include "engine/services.h"
 
 #include "engine/component_types.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/resources.h"
+#include "engine/services.h"
 #include "engine/time.h"
 #include "engine/transform.h"
 #include "engine/world.h"

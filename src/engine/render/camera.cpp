@@ -1,10 +1,10 @@
 #include "engine/render/camera.h"
-#include "engine/services.h"
 
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/render/render_texture.h"
 #include "engine/safe_call.h"
+#include "engine/services.h"
 #include "engine/transform.h"
 #include "engine/world.h"
 

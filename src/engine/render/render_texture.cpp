@@ -1,8 +1,8 @@
 #include "engine/render/render_texture.h"
-#include "engine/services.h"
 
 #include "engine/log.h"
 #include "engine/render/material.h"
+#include "engine/services.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,9 +1,9 @@
 #include "engine/render/shader.h"
-#include "engine/services.h"
 
 #include "engine/render/material.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/render_texture.h"
+#include "engine/services.h"
 
 #include <map>
 

@@ -1,5 +1,4 @@
 #include "features/campaign/buzhen_popup.h"
-#include "features/heroes/data/layer_services.h"
 
 #include <string>
 
@@ -15,6 +14,7 @@
 #include "engine/transform.h"
 #include "features/campaign/campaign_services.h"
 #include "features/heroes/data/hero_team.h"
+#include "features/heroes/data/layer_services.h"
 #include "features/heroes/hero_card.h"
 #include "features/heroes/hero_orientation.h"
 #include "features/team/team_requests.h"

@@ -1,8 +1,8 @@
 #include "features/campaign/campaign_services.h"
-#include "features/heroes/data/layer_services.h"
 
 #include "assets/audio_manager.h"
 #include "core/language_util.h"
+#include "features/heroes/data/layer_services.h"
 #include "net/net_services.h"
 #include "ui/framework/dialogs/alert_data.h"
 #include "ui/framework/panel_manager.h"

@@ -1,5 +1,4 @@
 #include "features/campaign/gate_map_paging.h"
-#include "features/heroes/data/layer_services.h"
 
 #include <cmath>
 
@@ -17,6 +16,7 @@
 #include "engine/world.h"
 #include "features/campaign/campaign_net.h"
 #include "features/campaign/campaign_screens.h"
+#include "features/heroes/data/layer_services.h"
 #include "protocol/module_battle.pb.h"
 
 namespace features {

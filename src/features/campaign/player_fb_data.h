@@ -13,9 +13,9 @@
 
 #include "core/ordered_map.h"
 #include "core/singleton.h"
-#include "features/heroes/data/layer_services.h"
 #include "features/campaign/campaign_types.h"
 #include "features/campaign/pending_action.h"
+#include "features/heroes/data/layer_services.h"
 
 namespace module_battle {
 class PBStageInfo;

@@ -1,10 +1,10 @@
 #include "features/heroes/hero_join_widgets.h"
-#include "features/heroes/data/layer_services.h"
 
 #include <cmath>
 #include <cstdio>
 
 #include "config/db_configs.pb.h"
+#include "features/heroes/data/layer_services.h"
 
 #include "app/player_data.h"
 #include "config/properity_config.h"

@@ -1,5 +1,4 @@
 #include "features/heroes/partner_popup.h"
-#include "features/heroes/data/layer_services.h"
 
 #include <algorithm>
 #include <memory>
@@ -20,6 +19,7 @@
 #include "features/heroes/bundle_enum.h"
 #include "features/heroes/data/hero_config.h"
 #include "features/heroes/data/hero_team.h"
+#include "features/heroes/data/layer_services.h"
 #include "features/heroes/hero_card.h"
 #include "features/heroes/hero_detail_info_popup.h"
 #include "features/heroes/hero_dot_hooks.h"

@@ -1,9 +1,9 @@
 #include "features/items/item_navigation.h"
-#include "features/heroes/data/layer_services.h"
 
 #include <map>
 
 #include "engine/log.h"
+#include "features/heroes/data/layer_services.h"
 #include "ui/framework/dialogs/toast.h"
 #include "ui/framework/panel_manager.h"
 

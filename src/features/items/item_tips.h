@@ -12,10 +12,10 @@
 #include <functional>
 
 #include "core/singleton.h"
-#include "features/heroes/data/layer_services.h"
 #include "engine/component.h"
 #include "engine/math.h"
 #include "engine/object.h"
+#include "features/heroes/data/layer_services.h"
 #include "features/items/item_config.h"
 #include "gui/label.h"
 #include "gui/widget.h"

@@ -1,10 +1,10 @@
 #include "features/team/team_services.h"
-#include "features/heroes/data/layer_services.h"
 
 #include <memory>
 #include <random>
 
 #include "assets/audio_manager.h"
+#include "features/heroes/data/layer_services.h"
 #include "ui/framework/panel_manager.h"
 
 namespace features {

@@ -1,6 +1,6 @@
 // The panel manager's banner operations: each goes to the lane the chat feature installed.
-#include "ui/framework/panel_manager.h"
 #include "ui/framework/layer_services.h"
+#include "ui/framework/panel_manager.h"
 
 namespace ui {
 

@@ -1,5 +1,4 @@
 #include "ui/home/jump_to_module.h"
-#include "ui/home/layer_services.h"
 
 #include <unordered_map>
 
@@ -19,6 +18,7 @@
 #include "protocol/module_shop.pb.h"
 #include "ui/framework/dialogs/toast.h"
 #include "ui/framework/panel_manager.h"
+#include "ui/home/layer_services.h"
 
 namespace ui::home {
 

@@ -17,11 +17,11 @@
 #include "core/mono_base.h"
 #include "net/pending_request.h"
 #include "core/singleton.h"
-#include "ui/home/layer_services.h"
 #include "engine/fields.h"
 #include "engine/object.h"
 #include "features/team/team_services.h"
 #include "ui/home/dot_sources.h"
+#include "ui/home/layer_services.h"
 
 namespace engine {
 class GameObject;

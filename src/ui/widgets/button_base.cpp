@@ -1,5 +1,4 @@
 #include "ui/widgets/button_base.h"
-#include "ui/framework/layer_services.h"
 
 #include <map>
 #include <vector>
@@ -7,6 +6,7 @@
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/transform.h"
+#include "ui/framework/layer_services.h"
 #include "ui/widgets/guide_key_listener.h"
 
 namespace ui {

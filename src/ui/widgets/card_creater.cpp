@@ -1,9 +1,9 @@
 #include "ui/widgets/card_creater.h"
-#include "ui/framework/layer_services.h"
 
 #include "config/npc_config.h"
 #include "config/proto_manager.h"
 #include "engine/log.h"
+#include "ui/framework/layer_services.h"
 
 namespace ui {
 

@@ -1,7 +1,7 @@
 #include "ui/widgets/game_string_enricher.h"
-#include "ui/framework/layer_services.h"
 
 #include "config/db_configs.pb.h"
+#include "ui/framework/layer_services.h"
 
 #include <charconv>
 #include <cmath>

@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "core/singleton.h"
-#include "ui/framework/layer_services.h"
 #include "engine/component.h"
 #include "engine/fields.h"
 #include "engine/object.h"
+#include "ui/framework/layer_services.h"
 
 namespace engine {
 class Material;

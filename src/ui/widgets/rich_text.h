@@ -18,10 +18,10 @@
 #include <vector>
 
 #include "core/singleton.h"
-#include "ui/framework/layer_services.h"
 #include "engine/math.h"
 #include "gui/atlas.h"
 #include "gui/font.h"
+#include "ui/framework/layer_services.h"
 
 namespace ui {
 

@@ -1,10 +1,10 @@
 #include "ui/widgets/tab_base.h"
-#include "ui/framework/layer_services.h"
 
 #include <map>
 
 #include "engine/game_object.h"
 #include "engine/log.h"
+#include "ui/framework/layer_services.h"
 #include "ui/widgets/guide_key_listener.h"
 
 namespace ui {

@@ -1,11 +1,11 @@
 #include "ui/widgets/ui_radio_button.h"
-#include "ui/framework/layer_services.h"
 
 #include <algorithm>
 #include <map>
 #include <vector>
 
 #include "engine/game_object.h"
+#include "ui/framework/layer_services.h"
 
 namespace ui {
 

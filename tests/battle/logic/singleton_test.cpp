@@ -2,12 +2,12 @@
 // development report converter.
 #include <gtest/gtest.h>
 
-#include "engine/services.h"
 #include "battle/logic/data_report.h"
 #include "battle/logic/fight_manager.h"
 #include "battle/logic/fight_md5.h"
 #include "battle/logic/report_provider.h"
 #include "battle/logic/skill_mgr.h"
+#include "engine/services.h"
 #include "test_kit.h"
 
 namespace {

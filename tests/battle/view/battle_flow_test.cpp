@@ -4,9 +4,9 @@
 // records that cannot be played.
 #include <gtest/gtest.h>
 
-#include "engine/services.h"
 #include "battle/view/fanimation.h"
 #include "core/msg_id.h"
+#include "engine/services.h"
 #include "net/net_game_receive.h"
 #include "net/net_manager.h"
 #include "net/net_services.h"

@@ -8,7 +8,6 @@
 
 #include <algorithm>
 
-#include "engine/services.h"
 #include "app/player_data.h"
 #include "battle/view/battle_deaths.h"
 #include "battle/view/battle_hud.h"
@@ -20,6 +19,7 @@
 #include "core/language_util.h"
 #include "core/msg_id.h"
 #include "engine/preferences.h"
+#include "engine/services.h"
 #include "engine/transform.h"
 #include "engine/world.h"
 #include "gui/label.h"

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/services.h"
 #include "../../config/config_fixture.h"
 #include "../logic/test_kit.h"
 #include "config/config_package_builder.h"
@@ -23,6 +22,7 @@
 #include "core/bundle.h"
 #include "core/msg_manager.h"
 #include "core/time_scale_manager.h"
+#include "engine/services.h"
 #include "script/action_player.h"
 
 namespace viewtest {

@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/services.h"
 #include "app/app_state.h"
 #include "app/battle_hand_over.h"
 #include "app/player_data.h"
@@ -32,6 +31,7 @@
 #include "engine/log.h"
 #include "engine/render/camera.h"
 #include "engine/resources.h"
+#include "engine/services.h"
 #include "engine/templates.h"
 #include "engine/transform.h"
 #include "engine/world.h"

@@ -4,12 +4,12 @@
 // popup (request 5135 asked as a popup).
 #include <gtest/gtest.h>
 
-#include "engine/services.h"
 #include "assets/atlas/icon_atlas.h"
 #include "assets/textures/texture_loader.h"
 #include "campaign_fixture.h"
 #include "config/drop_info_config.h"
 #include "config/npc_hero_config.h"
+#include "engine/services.h"
 #include "features/campaign/campaign_item_entries.h"
 #include "features/campaign/campaign_net.h"
 #include "features/items/item_card_maker.h"

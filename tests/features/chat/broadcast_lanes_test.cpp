@@ -3,9 +3,9 @@
 // delayed broadcast, the loudspeaker lane's bundle, and a lane without its banner template.
 #include <gtest/gtest.h>
 
-#include "engine/services.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
+#include "engine/services.h"
 #include "engine/templates.h"
 #include "engine/transform.h"
 #include "engine/world.h"

@@ -3,9 +3,9 @@
 // the advice row's status table and button actions.
 #include <cmath>
 
-#include "engine/services.h"
 #include "core/const_define.h"
 #include "core/language_util.h"
+#include "engine/services.h"
 #include "gui/event_listener.h"
 #include "gui/ui_root.h"
 #include "engine/game_object.h"

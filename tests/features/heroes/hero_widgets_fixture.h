@@ -12,7 +12,6 @@
 #include <utility>
 #include <vector>
 
-#include "engine/services.h"
 #include "app/game_status.h"
 #include "app/player_data.h"
 #include "assets/atlas/icon_atlas.h"
@@ -24,6 +23,7 @@
 #include "core/msg_manager.h"
 #include "engine/render/texture.h"
 #include "engine/resources.h"
+#include "engine/services.h"
 #include "engine/templates.h"
 #include "engine/web_request.h"
 #include "features/heroes/data/hero_config.h"

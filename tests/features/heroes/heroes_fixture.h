@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/services.h"
 #include "config/db_configs.pb.h"
+#include "engine/services.h"
 
 #include "../../app/app_fixture.h"
 #include "../../config/config_fixture.h"
@@ -76,7 +76,6 @@ protected:
     ~HeroesTest() override { resetState(); }
 
     static void resetState() {
-        app::PlayerData::clearInstance();
         engine::resetAllServices();
     }
 

@@ -2,8 +2,8 @@
 // the animation ignored, the advice built once in batches of 6 then 4 a frame, and its order.
 #include <algorithm>
 
-#include "engine/services.h"
 #include "config/db_configs.pb.h"
+#include "engine/services.h"
 
 #include "engine/game_object.h"
 #include "engine/transform.h"
@@ -32,7 +32,7 @@ protected:
         gui::registerComponents();
         features::registerHeroJoinComponents();
         features::registerPartnerHeroJoin();
-        ui::UIRadioButton::resetGroups();
+        engine::resetAllServices();
         core::LanguageUtil::Init("Hero_Join_Gained = {0}\nHero_Join_Lost = {0}\n");
     }
     void TearDown() override {

@@ -2,10 +2,10 @@
 // taps go through hit testing, and the panel manager with its three layers.
 #pragma once
 
-#include "engine/services.h"
 #include "core/back_key_manager.h"
 #include "engine/input.h"
 #include "engine/render/camera.h"
+#include "engine/services.h"
 #include "engine/transform.h"
 #include "net/net_manager.h"
 #include "net/net_services.h"

@@ -3,11 +3,11 @@
 // and pets, the placement cancelled by an early release, the gem type, and unknown items.
 #include <gtest/gtest.h>
 
-#include "engine/services.h"
 #include "app/app_services.h"
 #include "core/const_define.h"
 #include "engine/input.h"
 #include "engine/physics.h"
+#include "engine/services.h"
 #include "engine/templates.h"
 #include "features/heroes/data/hero_config.h"
 #include "features/heroes/data/soul_config.h"

@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/services.h"
 #include "app/app_state.h"
 #include "assets/atlas/icon_atlas.h"
 #include "assets/textures/texture_loader.h"
 #include "engine/resources.h"
+#include "engine/services.h"
 #include "engine/web_request.h"
 #include "features/items/register_items.h"
 #include "gui/ui_root.h"
@@ -235,7 +235,6 @@ protected:
     ~ItemsTest() override {
         if (m_screens) {
             m_actions.reset();
-            ui::PanelManager::clearInstance();
         }
         resetAll();
         std::error_code ignored;

@@ -12,10 +12,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/services.h"
 #include "config/module_unlock_config.h"
 #include "core/msg_id.h"
 #include "engine/component_types.h"
+#include "engine/services.h"
 #include "features/equipment/tp_equip.h"
 #include "features/growth/tp_xinji.h"
 #include "features/heroes/data/hero_team.h"

@@ -10,7 +10,6 @@
 #include <string>
 #include <unistd.h>
 
-#include "engine/services.h"
 #include "config/config_loaders.h"
 #include "config/config_package_builder.h"
 #include "config/db_proto_manager.h"
@@ -18,6 +17,7 @@
 #include "engine/component.h"
 #include "engine/filesystem.h"
 #include "engine/game_object.h"
+#include "engine/services.h"
 #include "engine/world.h"
 
 namespace uitest {

@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/services.h"
 #include "assets/textures/texture_loader.h"
 #include "config/address_config.h"
 #include "core/back_key_manager.h"
@@ -22,6 +21,7 @@
 #include "engine/log.h"
 #include "engine/render/camera.h"
 #include "engine/resources.h"
+#include "engine/services.h"
 #include "engine/templates.h"
 #include "engine/transform.h"
 #include "engine/web_request.h"

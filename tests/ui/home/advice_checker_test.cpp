@@ -2,9 +2,9 @@
 // team, evolving a hero, at most two results and the default.
 #include <gtest/gtest.h>
 
-#include "engine/services.h"
 #include "app/player_data.h"
 #include "core/msg_manager.h"
+#include "engine/services.h"
 #include "fake_dot_sources.h"
 #include "ui/home/advice_checker.h"
 #include "ui/home/red_dot_manager.h"

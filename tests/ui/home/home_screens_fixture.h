@@ -8,7 +8,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/services.h"
 #include "app/player_data.h"
 #include "assets/audio_manager.h"
 #include "assets/scenes/scene_manager.h"
@@ -18,6 +17,7 @@
 #include "core/register_components.h"
 #include "engine/log.h"
 #include "engine/resources.h"
+#include "engine/services.h"
 #include "engine/templates.h"
 #include "engine/world.h"
 #include "gui/ui_root.h"
@@ -57,7 +57,6 @@ protected:
     ~HomeScreensTest() override {
         if (uiRoot) engine::destroyNow(uiRoot);
         engine::Resources::setRoot(previousResources);
-        engine::Templates::clearCache();
         reset();
     }
     static void reset() {

@@ -3,12 +3,12 @@
 
 #include <filesystem>
 
-#include "engine/services.h"
 #include "assets/textures/texture_loader.h"
 #include "core/msg_id.h"
 #include "core/time_util.h"
 #include "engine/filesystem.h"
 #include "engine/render/texture.h"
+#include "engine/services.h"
 #include "engine/web_request.h"
 #include "features/heroes/hero_photo.h"
 #include "gui/label.h"
@@ -42,7 +42,7 @@ protected:
         engine::resetAllServices();
         if (auto* facade = platform::PlatFormInterface::existing())
             engine::destroyNow(facade->gameObject());
-        platform::resetPlatformServices();
+        engine::resetAllServices();
         engine::FileSystem::setDataFolder(previousData);
         std::error_code ignored;
         fs::remove_all(folder, ignored);

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/services.h"
 #include "assets/scenes/menu_3d.h"
 #include "core/language_util.h"
 #include "engine/game_object.h"
+#include "engine/services.h"
 #include "engine/world.h"
 #include "engine/log.h"
 #include "ui/home/jump_to_module.h"

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/services.h"
 #include "app/player_data.h"
 #include "core/bundle.h"
 #include "core/msg_id.h"
 #include "core/msg_manager.h"
 #include "engine/log.h"
+#include "engine/services.h"
 #include "fake_dot_sources.h"
 #include "ui/home/dot_calls.h"
 #include "ui/home/red_dot_manager.h"

@@ -6,11 +6,11 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/services.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/math.h"
 #include "engine/resources.h"
+#include "engine/services.h"
 #include "engine/world.h"
 #include "gui/atlas.h"
 #include "gui/draw_call.h"

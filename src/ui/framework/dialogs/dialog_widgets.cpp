@@ -1,11 +1,11 @@
 #include "ui/framework/dialogs/dialog_widgets.h"
-#include "ui/framework/layer_services.h"
 
 #include "gui/label.h"
 #include "gui/sprite.h"
 #include "gui/toggle.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
+#include "ui/framework/layer_services.h"
 
 namespace ui {
 

@@ -5,9 +5,9 @@
 #pragma once
 
 #include "core/singleton.h"
-#include "ui/framework/layer_services.h"
 #include "engine/object.h"
 #include "gui/label.h"
+#include "ui/framework/layer_services.h"
 #include "ui/framework/panel_base.h"
 
 #include <functional>

@@ -1,7 +1,7 @@
 // The SDK-less login's screens from the shipped templates, driven by real taps against a fake
 // account service answering through the HTTP client.
-#include "engine/services.h"
 #include "../framework_fixture.h"
+#include "engine/services.h"
 
 #include <filesystem>
 #include <map>
@@ -99,7 +99,6 @@ public:
     ~AccountScreensTest() override {
         manager().CloseAllPopups();
         frame();
-        ui::ToastManager::clearInstance();
         engine::Preferences::deleteAll();
         std::filesystem::remove_all(folder);
         reset();

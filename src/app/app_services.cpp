@@ -22,5 +22,6 @@ void resetAppServices() {
 
 // Back to its defaults with the rest of the layer (app::services().reset()).
 namespace {
-[[maybe_unused]] const bool kFiledAppServices0 = app::services().onReset("app::AppServices", [] { app::resetAppServices(); });
+[[maybe_unused]] const bool kFiledAppServices0 =
+    app::services().onReset("app::AppServices", [] { app::resetAppServices(); });
 }  // namespace

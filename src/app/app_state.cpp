@@ -46,5 +46,6 @@ void installNetStateSlots() {
 
 // Back to its defaults with the rest of the layer (app::services().reset()).
 namespace {
-[[maybe_unused]] const bool kFiledAppState0 = app::services().onReset("app::AppState", [] { app::resetAppState(); });
+[[maybe_unused]] const bool kFiledAppState0 =
+    app::services().onReset("app::AppState", [] { app::resetAppState(); });
 }  // namespace

@@ -260,5 +260,6 @@ void EndFightJumpTo(BattleFinishJumpTo jump, const core::BundlePtr& bundle) {
 
 // Back to its defaults with the rest of the layer (app::services().reset()).
 namespace {
-[[maybe_unused]] const bool kFiledBattleHandOver0 = app::services().onReset("app::BattleServices", [] { app::resetBattleServices(); });
+[[maybe_unused]] const bool kFiledBattleHandOver0 =
+    app::services().onReset("app::BattleServices", [] { app::resetBattleServices(); });
 }  // namespace

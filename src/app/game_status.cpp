@@ -65,5 +65,6 @@ std::optional<ProgramConfig> ProgramConfig::parse(const std::string& text, std::
 
 // Back to its defaults with the rest of the layer (app::services().reset()).
 namespace {
-[[maybe_unused]] const bool kFiledGameStatus0 = app::services().onReset("app::GameStatus::IsAppStoreShielding", [] { app::GameStatus::IsAppStoreShielding = false; });
+[[maybe_unused]] const bool kFiledGameStatus0 = app::services().onReset(
+    "app::GameStatus::IsAppStoreShielding", [] { app::GameStatus::IsAppStoreShielding = false; });
 }  // namespace

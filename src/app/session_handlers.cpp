@@ -303,5 +303,6 @@ bool onRoleInfo(int /*type*/, int roleId) {
 
 // Back to its defaults with the rest of the layer (app::services().reset()).
 namespace {
-[[maybe_unused]] const bool kFiledSessionHandlers0 = app::services().onReset("app::RoleBaseServices", [] { app::resetRoleBaseServices(); });
+[[maybe_unused]] const bool kFiledSessionHandlers0 =
+    app::services().onReset("app::RoleBaseServices", [] { app::resetRoleBaseServices(); });
 }  // namespace

@@ -20,5 +20,6 @@ void installAssetsHooks(std::shared_ptr<AssetsHooks> hooks) {
 
 // Back to its defaults with the rest of the layer (assets::services().reset()).
 namespace {
-[[maybe_unused]] const bool kFiledAssetsHooks0 = assets::services().onReset("assets::AssetsHooks", [] { assets::installAssetsHooks(nullptr); });
+[[maybe_unused]] const bool kFiledAssetsHooks0 =
+    assets::services().onReset("assets::AssetsHooks", [] { assets::installAssetsHooks(nullptr); });
 }  // namespace

@@ -56,5 +56,6 @@ void DubExtension::resetForTests() { keptBase().clear(); }
 
 // Back to its defaults with the rest of the layer (assets::services().reset()).
 namespace {
-[[maybe_unused]] const bool kFiledDubExtension0 = assets::services().onReset("assets::DubExtension", [] { assets::DubExtension::resetForTests(); });
+[[maybe_unused]] const bool kFiledDubExtension0 = assets::services().onReset(
+    "assets::DubExtension", [] { assets::DubExtension::resetForTests(); });
 }  // namespace

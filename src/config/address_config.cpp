@@ -74,5 +74,6 @@ void AddressConfig::resetForTests() {
 
 // Back to its defaults with the rest of the layer (config::services().reset()).
 namespace {
-[[maybe_unused]] const bool kFiledAddressConfig0 = config::services().onReset("config::AddressConfig", [] { config::AddressConfig::resetForTests(); });
+[[maybe_unused]] const bool kFiledAddressConfig0 = config::services().onReset(
+    "config::AddressConfig", [] { config::AddressConfig::resetForTests(); });
 }  // namespace

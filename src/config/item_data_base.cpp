@@ -47,5 +47,6 @@ int32_t ItemDataBase::color() const {
 
 // Back to its defaults with the rest of the layer (config::services().reset()).
 namespace {
-[[maybe_unused]] const bool kFiledItemDataBase0 = config::services().onReset("config::ItemDataBase item lookup", [] { config::ItemDataBase::setItemLookup(nullptr); });
+[[maybe_unused]] const bool kFiledItemDataBase0 = config::services().onReset(
+    "config::ItemDataBase item lookup", [] { config::ItemDataBase::setItemLookup(nullptr); });
 }  // namespace

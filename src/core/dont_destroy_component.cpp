@@ -28,5 +28,6 @@ void DontDestroyComponent::awake() {
 
 // Back to its defaults with the rest of the layer (core::services().reset()).
 namespace {
-[[maybe_unused]] const bool kFiledDontDestroyComponent0 = core::services().onReset("core::DontDestroyComponent names", [] { core::DontDestroyComponent::clearPersistentNames(); });
+[[maybe_unused]] const bool kFiledDontDestroyComponent0 = core::services().onReset(
+    "core::DontDestroyComponent names", [] { core::DontDestroyComponent::clearPersistentNames(); });
 }  // namespace

@@ -142,5 +142,6 @@ std::optional<std::string> Encrypt::decryptString(std::string_view str,
 
 // Back to its defaults with the rest of the layer (core::services().reset()).
 namespace {
-[[maybe_unused]] const bool kFiledEncrypt0 = core::services().onReset("core::Encrypt settings", [] { core::Encrypt::resetSettings(); });
+[[maybe_unused]] const bool kFiledEncrypt0 =
+    core::services().onReset("core::Encrypt settings", [] { core::Encrypt::resetSettings(); });
 }  // namespace

@@ -8,7 +8,8 @@ using engine::Log;
 namespace {
 
 GameCommonServices& installed() {
-    static GameCommonServices& s = core::services().own<GameCommonServices>("core::GameCommonServices");
+    static GameCommonServices& s =
+        core::services().own<GameCommonServices>("core::GameCommonServices");
     return s;
 }
 

@@ -178,5 +178,6 @@ void QMTime::testTimers() {
 
 // Back to its defaults with the rest of the layer (core::services().reset()).
 namespace {
-[[maybe_unused]] const bool kFiledQmTime0 = core::services().onReset("core::QMTime", [] { core::QMTime::Clear(); });
+[[maybe_unused]] const bool kFiledQmTime0 =
+    core::services().onReset("core::QMTime", [] { core::QMTime::Clear(); });
 }  // namespace

@@ -83,5 +83,6 @@ void TimeDriver::update() {
 
 // Back to its defaults with the rest of the layer (core::services().reset()).
 namespace {
-[[maybe_unused]] const bool kFiledTimeDriver0 = core::services().onReset("core::TimeDriver frame hooks", [] { core::TimeDriver::clearFrameHooks(); });
+[[maybe_unused]] const bool kFiledTimeDriver0 = core::services().onReset(
+    "core::TimeDriver frame hooks", [] { core::TimeDriver::clearFrameHooks(); });
 }  // namespace

@@ -209,6 +209,8 @@ int64_t TimeUtil::GetDelayTimer() {
 
 // Back to its defaults with the rest of the layer (core::services().reset()).
 namespace {
-[[maybe_unused]] const bool kFiledTimeUtil0 = core::services().onReset("core::TimeUtil", [] { core::TimeUtil::reset(); });
-[[maybe_unused]] const bool kFiledTimeUtil1 = core::services().onReset("core::TimeUtil clock source", [] { core::TimeUtil::resetClockSource(); });
+[[maybe_unused]] const bool kFiledTimeUtil0 =
+    core::services().onReset("core::TimeUtil", [] { core::TimeUtil::reset(); });
+[[maybe_unused]] const bool kFiledTimeUtil1 = core::services().onReset(
+    "core::TimeUtil clock source", [] { core::TimeUtil::resetClockSource(); });
 }  // namespace

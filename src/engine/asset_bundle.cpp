@@ -212,5 +212,6 @@ void AssetBundle::resetUnloadCount() { g_unloads = 0; }
 
 // Back to its defaults with the rest of the layer (engine::services().reset()).
 namespace {
-[[maybe_unused]] const bool kFiledAssetBundle0 = engine::services().onReset("engine::AssetBundle unload count", [] { engine::AssetBundle::resetUnloadCount(); });
+[[maybe_unused]] const bool kFiledAssetBundle0 = engine::services().onReset(
+    "engine::AssetBundle unload count", [] { engine::AssetBundle::resetUnloadCount(); });
 }  // namespace

@@ -57,5 +57,6 @@ int Device::garbageCollections() { return state().collections; }
 
 // Back to its defaults with the rest of the layer (engine::services().reset()).
 namespace {
-[[maybe_unused]] const bool kFiledDevice0 = engine::services().onReset("engine::Device", [] { engine::Device::reset(); });
+[[maybe_unused]] const bool kFiledDevice0 =
+    engine::services().onReset("engine::Device", [] { engine::Device::reset(); });
 }  // namespace

@@ -315,5 +315,6 @@ void FileSystem::setInterruptWritesForTests(bool interrupt) {
 
 // Back to its defaults with the rest of the layer (engine::services().reset()).
 namespace {
-[[maybe_unused]] const bool kFiledFilesystem0 = engine::services().onReset("engine::FileSystem folders", [] { engine::FileSystem::resetFolders(); });
+[[maybe_unused]] const bool kFiledFilesystem0 = engine::services().onReset(
+    "engine::FileSystem folders", [] { engine::FileSystem::resetFolders(); });
 }  // namespace

@@ -341,5 +341,6 @@ void dontDestroyOnLoad(GameObject* object) {
 
 // Back to its defaults with the rest of the layer (engine::services().reset()).
 namespace {
-[[maybe_unused]] const bool kFiledGameObject0 = engine::services().onReset("engine::Layers", [] { engine::Layers::reset(); });
+[[maybe_unused]] const bool kFiledGameObject0 =
+    engine::services().onReset("engine::Layers", [] { engine::Layers::reset(); });
 }  // namespace

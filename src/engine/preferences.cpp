@@ -275,13 +275,11 @@ std::filesystem::path Preferences::filePath() {
 
 // Back to its defaults with the rest of the layer (engine::services().reset()).
 namespace {
-[[maybe_unused]] const bool kFiledPreferences0 = engine::services().onReset("engine::Preferences", [] { engine::Preferences::reset(); });
+[[maybe_unused]] const bool kFiledPreferences0 =
+    engine::services().onReset("engine::Preferences", [] { engine::Preferences::reset(); });
 // Every world saves the preferences when it quits.
 [[maybe_unused]] const bool kSavedByWorlds = engine::addWorldService(
     {"preferences", engine::FramePhase::Destroy, {}, [] { engine::Preferences::save(); }});
-}  // namespace
-
-// Back to its defaults with the rest of the layer (engine::services().reset()).
-namespace {
-[[maybe_unused]] const bool kFiledPreferences0 = engine::services().onReset("engine::Preferences folder", [] { engine::Preferences::setFolder(std::nullopt); });
+[[maybe_unused]] const bool kFiledPreferences1 = engine::services().onReset(
+    "engine::Preferences folder", [] { engine::Preferences::setFolder(std::nullopt); });
 }  // namespace

@@ -578,5 +578,6 @@ void badAssetReference(const json& j, std::string_view what) {
 
 // Back to its defaults with the rest of the layer (engine::services().reset()).
 namespace {
-[[maybe_unused]] const bool kFiledResources0 = engine::services().onReset("engine::Resources registered", [] { engine::Resources::clearRegistered(); });
+[[maybe_unused]] const bool kFiledResources0 = engine::services().onReset(
+    "engine::Resources registered", [] { engine::Resources::clearRegistered(); });
 }  // namespace

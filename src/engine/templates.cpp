@@ -529,6 +529,8 @@ json describeFields(const Component& component, const GameObject* root) {
 
 // Back to its defaults with the rest of the layer (engine::services().reset()).
 namespace {
-[[maybe_unused]] const bool kFiledTemplates0 = engine::services().onReset("engine::Templates registered", [] { engine::Templates::clearRegistered(); });
-[[maybe_unused]] const bool kFiledTemplates1 = engine::services().onReset("engine::Templates cache", [] { engine::Templates::clearCache(); });
+[[maybe_unused]] const bool kFiledTemplates0 = engine::services().onReset(
+    "engine::Templates registered", [] { engine::Templates::clearRegistered(); });
+[[maybe_unused]] const bool kFiledTemplates1 =
+    engine::services().onReset("engine::Templates cache", [] { engine::Templates::clearCache(); });
 }  // namespace

@@ -437,7 +437,8 @@ void WebRequests::reset() {
 
 // Back to its defaults with the rest of the layer (engine::services().reset()).
 namespace {
-[[maybe_unused]] const bool kFiledWebRequest0 = engine::services().onReset("engine::WebRequests", [] { engine::WebRequests::reset(); });
+[[maybe_unused]] const bool kFiledWebRequest0 =
+    engine::services().onReset("engine::WebRequests", [] { engine::WebRequests::reset(); });
 // Every world advances web requests once a frame, before the routines that may wait on them.
 [[maybe_unused]] const bool kPolledByWorlds = engine::addWorldService(
     {"web requests", engine::FramePhase::Routines, [] { engine::WebRequests::poll(); }, {}});

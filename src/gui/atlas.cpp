@@ -235,5 +235,6 @@ engine::Rect UIAtlas::convertToTexCoords(engine::Rect pixels, int width, int hei
 
 // Back to its defaults with the rest of the layer (gui::services().reset()).
 namespace {
-[[maybe_unused]] const bool kFiledAtlas0 = gui::services().onReset("gui::UIAtlas cache", [] { gui::UIAtlas::clearCache(); });
+[[maybe_unused]] const bool kFiledAtlas0 =
+    gui::services().onReset("gui::UIAtlas cache", [] { gui::UIAtlas::clearCache(); });
 }  // namespace

@@ -353,5 +353,6 @@ void UIFont::clearCache() {
 
 // Back to its defaults with the rest of the layer (gui::services().reset()).
 namespace {
-[[maybe_unused]] const bool kFiledFont0 = gui::services().onReset("gui::UIFont cache", [] { gui::UIFont::clearCache(); });
+[[maybe_unused]] const bool kFiledFont0 =
+    gui::services().onReset("gui::UIFont cache", [] { gui::UIFont::clearCache(); });
 }  // namespace

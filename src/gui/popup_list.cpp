@@ -14,7 +14,8 @@ namespace {
 UIPopupList* g_currentList = nullptr;
 
 UIPopupList::Localize& localizer() {
-    static UIPopupList::Localize& fn = gui::services().own<UIPopupList::Localize>("gui::UIPopupList localizer");
+    static UIPopupList::Localize& fn =
+        gui::services().own<UIPopupList::Localize>("gui::UIPopupList localizer");
     return fn;
 }
 }  // namespace

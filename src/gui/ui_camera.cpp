@@ -396,5 +396,6 @@ void UICamera::describe(engine::Fields& f) {
 
 // Back to its defaults with the rest of the layer (gui::services().reset()).
 namespace {
-[[maybe_unused]] const bool kFiledUiCamera0 = gui::services().onReset("gui::UICamera multi-touch", [] { gui::UICamera::setAllowMultiTouch(true); });
+[[maybe_unused]] const bool kFiledUiCamera0 = gui::services().onReset(
+    "gui::UICamera multi-touch", [] { gui::UICamera::setAllowMultiTouch(true); });
 }  // namespace

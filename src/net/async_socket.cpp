@@ -472,5 +472,6 @@ bool AsyncSocket::waitForConnect(int timeoutMs) const {
 
 // Back to its defaults with the rest of the layer (net::services().reset()).
 namespace {
-[[maybe_unused]] const bool kFiledAsync_Socket0 = net::services().onReset("net::AsyncSocket connect time-out", [] { net::AsyncSocket::setConnectTimeOut(30.0); });
+[[maybe_unused]] const bool kFiledAsync_Socket0 = net::services().onReset(
+    "net::AsyncSocket connect time-out", [] { net::AsyncSocket::setConnectTimeOut(30.0); });
 }  // namespace

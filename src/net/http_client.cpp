@@ -178,5 +178,6 @@ void HttpClient::start(bool post, std::string url, std::optional<Parameters> par
 
 // Back to its defaults with the rest of the layer (net::services().reset()).
 namespace {
-[[maybe_unused]] const bool kFiledHttpClient0 = net::services().onReset("net::HttpClient", [] { net::HttpClient::reset(); });
+[[maybe_unused]] const bool kFiledHttpClient0 =
+    net::services().onReset("net::HttpClient", [] { net::HttpClient::reset(); });
 }  // namespace

@@ -347,5 +347,7 @@ void NetGameReceive::OnSessionNotify(
 
 // Back to its defaults with the rest of the layer (net::services().reset()).
 namespace {
-[[maybe_unused]] const bool kFiledNetGameReceive0 = net::services().onReset("net::NetGameReceive installed handlers", [] { net::NetGameReceive::clearInstalledHandlers(); });
+[[maybe_unused]] const bool kFiledNetGameReceive0 =
+    net::services().onReset("net::NetGameReceive installed handlers",
+                            [] { net::NetGameReceive::clearInstalledHandlers(); });
 }  // namespace

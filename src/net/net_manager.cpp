@@ -435,5 +435,6 @@ void NetManager::endTimeVerification() {
 
 // Back to its defaults with the rest of the layer (net::services().reset()).
 namespace {
-[[maybe_unused]] const bool kFiledNet_Manager0 = net::services().onReset("net::NetManager wait time-out", [] { net::NetManager::setWaitTimeOut(6.0); });
+[[maybe_unused]] const bool kFiledNet_Manager0 = net::services().onReset(
+    "net::NetManager wait time-out", [] { net::NetManager::setWaitTimeOut(6.0); });
 }  // namespace

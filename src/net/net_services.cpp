@@ -36,5 +36,6 @@ void resetNetServices() {
 
 // Back to its defaults with the rest of the layer (net::services().reset()).
 namespace {
-[[maybe_unused]] const bool kFiledNetServices0 = net::services().onReset("net::NetServices", [] { net::resetNetServices(); });
+[[maybe_unused]] const bool kFiledNetServices0 =
+    net::services().onReset("net::NetServices", [] { net::resetNetServices(); });
 }  // namespace

@@ -65,5 +65,6 @@ void installPlatformBridge() {
 
 // Back to its defaults with the rest of the layer (platform::services().reset()).
 namespace {
-[[maybe_unused]] const bool kFiledPlatformServices0 = platform::services().onReset("platform::PlatformServices", [] { platform::resetPlatformServices(); });
+[[maybe_unused]] const bool kFiledPlatformServices0 = platform::services().onReset(
+    "platform::PlatformServices", [] { platform::resetPlatformServices(); });
 }  // namespace

@@ -270,5 +270,6 @@ float AnimationCurveManager::BackEaseOutIn(float t, float b, float c, float d) {
 
 // Back to its defaults with the rest of the layer (script::services().reset()).
 namespace {
-[[maybe_unused]] const bool kFiledAnimationCurveManager0 = script::services().onReset("script::AnimationCurveManager", [] { script::AnimationCurveManager::clearInstance(); });
+[[maybe_unused]] const bool kFiledAnimationCurveManager0 = script::services().onReset(
+    "script::AnimationCurveManager", [] { script::AnimationCurveManager::clearInstance(); });
 }  // namespace

@@ -44,9 +44,10 @@ TEST(ServicesTest, APieceFiledDuringTheResetIsResetToo) {
 
 TEST(ServicesTest, OwnedStateIsOnePerNameAndBackToItsDefaultAfterReset) {
     Services layer("test layer", 1000);
-    auto& table = layer.own<std::map<std::string, int>>("table");
+    using Table = std::map<std::string, int>;
+    auto& table = layer.own<Table>("table");
     table["gold"] = 5;
-    EXPECT_EQ(&layer.own<std::map<std::string, int>>("table"), &table);
+    EXPECT_EQ(&layer.own<Table>("table"), &table);
     layer.reset();
     EXPECT_TRUE(table.empty());
 }
@@ -113,7 +114,7 @@ TEST(ServicesTest, AWorldInstallsTheServicesTheEngineAdds) {
     engine::resetAllServices();
     engine::WebRequests::registerFakeText("http://example.invalid/b", "answer");
     engine::World world;
-    auto request = engine::WebRequests::get("http://example.invalid/b");
+    auto request = engine::WebRequest::get("http://example.invalid/b");
     for (int i = 0; i < 10 && !request->isDone(); ++i) world.step(0.1);
     EXPECT_TRUE(request->isDone());
     engine::resetAllServices();

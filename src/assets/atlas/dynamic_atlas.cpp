@@ -14,7 +14,9 @@ namespace assets {
 namespace {
 
 std::shared_ptr<INativeAtlasLibrary>& librarySlot() {
-    static std::shared_ptr<INativeAtlasLibrary>& library = assets::services().own<std::shared_ptr<INativeAtlasLibrary>>("assets::DynamicAtlas native library");
+    static std::shared_ptr<INativeAtlasLibrary>& library =
+        assets::services().own<std::shared_ptr<INativeAtlasLibrary>>(
+            "assets::DynamicAtlas native library");
     return library;
 }
 

@@ -310,10 +310,9 @@ void IconAtlas::rebuildRenderTexture() {
 
 // Back to its defaults with the rest of the layer (assets::services().reset()).
 namespace {
-[[maybe_unused]] const bool kFiledIconAtlas0 = assets::services().onReset("assets::IconAtlas storage", [] { assets::IconAtlas::resetForTests(); });
-}  // namespace
-
-// Back to its defaults with the rest of the layer (assets::services().reset()).
-namespace {
-[[maybe_unused]] const bool kFiledIconAtlas1 = assets::services().onReset("assets::IconAtlas hero icon lookup", [] { assets::IconAtlas::installHeroIconLookup(nullptr); });
+[[maybe_unused]] const bool kFiledIconAtlas0 = assets::services().onReset(
+    "assets::IconAtlas storage", [] { assets::IconAtlas::resetForTests(); });
+[[maybe_unused]] const bool kFiledIconAtlas1 =
+    assets::services().onReset("assets::IconAtlas hero icon lookup",
+                               [] { assets::IconAtlas::installHeroIconLookup(nullptr); });
 }  // namespace

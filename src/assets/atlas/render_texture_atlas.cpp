@@ -557,5 +557,6 @@ void RenderTextureAtlas::onDestroy() {
 
 // Back to its defaults with the rest of the layer (assets::services().reset()).
 namespace {
-[[maybe_unused]] const bool kFiledRenderTextureAtlas0 = assets::services().onReset("assets::RenderTextureAtlas", [] { assets::RenderTextureAtlas::ClearInstance(); });
+[[maybe_unused]] const bool kFiledRenderTextureAtlas0 = assets::services().onReset(
+    "assets::RenderTextureAtlas", [] { assets::RenderTextureAtlas::ClearInstance(); });
 }  // namespace

@@ -459,5 +459,6 @@ engine::Routine ResConfigLoader::read(std::string path, ResConfigLoaderDelegate 
 
 // Back to its defaults with the rest of the layer (assets::services().reset()).
 namespace {
-[[maybe_unused]] const bool kFiledRes0 = assets::services().onReset("assets::Res", [] { assets::Res::resetForTests(); });
+[[maybe_unused]] const bool kFiledRes0 =
+    assets::services().onReset("assets::Res", [] { assets::Res::resetForTests(); });
 }  // namespace

@@ -99,5 +99,6 @@ void SceneManager::finish() {
 
 // Back to its defaults with the rest of the layer (assets::services().reset()).
 namespace {
-[[maybe_unused]] const bool kFiledSceneManager0 = assets::services().onReset("assets::SceneManager", [] { assets::SceneManager::resetForTests(); });
+[[maybe_unused]] const bool kFiledSceneManager0 = assets::services().onReset(
+    "assets::SceneManager", [] { assets::SceneManager::resetForTests(); });
 }  // namespace

@@ -20,7 +20,8 @@ namespace assets {
 namespace {
 
 std::shared_ptr<IImageFade3D>& installedFade() {
-    static std::shared_ptr<IImageFade3D>& fade = assets::services().own<std::shared_ptr<IImageFade3D>>("assets::IImageFade3D installed");
+    static std::shared_ptr<IImageFade3D>& fade =
+        assets::services().own<std::shared_ptr<IImageFade3D>>("assets::IImageFade3D installed");
     return fade;
 }
 

@@ -260,5 +260,6 @@ void TextureLoader::resetForTests() { TextureLoaderState::clearInstance(); }
 
 // Back to its defaults with the rest of the layer (assets::services().reset()).
 namespace {
-[[maybe_unused]] const bool kFiledTextureLoader0 = assets::services().onReset("assets::TextureLoader", [] { assets::TextureLoader::resetForTests(); });
+[[maybe_unused]] const bool kFiledTextureLoader0 = assets::services().onReset(
+    "assets::TextureLoader", [] { assets::TextureLoader::resetForTests(); });
 }  // namespace

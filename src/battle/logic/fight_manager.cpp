@@ -313,5 +313,6 @@ int32_t CFightManager::GetFightVerifyPB(pb::PBFightVerify& out) {
 
 // Back to its defaults with the rest of the layer (battle::services().reset()).
 namespace {
-[[maybe_unused]] const bool kFiledFightManager0 = battle::services().onReset("battle::BattleEnvironment", [] { battle::setBattleEnvironment({}); });
+[[maybe_unused]] const bool kFiledFightManager0 = battle::services().onReset(
+    "battle::BattleEnvironment", [] { battle::setBattleEnvironment({}); });
 }  // namespace

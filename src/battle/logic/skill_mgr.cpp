@@ -198,5 +198,6 @@ const CPassiveLogicTpl* CSkillMgr::GetPassTpl(int32_t id) const {
 
 // Back to its defaults with the rest of the layer (battle::services().reset()).
 namespace {
-[[maybe_unused]] const bool kFiledSkillMgr0 = battle::services().onReset("battle::CSkillMgr fight config source", [] { battle::CSkillMgr::setFightConfigSource({}); });
+[[maybe_unused]] const bool kFiledSkillMgr0 = battle::services().onReset(
+    "battle::CSkillMgr fight config source", [] { battle::CSkillMgr::setFightConfigSource({}); });
 }  // namespace

@@ -65,7 +65,8 @@ HudServices& storage() {
 
 // The presentation's hooks as they were before the open HUD took them over.
 std::optional<BattleHooks>& savedHooks() {
-    static std::optional<BattleHooks>& hooks = battle::services().own<std::optional<BattleHooks>>("battle::BattleHooks saved by the HUD");
+    static std::optional<BattleHooks>& hooks =
+        battle::services().own<std::optional<BattleHooks>>("battle::BattleHooks saved by the HUD");
     return hooks;
 }
 
@@ -927,10 +928,9 @@ void registerHudComponents() {
 
 // Back to its defaults with the rest of the layer (battle::services().reset()).
 namespace {
-[[maybe_unused]] const bool kFiledBattleHud0 = battle::services().onReset("battle::HudServices", [] { battle::resetHudServices(); });
-}  // namespace
-
-// Back to its defaults with the rest of the layer (battle::services().reset()).
-namespace {
-[[maybe_unused]] const bool kFiledBattleHud1 = battle::services().onReset("battle::FightUIPopup::default_fight_timescale", [] { battle::FightUIPopup::default_fight_timescale = 2.0f; });
+[[maybe_unused]] const bool kFiledBattleHud0 =
+    battle::services().onReset("battle::HudServices", [] { battle::resetHudServices(); });
+[[maybe_unused]] const bool kFiledBattleHud1 =
+    battle::services().onReset("battle::FightUIPopup::default_fight_timescale",
+                               [] { battle::FightUIPopup::default_fight_timescale = 2.0f; });
 }  // namespace

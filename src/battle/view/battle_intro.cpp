@@ -313,5 +313,6 @@ void registerIntroComponents() {
 
 // Back to its defaults with the rest of the layer (battle::services().reset()).
 namespace {
-[[maybe_unused]] const bool kFiledBattleIntro0 = battle::services().onReset("battle::IntroServices", [] { battle::resetIntroServices(); });
+[[maybe_unused]] const bool kFiledBattleIntro0 =
+    battle::services().onReset("battle::IntroServices", [] { battle::resetIntroServices(); });
 }  // namespace

@@ -215,5 +215,6 @@ void resetBattleView() {
 
 // Back to its defaults with the rest of the layer (battle::services().reset()).
 namespace {
-[[maybe_unused]] const bool kFiledBattlePresentation0 = battle::services().onReset("battle::BattleView hooks", [] { battle::resetBattleView(); });
+[[maybe_unused]] const bool kFiledBattlePresentation0 =
+    battle::services().onReset("battle::BattleView hooks", [] { battle::resetBattleView(); });
 }  // namespace

@@ -849,5 +849,6 @@ void registerResultComponents() {
 
 // Back to its defaults with the rest of the layer (battle::services().reset()).
 namespace {
-[[maybe_unused]] const bool kFiledResultScreens0 = battle::services().onReset("battle::ResultServices", [] { battle::resetResultServices(); });
+[[maybe_unused]] const bool kFiledResultScreens0 =
+    battle::services().onReset("battle::ResultServices", [] { battle::resetResultServices(); });
 }  // namespace

@@ -183,5 +183,6 @@ void registerAudioComponents() {
 
 // Back to its defaults with the rest of the layer (engine::services().reset()).
 namespace {
-[[maybe_unused]] const bool kFiledAudioSource0 = engine::services().onReset("engine::AudioSource played", [] { engine::AudioSource::clearPlayed(); });
+[[maybe_unused]] const bool kFiledAudioSource0 = engine::services().onReset(
+    "engine::AudioSource played", [] { engine::AudioSource::clearPlayed(); });
 }  // namespace

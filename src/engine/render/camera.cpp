@@ -255,5 +255,6 @@ void Camera::describe(Fields& f) {
 
 // Back to its defaults with the rest of the layer (engine::services().reset()).
 namespace {
-[[maybe_unused]] const bool kFiledCamera0 = engine::services().onReset("engine::Camera draw hook", [] { engine::Camera::setDrawHook(nullptr); });
+[[maybe_unused]] const bool kFiledCamera0 = engine::services().onReset(
+    "engine::Camera draw hook", [] { engine::Camera::setDrawHook(nullptr); });
 }  // namespace

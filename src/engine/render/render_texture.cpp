@@ -257,11 +257,10 @@ void Graphics::clearBlits() {
 
 // Back to its defaults with the rest of the layer (engine::services().reset()).
 namespace {
-[[maybe_unused]] const bool kFiledRenderTexture0 = engine::services().onReset("engine::Graphics blits", [] { engine::Graphics::clearBlits(); });
-[[maybe_unused]] const bool kFiledRenderTexture1 = engine::services().onReset("engine::RenderTexture temporary pool", [] { engine::RenderTexture::clearTemporaryPool(); });
-}  // namespace
-
-// Back to its defaults with the rest of the layer (engine::services().reset()).
-namespace {
-[[maybe_unused]] const bool kFiledRenderTexture2 = engine::services().onReset("engine::RenderTexture active", [] { engine::RenderTexture::setActive(nullptr); });
+[[maybe_unused]] const bool kFiledRenderTexture0 =
+    engine::services().onReset("engine::Graphics blits", [] { engine::Graphics::clearBlits(); });
+[[maybe_unused]] const bool kFiledRenderTexture1 = engine::services().onReset(
+    "engine::RenderTexture temporary pool", [] { engine::RenderTexture::clearTemporaryPool(); });
+[[maybe_unused]] const bool kFiledRenderTexture2 = engine::services().onReset(
+    "engine::RenderTexture active", [] { engine::RenderTexture::setActive(nullptr); });
 }  // namespace

@@ -195,8 +195,12 @@ void Shader::clearGlobals() {
 
 // Back to its defaults with the rest of the layer (engine::services().reset()).
 namespace {
-[[maybe_unused]] const bool kFiledShader0 = engine::services().onReset("engine::Shader registry", [] { engine::Shader::resetRegistry(); });
-[[maybe_unused]] const bool kFiledShader1 = engine::services().onReset("engine::Shader globals", [] { engine::Shader::clearGlobals(); });
-[[maybe_unused]] const bool kFiledShader2 = engine::services().onReset("engine::RenderSettings", [] { engine::RenderSettings::reset(); });
-[[maybe_unused]] const bool kFiledShader3 = engine::services().onReset("engine::LightmapSettings", [] { engine::LightmapSettings::reset(); });
+[[maybe_unused]] const bool kFiledShader0 =
+    engine::services().onReset("engine::Shader registry", [] { engine::Shader::resetRegistry(); });
+[[maybe_unused]] const bool kFiledShader1 =
+    engine::services().onReset("engine::Shader globals", [] { engine::Shader::clearGlobals(); });
+[[maybe_unused]] const bool kFiledShader2 =
+    engine::services().onReset("engine::RenderSettings", [] { engine::RenderSettings::reset(); });
+[[maybe_unused]] const bool kFiledShader3 = engine::services().onReset(
+    "engine::LightmapSettings", [] { engine::LightmapSettings::reset(); });
 }  // namespace

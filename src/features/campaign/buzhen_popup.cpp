@@ -375,5 +375,6 @@ void BuZhenPopup::onDestroy() {
 
 // Back to its defaults with the rest of the layer (features::services().reset()).
 namespace {
-[[maybe_unused]] const bool kFiledBuzhenPopup0 = features::services().onReset("features::BuZhenPopup clear count", [] { features::BuZhenPopup::resetClearCount(); });
+[[maybe_unused]] const bool kFiledBuzhenPopup0 = features::services().onReset(
+    "features::BuZhenPopup clear count", [] { features::BuZhenPopup::resetClearCount(); });
 }  // namespace

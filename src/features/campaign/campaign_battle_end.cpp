@@ -13,7 +13,8 @@ namespace features {
 namespace {
 
 CampaignBattleEndObserver& observer() {
-    static CampaignBattleEndObserver& slot = features::services().own<CampaignBattleEndObserver>("features::CampaignBattleEndObserver");
+    static CampaignBattleEndObserver& slot =
+        features::services().own<CampaignBattleEndObserver>("features::CampaignBattleEndObserver");
     return slot;
 }
 

@@ -32,7 +32,8 @@ constexpr int kStatusSubsystem = 22;
 // entries made later read these through the status slot. Battles never close again, so an
 // entry here stays true until the player logs out.
 std::set<int>& reportedOpen() {
-    static std::set<int>& open = features::services().own<std::set<int>>("features::campaign battles reported open");
+    static std::set<int>& open =
+        features::services().own<std::set<int>>("features::campaign battles reported open");
     return open;
 }
 

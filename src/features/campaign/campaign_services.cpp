@@ -53,5 +53,6 @@ void installCampaignServices() {
 
 // Back to its defaults with the rest of the layer (features::services().reset()).
 namespace {
-[[maybe_unused]] const bool kFiledCampaignServices0 = features::services().onReset("features::CampaignServices", [] { features::resetCampaignServices(); });
+[[maybe_unused]] const bool kFiledCampaignServices0 = features::services().onReset(
+    "features::CampaignServices", [] { features::resetCampaignServices(); });
 }  // namespace

@@ -50,7 +50,8 @@ GateClip ResizeClip(int screenHeight, int topDis, int bottomDis) {
 }
 
 GateMapLayout& gateMapLayout() {
-    static GateMapLayout& layout = features::services().own<GateMapLayout>("features::GateMapLayout");
+    static GateMapLayout& layout =
+        features::services().own<GateMapLayout>("features::GateMapLayout");
     return layout;
 }
 

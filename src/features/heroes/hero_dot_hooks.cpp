@@ -16,5 +16,6 @@ void resetHeroDotHooks() {
 
 // Back to its defaults with the rest of the layer (features::services().reset()).
 namespace {
-[[maybe_unused]] const bool kFiledHeroDotHooks0 = features::services().onReset("features::HeroDotHooks", [] { features::resetHeroDotHooks(); });
+[[maybe_unused]] const bool kFiledHeroDotHooks0 =
+    features::services().onReset("features::HeroDotHooks", [] { features::resetHeroDotHooks(); });
 }  // namespace

@@ -414,5 +414,6 @@ void registerHeroJoinComponents() {
 
 // Back to its defaults with the rest of the layer (features::services().reset()).
 namespace {
-[[maybe_unused]] const bool kFiledHeroJoinWidgets0 = features::services().onReset("features::HeroJoinServices", [] { features::resetHeroJoinServices(); });
+[[maybe_unused]] const bool kFiledHeroJoinWidgets0 = features::services().onReset(
+    "features::HeroJoinServices", [] { features::resetHeroJoinServices(); });
 }  // namespace

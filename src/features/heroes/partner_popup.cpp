@@ -540,5 +540,6 @@ void PartnerPopup::describe(engine::Fields& f) {
 
 // Back to its defaults with the rest of the layer (features::services().reset()).
 namespace {
-[[maybe_unused]] const bool kFiledPartnerPopup0 = features::services().onReset("features::PartnerPopupServices", [] { features::resetPartnerPopupServices(); });
+[[maybe_unused]] const bool kFiledPartnerPopup0 = features::services().onReset(
+    "features::PartnerPopupServices", [] { features::resetPartnerPopupServices(); });
 }  // namespace

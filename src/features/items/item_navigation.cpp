@@ -75,6 +75,8 @@ void navEnter(const std::string& name, core::BundlePtr bundle) {
 
 // Back to its defaults with the rest of the layer (features::services().reset()).
 namespace {
-[[maybe_unused]] const bool kFiledItemNavigation0 = features::services().onReset("features::ItemNavigation", [] { features::resetItemNavigation(); });
-[[maybe_unused]] const bool kFiledItemNavigation1 = features::services().onReset("features::ItemEntries", [] { features::ItemEntries::clear(); });
+[[maybe_unused]] const bool kFiledItemNavigation0 = features::services().onReset(
+    "features::ItemNavigation", [] { features::resetItemNavigation(); });
+[[maybe_unused]] const bool kFiledItemNavigation1 =
+    features::services().onReset("features::ItemEntries", [] { features::ItemEntries::clear(); });
 }  // namespace

@@ -22,5 +22,6 @@ void resetItemsServices() {
 
 // Back to its defaults with the rest of the layer (features::services().reset()).
 namespace {
-[[maybe_unused]] const bool kFiledItemsServices0 = features::services().onReset("features::ItemsServices", [] { features::resetItemsServices(); });
+[[maybe_unused]] const bool kFiledItemsServices0 =
+    features::services().onReset("features::ItemsServices", [] { features::resetItemsServices(); });
 }  // namespace

@@ -45,5 +45,6 @@ void resetTeamServices() {
 
 // Back to its defaults with the rest of the layer (features::services().reset()).
 namespace {
-[[maybe_unused]] const bool kFiledTeamServices0 = features::services().onReset("features::TeamServices", [] { features::resetTeamServices(); });
+[[maybe_unused]] const bool kFiledTeamServices0 =
+    features::services().onReset("features::TeamServices", [] { features::resetTeamServices(); });
 }  // namespace

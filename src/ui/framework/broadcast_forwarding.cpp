@@ -56,5 +56,6 @@ void PanelManager::setLoudSpeakerBroadcastDisable(const std::string& key) {
 
 // Back to its defaults with the rest of the layer (ui::services().reset()).
 namespace {
-[[maybe_unused]] const bool kFiledBroadcastForwarding0 = ui::services().onReset("ui::PanelManager broadcast lanes", [] { ui::PanelManager::setBroadcastLanes({}); });
+[[maybe_unused]] const bool kFiledBroadcastForwarding0 = ui::services().onReset(
+    "ui::PanelManager broadcast lanes", [] { ui::PanelManager::setBroadcastLanes({}); });
 }  // namespace

@@ -341,6 +341,8 @@ void JumpToModuleClass::WhereGo(core::BundlePtr) {
 
 // Back to its defaults with the rest of the layer (ui::home::services().reset()).
 namespace {
-[[maybe_unused]] const bool kFiledJumpToModule0 = ui::home::services().onReset("ui::home::NavigationActions", [] { ui::home::resetNavigationActions(); });
-[[maybe_unused]] const bool kFiledJumpToModule1 = ui::home::services().onReset("ui::home::ModuleEntries", [] { ui::home::ModuleEntries::clear(); });
+[[maybe_unused]] const bool kFiledJumpToModule0 = ui::home::services().onReset(
+    "ui::home::NavigationActions", [] { ui::home::resetNavigationActions(); });
+[[maybe_unused]] const bool kFiledJumpToModule1 = ui::home::services().onReset(
+    "ui::home::ModuleEntries", [] { ui::home::ModuleEntries::clear(); });
 }  // namespace

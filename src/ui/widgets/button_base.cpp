@@ -115,5 +115,6 @@ void ButtonBase::describe(engine::Fields& f) {
 
 // Back to its defaults with the rest of the layer (ui::services().reset()).
 namespace {
-[[maybe_unused]] const bool kFiledButtonBase0 = ui::services().onReset("ui::ButtonBase registry", [] { ui::ButtonBase::resetRegistry(); });
+[[maybe_unused]] const bool kFiledButtonBase0 =
+    ui::services().onReset("ui::ButtonBase registry", [] { ui::ButtonBase::resetRegistry(); });
 }  // namespace

@@ -79,5 +79,6 @@ CardBase* CardCreater::CreateNpcCard(int32_t npcId, bool saturation) {
 
 // Back to its defaults with the rest of the layer (ui::services().reset()).
 namespace {
-[[maybe_unused]] const bool kFiledCardCreater0 = ui::services().onReset("ui::CardCreater", [] { ui::CardCreater::install(nullptr); });
+[[maybe_unused]] const bool kFiledCardCreater0 =
+    ui::services().onReset("ui::CardCreater", [] { ui::CardCreater::install(nullptr); });
 }  // namespace

@@ -245,5 +245,6 @@ std::string GameStringEnricher::EnrichString(std::string_view str, const CommonD
 
 // Back to its defaults with the rest of the layer (ui::services().reset()).
 namespace {
-[[maybe_unused]] const bool kFiledGameStringEnricher0 = ui::services().onReset("ui::GameStringEnricher sources", [] { ui::GameStringEnricher::resetSources(); });
+[[maybe_unused]] const bool kFiledGameStringEnricher0 = ui::services().onReset(
+    "ui::GameStringEnricher sources", [] { ui::GameStringEnricher::resetSources(); });
 }  // namespace

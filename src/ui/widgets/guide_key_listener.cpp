@@ -6,7 +6,8 @@ namespace ui {
 namespace {
 
 std::shared_ptr<GuideKeyListener>& installed() {
-    static std::shared_ptr<GuideKeyListener>& listener = ui::services().own<std::shared_ptr<GuideKeyListener>>("ui::GuideKeyListener installed");
+    static std::shared_ptr<GuideKeyListener>& listener =
+        ui::services().own<std::shared_ptr<GuideKeyListener>>("ui::GuideKeyListener installed");
     return listener;
 }
 

@@ -71,5 +71,6 @@ void TabBase::describe(engine::Fields& f) {
 
 // Back to its defaults with the rest of the layer (ui::services().reset()).
 namespace {
-[[maybe_unused]] const bool kFiledTabBase0 = ui::services().onReset("ui::TabBase registry", [] { ui::TabBase::resetRegistry(); });
+[[maybe_unused]] const bool kFiledTabBase0 =
+    ui::services().onReset("ui::TabBase registry", [] { ui::TabBase::resetRegistry(); });
 }  // namespace

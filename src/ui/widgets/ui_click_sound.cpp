@@ -6,7 +6,8 @@ namespace ui {
 namespace {
 
 UIClickSound::Player& slot() {
-    static UIClickSound::Player& player = ui::services().own<UIClickSound::Player>("ui::UIClickSound player");
+    static UIClickSound::Player& player =
+        ui::services().own<UIClickSound::Player>("ui::UIClickSound player");
     return player;
 }
 

@@ -75,5 +75,6 @@ void UIRadioButton::describe(engine::Fields& f) {
 
 // Back to its defaults with the rest of the layer (ui::services().reset()).
 namespace {
-[[maybe_unused]] const bool kFiledUiRadioButton0 = ui::services().onReset("ui::UIRadioButton groups", [] { ui::UIRadioButton::resetGroups(); });
+[[maybe_unused]] const bool kFiledUiRadioButton0 =
+    ui::services().onReset("ui::UIRadioButton groups", [] { ui::UIRadioButton::resetGroups(); });
 }  // namespace

@@ -16,5 +16,6 @@ void resetHeroTableServices() {
 
 // Back to its defaults with the rest of the layer (features::services().reset()).
 namespace {
-[[maybe_unused]] const bool kFiledHeroTableServices0 = features::services().onReset("features::HeroTableServices", [] { features::resetHeroTableServices(); });
+[[maybe_unused]] const bool kFiledHeroTableServices0 = features::services().onReset(
+    "features::HeroTableServices", [] { features::resetHeroTableServices(); });
 }  // namespace

@@ -11,7 +11,8 @@ namespace ui {
 
 namespace {
 DialogWidgetAccess& access() {
-    static DialogWidgetAccess& installed = ui::services().own<DialogWidgetAccess>("ui::DialogWidgetAccess");
+    static DialogWidgetAccess& installed =
+        ui::services().own<DialogWidgetAccess>("ui::DialogWidgetAccess");
     return installed;
 }
 }  // namespace

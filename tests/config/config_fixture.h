@@ -38,6 +38,7 @@ class Host : public engine::Behaviour {};
 class ConfigTest : public ::testing::Test {
 protected:
     ConfigTest() {
+        engine::resetAllServices();
         static std::atomic<int> counter{0};
         m_folder =
             std::filesystem::temp_directory_path() /

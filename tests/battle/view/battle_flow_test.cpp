@@ -48,7 +48,9 @@ module_fight::PBFightReport threeWaves() {
 class BattleFlowTest : public ViewTest {
 protected:
     BattleFlowTest() {
-        engine::resetAllServices();
+        net::NetManager::clearInstance();
+        net::NetGameReceive::clearInstalledHandlers();
+        net::resetNetServices();
         net::netServices().isProtoInited = [] { return true; };
         net::netServices().isIconInited = [] { return true; };
         playing.random.setFallback(0);

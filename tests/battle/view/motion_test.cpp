@@ -626,7 +626,8 @@ protected:
         picture.set_imgname("boss");
         picture.set_battleimg("boss_battle");
         builder.add(config::ConfigFile::hero_res_config, picture);
-        engine::resetAllServices();
+        config::DBProtoManager::clearInstance();
+        config::ProtoManager::clearInstance();
         writePackage(builder.build());
         load();
         config::ProtoManager& registry = config::ProtoManager::Instance();

@@ -35,11 +35,6 @@ inline constexpr int32_t kSlowSkill = 20006;   // halves the time scale while it
 
 inline void resetProcessState() {
     engine::resetAllServices();
-    script::ActionPlayer::play_shake = nullptr;
-    script::ActionPlayer::play_earth_quake = nullptr;
-    script::ActionPlayer::play_sound = nullptr;
-    script::ActionPlayer::show_mask = nullptr;
-    script::ActionPlayer::close_mask = nullptr;
 }
 
 // Records the messages of the given ids with their bundles.

@@ -70,7 +70,6 @@ inline const std::vector<std::pair<int, std::vector<int>>> kBonds = {
 class HeroesTest : public configtest::ConfigTest {
 protected:
     HeroesTest() {
-        resetState();
         builder = makeTables();
     }
     ~HeroesTest() override { resetState(); }

@@ -32,7 +32,7 @@ protected:
         gui::registerComponents();
         features::registerHeroJoinComponents();
         features::registerPartnerHeroJoin();
-        engine::resetAllServices();
+        ui::UIRadioButton::resetGroups();
         core::LanguageUtil::Init("Hero_Join_Gained = {0}\nHero_Join_Lost = {0}\n");
     }
     void TearDown() override {

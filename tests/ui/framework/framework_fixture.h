@@ -74,6 +74,7 @@ private:
 class FrameworkTest : public ::testing::Test {
 public:
     FrameworkTest() {
+        engine::resetAllServices();
         gui::registerComponents();
         script::registerScriptComponents();
         ui::registerFrameworkComponents();

@@ -103,10 +103,8 @@ public:
         std::filesystem::remove_all(folder);
         reset();
     }
-    static void reset() {
-        WP8UserControl::DeInit();
-        engine::resetAllServices();
-    }
+    // The rest of the process state is reset by the framework fixture.
+    static void reset() { WP8UserControl::DeInit(); }
     platform::InMemoryCredentialStore& store() {
         return *std::dynamic_pointer_cast<platform::InMemoryCredentialStore>(
             platform::platformServices().credentials);

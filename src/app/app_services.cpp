@@ -1,4 +1,5 @@
 #include "app/app_services.h"
+#include "app/layer_services.h"
 
 namespace app {
 
@@ -18,3 +19,9 @@ void resetAppServices() {
 }
 
 }  // namespace app
+
+// Back to its defaults with the rest of the layer (app::services().reset()).
+namespace {
+[[maybe_unused]] const bool kFiledAppServices0 =
+    app::services().onReset("app::AppServices", [] { app::resetAppServices(); });
+}  // namespace

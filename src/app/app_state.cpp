@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "app/layer_services.h"
 #include "engine/safe_call.h"
 
 namespace app {
@@ -42,3 +43,9 @@ void installNetStateSlots() {
 }
 
 }  // namespace app
+
+// Back to its defaults with the rest of the layer (app::services().reset()).
+namespace {
+[[maybe_unused]] const bool kFiledAppState0 =
+    app::services().onReset("app::AppState", [] { app::resetAppState(); });
+}  // namespace

@@ -1,5 +1,6 @@
 #include "app/battle_hand_over.h"
 
+#include "app/layer_services.h"
 #include "core/msg_id.h"
 #include "core/msg_manager.h"
 #include "core/time_scale_manager.h"
@@ -256,3 +257,9 @@ void EndFightJumpTo(BattleFinishJumpTo jump, const core::BundlePtr& bundle) {
 }
 
 }  // namespace app
+
+// Back to its defaults with the rest of the layer (app::services().reset()).
+namespace {
+[[maybe_unused]] const bool kFiledBattleHandOver0 =
+    app::services().onReset("app::BattleServices", [] { app::resetBattleServices(); });
+}  // namespace

@@ -1,4 +1,5 @@
 #include "app/game_status.h"
+#include "app/layer_services.h"
 
 #include <nlohmann/json.hpp>
 
@@ -61,3 +62,9 @@ std::optional<ProgramConfig> ProgramConfig::parse(const std::string& text, std::
 }
 
 }  // namespace app
+
+// Back to its defaults with the rest of the layer (app::services().reset()).
+namespace {
+[[maybe_unused]] const bool kFiledGameStatus0 = app::services().onReset(
+    "app::GameStatus::IsAppStoreShielding", [] { app::GameStatus::IsAppStoreShielding = false; });
+}  // namespace

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/layer_services.h"
 #include "core/singleton.h"
 #include "features/heroes/data/hero_sort_type.h"
 #include "features/heroes/data/hero_team.h"

@@ -5,6 +5,7 @@
 
 #include "app/app_state.h"
 #include "app/game_status.h"
+#include "app/layer_services.h"
 #include "app/player_data.h"
 #include "core/bundle.h"
 #include "core/language_util.h"
@@ -303,3 +304,9 @@ bool onRoleInfo(int /*type*/, int roleId) {
 }
 
 }  // namespace app
+
+// Back to its defaults with the rest of the layer (app::services().reset()).
+namespace {
+[[maybe_unused]] const bool kFiledSessionHandlers0 =
+    app::services().onReset("app::RoleBaseServices", [] { app::resetRoleBaseServices(); });
+}  // namespace

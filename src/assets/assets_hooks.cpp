@@ -1,4 +1,5 @@
 #include "assets/assets_hooks.h"
+#include "assets/layer_services.h"
 
 namespace assets {
 
@@ -16,3 +17,9 @@ void installAssetsHooks(std::shared_ptr<AssetsHooks> hooks) {
 }
 
 }  // namespace assets
+
+// Back to its defaults with the rest of the layer (assets::services().reset()).
+namespace {
+[[maybe_unused]] const bool kFiledAssetsHooks0 =
+    assets::services().onReset("assets::AssetsHooks", [] { assets::installAssetsHooks(nullptr); });
+}  // namespace

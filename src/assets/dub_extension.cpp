@@ -1,5 +1,6 @@
 #include "assets/dub_extension.h"
 
+#include "assets/layer_services.h"
 #include "config/db_configs.pb.h"
 
 #include "assets/assets_hooks.h"
@@ -52,3 +53,9 @@ std::string DubExtension::LocalLoadPath(const db_configs::DBDub& row) {
 void DubExtension::resetForTests() { keptBase().clear(); }
 
 }  // namespace assets
+
+// Back to its defaults with the rest of the layer (assets::services().reset()).
+namespace {
+[[maybe_unused]] const bool kFiledDubExtension0 = assets::services().onReset(
+    "assets::DubExtension", [] { assets::DubExtension::resetForTests(); });
+}  // namespace

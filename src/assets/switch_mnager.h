@@ -4,6 +4,7 @@
 // on the server and are only mirrored here.
 #pragma once
 
+#include "assets/layer_services.h"
 #include "core/singleton.h"
 
 namespace assets {

@@ -1,5 +1,6 @@
 #include "config/address_config.h"
 
+#include "config/layer_services.h"
 #include "engine/log.h"
 #include "engine/web_request.h"
 
@@ -70,3 +71,9 @@ void AddressConfig::resetForTests() {
 }
 
 }  // namespace config
+
+// Back to its defaults with the rest of the layer (config::services().reset()).
+namespace {
+[[maybe_unused]] const bool kFiledAddressConfig0 = config::services().onReset(
+    "config::AddressConfig", [] { config::AddressConfig::resetForTests(); });
+}  // namespace

@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "config/layer_services.h"
 #include "config/proto_manager.h"
 #include "core/singleton.h"
 

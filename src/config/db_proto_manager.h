@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "config/config_file.h"
+#include "config/layer_services.h"
 #include "core/singleton.h"
 #include "engine/routine.h"
 

@@ -1,6 +1,7 @@
 #include "config/item_data_base.h"
 
 #include "config/db_configs.pb.h"
+#include "config/layer_services.h"
 
 #include "config/db_proto_manager.h"
 
@@ -43,3 +44,9 @@ int32_t ItemDataBase::color() const {
 }
 
 }  // namespace config
+
+// Back to its defaults with the rest of the layer (config::services().reset()).
+namespace {
+[[maybe_unused]] const bool kFiledItemDataBase0 = config::services().onReset(
+    "config::ItemDataBase item lookup", [] { config::ItemDataBase::setItemLookup(nullptr); });
+}  // namespace

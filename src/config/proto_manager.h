@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "config/base_proto_data.h"
+#include "config/layer_services.h"
 #include "core/singleton.h"
 #include "core/type_name.h"
 

@@ -1,5 +1,6 @@
 #include "core/dont_destroy_component.h"
 
+#include "core/layer_services.h"
 #include "engine/game_object.h"
 #include "engine/world.h"
 
@@ -24,3 +25,9 @@ void DontDestroyComponent::awake() {
 }
 
 }  // namespace core
+
+// Back to its defaults with the rest of the layer (core::services().reset()).
+namespace {
+[[maybe_unused]] const bool kFiledDontDestroyComponent0 = core::services().onReset(
+    "core::DontDestroyComponent names", [] { core::DontDestroyComponent::clearPersistentNames(); });
+}  // namespace

@@ -1,5 +1,6 @@
 #include "core/encrypt.h"
 
+#include "core/layer_services.h"
 #include "core/md5.h"
 #include "engine/hex.h"
 
@@ -138,3 +139,9 @@ std::optional<std::string> Encrypt::decryptString(std::string_view str,
 }
 
 }  // namespace core
+
+// Back to its defaults with the rest of the layer (core::services().reset()).
+namespace {
+[[maybe_unused]] const bool kFiledEncrypt0 =
+    core::services().onReset("core::Encrypt settings", [] { core::Encrypt::resetSettings(); });
+}  // namespace

@@ -1,4 +1,5 @@
 #include "core/game_common.h"
+#include "core/layer_services.h"
 
 namespace core {
 
@@ -7,7 +8,8 @@ using engine::Log;
 namespace {
 
 GameCommonServices& installed() {
-    static GameCommonServices s;
+    static GameCommonServices& s =
+        core::services().own<GameCommonServices>("core::GameCommonServices");
     return s;
 }
 

@@ -1,5 +1,6 @@
 #include "core/qm_time.h"
 
+#include "core/layer_services.h"
 #include "core/time_util.h"
 
 #include "engine/game_object.h"
@@ -174,3 +175,9 @@ void QMTime::testTimers() {
 }
 
 }  // namespace core
+
+// Back to its defaults with the rest of the layer (core::services().reset()).
+namespace {
+[[maybe_unused]] const bool kFiledQmTime0 =
+    core::services().onReset("core::QMTime", [] { core::QMTime::Clear(); });
+}  // namespace

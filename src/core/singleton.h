@@ -1,9 +1,13 @@
 // Base of the process-wide managers: the instance is made on first use and can be dropped at
 // logout or quit. The slot holds the instance by shared ownership, so whoever kept a
-// `sharedInstance()` goes on working on the dropped object safely until it lets go.
+// `sharedInstance()` goes on working on the dropped object safely until it lets go. The first
+// instance files `clearInstance` with its layer's services object (see core/layer_services.h),
+// so one `engine::resetAllServices()` drops every manager a test made.
 #pragma once
 
 #include <memory>
+
+#include "core/layer_services.h"
 
 namespace core {
 
@@ -17,7 +21,10 @@ public:
     static std::shared_ptr<T> sharedInstance() {
         std::shared_ptr<T>& s = slot();
         // Not make_shared: T may keep its constructor private and befriend its base.
-        if (!s) s = std::shared_ptr<T>(new T());
+        if (!s) {
+            fileReset();
+            s = std::shared_ptr<T>(new T());
+        }
         return s;
     }
 
@@ -40,6 +47,15 @@ protected:
     std::shared_ptr<T> keepAlive() { return this->weak_from_this().lock(); }
 
 private:
+    // Once per type: the layer is found by argument-dependent lookup in T's namespace.
+    static void fileReset() {
+        static const bool filed = [] {
+            using detail::layerServices;
+            return layerServices(LayerOf<T>{}).onReset(typeName(typeid(T)), &Singleton::clearInstance);
+        }();
+        (void)filed;
+    }
+
     static std::shared_ptr<T>& slot() {
         static std::shared_ptr<T> instance;
         return instance;

@@ -1,5 +1,6 @@
 #include "core/time_driver.h"
 
+#include "core/layer_services.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/world.h"
@@ -79,3 +80,9 @@ void TimeDriver::update() {
 }
 
 }  // namespace core
+
+// Back to its defaults with the rest of the layer (core::services().reset()).
+namespace {
+[[maybe_unused]] const bool kFiledTimeDriver0 = core::services().onReset(
+    "core::TimeDriver frame hooks", [] { core::TimeDriver::clearFrameHooks(); });
+}  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/layer_services.h"
 #include "engine/log.h"
 
 #include <chrono>
@@ -205,3 +206,11 @@ int64_t TimeUtil::GetDelayTimer() {
 }
 
 }  // namespace core
+
+// Back to its defaults with the rest of the layer (core::services().reset()).
+namespace {
+[[maybe_unused]] const bool kFiledTimeUtil0 =
+    core::services().onReset("core::TimeUtil", [] { core::TimeUtil::reset(); });
+[[maybe_unused]] const bool kFiledTimeUtil1 = core::services().onReset(
+    "core::TimeUtil clock source", [] { core::TimeUtil::resetClockSource(); });
+}  // namespace

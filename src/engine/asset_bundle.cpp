@@ -4,6 +4,7 @@
 #include "engine/filesystem.h"
 #include "engine/log.h"
 #include "engine/render/texture.h"
+#include "engine/services.h"
 #include "engine/templates.h"
 
 #include <atomic>
@@ -208,3 +209,9 @@ int AssetBundle::unloadCount() { return g_unloads.load(); }
 void AssetBundle::resetUnloadCount() { g_unloads = 0; }
 
 }  // namespace engine
+
+// Back to its defaults with the rest of the layer (engine::services().reset()).
+namespace {
+[[maybe_unused]] const bool kFiledAssetBundle0 = engine::services().onReset(
+    "engine::AssetBundle unload count", [] { engine::AssetBundle::resetUnloadCount(); });
+}  // namespace

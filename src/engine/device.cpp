@@ -1,6 +1,7 @@
 #include "engine/device.h"
 
 #include "engine/log.h"
+#include "engine/services.h"
 
 namespace engine {
 
@@ -53,3 +54,9 @@ void Device::collectGarbage() { ++state().collections; }
 int Device::garbageCollections() { return state().collections; }
 
 }  // namespace engine
+
+// Back to its defaults with the rest of the layer (engine::services().reset()).
+namespace {
+[[maybe_unused]] const bool kFiledDevice0 =
+    engine::services().onReset("engine::Device", [] { engine::Device::reset(); });
+}  // namespace

@@ -1,6 +1,7 @@
 #include "engine/filesystem.h"
 
 #include "engine/ascii.h"
+#include "engine/services.h"
 
 #include "engine/log.h"
 
@@ -311,3 +312,9 @@ void FileSystem::setInterruptWritesForTests(bool interrupt) {
 }
 
 }  // namespace engine
+
+// Back to its defaults with the rest of the layer (engine::services().reset()).
+namespace {
+[[maybe_unused]] const bool kFiledFilesystem0 = engine::services().onReset(
+    "engine::FileSystem folders", [] { engine::FileSystem::resetFolders(); });
+}  // namespace

@@ -4,6 +4,7 @@
 #include <cassert>
 
 #include "engine/log.h"
+#include "engine/services.h"
 #include "engine/transform.h"
 #include "engine/world.h"
 
@@ -337,3 +338,9 @@ void dontDestroyOnLoad(GameObject* object) {
 }
 
 }  // namespace engine
+
+// Back to its defaults with the rest of the layer (engine::services().reset()).
+namespace {
+[[maybe_unused]] const bool kFiledGameObject0 =
+    engine::services().onReset("engine::Layers", [] { engine::Layers::reset(); });
+}  // namespace

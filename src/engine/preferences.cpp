@@ -2,6 +2,7 @@
 
 #include "engine/filesystem.h"
 #include "engine/log.h"
+#include "engine/services.h"
 
 #include <nlohmann/json.hpp>
 
@@ -271,3 +272,14 @@ std::filesystem::path Preferences::filePath() {
 }
 
 }  // namespace engine
+
+// Back to its defaults with the rest of the layer (engine::services().reset()).
+namespace {
+[[maybe_unused]] const bool kFiledPreferences0 =
+    engine::services().onReset("engine::Preferences", [] { engine::Preferences::reset(); });
+// Every world saves the preferences when it quits.
+[[maybe_unused]] const bool kSavedByWorlds = engine::addWorldService(
+    {"preferences", engine::FramePhase::Destroy, {}, [] { engine::Preferences::save(); }});
+[[maybe_unused]] const bool kFiledPreferences1 = engine::services().onReset(
+    "engine::Preferences folder", [] { engine::Preferences::setFolder(std::nullopt); });
+}  // namespace

@@ -6,6 +6,7 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/texture.h"
+#include "engine/services.h"
 #include "engine/templates.h"
 
 #include <nlohmann/json.hpp>
@@ -574,3 +575,9 @@ void badAssetReference(const json& j, std::string_view what) {
 }  // namespace detail
 
 }  // namespace engine
+
+// Back to its defaults with the rest of the layer (engine::services().reset()).
+namespace {
+[[maybe_unused]] const bool kFiledResources0 = engine::services().onReset(
+    "engine::Resources registered", [] { engine::Resources::clearRegistered(); });
+}  // namespace

@@ -5,6 +5,7 @@
 #include "engine/component_types.h"
 #include "engine/log.h"
 #include "engine/resources.h"
+#include "engine/services.h"
 #include "engine/transform.h"
 #include "engine/world.h"
 
@@ -525,3 +526,11 @@ json describeFields(const Component& component, const GameObject* root) {
 }
 
 }  // namespace engine
+
+// Back to its defaults with the rest of the layer (engine::services().reset()).
+namespace {
+[[maybe_unused]] const bool kFiledTemplates0 = engine::services().onReset(
+    "engine::Templates registered", [] { engine::Templates::clearRegistered(); });
+[[maybe_unused]] const bool kFiledTemplates1 =
+    engine::services().onReset("engine::Templates cache", [] { engine::Templates::clearCache(); });
+}  // namespace

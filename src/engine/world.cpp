@@ -1,8 +1,7 @@
 #include "engine/world.h"
 
-#include "engine/preferences.h"
 #include "engine/resources.h"
-#include "engine/web_request.h"
+#include "engine/services.h"
 
 #include <algorithm>
 #include <cassert>
@@ -49,10 +48,14 @@ float Random::range(float minInclusive, float maxInclusive) {
 World::World() : m_routines(*this), m_levels(*this) {
     m_previous = g_current;
     g_current = this;
-    // Web requests advance once a frame, before the routines that may wait on them.
-    addFrameHook(FramePhase::Routines, "web requests", [] { WebRequests::poll(); });
-    m_quitHooks.add(FrameHook{FramePhase::Destroy, "quit hook 'preferences'",
-                              [] { Preferences::save(); }});
+    // The engine's services a world drives (web requests polled once a frame before the routines
+    // that may wait on them, preferences saved on quit) add themselves where they are defined.
+    for (const WorldService& service : worldServices()) {
+        if (service.onFrame) addFrameHook(service.phase, service.name, service.onFrame);
+        if (service.onQuit)
+            m_quitHooks.add(FrameHook{FramePhase::Destroy, "quit hook '" + service.name + "'",
+                                      service.onQuit});
+    }
 }
 
 World::~World() {

@@ -9,6 +9,7 @@
 #include "engine/render/material.h"
 #include "engine/render/shader.h"
 #include "engine/render/texture.h"
+#include "gui/layer_services.h"
 
 namespace gui {
 
@@ -231,3 +232,9 @@ engine::Rect UIAtlas::convertToTexCoords(engine::Rect pixels, int width, int hei
 }
 
 }  // namespace gui
+
+// Back to its defaults with the rest of the layer (gui::services().reset()).
+namespace {
+[[maybe_unused]] const bool kFiledAtlas0 =
+    gui::services().onReset("gui::UIAtlas cache", [] { gui::UIAtlas::clearCache(); });
+}  // namespace

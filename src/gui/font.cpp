@@ -1,6 +1,7 @@
 #include "gui/font.h"
 
 #include "engine/utf8.h"
+#include "gui/layer_services.h"
 
 #include <algorithm>
 #include <cmath>
@@ -349,3 +350,9 @@ void UIFont::clearCache() {
 }
 
 }  // namespace gui
+
+// Back to its defaults with the rest of the layer (gui::services().reset()).
+namespace {
+[[maybe_unused]] const bool kFiledFont0 =
+    gui::services().onReset("gui::UIFont cache", [] { gui::UIFont::clearCache(); });
+}  // namespace

@@ -6,6 +6,7 @@
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "gui/label.h"
+#include "gui/layer_services.h"
 
 namespace gui {
 
@@ -13,7 +14,8 @@ namespace {
 UIPopupList* g_currentList = nullptr;
 
 UIPopupList::Localize& localizer() {
-    static UIPopupList::Localize fn;
+    static UIPopupList::Localize& fn =
+        gui::services().own<UIPopupList::Localize>("gui::UIPopupList localizer");
     return fn;
 }
 }  // namespace

@@ -14,6 +14,7 @@
 #include "engine/transform.h"
 #include "engine/world.h"
 #include "gui/event_listener.h"
+#include "gui/layer_services.h"
 #include "gui/panel.h"
 #include "gui/widget.h"
 
@@ -392,3 +393,9 @@ void UICamera::describe(engine::Fields& f) {
 }
 
 }  // namespace gui
+
+// Back to its defaults with the rest of the layer (gui::services().reset()).
+namespace {
+[[maybe_unused]] const bool kFiledUiCamera0 = gui::services().onReset(
+    "gui::UICamera multi-touch", [] { gui::UICamera::setAllowMultiTouch(true); });
+}  // namespace

@@ -19,6 +19,7 @@
 #include <thread>
 
 #include "engine/log.h"
+#include "net/layer_services.h"
 
 namespace net {
 
@@ -468,3 +469,9 @@ bool AsyncSocket::waitForConnect(int timeoutMs) const {
 }
 
 }  // namespace net
+
+// Back to its defaults with the rest of the layer (net::services().reset()).
+namespace {
+[[maybe_unused]] const bool kFiledAsync_Socket0 = net::services().onReset(
+    "net::AsyncSocket connect time-out", [] { net::AsyncSocket::setConnectTimeOut(30.0); });
+}  // namespace

@@ -10,6 +10,7 @@
 #include "engine/log.h"
 #include "engine/object.h"
 #include "engine/web_request.h"
+#include "net/layer_services.h"
 
 namespace net {
 
@@ -174,3 +175,9 @@ void HttpClient::start(bool post, std::string url, std::optional<Parameters> par
 }
 
 }  // namespace net
+
+// Back to its defaults with the rest of the layer (net::services().reset()).
+namespace {
+[[maybe_unused]] const bool kFiledHttpClient0 =
+    net::services().onReset("net::HttpClient", [] { net::HttpClient::reset(); });
+}  // namespace

@@ -18,6 +18,7 @@
 #include "core/qm_time.h"
 #include "core/time_util.h"
 #include "net/event_steps.h"
+#include "net/layer_services.h"
 #include "net/net_game_request.h"
 #include "net/net_manager.h"
 #include "net/net_services.h"
@@ -343,3 +344,10 @@ void NetGameReceive::OnSessionNotify(
 }
 
 }  // namespace net
+
+// Back to its defaults with the rest of the layer (net::services().reset()).
+namespace {
+[[maybe_unused]] const bool kFiledNetGameReceive0 =
+    net::services().onReset("net::NetGameReceive installed handlers",
+                            [] { net::NetGameReceive::clearInstalledHandlers(); });
+}  // namespace

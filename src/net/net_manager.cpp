@@ -12,6 +12,7 @@
 #include "engine/time.h"
 #include "engine/world.h"
 #include "net/event_steps.h"
+#include "net/layer_services.h"
 #include "net/net_game_receive.h"
 #include "net/net_game_request.h"
 #include "net/net_services.h"
@@ -431,3 +432,9 @@ void NetManager::endTimeVerification() {
 }
 
 }  // namespace net
+
+// Back to its defaults with the rest of the layer (net::services().reset()).
+namespace {
+[[maybe_unused]] const bool kFiledNet_Manager0 = net::services().onReset(
+    "net::NetManager wait time-out", [] { net::NetManager::setWaitTimeOut(6.0); });
+}  // namespace

@@ -16,6 +16,7 @@
 
 #include "core/singleton.h"
 #include "net/async_socket.h"
+#include "net/layer_services.h"
 #include "net/net_state.h"
 #include "net/protocol_analytical.h"
 #include "protocol/message_id.h"

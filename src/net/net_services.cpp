@@ -2,6 +2,7 @@
 
 #include "config/error_config.h"
 #include "config/proto_manager.h"
+#include "net/layer_services.h"
 
 namespace net {
 
@@ -32,3 +33,9 @@ void resetNetServices() {
 }
 
 }  // namespace net
+
+// Back to its defaults with the rest of the layer (net::services().reset()).
+namespace {
+[[maybe_unused]] const bool kFiledNetServices0 =
+    net::services().onReset("net::NetServices", [] { net::resetNetServices(); });
+}  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/singleton.h"
+#include "platform/layer_services.h"
 
 namespace platform {
 

@@ -15,6 +15,7 @@
 
 #include "core/singleton.h"
 #include "engine/async.h"
+#include "platform/layer_services.h"
 
 namespace platform {
 

@@ -3,6 +3,7 @@
 #include "config/address_config.h"
 #include "engine/world.h"
 #include "net/net_services.h"
+#include "platform/layer_services.h"
 #include "platform/plat_form_interface.h"
 #include "platform/plugin_tool.h"
 #include "platform/secure_credentials.h"
@@ -61,3 +62,9 @@ void installPlatformBridge() {
 }
 
 }  // namespace platform
+
+// Back to its defaults with the rest of the layer (platform::services().reset()).
+namespace {
+[[maybe_unused]] const bool kFiledPlatformServices0 = platform::services().onReset(
+    "platform::PlatformServices", [] { platform::resetPlatformServices(); });
+}  // namespace

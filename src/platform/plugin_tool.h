@@ -10,6 +10,7 @@
 
 #include "core/singleton.h"
 #include "platform/android_side.h"
+#include "platform/layer_services.h"
 
 namespace platform {
 

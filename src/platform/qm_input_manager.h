@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/singleton.h"
+#include "platform/layer_services.h"
 
 namespace platform {
 

@@ -1,4 +1,5 @@
 #include "script/action_player.h"
+#include "script/layer_services.h"
 
 #include "engine/log.h"
 #include "engine/safe_call.h"
@@ -703,3 +704,14 @@ void ActionScriptPlayer::onPlayed() {
 }
 
 }  // namespace script
+
+// Back to its defaults with the rest of the layer (script::services().reset()).
+namespace {
+[[maybe_unused]] const bool kFiledActionPlayer0 = script::services().onReset("script::ActionPlayer hooks", [] {
+    script::ActionPlayer::play_shake = nullptr;
+    script::ActionPlayer::play_earth_quake = nullptr;
+    script::ActionPlayer::play_sound = nullptr;
+    script::ActionPlayer::show_mask = nullptr;
+    script::ActionPlayer::close_mask = nullptr;
+});
+}  // namespace

@@ -1,4 +1,5 @@
 #include "script/animation_curve_manager.h"
+#include "script/layer_services.h"
 
 #include <cmath>
 #include <vector>
@@ -272,3 +273,9 @@ float AnimationCurveManager::BackEaseOutIn(float t, float b, float c, float d) {
 }
 
 }  // namespace script
+
+// Back to its defaults with the rest of the layer (script::services().reset()).
+namespace {
+[[maybe_unused]] const bool kFiledAnimationCurveManager0 = script::services().onReset(
+    "script::AnimationCurveManager", [] { script::AnimationCurveManager::clearInstance(); });
+}  // namespace

@@ -24,6 +24,7 @@
 #include "engine/filesystem.h"
 #include "engine/log.h"
 #include "engine/preferences.h"
+#include "engine/services.h"
 #include "engine/web_request.h"
 #include "engine/world.h"
 #include "net/http_client.h"
@@ -41,29 +42,7 @@
 namespace apptest {
 
 inline void resetAll() {
-    app::PlayerData::clearInstance();
-    app::GameStatus::clearInstance();
-    app::GameStatus::IsAppStoreShielding = false;
-    app::resetAppState();
-    app::resetRoleBaseServices();
-    platform::PluginTool::clearInstance();
-    platform::LocalNotificationManager::clearInstance();
-    platform::resetPlatformServices();
-    net::NetManager::clearInstance();
-    net::NetGameReceive::clearInstalledHandlers();
-    net::resetNetServices();
-    net::HttpClient::reset();
-    core::MsgManager::clearInstance();
-    core::BackKeyManager::clearInstance();
-    core::LanguageUtil::clearInstance();
-    core::QMTime::Clear();
-    core::TimeUtil::reset();
-    config::ProtoManager::clearInstance();
-    engine::WebRequests::reset();
-    engine::Preferences::setFolder(std::nullopt);
-    engine::Preferences::reset();
-    engine::FileSystem::resetFolders();
-    config::AddressConfig::resetForTests();
+    engine::resetAllServices();
 }
 
 // Records the local messages of the given ids in the order they were sent; a guide trigger is

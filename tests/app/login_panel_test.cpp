@@ -29,7 +29,6 @@ protected:
     }
     ~LoginPanelTest() override {
         ServerListLoader::status = ServerListLoader::em_unload;
-        core::TimeUtil::resetClockSource();
     }
 
     app::ServerListPtr list(const std::string& servers, const std::string& extra = "") {

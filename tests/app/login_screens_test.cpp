@@ -24,6 +24,7 @@
 #include "engine/render/texture.h"
 #include "engine/render/camera.h"
 #include "engine/resources.h"
+#include "engine/services.h"
 #include "engine/templates.h"
 #include "engine/transform.h"
 #include "features/social/player_info_popup.h"
@@ -103,11 +104,7 @@ protected:
         resetStatics();
     }
     ~LoginScreensTest() override {
-        ui::PanelManager::clearInstance();
-        engine::Templates::clearCache();
-        engine::Templates::clearRegistered();
-        engine::Resources::clearRegistered();
-        gui::UICamera::setAllowMultiTouch(true);
+        engine::resetAllServices();
         LoginNoticeItem::openAddress() = nullptr;
         resetStatics();
     }

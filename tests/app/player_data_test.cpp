@@ -9,6 +9,7 @@
 #include "core/msg_manager.h"
 #include "engine/log.h"
 #include "engine/preferences.h"
+#include "engine/services.h"
 
 namespace {
 
@@ -18,10 +19,7 @@ using module_core::PBRoleNumericalValue;
 class PlayerDataTest : public ::testing::Test {
 protected:
     ~PlayerDataTest() override {
-        PlayerData::clearInstance();
-        core::MsgManager::clearInstance();
-        engine::Preferences::reset();
-        app::resetAppState();
+        engine::resetAllServices();
     }
     PlayerData& player() { return PlayerData::Instance(); }
 

@@ -17,6 +17,7 @@
 #include "engine/game_object.h"
 #include "engine/input.h"
 #include "engine/resources.h"
+#include "engine/services.h"
 #include "engine/transform.h"
 #include "net/net_game_request.h"
 
@@ -82,10 +83,8 @@ protected:
     }
     ~StartupTest() override {
         if (mainObject) engine::destroyNow(mainObject);
-        app::resetAppServices();
         engine::Resources::setRoot(previousResources);
-        config::DBProtoManager::clearInstance();
-        config::ConfigLoaders::clearInstance();
+        engine::resetAllServices();
         std::error_code ignored;
         fs::remove_all(root, ignored);
     }

@@ -1,4 +1,5 @@
 #include "assets/assets_config_loaders.h"
+#include "engine/services.h"
 
 #include "config/db_configs.pb.h"
 #include "assets/assets_hooks.h"
@@ -37,13 +38,7 @@ protected:
         manager = AudioManager::Init(engine::Vec3(-100, 100, 0));
     }
     ~AudioTest() override {
-        engine::Resources::clearRegistered();
-        engine::AudioSource::clearPlayed();
-        engine::WebRequests::reset();
-        engine::Preferences::setFolder(std::nullopt);
-        assets::installAssetsHooks(nullptr);
-        assets::DubExtension::resetForTests();
-        SwitchMnager::clearInstance();
+        engine::resetAllServices();
     }
     void loadTables() {
         config::ConfigPackageBuilder b;

@@ -1,6 +1,7 @@
 // Background switchers: the first picture shown, later ones cross-faded with the old picture
 // drawn above, each fade removing only its own old picture, and failed loads retried.
 #include "assets/textures/background_switchers.h"
+#include "engine/services.h"
 
 #include "assets/mesh/image_3d.h"
 #include "assets/textures/texture_loader.h"
@@ -56,8 +57,7 @@ protected:
         parent = engine::GameObject::create("screen");
     }
     ~BackgroundSwitcherTest() override {
-        BackgroundSwitcher::installFade(nullptr);
-        assets::TextureLoader::resetForTests();
+        engine::resetAllServices();
     }
     void load() { world.runFrames(4); }
     assetstest::ResourceFolder folder;

@@ -1,6 +1,7 @@
 // The native dynamic atlas over a recording stand-in of the native library: cells, reference
 // counts, lazy reclaim when full, and the batch block with its name array.
 #include "assets/atlas/dynamic_atlas.h"
+#include "engine/services.h"
 
 #include "engine/log.h"
 #include "engine/render/material.h"
@@ -47,8 +48,7 @@ protected:
         DynamicAtlas::installLibrary(native);
     }
     ~DynamicAtlasTest() override {
-        DynamicAtlas::clearInstance();
-        DynamicAtlas::installLibrary(nullptr);
+        engine::resetAllServices();
     }
     std::shared_ptr<RecordingNativeAtlas> native = std::make_shared<RecordingNativeAtlas>();
     engine::World world;

@@ -2,6 +2,7 @@
 // kept findable until their slot is needed, failed loads left transparent, and a lost render
 // texture rebuilt.
 #include "assets/atlas/icon_atlas.h"
+#include "engine/services.h"
 
 #include "assets/textures/texture_loader.h"
 #include "core/msg_id.h"
@@ -39,9 +40,7 @@ protected:
         atlas = &IconAtlas::Instance();
     }
     ~IconAtlasTest() override {
-        IconAtlas::resetForTests();
-        assets::TextureLoader::resetForTests();
-        engine::WebRequests::reset();
+        engine::resetAllServices();
     }
     static std::pair<int, int> slot(Rect uv) {
         return {static_cast<int>(std::lround(uv.x * 1024)),

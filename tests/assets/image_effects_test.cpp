@@ -1,4 +1,5 @@
 #include "assets/effects/image_effects.h"
+#include "engine/services.h"
 
 #include "engine/device.h"
 #include "engine/game_object.h"
@@ -28,11 +29,7 @@ protected:
         camera->setTargetTexture(std::make_shared<engine::RenderTexture>(64, 32, 16));
     }
     ~ImageEffectsTest() override {
-        engine::Shader::resetRegistry();
-        engine::Graphics::clearBlits();
-        engine::RenderTexture::setActive(nullptr);
-        engine::RenderTexture::clearTemporaryPool();
-        engine::Device::reset();
+        engine::resetAllServices();
     }
     // Renders once and answers the shaders the frame went through, in order.
     std::vector<std::string> render() {

@@ -4,6 +4,7 @@
 #include "assets/mesh/image_adaption.h"
 #include "assets/mesh/sprite_3d.h"
 #include "assets/textures/texture_loader.h"
+#include "engine/services.h"
 
 #include "engine/game_object.h"
 #include "engine/log.h"
@@ -61,8 +62,7 @@ protected:
         atlas = gui::UIAtlas::fromJson(kAtlas, "atlases/Test");
     }
     ~MeshTest() override {
-        assets::TextureLoader::resetForTests();
-        engine::WebRequests::reset();
+        engine::resetAllServices();
     }
     Sprite3D* sprite(const char* name, Vec3 scale = {64, 32, 1}) {
         auto* go = engine::GameObject::create("sprite");

@@ -1,4 +1,5 @@
 #include "assets/loading/pools.h"
+#include "engine/services.h"
 
 #include "engine/game_object.h"
 #include "engine/log.h"
@@ -26,8 +27,7 @@ class PoolsTest : public ::testing::Test {
 protected:
     PoolsTest() { engine::Log::setConsoleOutput(false); }
     ~PoolsTest() override {
-        PoolManager::clearInstance();
-        engine::Templates::clearRegistered();
+        engine::resetAllServices();
     }
     engine::World world;
     engine::LogCapture log;

@@ -2,6 +2,7 @@
 // and handed over, labels flushed on the second frame step, and a lost texture redrawn.
 #include "assets/atlas/render_texture_atlas.h"
 #include "assets/textures/texture_loader.h"
+#include "engine/services.h"
 
 #include "engine/game_object.h"
 #include "engine/log.h"
@@ -50,9 +51,7 @@ protected:
         atlas->init(64, 64, 1536, 1536, engine::RenderTextureFormat::ARGB32, 30);
     }
     ~RenderTextureAtlasTest() override {
-        assets::TextureLoader::resetForTests();
-        engine::WebRequests::reset();
-        engine::Templates::clearRegistered();
+        engine::resetAllServices();
     }
     // The lower-left corner of a rectangle in layout units.
     static std::pair<int, int> cell(Rect uv) {

@@ -1,5 +1,6 @@
 #include "core/hash_string.h"
 #include "assets/loading/res.h"
+#include "engine/services.h"
 
 #include "config/address_config.h"
 #include "engine/audio/audio_clip.h"
@@ -33,9 +34,7 @@ class ResTest : public ::testing::Test {
 protected:
     ResTest() { engine::Log::setConsoleOutput(false); }
     ~ResTest() override {
-        Res::resetForTests();
-        engine::WebRequests::reset();
-        engine::Resources::clearRegistered();
+        engine::resetAllServices();
     }
     void write(const std::string& name, const std::string& text) { folder.write(name, text); }
     // Reads the index through init and waits for it.

@@ -19,6 +19,7 @@
 #include "engine/physics.h"
 #include "engine/render/camera.h"
 #include "engine/resources.h"
+#include "engine/services.h"
 #include "engine/transform.h"
 #include "engine/world.h"
 #include "gui/texture_widget.h"
@@ -49,8 +50,7 @@ protected:
     ~SceneCardTest() override {
         SceneItem3D::sources() = {};
         engine::Resources::setRoot(root);
-        assets::TextureLoader::resetForTests();
-        engine::WebRequests::reset();
+        engine::resetAllServices();
     }
 
     std::filesystem::path root;

@@ -8,6 +8,7 @@
 #include "assets/loading/pools.h"
 #include "assets/loading/res.h"
 #include "engine/game_object.h"
+#include "engine/services.h"
 #include "engine/web_request.h"
 #include "folder_paths.h"
 
@@ -74,8 +75,7 @@ protected:
         card->transform().setLocalPosition({5, 0, 0});
     }
     ~SceneEffectsTest() override {
-        engine::Templates::clearRegistered();
-        PoolManager::clearInstance();
+        engine::resetAllServices();
     }
     void frames(int n, double dt = 0.1) {
         for (int i = 0; i < n; ++i) world.step(dt);

@@ -7,6 +7,7 @@
 #include "assets/scenes/scene_lights.h"
 #include "assets/scenes/scene_manager.h"
 #include "gui/ui_root.h"
+#include "engine/services.h"
 
 #include "engine/component_types.h"
 #include "engine/render/material.h"
@@ -44,17 +45,11 @@ protected:
         assets::registerMeshComponents();
         gui::registerComponents();
         engine::Resources::setRoot(std::filesystem::path(VERMILION_CONTENT_DIR) / "resources");
-        engine::RenderSettings::reset();
-        engine::LightmapSettings::reset();
+        engine::resetAllServices();
     }
     ~SceneManagerTest() override {
-        SceneManager::resetForTests();
-        assets::GameLight::clearInstance();
-        engine::Templates::clearRegistered();
-        engine::Resources::clearRegistered();
         engine::Resources::setRoot(m_root);
-        engine::RenderSettings::reset();
-        engine::LightmapSettings::reset();
+        engine::resetAllServices();
     }
     void frames(int n) { world.runFrames(n); }
     std::filesystem::path m_root;

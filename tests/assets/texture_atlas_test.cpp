@@ -2,6 +2,7 @@
 // page, waiting requests, failures and a full page.
 #include "assets/atlas/texture_atlas.h"
 #include "assets/textures/texture_loader.h"
+#include "engine/services.h"
 
 #include "engine/log.h"
 #include "engine/render/material.h"
@@ -42,9 +43,7 @@ protected:
         folder.write("icons/big", engine::Texture2D(300, 300).encodeToPNG());
     }
     ~TextureAtlasTest() override {
-        TextureAtlas::clearInstance();
-        assets::TextureLoader::resetForTests();
-        engine::WebRequests::reset();
+        engine::resetAllServices();
     }
     TextureAtlas& atlas() { return TextureAtlas::Instance(); }
     TextureAtlas::Texture2DLoadedHandler keep(std::vector<Rect>& into) {

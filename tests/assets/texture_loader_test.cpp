@@ -1,4 +1,5 @@
 #include "assets/textures/texture_loader.h"
+#include "engine/services.h"
 
 #include "engine/log.h"
 #include "engine/render/texture.h"
@@ -27,8 +28,7 @@ protected:
             folder.write(file, png);
     }
     ~TextureLoaderTest() override {
-        TextureLoader::resetForTests();
-        engine::WebRequests::reset();
+        engine::resetAllServices();
     }
     // A handler that keeps what it got, tagged with its parameter.
     TextureLoader::Texture2DLoadedHandler<int> keep() {

@@ -1,4 +1,5 @@
 #include "assets/textures/texture_tool.h"
+#include "engine/services.h"
 
 #include "engine/device.h"
 #include "engine/filesystem.h"
@@ -27,10 +28,7 @@ protected:
         std::filesystem::create_directories(folder);
     }
     ~TextureToolTest() override {
-        engine::Device::reset();
-        engine::RenderTexture::setActive(nullptr);
-        engine::RenderTexture::clearTemporaryPool();
-        engine::Graphics::clearBlits();
+        engine::resetAllServices();
         std::error_code ignored;
         std::filesystem::remove_all(folder, ignored);
     }

@@ -21,6 +21,7 @@
 #include "engine/filesystem.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
+#include "engine/services.h"
 #include "engine/world.h"
 
 namespace config {
@@ -37,6 +38,7 @@ class Host : public engine::Behaviour {};
 class ConfigTest : public ::testing::Test {
 protected:
     ConfigTest() {
+        engine::resetAllServices();
         static std::atomic<int> counter{0};
         m_folder =
             std::filesystem::temp_directory_path() /
@@ -49,13 +51,7 @@ protected:
     }
 
     ~ConfigTest() override {
-        config::DBProtoManager::clearInstance();
-        config::ProtoManager::clearInstance();
-        config::ConfigLoaders::clearInstance();
-        config::ItemDataBase::setItemLookup(nullptr);
-        config::AddressConfig::resetForTests();
-        core::Encrypt::resetSettings();
-        engine::FileSystem::resetFolders();
+        engine::resetAllServices();
         std::error_code ignored;
         std::filesystem::remove_all(m_folder, ignored);
     }

@@ -8,6 +8,7 @@
 #include "core/msg_manager.h"
 #include "core/qm_time.h"
 #include "core/time_driver.h"
+#include "engine/services.h"
 
 #include "engine/component.h"
 #include "engine/game_object.h"
@@ -22,12 +23,7 @@ namespace coretest {
 class CoreWorldTest : public ::testing::Test {
 protected:
     ~CoreWorldTest() override {
-        core::QMTime::Clear();
-        core::TimeDriver::clearFrameHooks();
-        core::MsgManager::clearInstance();
-        core::BackKeyManager::clearInstance();
-        core::LanguageUtil::clearInstance();
-        core::DontDestroyComponent::clearPersistentNames();
+        engine::resetAllServices();
     }
 
     // Declared before the world: its teardown still writes to the log.

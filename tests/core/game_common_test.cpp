@@ -76,10 +76,6 @@ protected:
             "effects/ui/fx_glow",
             nlohmann::json{{"name", "fx_glow"}, {"position", {5, 5, 5}}, {"scale", {2, 2, 2}}});
     }
-    ~GameCommonWorldTest() override {
-        engine::Templates::clearRegistered();
-        GameCommon::setServices({});
-    }
 };
 
 TEST_F(GameCommonWorldTest, EffectsAreInstantiatedUnderTheParentInNormalPose) {

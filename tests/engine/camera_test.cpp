@@ -8,6 +8,7 @@
 #include "engine/render/render_texture.h"
 #include "engine/render/renderer.h"
 #include "engine/resources.h"
+#include "engine/services.h"
 #include "engine/transform.h"
 #include "engine/world.h"
 
@@ -22,18 +23,11 @@ namespace {
 class CameraTest : public ::testing::Test {
 protected:
     CameraTest() {
-        Camera::setDrawHook(nullptr);
-        RenderTexture::clearTemporaryPool();
-        Graphics::clearBlits();
-        Resources::clearRegistered();
+        engine::resetAllServices();
         Resources::setRoot(std::filesystem::path(VERMILION_CONTENT_DIR) / "resources");
     }
     ~CameraTest() override {
-        Camera::setDrawHook(nullptr);
-        RenderTexture::setActive(nullptr);
-        RenderTexture::clearTemporaryPool();
-        Graphics::clearBlits();
-        Resources::clearRegistered();
+        engine::resetAllServices();
     }
 
     Camera* makeCamera(const char* name, Vec3 position, Vec3 euler = {}) {

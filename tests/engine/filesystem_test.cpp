@@ -1,4 +1,5 @@
 #include "engine/filesystem.h"
+#include "engine/services.h"
 
 #include "engine/log.h"
 
@@ -26,7 +27,7 @@ protected:
     }
     void TearDown() override {
         FileSystem::setInterruptWritesForTests(false);
-        FileSystem::resetFolders();
+        engine::resetAllServices();
         std::error_code ec;
         fs::remove_all(m_root, ec);
     }

@@ -1,6 +1,7 @@
 // Injected input: the queue and its frame breaks, per-frame touch and key state, dispatch
 // order, and the tap, drag and hold helpers aimed through cameras and colliders.
 #include "engine/input.h"
+#include "engine/services.h"
 
 #include <gtest/gtest.h>
 
@@ -43,14 +44,14 @@ std::string describeEvent(const InputEvent& e) {
 class InputTest : public ::testing::Test {
 protected:
     InputTest() {
-        Layers::reset();
+        resetAllServices();
         input.addDispatcher([this](const std::vector<InputEvent>& events) {
             std::string line = "f" + std::to_string(world.time().frameCount()) + ":";
             for (const InputEvent& e : events) line += " " + describeEvent(e);
             if (!events.empty()) frames.push_back(line);
         });
     }
-    ~InputTest() override { Layers::reset(); }
+    ~InputTest() override { resetAllServices(); }
 
     LogCapture log;
     World world;

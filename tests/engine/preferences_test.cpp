@@ -1,4 +1,5 @@
 #include "engine/preferences.h"
+#include "engine/services.h"
 
 #include "engine/filesystem.h"
 #include "engine/log.h"
@@ -32,8 +33,7 @@ protected:
         Preferences::setFolder(std::nullopt);
     }
     void TearDown() override {
-        Preferences::setFolder(std::nullopt);
-        FileSystem::resetFolders();
+        engine::resetAllServices();
         std::error_code ec;
         fs::remove_all(m_root, ec);
     }

@@ -5,6 +5,7 @@
 #include "engine/render/render_texture.h"
 #include "engine/render/shader.h"
 #include "engine/render/texture.h"
+#include "engine/services.h"
 
 #include <gtest/gtest.h>
 
@@ -21,11 +22,7 @@ protected:
     void SetUp() override { reset(); }
     void TearDown() override { reset(); }
     static void reset() {
-        Shader::resetRegistry();
-        Shader::clearGlobals();
-        RenderTexture::setActive(nullptr);
-        RenderTexture::clearTemporaryPool();
-        Graphics::clearBlits();
+        engine::resetAllServices();
     }
 
     static std::shared_ptr<Texture2D> solid(int w, int h, Color c) {

@@ -6,6 +6,7 @@
 #include "engine/log.h"
 #include "engine/render/material.h"
 #include "engine/render/texture.h"
+#include "engine/services.h"
 
 #include <gtest/gtest.h>
 
@@ -16,10 +17,10 @@ namespace {
 class ResourcesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Resources::clearRegistered();
+        resetAllServices();
         Resources::setRoot(std::filesystem::path(VERMILION_CONTENT_DIR) / "resources");
     }
-    void TearDown() override { Resources::clearRegistered(); }
+    void TearDown() override { resetAllServices(); }
 
     LogCapture log;
 };

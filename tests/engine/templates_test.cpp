@@ -1,6 +1,7 @@
 #include "engine/component_types.h"
 #include "engine/log.h"
 #include "engine/resources.h"
+#include "engine/services.h"
 #include "engine/templates.h"
 #include "engine/transform.h"
 #include "engine/world.h"
@@ -64,13 +65,10 @@ protected:
         ComponentTypes::add<Holder>("Holder");
         ComponentTypes::add<Marker>("Marker");
         ComponentTypes::add<Anchored>("Anchored");
-        Templates::clearRegistered();
-        Templates::clearCache();
+        engine::resetAllServices();
     }
     void TearDown() override {
-        Templates::clearRegistered();
-        Templates::clearCache();
-        Resources::clearRegistered();
+        engine::resetAllServices();
     }
     World world;
     LogCapture log;

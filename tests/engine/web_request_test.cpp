@@ -1,3 +1,4 @@
+#include "engine/services.h"
 #include "engine/web_request.h"
 
 #include "engine/filesystem.h"
@@ -44,7 +45,7 @@ protected:
         m_root = pattern;
     }
     void TearDown() override {
-        WebRequests::reset();
+        engine::resetAllServices();
         std::error_code ec;
         fs::remove_all(m_root, ec);
     }

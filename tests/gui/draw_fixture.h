@@ -10,6 +10,7 @@
 
 #include "engine/log.h"
 #include "engine/resources.h"
+#include "engine/services.h"
 #include "engine/world.h"
 #include "gui/atlas.h"
 #include "gui/draw_call.h"
@@ -41,9 +42,7 @@ protected:
     }
     ~DrawTest() override {
         gui::UIDrawCall::releaseAll();
-        gui::UIAtlas::clearCache();
-        gui::UIFont::clearCache();
-        engine::Resources::clearRegistered();
+        engine::resetAllServices();
     }
 
     engine::GameObject* make(const std::string& name, engine::GameObject* parent = nullptr) {

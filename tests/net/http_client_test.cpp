@@ -6,6 +6,7 @@
 
 #include "engine/game_object.h"
 #include "engine/log.h"
+#include "engine/services.h"
 #include "engine/web_request.h"
 #include "engine/world.h"
 #include "net/http_client.h"
@@ -18,13 +19,11 @@ using net::HttpClient;
 class HttpClientTest : public ::testing::Test {
 protected:
     HttpClientTest() {
-        HttpClient::reset();
-        engine::WebRequests::reset();
+        engine::resetAllServices();
         engine::WebRequests::setRecording(true);
     }
     ~HttpClientTest() override {
-        HttpClient::reset();
-        engine::WebRequests::reset();
+        engine::resetAllServices();
     }
 
     // Steps frames until the predicate holds; at most `frames`.

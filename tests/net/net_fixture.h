@@ -12,6 +12,7 @@
 #include "core/msg_manager.h"
 #include "core/qm_time.h"
 #include "engine/log.h"
+#include "engine/services.h"
 #include "engine/world.h"
 #include "fake_services.h"
 #include "net/async_socket.h"
@@ -30,23 +31,13 @@ inline constexpr int kWaitMs = 3000;
 class NetTest : public ::testing::Test {
 protected:
     NetTest() {
-        net::NetManager::clearInstance();
-        net::NetGameReceive::clearInstalledHandlers();
-        net::resetNetServices();
+        engine::resetAllServices();
         fake.install();
         core::LanguageUtil::Init(kTexts);
     }
 
     ~NetTest() override {
-        net::NetManager::clearInstance();
-        net::NetGameReceive::clearInstalledHandlers();
-        net::resetNetServices();
-        net::NetManager::setWaitTimeOut(6);
-        net::AsyncSocket::setConnectTimeOut(30);
-        core::QMTime::Clear();
-        core::MsgManager::clearInstance();
-        core::BackKeyManager::clearInstance();
-        core::LanguageUtil::clearInstance();
+        engine::resetAllServices();
     }
 
     net::NetManager& net() { return net::NetManager::Instance(); }

@@ -1,5 +1,6 @@
 // Local notifications computed and scheduled, the voice plug-in's calls and answers, and the
 // portrait store on the loopback picture service.
+#include "engine/services.h"
 #include "platform_fixture.h"
 
 #include "config/db_configs.pb.h"
@@ -251,10 +252,7 @@ protected:
             std::make_shared<platform::KitchenNotificationConfig>(), true);
     }
     ~KitchenTest() override {
-        config::DBProtoManager::clearInstance();
-        config::ProtoManager::clearInstance();
-        config::ConfigLoaders::clearInstance();
-        engine::FileSystem::resetFolders();
+        engine::resetAllServices();
         std::filesystem::remove_all(folder);
     }
     std::filesystem::path folder;

@@ -18,6 +18,7 @@
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/preferences.h"
+#include "engine/services.h"
 #include "engine/web_request.h"
 #include "engine/world.h"
 #include "net/http_client.h"
@@ -48,22 +49,7 @@ public:
 };
 
 inline void resetAll() {
-    platform::PluginTool::clearInstance();
-    platform::LocalNotificationManager::clearInstance();
-    platform::QMInputManager::clearInstance();
-    platform::PicCloudManager::clearInstance();
-    platform::resetPlatformServices();
-    core::MsgManager::clearInstance();
-    core::LanguageUtil::clearInstance();
-    core::QMTime::Clear();
-    core::TimeUtil::reset();
-    net::NetManager::clearInstance();
-    net::resetNetServices();
-    net::HttpClient::reset();
-    engine::WebRequests::reset();
-    engine::Preferences::setFolder(std::nullopt);
-    engine::FileSystem::resetFolders();
-    config::AddressConfig::resetForTests();
+    engine::resetAllServices();
 }
 
 class PlatformTest : public ::testing::Test {

@@ -3,6 +3,7 @@
 // 512 x 512 colour buffer that pixel regions are read into, row by row from the bottom up.
 #pragma once
 
+#include "assets/layer_services.h"
 #include "core/singleton.h"
 #include "engine/math.h"
 

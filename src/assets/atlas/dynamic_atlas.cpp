@@ -1,5 +1,6 @@
 #include "assets/atlas/dynamic_atlas.h"
 
+#include "assets/layer_services.h"
 #include "engine/filesystem.h"
 #include "engine/log.h"
 #include "engine/render/material.h"
@@ -13,7 +14,9 @@ namespace assets {
 namespace {
 
 std::shared_ptr<INativeAtlasLibrary>& librarySlot() {
-    static std::shared_ptr<INativeAtlasLibrary> library;
+    static std::shared_ptr<INativeAtlasLibrary>& library =
+        assets::services().own<std::shared_ptr<INativeAtlasLibrary>>(
+            "assets::DynamicAtlas native library");
     return library;
 }
 

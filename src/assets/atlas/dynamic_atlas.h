@@ -4,6 +4,7 @@
 // The library sits behind `INativeAtlasLibrary`; without one installed, texture creation fails.
 #pragma once
 
+#include "assets/layer_services.h"
 #include "core/singleton.h"
 #include "engine/math.h"
 

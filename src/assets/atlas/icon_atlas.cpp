@@ -1,5 +1,6 @@
 #include "assets/atlas/icon_atlas.h"
 
+#include "assets/layer_services.h"
 #include "assets/textures/texture_loader.h"
 #include "core/life_circle_callback.h"
 #include "core/msg_id.h"
@@ -306,3 +307,12 @@ void IconAtlas::rebuildRenderTexture() {
 }
 
 }  // namespace assets
+
+// Back to its defaults with the rest of the layer (assets::services().reset()).
+namespace {
+[[maybe_unused]] const bool kFiledIconAtlas0 = assets::services().onReset(
+    "assets::IconAtlas storage", [] { assets::IconAtlas::resetForTests(); });
+[[maybe_unused]] const bool kFiledIconAtlas1 =
+    assets::services().onReset("assets::IconAtlas hero icon lookup",
+                               [] { assets::IconAtlas::installHeroIconLookup(nullptr); });
+}  // namespace

@@ -5,6 +5,7 @@
 // until a new picture needs their slot.
 #pragma once
 
+#include "assets/layer_services.h"
 #include "core/msg_manager.h"
 #include "core/singleton.h"
 #include "engine/math.h"

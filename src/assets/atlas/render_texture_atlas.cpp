@@ -1,6 +1,7 @@
 #include "assets/atlas/render_texture_atlas.h"
 
 #include "assets/atlas/color_buffer.h"
+#include "assets/layer_services.h"
 #include "assets/mesh/image_3d.h"
 #include "assets/textures/texture_loader.h"
 #include "assets/textures/texture_tool.h"
@@ -553,3 +554,9 @@ void RenderTextureAtlas::onDestroy() {
 }
 
 }  // namespace assets
+
+// Back to its defaults with the rest of the layer (assets::services().reset()).
+namespace {
+[[maybe_unused]] const bool kFiledRenderTextureAtlas0 = assets::services().onReset(
+    "assets::RenderTextureAtlas", [] { assets::RenderTextureAtlas::ClearInstance(); });
+}  // namespace

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "assets/atlas/atlas_page.h"
+#include "assets/layer_services.h"
 #include "core/singleton.h"
 #include "engine/math.h"
 

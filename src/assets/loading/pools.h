@@ -4,6 +4,7 @@
 // object, a first batch at once and a fixed number per frame after that.
 #pragma once
 
+#include "assets/layer_services.h"
 #include "core/bundle.h"
 #include "core/singleton.h"
 #include "engine/asset_bundle.h"

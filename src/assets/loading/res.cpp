@@ -1,5 +1,6 @@
 #include "assets/loading/res.h"
 
+#include "assets/layer_services.h"
 #include "assets/resource_names.h"
 #include "config/address_config.h"
 #include "core/md5.h"
@@ -455,3 +456,9 @@ engine::Routine ResConfigLoader::read(std::string path, ResConfigLoaderDelegate 
 
 
 }  // namespace assets
+
+// Back to its defaults with the rest of the layer (assets::services().reset()).
+namespace {
+[[maybe_unused]] const bool kFiledRes0 =
+    assets::services().onReset("assets::Res", [] { assets::Res::resetForTests(); });
+}  // namespace

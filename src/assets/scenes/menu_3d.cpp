@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "assets/layer_services.h"
 #include "assets/mesh/image_3d.h"
 #include "assets/mesh/sprite_3d.h"
 #include "core/msg_id.h"
@@ -33,7 +34,7 @@ bool ask(const std::function<bool()>& fn) {
 }  // namespace
 
 Menu3D::Sources& Menu3D::sources() {
-    static Sources s;
+    static Sources& s = assets::services().own<Sources>("assets::Menu3D sources");
     return s;
 }
 

@@ -1,5 +1,6 @@
 #include "assets/scenes/scene_item_3d.h"
 
+#include "assets/layer_services.h"
 #include "assets/textures/texture_loader.h"
 #include "engine/component_types.h"
 #include "engine/game_object.h"
@@ -14,7 +15,7 @@
 namespace assets {
 
 SceneItem3D::Sources& SceneItem3D::sources() {
-    static Sources s;
+    static Sources& s = assets::services().own<Sources>("assets::SceneItem3D sources");
     return s;
 }
 

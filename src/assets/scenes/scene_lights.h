@@ -3,6 +3,7 @@
 // writes each registered light into numbered properties of its renderer's shared materials.
 #pragma once
 
+#include "assets/layer_services.h"
 #include "core/singleton.h"
 #include "engine/component.h"
 #include "engine/fields.h"

@@ -1,5 +1,6 @@
 #include "assets/scenes/scene_manager.h"
 
+#include "assets/layer_services.h"
 #include "assets/scenes/map_config.h"
 #include "engine/game_object.h"
 #include "engine/levels.h"
@@ -95,3 +96,9 @@ void SceneManager::finish() {
 }
 
 }  // namespace assets
+
+// Back to its defaults with the rest of the layer (assets::services().reset()).
+namespace {
+[[maybe_unused]] const bool kFiledSceneManager0 = assets::services().onReset(
+    "assets::SceneManager", [] { assets::SceneManager::resetForTests(); });
+}  // namespace

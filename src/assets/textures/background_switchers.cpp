@@ -1,5 +1,6 @@
 #include "assets/textures/background_switchers.h"
 
+#include "assets/layer_services.h"
 #include "assets/mesh/image_3d.h"
 #include "assets/textures/texture_loader.h"
 #include "engine/component_types.h"
@@ -19,7 +20,8 @@ namespace assets {
 namespace {
 
 std::shared_ptr<IImageFade3D>& installedFade() {
-    static std::shared_ptr<IImageFade3D> fade;
+    static std::shared_ptr<IImageFade3D>& fade =
+        assets::services().own<std::shared_ptr<IImageFade3D>>("assets::IImageFade3D installed");
     return fade;
 }
 

@@ -1,5 +1,6 @@
 #include "assets/textures/texture_loader.h"
 
+#include "assets/layer_services.h"
 #include "assets/resource_names.h"
 #include "config/address_config.h"
 #include "engine/game_object.h"
@@ -256,3 +257,9 @@ std::size_t TextureLoader::queuedCount() { return state().load_queue.size(); }
 void TextureLoader::resetForTests() { TextureLoaderState::clearInstance(); }
 
 }  // namespace assets
+
+// Back to its defaults with the rest of the layer (assets::services().reset()).
+namespace {
+[[maybe_unused]] const bool kFiledTextureLoader0 = assets::services().onReset(
+    "assets::TextureLoader", [] { assets::TextureLoader::resetForTests(); });
+}  // namespace

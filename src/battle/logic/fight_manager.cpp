@@ -7,6 +7,7 @@
 #include "battle/logic/battle_log.h"
 #include "battle/logic/battle_random.h"
 #include "battle/logic/fight_md5.h"
+#include "battle/logic/layer_services.h"
 #include "battle/logic/skill_mgr.h"
 #include "battle/logic/square.h"
 #include "engine/log.h"
@@ -325,3 +326,9 @@ int32_t CFightManager::GetFightVerifyPB(pb::PBFightVerify& out) {
 }
 
 }  // namespace battle
+
+// Back to its defaults with the rest of the layer (battle::services().reset()).
+namespace {
+[[maybe_unused]] const bool kFiledFightManager0 = battle::services().onReset(
+    "battle::BattleEnvironment", [] { battle::setBattleEnvironment({}); });
+}  // namespace

@@ -12,6 +12,7 @@
 
 #include "battle/logic/fight_logic.h"
 #include "battle/logic/fight_types.h"
+#include "battle/logic/layer_services.h"
 #include "core/singleton.h"
 
 namespace battle {

@@ -7,6 +7,7 @@
 #include "battle/logic/action.h"
 #include "battle/logic/battle_log.h"
 #include "battle/logic/json_int.h"
+#include "battle/logic/layer_services.h"
 #include "engine/log.h"
 
 namespace battle {
@@ -185,3 +186,9 @@ void CSkillMgr::loadPassiveLine(const json& line) {
 }
 
 }  // namespace battle
+
+// Back to its defaults with the rest of the layer (battle::services().reset()).
+namespace {
+[[maybe_unused]] const bool kFiledSkillMgr0 = battle::services().onReset(
+    "battle::CSkillMgr fight config source", [] { battle::CSkillMgr::setFightConfigSource({}); });
+}  // namespace

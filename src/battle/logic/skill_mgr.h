@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "battle/logic/buff.h"
+#include "battle/logic/layer_services.h"
 #include "battle/logic/passive.h"
 #include "battle/logic/skill_target.h"
 #include "core/singleton.h"

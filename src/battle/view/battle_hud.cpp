@@ -5,6 +5,7 @@
 
 #include "app/player_data.h"
 #include "assets/audio_manager.h"
+#include "battle/logic/layer_services.h"
 #include "battle/view/battle_cards.h"
 #include "battle/view/battle_deaths.h"
 #include "battle/view/battle_drop_effects.h"
@@ -64,7 +65,8 @@ HudServices& storage() {
 
 // The presentation's hooks as they were before the open HUD took them over.
 std::optional<BattleHooks>& savedHooks() {
-    static std::optional<BattleHooks> hooks;
+    static std::optional<BattleHooks>& hooks =
+        battle::services().own<std::optional<BattleHooks>>("battle::BattleHooks saved by the HUD");
     return hooks;
 }
 
@@ -923,3 +925,12 @@ void registerHudComponents() {
 }
 
 }  // namespace battle
+
+// Back to its defaults with the rest of the layer (battle::services().reset()).
+namespace {
+[[maybe_unused]] const bool kFiledBattleHud0 =
+    battle::services().onReset("battle::HudServices", [] { battle::resetHudServices(); });
+[[maybe_unused]] const bool kFiledBattleHud1 =
+    battle::services().onReset("battle::FightUIPopup::default_fight_timescale",
+                               [] { battle::FightUIPopup::default_fight_timescale = 2.0f; });
+}  // namespace

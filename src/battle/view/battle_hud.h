@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/logic/layer_services.h"
 #include "battle/view/battle_view.h"
 #include "battle/view/pet_item.h"
 #include "core/msg_manager.h"

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "battle/logic/layer_services.h"
 #include "config/db_configs.pb.h"
 #include "config/npc_config.h"
 #include "config/proto_manager.h"
@@ -309,3 +310,9 @@ void registerIntroComponents() {
 }
 
 }  // namespace battle
+
+// Back to its defaults with the rest of the layer (battle::services().reset()).
+namespace {
+[[maybe_unused]] const bool kFiledBattleIntro0 =
+    battle::services().onReset("battle::IntroServices", [] { battle::resetIntroServices(); });
+}  // namespace

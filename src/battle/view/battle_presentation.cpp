@@ -3,6 +3,7 @@
 #include "app/battle_hand_over.h"
 #include "app/game_status.h"
 #include "battle/logic/fight_manager.h"
+#include "battle/logic/layer_services.h"
 #include "battle/view/battle_cards.h"
 #include "battle/view/battle_root.h"
 #include "battle/view/fight.h"
@@ -211,3 +212,9 @@ void resetBattleView() {
 }
 
 }  // namespace battle
+
+// Back to its defaults with the rest of the layer (battle::services().reset()).
+namespace {
+[[maybe_unused]] const bool kFiledBattlePresentation0 =
+    battle::services().onReset("battle::BattleView hooks", [] { battle::resetBattleView(); });
+}  // namespace

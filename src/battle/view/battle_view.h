@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/logic/layer_services.h"
 #include "battle/logic/report_provider.h"
 #include "battle/view/view_tables.h"
 #include "core/bundle.h"

@@ -8,6 +8,7 @@
 #include <map>
 #include <vector>
 
+#include "battle/logic/layer_services.h"
 #include "core/bundle.h"
 #include "core/singleton.h"
 #include "protocol/module_fight.pb.h"

@@ -1,5 +1,6 @@
 #include "battle/view/result_screens.h"
 
+#include "battle/logic/layer_services.h"
 #include "battle/view/battle_drop_effects.h"
 #include "battle/view/battle_hud.h"
 
@@ -845,3 +846,9 @@ void registerResultComponents() {
 }
 
 }  // namespace battle
+
+// Back to its defaults with the rest of the layer (battle::services().reset()).
+namespace {
+[[maybe_unused]] const bool kFiledResultScreens0 =
+    battle::services().onReset("battle::ResultServices", [] { battle::resetResultServices(); });
+}  // namespace

@@ -4,6 +4,7 @@
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/resources.h"
+#include "engine/services.h"
 #include "engine/time.h"
 #include "engine/transform.h"
 #include "engine/world.h"
@@ -179,3 +180,9 @@ void registerAudioComponents() {
 }
 
 }  // namespace engine
+
+// Back to its defaults with the rest of the layer (engine::services().reset()).
+namespace {
+[[maybe_unused]] const bool kFiledAudioSource0 = engine::services().onReset(
+    "engine::AudioSource played", [] { engine::AudioSource::clearPlayed(); });
+}  // namespace

@@ -4,6 +4,7 @@
 #include "engine/log.h"
 #include "engine/render/render_texture.h"
 #include "engine/safe_call.h"
+#include "engine/services.h"
 #include "engine/transform.h"
 #include "engine/world.h"
 
@@ -251,3 +252,9 @@ void Camera::describe(Fields& f) {
 }
 
 }  // namespace engine
+
+// Back to its defaults with the rest of the layer (engine::services().reset()).
+namespace {
+[[maybe_unused]] const bool kFiledCamera0 = engine::services().onReset(
+    "engine::Camera draw hook", [] { engine::Camera::setDrawHook(nullptr); });
+}  // namespace

@@ -2,6 +2,7 @@
 
 #include "engine/log.h"
 #include "engine/render/material.h"
+#include "engine/services.h"
 
 #include <algorithm>
 #include <cmath>
@@ -253,3 +254,13 @@ void Graphics::clearBlits() {
 }
 
 }  // namespace engine
+
+// Back to its defaults with the rest of the layer (engine::services().reset()).
+namespace {
+[[maybe_unused]] const bool kFiledRenderTexture0 =
+    engine::services().onReset("engine::Graphics blits", [] { engine::Graphics::clearBlits(); });
+[[maybe_unused]] const bool kFiledRenderTexture1 = engine::services().onReset(
+    "engine::RenderTexture temporary pool", [] { engine::RenderTexture::clearTemporaryPool(); });
+[[maybe_unused]] const bool kFiledRenderTexture2 = engine::services().onReset(
+    "engine::RenderTexture active", [] { engine::RenderTexture::setActive(nullptr); });
+}  // namespace

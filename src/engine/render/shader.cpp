@@ -1,7 +1,9 @@
 #include "engine/render/shader.h"
 
 #include "engine/render/material.h"
+#include "engine/render/render_settings.h"
 #include "engine/render/render_texture.h"
+#include "engine/services.h"
 
 #include <map>
 
@@ -190,3 +192,15 @@ void Shader::clearGlobals() {
 }
 
 }  // namespace engine
+
+// Back to its defaults with the rest of the layer (engine::services().reset()).
+namespace {
+[[maybe_unused]] const bool kFiledShader0 =
+    engine::services().onReset("engine::Shader registry", [] { engine::Shader::resetRegistry(); });
+[[maybe_unused]] const bool kFiledShader1 =
+    engine::services().onReset("engine::Shader globals", [] { engine::Shader::clearGlobals(); });
+[[maybe_unused]] const bool kFiledShader2 =
+    engine::services().onReset("engine::RenderSettings", [] { engine::RenderSettings::reset(); });
+[[maybe_unused]] const bool kFiledShader3 = engine::services().onReset(
+    "engine::LightmapSettings", [] { engine::LightmapSettings::reset(); });
+}  // namespace

@@ -14,6 +14,7 @@
 #include "engine/transform.h"
 #include "features/campaign/campaign_services.h"
 #include "features/heroes/data/hero_team.h"
+#include "features/heroes/data/layer_services.h"
 #include "features/heroes/hero_card.h"
 #include "features/heroes/hero_orientation.h"
 #include "features/team/team_requests.h"
@@ -371,3 +372,9 @@ void BuZhenPopup::onDestroy() {
 }
 
 }  // namespace features
+
+// Back to its defaults with the rest of the layer (features::services().reset()).
+namespace {
+[[maybe_unused]] const bool kFiledBuzhenPopup0 = features::services().onReset(
+    "features::BuZhenPopup clear count", [] { features::BuZhenPopup::resetClearCount(); });
+}  // namespace

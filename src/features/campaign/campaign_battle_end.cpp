@@ -4,6 +4,7 @@
 #include "engine/component_types.h"
 #include "engine/log.h"
 #include "engine/templates.h"
+#include "features/heroes/data/layer_services.h"
 #include "ui/framework/panel_base.h"
 #include "ui/framework/panel_manager.h"
 
@@ -12,7 +13,8 @@ namespace features {
 namespace {
 
 CampaignBattleEndObserver& observer() {
-    static CampaignBattleEndObserver slot;
+    static CampaignBattleEndObserver& slot =
+        features::services().own<CampaignBattleEndObserver>("features::CampaignBattleEndObserver");
     return slot;
 }
 

@@ -10,6 +10,7 @@
 #include "features/campaign/campaign_net.h"
 #include "features/campaign/campaign_services.h"
 #include "features/campaign/player_fb_data.h"
+#include "features/heroes/data/layer_services.h"
 #include "features/items/item_navigation.h"
 #include "features/items/items_services.h"
 #include "net/net_game_receive.h"
@@ -31,7 +32,8 @@ constexpr int kStatusSubsystem = 22;
 // entries made later read these through the status slot. Battles never close again, so an
 // entry here stays true until the player logs out.
 std::set<int>& reportedOpen() {
-    static std::set<int> open;
+    static std::set<int>& open =
+        features::services().own<std::set<int>>("features::campaign battles reported open");
     return open;
 }
 

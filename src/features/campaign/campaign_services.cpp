@@ -2,6 +2,7 @@
 
 #include "assets/audio_manager.h"
 #include "core/language_util.h"
+#include "features/heroes/data/layer_services.h"
 #include "net/net_services.h"
 #include "ui/framework/dialogs/alert_data.h"
 #include "ui/framework/panel_manager.h"
@@ -55,3 +56,9 @@ void installCampaignServices() {
 }
 
 }  // namespace features
+
+// Back to its defaults with the rest of the layer (features::services().reset()).
+namespace {
+[[maybe_unused]] const bool kFiledCampaignServices0 = features::services().onReset(
+    "features::CampaignServices", [] { features::resetCampaignServices(); });
+}  // namespace

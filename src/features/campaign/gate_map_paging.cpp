@@ -17,6 +17,7 @@
 #include "features/campaign/campaign_net.h"
 #include "features/campaign/campaign_screens.h"
 #include "guide/story_manager.h"
+#include "features/heroes/data/layer_services.h"
 #include "protocol/module_battle.pb.h"
 
 namespace features {
@@ -50,7 +51,8 @@ GateClip ResizeClip(int screenHeight, int topDis, int bottomDis) {
 }
 
 GateMapLayout& gateMapLayout() {
-    static GateMapLayout layout;
+    static GateMapLayout& layout =
+        features::services().own<GateMapLayout>("features::GateMapLayout");
     return layout;
 }
 

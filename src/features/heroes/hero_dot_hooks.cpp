@@ -1,4 +1,5 @@
 #include "features/heroes/hero_dot_hooks.h"
+#include "features/heroes/data/layer_services.h"
 
 namespace features {
 
@@ -12,3 +13,9 @@ void resetHeroDotHooks() {
 }
 
 }  // namespace features
+
+// Back to its defaults with the rest of the layer (features::services().reset()).
+namespace {
+[[maybe_unused]] const bool kFiledHeroDotHooks0 =
+    features::services().onReset("features::HeroDotHooks", [] { features::resetHeroDotHooks(); });
+}  // namespace

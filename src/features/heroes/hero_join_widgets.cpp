@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "config/db_configs.pb.h"
+#include "features/heroes/data/layer_services.h"
 
 #include "app/player_data.h"
 #include "config/properity_config.h"
@@ -410,3 +411,9 @@ void registerHeroJoinComponents() {
 }
 
 }  // namespace features
+
+// Back to its defaults with the rest of the layer (features::services().reset()).
+namespace {
+[[maybe_unused]] const bool kFiledHeroJoinWidgets0 = features::services().onReset(
+    "features::HeroJoinServices", [] { features::resetHeroJoinServices(); });
+}  // namespace

@@ -19,6 +19,7 @@
 #include "features/heroes/bundle_enum.h"
 #include "features/heroes/data/hero_config.h"
 #include "features/heroes/data/hero_team.h"
+#include "features/heroes/data/layer_services.h"
 #include "features/heroes/hero_card.h"
 #include "features/heroes/hero_detail_info_popup.h"
 #include "features/heroes/hero_dot_hooks.h"
@@ -536,3 +537,9 @@ void PartnerPopup::describe(engine::Fields& f) {
 }
 
 }  // namespace features
+
+// Back to its defaults with the rest of the layer (features::services().reset()).
+namespace {
+[[maybe_unused]] const bool kFiledPartnerPopup0 = features::services().onReset(
+    "features::PartnerPopupServices", [] { features::resetPartnerPopupServices(); });
+}  // namespace

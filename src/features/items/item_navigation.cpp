@@ -3,6 +3,7 @@
 #include <map>
 
 #include "engine/log.h"
+#include "features/heroes/data/layer_services.h"
 #include "ui/framework/dialogs/toast.h"
 #include "ui/framework/panel_manager.h"
 
@@ -71,3 +72,11 @@ void navEnter(const std::string& name, core::BundlePtr bundle) {
 }
 
 }  // namespace features
+
+// Back to its defaults with the rest of the layer (features::services().reset()).
+namespace {
+[[maybe_unused]] const bool kFiledItemNavigation0 = features::services().onReset(
+    "features::ItemNavigation", [] { features::resetItemNavigation(); });
+[[maybe_unused]] const bool kFiledItemNavigation1 =
+    features::services().onReset("features::ItemEntries", [] { features::ItemEntries::clear(); });
+}  // namespace

@@ -1,4 +1,5 @@
 #include "features/items/items_services.h"
+#include "features/heroes/data/layer_services.h"
 
 namespace features {
 
@@ -18,3 +19,9 @@ void resetItemsServices() {
 }
 
 }  // namespace features
+
+// Back to its defaults with the rest of the layer (features::services().reset()).
+namespace {
+[[maybe_unused]] const bool kFiledItemsServices0 =
+    features::services().onReset("features::ItemsServices", [] { features::resetItemsServices(); });
+}  // namespace

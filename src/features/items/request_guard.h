@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/singleton.h"
+#include "features/heroes/data/layer_services.h"
 #include "net/pending_request.h"
 
 namespace features {

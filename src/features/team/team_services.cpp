@@ -4,6 +4,7 @@
 #include <random>
 
 #include "assets/audio_manager.h"
+#include "features/heroes/data/layer_services.h"
 #include "ui/framework/panel_manager.h"
 
 namespace features {
@@ -41,3 +42,9 @@ void resetTeamServices() {
 }
 
 }  // namespace features
+
+// Back to its defaults with the rest of the layer (features::services().reset()).
+namespace {
+[[maybe_unused]] const bool kFiledTeamServices0 =
+    features::services().onReset("features::TeamServices", [] { features::resetTeamServices(); });
+}  // namespace

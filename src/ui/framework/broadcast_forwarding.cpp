@@ -1,4 +1,5 @@
 // The panel manager's banner operations: each goes to the lane the chat feature installed.
+#include "ui/framework/layer_services.h"
 #include "ui/framework/panel_manager.h"
 
 namespace ui {
@@ -52,3 +53,9 @@ void PanelManager::setLoudSpeakerBroadcastDisable(const std::string& key) {
 }
 
 }  // namespace ui
+
+// Back to its defaults with the rest of the layer (ui::services().reset()).
+namespace {
+[[maybe_unused]] const bool kFiledBroadcastForwarding0 = ui::services().onReset(
+    "ui::PanelManager broadcast lanes", [] { ui::PanelManager::setBroadcastLanes({}); });
+}  // namespace

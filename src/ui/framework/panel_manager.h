@@ -11,6 +11,7 @@
 #include "core/bundle.h"
 #include "core/singleton.h"
 #include "engine/object.h"
+#include "ui/framework/layer_services.h"
 #include "ui/framework/panel_actions.h"
 #include "ui/framework/panel_base.h"
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/singleton.h"
+#include "ui/home/layer_services.h"
 
 namespace ui::home {
 

@@ -18,6 +18,7 @@
 #include "protocol/module_shop.pb.h"
 #include "ui/framework/dialogs/toast.h"
 #include "ui/framework/panel_manager.h"
+#include "ui/home/layer_services.h"
 
 namespace ui::home {
 
@@ -337,3 +338,11 @@ void JumpToModuleClass::WhereGo(core::BundlePtr) {
 }
 
 }  // namespace ui::home
+
+// Back to its defaults with the rest of the layer (ui::home::services().reset()).
+namespace {
+[[maybe_unused]] const bool kFiledJumpToModule0 = ui::home::services().onReset(
+    "ui::home::NavigationActions", [] { ui::home::resetNavigationActions(); });
+[[maybe_unused]] const bool kFiledJumpToModule1 = ui::home::services().onReset(
+    "ui::home::ModuleEntries", [] { ui::home::ModuleEntries::clear(); });
+}  // namespace

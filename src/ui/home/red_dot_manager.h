@@ -22,6 +22,7 @@
 #include "engine/object.h"
 #include "features/team/team_services.h"
 #include "ui/home/dot_sources.h"
+#include "ui/home/layer_services.h"
 
 namespace engine {
 class GameObject;

@@ -6,6 +6,7 @@
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/transform.h"
+#include "ui/framework/layer_services.h"
 #include "ui/widgets/guide_key_listener.h"
 
 namespace ui {
@@ -111,3 +112,9 @@ void ButtonBase::describe(engine::Fields& f) {
 }
 
 }  // namespace ui
+
+// Back to its defaults with the rest of the layer (ui::services().reset()).
+namespace {
+[[maybe_unused]] const bool kFiledButtonBase0 =
+    ui::services().onReset("ui::ButtonBase registry", [] { ui::ButtonBase::resetRegistry(); });
+}  // namespace

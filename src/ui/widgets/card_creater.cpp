@@ -3,6 +3,7 @@
 #include "config/npc_config.h"
 #include "config/proto_manager.h"
 #include "engine/log.h"
+#include "ui/framework/layer_services.h"
 
 namespace ui {
 
@@ -75,3 +76,9 @@ CardBase* CardCreater::CreateNpcCard(int32_t npcId, bool saturation) {
 }
 
 }  // namespace ui
+
+// Back to its defaults with the rest of the layer (ui::services().reset()).
+namespace {
+[[maybe_unused]] const bool kFiledCardCreater0 =
+    ui::services().onReset("ui::CardCreater", [] { ui::CardCreater::install(nullptr); });
+}  // namespace

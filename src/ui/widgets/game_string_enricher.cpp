@@ -1,6 +1,7 @@
 #include "ui/widgets/game_string_enricher.h"
 
 #include "config/db_configs.pb.h"
+#include "ui/framework/layer_services.h"
 
 #include <charconv>
 #include <cmath>
@@ -241,3 +242,9 @@ std::string GameStringEnricher::EnrichString(std::string_view str, const CommonD
 }
 
 }  // namespace ui
+
+// Back to its defaults with the rest of the layer (ui::services().reset()).
+namespace {
+[[maybe_unused]] const bool kFiledGameStringEnricher0 = ui::services().onReset(
+    "ui::GameStringEnricher sources", [] { ui::GameStringEnricher::resetSources(); });
+}  // namespace

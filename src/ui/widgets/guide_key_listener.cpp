@@ -1,11 +1,13 @@
 #include "ui/widgets/guide_key_listener.h"
+#include "ui/framework/layer_services.h"
 
 namespace ui {
 
 namespace {
 
 std::shared_ptr<GuideKeyListener>& installed() {
-    static std::shared_ptr<GuideKeyListener> listener;
+    static std::shared_ptr<GuideKeyListener>& listener =
+        ui::services().own<std::shared_ptr<GuideKeyListener>>("ui::GuideKeyListener installed");
     return listener;
 }
 

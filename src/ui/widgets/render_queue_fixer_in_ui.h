@@ -14,6 +14,7 @@
 #include "engine/component.h"
 #include "engine/fields.h"
 #include "engine/object.h"
+#include "ui/framework/layer_services.h"
 
 namespace engine {
 class Material;

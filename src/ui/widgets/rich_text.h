@@ -21,6 +21,7 @@
 #include "engine/math.h"
 #include "gui/atlas.h"
 #include "gui/font.h"
+#include "ui/framework/layer_services.h"
 
 namespace ui {
 

@@ -4,6 +4,7 @@
 
 #include "engine/game_object.h"
 #include "engine/log.h"
+#include "ui/framework/layer_services.h"
 #include "ui/widgets/guide_key_listener.h"
 
 namespace ui {
@@ -67,3 +68,9 @@ void TabBase::describe(engine::Fields& f) {
 }
 
 }  // namespace ui
+
+// Back to its defaults with the rest of the layer (ui::services().reset()).
+namespace {
+[[maybe_unused]] const bool kFiledTabBase0 =
+    ui::services().onReset("ui::TabBase registry", [] { ui::TabBase::resetRegistry(); });
+}  // namespace

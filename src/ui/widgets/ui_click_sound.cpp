@@ -1,11 +1,13 @@
 #include "ui/widgets/ui_click_sound.h"
+#include "ui/framework/layer_services.h"
 
 namespace ui {
 
 namespace {
 
 UIClickSound::Player& slot() {
-    static UIClickSound::Player player;
+    static UIClickSound::Player& player =
+        ui::services().own<UIClickSound::Player>("ui::UIClickSound player");
     return player;
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/game_object.h"
+#include "ui/framework/layer_services.h"
 
 namespace ui {
 
@@ -71,3 +72,9 @@ void UIRadioButton::describe(engine::Fields& f) {
 }
 
 }  // namespace ui
+
+// Back to its defaults with the rest of the layer (ui::services().reset()).
+namespace {
+[[maybe_unused]] const bool kFiledUiRadioButton0 =
+    ui::services().onReset("ui::UIRadioButton groups", [] { ui::UIRadioButton::resetGroups(); });
+}  // namespace

@@ -7,6 +7,7 @@
 #include "battle/logic/fight_md5.h"
 #include "battle/logic/report_provider.h"
 #include "battle/logic/skill_mgr.h"
+#include "engine/services.h"
 #include "test_kit.h"
 
 namespace {
@@ -20,8 +21,7 @@ namespace pb = module_fight;
 class ProcessEngine : public testing::Test {
 protected:
     void TearDown() override {
-        battle::CFightManager::clearInstance();
-        battle::CSkillMgr::clearInstance();
+        engine::resetAllServices();
         battle::CSkillMgr::setFightConfigSource(nullptr);
         battle::setBattleEnvironment({nullptr, std::string(battle::builtInVerifyPrefix())});
     }

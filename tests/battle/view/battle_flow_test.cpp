@@ -6,6 +6,7 @@
 
 #include "battle/view/fanimation.h"
 #include "core/msg_id.h"
+#include "engine/services.h"
 #include "net/net_game_receive.h"
 #include "net/net_manager.h"
 #include "net/net_services.h"
@@ -61,9 +62,7 @@ protected:
         core::MsgManager::Instance().AddMsgHandler(core::MsgID::FIGHT_END, &handOver);
     }
     ~BattleFlowTest() override {
-        net::NetManager::clearInstance();
-        net::NetGameReceive::clearInstalledHandlers();
-        net::resetNetServices();
+        engine::resetAllServices();
         engine::Log::setConsoleOutput(true);
     }
 

@@ -19,6 +19,7 @@
 #include "core/language_util.h"
 #include "core/msg_id.h"
 #include "engine/preferences.h"
+#include "engine/services.h"
 #include "engine/transform.h"
 #include "engine/world.h"
 #include "gui/label.h"
@@ -117,13 +118,10 @@ protected:
         frames(1);
         FightData::Instance().clearEndRoutes();
         FightData::Instance().ClearCurrentData();
-        FightUIManager::clearInstance();
-        battle::resetHudServices();
-        battle::FightUIPopup::default_fight_timescale = 2.0f;
+        engine::resetAllServices();
         battle::FightUIPopup::timescale_step = 0.0f;
         engine::Preferences::deleteAll();
-        core::LanguageUtil::clearInstance();
-        app::PlayerData::clearInstance();
+        engine::resetAllServices();
     }
 
     // A battle scene with one fighter a side, the battle record and the HUD opened over it.

@@ -19,6 +19,7 @@
 #include "config/npc_hero_config.h"
 #include "config/proto_manager.h"
 #include "engine/animation.h"
+#include "engine/services.h"
 #include "features/heroes/data/hero_res_config.h"
 #include "gui/label.h"
 #include "gui/texture_widget.h"

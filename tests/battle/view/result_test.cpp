@@ -218,9 +218,6 @@ protected:
     ~ResultScreens() override {
         FightData::Instance().clearEndRoutes();
         FightData::Instance().ClearCurrentData();
-        battle::resetResultServices();
-        ui::CardCreater::install(nullptr);
-        app::PlayerData::clearInstance();
     }
 
     struct HandOver : core::IMsgHandler {

@@ -1,3 +1,4 @@
+#include "engine/services.h"
 #include "screen_fixture.h"
 
 #include <filesystem>
@@ -38,9 +39,7 @@ ScreenTest::ScreenTest() {
 }
 
 ScreenTest::~ScreenTest() {
-    ui::PanelManager::clearInstance();
-    core::BackKeyManager::clearInstance();
-    engine::Templates::clearRegistered();
+    engine::resetAllServices();
 }
 
 engine::GameObject* ScreenTest::findPath(const std::string& path) {

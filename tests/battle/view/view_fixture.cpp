@@ -9,7 +9,7 @@
 namespace viewtest {
 
 ViewTest::ViewTest() {
-    resetProcessState();
+    // The configuration fixture below has reset every layer and set the data folder.
     world.setScreenSize(640, 960);
     core::TimeScaleManager::Init();
     loadTables();

@@ -22,6 +22,7 @@
 #include "core/bundle.h"
 #include "core/msg_manager.h"
 #include "core/time_scale_manager.h"
+#include "engine/services.h"
 #include "script/action_player.h"
 
 namespace viewtest {
@@ -33,14 +34,7 @@ inline constexpr int32_t kSplitSkill = 20005;  // the hit in parts: 30 %, 30 %, 
 inline constexpr int32_t kSlowSkill = 20006;   // halves the time scale while it plays
 
 inline void resetProcessState() {
-    battle::resetBattleView();
-    app::resetBattleServices();
-    core::MsgManager::clearInstance();
-    script::ActionPlayer::play_shake = nullptr;
-    script::ActionPlayer::play_earth_quake = nullptr;
-    script::ActionPlayer::play_sound = nullptr;
-    script::ActionPlayer::show_mask = nullptr;
-    script::ActionPlayer::close_mask = nullptr;
+    engine::resetAllServices();
 }
 
 // Records the messages of the given ids with their bundles.

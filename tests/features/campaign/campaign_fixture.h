@@ -38,6 +38,7 @@
 #include "engine/log.h"
 #include "engine/render/camera.h"
 #include "engine/resources.h"
+#include "engine/services.h"
 #include "engine/templates.h"
 #include "engine/transform.h"
 #include "engine/world.h"
@@ -91,35 +92,7 @@ protected:
     }
 
     ~CampaignTest() override {
-        if (m_uiBuilt) {
-            ui::PanelManager::clearInstance();
-            engine::Templates::clearRegistered();
-            engine::Templates::clearCache();
-            gui::UICamera::setAllowMultiTouch(true);
-        }
-        features::CampaignState::clearInstance();
-        features::WhereGoInfo::clearInstance();
-        features::TipManager::clearInstance();
-        features::resetCampaignServices();
-        guide::StoryManager::Instance().reset();
-        ui::TabBase::resetRegistry();
-        assets::TextureLoader::resetForTests();
-        app::resetBattleServices();
-        app::PlayerData::clearInstance();
-        battle::CFightManager::clearInstance();
-        battle::CSkillMgr::clearInstance();
-        battle::CSkillMgr::setFightConfigSource({});
-        battle::setBattleEnvironment({});
-        net::NetManager::clearInstance();
-        net::NetGameReceive::clearInstalledHandlers();
-        net::resetNetServices();
-        core::MsgManager::clearInstance();
-        core::BackKeyManager::clearInstance();
-        app::resetAppState();
-        config::DBProtoManager::clearInstance();
-        config::ProtoManager::clearInstance();
-        config::ConfigLoaders::clearInstance();
-        engine::FileSystem::resetFolders();
+        engine::resetAllServices();
         std::error_code ignored;
         std::filesystem::remove_all(m_folder, ignored);
     }

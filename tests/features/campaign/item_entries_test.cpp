@@ -9,6 +9,7 @@
 #include "campaign_fixture.h"
 #include "config/drop_info_config.h"
 #include "config/npc_hero_config.h"
+#include "engine/services.h"
 #include "features/campaign/campaign_item_entries.h"
 #include "features/campaign/campaign_net.h"
 #include "features/items/item_card_maker.h"
@@ -39,13 +40,7 @@ protected:
         registry.setProto(std::make_shared<config::NPCHeroConfig>(), true);
     }
     ~CampaignItemEntriesTest() override {
-        ui::CardCreater::install(nullptr);
-        assets::IconAtlas::resetForTests();
-        assets::TextureLoader::resetForTests();
-        features::PackData::clearInstance();
-        features::resetItemsServices();
-        features::resetItemNavigation();
-        features::ItemEntries::clear();
+        engine::resetAllServices();
     }
 
     // The server answers the status question with `open` and the battle information request

@@ -5,6 +5,7 @@
 
 #include "engine/game_object.h"
 #include "engine/log.h"
+#include "engine/services.h"
 #include "engine/templates.h"
 #include "engine/transform.h"
 #include "engine/world.h"
@@ -39,13 +40,7 @@ protected:
         manager().InitSceneRoot(&scene->transform(), &popups->transform(), &alerts->transform());
     }
     ~BroadcastLanesTest() override {
-        BroadcastManager::clearInstance();
-        GMBroadcastManager::clearInstance();
-        LoudSpeakerBroadcastManager::clearInstance();
-        ui::PanelManager::clearInstance();
-        ui::PanelManager::setBroadcastLanes({});
-        net::resetNetServices();
-        engine::Templates::clearRegistered();
+        engine::resetAllServices();
     }
     // A banner: a panel with an inner panel three above it.
     static void banner(const std::string& path) {

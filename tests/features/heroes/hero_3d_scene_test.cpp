@@ -1,5 +1,6 @@
 // The hero 3D scene: one live instance, the camera clip between its poses, pictures scaling in
 // and sliding out with their looks, lent pictures given back, and the effect answers.
+#include "engine/services.h"
 #include "features/heroes/hero_3d_scene.h"
 
 #include <gtest/gtest.h>
@@ -37,8 +38,7 @@ protected:
         world.runFrames(1, kFrame);
     }
     ~Hero3DSceneTest() override {
-        engine::Templates::clearRegistered();
-        assets::TextureLoader::resetForTests();
+        engine::resetAllServices();
     }
 
     // Camera at the origin, the hero 10 units in front of it, a 0.5 s camera clip.

@@ -5,6 +5,7 @@
 
 #include "core/const_define.h"
 #include "core/language_util.h"
+#include "engine/services.h"
 #include "gui/event_listener.h"
 #include "gui/ui_root.h"
 #include "engine/game_object.h"
@@ -57,8 +58,7 @@ protected:
         };
     }
     void TearDown() override {
-        features::resetHeroJoinServices();
-        core::LanguageUtil::clearInstance();
+        engine::resetAllServices();
     }
 
     // A member row whose bond labels print one line of 10 units per line of text.

@@ -1,5 +1,6 @@
 // The hero requests as the test server reads them, and the pending-request guard that keeps a
 // second team change or soul combine from going out before the first one's reply.
+#include "engine/services.h"
 #include "features/heroes/hero_requests.h"
 
 #include <gtest/gtest.h>
@@ -47,11 +48,7 @@ protected:
     }
     ~HeroRequestsTest() override { reset(); }
     static void reset() {
-        net::NetManager::clearInstance();
-        net::NetGameReceive::clearInstalledHandlers();
-        net::resetNetServices();
-        core::MsgManager::clearInstance();
-        app::PlayerData::clearInstance();
+        engine::resetAllServices();
     }
     net::NetManager& net() { return net::NetManager::Instance(); }
     // The frames the server has read, after waiting (bounded) for `count` of them.

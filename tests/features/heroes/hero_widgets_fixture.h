@@ -23,6 +23,7 @@
 #include "core/msg_manager.h"
 #include "engine/render/texture.h"
 #include "engine/resources.h"
+#include "engine/services.h"
 #include "engine/templates.h"
 #include "engine/web_request.h"
 #include "features/heroes/data/hero_config.h"
@@ -79,20 +80,8 @@ protected:
                                                      engine::RenderTextureFormat::ARGB32, 30);
     }
     ~HeroesTest() override {
-        assets::RenderTextureAtlas::ClearInstance();
-        assets::IconAtlas::installHeroIconLookup(nullptr);
-        assets::IconAtlas::resetForTests();
-        assets::TextureLoader::resetForTests();
-        ui::CardCreater::install(nullptr);
-        engine::WebRequests::reset();
-        engine::Templates::clearRegistered();
         gui::UIDrawCall::releaseAll();
-        app::PlayerData::clearInstance();
-        features::HeroJoinCalc::clearInstance();
-        app::GameStatus::IsAppStoreShielding = false;
-        core::LanguageUtil::clearInstance();
-        core::MsgManager::clearInstance();
-        platform::resetPlatformServices();
+        engine::resetAllServices();
     }
 
     // Heroes 300101 and 300201 (the main heroine, male and female), 1001 and 1002; pictures

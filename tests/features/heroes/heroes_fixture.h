@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "config/db_configs.pb.h"
+#include "engine/services.h"
 
 #include "../../app/app_fixture.h"
 #include "../../config/config_fixture.h"
@@ -69,22 +70,12 @@ inline const std::vector<std::pair<int, std::vector<int>>> kBonds = {
 class HeroesTest : public configtest::ConfigTest {
 protected:
     HeroesTest() {
-        resetState();
         builder = makeTables();
     }
     ~HeroesTest() override { resetState(); }
 
     static void resetState() {
-        app::PlayerData::clearInstance();
-        app::GameStatus::IsAppStoreShielding = false;
-        app::resetAppState();
-        core::MsgManager::clearInstance();
-        net::NetManager::clearInstance();
-        net::NetGameReceive::clearInstalledHandlers();
-        net::resetNetServices();
-        features::HeroJoinCalc::clearInstance();
-        features::resetHeroDotHooks();
-        features::resetHeroTableServices();
+        engine::resetAllServices();
     }
 
     static config::ConfigPackageBuilder makeTables() {

@@ -1,6 +1,7 @@
 // The hero change popup opened through the panel manager: which heroes it offers for a main
 // team slot and for a support slot, in which order and with which bond counts and tags, and the
 // team change a tap sends (read by the test server), guarded until the server's new team.
+#include "engine/services.h"
 #include "features/heroes/partner_change_popup.h"
 
 #include "core/msg_id.h"
@@ -55,10 +56,7 @@ protected:
         player.heroSupportTeam = std::make_unique<features::HeroSupportTeam>(support, &player.heroPackage);
     }
     ~PartnerChangePopupTest() override {
-        ui::ButtonBase::resetRegistry();
-        net::NetManager::clearInstance();
-        net::NetGameReceive::clearInstalledHandlers();
-        net::resetNetServices();
+        engine::resetAllServices();
     }
     static void own(int pos, int heroId, int time) {
         module_hero::PBHero hero;

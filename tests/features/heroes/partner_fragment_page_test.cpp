@@ -1,6 +1,7 @@
 // The soul fragments page: the order of the souls, the tiles' places and progress, the
 // heroine's own soul, refreshes that fit the tiles (also during the first build), and the
 // guarded combine confirmed in the alert and read by the test server.
+#include "engine/services.h"
 #include "features/heroes/partner_fragment_page.h"
 
 #include "core/msg_id.h"
@@ -33,10 +34,7 @@ protected:
         page = makePage();
     }
     ~FragmentPageTest() override {
-        ui::ButtonBase::resetRegistry();
-        net::NetManager::clearInstance();
-        net::NetGameReceive::clearInstalledHandlers();
-        net::resetNetServices();
+        engine::resetAllServices();
     }
     static void ownHero(int pos, int heroId) {
         module_hero::PBHero hero;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "config/db_configs.pb.h"
+#include "engine/services.h"
 
 #include "engine/game_object.h"
 #include "engine/transform.h"
@@ -35,8 +36,7 @@ protected:
         core::LanguageUtil::Init("Hero_Join_Gained = {0}\nHero_Join_Lost = {0}\n");
     }
     void TearDown() override {
-        ui::UIRadioButton::resetGroups();
-        core::LanguageUtil::clearInstance();
+        engine::resetAllServices();
     }
 
     PartnerHeroJoin* makePage() {

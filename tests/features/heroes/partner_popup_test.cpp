@@ -2,6 +2,7 @@
 // taps through hit testing: the tab it opens on, the hero page's three groups and their layout,
 // refreshes on team and bag messages, locked slots, where row and card taps lead, and the soul
 // combine's road from the confirmation (read by the test server) back to the fragments tab.
+#include "engine/services.h"
 #include "features/heroes/partner_popup.h"
 
 #include <algorithm>
@@ -79,13 +80,7 @@ protected:
         setSupport({});
     }
     ~PartnerPopupTest() override {
-        features::resetPartnerPopupServices();
-        features::resetHeroDotHooks();
-        ui::ToastManager::clearInstance();
-        ui::ButtonBase::resetRegistry();
-        net::NetManager::clearInstance();
-        net::NetGameReceive::clearInstalledHandlers();
-        net::resetNetServices();
+        engine::resetAllServices();
     }
     static void own(int pos, int heroId, int level, int time) {
         module_hero::PBHero hero;

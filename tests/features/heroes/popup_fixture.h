@@ -5,6 +5,7 @@
 #include "core/back_key_manager.h"
 #include "engine/input.h"
 #include "engine/render/camera.h"
+#include "engine/services.h"
 #include "engine/transform.h"
 #include "net/net_manager.h"
 #include "net/net_services.h"
@@ -50,10 +51,7 @@ protected:
     }
     ~PopupTest() override {
         actions.reset();
-        ui::PanelManager::clearInstance();
-        core::BackKeyManager::clearInstance();
-        ui::UIRadioButton::resetGroups();
-        gui::UICamera::setAllowMultiTouch(true);
+        engine::resetAllServices();
     }
     static ui::PanelManager& manager() { return ui::PanelManager::Instance(); }
     // Taps the object at the path under the root, then lets two frames pass.

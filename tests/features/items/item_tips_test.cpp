@@ -7,6 +7,7 @@
 #include "core/const_define.h"
 #include "engine/input.h"
 #include "engine/physics.h"
+#include "engine/services.h"
 #include "engine/templates.h"
 #include "features/heroes/data/hero_config.h"
 #include "features/heroes/data/soul_config.h"
@@ -89,9 +90,7 @@ protected:
         icon->addComponent<engine::BoxCollider>()->setSize({640, 960, 1});
     }
     void TearDown() override {
-        TipManager::clearInstance();
-        engine::Templates::clearRegistered();
-        app::resetAppServices();
+        engine::resetAllServices();
         ui::UIConfig::setTipRootHook(nullptr);
     }
 

@@ -17,6 +17,7 @@
 #include "assets/atlas/icon_atlas.h"
 #include "assets/textures/texture_loader.h"
 #include "engine/resources.h"
+#include "engine/services.h"
 #include "engine/web_request.h"
 #include "features/items/register_items.h"
 #include "gui/ui_root.h"
@@ -234,13 +235,6 @@ protected:
     ~ItemsTest() override {
         if (m_screens) {
             m_actions.reset();
-            ui::PanelManager::clearInstance();
-        }
-        if (m_widgets) {
-            ui::CardCreater::install(nullptr);
-            assets::IconAtlas::resetForTests();
-            assets::TextureLoader::resetForTests();
-            engine::WebRequests::reset();
         }
         resetAll();
         std::error_code ignored;
@@ -248,27 +242,7 @@ protected:
     }
 
     static void resetAll() {
-        features::PackData::clearInstance();
-        features::RequestGuard::clearInstance();
-        features::resetItemsServices();
-        features::resetItemNavigation();
-        features::ItemEntries::clear();
-        app::PlayerData::clearInstance();
-        app::resetAppState();
-        app::resetRoleBaseServices();
-        platform::resetPlatformServices();
-        net::NetManager::clearInstance();
-        net::NetGameReceive::clearInstalledHandlers();
-        net::resetNetServices();
-        core::MsgManager::clearInstance();
-        core::LanguageUtil::clearInstance();
-        core::TimeUtil::reset();
-        config::DBProtoManager::clearInstance();
-        config::ProtoManager::clearInstance();
-        config::ConfigLoaders::clearInstance();
-        config::ItemDataBase::setItemLookup(nullptr);
-        config::AddressConfig::resetForTests();
-        engine::FileSystem::resetFolders();
+        engine::resetAllServices();
     }
 
     // The common item 10001 and a few of every kind the bag tests use.

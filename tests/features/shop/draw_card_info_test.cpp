@@ -1,3 +1,4 @@
+#include "engine/services.h"
 #include "features/shop/draw_card_info.h"
 
 #include "core/time_driver.h"
@@ -10,9 +11,8 @@ using shop::DrawCardInfo;
 class DrawCardInfoTest : public ::testing::Test {
 protected:
     void TearDown() override {
-        DrawCardInfo::clearInstance();
+        engine::resetAllServices();
         DrawCardInfo::setFreeDrawDot(nullptr);
-        core::TimeDriver::clearFrameHooks();
     }
     engine::World world;
 };

@@ -15,6 +15,7 @@
 #include "config/module_unlock_config.h"
 #include "core/msg_id.h"
 #include "engine/component_types.h"
+#include "engine/services.h"
 #include "features/equipment/tp_equip.h"
 #include "features/growth/tp_xinji.h"
 #include "features/heroes/data/hero_team.h"
@@ -86,9 +87,7 @@ protected:
         p.roleName = "Lan [b]Ruo";
     }
     ~TeamPopupTest() override {
-        features::resetTeamServices();
-        ui::ButtonBase::resetRegistry();
-        ui::TabBase::resetRegistry();
+        engine::resetAllServices();
     }
 
     // Heroes: 300101 the heroine (picture 11), 1001 Li (quality 3, evolution 2, picture 12),

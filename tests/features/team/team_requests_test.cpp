@@ -1,6 +1,7 @@
 // The team, formation and support requests as the test server reads them (their bytes against
 // hand-built bodies, -1 and 0 written by omission), the formation arrays of a shown team, and
 // the server's formation replies replacing the player's team in the order they come.
+#include "engine/services.h"
 #include "features/team/team_requests.h"
 
 #include <gtest/gtest.h>
@@ -57,11 +58,7 @@ protected:
     }
     ~TeamRequestsTest() override { reset(); }
     static void reset() {
-        net::NetManager::clearInstance();
-        net::NetGameReceive::clearInstalledHandlers();
-        net::resetNetServices();
-        core::MsgManager::clearInstance();
-        app::PlayerData::clearInstance();
+        engine::resetAllServices();
     }
     static net::NetManager& net() { return net::NetManager::Instance(); }
     std::vector<testserver::ClientFrame> received(size_t count) {

@@ -19,7 +19,6 @@ public:
     }
     ~FloatingTest() override {
         ui::AttrChangeCommon::setSoundHook(nullptr);
-        ToastManager::clearInstance();
     }
     ui::AttrChangeCommon* attr(int delta, float duration) {
         auto* go = engine::Templates::instantiate("panels/AttrChangeCommon", alertRoot);

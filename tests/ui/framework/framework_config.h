@@ -17,6 +17,7 @@
 #include "engine/component.h"
 #include "engine/filesystem.h"
 #include "engine/game_object.h"
+#include "engine/services.h"
 #include "engine/world.h"
 
 namespace uitest {
@@ -34,10 +35,7 @@ public:
         config::ConfigLoaders::Instance().setOrder({});
     }
     ~FrameworkConfig() {
-        config::DBProtoManager::clearInstance();
-        config::ProtoManager::clearInstance();
-        config::ConfigLoaders::clearInstance();
-        engine::FileSystem::resetFolders();
+        engine::resetAllServices();
         std::error_code ignored;
         std::filesystem::remove_all(m_folder, ignored);
     }

@@ -21,6 +21,7 @@
 #include "engine/log.h"
 #include "engine/render/camera.h"
 #include "engine/resources.h"
+#include "engine/services.h"
 #include "engine/templates.h"
 #include "engine/transform.h"
 #include "engine/web_request.h"
@@ -73,6 +74,7 @@ private:
 class FrameworkTest : public ::testing::Test {
 public:
     FrameworkTest() {
+        engine::resetAllServices();
         gui::registerComponents();
         script::registerScriptComponents();
         ui::registerFrameworkComponents();
@@ -105,16 +107,7 @@ public:
     }
     ~FrameworkTest() override {
         JournalPanel::journal = nullptr;
-        ui::PanelManager::clearInstance();
-        core::BackKeyManager::clearInstance();
-        core::MsgManager::clearInstance();
-        engine::Templates::clearRegistered();
-        engine::Templates::clearCache();
-        gui::UICamera::setAllowMultiTouch(true);
-        // Alerts ask the texture loader for their decoration.
-        assets::TextureLoader::resetForTests();
-        engine::WebRequests::reset();
-        config::AddressConfig::resetForTests();
+        engine::resetAllServices();
     }
 
     static ui::PanelManager& manager() { return ui::PanelManager::Instance(); }

@@ -1,4 +1,5 @@
 // The selection popup and the number picker from the shipped templates, with real taps.
+#include "engine/services.h"
 #include "framework_fixture.h"
 
 #include "gui/label.h"
@@ -22,8 +23,7 @@ public:
         engine::Resources::setRoot(std::filesystem::path(VERMILION_CONTENT_DIR) / "resources");
     }
     ~SelectTest() override {
-        ui::ToastManager::clearInstance();
-        ui::UIRadioButton::resetGroups();
+        engine::resetAllServices();
     }
 
     CommonSelectPopup* open(CommonSelectPopup::Rows rows, int index) {

@@ -4,6 +4,7 @@
 
 #include "app/player_data.h"
 #include "core/msg_manager.h"
+#include "engine/services.h"
 #include "fake_dot_sources.h"
 #include "ui/home/advice_checker.h"
 #include "ui/home/red_dot_manager.h"
@@ -22,10 +23,7 @@ protected:
     }
     ~AdviceTest() override { reset(); }
     static void reset() {
-        AdviceChecker::clearInstance();
-        ui::home::RedDotManager::clearInstance();
-        app::PlayerData::clearInstance();
-        core::MsgManager::clearInstance();
+        engine::resetAllServices();
     }
     // A hero of the colour at a pack position, in the team at the given index or outside it.
     void hero(int pack, int colour, int teamIndex = -1) {

@@ -4,6 +4,7 @@
 // module not in this build says so in the log).
 #include <gtest/gtest.h>
 
+#include "engine/services.h"
 #include "features/campaign/campaign_screens.h"
 #include "features/equipment/tp_equip.h"
 #include "features/growth/tp_xinji.h"
@@ -117,16 +118,8 @@ protected:
     }
     ~HomeRoadTest() override {
         ui::home::MainMenuPanel::onInitialized() = nullptr;
-        ui::home::resetNavigationActions();
-        ui::home::ModuleEntries::clear();
-        ui::home::RedDotManager::clearInstance();
-        features::ActiveData::clearInstance();
         if (uiRoot) engine::destroyNow(uiRoot);
-        ui::PanelManager::clearInstance();
-        ui::ToastManager::clearInstance();
-        assets::SceneManager::resetForTests();
-        config::DBProtoManager::clearInstance();
-        config::ConfigLoaders::clearInstance();
+        engine::resetAllServices();
         engine::Resources::setRoot(previousResources);
         std::error_code ignored;
         fs::remove_all(folder, ignored);

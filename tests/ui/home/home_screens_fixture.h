@@ -17,6 +17,7 @@
 #include "core/register_components.h"
 #include "engine/log.h"
 #include "engine/resources.h"
+#include "engine/services.h"
 #include "engine/templates.h"
 #include "engine/world.h"
 #include "gui/ui_root.h"
@@ -56,20 +57,10 @@ protected:
     ~HomeScreensTest() override {
         if (uiRoot) engine::destroyNow(uiRoot);
         engine::Resources::setRoot(previousResources);
-        engine::Templates::clearCache();
         reset();
     }
     static void reset() {
-        ui::home::RedDotManager::clearInstance();
-        ui::home::resetNavigationActions();
-        ui::home::ModuleEntries::clear();
-        ui::PanelManager::clearInstance();
-        ui::ToastManager::clearInstance();
-        app::PlayerData::clearInstance();
-        core::MsgManager::clearInstance();
-        core::LanguageUtil::clearInstance();
-        config::ProtoManager::clearInstance();
-        assets::SceneManager::resetForTests();
+        engine::resetAllServices();
         ui::home::petHeroByTeamPos() = nullptr;
         ui::home::poemStatusCount() = [] { return 0; };
         ui::home::monthCardUsed() = [] { return false; };

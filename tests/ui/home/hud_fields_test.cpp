@@ -8,6 +8,7 @@
 #include "core/time_util.h"
 #include "engine/filesystem.h"
 #include "engine/render/texture.h"
+#include "engine/services.h"
 #include "engine/web_request.h"
 #include "features/heroes/hero_photo.h"
 #include "gui/label.h"
@@ -38,11 +39,10 @@ protected:
         engine::FileSystem::setDataFolder(folder);
     }
     ~HudFieldsTest() override {
-        assets::TextureLoader::resetForTests();
-        engine::WebRequests::reset();
+        engine::resetAllServices();
         if (auto* facade = platform::PlatFormInterface::existing())
             engine::destroyNow(facade->gameObject());
-        platform::resetPlatformServices();
+        engine::resetAllServices();
         engine::FileSystem::setDataFolder(previousData);
         std::error_code ignored;
         fs::remove_all(folder, ignored);

@@ -11,6 +11,7 @@
 #include "assets/scenes/menu_3d.h"
 #include "core/language_util.h"
 #include "engine/game_object.h"
+#include "engine/services.h"
 #include "engine/world.h"
 #include "engine/log.h"
 #include "ui/home/jump_to_module.h"
@@ -22,9 +23,7 @@ using ui::home::JumpToModuleClass;
 class JumpTest : public ::testing::Test {
 protected:
     JumpTest() {
-        ui::home::resetNavigationActions();
-        ui::home::ModuleEntries::clear();
-        core::LanguageUtil::clearInstance();
+        engine::resetAllServices();
         core::LanguageUtil::Init(
             "Module_Lock = {0} opens later\nGuild_Module = Guild\nCommon_Unopened = Not open\n");
         ui::home::NavigationActions& a = ui::home::navigationActions();
@@ -46,9 +45,7 @@ protected:
         a.screenExists = [this](const std::string& path) { return !missing.contains(path); };
     }
     ~JumpTest() override {
-        ui::home::resetNavigationActions();
-        ui::home::ModuleEntries::clear();
-        core::LanguageUtil::clearInstance();
+        engine::resetAllServices();
     }
 
     std::vector<std::string> done;

@@ -10,6 +10,7 @@
 #include "core/msg_manager.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
+#include "engine/services.h"
 #include "engine/transform.h"
 #include "engine/world.h"
 #include "gui/tweens.h"
@@ -21,8 +22,7 @@ using assets::Menu3D;
 class Menu3DTest : public ::testing::Test {
 protected:
     Menu3DTest() {
-        core::MsgManager::clearInstance();
-        Menu3D::sources() = {};
+        engine::resetAllServices();
         world.setScreenSize(640, 960);
         root = engine::GameObject::create("Menu");
         rotating = engine::GameObject::create("Rotate", root);
@@ -35,8 +35,7 @@ protected:
         step(1);
     }
     ~Menu3DTest() override {
-        Menu3D::sources() = {};
-        core::MsgManager::clearInstance();
+        engine::resetAllServices();
     }
     void step(int frames, double dt = 0.1) {
         for (int i = 0; i < frames; ++i) world.step(dt);

@@ -13,6 +13,7 @@
 #include "core/msg_id.h"
 #include "core/msg_manager.h"
 #include "engine/log.h"
+#include "engine/services.h"
 #include "fake_dot_sources.h"
 #include "ui/home/dot_calls.h"
 #include "ui/home/red_dot_manager.h"
@@ -56,9 +57,7 @@ protected:
         reset();
     }
     static void reset() {
-        RedDotManager::clearInstance();
-        app::PlayerData::clearInstance();
-        core::MsgManager::clearInstance();
+        engine::resetAllServices();
     }
 
     // One hero of id 1000 + pack position at each given team index.

@@ -1,3 +1,4 @@
+#include "engine/services.h"
 #include "ui/widgets/game_string_enricher.h"
 
 #include "config/db_configs.pb.h"
@@ -40,9 +41,7 @@ protected:
         GameStringEnricher::setSources(std::move(s));
     }
     ~Enricher() override {
-        GameStringEnricher::resetSources();
-        core::LanguageUtil::clearInstance();
-        ui::RichText::clearInstance();
+        engine::resetAllServices();
     }
     template <typename R>
     static std::shared_ptr<const R> find(const std::map<int, std::shared_ptr<R>>& m, int id) {

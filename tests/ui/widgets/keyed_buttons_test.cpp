@@ -1,3 +1,4 @@
+#include "engine/services.h"
 #include "ui/widgets/button_base.h"
 #include "ui/widgets/button_common.h"
 #include "ui/widgets/buttons_control.h"
@@ -27,10 +28,7 @@ protected:
         ui::UIClickSound::install([this](const std::string& path) { sounds.push_back(path); });
     }
     ~KeyedButtons() override {
-        ButtonBase::resetRegistry();
-        ui::GuideKeyListener::install(nullptr);
-        ui::UIClickSound::install(nullptr);
-        script::AnimationCurveManager::clearInstance();
+        engine::resetAllServices();
     }
 
     std::shared_ptr<ui::RecordingGuideKeyListener> guide;

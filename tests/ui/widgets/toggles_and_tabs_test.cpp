@@ -1,3 +1,4 @@
+#include "engine/services.h"
 #include "ui/widgets/guide_key_listener.h"
 #include "ui/widgets/tab_base.h"
 #include "ui/widgets/tab_wnd.h"
@@ -30,8 +31,7 @@ protected:
         ui::GuideKeyListener::install(guide);
     }
     ~TabRegistry() override {
-        TabBase::resetRegistry();
-        ui::GuideKeyListener::install(nullptr);
+        engine::resetAllServices();
     }
     std::shared_ptr<ui::RecordingGuideKeyListener> guide;
 };

@@ -1,3 +1,4 @@
+#include "engine/services.h"
 #include "ui/widgets/ui_texture_specify.h"
 
 #include "assets/textures/texture_loader.h"
@@ -26,8 +27,7 @@ protected:
         writePicture("tall", 16, 64);
     }
     ~TextureSpecify() override {
-        TextureLoader::resetForTests();
-        engine::WebRequests::reset();
+        engine::resetAllServices();
     }
     void writePicture(const std::string& name, int w, int h) {
         folder.write(name, engine::Texture2D(w, h).encodeToPNG());

@@ -10,6 +10,7 @@
 #include "engine/log.h"
 #include "engine/math.h"
 #include "engine/resources.h"
+#include "engine/services.h"
 #include "engine/world.h"
 #include "gui/atlas.h"
 #include "gui/draw_call.h"
@@ -37,8 +38,7 @@ protected:
     }
     ~WidgetTest() override {
         gui::UIDrawCall::releaseAll();
-        gui::UIAtlas::clearCache();
-        engine::Resources::clearRegistered();
+        engine::resetAllServices();
     }
 
     std::shared_ptr<gui::UIAtlas> atlas() { return gui::UIAtlas::load("test/WidgetAtlas"); }

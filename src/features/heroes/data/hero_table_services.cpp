@@ -1,4 +1,5 @@
 #include "features/heroes/data/hero_table_services.h"
+#include "features/heroes/data/layer_services.h"
 
 namespace features {
 
@@ -12,3 +13,9 @@ void resetHeroTableServices() {
 }
 
 }  // namespace features
+
+// Back to its defaults with the rest of the layer (features::services().reset()).
+namespace {
+[[maybe_unused]] const bool kFiledHeroTableServices0 = features::services().onReset(
+    "features::HeroTableServices", [] { features::resetHeroTableServices(); });
+}  // namespace

@@ -5,12 +5,14 @@
 #include "gui/toggle.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
+#include "ui/framework/layer_services.h"
 
 namespace ui {
 
 namespace {
 DialogWidgetAccess& access() {
-    static DialogWidgetAccess installed;
+    static DialogWidgetAccess& installed =
+        ui::services().own<DialogWidgetAccess>("ui::DialogWidgetAccess");
     return installed;
 }
 }  // namespace

@@ -7,6 +7,7 @@
 #include "core/singleton.h"
 #include "engine/object.h"
 #include "gui/label.h"
+#include "ui/framework/layer_services.h"
 #include "ui/framework/panel_base.h"
 
 #include <functional>

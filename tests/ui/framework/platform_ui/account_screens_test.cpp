@@ -1,6 +1,7 @@
 // The SDK-less login's screens from the shipped templates, driven by real taps against a fake
 // account service answering through the HTTP client.
 #include "../framework_fixture.h"
+#include "engine/services.h"
 
 #include <filesystem>
 #include <map>
@@ -98,23 +99,12 @@ public:
     ~AccountScreensTest() override {
         manager().CloseAllPopups();
         frame();
-        ui::ToastManager::clearInstance();
         engine::Preferences::deleteAll();
-        engine::Preferences::setFolder(std::nullopt);
         std::filesystem::remove_all(folder);
         reset();
     }
-    static void reset() {
-        WP8UserControl::DeInit();
-        platform::PluginTool::clearInstance();
-        assets::TextureLoader::resetForTests();
-        platform::resetPlatformServices();
-        net::resetNetServices();
-        net::HttpClient::reset();
-        engine::WebRequests::reset();
-        config::AddressConfig::resetForTests();
-        core::LanguageUtil::clearInstance();
-    }
+    // The rest of the process state is reset by the framework fixture.
+    static void reset() { WP8UserControl::DeInit(); }
     platform::InMemoryCredentialStore& store() {
         return *std::dynamic_pointer_cast<platform::InMemoryCredentialStore>(
             platform::platformServices().credentials);

@@ -21,7 +21,6 @@ public:
     }
     ~QMUIInputTest() override {
         if (field) field->setSelected(false);
-        platform::resetPlatformServices();
     }
 
     // A 300 x 50 field whose origin rests `y` units from the screen centre, under `parent`.

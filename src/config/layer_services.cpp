@@ -1,0 +1,10 @@
+#include "config/layer_services.h"
+
+namespace config {
+
+engine::Services& services() {
+    static auto* layer = new engine::Services("config", 20);
+    return *layer;
+}
+
+}  // namespace config

@@ -1,0 +1,21 @@
+// The battle presentation's process-wide settings go back to their defaults with the one reset
+// call.
+#include <gtest/gtest.h>
+
+#include "battle/view/battle_hud.h"
+#include "battle/view/fight_data.h"
+#include "engine/services.h"
+
+namespace {
+
+TEST(BattleViewServicesTest, TheFightDataAndTheDefaultSpeedAreBackToTheirDefaults) {
+    (void)battle::FightData::Instance();
+    battle::FightUIPopup::default_fight_timescale = 4.0f;
+
+    engine::resetAllServices();
+
+    EXPECT_FALSE(battle::FightData::isInstance());
+    EXPECT_EQ(battle::FightUIPopup::default_fight_timescale, 2.0f);
+}
+
+}  // namespace

@@ -1,0 +1,25 @@
+// A feature's managers and installed services go back to their defaults with the one reset call;
+// they are filed under the features layer.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "features/heroes/data/layer_services.h"
+#include "features/items/items_services.h"
+#include "features/items/pack_data.h"
+
+namespace {
+
+TEST(FeatureServicesTest, TheBagAndItsInstalledServicesAreBackToTheirDefaults) {
+    (void)features::PackData::Instance();
+    features::itemsServices().tokenTeamPosAtPackPos = [](int) { return 2; };
+    const auto names = features::services().names();
+    EXPECT_NE(std::find(names.begin(), names.end(), "features::PackData"), names.end());
+
+    engine::resetAllServices();
+
+    EXPECT_FALSE(features::PackData::isInstance());
+    EXPECT_FALSE(features::itemsServices().tokenTeamPosAtPackPos);
+}
+
+}  // namespace

@@ -1,0 +1,22 @@
+// The toolkit's process-wide settings go back to their defaults with the one reset call.
+#include <gtest/gtest.h>
+
+#include "engine/services.h"
+#include "gui/popup_list.h"
+#include "gui/ui_camera.h"
+
+namespace {
+
+TEST(GuiServicesTest, MultiTouchAndThePopupListsLocalizerAreBackToTheirDefaults) {
+    const std::string plain = gui::UIPopupList::localize("key");
+    gui::UICamera::setAllowMultiTouch(false);
+    gui::UIPopupList::setLocalize([](const std::string& key) { return "[" + key + "]"; });
+    ASSERT_EQ(gui::UIPopupList::localize("key"), "[key]");
+
+    engine::resetAllServices();
+
+    EXPECT_TRUE(gui::UICamera::allowMultiTouch());
+    EXPECT_EQ(gui::UIPopupList::localize("key"), plain);
+}
+
+}  // namespace

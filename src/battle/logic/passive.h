@@ -116,12 +116,21 @@ public:
     }
     int32_t HeroCmdEvent(CFightLogic& fight, CSquareHero& src_hero, CSquareHero* dec_hero,
                          int32_t cmd_type);
+    // Whether a command entry of this case may stand in the list: runs for every unit of a
+    // step, and most fighters have no entry for most cases, so the list is not walked then.
+    bool mayHaveCmdCase(int32_t cmd_type) const { return (cmd_cases_ & caseBit(cmd_type)) != 0; }
 
     const std::vector<CLogic>& cmdLogics() const { return cmd_logic_list_; }
     const std::optional<CLogic>& reliveLogic() const { return relive_logic_; }
     size_t entryCount() const;
 
 private:
+    // One bit per case 0 to 62; every other case shares the last bit, so a set bit only says
+    // that the list must be walked.
+    static uint64_t caseBit(int32_t cmd_type) {
+        return uint64_t{1} << (cmd_type >= 0 && cmd_type < 63 ? cmd_type : 63);
+    }
+
     static void tryEntries(std::vector<CLogic>& entries, CFightLogic& fight, CSquareHero& src,
                            CSquareHero* other);
     // Only the entries whose case is cmd_type.
@@ -134,6 +143,7 @@ private:
     std::vector<CLogic> before_logic_list_;
     std::vector<CLogic> every_logic_list_;
     std::optional<CLogic> relive_logic_;
+    uint64_t cmd_cases_ = 0;
 };
 
 }  // namespace battle

@@ -90,6 +90,8 @@ void CFightLogic::ClearFight() {
     src_client_square_report.Clear();
     dec_client_square_report.Clear();
     m_waveEnded = false;
+    m_afterStepWork = {true, true};
+    m_hasStepEntries = {true, true};
     m_nesting = 0;
     m_nestedThisStep = 0;
     m_nestingWarned = false;
@@ -108,6 +110,9 @@ int32_t CFightLogic::InitFight(CSquare* src, const pb::PBSquareReport* src_repor
     isplot = isPlot;
     src->SquareBeginEvent(*this, dec);
     dec->SquareBeginEvent(*this, src);
+    // A wave's fighters and their entries stay as they are until the next wave starts.
+    m_hasStepEntries = {src->hasStepEntries(), dec->hasStepEntries()};
+    m_afterStepWork = {true, true};
     src->GetClientSquarePB(*src_report, src_client_square_report);
     dec->GetClientSquarePB(*dec_report, dec_client_square_report);
     return 0;
@@ -208,6 +213,11 @@ Ret CFightLogic::RequestCommand(pb::PBCmdAct& record) {
 }
 
 void CFightLogic::AfterStepEvents(CSquare* square) {
+    const size_t side = square == src_square ? 0 : 1;
+    if (!m_afterStepWork[side] && !m_hasStepEntries[side]) return;
+    // Set again by any write during the pass below (an entry that fires may write a layer that
+    // this pass has already cleared); the next pass then runs in full.
+    m_afterStepWork[side] = false;
     for (int32_t p = 0; p < CSquare::HERO_MAX_COUNT; ++p) {
         CSquareHero* hero = square->GetSquareHero(p);
         if (hero == nullptr) continue;

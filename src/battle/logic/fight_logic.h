@@ -106,6 +106,13 @@ public:
     CSquare* otherSquare(const CSquare* square) const {
         return square == src_square ? dec_square : src_square;
     }
+    // Called by every action that writes a fighter's one-action attribute layer: the pass
+    // after each step clears those layers, and skips a formation none of whose layers was
+    // written and none of whose fighters has an entry to fire then.
+    void noteTempAttrWritten(const CSquare* square) {
+        if (square != dec_square) m_afterStepWork[0] = true;
+        if (square != src_square) m_afterStepWork[1] = true;
+    }
     IBattleRandom& random() const { return *m_random; }
     const CSkillMgr& skills() const { return *m_skills; }
     BattleLog& log() const { return *m_log; }
@@ -206,6 +213,10 @@ private:
     bool isplot = false;
     Ret fight_result_ = Ret::Lose;
     bool m_waveEnded = false;
+    // Per formation (source, then target): whether the pass after a step has anything to do,
+    // either a one-action layer that may have been written or a fighter's entries to fire.
+    std::array<bool, 2> m_afterStepWork{true, true};
+    std::array<bool, 2> m_hasStepEntries{true, true};
     int32_t m_nesting = 0;
     int32_t m_nestedThisStep = 0;
     bool m_nestingWarned = false;

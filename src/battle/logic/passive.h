@@ -121,6 +121,8 @@ public:
     bool mayHaveCmdCase(int32_t cmd_type) const { return (cmd_cases_ & caseBit(cmd_type)) != 0; }
 
     const std::vector<CLogic>& cmdLogics() const { return cmd_logic_list_; }
+    // Whether HeroActioneEvent has an entry to try.
+    bool hasActionEntries() const { return !loop_logic_list_.empty(); }
     const std::optional<CLogic>& reliveLogic() const { return relive_logic_; }
     size_t entryCount() const;
 

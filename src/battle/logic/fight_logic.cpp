@@ -26,8 +26,28 @@ CFightLogic::CFightLogic(CFightManager& driver, const CSkillMgr& skills, IBattle
 }
 
 const pb::PBCmdAct& CFightLogic::stepRecord() const {
-    writeRecord(m_units, m_unitsRecord);
+    writeStepRecord(m_unitsRecord);
     return m_unitsRecord;
+}
+
+void CFightLogic::writeStepRecord(pb::PBCmdAct& to) const {
+    auto* units = to.mutable_cmd_list();
+    if (to.GetArena() != nullptr) {
+        writeRecord(m_units, to);
+        return;
+    }
+    const int n = static_cast<int>(m_units.size());
+    std::vector<pb::PBCmdUnit*>& spare = m_spareUnits.units;
+    if (units->size() > n) {
+        const size_t kept = spare.size();
+        spare.resize(kept + static_cast<size_t>(units->size() - n));
+        units->ExtractSubrange(n, units->size() - n, spare.data() + kept);
+    }
+    while (units->size() < n && !spare.empty()) {
+        units->AddAllocated(spare.back());
+        spare.pop_back();
+    }
+    writeRecord(m_units, to);
 }
 
 void WaveRecord::writeTo(pb::PBCmdActAll& to) const {
@@ -207,7 +227,7 @@ Ret CFightLogic::RequestCommand(pb::PBCmdAct& record) {
     if (result == Ret::Win || result == Ret::Lose) m_waveEnded = true;
     m_wave.units.insert(m_wave.units.end(), m_units.begin(), m_units.end());
     m_wave.stepEnds.push_back(static_cast<uint32_t>(m_wave.units.size()));
-    writeRecord(m_units, record);
+    writeStepRecord(record);
     m_units.clear();
     return result;
 }

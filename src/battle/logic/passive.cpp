@@ -201,6 +201,7 @@ int32_t CLogicMgr::AddHeroInitLogic(int32_t logic_id, const CPassiveAction& acti
 
 int32_t CLogicMgr::AddHeroBeforeLogic(int32_t logic_id, const CPassiveAction& action) {
     before_logic_list_.push_back({logic_id, &action, 0});
+    before_cases_ |= caseBit(before_logic_list_.back().case_cmd_type_);
     return 0;
 }
 
@@ -214,6 +215,7 @@ void CLogicMgr::Clear() {
     loop_logic_list_.clear();
     cmd_logic_list_.clear();
     cmd_cases_ = 0;
+    before_cases_ = 0;
     init_logic_list_.clear();
     before_logic_list_.clear();
     every_logic_list_.clear();

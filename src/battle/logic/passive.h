@@ -109,7 +109,7 @@ public:
     }
     int32_t HeroBeforeCmd(CFightLogic& fight, CSquareHero& src_hero, CSquareHero* dec_hero,
                           int32_t cmd_type) {
-        if (!before_logic_list_.empty()) {
+        if ((before_cases_ & caseBit(cmd_type)) != 0) {
             tryEntriesOfCase(before_logic_list_, fight, src_hero, dec_hero, cmd_type);
         }
         return 0;
@@ -146,6 +146,7 @@ private:
     std::vector<CLogic> every_logic_list_;
     std::optional<CLogic> relive_logic_;
     uint64_t cmd_cases_ = 0;
+    uint64_t before_cases_ = 0;  // the same for the before entries
 };
 
 }  // namespace battle

@@ -619,6 +619,7 @@ public:
         if (cap >= 0 && v > cap) v = cap;
         if (v <= 0) return;
         WriteShowMarks(fight, src, dec);
+        fight.noteTempAttrWritten(dec.square_);
         dec.AddLogicTempEffectValue(m_key, clampToInt32(v));
     }
 
@@ -645,6 +646,7 @@ public:
         if (counted == nullptr) return;
         const int32_t n = counted->GetHeroDeathNum();
         if (n == 0 || m_per == 0) return;
+        fight.noteTempAttrWritten(dec.square_);
         dec.AddLogicTempEffectValue(m_key, clampToInt32(satMul(n / m_per, m_value)));
     }
 

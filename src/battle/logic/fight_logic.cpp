@@ -26,8 +26,28 @@ CFightLogic::CFightLogic(CFightManager& driver, const CSkillMgr& skills, IBattle
 }
 
 const pb::PBCmdAct& CFightLogic::stepRecord() const {
-    writeRecord(m_units, m_unitsRecord);
+    writeStepRecord(m_unitsRecord);
     return m_unitsRecord;
+}
+
+void CFightLogic::writeStepRecord(pb::PBCmdAct& to) const {
+    auto* units = to.mutable_cmd_list();
+    if (to.GetArena() != nullptr) {
+        writeRecord(m_units, to);
+        return;
+    }
+    const int n = static_cast<int>(m_units.size());
+    std::vector<pb::PBCmdUnit*>& spare = m_spareUnits.units;
+    if (units->size() > n) {
+        const size_t kept = spare.size();
+        spare.resize(kept + static_cast<size_t>(units->size() - n));
+        units->ExtractSubrange(n, units->size() - n, spare.data() + kept);
+    }
+    while (units->size() < n && !spare.empty()) {
+        units->AddAllocated(spare.back());
+        spare.pop_back();
+    }
+    writeRecord(m_units, to);
 }
 
 void WaveRecord::writeTo(pb::PBCmdActAll& to) const {
@@ -90,6 +110,8 @@ void CFightLogic::ClearFight() {
     src_client_square_report.Clear();
     dec_client_square_report.Clear();
     m_waveEnded = false;
+    m_afterStepWork = {true, true};
+    m_hasStepEntries = {true, true};
     m_nesting = 0;
     m_nestedThisStep = 0;
     m_nestingWarned = false;
@@ -108,6 +130,9 @@ int32_t CFightLogic::InitFight(CSquare* src, const pb::PBSquareReport* src_repor
     isplot = isPlot;
     src->SquareBeginEvent(*this, dec);
     dec->SquareBeginEvent(*this, src);
+    // A wave's fighters and their entries stay as they are until the next wave starts.
+    m_hasStepEntries = {src->hasStepEntries(), dec->hasStepEntries()};
+    m_afterStepWork = {true, true};
     src->GetClientSquarePB(*src_report, src_client_square_report);
     dec->GetClientSquarePB(*dec_report, dec_client_square_report);
     return 0;
@@ -202,12 +227,17 @@ Ret CFightLogic::RequestCommand(pb::PBCmdAct& record) {
     if (result == Ret::Win || result == Ret::Lose) m_waveEnded = true;
     m_wave.units.insert(m_wave.units.end(), m_units.begin(), m_units.end());
     m_wave.stepEnds.push_back(static_cast<uint32_t>(m_wave.units.size()));
-    writeRecord(m_units, record);
+    writeStepRecord(record);
     m_units.clear();
     return result;
 }
 
 void CFightLogic::AfterStepEvents(CSquare* square) {
+    const size_t side = square == src_square ? 0 : 1;
+    if (!m_afterStepWork[side] && !m_hasStepEntries[side]) return;
+    // Set again by any write during the pass below (an entry that fires may write a layer that
+    // this pass has already cleared); the next pass then runs in full.
+    m_afterStepWork[side] = false;
     for (int32_t p = 0; p < CSquare::HERO_MAX_COUNT; ++p) {
         CSquareHero* hero = square->GetSquareHero(p);
         if (hero == nullptr) continue;

@@ -106,6 +106,13 @@ public:
     CSquare* otherSquare(const CSquare* square) const {
         return square == src_square ? dec_square : src_square;
     }
+    // Called by every action that writes a fighter's one-action attribute layer: the pass
+    // after each step clears those layers, and skips a formation none of whose layers was
+    // written and none of whose fighters has an entry to fire then.
+    void noteTempAttrWritten(const CSquare* square) {
+        if (square != dec_square) m_afterStepWork[0] = true;
+        if (square != src_square) m_afterStepWork[1] = true;
+    }
     IBattleRandom& random() const { return *m_random; }
     const CSkillMgr& skills() const { return *m_skills; }
     BattleLog& log() const { return *m_log; }
@@ -203,9 +210,26 @@ private:
     std::vector<CmdUnit> m_units;
     // The protobuf form of m_units, made when a caller asks for it.
     mutable pb::PBCmdAct m_unitsRecord;
+    // Units taken off the end of a shorter step record, kept whole for the next longer one: a
+    // unit put back has all four fields written again, so it needs no clearing in between.
+    struct SpareUnits {
+        std::vector<pb::PBCmdUnit*> units;
+        SpareUnits() = default;
+        SpareUnits(const SpareUnits&) = delete;
+        SpareUnits& operator=(const SpareUnits&) = delete;
+        ~SpareUnits() {
+            for (pb::PBCmdUnit* unit : units) delete unit;
+        }
+    };
+    mutable SpareUnits m_spareUnits;
+    void writeStepRecord(pb::PBCmdAct& to) const;
     bool isplot = false;
     Ret fight_result_ = Ret::Lose;
     bool m_waveEnded = false;
+    // Per formation (source, then target): whether the pass after a step has anything to do,
+    // either a one-action layer that may have been written or a fighter's entries to fire.
+    std::array<bool, 2> m_afterStepWork{true, true};
+    std::array<bool, 2> m_hasStepEntries{true, true};
     int32_t m_nesting = 0;
     int32_t m_nestedThisStep = 0;
     bool m_nestingWarned = false;

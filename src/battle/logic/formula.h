@@ -41,6 +41,8 @@ public:
     int32_t AddLogicEffectValue(int32_t key, int32_t value) {
         return mLogicAttrData.AttrAdd(key, value);
     }
+    // A caller inside a battle also calls CFightLogic::noteTempAttrWritten, so that the pass
+    // after the step clears this layer.
     int32_t AddLogicTempEffectValue(int32_t key, int32_t value) {
         mLogicTempWritten = true;
         return mLogicTempAttrData.AttrAdd(key, value);

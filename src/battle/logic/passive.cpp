@@ -190,6 +190,7 @@ int32_t CLogicMgr::AddHeroCmdLogic(int32_t logic_id, const CPassiveAction& actio
         return 0;
     }
     cmd_logic_list_.push_back({logic_id, &action, 0});
+    cmd_cases_ |= caseBit(cmd_logic_list_.back().case_cmd_type_);
     return 0;
 }
 
@@ -200,6 +201,7 @@ int32_t CLogicMgr::AddHeroInitLogic(int32_t logic_id, const CPassiveAction& acti
 
 int32_t CLogicMgr::AddHeroBeforeLogic(int32_t logic_id, const CPassiveAction& action) {
     before_logic_list_.push_back({logic_id, &action, 0});
+    before_cases_ |= caseBit(before_logic_list_.back().case_cmd_type_);
     return 0;
 }
 
@@ -212,6 +214,8 @@ void CLogicMgr::Clear() {
     relive_logic_.reset();
     loop_logic_list_.clear();
     cmd_logic_list_.clear();
+    cmd_cases_ = 0;
+    before_cases_ = 0;
     init_logic_list_.clear();
     before_logic_list_.clear();
     every_logic_list_.clear();
@@ -241,7 +245,7 @@ int32_t CLogicMgr::HeroCmdEvent(CFightLogic& fight, CSquareHero& src_hero, CSqua
     if (cmd_type == pb::Dead && relive_logic_) {
         if (relive_logic_->HeroLogicEffect(fight, src_hero, dec_hero) > 0) return 0;
     }
-    if (!cmd_logic_list_.empty()) {
+    if (mayHaveCmdCase(cmd_type)) {
         tryEntriesOfCase(cmd_logic_list_, fight, src_hero, dec_hero, cmd_type);
     }
     return 0;

@@ -109,19 +109,30 @@ public:
     }
     int32_t HeroBeforeCmd(CFightLogic& fight, CSquareHero& src_hero, CSquareHero* dec_hero,
                           int32_t cmd_type) {
-        if (!before_logic_list_.empty()) {
+        if ((before_cases_ & caseBit(cmd_type)) != 0) {
             tryEntriesOfCase(before_logic_list_, fight, src_hero, dec_hero, cmd_type);
         }
         return 0;
     }
     int32_t HeroCmdEvent(CFightLogic& fight, CSquareHero& src_hero, CSquareHero* dec_hero,
                          int32_t cmd_type);
+    // Whether a command entry of this case may stand in the list: runs for every unit of a
+    // step, and most fighters have no entry for most cases, so the list is not walked then.
+    bool mayHaveCmdCase(int32_t cmd_type) const { return (cmd_cases_ & caseBit(cmd_type)) != 0; }
 
     const std::vector<CLogic>& cmdLogics() const { return cmd_logic_list_; }
+    // Whether HeroActioneEvent has an entry to try.
+    bool hasActionEntries() const { return !loop_logic_list_.empty(); }
     const std::optional<CLogic>& reliveLogic() const { return relive_logic_; }
     size_t entryCount() const;
 
 private:
+    // One bit per case 0 to 62; every other case shares the last bit, so a set bit only says
+    // that the list must be walked.
+    static uint64_t caseBit(int32_t cmd_type) {
+        return uint64_t{1} << (cmd_type >= 0 && cmd_type < 63 ? cmd_type : 63);
+    }
+
     static void tryEntries(std::vector<CLogic>& entries, CFightLogic& fight, CSquareHero& src,
                            CSquareHero* other);
     // Only the entries whose case is cmd_type.
@@ -134,6 +145,8 @@ private:
     std::vector<CLogic> before_logic_list_;
     std::vector<CLogic> every_logic_list_;
     std::optional<CLogic> relive_logic_;
+    uint64_t cmd_cases_ = 0;
+    uint64_t before_cases_ = 0;  // the same for the before entries
 };
 
 }  // namespace battle

@@ -133,6 +133,13 @@ public:
         return true;
     }
     int32_t GetHeroDeathNum() const;
+    // Whether a fighter has an entry that fires after every step.
+    bool hasStepEntries() const {
+        for (const auto& hero : mSquareHero) {
+            if (hero && hero->hero_logic_mgr.hasActionEntries()) return true;
+        }
+        return false;
+    }
     void ClearFight();
     int32_t SquareBeginEvent(CFightLogic& fight, CSquare* des);
     int32_t TriggerEveryAction(CFightLogic& fight);

@@ -1,11 +1,13 @@
 #include "features/tasks/task_list.h"
 
+#include <algorithm>
 #include <string>
 
 #include "app/app_state.h"
 #include "app/player_data.h"
 #include "app/session_handlers.h"
 #include "engine/log.h"
+#include "features/activities/active_data.h"
 
 namespace features {
 
@@ -16,6 +18,26 @@ void CachedTaskData::RefreshRoleTaskList(const module_task::PBRoleTaskList* task
     }
     if (!tasks || tasks->task_info_size() == 0) return;
     for (const module_task::PBTaskInfo& info : tasks->task_info()) ModifyTaskInfo(info);
+    ActiveData& actives = ActiveData::Instance();
+    const ActiveData::LevelTasks levelTasks = levelAwardTasks();
+    const bool anyOpen = std::any_of(levelTasks.begin(), levelTasks.end(), [](const auto& task) {
+        return task.task_statu() != module_task::TASK_END;
+    });
+    if (anyOpen) {
+        actives.setLevelTaskInfo(levelTasks);
+    } else {
+        actives.clearLevelTaskInfo();
+    }
+    ActiveData::levelRefresh();
+}
+
+std::vector<module_task::PBTaskInfo> CachedTaskData::levelAwardTasks() const {
+    std::vector<module_task::PBTaskInfo> tasks;
+    for (int id : m_levelAwards) {
+        auto it = m_tasks.find(id);
+        if (it != m_tasks.end()) tasks.push_back(it->second);
+    }
+    return tasks;
 }
 
 const module_task::PBTaskInfo* CachedTaskData::GetTaskInfo(int taskId) const {
@@ -23,6 +45,17 @@ const module_task::PBTaskInfo* CachedTaskData::GetTaskInfo(int taskId) const {
     if (it != m_tasks.end()) return &it->second;
     engine::Log::warning("Can not find the task id : " + std::to_string(taskId));
     return nullptr;
+}
+
+bool CachedTaskData::hasCompleteRoleTask() const {
+    const bool vipOpen = app::PlayerData::Instance().isVipOpen;
+    for (int id : m_roleTasks) {
+        if (id == DIALY_VIP_TASK_ID && !vipOpen) continue;
+        auto it = m_tasks.find(id);
+        if (it != m_tasks.end() && it->second.task_statu() == module_task::TASK_COMPLATE)
+            return true;
+    }
+    return false;
 }
 
 void CachedTaskData::ClearAll() {
@@ -44,6 +77,13 @@ void CachedTaskData::InitTaskList(const module_task::PBRoleTaskList& tasks) {
         }
         file(info, true);
     }
+    ActiveData& actives = ActiveData::Instance();
+    if (m_levelAwards.empty()) {
+        actives.clearLevelTaskInfo();
+    } else {
+        actives.InitLevelTaskActive(levelAwardTasks());
+    }
+    ActiveData::levelRefresh();
 }
 
 void CachedTaskData::ModifyTaskInfo(const module_task::PBTaskInfo& info) {

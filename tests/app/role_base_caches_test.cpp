@@ -22,11 +22,13 @@
 #include "features/heroes/data/hero_config.h"
 #include "features/items/item_handlers.h"
 #include "features/items/pack_data.h"
+#include "features/tasks/task_icon.h"
 #include "features/tasks/task_list.h"
 #include "features/wardrobe/data/fashion_manager.h"
 #include "features/wardrobe/pets.h"
 #include "guide/guide_config.h"
 #include "guide/guide_records.h"
+#include "net/net_services.h"
 #include "protocol/module_shop.pb.h"
 #include "tests/ui/framework/framework_config.h"
 
@@ -72,6 +74,13 @@ protected:
             r.set_guideid(1);
             r.set_minlevel(1);
             r.set_maxlevel(2);
+        });
+        addRow<db_configs::DBGuideTrigger>(rows, ConfigFile::guide_config, [](auto& r) {
+            r.set_guideid(2);  // forces the stage picker at game entry
+            r.set_minlevel(1);
+            r.set_maxlevel(20);
+            r.set_forcetopanel(1);
+            r.set_forcetoparam("10101");
         });
         for (auto [hero, res] : {std::pair{1001, 1001}, {1002, 1002}, {1003, 1003},
                                  {1004, 1004}, {300001, 3100}}) {
@@ -224,6 +233,7 @@ TEST_F(RoleBaseCachesTest, TheRoleBaseFillsEveryOwnersCache) {
     EXPECT_EQ(tasks.GetTaskInfo(1)->task_statu(), module_task::TASK_COMPLATE)
         << "a repeated id takes only the later status";
     EXPECT_EQ(app::PlayerData::Instance().hasDailyTask, 2);
+    EXPECT_TRUE(features::TaskIcon::hasCompleteTask()()) << "daily task 1 waits to be claimed";
     ASSERT_TRUE(tasks.governmentClassSalary.has_value());
     EXPECT_EQ(tasks.governmentClassSalary->is_get(), 1);
     EXPECT_TRUE(log.contains("Ignore current task type : ACTIEVEMENT_1_TASK"));
@@ -281,6 +291,27 @@ TEST_F(RoleBaseCachesTest, TheRoleBaseFillsEveryOwnersCache) {
     EXPECT_FALSE(features::FashionManager::CountDown().has_value());
     EXPECT_FALSE(features::ChatMiniManager::Instance()->IsVisible());
     EXPECT_TRUE(features::ChatMiniManager::Instance()->isHeld("chat_init"));
+}
+
+// The forced screen at game entry is taken once per login; clearing the guide (logout, or the
+// server ending the session) makes it available again.
+TEST_F(RoleBaseCachesTest, ClearingTheGuideReleasesTheForcedScreen) {
+    module_core::PBMsgRoleBaseInfoRes res = roleBase();
+    res.mutable_client_data()->add_guide_trigger(2);
+    loginWith(res);
+    guide::GuideManager& guides = guide::GuideManager::Instance();
+    ASSERT_EQ(guides.triggerList().size(), 2u);
+    auto forced = guides.EnterGameForceChangePanel();
+    ASSERT_NE(forced, nullptr);
+    EXPECT_EQ(forced->guideid(), 2) << "guide 1 forces no screen";
+    EXPECT_EQ(guides.EnterGameForceChangePanel(), nullptr) << "once per login";
+
+    net::netServices().clearGuide();
+    EXPECT_FALSE(guides.hasForceChanged());
+    EXPECT_NE(guides.EnterGameForceChangePanel(), nullptr);
+
+    app::PlayerData::Instance().ClearData();
+    EXPECT_FALSE(guides.hasForceChanged()) << "logout clears the guide";
 }
 
 TEST_F(RoleBaseCachesTest, LaterTaskListsMergeAndMissingPartsFallBack) {

@@ -5,6 +5,7 @@
 // refill offer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <utility>
 
 #include "app/player_energy_data.h"
@@ -12,6 +13,9 @@
 #include "app_fixture.h"
 #include "assets/switch_mnager.h"
 #include "config/db_configs.pb.h"
+#include "core/msg_id.h"
+#include "core/msg_manager.h"
+#include "engine/subscription.h"
 #include "features/activities/seven_day_info.h"
 #include "features/charge/player_energy_install.h"
 #include "features/chat/chat_face_config.h"
@@ -312,6 +316,43 @@ TEST_F(RoleBaseCachesTest, ClearingTheGuideReleasesTheForcedScreen) {
 
     app::PlayerData::Instance().ClearData();
     EXPECT_FALSE(guides.hasForceChanged()) << "logout clears the guide";
+}
+
+// A task notice after login merges its tasks, writes the seven-day values and refreshes the task
+// list before the task badge.
+TEST_F(RoleBaseCachesTest, ATaskNoticeMergesAndRefreshesTheListThenTheBadge) {
+    std::vector<int32_t> posted;
+    engine::Subscriptions subs;
+    for (int32_t id : {core::MsgID::TASK_LIST_REFRESH, core::MsgID::MONTH_CARD_REFRESH,
+                       core::MsgID::TASK_ICON_REFRESH, core::MsgID::COLLECT_CARD_REFRESH}) {
+        subs += core::MsgManager::Instance().subscribe(
+            id, [&posted](int32_t msg, const core::BundlePtr&) { posted.push_back(msg); });
+    }
+    module_core::PBMsgRoleBaseInfoRes res = roleBase();
+    res.mutable_task_list()->clear_task_info();
+    addTask(*res.mutable_task_list(), 3, module_task::COMMON_TASK);
+    module_task::PBMsgTaskInfoNotify notice;
+    addTask(*notice.mutable_task_list(), 3, module_task::COMMON_TASK, module_task::TASK_COMPLATE);
+    notice.set_login_day(4);
+    notice.mutable_month_card();
+    server.awaitConnection()
+        .send(module_core::ID_ROLE_BASE_RES, res)
+        .send(module_task::ID_TASK_INFO_NOTIFY, notice);
+    connect();
+    ASSERT_TRUE(updateUntil([&] {
+        return std::count(posted.begin(), posted.end(), core::MsgID::COLLECT_CARD_REFRESH) > 0;
+    }));
+    EXPECT_EQ(features::CachedTaskData::Instance().GetTaskInfo(3)->task_statu(),
+              module_task::TASK_COMPLATE);
+    EXPECT_TRUE(features::TaskIcon::hasCompleteTask()());
+    EXPECT_EQ(features::SevenDayInfo::Instance().CurDay, 4);
+    EXPECT_EQ(features::SevenDayInfo::Instance().leftTime, 0) << "an absent field arrives as 0";
+    // The role base's own badge refresh comes first.
+    EXPECT_EQ(posted, (std::vector<int32_t>{core::MsgID::TASK_ICON_REFRESH,
+                                            core::MsgID::TASK_LIST_REFRESH,
+                                            core::MsgID::MONTH_CARD_REFRESH,
+                                            core::MsgID::TASK_ICON_REFRESH,
+                                            core::MsgID::COLLECT_CARD_REFRESH}));
 }
 
 TEST_F(RoleBaseCachesTest, LaterTaskListsMergeAndMissingPartsFallBack) {

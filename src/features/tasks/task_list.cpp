@@ -7,7 +7,12 @@
 #include "app/player_data.h"
 #include "app/session_handlers.h"
 #include "engine/log.h"
+#include "core/msg_id.h"
+#include "core/msg_manager.h"
 #include "features/activities/active_data.h"
+#include "features/activities/seven_day_info.h"
+#include "net/net_game_receive.h"
+#include "net/net_manager.h"
 
 namespace features {
 
@@ -124,7 +129,38 @@ void CachedTaskData::file(const module_task::PBTaskInfo& info, bool rebuild) {
     }
 }
 
+namespace {
+
+constexpr int kTaskSubsystem = 27;
+
+// A task notice: the seven-day values (every notice writes all four), the tasks merged or
+// rebuilt, the salary record, then the refreshes of the task list, the month card, the task
+// badge and the archive cards.
+void onTaskInfoNotify(protocol::MessageId,
+                      std::shared_ptr<module_task::PBMsgTaskInfoNotify> notice) {
+    if (!net::NetGameReceive::DataNullChecker(notice)) return;
+    SevenDayInfo& seven = SevenDayInfo::Instance();
+    seven.CurDay = notice->login_day();
+    seven.leftTime = notice->seven_remain_time();
+    seven.beginTime = notice->seven_begin_time();
+    seven.endTime = notice->seven_end_time();
+    CachedTaskData& cache = CachedTaskData::Instance();
+    if (notice->has_task_list()) cache.RefreshRoleTaskList(&notice->task_list());
+    if (notice->has_government_salary()) cache.governmentClassSalary = notice->government_salary();
+    core::MsgManager& bus = core::MsgManager::Instance();
+    bus.SendMsg(core::MsgID::TASK_LIST_REFRESH);
+    if (notice->has_month_card()) bus.SendMsg(core::MsgID::MONTH_CARD_REFRESH);
+    bus.SendMsg(core::MsgID::TASK_ICON_REFRESH);
+    bus.SendMsg(core::MsgID::COLLECT_CARD_REFRESH);
+}
+
+}  // namespace
+
 void installTaskList() {
+    net::NetGameReceive::installHandlers(kTaskSubsystem, [](net::NetManager& manager) {
+        manager.Register<module_task::PBMsgTaskInfoNotify>(module_task::ID_TASK_INFO_NOTIFY,
+                                                           &onTaskInfoNotify);
+    });
     app::roleBaseServices().refreshTaskList = [](const module_core::PBMsgRoleBaseInfoRes& res) {
         // The login's list is always a full picture of the role's tasks.
         module_task::PBRoleTaskList tasks = res.task_list();

@@ -56,7 +56,8 @@ private:
     std::vector<int> m_sevenDayTasks;
 };
 
-// The role base rebuilds the task cache and stores the official-rank salary; logout drops it.
+// The role base rebuilds the task cache and stores the official-rank salary; task notices merge
+// into it and refresh the task list and the task badge; logout drops it.
 void installTaskList();
 
 }  // namespace features

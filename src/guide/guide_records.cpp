@@ -8,6 +8,7 @@
 #include "config/proto_manager.h"
 #include "guide/guide_config.h"
 #include "net/net_manager.h"
+#include "net/net_services.h"
 #include "protocol/module_shop.pb.h"
 
 namespace guide {
@@ -53,6 +54,22 @@ void GuideManager::InitRecord() {
     }
 }
 
+std::shared_ptr<const db_configs::DBGuideTrigger> GuideManager::EnterGameForceChangePanel() {
+    if (m_hasForceChanged || !m_config) return nullptr;
+    for (const GuideUnit& unit : m_triggerList) {
+        auto row = m_config->getRecord(unit.guideId);
+        if (row && row->forcetopanel() > 0) {
+            m_hasForceChanged = true;
+            return row;
+        }
+    }
+    return nullptr;
+}
+
+void GuideManager::ClearGuide() {
+    m_hasForceChanged = false;
+}
+
 void StoryManager::InitRecord() {
     const module_core::PBRoleClientData& data = clientDataWith(
         [](const auto& d) { return !d.has_story_record(); },
@@ -69,6 +86,9 @@ void installGuideRecords() {
         GuideManager::Instance().InitRecord();
     };
     app::appServices().initGuideConfig = [] { GuideManager::Instance().InitGuideConfig(); };
+    net::netServices().clearGuide = [] { GuideManager::Instance().ClearGuide(); };
+    app::addLogoutHook("GuideManager", app::LogoutStage::Caches,
+                       [] { GuideManager::Instance().ClearGuide(); });
     app::addLogoutHook("StoryManager", app::LogoutStage::Caches,
                        [] { StoryManager::clearInstance(); });
 }

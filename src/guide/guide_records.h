@@ -10,6 +10,10 @@
 #include "guide/story_manager.h"
 #include "protocol/module_core.pb.h"
 
+namespace db_configs {
+class DBGuideTrigger;
+}
+
 namespace guide {
 
 class GuideConfig;
@@ -30,6 +34,14 @@ public:
     // at the role's level.
     void InitRecord();
 
+    // Once per login: the table row of the first pending guide that forces a screen at game
+    // entry (ForceToPanel above 0), which marks the forced screen as taken; null otherwise.
+    std::shared_ptr<const db_configs::DBGuideTrigger> EnterGameForceChangePanel();
+    // Clears the once-per-login forced-screen mark and closes the running guide (at logout and
+    // when the server ends the session); no guide view runs yet, so nothing is on screen.
+    void ClearGuide();
+    bool hasForceChanged() const { return m_hasForceChanged; }
+
     const module_core::PBGuideRecord& guideRecord() const { return m_guideRecord; }
     const std::vector<int>& triggerRecord() const { return m_triggerRecord; }
     const std::vector<GuideUnit>& triggerList() const { return m_triggerList; }
@@ -42,6 +54,7 @@ private:
     module_core::PBGuideRecord m_guideRecord;
     std::vector<int> m_triggerRecord;
     std::vector<GuideUnit> m_triggerList;
+    bool m_hasForceChanged = false;
 };
 
 // The role base hands the client data to the story and guide records; start-up hands the guide

@@ -5,6 +5,7 @@
 // refill offer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <utility>
 
 #include "app/player_energy_data.h"
@@ -12,6 +13,9 @@
 #include "app_fixture.h"
 #include "assets/switch_mnager.h"
 #include "config/db_configs.pb.h"
+#include "core/msg_id.h"
+#include "core/msg_manager.h"
+#include "engine/subscription.h"
 #include "features/activities/seven_day_info.h"
 #include "features/charge/player_energy_install.h"
 #include "features/chat/chat_face_config.h"
@@ -22,11 +26,13 @@
 #include "features/heroes/data/hero_config.h"
 #include "features/items/item_handlers.h"
 #include "features/items/pack_data.h"
+#include "features/tasks/task_icon.h"
 #include "features/tasks/task_list.h"
 #include "features/wardrobe/data/fashion_manager.h"
 #include "features/wardrobe/pets.h"
 #include "guide/guide_config.h"
 #include "guide/guide_records.h"
+#include "net/net_services.h"
 #include "protocol/module_shop.pb.h"
 #include "tests/ui/framework/framework_config.h"
 
@@ -72,6 +78,13 @@ protected:
             r.set_guideid(1);
             r.set_minlevel(1);
             r.set_maxlevel(2);
+        });
+        addRow<db_configs::DBGuideTrigger>(rows, ConfigFile::guide_config, [](auto& r) {
+            r.set_guideid(2);  // forces the stage picker at game entry
+            r.set_minlevel(1);
+            r.set_maxlevel(20);
+            r.set_forcetopanel(1);
+            r.set_forcetoparam("10101");
         });
         for (auto [hero, res] : {std::pair{1001, 1001}, {1002, 1002}, {1003, 1003},
                                  {1004, 1004}, {300001, 3100}}) {
@@ -224,6 +237,7 @@ TEST_F(RoleBaseCachesTest, TheRoleBaseFillsEveryOwnersCache) {
     EXPECT_EQ(tasks.GetTaskInfo(1)->task_statu(), module_task::TASK_COMPLATE)
         << "a repeated id takes only the later status";
     EXPECT_EQ(app::PlayerData::Instance().hasDailyTask, 2);
+    EXPECT_TRUE(features::TaskIcon::hasCompleteTask()()) << "daily task 1 waits to be claimed";
     ASSERT_TRUE(tasks.governmentClassSalary.has_value());
     EXPECT_EQ(tasks.governmentClassSalary->is_get(), 1);
     EXPECT_TRUE(log.contains("Ignore current task type : ACTIEVEMENT_1_TASK"));
@@ -281,6 +295,64 @@ TEST_F(RoleBaseCachesTest, TheRoleBaseFillsEveryOwnersCache) {
     EXPECT_FALSE(features::FashionManager::CountDown().has_value());
     EXPECT_FALSE(features::ChatMiniManager::Instance()->IsVisible());
     EXPECT_TRUE(features::ChatMiniManager::Instance()->isHeld("chat_init"));
+}
+
+// The forced screen at game entry is taken once per login; clearing the guide (logout, or the
+// server ending the session) makes it available again.
+TEST_F(RoleBaseCachesTest, ClearingTheGuideReleasesTheForcedScreen) {
+    module_core::PBMsgRoleBaseInfoRes res = roleBase();
+    res.mutable_client_data()->add_guide_trigger(2);
+    loginWith(res);
+    guide::GuideManager& guides = guide::GuideManager::Instance();
+    ASSERT_EQ(guides.triggerList().size(), 2u);
+    auto forced = guides.EnterGameForceChangePanel();
+    ASSERT_NE(forced, nullptr);
+    EXPECT_EQ(forced->guideid(), 2) << "guide 1 forces no screen";
+    EXPECT_EQ(guides.EnterGameForceChangePanel(), nullptr) << "once per login";
+
+    net::netServices().clearGuide();
+    EXPECT_FALSE(guides.hasForceChanged());
+    EXPECT_NE(guides.EnterGameForceChangePanel(), nullptr);
+
+    app::PlayerData::Instance().ClearData();
+    EXPECT_FALSE(guides.hasForceChanged()) << "logout clears the guide";
+}
+
+// A task notice after login merges its tasks, writes the seven-day values and refreshes the task
+// list before the task badge.
+TEST_F(RoleBaseCachesTest, ATaskNoticeMergesAndRefreshesTheListThenTheBadge) {
+    std::vector<int32_t> posted;
+    engine::Subscriptions subs;
+    for (int32_t id : {core::MsgID::TASK_LIST_REFRESH, core::MsgID::MONTH_CARD_REFRESH,
+                       core::MsgID::TASK_ICON_REFRESH, core::MsgID::COLLECT_CARD_REFRESH}) {
+        subs += core::MsgManager::Instance().subscribe(
+            id, [&posted](int32_t msg, const core::BundlePtr&) { posted.push_back(msg); });
+    }
+    module_core::PBMsgRoleBaseInfoRes res = roleBase();
+    res.mutable_task_list()->clear_task_info();
+    addTask(*res.mutable_task_list(), 3, module_task::COMMON_TASK);
+    module_task::PBMsgTaskInfoNotify notice;
+    addTask(*notice.mutable_task_list(), 3, module_task::COMMON_TASK, module_task::TASK_COMPLATE);
+    notice.set_login_day(4);
+    notice.mutable_month_card();
+    server.awaitConnection()
+        .send(module_core::ID_ROLE_BASE_RES, res)
+        .send(module_task::ID_TASK_INFO_NOTIFY, notice);
+    connect();
+    ASSERT_TRUE(updateUntil([&] {
+        return std::count(posted.begin(), posted.end(), core::MsgID::COLLECT_CARD_REFRESH) > 0;
+    }));
+    EXPECT_EQ(features::CachedTaskData::Instance().GetTaskInfo(3)->task_statu(),
+              module_task::TASK_COMPLATE);
+    EXPECT_TRUE(features::TaskIcon::hasCompleteTask()());
+    EXPECT_EQ(features::SevenDayInfo::Instance().CurDay, 4);
+    EXPECT_EQ(features::SevenDayInfo::Instance().leftTime, 0) << "an absent field arrives as 0";
+    // The role base's own badge refresh comes first.
+    EXPECT_EQ(posted, (std::vector<int32_t>{core::MsgID::TASK_ICON_REFRESH,
+                                            core::MsgID::TASK_LIST_REFRESH,
+                                            core::MsgID::MONTH_CARD_REFRESH,
+                                            core::MsgID::TASK_ICON_REFRESH,
+                                            core::MsgID::COLLECT_CARD_REFRESH}));
 }
 
 TEST_F(RoleBaseCachesTest, LaterTaskListsMergeAndMissingPartsFallBack) {

@@ -8,16 +8,21 @@
 
 #include "core/singleton.h"
 #include "protocol/module_core.pb.h"
+#include "protocol/module_task.pb.h"
 
 namespace features {
 
 class ActiveData : public core::Singleton<ActiveData> {
 public:
     static constexpr int ACTIVE_LUCKY_CAT = 29;
+    static constexpr int ACTIVE_LEVEL_AWARD = 27;
+    using LevelTasks = std::vector<module_task::PBTaskInfo>;
 
     struct ActiveCell {
         int ActiveId = 0;
         module_core::PBActiveOpen ActiveOpenData;
+        // The level-award cell's module data: the level tasks it was last given.
+        LevelTasks levelTasks;
         // The red-point count while the activity is open, else 0.
         int getRedPoint() const;
     };
@@ -32,6 +37,18 @@ public:
     // The login list replaces the registry; a later notice replaces the activities it lists.
     void setLoginList(const module_core::PBMsgActiveListNotify& list);
     void updateList(const module_core::PBMsgActiveListNotify& list);
+
+    // The level-award cell, built here from the task cache's level tasks (the server never
+    // lists it). Init makes or replaces it, open, with a red point per complete task; set only
+    // updates an existing cell's red point and tasks; clear removes it.
+    void InitLevelTaskActive(const LevelTasks& levelAwards);
+    void setLevelTaskInfo(const LevelTasks& levelAwards);
+    void clearLevelTaskInfo();
+    // The level-award cell's tasks, or null without that cell.
+    const LevelTasks* getLevelTaskInfo() const;
+    static int getLevelTaskRed(const LevelTasks* levelAwards);
+    // Posts the activity refresh for the level-award cell alone.
+    static void levelRefresh();
 
 private:
     friend class core::Singleton<ActiveData>;

@@ -40,6 +40,7 @@
 #include "config/db_configs.pb.h"
 #include "features/campaign/campaign_net.h"
 #include "features/campaign/campaign_services.h"
+#include "features/tasks/task_icon.h"
 #include "features/campaign/he_tang_manager.h"
 #include "features/campaign/player_fb_data.h"
 #include "features/campaign/stage_config.h"
@@ -997,6 +998,7 @@ bool StageUnlockPopup::onBackKey() {
 }
 
 void registerCampaignComponents() {
+    registerTaskComponents();  // the chapter map's task button carries the task icon
     engine::ComponentTypes::add<StageUnlockPopup>("StageUnlockPopup");
     engine::ComponentTypes::add<HeDengPanel>("HeDengPanel");
     engine::ComponentTypes::add<GateMapPopup>("GateMapPopup");

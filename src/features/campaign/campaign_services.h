@@ -15,6 +15,10 @@ class Transform;
 
 namespace features {
 
+// Refreshes the task icon that the button carries (the badge shows while a role task waits to
+// be claimed); nothing for a missing button or a button without the icon.
+void refreshTaskButtonBadge(engine::GameObject* taskButton);
+
 // The guide's forced first screen after login.
 struct ForcedPanel {
     int forceToPanel = 0;
@@ -64,8 +68,8 @@ struct CampaignServices {
     std::function<MoneyBarRedraw(engine::Transform* parent, std::array<int, 3> cells)>
         makeMoneyBar = [](engine::Transform*, std::array<int, 3>) { return MoneyBarRedraw{}; };
     // The task button's badge (the task feature's icon): refreshed when the chapter map starts
-    // and on TASK_ICON_REFRESH. Inert until the task feature fills it.
-    std::function<void(engine::GameObject* taskButton)> refreshTaskBadge = [](engine::GameObject*) {};
+    // and on TASK_ICON_REFRESH.
+    std::function<void(engine::GameObject* taskButton)> refreshTaskBadge = refreshTaskButtonBadge;
     // The localized text of a key (the key itself without a table).
     std::function<std::string(const std::string& key)> text = [](const std::string& key) {
         return key;

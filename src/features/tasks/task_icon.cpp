@@ -2,17 +2,25 @@
 
 #include "engine/component_types.h"
 #include "engine/game_object.h"
+#include "engine/log.h"
+#include "features/tasks/task_list.h"
 
 namespace features {
 
 std::function<bool()>& TaskIcon::hasCompleteTask() {
-    static std::function<bool()> complete = [] { return false; };
+    static std::function<bool()> complete = [] {
+        return CachedTaskData::Instance().hasCompleteRoleTask();
+    };
     return complete;
 }
 
 void TaskIcon::RefreshTaskIcon() {
+    if (!m_Badge) {
+        engine::Log::warning("TaskIcon : _numBg is null.");
+        return;
+    }
     const bool show = hasCompleteTask() && hasCompleteTask()();
-    if (m_Badge && m_Badge->activeSelf() != show) m_Badge->setActive(show);
+    if (m_Badge->activeSelf() != show) m_Badge->setActive(show);
 }
 
 void TaskIcon::describe(engine::Fields& f) {

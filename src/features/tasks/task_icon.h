@@ -21,7 +21,7 @@ public:
     void RefreshTaskIcon();
     void start() override { RefreshTaskIcon(); }
 
-    // Whether a role task is complete; false until the task list answers it.
+    // Whether a role task is complete; the task cache answers it unless a caller replaces it.
     static std::function<bool()>& hasCompleteTask();
     static void describe(engine::Fields& f);
 };

@@ -1,11 +1,18 @@
 #include "features/tasks/task_list.h"
 
+#include <algorithm>
 #include <string>
 
 #include "app/app_state.h"
 #include "app/player_data.h"
 #include "app/session_handlers.h"
 #include "engine/log.h"
+#include "core/msg_id.h"
+#include "core/msg_manager.h"
+#include "features/activities/active_data.h"
+#include "features/activities/seven_day_info.h"
+#include "net/net_game_receive.h"
+#include "net/net_manager.h"
 
 namespace features {
 
@@ -16,6 +23,26 @@ void CachedTaskData::RefreshRoleTaskList(const module_task::PBRoleTaskList* task
     }
     if (!tasks || tasks->task_info_size() == 0) return;
     for (const module_task::PBTaskInfo& info : tasks->task_info()) ModifyTaskInfo(info);
+    ActiveData& actives = ActiveData::Instance();
+    const ActiveData::LevelTasks levelTasks = levelAwardTasks();
+    const bool anyOpen = std::any_of(levelTasks.begin(), levelTasks.end(), [](const auto& task) {
+        return task.task_statu() != module_task::TASK_END;
+    });
+    if (anyOpen) {
+        actives.setLevelTaskInfo(levelTasks);
+    } else {
+        actives.clearLevelTaskInfo();
+    }
+    ActiveData::levelRefresh();
+}
+
+std::vector<module_task::PBTaskInfo> CachedTaskData::levelAwardTasks() const {
+    std::vector<module_task::PBTaskInfo> tasks;
+    for (int id : m_levelAwards) {
+        auto it = m_tasks.find(id);
+        if (it != m_tasks.end()) tasks.push_back(it->second);
+    }
+    return tasks;
 }
 
 const module_task::PBTaskInfo* CachedTaskData::GetTaskInfo(int taskId) const {
@@ -23,6 +50,17 @@ const module_task::PBTaskInfo* CachedTaskData::GetTaskInfo(int taskId) const {
     if (it != m_tasks.end()) return &it->second;
     engine::Log::warning("Can not find the task id : " + std::to_string(taskId));
     return nullptr;
+}
+
+bool CachedTaskData::hasCompleteRoleTask() const {
+    const bool vipOpen = app::PlayerData::Instance().isVipOpen;
+    for (int id : m_roleTasks) {
+        if (id == DIALY_VIP_TASK_ID && !vipOpen) continue;
+        auto it = m_tasks.find(id);
+        if (it != m_tasks.end() && it->second.task_statu() == module_task::TASK_COMPLATE)
+            return true;
+    }
+    return false;
 }
 
 void CachedTaskData::ClearAll() {
@@ -44,6 +82,13 @@ void CachedTaskData::InitTaskList(const module_task::PBRoleTaskList& tasks) {
         }
         file(info, true);
     }
+    ActiveData& actives = ActiveData::Instance();
+    if (m_levelAwards.empty()) {
+        actives.clearLevelTaskInfo();
+    } else {
+        actives.InitLevelTaskActive(levelAwardTasks());
+    }
+    ActiveData::levelRefresh();
 }
 
 void CachedTaskData::ModifyTaskInfo(const module_task::PBTaskInfo& info) {
@@ -84,7 +129,38 @@ void CachedTaskData::file(const module_task::PBTaskInfo& info, bool rebuild) {
     }
 }
 
+namespace {
+
+constexpr int kTaskSubsystem = 27;
+
+// A task notice: the seven-day values (every notice writes all four), the tasks merged or
+// rebuilt, the salary record, then the refreshes of the task list, the month card, the task
+// badge and the archive cards.
+void onTaskInfoNotify(protocol::MessageId,
+                      std::shared_ptr<module_task::PBMsgTaskInfoNotify> notice) {
+    if (!net::NetGameReceive::DataNullChecker(notice)) return;
+    SevenDayInfo& seven = SevenDayInfo::Instance();
+    seven.CurDay = notice->login_day();
+    seven.leftTime = notice->seven_remain_time();
+    seven.beginTime = notice->seven_begin_time();
+    seven.endTime = notice->seven_end_time();
+    CachedTaskData& cache = CachedTaskData::Instance();
+    if (notice->has_task_list()) cache.RefreshRoleTaskList(&notice->task_list());
+    if (notice->has_government_salary()) cache.governmentClassSalary = notice->government_salary();
+    core::MsgManager& bus = core::MsgManager::Instance();
+    bus.SendMsg(core::MsgID::TASK_LIST_REFRESH);
+    if (notice->has_month_card()) bus.SendMsg(core::MsgID::MONTH_CARD_REFRESH);
+    bus.SendMsg(core::MsgID::TASK_ICON_REFRESH);
+    bus.SendMsg(core::MsgID::COLLECT_CARD_REFRESH);
+}
+
+}  // namespace
+
 void installTaskList() {
+    net::NetGameReceive::installHandlers(kTaskSubsystem, [](net::NetManager& manager) {
+        manager.Register<module_task::PBMsgTaskInfoNotify>(module_task::ID_TASK_INFO_NOTIFY,
+                                                           &onTaskInfoNotify);
+    });
     app::roleBaseServices().refreshTaskList = [](const module_core::PBMsgRoleBaseInfoRes& res) {
         // The login's list is always a full picture of the role's tasks.
         module_task::PBRoleTaskList tasks = res.task_list();

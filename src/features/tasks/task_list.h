@@ -1,6 +1,7 @@
 // The task cache: every task record the server sent, by id, filed into the role tasks (daily and
 // main), the level awards, the archive tasks and the seven-day tasks. The role base rebuilds it
-// at login; later task notices merge into it; logout drops it.
+// at login; later task notices merge into it; logout drops it. Each refresh hands the level
+// awards to the activity registry's level-award cell and posts its activity refresh.
 #pragma once
 
 #include <map>
@@ -27,7 +28,14 @@ public:
     const std::vector<int>& levelAwards() const { return m_levelAwards; }
     const std::vector<int>& archiveTasks() const { return m_archiveTasks; }
     const std::vector<int>& sevenDayTasks() const { return m_sevenDayTasks; }
+    // The level-award records, in the order of the level-award list.
+    std::vector<module_task::PBTaskInfo> levelAwardTasks() const;
     std::size_t size() const { return m_tasks.size(); }
+    // Whether a role task (daily or main) is complete and waits to be claimed; the daily VIP
+    // task counts only while the VIP feature is open.
+    bool hasCompleteRoleTask() const;
+
+    static constexpr int DIALY_VIP_TASK_ID = 9998;
 
     std::shared_ptr<const module_task::PBMsgTaskActiveAwardInfoRes> taskActiveAwardInfo;
     std::optional<module_government::PBGovernmentClassSalary> governmentClassSalary;
@@ -48,7 +56,8 @@ private:
     std::vector<int> m_sevenDayTasks;
 };
 
-// The role base rebuilds the task cache and stores the official-rank salary; logout drops it.
+// The role base rebuilds the task cache and stores the official-rank salary; task notices merge
+// into it and refresh the task list and the task badge; logout drops it.
 void installTaskList();
 
 }  // namespace features

@@ -12,6 +12,7 @@
 #include "features/campaign/gate_map_paging.h"
 #include "features/campaign/gate_map_pool.h"
 #include "features/campaign/he_tang_manager.h"
+#include "features/tasks/task_list.h"
 #include "guide/story_manager.h"
 #include "protocol/module_battle.pb.h"
 #include "testing/server/test_server.h"
@@ -334,6 +335,29 @@ TEST_F(PageChange, TheMapMakesItsMoneyBarAndRefreshesItAndTheTaskBadge) {
     core::MsgManager::Instance().SendMsg(core::MsgID::TASK_ICON_REFRESH);
     EXPECT_EQ(redraws, 1);
     EXPECT_EQ(badges, 2);
+}
+
+// The map's task button carries the task icon: its badge follows the task cache when the map
+// opens and on every task icon refresh.
+TEST_F(PageChange, TheTaskButtonsBadgeFollowsTheTaskCache) {
+    auto tasks = [](module_task::eTaskStatu status) {
+        module_task::PBRoleTaskList list;
+        list.set_is_cover(1);
+        module_task::PBTaskInfo* info = list.add_task_info();
+        info->set_task_id(3);
+        info->set_task_type(module_task::COMMON_TASK);
+        info->set_task_statu(status);
+        features::CachedTaskData::Instance().RefreshRoleTaskList(&list);
+    };
+    tasks(module_task::TASK_COMPLATE);
+    ASSERT_NE(open(2), nullptr);
+    engine::GameObject* badge = find("UIRoot/PopupCanvas/GateMapPopup(Clone)/Top/BtnTask/Badge");
+    ASSERT_NE(badge, nullptr);
+    EXPECT_TRUE(badge->activeSelf()) << "a complete task waits to be claimed";
+    tasks(module_task::TASK_END);
+    core::MsgManager::Instance().SendMsg(core::MsgID::TASK_ICON_REFRESH);
+    EXPECT_FALSE(badge->activeSelf());
+    features::CachedTaskData::clearInstance();
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -147,13 +148,14 @@ TEST(TaskIcon, TheBadgeFollowsACompleteTask) {
     features::TaskIcon* icon = go->addComponent<features::TaskIcon>();
     icon->m_Badge = engine::GameObject::create("Badge");
     bool complete = true;
+    const std::function<bool()> cacheAnswer = features::TaskIcon::hasCompleteTask();
     features::TaskIcon::hasCompleteTask() = [&complete] { return complete; };
     icon->RefreshTaskIcon();
     EXPECT_TRUE(icon->m_Badge->activeSelf());
     complete = false;
     icon->RefreshTaskIcon();
     EXPECT_FALSE(icon->m_Badge->activeSelf());
-    features::TaskIcon::hasCompleteTask() = [] { return false; };
+    features::TaskIcon::hasCompleteTask() = cacheAnswer;
 }
 
 }  // namespace

@@ -19,6 +19,8 @@
 #include "app/player_energy_data.h"
 #include "features/chat/chat_mini_manager.h"
 #include "features/heroes/data/layer_services.h"
+#include "features/wardrobe/data/fashion_manager.h"
+#include "protocol/module_fashion.pb.h"
 #include "testing/filed_pieces.h"
 
 namespace {
@@ -72,6 +74,16 @@ TEST(AppServicesResetTest, TheLoginStaticsSlotsAndServicesAreBackToTheirDefaults
         {"app::PlayerEnergyServices", app::services,
          [] { app::playerEnergyServices().bagPosOf = [](int) { return std::optional<int>(1); }; },
          [] { return !app::playerEnergyServices().bagPosOf; }},
+        {"features::FashionManager count-down", features::services,
+         [] {
+             module_fashion::PBFashionInfo worn;
+             worn.set_fashion_id(3);
+             worn.set_valid_time(600);
+             worn.set_deadline(1700000900);
+             const std::vector<module_fashion::PBFashionInfo> owned{worn};
+             features::FashionManager::CreateFashionTime(3, &owned);
+         },
+         [] { return !features::FashionManager::CountDown().has_value(); }},
         {"features::ChatMiniManager", features::services,
          [] { (void)features::ChatMiniManager::Create(); },
          [] { return features::ChatMiniManager::Instance() == nullptr; }},

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "features/challenges/where_go_info.h"
 #include "features/events/holiday_data.h"
 #include "features/heroes/data/layer_services.h"
 #include "features/tasks/task_icon.h"
@@ -76,6 +77,9 @@ TEST(HomeServicesTest, TheSlotsAndTheFeaturesStateTheHomeReadsAreBackToTheirDefa
         {"features::HolidayData", features::services,
          [] { features::snowManActiveData().IsFinish = true; },
          [] { return !features::snowManActiveData().IsFinish; }},
+        {"features::WhereGoInfo", features::services,
+         [] { features::WhereGoInfo::Instance().FragList.emplace_back(); },
+         [] { return features::WhereGoInfo::Instance().FragList.empty(); }},
         {"features::currentEquipTeam", features::services, nullptr, nullptr},
         {"features::GateMapPool", features::services, nullptr, nullptr},
     };

@@ -1,4 +1,5 @@
 #include "app/player_energy_data.h"
+#include "app/layer_services.h"
 
 #include <utility>
 
@@ -38,3 +39,9 @@ void PlayerEnergyData::showAddEnergy(bool checkItem) {
 }
 
 }  // namespace app
+
+// Back to its defaults with the rest of the layer (app::services().reset()).
+namespace {
+[[maybe_unused]] const bool kFiledPlayerEnergyData0 = app::services().onReset(
+    "app::PlayerEnergyServices", [] { app::resetPlayerEnergyServices(); });
+}  // namespace

@@ -1,4 +1,5 @@
 #include "core/time_scale_manager.h"
+#include "core/layer_services.h"
 
 #include "core/msg_id.h"
 #include "core/msg_manager.h"
@@ -9,7 +10,9 @@
 namespace core {
 
 engine::Ref<TimeScaleManager>& TimeScaleManager::mInstance() {
-    static engine::Ref<TimeScaleManager> instance;
+    // Owned by the core layer, so the one reset forgets a component of a world gone.
+    static engine::Ref<TimeScaleManager>& instance =
+        services().own<engine::Ref<TimeScaleManager>>("core::TimeScaleManager");
     return instance;
 }
 

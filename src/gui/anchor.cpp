@@ -1,4 +1,5 @@
 #include "gui/anchor.h"
+#include "gui/layer_services.h"
 
 #include <cmath>
 
@@ -153,3 +154,9 @@ void UIAnchor::describe(engine::Fields& f) {
 }
 
 }  // namespace gui
+
+// Back to its defaults with the rest of the layer (gui::services().reset()).
+namespace {
+[[maybe_unused]] const bool kFiledAnchor0 =
+    gui::services().onReset("gui::UIAnchor enable hook", [] { gui::enableHook() = nullptr; });
+}  // namespace

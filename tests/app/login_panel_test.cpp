@@ -24,11 +24,7 @@ protected:
         net::netServices().showToast = [this](const std::string& text, net::ToastLength) {
             toasts.push_back(text);
         };
-        ServerListLoader::status = ServerListLoader::em_unload;
         panel = engine::GameObject::create("LoginPanel")->addComponent<LoginPanel>();
-    }
-    ~LoginPanelTest() override {
-        ServerListLoader::status = ServerListLoader::em_unload;
     }
 
     app::ServerListPtr list(const std::string& servers, const std::string& extra = "") {

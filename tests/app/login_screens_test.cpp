@@ -101,20 +101,9 @@ protected:
         actionPass = world.subscribeFrameHook(engine::FramePhase::Update, "panel actions", [this] {
             manager().Update(world.time().deltaTime());
         });
-        resetStatics();
     }
-    ~LoginScreensTest() override {
-        engine::resetAllServices();
-        LoginNoticeItem::openAddress() = nullptr;
-        resetStatics();
-    }
+    ~LoginScreensTest() override { engine::resetAllServices(); }
     using LoginNoticeItem = app::LoginNoticeItem;
-    static void resetStatics() {
-        ServerListLoader::status = ServerListLoader::em_unload;
-        LoginNoticeLoader::status = LoginNoticeLoader::em_unload;
-        LawStatePopup::lawid = -1;
-        ServerListLoader::askRoleInfo = false;
-    }
     static ui::PanelManager& manager() { return ui::PanelManager::Instance(); }
 
     // The platform start with the notice address the version plug-in reports and the list

@@ -108,9 +108,9 @@ protected:
         protos.setProto(std::make_shared<features::HeroConfig>(), true);
         protos.setProto(std::make_shared<features::ChatFaceConfig>(), true);
         protos.setProto(std::make_shared<guide::GuideConfig>(), true);
+        // Loading the tables can make caches; they go, the tables stay.
         dropCaches();
     }
-    ~TablesTest() override { dropCaches(); }
     uitest::FrameworkConfig package;
 };
 

@@ -137,9 +137,6 @@ TEST_F(AppTest, RandomServersPicksAmongTheFirstRecommendedOfTheDocument) {
 
 class ServerListLoaderTest : public AppTest {
 protected:
-    ServerListLoaderTest() { ServerListLoader::status = ServerListLoader::em_unload; }
-    ~ServerListLoaderTest() override { ServerListLoader::status = ServerListLoader::em_unload; }
-
     void useRemote(const std::string& url) { useServerListUrl(url); }
     // Frames until the loader object is gone, letting each real transfer finish first.
     void runLoad() {

@@ -3,12 +3,29 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "app/game_status.h"
 #include "app/layer_services.h"
+#include "app/login/law_state_popup.h"
+#include "app/login/login_notice.h"
+#include "app/login/login_notice_popup.h"
+#include "app/login/player_rename_popup.h"
+#include "app/login/server_list.h"
 #include "app/player_data.h"
+#include "app/player_energy_data.h"
+#include "features/chat/chat_mini_manager.h"
+#include "features/heroes/data/layer_services.h"
+#include "features/wardrobe/data/fashion_manager.h"
+#include "protocol/module_fashion.pb.h"
+#include "testing/filed_pieces.h"
 
 namespace {
+
+using testing_support::FiledPiece;
 
 TEST(AppServicesResetTest, ThePlayerStateAndTheShieldingFlagAreBackToTheirDefaults) {
     (void)app::PlayerData::Instance();
@@ -20,6 +37,58 @@ TEST(AppServicesResetTest, ThePlayerStateAndTheShieldingFlagAreBackToTheirDefaul
 
     EXPECT_FALSE(app::PlayerData::isInstance());
     EXPECT_FALSE(app::GameStatus::IsAppStoreShielding);
+}
+
+// The login screens' statics, their stand-in slots and the energy services, and the chat
+// manager the app runs: each one changed, then back to its default after the one call.
+TEST(AppServicesResetTest, TheLoginStaticsSlotsAndServicesAreBackToTheirDefaults) {
+    static std::vector<std::string> opened;
+    const std::vector<FiledPiece> pieces = {
+        {"app::ServerListLoader", app::services,
+         [] {
+             app::ServerListLoader::status = app::ServerListLoader::em_loaded;
+             app::ServerListLoader::askRoleInfo = true;
+         },
+         [] {
+             return app::ServerListLoader::status == app::ServerListLoader::em_unload &&
+                    !app::ServerListLoader::askRoleInfo;
+         }},
+        {"app::LoginNoticeLoader", app::services,
+         [] { app::LoginNoticeLoader::status = app::LoginNoticeLoader::em_closed; },
+         [] { return app::LoginNoticeLoader::status == app::LoginNoticeLoader::em_unload; }},
+        {"app::LawStatePopup::lawid", app::services, [] { app::LawStatePopup::lawid = 7; },
+         [] { return app::LawStatePopup::lawid == -1; }},
+        {"app::LoginNoticeItem::openAddress", app::services,
+         [] { app::LoginNoticeItem::openAddress() = [](const std::string& url) { opened.push_back(url); }; },
+         [] {
+             // The default opener only logs: it is set, and nothing reaches the test's list.
+             opened.clear();
+             auto& open = app::LoginNoticeItem::openAddress();
+             if (!open) return false;
+             open("https://example.test/notice");
+             return opened.empty();
+         }},
+        {"app::PlayerRenamePopup::pick", app::services,
+         [] { app::PlayerRenamePopup::pick() = [](int n) { return n; }; },
+         [] { return app::PlayerRenamePopup::pick() && app::PlayerRenamePopup::pick()(1) == 0; }},
+        {"app::PlayerEnergyServices", app::services,
+         [] { app::playerEnergyServices().bagPosOf = [](int) { return std::optional<int>(1); }; },
+         [] { return !app::playerEnergyServices().bagPosOf; }},
+        {"features::FashionManager count-down", features::services,
+         [] {
+             module_fashion::PBFashionInfo worn;
+             worn.set_fashion_id(3);
+             worn.set_valid_time(600);
+             worn.set_deadline(1700000900);
+             const std::vector<module_fashion::PBFashionInfo> owned{worn};
+             features::FashionManager::CreateFashionTime(3, &owned);
+         },
+         [] { return !features::FashionManager::CountDown().has_value(); }},
+        {"features::ChatMiniManager", features::services,
+         [] { (void)features::ChatMiniManager::Create(); },
+         [] { return features::ChatMiniManager::Instance() == nullptr; }},
+    };
+    testing_support::expectFiledAndReset(pieces);
 }
 
 }  // namespace

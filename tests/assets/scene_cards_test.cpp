@@ -42,13 +42,11 @@ protected:
         folder.write("heroes/scene_test_1001", engine::Texture2D(200, 300).encodeToPNG());
         gui::registerComponents();
         assets::registerSceneItemComponents();
-        SceneItem3D::sources() = {};
         SceneItem3D::sources().imageName = [](const assets::SceneCardInfo& item) {
             return item.id == 1001 ? std::string("heroes/scene_test_1001") : std::string();
         };
     }
     ~SceneCardTest() override {
-        SceneItem3D::sources() = {};
         engine::Resources::setRoot(root);
         engine::resetAllServices();
     }

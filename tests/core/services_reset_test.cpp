@@ -7,6 +7,8 @@
 #include "core/layer_services.h"
 #include "core/msg_manager.h"
 #include "core/qm_time.h"
+#include "core/time_scale_manager.h"
+#include "engine/world.h"
 
 namespace {
 
@@ -24,6 +26,15 @@ TEST(CoreServicesTest, TheMessageBusIsDroppedByTheOneCallAndFiledUnderCore) {
     (void)core::MsgManager::Instance();
     core::services().reset();
     EXPECT_FALSE(core::MsgManager::isInstance());
+}
+
+TEST(CoreServicesTest, TheSpeedControlsComponentIsForgottenByTheOneCall) {
+    engine::World world;
+    core::TimeScaleManager::Init();
+    ASSERT_NE(core::TimeScaleManager::Instance(), nullptr);
+
+    engine::resetAllServices();
+    EXPECT_EQ(core::TimeScaleManager::Instance(), nullptr);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "app/login/law_state_popup.h"
+#include "app/layer_services.h"
 
 #include "app/login/packaged_text.h"
 #include "config/address_config.h"
@@ -58,3 +59,9 @@ void LawStatePopup::onBack(engine::GameObject& clicked) {
 }
 
 }  // namespace app
+
+// Back to its default with the rest of the layer (app::services().reset()).
+namespace {
+[[maybe_unused]] const bool kFiledLawStatePopup0 =
+    app::services().onReset("app::LawStatePopup::lawid", [] { app::LawStatePopup::lawid = -1; });
+}  // namespace

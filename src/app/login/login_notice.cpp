@@ -1,4 +1,5 @@
 #include "app/login/login_notice.h"
+#include "app/layer_services.h"
 
 #include <pugixml.hpp>
 
@@ -135,3 +136,9 @@ void LoginNoticeLoader::finish(LoginNoticeDataPtr data) {
 }
 
 }  // namespace app
+
+// Back to its default with the rest of the layer (app::services().reset()).
+namespace {
+[[maybe_unused]] const bool kFiledLoginNotice0 = app::services().onReset(
+    "app::LoginNoticeLoader", [] { app::LoginNoticeLoader::status = app::LoginNoticeLoader::em_unload; });
+}  // namespace

@@ -1,4 +1,5 @@
 #include "app/login/login_notice_popup.h"
+#include "app/layer_services.h"
 
 #include "core/msg_id.h"
 #include "core/msg_manager.h"
@@ -20,10 +21,15 @@
 
 namespace app {
 
+namespace {
+// The default opener: the address goes to the log only, its query redacted.
+void logAddress(const std::string& url) {
+    engine::Log::info("open address " + engine::redactUrl(url));
+}
+}  // namespace
+
 std::function<void(const std::string&)>& LoginNoticeItem::openAddress() {
-    static std::function<void(const std::string&)> open = [](const std::string& url) {
-        engine::Log::info("open address " + engine::redactUrl(url));
-    };
+    static std::function<void(const std::string&)> open = logAddress;
     return open;
 }
 
@@ -197,3 +203,9 @@ bool LoginNoticePopup::onBackKey() {
 }
 
 }  // namespace app
+
+// Back to its default with the rest of the layer (app::services().reset()).
+namespace {
+[[maybe_unused]] const bool kFiledLoginNoticePopup0 = app::services().onReset(
+    "app::LoginNoticeItem::openAddress", [] { app::LoginNoticeItem::openAddress() = app::logAddress; });
+}  // namespace

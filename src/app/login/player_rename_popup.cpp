@@ -1,4 +1,5 @@
 #include "app/login/player_rename_popup.h"
+#include "app/layer_services.h"
 
 #include <random>
 
@@ -45,11 +46,16 @@ int nameWidth(const std::string& text) {
     return width;
 }
 
+namespace {
+// The default pick: a uniform draw from a process-wide random engine.
+int uniformPick(int n) {
+    static std::mt19937 engine{std::random_device{}()};
+    return std::uniform_int_distribution<int>(0, n - 1)(engine);
+}
+}  // namespace
+
 std::function<int(int n)>& PlayerRenamePopup::pick() {
-    static std::function<int(int)> draw = [](int n) {
-        static std::mt19937 engine{std::random_device{}()};
-        return std::uniform_int_distribution<int>(0, n - 1)(engine);
-    };
+    static std::function<int(int)> draw = uniformPick;
     return draw;
 }
 
@@ -116,3 +122,9 @@ bool PlayerRenamePopup::onBackKey() {
 }
 
 }  // namespace app
+
+// Back to its default with the rest of the layer (app::services().reset()).
+namespace {
+[[maybe_unused]] const bool kFiledPlayerRenamePopup0 = app::services().onReset(
+    "app::PlayerRenamePopup::pick", [] { app::PlayerRenamePopup::pick() = app::uniformPick; });
+}  // namespace

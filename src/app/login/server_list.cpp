@@ -1,4 +1,5 @@
 #include "app/login/server_list.h"
+#include "app/layer_services.h"
 
 #include <nlohmann/json.hpp>
 #include <pugixml.hpp>
@@ -314,3 +315,11 @@ void ServerListLoader::finish() {
 }
 
 }  // namespace app
+
+// Back to its defaults with the rest of the layer (app::services().reset()).
+namespace {
+[[maybe_unused]] const bool kFiledServerList0 = app::services().onReset("app::ServerListLoader", [] {
+    app::ServerListLoader::status = app::ServerListLoader::em_unload;
+    app::ServerListLoader::askRoleInfo = false;
+});
+}  // namespace

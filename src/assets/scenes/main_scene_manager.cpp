@@ -1,4 +1,5 @@
 #include "assets/scenes/main_scene_manager.h"
+#include "assets/layer_services.h"
 
 #include "assets/scenes/scene_input.h"
 #include "engine/component_types.h"
@@ -90,3 +91,9 @@ engine::Camera* MainSceneManager::GetSceneCamera() const {
 }
 
 }  // namespace assets
+
+// Back to its default with the rest of the layer (assets::services().reset()).
+namespace {
+[[maybe_unused]] const bool kFiledMainSceneManager0 = assets::services().onReset(
+    "assets::MainSceneManager last created", [] { assets::lastCreated() = {}; });
+}  // namespace

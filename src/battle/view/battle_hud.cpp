@@ -934,3 +934,9 @@ namespace {
     battle::services().onReset("battle::FightUIPopup::default_fight_timescale",
                                [] { battle::FightUIPopup::default_fight_timescale = 2.0f; });
 }  // namespace
+
+// Back to its default with the rest of the layer (battle::services().reset()).
+namespace {
+[[maybe_unused]] const bool kFiledBattleHudStep =
+    battle::services().onReset("battle::FightUIPopup::timescale_step", [] { battle::FightUIPopup::timescale_step = 0.0f; });
+}  // namespace

@@ -1,4 +1,5 @@
 #include "features/campaign/gate_map_pool.h"
+#include "features/heroes/data/layer_services.h"
 
 #include "engine/game_object.h"
 #include "engine/transform.h"
@@ -97,3 +98,9 @@ void GateMapPool::onDestroy() {
 }
 
 }  // namespace features
+
+// Back to its defaults with the rest of the layer (features::services().reset()).
+namespace {
+[[maybe_unused]] const bool kFiledGateMapPool0 =
+    features::services().onReset("features::GateMapPool", [] { features::instance() = {}; });
+}  // namespace

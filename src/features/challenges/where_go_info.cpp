@@ -1,4 +1,5 @@
 #include "features/challenges/where_go_info.h"
+#include "features/heroes/data/layer_services.h"
 
 #include <algorithm>
 #include <memory>
@@ -73,3 +74,9 @@ void WhereGoMapPopup::refreshPintu(IrregularFrag& pintu,
 }
 
 }  // namespace features
+
+// Back to its defaults with the rest of the layer (features::services().reset()).
+namespace {
+[[maybe_unused]] const bool kFiledWhereGoInfo0 = features::services().onReset(
+    "features::WhereGoInfo", [] { features::WhereGoInfo::clearInstance(); });
+}  // namespace

@@ -1,4 +1,5 @@
 #include "features/chat/chat_mini_manager.h"
+#include "features/heroes/data/layer_services.h"
 
 #include <memory>
 
@@ -51,3 +52,9 @@ void ChatMiniManager::Clear() {
 }
 
 }  // namespace features
+
+// Back to its defaults with the rest of the layer (features::services().reset()).
+namespace {
+[[maybe_unused]] const bool kFiledChatMiniManager0 =
+    features::services().onReset("features::ChatMiniManager", [] { features::slot().reset(); });
+}  // namespace

@@ -1,4 +1,5 @@
 #include "features/equipment/equip_team.h"
+#include "features/heroes/data/layer_services.h"
 
 #include <algorithm>
 #include <string>
@@ -280,3 +281,9 @@ void installEquipTeam() {
 }
 
 }  // namespace features
+
+// Back to its defaults with the rest of the layer (features::services().reset()).
+namespace {
+[[maybe_unused]] const bool kFiledEquipTeam0 =
+    features::services().onReset("features::currentEquipTeam", [] { features::current() = {}; });
+}  // namespace

@@ -1,4 +1,5 @@
 #include "features/events/holiday_data.h"
+#include "features/heroes/data/layer_services.h"
 
 namespace features {
 
@@ -18,3 +19,9 @@ DumplingActiveData& dumplingActiveData() { return data().dumpling; }
 void resetHolidayData() { data() = {}; }
 
 }  // namespace features
+
+// Back to its defaults with the rest of the layer (features::services().reset()).
+namespace {
+[[maybe_unused]] const bool kFiledHolidayData0 =
+    features::services().onReset("features::HolidayData", [] { features::resetHolidayData(); });
+}  // namespace

@@ -1,4 +1,5 @@
 #include "features/shop/draw_card_info.h"
+#include "features/heroes/data/layer_services.h"
 
 #include "core/time_driver.h"
 #include "engine/world.h"
@@ -54,3 +55,9 @@ void DrawCardInfo::Update() {
 }
 
 }  // namespace shop
+
+// Back to its defaults with the rest of the layer (features::services().reset()).
+namespace {
+[[maybe_unused]] const bool kFiledDrawCardInfo0 = features::services().onReset(
+    "shop::DrawCardInfo free draw dot", [] { shop::freeDrawDot() = nullptr; });
+}  // namespace

@@ -1,4 +1,5 @@
 #include "features/tasks/task_icon.h"
+#include "features/heroes/data/layer_services.h"
 
 #include "engine/component_types.h"
 #include "engine/game_object.h"
@@ -32,3 +33,10 @@ void registerTaskComponents() {
 }
 
 }  // namespace features
+
+// Back to its defaults with the rest of the layer (features::services().reset()).
+namespace {
+[[maybe_unused]] const bool kFiledTaskIcon0 = features::services().onReset(
+    "features::TaskIcon::hasCompleteTask",
+    [] { features::TaskIcon::hasCompleteTask() = [] { return false; }; });
+}  // namespace

@@ -1,4 +1,5 @@
 #include "features/wardrobe/pets.h"
+#include "features/heroes/data/layer_services.h"
 
 #include "app/app_state.h"
 #include "app/session_handlers.h"
@@ -46,3 +47,9 @@ void installPets() {
 }
 
 }  // namespace features
+
+// Back to its defaults with the rest of the layer (features::services().reset()).
+namespace {
+[[maybe_unused]] const bool kFiledPets0 =
+    features::services().onReset("features::playerPets", [] { features::playerPets().reset(); });
+}  // namespace

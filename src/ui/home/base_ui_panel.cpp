@@ -1,4 +1,5 @@
 #include "ui/home/base_ui_panel.h"
+#include "ui/home/layer_services.h"
 
 #include "features/tasks/task_icon.h"
 
@@ -451,3 +452,9 @@ void BaseTopPopup::describe(engine::Fields& f) {
 }
 
 }  // namespace ui::home
+
+// Back to its default with the rest of the layer (ui::home::services().reset()).
+namespace {
+[[maybe_unused]] const bool kFiledBaseUIPanel0 =
+    ui::home::services().onReset("ui::home::BaseUIPanel hud", [] { ui::home::liveHud() = {}; });
+}  // namespace

@@ -1,4 +1,5 @@
 #include "ui/home/home_least_forms.h"
+#include "ui/home/layer_services.h"
 
 #include <charconv>
 #include <climits>
@@ -30,8 +31,13 @@ int gameEntryMenuLevel() {
 
 }  // namespace
 
+// The slots' defaults: no items, no tutorial running, no poems.
+int noBagItems(int) { return 0; }
+bool notGuiding() { return false; }
+int noPoems() { return 0; }
+
 std::function<int(int)>& bagItemCount() {
-    static std::function<int(int)> count = [](int) { return 0; };
+    static std::function<int(int)> count = noBagItems;
     return count;
 }
 
@@ -53,7 +59,7 @@ void installWorldInfoLeastForm() {
 namespace ui::home {
 
 std::function<bool()>& isGuiding() {
-    static std::function<bool()> guiding = [] { return false; };
+    static std::function<bool()> guiding = notGuiding;
     return guiding;
 }
 
@@ -67,8 +73,20 @@ std::function<std::optional<int>(int)>& petHeroByTeamPos() {
 }
 
 std::function<int()>& poemStatusCount() {
-    static std::function<int()> count = [] { return 0; };
+    static std::function<int()> count = noPoems;
     return count;
 }
 
 }  // namespace ui::home
+
+// Back to their defaults with the rest of the layer (ui::home::services().reset()).
+namespace {
+[[maybe_unused]] const bool kFiledHomeLeastForms0 = ui::home::services().onReset(
+    "ui::home::bagItemCount", [] { ui::home::bagItemCount() = ui::home::noBagItems; });
+[[maybe_unused]] const bool kFiledHomeLeastForms1 = ui::home::services().onReset(
+    "ui::home::isGuiding", [] { ui::home::isGuiding() = ui::home::notGuiding; });
+[[maybe_unused]] const bool kFiledHomeLeastForms2 = ui::home::services().onReset(
+    "ui::home::petHeroByTeamPos", [] { ui::home::petHeroByTeamPos() = nullptr; });
+[[maybe_unused]] const bool kFiledHomeLeastForms3 = ui::home::services().onReset(
+    "ui::home::poemStatusCount", [] { ui::home::poemStatusCount() = ui::home::noPoems; });
+}  // namespace

@@ -1,4 +1,5 @@
 #include "ui/home/main_menu_panel.h"
+#include "ui/home/layer_services.h"
 
 #include <fmt/format.h>
 
@@ -514,3 +515,9 @@ void MainMenuPanel::describe(engine::Fields& f) {
 }
 
 }  // namespace ui::home
+
+// Back to its default with the rest of the layer (ui::home::services().reset()).
+namespace {
+[[maybe_unused]] const bool kFiledMainMenuPanel0 = ui::home::services().onReset(
+    "ui::home::MainMenuPanel::onInitialized", [] { ui::home::MainMenuPanel::onInitialized() = nullptr; });
+}  // namespace

@@ -1,4 +1,5 @@
 #include "ui/home/menu_top_icons.h"
+#include "ui/home/layer_services.h"
 
 #include "app/game_status.h"
 #include "app/player_data.h"
@@ -421,3 +422,11 @@ void MenuTopIcons::describe(engine::Fields& f) {
 }
 
 }  // namespace ui::home
+
+// Back to their defaults with the rest of the layer (ui::home::services().reset()).
+namespace {
+[[maybe_unused]] const bool kFiledMenuTopIcons0 = ui::home::services().onReset(
+    "ui::home::MenuIconSources", [] { ui::home::menuIconSources() = {}; });
+[[maybe_unused]] const bool kFiledMenuTopIcons1 = ui::home::services().onReset(
+    "ui::home::MenuTopIcons award opened", [] { ui::home::MenuTopIcons::awardOpened() = false; });
+}  // namespace

@@ -1,6 +1,7 @@
 // Stand-ins for the VIP award notice and the module status notice until the VIP and activity
 // features handle them; the HUD's VIP button, reward dot and month-card mark follow them.
 #include <memory>
+#include "ui/home/layer_services.h"
 
 #include "app/player_data.h"
 #include "core/msg_id.h"
@@ -23,8 +24,11 @@ constexpr int kModulePhoto = 17;
 
 }  // namespace
 
+// The slot's default: no month card used.
+bool noMonthCardUsed() { return false; }
+
 std::function<bool()>& monthCardUsed() {
-    static std::function<bool()> used = [] { return false; };
+    static std::function<bool()> used = noMonthCardUsed;
     return used;
 }
 
@@ -54,3 +58,9 @@ void installVipNoticeLeastForms() {
 }
 
 }  // namespace ui::home
+
+// Back to its default with the rest of the layer (ui::home::services().reset()).
+namespace {
+[[maybe_unused]] const bool kFiledVipNoticeLeastForms0 = ui::home::services().onReset(
+    "ui::home::monthCardUsed", [] { ui::home::monthCardUsed() = ui::home::noMonthCardUsed; });
+}  // namespace

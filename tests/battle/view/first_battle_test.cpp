@@ -60,11 +60,8 @@ protected:
         core::MsgManager::Instance().AddMsgHandler(core::MsgID::FIGHT_END, &handOver);
         platform::PlatFormInterface::Instance().setServerId(3001);
     }
-    ~FirstBattleTest() override {
-        net::NetManager::clearInstance();
-        net::NetGameReceive::clearInstalledHandlers();
-        net::resetNetServices();
-    }
+    // Everything back before the hand-over member goes, which the bus still names.
+    ~FirstBattleTest() override { engine::resetAllServices(); }
 
     // FIGHT_START and FIGHT_END to the hand-over, as the start-up component routes them.
     struct HandOver : core::IMsgHandler {

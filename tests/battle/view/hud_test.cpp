@@ -116,10 +116,7 @@ protected:
     ~HudTest() override {
         ui::PanelManager::Instance().ClosePopup(battle::kFightUiPopup);
         frames(1);
-        FightData::Instance().clearEndRoutes();
-        FightData::Instance().ClearCurrentData();
         engine::resetAllServices();
-        battle::FightUIPopup::timescale_step = 0.0f;
         engine::Preferences::deleteAll();
         engine::resetAllServices();
     }

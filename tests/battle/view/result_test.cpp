@@ -215,10 +215,8 @@ protected:
             }
         });
     }
-    ~ResultScreens() override {
-        FightData::Instance().clearEndRoutes();
-        FightData::Instance().ClearCurrentData();
-    }
+    // Everything back before the routes' captured members go.
+    ~ResultScreens() override { engine::resetAllServices(); }
 
     struct HandOver : core::IMsgHandler {
         void HandleMessage(int32_t, const core::BundlePtr& bundle) override {

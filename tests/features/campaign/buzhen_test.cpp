@@ -62,9 +62,6 @@ protected:
             core::MsgID::UPDATE_BUZHEN_BUTTON,
             [this](int32_t, const core::BundlePtr&) { ++buttonUpdates; });
     }
-    void TearDown() override {
-        features::BuZhenPopup::resetClearCount();
-    }
 
     static void setTeam(const module_hero::PBHeroTeamList& list) {
         app::PlayerData::Instance().heroTeam = std::make_unique<features::HeroTeam>(list);

@@ -91,7 +91,6 @@ protected:
     }
     void TearDown() override {
         engine::resetAllServices();
-        ui::UIConfig::setTipRootHook(nullptr);
     }
 
     void frames(int n) {

@@ -12,7 +12,6 @@ class DrawCardInfoTest : public ::testing::Test {
 protected:
     void TearDown() override {
         engine::resetAllServices();
-        DrawCardInfo::setFreeDrawDot(nullptr);
     }
     engine::World world;
 };

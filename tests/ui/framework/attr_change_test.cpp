@@ -17,9 +17,6 @@ public:
         engine::Resources::setRoot(std::filesystem::path(VERMILION_CONTENT_DIR) / "resources");
         ui::AttrChangeCommon::setSoundHook([this](const std::string& p) { journal.push_back(p); });
     }
-    ~FloatingTest() override {
-        ui::AttrChangeCommon::setSoundHook(nullptr);
-    }
     ui::AttrChangeCommon* attr(int delta, float duration) {
         auto* go = engine::Templates::instantiate("panels/AttrChangeCommon", alertRoot);
         auto* item = go->getComponent<ui::AttrChangeCommon>();

@@ -117,7 +117,6 @@ protected:
         };
     }
     ~HomeRoadTest() override {
-        ui::home::MainMenuPanel::onInitialized() = nullptr;
         if (uiRoot) engine::destroyNow(uiRoot);
         engine::resetAllServices();
         engine::Resources::setRoot(previousResources);

@@ -61,9 +61,6 @@ protected:
     }
     static void reset() {
         engine::resetAllServices();
-        ui::home::petHeroByTeamPos() = nullptr;
-        ui::home::poemStatusCount() = [] { return 0; };
-        ui::home::monthCardUsed() = [] { return false; };
     }
 
     ui::home::BaseUIPanel& hud() {

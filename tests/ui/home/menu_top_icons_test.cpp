@@ -71,9 +71,6 @@ protected:
     }
     ~MenuTopIconsTest() override {
         subs.reset();
-        features::ActiveData::clearInstance();
-        ui::home::menuIconSources() = {};
-        app::GameStatus::IsAppStoreShielding = false;
     }
     void startIcons() {
         root->setActive(true);

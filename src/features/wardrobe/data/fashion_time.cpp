@@ -1,6 +1,7 @@
 #include <optional>
 #include <vector>
 
+#include "features/heroes/data/layer_services.h"
 #include "features/wardrobe/data/fashion_manager.h"
 #include "protocol/module_fashion.pb.h"
 
@@ -39,3 +40,9 @@ void FashionManager::StopCountDown() {
 }
 
 }  // namespace features
+
+// Back to its default with the rest of the layer (features::services().reset()).
+namespace {
+[[maybe_unused]] const bool kFiledFashionTime0 = features::services().onReset(
+    "features::FashionManager count-down", [] { features::FashionManager::StopCountDown(); });
+}  // namespace

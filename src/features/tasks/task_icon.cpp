@@ -8,10 +8,13 @@
 
 namespace features {
 
+namespace {
+// By default the badge follows the task cache.
+bool cachedTaskComplete() { return CachedTaskData::Instance().hasCompleteRoleTask(); }
+}  // namespace
+
 std::function<bool()>& TaskIcon::hasCompleteTask() {
-    static std::function<bool()> complete = [] {
-        return CachedTaskData::Instance().hasCompleteRoleTask();
-    };
+    static std::function<bool()> complete = cachedTaskComplete;
     return complete;
 }
 
@@ -38,5 +41,5 @@ void registerTaskComponents() {
 namespace {
 [[maybe_unused]] const bool kFiledTaskIcon0 = features::services().onReset(
     "features::TaskIcon::hasCompleteTask",
-    [] { features::TaskIcon::hasCompleteTask() = [] { return false; }; });
+    [] { features::TaskIcon::hasCompleteTask() = features::cachedTaskComplete; });
 }  // namespace

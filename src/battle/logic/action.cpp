@@ -831,6 +831,7 @@ std::unique_ptr<CAction> CAction::CreateAction(const json& object, int32_t type)
     }
     std::unique_ptr<CAction> action = factory->second();
     action->action_name_ = name;
+    action->is_add_anger_ = name == "add_anger";
     static const json kNoParam = json::object();
     auto param = object.find("param");
     if (!action->LoadActionJson(param == object.end() ? kNoParam : *param)) return nullptr;

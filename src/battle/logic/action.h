@@ -35,6 +35,9 @@ public:
     int32_t GetActionSourceType() const { return action_flag_ % 100; }
     int32_t GetSkillTplType() const { return action_flag_ / 100; }
     const std::string& name() const { return action_name_; }
+    // Whether this is an "add_anger" action; decided once when the action is made, so the
+    // skill loop need not compare names.
+    bool isAddAnger() const { return is_add_anger_; }
     int32_t actionType() const { return action_type_; }
     int32_t srcShowId() const { return src_show_id_; }
     int32_t desShowId() const { return des_show_id_; }
@@ -50,6 +53,7 @@ protected:
                     int32_t damage, bool namingEachOther) const;
 
     std::string action_name_;
+    bool is_add_anger_ = false;
     int32_t action_flag_ = 0;
     int32_t src_show_id_ = 0;
     int32_t des_show_id_ = 0;

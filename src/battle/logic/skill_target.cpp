@@ -536,7 +536,7 @@ void CSkillTargetAction::ActionDoing(CFightLogic& fight, CSquare* src_square, CS
             continue;
         }
         for (const auto& action : action_list_) {
-            if (!is_add_anger && action->name() == "add_anger") continue;
+            if (!is_add_anger && action->isAddAnger()) continue;
             action->ActionEffect(fight, src_hero, *hero, i);
             CBuffControl::BuffTrigger(fight, *hero, action->actionType());
         }

@@ -83,8 +83,7 @@ void CSquareHero::ClearFight() {
     action_damage_ = 0;
     action_cure_ = 0;
     action_will_damage_ = 0;
-    hero_logic_mgr.Clear();
-    InitFightLogic();
+    InitFightLogic();  // empties the entries first
 }
 
 int32_t CSquareHero::CostArmy(int32_t damage) {

@@ -19,11 +19,8 @@ namespace {
 
 class RenderTest : public ::testing::Test {
 protected:
-    void SetUp() override { reset(); }
-    void TearDown() override { reset(); }
-    static void reset() {
-        engine::resetAllServices();
-    }
+    void SetUp() override { engine::resetAllServices(); }
+    void TearDown() override { engine::resetAllServices(); }
 
     static std::shared_ptr<Texture2D> solid(int w, int h, Color c) {
         auto t = std::make_shared<Texture2D>(w, h);

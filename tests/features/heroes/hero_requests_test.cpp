@@ -40,16 +40,13 @@ class HeroRequestsTest : public ::testing::Test {
 protected:
     HeroRequestsTest() {
         engine::Log::setConsoleOutput(false);
-        reset();
+        engine::resetAllServices();
         net::netServices().isProtoInited = [] { return true; };
         net::netServices().isIconInited = [] { return true; };
         EXPECT_TRUE(testserver::connectNetManager(server));
         net().Update(0.25);
     }
-    ~HeroRequestsTest() override { reset(); }
-    static void reset() {
-        engine::resetAllServices();
-    }
+    ~HeroRequestsTest() override { engine::resetAllServices(); }
     net::NetManager& net() { return net::NetManager::Instance(); }
     // The frames the server has read, after waiting (bounded) for `count` of them.
     std::vector<testserver::ClientFrame> received(size_t count) {

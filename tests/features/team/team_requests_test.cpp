@@ -50,16 +50,13 @@ class TeamRequestsTest : public ::testing::Test {
 protected:
     TeamRequestsTest() {
         engine::Log::setConsoleOutput(false);
-        reset();
+        engine::resetAllServices();
         net::netServices().isProtoInited = [] { return true; };
         net::netServices().isIconInited = [] { return true; };
         EXPECT_TRUE(testserver::connectNetManager(server));
         net().Update(0.25);
     }
-    ~TeamRequestsTest() override { reset(); }
-    static void reset() {
-        engine::resetAllServices();
-    }
+    ~TeamRequestsTest() override { engine::resetAllServices(); }
     static net::NetManager& net() { return net::NetManager::Instance(); }
     std::vector<testserver::ClientFrame> received(size_t count) {
         EXPECT_TRUE(server.waitForFrames(count)) << "the server read " << server.frameCount();

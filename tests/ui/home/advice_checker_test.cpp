@@ -17,14 +17,11 @@ using Advice = AdviceChecker::EAdviceItem;
 class AdviceTest : public ::testing::Test {
 protected:
     AdviceTest() {
-        reset();
+        engine::resetAllServices();
         fake = std::make_shared<hometest::FakeDotSources>();
         ui::home::RedDotManager::Instance().setSources(fake);
     }
-    ~AdviceTest() override { reset(); }
-    static void reset() {
-        engine::resetAllServices();
-    }
+    ~AdviceTest() override { engine::resetAllServices(); }
     // A hero of the colour at a pack position, in the team at the given index or outside it.
     void hero(int pack, int colour, int teamIndex = -1) {
         fake->heroes[pack] = {2000 + pack, 10, 0};

@@ -38,7 +38,7 @@ namespace hometest {
 class HomeScreensTest : public ::testing::Test {
 protected:
     HomeScreensTest() {
-        reset();
+        engine::resetAllServices();
         gui::registerComponents();
         script::registerScriptComponents();
         core::registerComponents();
@@ -57,9 +57,6 @@ protected:
     ~HomeScreensTest() override {
         if (uiRoot) engine::destroyNow(uiRoot);
         engine::Resources::setRoot(previousResources);
-        reset();
-    }
-    static void reset() {
         engine::resetAllServices();
     }
 

@@ -35,7 +35,7 @@ struct Posted {
 class RedDotTest : public ::testing::Test {
 protected:
     RedDotTest() {
-        reset();
+        engine::resetAllServices();
         fake = std::make_shared<hometest::FakeDotSources>();
         RedDotManager::Instance().setSources(fake);
         core::MsgManager& bus = core::MsgManager::Instance();
@@ -54,9 +54,6 @@ protected:
     }
     ~RedDotTest() override {
         subs.reset();
-        reset();
-    }
-    static void reset() {
         engine::resetAllServices();
     }
 

@@ -36,7 +36,7 @@ endfunction()
 # Declares the static library vermilion_<name> from every .cpp and .h under the calling
 # folder (but those of a subfolder that declares its own module). <name> is the module path with "/" replaced by "_" (ui/framework -> ui_framework).
 # Its headers are reached as "<module path>/<file>.h" by itself and by the targets that link it,
-# and by no other target. A nested module (features/heroes/data) is the exception the layout
+# and by no other target. A nested module (app/hero_data) is the exception the layout
 # makes: its headers lie inside its parent's folder, so whatever links the parent sees them too.
 function(vermilion_module name)
   cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS;PROTOS;SPEED_PROTOS" ${ARGN})

@@ -1,5 +1,5 @@
 #include "app/app_services.h"
-#include "app/layer_services.h"
+#include "app/hero_data/layer_services.h"
 
 namespace app {
 

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "app/layer_services.h"
+#include "app/hero_data/layer_services.h"
 #include "engine/safe_call.h"
 
 namespace app {

@@ -1,6 +1,6 @@
 #include "app/battle_hand_over.h"
 
-#include "app/layer_services.h"
+#include "app/hero_data/layer_services.h"
 #include "core/msg_id.h"
 #include "core/msg_manager.h"
 #include "core/time_scale_manager.h"

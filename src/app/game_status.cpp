@@ -1,5 +1,5 @@
 #include "app/game_status.h"
-#include "app/layer_services.h"
+#include "app/hero_data/layer_services.h"
 
 #include <nlohmann/json.hpp>
 

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "app/layer_services.h"
+#include "app/hero_data/layer_services.h"
 #include "core/singleton.h"
 #include "protocol/module_core.pb.h"
 

@@ -13,8 +13,8 @@
 #include "core/qm_time.h"
 #include "engine/log.h"
 #include "engine/preferences.h"
-#include "features/heroes/data/hero_config.h"
-#include "features/wardrobe/data/fashion_manager.h"
+#include "app/hero_data/hero_config.h"
+#include "app/fashion_data/fashion_manager.h"
 #include "net/net_manager.h"
 
 namespace app {

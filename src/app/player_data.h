@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "app/layer_services.h"
+#include "app/hero_data/layer_services.h"
 #include "core/singleton.h"
-#include "features/heroes/data/hero_sort_type.h"
-#include "features/heroes/data/hero_team.h"
+#include "app/hero_data/hero_sort_type.h"
+#include "app/hero_data/hero_team.h"
 #include "protocol/module_core.pb.h"
 #include "protocol/module_define.pb.h"
 #include "protocol/module_fashion.pb.h"

@@ -8,8 +8,8 @@
 #include "config/proto_manager.h"
 #include "core/game_common.h"
 #include "core/language_util.h"
-#include "features/heroes/data/hero_config.h"
-#include "features/wardrobe/data/fashion_manager.h"
+#include "app/hero_data/hero_config.h"
+#include "app/fashion_data/fashion_manager.h"
 #include "platform/plat_form_interface.h"
 
 namespace app {

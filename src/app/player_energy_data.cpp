@@ -1,5 +1,5 @@
 #include "app/player_energy_data.h"
-#include "app/layer_services.h"
+#include "app/hero_data/layer_services.h"
 
 #include <utility>
 

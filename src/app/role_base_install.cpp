@@ -5,7 +5,7 @@
 #include "app/player_energy_data.h"
 #include "app/session_handlers.h"
 #include "assets/switch_mnager.h"
-#include "features/wardrobe/data/fashion_manager.h"
+#include "app/fashion_data/fashion_manager.h"
 #include "net/net_services.h"
 
 namespace app {

@@ -5,7 +5,7 @@
 
 #include "app/app_state.h"
 #include "app/game_status.h"
-#include "app/layer_services.h"
+#include "app/hero_data/layer_services.h"
 #include "app/player_data.h"
 #include "core/bundle.h"
 #include "core/language_util.h"
@@ -14,7 +14,7 @@
 #include "core/qm_time.h"
 #include "core/time_util.h"
 #include "engine/log.h"
-#include "features/wardrobe/data/fashion_manager.h"
+#include "app/fashion_data/fashion_manager.h"
 #include "net/event_steps.h"
 #include "net/net_game_receive.h"
 #include "net/net_manager.h"

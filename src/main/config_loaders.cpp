@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "assets/assets_config_loaders.h"
-#include "battle/view/view_config_loaders.h"
+#include "features/battle/view_config_loaders.h"
 #include "config/config_loaders.h"
 #include "config/core_config_loaders.h"
 #include "features/activities/activities_config_loaders.h"
@@ -16,7 +16,7 @@
 #include "features/events/events_config_loaders.h"
 #include "features/growth/growth_config_loaders.h"
 #include "features/guild/guild_config_loaders.h"
-#include "features/heroes/data/heroes_config_loaders.h"
+#include "app/hero_data/heroes_config_loaders.h"
 #include "features/items/items_config_loaders.h"
 #include "features/jewels/jewels_config_loaders.h"
 #include "features/palace/palace_config_loaders.h"
@@ -25,7 +25,7 @@
 #include "features/social/social_config_loaders.h"
 #include "features/team/team_config_loaders.h"
 #include "features/wardrobe/wardrobe_config_loaders.h"
-#include "guide/guide_config_loaders.h"
+#include "features/guide/guide_config_loaders.h"
 #include "platform/platform_config_loaders.h"
 #include "ui/framework/framework_config_loaders.h"
 #include "ui/widgets/widgets_config_loaders.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/game_status.h"
-#include "app/layer_services.h"
+#include "app/hero_data/layer_services.h"
 #include "app/login/law_state_popup.h"
 #include "app/login/login_notice.h"
 #include "app/login/login_notice_popup.h"
@@ -18,8 +18,8 @@
 #include "app/player_data.h"
 #include "app/player_energy_data.h"
 #include "features/chat/chat_mini_manager.h"
-#include "features/heroes/data/layer_services.h"
-#include "features/wardrobe/data/fashion_manager.h"
+#include "features/base/layer_services.h"
+#include "app/fashion_data/fashion_manager.h"
 #include "protocol/module_fashion.pb.h"
 #include "testing/filed_pieces.h"
 

@@ -10,7 +10,7 @@
 #include "config/npc_config.h"
 #include "config/properity_config.h"
 #include "config_fixture.h"
-#include "features/heroes/data/hero_config.h"
+#include "app/hero_data/hero_config.h"
 #include "features/items/item_config.h"
 #include "features/jewels/xi_lian_prefix_config.h"
 #include "features/pvp/fragment_config.h"

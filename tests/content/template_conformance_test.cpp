@@ -2,7 +2,7 @@
 // types and fields exist, and every reference it writes resolves to an object of the right type.
 #include "app/login/login_panel.h"
 #include "assets/audio_manager.h"
-#include "battle/view/result_screens.h"
+#include "features/battle/result_screens.h"
 #include "core/register_components.h"
 #include "engine/log.h"
 #include "features/campaign/campaign_screens.h"
@@ -20,7 +20,7 @@
 #include "gui/ui_root.h"
 #include "script/register.h"
 #include "ui/framework/ui_config.h"
-#include "ui/home/home_install.h"
+#include "features/home/home_install.h"
 #include "ui/widgets/widget_tweens.h"
 
 #include <gtest/gtest.h>

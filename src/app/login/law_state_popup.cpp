@@ -1,5 +1,5 @@
 #include "app/login/law_state_popup.h"
-#include "app/layer_services.h"
+#include "app/hero_data/layer_services.h"
 
 #include "app/login/packaged_text.h"
 #include "config/address_config.h"

@@ -1,5 +1,5 @@
 #include "app/login/login_notice.h"
-#include "app/layer_services.h"
+#include "app/hero_data/layer_services.h"
 
 #include <pugixml.hpp>
 

@@ -1,5 +1,5 @@
 #include "app/login/login_notice_popup.h"
-#include "app/layer_services.h"
+#include "app/hero_data/layer_services.h"
 
 #include "core/msg_id.h"
 #include "core/msg_manager.h"

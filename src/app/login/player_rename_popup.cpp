@@ -1,5 +1,5 @@
 #include "app/login/player_rename_popup.h"
-#include "app/layer_services.h"
+#include "app/hero_data/layer_services.h"
 
 #include <random>
 
@@ -10,8 +10,8 @@
 #include "core/language_util.h"
 #include "engine/fields.h"
 #include "engine/utf8.h"
-#include "features/heroes/data/hero_config.h"
-#include "features/heroes/data/hero_team.h"
+#include "app/hero_data/hero_config.h"
+#include "app/hero_data/hero_team.h"
 #include "gui/button.h"
 #include "gui/input_field.h"
 #include "ui/framework/panel_manager.h"

@@ -1,5 +1,5 @@
 #include "app/login/server_list.h"
-#include "app/layer_services.h"
+#include "app/hero_data/layer_services.h"
 
 #include <nlohmann/json.hpp>
 #include <pugixml.hpp>

@@ -1,10 +1,10 @@
 #include "features/campaign/campaign_battle_end.h"
 
-#include "battle/view/fight_data.h"
+#include "features/battle/fight_data.h"
 #include "engine/component_types.h"
 #include "engine/log.h"
 #include "engine/templates.h"
-#include "features/heroes/data/layer_services.h"
+#include "features/base/layer_services.h"
 #include "ui/framework/panel_base.h"
 #include "ui/framework/panel_manager.h"
 

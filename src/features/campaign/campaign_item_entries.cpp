@@ -10,7 +10,7 @@
 #include "features/campaign/campaign_net.h"
 #include "features/campaign/campaign_services.h"
 #include "features/campaign/player_fb_data.h"
-#include "features/heroes/data/layer_services.h"
+#include "features/base/layer_services.h"
 #include "features/items/item_navigation.h"
 #include "features/items/items_services.h"
 #include "net/net_game_receive.h"

@@ -7,7 +7,7 @@
 #include "app/player_data.h"
 #include "battle/logic/fight_manager.h"
 #include "battle/logic/report_provider.h"
-#include "battle/view/battle_presentation.h"
+#include "features/battle/battle_presentation.h"
 #include "config/db_configs.pb.h"
 #include "config/game_config.h"
 #include "config/proto_manager.h"

@@ -2,7 +2,7 @@
 
 #include "assets/audio_manager.h"
 #include "core/language_util.h"
-#include "features/heroes/data/layer_services.h"
+#include "features/base/layer_services.h"
 #include "net/net_services.h"
 #include "ui/framework/dialogs/alert_data.h"
 #include "ui/framework/panel_manager.h"

@@ -16,8 +16,8 @@
 #include "engine/world.h"
 #include "features/campaign/campaign_net.h"
 #include "features/campaign/campaign_screens.h"
-#include "guide/story_manager.h"
-#include "features/heroes/data/layer_services.h"
+#include "features/guide/story_manager.h"
+#include "features/base/layer_services.h"
 #include "protocol/module_battle.pb.h"
 
 namespace features {

@@ -1,5 +1,5 @@
 #include "features/campaign/gate_map_pool.h"
-#include "features/heroes/data/layer_services.h"
+#include "features/base/layer_services.h"
 
 #include "engine/game_object.h"
 #include "engine/transform.h"

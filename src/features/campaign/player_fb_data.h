@@ -15,7 +15,7 @@
 #include "core/singleton.h"
 #include "features/campaign/campaign_types.h"
 #include "features/campaign/pending_action.h"
-#include "features/heroes/data/layer_services.h"
+#include "features/base/layer_services.h"
 
 namespace module_battle {
 class PBStageInfo;

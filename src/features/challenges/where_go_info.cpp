@@ -1,5 +1,5 @@
 #include "features/challenges/where_go_info.h"
-#include "features/heroes/data/layer_services.h"
+#include "features/base/layer_services.h"
 
 #include <algorithm>
 #include <memory>

@@ -17,7 +17,7 @@
 #include "core/bundle.h"
 #include "core/singleton.h"
 #include "engine/object.h"
-#include "features/heroes/data/layer_services.h"
+#include "features/base/layer_services.h"
 #include "protocol/module_chat.pb.h"
 
 namespace engine {

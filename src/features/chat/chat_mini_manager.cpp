@@ -1,5 +1,5 @@
 #include "features/chat/chat_mini_manager.h"
-#include "features/heroes/data/layer_services.h"
+#include "features/base/layer_services.h"
 
 #include <memory>
 

@@ -1,5 +1,5 @@
 #include "features/equipment/equip_team.h"
-#include "features/heroes/data/layer_services.h"
+#include "features/base/layer_services.h"
 
 #include <algorithm>
 #include <string>

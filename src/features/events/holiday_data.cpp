@@ -1,5 +1,5 @@
 #include "features/events/holiday_data.h"
-#include "features/heroes/data/layer_services.h"
+#include "features/base/layer_services.h"
 
 namespace features {
 

@@ -6,10 +6,10 @@
 #include "config/npc_hero_config.h"
 #include "config/proto_manager.h"
 #include "config/table_loader.h"
-#include "features/heroes/data/hero_config.h"
-#include "features/heroes/data/hero_orientation_config.h"
-#include "features/heroes/data/hero_res_config.h"
-#include "features/wardrobe/data/fashion_manager.h"
+#include "app/hero_data/hero_config.h"
+#include "app/hero_data/hero_orientation_config.h"
+#include "app/hero_data/hero_res_config.h"
+#include "app/fashion_data/fashion_manager.h"
 
 namespace features::herotables {
 

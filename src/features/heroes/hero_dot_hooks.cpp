@@ -1,5 +1,5 @@
 #include "features/heroes/hero_dot_hooks.h"
-#include "features/heroes/data/layer_services.h"
+#include "features/base/layer_services.h"
 
 namespace features {
 

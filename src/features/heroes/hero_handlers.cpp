@@ -6,7 +6,7 @@
 #include "core/msg_id.h"
 #include "core/msg_manager.h"
 #include "engine/log.h"
-#include "features/heroes/data/hero_table_services.h"
+#include "app/hero_data/hero_table_services.h"
 #include "features/heroes/hero_dot_hooks.h"
 #include "net/net_game_receive.h"
 #include "net/net_manager.h"

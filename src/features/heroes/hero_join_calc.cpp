@@ -9,9 +9,9 @@
 #include "config/module_unlock_config.h"
 #include "config/proto_manager.h"
 #include "engine/log.h"
-#include "features/heroes/data/hero_config.h"
-#include "features/heroes/data/hero_join_config.h"
-#include "features/heroes/data/hero_series_config.h"
+#include "app/hero_data/hero_config.h"
+#include "app/hero_data/hero_join_config.h"
+#include "app/hero_data/hero_series_config.h"
 
 namespace features {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/singleton.h"
-#include "features/heroes/data/layer_services.h"
+#include "features/base/layer_services.h"
 #include "protocol/module_card_luck.pb.h"
 #include "protocol/module_hero.pb.h"
 

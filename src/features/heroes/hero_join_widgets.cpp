@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "config/db_configs.pb.h"
-#include "features/heroes/data/layer_services.h"
+#include "features/base/layer_services.h"
 
 #include "app/player_data.h"
 #include "config/properity_config.h"
@@ -17,9 +17,9 @@
 #include "engine/log.h"
 #include "engine/templates.h"
 #include "engine/transform.h"
-#include "features/heroes/data/hero_config.h"
-#include "features/heroes/data/hero_join_config.h"
-#include "features/heroes/data/soul_config.h"
+#include "app/hero_data/hero_config.h"
+#include "app/hero_data/hero_join_config.h"
+#include "app/hero_data/soul_config.h"
 #include "gui/event_listener.h"
 #include "gui/label.h"
 #include "gui/sprite.h"

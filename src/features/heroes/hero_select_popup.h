@@ -12,7 +12,7 @@
 #include "engine/fields.h"
 #include "engine/math.h"
 #include "engine/object.h"
-#include "features/heroes/data/hero_sort_type.h"
+#include "app/hero_data/hero_sort_type.h"
 #include "protocol/module_hero.pb.h"
 #include "ui/framework/panel_base.h"
 

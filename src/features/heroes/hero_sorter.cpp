@@ -7,7 +7,7 @@
 
 #include "app/player_data.h"
 #include "config/proto_manager.h"
-#include "features/heroes/data/hero_config.h"
+#include "app/hero_data/hero_config.h"
 
 namespace features {
 

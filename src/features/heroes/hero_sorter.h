@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "features/heroes/data/hero_sort_type.h"
+#include "app/hero_data/hero_sort_type.h"
 #include "protocol/module_hero.pb.h"
 
 namespace features {

@@ -3,8 +3,8 @@
 #include "app/player_data.h"
 #include "config/db_configs.pb.h"
 #include "config/proto_manager.h"
-#include "features/heroes/data/hero_config.h"
-#include "features/heroes/data/hero_team.h"
+#include "app/hero_data/hero_config.h"
+#include "app/hero_data/hero_team.h"
 
 namespace features::heroslots {
 

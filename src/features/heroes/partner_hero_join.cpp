@@ -13,7 +13,7 @@
 #include "engine/log.h"
 #include "engine/templates.h"
 #include "engine/transform.h"
-#include "features/heroes/data/hero_config.h"
+#include "app/hero_data/hero_config.h"
 #include "features/heroes/hero_join_widgets.h"
 #include "gui/event_listener.h"
 #include "ui/framework/dialogs/position_calc.h"

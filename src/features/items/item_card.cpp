@@ -12,7 +12,7 @@
 #include "engine/render/texture.h"
 #include "engine/world.h"
 #include "config/db_configs.pb.h"
-#include "features/heroes/data/hero_config.h"
+#include "app/hero_data/hero_config.h"
 #include "features/items/item_type.h"
 #include "features/items/items_services.h"
 #include "gui/sprite.h"

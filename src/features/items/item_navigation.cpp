@@ -3,7 +3,7 @@
 #include <map>
 
 #include "engine/log.h"
-#include "features/heroes/data/layer_services.h"
+#include "features/base/layer_services.h"
 #include "ui/framework/dialogs/toast.h"
 #include "ui/framework/panel_manager.h"
 

@@ -15,7 +15,7 @@
 #include "engine/component.h"
 #include "engine/math.h"
 #include "engine/object.h"
-#include "features/heroes/data/layer_services.h"
+#include "features/base/layer_services.h"
 #include "features/items/item_config.h"
 #include "gui/label.h"
 #include "gui/widget.h"

@@ -1,5 +1,5 @@
 #include "features/items/items_services.h"
-#include "features/heroes/data/layer_services.h"
+#include "features/base/layer_services.h"
 
 namespace features {
 

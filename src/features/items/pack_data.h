@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "core/singleton.h"
-#include "features/heroes/data/layer_services.h"
+#include "features/base/layer_services.h"
 #include "features/items/item_type.h"
 #include "protocol/module_props.pb.h"
 

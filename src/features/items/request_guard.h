@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "core/singleton.h"
-#include "features/heroes/data/layer_services.h"
+#include "features/base/layer_services.h"
 #include "net/pending_request.h"
 
 namespace features {

@@ -1,5 +1,5 @@
 #include "features/shop/draw_card_info.h"
-#include "features/heroes/data/layer_services.h"
+#include "features/base/layer_services.h"
 
 #include "core/time_driver.h"
 #include "engine/world.h"

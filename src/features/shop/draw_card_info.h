@@ -4,7 +4,7 @@
 #pragma once
 
 #include "core/singleton.h"
-#include "features/heroes/data/layer_services.h"
+#include "features/base/layer_services.h"
 
 #include <cstdint>
 #include <functional>

@@ -6,7 +6,7 @@
 #include "engine/component_types.h"
 #include "engine/game_object.h"
 #include "engine/transform.h"
-#include "features/heroes/data/hero_config.h"
+#include "app/hero_data/hero_config.h"
 #include "features/heroes/hero_card.h"
 #include "gui/event_listener.h"
 #include "gui/label.h"

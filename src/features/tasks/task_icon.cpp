@@ -1,5 +1,5 @@
 #include "features/tasks/task_icon.h"
-#include "features/heroes/data/layer_services.h"
+#include "features/base/layer_services.h"
 
 #include "engine/component_types.h"
 #include "engine/game_object.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/log.h"
-#include "features/heroes/data/hero_team.h"
+#include "app/hero_data/hero_team.h"
 #include "net/net_manager.h"
 #include "protocol/module_hero.pb.h"
 

@@ -4,7 +4,7 @@
 #include <random>
 
 #include "assets/audio_manager.h"
-#include "features/heroes/data/layer_services.h"
+#include "features/base/layer_services.h"
 #include "ui/framework/panel_manager.h"
 
 namespace features {

@@ -1,5 +1,5 @@
 #include "features/wardrobe/pets.h"
-#include "features/heroes/data/layer_services.h"
+#include "features/base/layer_services.h"
 
 #include "app/app_state.h"
 #include "app/session_handlers.h"

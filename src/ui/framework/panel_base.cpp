@@ -4,6 +4,8 @@
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/transform.h"
+#include "gui/button.h"
+#include "gui/event_listener.h"
 #include "gui/panel.h"
 #include "engine/render/material.h"
 #include "engine/render/shader.h"
@@ -40,7 +42,9 @@ bool PanelBase::decreaseInitCount() {
     if (_initCount <= 0) return false;
     if (--_initCount > 0) return false;
     bindWidgets();
+    bindEvents();
     initialize(_bundle);
+    refresh();
     decreaseOnStartCount();
     return true;
 }
@@ -56,12 +60,53 @@ bool PanelBase::decreaseOnStartCount() {
     return true;
 }
 
-void PanelBase::initialize(const core::BundlePtr&) {
-    refresh();
-}
+void PanelBase::initialize(const core::BundlePtr&) {}
 
 void PanelBase::refreshPanel(const core::BundlePtr&) {
     refresh();
+}
+
+std::string PanelBase::templateName() {
+    std::string name = cachedGameObject()->name();
+    constexpr std::string_view kClone = "(Clone)";
+    if (name.ends_with(kClone)) name.resize(name.size() - kClone.size());
+    return name;
+}
+
+engine::GameObject* PanelBase::bindObject(std::string_view path, std::string_view what) {
+    engine::Transform* child = path.empty() ? cachedTransform() : cachedTransform()->find(path);
+    if (!child) {
+        bindMiss(what, path);
+        return nullptr;
+    }
+    return child->gameObject();
+}
+
+void PanelBase::bindMiss(std::string_view what, std::string_view path) {
+    std::string miss = std::string(what) + " at " + std::string(path);
+    for (const std::string& known : m_bindMisses)
+        if (known == miss) return;
+    engine::Log::error(templateName() + ": no " + miss);
+    m_bindMisses.push_back(std::move(miss));
+}
+
+void PanelBase::onClick(gui::UIButton* button, std::function<void()> fn) {
+    if (button) m_subs += button->onClicked.subscribe(std::move(fn), this);
+}
+
+void PanelBase::onClick(engine::GameObject* go, std::function<void()> fn) {
+    if (go) m_subs += gui::UIEventListener::Get(*go)->subscribeClick(
+            [fn = std::move(fn)](engine::GameObject&) { fn(); }, this);
+}
+
+void PanelBase::onPress(engine::GameObject* go, std::function<void(bool)> fn) {
+    if (go) m_subs += gui::UIEventListener::Get(*go)->subscribePress(
+            [fn = std::move(fn)](engine::GameObject&, bool pressed) { fn(pressed); }, this);
+}
+
+void PanelBase::subscribe(int32_t msgId, std::function<void(int32_t, const core::BundlePtr&)> fn) {
+    m_subs += core::MsgManager::Instance().subscribe(msgId, std::move(fn), this,
+                                                    templateName() + " " + std::to_string(msgId));
 }
 
 bool PanelBase::onBackKey() {

@@ -5,14 +5,17 @@
 // enter and exit animation its template chooses. `PageBase` is a page a screen switches on and
 // off inside itself; `PanelData` is one entry of the panel manager's stack.
 //
-// The shape every screen follows: widgets bound once by path in `bindWidgets` into `Ref`
-// members, message handlers, timers and callbacks held in `m_subs` (they end with the screen),
-// and one `refresh` that draws from the caches; `refreshPanel` (new data for an open screen)
-// ends in that same refresh.
+// The shape every screen follows, in the order the base runs it once both gates are open:
+// `bindWidgets` (the template's widgets bound once by path with `bind<T>` into `Ref` members),
+// `bindEvents` (clicks, presses and bus messages through `onClick`, `onPress` and `subscribe`,
+// held in `m_subs` with the screen as owner, so they end with it), `initialize` (the bundle
+// decoded, nothing drawn), then `refresh`, the one redraw from the caches that every later
+// change ends in too; `refreshPanel` (new data for an open screen) ends in that same refresh.
 #pragma once
 
 #include "core/back_key_manager.h"
 #include "core/bundle.h"
+#include "core/layer_services.h"
 #include "core/mono_base.h"
 #include "engine/fields.h"
 #include "engine/subscription.h"
@@ -21,9 +24,14 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace engine {
 class Texture2D;
+}
+namespace gui {
+class UIButton;
 }
 
 namespace ui {
@@ -72,8 +80,8 @@ public:
     int32_t initCount() const { return _initCount; }
     int32_t startCount() const { return _startCount; }
 
-    // Screens build their content here, once, with the bundle, and end with refresh() (the
-    // base only refreshes).
+    // Screens decode their bundle here, once, after their widgets and events are bound; the
+    // base calls refresh() right after, so initialize draws nothing itself.
     virtual void initialize(const core::BundlePtr& bundle);
     // New data for a screen that is already open; the base redraws.
     virtual void refreshPanel(const core::BundlePtr& bundle);
@@ -100,6 +108,10 @@ public:
     void setBlurImage(std::shared_ptr<engine::Texture2D> texture, engine::Rect uv);
     // The depth of the UI panel on the root object (0 without one).
     int rootDepth() const;
+    // Every `bind` that found nothing, as "<T> at <path>", in the order they were asked.
+    const std::vector<std::string>& bindMisses() const { return m_bindMisses; }
+    // The template's name the screen was made from (the root's name without "(Clone)").
+    std::string templateName();
 
     void start() override;
     static void describe(engine::Fields& f);
@@ -107,14 +119,42 @@ public:
 protected:
     // Binds the template's widgets by path, once, before initialize.
     virtual void bindWidgets() {}
+    // Subscribes the screen's clicks, presses and messages, once, after bindWidgets.
+    virtual void bindEvents() {}
     // Draws the screen from the caches; the one place a screen redraws.
     virtual void refresh() {}
+
+    // The component T on the descendant at `path` ("Offset/Label"; "" is the root), or null. A
+    // miss logs "<template>: no <T> at <path>" once and is kept in bindMisses().
+    template <typename T>
+    T* bind(std::string_view path) {
+        engine::GameObject* go = bindObject(path, core::typeName(typeid(T)));
+        if (!go) return nullptr;
+        T* component = go->template getComponent<T>();
+        if (!component) bindMiss(core::typeName(typeid(T)), path);
+        return component;
+    }
+    // The descendant object at `path`, or null with the miss logged and kept as for bind().
+    engine::GameObject* bindObject(std::string_view path,
+                                   std::string_view what = "engine::GameObject");
+
+    // A click on the button (its onClicked) or on the object (its event listener) calls `fn`
+    // while the screen lives; a null target binds nothing.
+    void onClick(gui::UIButton* button, std::function<void()> fn);
+    void onClick(engine::GameObject* go, std::function<void()> fn);
+    // A press (true) and its release (false) on the object.
+    void onPress(engine::GameObject* go, std::function<void(bool)> fn);
+    // The local message `msgId` calls `fn` while the screen lives.
+    void subscribe(int32_t msgId, std::function<void(int32_t, const core::BundlePtr&)> fn);
 
     // The screen's message handlers, timers and callbacks: reset in PreDestroy and on
     // destruction.
     engine::Subscriptions m_subs;
 
 private:
+    void bindMiss(std::string_view what, std::string_view path);
+
+    std::vector<std::string> m_bindMisses;
     core::BundlePtr _bundle;
     bool _bundleInited = false;
     int32_t _initCount = 2;

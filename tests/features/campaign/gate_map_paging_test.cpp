@@ -13,7 +13,7 @@
 #include "features/campaign/gate_map_pool.h"
 #include "features/campaign/he_tang_manager.h"
 #include "features/tasks/task_list.h"
-#include "guide/story_manager.h"
+#include "features/guide/story_manager.h"
 #include "protocol/module_battle.pb.h"
 #include "testing/server/test_server.h"
 

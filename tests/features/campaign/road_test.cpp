@@ -5,12 +5,12 @@
 // the next node unlocked; and the same road lost.
 #include <gtest/gtest.h>
 
-#include "battle/view/result_screens.h"
+#include "features/battle/result_screens.h"
 
 #include "app/battle_hand_over.h"
 #include "battle/logic/report_provider.h"
-#include "battle/view/battle_presentation.h"
-#include "battle/view/fight_data.h"
+#include "features/battle/battle_presentation.h"
+#include "features/battle/fight_data.h"
 #include "campaign_fixture.h"
 #include "core/msg_id.h"
 #include "engine/input_script.h"

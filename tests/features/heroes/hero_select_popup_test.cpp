@@ -3,7 +3,7 @@
 // closing in choosing order, and the sort popup's order applied to the whole package.
 #include "features/heroes/hero_select_popup.h"
 
-#include "features/heroes/data/hero_team.h"
+#include "app/hero_data/hero_team.h"
 #include "features/heroes/hero_grid.h"
 #include "features/heroes/hero_sort_popup.h"
 #include "gui/label.h"

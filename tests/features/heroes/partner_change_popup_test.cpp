@@ -5,7 +5,7 @@
 #include "features/heroes/partner_change_popup.h"
 
 #include "core/msg_id.h"
-#include "features/heroes/data/hero_team.h"
+#include "app/hero_data/hero_team.h"
 #include "features/heroes/hero_card.h"
 #include "gui/markup_escape.h"
 #include "gui/label.h"

@@ -9,7 +9,7 @@
 
 #include "core/msg_id.h"
 #include "engine/component_types.h"
-#include "features/heroes/data/hero_team.h"
+#include "app/hero_data/hero_team.h"
 #include "features/heroes/hero_card.h"
 #include "features/heroes/hero_dot_hooks.h"
 #include "features/heroes/hero_handlers.h"

@@ -5,9 +5,9 @@
 // empty; the heroine by pack position and her detail.
 #include <gtest/gtest.h>
 
-#include "features/heroes/data/hero_config.h"
-#include "features/heroes/data/hero_orientation_config.h"
-#include "features/heroes/data/hero_res_config.h"
+#include "app/hero_data/hero_config.h"
+#include "app/hero_data/hero_orientation_config.h"
+#include "app/hero_data/hero_res_config.h"
 #include "features/items/gain_hero_screens.h"
 #include "features/items/gain_screens.h"
 #include "features/items/item_card_maker.h"

@@ -6,8 +6,8 @@
 
 #include "engine/input.h"
 #include "engine/physics.h"
-#include "features/heroes/data/hero_config.h"
-#include "features/heroes/data/soul_config.h"
+#include "app/hero_data/hero_config.h"
+#include "app/hero_data/soul_config.h"
 #include "features/items/item_card.h"
 #include "features/items/item_card_maker.h"
 #include "features/items/item_list.h"

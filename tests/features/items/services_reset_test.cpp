@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "features/heroes/data/layer_services.h"
+#include "features/base/layer_services.h"
 #include "features/items/items_services.h"
 #include "features/items/pack_data.h"
 

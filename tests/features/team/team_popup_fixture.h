@@ -18,7 +18,7 @@
 #include "engine/services.h"
 #include "features/equipment/tp_equip.h"
 #include "features/growth/tp_xinji.h"
-#include "features/heroes/data/hero_team.h"
+#include "app/hero_data/hero_team.h"
 #include "features/jewels/tp_jewel.h"
 #include "features/team/hero_team_popup.h"
 #include "features/team/register_team.h"

@@ -14,7 +14,7 @@
 #include "core/msg_manager.h"
 #include "engine/log.h"
 #include "engine/world.h"
-#include "features/heroes/data/hero_team.h"
+#include "app/hero_data/hero_team.h"
 #include "features/heroes/hero_handlers.h"
 #include "features/heroes/hero_requests.h"
 #include "net/net_game_receive.h"

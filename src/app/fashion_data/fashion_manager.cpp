@@ -1,0 +1,18 @@
+#include "app/fashion_data/fashion_manager.h"
+
+#include "config/db_configs.pb.h"
+
+#include "config/proto_manager.h"
+#include "app/hero_data/hero_config.h"
+
+namespace features {
+
+int FashionManager::GetPlayerDefaultFashionId(int leadHeroId) {
+    auto heroes = config::ProtoManager::Instance().getProto<HeroConfig>();
+    if (!heroes) return 0;
+    auto row = heroes->getRecord(leadHeroId);
+    if (!row) return 0;
+    return row->sex() == 1 ? kMaleDefaultFashion : kFemaleDefaultFashion;
+}
+
+}  // namespace features

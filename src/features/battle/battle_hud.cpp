@@ -1,0 +1,942 @@
+#include "features/battle/battle_hud.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/player_data.h"
+#include "assets/audio_manager.h"
+#include "battle/logic/layer_services.h"
+#include "features/battle/battle_cards.h"
+#include "features/battle/battle_deaths.h"
+#include "features/battle/battle_drop_effects.h"
+#include "features/battle/battle_intro.h"
+#include "features/battle/battle_presentation.h"
+#include "battle/logic/fight_manager.h"
+#include "features/battle/battle_root.h"
+#include "features/battle/fight.h"
+#include "features/battle/fight_data.h"
+#include "config/db_configs.pb.h"
+#include "config/db_proto_manager.h"
+#include "config/module_unlock_config.h"
+#include "config/proto_manager.h"
+#include "core/language_util.h"
+#include "core/msg_id.h"
+#include "core/time_scale_manager.h"
+#include "engine/component_types.h"
+#include "engine/game_object.h"
+#include "engine/log.h"
+#include "engine/preferences.h"
+#include "engine/resources.h"
+#include "engine/templates.h"
+#include "engine/transform.h"
+#include "engine/world.h"
+#include "gui/button.h"
+#include "gui/event_listener.h"
+#include "gui/label.h"
+#include "gui/panel.h"
+#include "gui/slider.h"
+#include "gui/sprite.h"
+#include "gui/texture_widget.h"
+#include "gui/toggle.h"
+#include "gui/tween.h"
+#include "script/visual_effects.h"
+#include "ui/framework/dialogs/toast.h"
+#include "ui/framework/panel_manager.h"
+#include "ui/framework/ui_config.h"
+#include "ui/widgets/ui_parabolic_img.h"
+
+namespace battle {
+
+using engine::Log;
+using engine::Vec3;
+using BattleUIType = FightUIManager::BattleUIType;
+
+namespace {
+
+constexpr float kEffectLife = 1.5f;
+constexpr float kUnloadEvery = 20.0f;
+constexpr int32_t kQltActivity = 31;
+constexpr int32_t kMogeActivity = 32;
+
+HudServices& storage() {
+    static HudServices services;
+    return services;
+}
+
+// The presentation's hooks as they were before the open HUD took them over.
+std::optional<BattleHooks>& savedHooks() {
+    static std::optional<BattleHooks>& hooks =
+        battle::services().own<std::optional<BattleHooks>>("battle::BattleHooks saved by the HUD");
+    return hooks;
+}
+
+engine::Ref<FightUIPopup>& instanceRef() {
+    static engine::Ref<FightUIPopup> instance;
+    return instance;
+}
+
+// The HUD that holds the presentation's hooks (a plain pointer: a reference reads null once the
+// object is being destroyed).
+FightUIPopup*& hookOwner() {
+    static FightUIPopup* owner = nullptr;
+    return owner;
+}
+
+engine::GameObject* findGo(engine::GameObject& root, std::string_view path) {
+    engine::Transform* t = root.transform().find(path);
+    return t ? t->gameObject() : nullptr;
+}
+
+void setShown(engine::GameObject* go, bool on) {
+    if (go) go->setActive(on);
+}
+
+void setLabel(engine::GameObject* go, const std::string& text) {
+    if (!go) return;
+    if (auto* label = go->getComponent<gui::UILabel>()) label->setText(text);
+}
+
+void setTimeScale(double value) {
+    if (core::TimeScaleManager* scale = core::TimeScaleManager::Instance()) {
+        scale->ChangeTimeScale(value);
+    } else if (engine::World* world = engine::World::currentOrNull()) {
+        world->time().setTimeScale(value);
+    }
+}
+
+void setFightSpeed(double value) {
+    if (core::TimeScaleManager* scale = core::TimeScaleManager::Instance()) {
+        scale->ChangeFightSpeed(value);
+    } else if (engine::World* world = engine::World::currentOrNull()) {
+        world->time().setTimeScale(value);
+    }
+}
+
+void shortToast(const std::string& text) {
+    ui::PanelManager::Instance().ShowToast(ui::ToastData::ToastShort(text));
+}
+
+// The scene root says the battle is being quit, and nothing under it animates any more.
+void stopSceneRoot() {
+    Battle3DRoot* root = Battle3DRoot::Instance();
+    if (!root) return;
+    root->IsQuitFight = true;
+    for (gui::UITweener* tween : root->gameObject()->getComponentsInChildren<gui::UITweener>(true))
+        tween->setEnabled(false);
+}
+
+int32_t activityBattleId(int32_t activity) {
+    auto rows = config::DBProtoManager::Instance()
+                    .GetAllItem<db_configs::active_coolpltaform_battle_config>(
+                        config::ConfigFile::active_coolpltaform_battle_config);
+    if (!rows) return -1;
+    for (const auto& row : *rows) {
+        if (row && row->activebattleid() == activity) return row->battleid();
+    }
+    return -1;
+}
+
+// The damage goal of the damage challenge: the last award row's damage, none without rows.
+std::optional<std::string> challengeGoal() {
+    auto rows = config::DBProtoManager::Instance()
+                    .GetAllItem<db_configs::active_challenge_award_description_config>(
+                        config::ConfigFile::active_challenge_award_description_config);
+    if (!rows || rows->empty() || !rows->back()) return std::nullopt;
+    return rows->back()->damage();
+}
+
+int32_t unlockLevel(std::string_view key) {
+    auto unlock = config::ProtoManager::Instance().getProto<config::ModuleUnlockConfig>();
+    return unlock ? unlock->GetModuleUnlockLevel(key) : config::ModuleUnlockConfig::DEFAULT_REQUIRE_LEVEL;
+}
+
+bool contains(const std::vector<int32_t>& list, int32_t value) {
+    return std::find(list.begin(), list.end(), value) != list.end();
+}
+
+}  // namespace
+
+HudServices& hudServices() {
+    return storage();
+}
+
+void resetHudServices() {
+    storage() = HudServices{};
+}
+
+// ---- the rules ----
+
+std::vector<std::string> numberGlyphs(const std::string& sign, const std::string& prefix,
+                                      int64_t value) {
+    std::vector<std::string> out;
+    if (!sign.empty()) out.push_back(sign);
+    for (char digit : std::to_string(value < 0 ? -value : value)) out.push_back(prefix + digit);
+    return out;
+}
+
+NumberLook numberLook(NumberStyle style, int32_t value) {
+    NumberLook look;
+    look.shown = true;
+    look.animation = "fight_damage";
+    switch (style) {
+        case NumberStyle::AddHP:
+            look.glyphs = numberGlyphs("+", "green_", value);
+            look.level = true;
+            break;
+        case NumberStyle::SubHP:
+            if (value != 0) look.glyphs = numberGlyphs("-", "red_", value);
+            look.level = true;
+            break;
+        case NumberStyle::Dodge:
+            look.status = "shanbi";
+            if (value >= 1) {
+                look.glyphs = numberGlyphs("_", "red_", value);
+            } else {
+                look.level = true;
+            }
+            break;
+        case NumberStyle::Critical:
+            look.glyphs = numberGlyphs("bao_-", "bao_", value);
+            look.status = "baoji";
+            look.animation = "fight_crit";
+            break;
+        case NumberStyle::Block:
+            look.status = "gedang";
+            look.followUp = NumberStyle::SubHP;
+            look.animation.clear();
+            break;
+        case NumberStyle::CritBlock:
+            look.status = "gedang";
+            look.followUp = NumberStyle::Critical;
+            look.animation.clear();
+            break;
+        case NumberStyle::BuQu:
+        case NumberStyle::JianRen:
+            look.status = style == NumberStyle::BuQu ? "buqu" : "jianren";
+            if (value >= 1) look.followUp = NumberStyle::SubHP;
+            look.animation.clear();
+            break;
+        case NumberStyle::Fanji:
+        case NumberStyle::Lianji:
+        case NumberStyle::Wudi:
+            look.status = style == NumberStyle::Fanji    ? "fanji"
+                          : style == NumberStyle::Lianji ? "lianji"
+                                                         : "mianyi";
+            look.followUp = NumberStyle::SubHP;
+            look.animation.clear();
+            break;
+        default:
+            return NumberLook{};
+    }
+    return look;
+}
+
+Vec3 queuedOffset(int32_t i) {
+    return {0, 50.0f + 50.0f * static_cast<float>(i % 3), 0};
+}
+
+std::string autoPrefKey(int32_t roleId) {
+    return std::to_string(roleId) + "isAuto";
+}
+
+// ---- FightUIManager ----
+
+void FightUIManager::PlayFightUIEffect(Vec3 position, NumberStyle type,
+                                       const std::vector<int32_t>& values) {
+    if (FightUIEffect) FightUIEffect->PlayFightUIEffect(position, type, values);
+}
+
+void FightUIManager::PlayFightUIEffect(Vec3 position, NumberStyle type, int32_t value) {
+    if (FightUIEffect) FightUIEffect->PlayFightUIEffect(position, type, value);
+}
+
+void FightUIManager::playBuffEffect(Vec3 position, const std::vector<int32_t>& buffs) {
+    if (FightUIEffect) FightUIEffect->playBuffEffect(position, buffs);
+}
+
+void FightUIManager::updateLoopData(int32_t loop) {
+    FightData::Instance().loop = loop;
+    if (FightUIEffect) FightUIEffect->updateLoopData(loop);
+}
+
+void FightUIManager::updateDamageData(int64_t damage) {
+    if (FightUIEffect) FightUIEffect->updateDamageData(damage);
+}
+
+void FightUIManager::PlaySkillAnim(int32_t SkillId, int32_t, int32_t heroResId) {
+    if (FightUIEffect) FightUIEffect->PlaySkillAnim(SkillId, heroResId);
+}
+
+void FightUIManager::switchUI(BattleUIType type) {
+    if (FightUIEffect) FightUIEffect->switchUI(type);
+}
+
+void FightUIManager::addAwards(int32_t items, int32_t silvers) {
+    if (FightUIEffect) FightUIEffect->addAwards(items, silvers);
+}
+
+void FightUIManager::FightBoxItemsAnimation(const std::vector<module_props::PBPropsInfo>& items) {
+    if (FightUIEffect) FightUIEffect->BoxItemsAnimation(items);
+}
+
+void FightUIManager::CreatePet(const std::vector<int32_t>& indexes) {
+    if (FightUIEffect) FightUIEffect->CreatePet(indexes);
+}
+
+void FightUIManager::UpdatePetMoral(int32_t heroIndex, int32_t value) {
+    if (FightUIEffect) FightUIEffect->UpdatePetMoral(heroIndex, value);
+}
+
+void FightUIManager::SetAlpha(float alpha) {
+    if (FightUIEffect) FightUIEffect->SetAlpha(alpha);
+}
+
+void installHudHooks() {
+    BattleHooks& hooks = BattleView::Instance().hooks;
+    if (!savedHooks()) savedHooks() = hooks;
+    hooks.updateLoopData = [](int32_t loop) { FightUIManager::Instance().updateLoopData(loop); };
+    hooks.playFightUIEffect = [](NumberStyle style, const std::vector<int32_t>& values, Vec3 pos) {
+        // Cures and the word effects (no values) show one number now; damage lists queue.
+        FightUIManager& hud = FightUIManager::Instance();
+        if (values.empty()) {
+            hud.PlayFightUIEffect(pos, style, 0);
+        } else if (style == NumberStyle::AddHP) {
+            hud.PlayFightUIEffect(pos, style, values.front());
+        } else {
+            hud.PlayFightUIEffect(pos, style, values);
+        }
+    };
+    hooks.playBuffEffect = [](int32_t heroIndex, const std::vector<int32_t>& buffs) {
+        BattleCardPtr card = FCardTable::getCardHeroByIndex(heroIndex);
+        if (!card || !card->model) return;
+        FightUIManager::Instance().playBuffEffect(card->model->position(), buffs);
+    };
+    hooks.playSkillAnim = [](int32_t skillId, int32_t heroId, int32_t resId) {
+        FightUIManager::Instance().PlaySkillAnim(skillId, heroId, resId);
+    };
+    hooks.createPet = [](const std::vector<int32_t>& indexes) {
+        FightUIManager::Instance().CreatePet(indexes);
+    };
+    hooks.updatePetMoral = [](int32_t heroIndex, int32_t morale) {
+        FightUIManager::Instance().UpdatePetMoral(heroIndex, morale);
+    };
+    hooks.setHudAlpha = [](float alpha) { FightUIManager::Instance().SetAlpha(alpha); };
+    hooks.addAwards = [](int32_t items, int32_t silvers) {
+        FightUIManager::Instance().addAwards(items, silvers);
+    };
+    hooks.wordEffect = [](const std::string& key, BattleHooks::Done done) {
+        showWordEffect(key, std::move(done));
+    };
+}
+
+// ---- FightUIPopup ----
+
+FightUIPopup* FightUIPopup::Instance() {
+    return instanceRef().get();
+}
+
+FightUIPopup::~FightUIPopup() {
+    if (core::MsgManager::isInstance()) core::MsgManager::Instance().RemoveMsgHandler(this);
+}
+
+// A template part by name anywhere under the HUD, the shallowest first.
+engine::GameObject* FightUIPopup::part(const char* name) const {
+    std::vector<engine::Transform*> level{&gameObject()->transform()};
+    while (!level.empty()) {
+        std::vector<engine::Transform*> next;
+        for (engine::Transform* t : level) {
+            for (int i = 0; i < t->childCount(); ++i) {
+                engine::Transform* c = t->child(i);
+                if (c->gameObject()->name() == name) return c->gameObject();
+                next.push_back(c);
+            }
+        }
+        level = std::move(next);
+    }
+    return nullptr;
+}
+
+void FightUIPopup::setBattleSpeed(double speed) const {
+    setFightSpeed(speed);
+}
+
+void FightUIPopup::awake() {
+    instanceRef() = engine::Ref<FightUIPopup>(this);
+    hookOwner() = this;
+    installHudHooks();
+    setShown(part("petItem"), false);
+    setShown(part("StatusEffect"), false);
+    setShown(part("SkillEffect"), false);
+    setShown(part("_proto"), false);
+    SetAlpha(0);
+    FightUIManager::Instance().FightUIEffect = engine::Ref<FightUIPopup>(this);
+    setBattleSpeed(default_fight_timescale);
+}
+
+void FightUIPopup::SetAlpha(float alpha) {
+    if (auto* panel = gameObject()->getComponent<gui::UIPanel>()) panel->setAlpha(alpha);
+}
+
+bool FightUIPopup::GetIsAutoFightType() const {
+    const FightData& data = FightData::Instance();
+    return contains(data.autoFightTypes, data.fightType);
+}
+
+bool FightUIPopup::GetIsNonautoFightType() const {
+    const FightData& data = FightData::Instance();
+    return contains(data.nonautoFightTypes, data.fightType);
+}
+
+bool FightUIPopup::autoButtonShown() const {
+    engine::GameObject* button = part("buttonAuto");
+    return button && button->activeSelf();
+}
+
+void FightUIPopup::initialize(const core::BundlePtr&) {
+    // The opening bundle is not read: the battle record and the scene's Fight tell the battle.
+    FightData& data = FightData::Instance();
+    if (assets::AudioManager* audio = assets::AudioManager::existing()) audio->PlayTalkSound("stop");
+    m_SkipControl.reset();
+    if (Fight* fight = Fight::current(); fight && fight->report())
+        m_SkipControl = fight->report()->SkipControl();
+    if (!m_SkipControl && BattleView::Instance().reportProvider)
+        m_SkipControl = BattleView::Instance().reportProvider->SkipControl();
+    if (m_SkipControl) m_SkipSeconds = static_cast<float>(m_SkipControl->skip_wait_time());
+    setShown(part("buttonAuto"), GetIsNonautoFightType() && !data.isBattleReplay);
+
+    // The auto rule: a stored "off" holds outside the auto-list battles; otherwise the HUD acts
+    // as if the auto button were pressed.
+    const std::string key = autoPrefKey(app::PlayerData::Instance().roleId);
+    const bool storedOff =
+        engine::Preferences::hasKey(key) && engine::Preferences::getInt(key) < 1;
+    if (!(storedOff && !GetIsAutoFightType())) onAuto(false);
+
+    // The skip button.
+    bool skipShown = false;
+    if (data.isBattleReplay) {
+        skipShown = true;
+    } else if (m_SkipControl) {
+        skipShown = m_SkipControl->is_display() > 0;
+    }
+    setShown(part("buttomSkip"), skipShown);
+
+    bindPress(part("buttonAuto"), m_subs, this, [this] { onAuto(true); });
+    bindPress(part("buttomSkip"), m_subs, this, [this] { onSkipClick(); });
+    bindPress(part("nameSwitch"), m_subs, this, [this] { onNameSwitch(); });
+    bindPress(part("buttonSettings"), m_subs, this, [this] { onSettings(); });
+
+    QltBattleId = activityBattleId(kQltActivity);
+    MogeBattleId = activityBattleId(kMogeActivity);
+    if (auto row = config::DBProtoManager::Instance().GetConfigItem<db_configs::battle_info_config>(
+            config::ConfigFile::battle_info_config, data.battleId)) {
+        setLabel(part("textBattleTitle"), row->battlename());
+    }
+    if (data.fightType == FightData::FirstBattle) {
+        if (Fight* fight = Fight::current()) fight->setAuto(false);
+    }
+    switchUI(m_UIType);
+    engine::GameObject* tip = part("pveTip");
+    setShown(tip, data.fightType == FightData::MultiPve);
+    if (tip && data.fightType == FightData::MultiPve) storage().showTeamPveTip(*tip);
+    core::MsgManager::Instance().AddMsgHandler(core::MsgID::AUTO_SKIP, this);
+    m_started = true;
+}
+
+void FightUIPopup::HandleMessage(int32_t msgID, const core::BundlePtr&) {
+    if (msgID == core::MsgID::AUTO_SKIP) onSkipClick();
+}
+
+void FightUIPopup::onAuto(bool click) {
+    app::PlayerData& player = app::PlayerData::Instance();
+    const int32_t open = unlockLevel("AUTO_FIGHT_UNLOCK_LEVEL");
+    if (player.level >= open || player.vipLevel > 0) {
+        onSetAuto(!isAuto);
+    } else if (click) {
+        ui::PanelManager::Instance().ShowToast(ui::ToastData::ToastLong(
+            core::LanguageUtil::Get("Auto_Open", {std::to_string(open)})));
+    }
+}
+
+void FightUIPopup::onSetAuto(bool on) {
+    isAuto = on;
+    if (autoButtonShown()) {
+        engine::Preferences::setInt(autoPrefKey(app::PlayerData::Instance().roleId), on ? 1 : 0);
+        setShown(findGo(*part("buttonAuto"), "open"), on);
+        setShown(findGo(*part("buttonAuto"), "close"), !on);
+        setBattleSpeed(on ? default_fight_timescale + timescale_step : default_fight_timescale);
+        if (Battle3DRoot::Instance()) {
+            if (Fight* fight = Fight::current()) fight->setAuto(on);
+        }
+        return;
+    }
+    // A battle that plays by itself: only the speed follows.
+    if (on) setBattleSpeed(default_fight_timescale + timescale_step);
+}
+
+void FightUIPopup::onSkipClick() {
+    FightData& data = FightData::Instance();
+    if (data.fightType == FightData::WorldBoss && data.fightData &&
+        data.fightData->contains("isAutoFight") && data.fightData->getValue<bool>("isAutoFight")) {
+        if (core::TimeScaleManager* scale = core::TimeScaleManager::Instance()) scale->stopAutoFight();
+    }
+    if (data.isBattleReplay) {
+        QuitBattle();
+        return;
+    }
+    if (!m_SkipControl) return;
+    auto row = BattleView::Instance().tables.getFightSkipConfig(m_SkipControl->fight_type());
+    if (m_SkipControl->can_skip() < 1) {
+        if (row) {
+            shortToast(row->tips());
+        } else {
+            Log::error("Can not find the fight skip type : " +
+                       std::to_string(m_SkipControl->fight_type()));
+        }
+        return;
+    }
+    if (m_SkipSeconds <= 0) {
+        if (row && row->isauto() > 0) {
+            QuitBattle();
+        } else {
+            onSkip();
+        }
+        return;
+    }
+    shortToast(core::LanguageUtil::Get(
+        "Fight_Skip_Delay", {std::to_string(static_cast<int64_t>(std::floor(m_SkipSeconds)))}));
+}
+
+void FightUIPopup::onSkip() {
+    if (Fight* fight = Fight::current()) fight->setSkipFight(true);
+}
+
+void FightUIPopup::QuitBattle() {
+    FightData& data = FightData::Instance();
+    setBattleSpeed(1);
+    stopSceneRoot();
+    const bool selfPlaying = GetIsAutoFightType() && !data.isBattleReplay;
+    const bool plunderReplay = data.fightType == FightData::Plunder && data.isBattleReplay;
+    if (selfPlaying || plunderReplay) {
+        if (Battle3DRoot* root = Battle3DRoot::Instance()) root->StartBlur();
+        BattleView::Instance().reportProvider.reset();
+        data.FightEnd(true, nullptr, 0, 0);
+        return;
+    }
+    auto bundle = core::Bundle::create();
+    bundle->setValue("win", false);
+    core::MsgManager::Instance().SendMsg(core::MsgID::FIGHT_END, bundle, 0.0);
+}
+
+void FightUIPopup::setSettingsVisible() {
+    const int32_t type = FightData::Instance().fightType;
+    const bool shown = m_UIType == BattleUIType::BattleUI && GetIsNonautoFightType() &&
+                       type != FightData::FirstBattle;
+    setShown(part("buttonSettings"), shown);
+}
+
+void FightUIPopup::onSettings() {
+    engine::GameObject* button = part("buttonSettings");
+    if (!button || !button->activeInHierarchy()) return;
+    auto bundle = core::Bundle::create();
+    bundle->setValue("on_back", BattleSettingsPopup::FCallBack([] {
+        if (core::TimeScaleManager* scale = core::TimeScaleManager::Instance()) {
+            scale->ResetToFightSpeed();
+        } else {
+            setTimeScale(1);
+        }
+    }));
+    bundle->setValue("set_timescale", BattleSettingsPopup::FCallBack([] { setTimeScale(0); }));
+    ui::PanelManager::Instance().ShowPopup(kBattleSettingsPopup, bundle);
+}
+
+bool FightUIPopup::onBackKey() {
+    onSettings();
+    return true;
+}
+
+void FightUIPopup::onNameSwitch() {
+    app::PlayerData& player = app::PlayerData::Instance();
+    const int shown = player.BattleIsShowName() == 1 ? 0 : 1;
+    player.setBattleIsShowName(shown);
+    FCardTable::setAllCardName(shown == 1);
+}
+
+void FightUIPopup::switchUI(BattleUIType type) {
+    m_UIType = type;
+    const bool first = FightData::Instance().fightType == FightData::FirstBattle;
+    switch (type) {
+        case BattleUIType::BattleUI:
+            updateLoopData(0);
+            setShown(part("battleUIs"), !first);
+            setShown(part("nameSwitch"), !first);
+            setShown(part("walkingUIs"), false);
+            break;
+        case BattleUIType::WalkingUI:
+            setShown(part("battleUIs"), false);
+            setShown(part("walkingUIs"), true);
+            break;
+        case BattleUIType::None:
+            setShown(part("battleUIs"), false);
+            setShown(part("walkingUIs"), false);
+            break;
+    }
+    setSettingsVisible();
+}
+
+void FightUIPopup::updateLoopData(int32_t loop) {
+    if (loop < 1) mMogeDamageCount = 0;
+    setLabel(part("textLoop"), std::to_string(loop) + "/30");
+    const int32_t battleId = FightData::Instance().battleId;
+    if (battleId == QltBattleId && QltBattleId != -1) {
+        updateLoopOrDamage(loop, "QLT_Fight_Label");
+    } else if (battleId == MogeBattleId && MogeBattleId != -1 && !isInitMoge) {
+        isInitMoge = true;
+        if (auto goal = challengeGoal()) {
+            maxValue = *goal;
+            updateLoopOrDamage(0, "Moge_Fight_Label");
+        }
+    }
+}
+
+void FightUIPopup::updateDamageData(int64_t total) {
+    if (FightData::Instance().battleId != MogeBattleId || MogeBattleId == -1) return;
+    updateLoopOrDamage(total, "Moge_Fight_Label");
+}
+
+void FightUIPopup::updateLoopOrDamage(int64_t number, const std::string& key) {
+    setShown(part("LoopOrDamage"), true);
+    engine::GameObject* go = part("LoopOrDamageLabel");
+    auto* label = go ? go->getComponent<gui::UILabel>() : nullptr;
+    if (!label) return;
+    if (FightData::Instance().battleId == MogeBattleId && MogeBattleId != -1) {
+        script::NumberRollCommon::Init(label, mMogeDamageCount, number, 1.0f,
+                                       core::LanguageUtil::Get(key) + "/" + maxValue);
+        mMogeDamageCount = number;
+        return;
+    }
+    label->setText(core::LanguageUtil::Get(key, {std::to_string(number)}));
+}
+
+engine::GameObject* FightUIPopup::makeEffect(Vec3 at) {
+    engine::GameObject* tpl = part("StatusEffect");
+    if (!tpl) {
+        Log::warning("FightUIPopup: no StatusEffect template; the number is not shown");
+        return nullptr;
+    }
+    engine::GameObject* go = engine::instantiate(*tpl, gameObject());
+    go->transform().setLocalPosition(at);
+    go->transform().setLocalScale(Vec3::one());
+    go->setActive(true);
+    engine::destroy(go, kEffectLife);
+    return go;
+}
+
+// Writes the glyph sprites under "Offset/NumEffect" (one child per glyph) and the status sprite.
+void FightUIPopup::showNumber(Vec3 at, NumberStyle type, int32_t value) {
+    const NumberLook look = numberLook(type, value);
+    if (!look.shown) return;
+    engine::GameObject* go = makeEffect(at);
+    if (!go) return;
+    auto* effect = go->addComponent<HudEffect>();
+    effect->style = type;
+    effect->value = value;
+    effect->glyphs = look.glyphs;
+    effect->status = look.status;
+    effect->animation = look.animation;
+    engine::GameObject* num = findGo(*go, "Offset/NumEffect");
+    engine::GameObject* status = findGo(*go, "Offset/StatusEffect");
+    if (num) {
+        num->transform().setLocalPosition({0, look.level ? 0.0f : -45.0f, 0});
+        float x = -12.0f * static_cast<float>(look.glyphs.size() - 1);
+        for (const std::string& glyph : look.glyphs) {
+            engine::GameObject* g = engine::GameObject::create(glyph, num);
+            auto* sprite = g->addComponent<gui::UISprite>();
+            if (auto* proto = num->getComponent<gui::UISprite>()) sprite->setAtlas(proto->atlas());
+            sprite->setSpriteName(glyph);
+            g->transform().setLocalPosition({x, 0, 0});
+            x += 24.0f;
+        }
+        setShown(num, !look.glyphs.empty());
+    }
+    if (status) {
+        status->transform().setLocalPosition({0, look.level ? 0.0f : 45.0f, 0});
+        if (auto* sprite = status->getComponent<gui::UISprite>()) sprite->setSpriteName(look.status);
+        setShown(status, !look.status.empty());
+    }
+    if (look.followUp) {
+        const NumberStyle next = *look.followUp;
+        invoke(0.3, [this, at, next, value] { showNumber(at, next, value); });
+    }
+}
+
+void FightUIPopup::PlayFightUIEffect(Vec3 position, NumberStyle type,
+                                     const std::vector<int32_t>& values) {
+    for (size_t i = 0; i < values.size(); ++i) {
+        DamageData d;
+        d.offsetPos = queuedOffset(static_cast<int32_t>(i));
+        d.position = position - d.offsetPos;
+        d.Hp = values[i];
+        d.uiType = type;
+        d.delta = 0.1f * static_cast<float>(i);
+        mData.push_back(d);
+    }
+    if (!mData.empty()) timer = true;
+}
+
+void FightUIPopup::PlayFightUIEffect(Vec3 position, NumberStyle type, int32_t value) {
+    showNumber(position, type, value);
+}
+
+void FightUIPopup::showBuff(Vec3 at, int32_t buffId) {
+    auto row = BattleView::Instance().tables.getBuff(buffId);
+    if (!row) return;
+    engine::GameObject* go = makeEffect(at);
+    if (!go) return;
+    auto* effect = go->addComponent<HudEffect>();
+    effect->animation = "fight_crit";
+    for (const std::string& name : {row->attackedeffectname1(), row->attackedeffectname2()})
+        if (!name.empty()) effect->glyphs.push_back(name);
+    effect->grey = row->status() < 0;
+    engine::GameObject* num = findGo(*go, "Offset/NumEffect");
+    setShown(findGo(*go, "Offset/StatusEffect"), false);
+    if (!num) return;
+    float x = -30.0f * static_cast<float>(effect->glyphs.size() - 1);
+    for (const std::string& name : effect->glyphs) {
+        engine::GameObject* g = engine::GameObject::create(name, num);
+        auto* sprite = g->addComponent<gui::UISprite>();
+        if (auto* proto = num->getComponent<gui::UISprite>()) sprite->setAtlas(proto->atlas());
+        sprite->setSpriteName(name);
+        if (effect->grey) sprite->setColor(engine::Color(0.5f, 0.5f, 0.5f, 1.0f));
+        g->transform().setLocalPosition({x, 0, 0});
+        x += 60.0f;
+    }
+}
+
+void FightUIPopup::playBuffEffect(Vec3 position, const std::vector<int32_t>& buffs) {
+    if (buffs.size() == 1) {
+        showBuff(position, buffs.front());
+        return;
+    }
+    for (size_t i = 0; i < buffs.size(); ++i) {
+        const Vec3 at = position - queuedOffset(static_cast<int32_t>(i));
+        const int32_t id = buffs[i];
+        invoke(0.1 * static_cast<double>(i) + 0.01, [this, at, id] { showBuff(at, id); });
+    }
+}
+
+void FightUIPopup::PlaySkillAnim(int32_t SkillId, int32_t heroResId) {
+    auto row = BattleView::Instance().tables.getSkill(SkillId);
+    if (!row) {
+        Log::error("Can not find the skill config : " + std::to_string(SkillId));
+        return;
+    }
+    engine::GameObject* tpl = part("SkillEffect");
+    engine::GameObject* parent = part("Parent");
+    if (!tpl) return;
+    engine::GameObject* go = engine::instantiate(*tpl, parent ? parent : gameObject());
+    go->transform().setLocalPosition({0, 200, 0});
+    go->transform().setLocalScale(Vec3::one());
+    go->setActive(true);
+    auto* banner = go->addComponent<HudEffect>();
+    banner->heroResId = heroResId;
+    banner->skillSprite = row->skillsprite();
+    if (auto* sprite = go->getComponent<gui::UISprite>()) sprite->setSpriteName(row->skillsprite());
+    // The banner component draws the hero's battle picture and the skill's name picture into
+    // the copy's two textures when it starts.
+    auto* skill = go->getComponent<SkillUIEffect>();
+    if (!skill) skill = go->addComponent<SkillUIEffect>();
+    skill->ResId = heroResId;
+    skill->SkillSpriteName = row->skillsprite();
+    auto texture = [go](const char* path) -> gui::UITexture* {
+        engine::GameObject* child = go->findPath(path);
+        return child ? child->getComponent<gui::UITexture>() : nullptr;
+    };
+    if (!skill->TexHero) skill->TexHero = texture("TexHero");
+    if (!skill->TexSkillName) skill->TexSkillName = texture("TexSkillName");
+    engine::destroy(go, kEffectLife);
+}
+
+void FightUIPopup::addAwards(int32_t items, int32_t) {
+    if (items < 1) return;
+    auto* label = part("textItems") ? part("textItems")->getComponent<gui::UILabel>() : nullptr;
+    script::NumberRollCommon::Init(label, mAmountItems, mAmountItems + items,
+                                   items == 1 ? 0.001f : 1.0f, "{0}");
+    mAmountItems += items;
+}
+
+void FightUIPopup::BoxItemsAnimation(const std::vector<module_props::PBPropsInfo>& items) {
+    engine::GameObject* proto = part("_proto");
+    if (items.empty() || !proto) return;
+    // The flight ends by the item counter, above the bottom padding of a tall screen.
+    float endHeight = -50;
+    if (auto* config = transform().root()->gameObject()->getComponent<ui::UIConfig>())
+        endHeight -= config->PaddingV();
+    const float step = items.size() >= 2 ? 0.5f / static_cast<float>(items.size() - 1) : 0.0f;
+    for (size_t i = 0; i < items.size(); ++i) {
+        engine::GameObject* icon = engine::instantiate(*proto, gameObject());
+        icon->transform().setLocalPosition({320, 380, 0});
+        icon->transform().setLocalScale(Vec3::one());
+        icon->setActive(true);
+        for (gui::UIWidget* w : icon->getComponentsInChildren<gui::UIWidget>(true)) w->setAlpha(0);
+        const DropAwards award = dropAward(items[i]);
+        // One flight component each, on the HUD (the icon goes at the end of its flight).
+        auto* flight = gameObject()->addComponent<ui::UIParabolicImg>();
+        engine::Ref<ui::UIParabolicImg> done(flight);
+        flight->addItems = [this, done](int32_t n, int32_t silver) {
+            addAwards(n, silver);
+            if (done) engine::destroy(done.get());
+        };
+        flight->TweenImg(*icon, 320, 550, 100, endHeight, 1.5f,
+                         step * static_cast<float>(i) + 0.01f, 0.2f, 0.4f, 1.2f, 0.4f, award.items,
+                         award.silvers);
+    }
+}
+
+void FightUIPopup::update() {
+    ui::PanelBase::update();
+    const float dt = static_cast<float>(world().time().deltaTime());
+    if (m_SkipSeconds > 0) m_SkipSeconds -= dt;
+    mUnloadTimer += dt;
+    if (mUnloadTimer >= kUnloadEvery) {
+        mUnloadTimer = 0;
+        engine::Resources::unloadUnusedAssets();
+    }
+    if (timer) {
+        for (auto it = mData.begin(); it != mData.end();) {
+            if (it->delta <= 0) {
+                const DamageData d = *it;
+                it = mData.erase(it);
+                showNumber(d.position, d.uiType, d.Hp);
+            } else {
+                it->delta -= dt;
+                ++it;
+            }
+        }
+        if (mData.empty()) timer = false;
+    }
+    if (m_started && MogeBattleId != -1 && FightData::Instance().battleId == MogeBattleId) {
+        const int64_t total = storage().enemyDamage ? storage().enemyDamage()
+                                                    : liveEngine().fight_result.SrcKillDamage();
+        if (total > damage) {
+            damage = total;
+            FightUIManager::Instance().updateDamageData(damage);
+        }
+    }
+}
+
+void FightUIPopup::onDestroy() {
+    ui::PanelManager::Instance().ClosePopup(kBattleSettingsPopup);
+    setBattleSpeed(1);
+    if (hookOwner() == this) {
+        hookOwner() = nullptr;
+        instanceRef() = engine::Ref<FightUIPopup>();
+        if (FightUIManager::isInstance())
+            FightUIManager::Instance().FightUIEffect = engine::Ref<FightUIPopup>();
+        // The playback reaches what it reached before this HUD opened.
+        if (savedHooks() && BattleView::isInstance()) BattleView::Instance().hooks = *savedHooks();
+        savedHooks().reset();
+    }
+    if (core::MsgManager::isInstance()) core::MsgManager::Instance().RemoveMsgHandler(this);
+}
+
+// ---- BattleSettingsPopup ----
+
+void BattleSettingsPopup::bindWidgets() {
+    bindPress(findGo(*gameObject(), "buttonBack"), m_subs, this, [this] { onBack(); });
+    bindPress(findGo(*gameObject(), "buttonOK"), m_subs, this, [this] { onOK(); });
+    bindPress(findGo(*gameObject(), "buttonQuit"), m_subs, this, [this] { onQuit(); });
+}
+
+void BattleSettingsPopup::initialize(const core::BundlePtr& bundle) {
+    if (bundle && bundle->contains("set_timescale")) {
+        if (auto pause = bundle->getValue<FCallBack>("set_timescale")) pause();
+    }
+    if (bundle && bundle->contains("on_back")) mOnBack = bundle->getValue<FCallBack>("on_back");
+    if (engine::GameObject* go = findGo(*gameObject(), "switcherName")) {
+        if (auto* toggle = go->getComponent<gui::UIToggle>()) {
+            toggle->setValue(app::PlayerData::Instance().BattleIsShowName() == 1);
+            m_subs += toggle->onChange.subscribe(
+                [this, toggle] { onNameSwitch(toggle->value()); }, this);
+        }
+    }
+    auto slider = [this](const char* name, float value, std::function<void(float)> write) {
+        engine::GameObject* go = findGo(*gameObject(), name);
+        auto* bar = go ? go->getComponent<gui::UISlider>() : nullptr;
+        if (!bar) return;
+        bar->setValue(value);
+        m_subs += bar->onChange.subscribe([bar, write] { write(bar->value()); }, this);
+    };
+    // The volumes are the audio manager's; without one the sliders stay as the template has them.
+    if (assets::AudioManager* audio = assets::AudioManager::existing()) {
+        engine::Ref<assets::AudioManager> ref(audio);
+        slider("mMusicSlider", audio->MusicVolumn, [ref](float v) {
+            if (ref) ref->SetMusicVolumn(v);
+        });
+        slider("mSoundSlider", audio->SoundVolumn, [ref](float v) {
+            if (ref) ref->SetSoundVolumn(v);
+        });
+    }
+}
+
+void BattleSettingsPopup::onNameSwitch(bool on) {
+    app::PlayerData::Instance().setBattleIsShowName(on ? 1 : 0);
+    FCardTable::setAllCardName(on);
+}
+
+void BattleSettingsPopup::close(const char* sound) {
+    if (m_closed) return;
+    m_closed = true;
+    if (mOnBack) mOnBack();
+    BattleView::Instance().hooks.playSound(sound);
+    ui::PanelManager::Instance().ClosePopup(gameObject());
+}
+
+void BattleSettingsPopup::onBack() {
+    close("audio/sound/dj_02");
+}
+
+void BattleSettingsPopup::onOK() {
+    close("audio/sound/dj_anniu");
+}
+
+bool BattleSettingsPopup::onBackKey() {
+    onOK();
+    return true;
+}
+
+void BattleSettingsPopup::onQuit() {
+    if (m_closed) return;
+    onOK();
+    BattleView::Instance().hooks.playSound("audio/sound/dj_anniu");
+    stopSceneRoot();
+    setTimeScale(1);
+    auto bundle = core::Bundle::create();
+    bundle->setValue("win", false);
+    if (FightData::Instance().fightType == FightData::Military)
+        bundle->setValue("jump", static_cast<int>(6));
+    core::MsgManager::Instance().SendMsg(core::MsgID::FIGHT_END, bundle, 0.0);
+}
+
+void registerHudComponents() {
+    engine::ComponentTypes::add<FightUIPopup>("FightUIPopup");
+    engine::ComponentTypes::add<BattleSettingsPopup>("BattleSettingsPopup");
+    engine::ComponentTypes::add<HudEffect>("HudEffect");
+    registerIntroComponents();
+}
+
+}  // namespace battle
+
+// Back to its defaults with the rest of the layer (battle::services().reset()).
+namespace {
+[[maybe_unused]] const bool kFiledBattleHud0 =
+    battle::services().onReset("battle::HudServices", [] { battle::resetHudServices(); });
+[[maybe_unused]] const bool kFiledBattleHud1 =
+    battle::services().onReset("battle::FightUIPopup::default_fight_timescale",
+                               [] { battle::FightUIPopup::default_fight_timescale = 2.0f; });
+}  // namespace
+
+// Back to its default with the rest of the layer (battle::services().reset()).
+namespace {
+[[maybe_unused]] const bool kFiledBattleHudStep =
+    battle::services().onReset("battle::FightUIPopup::timescale_step", [] { battle::FightUIPopup::timescale_step = 0.0f; });
+}  // namespace

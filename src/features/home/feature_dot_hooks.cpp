@@ -1,0 +1,45 @@
+#include "features/home/feature_dot_hooks.h"
+
+#include "features/heroes/hero_dot_hooks.h"
+#include "features/items/items_services.h"
+#include "features/items/pack_data.h"
+#include "features/home/home_least_forms.h"
+#include "features/home/red_dot_manager.h"
+#include "features/home/team_dot_source.h"
+
+namespace ui::home {
+
+namespace {
+RedDotManager& dots() {
+    return RedDotManager::Instance();
+}
+}  // namespace
+
+void installFeatureDotHooks() {
+    features::HeroDotHooks& heroes = features::heroDotHooks();
+    heroes.onRefreshInfo = [] { dots().onRefreshInfo(); };
+    heroes.onRefreshXinji = [] { dots().onRefreshXinji(); };
+    heroes.onEquipChangeRefresh = [](bool sameMemberCount) {
+        if (!sameMemberCount) dots().onEquipChangeRefresh();
+    };
+    heroes.onRefreshAll = [](bool force) { dots().onRefreshAll(force); };
+    heroes.setSoulCombine = [] { dots().setSoulCombine(); };
+    heroes.getSoulCombineState = [] { return dots().getSoulCombineState(); };
+
+    features::BagDotHooks& bag = features::itemsServices().dots;
+    bag.calcBagDotStatus = [] { dots().calcBagDotStatus(); };
+    bag.calExpBook = [] { dots().calExpBook(); };
+    bag.onRefreshAll = [](bool force) { dots().onRefreshAll(force); };
+    bag.setSoulCombine = [] { dots().setSoulCombine(); };
+    bag.onBagChangeRefresh = [] { dots().onBagChangeRefresh(); };
+    bag.onBagChangeRefershToken = [] { dots().onBagChangeRefershToken(); };
+    bag.onBagChangeRefreshJewel = [] { dots().onBagChangeRefreshJewel(); };
+
+    // Worn items count: the home's cells and dots ask what the player owns.
+    bagItemCount() = [](int itemId) {
+        return features::PackData::Instance().GetPropNumById(itemId, true);
+    };
+    installTeamDotSource();
+}
+
+}  // namespace ui::home

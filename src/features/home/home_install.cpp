@@ -1,0 +1,48 @@
+#include "features/home/home_install.h"
+
+#include "app/player_data.h"
+#include "assets/scenes/menu_3d.h"
+#include "engine/component_types.h"
+#include "features/equipment/equip_team.h"
+#include "features/tasks/task_icon.h"
+#include "features/home/base_ui_panel.h"
+#include "features/home/campaign_money_bar_install.h"
+#include "features/home/dot_calls.h"
+#include "features/home/home_least_forms.h"
+#include "features/home/main_menu_panel.h"
+#include "features/home/menu_top_icons.h"
+#include "features/home/money_cells.h"
+#include "features/home/red_dot_manager.h"
+#include "features/home/scene_cards_install.h"
+
+namespace ui::home {
+
+void registerHomeComponents() {
+    engine::ComponentTypes::add<BaseUIPanel>("BaseUIPanel");
+    engine::ComponentTypes::add<BaseUIBottomButton>("BaseUIBottomButton");
+    engine::ComponentTypes::add<BaseTopPopup>("BaseTopPopup");
+    engine::ComponentTypes::add<RedDotButtonBase>("RedDotButtonBase");
+    engine::ComponentTypes::add<MainMenuPanel>("MainMenuPanel");
+    engine::ComponentTypes::add<MoneyCell>("MoneyCell");
+    engine::ComponentTypes::add<NewMoneyBar>("NewMoneyBar");
+    engine::ComponentTypes::add<NumericalValueBar>("NumericalValueBar");
+    engine::ComponentTypes::add<MenuTopIcons>("MenuTopIcons");
+    engine::ComponentTypes::add<MenuBottomIcons>("MenuBottomIcons");
+    features::registerTaskComponents();
+}
+
+void installHome(HomeInstallOptions options) {
+    assets::Menu3D::Sources& menu = assets::Menu3D::sources();
+    menu.hasUnreadMail = [] { return app::PlayerData::Instance().mUnreadMail > 0; };
+    menu.isGuiding = [] { return isGuiding()(); };
+    dots::installSessionDotSlots();
+    features::installEquipTeam();
+    installSceneCards();
+    if (options.worldInfoLeastForm) installWorldInfoLeastForm();
+    if (options.vipNoticeLeastForms) installVipNoticeLeastForms();
+    installCampaignMoneyBar();
+    if (options.activeListLeastForms) installActiveListLeastForms();
+    if (options.wearReplyLeastForms) installWearReplyLeastForms();
+}
+
+}  // namespace ui::home

@@ -1,0 +1,20 @@
+#include "features/home/team_dot_source.h"
+
+#include "features/team/team_services.h"
+#include "features/home/home_least_forms.h"
+#include "features/home/red_dot_manager.h"
+
+namespace ui::home {
+
+void installTeamDotSource() {
+    features::TeamServices& team = features::teamServices();
+    team.statusByTeam = [](int teamPos) {
+        return RedDotManager::Instance().getStatusByTeam(teamPos);
+    };
+    team.tabRedDot = [](int type) {
+        return RedDotManager::Instance().getTabRedDot(static_cast<HeroTeamType>(type));
+    };
+    team.isGuiding = [] { return isGuiding() && isGuiding()(); };
+}
+
+}  // namespace ui::home

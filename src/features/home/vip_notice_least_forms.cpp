@@ -1,0 +1,66 @@
+// Stand-ins for the VIP award notice and the module status notice until the VIP and activity
+// features handle them; the HUD's VIP button, reward dot and month-card mark follow them.
+#include <memory>
+#include "features/home/layer_services.h"
+
+#include "app/player_data.h"
+#include "core/msg_id.h"
+#include "core/msg_manager.h"
+#include "net/net_game_receive.h"
+#include "net/net_manager.h"
+#include "protocol/module_core.pb.h"
+#include "features/home/home_least_forms.h"
+
+namespace ui::home {
+
+namespace {
+
+// The reply table's subsystems of the two notices.
+constexpr int kVipSubsystem = 29;
+constexpr int kActivitySubsystem = 27;
+
+constexpr int kModuleVipButton = 12;
+constexpr int kModulePhoto = 17;
+
+}  // namespace
+
+// The slot's default: no month card used.
+bool noMonthCardUsed() { return false; }
+
+std::function<bool()>& monthCardUsed() {
+    static std::function<bool()> used = noMonthCardUsed;
+    return used;
+}
+
+void installVipNoticeLeastForms() {
+    net::NetGameReceive::installHandlers(kVipSubsystem, [](net::NetManager& manager) {
+        manager.Register<module_core::PBMsgVipAwardCountNotify>(
+            module_core::ID_S2C_ROLE_VIP_AWARD_NOTIFY,
+            [](protocol::MessageId, std::shared_ptr<module_core::PBMsgVipAwardCountNotify> notice) {
+                if (!net::NetGameReceive::DataNullChecker(notice)) return;
+                app::PlayerData::Instance().VipAwardNum = notice->vip_award_count();
+                core::MsgManager::Instance().SendMsg(core::MsgID::VIP_NOTIFY);
+            });
+    });
+    net::NetGameReceive::installHandlers(kActivitySubsystem, [](net::NetManager& manager) {
+        manager.Register<module_core::PBMsgModuleStatusNotify>(
+            module_core::ID_S2C_MODULE_STATUS_NOTIFY,
+            [](protocol::MessageId, std::shared_ptr<module_core::PBMsgModuleStatusNotify> notice) {
+                if (!net::NetGameReceive::DataNullChecker(notice)) return;
+                app::PlayerData& p = app::PlayerData::Instance();
+                for (const module_core::PBModuleStatus& m : notice->module_status()) {
+                    if (m.module_type() == kModuleVipButton) p.isVipOpen = m.status() != 0;
+                    else if (m.module_type() == kModulePhoto) p.isPhotoDataOpen = m.status() != 0;
+                }
+                core::MsgManager::Instance().SendMsg(core::MsgID::VIP_CONTROL);
+            });
+    });
+}
+
+}  // namespace ui::home
+
+// Back to its default with the rest of the layer (ui::home::services().reset()).
+namespace {
+[[maybe_unused]] const bool kFiledVipNoticeLeastForms0 = ui::home::services().onReset(
+    "ui::home::monthCardUsed", [] { ui::home::monthCardUsed() = ui::home::noMonthCardUsed; });
+}  // namespace

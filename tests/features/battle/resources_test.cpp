@@ -1,0 +1,183 @@
+// The card builds of a wave (queue order, reuse by key, a build that never answers), the
+// adviser bars, the first-battle reply, and the hooks a battle scene plugs into the scripts.
+#include <gtest/gtest.h>
+
+#include "app/game_status.h"
+#include "features/battle/pet_item.h"
+#include "core/msg_id.h"
+#include "engine/game_object.h"
+#include "engine/render/camera.h"
+#include "engine/transform.h"
+#include "platform/plat_form_interface.h"
+#include "view_fixture.h"
+
+namespace viewtest {
+namespace {
+
+using battle::BattleCardModel;
+using battle::BattleResManager;
+using battle::ResType;
+
+ResType res(int32_t index, int32_t point, int32_t heroId, int32_t type = 1) {
+    ResType r;
+    r.index = index;
+    r.square_point = point;
+    r.heroId = heroId;
+    r.colorLevel = 5;
+    r.square_hero_type = type;
+    return r;
+}
+
+class ResourcesTest : public ViewTest {
+protected:
+    // Cards build only when the test says so.
+    void holdBuilds() {
+        battle::BattleView::Instance().buildCard = [this](BattleCardModel& card) {
+            pending.emplace_back(&card);
+        };
+    }
+    void buildAll() {
+        auto cards = std::move(pending);
+        for (auto& c : cards)
+            if (c) c->markBuilt();
+    }
+    std::vector<engine::Ref<BattleCardModel>> pending;
+};
+
+TEST_F(ResourcesTest, ListsFinishInQueueOrderAndStoredCardsAreReused) {
+    holdBuilds();
+    BattleResManager& manager = BattleResManager::Instance();
+    std::vector<std::string> done;
+    manager.Preload({res(1, 0, 11), res(2, 1, 12)}, [&] { done.push_back("first"); });
+    manager.Preload({res(3, 2, 13, 2)}, [&] { done.push_back("second"); });
+    EXPECT_EQ(pending.size(), 2u);  // one list at a time
+    EXPECT_EQ(pending[0]->gameObject()->name(), "card/BattleCardGold");
+    pending[1]->markBuilt();
+    EXPECT_TRUE(done.empty());
+    pending[0]->markBuilt();
+    EXPECT_EQ(done, std::vector<std::string>{"first"});
+    ASSERT_EQ(pending.size(), 3u);  // the adviser of the second list is an empty card
+    EXPECT_EQ(pending[2]->gameObject()->name(), "EmptyCard");
+    buildAll();
+    EXPECT_EQ(done, (std::vector<std::string>{"first", "second"}));
+    EXPECT_EQ(manager.queued(), 0u);
+
+    manager.Preload({res(1, 0, 11)}, [&] { done.push_back("stored"); });
+    EXPECT_EQ(done.back(), "stored");  // nothing to build: at once
+    EXPECT_EQ(BattleResManager::GetCardKey(res(7, 3, 900)), "7_3_900");
+    EXPECT_TRUE(manager.DestroyCard(res(1, 0, 11)));
+    EXPECT_FALSE(manager.DestroyCard(res(1, 0, 11)));
+}
+
+TEST_F(ResourcesTest, ACardThatNeverBuildsTimesOutAndTheWaveGoesOn) {
+    holdBuilds();
+    battle::BattleView::Instance().cardBuildTimeout = 2.0f;
+    int done = 0;
+    BattleResManager::Instance().Preload({res(1, 0, 11), res(2, 1, 12)}, [&] { ++done; });
+    BattleResManager::Instance().Preload({res(3, 2, 13)}, [&] { ++done; });
+    pending[0]->markBuilt();
+    frames(50);  // 1.7 s
+    EXPECT_EQ(done, 0);
+    frames(10);
+    EXPECT_EQ(done, 1);
+    EXPECT_TRUE(log.contains("card build timed out, 1 card(s) left as they are"));
+    pending[1]->markBuilt();  // a late report changes nothing
+    EXPECT_EQ(done, 1);
+    buildAll();
+    EXPECT_EQ(done, 2);
+}
+
+TEST_F(ResourcesTest, AdviserBars) {
+    stage({fighter(1, 1, 6, 0, 1203), fighter(2, -1, 6, 0, 1104), fighter(3, 1, 0)});
+    auto provider = std::make_shared<FakeProvider>();
+    battle::BattleView::Instance().reportProvider = provider;
+    for (int i : {1, 2}) battle::FCardTable::getCardHeroByIndex(i)->moral_max = 3;
+    battle::PetBars bars;
+    bars.CreatePet({1, 2, 9});
+    battle::PetItem& own = *bars.GetPetByIndex(1);
+    EXPECT_EQ(own.mIconIndex, 2);
+    EXPECT_TRUE(bars.GetPetByIndex(9)->hidden);
+    own.SetMoral(2);
+    EXPECT_EQ(own.lit, (std::vector<bool>{true, true, false}));
+    EXPECT_EQ(own.glow, 1);
+    EXPECT_FALSE(own.skillReady);
+    bars.UpdatePetMoral(1, 3);
+    EXPECT_EQ(own.lit, (std::vector<bool>{true, true, true}));
+    EXPECT_EQ(own.glow, -1);
+    EXPECT_TRUE(own.skillReady);
+    EXPECT_EQ(own.framePrefix, "active_");
+    EXPECT_TRUE(provider->pushes.empty());  // an own pet waits for the tap
+    own.onTap();
+    bars.UpdatePetMoral(2, 3);  // an enemy pet releases by itself
+    bars.GetPetByIndex(2)->onTap();
+    EXPECT_EQ(provider->pushes, (std::vector<std::string>{"1 tap own", "2 auto enemy"}));
+    EXPECT_EQ(own.position, battle::FCardTable::getHeroPosition(false, 6, 2, false));
+
+    // Below the unlock level a wave without pets shows one grey preview.
+    std::vector<std::string> toasts;
+    hooks().petUnlocked = [] { return false; };
+    hooks().toast = [&](const std::string& key) { toasts.push_back(key); };
+    bars.CreatePet({});
+    ASSERT_NE(bars.preview(), nullptr);
+    EXPECT_TRUE(bars.preview()->grey);
+    bars.preview()->onTap();
+    EXPECT_EQ(toasts, std::vector<std::string>{"PetViewNotice"});
+}
+
+TEST_F(ResourcesTest, TheFirstBattleReplyStartsTheBattleOrRoleCreation) {
+    kit::Engine engine;
+    battle::setLiveEngine(engine.manager.get());
+    BusLog bus({core::MsgID::FIGHT_START});
+    std::vector<std::string> panels;
+    app::battleServices().changeScenePanel = [&](const std::string& path, core::BundlePtr, bool) {
+        panels.push_back(path);
+    };
+    platform::PlatFormInterface::Instance().loginHasRespond = false;
+    module_fight::PBMsgFirstFightRes res;
+    res.set_is_show(0);
+    battle::onFirstBattle(&res);
+    EXPECT_TRUE(bus.ids.empty());
+    EXPECT_EQ(panels, std::vector<std::string>{"panels/ChooseDefaultHeroPanel"});
+    EXPECT_TRUE(platform::PlatFormInterface::Instance().loginHasRespond);
+
+    res.set_is_show(1);
+    *res.mutable_fight_report() = kit::ReportBuilder()
+                                      .src(kit::Square{kit::Hero(0, 1)})
+                                      .dec(kit::Square{kit::Hero(0, 2)})
+                                      .wave(0, 0)
+                                      .build();
+    battle::onFirstBattle(&res);
+    ASSERT_EQ(bus.ids.size(), 1u);
+    const core::BundlePtr& start = bus.bundles[0];
+    EXPECT_EQ(start->getValue<int>("battle_id"), 9999);
+    EXPECT_EQ(start->getValue<int>("fightType"), battle::FightData::FirstBattle);
+    auto provider = start->getValue<std::shared_ptr<battle::IFightReportProvider>>("report");
+    ASSERT_NE(provider, nullptr);
+    EXPECT_EQ(provider->dropBoxes(), nullptr);
+    platform::PlatFormInterface::Instance().loginHasRespond = false;
+}
+
+TEST_F(ResourcesTest, ABattleScenePlugsItsHooksIntoTheScriptsOnce) {
+    bool custom = false;
+    script::ActionPlayer::play_sound = [&custom](const std::string&) { custom = true; };
+    engine::GameObject& scene = battle::createBattleScene();
+    frames(1);
+    EXPECT_TRUE(script::ActionPlayer::play_shake);
+    EXPECT_TRUE(script::ActionPlayer::play_earth_quake);
+    script::ActionPlayer::play_sound("x");  // a hook already set is kept
+    EXPECT_TRUE(custom);
+    // The quake shakes the battle camera and puts it back.
+    battle::Battle3DRoot& root = *battle::Battle3DRoot::Instance();
+    const engine::Vec3 home = root.battleCamera->transform().localPosition();
+    script::ActionPlayer::play_earth_quake(engine::Vec3(1, 1, 0), 0.2f);
+    frames(3);
+    EXPECT_NE(root.battleCamera->transform().localPosition(), home);
+    frames(10);
+    EXPECT_EQ(root.battleCamera->transform().localPosition(), home);
+    engine::destroy(&scene);
+    frames(1);
+    EXPECT_TRUE(script::ActionPlayer::play_shake);  // never unset
+}
+
+}  // namespace
+}  // namespace viewtest

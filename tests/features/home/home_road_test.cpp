@@ -1,0 +1,460 @@
+// The end of the main road against the test server: after the role base and the world
+// information the home screen opens behind its 3D scene with the HUD's bars, its icons and its
+// dots; the HUD follows the server's numerical notices; and every module key navigates (a
+// module not in this build says so in the log).
+#include <gtest/gtest.h>
+
+#include "engine/services.h"
+#include "features/campaign/campaign_screens.h"
+#include "features/equipment/tp_equip.h"
+#include "features/growth/tp_xinji.h"
+#include "features/heroes/hero_widgets_install.h"
+#include "features/items/register_items.h"
+#include "features/jewels/tp_jewel.h"
+#include "features/social/player_info_popup.h"
+#include "features/team/register_team.h"
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "../../app/app_fixture.h"
+#include "assets/audio_manager.h"
+#include "assets/scenes/main_scene_manager.h"
+#include "assets/scenes/scene_item_3d.h"
+#include "assets/scenes/scene_manager.h"
+#include "config/config_loaders.h"
+#include "config/db_configs.pb.h"
+#include "config/db_proto_manager.h"
+#include "config/error_config.h"
+#include "config/game_config.h"
+#include "config/module_unlock_config.h"
+#include "core/register_components.h"
+#include "engine/game_object.h"
+#include "engine/physics.h"
+#include "engine/render/camera.h"
+#include "engine/resources.h"
+#include "app/hero_data/hero_config.h"
+#include "app/hero_data/hero_exp_config.h"
+#include "app/hero_data/hero_res_config.h"
+#include "engine/input.h"
+#include "gui/label.h"
+#include "gui/widget.h"
+#include "protocol/module_battle.pb.h"
+#include "script/register.h"
+#include "testing/server/scripts.h"
+#include "ui/framework/dialogs/toast.h"
+#include "ui/framework/panel_manager.h"
+#include "gui/ui_root.h"
+#include "ui/framework/ui_config.h"
+#include "ui/framework/ui_root_factory.h"
+#include "features/home/base_ui_panel.h"
+#include "features/home/home_install.h"
+#include "features/home/home_item_services.h"
+#include "features/items/item_config.h"
+#include "features/items/items_services.h"
+#include "features/items/pack_tab_config.h"
+#include "features/home/jump_to_module.h"
+#include "features/home/main_menu_panel.h"
+#include "features/home/menu_top_icons.h"
+#include "engine/world.h"
+#include "features/activities/active_data.h"
+#include "features/equipment/equip_team.h"
+#include "features/home/red_dot_manager.h"
+#include "ui/widgets/ui_effect_config.h"
+#include "ui/widgets/widget_tweens.h"
+#include "screen_box.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using ui::home::BaseUIPanel;
+using ui::home::MainMenuPanel;
+
+class Host : public engine::Behaviour {};
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+class HomeRoadTest : public apptest::AppTest {
+protected:
+    HomeRoadTest() {
+        static std::atomic<int> counter{0};
+        folder = fs::temp_directory_path() /
+                 ("vermilion-home-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        fs::remove_all(folder);
+        const fs::path extra = folder / "assets" / "extraconfig";
+        fs::create_directories(extra);
+        const fs::path shipped = fs::path(VERMILION_CONTENT_DIR) / "package" / "extraconfig";
+        for (const char* file : {"config_big_file.qmr", "db_index.txt", "fight_config.qmr"})
+            fs::copy_file(shipped / file, extra / file);
+        engine::FileSystem::setDataFolder(folder);
+        loadTables();
+
+        gui::registerComponents();
+        script::registerScriptComponents();
+        core::registerComponents();
+        assets::registerAssetsComponents();
+        ui::registerFrameworkComponents();
+        ui::registerWidgetTweenComponents();
+        ui::home::registerHomeComponents();
+        previousResources = engine::Resources::root();
+        engine::Resources::setRoot(fs::path(VERMILION_CONTENT_DIR) / "resources");
+        core::LanguageUtil::clearInstance();
+        core::LanguageUtil::Init(readFile(fs::path(VERMILION_CONTENT_DIR) / "resources" / "language.txt"));
+        uiRoot = ui::makeUiRoot();
+
+        app::installSessionHandlers();
+        ui::home::installHome();
+        ui::home::MainMenuPanel::onInitialized() = [this](MainMenuPanel& home) {
+            opened.push_back(home.gameObject()->name());
+        };
+    }
+    ~HomeRoadTest() override {
+        if (uiRoot) engine::destroyNow(uiRoot);
+        engine::resetAllServices();
+        engine::Resources::setRoot(previousResources);
+        std::error_code ignored;
+        fs::remove_all(folder, ignored);
+    }
+
+    // The configuration store from the shipped package, with the loaders the home reads.
+    void loadTables() {
+        config::ConfigLoaders::Instance().setOrder({});
+        auto* host = engine::GameObject::create("ConfigHost")->addComponent<Host>();
+        config::DBProtoManager& store = config::DBProtoManager::Instance();
+        host->startRoutine(store.StartReadKeyFile(), "config");
+        for (int i = 0; i < 200 && store.loadState() == config::ConfigLoadState::Loading; ++i)
+            world.step(1.0 / 30);
+        ASSERT_TRUE(store.isLoaded()) << store.failureReason();
+        config::ProtoManager& protos = config::ProtoManager::Instance();
+        protos.setProto(std::make_shared<config::GameConfig>(), true);
+        protos.setProto(std::make_shared<config::ModuleUnlockConfig>(), true);
+        protos.setProto(std::make_shared<config::ErrorConfig>(), true);
+        protos.setProto(std::make_shared<features::HeroConfig>(), true);
+        protos.setProto(std::make_shared<features::HeroResConfig>(), true);
+        protos.setProto(std::make_shared<features::HeroExpConfig>(), true);
+        protos.setProto(std::make_shared<ui::UIEffectConfig>(), true);
+    }
+
+    // The sample role with two heroes in the team and a third one owned: the third team slot
+    // is open at level 12, so the team dot lights.
+    module_core::PBMsgRoleBaseInfoRes roleBase() {
+        module_core::PBMsgRoleBaseInfoRes role = testserver::sampleRoleBase();
+        module_hero::PBMsgAllHeroInfo* heroes = role.mutable_all_hero_info();
+        for (int pos : {1, 2, 3}) {
+            module_hero::PBHero* hero = heroes->mutable_hero_list()->add_hero();
+            hero->set_pack_pos(pos);
+            hero->mutable_base_info()->set_hero_id(1000 + pos);
+            hero->mutable_base_info()->set_hero_level(5);
+            if (pos == 3) continue;
+            module_hero::PBHeroTeam* member = heroes->mutable_hero_team_list()->add_hero_team();
+            member->set_team_pos(pos - 1);
+            member->set_pack_pos(pos);
+        }
+        return role;
+    }
+
+    // Frames with network updates until pred holds.
+    bool frameUntil(const std::function<bool()>& pred, int frames = 300) {
+        for (int i = 0; i < frames; ++i) {
+            if (pred()) return true;
+            net().socket().waitReadable(5);
+            net().Update(1.0 / 30);
+            world.step(1.0 / 30);
+        }
+        return pred();
+    }
+
+    // Logs in and waits for the home screen to set itself up.
+    void enterHome() {
+        server.awaitConnection()
+            .send(module_core::ID_PLAYER_SESSION_NOTIFY, module_core::PBMsgPlayerSessionIDNotify{})
+            .send(module_core::ID_ROLE_BASE_RES, roleBase())
+            .send(module_battle::ID_S2C_SEND_WORLD_INFO, module_battle::PBMsgWorldInfo{})
+            .hold()
+            .send(module_core::ID_PLAYER_NUMERICAL_NOTIFY, numerical);
+        connect();
+        ASSERT_TRUE(frameUntil([this] { return !opened.empty(); })) << log.text();
+        home = dynamic_cast<MainMenuPanel*>(
+            ui::PanelManager::Instance().sceneEntry()->panelBase());
+        ASSERT_NE(home, nullptr);
+        hud = BaseUIPanel::Instance();
+        ASSERT_NE(hud, nullptr);
+    }
+
+    module_core::PBMsgRoleNumericalValueNotify numerical = [] {
+        module_core::PBMsgRoleNumericalValueNotify n;
+        n.mutable_numerical()->set_silver(99999);
+        n.mutable_numerical()->set_gold(1234567);
+        n.mutable_numerical()->mutable_energy()->set_energy(40);
+        n.mutable_numerical()->mutable_energy()->set_energy_max(60);
+        return n;
+    }();
+
+    fs::path folder, previousResources;
+    engine::GameObject* uiRoot = nullptr;
+    std::vector<std::string> opened;
+    MainMenuPanel* home = nullptr;
+    BaseUIPanel* hud = nullptr;
+};
+
+TEST_F(HomeRoadTest, TheHomeScreenOpensAfterLoginWithItsBarsIconsAndDots) {
+    enterHome();
+    EXPECT_EQ(opened, std::vector<std::string>{"MainMenuPanel(Clone)"});
+    EXPECT_EQ(ui::PanelManager::Instance().GetCurrentScenePath(), MainMenuPanel::kPath);
+    EXPECT_EQ(assets::SceneManager::currentScene(), "map_zhuye_01");
+    EXPECT_TRUE(home->initialized());
+
+    // The heroines of the team stand on the pick-up layer's first two items.
+    ASSERT_NE(home->sceneItems(), nullptr);
+    EXPECT_EQ(home->sceneItems()->itemCount(), 6u);
+    ASSERT_EQ(home->heroItems().size(), 2u);
+    EXPECT_EQ(home->heroItems()[1]->GetUseData<ui::home::HomeSceneHero>()->heroId, 1002);
+    // The main heroine wears the lead's default dress and shows its picture; the other her own.
+    auto picture = [this](size_t i) {
+        auto* card = dynamic_cast<assets::SceneHeroItem*>(home->heroItems()[i].get());
+        return card && card->item3D() ? card->item3D()->image() : std::string("-");
+    };
+    EXPECT_EQ(app::PlayerData::Instance().fashionId, 19001);
+    EXPECT_EQ(picture(0), "textures/heros/fashion/fashion_19001");
+    EXPECT_EQ(picture(1), "textures/heros/heroes/hero_1002");
+    // The HUD holds the scene's camera, not the UI camera.
+    ASSERT_NE(hud->sceneCamera(), nullptr);
+    EXPECT_EQ(hud->sceneCamera()->gameObject()->name(), "ZhuyeCamera");
+
+    // Both bars show the player.
+    EXPECT_TRUE(hud->top->activeSelf());
+    EXPECT_TRUE(hud->bottom->activeSelf());
+    EXPECT_EQ(hud->textPlayerName->text(), "Lan Ruo");
+    EXPECT_EQ(hud->textPlayerLevel->text(), "Lv.12");
+    EXPECT_EQ(hud->textGold->text(), "880");
+    // 125000 has more than five digits: shown in units of ten thousand.
+    EXPECT_EQ(hud->textSilver->text(), "120k");
+
+    // The six-icon row sits in six slots of the first icon's collider width.
+    EXPECT_FLOAT_EQ(home->_btnHero->transform().localPosition().x, -250);
+    EXPECT_FLOAT_EQ(home->_btnPalace->transform().localPosition().x, 250);
+
+    // The open third slot with a spare hero lights the team dot; nothing else is due.
+    EXPECT_TRUE(hud->dotState("team"));
+    EXPECT_FALSE(hud->dotState("bag"));
+    EXPECT_TRUE(ui::home::RedDotManager::Instance().getStatusByTeam(2).mDicHeroInfos.at("canChange"));
+    EXPECT_FALSE(home->mDotRight->activeSelf());
+    EXPECT_FALSE(home->_btnEquip->findPath("Dot")->activeSelf());
+}
+
+TEST_F(HomeRoadTest, TheHudFollowsTheNumericalNotices) {
+    enterHome();
+    server.proceed();
+    ASSERT_TRUE(frameUntil([this] { return hud->textSilver->text() == "99999"; })) << log.text();
+    EXPECT_EQ(hud->textGold->text(), "1230k");
+    EXPECT_EQ(hud->textPlayerTili->text(), "40/60");
+    EXPECT_EQ(hud->textPlayerName->text(), "Lan Ruo");
+}
+
+TEST_F(HomeRoadTest, TheHudsVipFieldsFollowTheServersVipNotices) {
+    enterHome();
+    EXPECT_FALSE(hud->buttonVip->activeSelf()) << "closed until the module status says open";
+    module_core::PBMsgModuleStatusNotify status;
+    module_core::PBModuleStatus* vip = status.add_module_status();
+    vip->set_module_type(12);
+    vip->set_status(1);
+    module_core::PBMsgVipAwardCountNotify awards;
+    awards.set_vip_award_count(3);
+    server.send(module_core::ID_S2C_MODULE_STATUS_NOTIFY, status)
+        .send(module_core::ID_S2C_ROLE_VIP_AWARD_NOTIFY, awards);
+    server.proceed();
+    ASSERT_TRUE(frameUntil([this] { return hud->vipPoint->activeSelf(); })) << log.text();
+    EXPECT_TRUE(hud->buttonVip->activeSelf());
+    EXPECT_TRUE(app::PlayerData::Instance().isVipOpen);
+    EXPECT_EQ(app::PlayerData::Instance().VipAwardNum, 3);
+}
+
+// The activity list at login fills the activity registry: the home's online-gift icon and the
+// HUD's shop dot (a free card draw) follow it.
+TEST_F(HomeRoadTest, TheActivityListAtLoginReachesTheIconsAndTheDots) {
+    enterHome();
+    auto* icons = engine::World::current().findObjectOfType<ui::home::MenuTopIcons>();
+    ASSERT_NE(icons, nullptr);
+    EXPECT_FALSE(icons->_onlineGift->activeSelf());
+    module_core::PBMsgActiveListNotifyOnLogin login;
+    module_core::PBActiveOpen* gift = login.mutable_active_list()->add_active_list();
+    gift->set_active_id(40);
+    gift->set_open(1);
+    gift->add_param(1);
+    module_core::PBActiveOpen* draw = login.mutable_active_list()->add_active_list();
+    draw->set_active_id(25);
+    draw->set_open(1);
+    draw->set_red_point(1);
+    server.send(module_core::ID_S2C_ACTIVE_LIST_NOTIFY_ONLOGIN, login);
+    server.proceed();
+    ASSERT_TRUE(frameUntil([icons] { return icons->_onlineGift->activeSelf(); })) << log.text();
+    EXPECT_TRUE(hud->buttonShop->gameObject()->findPath("Dot")->activeSelf());
+    EXPECT_EQ(features::ActiveData::Instance().getActiveRedPoint(25), 1);
+}
+
+// The role base made the equipment team; a wear reply changes what the slot wears.
+TEST_F(HomeRoadTest, AWearReplyChangesTheEquipmentTeam) {
+    enterHome();
+    ASSERT_NE(features::currentEquipTeam(), nullptr);
+    module_hero::PBMsgWearEquipRes reply;
+    module_hero::PBTeamProps* props = reply.add_team_props_list();
+    props->set_team_pos(0);
+    props->mutable_hero_props()->set_props_index(3);
+    props->mutable_hero_props()->set_props_pos(77);
+    server.send(module_hero::ID_WEAR_EQUIP_RES, reply);
+    server.proceed();
+    ASSERT_TRUE(frameUntil([] {
+        return features::currentEquipTeam() &&
+               features::currentEquipTeam()->getEquipPackPosAtTeamPos(0, 3) == 77;
+    })) << log.text();
+    EXPECT_EQ(features::currentEquipTeam()->getEquipTeamPosAtPackPos(77), 0);
+}
+
+TEST_F(HomeRoadTest, EveryModuleKeyNavigates) {
+    enterHome();
+    log.clear();
+    // The campaign, the bag, the roster and the hero team are in the build: their keys have
+    // their own test below.
+    const std::set<std::string> built = {"MODULE_FIGHT",   "MODULE_BAG",      "MODULE_PARTNER",
+                                         "MODULE_JEWEL",   "MODULE_HEROTEAM", "MODULE_UPGRADE",
+                                         "MODULE_PLAYERINFO"};
+    for (const std::string& key : ui::home::JumpToModuleClass::keys()) {
+        if (!built.count(key))
+            ui::home::JumpToModuleClass::JumpTo(key, core::Bundle::create());
+    }
+    // The modules that answer through the server got their requests, in table order.
+    const std::vector<int> requests = {1281, 12033, 2561, 2576, 1048, 11009, 10241, 13393};
+    ASSERT_TRUE(frameUntil([&] { return server.frameCount() >= requests.size(); }));
+    std::vector<int> got;
+    for (const testserver::ClientFrame& frame : server.frames()) got.push_back(static_cast<int>(frame.id));
+    EXPECT_EQ(got, requests);
+    // The screens and entries not in this build each say so, once.
+    for (const char* key : {"MODULE_CHAT", "MODULE_MAIL",
+                            "MODULE_LEVELAWARD", "MODULE_ONLINEGIFT",
+                            "MODULE_DRAWCARD", "MODULE_HOUGONG", "MODULE_TASK",
+                            "MODULE_MELT", "MODULE_NEIWUFU", "MODULE_YUSHANFANG",
+                            "MODULE_WHEREGO"}) {
+        EXPECT_EQ(log.count(std::string(key) + ": the module is not available"), 1) << key;
+    }
+    // The unavailable modules show their toasts; the home screen stays.
+    EXPECT_EQ(ui::ToastManager::Instance().toasts().size(), 3u);
+    EXPECT_EQ(ui::PanelManager::Instance().GetCurrentScenePath(), MainMenuPanel::kPath);
+    EXPECT_FALSE(log.contains(engine::LogLevel::Error, "")) << log.text();
+}
+
+TEST_F(HomeRoadTest, TheKeysOfBuiltModulesOpenTheirScreens) {
+    features::registerCampaignComponents();
+    features::registerItemsComponents();
+    features::registerHeroesComponents();
+    enterHome();
+    log.clear();
+    ui::home::JumpToModuleClass::JumpTo("MODULE_FIGHT", core::Bundle::create());
+    // The picker waits for the campaign's answers before it shows; the change has begun.
+    EXPECT_TRUE(log.contains("sceneid : panels/HeDengPanel")) << log.text();
+    ui::home::JumpToModuleClass::JumpTo("MODULE_BAG", core::Bundle::create());
+    EXPECT_EQ(ui::PanelManager::Instance().mCurPopupPath(), "panels/PackPopup");
+    ui::home::JumpToModuleClass::JumpTo("MODULE_PARTNER", core::Bundle::create());
+    EXPECT_EQ(ui::PanelManager::Instance().mCurPopupPath(), "panels/partner/PartnerPopup");
+    features::registerTeamComponents();
+    features::registerGrowthTeamViews();
+    features::registerEquipmentTeamViews();
+    features::registerJewelTeamViews();
+    for (const char* key : {"MODULE_HEROTEAM", "MODULE_JEWEL", "MODULE_UPGRADE"}) {
+        ui::home::JumpToModuleClass::JumpTo(key, core::Bundle::create());
+        EXPECT_EQ(ui::PanelManager::Instance().mCurPopupPath(), "panels/HeroTeamPopup") << key;
+    }
+    features::registerProfileComponents();
+    ui::home::JumpToModuleClass::JumpTo("MODULE_PLAYERINFO", core::Bundle::create());
+    EXPECT_EQ(ui::PanelManager::Instance().mCurPopupPath(), "panels/PlayerInfoPopup");
+    EXPECT_FALSE(log.contains("the module is not available")) << log.text();
+}
+
+// On the client's own screen the HUD's bars lie on the screen, and its team and bag buttons,
+// tapped where they are drawn, reach their popups through hit testing.
+TEST_F(HomeRoadTest, TheHudsTeamAndBagButtonsOpenTheirPopupsWhenTapped) {
+    world.setScreenSize(640, 960);
+    features::registerCampaignComponents();
+    features::registerItemsComponents();
+    features::registerHeroesComponents();
+    features::registerTeamComponents();
+    features::registerGrowthTeamViews();
+    features::registerEquipmentTeamViews();
+    features::registerJewelTeamViews();
+    enterHome();
+    for (engine::GameObject* offset : {hud->topOffset.get(), hud->bottomOffset.get()}) {
+        const hometest::ScreenBox box =
+            hometest::screenBox(*offset->findPath("Bg")->getComponent<gui::UIWidget>());
+        ASSERT_TRUE(box.valid);
+        EXPECT_GE(box.bottom, -0.5f) << offset->path();
+        EXPECT_LE(box.top, 960.5f) << offset->path();
+        EXPECT_GE(box.left, -0.5f) << offset->path();
+        EXPECT_LE(box.right, 640.5f) << offset->path();
+    }
+    ui::PanelManager& panels = ui::PanelManager::Instance();
+    log.clear();
+    ASSERT_TRUE(engine::tap(*hud->buttonTeam->gameObject()));
+    EXPECT_TRUE(frameUntil([&] { return panels.mCurPopupPath() == "panels/HeroTeamPopup"; }, 60))
+        << log.text();
+    panels.CloseAllPopups();
+    ASSERT_TRUE(frameUntil([&] { return panels.mCurPopupPath() == MainMenuPanel::kPath; }, 60))
+        << panels.mCurPopupPath();
+    ASSERT_TRUE(engine::tap(*hud->buttonBag->gameObject()));
+    EXPECT_TRUE(frameUntil([&] { return panels.mCurPopupPath() == "panels/PackPopup"; }, 60))
+        << log.text();
+}
+
+TEST_F(HomeRoadTest, TappingAHeroineOpensTheTeamAtHerPosition) {
+    enterHome();
+    std::vector<std::string> popups;
+    ui::home::navigationActions().screenExists = [](const std::string&) { return true; };
+    ui::home::navigationActions().showPopup = [&](const std::string& path, core::BundlePtr b) {
+        popups.push_back(path + " " + std::to_string(b->getValue<int>("teamPos")));
+    };
+    home->OnClickSceneItem(*home->heroItems()[1]);
+    // An item beyond the team does nothing.
+    home->OnClickSceneItem(*home->sceneItems()->GetItem(4));
+    EXPECT_EQ(popups, std::vector<std::string>{"panels/HeroTeamPopup 1"});
+}
+
+}  // namespace
+
+// The bag screen's money cells are the home's currency cells: they show the player's silver and
+// gold when the bag opens, and follow a numerical notice while it is open.
+TEST_F(HomeRoadTest, TheBagsMoneyCellsShowThePlayersSilverAndGold) {
+    struct ServicesReset {
+        ~ServicesReset() { features::resetItemsServices(); }
+    } reset;
+    features::registerItemsComponents();
+    config::ProtoManager::Instance().setProto(std::make_shared<features::ItemConfig>(), true);
+    config::ProtoManager::Instance().setProto(std::make_shared<features::PackTabConfig>(), true);
+    ui::home::installHomeItemServices();
+    enterHome();
+    ASSERT_TRUE(engine::tap(*hud->buttonBag->gameObject()));
+    ASSERT_TRUE(frameUntil([] {
+        return ui::PanelManager::Instance().mCurPopupPath() == "panels/PackPopup";
+    }, 60)) << log.text();
+    const auto cell = [](const char* name) -> std::string {
+        engine::GameObject* go = engine::GameObject::find(
+            std::string("UIRoot/PopupCanvas/PackPopup(Clone)/offset/") + name + "/Num");
+        auto* label = go ? go->getComponent<gui::UILabel>() : nullptr;
+        return label ? label->text() : "<no cell>";
+    };
+    EXPECT_TRUE(frameUntil([&] { return cell("Jinbi") == core::LanguageUtil::CompressNumber(125000); },
+                           5))
+        << cell("Jinbi");
+    EXPECT_EQ(cell("Gold"), core::LanguageUtil::CompressNumber(880));
+
+    server.proceed();  // silver 99999, gold 1234567
+    ASSERT_TRUE(frameUntil([&] { return cell("Jinbi") == "99999"; })) << log.text();
+    EXPECT_EQ(cell("Gold"), "1230k");
+    // A currency's icon is its item record's small icon.
+    EXPECT_EQ(features::itemsServices().currencyIcon(10001), "items/silver_small");
+}

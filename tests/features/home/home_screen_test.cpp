@@ -1,0 +1,266 @@
+// The home screen from its shipped template over its 3D scene: its message table, its buttons
+// and their bundles, the heroines on the scene items and a fashion change, and a second opening
+// that keeps one pick-up layer.
+#include <gtest/gtest.h>
+
+#include "assets/scenes/main_scene_manager.h"
+#include "assets/scenes/scene_item_3d.h"
+#include "core/msg_id.h"
+#include "gui/event_listener.h"
+#include "home_screens_fixture.h"
+#include "protocol/module_hero.pb.h"
+#include "features/home/home_least_forms.h"
+#include "features/home/main_menu_panel.h"
+#include "features/home/menu_top_icons.h"
+#include "ui/widgets/button_base.h"
+
+namespace {
+
+using core::MsgID;
+using ui::home::MainMenuPanel;
+
+class HomeScreenTest : public hometest::HomeScreensTest {
+protected:
+    HomeScreenTest() {
+        ui::home::NavigationActions& a = ui::home::navigationActions();
+        a.screenExists = [](const std::string&) { return true; };
+        a.showPopup = [this](const std::string& path, core::BundlePtr b) {
+            std::string line = path;
+            for (const char* key : {"type", "teamPos", "teampos"})
+                if (b && b->contains(key)) line += std::string(" ") + key + "=" + std::to_string(b->getValue<int>(key));
+            popups.push_back(line);
+        };
+        a.showToast = [this](const std::string& text, float) { toasts.push_back(text); };
+    }
+
+    // Two heroes in the team, the main heroine at pack position 1.
+    void teamOfTwo() {
+        app::PlayerData& p = app::PlayerData::Instance();
+        module_hero::PBHeroTeamList list;
+        for (int pos : {1, 2}) {
+            module_hero::PBHero hero;
+            hero.set_pack_pos(pos);
+            hero.mutable_base_info()->set_hero_id(1000 + pos);
+            p.heroPackage.emplace(pos, hero);
+            module_hero::PBHeroTeam* member = list.add_hero_team();
+            member->set_team_pos(pos - 1);
+            member->set_pack_pos(pos);
+        }
+        p.heroTeam = std::make_unique<features::HeroTeam>(list);
+        p.fashionId = 7;
+    }
+
+    MainMenuPanel& open() {
+        ui::PanelManager::Instance().ChangePanel(MainMenuPanel::kPath);
+        for (int i = 0; i < 120 && !current(); ++i) frames(1);
+        EXPECT_NE(current(), nullptr) << log.text();
+        return *current();
+    }
+    MainMenuPanel* current() {
+        auto& entry = ui::PanelManager::Instance().sceneEntry();
+        auto* home = entry ? dynamic_cast<MainMenuPanel*>(entry->panelBase()) : nullptr;
+        return home && home->initialized() ? home : nullptr;
+    }
+    static bool active(engine::GameObject* button, const char* dot) {
+        engine::GameObject* go = button->findPath(dot);
+        return go && go->activeSelf();
+    }
+    static float scale(engine::GameObject* button, const char* dot) {
+        return button->findPath(dot)->transform().localScale().x;
+    }
+
+    std::vector<std::string> popups;
+    std::vector<std::string> toasts;
+};
+
+TEST_F(HomeScreenTest, OpensBehindItsSceneAndShowsTheBars) {
+    MainMenuPanel& home = open();
+    EXPECT_EQ(assets::SceneManager::currentScene(), "map_zhuye_01");
+    ASSERT_NE(ui::home::BaseUIPanel::Instance(), nullptr);
+    EXPECT_TRUE(ui::home::BaseUIPanel::Instance()->top->activeSelf());
+    EXPECT_TRUE(ui::home::BaseUIPanel::Instance()->bottom->activeSelf());
+    // Without pet data the pet button is hidden; without a team no heroine stands.
+    EXPECT_FALSE(home._btnPet->activeSelf());
+    EXPECT_TRUE(home.heroItems().empty());
+    // The rotating menu stands in the scene, its middle buildings facing the camera.
+    frames(1);
+    EXPECT_NE(ui::home::describeHome(home).find(
+                  "home: 3D menu turned 0 of -90..90, buildings ArmyGroup 0.00 Hotel 0.40 Bag 1.00 "
+                  "Equip 1.00 Mail 1.00 Altar 0.40 Auction 0.00, mail tag off, mall tag off\n"),
+              std::string::npos)
+        << ui::home::describeHome(home);
+}
+
+// The template's top icons are set up by the screen's MENU_TOP_INI: the award hub sits in the
+// first slot of the first row (first charge, seven-day and online gift hidden), and the
+// stage-award notice was cloned from the notice template with its tutorial key.
+TEST_F(HomeScreenTest, TopIconsAreSetUpWhenTheScreenOpens) {
+    MainMenuPanel& home = open();
+    auto* icons = home.gameObject()->findPath("Top/Offset/MenuTop")->getComponent<ui::home::MenuTopIcons>();
+    ASSERT_NE(icons, nullptr);
+    EXPECT_FLOAT_EQ(icons->_levelAward->transform().localPosition().x, 570);
+    EXPECT_FLOAT_EQ(icons->_ranks->transform().localPosition().x, 475);
+    ASSERT_NE(icons->unGetStageAwardItem(), nullptr);
+    EXPECT_FALSE(icons->unGetStageAwardItem()->activeSelf());
+    EXPECT_NE(ui::ButtonBase::GetBtn("mainmenu_unGetStageAwardNotify"), nullptr);
+}
+
+TEST_F(HomeScreenTest, MessagesDriveTheDots) {
+    MainMenuPanel& home = open();
+    send(MsgID::MAINMENU_HEROS_DOT, bundleOf<bool>({{"mainmenu", true}}));
+    EXPECT_EQ(scale(home._btnHero.get(), "RedDot"), 1.0f);
+    send(MsgID::MAINMENU_HEROS_DOT, bundleOf<bool>({{"mainmenu", false}}));
+    EXPECT_EQ(scale(home._btnHero.get(), "RedDot"), 0.0f);
+
+    // Friends: type 1 only lights, type 0 sets; the collective dot follows.
+    auto friendDot = [&](int type, bool on) {
+        core::BundlePtr b = core::Bundle::create();
+        b->setValue("DotType", type);
+        b->setValue("mainmenu", on);
+        send(MsgID::MAINMENU_FRIEND_DOT, b);
+    };
+    friendDot(1, true);
+    EXPECT_TRUE(active(home._btnFriend.get(), "RedDot"));
+    EXPECT_TRUE(home.mDotRight->activeSelf());
+    friendDot(1, false);
+    EXPECT_TRUE(active(home._btnFriend.get(), "RedDot")) << "type 1 leaves a lit dot lit";
+    friendDot(0, false);
+    EXPECT_FALSE(active(home._btnFriend.get(), "RedDot"));
+    EXPECT_FALSE(home.mDotRight->activeSelf());
+
+    // Guild: either flag lights; a message with only the other key keeps it.
+    send(MsgID::GUILD_BOSS_AWARD_DOT, bundleOf<bool>({{"guildAward", true}}));
+    EXPECT_EQ(scale(home._btnGuild.get(), "RedDot"), 1.0f);
+    send(MsgID::GUILD_BOSS_FITHT_NUM_DOT, bundleOf<bool>({{"guildFightNum", false}}));
+    EXPECT_EQ(scale(home._btnGuild.get(), "RedDot"), 1.0f);
+    EXPECT_FALSE(home.mDotRight->activeSelf()) << "guild dots are not in the collective dot";
+
+    // Mail: the message and the mail count.
+    send(MsgID::MAINMENU_MAIL_DOT, bundleOf<bool>({{"mainmenu", true}}));
+    EXPECT_TRUE(home.mDotRight->activeSelf());
+    app::PlayerData::Instance().mUnreadMail = 0;
+    send(MsgID::MAIL_REFRESH_TAG);
+    EXPECT_FALSE(home.mDotRight->activeSelf());
+    EXPECT_FALSE(active(home.m_BtnMail.get(), "RedDot"));
+
+    send(MsgID::PALACE_SHOW_RED_DOT, bundleOf<bool>({{"active", true}}));
+    EXPECT_TRUE(active(home._btnPalace.get(), "Dot"));
+
+    // The snowman shows with the dumpling background and its own dot.
+    engine::GameObject* snow = home.gameObject()->findPath("Top/Offset/ChristmasSnowman");
+    ASSERT_NE(snow, nullptr);
+    send(MsgID::SNOWMAN_RED_DOT, bundleOf<bool>({{"isopen", true}, {"isJiaozi", true}, {"reddot", true}}));
+    EXPECT_TRUE(snow->activeSelf());
+    EXPECT_FALSE(snow->findPath("Background")->activeSelf());
+    EXPECT_TRUE(snow->findPath("Background_jiaozi")->activeSelf());
+    EXPECT_TRUE(snow->findPath("reddot")->activeSelf());
+}
+
+TEST_F(HomeScreenTest, ButtonsOpenTheirScreensWithTheirBundles) {
+    MainMenuPanel& home = open();
+    home.OnChangeHero(3);
+    auto tap = [](engine::GameObject* go) { gui::UIEventListener::Get(*go)->onClick(); };
+    tap(home._btnBaoshi.get());
+    tap(home._btnEquip.get());
+    tap(home._btnXinji.get());
+    tap(home._btnHero.get());
+    // Below the unlock levels (no unlock table: level 100) friends do nothing, and the guild
+    // shows the error table's text, which is missing here: no toast.
+    tap(home._btnFriend.get());
+    tap(home._btnGuild.get());
+    tap(home._btnZhenBao.get());
+    // The jewel tab opens at the heroine in front, under the key the popup reads.
+    EXPECT_EQ(popups, (std::vector<std::string>{"panels/HeroTeamPopup type=3 teamPos=3",
+                                                "panels/HeroTeamPopup type=2 teamPos=0",
+                                                "panels/HeroTeamPopup type=4 teamPos=0",
+                                                "panels/partner/PartnerPopup"}));
+    EXPECT_EQ(toasts, std::vector<std::string>{"Awakening opens at level 100"});
+}
+
+TEST_F(HomeScreenTest, HeroinesStandOnTheSceneItemsAndFollowTheFashion) {
+    teamOfTwo();
+    MainMenuPanel& home = open();
+    ASSERT_EQ(home.heroItems().size(), 2u);
+    const auto* lead = home.heroItems()[0]->GetUseData<ui::home::HomeSceneHero>();
+    EXPECT_EQ(lead->heroId, 1001);
+    EXPECT_EQ(lead->fashionId, 7);
+    EXPECT_EQ(home.heroItems()[1]->GetUseData<ui::home::HomeSceneHero>()->heroId, 1002);
+    // Each stands on its scene item as a hero card.
+    auto* card = dynamic_cast<assets::SceneHeroItem*>(home.heroItems()[1].get());
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->heroId(), 1002);
+    // A fashion change redraws the main heroine although her id is unchanged.
+    app::PlayerData::Instance().fashionId = 9;
+    send(MsgID::Fashion_Synchronize);
+    EXPECT_EQ(home.heroItems()[0]->GetUseData<ui::home::HomeSceneHero>()->fashionId, 9);
+    // A team entry without hero data stops the placing there.
+    app::PlayerData::Instance().heroPackage.erase(2);
+    send(MsgID::UPDATE_HERO_TEAM);
+    EXPECT_TRUE(log.contains(engine::LogLevel::Error, "Can not find the hero at heroPos : 2"));
+    EXPECT_EQ(home.heroItems().size(), 1u);
+}
+
+TEST_F(HomeScreenTest, ReturningHomeKeepsOnePickUpLayer) {
+    teamOfTwo();
+    open();
+    // The home scene is current already: a second opening is called back at once.
+    ui::PanelManager::Instance().ChangePanel(MainMenuPanel::kPath);
+    frames(30);
+    int layers = 0;
+    for (engine::GameObject* root : world.roots())
+        if (root->getComponent<assets::MainSceneManager>() && !root->isDestroyed()) ++layers;
+    EXPECT_EQ(layers, 1);
+    ASSERT_NE(current(), nullptr);
+    EXPECT_EQ(current()->heroItems().size(), 2u);
+}
+
+TEST_F(HomeScreenTest, PetButtonFollowsThePetOfTheHeroineInFront) {
+    // Pets at team positions 0 (hero 12345: kind 3) and 2 (hero 100: kind 1); none at 1.
+    ui::home::petHeroByTeamPos() = [](int teamPos) -> std::optional<int> {
+        if (teamPos == 0) return 12345;
+        if (teamPos == 2) return 100;
+        return std::nullopt;
+    };
+    MainMenuPanel& home = open();
+    auto shown = [&home] {
+        std::vector<bool> out;
+        for (const auto& anim : home._btnPetAnimations) out.push_back(anim->activeSelf());
+        return out;
+    };
+    ASSERT_EQ(home._btnPetAnimations.size(), 3u);
+    EXPECT_TRUE(home._btnPet->activeSelf());
+    EXPECT_EQ(shown(), (std::vector<bool>{false, false, true}));
+    EXPECT_EQ(home.petSoundName(), "wj_6403");
+    home.OnChangeHero(1);
+    EXPECT_FALSE(home._btnPet->activeSelf()) << "no pet at the heroine in front";
+    EXPECT_EQ(home.petSoundName(), "wj_640");
+    home.OnChangeHero(2);
+    EXPECT_TRUE(home._btnPet->activeSelf());
+    EXPECT_EQ(shown(), (std::vector<bool>{true, false, false}));
+    // The pet popup opens at that position.
+    gui::UIEventListener::Get(*home._btnPet)->onClick();
+    EXPECT_EQ(popups, std::vector<std::string>{"panels/PetDetailPopup teamPos=2"});
+    ui::home::petHeroByTeamPos() = nullptr;
+    send(MsgID::PET_CHANGE_NOTIFY);
+    EXPECT_FALSE(home._btnPet->activeSelf()) << "without pet data the button hides";
+}
+
+TEST_F(HomeScreenTest, MusicDotShowsWaitingPoemsOnceTheScoreBookIsOpen) {
+    int poems = 2;
+    ui::home::poemStatusCount() = [&poems] { return poems; };
+    app::PlayerData::Instance().level = 99;  // the score book opens at 100 without its table
+    MainMenuPanel& home = open();
+    EXPECT_FALSE(active(home._btnMusic.get(), "Dot"));
+    EXPECT_FALSE(home.mDotRight->activeSelf());
+    app::PlayerData::Instance().level = 100;
+    home.refreshMusicDot();
+    EXPECT_TRUE(active(home._btnMusic.get(), "Dot"));
+    EXPECT_TRUE(home.mDotRight->activeSelf());
+    poems = 0;
+    home.refreshMusicDot();
+    EXPECT_FALSE(active(home._btnMusic.get(), "Dot"));
+    EXPECT_FALSE(home.mDotRight->activeSelf());
+    ui::home::poemStatusCount() = [] { return 0; };
+}
+
+}  // namespace

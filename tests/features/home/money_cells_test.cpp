@@ -1,0 +1,189 @@
+// Currency cells and bars from the shipped bar template: what each bound currency shows and
+// whether its "add" button shows, the bar's cell types, text cells, limits and alignment, the
+// value bar and the currency names.
+#include <gtest/gtest.h>
+
+#include "gui/label.h"
+#include "gui/sprite.h"
+#include "home_screens_fixture.h"
+#include "engine/world.h"
+#include "features/campaign/campaign_services.h"
+#include "features/home/campaign_money_bar_install.h"
+#include "features/home/home_least_forms.h"
+#include "features/home/money_cells.h"
+
+namespace {
+
+using ui::home::MoneyCell;
+using ui::home::NewMoneyBar;
+using MC = NewMoneyBar::MCType;
+
+class MoneyCellsTest : public hometest::HomeScreensTest {
+protected:
+    MoneyCellsTest() {
+        app::PlayerData& p = app::PlayerData::Instance();
+        p.silver = 123456;
+        p.gold = 880;
+        p.energy = 12;
+        p.energyMax = 60;
+        p.soulValue = 45;
+        p.xinjiExp = 700;
+        p.reiki = 99;
+    }
+    ~MoneyCellsTest() override { ui::home::bagItemCount() = [](int) { return 0; }; }
+
+    NewMoneyBar& bar() {
+        if (!m_bar) {
+            m_bar = NewMoneyBar::Create(&uiRoot->transform());
+            EXPECT_NE(m_bar, nullptr) << log.text();
+            frames(1);
+        }
+        return *m_bar;
+    }
+    MoneyCell& cell(int i) { return *bar().m_moneyCells.at(static_cast<size_t>(i)); }
+    static std::string text(MoneyCell& c) { return c.m_label->text(); }
+    static bool button(MoneyCell& c) { return c.m_btn->transform().localScale().x > 0; }
+
+private:
+    NewMoneyBar* m_bar = nullptr;
+};
+
+struct CellCase {
+    const char* name;
+    ui::home::ENumericalValueType type;
+    const char* shown;  // the amount text, "" when left as it was
+    bool button;
+};
+
+class BoundCurrency : public MoneyCellsTest, public ::testing::WithParamInterface<CellCase> {};
+
+TEST_P(BoundCurrency, ShowsItsAmountAndButton) {
+    const CellCase& c = GetParam();
+    MoneyCell& m = cell(0);
+    m.m_label->setText("before");
+    m.Init(c.type);
+    EXPECT_EQ(text(m), std::string(c.shown).empty() ? "before" : c.shown);
+    EXPECT_EQ(button(m), c.button);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BoundCurrency,
+    ::testing::Values(CellCase{"Silver", ui::home::NUMERICAL_SILVER, "120k", true},
+                      CellCase{"Gold", ui::home::NUMERICAL_GOLD, "880", true},
+                      CellCase{"Stamina", ui::home::NUMERICAL_ENERGY, "12/60", true},
+                      CellCase{"SoulEssence", ui::home::NUMERICAL_HERO_SOUL_X, "45", true},
+                      CellCase{"SchemeExperience", ui::home::NUMERICAL_XINJI_EXP, "700", false},
+                      // Reiki is not shown: the amount stays and the button stays hidden.
+                      CellCase{"ReikiLeftAsItWas", ui::home::NUMERICAL_REIKI, "", false}),
+    [](const ::testing::TestParamInfo<CellCase>& info) { return std::string(info.param.name); });
+
+TEST_F(MoneyCellsTest, ShowBarSetsUpCellsByTypeAndKeepsTextCells) {
+    NewMoneyBar& b = bar();
+    b.SetMoneyCells(MC::gold, MC::silver, MC::energy);
+    b.SetMoneyCellbyString(1, "3 tickets");
+    b.ShowBar();
+    EXPECT_EQ(text(cell(0)), "880");
+    EXPECT_EQ(text(cell(1)), "3 tickets");
+    EXPECT_FALSE(cell(1).m_icon->gameObject()->activeSelf());
+    EXPECT_EQ(text(cell(2)), "12/60");
+
+    // An endurance cell is left as it was: it keeps its binding (and shows it again).
+    b.SetMoneyCellbyIndex(0, MC::endurance);
+    app::PlayerData::Instance().gold = 881;
+    b.ShowBar();
+    EXPECT_EQ(cell(0).mValueType, ui::home::NUMERICAL_GOLD);
+    EXPECT_EQ(text(cell(0)), "881");
+}
+
+TEST_F(MoneyCellsTest, IndexLimitsAndAlignment) {
+    NewMoneyBar& b = bar();
+    const std::vector<int32_t> before = b.mvalue;
+    b.SetMoneyCellbyIndex(3, MC::gold);
+    b.SetMoneyCellbyString(-1, "x");
+    EXPECT_EQ(log.count("Money cell limit!"), 2);
+    EXPECT_EQ(b.mvalue, before);
+    for (auto [style, x] : {std::pair{NewMoneyBar::AlignStyle::left, 220.0f},
+                            std::pair{NewMoneyBar::AlignStyle::center, 280.0f},
+                            std::pair{NewMoneyBar::AlignStyle::right, 340.0f}}) {
+        b.setAlignStyle(style);
+        b.ShowBar();
+        EXPECT_FLOAT_EQ(b.m_pos->transform().localPosition().x, x);
+    }
+}
+
+TEST_F(MoneyCellsTest, ItemCellsAndInactiveCells) {
+    ui::home::bagItemCount() = [](int id) { return id == 21401 ? 250000 : 0; };
+    MoneyCell& m = cell(0);
+    m.Init(21401);
+    EXPECT_EQ(text(m), "250k");
+    EXPECT_EQ(m.mValueType, ui::home::NUMERICAL_NON);
+    // An inactive cell keeps what it shows until it is refreshed while shown.
+    m.gameObject()->setActive(false);
+    ui::home::bagItemCount() = [](int) { return 7; };
+    m.RefreshData();
+    m.gameObject()->setActive(true);
+    EXPECT_EQ(text(m), "250k");
+    m.RefreshData();
+    EXPECT_EQ(text(m), "7");
+    m.ResetData();
+    EXPECT_FALSE(button(m));
+}
+
+TEST_F(MoneyCellsTest, ACellBoundToAnItemBeforeItStartsKeepsTheBinding) {
+    engine::GameObject* go = engine::Templates::instantiate(NewMoneyBar::kPath, uiRoot);
+    MoneyCell& m = *go->getComponent<NewMoneyBar>()->m_moneyCells.at(0);
+    ui::home::bagItemCount() = [](int) { return 3; };
+    m.Init(21402);
+    frames(1);  // the cell starts now
+    EXPECT_EQ(m.mPropsId, 21402);
+    EXPECT_EQ(text(m), "3");
+}
+
+TEST_F(MoneyCellsTest, ValueBarAndCurrencyNames) {
+    using ui::home::ConsumeIcon;
+    EXPECT_EQ(ConsumeIcon::getConsumeName(ui::home::NUMERICAL_BIND_GOLD),
+              ConsumeIcon::getConsumeName(ui::home::NUMERICAL_GOLD));
+    EXPECT_EQ(ConsumeIcon::getConsumeName(ui::home::NUMERICAL_GOLD), "Gold");
+    EXPECT_EQ(ConsumeIcon::getConsumeName(ui::home::NUMERICAL_EXP), "");
+    // Without the item table there is no icon name.
+    EXPECT_EQ(ConsumeIcon::getIconName(ui::home::NUMERICAL_GOLD), "");
+
+    auto* go = engine::GameObject::create("ValueBar", uiRoot);
+    auto* bar = go->addComponent<ui::home::NumericalValueBar>();
+    auto* value = engine::GameObject::create("Value", go)->addComponent<gui::UILabel>();
+    bar->m_textValue = value;
+    bar->SetTypeValue(ui::home::NUMERICAL_GOLD, -1);
+    EXPECT_EQ(value->text(), "Unlimited");
+    bar->SetTypeValue(ui::home::NUMERICAL_GOLD, 0);
+    EXPECT_EQ(value->text(), "0");
+    bar->SetTypeValue(ui::home::NUMERICAL_SILVER, std::int64_t{5000000000});
+    EXPECT_EQ(value->text(), "5000000000");
+}
+
+}  // namespace
+
+namespace {
+
+// The campaign screens make their bars through the campaign's slot, which the home install
+// points at NewMoneyBar: a bar under the given parent, shown, and a redraw that follows the
+// player's values and does nothing once the bar is gone.
+TEST_F(MoneyCellsTest, TheCampaignMakerBuildsAShownBarAndRedrawsIt) {
+    ui::home::installCampaignMoneyBar();
+    auto* holder = engine::GameObject::create("MoneyBar", uiRoot);
+    auto redraw = features::campaignServices().makeMoneyBar(&holder->transform(), {3, 1, 2});
+    ASSERT_TRUE(redraw);
+    frames(1);
+    auto* bar = holder->transform().find("NewMoneyBar(Clone)");
+    ASSERT_NE(bar, nullptr) << log.text();
+    auto& made = *bar->gameObject()->getComponent<NewMoneyBar>();
+    EXPECT_EQ(made.mvalue, (std::vector<int32_t>{3, 1, 2}));
+    EXPECT_EQ(made.m_moneyCells[0]->m_label->text(), "12/60");
+    app::PlayerData::Instance().silver = 5;
+    redraw();
+    EXPECT_EQ(made.m_moneyCells[1]->m_label->text(), "5");
+    engine::destroyNow(holder);
+    redraw();
+    features::resetCampaignServices();
+}
+
+}  // namespace

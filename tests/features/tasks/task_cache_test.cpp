@@ -3,6 +3,7 @@
 // level-award cell.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -165,6 +166,22 @@ TEST_F(LevelAwardCell, FollowsTheLevelAwardsThroughRebuildsAndMerges) {
     module_task::PBRoleTaskList empty;
     cache.RefreshRoleTaskList(&empty);  // a merge without records changes and posts nothing
     EXPECT_EQ(refreshes, (std::vector<std::vector<int>>(5, std::vector<int>{27})));
+}
+
+TEST(TaskIcon, TheBadgeFollowsACompleteTask) {
+    engine::World world;
+    engine::GameObject* go = engine::GameObject::create("Task");
+    features::TaskIcon* icon = go->addComponent<features::TaskIcon>();
+    icon->m_Badge = engine::GameObject::create("Badge");
+    bool complete = true;
+    const std::function<bool()> cacheAnswer = features::TaskIcon::hasCompleteTask();
+    features::TaskIcon::hasCompleteTask() = [&complete] { return complete; };
+    icon->RefreshTaskIcon();
+    EXPECT_TRUE(icon->m_Badge->activeSelf());
+    complete = false;
+    icon->RefreshTaskIcon();
+    EXPECT_FALSE(icon->m_Badge->activeSelf());
+    features::TaskIcon::hasCompleteTask() = cacheAnswer;
 }
 
 }  // namespace

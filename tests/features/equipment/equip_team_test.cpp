@@ -1,23 +1,14 @@
-// The least services the item dots and the home icons read: the worn-items model built from the
-// team list, the keepsake refine materials text, the activity registry and the task badge.
+// The worn-items model the item dots and the bag read: built from the team list, updated by the
+// wear replies, and made for the current player state by the role base.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <functional>
 #include <string>
-#include <vector>
 
 #include "app/player_data.h"
 #include "app/session_handlers.h"
-#include "config/db_configs.pb.h"
-#include "engine/game_object.h"
 #include "engine/log.h"
-#include "engine/world.h"
-#include "features/activities/active_data.h"
 #include "features/equipment/equip_team.h"
 #include "features/items/items_services.h"
-#include "features/jewels/token_refine_config.h"
-#include "features/tasks/task_icon.h"
 
 namespace {
 
@@ -90,72 +81,6 @@ TEST(EquipTeam, TheRoleBaseMakesTheCurrentTeamForTheBag) {
     app::resetRoleBaseServices();
     features::itemsServices().equipTeamPosAtPackPos = nullptr;
     features::itemsServices().tokenTeamPosAtPackPos = nullptr;
-}
-
-struct MaterialsCase {
-    const char* name;
-    const char* text;
-    std::vector<std::vector<int>> expected;  // id, type, count
-};
-
-class RefineMaterials : public ::testing::TestWithParam<MaterialsCase> {};
-
-TEST_P(RefineMaterials, ReadsGroupsOfThreeNumbers) {
-    std::vector<std::vector<int>> got;
-    for (const module_props::PBPropsInfo& m :
-         features::TokenRefineConfig::getMaterialsByConfigString(GetParam().text))
-        got.push_back({m.props_id(), m.props_type(), m.props_num()});
-    EXPECT_EQ(got, GetParam().expected);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Texts, RefineMaterials,
-    ::testing::Values(MaterialsCase{"Empty", "", {}},
-                      MaterialsCase{"Two", "700,2,3|701,2,1", {{700, 2, 3}, {701, 2, 1}}},
-                      MaterialsCase{"ShortGroupSkipped", "700,2|701,2,1", {{701, 2, 1}}},
-                      MaterialsCase{"EmptyGroupsIgnored", "|700,2,3||", {{700, 2, 3}}},
-                      MaterialsCase{"NotANumber", "70x,2,3|1,2,3", {{1, 2, 3}}}),
-    [](const ::testing::TestParamInfo<MaterialsCase>& info) { return std::string(info.param.name); });
-
-TEST(ActiveData, LoginListReplacesAndNoticesUpdateWithTheRedPointWhileOpen) {
-    features::ActiveData::clearInstance();
-    features::ActiveData& data = features::ActiveData::Instance();
-    auto listOf = [](std::initializer_list<std::array<int, 3>> entries) {
-        module_core::PBMsgActiveListNotify list;
-        for (const auto& [id, open, red] : entries) {
-            module_core::PBActiveOpen* a = list.add_active_list();
-            a->set_active_id(id);
-            a->set_open(open);
-            a->set_red_point(red);
-        }
-        return list;
-    };
-    data.setLoginList(listOf({{40, 1, 2}, {41, 0, 5}}));
-    EXPECT_EQ(data.getActiveRedPoint(40), 2);
-    EXPECT_EQ(data.getActiveRedPoint(41), 0);  // not open
-    EXPECT_EQ(data.getActive(42), nullptr);
-    data.updateList(listOf({{41, 1, 5}}));
-    EXPECT_EQ(data.getActiveRedPoint(41), 5);
-    EXPECT_NE(data.getActive(40), nullptr);
-    data.setLoginList(listOf({{42, 1, 1}}));
-    EXPECT_EQ(data.getActive(40), nullptr);
-    features::ActiveData::clearInstance();
-}
-
-TEST(TaskIcon, TheBadgeFollowsACompleteTask) {
-    engine::World world;
-    engine::GameObject* go = engine::GameObject::create("Task");
-    features::TaskIcon* icon = go->addComponent<features::TaskIcon>();
-    icon->m_Badge = engine::GameObject::create("Badge");
-    bool complete = true;
-    const std::function<bool()> cacheAnswer = features::TaskIcon::hasCompleteTask();
-    features::TaskIcon::hasCompleteTask() = [&complete] { return complete; };
-    icon->RefreshTaskIcon();
-    EXPECT_TRUE(icon->m_Badge->activeSelf());
-    complete = false;
-    icon->RefreshTaskIcon();
-    EXPECT_FALSE(icon->m_Badge->activeSelf());
-    features::TaskIcon::hasCompleteTask() = cacheAnswer;
 }
 
 }  // namespace

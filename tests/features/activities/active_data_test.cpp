@@ -1,0 +1,37 @@
+// The activity registry: the login list replaces it, notices update it, and a red point counts
+// only while its activity is open.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <initializer_list>
+
+#include "features/activities/active_data.h"
+
+namespace {
+
+TEST(ActiveData, LoginListReplacesAndNoticesUpdateWithTheRedPointWhileOpen) {
+    features::ActiveData::clearInstance();
+    features::ActiveData& data = features::ActiveData::Instance();
+    auto listOf = [](std::initializer_list<std::array<int, 3>> entries) {
+        module_core::PBMsgActiveListNotify list;
+        for (const auto& [id, open, red] : entries) {
+            module_core::PBActiveOpen* a = list.add_active_list();
+            a->set_active_id(id);
+            a->set_open(open);
+            a->set_red_point(red);
+        }
+        return list;
+    };
+    data.setLoginList(listOf({{40, 1, 2}, {41, 0, 5}}));
+    EXPECT_EQ(data.getActiveRedPoint(40), 2);
+    EXPECT_EQ(data.getActiveRedPoint(41), 0);  // not open
+    EXPECT_EQ(data.getActive(42), nullptr);
+    data.updateList(listOf({{41, 1, 5}}));
+    EXPECT_EQ(data.getActiveRedPoint(41), 5);
+    EXPECT_NE(data.getActive(40), nullptr);
+    data.setLoginList(listOf({{42, 1, 1}}));
+    EXPECT_EQ(data.getActive(40), nullptr);
+    features::ActiveData::clearInstance();
+}
+
+}  // namespace

@@ -217,6 +217,34 @@ TEST_F(ResTest, BadBundlesAnswerNullAndKeepNothing) {
     EXPECT_TRUE(log.contains("Refused bundle name '../up_text'")) << log.text();
 }
 
+// A bundle named as its own dependency, or reached again through its dependencies, is refused
+// when the index is read: the bundle still loads, once, and nothing it holds is freed under it.
+TEST_F(ResTest, DependencyCyclesAreRefusedWhenTheIndexIsRead) {
+    init("z_text;z_text\nx_text;y_text\ny_text;x_text\n");
+    EXPECT_TRUE(log.contains(engine::LogLevel::Error,
+                             "the dependency 'z_text' of 'z_text' leads back to it"))
+        << log.text();
+    EXPECT_TRUE(log.contains(engine::LogLevel::Error, "of 'x_text' leads back to it") !=
+                log.contains(engine::LogLevel::Error, "of 'y_text' leads back to it"))
+        << "one edge of the two-bundle cycle is dropped, the other kept: " << log.text();
+    write("res/z_text.ab", textBundle("z", "Z"));
+    write("res/x_text.ab", textBundle("x", "X"));
+    write("res/y_text.ab", textBundle("y", "Y"));
+    std::shared_ptr<engine::TextAsset> z, x, y;
+    int calls = 0;
+    load("z", z, calls);
+    load("x", x, calls);
+    load("y", y, calls);
+    world.runFrames(8, 0.02);
+    ASSERT_EQ(calls, 3);
+    ASSERT_TRUE(z && x && y) << log.text();
+    EXPECT_EQ(z->text(), "Z");
+    EXPECT_FALSE(z->isDestroyed());
+    EXPECT_EQ(refs("z_text"), 1);
+    EXPECT_TRUE(Res::Unload(z));
+    EXPECT_FALSE(Res::bundleState("z_text"));
+}
+
 TEST_F(ResTest, TruncatedDownloadsAreReported) {
     const std::string key(32, 'k');
     init(key + ";\n");

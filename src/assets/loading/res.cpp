@@ -18,6 +18,7 @@
 
 #include <cstdio>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace assets {
 
@@ -94,6 +95,36 @@ void giveBackDependencies(const std::vector<HashString>& deps, bool protect) {
         if (!r) continue;
         if (protect) r->reduceProtect();
         if (r->release()) st.hash_asset.erase(dep.index());
+    }
+}
+
+// Whether `from` reaches `target` through the index's dependencies.
+bool reaches(const std::unordered_map<std::string, HashData>& data, const std::string& from,
+             const std::string& target, std::unordered_set<std::string>& seen) {
+    if (from == target) return true;
+    if (!seen.insert(from).second) return false;
+    auto it = data.find(from);
+    if (it == data.end()) return false;
+    for (const HashString& dep : it->second.dependencies)
+        if (reaches(data, dep.value(), target, seen)) return true;
+    return false;
+}
+
+// A bundle that depends on itself, directly or through others, would hold and give back its
+// own record while it is read: such a dependency is refused when the index is read.
+void dropDependencyCycles(std::unordered_map<std::string, HashData>& data) {
+    for (auto& [key, entry] : data) {
+        auto& deps = entry.dependencies;
+        for (std::size_t i = 0; i < deps.size();) {
+            std::unordered_set<std::string> seen;
+            if (reaches(data, deps[i].value(), key, seen)) {
+                engine::Log::error("Bundle index: the dependency '" + deps[i].value() + "' of '" +
+                                   key + "' leads back to it; the dependency is ignored");
+                deps.erase(deps.begin() + static_cast<std::ptrdiff_t>(i));
+            } else {
+                ++i;
+            }
+        }
     }
 }
 
@@ -251,6 +282,7 @@ void Res::parseIndex(std::string_view text) {
             it->second.dependencies.emplace_back(dependency, st.hash_string_group);
     }
     if (anyKey) st.is_hash_path = equalLengths && commonLength == 32;
+    dropDependencyCycles(st.hash_data);
 }
 
 std::string Res::bundleKey(std::string_view path, ResKind kind) {
@@ -278,9 +310,11 @@ void Res::load(std::string path, ResKind kind, AssetDelegate onLoaded, bool prot
     readDependencies(deps, 0, protect, [key, index, deps, protect, onLoaded]() {
         ResState& st = ResState::Instance();
         if (AssetBundleRef* r = st.record(index)) {
-            // Another load read the bundle meanwhile; it holds the dependencies already.
+            // Another load read the bundle meanwhile; it holds the dependencies already. The
+            // asset is taken before the dependencies go back, which may free records.
+            std::shared_ptr<engine::Asset> asset = r->mAsset;
             giveBackDependencies(deps, protect);
-            onLoaded(r->mAsset);
+            onLoaded(asset);
             return;
         }
         auto onRead = [key, index, deps, protect,
@@ -305,9 +339,15 @@ void Res::load(std::string path, ResKind kind, AssetDelegate onLoaded, bool prot
                 r = &st.hash_asset.emplace(index, std::move(made)).first->second;
             } else {
                 if (protect) r->addProtect();
-                giveBackDependencies(deps, protect);
-                if (bundle != r->assetBundle) bundle->unload(false);
+                const bool otherBundle = bundle != r->assetBundle;
                 asset = r->mAsset;
+                giveBackDependencies(deps, protect);
+                if (otherBundle) bundle->unload(false);
+                r = st.record(index);
+                if (!r) {
+                    onLoaded(nullptr);
+                    return;
+                }
             }
             if (protect && deps.empty() && r->assetBundle) {
                 r->assetBundle->unload(false);

@@ -228,7 +228,10 @@ void applyOverrides(const json& list, GameObject& nestedRoot, GameObject* templa
 // (null: this node is that root).
 GameObject* buildNode(const json& node, GameObject* parent, GameObject* templateRoot, Build& b,
                       const std::string& file, int depth) {
-    const std::string nodeName = node.value("name", std::string("GameObject"));
+    // A name that is not a string is reported with the node's other attributes.
+    const auto named = node.find("name");
+    const std::string nodeName =
+        named != node.end() && named->is_string() ? named->get<std::string>() : "GameObject";
     std::string where = nodeName;
     if (templateRoot) {
         std::string below = pathBelow(templateRoot, parent);
@@ -374,7 +377,9 @@ Built buildTemplate(std::string_view path) {
     out.errors = std::move(b.errors);
     if (out.root) {
         // The template's own flag decides; staging kept everything quiet until now.
-        out.rootActive = rootNode->value("active", true);
+        // (a flag that is not a boolean was reported as a bad attribute).
+        const auto active = rootNode->is_object() ? rootNode->find("active") : rootNode->end();
+        out.rootActive = active == rootNode->end() || !active->is_boolean() || active->get<bool>();
     }
     return out;
 }

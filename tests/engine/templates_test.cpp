@@ -172,6 +172,9 @@ TEST_F(TemplatesTest, BadTemplatesLogTheFileAndWhatAndLeaveNothing) {
         {"bad/UnknownKey", R"({"name":"Root","colour":[1,1,1]})", "unknown node key 'colour'"},
         {"bad/Cycle", R"({"name":"Root","children":[{"template":"bad/Cycle"}]})",
          "contains itself"},
+        {"bad/NumberName", R"({"name":"Root","children":[{"name":7}]})", "bad node attribute"},
+        {"bad/RootNumberName", R"({"name":["Root"]})", "bad node attribute"},
+        {"bad/TextActive", R"({"name":"Root","active":"yes"})", "bad node attribute"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

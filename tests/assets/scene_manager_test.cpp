@@ -24,6 +24,9 @@
 #include "engine/world.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <utility>
 
 #include <filesystem>
 #include <string>
@@ -175,6 +178,40 @@ TEST_F(SceneManagerTest, ConfigurationTextRoundTripsWithFractionsAndOptionalKeys
     // An entry without a colour map still takes its place, with no texture.
     ASSERT_EQ(engine::LightmapSettings::current().lightmaps.size(), 1u);
     EXPECT_EQ(engine::LightmapSettings::current().lightmaps[0].lightmapColor, nullptr);
+}
+
+// A number that does not fit its field (an int written as 1e10, a float beyond float range)
+// refuses the whole file and keeps the configuration read before.
+TEST_F(SceneManagerTest, NumbersOutsideTheirFieldsRangeRefuseTheFile) {
+    MapConfig good;
+    good.sceneName = "map_good";
+    good.lightMap.lightmaps = std::vector<assets::LightMapName>{{std::nullopt, "near_0"}};
+    const nlohmann::json base = nlohmann::json::parse(good.WriteConfig());
+    const std::pair<const char*, nlohmann::json> cases[] = {
+        {"fogMode", 1e10},          {"fogMode", 2.5},           {"fogMode", "2"},
+        {"lightMapNum", 1e10},      {"lightMapNum", 4294967296ull},
+        {"bakedColorSpace", -3e9},  {"lightmapsMode", 1e300},   {"fogDensity", 1e300},
+        {"fogColorr", -1e39},       {"haloStrength", "x"},
+    };
+    for (const auto& [key, value] : cases) {
+        SCOPED_TRACE(std::string(key) + " = " + value.dump());
+        nlohmann::json bad = base;
+        bad[key] = value;
+        MapConfig read;
+        ASSERT_TRUE(read.ReadConfig(good.WriteConfig()));
+        engine::LogCapture log;
+        EXPECT_FALSE(read.ReadConfig(bad.dump()));
+        EXPECT_TRUE(log.contains(engine::LogLevel::Error, std::string("'") + key + "'"))
+            << log.text();
+        EXPECT_EQ(read.sceneName, "map_good");
+        EXPECT_EQ(read.WriteConfig(), good.WriteConfig());
+    }
+    // Whole numbers written with a fraction part still read.
+    nlohmann::json fractional = base;
+    fractional["fogMode"] = 2.0;
+    MapConfig read;
+    ASSERT_TRUE(read.ReadConfig(fractional.dump()));
+    EXPECT_EQ(read.mapRenderSet.fogMode, 2);
 }
 
 }  // namespace

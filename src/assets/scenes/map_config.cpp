@@ -8,6 +8,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <stdexcept>
+
 namespace assets {
 
 namespace {
@@ -22,6 +27,45 @@ std::shared_ptr<engine::Texture2D> lightMapTexture(const std::optional<std::stri
 // Floats keep a fraction part in the text, as the readers of these files expect.
 nlohmann::json floatValue(float v) {
     return static_cast<double>(v);
+}
+
+// A value of the file that does not fit the field it is read into.
+struct OutOfRange : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// A whole number that fits an int (written as 3 or 3.0).
+int readInt(const nlohmann::json& j, const std::string& key) {
+    const nlohmann::json& v = j.at(key);
+    if (v.is_number_integer()) {
+        if (v.is_number_unsigned()) {
+            const auto u = v.get<std::uint64_t>();
+            if (u <= static_cast<std::uint64_t>(std::numeric_limits<int>::max()))
+                return static_cast<int>(u);
+        } else {
+            const auto i = v.get<std::int64_t>();
+            if (i >= std::numeric_limits<int>::min() && i <= std::numeric_limits<int>::max())
+                return static_cast<int>(i);
+        }
+    } else if (v.is_number_float()) {
+        const double d = v.get<double>();
+        if (std::isfinite(d) && d == std::trunc(d) && d >= std::numeric_limits<int>::min() &&
+            d <= std::numeric_limits<int>::max())
+            return static_cast<int>(d);
+    } else {
+        throw OutOfRange("'" + key + "' is not a number");
+    }
+    throw OutOfRange("'" + key + "' is not a whole number within the range of an int");
+}
+
+// A finite number within the range of a float, so that what is read writes back the same.
+float readFloat(const nlohmann::json& j, const std::string& key) {
+    const nlohmann::json& v = j.at(key);
+    if (!v.is_number()) throw OutOfRange("'" + key + "' is not a number");
+    const double d = v.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max())
+        throw OutOfRange("'" + key + "' is outside the range of a float");
+    return static_cast<float>(d);
 }
 
 }  // namespace
@@ -44,26 +88,26 @@ bool MapConfig::ReadConfig(const std::string& text) {
     try {
         const nlohmann::json j = nlohmann::json::parse(text);
         auto color = [&](const std::string& key) {
-            return engine::Color(j.at(key + "r").get<float>(), j.at(key + "g").get<float>(),
-                                 j.at(key + "b").get<float>(), j.at(key + "a").get<float>());
+            return engine::Color(readFloat(j, key + "r"), readFloat(j, key + "g"),
+                                 readFloat(j, key + "b"), readFloat(j, key + "a"));
         };
         read.sceneName = j.at("sceneName").get<std::string>();
         MapRenderSettings& r = read.mapRenderSet;
         r.hasMapSetting = j.at("hasMapSetting").get<bool>();
         r.ambientLight = color("ambientLight");
-        r.flareFadeSpeed = j.at("flareFadeSpeed").get<float>();
-        r.flareStrength = j.at("flareStrength").get<float>();
+        r.flareFadeSpeed = readFloat(j, "flareFadeSpeed");
+        r.flareStrength = readFloat(j, "flareStrength");
         r.fog = j.at("fog").get<bool>();
         r.fogColor = color("fogColor");
-        r.fogDensity = j.at("fogDensity").get<float>();
-        r.fogEndDistance = j.at("fogEndDistance").get<float>();
-        r.fogMode = j.at("fogMode").get<int>();
-        r.fogStartDistance = j.at("fogStartDistance").get<float>();
-        r.haloStrength = j.at("haloStrength").get<float>();
+        r.fogDensity = readFloat(j, "fogDensity");
+        r.fogEndDistance = readFloat(j, "fogEndDistance");
+        r.fogMode = readInt(j, "fogMode");
+        r.fogStartDistance = readFloat(j, "fogStartDistance");
+        r.haloStrength = readFloat(j, "haloStrength");
         if (j.contains("skybox")) r.skybox = j.at("skybox").get<std::string>();
         LightMapData& l = read.lightMap;
         l.hasLightMap = j.at("hasLightMap").get<bool>();
-        const int n = j.at("lightMapNum").get<int>();
+        const int n = readInt(j, "lightMapNum");
         if (n > 0) {
             l.lightmaps.emplace();
             for (int i = 0; i < n; ++i) {
@@ -76,9 +120,12 @@ bool MapConfig::ReadConfig(const std::string& text) {
                 l.lightmaps->push_back(std::move(name));
             }
         }
-        l.bakedColorSpace = j.at("bakedColorSpace").get<int>();
-        l.lightmapsMode = j.at("lightmapsMode").get<int>();
+        l.bakedColorSpace = readInt(j, "bakedColorSpace");
+        l.lightmapsMode = readInt(j, "lightmapsMode");
     } catch (const nlohmann::json::exception& e) {
+        engine::Log::errorf("Map configuration cannot be read: {}", e.what());
+        return false;
+    } catch (const OutOfRange& e) {
         engine::Log::errorf("Map configuration cannot be read: {}", e.what());
         return false;
     }

@@ -7,7 +7,9 @@ namespace platform {
 std::string jsonObject(const JsonMembers& members) {
     nlohmann::ordered_json object = nlohmann::ordered_json::object();
     for (const auto& [key, value] : members) object[key] = value;
-    return object.dump();
+    // Names from the SDK, the server or a stand-in answer may hold bytes that are not UTF-8:
+    // they are replaced (U+FFFD) rather than ending the client.
+    return object.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
 std::optional<nlohmann::json> parseJsonObject(std::string_view text, std::string& error) {

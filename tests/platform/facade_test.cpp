@@ -4,6 +4,7 @@
 
 #include "core/msg_id.h"
 #include "platform/android_platform_state.h"
+#include "platform/json_text.h"
 
 namespace platformtest {
 namespace {
@@ -280,6 +281,14 @@ TEST_F(PlatformTest, SdkStateCallsOneMethodPerOperation) {
     EXPECT_EQ(side->calls()[0].args.size(), 1u);  // the bind passes the ext only
     frames(2);
     EXPECT_TRUE(log.contains("onUserCenter:shown"));
+}
+
+// Text that is not UTF-8 (a name from the SDK or the server, a stand-in answer) is written with
+// its bad bytes replaced, never thrown out of the bridge.
+TEST(JsonTextTest, BytesThatAreNotUtf8AreReplaced) {
+    EXPECT_EQ(platform::jsonObject({{"name", "Lan\xFFRuo"}, {"ok", "\xE5\xA4\xA9"}}),
+              "{\"name\":\"Lan\xEF\xBF\xBDRuo\",\"ok\":\"\xE5\xA4\xA9\"}");
+    EXPECT_EQ(platform::jsonObject({{"cut", "\xE5\xA4"}}), "{\"cut\":\"\xEF\xBF\xBD\"}");
 }
 
 }  // namespace

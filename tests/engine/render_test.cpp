@@ -128,6 +128,29 @@ TEST_F(RenderTest, BadImageBytesAreRefusedAndLeaveTheTextureAlone) {
     EXPECT_TRUE(log.contains(LogLevel::Warning, "Texture 'keep'"));
 }
 
+// A 1 x 1 PNG of 76 bytes whose first image data chunk is empty and whose second holds the
+// pixel: refused before the decoder sees it (which would copy into a buffer it never made).
+TEST_F(RenderTest, APngWhoseFirstImageDataChunkIsEmptyIsRefused) {
+    auto chunk = [](std::vector<uint8_t>& out, const char* type, std::vector<uint8_t> data) {
+        const auto n = static_cast<uint32_t>(data.size());
+        out.insert(out.end(), {uint8_t(n >> 24), uint8_t(n >> 16), uint8_t(n >> 8), uint8_t(n)});
+        out.insert(out.end(), type, type + 4);
+        out.insert(out.end(), data.begin(), data.end());
+        out.insert(out.end(), {0, 0, 0, 0});  // the decoder does not check the checksum
+    };
+    std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', 0x0d, 0x0a, 0x1a, 0x0a};
+    chunk(png, "IHDR", {0, 0, 0, 1, 0, 0, 0, 1, 8, 6, 0, 0, 0});
+    chunk(png, "IDAT", {});
+    chunk(png, "IDAT", {0x78, 0x01, 0x01, 0x05, 0x00, 0xfa, 0xff});
+    chunk(png, "IEND", {});
+    ASSERT_EQ(png.size(), 76u);
+    Texture2D t(2, 2);
+    t.setName("empty_idat");
+    EXPECT_FALSE(t.loadImage(png));
+    EXPECT_EQ(t.width(), 2);
+    EXPECT_TRUE(log.contains(LogLevel::Warning, "first image data chunk is empty")) << log.text();
+}
+
 TEST_F(RenderTest, ApplyCountsAndCanEndProcessorAccess) {
     Texture2D t(2, 2);
     t.setName("icon");

@@ -82,6 +82,20 @@ bool isPng(std::span<const uint8_t> b) {
     return b.size() >= 8 && std::memcmp(b.data(), sig, 8) == 0;
 }
 
+// Whether the PNG's first image data chunk is empty. The system's decoder copies such a chunk
+// into a buffer it has not made yet (a null pointer), so the picture is refused before it.
+bool firstImageDataEmpty(std::span<const uint8_t> b) {
+    std::size_t at = 8;
+    while (at + 8 <= b.size()) {
+        const uint32_t length = (uint32_t{b[at]} << 24) | (uint32_t{b[at + 1]} << 16) |
+                                (uint32_t{b[at + 2]} << 8) | uint32_t{b[at + 3]};
+        if (std::memcmp(b.data() + at + 4, "IDAT", 4) == 0) return length == 0;
+        if (length > b.size() - at - 8) return false;  // truncated: the decoder reports it
+        at += std::size_t{8} + length + 4;
+    }
+    return false;
+}
+
 bool isJpeg(std::span<const uint8_t> b) {
     return b.size() >= 3 && b[0] == 0xff && b[1] == 0xd8 && b[2] == 0xff;
 }
@@ -408,6 +422,10 @@ bool Texture2D::loadImage(std::span<const uint8_t> bytes, bool markNonReadable) 
     }
     if (bytes.size() > static_cast<size_t>(INT_MAX)) {
         Log::warningf("Texture '{}': image of {} bytes is too large", name(), bytes.size());
+        return false;
+    }
+    if (png && firstImageDataEmpty(bytes)) {
+        Log::warningf("Texture '{}': the PNG's first image data chunk is empty", name());
         return false;
     }
     const int length = static_cast<int>(bytes.size());

@@ -198,7 +198,7 @@ engine::Routine PlatFormInterface::sendGetUrlData(std::string user, std::string 
     // Everything the routine needs is taken before it waits, so it does not touch the facade
     // afterwards.
     std::string url = giftCodeUrl(user, code, game);
-    Log::info("exchange gift: " + url);
+    Log::info("exchange gift: " + engine::redactUrl(url));
     auto request = engine::WebRequest::get(url);
     co_await request;
     std::string text;

@@ -1,4 +1,5 @@
 #include "platform/plugin_tool.h"
+#include "engine/web_request.h"
 
 #include <fmt/format.h>
 #include <charconv>
@@ -102,7 +103,7 @@ std::string PluginTool::GetUpdateinforUrl() {
         url = platformServices().settings.defaultUpdateInforUrl;
         Log::info("no update information address from the version object; the default is used");
     }
-    Log::info("updateinforUrl=" + url);
+    Log::info("updateinforUrl=" + engine::redactUrl(url));
     return url;
 }
 

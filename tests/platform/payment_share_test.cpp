@@ -214,6 +214,10 @@ TEST_F(PaymentTest, GiftCodeRequestIsEncodedAndItsAnswerToasted) {
     pf.startRoutine(pf.exchangeGift("AB=1"));
     frames(3);
     EXPECT_EQ(toasts, std::vector<std::string>{"Welcome gift"});
+    // The request's log line shows the address without its query: no code, no user name.
+    EXPECT_TRUE(log.contains("exchange gift: ")) << log.text();
+    EXPECT_FALSE(log.contains("AB%3D1")) << log.text();
+    EXPECT_FALSE(log.contains("mei%20li")) << log.text();
 
     engine::FakeWebAnswer broken;
     broken.error = "refused";

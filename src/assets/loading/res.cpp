@@ -465,7 +465,8 @@ void ResLoader::onDestroy() {
 
 std::shared_ptr<engine::AssetBundle> bundleFromRequest(const engine::WebRequest& request) {
     if (request.hasError()) {
-        engine::Log::warningf("asset bundle read failed: {} ({})", request.url(), request.error());
+        engine::Log::warningf("asset bundle read failed: {} ({})", engine::redactUrl(request.url()),
+                              request.error());
         return nullptr;
     }
     return engine::AssetBundle::loadFromMemory(request.bytes(), request.url());

@@ -1,4 +1,5 @@
 #include "features/heroes/hero_card.h"
+#include "engine/web_request.h"
 
 #include <array>
 
@@ -383,7 +384,7 @@ void HeroCard::onPhoto(std::shared_ptr<engine::Texture2D> tex, const std::string
     }
     if (!tex) {
         resId(mMemResId);
-        engine::Log::error(" load tex is null, url :  " + url);
+        engine::Log::error(" load tex is null, url :  " + engine::redactUrl(url));
         return;
     }
     if (!fromFile) HeroPhotoLoad::AddRoleFace(tex, namePath);

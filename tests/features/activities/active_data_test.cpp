@@ -5,12 +5,19 @@
 #include <array>
 #include <initializer_list>
 
+#include "engine/services.h"
 #include "features/activities/active_data.h"
 
 namespace {
 
-TEST(ActiveData, LoginListReplacesAndNoticesUpdateWithTheRedPointWhileOpen) {
-    features::ActiveData::clearInstance();
+// Every test starts and ends on the layers' defaults.
+class ActiveDataTest : public ::testing::Test {
+protected:
+    ActiveDataTest() { engine::resetAllServices(); }
+    ~ActiveDataTest() override { engine::resetAllServices(); }
+};
+
+TEST_F(ActiveDataTest, LoginListReplacesAndNoticesUpdateWithTheRedPointWhileOpen) {
     features::ActiveData& data = features::ActiveData::Instance();
     auto listOf = [](std::initializer_list<std::array<int, 3>> entries) {
         module_core::PBMsgActiveListNotify list;
@@ -31,7 +38,6 @@ TEST(ActiveData, LoginListReplacesAndNoticesUpdateWithTheRedPointWhileOpen) {
     EXPECT_NE(data.getActive(40), nullptr);
     data.setLoginList(listOf({{42, 1, 1}}));
     EXPECT_EQ(data.getActive(40), nullptr);
-    features::ActiveData::clearInstance();
 }
 
 }  // namespace

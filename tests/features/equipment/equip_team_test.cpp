@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "engine/services.h"
 #include "app/player_data.h"
 #include "app/session_handlers.h"
 #include "engine/log.h"
@@ -18,7 +19,14 @@ void wear(module_hero::PBHeroPropsPosList* list, int index, int pos) {
     e->set_props_pos(pos);
 }
 
-TEST(EquipTeam, AnswersWhatASlotWearsAndWhoWearsAGrid) {
+// Every test starts and ends on the layers' defaults.
+class EquipTeamTest : public ::testing::Test {
+protected:
+    EquipTeamTest() { engine::resetAllServices(); }
+    ~EquipTeamTest() override { engine::resetAllServices(); }
+};
+
+TEST_F(EquipTeamTest, AnswersWhatASlotWearsAndWhoWearsAGrid) {
     module_hero::PBHeroTeamList list;
     module_hero::PBHeroTeam* first = list.add_hero_team();
     first->set_team_pos(0);
@@ -59,9 +67,7 @@ TEST(EquipTeam, AnswersWhatASlotWearsAndWhoWearsAGrid) {
 
 // The role base makes the equipment team (its slot is called before the bag's), the bag then
 // counts worn grids as worn, and a dropped player state takes the team with it.
-TEST(EquipTeam, TheRoleBaseMakesTheCurrentTeamForTheBag) {
-    app::PlayerData::clearInstance();
-    app::resetRoleBaseServices();
+TEST_F(EquipTeamTest, TheRoleBaseMakesTheCurrentTeamForTheBag) {
     bool bagSawTeam = false;
     app::roleBaseServices().fillBag = [&bagSawTeam](const module_core::PBMsgRoleBaseInfoRes&) {
         bagSawTeam = features::currentEquipTeam() != nullptr;
@@ -78,9 +84,6 @@ TEST(EquipTeam, TheRoleBaseMakesTheCurrentTeamForTheBag) {
     EXPECT_EQ(features::itemsServices().equipTeamPosAtPackPos(30), -1);
     app::PlayerData::clearInstance();
     EXPECT_EQ(features::currentEquipTeam(), nullptr);
-    app::resetRoleBaseServices();
-    features::itemsServices().equipTeamPosAtPackPos = nullptr;
-    features::itemsServices().tokenTeamPosAtPackPos = nullptr;
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "features/activities/active_data.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
+#include "engine/services.h"
 #include "engine/subscription.h"
 #include "engine/world.h"
 #include "features/tasks/task_icon.h"
@@ -36,10 +37,8 @@ struct BadgeCase {
 
 class TaskBadge : public ::testing::TestWithParam<BadgeCase> {
 protected:
-    ~TaskBadge() override {
-        features::CachedTaskData::clearInstance();
-        app::PlayerData::clearInstance();
-    }
+    TaskBadge() { engine::resetAllServices(); }
+    ~TaskBadge() override { engine::resetAllServices(); }
     engine::World world;
 };
 
@@ -88,7 +87,14 @@ INSTANTIATE_TEST_SUITE_P(
                   false}),
     [](const ::testing::TestParamInfo<BadgeCase>& info) { return info.param.name; });
 
-TEST(TaskBadgeIcon, WithoutItsBadgeSpriteItLogsAndChangesNothing) {
+// Every test starts and ends on the layers' defaults.
+class TaskBadgeIcon : public ::testing::Test {
+protected:
+    TaskBadgeIcon() { engine::resetAllServices(); }
+    ~TaskBadgeIcon() override { engine::resetAllServices(); }
+};
+
+TEST_F(TaskBadgeIcon, WithoutItsBadgeSpriteItLogsAndChangesNothing) {
     engine::World world;
     engine::LogCapture log;
     engine::GameObject* go = engine::GameObject::create("ButtonTask");
@@ -100,6 +106,7 @@ TEST(TaskBadgeIcon, WithoutItsBadgeSpriteItLogsAndChangesNothing) {
 class LevelAwardCell : public ::testing::Test {
 protected:
     LevelAwardCell() {
+        engine::resetAllServices();
         subs += core::MsgManager::Instance().subscribe(
             core::MsgID::ACTIVE_DATA_REFRESH, [this](int32_t, const core::BundlePtr& bundle) {
                 refreshes.push_back(bundle ? bundle->getValue<std::vector<int>>("RefreshIds")
@@ -108,10 +115,7 @@ protected:
     }
     ~LevelAwardCell() override {
         subs.reset();
-        features::CachedTaskData::clearInstance();
-        features::ActiveData::clearInstance();
-        app::PlayerData::clearInstance();
-        core::MsgManager::clearInstance();
+        engine::resetAllServices();
     }
     static module_task::PBRoleTaskList levels(std::vector<std::pair<int, module_task::eTaskStatu>> tasks,
                                               int cover) {
@@ -168,20 +172,25 @@ TEST_F(LevelAwardCell, FollowsTheLevelAwardsThroughRebuildsAndMerges) {
     EXPECT_EQ(refreshes, (std::vector<std::vector<int>>(5, std::vector<int>{27})));
 }
 
-TEST(TaskIcon, TheBadgeFollowsACompleteTask) {
+// Every test starts and ends on the layers' defaults.
+class TaskIconTest : public ::testing::Test {
+protected:
+    TaskIconTest() { engine::resetAllServices(); }
+    ~TaskIconTest() override { engine::resetAllServices(); }
+};
+
+TEST_F(TaskIconTest, TheBadgeFollowsACompleteTask) {
     engine::World world;
     engine::GameObject* go = engine::GameObject::create("Task");
     features::TaskIcon* icon = go->addComponent<features::TaskIcon>();
     icon->m_Badge = engine::GameObject::create("Badge");
     bool complete = true;
-    const std::function<bool()> cacheAnswer = features::TaskIcon::hasCompleteTask();
     features::TaskIcon::hasCompleteTask() = [&complete] { return complete; };
     icon->RefreshTaskIcon();
     EXPECT_TRUE(icon->m_Badge->activeSelf());
     complete = false;
     icon->RefreshTaskIcon();
     EXPECT_FALSE(icon->m_Badge->activeSelf());
-    features::TaskIcon::hasCompleteTask() = cacheAnswer;
 }
 
 }  // namespace

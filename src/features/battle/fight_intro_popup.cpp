@@ -1,6 +1,7 @@
 #include "features/battle/fight_intro_popup.h"
 
 #include "app/hero_data/hero_res_config.h"
+#include "config/db_configs.pb.h"
 #include "config/npc_config.h"
 #include "config/proto_manager.h"
 #include "core/msg_id.h"

@@ -11,6 +11,7 @@
 #include "app/player_data.h"
 #include "features/battle/battle_deaths.h"
 #include "features/battle/battle_hud.h"
+#include "features/battle/fight_ui_popup.h"
 #include "config/config_package_builder.h"
 #include "config/db_configs.pb.h"
 #include "config/module_unlock_config.h"

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "app/player_data.h"
+#include "features/battle/battle_sweep_result_popup.h"
+#include "features/battle/battle_win_popup.h"
+#include "features/battle/result_cards.h"
 #include "features/battle/result_screens.h"
 #include "core/msg_id.h"
 #include "protocol/module_arena.pb.h"

@@ -574,6 +574,25 @@ TEST_F(HudTest, LayoutsDecideTheButtonsAndTheNameSwitchFlipsTheNames) {
     }
 }
 
+// The playback may switch the view before the HUD has built itself (it builds on its first
+// frame): the HUD keeps the switch and shows it once built.
+TEST_F(HudTest, AViewSwitchedBeforeTheHudIsBuiltShowsOnceItIs) {
+    stage({fighter(0, 1, 1), fighter(1, -1, 1)});
+    FightData::Instance().SetFightData(core::Bundle::create(), 10101, FightData::Normal, false);
+    ui::PanelManager::Instance().ShowPopup(battle::kFightUiPopup, core::Bundle::create());
+    FightUIManager::Instance().switchUI(FightUIManager::BattleUIType::WalkingUI);
+    EXPECT_EQ(FightUIPopup::Instance()->initCount(), 1) << "not built yet";
+    frames(2);
+    EXPECT_EQ(FightUIPopup::Instance()->uiType(), FightUIManager::BattleUIType::WalkingUI);
+    EXPECT_TRUE(active(std::string(kHud) + "/walkingUIs"));
+    EXPECT_FALSE(active(std::string(kHud) + "/battleUIs"));
+    EXPECT_FALSE(active(std::string(kHud) + "/buttonSettings"));
+    FightUIManager::Instance().switchUI(FightUIManager::BattleUIType::BattleUI);
+    EXPECT_FALSE(active(std::string(kHud) + "/walkingUIs"));
+    EXPECT_TRUE(active(std::string(kHud) + "/battleUIs"));
+    EXPECT_EQ(text(std::string(kHud) + "/battleUIs/textLoop"), "0/30");
+}
+
 TEST_F(HudTest, ClosingTheHudRestoresSpeedAndHooksAndTheManagerDoesNothing) {
     open();
     hooks().updateLoopData(2);

@@ -514,6 +514,33 @@ TEST_F(ResultScreens, AScreenWithoutItsTemplatePartsStillCloses) {
     EXPECT_EQ(findPath(kWin), nullptr);
 }
 
+// The title sprite of the shipped template follows the stars, and a battle without stars
+// (an activity, a boss, the tower) shows the wider end-of-battle title.
+TEST_F(ResultScreens, TheVictoryTitleFollowsTheStars) {
+    struct Row {
+        int32_t dead;
+        const char* sprite;
+    };
+    for (const Row& r : {Row{0, "txt_wansheng"}, Row{1, "txt_shengli"}, Row{4, "txt_xiansheng"}}) {
+        SCOPED_TRACE(r.dead);
+        startBattle();
+        FightData::Instance().FightEnd(true, nullptr, r.dead, 0);
+        frames(1);
+        ASSERT_NE(findPath(kWin), nullptr);
+        auto* title = findPath(std::string(kWin) + "/Offset/Title")->getComponent<gui::UISprite>();
+        EXPECT_EQ(title->spriteName(), r.sprite);
+        ui::PanelManager::Instance().ClosePopup(battle::kWinPopup);
+        frames(1);
+    }
+    auto extra = core::Bundle::create();
+    extra->setValue("ActiveBattleId", 31);
+    battle::showVictory(FightData::EndContext{}, nullptr, extra);
+    frames(1);
+    auto* title = findPath(std::string(kWin) + "/Offset/Title")->getComponent<gui::UISprite>();
+    EXPECT_EQ(title->spriteName(), "txt_zhandoujieshu");
+    EXPECT_EQ(title->width(), battle::kTitleEndWidth);
+}
+
 TEST_F(ResultScreens, EveryWrapOfATeamCardSetsItsLevelUpTag) {
     engine::GameObject* go = engine::GameObject::create("Card");
     auto* item = go->addComponent<battle::BattleWinHeroItem>();

@@ -97,7 +97,9 @@ void GateMapPopup::bindWidgets() {
     m_back = bind<gui::UIButton>("Top/BtnBack");
     m_team = bind<gui::UIButton>("Top/BtnTeam");
     m_task = bind<gui::UIButton>("Top/BtnTask");
-    m_redrawMoney = makeMoneyBar(bindObject("Top/MoneyBar"));
+    // The currency bar sits in its holder under the top bar (the top bar itself without one).
+    engine::GameObject* moneyHolder = bindObject("Top/MoneyBar");
+    m_redrawMoney = makeMoneyBar(moneyHolder ? moneyHolder : bindObject("Top"));
     engine::GameObject* poolGo = engine::GameObject::create("GateMapPool", gameObject());
     m_pool = engine::Ref<GateMapPool>(poolGo->addComponent<GateMapPool>());
 }

@@ -44,7 +44,9 @@ void HeDengPanel::bindWidgets() {
     m_prev = bind<gui::UIButton>("Bottom/BtnPrev");
     m_tabNormal = bind<gui::UIButton>("Top/TabNormal");
     m_tabElite = bind<gui::UIButton>("Top/TabElite");
-    m_redrawMoney = makeMoneyBar(bindObject("Top/MoneyBar"));
+    // The currency bar sits in its holder under the top bar (the top bar itself without one).
+    engine::GameObject* moneyHolder = bindObject("Top/MoneyBar");
+    m_redrawMoney = makeMoneyBar(moneyHolder ? moneyHolder : bindObject("Top"));
 }
 
 void HeDengPanel::bindEvents() {

@@ -15,7 +15,7 @@ namespace features {
 
 class BattleConfig;
 
-// The currency bar (energy, silver and gold) under `holder`; empty without a holder.
+// The currency bar (energy, silver and gold) under `holder`; none without a holder.
 CampaignServices::MoneyBarRedraw makeMoneyBar(engine::GameObject* holder);
 // The level a module opens at (100 without the unlock table).
 int32_t moduleLevel(const char* key);

@@ -24,14 +24,6 @@ namespace battle {
 
 using result::text;
 
-namespace {
-
-void setLabel(const engine::Ref<gui::UILabel>& label, const std::string& value) {
-    if (gui::UILabel* l = label.get()) l->setText(value);
-}
-
-}  // namespace
-
 void BattleWinPopup::bindWidgets() {
     m_mask = bindObject("mask");
     m_title = bind<gui::UISprite>("Offset/Title");
@@ -215,11 +207,11 @@ void BattleWinPopup::refresh() {
     }
     for (size_t i = 0; i < m_starGos.size(); ++i)
         ui::setShown(m_starGos[i], static_cast<int32_t>(i) < m_shownStars);
-    setLabel(m_tip, text(m_titleLook.tipKey));
+    if (m_tip) m_tip->setText(text(m_titleLook.tipKey));
     ui::setShown(m_tip, m_tipShown);
     ui::setShown(m_expBar, m_expShown);
-    if (m_expShown)
-        setLabel(m_expLevel, text("RoleLevel", {std::to_string(app::PlayerData::Instance().level)}));
+    if (m_expShown && m_expLevel)
+        m_expLevel->setText(text("RoleLevel", {std::to_string(app::PlayerData::Instance().level)}));
     ui::setShown(m_noDrops, m_noDropsShown);
     // A level-up result takes the place of both buttons; the mask leaves.
     ui::setShown(m_ok, !islevelup);
@@ -231,10 +223,10 @@ void BattleWinPopup::refresh() {
     }
     ui::setShown(m_worldBoss, m_rankText.has_value());
     ui::setShown(m_subPanel, !m_rankText);
-    if (m_rankText) setLabel(m_rank, *m_rankText);
-    if (m_damageText) setLabel(m_damage, *m_damageText);
+    if (m_rankText && m_rank) m_rank->setText(*m_rankText);
+    if (m_damageText && m_damage) m_damage->setText(*m_damageText);
     ui::setShown(m_hitOrRound, m_hitOrRoundText.has_value());
-    if (m_hitOrRoundText) setLabel(m_hitOrRound, *m_hitOrRoundText);
+    if (m_hitOrRoundText && m_hitOrRound) m_hitOrRound->setText(*m_hitOrRoundText);
 }
 
 void BattleWinPopup::fillStrip() {

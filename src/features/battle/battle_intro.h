@@ -1,7 +1,7 @@
-// The popups that frame a battle: the word effect "panels/WordEffectPopup" (story text shown page
-// by page: fade in, hold, fade out; ended by its last page, a tap or the first battle's skip) and
-// the hunt battle's introduction "panels/FightIntroPopup" (stage picture, story, drops, enemy
-// heroes, the formation and the fight button).
+// The popups that frame a battle, reached through this header: the word effect
+// "panels/WordEffectPopup" (word_effect_popup.h) and the hunt battle's introduction
+// "panels/FightIntroPopup" (fight_intro_popup.h), with what the introduction asks of the
+// features above the battle presentation.
 #pragma once
 
 #include <cstdint>
@@ -11,48 +11,13 @@
 #include <utility>
 #include <vector>
 
-#include "core/msg_manager.h"
-#include "ui/framework/panel_base.h"
+namespace engine {
+class GameObject;
+}
 
 namespace battle {
 
-class WordEffectPopup : public ui::PanelBase, public core::IMsgHandler {
-public:
-    using FCallBack = std::function<void()>;
-
-    void initialize(const core::BundlePtr& bundle) override;
-    void HandleMessage(int32_t msgID, const core::BundlePtr& bundle) override;
-    void AniRun();
-    void wordTweenGroup(int32_t index);
-    void WordTween(engine::GameObject& go, float duration, float startAlpha, float endAlpha,
-                   FCallBack callback);
-    void Click();
-    void EndFirstBattle();
-
-    std::string key;
-    int32_t maxIndex = -1;
-    int32_t currentIndex = 1;
-    int32_t fontSize = 35;
-    float pageFadeIn = 1.0f;
-    float pageFadeOut = 1.0f;
-    float pageDelay = 2.0f;
-    bool isEnd = false;
-
-protected:
-    void bindWidgets() override;
-
-private:
-    engine::GameObject* label() const;
-    FCallBack callback;
-    int m_page = 0;  // bumps on every page change so late steps of an old page do nothing
-};
-
 inline constexpr const char* kWordEffectPopup = "panels/WordEffectPopup";
-
-// Calls `fn` on a press of the object: its button's click, else a tap on it (nothing without
-// the object).
-void bindPress(engine::GameObject* go, engine::Subscriptions& subs, const engine::Object* owner,
-               std::function<void()> fn);
 
 // Opens the word effect with one page of the key's text at font size 34; `done` runs when it
 // ends normally (at once when it cannot open).
@@ -81,28 +46,6 @@ IntroServices& introServices();
 void resetIntroServices();
 
 inline constexpr const char* kFightIntroPopup = "panels/FightIntroPopup";
-
-class FightIntroPopup : public ui::PanelBase {
-public:
-    struct Entry {
-        int32_t type = 0;
-        int32_t id = 0;
-    };
-
-    void initialize(const core::BundlePtr& bundle) override;
-    bool onBackKey() override;
-    // Copies of the item template under `parent`, 150 apart around x = 0.
-    void CreateItems(const std::vector<Entry>& entries, engine::GameObject* parent);
-    void RefreshDescribe(const IntroBattleRow& row);
-    void OnBattle();
-    void OnBuZhen();
-    void OnBack();
-
-    int32_t battleId = 0;
-
-protected:
-    void bindWidgets() override;
-};
 
 void registerIntroComponents();
 

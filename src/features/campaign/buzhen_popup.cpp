@@ -169,82 +169,67 @@ BuZhenItem* BuZhenPopup::itemAt(int square) const {
     return dynamic_cast<BuZhenItem*>(mBoard.holderAt(square));
 }
 
-void BuZhenPopup::start() {
-    if (!mCreated) {
-        mCreated = true;
-        if (buzhenItemTemplate) buzhenItemTemplate->gameObject()->setActive(false);
-        if (buttonOK) {
-            if (auto* button = buttonOK->getComponent<gui::UIButton>())
-                m_subs += button->onClicked.subscribe(
-                    [this] {
-                        close();
-                        if (campaignServices().guideRunning()) bus().SendMsg(core::MsgID::GUIDE_NEXT);
-                    },
-                    this);
+void BuZhenPopup::bindWidgets() {
+    if (buzhenItemTemplate) buzhenItemTemplate->gameObject()->setActive(false);
+    // One square holder per anchor, copied from the template's holder.
+    std::vector<engine::Transform*> anchors;
+    for (const auto& p : points) anchors.push_back(p ? p.get() : nullptr);
+    anchors.resize(mBuZhenItems.size(), nullptr);
+    mBoard.setFrame(cachedTransform());
+    mBoard.setAnchors(anchors);
+    for (size_t i = 0; i < mBuZhenItems.size(); ++i) {
+        if (!buzhenItemTemplate || !anchors[i]) {
+            engine::Log::error("BuZhenPopup: square " + std::to_string(i) +
+                               " has no anchor or holder template");
+            continue;
         }
-        if (_mask) {
-            if (auto* button = _mask->getComponent<gui::UIButton>())
-                m_subs += button->onClicked.subscribe(
-                    [this] { ui::PanelManager::Instance().ClosePopup(gameObject(), 0.1, this); },
-                    this);
-        }
-        std::vector<engine::Transform*> anchors;
-        for (const auto& p : points) anchors.push_back(p ? p.get() : nullptr);
-        anchors.resize(mBuZhenItems.size(), nullptr);
-        mBoard.setFrame(cachedTransform());
-        mBoard.setAnchors(anchors);
-        for (size_t i = 0; i < mBuZhenItems.size(); ++i) {
-            if (!buzhenItemTemplate || !anchors[i]) {
-                engine::Log::error("BuZhenPopup: square " + std::to_string(i) +
-                                   " has no anchor or holder template");
-                continue;
-            }
-            engine::GameObject* go =
-                engine::instantiate(*buzhenItemTemplate->gameObject(), anchors[i]->gameObject());
-            auto* item = go ? go->getComponent<BuZhenItem>() : nullptr;
-            if (!item) continue;
-            go->transform().setLocalPosition(engine::Vec3::zero());
-            go->transform().setLocalRotation(engine::Quat::identity());
-            go->transform().setLocalScale({1, 1, 1});
-            go->setActive(true);
-            item->onPress = [this](BuZhenItem& h, bool pressed) { return onHeroPress(h, pressed); };
-            item->onDrag = [this](BuZhenItem& h) { onHeroDrag(h); };
-            mBuZhenItems[i] = engine::Ref<BuZhenItem>(item);
-            mBoard.place(static_cast<int>(i), item);
-            ui::ButtonBase::Creat(go, "buzhen_point_" + std::to_string(i + 1));
-        }
-        m_subs += bus().subscribe(
-            core::MsgID::UPDATE_HERO_TEAM,
-            [this](int32_t, const core::BundlePtr&) {
-                if (mInFlight > 0) --mInFlight;
-                takePlayerTeam();
-                refresh();
-            },
-            this, "BuZhenPopup");
-        m_subs += bus().subscribe(
-            core::MsgID::UPDATE_BUZHEN_POPUP,
-            [this](int32_t, const core::BundlePtr& bundle) {
-                if (bundle && bundle->contains("team")) {
-                    if (auto team = bundle->getValue<std::shared_ptr<const HeroTeam>>("team"))
-                        mTeam = std::move(team);
-                }
-                refresh();
-            },
-            this, "BuZhenPopup");
-        // The squares show each swap before the server accepts it: a refused formation
-        // request puts back the team the server holds.
-        m_subs += bus().subscribe(
-            core::MsgID::ON_SERVER_ERROR,
-            [this](int32_t, const core::BundlePtr&) {
-                if (mOwnSubmit || mInFlight <= 0) return;
-                --mInFlight;
-                mBoard.cancel();
-                takePlayerTeam();
-                refresh();
-            },
-            this, "BuZhenPopup");
+        engine::GameObject* go =
+            engine::instantiate(*buzhenItemTemplate->gameObject(), anchors[i]->gameObject());
+        auto* item = go ? go->getComponent<BuZhenItem>() : nullptr;
+        if (!item) continue;
+        go->transform().setLocalPosition(engine::Vec3::zero());
+        go->transform().setLocalRotation(engine::Quat::identity());
+        go->transform().setLocalScale({1, 1, 1});
+        go->setActive(true);
+        mBuZhenItems[i] = engine::Ref<BuZhenItem>(item);
+        mBoard.place(static_cast<int>(i), item);
+        ui::ButtonBase::Creat(go, "buzhen_point_" + std::to_string(i + 1));
     }
-    PanelBase::start();
+}
+
+void BuZhenPopup::bindEvents() {
+    onClick(buttonOK ? buttonOK->getComponent<gui::UIButton>() : nullptr, [this] {
+        close();
+        if (campaignServices().guideRunning()) bus().SendMsg(core::MsgID::GUIDE_NEXT);
+    });
+    onClick(_mask ? _mask->getComponent<gui::UIButton>() : nullptr,
+            [this] { ui::PanelManager::Instance().ClosePopup(gameObject(), 0.1, this); });
+    for (const engine::Ref<BuZhenItem>& item : mBuZhenItems) {
+        if (!item) continue;
+        item->onPress = [this](BuZhenItem& h, bool pressed) { return onHeroPress(h, pressed); };
+        item->onDrag = [this](BuZhenItem& h) { onHeroDrag(h); };
+    }
+    subscribe(core::MsgID::UPDATE_HERO_TEAM, [this](int32_t, const core::BundlePtr&) {
+        if (mInFlight > 0) --mInFlight;
+        takePlayerTeam();
+        refresh();
+    });
+    subscribe(core::MsgID::UPDATE_BUZHEN_POPUP, [this](int32_t, const core::BundlePtr& bundle) {
+        if (bundle && bundle->contains("team")) {
+            if (auto team = bundle->getValue<std::shared_ptr<const HeroTeam>>("team"))
+                mTeam = std::move(team);
+        }
+        refresh();
+    });
+    // The squares show each swap before the server accepts it: a refused formation request
+    // puts back the team the server holds.
+    subscribe(core::MsgID::ON_SERVER_ERROR, [this](int32_t, const core::BundlePtr&) {
+        if (mOwnSubmit || mInFlight <= 0) return;
+        --mInFlight;
+        mBoard.cancel();
+        takePlayerTeam();
+        refresh();
+    });
 }
 
 void BuZhenPopup::takePlayerTeam() {
@@ -271,7 +256,6 @@ void BuZhenPopup::initialize(const core::BundlePtr& bundle) {
             if (TeamRequests::HeroSetSquare(heroposes, squareposes)) ++mInFlight;
         };
     }
-    PanelBase::initialize(bundle);
 }
 
 void BuZhenPopup::refresh() {

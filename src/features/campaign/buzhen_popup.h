@@ -106,7 +106,6 @@ public:
 
     void initialize(const core::BundlePtr& bundle) override;
     bool onBackKey() override;
-    void start() override;
     void onDestroy() override;
     static void describe(engine::Fields& f);
 
@@ -122,6 +121,10 @@ public:
     static void resetClearCount();
 
 protected:
+    // The six squares, copied from the template's holder onto their anchors.
+    void bindWidgets() override;
+    void bindEvents() override;
+    // Each square's heroine, level and order from the team shown.
     void refresh() override;
 
 private:
@@ -138,7 +141,6 @@ private:
     bool mOwnSubmit = false;
     int mInFlight = 0;
     SwapBoard mBoard;
-    bool mCreated = false;
 };
 
 }  // namespace features

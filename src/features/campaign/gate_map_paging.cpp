@@ -15,7 +15,7 @@
 #include "engine/transform.h"
 #include "engine/world.h"
 #include "features/campaign/campaign_net.h"
-#include "features/campaign/campaign_screens.h"
+#include "features/campaign/gate_map_popup.h"
 #include "features/guide/story_manager.h"
 #include "features/base/layer_services.h"
 #include "protocol/module_battle.pb.h"

@@ -4,7 +4,7 @@
 #include "engine/game_object.h"
 #include "engine/transform.h"
 #include "engine/world.h"
-#include "features/campaign/campaign_screens.h"
+#include "features/campaign/gate_map_popup.h"
 #include "features/campaign/stage_star_award_item.h"
 
 namespace features {

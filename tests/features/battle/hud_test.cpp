@@ -11,6 +11,7 @@
 #include "app/player_data.h"
 #include "features/battle/battle_deaths.h"
 #include "features/battle/battle_hud.h"
+#include "features/battle/fight_ui_popup.h"
 #include "config/config_package_builder.h"
 #include "config/db_configs.pb.h"
 #include "config/module_unlock_config.h"
@@ -571,6 +572,25 @@ TEST_F(HudTest, LayoutsDecideTheButtonsAndTheNameSwitchFlipsTheNames) {
         ui::PanelManager::Instance().ClosePopup(battle::kFightUiPopup);
         frames(1);
     }
+}
+
+// The playback may switch the view before the HUD has built itself (it builds on its first
+// frame): the HUD keeps the switch and shows it once built.
+TEST_F(HudTest, AViewSwitchedBeforeTheHudIsBuiltShowsOnceItIs) {
+    stage({fighter(0, 1, 1), fighter(1, -1, 1)});
+    FightData::Instance().SetFightData(core::Bundle::create(), 10101, FightData::Normal, false);
+    ui::PanelManager::Instance().ShowPopup(battle::kFightUiPopup, core::Bundle::create());
+    FightUIManager::Instance().switchUI(FightUIManager::BattleUIType::WalkingUI);
+    EXPECT_EQ(FightUIPopup::Instance()->initCount(), 1) << "not built yet";
+    frames(2);
+    EXPECT_EQ(FightUIPopup::Instance()->uiType(), FightUIManager::BattleUIType::WalkingUI);
+    EXPECT_TRUE(active(std::string(kHud) + "/walkingUIs"));
+    EXPECT_FALSE(active(std::string(kHud) + "/battleUIs"));
+    EXPECT_FALSE(active(std::string(kHud) + "/buttonSettings"));
+    FightUIManager::Instance().switchUI(FightUIManager::BattleUIType::BattleUI);
+    EXPECT_FALSE(active(std::string(kHud) + "/walkingUIs"));
+    EXPECT_TRUE(active(std::string(kHud) + "/battleUIs"));
+    EXPECT_EQ(text(std::string(kHud) + "/battleUIs/textLoop"), "0/30");
 }
 
 TEST_F(HudTest, ClosingTheHudRestoresSpeedAndHooksAndTheManagerDoesNothing) {

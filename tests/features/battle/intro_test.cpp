@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "features/battle/battle_intro.h"
+#include "features/battle/word_effect_popup.h"
 #include "config/config_package_builder.h"
 #include "config/db_configs.pb.h"
 #include "config/npc_config.h"

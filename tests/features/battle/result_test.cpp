@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "app/player_data.h"
+#include "features/battle/battle_sweep_result_popup.h"
+#include "features/battle/battle_win_popup.h"
+#include "features/battle/result_cards.h"
 #include "features/battle/result_screens.h"
 #include "core/msg_id.h"
 #include "protocol/module_arena.pb.h"
@@ -509,6 +512,33 @@ TEST_F(ResultScreens, AScreenWithoutItsTemplatePartsStillCloses) {
     run(std::string("wait 3s\ntap ") + kWin + "/mask\nwait 0.5s\n");
     EXPECT_EQ(fightEnds(), 1);
     EXPECT_EQ(findPath(kWin), nullptr);
+}
+
+// The title sprite of the shipped template follows the stars, and a battle without stars
+// (an activity, a boss, the tower) shows the wider end-of-battle title.
+TEST_F(ResultScreens, TheVictoryTitleFollowsTheStars) {
+    struct Row {
+        int32_t dead;
+        const char* sprite;
+    };
+    for (const Row& r : {Row{0, "txt_wansheng"}, Row{1, "txt_shengli"}, Row{4, "txt_xiansheng"}}) {
+        SCOPED_TRACE(r.dead);
+        startBattle();
+        FightData::Instance().FightEnd(true, nullptr, r.dead, 0);
+        frames(1);
+        ASSERT_NE(findPath(kWin), nullptr);
+        auto* title = findPath(std::string(kWin) + "/Offset/Title")->getComponent<gui::UISprite>();
+        EXPECT_EQ(title->spriteName(), r.sprite);
+        ui::PanelManager::Instance().ClosePopup(battle::kWinPopup);
+        frames(1);
+    }
+    auto extra = core::Bundle::create();
+    extra->setValue("ActiveBattleId", 31);
+    battle::showVictory(FightData::EndContext{}, nullptr, extra);
+    frames(1);
+    auto* title = findPath(std::string(kWin) + "/Offset/Title")->getComponent<gui::UISprite>();
+    EXPECT_EQ(title->spriteName(), "txt_zhandoujieshu");
+    EXPECT_EQ(title->width(), battle::kTitleEndWidth);
 }
 
 TEST_F(ResultScreens, EveryWrapOfATeamCardSetsItsLevelUpTag) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "features/battle/battle_hud.h"
+#include "features/battle/fight_ui_popup.h"
 #include "features/battle/fight_data.h"
 #include "engine/services.h"
 

@@ -9,7 +9,6 @@
 #include "engine/log.h"
 #include "engine/transform.h"
 #include "engine/world.h"
-#include "gui/event_listener.h"
 #include "ui/framework/dialogs/dialog_widgets.h"
 #include "ui/framework/dialogs/transform_util.h"
 #include "ui/framework/panel_manager.h"
@@ -39,25 +38,6 @@ void answerAndClose(engine::GameObject* alert,
         }
     }
     if (ref) PanelManager::Instance().CloseAlert(ref.get());
-}
-
-template <typename T>
-T* findIn(engine::GameObject* root, std::string_view name) {
-    engine::GameObject* go = TransformUtil::GetGameObjectByNameInChildren(root, name, true);
-    T* found = go ? go->getComponent<T>() : nullptr;
-    if (!found) engine::Log::error(root->name() + ": no " + std::string(name) + " in the alert");
-    return found;
-}
-
-// Binds one click handler to the object, replacing earlier ones.
-template <typename Screen>
-void bindClick(engine::GameObject* go, Screen* screen,
-               void (Screen::*handler)(engine::GameObject*)) {
-    if (!go) return;
-    engine::Ref<Screen> self(screen);
-    gui::UIEventListener::Get(*go)->setOnClick([self, handler](engine::GameObject& clicked) {
-        if (self) (self.get()->*handler)(&clicked);
-    });
 }
 
 size_t characterCount(const std::string& text) {
@@ -140,8 +120,8 @@ void AlertBase::onDestroy() {
 }
 
 void AlertBase::bindWidgets() {
-    mTextTitle = findIn<gui::UILabel>(gameObject(), "TextTitle");
-    mTextContent = findIn<gui::UIWidget>(gameObject(), "TextContent");
+    mTextTitle = bind<gui::UILabel>("offset/TextTitle");
+    mTextContent = bind<gui::UIWidget>("offset/TextContent");
 }
 
 void AlertBase::start() {
@@ -156,7 +136,6 @@ void AlertBase::initialize(const core::BundlePtr& bundle) {
     mOnCancel = m_data->cancelHandler;
     mOnBeforeClose = m_data->closeHandler;
     mHandleBackKey = m_data->handleBackKey;
-    setWidgetFontSize(mTextContent.get(), m_data->contentSize);
 }
 
 void AlertBase::setContent(const std::string& title, const std::string& content) {
@@ -191,32 +170,33 @@ void AlertBase::describe(engine::Fields& f) {
 // ---- AlertCommon ----
 
 void AlertCommon::bindWidgets() {
-    if (auto* ok = TransformUtil::GetTransformByNameInChildren(&transform(), "ButtonOK", true)) {
-        mBtnOK = ok;
+    if (engine::GameObject* ok = bindObject("offset/ButtonOK")) mBtnOK = &ok->transform();
+    if (engine::GameObject* cancel = bindObject("offset/ButtonCancel")) {
+        mBtnCancel = &cancel->transform();
+        cancel->setActive(false);
     }
-    if (auto* cancel =
-            TransformUtil::GetTransformByNameInChildren(&transform(), "ButtonCancel", true)) {
-        mBtnCancel = cancel;
-        cancel->gameObject()->setActive(false);
-    }
-    if (!mBtnOK || !mBtnCancel)
-        engine::Log::error(gameObject()->name() + ": no ButtonOK or ButtonCancel");
     AlertBase::bindWidgets();
+}
+
+void AlertCommon::bindEvents() {
+    auto bindAnswer = [this](engine::GameObject* go, void (AlertCommon::*handler)(engine::GameObject*)) {
+        onClick(go, [this, go, handler] { (this->*handler)(go); });
+    };
+    if (mBtnOK) bindAnswer(mBtnOK->gameObject(), &AlertCommon::onOK);
+    if (mBtnCancel) bindAnswer(mBtnCancel->gameObject(), &AlertCommon::onCancel);
+    bindAnswer(mBtnClose.get(), &AlertCommon::onClose);
+    bindAnswer(_mask.get(), &AlertCommon::onClose);
 }
 
 void AlertCommon::start() {
     engine::Log::info(fmt::format("in alert, time : {}", world().time().realtimeSinceStartup()));
     AlertBase::start();
-    if (mBtnOK) bindClick(mBtnOK->gameObject(), this, &AlertCommon::onOK);
-    if (mBtnCancel) bindClick(mBtnCancel->gameObject(), this, &AlertCommon::onCancel);
-    bindClick(mBtnClose.get(), this, &AlertCommon::onClose);
-    bindClick(_mask.get(), this, &AlertCommon::onClose);
 }
 
-void AlertCommon::initialize(const core::BundlePtr& bundle) {
-    AlertBase::initialize(bundle);
+void AlertCommon::refresh() {
     const std::shared_ptr<AlertData>& d = data();
     if (!d) return;
+    setWidgetFontSize(mTextContent.get(), d->contentSize);
     setContent(d->title, d->content);
     if (mTextContent) mTextContent->setColor(d->contentColor);
     if (mBtnCancel) mBtnCancel->gameObject()->setActive(d->containsCancel);
@@ -233,7 +213,6 @@ void AlertCommon::initialize(const core::BundlePtr& bundle) {
     label(labelUnder(mBtnOK.get()), d->labelOK, "Common_OK");
     label(labelUnder(mBtnCancel.get()), d->labelCancel, "Common_Cancel");
     if (d->focusOK) setWidgetSpriteName(mOkButtonBkImg.get(), mOkButtonFocusImgName);
-    refresh();
 }
 
 void AlertCommon::onOK(engine::GameObject*) {
@@ -259,33 +238,48 @@ void AlertDialog::awake() {
     if (_panel) _panel->setAlpha(0);
 }
 
-void AlertDialog::start() {
+void AlertDialog::bindWidgets() {
     _spriteOk = firstSpriteUnder(_buttonOk.get());
     _spriteCancel = firstSpriteUnder(_buttonCancel.get());
-    bindClick(_buttonClose.get(), this, &AlertDialog::onClose);
-    bindClick(_buttonCancel.get(), this, &AlertDialog::onCancel);
-    bindClick(_buttonOk.get(), this, &AlertDialog::onOK);
+}
+
+void AlertDialog::bindEvents() {
+    auto bindAnswer = [this](engine::GameObject* go, void (AlertDialog::*handler)(engine::GameObject*)) {
+        onClick(go, [this, go, handler] { (this->*handler)(go); });
+    };
+    bindAnswer(_buttonClose.get(), &AlertDialog::onClose);
+    bindAnswer(_buttonCancel.get(), &AlertDialog::onCancel);
+    bindAnswer(_buttonOk.get(), &AlertDialog::onOK);
+}
+
+void AlertDialog::start() {
     PanelBase::start();
     startRoutine(showAfterLayout(_panel), "show");
 }
 
 void AlertDialog::initialize(const core::BundlePtr& bundle) {
-    if (_externWnd) _externWnd->gameObject()->setActive(false);
-    std::shared_ptr<AlertData> d = requestOf(bundle, gameObject()->name());
-    if (!d) return;
-    mOnOK = d->okHandler;
-    mOnCancel = d->cancelHandler;
+    m_data = requestOf(bundle, gameObject()->name());
+    if (!m_data) return;
+    mOnOK = m_data->okHandler;
+    mOnCancel = m_data->cancelHandler;
     // The close callback is honoured here as in the standard alert.
-    mOnClose = d->closeHandler;
-    mHandleBackKey = d->handleBackKey;
-    setButtonText(*d);
-    setText(d->title, d->content, d->tips);
-    showButton(*d);
-    if (d->initHandle) {
-        if (_labelContent) _labelContent->gameObject()->setActive(false);
-        d->initHandle(_externWnd.get(), *d);
-    }
-    refresh();
+    mOnClose = m_data->closeHandler;
+    mHandleBackKey = m_data->handleBackKey;
+}
+
+void AlertDialog::refresh() {
+    // The extra window shows only once the request's init handler has filled it.
+    if (_externWnd && !m_externFilled) _externWnd->gameObject()->setActive(false);
+    if (!m_data) return;
+    AlertData& d = *m_data;
+    setButtonText(d);
+    setText(d.title, d.content, d.tips);
+    showButton(d);
+    if (!d.initHandle) return;
+    if (_labelContent) _labelContent->gameObject()->setActive(false);
+    if (m_externFilled) return;
+    m_externFilled = true;
+    d.initHandle(_externWnd.get(), d);
 }
 
 void AlertDialog::setButtonText(const AlertData& d) {

@@ -75,7 +75,6 @@ public:
     engine::Ref<engine::Transform> mBtnCancel;
 
     void start() override;
-    void initialize(const core::BundlePtr& bundle) override;
     void onOK(engine::GameObject* clicked);
     void onCancel(engine::GameObject* clicked);
     void onClose(engine::GameObject* clicked);
@@ -84,6 +83,9 @@ public:
 
 protected:
     void bindWidgets() override;
+    void bindEvents() override;
+    // The request's texts, colours and buttons.
+    void refresh() override;
 };
 
 class AlertDialog : public PanelBase {
@@ -112,8 +114,18 @@ public:
 
     static void describe(engine::Fields& f);
 
+protected:
+    void bindWidgets() override;
+    void bindEvents() override;
+    // The request's texts and buttons; a request with an init handler fills the extra window
+    // the first time.
+    void refresh() override;
+
 private:
     void answer(std::initializer_list<core::CallBackDelegateBase*> callbacks);
+
+    std::shared_ptr<AlertData> m_data;
+    bool m_externFilled = false;
 };
 
 // Registers the alert screens' component classes.

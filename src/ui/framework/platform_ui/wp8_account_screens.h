@@ -105,13 +105,16 @@ public:
 
 protected:
     void bindWidgets() override;
+    void bindEvents() override;
+    // The login or the register module.
+    void refresh() override;
 
 private:
     void showModule(bool login);
-    void onClick(engine::GameObject* go, void (WP8UserLoginPopup::*handler)());
 
     std::shared_ptr<engine::Texture2D> m_pattern;
     bool m_ownsAccounts = false;
+    bool m_loginShown = true;
 };
 
 class WP8UserProtocolPopup : public PanelBase {
@@ -125,11 +128,14 @@ public:
     Finish mOnFinish;
 
     void initialize(const core::BundlePtr& bundle) override;
+    // Reads the agreement once the popup is built.
+    void start() override;
     bool onBackKey() override;
     void onAccept();
 
 protected:
     void bindWidgets() override;
+    void bindEvents() override;
 
 private:
     engine::Routine LoadProtocal();

@@ -8,7 +8,7 @@
 #include "app/login/choose_server_popup.h"
 #include "app/login/law_state_popup.h"
 #include "app/login/login_notice_popup.h"
-#include "app/login/choose_hero_panel.h"
+#include "app/login/choose_default_hero_panel.h"
 #include "app/login/login_request.h"
 #include "assets/audio_manager.h"
 #include "core/language_util.h"

@@ -5,7 +5,7 @@
 #include "gui/label.h"
 #include "gui/toggle.h"
 #include "ui/framework/dialogs/dialog_widgets.h"
-#include "ui/framework/dialogs/select_popups.h"
+#include "ui/framework/dialogs/common_select_popup.h"
 #include "ui/widgets/ui_radio_button.h"
 #include "ui/framework/dialogs/toast.h"
 #include "ui/widgets/ui_rich_label.h"

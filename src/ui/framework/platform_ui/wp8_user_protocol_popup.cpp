@@ -10,7 +10,8 @@
 #include "ui/framework/dialogs/frame_tpl.h"
 #include "ui/framework/panel_manager.h"
 #include "ui/framework/platform_ui/qm_ui_input.h"
-#include "ui/framework/platform_ui/wp8_account_screens.h"
+#include "ui/framework/platform_ui/wp8_user_login_popup.h"
+#include "ui/framework/platform_ui/wp8_user_protocol_popup.h"
 
 namespace ui {
 

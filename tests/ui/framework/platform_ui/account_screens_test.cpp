@@ -23,9 +23,10 @@
 #include "platform/secure_credentials.h"
 #include "platform/wp8_account_screens.h"
 #include "platform/wp8_platform_state.h"
-#include "ui/framework/dialogs/alert.h"
+#include "ui/framework/dialogs/alert_common.h"
 #include "ui/framework/dialogs/toast.h"
-#include "ui/framework/platform_ui/wp8_account_screens.h"
+#include "ui/framework/platform_ui/wp8_user_login_popup.h"
+#include "ui/framework/platform_ui/wp8_user_protocol_popup.h"
 
 namespace {
 

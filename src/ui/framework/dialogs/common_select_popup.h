@@ -8,7 +8,7 @@
 #include "engine/fields.h"
 #include "gui/label.h"
 #include "gui/toggle.h"
-#include "ui/framework/dialogs/alert.h"
+#include "ui/framework/dialogs/alert_common.h"
 
 #include <functional>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "app/login/choose_hero_panel.h"
+#include "app/login/choose_default_hero_panel.h"
 
 #include <random>
 

@@ -1,4 +1,4 @@
-#include "ui/framework/dialogs/select_popups.h"
+#include "ui/framework/dialogs/common_select_popup.h"
 
 #include "ui/framework/dialogs/dialog_widgets.h"
 

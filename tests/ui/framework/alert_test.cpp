@@ -90,6 +90,8 @@ TEST_F(AlertTest, TheStandardBoxWithoutCancel) {
     EXPECT_EQ(body->fontSize(), 24);
     EXPECT_EQ(body->color(), (engine::Color{35.0f / 255.0f, 0, 0, 1}));
     EXPECT_TRUE(manager().AlertExist());
+    EXPECT_EQ(alert->getComponent<ui::AlertCommon>()->bindMisses(), std::vector<std::string>{})
+        << "the shipped template holds every node the box binds";
 }
 
 TEST_F(AlertTest, TheFirstFrameIsNotSeen) {

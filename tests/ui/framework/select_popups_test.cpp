@@ -55,6 +55,7 @@ CommonSelectPopup::Rows threeRows() {
 
 TEST_F(SelectTest, RowsStandInAColumnWithTheGivenOneMarked) {
     CommonSelectPopup* popup = open(threeRows(), 1);
+    EXPECT_EQ(popup->bindMisses(), std::vector<std::string>{});
     ASSERT_EQ(popup->mRadioBtns.size(), 3u);
     // The rows are the widget module's radio buttons, one group.
     EXPECT_NE(dynamic_cast<ui::UIRadioButton*>(popup->mRadioBtns[0].get()), nullptr);

@@ -214,9 +214,12 @@ TEST_F(AccountScreensTest, WithTheMarkOffNoPasswordIsKeptAndTheNextOpenAsksForIt
 
 TEST_F(AccountScreensTest, RegisteringGoesThroughTheAgreementAndChecksTheFormInOrder) {
     WP8UserLoginPopup* popup = open();
+    EXPECT_EQ(popup->bindMisses(), std::vector<std::string>{}) << "the shipped template holds every node";
     // Declined with the back key: the login form stays.
     tapOn(popup->_btnGoToRegister.get());
     ASSERT_TRUE(isOpen(WP8UserProtocolPopup::kPath));
+    EXPECT_EQ(manager().CheckPanelBase(WP8UserProtocolPopup::kPath)->bindMisses(),
+              std::vector<std::string>{});
     EXPECT_TRUE(core::BackKeyManager::Instance().onBackKey());
     frames(2);
     EXPECT_FALSE(isOpen(WP8UserProtocolPopup::kPath));

@@ -83,6 +83,11 @@ void ChooseDefaultHeroPanel::bindWidgets() {
     maskCollider = bindObject("MaskCollider");
     EffectNode = bindObject("EffectNode");
     defaultRole = bind<gui::UITexture>("EffectNode/DefaultRole");
+    // The chosen lead's button shows its selection frame and its collider mark.
+    for (const char* mark : {"select", "collider"}) {
+        m_maleMarks.emplace_back(bindObject(std::string("AnchorBottom/ButtonMale/") + mark));
+        m_femaleMarks.emplace_back(bindObject(std::string("AnchorBottom/ButtonFemale/") + mark));
+    }
     animHeroTex(mMale.get());
     animHeroTex(mFemale.get());
 }
@@ -192,13 +197,8 @@ void ChooseDefaultHeroPanel::init() {
 void ChooseDefaultHeroPanel::onClick(engine::GameObject* button) {
     m_isMale = button != nullptr && button == buttonMale.get();
     m_Gender = m_isMale ? 1 : 2;
-    auto mark = [](engine::GameObject* lead, bool chosen) {
-        if (!lead) return;
-        for (const char* child : {"select", "collider"})
-            if (engine::GameObject* go = lead->findInChildren(child, true)) go->setActive(chosen);
-    };
-    mark(buttonMale.get(), m_isMale);
-    mark(buttonFemale.get(), !m_isMale);
+    for (const auto& mark : m_maleMarks) ui::setShown(mark, m_isMale);
+    for (const auto& mark : m_femaleMarks) ui::setShown(mark, !m_isMale);
     gui::UITexture* chosen = (m_isMale ? mMale : mFemale).get();
     gui::UITexture* other = (m_isMale ? mFemale : mMale).get();
     if (other) other->gameObject()->setActive(false);

@@ -100,6 +100,7 @@ private:
     engine::Ref<engine::GameObject> IconRoot, buttonSubmit, buttonRandom, buttonMale,
         buttonFemale, AnchorTop, Center, AnchorBottom, maskCollider, EffectNode;
     engine::Ref<gui::UIInput> mRoleName;
+    std::vector<engine::Ref<engine::GameObject>> m_maleMarks, m_femaleMarks;
     ScreenTextures m_textures;
     bool mDestroy = false;
     bool m_submitPending = false;

@@ -60,11 +60,6 @@ size_t characterCount(const std::string& text) {
     return n;
 }
 
-gui::UILabel* labelUnder(engine::Transform* button) {
-    engine::Transform* t = button ? button->find("Label") : nullptr;
-    return t ? t->gameObject()->getComponent<gui::UILabel>() : nullptr;
-}
-
 }  // namespace
 
 using alert_parts::answerAndClose;
@@ -169,6 +164,8 @@ void AlertCommon::bindWidgets() {
         mBtnCancel = &cancel->transform();
         cancel->setActive(false);
     }
+    m_labelOK = bind<gui::UILabel>("offset/ButtonOK/Label");
+    m_labelCancel = bind<gui::UILabel>("offset/ButtonCancel/Label");
     AlertBase::bindWidgets();
 }
 
@@ -204,8 +201,8 @@ void AlertCommon::refresh() {
         l->setText(*text);
         if (characterCount(*text) > 2) l->setSpacingX(0);
     };
-    label(labelUnder(mBtnOK.get()), d->labelOK, "Common_OK");
-    label(labelUnder(mBtnCancel.get()), d->labelCancel, "Common_Cancel");
+    label(m_labelOK.get(), d->labelOK, "Common_OK");
+    label(m_labelCancel.get(), d->labelCancel, "Common_Cancel");
     if (d->focusOK) setWidgetSpriteName(mOkButtonBkImg.get(), mOkButtonFocusImgName);
 }
 

@@ -84,6 +84,9 @@ protected:
     void bindEvents() override;
     // The request's texts, colours and buttons.
     void refresh() override;
+
+private:
+    engine::Ref<gui::UILabel> m_labelOK, m_labelCancel;
 };
 
 // Registers the alert screens' component classes (the dialog's too).

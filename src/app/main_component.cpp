@@ -313,9 +313,14 @@ void Main::InitGame() {
 }
 
 void Main::init() {
+    // Held as members: they end with this component or when a later init subscribes again.
     core::MsgManager& bus = core::MsgManager::Instance();
-    bus.AddMsgHandler(core::MsgID::FIGHT_START, this);
-    bus.AddMsgHandler(core::MsgID::FIGHT_END, this);
+    m_busSubs.reset();
+    for (int32_t id : {core::MsgID::FIGHT_START, core::MsgID::FIGHT_END}) {
+        m_busSubs += bus.subscribe(
+            id, [this](int32_t msgID, const core::BundlePtr& bundle) { HandleMessage(msgID, bundle); },
+            this, "Main");
+    }
     Log::info("Main init");
     if (auto& open = net::netServices().changeLoginPanel) open(net::LoginFrom::Common);
     if (StartUIObj) StartUIObj->setActive(false);
@@ -422,9 +427,7 @@ void Main::onApplicationQuit() {
     }
 }
 
-void Main::onDestroy() {
-    if (core::MsgManager::isInstance()) core::MsgManager::Instance().RemoveMsgHandler(this);
-}
+void Main::onDestroy() { m_busSubs.reset(); }
 
 void Main::HandleMessage(int32_t msgID, const core::BundlePtr& bundle) {
     if (msgID == core::MsgID::FIGHT_END) {

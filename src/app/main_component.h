@@ -17,10 +17,11 @@
 #include "engine/component.h"
 #include "engine/object.h"
 #include "engine/routine.h"
+#include "engine/subscription.h"
 
 namespace app {
 
-class Main : public engine::Behaviour, public core::IMsgHandler {
+class Main : public engine::Behaviour {
 public:
     // The files of the first-run copy, relative to both the packaged folder and the data
     // folder's "assets/".
@@ -73,7 +74,8 @@ public:
     void onDestroy() override;
     void onApplicationPause(bool paused) override;
     void onApplicationQuit() override;
-    void HandleMessage(int32_t msgID, const core::BundlePtr& bundle) override;
+    // The fight start and end messages, subscribed by init.
+    void HandleMessage(int32_t msgID, const core::BundlePtr& bundle);
 
     void InitTimeOut();
     void LoadFile();
@@ -125,6 +127,7 @@ private:
     std::string m_copyFailures;
     int m_copiesDone = 0;
     engine::Ref<engine::GameObject> m_uiRoot;
+    engine::Subscriptions m_busSubs;
 };
 
 }  // namespace app

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "app/login/choose_default_hero_panel.h"
 #include "app/login/choose_server_popup.h"
 #include "app/login/law_state_popup.h"
 #include "app/login/login_notice.h"
@@ -12,6 +13,7 @@
 #include "app/login/login_panel.h"
 #include "app/login/player_rename_popup.h"
 #include "app/login/role_rename_popup.h"
+#include "app/login/vie_role_panel.h"
 #include "app/player_data.h"
 #include "assets/audio_manager.h"
 #include "engine/audio/audio_clip.h"
@@ -652,6 +654,44 @@ TEST_F(LoginScreensTest, TheProfileOpensTheRenamePopupAndShowsTheNewName) {
     EXPECT_TRUE(profile->onBackKey());
     frames(3);
     EXPECT_EQ(popup<features::PlayerInfoPopup>(features::PlayerInfoPopup::kPath), nullptr);
+}
+
+// Every login-side screen opened from its shipped template finds each node it binds: a node
+// renamed in a template shows up here as a recorded miss.
+TEST_F(LoginScreensTest, EveryShippedLoginScreenBindsItsTemplateWithoutAMiss) {
+    features::registerProfileComponents();
+    auto notice = std::make_shared<module_core::PBMsgRoleListNotify>();
+    notice->add_rolelist()->set_rolename("Lan Ruo");
+    core::BundlePtr vie = core::Bundle::create();
+    vie->setValue("VieRoleRes", notice);
+    vie->setValue("IsAlert", false);
+    struct Case {
+        const char* path;
+        bool scene;
+        core::BundlePtr bundle;
+    };
+    const Case cases[] = {
+        {LoginPanel::kPath, true, nullptr},
+        {app::VieRolePanel::kPath, true, vie},
+        {app::ChooseDefaultHeroPanel::kPath, true, nullptr},
+        {ChooseServerPopup::kPath, false, nullptr},
+        {LawStatePopup::kPath, false, nullptr},
+        {LoginNoticePopup::kPath, false, nullptr},
+        {app::PlayerRenamePopup::kPath, false, nullptr},
+        {app::RoleRenamePopup::kPath, false, nullptr},
+        {features::PlayerInfoPopup::kPath, false, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        if (c.scene) manager().ChangePanel(c.path, c.bundle);
+        else manager().ShowPopup(c.path, c.bundle);
+        ASSERT_TRUE(settle([&] { return manager().CheckPanelBase(c.path) != nullptr; }));
+        ui::PanelBase* screen = manager().CheckPanelBase(c.path);
+        ASSERT_NE(screen, nullptr);
+        EXPECT_EQ(screen->bindMisses(), std::vector<std::string>{});
+        if (!c.scene) manager().ClosePopup(screen->gameObject());
+        frames(3);
+    }
 }
 
 }  // namespace

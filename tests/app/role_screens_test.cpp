@@ -6,7 +6,7 @@
 
 #include <atomic>
 
-#include "app/login/choose_hero_panel.h"
+#include "app/login/choose_default_hero_panel.h"
 #include "app/login/login_request.h"
 #include "app/login/role_creation.h"
 #include "app/login/role_rename_popup.h"

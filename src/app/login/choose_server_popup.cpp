@@ -59,17 +59,16 @@ void ChooseServerPopup::describe(engine::Fields& f) {
     f.ref("_filterState", &ChooseServerPopup::_filterState);
 }
 
-void ChooseServerPopup::start() {
+void ChooseServerPopup::bindWidgets() {
     if (_filterState) _filterState->setAlpha(0);
-    if (_filterButton)
-        m_subs += gui::UIEventListener::Get(*_filterButton)
-                      ->subscribeClick([this](engine::GameObject&) { onFilter(); }, this);
     if (itemPrefab) itemPrefab->gameObject()->setActive(false);
-    if (ui::ScrollFrame* frame = ui::ScrollFrame::Create(_frameRoot ? _frameRoot.get() : &transform())) {
-        frame->SetTitleKey("ServerPopup_Title");
-        frame->OnButtonCloseClick([this](engine::GameObject&) { close(); });
-    }
-    PanelBase::start();
+    m_frame = ui::ScrollFrame::Create(_frameRoot ? _frameRoot.get() : &transform());
+    if (m_frame) m_frame->SetTitleKey("ServerPopup_Title");
+}
+
+void ChooseServerPopup::bindEvents() {
+    onClick(_filterButton.get(), [this] { onFilter(); });
+    if (m_frame) m_frame->OnButtonCloseClick([this](engine::GameObject&) { close(); });
 }
 
 void ChooseServerPopup::initialize(const core::BundlePtr& bundle) {
@@ -78,9 +77,9 @@ void ChooseServerPopup::initialize(const core::BundlePtr& bundle) {
         mServerList = bundle->getValue<ServerListPtr>("serverlist");
         mServerId = bundle->getValue<int>("server_id");
     }
-    setContent();
-    PanelBase::initialize(bundle);
 }
+
+void ChooseServerPopup::refresh() { setContent(); }
 
 void ChooseServerPopup::setContent() {
     for (auto& row : mItems)
@@ -175,7 +174,7 @@ void ChooseServerPopup::onFilter() {
         mIsTweening = false;
     }
     // The rows do not depend on the filter; the grid is built again.
-    setContent();
+    refresh();
 }
 
 }  // namespace app

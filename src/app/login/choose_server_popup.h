@@ -19,6 +19,10 @@ class UILabel;
 class UISprite;
 }  // namespace gui
 
+namespace ui {
+class ScrollFrame;
+}
+
 namespace app {
 
 // One row of the grid (a component of the row template).
@@ -56,8 +60,8 @@ public:
     // (shared_ptr<ServerSelectedDelegate>).
     void initialize(const core::BundlePtr& bundle) override;
     bool onBackKey() override;
-    void start() override;
 
+    // Builds the server grid again (the screen's refresh draws through it).
     void setContent();
     void onServerSelected(ServerListItemPrefab& row);
     void onFilter();
@@ -80,11 +84,18 @@ public:
 
     static void describe(engine::Fields& f);
 
+protected:
+    void bindWidgets() override;
+    void bindEvents() override;
+    // The grid of servers and the current-server area.
+    void refresh() override;
+
 private:
     bool setUpRows(const std::vector<engine::GameObject*>& batch, int start, int build);
     void addCurrentServer(const ServerList::ItemPtr& item);
 
     int m_build = 0;
+    engine::Ref<ui::ScrollFrame> m_frame;
 };
 
 }  // namespace app

@@ -8,7 +8,6 @@
 #include "engine/log.h"
 #include "engine/preferences.h"
 #include "engine/web_request.h"
-#include "gui/event_listener.h"
 #include "gui/label.h"
 #include "platform/plat_form_interface.h"
 #include "ui/framework/panel_manager.h"
@@ -32,10 +31,11 @@ void LawStatePopup::describe(engine::Fields& f) {
     f.ref("_lawStateText", &LawStatePopup::_lawStateText);
 }
 
+void LawStatePopup::bindEvents() {
+    onClick(_agreeBtn.get(), [this] { onBack(*_agreeBtn); });
+}
+
 void LawStatePopup::start() {
-    if (_agreeBtn)
-        m_subs += gui::UIEventListener::Get(*_agreeBtn)
-                      ->subscribeClick([this](engine::GameObject& go) { onBack(go); }, this);
     PanelBase::start();
     startRoutine(readText(), "readText");
 }
@@ -47,7 +47,6 @@ engine::Routine LawStatePopup::readText() {
 void LawStatePopup::initialize(const core::BundlePtr& bundle) {
     if (bundle && bundle->contains("OnClickAgree"))
         _OnClickAgree = bundle->getValue<std::shared_ptr<OnClickAgree>>("OnClickAgree");
-    PanelBase::initialize(bundle);
 }
 
 void LawStatePopup::onBack(engine::GameObject& clicked) {

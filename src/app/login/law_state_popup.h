@@ -42,6 +42,9 @@ public:
 
     static void describe(engine::Fields& f);
 
+protected:
+    void bindEvents() override;
+
 private:
     engine::Routine readText();
 };

@@ -119,52 +119,56 @@ void LoginNoticePopup::describe(engine::Fields& f) {
     f.ref("noticePrefab", &LoginNoticePopup::noticePrefab);
 }
 
-void LoginNoticePopup::start() {
+void LoginNoticePopup::bindWidgets() {
     if (noticePrefab) noticePrefab->gameObject()->setActive(false);
-    if (buttonOK)
-        m_subs += gui::UIEventListener::Get(*buttonOK)
-                      ->subscribeClick([this](engine::GameObject&) { onBack(); }, this);
-    engine::Transform* offset = transform().find("Offset");
-    mScrollFrame = ui::ScrollFrame::Create(offset ? offset : &transform());
-    if (mScrollFrame) {
-        mScrollFrame->OnButtonCloseClick([this](engine::GameObject&) { onBack(); });
-        // In front of the frame's own touch box, which would take the tap otherwise.
-        mScrollFrame->AdjustButtonCloseZAxis(-1);
-    }
-    PanelBase::start();
+    engine::GameObject* offset = bindObject("Offset");
+    mScrollFrame = ui::ScrollFrame::Create(offset ? &offset->transform() : &transform());
+    // In front of the frame's own touch box, which would take the tap otherwise.
+    if (mScrollFrame) mScrollFrame->AdjustButtonCloseZAxis(-1);
+}
+
+void LoginNoticePopup::bindEvents() {
+    onClick(buttonOK.get(), [this] { onBack(); });
+    if (mScrollFrame) mScrollFrame->OnButtonCloseClick([this](engine::GameObject&) { onBack(); });
 }
 
 void LoginNoticePopup::initialize(const core::BundlePtr& bundle) {
-    LoginNoticeDataPtr notice = bundle ? bundle->getValue<LoginNoticeDataPtr>("notice") : nullptr;
-    if (!notice) return;
+    m_notice = bundle ? bundle->getValue<LoginNoticeDataPtr>("notice") : nullptr;
+    if (m_notice) mNoticeType = static_cast<LoginNoticeType>(bundle->getValue<int>("noticeType"));
+}
+
+void LoginNoticePopup::refresh() {
+    if (!m_notice) return;
+    if (m_rowsOf != m_notice) buildRows();
+    onResize();
+    showPage(mNoticeType);
+}
+
+void LoginNoticePopup::buildRows() {
+    m_rowsOf = m_notice;
     for (auto& item : mNotices)
         if (item) engine::destroy(item->gameObject());
     mNotices.clear();
-    if (noticePrefab) {
-        engine::GameObject& proto = *noticePrefab->gameObject();
-        engine::GameObject* parent = proto.transform().parent() ? proto.transform().parent()->gameObject() : nullptr;
-        for (const LoginNoticeDataItem& data : notice->items) {
-            engine::GameObject* go = engine::instantiate(proto, parent);
-            go->transform().setLocalRotation(proto.transform().localRotation());
-            go->transform().setLocalScale(proto.transform().localScale());
-            go->setActive(true);
-            auto* item = go->getComponent<LoginNoticeItem>();
-            if (!item) continue;
-            item->setContent(data.content, data.imagepath, data.url, false);
-            engine::Ref<LoginNoticePopup> self(this);
-            item->onHeightChanged = [self](LoginNoticeItem&) {
-                if (self) self->onResize();
-            };
-            mNotices.emplace_back(item);
-        }
+    if (!noticePrefab) return;
+    engine::GameObject& proto = *noticePrefab->gameObject();
+    engine::GameObject* parent = proto.transform().parent() ? proto.transform().parent()->gameObject() : nullptr;
+    for (const LoginNoticeDataItem& data : m_notice->items) {
+        engine::GameObject* go = engine::instantiate(proto, parent);
+        go->transform().setLocalRotation(proto.transform().localRotation());
+        go->transform().setLocalScale(proto.transform().localScale());
+        go->setActive(true);
+        auto* item = go->getComponent<LoginNoticeItem>();
+        if (!item) continue;
+        item->setContent(data.content, data.imagepath, data.url, false);
+        engine::Ref<LoginNoticePopup> self(this);
+        item->onHeightChanged = [self](LoginNoticeItem&) {
+            if (self) self->onResize();
+        };
+        mNotices.emplace_back(item);
     }
-    onResize();
-    showPage(static_cast<LoginNoticeType>(bundle->getValue<int>("noticeType")));
-    PanelBase::initialize(bundle);
 }
 
 void LoginNoticePopup::showPage(LoginNoticeType type) {
-    mNoticeType = type;
     const bool notices = type == LoginNoticeType::Notice;
     if (mScrollFrame) {
         mScrollFrame->SetTitleKey(notices ? "LoginNotice" : "LoginNoticeBanQuanTitle");
@@ -186,7 +190,8 @@ void LoginNoticePopup::onResize() {
 
 void LoginNoticePopup::onBack() {
     if (mNoticeType == LoginNoticeType::BanQuan) {
-        showPage(LoginNoticeType::Notice);
+        mNoticeType = LoginNoticeType::Notice;
+        refresh();
         return;
     }
     // One close however often the button is pressed in the 0.1 s before the popup goes.

@@ -68,7 +68,6 @@ public:
     // Bundle: "notice" (LoginNoticeDataPtr), "noticeType" (int, a LoginNoticeType).
     void initialize(const core::BundlePtr& bundle) override;
     bool onBackKey() override;
-    void start() override;
     // OK, close and back key: on the publishing-rights page turn to the notices; on the
     // notices close the popup and report the notices closed (message 70).
     void onBack();
@@ -84,8 +83,17 @@ public:
 
     static void describe(engine::Fields& f);
 
+protected:
+    void bindWidgets() override;
+    void bindEvents() override;
+    // The notice rows (made once per notice), their layout and the page of mNoticeType.
+    void refresh() override;
+
 private:
+    void buildRows();
     void showPage(LoginNoticeType type);
+    LoginNoticeDataPtr m_notice;
+    LoginNoticeDataPtr m_rowsOf;
     bool m_closing = false;
 };
 

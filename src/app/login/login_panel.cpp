@@ -8,7 +8,7 @@
 #include "app/login/choose_server_popup.h"
 #include "app/login/law_state_popup.h"
 #include "app/login/login_notice_popup.h"
-#include "app/login/choose_hero_panel.h"
+#include "app/login/choose_default_hero_panel.h"
 #include "app/login/login_request.h"
 #include "assets/audio_manager.h"
 #include "core/language_util.h"
@@ -22,13 +22,13 @@
 #include "engine/log.h"
 #include "engine/preferences.h"
 #include "engine/web_request.h"
-#include "gui/event_listener.h"
 #include "gui/label.h"
 #include "gui/texture_widget.h"
 #include "net/net_manager.h"
 #include "platform/event_statistic.h"
 #include "platform/plat_form_interface.h"
 #include "ui/framework/panel_manager.h"
+#include "ui/framework/widget_ops.h"
 
 namespace app {
 
@@ -49,10 +49,6 @@ std::optional<int> decimalId(const std::string& text) {
     return value;
 }
 
-void setShown(engine::GameObject* go, bool shown) {
-    if (go) go->setActive(shown);
-}
-
 }  // namespace
 
 void LoginPanel::ChangeLoginPanel(EMLoginFrom fromWhere) {
@@ -66,80 +62,68 @@ void LoginPanel::describe(engine::Fields& f) {
 }
 
 void LoginPanel::bindWidgets() {
-    auto find = [this](const char* path) { return gameObject()->findPath(path); };
-    btnLoginGame = find("offset/BtnLoginGame");
-    btnLoginPlatform = find("offset/BtnLoginPlatform");
-    btnSelectServer = find("offset/BtnSelectServer");
-    btnLogoutPlatform = find("offset/BtnLogoutPlatform");
-    auto label = [&](const char* path) -> gui::UILabel* {
-        engine::GameObject* go = find(path);
-        return go ? go->getComponent<gui::UILabel>() : nullptr;
-    };
-    btnLoginPlatformWechat = find("offset/BtnLoginPlatformWechat");
-    btnLoginPlatformQQ = find("offset/BtnLoginPlatformQQ");
-    user_Privacy_Agreement = find("offset/user_Privacy_Agreement");
-    btn_Privacy_Select = find("offset/user_Privacy_Agreement/btn_Privacy_Select");
-    btn_Privacy_Select_Sprite = find("offset/user_Privacy_Agreement/btn_Privacy_Select/Sprite");
-    btn_Privacy_Show = find("offset/user_Privacy_Agreement/btn_Privacy_Show");
-    textCurServer = label("offset/BtnSelectServer/TextCurServer");
-    textVersion = label("offset/TextVersion");
-    btnLoginPlatform2 = find("offset/BtnLoginPlatform2");
-    btnShiLing = find("offset/BtnShiLing");
-    shiLingShow = find("offset/ShiLingShow");
-    shilingLabel = label("offset/ShiLingShow/Label");
-    shilingbtnExit = find("offset/ShiLingShow/BtnExit");
-    shilingbtnOK = find("offset/ShiLingShow/BtnOK");
-    textShowKeFu = label("offset/TextShowKeFu");
-    m_AccountTypeGo = find("offset/AccountType");
-    m_AccountTypeLabel = label("offset/AccountType/Label");
-    logoEffectRoot = find("offset/LogoEffectRoot");
-    flowerEffectRoot = find("offset/FlowerEffectRoot");
-    engine::GameObject* corner = find("offset/TopRight");
-    topRightTex = corner ? corner->getComponent<gui::UITexture>() : nullptr;
+    btnLoginGame = bindObject("offset/BtnLoginGame");
+    btnLoginPlatform = bindObject("offset/BtnLoginPlatform");
+    btnSelectServer = bindObject("offset/BtnSelectServer");
+    btnLogoutPlatform = bindObject("offset/BtnLogoutPlatform");
+    btnLoginPlatformWechat = bindObject("offset/BtnLoginPlatformWechat");
+    btnLoginPlatformQQ = bindObject("offset/BtnLoginPlatformQQ");
+    user_Privacy_Agreement = bindObject("offset/user_Privacy_Agreement");
+    btn_Privacy_Select = bindObject("offset/user_Privacy_Agreement/btn_Privacy_Select");
+    btn_Privacy_Select_Sprite = bindObject("offset/user_Privacy_Agreement/btn_Privacy_Select/Sprite");
+    btn_Privacy_Show = bindObject("offset/user_Privacy_Agreement/btn_Privacy_Show");
+    textCurServer = bind<gui::UILabel>("offset/BtnSelectServer/TextCurServer");
+    textVersion = bind<gui::UILabel>("offset/TextVersion");
+    btnLoginPlatform2 = bindObject("offset/BtnLoginPlatform2");
+    btnShiLing = bindObject("offset/BtnShiLing");
+    shiLingShow = bindObject("offset/ShiLingShow");
+    shilingLabel = bind<gui::UILabel>("offset/ShiLingShow/Label");
+    shilingbtnExit = bindObject("offset/ShiLingShow/BtnExit");
+    shilingbtnOK = bindObject("offset/ShiLingShow/BtnOK");
+    textShowKeFu = bind<gui::UILabel>("offset/TextShowKeFu");
+    m_AccountTypeGo = bindObject("offset/AccountType");
+    m_AccountTypeLabel = bind<gui::UILabel>("offset/AccountType/Label");
+    logoEffectRoot = bindObject("offset/LogoEffectRoot");
+    flowerEffectRoot = bindObject("offset/FlowerEffectRoot");
+    topRightTex = bind<gui::UITexture>("offset/TopRight");
+    // The effects and pulses hang on the widgets just bound, once per screen.
+    startDecorations();
 }
 
-void LoginPanel::start() {
-    // Withdraws any earlier consent record.
-    engine::Preferences::setString("lawuserid", "-1");
-    bindWidgets();
-    startDecorations();
-    if (auto& clear = net::netServices().clearDataByLogout) clear();
-    ui::PanelManager::Instance().HideAllPopups();
-    statistic(EventStatistic::STARTCLIENT_STEP_LOGINPANEL, "Script_LoginPanel_Start");
-    if (core::TimeScaleManager* scale = core::TimeScaleManager::Instance()) scale->ChangeTimeScale(1);
-    core::MsgManager& bus = core::MsgManager::Instance();
+void LoginPanel::bindEvents() {
     for (int32_t id : {core::MsgID::ON_SERVER_ERROR, core::MsgID::NOTICE_BE_CLOSED,
                        core::MsgID::SERVERLIST_LOAD_FINISH, core::MsgID::PLATFORM_LOGIN_FINISH}) {
-        m_subs += bus.subscribe(
-            id, [this](int32_t msgID, const core::BundlePtr& bundle) { HandleMessage(msgID, bundle); },
-            this, "LoginPanel");
-    }
-    auto bind = [this](engine::GameObject* go, std::function<void()> fn) {
-        if (!go) return;
-        engine::Ref<engine::Object> alive(this);
-        gui::UIEventListener::Get(*go)->setOnClick([alive, fn = std::move(fn)](engine::GameObject&) {
-            if (alive) fn();
+        subscribe(id, [this](int32_t msgID, const core::BundlePtr& bundle) {
+            HandleMessage(msgID, bundle);
         });
-    };
-    bind(btnLoginGame.get(), [this] {
+    }
+    onClick(btnLoginGame.get(), [this] {
         if (isShowLaw()) {
             net::netServices().showToast("请查看隐私政策并同意", net::ToastLength::Short);
             return;
         }
         TryLoginGame();
     });
-    bind(btnLoginPlatform.get(), [this] { TryLoginPlatform(); });
-    bind(btnLoginPlatform2.get(), [this] { TryLoginPlatform(); });
-    bind(btnShiLing.get(), [this] { btnShiLingOnClick(); });
-    bind(shilingbtnExit.get(), [this] { shilingbtnExitOnClick(); });
-    bind(shilingbtnOK.get(), [this] { shilingbtnOKOnClick(); });
-    bind(btnSelectServer.get(), [this] { onSelectServer(); });
-    bind(btnLogoutPlatform.get(), [this] { LogoutPlatform(); });
-    bind(btnLoginPlatformWechat.get(), [this] { TryLoginTencentPlatform("WX"); });
-    bind(btnLoginPlatformQQ.get(), [this] { TryLoginTencentPlatform("QQ"); });
-    bind(btn_Privacy_Select.get(), [this] { Btn_Privacy_Select(); });
-    bind(btn_Privacy_Show.get(), [this] { Btn_Privacy_Show(); });
-    setShown(btn_Privacy_Select_Sprite.get(), !isShowLaw());
+    onClick(btnLoginPlatform.get(), [this] { TryLoginPlatform(); });
+    onClick(btnLoginPlatform2.get(), [this] { TryLoginPlatform(); });
+    onClick(btnShiLing.get(), [this] { btnShiLingOnClick(); });
+    onClick(shilingbtnExit.get(), [this] { shilingbtnExitOnClick(); });
+    onClick(shilingbtnOK.get(), [this] { shilingbtnOKOnClick(); });
+    onClick(btnSelectServer.get(), [this] { onSelectServer(); });
+    onClick(btnLogoutPlatform.get(), [this] { LogoutPlatform(); });
+    onClick(btnLoginPlatformWechat.get(), [this] { TryLoginTencentPlatform("WX"); });
+    onClick(btnLoginPlatformQQ.get(), [this] { TryLoginTencentPlatform("QQ"); });
+    onClick(btn_Privacy_Select.get(), [this] { Btn_Privacy_Select(); });
+    onClick(btn_Privacy_Show.get(), [this] { Btn_Privacy_Show(); });
+}
+
+void LoginPanel::start() {
+    // Withdraws any earlier consent record.
+    engine::Preferences::setString("lawuserid", "-1");
+    if (auto& clear = net::netServices().clearDataByLogout) clear();
+    ui::PanelManager::Instance().HideAllPopups();
+    statistic(EventStatistic::STARTCLIENT_STEP_LOGINPANEL, "Script_LoginPanel_Start");
+    if (core::TimeScaleManager* scale = core::TimeScaleManager::Instance()) scale->ChangeTimeScale(1);
     // The remembered login keeps the account name only: no password is read.
     engine::Log::info("user_name " + engine::Preferences::getString("user_name"));
     mServerId = engine::Preferences::getInt("server_id", 0);
@@ -157,7 +141,7 @@ void LoginPanel::initialize(const core::BundlePtr& bundle) {
         if (user.islogin() && pf.gamePlatformCode() == "zav") {
             engine::Ref<engine::Object> alive(this);
             pf.logOut([this, alive] {
-                if (alive) setBtnStatus();
+                if (alive) refresh();
             });
         }
         user._pfstatus = PlatformUser::pf_unconnect;
@@ -165,21 +149,17 @@ void LoginPanel::initialize(const core::BundlePtr& bundle) {
     }
     statistic(4, "Script_LoginPanel_complete");
     pulseLoginPlatform();
-    if (textVersion) {
-        textVersion->setText(core::LanguageUtil::Get("LoginPanel_version") + " " +
-                             pf.getLanchVersion() + "(" + pf.getVersion() + ")");
-    }
     ServerListLoader::status = ServerListLoader::em_unload;
     if (!user.islogin()) {
         TryShowNoticePanel();
-        setBtnStatus();
     } else {
-        pf.logOut([this] {
-            setBtnStatus();
+        engine::Ref<engine::Object> alive(this);
+        pf.logOut([this, alive] {
+            if (!alive) return;
+            refresh();
             TryShowNoticePanel();
         });
     }
-    PanelBase::initialize(bundle);
 }
 
 bool LoginPanel::isShowLaw() {
@@ -226,7 +206,7 @@ void LoginPanel::Btn_Privacy_Select() {
         engine::Preferences::setString("lawuserid", "-1");
     else if (!user.uid.empty())
         engine::Preferences::setString("lawuserid", user.uid);
-    setShown(btn_Privacy_Select_Sprite.get(), !isShowLaw());
+    refresh();
 }
 
 void LoginPanel::Btn_Privacy_Show() {
@@ -242,23 +222,29 @@ void LoginPanel::Btn_Privacy_Show() {
 void LoginPanel::LawStateAgree() {
     const platform::PlatformUser& user = platform::PlatFormInterface::Instance().getUser();
     if (!user.uid.empty()) engine::Preferences::setString("lawuserid", user.uid);
-    setShown(btn_Privacy_Select_Sprite.get(), true);
+    refresh();
 }
 
-void LoginPanel::setBtnStatus() {
+void LoginPanel::setBtnStatus() { refresh(); }
+
+void LoginPanel::refresh() {
     platform::PlatFormInterface& pf = platform::PlatFormInterface::Instance();
     const bool loggedIn = pf.getUser().islogin();
     const bool tencent = pf.isTancentQQorWeiXin();
+    if (textVersion) {
+        textVersion->setText(core::LanguageUtil::Get("LoginPanel_version") + " " +
+                             pf.getLanchVersion() + "(" + pf.getVersion() + ")");
+    }
     refreshInfoLabels(loggedIn);
-    setShown(btnLoginPlatform.get(), !loggedIn && !tencent);
-    setShown(btnLoginPlatform2.get(), !loggedIn && !tencent);
-    setShown(btnLoginPlatformWechat.get(), !loggedIn && tencent);
-    setShown(btnLoginPlatformQQ.get(), !loggedIn && tencent);
-    setShown(user_Privacy_Agreement.get(), false);
-    setShown(btn_Privacy_Select_Sprite.get(), !isShowLaw());
-    setShown(btnLogoutPlatform.get(), loggedIn && pf.getBtnLogoutState());
-    setShown(btnSelectServer.get(), loggedIn);
-    setShown(btnLoginGame.get(), loggedIn);
+    ui::setShown(btnLoginPlatform, !loggedIn && !tencent);
+    ui::setShown(btnLoginPlatform2, !loggedIn && !tencent);
+    ui::setShown(btnLoginPlatformWechat, !loggedIn && tencent);
+    ui::setShown(btnLoginPlatformQQ, !loggedIn && tencent);
+    ui::setShown(user_Privacy_Agreement, false);
+    ui::setShown(btn_Privacy_Select_Sprite, !isShowLaw());
+    ui::setShown(btnLogoutPlatform, loggedIn && pf.getBtnLogoutState());
+    ui::setShown(btnSelectServer, loggedIn);
+    ui::setShown(btnLoginGame, loggedIn);
 }
 
 void LoginPanel::TryLoginPlatform() {
@@ -267,7 +253,7 @@ void LoginPanel::TryLoginPlatform() {
         engine::Log::info("currentPlatform is ancentQQorWeiXin, not autoLogin");
         return;
     }
-    setShown(btn_Privacy_Select_Sprite.get(), !isShowLaw());
+    ui::setShown(btn_Privacy_Select_Sprite, !isShowLaw());
     if (LoginNoticeLoader::status != LoginNoticeLoader::em_closed) return;
     if (!pf.isPlatformInitComplete()) return;
     PlatformUser& user = pf.getUser();

@@ -41,6 +41,7 @@ public:
     void onDestroy() override;
     void update() override;
 
+    // Redraws the buttons for the platform login state (the screen's refresh).
     void setBtnStatus();
     void TryLoginPlatform();
     void TryLoginGame();
@@ -97,6 +98,9 @@ public:
 
 protected:
     void bindWidgets() override;
+    void bindEvents() override;
+    // The version, the info labels and which login buttons show for the platform state.
+    void refresh() override;
 
 private:
     void loadServerList();

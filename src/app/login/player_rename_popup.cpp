@@ -62,20 +62,16 @@ std::function<int(int n)>& PlayerRenamePopup::pick() {
 void PlayerRenamePopup::describe(engine::Fields& f) { PanelBase::describe(f); }
 
 void PlayerRenamePopup::bindWidgets() {
-    auto find = [this](const char* path) { return gameObject()->findPath(path); };
-    inputName = role_screens::componentAt<gui::UIInput>(*gameObject(), "offset/InputName");
-    buttonRandom = find("offset/ButtonRandom");
-    buttonOK = find("offset/ButtonOK");
-    buttonCancel = find("offset/ButtonCancel");
+    inputName = bind<gui::UIInput>("offset/InputName");
+    buttonRandom = bindObject("offset/ButtonRandom");
+    buttonOK = bindObject("offset/ButtonOK");
+    buttonCancel = bindObject("offset/ButtonCancel");
 }
 
-void PlayerRenamePopup::start() {
-    mIsMale = leadIsMale();
-    bindWidgets();
-    role_screens::bindClick(*this, buttonRandom.get(), [this] { onRandom(); });
-    role_screens::bindClick(*this, buttonOK.get(), [this] { onOK(); });
-    role_screens::bindClick(*this, buttonCancel.get(), [this] { onBack(); });
-    PanelBase::start();
+void PlayerRenamePopup::bindEvents() {
+    onClick(buttonRandom.get(), [this] { onRandom(); });
+    onClick(buttonOK.get(), [this] { onOK(); });
+    onClick(buttonCancel.get(), [this] { onBack(); });
     if (inputName) {
         inputName->setValidator([](const std::string& text, int, char32_t ch) -> char32_t {
             if (nameWidth(text) >= kMaxWidth || role_screens::isRefusedNameCharacter(ch)) return 0;
@@ -83,10 +79,14 @@ void PlayerRenamePopup::start() {
         });
         m_subs += inputName->onChange.subscribe([this] { onInputUpdate(); }, this);
     }
-    onInputUpdate();
 }
 
-void PlayerRenamePopup::initialize(const core::BundlePtr& bundle) { PanelBase::initialize(bundle); }
+void PlayerRenamePopup::initialize(const core::BundlePtr&) { mIsMale = leadIsMale(); }
+
+void PlayerRenamePopup::refresh() {
+    gui::UIButton* ok = buttonOK ? buttonOK->getComponent<gui::UIButton>() : nullptr;
+    if (ok) ok->setIsEnabled(inputName && !inputName->value().empty());
+}
 
 void PlayerRenamePopup::onRandom() {
     if (inputName) inputName->setValue(mIsMale ? getMaleName() : getFemaleName());
@@ -107,10 +107,7 @@ std::string PlayerRenamePopup::getMaleName() { return drawName(mMaleNames, "Name
 
 std::string PlayerRenamePopup::getFemaleName() { return drawName(mFemaleNames, "Name_Female"); }
 
-void PlayerRenamePopup::onInputUpdate() {
-    gui::UIButton* ok = buttonOK ? buttonOK->getComponent<gui::UIButton>() : nullptr;
-    if (ok) ok->setIsEnabled(inputName && !inputName->value().empty());
-}
+void PlayerRenamePopup::onInputUpdate() { refresh(); }
 
 void PlayerRenamePopup::onOK() {}
 

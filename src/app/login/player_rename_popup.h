@@ -25,7 +25,7 @@ public:
     // U+0100 counts 1, any other 2).
     static constexpr int kMaxWidth = 12;
 
-    void start() override;
+    // Bundle: none; the lead's gender is read from the main team.
     void initialize(const core::BundlePtr& bundle) override;
     bool onBackKey() override;
 
@@ -48,6 +48,9 @@ public:
 
 protected:
     void bindWidgets() override;
+    void bindEvents() override;
+    // The OK button takes presses only with a name typed.
+    void refresh() override;
 
 private:
     std::string drawName(std::vector<std::string>& given, const char* givenKey);

@@ -1,6 +1,5 @@
 #include "app/login/role_rename_popup.h"
 
-#include "app/login/role_screen_parts.h"
 #include "app/player_data.h"
 #include "core/language_util.h"
 #include "core/msg_id.h"
@@ -8,7 +7,6 @@
 #include "engine/fields.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
-#include "gui/event_listener.h"
 #include "gui/input_field.h"
 #include "gui/label.h"
 #include "net/net_manager.h"
@@ -35,41 +33,37 @@ bool RoleRenameRequest::RoleRenameReq(const std::string& name) {
 void RoleRenamePopup::describe(engine::Fields& f) { PanelBase::describe(f); }
 
 void RoleRenamePopup::bindWidgets() {
-    auto find = [this](const char* path) { return gameObject()->findPath(path); };
-    auto label = [this](const char* path) {
-        return role_screens::componentAt<gui::UILabel>(*gameObject(), path);
-    };
-    _currentNameLb = label("offset/CurrentName");
-    _consumeLb = label("offset/Consume");
-    _renameBtn = find("offset/ButtonRename");
-    _CloseButton = find("offset/ButtonClose");
-    _maskClick = find("Mask");
-    _newName = role_screens::componentAt<gui::UIInput>(*gameObject(), "offset/NewName");
+    _currentNameLb = bind<gui::UILabel>("offset/CurrentName");
+    _consumeLb = bind<gui::UILabel>("offset/Consume");
+    _renameBtn = bindObject("offset/ButtonRename");
+    _CloseButton = bindObject("offset/ButtonClose");
+    _maskClick = bindObject("Mask");
+    _newName = bind<gui::UIInput>("offset/NewName");
+    if (_newName) _newName->setActiveTextColor(engine::Color{0, 0, 0, 1});
+}
+
+void RoleRenamePopup::bindEvents() {
+    onClick(_renameBtn.get(), [this] { onRename(); });
+    onClick(_CloseButton.get(), [this] { ClosePopup(); });
+    onClick(_maskClick.get(), [this] { ClosePopup(); });
+    for (int32_t id : {core::MsgID::ROLE_RENAME_RESULT, core::MsgID::ROLE_RENAME_CONSUME,
+                       core::MsgID::ON_SERVER_ERROR}) {
+        subscribe(id, [this](int32_t msgID, const core::BundlePtr& bundle) {
+            HandleMessage(msgID, bundle);
+        });
+    }
 }
 
 void RoleRenamePopup::start() {
-    bindWidgets();
-    auto bind = [this](engine::GameObject* go, std::function<void()> fn) {
-        role_screens::bindClick(*this, go, std::move(fn));
-    };
-    bind(_renameBtn.get(), [this] { onRename(); });
-    bind(_CloseButton.get(), [this] { ClosePopup(); });
-    bind(_maskClick.get(), [this] { ClosePopup(); });
-    core::MsgManager& bus = core::MsgManager::Instance();
-    for (int32_t id : {core::MsgID::ROLE_RENAME_RESULT, core::MsgID::ROLE_RENAME_CONSUME,
-                       core::MsgID::ON_SERVER_ERROR}) {
-        m_subs += bus.subscribe(
-            id, [this](int32_t msgID, const core::BundlePtr& bundle) { HandleMessage(msgID, bundle); },
-            this, "RoleRenamePopup");
-    }
-    RoleRenameRequest::RoleRenameConsumeReq();
-    if (_newName) _newName->setActiveTextColor(engine::Color{0, 0, 0, 1});
     PanelBase::start();
+    // The price comes with the answer; until then the rename button does nothing.
+    RoleRenameRequest::RoleRenameConsumeReq();
 }
 
-void RoleRenamePopup::initialize(const core::BundlePtr& bundle) {
+void RoleRenamePopup::refresh() {
     if (_currentNameLb) _currentNameLb->setText(PlayerData::Instance().roleName);
-    PanelBase::initialize(bundle);
+    if (m_priceKnown && _consumeLb)
+        _consumeLb->setText(core::LanguageUtil::Get("Common_Num", {std::to_string(consum)}));
 }
 
 std::string RoleRenamePopup::newName() const { return _newName ? _newName->value() : std::string(); }
@@ -124,9 +118,7 @@ void RoleRenamePopup::HandleMessage(int32_t msgID, const core::BundlePtr& bundle
                        ? bundle->getValue<std::shared_ptr<module_core::PBMsgRoleRenameConsumeRes>>("res")
                        : nullptr;
         if (!res || !res->has_consume() || res->consume().props_list_size() < 1) return;
-        consum = res->consume().props_list(0).props_num();
-        m_priceKnown = true;
-        setConsume(consum);
+        setConsume(res->consume().props_list(0).props_num());
     } else if (msgID == core::MsgID::ROLE_RENAME_RESULT) {
         m_renamePending = false;
         auto res = bundle && bundle->contains("res")
@@ -147,7 +139,9 @@ void RoleRenamePopup::SetNewName(const std::string& newName) {
 }
 
 void RoleRenamePopup::setConsume(int price) {
-    if (_consumeLb) _consumeLb->setText(core::LanguageUtil::Get("Common_Num", {std::to_string(price)}));
+    consum = price;
+    m_priceKnown = true;
+    refresh();
 }
 
 void RoleRenamePopup::ClosePopup() { ui::PanelManager::Instance().ClosePopup(gameObject()); }

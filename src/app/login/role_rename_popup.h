@@ -32,8 +32,8 @@ class RoleRenamePopup : public ui::PanelBase {
 public:
     static constexpr const char* kPath = "panels/RoleRenamePopup";
 
+    // Asks for the price once the screen is built.
     void start() override;
-    void initialize(const core::BundlePtr& bundle) override;
     bool onBackKey() override;
 
     // The typed name (not trimmed): refused with a toast when empty or the current name.
@@ -45,6 +45,7 @@ public:
     void RenameReq();
     void HandleMessage(int32_t msgID, const core::BundlePtr& bundle);
     void SetNewName(const std::string& newName);
+    // The price of a rename as the server answered it; confirmations may start.
     void setConsume(int price);
     void ClosePopup();
 
@@ -61,6 +62,9 @@ public:
 
 protected:
     void bindWidgets() override;
+    void bindEvents() override;
+    // The current name and, once known, the price.
+    void refresh() override;
 
 private:
     engine::Ref<gui::UILabel> _currentNameLb, _consumeLb;

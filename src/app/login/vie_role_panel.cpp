@@ -14,7 +14,6 @@
 #include "engine/render/texture.h"
 #include "app/hero_data/hero_config.h"
 #include "app/hero_data/hero_res_config.h"
-#include "gui/event_listener.h"
 #include "gui/label.h"
 #include "gui/texture_widget.h"
 #include "platform/event_statistic.h"
@@ -74,18 +73,14 @@ std::string VieRolePanel::openTimeText(const module_core::PBMsgRoleListNotify& n
 void VieRolePanel::describe(engine::Fields& f) { PanelBase::describe(f); }
 
 void VieRolePanel::bindWidgets() {
-    auto texture = [this](const char* path) {
-        return role_screens::componentAt<gui::UITexture>(*gameObject(), path);
-    };
-    auto label = [this](const char* path) {
-        return role_screens::componentAt<gui::UILabel>(*gameObject(), path);
-    };
-    mRoleTex = texture("Center/RoleTex");
-    topRightTex = texture("AnchorTop/TopRight");
-    mRoleName = label("Center/RoleName");
-    mTip = label("Center/Tip");
-    buttonSubmit = gameObject()->findPath("AnchorBottom/ButtonSubmit");
+    mRoleTex = bind<gui::UITexture>("Center/RoleTex");
+    topRightTex = bind<gui::UITexture>("AnchorTop/TopRight");
+    mRoleName = bind<gui::UILabel>("Center/RoleName");
+    mTip = bind<gui::UILabel>("Center/Tip");
+    buttonSubmit = bindObject("AnchorBottom/ButtonSubmit");
 }
+
+void VieRolePanel::bindEvents() { onClick(buttonSubmit.get(), [this] { onSubmit(); }); }
 
 void VieRolePanel::onEnable() { role_screens::hideStatusBars(); }
 
@@ -93,8 +88,6 @@ void VieRolePanel::start() {
     platform::PlatFormInterface::Instance().actionStatistic(
         platform::EventStatistic::EVENT_STARTCLIENT, 0,
         platform::EventStatistic::STARTCLIENT_STEP_VIEROLE_PANEL, "VIEROLE_PANEL");
-    bindWidgets();
-    role_screens::bindClick(*this, buttonSubmit.get(), [this] { onSubmit(); });
     PanelBase::start();
 }
 
@@ -104,14 +97,17 @@ void VieRolePanel::initialize(const core::BundlePtr& bundle) {
         roleInfo = res && res->rolelist_size() > 0
                        ? std::make_shared<module_core::PBRoleInfo>(res->rolelist(0))
                        : nullptr;
-        if (res && mTip)
-            mTip->setText(core::LanguageUtil::Get("VieRoleNameLabelNotice", {openTimeText(*res)}));
         if (bundle->getValue<bool>("IsAlert")) VieRoleSuccessTip(res);
     } else {
         LoginPanel::ChangeLoginPanel(LoginPanel::EMLoginFrom::Return);
     }
     Init();
-    PanelBase::initialize(bundle);
+}
+
+void VieRolePanel::refresh() {
+    if (res && mTip)
+        mTip->setText(core::LanguageUtil::Get("VieRoleNameLabelNotice", {openTimeText(*res)}));
+    if (roleInfo && mRoleName) mRoleName->setText(roleInfo->rolename());
 }
 
 void VieRolePanel::Init() {
@@ -134,10 +130,7 @@ void VieRolePanel::Init() {
             0);
     };
     load(kPatternTexture, &VieRolePanel::m_patternTexture, topRightTex);
-    if (roleInfo) {
-        load(portraitOfFace(roleInfo->face()), &VieRolePanel::m_roleTexture, mRoleTex);
-        if (mRoleName) mRoleName->setText(roleInfo->rolename());
-    }
+    if (roleInfo) load(portraitOfFace(roleInfo->face()), &VieRolePanel::m_roleTexture, mRoleTex);
 }
 
 void VieRolePanel::onSubmit() { VieRoleSuccessTip(res); }

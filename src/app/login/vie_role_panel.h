@@ -41,9 +41,12 @@ public:
 
     void onEnable() override;
     void start() override;
+    // Bundle: "VieRoleRes" (the notice) and "IsAlert"; without a notice the player goes back to
+    // the login screen. Opens the alert the bundle asks for and starts the picture loads.
     void initialize(const core::BundlePtr& bundle) override;
     void onDestroy() override;
 
+    // Loads the pattern and the role's portrait.
     void Init();
     // The alert with the opening time; its OK leads back to the login screen. The back key
     // does not close it.
@@ -57,6 +60,9 @@ public:
 
 protected:
     void bindWidgets() override;
+    void bindEvents() override;
+    // The opening time and the role's name.
+    void refresh() override;
 
 private:
     engine::Ref<gui::UITexture> mRoleTex, topRightTex;

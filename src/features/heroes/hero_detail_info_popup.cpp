@@ -22,7 +22,6 @@
 #include "features/heroes/hero_orientation.h"
 #include "features/heroes/hero_photo.h"
 #include "features/heroes/hero_team_slots.h"
-#include "gui/event_listener.h"
 #include "gui/label.h"
 #include "gui/markup_escape.h"
 #include "gui/texture_widget.h"
@@ -41,89 +40,56 @@ std::shared_ptr<Loader> tableOf() {
 
 bool heroineSeries(int seriesId) { return seriesId == 3001 || seriesId == 3002; }
 
-void bindClick(const engine::Ref<engine::GameObject>& target, std::function<void()> fn) {
-    if (!target) return;
-    gui::UIEventListener::Get(*target)->setOnClick([fn = std::move(fn)](engine::GameObject&) { fn(); });
-}
-
 }  // namespace
 
 void HeroDetailInfoPopup::bindWidgets() {
-    auto label = [this](const char* path) {
-        return engine::Ref<gui::UILabel>(FindChildComp<gui::UILabel>(path));
-    };
-    auto texture = [this](const char* path) {
-        return engine::Ref<gui::UITexture>(FindChildComp<gui::UITexture>(path));
-    };
-    auto object = [this](const char* path) {
-        engine::Transform* t = cachedTransform()->find(path);
-        return engine::Ref<engine::GameObject>(t ? t->gameObject() : nullptr);
-    };
-    auto tab = [this](const char* path) {
-        return engine::Ref<ui::UIRadioButton>(FindChildComp<ui::UIRadioButton>(path));
-    };
-    mLabelName = label("Pages/Infos/Name");
-    mLabelBattle = label("Pages/Infos/Battle");
-    mLabelBlood = label("Pages/Infos/Blood");
-    mLabelAtc = label("Pages/Infos/Atc");
-    mLabelwDef = label("Pages/Infos/wDef");
-    mLabelfDef = label("Pages/Infos/fDef");
-    mLabelAtcType = label("Pages/Infos/AtcType");
-    mLabelZz = label("Pages/Infos/Zz");
-    mLabelIntroduce = label("Pages/Infos/Introduce");
-    mHeroOrientation = engine::Ref<HeroOrientation>(FindChildComp<HeroOrientation>("Pages/Infos/Orientation"));
-    mLabelCommonTitle = label("Pages/Skill/CommonTitle");
-    mLabelCommonDes = label("Pages/Skill/CommonDes");
-    mTexCommon = texture("Pages/Skill/CommonIcon");
-    mLabelSpeTitle = label("Pages/Skill/SpeTitle");
-    mLabelSpeDes = label("Pages/Skill/SpeDes");
-    mTexSpecil = texture("Pages/Skill/SpeIcon");
-    mTeamTalent = engine::Ref<TpTeamTalent>(FindChildComp<TpTeamTalent>("Pages/Talent"));
-    mDetailJoin = engine::Ref<TpDetailJoins>(FindChildComp<TpDetailJoins>("Pages/Joins"));
-    mTexBg = texture("Picture/Bg");
-    mTexRoleCard = texture("Picture/RoleCard");
-    mBtnChangeHero = object("Buttons/ChangeHero");
-    mBtnGetSoul = object("Buttons/GetSoul");
-    mBtnPlaySound = object("Buttons/PlaySound");
-    mBtnTabInfos = tab("Tabs/Infos");
-    m_tabSkill = tab("Tabs/Skill");
-    m_tabTalent = tab("Tabs/Talent");
-    mBtnTabJoins = tab("Tabs/Joins");
-    mPanelInfos = object("Pages/Infos");
-    m_panelSkill = object("Pages/Skill");
-    m_panelTalent = object("Pages/Talent");
-    mPanelJoins = object("Pages/Joins");
+    mLabelName = bind<gui::UILabel>("Pages/Infos/Name");
+    mLabelBattle = bind<gui::UILabel>("Pages/Infos/Battle");
+    mLabelBlood = bind<gui::UILabel>("Pages/Infos/Blood");
+    mLabelAtc = bind<gui::UILabel>("Pages/Infos/Atc");
+    mLabelwDef = bind<gui::UILabel>("Pages/Infos/wDef");
+    mLabelfDef = bind<gui::UILabel>("Pages/Infos/fDef");
+    mLabelAtcType = bind<gui::UILabel>("Pages/Infos/AtcType");
+    mLabelZz = bind<gui::UILabel>("Pages/Infos/Zz");
+    mLabelIntroduce = bind<gui::UILabel>("Pages/Infos/Introduce");
+    mHeroOrientation = bind<HeroOrientation>("Pages/Infos/Orientation");
+    mLabelCommonTitle = bind<gui::UILabel>("Pages/Skill/CommonTitle");
+    mLabelCommonDes = bind<gui::UILabel>("Pages/Skill/CommonDes");
+    mTexCommon = bind<gui::UITexture>("Pages/Skill/CommonIcon");
+    mLabelSpeTitle = bind<gui::UILabel>("Pages/Skill/SpeTitle");
+    mLabelSpeDes = bind<gui::UILabel>("Pages/Skill/SpeDes");
+    mTexSpecil = bind<gui::UITexture>("Pages/Skill/SpeIcon");
+    mTeamTalent = bind<TpTeamTalent>("Pages/Talent");
+    mDetailJoin = bind<TpDetailJoins>("Pages/Joins");
+    mTexBg = bind<gui::UITexture>("Picture/Bg");
+    mTexRoleCard = bind<gui::UITexture>("Picture/RoleCard");
+    mBtnChangeHero = bindObject("Buttons/ChangeHero");
+    mBtnGetSoul = bindObject("Buttons/GetSoul");
+    mBtnPlaySound = bindObject("Buttons/PlaySound");
+    mBtnTabInfos = bind<ui::UIRadioButton>("Tabs/Infos");
+    m_tabSkill = bind<ui::UIRadioButton>("Tabs/Skill");
+    m_tabTalent = bind<ui::UIRadioButton>("Tabs/Talent");
+    mBtnTabJoins = bind<ui::UIRadioButton>("Tabs/Joins");
+    mPanelInfos = bindObject("Pages/Infos");
+    m_panelSkill = bindObject("Pages/Skill");
+    m_panelTalent = bindObject("Pages/Talent");
+    mPanelJoins = bindObject("Pages/Joins");
+    engine::GameObject* center = bindObject("Center");
+    m_frame = center ? ui::ScrollFrame::Create(&center->transform()) : nullptr;
+    if (m_frame) m_frame->SetTitleKey("HeroDetailPopup_Title");
 }
 
-void HeroDetailInfoPopup::start() {
-    bindWidgets();
-    engine::Ref<HeroDetailInfoPopup> self(this);
-    auto bind = [self](void (HeroDetailInfoPopup::*fn)()) {
-        return [self, fn] {
-            if (self) (self.get()->*fn)();
-        };
-    };
-    bindClick(mBtnChangeHero, bind(&HeroDetailInfoPopup::onChangeHero));
-    bindClick(mBtnPlaySound, bind(&HeroDetailInfoPopup::onPlaySound));
-    bindClick(mBtnGetSoul, bind(&HeroDetailInfoPopup::onGetSoul));
+void HeroDetailInfoPopup::bindEvents() {
+    onClick(mBtnChangeHero.get(), [this] { onChangeHero(); });
+    onClick(mBtnPlaySound.get(), [this] { onPlaySound(); });
+    onClick(mBtnGetSoul.get(), [this] { onGetSoul(); });
     const std::pair<engine::Ref<ui::UIRadioButton>, TabType> tabs[] = {
         {mBtnTabInfos, TabType::Infos}, {m_tabSkill, TabType::Skill},
         {m_tabTalent, TabType::Talent}, {mBtnTabJoins, TabType::Joins}};
     for (const auto& [toggle, type] : tabs) {
-        if (!toggle) continue;
-        bindClick(engine::Ref<engine::GameObject>(toggle->gameObject()), [self, type = type] {
-            if (self) self->SetTabIndex(type);
-        });
+        if (toggle) onClick(toggle->gameObject(), [this, type = type] { SetTabIndex(type); });
     }
-    // The frame comes before the base's start, which may fill and even close the popup.
-    engine::Transform* center = cachedTransform()->find("Center");
-    if (ui::ScrollFrame* frame = center ? ui::ScrollFrame::Create(center) : nullptr) {
-        frame->OnButtonCloseClick([self](engine::GameObject&) {
-            if (self) self->close();
-        });
-        frame->SetTitleKey("HeroDetailPopup_Title");
-    }
-    PanelBase::start();
+    if (m_frame) m_frame->OnButtonCloseClick([this](engine::GameObject&) { close(); });
 }
 
 void HeroDetailInfoPopup::initialize(const core::BundlePtr& bundle) {
@@ -135,23 +101,21 @@ void HeroDetailInfoPopup::initialize(const core::BundlePtr& bundle) {
         const int tab = bundle->getValue<int>("tabtype");
         if (tab > 0) m_requestedTab = static_cast<TabType>(tab);
     }
-    if (mBtnGetSoul) {
-        const float s = mBtnType == BtnType::getSoul ? 1.0f : 0.0f;
-        mBtnGetSoul->transform().setLocalScale({s, s, s});
-    }
-    if (!fill()) {
+    m_resolved = resolve();
+    if (!m_resolved) {
         // Nothing to show: neither a table hero nor an owned one.
         engine::Log::error("HeroDetailInfoPopup: no hero for heroId " + std::to_string(mHeroId) +
                            ", packpos " + std::to_string(mPackPos));
         close();
         return;
     }
-    // The requested tab (Infos when none), with toggles and pages set in every case.
-    mTabType = TabType::None;
-    SetTabIndex(m_requestedTab);
+    // The requested tab (Infos when none).
+    mTabType = m_requestedTab;
+    // The hero greets the player once, as the popup opens.
+    onPlaySound();
 }
 
-bool HeroDetailInfoPopup::fill() {
+bool HeroDetailInfoPopup::resolve() {
     app::PlayerData& player = app::PlayerData::Instance();
     IsSoul = mHeroId > 0;
     const module_hero::PBHero* owned = player.getHeroPkgInfoAt(mPackPos);
@@ -165,9 +129,26 @@ bool HeroDetailInfoPopup::fill() {
     auto record = heroes ? heroes->getRecord(mHeroId) : nullptr;
     if (!record) return false;
     m_soulId = record->soulid();
-
     mSounds.assign(record->sound().begin(), record->sound().end());
-    onPlaySound();
+    return true;
+}
+
+void HeroDetailInfoPopup::refresh() {
+    if (!m_resolved) return;
+    if (mBtnGetSoul) {
+        const float s = mBtnType == BtnType::getSoul ? 1.0f : 0.0f;
+        mBtnGetSoul->transform().setLocalScale({s, s, s});
+    }
+    fill();
+    drawTabs();
+}
+
+void HeroDetailInfoPopup::fill() {
+    app::PlayerData& player = app::PlayerData::Instance();
+    const module_hero::PBHero* owned = IsSoul ? nullptr : player.getHeroPkgInfoAt(mPackPos);
+    auto heroes = tableOf<HeroConfig>();
+    auto record = heroes ? heroes->getRecord(mHeroId) : nullptr;
+    if (!record || (!IsSoul && !owned)) return;
 
     auto set = [](const engine::Ref<gui::UILabel>& label, const std::string& text) {
         if (label) label->setText(text);
@@ -221,7 +202,6 @@ bool HeroDetailInfoPopup::fill() {
     auto series = tableOf<HeroSeriesConfig>();
     auto seriesRecord = series ? series->getRecord(record->seriesid()) : nullptr;
     set(mLabelIntroduce, seriesRecord ? seriesRecord->herointro() : std::string());
-    return true;
 }
 
 void HeroDetailInfoPopup::loadPicture(const engine::Ref<gui::UITexture>& widget,
@@ -231,6 +211,10 @@ void HeroDetailInfoPopup::loadPicture(const engine::Ref<gui::UITexture>& widget,
         return;
     }
     const bool roleCard = widget == mTexRoleCard;
+    // A redraw keeps a picture that is already asked for.
+    std::string& asked = roleCard ? m_roleCardPath : m_bgPath;
+    if (asked == path) return;
+    asked = path;
     engine::Ref<HeroDetailInfoPopup> self(this);
     assets::TextureLoader::Load<int>(
         path,
@@ -284,15 +268,19 @@ void HeroDetailInfoPopup::fillSkill(int skillId, int index) {
 void HeroDetailInfoPopup::SetTabIndex(TabType type) {
     if (type == mTabType) return;
     mTabType = type;
+    refresh();
+}
+
+void HeroDetailInfoPopup::drawTabs() {
     const std::pair<engine::Ref<ui::UIRadioButton>, engine::Ref<engine::GameObject>> tabs[] = {
         {mBtnTabInfos, mPanelInfos}, {m_tabSkill, m_panelSkill},
         {m_tabTalent, m_panelTalent}, {mBtnTabJoins, mPanelJoins}};
     for (int i = 0; i < 4; ++i) {
-        const bool own = static_cast<int>(type) == i + 1;
+        const bool own = static_cast<int>(mTabType) == i + 1;
         if (tabs[i].first) tabs[i].first->setIsChecked(own);
         if (tabs[i].second) tabs[i].second->setActive(own);
     }
-    if (type != TabType::Joins || isJoinInit) return;
+    if (mTabType != TabType::Joins || isJoinInit) return;
     isJoinInit = true;
     if (!mDetailJoin) return;
     const module_hero::PBHero* owned = app::PlayerData::Instance().getHeroPkgInfoAt(mPackPos);

@@ -21,8 +21,9 @@ class UILabel;
 class UITexture;
 }  // namespace gui
 namespace ui {
+class ScrollFrame;
 class UIRadioButton;
-}
+}  // namespace ui
 
 namespace features {
 
@@ -37,9 +38,10 @@ public:
     enum class BtnType : int { none = 0, back = 1, changeHero = 2, getSoul = 3 };
     enum class TabType : int { None = 0, Infos = 1, Skill = 2, Talent = 3, Joins = 4 };
 
+    // Bundle: "heroId" (a table hero) or "packpos" (an owned one), "btntype", "tabtype". With
+    // neither hero found the popup logs and closes.
     void initialize(const core::BundlePtr& bundle) override;
     bool onBackKey() override;
-    void start() override;
     void onDestroy() override;
 
     void SetTabIndex(TabType type);
@@ -63,9 +65,15 @@ public:
 
 protected:
     void bindWidgets() override;
+    void bindEvents() override;
+    // The hero's figures, pictures, skills and talents, and the pages of the chosen tab.
+    void refresh() override;
 
 private:
-    bool fill();
+    // The hero the bundle names, its soul and voice lines; false when there is none.
+    bool resolve();
+    void fill();
+    void drawTabs();
     void fillSkill(int skillId, int index);
     void loadPicture(const engine::Ref<gui::UITexture>& widget, const std::string& path);
     void onChangeHero();
@@ -86,6 +94,9 @@ private:
     int m_soulId = 0;
     // The two pictures shown, lent by the texture loader.
     std::shared_ptr<engine::Texture2D> m_roleCardTex, m_bgTex;
+    std::string m_roleCardPath, m_bgPath;
+    bool m_resolved = false;
+    engine::Ref<ui::ScrollFrame> m_frame;
 };
 
 }  // namespace features

@@ -25,6 +25,7 @@
 #include "gui/sprite.h"
 #include "gui/tweens.h"
 #include "ui/framework/panel_manager.h"
+#include "ui/framework/widget_ops.h"
 
 namespace features {
 
@@ -345,17 +346,14 @@ void HeroJoinAdvice::SetData(const HeroJoinAdviceData& data) {
 }
 
 void HeroJoinAdvice::heroStatus(HeroStatus status) {
-    auto show = [](const auto& ref, bool shown) {
-        if (ref) ref->gameObject()->setActive(shown);
-    };
     switch (status) {
         case HeroStatus::Team:
             engine::Log::error("Advice hero status error.");
             return;
         case HeroStatus::SupportTeam:
             if (m_btnGet) m_btnGet->setActive(false);
-            show(m_heroSatutationSpt, true);
-            show(m_progressLabel, false);
+            ui::setShown(m_heroSatutationSpt, true);
+            ui::setShown(m_progressLabel, false);
             return;
         case HeroStatus::NotGain: {
             if (m_btnGet) m_btnGet->setActive(true);
@@ -364,7 +362,7 @@ void HeroJoinAdvice::heroStatus(HeroStatus status) {
             auto souls = config::ProtoManager::Instance().getProto<SoulConfig>();
             auto soul = record && souls ? souls->getSoulConfigDataBySoulId(record->SoulID) : nullptr;
             if (soul) {
-                show(m_progressLabel, true);
+                ui::setShown(m_progressLabel, true);
                 setText(m_progressLabel, text("Common_Progress", {std::to_string(app::PlayerData::Instance().getSoulNumBySoulId(record->SoulID)),
                                                                   std::to_string(soul->Count)}));
             }
@@ -373,7 +371,7 @@ void HeroJoinAdvice::heroStatus(HeroStatus status) {
         case HeroStatus::Idle:
             if (m_btnGet) m_btnGet->setActive(true);
             setText(m_btnLabel, text("Hero_In_Team"));
-            show(m_progressLabel, false);
+            ui::setShown(m_progressLabel, false);
             return;
     }
 }

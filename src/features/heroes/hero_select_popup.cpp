@@ -21,6 +21,7 @@
 #include "ui/framework/panel_manager.h"
 #include "ui/widgets/ui_gesture.h"
 #include "ui/widgets/ui_radio_button.h"
+#include "ui/framework/widget_ops.h"
 
 namespace features {
 
@@ -35,45 +36,33 @@ bool holds(const std::vector<int>& list, int value) {
     return std::find(list.begin(), list.end(), value) != list.end();
 }
 
-void bindClick(const engine::Ref<engine::GameObject>& target, std::function<void()> fn) {
-    if (!target) return;
-    gui::UIEventListener::Get(*target)->setOnClick([fn = std::move(fn)](engine::GameObject&) { fn(); });
-}
-
 }  // namespace
 
 HeroSelectPopup::HeroSelectPopup() = default;
 HeroSelectPopup::~HeroSelectPopup() = default;
 
-void HeroSelectPopup::start() {
+void HeroSelectPopup::bindWidgets() {
     if (heroGridItem && cardsParent)
         mHeroList = std::make_unique<HeroGridList>(heroGridItem.get(), cardsParent.get(), engine::Vec3{0, 0, -4},
                                                    itemC.x, itemC.y, 5);
-    engine::Ref<HeroSelectPopup> self(this);
-    auto bind = [self](void (HeroSelectPopup::*fn)()) {
-        return [self, fn] {
-            if (self) (self.get()->*fn)();
-        };
-    };
-    bindClick(buttonPrevious, bind(&HeroSelectPopup::onPrevious));
-    bindClick(buttonNext, bind(&HeroSelectPopup::onNext));
-    bindClick(buttonPageFirst, bind(&HeroSelectPopup::onPageFirst));
-    bindClick(buttonPageLast, bind(&HeroSelectPopup::onPageLast));
-    bindClick(buttonClose, bind(&HeroSelectPopup::onClose));
-    bindClick(buttonSort, bind(&HeroSelectPopup::onSortClick));
-    for (size_t i = 0; i < tabs.size(); ++i) {
-        bindClick(tabs[i], [self, i] {
-            if (self) self->SetTabIndex(static_cast<TabIndex>(i));
-        });
-    }
+}
+
+void HeroSelectPopup::bindEvents() {
+    onClick(buttonPrevious.get(), [this] { onPrevious(); });
+    onClick(buttonNext.get(), [this] { onNext(); });
+    onClick(buttonPageFirst.get(), [this] { onPageFirst(); });
+    onClick(buttonPageLast.get(), [this] { onPageLast(); });
+    onClick(buttonClose.get(), [this] { onClose(); });
+    onClick(buttonSort.get(), [this] { onSortClick(); });
+    for (size_t i = 0; i < tabs.size(); ++i)
+        onClick(tabs[i].get(), [this, i] { SetTabIndex(static_cast<TabIndex>(i)); });
     if (cardsParent) {
+        engine::Ref<HeroSelectPopup> self(this);
         ui::UIGesture::Get(*cardsParent->gameObject())->onSlide =
             [self](engine::GameObject&, ui::UIGesture::Directions direction, engine::Vec2) {
                 if (self) self->onCardsRootSlide(static_cast<int>(direction));
             };
     }
-    SetTabIndex(TabIndex::All);
-    PanelBase::start();
 }
 
 void HeroSelectPopup::initialize(const core::BundlePtr& bundle) {
@@ -84,19 +73,27 @@ void HeroSelectPopup::initialize(const core::BundlePtr& bundle) {
         mChoice = bundle->contains("Optional");
         OptionalPos = bundle->getValue<std::vector<int>>(mChoice ? "Optional" : "NotOptional");
     }
-    PanelBase::initialize(bundle);
+    selectTab(TabIndex::All);
 }
 
 void HeroSelectPopup::SetTabIndex(TabIndex index) {
     if (index == mTabIndex) return;
+    selectTab(index);
+    refresh();
+}
+
+void HeroSelectPopup::selectTab(TabIndex index) {
     mCurrentPage = 0;
-    const TabIndex old = mTabIndex;
+    m_fromRight = static_cast<int>(index) > static_cast<int>(mTabIndex);
     mTabIndex = index;
     mHeros = app::PlayerData::Instance().getHerosPkgByOrientation(static_cast<int>(index) - 1);
     removeRole();
     heroSortByTab(mHeros);
+}
+
+void HeroSelectPopup::refresh() {
     checkTab();
-    drawHeros(static_cast<int>(index) > static_cast<int>(old));
+    drawHeros(m_fromRight);
 }
 
 void HeroSelectPopup::removeRole() {
@@ -141,13 +138,10 @@ void HeroSelectPopup::drawHeros(bool fromRight) {
     const int pages = (n + amount_per_page - 1) / amount_per_page;
     if (mCurrentPage < 0) mCurrentPage = pages > 0 ? pages - 1 : 0;
     if (mCurrentPage * amount_per_page >= n) mCurrentPage = 0;
-    auto show = [](const engine::Ref<engine::GameObject>& go, bool on) {
-        if (go) go->setActive(on);
-    };
-    show(buttonPageFirst, mCurrentPage > 0);
-    show(buttonPrevious, mCurrentPage > 0);
-    show(buttonPageLast, mCurrentPage < pages - 1);
-    show(buttonNext, mCurrentPage < pages - 1);
+    ui::setShown(buttonPageFirst, mCurrentPage > 0);
+    ui::setShown(buttonPrevious, mCurrentPage > 0);
+    ui::setShown(buttonPageLast, mCurrentPage < pages - 1);
+    ui::setShown(buttonNext, mCurrentPage < pages - 1);
     if (pageCount) pageCount->setText(std::to_string(mCurrentPage + 1) + "/" + std::to_string(std::max(pages, 1)));
     if (ItemCount) ItemCount->setText(core::LanguageUtil::Get("HeroSelect_Count", {std::to_string(n)}));
 
@@ -166,6 +160,7 @@ void HeroSelectPopup::drawHeros(bool fromRight) {
         datas.push_back(std::move(data));
     }
     mShown = mHeroList ? mHeroList->draw(datas, fromRight) : std::vector<HeroGridItem*>{};
+    // The grid reuses its cards: each draw replaces the card's one click.
     for (HeroGridItem* item : mShown) {
         engine::Ref<HeroGridItem> card(item);
         gui::UIEventListener::Get(*item->gameObject())->setOnClick([self, card](engine::GameObject&) {
@@ -177,23 +172,27 @@ void HeroSelectPopup::drawHeros(bool fromRight) {
 void HeroSelectPopup::onPrevious() {
     if (!buttonPrevious || !buttonPrevious->activeSelf()) return;
     --mCurrentPage;
-    drawHeros(false);
+    m_fromRight = false;
+    refresh();
 }
 
 void HeroSelectPopup::onNext() {
     if (!buttonNext || !buttonNext->activeSelf()) return;
     ++mCurrentPage;
-    drawHeros(true);
+    m_fromRight = true;
+    refresh();
 }
 
 void HeroSelectPopup::onPageFirst() {
     mCurrentPage = 0;
-    drawHeros(false);
+    m_fromRight = false;
+    refresh();
 }
 
 void HeroSelectPopup::onPageLast() {
     mCurrentPage = -1;
-    drawHeros(true);
+    m_fromRight = true;
+    refresh();
 }
 
 void HeroSelectPopup::onGridHeroSlide(HeroGridItem&, engine::Vec2 delta) {
@@ -257,7 +256,8 @@ void HeroSelectPopup::heroSort(HeroSortType sorttype, HeroSortOrder sortorder) {
     player.SortType = sorttype;
     player.SortOrder = sortorder;
     mCurrentPage = 0;
-    drawHeros(true);
+    m_fromRight = true;
+    refresh();
 }
 
 void HeroSelectPopup::onSortClick() {

@@ -47,7 +47,8 @@ public:
     HeroSelectPopup();
     ~HeroSelectPopup() override;
 
-    void start() override;
+    // Bundle: "selectCount", "CallBack", "UnSelectCount", "Optional" or "NotOptional"; the
+    // popup opens on the tab of every orientation.
     void initialize(const core::BundlePtr& bundle) override;
     bool onBackKey() override;
 
@@ -74,7 +75,15 @@ public:
 
     static void describe(engine::Fields& f);
 
+protected:
+    void bindWidgets() override;
+    void bindEvents() override;
+    // The tabs and the current page of heroes (sliding in from the right after a forward step).
+    void refresh() override;
+
 private:
+    // The heroes of the tab's orientation, in the tab's order, from the first page.
+    void selectTab(TabIndex index);
     void heroSortByTab(std::vector<module_hero::PBHero>& heroes) const;
     void removeRole();
     void checkTab();
@@ -94,6 +103,7 @@ private:
     bool mChoice = false;
     TabIndex mTabIndex = TabIndex::None;
     bool mClosing = false;
+    bool m_fromRight = true;
 };
 
 }  // namespace features

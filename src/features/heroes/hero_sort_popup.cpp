@@ -11,7 +11,6 @@
 #include "engine/log.h"
 #include "features/heroes/bundle_enum.h"
 #include "features/heroes/hero_sorter.h"
-#include "gui/event_listener.h"
 #include "ui/framework/panel_manager.h"
 #include "ui/widgets/ui_radio_button.h"
 
@@ -41,45 +40,40 @@ std::string nameOf(const ui::UIRadioButton* button) { return button ? buttonId(*
 
 }  // namespace
 
-void HeroSortPopup::start() {
-    engine::Ref<HeroSortPopup> self(this);
-    if (buttonBack) {
-        gui::UIEventListener::Get(*buttonBack)->setOnClick([self](engine::GameObject& go) {
-            if (self) self->onBack(go);
-        });
+void HeroSortPopup::bindEvents() {
+    onClick(buttonBack.get(), [this] { onBack(*buttonBack); });
+    for (const auto* buttons : {&sortByButtons, &sortOrderButtons}) {
+        for (const auto& button : *buttons) {
+            if (!button) continue;
+            // Beside the radio button's own checking.
+            engine::GameObject* go = button->gameObject();
+            onClick(go, [this, go] { onDirty(*go); });
+        }
     }
-    PanelBase::start();
 }
 
 void HeroSortPopup::initialize(const core::BundlePtr& bundle) {
     engine::Log::debug("in hero sort popup, bundle : " + (bundle ? bundle->ToString() : std::string("null")));
-    HeroSortType sortBy = HeroSortType::Level;
-    HeroSortOrder order = HeroSortOrder::Decrease;
     if (bundle) {
         if (auto cb = bundle->getValue<std::shared_ptr<HeroSortDelegate>>("on_sort")) onHeroSort = *cb;
         if (auto cb = bundle->getValue<std::shared_ptr<HeroSortedDelegate>>("on_sorted")) onHeroSorted = *cb;
-        sortBy = bundleEnum(*bundle, "sort_by", HeroSortType::Level);
-        order = bundleEnum(*bundle, "sort_order", HeroSortOrder::Decrease);
+        m_sortBy = bundleEnum(*bundle, "sort_by", HeroSortType::Level);
+        m_order = bundleEnum(*bundle, "sort_order", HeroSortOrder::Decrease);
     }
-    engine::Ref<HeroSortPopup> self(this);
-    auto arm = [self](const std::vector<engine::Ref<ui::UIRadioButton>>& buttons, ui::UIRadioButton* chosen) {
-        for (const auto& button : buttons) {
-            if (!button) continue;
-            button->setIsChecked(button.get() == chosen);
-            // Beside the radio button's own checking.
-            gui::UIEventListener::Get(*button->gameObject())->subscribeClick([self](engine::GameObject& go) {
-                if (self) self->onDirty(go);
-            }, self.get()).release();
-        }
+    engine::Log::debug("sort by button : " + nameOf(getSortByButton(m_sortBy)) + "    sort by : " +
+                       std::to_string(static_cast<int>(m_sortBy)));
+    engine::Log::debug("sort order button : " + nameOf(getSortOrderButton(m_order)) +
+                       "    sort order : " + std::to_string(static_cast<int>(m_order)));
+}
+
+void HeroSortPopup::refresh() {
+    auto check = [](const std::vector<engine::Ref<ui::UIRadioButton>>& buttons,
+                    ui::UIRadioButton* chosen) {
+        for (const auto& button : buttons)
+            if (button) button->setIsChecked(button.get() == chosen);
     };
-    ui::UIRadioButton* byButton = getSortByButton(sortBy);
-    ui::UIRadioButton* orderButton = getSortOrderButton(order);
-    arm(sortByButtons, byButton);
-    arm(sortOrderButtons, orderButton);
-    engine::Log::debug("sort by button : " + nameOf(byButton) + "    sort by : " +
-                       std::to_string(static_cast<int>(sortBy)));
-    engine::Log::debug("sort order button : " + nameOf(orderButton) + "    sort order : " +
-                       std::to_string(static_cast<int>(order)));
+    check(sortByButtons, getSortByButton(m_sortBy));
+    check(sortOrderButtons, getSortOrderButton(m_order));
 }
 
 ui::UIRadioButton* HeroSortPopup::getSortByButton(HeroSortType sortBy) const {

@@ -31,9 +31,9 @@ public:
     std::vector<engine::Ref<ui::UIRadioButton>> sortOrderButtons;
     engine::Ref<engine::GameObject> buttonBack;
 
+    // Bundle: "on_sort", "on_sorted" (delegates), "sort_by", "sort_order".
     void initialize(const core::BundlePtr& bundle) override;
     bool onBackKey() override;
-    void start() override;
 
     ui::UIRadioButton* getSortByButton(HeroSortType sortBy) const;
     ui::UIRadioButton* getSortOrderButton(HeroSortOrder order) const;
@@ -46,7 +46,14 @@ public:
 
     static void describe(engine::Fields& f);
 
+protected:
+    void bindEvents() override;
+    // The buttons of the order the popup was opened with; later presses are the buttons' own.
+    void refresh() override;
+
 private:
+    HeroSortType m_sortBy = HeroSortType::Level;
+    HeroSortOrder m_order = HeroSortOrder::Decrease;
     HeroSortDelegate onHeroSort;
     HeroSortedDelegate onHeroSorted;
     bool mIsDirty = false;

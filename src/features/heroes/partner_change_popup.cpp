@@ -22,6 +22,7 @@
 #include "features/heroes/hero_orientation.h"
 #include "features/heroes/hero_requests.h"
 #include "features/items/guide_triggers.h"
+#include "engine/world.h"
 #include "gui/event_listener.h"
 #include "gui/label.h"
 #include "gui/markup_escape.h"
@@ -125,26 +126,16 @@ void PartnerChangeItem::describe(engine::Fields& f) {
 PartnerChangePopup::PartnerChangePopup()
     : mGuard({core::MsgID::UPDATE_HERO_TEAM, core::MsgID::UPDATE_HERO_SUPPORTTEAM}) {}
 
-void PartnerChangePopup::start() {
-    engine::Ref<PartnerChangePopup> self(this);
-    auto close = [self](engine::GameObject&) {
-        if (self) self->onBackKey();
-    };
-    if (ui::RectFrame* frame = m_rectRoot ? ui::RectFrame::Create(m_rectRoot.get()) : nullptr) {
-        frame->OnButtonCloseClick(close);
-        frame->SetTitleKey("PartnerChange_Title");
-    }
-    for (const auto& area : {_topClick, _bottomClick})
-        if (area) gui::UIEventListener::Get(*area)->setOnClick(close);
-    auto& bus = core::MsgManager::Instance();
-    for (int id : {core::MsgID::UPDATE_HERO_TEAM, core::MsgID::UPDATE_HERO_SUPPORTTEAM}) {
-        m_subs += bus.subscribe(
-            id, [self](int32_t msgID, const core::BundlePtr&) {
-                if (self) self->HandleMessage(msgID);
-            },
-            this, "PartnerChangePopup");
-    }
-    PanelBase::start();
+void PartnerChangePopup::bindWidgets() {
+    m_frame = m_rectRoot ? ui::RectFrame::Create(m_rectRoot.get()) : nullptr;
+    if (m_frame) m_frame->SetTitleKey("PartnerChange_Title");
+}
+
+void PartnerChangePopup::bindEvents() {
+    if (m_frame) m_frame->OnButtonCloseClick([this](engine::GameObject&) { onBackKey(); });
+    for (const auto& area : {_topClick, _bottomClick}) onClick(area.get(), [this] { onBackKey(); });
+    for (int id : {core::MsgID::UPDATE_HERO_TEAM, core::MsgID::UPDATE_HERO_SUPPORTTEAM})
+        subscribe(id, [this](int32_t msgID, const core::BundlePtr&) { HandleMessage(msgID); });
 }
 
 void PartnerChangePopup::initialize(const core::BundlePtr& bundle) {
@@ -154,13 +145,18 @@ void PartnerChangePopup::initialize(const core::BundlePtr& bundle) {
     } else {
         mTeamIndex = 0;
     }
+}
+
+void PartnerChangePopup::refresh() {
     InitJoins();
     std::vector<module_hero::PBHero> heroes;
     for (const auto& [pos, hero] : app::PlayerData::Instance().heroPackage) heroes.push_back(hero);
     std::sort(heroes.begin(), heroes.end(),
               [this](const module_hero::PBHero& a, const module_hero::PBHero& b) { return heroBefore(a, b); });
+    for (auto& item : mItems)
+        if (item) engine::destroy(item->gameObject());
+    mItems.clear();
     CreateItems(heroes);
-    PanelBase::initialize(bundle);
 }
 
 void PartnerChangePopup::InitJoins() {

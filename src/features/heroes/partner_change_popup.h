@@ -24,6 +24,10 @@ class UILabel;
 class UISprite;
 }  // namespace gui
 
+namespace ui {
+class RectFrame;
+}
+
 namespace features {
 
 class HeroCard;
@@ -68,7 +72,7 @@ public:
     engine::Ref<engine::Transform> m_rectRoot;
     engine::Ref<engine::GameObject> _topClick, _bottomClick;
 
-    void start() override;
+    // Bundle: "hero" (the HeroStatus of the slot) and "teamIndex".
     void initialize(const core::BundlePtr& bundle) override;
     bool onBackKey() override;
 
@@ -89,6 +93,12 @@ public:
 
     static void describe(engine::Fields& f);
 
+protected:
+    void bindWidgets() override;
+    void bindEvents() override;
+    // The candidates of the package, in their order, with their bonds.
+    void refresh() override;
+
 private:
     void HandleMessage(int msgID);
     int joinsOf(const module_hero::PBHero& hero) const;
@@ -99,6 +109,7 @@ private:
     std::vector<engine::Ref<PartnerChangeItem>> mItems;
     net::PendingRequest mGuard;
     bool mClosing = false;
+    engine::Ref<ui::RectFrame> m_frame;
 
 public:
     PartnerChangePopup();

@@ -33,6 +33,7 @@
 #include "ui/framework/dialogs/position_calc.h"
 #include "ui/framework/dialogs/toast.h"
 #include "ui/framework/panel_manager.h"
+#include "ui/framework/widget_ops.h"
 #include "ui/widgets/ui_radio_button.h"
 
 namespace features {
@@ -52,10 +53,6 @@ HeroConfig::DataPtr heroRecord(int heroId) {
 
 void setText(const engine::Ref<gui::UILabel>& label, const std::string& text) {
     if (label) label->setText(text);
-}
-
-void setActive(const engine::Ref<engine::GameObject>& go, bool active) {
-    if (go) go->setActive(active);
 }
 
 std::string num1OfNum2(int a, int b) {
@@ -96,15 +93,15 @@ void PartnerItem::SetTeamIndex(int i, HeroStatus state) {
         case HeroStatus::Team: level = player.UnlockLevelByPos(i); break;
         case HeroStatus::Idle:
             mLocked = false;
-            setActive(m_filledGo, true);
-            setActive(m_emptyGo, false);
+            ui::setShown(m_filledGo, true);
+            ui::setShown(m_emptyGo, false);
             return;
         default: break;
     }
     mUnlockLv = level;
     mLocked = player.level < level;
-    setActive(m_filledGo, !mLocked);
-    setActive(m_emptyGo, mLocked);
+    ui::setShown(m_filledGo, !mLocked);
+    ui::setShown(m_emptyGo, mLocked);
 }
 
 void PartnerItem::CreateHeroCard() {
@@ -112,13 +109,13 @@ void PartnerItem::CreateHeroCard() {
 }
 
 void PartnerItem::SetHero(const module_hero::PBHero* hero) {
-    setActive(m_emptybg, hero == nullptr);
+    ui::setShown(m_emptybg, hero == nullptr);
     if (!hero) {
         // An empty slot opens nothing: no position of an earlier hero stays behind.
         mHeroPos = -1;
-        setActive(m_filledGo, false);
-        setActive(m_emptyGo, true);
-        setActive(m_onTeamGo, !mLocked);
+        ui::setShown(m_filledGo, false);
+        ui::setShown(m_emptyGo, true);
+        ui::setShown(m_onTeamGo, !mLocked);
         setText(m_descLabel, mLocked ? core::LanguageUtil::Get("HeroDetail_Fate", {std::to_string(mUnlockLv)})
                                      : std::string());
         if (m_emptyIcon) {
@@ -128,8 +125,8 @@ void PartnerItem::SetHero(const module_hero::PBHero* hero) {
         return;
     }
     mHeroPos = hero->pack_pos();
-    setActive(m_emptyGo, false);
-    setActive(m_filledGo, true);
+    ui::setShown(m_emptyGo, false);
+    ui::setShown(m_filledGo, true);
     auto record = heroRecord(hero->base_info().hero_id());
     if (!record) return;
     if (m_heroOrt)
@@ -195,7 +192,7 @@ void PartnerGroup::placeText(const engine::Ref<gui::UILabel>& label, const std::
         label->setText(text);
         label->transform().setLocalPosition({x, text.empty() ? -30.0f : -17.0f, 0});
     }
-    setActive(m_titleGo, !text.empty());
+    ui::setShown(m_titleGo, !text.empty());
 }
 
 void PartnerGroup::NumLabel(const std::string& text) { placeText(m_numLabel, text, -80); }
@@ -404,46 +401,34 @@ void PagePartner::describe(engine::Fields& f) {
 
 // ---- PartnerPopup ----
 
-void PartnerPopup::start() {
-    if (m_tabFragment) {
-        engine::Transform* dot = m_tabFragment->transform().find("RedDot");
-        mRedDotFragment = engine::Ref<engine::GameObject>(dot ? dot->gameObject() : nullptr);
-        const auto& combinable = heroDotHooks().getSoulCombineState;
-        setActive(mRedDotFragment, combinable && combinable());
-    }
-    engine::Ref<PartnerPopup> self(this);
-    auto& bus = core::MsgManager::Instance();
+void PartnerPopup::bindWidgets() {
+    mRedDotFragment = ui::findChild(m_tabFragment.get(), "RedDot");
+}
+
+void PartnerPopup::bindEvents() {
     // The hero page also follows the main team (UPDATE_HERO_TEAM): a change made in a popup
     // opened from here shows when the player comes back.
     for (int id : {core::MsgID::SOUL_COMBINE_FINISHED, core::MsgID::HERO_BAG_UPDATE, core::MsgID::PACK_UPDATE,
                    core::MsgID::MAINMENU_HEROS_DOT, core::MsgID::UPDATE_HERO_SUPPORTTEAM,
                    core::MsgID::UPDATE_HERO_TEAM}) {
-        m_subs += bus.subscribe(
-            id,
-            [self](int32_t msgID, const core::BundlePtr& bundle) {
-                if (self) self->HandleMessage(msgID, bundle);
-            },
-            this, "PartnerPopup");
+        subscribe(id, [this](int32_t msgID, const core::BundlePtr& bundle) { HandleMessage(msgID, bundle); });
     }
-    auto onClick = [this, self](const engine::Ref<engine::GameObject>& go, std::function<void()> fn) {
-        if (!go) return;
-        m_subs += gui::UIEventListener::Get(*go)->subscribeClick(
-            [self, fn = std::move(fn)](engine::GameObject&) {
-                if (self) fn();
-            },
-            this);
-    };
-    onClick(m_closeBtn, [this] { onBackKey(); });
+    onClick(m_closeBtn.get(), [this] { onBackKey(); });
     const std::pair<engine::Ref<engine::GameObject>, TabIndex> tabs[] = {{m_tabPartner, TabIndex::Partner},
                                                                          {m_tabFragment, TabIndex::Fragment},
                                                                          {m_tabLot, TabIndex::Lot},
                                                                          {m_tabSet, TabIndex::Set}};
-    for (const auto& [tab, index] : tabs) onClick(tab, [this, index = index] { SetTabIndex(index); });
-    PanelBase::start();
+    for (const auto& [tab, index] : tabs) onClick(tab.get(), [this, index = index] { SetTabIndex(index); });
 }
 
 void PartnerPopup::initialize(const core::BundlePtr& bundle) {
-    SetTabIndex(bundle ? bundleEnum(*bundle, "index", TabIndex::Partner) : TabIndex::Partner);
+    mIndex = bundle ? bundleEnum(*bundle, "index", TabIndex::Partner) : TabIndex::Partner;
+    const auto& combinable = heroDotHooks().getSoulCombineState;
+    m_fragmentDot = combinable && combinable();
+}
+
+void PartnerPopup::refresh() {
+    ui::setShown(mRedDotFragment, m_fragmentDot);
     const std::pair<engine::Ref<engine::GameObject>, TabIndex> tabs[] = {{m_tabPartner, TabIndex::Partner},
                                                                          {m_tabFragment, TabIndex::Fragment},
                                                                          {m_tabLot, TabIndex::Lot},
@@ -452,16 +437,16 @@ void PartnerPopup::initialize(const core::BundlePtr& bundle) {
         auto* radio = tab ? tab->getComponent<ui::UIRadioButton>() : nullptr;
         if (radio) radio->setIsChecked(index == mIndex);
     }
-    PanelBase::initialize(bundle);
+    if (m_partnerLot) m_partnerLot->SetVisiable(mIndex == TabIndex::Lot);
+    if (m_partnerPartner) m_partnerPartner->SetVisiable(mIndex == TabIndex::Partner);
+    if (m_partnerFragment) m_partnerFragment->SetVisiable(mIndex == TabIndex::Fragment);
+    if (m_partnerSet) m_partnerSet->SetVisiable(mIndex == TabIndex::Set);
 }
 
 void PartnerPopup::SetTabIndex(TabIndex index) {
     if (index == mIndex) return;
     mIndex = index;
-    if (m_partnerLot) m_partnerLot->SetVisiable(index == TabIndex::Lot);
-    if (m_partnerPartner) m_partnerPartner->SetVisiable(index == TabIndex::Partner);
-    if (m_partnerFragment) m_partnerFragment->SetVisiable(index == TabIndex::Fragment);
-    if (m_partnerSet) m_partnerSet->SetVisiable(index == TabIndex::Set);
+    refresh();
 }
 
 bool PartnerPopup::onBackKey() {
@@ -491,7 +476,10 @@ void PartnerPopup::HandleMessage(int msgID, const core::BundlePtr& bundle) {
         case core::MsgID::PACK_UPDATE: refreshFragmentsIfBuilt(); break;
         case core::MsgID::SOUL_COMBINE_FINISHED: onSoulCombined(bundle); break;
         case core::MsgID::MAINMENU_HEROS_DOT:
-            if (bundle && mRedDotFragment) mRedDotFragment->setActive(bundle->getValue<bool>("mainmenu"));
+            if (bundle) {
+                m_fragmentDot = bundle->getValue<bool>("mainmenu");
+                refresh();
+            }
             break;
         default: break;
     }

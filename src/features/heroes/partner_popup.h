@@ -183,7 +183,7 @@ public:
     engine::Ref<PartnerHeroJoin> m_partnerLot;
     engine::Ref<PartnerPageSet> m_partnerSet;
 
-    void start() override;
+    // Bundle: "index" (the tab to open on; the heroes when absent).
     void initialize(const core::BundlePtr& bundle) override;
     bool onBackKey() override;
 
@@ -198,6 +198,12 @@ public:
 
     static void describe(engine::Fields& f);
 
+protected:
+    void bindWidgets() override;
+    void bindEvents() override;
+    // The tabs, the page of the chosen one and the fragments tab's dot.
+    void refresh() override;
+
 private:
     void refreshHeroPage();
     void refreshFragmentsIfBuilt();
@@ -205,6 +211,7 @@ private:
 
     engine::Ref<engine::GameObject> mRedDotFragment;
     TabIndex mIndex = TabIndex::None;
+    bool m_fragmentDot = false;
     bool mClosing = false;
 };
 

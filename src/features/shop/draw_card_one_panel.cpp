@@ -8,7 +8,6 @@
 #include "engine/transform.h"
 #include "app/hero_data/hero_config.h"
 #include "features/heroes/hero_card.h"
-#include "gui/event_listener.h"
 #include "gui/label.h"
 #include "ui/framework/panel_manager.h"
 
@@ -27,17 +26,7 @@ void DrawCardOnePanel::showObtainCardAnim(int heroId, core::FCallBack call, int 
     ui::PanelManager::Instance().ChangePanel(kPath, bundle);
 }
 
-void DrawCardOnePanel::start() {
-    if (m_btnReturn) {
-        engine::Ref<DrawCardOnePanel> self(this);
-        m_subs += gui::UIEventListener::Get(*m_btnReturn)->subscribeClick(
-            [self](engine::GameObject&) {
-                if (self) self->onReturn();
-            },
-            this);
-    }
-    PanelBase::start();
-}
+void DrawCardOnePanel::bindEvents() { onClick(m_btnReturn.get(), [this] { onReturn(); }); }
 
 void DrawCardOnePanel::initialize(const core::BundlePtr& bundle) {
     if (bundle) {
@@ -46,24 +35,27 @@ void DrawCardOnePanel::initialize(const core::BundlePtr& bundle) {
         mIsPet = bundle->getValue<bool>("isPet");
         mCall = bundle->getValue<core::FCallBack>("callback");
     }
+}
+
+void DrawCardOnePanel::refresh() {
     // Pets have no card of their own here: only heroes are drawn.
-    if (!mIsPet && m_cardParent) {
+    if (mIsPet || !m_cardParent) return;
+    if (!mCard) {
         mCard = engine::Ref<features::HeroCard>(features::HeroCard::createHeroCard(features::HeroCard::CardSize::Large));
         if (mCard) {
             engine::Transform& t = mCard->transform();
             t.setParent(m_cardParent.get(), false);
             t.setLocalPosition({0, 0, 0});
             t.setLocalScale({1, 1, 1});
-            mCard->heroId(mHeroId);
-        }
-        auto heroes = config::ProtoManager::Instance().getProto<features::HeroConfig>();
-        auto record = heroes ? heroes->getHeroConfigData(mHeroId) : nullptr;
-        if (record && m_nameLabel) {
-            m_nameLabel->setText(record->heroName);
-            m_nameLabel->setColor(core::ConstDefine::GetColor(record->color));
         }
     }
-    PanelBase::initialize(bundle);
+    if (mCard) mCard->heroId(mHeroId);
+    auto heroes = config::ProtoManager::Instance().getProto<features::HeroConfig>();
+    auto record = heroes ? heroes->getHeroConfigData(mHeroId) : nullptr;
+    if (record && m_nameLabel) {
+        m_nameLabel->setText(record->heroName);
+        m_nameLabel->setColor(core::ConstDefine::GetColor(record->color));
+    }
 }
 
 void DrawCardOnePanel::onReturn() {

@@ -46,7 +46,6 @@ public:
     // button then calls `call` (the home screen when there is none).
     static void showObtainCardAnim(int heroId, core::FCallBack call, int heroPos, bool isPet);
 
-    void start() override;
     // Bundle: "heroId", "heroPos" (ints), "isPet" (bool), "callback" (core::FCallBack).
     void initialize(const core::BundlePtr& bundle) override;
     bool onBackKey() override;
@@ -56,6 +55,11 @@ public:
     features::HeroCard* card() const { return mCard.get(); }
 
     static void describe(engine::Fields& f);
+
+protected:
+    void bindEvents() override;
+    // The card and name of the hero obtained (the card made on the first drawing).
+    void refresh() override;
 
 private:
     void onReturn();

@@ -3,11 +3,9 @@
 #include "app/login/role_rename_popup.h"
 #include "app/player_data.h"
 #include "core/msg_id.h"
-#include "core/msg_manager.h"
 #include "engine/component_types.h"
 #include "engine/fields.h"
 #include "engine/game_object.h"
-#include "gui/event_listener.h"
 #include "gui/label.h"
 #include "ui/framework/panel_manager.h"
 
@@ -16,29 +14,20 @@ namespace features {
 void PlayerInfoPopup::describe(engine::Fields& f) { PanelBase::describe(f); }
 
 void PlayerInfoPopup::bindWidgets() {
-    engine::GameObject* name = gameObject()->findPath("offset/RoleName");
-    m_labName = name ? name->getComponent<gui::UILabel>() : nullptr;
-    m_btnRename = gameObject()->findPath("offset/BtnRename");
-    m_btnClose = gameObject()->findPath("offset/BtnClose");
+    m_labName = bind<gui::UILabel>("offset/RoleName");
+    m_btnRename = bindObject("offset/BtnRename");
+    m_btnClose = bindObject("offset/BtnClose");
 }
 
-void PlayerInfoPopup::start() {
-    bindWidgets();
-    if (m_labName) m_labName->setText(app::PlayerData::Instance().roleName);
-    if (m_btnRename)
-        m_subs += gui::UIEventListener::Get(*m_btnRename)
-                      ->subscribeClick([this](engine::GameObject&) { onRename(); }, this);
-    if (m_btnClose)
-        m_subs += gui::UIEventListener::Get(*m_btnClose)
-                      ->subscribeClick([this](engine::GameObject&) { onClose(); }, this);
+void PlayerInfoPopup::bindEvents() {
+    onClick(m_btnRename.get(), [this] { onRename(); });
+    onClick(m_btnClose.get(), [this] { onClose(); });
     // A rename shows the new name here at once.
-    m_subs += core::MsgManager::Instance().subscribe(
-        core::MsgID::UPDATE_ROLE_BASE_INFO,
-        [this](int32_t, const core::BundlePtr&) {
-            if (m_labName) m_labName->setText(app::PlayerData::Instance().roleName);
-        },
-        this, "PlayerInfoPopup");
-    PanelBase::start();
+    subscribe(core::MsgID::UPDATE_ROLE_BASE_INFO, [this](int32_t, const core::BundlePtr&) { refresh(); });
+}
+
+void PlayerInfoPopup::refresh() {
+    if (m_labName) m_labName->setText(app::PlayerData::Instance().roleName);
 }
 
 void PlayerInfoPopup::onRename() {

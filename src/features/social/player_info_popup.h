@@ -19,7 +19,6 @@ class PlayerInfoPopup : public ui::PanelBase {
 public:
     static constexpr const char* kPath = "panels/PlayerInfoPopup";
 
-    void start() override;
     bool onBackKey() override;
     void onRename();
     void onClose();
@@ -31,6 +30,9 @@ public:
 
 protected:
     void bindWidgets() override;
+    void bindEvents() override;
+    // The role name as the player state holds it.
+    void refresh() override;
 };
 
 // Registers the profile's component types with the engine's templates.

@@ -1,6 +1,7 @@
 #include "features/team/hero_team_popup.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "app/player_data.h"
 #include "assets/textures/texture_loader.h"
@@ -32,6 +33,7 @@
 #include "protocol/module_define.pb.h"
 #include "protocol/module_hero.pb.h"
 #include "ui/framework/panel_manager.h"
+#include "ui/framework/widget_ops.h"
 #include "ui/widgets/button_base.h"
 #include "ui/widgets/tab_base.h"
 #include "ui/widgets/ui_gesture.h"
@@ -64,12 +66,6 @@ void setText(const engine::Ref<gui::UILabel>& label, const std::string& text) {
     if (label) label->setText(text);
 }
 
-void bindClick(const engine::Ref<engine::GameObject>& target, std::function<void()> fn) {
-    if (!target) return;
-    gui::UIEventListener::Get(*target)->setOnClick(
-        [fn = std::move(fn)](engine::GameObject&) { fn(); });
-}
-
 }  // namespace
 
 std::optional<HeroTeamBase::tpType> HeroTeamPopup::viewTypeOf(int tabType) {
@@ -93,68 +89,47 @@ std::optional<HeroTeamBase::tpType> HeroTeamPopup::viewTypeOf(int tabType) {
 }
 
 void HeroTeamPopup::bindWidgets() {
-    auto texture = [this](const char* path) {
-        return engine::Ref<gui::UITexture>(FindChildComp<gui::UITexture>(path));
-    };
-    auto label = [this](const char* path) {
-        return engine::Ref<gui::UILabel>(FindChildComp<gui::UILabel>(path));
-    };
-    auto object = [this](const std::string& path) {
-        engine::Transform* t = cachedTransform()->find(path);
-        return engine::Ref<engine::GameObject>(t ? t->gameObject() : nullptr);
-    };
-    auto transformAt = [this](const char* path) {
-        return engine::Ref<engine::Transform>(cachedTransform()->find(path));
+    auto transformAt = [this](std::string_view path) -> engine::Transform* {
+        engine::GameObject* go = bindObject(path);
+        return go ? &go->transform() : nullptr;
     };
     mTransRoot = transformAt("Adapt/tpCenter/Picture");
-    mTexBg = texture("Adapt/tpCenter/Picture/Bg");
-    mTexRoleCard = texture("Adapt/tpCenter/Picture/RoleCard");
+    mTexBg = bind<gui::UITexture>("Adapt/tpCenter/Picture/Bg");
+    mTexRoleCard = bind<gui::UITexture>("Adapt/tpCenter/Picture/RoleCard");
     mTransNamePart = transformAt("Adapt/tpCenter/NamePart");
-    mLabelName = label("Adapt/tpCenter/NamePart/Name");
-    mSpriteCh = engine::Ref<gui::UISprite>(FindChildComp<gui::UISprite>("Adapt/tpCenter/NamePart/Title"));
-    mLabelPower = label("Adapt/tpCenter/Infos/Power");
-    mLabelZiZhi = label("Adapt/tpCenter/Infos/ZiZhi");
-    mHeroType = engine::Ref<HeroOrientation>(FindChildComp<HeroOrientation>("Adapt/tpCenter/Infos/Orientation"));
-    mTopHeros = engine::Ref<TpTeamTopHeros>(FindChildComp<TpTeamTopHeros>("Adapt/tpTop/Top"));
-    mTpmanager = engine::Ref<TpManager>(FindChildComp<TpManager>("Adapt/tpBottom/Views"));
-    _BottomDrag = object("Adapt/tpBottom/Tabs");
+    mLabelName = bind<gui::UILabel>("Adapt/tpCenter/NamePart/Name");
+    mSpriteCh = bind<gui::UISprite>("Adapt/tpCenter/NamePart/Title");
+    mLabelPower = bind<gui::UILabel>("Adapt/tpCenter/Infos/Power");
+    mLabelZiZhi = bind<gui::UILabel>("Adapt/tpCenter/Infos/ZiZhi");
+    mHeroType = bind<HeroOrientation>("Adapt/tpCenter/Infos/Orientation");
+    mTopHeros = bind<TpTeamTopHeros>("Adapt/tpTop/Top");
+    mTpmanager = bind<TpManager>("Adapt/tpBottom/Views");
+    _BottomDrag = bindObject("Adapt/tpBottom/Tabs");
     mTabs.clear();
     mRedDots.clear();
     for (const char* name : {"Infos", "Equip", "Jewel", "Token", "Advance", "XiLian"}) {
         const std::string path = std::string("Adapt/tpBottom/Tabs/") + name;
-        mTabs.emplace_back(FindChildComp<ui::UIRadioButton>(path));
-        mRedDots.push_back(object(path + "/Dot"));
+        mTabs.emplace_back(bind<ui::UIRadioButton>(path));
+        mRedDots.emplace_back(bindObject(path + "/Dot"));
     }
-    mBtnBack = object("Adapt/tpTop/Back");
-    mBtnPrev = object("Adapt/tpCenter/Prev");
-    mBtnNext = object("Adapt/tpCenter/Next");
+    mBtnBack = bindObject("Adapt/tpTop/Back");
+    mBtnPrev = bindObject("Adapt/tpCenter/Prev");
+    mBtnNext = bindObject("Adapt/tpCenter/Next");
 }
 
-void HeroTeamPopup::start() {
-    bindWidgets();
-    engine::Ref<HeroTeamPopup> self(this);
-    auto bind = [self](void (HeroTeamPopup::*fn)()) {
-        return [self, fn] {
-            if (self) (self.get()->*fn)();
-        };
-    };
+void HeroTeamPopup::bindEvents() {
     for (int k = 0; k < static_cast<int>(mTabs.size()); ++k) {
         if (!mTabs[k]) continue;
-        engine::GameObject& tab = *mTabs[k]->gameObject();
-        gui::UIEventListener* listener = gui::UIEventListener::Get(tab);
-        listener->setOnClick([self, type = k + 1](engine::GameObject&) {
-            if (self) self->onClickTab(type);
-        });
-        listener->setOnPress([self](engine::GameObject&, bool pressed) {
-            if (self) self->onPressBottom(pressed);
-        });
-        listener->setOnDrag([self](engine::GameObject&, engine::Vec2 delta) {
-            if (self) self->onDragBottom(delta);
-        });
+        engine::GameObject* tab = mTabs[k]->gameObject();
+        onClick(tab, [this, type = k + 1] { onClickTab(type); });
+        onPress(tab, [this](bool pressed) { onPressBottom(pressed); });
+        m_subs += gui::UIEventListener::Get(*tab)->subscribeDrag(
+            [this](engine::GameObject&, engine::Vec2 delta) { onDragBottom(delta); }, this);
     }
-    bindClick(mBtnBack, bind(&HeroTeamPopup::onBackPop));
-    bindClick(mBtnPrev, bind(&HeroTeamPopup::onPreview));
-    bindClick(mBtnNext, bind(&HeroTeamPopup::onNext));
+    onClick(mBtnBack.get(), [this] { onBackPop(); });
+    onClick(mBtnPrev.get(), [this] { onPreview(); });
+    onClick(mBtnNext.get(), [this] { onNext(); });
+    engine::Ref<HeroTeamPopup> self(this);
     if (mTransRoot) {
         ui::UIGesture* gesture = ui::UIGesture::Get(*mTransRoot->gameObject());
         gesture->onClick_ = [self](engine::GameObject&, bool tap) {
@@ -165,7 +140,6 @@ void HeroTeamPopup::start() {
             if (self) self->onCardsRootSlide(static_cast<int>(direction));
         };
     }
-    auto& bus = core::MsgManager::Instance();
     for (int id : {core::MsgID::UPDATE_ROLE_BASE_INFO, core::MsgID::UPDATE_HERO_TEAM,
                    core::MsgID::UPDATE_HERO_SUPPORTTEAM, core::MsgID::SELECT_TEAM_INDEX,
                    core::MsgID::HERO_LEVELUP_REFRESH, core::MsgID::ROLE_LEVELUP_UPDATE,
@@ -173,18 +147,12 @@ void HeroTeamPopup::start() {
                    core::MsgID::TP_EQUIP_REFRESH, core::MsgID::EQUIP_CHANGE_REFRESH,
                    core::MsgID::HEROTEAM_REDDOT, core::MsgID::TOKEN_POPUP_UPGRADE,
                    core::MsgID::TEAM_TOKEN_REFRESH, core::MsgID::TOKEN_POPUP_REFINE}) {
-        m_subs += bus.subscribe(
-            id,
-            [self](int32_t msgID, const core::BundlePtr& bundle) {
-                if (self) self->HandleMessage(msgID, bundle);
-            },
-            this, "HeroTeamPopup");
+        subscribe(id, [this](int32_t msgID, const core::BundlePtr& bundle) { HandleMessage(msgID, bundle); });
     }
     if (mTopHeros)
         mTopHeros->SelectItem = [self](int teamPos) {
             if (self) self->onSelect(teamPos);
         };
-    PanelBase::start();
 }
 
 void HeroTeamPopup::initialize(const core::BundlePtr& bundle) {
@@ -205,29 +173,38 @@ void HeroTeamPopup::initialize(const core::BundlePtr& bundle) {
     mTeamType = static_cast<HeroTeamType>(type);
     ui::TabBase::Creat(gameObject(), kPath, type);
     mPackPos = packPosAt(mCurTeamPos);
-    InitHeroInfo();
-    onRefreshRedDot();
+    refreshTeamCount();
     const app::PlayerData& player = app::PlayerData::Instance();
     if (player.titleDisplay && mSpriteCh)
         services.registerTitleTip(*mSpriteCh->gameObject(), *player.titleDisplay);
+    // The hero shown first greets the player.
+    m_greet = true;
+}
+
+void HeroTeamPopup::refresh() {
+    onRefershHero(!std::exchange(m_greet, false));
+    if (m_initialized) return;
+    // The first drawing also opens the requested tab and its dots.
     m_initialized = true;
-    PanelBase::initialize(bundle);
+    const int type = static_cast<int>(mTeamType);
+    if (viewTypeOf(type)) {
+        onClickTab(type);
+        const auto& tab = mTabs.size() >= static_cast<size_t>(type) ? mTabs[type - 1]
+                                                                    : engine::Ref<ui::UIRadioButton>();
+        if (tab) tab->setIsChecked(true);
+    }
+    onRefreshRedDot();
+}
+
+void HeroTeamPopup::showTeamPos(int teamPos) {
+    mCurTeamPos = teamPos;
+    m_greet = true;
+    refresh();
 }
 
 void HeroTeamPopup::refreshTeamCount() {
     const app::PlayerData& player = app::PlayerData::Instance();
     mTeamCount = player.heroTeam ? static_cast<int>(player.heroTeam->GetTeamHeroList().size()) : 0;
-}
-
-void HeroTeamPopup::InitHeroInfo() {
-    refreshTeamCount();
-    onRefershHero(false);
-    const int type = static_cast<int>(mTeamType);
-    if (!viewTypeOf(type)) return;
-    onClickTab(type);
-    const auto& tab = mTabs.size() >= static_cast<size_t>(type) ? mTabs[type - 1]
-                                                                : engine::Ref<ui::UIRadioButton>();
-    if (tab) tab->setIsChecked(true);
 }
 
 void HeroTeamPopup::onRefershHero(bool force) {
@@ -393,21 +370,16 @@ void HeroTeamPopup::onResLoaded(bool heroPicture, std::shared_ptr<engine::Textur
     widget = engine::Ref<gui::UITexture>(fresh);
 }
 
-void HeroTeamPopup::onSelect(int teamPos) {
-    mCurTeamPos = teamPos;
-    onRefershHero(false);
-}
+void HeroTeamPopup::onSelect(int teamPos) { showTeamPos(teamPos); }
 
 void HeroTeamPopup::onNext() {
     if (mTeamCount <= 1) return;
-    mCurTeamPos = mCurTeamPos + 1 >= mTeamCount ? 0 : mCurTeamPos + 1;
-    onRefershHero(false);
+    showTeamPos(mCurTeamPos + 1 >= mTeamCount ? 0 : mCurTeamPos + 1);
 }
 
 void HeroTeamPopup::onPreview() {
     if (mTeamCount <= 1) return;
-    mCurTeamPos = mCurTeamPos - 1 < 0 ? mTeamCount - 1 : mCurTeamPos - 1;
-    onRefershHero(false);
+    showTeamPos(mCurTeamPos - 1 < 0 ? mTeamCount - 1 : mCurTeamPos - 1);
 }
 
 void HeroTeamPopup::onCardsRootSlide(int direction) {
@@ -491,20 +463,19 @@ void HeroTeamPopup::HandleMessage(int msgID, const core::BundlePtr& bundle) {
     switch (msgID) {
         case MsgID::UPDATE_HERO_TEAM:
             refreshTeamCount();
-            onRefershHero(true);
+            refresh();
             if (mTopHeros) mTopHeros->onRefreshData();
             return;
         case MsgID::SELECT_TEAM_INDEX: {
             if (!bundle) return;
             const int teamPos = bundle->getValue<int>("teamPos");
             if (teamPos < 0 || teamPos >= mTeamCount) return;
-            mCurTeamPos = teamPos;
-            onRefershHero(false);
+            showTeamPos(teamPos);
             return;
         }
         case MsgID::HERO_LEVELUP_REFRESH: {
             if (!bundle) {
-                onRefershHero(true);
+                refresh();
                 return;
             }
             mPackPos = packPosAt(mCurTeamPos);
@@ -528,7 +499,7 @@ void HeroTeamPopup::HandleMessage(int msgID, const core::BundlePtr& bundle) {
             return;
         default:
             // The role's base values, the support team, equipment, jewels and keepsakes.
-            onRefershHero(true);
+            refresh();
             return;
     }
 }
@@ -537,7 +508,7 @@ void HeroTeamPopup::onEnable() {
     PanelBase::onEnable();
     if (!m_initialized || !isRoleUp) return;
     if (mTopHeros) mTopHeros->onRefreshData();
-    onRefershHero(true);
+    refresh();
     isRoleUp = false;
 }
 
@@ -579,10 +550,8 @@ void HeroTeamPositionPoint::setTeamPoint(int count, int index) {
         if (!point) continue;
         point->setActive(i < count);
         if (i >= count) continue;
-        engine::Transform* on = point->transform().find("teampoint1");
-        engine::Transform* off = point->transform().find("teampoint2");
-        if (on) on->gameObject()->setActive(i == index);
-        if (off) off->gameObject()->setActive(i != index);
+        ui::setChildShown(point, "teampoint1", i == index);
+        ui::setChildShown(point, "teampoint2", i != index);
     }
 }
 

@@ -53,7 +53,7 @@ public:
     // The view type a tab shows; none for a value outside 1 to 6.
     static std::optional<HeroTeamBase::tpType> viewTypeOf(int tabType);
 
-    void start() override;
+    // Bundle: "teamPos" and "type" (a HeroTeamType; a running guide names its own).
     void initialize(const core::BundlePtr& bundle) override;
     bool onBackKey() override;
     void onEnable() override;
@@ -103,9 +103,14 @@ public:
 
 protected:
     void bindWidgets() override;
+    void bindEvents() override;
+    // The hero at mCurTeamPos from the caches (its voice line only when the hero changed); the
+    // first one also opens the requested tab.
+    void refresh() override;
 
 private:
-    void InitHeroInfo();
+    // Shows another position of the team; its hero greets the player.
+    void showTeamPos(int teamPos);
     void refreshTeamCount();
     // The name label of a hero record with a level (step 2 of the name and picture refresh).
     void setNameLabel(int heroId, int level);
@@ -121,6 +126,7 @@ private:
     std::string mHeroPath, mTexName;
     bool isRoleUp = false;
     bool m_initialized = false;
+    bool m_greet = false;
     // The textures the two pictures show, and those of pictures still fading out.
     std::shared_ptr<engine::Texture2D> m_heroTex, m_bgTex;
     std::vector<std::shared_ptr<engine::Texture2D>> m_fading;

@@ -17,16 +17,13 @@
 #include "gui/panel.h"
 #include "gui/tweens.h"
 #include "ui/framework/ui_config.h"
+#include "ui/framework/widget_ops.h"
 #include "ui/widgets/button_base.h"
 #include "ui/widgets/ui_widget_depth_fixer.h"
 
 namespace features {
 
 namespace {
-
-void show(const engine::Ref<engine::GameObject>& go, bool shown) {
-    if (go) go->setActive(shown);
-}
 
 void setText(const engine::Ref<gui::UILabel>& label, const std::string& text) {
     if (label) label->setText(text);
@@ -142,21 +139,21 @@ void TpHeroItem::onRefreshData(int teamPos) {
         setText(mLabelSupportLevel,
                 core::LanguageUtil::Get("TeamPos_UnlockLevel", {std::to_string(open)}));
         const bool locked = player.level < open;
-        show(mGoLockSupport, locked);
-        show(mGoUnlockSupport, !locked);
+        ui::setShown(mGoLockSupport, locked);
+        ui::setShown(mGoUnlockSupport, !locked);
         return;
     }
     mSupport = false;
     mTeamPos = teamPos;
     const int heroPos = player.heroTeam ? player.heroTeam->getHeroPosAtTeamIndex(teamPos) : -1;
     mPosEmpty = heroPos < 0;
-    show(mGoEmptyPos, mPosEmpty);
+    ui::setShown(mGoEmptyPos, mPosEmpty);
     if (mHeroCard) mHeroCard->gameObject()->setActive(!mPosEmpty);
     if (mPosEmpty) {
         const int open = player.UnlockLevelByPos(teamPos);
         mPosLock = player.level < open;
-        show(mGoOnTeamIcon, !mPosLock);
-        show(mGoLockIcon, mPosLock);
+        ui::setShown(mGoOnTeamIcon, !mPosLock);
+        ui::setShown(mGoLockIcon, mPosLock);
         if (mPosLock)
             setText(mLabelUnlockLevel,
                     core::LanguageUtil::Get("TeamPos_UnlockLevel", {std::to_string(open)}));
@@ -188,11 +185,11 @@ void TpHeroItem::setStateSelect(bool value) {
 }
 
 void TpHeroItem::onChangeState() {
-    show(mGoSelectIcon, mStateSelect);
+    ui::setShown(mGoSelectIcon, mStateSelect);
 }
 
 void TpHeroItem::setDot(bool value) {
-    show(mGoRedDot, value);
+    ui::setShown(mGoRedDot, value);
 }
 
 void TpHeroItem::onClick() {

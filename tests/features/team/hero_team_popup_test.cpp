@@ -53,6 +53,14 @@ TEST_F(HeroTeamPopupTest, StepsWrapBothWaysOverTheOccupiedPositions) {
     EXPECT_TRUE(opened.empty()) << "a slide is not a tap";
 }
 
+// The shipped template holds every node the popup binds: a renamed node is a recorded miss.
+TEST_F(HeroTeamPopupTest, TheShippedTemplateHoldsEveryBoundNode) {
+    makeFullTeam();
+    HeroTeamPopup* p = open(0, 1);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->bindMisses(), std::vector<std::string>{});
+}
+
 TEST_F(HeroTeamPopupTest, ATeamOfOneDoesNotStep) {
     makeTeam({{1, 300101}, {2, 1001}}, 1);
     HeroTeamPopup* p = open();

@@ -12,7 +12,8 @@
 #include "gui/texture_widget.h"
 #include "gui/label.h"
 #include "net/net_services.h"
-#include "ui/framework/dialogs/alert.h"
+#include "ui/framework/dialogs/alert_common.h"
+#include "ui/framework/dialogs/alert_dialog.h"
 #include "ui/framework/dialogs/alert_data.h"
 #include "ui/framework/net_install.h"
 #include "ui/widgets/ui_rich_label.h"
@@ -89,6 +90,8 @@ TEST_F(AlertTest, TheStandardBoxWithoutCancel) {
     EXPECT_EQ(body->fontSize(), 24);
     EXPECT_EQ(body->color(), (engine::Color{35.0f / 255.0f, 0, 0, 1}));
     EXPECT_TRUE(manager().AlertExist());
+    EXPECT_EQ(alert->getComponent<ui::AlertCommon>()->bindMisses(), std::vector<std::string>{})
+        << "the shipped template holds every node the box binds";
 }
 
 TEST_F(AlertTest, TheFirstFrameIsNotSeen) {

@@ -5,7 +5,7 @@
 #include "gui/label.h"
 #include "gui/toggle.h"
 #include "ui/framework/dialogs/dialog_widgets.h"
-#include "ui/framework/dialogs/select_popups.h"
+#include "ui/framework/dialogs/common_select_popup.h"
 #include "ui/widgets/ui_radio_button.h"
 #include "ui/framework/dialogs/toast.h"
 #include "ui/widgets/ui_rich_label.h"
@@ -55,6 +55,7 @@ CommonSelectPopup::Rows threeRows() {
 
 TEST_F(SelectTest, RowsStandInAColumnWithTheGivenOneMarked) {
     CommonSelectPopup* popup = open(threeRows(), 1);
+    EXPECT_EQ(popup->bindMisses(), std::vector<std::string>{});
     ASSERT_EQ(popup->mRadioBtns.size(), 3u);
     // The rows are the widget module's radio buttons, one group.
     EXPECT_NE(dynamic_cast<ui::UIRadioButton*>(popup->mRadioBtns[0].get()), nullptr);

@@ -52,6 +52,8 @@ TEST_F(ToastTest, AToastIsAsHighAsItsTextPlusTheMargin) {
     EXPECT_EQ(offset->find("Background0")->gameObject()->getComponent<gui::UIWidget>()->height(),
               68);
     EXPECT_EQ(one->transform().parent(), &alertRoot->transform());
+    EXPECT_EQ(toastOf(two)->bindMisses(), std::vector<std::string>{})
+        << "the shipped template holds every node the toast binds";
 }
 
 TEST_F(ToastTest, OlderToastsMoveUpByTheNewerOnesHeightsAndAFourthPushesTheOldestOut) {

@@ -31,10 +31,14 @@ ToastData ToastData::ToastLong(std::string content) {
 // ---- the toast screen ----
 
 void ToastTemplate::InitData(const ToastData& data) {
-    mRoot = TransformUtil::GetTransformByNameInChildren(&transform(), "offset", true);
-    if (engine::Transform* text =
-            TransformUtil::GetTransformByNameInChildren(&transform(), "TextContent", true)) {
-        mTextContent = text->gameObject()->getComponent<gui::UILabel>();
+    // The panel manager hands the text over before the toast starts (the stack needs its height
+    // at once), so the toast binds its widgets here rather than when it starts.
+    if (!m_bound) {
+        m_bound = true;
+        if (engine::GameObject* root = bindObject("offset")) mRoot = &root->transform();
+        mTextContent = bind<gui::UILabel>("offset/TextContent");
+        for (const char* name : {"offset/Background0", "offset/Background1"})
+            m_backgrounds.emplace_back(bind<gui::UIWidget>(name));
     }
     if (!mRoot || !mTextContent) {
         engine::Log::error(gameObject()->name() + ": a toast needs offset and TextContent");
@@ -54,13 +58,8 @@ void ToastTemplate::start() {
 }
 
 void ToastTemplate::LayoutBackground() {
-    if (!mRoot) return;
-    for (const char* name : {"Background0", "Background1"}) {
-        engine::Transform* t = mRoot->find(name);
-        if (auto* w = t ? t->gameObject()->getComponent<gui::UIWidget>() : nullptr) {
-            w->setHeight(static_cast<int>(mHeight));
-        }
-    }
+    for (const engine::Ref<gui::UIWidget>& background : m_backgrounds)
+        if (background) background->setHeight(static_cast<int>(mHeight));
 }
 
 void ToastTemplate::beginDie() {

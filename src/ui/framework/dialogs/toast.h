@@ -60,6 +60,8 @@ public:
 
 private:
     int64_t m_lifeStartFrame = -1;
+    bool m_bound = false;
+    std::vector<engine::Ref<gui::UIWidget>> m_backgrounds;
 };
 
 class ToastManager : public core::Singleton<ToastManager> {

@@ -15,7 +15,9 @@
 #include "ui/framework/dialogs/alert_data.h"
 #include "ui/framework/dialogs/toast.h"
 #include "ui/framework/panel_manager.h"
-#include "ui/framework/platform_ui/wp8_account_screens.h"
+#include "ui/framework/platform_ui/wp8_user_login_popup.h"
+#include "ui/framework/platform_ui/wp8_user_protocol_popup.h"
+#include "ui/framework/widget_ops.h"
 
 namespace ui {
 
@@ -39,22 +41,14 @@ void setValue(const engine::Ref<gui::UIInput>& input, const std::string& text) {
     if (input) input->setValue(text);
 }
 
-bool shown(const engine::Ref<engine::GameObject>& go) {
-    return go && go->activeSelf();
-}
-
-void show(const engine::Ref<engine::GameObject>& go, bool on) {
-    if (go) go->setActive(on);
-}
-
 }  // namespace
 
 // ---- the saved-name list ----
 
 void WP8UserNameItem::setUserName(const std::string& name, bool isCurrent, bool first) {
     if (_UserName) _UserName->setText(name);
-    show(_IsCurrent, isCurrent);
-    show(_SeperaterTop, !first);
+    setShown(_IsCurrent, isCurrent);
+    setShown(_SeperaterTop, !first);
 }
 
 void WP8UserNameItem::start() {
@@ -73,7 +67,7 @@ void WP8UserNameItem::describe(engine::Fields& f) {
 }
 
 void WP8UserNameSelector::start() {
-    show(_UserNameItem, false);
+    setShown(_UserNameItem, false);
     if (_ScrollPanel) m_changeId = _ScrollPanel->addOnChange([this] { onPanelChange(); });
 }
 
@@ -142,46 +136,31 @@ void WP8UserNameSelector::describe(engine::Fields& f) {
 
 // ---- the login popup ----
 
-void WP8UserLoginPopup::onClick(engine::GameObject* go, void (WP8UserLoginPopup::*handler)()) {
-    if (!go) return;
-    m_subs += gui::UIEventListener::Get(*go)->subscribeClick(
-        [this, handler](engine::GameObject&) { (this->*handler)(); }, this);
-}
-
 void WP8UserLoginPopup::bindWidgets() {
-    auto object = [this](const char* path) -> engine::GameObject* {
-        engine::Transform* t = transform().find(path);
-        if (!t) engine::Log::error(gameObject()->name() + " can not find the 'Transform' at : " + path);
-        return t ? t->gameObject() : nullptr;
-    };
-    _texturePattern = FindChildComp<gui::UITexture>("offset/Pattern");
-    _LoginModule = object("offset/LoginModule");
-    _registerModule = object("offset/RegisterModule");
-    _userName = FindChildComp<gui::UIInput>("offset/LoginModule/UserName");
-    _btnUserNameMore = object("offset/LoginModule/ButtonUserNameMore");
-    _userNameSelector = FindChildComp<WP8UserNameSelector>("offset/UserNameSelector");
-    _userNameSelectorMask = object("offset/UserNameSelectorMask");
-    _password = FindChildComp<gui::UIInput>("offset/LoginModule/Password");
-    _btnRememberPwd = object("offset/LoginModule/ButtonRememberPwd");
-    _rememberPwdCheck = object("offset/LoginModule/ButtonRememberPwd/Check");
-    _btnForgetPwd = object("offset/LoginModule/ButtonForgetPwd");
-    _btnGoToRegister = object("offset/LoginModule/ButtonGoToRegister");
-    _btnLogin = object("offset/LoginModule/ButtonLogin");
-    _newUserName = FindChildComp<gui::UIInput>("offset/RegisterModule/NewUserName");
-    _newPassword = FindChildComp<gui::UIInput>("offset/RegisterModule/NewPassword");
-    _newPasswordConfirm = FindChildComp<gui::UIInput>("offset/RegisterModule/NewPasswordConfirm");
-    _btnFastRegister = object("offset/RegisterModule/ButtonFastRegister");
-    _btnRegister = object("offset/RegisterModule/ButtonRegister");
-    _btnClose = object("offset/ButtonClose");
+    _texturePattern = bind<gui::UITexture>("offset/Pattern");
+    _LoginModule = bindObject("offset/LoginModule");
+    _registerModule = bindObject("offset/RegisterModule");
+    _userName = bind<gui::UIInput>("offset/LoginModule/UserName");
+    _btnUserNameMore = bindObject("offset/LoginModule/ButtonUserNameMore");
+    _userNameSelector = bind<WP8UserNameSelector>("offset/UserNameSelector");
+    _userNameSelectorMask = bindObject("offset/UserNameSelectorMask");
+    _password = bind<gui::UIInput>("offset/LoginModule/Password");
+    _btnRememberPwd = bindObject("offset/LoginModule/ButtonRememberPwd");
+    _rememberPwdCheck = bindObject("offset/LoginModule/ButtonRememberPwd/Check");
+    _btnForgetPwd = bindObject("offset/LoginModule/ButtonForgetPwd");
+    _btnGoToRegister = bindObject("offset/LoginModule/ButtonGoToRegister");
+    _btnLogin = bindObject("offset/LoginModule/ButtonLogin");
+    _newUserName = bind<gui::UIInput>("offset/RegisterModule/NewUserName");
+    _newPassword = bind<gui::UIInput>("offset/RegisterModule/NewPassword");
+    _newPasswordConfirm = bind<gui::UIInput>("offset/RegisterModule/NewPasswordConfirm");
+    _btnFastRegister = bindObject("offset/RegisterModule/ButtonFastRegister");
+    _btnRegister = bindObject("offset/RegisterModule/ButtonRegister");
+    _btnClose = bindObject("offset/ButtonClose");
 
     for (auto* field : {&_password, &_newPassword, &_newPasswordConfirm})
         if (*field) (*field)->setPassword(true);
-    if (_userNameSelector) {
-        _userNameSelector->gameObject()->setActive(false);
-        _userNameSelector->onSelected = [this](const std::string& name) { onUserNameSelected(name); };
-    }
-    show(_userNameSelectorMask, false);
-    onClick(_userNameSelectorMask.get(), &WP8UserLoginPopup::closeNameList);
+    if (_userNameSelector) _userNameSelector->gameObject()->setActive(false);
+    setShown(_userNameSelectorMask, false);
     if (_texturePattern) {
         engine::Ref<WP8UserLoginPopup> self(this);
         assets::TextureLoader::Load<int>(
@@ -198,14 +177,20 @@ void WP8UserLoginPopup::bindWidgets() {
             },
             0);
     }
-    onClick(_btnUserNameMore.get(), &WP8UserLoginPopup::onUserNameMore);
-    onClick(_btnRememberPwd.get(), &WP8UserLoginPopup::onRememberPwd);
-    onClick(_btnForgetPwd.get(), &WP8UserLoginPopup::onForgetPwd);
-    onClick(_btnGoToRegister.get(), &WP8UserLoginPopup::onGoToRegister);
-    onClick(_btnLogin.get(), &WP8UserLoginPopup::onLogin);
-    onClick(_btnClose.get(), &WP8UserLoginPopup::onExit);
-    onClick(_btnFastRegister.get(), &WP8UserLoginPopup::onFastRegister);
-    onClick(_btnRegister.get(), &WP8UserLoginPopup::onRegister);
+}
+
+void WP8UserLoginPopup::bindEvents() {
+    if (_userNameSelector)
+        _userNameSelector->onSelected = [this](const std::string& name) { onUserNameSelected(name); };
+    onClick(_userNameSelectorMask.get(), [this] { closeNameList(); });
+    onClick(_btnUserNameMore.get(), [this] { onUserNameMore(); });
+    onClick(_btnRememberPwd.get(), [this] { onRememberPwd(); });
+    onClick(_btnForgetPwd.get(), [this] { onForgetPwd(); });
+    onClick(_btnGoToRegister.get(), [this] { onGoToRegister(); });
+    onClick(_btnLogin.get(), [this] { onLogin(); });
+    onClick(_btnClose.get(), [this] { onExit(); });
+    onClick(_btnFastRegister.get(), [this] { onFastRegister(); });
+    onClick(_btnRegister.get(), [this] { onRegister(); });
 }
 
 void WP8UserLoginPopup::initialize(const core::BundlePtr& bundle) {
@@ -217,20 +202,24 @@ void WP8UserLoginPopup::initialize(const core::BundlePtr& bundle) {
         // A second login popup: the first one keeps the accounts.
         engine::Log::error(std::string("WP8UserLoginPopup: ") + e.what());
     }
+    // The fields start with the account last used.
     if (WP8UserControl* users = WP8UserControl::Instance())
         onUserNameSelected(users->getDefaultUser());
-    showModule(true);
-    PanelBase::initialize(bundle);
+}
+
+void WP8UserLoginPopup::refresh() {
+    setShown(_LoginModule, m_loginShown);
+    setShown(_registerModule, !m_loginShown);
 }
 
 void WP8UserLoginPopup::showModule(bool login) {
-    show(_LoginModule, login);
-    show(_registerModule, !login);
+    m_loginShown = login;
+    refresh();
 }
 
 void WP8UserLoginPopup::closeNameList() {
     if (_userNameSelector) _userNameSelector->gameObject()->setActive(false);
-    show(_userNameSelectorMask, false);
+    setShown(_userNameSelectorMask, false);
 }
 
 void WP8UserLoginPopup::onUserNameSelected(const std::string& name) {
@@ -241,7 +230,7 @@ void WP8UserLoginPopup::onUserNameSelected(const std::string& name) {
     if (!users) return;
     if (std::optional<platform::WP8UserData> user = users->getUser(name)) {
         setValue(_password, user->savePassword ? user->password : std::string());
-        show(_rememberPwdCheck, user->savePassword);
+        setShown(_rememberPwdCheck, user->savePassword);
     }
 }
 
@@ -253,7 +242,7 @@ void WP8UserLoginPopup::onUserNameMore() {
         return;
     }
     list->setActive(true);
-    show(_userNameSelectorMask, true);
+    setShown(_userNameSelectorMask, true);
     std::vector<std::string> names;
     if (WP8UserControl* users = WP8UserControl::Instance())
         for (const auto& [name, user] : users->getSavedUsers()) names.push_back(name);
@@ -264,7 +253,7 @@ void WP8UserLoginPopup::onUserNameMore() {
 }
 
 void WP8UserLoginPopup::onRememberPwd() {
-    show(_rememberPwdCheck, !shown(_rememberPwdCheck));
+    setShown(_rememberPwdCheck, !shown(_rememberPwdCheck));
 }
 
 void WP8UserLoginPopup::onGoToRegister() {

@@ -10,29 +10,32 @@
 #include "ui/framework/dialogs/frame_tpl.h"
 #include "ui/framework/panel_manager.h"
 #include "ui/framework/platform_ui/qm_ui_input.h"
-#include "ui/framework/platform_ui/wp8_account_screens.h"
+#include "ui/framework/platform_ui/wp8_user_login_popup.h"
+#include "ui/framework/platform_ui/wp8_user_protocol_popup.h"
 
 namespace ui {
 
 void WP8UserProtocolPopup::bindWidgets() {
-    _content = FindChildComp<gui::UILabel>("Center/Content");
-    if (engine::Transform* accept = transform().find("Center/ButtonAccept"))
-        _buttonAccept = accept->gameObject();
-    engine::Transform* center = transform().find("Center");
-    m_ScrollFrame = ScrollFrame::Create(center ? center : &transform());
-    auto accept = [this](engine::GameObject&) { onAccept(); };
-    if (m_ScrollFrame) {
-        m_ScrollFrame->OnButtonCloseClick(accept);
-        // In front of the frame's own touch box, which would take the tap otherwise.
-        m_ScrollFrame->AdjustButtonCloseZAxis(-1);
-    }
-    if (_buttonAccept) m_subs += gui::UIEventListener::Get(*_buttonAccept)->subscribeClick(accept, this);
+    _content = bind<gui::UILabel>("Center/Content");
+    _buttonAccept = bindObject("Center/ButtonAccept");
+    engine::GameObject* center = bindObject("Center");
+    m_ScrollFrame = ScrollFrame::Create(center ? &center->transform() : &transform());
+    // In front of the frame's own touch box, which would take the tap otherwise.
+    if (m_ScrollFrame) m_ScrollFrame->AdjustButtonCloseZAxis(-1);
+}
+
+void WP8UserProtocolPopup::bindEvents() {
+    if (m_ScrollFrame) m_ScrollFrame->OnButtonCloseClick([this](engine::GameObject&) { onAccept(); });
+    onClick(_buttonAccept.get(), [this] { onAccept(); });
 }
 
 void WP8UserProtocolPopup::initialize(const core::BundlePtr& bundle) {
     if (bundle) mOnFinish = bundle->getValue<Finish>("on_finish");
+}
+
+void WP8UserProtocolPopup::start() {
+    PanelBase::start();
     startRoutine(LoadProtocal(), "LoadProtocal");
-    PanelBase::initialize(bundle);
 }
 
 engine::Routine WP8UserProtocolPopup::LoadProtocal() {

@@ -23,9 +23,10 @@
 #include "platform/secure_credentials.h"
 #include "platform/wp8_account_screens.h"
 #include "platform/wp8_platform_state.h"
-#include "ui/framework/dialogs/alert.h"
+#include "ui/framework/dialogs/alert_common.h"
 #include "ui/framework/dialogs/toast.h"
-#include "ui/framework/platform_ui/wp8_account_screens.h"
+#include "ui/framework/platform_ui/wp8_user_login_popup.h"
+#include "ui/framework/platform_ui/wp8_user_protocol_popup.h"
 
 namespace {
 
@@ -213,9 +214,12 @@ TEST_F(AccountScreensTest, WithTheMarkOffNoPasswordIsKeptAndTheNextOpenAsksForIt
 
 TEST_F(AccountScreensTest, RegisteringGoesThroughTheAgreementAndChecksTheFormInOrder) {
     WP8UserLoginPopup* popup = open();
+    EXPECT_EQ(popup->bindMisses(), std::vector<std::string>{}) << "the shipped template holds every node";
     // Declined with the back key: the login form stays.
     tapOn(popup->_btnGoToRegister.get());
     ASSERT_TRUE(isOpen(WP8UserProtocolPopup::kPath));
+    EXPECT_EQ(manager().CheckPanelBase(WP8UserProtocolPopup::kPath)->bindMisses(),
+              std::vector<std::string>{});
     EXPECT_TRUE(core::BackKeyManager::Instance().onBackKey());
     frames(2);
     EXPECT_FALSE(isOpen(WP8UserProtocolPopup::kPath));

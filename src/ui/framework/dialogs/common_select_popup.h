@@ -8,7 +8,7 @@
 #include "engine/fields.h"
 #include "gui/label.h"
 #include "gui/toggle.h"
-#include "ui/framework/dialogs/alert.h"
+#include "ui/framework/dialogs/alert_common.h"
 
 #include <functional>
 #include <memory>
@@ -51,7 +51,6 @@ public:
     // The rows' radio buttons (the widget module's, or toolkit toggles).
     std::vector<engine::Ref<engine::Behaviour>> mRadioBtns;
 
-    void start() override;
     void initialize(const core::BundlePtr& bundle) override;
     bool onBackKey() override;
     void onClickRadio(int index);
@@ -61,7 +60,17 @@ public:
     static void describe(engine::Fields& f);
 
 protected:
+    // The popup's widgets are its template fields; it has no title or body of the alert's own.
     void bindWidgets() override {}
+    void bindEvents() override;
+    // The body text, the rows (made once from the bundle) and the checked row.
+    void refresh() override;
+
+private:
+    void buildRows();
+
+    std::optional<std::string> m_content;
+    bool m_rowsBuilt = false;
 };
 
 class NumSelectModule : public core::MonoBase {
@@ -87,6 +96,9 @@ public:
 
     void start() override;
     static void describe(engine::Fields& f);
+
+private:
+    engine::Subscriptions m_subs;
 };
 
 void registerSelectComponents();

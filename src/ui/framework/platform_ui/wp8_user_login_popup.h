@@ -1,9 +1,8 @@
-// The login screens of a build without the publisher's SDK: the login popup with its register
-// form ("panels/WP8UserLoginPopup"), the list of the names saved on this device that drops down
-// under the name field, and the user agreement a new player accepts before registering
-// ("panels/WP8UserProtocolPopup"). The accounts, the account service and the agreement text are
-// platform::WP8UserControl and platform::parseUserProtocol; these are their widgets. Password
-// fields show stars only; a remembered password comes from the secure store and is never logged.
+// The login popup of a build without the publisher's SDK ("panels/WP8UserLoginPopup"): its
+// login and register forms and the list of the names saved on this device that drops down under
+// the name field. The accounts and the account service are platform::WP8UserControl; these are
+// their widgets. Password fields show stars only; a remembered password comes from the secure
+// store and is never logged.
 #pragma once
 
 #include "engine/fields.h"
@@ -105,36 +104,19 @@ public:
 
 protected:
     void bindWidgets() override;
+    void bindEvents() override;
+    // The login or the register module.
+    void refresh() override;
 
 private:
     void showModule(bool login);
-    void onClick(engine::GameObject* go, void (WP8UserLoginPopup::*handler)());
 
     std::shared_ptr<engine::Texture2D> m_pattern;
     bool m_ownsAccounts = false;
+    bool m_loginShown = true;
 };
 
-class WP8UserProtocolPopup : public PanelBase {
-public:
-    static constexpr const char* kPath = "panels/WP8UserProtocolPopup";
-    using Finish = std::function<void(bool accepted)>;
-
-    engine::Ref<gui::UILabel> _content;
-    engine::Ref<engine::GameObject> _buttonAccept;
-    engine::Ref<ScrollFrame> m_ScrollFrame;
-    Finish mOnFinish;
-
-    void initialize(const core::BundlePtr& bundle) override;
-    bool onBackKey() override;
-    void onAccept();
-
-protected:
-    void bindWidgets() override;
-
-private:
-    engine::Routine LoadProtocal();
-};
-
+// Registers the login popup's and the user agreement's component classes.
 void registerPlatformScreenComponents();
 
 }  // namespace ui

@@ -1,4 +1,4 @@
-#include "ui/framework/dialogs/select_popups.h"
+#include "ui/framework/dialogs/common_select_popup.h"
 
 #include "ui/framework/dialogs/dialog_widgets.h"
 
@@ -12,28 +12,15 @@
 #include "ui/framework/dialogs/position_calc.h"
 #include "ui/framework/dialogs/toast.h"
 #include "ui/framework/panel_manager.h"
+#include "ui/framework/widget_ops.h"
 
 #include <algorithm>
 
 namespace ui {
 
-namespace {
-// Binds one click handler to the object, replacing earlier ones; it runs while `owner` lives.
-void bindOnClick(engine::GameObject* go, const engine::Object* owner, std::function<void()> fn) {
-    if (!go) return;
-    engine::Ref<engine::Object> alive(const_cast<engine::Object*>(owner));
-    gui::UIEventListener::Get(*go)->setOnClick([alive, fn = std::move(fn)](engine::GameObject&) {
-        if (alive) fn();
-    });
-}
-}  // namespace
-
 // ---- CommonSelectPopup ----
 
-void CommonSelectPopup::start() {
-    AlertBase::start();
-    bindOnClick(_btnClose.get(), this, [this] { onBackKey(); });
-}
+void CommonSelectPopup::bindEvents() { onClick(_btnClose.get(), [this] { onBackKey(); }); }
 
 void CommonSelectPopup::initialize(const core::BundlePtr& bundle) {
     if (!bundle) return;
@@ -41,11 +28,19 @@ void CommonSelectPopup::initialize(const core::BundlePtr& bundle) {
     auto callback = bundle->getValue<std::shared_ptr<onSelectCallBack>>("callback");
     if (callback) seleckCall = *callback;
     mCurIndex = bundle->getValue<int>("index");
-    if (bundle->contains("Content") && _labelContent) {
-        setWidgetText(_labelContent.get(), bundle->getValue<std::string>("Content"));
-    }
-    if (!rows || rows->empty() || !_protoRadioItem || !_transRoot) return;
-    mSelectRadios = *rows;
+    if (bundle->contains("Content")) m_content = bundle->getValue<std::string>("Content");
+    if (rows) mSelectRadios = *rows;
+}
+
+void CommonSelectPopup::refresh() {
+    if (m_content && _labelContent) setWidgetText(_labelContent.get(), *m_content);
+    if (!m_rowsBuilt) buildRows();
+    onCheckRadio();
+}
+
+void CommonSelectPopup::buildRows() {
+    if (mSelectRadios.empty() || !_protoRadioItem || !_transRoot) return;
+    m_rowsBuilt = true;
     const auto positions =
         PositionCalc::calcMutiLinePos(1, static_cast<int>(mSelectRadios.size()), {0, 50});
     for (size_t i = 0; i < mSelectRadios.size(); ++i) {
@@ -53,17 +48,12 @@ void CommonSelectPopup::initialize(const core::BundlePtr& bundle) {
         row->setActive(true);
         row->transform().setLocalScale({1, 1, 1});
         row->transform().setLocalPosition(positions[i]);
-        if (engine::Behaviour* radio = radioOn(*row)) {
-            setRadioChecked(radio, static_cast<int>(i) == mCurIndex);
-            mRadioBtns.emplace_back(radio);
-        }
-        if (engine::Transform* title = row->transform().find("title")) {
-            if (auto* label = title->gameObject()->getComponent<gui::UILabel>()) {
-                label->setText(mSelectRadios[i]._Descrip);
-            }
+        if (engine::Behaviour* radio = radioOn(*row)) mRadioBtns.emplace_back(radio);
+        if (engine::GameObject* title = findChild(row, "title")) {
+            if (auto* label = title->getComponent<gui::UILabel>()) label->setText(mSelectRadios[i]._Descrip);
         }
         const int index = static_cast<int>(i);
-        bindOnClick(row, this, [this, index] {
+        onClick(row, [this, index] {
             const SelectData& data = mSelectRadios[static_cast<size_t>(index)];
             if (data._canSelect) {
                 onClickRadio(index);
@@ -136,10 +126,15 @@ void NumSelectModule::setCurNum(int value) {
 }
 
 void NumSelectModule::start() {
-    bindOnClick(m_btnAdd.get(), this, [this] { OnBtnAdd(); });
-    bindOnClick(m_btnAddTen.get(), this, [this] { OnBtnAddTen(); });
-    bindOnClick(m_btnSub.get(), this, [this] { OnBtnSub(); });
-    bindOnClick(m_btnSubTen.get(), this, [this] { OnBtnSubTen(); });
+    auto bind = [this](const engine::Ref<engine::GameObject>& go, std::function<void()> fn) {
+        if (go)
+            m_subs += gui::UIEventListener::Get(*go)->subscribeClick(
+                [fn = std::move(fn)](engine::GameObject&) { fn(); }, this);
+    };
+    bind(m_btnAdd, [this] { OnBtnAdd(); });
+    bind(m_btnAddTen, [this] { OnBtnAddTen(); });
+    bind(m_btnSub, [this] { OnBtnSub(); });
+    bind(m_btnSubTen, [this] { OnBtnSubTen(); });
 }
 
 void NumSelectModule::describe(engine::Fields& f) {

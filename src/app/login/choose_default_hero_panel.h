@@ -41,6 +41,7 @@ public:
 
     void onEnable() override;
     void start() override;
+    // Bundle: "ani" (bool) plays the entry effect; without it the female lead is chosen at once.
     void initialize(const core::BundlePtr& bundle) override;
     void update() override;
     void onDestroy() override;
@@ -87,6 +88,9 @@ public:
 
 protected:
     void bindWidgets() override;
+    void bindEvents() override;
+    // The entry effect's hidden stage and the submit button's state.
+    void refresh() override;
 
 private:
     void setSubmitEnabled(bool enabled);
@@ -96,6 +100,7 @@ private:
     engine::Ref<engine::GameObject> IconRoot, buttonSubmit, buttonRandom, buttonMale,
         buttonFemale, AnchorTop, Center, AnchorBottom, maskCollider, EffectNode;
     engine::Ref<gui::UIInput> mRoleName;
+    std::vector<engine::Ref<engine::GameObject>> m_maleMarks, m_femaleMarks;
     ScreenTextures m_textures;
     bool mDestroy = false;
     bool m_submitPending = false;

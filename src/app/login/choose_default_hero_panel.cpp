@@ -1,4 +1,4 @@
-#include "app/login/choose_hero_panel.h"
+#include "app/login/choose_default_hero_panel.h"
 
 #include <random>
 
@@ -31,6 +31,7 @@
 #include "platform/plat_form_interface.h"
 #include "ui/framework/dialogs/toast.h"
 #include "ui/framework/panel_manager.h"
+#include "ui/framework/widget_ops.h"
 
 namespace app {
 
@@ -46,10 +47,6 @@ constexpr int kSwipeRight = 8;
 void statistic(int step, const std::string& text) {
     platform::PlatFormInterface::Instance().actionStatistic(EventStatistic::EVENT_STARTCLIENT, 0,
                                                             step, text);
-}
-
-void setShown(engine::GameObject* go, bool shown) {
-    if (go) go->setActive(shown);
 }
 
 void fadeTo(gui::UITexture* widget, float alpha, double seconds) {
@@ -71,25 +68,54 @@ std::string portraitOf(int heroId) {
 void ChooseDefaultHeroPanel::describe(engine::Fields& f) { PanelBase::describe(f); }
 
 void ChooseDefaultHeroPanel::bindWidgets() {
-    auto find = [this](const char* path) { return gameObject()->findPath(path); };
-    auto texture = [this](const char* path) {
-        return role_screens::componentAt<gui::UITexture>(*gameObject(), path);
-    };
-    AnchorTop = find("AnchorTop");
-    Center = find("Center");
-    AnchorBottom = find("AnchorBottom");
-    IconRoot = find("Center/IconRoot");
-    mFemale = texture("Center/IconRoot/Female");
-    mMale = texture("Center/IconRoot/Male");
-    topRightTex = texture("AnchorTop/TopRight");
-    buttonMale = find("AnchorBottom/ButtonMale");
-    buttonFemale = find("AnchorBottom/ButtonFemale");
-    buttonRandom = find("AnchorBottom/ButtonRandom");
-    buttonSubmit = find("AnchorBottom/ButtonSubmit");
-    mRoleName = role_screens::componentAt<gui::UIInput>(*gameObject(), "AnchorBottom/RoleName");
-    maskCollider = find("MaskCollider");
-    EffectNode = find("EffectNode");
-    defaultRole = texture("EffectNode/DefaultRole");
+    AnchorTop = bindObject("AnchorTop");
+    Center = bindObject("Center");
+    AnchorBottom = bindObject("AnchorBottom");
+    IconRoot = bindObject("Center/IconRoot");
+    mFemale = bind<gui::UITexture>("Center/IconRoot/Female");
+    mMale = bind<gui::UITexture>("Center/IconRoot/Male");
+    topRightTex = bind<gui::UITexture>("AnchorTop/TopRight");
+    buttonMale = bindObject("AnchorBottom/ButtonMale");
+    buttonFemale = bindObject("AnchorBottom/ButtonFemale");
+    buttonRandom = bindObject("AnchorBottom/ButtonRandom");
+    buttonSubmit = bindObject("AnchorBottom/ButtonSubmit");
+    mRoleName = bind<gui::UIInput>("AnchorBottom/RoleName");
+    maskCollider = bindObject("MaskCollider");
+    EffectNode = bindObject("EffectNode");
+    defaultRole = bind<gui::UITexture>("EffectNode/DefaultRole");
+    // The chosen lead's button shows its selection frame and its collider mark.
+    for (const char* mark : {"select", "collider"}) {
+        m_maleMarks.emplace_back(bindObject(std::string("AnchorBottom/ButtonMale/") + mark));
+        m_femaleMarks.emplace_back(bindObject(std::string("AnchorBottom/ButtonFemale/") + mark));
+    }
+    animHeroTex(mMale.get());
+    animHeroTex(mFemale.get());
+}
+
+void ChooseDefaultHeroPanel::bindEvents() {
+    for (int32_t id : {core::MsgID::CREATE_ROLE_NAME_REFRESH, core::MsgID::ON_SERVER_ERROR}) {
+        subscribe(id, [this](int32_t msgID, const core::BundlePtr& bundle) {
+            HandleMessage(msgID, bundle);
+        });
+    }
+    // The screen's own onClick chooses a lead; the base's binds the buttons.
+    PanelBase::onClick(buttonSubmit.get(), [this] { onSubmit(); });
+    PanelBase::onClick(buttonRandom.get(), [this] { onRandom(); });
+    PanelBase::onClick(buttonMale.get(), [this] { onClick(buttonMale.get()); });
+    PanelBase::onClick(buttonFemale.get(), [this] { onClick(buttonFemale.get()); });
+    if (IconRoot) {
+        m_subs += gui::UIEventListener::Get(*IconRoot)->subscribeDrag(
+            [this](engine::GameObject&, engine::Vec2 delta) {
+                if (delta.x != 0) onIconRootSlide(delta.x < 0 ? kSwipeLeft : kSwipeRight);
+            },
+            this);
+    }
+    if (mRoleName) {
+        mRoleName->setValidator([](const std::string&, int, char32_t ch) -> char32_t {
+            return role_screens::isRefusedNameCharacter(ch) ? 0 : ch;
+        });
+        m_subs += mRoleName->onChange.subscribe([this] { onInputUpdate(); }, this);
+    }
 }
 
 void ChooseDefaultHeroPanel::onEnable() { role_screens::hideStatusBars(); }
@@ -103,37 +129,6 @@ void ChooseDefaultHeroPanel::start() {
             return std::uniform_int_distribution<std::size_t>(0, count - 1)(random);
         };
     }
-    core::MsgManager& bus = core::MsgManager::Instance();
-    for (int32_t id : {core::MsgID::CREATE_ROLE_NAME_REFRESH, core::MsgID::ON_SERVER_ERROR}) {
-        m_subs += bus.subscribe(
-            id, [this](int32_t msgID, const core::BundlePtr& bundle) { HandleMessage(msgID, bundle); },
-            this, "ChooseDefaultHeroPanel");
-    }
-    bindWidgets();
-    animHeroTex(mMale.get());
-    animHeroTex(mFemale.get());
-    auto bind = [this](engine::GameObject* go, std::function<void()> fn) {
-        role_screens::bindClick(*this, go, std::move(fn));
-    };
-    bind(buttonSubmit.get(), [this] { onSubmit(); });
-    bind(buttonRandom.get(), [this] { onRandom(); });
-    bind(buttonMale.get(), [this] { onClick(buttonMale.get()); });
-    bind(buttonFemale.get(), [this] { onClick(buttonFemale.get()); });
-    if (IconRoot) {
-        engine::Ref<engine::Object> alive(this);
-        gui::UIEventListener::Get(*IconRoot)->setOnDrag([this, alive](engine::GameObject&,
-                                                                      engine::Vec2 delta) {
-            if (alive && delta.x != 0) onIconRootSlide(delta.x < 0 ? kSwipeLeft : kSwipeRight);
-        });
-    }
-    if (mRoleName) {
-        mRoleName->setValidator([](const std::string&, int, char32_t ch) -> char32_t {
-            return role_screens::isRefusedNameCharacter(ch) ? 0 : ch;
-        });
-        m_subs += mRoleName->onChange.subscribe([this] { onInputUpdate(); }, this);
-    }
-    onInputUpdate();
-    getNameDataBase();
     PanelBase::start();
     statistic(EventStatistic::STARTCLIENT_STEP_CREATEROLEPANEL_COMPLETE, "CREATEROLEPANEL_COMPLETE");
 }
@@ -148,16 +143,23 @@ void ChooseDefaultHeroPanel::getNameDataBase() {
 }
 
 void ChooseDefaultHeroPanel::initialize(const core::BundlePtr& bundle) {
+    getNameDataBase();
     if (bundle && bundle->contains("ani") && bundle->getValue<bool>("ani")) {
         isFadeInAniPlay = true;
-        SetVisibleAll(false);
-        setShown(EffectNode.get(), true);
         m_effectStage = 1;
         m_effectClock = 0;
     } else {
         init();
     }
-    PanelBase::initialize(bundle);
+}
+
+void ChooseDefaultHeroPanel::refresh() {
+    if (m_effectStage == 1) {
+        // The entry effect's first stage: only the effect holder shows.
+        SetVisibleAll(false);
+        ui::setShown(EffectNode, true);
+    }
+    setSubmitEnabled(!roleName().empty() && !m_submitPending);
 }
 
 void ChooseDefaultHeroPanel::update() {
@@ -178,7 +180,7 @@ void ChooseDefaultHeroPanel::update() {
         m_effectStage = 3;
     }
     if (m_effectStage == 3 && m_effectClock + engine::Time::kEpsilon >= ready) {
-        setShown(maskCollider.get(), false);
+        ui::setShown(maskCollider, false);
         m_effectStage = 0;
     }
 }
@@ -195,13 +197,8 @@ void ChooseDefaultHeroPanel::init() {
 void ChooseDefaultHeroPanel::onClick(engine::GameObject* button) {
     m_isMale = button != nullptr && button == buttonMale.get();
     m_Gender = m_isMale ? 1 : 2;
-    auto mark = [](engine::GameObject* lead, bool chosen) {
-        if (!lead) return;
-        for (const char* child : {"select", "collider"})
-            if (engine::GameObject* go = lead->findInChildren(child, true)) go->setActive(chosen);
-    };
-    mark(buttonMale.get(), m_isMale);
-    mark(buttonFemale.get(), !m_isMale);
+    for (const auto& mark : m_maleMarks) ui::setShown(mark, m_isMale);
+    for (const auto& mark : m_femaleMarks) ui::setShown(mark, !m_isMale);
     gui::UITexture* chosen = (m_isMale ? mMale : mFemale).get();
     gui::UITexture* other = (m_isMale ? mFemale : mMale).get();
     if (other) other->gameObject()->setActive(false);
@@ -293,9 +290,7 @@ void ChooseDefaultHeroPanel::setSubmitEnabled(bool enabled) {
     if (auto* button = buttonSubmit->getComponent<gui::UIButton>()) button->setIsEnabled(enabled);
 }
 
-void ChooseDefaultHeroPanel::onInputUpdate() {
-    setSubmitEnabled(!roleName().empty() && !m_submitPending);
-}
+void ChooseDefaultHeroPanel::onInputUpdate() { refresh(); }
 
 void ChooseDefaultHeroPanel::onSubmit() {
     if (m_submitPending) return;
@@ -315,10 +310,10 @@ void ChooseDefaultHeroPanel::onSubmit() {
 }
 
 void ChooseDefaultHeroPanel::SetVisibleAll(bool visible) {
-    setShown(AnchorTop.get(), visible);
-    setShown(Center.get(), visible);
-    setShown(AnchorBottom.get(), visible);
-    setShown(maskCollider.get(), !visible);
+    ui::setShown(AnchorTop, visible);
+    ui::setShown(Center, visible);
+    ui::setShown(AnchorBottom, visible);
+    ui::setShown(maskCollider, !visible);
 }
 
 void ChooseDefaultHeroPanel::ShowFadeInEffect2() {
@@ -329,7 +324,7 @@ void ChooseDefaultHeroPanel::ShowFadeInEffect2() {
         EffectNode = nullptr;
     }
     SetVisibleAll(true);
-    setShown(maskCollider.get(), true);
+    ui::setShown(maskCollider, true);
     init();
     if (mMale) mMale->setAlpha(0);
     if (mFemale) mFemale->setAlpha(0);

@@ -1,12 +1,11 @@
-// The alert screens. `AlertBase` reads the request under "alert", keeps its callbacks and shows
-// its visible part only after the first frame is laid out; `AlertCommon` is the standard box
-// ("panels/AlertCommon") with OK, Cancel, a close button and a dimmed background; `AlertDialog`
-// adds a tips line and an extra window an init handler fills. The back key never passes
-// through an alert.
+// The standard alert ("panels/AlertCommon") and its base. `AlertBase` reads the request under
+// "alert", keeps its callbacks and shows its visible part only after the first frame is laid
+// out; `AlertCommon` is the box with OK, Cancel, a close button and a dimmed background. The
+// alert with a tips line and an extra window is `AlertDialog` (alert_dialog.h). The back key
+// never passes through an alert.
 //
 // The body text is a rich label and the OK background a mirrored sprite, reached through the
-// dialog widget access (a plain label or sprite serves too); an alert dialog's buttons are the
-// objects its click listeners sit on and its extra window is an object.
+// dialog widget access (a plain label or sprite serves too).
 #pragma once
 
 #include "core/callback.h"
@@ -15,7 +14,6 @@
 #include "gui/panel.h"
 #include "gui/sprite.h"
 #include "ui/framework/dialogs/alert_data.h"
-#include "ui/framework/dialogs/extern_base_wnd.h"
 #include "ui/framework/panel_base.h"
 
 #include <memory>
@@ -75,7 +73,6 @@ public:
     engine::Ref<engine::Transform> mBtnCancel;
 
     void start() override;
-    void initialize(const core::BundlePtr& bundle) override;
     void onOK(engine::GameObject* clicked);
     void onCancel(engine::GameObject* clicked);
     void onClose(engine::GameObject* clicked);
@@ -84,39 +81,15 @@ public:
 
 protected:
     void bindWidgets() override;
-};
-
-class AlertDialog : public PanelBase {
-public:
-    engine::Ref<gui::UILabel> _labelTitle, _labelContent, _labelTips;
-    engine::Ref<engine::GameObject> _buttonOk, _buttonCancel, _buttonClose;
-    engine::Ref<ExternBaseWnd> _externWnd;
-    std::string mOkButtonFocusImgName;
-    engine::Ref<gui::UIPanel> _panel;
-    // The first mirrored sprite under each button.
-    engine::Ref<gui::UIWidget> _spriteOk, _spriteCancel;
-    std::shared_ptr<core::CallBackDelegateBase> mOnOK, mOnCancel, mOnClose;
-    bool mHandleBackKey = true;
-
-    void awake() override;
-    void start() override;
-    void initialize(const core::BundlePtr& bundle) override;
-    bool onBackKey() override;
-    void setButtonText(const AlertData& data);
-    void setText(const std::string& title, const std::string& content, const std::string& tips);
-    void showButton(const AlertData& data);
-    void closeAlert();
-    void onOK(engine::GameObject* clicked);
-    void onCancel(engine::GameObject* clicked);
-    void onClose(engine::GameObject* clicked);
-
-    static void describe(engine::Fields& f);
+    void bindEvents() override;
+    // The request's texts, colours and buttons.
+    void refresh() override;
 
 private:
-    void answer(std::initializer_list<core::CallBackDelegateBase*> callbacks);
+    engine::Ref<gui::UILabel> m_labelOK, m_labelCancel;
 };
 
-// Registers the alert screens' component classes.
+// Registers the alert screens' component classes (the dialog's too).
 void registerAlertComponents();
 
 }  // namespace ui

@@ -243,12 +243,12 @@ void MainMenuPanel::initialize(const core::BundlePtr& bundle) {
         ModuleEntries::run("activeDisplay.whenDue", nullptr)) {
         player.isShowActiveDisplay = false;
     }
-    if (!mbtnEffect && _btnFight) mbtnEffect = placeUIEffect(kFightEffect, _btnFight.get());
     mDotMail = player.mUnreadMail > 0;
     dots::homeDataSetUp();
 }
 
 void MainMenuPanel::refresh() {
+    if (!mbtnEffect && _btnFight) mbtnEffect = placeUIEffect(kFightEffect, _btnFight.get());
     mIcons = {_btnHero, _btnEquip, _btnBaoshi, _btnXinji, _btnGuild, _btnPalace};
     updateIconsPos();
     ui::setShown(RedDotMail, mDotMail);

@@ -144,10 +144,8 @@ void BaseUIPanel::refresh() {
 }
 
 void BaseUIPanel::refreshShopDot() {
-    if (buttonShop) {
-        if (engine::GameObject* dot = buttonShop->gameObject()->findPath("Dot"))
-            dot->setActive(RedDotManager::Instance().calcShopDotStatus());
-    }
+    if (engine::GameObject* dot = m_dotShop.get())
+        dot->setActive(RedDotManager::Instance().calcShopDotStatus());
 }
 
 void BaseUIPanel::SetAllState(bool bShow) {
@@ -165,14 +163,22 @@ void BaseUIPanel::SetSceneCamera(engine::Camera* cam) {
     m_SceneCamera = cam;
 }
 
+void BaseUIPanel::bindWidgets() {
+    m_dotTeam = bindObject("Bottom/Offset/ButtonTeam/Dot");
+    m_dotBag = bindObject("Bottom/Offset/ButtonBag/Dot");
+    m_dotShop = bindObject("Bottom/Offset/ButtonShop/Dot");
+    m_dotArena = bindObject("Bottom/Offset/ButtonArena/Dot");
+    m_dotActivity = bindObject("Bottom/Offset/ButtonActivity/Dot");
+    m_dotDrawCard = bindObject("Bottom/Offset/ButtonDrawCard/Dot");
+}
+
 engine::GameObject* BaseUIPanel::bottomButtonOf(const std::string& tag) const {
-    BaseUIBottomButton* button = nullptr;
-    if (tag == "pvp") button = buttonArena.get();
-    else if (tag == "bag") button = buttonBag.get();
-    else if (tag == "active") button = buttonDrawCard.get();
-    else if (tag == "team") button = buttonTeam.get();
-    else if (tag == "palace") button = buttonActivity.get();
-    return button ? button->gameObject()->findPath("Dot") : nullptr;
+    if (tag == "pvp") return m_dotArena.get();
+    if (tag == "bag") return m_dotBag.get();
+    if (tag == "active") return m_dotDrawCard.get();
+    if (tag == "team") return m_dotTeam.get();
+    if (tag == "palace") return m_dotActivity.get();
+    return nullptr;
 }
 
 void BaseUIPanel::SetDotState(const std::string& tag, bool visible) {

@@ -87,7 +87,7 @@ public:
     void SetSceneCamera(engine::Camera* cam);
     engine::Camera* sceneCamera() const { return m_SceneCamera.get(); }
     void setCurrentBottomButton(const std::string&) {}
-    // The "Dot" child of the tag's bottom button; a tag outside the table does nothing.
+    // The dot of the tag's bottom button; a tag outside the table does nothing.
     void SetDotState(const std::string& tag, bool visible);
     bool dotState(const std::string& tag) const;
 
@@ -118,6 +118,8 @@ public:
     static const std::vector<int32_t>& messageIds();
 
 protected:
+    // The bottom buttons' dots.
+    void bindWidgets() override;
     void bindEvents() override;
     // The shop's dot, and the player once logged in.
     void refresh() override;
@@ -137,6 +139,8 @@ private:
     void dropPhotoTexture();
 
     engine::Ref<engine::Camera> m_SceneCamera;
+    engine::Ref<engine::GameObject> m_dotTeam, m_dotBag, m_dotShop, m_dotArena, m_dotActivity,
+        m_dotDrawCard;
     std::shared_ptr<engine::Texture2D> m_photoTex;
     // Bumped by every portrait reload, so a photo that arrives after a newer reload is dropped.
     uint64_t m_portraitGen = 0;

@@ -1,27 +1,10 @@
 // Every object template shipped under content/resources instantiates cleanly: its component
 // types and fields exist, and every reference it writes resolves to an object of the right type.
-#include "app/login/login_panel.h"
-#include "assets/audio_manager.h"
-#include "features/battle/result_screens.h"
-#include "core/register_components.h"
 #include "engine/log.h"
-#include "features/campaign/campaign_screens.h"
 #include "engine/resources.h"
 #include "engine/templates.h"
 #include "engine/world.h"
-#include "features/heroes/hero_widgets_install.h"
-#include "features/equipment/tp_equip.h"
-#include "features/growth/tp_xinji.h"
-#include "features/jewels/tp_jewel.h"
-#include "features/team/register_team.h"
-#include "features/items/register_items.h"
-#include "features/shop/draw_card_one_panel.h"
-#include "features/social/player_info_popup.h"
-#include "gui/ui_root.h"
-#include "script/register.h"
-#include "ui/framework/ui_config.h"
-#include "features/home/home_install.h"
-#include "ui/widgets/widget_tweens.h"
+#include "shipped_components.h"
 
 #include <gtest/gtest.h>
 
@@ -58,24 +41,7 @@ std::vector<std::string> shippedTemplates(const fs::path& root) {
 TEST(ShippedTemplates, EveryTemplateInstantiatesAndResolvesItsReferences) {
     engine::Log::setConsoleOutput(false);
     engine::World world;
-    gui::registerComponents();
-    script::registerScriptComponents();
-    core::registerComponents();
-    assets::registerAssetsComponents();
-    ui::registerFrameworkComponents();
-    ui::registerWidgetTweenComponents();
-    app::registerLoginComponents();
-    features::registerHeroesComponents();
-    features::registerCampaignComponents();
-    ui::home::registerHomeComponents();
-    features::registerItemsComponents();
-    battle::registerResultComponents();
-    features::registerTeamComponents();
-    features::registerGrowthTeamViews();
-    features::registerEquipmentTeamViews();
-    features::registerJewelTeamViews();
-    shop::registerDrawCardOnePanel();
-    features::registerProfileComponents();
+    contenttest::registerShippedComponents();
     const fs::path root = fs::path(VERMILION_CONTENT_DIR) / "resources";
     engine::Resources::setRoot(root);
 

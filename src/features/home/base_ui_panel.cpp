@@ -28,7 +28,6 @@
 #include "ui/framework/dialogs/attr_change.h"
 #include "ui/framework/dialogs/toast.h"
 #include "ui/framework/panel_manager.h"
-#include "features/home/click_binding.h"
 #include "features/home/home_least_forms.h"
 #include "features/home/jump_to_module.h"
 #include "features/home/red_dot_manager.h"
@@ -45,15 +44,6 @@ constexpr int kDiamondDrawTrigger = 31;
 engine::Ref<BaseUIPanel>& liveHud() {
     static engine::Ref<BaseUIPanel> hud;
     return hud;
-}
-
-
-void bindPress(engine::GameObject* go, const engine::Object* owner, std::function<void(bool)> fn) {
-    if (!go) return;
-    engine::Ref<const engine::Object> alive(owner);
-    gui::UIEventListener::Get(*go)->setOnPress([alive, fn = std::move(fn)](engine::GameObject&, bool pressed) {
-        if (alive) fn(pressed);
-    });
 }
 
 void guideNext() {
@@ -90,64 +80,72 @@ const std::vector<int32_t>& BaseUIPanel::messageIds() {
     return ids;
 }
 
+BaseUIPanel::BaseUIPanel() {
+    // The HUD is no screen of the stack: the back key is the screens'.
+    handleBackKey = false;
+}
+
 void BaseUIPanel::awake() {
     // A newer HUD replaces an older one at once.
     if (BaseUIPanel* old = liveHud().get(); old && old != this) engine::destroyNow(old->gameObject());
     liveHud() = this;
-    core::MsgManager& bus = core::MsgManager::Instance();
-    for (int32_t id : messageIds()) {
-        // Each id is its own function registration, so a failing handler loses only its id,
-        // and only for that call's message.
-        m_subs += bus.subscribe(
-            id, [this](int32_t msg, const core::BundlePtr& b) { HandleMessage(msg, b); }, this,
-            "BaseUIPanel");
-    }
-    bindButtons();
-}
-
-void BaseUIPanel::start() {
-    if (buttonShop) {
-        if (engine::GameObject* dot = buttonShop->gameObject()->findPath("Dot"))
-            dot->setActive(RedDotManager::Instance().calcShopDotStatus());
-    }
-    // A HUD made after the login has missed the role base's refresh: it draws the player now.
-    if (app::appState().g_isLogin == app::EMLoginStatus::LoginOn) updateRoleBaseInfo();
+    // Made under the UI root rather than by the panel manager, the HUD hands itself its (empty)
+    // bundle and opens its gates now: the screens that make it post their show messages in the
+    // same frame, before its start.
+    setBundle(nullptr);
+    PanelBase::start();
 }
 
 void BaseUIPanel::onDestroy() {
     if (liveHud().get() == this) liveHud() = nullptr;
 }
 
-void BaseUIPanel::bindButtons() {
-    bindClick(playerInfoTouchArea.get(), this, [] { openPopup("panels/PlayerInfoPopup"); });
+void BaseUIPanel::bindEvents() {
+    for (int32_t id : messageIds()) {
+        // Each id is its own function registration, so a failing handler loses only its id,
+        // and only for that call's message.
+        subscribe(id, [this](int32_t msg, const core::BundlePtr& b) { onMessage(msg, b); });
+    }
+    onClick(playerInfoTouchArea.get(), [] { openPopup("panels/PlayerInfoPopup"); });
     auto go = [](BaseUIBottomButton* b) { return b ? b->gameObject() : nullptr; };
-    bindClick(go(buttonTeam.get()), this, [] {
+    onClick(go(buttonTeam.get()), [] {
         core::BundlePtr bundle = core::Bundle::create();
         bundle->setValue("teamPos", 0);
         openPopup("panels/HeroTeamPopup", bundle);
     });
-    bindClick(go(buttonBag.get()), this, [] { openPopup("panels/PackPopup"); });
-    bindClick(go(buttonShop.get()), this, [] { JumpToModuleClass::OnClickShop(nullptr); });
-    bindClick(go(buttonArena.get()), this, [] {
+    onClick(go(buttonBag.get()), [] { openPopup("panels/PackPopup"); });
+    onClick(go(buttonShop.get()), [] { JumpToModuleClass::OnClickShop(nullptr); });
+    onClick(go(buttonArena.get()), [] {
         changePanel("panels/PvpPanel");
         guideNext();
     });
-    bindClick(go(buttonActivity.get()), this, [] { JumpToModuleClass::onClickPalace(nullptr); });
-    bindClick(go(buttonDrawCard.get()), this, [] {
+    onClick(go(buttonActivity.get()), [] { JumpToModuleClass::onClickPalace(nullptr); });
+    onClick(go(buttonDrawCard.get()), [] {
         guideNext();
         changePanel("panels/ActiveBattlePanel");
     });
-    bindClick(bottomTaskIcon ? bottomTaskIcon->gameObject() : nullptr, this,
-              [] { JumpToModuleClass::JumpTo("MODULE_TASK", nullptr); });
-    bindClick(buttonVip.get(), this, [] { JumpToModuleClass::onEnterVip(nullptr); });
-    bindClick(buttonCat.get(), this, [] { JumpToModuleClass::onEnterCat(nullptr); });
-    bindClick(buttonEnergy.get(), this, [] {
+    onClick(bottomTaskIcon ? bottomTaskIcon->gameObject() : nullptr,
+            [] { JumpToModuleClass::JumpTo("MODULE_TASK", nullptr); });
+    onClick(buttonVip.get(), [] { JumpToModuleClass::onEnterVip(nullptr); });
+    onClick(buttonCat.get(), [] { JumpToModuleClass::onEnterCat(nullptr); });
+    onClick(buttonEnergy.get(), [] {
         if (!ModuleEntries::run("energy.add", nullptr))
             engine::Log::warning("navigation: the module is not available (the entry 'energy.add' "
                                  "is not in this build)");
     });
-    bindClick(buttonCharge.get(), this, [] { JumpToModuleClass::onFirstCharge(nullptr); });
-    bindPress(buttonNextTili.get(), this, [this](bool pressed) { onPressTili(pressed); });
+    onClick(buttonCharge.get(), [] { JumpToModuleClass::onFirstCharge(nullptr); });
+    onPress(buttonNextTili.get(), [this](bool pressed) { onPressTili(pressed); });
+}
+
+void BaseUIPanel::refresh() {
+    refreshShopDot();
+    // A HUD made after the login has missed the role base's refresh: it draws the player now.
+    if (app::appState().g_isLogin == app::EMLoginStatus::LoginOn) updateRoleBaseInfo();
+}
+
+void BaseUIPanel::refreshShopDot() {
+    if (engine::GameObject* dot = m_dotShop.get())
+        dot->setActive(RedDotManager::Instance().calcShopDotStatus());
 }
 
 void BaseUIPanel::SetAllState(bool bShow) {
@@ -165,14 +163,22 @@ void BaseUIPanel::SetSceneCamera(engine::Camera* cam) {
     m_SceneCamera = cam;
 }
 
+void BaseUIPanel::bindWidgets() {
+    m_dotTeam = bindObject("Bottom/Offset/ButtonTeam/Dot");
+    m_dotBag = bindObject("Bottom/Offset/ButtonBag/Dot");
+    m_dotShop = bindObject("Bottom/Offset/ButtonShop/Dot");
+    m_dotArena = bindObject("Bottom/Offset/ButtonArena/Dot");
+    m_dotActivity = bindObject("Bottom/Offset/ButtonActivity/Dot");
+    m_dotDrawCard = bindObject("Bottom/Offset/ButtonDrawCard/Dot");
+}
+
 engine::GameObject* BaseUIPanel::bottomButtonOf(const std::string& tag) const {
-    BaseUIBottomButton* button = nullptr;
-    if (tag == "pvp") button = buttonArena.get();
-    else if (tag == "bag") button = buttonBag.get();
-    else if (tag == "active") button = buttonDrawCard.get();
-    else if (tag == "team") button = buttonTeam.get();
-    else if (tag == "palace") button = buttonActivity.get();
-    return button ? button->gameObject()->findPath("Dot") : nullptr;
+    if (tag == "pvp") return m_dotArena.get();
+    if (tag == "bag") return m_dotBag.get();
+    if (tag == "active") return m_dotDrawCard.get();
+    if (tag == "team") return m_dotTeam.get();
+    if (tag == "palace") return m_dotActivity.get();
+    return nullptr;
 }
 
 void BaseUIPanel::SetDotState(const std::string& tag, bool visible) {
@@ -312,7 +318,7 @@ void BaseUIPanel::onSetJoinAndResonate(const std::string& content) {
     ToastManager::Instance().ShowJoinAndResonate(item);
 }
 
-void BaseUIPanel::HandleMessage(int32_t msgID, const core::BundlePtr& bundle) {
+void BaseUIPanel::onMessage(int32_t msgID, const core::BundlePtr& bundle) {
     auto active = [&bundle] { return bundle && bundle->getValue<bool>("active"); };
     switch (msgID) {
         case core::MsgID::SHOW_BASE_UI_TOP:
@@ -361,10 +367,7 @@ void BaseUIPanel::HandleMessage(int32_t msgID, const core::BundlePtr& bundle) {
             if (bottomTaskIcon) bottomTaskIcon->RefreshTaskIcon();
             break;
         case 13000:  // ACTIVE_DATA_REFRESH
-            if (buttonShop) {
-                if (engine::GameObject* dot = buttonShop->gameObject()->findPath("Dot"))
-                    dot->setActive(RedDotManager::Instance().calcShopDotStatus());
-            }
+            refreshShopDot();
             if (mMonthCard) mMonthCard->setActive(monthCardUsed()());
             if (RedDotManager::Instance().diamondDrawAvailable()) {
                 core::BundlePtr trigger = core::Bundle::create();
@@ -377,6 +380,7 @@ void BaseUIPanel::HandleMessage(int32_t msgID, const core::BundlePtr& bundle) {
 }
 
 void BaseUIPanel::describe(engine::Fields& f) {
+    PanelBase::describe(f);
     f.ref("top", &BaseUIPanel::top);
     f.ref("bottom", &BaseUIPanel::bottom);
     f.ref("topOffset", &BaseUIPanel::topOffset);
@@ -423,14 +427,23 @@ void BaseTopPopup::start() {
             },
             this, "BaseTopPopup");
     }
-    bindClick(buttonCat.get(), this, [] { JumpToModuleClass::onEnterCat(nullptr); });
-    bindClick(buttonCharge.get(), this, [] { JumpToModuleClass::onFirstCharge(nullptr); });
-    bindPress(buttonNextTili.get(), this,
-              [this](bool pressed) { pressTili(mTiliTip.get(), textNextTili.get(), pressed); });
-    bindClick(buttonBack.get(), this, [this] {
+    auto click = [this](engine::GameObject* go, std::function<void()> fn) {
+        if (go) m_subs += gui::UIEventListener::Get(*go)->subscribeClick(
+                [fn = std::move(fn)](engine::GameObject&) { fn(); }, this);
+    };
+    click(buttonCat.get(), [] { JumpToModuleClass::onEnterCat(nullptr); });
+    click(buttonCharge.get(), [] { JumpToModuleClass::onFirstCharge(nullptr); });
+    click(buttonBack.get(), [this] {
         if (backClickCall) backClickCall();
         if (isGuiding()()) guideNext();
     });
+    if (engine::GameObject* go = buttonNextTili.get()) {
+        m_subs += gui::UIEventListener::Get(*go)->subscribePress(
+            [this](engine::GameObject&, bool pressed) {
+                pressTili(mTiliTip.get(), textNextTili.get(), pressed);
+            },
+            this);
+    }
     refresh();
 }
 

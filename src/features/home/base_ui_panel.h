@@ -1,4 +1,4 @@
-// The HUD: the status frame above the home screen and the other scene panels. The top bar shows
+// The HUD ("panels/BaseUIPanel"): the status frame above the home screen and the other scene panels. The top bar shows
 // the player's name, level and experience, VIP level, combat power, stamina, silver and gold;
 // the bottom bar holds the feature buttons with their notification dots. It reads the player
 // state only, refreshing on local messages; the panel manager hides it under full-screen
@@ -17,6 +17,7 @@
 #include "engine/fields.h"
 #include "engine/object.h"
 #include "engine/subscription.h"
+#include "ui/framework/panel_base.h"
 
 namespace engine {
 class Camera;
@@ -50,7 +51,7 @@ public:
     static void describe(engine::Fields& f);
 };
 
-class BaseUIPanel : public core::MonoBase, public core::IMsgHandler {
+class BaseUIPanel : public PanelBase {
 public:
     static constexpr const char* kPath = "panels/BaseUIPanel";
     static constexpr float expStart = 0.08f;
@@ -86,11 +87,10 @@ public:
     void SetSceneCamera(engine::Camera* cam);
     engine::Camera* sceneCamera() const { return m_SceneCamera.get(); }
     void setCurrentBottomButton(const std::string&) {}
-    // The "Dot" child of the tag's bottom button; a tag outside the table does nothing.
+    // The dot of the tag's bottom button; a tag outside the table does nothing.
     void SetDotState(const std::string& tag, bool visible);
     bool dotState(const std::string& tag) const;
 
-    void HandleMessage(int32_t msgID, const core::BundlePtr& bundle) override;
     void updateRoleBaseInfo();
     // The portrait: the player's uploaded photo when there is one, else the avatar of the hero
     // at team index 0.
@@ -108,16 +108,25 @@ public:
     // Digit sprite names of a number's text: "txt_vip_" or "txt_power_" and each character.
     static std::vector<std::string> getNames(const std::string& text, bool vip);
 
+    BaseUIPanel();
+    // Opens the HUD's gates: it runs the screen order at once.
     void awake() override;
-    void start() override;
     void onDestroy() override;
     static void describe(engine::Fields& f);
 
     // The message ids in registration order.
     static const std::vector<int32_t>& messageIds();
 
+protected:
+    // The bottom buttons' dots.
+    void bindWidgets() override;
+    void bindEvents() override;
+    // The shop's dot, and the player once logged in.
+    void refresh() override;
+
 private:
-    void bindButtons();
+    void onMessage(int32_t msgID, const core::BundlePtr& bundle);
+    void refreshShopDot();
     void slide(bool topBar, bool enter);
     void snap(engine::GameObject* offset);
     void updatePower();
@@ -130,10 +139,11 @@ private:
     void dropPhotoTexture();
 
     engine::Ref<engine::Camera> m_SceneCamera;
+    engine::Ref<engine::GameObject> m_dotTeam, m_dotBag, m_dotShop, m_dotArena, m_dotActivity,
+        m_dotDrawCard;
     std::shared_ptr<engine::Texture2D> m_photoTex;
     // Bumped by every portrait reload, so a photo that arrives after a newer reload is dropped.
     uint64_t m_portraitGen = 0;
-    engine::Subscriptions m_subs;
 };
 
 class BaseTopPopup : public core::MonoBase {

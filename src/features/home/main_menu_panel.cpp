@@ -33,12 +33,12 @@
 #include "features/home/base_ui_panel.h"
 #include "features/home/dot_calls.h"
 #include "features/home/home_least_forms.h"
-#include "features/home/click_binding.h"
 #include "features/home/jump_to_module.h"
 #include "features/home/menu_top_icons.h"
 #include "features/home/red_dot_manager.h"
 #include "features/home/scene_cards_install.h"
 #include "features/home/ui_effect_place.h"
+#include "ui/framework/widget_ops.h"
 #include "ui/widgets/ui_effect_config.h"
 
 namespace ui::home {
@@ -62,14 +62,6 @@ void setScaleOne(engine::GameObject* go, bool one) {
     if (!go) return;
     const float s = one ? 1.0f : 0.0f;
     go->transform().setLocalScale({s, s, s});
-}
-
-engine::GameObject* child(engine::GameObject* go, const char* name) {
-    return go ? go->findPath(name) : nullptr;
-}
-
-void setActive(engine::GameObject* go, bool active) {
-    if (go) go->setActive(active);
 }
 
 }  // namespace
@@ -114,51 +106,66 @@ void MainMenuPanel::start() {
     ensureHud();
     core::MsgManager::Instance().SendMsg(core::MsgID::SHOW_BASE_UI_TOP);
     core::MsgManager::Instance().SendMsg(core::MsgID::SHOW_BASE_UI_BOTTOM);
-    bindButtons();
     PanelBase::start();
 }
 
-void MainMenuPanel::bindButtons() {
-    auto bind = [this](engine::GameObject* go, std::function<void()> fn) {
-        bindClick(go, this, std::move(fn));
-    };
-    bind(_btnHero.get(), [] { openPopup("panels/partner/PartnerPopup"); });
-    bind(_btnMusic.get(), [] {
+void MainMenuPanel::bindWidgets() {
+    SnowMan = bindObject("Top/Offset/ChristmasSnowman");
+    SnowmanRed = bindObject("Top/Offset/ChristmasSnowman/reddot");
+    SnowManBg = bindObject("Top/Offset/ChristmasSnowman/Background");
+    SnowManJiaoziBg = bindObject("Top/Offset/ChristmasSnowman/Background_jiaozi");
+    RedDotHero = bindObject("Buttons/BtnHero/RedDot");
+    RedDotEquip = bindObject("Buttons/BtnEquip/Dot");
+    RedDotJewel = bindObject("Buttons/BtnBaoshi/Dot");
+    RedDotXinji = bindObject("Buttons/BtnXinji/Dot");
+    RedDotGuild = bindObject("Buttons/BtnGuild/RedDot");
+    RedDotPalace = bindObject("Buttons/BtnPalace/Dot");
+    RedDotAdvance = bindObject("Side/BtnZhenBao/RedDot");
+    RedDotFriend = bindObject("Side/BtnFriend/RedDot");
+    RedDotMail = bindObject("Side/BtnMail/RedDot");
+    RedDotMusic = bindObject("Side/BtnMusic/Dot");
+}
+
+void MainMenuPanel::bindEvents() {
+    for (int32_t id : messageIds())
+        subscribe(id, [this](int32_t msg, const core::BundlePtr& bundle) { onMessage(msg, bundle); });
+    onClick(_btnHero.get(), [] { openPopup("panels/partner/PartnerPopup"); });
+    onClick(_btnMusic.get(), [] {
         if (!ModuleEntries::run("qinpu", nullptr))
             engine::Log::warning("navigation: the module is not available (the entry 'qinpu' is "
                                  "not in this build)");
     });
     // The jewel tab opens at the heroine in front, under the key the popup reads.
-    bind(_btnBaoshi.get(), [this] {
+    onClick(_btnBaoshi.get(), [this] {
         openPopup("panels/HeroTeamPopup", teamBundle({{"type", kTeamTypeJewel}, {"teamPos", mCurIndex}}));
     });
-    bind(_btnZhenBao.get(), [this] { onClickZhenBao(); });
-    bind(_btnFight.get(), [] {
+    onClick(_btnZhenBao.get(), [this] { onClickZhenBao(); });
+    onClick(_btnFight.get(), [] {
         if (isGuiding()()) core::MsgManager::Instance().SendMsg(core::MsgID::GUIDE_NEXT);
         changePanel("panels/HeDengPanel");
     });
-    bind(_btnGuild.get(), [this] { onClickGuild(); });
-    bind(m_BtnMail.get(), [] { openPopup("panels/MailPopup"); });
-    bind(_btnEquip.get(), [] {
+    onClick(_btnGuild.get(), [this] { onClickGuild(); });
+    onClick(m_BtnMail.get(), [] { openPopup("panels/MailPopup"); });
+    onClick(_btnEquip.get(), [] {
         openPopup("panels/HeroTeamPopup", teamBundle({{"teamPos", 0}, {"type", kTeamTypeEquip}}));
     });
-    bind(_btnXinji.get(), [] {
+    onClick(_btnXinji.get(), [] {
         openPopup("panels/HeroTeamPopup", teamBundle({{"teamPos", 0}, {"type", kTeamTypeToken}}));
     });
-    bind(_btnPalace.get(), [] { JumpToModuleClass::onClickPalace(nullptr); });
-    bind(_btnPet.get(), [this] {
+    onClick(_btnPalace.get(), [] { JumpToModuleClass::onClickPalace(nullptr); });
+    onClick(_btnPet.get(), [this] {
         if (assets::AudioManager* audio = assets::AudioManager::Instance())
             audio->PlayOneShortSound(petSoundName());
         openPopup("panels/PetDetailPopup", teamBundle({{"teamPos", mCurIndex}}));
     });
-    bind(_btnCux.get(), [] {
+    onClick(_btnCux.get(), [] {
         if (!ModuleEntries::run("activeDisplay", nullptr))
             engine::Log::warning("navigation: the module is not available (the entry "
                                  "'activeDisplay' is not in this build)");
     });
-    bind(_btnJoin.get(), [] { changePanel("panels/DefineJoinPanel"); });
-    bind(_btnRongl.get(), [] { changePanel("panels/SmithyPanel"); });
-    bind(_btnFriend.get(), [this] { onClickFriend(); });
+    onClick(_btnJoin.get(), [] { changePanel("panels/DefineJoinPanel"); });
+    onClick(_btnRongl.get(), [] { changePanel("panels/SmithyPanel"); });
+    onClick(_btnFriend.get(), [this] { onClickFriend(); });
 }
 
 bool MainMenuPanel::moduleOpen(const char* key) const {
@@ -228,17 +235,29 @@ void MainMenuPanel::initialize(const core::BundlePtr& bundle) {
         auto callback = bundle->getValue<core::FCallBack>("callback");
         if (callback) callback();
     }
-    core::MsgManager& bus = core::MsgManager::Instance();
-    bus.SendMsg(core::MsgID::MENU_TOP_INI);
-    for (int32_t id : messageIds()) m_subs += bus.subscribe(id, this);
+    // What the home does once at opening: the top icons set up, the activity display when it
+    // is due, the dots computed.
+    core::MsgManager::Instance().SendMsg(core::MsgID::MENU_TOP_INI);
     app::PlayerData& player = app::PlayerData::Instance();
     if (player.isShowActiveDisplay && !isGuiding()() &&
         ModuleEntries::run("activeDisplay.whenDue", nullptr)) {
         player.isShowActiveDisplay = false;
     }
-    onInitData();
+    mDotMail = player.mUnreadMail > 0;
+    dots::homeDataSetUp();
+}
+
+void MainMenuPanel::refresh() {
+    if (!mbtnEffect && _btnFight) mbtnEffect = placeUIEffect(kFightEffect, _btnFight.get());
+    mIcons = {_btnHero, _btnEquip, _btnBaoshi, _btnXinji, _btnGuild, _btnPalace};
+    updateIconsPos();
+    ui::setShown(RedDotMail, mDotMail);
+    onCheckPet();
+    refreshHeroTeamDots();
+    refreshMusicDot();
+    refreshCollectiveDot();
+    if (m_initialized) return;
     m_initialized = true;
-    PanelBase::initialize(bundle);
     if (auto& told = onInitialized()) told(*this);
 }
 
@@ -282,29 +301,6 @@ std::string describeHome(MainMenuPanel& home) {
     return out;
 }
 
-void MainMenuPanel::onInitData() {
-    if (!mbtnEffect && _btnFight) mbtnEffect = placeUIEffect(kFightEffect, _btnFight.get());
-    mIcons = {_btnHero, _btnEquip, _btnBaoshi, _btnXinji, _btnGuild, _btnPalace};
-    updateIconsPos();
-    mDotMail = app::PlayerData::Instance().mUnreadMail > 0;
-    refreshCollectiveDot();
-    setActive(child(m_BtnMail.get(), "RedDot"), mDotMail);
-
-    SnowMan = gameObject()->findPath("Top/Offset/ChristmasSnowman");
-    SnowmanRed = child(SnowMan.get(), "reddot");
-    SnowManBg = child(SnowMan.get(), "Background");
-    SnowManJiaoziBg = child(SnowMan.get(), "Background_jiaozi");
-    RedDotEquip = child(_btnEquip.get(), "Dot");
-    RedDotJewel = child(_btnBaoshi.get(), "Dot");
-    RedDotXinji = child(_btnXinji.get(), "Dot");
-    RedDotAdvance = child(_btnZhenBao.get(), "RedDot");
-
-    onCheckPet();
-    refreshHeroTeamDots();
-    refreshMusicDot();
-    dots::homeDataSetUp();
-}
-
 void MainMenuPanel::updateIconsPos() {
     if (mIcons.empty() || !mIcons[0]) return;
     auto* box = mIcons[0]->getComponent<engine::BoxCollider>();
@@ -320,7 +316,7 @@ void MainMenuPanel::updateIconsPos() {
 }
 
 void MainMenuPanel::refreshCollectiveDot() {
-    setActive(mDotRight.get(), mDotMusic || mDotFriend || mDotMail || mDotZb);
+    ui::setShown(mDotRight, mDotMusic || mDotFriend || mDotMail || mDotZb);
 }
 
 void MainMenuPanel::refreshHeroTeamDots() {
@@ -339,7 +335,7 @@ void MainMenuPanel::refreshHeroTeamDots() {
 }
 
 void MainMenuPanel::refreshMusicDot() {
-    engine::GameObject* dot = child(_btnMusic.get(), "Dot");
+    engine::GameObject* dot = RedDotMusic.get();
     if (!dot) {
         engine::Log::warning("MainMenuPanel btnMusic can not find the Dot chid.");
         return;
@@ -366,15 +362,15 @@ std::string MainMenuPanel::petSoundName() const {
 
 void MainMenuPanel::onCheckPet() {
     if (!petHeroByTeamPos()) {
-        setActive(_btnPet.get(), false);
+        ui::setShown(_btnPet, false);
         return;
     }
     const std::optional<int> pet = petHeroByTeamPos()(mCurIndex);
     if (!pet) {
-        setActive(_btnPet.get(), false);
+        ui::setShown(_btnPet, false);
         return;
     }
-    setActive(_btnPet.get(), true);
+    ui::setShown(_btnPet, true);
     const int kind = (*pet / 100) % 10;
     for (size_t i = 0; i < _btnPetAnimations.size(); ++i) {
         engine::GameObject* anim = _btnPetAnimations[i].get();
@@ -431,19 +427,19 @@ void MainMenuPanel::OnClickSceneItem(assets::ScenePickUpItem& item) {
     openPopup("panels/HeroTeamPopup", teamBundle({{"teamPos", item.Index()}}));
 }
 
-void MainMenuPanel::HandleMessage(int32_t msgID, const core::BundlePtr& bundle) {
+void MainMenuPanel::onMessage(int32_t msgID, const core::BundlePtr& bundle) {
     using M = core::MsgID;
     auto flag = [&bundle](const char* key) { return bundle && bundle->getValue<bool>(key); };
     auto has = [&bundle](const char* key) { return bundle && bundle->contains(key); };
     switch (msgID) {
         case M::MAINMENU_HEROS_DOT:
-            setScaleOne(child(_btnHero.get(), "RedDot"), flag("mainmenu"));
+            setScaleOne(RedDotHero.get(), flag("mainmenu"));
             break;
         case M::MAINMENU_FRIEND_DOT: {
             const int type = bundle ? bundle->getValue<int>("DotType") : -1;
             if (type == 0) mDotFriend = flag("mainmenu");
             else if (type == 1 && !mDotFriend) mDotFriend = flag("mainmenu");
-            setActive(child(_btnFriend.get(), "RedDot"), mDotFriend);
+            ui::setShown(RedDotFriend, mDotFriend);
             refreshCollectiveDot();
             break;
         }
@@ -455,7 +451,7 @@ void MainMenuPanel::HandleMessage(int32_t msgID, const core::BundlePtr& bundle) 
         case M::GUILD_BOSS_FITHT_NUM_DOT:
             if (has("guildAward")) mDotGuildAward = flag("guildAward");
             if (has("guildFightNum")) mDotGuildNum = flag("guildFightNum");
-            setScaleOne(child(_btnGuild.get(), "RedDot"), mDotGuildAward || mDotGuildNum);
+            setScaleOne(RedDotGuild.get(), mDotGuildAward || mDotGuildNum);
             break;
         case M::UPDATE_HERO_TEAM:
         case M::Fashion_Synchronize:
@@ -467,22 +463,21 @@ void MainMenuPanel::HandleMessage(int32_t msgID, const core::BundlePtr& bundle) 
             break;
         case M::MAIL_REFRESH_TAG:
             mDotMail = app::PlayerData::Instance().mUnreadMail > 0;
-            setActive(child(m_BtnMail.get(), "RedDot"), mDotMail);
-            refreshCollectiveDot();
+            refresh();
             break;
         case M::HEROTEAM_REDDOT: refreshHeroTeamDots(); break;
-        case M::PALACE_SHOW_RED_DOT: setActive(child(_btnPalace.get(), "Dot"), flag("active")); break;
+        case M::PALACE_SHOW_RED_DOT: ui::setShown(RedDotPalace, flag("active")); break;
         case M::SNOWMAN_RED_DOT:
             if (has("isopen") && SnowMan) {
                 const bool open = flag("isopen");
                 SnowMan->setActive(open);
                 if (open) {
                     const bool jiaozi = flag("isJiaozi");
-                    setActive(SnowManBg.get(), !jiaozi);
-                    setActive(SnowManJiaoziBg.get(), jiaozi);
+                    ui::setShown(SnowManBg, !jiaozi);
+                    ui::setShown(SnowManJiaoziBg, jiaozi);
                 }
             }
-            if (has("reddot") && SnowMan) setActive(SnowmanRed.get(), flag("reddot"));
+            if (has("reddot") && SnowMan) ui::setShown(SnowmanRed, flag("reddot"));
             break;
         default: break;
     }

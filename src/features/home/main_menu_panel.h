@@ -32,7 +32,7 @@ struct HomeSceneHero {
     int fashionId = 0;
 };
 
-class MainMenuPanel : public PanelBase, public core::IMsgHandler, public assets::ISceneInput {
+class MainMenuPanel : public PanelBase, public assets::ISceneInput {
 public:
     static constexpr const char* kPath = "panels/MainMenuPanel";
     static constexpr const char* kScene = "map_zhuye_01";
@@ -54,7 +54,6 @@ public:
     void start() override;
     void initialize(const core::BundlePtr& bundle) override;
     void onDestroy() override;
-    void HandleMessage(int32_t msgID, const core::BundlePtr& bundle) override;
 
     void OnChangeHero(int current) override;
     void OnFlyUp() override {}
@@ -85,10 +84,17 @@ public:
     // "wj_640" followed by the pet kind digit, just "wj_640" without a pet.
     std::string petSoundName() const;
 
+protected:
+    // The dots and the holiday snowman, by their paths in the template.
+    void bindWidgets() override;
+    // The home's messages and buttons.
+    void bindEvents() override;
+    // The buttons' places, the pet, the dots; the first redraw tells onInitialized.
+    void refresh() override;
+
 private:
-    void bindButtons();
+    void onMessage(int32_t msgID, const core::BundlePtr& bundle);
     void onSceneLoaded();
-    void onInitData();
     void updateIconsPos();
     void refreshCollectiveDot();
     void refreshHeroTeamDots();
@@ -102,7 +108,8 @@ private:
     engine::Ref<assets::MainSceneManager> _colliderManager;
     engine::Ref<engine::GameObject> mbtnEffect;
     std::vector<engine::Ref<engine::GameObject>> mIcons;
-    engine::Ref<engine::GameObject> RedDotEquip, RedDotJewel, RedDotXinji, RedDotAdvance;
+    engine::Ref<engine::GameObject> RedDotHero, RedDotEquip, RedDotJewel, RedDotXinji, RedDotGuild,
+        RedDotPalace, RedDotAdvance, RedDotFriend, RedDotMail, RedDotMusic;
     engine::Ref<engine::GameObject> SnowMan, SnowmanRed, SnowManBg, SnowManJiaoziBg;
     std::vector<engine::Ref<assets::ScenePickUpItem>> m_CachedHeroList;
     bool m_initialized = false;

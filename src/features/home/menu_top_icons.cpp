@@ -18,7 +18,6 @@
 #include "gui/label.h"
 #include "protocol/module_hero.pb.h"
 #include "protocol/module_jewel.pb.h"
-#include "features/home/click_binding.h"
 #include "features/home/jump_to_module.h"
 #include "features/home/red_dot_manager.h"
 #include "features/home/ui_effect_place.h"
@@ -103,7 +102,8 @@ void MenuTopIcons::onDestroy() {
 
 void MenuTopIcons::bindClicks() {
     auto bind = [this](engine::GameObject* go, std::function<void()> fn) {
-        bindClick(go, this, std::move(fn));
+        if (go) m_subs += gui::UIEventListener::Get(*go)->subscribeClick(
+                [fn = std::move(fn)](engine::GameObject&) { fn(); }, this);
     };
     bind(_levelAward.get(), [this] { onClickLevelAward(); });
     bind(_sevenDay.get(), [] { openPopup("panels/SevenDayPopup"); });
@@ -367,7 +367,10 @@ void MenuBottomIcons::start() {
     core::MsgManager& bus = core::MsgManager::Instance();
     m_subs += bus.subscribe(core::MsgID::CHAT_UNREAD_REFRESH, this);
     m_subs += bus.subscribe(core::MsgID::CHAT_REDPACKET_DOT, this);
-    bindClick(_chatIcon.get(), this, [this] { onChat(); });
+    if (engine::GameObject* chat = _chatIcon.get()) {
+        m_subs += gui::UIEventListener::Get(*chat)->subscribeClick(
+            [this](engine::GameObject&) { onChat(); }, this);
+    }
     RefreshRedPacketDot();
 }
 

@@ -1,5 +1,6 @@
 #include "features/items/item_handlers.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "core/msg_id.h"
 #include "core/msg_manager.h"
 #include "features/items/amount_data.h"
+#include "features/items/item_change_data.h"
 #include "features/items/item_config.h"
 #include "features/items/item_requests.h"
 #include "features/items/items_services.h"
@@ -76,14 +78,14 @@ void showGainProps(const module_drop::PBDropList* list, const module_drop::PBDro
 void ItemReceive::onPropsNotify(protocol::MessageId,
                                 std::shared_ptr<module_props::PBMsgPropsNotify> res) {
     if (!net::NetGameReceive::DataNullChecker(res)) return;
+    // 1. Read the notice without touching it: the grid kinds seen, the soul entries (they belong
+    // to the player state) apart from the bag's, which go into a copy of the notice that the
+    // bag and the later "res" bundle see.
     bool equip = false, waken = false, keepsake = false, jewel = false, props = false;
-    bool soulSeen = false;
-    app::PlayerData& player = app::PlayerData::Instance();
-    BagDotHooks& dots = itemsServices().dots;
-
-    auto* list = res->mutable_props_list();
-    for (int i = 0; i < list->size();) {
-        const module_props::PBMsgPropsNotifyInfo& entry = list->Get(i);
+    std::vector<const module_props::PBMsgPropsNotifyInfo*> souls;
+    auto bagNotice = std::make_shared<module_props::PBMsgPropsNotify>(*res);
+    bagNotice->clear_props_list();
+    for (const module_props::PBMsgPropsNotifyInfo& entry : res->props_list()) {
         if (entry.has_props() && entry.props().has_props() &&
             entry.props().props().has_props_info()) {
             switch (entry.props().props().props_info().props_type()) {
@@ -95,28 +97,34 @@ void ItemReceive::onPropsNotify(protocol::MessageId,
                 default: break;
             }
         }
-        if (entry.pack_type() != module_define::E_HERO_SOUL_PACK) {
-            ++i;
-            continue;
+        if (entry.pack_type() == module_define::E_HERO_SOUL_PACK) {
+            souls.push_back(&entry);
+        } else {
+            *bagNotice->add_props_list() = entry;
         }
-        // Soul grids belong to the player state; they leave the notice so that the bag and
-        // the later "res" bundle never see them.
-        const int pos = entry.props().pos();
-        player.soulPackage.erase(pos);
-        if (entry.type() != module_define::E_NOTIFY_DELETE) {
-            player.soulPackage[pos] = entry.props();
-            post(core::MsgID::SOUL_BAG_UPDATE);
-        }
-        list->DeleteSubrange(i, 1);
-        callItemsSlot(dots.setSoulCombine);
-        soulSeen = true;
     }
 
-    PackData::Instance().RefreshData(*list);
+    // 2. Apply the whole notice in one step: the souls to the player state, the rest to the bag.
+    app::PlayerData& player = app::PlayerData::Instance();
+    for (const module_props::PBMsgPropsNotifyInfo* entry : souls) {
+        const int pos = entry->props().pos();
+        player.soulPackage.erase(pos);
+        if (entry->type() != module_define::E_NOTIFY_DELETE) player.soulPackage[pos] = entry->props();
+    }
+    std::optional<std::vector<ItemChangeData>> changes =
+        PackData::Instance().applyNotice(bagNotice->props_list());
+
+    // 3. Tell: each soul added or changed, the bag's changes, the dots, then the notice itself.
+    BagDotHooks& dots = itemsServices().dots;
+    for (const module_props::PBMsgPropsNotifyInfo* entry : souls) {
+        if (entry->type() != module_define::E_NOTIFY_DELETE) post(core::MsgID::SOUL_BAG_UPDATE);
+        callItemsSlot(dots.setSoulCombine);
+    }
+    if (changes) PackData::postChanges(std::move(*changes));
 
     callItemsSlot(dots.calcBagDotStatus);
     callItemsSlot(dots.calExpBook);
-    callItemsSlot(dots.onRefreshAll, soulSeen);
+    callItemsSlot(dots.onRefreshAll, !souls.empty());
     if (equip) callItemsSlot(dots.onBagChangeRefresh);
     if (waken) post(core::MsgID::AWKENEQUIP_NOTIFY);
     if (keepsake) callItemsSlot(dots.onBagChangeRefershToken);
@@ -124,7 +132,7 @@ void ItemReceive::onPropsNotify(protocol::MessageId,
     if (props) post(core::MsgID::PACK_TRAINITEM);
 
     core::BundlePtr bundle = core::Bundle::create();
-    bundle->setValue("res", std::shared_ptr<const module_props::PBMsgPropsNotify>(res));
+    bundle->setValue("res", std::shared_ptr<const module_props::PBMsgPropsNotify>(bagNotice));
     post(core::MsgID::YUANXIAO_LANTERN_EXCHANGE_DROP, bundle);
 }
 

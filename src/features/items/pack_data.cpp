@@ -276,9 +276,14 @@ std::optional<GridList> PackData::getJLMaterials(bool sort) const {
 
 void PackData::RefreshData(
     const google::protobuf::RepeatedPtrField<module_props::PBMsgPropsNotifyInfo>& notifys) {
+    if (auto changes = applyNotice(notifys)) postChanges(std::move(*changes));
+}
+
+std::optional<std::vector<ItemChangeData>> PackData::applyNotice(
+    const google::protobuf::RepeatedPtrField<module_props::PBMsgPropsNotifyInfo>& notifys) {
     if (!m_filled) {
         engine::Log::warning("props notice before the bag was filled; ignored");
-        return;
+        return std::nullopt;
     }
     std::vector<ItemChangeData> changes;
     for (const module_props::PBMsgPropsNotifyInfo& entry : notifys) {
@@ -299,6 +304,10 @@ void PackData::RefreshData(
         }
         changes.emplace_back(entry.type(), pos, itemId);
     }
+    return changes;
+}
+
+void PackData::postChanges(std::vector<ItemChangeData> changes) {
     core::BundlePtr bundle = core::Bundle::create();
     bundle->setValue("ChangeList", std::move(changes));
     core::MsgManager::Instance().SendMsg(core::MsgID::PACK_UPDATE, bundle);

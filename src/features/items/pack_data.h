@@ -13,6 +13,7 @@
 
 #include "core/singleton.h"
 #include "features/base/layer_services.h"
+#include "features/items/item_change_data.h"
 #include "features/items/item_type.h"
 #include "protocol/module_props.pb.h"
 
@@ -77,6 +78,11 @@ public:
     // Applies the bag entries of a props notice, then posts PACK_UPDATE with the change records.
     void RefreshData(
         const google::protobuf::RepeatedPtrField<module_props::PBMsgPropsNotifyInfo>& notifys);
+    // The two halves of RefreshData, for a handler that applies several caches before it posts:
+    // the change records of the entries applied, none (nothing applied) before the bag is filled.
+    std::optional<std::vector<ItemChangeData>> applyNotice(
+        const google::protobuf::RepeatedPtrField<module_props::PBMsgPropsNotifyInfo>& notifys);
+    static void postChanges(std::vector<ItemChangeData> changes);
 
     // Whether a grid is worn by the hero team as equipment or as a keepsake.
     static bool isWorn(const module_props::PBPropsGrid2& grid);

@@ -13,7 +13,7 @@
 #include "features/campaign/campaign_item_entries.h"
 #include "features/campaign/campaign_net.h"
 #include "features/items/item_card_maker.h"
-#include "features/items/item_collect.h"
+#include "features/items/item_collect_popup.h"
 #include "features/items/item_config.h"
 #include "features/items/item_drop_config.h"
 #include "features/items/item_navigation.h"

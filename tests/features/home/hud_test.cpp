@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include "core/back_key_manager.h"
 #include "core/msg_id.h"
 #include "engine/render/camera.h"
+#include "engine/templates.h"
 #include "gui/label.h"
 #include "gui/panel.h"
 #include "gui/sprite.h"
@@ -91,6 +93,21 @@ TEST_F(HudTest, DotsFollowTheirMessagesByTag) {
         EXPECT_FALSE(h.dotState(tag)) << tag;
     }
     h.SetDotState("nothing", true);  // a tag outside the table does nothing
+}
+
+// No panel manager opens the HUD: it opens its own gates when it is made, so what its maker
+// posts in the same frame reaches it, and it keeps off the back-key stack of the screens.
+TEST_F(HudTest, TheHudHearsItsMakerInTheFrameItIsMadeAndLeavesTheBackKeyAlone) {
+    engine::GameObject* go = engine::Templates::instantiate(BaseUIPanel::kPath, uiRoot);
+    ASSERT_NE(go, nullptr);
+    BaseUIPanel& h = *go->getComponent<BaseUIPanel>();
+    EXPECT_EQ(h.initCount(), 0);
+    send(MsgID::HIDE_BASE_UI_BOTTOM);
+    EXPECT_FALSE(h.bottom->activeSelf());
+    frames(2);
+    EXPECT_FALSE(h.bottom->activeSelf());
+    EXPECT_TRUE(h.bindMisses().empty());
+    EXPECT_TRUE(core::BackKeyManager::Instance().handlers().empty());
 }
 
 TEST_F(HudTest, SlidesMoveTheBarsAndExitHides) {

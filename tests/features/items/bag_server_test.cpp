@@ -3,6 +3,8 @@
 // and bag-purchase requests go out through the request guard and are answered.
 #include <gtest/gtest.h>
 
+#include <google/protobuf/util/message_differencer.h>
+
 #include "features/items/amount_data.h"
 #include "features/items/item_change_data.h"
 #include "features/items/item_requests.h"
@@ -89,6 +91,37 @@ TEST_F(BagServerTest, SoulEntriesGoToThePlayerStateAndLeaveTheNotice) {
               (std::vector<std::string>{"setSoulCombine", "setSoulCombine", "setSoulCombine",
                                         "calcBagDotStatus", "calExpBook",
                                         "onRefreshAll(force)"}));
+}
+
+// The notice is applied whole before anyone hears of it: a listener of the soul message sees
+// both souls and the bag's entry, and the received message keeps its soul entries.
+TEST_F(BagServerTest, SoulListenersSeeTheWholeNoticeAppliedAndTheMessageIsKept) {
+    auto notice = std::make_shared<module_props::PBMsgPropsNotify>();
+    for (const auto& e : {entry(module_define::E_NOTIFY_ADD, 2, grid(60, 601, 1, 5)),
+                          entry(module_define::E_NOTIFY_ADD, 2, grid(61, 602, 1, 5)),
+                          entry(module_define::E_NOTIFY_ADD, 8, grid(7, 20003, 2))})
+        *notice->add_props_list() = e;
+    const module_props::PBMsgPropsNotify received = *notice;
+
+    struct Seen {
+        size_t souls;
+        int keys;
+    };
+    std::vector<Seen> seen;
+    engine::Subscription listener = core::MsgManager::Instance().subscribe(
+        MsgID::SOUL_BAG_UPDATE, [&](int32_t, const core::BundlePtr&) {
+            seen.push_back({app::PlayerData::Instance().soulPackage.size(),
+                            bag().GetPropNumById(20003, true)});
+        });
+    features::ItemReceive::onPropsNotify(module_props::ID_PROPS_NOTIFY, notice);
+
+    ASSERT_EQ(seen.size(), 2u);
+    for (const Seen& s : seen) {
+        EXPECT_EQ(s.souls, 2u);
+        EXPECT_EQ(s.keys, 2);
+    }
+    EXPECT_TRUE(google::protobuf::util::MessageDifferencer::Equals(*notice, received))
+        << notice->DebugString();
 }
 
 TEST_F(BagServerTest, ANoticeOfSoulsOnlyStillPostsAnEmptyChangeList) {

@@ -6,8 +6,9 @@
 
 #include "config/module_unlock_config.h"
 #include "features/items/amount_data.h"
-#include "features/items/detail_popup.h"
-#include "features/items/gain_screens.h"
+#include "features/items/check_detail_popup.h"
+#include "features/items/pack_detail_popup.h"
+#include "features/items/select_amount_popup.h"
 #include "features/items/item_card_maker.h"
 #include "features/items/item_controls.h"
 #include "gui/button.h"

@@ -5,7 +5,8 @@
 
 #include "engine/frame.h"
 #include "engine/render/camera.h"
-#include "features/items/gain_screens.h"
+#include "features/items/gain_prop_popup.h"
+#include "features/items/select_amount_popup.h"
 #include "features/items/item_card_maker.h"
 #include "features/items/item_toast.h"
 #include "gui/ui_camera.h"

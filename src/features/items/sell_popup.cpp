@@ -1,4 +1,4 @@
-#include "features/items/sell_screen.h"
+#include "features/items/sell_popup.h"
 
 #include <algorithm>
 
@@ -12,7 +12,6 @@
 #include "engine/world.h"
 #include "features/items/item_requests.h"
 #include "features/items/sell_rules.h"
-#include "features/items/button_binding.h"
 #include "gui/button.h"
 #include "net/net_services.h"
 #include "ui/framework/panel_manager.h"
@@ -45,29 +44,25 @@ void SellItem::describe(engine::Fields& f) {
 
 // ---- the screen ----
 
-void SellPopup::start() {
-    bindClick(m_subs, _btnSell, this, [this] { onSell(); });
-    bindClick(m_subs, _btnClose, this, [this] { onBackKey(); });
+void SellPopup::bindWidgets() {
     if (engine::GameObject* proto = _item.get()) {
         if (auto* collider = proto->getComponent<engine::BoxCollider>()) mItemSize = collider->size();
         proto->setActive(false);
     }
-    core::MsgManager& bus = core::MsgManager::Instance();
-    m_subs += bus.subscribe(
-        core::MsgID::MULTI_SELL_CANCEL,
-        [this](int32_t, const core::BundlePtr&) { m_btnStatus = true; }, this, "SellPopup");
-    m_subs += bus.subscribe(
-        core::MsgID::MULTI_SELL,
-        [this](int32_t, const core::BundlePtr&) {
-            m_btnStatus = true;
-            refreshData();
-        },
-        this, "SellPopup");
+}
+
+void SellPopup::bindEvents() {
+    onClick(_btnSell.get(), [this] { onSell(); });
+    onClick(_btnClose.get(), [this] { onBackKey(); });
+    subscribe(core::MsgID::MULTI_SELL_CANCEL,
+              [this](int32_t, const core::BundlePtr&) { m_btnStatus = true; });
+    subscribe(core::MsgID::MULTI_SELL, [this](int32_t, const core::BundlePtr&) {
+        m_btnStatus = true;
+        refreshData();
+    });
     // An error answer instead of the sale's would otherwise leave the screen locked.
-    m_subs += bus.subscribe(
-        core::MsgID::ON_SERVER_ERROR,
-        [this](int32_t, const core::BundlePtr&) { m_btnStatus = true; }, this, "SellPopup");
-    PanelBase::start();
+    subscribe(core::MsgID::ON_SERVER_ERROR,
+              [this](int32_t, const core::BundlePtr&) { m_btnStatus = true; });
 }
 
 void SellPopup::initialize(const core::BundlePtr& bundle) {
@@ -76,30 +71,41 @@ void SellPopup::initialize(const core::BundlePtr& bundle) {
     } else {
         SellRules::CheckSellItem(0, mList);
     }
+}
+
+void SellPopup::refresh() {
+    if (!m_made) createItems();
+    setItemsPos();
+    int64_t total = 0;
+    for (const auto& selected : mSelectItem) {
+        if (selected) total += selected->ItemPrice();
+    }
+    setPrice(total);
+}
+
+void SellPopup::createItems() {
+    m_made = true;
     engine::GameObject* proto = _item.get();
     engine::GameObject* root = _itemRoot.get();
-    if (proto && root && !mList.empty()) {
-        core::BundlePtr props = core::Bundle::create();
-        props->setValue("Props", mList);
-        engine::Ref<SellPopup> self(this);
-        auto first = assets::AsyncInstantiate::CreateGameObject(
-            static_cast<int>(mList.size()), kFirstBatch, kPerFrame, *proto, &root->transform(), props,
-            [self](const std::vector<engine::GameObject*>& objects, int startIndex, core::BundlePtr b) {
-                if (!self) return false;
-                const GridList grids = b->getValue<GridList>("Props");
-                for (size_t i = 0; i < objects.size(); ++i) {
-                    const size_t index = static_cast<size_t>(startIndex) + i;
-                    if (index < grids.size()) self->createItem(grids[index], objects[i]);
-                }
-                self->setItemsPos();
-                return true;
-            });
-        if (first) {
-            for (size_t i = 0; i < first->size() && i < mList.size(); ++i) createItem(mList[i], (*first)[i]);
-        }
-        setItemsPos();
+    if (!proto || !root || mList.empty()) return;
+    core::BundlePtr props = core::Bundle::create();
+    props->setValue("Props", mList);
+    engine::Ref<SellPopup> self(this);
+    auto first = assets::AsyncInstantiate::CreateGameObject(
+        static_cast<int>(mList.size()), kFirstBatch, kPerFrame, *proto, &root->transform(), props,
+        [self](const std::vector<engine::GameObject*>& objects, int startIndex, core::BundlePtr b) {
+            if (!self) return false;
+            const GridList grids = b->getValue<GridList>("Props");
+            for (size_t i = 0; i < objects.size(); ++i) {
+                const size_t index = static_cast<size_t>(startIndex) + i;
+                if (index < grids.size()) self->createItem(grids[index], objects[i]);
+            }
+            self->setItemsPos();
+            return true;
+        });
+    if (first) {
+        for (size_t i = 0; i < first->size() && i < mList.size(); ++i) createItem(mList[i], (*first)[i]);
     }
-    setPrice(0);
 }
 
 SellItem* SellPopup::createItem(const GridPtr& grid, engine::GameObject* object) {
@@ -132,11 +138,7 @@ void SellPopup::onItemSelect(SellItem& entry) {
     } else {
         std::erase_if(mSelectItem, [&entry](const engine::Ref<SellItem>& r) { return r.get() == &entry; });
     }
-    int64_t total = 0;
-    for (const auto& selected : mSelectItem) {
-        if (selected) total += selected->ItemPrice();
-    }
-    setPrice(total);
+    refresh();
 }
 
 void SellPopup::onSell() {
@@ -162,11 +164,10 @@ void SellPopup::refreshData() {
         net::netServices().showToast(core::LanguageUtil::Get("Pack_Sell_None"), net::ToastLength::Short);
         return;
     }
-    setPrice(0);
-    setItemsPos();
     if (mItems.size() <= 5) {
         if (engine::GameObject* root = _itemRoot.get()) root->transform().setLocalPosition({0, 250, 0});
     }
+    refresh();
 }
 
 void SellPopup::setPrice(int64_t total) {

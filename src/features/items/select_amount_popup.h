@@ -1,17 +1,13 @@
-// The screens that tell the player what was just gained: the gained-items popup (up to five rows,
-// closed after 1.5 s) and the amount picker of the item use (between 1 and the smaller of the
-// item's limit and the cap), with the item entries it shows.
+// The amount picker of the item use ("panels/SelectAmountPopup"): between 1 and the smaller of
+// the item's limit and the cap, with the entries of the item and of the key it needs.
 #pragma once
 
 #include <functional>
 #include <string>
-#include <vector>
 
-#include "engine/math.h"
 #include "engine/object.h"
 #include "features/items/amount_data.h"
 #include "gui/label.h"
-#include "protocol/module_props.pb.h"
 #include "ui/framework/panel_base.h"
 #include "ui/widgets/card_base.h"
 
@@ -20,38 +16,6 @@ class UIButton;
 }
 
 namespace features {
-
-class GainPropPopup : public ui::PanelBase {
-public:
-    static constexpr const char* kPath = "panels/GainPropPopup";
-    static constexpr int kMaxRows = 5;
-    static constexpr int kPanelDepth = 950;
-    static constexpr double kCloseDelay = 1.5;
-    static constexpr int kHeroExpId = 14;  // NUMERICAL_HERO_EXP records take no row
-    enum class AdapterType : int32_t { Top = 0, Center = 1, Bottom = 2 };
-    // Bundle: "props" (std::vector<module_props::PBPropsInfo>), "callback"
-    // (std::function<void()>), "adapter" (AdapterType), "offset" (engine::Vec3).
-
-    engine::Ref<engine::GameObject> _itemParent;
-    engine::Ref<engine::GameObject> m_ItemProto;
-    float m_ItemDistance = -52;
-
-    void start() override;
-    void initialize(const core::BundlePtr& bundle) override;
-    void PreDestroy() override;
-    void onDestroy() override;
-
-    const std::vector<engine::Ref<engine::GameObject>>& rows() const { return m_rows; }
-    static void describe(engine::Fields& f);
-
-private:
-    void leave();
-
-    std::function<void()> mCallback;
-    AdapterType mType = AdapterType::Top;
-    std::vector<engine::Ref<engine::GameObject>> m_rows;
-    bool m_left = false;
-};
 
 // The entry of one item in the amount picker: its card, name and count.
 class UseItem : public engine::Behaviour {
@@ -86,7 +50,6 @@ public:
     engine::Ref<gui::UIButton> _btnPlus;
     engine::Ref<gui::UIButton> _btnPlusTen;
 
-    void start() override;
     void initialize(const core::BundlePtr& bundle) override;
     bool onBackKey() override;
     void onCountPlus();
@@ -98,11 +61,13 @@ public:
     static void describe(engine::Fields& f);
 
 protected:
+    void bindEvents() override;
     void refresh() override;
 
 private:
     void close();
 
+    AmountData m_data;
     AmountCounter m_counter{1, 1};
     std::function<void(int)> mSelected;
 };

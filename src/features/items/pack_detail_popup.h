@@ -1,8 +1,8 @@
-// The item detail of a bag entry: the dispatch that decides what a click on a bag grid does
-// (consumables and boxes to the amount picker or to the shop for their key, equipment
-// fragments to their compose popup, everything else to the detail popup), the detail popup
-// with its price, sell button and the right-hand action chosen by the item's kind, and the
-// read-only item description popup the item controls open.
+// The item detail of a bag entry ("panels/PackDetailPopup"): the dispatch that decides what a
+// click on a bag grid does (consumables and boxes to the amount picker or to the shop for their
+// key, equipment fragments to their compose popup, everything else to the detail popup), and
+// the detail popup with its price, sell button and the right-hand action chosen by the item's
+// kind.
 #pragma once
 
 #include <functional>
@@ -13,7 +13,7 @@
 
 #include "engine/object.h"
 #include "features/items/item_type.h"
-#include "features/items/pack_screen.h"
+#include "features/items/pack_popup.h"
 #include "gui/label.h"
 #include "gui/sprite.h"
 #include "protocol/module_props.pb.h"
@@ -24,8 +24,6 @@ class UIButton;
 }
 
 namespace features {
-
-class ItemCtrlBase;
 
 // Shows the grid's card, name and count and the attribute rows of the detail.
 class PackDetailItem : public PackItemBase {
@@ -79,11 +77,8 @@ public:
     // How many of an item can be used when each use needs one `related` item.
     static int useLimit(int id, int num, int related, int& relatedNum);
 
-    void start() override;
     void initialize(const core::BundlePtr& bundle) override;
     bool onBackKey() override;
-    void setData(const core::BundlePtr& bundle);
-    void init();
     void onBtnCustomRightClick();
     void onBtnCustomLeftClick();
 
@@ -91,36 +86,23 @@ public:
     bool hasLeftAction() const { return static_cast<bool>(mBtnLeftCustomCallback); }
     static void describe(engine::Fields& f);
 
+protected:
+    void bindEvents() override;
+    // The item, its price and the two actions of the decoded detail.
+    void refresh() override;
+
 private:
     void close();
+    // The buttons at their places and the actions emptied, before a redraw chooses them.
+    void init();
     // The right action by kind; sets the right name and empties the left key where the kind
     // has no sale.
     void chooseActions(const DetailData& data, std::string& rightName, std::string& leftKey);
     void chooseOtherAction(int itemId, std::string& rightName);
 
+    DetailData m_data;
     std::function<bool()> mBtnRightCustomCallback;
     std::function<void()> mBtnLeftCustomCallback;
-};
-
-// A read-only description of an item, opened by the item controls ("itemId", "type", "number").
-class CheckDetailPopup : public ui::PanelBase {
-public:
-    static constexpr const char* kPath = "panels/CheckDetailPopup";
-
-    engine::Ref<ItemCtrlBase> _item;
-    engine::Ref<gui::UILabel> _labelDetail;
-    engine::Ref<gui::UIButton> _buttonOK;
-    engine::Ref<gui::UIButton> _buttonCancel;
-
-    void start() override;
-    void initialize(const core::BundlePtr& bundle) override;
-    bool onBackKey() override;
-    ItemCtrlBase* control() const { return mControl.get(); }
-    static void describe(engine::Fields& f);
-
-private:
-    void close();
-    engine::Ref<ItemCtrlBase> mControl;
 };
 
 }  // namespace features

@@ -7,7 +7,7 @@
 #include "config/drop_info_config.h"
 #include "config/npc_hero_config.h"
 #include "features/items/item_card_maker.h"
-#include "features/items/item_collect.h"
+#include "features/items/item_collect_popup.h"
 #include "items_fixture.h"
 #include "protocol/module_battle.pb.h"
 

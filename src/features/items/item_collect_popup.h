@@ -13,12 +13,14 @@
 
 #include "engine/math.h"
 #include "engine/object.h"
+#include "features/items/item_config.h"
 #include "features/items/item_drop_config.h"
 #include "gui/label.h"
 #include "gui/sprite.h"
 #include "gui/texture_widget.h"
 #include "protocol/module_battle.pb.h"
 #include "ui/framework/panel_base.h"
+#include "ui/framework/dialogs/frame_tpl.h"
 #include "ui/widgets/grid_list.h"
 
 namespace gui {
@@ -116,7 +118,8 @@ public:
     engine::Ref<gui::UIButton> _topClose;
     engine::Ref<gui::UIButton> _bottomClose;
 
-    void start() override;
+    // Decodes the item and builds its sources from the tables, asking the campaign's battles'
+    // status once.
     void initialize(const core::BundlePtr& bundle) override;
     bool onBackKey() override;
     void onBack();
@@ -129,7 +132,18 @@ public:
     ItemCard* card() const { return mIcon.get(); }
     static void describe(engine::Fields& f);
 
+protected:
+    // The grid list, the item's card and the frame with its title.
+    void bindWidgets() override;
+    void bindEvents() override;
+    // The card, name and count of the item, the tips or the sources' list (made once).
+    void refresh() override;
+
 private:
+    // Whether the sources were built: none for an item without record or drops (the tips show),
+    // broken for a malformed drop record (nothing shows).
+    enum class SourcesState { Unread, None, Broken, Built };
+
     void onItemStart(ItemCollectItem& entry);
     void onItemClick(ItemCollectItem& entry);
     void applyBattleInfos(const std::vector<std::shared_ptr<module_battle::PBBattleInfo>>& infos);
@@ -138,6 +152,11 @@ private:
 
     engine::Ref<ItemCard> mIcon;
     engine::Ref<ui::GridList> mGridList;
+    engine::Ref<ui::RectFrame> m_frame;
+    std::shared_ptr<const ItemConfig::ItemConfigData> m_item;
+    SourcesState m_sourcesState = SourcesState::Unread;
+    bool m_counted = false;
+    bool m_listed = false;
     std::map<int, engine::Ref<ItemCollectItem>> mItemCom;
     std::map<int, engine::Ref<ItemCollectItem>> mItemAct;
     std::vector<engine::Ref<ItemCollectItem>> mItemCollects;

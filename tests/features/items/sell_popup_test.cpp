@@ -4,7 +4,7 @@
 
 #include "features/items/item_card_maker.h"
 #include "features/items/request_guard.h"
-#include "features/items/sell_screen.h"
+#include "features/items/sell_popup.h"
 #include "items_fixture.h"
 
 namespace itemstest {

@@ -6,7 +6,7 @@
 #include <set>
 
 #include "features/items/item_card_maker.h"
-#include "features/items/pack_screen.h"
+#include "features/items/pack_popup.h"
 #include "features/items/pack_tab_config.h"
 #include "gui/button.h"
 #include "items_fixture.h"

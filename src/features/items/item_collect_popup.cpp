@@ -1,4 +1,4 @@
-#include "features/items/item_collect.h"
+#include "features/items/item_collect_popup.h"
 
 #include "app/player_data.h"
 #include "assets/atlas/icon_atlas.h"
@@ -17,7 +17,6 @@
 #include "engine/log.h"
 #include "engine/transform.h"
 #include "engine/world.h"
-#include "features/items/button_binding.h"
 #include "features/items/item_card.h"
 #include "features/items/item_config.h"
 #include "features/items/item_navigation.h"
@@ -235,7 +234,7 @@ void ItemCollectItem::describe(engine::Fields& f) {
 
 // ---- the guide ----
 
-void ItemCollectPopup::start() {
+void ItemCollectPopup::bindWidgets() {
     if (ItemCollectItem* tpl = itemTemplate.get()) tpl->gameObject()->setActive(false);
     if (gui::UIPanel* panel = canvas.get()) {
         mGridList = ui::GridList::create(*panel, ui::GridListDirection::Vertical, 1, 0);
@@ -247,66 +246,73 @@ void ItemCollectPopup::start() {
             card->gameObject()->transform().setLocalPosition(engine::Vec3::zero());
             card->gameObject()->transform().setLocalScale(engine::Vec3::one());
             ui::UIWidgetDepthFixer::setBaseDepth(*card->gameObject(), 5);
-            if (mItemId != 0) card->setItemId(mItemId);
         }
     }
-    core::MsgManager& bus = core::MsgManager::Instance();
+    if (engine::GameObject* center = bindObject("Center")) {
+        if (ui::RectFrame* frame = ui::RectFrame::Create(&center->transform())) {
+            m_frame = frame;
+            frame->SetTitleKey("ItemCollect_GetWay");
+        }
+    }
+}
+
+void ItemCollectPopup::bindEvents() {
     auto onBattles = [this](const char* key) {
         return [this, key](int32_t, const core::BundlePtr& bundle) {
             using List = std::vector<std::shared_ptr<module_battle::PBBattleInfo>>;
             if (bundle && bundle->contains(key)) applyBattleInfos(bundle->getValue<List>(key));
         };
     };
-    m_subs += bus.subscribe(core::MsgID::BATTLES_INFO_GOT, onBattles("battle_list"), this,
-                            "ItemCollectPopup");
-    m_subs += bus.subscribe(core::MsgID::UPDATE_STAGE_INFO, onBattles("battleInfo"), this,
-                            "ItemCollectPopup");
-    m_subs += bus.subscribe(
-        core::MsgID::WHEREGO_BATLLE_STATUS,
-        [this](int32_t, const core::BundlePtr& bundle) {
-            if (!bundle || !bundle->contains("Ids")) return;
-            for (int id : bundle->getValue<std::vector<int32_t>>("Ids")) {
-                if (ItemCollectItem* entry = campaignEntry(id)) entry->setLocked(false);
-            }
-        },
-        this, "ItemCollectPopup");
-    m_subs += bus.subscribe(
-        core::MsgID::PACK_UPDATE, [this](int32_t, const core::BundlePtr&) { writeCount(false); },
-        this, "ItemCollectPopup");
-    if (engine::Transform* center = transform().find("Center")) {
-        if (ui::RectFrame* frame = ui::RectFrame::Create(center)) {
-            frame->OnButtonCloseClick([this](engine::GameObject&) { onBack(); });
-            frame->SetTitleKey("ItemCollect_GetWay");
+    subscribe(core::MsgID::BATTLES_INFO_GOT, onBattles("battle_list"));
+    subscribe(core::MsgID::UPDATE_STAGE_INFO, onBattles("battleInfo"));
+    subscribe(core::MsgID::WHEREGO_BATLLE_STATUS, [this](int32_t, const core::BundlePtr& bundle) {
+        if (!bundle || !bundle->contains("Ids")) return;
+        for (int id : bundle->getValue<std::vector<int32_t>>("Ids")) {
+            if (ItemCollectItem* entry = campaignEntry(id)) entry->setLocked(false);
         }
+    });
+    subscribe(core::MsgID::PACK_UPDATE, [this](int32_t, const core::BundlePtr&) { refresh(); });
+    if (ui::RectFrame* frame = m_frame.get()) {
+        frame->OnButtonCloseClick([this](engine::GameObject&) { onBack(); });
     }
-    bindClick(m_subs, _topClose, this, [this] { onBack(); });
-    bindClick(m_subs, _bottomClose, this, [this] { onBack(); });
-    PanelBase::start();
+    onClick(_topClose.get(), [this] { onBack(); });
+    onClick(_bottomClose.get(), [this] { onBack(); });
 }
 
 void ItemCollectPopup::initialize(const core::BundlePtr& bundle) {
     mItemId = bundle && bundle->contains("item_id") ? bundle->getValue<int>("item_id") : 0;
     mMax = bundle && bundle->contains("max") ? bundle->getValue<int>("max") : 0;
-    if (ItemCard* card = mIcon.get()) card->setItemId(mItemId);
     roleLevel = app::PlayerData::Instance().level;
 
     auto items = loader<ItemConfig>();
-    auto item = items ? items->getItemConfigData(mItemId) : nullptr;
+    m_item = items ? items->getItemConfigData(mItemId) : nullptr;
     auto dropTable = loader<ItemDropConfig>();
     auto drops = dropTable ? dropTable->getItemDropConfigData(mItemId) : nullptr;
-    if (item) {
-        if (gui::UILabel* name = textItemName.get()) {
-            name->setText(core::ConstDefine::GetColoredString(item->ItemName, item->ItemColor));
-        }
-    }
-    writeCount(true);
-    if (!item || !drops) {
-        if (engine::GameObject* tips = goTips.get()) tips->setActive(true);
+    if (!m_item || !drops) {
+        m_sourcesState = SourcesState::None;
         return;
     }
-    if (!buildSources(*drops)) return;
-    if (engine::GameObject* tips = goTips.get()) tips->setActive(m_sources.empty());
-    if (ui::GridList* list = mGridList.get(); list && itemTemplate) {
+    m_sourcesState = buildSources(*drops) ? SourcesState::Built : SourcesState::Broken;
+}
+
+void ItemCollectPopup::refresh() {
+    if (ItemCard* card = mIcon.get(); card && mItemId != 0) card->setItemId(mItemId);
+    if (m_item) {
+        if (gui::UILabel* name = textItemName.get()) {
+            name->setText(core::ConstDefine::GetColoredString(m_item->ItemName, m_item->ItemColor));
+        }
+    }
+    writeCount(!m_counted);
+    m_counted = true;
+    engine::GameObject* tips = goTips.get();
+    if (m_sourcesState == SourcesState::None) {
+        if (tips) tips->setActive(true);
+        return;
+    }
+    if (m_sourcesState != SourcesState::Built) return;
+    if (tips) tips->setActive(m_sources.empty());
+    if (ui::GridList* list = mGridList.get(); list && itemTemplate && !m_listed) {
+        m_listed = true;
         list->setList(*itemTemplate, m_sources, 0);
     }
 }

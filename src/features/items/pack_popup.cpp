@@ -1,4 +1,4 @@
-#include "features/items/pack_screen.h"
+#include "features/items/pack_popup.h"
 
 #include <algorithm>
 
@@ -19,8 +19,7 @@
 #include "engine/render/texture.h"
 #include "engine/templates.h"
 #include "engine/world.h"
-#include "features/items/button_binding.h"
-#include "features/items/detail_popup.h"
+#include "features/items/pack_detail_popup.h"
 #include "features/items/item_card.h"
 #include "features/items/item_config.h"
 #include "features/items/items_services.h"
@@ -212,7 +211,7 @@ void PackPage::describe(engine::Fields& f) {
 
 // ---- the screen ----
 
-void PackPopup::start() {
+void PackPopup::bindWidgets() {
     if (engine::GameObject* proto = _packItem.get()) {
         proto->setActive(false);
         if (auto* collider = proto->getComponent<engine::BoxCollider>()) mItemSize = collider->size();
@@ -233,33 +232,26 @@ void PackPopup::start() {
             if (self) self->SetE_PACK_TYPE(index);
         });
     }
-    bindClick(m_subs, _btnClose, this, [this] { onBackKey(); });
-    bindClick(m_subs, _btnSell, this, [this] { onSellClick(); });
-    bindClick(m_subs, _btnShop, this, [this] {
+}
+
+void PackPopup::bindEvents() {
+    if (m_inert) return;
+    onClick(_btnClose.get(), [this] { onBackKey(); });
+    onClick(_btnSell.get(), [this] { onSellClick(); });
+    onClick(_btnShop.get(), [this] {
         callItemsSlot(itemsServices().shopGetInfo, kShopCommon, kShopPageNormal);
         ui::PanelManager::Instance().ClosePopup(kPath);
     });
-    bindClick(m_subs, _btnAddBag, this, [this] { onAddBag(); });
-    core::MsgManager& bus = core::MsgManager::Instance();
-    m_subs += bus.subscribe(
-        core::MsgID::PACK_UPDATE,
-        [this](int32_t, const core::BundlePtr& bundle) {
-            if (bundle) refreshData(bundle->getValue<std::vector<ItemChangeData>>("ChangeList"));
-            setItemNum(-1);
-        },
-        this, "PackPopup");
-    m_subs += bus.subscribe(
-        core::MsgID::REFRESH_PACK_LIMIT, [this](int32_t, const core::BundlePtr&) { setItemNum(-1); },
-        this, "PackPopup");
-    for (int32_t id : {core::MsgID::EQUIP_CHANGE_REFRESH, core::MsgID::TEAM_TOKEN_REFRESH}) {
-        m_subs += bus.subscribe(
-            id, [this](int32_t, const core::BundlePtr&) { refreshEquip(); }, this, "PackPopup");
-    }
-    m_subs += bus.subscribe(
-        core::MsgID::UPDATE_ROLE_BASE_INFO,
-        [this](int32_t, const core::BundlePtr&) { refreshMoney(); }, this, "PackPopup");
-    PanelBase::start();
-    refreshMoney();
+    onClick(_btnAddBag.get(), [this] { onAddBag(); });
+    subscribe(core::MsgID::PACK_UPDATE, [this](int32_t, const core::BundlePtr& bundle) {
+        if (bundle) refreshData(bundle->getValue<std::vector<ItemChangeData>>("ChangeList"));
+        refresh();
+    });
+    subscribe(core::MsgID::REFRESH_PACK_LIMIT, [this](int32_t, const core::BundlePtr&) { refresh(); });
+    for (int32_t id : {core::MsgID::EQUIP_CHANGE_REFRESH, core::MsgID::TEAM_TOKEN_REFRESH})
+        subscribe(id, [this](int32_t, const core::BundlePtr&) { refreshEquip(); });
+    subscribe(core::MsgID::UPDATE_ROLE_BASE_INFO,
+              [this](int32_t, const core::BundlePtr&) { refresh(); });
 }
 
 void PackPopup::onDestroy() {
@@ -299,11 +291,24 @@ void PackPopup::refreshEquip() {
     });
     for (const GridPtr& grid : wanted) InsertOne(grid->pos(), tab, list);
     setItemsPos();
+    refresh();
 }
 
 void PackPopup::initialize(const core::BundlePtr& bundle) {
-    if (m_inert) return;
-    SetE_PACK_TYPE(bundle && bundle->contains("Index") ? bundle->getValue<int>("Index") : 1);
+    m_wantedTab = bundle && bundle->contains("Index") ? bundle->getValue<int>("Index") : 1;
+}
+
+void PackPopup::refresh() {
+    if (!m_inert && m_wantedTab != mIndex) showTab(m_wantedTab);
+    if (!m_inert) {
+        PackPage* current = page(mIndex);
+        if (gui::UIButton* sell = _btnSell.get()) {
+            sell->gameObject()->setActive(current && current->Config()->containsell() > 0);
+        }
+        setItemNum(m_createdCount);
+        m_createdCount = -1;
+    }
+    refreshMoney();
 }
 
 bool PackPopup::onBackKey() {
@@ -318,20 +323,17 @@ PackPage* PackPopup::page(int tabIndex) const {
 
 void PackPopup::SetE_PACK_TYPE(int index) {
     if (index == mIndex) return;
+    m_wantedTab = index;
+    refresh();
+}
+
+void PackPopup::showTab(int index) {
     mIndex = index;
     for (const auto& p : _pages) {
         if (PackPage* pg = p.get()) pg->check(index);
     }
     PackPage* current = page(mIndex);
-    if (gui::UIButton* sell = _btnSell.get()) {
-        sell->gameObject()->setActive(current && current->Config()->containsell() > 0);
-    }
-    if (current == nullptr) return;
-    if (current->PropsData) {
-        setItemNum(-1);
-    } else {
-        createPageData();
-    }
+    if (current && !current->PropsData) createPageData();
 }
 
 GridList PackPopup::tabGrids(const PackPage& pg) const {
@@ -381,7 +383,8 @@ void PackPopup::createPageData() {
         }
     }
     setItemsPos(*current->PropsData);
-    setItemNum(static_cast<int>(grids.size()));
+    // The count line of a page being made counts every grid it will hold.
+    m_createdCount = static_cast<int>(grids.size());
 }
 
 PackItem* PackPopup::itemSetData(const GridPtr& grid, engine::GameObject* object,

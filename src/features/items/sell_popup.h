@@ -1,4 +1,4 @@
-// The sell screen: the sellable grids of a tab as selectable entries, one per row, the total of
+// The sell screen ("panels/SellPopup"): the sellable grids of a tab as selectable entries, one per row, the total of
 // the chosen ones, and their sale in one bulk request. Selection and selling are locked from
 // the request until its answer, its cancellation or a server error.
 #pragma once
@@ -8,7 +8,7 @@
 
 #include "engine/math.h"
 #include "features/items/pack_data.h"
-#include "features/items/pack_screen.h"
+#include "features/items/pack_popup.h"
 #include "gui/label.h"
 #include "ui/framework/panel_base.h"
 
@@ -46,7 +46,6 @@ public:
     engine::Ref<gui::UILabel> _sellPrice;
     engine::Ref<gui::UIButton> _btnClose;
 
-    void start() override;
     // Bundle: "SellList" (GridList); without it the whole bag's sellable grids.
     void initialize(const core::BundlePtr& bundle) override;
     bool onBackKey() override;
@@ -59,7 +58,14 @@ public:
     const std::vector<engine::Ref<SellItem>>& items() const { return mItems; }
     static void describe(engine::Fields& f);
 
+protected:
+    void bindWidgets() override;
+    void bindEvents() override;
+    // The entries (made the first time, in batches), their places and the chosen total.
+    void refresh() override;
+
 private:
+    void createItems();
     SellItem* createItem(const GridPtr& grid, engine::GameObject* object);
     void setItemsPos();
 
@@ -67,6 +73,7 @@ private:
     std::vector<engine::Ref<SellItem>> mSelectItem;
     engine::Vec3 mItemSize{400, 120, 0};
     bool m_btnStatus = true;
+    bool m_made = false;
     GridList mList;
 };
 

@@ -126,11 +126,11 @@ public:
     // A picture whose loaded texture goes back to the loader with the screen.
     engine::Ref<gui::UITexture> _image;
 
-    void start() override;
     void onDestroy() override;
     void initialize(const core::BundlePtr& bundle) override;
     bool onBackKey() override;
-    void SetE_PACK_TYPE(int index);  // prescribed name
+    // Shows the tab (the name the tables use for the bag's tab type).
+    void SetE_PACK_TYPE(int index);
     void refreshData(const std::vector<ItemChangeData>& changeList);
     void setItemNum(int num);
     // Equipment, jewel or keepsake changes: the equipment tab drops the grids now worn and
@@ -146,7 +146,16 @@ public:
     PackPage* page(int tabIndex) const;
     static void describe(engine::Fields& f);
 
+protected:
+    // Binds the pages to the tab table; a disagreement leaves the screen inert.
+    void bindWidgets() override;
+    void bindEvents() override;
+    // The wanted tab shown (its page made the first time), the sell button, the count line and
+    // the money cells.
+    void refresh() override;
+
 private:
+    void showTab(int index);
     void createPageData();
     void setItemsPos(const std::vector<engine::Ref<PackItem>>& items) const;
     void setItemsPos() const;
@@ -156,6 +165,9 @@ private:
 
     std::map<int, engine::Ref<PackPage>> mPages;
     int mIndex = 0;
+    int m_wantedTab = 0;
+    // The count of a page just made, for the count line; -1 counts its entries.
+    int m_createdCount = -1;
     engine::Vec3 mItemSize{200, 120, 0};
     bool m_inert = true;
 };

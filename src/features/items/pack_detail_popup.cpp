@@ -1,4 +1,4 @@
-#include "features/items/detail_popup.h"
+#include "features/items/pack_detail_popup.h"
 
 #include <cstdlib>
 
@@ -10,13 +10,10 @@
 #include "core/language_util.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
-#include "engine/templates.h"
 #include "engine/transform.h"
 #include "engine/world.h"
 #include "features/items/amount_data.h"
-#include "features/items/button_binding.h"
 #include "features/items/item_config.h"
-#include "features/items/item_controls.h"
 #include "features/items/item_navigation.h"
 #include "features/items/item_requests.h"
 #include "features/items/items_services.h"
@@ -218,14 +215,16 @@ void PackDetailPopup::showDetailPopup(const GridPtr& grid) {
 
 // ---- the popup ----
 
-void PackDetailPopup::start() {
-    bindClick(m_subs, _btnClose, this, [this] { close(); });
-    bindClick(m_subs, _btnCustomLeft, this, [this] { onBtnCustomLeftClick(); });
-    bindClick(m_subs, _btnCustomRight, this, [this] { onBtnCustomRightClick(); });
-    PanelBase::start();
+void PackDetailPopup::bindEvents() {
+    onClick(_btnClose.get(), [this] { close(); });
+    onClick(_btnCustomLeft.get(), [this] { onBtnCustomLeftClick(); });
+    onClick(_btnCustomRight.get(), [this] { onBtnCustomRightClick(); });
 }
 
-void PackDetailPopup::initialize(const core::BundlePtr& bundle) { setData(bundle); }
+void PackDetailPopup::initialize(const core::BundlePtr& bundle) {
+    m_data = bundle && bundle->contains("DetailData") ? bundle->getValue<DetailData>("DetailData")
+                                                     : DetailData{};
+}
 
 void PackDetailPopup::init() {
     if (gui::UIButton* left = _btnCustomLeft.get()) {
@@ -242,11 +241,9 @@ void PackDetailPopup::init() {
     mBtnLeftCustomCallback = nullptr;
 }
 
-void PackDetailPopup::setData(const core::BundlePtr& bundle) {
+void PackDetailPopup::refresh() {
     init();
-    const DetailData data =
-        bundle && bundle->contains("DetailData") ? bundle->getValue<DetailData>("DetailData")
-                                                 : DetailData{};
+    const DetailData& data = m_data;
     if (PackDetailItem* item = _item.get()) {
         const std::string detail =
             item->setData(data.id, data.infoId, data.type, data.num, data.attrs, -1);
@@ -454,47 +451,6 @@ void PackDetailPopup::describe(engine::Fields& f) {
         .ref("_btnCustomLeft", &PackDetailPopup::_btnCustomLeft)
         .ref("_btnCustomRight", &PackDetailPopup::_btnCustomRight)
         .ref("_notForSale", &PackDetailPopup::_notForSale);
-}
-
-// ---- the read-only description ----
-
-void CheckDetailPopup::start() {
-    bindClick(m_subs, _buttonOK, this, [this] { close(); });
-    bindClick(m_subs, _buttonCancel, this, [this] { close(); });
-    PanelBase::start();
-}
-
-void CheckDetailPopup::initialize(const core::BundlePtr& bundle) {
-    ItemCtrlBase* proto = _item.get();
-    if (proto == nullptr || !bundle) return;
-    engine::GameObject* protoObject = proto->gameObject();
-    engine::GameObject* copy = engine::instantiate(*protoObject, protoObject->parent());
-    copy->transform().setLocalPosition(protoObject->transform().localPosition());
-    copy->setActive(true);
-    protoObject->setActive(false);
-    ItemCtrlBase* control = copy->getComponent<ItemCtrlBase>();
-    if (control == nullptr) return;
-    mControl = control;
-    control->setIsUseItemColor(true);
-    control->setType(bundle->contains("type") ? bundle->getValue<int>("type") : 0);
-    control->setItemId(bundle->contains("itemId") ? bundle->getValue<int>("itemId") : 0);
-    control->setItemNum(bundle->contains("number") ? bundle->getValue<int>("number") : 1);
-    if (gui::UILabel* label = _labelDetail.get()) label->setText(control->getItemDescription());
-}
-
-bool CheckDetailPopup::onBackKey() {
-    close();
-    return false;
-}
-
-void CheckDetailPopup::close() { ui::PanelManager::Instance().ClosePopup(kPath); }
-
-void CheckDetailPopup::describe(engine::Fields& f) {
-    PanelBase::describe(f);
-    f.ref("_item", &CheckDetailPopup::_item)
-        .ref("_labelDetail", &CheckDetailPopup::_labelDetail)
-        .ref("_buttonOK", &CheckDetailPopup::_buttonOK)
-        .ref("_buttonCancel", &CheckDetailPopup::_buttonCancel);
 }
 
 }  // namespace features

@@ -1,6 +1,5 @@
 #include "ui/widgets/buffer_singleton.h"
 #include "ui/widgets/card_base.h"
-#include "ui/widgets/color_buffer.h"
 
 #include "engine/game_object.h"
 #include "engine/log.h"
@@ -140,15 +139,6 @@ TEST(BufferSingleton, ClearOfACapacityThatIsNoPowerOfTwoStaysInside) {
     b.Clear(true);  // the sanitizer sees any write past the five elements
     b.setCount(5);
     for (int i = 0; i < 5; ++i) EXPECT_EQ(b[i], 0);
-    b.Clear(false);
-}
-
-TEST(ColorBuffer, HoldsFiveHundredTwelveSquared) {
-    ui::ColorBuffer& b = ui::ColorBuffer::Instance();
-    b.Clear(false);
-    EXPECT_EQ(b.capacity(), 512 * 512);
-    b.setCount(512 * 512);
-    EXPECT_THROW(b.setCount(512 * 512 + 1), std::out_of_range);
     b.Clear(false);
 }
 

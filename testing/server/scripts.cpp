@@ -15,6 +15,9 @@ module_core::PBMsgRoleBaseInfoRes sampleRoleBase(const LoginScript& script) {
     numerical->set_silver(125000);
     numerical->set_gold(880);
     numerical->set_vip_lvl(2);
+    // The sample role's stamina: the campaign's battles cost it and the HUD shows it.
+    numerical->mutable_energy()->set_energy(96);
+    numerical->mutable_energy()->set_energy_max(120);
     role.mutable_all_hero_info();
     role.mutable_props_pack();
     role.set_erating_id(7);

@@ -17,6 +17,7 @@
 #include "engine/transform.h"
 #include "fake_dot_sources.h"
 #include "features/activities/active_data.h"
+#include "features/campaign/player_fb_data.h"
 #include "gui/event_listener.h"
 #include "home_screens_fixture.h"
 #include "features/home/jump_to_module.h"
@@ -103,10 +104,9 @@ protected:
 };
 
 TEST_F(MenuTopIconsTest, RowsCloseUpFromTheRightAndNoticesStackDown) {
-    ui::home::MenuIconSources& s = ui::home::menuIconSources();
-    s.isChargeOpen = [] { return true; };
-    s.isShowFirstChargeBtn = [] { return true; };
-    s.unGetAwardStageId = [] { return 5; };
+    app::PlayerData::Instance().isChargeOpen = true;
+    app::PlayerData::Instance().isShowFirstChargeBtn = true;
+    features::playerFbData().unGetAwardStageId = 5;
     activity(MenuTopIcons::ACTIVE_ONLINE_AWARD, {1});
     startIcons();
     send(core::MsgID::MENU_TOP_INI);

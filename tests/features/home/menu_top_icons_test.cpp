@@ -126,6 +126,27 @@ TEST_F(MenuTopIconsTest, RowsCloseUpFromTheRightAndNoticesStackDown) {
     EXPECT_FALSE(icons->_equipNotiRoot->activeSelf());
 }
 
+// The first-charge icon reads the player state: hidden at start while charging is closed; once
+// open, each first-charge refresh follows the button flag; with charging closed a refresh
+// leaves the icon as it is.
+TEST_F(MenuTopIconsTest, TheFirstChargeIconFollowsThePlayerState) {
+    app::PlayerData& player = app::PlayerData::Instance();
+    player.isChargeOpen = false;
+    startIcons();
+    EXPECT_FALSE(icons->_firstCharge->activeSelf());
+    player.isChargeOpen = true;
+    player.isShowFirstChargeBtn = true;
+    send(core::MsgID::FIRST_CHARGE_REFRESH);
+    EXPECT_TRUE(icons->_firstCharge->activeSelf());
+    player.isShowFirstChargeBtn = false;
+    send(core::MsgID::FIRST_CHARGE_REFRESH);
+    EXPECT_FALSE(icons->_firstCharge->activeSelf());
+    player.isShowFirstChargeBtn = true;
+    player.isChargeOpen = false;
+    send(core::MsgID::FIRST_CHARGE_REFRESH);
+    EXPECT_FALSE(icons->_firstCharge->activeSelf()) << "unchanged while charging is closed";
+}
+
 TEST_F(MenuTopIconsTest, NoSuggestionOfOneKindAsksForTheNext) {
     startIcons();
     ui::home::RedDotManager& dots = ui::home::RedDotManager::Instance();

@@ -4,7 +4,11 @@
 // switch reschedules its notifications.
 #include <gtest/gtest.h>
 
+#include "app/app_state.h"
 #include "assets/switch_mnager.h"
+#include "net/net_manager.h"
+#include "protocol/module_core.pb.h"
+#include "testing/server/test_server.h"
 #include "engine/log.h"
 #include "engine/preferences.h"
 #include "engine/services.h"
@@ -78,6 +82,37 @@ TEST_F(AssetsHooksTest, ANotificationSwitchReschedulesItsNotifications) {
         settings().setSwichData(c.which, false);
         EXPECT_EQ(log.count("m_Obj_Notify is null"), c.cancels) << log.text();
     }
+}
+
+// Hiding the VIP level or showing the title asks the server; the local flags wait for its reply.
+TEST_F(AssetsHooksTest, TheVisibilitySettingsAskTheServer) {
+    testserver::TestServer server;
+    server.awaitConnection();
+    app::installNetStateSlots();
+    app::appState().g_isProtoInited = true;
+    app::appState().g_isIconInited = true;
+    net::NetManager& net = net::NetManager::Instance();
+    net.chooseIP = "127.0.0.1";
+    net.choosePort = server.port();
+    net.Connect();
+    ASSERT_TRUE(net.socket().waitForConnect(3000));
+    settings().IsShowVIPReq(false);
+    settings().IsShowTitleReq(true);
+    for (int i = 0; i < 200 && server.frameCount() < 2; ++i) {
+        net.socket().waitReadable(5);
+        net.Update(1.0 / 30);
+        world.step(1.0 / 30);
+    }
+    std::vector<std::pair<int, int>> asked;
+    for (const testserver::ClientFrame& frame : server.frames()) {
+        if (frame.id != module_core::ID_C2S_PLAYER_SETTINGS_REQ) continue;
+        auto request = frame.as<module_core::PBMsgPlayerSettingsReq>();
+        ASSERT_TRUE(request);
+        asked.emplace_back(request->settings_type(), request->param());
+    }
+    EXPECT_EQ(asked, (std::vector<std::pair<int, int>>{{1, 0}, {2, 1}}));
+    EXPECT_FALSE(settings().IsShowVIP()) << "unchanged until the reply";
+    EXPECT_FALSE(settings().IsShowTitle());
 }
 
 }  // namespace

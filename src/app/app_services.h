@@ -1,5 +1,5 @@
 // What the start-up component needs of modules built above or beside it (the panel manager, the
-// asset set-up, the tips, the guide, the configuration loaders of every feature, the UI root
+// tips, the guide, the configuration loaders of every feature, the UI root
 // template). Each slot starts inert; the executable and the later subsystems fill them at
 // start-up, and tests install a recording fake. Alerts, toasts and the login screen go through
 // the network client's slots (net::netServices()).
@@ -19,10 +19,6 @@ struct AppServices {
     std::function<void(double delta)> updatePanels = [](double) {};
     // The UI root under which screens open; by default the object template "UIRoot".
     std::function<engine::GameObject*()> makeUiRoot;
-    // Audio manager at the UI root, the user's stored audio and display switches.
-    std::function<void(engine::GameObject& uiRoot)> setUpAssets = [](engine::GameObject&) {};
-    // Textures nothing uses any more, dropped on pause.
-    std::function<void()> clearUselessTextures = [] {};
     std::function<void()> hideTips = [] {};
     // Names of the current scene panel and popup, for the quit log line.
     std::function<std::string()> currentPanelName = [] { return std::string(); };

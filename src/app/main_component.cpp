@@ -12,6 +12,10 @@
 #include "app/login/role_creation.h"
 #include "app/player_data.h"
 #include "app/session_handlers.h"
+#include "assets/audio_manager.h"
+#include "assets/loading/pools.h"
+#include "assets/switch_mnager.h"
+#include "assets/textures/texture_loader.h"
 #include "config/db_proto_manager.h"
 #include "core/back_key_manager.h"
 #include "core/language_util.h"
@@ -118,6 +122,10 @@ void Main::awake() {
             "Assets/Resources/ProgramConfig.asset" +
             (error.empty() ? std::string() : " (" + error + ")"));
     }
+
+    // The template warm-up lives on the start-up object; a pool already running (a restart of
+    // this component) is kept, since a second one would take its object down with it.
+    if (!assets::PrefabPool::Instance()) gameObject()->addComponent<assets::PrefabPool>();
 
     // The network client's view of this component, and the session handlers, before the
     // network manager is first built.
@@ -295,7 +303,10 @@ void Main::InitGame() {
         engine::dontDestroyOnLoad(gameObject());
         root->transform().setLocalPosition({-100, 100, 0});
         m_uiRoot = engine::Ref<engine::GameObject>(root);
-        services.setUpAssets(*root);
+        // The audio player where the UI root stands, then the stored sound, effects and
+        // broadcast settings applied to it and the screens, before the login screen opens.
+        assets::AudioManager::Init(root->transform().localPosition());
+        assets::SwitchMnager::Instance().IniData();
         appState().g_hasPerfUser = !engine::Preferences::getString("recentUser").empty();
         Log::info(std::string("g_hasPerfUser:") + (appState().g_hasPerfUser ? "True" : "False"));
         Log::info("user_name=[" + engine::Preferences::getString("user_name") + "]");
@@ -394,7 +405,7 @@ void Main::onApplicationPause(bool paused) {
     if (paused) {
         core::MsgManager::Instance().SendMsg(core::MsgID::ON_APPLICATION_PAUSE);
         Log::warning("on application pause");
-        appServices().clearUselessTextures();
+        assets::TextureLoader::ClearUselessCache();
         return;
     }
     core::MsgManager::Instance().SendMsg(core::MsgID::ON_APPLICATION_RESUME, nullptr, 0.01);

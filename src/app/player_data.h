@@ -105,6 +105,10 @@ public:
     // The VIP feature's switch (module status notice) and the VIP awards waiting (VIP notice).
     bool isVipOpen = false;
     int VipAwardNum = 0;
+    // Charging (module status notice, module 14) and the first-charge button; both open until
+    // the server says otherwise.
+    bool isChargeOpen = true;
+    bool isShowFirstChargeBtn = true;
     int multiPveRoomStatus = 0;
     int battleIsShowName = -1;
     int maxHeroNum = 0;

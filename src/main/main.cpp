@@ -89,6 +89,14 @@
 #include "features/tasks/task_list.h"
 #include "features/wardrobe/pets.h"
 #include "features/guide/guide_records.h"
+#include "app/platform_slots_install.h"
+#include "features/activities/activity_platform_install.h"
+#include "features/battle/card_tables_install.h"
+#include "features/battle/result_install.h"
+#include "features/campaign/campaign_battle_services.h"
+#include "features/chat/chat_assets_hooks.h"
+#include "features/home/module_entries_install.h"
+#include "features/items/scene_item_cards.h"
 #include "gui/button.h"
 #include "gui/dump.h"
 #include "gui/rasterizer.h"
@@ -96,6 +104,7 @@
 #include "gui/ui_root.h"
 #include "protocol/module_battle.pb.h"
 #include "script/register.h"
+#include "ui/framework/net_install.h"
 #include "ui/framework/panel_base.h"
 #include "ui/framework/panel_manager.h"
 #include "ui/framework/ui_config.h"
@@ -284,14 +293,18 @@ void reportClicks(engine::GameObject& screen) {
     }
 }
 
-// Prints each screen, alert and toast the game shows, one line each.
+// Prints each screen, alert and toast the game shows, one line each. Alerts and toasts still go
+// on to the framework's alert and toast layers, so a script can answer them.
 void printWhatIsShown() {
     net::NetServices& services = net::netServices();
-    services.showAlert = [](net::AlertRequest alert) {
+    services.showAlert = [shown = services.showAlert](net::AlertRequest alert) {
         fmt::print("alert: {}{}\n", alert.title.empty() ? "" : alert.title + ": ", alert.content);
+        if (shown) shown(std::move(alert));
     };
-    services.showToast = [](const std::string& text, net::ToastLength) {
+    services.showToast = [shown = services.showToast](const std::string& text,
+                                                      net::ToastLength length) {
         fmt::print("toast: {}\n", text);
+        if (shown) shown(text, length);
     };
     services.showPopup = [](const std::string& path, core::BundlePtr bundle) {
         // The login screen's popups open for real, so that a script can answer them (the
@@ -526,6 +539,15 @@ void installFeatures(engine::World& world) {
     features::installChatRoleBase();
     guide::installGuideRecords();
     features::installPlayerEnergySlots();
+    // Installs that reach the player
+    app::installPlatformSlots();
+    features::installActivityPlatformSlots();
+    features::installFeatureAssetsHooks();
+    battle::installCardTables();
+    battle::installResultServices();
+    features::installCampaignBattleServices();
+    ui::home::installModuleEntries();
+    features::installSceneItemCards();
 }
 
 // The start-up component on the first scene, as a phone starts the game.
@@ -586,6 +608,8 @@ int runShell(const ShellOptions& o) {
     features::registerJewelTeamViews();
     engine::InputScriptRunner::setDumpFunction(
         [](engine::GameObject& go) { return gui::dumpTree(go); });
+    // Installs that reach the player
+    ui::installFrameworkNetServices();
     printWhatIsShown();
 
     app::Main* game = nullptr;

@@ -3,6 +3,10 @@
 // the whole road from the notices to the login request on the chosen server.
 #include <gtest/gtest.h>
 
+#include "app/platform_slots_install.h"
+#include "app/player_data.h"
+#include "assets/switch_mnager.h"
+
 #include <filesystem>
 
 #include "app/login/choose_default_hero_panel.h"
@@ -241,6 +245,62 @@ TEST_F(LoginScreensTest, NoticesThenPlatformLoginThenServerChoiceThenLoginReques
     auto req = server.frames()[0].as<module_core::PBMsgLoginInfoReq>();
     EXPECT_EQ(req->serverid(), "2");
     EXPECT_EQ(engine::Preferences::getInt("server_id"), 2);
+}
+
+// An SDK logout while the login screen is up refreshes its buttons through the slot the
+// executable installs; the screen is not opened again, so the SDK login does not restart.
+TEST_F(LoginScreensTest, AnSdkLogoutOnTheLoginScreenRefreshesItsButtons) {
+    server.serveText("/serverlist.xml", serverList(server.port()), "text/xml");
+    startPlatform("", server.http().url("/serverlist.xml"));
+    app::installPlatformSlots();
+    std::vector<net::LoginFrom> returns;
+    net::netServices().changeLoginPanel = [&returns](net::LoginFrom from) {
+        returns.push_back(from);
+    };
+    LoginPanel::ChangeLoginPanel(net::LoginFrom::Common);
+    ASSERT_TRUE(settle([] { return platform::PlatFormInterface::Instance().getUser().islogin(); }));
+    LoginPanel* panel = loginPanel();
+    ASSERT_NE(panel, nullptr);
+    const std::size_t logins = side->callsTo("VelaSDKLogin").size();
+
+    side->inject({"PlatFormInterface", "onLogoutFinish", R"({"code":1})"});
+    frames(3);
+    EXPECT_FALSE(platform::PlatFormInterface::Instance().getUser().islogin());
+    EXPECT_TRUE(returns.empty()) << "the login screen is not opened again";
+    EXPECT_FALSE(log.contains("panel is not exist"));
+    EXPECT_EQ(loginPanel(), panel);
+    EXPECT_EQ(side->callsTo("VelaSDKLogin").size(), logins);
+}
+
+// The SDK's role reports carry the player state's role, and the local notifications read the
+// player's stored switches, once the executable's install has run.
+TEST_F(LoginScreensTest, TheRoleReportsAndNotificationSwitchesReadThePlayer) {
+    startPlatform("", "");
+    app::installPlatformSlots();
+    app::PlayerData& player = app::PlayerData::Instance();
+    player.roleId = 4242;
+    player.roleName = "Lan Ruo";
+    player.level = 17;
+    player.vipLevel = 3;
+    player.createRoleTime = 1700000000;
+    log.clear();
+    platform::PlatFormInterface::Instance().enterGameStatistic();
+    EXPECT_TRUE(log.contains(R"("roleId":"4242")")) << log.text();
+    EXPECT_TRUE(log.contains(R"("roleName":"Lan Ruo")"));
+    EXPECT_TRUE(log.contains(R"("roleLevel":"17")"));
+    EXPECT_TRUE(log.contains(R"("vipLevel":"3")"));
+    EXPECT_TRUE(log.contains(R"("createRoleTime":"1700000000")"));
+
+    platform::PlatformServices& services = platform::platformServices();
+    EXPECT_TRUE(services.isSwitchOn("IsOpenRefresh22Push")) << "on until the player turns it off";
+    EXPECT_FALSE(services.isSwitchOn("IsOpenServerPush"));
+    assets::SwitchMnager::Instance().setSwichData(assets::SwitchMnager::SwitchType::PalaceServer,
+                                                  true);
+    assets::SwitchMnager::Instance().setSwichData(assets::SwitchMnager::SwitchType::Refresh22,
+                                                  false);
+    EXPECT_TRUE(services.isSwitchOn("IsOpenServerPush"));
+    EXPECT_FALSE(services.isSwitchOn("IsOpenRefresh22Push"));
+    EXPECT_FALSE(services.isSwitchOn("IsOpenLunchPush"));
 }
 
 TEST_F(LoginScreensTest, TheGridGrowsByTwoRowsAFrameAndAChoiceClosesTheConnection) {

@@ -10,12 +10,17 @@
 
 #include "app/app_services.h"
 #include "app/main_component.h"
+#include "assets/audio_manager.h"
+#include "assets/loading/pools.h"
+#include "assets/textures/texture_loader.h"
 #include "app_fixture.h"
 #include "config/config_loaders.h"
 #include "config/db_proto_manager.h"
 #include "core/msg_id.h"
 #include "engine/game_object.h"
 #include "engine/input.h"
+#include "engine/preferences.h"
+#include "engine/render/texture.h"
 #include "engine/resources.h"
 #include "engine/services.h"
 #include "engine/transform.h"
@@ -38,6 +43,11 @@ constexpr const char* kTexts =
 void writeFile(const fs::path& path, const std::string& text) {
     fs::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string pngBytes() {
+    const std::vector<uint8_t> bytes = engine::Texture2D(2, 2).encodeToPNG();
+    return std::string(bytes.begin(), bytes.end());
 }
 
 std::string readFile(const fs::path& path) {
@@ -146,6 +156,41 @@ TEST_F(StartupTest, FirstStartCopiesThenInitialisesInOrder) {
                                 << steps[std::min(at, steps.size() - 1)];
     EXPECT_FALSE(log.contains("Can not find the key : Connect_TimeOut"));
     EXPECT_TRUE(alerts.empty());
+}
+
+// The audio player stands where the UI root does and takes the stored settings before the
+// login screen opens; a stored "sound off" leaves it silent. The template warm-up runs on the
+// start-up object.
+TEST_F(StartupTest, StartUpMakesTheAudioPlayerAndAppliesTheStoredSound) {
+    struct Case {
+        const char* name;
+        int soundOn;
+        float music, sound;
+    };
+    for (const Case& c : {Case{"sound on", 1, 0.4f, 0.6f}, Case{"sound off", 0, 0.0f, 0.0f}}) {
+        SCOPED_TRACE(c.name);
+        engine::Preferences::setInt("IsPlaysound", c.soundOn);
+        engine::Preferences::setFloat("MusicVolumn", 0.4f);
+        engine::Preferences::setFloat("SoundEffectVolumn", 0.6f);
+        startMain();
+        ASSERT_TRUE(runUntilSettled());
+        ASSERT_EQ(main->phase(), Main::Phase::Running) << main->failure();
+        assets::AudioManager* audio = assets::AudioManager::existing();
+        ASSERT_NE(audio, nullptr);
+        const engine::Vec3 at = audio->transform().position();
+        EXPECT_EQ(at.x, -100);
+        EXPECT_EQ(at.y, 100);
+        EXPECT_FLOAT_EQ(audio->MusicVolumn, c.music);
+        EXPECT_FLOAT_EQ(audio->SoundVolumn, c.sound);
+        EXPECT_NE(mainObject->getComponent<assets::PrefabPool>(), nullptr);
+        EXPECT_EQ(assets::PrefabPool::Instance(), mainObject->getComponent<assets::PrefabPool>());
+        engine::destroyNow(mainObject);
+        mainObject = nullptr;
+        engine::destroyNow(audio->gameObject());
+        engine::GameObject* root = engine::GameObject::find("UIRoot");
+        if (root) engine::destroyNow(root);
+        config::DBProtoManager::clearInstance();
+    }
 }
 
 TEST_F(StartupTest, LaterStartCopiesNothing) {
@@ -301,8 +346,16 @@ TEST_F(StartupTest, ResumeWhileLoggedInReconnectsAndVerifiesTheTime) {
     ASSERT_TRUE(runUntilSettled());
     app::appState().g_isIconInited = true;
     PauseRecorder recorder;
-    int cleared = 0;
-    app::appServices().clearUselessTextures = [&] { ++cleared; };
+    // A picture loaded and given back: only the pause's cache trim drops it.
+    writeFile(assets("textures/pause_png"), pngBytes());
+    std::shared_ptr<engine::Texture2D> picture;
+    assets::TextureLoader::LoadQueue<int>(
+        "textures/pause.png", [&](std::shared_ptr<engine::Texture2D> t, int) { picture = t; }, 0,
+        false);
+    for (int i = 0; i < 100 && !picture; ++i) world.runFrames(1, 1.0 / 30);
+    ASSERT_TRUE(picture) << "the picture did not load";
+    assets::TextureLoader::Unload(picture);
+    EXPECT_EQ(assets::TextureLoader::refCount("textures/pause.png"), 0);
     module_core::PBMsgTimeVerifyRes answer;
     answer.set_server_time(4000000000000);  // later than any device clock
     server.answer(module_core::ID_C2S_TIME_VERIFY_REQ, [&](const testserver::ClientFrame&) {
@@ -314,7 +367,8 @@ TEST_F(StartupTest, ResumeWhileLoggedInReconnectsAndVerifiesTheTime) {
 
     world.sendApplicationPause(true);
     EXPECT_EQ(recorder.received, std::vector<int32_t>{core::MsgID::ON_APPLICATION_PAUSE});
-    EXPECT_EQ(cleared, 1);
+    EXPECT_EQ(assets::TextureLoader::refCount("textures/pause.png"), -1);
+    EXPECT_TRUE(picture->isDestroyed());
 
     app::appState().g_isLogin = app::EMLoginStatus::LoginOn;
     world.sendApplicationPause(false);

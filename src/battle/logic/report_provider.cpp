@@ -1,6 +1,7 @@
 #include "battle/logic/report_provider.h"
 
 #include "battle/logic/fight_manager.h"
+#include "battle/logic/layer_services.h"
 #include "core/game_common.h"
 #include "engine/log.h"
 
@@ -8,8 +9,9 @@ namespace battle {
 
 namespace {
 
+// Filed with the battle layer, so the one reset empties the installed tables.
 CardTables& tables() {
-    static CardTables t;
+    static CardTables& t = services().own<CardTables>("battle::CardTables");
     return t;
 }
 

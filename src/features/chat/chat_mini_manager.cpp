@@ -3,6 +3,8 @@
 
 #include <memory>
 
+#include "assets/switch_mnager.h"
+
 namespace features {
 
 namespace {
@@ -15,7 +17,11 @@ std::unique_ptr<ChatMiniManager>& slot() {
 }  // namespace
 
 ChatMiniManager& ChatMiniManager::Create() {
-    if (!slot()) slot() = std::make_unique<ChatMiniManager>();
+    if (!slot()) {
+        slot() = std::make_unique<ChatMiniManager>();
+        // The player's stored choice, as the window takes it when it starts.
+        slot()->isShowMiniWindow(assets::SwitchMnager::Instance().IsShowChatWindow());
+    }
     return *slot();
 }
 

@@ -24,6 +24,10 @@ public:
     // Releases every key and hides the mini chat (logout).
     void Clear();
     bool IsVisible() const { return m_visible; }
+    // The player's choice whether the mini chat window shows at all; kept until the window
+    // itself is built, which reads it when it starts and whenever it is shown.
+    void isShowMiniWindow(bool show) { m_windowChosen = show; }
+    bool windowChosen() const { return m_windowChosen; }
     bool isHeld(const std::string& key) const { return m_keys.count(key) != 0; }
 
 private:
@@ -32,6 +36,7 @@ private:
 
     std::map<std::string, int> m_keys;
     bool m_visible = false;
+    bool m_windowChosen = true;
 };
 
 }  // namespace features

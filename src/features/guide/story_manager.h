@@ -16,6 +16,7 @@ namespace guide {
 enum class eStoryTrigger : int32_t {
     NONE = 0,
     ENTER_STAGE = 1,
+    PASS_BATTLE = 4,
 };
 
 struct StoryTrigger {

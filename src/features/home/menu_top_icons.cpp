@@ -12,6 +12,7 @@
 #include "engine/world.h"
 #include "features/activities/active_data.h"
 #include "features/campaign/campaign_net.h"
+#include "features/campaign/player_fb_data.h"
 #include "features/items/item_card.h"
 #include "features/items/pack_data.h"
 #include "gui/event_listener.h"
@@ -87,7 +88,7 @@ void MenuTopIcons::awake() {
 
 void MenuTopIcons::start() {
     noticeItems = {_whatIdo, _equipNotify, _unGetStageAwardItem};
-    setActive(_firstCharge.get(), menuIconSources().isChargeOpen());
+    setActive(_firstCharge.get(), app::PlayerData::Instance().isChargeOpen);
     bindClicks();
     firstChargeTextShow();
     core::MsgManager& bus = core::MsgManager::Instance();
@@ -125,7 +126,7 @@ void MenuTopIcons::bindClicks() {
         openPopup("panels/HeroTeamPopup", bundle);
     });
     bind(_unGetStageAwardItem.get(), [] {
-        const int stage = menuIconSources().unGetAwardStageId();
+        const int stage = features::playerFbData().unGetAwardStageId;
         if (stage > 0) features::campaign_request::GetStagesInfo({stage}, true);
     });
     bind(_btnChangeEquip.get(), [this] { onChangeEquip(); });
@@ -220,8 +221,8 @@ void MenuTopIcons::refreshOnlineGift() {
 }
 
 void MenuTopIcons::refreshFirstCharge() {
-    MenuIconSources& s = menuIconSources();
-    if (s.isChargeOpen()) setActive(_firstCharge.get(), s.isShowFirstChargeBtn());
+    const app::PlayerData& player = app::PlayerData::Instance();
+    if (player.isChargeOpen) setActive(_firstCharge.get(), player.isShowFirstChargeBtn);
 }
 
 void MenuTopIcons::refreshAwardDot() {
@@ -233,7 +234,7 @@ void MenuTopIcons::refreshTaskNotice() {
 }
 
 void MenuTopIcons::refreshStageAward() {
-    setActive(_unGetStageAwardItem.get(), menuIconSources().unGetAwardStageId() > 0);
+    setActive(_unGetStageAwardItem.get(), features::playerFbData().unGetAwardStageId > 0);
 }
 
 void MenuTopIcons::firstChargeTextShow() {

@@ -36,9 +36,6 @@ struct MenuIconSources {
     std::function<bool()> sevenDayDot = [] { return false; };
     // The award activities' red points added up.
     std::function<int()> awardRedPoints = [] { return 0; };
-    std::function<bool()> isChargeOpen = [] { return false; };
-    std::function<bool()> isShowFirstChargeBtn = [] { return false; };
-    std::function<int()> unGetAwardStageId = [] { return 0; };
     // Runs the timed-activity icon checks under the root.
     std::function<void(engine::GameObject* root)> createActivityIcon = [](engine::GameObject*) {};
     // A red packet waits in the chat.

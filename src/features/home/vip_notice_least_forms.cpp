@@ -20,6 +20,7 @@ constexpr int kVipSubsystem = 29;
 constexpr int kActivitySubsystem = 27;
 
 constexpr int kModuleVipButton = 12;
+constexpr int kModuleCharge = 14;
 constexpr int kModulePhoto = 17;
 
 }  // namespace
@@ -50,6 +51,7 @@ void installVipNoticeLeastForms() {
                 app::PlayerData& p = app::PlayerData::Instance();
                 for (const module_core::PBModuleStatus& m : notice->module_status()) {
                     if (m.module_type() == kModuleVipButton) p.isVipOpen = m.status() != 0;
+                    else if (m.module_type() == kModuleCharge) p.isChargeOpen = m.status() != 0;
                     else if (m.module_type() == kModulePhoto) p.isPhotoDataOpen = m.status() != 0;
                 }
                 core::MsgManager::Instance().SendMsg(core::MsgID::VIP_CONTROL);

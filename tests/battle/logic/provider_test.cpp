@@ -2,6 +2,8 @@
 // finished report, card models, anger-skill request rules and the headless reader.
 #include <gtest/gtest.h>
 
+#include "battle/logic/layer_services.h"
+
 #include "battle/logic/report_provider.h"
 #include "engine/log.h"
 #include "test_kit.h"
@@ -222,7 +224,17 @@ TEST(CardModels, TablesNamesAndFashions) {
     EXPECT_EQ(cards[3].morale(), 50);
     EXPECT_TRUE(cards[0].IsPlayer);
     EXPECT_TRUE(cards[0].isEnemy());
-    battle::setCardTables({});
+    // The installed tables are the battle layer's: its reset empties them, and the cards are
+    // made with their defaults again.
+    battle::services().reset();
+    EXPECT_FALSE(battle::cardTables().hero);
+    EXPECT_FALSE(battle::cardTables().npcHero);
+    EXPECT_FALSE(battle::cardTables().fashionResId);
+    cards.clear();
+    battle::IFightReportProvider::InitSquareHero(&square, cards, -1);
+    ASSERT_EQ(cards.size(), 4u);
+    EXPECT_EQ(cards[1].hero_name, "");
+    EXPECT_EQ(cards[1].resId, 0);
 
     engine::LogCapture capture;
     battle::IFightReportProvider::InitSquareHero(nullptr, cards, 1);

@@ -4,6 +4,12 @@
 // that started the battle.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "engine/audio/audio_source.h"
+#include "engine/resources.h"
+#include "features/battle/result_install.h"
+
 #include "app/player_data.h"
 #include "features/battle/battle_sweep_result_popup.h"
 #include "features/battle/battle_win_popup.h"
@@ -304,6 +310,39 @@ TEST_F(ResultScreens, AWonBattleShowsStarsStripAndTeamAndATapClosesItBackToTheSt
     EXPECT_TRUE(startScreenShown());
     EXPECT_EQ(triggers.front(), "COMPLETE_BATTLE");
     EXPECT_EQ(triggers.back(), "hero_soul_drop");
+}
+
+// The result sounds reach the audio player through the install the executable runs: the
+// victory sound when the screen opens, a star's sound as each star shows, the defeat sound.
+TEST_F(ResultScreens, TheResultSoundsPlayOnTheAudioPlayer) {
+    battle::resetResultServices();
+    battle::installResultServices();
+    for (const char* name : {"audio/sound/zd_shengli", "audio/sound/zd_pingjia",
+                             "audio/sound/zd_lose"})
+        engine::Resources::registerAsset(name, std::make_shared<engine::AudioClip>(name, 1.0));
+    auto sounds = [] {
+        std::vector<std::string> paths;
+        for (const engine::AudioPlayRecord& r : engine::AudioSource::played())
+            if (r.oneShot) paths.push_back(r.path);
+        return paths;
+    };
+    engine::AudioSource::clearPlayed();
+    startBattle();
+    FightData::Instance().FightEnd(true, nullptr, 0, 0);
+    frames(40);
+    ASSERT_NE(findPath(kWin), nullptr);
+    std::vector<std::string> played = sounds();
+    ASSERT_FALSE(played.empty());
+    EXPECT_EQ(played.front(), "audio/sound/zd_shengli");
+    EXPECT_EQ(std::count(played.begin(), played.end(), "audio/sound/zd_pingjia"), 3);
+    run(std::string("tap ") + kWin + "/buttonOK\nwait 0.5s\n");
+
+    engine::AudioSource::clearPlayed();
+    startBattle();
+    FightData::Instance().FightEnd(false, nullptr, 0, 0);
+    frames(2);
+    ASSERT_NE(findPath(kLose), nullptr);
+    EXPECT_EQ(sounds(), std::vector<std::string>{"audio/sound/zd_lose"});
 }
 
 TEST_F(ResultScreens, MaskTapsFinishTheOpeningThenWaitThenCloseOnce) {

@@ -56,7 +56,9 @@
 #include "features/items/item_config.h"
 #include "features/items/items_services.h"
 #include "features/items/pack_tab_config.h"
+#include "features/charge/player_energy_install.h"
 #include "features/home/jump_to_module.h"
+#include "features/home/module_entries_install.h"
 #include "features/home/main_menu_panel.h"
 #include "features/home/menu_top_icons.h"
 #include "engine/world.h"
@@ -275,6 +277,33 @@ TEST_F(HomeRoadTest, TheHudsVipFieldsFollowTheServersVipNotices) {
     EXPECT_TRUE(hud->buttonVip->activeSelf());
     EXPECT_TRUE(app::PlayerData::Instance().isVipOpen);
     EXPECT_EQ(app::PlayerData::Instance().VipAwardNum, 3);
+    EXPECT_TRUE(app::PlayerData::Instance().isChargeOpen) << "open until the server closes it";
+
+    module_core::PBMsgModuleStatusNotify closed;
+    module_core::PBModuleStatus* charge = closed.add_module_status();
+    charge->set_module_type(14);
+    charge->set_status(0);
+    server.send(module_core::ID_S2C_MODULE_STATUS_NOTIFY, closed);
+    server.proceed();
+    ASSERT_TRUE(frameUntil([] { return !app::PlayerData::Instance().isChargeOpen; })) << log.text();
+    EXPECT_TRUE(app::PlayerData::Instance().isVipOpen) << "a notice without the VIP module";
+}
+
+// The HUD's buy-stamina button runs the stamina entry the executable registers: the VIP
+// stamina purchase information is asked for, without offering a bag item first.
+TEST_F(HomeRoadTest, TheHudsBuyStaminaButtonAsksForTheStaminaPurchase) {
+    ui::home::installModuleEntries();
+    features::installPlayerEnergySlots();
+    enterHome();
+    server.proceed();
+    ASSERT_TRUE(frameUntil([this] { return hud->textSilver->text() == "99999"; })) << log.text();
+    const std::size_t before = server.frameCount();
+    log.clear();
+    ASSERT_TRUE(engine::tap(*hud->buttonEnergy));
+    ASSERT_TRUE(frameUntil([&] { return server.frameCount() > before; })) << log.text();
+    const testserver::ClientFrame sent = server.frames().back();
+    EXPECT_EQ(static_cast<int>(sent.id), static_cast<int>(module_core::ID_VIP_BUY_INFO_REQ));
+    EXPECT_FALSE(log.contains("not available")) << log.text();
 }
 
 // The activity list at login fills the activity registry: the home's online-gift icon and the

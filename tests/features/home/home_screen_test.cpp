@@ -91,15 +91,18 @@ TEST_F(HomeScreenTest, OpensBehindItsSceneAndShowsTheBars) {
         << ui::home::describeHome(home);
 }
 
-// The template's top icons are set up by the screen's MENU_TOP_INI: the award hub sits in the
-// first slot of the first row (first charge, seven-day and online gift hidden), and the
-// stage-award notice was cloned from the notice template with its tutorial key.
+// The template's top icons are set up by the screen's MENU_TOP_INI: the first-charge icon (the
+// player state keeps charging open until the server closes it) and the award hub take the first
+// two slots of the first row (seven-day and online gift hidden), and the stage-award notice was
+// cloned from the notice template with its tutorial key.
 TEST_F(HomeScreenTest, TopIconsAreSetUpWhenTheScreenOpens) {
     MainMenuPanel& home = open();
     auto* icons = home.gameObject()->findPath("Top/Offset/MenuTop")->getComponent<ui::home::MenuTopIcons>();
     ASSERT_NE(icons, nullptr);
-    EXPECT_FLOAT_EQ(icons->_levelAward->transform().localPosition().x, 570);
-    EXPECT_FLOAT_EQ(icons->_ranks->transform().localPosition().x, 475);
+    EXPECT_TRUE(icons->_firstCharge->activeSelf());
+    EXPECT_FLOAT_EQ(icons->_firstCharge->transform().localPosition().x, 570);
+    EXPECT_FLOAT_EQ(icons->_levelAward->transform().localPosition().x, 475);
+    EXPECT_FLOAT_EQ(icons->_ranks->transform().localPosition().x, 380);
     ASSERT_NE(icons->unGetStageAwardItem(), nullptr);
     EXPECT_FALSE(icons->unGetStageAwardItem()->activeSelf());
     EXPECT_NE(ui::ButtonBase::GetBtn("mainmenu_unGetStageAwardNotify"), nullptr);

@@ -17,6 +17,7 @@
 #include "engine/transform.h"
 #include "fake_dot_sources.h"
 #include "features/activities/active_data.h"
+#include "features/campaign/player_fb_data.h"
 #include "gui/event_listener.h"
 #include "home_screens_fixture.h"
 #include "features/home/jump_to_module.h"
@@ -103,10 +104,9 @@ protected:
 };
 
 TEST_F(MenuTopIconsTest, RowsCloseUpFromTheRightAndNoticesStackDown) {
-    ui::home::MenuIconSources& s = ui::home::menuIconSources();
-    s.isChargeOpen = [] { return true; };
-    s.isShowFirstChargeBtn = [] { return true; };
-    s.unGetAwardStageId = [] { return 5; };
+    app::PlayerData::Instance().isChargeOpen = true;
+    app::PlayerData::Instance().isShowFirstChargeBtn = true;
+    features::playerFbData().unGetAwardStageId = 5;
     activity(MenuTopIcons::ACTIVE_ONLINE_AWARD, {1});
     startIcons();
     send(core::MsgID::MENU_TOP_INI);
@@ -124,6 +124,27 @@ TEST_F(MenuTopIconsTest, RowsCloseUpFromTheRightAndNoticesStackDown) {
     // The suggested grid is not in the bag: the notice shows without its card area.
     EXPECT_TRUE(icons->_equipNotify->activeSelf());
     EXPECT_FALSE(icons->_equipNotiRoot->activeSelf());
+}
+
+// The first-charge icon reads the player state: hidden at start while charging is closed; once
+// open, each first-charge refresh follows the button flag; with charging closed a refresh
+// leaves the icon as it is.
+TEST_F(MenuTopIconsTest, TheFirstChargeIconFollowsThePlayerState) {
+    app::PlayerData& player = app::PlayerData::Instance();
+    player.isChargeOpen = false;
+    startIcons();
+    EXPECT_FALSE(icons->_firstCharge->activeSelf());
+    player.isChargeOpen = true;
+    player.isShowFirstChargeBtn = true;
+    send(core::MsgID::FIRST_CHARGE_REFRESH);
+    EXPECT_TRUE(icons->_firstCharge->activeSelf());
+    player.isShowFirstChargeBtn = false;
+    send(core::MsgID::FIRST_CHARGE_REFRESH);
+    EXPECT_FALSE(icons->_firstCharge->activeSelf());
+    player.isShowFirstChargeBtn = true;
+    player.isChargeOpen = false;
+    send(core::MsgID::FIRST_CHARGE_REFRESH);
+    EXPECT_FALSE(icons->_firstCharge->activeSelf()) << "unchanged while charging is closed";
 }
 
 TEST_F(MenuTopIconsTest, NoSuggestionOfOneKindAsksForTheNext) {

@@ -1,0 +1,37 @@
+#include "features/activities/activity_platform_install.h"
+
+#include "config/db_configs.pb.h"
+#include "config/proto_manager.h"
+#include "features/activities/active_code_error_config.h"
+#include "features/activities/active_data.h"
+#include "platform/platform_services.h"
+
+namespace features {
+
+namespace {
+
+// The activity's open parameters are its times (Unix seconds); nothing when the server never
+// listed the activity.
+std::optional<std::vector<int64_t>> activityTimes(int activityType) {
+    const ActiveData::ActiveCell* cell = ActiveData::Instance().getActive(activityType);
+    if (!cell) return std::nullopt;
+    const auto& param = cell->ActiveOpenData.param();
+    return std::vector<int64_t>(param.begin(), param.end());
+}
+
+std::optional<std::string> giftCodeErrorText(int code) {
+    auto table = config::ProtoManager::Instance().getProto<ActiveCodeErrorConfig>();
+    auto row = table ? table->getRecord(code) : nullptr;
+    if (!row) return std::nullopt;
+    return row->notify();
+}
+
+}  // namespace
+
+void installActivityPlatformSlots() {
+    platform::PlatformServices& services = platform::platformServices();
+    services.activityTimes = activityTimes;
+    services.giftCodeErrorText = giftCodeErrorText;
+}
+
+}  // namespace features

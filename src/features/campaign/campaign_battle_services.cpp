@@ -1,0 +1,82 @@
+#include "features/campaign/campaign_battle_services.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "config/proto_manager.h"
+#include "core/msg_id.h"
+#include "core/msg_manager.h"
+#include "engine/log.h"
+#include "features/activities/active_battle_request.h"
+#include "features/battle/battle_intro.h"
+#include "features/battle/result_screens.h"
+#include "features/campaign/battle_config.h"
+#include "features/guide/story_manager.h"
+
+namespace features {
+
+namespace {
+
+std::optional<battle::IntroBattleRow> introRow(int32_t battleId) {
+    auto table = config::ProtoManager::Instance().getProto<BattleConfig>();
+    auto record = table ? table->getBattleConfigData(battleId) : nullptr;
+    if (!record) return std::nullopt;
+    battle::IntroBattleRow row;
+    row.battleName = record->battleName;
+    row.talk = record->talk;
+    row.imageResId = record->imageResId;
+    row.imageOffset = record->imageOffset;
+    row.npcHeroIds = record->npcHeroIds;
+    for (const DropData& drop : record->drops) row.drops.emplace_back(drop.dropType, drop.dropId);
+    return row;
+}
+
+// The won battle's story trigger: `then` runs once, after the story when one starts, else at
+// once (the story manager itself runs it when another trigger is still pending).
+void storyPassBattle(int32_t battleId, std::function<void()> then) {
+    guide::StoryManager& stories = guide::StoryManager::Instance();
+    const bool busy = stories.pendingTrigger().has_value();
+    guide::StoryTrigger trigger;
+    trigger.triggerType = guide::eStoryTrigger::PASS_BATTLE;
+    trigger.triggerValue = battleId;
+    trigger.callBack = then;
+    if (!stories.TryToTrigger(std::move(trigger)) && !busy && then) then();
+}
+
+// The result screens name their guide triggers; the guide numbers them. Each goes out at once
+// as the local message GUIDE_TRIGGER with the number under "trigger", as every other screen
+// sends its triggers.
+void sendResultTrigger(const std::string& name, const core::BundlePtr& data) {
+    static const std::map<std::string, int, std::less<>> kTriggers = {
+        {"COMPLETE_BATTLE", 2},
+        {"JEWEL_ENABLE", 35},
+        {"EQUIP_ENABLE", 36},
+        {"XINGWU_ENABLE", 37},
+        {"equip_evolution_avaliable", 40},
+        {"hero_soul_drop", 46},
+    };
+    auto it = kTriggers.find(name);
+    if (it == kTriggers.end()) {
+        engine::Log::warning("guide trigger '" + name + "' is not known; nothing is sent");
+        return;
+    }
+    core::BundlePtr bundle = data ? data : core::Bundle::create();
+    bundle->setValue("trigger", it->second);
+    core::MsgManager::Instance().SendMsg(core::MsgID::GUIDE_TRIGGER, bundle);
+}
+
+}  // namespace
+
+void installCampaignBattleServices() {
+    battle::introServices().battleRow = introRow;
+    battle::ResultServices& results = battle::resultServices();
+    results.storyPassBattle = storyPassBattle;
+    results.sendTrigger = sendResultTrigger;
+    results.activeEnterBattle = [](int32_t battleId) {
+        active_request::ActiveEnterBattle(battleId);
+    };
+}
+
+}  // namespace features

@@ -1,0 +1,14 @@
+#include "features/home/module_entries_install.h"
+
+#include "app/player_energy_data.h"
+#include "features/home/jump_to_module.h"
+
+namespace ui::home {
+
+void installModuleEntries() {
+    // The stamina buttons never offer a bag item first: they go to the purchase.
+    ModuleEntries::set("energy.add",
+                       [](core::BundlePtr) { app::PlayerEnergyData::Instance().showAddEnergy(false); });
+}
+
+}  // namespace ui::home

@@ -24,9 +24,6 @@ struct AppServices {
     // Textures nothing uses any more, dropped on pause.
     std::function<void()> clearUselessTextures = [] {};
     std::function<void()> hideTips = [] {};
-    // Names of the current scene panel and popup, for the quit log line.
-    std::function<std::string()> currentPanelName = [] { return std::string(); };
-    std::function<std::string()> currentPopupName = [] { return std::string(); };
     // Every module's configuration loaders, provided before the configuration load starts.
     std::function<void()> registerConfigLoaders = [] {};
     // The customer-service settings, loaded with a completion callback.
@@ -36,8 +33,6 @@ struct AppServices {
         };
     // The tutorial's configuration, once the tables are loaded.
     std::function<void()> initGuideConfig = [] {};
-    // Drops the panel manager singleton at quit.
-    std::function<void()> dropPanelManager = [] {};
 };
 
 AppServices& appServices();

@@ -5,22 +5,15 @@
 
 #include "app/player_data.h"
 #include "assets/audio_manager.h"
-#include "battle/logic/layer_services.h"
-#include "features/battle/battle_cards.h"
-#include "features/battle/battle_deaths.h"
-#include "features/battle/battle_drop_effects.h"
-#include "features/battle/battle_intro.h"
-#include "features/battle/battle_presentation.h"
 #include "battle/logic/fight_manager.h"
-#include "features/battle/battle_root.h"
-#include "features/battle/fight.h"
-#include "features/battle/fight_data.h"
+#include "battle/logic/layer_services.h"
 #include "config/db_configs.pb.h"
 #include "config/db_proto_manager.h"
 #include "config/module_unlock_config.h"
 #include "config/proto_manager.h"
 #include "core/language_util.h"
 #include "core/msg_id.h"
+#include "core/slots.h"
 #include "core/time_scale_manager.h"
 #include "engine/component_types.h"
 #include "engine/game_object.h"
@@ -30,6 +23,14 @@
 #include "engine/templates.h"
 #include "engine/transform.h"
 #include "engine/world.h"
+#include "features/battle/battle_cards.h"
+#include "features/battle/battle_deaths.h"
+#include "features/battle/battle_drop_effects.h"
+#include "features/battle/battle_intro.h"
+#include "features/battle/battle_presentation.h"
+#include "features/battle/battle_root.h"
+#include "features/battle/fight.h"
+#include "features/battle/fight_data.h"
 #include "gui/button.h"
 #include "gui/event_listener.h"
 #include "gui/label.h"
@@ -939,4 +940,14 @@ namespace {
 namespace {
 [[maybe_unused]] const bool kFiledBattleHudStep =
     battle::services().onReset("battle::FightUIPopup::timescale_step", [] { battle::FightUIPopup::timescale_step = 0.0f; });
+}  // namespace
+
+// The slots of this file's struct, each with the module that installs it.
+namespace {
+[[maybe_unused]] const bool kSlotsDeclared =
+    core::SlotTable<battle::HudServices>("battle::HudServices", &battle::hudServices)
+        .slot("showTeamPveTip", "features/challenges (the team battles)",
+              &battle::HudServices::showTeamPveTip)
+        .builtIn("enemyDamage")
+        .declare();
 }  // namespace

@@ -2,23 +2,24 @@
 
 #include <memory>
 
+#include "app/hero_data/hero_res_config.h"
 #include "battle/logic/layer_services.h"
 #include "config/db_configs.pb.h"
 #include "config/npc_config.h"
 #include "config/proto_manager.h"
 #include "core/language_util.h"
 #include "core/msg_id.h"
+#include "core/slots.h"
 #include "engine/component_types.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/templates.h"
 #include "engine/transform.h"
-#include "app/hero_data/hero_res_config.h"
 #include "gui/button.h"
 #include "gui/event_listener.h"
 #include "gui/label.h"
-#include "gui/tweens.h"
 #include "gui/texture_widget.h"
+#include "gui/tweens.h"
 #include "ui/framework/dialogs/position_calc.h"
 #include "ui/framework/panel_manager.h"
 #include "ui/widgets/card_creater.h"
@@ -315,4 +316,15 @@ void registerIntroComponents() {
 namespace {
 [[maybe_unused]] const bool kFiledBattleIntro0 =
     battle::services().onReset("battle::IntroServices", [] { battle::resetIntroServices(); });
+}  // namespace
+
+// The slots of this file's struct, each with the module that installs it.
+namespace {
+[[maybe_unused]] const bool kSlotsDeclared =
+    core::SlotTable<battle::IntroServices>("battle::IntroServices", &battle::introServices)
+        .slot("battleRow", "installed by the gaps branch", &battle::IntroServices::battleRow)
+        .slot("makeFormationView", "features/campaign", &battle::IntroServices::makeFormationView)
+        .slot("whereGoFight", "features/challenges (the hunt)",
+              &battle::IntroServices::whereGoFight)
+        .declare();
 }  // namespace

@@ -1,5 +1,4 @@
 #include "features/battle/battle_presentation.h"
-#include "core/slots.h"
 
 #include "app/battle_hand_over.h"
 #include "app/game_status.h"
@@ -12,6 +11,7 @@
 #include "core/language_util.h"
 #include "core/msg_id.h"
 #include "core/msg_manager.h"
+#include "core/slots.h"
 #include "engine/game_object.h"
 #include "engine/levels.h"
 #include "engine/log.h"

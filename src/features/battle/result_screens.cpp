@@ -1,6 +1,7 @@
 #include "features/battle/result_screens.h"
 
 #include "battle/logic/layer_services.h"
+#include "core/slots.h"
 #include "features/battle/battle_drop_effects.h"
 #include "features/battle/battle_hud.h"
 
@@ -851,4 +852,21 @@ void registerResultComponents() {
 namespace {
 [[maybe_unused]] const bool kFiledResultScreens0 =
     battle::services().onReset("battle::ResultServices", [] { battle::resetResultServices(); });
+}  // namespace
+
+// The slots of this file's struct, each with the module that installs it.
+namespace {
+[[maybe_unused]] const bool kSlotsDeclared =
+    core::SlotTable<battle::ResultServices>("battle::ResultServices", &battle::resultServices)
+        .slot("checkLevelUp", "installed by the gaps branch", &battle::ResultServices::checkLevelUp)
+        .slot("advices", "features/home", &battle::ResultServices::advices)
+        .slot("guideRunning", "installed by the gaps branch", &battle::ResultServices::guideRunning)
+        .slot("sendTrigger", "installed by the gaps branch", &battle::ResultServices::sendTrigger)
+        .slot("storyPassBattle", "installed by the gaps branch",
+              &battle::ResultServices::storyPassBattle)
+        .slot("enterBattle", "features/campaign", &battle::ResultServices::enterBattle)
+        .slot("activeEnterBattle", "installed by the gaps branch",
+              &battle::ResultServices::activeEnterBattle)
+        .slot("playSound", "installed by the gaps branch", &battle::ResultServices::playSound)
+        .declare();
 }  // namespace

@@ -17,7 +17,7 @@
 #include "ui/framework/game_masks.h"
 #include "ui/framework/panel_manager.h"
 #include "ui/framework/ui_config.h"
-#include "ui/framework/ui_root_factory.h"
+#include "engine/audio/audio_clip.h"
 
 namespace apptest {
 namespace {
@@ -63,7 +63,8 @@ protected:
         script::registerScriptComponents();
         ui::registerFrameworkComponents();
         engine::Resources::setRoot(std::filesystem::path(VERMILION_CONTENT_DIR) / "resources");
-        ui::makeUiRoot();
+        // The shipped UI root: its mask layer is the one the hand-over covers the screen with.
+        EXPECT_NE(engine::Templates::instantiate("panels/UIRoot", nullptr), nullptr);
         m_subs += world.subscribeFrameHook(engine::FramePhase::Update, "hand-over test", [this] {
             ui::PanelManager::Instance().Update(world.time().deltaTime());
         });
@@ -162,7 +163,9 @@ TEST_F(BattleHandOverTest, EndWithoutABattleSceneLiftsTheBannerBlock) {
 TEST_F(BattleHandOverTest, PalaceEndWithoutJumpPlaysThePalaceMusic) {
     presenter->rootPresent = true;
     presenter->type = app::battle_type::PalaceFight;
-    engine::GameObject::create("Audio")->addComponent<assets::AudioManager>();
+    engine::Resources::registerAsset("audio/music/hougong",
+                                     std::make_shared<engine::AudioClip>("hougong", 30.0));
+    ASSERT_NE(assets::AudioManager::Init(engine::Vec3::zero()), nullptr);
     app::EndFight(core::Bundle::create());
     settle();
     EXPECT_EQ(calls, (std::vector<std::string>{"skip hidden", "clear", "deactivate",

@@ -55,6 +55,12 @@ void setShown(engine::GameObject* go, bool shown) {
 
 }  // namespace
 
+void installLoginPanelSlot() {
+    net::netServices().changeLoginPanel = [](net::LoginFrom from) {
+        LoginPanel::ChangeLoginPanel(from);
+    };
+}
+
 void LoginPanel::ChangeLoginPanel(EMLoginFrom fromWhere) {
     core::BundlePtr bundle = core::Bundle::create();
     bundle->setValue("FromWhere", static_cast<int>(fromWhere));

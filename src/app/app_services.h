@@ -20,9 +20,6 @@ struct AppServices {
     // The UI root under which screens open; by default the object template "UIRoot".
     std::function<engine::GameObject*()> makeUiRoot;
     std::function<void()> hideTips = [] {};
-    // Names of the current scene panel and popup, for the quit log line.
-    std::function<std::string()> currentPanelName = [] { return std::string(); };
-    std::function<std::string()> currentPopupName = [] { return std::string(); };
     // Every module's configuration loaders, provided before the configuration load starts.
     std::function<void()> registerConfigLoaders = [] {};
     // The customer-service settings, loaded with a completion callback.
@@ -32,8 +29,6 @@ struct AppServices {
         };
     // The tutorial's configuration, once the tables are loaded.
     std::function<void()> initGuideConfig = [] {};
-    // Drops the panel manager singleton at quit.
-    std::function<void()> dropPanelManager = [] {};
 };
 
 AppServices& appServices();

@@ -1,12 +1,20 @@
 #include "app/battle_hand_over.h"
 
+#include <algorithm>
+
 #include "app/hero_data/layer_services.h"
+#include "assets/audio_manager.h"
 #include "core/msg_id.h"
 #include "core/msg_manager.h"
+#include "core/slots.h"
 #include "core/time_scale_manager.h"
 #include "engine/log.h"
+#include "engine/resources.h"
+#include "engine/templates.h"
 #include "net/event_steps.h"
 #include "platform/plat_form_interface.h"
+#include "ui/framework/game_masks.h"
+#include "ui/framework/panel_manager.h"
 
 namespace app {
 
@@ -27,8 +35,66 @@ constexpr int SHOP_TYPE_COMMON = 1;
 constexpr int NormalDrawCard = 7;
 
 BattleServices& storage() {
-    static BattleServices services;
+    static BattleServices& services = app::services().own<BattleServices>("app::BattleServices");
     return services;
+}
+
+std::shared_ptr<BattlePresenter>& presenterSlot() {
+    static auto& slot =
+        app::services().own<std::shared_ptr<BattlePresenter>>("app::BattlePresenter");
+    return slot;
+}
+
+BattlePresenter& presenter() {
+    return battlePresenter();
+}
+
+// The masks of the UI framework. Without a mask layer (a run without a UI root) a close
+// completes at once, so that the hand-over never stalls on a cover nobody can draw.
+void closeScreen(const std::string& key, double fade, double delay, std::function<void()> closed) {
+    if (!ui::GameMasks::Instance()) {
+        if (closed) closed();
+        return;
+    }
+    ui::GameMasks::CloseScreen(key, {0, 0, 0, 1}, static_cast<float>(fade), std::move(closed),
+                               static_cast<float>(delay));
+}
+void openScreen(const std::string& key, double fade, double delay) {
+    ui::GameMasks::OpenScreen(key, static_cast<float>(fade), nullptr, static_cast<float>(delay));
+}
+void endLoading(const std::string& key, double fade, double delay) {
+    ui::GameMasks::EndLoading(key, static_cast<float>(fade), static_cast<float>(delay));
+}
+bool maskListed(const std::string& key) {
+    const std::vector<std::string> closed = ui::GameMasks::GetCloseKeys();
+    const std::vector<std::string> loading = ui::GameMasks::GetLoadKeys();
+    return std::find(closed.begin(), closed.end(), key) != closed.end() ||
+           std::find(loading.begin(), loading.end(), key) != loading.end();
+}
+
+ui::PanelManager& panels() {
+    return ui::PanelManager::Instance();
+}
+
+// The banners stay quiet while the battle runs, held under the battle's key.
+void setBroadcastDisable(bool disabled) {
+    if (disabled)
+        panels().setBroadcastDisable(kBroadcastKey);
+    else
+        panels().setBroadcastEnable(kBroadcastKey);
+}
+
+// A battle screen whose template is not in this build is only reported.
+void openPopup(const std::string& path, core::BundlePtr bundle) {
+    if (!engine::Templates::exists(path)) {
+        Log::info("battle hand-over: " + path + " is not in this build");
+        return;
+    }
+    panels().ShowPopup(path, std::move(bundle));
+}
+
+void playMusic(const std::string& music) {
+    if (assets::AudioManager* audio = assets::AudioManager::existing()) audio->PlayMusic(music);
 }
 
 template <typename T>
@@ -39,7 +105,7 @@ T valueOr(const core::BundlePtr& bundle, const char* key, T fallback) {
 void BeforeFightDo(int fightType) {
     if (fightType == battle_type::Normal || fightType == battle_type::Active ||
         fightType == battle_type::ActiveQingliang) {
-        storage().closePopup(kGateInfo);
+        panels().ClosePopup(kGateInfo);
     }
 }
 
@@ -47,34 +113,33 @@ void BeforeFightDo(int fightType) {
 void revealBattle(int fightType) {
     BattleServices& s = storage();
     if (fightType == battle_type::FirstBattle) s.setSkipVisible(true);
-    s.endLoading(kInitBattle, s.maskCloseFade, 0.3);
-    s.openScreen(kInitBattle, s.maskOpenFade, 0.1);
+    endLoading(kInitBattle, s.maskCloseFade, 0.3);
+    openScreen(kInitBattle, s.maskOpenFade, 0.1);
 }
 
 void onStartScreenClosed(const core::BundlePtr& bundle, int fightType) {
     BattleServices& s = storage();
     s.setBaseUiState(false);
-    s.showAllHiddenPopups();
-    s.changeScene(getFightScene(s.reportMapId(bundle)), [bundle, fightType] {
-        BattleServices& s = storage();
+    panels().ShowAllHidenPopups();
+    presenter().changeScene(getFightScene(presenter().reportMapId(bundle)), [bundle, fightType] {
         BeforeFightDo(fightType);
-        s.hideAllPopups();
-        s.panelVisible(false);
-        s.unloadUnusedAssets();
-        core::BundlePtr ui = core::Bundle::create();
-        ui->setValue("battle_id", s.battleId());
-        ui->setValue("report", bundle);
-        s.openPopup(kFightUi, ui);
-        if (s.battleRootPresent()) {
-            s.initFightData(bundle, [fightType] { revealBattle(fightType); });
+        panels().HideAllPopups();
+        panels().PanelVisible(false);
+        engine::Resources::unloadUnusedAssets();
+        core::BundlePtr screen = core::Bundle::create();
+        screen->setValue("battle_id", presenter().battleId());
+        screen->setValue("report", bundle);
+        openPopup(kFightUi, screen);
+        if (presenter().battleRootPresent()) {
+            presenter().initFightData(bundle, [fightType] { revealBattle(fightType); });
             return;
         }
-        s.changeScene(kEmptyScene, [] {
+        presenter().changeScene(kEmptyScene, [] {
             BattleServices& s = storage();
-            s.showAllHiddenPopups();
-            s.panelVisible(true);
-            s.endLoading(kInitBattle, s.maskCloseFade, 0.3);
-            s.openScreen(kInitBattle, s.maskOpenFade, 0.1);
+            panels().ShowAllHidenPopups();
+            panels().PanelVisible(true);
+            endLoading(kInitBattle, s.maskCloseFade, 0.3);
+            openScreen(kInitBattle, s.maskOpenFade, 0.1);
         });
     });
 }
@@ -87,6 +152,21 @@ BattleServices& battleServices() {
 
 void resetBattleServices() {
     storage() = BattleServices{};
+    presenterSlot().reset();
+}
+
+BattlePresenter& battlePresenter() {
+    static BattlePresenter inert;
+    const std::shared_ptr<BattlePresenter>& installed = presenterSlot();
+    return installed ? *installed : inert;
+}
+
+void installBattlePresenter(std::shared_ptr<BattlePresenter> presenter) {
+    presenterSlot() = std::move(presenter);
+}
+
+bool battlePresenterInstalled() {
+    return presenterSlot() != nullptr;
 }
 
 std::string getFightScene(int mapId) {
@@ -114,20 +194,18 @@ std::string getFightScene(int mapId) {
 }
 
 void StartFight(const core::BundlePtr& bundle) {
-    BattleServices& s = storage();
     // Disabled first, so that a start refused for a missing record can lift it again.
-    s.setBroadcastDisable(kBroadcastKey, true);
-    if (!s.battleRootPresent()) {
+    setBroadcastDisable(true);
+    if (!presenter().battleRootPresent()) {
         StartFightRun(bundle);
         return;
     }
     ClearFight();
-    s.changeScene(kEmptyScene, [bundle] {
-        BattleServices& s = storage();
+    presenter().changeScene(kEmptyScene, [bundle] {
         for (const char* key : {kInitBattle, kEndBattle}) {
-            if (!s.maskListed(key)) continue;
-            s.endLoading(key, 0, 0);
-            s.openScreen(key, 0, 0);
+            if (!maskListed(key)) continue;
+            endLoading(key, 0, 0);
+            openScreen(key, 0, 0);
         }
         StartFightRun(bundle);
     });
@@ -138,26 +216,25 @@ void StartFightRun(const core::BundlePtr& bundle) {
     if (!bundle || !bundle->contains("report")) {
         Log::error(bundle ? "report is null, please check it!!!"
                           : "fight bundle is null, please check it!!!");
-        s.setBroadcastDisable(kBroadcastKey, false);
+        setBroadcastDisable(false);
         return;
     }
     const int battleId = valueOr<int>(bundle, "battle_id", -1);
     const bool isReplay = valueOr<bool>(bundle, "isReplay", false);
     const int fightType = valueOr<int>(bundle, "fightType", battle_type::Normal);
-    s.setFightData(bundle, battleId, fightType, isReplay);
-    s.showLoading(kInitBattle);
-    s.closeScreen(kInitBattle, s.maskCloseFade, 0.1,
-                  [bundle, fightType] { onStartScreenClosed(bundle, fightType); });
+    presenter().setFightData(bundle, battleId, fightType, isReplay);
+    ui::GameMasks::ShowLoading(kInitBattle);
+    closeScreen(kInitBattle, s.maskCloseFade, 0.1,
+                [bundle, fightType] { onStartScreenClosed(bundle, fightType); });
 }
 
 void ClearFight() {
     Log::info("MainFight.ClearFight Start.");
-    BattleServices& s = storage();
-    s.closePopup(kFightUi);
+    panels().ClosePopup(kFightUi);
     if (core::TimeScaleManager* scale = core::TimeScaleManager::Instance()) {
         scale->ChangeTimeScale(1);
     }
-    if (s.battleRootPresent()) s.clearFight();
+    if (presenter().battleRootPresent()) presenter().clearFight();
     Log::info("MainFight.ClearFight End.");
 }
 
@@ -165,65 +242,65 @@ void EndFight(const core::BundlePtr& bundle) {
     BattleServices& s = storage();
     s.setSkipVisible(false);
     Log::warning("EndFight is run!!!");
-    if (!s.battleRootPresent()) {
+    if (!presenter().battleRootPresent()) {
         Log::warning("Fight Scene Is Allready Clear!!!");
         // The start disabled the banners; without a battle to end they would stay off.
-        s.setBroadcastDisable(kBroadcastKey, false);
+        setBroadcastDisable(false);
         return;
     }
     s.clearPalaceDelays();
     ClearFight();
     const auto jump = static_cast<BattleFinishJumpTo>(
         valueOr<int>(bundle, "jump", static_cast<int>(BattleFinishJumpTo::None)));
-    s.deactivateBattleRoot();
-    const int fightType = s.battleType();
-    if (fightType != battle_type::FirstBattle) s.showLoading(kEndBattle);
-    s.closeScreen(kEndBattle, s.maskCloseFade, 0, [bundle, jump, fightType] {
+    presenter().deactivateBattleRoot();
+    const int fightType = presenter().battleType();
+    if (fightType != battle_type::FirstBattle) ui::GameMasks::ShowLoading(kEndBattle);
+    closeScreen(kEndBattle, s.maskCloseFade, 0, [bundle, jump, fightType] {
         Log::info("MainFight.EndFight GameMasks.CloseScreen callback.");
-        storage().changeScene(kEmptyScene, [bundle, jump, fightType] {
+        presenter().changeScene(kEmptyScene, [bundle, jump, fightType] {
             BattleServices& s = storage();
             Log::warning("Fight Scene Clear End!!!");
             if (jump != BattleFinishJumpTo::WorldMap && jump != BattleFinishJumpTo::Military &&
                 jump != BattleFinishJumpTo::ChooseDefaultHero) {
-                s.showAllHiddenPopups();
+                panels().ShowAllHidenPopups();
             }
-            s.panelVisible(true);
+            panels().PanelVisible(true);
             if (jump == BattleFinishJumpTo::None && fightType == battle_type::PalaceFight) {
-                s.playMusic("audio/music/hougong");
+                playMusic("audio/music/hougong");
             }
             EndFightJumpTo(jump, bundle);
-            s.setBroadcastDisable(kBroadcastKey, false);
+            setBroadcastDisable(false);
             if (fightType != battle_type::FirstBattle) {
-                s.endLoading(kEndBattle, s.maskCloseFade, 0.3);
+                endLoading(kEndBattle, s.maskCloseFade, 0.3);
             }
-            s.openScreen(kEndBattle, s.maskOpenFade, 0.1);
+            openScreen(kEndBattle, s.maskOpenFade, 0.1);
         });
     });
-    s.clearCurrentData();
+    presenter().clearCurrentData();
 }
 
 void EndFightJumpTo(BattleFinishJumpTo jump, const core::BundlePtr& bundle) {
     BattleServices& s = storage();
-    auto teamPopup = [&s](int teamPos, int type) {
+    auto teamPopup = [](int teamPos, int type) {
         core::BundlePtr team = core::Bundle::create();
         if (teamPos >= 0) team->setValue("teamPos", teamPos);
         team->setValue("type", type);
-        s.openPopup(kHeroTeam, team);
+        openPopup(kHeroTeam, team);
     };
     switch (jump) {
         case BattleFinishJumpTo::ChouKa:
             s.shopGetInfo(SHOP_TYPE_COMMON, NormalDrawCard);
             break;
         case BattleFinishJumpTo::Army:
-            s.closePopup(kGateMap);
+            panels().ClosePopup(kGateMap);
             teamPopup(0, 1);  // Infos
             break;
         case BattleFinishJumpTo::Equip:
-            s.closePopup(kGateMap);
+            panels().ClosePopup(kGateMap);
             teamPopup(-1, 2);  // Equip
             break;
         case BattleFinishJumpTo::WorldMap:
-            s.changeScenePanel("panels/HeDengPanel", nullptr, true);
+            panels().ChangePanel("panels/HeDengPanel", nullptr, true);
             break;
         case BattleFinishJumpTo::Military:
             core::MsgManager::Instance().SendMsg(core::MsgID::MILITARY_REENTER);
@@ -237,18 +314,18 @@ void EndFightJumpTo(BattleFinishJumpTo jump, const core::BundlePtr& bundle) {
                 next = core::Bundle::create();
                 next->setValue("ani", true);
             }
-            s.changeScenePanel("panels/ChooseDefaultHeroPanel", next, false);
+            panels().ChangePanel("panels/ChooseDefaultHeroPanel", next, false);
             break;
         }
         case BattleFinishJumpTo::WhereGo:
             s.refreshWhereGo(valueOr<bool>(bundle, "finish", false));
             break;
         case BattleFinishJumpTo::Team:
-            s.closePopup(kGateInfo);
-            s.openPopup(kHeroTeam, nullptr);
+            panels().ClosePopup(kGateInfo);
+            openPopup(kHeroTeam, nullptr);
             break;
         case BattleFinishJumpTo::GemInlay:
-            s.closePopup(kGateMap);
+            panels().ClosePopup(kGateMap);
             teamPopup(0, 3);  // Jewel
             break;
         default:
@@ -258,8 +335,20 @@ void EndFightJumpTo(BattleFinishJumpTo jump, const core::BundlePtr& bundle) {
 
 }  // namespace app
 
-// Back to its defaults with the rest of the layer (app::services().reset()).
+// The hand-over's slots and presenter, each with the module that installs it.
 namespace {
-[[maybe_unused]] const bool kFiledBattleHandOver0 =
-    app::services().onReset("app::BattleServices", [] { app::resetBattleServices(); });
+using app::BattleServices;
+[[maybe_unused]] const bool kBattleSlotsDeclared =
+    core::SlotTable<BattleServices>("app::BattleServices", &app::battleServices)
+        .notSlot("maskCloseFade")
+        .notSlot("maskOpenFade")
+        .slot("setSkipVisible", "features/guide (the first battle's skip)",
+              &BattleServices::setSkipVisible)
+        .slot("setBaseUiState", "features/home", &BattleServices::setBaseUiState)
+        .slot("clearPalaceDelays", "features/palace", &BattleServices::clearPalaceDelays)
+        .slot("shopGetInfo", "features/shop", &BattleServices::shopGetInfo)
+        .slot("refreshWhereGo", "features/challenges (the hunt)", &BattleServices::refreshWhereGo)
+        .declare();
+[[maybe_unused]] const bool kBattlePresenterDeclared = core::declareInterfaceSlot(
+    "app::BattlePresenter", "features/battle", [] { return app::battlePresenterInstalled(); });
 }  // namespace

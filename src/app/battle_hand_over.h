@@ -1,11 +1,12 @@
 // The battle hand-over of the start-up component: a FIGHT_START closes the screen behind a mask,
 // loads the battle map and hands the record to the battle presentation; a FIGHT_END clears the
-// battle, returns to the empty scene and routes to the follow-up screen. The masks, scenes,
-// panels and the battle presentation belong to modules above this one and are reached through
-// installable slots; each starts inert (a scene change or a mask close completes at once).
+// battle, returns to the empty scene and routes to the follow-up screen. The masks and panels
+// belong to the UI framework and are called directly; the battle presentation sits above
+// and is reached through the one interface it installs, `BattlePresenter`.
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "core/bundle.h"
@@ -36,64 +37,55 @@ inline constexpr int PalaceFight = 8;
 inline constexpr int ActiveQingliang = 9;
 }  // namespace battle_type
 
+// The battle presentation, which sits above this module: the battle scene's root, the record,
+// its playback and its clearing. The presentation installs its implementation at start-up
+// (`battle::installBattlePresentation()`); until then the inert one below answers that no battle
+// scene exists and completes a scene change at once.
+class BattlePresenter {
+public:
+    using Done = std::function<void()>;
+    virtual ~BattlePresenter() = default;
+
+    // The battle scene's root is loaded.
+    virtual bool battleRootPresent() { return false; }
+    virtual void changeScene(const std::string& scene, Done loaded) {
+        if (loaded) loaded();
+    }
+    virtual void setFightData(const core::BundlePtr& bundle, int battleId, int fightType,
+                              bool isReplay) {}
+    virtual int battleType() { return battle_type::Normal; }
+    virtual int battleId() { return -1; }
+    virtual int reportMapId(const core::BundlePtr& bundle) { return 0; }
+    // Hands the record to the battle scene; `done` runs once its playback is ready.
+    virtual void initFightData(const core::BundlePtr& bundle, Done done) {
+        if (done) done();
+    }
+    virtual void clearFight() {}
+    virtual void clearCurrentData() {}
+    virtual void deactivateBattleRoot() {}
+};
+
+// The installed presenter (the inert one when none is).
+BattlePresenter& battlePresenter();
+// Installs the presenter; null puts the inert one back.
+void installBattlePresenter(std::shared_ptr<BattlePresenter> presenter);
+bool battlePresenterInstalled();
+
+// What the hand-over needs of features that are not built yet; the masks, panels, banners,
+// music and assets are called directly.
 struct BattleServices {
     using Done = std::function<void()>;
     double maskCloseFade = 0.3;
     double maskOpenFade = 0.3;
 
-    // The battle scene's root is loaded.
-    std::function<bool()> battleRootPresent = [] { return false; };
-    std::function<void(const std::string& scene, Done loaded)> changeScene = [](const std::string&,
-                                                                                Done loaded) {
-        if (loaded) loaded();
-    };
-    // Masks by key.
-    std::function<bool(const std::string& key)> maskListed = [](const std::string&) {
-        return false;
-    };
-    std::function<void(const std::string& key)> showLoading = [](const std::string&) {};
-    std::function<void(const std::string& key, double fade, double delay)> endLoading =
-        [](const std::string&, double, double) {};
-    std::function<void(const std::string& key, double fade, double delay, Done closed)>
-        closeScreen = [](const std::string&, double, double, Done closed) {
-            if (closed) closed();
-        };
-    std::function<void(const std::string& key, double fade, double delay)> openScreen =
-        [](const std::string&, double, double) {};
-    // Panels.
-    std::function<void(const std::string& key, bool disabled)> setBroadcastDisable =
-        [](const std::string&, bool) {};
-    std::function<void(bool shown)> setBaseUiState = [](bool) {};
-    std::function<void()> showAllHiddenPopups = [] {};
-    std::function<void()> hideAllPopups = [] {};
-    std::function<void(bool visible)> panelVisible = [](bool) {};
-    std::function<void(const std::string& path)> closePopup = [](const std::string&) {};
-    std::function<void(const std::string& path, core::BundlePtr bundle)> openPopup =
-        [](const std::string&, core::BundlePtr) {};
-    std::function<void(const std::string& path, core::BundlePtr bundle, bool loadingNotice)>
-        changeScenePanel = [](const std::string&, core::BundlePtr, bool) {};
-    // The battle data and presentation.
-    std::function<void(const core::BundlePtr& bundle, int battleId, int fightType, bool isReplay)>
-        setFightData = [](const core::BundlePtr&, int, int, bool) {};
-    std::function<int()> battleType = [] { return battle_type::Normal; };
-    std::function<int()> battleId = [] { return -1; };
-    std::function<int(const core::BundlePtr& bundle)> reportMapId = [](const core::BundlePtr&) {
-        return 0;
-    };
-    std::function<void(const core::BundlePtr& bundle, Done done)> initFightData =
-        [](const core::BundlePtr&, Done done) {
-            if (done) done();
-        };
-    std::function<void()> clearFight = [] {};
-    std::function<void()> clearCurrentData = [] {};
-    std::function<void()> deactivateBattleRoot = [] {};
+    // The first battle's skip button (shown for the first battle, hidden at its end).
     std::function<void(bool visible)> setSkipVisible = [](bool) {};
+    // The HUD's bars hidden for the battle.
+    std::function<void(bool shown)> setBaseUiState = [](bool) {};
     std::function<void()> clearPalaceDelays = [] {};
-    std::function<void()> unloadUnusedAssets = [] {};
     // Follow-ups.
     std::function<void(int shopType, int page)> shopGetInfo = [](int, int) {};
     std::function<void(bool finish)> refreshWhereGo = [](bool) {};
-    std::function<void(const std::string& music)> playMusic = [](const std::string&) {};
 };
 
 BattleServices& battleServices();

@@ -41,6 +41,7 @@
 #include "platform/local_notification_manager.h"
 #include "platform/plat_form_interface.h"
 #include "platform/plugin_tool.h"
+#include "ui/framework/panel_manager.h"
 
 namespace app {
 
@@ -396,8 +397,8 @@ void Main::onback() {
 
 void Main::onQuitOK(int param) {
     Log::info("quit application  " + std::to_string(param) +
-              "    current panel : " + appServices().currentPanelName() +
-              "    current popup : " + appServices().currentPopupName());
+              "    current panel : " + ui::PanelManager::Instance().GetCurrentSceneName() +
+              "    current popup : " + ui::PanelManager::Instance().GetCurrentPopupName());
     platform::PlatFormInterface::Instance().deInit();
 }
 
@@ -429,7 +430,7 @@ void Main::onApplicationQuit() {
         net::NetManager::Instance().DisConnect(net::NetState::State_ClientClose);
         PlayerData::clearInstance();
         core::MsgManager::clearInstance();
-        appServices().dropPanelManager();
+        ui::PanelManager::clearInstance();
         if (config::DBProtoManager::isInstance()) config::DBProtoManager::Instance().Clear();
         core::QMTime::Clear();
         appState().g_isLogin = EMLoginStatus::Logout;

@@ -1,5 +1,6 @@
 #include "app/player_energy_data.h"
 #include "app/hero_data/layer_services.h"
+#include "core/slots.h"
 
 #include <utility>
 
@@ -44,4 +45,15 @@ void PlayerEnergyData::showAddEnergy(bool checkItem) {
 namespace {
 [[maybe_unused]] const bool kFiledPlayerEnergyData0 = app::services().onReset(
     "app::PlayerEnergyServices", [] { app::resetPlayerEnergyServices(); });
+}  // namespace
+
+// The slots of this file's struct, each with the module that installs it.
+namespace {
+[[maybe_unused]] const bool kSlotsDeclared =
+    core::SlotTable<app::PlayerEnergyServices>("app::PlayerEnergyServices",
+                                               &app::playerEnergyServices)
+        .slot("bagPosOf", "features/charge", &app::PlayerEnergyServices::bagPosOf)
+        .slot("itemUseInfo", "features/charge", &app::PlayerEnergyServices::itemUseInfo)
+        .slot("buyEnergyInfo", "features/charge", &app::PlayerEnergyServices::buyEnergyInfo)
+        .declare();
 }  // namespace

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "app/app_state.h"
+#include "app/fashion_data/fashion_manager.h"
 #include "app/game_status.h"
 #include "app/hero_data/layer_services.h"
 #include "app/player_data.h"
@@ -12,9 +13,9 @@
 #include "core/msg_id.h"
 #include "core/msg_manager.h"
 #include "core/qm_time.h"
+#include "core/slots.h"
 #include "core/time_util.h"
 #include "engine/log.h"
-#include "app/fashion_data/fashion_manager.h"
 #include "net/event_steps.h"
 #include "net/net_game_receive.h"
 #include "net/net_manager.h"
@@ -309,4 +310,26 @@ bool onRoleInfo(int /*type*/, int roleId) {
 namespace {
 [[maybe_unused]] const bool kFiledSessionHandlers0 =
     app::services().onReset("app::RoleBaseServices", [] { app::resetRoleBaseServices(); });
+}  // namespace
+
+// The slots of this file's struct, each with the module that installs it.
+namespace {
+[[maybe_unused]] const bool kSlotsDeclared =
+    core::SlotTable<app::RoleBaseServices>("app::RoleBaseServices", &app::roleBaseServices)
+        .slot("fillBag", "features/items", &app::RoleBaseServices::fillBag)
+        .slot("setGuqinData", "features/growth", &app::RoleBaseServices::setGuqinData)
+        .slot("setSevenDay", "features/activities", &app::RoleBaseServices::setSevenDay)
+        .slot("refreshTaskList", "features/tasks", &app::RoleBaseServices::refreshTaskList)
+        .slot("makePets", "features/wardrobe", &app::RoleBaseServices::makePets)
+        .slot("makeEquipTeam", "features/equipment", &app::RoleBaseServices::makeEquipTeam)
+        .slot("chatFaceName", "features/chat", &app::RoleBaseServices::chatFaceName)
+        .slot("initStoryRecord", "features/guide", &app::RoleBaseServices::initStoryRecord)
+        .slot("initGuideRecord", "features/guide", &app::RoleBaseServices::initGuideRecord)
+        .slot("refreshLoginDots", "features/home", &app::RoleBaseServices::refreshLoginDots)
+        .slot("updateResonance", "features/equipment", &app::RoleBaseServices::updateResonance)
+        .slot("showChatMini", "features/chat", &app::RoleBaseServices::showChatMini)
+        .slot("setSwitchData", "app", &app::RoleBaseServices::setSwitchData)
+        .slot("createFashionTime", "app", &app::RoleBaseServices::createFashionTime)
+        .slot("refreshNumericalDots", "features/home", &app::RoleBaseServices::refreshNumericalDots)
+        .declare();
 }  // namespace

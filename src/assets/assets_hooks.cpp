@@ -1,5 +1,8 @@
 #include "assets/assets_hooks.h"
 #include "assets/layer_services.h"
+#include "core/slots.h"
+
+#include <typeinfo>
 
 namespace assets {
 
@@ -22,4 +25,11 @@ void installAssetsHooks(std::shared_ptr<AssetsHooks> hooks) {
 namespace {
 [[maybe_unused]] const bool kFiledAssetsHooks0 =
     assets::services().onReset("assets::AssetsHooks", [] { assets::installAssetsHooks(nullptr); });
+}  // namespace
+
+// Installed whole by the modules above: the inert default is the base class itself.
+namespace {
+[[maybe_unused]] const bool kAssetsHooksDeclared = core::declareInterfaceSlot(
+    "assets::AssetsHooks", "features/chat",
+    [] { return typeid(assets::assetsHooks()) != typeid(assets::AssetsHooks); });
 }  // namespace

@@ -1,5 +1,6 @@
 #include "core/game_common.h"
 #include "core/layer_services.h"
+#include "core/slots.h"
 
 namespace core {
 
@@ -87,3 +88,16 @@ engine::GameObject* GameCommon::cloneWithoutParent(const engine::GameObject& pro
 }
 
 }  // namespace core
+
+// The slots of this file's struct, each with the module that installs it.
+namespace {
+[[maybe_unused]] const bool kSlotsDeclared =
+    core::SlotTable<core::GameCommonServices>(
+        "core::GameCommonServices",
+        []() -> const core::GameCommonServices& { return core::GameCommon::services(); })
+        .slot("uiEffectUrl", "ui/widgets", &core::GameCommonServices::uiEffectUrl)
+        .slot("findDub", "assets", &core::GameCommonServices::findDub)
+        .slot("playTalkSound", "assets", &core::GameCommonServices::playTalkSound)
+        .slot("playTalkSoundExtern", "assets", &core::GameCommonServices::playTalkSoundExtern)
+        .declare();
+}  // namespace

@@ -15,34 +15,19 @@
 #include <utility>
 #include <vector>
 
-#include "app/app_services.h"
 #include "app/app_state.h"
-#include "app/battle_hand_over.h"
-#include "app/loading_tip_source.h"
 #include "app/login/login_panel.h"
 #include "app/main_component.h"
 #include "app/player_data.h"
 #include "config/address_config.h"
-#include "config_loaders.h"
 #include "core/msg_id.h"
 #include "core/msg_manager.h"
 #include "engine/preferences.h"
 #include "net/net_services.h"
-#include "platform/desktop_android_side.h"
 #include "platform/platform_services.h"
 #include "platform/plugin_tool.h"
 
-#include "assets/audio_manager.h"
 #include "assets/textures/texture_loader.h"
-#include "battle/logic/fight_manager.h"
-#include "battle/logic/skill_mgr.h"
-#include "features/battle/battle_motion.h"
-#include "features/battle/battle_presentation.h"
-#include "features/battle/result_screens.h"
-#include "features/home/advice_checker.h"
-#include "config/db_configs.pb.h"
-#include "config/proto_manager.h"
-#include "core/register_components.h"
 #include "engine/component.h"
 #include "engine/filesystem.h"
 #include "engine/game_object.h"
@@ -54,67 +39,22 @@
 #include "engine/templates.h"
 #include "engine/transform.h"
 #include "engine/world.h"
-#include "features/campaign/battle_config.h"
 #include "features/campaign/campaign_battle_end.h"
-#include "features/campaign/campaign_item_entries.h"
 #include "features/campaign/campaign_net.h"
-#include "features/campaign/campaign_screens.h"
-#include "features/campaign/campaign_services.h"
 #include "features/campaign/campaign_types.h"
 #include "features/campaign/player_fb_data.h"
-#include "features/heroes/hero_card.h"
-#include "features/heroes/hero_handlers.h"
-#include "features/heroes/hero_join_widgets.h"
-#include "features/heroes/hero_widgets_install.h"
-#include "features/equipment/tp_equip.h"
-#include "features/growth/tp_xinji.h"
-#include "features/jewels/tp_jewel.h"
-#include "features/team/register_team.h"
-#include "features/heroes/partner_hero_join.h"
-#include "features/heroes/partner_popup.h"
-#include "features/items/combined_card_maker.h"
-#include "features/chat/broadcast_lanes.h"
-#include "features/items/item_handlers.h"
-#include "features/items/item_tips.h"
-#include "features/items/pack_data.h"
-#include "features/items/register_items.h"
-#include "features/shop/draw_card_one_panel.h"
-#include "features/social/player_info_popup.h"
-#include "features/team/equip_join_config.h"
-#include "app/role_base_install.h"
-#include "features/activities/seven_day_info.h"
-#include "features/charge/player_energy_install.h"
-#include "features/chat/chat_role_base.h"
-#include "features/growth/qinpu_data.h"
-#include "features/tasks/task_list.h"
-#include "features/wardrobe/pets.h"
-#include "features/guide/guide_records.h"
-#include "app/platform_slots_install.h"
-#include "features/activities/activity_platform_install.h"
-#include "features/battle/card_tables_install.h"
-#include "features/battle/result_install.h"
-#include "features/campaign/campaign_battle_services.h"
-#include "features/chat/chat_assets_hooks.h"
-#include "features/home/module_entries_install.h"
-#include "features/items/scene_item_cards.h"
+#include "features/home/main_menu_panel.h"
 #include "gui/button.h"
 #include "gui/dump.h"
 #include "gui/rasterizer.h"
 #include "gui/ui_camera.h"
 #include "gui/ui_root.h"
+#include "main/install/client_install.h"
 #include "protocol/module_battle.pb.h"
-#include "script/register.h"
 #include "ui/framework/net_install.h"
 #include "ui/framework/panel_base.h"
 #include "ui/framework/panel_manager.h"
-#include "ui/framework/ui_config.h"
 #include "ui/framework/ui_root_factory.h"
-#include "features/home/feature_dot_hooks.h"
-#include "features/home/home_install.h"
-#include "features/home/home_item_services.h"
-#include "features/home/main_menu_panel.h"
-#include "ui/widgets/ui_widget_depth_fixer.h"
-#include "ui/widgets/widget_tweens.h"
 
 namespace {
 
@@ -356,8 +296,9 @@ void printPassResult(engine::GameObject* victory) {
 
 // Prints the popups and scene panels the panel manager opens (the login panel and the home
 // screen print themselves when they have set up), and the road of a campaign battle: its start,
-// its end, the result and the refreshed stage.
-void printScreensAndBattles(engine::World& world) {
+// its end, the result and the refreshed stage; the campaign's battle end reports to the observer
+// given back.
+features::CampaignBattleEndObserver printScreensAndBattles(engine::World& world) {
     static engine::Subscription screens;
     screens = world.subscribeFrameHook(engine::FramePhase::Layout, "print screens", [] {
         // The top popup by object: a popup hidden under a battle and shown again after it
@@ -422,145 +363,7 @@ void printScreensAndBattles(engine::World& world) {
         fmt::print("stand-in of {}: the result screen is not in this build; the battle closes\n",
                    path);
     };
-    features::installCampaignBattleEnd(std::move(observer));
-}
-
-// The battle hand-over's screen slots, on the panel manager: the popups hidden under the battle
-// and shown again after it, the information popup closed for the fight. A screen whose template
-// is not in the build is only reported.
-void connectBattlePanels() {
-    app::BattleServices& s = app::battleServices();
-    s.closePopup = [](const std::string& path) { ui::PanelManager::Instance().ClosePopup(path); };
-    s.openPopup = [](const std::string& path, core::BundlePtr bundle) {
-        if (!engine::Templates::exists(path)) {
-            fmt::print("would open: {} (not in this build)\n", path);
-            return;
-        }
-        ui::PanelManager::Instance().ShowPopup(path, std::move(bundle));
-    };
-    s.hideAllPopups = [] { ui::PanelManager::Instance().HideAllPopups(); };
-    s.showAllHiddenPopups = [] { ui::PanelManager::Instance().ShowAllHidenPopups(); };
-    s.panelVisible = [](bool visible) { ui::PanelManager::Instance().PanelVisible(visible); };
-    s.changeScenePanel = [](const std::string& path, core::BundlePtr bundle, bool loading) {
-        ui::PanelManager::Instance().ChangePanel(path, std::move(bundle), loading);
-    };
-}
-
-// The merged features as the game runs them: their reply handlers and services, the battle
-// presentation and the campaign's battle end. Runs after the world exists and before the
-// start-up component builds the network manager (handlers are registered for the next one).
-void installFeatures(engine::World& world) {
-    // Heroes: replies, and the small card the bond rows show.
-    features::installHeroHandlers();
-    features::heroJoinServices().makeSmallCard = [](engine::Transform& parent, int heroId,
-                                                    int fashionId) {
-        features::HeroCard* card =
-            features::HeroCard::createHeroCard(features::HeroCard::CardSize::Small);
-        if (!card) return;
-        engine::Transform& t = card->transform();
-        t.setParent(&parent, false);
-        t.setLocalPosition({0, 0, 0});
-        t.setLocalScale({1, 1, 1});
-        ui::UIWidgetDepthFixer::setBaseDepth(*card->gameObject(), 10);
-        card->setHeroCard(heroId, 0, fashionId);
-    };
-    // The bond rows' equipment bond texts come from the team feature's table.
-    features::heroJoinServices().equipJoinText =
-        [](int id) -> std::optional<std::pair<std::string, std::string>> {
-        auto table = config::ProtoManager::Instance().getProto<features::EquipJoinConfig>();
-        auto record = table ? table->getRecord(id) : nullptr;
-        if (!record) return std::nullopt;
-        return std::pair{record->name(), record->joindesc()};
-    };
-    // The roster's obtain animation after a soul combine, and the smithy's hero melting.
-    features::partnerPopupServices().showObtainCardAnim = shop::DrawCardOnePanel::showObtainCardAnim;
-    features::partnerPopupServices().setSmithMeltHero = [] {
-        shop::CacheSmithData::setType(shop::CacheSmithData::SmithType::MeltHero);
-    };
-    // Items: the bag's replies; one card maker makes hero and item cards.
-    features::installItemHandlers();
-    features::installCombinedCardMaker();
-    features::installItemTips();
-    features::installBroadcastLanes();
-    app::installLoadingTipSource();
-    // Campaign: its replies (the world information among them), services and bag counts.
-    features::installCampaignHandlers();
-    features::installCampaignServices();
-    features::campaignServices().itemCount = [](int itemId) {
-        return features::PackData::Instance().GetPropNumById(itemId, true);
-    };
-    // The battle engine computes with the package's battle-skill lines; the verification names
-    // the player's role.
-    battle::CSkillMgr::setFightConfigSource([] {
-        auto lines = config::ProtoManager::Instance().getFightConfigs();
-        return lines ? *lines : std::vector<std::string>{};
-    });
-    battle::setBattleEnvironment({[] { return app::PlayerData::Instance().roleId; },
-                                  std::string(battle::builtInVerifyPrefix())});
-    battle::installBattlePresentation();
-    // The result screens: "again" enters the battle once more behind the campaign's guard, and
-    // the defeat screen's advice comes from the home's advice checker.
-    battle::ResultServices& results = battle::resultServices();
-    results.enterBattle = [](int32_t battleId) {
-        if (features::CampaignState::Instance().guards.enterBattle.tryArm()) {
-            features::campaign_request::EnterBattle(battleId);
-        }
-    };
-    results.advices = [] {
-        std::vector<int32_t> kinds;
-        for (auto advice : ui::home::AdviceChecker::Instance().GetAdvices()) {
-            kinds.push_back(static_cast<int32_t>(advice));
-        }
-        return kinds;
-    };
-    // The walk to a battle's first wave plays the battle's own walk clip.
-    battle::walkClipLookup() = [](int32_t battleId) {
-        auto table = config::ProtoManager::Instance().getProto<features::BattleConfig>();
-        auto record = table ? table->getBattleConfigData(battleId) : nullptr;
-        return record ? record->aniNum : 1;
-    };
-    connectBattlePanels();
-    printScreensAndBattles(world);
-    // The home: dots and bag counts from the features; the campaign answers the world
-    // information itself.
-    ui::home::installFeatureDotHooks();
-    ui::home::installHome({.worldInfoLeastForm = false});
-    // The item screens' ways into the campaign (a battle's information, which battles are
-    // open) and the home's currency cells on the bag screen.
-    features::installCampaignItemEntries();
-    ui::home::installHomeItemServices();
-    // The caches the role base fills at login, each in its owner, and the stamina offer's ways
-    // into the bag and the VIP purchase.
-    app::installAppSlots();
-    features::installQinpuData();
-    features::installSevenDayInfo();
-    features::installTaskList();
-    features::installPets();
-    features::installChatRoleBase();
-    guide::installGuideRecords();
-    features::installPlayerEnergySlots();
-    // Installs that reach the player
-    app::installPlatformSlots();
-    features::installActivityPlatformSlots();
-    features::installFeatureAssetsHooks();
-    battle::installCardTables();
-    battle::installResultServices();
-    features::installCampaignBattleServices();
-    ui::home::installModuleEntries();
-    features::installSceneItemCards();
-}
-
-// The start-up component on the first scene, as a phone starts the game.
-app::Main* startGame() {
-    platform::DesktopAndroidSide::install();
-    platform::installPlatformBridge();
-    app::AppServices& services = app::appServices();
-    services.makeUiRoot = [] { return ui::makeUiRoot(); };
-    services.registerConfigLoaders = provideAllConfigLoaders;
-    services.updatePanels = [](double delta) { ui::PanelManager::Instance().Update(delta); };
-    services.dropPanelManager = [] { ui::PanelManager::clearInstance(); };
-    engine::GameObject* first = engine::GameObject::create("Main");
-    return first->addComponent<app::Main>();
+    return observer;
 }
 
 int runShell(const ShellOptions& o) {
@@ -585,36 +388,14 @@ int runShell(const ShellOptions& o) {
 
     engine::World world;
     world.time().setTargetFrameRate(o.fps);
-    gui::registerComponents();
-    script::registerScriptComponents();
-    core::registerComponents();
-    assets::registerAssetsComponents();
-    ui::registerFrameworkComponents();
-    ui::registerWidgetTweenComponents();
-    app::registerLoginComponents();
-    features::registerHeroesComponents();
-    features::registerHeroJoinComponents();
-    features::registerPartnerHeroJoin();
-    features::registerProfileComponents();
-    features::installHeroCardServices();
-    shop::registerDrawCardOnePanel();
-    features::registerItemsComponents();
-    features::registerCampaignComponents();
-    battle::registerResultComponents();
-    ui::home::registerHomeComponents();
-    features::registerTeamComponents();
-    features::registerGrowthTeamViews();
-    features::registerEquipmentTeamViews();
-    features::registerJewelTeamViews();
+    client::registerClientComponents();
     engine::InputScriptRunner::setDumpFunction(
         [](engine::GameObject& go) { return gui::dumpTree(go); });
-    // Installs that reach the player
-    ui::installFrameworkNetServices();
-    printWhatIsShown();
 
     app::Main* game = nullptr;
     if (o.screen.empty()) {
-        installFeatures(world);
+        client::installClient(world, {.campaignBattleEnd = printScreensAndBattles(world)});
+        printWhatIsShown();
         // The login notice board's address when the version plug-in reports none: a
         // deployment setting, none on the desktop unless given, so that the notices are skipped.
         platform::platformServices().settings.defaultUpdateInforUrl = o.notices;
@@ -623,8 +404,10 @@ int runShell(const ShellOptions& o) {
             config::AddressConfig::setRoleInfoURL(o.roleList);
             app::ServerListLoader::askRoleInfo = true;
         }
-        game = startGame();
+        game = client::startClient();
     } else {
+        ui::installFrameworkNetServices();
+        printWhatIsShown();
         engine::GameObject* uiRoot = ui::makeUiRoot();
         engine::GameObject* screen = engine::Templates::instantiate(o.screen, uiRoot);
         if (!screen) {

@@ -1,6 +1,7 @@
 #include "platform/platform_services.h"
 
 #include "config/address_config.h"
+#include "core/slots.h"
 #include "engine/world.h"
 #include "net/net_services.h"
 #include "platform/layer_services.h"
@@ -67,4 +68,34 @@ void installPlatformBridge() {
 namespace {
 [[maybe_unused]] const bool kFiledPlatformServices0 = platform::services().onReset(
     "platform::PlatformServices", [] { platform::resetPlatformServices(); });
+}  // namespace
+
+// The slots of this file's struct, each with the module that installs it.
+namespace {
+[[maybe_unused]] const bool kSlotsDeclared =
+    core::SlotTable<platform::PlatformServices>("platform::PlatformServices",
+                                                &platform::platformServices)
+        .notSlot("settings")
+        .notSlot("android")
+        .slot("roleInfo", "app", &platform::PlatformServices::roleInfo)
+        .builtIn("quitApplication")
+        .slot("keyboardHeight", "platform (the soft keyboard of the Android side)",
+              &platform::PlatformServices::keyboardHeight)
+        .slot("initVoiceTool", "features/chat (voice)", &platform::PlatformServices::initVoiceTool)
+        .slot("registerVoiceUser", "features/chat (voice)",
+              &platform::PlatformServices::registerVoiceUser)
+        .slot("refreshLoginPanel", "app",
+              &platform::PlatformServices::refreshLoginPanel)
+        .slot("giftCodeErrorText", "features/activities",
+              &platform::PlatformServices::giftCodeErrorText)
+        .slot("isSwitchOn", "app", &platform::PlatformServices::isSwitchOn)
+        .slot("activityTimes", "features/activities",
+              &platform::PlatformServices::activityTimes)
+        .notSlot("credentials")
+        .notSlot("wp8UserControl")
+        .builtIn("makePlatformState")
+        .notSlot("answers")
+        .notSlot("pump")
+        .notSlot("facade")
+        .declare();
 }  // namespace

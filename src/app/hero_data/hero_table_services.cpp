@@ -1,5 +1,6 @@
 #include "app/hero_data/hero_table_services.h"
 #include "app/hero_data/layer_services.h"
+#include "core/slots.h"
 
 namespace features {
 
@@ -18,4 +19,13 @@ void resetHeroTableServices() {
 namespace {
 [[maybe_unused]] const bool kFiledHeroTableServices0 = app::services().onReset(
     "features::HeroTableServices", [] { features::resetHeroTableServices(); });
+}  // namespace
+
+// The slots of this file's struct, each with the module that installs it.
+namespace {
+[[maybe_unused]] const bool kSlotsDeclared =
+    core::SlotTable<features::HeroTableServices>("features::HeroTableServices",
+                                                 &features::heroTableServices)
+        .slot("isStoreReview", "features/heroes", &features::HeroTableServices::isStoreReview)
+        .declare();
 }  // namespace

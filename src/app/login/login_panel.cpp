@@ -51,6 +51,12 @@ std::optional<int> decimalId(const std::string& text) {
 
 }  // namespace
 
+void installLoginPanelSlot() {
+    net::netServices().changeLoginPanel = [](net::LoginFrom from) {
+        LoginPanel::ChangeLoginPanel(from);
+    };
+}
+
 void LoginPanel::ChangeLoginPanel(EMLoginFrom fromWhere) {
     core::BundlePtr bundle = core::Bundle::create();
     bundle->setValue("FromWhere", static_cast<int>(fromWhere));

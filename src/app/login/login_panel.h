@@ -131,4 +131,7 @@ void registerLoginComponents();
 // True for the popups the login screen opens (notices, server choice, consent).
 bool isLoginPopup(const std::string& path);
 
+// Points the network client's way back to the login screen at this screen.
+void installLoginPanelSlot();
+
 }  // namespace app

@@ -8,6 +8,7 @@
 #include "assets/mesh/sprite_3d.h"
 #include "core/msg_id.h"
 #include "core/msg_manager.h"
+#include "core/slots.h"
 #include "engine/component_types.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
@@ -289,3 +290,16 @@ void registerMenu3DComponents() {
 }
 
 }  // namespace assets
+
+// The slots of this file's struct, each with the module that installs it.
+namespace {
+[[maybe_unused]] const bool kSlotsDeclared =
+    core::SlotTable<assets::Menu3D::Sources>("assets::Menu3D::Sources", &assets::Menu3D::sources)
+        .slot("hasUnreadMail", "features/home", &assets::Menu3D::Sources::hasUnreadMail)
+        .slot("freeDrawAvailable", "features/shop (the free draw)",
+              &assets::Menu3D::Sources::freeDrawAvailable)
+        .slot("isGuiding", "features/home", &assets::Menu3D::Sources::isGuiding)
+        .slot("bindGestures", "features/home", &assets::Menu3D::Sources::bindGestures)
+        .builtIn("designCanvas")
+        .declare();
+}  // namespace

@@ -2,6 +2,7 @@
 
 #include "assets/layer_services.h"
 #include "assets/textures/texture_loader.h"
+#include "core/slots.h"
 #include "engine/component_types.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
@@ -186,3 +187,14 @@ void registerSceneItemComponents() {
 }
 
 }  // namespace assets
+
+// The slots of this file's struct, each with the module that installs it.
+namespace {
+[[maybe_unused]] const bool kSlotsDeclared =
+    core::SlotTable<assets::SceneItem3D::Sources>("assets::SceneItem3D::Sources",
+                                                  &assets::SceneItem3D::sources)
+        .slot("imageName", "features/home", &assets::SceneItem3D::Sources::imageName)
+        .slot("createItemCard", "features/items",
+              &assets::SceneItem3D::Sources::createItemCard)
+        .declare();
+}  // namespace

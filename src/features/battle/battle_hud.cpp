@@ -1,6 +1,7 @@
 #include "features/battle/battle_hud.h"
 
 #include "battle/logic/layer_services.h"
+#include "core/slots.h"
 #include "core/time_scale_manager.h"
 #include "engine/component_types.h"
 #include "engine/game_object.h"
@@ -190,4 +191,14 @@ void registerHudComponents() {
 namespace {
 [[maybe_unused]] const bool kFiledBattleHud0 =
     battle::services().onReset("battle::HudServices", [] { battle::resetHudServices(); });
+}  // namespace
+
+// The slots of this file's struct, each with the module that installs it.
+namespace {
+[[maybe_unused]] const bool kSlotsDeclared =
+    core::SlotTable<battle::HudServices>("battle::HudServices", &battle::hudServices)
+        .slot("showTeamPveTip", "features/challenges (the team battles)",
+              &battle::HudServices::showTeamPveTip)
+        .builtIn("enemyDamage")
+        .declare();
 }  // namespace

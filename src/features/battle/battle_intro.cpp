@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "battle/logic/layer_services.h"
+#include "core/slots.h"
 #include "core/bundle.h"
 #include "engine/component_types.h"
 #include "engine/log.h"
@@ -59,4 +60,15 @@ void registerIntroComponents() {
 namespace {
 [[maybe_unused]] const bool kFiledBattleIntro0 =
     battle::services().onReset("battle::IntroServices", [] { battle::resetIntroServices(); });
+}  // namespace
+
+// The slots of this file's struct, each with the module that installs it.
+namespace {
+[[maybe_unused]] const bool kSlotsDeclared =
+    core::SlotTable<battle::IntroServices>("battle::IntroServices", &battle::introServices)
+        .slot("battleRow", "features/campaign", &battle::IntroServices::battleRow)
+        .slot("makeFormationView", "features/campaign", &battle::IntroServices::makeFormationView)
+        .slot("whereGoFight", "features/challenges (the hunt)",
+              &battle::IntroServices::whereGoFight)
+        .declare();
 }  // namespace

@@ -2,25 +2,33 @@
 
 #include "app/battle_hand_over.h"
 #include "app/game_status.h"
+#include "app/player_data.h"
+#include "assets/audio_manager.h"
 #include "battle/logic/fight_manager.h"
 #include "battle/logic/layer_services.h"
-#include "features/battle/battle_cards.h"
-#include "features/battle/battle_root.h"
-#include "features/battle/fight.h"
-#include "features/battle/fight_data.h"
+#include "battle/logic/skill_mgr.h"
+#include "config/proto_manager.h"
+#include "core/language_util.h"
 #include "core/msg_id.h"
 #include "core/msg_manager.h"
+#include "core/slots.h"
 #include "engine/game_object.h"
 #include "engine/levels.h"
 #include "engine/log.h"
 #include "engine/render/camera.h"
 #include "engine/transform.h"
 #include "engine/world.h"
+#include "features/battle/battle_cards.h"
+#include "features/battle/battle_root.h"
+#include "features/battle/fight.h"
+#include "features/battle/fight_data.h"
 #include "net/event_steps.h"
 #include "net/net_game_receive.h"
 #include "net/net_manager.h"
 #include "platform/plat_form_interface.h"
 #include "protocol/module_core.pb.h"
+#include "ui/framework/dialogs/toast.h"
+#include "ui/framework/panel_manager.h"
 
 namespace battle {
 
@@ -130,7 +138,7 @@ void onFirstBattle(const module_fight::PBMsgFirstFightRes* res) {
         bridge.actionStatistic(net::event_steps::EVENT_STARTCLIENT, 0,
                                STARTCLIENT_STEP_FIRSTBATTLE_BEGIN, "FIRSTBATTLE");
     } else {
-        app::battleServices().changeScenePanel("panels/ChooseDefaultHeroPanel", nullptr, false);
+        ui::PanelManager::Instance().ChangePanel("panels/ChooseDefaultHeroPanel", nullptr, false);
     }
     bridge.loginHasRespond = true;
 }
@@ -164,46 +172,77 @@ void installBattleHandlers() {
     });
 }
 
-void installBattlePresentation() {
-    registerLevels();
-    app::BattleServices& s = app::battleServices();
-    s.battleRootPresent = [] { return Battle3DRoot::Instance() != nullptr; };
-    s.changeScene = [](const std::string& scene, app::BattleServices::Done loaded) {
+// What the battle hand-over asks of the battle scene, on this presentation's classes.
+class SceneBattlePresenter final : public app::BattlePresenter {
+public:
+    bool battleRootPresent() override { return Battle3DRoot::Instance() != nullptr; }
+    void changeScene(const std::string& scene, Done loaded) override {
         registerLevels();
         changeLevel(scene, std::move(loaded));
-    };
-    s.setFightData = [](const core::BundlePtr& bundle, int battleId, int type, bool isReplay) {
+    }
+    void setFightData(const core::BundlePtr& bundle, int battleId, int type,
+                      bool isReplay) override {
         FightData::Instance().SetFightData(bundle, battleId, type, isReplay);
-    };
-    s.battleType = [] { return FightData::Instance().fightType; };
-    s.battleId = [] { return FightData::Instance().battleId; };
-    s.reportMapId = [](const core::BundlePtr& bundle) {
+    }
+    int battleType() override { return FightData::Instance().fightType; }
+    int battleId() override { return FightData::Instance().battleId; }
+    int reportMapId(const core::BundlePtr& bundle) override {
         auto report = providerOf(bundle);
         return report ? report->mapId() : 0;
-    };
-    s.initFightData = [](const core::BundlePtr& bundle, app::BattleServices::Done done) {
+    }
+    void initFightData(const core::BundlePtr& bundle, Done done) override {
         Fight* fight = Fight::current();
         if (!fight) {
             Log::error("battle scene without a Fight component");
             return;
         }
         fight->InitFightData(providerOf(bundle), std::move(done));
-    };
-    s.clearFight = [] {
+    }
+    void clearFight() override {
         if (Fight* fight = Fight::current()) fight->clearFight();
-    };
-    s.clearCurrentData = [] { FightData::Instance().ClearCurrentData(); };
-    s.deactivateBattleRoot = [] {
+    }
+    void clearCurrentData() override { FightData::Instance().ClearCurrentData(); }
+    void deactivateBattleRoot() override {
         // The battle is over: late timers of its playback do nothing more.
         if (Battle3DRoot* root = Battle3DRoot::Instance()) {
             root->IsQuitFight = true;
             root->gameObject()->setActive(false);
         }
-    };
+    }
+};
+
+void installBattlePresentation() {
+    registerLevels();
+    app::installBattlePresenter(std::make_shared<SceneBattlePresenter>());
     FightData& data = FightData::Instance();
     if (!data.hasEndRoute(FightData::FirstBattle))
         data.setEndRoute(FightData::FirstBattle, firstBattleEnd);
     installBattleHandlers();
+}
+
+void installBattleEnvironment() {
+    CSkillMgr::setFightConfigSource([] {
+        auto lines = config::ProtoManager::Instance().getFightConfigs();
+        return lines ? *lines : std::vector<std::string>{};
+    });
+    setBattleEnvironment(
+        {[] { return app::PlayerData::Instance().roleId; }, std::string(builtInVerifyPrefix())});
+}
+
+void installBattleAudio() {
+    BattleHooks& hooks = BattleView::Instance().hooks;
+    hooks.toast = [](const std::string& textKey) {
+        ui::PanelManager::Instance().ShowToast(
+            ui::ToastData::ToastShort(core::LanguageUtil::Get(textKey)));
+    };
+    hooks.playMusic = [](int32_t audioId) {
+        if (assets::AudioManager* audio = assets::AudioManager::existing())
+            audio->PlayMusic(audioId);
+    };
+    hooks.playSound = [](const std::string& path) {
+        if (assets::AudioManager* audio = assets::AudioManager::existing())
+            audio->PlayOneShortSound(path);
+    };
 }
 
 void resetBattleView() {
@@ -217,4 +256,39 @@ void resetBattleView() {
 namespace {
 [[maybe_unused]] const bool kFiledBattlePresentation0 =
     battle::services().onReset("battle::BattleView hooks", [] { battle::resetBattleView(); });
+}  // namespace
+
+// The slots of this file's struct, each with the module that installs it.
+namespace {
+[[maybe_unused]] const bool kSlotsDeclared =
+    core::SlotTable<battle::BattleHooks>(
+        "battle::BattleHooks",
+        []() -> const battle::BattleHooks& { return battle::BattleView::Instance().hooks; })
+        .whileOpen("updateLoopData", "features/battle (the battle HUD)",
+                   &battle::BattleHooks::updateLoopData)
+        .whileOpen("playFightUIEffect", "features/battle (the battle HUD)",
+                   &battle::BattleHooks::playFightUIEffect)
+        .whileOpen("playBuffEffect", "features/battle (the battle HUD)",
+                   &battle::BattleHooks::playBuffEffect)
+        .whileOpen("playSkillAnim", "features/battle (the battle HUD)",
+                   &battle::BattleHooks::playSkillAnim)
+        .whileOpen("createPet", "features/battle (the battle HUD)", &battle::BattleHooks::createPet)
+        .whileOpen("updatePetMoral", "features/battle (the battle HUD)",
+                   &battle::BattleHooks::updatePetMoral)
+        .whileOpen("setHudAlpha", "features/battle (the battle HUD)",
+                   &battle::BattleHooks::setHudAlpha)
+        .whileOpen("addAwards", "features/battle (the battle HUD)", &battle::BattleHooks::addAwards)
+        .slot("storyTrigger", "features/guide (the story view)", &battle::BattleHooks::storyTrigger)
+        .whileOpen("wordEffect", "features/battle (the battle HUD)",
+                   &battle::BattleHooks::wordEffect)
+        .slot("instantGuide", "features/guide (the guide view)", &battle::BattleHooks::instantGuide)
+        .slot("guideTrigger", "features/guide (the guide view)", &battle::BattleHooks::guideTrigger)
+        .slot("guideRunning", "features/guide (the guide view)", &battle::BattleHooks::guideRunning)
+        .slot("petUnlocked", "features/wardrobe (the pets)", &battle::BattleHooks::petUnlocked)
+        .slot("toast", "features/battle", &battle::BattleHooks::toast)
+        .slot("playMusic", "features/battle", &battle::BattleHooks::playMusic)
+        .slot("playSound", "features/battle", &battle::BattleHooks::playSound)
+        .slot("playTalk", "features/battle (the heroes' battle voices)",
+              &battle::BattleHooks::playTalk)
+        .declare();
 }  // namespace

@@ -1,7 +1,7 @@
-// Installs the battle presentation: the battle hand-over's slots (scene root, record, playback,
-// clearing), the battle map levels, the built-in end routes, and the reply handlers that start
-// battles by themselves (the first battle, a debug fight against a non-player side, a finished
-// server report).
+// Installs the battle presentation: the battle hand-over's presenter (scene root, record,
+// playback, clearing), the battle map levels, the built-in end routes, and the reply handlers that
+// start battles by themselves (the first battle, a debug fight against a non-player side, a
+// finished server report).
 #pragma once
 
 #include <memory>
@@ -13,8 +13,14 @@ namespace battle {
 
 class CFightManager;
 
-// Fills the hand-over's slots and registers the levels, routes and reply handlers.
+// Installs the hand-over's presenter and registers the levels, routes and reply handlers.
 void installBattlePresentation();
+// The battle engine's inputs from the client: the package's battle-skill lines, and the
+// player's role id with the built-in prefix for the verification.
+void installBattleEnvironment();
+// The battle's toasts through the panel manager and its music and sounds through the audio
+// manager.
+void installBattleAudio();
 // The reply handlers alone (1056, 1058, 1061), registered with the network client.
 void installBattleHandlers();
 

@@ -1,5 +1,6 @@
 #include "features/battle/result_screens.h"
 
+#include "core/slots.h"
 #include "battle/logic/layer_services.h"
 #include "engine/component_types.h"
 #include "features/battle/battle_drop_effects.h"
@@ -67,4 +68,21 @@ void registerResultComponents() {
 namespace {
 [[maybe_unused]] const bool kFiledResultScreens0 =
     battle::services().onReset("battle::ResultServices", [] { battle::resetResultServices(); });
+}  // namespace
+
+// The slots of this file's struct, each with the module that installs it.
+namespace {
+[[maybe_unused]] const bool kSlotsDeclared =
+    core::SlotTable<battle::ResultServices>("battle::ResultServices", &battle::resultServices)
+        .slot("checkLevelUp", "features/growth (the level-up result)", &battle::ResultServices::checkLevelUp)
+        .slot("advices", "features/home", &battle::ResultServices::advices)
+        .slot("guideRunning", "features/guide (the guide view)", &battle::ResultServices::guideRunning)
+        .slot("sendTrigger", "features/campaign", &battle::ResultServices::sendTrigger)
+        .slot("storyPassBattle", "features/campaign",
+              &battle::ResultServices::storyPassBattle)
+        .slot("enterBattle", "features/campaign", &battle::ResultServices::enterBattle)
+        .slot("activeEnterBattle", "features/campaign",
+              &battle::ResultServices::activeEnterBattle)
+        .slot("playSound", "features/battle", &battle::ResultServices::playSound)
+        .declare();
 }  // namespace

@@ -1,10 +1,16 @@
 #include "features/campaign/campaign_battle_end.h"
 
-#include "features/battle/fight_data.h"
+#include "config/proto_manager.h"
 #include "engine/component_types.h"
 #include "engine/log.h"
 #include "engine/templates.h"
 #include "features/base/layer_services.h"
+#include "features/battle/battle_motion.h"
+#include "features/battle/fight_data.h"
+#include "features/battle/result_screens.h"
+#include "features/campaign/battle_config.h"
+#include "features/campaign/campaign_net.h"
+#include "features/campaign/player_fb_data.h"
 #include "ui/framework/panel_base.h"
 #include "ui/framework/panel_manager.h"
 
@@ -78,6 +84,23 @@ void installCampaignBattleEnd(CampaignBattleEndObserver watch) {
     battle::FightData::Instance().setEndRoute(battle::FightData::Normal, campaignEnd);
     engine::ComponentTypes::add<BattleResultStandIn>("BattleResultStandIn");
     for (const char* path : {kBattleWinPopup, kBattleLosePopup}) registerStandIn(path);
+}
+
+}  // namespace features
+
+namespace features {
+
+void installCampaignResultServices() {
+    battle::resultServices().enterBattle = [](int32_t battleId) {
+        if (CampaignState::Instance().guards.enterBattle.tryArm()) {
+            campaign_request::EnterBattle(battleId);
+        }
+    };
+    battle::walkClipLookup() = [](int32_t battleId) {
+        auto table = config::ProtoManager::Instance().getProto<BattleConfig>();
+        auto record = table ? table->getBattleConfigData(battleId) : nullptr;
+        return record ? record->aniNum : 1;
+    };
 }
 
 }  // namespace features

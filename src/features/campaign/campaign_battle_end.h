@@ -29,4 +29,9 @@ inline constexpr const char* kBattleLosePopup = "panels/BattleLosePopup";
 // registers the stand-in result screens for the templates that are not in the content.
 void installCampaignBattleEnd(CampaignBattleEndObserver observer = {});
 
+// The battle presentation's ways into the campaign: the result screens' "again" enters the
+// battle once more behind the campaign's enter guard, and the walk to a battle's first wave plays
+// the walk clip of the campaign's battle table.
+void installCampaignResultServices();
+
 }  // namespace features

@@ -2,7 +2,9 @@
 
 #include "assets/audio_manager.h"
 #include "core/language_util.h"
+#include "core/slots.h"
 #include "features/base/layer_services.h"
+#include "features/items/pack_data.h"
 #include "net/net_services.h"
 #include "ui/framework/dialogs/alert_data.h"
 #include "ui/framework/panel_manager.h"
@@ -53,6 +55,8 @@ void installCampaignServices() {
     s.playMusic = [](const std::string& path) {
         if (auto* audio = assets::AudioManager::existing()) audio->PlayMusic(path);
     };
+    // Item counts from the bag, worn items included.
+    s.itemCount = [](int itemId) { return PackData::Instance().GetPropNumById(itemId, true); };
 }
 
 }  // namespace features
@@ -61,4 +65,31 @@ void installCampaignServices() {
 namespace {
 [[maybe_unused]] const bool kFiledCampaignServices0 = features::services().onReset(
     "features::CampaignServices", [] { features::resetCampaignServices(); });
+}  // namespace
+
+// The slots of this file's struct, each with the module that installs it.
+namespace {
+[[maybe_unused]] const bool kSlotsDeclared =
+    core::SlotTable<features::CampaignServices>("features::CampaignServices",
+                                                &features::campaignServices)
+        .slot("forcedPanel", "features/guide (the guide view)",
+              &features::CampaignServices::forcedPanel)
+        .slot("guideRunning", "features/guide (the guide view)",
+              &features::CampaignServices::guideRunning)
+        .slot("guideJumping", "features/guide (the guide view)",
+              &features::CampaignServices::guideJumping)
+        .slot("guideTriggerType", "features/guide (the guide view)",
+              &features::CampaignServices::guideTriggerType)
+        .slot("playSound", "features/campaign", &features::CampaignServices::playSound)
+        .slot("playTalkSound", "features/campaign", &features::CampaignServices::playTalkSound)
+        .slot("playMusic", "features/campaign", &features::CampaignServices::playMusic)
+        .slot("playAudio", "features/campaign", &features::CampaignServices::playAudio)
+        .slot("showAlert", "features/campaign", &features::CampaignServices::showAlert)
+        .slot("showToast", "features/campaign", &features::CampaignServices::showToast)
+        .slot("itemCount", "features/campaign", &features::CampaignServices::itemCount)
+        .slot("addEnergy", "features/charge", &features::CampaignServices::addEnergy)
+        .slot("makeMoneyBar", "features/home", &features::CampaignServices::makeMoneyBar)
+        .builtIn("refreshTaskBadge")
+        .slot("text", "features/campaign", &features::CampaignServices::text)
+        .declare();
 }  // namespace

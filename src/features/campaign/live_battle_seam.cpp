@@ -2,6 +2,8 @@
 
 #include "app/battle_hand_over.h"
 #include "battle/logic/report_provider.h"
+#include "core/msg_id.h"
+#include "core/msg_manager.h"
 #include "engine/log.h"
 #include "features/campaign/campaign_net.h"
 #include "protocol/module_fight.pb.h"
@@ -43,20 +45,27 @@ void FightEndNormal(const LiveBattleOutcome& outcome) {
     if (!outcome.win) ui::PanelManager::Instance().ShowPopup("panels/BattleLosePopup");
 }
 
-void installLiveBattleSeam() {
-    app::BattleServices& s = app::battleServices();
-    s.battleRootPresent = [] { return true; };
-    s.closePopup = [](const std::string& path) { ui::PanelManager::Instance().ClosePopup(path); };
-    s.openPopup = [](const std::string& path, core::BundlePtr bundle) {
-        // The battle screen is the presentation's; without it the run only says it would open.
-        engine::Log::info("battle screen would open: " + path);
-        (void)bundle;
-    };
-    s.initFightData = [](const core::BundlePtr& bundle, app::BattleServices::Done done) {
+namespace {
+// Plays the presentation's part without a battle scene: a battle root always there, the record
+// run to its end where the playback would start.
+class LiveBattlePresenter final : public app::BattlePresenter {
+public:
+    bool battleRootPresent() override { return true; }
+    void initFightData(const core::BundlePtr& bundle, Done done) override {
         const LiveBattleOutcome outcome = runLiveBattle(bundle);
         if (done) done();
-        if (outcome.ran) FightEndNormal(outcome);
-    };
+        if (!outcome.ran) return;
+        FightEndNormal(outcome);
+        // The battle is over at once: the hand-over clears it and shows the screens again.
+        core::BundlePtr end = core::Bundle::create();
+        end->setValue("win", outcome.win);
+        core::MsgManager::Instance().SendMsg(core::MsgID::FIGHT_END, end, 0.0);
+    }
+};
+}  // namespace
+
+void installLiveBattleSeam() {
+    app::installBattlePresenter(std::make_shared<LiveBattlePresenter>());
 }
 
 }  // namespace features

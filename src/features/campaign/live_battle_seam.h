@@ -1,8 +1,8 @@
 // Until the battle presentation is in this tree, this seam plays its part for campaign battles:
 // it runs the live battle of a FIGHT_START bundle to its end with the battle logic, no
 // playback, and takes the campaign's branch of the battle end (the pass request with the
-// verification record, the loss popup on a loss). installLiveBattleSeam() fills the battle
-// hand-over's slots so that the hand-over runs it where it would hand the record over.
+// verification record, the loss popup on a loss). installLiveBattleSeam() installs it as the
+// battle hand-over's presenter, so that the hand-over runs it where it would hand the record over.
 #pragma once
 
 #include <cstdint>
@@ -27,8 +27,8 @@ LiveBattleOutcome runLiveBattle(const core::BundlePtr& fightBundle);
 // loss), and the loss popup on a loss.
 void FightEndNormal(const LiveBattleOutcome& outcome);
 
-// Fills app::battleServices() so that the hand-over's battle start runs the live battle and
-// its end through this seam, and its panel slots reach the panel manager.
+// Installs the seam as the hand-over's presenter: the battle start runs the live battle and its
+// end through this seam, which then posts FIGHT_END so that the hand-over clears the battle.
 void installLiveBattleSeam();
 
 }  // namespace features

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "config/db_configs.pb.h"
+#include "core/slots.h"
 #include "features/base/layer_services.h"
 
 #include "app/player_data.h"
@@ -414,4 +415,16 @@ void registerHeroJoinComponents() {
 namespace {
 [[maybe_unused]] const bool kFiledHeroJoinWidgets0 = features::services().onReset(
     "features::HeroJoinServices", [] { features::resetHeroJoinServices(); });
+}  // namespace
+
+// The slots of this file's struct, each with the module that installs it.
+namespace {
+[[maybe_unused]] const bool kSlotsDeclared =
+    core::SlotTable<features::HeroJoinServices>("features::HeroJoinServices",
+                                                &features::heroJoinServices)
+        .slot("makeSmallCard", "features/heroes", &features::HeroJoinServices::makeSmallCard)
+        .slot("equipJoinText", "features/team", &features::HeroJoinServices::equipJoinText)
+        .builtIn("showPopup")
+        .builtIn("closePopup")
+        .declare();
 }  // namespace

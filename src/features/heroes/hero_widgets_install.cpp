@@ -12,16 +12,17 @@
 #include "features/heroes/hero_drag_select.h"
 #include "features/heroes/hero_grid.h"
 #include "features/heroes/hero_info_cards.h"
+#include "features/heroes/hero_join_widgets.h"
 #include "features/heroes/hero_orientation.h"
 #include "features/heroes/hero_select_popup.h"
 #include "features/heroes/hero_sort_popup.h"
+#include "features/heroes/hero_texture_specify.h"
 #include "features/heroes/partner_change_popup.h"
 #include "features/heroes/partner_fragment_page.h"
 #include "features/heroes/partner_hero_join.h"
-#include "features/heroes/hero_join_widgets.h"
 #include "features/heroes/partner_popup.h"
-#include "features/heroes/hero_texture_specify.h"
 #include "ui/widgets/card_creater.h"
+#include "ui/widgets/ui_widget_depth_fixer.h"
 
 namespace features {
 
@@ -85,6 +86,23 @@ void installHeroCardServices() {
         if (!picture) return std::nullopt;
         return picture->iconName;
     });
+}
+
+}  // namespace features
+
+namespace features {
+
+void installHeroJoinServices() {
+    heroJoinServices().makeSmallCard = [](engine::Transform& parent, int heroId, int fashionId) {
+        HeroCard* card = HeroCard::createHeroCard(HeroCard::CardSize::Small);
+        if (!card) return;
+        engine::Transform& t = card->transform();
+        t.setParent(&parent, false);
+        t.setLocalPosition({0, 0, 0});
+        t.setLocalScale({1, 1, 1});
+        ui::UIWidgetDepthFixer::setBaseDepth(*card->gameObject(), 10);
+        card->setHeroCard(heroId, 0, fashionId);
+    };
 }
 
 }  // namespace features

@@ -10,5 +10,7 @@ void registerHeroesComponents();
 // Installs the small hero card as the card factory's hero card, and the picture table's icon
 // names as the icon atlas's hero avatars.
 void installHeroCardServices();
+// Installs the bond rows' small hero card (the hero card maker of this feature).
+void installHeroJoinServices();
 
 }  // namespace features

@@ -4,6 +4,8 @@
 #include <memory>
 #include <tuple>
 
+#include "app/hero_data/hero_config.h"
+#include "app/hero_data/hero_team.h"
 #include "app/player_data.h"
 #include "config/db_configs.pb.h"
 #include "config/proto_manager.h"
@@ -11,15 +13,14 @@
 #include "core/language_util.h"
 #include "core/msg_id.h"
 #include "core/msg_manager.h"
+#include "core/slots.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/templates.h"
 #include "engine/transform.h"
 #include "engine/world.h"
-#include "features/heroes/bundle_enum.h"
-#include "app/hero_data/hero_config.h"
-#include "app/hero_data/hero_team.h"
 #include "features/base/layer_services.h"
+#include "features/heroes/bundle_enum.h"
 #include "features/heroes/hero_card.h"
 #include "features/heroes/hero_detail_info_popup.h"
 #include "features/heroes/hero_dot_hooks.h"
@@ -530,4 +531,16 @@ void PartnerPopup::describe(engine::Fields& f) {
 namespace {
 [[maybe_unused]] const bool kFiledPartnerPopup0 = features::services().onReset(
     "features::PartnerPopupServices", [] { features::resetPartnerPopupServices(); });
+}  // namespace
+
+// The slots of this file's struct, each with the module that installs it.
+namespace {
+[[maybe_unused]] const bool kSlotsDeclared =
+    core::SlotTable<features::PartnerPopupServices>("features::PartnerPopupServices",
+                                                    &features::partnerPopupServices)
+        .slot("showObtainCardAnim", "features/shop",
+              &features::PartnerPopupServices::showObtainCardAnim)
+        .slot("setSmithMeltHero", "features/shop",
+              &features::PartnerPopupServices::setSmithMeltHero)
+        .declare();
 }  // namespace

@@ -1,10 +1,12 @@
 #include "features/home/home_install.h"
 
+#include "app/battle_hand_over.h"
 #include "app/player_data.h"
 #include "assets/scenes/menu_3d.h"
 #include "engine/component_types.h"
+#include "features/battle/result_screens.h"
 #include "features/equipment/equip_team.h"
-#include "features/tasks/task_icon.h"
+#include "features/home/advice_checker.h"
 #include "features/home/base_ui_panel.h"
 #include "features/home/campaign_money_bar_install.h"
 #include "features/home/dot_calls.h"
@@ -14,6 +16,8 @@
 #include "features/home/money_cells.h"
 #include "features/home/red_dot_manager.h"
 #include "features/home/scene_cards_install.h"
+#include "features/tasks/task_icon.h"
+#include "ui/framework/panel_manager.h"
 
 namespace ui::home {
 
@@ -43,6 +47,31 @@ void installHome(HomeInstallOptions options) {
     installCampaignMoneyBar();
     if (options.activeListLeastForms) installActiveListLeastForms();
     if (options.wearReplyLeastForms) installWearReplyLeastForms();
+}
+
+}  // namespace ui::home
+
+namespace ui::home {
+
+namespace {
+void setHudState(bool shown) {
+    if (BaseUIPanel* hud = BaseUIPanel::Instance()) hud->SetAllState(shown);
+}
+}  // namespace
+
+void installHomeBattleServices() {
+    app::battleServices().setBaseUiState = setHudState;
+    ui::PanelManager& panels = ui::PanelManager::Instance();
+    ui::PanelManagerHooks hooks = panels.hooks();
+    hooks.hudSetAllState = setHudState;
+    panels.setHooks(std::move(hooks));
+    battle::resultServices().advices = [] {
+        std::vector<int32_t> kinds;
+        for (auto advice : AdviceChecker::Instance().GetAdvices()) {
+            kinds.push_back(static_cast<int32_t>(advice));
+        }
+        return kinds;
+    };
 }
 
 }  // namespace ui::home

@@ -22,5 +22,8 @@ struct HomeInstallOptions {
 // The dot slots of the session handlers and the first screen after login; call before the
 // network manager is built.
 void installHome(HomeInstallOptions options = {});
+// What the battle and the panel manager ask of the home: the HUD's bars and scene camera hidden
+// for a battle and for a full-screen panel, and the defeat screen's advice from the advice checker.
+void installHomeBattleServices();
 
 }  // namespace ui::home

@@ -4,9 +4,11 @@
 
 #include "assets/scenes/menu_3d.h"
 #include "core/language_util.h"
+#include "core/slots.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/resources.h"
+#include "features/home/layer_services.h"
 #include "net/net_manager.h"
 #include "net/net_services.h"
 #include "protocol/module_arena.pb.h"
@@ -18,7 +20,6 @@
 #include "protocol/module_shop.pb.h"
 #include "ui/framework/dialogs/toast.h"
 #include "ui/framework/panel_manager.h"
-#include "features/home/layer_services.h"
 
 namespace ui::home {
 
@@ -345,4 +346,18 @@ namespace {
     "ui::home::NavigationActions", [] { ui::home::resetNavigationActions(); });
 [[maybe_unused]] const bool kFiledJumpToModule1 = ui::home::services().onReset(
     "ui::home::ModuleEntries", [] { ui::home::ModuleEntries::clear(); });
+}  // namespace
+
+// The slots of this file's struct, each with the module that installs it.
+namespace {
+[[maybe_unused]] const bool kSlotsDeclared =
+    core::SlotTable<ui::home::NavigationActions>("ui::home::NavigationActions",
+                                                 &ui::home::navigationActions)
+        .builtIn("showPopup")
+        .builtIn("changePanel")
+        .builtIn("showToast")
+        .builtIn("sendRequest")
+        .builtIn("currentScenePath")
+        .builtIn("screenExists")
+        .declare();
 }  // namespace

@@ -1,4 +1,5 @@
 #include "features/home/menu_top_icons.h"
+#include "core/slots.h"
 #include "features/home/layer_services.h"
 
 #include "app/game_status.h"
@@ -433,4 +434,22 @@ namespace {
     "ui::home::MenuIconSources", [] { ui::home::menuIconSources() = {}; });
 [[maybe_unused]] const bool kFiledMenuTopIcons1 = ui::home::services().onReset(
     "ui::home::MenuTopIcons award opened", [] { ui::home::MenuTopIcons::awardOpened() = false; });
+}  // namespace
+
+// The slots of this file's struct, each with the module that installs it.
+namespace {
+[[maybe_unused]] const bool kSlotsDeclared =
+    core::SlotTable<ui::home::MenuIconSources>("ui::home::MenuIconSources",
+                                               &ui::home::menuIconSources)
+        .slot("sevenDayOpen", "features/activities (the seven-day award)",
+              &ui::home::MenuIconSources::sevenDayOpen)
+        .slot("sevenDayDot", "features/activities (the seven-day award)",
+              &ui::home::MenuIconSources::sevenDayDot)
+        .slot("awardRedPoints", "features/activities (the award activities)",
+              &ui::home::MenuIconSources::awardRedPoints)
+        .slot("createActivityIcon", "features/activities (the timed activities)",
+              &ui::home::MenuIconSources::createActivityIcon)
+        .slot("redPacketDot", "features/chat (red packets)",
+              &ui::home::MenuIconSources::redPacketDot)
+        .declare();
 }  // namespace

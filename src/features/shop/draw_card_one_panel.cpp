@@ -1,13 +1,14 @@
 #include "features/shop/draw_card_one_panel.h"
 
+#include "app/hero_data/hero_config.h"
 #include "config/db_configs.pb.h"
 #include "config/proto_manager.h"
 #include "core/const_define.h"
 #include "engine/component_types.h"
 #include "engine/game_object.h"
 #include "engine/transform.h"
-#include "app/hero_data/hero_config.h"
 #include "features/heroes/hero_card.h"
+#include "features/heroes/partner_popup.h"
 #include "gui/label.h"
 #include "ui/framework/panel_manager.h"
 
@@ -82,6 +83,17 @@ void DrawCardOnePanel::describe(engine::Fields& f) {
 
 void registerDrawCardOnePanel() {
     engine::ComponentTypes::add<DrawCardOnePanel>("DrawCardOnePanel");
+}
+
+}  // namespace shop
+
+namespace shop {
+
+void installPartnerPopupServices() {
+    features::partnerPopupServices().showObtainCardAnim = DrawCardOnePanel::showObtainCardAnim;
+    features::partnerPopupServices().setSmithMeltHero = [] {
+        CacheSmithData::setType(CacheSmithData::SmithType::MeltHero);
+    };
 }
 
 }  // namespace shop

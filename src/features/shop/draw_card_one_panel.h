@@ -74,5 +74,8 @@ private:
 
 // Registers the screen with the component types; safe to call again.
 void registerDrawCardOnePanel();
+// The hero roster's ways into the shop: the obtain animation after a soul combine, and the
+// smithy's hero melting.
+void installPartnerPopupServices();
 
 }  // namespace shop

@@ -1,6 +1,10 @@
 #include "features/team/register_team.h"
 
+#include "config/db_configs.pb.h"
+#include "config/proto_manager.h"
 #include "engine/component_types.h"
+#include "features/heroes/hero_join_widgets.h"
+#include "features/team/equip_join_config.h"
 #include "features/team/hero_team_popup.h"
 #include "features/team/team_tab_views.h"
 #include "features/team/team_view.h"
@@ -18,6 +22,20 @@ void registerTeamComponents() {
     engine::ComponentTypes::add<TpTrain>("TpTrain");
     engine::ComponentTypes::add<HeroTeamPopup>("HeroTeamPopup");
     engine::ComponentTypes::add<HeroTeamPositionPoint>("HeroTeamPositionPoint");
+}
+
+}  // namespace features
+
+namespace features {
+
+void installTeamJoinTexts() {
+    heroJoinServices().equipJoinText =
+        [](int id) -> std::optional<std::pair<std::string, std::string>> {
+        auto table = config::ProtoManager::Instance().getProto<EquipJoinConfig>();
+        auto record = table ? table->getRecord(id) : nullptr;
+        if (!record) return std::nullopt;
+        return std::pair{record->name(), record->joindesc()};
+    };
 }
 
 }  // namespace features

@@ -5,5 +5,7 @@ namespace features {
 
 // The hero team popup, its view frame, its strip and its own tab views.
 void registerTeamComponents();
+// The hero bond rows' equipment bond texts, from this feature's equipment bond table.
+void installTeamJoinTexts();
 
 }  // namespace features

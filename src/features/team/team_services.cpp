@@ -4,6 +4,7 @@
 #include <random>
 
 #include "assets/audio_manager.h"
+#include "core/slots.h"
 #include "features/base/layer_services.h"
 #include "ui/framework/panel_manager.h"
 
@@ -47,4 +48,23 @@ void resetTeamServices() {
 namespace {
 [[maybe_unused]] const bool kFiledTeamServices0 =
     features::services().onReset("features::TeamServices", [] { features::resetTeamServices(); });
+}  // namespace
+
+// The slots of this file's struct, each with the module that installs it.
+namespace {
+[[maybe_unused]] const bool kSlotsDeclared =
+    core::SlotTable<features::TeamServices>("features::TeamServices", &features::teamServices)
+        .slot("statusByTeam", "features/home", &features::TeamServices::statusByTeam)
+        .slot("tabRedDot", "features/home", &features::TeamServices::tabRedDot)
+        .slot("isGuiding", "features/home", &features::TeamServices::isGuiding)
+        .slot("heroTeamPanelData", "features/guide (the guide view)",
+              &features::TeamServices::heroTeamPanelData)
+        .slot("teamState", "features/guide (the guide view)", &features::TeamServices::teamState)
+        .slot("titleSprite", "features/social (titles)", &features::TeamServices::titleSprite)
+        .slot("registerTitleTip", "features/social (titles)",
+              &features::TeamServices::registerTitleTip)
+        .slot("playTalkSound", "features/team", &features::TeamServices::playTalkSound)
+        .builtIn("randomIndex")
+        .builtIn("showPopup")
+        .declare();
 }  // namespace

@@ -1,4 +1,5 @@
 // The panel manager's banner operations: each goes to the lane the chat feature installed.
+#include "core/slots.h"
 #include "ui/framework/layer_services.h"
 #include "ui/framework/panel_manager.h"
 
@@ -58,4 +59,19 @@ void PanelManager::setLoudSpeakerBroadcastDisable(const std::string& key) {
 namespace {
 [[maybe_unused]] const bool kFiledBroadcastForwarding0 = ui::services().onReset(
     "ui::PanelManager broadcast lanes", [] { ui::PanelManager::setBroadcastLanes({}); });
+}  // namespace
+
+// The slots of this file's struct, each with the module that installs it.
+namespace {
+[[maybe_unused]] const bool kSlotsDeclared =
+    core::SlotTable<ui::BroadcastLaneHooks>(
+        "ui::BroadcastLaneHooks", []() -> const ui::BroadcastLaneHooks& { return ui::lanes(); })
+        .slot("init", "features/chat", &ui::BroadcastLaneHooks::init)
+        .slot("showBroadcast", "features/chat", &ui::BroadcastLaneHooks::showBroadcast)
+        .slot("showSystemBroadcast", "features/chat", &ui::BroadcastLaneHooks::showSystemBroadcast)
+        .slot("showLoudSpeakerBroadcast", "features/chat",
+              &ui::BroadcastLaneHooks::showLoudSpeakerBroadcast)
+        .slot("holdSystemLane", "features/chat", &ui::BroadcastLaneHooks::holdSystemLane)
+        .slot("holdLoudSpeakerLane", "features/chat", &ui::BroadcastLaneHooks::holdLoudSpeakerLane)
+        .declare();
 }  // namespace

@@ -1,5 +1,6 @@
 #include "ui/framework/panel_manager.h"
 
+#include "core/slots.h"
 #include "engine/component.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
@@ -509,3 +510,14 @@ void PanelManager::notifyTop() {
 }
 
 }  // namespace ui
+
+// The slots of this file's struct, each with the module that installs it.
+namespace {
+[[maybe_unused]] const bool kSlotsDeclared =
+    core::SlotTable<ui::PanelManagerHooks>(
+        "ui::PanelManagerHooks",
+        []() -> const ui::PanelManagerHooks& { return ui::PanelManager::Instance().hooks(); })
+        .slot("hudSetAllState", "features/home", &ui::PanelManagerHooks::hudSetAllState)
+        .slot("alertRootReady", "features/chat", &ui::PanelManagerHooks::alertRootReady)
+        .declare();
+}  // namespace

@@ -79,6 +79,7 @@ public:
     PanelManager();
 
     void setHooks(PanelManagerHooks hooks) { m_hooks = std::move(hooks); }
+    const PanelManagerHooks& hooks() const { return m_hooks; }
     static void setBroadcastLanes(BroadcastLaneHooks lanes);
 
     // ---- banner lanes (forwarded) ----

@@ -1,6 +1,7 @@
 #include "ui/widgets/game_string_enricher.h"
 
 #include "config/db_configs.pb.h"
+#include "core/slots.h"
 #include "ui/framework/layer_services.h"
 
 #include <charconv>
@@ -247,4 +248,17 @@ std::string GameStringEnricher::EnrichString(std::string_view str, const CommonD
 namespace {
 [[maybe_unused]] const bool kFiledGameStringEnricher0 = ui::services().onReset(
     "ui::GameStringEnricher sources", [] { ui::GameStringEnricher::resetSources(); });
+}  // namespace
+
+// The slots of this file's struct, each with the module that installs it.
+namespace {
+[[maybe_unused]] const bool kSlotsDeclared =
+    core::SlotTable<ui::GameStringEnricher::Sources>(
+        "ui::GameStringEnricher::Sources",
+        []() -> const ui::GameStringEnricher::Sources& { return ui::sources(); })
+        .slot("hero", "app", &ui::GameStringEnricher::Sources::hero)
+        .slot("item", "app", &ui::GameStringEnricher::Sources::item)
+        .slot("roleName", "app", &ui::GameStringEnricher::Sources::roleName)
+        .slot("escapeUntrusted", "app", &ui::GameStringEnricher::Sources::escapeUntrusted)
+        .declare();
 }  // namespace

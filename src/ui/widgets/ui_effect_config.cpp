@@ -1,6 +1,8 @@
 #include "ui/widgets/ui_effect_config.h"
 
 #include "config/db_configs.pb.h"
+#include "config/proto_manager.h"
+#include "core/game_common.h"
 
 namespace ui {
 
@@ -17,6 +19,19 @@ std::string UIEffectConfig::GetEffecetUrl(int32_t effectId) {
     if (mMissing.count(effectId) != 0) return {};
     auto record = getRecord(effectId);
     return record ? record->effecturl() : std::string();
+}
+
+}  // namespace ui
+
+namespace ui {
+
+void installUIEffectUrl() {
+    core::GameCommonServices services = core::GameCommon::services();
+    services.uiEffectUrl = [](int32_t effectId) {
+        auto table = config::ProtoManager::Instance().getProto<UIEffectConfig>();
+        return table ? table->GetEffecetUrl(effectId) : std::string();
+    };
+    core::GameCommon::setServices(std::move(services));
 }
 
 }  // namespace ui

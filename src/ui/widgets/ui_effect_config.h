@@ -25,4 +25,7 @@ private:
     std::set<int32_t> mMissing;
 };
 
+// Points the shared helpers' UI effect look-up (`GameCommon`'s `uiEffectUrl`) at this table.
+void installUIEffectUrl();
+
 }  // namespace ui

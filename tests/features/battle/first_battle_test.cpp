@@ -51,10 +51,6 @@ protected:
         battle::setLiveEngine(engine.manager.get());
         battle::installBattlePresentation();
         app::installRoleCreationHandlers();
-        app::battleServices().changeScenePanel = [this](const std::string& path,
-                                                        core::BundlePtr bundle, bool) {
-            panels.emplace_back(path, std::move(bundle));
-        };
         app::battleServices().setSkipVisible = [this](bool shown) { skipShown = shown; };
         core::MsgManager::Instance().AddMsgHandler(core::MsgID::FIGHT_START, &handOver);
         core::MsgManager::Instance().AddMsgHandler(core::MsgID::FIGHT_END, &handOver);
@@ -100,7 +96,21 @@ protected:
 
     kit::Engine engine;
     testserver::TestServer server;
-    std::vector<std::pair<std::string, core::BundlePtr>> panels;
+    // The scene panels the hand-over and the first-battle reply asked the panel manager for, with
+    // the bag's text, as its log lines name them (no UI root here: the change goes no further).
+    std::vector<std::pair<std::string, std::string>> panels() const {
+        static const std::string kStart = "change scene start!!!!   sceneid : ";
+        static const std::string kBundle = "   bundle = ";
+        std::vector<std::pair<std::string, std::string>> asked;
+        for (const engine::LogLine& line : log.lines()) {
+            if (line.text.rfind(kStart, 0) != 0) continue;
+            const std::string rest = line.text.substr(kStart.size());
+            const size_t at = rest.find(kBundle);
+            asked.emplace_back(rest.substr(0, at),
+                               at == std::string::npos ? "" : rest.substr(at + kBundle.size()));
+        }
+        return asked;
+    }
     bool skipShown = false;
 };
 
@@ -114,7 +124,7 @@ TEST_F(FirstBattleTest, AShownFirstBattleIsPlayedAndLeadsToTheRoleScreenWithItsE
     EXPECT_EQ(start->getValue<int32_t>("battle_id"), FightData::kFirstBattleId);
     EXPECT_EQ(start->getValue<int32_t>("fightType"), FightData::FirstBattle);
     EXPECT_TRUE(start->getValue<std::shared_ptr<battle::IFightReportProvider>>("report"));
-    EXPECT_TRUE(panels.empty()) << "the role screen waits for the battle";
+    EXPECT_TRUE(panels().empty()) << "the role screen waits for the battle";
 
     // The battle screens are up with the first battle's skip button.
     ASSERT_TRUE(pumpUntil([this] { return skipShown; }, 600));
@@ -123,15 +133,14 @@ TEST_F(FirstBattleTest, AShownFirstBattleIsPlayedAndLeadsToTheRoleScreenWithItsE
     EXPECT_EQ(FightData::Instance().fightType, FightData::FirstBattle);
 
     // Played to its end: the end leads to the role-creation screen, with the entry effect.
-    ASSERT_TRUE(pumpUntil([this] { return !panels.empty(); }));
+    ASSERT_TRUE(pumpUntil([this] { return !panels().empty(); }));
     ASSERT_EQ(handOver.ends.size(), 1u);
     EXPECT_EQ(handOver.ends[0]->getValue<int>("jump"),
               static_cast<int>(app::BattleFinishJumpTo::ChooseDefaultHero));
     EXPECT_FALSE(handOver.ends[0]->contains("ani"));
-    ASSERT_EQ(panels.size(), 1u);
-    EXPECT_EQ(panels[0].first, kRoleScreen);
-    ASSERT_TRUE(panels[0].second);
-    EXPECT_TRUE(panels[0].second->getValue<bool>("ani"));
+    ASSERT_EQ(panels().size(), 1u);
+    EXPECT_EQ(panels()[0].first, kRoleScreen);
+    EXPECT_NE(panels()[0].second.find("ani:true"), std::string::npos) << panels()[0].second;
     EXPECT_FALSE(skipShown);
     EXPECT_EQ(FightData::Instance().battleId, -1);
     EXPECT_EQ(battle::Battle3DRoot::Instance(), nullptr);
@@ -141,10 +150,10 @@ TEST_F(FirstBattleTest, AShownFirstBattleIsPlayedAndLeadsToTheRoleScreenWithItsE
 
 TEST_F(FirstBattleTest, AHiddenFirstBattleOpensTheRoleScreenAtOnce) {
     ASSERT_NO_FATAL_FAILURE(login({}));
-    ASSERT_TRUE(pumpUntil([this] { return !panels.empty(); }, 400));
+    ASSERT_TRUE(pumpUntil([this] { return !panels().empty(); }, 400));
     EXPECT_TRUE(handOver.starts.empty());
-    EXPECT_EQ(panels[0].first, kRoleScreen);
-    EXPECT_FALSE(panels[0].second) << "no entry effect without the battle";
+    EXPECT_EQ(panels()[0].first, kRoleScreen);
+    EXPECT_EQ(panels()[0].second, "null") << "no entry effect without the battle";
     ASSERT_TRUE(server.waitIdle());
     EXPECT_TRUE(server.failures().empty()) << server.failures().front();
 }

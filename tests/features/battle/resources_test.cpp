@@ -128,16 +128,15 @@ TEST_F(ResourcesTest, TheFirstBattleReplyStartsTheBattleOrRoleCreation) {
     kit::Engine engine;
     battle::setLiveEngine(engine.manager.get());
     BusLog bus({core::MsgID::FIGHT_START});
-    std::vector<std::string> panels;
-    app::battleServices().changeScenePanel = [&](const std::string& path, core::BundlePtr, bool) {
-        panels.push_back(path);
-    };
     platform::PlatFormInterface::Instance().loginHasRespond = false;
     module_fight::PBMsgFirstFightRes res;
     res.set_is_show(0);
     battle::onFirstBattle(&res);
     EXPECT_TRUE(bus.ids.empty());
-    EXPECT_EQ(panels, std::vector<std::string>{"panels/ChooseDefaultHeroPanel"});
+    // The role screen is asked of the panel manager (no UI root here: the change goes no further).
+    EXPECT_TRUE(
+        log.contains("change scene start!!!!   sceneid : panels/ChooseDefaultHeroPanel   "
+                     "bundle = null"));
     EXPECT_TRUE(platform::PlatFormInterface::Instance().loginHasRespond);
 
     res.set_is_show(1);

@@ -207,10 +207,11 @@ protected:
         battle::resetResultServices();
         features::registerHeroesComponents();
         features::installHeroCardServices();  // the team cards come from the hero card maker
-        app::BattleServices& s = app::battleServices();
-        s.battleRootPresent = [] { return true; };
-        s.panelVisible = [](bool visible) { ui::PanelManager::Instance().PanelVisible(visible); };
-        s.openPopup = [this](const std::string& path, core::BundlePtr) { opened.push_back(path); };
+        // A battle scene is there, so that the hand-over ends the battle.
+        struct BattleScenePresent : app::BattlePresenter {
+            bool battleRootPresent() override { return true; }
+        };
+        app::installBattlePresenter(std::make_shared<BattleScenePresent>());
         core::MsgManager::Instance().AddMsgHandler(core::MsgID::FIGHT_END, &handOver);
         battle::resultServices().sendTrigger = [this](const std::string& t, const core::BundlePtr&) {
             triggers.push_back(t);
@@ -249,7 +250,6 @@ protected:
     int fightEnds() const { return static_cast<int>(handOver.bundles.size()); }
 
     std::shared_ptr<const module_battle::PBMsgPassBattleDrop> winDrop;
-    std::vector<std::string> opened;
     std::vector<std::string> triggers;
 };
 

@@ -37,7 +37,9 @@ protected:
     // With resultStandIns the result screens are left to the battle end's stand-ins.
     void start(bool playerWins, bool resultStandIns = false) {
         buildUi();
-        for (const char* stub : {"panels/MainMenuPanel", "panels/GainPropPopup"}) stubScreen(stub);
+        for (const char* stub :
+             {"panels/MainMenuPanel", "panels/GainPropPopup", "panels/FightUIPopup"})
+            stubScreen(stub);
         if (!resultStandIns)
             for (const char* stub : {features::kBattleWinPopup, features::kBattleLosePopup})
                 stubScreen(stub);
@@ -52,10 +54,13 @@ protected:
 
         features::installCampaignHandlers();
         features::installLiveBattleSeam();
-        // What the start-up component does on a battle start: the hand-over.
+        // What the start-up component does on a battle start and end: the hand-over.
         m_subs += core::MsgManager::Instance().subscribe(
             core::MsgID::FIGHT_START,
             [](int32_t, const core::BundlePtr& bundle) { app::StartFight(bundle); });
+        m_subs += core::MsgManager::Instance().subscribe(
+            core::MsgID::FIGHT_END,
+            [](int32_t, const core::BundlePtr& bundle) { app::EndFight(bundle); });
         ui::PanelManager::Instance().SetChangePanelCallback(
             [this](const ui::PanelData& panel) { opened.push_back(panel.path()); });
 
@@ -157,9 +162,28 @@ TEST_F(Road, WonTheDigestIsCheckedTheMapShowsTheStarsAndTheNextNode) {
     EXPECT_TRUE(server.failures().empty());
 }
 
+class PresentedRoad;
+
+// Plays the presentation's part for the presented road: a battle root always there, the record
+// stored in the battle data, and the record run to its end where the playback would start.
+class RecordPresenter final : public app::BattlePresenter {
+public:
+    explicit RecordPresenter(PresentedRoad& road) : m_road(road) {}
+    bool battleRootPresent() override { return true; }
+    void setFightData(const core::BundlePtr& bundle, int id, int type, bool replay) override {
+        battle::FightData::Instance().SetFightData(bundle, id, type, replay);
+    }
+    void initFightData(const core::BundlePtr& bundle, Done done) override;
+
+private:
+    PresentedRoad& m_road;
+};
+
 // The presentation's way: the battle ends through the end route of the campaign's type, whose
 // pass carries the live engine's digest; the result screen's close ends the battle.
 class PresentedRoad : public Road {
+    friend class RecordPresenter;
+
 protected:
     void start(bool playerWins) {
         Road::start(playerWins, true);
@@ -172,26 +196,10 @@ protected:
             standIns.push_back(path);
         };
         features::installCampaignBattleEnd(std::move(watch));
-        app::BattleServices& s = app::battleServices();
-        s.setFightData = [](const core::BundlePtr& bundle, int id, int type, bool replay) {
-            battle::FightData::Instance().SetFightData(bundle, id, type, replay);
-        };
-        // The playback's end, without its frames: the record run to its end, then the outcome
-        // routed by battle type as the presentation routes it.
-        s.initFightData = [this](const core::BundlePtr& bundle, app::BattleServices::Done done) {
-            auto provider =
-                bundle->getValue<std::shared_ptr<battle::IFightReportProvider>>("report");
-            module_fight::PBFightEndReportList list;
-            const auto result = battle::FightReportReader::read(*provider, list);
-            int32_t own = 0, enemy = 0;
-            provider->RequestFightReport(list, own, enemy);
-            if (done) done();
-            module_fight::PBFightVerify verify;
-            battle::liveEngine().GetFightVerifyPB(verify);
-            liveKey = verify.key();
-            battle::FightData::Instance().FightEnd(result == module_define::E_FIGHT_WIN, &list, own,
-                                                   enemy);
-        };
+        // The presentation's part: the record stored in the battle data, and the playback's end
+        // without its frames (the record run to its end, then the outcome routed by battle type
+        // as the presentation routes it).
+        app::installBattlePresenter(std::make_shared<RecordPresenter>(*this));
         m_subs += core::MsgManager::Instance().subscribe(
             core::MsgID::FIGHT_END, [this](int32_t, const core::BundlePtr&) { ++fightEnds; });
     }
@@ -206,6 +214,19 @@ protected:
     std::string liveKey;
     int fightEnds = 0;
 };
+
+void RecordPresenter::initFightData(const core::BundlePtr& bundle, Done done) {
+    auto provider = bundle->getValue<std::shared_ptr<battle::IFightReportProvider>>("report");
+    module_fight::PBFightEndReportList list;
+    const auto result = battle::FightReportReader::read(*provider, list);
+    int32_t own = 0, enemy = 0;
+    provider->RequestFightReport(list, own, enemy);
+    if (done) done();
+    module_fight::PBFightVerify verify;
+    battle::liveEngine().GetFightVerifyPB(verify);
+    m_road.liveKey = verify.key();
+    battle::FightData::Instance().FightEnd(result == module_define::E_FIGHT_WIN, &list, own, enemy);
+}
 
 TEST_F(PresentedRoad, TheEndRoutePassesTheLiveDigestAndTheVictoryScreenClosesTheBattle) {
     start(true);

@@ -1,0 +1,163 @@
+#include "main/install/client_install.h"
+
+#include "app/app_services.h"
+#include "app/loading_tip_source.h"
+#include "app/login/login_panel.h"
+#include "app/main_component.h"
+#include "app/role_base_install.h"
+#include "app/platform_slots_install.h"
+#include "features/activities/activity_platform_install.h"
+#include "features/battle/card_tables_install.h"
+#include "features/battle/result_install.h"
+#include "features/campaign/campaign_battle_services.h"
+#include "features/chat/chat_assets_hooks.h"
+#include "features/home/module_entries_install.h"
+#include "features/items/scene_item_cards.h"
+#include "ui/framework/net_install.h"
+#include "assets/audio_manager.h"
+#include "config_loaders.h"
+#include "core/register_components.h"
+#include "engine/game_object.h"
+#include "features/activities/seven_day_info.h"
+#include "features/battle/battle_presentation.h"
+#include "features/battle/result_screens.h"
+#include "features/campaign/campaign_item_entries.h"
+#include "features/campaign/campaign_net.h"
+#include "features/campaign/campaign_screens.h"
+#include "features/campaign/campaign_services.h"
+#include "features/charge/player_energy_install.h"
+#include "features/chat/broadcast_lanes.h"
+#include "features/chat/chat_role_base.h"
+#include "features/equipment/tp_equip.h"
+#include "features/growth/qinpu_data.h"
+#include "features/growth/tp_xinji.h"
+#include "features/guide/guide_records.h"
+#include "features/heroes/hero_handlers.h"
+#include "features/heroes/hero_join_widgets.h"
+#include "features/heroes/hero_widgets_install.h"
+#include "features/heroes/partner_hero_join.h"
+#include "features/home/feature_dot_hooks.h"
+#include "features/home/home_install.h"
+#include "features/home/home_item_services.h"
+#include "features/items/combined_card_maker.h"
+#include "features/items/item_handlers.h"
+#include "features/items/item_tips.h"
+#include "features/items/register_items.h"
+#include "features/jewels/tp_jewel.h"
+#include "features/shop/draw_card_one_panel.h"
+#include "features/social/player_info_popup.h"
+#include "features/tasks/task_list.h"
+#include "features/team/register_team.h"
+#include "features/wardrobe/pets.h"
+#include "gui/ui_root.h"
+#include "platform/desktop_android_side.h"
+#include "platform/platform_services.h"
+#include "script/register.h"
+#include "ui/framework/panel_manager.h"
+#include "ui/framework/ui_config.h"
+#include "ui/framework/ui_root_factory.h"
+#include "ui/widgets/ui_effect_config.h"
+#include "ui/widgets/widget_tweens.h"
+
+namespace client {
+
+void registerClientComponents() {
+    gui::registerComponents();
+    script::registerScriptComponents();
+    core::registerComponents();
+    assets::registerAssetsComponents();
+    ui::registerFrameworkComponents();
+    ui::registerWidgetTweenComponents();
+    app::registerLoginComponents();
+    features::registerHeroesComponents();
+    features::registerHeroJoinComponents();
+    features::registerPartnerHeroJoin();
+    features::registerProfileComponents();
+    features::installHeroCardServices();
+    shop::registerDrawCardOnePanel();
+    features::registerItemsComponents();
+    features::registerCampaignComponents();
+    battle::registerResultComponents();
+    ui::home::registerHomeComponents();
+    features::registerTeamComponents();
+    features::registerGrowthTeamViews();
+    features::registerEquipmentTeamViews();
+    features::registerJewelTeamViews();
+}
+
+void installClient(engine::World& world, ClientObservers observers) {
+    (void)world;
+    // The shared helpers' look-ups: UI effects from the widgets' table, voice lines and talk
+    // sounds from the audio manager.
+    ui::installUIEffectUrl();
+    assets::AudioManager::installGameCommonServices();
+    // Heroes: replies, and the bond rows' small card and equipment bond texts.
+    features::installHeroHandlers();
+    features::installHeroJoinServices();
+    features::installTeamJoinTexts();
+    // The roster's obtain animation after a soul combine, and the smithy's hero melting.
+    shop::installPartnerPopupServices();
+    // Items: the bag's replies; one card maker makes hero and item cards.
+    features::installItemHandlers();
+    features::installCombinedCardMaker();
+    features::installItemTips();
+    features::installBroadcastLanes();
+    app::installLoadingTipSource();
+    // Campaign: its replies (the world information among them) and services.
+    features::installCampaignHandlers();
+    features::installCampaignServices();
+    // The battle engine's inputs, the presentation, and the result screens' ways into the
+    // campaign and the home.
+    battle::installBattleEnvironment();
+    battle::installBattlePresentation();
+    battle::installBattleAudio();
+    features::installCampaignResultServices();
+    features::installCampaignBattleEnd(std::move(observers.campaignBattleEnd));
+    // The home: dots and bag counts from the features; the campaign answers the world
+    // information itself; the HUD hidden for a battle.
+    ui::home::installFeatureDotHooks();
+    ui::home::installHome({.worldInfoLeastForm = false});
+    ui::home::installHomeBattleServices();
+    // The item screens' ways into the campaign (a battle's information, which battles are
+    // open) and the home's currency cells on the bag screen.
+    features::installCampaignItemEntries();
+    ui::home::installHomeItemServices();
+    // The caches the role base fills at login, each in its owner, and the stamina offer's ways
+    // into the bag and the VIP purchase.
+    app::installAppSlots();
+    features::installQinpuData();
+    features::installSevenDayInfo();
+    features::installTaskList();
+    features::installPets();
+    features::installChatRoleBase();
+    guide::installGuideRecords();
+    features::installPlayerEnergySlots();
+    // Built parts the player reaches through their owners: the alert and toast layers, the
+    // platform's role records, switches and notification times, the assets layer's settings,
+    // the battle's card tables, result sounds and campaign follow-ups, the home's module entries
+    // and the scene's item cards.
+    ui::installFrameworkNetServices();
+    app::installPlatformSlots();
+    features::installActivityPlatformSlots();
+    features::installFeatureAssetsHooks();
+    battle::installCardTables();
+    battle::installResultServices();
+    features::installCampaignBattleServices();
+    ui::home::installModuleEntries();
+    features::installSceneItemCards();
+    // The start-up component's ways to the UI framework and to every module's table loaders.
+    app::installLoginPanelSlot();
+    app::AppServices& services = app::appServices();
+    services.makeUiRoot = [] { return ui::makeUiRoot(); };
+    services.registerConfigLoaders = provideAllConfigLoaders;
+    services.updatePanels = [](double delta) { ui::PanelManager::Instance().Update(delta); };
+}
+
+app::Main* startClient() {
+    platform::DesktopAndroidSide::install();
+    platform::installPlatformBridge();
+    engine::GameObject* first = engine::GameObject::create("Main");
+    return first->addComponent<app::Main>();
+}
+
+}  // namespace client

@@ -1,0 +1,256 @@
+// The client's install list run as the executable runs it: every declared slot is installed but
+// those in the one list of slots whose owner is not built yet; the declarations cover every slot
+// struct of the source tree and every member of each; and the registry itself names an
+// uninstalled or undeclared slot and goes back to its load-time declarations with the one reset.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/main_component.h"
+#include "core/slots.h"
+#include "engine/filesystem.h"
+#include "engine/log.h"
+#include "engine/preferences.h"
+#include "engine/resources.h"
+#include "engine/services.h"
+#include "engine/world.h"
+#include "main/install/client_install.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Slots whose owner is not built yet, each with that owner. A feature that is built removes its
+// entries here; the test fails on an entry whose slot is installed, so the list never goes stale.
+const std::map<std::string, std::string>& notBuiltYet() {
+    static const std::map<std::string, std::string> list = {
+        // The level-up result popup of the growth feature.
+        {"battle::ResultServices::checkLevelUp", "features/growth (the level-up result)"},
+        // The guide's views (the guide, the story and the first battle's skip); only the guide
+        // and story records are built.
+        {"features::CampaignServices::forcedPanel", "features/guide (the guide view)"},
+        {"features::CampaignServices::guideRunning", "features/guide (the guide view)"},
+        {"features::CampaignServices::guideJumping", "features/guide (the guide view)"},
+        {"features::CampaignServices::guideTriggerType", "features/guide (the guide view)"},
+        {"battle::BattleHooks::instantGuide", "features/guide (the guide view)"},
+        {"battle::BattleHooks::guideTrigger", "features/guide (the guide view)"},
+        {"battle::BattleHooks::guideRunning", "features/guide (the guide view)"},
+        {"features::TeamServices::heroTeamPanelData", "features/guide (the guide view)"},
+        {"features::TeamServices::teamState", "features/guide (the guide view)"},
+        {"battle::ResultServices::guideRunning", "features/guide (the guide view)"},
+        {"battle::BattleHooks::storyTrigger", "features/guide (the story view)"},
+        {"net::NetServices::clearStory", "features/guide (the story view)"},
+        {"app::BattleServices::setSkipVisible", "features/guide (the first battle's skip)"},
+        // Activities: the award and timed-activity screens (the activity registry is built).
+        {"ui::home::MenuIconSources::sevenDayOpen", "features/activities (the seven-day award)"},
+        {"ui::home::MenuIconSources::sevenDayDot", "features/activities (the seven-day award)"},
+        {"ui::home::MenuIconSources::awardRedPoints", "features/activities (the award activities)"},
+        {"ui::home::MenuIconSources::createActivityIcon",
+         "features/activities (the timed activities)"},
+        // Chat: red packets and voice.
+        {"ui::home::MenuIconSources::redPacketDot", "features/chat (red packets)"},
+        {"platform::PlatformServices::initVoiceTool", "features/chat (voice)"},
+        {"platform::PlatformServices::registerVoiceUser", "features/chat (voice)"},
+        // Challenges: the team battles and the hunt.
+        {"battle::HudServices::showTeamPveTip", "features/challenges (the team battles)"},
+        {"battle::IntroServices::whereGoFight", "features/challenges (the hunt)"},
+        {"app::BattleServices::refreshWhereGo", "features/challenges (the hunt)"},
+        // Shop screens (only the obtain animation is built), the palace, events, the money
+        // purchase screen, titles, pets, the customer service and the heroes' battle voices.
+        {"features::ItemsServices::shopGetInfo", "features/shop"},
+        {"app::BattleServices::shopGetInfo", "features/shop"},
+        {"assets::Menu3D::Sources::freeDrawAvailable", "features/shop (the free draw)"},
+        {"app::BattleServices::clearPalaceDelays", "features/palace"},
+        {"features::ItemsServices::openHolidayActivity", "features/events"},
+        {"net::NetServices::setChangeCatPanel", "features/charge (the money purchase screen)"},
+        {"features::TeamServices::titleSprite", "features/social (titles)"},
+        {"features::TeamServices::registerTitleTip", "features/social (titles)"},
+        {"battle::BattleHooks::petUnlocked", "features/wardrobe (the pets)"},
+        {"app::AppServices::loadServiceConfig", "features/social (the customer service)"},
+        {"battle::BattleHooks::playTalk", "features/battle (the heroes' battle voices)"},
+        // The Android side's soft keyboard (the desktop has none).
+        {"platform::PlatformServices::keyboardHeight",
+         "platform (the soft keyboard of the Android side)"},
+        // Owner built, its install not written yet: each is left to its owner's next issue.
+        {"features::CampaignServices::playTalkSound", "features/campaign"},
+        {"features::CampaignServices::addEnergy", "features/charge"},
+        {"battle::IntroServices::makeFormationView", "features/campaign"},
+        {"features::ItemsServices::equipPosOf", "features/equipment"},
+        {"features::ItemsServices::tokenDefineOf", "features/equipment"},
+        {"features::ItemsServices::activityExists", "features/activities"},
+        {"features::ItemsServices::activityOpen", "features/activities"},
+        {"ui::PanelManagerHooks::alertRootReady", "features/chat"},
+    };
+    return list;
+}
+
+// Runs the executable's install list on a world with the shipped content.
+class ClientInstall : public ::testing::Test {
+protected:
+    ClientInstall() {
+        engine::resetAllServices();
+        engine::Log::setConsoleOutput(false);  // the start-up's lines: only a failure speaks
+        data = fs::temp_directory_path() / ("vermilion-install-test-" + std::to_string(::getpid()));
+        fs::create_directories(data);
+        engine::FileSystem::setDataFolder(data);
+        engine::Preferences::setFolder(data);
+        engine::FileSystem::setContentFolder(VERMILION_CONTENT_DIR);
+        engine::Resources::setRoot(fs::path(VERMILION_CONTENT_DIR) / "resources");
+    }
+    ~ClientInstall() override {
+        engine::resetAllServices();
+        engine::Log::setConsoleOutput(true);
+        std::error_code ignored;
+        fs::remove_all(data, ignored);
+    }
+
+    void installAsTheExecutable() {
+        client::registerClientComponents();
+        client::installClient(world);
+        game = client::startClient();
+    }
+
+    fs::path data;
+    engine::LogCapture log;
+    engine::World world;
+    app::Main* game = nullptr;
+};
+
+TEST_F(ClientInstall, EverySlotIsInstalledButThoseWhoseOwnerIsNotBuiltYet) {
+    installAsTheExecutable();
+    ASSERT_NE(game, nullptr);
+    std::set<std::string> reported;
+    std::ostringstream faults;
+    for (const core::SlotFinding& found : core::slotRegistry().check()) {
+        if (found.owner.empty()) {
+            faults << found.slot << ": " << found.problem << "\n";
+            continue;
+        }
+        reported.insert(found.slot);
+        auto listed = notBuiltYet().find(found.slot);
+        if (listed == notBuiltYet().end()) {
+            faults << found.slot << " (owner " << found.owner << ") is at its inert default\n";
+        } else if (listed->second != found.owner) {
+            faults << found.slot << ": listed for " << listed->second << ", declared for "
+                   << found.owner << "\n";
+        }
+    }
+    for (const auto& [slot, owner] : notBuiltYet()) {
+        if (!reported.count(slot))
+            faults << slot << " is installed (or not declared): take it off the list\n";
+    }
+    EXPECT_TRUE(faults.str().empty()) << faults.str();
+}
+
+// Slot structs whose unit nothing in the client links yet, so their declarations are not in this
+// program either.
+const std::set<std::string> kNotLinkedByTheClient = {
+    "src/ui/widgets/game_string_enricher.h",  // the text enrichment has no caller yet
+};
+
+// The names of the slot structs the source defines, by their last name ("Sources" twice).
+std::multiset<std::string> slotStructsInTheSource() {
+    std::multiset<std::string> names;
+    const std::regex declaration(R"(struct (\w*(Services|Hooks|Sources|Actions)) \{)");
+    for (const auto& entry :
+         fs::recursive_directory_iterator(fs::path(VERMILION_SOURCE_DIR) / "src")) {
+        if (entry.path().extension() != ".h") continue;
+        const std::string relative =
+            fs::relative(entry.path(), fs::path(VERMILION_SOURCE_DIR)).generic_string();
+        if (kNotLinkedByTheClient.count(relative)) continue;
+        std::ifstream in(entry.path());
+        std::stringstream text;
+        text << in.rdbuf();
+        const std::string source = text.str();
+        for (auto it = std::sregex_iterator(source.begin(), source.end(), declaration);
+             it != std::sregex_iterator(); ++it)
+            names.insert((*it)[1].str());
+    }
+    return names;
+}
+
+TEST_F(ClientInstall, EverySlotStructOfTheSourceIsDeclared) {
+    std::multiset<std::string> declared;
+    for (const core::SlotStruct& table : core::slotRegistry().structs()) {
+        const auto colon = table.name.rfind("::");
+        declared.insert(colon == std::string::npos ? table.name : table.name.substr(colon + 2));
+    }
+    std::ostringstream missing;
+    const std::multiset<std::string> source = slotStructsInTheSource();
+    ASSERT_FALSE(source.empty());
+    for (const std::string& name : std::set<std::string>(source.begin(), source.end())) {
+        if (declared.count(name) < source.count(name))
+            missing << name << ": " << source.count(name) << " in the source, "
+                    << declared.count(name) << " declared\n";
+    }
+    EXPECT_TRUE(missing.str().empty()) << missing.str();
+}
+
+// A struct as a module would declare it.
+struct ToyServices {
+    std::function<void()> inertLambda = [] {};
+    std::function<int()> empty;
+    std::function<void()> forgotten = [] {};
+    int plainData = 0;
+};
+
+ToyServices& toy() {
+    static ToyServices services;
+    return services;
+}
+
+TEST(SlotRegistry, NamesAnUninstalledSlotAndAStructWithAnUndeclaredMember) {
+    toy() = ToyServices{};
+    core::SlotRegistry registry;
+    core::SlotTable<ToyServices>("test::ToyServices", &toy)
+        .slot("inertLambda", "features/toy", &ToyServices::inertLambda)
+        .slot("empty", "features/toy", &ToyServices::empty)
+        .notSlot("plainData")
+        .declareInto(registry);
+
+    auto names = [&registry] {
+        std::vector<std::string> found;
+        for (const core::SlotFinding& f : registry.check())
+            found.push_back(f.slot + " | " + f.owner + " | " + f.problem);
+        return found;
+    };
+    EXPECT_EQ(names(), (std::vector<std::string>{
+                           "test::ToyServices |  | 4 members, 3 declared: declare each slot with "
+                           "its owner",
+                           "test::ToyServices::inertLambda | features/toy | at its inert default",
+                           "test::ToyServices::empty | features/toy | at its inert default"}));
+
+    // A copy of the default lambda is still the default; any other callable installs the slot.
+    toy().inertLambda = ToyServices{}.inertLambda;
+    toy().empty = [] { return 1; };
+    EXPECT_EQ(names().size(), 2u) << "a copy of the default is still inert";
+    toy().inertLambda = [] {};
+    EXPECT_EQ(names(), (std::vector<std::string>{
+                           "test::ToyServices |  | 4 members, 3 declared: declare each slot with "
+                           "its owner"}));
+    toy() = ToyServices{};
+}
+
+TEST(SlotRegistry, TheOneResetDropsWhatWasDeclaredAfterLoadTime) {
+    const size_t atLoad = core::slotRegistry().structs().size();
+    ASSERT_GT(atLoad, 20u) << "the client's structs declare themselves when the program loads";
+    engine::resetAllServices();
+    EXPECT_EQ(core::slotRegistry().structs().size(), atLoad);
+    core::SlotTable<ToyServices>("test::ToyServices", &toy).declare();
+    EXPECT_NE(core::slotRegistry().find("test::ToyServices"), nullptr);
+    engine::resetAllServices();
+    EXPECT_EQ(core::slotRegistry().find("test::ToyServices"), nullptr);
+    EXPECT_EQ(core::slotRegistry().structs().size(), atLoad);
+}
+
+}  // namespace

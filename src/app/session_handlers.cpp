@@ -26,7 +26,6 @@ namespace app {
 
 namespace {
 
-constexpr int kSubsystem = 6;
 constexpr int kRoomInBattle = 2;  // E_ROOM_STATUS_IN_BATTE
 constexpr int STARTCLIENT_STEP_CREATEROLE_COMPLETE = 24;
 constexpr int STARTCLIENT_STEP_LOGINGAME_FINISH = 15;
@@ -74,7 +73,7 @@ void resetRoleBaseServices() {
 }
 
 void installSessionHandlers() {
-    net::NetGameReceive::installHandlers(kSubsystem, [](net::NetManager& manager) {
+    net::NetGameReceive::installHandlers(net::ReplyOwner::App, [](net::NetManager& manager) {
         // The handlers live as long as the manager's table; they need nothing but the manager.
         auto receive = std::make_shared<SessionReceive>(manager);
         manager.Register<module_core::PBMsgPlayerSessionIDNotify>(

@@ -29,12 +29,11 @@ namespace net {
 
 namespace {
 
-constexpr int kOwnSubsystem = 4;
 constexpr int kSessionEndCode = -1811;
 constexpr int kPlayerPack = 8;  // E_PLAYER_PACK
 
-std::map<int, std::vector<NetGameReceive::Installer>>& installers() {
-    static std::map<int, std::vector<NetGameReceive::Installer>> all;
+std::map<ReplyOwner, std::vector<NetGameReceive::Installer>>& installers() {
+    static std::map<ReplyOwner, std::vector<NetGameReceive::Installer>> all;
     return all;
 }
 
@@ -96,8 +95,8 @@ void popup(const std::string& path, core::BundlePtr bundle) {
 
 // ---- the table ----
 
-void NetGameReceive::installHandlers(int subsystem, Installer installer) {
-    if (installer) installers()[subsystem].push_back(std::move(installer));
+void NetGameReceive::installHandlers(ReplyOwner owner, Installer installer) {
+    if (installer) installers()[owner].push_back(std::move(installer));
 }
 
 void NetGameReceive::clearInstalledHandlers() {
@@ -105,18 +104,18 @@ void NetGameReceive::clearInstalledHandlers() {
 }
 
 void NetGameReceive::Initialize() {
-    std::set<int> subsystems;
-    for (const ReplyEntry& entry : replyTable()) subsystems.insert(entry.subsystem);
-    for (const auto& [subsystem, list] : installers()) subsystems.insert(subsystem);
-    for (int subsystem : subsystems) {
-        if (subsystem == kOwnSubsystem) registerOwn();
-        auto it = installers().find(subsystem);
+    std::set<ReplyOwner> owners;
+    for (const ReplyEntry& entry : replyTable()) owners.insert(entry.owner);
+    for (const auto& [owner, list] : installers()) owners.insert(owner);
+    for (ReplyOwner owner : owners) {
+        if (owner == ReplyOwner::Net) registerOwn();
+        auto it = installers().find(owner);
         if (it != installers().end()) {
             // A copy: an installer may install further handlers for later managers.
             std::vector<Installer> list = it->second;
             for (const Installer& install : list) install(m_manager);
         }
-        registerLeastForms(subsystem);
+        registerLeastForms(owner);
     }
 }
 
@@ -133,10 +132,10 @@ void NetGameReceive::registerOwn() {
         [this](protocol::MessageId id, auto reply) { onVerifyTime(id, std::move(reply)); });
 }
 
-void NetGameReceive::registerLeastForms(int subsystem) {
+void NetGameReceive::registerLeastForms(ReplyOwner owner) {
     namespace gp = google::protobuf;
     for (const ReplyEntry& entry : replyTable()) {
-        if (entry.subsystem != subsystem) continue;
+        if (entry.owner != owner) continue;
         if (m_manager.protocolAnalyticals().count(entry.id) != 0) continue;
         if (entry.id == module_core::ID_PLAYER_SESSION_NOTIFY) {
             m_manager.Register<module_core::PBMsgPlayerSessionIDNotify>(

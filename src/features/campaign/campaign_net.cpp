@@ -32,7 +32,6 @@ namespace mb = module_battle;
 
 namespace {
 
-constexpr int kSubsystem = 15;
 
 net::NetManager& netManager() {
     return net::NetManager::Instance();
@@ -426,7 +425,7 @@ void CampaignReceive::OnGetWorldAreaMapRes(protocol::MessageId,
 void installCampaignHandlers() {
     app::addLogoutHook("campaign", app::LogoutStage::Always,
                        [] { CampaignState::clearInstance(); });
-    net::NetGameReceive::installHandlers(kSubsystem, [](net::NetManager& manager) {
+    net::NetGameReceive::installHandlers(net::ReplyOwner::Campaign, [](net::NetManager& manager) {
         auto r = std::make_shared<CampaignReceive>();
 #define VERMILION_CAMPAIGN_HANDLER(ID, TYPE, METHOD)                                              \
     manager.Register<mb::TYPE>(mb::ID,                                                            \

@@ -17,7 +17,6 @@ namespace ui::home {
 
 namespace {
 
-constexpr int kCampaignSubsystem = 15;
 
 // The game value as a number; missing, empty or not a number counts as the largest int.
 int gameEntryMenuLevel() {
@@ -42,7 +41,7 @@ std::function<int(int)>& bagItemCount() {
 }
 
 void installWorldInfoLeastForm() {
-    net::NetGameReceive::installHandlers(kCampaignSubsystem, [](net::NetManager& manager) {
+    net::NetGameReceive::installHandlers(net::ReplyOwner::Campaign, [](net::NetManager& manager) {
         manager.Register<module_battle::PBMsgWorldInfo>(
             module_battle::ID_S2C_SEND_WORLD_INFO,
             [](protocol::MessageId, std::shared_ptr<module_battle::PBMsgWorldInfo> info) {

@@ -16,8 +16,6 @@ namespace ui::home {
 namespace {
 
 // The reply table's subsystems of the two notices.
-constexpr int kVipSubsystem = 29;
-constexpr int kActivitySubsystem = 27;
 
 constexpr int kModuleVipButton = 12;
 constexpr int kModulePhoto = 17;
@@ -33,7 +31,7 @@ std::function<bool()>& monthCardUsed() {
 }
 
 void installVipNoticeLeastForms() {
-    net::NetGameReceive::installHandlers(kVipSubsystem, [](net::NetManager& manager) {
+    net::NetGameReceive::installHandlers(net::ReplyOwner::Charge, [](net::NetManager& manager) {
         manager.Register<module_core::PBMsgVipAwardCountNotify>(
             module_core::ID_S2C_ROLE_VIP_AWARD_NOTIFY,
             [](protocol::MessageId, std::shared_ptr<module_core::PBMsgVipAwardCountNotify> notice) {
@@ -42,7 +40,7 @@ void installVipNoticeLeastForms() {
                 core::MsgManager::Instance().SendMsg(core::MsgID::VIP_NOTIFY);
             });
     });
-    net::NetGameReceive::installHandlers(kActivitySubsystem, [](net::NetManager& manager) {
+    net::NetGameReceive::installHandlers(net::ReplyOwner::Activities, [](net::NetManager& manager) {
         manager.Register<module_core::PBMsgModuleStatusNotify>(
             module_core::ID_S2C_MODULE_STATUS_NOTIFY,
             [](protocol::MessageId, std::shared_ptr<module_core::PBMsgModuleStatusNotify> notice) {

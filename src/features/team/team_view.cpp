@@ -16,6 +16,7 @@
 #include "gui/label.h"
 #include "gui/panel.h"
 #include "gui/tweens.h"
+#include "protocol/module_hero.pb.h"
 #include "ui/framework/ui_config.h"
 #include "ui/widgets/button_base.h"
 #include "ui/widgets/ui_widget_depth_fixer.h"

@@ -1,6 +1,5 @@
 #include "app/main_component.h"
 
-#include <charconv>
 #include <chrono>
 #include <ctime>
 #include <exception>
@@ -20,6 +19,7 @@
 #include "core/time_scale_manager.h"
 #include "core/time_util.h"
 #include "engine/filesystem.h"
+#include "engine/decimal.h"
 #include "engine/game_object.h"
 #include "engine/input.h"
 #include "engine/log.h"
@@ -64,11 +64,7 @@ std::string localDateTime() {
 
 template <typename T>
 std::optional<T> parseNumber(const std::string& text) {
-    T value{};
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    if (ec != std::errc() || ptr != end) return std::nullopt;
-    return value;
+    return engine::parseDecimal<T>(text);
 }
 
 void showAlert(net::AlertRequest request) {

@@ -1,13 +1,13 @@
 #include "features/home/home_least_forms.h"
 #include "features/home/layer_services.h"
 
-#include <charconv>
 #include <climits>
 #include <string>
 
 #include "app/player_data.h"
 #include "config/game_config.h"
 #include "config/proto_manager.h"
+#include "engine/decimal.h"
 #include "net/net_game_receive.h"
 #include "net/net_manager.h"
 #include "protocol/module_battle.pb.h"
@@ -22,10 +22,7 @@ namespace {
 int gameEntryMenuLevel() {
     auto table = config::ProtoManager::Instance().getProto<config::GameConfig>();
     const std::string text = table ? table->getGameValue("GameEntryMenuLevel") : std::string();
-    int value = INT_MAX;
-    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || ec != std::errc() || ptr != text.data() + text.size()) return INT_MAX;
-    return value;
+    return engine::parseDecimal<int>(text).value_or(INT_MAX);
 }
 
 }  // namespace

@@ -22,11 +22,11 @@
 #include "platform/local_notification_manager.h"
 #include "platform/plat_form_interface.h"
 
+#include "protocol/module_define.pb.h"
 namespace app {
 
 namespace {
 
-constexpr int kRoomInBattle = 2;  // E_ROOM_STATUS_IN_BATTE
 constexpr int STARTCLIENT_STEP_CREATEROLE_COMPLETE = 24;
 constexpr int STARTCLIENT_STEP_LOGINGAME_FINISH = 15;
 
@@ -193,7 +193,8 @@ void SessionReceive::OnReceiveRoleBaseImp(const module_core::PBMsgRoleBaseInfoRe
         player.jewelPackage.emplace(grid.pos(), grid);
     }
 
-    if (player.multiPveRoomStatus == kRoomInBattle && res.bitch_room_status() == 0) {
+    if (player.multiPveRoomStatus == module_define::E_ROOM_STATUS_IN_BATTE &&
+        res.bitch_room_status() == 0) {
         net::AlertRequest alert;
         alert.content = core::LanguageUtil::Get("Pve_Pass_All_FightEnd");
         if (auto& show = net::netServices().showAlert) show(std::move(alert));

@@ -25,12 +25,12 @@
 #include "net/reply_table.h"
 #include "protocol/catalogue.h"
 
+#include "protocol/module_define.pb.h"
 namespace net {
 
 namespace {
 
 constexpr int kSessionEndCode = -1811;
-constexpr int kPlayerPack = 8;  // E_PLAYER_PACK
 
 std::map<ReplyOwner, std::vector<NetGameReceive::Installer>>& installers() {
     static std::map<ReplyOwner, std::vector<NetGameReceive::Installer>> all;
@@ -283,7 +283,9 @@ void NetGameReceive::OnErrorNotice(protocol::MessageId /*id*/,
                 request.labelOK = text("Bag_Buy");
                 request.labelCancel = text("Hero_toBag");
                 request.focusOK = true;
-                request.onOK = [this] { m_manager.GameRequest().BagBuyInfo(kPlayerPack); };
+                request.onOK = [this] {
+                    m_manager.GameRequest().BagBuyInfo(module_define::E_PLAYER_PACK);
+                };
                 request.onCancel = [] {
                     core::BundlePtr bundle = core::Bundle::create();
                     bundle->setValue("Index", 1);

@@ -27,7 +27,6 @@ namespace {
 constexpr float kOpenSoonSeconds = 0.8f;
 constexpr int kTeamTypeEquip = 2;
 constexpr int kTeamTypeJewel = 3;
-constexpr int kShopTypeCommon = 1;      // SHOP_TYPE_COMMON
 constexpr int kShopTabHardDrawCard = 8;  // ShopPopup::ShopType HardDrawCard
 constexpr int kNoVipSelected = -9999;
 constexpr const char* kLuckyCatPanel = "panels/LuckyCatPanel";
@@ -274,7 +273,7 @@ void JumpToModuleClass::onClickDrawcard(core::BundlePtr bundle) {
 }
 void JumpToModuleClass::OnClickShop(core::BundlePtr) {
     module_shop::PBMsgShopGoodsReq request;
-    request.set_shop_type(static_cast<module_shop::eShopType>(kShopTypeCommon));
+    request.set_shop_type(module_shop::SHOP_TYPE_COMMON);
     request.set_refresh_flag(0);
     request.set_tags_flag(kShopTabHardDrawCard);
     navigationActions().sendRequest(module_shop::ID_SHOP_GOODS_REQ, request);

@@ -29,8 +29,8 @@ class ItemCtrlBaseTips;
 
 class ItemCtrlBase : public engine::Behaviour {
 public:
-    static constexpr int kHeroType = 4;      // DROP_TYPE_HERO
-    static constexpr int kSoulType = 5;      // DROP_TYPE_HERO_SOUL
+    static constexpr int kHeroType = module_props::DROP_TYPE_HERO;
+    static constexpr int kSoulType = module_props::DROP_TYPE_HERO_SOUL;
     static constexpr int kCardBaseDepth = 11;
     static constexpr const char* kTipsTemplate = "panels/ItemTipsNode";
 

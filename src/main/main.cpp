@@ -489,7 +489,7 @@ void installFeatures(engine::World& world) {
     // the defeat screen's advice comes from the home's advice checker.
     battle::ResultServices& results = battle::resultServices();
     results.enterBattle = [](int32_t battleId) {
-        if (features::CampaignState::Instance().guards.enterBattle.tryArm()) {
+        if (features::CampaignState::Instance().guards.enterBattle.begin()) {
             features::campaign_request::EnterBattle(battleId);
         }
     };

@@ -17,7 +17,6 @@
 #include "engine/log.h"
 #include "features/campaign/campaign_services.h"
 #include "features/campaign/he_tang_manager.h"
-#include "features/campaign/pending_action.h"
 #include "features/campaign/player_fb_data.h"
 #include "features/campaign/stage_box_config.h"
 #include "net/net_game_receive.h"
@@ -63,7 +62,7 @@ std::vector<StageBattleInfoPtr> stageBattlePointers(const std::shared_ptr<void>&
 CampaignGuards& campaignGuards() {
     return CampaignState::Instance().guards;
 }
-void release(PendingAction& guard) {
+void release(net::PendingRequest& guard) {
     guard.release();
 }
 
@@ -370,7 +369,7 @@ void CampaignReceive::OnOpenFbBuyPopup(protocol::MessageId,
     alert.noQueue = true;
     alert.onOk = [battleId] {
         // One purchase at a time: a second OK before the reply pays nothing.
-        if (!campaignGuards().eliteBuy.tryArm()) return;
+        if (!campaignGuards().eliteBuy.begin()) return;
         campaign_request::BuyEliteTime(battleId);
     };
     campaignServices().showAlert(alert);

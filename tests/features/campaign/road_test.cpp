@@ -271,7 +271,7 @@ TEST_F(Road, ASecondTapOnStartSendsNoSecondEntry) {
     ASSERT_TRUE(run(std::string(kToTheFight) + "wait 3\n" +
                     "tap UIRoot/PopupCanvas/GateInfoPopup(Clone)/Center/BtnStart\nwait 3\n"));
     EXPECT_EQ(count(mb::ID_C2S_ENTER_BATTLE), 1);
-    EXPECT_TRUE(features::CampaignState::Instance().guards.enterBattle.armed());
+    EXPECT_TRUE(features::CampaignState::Instance().guards.enterBattle.pending());
 }
 
 TEST_F(Road, AnEntryReplyWithoutAReportStartsNoBattle) {
@@ -288,7 +288,7 @@ TEST_F(Road, AnEntryReplyWithoutAReportStartsNoBattle) {
     ASSERT_TRUE(run(std::string(kToTheFight) + "wait 10\n"));
     EXPECT_EQ(starts, 0);
     EXPECT_TRUE(log.contains(engine::LogLevel::Error, "the reply holds no battle report"));
-    EXPECT_FALSE(features::CampaignState::Instance().guards.enterBattle.armed());
+    EXPECT_FALSE(features::CampaignState::Instance().guards.enterBattle.pending());
     EXPECT_TRUE(passes().empty());
 }
 

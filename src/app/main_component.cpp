@@ -13,13 +13,14 @@
 #include "app/session_handlers.h"
 #include "config/db_proto_manager.h"
 #include "core/back_key_manager.h"
+#include "core/call_if_set.h"
 #include "core/language_util.h"
 #include "core/msg_id.h"
 #include "core/qm_time.h"
 #include "core/time_scale_manager.h"
 #include "core/time_util.h"
-#include "engine/filesystem.h"
 #include "engine/decimal.h"
+#include "engine/filesystem.h"
 #include "engine/game_object.h"
 #include "engine/input.h"
 #include "engine/log.h"
@@ -68,7 +69,7 @@ std::optional<T> parseNumber(const std::string& text) {
 }
 
 void showAlert(net::AlertRequest request) {
-    if (auto& show = net::netServices().showAlert) show(std::move(request));
+    core::callIfSet(net::netServices().showAlert, std::move(request));
 }
 
 }  // namespace
@@ -313,7 +314,7 @@ void Main::init() {
     bus.AddMsgHandler(core::MsgID::FIGHT_START, this);
     bus.AddMsgHandler(core::MsgID::FIGHT_END, this);
     Log::info("Main init");
-    if (auto& open = net::netServices().changeLoginPanel) open(net::LoginFrom::Common);
+    core::callIfSet(net::netServices().changeLoginPanel, net::LoginFrom::Common);
     if (StartUIObj) StartUIObj->setActive(false);
 }
 

@@ -8,6 +8,7 @@
 #include "app/hero_data/layer_services.h"
 #include "app/player_data.h"
 #include "core/bundle.h"
+#include "core/call_if_set.h"
 #include "core/language_util.h"
 #include "core/msg_id.h"
 #include "core/msg_manager.h"
@@ -21,8 +22,8 @@
 #include "net/net_services.h"
 #include "platform/local_notification_manager.h"
 #include "platform/plat_form_interface.h"
-
 #include "protocol/module_define.pb.h"
+
 namespace app {
 
 namespace {
@@ -197,7 +198,7 @@ void SessionReceive::OnReceiveRoleBaseImp(const module_core::PBMsgRoleBaseInfoRe
         res.bitch_room_status() == 0) {
         net::AlertRequest alert;
         alert.content = core::LanguageUtil::Get("Pve_Pass_All_FightEnd");
-        if (auto& show = net::netServices().showAlert) show(std::move(alert));
+        core::callIfSet(net::netServices().showAlert, std::move(alert));
     }
     player.multiPveRoomStatus = res.bitch_room_status();
 

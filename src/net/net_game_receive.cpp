@@ -12,6 +12,7 @@
 
 #include "config/error_config.h"
 #include "core/bundle.h"
+#include "core/call_if_set.h"
 #include "core/language_util.h"
 #include "core/msg_id.h"
 #include "core/msg_manager.h"
@@ -24,8 +25,8 @@
 #include "net/net_services.h"
 #include "net/reply_table.h"
 #include "protocol/catalogue.h"
-
 #include "protocol/module_define.pb.h"
+
 namespace net {
 
 namespace {
@@ -80,15 +81,15 @@ const char* errorDescription(int code) {
 }
 
 void toast(const std::string& content, ToastLength length) {
-    if (auto& show = netServices().showToast) show(content, length);
+    core::callIfSet(netServices().showToast, content, length);
 }
 
 void alert(AlertRequest request) {
-    if (auto& show = netServices().showAlert) show(std::move(request));
+    core::callIfSet(netServices().showAlert, std::move(request));
 }
 
 void popup(const std::string& path, core::BundlePtr bundle) {
-    if (auto& show = netServices().showPopup) show(path, std::move(bundle));
+    core::callIfSet(netServices().showPopup, path, std::move(bundle));
 }
 
 }  // namespace
@@ -192,12 +193,12 @@ void NetGameReceive::OnErrorNotice(protocol::MessageId /*id*/,
 
     if (services.loginStatus && services.loginStatus() == LoginStatus::Logining) {
         m_manager.DisableLoadingNet(NetManager::kLoginWaiter);
-        if (services.setLoginStatus) services.setLoginStatus(LoginStatus::Logout);
+        core::callIfSet(services.setLoginStatus, LoginStatus::Logout);
     }
 
     std::optional<ErrorRecord> record;
     if (code == kSessionEndCode) {
-        if (services.platformLogOut) services.platformLogOut();
+        core::callIfSet(services.platformLogOut);
         if (services.actionStatistic) {
             services.actionStatistic(event_steps::EVENT_STARTCLIENT, 0,
                                      event_steps::STARTCLIENT_STEP_LOGINGAME_FAIL,
@@ -226,8 +227,8 @@ void NetGameReceive::OnErrorNotice(protocol::MessageId /*id*/,
                 m_manager.Clear();
                 break;
             case config::ErrorAlertType::LoseEfficacy: {
-                if (services.clearGuide) services.clearGuide();
-                if (services.clearStory) services.clearStory();
+                core::callIfSet(services.clearGuide);
+                core::callIfSet(services.clearStory);
                 AlertRequest request;
                 request.content = row.content;
                 // Dropped behind another alert, the invalid session would go on; it waits
@@ -272,7 +273,7 @@ void NetGameReceive::OnErrorNotice(protocol::MessageId /*id*/,
                 break;
             }
             case config::ErrorAlertType::InsufficientEnergy:
-                if (services.showAddEnergy) services.showAddEnergy(true);
+                core::callIfSet(services.showAddEnergy, true);
                 break;
             case config::ErrorAlertType::BagOverflow: {
                 AlertRequest request;
@@ -320,8 +321,8 @@ void NetGameReceive::OnErrorNotice(protocol::MessageId /*id*/,
 void NetGameReceive::endSession() {
     m_manager.DisConnect(NetState::State_ConLoseEfficacy);
     const NetServices& services = netServices();
-    if (services.clearDataByLogout) services.clearDataByLogout();
-    if (services.changeLoginPanel) services.changeLoginPanel(LoginFrom::Disconnect);
+    core::callIfSet(services.clearDataByLogout);
+    core::callIfSet(services.changeLoginPanel, LoginFrom::Disconnect);
 }
 
 // ---- the other core notices ----

@@ -3,6 +3,7 @@
 #include <unordered_map>
 
 #include "assets/scenes/menu_3d.h"
+#include "core/call_if_set.h"
 #include "core/language_util.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
@@ -288,7 +289,7 @@ void JumpToModuleClass::onEnterCat(core::BundlePtr) {
     NavigationActions& a = navigationActions();
     if (a.currentScenePath() == kLuckyCatPanel) return;
     // The reply changes to the lucky-cat panel.
-    if (auto& keep = net::netServices().setChangeCatPanel) keep(1);
+    core::callIfSet(net::netServices().setChangeCatPanel, 1);
     a.sendRequest(module_shop::ID_GET_MONEY_GOODS_CONSUME, module_shop::PBMsgMoneyGoodsConsumeGet{});
 }
 void JumpToModuleClass::onEnterVip(core::BundlePtr) {

@@ -37,8 +37,8 @@ T valueOr(const core::BundlePtr& bundle, const char* key, T fallback) {
 }
 
 void BeforeFightDo(int fightType) {
-    if (fightType == battle_type::Normal || fightType == battle_type::Active ||
-        fightType == battle_type::ActiveQingliang) {
+    if (fightType == fight_type::Normal || fightType == fight_type::Active ||
+        fightType == fight_type::ActiveQingliang) {
         storage().closePopup(kGateInfo);
     }
 }
@@ -46,7 +46,7 @@ void BeforeFightDo(int fightType) {
 // The battle's screens are up: the skip button of the first battle, then the mask lifts.
 void revealBattle(int fightType) {
     BattleServices& s = storage();
-    if (fightType == battle_type::FirstBattle) s.setSkipVisible(true);
+    if (fightType == fight_type::FirstBattle) s.setSkipVisible(true);
     s.endLoading(kInitBattle, s.maskCloseFade, 0.3);
     s.openScreen(kInitBattle, s.maskOpenFade, 0.1);
 }
@@ -143,7 +143,7 @@ void StartFightRun(const core::BundlePtr& bundle) {
     }
     const int battleId = valueOr<int>(bundle, "battle_id", -1);
     const bool isReplay = valueOr<bool>(bundle, "isReplay", false);
-    const int fightType = valueOr<int>(bundle, "fightType", battle_type::Normal);
+    const int fightType = valueOr<int>(bundle, "fightType", fight_type::Normal);
     s.setFightData(bundle, battleId, fightType, isReplay);
     s.showLoading(kInitBattle);
     s.closeScreen(kInitBattle, s.maskCloseFade, 0.1,
@@ -177,7 +177,7 @@ void EndFight(const core::BundlePtr& bundle) {
         valueOr<int>(bundle, "jump", static_cast<int>(BattleFinishJumpTo::None)));
     s.deactivateBattleRoot();
     const int fightType = s.battleType();
-    if (fightType != battle_type::FirstBattle) s.showLoading(kEndBattle);
+    if (fightType != fight_type::FirstBattle) s.showLoading(kEndBattle);
     s.closeScreen(kEndBattle, s.maskCloseFade, 0, [bundle, jump, fightType] {
         Log::info("MainFight.EndFight GameMasks.CloseScreen callback.");
         storage().changeScene(kEmptyScene, [bundle, jump, fightType] {
@@ -188,12 +188,12 @@ void EndFight(const core::BundlePtr& bundle) {
                 s.showAllHiddenPopups();
             }
             s.panelVisible(true);
-            if (jump == BattleFinishJumpTo::None && fightType == battle_type::PalaceFight) {
+            if (jump == BattleFinishJumpTo::None && fightType == fight_type::PalaceFight) {
                 s.playMusic("audio/music/hougong");
             }
             EndFightJumpTo(jump, bundle);
             s.setBroadcastDisable(kBroadcastKey, false);
-            if (fightType != battle_type::FirstBattle) {
+            if (fightType != fight_type::FirstBattle) {
                 s.endLoading(kEndBattle, s.maskCloseFade, 0.3);
             }
             s.openScreen(kEndBattle, s.maskOpenFade, 0.1);

@@ -27,14 +27,15 @@ enum class BattleFinishJumpTo : int {
     GemInlay = 10,
 };
 
-// Battle types the hand-over tells apart (FightData::BattleType values).
-namespace battle_type {
+// Battle types the hand-over tells apart, by the name of the bundle key "fightType" that
+// carries them (FightData::BattleType values).
+namespace fight_type {
 inline constexpr int FirstBattle = 0;
 inline constexpr int Normal = 1;
 inline constexpr int Active = 4;
 inline constexpr int PalaceFight = 8;
 inline constexpr int ActiveQingliang = 9;
-}  // namespace battle_type
+}  // namespace fight_type
 
 struct BattleServices {
     using Done = std::function<void()>;
@@ -75,7 +76,7 @@ struct BattleServices {
     // The battle data and presentation.
     std::function<void(const core::BundlePtr& bundle, int battleId, int fightType, bool isReplay)>
         setFightData = [](const core::BundlePtr&, int, int, bool) {};
-    std::function<int()> battleType = [] { return battle_type::Normal; };
+    std::function<int()> battleType = [] { return fight_type::Normal; };
     std::function<int()> battleId = [] { return -1; };
     std::function<int(const core::BundlePtr& bundle)> reportMapId = [](const core::BundlePtr&) {
         return 0;

@@ -53,7 +53,7 @@ protected:
     }
 
     bool rootPresent = false;
-    int battleType = app::battle_type::Normal;
+    int battleType = app::fight_type::Normal;
     std::vector<std::string> calls;
 };
 
@@ -109,7 +109,7 @@ TEST_F(BattleHandOverTest, EndWithoutABattleSceneLiftsTheBannerBlock) {
 
 TEST_F(BattleHandOverTest, PalaceEndWithoutJumpPlaysThePalaceMusic) {
     rootPresent = true;
-    battleType = app::battle_type::PalaceFight;
+    battleType = app::fight_type::PalaceFight;
     app::EndFight(core::Bundle::create());
     const std::vector<std::string> expected = {"loading end_battle",        "close end_battle",
                                                "scene empty_scene",         "show popups",
@@ -120,7 +120,7 @@ TEST_F(BattleHandOverTest, PalaceEndWithoutJumpPlaysThePalaceMusic) {
 
 TEST_F(BattleHandOverTest, FirstBattleEndGoesToTheRoleCreationScreen) {
     rootPresent = true;
-    battleType = app::battle_type::FirstBattle;
+    battleType = app::fight_type::FirstBattle;
     core::BundlePtr end = core::Bundle::create();
     end->setValue("jump", static_cast<int>(app::BattleFinishJumpTo::ChooseDefaultHero));
     end->setValue("ani", false);

@@ -74,7 +74,7 @@ TEST(AppServicesResetTest, TheLoginStaticsSlotsAndServicesAreBackToTheirDefaults
         {"app::PlayerEnergyServices", app::services,
          [] { app::playerEnergyServices().bagPosOf = [](int) { return std::optional<int>(1); }; },
          [] { return !app::playerEnergyServices().bagPosOf; }},
-        {"features::FashionManager count-down", features::services,
+        {"features::FashionManager count-down", app::services,
          [] {
              module_fashion::PBFashionInfo worn;
              worn.set_fashion_id(3);

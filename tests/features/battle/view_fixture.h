@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "../../config/config_fixture.h"
-#include "../logic/test_kit.h"
+#include "../../battle/logic/test_kit.h"
 #include "config/config_package_builder.h"
 #include "app/battle_hand_over.h"
 #include "features/battle/battle_cards.h"

@@ -1,4 +1,4 @@
-// Stand-ins for the activity list notices until the activities feature handles them: they
+// Least forms of the activity list notices until the activities feature handles them: they
 // keep the activity registry the dots, the HUD and the home icons read.
 #include <memory>
 

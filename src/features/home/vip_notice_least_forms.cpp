@@ -1,4 +1,4 @@
-// Stand-ins for the VIP award notice and the module status notice until the VIP and activity
+// Least forms of the VIP award notice and the module status notice until the VIP and activity
 // features handle them; the HUD's VIP button, reward dot and month-card mark follow them.
 #include <memory>
 #include "features/home/layer_services.h"

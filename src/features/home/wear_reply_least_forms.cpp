@@ -1,4 +1,4 @@
-// Stand-ins for the wear replies of equipment and keepsakes until the equipment feature handles
+// Least forms of the wear replies of equipment and keepsakes until the equipment feature handles
 // them: the equipment team follows what was worn, then the item dots and the suggestions.
 #include <memory>
 

@@ -34,7 +34,7 @@ constexpr int32_t kRoleId = 777001;
 
 class Road : public CampaignTest {
 protected:
-    // With resultStandIns the result screens are left to the battle end's stand-ins.
+    // With resultStandIns the result screens are left to the battle end's least forms.
     void start(bool playerWins, bool resultStandIns = false) {
         buildUi();
         for (const char* stub : {"panels/MainMenuPanel", "panels/GainPropPopup"}) stubScreen(stub);
@@ -223,7 +223,7 @@ TEST_F(PresentedRoad, TheEndRoutePassesTheLiveDigestAndTheVictoryScreenClosesThe
     auto checks = campaign->passChecks();
     ASSERT_EQ(checks.size(), 1u);
     EXPECT_TRUE(checks[0].digestMatched);
-    // The drop opened the victory screen (no stand-in: it is in the build); its OK closed it
+    // The drop opened the victory screen (no least form: it is in the build); its OK closed it
     // and ended the battle once.
     EXPECT_TRUE(standIns.empty());
     EXPECT_EQ(fightEnds, 1);

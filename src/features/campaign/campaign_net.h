@@ -75,7 +75,8 @@ public:
                               std::shared_ptr<module_battle::PBMsgGetWorldAreaMapRes>);
 };
 
-// Registers the thirteen handlers (subsystem 15) and the logout clearing of the campaign state.
+// Registers the thirteen handlers (net::ReplyOwner::Campaign) and the logout clearing of the
+// campaign state.
 void installCampaignHandlers();
 
 // Opens a stage: the picker panel when the pond is not loaded, else the chapter map popup.

@@ -278,8 +278,9 @@ bool PlayerData::getPvpOpenStatus(int type, int& openLevel) const {
                                             "ACTIVE_ARTS_EXAM",
                                             "ACTIVE_GUILD_MATCH",
                                             "ACTIVE_WORLD_BOSS",
-                                            "ACITVE_MULTI_PVE",           // prescribed name
-                                            "ACITVE_GLOBAL_GUILD_MATCH",  // prescribed name
+                                            // These two as the tables spell them.
+                                            "ACITVE_MULTI_PVE",
+                                            "ACITVE_GLOBAL_GUILD_MATCH",
                                             "ACTIVE_GLOBAL_SINGLE_ARENA"};
     const bool known = type >= 0 && type < static_cast<int>(std::size(kKeys));
     openLevel = openLevelOf(known ? kKeys[type] : "");

@@ -32,8 +32,8 @@ class PBStageBattleInfo;
 
 namespace features {
 
-// The request builders (prescribed names). Each returns what the network client answered
-// (true when the frame was written at once).
+// The request builders (named as the screens call them). Each returns what the network client
+// answered (true when the frame was written at once).
 namespace campaign_request {
 bool GetAreaInfo(int32_t areaId);
 // One cached id asked for a popup sends nothing and opens the picker or the chapter map.

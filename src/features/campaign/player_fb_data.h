@@ -69,7 +69,7 @@ public:
 };
 
 // The first-clear drop notice of the music-score module, kept until it can be shown.
-class BattlwFirstDropData {  // prescribed name
+class BattlwFirstDropData {  // the name other code uses
 public:
     std::shared_ptr<module_battle::PBMsgBattleFirstDropNotify> m_Notify;
     int32_t m_UnlockLevel = -1;

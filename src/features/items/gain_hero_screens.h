@@ -84,7 +84,7 @@ public:
     static constexpr int kHeroExpId = 14;
 
     engine::Ref<gui::UIButton> _ButtonOK;
-    engine::Ref<gui::UIButton> _ButtonConsel;  // prescribed name
+    engine::Ref<gui::UIButton> _ButtonConsel;  // the template's field key
     engine::Ref<gui::UIButton> _close;
     engine::Ref<engine::GameObject> _itemParent;
     engine::Ref<ItemIcon> _proto;

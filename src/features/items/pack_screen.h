@@ -130,7 +130,7 @@ public:
     void onDestroy() override;
     void initialize(const core::BundlePtr& bundle) override;
     bool onBackKey() override;
-    void SetE_PACK_TYPE(int index);  // prescribed name
+    void SetE_PACK_TYPE(int index);  // the name other code uses
     void refreshData(const std::vector<ItemChangeData>& changeList);
     void setItemNum(int num);
     // Equipment, jewel or keepsake changes: the equipment tab drops the grids now worn and

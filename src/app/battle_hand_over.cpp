@@ -103,8 +103,8 @@ T valueOr(const core::BundlePtr& bundle, const char* key, T fallback) {
 }
 
 void BeforeFightDo(int fightType) {
-    if (fightType == battle_type::Normal || fightType == battle_type::Active ||
-        fightType == battle_type::ActiveQingliang) {
+    if (fightType == fight_type::Normal || fightType == fight_type::Active ||
+        fightType == fight_type::ActiveQingliang) {
         panels().ClosePopup(kGateInfo);
     }
 }
@@ -112,7 +112,7 @@ void BeforeFightDo(int fightType) {
 // The battle's screens are up: the skip button of the first battle, then the mask lifts.
 void revealBattle(int fightType) {
     BattleServices& s = storage();
-    if (fightType == battle_type::FirstBattle) s.setSkipVisible(true);
+    if (fightType == fight_type::FirstBattle) s.setSkipVisible(true);
     endLoading(kInitBattle, s.maskCloseFade, 0.3);
     openScreen(kInitBattle, s.maskOpenFade, 0.1);
 }
@@ -221,7 +221,7 @@ void StartFightRun(const core::BundlePtr& bundle) {
     }
     const int battleId = valueOr<int>(bundle, "battle_id", -1);
     const bool isReplay = valueOr<bool>(bundle, "isReplay", false);
-    const int fightType = valueOr<int>(bundle, "fightType", battle_type::Normal);
+    const int fightType = valueOr<int>(bundle, "fightType", fight_type::Normal);
     presenter().setFightData(bundle, battleId, fightType, isReplay);
     ui::GameMasks::ShowLoading(kInitBattle);
     closeScreen(kInitBattle, s.maskCloseFade, 0.1,
@@ -254,7 +254,7 @@ void EndFight(const core::BundlePtr& bundle) {
         valueOr<int>(bundle, "jump", static_cast<int>(BattleFinishJumpTo::None)));
     presenter().deactivateBattleRoot();
     const int fightType = presenter().battleType();
-    if (fightType != battle_type::FirstBattle) ui::GameMasks::ShowLoading(kEndBattle);
+    if (fightType != fight_type::FirstBattle) ui::GameMasks::ShowLoading(kEndBattle);
     closeScreen(kEndBattle, s.maskCloseFade, 0, [bundle, jump, fightType] {
         Log::info("MainFight.EndFight GameMasks.CloseScreen callback.");
         presenter().changeScene(kEmptyScene, [bundle, jump, fightType] {
@@ -265,12 +265,12 @@ void EndFight(const core::BundlePtr& bundle) {
                 panels().ShowAllHidenPopups();
             }
             panels().PanelVisible(true);
-            if (jump == BattleFinishJumpTo::None && fightType == battle_type::PalaceFight) {
+            if (jump == BattleFinishJumpTo::None && fightType == fight_type::PalaceFight) {
                 playMusic("audio/music/hougong");
             }
             EndFightJumpTo(jump, bundle);
             setBroadcastDisable(false);
-            if (fightType != battle_type::FirstBattle) {
+            if (fightType != fight_type::FirstBattle) {
                 endLoading(kEndBattle, s.maskCloseFade, 0.3);
             }
             openScreen(kEndBattle, s.maskOpenFade, 0.1);

@@ -28,14 +28,15 @@ enum class BattleFinishJumpTo : int {
     GemInlay = 10,
 };
 
-// Battle types the hand-over tells apart (FightData::BattleType values).
-namespace battle_type {
+// Battle types the hand-over tells apart, by the name of the bundle key "fightType" that
+// carries them (FightData::BattleType values).
+namespace fight_type {
 inline constexpr int FirstBattle = 0;
 inline constexpr int Normal = 1;
 inline constexpr int Active = 4;
 inline constexpr int PalaceFight = 8;
 inline constexpr int ActiveQingliang = 9;
-}  // namespace battle_type
+}  // namespace fight_type
 
 // The battle presentation, which sits above this module: the battle scene's root, the record,
 // its playback and its clearing. The presentation installs its implementation at start-up
@@ -53,7 +54,7 @@ public:
     }
     virtual void setFightData(const core::BundlePtr& bundle, int battleId, int fightType,
                               bool isReplay) {}
-    virtual int battleType() { return battle_type::Normal; }
+    virtual int battleType() { return fight_type::Normal; }
     virtual int battleId() { return -1; }
     virtual int reportMapId(const core::BundlePtr& bundle) { return 0; }
     // Hands the record to the battle scene; `done` runs once its playback is ready.

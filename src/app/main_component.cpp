@@ -1,6 +1,5 @@
 #include "app/main_component.h"
 
-#include <charconv>
 #include <chrono>
 #include <ctime>
 #include <exception>
@@ -18,11 +17,13 @@
 #include "assets/textures/texture_loader.h"
 #include "config/db_proto_manager.h"
 #include "core/back_key_manager.h"
+#include "core/call_if_set.h"
 #include "core/language_util.h"
 #include "core/msg_id.h"
 #include "core/qm_time.h"
 #include "core/time_scale_manager.h"
 #include "core/time_util.h"
+#include "engine/decimal.h"
 #include "engine/filesystem.h"
 #include "engine/game_object.h"
 #include "engine/input.h"
@@ -69,15 +70,11 @@ std::string localDateTime() {
 
 template <typename T>
 std::optional<T> parseNumber(const std::string& text) {
-    T value{};
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    if (ec != std::errc() || ptr != end) return std::nullopt;
-    return value;
+    return engine::parseDecimal<T>(text);
 }
 
 void showAlert(net::AlertRequest request) {
-    if (auto& show = net::netServices().showAlert) show(std::move(request));
+    core::callIfSet(net::netServices().showAlert, std::move(request));
 }
 
 }  // namespace
@@ -334,7 +331,7 @@ void Main::init() {
             this, "Main");
     }
     Log::info("Main init");
-    if (auto& open = net::netServices().changeLoginPanel) open(net::LoginFrom::Common);
+    core::callIfSet(net::netServices().changeLoginPanel, net::LoginFrom::Common);
     if (StartUIObj) StartUIObj->setActive(false);
 }
 

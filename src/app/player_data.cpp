@@ -16,6 +16,13 @@
 #include "app/hero_data/hero_config.h"
 #include "app/fashion_data/fashion_manager.h"
 #include "net/net_manager.h"
+#include "protocol/module_core.pb.h"
+#include "protocol/module_define.pb.h"
+#include "protocol/module_fashion.pb.h"
+#include "protocol/module_fight.pb.h"
+#include "protocol/module_hero.pb.h"
+#include "protocol/module_mail.pb.h"
+#include "protocol/module_props.pb.h"
 
 namespace app {
 
@@ -39,6 +46,9 @@ void takeIfSet(T& field, V value) {
 }
 
 }  // namespace
+
+PlayerData::PlayerData() = default;
+PlayerData::~PlayerData() = default;
 
 void PlayerData::setNumericalValue(const module_core::PBRoleNumericalValue& val) {
     takeIfSet(level, val.level());
@@ -268,8 +278,9 @@ bool PlayerData::getPvpOpenStatus(int type, int& openLevel) const {
                                             "ACTIVE_ARTS_EXAM",
                                             "ACTIVE_GUILD_MATCH",
                                             "ACTIVE_WORLD_BOSS",
-                                            "ACITVE_MULTI_PVE",           // prescribed name
-                                            "ACITVE_GLOBAL_GUILD_MATCH",  // prescribed name
+                                            // These two as the tables spell them.
+                                            "ACITVE_MULTI_PVE",
+                                            "ACITVE_GLOBAL_GUILD_MATCH",
                                             "ACTIVE_GLOBAL_SINGLE_ARENA"};
     const bool known = type >= 0 && type < static_cast<int>(std::size(kKeys));
     openLevel = openLevelOf(known ? kKeys[type] : "");

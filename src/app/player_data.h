@@ -11,16 +11,38 @@
 #include <vector>
 
 #include "app/hero_data/layer_services.h"
+#include "core/heap_optional.h"
 #include "core/singleton.h"
 #include "app/hero_data/hero_sort_type.h"
 #include "app/hero_data/hero_team.h"
-#include "protocol/module_core.pb.h"
-#include "protocol/module_define.pb.h"
-#include "protocol/module_fashion.pb.h"
-#include "protocol/module_fight.pb.h"
-#include "protocol/module_hero.pb.h"
-#include "protocol/module_mail.pb.h"
-#include "protocol/module_props.pb.h"
+
+// The protocol records the player state holds, declared only: a source that reads their fields
+// includes the generated header it needs itself.
+namespace module_core {
+class PBMsgRoleLevelUpNotify;
+class PBRoleAdvert;
+class PBRoleClientData;
+class PBRoleGuildBase;
+class PBRoleNumericalValue;
+}  // namespace module_core
+namespace module_define {
+class PBTitleDisplay;
+}  // namespace module_define
+namespace module_fashion {
+class PBFashionInfo;
+}  // namespace module_fashion
+namespace module_fight {
+class PBFightEndReport;
+}  // namespace module_fight
+namespace module_hero {
+class PBHero;
+}  // namespace module_hero
+namespace module_mail {
+class PBMailInfo;
+}  // namespace module_mail
+namespace module_props {
+class PBPropsGrid2;
+}  // namespace module_props
 
 namespace app {
 
@@ -65,7 +87,7 @@ public:
     std::int64_t energyFullTime = 0;
     int vipLevel = 0;
     int titleId = 0;
-    std::optional<module_define::PBTitleDisplay> titleDisplay;
+    core::HeapOptional<module_define::PBTitleDisplay> titleDisplay;
     int vipExp = 0;
     int vipUpgradeExp = 0;
     int bagLimit = 0;
@@ -79,7 +101,7 @@ public:
     int enduranceMax = 0;
     std::int64_t enduranceRefreshTime = 0;
     std::int64_t enduranceFullTime = 0;
-    std::optional<module_core::PBRoleGuildBase> guildBase;
+    core::HeapOptional<module_core::PBRoleGuildBase> guildBase;
     int actionEnergy = 0;
     int actionMaxEnergy = 0;
     std::int64_t actionRefreshTime = 0;
@@ -96,8 +118,8 @@ public:
     std::vector<module_fashion::PBFashionInfo> fashionList;
     std::vector<std::string> chatFaces;
     bool isLevelUp = false;
-    std::optional<module_core::PBMsgRoleLevelUpNotify> levelUpData;
-    std::optional<module_core::PBRoleAdvert> AdvertData;
+    core::HeapOptional<module_core::PBMsgRoleLevelUpNotify> levelUpData;
+    core::HeapOptional<module_core::PBRoleAdvert> AdvertData;
     int FriendNum = 0;
     int fashionId = 0;
     int Face_Version = 0;
@@ -213,9 +235,12 @@ public:
     // Clears the feature caches at logout (the caller drops the instance afterwards).
     void ClearData();
 
+    // Out of line, where the records are complete.
+    ~PlayerData();
+
 private:
     friend class core::Singleton<PlayerData>;
-    PlayerData() = default;
+    PlayerData();
 };
 
 }  // namespace app

@@ -11,6 +11,7 @@
 #include "app/hero_data/hero_config.h"
 #include "app/fashion_data/fashion_manager.h"
 #include "platform/plat_form_interface.h"
+#include "protocol/module_hero.pb.h"
 
 namespace app {
 

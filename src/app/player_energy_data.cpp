@@ -4,6 +4,7 @@
 
 #include <utility>
 
+#include "core/call_if_set.h"
 #include "core/language_util.h"
 #include "net/net_services.h"
 
@@ -30,13 +31,13 @@ void PlayerEnergyData::showAddEnergy(bool checkItem) {
             alert.focusOK = true;
             alert.mode = net::AlertMode::None;
             alert.onOK = [position = *pos] {
-                if (auto& use = playerEnergyServices().itemUseInfo) use(position);
+                core::callIfSet(playerEnergyServices().itemUseInfo, position);
             };
-            if (auto& show = net::netServices().showAlert) show(std::move(alert));
+            core::callIfSet(net::netServices().showAlert, std::move(alert));
             return;
         }
     }
-    if (services.buyEnergyInfo) services.buyEnergyInfo();
+    core::callIfSet(services.buyEnergyInfo);
 }
 
 }  // namespace app

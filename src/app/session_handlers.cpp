@@ -9,6 +9,7 @@
 #include "app/hero_data/layer_services.h"
 #include "app/player_data.h"
 #include "core/bundle.h"
+#include "core/call_if_set.h"
 #include "core/language_util.h"
 #include "core/msg_id.h"
 #include "core/msg_manager.h"
@@ -22,13 +23,12 @@
 #include "net/net_services.h"
 #include "platform/local_notification_manager.h"
 #include "platform/plat_form_interface.h"
+#include "protocol/module_define.pb.h"
 
 namespace app {
 
 namespace {
 
-constexpr int kSubsystem = 6;
-constexpr int kRoomInBattle = 2;  // E_ROOM_STATUS_IN_BATTE
 constexpr int STARTCLIENT_STEP_CREATEROLE_COMPLETE = 24;
 constexpr int STARTCLIENT_STEP_LOGINGAME_FINISH = 15;
 
@@ -75,7 +75,7 @@ void resetRoleBaseServices() {
 }
 
 void installSessionHandlers() {
-    net::NetGameReceive::installHandlers(kSubsystem, [](net::NetManager& manager) {
+    net::NetGameReceive::installHandlers(net::ReplyOwner::App, [](net::NetManager& manager) {
         // The handlers live as long as the manager's table; they need nothing but the manager.
         auto receive = std::make_shared<SessionReceive>(manager);
         manager.Register<module_core::PBMsgPlayerSessionIDNotify>(
@@ -195,10 +195,11 @@ void SessionReceive::OnReceiveRoleBaseImp(const module_core::PBMsgRoleBaseInfoRe
         player.jewelPackage.emplace(grid.pos(), grid);
     }
 
-    if (player.multiPveRoomStatus == kRoomInBattle && res.bitch_room_status() == 0) {
+    if (player.multiPveRoomStatus == module_define::E_ROOM_STATUS_IN_BATTE &&
+        res.bitch_room_status() == 0) {
         net::AlertRequest alert;
         alert.content = core::LanguageUtil::Get("Pve_Pass_All_FightEnd");
-        if (auto& show = net::netServices().showAlert) show(std::move(alert));
+        core::callIfSet(net::netServices().showAlert, std::move(alert));
     }
     player.multiPveRoomStatus = res.bitch_room_status();
 

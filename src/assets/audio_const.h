@@ -1,5 +1,5 @@
 // Resource paths of the music tracks and of the sounds and voice lines that screens play by
-// name. Names are prescribed (misspellings included). Three sound paths carry no folder; the
+// name. Names are the callers' (misspellings included). Three sound paths carry no folder; the
 // audio player adds "audio/sound/" to those.
 #pragma once
 

@@ -22,8 +22,8 @@ public:
     const std::vector<std::shared_ptr<const db_configs::DBDub>>& GetDubItems();
 
 private:
-    std::map<int32_t, std::shared_ptr<const db_configs::DBDub>> mDict;  // prescribed name
-    std::vector<std::shared_ptr<const db_configs::DBDub>> m_List;       // prescribed name
+    std::map<int32_t, std::shared_ptr<const db_configs::DBDub>> mDict;  // the name the tables use
+    std::vector<std::shared_ptr<const db_configs::DBDub>> m_List;       // the name the tables use
 };
 
 }  // namespace assets

@@ -9,7 +9,7 @@
 
 namespace assets {
 
-class SwitchMnager : public core::Singleton<SwitchMnager> {  // prescribed name
+class SwitchMnager : public core::Singleton<SwitchMnager> {  // the name other code uses
 public:
     enum class SwitchType {
         MusicVolumn = 0,

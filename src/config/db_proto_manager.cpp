@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <cassert>
-#include <charconv>
 #include <climits>
 #include <exception>
 
 #include "config/config_loaders.h"
 #include "config/proto_manager.h"
 #include "core/encrypt.h"
+#include "engine/decimal.h"
 #include "engine/filesystem.h"
 #include "engine/log.h"
 #include "protocol/wire.h"
@@ -50,10 +50,9 @@ bool parseDecimal(std::string_view text, int64_t& value) {
             return true;
         }
     }
-    text = trimBlanks(text);
-    if (text.empty()) return false;
-    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return ec == std::errc() && ptr == text.data() + text.size();
+    const std::optional<int64_t> parsed = engine::parseDecimal<int64_t>(trimBlanks(text));
+    if (parsed) value = *parsed;
+    return parsed.has_value();
 }
 
 // Drops the first n code points of UTF-8 text; the whole text when it has no more than n.

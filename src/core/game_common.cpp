@@ -1,4 +1,5 @@
 #include "core/game_common.h"
+#include "core/call_if_set.h"
 #include "core/layer_services.h"
 #include "core/slots.h"
 
@@ -63,7 +64,7 @@ void GameCommon::PlayDub(int32_t id) {
     std::optional<DubLine> dub = s.findDub(id);
     if (!dub) return;
     if (dub->IsNecessary == 1) {
-        if (s.playTalkSound) s.playTalkSound(dub->ResPath);
+        core::callIfSet(s.playTalkSound, dub->ResPath);
     } else if (s.playTalkSoundExtern) {
         s.playTalkSoundExtern(*dub);
     }

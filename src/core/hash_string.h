@@ -35,7 +35,7 @@ public:
 
 private:
     // Map nodes never move, so references handed out by text() stay valid.
-    std::map<int, std::string> mHash;  // prescribed name
+    std::map<int, std::string> mHash;  // the name other code uses
 };
 
 class HashString {

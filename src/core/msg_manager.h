@@ -38,7 +38,7 @@ class MsgManager : public Singleton<MsgManager> {
 public:
     using MsgFn = std::function<void(int32_t msgID, const BundlePtr& bundle)>;
 
-    struct MsgQueneItem {  // prescribed name
+    struct MsgQueneItem {  // the name other code uses
         double Delay = 0;  // seconds still to wait
         int32_t MsgId = 0;
         BundlePtr mBundle;
@@ -114,7 +114,7 @@ private:
 
     // Node-based: a list keeps its address while other ids come and go.
     std::unordered_map<int32_t, std::unique_ptr<HandlerList>> mMsgsDict;
-    std::vector<MsgQueneItem> mQuene;  // prescribed name
+    std::vector<MsgQueneItem> mQuene;  // the name other code uses
     double mCurTime = 0;
     std::map<int32_t, std::deque<BundlePtr>> mBlockMsgs;
     int m_updateDepth = 0;

@@ -230,12 +230,12 @@ void Animation::fireEvents(AnimationState& s, double from, double to, bool inclu
     const WrapMode mode = effectiveWrap(s);
     // Fires the events between two clip times, in the direction of travel. Times are compared
     // with the clock's slack, so that ten steps of 0.1 s reach an event at 1 s.
-    constexpr double eps = Time::kEpsilon;
+    constexpr double kEps = Time::kEpsilon;
     auto firePiece = [&](double a, double b, bool inclusive) {
         const bool forward = a <= b;
         auto passed = [&](double t) {
-            if (forward) return (inclusive ? t >= a - eps : t > a + eps) && t <= b + eps;
-            return (inclusive ? t <= a + eps : t < a - eps) && t >= b - eps;
+            if (forward) return (inclusive ? t >= a - kEps : t > a + kEps) && t <= b + kEps;
+            return (inclusive ? t <= a + kEps : t < a - kEps) && t >= b - kEps;
         };
         auto fire = [&](const AnimationEvent& e) {
             if (!passed(e.time)) return true;
@@ -301,9 +301,9 @@ void Animation::update() {
         s.m_fromStart = false;
         const std::string name = s.name();
 
-        constexpr double eps = Time::kEpsilon;
+        constexpr double kEps = Time::kEpsilon;
         if (mode == WrapMode::Once &&
-            (len <= 0 || (s.m_speed > 0 && to >= len - eps) || (s.m_speed < 0 && to <= eps))) {
+            (len <= 0 || (s.m_speed > 0 && to >= len - kEps) || (s.m_speed < 0 && to <= kEps))) {
             const double edge = s.m_speed < 0 ? 0.0 : len;
             fireEvents(s, from, edge, includeStart);
             if (!life->alive || state(name) != &s) return;

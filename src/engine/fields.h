@@ -62,9 +62,9 @@ V readValue(const nlohmann::json& j) {
         if (j.is_number_float()) {
             const double d = j.get<double>();
             // Both limits as doubles: the upper one is 2^bits (exclusive), exact in binary.
-            constexpr double lo = static_cast<double>(std::numeric_limits<I>::min());
-            constexpr double hi = static_cast<double>(std::numeric_limits<I>::max()) + 1.0;
-            if (!(d > lo - 1.0 && d < hi)) {
+            constexpr double kLo = static_cast<double>(std::numeric_limits<I>::min());
+            constexpr double kHi = static_cast<double>(std::numeric_limits<I>::max()) + 1.0;
+            if (!(d > kLo - 1.0 && d < kHi)) {
                 throw std::out_of_range(std::to_string(d) + " is outside the field's range");
             }
             return static_cast<V>(static_cast<I>(d));

@@ -1,12 +1,12 @@
 #include "engine/input_script.h"
 
 #include <cctype>
-#include <charconv>
 #include <cmath>
 #include <fstream>
 #include <sstream>
 
 #include "engine/ascii.h"
+#include "engine/decimal.h"
 #include "engine/game_object.h"
 #include "engine/input.h"
 #include "engine/log.h"
@@ -31,9 +31,10 @@ std::string_view firstWord(std::string_view s, std::string_view& rest) {
 }
 
 bool parseFrames(std::string_view s, int64_t& out) {
-    if (s.empty()) return false;
-    auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return ec == std::errc() && ptr == s.data() + s.size() && out >= 0;
+    const std::optional<int64_t> frames = parseDecimal<int64_t>(s);
+    if (!frames || *frames < 0) return false;
+    out = *frames;
+    return true;
 }
 
 // "0.5" or "0.5s"; non-negative and finite.

@@ -12,6 +12,7 @@
 
 #include "config/error_config.h"
 #include "core/bundle.h"
+#include "core/call_if_set.h"
 #include "core/language_util.h"
 #include "core/msg_id.h"
 #include "core/msg_manager.h"
@@ -24,17 +25,16 @@
 #include "net/net_services.h"
 #include "net/reply_table.h"
 #include "protocol/catalogue.h"
+#include "protocol/module_define.pb.h"
 
 namespace net {
 
 namespace {
 
-constexpr int kOwnSubsystem = 4;
 constexpr int kSessionEndCode = -1811;
-constexpr int kPlayerPack = 8;  // E_PLAYER_PACK
 
-std::map<int, std::vector<NetGameReceive::Installer>>& installers() {
-    static std::map<int, std::vector<NetGameReceive::Installer>> all;
+std::map<ReplyOwner, std::vector<NetGameReceive::Installer>>& installers() {
+    static std::map<ReplyOwner, std::vector<NetGameReceive::Installer>> all;
     return all;
 }
 
@@ -81,23 +81,23 @@ const char* errorDescription(int code) {
 }
 
 void toast(const std::string& content, ToastLength length) {
-    if (auto& show = netServices().showToast) show(content, length);
+    core::callIfSet(netServices().showToast, content, length);
 }
 
 void alert(AlertRequest request) {
-    if (auto& show = netServices().showAlert) show(std::move(request));
+    core::callIfSet(netServices().showAlert, std::move(request));
 }
 
 void popup(const std::string& path, core::BundlePtr bundle) {
-    if (auto& show = netServices().showPopup) show(path, std::move(bundle));
+    core::callIfSet(netServices().showPopup, path, std::move(bundle));
 }
 
 }  // namespace
 
 // ---- the table ----
 
-void NetGameReceive::installHandlers(int subsystem, Installer installer) {
-    if (installer) installers()[subsystem].push_back(std::move(installer));
+void NetGameReceive::installHandlers(ReplyOwner owner, Installer installer) {
+    if (installer) installers()[owner].push_back(std::move(installer));
 }
 
 void NetGameReceive::clearInstalledHandlers() {
@@ -105,18 +105,18 @@ void NetGameReceive::clearInstalledHandlers() {
 }
 
 void NetGameReceive::Initialize() {
-    std::set<int> subsystems;
-    for (const ReplyEntry& entry : replyTable()) subsystems.insert(entry.subsystem);
-    for (const auto& [subsystem, list] : installers()) subsystems.insert(subsystem);
-    for (int subsystem : subsystems) {
-        if (subsystem == kOwnSubsystem) registerOwn();
-        auto it = installers().find(subsystem);
+    std::set<ReplyOwner> owners;
+    for (const ReplyEntry& entry : replyTable()) owners.insert(entry.owner);
+    for (const auto& [owner, list] : installers()) owners.insert(owner);
+    for (ReplyOwner owner : owners) {
+        if (owner == ReplyOwner::Net) registerOwn();
+        auto it = installers().find(owner);
         if (it != installers().end()) {
             // A copy: an installer may install further handlers for later managers.
             std::vector<Installer> list = it->second;
             for (const Installer& install : list) install(m_manager);
         }
-        registerLeastForms(subsystem);
+        registerLeastForms(owner);
     }
 }
 
@@ -133,10 +133,10 @@ void NetGameReceive::registerOwn() {
         [this](protocol::MessageId id, auto reply) { onVerifyTime(id, std::move(reply)); });
 }
 
-void NetGameReceive::registerLeastForms(int subsystem) {
+void NetGameReceive::registerLeastForms(ReplyOwner owner) {
     namespace gp = google::protobuf;
     for (const ReplyEntry& entry : replyTable()) {
-        if (entry.subsystem != subsystem) continue;
+        if (entry.owner != owner) continue;
         if (m_manager.protocolAnalyticals().count(entry.id) != 0) continue;
         if (entry.id == module_core::ID_PLAYER_SESSION_NOTIFY) {
             m_manager.Register<module_core::PBMsgPlayerSessionIDNotify>(
@@ -193,12 +193,12 @@ void NetGameReceive::OnErrorNotice(protocol::MessageId /*id*/,
 
     if (services.loginStatus && services.loginStatus() == LoginStatus::Logining) {
         m_manager.DisableLoadingNet(NetManager::kLoginWaiter);
-        if (services.setLoginStatus) services.setLoginStatus(LoginStatus::Logout);
+        core::callIfSet(services.setLoginStatus, LoginStatus::Logout);
     }
 
     std::optional<ErrorRecord> record;
     if (code == kSessionEndCode) {
-        if (services.platformLogOut) services.platformLogOut();
+        core::callIfSet(services.platformLogOut);
         if (services.actionStatistic) {
             services.actionStatistic(event_steps::EVENT_STARTCLIENT, 0,
                                      event_steps::STARTCLIENT_STEP_LOGINGAME_FAIL,
@@ -227,8 +227,8 @@ void NetGameReceive::OnErrorNotice(protocol::MessageId /*id*/,
                 m_manager.Clear();
                 break;
             case config::ErrorAlertType::LoseEfficacy: {
-                if (services.clearGuide) services.clearGuide();
-                if (services.clearStory) services.clearStory();
+                core::callIfSet(services.clearGuide);
+                core::callIfSet(services.clearStory);
                 AlertRequest request;
                 request.content = row.content;
                 // Dropped behind another alert, the invalid session would go on; it waits
@@ -273,7 +273,7 @@ void NetGameReceive::OnErrorNotice(protocol::MessageId /*id*/,
                 break;
             }
             case config::ErrorAlertType::InsufficientEnergy:
-                if (services.showAddEnergy) services.showAddEnergy(true);
+                core::callIfSet(services.showAddEnergy, true);
                 break;
             case config::ErrorAlertType::BagOverflow: {
                 AlertRequest request;
@@ -284,7 +284,9 @@ void NetGameReceive::OnErrorNotice(protocol::MessageId /*id*/,
                 request.labelOK = text("Bag_Buy");
                 request.labelCancel = text("Hero_toBag");
                 request.focusOK = true;
-                request.onOK = [this] { m_manager.GameRequest().BagBuyInfo(kPlayerPack); };
+                request.onOK = [this] {
+                    m_manager.GameRequest().BagBuyInfo(module_define::E_PLAYER_PACK);
+                };
                 request.onCancel = [] {
                     core::BundlePtr bundle = core::Bundle::create();
                     bundle->setValue("Index", 1);
@@ -319,8 +321,8 @@ void NetGameReceive::OnErrorNotice(protocol::MessageId /*id*/,
 void NetGameReceive::endSession() {
     m_manager.DisConnect(NetState::State_ConLoseEfficacy);
     const NetServices& services = netServices();
-    if (services.clearDataByLogout) services.clearDataByLogout();
-    if (services.changeLoginPanel) services.changeLoginPanel(LoginFrom::Disconnect);
+    core::callIfSet(services.clearDataByLogout);
+    core::callIfSet(services.changeLoginPanel, LoginFrom::Disconnect);
 }
 
 // ---- the other core notices ----

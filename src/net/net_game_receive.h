@@ -1,7 +1,7 @@
 // The reply handlers: the network client's own (the error notice, the server's close notice, the
 // time verification answer) and the table that gives every message id the server may send a
 // decoder and a handler. Subsystems install their handlers before the table is built; an id
-// whose subsystem installed none gets a least handler that decodes the frame into its body class
+// whose owner installed none gets a least handler that decodes the frame into its body class
 // and drops it.
 #pragma once
 
@@ -10,6 +10,7 @@
 
 #include "engine/log.h"
 #include "protocol/message_id.h"
+#include "net/reply_table.h"
 #include "protocol/module_core.pb.h"
 
 namespace net {
@@ -18,19 +19,19 @@ class NetManager;
 
 class NetGameReceive {
 public:
-    // Registers one subsystem's handlers on the manager being built (NetManager::Register).
+    // Registers one owner's handlers on the manager being built (NetManager::Register).
     using Installer = std::function<void(NetManager&)>;
 
     explicit NetGameReceive(NetManager& manager) : m_manager(manager) {}
 
-    // Fills the manager's table: subsystem by subsystem in ascending order, first the installed
-    // handlers, then least handlers for the subsystem's remaining ids of the table. The first
+    // Fills the manager's table: owner by owner in ascending order, first the installed
+    // handlers, then least handlers for the owner's remaining ids of the table. The first
     // registration of an id wins.
     void Initialize();
 
-    // Handlers installed later take effect in the next manager that is built. A subsystem may
+    // Handlers installed later take effect in the next manager that is built. An owner may
     // install several times; its installers run in order.
-    static void installHandlers(int subsystem, Installer installer);
+    static void installHandlers(ReplyOwner owner, Installer installer);
     static void clearInstalledHandlers();
 
     // 1039: the server refused a request or ended the session.
@@ -59,7 +60,7 @@ public:
 
 private:
     void registerOwn();
-    void registerLeastForms(int subsystem);
+    void registerLeastForms(ReplyOwner owner);
     void endSession();
 
     NetManager& m_manager;

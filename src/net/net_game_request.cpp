@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "core/call_if_set.h"
 #include "core/qm_time.h"
 #include "engine/log.h"
 #include "net/net_manager.h"
@@ -41,7 +42,7 @@ bool NetGameRequest::EnterChargePage() {
 }
 
 bool NetGameRequest::RequestBuyMoneyInfo(int changePanel) {
-    if (auto& keep = netServices().setChangeCatPanel) keep(changePanel);
+    core::callIfSet(netServices().setChangeCatPanel, changePanel);
     return m_manager.SendPbNetMessage(module_shop::ID_GET_MONEY_GOODS_CONSUME,
                                       module_shop::PBMsgMoneyGoodsConsumeGet{});
 }

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/back_key_manager.h"
+#include "core/call_if_set.h"
 #include "core/language_util.h"
 #include "core/msg_id.h"
 #include "core/msg_manager.h"
@@ -209,7 +210,7 @@ void NetManager::EnableLoadingNet(int flag) {
     _waitorFlag |= flag;
     if (!_isLoadingNet) {
         _isLoadingNet = true;
-        if (auto& show = netServices().showLoadingNet) show(true);
+        core::callIfSet(netServices().showLoadingNet, true);
     }
 }
 
@@ -217,7 +218,7 @@ void NetManager::DisableLoadingNet(int flag) {
     _waitorFlag &= ~flag;
     if (_waitorFlag == 0 && _isLoadingNet) {
         _isLoadingNet = false;
-        if (auto& show = netServices().showLoadingNet) show(false);
+        core::callIfSet(netServices().showLoadingNet, false);
     }
 }
 
@@ -376,9 +377,9 @@ void NetManager::TryConnect() {
 void NetManager::logoutToLoginScreen() {
     releaseBackLock();
     const NetServices& services = netServices();
-    if (services.clearBroadcasts) services.clearBroadcasts(15);
-    if (services.clearDataByLogout) services.clearDataByLogout();
-    if (services.changeLoginPanel) services.changeLoginPanel(LoginFrom::Return);
+    core::callIfSet(services.clearBroadcasts, 15);
+    core::callIfSet(services.clearDataByLogout);
+    core::callIfSet(services.changeLoginPanel, LoginFrom::Return);
 }
 
 void NetManager::showNetErrorAlertData(bool waiting, NetState state, const std::string& labelOK,
@@ -404,7 +405,7 @@ void NetManager::showNetErrorAlertData(bool waiting, NetState state, const std::
     alert.onOK = std::move(onOK);
     alert.onClose = std::move(onClose);
     alert.onCancel = [this] { logoutToLoginScreen(); };
-    if (services.showAlert) services.showAlert(std::move(alert));
+    core::callIfSet(services.showAlert, std::move(alert));
 }
 
 // ---- registration ----

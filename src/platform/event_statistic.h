@@ -5,7 +5,7 @@
 
 namespace platform {
 
-// Prescribed names, misspellings included.
+// The event names as the statistics reports spell them, misspellings included.
 struct EventStatistic {
     static constexpr int EVENT_STARTGAME = 1;
     static constexpr int EVENT_ZIPACTION = 2;

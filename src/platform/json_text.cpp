@@ -1,6 +1,6 @@
 #include "platform/json_text.h"
 
-#include <charconv>
+#include "engine/decimal.h"
 
 namespace platform {
 
@@ -33,12 +33,7 @@ std::optional<std::string> jsonText(const nlohmann::json& object, std::string_vi
 }
 
 std::optional<long long> parseInteger(std::string_view text) {
-    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-    if (text.empty()) return std::nullopt;
-    long long value = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    return value;
+    return engine::parseDecimal<long long>(text, engine::PlusSign::Accepted);
 }
 
 std::optional<long long> jsonCode(const nlohmann::json& object) {

@@ -8,7 +8,7 @@ namespace platform {
 
 class PlatformUser {
 public:
-    // Prescribed names.
+    // The connection states as the platform side reports them.
     enum pf_status { pf_unconnect = 0, pf_connecting = 1, pf_connected = 2 };
 
     std::string uname;

@@ -2,8 +2,8 @@
 #include "engine/web_request.h"
 
 #include <fmt/format.h>
-#include <charconv>
 
+#include "engine/decimal.h"
 #include "engine/log.h"
 #include "platform/json_text.h"
 #include "platform/plat_form_interface.h"
@@ -40,13 +40,12 @@ std::vector<std::string_view> splitDots(std::string_view text) {
 
 // A version part as a number; a part that is not one counts as 0.
 long long versionPart(std::string_view part) {
-    long long value = 0;
-    auto [end, ec] = std::from_chars(part.data(), part.data() + part.size(), value);
-    if (ec != std::errc() || end != part.data() + part.size()) {
+    const std::optional<long long> value = engine::parseDecimal<long long>(part);
+    if (!value) {
         Log::warningf("version part '{}' is not a number and counts as 0", part);
         return 0;
     }
-    return value;
+    return *value;
 }
 
 }  // namespace

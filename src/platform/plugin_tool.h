@@ -32,7 +32,7 @@ inline constexpr const char* kShare = "com.vermilion.plugins.ShareWX";
 
 class PluginTool : public core::Singleton<PluginTool> {
 public:
-    // Prescribed name: the property through which the game reaches the plug-ins.
+    // The name the game's code calls: the property through which the game reaches the plug-ins.
     static PluginTool& getInstance() { return Instance(); }
 
     // Writes "Pluging Tool Init".

@@ -3,11 +3,11 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "engine/decimal.h"
 #include "script/text_util.h"
 
 #include <fmt/format.h>
 
-#include <charconv>
 #include <unordered_map>
 
 namespace script {
@@ -63,13 +63,10 @@ ActionBase::eType kindOf(int keyword) {
 
 int32_t parseEffectId(const std::string& text) {
     std::string_view t = text::trim(text);
-    if (!t.empty() && t.front() == '+') t.remove_prefix(1);
-    int32_t value = 0;
-    auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), value);
-    if (t.empty() || ec != std::errc() || end != t.data() + t.size()) {
-        throw ScriptError("invalid effect id : " + text);
-    }
-    return value;
+    const std::optional<int32_t> value =
+        engine::parseDecimal<int32_t>(t, engine::PlusSign::Accepted);
+    if (!value) throw ScriptError("invalid effect id : " + text);
+    return *value;
 }
 
 }  // namespace

@@ -47,7 +47,7 @@ public:
 
     bool rootPresent = false;
     bool sceneBringsRoot = false;
-    int type = app::battle_type::Normal;
+    int type = app::fight_type::Normal;
 
 private:
     std::vector<std::string>& m_calls;
@@ -162,7 +162,7 @@ TEST_F(BattleHandOverTest, EndWithoutABattleSceneLiftsTheBannerBlock) {
 
 TEST_F(BattleHandOverTest, PalaceEndWithoutJumpPlaysThePalaceMusic) {
     presenter->rootPresent = true;
-    presenter->type = app::battle_type::PalaceFight;
+    presenter->type = app::fight_type::PalaceFight;
     engine::Resources::registerAsset("audio/music/hougong",
                                      std::make_shared<engine::AudioClip>("hougong", 30.0));
     ASSERT_NE(assets::AudioManager::Init(engine::Vec3::zero()), nullptr);
@@ -201,7 +201,7 @@ TEST_F(BattleHandOverTest, EndRoutesToTheFollowUpScreen) {
 
 TEST_F(BattleHandOverTest, FirstBattleEndGoesToTheRoleCreationScreen) {
     presenter->rootPresent = true;
-    presenter->type = app::battle_type::FirstBattle;
+    presenter->type = app::fight_type::FirstBattle;
     core::BundlePtr end = core::Bundle::create();
     end->setValue("jump", static_cast<int>(app::BattleFinishJumpTo::ChooseDefaultHero));
     end->setValue("ani", false);

@@ -10,6 +10,12 @@
 #include "engine/log.h"
 #include "engine/preferences.h"
 #include "engine/services.h"
+#include "protocol/module_core.pb.h"
+#include "protocol/module_define.pb.h"
+#include "protocol/module_fight.pb.h"
+#include "protocol/module_hero.pb.h"
+#include "protocol/module_mail.pb.h"
+#include "protocol/module_props.pb.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -413,6 +414,23 @@ TEST(MsgIDTest, HasEveryNameWithItsSharedValues) {
     EXPECT_EQ(MsgID::JEWEL_CHANGE_REFRESH, MsgID::EQUIP_CHANGE_REFRESH);
     EXPECT_EQ(core::MsgID::nameOf(1211), "FIGHT_START");
     EXPECT_EQ(core::MsgID::nameOf(3), "");
+}
+
+TEST(MsgIDTest, EveryNameAndItsValueRoundTrip) {
+    // A value reports the first name listed for it; every name's value reports a name that
+    // carries that same value, and the list runs in ascending order of value.
+    std::map<int32_t, std::string_view> firstName;
+    int32_t previous = INT32_MIN;
+    for (const auto& named : core::MsgID::all()) {
+        SCOPED_TRACE(std::string(named.name));
+        EXPECT_GE(named.value, previous);
+        previous = named.value;
+        firstName.emplace(named.value, named.name);
+        EXPECT_EQ(core::MsgID::nameOf(named.value), firstName.at(named.value));
+    }
+    EXPECT_EQ(core::MsgID::nameOf(MsgID::EQUIP_CHANGE_REFRESH),
+              core::MsgID::nameOf(MsgID::JEWEL_CHANGE_REFRESH));
+    EXPECT_EQ(core::MsgID::nameOf(MsgID::ON_SERVER_ERROR), "ON_SERVER_ERROR");
 }
 
 }  // namespace

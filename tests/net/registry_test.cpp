@@ -20,20 +20,23 @@ namespace {
 
 using RegistryTest = NetTest;
 
-TEST(ReplyTable, HasEveryRegistrationOnceInItsSubsystem) {
+TEST(ReplyTable, HasEveryRegistrationOnceUnderItsOwner) {
+    using enum net::ReplyOwner;
     std::set<protocol::MessageId> ids;
-    std::map<int, int> perSubsystem;
+    std::map<net::ReplyOwner, int> perOwner;
     for (const net::ReplyEntry& entry : net::replyTable()) {
         ids.insert(entry.id);
-        ++perSubsystem[entry.subsystem];
+        ++perOwner[entry.owner];
     }
     EXPECT_EQ(net::replyTable().size(), 436u);
     EXPECT_EQ(ids.size(), 435u);
-    const std::map<int, int> expected = {{4, 3},   {6, 10},  {11, 6},  {12, 5},  {14, 3},  {15, 20},
-                                         {16, 3},  {17, 18}, {18, 6},  {19, 13}, {20, 21}, {21, 36},
-                                         {22, 40}, {23, 33}, {24, 30}, {25, 41}, {26, 25}, {27, 22},
-                                         {28, 49}, {29, 18}, {30, 11}, {31, 23}};
-    EXPECT_EQ(perSubsystem, expected);
+    const std::map<net::ReplyOwner, int> expected = {
+        {Net, 3},       {App, 10},    {Heroes, 6},      {Items, 5},     {Battle, 3},
+        {Campaign, 20}, {Team, 3},    {Growth, 18},     {Equipment, 6}, {Jewels, 13},
+        {Wardrobe, 21}, {Palace, 36}, {Challenges, 40}, {Guild, 33},    {GuildMatch, 30},
+        {Pvp, 41},      {Shop, 25},   {Activities, 22}, {Events, 49},   {Charge, 18},
+        {Chat, 11},     {Social, 23}};
+    EXPECT_EQ(perOwner, expected);
 }
 
 TEST(ReplyTable, AgreesWithTheSchemasThatExist) {
@@ -77,15 +80,15 @@ TEST_F(RegistryTest, LaterRegistrationOfAnIdIsDropped) {
 
 TEST_F(RegistryTest, InstalledHandlersComeFirstAndTheFirstOfAnIdWins) {
     std::vector<std::string> got;
-    // Two registrars of one subsystem name 16410; the first one stays.
-    net::NetGameReceive::installHandlers(24, [&](net::NetManager& m) {
+    // Two registrars of one owner name 16410; the first one stays.
+    net::NetGameReceive::installHandlers(net::ReplyOwner::GuildMatch, [&](net::NetManager& m) {
         m.Register(16410, [&](protocol::MessageId, std::string_view) { got.push_back("match"); });
     });
-    net::NetGameReceive::installHandlers(24, [&](net::NetManager& m) {
+    net::NetGameReceive::installHandlers(net::ReplyOwner::GuildMatch, [&](net::NetManager& m) {
         m.Register(16410, [&](protocol::MessageId, std::string_view) { got.push_back("global"); });
     });
     // One handler for two ids, told which frame it has.
-    net::NetGameReceive::installHandlers(11, [&](net::NetManager& m) {
+    net::NetGameReceive::installHandlers(net::ReplyOwner::Heroes, [&](net::NetManager& m) {
         auto onSetHeroTeam = [&](protocol::MessageId id,
                                  std::shared_ptr<module_hero::PBMsgSetHeroTeamRes>) {
             got.push_back("team " + std::to_string(id));
@@ -93,12 +96,12 @@ TEST_F(RegistryTest, InstalledHandlersComeFirstAndTheFirstOfAnIdWins) {
         m.Register<module_hero::PBMsgSetHeroTeamRes>(2050, onSetHeroTeam);
         m.Register<module_hero::PBMsgSetHeroTeamRes>(2054, onSetHeroTeam);
     });
-    // One class, two ids, two subsystems.
+    // One class, two ids, two owners.
     using Report = module_fight::PBMsgS2CLoadFightReport;
-    net::NetGameReceive::installHandlers(25, [&](net::NetManager& m) {
+    net::NetGameReceive::installHandlers(net::ReplyOwner::Pvp, [&](net::NetManager& m) {
         m.Register<Report>(1054, [&](protocol::MessageId, auto) { got.push_back("pvp report"); });
     });
-    net::NetGameReceive::installHandlers(14, [&](net::NetManager& m) {
+    net::NetGameReceive::installHandlers(net::ReplyOwner::Battle, [&](net::NetManager& m) {
         m.Register<Report>(1061,
                            [&](protocol::MessageId, auto) { got.push_back("battle report"); });
     });

@@ -40,9 +40,9 @@ public:
         std::string heroTalk;
         int nextHeroId = 0;  // below 1: the hero cannot evolve
         int evoLevel = 0;
-        int SoulID = 0;   // prescribed name
-        int SoulNum = 0;  // prescribed name
-        int Silver = 0;   // prescribed name
+        int SoulID = 0;   // the name the tables use
+        int SoulNum = 0;  // the name the tables use
+        int Silver = 0;   // the name the tables use
     };
     using DataPtr = std::shared_ptr<const HeroConfigData>;
 

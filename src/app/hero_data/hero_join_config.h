@@ -15,7 +15,7 @@ namespace features {
 
 class HeroJoinConfig : public config::TableLoader<db_configs::hero_join_config> {
 public:
-    // Prescribed field names.
+    // Field names as the tables spell them.
     struct HeroJoinData {
         int JoinSeriesId = 0;
         int JoinId = 0;

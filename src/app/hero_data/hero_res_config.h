@@ -33,7 +33,7 @@ public:
         Rect rectBig;
         Rect rectSmall;
         Point vector2Free;
-        int DieSound = 0;  // prescribed name
+        int DieSound = 0;  // the name the tables use
     };
     using DataPtr = std::shared_ptr<const HeroResConfigData>;
 

@@ -22,7 +22,7 @@ public:
         std::vector<int> heroIds;
         std::vector<int> heroJoins;   // hero bond series; empty when the record has none
         std::vector<int> equipJoins;  // equipment bond ids; empty when the record has none
-        int DieSound = 0;             // prescribed name
+        int DieSound = 0;             // the name the tables use
     };
     using DataPtr = std::shared_ptr<const HeroSeriesConfigData>;
 

@@ -4,7 +4,7 @@
 
 namespace features {
 
-// Prescribed values.
+// Values the sort choice is kept and compared by.
 enum class HeroSortType : int {
     None = 0,
     Default = 1,

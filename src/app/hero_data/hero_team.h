@@ -26,7 +26,7 @@ using HeroPackage = std::map<int, module_hero::PBHero>;
 
 class HeroTeam {
 public:
-    static constexpr int team_heros = 6;  // prescribed name
+    static constexpr int team_heros = 6;  // the name other code uses
     using JoinLists = std::array<std::shared_ptr<const module_hero::PBJoinList>, team_heros>;
 
     // Slots and squares outside 0 to 5 and pack positions below 1 are skipped (one log line per
@@ -71,7 +71,7 @@ private:
 
 class HeroSupportTeam {
 public:
-    static constexpr int Support_heros = 6;  // prescribed name
+    static constexpr int Support_heros = 6;  // the name other code uses
 
     explicit HeroSupportTeam(const module_hero::PBHeroSupportTeamList& list,
                              const HeroPackage* package = nullptr);

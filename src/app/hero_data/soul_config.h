@@ -9,7 +9,7 @@ namespace features {
 
 class SoulConfig : public config::TableLoader<db_configs::soul_config> {
 public:
-    // Prescribed field names.
+    // Field names as the tables spell them.
     struct SoulConfigData {
         int SoulId = 0;
         int HeroId = 0;

@@ -3,11 +3,11 @@
 
 #include <pugixml.hpp>
 
-#include <charconv>
 
 #include "app/login/law_state_popup.h"
 #include "core/md5.h"
 #include "engine/ascii.h"
+#include "engine/decimal.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/web_request.h"
@@ -37,10 +37,7 @@ std::string childText(const pugi::xml_node& notice, const char* tag) {
 
 // A decimal integer, 0 for empty or other text.
 int decimalOrZero(std::string_view text) {
-    int value = 0;
-    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || ec != std::errc() || ptr != text.data() + text.size()) return 0;
-    return value;
+    return engine::parseDecimal<int>(text).value_or(0);
 }
 
 }  // namespace

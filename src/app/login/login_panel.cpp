@@ -1,6 +1,5 @@
 #include "app/login/login_panel.h"
 
-#include <charconv>
 
 #include "app/app_state.h"
 #include "app/battle_hand_over.h"
@@ -17,6 +16,7 @@
 #include "core/time_scale_manager.h"
 #include "core/time_util.h"
 #include "engine/component_types.h"
+#include "engine/decimal.h"
 #include "engine/fields.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
@@ -43,10 +43,7 @@ void statistic(int step, const std::string& text) {
 }
 
 std::optional<int> decimalId(const std::string& text) {
-    int value = 0;
-    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || ec != std::errc() || ptr != text.data() + text.size()) return std::nullopt;
-    return value;
+    return engine::parseDecimal<int>(text);
 }
 
 }  // namespace

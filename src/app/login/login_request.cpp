@@ -1,11 +1,11 @@
 #include "app/login/login_request.h"
 
-#include <charconv>
 
 #include "app/app_state.h"
 #include "app/player_data.h"
 #include "core/language_util.h"
 #include "core/qm_time.h"
+#include "engine/decimal.h"
 #include "engine/log.h"
 #include "net/net_game_request.h"
 #include "net/net_manager.h"
@@ -17,12 +17,10 @@
 namespace app {
 
 bool parseUnsignedDecimal(const std::string& text, std::uint32_t& out) {
-    if (text.empty()) return false;
-    for (char c : text)
-        if (c < '0' || c > '9') return false;
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, out);
-    return ec == std::errc() && ptr == end;
+    // Digits only: an unsigned parse takes no sign.
+    const std::optional<std::uint32_t> value = engine::parseDecimal<std::uint32_t>(text);
+    if (value) out = *value;
+    return value.has_value();
 }
 
 bool LoginRequest::Login(const std::string& uid, const std::string& token, int isGm) {

@@ -14,6 +14,7 @@
 #include "app/hero_data/hero_team.h"
 #include "gui/button.h"
 #include "gui/input_field.h"
+#include "protocol/module_hero.pb.h"
 #include "ui/framework/panel_manager.h"
 
 namespace app {

@@ -19,7 +19,6 @@ namespace app {
 
 namespace {
 
-constexpr int kSubsystem = 6;
 
 void ReceiveCreateRoleInfo(protocol::MessageId, std::shared_ptr<module_core::PBMsgCreateRoleRes>) {
     appState().g_isLogin = EMLoginStatus::CreateRole;
@@ -47,7 +46,7 @@ void OnCreateRoleNameRes(protocol::MessageId,
 }  // namespace
 
 void installRoleCreationHandlers() {
-    net::NetGameReceive::installHandlers(kSubsystem, [](net::NetManager& manager) {
+    net::NetGameReceive::installHandlers(net::ReplyOwner::App, [](net::NetManager& manager) {
         manager.Register<module_core::PBMsgCreateRoleRes>(module_core::ID_CREATE_ROLE_RES,
                                                           ReceiveCreateRoleInfo);
         manager.Register<module_core::PBMsgCreateRoleNameRes>(

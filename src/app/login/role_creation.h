@@ -8,7 +8,7 @@
 namespace app {
 
 // Registers the handlers of 1030, 1085, the role-list notice 1083 and the rename replies 1092
-// and 1094 (subsystem 6's receive table).
+// and 1094 (the App part of the reply table).
 void installRoleCreationHandlers();
 
 struct RoleCreationRequest {

@@ -6,13 +6,13 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 #include <random>
 
 #include "config/address_config.h"
 #include "core/md5.h"
 #include "core/msg_id.h"
 #include "core/msg_manager.h"
+#include "engine/decimal.h"
 #include "engine/game_object.h"
 #include "engine/hex.h"
 #include "engine/log.h"
@@ -26,12 +26,7 @@ namespace app {
 namespace {
 
 std::optional<int> decimal(const char* text) {
-    std::string_view s(text);
-    if (s.empty()) return std::nullopt;
-    int value = 0;
-    auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
-    if (ec != std::errc() || ptr != s.data() + s.size()) return std::nullopt;
-    return value;
+    return engine::parseDecimal<int>(text);
 }
 
 std::vector<std::string> split(const std::string& text, char sep) {

@@ -39,7 +39,7 @@ public:
 
 class DynamicAtlas : public core::Singleton<DynamicAtlas> {
 public:
-    // Prescribed names.
+    // Named as the atlas code's users name them.
     static constexpr int m_Width = 1024;
     static constexpr int m_Height = 1024;
     static constexpr int m_SpriteWidth = 90;

@@ -34,7 +34,7 @@ class Image3D;
 
 class RenderTextureAtlas final : public engine::Behaviour {
 public:
-    // Prescribed names.
+    // Named as the atlas code's users name them.
     static constexpr int min_texture_size = 16;
     static constexpr int max_texture_size = 20000;
     static constexpr int default_mask = 30;

@@ -27,7 +27,7 @@ class ColorBuffer;
 
 class TextureAtlas : public core::Singleton<TextureAtlas> {
 public:
-    // Prescribed names.
+    // Named as the atlas code's users name them.
     static constexpr int atlas_size = 2048;
     static constexpr int border = 0;
     static constexpr int textureNormalSize = 256;

@@ -20,7 +20,7 @@ class Shader;
 
 namespace assets {
 
-class EffectControler : public engine::Behaviour {  // prescribed name
+class EffectControler : public engine::Behaviour {  // the name other code uses
 public:
     using EffectFinishCallBack = std::function<void()>;
 
@@ -170,7 +170,7 @@ public:
 private:
     std::shared_ptr<engine::RenderTexture> _dofRT;
     std::shared_ptr<engine::RenderTexture> _blurRT;
-    engine::Vec3 _lastCamearPosition{0, 0, 0};  // prescribed name
+    engine::Vec3 _lastCamearPosition{0, 0, 0};  // the name other code uses
     engine::DepthTextureMode _depthMode = engine::DepthTextureMode::None;
     int m_computes = 0;
 };

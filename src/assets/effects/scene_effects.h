@@ -23,7 +23,7 @@ namespace assets {
 
 class EffectConfig;
 
-// Prescribed names: effect ids the code asks for by name.
+// Effect ids the code asks for by name (the names the scripts use).
 struct EffectRes {
     static constexpr int SCENE_HUOQIU = 34;
     static constexpr int Morale_Baoqi_s = 10003;

@@ -41,8 +41,9 @@ public:
 private:
     engine::Routine warmUp();
 
-    std::map<std::string, std::shared_ptr<engine::TemplateAsset>> mDict;  // prescribed name
-    std::vector<std::string> mList;                                      // prescribed name
+    // The name other code uses.
+    std::map<std::string, std::shared_ptr<engine::TemplateAsset>> mDict;
+    std::vector<std::string> mList;                                      // the name other code uses
     int mTotal = 0;
     int mIndex = 0;
 };
@@ -69,7 +70,7 @@ public:
     std::size_t parkedCount(int id) const;
 
 private:
-    std::map<int, std::deque<engine::Ref<engine::Component>>> mPool;  // prescribed name
+    std::map<int, std::deque<engine::Ref<engine::Component>>> mPool;  // the name other code uses
     engine::Ref<engine::GameObject> mRoot;
 };
 

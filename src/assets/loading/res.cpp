@@ -74,10 +74,10 @@ std::string md5Hex(std::string_view text) {
 }
 
 std::string_view trim(std::string_view s) {
-    constexpr std::string_view ws = " \t\r\n\v\f";
-    const std::size_t first = s.find_first_not_of(ws);
+    constexpr std::string_view kBlanks = " \t\r\n\v\f";
+    const std::size_t first = s.find_first_not_of(kBlanks);
     if (first == std::string_view::npos) return {};
-    return s.substr(first, s.find_last_not_of(ws) - first + 1);
+    return s.substr(first, s.find_last_not_of(kBlanks) - first + 1);
 }
 
 // The address of the bundle file of a key or dependency name; none for a name that could

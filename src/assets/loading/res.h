@@ -168,7 +168,8 @@ private:
     engine::Routine read(std::string path);
     void finish(const std::string& path, const std::shared_ptr<engine::AssetBundle>& bundle);
 
-    std::map<std::string, std::vector<ResourcesLoadedDelegate>> loadings;  // prescribed name
+    // The name other code uses.
+    std::map<std::string, std::vector<ResourcesLoadedDelegate>> loadings;
 };
 
 // Reads one text on a temporary scene object "ResConfigLoader", destroyed after the read.

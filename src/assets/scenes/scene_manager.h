@@ -15,7 +15,7 @@ namespace assets {
 
 class SceneManager final : public engine::Behaviour {
 public:
-    // Prescribed names: the named scene ids.
+    // The named scene ids, as the scene loads name them.
     static constexpr const char* SCENE_UI = "empty_scene";
     static constexpr const char* SCENE_CARD = "map_xr_02";
     static constexpr const char* SCENE_MAIN = "main";

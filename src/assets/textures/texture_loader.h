@@ -25,7 +25,7 @@ namespace assets {
 
 class TextureLoader : public engine::Behaviour {
 public:
-    static constexpr int max_loaders = 1;  // prescribed name: loaders serving the queue
+    static constexpr int max_loaders = 1;  // loaders serving the queue
     static constexpr const char* kObjectName = "TextureLoader";
 
     template <typename T>
@@ -147,7 +147,7 @@ private:
     engine::Routine readOne(std::shared_ptr<LoadQueueDataBase> request);
     engine::Routine definePhotoRoutine(std::shared_ptr<LoadQueueDataBase> request);
 
-    std::shared_ptr<LoadQueueDataBase> mCurrentLoading;  // prescribed name
+    std::shared_ptr<LoadQueueDataBase> mCurrentLoading;  // the name other code uses
     bool m_queueMode = false;
 };
 

@@ -36,7 +36,6 @@ using engine::Log;
 
 namespace {
 
-constexpr int kSubsystem = 14;
 constexpr int STARTCLIENT_STEP_FIRSTBATTLE_BEGIN = 19;
 
 std::shared_ptr<IFightReportProvider> providerOf(const core::BundlePtr& bundle) {
@@ -157,7 +156,7 @@ void onLoadFightReport(const module_fight::PBMsgS2CLoadFightReport& res) {
 }
 
 void installBattleHandlers() {
-    net::NetGameReceive::installHandlers(kSubsystem, [](net::NetManager& manager) {
+    net::NetGameReceive::installHandlers(net::ReplyOwner::Battle, [](net::NetManager& manager) {
         manager.Register<module_fight::PBMsgFirstFightRes>(
             module_core::ID_FIRST_FIGHT_RES,
             [](protocol::MessageId, auto m) { onFirstBattle(m.get()); });

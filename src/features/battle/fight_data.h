@@ -17,7 +17,8 @@ namespace battle {
 
 class FightData : public core::Singleton<FightData> {
 public:
-    // Prescribed values; a type outside 0 to 17 routes as the last row (no result screen).
+    // Values as the server and the end routes use them; a type outside 0 to 17 routes as the
+    // last row (no result screen).
     enum BattleType : int32_t {
         FirstBattle = 0,
         Normal = 1,

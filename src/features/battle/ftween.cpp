@@ -2,8 +2,11 @@
 
 #include "features/battle/battle_drop_effects.h"
 
+#include <cctype>
 #include <cmath>
 #include <map>
+#include <optional>
+#include <string_view>
 
 #include "assets/effects/scene_effects.h"
 #include "features/battle/battle_cards.h"
@@ -12,6 +15,7 @@
 #include "features/battle/fight_data.h"
 #include "config/db_configs.pb.h"
 #include "core/time_scale_manager.h"
+#include "engine/decimal.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/render/camera.h"
@@ -34,22 +38,25 @@ constexpr int32_t kDefaultAttack = 1000001;
 constexpr int32_t kDefaultBullet = 1000002;
 constexpr int32_t kDefaultHit = 1000003;
 
+// A script argument without the blanks around it.
+std::string_view argument(const std::string& text) {
+    std::string_view view = text;
+    while (!view.empty() && std::isspace(static_cast<unsigned char>(view.front())))
+        view.remove_prefix(1);
+    while (!view.empty() && std::isspace(static_cast<unsigned char>(view.back())))
+        view.remove_suffix(1);
+    return view;
+}
+
+// Script arguments may be written as fractions ("50.0"); the integer is the number truncated.
 int32_t toInt(const std::string& text, int32_t fallback = 0) {
-    try {
-        size_t used = 0;
-        const double v = std::stod(text, &used);
-        return doubleToInt32(v);
-    } catch (const std::exception&) {
-        return fallback;
-    }
+    const std::optional<double> value =
+        engine::parseDecimal<double>(argument(text), engine::PlusSign::Accepted);
+    return value ? doubleToInt32(*value) : fallback;
 }
 
 float toFloat(const std::string& text) {
-    try {
-        return std::stof(text);
-    } catch (const std::exception&) {
-        return 0;
-    }
+    return engine::parseDecimal<float>(argument(text), engine::PlusSign::Accepted).value_or(0);
 }
 
 Vec3 canvasPos(const BattleCard& card) {

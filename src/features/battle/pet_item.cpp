@@ -31,11 +31,11 @@ void PetItem::Init(int32_t heroIndex) {
 
 void PetItem::BarReset(bool left) {
     isLeft = left;
-    backgroundWidth = segmentWidth * kSegments + 119;
+    backgroundWidth = kSegmentWidth * kSegments + 119;
     segmentX.clear();
     const float sign = left ? 1.0f : -1.0f;
     for (int i = 0; i < kSegments; ++i)
-        segmentX.push_back(sign * (static_cast<float>(i) * segmentWidth + spaceX +
+        segmentX.push_back(sign * (static_cast<float>(i) * kSegmentWidth + spaceX +
                                    static_cast<float>(i + 1) * space));
 }
 

@@ -19,7 +19,7 @@ public:
     static constexpr int32_t kSegments = 3;
     static constexpr float spaceX = 37;
     static constexpr float space = 3;
-    static constexpr float segmentWidth = 41;
+    static constexpr float kSegmentWidth = 41;
 
     void SetData(int32_t index);
     void Init(int32_t index);

@@ -1,4 +1,5 @@
 #include "features/battle/result_cards.h"
+#include "protocol/module_hero.pb.h"
 
 #include <algorithm>
 #include <cmath>

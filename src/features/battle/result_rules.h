@@ -17,16 +17,16 @@ namespace battle {
 
 // Numerical kinds the result screens tell apart (`props_id` of a `props_type` 1 record).
 namespace numerical {
-inline constexpr int32_t kType = 1;  // DROP_TYPE_NUMERICAL
-inline constexpr int32_t kExp = 1;
-inline constexpr int32_t kSilver = 2;
-inline constexpr int32_t kGold = 3;
-inline constexpr int32_t kBindGold = 4;
-inline constexpr int32_t kHeroSoul = 12;
-inline constexpr int32_t kHeroExp = 14;
-inline constexpr int32_t kGoldVolume = 16;
-inline constexpr int32_t kGuildContribution = 26;
-inline constexpr int32_t kBead = 39;
+inline constexpr int32_t kType = module_props::DROP_TYPE_NUMERICAL;
+inline constexpr int32_t kExp = module_props::NUMERICAL_EXP;
+inline constexpr int32_t kSilver = module_props::NUMERICAL_SILVER;
+inline constexpr int32_t kGold = module_props::NUMERICAL_GOLD;
+inline constexpr int32_t kBindGold = module_props::NUMERICAL_BIND_GOLD;
+inline constexpr int32_t kHeroSoul = module_props::NUMERICAL_HERO_SOUL_X;
+inline constexpr int32_t kHeroExp = module_props::NUMERICAL_HERO_EXP;
+inline constexpr int32_t kGoldVolume = module_props::NUMERICAL_GOLD_VOLUME;
+inline constexpr int32_t kGuildContribution = module_props::NUMERICAL_GUILD_CONTRIBUTION;
+inline constexpr int32_t kBead = module_props::NUMERICAL_BEAD;
 }  // namespace numerical
 
 // The victory screen's strip: the records shown, in order, and the sums taken out of it.

@@ -37,7 +37,7 @@ struct BattleConfigData {
     int32_t battleEnergy = 0;
     int32_t imageResId = 0;
     float imageOffset = 0;
-    int32_t BossId = 0;  // prescribed name
+    int32_t BossId = 0;  // the name the tables use
     int32_t aniNum = 0;
     std::string backGround;
     std::string gateBg;

@@ -68,7 +68,7 @@ public:
     const std::vector<engine::Ref<engine::GameObject>>& dots() const { return mObjects; }
     bool isTweening() const { return mIsTweening; }
 
-    // The even-spacing path of a curve, or none (with the prescribed error line) when a dot's
+    // The even-spacing path of a curve, or none (with its one error line) when a dot's
     // spacing cannot be matched; a spacing not above its offset is refused.
     static std::optional<std::vector<engine::Vec3>> sameDistancePath(const Bezier& curve,
                                                                      float distance, float offset);

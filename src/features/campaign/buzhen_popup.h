@@ -96,7 +96,7 @@ public:
     static constexpr int kGuideTrigger = 102;
     static constexpr int kGuidePressSquare = 2;
     static constexpr int kGuideDropSquare = 4;
-    static constexpr int clear_destroys = 3;  // prescribed name
+    static constexpr int clear_destroys = 3;  // the name other code uses
     static constexpr const char* kDropSound = "audio/sound/kp_luoxia";
 
     engine::Ref<engine::GameObject> buttonOK;

@@ -92,7 +92,7 @@ namespace features {
 
 void installCampaignResultServices() {
     battle::resultServices().enterBattle = [](int32_t battleId) {
-        if (CampaignState::Instance().guards.enterBattle.tryArm()) {
+        if (CampaignState::Instance().guards.enterBattle.begin()) {
             campaign_request::EnterBattle(battleId);
         }
     };

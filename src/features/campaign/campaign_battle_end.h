@@ -1,6 +1,6 @@
 // The campaign's end of a battle played by the battle presentation: the end route of the
 // campaign's battle type sends the pass request with the live engine's verification record
-// (the loss popup on a loss). Until the battle result screens are in the build, a stand-in of
+// (the loss popup on a loss). Until the battle result screens are in the build, a least form of
 // each (victory, loss) reports what would open and closes the battle, so that the player is
 // back on the chapter map with the refreshed stars.
 #pragma once
@@ -17,7 +17,7 @@ namespace features {
 struct CampaignBattleEndObserver {
     // The battle ended: its outcome and id.
     std::function<void(const LiveBattleOutcome& outcome, int32_t battleId)> ended;
-    // A stand-in result screen opened in place of the missing template at `path`.
+    // A least-form result screen opened in place of the missing template at `path`.
     std::function<void(const std::string& path, const core::BundlePtr& bundle)> standIn;
 };
 
@@ -26,7 +26,7 @@ inline constexpr const char* kBattleWinPopup = "panels/BattleWinPopup";
 inline constexpr const char* kBattleLosePopup = "panels/BattleLosePopup";
 
 // Installs the end route of the campaign's battle type (a later install replaces it), and
-// registers the stand-in result screens for the templates that are not in the content.
+// registers the least-form result screens for the templates that are not in the content.
 void installCampaignBattleEnd(CampaignBattleEndObserver observer = {});
 
 // The battle presentation's ways into the campaign: the result screens' "again" enters the

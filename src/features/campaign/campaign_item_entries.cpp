@@ -23,10 +23,6 @@ namespace {
 
 namespace mb = module_battle;
 
-// The battle-status answer belongs to the where-to-go subsystem's reply table; the campaign
-// installs its handler there until that subsystem brings its own.
-constexpr int kStatusSubsystem = 22;
-
 // The battles the server's status answers named open. A guide's battle entries are made a few
 // frames after it asked, so an answer can arrive before the entries it would unlock exist; the
 // entries made later read these through the status slot. Battles never close again, so an
@@ -68,7 +64,9 @@ void installCampaignItemEntries() {
     services.requestBattleStatus = [](const std::vector<int>& battleIds) {
         campaign_request::onReqBattleStatus(std::vector<int32_t>(battleIds.begin(), battleIds.end()));
     };
-    net::NetGameReceive::installHandlers(kStatusSubsystem, [](net::NetManager& manager) {
+    // The battle-status answer belongs to the challenges' part of the reply table; the campaign
+    // installs its handler there until that module brings its own.
+    net::NetGameReceive::installHandlers(net::ReplyOwner::Challenges, [](net::NetManager& manager) {
         manager.Register<mb::PBMsgBattleStatusRes>(mb::ID_S2C_BATTLE_STATUS_RES, onBattleStatus);
     });
 }

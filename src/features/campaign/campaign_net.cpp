@@ -17,7 +17,6 @@
 #include "engine/log.h"
 #include "features/campaign/campaign_services.h"
 #include "features/campaign/he_tang_manager.h"
-#include "features/campaign/pending_action.h"
 #include "features/campaign/player_fb_data.h"
 #include "features/campaign/stage_box_config.h"
 #include "net/net_game_receive.h"
@@ -32,7 +31,6 @@ namespace mb = module_battle;
 
 namespace {
 
-constexpr int kSubsystem = 15;
 
 net::NetManager& netManager() {
     return net::NetManager::Instance();
@@ -64,7 +62,7 @@ std::vector<StageBattleInfoPtr> stageBattlePointers(const std::shared_ptr<void>&
 CampaignGuards& campaignGuards() {
     return CampaignState::Instance().guards;
 }
-void release(PendingAction& guard) {
+void release(net::PendingRequest& guard) {
     guard.release();
 }
 
@@ -371,7 +369,7 @@ void CampaignReceive::OnOpenFbBuyPopup(protocol::MessageId,
     alert.noQueue = true;
     alert.onOk = [battleId] {
         // One purchase at a time: a second OK before the reply pays nothing.
-        if (!campaignGuards().eliteBuy.tryArm()) return;
+        if (!campaignGuards().eliteBuy.begin()) return;
         campaign_request::BuyEliteTime(battleId);
     };
     campaignServices().showAlert(alert);
@@ -426,7 +424,7 @@ void CampaignReceive::OnGetWorldAreaMapRes(protocol::MessageId,
 void installCampaignHandlers() {
     app::addLogoutHook("campaign", app::LogoutStage::Always,
                        [] { CampaignState::clearInstance(); });
-    net::NetGameReceive::installHandlers(kSubsystem, [](net::NetManager& manager) {
+    net::NetGameReceive::installHandlers(net::ReplyOwner::Campaign, [](net::NetManager& manager) {
         auto r = std::make_shared<CampaignReceive>();
 #define VERMILION_CAMPAIGN_HANDLER(ID, TYPE, METHOD)                                              \
     manager.Register<mb::TYPE>(mb::ID,                                                            \

@@ -32,8 +32,8 @@ class PBStageBattleInfo;
 
 namespace features {
 
-// The request builders (prescribed names). Each returns what the network client answered
-// (true when the frame was written at once).
+// The request builders (named as the screens call them). Each returns what the network client
+// answered (true when the frame was written at once).
 namespace campaign_request {
 bool GetAreaInfo(int32_t areaId);
 // One cached id asked for a popup sends nothing and opens the picker or the chapter map.
@@ -75,7 +75,8 @@ public:
                               std::shared_ptr<module_battle::PBMsgGetWorldAreaMapRes>);
 };
 
-// Registers the thirteen handlers (subsystem 15) and the logout clearing of the campaign state.
+// Registers the thirteen handlers (net::ReplyOwner::Campaign) and the logout clearing of the
+// campaign state.
 void installCampaignHandlers();
 
 // Opens a stage: the picker panel when the pond is not loaded, else the chapter map popup.

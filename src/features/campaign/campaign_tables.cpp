@@ -1,9 +1,9 @@
-#include <charconv>
 #include <string>
 
 #include "config/db_configs.pb.h"
 #include "config/db_proto_manager.h"
 #include "config/table_loader.h"
+#include "engine/decimal.h"
 #include "engine/log.h"
 #include "features/campaign/battle_bezier_config.h"
 #include "features/campaign/battle_config.h"
@@ -31,17 +31,11 @@ std::vector<std::string_view> split(std::string_view text, bool keepEmpty) {
 }
 
 std::optional<int32_t> decimal(std::string_view text) {
-    int32_t value = 0;
-    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || ec != std::errc() || ptr != text.data() + text.size()) return std::nullopt;
-    return value;
+    return engine::parseDecimal<int32_t>(text);
 }
 
 std::optional<float> number(std::string_view text) {
-    float value = 0;
-    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || ec != std::errc() || ptr != text.data() + text.size()) return std::nullopt;
-    return value;
+    return engine::parseDecimal<float>(text);
 }
 
 }  // namespace

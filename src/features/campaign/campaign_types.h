@@ -8,7 +8,7 @@
 
 namespace features {
 
-// Prescribed names (misspellings included).
+// The battle kinds as the rest of the client spells them (misspellings included).
 enum class BattleType : int32_t {
     Normal = 0,
     Elite = 1,

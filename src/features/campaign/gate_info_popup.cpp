@@ -208,7 +208,7 @@ void GateInfoPopup::showConsume() {
          std::to_string(mBattleConsume->props_num()), item->ItemName}));
 }
 
-const PendingAction& GateInfoPopup::startGuard() const {
+const net::PendingRequest& GateInfoPopup::startGuard() const {
     return CampaignState::Instance().guards.enterBattle;
 }
 
@@ -237,13 +237,13 @@ void GateInfoPopup::initialize(const core::BundlePtr& bundle) {
 }
 
 void GateInfoPopup::onStart() {
-    if (!CampaignState::Instance().guards.enterBattle.tryArm()) return;
+    if (!CampaignState::Instance().guards.enterBattle.begin()) return;
     campaign_request::EnterBattle(mBattleId);
 }
 
 void GateInfoPopup::sweep(int32_t wish) {
-    PendingAction& guard = CampaignState::Instance().guards.sweep;
-    if (guard.armed()) return;
+    net::PendingRequest& guard = CampaignState::Instance().guards.sweep;
+    if (guard.pending()) return;
     auto cfg = battleTable() ? battleTable()->getBattleConfigData(mBattleId) : nullptr;
     CampaignServices& services = campaignServices();
     const int32_t tickets = services.itemCount(kSweepTicket);
@@ -262,11 +262,11 @@ void GateInfoPopup::sweep(int32_t wish) {
         }
         case SweepPlan::Kind::AddEnergy: services.addEnergy(); break;
         case SweepPlan::Kind::Sweep:
-            if (guard.tryArm()) campaign_request::SweepBattle(battleId, plan.times);
+            if (guard.begin()) campaign_request::SweepBattle(battleId, plan.times);
             break;
         case SweepPlan::Kind::PaidAlert: {
             // One paid confirmation at a time; OK arms the guard until the sweep reply.
-            if (!guard.tryArm()) break;
+            if (!guard.begin()) break;
             CampaignAlert alert;
             alert.content = core::LanguageUtil::Get("SweepCost", {std::to_string(plan.price)});
             alert.noQueue = true;

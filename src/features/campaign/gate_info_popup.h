@@ -8,7 +8,7 @@
 
 #include "engine/object.h"
 #include "features/campaign/campaign_types.h"
-#include "features/campaign/pending_action.h"
+#include "net/pending_request.h"
 #include "ui/framework/panel_base.h"
 
 namespace gui {
@@ -35,7 +35,7 @@ class GateInfoPopup : public ui::PanelBase {
 public:
     void initialize(const core::BundlePtr& bundle) override;
     int32_t battleId() const { return mBattleId; }
-    const PendingAction& startGuard() const;
+    const net::PendingRequest& startGuard() const;
     // Shown again after being hidden: the battle picture is loaded again.
     void SetPanelVisiableByScale(bool value) override;
 

@@ -373,7 +373,7 @@ void GateMapPopup::CreateAwards(const mb::PBStageBattleInfo& info) {
                              item.status() == StageStarAwardItem::eStatus::Gotton);
                 return;
             }
-            if (!CampaignState::Instance().guards.starAward.tryArm()) return;
+            if (!CampaignState::Instance().guards.starAward.begin()) return;
             campaign_request::GetStageStarAward(stageId, item.stars());
         };
     }
@@ -406,7 +406,7 @@ void GateMapPopup::CreateGateBox(engine::GameObject* page, const mb::PBStageBatt
 
 void GateBoxItem::onClick() {
     if (stageBoxClaimable(status)) {
-        if (!CampaignState::Instance().guards.gateBox.tryArm()) return;
+        if (!CampaignState::Instance().guards.gateBox.begin()) return;
         campaign_request::GetGateBoxAward(boxId);
         return;
     }

@@ -22,7 +22,7 @@ namespace features {
 
 struct StageConfigData;
 
-// Prescribed names.
+// Names as the campaign's callers use them.
 enum class camera_status : int32_t {
     em_looping = 0,
     em_pause = 1,

@@ -180,7 +180,7 @@ int32_t BattlwFirstDropData::UnlockLevel() {
 }
 
 bool BattlwFirstDropData::QinpuUnlockValid() const {
-    return app::battlePresenter().battleType() == app::battle_type::Normal &&
+    return app::battlePresenter().battleType() == app::fight_type::Normal &&
            !campaignServices().guideRunning() && !campaignServices().guideJumping();
 }
 

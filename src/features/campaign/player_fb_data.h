@@ -14,8 +14,8 @@
 #include "core/ordered_map.h"
 #include "core/singleton.h"
 #include "features/campaign/campaign_types.h"
-#include "features/campaign/pending_action.h"
 #include "features/base/layer_services.h"
+#include "net/pending_request.h"
 
 namespace module_battle {
 class PBStageInfo;
@@ -69,7 +69,7 @@ public:
 };
 
 // The first-clear drop notice of the music-score module, kept until it can be shown.
-class BattlwFirstDropData {  // prescribed name
+class BattlwFirstDropData {  // the name other code uses
 public:
     std::shared_ptr<module_battle::PBMsgBattleFirstDropNotify> m_Notify;
     int32_t m_UnlockLevel = -1;
@@ -86,13 +86,16 @@ struct AreaStatus {
 };
 
 // The guards that the replies release: the battle entry (start and "again"), the sweep, the
-// elite purchase, the star chests and the stage boxes.
+// elite purchase, the star chests and the stage boxes. Each also opens on any server error and
+// after kGuardTimeout seconds, so a lost reply never locks its button for good.
 struct CampaignGuards {
-    PendingAction enterBattle{"enter battle"};
-    PendingAction sweep{"sweep"};
-    PendingAction eliteBuy{"elite attempts purchase"};
-    PendingAction starAward{"star chest"};
-    PendingAction gateBox{"stage box"};
+    static constexpr double kGuardTimeout = 10.0;
+
+    net::PendingRequest enterBattle{{}, kGuardTimeout, "enter battle"};
+    net::PendingRequest sweep{{}, kGuardTimeout, "sweep"};
+    net::PendingRequest eliteBuy{{}, kGuardTimeout, "elite attempts purchase"};
+    net::PendingRequest starAward{{}, kGuardTimeout, "star chest"};
+    net::PendingRequest gateBox{{}, kGuardTimeout, "stage box"};
 };
 
 // What the player state keeps of the campaign; one per login, cleared by the logout hook.

@@ -26,7 +26,7 @@ namespace features {
 
 class StageStarAwardItem : public core::MonoBase {
 public:
-    // Prescribed names.
+    // Status names as the chest items use them.
     enum class eStatus : int32_t { None = 0, Unavaliable = 1, Avaliable = 2, Gotton = 3 };
 
     int32_t index = 0;

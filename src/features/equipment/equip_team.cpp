@@ -21,7 +21,7 @@ namespace features {
 EquipTeam::EquipTeam(const module_hero::PBHeroTeamList& list) {
     int skipped = 0;
     for (const module_hero::PBHeroTeam& team : list.hero_team()) {
-        if (team.team_pos() < 0 || team.team_pos() >= team_slots) {
+        if (team.team_pos() < 0 || team.team_pos() >= kTeamSlots) {
             ++skipped;
             continue;
         }
@@ -35,7 +35,7 @@ EquipTeam::EquipTeam(const module_hero::PBHeroTeamList& list) {
 }
 
 const EquipTeam::Slot* EquipTeam::slot(int teamPos) const {
-    if (teamPos < 0 || teamPos >= team_slots) return nullptr;
+    if (teamPos < 0 || teamPos >= kTeamSlots) return nullptr;
     return &mSlots[static_cast<size_t>(teamPos)];
 }
 
@@ -48,7 +48,7 @@ int EquipTeam::packPosAt(const module_hero::PBHeroPropsPosList& list, int index)
 }
 
 int EquipTeam::teamPosWearing(module_hero::PBHeroPropsPosList Slot::*list, int packPos) const {
-    for (int t = 0; t < team_slots; ++t) {
+    for (int t = 0; t < kTeamSlots; ++t) {
         const module_hero::PBHeroPropsPosList& entries = mSlots[static_cast<size_t>(t)].*list;
         for (const module_hero::PBHeroPropsPos& entry : entries.props_list())
             if (entry.props_pos() == packPos && packPosAt(entries, entry.props_index()) == packPos)
@@ -145,7 +145,7 @@ void record(std::vector<int>& levels, std::size_t slot, int level) {
 void EquipTeam::onUpdateResonate() {
     if (!PackData::isInstance()) return;
     const PackData& bag = PackData::Instance();
-    for (std::size_t t = 0; t < team_slots; ++t) {
+    for (std::size_t t = 0; t < kTeamSlots; ++t) {
         GridPtr held;
         record(m_equipResonate, t, resonateInput(mSlots[t].equips, [&](int pos) {
                    held = bag.GetPropByPos(pos);
@@ -157,7 +157,7 @@ void EquipTeam::onUpdateResonate() {
 void EquipTeam::onUpdateJewelResonate() {
     if (!app::PlayerData::isInstance()) return;
     const auto& jewels = app::PlayerData::Instance().jewelPackage;
-    for (std::size_t t = 0; t < team_slots; ++t) {
+    for (std::size_t t = 0; t < kTeamSlots; ++t) {
         record(m_jewelResonate, t,
                resonateInput(mSlots[t].jewels, [&](int pos) -> const module_props::PBPropsGrid2* {
                    auto it = jewels.find(pos);
@@ -184,7 +184,7 @@ std::vector<int> EquipTeam::getJewelWearTypes(int teamPos) const {
 }
 
 void EquipTeam::setWorn(int teamPos, Kind kind, const module_hero::PBHeroPropsPos& entry) {
-    if (teamPos < 0 || teamPos >= team_slots) return;
+    if (teamPos < 0 || teamPos >= kTeamSlots) return;
     Slot& s = mSlots[static_cast<size_t>(teamPos)];
     module_hero::PBHeroPropsPosList& list =
         kind == Kind::Equip ? s.equips : kind == Kind::Token ? s.tokens : s.jewels;

@@ -17,7 +17,7 @@ namespace features {
 
 class EquipTeam {
 public:
-    static constexpr int team_slots = 6;
+    static constexpr int kTeamSlots = 6;
     // A slot's resonance input level with no worn record found among a full set.
     static constexpr int kNoRecordLevel = 99;
     static constexpr int kFullSet = 4;
@@ -65,7 +65,7 @@ private:
     int teamPosWearing(module_hero::PBHeroPropsPosList Slot::*list, int packPos) const;
     const Slot* slot(int teamPos) const;
 
-    std::array<Slot, team_slots> mSlots;
+    std::array<Slot, kTeamSlots> mSlots;
     std::vector<int> m_equipResonate;
     std::vector<int> m_jewelResonate;
 };

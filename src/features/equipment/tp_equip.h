@@ -6,7 +6,7 @@
 
 namespace features {
 
-class TpEquip : public HeroTeamBase {  // prescribed name
+class TpEquip : public HeroTeamBase {  // the component's template name
 public:
     TpEquip() { mType = tpType::tPequip; }
 };

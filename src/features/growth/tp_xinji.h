@@ -6,7 +6,7 @@
 
 namespace features {
 
-class TpXinji : public HeroTeamBase {  // prescribed name
+class TpXinji : public HeroTeamBase {  // the component's template name
 public:
     TpXinji() { mType = tpType::tPxinji; }
 };

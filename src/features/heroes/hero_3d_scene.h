@@ -26,7 +26,7 @@ class Image3D;
 
 namespace features {
 
-class Hero3DScene : public engine::Behaviour {  // prescribed name
+class Hero3DScene : public engine::Behaviour {  // the component's template name
 public:
     static constexpr const char* kEvoEffect = "effects/UI/UI_Wjjinjie";
     static constexpr double kShowSeconds = 0.3;
@@ -52,7 +52,7 @@ public:
     bool InspectArmHeroMoving() const { return ArmHeroMoving; }
     // An empty path takes the current effect away and loads nothing.
     void SetEffect(const std::string& path);
-    void onHeroEvoEffeft();  // prescribed name
+    void onHeroEvoEffeft();  // the name other code uses
 
     bool focus() const { return mFocus; }
     float buffDistance() const { return mBuffDistance; }

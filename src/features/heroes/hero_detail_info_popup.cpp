@@ -25,6 +25,7 @@
 #include "gui/label.h"
 #include "gui/markup_escape.h"
 #include "gui/texture_widget.h"
+#include "protocol/module_hero.pb.h"
 #include "ui/framework/dialogs/frame_tpl.h"
 #include "ui/framework/panel_manager.h"
 #include "ui/widgets/ui_radio_button.h"

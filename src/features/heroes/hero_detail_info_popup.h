@@ -31,7 +31,7 @@ class HeroOrientation;
 class TpDetailJoins;
 class TpTeamTalent;
 
-class HeroDetailInfoPopup : public ui::PanelBase {  // prescribed name
+class HeroDetailInfoPopup : public ui::PanelBase {  // the component's template name
 public:
     static constexpr const char* kPath = "panels/HeroDetailInfoPopup";
 

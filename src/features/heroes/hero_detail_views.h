@@ -12,7 +12,7 @@ class PBCardLuckInfo;
 
 namespace features {
 
-class TpDetailJoins : public engine::Behaviour {  // prescribed name
+class TpDetailJoins : public engine::Behaviour {  // the component's template name
 public:
     // The bonds of the hero's series from the tables.
     void SetContent(int hId, int heroPos);
@@ -25,7 +25,7 @@ public:
     int heroPos = 0;
 };
 
-class TpTeamTalent : public engine::Behaviour {  // prescribed name
+class TpTeamTalent : public engine::Behaviour {  // the component's template name
 public:
     // The height the talents take.
     float SetTalentDetails(int seriesId, int evo);

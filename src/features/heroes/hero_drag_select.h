@@ -22,7 +22,7 @@ namespace features {
 
 class HeroCard;
 
-class HeroDragComponent : public ui::DragComponent {  // prescribed name
+class HeroDragComponent : public ui::DragComponent {  // the component's template name
 public:
     int heroPos = 0;
 
@@ -36,7 +36,8 @@ private:
     engine::Ref<HeroCard> mCard;
 };
 
-class HeroCollision : public ui::CollisionDetection<HeroDragComponent> {  // prescribed name
+// The component's template name.
+class HeroCollision : public ui::CollisionDetection<HeroDragComponent> {
 public:
     void Enable(bool enable);
     void start() override;
@@ -47,7 +48,8 @@ private:
 
 // A drop target for dragged components of type T.
 template <typename T>
-class HeroDropedComponent : public engine::Behaviour, public engine::TriggerListener {  // prescribed name
+// The name other code uses.
+class HeroDropedComponent : public engine::Behaviour, public engine::TriggerListener {
 public:
     float remove_min_y = 20;
     float remove_tip_delay = 0.3f;
@@ -111,7 +113,7 @@ private:
     bool mRemoveTipEnabled = false;
 };
 
-class HeroRemoveTip : public engine::Behaviour {  // prescribed name
+class HeroRemoveTip : public engine::Behaviour {  // the component's template name
 public:
     engine::Vec3 positionFrom{};
     engine::Vec3 positionTo{};
@@ -121,7 +123,8 @@ public:
     static void describe(engine::Fields& f);
 };
 
-class HeroSelectedComponent : public HeroDropedComponent<HeroDragComponent> {  // prescribed name
+// The component's template name.
+class HeroSelectedComponent : public HeroDropedComponent<HeroDragComponent> {
 public:
     using HeroSelectedComponentDelegate = std::function<void(HeroSelectedComponent&)>;
 

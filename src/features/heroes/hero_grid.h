@@ -33,7 +33,7 @@ using HeroGridItemDelegate = std::function<void(HeroGridItem&, engine::Vec2)>;
 engine::Vec2 heroTouchPosition(const engine::Component& at, engine::Ref<ui::UIConfig>& cached,
                                bool& looked);
 
-class HeroGridItem : public engine::Behaviour {  // prescribed name
+class HeroGridItem : public engine::Behaviour {  // the component's template name
 public:
     static constexpr float action_delay = 0.2f;
     static constexpr float slide_min_px = 10.0f;
@@ -77,7 +77,7 @@ private:
     engine::Vec2 mCurTouchPos{};
 };
 
-class HeroGridList {  // prescribed name
+class HeroGridList {  // the name other code uses
 public:
     static constexpr float kSlide = 640;
     static constexpr double kSeconds = 0.3;

@@ -15,7 +15,6 @@ namespace features {
 
 namespace {
 
-constexpr int kSubsystem = 11;
 
 void send(int32_t id, core::BundlePtr bundle = nullptr) {
     core::MsgManager::Instance().SendMsg(id, bundle);
@@ -41,7 +40,7 @@ void mergeHero(module_hero::PBHero& stored, const module_hero::PBHero& update) {
 
 void installHeroHandlers() {
     heroTableServices().isStoreReview = [] { return app::GameStatus::IsAppStoreShielding; };
-    net::NetGameReceive::installHandlers(kSubsystem, [](net::NetManager& manager) {
+    net::NetGameReceive::installHandlers(net::ReplyOwner::Heroes, [](net::NetManager& manager) {
         manager.Register<module_hero::PBMsgSetHeroTeamRes>(module_hero::ID_SET_HERO_TEAM_RES,
                                                            &HeroReceive::onSetHeroTeam);
         manager.Register<module_hero::PBMsgSetHeroTeamRes>(module_hero::ID_SET_HERO_SQUARE_RES,

@@ -34,7 +34,7 @@ class HeroCard;
 // The localized "Server_Name" of a server id ({0} = the id mod 1000).
 std::string serverNameByEratingId(uint32_t eratingId);
 
-class HeroSimpleInfoCard : public core::MonoBase {  // prescribed name
+class HeroSimpleInfoCard : public core::MonoBase {  // the component's template name
 public:
     static constexpr const char* kTemplate = "card/HeroSimpleInfoCard";
 
@@ -63,7 +63,7 @@ private:
     engine::Ref<gui::UISprite> m_SpriteBkg;
 };
 
-class HeroSimpleInfoListCreater : public core::MonoBase {  // prescribed name
+class HeroSimpleInfoListCreater : public core::MonoBase {  // the component's template name
 public:
     static constexpr int kMaxCards = 6;
 
@@ -86,7 +86,7 @@ private:
     engine::Ref<engine::GameObject> m_proto;
 };
 
-class HeroItembase : public engine::Behaviour {  // prescribed name
+class HeroItembase : public engine::Behaviour {  // the component's template name
 public:
     engine::Ref<engine::Transform> _iconRoot;
     engine::Ref<gui::UILabel> _playerNameLb;

@@ -15,7 +15,7 @@
 
 namespace features {
 
-// Where a hero stands (prescribed values).
+// Where a hero stands (the values the bond rows use).
 enum class HeroStatus : int { NotGain = -1, Idle = 0, Team = 1, SupportTeam = 2 };
 
 struct HeroTeamJoinData {

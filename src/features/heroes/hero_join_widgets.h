@@ -51,9 +51,9 @@ std::string getPropertyDes(int attrType, int attrValue);
 
 class HeroJoinSimple : public engine::Behaviour {
 public:
-    static constexpr int BKG_MIN_HEIGHT = 142;  // prescribed name
+    static constexpr int BKG_MIN_HEIGHT = 142;  // the name other code uses
 
-    std::function<void(HeroJoinSimple&)> SimpleClick;  // prescribed name
+    std::function<void(HeroJoinSimple&)> SimpleClick;  // the name other code uses
 
     engine::Ref<engine::Transform> m_cardParent;
     engine::Ref<gui::UILabel> m_nameLabel;
@@ -108,7 +108,7 @@ public:
     engine::Ref<engine::Transform> m_cardParent;
     engine::Ref<gui::UILabel> m_nameLabel;
     engine::Ref<gui::UILabel> m_joinLabel;
-    engine::Ref<gui::UISprite> m_heroSatutationSpt;  // prescribed name
+    engine::Ref<gui::UISprite> m_heroSatutationSpt;  // the template's field key
     engine::Ref<gui::UILabel> m_progressLabel;
     engine::Ref<engine::GameObject> m_btnGet;
     engine::Ref<gui::UILabel> m_btnLabel;

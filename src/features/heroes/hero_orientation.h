@@ -14,7 +14,7 @@ class UISprite;
 
 namespace features {
 
-class HeroOrientation : public engine::Behaviour {  // prescribed name
+class HeroOrientation : public engine::Behaviour {  // the component's template name
 public:
     engine::Ref<gui::UISprite> m_spriteIcon;
     engine::Ref<gui::UISprite> m_spriteSlot;  // optional

@@ -1,13 +1,13 @@
 #include "features/heroes/hero_photo.h"
 
 #include <algorithm>
-#include <charconv>
 #include <filesystem>
 #include <vector>
 
 #include "app/player_data.h"
 #include "assets/textures/texture_tool.h"
 #include "core/language_util.h"
+#include "engine/decimal.h"
 #include "engine/filesystem.h"
 #include "engine/log.h"
 #include "engine/render/texture.h"
@@ -41,9 +41,8 @@ std::optional<int> selfServerId() {
     auto* facade = static_cast<platform::PlatFormInterface*>(platform::platformServices().facade.get());
     if (!facade) return std::nullopt;
     const std::string& text = facade->getServerId();
-    int value = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size() || value < 0) return std::nullopt;
+    const std::optional<int> value = engine::parseDecimal<int>(text);
+    if (!value || *value < 0) return std::nullopt;
     return value;
 }
 

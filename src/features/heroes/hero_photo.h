@@ -34,7 +34,7 @@ int getTargetResId(int heroId, int fashionId);
 
 }  // namespace playerphoto
 
-class HeroPhotoLoad {  // prescribed name
+class HeroPhotoLoad {  // the name other code uses
 public:
     // Photos larger than this on either edge are refused as not a face photo.
     static constexpr int kMaxPhotoEdge = 1024;

@@ -29,7 +29,7 @@ namespace features {
 class HeroGridItem;
 class HeroGridList;
 
-class HeroSelectPopup : public ui::PanelBase {  // prescribed name
+class HeroSelectPopup : public ui::PanelBase {  // the component's template name
 public:
     static constexpr const char* kPath = "panels/HeroSelectPopup";
     static constexpr int amount_per_page = 15;

@@ -20,7 +20,7 @@ class UIRadioButton;
 
 namespace features {
 
-class HeroSortPopup : public ui::PanelBase {  // prescribed name
+class HeroSortPopup : public ui::PanelBase {  // the component's template name
 public:
     static constexpr const char* kPath = "panels/HeroSortPopup";
     using HeroSortDelegate = std::function<void(HeroSortType, HeroSortOrder)>;

@@ -21,7 +21,7 @@ public:
     static int heroSortByProtect(const module_hero::PBHero& a, const module_hero::PBHero& b);
     static int heroSortByLevel(const module_hero::PBHero& a, const module_hero::PBHero& b);
     static int heroSrotByAttack(const module_hero::PBHero& a,
-                                const module_hero::PBHero& b);  // prescribed name
+                                const module_hero::PBHero& b);  // the name other code uses
     static int heroSortByDefence(const module_hero::PBHero& a, const module_hero::PBHero& b);
     static int heroSortByHp(const module_hero::PBHero& a, const module_hero::PBHero& b);
     static int heroSortByUpgrade(const module_hero::PBHero& a, const module_hero::PBHero& b);

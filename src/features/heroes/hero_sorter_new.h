@@ -11,7 +11,7 @@ namespace features {
 
 class HeroSorterNew {
 public:
-    // Prescribed tags.
+    // Sort tags as the sort popup uses them.
     static constexpr int TagAptitude = 1;
     static constexpr int TagEvo = 2;
     static constexpr int TagLevel = 3;

@@ -5,6 +5,7 @@
 #include "config/proto_manager.h"
 #include "app/hero_data/hero_config.h"
 #include "app/hero_data/hero_team.h"
+#include "protocol/module_hero.pb.h"
 
 namespace features::heroslots {
 

@@ -20,7 +20,7 @@ namespace features {
 
 enum class HeroTextureType : int { Battle = 1, Body = 2 };
 
-class HeroTextureSpecify : public engine::Behaviour {  // prescribed name
+class HeroTextureSpecify : public engine::Behaviour {  // the component's template name
 public:
     HeroTextureType m_TextureType = HeroTextureType::Battle;
     int m_HeroResId = 0;

@@ -33,9 +33,9 @@ namespace features {
 class HeroCard;
 class HeroOrientation;
 
-class PartnerChangeItem : public engine::Behaviour {  // prescribed name
+class PartnerChangeItem : public engine::Behaviour {  // the component's template name
 public:
-    std::function<void(PartnerChangeItem&)> ClickPartnerChangeItem;  // prescribed name
+    std::function<void(PartnerChangeItem&)> ClickPartnerChangeItem;  // the name other code uses
 
     engine::Ref<engine::Transform> m_itemParent;
     engine::Ref<gui::UILabel> m_nameLabel, m_powerLabel, m_aptituteLabel, m_hpLabel, m_atkLabel,
@@ -62,7 +62,7 @@ private:
     bool mHasHero = false;
 };
 
-class PartnerChangePopup : public ui::PanelBase {  // prescribed name
+class PartnerChangePopup : public ui::PanelBase {  // the component's template name
 public:
     static constexpr const char* kPath = "panels/partner/PartnerChangePopup";
     static constexpr float m_distance = -150;

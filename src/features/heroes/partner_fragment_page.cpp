@@ -23,6 +23,7 @@
 #include "features/heroes/hero_requests.h"
 #include "features/heroes/hero_team_slots.h"
 #include "gui/label.h"
+#include "protocol/module_hero.pb.h"
 #include "ui/framework/dialogs/alert_data.h"
 #include "ui/framework/dialogs/toast.h"
 #include "ui/framework/panel_manager.h"

@@ -31,7 +31,7 @@ namespace features {
 class HeroCard;
 class HeroOrientation;
 
-class PFragItem : public engine::Behaviour {  // prescribed name
+class PFragItem : public engine::Behaviour {  // the component's template name
 public:
     enum class ProType : int { none = 0, combine = 1, evolution = 2 };
 
@@ -70,12 +70,12 @@ private:
     int mCostSilver = 0;
 };
 
-class PartnerFragmentPage : public ui::PageBase {  // prescribed name
+class PartnerFragmentPage : public ui::PageBase {  // the component's template name
 public:
     enum class FragType : int { Hero = 0, Pet = 1 };
     static constexpr int COMPOSE_TYPE_HERO = 1;
     static constexpr int COMPOSE_TYPE_PET = 2;
-    static constexpr float mSpace = 5, mHeight = 150, mWidht = 282;  // prescribed names
+    static constexpr float mSpace = 5, mHeight = 150, mWidht = 282;  // the layout's names
 
     engine::Ref<PFragItem> m_item;
     engine::Ref<engine::Transform> m_itemRoot;

@@ -29,7 +29,7 @@ class PartnerHeroJoin : public ui::PageBase {
 public:
     enum class TabIndex : int { None = 0, TabJoin = 1, TabAdvice = 2 };
 
-    static constexpr float ITEM_POSY = -152;  // prescribed names
+    static constexpr float ITEM_POSY = -152;  // the layout's name
     static constexpr float ITEM_SPACE = 10;
     static constexpr engine::Vec2 ITEM_ADVICE{600, 154};
     static constexpr int kAdviceFirstBatch = 6;

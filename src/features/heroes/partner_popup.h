@@ -47,9 +47,9 @@ struct PartnerPopupServices {
 PartnerPopupServices& partnerPopupServices();
 void resetPartnerPopupServices();
 
-class PartnerItem : public engine::Behaviour {  // prescribed name
+class PartnerItem : public engine::Behaviour {  // the component's template name
 public:
-    std::function<void(PartnerItem&)> ClickPartnerItem;  // prescribed names
+    std::function<void(PartnerItem&)> ClickPartnerItem;  // the name its users call
     std::function<void(PartnerItem&)> ClickHeroItem;
 
     engine::Ref<engine::Transform> m_cardParent;
@@ -96,9 +96,9 @@ private:
     engine::Subscriptions m_subs;
 };
 
-class PartnerGroup : public engine::Behaviour {  // prescribed name
+class PartnerGroup : public engine::Behaviour {  // the component's template name
 public:
-    static constexpr float mSpace = 5, mHeight = 150, mWidht = 285;  // prescribed names
+    static constexpr float mSpace = 5, mHeight = 150, mWidht = 285;  // the layout's names
 
     engine::Ref<engine::GameObject> m_titleGo;
     engine::Ref<gui::UILabel> m_numLabel, m_num;
@@ -120,12 +120,12 @@ private:
     float mGroupHeight = 0;
 };
 
-class PagePartner : public ui::PageBase {  // prescribed name
+class PagePartner : public ui::PageBase {  // the component's template name
 public:
-    static constexpr float mGroupSpace = -40;  // prescribed name
+    static constexpr float mGroupSpace = -40;  // the name other code uses
 
     engine::Ref<PartnerItem> m_partnerItem;
-    engine::Ref<PartnerGroup> m_parnterGroup;  // prescribed name
+    engine::Ref<PartnerGroup> m_parnterGroup;  // the template's field key
     engine::Ref<engine::Transform> m_groupParent;
     engine::Ref<gui::UILabel> m_heroPackSize;
     engine::Ref<engine::GameObject> m_btnMelt;
@@ -166,12 +166,12 @@ private:
 };
 
 // A page without behaviour: its template is its whole content.
-class PartnerPageSet : public ui::PageBase {  // prescribed name
+class PartnerPageSet : public ui::PageBase {  // the component's template name
 protected:
     void InitPage() override {}
 };
 
-class PartnerPopup : public ui::PanelBase {  // prescribed name
+class PartnerPopup : public ui::PanelBase {  // the component's template name
 public:
     static constexpr const char* kPath = "panels/partner/PartnerPopup";
     enum class TabIndex : int { None = 0, Partner = 1, Fragment = 2, Lot = 3, Set = 4 };

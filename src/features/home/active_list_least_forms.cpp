@@ -1,4 +1,4 @@
-// Stand-ins for the activity list notices until the activities feature handles them: they
+// Least forms of the activity list notices until the activities feature handles them: they
 // keep the activity registry the dots, the HUD and the home icons read.
 #include <memory>
 
@@ -14,11 +14,10 @@
 namespace ui::home {
 
 namespace {
-constexpr int kActivitySubsystem = 27;
 }  // namespace
 
 void installActiveListLeastForms() {
-    net::NetGameReceive::installHandlers(kActivitySubsystem, [](net::NetManager& manager) {
+    net::NetGameReceive::installHandlers(net::ReplyOwner::Activities, [](net::NetManager& manager) {
         manager.Register<module_core::PBMsgActiveListNotifyOnLogin>(
             module_core::ID_S2C_ACTIVE_LIST_NOTIFY_ONLOGIN,
             [](protocol::MessageId,

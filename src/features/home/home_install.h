@@ -12,11 +12,11 @@ struct HomeInstallOptions {
     // The world-information least form that picks the first screen after login; off where the
     // campaign installs its own handler of that reply.
     bool worldInfoLeastForm = true;
-    // The stand-in handlers of the VIP award and module status notices (the HUD's VIP fields).
+    // The least-form handlers of the VIP award and module status notices (the HUD's VIP fields).
     bool vipNoticeLeastForms = true;
-    // The stand-in handlers of the activity list notices (the activity registry).
+    // The least-form handlers of the activity list notices (the activity registry).
     bool activeListLeastForms = true;
-    // The stand-in handlers of the equipment and keepsake wear replies (the equipment team).
+    // The least-form handlers of the equipment and keepsake wear replies (the equipment team).
     bool wearReplyLeastForms = true;
 };
 // The dot slots of the session handlers and the first screen after login; call before the

@@ -1,13 +1,13 @@
 #include "features/home/home_least_forms.h"
 #include "features/home/layer_services.h"
 
-#include <charconv>
 #include <climits>
 #include <string>
 
 #include "app/player_data.h"
 #include "config/game_config.h"
 #include "config/proto_manager.h"
+#include "engine/decimal.h"
 #include "net/net_game_receive.h"
 #include "net/net_manager.h"
 #include "protocol/module_battle.pb.h"
@@ -17,16 +17,12 @@ namespace ui::home {
 
 namespace {
 
-constexpr int kCampaignSubsystem = 15;
 
 // The game value as a number; missing, empty or not a number counts as the largest int.
 int gameEntryMenuLevel() {
     auto table = config::ProtoManager::Instance().getProto<config::GameConfig>();
     const std::string text = table ? table->getGameValue("GameEntryMenuLevel") : std::string();
-    int value = INT_MAX;
-    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || ec != std::errc() || ptr != text.data() + text.size()) return INT_MAX;
-    return value;
+    return engine::parseDecimal<int>(text).value_or(INT_MAX);
 }
 
 }  // namespace
@@ -42,7 +38,7 @@ std::function<int(int)>& bagItemCount() {
 }
 
 void installWorldInfoLeastForm() {
-    net::NetGameReceive::installHandlers(kCampaignSubsystem, [](net::NetManager& manager) {
+    net::NetGameReceive::installHandlers(net::ReplyOwner::Campaign, [](net::NetManager& manager) {
         manager.Register<module_battle::PBMsgWorldInfo>(
             module_battle::ID_S2C_SEND_WORLD_INFO,
             [](protocol::MessageId, std::shared_ptr<module_battle::PBMsgWorldInfo> info) {

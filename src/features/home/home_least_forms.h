@@ -1,5 +1,5 @@
 // The least forms of services this module reads before their owners provide them. Each is a
-// small stand-in with the owner's final shape; the owner replaces it (by assigning the slot or
+// small version with the owner's final shape; the owner replaces it (by assigning the slot or
 // by taking the function over) when it is built:
 // - the bag's count of an item id, worn items included (the bag and worn items);
 // - the campaign's world-information reply, which routes the player to the home screen or the

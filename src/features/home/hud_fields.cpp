@@ -18,6 +18,7 @@
 #include "gui/event_listener.h"
 #include "gui/label.h"
 #include "gui/tweens.h"
+#include "protocol/module_hero.pb.h"
 #include "script/tweener_base.h"
 #include "features/home/base_ui_panel.h"
 #include "features/home/home_least_forms.h"

@@ -3,6 +3,7 @@
 #include <unordered_map>
 
 #include "assets/scenes/menu_3d.h"
+#include "core/call_if_set.h"
 #include "core/language_util.h"
 #include "core/slots.h"
 #include "engine/game_object.h"
@@ -28,7 +29,6 @@ namespace {
 constexpr float kOpenSoonSeconds = 0.8f;
 constexpr int kTeamTypeEquip = 2;
 constexpr int kTeamTypeJewel = 3;
-constexpr int kShopTypeCommon = 1;      // SHOP_TYPE_COMMON
 constexpr int kShopTabHardDrawCard = 8;  // ShopPopup::ShopType HardDrawCard
 constexpr int kNoVipSelected = -9999;
 constexpr const char* kLuckyCatPanel = "panels/LuckyCatPanel";
@@ -275,7 +275,7 @@ void JumpToModuleClass::onClickDrawcard(core::BundlePtr bundle) {
 }
 void JumpToModuleClass::OnClickShop(core::BundlePtr) {
     module_shop::PBMsgShopGoodsReq request;
-    request.set_shop_type(static_cast<module_shop::eShopType>(kShopTypeCommon));
+    request.set_shop_type(module_shop::SHOP_TYPE_COMMON);
     request.set_refresh_flag(0);
     request.set_tags_flag(kShopTabHardDrawCard);
     navigationActions().sendRequest(module_shop::ID_SHOP_GOODS_REQ, request);
@@ -290,7 +290,7 @@ void JumpToModuleClass::onEnterCat(core::BundlePtr) {
     NavigationActions& a = navigationActions();
     if (a.currentScenePath() == kLuckyCatPanel) return;
     // The reply changes to the lucky-cat panel.
-    if (auto& keep = net::netServices().setChangeCatPanel) keep(1);
+    core::callIfSet(net::netServices().setChangeCatPanel, 1);
     a.sendRequest(module_shop::ID_GET_MONEY_GOODS_CONSUME, module_shop::PBMsgMoneyGoodsConsumeGet{});
 }
 void JumpToModuleClass::onEnterVip(core::BundlePtr) {

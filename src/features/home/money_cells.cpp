@@ -14,6 +14,7 @@
 #include "gui/sprite.h"
 #include "features/home/home_least_forms.h"
 #include "features/home/jump_to_module.h"
+#include "protocol/module_core.pb.h"
 
 namespace ui::home {
 

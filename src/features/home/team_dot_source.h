@@ -1,5 +1,5 @@
 // Points the hero team popup's dot slots at the dot engine, and its guide query at the home's
-// guide stand-in.
+// guide least form.
 #pragma once
 
 namespace ui::home {

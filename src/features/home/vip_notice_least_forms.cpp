@@ -1,4 +1,4 @@
-// Stand-ins for the VIP award notice and the module status notice until the VIP and activity
+// Least forms of the VIP award notice and the module status notice until the VIP and activity
 // features handle them; the HUD's VIP button, reward dot and month-card mark follow them.
 #include <memory>
 #include "features/home/layer_services.h"
@@ -16,8 +16,6 @@ namespace ui::home {
 namespace {
 
 // The reply table's subsystems of the two notices.
-constexpr int kVipSubsystem = 29;
-constexpr int kActivitySubsystem = 27;
 
 constexpr int kModuleVipButton = 12;
 constexpr int kModuleCharge = 14;
@@ -34,7 +32,7 @@ std::function<bool()>& monthCardUsed() {
 }
 
 void installVipNoticeLeastForms() {
-    net::NetGameReceive::installHandlers(kVipSubsystem, [](net::NetManager& manager) {
+    net::NetGameReceive::installHandlers(net::ReplyOwner::Charge, [](net::NetManager& manager) {
         manager.Register<module_core::PBMsgVipAwardCountNotify>(
             module_core::ID_S2C_ROLE_VIP_AWARD_NOTIFY,
             [](protocol::MessageId, std::shared_ptr<module_core::PBMsgVipAwardCountNotify> notice) {
@@ -43,7 +41,7 @@ void installVipNoticeLeastForms() {
                 core::MsgManager::Instance().SendMsg(core::MsgID::VIP_NOTIFY);
             });
     });
-    net::NetGameReceive::installHandlers(kActivitySubsystem, [](net::NetManager& manager) {
+    net::NetGameReceive::installHandlers(net::ReplyOwner::Activities, [](net::NetManager& manager) {
         manager.Register<module_core::PBMsgModuleStatusNotify>(
             module_core::ID_S2C_MODULE_STATUS_NOTIFY,
             [](protocol::MessageId, std::shared_ptr<module_core::PBMsgModuleStatusNotify> notice) {

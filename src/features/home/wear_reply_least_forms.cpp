@@ -1,4 +1,4 @@
-// Stand-ins for the wear replies of equipment and keepsakes until the equipment feature handles
+// Least forms of the wear replies of equipment and keepsakes until the equipment feature handles
 // them: the equipment team follows what was worn, then the item dots and the suggestions.
 #include <memory>
 
@@ -12,8 +12,6 @@
 namespace ui::home {
 
 namespace {
-constexpr int kEquipSubsystem = 18;
-constexpr int kTokenSubsystem = 19;
 
 template <typename Reply>
 void applyWorn(const Reply& reply, features::EquipTeam::Kind kind) {
@@ -25,7 +23,7 @@ void applyWorn(const Reply& reply, features::EquipTeam::Kind kind) {
 }  // namespace
 
 void installWearReplyLeastForms() {
-    net::NetGameReceive::installHandlers(kEquipSubsystem, [](net::NetManager& manager) {
+    net::NetGameReceive::installHandlers(net::ReplyOwner::Equipment, [](net::NetManager& manager) {
         manager.Register<module_hero::PBMsgWearEquipRes>(
             module_hero::ID_WEAR_EQUIP_RES,
             [](protocol::MessageId, std::shared_ptr<module_hero::PBMsgWearEquipRes> reply) {
@@ -34,7 +32,7 @@ void installWearReplyLeastForms() {
                 dots::afterWearEquip();
             });
     });
-    net::NetGameReceive::installHandlers(kTokenSubsystem, [](net::NetManager& manager) {
+    net::NetGameReceive::installHandlers(net::ReplyOwner::Jewels, [](net::NetManager& manager) {
         manager.Register<module_hero::PBMsgWearKeepsakeRes>(
             module_hero::ID_WEAR_KEEPSAKE_RES,
             [](protocol::MessageId, std::shared_ptr<module_hero::PBMsgWearKeepsakeRes> reply) {

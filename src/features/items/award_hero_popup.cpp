@@ -28,6 +28,7 @@
 #include "gui/panel.h"
 #include "gui/tweens.h"
 #include "gui/widget.h"
+#include "protocol/module_hero.pb.h"
 #include "script/ui_tweens.h"
 #include "ui/framework/panel_manager.h"
 #include "ui/widgets/ui_widget_depth_fixer.h"

@@ -1,4 +1,5 @@
 #include "features/items/gain_hero_popup.h"
+#include "protocol/module_hero.pb.h"
 
 #include <random>
 

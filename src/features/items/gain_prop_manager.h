@@ -19,7 +19,7 @@ namespace features {
 
 class GainPropsList {
 public:
-    static constexpr int kHeroExpId = 14;
+    static constexpr int kHeroExpId = module_props::NUMERICAL_HERO_EXP;
     static constexpr float kRise = 180;
 
     GainPropsList() = default;
@@ -43,7 +43,7 @@ public:
 
     double m_FadeInDuration = 0.6;
     double m_FadeOutDuration = 0.3;
-    double m_MoveDutation = 1.8;  // prescribed name
+    double m_MoveDutation = 1.8;  // the template's field key
 
     // The live queue, or null when none was created.
     static GainPropManager* Instance();

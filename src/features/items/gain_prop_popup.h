@@ -20,7 +20,8 @@ public:
     static constexpr int kMaxRows = 5;
     static constexpr int kPanelDepth = 950;
     static constexpr double kCloseDelay = 1.5;
-    static constexpr int kHeroExpId = 14;  // NUMERICAL_HERO_EXP records take no row
+    // Hero experience records take no row.
+    static constexpr int kHeroExpId = module_props::NUMERICAL_HERO_EXP;
     enum class AdapterType : int32_t { Top = 0, Center = 1, Bottom = 2 };
     // Bundle: "props" (std::vector<module_props::PBPropsInfo>), "callback"
     // (std::function<void()>), "adapter" (AdapterType), "offset" (engine::Vec3).

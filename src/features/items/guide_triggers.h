@@ -8,10 +8,10 @@ struct GuideTrigger {
     static constexpr int JEWEL_ENABLE = 35;
     static constexpr int EQUIP_ENABLE = 36;
     static constexpr int XINGWU_ENABLE = 37;
-    static constexpr int equip_evolution_avaliable = 40;  // prescribed name
+    static constexpr int equip_evolution_avaliable = 40;  // the name other code uses
     static constexpr int hero_soul_drop = 46;
-    static constexpr int qingpu_avalible = 47;         // prescribed name
-    static constexpr int hero_support_avilabe = 50;    // prescribed name
+    static constexpr int qingpu_avalible = 47;         // the name other code uses
+    static constexpr int hero_support_avilabe = 50;    // the name other code uses
     static constexpr int hero_to_team_index = 100;
 };
 

@@ -17,6 +17,7 @@
 #include "features/items/items_services.h"
 #include "gui/sprite.h"
 #include "gui/texture_widget.h"
+#include "protocol/module_hero.pb.h"
 
 namespace features {
 

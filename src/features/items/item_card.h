@@ -36,7 +36,7 @@ public:
     // The item whose picture follows the gender of the heroine at team index 0.
     static constexpr int32_t mRoleSoulId = 40010;
     static constexpr const char* mRoleResMan = "30010";
-    static constexpr const char* mRoleResWomam = "30020";  // prescribed name
+    static constexpr const char* mRoleResWomam = "30020";  // the name other code uses
 
     // A new unparented card of the size, or null for another size or a template that does not
     // load (logged by the engine).

@@ -18,6 +18,7 @@
 #include "gui/sprite.h"
 #include "gui/texture_widget.h"
 #include "gui/tweens.h"
+#include "protocol/module_hero.pb.h"
 #include "ui/widgets/card_creater.h"
 
 namespace features {

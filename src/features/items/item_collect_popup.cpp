@@ -26,6 +26,7 @@
 #include "gui/button.h"
 #include "gui/panel.h"
 #include "gui/widget.h"
+#include "protocol/module_define.pb.h"
 #include "ui/framework/dialogs/frame_tpl.h"
 #include "ui/framework/panel_manager.h"
 #include "ui/widgets/ui_widget_depth_fixer.h"
@@ -37,7 +38,6 @@ namespace {
 constexpr engine::Color kGrey{0.5f, 0.5f, 0.5f, 1};
 constexpr int kEliteStage = 2;
 constexpr int kLuckyCat = 29;
-constexpr int kOnlineAward = 40;  // ACTIVE_ONLINE_AWARD
 constexpr float kShortToast = 0.8f;
 
 const char* dropTypeName(DropItemType type) {
@@ -479,7 +479,8 @@ void ItemCollectPopup::onItemClick(ItemCollectItem& entry) {
         case DropItemType::Plunder: navEnter(entry::Plunder, valueBundle("item", 0)); break;
         case DropItemType::Vip: navEnter(entry::Vip, valueBundle("value", -9999)); break;
         case DropItemType::OnLine:
-            if (itemsServices().activityExists && itemsServices().activityExists(kOnlineAward)) {
+            if (itemsServices().activityExists &&
+                itemsServices().activityExists(module_define::ACTIVE_ONLINE_AWARD)) {
                 navEnter(entry::OnlineGift, valueBundle("value", 0));
             } else {
                 navToast(core::LanguageUtil::Get("ItemCollect_OnLineEnd"), kShortToast);

@@ -1,11 +1,11 @@
 #include "features/items/item_config.h"
 
-#include <charconv>
 #include <optional>
 #include <string_view>
 
 #include "config/db_configs.pb.h"
 #include "config/db_proto_manager.h"
+#include "engine/decimal.h"
 #include "engine/log.h"
 
 namespace features {
@@ -20,12 +20,7 @@ std::shared_ptr<const db_configs::item_config> storeRecord(int32_t itemId) {
 }  // namespace
 
 std::optional<int32_t> ItemConfig::wholeNumber(std::string_view text) {
-    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-    if (text.empty()) return std::nullopt;
-    int32_t value = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
-    return value;
+    return engine::parseDecimal<int32_t>(text, engine::PlusSign::Accepted);
 }
 
 const std::shared_ptr<core::HashStringGroup>& ItemConfig::hs_group() {

@@ -29,13 +29,13 @@ class ItemCtrlBaseTips;
 
 class ItemCtrlBase : public engine::Behaviour {
 public:
-    static constexpr int kHeroType = 4;      // DROP_TYPE_HERO
-    static constexpr int kSoulType = 5;      // DROP_TYPE_HERO_SOUL
+    static constexpr int kHeroType = module_props::DROP_TYPE_HERO;
+    static constexpr int kSoulType = module_props::DROP_TYPE_HERO_SOUL;
     static constexpr int kCardBaseDepth = 11;
     static constexpr const char* kTipsTemplate = "panels/ItemTipsNode";
 
     engine::Ref<gui::UILabel> _labelName;
-    engine::Ref<gui::UILabel> _laberNumber;  // prescribed name
+    engine::Ref<gui::UILabel> _laberNumber;  // the template's field key
     engine::Ref<engine::GameObject> _number;
     engine::Ref<engine::GameObject> _objItem;
     engine::Ref<engine::GameObject> _soul;
@@ -63,7 +63,7 @@ public:
     std::string getItemDescription() const;
     bool isHero() const { return _type == kHeroType; }
     // The soul's hero, the hero, or the item's detail popup.
-    void showDetialPopup();  // prescribed name
+    void showDetialPopup();  // the name other code uses
     void CreateItem();
 
     void onPress(bool pressed) override;
@@ -138,10 +138,10 @@ enum class ItemListSortType : int32_t { Left = 0, Center = 1, Right = 2, Top = 3
 // A row of item controls 130 apart that steps one reward at a time past the first four.
 class RewardCtrl : public engine::Behaviour {
 public:
-    static constexpr int _itemPerfabWith = 130;  // prescribed name
+    static constexpr int _itemPerfabWith = 130;  // the name other code uses
     static constexpr double kStepSeconds = 0.3;
 
-    engine::Ref<engine::GameObject> _itemPerfab;  // prescribed name
+    engine::Ref<engine::GameObject> _itemPerfab;  // the template's field key
     engine::Ref<ItemCtrlBaseTips> _itemTipPerfab;
     engine::Ref<gui::UIButton> _buttonPre;
     engine::Ref<gui::UIButton> _buttonNext;

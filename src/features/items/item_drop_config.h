@@ -12,7 +12,7 @@
 
 namespace features {
 
-// Kinds of item source (prescribed names, misspellings included).
+// Kinds of item source (as the drop tables spell them, misspellings included).
 enum class DropItemType : int32_t {
     None = 0,
     CommonFB = 1,

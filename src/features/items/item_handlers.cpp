@@ -28,7 +28,6 @@ namespace features {
 
 namespace {
 
-constexpr int kSubsystem = 12;
 constexpr int kUseAmountCap = 10;
 
 void post(int32_t id, core::BundlePtr bundle = nullptr) {
@@ -38,7 +37,7 @@ void post(int32_t id, core::BundlePtr bundle = nullptr) {
 }  // namespace
 
 void installItemHandlers() {
-    net::NetGameReceive::installHandlers(kSubsystem, [](net::NetManager& manager) {
+    net::NetGameReceive::installHandlers(net::ReplyOwner::Items, [](net::NetManager& manager) {
         manager.Register<module_props::PBMsgPropsNotify>(module_props::ID_PROPS_NOTIFY,
                                                          &ItemReceive::onPropsNotify);
         manager.Register<module_hero::PBMsgUsePropsRes>(module_hero::ID_USE_PROPS_RES,

@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "core/call_if_set.h"
 #include "engine/log.h"
 #include "features/base/layer_services.h"
 #include "ui/framework/dialogs/toast.h"
@@ -59,16 +60,16 @@ bool ItemEntries::run(const std::string& name, core::BundlePtr bundle) {
 void ItemEntries::clear() { entries().clear(); }
 
 void navShowPopup(const std::string& path, core::BundlePtr bundle) {
-    if (itemNavigation().showPopup) itemNavigation().showPopup(path, std::move(bundle));
+    core::callIfSet(itemNavigation().showPopup, path, std::move(bundle));
 }
 void navChangePanel(const std::string& path, core::BundlePtr bundle) {
-    if (itemNavigation().changePanel) itemNavigation().changePanel(path, std::move(bundle));
+    core::callIfSet(itemNavigation().changePanel, path, std::move(bundle));
 }
 void navToast(const std::string& text, float seconds) {
-    if (itemNavigation().showToast) itemNavigation().showToast(text, seconds);
+    core::callIfSet(itemNavigation().showToast, text, seconds);
 }
 void navEnter(const std::string& name, core::BundlePtr bundle) {
-    if (itemNavigation().enter) itemNavigation().enter(name, std::move(bundle));
+    core::callIfSet(itemNavigation().enter, name, std::move(bundle));
 }
 
 }  // namespace features

@@ -17,7 +17,7 @@
 namespace features {
 
 bool ItemRequests::ItemUse(int Pos, int count) {
-    if (!RequestGuard::Instance().tryBegin(RequestGuard::kItemUse)) return false;
+    if (!RequestGuard::Instance().begin(RequestGuard::kItemUse)) return false;
     module_hero::PBMsgUsePropsReq request;
     request.set_pack_pos(Pos);
     request.set_num(count);
@@ -35,7 +35,7 @@ bool ItemRequests::ItemUseInfoReq(int pos) {
 bool ItemRequests::MultiSell(const std::vector<int>& poses) {
     // The sale reply posts MULTI_SELL after its toast; a cancelled confirmation posts
     // MULTI_SELL_CANCEL. Either ends the wait.
-    if (!RequestGuard::Instance().tryBegin(
+    if (!RequestGuard::Instance().begin(
             RequestGuard::kMultiSell, {core::MsgID::MULTI_SELL, core::MsgID::MULTI_SELL_CANCEL}))
         return false;
     module_hero::PBMsgBulkSellReq request;
@@ -81,8 +81,7 @@ bool ItemRequests::MultiSell(const std::vector<int>& poses) {
 
 bool ItemRequests::BagBuy(int type) {
     // The new size arrives as a pack-size notice (REFRESH_PACK_LIMIT).
-    if (!RequestGuard::Instance().tryBegin(RequestGuard::kBagBuy,
-                                           {core::MsgID::REFRESH_PACK_LIMIT}))
+    if (!RequestGuard::Instance().begin(RequestGuard::kBagBuy, {core::MsgID::REFRESH_PACK_LIMIT}))
         return false;
     module_shop::PBMsgBuyPackGoodsReq request;
     request.set_shop_type(static_cast<uint32_t>(type));

@@ -8,7 +8,7 @@
 
 namespace features {
 
-// Prescribed names, `equipFragment` in its lower-case spelling included.
+// Names as the item tables spell them, `equipFragment` in its lower-case spelling included.
 enum class ItemType : int32_t {
     None = 0,
     Item = 2,

@@ -37,7 +37,7 @@ struct BagDotHooks {
     std::function<void()> setSoulCombine;
     // The equipment, keepsake and jewel bag dots.
     std::function<void()> onBagChangeRefresh;
-    std::function<void()> onBagChangeRefershToken;  // prescribed name
+    std::function<void()> onBagChangeRefershToken;  // the name other code uses
     std::function<void()> onBagChangeRefreshJewel;
 };
 

@@ -20,6 +20,7 @@
 #include "features/items/sell_rules.h"
 #include "features/items/table_loader_of.h"
 #include "gui/button.h"
+#include "protocol/module_shop.pb.h"
 #include "ui/framework/panel_manager.h"
 #include "ui/widgets/card_base.h"
 
@@ -29,9 +30,9 @@ namespace {
 
 using OtherType = config::OtherConfig::OtherType;
 
-constexpr int kShopCommon = 1;    // SHOP_TYPE_COMMON
-constexpr int kShopMystical = 2;  // SHOP_TYPE_MYSTICAL
-constexpr int kShopNone = 0;      // SHOP_TYPE_NONE
+constexpr int kShopCommon = module_shop::SHOP_TYPE_COMMON;
+constexpr int kShopMystical = module_shop::SHOP_TYPE_MYSTICAL;
+constexpr int kShopNone = module_shop::SHOP_TYPE_NONE;
 constexpr int kPageMystical = 2;
 constexpr int kPageNormalDrawCard = 7;
 constexpr int kSnowManActivity = 60;

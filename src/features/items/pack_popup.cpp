@@ -31,6 +31,9 @@
 #include "net/net_game_request.h"
 #include "net/net_manager.h"
 #include "net/net_services.h"
+#include "protocol/module_define.pb.h"
+#include "protocol/module_props.pb.h"
+#include "protocol/module_shop.pb.h"
 #include "ui/framework/panel_manager.h"
 #include "ui/widgets/card_creater.h"
 #include "ui/widgets/ui_widget_depth_fixer.h"
@@ -39,11 +42,11 @@ namespace features {
 
 namespace {
 
-constexpr int kPlayerPack = 8;     // E_PLAYER_PACK
-constexpr int kShopCommon = 1;     // SHOP_TYPE_COMMON
+constexpr int kPlayerPack = module_define::E_PLAYER_PACK;
+constexpr int kShopCommon = module_shop::SHOP_TYPE_COMMON;
 constexpr int kShopPageNormal = 1;
-constexpr int kSilver = 2;  // NUMERICAL_SILVER
-constexpr int kGold = 3;    // NUMERICAL_GOLD
+constexpr int kSilver = module_props::NUMERICAL_SILVER;
+constexpr int kGold = module_props::NUMERICAL_GOLD;
 
 std::shared_ptr<const ItemConfig::ItemConfigData> itemRecord(int itemId) {
     auto items = loader<ItemConfig>();

@@ -34,7 +34,7 @@ struct PropsGainAlertData {
 class PropsGainAlertPopup : public ui::PanelBase {
 public:
     static constexpr const char* kPath = "panels/award/PropsGainAlertPopup";
-    static constexpr int kHeroExpId = 14;
+    static constexpr int kHeroExpId = module_props::NUMERICAL_HERO_EXP;
 
     engine::Ref<gui::UIButton> _ButtonOK;
     engine::Ref<gui::UIButton> _ButtonConsel;  // the template's field key

@@ -4,7 +4,7 @@
 
 namespace features {
 
-bool RequestGuard::tryBegin(std::string_view key, std::vector<int32_t> releasedBy) {
+bool RequestGuard::begin(std::string_view key, std::vector<int32_t> releasedBy) {
     if (pending(key)) {
         engine::Log::info("request " + std::string(key) + " is still waiting for its answer");
         return false;

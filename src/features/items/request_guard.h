@@ -27,7 +27,7 @@ public:
 
     // True (and the key pending) when no request of the key is pending; false, with a log line,
     // otherwise. `releasedBy`: local message ids that end the wait besides a server error.
-    bool tryBegin(std::string_view key, std::vector<int32_t> releasedBy = {});
+    bool begin(std::string_view key, std::vector<int32_t> releasedBy = {});
     void release(std::string_view key);
     bool pending(std::string_view key) const;
     void releaseAll();

@@ -1,6 +1,6 @@
-#include <charconv>
 
 #include "config/db_configs.pb.h"
+#include "engine/decimal.h"
 #include "features/jewels/token_refine_config.h"
 
 namespace features {
@@ -14,10 +14,9 @@ std::vector<int> numbersOf(std::string_view group) {
         std::string_view part = group.substr(0, comma);
         while (!part.empty() && part.front() == ' ') part.remove_prefix(1);
         while (!part.empty() && part.back() == ' ') part.remove_suffix(1);
-        int value = 0;
-        auto [end, ec] = std::from_chars(part.data(), part.data() + part.size(), value);
-        if (ec != std::errc() || end != part.data() + part.size()) break;
-        numbers.push_back(value);
+        const std::optional<int> value = engine::parseDecimal<int>(part);
+        if (!value) break;
+        numbers.push_back(*value);
         if (comma == std::string_view::npos) break;
         group.remove_prefix(comma + 1);
     }

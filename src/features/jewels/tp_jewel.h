@@ -6,12 +6,12 @@
 
 namespace features {
 
-class TpJewel : public HeroTeamBase {  // prescribed name
+class TpJewel : public HeroTeamBase {  // the component's template name
 public:
     TpJewel() { mType = tpType::tPJewel; }
 };
 
-class TpXiLian : public HeroTeamBase {  // prescribed name
+class TpXiLian : public HeroTeamBase {  // the component's template name
 public:
     TpXiLian() { mType = tpType::tPXiLian; }
 };

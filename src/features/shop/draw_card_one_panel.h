@@ -34,7 +34,7 @@ private:
     static inline SmithType s_type = SmithType::None;
 };
 
-class DrawCardOnePanel : public ui::PanelBase {  // prescribed name
+class DrawCardOnePanel : public ui::PanelBase {  // the component's template name
 public:
     static constexpr const char* kPath = "panels/DrawCardOnePanel";
 

@@ -131,7 +131,6 @@ void CachedTaskData::file(const module_task::PBTaskInfo& info, bool rebuild) {
 
 namespace {
 
-constexpr int kTaskSubsystem = 27;
 
 // A task notice: the seven-day values (every notice writes all four), the tasks merged or
 // rebuilt, the salary record, then the refreshes of the task list, the month card, the task
@@ -157,7 +156,7 @@ void onTaskInfoNotify(protocol::MessageId,
 }  // namespace
 
 void installTaskList() {
-    net::NetGameReceive::installHandlers(kTaskSubsystem, [](net::NetManager& manager) {
+    net::NetGameReceive::installHandlers(net::ReplyOwner::Activities, [](net::NetManager& manager) {
         manager.Register<module_task::PBMsgTaskInfoNotify>(module_task::ID_TASK_INFO_NOTIFY,
                                                            &onTaskInfoNotify);
     });

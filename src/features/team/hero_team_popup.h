@@ -36,7 +36,7 @@ namespace features {
 
 class HeroOrientation;
 
-class HeroTeamPopup : public ui::PanelBase {  // prescribed name
+class HeroTeamPopup : public ui::PanelBase {  // the component's template name
 public:
     static constexpr const char* kPath = "panels/HeroTeamPopup";
 
@@ -60,8 +60,8 @@ public:
     void onDestroy() override;
 
     // Shows mCurTeamPos; a forced refresh re-initialises the view and plays no voice line.
-    void onRefershHero(bool force = false);         // prescribed name
-    void onReFreshHeroCard(int heroId, int level);  // prescribed name
+    void onRefershHero(bool force = false);         // the name other code uses
+    void onReFreshHeroCard(int heroId, int level);  // the name other code uses
     void onSelect(int teamPos);
     void onNext();
     void onPreview();
@@ -133,7 +133,7 @@ private:
 };
 
 // A row of page dots made from a dot template, 40 units apart.
-class HeroTeamPositionPoint : public engine::Behaviour {  // prescribed name
+class HeroTeamPositionPoint : public engine::Behaviour {  // the component's template name
 public:
     static constexpr float mDis = 40;
 
@@ -141,7 +141,8 @@ public:
 
     void setPointPos(int count);
     void setTeamPoint(int count, int index);
-    void UpgrateTeamPoint(int count, int index) { setTeamPoint(count, index); }  // prescribed name
+    // The name other code uses.
+    void UpgrateTeamPoint(int count, int index) { setTeamPoint(count, index); }
     const std::vector<engine::Ref<engine::GameObject>>& points() const { return mTeamPoses; }
 
     static void describe(engine::Fields& f);

@@ -6,12 +6,12 @@
 
 namespace features {
 
-class TpInfos : public HeroTeamBase {  // prescribed name
+class TpInfos : public HeroTeamBase {  // the component's template name
 public:
     TpInfos() { mType = tpType::tPheroInfos; }
 };
 
-class TpTrain : public HeroTeamBase {  // prescribed name
+class TpTrain : public HeroTeamBase {  // the component's template name
 public:
     TpTrain() { mType = tpType::tPadvance; }
 };

@@ -16,6 +16,7 @@
 #include "gui/label.h"
 #include "gui/panel.h"
 #include "gui/tweens.h"
+#include "protocol/module_hero.pb.h"
 #include "ui/framework/ui_config.h"
 #include "ui/framework/widget_ops.h"
 #include "ui/widgets/button_base.h"

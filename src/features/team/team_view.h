@@ -28,10 +28,10 @@ namespace features {
 class HeroCard;
 
 // The base of the team popup's tab views.
-class HeroTeamBase : public core::MonoBase {  // prescribed name
+class HeroTeamBase : public core::MonoBase {  // the component's template name
 public:
     // The view kinds, in the numbering of the view templates (the tabs number them otherwise).
-    enum class tpType : int {  // prescribed names
+    enum class tpType : int {  // as the templates' tab types spell them
         tPheroInfos = 0,
         tPadvance = 1,
         tPequip = 2,
@@ -55,7 +55,7 @@ public:
 };
 
 // Makes each view type once per popup from its template and shows one at a time.
-class TpManager : public core::MonoBase {  // prescribed name
+class TpManager : public core::MonoBase {  // the component's template name
 public:
     using tpType = HeroTeamBase::tpType;
 
@@ -92,10 +92,10 @@ private:
 };
 
 // One entry of the hero strip: a team position (the role, positions 1 to 5) or the support slot.
-class TpHeroItem : public core::MonoBase {  // prescribed name
+class TpHeroItem : public core::MonoBase {  // the component's template name
 public:
     // The strip's selection handler: team position and whether to tell the strip's listener.
-    std::function<void(int, bool)> OnClickState;  // prescribed name
+    std::function<void(int, bool)> OnClickState;  // the name other code uses
 
     engine::Ref<engine::GameObject> mGoEmptyPos, mGoOnTeamIcon, mGoLockIcon, mGoLockSupport,
         mGoUnlockSupport, mGoSelectIcon, mGoRedDot, mGoDragObject;
@@ -132,7 +132,7 @@ private:
 
 // The strip of team heroes: the role's fixed entry, a scrolling row of positions 1 to 5 and the
 // support slot.
-class TpTeamTopHeros : public core::MonoBase {  // prescribed name
+class TpTeamTopHeros : public core::MonoBase {  // the component's template name
 public:
     static constexpr int MAX_SLOT = 7;
     static constexpr float mDistance = 95;
@@ -140,7 +140,7 @@ public:
     static constexpr double mDuration = 0.3;
 
     // Told when the player selects an entry.
-    std::function<void(int)> SelectItem;  // prescribed name
+    std::function<void(int)> SelectItem;  // the name other code uses
 
     engine::Ref<engine::Transform> mTransRoleRoot;
     engine::Ref<engine::Transform> mTransRoot;
@@ -177,7 +177,7 @@ private:
 
 // Places the popup's "tpTop", "tpCenter" and "tpBottom" groups on screens taller than the design
 // canvas, with margins between those wanted at 960 and at 1136 canvas units.
-class tpPanelAdapt : public engine::Behaviour {  // prescribed name
+class tpPanelAdapt : public engine::Behaviour {  // the component's template name
 public:
     static constexpr float screen_min = 960;
     static constexpr float screen_max = 1136;
@@ -194,7 +194,7 @@ public:
 };
 
 // An empty card whose presses and drags go to a scroll area.
-class TpJoinBtn : public engine::Behaviour {  // prescribed name
+class TpJoinBtn : public engine::Behaviour {  // the component's template name
 public:
     engine::Ref<engine::GameObject> _dragPanel;
     engine::Ref<engine::Transform> _transRoot;

@@ -19,7 +19,7 @@ namespace ui {
 class AlertData;
 class ToastData;
 
-// Prescribed names and values.
+// Names and values as the callers and their bundles use them.
 enum class ActionType : int32_t {
     ChangePanel = 0,
     ShowPopup = 1,

@@ -38,7 +38,7 @@ namespace ui {
 
 enum class PopupStyle : int32_t { FullScreen = 0, Normal = 1 };
 
-// Prescribed names.
+// Names as the screens use them.
 enum class eEnterType : int32_t {
     None = 0,
     FadeIn,

@@ -1,5 +1,6 @@
 #include "ui/framework/panel_manager.h"
 
+#include "core/call_if_set.h"
 #include "core/slots.h"
 #include "engine/component.h"
 #include "engine/game_object.h"
@@ -76,7 +77,7 @@ void PanelManager::InitSceneRoot(engine::Transform* sceneRoot, engine::Transform
     mUIConfig = sceneRoot->gameObject()->getComponentInParent<UIConfig>();
     ToastManager::Instance().Init(alertRoot);
     initBroadcastLanes(alertRoot);
-    if (m_hooks.alertRootReady) m_hooks.alertRootReady(alertRoot);
+    core::callIfSet(m_hooks.alertRootReady, alertRoot);
 }
 
 // ---- opening ----
@@ -343,7 +344,7 @@ void PanelManager::applyHudRule() {
     if (mPanelDatas.empty()) return;
     PanelBase* top = mPanelDatas.back() ? mPanelDatas.back()->panelBase() : nullptr;
     if (!top || top->GetStyle() != PopupStyle::FullScreen) return;
-    if (m_hooks.hudSetAllState) m_hooks.hudSetAllState(false);
+    core::callIfSet(m_hooks.hudSetAllState, false);
     for (size_t i = 0; i + 1 < mPanelDatas.size(); ++i) {
         if (PanelBase* below = mPanelDatas[i] ? mPanelDatas[i]->panelBase() : nullptr) {
             below->SetPanelVisiableByScale(false);

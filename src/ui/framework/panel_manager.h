@@ -42,7 +42,7 @@ class AlertData;
 class ToastData;
 class UIConfig;
 
-// Prescribed names.
+// The depth names the screens use.
 constexpr int32_t scene_depth = 0;
 constexpr int32_t popup_depth_base = 20;
 constexpr int32_t popup_depth_delta = 10;
@@ -250,7 +250,7 @@ private:
     engine::Ref<engine::GameObject> mCurPopup;
     std::string m_curPopupPath;
     engine::Ref<engine::GameObject> mCurAlert;
-    std::deque<std::shared_ptr<AlertData>> mAlertQuene;  // prescribed name
+    std::deque<std::shared_ptr<AlertData>> mAlertQuene;  // the name other code uses
     int m_alertAnswering = 0;
     std::map<int32_t, int32_t> mActiveCount;
     // Per blurred popup, the entries hidden behind it (weak: a closed entry is simply gone).
@@ -269,7 +269,7 @@ private:
         std::string path;
         core::BundlePtr bundle;
     };
-    std::deque<PendingChange> mToChangeScenes;  // prescribed name
+    std::deque<PendingChange> mToChangeScenes;  // the name other code uses
     bool m_waitingForStart = false;
     std::function<void()> m_clearUselessCache;
 };

@@ -1,5 +1,6 @@
 #include "ui/framework/ui_config.h"
 
+#include "core/call_if_set.h"
 #include "core/singleton.h"
 #include "engine/component_types.h"
 #include "engine/game_object.h"
@@ -43,7 +44,7 @@ void UIConfig::awake() {
         try {
             PanelManager::Instance().InitSceneRoot(contentCanvas.get(), popupCanvas.get(),
                                                    alertCanvas.get());
-            if (auto& hook = UIConfigServices::Instance().tipRootHook) hook(alertCanvas.get());
+            core::callIfSet(UIConfigServices::Instance().tipRootHook, alertCanvas.get());
         } catch (const std::exception& e) {
             // A second UI root: the first stays in charge.
             engine::Log::warning(std::string("UIConfig on ") + gameObject()->name() + ": " +

@@ -17,7 +17,8 @@ class ButtonBase : public core::MonoBase {
 public:
     // The object's component, added when missing, with its key set; null (and "gameobject is
     // null") for a missing object.
-    static ButtonBase* Creat(engine::GameObject* go, const std::string& key);  // prescribed name
+    // The name other code uses.
+    static ButtonBase* Creat(engine::GameObject* go, const std::string& key);
     // The object of the live button registered under the key, or null.
     static engine::GameObject* GetBtn(std::string_view key);
     // Its world position, or zero.

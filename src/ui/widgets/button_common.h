@@ -67,7 +67,7 @@ private:
 
 class ButtonCommon : public engine::Behaviour {
 public:
-    // Prescribed names of the click sounds.
+    // The click sounds, by the names the templates give them.
     enum class soundsType : int32_t {
         SoundCommon = 0,
         SoundBack = 1,

@@ -59,7 +59,7 @@ private:
 
 class GetCardColor {
 public:
-    // Prescribed spelling: `write` is the first quality.
+    // `write` is the first quality, spelled as every caller spells it.
     enum class ColorType : int { write = 1, green = 2, blue = 3, purple = 4, orange = 5, red = 6 };
 
     static constexpr float divide255 = 1.0f / 255.0f;

@@ -26,7 +26,7 @@ public:
     virtual void setHeroCardFace(CardBase& card, const module_define::PBRoleDisplay& role) = 0;
 };
 
-class CardCreater {  // prescribed name
+class CardCreater {  // the name other code uses
 public:
     static void install(std::shared_ptr<ICardMaker> maker);
     // The maker installed last (null before any), so that a start-up maker can wrap it.

@@ -19,7 +19,7 @@ class CollisionDetection : public engine::Behaviour, public engine::TriggerListe
 public:
     using CollisionDelegate = std::function<void(T&)>;
 
-    CollisionDelegate onCollicionEnter;  // prescribed name
+    CollisionDelegate onCollicionEnter;  // the name other code uses
     CollisionDelegate onCollicionExit;
 
     // The most recent T that is still inside, or null.

@@ -15,7 +15,7 @@ namespace ui {
 
 class DragRegion : public engine::Behaviour {
 public:
-    enum class direction : int32_t { horizontal = 0, vertical = 1 };  // prescribed names
+    enum class direction : int32_t { horizontal = 0, vertical = 1 };  // as the templates spell them
     using onDragDelegate = std::function<void(engine::GameObject&, float)>;
     using onPressDelegate = std::function<void(bool)>;
     using onDragFinish = std::function<void()>;

@@ -88,7 +88,7 @@ private:
     float mLastBarValue = 0;
     double mVal = 0;
     double mTotal = 0;
-    float mCurrentBarValur = 0;  // prescribed name
+    float mCurrentBarValur = 0;  // the name other code uses
     float mCurrentRatio = 0;
 };
 

@@ -2,9 +2,9 @@
 
 #include "config/db_configs.pb.h"
 #include "core/slots.h"
+#include "engine/decimal.h"
 #include "ui/framework/layer_services.h"
 
-#include <charconv>
 #include <cmath>
 #include <regex>
 
@@ -41,11 +41,7 @@ const std::regex& paraRegex() {
 int32_t parseInt(std::string_view text) {
     while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
     while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-    int32_t value = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size()) return 0;
-    return value;
+    return engine::parseDecimal<int32_t>(text, engine::PlusSign::Accepted).value_or(0);
 }
 
 std::shared_ptr<const db_configs::hero_config> heroRecord(int32_t id) {

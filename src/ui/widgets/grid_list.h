@@ -160,7 +160,7 @@ public:
     void clear();
     void setDragArea();
     void setDragable(bool dragable);
-    void setDragEnabel(bool enable);  // prescribed name
+    void setDragEnabel(bool enable);  // the name other code uses
     engine::GameObject* getDrag() const;
     // Whether the content's widgets reach outside the clip region along the list's axis.
     bool checkBounds() const;

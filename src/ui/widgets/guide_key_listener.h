@@ -13,7 +13,7 @@ class GuideKeyListener {
 public:
     virtual ~GuideKeyListener() = default;
     virtual bool isGuideRunning() const { return false; }
-    virtual void iskeyReady(const std::string& /*key*/) {}  // prescribed name
+    virtual void iskeyReady(const std::string& /*key*/) {}  // the name other code uses
     virtual void CheckCurrentPanel() {}
 
     // The installed listener (the inert default when none is).

@@ -28,7 +28,7 @@ namespace ui {
 // UTF-32 text back to UTF-8.
 std::string encodeUtf8(std::u32string_view text);
 
-// Values start at 1 (prescribed).
+// Values start at 1, as the parser's callers expect.
 enum class ParseSymbolRet : int { None = 1, FontStyle = 2, AtlasSprite = 3 };
 
 // How lines are placed within the rectangle's width.

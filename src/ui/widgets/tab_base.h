@@ -17,7 +17,7 @@ public:
     // The object's component, added when missing, with path and key registered; null (and
     // "gameobject is null") for a missing object.
     static TabBase* Creat(engine::GameObject* go, const std::string& path,
-                          int32_t tabkey);  // prescribed name
+                          int32_t tabkey);  // the name other code uses
     // The key a live tab registered for the path; -1 for none.
     static int32_t GetTabKey(std::string_view path);
     // Forgets every entry (tests).

@@ -30,7 +30,7 @@ class TabTool : public engine::Behaviour {
 public:
     static constexpr const char* kTemplatePath = "TabTool";
 
-    // Prescribed name: answers whether the tab with this flag may be selected.
+    // Named as its users name it: answers whether the tab with this flag may be selected.
     template <typename T>
     using OnTabClick = std::function<bool(const T&)>;
 
@@ -96,7 +96,7 @@ private:
 
 class TabItem : public engine::Behaviour {
 public:
-    using OnTabClick = std::function<void(TabItem&)>;  // prescribed name
+    using OnTabClick = std::function<void(TabItem&)>;  // the name other code uses
 
     engine::Ref<gui::UILabel> _nameOn;
     engine::Ref<gui::UILabel> _nameOff;

@@ -66,7 +66,7 @@ private:
 
 class TabWnd : public BaseWnd {
 public:
-    // Prescribed name of the int callback.
+    // The int callback, named as its users name it.
     using FCallBackInt = std::function<void(int32_t)>;
 
     std::vector<engine::Ref<TabItemCtrl>> _ctrlTabItemArray;

@@ -64,7 +64,7 @@ protected:
     virtual void afterMove() {}
     bool springTo(engine::Transform& t, engine::Vec3 localTarget);
 
-    engine::Vec3 scale{1, 1, 0};  // the drag movement; prescribed field name
+    engine::Vec3 scale{1, 1, 0};  // the drag movement; the template's field key
     engine::Plane mPlane;
     engine::Vec3 mTargetPos = engine::Vec3::zero();
     engine::Vec3 mLastPos = engine::Vec3::zero();

@@ -18,7 +18,7 @@ public:
 
     void clipEffectByPixel();
     // The other clip form: the main texture's offset and scale follow the panel.
-    void clipEffectByTranform();  // prescribed name
+    void clipEffectByTranform();  // the name other code uses
 
 protected:
     void onInit() override;
@@ -33,7 +33,7 @@ private:
     bool mInitClip = false;
     engine::Vec4 ClipRange;
     engine::Vec3 leftTop;
-    engine::Vec3 rightButtom;  // prescribed name
+    engine::Vec3 rightButtom;  // the template's field key
     engine::Vec3 center;
 };
 

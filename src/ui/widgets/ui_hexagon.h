@@ -19,7 +19,8 @@ public:
     void setValue6(const std::vector<float>& values);
     const std::array<float, 6>& value6() const { return mValue6; }
 
-    // Stored in the field `rect` (prescribed name); writing does not mark the widget changed.
+    // Stored in the field `rect` (the template's field key); writing does not mark the widget
+    // changed.
     std::shared_ptr<engine::Material> material() const override { return rect; }
     void setMaterial(std::shared_ptr<engine::Material> material) override {
         rect = std::move(material);

@@ -16,7 +16,7 @@ namespace ui {
 
 class UILabelCountDown : public engine::Behaviour {
 public:
-    // Prescribed name.
+    // Named as its users name it (misspelling included).
     using UILabelCountDownDeletage = std::function<void(UILabelCountDown&)>;
 
     UILabelCountDownDeletage onCountDown;
@@ -37,7 +37,7 @@ public:
 
     // Shows the time and calls back on the next frame; the target time stays.
     UILabelCountDown* begin();
-    UILabelCountDown* begainMilli();  // prescribed name
+    UILabelCountDown* begainMilli();  // the name other code uses
     void stop() { mRunning = false; }
     void restart() { mRunning = true; }
 
@@ -60,7 +60,7 @@ private:
     double mTargetTime = 0;
     int32_t mCurSecs = 0;
     // Milliseconds are kept in 64 bits so that a device up for weeks does not overflow.
-    int64_t mTolalMilliTime = 0;  // prescribed name
+    int64_t mTolalMilliTime = 0;  // the name other code uses
     int64_t mTargetMilliTime = 0;
     int64_t mCurMilliSecs = 0;
     bool mRunning = true;

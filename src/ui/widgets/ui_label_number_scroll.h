@@ -13,7 +13,7 @@ namespace ui {
 
 class UILabelNumberScroll : public engine::Behaviour {
 public:
-    // Prescribed name.
+    // Named as its users name it (misspelling included).
     using UINumberScrollnDeletage = std::function<void(UILabelNumberScroll&)>;
 
     UINumberScrollnDeletage onCountUp;

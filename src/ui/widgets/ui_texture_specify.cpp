@@ -3,12 +3,12 @@
 #include "config/db_configs.pb.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 
 #include "assets/background_tex_config.h"
 #include "assets/textures/texture_loader.h"
 #include "config/proto_manager.h"
+#include "engine/decimal.h"
 #include "engine/log.h"
 #include "engine/render/material.h"
 #include "engine/render/renderer.h"
@@ -27,9 +27,9 @@ constexpr float kDesignHeight = 960;
 
 // The whole text as a 32-bit signed decimal number.
 bool parseInt32(const std::string& text, int32_t& out) {
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, out);
-    return ec == std::errc() && ptr == end && !text.empty();
+    const std::optional<int32_t> value = engine::parseDecimal<int32_t>(text);
+    if (value) out = *value;
+    return value.has_value();
 }
 
 }  // namespace

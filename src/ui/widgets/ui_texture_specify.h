@@ -34,7 +34,7 @@ public:
     bool encrypt = false;
     bool heightFix = false;
     bool clearOnDisable = true;
-    bool IsSaturation = false;  // prescribed name
+    bool IsSaturation = false;  // the template's field key
     // Runs when a load ends, with or without a texture (possibly inside loadImage), and on the
     // first enabling when there is nothing to load.
     OnFinish onFinish;
@@ -73,7 +73,7 @@ private:
 
 class InitMeshMaterial : public engine::Behaviour {
 public:
-    std::shared_ptr<engine::Material> _material;  // prescribed name
+    std::shared_ptr<engine::Material> _material;  // the name other code uses
 
     // The renderer on the object, if any, takes the material as its own and as shared one.
     void start() override;

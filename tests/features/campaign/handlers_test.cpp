@@ -193,7 +193,7 @@ TEST_F(Handlers, AStarChestReplyUpdatesTheAwardsAndReleasesTheChest) {
     *stages.add_stages() = stageWithBattles(1, {10101});
     deliver(mb::ID_S2C_STAGES_INFO_RES, stages);
     auto& guard = features::CampaignState::Instance().guards.starAward;
-    ASSERT_TRUE(guard.tryArm());
+    ASSERT_TRUE(guard.begin());
     mb::PBMsgGetAreaStarAwardRes res;
     res.set_stage_id(1);
     res.set_star(6);
@@ -201,7 +201,7 @@ TEST_F(Handlers, AStarChestReplyUpdatesTheAwardsAndReleasesTheChest) {
     award->set_star(3);
     res.mutable_star_award_list()->add_rece_star_award(3);
     deliver(mb::ID_S2C_BATTLE_GET_STAR_AWARD, res);
-    EXPECT_FALSE(guard.armed());
+    EXPECT_FALSE(guard.pending());
     EXPECT_TRUE(log.contains(engine::LogLevel::Warning, "cannot find star award of star : 6"));
     EXPECT_EQ(playerFbData().getStageInfoByStageId(1)->star_award_list().rece_star_award_size(),
               1);
@@ -228,18 +228,30 @@ TEST_F(Handlers, TheElitePurchaseAsksOnceAndPaysOnce) {
     mb::PBMsgJYBattleResetRes bought;
     bought.mutable_battle_info()->set_id(10101);
     deliver(mb::ID_S2C_JY_BATTLE_RESET_RES, bought);
-    EXPECT_FALSE(features::CampaignState::Instance().guards.eliteBuy.armed());
+    EXPECT_FALSE(features::CampaignState::Instance().guards.eliteBuy.pending());
     EXPECT_EQ(popups(), (std::vector<std::string>{"GateInfoPopup"}));
 }
 
-TEST_F(Handlers, AnyErrorNoticeReleasesAPendingAction) {
+TEST_F(Handlers, EveryGuardOpensAgainTenSecondsAfterAnUnansweredRequest) {
+    features::CampaignGuards& guards = features::CampaignState::Instance().guards;
+    const std::vector<net::PendingRequest*> all = {&guards.enterBattle, &guards.sweep,
+                                                   &guards.eliteBuy, &guards.starAward,
+                                                   &guards.gateBox};
+    for (net::PendingRequest* guard : all) ASSERT_TRUE(guard->begin());
+    frames(9 * 30);
+    for (net::PendingRequest* guard : all) EXPECT_TRUE(guard->pending()) << "9 of 10 seconds";
+    frames(2 * 30);
+    for (net::PendingRequest* guard : all) EXPECT_FALSE(guard->pending());
+}
+
+TEST_F(Handlers, AnyErrorNoticeReleasesAGuard) {
     auto& guard = features::CampaignState::Instance().guards.gateBox;
-    ASSERT_TRUE(guard.tryArm());
-    EXPECT_FALSE(guard.tryArm());
+    ASSERT_TRUE(guard.begin());
+    EXPECT_FALSE(guard.begin());
     module_core::PBMsgCommonErrorCode error;
     error.set_err_code(-5);
     deliver(module_core::ID_ERR_CODE_NOTICE, error);
-    EXPECT_FALSE(guard.armed());
+    EXPECT_FALSE(guard.pending());
 }
 
 TEST_F(Handlers, AStageBoxReplyReplacesTheBoxAndShowsItsItems) {

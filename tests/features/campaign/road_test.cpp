@@ -34,7 +34,7 @@ constexpr int32_t kRoleId = 777001;
 
 class Road : public CampaignTest {
 protected:
-    // With resultStandIns the result screens are left to the battle end's stand-ins.
+    // With resultStandIns the result screens are left to the battle end's least forms.
     void start(bool playerWins, bool resultStandIns = false) {
         buildUi();
         for (const char* stub :
@@ -244,7 +244,7 @@ TEST_F(PresentedRoad, TheEndRoutePassesTheLiveDigestAndTheVictoryScreenClosesThe
     auto checks = campaign->passChecks();
     ASSERT_EQ(checks.size(), 1u);
     EXPECT_TRUE(checks[0].digestMatched);
-    // The drop opened the victory screen (no stand-in: it is in the build); its OK closed it
+    // The drop opened the victory screen (no least form: it is in the build); its OK closed it
     // and ended the battle once.
     EXPECT_TRUE(standIns.empty());
     EXPECT_EQ(fightEnds, 1);
@@ -292,7 +292,7 @@ TEST_F(Road, ASecondTapOnStartSendsNoSecondEntry) {
     ASSERT_TRUE(run(std::string(kToTheFight) + "wait 3\n" +
                     "tap UIRoot/PopupCanvas/GateInfoPopup(Clone)/Center/BtnStart\nwait 3\n"));
     EXPECT_EQ(count(mb::ID_C2S_ENTER_BATTLE), 1);
-    EXPECT_TRUE(features::CampaignState::Instance().guards.enterBattle.armed());
+    EXPECT_TRUE(features::CampaignState::Instance().guards.enterBattle.pending());
 }
 
 TEST_F(Road, AnEntryReplyWithoutAReportStartsNoBattle) {
@@ -309,7 +309,7 @@ TEST_F(Road, AnEntryReplyWithoutAReportStartsNoBattle) {
     ASSERT_TRUE(run(std::string(kToTheFight) + "wait 10\n"));
     EXPECT_EQ(starts, 0);
     EXPECT_TRUE(log.contains(engine::LogLevel::Error, "the reply holds no battle report"));
-    EXPECT_FALSE(features::CampaignState::Instance().guards.enterBattle.armed());
+    EXPECT_FALSE(features::CampaignState::Instance().guards.enterBattle.pending());
     EXPECT_TRUE(passes().empty());
 }
 

@@ -19,6 +19,7 @@
 #include "platform/platform_services.h"
 #include "features/home/home_least_forms.h"
 #include "features/home/red_dot_manager.h"
+#include "protocol/module_hero.pb.h"
 #include "ui/widgets/ui_widget_polygon_clip.h"
 
 namespace {

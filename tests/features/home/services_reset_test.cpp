@@ -39,7 +39,7 @@ TEST(HomeServicesTest, TheDotsAndTheNavigationActionsAreBackToTheirDefaults) {
     EXPECT_FALSE(toasted);
 }
 
-// The pieces filed by the home screen's stand-in slots and the features it reads: each one
+// The pieces filed by the home screen's least-form slots and the features it reads: each one
 // changed, then back to its default after the one call.
 TEST(HomeServicesTest, TheSlotsAndTheFeaturesStateTheHomeReadsAreBackToTheirDefaults) {
     const std::vector<FiledPiece> pieces = {

@@ -18,7 +18,7 @@ class ExternBaseWnd;
 
 class AlertData {
 public:
-    // Prescribed names: wait in the queue, or be dropped while another alert is open.
+    // As the callers spell them: wait in the queue, or be dropped while another alert is open.
     enum class AlertMode : int32_t { quene = 0, none = 1 };
     // Fills and shows an alert dialog's extra window for the request (null when the dialog's
     // template has none).
@@ -37,7 +37,7 @@ public:
     bool handleBackKey = true;
     int contentSize = 24;
     engine::Color contentColor{35.0f / 255.0f, 0, 0, 1};
-    std::optional<std::string> alertPerfab;  // prescribed name; none: "panels/AlertCommon"
+    std::optional<std::string> alertPerfab;  // the callers' spelling; none: "panels/AlertCommon"
     AlertMode alertMode = AlertMode::quene;
     std::shared_ptr<core::CallBackDelegateBase> okHandler;
     std::shared_ptr<core::CallBackDelegateBase> cancelHandler;

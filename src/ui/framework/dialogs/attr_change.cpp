@@ -1,5 +1,6 @@
 #include "ui/framework/dialogs/attr_change.h"
 
+#include "core/call_if_set.h"
 #include "core/singleton.h"
 #include "engine/component_types.h"
 #include "engine/game_object.h"
@@ -22,7 +23,7 @@ void countDown(Item& item, double dt) {
     item.mLifeTimeLeft -= dt;
     if (item.mLifeTimeLeft > 0) return;
     item.mLifeTimeLeft = Item::kNotCounting;
-    if (item.onDie) item.onDie(item.gameObject());
+    core::callIfSet(item.onDie, item.gameObject());
 }
 }  // namespace
 
@@ -39,7 +40,7 @@ void AttrChangeCommon::InitData(const AttrData& data) {
         if (mGoAddPart) mGoAddPart->setActive(true);
         mAddDelta = data.delta;
         if (mLabelAdd) mLabelAdd->setText("+0");
-        if (auto& play = AttrSound::Instance().play) play("audio/sound/power_up");
+        core::callIfSet(AttrSound::Instance().play, "audio/sound/power_up");
     }
     mLifeTime = data.duration;
 }

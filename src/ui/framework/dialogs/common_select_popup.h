@@ -45,7 +45,7 @@ public:
     engine::Ref<engine::GameObject> _protoRadioItem;
     engine::Ref<engine::Transform> _transRoot;
     engine::Ref<gui::UIWidget> _labelContent;  // a rich label
-    onSelectCallBack seleckCall;  // prescribed name
+    onSelectCallBack seleckCall;  // the name other code uses
     int mCurIndex = 0;
     std::vector<SelectData> mSelectRadios;
     // The rows' radio buttons (the widget module's, or toolkit toggles).

@@ -230,7 +230,7 @@ void DesktopAndroidSide::installDefaults() {
         if (!value("storage.samples").empty() && name.find("..") == std::string::npos &&
             !engine::FileSystem::exists(path) && engine::FileSystem::exists(sample))
             path = sample;
-        return returns("file://" + path);
+        return returns(engine::FileSystem::toFileUrl(path));
     });
     respond(kStorageManager, "GetStreamingAssetPath",
             [this](const AndroidCall&) { return returns(value("storage.streamingAssets")); });

@@ -292,7 +292,7 @@ std::string FileSystem::toFileUrl(const Path& path) {
     std::error_code ec;
     Path absolute = std::filesystem::absolute(path, ec);
     if (ec) absolute = std::filesystem::current_path(ec) / path;
-    return "file://" + absolute.lexically_normal().generic_string();
+    return "file://" + absolute.generic_string();
 }
 
 std::optional<FileSystem::Path> FileSystem::resolveInside(const Path& base,

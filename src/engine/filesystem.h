@@ -64,8 +64,8 @@ public:
     static std::optional<Path> fromFileUrl(std::string_view url);
 
     // The "file://" address of a path. A relative path is made absolute against the working
-    // folder first: after "file://" a relative folder would read as a host name. Every file
-    // address the client builds goes through here.
+    // folder first: after "file://" a relative folder would read as a host name. The rest stays
+    // as written. Every file address the client builds goes through here.
     static std::string toFileUrl(const Path& path);
 
     // Joins a name that came from outside (the server, a downloaded index) under `base`.

@@ -2,6 +2,9 @@
 // view, statistics events, and version comparison.
 #include "platform_fixture.h"
 
+#include "config/address_config.h"
+#include "engine/filesystem.h"
+#include "engine/render/texture.h"
 #include "platform/event_statistic.h"
 
 #include <unistd.h>
@@ -74,6 +77,25 @@ TEST_F(PlatformTest, FilePathsPointIntoTheDataFolder) {
     std::string path = PluginTool::getInstance().GetFilePath("gameconfig/gameConfig.txt");
     EXPECT_EQ(path, "file://" + (engine::FileSystem::dataFolder() / "assets").string() +
                         "/gameconfig/gameConfig.txt");
+}
+
+TEST_F(PlatformTest, TheLoginScreensCornerPictureIsReadFromTheShippedSamples) {
+    // The login and role screens load "textures/backgrounds/pattern_taohua.png"; the address
+    // helper looks it up as "..._png", so the sample is shipped under that name, and a first
+    // start (a data folder without downloads) still shows it.
+    engine::FileSystem::setContentFolder(VERMILION_CONTENT_DIR);
+    side = std::make_shared<platform::DesktopAndroidSide>();
+    platform::platformServices().android = side;
+    const std::string url =
+        config::AddressConfig::GetResPath("textures/backgrounds/pattern_taohua.png", true);
+    EXPECT_TRUE(url.ends_with("/downloads/textures/backgrounds/pattern_taohua_png")) << url;
+    const std::optional<std::filesystem::path> path = engine::FileSystem::fromFileUrl(url);
+    ASSERT_TRUE(path);
+    const std::optional<engine::FileSystem::Bytes> bytes = engine::FileSystem::readBytes(*path);
+    ASSERT_TRUE(bytes) << *path;
+    engine::Texture2D texture(4, 4);
+    EXPECT_TRUE(texture.loadImage(*bytes));
+    EXPECT_GT(texture.width(), 4);
 }
 
 TEST_F(PlatformTest, AFileTheDataFolderLacksIsAnsweredFromTheSampleDownloads) {

@@ -499,6 +499,38 @@ namespace {
 // The screen's decorations: the customer-service and account-type labels, the packaged text
 // notice opened and closed by its buttons, the four effects under their anchors, the button
 // pulses, the login music and the web-view notice.
+TEST_F(LoginScreensTest, APlatformLoginHeldForTheSdkInitStartsWhenTheInitAnswers) {
+    // Without a notice board the notice step ends as the screen opens, before the SDK has
+    // answered its init: the login waits for that answer instead of for a button.
+    side->respond(platform::kSdkBridgeClass, "VelaSDKInit",
+                  [](const platform::AndroidCall&) { return platform::DesktopAndroidSide::Reply{}; });
+    server.serveText("/serverlist.xml", serverList(server.port()), "text/xml");
+    useServerListUrl(server.http().url("/serverlist.xml"));
+    engine::WebRequests::registerFakeText(
+        config::AddressConfig::GetResPath(platform::PlatFormInterface::kSettingsFile, true),
+        "GameID = 70\nPlatformCode = 0\n");
+    side->set("version.updateInfo", "");
+    platform::platformServices().settings.defaultUpdateInforUrl = "";
+    platform::PlatFormInterface::Instance().Init(nullptr);
+    frames(4);
+    ASSERT_FALSE(platform::PlatFormInterface::Instance().isPlatformInitComplete());
+
+    LoginPanel::ChangeLoginPanel(net::LoginFrom::Common);
+    ASSERT_TRUE(settle([this] { return loginPanel() != nullptr; }));
+    frames(3);
+    EXPECT_EQ(LoginNoticeLoader::status, LoginNoticeLoader::em_closed);
+    EXPECT_TRUE(side->callsTo("VelaSDKLogin").empty()) << "the SDK is not initialised yet";
+
+    side->inject({platform::PlatFormInterface::kObjectName, "onInitFinish",
+                  R"({"code": "1", "hasUserCenter": "true"})"});
+    frames(3);
+    EXPECT_EQ(side->callsTo("VelaSDKLogin").size(), 1u) << "the init answer started the login";
+    ASSERT_TRUE(settle([] { return platform::PlatFormInterface::Instance().getUser().islogin(); }));
+    frames(5);
+    EXPECT_EQ(side->callsTo("VelaSDKLogin").size(), 1u) << "once";
+    EXPECT_TRUE(child(loginPanel(), "offset/BtnLoginGame")->activeSelf());
+}
+
 TEST_F(LoginScreensTest, TheScreenShowsItsLabelsTextNoticeEffectsPulsesAndMusic) {
     for (const char* path : {LoginPanel::kButtonEffect, LoginPanel::kLogoEffect, LoginPanel::kFlowerEffect})
         engine::Templates::registerTemplate(path, nlohmann::json{{"name", "Effect"}});

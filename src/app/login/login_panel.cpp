@@ -255,7 +255,13 @@ void LoginPanel::TryLoginPlatform() {
     }
     ui::setShown(btn_Privacy_Select_Sprite, !isShowLaw());
     if (LoginNoticeLoader::status != LoginNoticeLoader::em_closed) return;
-    if (!pf.isPlatformInitComplete()) return;
+    if (!pf.isPlatformInitComplete()) {
+        // The notices can close before the SDK answers its init; the login is tried again when
+        // that answer arrives, so the automatic login does not wait for a button.
+        m_loginAwaitsSdkInit = true;
+        return;
+    }
+    m_loginAwaitsSdkInit = false;
     PlatformUser& user = pf.getUser();
     if (user._pfstatus != PlatformUser::pf_unconnect) return;
     user._pfstatus = PlatformUser::pf_connecting;
@@ -290,6 +296,8 @@ void LoginPanel::startIconPreload() {
 }
 
 void LoginPanel::update() {
+    if (m_loginAwaitsSdkInit && platform::PlatFormInterface::Instance().isPlatformInitComplete())
+        TryLoginPlatform();
     // The icon preload waits for the configuration; the icons themselves are served on
     // demand by the asset layer, so the preload only marks the atlas ready.
     if (m_iconPreloadPending && appState().g_isProtoInited) {

@@ -123,6 +123,8 @@ private:
     engine::Ref<gui::UITexture> topRightTex;
     ScreenTextures m_textures;
     bool m_iconPreloadPending = false;
+    // A platform login stopped because the SDK had not answered its init yet.
+    bool m_loginAwaitsSdkInit = false;
 };
 
 // Registers the login screen's component type with the engine's templates.

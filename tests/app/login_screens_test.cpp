@@ -538,7 +538,8 @@ TEST_F(LoginScreensTest, TheScreenShowsItsLabelsTextNoticeEffectsPulsesAndMusic)
         LoginPanel::kMusic, std::make_shared<engine::AudioClip>(LoginPanel::kMusic, 10.0));
     assets::AudioManager* audio = assets::AudioManager::Init({-100, 100, 0});
     core::LanguageUtil::clearInstance();
-    core::LanguageUtil::Init("Game_Login_Account_Type = Account {0} ({1})\n");
+    core::LanguageUtil::Init("Game_Login_Account_Type = Account {0} ({1})\n"
+                             "LoginPanel_version = Ver {0} built\n");
     server.serveText("/serverlist.xml", serverList(server.port()), "text/xml");
     side->set("sdk.login.extPara", R"({"userName": "Lan Ruo", "userType": "guest"})");
     startPlatform("", server.http().url("/serverlist.xml"), "135", "ShowKeFu = Service 400-000\n");
@@ -552,6 +553,9 @@ TEST_F(LoginScreensTest, TheScreenShowsItsLabelsTextNoticeEffectsPulsesAndMusic)
         return panel->gameObject()->findPath(path)->getComponent<gui::UILabel>()->text();
     };
     EXPECT_EQ(label("offset/TextShowKeFu"), "Service 400-000");
+    platform::PlatFormInterface& pf = platform::PlatFormInterface::Instance();
+    EXPECT_EQ(label("offset/TextVersion"),
+              "Ver " + pf.getLanchVersion() + "(" + pf.getVersion() + ") built");
     EXPECT_EQ(audio->CurrentMusic(), LoginPanel::kMusic);
 
     // The effects under their anchors; the pulses of enter game, the second platform button and

@@ -232,8 +232,9 @@ void LoginPanel::refresh() {
     const bool loggedIn = pf.getUser().islogin();
     const bool tencent = pf.isTancentQQorWeiXin();
     if (textVersion) {
-        textVersion->setText(core::LanguageUtil::Get("LoginPanel_version") + " " +
-                             pf.getLanchVersion() + "(" + pf.getVersion() + ")");
+        // The entry's one argument is the launch version with the resource version after it.
+        textVersion->setText(core::LanguageUtil::Get(
+            "LoginPanel_version", {pf.getLanchVersion() + "(" + pf.getVersion() + ")"}));
     }
     refreshInfoLabels(loggedIn);
     ui::setShown(btnLoginPlatform, !loggedIn && !tencent);

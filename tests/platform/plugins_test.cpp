@@ -117,6 +117,12 @@ TEST_F(PlatformTest, AFileTheDataFolderLacksIsAnsweredFromTheSampleDownloads) {
     EXPECT_EQ(plugins.GetFilePath("textures/hero_2"), data + "textures/hero_2");
     // A name climbing out of the folder is never looked up among the samples.
     EXPECT_EQ(plugins.GetFilePath("textures/../secret"), data + "textures/../secret");
+    // A packaged file that is neither copied nor downloaded is read from the package.
+    fs::create_directories(work / "package" / "gameconfig");
+    side->set("storage.packaged", (work / "package").string() + "/");
+    std::ofstream(work / "package" / "gameconfig" / "serverlist.xml") << "<servers/>";
+    EXPECT_EQ(plugins.GetFilePath("gameconfig/serverlist.xml"),
+              "file://" + (work / "package").string() + "/gameconfig/serverlist.xml");
     // Once downloaded, the data folder's copy wins.
     std::ofstream(work / "data" / "textures" / "hero_1") << "downloaded";
     EXPECT_EQ(plugins.GetFilePath("textures/hero_1"), data + "textures/hero_1");

@@ -196,7 +196,7 @@ engine::Routine Main::JarFile2SD(std::string file) {
 engine::Routine Main::copyPackaged(std::string file, std::shared_ptr<std::string> error) {
     const std::string source = packagedFolder() + "/" + file;
     const std::string destination = persistentFolder() + "/" + file;
-    std::shared_ptr<engine::WebRequest> request = engine::WebRequest::get("file://" + source);
+    std::shared_ptr<engine::WebRequest> request = engine::WebRequest::get(engine::FileSystem::toFileUrl(source));
     co_await request;
     if (request->hasError()) {
         Log::error("www " + source + " failure!!!");

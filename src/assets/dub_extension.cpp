@@ -47,7 +47,7 @@ std::string DubExtension::LocalPath(const db_configs::DBDub& row) {
 }
 
 std::string DubExtension::LocalLoadPath(const db_configs::DBDub& row) {
-    return "file:///" + LocalPath(row);
+    return engine::FileSystem::toFileUrl(LocalPath(row));
 }
 
 void DubExtension::resetForTests() { keptBase().clear(); }

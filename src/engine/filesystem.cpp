@@ -288,6 +288,13 @@ std::optional<FileSystem::Path> FileSystem::fromFileUrl(std::string_view url) {
     return Path("/" + std::string(rest.substr(slashes)));
 }
 
+std::string FileSystem::toFileUrl(const Path& path) {
+    std::error_code ec;
+    Path absolute = std::filesystem::absolute(path, ec);
+    if (ec) absolute = std::filesystem::current_path(ec) / path;
+    return "file://" + absolute.generic_string();
+}
+
 std::optional<FileSystem::Path> FileSystem::resolveInside(const Path& base,
                                                           std::string_view relative) {
     auto refuse = [&](std::string_view why) -> std::optional<Path> {

@@ -63,6 +63,11 @@ public:
     // percent-decoded). Nullopt for other URLs or an empty path.
     static std::optional<Path> fromFileUrl(std::string_view url);
 
+    // The "file://" address of a path. A relative path is made absolute against the working
+    // folder first: after "file://" a relative folder would read as a host name. The rest stays
+    // as written. Every file address the client builds goes through here.
+    static std::string toFileUrl(const Path& path);
+
     // Joins a name that came from outside (the server, a downloaded index) under `base`.
     // Refuses, with a log line, absolute names, ".." segments, empty names and NUL bytes, so
     // the result always lies inside `base`.

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "config/address_config.h"
 #include "core/key_value_loader.h"
 #include "engine/filesystem.h"
 #include "engine/log.h"
@@ -82,6 +83,8 @@ DesktopAndroidSide::DesktopAndroidSide() {
     m_values["storage.root"] = (engine::FileSystem::dataFolder() / "assets").string() + "/";
     m_values["storage.streamingAssets"] = engine::FileSystem::contentFolder().string();
     m_values["storage.samples"] = (engine::FileSystem::contentFolder() / "downloads").string() + "/";
+    // The packaged files the phone reads in place, without a copy.
+    m_values["storage.packaged"] = (engine::FileSystem::contentFolder() / "package").string() + "/";
     // The objects this client never makes are missing here too.
     for (const char* name : {plugin_class::kEvent, plugin_class::kNotify, plugin_class::kShare})
         m_missing.insert(name);
@@ -222,15 +225,22 @@ void DesktopAndroidSide::installDefaults() {
 
     using namespace plugin_class;
     // A file the data folder lacks is answered from the sample downloads when they hold it,
-    // so the desktop client shows pictures the phone would have downloaded.
+    // so the desktop client shows pictures the phone would have downloaded; the packaged
+    // server list is answered from the package, where the phone reads it.
     respond(kStorageManager, "GetFilePath", [this](const AndroidCall& call) {
         const std::string& name = call.text(0);
         std::string path = value("storage.root") + name;
-        const std::string sample = value("storage.samples") + name;
-        if (!value("storage.samples").empty() && name.find("..") == std::string::npos &&
-            !engine::FileSystem::exists(path) && engine::FileSystem::exists(sample))
-            path = sample;
-        return returns("file://" + path);
+        const bool inside = name.find("..") == std::string::npos;
+        // The local server list is read in place (the first-run copy leaves it in the package).
+        const bool inPlace = name == config::AddressConfig::kLocalServerList;
+        for (const char* key : {"storage.samples", "storage.packaged"}) {
+            const std::string other = value(key) + name;
+            if (key == std::string_view("storage.packaged") && !inPlace) continue;
+            if (!value(key).empty() && inside && !engine::FileSystem::exists(path) &&
+                engine::FileSystem::exists(other))
+                path = other;
+        }
+        return returns(engine::FileSystem::toFileUrl(path));
     });
     respond(kStorageManager, "GetStreamingAssetPath",
             [this](const AndroidCall&) { return returns(value("storage.streamingAssets")); });

@@ -31,6 +31,7 @@
 #include "net/net_game_receive.h"
 #include "net/net_manager.h"
 #include "net/net_services.h"
+#include "platform/android_platform_state.h"
 #include "platform/desktop_android_side.h"
 #include "platform/local_notification_manager.h"
 #include "platform/plat_form_interface.h"

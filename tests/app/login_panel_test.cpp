@@ -7,6 +7,9 @@
 
 #include "app/login/login_panel.h"
 #include "app_fixture.h"
+#include "assets/atlas/icon_atlas.h"
+#include "config/db_configs.pb.h"
+#include "tests/ui/framework/framework_config.h"
 #include "core/msg_id.h"
 
 namespace apptest {
@@ -115,4 +118,43 @@ TEST_F(LoginPanelTest, AMissingListPromptsAReloadOnlyOnceLoggedIn) {
 }
 
 }  // namespace
+TEST_F(LoginPanelTest, TheIconPreloadTakesAndGivesBackEveryListedIcon) {
+    uitest::FrameworkConfig package;
+    assets::IconAtlas::resetForTests(64);
+    app::appState().g_isProtoInited = true;
+    app::appState().g_isIconInited = false;
+
+    // No table to read: the error, and the preload still counts as done.
+    panel->startIconPreload();
+    world.runFrames(1, 0.05);
+    EXPECT_TRUE(log.contains("Icon pre load config read error."));
+    EXPECT_TRUE(app::appState().g_isIconInited);
+
+    for (const char* icon : {"icons/common", "icons/items"}) {
+        db_configs::DBIconPath row;
+        row.set_iconres(icon);
+        ASSERT_TRUE(package.builder.add(config::ConfigFile::icon_preload_config, row));
+    }
+    package.load(world);
+    app::appState().g_isIconInited = false;
+    app::appState().g_isProtoInited = false;
+    panel->startIconPreload();
+    world.runFrames(2, 0.05);
+    EXPECT_EQ(assets::IconAtlas::Instance().find("icons/common"), nullptr)
+        << "the preload waits for the configuration";
+    EXPECT_FALSE(app::appState().g_isIconInited);
+    app::appState().g_isProtoInited = true;
+    world.runFrames(1, 0.05);
+    EXPECT_TRUE(app::appState().g_isIconInited);
+    for (const char* icon : {"icons/common", "icons/items"}) {
+        const assets::IconAtlas::IconData* record = assets::IconAtlas::Instance().find(icon);
+        ASSERT_NE(record, nullptr) << icon << " was taken";
+        EXPECT_EQ(record->refCount(), 0) << icon << " was given back";
+    }
+
+    // Once done, a later login does not preload again.
+    panel->startIconPreload();
+    EXPECT_TRUE(log.contains("Icon and Protocol has inited!"));
+}
+
 }  // namespace apptest

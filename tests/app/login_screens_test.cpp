@@ -15,6 +15,11 @@
 #include "app/login/login_notice.h"
 #include "app/login/login_notice_popup.h"
 #include "app/login/login_panel.h"
+#include "config/db_configs.pb.h"  // before the loader, whose inline look-up reads a record
+#include "assets/background_tex_config.h"
+#include "tests/ui/framework/framework_config.h"
+#include "ui/widgets/focus_sprite.h"
+#include "ui/widgets/widget_tweens.h"
 #include "app/login/player_rename_popup.h"
 #include "app/login/role_rename_popup.h"
 #include "app/login/vie_role_panel.h"
@@ -559,6 +564,38 @@ namespace {
 // The screen's decorations: the customer-service and account-type labels, the packaged text
 // notice opened and closed by its buttons, the four effects under their anchors, the button
 // pulses, the login music and the web-view notice.
+TEST_F(LoginScreensTest, APlatformLoginHeldForTheSdkInitStartsWhenTheInitAnswers) {
+    // Without a notice board the notice step ends as the screen opens, before the SDK has
+    // answered its init: the login waits for that answer instead of for a button.
+    side->respond(platform::kSdkBridgeClass, "VelaSDKInit",
+                  [](const platform::AndroidCall&) { return platform::DesktopAndroidSide::Reply{}; });
+    server.serveText("/serverlist.xml", serverList(server.port()), "text/xml");
+    useServerListUrl(server.http().url("/serverlist.xml"));
+    engine::WebRequests::registerFakeText(
+        config::AddressConfig::GetResPath(platform::PlatFormInterface::kSettingsFile, true),
+        "GameID = 70\nPlatformCode = 0\n");
+    side->set("version.updateInfo", "");
+    platform::platformServices().settings.defaultUpdateInforUrl = "";
+    platform::PlatFormInterface::Instance().Init(nullptr);
+    frames(4);
+    ASSERT_FALSE(platform::PlatFormInterface::Instance().isPlatformInitComplete());
+
+    LoginPanel::ChangeLoginPanel(net::LoginFrom::Common);
+    ASSERT_TRUE(settle([this] { return loginPanel() != nullptr; }));
+    frames(3);
+    EXPECT_EQ(LoginNoticeLoader::status, LoginNoticeLoader::em_closed);
+    EXPECT_TRUE(side->callsTo("VelaSDKLogin").empty()) << "the SDK is not initialised yet";
+
+    side->inject({platform::PlatFormInterface::kObjectName, "onInitFinish",
+                  R"({"code": "1", "hasUserCenter": "true"})"});
+    frames(3);
+    EXPECT_EQ(side->callsTo("VelaSDKLogin").size(), 1u) << "the init answer started the login";
+    ASSERT_TRUE(settle([] { return platform::PlatFormInterface::Instance().getUser().islogin(); }));
+    frames(5);
+    EXPECT_EQ(side->callsTo("VelaSDKLogin").size(), 1u) << "once";
+    EXPECT_TRUE(child(loginPanel(), "offset/BtnLoginGame")->activeSelf());
+}
+
 TEST_F(LoginScreensTest, TheScreenShowsItsLabelsTextNoticeEffectsPulsesAndMusic) {
     for (const char* path : {LoginPanel::kButtonEffect, LoginPanel::kLogoEffect, LoginPanel::kFlowerEffect})
         engine::Templates::registerTemplate(path, nlohmann::json{{"name", "Effect"}});
@@ -566,7 +603,8 @@ TEST_F(LoginScreensTest, TheScreenShowsItsLabelsTextNoticeEffectsPulsesAndMusic)
         LoginPanel::kMusic, std::make_shared<engine::AudioClip>(LoginPanel::kMusic, 10.0));
     assets::AudioManager* audio = assets::AudioManager::Init({-100, 100, 0});
     core::LanguageUtil::clearInstance();
-    core::LanguageUtil::Init("Game_Login_Account_Type = Account {0} ({1})\n");
+    core::LanguageUtil::Init("Game_Login_Account_Type = Account {0} ({1})\n"
+                             "LoginPanel_version = Ver {0} built\n");
     server.serveText("/serverlist.xml", serverList(server.port()), "text/xml");
     side->set("sdk.login.extPara", R"({"userName": "Lan Ruo", "userType": "guest"})");
     startPlatform("", server.http().url("/serverlist.xml"), "135", "ShowKeFu = Service 400-000\n");
@@ -580,6 +618,9 @@ TEST_F(LoginScreensTest, TheScreenShowsItsLabelsTextNoticeEffectsPulsesAndMusic)
         return panel->gameObject()->findPath(path)->getComponent<gui::UILabel>()->text();
     };
     EXPECT_EQ(label("offset/TextShowKeFu"), "Service 400-000");
+    platform::PlatFormInterface& pf = platform::PlatFormInterface::Instance();
+    EXPECT_EQ(label("offset/TextVersion"),
+              "Ver " + pf.getLanchVersion() + "(" + pf.getVersion() + ") built");
     EXPECT_EQ(audio->CurrentMusic(), LoginPanel::kMusic);
 
     // The effects under their anchors; the pulses of enter game, the second platform button and
@@ -759,6 +800,55 @@ TEST_F(LoginScreensTest, EveryShippedLoginScreenBindsItsTemplateWithoutAMiss) {
 
 namespace apptest {
 namespace {
+
+// Both role screens show background 19 of the background table behind their content; the hero
+// choice's entry effect opens its mask from a thin slit to the whole screen.
+TEST_F(LoginScreensTest, TheRoleScreensShowTheirBackgroundAndTheHeroChoiceOpensItsSlit) {
+    uitest::FrameworkConfig package;
+    db_configs::background_tex_config row;
+    row.set_backgroundid(19);
+    row.set_texturepath("textures/bg_role");
+    ASSERT_TRUE(package.builder.add(config::ConfigFile::background_tex_config, row));
+    package.load(world);
+    config::ProtoManager::Instance().setProto(std::make_shared<assets::BackgroundTexConfig>(), true);
+
+    auto notice = std::make_shared<module_core::PBMsgRoleListNotify>();
+    notice->add_rolelist()->set_rolename("Lan Ruo");
+    core::BundlePtr vie = core::Bundle::create();
+    vie->setValue("VieRoleRes", notice);
+    vie->setValue("IsAlert", false);
+    core::BundlePtr ani = core::Bundle::create();
+    ani->setValue("ani", true);
+    for (auto [path, bundle] : {std::pair{app::VieRolePanel::kPath, vie},
+                                {app::ChooseDefaultHeroPanel::kPath, ani}}) {
+        SCOPED_TRACE(path);
+        manager().ChangePanel(path, bundle);
+        ASSERT_TRUE(settle([&] { return manager().CheckPanelBase(path) != nullptr; }));
+        frames(2);
+        engine::GameObject* background =
+            child(manager().CheckPanelBase(path), "Center/Background");
+        ASSERT_NE(background, nullptr);
+        const auto* texture = background->getComponent<gui::UITexture>();
+        ASSERT_TRUE(texture && texture->mainTexture());
+        EXPECT_EQ(texture->mainTexture(), engine::Resources::loadTexture("textures/bg_role"));
+    }
+
+    auto* screen = popup<app::ChooseDefaultHeroPanel>(app::ChooseDefaultHeroPanel::kPath);
+    auto* focus = child(screen, "Center/Focus")->getComponent<ui::FocusSprite>();
+    ASSERT_NE(focus, nullptr);
+    EXPECT_EQ(focus->gameObject()->getComponent<ui::TweenFocusRect>(), nullptr);
+    // After 1.5 s the heroines show and the slit starts opening.
+    ASSERT_TRUE(settle([focus] { return focus->gameObject()->getComponent<ui::TweenFocusRect>(); }));
+    auto* slit = focus->gameObject()->getComponent<ui::TweenFocusRect>();
+    EXPECT_EQ(slit->from, engine::Rect(0, 0, 640, 5));
+    EXPECT_EQ(slit->to, engine::Rect(0, 0, 1000, 2000));
+    frames(10);
+    EXPECT_GT(focus->FocusRect().height, 5);
+    EXPECT_LT(focus->FocusRect().height, 2000);
+    frames(15);  // past fadeInTime2 (1 s): the whole screen, and the tween is gone
+    EXPECT_EQ(focus->FocusRect(), engine::Rect(0, 0, 1000, 2000));
+    EXPECT_EQ(focus->gameObject()->getComponent<ui::TweenFocusRect>(), nullptr);
+}
 
 // A return to the login screen (here from the role competition) forgets the platform login,
 // asks for the update check and hides the home screen's bars and the popups left open.

@@ -11,12 +11,15 @@
 
 #include "../config/config_fixture.h"
 
+#include "engine/filesystem.h"
 #include "engine/preferences.h"
 #include "engine/resources.h"
 #include "engine/web_request.h"
 #include "script/ftimer.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 using assets::AudioManager;
 using assets::SwitchMnager;
@@ -188,7 +191,8 @@ TEST_F(AudioTest, VoiceOverLinesAreCheckedCachedAndFetchedAgainWhenBad) {
     EXPECT_EQ(assets::DubExtension::NetPath(*dub), "http://dub.test/android/line_07");
     const std::string local = engine::FileSystem::dataFolder().string() + "/line_07";
     EXPECT_EQ(assets::DubExtension::LocalPath(*dub), local);
-    EXPECT_EQ(assets::DubExtension::LocalLoadPath(*dub), "file:///" + local);
+    EXPECT_EQ(engine::FileSystem::fromFileUrl(assets::DubExtension::LocalLoadPath(*dub)),
+              std::filesystem::absolute(local));
 
     const std::string bundle =
         R"({"format": "bundle-1", "main": {"kind": "audio", "name": "line_07", "seconds": 2}})";
@@ -212,7 +216,8 @@ TEST_F(AudioTest, VoiceOverLinesAreCheckedCachedAndFetchedAgainWhenBad) {
     // The second time it comes from the cache file.
     manager->PlayTalkSoundExtern(dub);
     frames(2);
-    EXPECT_TRUE(log.contains("Load dub audio from local : file:///" + local)) << log.text();
+    EXPECT_TRUE(log.contains("Load dub audio from local : " + engine::FileSystem::toFileUrl(local)))
+        << log.text();
 
     // A damaged cache file is dropped and the line fetched again.
     ASSERT_TRUE(engine::FileSystem::writeText(local, "garbage"));

@@ -192,6 +192,26 @@ TEST(FileSystemUrl, FileUrlFormsNameTheSamePath) {
     EXPECT_FALSE(FileSystem::isFileUrl("https://x"));
 }
 
+TEST(FileSystemUrl, FileAddressesOfRelativeFoldersNameTheAbsolutePath) {
+    // A relative folder written after "file://" would read as a host name ("content/x" as
+    // "/content/x"): the address is built from the absolute path instead.
+    const fs::path cwd = fs::current_path();
+    const struct {
+        fs::path path;
+        fs::path named;
+    } cases[] = {
+        {"content/package/extraconfig/a.bytes", cwd / "content/package/extraconfig/a.bytes"},
+        {"./content/b.png", cwd / "./content/b.png"},
+        {"/data/user/a.png", "/data/user/a.png"},
+        {"/data/user/../a.png", "/data/user/../a.png"},
+    };
+    for (const auto& c : cases) {
+        const std::string url = FileSystem::toFileUrl(c.path);
+        EXPECT_EQ(url, "file://" + c.named.generic_string()) << c.path;
+        EXPECT_EQ(FileSystem::fromFileUrl(url), c.named) << c.path;
+    }
+}
+
 TEST(FileSystemResolve, OutsideNamesStayInsideTheBase) {
     Log::setConsoleOutput(false);
     const fs::path base = "/data/vermilion";

@@ -2,6 +2,9 @@
 // view, statistics events, and version comparison.
 #include "platform_fixture.h"
 
+#include "config/address_config.h"
+#include "engine/filesystem.h"
+#include "engine/render/texture.h"
 #include "platform/event_statistic.h"
 
 #include <unistd.h>
@@ -76,6 +79,25 @@ TEST_F(PlatformTest, FilePathsPointIntoTheDataFolder) {
                         "/gameconfig/gameConfig.txt");
 }
 
+TEST_F(PlatformTest, TheLoginScreensCornerPictureIsReadFromTheShippedSamples) {
+    // The login and role screens load "textures/backgrounds/pattern_taohua.png"; the address
+    // helper looks it up as "..._png", so the sample is shipped under that name, and a first
+    // start (a data folder without downloads) still shows it.
+    engine::FileSystem::setContentFolder(VERMILION_CONTENT_DIR);
+    side = std::make_shared<platform::DesktopAndroidSide>();
+    platform::platformServices().android = side;
+    const std::string url =
+        config::AddressConfig::GetResPath("textures/backgrounds/pattern_taohua.png", true);
+    EXPECT_TRUE(url.ends_with("/downloads/textures/backgrounds/pattern_taohua_png")) << url;
+    const std::optional<std::filesystem::path> path = engine::FileSystem::fromFileUrl(url);
+    ASSERT_TRUE(path);
+    const std::optional<engine::FileSystem::Bytes> bytes = engine::FileSystem::readBytes(*path);
+    ASSERT_TRUE(bytes) << *path;
+    engine::Texture2D texture(4, 4);
+    EXPECT_TRUE(texture.loadImage(*bytes));
+    EXPECT_GT(texture.width(), 4);
+}
+
 TEST_F(PlatformTest, AFileTheDataFolderLacksIsAnsweredFromTheSampleDownloads) {
     namespace fs = std::filesystem;
     const fs::path work = fs::temp_directory_path() /
@@ -95,6 +117,12 @@ TEST_F(PlatformTest, AFileTheDataFolderLacksIsAnsweredFromTheSampleDownloads) {
     EXPECT_EQ(plugins.GetFilePath("textures/hero_2"), data + "textures/hero_2");
     // A name climbing out of the folder is never looked up among the samples.
     EXPECT_EQ(plugins.GetFilePath("textures/../secret"), data + "textures/../secret");
+    // A packaged file that is neither copied nor downloaded is read from the package.
+    fs::create_directories(work / "package" / "gameconfig");
+    side->set("storage.packaged", (work / "package").string() + "/");
+    std::ofstream(work / "package" / "gameconfig" / "serverlist.xml") << "<servers/>";
+    EXPECT_EQ(plugins.GetFilePath("gameconfig/serverlist.xml"),
+              "file://" + (work / "package").string() + "/gameconfig/serverlist.xml");
     // Once downloaded, the data folder's copy wins.
     std::ofstream(work / "data" / "textures" / "hero_1") << "downloaded";
     EXPECT_EQ(plugins.GetFilePath("textures/hero_1"), data + "textures/hero_1");

@@ -8,6 +8,7 @@
 #include "app/login/role_screen_parts.h"
 #include "app/login/vie_role_panel.h"
 #include "assets/audio_manager.h"
+#include "assets/textures/resource_tex_specify.h"
 #include "config/db_configs.pb.h"
 #include "config/proto_manager.h"
 #include "core/language_util.h"
@@ -30,6 +31,8 @@
 #include "platform/event_statistic.h"
 #include "platform/plat_form_interface.h"
 #include "ui/framework/dialogs/toast.h"
+#include "ui/widgets/focus_sprite.h"
+#include "ui/widgets/widget_tweens.h"
 #include "ui/framework/panel_manager.h"
 #include "ui/framework/widget_ops.h"
 
@@ -83,6 +86,8 @@ void ChooseDefaultHeroPanel::bindWidgets() {
     maskCollider = bindObject("MaskCollider");
     EffectNode = bindObject("EffectNode");
     defaultRole = bind<gui::UITexture>("EffectNode/DefaultRole");
+    _background = bind<assets::ResourceTexSpecify>("Center/Background");
+    m_centerFocus = bind<ui::FocusSprite>("Center/Focus");
     // The chosen lead's button shows its selection frame and its collider mark.
     for (const char* mark : {"select", "collider"}) {
         m_maleMarks.emplace_back(bindObject(std::string("AnchorBottom/ButtonMale/") + mark));
@@ -130,6 +135,8 @@ void ChooseDefaultHeroPanel::start() {
         };
     }
     PanelBase::start();
+    // After the base's start, which binds the widgets.
+    if (_background) _background->loadImageById(role_screens::kBackgroundId);
     statistic(EventStatistic::STARTCLIENT_STEP_CREATEROLEPANEL_COMPLETE, "CREATEROLEPANEL_COMPLETE");
 }
 
@@ -328,6 +335,12 @@ void ChooseDefaultHeroPanel::ShowFadeInEffect2() {
     init();
     if (mMale) mMale->setAlpha(0);
     if (mFemale) mFemale->setAlpha(0);
+    if (m_centerFocus) {
+        if (ui::TweenFocusRect* slit = ui::TweenFocusRect::Begin(*m_centerFocus, fadeInTime2)) {
+            slit->from = {0, 0, 640, 5};
+            slit->to = {0, 0, 1000, 2000};
+        }
+    }
     loadTexture(kGreyHeroine, defaultRole);
     if (defaultRole) {
         defaultRole->setSaturation(0);
@@ -371,6 +384,9 @@ void registerRoleScreens() {
     engine::ComponentTypes::add<VieRolePanel>("VieRolePanel");
     engine::ComponentTypes::add<RoleRenamePopup>("RoleRenamePopup");
     engine::ComponentTypes::add<PlayerRenamePopup>("PlayerRenamePopup");
+    // The role screens' templates carry a background loader and, on the hero choice, a mask.
+    engine::ComponentTypes::add<assets::ResourceTexSpecify>("ResourceTexSpecify");
+    ui::registerWidgetTweenComponents();
 }
 
 }  // namespace app

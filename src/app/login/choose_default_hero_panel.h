@@ -16,6 +16,12 @@
 #include "protocol/module_core.pb.h"
 #include "ui/framework/panel_base.h"
 
+namespace assets {
+class ResourceTexSpecify;
+}  // namespace assets
+namespace ui {
+class FocusSprite;
+}  // namespace ui
 namespace engine {
 class GameObject;
 class Texture2D;
@@ -100,6 +106,9 @@ private:
     engine::Ref<engine::GameObject> IconRoot, buttonSubmit, buttonRandom, buttonMale,
         buttonFemale, AnchorTop, Center, AnchorBottom, maskCollider, EffectNode;
     engine::Ref<gui::UIInput> mRoleName;
+    engine::Ref<assets::ResourceTexSpecify> _background;
+    // The mask over Center whose hole opens from a slit to the whole screen as the heroines show.
+    engine::Ref<ui::FocusSprite> m_centerFocus;
     std::vector<engine::Ref<engine::GameObject>> m_maleMarks, m_femaleMarks;
     ScreenTextures m_textures;
     bool mDestroy = false;

@@ -9,7 +9,10 @@
 #include "app/login/login_notice_popup.h"
 #include "app/login/choose_default_hero_panel.h"
 #include "app/login/login_request.h"
+#include "assets/atlas/icon_atlas.h"
 #include "assets/audio_manager.h"
+#include "config/db_configs.pb.h"
+#include "config/db_proto_manager.h"
 #include "core/language_util.h"
 #include "core/msg_id.h"
 #include "core/msg_manager.h"
@@ -235,8 +238,9 @@ void LoginPanel::refresh() {
     const bool loggedIn = pf.getUser().islogin();
     const bool tencent = pf.isTancentQQorWeiXin();
     if (textVersion) {
-        textVersion->setText(core::LanguageUtil::Get("LoginPanel_version") + " " +
-                             pf.getLanchVersion() + "(" + pf.getVersion() + ")");
+        // The entry's one argument is the launch version with the resource version after it.
+        textVersion->setText(core::LanguageUtil::Get(
+            "LoginPanel_version", {pf.getLanchVersion() + "(" + pf.getVersion() + ")"}));
     }
     refreshInfoLabels(loggedIn);
     ui::setShown(btnLoginPlatform, !loggedIn && !tencent);
@@ -258,7 +262,13 @@ void LoginPanel::TryLoginPlatform() {
     }
     ui::setShown(btn_Privacy_Select_Sprite, !isShowLaw());
     if (LoginNoticeLoader::status != LoginNoticeLoader::em_closed) return;
-    if (!pf.isPlatformInitComplete()) return;
+    if (!pf.isPlatformInitComplete()) {
+        // The notices can close before the SDK answers its init; the login is tried again when
+        // that answer arrives, so the automatic login does not wait for a button.
+        m_loginAwaitsSdkInit = true;
+        return;
+    }
+    m_loginAwaitsSdkInit = false;
     PlatformUser& user = pf.getUser();
     if (user._pfstatus != PlatformUser::pf_unconnect) return;
     user._pfstatus = PlatformUser::pf_connecting;
@@ -293,11 +303,33 @@ void LoginPanel::startIconPreload() {
 }
 
 void LoginPanel::update() {
-    // The icon preload waits for the configuration; the icons themselves are served on
-    // demand by the asset layer, so the preload only marks the atlas ready.
+    if (m_loginAwaitsSdkInit && platform::PlatFormInterface::Instance().isPlatformInitComplete())
+        TryLoginPlatform();
+    // The icon preload waits for the configuration, then takes every listed icon once so its
+    // picture is in the atlas before the first screen asks.
     if (m_iconPreloadPending && appState().g_isProtoInited) {
         m_iconPreloadPending = false;
-        appState().g_isIconInited = true;
+        assets::IconAtlas::Instance().initialize([] {
+            preloadIcons();
+            appState().g_isIconInited = true;
+        });
+    }
+}
+
+void LoginPanel::preloadIcons() {
+    auto rows = config::DBProtoManager::Instance().GetAllItem<db_configs::DBIconPath>(
+        config::ConfigFile::icon_preload_config);
+    if (!rows) {
+        engine::Log::error("Icon pre load config read error.");
+        return;
+    }
+    assets::IconAtlas& atlas = assets::IconAtlas::Instance();
+    for (const auto& row : *rows) {
+        if (!row) continue;
+        std::shared_ptr<engine::Material> material;
+        engine::Rect uv;
+        atlas.getItem(row->iconres(), material, uv);
+        atlas.releaseItem(row->iconres());
     }
 }
 

@@ -95,6 +95,9 @@ public:
     EMLoginFrom mFromWhere = EMLoginFrom::Common;
 
     static void describe(engine::Fields& f);
+    // The icon preload the platform login's completion starts: it runs in the first update
+    // once the configuration is read.
+    void startIconPreload();
 
 protected:
     void bindWidgets() override;
@@ -104,7 +107,8 @@ protected:
 
 private:
     void loadServerList();
-    void startIconPreload();
+    // Takes every icon of the preload table from the atlas and gives it back.
+    static void preloadIcons();
     // The labels, the text notice, the effects and the button pulses of the start.
     void startDecorations();
     void createEffects();
@@ -123,6 +127,8 @@ private:
     engine::Ref<gui::UITexture> topRightTex;
     ScreenTextures m_textures;
     bool m_iconPreloadPending = false;
+    // A platform login stopped because the SDK had not answered its init yet.
+    bool m_loginAwaitsSdkInit = false;
 };
 
 // Registers the login screen's component type with the engine's templates.

@@ -6,6 +6,7 @@
 #include "assets/audio_manager.h"
 #include "assets/effects/effect_scalers.h"
 #include "core/language_util.h"
+#include "engine/filesystem.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/templates.h"
@@ -116,7 +117,7 @@ void LoginPanel::shilingbtnOKOnClick() {
 }
 
 std::string LoginPanel::shiLingAddress() {
-    return "file://" + Main::packagedFolder() + "/" + kShiLingFile;
+    return engine::FileSystem::toFileUrl(Main::packagedFolder() + "/" + kShiLingFile);
 }
 
 void LoginPanel::LoadShilingTxt() {

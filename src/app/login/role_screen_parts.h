@@ -29,6 +29,9 @@ inline std::vector<std::string> splitAtCommas(const std::string& text) {
 }
 
 // The characters a name input refuses.
+// The background table's row both role screens show behind their content.
+inline constexpr int kBackgroundId = 19;
+
 inline constexpr std::string_view kRefusedNameCharacters = "%/\\*.+-";
 
 inline bool isRefusedNameCharacter(char32_t ch) {

@@ -2,6 +2,7 @@
 
 #include "app/login/login_panel.h"
 #include "app/login/role_screen_parts.h"
+#include "assets/textures/resource_tex_specify.h"
 #include "assets/textures/texture_loader.h"
 #include "config/db_configs.pb.h"
 #include "config/proto_manager.h"
@@ -78,6 +79,7 @@ void VieRolePanel::bindWidgets() {
     mRoleName = bind<gui::UILabel>("Center/RoleName");
     mTip = bind<gui::UILabel>("Center/Tip");
     buttonSubmit = bindObject("AnchorBottom/ButtonSubmit");
+    _background = bind<assets::ResourceTexSpecify>("Center/Background");
 }
 
 void VieRolePanel::bindEvents() { onClick(buttonSubmit.get(), [this] { onSubmit(); }); }
@@ -89,6 +91,8 @@ void VieRolePanel::start() {
         platform::EventStatistic::EVENT_STARTCLIENT, 0,
         platform::EventStatistic::STARTCLIENT_STEP_VIEROLE_PANEL, "VIEROLE_PANEL");
     PanelBase::start();
+    // After the base's start, which binds the widgets.
+    if (_background) _background->loadImageById(role_screens::kBackgroundId);
 }
 
 void VieRolePanel::initialize(const core::BundlePtr& bundle) {

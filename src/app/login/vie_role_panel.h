@@ -12,6 +12,9 @@
 #include "protocol/module_core.pb.h"
 #include "ui/framework/panel_base.h"
 
+namespace assets {
+class ResourceTexSpecify;
+}  // namespace assets
 namespace engine {
 class GameObject;
 class Texture2D;
@@ -68,6 +71,7 @@ private:
     engine::Ref<gui::UITexture> mRoleTex, topRightTex;
     engine::Ref<engine::GameObject> buttonSubmit;
     engine::Ref<gui::UILabel> mRoleName, mTip;
+    engine::Ref<assets::ResourceTexSpecify> _background;
     std::shared_ptr<engine::Texture2D> m_roleTexture, m_patternTexture;
     bool mDestroy = false;
 };

@@ -345,7 +345,7 @@ void HeroCard::setResPhotoName(const std::string& photoName, int hId, const std:
     showRecord(*info);
     const std::string local = HeroPhotoLoad::getTextureSavePath(namePath);
     if (engine::FileSystem::isFile(local)) {
-        loadPhoto("file://" + local, namePath, true, gen);
+        loadPhoto(engine::FileSystem::toFileUrl(local), namePath, true, gen);
     } else {
         loadPhoto(photoName, namePath, false, gen);
     }

@@ -132,7 +132,7 @@ void BaseUIPanel::updateRoleAvatar() {
     const std::string namePath = playerphoto::getPhotoName(*server, p.roleId, p.Face_Version);
     const std::string local = features::HeroPhotoLoad::getTextureSavePath(namePath);
     if (engine::FileSystem::isFile(local)) {
-        loadPhoto("file://" + local, namePath, true);
+        loadPhoto(engine::FileSystem::toFileUrl(local), namePath, true);
         return;
     }
     const std::string url = playerphoto::getPathById(*server, p.roleId, p.Face_Version);

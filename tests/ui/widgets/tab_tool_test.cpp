@@ -98,8 +98,10 @@ TEST_F(TabToolTest, TabsSitInACentredRowAndAClickSelectsWhenTheCallbackAgrees) {
 
 TEST_F(TabToolTest, MismatchedListsOrAMissingTemplateMakeNoBar) {
     EXPECT_EQ(TabTool::CreateTab<int>(panelGo, {"a", "b"}, {1}, nullptr), nullptr);
-    // No template anywhere: none registered and a resource folder without the shipped one.
+    // No template anywhere: none registered, none cached and a resource folder without the
+    // shipped one.
     engine::Templates::clearRegistered();
+    engine::Templates::clearCache();
     const std::filesystem::path oldRoot = engine::Resources::root();
     engine::Resources::setRoot(std::filesystem::path(VERMILION_CONTENT_DIR) / "no-such-folder");
     const int before = panelGo->transform().childCount();
@@ -122,6 +124,7 @@ TEST_F(TabToolTest, TheShippedTemplateMakesAWorkingBar) {
     engine::Resources::setRoot(std::filesystem::path(VERMILION_CONTENT_DIR) / "resources");
     TabTool* bar = makeBar();
     engine::Resources::setRoot(oldRoot);
+    engine::Templates::clearCache();  // no other test meets the shipped bar
     ASSERT_NE(bar, nullptr);
     ASSERT_EQ(bar->items().size(), 3u);
     EXPECT_FALSE(bar->_item->activeSelf());

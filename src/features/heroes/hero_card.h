@@ -41,7 +41,7 @@ public:
     bool showDefault = false;
 
     // The most small cards the pool keeps waiting.
-    static constexpr int pool_max = 15;  // prescribed name
+    static constexpr int pool_max = 15;  // the class-level name other card code knows
 
     // A new unparented card of the size from its template; null for a size outside 0 to 3 or
     // a template that does not load. A small card is taken from the pool first when the pool

@@ -44,6 +44,13 @@ std::vector<int> positivePositions(const std::array<int, HeroTeam::team_heros>& 
     return list;
 }
 
+// The lists are applied in their order, so a slot or square named twice holds the later entry
+// (the earlier member's series stays in the series list, as each entry adds its own).
+void take(std::array<int, HeroTeam::team_heros>& slots, int index, int packPos, const char* what) {
+    if (slots[index] != -1) engine::Log::warningf("{} {} given twice; the last is kept", what, index);
+    slots[index] = packPos;
+}
+
 // Counts what a server list got wrong, for one line per list.
 struct Skipped {
     const char* what;
@@ -71,21 +78,17 @@ HeroTeam::HeroTeam(const module_hero::PBHeroTeamList& list, const HeroPackage* p
         }
         if (!inSlots(member.team_pos())) {
             ++skipped.count;
-        } else if (mTeamHeroPoses[member.team_pos()] != -1) {
-            engine::Log::warningf("hero team: team index {} given twice; the first is kept",
-                                  member.team_pos());
         } else {
-            mTeamHeroPoses[member.team_pos()] = packPos;
-            if (member.has_join_list()) {
-                mJoinList[member.team_pos()] =
-                    std::make_shared<const module_hero::PBJoinList>(member.join_list());
-            }
+            take(mTeamHeroPoses, member.team_pos(), packPos, "hero team: team index");
+            mJoinList[member.team_pos()] =
+                member.has_join_list()
+                    ? std::make_shared<const module_hero::PBJoinList>(member.join_list())
+                    : nullptr;
             addSeries(mTeamSeriesIds, package, packPos);
         }
         // -1 is the record's value for a member that stands on no square.
         if (inSlots(member.square_pos())) {
-            if (mSquareHeroPoses[member.square_pos()] == -1)
-                mSquareHeroPoses[member.square_pos()] = packPos;
+            take(mSquareHeroPoses, member.square_pos(), packPos, "hero team: square");
         } else if (member.square_pos() != -1) {
             ++skipped.count;
         }
@@ -103,15 +106,15 @@ HeroTeam::HeroTeam(const module_kungfuexam::PBKungfuSquareList& list, const Hero
             ++skipped.count;
             continue;
         }
-        if (inSlots(member.hero_index()) && mTeamHeroPoses[member.hero_index()] == -1) {
-            mTeamHeroPoses[member.hero_index()] = packPos;
+        if (inSlots(member.hero_index())) {
+            take(mTeamHeroPoses, member.hero_index(), packPos, "military exam team: team index");
             addSeries(mTeamSeriesIds, package, packPos);
-        } else if (!inSlots(member.hero_index())) {
+        } else {
             ++skipped.count;
         }
-        if (inSlots(member.square_index()) && mSquareHeroPoses[member.square_index()] == -1) {
-            mSquareHeroPoses[member.square_index()] = packPos;
-        } else if (!inSlots(member.square_index())) {
+        if (inSlots(member.square_index())) {
+            take(mSquareHeroPoses, member.square_index(), packPos, "military exam team: square");
+        } else {
             ++skipped.count;
         }
     }
@@ -157,12 +160,7 @@ HeroSupportTeam::HeroSupportTeam(const module_hero::PBHeroSupportTeamList& list,
             ++skipped.count;
             continue;
         }
-        if (mSupportHeroTeamPoses[member.team_pos()] != -1) {
-            engine::Log::warningf("support team: team index {} given twice; the first is kept",
-                                  member.team_pos());
-            continue;
-        }
-        mSupportHeroTeamPoses[member.team_pos()] = packPos;
+        take(mSupportHeroTeamPoses, member.team_pos(), packPos, "support team: team index");
         addSeries(mSupportSeriesIDs, package, packPos);
     }
 }

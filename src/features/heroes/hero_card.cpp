@@ -2,6 +2,7 @@
 #include "engine/web_request.h"
 
 #include <array>
+#include <deque>
 
 #include "app/player_data.h"
 #include "assets/atlas/icon_atlas.h"
@@ -15,9 +16,11 @@
 #include "engine/render/texture.h"
 #include "engine/templates.h"
 #include "engine/world.h"
+#include "features/base/layer_services.h"
 #include "features/heroes/hero_card_tables.h"
 #include "features/heroes/hero_photo.h"
 #include "gui/sprite.h"
+#include "gui/widget.h"
 #include "gui/texture_widget.h"
 #include "ui/widgets/ui_widget_depth_fixer.h"
 #include "protocol/module_define.pb.h"
@@ -38,7 +41,77 @@ bool photoFeatureOn() {
     return app::PlayerData::isInstance() && app::PlayerData::Instance().isPhotoDataOpen;
 }
 
+// The small cards waiting for reuse; it exists only once initCardPool has run.
+struct CardPool {
+    bool inited = false;
+    engine::Ref<engine::Transform> root;
+    std::deque<engine::Ref<HeroCard>> cards;
+};
+
+CardPool& cardPool() {
+    static CardPool pool;
+    return pool;
+}
+
+// Back to no pool with the rest of the layer (features::services().reset()).
+[[maybe_unused]] const bool kFiledCardPool =
+    services().onReset("features::HeroCard card pool", [] { cardPool() = CardPool{}; });
+
+// The first live card of the queue, made ready to show: out of the pool's root, active, its
+// widgets out of the panel they were registered with and re-based to depth 0.
+HeroCard* takeFromPool() {
+    CardPool& pool = cardPool();
+    if (!pool.inited || !pool.root) return nullptr;
+    while (!pool.cards.empty()) {
+        engine::Ref<HeroCard> card = pool.cards.front();
+        pool.cards.pop_front();
+        if (!card) continue;
+        card->transform().setParent(nullptr, false);
+        card->gameObject()->setActive(true);
+        for (gui::UIWidget* widget : card->gameObject()->getComponentsInChildren<gui::UIWidget>(true))
+            widget->removeFromPanel();
+        ui::UIWidgetDepthFixer::setBaseDepth(*card->gameObject(), 0);
+        return card.get();
+    }
+    return nullptr;
+}
+
 }  // namespace
+
+void HeroCard::initCardPool(engine::Transform* poolRoot) {
+    CardPool& pool = cardPool();
+    if (pool.inited) {
+        engine::Log::warning("card pool init fail : already inited...");
+        return;
+    }
+    if (!poolRoot) {
+        engine::Log::error("card pool init fail : invalid parameter");
+        return;
+    }
+    pool.inited = true;
+    pool.root = engine::Ref<engine::Transform>(poolRoot);
+}
+
+bool HeroCard::returnToPool(HeroCard& card) {
+    CardPool& pool = cardPool();
+    std::erase_if(pool.cards, [](const engine::Ref<HeroCard>& c) { return !c; });
+    if (!pool.inited || !pool.root || card.size != CardSize::Small ||
+        static_cast<int>(pool.cards.size()) >= pool_max) {
+        return false;
+    }
+    for (const auto& waiting : pool.cards)
+        if (waiting.get() == &card) return true;
+    card.gameObject()->setActive(false);
+    card.transform().setParent(pool.root.get(), false);
+    pool.cards.emplace_back(&card);
+    return true;
+}
+
+int HeroCard::pooledCards() {
+    CardPool& pool = cardPool();
+    std::erase_if(pool.cards, [](const engine::Ref<HeroCard>& c) { return !c; });
+    return static_cast<int>(pool.cards.size());
+}
 
 HeroCard* HeroCard::attachSmallCard(engine::Transform& parent, int baseDepth) {
     HeroCard* card = createHeroCard(CardSize::Small);
@@ -52,6 +125,9 @@ HeroCard* HeroCard::attachSmallCard(engine::Transform& parent, int baseDepth) {
 
 HeroCard* HeroCard::createHeroCard(int cardSize) {
     if (cardSize < 0 || cardSize > 3) return nullptr;
+    if (cardSize == static_cast<int>(CardSize::Small)) {
+        if (HeroCard* pooled = takeFromPool()) return pooled;
+    }
     engine::GameObject* go = engine::Templates::instantiate(kTemplates[cardSize]);
     if (!go) return nullptr;
     HeroCard* card = go->getComponent<HeroCard>();

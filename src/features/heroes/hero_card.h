@@ -40,13 +40,24 @@ public:
     CardSize size = CardSize::Small;
     bool showDefault = false;
 
+    // The most small cards the pool keeps waiting.
+    static constexpr int pool_max = 15;  // the class-level name other card code knows
+
     // A new unparented card of the size from its template; null for a size outside 0 to 3 or
-    // a template that does not load.
+    // a template that does not load. A small card is taken from the pool first when the pool
+    // holds one.
     static HeroCard* createHeroCard(CardSize cardSize);
     static HeroCard* createHeroCard(int cardSize);
     // A new small card under the parent at its origin, unit scale, its widgets re-based to
     // `baseDepth`; null when the template does not load.
     static HeroCard* attachSmallCard(engine::Transform& parent, int baseDepth);
+    // Creates the empty pool of small cards, kept waiting under `poolRoot`; a second call or
+    // a missing root logs and changes nothing.
+    static void initCardPool(engine::Transform* poolRoot);
+    // Puts a small card back into the pool, inactive under the pool's root; false, and the
+    // card left where it is, without a pool, for another size or with pool_max cards waiting.
+    static bool returnToPool(HeroCard& card);
+    static int pooledCards();
 
     std::string CardName() const override { return mName; }
     std::string CardDetail() const override { return mDetail; }

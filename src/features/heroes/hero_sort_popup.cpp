@@ -5,7 +5,6 @@
 #include <string_view>
 #include <utility>
 
-#include "app/player_data.h"
 #include "core/bundle.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
@@ -115,9 +114,7 @@ void HeroSortPopup::dispatch() {
     HeroSortOrder order = HeroSortOrder::Decrease;
     for (const auto& button : sortOrderButtons)
         if (button && button->isChecked()) order = getButtonSortOrder(*button);
-    app::PlayerData& player = app::PlayerData::Instance();
-    player.SortType = sortBy;
-    player.SortOrder = order;
+    // The popup keeps no choice of its own: the caller remembers what its callback is given.
     if (onHeroSort) onHeroSort(sortBy, order);
     if (onHeroSorted) onHeroSorted(getHerosPkgInfo(sortBy, order));
 }

@@ -22,6 +22,7 @@
 #include "features/heroes/hero_orientation.h"
 #include "features/heroes/hero_requests.h"
 #include "features/heroes/hero_team_slots.h"
+#include "features/wardrobe/pets.h"
 #include "gui/label.h"
 #include "protocol/module_hero.pb.h"
 #include "ui/framework/dialogs/alert_data.h"
@@ -119,6 +120,14 @@ void PFragItem::onClick() {
     if (callback) callback(*this);
 }
 
+void PFragItem::onPress(bool pressed) {
+    if (m_dragGo) engine::deliver(*m_dragGo, engine::Message::press(pressed));
+}
+
+void PFragItem::onDrag(engine::Vec2 delta) {
+    if (m_dragGo) engine::deliver(*m_dragGo, engine::Message::drag(delta));
+}
+
 void PFragItem::describe(engine::Fields& f) {
     f.ref("m_itemParent", &PFragItem::m_itemParent)
         .ref("m_nameLabel", &PFragItem::m_nameLabel)
@@ -126,7 +135,8 @@ void PFragItem::describe(engine::Fields& f) {
         .ref("m_bar", &PFragItem::m_bar)
         .ref("m_progressLabel", &PFragItem::m_progressLabel)
         .ref("m_heroOrt", &PFragItem::m_heroOrt)
-        .ref("m_redDot", &PFragItem::m_redDot);
+        .ref("m_redDot", &PFragItem::m_redDot)
+        .ref("m_dragGo", &PFragItem::m_dragGo);
 }
 
 // ---- PartnerFragmentPage ----
@@ -160,6 +170,15 @@ void PartnerFragmentPage::SetAllSoul() {
             const int pos = player.heroTeam->GetPackPos(slot);
             const module_hero::PBHero* hero = pos >= 1 ? player.getHeroPkgInfoAt(pos) : nullptr;
             auto record = hero ? heroRecord(hero->base_info().hero_id()) : nullptr;
+            if (record) mTeamHeroSeriesId[record->seriesid()] = slot;
+        }
+    } else {
+        // The pet kind: the pets' heroes, and the pets standing at team positions 0 to 5.
+        for (const auto& [pos, pet] : Pets::GetPetInfos())
+            if (auto record = heroRecord(pet.hero().base_info().hero_id())) mHeroDataDict[record->seriesid()] = record;
+        for (int slot = 0; slot < HeroRequests::kTeamSlots; ++slot) {
+            const module_pet::PBPet* pet = Pets::getPetHeroByTeamPos(slot);
+            auto record = pet ? heroRecord(pet->hero().base_info().hero_id()) : nullptr;
             if (record) mTeamHeroSeriesId[record->seriesid()] = slot;
         }
     }

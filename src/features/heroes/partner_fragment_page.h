@@ -42,6 +42,9 @@ public:
     engine::Ref<gui::UILabel> m_progressLabel;
     engine::Ref<HeroOrientation> m_heroOrt;
     engine::Ref<engine::GameObject> m_redDot;
+    // The list that scrolls: tiles cover nearly all of it, so a drag that begins on a tile
+    // must reach it.
+    engine::Ref<engine::GameObject> m_dragGo;
     std::function<void(PFragItem&)> callback;
 
     void SetPBPropsGrid2(const module_props::PBPropsGrid2& props);
@@ -58,6 +61,8 @@ public:
     HeroCard* card() const { return mHeroCard ? mHeroCard.get() : nullptr; }
 
     void onClick() override;
+    void onPress(bool pressed) override;
+    void onDrag(engine::Vec2 delta) override;
     static void describe(engine::Fields& f);
 
 private:

@@ -34,6 +34,18 @@ int Pets::petPosAtTeamIndex(int teamPos) const {
     return m_teamPets[static_cast<std::size_t>(teamPos)];
 }
 
+const std::map<int, module_pet::PBPet>& Pets::GetPetInfos() {
+    static const std::map<int, module_pet::PBPet> kNone;
+    return playerPets() ? playerPets()->pets() : kNone;
+}
+
+const module_pet::PBPet* Pets::getPetHeroByTeamPos(int petHeroTeamPos) {
+    const Pets* pets = playerPets().get();
+    if (!pets || petHeroTeamPos < 0 || petHeroTeamPos >= kTeamSlots) return nullptr;
+    if (petHeroTeamPos == 0) return pets->petAt(pets->choosePetPos());
+    return pets->petAt(pets->petPosAtTeamIndex(petHeroTeamPos));
+}
+
 std::unique_ptr<Pets>& playerPets() {
     static std::unique_ptr<Pets> pets;
     return pets;

@@ -26,6 +26,12 @@ public:
     // The pet pack position a team slot carries, -1 when none or out of range.
     int petPosAtTeamIndex(int teamPos) const;
 
+    // The logged-in player's pets by pack position; none before the role base.
+    static const std::map<int, module_pet::PBPet>& GetPetInfos();
+    // Position 0 is the chosen pet, 1 to 5 the pet carried by that team position; any other
+    // position, or none there, gives null.
+    static const module_pet::PBPet* getPetHeroByTeamPos(int petHeroTeamPos);
+
 private:
     int m_choosePetPos = -1;
     std::map<int, module_pet::PBPet> m_pets;

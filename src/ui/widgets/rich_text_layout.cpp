@@ -189,7 +189,9 @@ bool RichText::WrapText(std::u32string_view input, std::u32string& finalText) {
         }
         // 6. It does not fit on an empty line or on the last line.
         if (lineIsEmpty || lineCount == limit) {
-            finalText.append(text, start, offset - start);
+            // The element may be the space that step 2 has just committed with its word; then
+            // start lies past it and nothing is pending.
+            if (start < offset) finalText.append(text, start, offset - start);
             const bool space = ch == U' ';
             if (lineCount++ == limit) {
                 start = offset;

@@ -9,6 +9,7 @@
 #include "engine/game_object.h"
 #include "engine/physics.h"
 #include "engine/transform.h"
+#include "gui/font.h"
 #include "gui/popup_list.h"
 #include "gui/slider.h"
 #include "gui/ui_root.h"
@@ -586,6 +587,41 @@ void UIRichLabel::caretStops(std::vector<engine::Vec3>& verts, std::vector<int>&
     for (engine::Vec3& v : verts) v = v + engine::Vec3(shift.x, shift.y, 0);
 }
 
+std::vector<int> UIRichLabel::wrappedIndexOfText() {
+    // Walk both texts: a character kept by wrapping (a space may have become the line feed
+    // that ends its line) maps to its place; a dropped space maps to where the next kept
+    // character stands; a line feed that wrapping added belongs to no character of the text.
+    const std::u32string value = gui::decodeUtf8(text());
+    const std::u32string& wrapped = processedText();
+    std::vector<int> map(value.size() + 1, 0);
+    size_t j = 0;
+    for (size_t i = 0; i < value.size(); ++i) {
+        const char32_t c = value[i];
+        if (j < wrapped.size() && wrapped[j] == U'\n' && c != U'\n' && c != U' ') ++j;
+        map[i] = static_cast<int>(j);
+        if (j < wrapped.size() && (wrapped[j] == c || (c == U' ' && wrapped[j] == U'\n'))) ++j;
+    }
+    map[value.size()] = static_cast<int>(j);
+    return map;
+}
+
+int UIRichLabel::toWrapped(int textIndex) {
+    const std::vector<int> map = wrappedIndexOfText();
+    return map[static_cast<size_t>(std::clamp(textIndex, 0, static_cast<int>(map.size()) - 1))];
+}
+
+int UIRichLabel::toText(int wrappedIndex) {
+    const std::vector<int> map = wrappedIndexOfText();
+    // Dropped spaces share the place of the character after them: the caret goes before
+    // that character, the last index at the place.
+    int found = -1;
+    for (size_t i = 0; i < map.size(); ++i) {
+        if (map[i] == wrappedIndex) found = static_cast<int>(i);
+        if (map[i] > wrappedIndex) return found >= 0 ? found : static_cast<int>(i);
+    }
+    return found >= 0 ? found : static_cast<int>(map.size()) - 1;
+}
+
 int UIRichLabel::GetCharacterIndex(engine::Vec3 worldPos) {
     const engine::Vec3 local = transform().inverseTransformPoint(worldPos);
     return GetCharacterIndex(engine::Vec2{local.x, local.y});
@@ -597,17 +633,17 @@ int UIRichLabel::GetCharacterIndex(engine::Vec2 localPos) {
     std::vector<int> indices;
     caretStops(verts, indices);
     if (indices.empty()) return 0;
-    return indices[static_cast<size_t>(RichText::GetClosestCharacter(verts, localPos))];
+    return toText(indices[static_cast<size_t>(RichText::GetClosestCharacter(verts, localPos))]);
 }
 
 int UIRichLabel::GetCharacterIndex(int currentIndex, int key) {
     if (!isValid()) return currentIndex;
-    const int length = static_cast<int>(processedText().size());
-    if (length == 0) return 0;
+    if (processedText().empty()) return 0;
+    const int length = static_cast<int>(gui::decodeUtf8(text()).size());
     std::vector<engine::Vec3> verts;
     std::vector<int> indices;
     caretStops(verts, indices);
-    const auto found = std::find(indices.begin(), indices.end(), currentIndex);
+    const auto found = std::find(indices.begin(), indices.end(), toWrapped(currentIndex));
     if (found != indices.end()) {
         engine::Vec3 p = verts[static_cast<size_t>(found - indices.begin())];
         const float line = static_cast<float>(mFontSize + mSpacingY);
@@ -618,8 +654,8 @@ int UIRichLabel::GetCharacterIndex(int currentIndex, int key) {
             case kKeyEnd: p.x += 1000; break;
             default: break;
         }
-        const int nearest =
-            indices[static_cast<size_t>(RichText::GetClosestCharacter(verts, {p.x, p.y}))];
+        const int nearest = toText(
+            indices[static_cast<size_t>(RichText::GetClosestCharacter(verts, {p.x, p.y}))]);
         if (nearest != currentIndex) return nearest;
     }
     switch (key) {
@@ -648,6 +684,8 @@ void UIRichLabel::PrintOverlay(int start, int end, gui::UIGeometry* caret,
     if (caret) caret->clear();
     if (highlight) highlight->clear();
     if (!isValid()) return;
+    start = toWrapped(start);
+    end = toWrapped(end);
     const std::u32string text = processedText();
     UpdateRichText();
     RichText& engine_ = RichText::Instance();

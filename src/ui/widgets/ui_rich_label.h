@@ -187,6 +187,11 @@ private:
     void AdjustAssist();
     // The caret stops of the wrapped text in local space (pivot offset applied).
     void caretStops(std::vector<engine::Vec3>& verts, std::vector<int>& indices);
+    // Callers give and take indices of the label's text; the caret stops are indices of the
+    // wrapped text, which lacks the spaces that wrapping dropped and may end early.
+    std::vector<int> wrappedIndexOfText();
+    int toWrapped(int textIndex);
+    int toText(int wrappedIndex);
     // Gives the overlay entries from `from` on the pivot offset, texture coordinate, second
     // channel and colour.
     void finishOverlay(gui::UIGeometry& g, size_t from, engine::Color colour);

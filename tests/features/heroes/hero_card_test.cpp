@@ -17,6 +17,8 @@
 
 #include "hero_widgets_fixture.h"
 
+#include "ui/widgets/ui_widget_depth_fixer.h"
+
 namespace {
 
 using features::HeroCard;
@@ -52,6 +54,53 @@ TEST_F(HeroCardTest, EachSizeComesFromItsTemplateAndOtherSizesGiveNoCard) {
     }
     EXPECT_EQ(HeroCard::createHeroCard(4), nullptr);
     EXPECT_EQ(HeroCard::createHeroCard(-1), nullptr);
+}
+
+// The small-card pool: created once under its root, a small card taken from it is detached,
+// active, out of its old panel and at depth 0; the other sizes and an empty pool make new cards.
+TEST_F(HeroCardTest, SmallCardsComeFromThePoolOnceItIsCreated) {
+    engine::GameObject* holder = engine::GameObject::create("Holder");
+    engine::GameObject* poolRoot = engine::GameObject::create("PoolRoot");
+    HeroCard* card = make(Size::Small);
+    ASSERT_NE(card, nullptr);
+    EXPECT_FALSE(HeroCard::returnToPool(*card)) << "no pool yet";
+
+    HeroCard::initCardPool(nullptr);
+    EXPECT_TRUE(log.contains("card pool init fail : invalid parameter"));
+    EXPECT_FALSE(HeroCard::returnToPool(*card)) << "a missing root creates no pool";
+    HeroCard::initCardPool(&poolRoot->transform());
+    HeroCard::initCardPool(&holder->transform());
+    EXPECT_TRUE(log.contains("card pool init fail : already inited..."));
+
+    card->transform().setParent(&holder->transform(), false);
+    ui::UIWidgetDepthFixer::setBaseDepth(*card->gameObject(), 10);
+    ASSERT_TRUE(HeroCard::returnToPool(*card));
+    EXPECT_EQ(card->transform().parent(), &poolRoot->transform()) << "the first root is kept";
+    EXPECT_FALSE(card->gameObject()->activeSelf());
+    EXPECT_EQ(HeroCard::pooledCards(), 1);
+
+    HeroCard* large = make(Size::Large);
+    EXPECT_FALSE(HeroCard::returnToPool(*large)) << "only small cards are pooled";
+    EXPECT_NE(make(Size::Embattle), card);
+
+    HeroCard* again = make(Size::Small);
+    EXPECT_EQ(again, card);
+    EXPECT_EQ(HeroCard::pooledCards(), 0);
+    EXPECT_EQ(card->transform().parent(), nullptr);
+    EXPECT_TRUE(card->gameObject()->activeSelf());
+    for (gui::UIWidget* w : card->gameObject()->getComponentsInChildren<gui::UIWidget>(true))
+        EXPECT_EQ(w->panel(), nullptr) << w->gameObject()->name();
+    int lowest = 1000;
+    for (gui::UIWidget* w : card->gameObject()->getComponentsInChildren<gui::UIWidget>(true))
+        lowest = std::min(lowest, w->depth());
+    EXPECT_EQ(lowest, 0);
+    HeroCard* fresh = make(Size::Small);
+    EXPECT_NE(fresh, card) << "an empty pool makes a new card";
+
+    std::vector<HeroCard*> more;
+    for (int i = 0; i < HeroCard::pool_max; ++i) more.push_back(make(Size::Small));
+    for (HeroCard* c : more) EXPECT_TRUE(HeroCard::returnToPool(*c));
+    EXPECT_FALSE(HeroCard::returnToPool(*fresh)) << "pool_max cards wait at most";
 }
 
 struct QualityCase {

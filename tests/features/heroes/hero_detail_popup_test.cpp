@@ -21,6 +21,8 @@
 
 #include "popup_fixture.h"
 
+#include <tuple>
+
 namespace {
 
 using features::HeroDetailInfoPopup;
@@ -116,6 +118,55 @@ TEST_F(HeroDetailPopupTest, TabsSwitchByTapAndTheBondPageIsFilledOnce) {
     ASSERT_TRUE(tapAt(p, "Tabs/Infos"));
     ASSERT_TRUE(tapAt(p, "Tabs/Joins"));
     EXPECT_EQ(joins->fills, 1);
+}
+
+// The bond tab lists the series' hero bonds, then its equipment bonds, from the tables; the
+// marks come from the bond calculator, which marks a worn equipment bond on its copy, so the
+// team's stored list (which the server sends without join ids for it) is not what decides.
+TEST_F(HeroDetailPopupTest, TheBondTabListsTheSeriesBondsWithTheirMarksAndTheTalentsTheirHeight) {
+    using Join = features::TpDetailJoins::DetailJoin;
+    auto listed = [](const features::TpDetailJoins& v) {
+        std::vector<std::tuple<int, bool, std::string, bool>> out;
+        for (const Join& j : v.joins()) out.emplace_back(j.seriesId, j.equip, j.name, j.active);
+        return out;
+    };
+    // Not in the team: every bond inactive.
+    HeroDetailInfoPopup* p = open({{"packpos", 5}});
+    ASSERT_NE(p, nullptr);
+    ASSERT_TRUE(tapAt(p, "Tabs/Joins"));
+    using Row = std::tuple<int, bool, std::string, bool>;
+    EXPECT_EQ(listed(*p->mDetailJoin),
+              (std::vector<Row>{{21, false, "bond 21", false}, {31, true, "gown bond", false}}));
+    EXPECT_EQ(p->mDetailJoin->gameObject()->getComponentsInChildren<gui::UILabel>(true).size(), 2u);
+    // Li's talent at evolution 2, one row high.
+    EXPECT_EQ(p->mTeamTalent->talents().size(), 1u);
+    EXPECT_EQ(p->mTeamTalent->talents()[0].name, "Quick");
+    EXPECT_EQ(p->mTeamTalent->SetTalentDetails(11, 2), features::TpTeamTalent::kRowHeight);
+    EXPECT_EQ(p->mTeamTalent->SetTalentDetails(11, 1), 0) << "the talent comes with evolution 2";
+    manager().ClosePopup(HeroDetailInfoPopup::kPath);
+    frames(2);
+
+    // In team slot 0 with the hero bond active and the worn gown's entry.
+    module_hero::PBHeroTeamList team;
+    auto* member = team.add_hero_team();
+    member->set_team_pos(0);
+    member->set_pack_pos(5);
+    auto* bond = member->mutable_join_list()->add_join_list();
+    bond->set_join_series_id(21);
+    bond->set_join_type(module_hero::E_HERO_JOIN);
+    bond->add_join_id(1002);
+    auto* gown = member->mutable_join_list()->add_join_list();
+    gown->set_join_series_id(31);
+    gown->set_join_type(module_hero::E_EQUIP_JOIN);
+    app::PlayerData& player = app::PlayerData::Instance();
+    player.heroTeam = std::make_unique<features::HeroTeam>(team, &player.heroPackage);
+    p = open({{"packpos", 5}});
+    ASSERT_NE(p, nullptr);
+    ASSERT_TRUE(tapAt(p, "Tabs/Joins"));
+    EXPECT_EQ(listed(*p->mDetailJoin),
+              (std::vector<Row>{{21, false, "bond 21", true}, {31, true, "gown bond", true}}));
+    EXPECT_EQ(player.heroTeam->getJoinListAtTeamIndex(0)->join_list(1).join_id_size(), 0)
+        << "the stored list stays as the server sent it";
 }
 
 TEST_F(HeroDetailPopupTest, TheRequestedTabIsTheFirstOneShown) {

@@ -87,10 +87,11 @@ TEST_F(HeroSortPopupTest, ATouchedChoiceIsReportedOnceOnClosing) {
     }
     ASSERT_TRUE(tapAt(*p->gameObject(), "Back"));
     EXPECT_EQ(reports, (std::vector<std::pair<int, int>>{{7, 1}}));
-    // The choice is applied: the package sorted by it, and kept for the next sort popup.
+    // The package sorted by the choice; the popup keeps no choice of its own, its caller
+    // remembers what the callback hands it.
     EXPECT_EQ(sorted, (std::vector<int>{2, 3, 1}));
-    EXPECT_EQ(app::PlayerData::Instance().SortType, HeroSortType::HP);
-    EXPECT_EQ(app::PlayerData::Instance().SortOrder, HeroSortOrder::Increase);
+    EXPECT_EQ(app::PlayerData::Instance().SortType, HeroSortType::Default);
+    EXPECT_EQ(app::PlayerData::Instance().SortOrder, HeroSortOrder::Decrease);
 
     // Only an order touched, with no key shown: the key reported is Default.
     reports.clear();

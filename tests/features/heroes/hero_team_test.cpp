@@ -75,6 +75,43 @@ TEST_F(HeroTeamTest, PositionsOutsideTheSlotsAreIgnoredAndLoggedOnce) {
     EXPECT_EQ(log.count("outside slots 0 to 5 ignored"), 2);
 }
 
+// The lists are read in order, each entry taking its slot and square: a slot or square named
+// twice holds the later entry, in every one of the three team lists.
+TEST_F(HeroTeamTest, ARepeatedSlotOrSquareHoldsTheLastEntry) {
+    module_hero::PBHeroTeamList list = teamList({{2, 3, 0}, {2, 4, 1}, {0, 2, 1}});
+    list.mutable_hero_team(0)->mutable_join_list()->add_join_list()->set_join_series_id(11);
+    list.mutable_hero_team(1)->mutable_join_list()->add_join_list()->set_join_series_id(12);
+    features::HeroTeam team(list, &package);
+    EXPECT_EQ(team.getHeroPosAtTeamIndex(2), 4);
+    EXPECT_EQ(team.getTeamIndex(3), -1);
+    EXPECT_EQ(team.GetTeamHeroList(), (std::vector<int>{2, 4}));
+    EXPECT_EQ(team.getHeroPosAtSquareIndex(0), 3) << "its square stays the first entry's";
+    EXPECT_EQ(team.getHeroPosAtSquareIndex(1), 2);
+    ASSERT_NE(team.getJoinListAtTeamIndex(2), nullptr);
+    EXPECT_EQ(team.getJoinListAtTeamIndex(2)->join_list(0).join_series_id(), 12);
+    EXPECT_EQ(log.count("given twice; the last is kept"), 2);
+
+    // A later entry without a bond list leaves its slot without one.
+    module_hero::PBHeroTeamList first = teamList({{2, 3, 0}, {2, 4, 1}});
+    first.mutable_hero_team(0)->mutable_join_list()->add_join_list()->set_join_series_id(11);
+    EXPECT_EQ(features::HeroTeam(first, &package).getJoinListAtTeamIndex(2), nullptr);
+
+    features::HeroSupportTeam support(supportList({{0, 2}, {0, 3}}), &package);
+    EXPECT_EQ(support.getHeroPosAtSupportTeamIndex(0), 3);
+    EXPECT_EQ(support.getTeamIndex(2), -1);
+
+    module_kungfuexam::PBKungfuSquareList exam;
+    for (auto [index, square, pos] : std::vector<std::tuple<int, int, int>>{{0, 3, 4}, {0, 3, 2}}) {
+        module_kungfuexam::PBKungfuSquare* s = exam.add_square_list();
+        s->set_hero_index(index);
+        s->set_square_index(square);
+        s->set_pack_pos(pos);
+    }
+    features::HeroTeam examTeam(exam, &package);
+    EXPECT_EQ(examTeam.getHeroPosAtTeamIndex(0), 2);
+    EXPECT_EQ(examTeam.getHeroPosAtSquareIndex(3), 2);
+}
+
 TEST_F(HeroTeamTest, TheMilitaryExamFormationHasSlotsAndSquaresOnly) {
     module_kungfuexam::PBKungfuSquareList list;
     for (auto [index, square, pos] : std::vector<std::tuple<int, int, int>>{{0, 3, 4}, {1, 9, 2}}) {

@@ -33,6 +33,7 @@
 #include "app/hero_data/hero_series_config.h"
 #include "app/hero_data/skill_desc_config.h"
 #include "app/hero_data/soul_config.h"
+#include "app/hero_data/hero_talent_config.h"
 #include "features/heroes/hero_join_calc.h"
 #include "features/heroes/hero_widgets_install.h"
 #include "gui/draw_call.h"
@@ -75,6 +76,7 @@ protected:
         protos.setProto(std::make_shared<features::SoulConfig>(), true);
         protos.setProto(std::make_shared<features::HeroJoinConfig>(), true);
         protos.setProto(std::make_shared<features::HeroJoinSeriesConfig>(), true);
+        protos.setProto(std::make_shared<features::HeroTalentConfig>(), true);
         features::installHeroCardServices();
         assets::RenderTextureAtlas::Instance()->init(64, 64, 1536, 1536,
                                                      engine::RenderTextureFormat::ARGB32, 30);
@@ -109,6 +111,7 @@ protected:
             r.add_sound(7);
             r.set_soulnum(20);
             r.set_aptitude(h.id == 1002 ? 15 : 12);
+            if (h.id == 1001) r.set_talentid(71);
             r.add_skillids(9001);
             if (h.id == 1002) r.add_skillids(9002);
             ASSERT_TRUE(b.add(config::ConfigFile::hero_config, r));
@@ -146,6 +149,7 @@ protected:
             series.set_heroseriesid(id);
             series.set_herointro(name);
             for (int j : joins) series.add_herojoins(j);
+            if (id == 11) series.add_equipjoins(31);  // Li's gown
             const int hero = id == 11 ? 1001 : id == 12 ? 1002 : id == 3001 ? 300101 : 300201;
             series.add_heroids(hero);
             ASSERT_TRUE(b.add(config::ConfigFile::hero_series_config, series));
@@ -157,6 +161,16 @@ protected:
             for (int m : members) bond.add_heroseriesids(m);
             ASSERT_TRUE(b.add(config::ConfigFile::hero_join_series_config, bond));
         }
+        db_configs::equip_join_config gown;
+        gown.set_equipjoinid(31);
+        gown.set_name("gown bond");
+        gown.set_joindesc("wear the gown");
+        ASSERT_TRUE(b.add(config::ConfigFile::equip_join_config, gown));
+        db_configs::talent_config talent;
+        talent.set_talentid(71);
+        talent.set_talentname("Quick");
+        talent.set_desc("moves first");
+        ASSERT_TRUE(b.add(config::ConfigFile::talent_config, talent));
         db_configs::fashion_config fashion;
         fashion.set_fashionid(19001);
         fashion.set_resid(13);

@@ -6,6 +6,7 @@
 
 #include "core/msg_id.h"
 #include "features/heroes/hero_card.h"
+#include "features/wardrobe/pets.h"
 #include "ui/framework/dialogs/toast.h"
 #include "gui/label.h"
 #include "net/net_game_receive.h"
@@ -219,6 +220,77 @@ TEST_F(FragmentPageTest, AnOwnedHeroWithEnoughSoulsEvolvesOnlyFromTheTeam) {
     ASSERT_NE(team, nullptr);
     EXPECT_EQ(team->bundle()->getValue<int>("teamPos"), 3);
     EXPECT_EQ(team->bundle()->getValue<int>("type"), 1);
+}
+
+// The pet kind lists the pet souls only; the pets' heroes count as owned, and the chosen pet
+// stands at team position 0, so an owned pet's souls lead to its evolution and an unowned
+// one's combine with the pet type.
+TEST_F(FragmentPageTest, ThePetKindReadsThePetsAndCombinesWithThePetType) {
+    core::LanguageUtil::Init("Common_Num1OfNum2 = {0}/{1}\nSoul_Enough_Combine = combine\n"
+                             "Soul_Enough_Evolution = evolve\nPet_Fragment_Alert = cost {0}\n"
+                             "Pet_Evo_Team_Limit = team only\n");
+    engine::Templates::registerTemplate(
+        "panels/PetDetailPopup",
+        nlohmann::json{{"name", "PetDetailPopup"}, {"components", {{{"type", "UIPanel"}}, {{"type", "PanelBase"}}}}});
+    page->mFragType = PartnerFragmentPage::FragType::Pet;
+    soul(1, 41002, 30);
+    soul(2, 45000, 30);
+    EXPECT_EQ(features::Pets::GetPetInfos().size(), 0u) << "no pets before the role base";
+    EXPECT_EQ(features::Pets::getPetHeroByTeamPos(0), nullptr);
+
+    module_core::PBMsgRoleBaseInfoRes res;
+    res.mutable_pet_list()->set_choose_pet_pos(3);
+    for (int pos : {3, 4}) {
+        module_hero::PBHero* hero = res.mutable_pet_list()->add_pet_list()->mutable_hero();
+        hero->set_pack_pos(pos);
+        hero->mutable_base_info()->set_hero_id(pos == 3 ? 1002 : 1001);
+    }
+    module_hero::PBHeroTeam* member = res.mutable_all_hero_info()->mutable_hero_team_list()->add_hero_team();
+    member->set_team_pos(2);
+    member->set_pack_pos(5);
+    member->mutable_team_pet_info()->set_pet_pack_pos(4);
+    features::playerPets() = std::make_unique<features::Pets>(res);
+    EXPECT_EQ(features::Pets::GetPetInfos().size(), 2u);
+    EXPECT_EQ(features::Pets::getPetHeroByTeamPos(0)->hero().pack_pos(), 3) << "the chosen pet";
+    EXPECT_EQ(features::Pets::getPetHeroByTeamPos(2)->hero().pack_pos(), 4);
+    EXPECT_EQ(features::Pets::getPetHeroByTeamPos(1), nullptr);
+    EXPECT_EQ(features::Pets::getPetHeroByTeamPos(6), nullptr);
+    EXPECT_EQ(features::Pets::getPetHeroByTeamPos(-1), nullptr);
+
+    page->SetVisiable(true);
+    frames(2);
+    ASSERT_EQ(page->items().size(), 1u);
+    EXPECT_EQ(page->souls()[0].pos(), 2) << "only the pet soul";
+    page->items()[0]->onClick();
+    frames(2);
+    ui::PanelBase* detail = manager().CheckPanelBase("panels/PetDetailPopup");
+    ASSERT_NE(detail, nullptr) << "the chosen pet's series is owned and in the pets' team";
+    EXPECT_EQ(detail->bundle()->getValue<int>("teamPos"), 0);
+    EXPECT_TRUE(detail->bundle()->getValue<bool>("isJinJie"));
+    manager().ClosePopup("panels/PetDetailPopup");
+    frames(2);
+
+    // Without the pets the pet soul combines, sent with the pet type.
+    testserver::TestServer server;
+    connectTo(server);
+    if (HasFatalFailure()) return;
+    features::playerPets().reset();
+    page->RefreshData();
+    page->items()[0]->onClick();
+    frames(6);
+    ui::PanelBase* alert = nullptr;
+    for (auto* panel : manager().alertRoot()->gameObject()->getComponentsInChildren<ui::PanelBase>())
+        if (panel->gameObject()->transform().parent() == manager().alertRoot()) alert = panel;
+    ASSERT_NE(alert, nullptr);
+    ASSERT_TRUE(tapAt(*alert->gameObject(), "offset/ButtonOK"));
+    ASSERT_TRUE(server.waitForFrames(1));
+    frames(2);
+    auto sent = server.frames();
+    ASSERT_EQ(sent.size(), 1u);
+    auto combine = sent[0].as<module_hero::PBMsgHeroComposeReq>();
+    ASSERT_NE(combine, nullptr);
+    EXPECT_EQ(combine->soul_pos(), 2);
+    EXPECT_EQ(combine->compose_type(), 2);
 }
 
 }  // namespace

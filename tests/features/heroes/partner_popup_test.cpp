@@ -365,6 +365,26 @@ TEST_F(PartnerPopupTest, TheFragmentsDotAndPageFollowTheirMessagesOnlyOnceShown)
     EXPECT_EQ(p->m_partnerFragment->items().size(), 1u);
 }
 
+// The tiles cover nearly the whole list: a drag that begins on one scrolls the list.
+TEST_F(PartnerPopupTest, ADragThatBeginsOnASoulTileScrollsTheSoulList) {
+    for (int pos = 1; pos <= 12; ++pos) {
+        module_props::PBPropsGrid2 grid;
+        grid.set_pos(pos);
+        grid.mutable_props()->mutable_props_info()->set_props_info_id(41002);
+        grid.mutable_props()->mutable_props_info()->set_props_num(pos);
+        app::PlayerData::Instance().soulPackage[pos] = grid;
+    }
+    PartnerPopup* p = openOn(Tab::Fragment);
+    ASSERT_NE(p, nullptr);
+    frames(8);
+    ASSERT_EQ(p->m_partnerFragment->items().size(), 12u);
+    engine::Transform* content = p->m_partnerFragment->m_itemRoot.get();
+    const float before = content->localPosition().y;
+    ASSERT_TRUE(engine::drag(*p->m_partnerFragment->items()[2]->gameObject(), {0, 120}, 4));
+    frames(6);  // the queued touches play out
+    EXPECT_GT(content->localPosition().y, before + 50);
+}
+
 TEST_F(PartnerPopupTest, ASoulCombineShowsTheNewHeroAndComesBackOnTheFragmentsTab) {
     testserver::TestServer server;
     features::installHeroHandlers();

@@ -149,4 +149,22 @@ TEST_F(RichLabelInputField, ASelectionAcrossTwoLinesHighlightsEachLinesPart) {
     EXPECT_FALSE(field->highlightGeometry().hasVertices());
 }
 
+// Wrapping drops the spaces that begin a moved word: the field's indices of its value are
+// mapped onto the wrapped text and back, so later carets stay on their character.
+TEST_F(RichLabelInputField, CaretsAfterASpaceThatWrappingDroppedStayOnTheirCharacter) {
+    label->setDimensions(40, 100);
+    field->setSelected(true);
+    field->setValue("abcd  ef");
+    field->setCaretPosition(6);  // before "e"
+    ASSERT_EQ(field->caretGeometry().quadCount(), 1);
+    expectQuad(field->caretGeometry(), 0, {-1, -32, 1, -16}, kUv);
+    field->setCaretPosition(8);  // the end
+    expectQuad(field->caretGeometry(), 0, {15, -32, 17, -16}, kUv);
+    field->setCaretPosition(2);  // before "c", untouched by wrapping
+    expectQuad(field->caretGeometry(), 0, {15, -16, 17, 0}, kUv);
+    EXPECT_EQ(label->GetCharacterIndex(engine::Vec2{9, -24}), 7) << "before f";
+    EXPECT_EQ(label->GetCharacterIndex(6, UIRichLabel::kKeyEnd), 8);
+    EXPECT_EQ(label->GetCharacterIndex(7, UIRichLabel::kKeyHome), 6);
+}
+
 }  // namespace

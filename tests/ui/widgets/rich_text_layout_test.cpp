@@ -105,6 +105,37 @@ TEST_F(RichTextLayout, WrapsIntoTheRectangle) {
     EXPECT_FALSE(fits);
 }
 
+// On the last allowed line the element that does not fit may be the very space that has just
+// committed the word before it: nothing is pending then, and nothing more may be copied (the
+// control rows overflow on a letter instead).
+TEST_F(RichTextLayout, LastLineEndingInACommittingSpaceCopiesNothingMore) {
+    struct LastLineCase {
+        const char* name;
+        std::u32string text;
+        int maxLines;
+        int rectHeight;
+        const char* expected;
+    };
+    const LastLineCase cases[] = {
+        {"one line, the space overflows", U"abcde fghijklmnop", 1, 1000000, "abcde "},
+        {"one line, a letter overflows", U"abcd efghijklmnop", 1, 1000000, "abcd "},
+        {"height-limited, the space overflows", U"abcde fghijklmnop", 0, 16, "abcde "},
+        {"height-limited, a letter overflows", U"abcdefghij klm", 0, 16, "abcde"},
+        {"two lines, the space overflows", U"abcde fghij klmno", 2, 1000000, "abcde\nfghij "},
+        {"two lines, a letter overflows", U"abcde fghijkl mno", 2, 1000000, "abcde\nfghij"},
+    };
+    settings.rectWidth = 40;
+    for (const LastLineCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        settings.maxLines = c.maxLines;
+        settings.rectHeight = c.rectHeight;
+        load();
+        bool fits = true;
+        EXPECT_EQ(wrap(c.text, &fits), c.expected);
+        EXPECT_FALSE(fits);
+    }
+}
+
 TEST_F(RichTextLayout, CentreAlignmentKeepsWholePixels) {
     settings.rectWidth = 200;
     settings.alignment = RichTextAlignment::Center;

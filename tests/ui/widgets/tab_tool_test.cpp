@@ -1,7 +1,10 @@
 #include "ui/widgets/tab_tool.h"
 
 #include "engine/component_types.h"
+#include "engine/resources.h"
 #include "engine/templates.h"
+
+#include <filesystem>
 #include "gui/label.h"
 #include "gui/ui_root.h"
 #include "ui/widgets/register_controls.h"
@@ -95,16 +98,45 @@ TEST_F(TabToolTest, TabsSitInACentredRowAndAClickSelectsWhenTheCallbackAgrees) {
 
 TEST_F(TabToolTest, MismatchedListsOrAMissingTemplateMakeNoBar) {
     EXPECT_EQ(TabTool::CreateTab<int>(panelGo, {"a", "b"}, {1}, nullptr), nullptr);
+    // No template anywhere: none registered, none cached and a resource folder without the
+    // shipped one.
     engine::Templates::clearRegistered();
+    engine::Templates::clearCache();
+    const std::filesystem::path oldRoot = engine::Resources::root();
+    engine::Resources::setRoot(std::filesystem::path(VERMILION_CONTENT_DIR) / "no-such-folder");
     const int before = panelGo->transform().childCount();
     EXPECT_EQ(TabTool::CreateTab<int>(panelGo, {"a"}, {1}, nullptr), nullptr);
     EXPECT_EQ(panelGo->transform().childCount(), before);
+    engine::Resources::setRoot(oldRoot);
     // A tab without a callback never gets selected.
     engine::Templates::registerTemplate(TabTool::kTemplatePath, nlohmann::json::parse(kTabTool));
     TabTool* bar = TabTool::CreateTab<int>(panelGo, {"a"}, {1}, nullptr);
     ASSERT_NE(bar, nullptr);
     tap(bar->items()[0]->gameObject());
     EXPECT_FALSE(bar->items()[0]->selected());
+}
+
+// The bar the game ships: its tab template, both looks and both labels are found, and a tap
+// selects through hit testing like on the test's own bar.
+TEST_F(TabToolTest, TheShippedTemplateMakesAWorkingBar) {
+    engine::Templates::clearRegistered();
+    const std::filesystem::path oldRoot = engine::Resources::root();
+    engine::Resources::setRoot(std::filesystem::path(VERMILION_CONTENT_DIR) / "resources");
+    TabTool* bar = makeBar();
+    engine::Resources::setRoot(oldRoot);
+    engine::Templates::clearCache();  // no other test meets the shipped bar
+    ASSERT_NE(bar, nullptr);
+    ASSERT_EQ(bar->items().size(), 3u);
+    EXPECT_FALSE(bar->_item->activeSelf());
+    for (TabItem* t : bar->items()) {
+        ASSERT_TRUE(t->_nameOn && t->_nameOff && t->_rootOn && t->_rootOff);
+        EXPECT_EQ(t->transform().parent(), &*bar->_itemRoot);
+    }
+    EXPECT_EQ(bar->items()[0]->_nameOn->text(), "Gems");
+    EXPECT_EQ(bar->items()[2]->_nameOff->text(), "Cards");
+    tap(bar->items()[0]->gameObject());
+    EXPECT_EQ(asked, (std::vector<int>{10}));
+    EXPECT_EQ(selection(*bar), (std::vector<bool>{true, false, false}));
 }
 
 }  // namespace

@@ -19,7 +19,7 @@
 #include "engine/templates.h"
 #include "engine/transform.h"
 #include "engine/world.h"
-#include "shipped_components.h"
+#include "main/install/client_install.h"
 #include "ui/framework/panel_base.h"
 #include "ui/framework/panel_manager.h"
 #include "ui/framework/ui_config.h"
@@ -44,7 +44,7 @@ protected:
 
     ScreenBindingsTest() {
         engine::Log::setConsoleOutput(false);
-        contenttest::registerShippedComponents();
+        client::registerClientComponents();
         engine::Resources::setRoot(fs::path(VERMILION_CONTENT_DIR) / "resources");
         world.setScreenSize(640, 960);
         // The UI root the executable makes (persistent, with the panel manager's layers), so

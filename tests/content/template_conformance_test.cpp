@@ -4,7 +4,7 @@
 #include "engine/resources.h"
 #include "engine/templates.h"
 #include "engine/world.h"
-#include "shipped_components.h"
+#include "main/install/client_install.h"
 
 #include <gtest/gtest.h>
 
@@ -41,7 +41,7 @@ std::vector<std::string> shippedTemplates(const fs::path& root) {
 TEST(ShippedTemplates, EveryTemplateInstantiatesAndResolvesItsReferences) {
     engine::Log::setConsoleOutput(false);
     engine::World world;
-    contenttest::registerShippedComponents();
+    client::registerClientComponents();
     const fs::path root = fs::path(VERMILION_CONTENT_DIR) / "resources";
     engine::Resources::setRoot(root);
 

@@ -16,6 +16,18 @@
 
 namespace features {
 
+int32_t battleStars(bool win, int32_t ownDead, int32_t enemyDead) {
+    const int32_t dead = win ? ownDead : enemyDead;
+    if (dead <= 0) return 3;
+    if (dead <= 3) return 2;
+    return 1;
+}
+
+void FightEndNormal(const LiveBattleOutcome& outcome) {
+    campaign_request::PassBattle(outcome.win ? 0 : -1, outcome.stars, outcome.win);
+    if (!outcome.win) ui::PanelManager::Instance().ShowPopup(kBattleLosePopup);
+}
+
 namespace {
 
 CampaignBattleEndObserver& observer() {

@@ -5,13 +5,27 @@
 // back on the chapter map with the refreshed stars.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
 #include "core/bundle.h"
-#include "features/campaign/live_battle_seam.h"
 
 namespace features {
+
+// Stars of a battle just played: 3 when no hero of the counted side died, 2 for 1 to 3, else 1;
+// the counted side is the player's on a win and the enemy's on a loss.
+int32_t battleStars(bool win, int32_t ownDead, int32_t enemyDead);
+
+struct LiveBattleOutcome {
+    bool ran = false;
+    bool win = false;
+    int32_t stars = 0;
+};
+
+// The campaign's end of a client-computed battle: the pass request (ret 0 on a win, -1 on a
+// loss), and the loss popup on a loss.
+void FightEndNormal(const LiveBattleOutcome& outcome);
 
 // What the executable watches of a campaign battle's end (empty slots are skipped).
 struct CampaignBattleEndObserver {

@@ -17,7 +17,7 @@
 #include "features/campaign/campaign_battle_end.h"
 #include "features/campaign/campaign_net.h"
 #include "features/campaign/he_tang_manager.h"
-#include "features/campaign/live_battle_seam.h"
+#include "live_battle_seam.h"
 #include "gui/label.h"
 #include "protocol/module_battle.pb.h"
 #include "protocol/module_drop.pb.h"

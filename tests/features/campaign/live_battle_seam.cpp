@@ -1,4 +1,4 @@
-#include "features/campaign/live_battle_seam.h"
+#include "live_battle_seam.h"
 
 #include "app/battle_hand_over.h"
 #include "battle/logic/report_provider.h"
@@ -10,13 +10,6 @@
 #include "ui/framework/panel_manager.h"
 
 namespace features {
-
-int32_t battleStars(bool win, int32_t ownDead, int32_t enemyDead) {
-    const int32_t dead = win ? ownDead : enemyDead;
-    if (dead <= 0) return 3;
-    if (dead <= 3) return 2;
-    return 1;
-}
 
 LiveBattleOutcome runLiveBattle(const core::BundlePtr& fightBundle) {
     LiveBattleOutcome outcome;
@@ -38,11 +31,6 @@ LiveBattleOutcome runLiveBattle(const core::BundlePtr& fightBundle) {
     engine::Log::info(std::string("live battle ended: ") + (outcome.win ? "won" : "lost") +
                       ", stars " + std::to_string(outcome.stars));
     return outcome;
-}
-
-void FightEndNormal(const LiveBattleOutcome& outcome) {
-    campaign_request::PassBattle(outcome.win ? 0 : -1, outcome.stars, outcome.win);
-    if (!outcome.win) ui::PanelManager::Instance().ShowPopup("panels/BattleLosePopup");
 }
 
 namespace {

@@ -82,13 +82,9 @@ const std::map<std::string, std::string>& notBuiltYet() {
         {"platform::PlatformServices::keyboardHeight",
          "platform (the soft keyboard of the Android side)"},
         // Owner built, its install not written yet: each is left to its owner's next issue.
-        {"features::CampaignServices::playTalkSound", "features/campaign"},
-        {"features::CampaignServices::addEnergy", "features/charge"},
         {"battle::IntroServices::makeFormationView", "features/campaign"},
         {"features::ItemsServices::equipPosOf", "features/equipment"},
         {"features::ItemsServices::tokenDefineOf", "features/equipment"},
-        {"features::ItemsServices::activityExists", "features/activities"},
-        {"features::ItemsServices::activityOpen", "features/activities"},
         {"ui::PanelManagerHooks::alertRootReady", "features/chat"},
     };
     return list;

@@ -1,5 +1,8 @@
 #include "features/campaign/campaign_services.h"
 
+#include "app/player_energy_data.h"
+#include "core/game_common.h"
+#include "core/call_if_set.h"
 #include "assets/audio_manager.h"
 #include "core/language_util.h"
 #include "core/slots.h"
@@ -57,6 +60,12 @@ void installCampaignServices() {
     };
     // Item counts from the bag, worn items included.
     s.itemCount = [](int itemId) { return PackData::Instance().GetPropNumById(itemId, true); };
+    // A stage's talk line, by the stage's id, through the shared voice player.
+    s.playTalkSound = [](const std::string& name) {
+        core::callIfSet(core::GameCommon::services().playTalkSound, name);
+    };
+    // The sweep's way to more stamina: the stamina offer.
+    s.addEnergy = [] { app::PlayerEnergyData::Instance().showAddEnergy(false); };
 }
 
 }  // namespace features
@@ -87,7 +96,7 @@ namespace {
         .slot("showAlert", "features/campaign", &features::CampaignServices::showAlert)
         .slot("showToast", "features/campaign", &features::CampaignServices::showToast)
         .slot("itemCount", "features/campaign", &features::CampaignServices::itemCount)
-        .slot("addEnergy", "features/charge", &features::CampaignServices::addEnergy)
+        .slot("addEnergy", "features/campaign", &features::CampaignServices::addEnergy)
         .slot("makeMoneyBar", "features/home", &features::CampaignServices::makeMoneyBar)
         .builtIn("refreshTaskBadge")
         .slot("text", "features/campaign", &features::CampaignServices::text)

@@ -6,6 +6,7 @@
 #include "app/main_component.h"
 #include "app/role_base_install.h"
 #include "app/platform_slots_install.h"
+#include "features/activities/activity_item_services.h"
 #include "features/activities/activity_platform_install.h"
 #include "features/battle/card_tables_install.h"
 #include "features/battle/result_install.h"
@@ -139,6 +140,7 @@ void installClient(engine::World& world, ClientObservers observers) {
     ui::installFrameworkNetServices();
     app::installPlatformSlots();
     features::installActivityPlatformSlots();
+    features::installActivityItemServices();
     features::installFeatureAssetsHooks();
     battle::installCardTables();
     battle::installResultServices();

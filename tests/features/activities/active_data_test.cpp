@@ -7,6 +7,9 @@
 
 #include "engine/services.h"
 #include "features/activities/active_data.h"
+#include "features/activities/activity_item_services.h"
+#include "features/items/items_services.h"
+#include "protocol/module_core.pb.h"
 
 namespace {
 
@@ -38,6 +41,26 @@ TEST_F(ActiveDataTest, LoginListReplacesAndNoticesUpdateWithTheRedPointWhileOpen
     EXPECT_NE(data.getActive(40), nullptr);
     data.setLoginList(listOf({{42, 1, 1}}));
     EXPECT_EQ(data.getActive(40), nullptr);
+}
+
+// The item screens ask the registry: an activity the server listed exists; it is open while its
+// open flag is set.
+TEST_F(ActiveDataTest, TheItemScreensReadExistenceAndTheOpenFlag) {
+    features::installActivityItemServices();
+    module_core::PBMsgActiveListNotify list;
+    for (const auto& [id, open] : std::initializer_list<std::array<int, 2>>{{40, 1}, {41, 0}}) {
+        module_core::PBActiveOpen* a = list.add_active_list();
+        a->set_active_id(id);
+        a->set_open(open);
+    }
+    features::ActiveData::Instance().setLoginList(list);
+    const features::ItemsServices& s = features::itemsServices();
+    EXPECT_TRUE(s.activityExists(40));
+    EXPECT_TRUE(s.activityExists(41));
+    EXPECT_FALSE(s.activityExists(42));
+    EXPECT_TRUE(s.activityOpen(40));
+    EXPECT_FALSE(s.activityOpen(41));
+    EXPECT_FALSE(s.activityOpen(42));
 }
 
 }  // namespace

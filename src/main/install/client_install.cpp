@@ -29,6 +29,7 @@
 #include "features/charge/player_energy_install.h"
 #include "features/chat/broadcast_lanes.h"
 #include "features/chat/chat_role_base.h"
+#include "features/equipment/equipment_item_services.h"
 #include "features/equipment/tp_equip.h"
 #include "features/growth/qinpu_data.h"
 #include "features/growth/tp_xinji.h"
@@ -141,6 +142,7 @@ void installClient(engine::World& world, ClientObservers observers) {
     app::installPlatformSlots();
     features::installActivityPlatformSlots();
     features::installActivityItemServices();
+    features::installEquipmentItemServices();
     features::installFeatureAssetsHooks();
     battle::installCardTables();
     battle::installResultServices();

@@ -1,0 +1,9 @@
+// What the bag asks of the equipment and keepsake tables: the wear slot of an equipment item and
+// the keepsake definition of a keepsake.
+#pragma once
+
+namespace features {
+
+void installEquipmentItemServices();
+
+}  // namespace features

@@ -83,7 +83,6 @@ const std::map<std::string, std::string>& notBuiltYet() {
          "platform (the soft keyboard of the Android side)"},
         // Owner built, its install not written yet: each is left to its owner's next issue.
         {"battle::IntroServices::makeFormationView", "features/campaign"},
-        {"ui::PanelManagerHooks::alertRootReady", "features/chat"},
     };
     return list;
 }

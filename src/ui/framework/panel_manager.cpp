@@ -77,7 +77,6 @@ void PanelManager::InitSceneRoot(engine::Transform* sceneRoot, engine::Transform
     mUIConfig = sceneRoot->gameObject()->getComponentInParent<UIConfig>();
     ToastManager::Instance().Init(alertRoot);
     initBroadcastLanes(alertRoot);
-    core::callIfSet(m_hooks.alertRootReady, alertRoot);
 }
 
 // ---- opening ----
@@ -519,6 +518,5 @@ namespace {
         "ui::PanelManagerHooks",
         []() -> const ui::PanelManagerHooks& { return ui::PanelManager::Instance().hooks(); })
         .slot("hudSetAllState", "features/home", &ui::PanelManagerHooks::hudSetAllState)
-        .slot("alertRootReady", "features/chat", &ui::PanelManagerHooks::alertRootReady)
         .declare();
 }  // namespace

@@ -55,8 +55,6 @@ constexpr float kAlertZ = -220.0f;
 struct PanelManagerHooks {
     // The HUD's bars and scene camera shown or hidden (the HUD's SetAllState).
     std::function<void(bool visible)> hudSetAllState;
-    // The banner lanes and the toast stacker take the alert root.
-    std::function<void(engine::Transform* alertRoot)> alertRootReady;
 };
 
 // The three banner lanes (system, GM notices, loudspeaker) belong to the chat feature above;

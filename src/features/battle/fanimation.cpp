@@ -23,14 +23,6 @@ using engine::Log;
 
 namespace {
 
-void setTimeScale(double value) {
-    if (core::TimeScaleManager* scale = core::TimeScaleManager::Instance()) {
-        scale->ChangeTimeScale(value);
-    } else if (engine::World* world = engine::World::currentOrNull()) {
-        world->time().setTimeScale(value);
-    }
-}
-
 double timeScale() {
     engine::World* world = engine::World::currentOrNull();
     return world ? world->time().timeScale() : 1.0;
@@ -104,7 +96,7 @@ void FAnimation::play(FAnimationCallback complete, FCallBack openScreen) {
 }
 
 void FAnimation::firstWave(FCallBack openScreen) {
-    setTimeScale(1);
+    setBattleTimeScale(1);
     m_phase = Phase::Entering;
     std::weak_ptr<FAnimation> weak = weak_from_this();
     FightData& data = FightData::Instance();
@@ -380,7 +372,7 @@ void FAnimation::betweenWaves() {
 }
 
 void FAnimation::nextWave() {
-    setTimeScale(1);
+    setBattleTimeScale(1);
     if (!mReport) {
         playComplete(false);
         return;

@@ -1,3 +1,4 @@
+#include "features/battle/battle_hud.h"
 #include "features/battle/fight.h"
 
 #include "features/battle/battle_cards.h"
@@ -19,14 +20,6 @@ using engine::Log;
 using engine::Vec3;
 
 namespace {
-
-void setTimeScale(double value) {
-    if (core::TimeScaleManager* scale = core::TimeScaleManager::Instance()) {
-        scale->ChangeTimeScale(value);
-    } else if (engine::World* world = engine::World::currentOrNull()) {
-        world->time().setTimeScale(value);
-    }
-}
 
 }  // namespace
 
@@ -118,7 +111,7 @@ void Fight::logOut(bool isWin) {
     if (core::TimeScaleManager* scale = core::TimeScaleManager::Instance()) {
         scale->ChangeFightSpeed(1);
     } else {
-        setTimeScale(1);
+        setBattleTimeScale(1);
     }
     module_fight::PBFightEndReportList list;
     int32_t srcDie = 0;
@@ -140,7 +133,7 @@ void Fight::setAuto(bool value) {
 void Fight::setSkipFight(bool value) {
     isSkipFight = value;
     if (!value) return;
-    setTimeScale(0);
+    setBattleTimeScale(0);
     std::optional<FSquare> square;
     std::optional<Ret> ended;
     if (fAnimation) {
@@ -160,7 +153,7 @@ void Fight::setSkipFight(bool value) {
     fAnimation.reset();
     BattleView::Instance().tweens.clear();
     // Time runs again for the end screens even when the end was refused (a quit before).
-    setTimeScale(1);
+    setBattleTimeScale(1);
 }
 
 void Fight::clearFight() {

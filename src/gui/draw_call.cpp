@@ -6,6 +6,7 @@
 #include "engine/render/material.h"
 #include "engine/render/shader.h"
 #include "engine/render/texture.h"
+#include "gui/layer_services.h"
 #include "gui/panel.h"
 #include "gui/widget.h"
 
@@ -200,3 +201,9 @@ void UIDrawCall::append(UIWidget& widget, const engine::Mat4& widgetToPanel) {
 void UIDrawCall::finish() {}
 
 }  // namespace gui
+
+// The pool of calls is process-wide: it goes back to empty with the rest of the layer.
+namespace {
+[[maybe_unused]] const bool kFiledDrawCalls =
+    gui::services().onReset("gui::UIDrawCall pool", [] { gui::UIDrawCall::releaseAll(); });
+}  // namespace

@@ -16,6 +16,7 @@
 #include "gui/draw_call.h"
 #include "gui/font.h"
 #include "gui/ui_root.h"
+#include "reset_after_world.h"
 
 namespace guitest {
 
@@ -40,10 +41,7 @@ protected:
         engine::Resources::registerText("test/Other", kTestAtlas, engine::ResourceKind::Atlas);
         gui::registerComponents();
     }
-    ~DrawTest() override {
-        gui::UIDrawCall::releaseAll();
-        engine::resetAllServices();
-    }
+    ~DrawTest() override = default;
 
     engine::GameObject* make(const std::string& name, engine::GameObject* parent = nullptr) {
         return engine::GameObject::create(name, parent);
@@ -52,6 +50,10 @@ protected:
     std::shared_ptr<gui::UIAtlas> otherAtlas() { return gui::UIAtlas::load("test/Other"); }
     void frame() { world.step(1.0 / 30.0); }
 
+private:
+    ResetAfterWorld m_resetAfterWorld;
+
+protected:
     engine::LogCapture log;
     engine::World world;
 };

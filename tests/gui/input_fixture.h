@@ -20,6 +20,7 @@
 #include "gui/ui_camera.h"
 #include "gui/ui_root.h"
 #include "gui/widget.h"
+#include "reset_after_world.h"
 
 namespace guitest {
 
@@ -89,6 +90,10 @@ public:
     void frame() { world.step(0.1); }
     void frames(int n) { world.runFrames(n, 0.1); }
 
+private:
+    ResetAfterWorld m_resetAfterWorld;
+
+public:
     engine::LogCapture log;
     engine::World world;
     engine::GameObject* root;

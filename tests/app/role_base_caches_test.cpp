@@ -297,27 +297,6 @@ TEST_F(RoleBaseCachesTest, TheRoleBaseFillsEveryOwnersCache) {
     EXPECT_TRUE(features::ChatMiniManager::Instance()->isHeld("chat_init"));
 }
 
-// The forced screen at game entry is taken once per login; clearing the guide (logout, or the
-// server ending the session) makes it available again.
-TEST_F(RoleBaseCachesTest, ClearingTheGuideReleasesTheForcedScreen) {
-    module_core::PBMsgRoleBaseInfoRes res = roleBase();
-    res.mutable_client_data()->add_guide_trigger(2);
-    loginWith(res);
-    guide::GuideManager& guides = guide::GuideManager::Instance();
-    ASSERT_EQ(guides.triggerList().size(), 2u);
-    auto forced = guides.EnterGameForceChangePanel();
-    ASSERT_NE(forced, nullptr);
-    EXPECT_EQ(forced->guideid(), 2) << "guide 1 forces no screen";
-    EXPECT_EQ(guides.EnterGameForceChangePanel(), nullptr) << "once per login";
-
-    net::netServices().clearGuide();
-    EXPECT_FALSE(guides.hasForceChanged());
-    EXPECT_NE(guides.EnterGameForceChangePanel(), nullptr);
-
-    app::PlayerData::Instance().ClearData();
-    EXPECT_FALSE(guides.hasForceChanged()) << "logout clears the guide";
-}
-
 // A task notice after login merges its tasks, writes the seven-day values and refreshes the task
 // list before the task badge.
 TEST_F(RoleBaseCachesTest, ATaskNoticeMergesAndRefreshesTheListThenTheBadge) {

@@ -1,6 +1,7 @@
 #include "engine/input_script.h"
 
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -52,6 +53,67 @@ bool parseSeconds(std::string_view s, bool requireSuffix, double& out) {
     return in && in.eof() && out >= 0 && std::isfinite(out);
 }
 
+// Splits off the last word; the rest comes back trimmed (empty for a single word).
+std::string_view lastWord(std::string_view s, std::string_view& rest) {
+    size_t space = s.find_last_of(" \t");
+    if (space == std::string_view::npos) {
+        rest = {};
+        return s;
+    }
+    rest = trim(s.substr(0, space));
+    return s.substr(space + 1);
+}
+
+// A finite decimal number, signed or not ("-40", "12.5").
+bool parseNumber(std::string_view s, float& out) {
+    if (s.empty() || s.front() == '+') return false;
+    double value = 0;
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value,
+                                     std::chars_format::fixed);
+    if (ec != std::errc() || end != s.data() + s.size() || !std::isfinite(value)) return false;
+    out = static_cast<float>(value);
+    return true;
+}
+
+// "PATH TEXT": the text between double quotes that end the line after the path, or else the
+// rest of the line after a path of one word.
+bool splitPathAndText(std::string_view rest, std::string& path, std::string& text) {
+    if (!rest.empty() && rest.back() == '"') {
+        size_t open = rest.find('"');
+        if (open + 1 >= rest.size()) return false;  // a lone quote
+        path = std::string(trim(rest.substr(0, open)));
+        text = std::string(rest.substr(open + 1, rest.size() - open - 2));
+        return !path.empty();
+    }
+    std::string_view tail;
+    std::string_view word = firstWord(rest, tail);
+    if (word.empty() || tail.empty()) return false;
+    path = std::string(word);
+    text = std::string(tail);
+    return true;
+}
+
+// "PATH DX DY [SECONDS]", the numbers being the last words.
+bool parseDrag(std::string_view rest, ScriptCommand& cmd) {
+    std::string_view r1, r2, r3;
+    std::string_view last = lastWord(rest, r1);
+    std::string_view middle = lastWord(r1, r2);
+    std::string_view first = lastWord(r2, r3);
+    double seconds = 0;
+    if (!r3.empty() && parseNumber(first, cmd.x) && parseNumber(middle, cmd.y) &&
+        parseSeconds(last, false, seconds)) {
+        cmd.seconds = seconds;
+        cmd.argument = std::string(r3);
+        return true;
+    }
+    if (!r2.empty() && parseNumber(middle, cmd.x) && parseNumber(last, cmd.y)) {
+        cmd.seconds = 0;
+        cmd.argument = std::string(r2);
+        return true;
+    }
+    return false;
+}
+
 InputScriptRunner::DumpFunction& dumpFunction() {
     static InputScriptRunner::DumpFunction fn;
     return fn;
@@ -59,6 +121,21 @@ InputScriptRunner::DumpFunction& dumpFunction() {
 
 InputScriptRunner::CaptureFunction& captureFunction() {
     static InputScriptRunner::CaptureFunction fn;
+    return fn;
+}
+
+InputScriptRunner::TypeFunction& typeFunction() {
+    static InputScriptRunner::TypeFunction fn;
+    return fn;
+}
+
+InputScriptRunner::TextFunction& textFunction() {
+    static InputScriptRunner::TextFunction fn;
+    return fn;
+}
+
+InputScriptRunner::AccountFunction& accountFunction() {
+    static InputScriptRunner::AccountFunction fn;
     return fn;
 }
 
@@ -147,6 +224,64 @@ std::optional<InputScript> InputScript::parse(std::string_view text, std::string
                 cmd.argument = std::string(path);
                 script.m_commands.push_back(cmd);
             }
+        } else if (word == "type" || word == "expecttext") {
+            cmd.kind = word == "type" ? ScriptCommand::Kind::Type : ScriptCommand::Kind::ExpectText;
+            if (!splitPathAndText(rest, cmd.argument, cmd.text) ||
+                (cmd.kind == ScriptCommand::Kind::Type && cmd.text.empty())) {
+                fault(std::string(word) + " needs an object path and a text (\"" +
+                      std::string(word) + " PATH TEXT\", the text in double quotes when the " +
+                      "path holds spaces)");
+            } else {
+                script.m_commands.push_back(cmd);
+            }
+        } else if (word == "drag") {
+            cmd.kind = ScriptCommand::Kind::Drag;
+            if (!parseDrag(rest, cmd)) {
+                fault("drag needs an object path and an offset in pixels (\"drag PATH DX DY "
+                      "[SECONDS]\"), got '" + std::string(rest) + "'");
+            } else {
+                script.m_commands.push_back(cmd);
+            }
+        } else if (word == "press") {
+            cmd.kind = ScriptCommand::Kind::Press;
+            std::string_view path;
+            std::string_view time = lastWord(rest, path);
+            if (path.empty() || !parseSeconds(time, false, cmd.seconds)) {
+                fault("press needs an object path and a time in seconds (\"press PATH 1.5\")");
+            } else {
+                cmd.argument = std::string(path);
+                script.m_commands.push_back(cmd);
+            }
+        } else if (word == "tapat") {
+            cmd.kind = ScriptCommand::Kind::TapAt;
+            std::string_view yText;
+            std::string_view xText = firstWord(rest, yText);
+            std::string_view extra;
+            yText = firstWord(yText, extra);
+            if (!extra.empty() || !parseNumber(xText, cmd.x) || !parseNumber(yText, cmd.y)) {
+                fault("tapat needs a screen point in pixels (\"tapat 320 480\"), got '" +
+                      std::string(rest) + "'");
+            } else {
+                script.m_commands.push_back(cmd);
+            }
+        } else if (word == "expect") {
+            if (rest.empty()) {
+                fault("expect needs an object path");
+            } else {
+                cmd.kind = ScriptCommand::Kind::Expect;
+                cmd.argument = std::string(rest);
+                script.m_commands.push_back(cmd);
+            }
+        } else if (word == "account") {
+            std::string_view extra;
+            std::string_view name = firstWord(rest, extra);
+            if (name.empty() || !extra.empty()) {
+                fault("account needs one account name");
+            } else {
+                cmd.kind = ScriptCommand::Kind::Account;
+                cmd.argument = std::string(name);
+                script.m_commands.push_back(cmd);
+            }
         } else {
             fault("unknown command '" + std::string(word) + "'");
         }
@@ -179,6 +314,18 @@ void InputScriptRunner::setCaptureFunction(CaptureFunction fn) {
     captureFunction() = std::move(fn);
 }
 
+void InputScriptRunner::setTypeFunction(TypeFunction fn) {
+    typeFunction() = std::move(fn);
+}
+
+void InputScriptRunner::setTextFunction(TextFunction fn) {
+    textFunction() = std::move(fn);
+}
+
+void InputScriptRunner::setAccountFunction(AccountFunction fn) {
+    accountFunction() = std::move(fn);
+}
+
 InputScriptRunner::InputScriptRunner(World& world, InputScript script, Output output)
     : m_world(world), m_script(std::move(script)), m_output(std::move(output)) {
     if (!m_output) {
@@ -206,6 +353,22 @@ void InputScriptRunner::fail(const ScriptCommand& command, std::string what) {
 
 GameObject* InputScriptRunner::findObject(const std::string& path) const {
     return m_world.find(path);
+}
+
+bool InputScriptRunner::dragOverTime(GameObject& target, const ScriptCommand& cmd) {
+    Vec2 from;
+    if (!screenPointOf(target, from)) return false;
+    Input& input = Input::of(m_world);
+    const Vec2 delta{cmd.x, cmd.y};
+    input.touchDown(0, from);
+    for (int i = 1; i <= kDragMoves; ++i) {
+        input.waitSeconds(cmd.seconds / kDragMoves);
+        input.touchMove(0, from + delta * (static_cast<float>(i) / kDragMoves));
+    }
+    input.frameBreak();
+    input.touchUp(0, from + delta);
+    input.frameBreak();
+    return true;
 }
 
 void InputScriptRunner::step() {
@@ -277,6 +440,76 @@ void InputScriptRunner::step() {
                 if (!target) return fail(cmd, "no active object '" + cmd.argument + "' to dump");
                 const DumpFunction& fn = dumpFunction();
                 m_output(fn ? fn(*target) : target->describe());
+                ++m_next;
+                break;
+            }
+            case ScriptCommand::Kind::Type: {
+                GameObject* target = findObject(cmd.argument);
+                if (!target) return fail(cmd, "no active object '" + cmd.argument + "' to type in");
+                const TypeFunction& fn = typeFunction();
+                if (!fn) return fail(cmd, "no type function is installed to type in a field");
+                if (std::string fault = fn(*target, cmd.text); !fault.empty())
+                    return fail(cmd, fault);
+                ++m_next;
+                break;
+            }
+            case ScriptCommand::Kind::Drag:
+            case ScriptCommand::Kind::Press: {
+                const bool isDrag = cmd.kind == ScriptCommand::Kind::Drag;
+                GameObject* target = findObject(cmd.argument);
+                if (!target) {
+                    return fail(cmd, "no active object '" + cmd.argument + "' to " +
+                                         (isDrag ? "drag" : "press"));
+                }
+                bool queued = false;
+                if (!isDrag) {
+                    queued = hold(*target, cmd.seconds);
+                } else if (cmd.seconds <= 0) {
+                    queued = drag(*target, {cmd.x, cmd.y}, kDragMoves);
+                } else {
+                    queued = dragOverTime(*target, cmd);
+                }
+                if (!queued) {
+                    return fail(cmd, "'" + cmd.argument + "' cannot be " +
+                                         (isDrag ? "dragged" : "pressed") +
+                                         " (no collider or no camera sees it)");
+                }
+                ++m_next;
+                m_awaitInput = true;
+                return;
+            }
+            case ScriptCommand::Kind::TapAt:
+                input.touchDown(0, {cmd.x, cmd.y});
+                input.frameBreak();
+                input.touchUp(0, {cmd.x, cmd.y});
+                input.frameBreak();
+                ++m_next;
+                m_awaitInput = true;
+                return;
+            case ScriptCommand::Kind::Expect:
+                if (!findObject(cmd.argument))
+                    return fail(cmd, "expected an active object '" + cmd.argument + "'");
+                ++m_next;
+                break;
+            case ScriptCommand::Kind::ExpectText: {
+                GameObject* target = findObject(cmd.argument);
+                if (!target)
+                    return fail(cmd, "expected an active object '" + cmd.argument + "'");
+                const TextFunction& fn = textFunction();
+                if (!fn) return fail(cmd, "no text function is installed to read a label");
+                std::optional<std::string> shown = fn(*target);
+                if (!shown) return fail(cmd, "'" + cmd.argument + "' has no label to read");
+                if (*shown != cmd.text) {
+                    return fail(cmd, "'" + cmd.argument + "' shows '" + *shown + "', expected '" +
+                                         cmd.text + "'");
+                }
+                ++m_next;
+                break;
+            }
+            case ScriptCommand::Kind::Account: {
+                const AccountFunction& fn = accountFunction();
+                if (!fn) return fail(cmd, "no account function is installed to choose an account");
+                fn(cmd.argument);
                 ++m_next;
                 break;
             }

@@ -1,5 +1,6 @@
-// The line script the executable reads to drive a headless run: tap objects by path, press
-// keys, wait frames, seconds or for an object, and dump subtrees, one command a line. The
+// The line script the executable reads to drive a headless run: tap, drag and long-press objects
+// by path or touch a screen point, type into fields, press keys, wait frames, seconds or for an
+// object, check what is shown, and dump subtrees, one command a line. The
 // runner steps it inside the frame loop (the Input phase), never sleeping.
 //
 //     # comments take a whole line; blank lines are skipped
@@ -10,10 +11,23 @@
 //     wait 0.5s                        half a second of unscaled time
 //     dump UIRoot                      the subtree as text, through the installed dump function
 //     screenshot shots/login.png       a PNG of the last frame, through the installed capture
+//     type UIRoot/Login/Account "ann"  focus the input field, clear it and enter the text, as a
+//                                      player with a keyboard would
+//     drag UIRoot/List -40 200 0.5     press on the collider, move by (-40, 200) pixels over
+//                                      0.5 s (ten moves; without the time one move a frame),
+//                                      release
+//     press UIRoot/Hero 1.5            a long press: down, held 1.5 s, up
+//     tapat 320 480                    a touch at a screen point, through hit testing
+//     expect UIRoot/Home               fails unless the object is active
+//     expecttext UIRoot/Hud/Gold "100" fails unless its label shows exactly the text
+//     account ann                      the account the client logs in as
 //
 // Paths are what GameObject::find takes (a root's name first; active objects only) and may
 // hold spaces. The timeout of waitfor, when given, is the last word: a number, optionally
-// with "s"; without it the wait gives up after 10 s.
+// with "s"; without it the wait gives up after 10 s. The numbers of drag and press are the
+// last words of their lines. The text of type and expecttext is the rest of the line after a
+// path of one word, or, for a path with spaces or a text with outer spaces, the text between
+// double quotes that end the line ("" is the empty text).
 #pragma once
 
 #include <cstdint>
@@ -30,15 +44,36 @@ class GameObject;
 class World;
 
 struct ScriptCommand {
-    enum class Kind { Tap, Key, WaitFrames, WaitSeconds, WaitFor, Dump, Screenshot };
+    enum class Kind {
+        Tap,
+        Key,
+        WaitFrames,
+        WaitSeconds,
+        WaitFor,
+        Dump,
+        Screenshot,
+        Type,
+        Drag,
+        Press,
+        TapAt,
+        Expect,
+        ExpectText,
+        Account,
+    };
     Kind kind = Kind::WaitFrames;
     // 1-based line of the script.
     int line = 0;
-    // The object path, the key name, or the screenshot's file.
+    // The object path, the key name, the screenshot's file or the account's name.
     std::string argument;
+    // Type and ExpectText: the text.
+    std::string text;
     int64_t frames = 0;
-    // WaitSeconds: the wait; WaitFor: the timeout.
+    // WaitSeconds: the wait; WaitFor: the timeout; Press: the hold; Drag: the move's time (0:
+    // one move a frame).
     double seconds = 0;
+    // Drag: the offset; TapAt: the screen point (pixels).
+    float x = 0;
+    float y = 0;
 };
 
 class InputScript {
@@ -74,6 +109,23 @@ public:
     using CaptureFunction = std::function<bool(World&, const std::filesystem::path&)>;
     static void setCaptureFunction(CaptureFunction fn);
 
+    // Focuses the input field of the object, clears it and enters the text as a keyboard would
+    // (the field's limit and validation apply); returns
+    // an empty string, or what went wrong ("'X' is not an input field"). The UI toolkit
+    // installs it; without one a type line fails the script.
+    using TypeFunction = std::function<std::string(GameObject&, const std::string& text)>;
+    static void setTypeFunction(TypeFunction fn);
+
+    // The text the object's label shows, or nothing when it has no label. The UI toolkit
+    // installs it; without one an expecttext line fails the script.
+    using TextFunction = std::function<std::optional<std::string>(GameObject&)>;
+    static void setTextFunction(TextFunction fn);
+
+    // Makes the client log in as the named account (the executable installs it over its SDK
+    // stand-in); without one an account line fails the script.
+    using AccountFunction = std::function<void(const std::string& name)>;
+    static void setAccountFunction(AccountFunction fn);
+
     // Where dump text goes (default: an info log line per dump).
     using Output = std::function<void(const std::string&)>;
 
@@ -93,7 +145,13 @@ public:
     void step();
 
 private:
+    // The moves of a drag.
+    static constexpr int kDragMoves = 10;
+
     void fail(const ScriptCommand& command, std::string what);
+    // Down, ten moves spread over the command's time, up; false when the object cannot be aimed
+    // at.
+    bool dragOverTime(GameObject& target, const ScriptCommand& cmd);
     GameObject* findObject(const std::string& path) const;
 
     World& m_world;

@@ -16,6 +16,9 @@ class UIInputLabel : public UIWidget {
 public:
     // Shows the field's text (the value, the stars of a password or the default text).
     virtual void setInputText(std::string text) = 0;
+    // The text the label shows as it was given (markup included), for checks that read a
+    // screen as a player would.
+    virtual std::string shownText() const = 0;
     // Fills `caret` with the caret standing before character `caretIndex` and `highlight` with
     // the characters between `selectionStart` and `caretIndex` (either order; none when equal).
     // Returns false, both left empty, when this label cannot lay them out.

@@ -47,6 +47,7 @@ public:
 
     // ---- content and font ----
     const std::string& text() const { return m_text; }
+    std::string shownText() const override { return m_text; }
     // Processes at once, so width and height are current on return.
     void setText(std::string text);
     const std::shared_ptr<UIFont>& font() const { return m_font; }

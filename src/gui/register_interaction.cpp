@@ -11,6 +11,7 @@
 #include "gui/dump.h"
 #include "gui/event_listener.h"
 #include "gui/input_field.h"
+#include "gui/input_label.h"
 #include "gui/popup_list.h"
 #include "gui/rasterizer.h"
 #include "gui/scroll_view.h"
@@ -99,6 +100,31 @@ void registerInteractionComponents() {
         engine::InputScriptRunner::setCaptureFunction(
             [](engine::World& world, const std::filesystem::path& file) {
                 return UIRasterizer::capture(world, file);
+            });
+        // Its "type" focuses a field, clears it and types as the keyboard stand-in does; "expecttext"
+        // reads the label on the object, or the one a field shows its text through.
+        engine::InputScriptRunner::setTypeFunction(
+            [](engine::GameObject& go, const std::string& text) -> std::string {
+                UIInput* field = go.getComponent<UIInput>();
+                if (!field) return "'" + go.path() + "' is not an input field";
+                if (!field->isActiveAndEnabled()) return "'" + go.path() + "' is not enabled";
+                field->setSelected(true);
+                // What the field held is erased first, as a player clearing it would.
+                field->setCaretPosition(field->length());
+                while (field->length() > 0) {
+                    const int before = field->length();
+                    field->backspace();
+                    if (field->length() >= before) break;
+                }
+                if (!UIInput::type(text)) return "'" + go.path() + "' took no text";
+                return {};
+            });
+        engine::InputScriptRunner::setTextFunction(
+            [](engine::GameObject& go) -> std::optional<std::string> {
+                if (auto* label = go.getComponent<UIInputLabel>()) return label->shownText();
+                if (auto* field = go.getComponent<UIInput>(); field && field->inputLabel())
+                    return field->inputLabel()->shownText();
+                return std::nullopt;
             });
         addDumpDescriber(describeInteraction);
     });

@@ -15,6 +15,7 @@
 #include "battle/logic/fight_manager.h"
 #include "config/db_proto_manager.h"
 #include "protocol/catalogue.h"
+#include "protocol/module_core.pb.h"
 #include "testing/http/loopback_server.h"
 #include "testing/server/campaign_world.h"
 #include "testing/server/sample_bag.h"
@@ -122,6 +123,13 @@ int main(int argc, char** argv) {
                         f.connection, protocol::describeId(f.id).c_str(),
                         static_cast<unsigned long long>(f.sessionId), f.sequence, f.body.size(),
                         f.decodeFailed ? " (body did not decode)" : "");
+            // The role a new account asks for, so a road can check the lead and the name.
+            if (f.id == module_core::ID_CREATE_ROLE_REQ) {
+                if (auto req = f.as<module_core::PBMsgCreateRoleReq>()) {
+                    std::printf("create role asked: name '%s', leader %d\n",
+                                req->rolename().c_str(), req->leader());
+                }
+            }
         }
         if (campaign) {
             const auto checks = campaign->passChecks();

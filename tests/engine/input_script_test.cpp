@@ -87,6 +87,84 @@ TEST(InputScriptParse, ErrorsNameTheirLines) {
               "line 3: unknown command 'fly'");
 }
 
+TEST(InputScriptParse, ReadsTheRoadCommands) {
+    std::string error;
+    auto script = InputScript::parse(
+        "type UIRoot/Login/Account ann lee\n"
+        "type UIRoot/Login Panel/Account \"  two  spaces \"\n"
+        "drag UIRoot/Hero List -40 200\n"
+        "drag UIRoot/List 0 -12.5 0.5s\n"
+        "press UIRoot/Hero 1.5\n"
+        "tapat 320 480\n"
+        "expect UIRoot/Home Panel\n"
+        "expecttext UIRoot/Hud/Gold 100\n"
+        "expecttext UIRoot/Hud/Name \"\"\n"
+        "account ann",
+        error);
+    ASSERT_TRUE(script) << error;
+    const auto& c = script->commands();
+    ASSERT_EQ(c.size(), 10u);
+    using K = ScriptCommand::Kind;
+    EXPECT_EQ(c[0].kind, K::Type);
+    EXPECT_EQ(c[0].argument, "UIRoot/Login/Account");
+    EXPECT_EQ(c[0].text, "ann lee");
+    EXPECT_EQ(c[1].argument, "UIRoot/Login Panel/Account");
+    EXPECT_EQ(c[1].text, "  two  spaces ");
+    EXPECT_EQ(c[2].kind, K::Drag);
+    EXPECT_EQ(c[2].argument, "UIRoot/Hero List");
+    EXPECT_FLOAT_EQ(c[2].x, -40);
+    EXPECT_FLOAT_EQ(c[2].y, 200);
+    EXPECT_DOUBLE_EQ(c[2].seconds, 0);
+    EXPECT_EQ(c[3].argument, "UIRoot/List");
+    EXPECT_FLOAT_EQ(c[3].y, -12.5f);
+    EXPECT_DOUBLE_EQ(c[3].seconds, 0.5);
+    EXPECT_EQ(c[4].kind, K::Press);
+    EXPECT_EQ(c[4].argument, "UIRoot/Hero");
+    EXPECT_DOUBLE_EQ(c[4].seconds, 1.5);
+    EXPECT_EQ(c[5].kind, K::TapAt);
+    EXPECT_FLOAT_EQ(c[5].x, 320);
+    EXPECT_FLOAT_EQ(c[5].y, 480);
+    EXPECT_EQ(c[6].kind, K::Expect);
+    EXPECT_EQ(c[6].argument, "UIRoot/Home Panel");
+    EXPECT_EQ(c[7].kind, K::ExpectText);
+    EXPECT_EQ(c[7].text, "100");
+    EXPECT_EQ(c[8].text, "");
+    EXPECT_EQ(c[9].kind, K::Account);
+    EXPECT_EQ(c[9].argument, "ann");
+}
+
+TEST(InputScriptParse, RoadCommandErrorsNameTheirLines) {
+    struct Case {
+        const char* text;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"type UIRoot/Account", "line 1: type needs an object path and a text"},
+        {"type UIRoot/Account \"\"", "line 1: type needs an object path and a text"},
+        {"type \"ann\"", "line 1: type needs an object path and a text"},
+        {"expecttext UIRoot/Gold \"", "line 1: expecttext needs an object path and a text"},
+        {"drag UIRoot/List 10", "line 1: drag needs an object path and an offset"},
+        {"drag 10 20", "line 1: drag needs an object path and an offset"},
+        {"drag UIRoot/List ten 20", "line 1: drag needs an object path and an offset"},
+        {"press UIRoot/Hero", "line 1: press needs an object path and a time"},
+        {"press UIRoot/Hero -1", "line 1: press needs"},
+        {"press 2", "line 1: press needs"},
+        {"tapat 320", "line 1: tapat needs a screen point"},
+        {"tapat 320 480 1", "line 1: tapat needs a screen point"},
+        {"tapat x 480", "line 1: tapat needs a screen point"},
+        {"tapat 1e400 2", "line 1: tapat needs a screen point"},
+        {"expect", "line 1: expect needs an object path"},
+        {"account", "line 1: account needs one account name"},
+        {"account ann lee", "line 1: account needs one account name"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::string error;
+        EXPECT_FALSE(InputScript::parse(c.text, error));
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    }
+}
+
 TEST(InputScriptParse, LoadNamesAMissingFile) {
     std::string error;
     EXPECT_FALSE(InputScript::load("/nonexistent/dir/script.txt", error));
@@ -236,6 +314,142 @@ TEST_F(InputScriptRun, FailuresStopTheScriptWithTheirLine) {
         EXPECT_TRUE(log.contains(LogLevel::Error, c.error)) << log.text();
         // Nothing after the failing line ran.
         EXPECT_TRUE(events_.empty());
+    }
+}
+
+// Each finger event on the button with its frame and screen point.
+std::vector<std::string> touchesOf(const std::vector<InputEvent>& events, int frame) {
+    std::vector<std::string> out;
+    for (const InputEvent& e : events) {
+        const char* what = e.kind == InputEvent::Kind::TouchDown   ? "down"
+                           : e.kind == InputEvent::Kind::TouchMove ? "move"
+                           : e.kind == InputEvent::Kind::TouchUp   ? "up"
+                                                                   : nullptr;
+        if (what) out.push_back(fmt::format("f{} {} {:.0f},{:.0f}", frame, what, e.position.x,
+                                            e.position.y));
+    }
+    return out;
+}
+
+class InputScriptRoads : public InputScriptRun {
+protected:
+    InputScriptRoads() {
+        Input::of(world).addDispatcher([this](const std::vector<InputEvent>& events) {
+            for (std::string& t : touchesOf(events, world.time().frameCount()))
+                touches.push_back(std::move(t));
+        });
+        Vec2 p;
+        EXPECT_TRUE(screenPointOf(*button, p));
+        centre = p;
+    }
+    ~InputScriptRoads() override {
+        InputScriptRunner::setTypeFunction(nullptr);
+        InputScriptRunner::setTextFunction(nullptr);
+        InputScriptRunner::setAccountFunction(nullptr);
+    }
+    std::string at(Vec2 offset) const {
+        return fmt::format("{:.0f},{:.0f}", centre.x + offset.x, centre.y + offset.y);
+    }
+    std::vector<std::string> touches;
+    Vec2 centre;
+};
+
+TEST_F(InputScriptRoads, DragMovesTheFingerFromTheObjectThenLiftsIt) {
+    auto runner = run("drag UIRoot/Button 100 -50\ntapat 7 9");
+    world.runFrames(16, 0.1);
+    ASSERT_FALSE(runner->failed()) << runner->error();
+    ASSERT_TRUE(runner->finished());
+    // Down in frame 1, ten moves one a frame, up in frame 12; the touch at the point after.
+    ASSERT_EQ(touches.size(), 14u);
+    EXPECT_EQ(touches[0], "f1 down " + at({0, 0}));
+    EXPECT_EQ(touches[1], "f2 move " + at({10, -5}));
+    EXPECT_EQ(touches[10], "f11 move " + at({100, -50}));
+    EXPECT_EQ(touches[11], "f12 up " + at({100, -50}));
+    EXPECT_EQ(touches[12], "f13 down 7,9");
+    EXPECT_EQ(touches[13], "f14 up 7,9");
+    EXPECT_EQ(events_.front(), "f1 press true");
+}
+
+TEST_F(InputScriptRoads, TimedDragsAndPressesTakeTheirTimeOnTheDrivenClock) {
+    auto runner = run("drag UIRoot/Button 0 100 1\npress UIRoot/Button 0.5");
+    // Ten moves spread over one second at 0.1 s a frame: one a frame after the press.
+    world.runFrames(13, 0.1);
+    ASSERT_FALSE(runner->failed()) << runner->error();
+    ASSERT_GE(touches.size(), 12u);
+    EXPECT_EQ(touches[11], "f12 up " + at({0, 100}));
+    EXPECT_FALSE(runner->finished());
+    // The press goes down next and is held half a second before it is lifted.
+    world.runFrames(10, 0.1);
+    ASSERT_TRUE(runner->finished());
+    ASSERT_EQ(touches.size(), 14u);
+    const std::string down = touches[12];
+    const std::string up = touches[13];
+    EXPECT_NE(down.find("down " + at({0, 0})), std::string::npos) << down;
+    EXPECT_NE(up.find("up " + at({0, 0})), std::string::npos) << up;
+    const int downFrame = std::stoi(down.substr(1));
+    const int upFrame = std::stoi(up.substr(1));
+    EXPECT_EQ(upFrame - downFrame, 5) << "held 0.5 s";
+}
+
+TEST_F(InputScriptRoads, TypeExpectAndAccountGoThroughTheInstalledFunctions) {
+    std::vector<std::string> typed;
+    std::string account;
+    InputScriptRunner::setTypeFunction([&](GameObject& go, const std::string& text) {
+        typed.push_back(go.name() + ":" + text);
+        return std::string();
+    });
+    InputScriptRunner::setTextFunction([](GameObject& go) -> std::optional<std::string> {
+        if (go.name() == "Button") return "OK";
+        return std::nullopt;
+    });
+    InputScriptRunner::setAccountFunction([&](const std::string& name) { account = name; });
+    auto runner = run(
+        "account ann\n"
+        "type UIRoot/Button ann\n"
+        "expect UIRoot/Button\n"
+        "expecttext UIRoot/Button OK");
+    world.step(0.1);
+    ASSERT_TRUE(runner->finished());
+    EXPECT_FALSE(runner->failed()) << runner->error();
+    EXPECT_EQ(account, "ann");
+    EXPECT_EQ(typed, (std::vector<std::string>{"Button:ann"}));
+}
+
+TEST_F(InputScriptRoads, RoadFailuresStopTheScriptWithTheirLine) {
+    InputScriptRunner::setTextFunction([](GameObject& go) -> std::optional<std::string> {
+        if (go.name() == "Button") return "OK";
+        return std::nullopt;
+    });
+    struct Case {
+        const char* text;
+        const char* error;
+        bool withType;
+    };
+    const Case cases[] = {
+        {"expect UIRoot/Missing", "line 1: expected an active object 'UIRoot/Missing'", true},
+        {"wait 1\nexpecttext UIRoot/Button Cancel",
+         "line 2: 'UIRoot/Button' shows 'OK', expected 'Cancel'", true},
+        {"expecttext UIRoot \"\"", "line 1: 'UIRoot' has no label to read", true},
+        {"type UIRoot/Button ann", "line 1: 'UIRoot/Button' is not an input field", true},
+        {"type UIRoot/Button ann", "line 1: no type function is installed", false},
+        {"type UIRoot/Nope ann", "line 1: no active object 'UIRoot/Nope' to type in", true},
+        {"drag UIRoot 1 2", "line 1: 'UIRoot' cannot be dragged", true},
+        {"press UIRoot/Nope 1", "line 1: no active object 'UIRoot/Nope' to press", true},
+        {"account ann", "line 1: no account function is installed", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        InputScriptRunner::setTypeFunction(
+            c.withType ? InputScriptRunner::TypeFunction([](GameObject& go, const std::string&) {
+                return "'" + go.path() + "' is not an input field";
+            })
+                       : nullptr);
+        touches.clear();
+        auto runner = run(c.text);
+        world.runFrames(4, 0.1);
+        EXPECT_TRUE(runner->failed());
+        EXPECT_NE(runner->error().find(c.error), std::string::npos) << runner->error();
+        EXPECT_TRUE(touches.empty());
     }
 }
 

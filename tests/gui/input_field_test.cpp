@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "engine/input_script.h"
 #include "engine/templates.h"
 #include "gui/draw_call.h"
 #include "gui/input_field.h"
@@ -67,6 +68,29 @@ TEST_F(InputFieldTest, ATapSelectsAndTypedTextGoesInAtTheCaret) {
     field->insert("!\nignored");
     EXPECT_EQ(field->value(), "héllo!");
     EXPECT_EQ(submits, (std::vector<std::string>{"héllo!"}));
+}
+
+// The line script's type focuses the field, clears it and types through the keyboard stand-in;
+// expecttext reads what the field's label (or a label itself) shows.
+TEST_F(InputFieldTest, TheLineScriptTypesIntoAFieldAndReadsItsLabel) {
+    gui::registerComponents();
+    field->setValue("al");
+    changes.clear();
+    std::string error;
+    auto script = engine::InputScript::parse(
+        "type UIRoot/Panel/Name ann\n"
+        "expecttext UIRoot/Panel/Name ann\n"
+        "expecttext UIRoot/Panel/Name/Label ann\n"
+        "type UIRoot/Panel/Name/Label x",
+        error);
+    ASSERT_TRUE(script) << error;
+    engine::InputScriptRunner runner(world, std::move(*script));
+    frames(2);
+    ASSERT_TRUE(runner.finished());
+    EXPECT_TRUE(field->isSelected());
+    EXPECT_EQ(field->value(), "ann");
+    EXPECT_EQ(changes, (std::vector<std::string>{"a", "", "ann"})) << "two keys back, then typed";
+    EXPECT_EQ(runner.error(), "line 4: 'UIRoot/Panel/Name/Label' is not an input field");
 }
 
 TEST_F(InputFieldTest, APasswordFieldShowsOneStarPerCharacterAndKeepsTheValue) {
@@ -258,6 +282,7 @@ TEST_F(InputFieldTest, SelectionHandlingRunsOnEachChangeOnly) {
 class CaretLabel : public UIInputLabel {
 public:
     void setInputText(std::string text) override { shown = std::move(text); }
+    std::string shownText() const override { return shown; }
     bool fillCaretGeometry(int selectionStart, int caretIndex, UIGeometry& caret,
                            UIGeometry& highlight, Color caretColor, Color highlightColor) override {
         caret.clear();

@@ -19,6 +19,7 @@
 #include "config_loaders.h"
 #include "core/register_components.h"
 #include "engine/game_object.h"
+#include "engine/input_script.h"
 #include "features/activities/seven_day_info.h"
 #include "features/battle/battle_presentation.h"
 #include "features/battle/result_screens.h"
@@ -158,7 +159,13 @@ void installClient(engine::World& world, ClientObservers observers) {
 }
 
 app::Main* startClient() {
-    platform::DesktopAndroidSide::install();
+    std::shared_ptr<platform::DesktopAndroidSide> side = platform::DesktopAndroidSide::install();
+    // A script's "account" line chooses the user the SDK stand-in logs in as; it answers the
+    // login with it, so the line must come before the login.
+    std::weak_ptr<platform::DesktopAndroidSide> weak = side;
+    engine::InputScriptRunner::setAccountFunction([weak](const std::string& name) {
+        if (auto standIn = weak.lock()) standIn->set("sdk.login.userId", name);
+    });
     platform::installPlatformBridge();
     engine::GameObject* first = engine::GameObject::create("Main");
     return first->addComponent<app::Main>();

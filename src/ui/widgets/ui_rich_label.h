@@ -32,6 +32,7 @@ public:
 
     // ---- properties; each setter does nothing when the value does not change ----
     const std::string& text() const { return mText; }
+    std::string shownText() const override { return mText; }
     // Processes at once.
     void setText(std::string text);
     const std::shared_ptr<gui::DynamicFont>& trueTypeFont() const { return mTrueTypeFont; }

@@ -1,7 +1,7 @@
 #include "core/qm_time.h"
 
 #include "core_fixture.h"
-#include "fake_clock.h"
+#include "testing/clock/fake_clock.h"
 
 #include <algorithm>
 #include <limits>
@@ -27,7 +27,7 @@ protected:
     }
 
     static constexpr int64_t kStart = 1'700'000'000'000;
-    coretest::FakeClock clock;
+    testkit::FakeClock clock;
     std::vector<std::string> fired;
 };
 

@@ -1,6 +1,6 @@
 #include "core/time_util.h"
 
-#include "fake_clock.h"
+#include "testing/clock/fake_clock.h"
 
 #include "engine/log.h"
 
@@ -39,7 +39,7 @@ private:
 };
 
 TEST(TimeUtilTest, ServerTimeRunsFromTheBaseOnTheMonotonicClock) {
-    coretest::FakeClock clock;
+    testkit::FakeClock clock;
     engine::LogCapture log;
     EXPECT_FALSE(TimeUtil::isInited());
     // Before the first base, server time is the device's UTC clock.
@@ -73,7 +73,7 @@ TEST(TimeUtilTest, ServerTimeRunsFromTheBaseOnTheMonotonicClock) {
 }
 
 TEST(TimeUtilTest, DeltasRoundUpToWholeSecondsExactly) {
-    coretest::FakeClock clock;
+    testkit::FakeClock clock;
     const int64_t now = 1'700'000'000'000;
     TimeUtil::init(now);
     struct Case {
@@ -101,7 +101,7 @@ TEST(TimeUtilTest, DeltasRoundUpToWholeSecondsExactly) {
 }
 
 TEST(TimeUtilTest, TimesAtTheEndsOfTheRangeSaturateInsteadOfWrapping) {
-    coretest::FakeClock clock;
+    testkit::FakeClock clock;
     constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
     constexpr int64_t kMin = std::numeric_limits<int64_t>::min();
     TimeUtil::init(int64_t{1'700'000'000'000});
@@ -144,7 +144,7 @@ TEST(TimeUtilTest, DatesConvertBetweenUnixTimeUtcAndTheDeviceZone) {
 
 TEST(TimeUtilTest, NowDatesFollowServerTime) {
     ScopedTimeZone zone("UTC0");
-    coretest::FakeClock clock;
+    testkit::FakeClock clock;
     TimeUtil::init(int64_t{86'400'000});
     clock.advanceMs(1000);
     EXPECT_EQ(TimeUtil::getUTCDateTimeNow(), (DateTime{1970, 1, 2, 0, 0, 1, 0}));

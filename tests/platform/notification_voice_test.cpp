@@ -1,5 +1,6 @@
 // Local notifications computed and scheduled, the voice plug-in's calls and answers, and the
 // portrait store on the loopback picture service.
+#include "testing/clock/fake_clock.h"
 #include "engine/services.h"
 #include "platform_fixture.h"
 
@@ -25,7 +26,6 @@ constexpr int64_t kDay = 86'400'000;
 class NotificationTest : public PlatformTest {
 protected:
     NotificationTest() {
-        core::TimeUtil::setClockSource({[] { return kNow; }, [] { return int64_t{0}; }});
         core::TimeUtil::init(kNow);
         platform::platformServices().settings.createOptionalPluginObjects = true;
         side->setMissing(platform::plugin_class::kNotify, false);
@@ -39,7 +39,7 @@ protected:
         };
         LocalNotificationManager::Instance().init();
     }
-    ~NotificationTest() override { core::TimeUtil::resetClockSource(); }
+    testkit::FakeClock clock{kNow};
 
     // Scheduled notifications as "id@delay".
     std::vector<std::string> scheduled() {

@@ -1,12 +1,13 @@
-// A driven pair of device clocks for the server-time tests: the wall clock can jump either
-// way, the monotonic clock only moves when the test advances it.
+// A driven pair of device clocks for every test that reads the time of day or server time
+// (core::TimeUtil's clock source): the wall clock can jump either way, the monotonic clock only
+// moves when the test advances it. Installed for the fake's lifetime; nothing sleeps.
 #pragma once
 
 #include "core/time_util.h"
 
 #include <cstdint>
 
-namespace coretest {
+namespace testkit {
 
 class FakeClock {
 public:
@@ -35,4 +36,4 @@ private:
     int64_t m_monoNs = 42'000'000'000;
 };
 
-}  // namespace coretest
+}  // namespace testkit

@@ -8,6 +8,7 @@
 #include "assets/audio_manager.h"
 #include "assets/scenes/main_scene_manager.h"
 #include "assets/scenes/menu_3d.h"
+#include "assets/scenes/scene_item_3d.h"
 #include "assets/scenes/scene_manager.h"
 #include "config/error_config.h"
 #include "config/module_unlock_config.h"
@@ -432,6 +433,16 @@ void MainMenuPanel::onMessage(int32_t msgID, const core::BundlePtr& bundle) {
     auto flag = [&bundle](const char* key) { return bundle && bundle->getValue<bool>(key); };
     auto has = [&bundle](const char* key) { return bundle && bundle->contains(key); };
     switch (msgID) {
+        case M::MAINMENU_HERO_TEXTURES_STATUS:
+            // Screens over the home hide the heroines' pictures (and give them back) while
+            // they cover the scene.
+            if (has("status")) {
+                const bool show = flag("status");
+                for (const auto& item : m_CachedHeroList)
+                    if (auto* hero = dynamic_cast<assets::SceneHeroItem*>(item.get()))
+                        hero->HeroTextureStatus(show);
+            }
+            break;
         case M::MAINMENU_HEROS_DOT:
             setScaleOne(RedDotHero.get(), flag("mainmenu"));
             break;

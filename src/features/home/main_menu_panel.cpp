@@ -224,6 +224,14 @@ void MainMenuPanel::onSceneLoaded() {
         items->OnClick() = [self](assets::ScenePickUpItem& item) {
             if (self) self->OnClickSceneItem(item);
         };
+        // A tap on the scene's touch surface is cast into the 3D scene at the pointer.
+        if (_scene) {
+            engine::Ref<assets::MainSceneManager> manager(items);
+            engine::Ref<engine::GameObject> surface(_scene->gameObject());
+            onClick(surface.get(), [manager, surface] {
+                if (manager) manager->Click(surface.get());
+            });
+        }
     }
     decreaseInitCount();
     if (assets::MainSceneManager* items = _colliderManager.get()) {
@@ -423,6 +431,7 @@ void MainMenuPanel::OnChangeHero(int current) {
 
 void MainMenuPanel::OnClickSceneItem(assets::ScenePickUpItem& item) {
     app::PlayerData& player = app::PlayerData::Instance();
+    if (!dynamic_cast<assets::SceneHeroItem*>(&item)) return;
     if (!player.heroTeam || item.Index() >= player.heroTeam->GetHeroCount()) return;
     if (isGuiding()()) core::MsgManager::Instance().SendMsg(core::MsgID::GUIDE_NEXT);
     openPopup("panels/HeroTeamPopup", teamBundle({{"teamPos", item.Index()}}));
@@ -518,6 +527,7 @@ void MainMenuPanel::describe(engine::Fields& f) {
     f.refs("_btnPetAnimations", &MainMenuPanel::_btnPetAnimations);
     f.ref("m_BtnMail", &MainMenuPanel::m_BtnMail);
     f.ref("mDotRight", &MainMenuPanel::mDotRight);
+    f.ref("_scene", &MainMenuPanel::_scene);
 }
 
 }  // namespace ui::home

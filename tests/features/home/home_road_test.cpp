@@ -440,17 +440,78 @@ TEST_F(HomeRoadTest, TheHudsTeamAndBagButtonsOpenTheirPopupsWhenTapped) {
         << log.text();
 }
 
-TEST_F(HomeRoadTest, TappingAHeroineOpensTheTeamAtHerPosition) {
+// The home scene takes touches through its touch surface on the shipped template: a touch
+// where a heroine stands goes through the UI camera to the surface and from there, through the
+// scene camera, to her item; a slide to the left brings the next heroine in front, and the
+// buttons that act on the heroine shown aim at her.
+TEST_F(HomeRoadTest, TouchesOnTheSceneReachTheHeroinesAndASlideMovesBetweenThem) {
+    world.setScreenSize(640, 960);
     enterHome();
     std::vector<std::string> popups;
     ui::home::navigationActions().screenExists = [](const std::string&) { return true; };
     ui::home::navigationActions().showPopup = [&](const std::string& path, core::BundlePtr b) {
-        popups.push_back(path + " " + std::to_string(b->getValue<int>("teamPos")));
+        std::string line = path;
+        for (const char* key : {"type", "teamPos"})
+            if (b && b->contains(key)) line += std::string(" ") + key + "=" + std::to_string(b->getValue<int>(key));
+        popups.push_back(line);
     };
-    home->OnClickSceneItem(*home->heroItems()[1]);
-    // An item beyond the team does nothing.
-    home->OnClickSceneItem(*home->sceneItems()->GetItem(4));
-    EXPECT_EQ(popups, std::vector<std::string>{"panels/HeroTeamPopup 1"});
+    engine::Camera* camera = hud->sceneCamera();
+    ASSERT_NE(camera, nullptr);
+    engine::Input& input = engine::Input::of(world);
+    // Where the upper body of the heroine at a team position is drawn.
+    auto standing = [&](int index) {
+        assets::ScenePickUpItem* item = home->sceneItems()->GetItem(index);
+        engine::Vec3 at = item->collider()->worldCenter();
+        at.y += 0.9f;
+        const engine::Vec3 p = camera->worldToScreenPoint(at);
+        return engine::Vec2{p.x, p.y};
+    };
+    auto touch = [&](engine::Vec2 at) {
+        const std::size_t before = popups.size();
+        input.touchDown(0, at);
+        input.frameBreak();
+        input.touchUp(0, at);
+        input.frameBreak();
+        return frameUntil([&] { return popups.size() > before; }, 10);
+    };
+
+    // The first heroine stands in front: touched, she opens the team at her position.
+    ASSERT_TRUE(touch(standing(0))) << log.text();
+    EXPECT_EQ(popups.back(), "panels/HeroTeamPopup teamPos=0");
+    // The sky above her holds nothing to pick.
+    EXPECT_FALSE(touch({320, 940}));
+
+    // A slide of 120 pixels to the left brings the second heroine in front.
+    const engine::Vec2 from{320, 600};
+    input.touchDown(0, from);
+    for (int i = 1; i <= 6; ++i) {
+        input.frameBreak();
+        input.touchMove(0, from + engine::Vec2{-20.0f * static_cast<float>(i), 0});
+    }
+    input.frameBreak();
+    input.touchUp(0, from + engine::Vec2{-120, 0});
+    input.frameBreak();
+    ASSERT_TRUE(frameUntil([this] { return home->mCurIndex == 1; }, 30)) << log.text();
+    EXPECT_TRUE(popups.size() == 1u) << "a slide is no tap";
+    EXPECT_NEAR(camera->transform().position().x, 6.0f, 1e-4);
+
+    ASSERT_TRUE(touch(standing(1))) << log.text();
+    EXPECT_EQ(popups.back(), "panels/HeroTeamPopup teamPos=1");
+    ASSERT_TRUE(engine::tap(*home->_btnBaoshi));
+    ASSERT_TRUE(frameUntil([&] { return popups.size() == 3u; }, 10));
+    EXPECT_EQ(popups.back(), "panels/HeroTeamPopup type=3 teamPos=1");
+    EXPECT_EQ(home->petSoundName(), "wj_640") << "no pet at the heroine in front";
+
+    // The team holds two heroines: a slide further left snaps back to the second.
+    input.touchDown(0, from);
+    input.frameBreak();
+    input.touchMove(0, from + engine::Vec2{-120, 0});
+    input.frameBreak();
+    input.touchUp(0, from + engine::Vec2{-120, 0});
+    input.frameBreak();
+    frameUntil([] { return false; }, 15);
+    EXPECT_EQ(home->mCurIndex, 1);
+    EXPECT_NEAR(camera->transform().position().x, 6.0f, 1e-4);
 }
 
 }  // namespace

@@ -63,6 +63,9 @@
 #include "features/home/menu_top_icons.h"
 #include "engine/world.h"
 #include "features/activities/active_data.h"
+#include "features/social/player_settings_handlers.h"
+#include "assets/switch_mnager.h"
+#include "app/role_base_install.h"
 #include "features/equipment/equip_team.h"
 #include "features/home/red_dot_manager.h"
 #include "ui/widgets/ui_effect_config.h"
@@ -327,6 +330,36 @@ TEST_F(HomeRoadTest, TheActivityListAtLoginReachesTheIconsAndTheDots) {
     ASSERT_TRUE(frameUntil([icons] { return icons->_onlineGift->activeSelf(); })) << log.text();
     EXPECT_TRUE(hud->buttonShop->gameObject()->findPath("Dot")->activeSelf());
     EXPECT_EQ(features::ActiveData::Instance().getActiveRedPoint(25), 1);
+}
+
+// The server's answers to the visibility settings set the user's switches: the VIP level and
+// the title follow "param" (1: shown); a reply of an unknown settings type changes nothing.
+TEST_F(HomeRoadTest, ThePlayerSettingsReplySetsTheVisibilitySwitches) {
+    app::installAppSlots();
+    features::installPlayerSettingsHandlers();
+    enterHome();
+    server.proceed();
+    assets::SwitchMnager& switches = assets::SwitchMnager::Instance();
+    ASSERT_TRUE(frameUntil([this] { return hud->textSilver->text() == "99999"; })) << log.text();
+    // The role base's values: the title shown, the VIP level hidden.
+    EXPECT_FALSE(switches.IsShowVIP());
+    EXPECT_TRUE(switches.IsShowTitle());
+    auto reply = [](int type, int param) {
+        module_core::PBMsgPlayerSettingsRes res;
+        res.set_settings_type(type);
+        res.set_param(param);
+        return res;
+    };
+    server.send(module_core::ID_S2C_PLAYER_SETTINGS_RES, reply(1, 1))
+        .send(module_core::ID_S2C_PLAYER_SETTINGS_RES, reply(2, 0));
+    ASSERT_TRUE(frameUntil([&] { return switches.IsShowVIP() && !switches.IsShowTitle(); }))
+        << log.text();
+    server.send(module_core::ID_S2C_PLAYER_SETTINGS_RES, reply(7, 0));
+    ASSERT_TRUE(frameUntil([this] { return log.contains("unknown settings type 7"); })) << log.text();
+    EXPECT_TRUE(switches.IsShowVIP());
+    EXPECT_FALSE(switches.IsShowTitle());
+    server.send(module_core::ID_S2C_PLAYER_SETTINGS_RES, reply(1, 0));
+    ASSERT_TRUE(frameUntil([&] { return !switches.IsShowVIP(); })) << log.text();
 }
 
 // The role base made the equipment team; a wear reply changes what the slot wears.

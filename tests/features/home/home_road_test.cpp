@@ -63,9 +63,14 @@
 #include "features/home/menu_top_icons.h"
 #include "engine/world.h"
 #include "features/activities/active_data.h"
+#include "features/events/holiday_data.h"
 #include "features/social/player_settings_handlers.h"
 #include "assets/switch_mnager.h"
 #include "app/role_base_install.h"
+#include "gui/event_listener.h"
+#include "protocol/module_active.pb.h"
+#include "protocol/module_dumpling.pb.h"
+#include "protocol/module_snowman.pb.h"
 #include "features/equipment/equip_team.h"
 #include "features/home/red_dot_manager.h"
 #include "ui/widgets/ui_effect_config.h"
@@ -330,6 +335,66 @@ TEST_F(HomeRoadTest, TheActivityListAtLoginReachesTheIconsAndTheDots) {
     ASSERT_TRUE(frameUntil([icons] { return icons->_onlineGift->activeSelf(); })) << log.text();
     EXPECT_TRUE(hud->buttonShop->gameObject()->findPath("Dot")->activeSelf());
     EXPECT_EQ(features::ActiveData::Instance().getActiveRedPoint(25), 1);
+}
+
+// The online-gift icon asks for the online gift (0: open its screen with the reply) instead of
+// opening a screen itself; the holiday icon asks for the information of the event whose layout
+// is open now, in the layouts' order, and for nothing while none is.
+TEST_F(HomeRoadTest, TheOnlineGiftAndHolidayIconsSendTheirInformationRequests) {
+    enterHome();
+    server.proceed();
+    auto* icons = engine::World::current().findObjectOfType<ui::home::MenuTopIcons>();
+    ASSERT_NE(icons, nullptr);
+    module_core::PBMsgActiveListNotifyOnLogin login;
+    module_core::PBActiveOpen* gift = login.mutable_active_list()->add_active_list();
+    gift->set_active_id(40);
+    gift->set_open(1);
+    gift->add_param(1);
+    server.send(module_core::ID_S2C_ACTIVE_LIST_NOTIFY_ONLOGIN, login);
+    ASSERT_TRUE(frameUntil([icons] { return icons->_onlineGift->activeSelf(); })) << log.text();
+
+    // What the client sends after `before` frames, as ids.
+    auto sentSince = [this](std::size_t before) {
+        std::vector<int> ids;
+        const std::vector<testserver::ClientFrame> frames = server.frames();
+        for (std::size_t i = before; i < frames.size(); ++i) ids.push_back(static_cast<int>(frames[i].id));
+        return ids;
+    };
+    std::size_t before = server.frameCount();
+    ASSERT_TRUE(engine::tap(*icons->_onlineGift));
+    ASSERT_TRUE(frameUntil([&] { return server.frameCount() > before; })) << log.text();
+    EXPECT_EQ(sentSince(before), std::vector<int>{module_active::ID_C2S_ONLINE_AWARD_INFO_REQ});
+    auto asked = server.frames().back().as<module_active::PBMsgOnlineAwardInfoReq>();
+    ASSERT_TRUE(asked);
+    EXPECT_EQ(asked->client_param(), 0);
+    EXPECT_FALSE(log.contains("not available")) << log.text();
+
+    // The layouts list the dumpling event first; the activity registry says which is open.
+    features::ActiveConfigs::ActiveConfigList() = {{71, "dumpling"}, {60, "snowman"}};
+    auto holiday = [](int snowmanOpen, int dumplingOpen) {
+        module_core::PBMsgActiveListNotify list;
+        for (auto [id, open] : {std::pair{60, snowmanOpen}, std::pair{71, dumplingOpen}}) {
+            module_core::PBActiveOpen* cell = list.add_active_list();
+            cell->set_active_id(id);
+            cell->set_open(open);
+        }
+        features::ActiveData::Instance().updateList(list);
+    };
+    auto tapHoliday = [&] {
+        before = server.frameCount();
+        gui::UIEventListener::Get(*icons->_snoman)->onClick();
+        frameUntil([&] { return server.frameCount() > before; }, 20);
+        return sentSince(before);
+    };
+    holiday(1, 0);
+    EXPECT_EQ(tapHoliday(), std::vector<int>{module_snowman::ID_C2S_SNOWMAN_INFO_REQ});
+    holiday(0, 1);
+    EXPECT_EQ(tapHoliday(), std::vector<int>{module_dumpling::ID_C2S_DUMPLING_INFO_REQ});
+    holiday(1, 1);
+    EXPECT_EQ(tapHoliday(), std::vector<int>{module_dumpling::ID_C2S_DUMPLING_INFO_REQ})
+        << "the first open layout in the layouts' order";
+    holiday(0, 0);
+    EXPECT_TRUE(tapHoliday().empty());
 }
 
 // The server's answers to the visibility settings set the user's switches: the VIP level and

@@ -37,8 +37,8 @@ void onPlayerSettings(protocol::MessageId,
 
 void installPlayerSettingsHandlers() {
     net::NetGameReceive::installHandlers(net::ReplyOwner::Social, [](net::NetManager& manager) {
-        manager.Register<module_core::PBMsgPlayerSettingsRes>(module_core::ID_S2C_PLAYER_SETTINGS_RES,
-                                                              onPlayerSettings);
+        manager.Register<module_core::PBMsgPlayerSettingsRes>(
+            module_core::ID_S2C_PLAYER_SETTINGS_RES, onPlayerSettings);
     });
 }
 

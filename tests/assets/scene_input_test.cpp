@@ -1,6 +1,8 @@
 // The home scene's camera stops driven by drags, and the scene's pickable items found by taps
 // through hit testing.
 #include "assets/mesh/image_3d.h"
+#include "assets/scenes/main_scene_manager.h"
+#include "assets/scenes/scene_item_3d.h"
 #include "assets/scenes/menu_3d.h"
 #include "assets/scenes/scene_input.h"
 #include "assets/scenes/scene_lights.h"
@@ -48,6 +50,8 @@ TEST(ScenePickUpItems, TheShippedHomeSceneIsLitAndItsHeroesAreTappedThroughHitTe
     assets::registerSceneLightComponents();
     assets::registerMenu3DComponents();
     assets::registerMeshComponents();
+    assets::registerMainSceneComponents();
+    assets::registerSceneItemComponents();
     gui::registerComponents();
     {
         engine::World world;
@@ -66,6 +70,12 @@ TEST(ScenePickUpItems, TheShippedHomeSceneIsLitAndItsHeroesAreTappedThroughHitTe
         ASSERT_NE(cameraObject, nullptr);
         auto* camera = cameraObject->getComponent<engine::Camera>();
         ASSERT_NE(camera, nullptr);
+        // The scene holds nothing to pick: its pick-up layer carries the items, so a tap finds
+        // one item per team position and not a second one standing at the same place.
+        EXPECT_TRUE(engine::findObjectsOfType<ScenePickUpItem>().empty());
+        assets::MainSceneManager* layer = assets::MainSceneManager::Create("MainSceneColloder");
+        ASSERT_NE(layer, nullptr) << log.text();
+        EXPECT_EQ(layer->itemCount(), 6u);
         int tapped = 0;
         for (ScenePickUpItem* item : engine::findObjectsOfType<ScenePickUpItem>()) {
             ASSERT_NE(item->collider(), nullptr);
@@ -75,11 +85,12 @@ TEST(ScenePickUpItems, TheShippedHomeSceneIsLitAndItsHeroesAreTappedThroughHitTe
                 << item->gameObject()->name();
             auto* picked = hit.gameObject->getComponent<ScenePickUpItem>();
             ASSERT_NE(picked, nullptr);
-            EXPECT_EQ(picked->Index(), item->Index());
+            EXPECT_EQ(picked, item);
+            EXPECT_EQ(layer->GetItem(item->Index()), item);
             EXPECT_EQ(hit.gameObject->name(), "hero_" + std::to_string(item->Index()));
             ++tapped;
         }
-        EXPECT_EQ(tapped, 3);
+        EXPECT_EQ(tapped, 6);
 
         // The sky above the courtyard holds nothing to pick; a hero whose collider is off
         // cannot be tapped.

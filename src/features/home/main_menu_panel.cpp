@@ -8,6 +8,7 @@
 #include "assets/audio_manager.h"
 #include "assets/scenes/main_scene_manager.h"
 #include "assets/scenes/menu_3d.h"
+#include "assets/scenes/scene_item_3d.h"
 #include "assets/scenes/scene_manager.h"
 #include "config/error_config.h"
 #include "config/module_unlock_config.h"
@@ -223,6 +224,14 @@ void MainMenuPanel::onSceneLoaded() {
         items->OnClick() = [self](assets::ScenePickUpItem& item) {
             if (self) self->OnClickSceneItem(item);
         };
+        // A tap on the scene's touch surface is cast into the 3D scene at the pointer.
+        if (_scene) {
+            engine::Ref<assets::MainSceneManager> manager(items);
+            engine::Ref<engine::GameObject> surface(_scene->gameObject());
+            onClick(surface.get(), [manager, surface] {
+                if (manager) manager->Click(surface.get());
+            });
+        }
     }
     decreaseInitCount();
     if (assets::MainSceneManager* items = _colliderManager.get()) {
@@ -422,6 +431,7 @@ void MainMenuPanel::OnChangeHero(int current) {
 
 void MainMenuPanel::OnClickSceneItem(assets::ScenePickUpItem& item) {
     app::PlayerData& player = app::PlayerData::Instance();
+    if (!dynamic_cast<assets::SceneHeroItem*>(&item)) return;
     if (!player.heroTeam || item.Index() >= player.heroTeam->GetHeroCount()) return;
     if (isGuiding()()) core::MsgManager::Instance().SendMsg(core::MsgID::GUIDE_NEXT);
     openPopup("panels/HeroTeamPopup", teamBundle({{"teamPos", item.Index()}}));
@@ -432,6 +442,16 @@ void MainMenuPanel::onMessage(int32_t msgID, const core::BundlePtr& bundle) {
     auto flag = [&bundle](const char* key) { return bundle && bundle->getValue<bool>(key); };
     auto has = [&bundle](const char* key) { return bundle && bundle->contains(key); };
     switch (msgID) {
+        case M::MAINMENU_HERO_TEXTURES_STATUS:
+            // Screens over the home hide the heroines' pictures (and give them back) while
+            // they cover the scene.
+            if (has("status")) {
+                const bool show = flag("status");
+                for (const auto& item : m_CachedHeroList)
+                    if (auto* hero = dynamic_cast<assets::SceneHeroItem*>(item.get()))
+                        hero->HeroTextureStatus(show);
+            }
+            break;
         case M::MAINMENU_HEROS_DOT:
             setScaleOne(RedDotHero.get(), flag("mainmenu"));
             break;
@@ -507,6 +527,7 @@ void MainMenuPanel::describe(engine::Fields& f) {
     f.refs("_btnPetAnimations", &MainMenuPanel::_btnPetAnimations);
     f.ref("m_BtnMail", &MainMenuPanel::m_BtnMail);
     f.ref("mDotRight", &MainMenuPanel::mDotRight);
+    f.ref("_scene", &MainMenuPanel::_scene);
 }
 
 }  // namespace ui::home

@@ -12,8 +12,11 @@
 #include "engine/transform.h"
 #include "engine/world.h"
 #include "features/activities/active_data.h"
+#include "features/activities/online_gift_request.h"
 #include "features/campaign/campaign_net.h"
 #include "features/campaign/player_fb_data.h"
+#include "features/events/holiday_data.h"
+#include "features/events/holiday_requests.h"
 #include "features/items/item_card.h"
 #include "features/items/pack_data.h"
 #include "gui/event_listener.h"
@@ -109,7 +112,8 @@ void MenuTopIcons::bindClicks() {
     };
     bind(_levelAward.get(), [this] { onClickLevelAward(); });
     bind(_sevenDay.get(), [] { openPopup("panels/SevenDayPopup"); });
-    bind(_onlineGift.get(), [] { JumpToModuleClass::JumpTo("MODULE_ONLINEGIFT", nullptr); });
+    // The reply opens the online-gift screen: 0 asks for it to be opened.
+    bind(_onlineGift.get(), [] { features::active_request::ReqOnlineGiftInfo(0); });
     bind(_ranks.get(), [] { JumpToModuleClass::JumpTo("MODULE_RANK", nullptr); });
     bind(_whatIdo.get(), [] { JumpToModuleClass::JumpTo("MODULE_TASK", nullptr); });
     bind(_firstCharge.get(), [this] {
@@ -131,8 +135,12 @@ void MenuTopIcons::bindClicks() {
         if (stage > 0) features::campaign_request::GetStagesInfo({stage}, true);
     });
     bind(_btnChangeEquip.get(), [this] { onChangeEquip(); });
+    // The open event layout says which holiday event the icon stands for.
     bind(_snoman.get(), [] {
-        engine::Log::warning("navigation: the holiday event is not available in this build");
+        if (features::ActiveConfigs::IsSnowActive())
+            features::event_request::GetSnowInfoReq();
+        else if (features::ActiveConfigs::isDumplingActive())
+            features::event_request::GetDumplingInfoReq();
     });
 }
 

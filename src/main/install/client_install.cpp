@@ -49,6 +49,7 @@
 #include "features/jewels/tp_jewel.h"
 #include "features/shop/draw_card_one_panel.h"
 #include "features/social/player_info_popup.h"
+#include "features/social/player_settings_handlers.h"
 #include "features/tasks/task_list.h"
 #include "features/team/register_team.h"
 #include "features/wardrobe/pets.h"
@@ -145,6 +146,7 @@ void installClient(engine::World& world, ClientObservers observers) {
     features::installActivityItemServices();
     features::installEquipmentItemServices();
     features::installFeatureAssetsHooks();
+    features::installPlayerSettingsHandlers();
     battle::installCardTables();
     battle::installResultServices();
     features::installCampaignBattleServices();

@@ -63,6 +63,14 @@
 #include "features/home/menu_top_icons.h"
 #include "engine/world.h"
 #include "features/activities/active_data.h"
+#include "features/events/holiday_data.h"
+#include "features/social/player_settings_handlers.h"
+#include "assets/switch_mnager.h"
+#include "app/role_base_install.h"
+#include "gui/event_listener.h"
+#include "protocol/module_active.pb.h"
+#include "protocol/module_dumpling.pb.h"
+#include "protocol/module_snowman.pb.h"
 #include "features/equipment/equip_team.h"
 #include "features/home/red_dot_manager.h"
 #include "ui/widgets/ui_effect_config.h"
@@ -329,6 +337,96 @@ TEST_F(HomeRoadTest, TheActivityListAtLoginReachesTheIconsAndTheDots) {
     EXPECT_EQ(features::ActiveData::Instance().getActiveRedPoint(25), 1);
 }
 
+// The online-gift icon asks for the online gift (0: open its screen with the reply) instead of
+// opening a screen itself; the holiday icon asks for the information of the event whose layout
+// is open now, in the layouts' order, and for nothing while none is.
+TEST_F(HomeRoadTest, TheOnlineGiftAndHolidayIconsSendTheirInformationRequests) {
+    enterHome();
+    server.proceed();
+    auto* icons = engine::World::current().findObjectOfType<ui::home::MenuTopIcons>();
+    ASSERT_NE(icons, nullptr);
+    module_core::PBMsgActiveListNotifyOnLogin login;
+    module_core::PBActiveOpen* gift = login.mutable_active_list()->add_active_list();
+    gift->set_active_id(40);
+    gift->set_open(1);
+    gift->add_param(1);
+    server.send(module_core::ID_S2C_ACTIVE_LIST_NOTIFY_ONLOGIN, login);
+    ASSERT_TRUE(frameUntil([icons] { return icons->_onlineGift->activeSelf(); })) << log.text();
+
+    // What the client sends after `before` frames, as ids.
+    auto sentSince = [this](std::size_t before) {
+        std::vector<int> ids;
+        const std::vector<testserver::ClientFrame> frames = server.frames();
+        for (std::size_t i = before; i < frames.size(); ++i) ids.push_back(static_cast<int>(frames[i].id));
+        return ids;
+    };
+    std::size_t before = server.frameCount();
+    ASSERT_TRUE(engine::tap(*icons->_onlineGift));
+    ASSERT_TRUE(frameUntil([&] { return server.frameCount() > before; })) << log.text();
+    EXPECT_EQ(sentSince(before), std::vector<int>{module_active::ID_C2S_ONLINE_AWARD_INFO_REQ});
+    auto asked = server.frames().back().as<module_active::PBMsgOnlineAwardInfoReq>();
+    ASSERT_TRUE(asked);
+    EXPECT_EQ(asked->client_param(), 0);
+    EXPECT_FALSE(log.contains("not available")) << log.text();
+
+    // The layouts list the dumpling event first; the activity registry says which is open.
+    features::ActiveConfigs::ActiveConfigList() = {{71, "dumpling"}, {60, "snowman"}};
+    auto holiday = [](int snowmanOpen, int dumplingOpen) {
+        module_core::PBMsgActiveListNotify list;
+        for (auto [id, open] : {std::pair{60, snowmanOpen}, std::pair{71, dumplingOpen}}) {
+            module_core::PBActiveOpen* cell = list.add_active_list();
+            cell->set_active_id(id);
+            cell->set_open(open);
+        }
+        features::ActiveData::Instance().updateList(list);
+    };
+    auto tapHoliday = [&] {
+        before = server.frameCount();
+        gui::UIEventListener::Get(*icons->_snoman)->onClick();
+        frameUntil([&] { return server.frameCount() > before; }, 20);
+        return sentSince(before);
+    };
+    holiday(1, 0);
+    EXPECT_EQ(tapHoliday(), std::vector<int>{module_snowman::ID_C2S_SNOWMAN_INFO_REQ});
+    holiday(0, 1);
+    EXPECT_EQ(tapHoliday(), std::vector<int>{module_dumpling::ID_C2S_DUMPLING_INFO_REQ});
+    holiday(1, 1);
+    EXPECT_EQ(tapHoliday(), std::vector<int>{module_dumpling::ID_C2S_DUMPLING_INFO_REQ})
+        << "the first open layout in the layouts' order";
+    holiday(0, 0);
+    EXPECT_TRUE(tapHoliday().empty());
+}
+
+// The server's answers to the visibility settings set the user's switches: the VIP level and
+// the title follow "param" (1: shown); a reply of an unknown settings type changes nothing.
+TEST_F(HomeRoadTest, ThePlayerSettingsReplySetsTheVisibilitySwitches) {
+    app::installAppSlots();
+    features::installPlayerSettingsHandlers();
+    enterHome();
+    server.proceed();
+    assets::SwitchMnager& switches = assets::SwitchMnager::Instance();
+    ASSERT_TRUE(frameUntil([this] { return hud->textSilver->text() == "99999"; })) << log.text();
+    // The role base's values: the title shown, the VIP level hidden.
+    EXPECT_FALSE(switches.IsShowVIP());
+    EXPECT_TRUE(switches.IsShowTitle());
+    auto reply = [](int type, int param) {
+        module_core::PBMsgPlayerSettingsRes res;
+        res.set_settings_type(type);
+        res.set_param(param);
+        return res;
+    };
+    server.send(module_core::ID_S2C_PLAYER_SETTINGS_RES, reply(1, 1))
+        .send(module_core::ID_S2C_PLAYER_SETTINGS_RES, reply(2, 0));
+    ASSERT_TRUE(frameUntil([&] { return switches.IsShowVIP() && !switches.IsShowTitle(); }))
+        << log.text();
+    server.send(module_core::ID_S2C_PLAYER_SETTINGS_RES, reply(7, 0));
+    ASSERT_TRUE(frameUntil([this] { return log.contains("unknown settings type 7"); })) << log.text();
+    EXPECT_TRUE(switches.IsShowVIP());
+    EXPECT_FALSE(switches.IsShowTitle());
+    server.send(module_core::ID_S2C_PLAYER_SETTINGS_RES, reply(1, 0));
+    ASSERT_TRUE(frameUntil([&] { return !switches.IsShowVIP(); })) << log.text();
+}
+
 // The role base made the equipment team; a wear reply changes what the slot wears.
 TEST_F(HomeRoadTest, AWearReplyChangesTheEquipmentTeam) {
     enterHome();
@@ -440,17 +538,78 @@ TEST_F(HomeRoadTest, TheHudsTeamAndBagButtonsOpenTheirPopupsWhenTapped) {
         << log.text();
 }
 
-TEST_F(HomeRoadTest, TappingAHeroineOpensTheTeamAtHerPosition) {
+// The home scene takes touches through its touch surface on the shipped template: a touch
+// where a heroine stands goes through the UI camera to the surface and from there, through the
+// scene camera, to her item; a slide to the left brings the next heroine in front, and the
+// buttons that act on the heroine shown aim at her.
+TEST_F(HomeRoadTest, TouchesOnTheSceneReachTheHeroinesAndASlideMovesBetweenThem) {
+    world.setScreenSize(640, 960);
     enterHome();
     std::vector<std::string> popups;
     ui::home::navigationActions().screenExists = [](const std::string&) { return true; };
     ui::home::navigationActions().showPopup = [&](const std::string& path, core::BundlePtr b) {
-        popups.push_back(path + " " + std::to_string(b->getValue<int>("teamPos")));
+        std::string line = path;
+        for (const char* key : {"type", "teamPos"})
+            if (b && b->contains(key)) line += std::string(" ") + key + "=" + std::to_string(b->getValue<int>(key));
+        popups.push_back(line);
     };
-    home->OnClickSceneItem(*home->heroItems()[1]);
-    // An item beyond the team does nothing.
-    home->OnClickSceneItem(*home->sceneItems()->GetItem(4));
-    EXPECT_EQ(popups, std::vector<std::string>{"panels/HeroTeamPopup 1"});
+    engine::Camera* camera = hud->sceneCamera();
+    ASSERT_NE(camera, nullptr);
+    engine::Input& input = engine::Input::of(world);
+    // Where the upper body of the heroine at a team position is drawn.
+    auto standing = [&](int index) {
+        assets::ScenePickUpItem* item = home->sceneItems()->GetItem(index);
+        engine::Vec3 at = item->collider()->worldCenter();
+        at.y += 0.9f;
+        const engine::Vec3 p = camera->worldToScreenPoint(at);
+        return engine::Vec2{p.x, p.y};
+    };
+    auto touch = [&](engine::Vec2 at) {
+        const std::size_t before = popups.size();
+        input.touchDown(0, at);
+        input.frameBreak();
+        input.touchUp(0, at);
+        input.frameBreak();
+        return frameUntil([&] { return popups.size() > before; }, 10);
+    };
+
+    // The first heroine stands in front: touched, she opens the team at her position.
+    ASSERT_TRUE(touch(standing(0))) << log.text();
+    EXPECT_EQ(popups.back(), "panels/HeroTeamPopup teamPos=0");
+    // The sky above her holds nothing to pick.
+    EXPECT_FALSE(touch({320, 940}));
+
+    // A slide of 120 pixels to the left brings the second heroine in front.
+    const engine::Vec2 from{320, 600};
+    input.touchDown(0, from);
+    for (int i = 1; i <= 6; ++i) {
+        input.frameBreak();
+        input.touchMove(0, from + engine::Vec2{-20.0f * static_cast<float>(i), 0});
+    }
+    input.frameBreak();
+    input.touchUp(0, from + engine::Vec2{-120, 0});
+    input.frameBreak();
+    ASSERT_TRUE(frameUntil([this] { return home->mCurIndex == 1; }, 30)) << log.text();
+    EXPECT_TRUE(popups.size() == 1u) << "a slide is no tap";
+    EXPECT_NEAR(camera->transform().position().x, 6.0f, 1e-4);
+
+    ASSERT_TRUE(touch(standing(1))) << log.text();
+    EXPECT_EQ(popups.back(), "panels/HeroTeamPopup teamPos=1");
+    ASSERT_TRUE(engine::tap(*home->_btnBaoshi));
+    ASSERT_TRUE(frameUntil([&] { return popups.size() == 3u; }, 10));
+    EXPECT_EQ(popups.back(), "panels/HeroTeamPopup type=3 teamPos=1");
+    EXPECT_EQ(home->petSoundName(), "wj_640") << "no pet at the heroine in front";
+
+    // The team holds two heroines: a slide further left snaps back to the second.
+    input.touchDown(0, from);
+    input.frameBreak();
+    input.touchMove(0, from + engine::Vec2{-120, 0});
+    input.frameBreak();
+    input.touchUp(0, from + engine::Vec2{-120, 0});
+    input.frameBreak();
+    frameUntil([] { return false; }, 15);
+    EXPECT_EQ(home->mCurIndex, 1);
+    EXPECT_NEAR(camera->transform().position().x, 6.0f, 1e-4);
 }
 
 }  // namespace

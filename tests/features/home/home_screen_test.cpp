@@ -7,6 +7,7 @@
 #include "assets/scenes/scene_item_3d.h"
 #include "core/msg_id.h"
 #include "gui/event_listener.h"
+#include "gui/texture_widget.h"
 #include "home_screens_fixture.h"
 #include "protocol/module_hero.pb.h"
 #include "features/home/home_least_forms.h"
@@ -201,6 +202,31 @@ TEST_F(HomeScreenTest, HeroinesStandOnTheSceneItemsAndFollowTheFashion) {
     send(MsgID::UPDATE_HERO_TEAM);
     EXPECT_TRUE(log.contains(engine::LogLevel::Error, "Can not find the hero at heroPos : 2"));
     EXPECT_EQ(home.heroItems().size(), 1u);
+}
+
+// Screens over the home hide the heroines' pictures and show them again; a message without
+// the key changes nothing.
+TEST_F(HomeScreenTest, TheTexturesMessageHidesAndShowsEveryHeroinesPicture) {
+    teamOfTwo();
+    MainMenuPanel& home = open();
+    ASSERT_EQ(home.heroItems().size(), 2u);
+    auto shown = [&home] {
+        std::vector<bool> out;
+        for (const auto& item : home.heroItems()) {
+            auto* hero = dynamic_cast<assets::SceneHeroItem*>(item.get());
+            gui::UITexture* picture = hero && hero->item3D() ? hero->item3D()->cardTexture() : nullptr;
+            out.push_back(picture && picture->gameObject()->activeSelf());
+        }
+        return out;
+    };
+    EXPECT_EQ(shown(), (std::vector<bool>{true, true}));
+    send(MsgID::MAINMENU_HERO_TEXTURES_STATUS, bundleOf<bool>({{"status", false}}));
+    EXPECT_EQ(shown(), (std::vector<bool>{false, false}));
+    send(MsgID::MAINMENU_HERO_TEXTURES_STATUS, bundleOf<bool>({{"other", true}}));
+    send(MsgID::MAINMENU_HERO_TEXTURES_STATUS);
+    EXPECT_EQ(shown(), (std::vector<bool>{false, false}));
+    send(MsgID::MAINMENU_HERO_TEXTURES_STATUS, bundleOf<bool>({{"status", true}}));
+    EXPECT_EQ(shown(), (std::vector<bool>{true, true}));
 }
 
 TEST_F(HomeScreenTest, ReturningHomeKeepsOnePickUpLayer) {

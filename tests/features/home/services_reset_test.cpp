@@ -75,8 +75,14 @@ TEST(HomeServicesTest, TheSlotsAndTheFeaturesStateTheHomeReadsAreBackToTheirDefa
          [] { features::playerPets() = std::make_unique<features::Pets>(module_core::PBMsgRoleBaseInfoRes{}); },
          [] { return !features::playerPets(); }},
         {"features::HolidayData", features::services,
-         [] { features::snowManActiveData().IsFinish = true; },
-         [] { return !features::snowManActiveData().IsFinish; }},
+         [] {
+             features::snowManActiveData().IsFinish = true;
+             features::ActiveConfigs::ActiveConfigList().push_back({60, "snowman"});
+         },
+         [] {
+             return !features::snowManActiveData().IsFinish &&
+                    features::ActiveConfigs::ActiveConfigList().empty();
+         }},
         {"features::WhereGoInfo", features::services,
          [] { features::WhereGoInfo::Instance().FragList.emplace_back(); },
          [] { return features::WhereGoInfo::Instance().FragList.empty(); }},

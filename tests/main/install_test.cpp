@@ -34,8 +34,6 @@ namespace fs = std::filesystem;
 // entries here; the test fails on an entry whose slot is installed, so the list never goes stale.
 const std::map<std::string, std::string>& notBuiltYet() {
     static const std::map<std::string, std::string> list = {
-        // The level-up result popup of the growth feature.
-        {"battle::ResultServices::checkLevelUp", "features/growth (the level-up result)"},
         // The guide's views (the guide, the story and the first battle's skip); only the guide
         // and story records are built.
         {"features::CampaignServices::forcedPanel", "features/guide (the guide view)"},

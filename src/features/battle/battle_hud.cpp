@@ -7,6 +7,7 @@
 #include "engine/game_object.h"
 #include "engine/world.h"
 #include "features/battle/battle_intro.h"
+#include "features/items/item_controls.h"
 #include "features/battle/battle_root.h"
 #include "features/battle/battle_settings_popup.h"
 #include "features/battle/fight_data.h"
@@ -182,6 +183,8 @@ void registerHudComponents() {
     engine::ComponentTypes::add<FightUIPopup>("FightUIPopup");
     engine::ComponentTypes::add<BattleSettingsPopup>("BattleSettingsPopup");
     engine::ComponentTypes::add<HudEffect>("HudEffect");
+    // The dropped-item icon of the HUD's item template.
+    engine::ComponentTypes::add<features::DropItemIcon>("DropItemIcon");
     registerIntroComponents();
 }
 

@@ -21,6 +21,7 @@
 #include "features/battle/battle_cards.h"
 #include "features/battle/battle_root.h"
 #include "features/battle/fight.h"
+#include "features/battle/end_routes.h"
 #include "features/battle/fight_data.h"
 #include "net/event_steps.h"
 #include "net/net_game_receive.h"
@@ -216,6 +217,7 @@ void installBattlePresentation() {
     FightData& data = FightData::Instance();
     if (!data.hasEndRoute(FightData::FirstBattle))
         data.setEndRoute(FightData::FirstBattle, firstBattleEnd);
+    installEndRoutes();
     installBattleHandlers();
 }
 

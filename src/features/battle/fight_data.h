@@ -64,6 +64,18 @@ public:
     // Routes the outcome by battle type; `report` may be null.
     void FightEnd(bool isWin, const module_fight::PBFightEndReportList* report, int32_t srcDie,
                   int32_t decDie);
+    // The military exam's result: both sides' hero states from the first end report against
+    // the exam's cached hero lists (a hero of the cache that did not fight keeps its hit
+    // points); nothing is sent without an end report.
+    void MilitaryFightEnd(bool isWin, const module_fight::PBFightEndReportList* report);
+    // The where-to-go hunt's result with the hunt's boss flag and the difficulty; nothing is
+    // sent without an end report.
+    void WhereGoFightEnd(bool isWin, const module_fight::PBFightEndReportList* report,
+                         int32_t whereGoDifficult);
+    // The first entry whose HeroID is heroId, or null.
+    static const module_fight::PBClientHeroInfo* getHeroInfoByHeroId(
+        const google::protobuf::RepeatedPtrField<module_fight::PBClientHeroInfo>& list,
+        int32_t heroId);
     // 0 draw or not the player's report, else 1 won and 2 lost from the player's side.
     static int32_t IsWin(const module_fight::PBFightEndReport& report, int32_t roleId);
 

@@ -9,6 +9,7 @@
 #include "battle/logic/layer_services.h"
 #include "config/db_configs.pb.h"
 #include "config/db_proto_manager.h"
+#include "features/items/item_controls.h"
 #include "config/module_unlock_config.h"
 #include "config/proto_manager.h"
 #include "core/language_util.h"
@@ -613,8 +614,15 @@ void FightUIPopup::BoxItemsAnimation(const std::vector<module_props::PBPropsInfo
         icon->transform().setLocalPosition({320, 380, 0});
         icon->transform().setLocalScale(Vec3::one());
         icon->setActive(true);
+        // The dropped-item icon shows the record's own card and says what it adds to the counter.
+        DropAwards award;
+        if (auto* drop = icon->getComponent<features::DropItemIcon>()) {
+            drop->SetPropsInfo(items[i], award.items, award.silvers);
+        } else {
+            engine::Log::error("FightUIPopup: the item template has no DropItemIcon");
+            award = dropAward(items[i]);
+        }
         for (gui::UIWidget* w : icon->getComponentsInChildren<gui::UIWidget>(true)) w->setAlpha(0);
-        const DropAwards award = dropAward(items[i]);
         // One flight component each, on the HUD (the icon goes at the end of its flight).
         auto* flight = gameObject()->addComponent<ui::UIParabolicImg>();
         engine::Ref<ui::UIParabolicImg> done(flight);

@@ -1,4 +1,5 @@
 #include "features/battle/result_screens.h"
+#include "features/battle/military_control_move.h"
 
 #include "core/slots.h"
 #include "battle/logic/layer_services.h"
@@ -57,6 +58,7 @@ void registerResultComponents() {
     registerHudComponents();
     engine::ComponentTypes::add<BattleWinPopup>("BattleWinPopup");
     engine::ComponentTypes::add<BattleLosePopup>("BattleLosePopup");
+    engine::ComponentTypes::add<MilitaryControlMove>("MilitaryControlMove");
     engine::ComponentTypes::add<BattleSweepResultPopup>("BattleSweepResultPopup");
     engine::ComponentTypes::add<BattleWinHeroItem>("BattleWinHeroItem");
     engine::ComponentTypes::add<BattleWinDropItem>("BattleWinDropItem");

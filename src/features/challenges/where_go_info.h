@@ -23,6 +23,8 @@ public:
     std::vector<module_props::PBPropsInfo> FragList;
     // The fragments received since the jigsaw was last shown, by props id.
     std::vector<int32_t> NewFragIds;
+    // The battle being fought is the hunt's boss (recorded when its fight was asked for).
+    bool IsBoss = false;
 
     // All nine fragments are owned.
     bool IsFinished() const;

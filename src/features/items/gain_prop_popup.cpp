@@ -12,7 +12,9 @@
 #include "engine/world.h"
 #include "features/items/guide_triggers.h"
 #include "features/items/item_toast.h"
+#include "features/items/items_services.h"
 #include "gui/panel.h"
+#include "protocol/module_drop.pb.h"
 #include "ui/framework/panel_manager.h"
 
 namespace features {
@@ -38,6 +40,30 @@ engine::Vec3 defaultOffset(GainPropPopup::AdapterType type) {
 
 }  // namespace
 
+bool GainPropPopup::readProps(const core::Bundle& bundle,
+                              std::vector<module_props::PBPropsInfo>& out) {
+    // Gains come as the records themselves (the bag's notice) or as the drop list of a reply
+    // (the campaign's chests, boxes and first clears), shared or copied.
+    const std::type_info* type = bundle.getTypeOf("props");
+    if (type == nullptr) return false;
+    if (*type == typeid(std::vector<module_props::PBPropsInfo>)) {
+        out = bundle.getValue<std::vector<module_props::PBPropsInfo>>("props");
+        return true;
+    }
+    const module_drop::PBDropList* list = nullptr;
+    module_drop::PBDropList copy;
+    if (auto shared = bundle.getValue<std::shared_ptr<const module_drop::PBDropList>>("props")) {
+        copy = *shared;
+        list = &copy;
+    } else if (*type == typeid(module_drop::PBDropList)) {
+        copy = bundle.getValue<module_drop::PBDropList>("props");
+        list = &copy;
+    }
+    if (list == nullptr) return false;
+    out.assign(list->props_list().begin(), list->props_list().end());
+    return true;
+}
+
 void GainPropPopup::start() {
     if (auto* panel = gameObject()->getComponent<gui::UIPanel>()) panel->setDepth(kPanelDepth);
     PanelBase::start();
@@ -52,10 +78,16 @@ void GainPropPopup::initialize(const core::BundlePtr& bundle) {
     if (assets::AudioManager* audio = assets::AudioManager::existing()) {
         audio->PlayOneShortSound("audio/sound/u_get");
     }
+    // A role level-up held back for the end of the gain shows now.
+    callItemsSlot(itemsServices().checkLevelUp, 0.0f, 0.0f);
     // A popup without records closes like an empty gain rather than staying for good.
     ui::PanelManager::Instance().ClosePopup(gameObject(), kCloseDelay, this);
     if (!bundle || !bundle->contains("props")) return;
-    m_props = bundle->getValue<std::vector<module_props::PBPropsInfo>>("props");
+    if (!readProps(*bundle, m_props)) {
+        engine::Log::error(std::string("GainPropPopup: \"props\" holds ") +
+                           bundle->getTypeOf("props")->name() +
+                           ", neither a list of records nor a drop list; nothing is shown");
+    }
     mCallback = bundle->getValue<std::function<void()>>("callback");
     if (bundle->contains("adapter")) mType = bundle->getValue<AdapterType>("adapter");
     if (bundle->contains("offset")) m_offset = bundle->getValue<engine::Vec3>("offset");

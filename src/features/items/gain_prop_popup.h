@@ -23,7 +23,8 @@ public:
     // Hero experience records take no row.
     static constexpr int kHeroExpId = module_props::NUMERICAL_HERO_EXP;
     enum class AdapterType : int32_t { Top = 0, Center = 1, Bottom = 2 };
-    // Bundle: "props" (std::vector<module_props::PBPropsInfo>), "callback"
+    // Bundle: "props" (std::vector<module_props::PBPropsInfo>, or a module_drop::PBDropList
+    // as a shared handle or a value: its records), "callback"
     // (std::function<void()>), "adapter" (AdapterType), "offset" (engine::Vec3).
 
     engine::Ref<engine::GameObject> _itemParent;
@@ -37,6 +38,8 @@ public:
 
     const std::vector<engine::Ref<engine::GameObject>>& rows() const { return m_rows; }
     static void describe(engine::Fields& f);
+    // The gained records under "props"; false (out untouched) when the key holds neither form.
+    static bool readProps(const core::Bundle& bundle, std::vector<module_props::PBPropsInfo>& out);
 
 protected:
     void bindWidgets() override;

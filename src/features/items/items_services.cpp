@@ -65,6 +65,7 @@ namespace {
         .slot("activityOpen", "features/activities", &features::ItemsServices::activityOpen)
         .slot("refreshMoneyCell", "features/home", &features::ItemsServices::refreshMoneyCell)
         .notSlot("jigsaw")
+        .slot("checkLevelUp", "features/growth", &features::ItemsServices::checkLevelUp)
         .notSlot("toastQueue")
         .declare();
 }  // namespace

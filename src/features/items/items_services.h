@@ -79,6 +79,9 @@ struct ItemsServices {
     // Shows a player value (2 silver, 3 gold) in a screen's money cell object.
     std::function<void(engine::GameObject& cell, int valueType)> refreshMoneyCell;
     JigsawPieces jigsaw;
+    // The growth feature's level-up result: shows the role's pending level-up (after delay1
+    // seconds) and answers whether one was pending.
+    std::function<bool(float delay1, float delay2)> checkLevelUp;
     // The object of the rising-toast queue (GainPropManager), once one woke.
     engine::Ref<engine::GameObject> toastQueue;
 };

@@ -32,6 +32,7 @@
 #include "features/chat/chat_role_base.h"
 #include "features/equipment/equipment_item_services.h"
 #include "features/equipment/tp_equip.h"
+#include "features/growth/level_up_result.h"
 #include "features/growth/qinpu_data.h"
 #include "features/growth/tp_xinji.h"
 #include "features/guide/guide_records.h"
@@ -105,6 +106,8 @@ void installClient(engine::World& world, ClientObservers observers) {
     features::installItemHandlers();
     features::installCombinedCardMaker();
     features::installItemTips();
+    // The gained-items popup's and the result screens' level-up result.
+    features::installLevelUpCheck();
     features::installBroadcastLanes();
     app::installLoadingTipSource();
     // Campaign: its replies (the world information among them) and services.

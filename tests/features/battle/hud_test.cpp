@@ -23,7 +23,12 @@
 #include "engine/services.h"
 #include "engine/transform.h"
 #include "engine/world.h"
+#include "features/items/item_card.h"
+#include "features/items/item_card_maker.h"
+#include "features/items/item_config.h"
+#include "features/items/register_items.h"
 #include "gui/label.h"
+#include "ui/widgets/card_creater.h"
 #include "gui/sprite.h"
 #include "ui/framework/dialogs/toast.h"
 #include "ui/framework/panel_manager.h"
@@ -90,6 +95,13 @@ protected:
                 row.set_battleid(kind == 31 ? kQltBattle : kMogeBattle);
                 ASSERT_TRUE(b.add(config::ConfigFile::active_coolpltaform_battle_config, row));
             }
+            db_configs::item_config tea;
+            tea.set_itemid(20805);
+            tea.set_itemtype(2);
+            tea.set_itemcolor(3);
+            tea.set_itemname("Tea leaves");
+            tea.set_itemres("icon");
+            ASSERT_TRUE(b.add(config::ConfigFile::item_config, tea));
             for (const char* goal : {"1000", "5000"}) {
                 db_configs::active_challenge_award_description_config row;
                 row.set_damage(goal);
@@ -97,6 +109,9 @@ protected:
             }
         });
         config::ProtoManager::Instance().setProto(std::make_shared<config::ModuleUnlockConfig>(), true);
+        config::ProtoManager::Instance().setProto(std::make_shared<features::ItemConfig>(), true);
+        ui::CardCreater::install(std::make_shared<features::ItemCardMaker>());
+        features::registerItemsComponents();
         core::LanguageUtil::Init(
             "Auto_Open = auto opens at level {0}\nFight_Skip_Delay = skip in {0} s\n"
             "QLT_Fight_Label = round {0}\nMoge_Fight_Label = damage {0}\n");
@@ -470,17 +485,24 @@ TEST_F(HudTest, TheRoundItemAndTitleLabelsAndTheAdvisersBars) {
     module_props::PBPropsInfo item, silver;
     item.set_props_type(2);
     item.set_props_id(20805);
+    item.set_props_info_id(20805);
     item.set_props_num(3);
     silver.set_props_type(1);
     silver.set_props_info_id(2);
     silver.set_props_num(100);
     FightUIManager::Instance().FightBoxItemsAnimation({item, silver});
     frames(1);
-    EXPECT_NE(findPath(std::string(kHud) + "/_proto(Clone)"), nullptr);
+    // Each flying icon shows the card of its own record, read from the item table.
+    engine::GameObject* flying = findPath(std::string(kHud) + "/_proto(Clone)");
+    ASSERT_NE(flying, nullptr);
+    auto* card = flying->getComponentInChildren<features::ItemCard>(true);
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->CardName(), "Tea leaves");
     run("wait 2.5s\n");
     EXPECT_EQ(findPath(std::string(kHud) + "/_proto(Clone)"), nullptr);
-    EXPECT_EQ(FightUIPopup::Instance()->mAmountItems, 7);
-    EXPECT_EQ(text(std::string(kHud) + "/battleUIs/textItems"), "7");
+    // The icon counts a numerical record (the silver) as one picked-up item.
+    EXPECT_EQ(FightUIPopup::Instance()->mAmountItems, 8);
+    EXPECT_EQ(text(std::string(kHud) + "/battleUIs/textItems"), "8");
     // The advisers' bars are the HUD's, by hero index.
     hooks().createPet({2});
     hooks().updatePetMoral(2, 3);

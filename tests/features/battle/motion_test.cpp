@@ -11,7 +11,9 @@
 #include "features/battle/battle_deaths.h"
 #include "features/battle/battle_entries.h"
 #include "features/battle/battle_motion.h"
+#include "features/battle/battle_root.h"
 #include "features/battle/battle_shake.h"
+#include "features/battle/military_control_move.h"
 #include "features/battle/fanimation.h"
 #include "features/battle/ftween.h"
 #include "config/db_configs.pb.h"
@@ -703,6 +705,51 @@ TEST_F(PortraitTest, TheSkillBannerShowsOnlyWithItsRecordAndPicture) {
         frames(1);
         EXPECT_EQ(animation->isPlaying(), c.plays) << c.name;
     }
+}
+
+}  // namespace
+}  // namespace viewtest
+
+namespace viewtest {
+namespace {
+
+// The military exam's march walks with the battle's pieces: one fifth of its clip per step, and
+// the opponent's portrait under the battle camera, shown when the step ends.
+TEST_F(WalkTest, TheMilitaryMarchWalksOneFifthOfItsClipAndThenShowsTheOpponent) {
+    battle::Battle3DRoot* root = battle::Battle3DRoot::Instance();
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(battle::MilitaryControlMove::Instance(), nullptr) << "a battle scene has no march";
+    engine::GameObject* marchGo = engine::GameObject::create("March", root->gameObject());
+    auto* walk = marchGo->addComponent<engine::Animation>();
+    walk->setPlayAutomatically(false);
+    auto clip = std::make_shared<engine::AnimationClip>();
+    clip->setLength(5.0);
+    walk->addClip(clip, "march");
+    auto* march = marchGo->addComponent<battle::MilitaryControlMove>();
+    march->animWalk = engine::Ref<engine::Animation>(walk);
+    march->clipNameShakeWalk = "march";
+    ASSERT_EQ(battle::MilitaryControlMove::Instance(), march);
+    EXPECT_DOUBLE_EQ(march->stepLength(), 1.0);
+
+    march->InitStepPos(3);
+    EXPECT_EQ(walk->state("march")->lastSampledTime(), std::optional<double>(3.0));
+    EXPECT_FALSE(walk->isPlaying());
+
+    // An opponent without records: its portrait removes itself and the march goes on.
+    march->InitEnemyInfo(9999, -1, 0, "Rival", true, false);
+    EXPECT_EQ(march->mShowName, "Rival");
+    EXPECT_TRUE(march->mIsNpc);
+    EXPECT_FALSE(march->mes);
+
+    int done = 0;
+    march->StartMove(2, [&] { ++done; });
+    EXPECT_TRUE(walk->isPlaying("march"));
+    EXPECT_NEAR(timeUntil([&] { return done == 1; }, 0.01, 300), 1.0, 0.03);
+    EXPECT_FALSE(walk->isPlaying());
+    EXPECT_FALSE(march->walking());
+    march->EnemyShowOff();
+    frames(1);
+    EXPECT_TRUE(camera().gameObject()->getComponentsInChildren<battle::MoveEnemyShow>(true).empty());
 }
 
 }  // namespace

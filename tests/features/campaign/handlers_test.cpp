@@ -8,6 +8,8 @@
 #include "config/module_unlock_config.h"
 #include "features/campaign/campaign_net.h"
 #include "features/campaign/he_tang_manager.h"
+#include "features/items/gain_prop_popup.h"
+#include "features/items/register_items.h"
 #include "protocol/module_battle.pb.h"
 #include "testing/server/test_server.h"
 
@@ -23,9 +25,11 @@ protected:
         buildUi();
         for (const char* stub :
              {"panels/HeDengPanel", "panels/MainMenuPanel", "panels/PromotionPopup",
-              "panels/GainPropPopup", "panels/BattleWinPopup", "panels/BattleSweepResultPopup",
-              "panels/GateInfoPopup", "panels/GateMapPopup"})
+              "panels/BattleWinPopup", "panels/BattleSweepResultPopup", "panels/GateInfoPopup",
+              "panels/GateMapPopup"})
             stubScreen(stub);
+        // The gained-items popup is the shipped one: the rows it shows are what the player sees.
+        features::registerItemsComponents();
         config::ProtoManager::Instance().setProto(std::make_shared<config::GameConfig>(), true);
         ui::PanelManager::Instance().SetChangePanelCallback(
             [this](const ui::PanelData& panel) { opened.push_back(panel.path()); });
@@ -61,6 +65,12 @@ protected:
         int n = 0;
         for (const auto& f : server.frames()) n += f.id == id ? 1 : 0;
         return n;
+    }
+    // The rows of the open gained-items popup; -1 without one.
+    static int gainRows() {
+        auto* popup = dynamic_cast<features::GainPropPopup*>(
+            ui::PanelManager::Instance().CheckPanelBase(features::GainPropPopup::kPath));
+        return popup ? static_cast<int>(popup->rows().size()) : -1;
     }
 
     static mb::PBStageBattleInfo stageWithBattles(int32_t stage, std::vector<int32_t> battles) {
@@ -199,6 +209,12 @@ TEST_F(Handlers, AStarChestReplyUpdatesTheAwardsAndReleasesTheChest) {
     res.set_star(6);
     auto* award = res.mutable_star_award_list()->add_award_list();
     award->set_star(3);
+    for (int32_t id : {20001, 20002}) {
+        auto* prop = award->mutable_props_list()->add_props_list();
+        prop->set_props_type(2);
+        prop->set_props_id(id);
+        prop->set_props_num(1);
+    }
     res.mutable_star_award_list()->add_rece_star_award(3);
     deliver(mb::ID_S2C_BATTLE_GET_STAR_AWARD, res);
     EXPECT_FALSE(guard.pending());
@@ -208,6 +224,7 @@ TEST_F(Handlers, AStarChestReplyUpdatesTheAwardsAndReleasesTheChest) {
     res.set_star(3);
     deliver(mb::ID_S2C_BATTLE_GET_STAR_AWARD, res);
     EXPECT_EQ(popups(), (std::vector<std::string>{"GainPropPopup"}));
+    EXPECT_EQ(gainRows(), 2) << "the chest's two items";
 }
 
 TEST_F(Handlers, TheElitePurchaseAsksOnceAndPaysOnce) {
@@ -264,10 +281,12 @@ TEST_F(Handlers, AStageBoxReplyReplacesTheBoxAndShowsItsItems) {
     mb::PBMsgOpenStageBoxRes res;
     res.mutable_stage_box()->set_stage_box_id(1);
     res.mutable_stage_box()->set_status(3);
+    res.mutable_drop_list()->add_props_list()->set_props_id(20001);
     deliver(mb::ID_S2C_OPEN_STAGE_BOX_RES, res);
     EXPECT_EQ(playerFbData().getStageInfoByStageId(1)->stage_box_info(0).status(), 3);
     EXPECT_NE(std::find(posted.begin(), posted.end(), 1252), posted.end());
     EXPECT_EQ(popups(), (std::vector<std::string>{"GainPropPopup"}));
+    EXPECT_EQ(gainRows(), 1) << "the box's item";
     EXPECT_EQ(playerFbData().unGetAwardStageId, 0);
 }
 
@@ -282,6 +301,7 @@ TEST_F(Handlers, AFirstClearDropWaitsForTheMusicScoreLevel) {
     features::CampaignState::Instance().battleFirstDropData.ShowQinpuUnlock();
     frames(2);
     EXPECT_EQ(popups(), (std::vector<std::string>{"GainPropPopup"}));
+    EXPECT_EQ(gainRows(), 1) << "the first clear's item";
     EXPECT_EQ(features::CampaignState::Instance().battleFirstDropData.m_Notify, nullptr);
 }
 

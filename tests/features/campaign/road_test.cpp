@@ -17,6 +17,7 @@
 #include "features/campaign/campaign_battle_end.h"
 #include "features/campaign/campaign_net.h"
 #include "features/campaign/he_tang_manager.h"
+#include "features/items/register_items.h"
 #include "live_battle_seam.h"
 #include "gui/label.h"
 #include "protocol/module_battle.pb.h"
@@ -37,9 +38,8 @@ protected:
     // With resultStandIns the result screens are left to the battle end's least forms.
     void start(bool playerWins, bool resultStandIns = false) {
         buildUi();
-        for (const char* stub :
-             {"panels/MainMenuPanel", "panels/GainPropPopup", "panels/FightUIPopup"})
-            stubScreen(stub);
+        for (const char* stub : {"panels/MainMenuPanel", "panels/FightUIPopup"}) stubScreen(stub);
+        features::registerItemsComponents();  // the shipped gained-items popup
         if (!resultStandIns)
             for (const char* stub : {features::kBattleWinPopup, features::kBattleLosePopup})
                 stubScreen(stub);

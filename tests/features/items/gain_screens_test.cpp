@@ -9,6 +9,8 @@
 #include "features/items/select_amount_popup.h"
 #include "features/items/item_card_maker.h"
 #include "features/items/item_toast.h"
+#include "features/items/items_services.h"
+#include "protocol/module_drop.pb.h"
 #include "gui/ui_camera.h"
 #include "items_fixture.h"
 #include "script/register.h"
@@ -101,6 +103,60 @@ TEST_F(GainScreensTest, APopupWithoutRecordsStillCloses) {
     EXPECT_TRUE(popup->rows().empty());
     world.runFrames(200, 0.01);
     EXPECT_EQ(manager().CheckPanelBase(GainPropPopup::kPath), nullptr);
+}
+
+// The campaign's chests, boxes and first clears hand over the reply's drop list; the bag's
+// notice the records themselves. Each form shows the same rows.
+TEST_F(GainScreensTest, TheRecordsShowInEveryFormTheGainsArriveIn) {
+    module_drop::PBDropList drops;
+    for (int id : {20001, 14, 20002}) *drops.add_props_list() = prop(id, id, 2);
+    const std::vector<std::function<void(core::Bundle&)>> forms = {
+        [&](core::Bundle& b) {
+            b.setValue("props", std::vector<module_props::PBPropsInfo>(
+                                    drops.props_list().begin(), drops.props_list().end()));
+        },
+        [&](core::Bundle& b) {
+            b.setValue("props", std::make_shared<module_drop::PBDropList>(drops));
+        },
+        [&](core::Bundle& b) {
+            b.setValue("props", std::make_shared<const module_drop::PBDropList>(drops));
+        },
+        [&](core::Bundle& b) { b.setValue("props", drops); },
+    };
+    for (size_t i = 0; i < forms.size(); ++i) {
+        core::BundlePtr bundle = core::Bundle::create();
+        forms[i](*bundle);
+        GainPropPopup* popup = openGain(bundle);
+        ASSERT_NE(popup, nullptr) << "form " << i;
+        ASSERT_EQ(popup->rows().size(), 2u) << "form " << i;
+        auto* second = popup->rows()[1]->getComponent<features::ItemToast>();
+        EXPECT_NE(second->m_content->text().find("Jade box"), std::string::npos)
+            << "form " << i << ": " << second->m_content->text();
+        manager().ClosePopup(popup->gameObject());
+        world.runFrames(2, 0.01);
+    }
+}
+
+TEST_F(GainScreensTest, PropsOfAnotherKindAreNamedAndShowNothing) {
+    core::BundlePtr bundle = core::Bundle::create();
+    bundle->setValue("props", 5);
+    GainPropPopup* popup = openGain(bundle);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(popup->rows().empty());
+    EXPECT_TRUE(log.contains(engine::LogLevel::Error, "GainPropPopup: \"props\" holds"))
+        << log.text();
+    world.runFrames(200, 0.01);
+    EXPECT_EQ(manager().CheckPanelBase(GainPropPopup::kPath), nullptr);
+}
+
+TEST_F(GainScreensTest, EveryGainAsksForTheHeldBackLevelUpOnce) {
+    std::vector<std::pair<float, float>> checks;
+    features::itemsServices().checkLevelUp = [&](float a, float b) {
+        checks.emplace_back(a, b);
+        return false;
+    };
+    openGain(core::Bundle::create());
+    EXPECT_EQ(checks, (std::vector<std::pair<float, float>>{{0.0f, 0.0f}}));
 }
 
 class AmountPickerTest : public GainScreensTest {

@@ -7,6 +7,7 @@
 #include <array>
 
 #include "campaign_fixture.h"
+#include "assets/scenes/scene_manager.h"
 #include "engine/animation.h"
 #include "engine/input.h"
 #include "engine/render/camera.h"
@@ -198,6 +199,70 @@ TEST_F(Picker, ATapWithNoCurrentLanternFliesToIt) {
 
 namespace campaigntest {
 namespace {
+
+// Shown again (the scene panel deactivated for a battle, in another 3D scene, and activated
+// after it): the pond's scene is changed to again and, once it is loaded, the pond is rebuilt
+// from the cache. A pending new stage waits during a guide (the pond in its entered state at
+// that stage) and outside one is flown to and entered; with nothing pending the pond shows the
+// last stage entered. Showing the picker's areas again (HIDE_HEDENG_PANEL) enters nothing.
+TEST_F(Picker, ShowingAgainRebuildsThePondAndEntersAPendingNewStageOutsideAGuide) {
+    open({stage(1, 5), stage(2, 5)});
+    ASSERT_NE(pond(), nullptr);
+    EXPECT_EQ(assets::SceneManager::currentScene(), "map_hetang_01");
+    int unlocks = 0;
+    m_subs += core::MsgManager::Instance().subscribe(
+        core::MsgID::STAGE_UNLOCK, [&unlocks](int32_t, const core::BundlePtr&) { ++unlocks; });
+    auto hide = [](bool view) {
+        auto b = core::Bundle::create();
+        b->setValue("view", view);
+        core::MsgManager::Instance().SendMsg(core::MsgID::HIDE_HEDENG_PANEL, b);
+    };
+    auto showAgain = [this] {
+        ui::PanelManager::Instance().PanelVisible(false);
+        assets::SceneManager::ChangeScene(assets::SceneManager::SCENE_UI);
+        frames(3);
+        ui::PanelManager::Instance().PanelVisible(true);
+        frames(3);
+    };
+    auto shown = [this](int32_t id) {
+        return pond()->GetHeDengByStageId(id)->gameObject()->activeSelf();
+    };
+    hide(false);
+    EXPECT_EQ(panel()->transform().localScale().x, 0) << "hidden by scale under the map";
+    auto news = core::Bundle::create();
+    news->setValue("new_stages", std::vector<int32_t>{2});
+    core::MsgManager::Instance().SendMsg(core::MsgID::UPDATE_AREA_MAP, news);
+    EXPECT_EQ(unlocks, 1);
+    app::PlayerData::Instance().level = 3;  // stage 2 opens at level 3
+    hide(true);
+    frames(3);
+    EXPECT_EQ(panel()->transform().localScale().x, 1);
+    EXPECT_EQ(count(mb::ID_C2S_STAGES_INFO_REQ), 0) << "showing the areas enters nothing";
+
+    // During a guide the jump stays pending; the pond waits at the new stage, entered.
+    features::campaignServices().guideRunning = [] { return true; };
+    showAgain();
+    EXPECT_EQ(assets::SceneManager::currentScene(), "map_hetang_01");
+    EXPECT_EQ(pond()->Status(), features::camera_status::em_lookingdown);
+    EXPECT_EQ(pond()->currentStageId(), 2);
+    EXPECT_FALSE(shown(1));
+    EXPECT_EQ(count(mb::ID_C2S_STAGES_INFO_REQ), 0);
+
+    // Outside a guide the flight with focus (here of no distance) enters the stage.
+    features::campaignServices().guideRunning = [] { return false; };
+    showAgain();
+    ASSERT_TRUE(frameUntil([this] { return count(mb::ID_C2S_STAGES_INFO_REQ) == 1; }, 40 * 30));
+    EXPECT_EQ(pond()->currentStageId(), 2);
+    EXPECT_EQ(panel()->transform().localScale().x, 0) << "hidden under the coming map";
+
+    // Nothing pending: the rebuilt pond shows the last stage in its entered state.
+    hide(true);
+    showAgain();
+    EXPECT_EQ(pond()->Status(), features::camera_status::em_lookingdown);
+    EXPECT_EQ(pond()->currentStageId(), 2);
+    EXPECT_FALSE(shown(1));
+    EXPECT_EQ(count(mb::ID_C2S_STAGES_INFO_REQ), 1) << "entered once";
+}
 
 // Real touches through the UI camera: a horizontal drag on the water or on a lantern turns
 // the camera by 180 degrees per screen height, with the factor of the press; the press stops

@@ -16,7 +16,8 @@ namespace campaigntest {
 namespace {
 
 constexpr const char* kPopup = "UIRoot/PopupCanvas/GateInfoPopup(Clone)";
-constexpr const char* kView = "UIRoot/PopupCanvas/GateInfoPopup(Clone)/Center/BuZhenRoot/BuZhenView(Clone)";
+constexpr const char* kView =
+    "UIRoot/PopupCanvas/GateInfoPopup(Clone)/Center/BuZhenRoot/BuZhenView(Clone)";
 
 class FormationView : public CampaignTest {
 protected:
@@ -74,7 +75,10 @@ TEST_F(FormationView, TheIntroductionsSlotBuildsTheViewUnderItsRoot) {
     engine::GameObject* root = engine::GameObject::create("buzhenRoot", find("UIRoot/PopupCanvas"));
     battle::introServices().makeFormationView(*root);
     ASSERT_EQ(root->transform().childCount(), 1);
-    EXPECT_NE(root->transform().find("BuZhenView(Clone)")->gameObject()->getComponent<features::BuZhenView>(),
+    EXPECT_NE(root->transform()
+                  .find("BuZhenView(Clone)")
+                  ->gameObject()
+                  ->getComponent<features::BuZhenView>(),
               nullptr);
 }
 

@@ -307,7 +307,8 @@ TEST_F(Picker, DragsOnThePondTurnTheCameraHalfATurnPerScreenHeight) {
         {"on a lantern, leftwards", lantern, -96, -96 * 180.0 / 960},
     };
     for (const Case& c : cases) EXPECT_NEAR(drag(c.from, c.dx), c.turn, 1e-6) << c.what;
-    EXPECT_EQ(count(mb::ID_C2S_STAGES_INFO_REQ), 0) << "a drag on the current lantern enters nothing";
+    EXPECT_EQ(count(mb::ID_C2S_STAGES_INFO_REQ), 0)
+        << "a drag on the current lantern enters nothing";
 
     // The factor is the press's: a screen that changes height during the drag keeps it.
     EXPECT_NEAR(drag(water, 192, [this] { world.setScreenSize(640, 480); }), 36.0, 1e-6);

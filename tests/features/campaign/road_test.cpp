@@ -326,14 +326,16 @@ TEST_F(PlayedRoad, TheBattlePlaysInItsSceneAndTheServerChecksThePlayedDigest) {
         << checks[0].clientLoops << " vs " << checks[0].serverLoops;
     EXPECT_TRUE(standIns.empty());
 
-    ASSERT_TRUE(run("tap UIRoot/PopupCanvas/BattleWinPopup(Clone)/buttonOK\n"
-                    "waitfor UIRoot/PopupCanvas/GateMapPopup(Clone)/Page/BigmapLine10101To10102 20\n"
-                    "wait 1s\n"));
+    ASSERT_TRUE(
+        run("tap UIRoot/PopupCanvas/BattleWinPopup(Clone)/buttonOK\n"
+            "waitfor UIRoot/PopupCanvas/GateMapPopup(Clone)/Page/BigmapLine10101To10102 20\n"
+            "wait 1s\n"));
     EXPECT_EQ(find("UIRoot/PopupCanvas/BattleWinPopup(Clone)"), nullptr);
     EXPECT_EQ(battle::Battle3DRoot::Instance(), nullptr) << "the battle scene is gone";
     // The picker behind the map came back with the battle's end and shows its stage entered.
     ASSERT_NE(features::HeTangManager::Instance(), nullptr);
-    EXPECT_EQ(features::HeTangManager::Instance()->Status(), features::camera_status::em_lookingdown);
+    EXPECT_EQ(features::HeTangManager::Instance()->Status(),
+              features::camera_status::em_lookingdown);
     EXPECT_EQ(starOf(10101), "3/3");
     EXPECT_EQ(starOf(10102), "0/3");
     EXPECT_TRUE(server.failures().empty());

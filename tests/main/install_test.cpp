@@ -79,8 +79,6 @@ const std::map<std::string, std::string>& notBuiltYet() {
         // The Android side's soft keyboard (the desktop has none).
         {"platform::PlatformServices::keyboardHeight",
          "platform (the soft keyboard of the Android side)"},
-        // Owner built, its install not written yet: each is left to its owner's next issue.
-        {"battle::IntroServices::makeFormationView", "features/campaign"},
     };
     return list;
 }

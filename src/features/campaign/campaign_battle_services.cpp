@@ -13,6 +13,7 @@
 #include "features/battle/battle_intro.h"
 #include "features/battle/result_screens.h"
 #include "features/campaign/battle_config.h"
+#include "features/campaign/buzhen_view.h"
 #include "features/guide/story_manager.h"
 
 namespace features {
@@ -71,6 +72,9 @@ void sendResultTrigger(const std::string& name, const core::BundlePtr& data) {
 
 void installCampaignBattleServices() {
     battle::introServices().battleRow = introRow;
+    battle::introServices().makeFormationView = [](engine::GameObject& parent) {
+        if (BuZhenView* view = BuZhenView::create(&parent)) view->setCurrentHeroByTeamPos(0);
+    };
     battle::ResultServices& results = battle::resultServices();
     results.storyPassBattle = storyPassBattle;
     results.sendTrigger = sendResultTrigger;

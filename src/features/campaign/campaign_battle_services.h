@@ -5,7 +5,8 @@
 
 namespace features {
 
-// Points `battle::introServices().battleRow` at the campaign's battle table and
+// Points `battle::introServices().battleRow` at the campaign's battle table,
+// `makeFormationView` at the formation preview (buzhen_view.h), and
 // `battle::resultServices()`' `storyPassBattle`, `sendTrigger` and `activeEnterBattle` at the
 // story trigger, the guide's trigger message and the activity battle request.
 void installCampaignBattleServices();

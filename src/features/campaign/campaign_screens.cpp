@@ -3,6 +3,7 @@
 #include "engine/component_types.h"
 #include "features/campaign/big_map_line.h"
 #include "features/campaign/buzhen_popup.h"
+#include "features/campaign/buzhen_view.h"
 #include "features/campaign/gate_info_pictures.h"
 #include "features/campaign/gate_info_popup.h"
 #include "features/campaign/gate_info_slots.h"
@@ -30,6 +31,7 @@ void registerCampaignComponents() {
     engine::ComponentTypes::add<StageStarAwardItem>("StageStarAwardItem");
     engine::ComponentTypes::add<BuZhenPopup>("BuZhenPopup");
     engine::ComponentTypes::add<BuZhenItem>("BuZhenItem");
+    engine::ComponentTypes::add<BuZhenView>("BuZhenView");
     engine::ComponentTypes::add<GateInfoItem>("GateInfoItem");
     engine::ComponentTypes::add<GateInfoPictures>("GateInfoPictures");
     engine::ComponentTypes::add<GateMapPool>("GateMapPool");

@@ -16,6 +16,7 @@
 #include "features/activities/active_battle_request.h"
 #include "features/campaign/battle_config.h"
 #include "features/campaign/buzhen_popup.h"
+#include "features/campaign/buzhen_view.h"
 #include "features/campaign/campaign_net.h"
 #include "features/campaign/campaign_services.h"
 #include "features/campaign/gate_info_pictures.h"
@@ -60,6 +61,11 @@ void GateInfoPopup::bindWidgets() {
     m_start = bindObject("Center/BtnStart");
     m_active = bindObject("Center/BtnActive");
     m_formation = bind<gui::UIButton>("Center/BtnFormation");
+    m_formationRoot = bindObject("Center/BuZhenRoot");
+    if (m_formationRoot) {
+        m_formationView = engine::Ref<BuZhenView>(BuZhenView::create(m_formationRoot.get()));
+        if (m_formationView) m_formationView->setCurrentHeroByTeamPos(0);
+    }
     m_close = bind<gui::UIButton>("Center/BtnClose");
     m_tickets = bind<gui::UILabel>("Center/Tickets");
     m_tili = bindObject("Center/TiLi");
@@ -126,10 +132,15 @@ void GateInfoPopup::bindEvents() {
         // The reply opens the VIP purchase popup of the charge screens.
         vip_request::GetVipBuyInfo(eVipPrivilegeKinds::PRIVILEGE_JY_BATTLE_RESET_NUM, mBattleId);
     });
-    onClick(m_formation.get(), [] {
+    auto openFormation = [] {
         if (campaignServices().guideRunning())
             core::MsgManager::Instance().SendMsg(core::MsgID::GUIDE_NEXT);
         ui::PanelManager::Instance().ShowPopup(BuZhenPopup::kPath);
+    };
+    onClick(m_formation.get(), openFormation);
+    onClick(m_formationRoot.get(), openFormation);
+    subscribe(core::MsgID::UPDATE_HERO_TEAM, [this](int32_t, const core::BundlePtr&) {
+        if (m_formationView) m_formationView->setCurrentHeroByTeamPos(0);
     });
     onClick(m_close.get(), [this] {
         // Closing the popup ends the wait for its entry reply.

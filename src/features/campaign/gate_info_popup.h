@@ -27,6 +27,7 @@ class PBPropsInfo;
 
 namespace features {
 
+class BuZhenView;
 class GateInfoPictures;
 class IrregularFrag;
 
@@ -87,6 +88,9 @@ private:
     engine::Ref<gui::UILabel> m_tickets;
     engine::Ref<engine::GameObject> m_sweep, m_sweep10, m_reset, m_start, m_active;
     engine::Ref<gui::UIButton> m_formation, m_close;
+    // The formation preview under its root; a tap on the root opens the formation popup.
+    engine::Ref<engine::GameObject> m_formationRoot;
+    engine::Ref<BuZhenView> m_formationView;
     engine::Ref<gui::UILabel> m_tiliCost, m_tiliCostText;
     engine::Ref<engine::GameObject> m_starGos[3];
     engine::Ref<engine::GameObject> m_slotTemplate, m_enemies, m_drops;

@@ -1,6 +1,7 @@
 #include "features/campaign/he_deng_panel.h"
 
 #include "app/player_data.h"
+#include "assets/scenes/scene_manager.h"
 #include "config/proto_manager.h"
 #include "core/msg_id.h"
 #include "core/msg_manager.h"
@@ -69,13 +70,7 @@ void HeDengPanel::bindEvents() {
         isCanJump = false;
     });
     subscribe(core::MsgID::HIDE_HEDENG_PANEL, [this](int32_t, const core::BundlePtr& b) {
-        const bool view = b && b->getValue<bool>("view");
-        SetPanelVisiableByScale(view);
-        // Shown again outside a guide: a pending new stage is flown to and entered.
-        if (view && isCanJump && m_pond && !campaignServices().guideRunning()) {
-            isCanJump = false;
-            m_pond->MoveToGate(jumpStageId, true);
-        }
+        if (b && b->contains("view")) SetPanelVisiableByScale(b->getValue<bool>("view"));
     });
     subscribe(core::MsgID::VIEW_HEDENG_STAR, [this](int32_t, const core::BundlePtr& b) {
         if (b) m_stageId = b->getValue<int32_t>("stageId");
@@ -122,9 +117,47 @@ void HeDengPanel::initialize(const core::BundlePtr& bundle) {
     } else if (bundle && bundle->contains("battleType")) {
         m_battleType = bundle->getValue<BattleType>("battleType");
     }
-    campaignServices().playMusic("audio/music/gate");
     // The pond is filled from the cached stage list, or once the list arrives.
     setBattleType(m_battleType);
+}
+
+void HeDengPanel::onEnable() {
+    core::MsgManager::Instance().SendMsg(core::MsgID::HIDE_BASE_UI_TOP);
+    core::MsgManager::Instance().SendMsg(core::MsgID::HIDE_BASE_UI_BOTTOM);
+    increaseInitCount();
+    const bool shownAgain = mStarted;
+    engine::Ref<HeDengPanel> self(this);
+    assets::SceneManager::ChangeScene(assets::SceneManager::SCENE_HETANG, [self, shownAgain] {
+        if (self) self->onSceneLoaded(shownAgain);
+    });
+    campaignServices().playMusic("audio/music/gate");
+}
+
+void HeDengPanel::start() {
+    PanelBase::start();
+    mStarted = true;
+}
+
+void HeDengPanel::onSceneLoaded(bool shownAgain) {
+    if (shownAgain) {
+        const auto stages = playerFbData().getStageInfoList(m_battleType);
+        if (m_pond && jumpStageId > 0 && isCanJump) {
+            if (campaignServices().guideRunning()) {
+                // The guide leads the way: the jump waits, the pond shows the new stage entered.
+                SetStage(jumpStageId);
+                m_pond->SetToEnterStatus();
+            } else {
+                isCanJump = false;
+                SetStage(m_stageId);
+                m_pond->MoveToGate(jumpStageId, true);
+                jumpStageId = 0;
+            }
+        } else {
+            SetStage(getLastStageId(stages));
+            if (m_pond) m_pond->SetToEnterStatus();
+        }
+    }
+    decreaseInitCount();
 }
 
 void HeDengPanel::onAreaMap() {
@@ -132,6 +165,10 @@ void HeDengPanel::onAreaMap() {
 }
 
 void HeDengPanel::SetStage() {
+    SetStage(getLastStageId(playerFbData().getStageInfoList(m_battleType)));
+}
+
+void HeDengPanel::SetStage(int32_t currentStageId) {
     const auto stages = playerFbData().getStageInfoList(m_battleType);
     if (m_startPending) {
         m_startPending = false;
@@ -151,7 +188,7 @@ void HeDengPanel::SetStage() {
     for (const auto& stage : stages) ids.push_back(stage->id());
     if (!m_pond) return;
     m_pond->InitData(ids);
-    m_pond->FocusGate(getLastStageId(stages));
+    m_pond->FocusGate(currentStageId);
     if (isCanJump && !campaignServices().guideRunning()) {
         isCanJump = false;
         m_pond->MoveToGate(jumpStageId, true);

@@ -31,6 +31,10 @@ public:
     static int32_t getLastStageId(
         const std::vector<std::shared_ptr<module_battle::PBStageInfo>>& stages);
 
+    // Each activation changes to the pond's 3D scene; `initialize` waits for it the first time,
+    // and a later activation (the return from a battle) rebuilds the pond once it is loaded.
+    void onEnable() override;
+    void start() override;
     void initialize(const core::BundlePtr& bundle) override;
     BattleType battleType() const { return m_battleType; }
     void setBattleType(BattleType type);
@@ -43,14 +47,20 @@ protected:
     void refresh() override;
 
 private:
+    // The lanterns of the shown type with the camera at `currentStageId`.
+    void SetStage(int32_t currentStageId);
     void SetStage();
     void onAreaMap();
+    // The pond scene is loaded: a screen shown again refreshes its pond, then the init gate
+    // counts down.
+    void onSceneLoaded(bool shownAgain);
 
     BattleType m_battleType = BattleType::Normal;
     int32_t m_stageId = 0;
     int32_t jumpStageId = 0;
     bool isCanJump = false;
     bool m_startPending = true;
+    bool mStarted = false;
     engine::Ref<HeTangManager> m_pond;
     engine::Ref<gui::UILabel> m_name;
     engine::Ref<gui::UILabel> m_lockLabel;

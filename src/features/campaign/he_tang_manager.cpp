@@ -32,6 +32,14 @@ void GateNode::onClick() {
     if (HeTangManager* pond = HeTangManager::Instance()) pond->OnTapGate(*this);
 }
 
+void GateNode::onPress(bool pressed) {
+    if (HeTangManager* pond = HeTangManager::Instance()) pond->Press(pressed);
+}
+
+void GateNode::onDrag(engine::Vec2 delta) {
+    if (HeTangManager* pond = HeTangManager::Instance()) pond->Drag(delta.x);
+}
+
 HeTangManager* HeTangManager::Instance() {
     engine::World* world = engine::World::currentOrNull();
     return world ? world->findObjectOfType<HeTangManager>() : nullptr;
@@ -168,9 +176,31 @@ double HeTangManager::dragFactor(int screenHeight) {
     return 180.0 / std::max(1, screenHeight);
 }
 
+void HeTangManager::onPress(bool pressed) {
+    Press(pressed);
+}
+
+void HeTangManager::onDrag(engine::Vec2 delta) {
+    Drag(delta.x);
+}
+
+void HeTangManager::Press(bool pressed) {
+    if (!pressed) {
+        StartLooping();
+        return;
+    }
+    setStatus(camera_status::em_pause);
+    mFactor = dragFactor(engine::World::current().screenHeight());
+}
+
 void HeTangManager::Drag(float dxPixels) {
     if (campaignServices().guideRunning()) return;
-    idleAngle += dxPixels * dragFactor(engine::World::current().screenHeight());
+    SetRotate(dxPixels * mFactor);
+}
+
+void HeTangManager::SetRotate(double num) {
+    if (isLockClick || m_flying || !GetHeDengByStageId(m_current)) return;
+    idleAngle += num;
 }
 
 void HeTangManager::Next() {

@@ -38,6 +38,9 @@ public:
     std::string gateName;
     bool isUnLock = false;
     void onClick() override;
+    // A press or drag that starts on a lantern turns the pond as one on the water does.
+    void onPress(bool pressed) override;
+    void onDrag(engine::Vec2 delta) override;
 };
 
 class HeTangManager : public core::MonoBase {
@@ -61,8 +64,20 @@ public:
     void FocusGate(int32_t stageId);
     // Degrees per dragged pixel: 180 over the screen height, a height below 1 counting as 1.
     static double dragFactor(int screenHeight);
-    // Turns the pond by a drag of dx pixels; ignored during a guide.
+    // Touches on the pond (its own collider, or a lantern's, which forwards them): a press
+    // stops the idle turn and takes the drag factor from the screen height of that moment; the
+    // release idles again; a drag turns the camera by its horizontal pixels.
+    void onPress(bool pressed) override;
+    void onDrag(engine::Vec2 delta) override;
+    void Press(bool pressed);
+    // Turns the pond by a drag of dx pixels times the factor of the last press; ignored during
+    // a guide.
     void Drag(float dxPixels);
+    // Turns the camera by `num` degrees about the current lantern; nothing while a flight or a
+    // look locks the pond or while no lantern is current.
+    void SetRotate(double num);
+    // Degrees per pixel of drag, taken at each press.
+    double mFactor = 0;
     void Next();
     void Previous();
     void OnTapGate(GateNode& node);

@@ -113,6 +113,8 @@ protected:
         gui::UICamera::setAllowMultiTouch(false);
         world.setScreenSize(640, 960);
         engine::GameObject* rootGo = engine::GameObject::create("UIRoot");
+        // The client's UI root outlives the 3D scene changes (the pond's, the battle's).
+        engine::dontDestroyOnLoad(rootGo);
         rootGo->addComponent<gui::UIRoot>()->updateScale();
         rootGo->addComponent<ui::UIConfig>();
         engine::GameObject* camGo = engine::GameObject::create("Camera", rootGo);

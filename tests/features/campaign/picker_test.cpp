@@ -7,7 +7,10 @@
 #include <array>
 
 #include "campaign_fixture.h"
+#include "assets/scenes/scene_manager.h"
 #include "engine/animation.h"
+#include "engine/input.h"
+#include "engine/render/camera.h"
 #include "ui/widgets/tab_base.h"
 #include "gui/label.h"
 #include "features/campaign/campaign_net.h"
@@ -197,9 +200,15 @@ TEST_F(Picker, ATapWithNoCurrentLanternFliesToIt) {
 namespace campaigntest {
 namespace {
 
-TEST_F(Picker, APendingNewStageIsEnteredWhenThePickerShowsAgainOutsideAGuide) {
+// Shown again (the scene panel deactivated for a battle, in another 3D scene, and activated
+// after it): the pond's scene is changed to again and, once it is loaded, the pond is rebuilt
+// from the cache. A pending new stage waits during a guide (the pond in its entered state at
+// that stage) and outside one is flown to and entered; with nothing pending the pond shows the
+// last stage entered. Showing the picker's areas again (HIDE_HEDENG_PANEL) enters nothing.
+TEST_F(Picker, ShowingAgainRebuildsThePondAndEntersAPendingNewStageOutsideAGuide) {
     open({stage(1, 5), stage(2, 5)});
     ASSERT_NE(pond(), nullptr);
+    EXPECT_EQ(assets::SceneManager::currentScene(), "map_hetang_01");
     int unlocks = 0;
     m_subs += core::MsgManager::Instance().subscribe(
         core::MsgID::STAGE_UNLOCK, [&unlocks](int32_t, const core::BundlePtr&) { ++unlocks; });
@@ -208,25 +217,105 @@ TEST_F(Picker, APendingNewStageIsEnteredWhenThePickerShowsAgainOutsideAGuide) {
         b->setValue("view", view);
         core::MsgManager::Instance().SendMsg(core::MsgID::HIDE_HEDENG_PANEL, b);
     };
+    auto showAgain = [this] {
+        ui::PanelManager::Instance().PanelVisible(false);
+        assets::SceneManager::ChangeScene(assets::SceneManager::SCENE_UI);
+        frames(3);
+        ui::PanelManager::Instance().PanelVisible(true);
+        frames(3);
+    };
+    auto shown = [this](int32_t id) {
+        return pond()->GetHeDengByStageId(id)->gameObject()->activeSelf();
+    };
     hide(false);
     EXPECT_EQ(panel()->transform().localScale().x, 0) << "hidden by scale under the map";
     auto news = core::Bundle::create();
     news->setValue("new_stages", std::vector<int32_t>{2});
     core::MsgManager::Instance().SendMsg(core::MsgID::UPDATE_AREA_MAP, news);
     EXPECT_EQ(unlocks, 1);
-    // During a guide the jump stays pending.
-    features::campaignServices().guideRunning = [] { return true; };
-    hide(true);
-    frames(3);
-    EXPECT_EQ(pond()->Status(), features::camera_status::em_looping);
-    features::campaignServices().guideRunning = [] { return false; };
     app::PlayerData::Instance().level = 3;  // stage 2 opens at level 3
     hide(true);
-    // The flight with focus (here of no distance: stage 2 is current) enters the stage: the
-    // entry request goes out and the picker hides under the coming map.
+    frames(3);
+    EXPECT_EQ(panel()->transform().localScale().x, 1);
+    EXPECT_EQ(count(mb::ID_C2S_STAGES_INFO_REQ), 0) << "showing the areas enters nothing";
+
+    // During a guide the jump stays pending; the pond waits at the new stage, entered.
+    features::campaignServices().guideRunning = [] { return true; };
+    showAgain();
+    EXPECT_EQ(assets::SceneManager::currentScene(), "map_hetang_01");
+    EXPECT_EQ(pond()->Status(), features::camera_status::em_lookingdown);
+    EXPECT_EQ(pond()->currentStageId(), 2);
+    EXPECT_FALSE(shown(1));
+    EXPECT_EQ(count(mb::ID_C2S_STAGES_INFO_REQ), 0);
+
+    // Outside a guide the flight with focus (here of no distance) enters the stage.
+    features::campaignServices().guideRunning = [] { return false; };
+    showAgain();
     ASSERT_TRUE(frameUntil([this] { return count(mb::ID_C2S_STAGES_INFO_REQ) == 1; }, 40 * 30));
     EXPECT_EQ(pond()->currentStageId(), 2);
-    EXPECT_EQ(panel()->transform().localScale().x, 0);
+    EXPECT_EQ(panel()->transform().localScale().x, 0) << "hidden under the coming map";
+
+    // Nothing pending: the rebuilt pond shows the last stage in its entered state.
+    hide(true);
+    showAgain();
+    EXPECT_EQ(pond()->Status(), features::camera_status::em_lookingdown);
+    EXPECT_EQ(pond()->currentStageId(), 2);
+    EXPECT_FALSE(shown(1));
+    EXPECT_EQ(count(mb::ID_C2S_STAGES_INFO_REQ), 1) << "entered once";
+}
+
+// Real touches through the UI camera: a horizontal drag on the water or on a lantern turns
+// the camera by 180 degrees per screen height, with the factor of the press; the press stops
+// the idle turn and the release starts it again; a guide stops drags.
+TEST_F(Picker, DragsOnThePondTurnTheCameraHalfATurnPerScreenHeight) {
+    open({stage(1, 5), stage(2, 0)});
+    HeTangManager* p = pond();
+    ASSERT_NE(p, nullptr);
+    auto* camera = find("UIRoot/Camera")->getComponent<engine::Camera>();
+    auto screenOf = [camera](engine::Vec3 w) {
+        const engine::Vec3 s = camera->worldToScreenPoint(w);
+        return engine::Vec2{s.x, s.y};
+    };
+    engine::Input& input = engine::Input::of(world);
+    // Presses at `from`, moves dx in four steps (each beyond the drag threshold), and gives
+    // the turn seen before the release; `during` runs after the press.
+    auto drag = [&](engine::Vec2 from, float dx, const std::function<void()>& during = {}) {
+        input.touchDown(0, from);
+        frames(1);
+        EXPECT_EQ(p->Status(), features::camera_status::em_pause) << "pressed";
+        if (during) during();
+        const double before = p->idleAngle;
+        for (int i = 1; i <= 4; ++i) {
+            input.touchMove(0, from + engine::Vec2{dx * static_cast<float>(i) / 4, 0});
+            frames(1);
+        }
+        const double turned = p->idleAngle - before;
+        input.touchUp(0, from + engine::Vec2{dx, 0});
+        frames(1);
+        EXPECT_EQ(p->Status(), features::camera_status::em_looping) << "released";
+        return turned;
+    };
+    const engine::Vec2 water = screenOf(p->transform().position()) + engine::Vec2{220, 220};
+    const engine::Vec2 lantern = screenOf(p->GetHeDengByStageId(1)->transform().position());
+    struct Case {
+        const char* what;
+        engine::Vec2 from;
+        float dx;
+        double turn;
+    } cases[] = {
+        {"on the water", water, 192, 192 * 180.0 / 960},
+        {"on a lantern, leftwards", lantern, -96, -96 * 180.0 / 960},
+    };
+    for (const Case& c : cases) EXPECT_NEAR(drag(c.from, c.dx), c.turn, 1e-6) << c.what;
+    EXPECT_EQ(count(mb::ID_C2S_STAGES_INFO_REQ), 0)
+        << "a drag on the current lantern enters nothing";
+
+    // The factor is the press's: a screen that changes height during the drag keeps it.
+    EXPECT_NEAR(drag(water, 192, [this] { world.setScreenSize(640, 480); }), 36.0, 1e-6);
+    world.setScreenSize(640, 960);
+
+    features::campaignServices().guideRunning = [] { return true; };
+    EXPECT_EQ(drag(water, 192), 0.0) << "during a guide";
 }
 
 }  // namespace

@@ -2,7 +2,8 @@
 // opened after the role base, a lantern, the chapter map, a battle node, the battle information
 // popup, the live battle, the pass request with its verification digest (checked by the server
 // computing the same battle), the drop notice and the refreshed map with the battle's stars and
-// the next node unlocked; and the same road lost.
+// the next node unlocked; and the same road lost. One road plays the battle as the executable
+// does, in its battle scene through the presentation, under the server's pass check.
 #include <gtest/gtest.h>
 
 #include "features/battle/result_screens.h"
@@ -10,6 +11,8 @@
 #include "app/battle_hand_over.h"
 #include "battle/logic/report_provider.h"
 #include "features/battle/battle_presentation.h"
+#include "features/battle/battle_root.h"
+#include "features/battle/fight.h"
 #include "features/battle/fight_data.h"
 #include "campaign_fixture.h"
 #include "core/msg_id.h"
@@ -266,6 +269,76 @@ TEST_F(PresentedRoad, ALostBattlePassesWithoutAwaitingAndTheDefeatScreenEndsIt) 
     EXPECT_EQ(find("UIRoot/PopupCanvas/BattleLosePopup(Clone)"), nullptr);
     EXPECT_EQ(fightEnds, 1);
     EXPECT_EQ(starOf(10102), "locked");
+}
+
+// The executable's way: the scene presentation loads the battle scene and plays the battle
+// frame by frame; at its end the campaign's end route sends the pass with the digest of the
+// engine that played it, which the test server checks by computing the same battle; the
+// victory screen's OK ends the battle and the map shows the stars.
+class PlayedRoad : public Road {
+protected:
+    void start(bool playerWins) {
+        Road::start(playerWins, true);
+        battle::registerResultComponents();
+        features::CampaignBattleEndObserver watch;
+        watch.ended = [this](const features::LiveBattleOutcome& o, int32_t id) {
+            ended.push_back({o.win, o.stars, id});
+        };
+        watch.standIn = [this](const std::string& path, const core::BundlePtr&) {
+            standIns.push_back(path);
+        };
+        features::installCampaignBattleEnd(std::move(watch));
+        // In place of the suite's seam: the presentation the executable installs.
+        battle::installBattlePresentation();
+        m_subs += world.subscribeFrameHook(engine::FramePhase::Update, "played frames", [this] {
+            if (battle::Fight* fight = battle::Fight::current(); fight && fight->animation())
+                ++playedFrames;
+        });
+    }
+    ~PlayedRoad() override { battle::FightData::clearInstance(); }
+
+    struct Ended {
+        bool win;
+        int32_t stars, battleId;
+    };
+    std::vector<Ended> ended;
+    std::vector<std::string> standIns;
+    int playedFrames = 0;
+};
+
+TEST_F(PlayedRoad, TheBattlePlaysInItsSceneAndTheServerChecksThePlayedDigest) {
+    start(true);
+    ASSERT_TRUE(run(std::string(kToTheFight) +
+                    "waitfor UIRoot/PopupCanvas/BattleWinPopup(Clone)/buttonOK 90\nwait 3s\n"));
+    EXPECT_GT(playedFrames, 30) << "the playback ran frame by frame";
+    ASSERT_EQ(ended.size(), 1u);
+    EXPECT_TRUE(ended[0].win);
+    EXPECT_EQ(ended[0].battleId, 10101);
+    ASSERT_EQ(passes().size(), 1u);
+    EXPECT_EQ(passes()[0].returncode(), 0);
+    module_fight::PBFightVerify played;
+    battle::liveEngine().GetFightVerifyPB(played);
+    EXPECT_EQ(passes()[0].fight_verify().key(), played.key()) << "the digest of the battle played";
+    auto checks = campaign->passChecks();
+    ASSERT_EQ(checks.size(), 1u);
+    EXPECT_TRUE(checks[0].digestMatched)
+        << checks[0].clientKey << " vs " << checks[0].serverKey << ", loops "
+        << checks[0].clientLoops << " vs " << checks[0].serverLoops;
+    EXPECT_TRUE(standIns.empty());
+
+    ASSERT_TRUE(
+        run("tap UIRoot/PopupCanvas/BattleWinPopup(Clone)/buttonOK\n"
+            "waitfor UIRoot/PopupCanvas/GateMapPopup(Clone)/Page/BigmapLine10101To10102 20\n"
+            "wait 1s\n"));
+    EXPECT_EQ(find("UIRoot/PopupCanvas/BattleWinPopup(Clone)"), nullptr);
+    EXPECT_EQ(battle::Battle3DRoot::Instance(), nullptr) << "the battle scene is gone";
+    // The picker behind the map came back with the battle's end and shows its stage entered.
+    ASSERT_NE(features::HeTangManager::Instance(), nullptr);
+    EXPECT_EQ(features::HeTangManager::Instance()->Status(),
+              features::camera_status::em_lookingdown);
+    EXPECT_EQ(starOf(10101), "3/3");
+    EXPECT_EQ(starOf(10102), "0/3");
+    EXPECT_TRUE(server.failures().empty());
 }
 
 TEST_F(Road, LostThePassGoesOutWithoutWaitingAndTheLossPopupOpens) {

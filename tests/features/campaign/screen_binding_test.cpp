@@ -25,7 +25,13 @@ TEST_F(CampaignScreenBinding, EveryScreenFindsWhatItBindsInItsShippedTemplate) {
         engine::GameObject* go = ui::PanelManager::Instance().ShowPopup(path, core::Bundle::create());
         ASSERT_NE(go, nullptr);
         const engine::Ref<engine::GameObject> ref(go);
-        frames(1);
+        // The picker builds itself once its 3D scene has loaded, a few frames on.
+        frameUntil(
+            [&ref] {
+                auto* panel = ref ? ref->getComponent<ui::PanelBase>() : nullptr;
+                return !panel || panel->initCount() == 0;
+            },
+            30);
         ASSERT_TRUE(ref);
         auto* screen = go->getComponent<ui::PanelBase>();
         ASSERT_NE(screen, nullptr);

@@ -214,13 +214,19 @@ void GameObject::setParent(GameObject* parent, bool worldPositionStays) {
     Vec3 position = m_transform->position();
     Quat rotation = m_transform->rotation();
     Vec3 scale = m_transform->lossyScale();
+    // Whether an object outlives a level load is decided by the tree it belongs to: one taken
+    // out of a persistent tree stays persistent as a root of its own, and one put under another
+    // object shares that object's fate from then on.
+    const bool inPersistentTree = root()->isPersistent();
 
     std::unique_ptr<GameObject> self = m_world->detach(*this);
     m_world->structureChanged();
     m_parent = parent;
     if (parent) {
+        m_persistent = false;
         parent->m_children.push_back(std::move(self));
     } else {
+        m_persistent = inPersistentTree;
         m_world->adoptRoot(std::move(self));
     }
     m_transform->markDirty();

@@ -58,7 +58,9 @@ public:
     void setTag(std::string tag) { m_tag = std::move(tag); }
     bool compareTag(std::string_view tag) const { return m_tag == tag; }
 
-    // Persistent roots survive level loads (see dontDestroyOnLoad).
+    // Persistent roots survive level loads with their whole subtree (see dontDestroyOnLoad). A
+    // child taken out of a persistent tree stays persistent; a root put under another object
+    // loses its own mark (its new root decides).
     bool isPersistent() const { return m_persistent; }
     void setPersistent(bool persistent) { m_persistent = persistent; }
 

@@ -27,7 +27,10 @@ protected:
         net::netServices().showToast = [this](const std::string& text, net::ToastLength) {
             toasts.push_back(text);
         };
-        panel = engine::GameObject::create("LoginPanel")->addComponent<LoginPanel>();
+        engine::GameObject* holder = engine::GameObject::create("LoginPanel");
+        // Kept across the scene change the screen asks for, as the UI root that holds it is.
+        engine::dontDestroyOnLoad(holder);
+        panel = holder->addComponent<LoginPanel>();
     }
 
     app::ServerListPtr list(const std::string& servers, const std::string& extra = "") {

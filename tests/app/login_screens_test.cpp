@@ -5,6 +5,7 @@
 
 #include "app/platform_slots_install.h"
 #include "app/player_data.h"
+#include "assets/scenes/scene_manager.h"
 #include "assets/switch_mnager.h"
 
 #include <filesystem>
@@ -90,6 +91,8 @@ protected:
         gui::UICamera::setAllowMultiTouch(false);
         world.setScreenSize(640, 960);
         engine::GameObject* uiRootGo = engine::GameObject::create("UIRoot");
+        // As the client's UI root: it and the screens under it outlive the 3D scene changes.
+        engine::dontDestroyOnLoad(uiRootGo);
         uiRootGo->addComponent<gui::UIRoot>()->updateScale();
         ui::UIConfig* uiConfig = uiRootGo->addComponent<ui::UIConfig>();
         engine::GameObject* camGo = engine::GameObject::create("Camera", uiRootGo);
@@ -250,6 +253,41 @@ TEST_F(LoginScreensTest, NoticesThenPlatformLoginThenServerChoiceThenLoginReques
     auto req = server.frames()[0].as<module_core::PBMsgLoginInfoReq>();
     EXPECT_EQ(req->serverid(), "2");
     EXPECT_EQ(engine::Preferences::getInt("server_id"), 2);
+}
+
+// Opening, the screen clears the 3D scene: the previous scene goes with the level load, the
+// screens under the UI root stay, and initialize waits until "scene_clear" is placed. Opened again
+// with that scene current, it initialises without another load.
+TEST_F(LoginScreensTest, InitializeWaitsForTheClearSceneAndRunsOnceItLoaded) {
+    server.serveText("/serverlist.xml", serverList(server.port()), "text/xml");
+    startPlatform("", server.http().url("/serverlist.xml"));
+    engine::GameObject::create("map_zhuye_01(Clone)");  // the home's scene, not persistent
+    ServerListLoader::status = ServerListLoader::em_loaded;
+
+    LoginPanel::ChangeLoginPanel(net::LoginFrom::Common);
+    // Started and handed its bundle, the screen waits for the scene.
+    ASSERT_TRUE(settle([this] { return loginPanel() && loginPanel()->initCount() == 1; }, 10));
+    LoginPanel* panel = loginPanel();
+    EXPECT_EQ(assets::SceneManager::currentScene(), assets::SceneManager::SCENE_CLEAR);
+    EXPECT_EQ(ServerListLoader::status, ServerListLoader::em_loaded) << "initialize has not run";
+    EXPECT_EQ(engine::GameObject::find("scene_clear(Clone)"), nullptr);
+
+    ASSERT_TRUE(settle([panel] { return panel->initCount() == 0; }, 10));
+    EXPECT_NE(ServerListLoader::status, ServerListLoader::em_loaded) << "initialize ran";
+    EXPECT_EQ(engine::GameObject::find("map_zhuye_01(Clone)"), nullptr) << "the old scene went";
+    EXPECT_NE(engine::GameObject::find("scene_clear(Clone)"), nullptr);
+    EXPECT_EQ(loginPanel(), panel) << "the screen under the UI root outlived the load";
+    EXPECT_FALSE(log.contains("No scene template for scene_clear"));
+    const int loads = log.count("Level 'empty2' loaded");
+    EXPECT_EQ(loads, 1);
+
+    // Back to the login screen while "scene_clear" is current: no load, initialize at once.
+    LoginPanel::ChangeLoginPanel(net::LoginFrom::Return);
+    ASSERT_TRUE(settle([this, panel] { return loginPanel() && loginPanel() != panel; }));
+    frame();
+    EXPECT_EQ(loginPanel()->initCount(), 0) << "initialised in the frame it started";
+    frames(3);
+    EXPECT_EQ(log.count("Level 'empty2' loaded"), loads);
 }
 
 // An SDK logout while the login screen is up refreshes its buttons through the slot the

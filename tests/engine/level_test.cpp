@@ -48,6 +48,53 @@ TEST_F(LevelTest, ALoadReplacesNonPersistentRootsAFrameLater) {
     EXPECT_EQ(world.rootCount(), 1);
 }
 
+// A persistent root keeps its whole subtree, children added after the mark included, and an
+// object taken out of that subtree to the root stays persistent; everything else goes, and a
+// persistent root moved under a doomed one goes with it.
+TEST_F(LevelTest, PersistentTreesSurviveALoadWhileTheOthersGo) {
+    GameObject* keeper = GameObject::create("UIRoot");
+    dontDestroyOnLoad(keeper);
+    GameObject* canvas = GameObject::create("ContentCanvas", keeper);
+    GameObject* screen = GameObject::create("LoginPanel", canvas);
+    screen->addComponent<Recorder>(journal, "screen");
+    GameObject* later = GameObject::create("Later", keeper);  // added after the mark
+    later->addComponent<Recorder>(journal, "later");
+    GameObject* card = GameObject::create("Card", canvas);
+    card->addComponent<Recorder>(journal, "card");
+    card->setParent(nullptr);  // out of the persistent tree, to the root
+
+    GameObject* scene = GameObject::create("Scene");
+    GameObject* lantern = GameObject::create("Lantern", scene);
+    lantern->addComponent<Recorder>(journal, "lantern");
+    GameObject* moved = GameObject::create("Moved");
+    dontDestroyOnLoad(moved);
+    moved->addComponent<Recorder>(journal, "moved");
+    moved->setParent(scene);  // now shares the scene's fate
+    world.step(0.1);
+
+    world.loadLevelAsync("empty2");
+    world.runFrames(2, 0.1);
+    EXPECT_EQ(journal.count("lantern.onDestroy"), 1);
+    EXPECT_EQ(journal.count("moved.onDestroy"), 1);
+    for (const char* kept : {"screen", "later", "card"})
+        EXPECT_EQ(journal.count(std::string(kept) + ".onDestroy"), 0) << kept;
+    EXPECT_NE(GameObject::find("UIRoot/ContentCanvas/LoginPanel"), nullptr);
+    EXPECT_NE(GameObject::find("UIRoot/Later"), nullptr);
+    std::vector<std::string> names;
+    for (GameObject* r : world.roots()) names.push_back(r->name());
+    EXPECT_EQ(names, (std::vector<std::string>{"UIRoot", "Card"}));
+
+    // Put back under a tree and out again, the object follows the tree it left.
+    card->setParent(keeper);
+    EXPECT_FALSE(card->isPersistent()) << "its root decides while it is a child";
+    card->setParent(nullptr);
+    EXPECT_TRUE(card->isPersistent());
+    GameObject* plain = GameObject::create("Plain");
+    card->setParent(plain);
+    card->setParent(nullptr);
+    EXPECT_FALSE(card->isPersistent());
+}
+
 TEST_F(LevelTest, UnknownLevelsFailAtOnce) {
     GameObject::create("Stays");
     auto load = world.loadLevelAsync("no_such_map");

@@ -11,6 +11,7 @@
 #include "app/login/login_request.h"
 #include "assets/atlas/icon_atlas.h"
 #include "assets/audio_manager.h"
+#include "assets/scenes/scene_manager.h"
 #include "config/db_configs.pb.h"
 #include "config/db_proto_manager.h"
 #include "core/language_util.h"
@@ -475,6 +476,14 @@ void LoginPanel::onEnable() {
     battleServices().setSkipVisible(false);
     core::MsgManager::Instance().SendMsg(core::MsgID::HIDE_BASE_UI_TOP, nullptr);
     core::MsgManager::Instance().SendMsg(core::MsgID::HIDE_BASE_UI_BOTTOM, nullptr);
+    // The 3D scene is cleared behind the screen; initialize waits until that scene is placed
+    // (at once when it is already the current one). Once the screen has initialised, the hold
+    // and its release change nothing.
+    increaseInitCount();
+    engine::Ref<LoginPanel> self(this);
+    assets::SceneManager::ChangeScene(assets::SceneManager::SCENE_CLEAR, [self] {
+        if (self) self->decreaseInitCount();
+    });
     PanelBase::onEnable();
 }
 

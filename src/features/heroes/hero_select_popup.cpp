@@ -13,10 +13,8 @@
 #include "engine/transform.h"
 #include "app/hero_data/hero_config.h"
 #include "app/hero_data/hero_team.h"
-#include "features/heroes/hero_grid.h"
 #include "features/heroes/hero_sort_popup.h"
 #include "features/heroes/hero_sorter.h"
-#include "gui/event_listener.h"
 #include "gui/label.h"
 #include "ui/framework/panel_manager.h"
 #include "ui/widgets/ui_gesture.h"
@@ -43,8 +41,8 @@ HeroSelectPopup::~HeroSelectPopup() = default;
 
 void HeroSelectPopup::bindWidgets() {
     if (heroGridItem && cardsParent)
-        mHeroList = std::make_unique<HeroGridList>(heroGridItem.get(), cardsParent.get(), engine::Vec3{0, 0, -4},
-                                                   itemC.x, itemC.y, 5);
+        mHeroList = std::make_unique<ItemList<ItemListHero, ItemListHero::ItemData>>(
+            *heroGridItem, cardsParent.get(), engine::Vec3{0, 0, -4}, itemC.x, itemC.y, 5);
 }
 
 void HeroSelectPopup::bindEvents() {
@@ -145,28 +143,36 @@ void HeroSelectPopup::drawHeros(bool fromRight) {
     if (pageCount) pageCount->setText(std::to_string(mCurrentPage + 1) + "/" + std::to_string(std::max(pages, 1)));
     if (ItemCount) ItemCount->setText(core::LanguageUtil::Get("HeroSelect_Count", {std::to_string(n)}));
 
+    std::vector<ItemListHero::ItemData> datas;
+    for (int i = mCurrentPage * amount_per_page; i < n && i < (mCurrentPage + 1) * amount_per_page; ++i)
+        datas.push_back(cardData(mHeros[static_cast<size_t>(i)]));
+    mShown.clear();
+    if (!mHeroList) return;
+    for (const engine::Ref<ItemListHero>& card : mHeroList->draw(datas, fromRight))
+        if (ItemListHero* shown = card.get()) mShown.push_back(shown);
+}
+
+ItemListHero::ItemData HeroSelectPopup::cardData(const module_hero::PBHero& hero) {
+    const app::PlayerData& player = app::PlayerData::Instance();
+    const int pos = hero.pack_pos();
+    ItemListHero::ItemData data;
+    data.heroId = hero.base_info().hero_id();
+    data.heroPos = pos;
+    data.heroLevel = hero.base_info().hero_level();
+    data.isFight = (player.heroTeam && player.heroTeam->getTeamIndex(pos) >= 0) ||
+                   (player.heroSupportTeam && player.heroSupportTeam->getTeamIndex(pos) >= 0);
+    data.isLock = !data.isFight && hero.base_info().is_protect();
+    data.isNew = false;
+    // A chosen hero's card shows its cover, also after paging, tab changes and sorting.
+    data.isEnabled = !holds(mSelected, pos);
     engine::Ref<HeroSelectPopup> self(this);
-    std::vector<HeroGridItem::ItemData> datas;
-    for (int i = mCurrentPage * amount_per_page; i < n && i < (mCurrentPage + 1) * amount_per_page; ++i) {
-        const module_hero::PBHero& hero = mHeros[static_cast<size_t>(i)];
-        HeroGridItem::ItemData data;
-        data.heroId = hero.base_info().hero_id();
-        data.heroPos = hero.pack_pos();
-        // A chosen hero's card shows its cover, also after paging, tab changes and sorting.
-        data.isEnabled = !holds(mSelected, hero.pack_pos());
-        data.onSlide = [self](HeroGridItem& item, engine::Vec2 delta) {
-            if (self) self->onGridHeroSlide(item, delta);
-        };
-        datas.push_back(std::move(data));
-    }
-    mShown = mHeroList ? mHeroList->draw(datas, fromRight) : std::vector<HeroGridItem*>{};
-    // The grid reuses its cards: each draw replaces the card's one click.
-    for (HeroGridItem* item : mShown) {
-        engine::Ref<HeroGridItem> card(item);
-        gui::UIEventListener::Get(*item->gameObject())->setOnClick([self, card](engine::GameObject&) {
-            if (self && card) self->onHeroSelect(*card);
-        });
-    }
+    data.onSlide = [self](ItemListHero& item, engine::Vec2 delta) {
+        if (self) self->onGridHeroSlide(item, delta);
+    };
+    data.onClick = [self](ItemListHero& item, engine::Vec2) {
+        if (self) self->onHeroSelect(item);
+    };
+    return data;
 }
 
 void HeroSelectPopup::onPrevious() {
@@ -195,7 +201,7 @@ void HeroSelectPopup::onPageLast() {
     refresh();
 }
 
-void HeroSelectPopup::onGridHeroSlide(HeroGridItem&, engine::Vec2 delta) {
+void HeroSelectPopup::onGridHeroSlide(ItemListHero&, engine::Vec2 delta) {
     if (std::abs(delta.y) > std::abs(delta.x)) return;
     if (delta.x > 0) {
         onPrevious();
@@ -211,7 +217,7 @@ void HeroSelectPopup::onCardsRootSlide(int direction) {
 
 bool HeroSelectPopup::mayChoose(int packPos) const { return holds(OptionalPos, packPos) == mChoice; }
 
-void HeroSelectPopup::onHeroSelect(HeroGridItem& item) {
+void HeroSelectPopup::onHeroSelect(ItemListHero& item) {
     if (mSelectCount == 1) {
         onHeroSelectSingle(item);
     } else if (mSelectCount > 1) {
@@ -219,7 +225,7 @@ void HeroSelectPopup::onHeroSelect(HeroGridItem& item) {
     }
 }
 
-void HeroSelectPopup::onHeroSelectSingle(HeroGridItem& item) {
+void HeroSelectPopup::onHeroSelectSingle(ItemListHero& item) {
     if (!mCallBack) {
         onClose();
         return;
@@ -233,10 +239,10 @@ void HeroSelectPopup::onHeroSelectSingle(HeroGridItem& item) {
     onClose();
 }
 
-void HeroSelectPopup::onHeroSelectMulti(HeroGridItem& item) {
+void HeroSelectPopup::onHeroSelectMulti(ItemListHero& item) {
     const int pos = item.heroPos();
     if (auto it = std::find(mSelected.begin(), mSelected.end(), pos); it != mSelected.end()) {
-        item.isEnabled(true);
+        item.setIsEnabled(true);
         mSelected.erase(it);
         return;
     }
@@ -245,7 +251,7 @@ void HeroSelectPopup::onHeroSelectMulti(HeroGridItem& item) {
         if (mCallBack2) mCallBack2({pos});
         return;
     }
-    item.isEnabled(false);
+    item.setIsEnabled(false);
     mSelected.push_back(pos);
 }
 

@@ -2,7 +2,8 @@
 // paging by buttons and by sliding, and the sort popup. The caller passes its callbacks in the
 // bundle and gets the pack positions of the chosen heroes: one hero (the popup closes on the
 // choice), or up to "selectCount" heroes reported on closing in choosing order. Choices are
-// kept as pack positions, so they survive paging, tab changes and sorting.
+// kept as pack positions, so they survive paging, tab changes and sorting. The cards are the
+// paged grid's hero entries, which show each hero's level and its team and lock marks.
 #pragma once
 
 #include <functional>
@@ -13,6 +14,7 @@
 #include "engine/math.h"
 #include "engine/object.h"
 #include "app/hero_data/hero_sort_type.h"
+#include "features/items/item_list_entries.h"
 #include "protocol/module_hero.pb.h"
 #include "ui/framework/panel_base.h"
 
@@ -26,9 +28,6 @@ class UILabel;
 
 namespace features {
 
-class HeroGridItem;
-class HeroGridList;
-
 class HeroSelectPopup : public ui::PanelBase {  // the component's template name
 public:
     static constexpr const char* kPath = "panels/HeroSelectPopup";
@@ -36,7 +35,7 @@ public:
     using CallBack = std::function<void(const std::vector<int>&)>;
     enum class TabIndex : int { None = -1, All = 0, Balance = 1, Attack = 2, Defense = 3, Assist = 4 };
 
-    engine::Ref<HeroGridItem> heroGridItem;
+    engine::Ref<ItemListHero> heroGridItem;
     engine::Ref<engine::Transform> cardsParent;
     engine::Ref<engine::GameObject> buttonPrevious, buttonNext, buttonPageFirst, buttonPageLast, buttonSort,
         buttonClose;
@@ -60,16 +59,16 @@ public:
     void onNext();
     void onPageFirst();
     void onPageLast();
-    void onGridHeroSlide(HeroGridItem& item, engine::Vec2 delta);
+    void onGridHeroSlide(ItemListHero& item, engine::Vec2 delta);
     void onCardsRootSlide(int direction);
-    void onHeroSelect(HeroGridItem& item);
+    void onHeroSelect(ItemListHero& item);
     void onClose();
     void onSortClick();
 
     TabIndex tabIndex() const { return mTabIndex; }
     int currentPage() const { return mCurrentPage; }
     const std::vector<module_hero::PBHero>& heros() const { return mHeros; }
-    const std::vector<HeroGridItem*>& shownCards() const { return mShown; }
+    const std::vector<ItemListHero*>& shownCards() const { return mShown; }
     // The chosen pack positions in choosing order.
     const std::vector<int>& selected() const { return mSelected; }
 
@@ -88,13 +87,15 @@ private:
     void removeRole();
     void checkTab();
     bool mayChoose(int packPos) const;
-    void onHeroSelectSingle(HeroGridItem& item);
-    void onHeroSelectMulti(HeroGridItem& item);
+    void onHeroSelectSingle(ItemListHero& item);
+    void onHeroSelectMulti(ItemListHero& item);
+    // The card of one hero: level, team and lock marks, its cover when chosen, its gestures.
+    ItemListHero::ItemData cardData(const module_hero::PBHero& hero);
     void close();
 
-    std::unique_ptr<HeroGridList> mHeroList;
+    std::unique_ptr<ItemList<ItemListHero, ItemListHero::ItemData>> mHeroList;
     std::vector<module_hero::PBHero> mHeros;
-    std::vector<HeroGridItem*> mShown;
+    std::vector<ItemListHero*> mShown;
     std::vector<int> mSelected;
     int mCurrentPage = 0;
     int mSelectCount = 1;

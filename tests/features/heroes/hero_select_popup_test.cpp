@@ -1,12 +1,15 @@
 // The hero picker through taps: pages of fifteen and the paging buttons, slides, the allow and
 // deny lists of a single choice, a multiple choice that survives paging and is reported on
-// closing in choosing order, and the sort popup's order applied to the whole package.
+// closing in choosing order, the sort popup's order applied to the whole package, and the
+// cards' level, team and lock marks.
 #include "features/heroes/hero_select_popup.h"
 
 #include "app/hero_data/hero_team.h"
-#include "features/heroes/hero_grid.h"
 #include "features/heroes/hero_sort_popup.h"
 #include "gui/label.h"
+
+#include <map>
+#include <set>
 
 #include "popup_fixture.h"
 
@@ -53,7 +56,7 @@ protected:
     }
     // Taps the shown card of the pack position.
     bool tapHero(int packPos) {
-        for (features::HeroGridItem* card : popup()->shownCards()) {
+        for (features::ItemListHero* card : popup()->shownCards()) {
             if (card->heroPos() != packPos) continue;
             const bool tapped = engine::tap(*card->gameObject());
             frames(2);
@@ -184,6 +187,61 @@ TEST_F(HeroSelectPopupTest, TheSortPopupsOrderListsTheWholePackageWhateverTheTab
     for (const auto& h : p->heros()) order.push_back(h.pack_pos());
     EXPECT_EQ(order, (std::vector<int>{6, 5, 4, 3, 2}));  // hit points rising
     EXPECT_EQ(app::PlayerData::Instance().SortType, features::HeroSortType::HP);
+}
+
+// The picked heroes' cards are the grid's hero entries: each shows its level, the fight mark
+// for a hero of the main or the support team, and the lock mark for a protected hero outside
+// both (a protected hero in a team shows the fight mark only).
+TEST_F(HeroSelectPopupTest, TheCardsShowTheLevelAndTheFightAndLockMarks) {
+    ownHeroes(6);
+    app::PlayerData& player = app::PlayerData::Instance();
+    player.heroPackage[2].mutable_base_info()->set_hero_level(27);
+    player.heroPackage[4].mutable_base_info()->set_is_protect(true);
+    player.heroPackage[5].mutable_base_info()->set_is_protect(true);
+    module_hero::PBHeroTeamList team;
+    for (auto [slot, pos] : {std::pair{0, 1}, std::pair{1, 2}, std::pair{2, 5}}) {
+        auto* m = team.add_hero_team();
+        m->set_team_pos(slot);
+        m->set_pack_pos(pos);
+    }
+    player.heroTeam = std::make_unique<features::HeroTeam>(team, &player.heroPackage);
+    module_hero::PBHeroSupportTeamList support;
+    auto* s = support.add_support_team();
+    s->set_team_pos(0);
+    s->set_pack_pos(3);
+    player.heroSupportTeam = std::make_unique<features::HeroSupportTeam>(support, &player.heroPackage);
+
+    HeroSelectPopup* p = open(1);
+    ASSERT_NE(p, nullptr);
+    struct Marks {
+        bool fight, lock;
+    };
+    const std::map<int, Marks> expected{{2, {true, false}},  {3, {true, false}},
+                                        {4, {false, true}},  {5, {true, false}},
+                                        {6, {false, false}}};
+    std::map<int, Marks> seen;
+    for (features::ItemListHero* card : p->shownCards()) {
+        ASSERT_TRUE(card->isFight && card->isLock && card->heroLevel) << card->heroPos();
+        seen[card->heroPos()] = {card->isFight->activeSelf(), card->isLock->activeSelf()};
+        EXPECT_FALSE(card->isNew->activeSelf()) << card->heroPos();
+        const auto* level = card->heroLevel->transform().find("Label")->gameObject()->getComponent<gui::UILabel>();
+        EXPECT_EQ(level->text(), card->heroPos() == 2 ? "27" : "1") << card->heroPos();
+    }
+    ASSERT_EQ(seen.size(), expected.size());
+    for (const auto& [pos, marks] : expected) {
+        EXPECT_EQ(seen[pos].fight, marks.fight) << "fight mark of " << pos;
+        EXPECT_EQ(seen[pos].lock, marks.lock) << "lock mark of " << pos;
+    }
+    // The team first, then the support team, then the others.
+    std::vector<int> order;
+    for (features::ItemListHero* card : p->shownCards()) order.push_back(card->heroPos());
+    ASSERT_EQ(order.size(), 5u);
+    EXPECT_EQ(std::set<int>(order.begin(), order.begin() + 2), (std::set<int>{2, 5}));
+    EXPECT_EQ(order[2], 3);
+    // Once the page has slid in, a tap on a card chooses through the entry's own click.
+    frames(4);
+    ASSERT_TRUE(tapHero(4));
+    EXPECT_EQ(chosen, (std::vector<std::vector<int>>{{4}}));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "engine/render/camera.h"
 #include "engine/services.h"
 #include "engine/transform.h"
+#include "features/items/register_items.h"
 #include "net/net_manager.h"
 #include "net/net_services.h"
 #include "testing/server/net_connect.h"
@@ -31,6 +32,8 @@ protected:
         ui::registerControlComponents();
         // The shipped alert draws its body with the rich label.
         ui::registerRichTextAndGeometryComponents();
+        // The grid entries of the item module some hero popups draw their cards with.
+        features::registerItemsComponents();
         gui::UICamera::setAllowMultiTouch(false);
         world.setScreenSize(640, 960);
         engine::GameObject* rootGo = engine::GameObject::create("UIRoot");

@@ -58,7 +58,7 @@ void Fight::lateUpdate() {
     if (cam == mLastCamPos) return;
     mLastCamPos = cam;
     for (const auto& card : FCardTable::getAllCardHeros()) {
-        if (card->model) card->model->reapplyPosition();
+        if (card->model) card->model->setPosition(card->model->position());
     }
 }
 

@@ -138,7 +138,7 @@ TEST_F(SceneRootTest, OtherCamerasFitTheDesignSize) {
 TEST_F(SceneRootTest, CardsFollowTheCamera) {
     stage({fighter(1, 1, 0), fighter(2, -1, 4)});
     battle::Battle3DRoot& root = *battle::Battle3DRoot::Instance();
-    battle::BattleCardModel& card = *battle::FCardTable::getCardHeroByIndex(2)->model;
+    battle::BattleCardBase& card = *battle::FCardTable::getCardHeroByIndex(2)->model;
     const Vec3 before = card.transform().localPosition();
     EXPECT_NEAR(root.getStandardPositionInCanvas1(before).y, card.position().y, 1e-3);
     root.battleCamera->transform().setLocalPosition(Vec3(1, 2, -5));

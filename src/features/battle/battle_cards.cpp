@@ -1,6 +1,7 @@
 #include "features/battle/battle_cards.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 #include "features/battle/battle_deaths.h"
@@ -274,6 +275,34 @@ engine::Transform* BattleCardModel::scaledTransform() const {
 void BattleCardModel::setPosition(Vec3 p) {
     m_position = p;
     placeCardObject(*this, p);
+    fixShadow();
+}
+
+void BattleCardModel::fixShadow() {
+    if (!shadow) return;
+    constexpr double kDegrees = M_PI / 180.0;
+    const Vec3 L(-6, 8, -20);
+    const Vec3 P = transform().localPosition();
+    const Vec3 angles = transform().localEulerAngles();
+    const double a = shadow->localPosition().z;
+    const double D = baseCameraDistance;
+    const double ox = a * std::sin(angles.y * kDegrees);
+    const double oy = a * std::sin(angles.x * kDegrees);
+    const double oz = a;
+    const double k = L.z / (L.z - P.z);
+    const double s = (P.z + D + oz) / D;
+    shadow->setLocalPosition(Vec3(static_cast<float>(s * (L.x + k * (P.x - L.x - ox)) - P.x),
+                                  static_cast<float>(s * (L.y + k * (P.y - L.y + oy)) - P.y),
+                                  static_cast<float>(a)));
+    const float scale = static_cast<float>(s * k);
+    shadow->setLocalScale(Vec3(scale, scale, scale));
+}
+
+void BattleCardModel::lateUpdate() {
+    const Vec3 now = transform().localPosition();
+    if (now == lastPos) return;
+    lastPos = now;
+    fixShadow();
 }
 
 void BattleCardModel::IsMoralFull(bool isFull) {

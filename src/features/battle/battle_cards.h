@@ -239,9 +239,15 @@ public:
     // The orientation icon's sprite name, also where the card has no icon sprite.
     const std::string& heroTypeSprite() const { return m_heroType; }
 
+    // Projects the shadow from the light point onto the card's plane for its current place.
+    void fixShadow();
+
     void update() override;
+    // The shadow follows a card that a tween or a script moved.
+    void lateUpdate() override;
 
 private:
+    engine::Vec3 lastPos{0, 0, -1};
     bool m_moralFull = false;
     bool m_moralEffect = false;
     bool m_nameShown = true;

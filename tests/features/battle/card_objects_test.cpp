@@ -206,6 +206,28 @@ TEST_F(CardObjectsTest, TheAtlasAnswerMovesTheCoordinatesScalesMergesAndFinishes
     EXPECT_EQ(card.fixedMesh->vertexCount(), 8);
 }
 
+TEST_F(CardObjectsTest, TheShadowIsProjectedFromTheLightForEachPlace) {
+    engine::GameObject& go = *engine::GameObject::create("Shadowed");
+    auto* card = go.addComponent<BattleCardModel>();
+    engine::GameObject& shadow = *engine::GameObject::create("Shadow", &go);
+    shadow.transform().setLocalPosition(Vec3(0, 0, 0.5f));
+    card->shadow = engine::Ref<engine::Transform>(&shadow.transform());
+    // P = (2, -1, 0), a = 0.5, no rotation: k = 1, s = 1.05.
+    go.transform().setLocalPosition(Vec3(2, -1, 0));
+    card->fixShadow();
+    EXPECT_NEAR(shadow.transform().localPosition().x, 1.05 * 2 - 2, 1e-5);
+    EXPECT_NEAR(shadow.transform().localPosition().y, 1.05 * -1 + 1, 1e-5);
+    EXPECT_NEAR(shadow.transform().localPosition().z, 0.5, 1e-6);
+    EXPECT_NEAR(shadow.transform().localScale().x, 1.05, 1e-5);
+    // Moved by a tween: the next frame projects again. P.z = -4: k = 20 / 16, s = 0.65.
+    go.transform().setLocalPosition(Vec3(0, 0, -4));
+    frames(1);
+    const double k = 20.0 / 16.0, s = 0.65;
+    EXPECT_NEAR(shadow.transform().localPosition().x, s * (-6 + k * 6), 1e-4);
+    EXPECT_NEAR(shadow.transform().localPosition().y, s * (8 + k * -8), 1e-4);
+    EXPECT_NEAR(shadow.transform().localScale().y, s * k, 1e-5);
+}
+
 TEST_F(CardObjectsTest, EachKindAnswersTheOperationsItHas) {
     engine::GameObject& go = *engine::GameObject::create("Kinds");
     // The base has no mesh or renderer to give.

@@ -268,6 +268,34 @@ void BattleCardModel::inited() {
     }
 }
 
+void BattleCardModel::setVisible(bool v) {
+    m_visible = v;
+    if (cardRenderer) cardRenderer->setEnabled(v);
+    if (shadow) shadow->gameObject()->setActive(v);
+    if (!v) {
+        stopMoralEffect();
+        IsMoralFull(false);
+    }
+}
+
+void BattleCardModel::setCardDead(BattleCardDead* death) {
+    if (!death) return;
+    engine::Transform& t = death->transform();
+    death->gameObject()->setParent(gameObject(), false);
+    t.setLocalPosition(Vec3(0, 0, 0));
+    t.setLocalRotation(engine::Quat::identity());
+    t.setLocalScale(cardRenderer ? cardRenderer->transform().localScale() : Vec3(1, 1, 1));
+    mCardDead = engine::Ref<BattleCardDead>(death);
+    setVisible(false);
+}
+
+void BattleCardModel::removeCardDead() {
+    if (!mCardDead) return;
+    engine::destroy(mCardDead->gameObject());
+    mCardDead = {};
+    setVisible(true);
+}
+
 engine::Transform* BattleCardModel::scaledTransform() const {
     return cardRenderer ? &cardRenderer->transform() : nullptr;
 }

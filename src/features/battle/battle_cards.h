@@ -228,6 +228,12 @@ public:
     void Refresh(ProgressBar&) override { UpdateMesh(); }
 
     bool visible() const override { return m_visible; }
+    // Shows or hides the card's renderer and shadow; a hidden card stops its anger effects.
+    void setVisible(bool v) override;
+    // A death object stands in the hidden card's place until it is removed again.
+    void setCardDead(BattleCardDead* death) override;
+    void removeCardDead() override;
+    BattleCardDead* cardDead() const { return mCardDead.get(); }
     engine::Transform* scaledTransform() const override;
 
     // What the effects and the name show, for the scripts' checks and tests.
@@ -248,6 +254,7 @@ public:
 
 private:
     engine::Vec3 lastPos{0, 0, -1};
+    engine::Ref<BattleCardDead> mCardDead;
     bool m_moralFull = false;
     bool m_moralEffect = false;
     bool m_nameShown = true;

@@ -228,6 +228,39 @@ TEST_F(CardObjectsTest, TheShadowIsProjectedFromTheLightForEachPlace) {
     EXPECT_NEAR(shadow.transform().localScale().y, s * k, 1e-5);
 }
 
+TEST_F(CardObjectsTest, HidingACardStopsItsAngerAndADeathStandsInItsPlace) {
+    BattleCardModel& card = handMadeCard();
+    card.cardRenderer->transform().setLocalScale(Vec3(1.35f, 1.35f, 1.35f));
+    card.playMoralEffect();
+    card.IsMoralFull(true);
+    card.setVisible(false);
+    EXPECT_FALSE(card.visible());
+    EXPECT_FALSE(card.cardRenderer->enabled());
+    EXPECT_FALSE(card.shadow->gameObject()->activeSelf());
+    EXPECT_FALSE(card.moralEffect());
+    EXPECT_FALSE(card.moralFull());
+    card.setVisible(true);
+    EXPECT_TRUE(card.cardRenderer->enabled());
+    EXPECT_TRUE(card.shadow->gameObject()->activeSelf());
+    EXPECT_FALSE(card.moralEffect()) << "showing again does not restart the charging";
+
+    engine::GameObject& deadObject = *engine::GameObject::create("Dead");
+    deadObject.transform().setLocalPosition(Vec3(5, 5, 5));
+    auto* dead = deadObject.addComponent<battle::BattleCardDead>();
+    card.setCardDead(dead);
+    EXPECT_EQ(deadObject.parent(), card.gameObject());
+    EXPECT_EQ(deadObject.transform().localPosition(), Vec3(0, 0, 0));
+    EXPECT_EQ(deadObject.transform().localScale(), Vec3(1.35f, 1.35f, 1.35f));
+    EXPECT_FALSE(card.visible());
+    card.removeCardDead();
+    EXPECT_EQ(card.cardDead(), nullptr);
+    EXPECT_TRUE(card.visible());
+    frames(1);
+    EXPECT_EQ(engine::GameObject::find("Dead"), nullptr);
+    card.removeCardDead();  // nothing attached: nothing happens
+    EXPECT_TRUE(card.visible());
+}
+
 TEST_F(CardObjectsTest, EachKindAnswersTheOperationsItHas) {
     engine::GameObject& go = *engine::GameObject::create("Kinds");
     // The base has no mesh or renderer to give.

@@ -1,6 +1,8 @@
 #include "features/battle/battle_cards.h"
 
 #include <algorithm>
+#include <cmath>
+#include <stdexcept>
 
 #include "features/battle/battle_deaths.h"
 #include "features/battle/battle_root.h"
@@ -11,6 +13,17 @@
 #include "engine/transform.h"
 #include "engine/world.h"
 #include "script/ftimer.h"
+#include "app/hero_data/hero_orientation_config.h"
+#include "assets/atlas/render_texture_atlas.h"
+#include "assets/mesh/sprite_3d.h"
+#include "config/db_configs.pb.h"
+#include "config/npc_hero_config.h"
+#include "config/proto_manager.h"
+#include "engine/render/material.h"
+#include "engine/render/renderer.h"
+#include "engine/render/texture.h"
+#include "engine/templates.h"
+#include "features/heroes/hero_card_tables.h"
 
 namespace battle {
 
@@ -19,49 +32,355 @@ using engine::Vec3;
 
 // ---- card objects ----
 
+namespace {
+
+constexpr int32_t kFirstNpcHeroId = 1000000;
+constexpr const char* kNoMesh = "you must override this method";
+
+// The card mesh of a card object built without a template: the frame (sub-mesh 0) and the
+// picture inside it (sub-mesh 1), the size of the card's collider.
+std::shared_ptr<engine::Mesh> makeCardMesh() {
+    auto mesh = std::make_shared<engine::Mesh>("BattleCardMesh");
+    const float w = 1.25f, h = 1.75f, pw = 1.1f, ph = 1.55f;
+    mesh->setVertices({Vec3(-w, -h, 0), Vec3(w, -h, 0), Vec3(w, h, 0), Vec3(-w, h, 0),
+                       Vec3(-pw, -ph, 0), Vec3(pw, -ph, 0), Vec3(pw, ph, 0), Vec3(-pw, ph, 0)});
+    mesh->setUv({engine::Vec2(0, 0), engine::Vec2(1, 0), engine::Vec2(1, 1), engine::Vec2(0, 1),
+                 engine::Vec2(0, 0), engine::Vec2(1, 0), engine::Vec2(1, 1), engine::Vec2(0, 1)});
+    mesh->setSubMeshCount(2);
+    mesh->setTriangles({0, 2, 1, 0, 3, 2}, 0);
+    mesh->setTriangles({4, 6, 5, 4, 7, 6}, 1);
+    return mesh;
+}
+
+// The vertex indices a sub-mesh uses.
+std::vector<int> subMeshVertices(const engine::Mesh& mesh, int subMesh) {
+    if (subMesh >= mesh.subMeshCount()) return {};
+    return mesh.getIndices(subMesh);
+}
+
+}  // namespace
+
+void placeCardObject(engine::Component& card, Vec3 p) {
+    if (Battle3DRoot* root = Battle3DRoot::Instance()) {
+        card.transform().setLocalPosition(root->getPositionInCanvas1(p));
+    } else {
+        card.transform().setLocalPosition(p);
+    }
+}
+
+std::shared_ptr<engine::Mesh> BattleCardBase::_mesh() const {
+    throw std::logic_error(kNoMesh);
+}
+
+engine::Renderer* BattleCardBase::_renderer() const {
+    throw std::logic_error(kNoMesh);
+}
+
+void BattleCardBase::setHeroId(int32_t id) {
+    // 1. The id.
+    mHeroId = id;
+    // 2. The pristine mesh and the frame's place in the atlas, the first time only.
+    if (!mPreMesh) {
+        mPreMesh = assets::MergeMeshManager::MeshCopy(_mesh());
+        engine::Renderer* renderer = _renderer();
+        if (renderer && !renderer->sharedMaterials().empty() && renderer->sharedMaterial()) {
+            if (auto texture = renderer->sharedMaterial()->mainTexture()) {
+                mCardRootRect = assets::RenderTextureAtlas::Instance()->addTexture(texture);
+            }
+        }
+    }
+    // 3. Back to the pristine mesh.
+    if (mPreMesh) {
+        if (std::shared_ptr<engine::Mesh> mesh = unmergedMesh()) {
+            assets::MergeMeshManager::InitializeMesh(*mesh, *mPreMesh);
+        }
+    }
+    // 4. A non-player hero's boss mark.
+    if (id >= kFirstNpcHeroId) {
+        auto npcs = config::ProtoManager::isInstance()
+                        ? config::ProtoManager::Instance().getProto<config::NPCHeroConfig>()
+                        : nullptr;
+        auto row = npcs ? npcs->getNPCHeroConfigData(id) : nullptr;
+        if (row) {
+            mIsBoss = row->isBoss;
+        } else {
+            Log::error("cannot find config data of " + std::to_string(id) +
+                       " in either hero configs and npc configs");
+            mIsBoss = false;
+        }
+    }
+    // 5. The orientation icon.
+    std::string icon;
+    if (config::ProtoManager::isInstance()) {
+        if (auto table = config::ProtoManager::Instance().getProto<features::HeroOrientationConfig>()) {
+            if (auto row = table->getHeroOrientationConfigData(mmmmmorientationId)) {
+                icon = row->orientationIcon;
+            }
+        }
+    }
+    setHeroType(icon);
+    // 6. The battle picture, through the runtime atlas.
+    std::string picture;
+    if (config::ProtoManager::isInstance()) {
+        if (auto record = features::herotables::picture(MMMMResId)) picture = record->battleImage;
+    }
+    const int size = mIsBoss ? assets::RenderTextureAtlas::texture_max_size
+                             : assets::RenderTextureAtlas::texture_normal_size;
+    m_requestedPicture = picture;
+    m_requestedSize = size;
+    engine::Ref<BattleCardBase> self(this);
+    assets::RenderTextureAtlas::Instance()->getTexture(
+        picture,
+        [self](const std::shared_ptr<engine::Material>& mat, engine::Rect rect) {
+            if (self) self->onHeroLoaded(mat, rect);
+        },
+        size, size);
+}
+
+std::shared_ptr<engine::Mesh> BattleCardBase::unmergedMesh() {
+    std::shared_ptr<engine::Mesh> mesh = _mesh();
+    // The merged mesh is the target of the next merge, which clears it before it reads its
+    // first piece: that piece must be another mesh.
+    if (mesh && mesh == fixedMesh && mPreMesh) {
+        mesh = assets::MergeMeshManager::MeshCopy(mPreMesh);
+        set_mesh(mesh);
+    }
+    return mesh;
+}
+
+void BattleCardBase::onHeroLoaded(const std::shared_ptr<engine::Material>& mat, engine::Rect rect) {
+    // 1. The atlas material is the card's only one.
+    if (engine::Renderer* renderer = _renderer()) renderer->setSharedMaterials({mat});
+    // 2. The shadow draws the frame's part of the atlas.
+    if (engine::Renderer* shadowRenderer = _shadowRenderer()) {
+        shadowRenderer->setSharedMaterials({mat});
+        if (auto shadowMesh = _shadowMesh()) {
+            shadowMesh->setUv(assets::MergeMeshManager::convertUVs(shadowMesh->uv(), mCardRootRect));
+        }
+    }
+    // 3. Frame and picture coordinates moved into their atlas places.
+    if (mPreMesh) {
+        std::vector<engine::Vec2> uv = assets::MergeMeshManager::convertUVs(
+            mPreMesh->uv(), subMeshVertices(*mPreMesh, 0), mCardRootRect);
+        uv = assets::MergeMeshManager::convertUVs(uv, subMeshVertices(*mPreMesh, 1), rect);
+        if (std::shared_ptr<engine::Mesh> mesh = unmergedMesh()) {
+            mesh->setUv(std::move(uv));
+            CombinedMesh = mesh;
+        }
+    }
+    // 4.
+    inited();
+    UpdateMesh();
+    if (OnFinish) OnFinish(*this);
+}
+
+void BattleCardBase::UpdateMesh() {
+    engine::MeshFilter* filter = _meshFilter();
+    if (!CombinedMesh || !filter) return;
+    std::vector<assets::MeshData> none;
+    std::vector<assets::MeshData>* widgets = WidgetMesh();
+    std::vector<assets::MeshData>& list = widgets ? *widgets : none;
+    if (!fixedMesh) {
+        fixedMesh = std::make_shared<engine::Mesh>("fixedMesh");
+        fixedMesh->markDynamic();
+    }
+    if (combineInstanceCollection.size() != list.size() + 1) {
+        combineInstanceCollection.assign(list.size() + 1, engine::CombineInstance{});
+    }
+    assets::MergeMeshManager::UpDateMesh(*fixedMesh, combineInstanceCollection, list,
+                                         CombinedMesh, *filter);
+    if (fixedMesh) set_mesh(fixedMesh);
+}
+
+void BattleCardBase::IsMoralFull(bool isFull) {
+    if (!isFull) return;
+    const FightData& data = FightData::Instance();
+    const BattleView& view = BattleView::Instance();
+    if (data.decId != BattleView::specialDecid || !view.firstBattleSkillQuene.empty()) {
+        FCardTable::GuideTrigger();
+    }
+}
+
+std::shared_ptr<engine::Mesh> BattleCardModel::_mesh() const {
+    return cardMesh ? cardMesh->sharedMesh() : nullptr;
+}
+
+void BattleCardModel::set_mesh(std::shared_ptr<engine::Mesh> mesh) {
+    if (cardMesh) cardMesh->setSharedMesh(std::move(mesh));
+}
+
+void BattleCardModel::setHeroType(const std::string& orientationIcon) {
+    m_heroType = orientationIcon;
+    if (Hero_Type) Hero_Type->setSpriteName(orientationIcon);
+}
+
+std::vector<assets::MeshData>* BattleCardModel::WidgetMesh() {
+    if (!mDataMesh) {
+        mDataMesh.emplace();
+        for (const engine::Ref<assets::Sprite3D>& sprite : {Hero_Type_Circle, Hero_Type}) {
+            if (!sprite) continue;
+            assets::MeshData entry;
+            entry.meshFilter = engine::Ref<engine::MeshFilter>(sprite->SpriteMesh());
+            entry.tex = sprite->SpriteTexture();
+            mDataMesh->push_back(std::move(entry));
+        }
+    }
+    return &*mDataMesh;
+}
+
+engine::Renderer* BattleCardModel::_shadowRenderer() const {
+    if (!shadow || shadow->gameObject()->childCount() == 0) return nullptr;
+    return shadow->gameObject()->child(0)->getComponent<engine::Renderer>();
+}
+
+std::shared_ptr<engine::Mesh> BattleCardModel::_shadowMesh() const {
+    if (!shadow || shadow->gameObject()->childCount() == 0) return nullptr;
+    auto* filter = shadow->gameObject()->child(0)->getComponent<engine::MeshFilter>();
+    return filter ? filter->sharedMesh() : nullptr;
+}
+
+void BattleCardModel::inited() {
+    // 1. The icons stop drawing themselves: the merged card mesh shows them.
+    for (const engine::Ref<assets::Sprite3D>& sprite : {Hero_Type_Circle, Hero_Type}) {
+        if (sprite) sprite->setIsValid(false);
+    }
+    // 2. Everything but the card renderer and the shadow goes under the card renderer.
+    if (cardRenderer) {
+        engine::GameObject* rendererObject = cardRenderer->gameObject();
+        engine::GameObject* shadowObject = shadow ? shadow->gameObject() : nullptr;
+        while (gameObject()->childCount() > 2) {
+            engine::GameObject* moved = nullptr;
+            for (engine::GameObject* child : gameObject()->children()) {
+                if (child != rendererObject && child != shadowObject) {
+                    moved = child;
+                    break;
+                }
+            }
+            if (!moved || moved->parent() != gameObject()) break;
+            moved->setParent(rendererObject, true);
+        }
+    }
+    // 3-4. A boss card is drawn larger.
+    if (mRendererScale == Vec3(0, 0, 0)) mRendererScale = Vec3(1, 1, 1) * NormolCardScale;
+    if (cardRenderer) {
+        cardRenderer->transform().setLocalScale(mIsBoss ? Vec3(1, 1, 1) * BigCardScale
+                                                        : mRendererScale);
+    }
+}
+
+void BattleCardModel::setVisible(bool v) {
+    m_visible = v;
+    if (cardRenderer) cardRenderer->setEnabled(v);
+    if (shadow) shadow->gameObject()->setActive(v);
+    if (!v) {
+        stopMoralEffect();
+        IsMoralFull(false);
+    }
+}
+
+void BattleCardModel::setCardDead(BattleCardDead* death) {
+    if (!death) return;
+    engine::Transform& t = death->transform();
+    death->gameObject()->setParent(gameObject(), false);
+    t.setLocalPosition(Vec3(0, 0, 0));
+    t.setLocalRotation(engine::Quat::identity());
+    t.setLocalScale(cardRenderer ? cardRenderer->transform().localScale() : Vec3(1, 1, 1));
+    mCardDead = engine::Ref<BattleCardDead>(death);
+    setVisible(false);
+}
+
+void BattleCardModel::removeCardDead() {
+    if (!mCardDead) return;
+    engine::destroy(mCardDead->gameObject());
+    mCardDead = {};
+    setVisible(true);
+}
+
+engine::Transform* BattleCardModel::scaledTransform() const {
+    return cardRenderer ? &cardRenderer->transform() : nullptr;
+}
+
 void BattleCardModel::setPosition(Vec3 p) {
     m_position = p;
-    if (Battle3DRoot* root = Battle3DRoot::Instance()) {
-        transform().setLocalPosition(root->getPositionInCanvas1(p));
-    } else {
-        transform().setLocalPosition(p);
-    }
+    placeCardObject(*this, p);
+    fixShadow();
 }
 
-void BattleCardModel::setFlood(int32_t max, int32_t current) {
-    Bar1.setBloodMax(static_cast<float>(max));
-    Bar1.setBloodCurrent(static_cast<float>(current));
+void BattleCardModel::fixShadow() {
+    if (!shadow) return;
+    constexpr double kDegrees = M_PI / 180.0;
+    const Vec3 L(-6, 8, -20);
+    const Vec3 P = transform().localPosition();
+    const Vec3 angles = transform().localEulerAngles();
+    const double a = shadow->localPosition().z;
+    const double D = baseCameraDistance;
+    const double ox = a * std::sin(angles.y * kDegrees);
+    const double oy = a * std::sin(angles.x * kDegrees);
+    const double oz = a;
+    const double k = L.z / (L.z - P.z);
+    const double s = (P.z + D + oz) / D;
+    shadow->setLocalPosition(Vec3(static_cast<float>(s * (L.x + k * (P.x - L.x - ox)) - P.x),
+                                  static_cast<float>(s * (L.y + k * (P.y - L.y + oy)) - P.y),
+                                  static_cast<float>(a)));
+    const float scale = static_cast<float>(s * k);
+    shadow->setLocalScale(Vec3(scale, scale, scale));
 }
 
-void BattleCardModel::setMoral(int32_t max, int32_t current) {
-    Bar2.setBloodMax(static_cast<float>(max));
-    Bar2.setBloodCurrent(static_cast<float>(current));
+void BattleCardModel::lateUpdate() {
+    const Vec3 now = transform().localPosition();
+    if (now == lastPos) return;
+    lastPos = now;
+    fixShadow();
 }
 
-void BattleCardModel::setHeroName(const std::string& name, int32_t color, bool boss) {
-    m_name = name;
-    colorLevel = color;
-    isBoss = boss;
+void BattleCardModel::IsMoralFull(bool isFull) {
+    m_moralFull = isFull;
+    BattleCardBase::IsMoralFull(isFull);
 }
 
-void BattleCardModel::whenBuilt(std::function<void()> done) {
-    if (m_built) {
-        if (done) done();
-        return;
-    }
-    m_onBuilt = std::move(done);
+void BattleCardModel::setHeroName(const std::string& name, int32_t color, bool) {
+    m_heroName = name;
+    m_nameColor = color;
 }
 
-void BattleCardModel::markBuilt() {
-    if (m_built) return;
-    m_built = true;
-    if (auto done = std::move(m_onBuilt)) done();
+void BattleCardModel::setHeroNameActive(bool active) {
+    m_nameShown = active;
 }
 
 void BattleCardModel::update() {
     const float dt = static_cast<float>(world().time().deltaTime());
     Bar1.update(dt);
     Bar2.update(dt);
+}
+
+void EmptyCard::setHeroId(int32_t id) {
+    mHeroId = id;
+    if (OnFinish) OnFinish(*this);
+}
+
+void EmptyCard::setPosition(Vec3 p) {
+    m_position = p;
+    placeCardObject(*this, p);
+}
+
+std::shared_ptr<engine::Mesh> EmbattleCard::_mesh() const {
+    return cardMesh ? cardMesh->sharedMesh() : nullptr;
+}
+
+void EmbattleCard::set_mesh(std::shared_ptr<engine::Mesh> mesh) {
+    if (cardMesh) cardMesh->setSharedMesh(std::move(mesh));
+}
+
+std::vector<assets::MeshData>* EmbattleCard::WidgetMesh() {
+    m_widgets.clear();
+    assets::MeshData entry;
+    entry.meshFilter = moralMesh;
+    if (moralRenderer && moralRenderer->sharedMaterial()) {
+        entry.tex = std::dynamic_pointer_cast<engine::Texture2D>(
+            moralRenderer->sharedMaterial()->mainTexture());
+    }
+    m_widgets.push_back(std::move(entry));
+    return &m_widgets;
 }
 
 // ---- the resource manager ----
@@ -90,29 +409,51 @@ std::string BattleResManager::GetCardKey(const ResType& res) {
            std::to_string(res.heroId);
 }
 
-BattleCardModel& BattleResManager::makeCard(const ResType& res) {
+namespace {
+
+// A visible card object: the template of its quality colour when one is shipped, else an
+// object of its own with the card mesh and its renderer on a child, so that the picture, the
+// merge and the boss scale have something to work on.
+BattleCardModel* makeCardObject(const std::string& name, engine::GameObject* parent) {
+    engine::GameObject* go = nullptr;
+    if (engine::Templates::exists(name)) go = engine::Templates::instantiate(name, parent);
+    if (!go) go = engine::GameObject::create(name, parent);
+    go->setName(name);
+    BattleCardModel* card = go->getComponent<BattleCardModel>();
+    if (!card) card = go->addComponent<BattleCardModel>();
+    if (!card->cardRenderer) {
+        engine::GameObject* body = engine::GameObject::create("CardRenderer", go);
+        auto* filter = body->addComponent<engine::MeshFilter>();
+        filter->setSharedMesh(makeCardMesh());
+        card->cardMesh = engine::Ref<engine::MeshFilter>(filter);
+        card->cardRenderer = engine::Ref<engine::Renderer>(body->addComponent<engine::MeshRenderer>());
+    }
+    return card;
+}
+
+}  // namespace
+
+BattleCardBase& BattleResManager::makeCard(const ResType& res,
+                                           std::function<void(BattleCardBase&)> onFinish) {
     const std::string key = GetCardKey(res);
     if (auto it = mCards.find(key); it != mCards.end() && it->second) {
         engine::destroy(it->second->gameObject());
     }
-    BattleCardModel* card = nullptr;
+    BattleCardBase* card = nullptr;
     if (res.square_hero_type == 2) {
         card = engine::GameObject::create("EmptyCard", gameObject())->addComponent<EmptyCard>();
     } else {
-        const std::string name = std::string("card/BattleCard") + colorString(res.colorLevel);
-        card = engine::GameObject::create(name, gameObject())->addComponent<BattleCardModel>();
+        card = makeCardObject(std::string("card/BattleCard") + colorString(res.colorLevel),
+                              gameObject());
     }
     card->gameObject()->setActive(false);
-    card->resId = res.resId;
-    card->colorLevel = res.colorLevel;
-    card->orientationId = res.orientationId;
-    card->heroId = res.heroId;
-    mCards[key] = engine::Ref<BattleCardModel>(card);
-    if (auto& build = BattleView::Instance().buildCard) {
-        build(*card);
-    } else {
-        card->markBuilt();
-    }
+    card->OnFinish = std::move(onFinish);
+    mCards[key] = engine::Ref<BattleCardBase>(card);
+    card->MMMMResId = res.resId;
+    card->color_level = res.colorLevel;
+    card->mmmmmorientationId = res.orientationId;
+    // The picture load; the card reports through OnFinish once its picture is on it.
+    card->setHeroId(res.heroId);
     return *card;
 }
 
@@ -138,28 +479,31 @@ void BattleResManager::StartedLoad() {
         const std::vector<ResType> list = preloadQueue[queueTrick];
         singleQueueLength = static_cast<int32_t>(list.size());
         engine::Ref<BattleResManager> self(this);
-        std::vector<engine::Ref<BattleCardModel>> made;
-        for (const ResType& res : list) made.emplace_back(&makeCard(res));
-        // A card whose pictures never arrive must not stall the wave.
-        script::FTimer::addTimer(BattleView::Instance().cardBuildTimeout, *this,
-                                 [self, generation] {
-                                     if (!self || self->m_generation != generation ||
-                                         !self->m_loading) {
-                                         return;
-                                     }
-                                     Log::warning("BattleResManager: card build timed out, " +
-                                                  std::to_string(self->singleQueueLength) +
-                                                  " card(s) left as they are");
-                                     self->singleQueueLength = 0;
-                                     self->EndSinglePreload(generation);
-                                 });
-        for (auto& card : made) {
-            if (!card) continue;
-            card->whenBuilt([self, generation] {
+        // Each card of the list reports once, however often its picture answers.
+        for (const ResType& res : list) {
+            auto reported = std::make_shared<bool>(false);
+            makeCard(res, [self, generation, reported](BattleCardBase&) {
+                if (*reported) return;
+                *reported = true;
                 if (!self || self->m_generation != generation) return;
                 --self->singleQueueLength;
                 self->EndSinglePreload(generation);
             });
+        }
+        // A card whose picture never arrives must not stall the wave.
+        if (m_loading && m_generation == generation && singleQueueLength > 0) {
+            script::FTimer::addTimer(BattleView::Instance().cardBuildTimeout, *this,
+                                     [self, generation] {
+                                         if (!self || self->m_generation != generation ||
+                                             !self->m_loading) {
+                                             return;
+                                         }
+                                         Log::warning("BattleResManager: card build timed out, " +
+                                                      std::to_string(self->singleQueueLength) +
+                                                      " card(s) left as they are");
+                                         self->singleQueueLength = 0;
+                                         self->EndSinglePreload(generation);
+                                     });
         }
         if (m_loading && m_generation == generation && singleQueueLength > 0) return;
     }
@@ -180,9 +524,10 @@ void BattleResManager::EndSinglePreload(uint64_t generation) {
     StartedLoad();
 }
 
-BattleCardModel& BattleResManager::getBattleCard(const ResType& res) {
+BattleCardBase& BattleResManager::getBattleCard(const ResType& res) {
     auto it = mCards.find(GetCardKey(res));
-    BattleCardModel* card = it != mCards.end() && it->second ? it->second.get() : &makeCard(res);
+    BattleCardBase* card =
+        it != mCards.end() && it->second ? it->second.get() : &makeCard(res, nullptr);
     if (Battle3DRoot* root = Battle3DRoot::Instance(); root && root->canvas1) {
         card->gameObject()->setParent(root->canvas1.get(), false);
         card->transform().setLocalScale(Vec3(1, 1, 1));
@@ -190,18 +535,18 @@ BattleCardModel& BattleResManager::getBattleCard(const ResType& res) {
     return *card;
 }
 
-engine::GameObject& BattleResManager::getBattleCardDead(const BattleCardModel& card) {
-    const std::string name = std::string("card/BattleCardDead") + colorString(card.colorLevel);
+engine::GameObject& BattleResManager::getBattleCardDead(const BattleCardBase& card) {
+    const std::string name = std::string("card/BattleCardDead") + colorString(card.color_level);
     engine::GameObject* parent = card.gameObject()->parent();
     engine::GameObject& dead = *engine::GameObject::create(name, parent ? parent : gameObject());
     dead.transform().setLocalPosition(card.transform().localPosition());
     dead.transform().setLocalScale(card.transform().localScale());
     // The pieces show the card's own picture and carry the template's timing curves.
     auto* effect = dead.addComponent<BattleCardDead>();
-    effect->heroId = card.heroId;
-    effect->resId = card.resId;
-    effect->orientationId = card.orientationId;
     effect->curves = engine::Ref<BattleCardDeadCurve>(dead.addComponent<BattleCardDeadCurve>());
+    effect->MMMMResId = card.MMMMResId;
+    effect->mmmmmorientationId = card.mmmmmorientationId;
+    effect->setHeroId(card.heroId());
     return dead;
 }
 
@@ -362,21 +707,23 @@ void FCardTable::CreateCard(std::function<void()> complete) {
 
 void FCardTable::CreateObject(BattleCard& card) {
     if (card.model) return;
-    BattleCardModel& model = BattleResManager::Instance().getBattleCard(resTypeOf(card));
+    BattleCardBase& model = BattleResManager::Instance().getBattleCard(resTypeOf(card));
     if (!model.getComponent<FControl>()) model.gameObject()->addComponent<FControl>();
     model.index = card.hero_index;
-    model.orientationId = card.mmmmmorientationId;
+    model.mmmmmorientationId = card.mmmmmorientationId;
     model.square_point = card.square_point;
     model.square_hero_type = card.square_hero_type;
     model.hero_square = card.hero_square;
     model.setPosition(
         getHeroPosition(card.hero_square < 0, card.square_point, card.square_hero_type, false));
-    model.setFlood(card.army_max, card.army_count);
-    model.setMoral(card.moral_max, card.morale());
+    model.setFloodMax(static_cast<float>(card.army_max));
+    model.setFloodCurrent(static_cast<float>(card.army_count));
+    model.setMoralMax(static_cast<float>(card.moral_max));
+    model.setMoralCurrent(static_cast<float>(card.morale()));
     model.IsMoralFull(card.isMoralReady());
     model.setHeroName(card.hero_name, card.hero_color, card.isBoss);
     model.gameObject()->setActive(false);
-    card.model = engine::Ref<BattleCardModel>(&model);
+    card.model = engine::Ref<BattleCardBase>(&model);
 }
 
 void FCardTable::Clear() {

@@ -9,34 +9,51 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "assets/mesh/merge_mesh_manager.h"
 #include "features/battle/battle_view.h"
 #include "features/battle/progress_bar.h"
 #include "engine/component.h"
 #include "engine/math.h"
+#include "engine/render/mesh.h"
 #include "script/action_nodes.h"
+
+namespace engine {
+class Material;
+class MeshFilter;
+class Renderer;
+class Transform;
+}  // namespace engine
+namespace assets {
+class Sprite3D;
+}
 
 namespace battle {
 
-class BattleCardModel;
+class BattleCardBase;
+class BattleCardDead;
+class BattleObjectBase;
 
 // What the scripts of one section share, and what each target carries.
 struct TargetData {
+    // Writing the damage also resets the part not yet shown.
+    int32_t damage() const { return mDamage; }
     void setDamage(int32_t value) {
-        damage = value;
+        mDamage = value;
         damageLeft = value;
     }
-    int32_t damage = 0;
+    int32_t mDamage = 0;
     int32_t damageLeft = 0;
-    engine::Ref<BattleCardModel> target;
+    engine::Ref<BattleCardBase> target;
     std::string actionAttacked;
     script::FloatVariableMaps variables;
 };
 struct BufferData {
-    engine::Ref<BattleCardModel> card;
+    engine::Ref<BattleObjectBase> card;
     std::vector<std::shared_ptr<TargetData>> targets;
 };
 
@@ -49,71 +66,238 @@ public:
 
 class BattleBulletModel final : public BattleObjectBase {};
 
-// A card object: where it stands, its bars and marks.
-class BattleCardModel : public BattleObjectBase {
+// A fighter's card object with the operations playback, the scripts and the card table call.
+// The base answers with stored values and does nothing else; each card kind overrides what it
+// draws. Member names are the ones the battle scripts and the card templates use, spelling
+// included.
+class BattleCardBase : public BattleObjectBase {
 public:
-    int32_t index = 0;
-    int32_t heroId = 0;
-    int32_t resId = 0;
-    int32_t colorLevel = 0;
-    int32_t orientationId = 0;
-    int32_t square_point = 0;
-    int32_t square_hero_type = 1;
-    int32_t hero_square = 0;
-    bool isBoss = false;
+    static constexpr float BigCardScale = 1.35f;
+    static constexpr float NormolCardScale = 1.0f;
 
-    ProgressBar Bar1;  // life
-    ProgressBar Bar2;  // anger
+    int32_t index = 0;
+    int32_t hero_square = 0;
+    int32_t square_point = 0;
+    int32_t square_hero_type = 1;  // 1 common, 2 adviser
+    int32_t color_level = 2;
+    int32_t mHeroId = -1;
+    std::shared_ptr<engine::Mesh> mPreMesh;
+    engine::Rect mCardRootRect{0, 0, 0, 0};
+    std::shared_ptr<engine::Mesh> CombinedMesh;
+    bool mIsBoss = false;
+    int32_t MMMMResId = 0;
+    int32_t mmmmmorientationId = 0;
+    std::function<void(BattleCardBase&)> OnFinish;
+    std::shared_ptr<engine::Mesh> fixedMesh;
+    std::vector<engine::CombineInstance> combineInstanceCollection;
+
+    // Writing the id starts the picture load; `OnFinish` follows the atlas' answer.
+    virtual int32_t heroId() const { return mHeroId; }
+    virtual void setHeroId(int32_t id);
+    // Called once the picture has arrived, before the merge.
+    virtual void inited() {}
+    // The card's own mesh; throws std::logic_error where a kind has none to give.
+    virtual std::shared_ptr<engine::Mesh> _mesh() const;
+    virtual void set_mesh(std::shared_ptr<engine::Mesh>) {}
+    virtual void setHeroType(const std::string& /*orientationIcon*/) {}
+    virtual engine::MeshFilter* _meshFilter() const { return nullptr; }
+    virtual engine::Renderer* _renderer() const;
+    // The widget meshes folded into the card's mesh; null: none.
+    virtual std::vector<assets::MeshData>* WidgetMesh() { return nullptr; }
+    virtual const std::vector<engine::Mat4>* WidgetMatrix() const { return nullptr; }
+    virtual engine::Renderer* _shadowRenderer() const { return nullptr; }
+    virtual std::shared_ptr<engine::Mesh> _shadowMesh() const { return nullptr; }
+
+    virtual void setHeroName(const std::string& /*name*/, int32_t /*color*/, bool /*isBoss*/) {}
+    virtual std::string HeroName() const { return m_heroName; }
+    virtual void setHeroNameActive(bool /*active*/) {}
+    virtual void setHeroNameActive() {}
 
     // The standard canvas position; the object is placed through the scene root's mapping.
-    engine::Vec3 position() const { return m_position; }
-    void setPosition(engine::Vec3 p);
-    void reapplyPosition() { setPosition(m_position); }
+    virtual engine::Vec3 position() const { return m_position; }
+    virtual void setPosition(engine::Vec3 p) { m_position = p; }
 
-    void setFlood(int32_t max, int32_t current);
-    void setMoral(int32_t max, int32_t current);
-    void moveFlood(int32_t value, float time) { Bar1.setValue(static_cast<float>(value), time); }
-    void moveMoral(int32_t value, float time) { Bar2.setValue(static_cast<float>(value), time); }
+    virtual float FloodMax() const { return m_floodMax; }
+    virtual void setFloodMax(float v) { m_floodMax = v; }
+    virtual float FloodCurrent() const { return m_floodCurrent; }
+    virtual void setFloodCurrent(float v) { m_floodCurrent = v; }
+    virtual float MoralMax() const { return m_moralMax; }
+    virtual void setMoralMax(float v) { m_moralMax = v; }
+    virtual float MoralCurrent() const { return m_moralCurrent; }
+    virtual void setMoralCurrent(float v) { m_moralCurrent = v; }
+    virtual void setBloodValue(float /*blood*/, float /*time*/) {}
+    virtual void setMoralValue(float /*Moral*/, float /*time*/) {}
 
-    void IsMoralFull(bool full) { m_moralFull = full; }
-    bool moralFull() const { return m_moralFull; }
-    void playMoralEffect() { m_moralEffect = true; }
-    void stopMoralEffect() { m_moralEffect = false; }
-    bool moralEffect() const { return m_moralEffect; }
-    void playBuffEffect(int32_t buffId) { m_buffs.insert(buffId); }
-    void stopBuffEffect(int32_t buffId) { m_buffs.erase(buffId); }
-    void stopAllBuff() { m_buffs.clear(); }
-    const std::set<int32_t>& buffEffects() const { return m_buffs; }
-    void playStatusEffect(int32_t id) { m_statusEffects.push_back(id); }
-    const std::vector<int32_t>& statusEffects() const { return m_statusEffects; }
+    // The base's part of the full-anger state: the release guide's check.
+    virtual void IsMoralFull(bool isFull);
+    virtual void playMoralEffect() {}
+    virtual void stopMoralEffect() {}
+    virtual void playBuffEffect(int32_t /*buffId*/) {}
+    virtual void playStatusEffect(int32_t /*effectId*/) {}
+    virtual void stopBuffEffect(int32_t /*buffId*/) {}
+    virtual void stopAllBuff() {}
+    virtual void Refresh(ProgressBar& /*bar*/) {}
 
-    void setHeroName(const std::string& name, int32_t color, bool boss);
-    const std::string& heroName() const { return m_name; }
-    void setHeroNameActive(bool active) { m_nameShown = active; }
-    void setHeroNameActive() { m_nameShown = !m_nameShown; }
-    bool nameShown() const { return m_nameShown; }
+    virtual bool visible() const { return m_visible; }
+    virtual void setVisible(bool v) { m_visible = v; }
+    virtual void setCardDead(BattleCardDead* /*death*/) {}
+    virtual void removeCardDead() {}
+    virtual engine::Transform* scaledTransform() const { return m_scaledTransform.get(); }
+    virtual void setScaledTransform(engine::Transform* t) { m_scaledTransform = engine::Ref<engine::Transform>(t); }
 
-    // Building: the card reports once when its pictures are ready.
-    void whenBuilt(std::function<void()> done);
-    void markBuilt();
-    bool built() const { return m_built; }
+    // The atlas' answer to the picture request: the material and the picture's place in it.
+    void onHeroLoaded(const std::shared_ptr<engine::Material>& mat, engine::Rect rect);
+    // Folds the widget meshes into the card's mesh.
+    void UpdateMesh();
 
-    void update() override;
+    // The name and size of the picture the last load asked the atlas for.
+    const std::string& requestedPicture() const { return m_requestedPicture; }
+    int requestedSize() const { return m_requestedSize; }
+
+protected:
+    std::string m_heroName;
+    engine::Vec3 m_position{};
+    float m_floodMax = 0;
+    float m_floodCurrent = 0;
+    float m_moralMax = 0;
+    float m_moralCurrent = 0;
+    bool m_visible = true;
+    engine::Ref<engine::Transform> m_scaledTransform;
 
 private:
-    engine::Vec3 m_position{};
+    // The card's own mesh, never the merged one (a copy of the pristine mesh takes its place).
+    std::shared_ptr<engine::Mesh> unmergedMesh();
+
+    std::string m_requestedPicture;
+    int m_requestedSize = 0;
+};
+
+// Places a card object at a standard canvas position through the scene root's mapping (the
+// position itself without a root), which card kinds share.
+void placeCardObject(engine::Component& card, engine::Vec3 p);
+
+// A visible card: bars, marks and effects over the card mesh.
+class BattleCardModel : public BattleCardBase {
+public:
+    engine::Ref<engine::MeshFilter> cardMesh;
+    engine::Ref<engine::Renderer> cardRenderer;
+    engine::Ref<engine::Transform> shadow;
+    float baseCameraDistance = 10;
+    ProgressBar Bar1;  // life
+    ProgressBar Bar2;  // anger
+    engine::Ref<assets::Sprite3D> Hero_Type_Circle;
+    engine::Ref<assets::Sprite3D> Hero_Type;
+    engine::Vec3 mRendererScale{0, 0, 0};
+
+    void inited() override;
+    std::shared_ptr<engine::Mesh> _mesh() const override;
+    void set_mesh(std::shared_ptr<engine::Mesh> mesh) override;
+    void setHeroType(const std::string& orientationIcon) override;
+    engine::MeshFilter* _meshFilter() const override { return cardMesh.get(); }
+    engine::Renderer* _renderer() const override { return cardRenderer.get(); }
+    std::vector<assets::MeshData>* WidgetMesh() override;
+    engine::Renderer* _shadowRenderer() const override;
+    std::shared_ptr<engine::Mesh> _shadowMesh() const override;
+
+    void setHeroName(const std::string& name, int32_t color, bool isBoss) override;
+    std::string HeroName() const override { return m_heroName; }
+    void setHeroNameActive(bool active) override;
+    void setHeroNameActive() override { setHeroNameActive(!m_nameShown); }
+
+    engine::Vec3 position() const override { return m_position; }
+    void setPosition(engine::Vec3 p) override;
+
+    float FloodMax() const override { return Bar1.BloodMax(); }
+    void setFloodMax(float v) override { Bar1.setBloodMax(v); }
+    float FloodCurrent() const override { return Bar1.BloodCurrent(); }
+    void setFloodCurrent(float v) override { Bar1.setBloodCurrent(v); }
+    float MoralMax() const override { return Bar2.BloodMax(); }
+    void setMoralMax(float v) override { Bar2.setBloodMax(v); }
+    float MoralCurrent() const override { return Bar2.BloodCurrent(); }
+    void setMoralCurrent(float v) override { Bar2.setBloodCurrent(v); }
+    void setBloodValue(float blood, float time) override { Bar1.setValue(blood, time); }
+    void setMoralValue(float Moral, float time) override { Bar2.setValue(Moral, time); }
+
+    void IsMoralFull(bool isFull) override;
+    void playMoralEffect() override { m_moralEffect = true; }
+    void stopMoralEffect() override { m_moralEffect = false; }
+    void playBuffEffect(int32_t buffId) override { m_buffs.insert(buffId); }
+    void playStatusEffect(int32_t id) override { m_statusEffects.push_back(id); }
+    void stopBuffEffect(int32_t buffId) override { m_buffs.erase(buffId); }
+    void stopAllBuff() override { m_buffs.clear(); }
+    void Refresh(ProgressBar&) override { UpdateMesh(); }
+
+    bool visible() const override { return m_visible; }
+    // Shows or hides the card's renderer and shadow; a hidden card stops its anger effects.
+    void setVisible(bool v) override;
+    // A death object stands in the hidden card's place until it is removed again.
+    void setCardDead(BattleCardDead* death) override;
+    void removeCardDead() override;
+    BattleCardDead* cardDead() const { return mCardDead.get(); }
+    engine::Transform* scaledTransform() const override;
+
+    // What the effects and the name show, for the scripts' checks and tests.
+    bool moralFull() const { return m_moralFull; }
+    bool moralEffect() const { return m_moralEffect; }
+    const std::set<int32_t>& buffEffects() const { return m_buffs; }
+    const std::vector<int32_t>& statusEffects() const { return m_statusEffects; }
+    bool nameShown() const { return m_nameShown; }
+    // The orientation icon's sprite name, also where the card has no icon sprite.
+    const std::string& heroTypeSprite() const { return m_heroType; }
+
+    // Projects the shadow from the light point onto the card's plane for its current place.
+    void fixShadow();
+
+    void update() override;
+    // The shadow follows a card that a tween or a script moved.
+    void lateUpdate() override;
+
+private:
+    engine::Vec3 lastPos{0, 0, -1};
+    engine::Ref<BattleCardDead> mCardDead;
     bool m_moralFull = false;
     bool m_moralEffect = false;
     bool m_nameShown = true;
-    bool m_built = false;
-    std::string m_name;
+    int32_t m_nameColor = 0;
+    std::string m_heroType;
     std::set<int32_t> m_buffs;
     std::vector<int32_t> m_statusEffects;
-    std::function<void()> m_onBuilt;
+    std::optional<std::vector<assets::MeshData>> mDataMesh;
 };
 
-// The invisible stand-in a self-targeted hit script plays on.
-class EmptyCard final : public BattleCardModel {};
+// The invisible card of an adviser, and the stand-in a self-targeted hit script plays on.
+class EmptyCard final : public BattleCardBase {
+public:
+    void setHeroId(int32_t id) override;
+    std::shared_ptr<engine::Mesh> _mesh() const override { return m_mesh; }
+    void set_mesh(std::shared_ptr<engine::Mesh> mesh) override { m_mesh = std::move(mesh); }
+    engine::Renderer* _renderer() const override { return nullptr; }
+    std::string HeroName() const override { return {}; }
+    void IsMoralFull(bool) override {}
+    void setPosition(engine::Vec3 p) override;
+
+private:
+    std::shared_ptr<engine::Mesh> m_mesh;
+};
+
+// The card of the line-up screens: its anger mesh is the one widget folded into the card.
+class EmbattleCard final : public BattleCardBase {
+public:
+    engine::Ref<engine::MeshFilter> moralMesh;
+    engine::Ref<engine::Renderer> moralRenderer;
+    engine::Ref<engine::MeshFilter> cardMesh;
+    engine::Ref<engine::Renderer> cardRenderer;
+
+    std::shared_ptr<engine::Mesh> _mesh() const override;
+    void set_mesh(std::shared_ptr<engine::Mesh> mesh) override;
+    engine::MeshFilter* _meshFilter() const override { return cardMesh.get(); }
+    engine::Renderer* _renderer() const override { return cardRenderer.get(); }
+    // Built anew on each read.
+    std::vector<assets::MeshData>* WidgetMesh() override;
+
+private:
+    std::vector<assets::MeshData> m_widgets;
+};
 
 // One card to load.
 struct ResType {
@@ -136,17 +320,18 @@ public:
 
     static std::string GetCardKey(const ResType& res);
     void Preload(const std::vector<ResType>& list, std::function<void()> callback);
-    BattleCardModel& getBattleCard(const ResType& res);
-    engine::GameObject& getBattleCardDead(const BattleCardModel& card);
+    BattleCardBase& getBattleCard(const ResType& res);
+    engine::GameObject& getBattleCardDead(const BattleCardBase& card);
     bool DestroyCard(const ResType& res);
     size_t queued() const { return preloadQueue.size(); }
 
 private:
     void StartedLoad();
     void EndSinglePreload(uint64_t generation);
-    BattleCardModel& makeCard(const ResType& res);
+    // Makes, stores and starts loading the card; `onFinish` hears when its picture is on it.
+    BattleCardBase& makeCard(const ResType& res, std::function<void(BattleCardBase&)> onFinish);
 
-    std::map<std::string, engine::Ref<BattleCardModel>> mCards;
+    std::map<std::string, engine::Ref<BattleCardBase>> mCards;
     std::vector<std::vector<ResType>> preloadQueue;
     std::vector<std::function<void()>> funcs;
     int32_t singleQueueLength = 0;

@@ -7,6 +7,7 @@
 #include "engine/animation.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
+#include "engine/render/renderer.h"
 #include "engine/world.h"
 #include "features/heroes/hero_card_tables.h"
 #include "gui/texture_widget.h"
@@ -55,6 +56,20 @@ float BattleCardDead::durationOf(const BattleCardDeadCurve* curves, DeathType ty
     return duration;
 }
 
+std::shared_ptr<engine::Mesh> BattleCardDead::_mesh() const {
+    auto* skinned = gameObject()->getComponentInChildren<engine::SkinnedMeshRenderer>(true);
+    if (!skinned) return nullptr;
+    if (!m_ownMesh || m_ownSource != skinned->sharedMesh()) {
+        m_ownSource = skinned->sharedMesh();
+        m_ownMesh = assets::MergeMeshManager::MeshCopy(m_ownSource);
+    }
+    return m_ownMesh;
+}
+
+engine::Renderer* BattleCardDead::_renderer() const {
+    return gameObject()->getComponentInChildren<engine::SkinnedMeshRenderer>(true);
+}
+
 void BattleCardDead::start() {
     if (mPlayed) return;
     // The resting pose: the first frame of the death clip shows the whole card.
@@ -70,7 +85,7 @@ void BattleCardDead::start() {
     animation->stop();
 }
 
-void BattleCardDead::play(BattleCardModel*, BattleCardDeadFinishDelegate onFinish, DeathType dType,
+void BattleCardDead::play(BattleCardBase*, BattleCardDeadFinishDelegate onFinish, DeathType dType,
                           bool isReverse, bool isRevive) {
     mOnFinish = std::move(onFinish);
     mPlayed = true;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/component.h"
+#include "features/battle/battle_cards.h"
 #include "engine/math.h"
 #include "engine/object.h"
 #include "engine/subscription.h"
@@ -24,8 +25,6 @@ class UITexture;
 }  // namespace gui
 
 namespace battle {
-
-class BattleCardModel;
 
 // Shows scene effect `id` under `parent` at a local position: through the script player's
 // effect hook when one is installed, else through the scene's effect manager; null when
@@ -46,8 +45,9 @@ public:
 };
 
 // The card in pieces that the death clip moves; made by the battle resources for a dying card
-// and destroyed by its owner when the death (or the revive) is over.
-class BattleCardDead final : public engine::Behaviour {
+// and destroyed by its owner when the death (or the revive) is over. Its picture is the card's
+// own: writing the hero id loads it like any card's.
+class BattleCardDead final : public BattleCardBase {
 public:
     using BattleCardDeadFinishDelegate = std::function<void(BattleCardDead&)>;
     template <typename P>
@@ -60,21 +60,21 @@ public:
 
     std::string anim_dead = "cardroot_death";
     engine::Ref<BattleCardDeadCurve> curves;
-    // The picture the pieces show: the card's own.
-    int32_t heroId = 0;
-    int32_t resId = 0;
-    int32_t orientationId = 0;
+    // The skinned mesh's own copy, and the skinned renderer; none without one.
+    std::shared_ptr<engine::Mesh> _mesh() const override;
+    void set_mesh(std::shared_ptr<engine::Mesh>) override {}
+    engine::Renderer* _renderer() const override;
 
     // How long a death of the type plays and with which curve (null: the tween's own).
     static float durationOf(const BattleCardDeadCurve* curves, DeathType type, bool isRevive,
                             const gui::AnimationCurve** curve = nullptr);
 
     // Plays the death; `onFinish` runs when its clip tween ends. `model` is not otherwise used.
-    void play(BattleCardModel* model, BattleCardDeadFinishDelegate onFinish, DeathType dType,
+    void play(BattleCardBase* model, BattleCardDeadFinishDelegate onFinish, DeathType dType,
               bool isReverse, bool isRevive);
     // A death of the type, neither reversed nor a revive, whose end hands `param` on.
     template <typename P>
-    void play(BattleCardModel* model, BattleCardDeadFinishDelegate1<P> onFinish, P param,
+    void play(BattleCardBase* model, BattleCardDeadFinishDelegate1<P> onFinish, P param,
               DeathType dType) {
         play(
             model,
@@ -91,6 +91,8 @@ public:
     void start() override;
 
 private:
+    mutable std::shared_ptr<engine::Mesh> m_ownMesh;
+    mutable std::shared_ptr<engine::Mesh> m_ownSource;
     BattleCardDeadFinishDelegate mOnFinish;
     bool mPlayed = false;
     float m_lastDuration = 0;

@@ -23,7 +23,7 @@ inline constexpr const char* kWordEffectPopup = "panels/WordEffectPopup";
 // ends normally (at once when it cannot open).
 void showWordEffect(const std::string& key, std::function<void()> done);
 
-// What the introduction reads of a battle: its row of the battle table.
+// What the introduction and the battle start read of a battle: its row of the battle table.
 struct IntroBattleRow {
     std::string battleName;
     std::string talk;
@@ -31,6 +31,8 @@ struct IntroBattleRow {
     float imageOffset = 0;
     std::vector<int32_t> npcHeroIds;
     std::vector<std::pair<int32_t, int32_t>> drops;  // (item type, id)
+    // The battle's own background picture; empty: the battle scene's.
+    std::string backGround;
 };
 
 // What the introduction asks of the features above the battle presentation; inert by default.

@@ -51,7 +51,7 @@ void FShake::init() {
     if (m_initialized) return;
     m_initialized = true;
     try {
-        BattleCardModel* card = gameObject()->getComponent<BattleCardModel>();
+        BattleCardBase* card = gameObject()->getComponent<BattleCardBase>();
         Battle3DRoot* root = Battle3DRoot::Instance();
         // A card stands where the scene maps its design position, seen from a camera at rest.
         mInitPos = card && root ? root->getPositionInCanvas1(card->position(), true)

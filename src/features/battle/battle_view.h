@@ -22,7 +22,7 @@
 namespace battle {
 
 class Battle3DRoot;
-class BattleCardModel;
+class BattleCardBase;
 class FAnimation;
 class FTween;
 
@@ -92,7 +92,7 @@ class BattleCard : public FCard {
 public:
     BattleCard() = default;
     explicit BattleCard(const FCard& card) : FCard(card) {}
-    engine::Ref<BattleCardModel> model;
+    engine::Ref<BattleCardBase> model;
 };
 using BattleCardPtr = std::shared_ptr<BattleCard>;
 
@@ -118,9 +118,7 @@ public:
     bool IsMoralReleaseGuide = false;
     std::function<void()> getNectSectionRun;
 
-    // How a card object builds itself (its pictures); none: built at once.
-    std::function<void(BattleCardModel&)> buildCard;
-    // Seconds a card's build may take before its wave goes on without it.
+    // Seconds a card's picture load may take before its wave goes on without it.
     float cardBuildTimeout = 5.0f;
 
     engine::Ref<Battle3DRoot> root;

@@ -21,11 +21,11 @@ void FControl::awake() {
 }
 
 void FControl::onClick() {
-    if (BattleCardModel* card = gameObject()->getComponent<BattleCardModel>()) tapCard(card->index);
+    if (BattleCardBase* card = gameObject()->getComponent<BattleCardBase>()) tapCard(card->index);
 }
 
 void FControl::ReleaseSkill(bool autoRelease) {
-    if (BattleCardModel* card = gameObject()->getComponent<BattleCardModel>()) {
+    if (BattleCardBase* card = gameObject()->getComponent<BattleCardBase>()) {
         releaseCardSkill(card->index, autoRelease);
     }
 }
@@ -76,7 +76,7 @@ bool releaseCardSkill(int32_t heroIndex, bool autoRelease) {
     card->isMoralPlaying = true;
     if (card->model) {
         card->model->playMoralEffect();
-        card->model->moveMoral(card->morale(), 0.3f);
+        card->model->setMoralValue(static_cast<float>(card->morale()), 0.3f);
         card->model->IsMoralFull(false);
     }
     view.hooks.playSound("audio/sound/kp_xuli");

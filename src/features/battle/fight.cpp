@@ -2,6 +2,7 @@
 #include "features/battle/fight.h"
 
 #include "features/battle/battle_cards.h"
+#include "features/battle/battle_intro.h"
 #include "features/battle/battle_root.h"
 #include "features/battle/fanimation.h"
 #include "features/battle/fight_data.h"
@@ -58,7 +59,7 @@ void Fight::lateUpdate() {
     if (cam == mLastCamPos) return;
     mLastCamPos = cam;
     for (const auto& card : FCardTable::getAllCardHeros()) {
-        if (card->model) card->model->reapplyPosition();
+        if (card->model) card->model->setPosition(card->model->position());
     }
 }
 
@@ -82,8 +83,12 @@ void Fight::InitFightData(std::shared_ptr<IFightReportProvider> report, FCallBac
     view.reportProvider = mReport;
     fAnimation = FAnimation::create(mReport);
     if (Battle3DRoot* root = Battle3DRoot::Instance()) {
+        // The battle's own background, else its scene's.
         std::string background;
-        if (mReport) {
+        if (const auto& battleRow = introServices().battleRow) {
+            if (auto row = battleRow(data.battleId)) background = row->backGround;
+        }
+        if (background.empty() && mReport) {
             if (const auto* scene = view.tables.getBattleSceneData(mReport->mapId()))
                 background = scene->background;
         }

@@ -232,9 +232,9 @@ void FTween::launch(const std::string& attack, const std::string& bullet,
         playComplete();
         return;
     }
-    BattleCardModel& attackerModel = *attacker->model;
+    BattleCardBase& attackerModel = *attacker->model;
     auto buffer = std::make_shared<BufferData>();
-    buffer->card = engine::Ref<BattleCardModel>(&attackerModel);
+    buffer->card = engine::Ref<BattleCardBase>(&attackerModel);
     const Vec3 a = attackerModel.position();
     variables = {{"x0", a.x}, {"y0", a.y}, {"z0", a.z},
                  {"up", attacker->hero_square > 0 ? 1.0f : -1.0f}};
@@ -242,7 +242,7 @@ void FTween::launch(const std::string& attack, const std::string& bullet,
     for (int32_t index : m_targets) {
         BattleCardPtr target = FCardTable::getCardHeroByIndex(index);
         if (!target || !target->model) continue;
-        BattleCardModel& model = *target->model;
+        BattleCardBase& model = *target->model;
         const Vec3 t = model.position();
         std::unordered_map<std::string, float> own{
             {"x1", t.x},
@@ -252,7 +252,7 @@ void FTween::launch(const std::string& attack, const std::string& bullet,
         auto data = std::make_shared<TargetData>();
         const FDamage* damage = section.getDamageByHeroIndex(index, false);
         data->setDamage(damage ? damage->value() : 0);
-        data->target = engine::Ref<BattleCardModel>(&model);
+        data->target = engine::Ref<BattleCardBase>(&model);
         data->actionAttacked = hit;
         data->variables = {variables, own};
         model.bufferData = buffer;
@@ -415,7 +415,7 @@ void FTween::playComplete() {
 }
 
 BattleCardPtr FTween::cardOf(GameObject& go) const {
-    auto* model = go.getComponent<BattleCardModel>();
+    auto* model = go.getComponent<BattleCardBase>();
     if (!model) return nullptr;
     return FCardTable::getCardHeroByIndex(model->index);
 }
@@ -423,7 +423,7 @@ BattleCardPtr FTween::cardOf(GameObject& go) const {
 void FTween::playAttack(GameObject& go) {
     auto* object = go.getComponent<BattleObjectBase>();
     if (!object) {
-        if (auto* card = go.getComponent<BattleCardModel>()) object = card;
+        if (auto* card = go.getComponent<BattleCardBase>()) object = card;
     }
     if (!object || !object->targetData || object->targetData->actionAttacked.empty()) return;
     std::shared_ptr<TargetData> data = object->targetData;
@@ -459,7 +459,7 @@ NumberStyle FTween::damageStyle(bool crit, bool block, bool dodge, bool buqu, bo
 
 void FTween::changeCardBlood(BattleCard& card, int32_t value) {
     card.army_count = std::clamp(wrapAdd(card.army_count, value), 0, std::max(card.army_max, 0));
-    if (card.model) card.model->moveFlood(card.army_count, 0.3f);
+    if (card.model) card.model->setBloodValue(static_cast<float>(card.army_count), 0.3f);
 }
 
 void FTween::playDamageShow(BattleCard& card, bool pre, bool given, int32_t amount, float offset) {
@@ -516,7 +516,7 @@ void FTween::playDamagePercent(GameObject& go, const std::string& p0, const std:
     const int32_t percent = toInt(p0);
     const float offset = p1.empty() ? 0 : toFloat(p1);
     int32_t shown = percent > 0 ? static_cast<int32_t>(std::lround(
-                                      static_cast<double>(percent) * data.damage / 100.0))
+                                      static_cast<double>(percent) * data.damage() / 100.0))
                                 : data.damageLeft;
     if (shown < 0) shown = 0;
     if (shown >= 1) data.damageLeft = wrapSub(data.damageLeft, shown);
@@ -587,13 +587,13 @@ void FTween::playDeath(int32_t heroIndex, bool pre) {
     const auto& list = pre ? section.preDeathes() : section.deathes();
     for (const FDeath& death : list) {
         if (death.hero_index != heroIndex) continue;
-        BattleCardModel& model = *card->model;
+        BattleCardBase& model = *card->model;
         model.stopAllBuff();
         model.setHeroNameActive(false);
         GameObject& deadObject = BattleResManager::Instance().getBattleCardDead(model);
         BattleCardDead* dead = deadObject.getComponent<BattleCardDead>();
         if (!dead) dead = deadObject.addComponent<BattleCardDead>();
-        engine::Ref<BattleCardModel> ref(&model);
+        engine::Ref<BattleCardBase> ref(&model);
         const bool relive = death.IsRelive();
         const int32_t blood = death.Blood();
         std::weak_ptr<FTween> weak = weak_from_this();
@@ -621,7 +621,7 @@ void FTween::playDeath(int32_t heroIndex, bool pre) {
                 card->isDeath = false;
                 card->army_count =
                     std::clamp(wrapAdd(card->army_count, blood), 0, std::max(card->army_max, 0));
-                ref->moveFlood(card->army_count, 0.3f);
+                ref->setBloodValue(static_cast<float>(card->army_count), 0.3f);
                 engine::destroy(back.gameObject());
             }, DeathType::Normal, true, true);
         };
@@ -634,7 +634,7 @@ void FTween::integrateMoralOf(BattleCard& card, bool pre) {
     if (!moral) return;
     card.setMorale(moral->value());
     if (card.model) {
-        card.model->moveMoral(card.morale(), 0.3f);
+        card.model->setMoralValue(static_cast<float>(card.morale()), 0.3f);
         card.model->IsMoralFull(card.isMoralReady());
     }
     if (card.square_hero_type == pb::SQUARE_HERO_ADVISER)

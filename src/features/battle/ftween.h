@@ -26,7 +26,7 @@ class ActionPlayer;
 
 namespace battle {
 
-class BattleCardModel;
+class BattleCardBase;
 
 class FTween : public std::enable_shared_from_this<FTween> {
 public:

@@ -30,6 +30,7 @@ std::optional<battle::IntroBattleRow> introRow(int32_t battleId) {
     row.imageResId = record->imageResId;
     row.imageOffset = record->imageOffset;
     row.npcHeroIds = record->npcHeroIds;
+    row.backGround = record->backGround;
     for (const DropData& drop : record->drops) row.drops.emplace_back(drop.dropType, drop.dropId);
     return row;
 }

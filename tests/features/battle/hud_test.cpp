@@ -543,7 +543,15 @@ TEST_F(HudTest, ThePauseDialogStopsTimeAndItsButtonsResumeOrQuit) {
     ASSERT_EQ(app::PlayerData::Instance().BattleIsShowName(), 1);
     run("tap " + std::string(kSettings) + "/switcherName\n");
     EXPECT_EQ(app::PlayerData::Instance().BattleIsShowName(), 0);
-    for (const auto& card : battle::FCardTable::getAllCardHeros()) EXPECT_FALSE(card->model->nameShown());
+    // An adviser's empty card has no name plate.
+    int plates = 0;
+    for (const auto& card : battle::FCardTable::getAllCardHeros()) {
+        if (auto* model = modelOf(card)) {
+            EXPECT_FALSE(model->nameShown());
+            ++plates;
+        }
+    }
+    EXPECT_GT(plates, 0);
     run("tap " + std::string(kSettings) + "/buttonOK\nwait 0.1s\n");
     EXPECT_EQ(findPath(kSettings), nullptr);
     EXPECT_DOUBLE_EQ(timeScale(), 2.0);
@@ -579,8 +587,11 @@ TEST_F(HudTest, LayoutsDecideTheButtonsAndTheNameSwitchFlipsTheNames) {
     const int before = app::PlayerData::Instance().BattleIsShowName();
     run("tap " + root + "/nameSwitch\n");
     EXPECT_NE(app::PlayerData::Instance().BattleIsShowName(), before);
-    for (const auto& card : battle::FCardTable::getAllCardHeros())
-        EXPECT_EQ(card->model->nameShown(), app::PlayerData::Instance().BattleIsShowName() == 1);
+    for (const auto& card : battle::FCardTable::getAllCardHeros()) {
+        if (auto* model = modelOf(card)) {
+            EXPECT_EQ(model->nameShown(), app::PlayerData::Instance().BattleIsShowName() == 1);
+        }
+    }
     ui::PanelManager::Instance().ClosePopup(battle::kFightUiPopup);
     frames(1);
 

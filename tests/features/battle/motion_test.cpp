@@ -158,7 +158,7 @@ TEST_F(MotionTest, APlayedDeathBreaksTheCardApartThenHidesItOrBringsItBack) {
                 .size();
         };
         EXPECT_EQ(pieces(), 1u) << c.name;
-        EXPECT_FALSE(card->model->nameShown()) << c.name;
+        EXPECT_FALSE(modelOf(card)->nameShown()) << c.name;
         const double t = timeUntil([&] {
             return c.revive ? !card->isDeath : !card->model->gameObject()->activeSelf();
         });

@@ -83,8 +83,8 @@ TEST_F(ReleaseTest, AReleaseMarksGlowsAndIsNotRepeated) {
     EXPECT_EQ(provider->pushes, std::vector<std::string>{"1 tap own"});
     EXPECT_EQ(bus.ids.size(), 2u);  // a running guide hears every tap
     auto card = FCardTable::getCardHeroByIndex(1);
-    EXPECT_TRUE(card->model->moralEffect());
-    EXPECT_FALSE(card->model->moralFull());
+    EXPECT_TRUE(modelOf(card)->moralEffect());
+    EXPECT_FALSE(modelOf(card)->moralFull());
     EXPECT_EQ(std::count(hud.begin(), hud.end(), "sound audio/sound/kp_xuli"), 1);
     // Releases are closed between waves.
     card->isMoralPlaying = false;

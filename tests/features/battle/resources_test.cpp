@@ -3,20 +3,27 @@
 #include <gtest/gtest.h>
 
 #include "app/game_status.h"
+#include "app/hero_data/hero_res_config.h"
+#include "config/db_configs.pb.h"
+#include "config/proto_manager.h"
+#include "assets/atlas/render_texture_atlas.h"
 #include "features/battle/pet_item.h"
 #include "core/msg_id.h"
 #include "engine/game_object.h"
 #include "engine/render/camera.h"
 #include "engine/transform.h"
+#include "engine/world.h"
 #include "platform/plat_form_interface.h"
 #include "view_fixture.h"
 
 namespace viewtest {
 namespace {
 
-using battle::BattleCardModel;
 using battle::BattleResManager;
 using battle::ResType;
+
+// A picture record whose battle picture is read through the texture loader, a frame or more on.
+constexpr int32_t kPictureResId = 5120;
 
 ResType res(int32_t index, int32_t point, int32_t heroId, int32_t type = 1) {
     ResType r;
@@ -25,42 +32,45 @@ ResType res(int32_t index, int32_t point, int32_t heroId, int32_t type = 1) {
     r.heroId = heroId;
     r.colorLevel = 5;
     r.square_hero_type = type;
+    r.resId = kPictureResId;
     return r;
 }
 
 class ResourcesTest : public ViewTest {
 protected:
-    // Cards build only when the test says so.
-    void holdBuilds() {
-        battle::BattleView::Instance().buildCard = [this](BattleCardModel& card) {
-            pending.emplace_back(&card);
-        };
+    ResourcesTest() {
+        loadTables([](config::ConfigPackageBuilder& builder) {
+            db_configs::hero_res_config picture;
+            picture.set_resid(kPictureResId);
+            picture.set_battleimg("card_lady");
+            ASSERT_TRUE(builder.add(config::ConfigFile::hero_res_config, picture));
+        });
+        config::ProtoManager::Instance().setProto(std::make_shared<features::HeroResConfig>(), true);
     }
-    void buildAll() {
-        auto cards = std::move(pending);
-        for (auto& c : cards)
-            if (c) c->markBuilt();
+    // The card objects the manager holds, by name, in order.
+    std::vector<std::string> madeCards() {
+        std::vector<std::string> names;
+        for (engine::GameObject* child : BattleResManager::Instance().gameObject()->children())
+            names.push_back(child->name());
+        return names;
     }
-    std::vector<engine::Ref<BattleCardModel>> pending;
 };
 
 TEST_F(ResourcesTest, ListsFinishInQueueOrderAndStoredCardsAreReused) {
-    holdBuilds();
     BattleResManager& manager = BattleResManager::Instance();
     std::vector<std::string> done;
     manager.Preload({res(1, 0, 11), res(2, 1, 12)}, [&] { done.push_back("first"); });
     manager.Preload({res(3, 2, 13, 2)}, [&] { done.push_back("second"); });
-    EXPECT_EQ(pending.size(), 2u);  // one list at a time
-    EXPECT_EQ(pending[0]->gameObject()->name(), "card/BattleCardGold");
-    pending[1]->markBuilt();
+    // One list at a time: the second waits until the atlas has answered the first's pictures.
+    EXPECT_EQ(madeCards(), (std::vector<std::string>{"card/BattleCardGold", "card/BattleCardGold"}));
     EXPECT_TRUE(done.empty());
-    pending[0]->markBuilt();
-    EXPECT_EQ(done, std::vector<std::string>{"first"});
-    ASSERT_EQ(pending.size(), 3u);  // the adviser of the second list is an empty card
-    EXPECT_EQ(pending[2]->gameObject()->name(), "EmptyCard");
-    buildAll();
+    ASSERT_TRUE(runUntil([&] { return !done.empty(); }, 30));
+    // The adviser of the second list is an empty card, which is ready as soon as it is made.
+    EXPECT_EQ(madeCards().back(), "EmptyCard");
     EXPECT_EQ(done, (std::vector<std::string>{"first", "second"}));
     EXPECT_EQ(manager.queued(), 0u);
+    frames(200);  // no time-out is left behind
+    EXPECT_FALSE(log.contains("card build timed out"));
 
     manager.Preload({res(1, 0, 11)}, [&] { done.push_back("stored"); });
     EXPECT_EQ(done.back(), "stored");  // nothing to build: at once
@@ -69,22 +79,20 @@ TEST_F(ResourcesTest, ListsFinishInQueueOrderAndStoredCardsAreReused) {
     EXPECT_FALSE(manager.DestroyCard(res(1, 0, 11)));
 }
 
-TEST_F(ResourcesTest, ACardThatNeverBuildsTimesOutAndTheWaveGoesOn) {
-    holdBuilds();
+TEST_F(ResourcesTest, ACardWhosePictureNeverArrivesTimesOutAndTheWaveGoesOn) {
     battle::BattleView::Instance().cardBuildTimeout = 2.0f;
     int done = 0;
     BattleResManager::Instance().Preload({res(1, 0, 11), res(2, 1, 12)}, [&] { ++done; });
     BattleResManager::Instance().Preload({res(3, 2, 13)}, [&] { ++done; });
-    pending[0]->markBuilt();
+    // The atlas goes before it answers: nobody is left to answer the picture requests.
+    ASSERT_NE(assets::RenderTextureAtlas::existing(), nullptr);
+    engine::destroyNow(assets::RenderTextureAtlas::existing()->gameObject());
     frames(50);  // 1.7 s
     EXPECT_EQ(done, 0);
-    frames(10);
-    EXPECT_EQ(done, 1);
-    EXPECT_TRUE(log.contains("card build timed out, 1 card(s) left as they are"));
-    pending[1]->markBuilt();  // a late report changes nothing
-    EXPECT_EQ(done, 1);
-    buildAll();
-    EXPECT_EQ(done, 2);
+    ASSERT_TRUE(runUntil([&] { return done >= 1; }, 10));
+    EXPECT_TRUE(log.contains("card build timed out, 2 card(s) left as they are"));
+    // The next list's picture is asked of the atlas afresh and answers.
+    ASSERT_TRUE(runUntil([&] { return done == 2; }, 30));
 }
 
 TEST_F(ResourcesTest, AdviserBars) {

@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
+#include <string>
 
 #include "features/battle/progress_bar.h"
 #include "engine/game_object.h"
 #include "engine/render/camera.h"
 #include "engine/transform.h"
+#include "engine/world.h"
+#include "features/battle/battle_intro.h"
 #include "view_fixture.h"
 
 namespace viewtest {
@@ -138,7 +142,7 @@ TEST_F(SceneRootTest, OtherCamerasFitTheDesignSize) {
 TEST_F(SceneRootTest, CardsFollowTheCamera) {
     stage({fighter(1, 1, 0), fighter(2, -1, 4)});
     battle::Battle3DRoot& root = *battle::Battle3DRoot::Instance();
-    battle::BattleCardModel& card = *battle::FCardTable::getCardHeroByIndex(2)->model;
+    battle::BattleCardBase& card = *battle::FCardTable::getCardHeroByIndex(2)->model;
     const Vec3 before = card.transform().localPosition();
     EXPECT_NEAR(root.getStandardPositionInCanvas1(before).y, card.position().y, 1e-3);
     root.battleCamera->transform().setLocalPosition(Vec3(1, 2, -5));
@@ -148,6 +152,40 @@ TEST_F(SceneRootTest, CardsFollowTheCamera) {
     const Vec3 after = card.transform().localPosition();
     EXPECT_NEAR(root.getStandardPositionInCanvas1(after).x, card.position().x, 1e-3);
     EXPECT_NEAR(after.x, before.x, 1e-3);
+}
+
+TEST_F(SceneRootTest, TheBattleRowsBackgroundComesBeforeTheScenes) {
+    struct Case {
+        const char* name;
+        std::optional<std::string> rowBackground;  // none: the battle has no row
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"the battle's own background", "bg_snow", "bg_snow"},
+        {"a row without one: the scene's", "", "bg_palace"},
+        {"no row: the scene's", std::nullopt, "bg_palace"},
+    };
+    for (const Case& c : cases) {
+        battle::resetIntroServices();
+        battle::introServices().battleRow =
+            [&c](int32_t id) -> std::optional<battle::IntroBattleRow> {
+            if (id != 7001 || !c.rowBackground) return std::nullopt;
+            battle::IntroBattleRow row;
+            row.backGround = *c.rowBackground;
+            return row;
+        };
+        battle::FightData::Instance().battleId = 7001;
+        engine::GameObject& scene = battle::createBattleScene();
+        frames(1);
+        auto provider = std::make_shared<FakeProvider>();
+        provider->setMapId(11);
+        battle::Fight::current()->InitFightData(provider, nullptr);
+        ASSERT_NE(battle::Battle3DRoot::Instance(), nullptr) << c.name;
+        EXPECT_EQ(battle::Battle3DRoot::Instance()->background(), c.shown) << c.name;
+        engine::destroyNow(&scene);
+        frames(1);
+    }
+    battle::resetIntroServices();
 }
 
 TEST(Bars, TimedChangeAndGuards) {

@@ -134,7 +134,7 @@ TEST_F(TweenTest, PreListsAndSectionsWithoutAttacker) {
     EXPECT_EQ(life(2), 920);
     EXPECT_EQ(life(1), 990);  // the cure is clamped at the maximum, then 10 is taken
     EXPECT_EQ(FCardTable::getCardHeroByIndex(1)->morale(), 60);
-    EXPECT_EQ(FCardTable::getCardHeroByIndex(2)->model->buffEffects().count(501), 1u);
+    EXPECT_EQ(modelOf(FCardTable::getCardHeroByIndex(2))->buffEffects().count(501), 1u);
 }
 
 TEST_F(TweenTest, TheTimeScaleFollowsTheScriptUntilTheSectionEnds) {

@@ -123,7 +123,8 @@ void ViewTest::stage(const std::vector<battle::FCard>& cards) {
     for (const auto& card : cards) battle::FCardTable::addCardHero(card);
     bool done = false;
     battle::FCardTable::CreateCard([&done] { done = true; });
-    ASSERT_TRUE(done);
+    // The cards report once the runtime atlas has answered their pictures, a few frames on.
+    ASSERT_TRUE(runUntil([&done] { return done; }, 30));
     battle::FCardTable::ShowSelf(true);
     battle::FCardTable::ShowEnemy(true);
     battle::BattleView::Instance().canIntegrateMoral = true;

@@ -37,6 +37,12 @@ inline void resetProcessState() {
     engine::resetAllServices();
 }
 
+// The visible card object of a fighter (null for an adviser's empty card or no object).
+inline battle::BattleCardModel* modelOf(const battle::BattleCardPtr& card) {
+    return card && card->model ? dynamic_cast<battle::BattleCardModel*>(card->model.get())
+                               : nullptr;
+}
+
 // Records the messages of the given ids with their bundles.
 class BusLog : public core::IMsgHandler {
 public:

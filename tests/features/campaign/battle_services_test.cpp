@@ -34,6 +34,8 @@ TEST_F(BattleServicesTest, TheIntroductionReadsTheBattleTable) {
     EXPECT_EQ(row->talk, record->talk);
     EXPECT_EQ(row->imageResId, record->imageResId);
     EXPECT_EQ(row->npcHeroIds, record->npcHeroIds);
+    EXPECT_FALSE(row->backGround.empty()) << "the sample battle has its own background";
+    EXPECT_EQ(row->backGround, record->backGround);
     ASSERT_EQ(row->drops.size(), record->drops.size());
     for (std::size_t i = 0; i < row->drops.size(); ++i) {
         EXPECT_EQ(row->drops[i].first, record->drops[i].dropType);

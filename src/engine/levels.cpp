@@ -62,6 +62,7 @@ void Levels::swapTo(LevelLoad& load) {
         if (GameObject* r = root.get()) m_world.destroyNow(r);
     }
     m_current = load.levelName();
+    ++m_swaps;
     auto it = m_builders.find(load.levelName());
     if (it != m_builders.end() && it->second) {
         Builder builder = it->second;

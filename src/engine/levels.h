@@ -46,6 +46,8 @@ public:
     std::vector<std::string> names() const;
     // The last level loaded; empty before the first load.
     const std::string& currentLevel() const { return m_current; }
+    // How many swaps have happened: what was placed in a level is gone once this has moved on.
+    uint64_t swapCount() const { return m_swaps; }
 
     // Asks for a swap in a later frame: at the end of that frame's Destroy phase every root not
     // marked persistent is destroyed (callbacks first) and the level's builder runs. Unknown
@@ -63,6 +65,7 @@ private:
     std::map<std::string, Builder, std::less<>> m_builders;
     std::vector<std::shared_ptr<LevelLoad>> m_pending;
     std::string m_current;
+    uint64_t m_swaps = 0;
 };
 
 }  // namespace engine

@@ -136,6 +136,38 @@ TEST_F(SceneManagerTest, RequestsWhileLoadingAndReEntering) {
     EXPECT_EQ(world.findObjectsOfType<engine::Transform>().size(), 1u);
 }
 
+// A level loaded past the scene manager (the battle swaps in its own scenes) destroys the scene
+// it placed: asking for that scene afterwards places it again instead of calling back over
+// nothing.
+TEST_F(SceneManagerTest, ASceneClearedByAnotherLevelLoadIsPlacedAgain) {
+    engine::Templates::registerTemplate("Scenes/map_xr_02", {{"name", "card scene"}});
+    world.levels().registerLevel("battle level", [](engine::World&) {
+        engine::GameObject::create("battle root");
+    });
+    SceneManager::ChangeScene(SceneManager::SCENE_CARD);
+    frames(4);
+    ASSERT_NE(engine::GameObject::find("card scene(Clone)"), nullptr);
+
+    world.loadLevelAsync("battle level");
+    frames(2);
+    ASSERT_EQ(engine::GameObject::find("card scene(Clone)"), nullptr);
+    ASSERT_NE(engine::GameObject::find("battle root"), nullptr);
+
+    int called = 0;
+    SceneManager::ChangeScene(SceneManager::SCENE_CARD, [&] {
+        ++called;
+        EXPECT_NE(engine::GameObject::find("card scene(Clone)"), nullptr);
+    });
+    EXPECT_EQ(called, 0) << "the scene is loaded again, not taken as standing";
+    frames(4);
+    EXPECT_EQ(called, 1);
+    EXPECT_EQ(engine::GameObject::find("battle root"), nullptr);
+
+    // Standing again, the same request is answered at once.
+    SceneManager::ChangeScene(SceneManager::SCENE_CARD, [&] { ++called; });
+    EXPECT_EQ(called, 2);
+}
+
 TEST_F(SceneManagerTest, AMissingTemplateOrConfigurationStillCallsBack) {
     engine::RenderSettings::current().fogDensity = 0.5f;
     int called = 0;

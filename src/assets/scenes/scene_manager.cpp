@@ -1,5 +1,7 @@
 #include "assets/scenes/scene_manager.h"
 
+#include <optional>
+
 #include "assets/layer_services.h"
 #include "assets/scenes/map_config.h"
 #include "engine/game_object.h"
@@ -16,6 +18,9 @@ namespace {
 
 struct SceneState {
     std::string current_scene;
+    // The level swap the current scene was placed after: a level loaded by anyone else since
+    // (the battle's own scenes) has destroyed it, so asking for it again loads it again.
+    std::optional<uint64_t> placedAtSwap;
     uint64_t lastRequest = 0;
     // The loader of the latest request while it runs.
     engine::Ref<SceneManager> loading;
@@ -44,8 +49,14 @@ void SceneManager::request(const std::string& id, std::function<void()> onLoaded
             if (onLoaded) running->m_callbacks.push_back(std::move(onLoaded));
             return;
         }
-        if (onLoaded) engine::safeCall("scene callback of " + id, onLoaded);
-        return;
+        engine::World* world = engine::World::currentOrNull();
+        const bool stands = !s.placedAtSwap || !world ||
+                            world->levels().swapCount() == *s.placedAtSwap;
+        if (stands) {
+            if (onLoaded) engine::safeCall("scene callback of " + id, onLoaded);
+            return;
+        }
+        engine::Log::info("scene " + id + " was cleared by another level load; loading it again");
     }
     s.current_scene = id;
     engine::GameObject* go = engine::GameObject::create(kLoaderName);
@@ -64,6 +75,7 @@ engine::Routine SceneManager::load() {
     // this one places nothing and only answers its requesters.
     const bool latest = m_request == state().lastRequest;
     if (latest) {
+        state().placedAtSwap = world().levels().swapCount();
         const std::string path = std::string(SCENE_PERFAB_PATH) + m_id;
         const bool exists = engine::Templates::exists(path);
         engine::Log::infof("SCENE_PERFAB_PATH = {} sid= {}   obj = {}", SCENE_PERFAB_PATH, m_id,

@@ -1,5 +1,6 @@
 #include "features/battle/fight_intro_popup.h"
 
+#include "core/call_if_set.h"
 #include "app/hero_data/hero_res_config.h"
 #include "config/db_configs.pb.h"
 #include "config/npc_config.h"
@@ -33,7 +34,7 @@ void FightIntroPopup::bindWidgets() {
     m_fight = bind<gui::UIButton>("buttonFight");
     // The formation view is built once under its root, with team position 0 selected.
     if (engine::GameObject* root = m_formationRoot.get()) {
-        if (introServices().makeFormationView) introServices().makeFormationView(*root);
+        core::callIfSet(introServices().makeFormationView, *root);
     }
 }
 
@@ -106,7 +107,7 @@ void FightIntroPopup::RefreshDescribe(const IntroBattleRow& row) {
 
 void FightIntroPopup::OnBattle() {
     core::MsgManager::Instance().SendMsg(core::MsgID::GUIDE_NEXT);
-    if (introServices().whereGoFight) introServices().whereGoFight(battleId);
+    core::callIfSet(introServices().whereGoFight, battleId);
 }
 
 void FightIntroPopup::OnBuZhen() {

@@ -1,5 +1,6 @@
 #include "features/campaign/campaign_battle_end.h"
 
+#include "core/call_if_set.h"
 #include "config/proto_manager.h"
 #include "engine/component_types.h"
 #include "engine/log.h"
@@ -49,7 +50,7 @@ public:
     void initialize(const core::BundlePtr& bundle) override {
         ui::PanelBase::initialize(bundle);
         engine::Log::info("battle result screen would open: " + path);
-        if (observer().standIn) observer().standIn(path, bundle);
+        core::callIfSet(observer().standIn, path, bundle);
     }
     // A frame after it opened (never inside its own start): closes and ends the battle once.
     void update() override {
@@ -85,7 +86,7 @@ void campaignEnd(const battle::FightData::EndContext& context) {
     outcome.stars = context.star;
     engine::Log::info(std::string("campaign battle ended: ") + (outcome.win ? "won" : "lost") +
                       ", stars " + std::to_string(outcome.stars));
-    if (observer().ended) observer().ended(outcome, context.battleId);
+    core::callIfSet(observer().ended, outcome, context.battleId);
     FightEndNormal(outcome);
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/call_if_set.h"
 #include "config/db_configs.pb.h"
 #include "core/slots.h"
 #include "features/base/layer_services.h"
@@ -383,8 +384,8 @@ void HeroJoinAdvice::onClickButton() {
         case HeroStatus::Idle: {
             core::BundlePtr bundle = core::Bundle::create();
             bundle->setValue("teamPos", 0);
-            if (services.showPopup) services.showPopup(kHeroTeamPopup, bundle);
-            if (services.closePopup) services.closePopup(kPartnerPopup);
+            core::callIfSet(services.showPopup, kHeroTeamPopup, bundle);
+            core::callIfSet(services.closePopup, kPartnerPopup);
             return;
         }
         case HeroStatus::NotGain: {
@@ -395,7 +396,7 @@ void HeroJoinAdvice::onClickButton() {
             }
             core::BundlePtr bundle = core::Bundle::create();
             bundle->setValue("item_id", record->SoulID);
-            if (services.showPopup) services.showPopup(kItemCollectPopup, bundle);
+            core::callIfSet(services.showPopup, kItemCollectPopup, bundle);
             return;
         }
         default:

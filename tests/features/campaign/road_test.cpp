@@ -182,14 +182,11 @@ private:
     PresentedRoad& m_road;
 };
 
-// The presentation's way: the battle ends through the end route of the campaign's type, whose
-// pass carries the live engine's digest; the result screen's close ends the battle.
-class PresentedRoad : public Road {
-    friend class RecordPresenter;
-
+// A road whose battle ends through the campaign's end route, watched: each end and each result
+// screen left to its least form is noted.
+class WatchedRoad : public Road {
 protected:
-    void start(bool playerWins) {
-        Road::start(playerWins, true);
+    void watchBattleEnd() {
         battle::registerResultComponents();
         features::CampaignBattleEndObserver watch;
         watch.ended = [this](const features::LiveBattleOutcome& o, int32_t id) {
@@ -199,14 +196,8 @@ protected:
             standIns.push_back(path);
         };
         features::installCampaignBattleEnd(std::move(watch));
-        // The presentation's part: the record stored in the battle data, and the playback's end
-        // without its frames (the record run to its end, then the outcome routed by battle type
-        // as the presentation routes it).
-        app::installBattlePresenter(std::make_shared<RecordPresenter>(*this));
-        m_subs += core::MsgManager::Instance().subscribe(
-            core::MsgID::FIGHT_END, [this](int32_t, const core::BundlePtr&) { ++fightEnds; });
     }
-    ~PresentedRoad() override { battle::FightData::clearInstance(); }
+    ~WatchedRoad() override { battle::FightData::clearInstance(); }
 
     struct Ended {
         bool win;
@@ -214,6 +205,25 @@ protected:
     };
     std::vector<Ended> ended;
     std::vector<std::string> standIns;
+};
+
+// The presentation's way: the battle ends through the end route of the campaign's type, whose
+// pass carries the live engine's digest; the result screen's close ends the battle.
+class PresentedRoad : public WatchedRoad {
+    friend class RecordPresenter;
+
+protected:
+    void start(bool playerWins) {
+        Road::start(playerWins, true);
+        watchBattleEnd();
+        // The presentation's part: the record stored in the battle data, and the playback's end
+        // without its frames (the record run to its end, then the outcome routed by battle type
+        // as the presentation routes it).
+        app::installBattlePresenter(std::make_shared<RecordPresenter>(*this));
+        m_subs += core::MsgManager::Instance().subscribe(
+            core::MsgID::FIGHT_END, [this](int32_t, const core::BundlePtr&) { ++fightEnds; });
+    }
+
     std::string liveKey;
     int fightEnds = 0;
 };
@@ -275,19 +285,11 @@ TEST_F(PresentedRoad, ALostBattlePassesWithoutAwaitingAndTheDefeatScreenEndsIt) 
 // frame by frame; at its end the campaign's end route sends the pass with the digest of the
 // engine that played it, which the test server checks by computing the same battle; the
 // victory screen's OK ends the battle and the map shows the stars.
-class PlayedRoad : public Road {
+class PlayedRoad : public WatchedRoad {
 protected:
     void start(bool playerWins) {
         Road::start(playerWins, true);
-        battle::registerResultComponents();
-        features::CampaignBattleEndObserver watch;
-        watch.ended = [this](const features::LiveBattleOutcome& o, int32_t id) {
-            ended.push_back({o.win, o.stars, id});
-        };
-        watch.standIn = [this](const std::string& path, const core::BundlePtr&) {
-            standIns.push_back(path);
-        };
-        features::installCampaignBattleEnd(std::move(watch));
+        watchBattleEnd();
         // In place of the suite's seam: the presentation the executable installs.
         battle::installBattlePresentation();
         m_subs += world.subscribeFrameHook(engine::FramePhase::Update, "played frames", [this] {
@@ -295,14 +297,7 @@ protected:
                 ++playedFrames;
         });
     }
-    ~PlayedRoad() override { battle::FightData::clearInstance(); }
 
-    struct Ended {
-        bool win;
-        int32_t stars, battleId;
-    };
-    std::vector<Ended> ended;
-    std::vector<std::string> standIns;
     int playedFrames = 0;
 };
 

@@ -14,12 +14,17 @@
 #include "engine/world.h"
 #include "script/ftimer.h"
 #include "app/hero_data/hero_orientation_config.h"
+#include "app/player_data.h"
+#include "assets/effects/effect_scalers.h"
+#include "assets/effects/scene_effects.h"
+#include "assets/mesh/image_3d.h"
 #include "assets/atlas/render_texture_atlas.h"
 #include "assets/mesh/sprite_3d.h"
 #include "config/db_configs.pb.h"
 #include "config/npc_hero_config.h"
 #include "config/proto_manager.h"
 #include "engine/render/material.h"
+#include "engine/render/particles.h"
 #include "engine/render/renderer.h"
 #include "engine/render/texture.h"
 #include "engine/templates.h"
@@ -59,14 +64,6 @@ std::vector<int> subMeshVertices(const engine::Mesh& mesh, int subMesh) {
 }
 
 }  // namespace
-
-void placeCardObject(engine::Component& card, Vec3 p) {
-    if (Battle3DRoot* root = Battle3DRoot::Instance()) {
-        card.transform().setLocalPosition(root->getPositionInCanvas1(p));
-    } else {
-        card.transform().setLocalPosition(p);
-    }
-}
 
 std::shared_ptr<engine::Mesh> BattleCardBase::_mesh() const {
     throw std::logic_error(kNoMesh);
@@ -217,12 +214,21 @@ void BattleCardModel::setHeroType(const std::string& orientationIcon) {
 std::vector<assets::MeshData>* BattleCardModel::WidgetMesh() {
     if (!mDataMesh) {
         mDataMesh.emplace();
+        for (const ProgressBar* bar : {&Bar1, &Bar2}) {
+            for (assets::MeshData& entry : bar->BarMesh()) mDataMesh->push_back(std::move(entry));
+        }
         for (const engine::Ref<assets::Sprite3D>& sprite : {Hero_Type_Circle, Hero_Type}) {
             if (!sprite) continue;
             assets::MeshData entry;
             entry.meshFilter = engine::Ref<engine::MeshFilter>(sprite->SpriteMesh());
             entry.tex = sprite->SpriteTexture();
             mDataMesh->push_back(std::move(entry));
+        }
+        // The label's coordinates already point into the atlas: no texture of its own.
+        if (_heroName) {
+            assets::MeshData entry;
+            entry.meshFilter = engine::Ref<engine::MeshFilter>(_heroName->ImageMesh());
+            mNameMeshData = std::move(entry);
         }
     }
     return &*mDataMesh;
@@ -240,7 +246,11 @@ std::shared_ptr<engine::Mesh> BattleCardModel::_shadowMesh() const {
 }
 
 void BattleCardModel::inited() {
-    // 1. The icons stop drawing themselves: the merged card mesh shows them.
+    // 1. The name, the bars and the icons stop drawing themselves: the merged card mesh shows
+    // them.
+    if (_heroName) _heroName->setIsValid(false);
+    Bar1.setIsValid(false);
+    Bar2.setIsValid(false);
     for (const engine::Ref<assets::Sprite3D>& sprite : {Hero_Type_Circle, Hero_Type}) {
         if (sprite) sprite->setIsValid(false);
     }
@@ -272,6 +282,11 @@ void BattleCardModel::setVisible(bool v) {
     m_visible = v;
     if (cardRenderer) cardRenderer->setEnabled(v);
     if (shadow) shadow->gameObject()->setActive(v);
+    for (auto* dict : {&BuffEffectsDict, &StatusEffectsDict}) {
+        for (auto& [id, effect] : *dict) {
+            if (effect) effect->gameObject()->setActive(v);
+        }
+    }
     if (!v) {
         stopMoralEffect();
         IsMoralFull(false);
@@ -291,6 +306,7 @@ void BattleCardModel::setCardDead(BattleCardDead* death) {
 
 void BattleCardModel::removeCardDead() {
     if (!mCardDead) return;
+    // Destroying never fails here: a death object already gone is ignored.
     engine::destroy(mCardDead->gameObject());
     mCardDead = {};
     setVisible(true);
@@ -300,10 +316,33 @@ engine::Transform* BattleCardModel::scaledTransform() const {
     return cardRenderer ? &cardRenderer->transform() : nullptr;
 }
 
+Battle3DRoot* BattleCardModel::battleRoot() const {
+    if (!mBattle3DRoot) {
+        if (Battle3DRoot* root = Battle3DRoot::Instance()) mBattle3DRoot = engine::Ref<Battle3DRoot>(root);
+    }
+    return mBattle3DRoot.get();
+}
+
 void BattleCardModel::setPosition(Vec3 p) {
     m_position = p;
-    placeCardObject(*this, p);
+    Battle3DRoot* root = battleRoot();
+    if (!root) return;
+    // The first placement ignores where the camera stands: the card's home place.
+    transform().setLocalPosition(root->getPositionInCanvas1(p, !mPositionSet));
+    mTransPos = transform().localPosition();
+    mPositionSet = true;
     fixShadow();
+}
+
+Vec3 BattleCardModel::position() const {
+    const Vec3 local = transform().localPosition();
+    if (local != mTransPos) {
+        if (Battle3DRoot* root = battleRoot()) {
+            m_position = root->getStandardPositionInCanvas1(local);
+            mTransPos = local;
+        }
+    }
+    return m_position;
 }
 
 void BattleCardModel::fixShadow() {
@@ -331,20 +370,192 @@ void BattleCardModel::lateUpdate() {
     if (now == lastPos) return;
     lastPos = now;
     fixShadow();
+    followEffects();
 }
 
+void BattleCardModel::followEffects() {
+    const Vec3 p = position();
+    Battle3DRoot* root = battleRoot();
+    engine::Transform* parent = transform().parent();
+    for (auto* dict : {&BuffEffectsDict, &StatusEffectsDict}) {
+        for (auto& [id, holder] : *dict) {
+            if (!holder) continue;
+            // An effect still waiting for its template shows nothing; it stays where it was
+            // shown under the card, which moves it along.
+            auto* effect = holder->gameObject()->getComponentInChildren<assets::BaseEffect>(true);
+            if (!effect) continue;
+            const Vec3 o = effect->startPosition();
+            const Vec3 at(p.x, p.y, p.z + o.z);
+            const Vec3 converted = root ? root->getPositionInCanvas1(at) : at;
+            const Vec3 local(converted.x + o.x, converted.y + o.y, converted.z);
+            effect->transform().setPosition(parent ? parent->transformPoint(local) : local);
+        }
+    }
+}
+
+namespace {
+
+engine::GameObject* objectOf(engine::Transform* t) {
+    return t ? t->gameObject() : nullptr;
+}
+
+}  // namespace
+
 void BattleCardModel::IsMoralFull(bool isFull) {
-    m_moralFull = isFull;
+    // 1. The full-anger effect, made once.
+    if (!Moral_full) {
+        const int id = mIsBoss ? assets::EffectRes::Morale_Baoqi_b : assets::EffectRes::Morale_Baoqi_s;
+        engine::GameObject* effect = showBattleSceneEffect(id, objectOf(scaledTransform()), Vec3(0, 0, 0));
+        if (effect) {
+            effect->transform().setLocalScale(Vec3(1, 1, 1));
+            Moral_full = engine::Ref<engine::GameObject>(effect);
+        } else {
+            Log::error("Can not find the Effect of Moral_full:");
+        }
+    }
+    // 2. Shown while full, except in the first battle's release lesson for any card but the
+    // one whose turn it is.
+    if (Moral_full) {
+        const FightData& data = FightData::Instance();
+        const BattleView& view = BattleView::Instance();
+        bool show = false;
+        if (isFull) {
+            const auto& queue = view.firstBattleSkillQuene;
+            if (data.fightType != FightData::FirstBattle || data.decId != BattleView::specialDecid ||
+                queue.empty()) {
+                show = true;
+            } else if (view.IsMoralReleaseGuide) {
+                BattleCardPtr head = FCardTable::getSelfCardByPoint(queue.front());
+                show = head && head->hero_index == index;
+            }
+        }
+        Moral_full->setActive(show);
+    }
+    // 3.
     BattleCardBase::IsMoralFull(isFull);
+}
+
+bool BattleCardModel::moralFull() const {
+    return Moral_full && Moral_full->activeSelf();
+}
+
+void BattleCardModel::playMoralEffect() {
+    if (Moral_xuli) return;
+    engine::Transform* scaled = scaledTransform();
+    showBattleSceneEffect(assets::EffectRes::Morale_Release_s, objectOf(scaled), Vec3(0, 0, 0));
+    const bool big = scaled && scaled->localScale().y > 1;
+    engine::GameObject* glow =
+        showBattleSceneEffect(big ? assets::EffectRes::Morale_Xuli_b : assets::EffectRes::Morale_Xuli_s,
+                              objectOf(scaled), Vec3(0, 0, 0));
+    if (!glow) return;
+    glow->transform().setLocalScale(Vec3(1, 1, 1));
+    Moral_xuli = engine::Ref<engine::Transform>(&glow->transform());
+    // The glow starts from its beginning, also when it came from the pool mid-play.
+    for (engine::ParticleSystem* ps : glow->getComponentsInChildren<engine::ParticleSystem>(true)) {
+        ps->simulate(0, false, true);
+    }
+}
+
+void BattleCardModel::stopMoralEffect() {
+    if (Moral_xuli) engine::destroy(Moral_xuli->gameObject());
+    Moral_xuli = {};
+}
+
+void BattleCardModel::keepEffect(std::map<int32_t, engine::Ref<engine::Transform>>& dict,
+                                 int32_t id, engine::GameObject* effect) {
+    auto it = dict.find(id);
+    if (it != dict.end()) {
+        if (it->second && (!effect || it->second.get() != &effect->transform())) {
+            engine::destroy(it->second->gameObject());
+        }
+        dict.erase(it);
+    }
+    if (effect) dict[id] = engine::Ref<engine::Transform>(&effect->transform());
+}
+
+void BattleCardModel::playBuffEffect(int32_t buffId) {
+    BattleViewTables& tables = BattleView::Instance().tables;
+    auto record = tables.getBuff(buffId);
+    if (!record || record->effectid() < 0) return;
+    const int32_t effectId = record->effectid();
+    engine::GameObject* effect = showBattleSceneEffect(effectId, gameObject(), Vec3(0, 0, 0));
+    if (effect && mIsBoss) {
+        if (auto fix = tables.getEffectFix(effectId)) {
+            effect->addComponent<assets::ParticleEffectScaler>()->SetAbsoluteScale(fix->scale());
+            const Vec3 at = effect->transform().localPosition();
+            effect->transform().setLocalPosition(Vec3(fix->offsetx(), fix->offsety(), at.z));
+        }
+    }
+    keepEffect(BuffEffectsDict, effectId, effect);
+}
+
+void BattleCardModel::stopBuffEffect(int32_t buffId) {
+    auto record = BattleView::Instance().tables.getBuff(buffId);
+    if (!record || record->effectid() < 0) return;
+    auto it = BuffEffectsDict.find(record->effectid());
+    if (it == BuffEffectsDict.end()) return;
+    if (it->second) engine::destroy(it->second->gameObject());
+    BuffEffectsDict.erase(it);
+}
+
+void BattleCardModel::playStatusEffect(int32_t effectId) {
+    keepEffect(StatusEffectsDict, effectId, showBattleSceneEffect(effectId, gameObject(), Vec3(0, 0, 0)));
+}
+
+void BattleCardModel::stopAllBuff() {
+    for (auto& [id, effect] : BuffEffectsDict) {
+        if (effect) engine::destroy(effect->gameObject());
+    }
+    BuffEffectsDict.clear();
 }
 
 void BattleCardModel::setHeroName(const std::string& name, int32_t color, bool) {
     m_heroName = name;
     m_nameColor = color;
+    engine::Ref<BattleCardModel> self(this);
+    assets::RenderTextureAtlas::Instance()->getLabelTexture(
+        name, color, [self](const std::shared_ptr<engine::Material>& mat, engine::Rect rect) {
+            if (!self) return;
+            if (self->_heroName) {
+                self->_heroName->setMaterial(mat);
+                self->_heroName->setUv(rect);
+            }
+            self->setHeroNameActive(app::PlayerData::Instance().BattleIsShowName() == 1);
+        });
 }
 
 void BattleCardModel::setHeroNameActive(bool active) {
     m_nameShown = active;
+    std::vector<assets::MeshData>& list = *WidgetMesh();
+    if (mNameMeshData) {
+        auto it = std::find_if(list.begin(), list.end(), [this](const assets::MeshData& entry) {
+            return entry.meshFilter.get() == mNameMeshData->meshFilter.get();
+        });
+        if (active && it == list.end()) {
+            list.push_back(*mNameMeshData);
+        } else if (!active && it != list.end()) {
+            mNameMeshData->meshNew = it->meshNew;  // its working copy, for when it comes back
+            list.erase(it);
+        }
+    }
+    UpdateMesh();
+}
+
+void BattleCardModel::setHeroNameActive() {
+    setHeroNameActive(_heroName ? !_heroName->gameObject()->activeSelf() : !m_nameShown);
+}
+
+bool BattleCardModel::nameMerged() const {
+    if (!mDataMesh || !mNameMeshData) return false;
+    return std::any_of(mDataMesh->begin(), mDataMesh->end(), [this](const assets::MeshData& entry) {
+        return entry.meshFilter.get() == mNameMeshData->meshFilter.get();
+    });
+}
+
+void BattleCardModel::start() {
+    Bar1.mCallBack = [this](ProgressBar& bar) { Refresh(bar); };
+    Bar2.mCallBack = [this](ProgressBar& bar) { Refresh(bar); };
+    IsMoralFull(Bar2.BloodCurrent() >= Bar2.BloodMax());
 }
 
 void BattleCardModel::update() {
@@ -360,7 +571,22 @@ void EmptyCard::setHeroId(int32_t id) {
 
 void EmptyCard::setPosition(Vec3 p) {
     m_position = p;
-    placeCardObject(*this, p);
+    Battle3DRoot* root = Battle3DRoot::Instance();
+    if (!root) return;
+    transform().setLocalPosition(root->getPositionInCanvas1(p, !mPositionSet));
+    mTransPos = transform().localPosition();
+    mPositionSet = true;
+}
+
+Vec3 EmptyCard::position() const {
+    Battle3DRoot* root = Battle3DRoot::Instance();
+    if (!root) return Vec3(0, 0, 0);
+    const Vec3 local = transform().localPosition();
+    if (local != mTransPos) {
+        m_position = root->getStandardPositionInCanvas1(local);
+        mTransPos = local;
+    }
+    return m_position;
 }
 
 std::shared_ptr<engine::Mesh> EmbattleCard::_mesh() const {

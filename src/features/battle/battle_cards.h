@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -29,11 +30,13 @@ class Renderer;
 class Transform;
 }  // namespace engine
 namespace assets {
+class Image3D;
 class Sprite3D;
 }
 
 namespace battle {
 
+class Battle3DRoot;
 class BattleCardBase;
 class BattleCardDead;
 class BattleObjectBase;
@@ -156,7 +159,7 @@ public:
 
 protected:
     std::string m_heroName;
-    engine::Vec3 m_position{};
+    mutable engine::Vec3 m_position{};  // recomputed on reading by the kinds that move
     float m_floodMax = 0;
     float m_floodCurrent = 0;
     float m_moralMax = 0;
@@ -172,10 +175,6 @@ private:
     int m_requestedSize = 0;
 };
 
-// Places a card object at a standard canvas position through the scene root's mapping (the
-// position itself without a root), which card kinds share.
-void placeCardObject(engine::Component& card, engine::Vec3 p);
-
 // A visible card: bars, marks and effects over the card mesh.
 class BattleCardModel : public BattleCardBase {
 public:
@@ -187,6 +186,11 @@ public:
     ProgressBar Bar2;  // anger
     engine::Ref<assets::Sprite3D> Hero_Type_Circle;
     engine::Ref<assets::Sprite3D> Hero_Type;
+    engine::Ref<engine::Transform> Moral_xuli;
+    engine::Ref<engine::GameObject> Moral_full;
+    std::map<int32_t, engine::Ref<engine::Transform>> BuffEffectsDict;
+    std::map<int32_t, engine::Ref<engine::Transform>> StatusEffectsDict;
+    engine::Ref<assets::Image3D> _heroName;
     engine::Vec3 mRendererScale{0, 0, 0};
 
     void inited() override;
@@ -202,9 +206,10 @@ public:
     void setHeroName(const std::string& name, int32_t color, bool isBoss) override;
     std::string HeroName() const override { return m_heroName; }
     void setHeroNameActive(bool active) override;
-    void setHeroNameActive() override { setHeroNameActive(!m_nameShown); }
+    void setHeroNameActive() override;
 
-    engine::Vec3 position() const override { return m_position; }
+    // Recomputed from the local position when a tween or a script moved the card since.
+    engine::Vec3 position() const override;
     void setPosition(engine::Vec3 p) override;
 
     float FloodMax() const override { return Bar1.BloodMax(); }
@@ -218,13 +223,16 @@ public:
     void setBloodValue(float blood, float time) override { Bar1.setValue(blood, time); }
     void setMoralValue(float Moral, float time) override { Bar2.setValue(Moral, time); }
 
+    // Shows or hides the full-anger effect, made once, then the base's guide check.
     void IsMoralFull(bool isFull) override;
-    void playMoralEffect() override { m_moralEffect = true; }
-    void stopMoralEffect() override { m_moralEffect = false; }
-    void playBuffEffect(int32_t buffId) override { m_buffs.insert(buffId); }
-    void playStatusEffect(int32_t id) override { m_statusEffects.push_back(id); }
-    void stopBuffEffect(int32_t buffId) override { m_buffs.erase(buffId); }
-    void stopAllBuff() override { m_buffs.clear(); }
+    // The charging effect: the release burst once, then the charging glow kept in Moral_xuli.
+    void playMoralEffect() override;
+    void stopMoralEffect() override;
+    // Effects by the effect id of the buff record; a boss card gets the effect's size fix.
+    void playBuffEffect(int32_t buffId) override;
+    void playStatusEffect(int32_t effectId) override;
+    void stopBuffEffect(int32_t buffId) override;
+    void stopAllBuff() override;
     void Refresh(ProgressBar&) override { UpdateMesh(); }
 
     bool visible() const override { return m_visible; }
@@ -237,32 +245,44 @@ public:
     engine::Transform* scaledTransform() const override;
 
     // What the effects and the name show, for the scripts' checks and tests.
-    bool moralFull() const { return m_moralFull; }
-    bool moralEffect() const { return m_moralEffect; }
-    const std::set<int32_t>& buffEffects() const { return m_buffs; }
-    const std::vector<int32_t>& statusEffects() const { return m_statusEffects; }
+    bool moralFull() const;
+    bool moralEffect() const { return static_cast<bool>(Moral_xuli); }
+    // The name switch last asked for, and whether the label is folded into the merge.
     bool nameShown() const { return m_nameShown; }
+    bool nameMerged() const;
     // The orientation icon's sprite name, also where the card has no icon sprite.
     const std::string& heroTypeSprite() const { return m_heroType; }
 
     // Projects the shadow from the light point onto the card's plane for its current place.
     void fixShadow();
 
+    // Every visible bar change merges the card again.
+    void start() override;
     void update() override;
-    // The shadow follows a card that a tween or a script moved.
+    // The shadow and the effects follow a card that a tween or a script moved.
     void lateUpdate() override;
 
 private:
+    // The scene root, looked up until found.
+    Battle3DRoot* battleRoot() const;
+    // Moves every live buff and status effect to the card's place.
+    void followEffects();
+    // Shows the effect under the card at zero and keeps it under `id`, replacing one kept there.
+    void keepEffect(std::map<int32_t, engine::Ref<engine::Transform>>& dict, int32_t id,
+                    engine::GameObject* effect);
+
     engine::Vec3 lastPos{0, 0, -1};
     engine::Ref<BattleCardDead> mCardDead;
-    bool m_moralFull = false;
-    bool m_moralEffect = false;
     bool m_nameShown = true;
     int32_t m_nameColor = 0;
     std::string m_heroType;
-    std::set<int32_t> m_buffs;
-    std::vector<int32_t> m_statusEffects;
     std::optional<std::vector<assets::MeshData>> mDataMesh;
+    std::optional<assets::MeshData> mNameMeshData;
+    mutable engine::Ref<Battle3DRoot> mBattle3DRoot;
+    mutable engine::Vec3 mTransPos{std::numeric_limits<float>::infinity(),
+                                   std::numeric_limits<float>::infinity(),
+                                   std::numeric_limits<float>::infinity()};
+    bool mPositionSet = false;
 };
 
 // The invisible card of an adviser, and the stand-in a self-targeted hit script plays on.
@@ -274,10 +294,16 @@ public:
     engine::Renderer* _renderer() const override { return nullptr; }
     std::string HeroName() const override { return {}; }
     void IsMoralFull(bool) override {}
+    // As the visible card's, without a shadow; zero without the scene root.
+    engine::Vec3 position() const override;
     void setPosition(engine::Vec3 p) override;
 
 private:
     std::shared_ptr<engine::Mesh> m_mesh;
+    mutable engine::Vec3 mTransPos{std::numeric_limits<float>::infinity(),
+                                   std::numeric_limits<float>::infinity(),
+                                   std::numeric_limits<float>::infinity()};
+    bool mPositionSet = false;
 };
 
 // The card of the line-up screens: its anger mesh is the one widget folded into the card.

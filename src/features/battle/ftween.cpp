@@ -593,6 +593,8 @@ void FTween::playDeath(int32_t heroIndex, bool pre) {
         GameObject& deadObject = BattleResManager::Instance().getBattleCardDead(model);
         BattleCardDead* dead = deadObject.getComponent<BattleCardDead>();
         if (!dead) dead = deadObject.addComponent<BattleCardDead>();
+        // The death object stands in the card's place; the card hides until it is removed.
+        model.setCardDead(dead);
         engine::Ref<BattleCardBase> ref(&model);
         const bool relive = death.IsRelive();
         const int32_t blood = death.Blood();
@@ -607,7 +609,8 @@ void FTween::playDeath(int32_t heroIndex, bool pre) {
                 auto self = weak.lock();
                 if (player && player->isPlaying() && self) self->decreasePlayerCount(*player);
                 ref->gameObject()->setActive(false);
-                engine::destroy(effect.gameObject());
+                ref->removeCardDead();
+                engine::destroy(effect.gameObject());  // a card kind that attaches no death
                 if (provider) {
                     if (const auto* drops = provider->getHeroDrop(card->hero_index))
                         CardDropItem::PlayDrop(ref->gameObject()->transform().localPosition(), *drops);
@@ -618,11 +621,12 @@ void FTween::playDeath(int32_t heroIndex, bool pre) {
             effect.play(ref.get(), [ref, blood, card](BattleCardDead& back) {
                 if (IsFightEnd() || !ref) return;
                 ref->gameObject()->setActive(true);
+                ref->removeCardDead();
+                engine::destroy(back.gameObject());  // a card kind that attaches no death
                 card->isDeath = false;
                 card->army_count =
                     std::clamp(wrapAdd(card->army_count, blood), 0, std::max(card->army_max, 0));
                 ref->setBloodValue(static_cast<float>(card->army_count), 0.3f);
-                engine::destroy(back.gameObject());
             }, DeathType::Normal, true, true);
         };
         dead->play(&model, ended, DeathType::Normal, false, relive);

@@ -2,11 +2,57 @@
 
 #include <algorithm>
 
+#include "assets/mesh/sprite_3d.h"
 #include "engine/log.h"
+#include "engine/render/renderer.h"
+#include "engine/render/texture.h"
+#include "engine/transform.h"
 
 namespace battle {
 
 using engine::Log;
+
+namespace {
+
+// Shows the drawn x scale or fill amount on the bar sprite, y and z kept.
+void drawOn(assets::Sprite3D* sprite, ProgressBar::Mode mode, float scaleX, float fill) {
+    if (!sprite) return;
+    if (mode == ProgressBar::Mode::Scale) {
+        engine::Vec3 scale = sprite->transform().localScale();
+        scale.x = scaleX;
+        sprite->transform().setLocalScale(scale);
+    } else {
+        sprite->setFillAmount(fill);
+    }
+}
+
+void drawScale(assets::Sprite3D* sprite, float scaleX) {
+    if (!sprite) return;
+    engine::Vec3 scale = sprite->transform().localScale();
+    scale.x = scaleX;
+    sprite->transform().setLocalScale(scale);
+}
+
+assets::MeshData entryOf(assets::Sprite3D& sprite) {
+    assets::MeshData entry;
+    entry.meshFilter = engine::Ref<engine::MeshFilter>(sprite.SpriteMesh());
+    entry.tex = sprite.SpriteTexture();
+    return entry;
+}
+
+}  // namespace
+
+std::vector<assets::MeshData> ProgressBar::BarMesh() const {
+    std::vector<assets::MeshData> list;
+    if (bg) list.push_back(entryOf(*bg));
+    if (bar) list.push_back(entryOf(*bar));
+    return list;
+}
+
+void ProgressBar::setIsValid(bool valid) {
+    if (bar) bar->setIsValid(valid);
+    if (bg) bg->setIsValid(valid);
+}
 
 void ProgressBar::setScaleMin(float value) {
     if (value < 0) {
@@ -66,6 +112,7 @@ void ProgressBar::update(float deltaTime) {
         return;
     }
     m_scaleX = std::min(mScaleMax, mBloodCurrent * LengthPerblood * mScaleMax);
+    drawScale(bar.get(), m_scaleX);
     if (mCallBack) mCallBack(*this);
     mTime = 0;
     mCurrentTime = 0;
@@ -84,6 +131,7 @@ void ProgressBar::setBar(float barValue) {
     } else {
         m_fill = std::min(LengthPerblood * v, 1.0f);
     }
+    drawOn(bar.get(), mode, m_scaleX, m_fill);
     if (mCallBack) mCallBack(*this);
 }
 

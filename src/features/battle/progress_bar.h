@@ -1,9 +1,18 @@
 // A battle card's bar (life or anger): a current and a maximum value, a timed move of the drawing
 // from the old to the new value, and a callback after every visible change. The drawing is the
-// bar's x scale (Scale mode) or its fill amount (Dimensions mode).
+// bar's x scale (Scale mode) or its fill amount (Dimensions mode), shown on the `bar` sprite
+// when the card has one.
 #pragma once
 
 #include <functional>
+#include <vector>
+
+#include "assets/mesh/merge_mesh_manager.h"
+#include "engine/object.h"
+
+namespace assets {
+class Sprite3D;
+}
 
 namespace battle {
 
@@ -12,7 +21,15 @@ public:
     enum class Mode { Dimensions = 0, Scale = 1 };
 
     Mode mode = Mode::Scale;
+    engine::Ref<assets::Sprite3D> bar;
+    engine::Ref<assets::Sprite3D> bg;  // may be absent
     std::function<void(ProgressBar&)> mCallBack;
+
+    // The sprites to fold into the card's mesh: `bg` (when present), then `bar`; a new list on
+    // each read.
+    std::vector<assets::MeshData> BarMesh() const;
+    // An invalid sprite keeps its mesh, but its own renderer draws nothing.
+    void setIsValid(bool valid);
 
     float ScaleMin() const { return mScaleMin; }
     float ScaleMax() const { return mScaleMax; }

@@ -8,6 +8,7 @@
 #include "features/battle/fight_audio_config.h"
 #include "features/battle/fight_skip_config.h"
 #include "features/battle/skill_config.h"
+#include "assets/effect_fix_config.h"
 #include "config/proto_manager.h"
 #include "engine/log.h"
 
@@ -53,6 +54,11 @@ std::shared_ptr<const db_configs::buff_config> BattleViewTables::getBuff(int32_t
     return record;
 }
 
+std::shared_ptr<const db_configs::effect_fix_config> BattleViewTables::getEffectFix(
+    int32_t effectId) {
+    return loader<assets::EffectFixConfig>(m_effectFixLoader).getEffectFixConfig(effectId);
+}
+
 const BattleSceneConfigData* BattleViewTables::getBattleSceneData(int32_t mapId) {
     auto it = m_scenes.find(mapId);
     if (it != m_scenes.end()) return &it->second;
@@ -90,6 +96,7 @@ void BattleViewTables::clear() {
     m_sceneLoader.reset();
     m_skipLoader.reset();
     m_audioLoader.reset();
+    m_effectFixLoader.reset();
 }
 
 const char* colorString(int32_t colorLevel) {

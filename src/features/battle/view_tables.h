@@ -45,6 +45,8 @@ public:
     std::string getActionScript(int32_t actionId);
     // Kept under the record's own BuffTplId.
     std::shared_ptr<const db_configs::buff_config> getBuff(int32_t buffId);
+    // The size and offset fix of an effect shown on a boss card; null without a record.
+    std::shared_ptr<const db_configs::effect_fix_config> getEffectFix(int32_t effectId);
     const BattleSceneConfigData* getBattleSceneData(int32_t mapId);
     std::shared_ptr<const db_configs::fight_skip_config> getFightSkipConfig(int32_t type);
     std::shared_ptr<const db_configs::fight_audio_config> getFightAudioConfig(int32_t type);
@@ -57,7 +59,7 @@ private:
     std::map<int32_t, std::shared_ptr<const db_configs::fight_skip_config>> m_skips;
     std::map<int32_t, std::shared_ptr<const db_configs::fight_audio_config>> m_audios;
     std::shared_ptr<void> m_skillLoader, m_actionLoader, m_buffLoader, m_sceneLoader,
-        m_skipLoader, m_audioLoader;
+        m_skipLoader, m_audioLoader, m_effectFixLoader;
 };
 
 // The card colour names by colour level: 1 White, 2 Green, 3 Blue, 4 Purple, 5 Gold, 6 White;

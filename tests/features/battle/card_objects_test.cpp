@@ -1,25 +1,34 @@
 // The battle card objects: the class tree and what each kind answers, the picture load that
 // writing a hero id starts (boss mark, orientation icon, the atlas picture and its size), the
 // atlas' answer (coordinates moved into the atlas, the boss scale, the merge, OnFinish), and the
-// line-up card's widget list.
+// line-up card's widget list; the anger, buff and status effects, the name label and the bars in
+// the merge, the position read after a move, and the death attached in playback.
 #include <gtest/gtest.h>
 
 #include <type_traits>
 
 #include "app/hero_data/hero_orientation_config.h"
 #include "app/hero_data/hero_res_config.h"
+#include "app/player_data.h"
 #include "assets/atlas/render_texture_atlas.h"
+#include "assets/effects/effect_scalers.h"
+#include "assets/effects/scene_effects.h"
+#include "assets/mesh/image_3d.h"
+#include "assets/mesh/sprite_3d.h"
 #include "config/db_configs.pb.h"
 #include "config/npc_hero_config.h"
 #include "config/proto_manager.h"
 #include "engine/game_object.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
+#include "engine/render/particles.h"
 #include "engine/render/renderer.h"
 #include "engine/render/shader.h"
 #include "engine/render/texture.h"
 #include "engine/transform.h"
 #include "features/battle/battle_deaths.h"
+#include "features/battle/ftween.h"
+#include "script/action_player.h"
 #include "view_fixture.h"
 
 namespace viewtest {
@@ -41,6 +50,7 @@ static_assert(std::is_base_of_v<BattleCardBase, battle::BattleCardDead>);
 
 constexpr int32_t kResId = 5120;
 constexpr int32_t kOrientation = 3;
+constexpr int32_t kFixedEffect = 31000;  // an effect with a size fix for boss cards
 
 class CardObjectsTest : public ViewTest {
 protected:
@@ -62,11 +72,82 @@ protected:
                 npc.set_boss(boss);
                 ASSERT_TRUE(builder.add(config::ConfigFile::npc_hero_config, npc));
             }
+            // Buffs: one with the fixed effect, one sharing 501's effect, one without effect.
+            for (auto [buff, effect] : {std::pair{601, kFixedEffect}, std::pair{602, 30501},
+                                        std::pair{603, -1}}) {
+                db_configs::buff_config row;
+                row.set_bufftplid(buff);
+                row.set_effectid(effect);
+                ASSERT_TRUE(builder.add(config::ConfigFile::buff_config, row));
+            }
+            db_configs::effect_fix_config fix;
+            fix.set_effectid(kFixedEffect);
+            fix.set_scale(1.5f);
+            fix.set_offsetx(0.25f);
+            fix.set_offsety(-0.5f);
+            ASSERT_TRUE(builder.add(config::ConfigFile::effect_fix_config, fix));
         });
+        // Scene effects: an empty holder under the parent, unless `effectsComeBack` is off; one
+        // with a playing particle system below it when `withParticles`.
+        script::ActionPlayer::show_scene_effect = [this](int32_t id, engine::GameObject* parent,
+                                                         Vec3 pos, Vec3) -> engine::GameObject* {
+            shown.push_back({id, engine::Ref<engine::GameObject>(parent)});
+            if (!effectsComeBack) return nullptr;
+            engine::GameObject* holder =
+                engine::GameObject::create("effect_" + std::to_string(id), parent);
+            holder->transform().setLocalPosition(pos);
+            holder->transform().setLocalScale(Vec3(2, 2, 2));
+            if (withParticles) {
+                auto* ps = engine::GameObject::create("ps", holder)->addComponent<engine::ParticleSystem>();
+                ps->play();
+                ps->simulate(0.5, false, false);
+                ps->play();
+            }
+            return holder;
+        };
         auto& protos = config::ProtoManager::Instance();
         protos.setProto(std::make_shared<features::HeroResConfig>(), true);
         protos.setProto(std::make_shared<features::HeroOrientationConfig>(), true);
         protos.setProto(std::make_shared<config::NPCHeroConfig>(), true);
+    }
+
+    ~CardObjectsTest() override { script::ActionPlayer::show_scene_effect = nullptr; }
+
+    struct Shown {
+        int32_t id;
+        engine::Ref<engine::GameObject> parent;
+    };
+    std::vector<Shown> shown;
+    bool effectsComeBack = true;
+    bool withParticles = false;
+
+    // The effects shown, leaving out the full-anger effect a card makes when it starts.
+    std::vector<int32_t> shownIds(bool withFullAnger = true) const {
+        std::vector<int32_t> ids;
+        for (const Shown& s : shown) {
+            if (withFullAnger || (s.id != 10003 && s.id != 10004)) ids.push_back(s.id);
+        }
+        return ids;
+    }
+    // The effect objects under an object, leaving out the full-anger effect.
+    static int effectsUnder(engine::GameObject& go) {
+        int n = 0;
+        for (engine::GameObject* child : go.children()) {
+            const std::string& name = child->name();
+            if (name.rfind("effect_", 0) == 0 && name != "effect_10003" && name != "effect_10004") ++n;
+        }
+        return n;
+    }
+
+    // A hand-made card whose picture has arrived.
+    BattleCardModel& readyCard() {
+        BattleCardModel& card = handMadeCard();
+        bool finished = false;
+        card.OnFinish = [&finished](BattleCardBase&) { finished = true; };
+        card.setHeroId(20001);
+        EXPECT_TRUE(runUntil([&finished] { return finished; }, 30));
+        card.OnFinish = nullptr;
+        return card;
     }
 
     // A card the resource manager builds for a fighter, once its picture is on it.
@@ -326,6 +407,287 @@ TEST_F(CardObjectsTest, TheLineUpCardFoldsItsAngerMeshWithItsTexture) {
     widgets = card->WidgetMesh();  // built anew
     ASSERT_EQ(widgets->size(), 1u);
     EXPECT_EQ((*widgets)[0].tex, texture);
+}
+
+TEST_F(CardObjectsTest, FullAngerShowsItsEffectOnceByTheFirstBattleRule) {
+    struct Case {
+        const char* name;
+        int32_t fightType;
+        int32_t decId;
+        bool queueEmpty;
+        bool releaseGuide;
+        int32_t ownIndexAtHead;  // 0: no own card at the queue's first point
+        bool shown;
+    };
+    const int32_t first = battle::FightData::FirstBattle;
+    const int32_t special = battle::BattleView::specialDecid;
+    const Case cases[] = {
+        {"an ordinary battle", battle::FightData::Normal, special, false, false, 0, true},
+        {"the first battle of another stage", first, 7, false, false, 0, true},
+        {"the first battle, lessons over", first, special, true, false, 0, true},
+        {"the lesson, before its guide", first, special, false, false, 7, false},
+        {"the lesson, this card's turn", first, special, false, true, 7, true},
+        {"the lesson, another card's turn", first, special, false, true, 8, false},
+        {"the lesson, nobody at the first point", first, special, false, true, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        battle::FCardTable::Clear();
+        if (c.ownIndexAtHead) {
+            battle::FCard own = fighter(c.ownIndexAtHead, 1, 0);
+            ASSERT_TRUE(battle::FCardTable::addCardHero(own));
+        }
+        battle::FightData::Instance().fightType = c.fightType;
+        battle::FightData::Instance().decId = c.decId;
+        battle::BattleView& view = battle::BattleView::Instance();
+        view.firstBattleSkillQuene = c.queueEmpty ? std::vector<int32_t>{} : std::vector<int32_t>{0, 2};
+        view.IsMoralReleaseGuide = c.releaseGuide;
+        view.autoFight = true;  // the guide check itself stays quiet
+        shown.clear();
+        BattleCardModel& card = handMadeCard();
+        card.index = 7;
+        card.IsMoralFull(true);
+        ASSERT_EQ(shownIds(), std::vector<int32_t>{10003});
+        ASSERT_TRUE(card.Moral_full);
+        EXPECT_EQ(card.Moral_full->parent(), card.scaledTransform()->gameObject());
+        EXPECT_EQ(card.Moral_full->transform().localScale(), Vec3(1, 1, 1));
+        EXPECT_EQ(card.moralFull(), c.shown);
+        // Made once: later calls only switch it.
+        card.IsMoralFull(false);
+        EXPECT_FALSE(card.moralFull());
+        card.IsMoralFull(true);
+        EXPECT_EQ(card.moralFull(), c.shown);
+        EXPECT_EQ(shown.size(), 1u);
+        engine::destroy(card.gameObject());
+    }
+    battle::FightData::Instance().fightType = battle::FightData::Normal;
+
+    // A boss card asks for the big effect; without an effect the error is logged and the card
+    // keeps asking.
+    BattleCardModel& boss = handMadeCard();
+    boss.mIsBoss = true;
+    effectsComeBack = false;
+    shown.clear();
+    log.clear();
+    boss.IsMoralFull(true);
+    EXPECT_EQ(shownIds(), std::vector<int32_t>{10004});
+    EXPECT_FALSE(boss.Moral_full);
+    EXPECT_FALSE(boss.moralFull());
+    EXPECT_TRUE(log.contains("Can not find the Effect of Moral_full:"));
+    effectsComeBack = true;
+    boss.IsMoralFull(true);
+    EXPECT_TRUE(boss.moralFull());
+}
+
+TEST_F(CardObjectsTest, ChargingShowsTheBurstThenKeepsTheGlowFromItsStart) {
+    withParticles = true;
+    struct Case {
+        const char* name;
+        float rendererScale;
+        int32_t glow;
+    };
+    const Case cases[] = {{"a card", 1.0f, 10005}, {"a boss card", 1.35f, 10006}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        shown.clear();
+        BattleCardModel& card = handMadeCard();
+        card.cardRenderer->transform().setLocalScale(Vec3(1, c.rendererScale, 1));
+        card.playMoralEffect();
+        EXPECT_EQ(shownIds(false), (std::vector<int32_t>{10007, c.glow}));
+        ASSERT_TRUE(card.Moral_xuli);
+        EXPECT_EQ(card.Moral_xuli->parent(), card.scaledTransform());
+        EXPECT_EQ(card.Moral_xuli->localScale(), Vec3(1, 1, 1));
+        // Its particles start again from nothing.
+        auto* ps = card.Moral_xuli->gameObject()->getComponentInChildren<engine::ParticleSystem>(true);
+        ASSERT_NE(ps, nullptr);
+        EXPECT_EQ(ps->time(), 0.0);
+        EXPECT_EQ(ps->particleCount(), 0);
+        // While it charges, asking again changes nothing.
+        card.playMoralEffect();
+        EXPECT_EQ(shownIds(false).size(), 2u);
+        card.stopMoralEffect();
+        EXPECT_FALSE(card.Moral_xuli);
+        frames(1);
+        EXPECT_EQ(card.scaledTransform()->gameObject()->findChild("effect_" + std::to_string(c.glow)),
+                  nullptr);
+        // Stopped, it charges again.
+        card.playMoralEffect();
+        EXPECT_EQ(shownIds(false).size(), 4u);
+        engine::destroy(card.gameObject());
+    }
+}
+
+TEST_F(CardObjectsTest, BuffAndStatusEffectsAreKeptByEffectIdAndFollowTheCard) {
+    BattleCardModel& card = handMadeCard();
+    card.playBuffEffect(501);
+    ASSERT_EQ(card.BuffEffectsDict.count(30501), 1u);
+    engine::Transform* first = card.BuffEffectsDict[30501].get();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->gameObject()->parent(), card.gameObject());
+    // Two buffs with one effect share one entry: the newer effect replaces the older.
+    card.playBuffEffect(602);
+    EXPECT_EQ(card.BuffEffectsDict.size(), 1u);
+    EXPECT_NE(card.BuffEffectsDict[30501].get(), first);
+    // No record, or an effect id below 0: nothing is shown.
+    shown.clear();
+    card.playBuffEffect(999);
+    card.playBuffEffect(603);
+    EXPECT_TRUE(shown.empty());
+    // Not a boss: no size fix.
+    card.playBuffEffect(601);
+    ASSERT_TRUE(card.BuffEffectsDict[kFixedEffect]);
+    EXPECT_EQ(card.BuffEffectsDict[kFixedEffect]->getComponent<assets::ParticleEffectScaler>(), nullptr);
+    EXPECT_EQ(card.BuffEffectsDict[kFixedEffect]->localPosition(), Vec3(0, 0, 0));
+    card.playStatusEffect(20002);
+    card.playStatusEffect(20002);
+    EXPECT_EQ(card.StatusEffectsDict.size(), 1u);
+    frames(1);
+    EXPECT_EQ(effectsUnder(*card.gameObject()), 3) << "replaced effects are gone";
+
+    // Hiding hides every effect; showing shows them again.
+    card.setVisible(false);
+    for (auto* dict : {&card.BuffEffectsDict, &card.StatusEffectsDict}) {
+        for (auto& [id, effect] : *dict) EXPECT_FALSE(effect->gameObject()->activeSelf()) << id;
+    }
+    card.setVisible(true);
+    EXPECT_TRUE(card.StatusEffectsDict[20002]->gameObject()->activeSelf());
+
+    // Stopping one buff, then all: status effects stay.
+    card.stopBuffEffect(602);
+    EXPECT_EQ(card.BuffEffectsDict.count(30501), 0u);
+    card.stopBuffEffect(603);  // no effect: nothing
+    card.stopAllBuff();
+    EXPECT_TRUE(card.BuffEffectsDict.empty());
+    EXPECT_EQ(card.StatusEffectsDict.size(), 1u);
+    frames(1);
+    EXPECT_EQ(effectsUnder(*card.gameObject()), 1);
+
+    // A boss card's effect gets the record's scaler and offset.
+    BattleCardModel& boss = handMadeCard();
+    boss.mIsBoss = true;
+    boss.playBuffEffect(601);
+    engine::Transform* fixed = boss.BuffEffectsDict[kFixedEffect].get();
+    ASSERT_NE(fixed, nullptr);
+    auto* scaler = fixed->getComponent<assets::ParticleEffectScaler>();
+    ASSERT_NE(scaler, nullptr);
+    EXPECT_FLOAT_EQ(scaler->baseScale(), 1.5f);
+    EXPECT_EQ(fixed->localPosition(), Vec3(0.25f, -0.5f, 0));
+}
+
+TEST_F(CardObjectsTest, EffectsFollowACardThatMovedOnTheNextFrame) {
+    stage({fighter(1, 1, 0)});
+    BattleCardModel* card = modelOf(battle::FCardTable::getCardHeroByIndex(1));
+    ASSERT_NE(card, nullptr);
+    card->playStatusEffect(20002);
+    engine::Transform* holder = card->StatusEffectsDict[20002].get();
+    ASSERT_NE(holder, nullptr);
+    // The loaded effect with its own offset.
+    engine::GameObject& copy = *engine::GameObject::create("copy", holder->gameObject());
+    auto* effect = copy.addComponent<assets::BaseEffect>();
+    effect->_position = Vec3(0.5f, 0.25f, 0);
+    effect->_autoRemove = false;
+    frames(1);
+    // A tween moves the card: on the next frame the effect stands at its new place plus its
+    // offset, in the card's parent's space.
+    const Vec3 moved = card->transform().localPosition() + Vec3(1, -2, 0);
+    card->transform().setLocalPosition(moved);
+    frames(1);
+    const Vec3 expected = card->transform().parent()->transformPoint(moved + Vec3(0.5f, 0.25f, 0));
+    EXPECT_NEAR(copy.transform().position().x, expected.x, 1e-3);
+    EXPECT_NEAR(copy.transform().position().y, expected.y, 1e-3);
+    EXPECT_NEAR(copy.transform().position().z, expected.z, 1e-3);
+}
+
+TEST_F(CardObjectsTest, TheNameLabelJoinsTheMergeWhileShownAndTheBarsMergeOnChange) {
+    BattleCardModel& card = handMadeCard();
+    // Bars and label as a template carries them.
+    auto sprite = [&card](const char* name) {
+        engine::GameObject& go = *engine::GameObject::create(name, card.gameObject());
+        return engine::Ref<assets::Sprite3D>(go.addComponent<assets::Sprite3D>());
+    };
+    card.Bar1.bar = sprite("bar1");
+    card.Bar1.bg = sprite("bg1");
+    card.Bar2.bar = sprite("bar2");
+    engine::GameObject& labelObject = *engine::GameObject::create("name", card.gameObject());
+    auto* label = labelObject.addComponent<assets::Image3D>();
+    label->resetMesh();
+    card._heroName = engine::Ref<assets::Image3D>(label);
+    // A full anger bar when the card starts shows the full-anger effect.
+    card.setMoralMax(100);
+    card.setMoralCurrent(100);
+    bool finished = false;
+    card.OnFinish = [&finished](BattleCardBase&) { finished = true; };
+    card.setHeroId(20001);
+    ASSERT_TRUE(runUntil([&finished] { return finished; }, 30));
+    // The list: life bar's background and bar, the anger bar; the name apart until shown.
+    std::vector<assets::MeshData>* list = card.WidgetMesh();
+    ASSERT_EQ(list->size(), 3u);
+    EXPECT_EQ((*list)[0].meshFilter.get(), card.Bar1.bg->SpriteMesh());
+    EXPECT_EQ((*list)[1].meshFilter.get(), card.Bar1.bar->SpriteMesh());
+    EXPECT_EQ((*list)[2].meshFilter.get(), card.Bar2.bar->SpriteMesh());
+    EXPECT_FALSE(label->isValid());
+    EXPECT_FALSE(card.Bar1.bar->isValid());
+    EXPECT_FALSE(card.nameMerged());
+    const int bare = card.fixedMesh->vertexCount();
+
+    // The label arrives from the atlas and is shown by the player's choice.
+    ASSERT_EQ(app::PlayerData::Instance().BattleIsShowName(), 1);
+    card.setHeroName("Lady Wen", 4, false);
+    EXPECT_EQ(card.HeroName(), "Lady Wen");
+    ASSERT_TRUE(runUntil([&card] { return card.nameMerged(); }, 10));
+    EXPECT_EQ(label->material(), assets::RenderTextureAtlas::Instance()->material1());
+    EXPECT_EQ(card.fixedMesh->vertexCount(), bare + 4);
+    card.setHeroNameActive(true);
+    EXPECT_EQ(card.WidgetMesh()->size(), 4u) << "never in the list twice";
+    EXPECT_EQ(card.fixedMesh->vertexCount(), bare + 4);
+    card.setHeroNameActive(false);
+    EXPECT_FALSE(card.nameMerged());
+    EXPECT_EQ(card.fixedMesh->vertexCount(), bare);
+    card.setHeroNameActive(true);
+    EXPECT_EQ(card.fixedMesh->vertexCount(), bare + 4);
+
+    EXPECT_TRUE(card.moralFull());
+    // Once started, a change of a bar's drawing merges the card again.
+    auto quad = std::make_shared<engine::Mesh>("bar");
+    quad->setVertices({Vec3(0, 0, 0), Vec3(1, 0, 0), Vec3(1, 1, 0), Vec3(0, 1, 0)});
+    quad->setTriangles({0, 1, 2, 0, 2, 3}, 0);
+    card.Bar1.bar->SpriteMesh()->setSharedMesh(quad);
+    const int withName = card.fixedMesh->vertexCount();
+    card.setFloodMax(100);
+    card.setBloodValue(50, 0.1f);
+    frames(6);
+    EXPECT_EQ(card.fixedMesh->vertexCount(), withName + 4);
+}
+
+TEST_F(CardObjectsTest, APositionReadAfterAMoveComesFromTheLocalPosition) {
+    // Without the scene root the stored value stands; an empty card answers zero.
+    BattleCardModel& alone = handMadeCard();
+    alone.setPosition(Vec3(320, 480, 0));
+    EXPECT_EQ(alone.position(), Vec3(320, 480, 0));
+    auto* empty = engine::GameObject::create("Empty")->addComponent<EmptyCard>();
+    empty->setPosition(Vec3(320, 480, 0));
+    EXPECT_EQ(empty->position(), Vec3(0, 0, 0));
+
+    stage({fighter(1, 1, 0)});
+    battle::Battle3DRoot* root = battle::Battle3DRoot::Instance();
+    ASSERT_NE(root, nullptr);
+    for (BattleCardBase* card : {static_cast<BattleCardBase*>(&handMadeCard()),
+                                 static_cast<BattleCardBase*>(
+                                     engine::GameObject::create("Empty2")->addComponent<EmptyCard>())}) {
+        // Never placed: the first read already comes from where the object stands.
+        card->transform().setLocalPosition(Vec3(1, 2, 0));
+        const Vec3 standard = root->getStandardPositionInCanvas1(Vec3(1, 2, 0));
+        EXPECT_NEAR(card->position().x, standard.x, 1e-3);
+        EXPECT_NEAR(card->position().y, standard.y, 1e-3);
+        card->setPosition(Vec3(200, 300, 0));
+        EXPECT_EQ(card->position(), Vec3(200, 300, 0));
+        // A tween moved it.
+        const Vec3 moved = card->transform().localPosition() + Vec3(0.5f, 0, 0);
+        card->transform().setLocalPosition(moved);
+        const Vec3 now = root->getStandardPositionInCanvas1(moved);
+        EXPECT_NEAR(card->position().x, now.x, 1e-3);
+        EXPECT_GT(card->position().x, 200.0f);
+    }
 }
 
 }  // namespace

@@ -159,6 +159,12 @@ TEST_F(MotionTest, APlayedDeathBreaksTheCardApartThenHidesItOrBringsItBack) {
         };
         EXPECT_EQ(pieces(), 1u) << c.name;
         EXPECT_FALSE(modelOf(card)->nameShown()) << c.name;
+        // The death stands in the card's place under it; the card itself is hidden.
+        BattleCardDead* attached = modelOf(card)->cardDead();
+        ASSERT_NE(attached, nullptr) << c.name;
+        EXPECT_EQ(attached->gameObject()->parent(), card->model->gameObject()) << c.name;
+        EXPECT_EQ(attached->transform().localPosition(), Vec3(0, 0, 0)) << c.name;
+        EXPECT_FALSE(modelOf(card)->visible()) << c.name;
         const double t = timeUntil([&] {
             return c.revive ? !card->isDeath : !card->model->gameObject()->activeSelf();
         });
@@ -166,6 +172,8 @@ TEST_F(MotionTest, APlayedDeathBreaksTheCardApartThenHidesItOrBringsItBack) {
         frames(2);
         EXPECT_EQ(pieces(), 0u) << c.name << ": the pieces go";
         EXPECT_EQ(card->model->gameObject()->activeSelf(), c.revive) << c.name;
+        EXPECT_EQ(modelOf(card)->cardDead(), nullptr) << c.name;
+        EXPECT_TRUE(modelOf(card)->visible()) << c.name << ": shown again for a revive";
         EXPECT_EQ(sounds(c.revive ? BattleCardDead::kReviveSound : BattleCardDead::kDeathSound), 1)
             << c.name;
     }

@@ -4,6 +4,7 @@
 
 #include "features/battle/fcontrol.h"
 #include "core/msg_id.h"
+#include "script/recording_action_hooks.h"
 #include "view_fixture.h"
 
 namespace viewtest {
@@ -75,6 +76,8 @@ TEST_F(ReleaseTest, TapRulesAndRefusals) {
 }
 
 TEST_F(ReleaseTest, AReleaseMarksGlowsAndIsNotRepeated) {
+    script::RecordingActionHooks effects;
+    effects.makeEffectObjects = true;
     stage({fighter(1, 1, 0, 100)});
     BusLog bus({core::MsgID::GUIDE_COMPLETE_FANGJINENG});
     hooks().guideRunning = [] { return true; };
@@ -85,6 +88,15 @@ TEST_F(ReleaseTest, AReleaseMarksGlowsAndIsNotRepeated) {
     auto card = FCardTable::getCardHeroByIndex(1);
     EXPECT_TRUE(modelOf(card)->moralEffect());
     EXPECT_FALSE(modelOf(card)->moralFull());
+    // The release burst, then the charging glow, on the card's renderer; one of each.
+    std::vector<int32_t> charging;
+    for (const auto& e : effects.effects) {
+        if (e.id >= 10005 && e.id <= 10007) {
+            charging.push_back(e.id);
+            EXPECT_EQ(e.parent.get(), modelOf(card)->scaledTransform()->gameObject());
+        }
+    }
+    EXPECT_EQ(charging, (std::vector<int32_t>{10007, 10005}));
     EXPECT_EQ(std::count(hud.begin(), hud.end(), "sound audio/sound/kp_xuli"), 1);
     // Releases are closed between waves.
     card->isMoralPlaying = false;

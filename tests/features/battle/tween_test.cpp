@@ -5,6 +5,7 @@
 
 #include "features/battle/ftween.h"
 #include "engine/game_object.h"
+#include "script/recording_action_hooks.h"
 #include "view_fixture.h"
 
 namespace viewtest {
@@ -122,6 +123,8 @@ TEST_F(TweenTest, ARevivedCardComesBackWithItsRecordedLife) {
 }
 
 TEST_F(TweenTest, PreListsAndSectionsWithoutAttacker) {
+    script::RecordingActionHooks effects;
+    effects.makeEffectObjects = true;
     stage({fighter(1, 1, 0), fighter(2, -1, 0)});
     FSection s;
     s.loop = 2;
@@ -134,7 +137,11 @@ TEST_F(TweenTest, PreListsAndSectionsWithoutAttacker) {
     EXPECT_EQ(life(2), 920);
     EXPECT_EQ(life(1), 990);  // the cure is clamped at the maximum, then 10 is taken
     EXPECT_EQ(FCardTable::getCardHeroByIndex(1)->morale(), 60);
-    EXPECT_EQ(modelOf(FCardTable::getCardHeroByIndex(2))->buffEffects().count(501), 1u);
+    // The buff's effect sits on its card under the buff record's effect id.
+    battle::BattleCardModel* target = modelOf(FCardTable::getCardHeroByIndex(2));
+    ASSERT_EQ(target->BuffEffectsDict.count(30501), 1u);
+    ASSERT_TRUE(target->BuffEffectsDict[30501]);
+    EXPECT_EQ(target->BuffEffectsDict[30501]->gameObject()->parent(), target->gameObject());
 }
 
 TEST_F(TweenTest, TheTimeScaleFollowsTheScriptUntilTheSectionEnds) {

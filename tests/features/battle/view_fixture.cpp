@@ -85,6 +85,7 @@ void ViewTest::loadTables(const std::function<void(config::ConfigPackageBuilder&
     db_configs::buff_config buff;
     buff.set_bufftplid(501);
     buff.set_buffname("poison");
+    buff.set_effectid(30501);
     ASSERT_TRUE(builder.add(config::ConfigFile::buff_config, buff));
     if (more) more(builder);
     config::DBProtoManager::clearInstance();

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "assets/effects/scene_effects.h"
 #include "app/main_component.h"
 #include "core/slots.h"
 #include "engine/filesystem.h"
@@ -114,6 +115,15 @@ protected:
     engine::World world;
     app::Main* game = nullptr;
 };
+
+// The start-up places the scene effect manager on a persistent object, as the scene set-up
+// does; nothing else makes one, so without it no scene effect would ever show.
+TEST_F(ClientInstall, TheStartUpPlacesTheEffectManagerWhereLevelLoadsSpareIt) {
+    installAsTheExecutable();
+    assets::EffectManager* effects = assets::EffectManager::Instance();
+    ASSERT_NE(effects, nullptr);
+    EXPECT_TRUE(effects->gameObject()->isPersistent());
+}
 
 TEST_F(ClientInstall, EverySlotIsInstalledButThoseWhoseOwnerIsNotBuiltYet) {
     installAsTheExecutable();

@@ -16,6 +16,7 @@
 #include "features/items/scene_item_cards.h"
 #include "ui/framework/net_install.h"
 #include "assets/audio_manager.h"
+#include "assets/effects/scene_effects.h"
 #include "config_loaders.h"
 #include "core/register_components.h"
 #include "engine/game_object.h"
@@ -172,6 +173,11 @@ app::Main* startClient() {
         if (auto standIn = weak.lock()) standIn->set("sdk.login.userId", name);
     });
     platform::installPlatformBridge();
+    // The scene set-up's effect manager, on an object of its own that outlives every scene: the
+    // battle, the result popups and the campaign screens show their scene effects through it.
+    engine::GameObject* effects = engine::GameObject::create("EffectManager");
+    engine::dontDestroyOnLoad(effects);
+    effects->addComponent<assets::EffectManager>();
     engine::GameObject* first = engine::GameObject::create("Main");
     return first->addComponent<app::Main>();
 }

@@ -512,6 +512,13 @@ void BattleCardModel::stopAllBuff() {
 void BattleCardModel::setHeroName(const std::string& name, int32_t color, bool) {
     m_heroName = name;
     m_nameColor = color;
+    const bool showNames = app::PlayerData::Instance().BattleIsShowName() == 1;
+    // A card without a name label has nothing to show a label texture on: drawing one into the
+    // atlas (a camera render of the atlas texture) would cost every wave for nothing.
+    if (!_heroName) {
+        setHeroNameActive(showNames);
+        return;
+    }
     engine::Ref<BattleCardModel> self(this);
     assets::RenderTextureAtlas::Instance()->getLabelTexture(
         name, color, [self](const std::shared_ptr<engine::Material>& mat, engine::Rect rect) {

@@ -659,6 +659,20 @@ TEST_F(CardObjectsTest, TheNameLabelJoinsTheMergeWhileShownAndTheBarsMergeOnChan
     EXPECT_EQ(card.fixedMesh->vertexCount(), withName + 4);
 }
 
+// A card made without a name label keeps the name and the player's choice but draws no label
+// texture into the atlas: it has nothing to show one on, and each drawing renders the atlas.
+TEST_F(CardObjectsTest, ACardWithoutANameLabelDrawsNoLabelTexture) {
+    BattleCardModel& card = handMadeCard();
+    ASSERT_FALSE(card._heroName);
+    const size_t labelsBefore = assets::RenderTextureAtlas::Instance()->placedLabels().size();
+    card.setHeroName("Lady Wen", 4, false);
+    EXPECT_EQ(card.HeroName(), "Lady Wen");
+    EXPECT_EQ(card.nameShown(), app::PlayerData::Instance().BattleIsShowName() == 1);
+    frames(4);
+    EXPECT_EQ(assets::RenderTextureAtlas::Instance()->waitingLabels(), 0u);
+    EXPECT_EQ(assets::RenderTextureAtlas::Instance()->placedLabels().size(), labelsBefore);
+}
+
 TEST_F(CardObjectsTest, APositionReadAfterAMoveComesFromTheLocalPosition) {
     // Without the scene root the stored value stands; an empty card answers zero.
     BattleCardModel& alone = handMadeCard();

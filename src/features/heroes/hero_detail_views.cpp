@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "features/items/hero_picture.h"
 #include "app/hero_data/hero_config.h"
 #include "app/hero_data/hero_join_config.h"
 #include "app/hero_data/hero_series_config.h"
@@ -23,11 +24,6 @@ namespace {
 template <typename T>
 std::shared_ptr<T> loader() {
     return config::ProtoManager::Instance().getProto<T>();
-}
-
-HeroConfig::DataPtr heroRecord(int heroId) {
-    auto heroes = loader<HeroConfig>();
-    return heroes ? heroes->getHeroConfigData(heroId) : nullptr;
 }
 
 std::shared_ptr<const db_configs::equip_join_config> equipJoin(int id) {

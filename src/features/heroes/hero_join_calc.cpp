@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "features/items/hero_picture.h"
 #include "config/db_configs.pb.h"
 
 #include "app/player_data.h"
@@ -23,11 +24,6 @@ constexpr int kMainHeroineSeries[] = {3001, 3002};
 template <typename T>
 std::shared_ptr<T> loader() {
     return config::ProtoManager::Instance().getProto<T>();
-}
-
-HeroConfig::DataPtr heroRecord(int heroId) {
-    auto heroes = loader<HeroConfig>();
-    return heroes ? heroes->getHeroConfigData(heroId) : nullptr;
 }
 
 std::shared_ptr<const db_configs::hero_series_config> rawSeries(int seriesId) {

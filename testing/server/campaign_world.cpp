@@ -1,5 +1,6 @@
 #include "testing/server/campaign_world.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "battle/logic/attr.h"
@@ -10,11 +11,13 @@
 #include "battle/logic/skill_mgr.h"
 #include "protocol/module_battle.pb.h"
 #include "protocol/module_fight.pb.h"
+#include "protocol/err_code.pb.h"
 
 namespace testserver {
 
 namespace mb = module_battle;
 namespace mf = module_fight;
+namespace mp = module_props;
 
 namespace {
 
@@ -85,15 +88,16 @@ mf::PBFightReport sampleFightReport(bool playerWins) {
     return fightReport(playerWins);
 }
 
-CampaignWorld::CampaignWorld(TestServer& server, CampaignWorldSettings settings)
-    : m_settings(std::move(settings)) {
-    server.answer(mb::ID_C2S_ENTER_AREA, [this](const ClientFrame& f) { return onEnterArea(f); });
-    server.answer(mb::ID_C2S_STAGES_INFO_REQ,
-                  [this](const ClientFrame& f) { return onStagesInfo(f); });
-    server.answer(mb::ID_C2S_ENTER_BATTLE,
-                  [this](const ClientFrame& f) { return onEnterBattle(f); });
-    server.answer(mb::ID_C2S_PASS_BATTLE,
-                  [this](const ClientFrame& f) { return onPassBattle(f); });
+CampaignWorld::CampaignWorld(GameWorld& world, CampaignWorldSettings settings)
+    : m_world(world), m_settings(settings) {
+    auto bind = [this](Reply (CampaignWorld::*member)(Session&, const ClientFrame&)) {
+        return [this, member](Session& s, const ClientFrame& f) { return (this->*member)(s, f); };
+    };
+    world.handle(mb::ID_C2S_ENTER_AREA, bind(&CampaignWorld::onEnterArea));
+    world.handle(mb::ID_C2S_STAGES_INFO_REQ, bind(&CampaignWorld::onStagesInfo));
+    world.handle(mb::ID_C2S_ENTER_BATTLE, bind(&CampaignWorld::onEnterBattle));
+    world.handle(mb::ID_C2S_PASS_BATTLE, bind(&CampaignWorld::onPassBattle));
+    world.handle(mb::ID_C2S_BATTLE_SD_REQ, bind(&CampaignWorld::onSweep));
 }
 
 std::vector<CampaignWorld::PassCheck> CampaignWorld::passChecks() const {
@@ -101,10 +105,46 @@ std::vector<CampaignWorld::PassCheck> CampaignWorld::passChecks() const {
     return m_checks;
 }
 
-std::vector<std::string> CampaignWorld::onEnterArea(const ClientFrame& frame) {
+namespace {
+
+int32_t starsOf(const PlayerState& player, int32_t battle) {
+    auto it = player.passedBattles.find(battle);
+    return it == player.passedBattles.end() ? 0 : it->second;
+}
+
+bool passed(const PlayerState& player, int32_t battle) {
+    return player.passedBattles.count(battle) != 0;
+}
+
+// Whether the account may fight the battle: the first always, the second once the first is
+// passed.
+bool unlocked(const PlayerState& player, int32_t battle) {
+    return battle == kFirstBattle || (battle == kSecondBattle && passed(player, kFirstBattle));
+}
+
+int32_t statusOf(const PlayerState& player, int32_t battle) {
+    if (passed(player, battle)) return kVisual | kPassed;
+    return unlocked(player, battle) ? kVisual | kNew : 0;
+}
+
+void addStage(const PlayerState& player, mb::PBStageBattleInfo* info) {
+    mb::PBStageInfo* stage = info->mutable_stage_info();
+    stage->set_id(kStage);
+    stage->set_battle_type(1);
+    stage->set_status(kVisual | kNew);
+    stage->set_star(starsOf(player, kFirstBattle) + starsOf(player, kSecondBattle));
+    stage->set_star_max(6);
+    for (int32_t battle : {kFirstBattle, kSecondBattle}) {
+        *info->add_battle_info() =
+            battleRecord(battle, statusOf(player, battle), starsOf(player, battle));
+    }
+}
+
+}  // namespace
+
+Reply CampaignWorld::onEnterArea(Session&, const ClientFrame& frame) {
     mb::PBMsgAreaInfo area;
-    area.set_area_id(frame.as<mb::PBMsgRoleEnterArea>() ? frame.as<mb::PBMsgRoleEnterArea>()->area_id()
-                                                        : 0);
+    area.set_area_id(frame.as<mb::PBMsgRoleEnterArea>()->area_id());
     mb::PBStageInfo* stage = area.add_stage_list();
     stage->set_id(kStage);
     stage->set_battle_type(1);
@@ -115,55 +155,51 @@ std::vector<std::string> CampaignWorld::onEnterArea(const ClientFrame& frame) {
     locked->set_battle_type(1);
     locked->set_status(0);
     locked->set_star_max(3);
-    return {TestServer::frame(mb::ID_S2C_SEND_AREA_INFO, area)};
+    return Reply{{TestServer::frame(mb::ID_S2C_SEND_AREA_INFO, area)}};
 }
 
-std::vector<std::string> CampaignWorld::onStagesInfo(const ClientFrame& frame) {
+Reply CampaignWorld::onStagesInfo(Session& session, const ClientFrame& frame) {
     auto request = frame.as<mb::PBMsgStagesInfoReq>();
     mb::PBMsgStagesInfoRes res;
-    res.set_client_param(request ? request->client_param() : 0);
-    std::lock_guard lock(m_mutex);
-    for (int32_t id : request ? request->stage_id() : decltype(request->stage_id()){}) {
-        if (id != kStage) continue;
-        mb::PBStageBattleInfo* info = res.add_stages();
-        mb::PBStageInfo* stage = info->mutable_stage_info();
-        stage->set_id(kStage);
-        stage->set_battle_type(1);
-        stage->set_status(kVisual | kNew);
-        stage->set_star(m_firstStars);
-        stage->set_star_max(6);
-        *info->add_battle_info() =
-            battleRecord(kFirstBattle, m_firstPassed ? kVisual | kPassed : kVisual | kNew,
-                         m_firstStars);
-        *info->add_battle_info() =
-            battleRecord(kSecondBattle, m_firstPassed ? kVisual | kNew : 0, 0);
+    res.set_client_param(request->client_param());
+    for (int32_t id : request->stage_id()) {
+        if (id == kStage) addStage(session.player, res.add_stages());
     }
-    return {TestServer::frame(mb::ID_S2C_STAGES_INFO_RES, res)};
+    return Reply{{TestServer::frame(mb::ID_S2C_STAGES_INFO_RES, res)}};
 }
 
-std::vector<std::string> CampaignWorld::onEnterBattle(const ClientFrame& frame) {
-    auto request = frame.as<mb::PBMsgEnterBattle>();
+Reply CampaignWorld::onEnterBattle(Session& session, const ClientFrame& frame) {
+    const int32_t battle = frame.as<mb::PBMsgEnterBattle>()->battle_id();
+    if (battle != kFirstBattle && battle != kSecondBattle) {
+        return Reply::refuse(err_code::ERR_NO_BATTLE, "no battle " + std::to_string(battle));
+    }
+    if (!unlocked(session.player, battle)) {
+        return Reply::refuse(err_code::ERR_BATTLE_IS_NOT_ACTIVE,
+                             "battle " + std::to_string(battle) + " is locked");
+    }
+    if (session.player.value(mp::NUMERICAL_ENERGY) < kCampaignBattleEnergy) {
+        return Reply::refuse(err_code::ERR_ROLE_ENERGY_NOT_ENOUGH, "not enough stamina");
+    }
     mb::PBMsgBattleInfo reply;
-    reply.set_battle_id(request ? request->battle_id() : 0);
+    reply.set_battle_id(battle);
     *reply.mutable_report() = fightReport(m_settings.playerWins);
     {
         std::lock_guard lock(m_mutex);
-        m_lastBattle = reply.battle_id();
+        m_lastBattle[session.player.account] = battle;
     }
-    return {TestServer::frame(mb::ID_S2C_SEND_BATTLE_INFO, reply)};
+    return Reply{{TestServer::frame(mb::ID_S2C_SEND_BATTLE_INFO, reply)}};
 }
 
-std::vector<std::string> CampaignWorld::onPassBattle(const ClientFrame& frame) {
+Reply CampaignWorld::onPassBattle(Session& session, const ClientFrame& frame) {
     auto pass = frame.as<mb::PBMsgPassBattle>();
-    if (!pass) return {};
     // The same battle, computed here from the teams the entry reply carried.
     battle::FLog log;
     battle::CSkillMgr skills(log);
-    skills.OnJsonLoadSkill(m_settings.skillLines);
+    skills.OnJsonLoadSkill(m_world.settings().skillLines);
     battle::SeededRandom random(7);
-    const int32_t roleId = m_settings.roleId;
+    const int32_t roleId = session.player.roleId;
     battle::CFightManager engine(skills, random, log,
-                                 battle::FightVerifySettings{m_settings.verifyPrefix,
+                                 battle::FightVerifySettings{m_world.settings().verifyPrefix,
                                                              [roleId] { return roleId; }});
     battle::FightReportProvider provider(fightReport(m_settings.playerWins), std::nullopt, engine);
     mf::PBFightEndReportList ends;
@@ -183,31 +219,89 @@ std::vector<std::string> CampaignWorld::onPassBattle(const ClientFrame& frame) {
     check.digestMatched = !check.serverKey.empty() && check.clientKey == check.serverKey &&
                           check.clientLoops == check.serverLoops &&
                           check.clientResult == check.serverResult;
-    std::lock_guard lock(m_mutex);
-    check.battleId = m_lastBattle;
-    m_checks.push_back(check);
+    {
+        std::lock_guard lock(m_mutex);
+        auto last = m_lastBattle.find(session.player.account);
+        check.battleId = last == m_lastBattle.end() ? 0 : last->second;
+        if (last != m_lastBattle.end()) m_lastBattle.erase(last);
+        m_checks.push_back(check);
+    }
+    if (check.battleId == 0) return Reply::refuse(err_code::ERR_BATTLE_ID_WRONG, "no battle entered");
     if (!check.digestMatched || pass->returncode() != 0 || expected.fight_result() != 1) return {};
 
-    // A won pass: the drop, then the notice with the star and the next battle unlocked.
-    m_firstPassed = true;
-    m_firstStars = pass->result_star();
+    // A won pass: the stamina, the stars, the drop into the bag; then the drop, the notice with
+    // the star and the next battle unlocked, and the notices of what changed.
+    PlayerState& player = session.player;
+    const int32_t stars = std::clamp(pass->result_star(), 0, 3);
+    player.spend(mp::NUMERICAL_ENERGY,
+                 std::min<int64_t>(kCampaignBattleEnergy, player.value(mp::NUMERICAL_ENERGY)));
+    player.passedBattles[check.battleId] = std::max(stars, starsOf(player, check.battleId));
+    std::optional<BagItem> added = player.addItem(kCampaignDropItem, kCampaignDropCount);
+
     mb::PBMsgPassBattleDrop drop;
     drop.set_battle_id(check.battleId);
-    drop.set_star(pass->result_star());
-    module_props::PBPropsInfo* item = drop.mutable_battle_drop()->mutable_drop_list()->add_props_list();
-    item->set_props_id(40001);
-    item->set_props_num(2);
+    drop.set_star(stars);
+    if (added) {
+        module_props::PBPropsInfo* item =
+            drop.mutable_battle_drop()->mutable_drop_list()->add_props_list();
+        item->set_props_id(kCampaignDropItem);
+        item->set_props_num(kCampaignDropCount);
+    }
     mb::PBMsgBattlePassInfoNotify notice;
-    mb::PBStageBattleInfo* stage = notice.add_stages();
-    stage->mutable_stage_info()->set_id(kStage);
-    stage->mutable_stage_info()->set_battle_type(1);
-    stage->mutable_stage_info()->set_status(kVisual | kNew);
-    stage->mutable_stage_info()->set_star(m_firstStars);
-    stage->mutable_stage_info()->set_star_max(6);
-    *stage->add_battle_info() = battleRecord(kFirstBattle, kVisual | kPassed, m_firstStars);
-    *stage->add_battle_info() = battleRecord(kSecondBattle, kVisual | kNew, 0);
-    return {TestServer::frame(mb::ID_S2C_BATTLE_DROP, drop),
-            TestServer::frame(mb::ID_S2C_BATTLE_PASS_NOTIFY, notice)};
+    addStage(player, notice.add_stages());
+    std::vector<std::string> out{TestServer::frame(mb::ID_S2C_BATTLE_DROP, drop),
+                                 TestServer::frame(mb::ID_S2C_BATTLE_PASS_NOTIFY, notice),
+                                 GameWorld::numericalNotice(player, {mp::NUMERICAL_ENERGY})};
+    if (added) out.push_back(GameWorld::bagNotice({*added}, {}));
+    return Reply{std::move(out)};
+}
+
+Reply CampaignWorld::onSweep(Session& session, const ClientFrame& frame) {
+    auto request = frame.as<mb::PBMsgBattleSDReq>();
+    const int32_t battle = request->battle_id();
+    const int32_t times = request->sd_num();
+    PlayerState& player = session.player;
+    if (battle != kFirstBattle && battle != kSecondBattle) {
+        return Reply::refuse(err_code::ERR_NO_BATTLE, "no battle " + std::to_string(battle));
+    }
+    if (times < 1 || times > 10) {
+        return Reply::refuse(err_code::ERR_INVALID_PARAME,
+                             "sweep count " + std::to_string(times));
+    }
+    if (starsOf(player, battle) < 3) {
+        return Reply::refuse(err_code::ERR_BATTLE_SD_STAR_NOT_ENOUGH,
+                             "battle " + std::to_string(battle) + " has fewer than three stars");
+    }
+    const int64_t cost = static_cast<int64_t>(kCampaignBattleEnergy) * times;
+    if (player.value(mp::NUMERICAL_ENERGY) < cost) {
+        return Reply::refuse(err_code::ERR_ROLE_ENERGY_NOT_ENOUGH, "not enough stamina");
+    }
+    // The drops need a grid: refused before anything is paid when the bag has none.
+    if (player.itemCount(kCampaignDropItem) == 0 &&
+        static_cast<int32_t>(player.bag.size()) >= player.bagLimit) {
+        return Reply::refuse(err_code::ERR_PACK_AMOUNT_MAX_LIMIT, "the bag is full");
+    }
+    player.spend(mp::NUMERICAL_ENERGY, cost);
+    std::optional<BagItem> added = player.addItem(kCampaignDropItem, kCampaignDropCount * times);
+
+    mb::PBMsgBattleSDRes res;
+    res.set_battle_id(battle);
+    res.set_sd_num(times);
+    module_props::PBPropsInfo* paid = res.mutable_consume()->add_props_list();
+    paid->set_props_type(mp::DROP_TYPE_NUMERICAL);
+    paid->set_props_id(mp::NUMERICAL_ENERGY);
+    paid->set_props_num(static_cast<int32_t>(cost));
+    for (int32_t i = 0; i < times; ++i) {
+        mb::PBBattleDrop* one = res.add_battle_drop();
+        module_props::PBPropsInfo* item = one->mutable_drop_list()->add_props_list();
+        item->set_props_type(mp::DROP_TYPE_PROPS);
+        item->set_props_id(kCampaignDropItem);
+        item->set_props_num(kCampaignDropCount);
+    }
+    *res.mutable_battle_info() = battleRecord(battle, statusOf(player, battle), starsOf(player, battle));
+    return Reply{{TestServer::frame(mb::ID_S2C_BATTLE_SD_RES, res),
+                  GameWorld::numericalNotice(player, {mp::NUMERICAL_ENERGY}),
+                  GameWorld::bagNotice({*added}, {})}};
 }
 
 }  // namespace testserver

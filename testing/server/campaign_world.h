@@ -1,18 +1,23 @@
-// A scripted campaign on the test server: stage 1 with battles 10101 and 10102, the area and
-// stage replies, the battle entry with a fight report built from the player's and the enemy's
-// teams, and the pass check: the server computes the same battle from the teams it sent and
-// accepts the pass only when the client's verification digest, loop count and result agree.
-// A won pass answers the drop, then the pass notice with the battle's stars and the next
-// battle unlocked.
+// The campaign world: stage 1 with battles 10101 and 10102 (the second unlocked by the first),
+// the area and stage replies from the account's progress, the battle entry with a fight report
+// built from the player's and the enemy's teams, and the pass check: the server computes the
+// same battle from the teams it sent and accepts the pass only when the client's verification
+// digest, loop count and result agree. A won pass costs the battle's stamina and answers the
+// drop, then the pass notice with the battle's stars and the next battle unlocked, and the
+// drop goes into the bag with the bag and numerical notices. A three-star battle can be swept:
+// stamina for each sweep, the drops into the bag. Entering a battle that is locked or unknown,
+// without the stamina, or sweeping into a full bag is refused.
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <mutex>
 #include <string>
 #include <vector>
 
 #include "protocol/module_fight.pb.h"
 #include "testing/server/test_server.h"
+#include "testing/server/world/game_world.h"
 
 namespace testserver {
 
@@ -20,20 +25,23 @@ namespace testserver {
 // who falls to her when playerWins.
 module_fight::PBFightReport sampleFightReport(bool playerWins);
 
+// The stamina a battle or a sweep of it costs, and what it drops.
+inline constexpr int32_t kCampaignBattleEnergy = 6;
+inline constexpr int32_t kCampaignDropItem = 40001;
+inline constexpr int32_t kCampaignDropCount = 2;
+
 struct CampaignWorldSettings {
-    // The battle-skill lines both sides compute with.
-    std::vector<std::string> skillLines;
-    // The verification text's first field and the role id, as the client is configured.
-    std::string verifyPrefix = "abc";
-    int32_t roleId = 0;
     // The enemy of battle 10101 falls to the player's heroine; false makes it too strong.
     bool playerWins = true;
 };
 
-class CampaignWorld {
+// The pass check computes with the world's battle-skill lines and verification prefix, and the
+// role id of the account that fought.
+class CampaignWorld : public WorldModule {
 public:
-    // Installs the standing answers of 5123, 5143, 5127 and 5129 on the server.
-    CampaignWorld(TestServer& server, CampaignWorldSettings settings);
+    // Handles 5123, 5143, 5127, 5129 and the sweep 5139 on the world.
+    explicit CampaignWorld(GameWorld& world, CampaignWorldSettings settings = {});
+    std::string name() const override { return "campaign"; }
 
     struct PassCheck {
         int32_t battleId = 0;
@@ -46,17 +54,17 @@ public:
     std::vector<PassCheck> passChecks() const;
 
 private:
-    std::vector<std::string> onEnterArea(const ClientFrame& frame);
-    std::vector<std::string> onStagesInfo(const ClientFrame& frame);
-    std::vector<std::string> onEnterBattle(const ClientFrame& frame);
-    std::vector<std::string> onPassBattle(const ClientFrame& frame);
+    Reply onEnterArea(Session& session, const ClientFrame& frame);
+    Reply onStagesInfo(Session& session, const ClientFrame& frame);
+    Reply onEnterBattle(Session& session, const ClientFrame& frame);
+    Reply onPassBattle(Session& session, const ClientFrame& frame);
+    Reply onSweep(Session& session, const ClientFrame& frame);
 
+    GameWorld& m_world;
     CampaignWorldSettings m_settings;
     mutable std::mutex m_mutex;
     std::vector<PassCheck> m_checks;
-    int32_t m_lastBattle = 0;
-    int32_t m_firstStars = 0;
-    bool m_firstPassed = false;
+    std::map<std::string, int32_t> m_lastBattle;  // per account: the battle it entered last
 };
 
 }  // namespace testserver

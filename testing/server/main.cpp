@@ -1,8 +1,8 @@
-// The test server as a program, for the demo: it serves the login of an existing role on every
-// connection (or, with --no-role, the role creation of a new account, with --first-battle after
-// its first battle), answers the time
-// verification, serves the campaign world (its pass check computes the battle from the
-// package's battle-skill lines), and prints each request it reads.
+// The test server as a program, for the demo and the sandbox: a game world with one player
+// state per account, the feature worlds `--world` names (all by default), the login of the
+// sample role (or, with --no-role, the role creation of a new account, with --first-battle
+// after its first battle), more accounts with --account, the accounts kept in a JSON file with
+// --state, and every request it reads printed.
 #include <CLI/CLI.hpp>
 
 #include <chrono>
@@ -18,31 +18,50 @@
 #include "protocol/module_core.pb.h"
 #include "testing/http/loopback_server.h"
 #include "testing/server/campaign_world.h"
-#include "testing/server/sample_bag.h"
-#include "testing/server/sample_team.h"
-#include "testing/server/new_role.h"
-#include "testing/server/scripts.h"
 #include "testing/server/test_server.h"
+#include "testing/server/world/game_world.h"
+#include "testing/server/world/world_modules.h"
+
+namespace {
+
+// The account the client logs in as unless a script says otherwise (the desktop stand-in's
+// user id), and its role.
+constexpr const char* kDemoAccount = "10001";
+constexpr std::int32_t kDemoRoleId = 10001;
+
+std::string readFile(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     CLI::App app{"Game server of the tests and the demo"};
     int port = 20000;
     double seconds = 0;
-    testserver::LoginScript script;
-    // The sample role has two heroines in its team and a few materials in its bag, so the demo's
-    // home scene shows them and the demo can open the bag on something.
-    script.editRole = [](module_core::PBMsgRoleBaseInfoRes& role) {
-        testserver::addSampleTeam(role);
-        testserver::addSampleBag(role);
-    };
+    testserver::WorldSettings settings;
+    std::string roleName = "Lan Ruo";
     app.add_option("--port", port, "TCP port on 127.0.0.1 (0: a free one)");
     app.add_option("--seconds", seconds, "Stop after this many seconds (0: run until killed)");
-    app.add_option("--session", script.sessionId, "Session id of the session notice");
-    app.add_option("--sequence", script.sequenceBase, "Sequence base of the session notice");
-    app.add_option("--role-name", script.roleName, "Name of the sample role");
+    app.add_option("--session", settings.sessionBase,
+                   "Session id of the first connection's session notice (the n-th adds n)");
+    app.add_option("--sequence", settings.sequenceBase, "Sequence base of the session notice");
+    app.add_option("--role-name", roleName, "Name of the sample role of the demo account");
+    std::string worlds = "all";
+    app.add_option("--world", worlds,
+                   "The feature worlds to run: all, or names separated by commas");
+    std::vector<std::string> accounts;
+    app.add_option("--account", accounts,
+                   "One more account with the sample role, its role named as the account "
+                   "(repeatable); a client logs in as it with the script's account command");
+    std::string statePath;
+    app.add_option("--state", statePath,
+                   "Load the accounts from this JSON file when it exists and save them to it as "
+                   "they change; a file that cannot be read is refused");
     bool noRole = false;
     app.add_flag("--no-role", noRole,
-                 "The account has no role yet: the login goes through role creation (first "
+                 "The demo account has no role yet: the login goes through role creation (first "
                  "battle skipped) and logs in the role under the name the client chose");
     bool firstBattle = false;
     app.add_flag("--first-battle", firstBattle,
@@ -59,32 +78,51 @@ int main(int argc, char** argv) {
         ->check(CLI::ExistingFile);
     std::string fightConfig;
     app.add_option("--fight-config", fightConfig,
-                   "The package's battle-skill file (fight_config.qmr): serves the campaign "
-                   "world, whose pass check computes the battle with these lines")
+                   "The package's battle-skill file (fight_config.qmr): the campaign world's "
+                   "pass check computes the battle with these lines")
         ->check(CLI::ExistingFile);
     CLI11_PARSE(app, argc, argv);
 
-    testserver::TestServer server(port);
-    testserver::NewRoleScript newRole{script};
-    if (firstBattle) newRole.firstBattle = testserver::sampleFightReport(true);
-    if (noRole) testserver::answerRoleCreation(server, newRole);
-    server.onConnection([&server, &script, &newRole, noRole](int) {
-        server.awaitConnection();
-        if (noRole) testserver::addNewRoleSteps(server, newRole);
-        else testserver::addLoginSteps(server, script);
-    });
-    testserver::answerTimeVerification(server, script.serverTimeMs);
-    std::unique_ptr<testserver::CampaignWorld> campaign;
     if (!fightConfig.empty()) {
-        std::ifstream file(fightConfig, std::ios::binary);
-        const std::string text((std::istreambuf_iterator<char>(file)),
-                               std::istreambuf_iterator<char>());
-        std::vector<std::string> lines = config::DBProtoManager::decodeFightLines(text);
-        std::printf("campaign world: %zu battle-skill lines\n", lines.size());
-        testserver::CampaignWorldSettings settings{
-            lines, std::string(battle::builtInVerifyPrefix()), script.roleId, true};
-        campaign = std::make_unique<testserver::CampaignWorld>(server, std::move(settings));
+        settings.skillLines = config::DBProtoManager::decodeFightLines(readFile(fightConfig));
+        std::printf("campaign world: %zu battle-skill lines\n", settings.skillLines.size());
     }
+    settings.verifyPrefix = std::string(battle::builtInVerifyPrefix());
+    if (firstBattle) settings.firstBattle = testserver::sampleFightReport(true);
+
+    testserver::TestServer server(port);
+    std::shared_ptr<testserver::GameWorld> world =
+        testserver::GameWorld::create(server, settings);
+    if (const std::string problem = testserver::installWorlds(*world, worlds); !problem.empty()) {
+        std::fprintf(stderr, "test server: %s\n", problem.c_str());
+        return 2;
+    }
+    bool loaded = false;
+    if (!statePath.empty() && std::ifstream(statePath).good()) {
+        std::string error;
+        if (!world->loadState(statePath, error)) {
+            std::fprintf(stderr, "test server: %s; the file is left as it is\n", error.c_str());
+            return 2;
+        }
+        loaded = true;
+        std::printf("state: %zu accounts from %s\n", world->accountNames().size(),
+                    statePath.c_str());
+    }
+    if (!loaded) {
+        testserver::PlayerState demo =
+            testserver::sampleAccount(kDemoAccount, roleName, kDemoRoleId);
+        demo.hasRole = !noRole;
+        if (noRole) demo.roleName.clear();
+        world->addAccount(std::move(demo));
+    }
+    std::int32_t nextRole = kDemoRoleId + 1;
+    for (const std::string& name : accounts) {
+        if (world->account(name)) continue;
+        world->addAccount(testserver::sampleAccount(name, name, nextRole++));
+    }
+    std::printf("worlds: ");
+    for (const std::string& name : world->moduleNames()) std::printf("%s ", name.c_str());
+    std::printf("\n");
     std::printf("test server listening on %s\n", server.address().c_str());
     if (!serverList.empty()) {
         std::ifstream file(serverList, std::ios::binary);
@@ -113,6 +151,9 @@ int main(int argc, char** argv) {
     auto start = std::chrono::steady_clock::now();
     std::size_t printed = 0;
     std::size_t passesPrinted = 0;
+    std::size_t failuresPrinted = 0;
+    std::size_t refusalsPrinted = 0;
+    std::uint64_t savedRevision = 0;
     while (true) {
         server.waitUntil([&] { return server.frameCount() > printed; },
                          std::chrono::milliseconds(500));
@@ -131,7 +172,8 @@ int main(int argc, char** argv) {
                 }
             }
         }
-        if (campaign) {
+        if (auto* campaign =
+                dynamic_cast<testserver::CampaignWorld*>(world->module("campaign"))) {
             const auto checks = campaign->passChecks();
             for (; passesPrinted < checks.size(); ++passesPrinted) {
                 const auto& c = checks[passesPrinted];
@@ -142,8 +184,22 @@ int main(int argc, char** argv) {
                     c.serverLoops, c.clientResult, c.serverResult, c.returnCode, c.stars);
             }
         }
-        for (const std::string& failure : server.failures()) {
-            std::printf("failure: %s\n", failure.c_str());
+        const auto failures = server.failures();
+        for (; failuresPrinted < failures.size(); ++failuresPrinted) {
+            std::printf("failure: %s\n", failures[failuresPrinted].c_str());
+        }
+        const auto refusals = world->refusals();
+        for (; refusalsPrinted < refusals.size(); ++refusalsPrinted) {
+            const auto& r = refusals[refusalsPrinted];
+            std::printf("refused: %s from '%s' with %d: %s\n",
+                        protocol::describeId(r.request).c_str(), r.account.c_str(), r.code,
+                        r.why.c_str());
+        }
+        if (!statePath.empty() && world->revision() != savedRevision) {
+            savedRevision = world->revision();
+            std::string error;
+            if (!world->saveState(statePath, error))
+                std::printf("state not saved: %s\n", error.c_str());
         }
         std::fflush(stdout);
         if (seconds > 0 &&

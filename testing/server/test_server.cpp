@@ -70,7 +70,8 @@ struct TestServer::Impl {
     std::vector<ClientFrame> frames;
     std::vector<std::string> failures;
     std::map<protocol::MessageId, Answer> answers;
-    std::function<void(int)> onConnection;
+    std::vector<std::function<void(int)>> onConnection;
+    std::vector<std::function<void(int)>> onDisconnect;
     std::unique_ptr<httptest::LoopbackServer> http;
     bool running = false;  // advance() is on the stack
 
@@ -109,7 +110,7 @@ struct TestServer::Impl {
                 connection->socket.set_option(tcp::no_delay(true), ignored);
                 connection->index = static_cast<int>(connections.size());
                 connections.push_back(connection);
-                if (onConnection) onConnection(connection->index);
+                for (auto& fn : onConnection) fn(connection->index);
                 read(connection);
                 advance();
                 notify();
@@ -124,9 +125,11 @@ struct TestServer::Impl {
             [this, connection](const asio::error_code& ec, std::size_t n) {
                 std::lock_guard<std::recursive_mutex> lock(mutex);
                 if (ec) {
+                    const bool wasOpen = connection->open;
                     connection->open = false;
                     asio::error_code ignored;
                     connection->socket.close(ignored);
+                    if (wasOpen) disconnected(connection->index);
                     advance();
                     notify();
                     return;
@@ -191,8 +194,10 @@ struct TestServer::Impl {
                               keep->writing = false;
                               if (!keep->writes.empty()) keep->writes.pop_front();
                               if (ec) {
+                                  const bool wasOpen = keep->open;
                                   keep->open = false;
                                   keep->writes.clear();
+                                  if (wasOpen) disconnected(keep->index);
                               }
                               flush(*keep);
                               advance();
@@ -207,6 +212,11 @@ struct TestServer::Impl {
         asio::error_code ignored;
         connection.socket.shutdown(tcp::socket::shutdown_both, ignored);
         connection.socket.close(ignored);
+        disconnected(connection.index);
+    }
+
+    void disconnected(int index) {
+        for (auto& fn : onDisconnect) fn(index);
     }
 
     // ---- the script ----
@@ -440,7 +450,27 @@ void TestServer::answer(protocol::MessageId request, Answer answer) {
 
 void TestServer::onConnection(std::function<void(int)> fn) {
     std::lock_guard<std::recursive_mutex> lock(m_impl->mutex);
-    m_impl->onConnection = std::move(fn);
+    m_impl->onConnection.push_back(std::move(fn));
+}
+
+void TestServer::onDisconnect(std::function<void(int)> fn) {
+    std::lock_guard<std::recursive_mutex> lock(m_impl->mutex);
+    m_impl->onDisconnect.push_back(std::move(fn));
+}
+
+void TestServer::sendTo(int connection, std::string bytes) {
+    // Posted, so the caller never takes the server's lock: a world calls this with its own held.
+    asio::post(m_impl->io, [impl = m_impl.get(), connection, bytes = std::move(bytes)]() mutable {
+        std::lock_guard<std::recursive_mutex> lock(impl->mutex);
+        if (connection < 0 || connection >= static_cast<int>(impl->connections.size())) {
+            impl->fail("a notice for connection " + std::to_string(connection) +
+                       ", which was never accepted");
+            return;
+        }
+        Connection& target = *impl->connections[static_cast<std::size_t>(connection)];
+        if (target.open) impl->write(target, std::move(bytes));
+        impl->notify();
+    });
 }
 
 bool TestServer::waitUntil(const std::function<bool()>& pred, Millis timeout) const {

@@ -91,8 +91,13 @@ public:
     // Whenever a frame with this id arrives, on any connection, the answer's frames go back.
     void answer(protocol::MessageId request, Answer answer);
     // Called on the server thread for every accepted connection, with its index; it may append
-    // steps (a script per connection).
+    // steps (a script per connection). Each call adds one more, called in the order added.
     void onConnection(std::function<void(int)> fn);
+    // Called on the server thread once a connection closed, whichever side closed it.
+    void onDisconnect(std::function<void(int)> fn);
+    // Writes bytes to the connection outside the script, from any thread (a notice caused by
+    // another connection's request); a connection already closed drops them.
+    void sendTo(int connection, std::string bytes);
 
     // ---- waiting, always bounded ----
     // True once pred holds (tested whenever the server's state changes) before the timeout.

@@ -52,8 +52,16 @@ protected:
         battle::setBattleEnvironment({[] { return app::PlayerData::Instance().roleId; }, kPrefix});
         app::PlayerData::Instance().roleId = kRoleId;
         app::PlayerData::Instance().level = 1;
-        campaign = std::make_unique<testserver::CampaignWorld>(
-            server, testserver::CampaignWorldSettings{*lines, kPrefix, kRoleId, playerWins});
+        testserver::WorldSettings settings;
+        settings.skillLines = *lines;
+        settings.verifyPrefix = kPrefix;
+        gameWorld = testserver::GameWorld::create(server, settings);
+        gameWorld->addAccount(testserver::sampleAccount("road", "Road Walker", kRoleId));
+        gameWorld->bindNextConnection("road");
+        auto module = std::make_unique<testserver::CampaignWorld>(
+            *gameWorld, testserver::CampaignWorldSettings{playerWins});
+        campaign = module.get();
+        gameWorld->addModule(std::move(module));
 
         features::installCampaignHandlers();
         features::installLiveBattleSeam();
@@ -117,7 +125,8 @@ tap UIRoot/PopupCanvas/GateInfoPopup(Clone)/Center/BtnStart
 )";
 
     testserver::TestServer server;
-    std::unique_ptr<testserver::CampaignWorld> campaign;
+    std::shared_ptr<testserver::GameWorld> gameWorld;
+    testserver::CampaignWorld* campaign = nullptr;
     std::vector<std::string> opened;
 };
 
@@ -385,6 +394,8 @@ class Sweep : public Road {
 protected:
     void openPopup(int tickets) {
         start(true);
+        // The sweep stays unanswered, so the popup's wait for its reply shows.
+        gameWorld->hold();
         frames(5);
         app::PlayerData::Instance().level = 20;
         app::PlayerData::Instance().energy = 30;

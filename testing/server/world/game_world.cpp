@@ -1,0 +1,457 @@
+#include "testing/server/world/game_world.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "engine/log.h"
+#include "protocol/err_code.pb.h"
+#include "protocol/module_battle.pb.h"
+#include "protocol/module_core.pb.h"
+#include "protocol/module_define.pb.h"
+
+namespace testserver {
+
+namespace mc = module_core;
+namespace mp = module_props;
+
+namespace {
+
+constexpr int kStateVersion = 1;
+
+std::size_t utf16Units(const std::string& text) {
+    std::size_t units = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if ((byte & 0xC0) == 0x80) continue;  // continuation byte
+        units += byte >= 0xF0 ? 2 : 1;
+    }
+    return units;
+}
+
+bool trimmed(const std::string& name) {
+    const char* space = " \t\r\n\v\f";
+    return !name.empty() && name.find_first_of(space) != 0 &&
+           name.find_last_of(space) != name.size() - 1;
+}
+
+}  // namespace
+
+std::shared_ptr<GameWorld> GameWorld::create(TestServer& server, WorldSettings settings) {
+    std::shared_ptr<GameWorld> world(new GameWorld(server, std::move(settings)));
+    world->install();
+    return world;
+}
+
+GameWorld::GameWorld(TestServer& server, WorldSettings settings)
+    : m_server(server), m_settings(std::move(settings)) {}
+
+GameWorld::~GameWorld() = default;
+
+void GameWorld::install() {
+    // The server's answers hold the world weakly: a test that drops its world first leaves
+    // answers that answer nothing rather than ones that reach freed memory.
+    std::weak_ptr<GameWorld> weak = weak_from_this();
+    auto bind = [weak](auto member) {
+        return [weak, member](const ClientFrame& f) -> std::vector<std::string> {
+            auto self = weak.lock();
+            return self ? ((*self).*member)(f) : std::vector<std::string>{};
+        };
+    };
+    m_server.answer(mc::ID_LOGIN_INFO_REQ, bind(&GameWorld::onLogin));
+    m_server.answer(mc::ID_CREATE_ROLE_REQ, bind(&GameWorld::onCreateRole));
+    m_server.onConnection([weak](int connection) {
+        auto self = weak.lock();
+        if (!self) return;
+        std::lock_guard lock(self->m_mutex);
+        if (self->m_bindings.empty()) return;
+        self->m_connections[connection] = self->m_bindings.front();
+        self->m_bindings.erase(self->m_bindings.begin());
+    });
+    m_server.onDisconnect([weak](int connection) {
+        auto self = weak.lock();
+        if (!self) return;
+        std::lock_guard lock(self->m_mutex);
+        self->m_connections.erase(connection);
+    });
+    const std::uint64_t time = m_settings.serverTimeMs;
+    m_server.answer(mc::ID_C2S_TIME_VERIFY_REQ, [time](const ClientFrame&) {
+        mc::PBMsgTimeVerifyRes reply;
+        reply.set_server_time(time);
+        return std::vector<std::string>{TestServer::frame(mc::ID_S2C_TIME_VERIFY_RES, reply)};
+    });
+    m_server.answer(mc::ID_C2S_GET_ROLE_NAME_REQ, [names = m_settings.nameProposals](
+                                                      const ClientFrame& f) {
+        mc::PBMsgCreateRoleNameRes reply;
+        for (const std::string& name : names) reply.add_name(name);
+        auto req = f.as<mc::PBMsgCreateRoleNameReq>();
+        reply.set_gender(req ? req->gender() : 0);
+        return std::vector<std::string>{TestServer::frame(mc::ID_S2C_GET_ROLE_NAME_RES, reply)};
+    });
+    m_server.answer(mc::ID_FIRST_FIGHT_REQ, [battle = m_settings.firstBattle](const ClientFrame&) {
+        module_fight::PBMsgFirstFightRes reply;
+        reply.set_is_show(battle ? 1 : 0);
+        if (battle) *reply.mutable_fight_report() = *battle;
+        return std::vector<std::string>{TestServer::frame(mc::ID_FIRST_FIGHT_RES, reply)};
+    });
+}
+
+// ---- accounts ----
+
+void GameWorld::addAccount(PlayerState state) {
+    std::lock_guard lock(m_mutex);
+    std::string name = state.account;
+    m_accounts[name] = std::move(state);
+    ++m_revision;
+}
+
+std::optional<PlayerState> GameWorld::account(const std::string& name) const {
+    std::lock_guard lock(m_mutex);
+    auto it = m_accounts.find(name);
+    if (it == m_accounts.end()) return std::nullopt;
+    return it->second;
+}
+
+std::vector<std::string> GameWorld::accountNames() const {
+    std::lock_guard lock(m_mutex);
+    std::vector<std::string> names;
+    for (const auto& [name, state] : m_accounts) names.push_back(name);
+    return names;
+}
+
+bool GameWorld::editAccount(const std::string& name,
+                            const std::function<void(PlayerState&)>& edit) {
+    std::lock_guard lock(m_mutex);
+    auto it = m_accounts.find(name);
+    if (it == m_accounts.end()) return false;
+    edit(it->second);
+    ++m_revision;
+    return true;
+}
+
+std::string GameWorld::accountOf(int connection) const {
+    std::lock_guard lock(m_mutex);
+    auto it = m_connections.find(connection);
+    return it == m_connections.end() ? std::string() : it->second;
+}
+
+void GameWorld::bindNextConnection(const std::string& account) {
+    std::lock_guard lock(m_mutex);
+    m_bindings.push_back(account);
+}
+
+std::int32_t GameWorld::nextRoleId() const {
+    std::int32_t id = 10000;
+    for (const auto& [name, state] : m_accounts) id = std::max(id, state.roleId);
+    return id + 1;
+}
+
+// ---- the login ----
+
+std::vector<std::string> GameWorld::onLogin(const ClientFrame& frame) {
+    auto req = frame.as<mc::PBMsgLoginInfoReq>();
+    if (!req) return refuse(frame, err_code::ERR_INVALID_PARAME, "the login body did not decode");
+    if (req->username().empty()) {
+        return refuse(frame, err_code::E_USER_ACCOUNT_NOT_FOUND, "the login names no account");
+    }
+    std::lock_guard lock(m_mutex);
+    auto it = m_accounts.find(req->username());
+    if (it == m_accounts.end()) {
+        // An account new to this server: it has no role here yet.
+        PlayerState fresh = sampleAccount(req->username(), "", nextRoleId());
+        fresh.hasRole = false;
+        it = m_accounts.emplace(req->username(), std::move(fresh)).first;
+        ++m_revision;
+    }
+    // A second login of the account takes its notices over from the first connection.
+    for (auto c = m_connections.begin(); c != m_connections.end();) {
+        c = c->second == req->username() ? m_connections.erase(c) : std::next(c);
+    }
+    m_connections[frame.connection] = req->username();
+
+    mc::PBMsgPlayerSessionIDNotify session;
+    session.set_session_id(m_settings.sessionBase + static_cast<std::uint64_t>(frame.connection));
+    session.set_msg_sequence(m_settings.sequenceBase);
+    std::vector<std::string> out{TestServer::frame(mc::ID_PLAYER_SESSION_NOTIFY, session)};
+    if (!it->second.hasRole) {
+        out.push_back(TestServer::frame(mc::ID_CREATE_ROLE_RES, mc::PBMsgCreateRoleRes{}));
+        return out;
+    }
+    out.push_back(TestServer::frame(mc::ID_ROLE_BASE_RES, it->second.roleBase(m_settings.serverTimeMs)));
+    out.push_back(
+        TestServer::frame(module_battle::ID_S2C_SEND_WORLD_INFO, module_battle::PBMsgWorldInfo{}));
+    return out;
+}
+
+std::vector<std::string> GameWorld::onCreateRole(const ClientFrame& frame) {
+    auto req = frame.as<mc::PBMsgCreateRoleReq>();
+    if (!req) return refuse(frame, err_code::ERR_INVALID_PARAME, "the body did not decode");
+    std::lock_guard lock(m_mutex);
+    auto bound = m_connections.find(frame.connection);
+    if (bound == m_connections.end()) {
+        return refuse(frame, err_code::ERR_PLAYER_SESSION_FAIL, "no account logged in");
+    }
+    PlayerState& player = m_accounts[bound->second];
+    if (player.hasRole) {
+        return refuse(frame, err_code::E_USER_ACCOUNT_CANNT_CREATE_ROLE, "the account has a role");
+    }
+    // The name the server takes: trimmed, 1 to 6 UTF-16 units, a lead it knows.
+    if ((req->leader() != 0 && req->leader() != 1) || !trimmed(req->rolename()) ||
+        utf16Units(req->rolename()) > 6) {
+        return refuse(frame, err_code::E_USER_ACCOUNT_CREATE_INVALID_NAME,
+                      "name '" + req->rolename() + "' or leader " +
+                          std::to_string(req->leader()) + " refused");
+    }
+    for (const auto& [name, other] : m_accounts) {
+        if (other.hasRole && other.roleName == req->rolename()) {
+            return refuse(frame, err_code::E_USER_ACCOUNT_CREATE_DUPLICATE_NAME,
+                          "name '" + req->rolename() + "' is taken");
+        }
+    }
+    player.hasRole = true;
+    player.roleName = req->rolename();
+    player.leader = req->leader();
+    ++m_revision;
+    return {TestServer::frame(mc::ID_ROLE_BASE_RES, player.roleBase(m_settings.serverTimeMs)),
+            TestServer::frame(module_battle::ID_S2C_SEND_WORLD_INFO,
+                              module_battle::PBMsgWorldInfo{})};
+}
+
+// ---- modules ----
+
+void GameWorld::handle(protocol::MessageId request, Handler handler) {
+    {
+        std::lock_guard lock(m_mutex);
+        m_handlers[request] = std::move(handler);
+    }
+    std::weak_ptr<GameWorld> weak = weak_from_this();
+    m_server.answer(request, [weak](const ClientFrame& f) -> std::vector<std::string> {
+        auto self = weak.lock();
+        return self ? self->onRequest(f) : std::vector<std::string>{};
+    });
+}
+
+std::vector<std::string> GameWorld::onRequest(const ClientFrame& frame) {
+    std::lock_guard lock(m_mutex);
+    if (frame.decodeFailed || !frame.message) {
+        return refuse(frame, err_code::ERR_INVALID_PARAME, "the body did not decode");
+    }
+    auto bound = m_connections.find(frame.connection);
+    if (bound == m_connections.end()) {
+        return refuse(frame, err_code::ERR_PLAYER_SESSION_FAIL, "no account logged in");
+    }
+    if (!m_accounts[bound->second].hasRole) {
+        return refuse(frame, err_code::ERR_ACCOUNT_ROLE_INFO_NOT_FOUND, "the account has no role");
+    }
+    if (m_held) {
+        for (const ClientFrame& waiting : m_waiting) {
+            if (waiting.id == frame.id && waiting.connection == frame.connection) {
+                return refuse(frame, err_code::ERR_BUSY,
+                              "repeated while the first is being answered");
+            }
+        }
+        m_waiting.push_back(frame);
+        return {};
+    }
+    return answerNow(frame);
+}
+
+std::vector<std::string> GameWorld::answerNow(const ClientFrame& frame) {
+    auto handler = m_handlers.find(frame.id);
+    auto bound = m_connections.find(frame.connection);
+    if (handler == m_handlers.end() || bound == m_connections.end()) return {};
+    Session session{*this, m_accounts[bound->second], frame.connection};
+    Reply reply = handler->second(session, frame);
+    ++m_revision;
+    if (reply.refusal != 0) return refuse(frame, reply.refusal, std::move(reply.why));
+    return std::move(reply.frames);
+}
+
+std::vector<std::string> GameWorld::refuse(const ClientFrame& frame, std::int32_t code,
+                                           std::string why) {
+    std::lock_guard lock(m_mutex);
+    auto bound = m_connections.find(frame.connection);
+    Refusal r{frame.connection, bound == m_connections.end() ? std::string() : bound->second,
+              frame.id, code, std::move(why)};
+    engine::Log::info("world refused " + std::to_string(frame.id) + " with " +
+                      std::to_string(code) + ": " + r.why);
+    m_refusals.push_back(std::move(r));
+    return {errorNotice(code)};
+}
+
+void GameWorld::addModule(std::unique_ptr<WorldModule> module) {
+    std::lock_guard lock(m_mutex);
+    m_modules.push_back(std::move(module));
+}
+
+WorldModule* GameWorld::module(const std::string& name) const {
+    std::lock_guard lock(m_mutex);
+    for (const auto& m : m_modules)
+        if (m->name() == name) return m.get();
+    return nullptr;
+}
+
+std::vector<std::string> GameWorld::moduleNames() const {
+    std::lock_guard lock(m_mutex);
+    std::vector<std::string> names;
+    for (const auto& m : m_modules) names.push_back(m->name());
+    return names;
+}
+
+bool GameWorld::notify(const std::string& account, std::string frame) {
+    int connection = -1;
+    {
+        std::lock_guard lock(m_mutex);
+        for (const auto& [c, name] : m_connections)
+            if (name == account) connection = c;
+    }
+    if (connection < 0) return false;
+    m_server.sendTo(connection, std::move(frame));
+    return true;
+}
+
+std::vector<std::string> GameWorld::onlineAccounts() const {
+    std::lock_guard lock(m_mutex);
+    std::vector<std::string> names;
+    for (const auto& [c, name] : m_connections)
+        if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+    return names;
+}
+
+// ---- notices ----
+
+std::string GameWorld::numericalNotice(const PlayerState& player,
+                                       const std::vector<std::int32_t>& types) {
+    mc::PBMsgRoleNumericalValueNotify notice;
+    *notice.mutable_numerical() = player.numerical(types);
+    return TestServer::frame(mc::ID_PLAYER_NUMERICAL_NOTIFY, notice);
+}
+
+std::string GameWorld::bagNotice(const std::vector<BagItem>& changed,
+                                 const std::vector<std::int32_t>& removedPositions) {
+    mp::PBMsgPropsNotify notice;
+    for (const BagItem& item : changed) {
+        mp::PBMsgPropsNotifyInfo* entry = notice.add_props_list();
+        entry->set_type(module_define::E_NOTIFY_MODIFY);
+        entry->set_pack_type(module_define::E_PLAYER_PACK);
+        entry->mutable_props()->set_pos(item.pos);
+        mp::PBPropsInfo* info = entry->mutable_props()->mutable_props()->mutable_props_info();
+        info->set_props_type(item.type);
+        info->set_props_id(item.itemId);
+        info->set_props_info_id(item.itemId);
+        info->set_props_num(item.count);
+    }
+    for (std::int32_t pos : removedPositions) {
+        mp::PBMsgPropsNotifyInfo* entry = notice.add_props_list();
+        entry->set_type(module_define::E_NOTIFY_DELETE);
+        entry->set_pack_type(module_define::E_PLAYER_PACK);
+        entry->mutable_props()->set_pos(pos);
+    }
+    return TestServer::frame(mp::ID_PROPS_NOTIFY, notice);
+}
+
+std::string GameWorld::errorNotice(std::int32_t code) {
+    mc::PBMsgCommonErrorCode notice;
+    notice.set_err_code(code);
+    return TestServer::frame(mc::ID_ERR_CODE_NOTICE, notice);
+}
+
+// ---- answering slowly ----
+
+void GameWorld::hold() {
+    std::lock_guard lock(m_mutex);
+    m_held = true;
+}
+
+void GameWorld::release() {
+    std::vector<ClientFrame> waiting;
+    {
+        std::lock_guard lock(m_mutex);
+        m_held = false;
+        waiting.swap(m_waiting);
+    }
+    for (const ClientFrame& frame : waiting) {
+        std::vector<std::string> out;
+        {
+            std::lock_guard lock(m_mutex);
+            out = answerNow(frame);
+        }
+        for (std::string& bytes : out) m_server.sendTo(frame.connection, std::move(bytes));
+    }
+}
+
+// ---- what happened ----
+
+std::vector<Refusal> GameWorld::refusals() const {
+    std::lock_guard lock(m_mutex);
+    return m_refusals;
+}
+
+std::uint64_t GameWorld::revision() const {
+    std::lock_guard lock(m_mutex);
+    return m_revision;
+}
+
+// ---- the state file ----
+
+bool GameWorld::loadState(const std::string& path, std::string& error) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        error = "cannot read the state file " + path;
+        return false;
+    }
+    std::map<std::string, PlayerState> accounts;
+    try {
+        const nlohmann::json doc = nlohmann::json::parse(file);
+        if (doc.at("version").get<int>() != kStateVersion) {
+            error = "the state file " + path + " has version " + doc.at("version").dump() +
+                    ", not " + std::to_string(kStateVersion);
+            return false;
+        }
+        for (const nlohmann::json& entry : doc.at("accounts")) {
+            PlayerState state = playerFromJson(entry);
+            if (state.account.empty()) throw std::invalid_argument("an account without a name");
+            std::string name = state.account;
+            accounts[name] = std::move(state);
+        }
+    } catch (const std::exception& e) {
+        error = "the state file " + path + " is corrupt: " + e.what();
+        return false;
+    }
+    std::lock_guard lock(m_mutex);
+    m_accounts = std::move(accounts);
+    ++m_revision;
+    return true;
+}
+
+bool GameWorld::saveState(const std::string& path, std::string& error) const {
+    nlohmann::json doc;
+    doc["version"] = kStateVersion;
+    doc["accounts"] = nlohmann::json::array();
+    {
+        std::lock_guard lock(m_mutex);
+        for (const auto& [name, state] : m_accounts) doc["accounts"].push_back(toJson(state));
+    }
+    const std::string temporary = path + ".tmp";
+    {
+        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
+        file << doc.dump(2) << '\n';
+        file.flush();
+        if (!file) {
+            error = "cannot write " + temporary;
+            std::remove(temporary.c_str());
+            return false;
+        }
+    }
+    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
+        error = "cannot replace the state file " + path;
+        std::remove(temporary.c_str());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace testserver

@@ -1,0 +1,174 @@
+// The sample game world of the test server: one player state per account for the session, the
+// login on top of it (an account with a role logs straight in; a new one goes through role
+// creation and its first battle), and the feature worlds, modules that answer their requests
+// from the state and change it. Every request a module handles passes the world's checks
+// first, as a real server's would: a body that does not decode, a connection that is not
+// logged in, a request repeated while the first is still being answered are refused with the
+// error schema's codes in the error notice; a module refuses what the state does not allow
+// (not enough of a currency or an item, a locked battle, a full bag, an unknown id) the same
+// way. Notices go to any account online, so one player's request can reach another.
+//
+// Threads: handlers run on the server's thread; the accessors may be called from any thread.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "protocol/module_fight.pb.h"
+#include "testing/server/test_server.h"
+#include "testing/server/world/player_state.h"
+
+namespace testserver {
+
+class GameWorld;
+
+struct WorldSettings {
+    std::uint64_t serverTimeMs = 1'700'000'000'000ULL;
+    // The session notice of the n-th connection carries sessionBase + n.
+    std::uint64_t sessionBase = 0x0102030405060708ULL;
+    std::int32_t sequenceBase = 100;
+    // The package's battle-skill lines, for the worlds that compute battles as the client does.
+    std::vector<std::string> skillLines;
+    std::string verifyPrefix = "abc";
+    // Role creation: the names proposed, and the first battle a new role plays (none: skipped).
+    std::vector<std::string> nameProposals{"Su Yun", "Lan Xi", "Mu Qin"};
+    std::optional<module_fight::PBFightReport> firstBattle;
+};
+
+// A request the world or a module refused.
+struct Refusal {
+    int connection = 0;
+    std::string account;  // empty before the login
+    protocol::MessageId request = 0;
+    std::int32_t code = 0;
+    std::string why;
+};
+
+// What a module's handler sees of the request's sender.
+struct Session {
+    GameWorld& world;
+    PlayerState& player;
+    int connection = 0;
+};
+
+// A module's answer: the frames for the sender, or a refusal.
+struct Reply {
+    std::vector<std::string> frames;
+    std::int32_t refusal = 0;
+    std::string why;
+
+    static Reply refuse(std::int32_t code, std::string why) {
+        Reply r;
+        r.refusal = code;
+        r.why = std::move(why);
+        return r;
+    }
+};
+
+// A feature world: installs its handlers on the world when made.
+class WorldModule {
+public:
+    virtual ~WorldModule() = default;
+    virtual std::string name() const = 0;
+};
+
+class GameWorld : public std::enable_shared_from_this<GameWorld> {
+public:
+    using Handler = std::function<Reply(Session&, const ClientFrame&)>;
+
+    // A world on the server, with the login, role creation and time verification answers
+    // installed. The server's answers share the world, so it lives as long as they may run.
+    static std::shared_ptr<GameWorld> create(TestServer& server, WorldSettings settings = {});
+    ~GameWorld();
+    GameWorld(const GameWorld&) = delete;
+    GameWorld& operator=(const GameWorld&) = delete;
+
+    TestServer& server() { return m_server; }
+    const WorldSettings& settings() const { return m_settings; }
+
+    // ---- accounts ----
+    // Adds or replaces an account.
+    void addAccount(PlayerState state);
+    // A copy of the account's state; nothing for an account the world does not know.
+    std::optional<PlayerState> account(const std::string& name) const;
+    std::vector<std::string> accountNames() const;
+    // Changes an account in place (false when there is none).
+    bool editAccount(const std::string& name, const std::function<void(PlayerState&)>& edit);
+    // The account logged in on a connection; empty when none is.
+    std::string accountOf(int connection) const;
+    // The next connection accepted acts as the account without the login exchange: for test
+    // fixtures that connect the client straight to a world.
+    void bindNextConnection(const std::string& account);
+
+    // ---- modules ----
+    // Whenever the request comes, the world's checks run, then the handler on the sender's
+    // state; its frames go back to the sender, or its refusal as the error notice.
+    void handle(protocol::MessageId request, Handler handler);
+    void addModule(std::unique_ptr<WorldModule> module);
+    WorldModule* module(const std::string& name) const;
+    std::vector<std::string> moduleNames() const;
+    // Sends a frame to the account's connection when it is online; false when it is not.
+    bool notify(const std::string& account, std::string frame);
+    // Every account online, for notices to all.
+    std::vector<std::string> onlineAccounts() const;
+
+    // ---- the notices a change is followed by ----
+    static std::string numericalNotice(const PlayerState& player,
+                                       const std::vector<std::int32_t>& types);
+    // The bag notice of grids added or changed (their state now) and grids removed.
+    static std::string bagNotice(const std::vector<BagItem>& changed,
+                                 const std::vector<std::int32_t>& removedPositions);
+    static std::string errorNotice(std::int32_t code);
+
+    // ---- answering slowly ----
+    // While held, handled requests wait unanswered; the same request again from the same
+    // account meanwhile is refused as busy. release() answers what waits, in order.
+    void hold();
+    void release();
+
+    // ---- what happened ----
+    std::vector<Refusal> refusals() const;
+    // Grows with every change of an account, so a caller knows when to save.
+    std::uint64_t revision() const;
+
+    // ---- the state file ----
+    // Replaces the accounts with the file's; on an unreadable or corrupt file nothing changes
+    // and error says why.
+    bool loadState(const std::string& path, std::string& error);
+    // Writes every account to the file through a temporary beside it, so a failed write
+    // leaves the previous file as it was.
+    bool saveState(const std::string& path, std::string& error) const;
+
+private:
+    GameWorld(TestServer& server, WorldSettings settings);
+    void install();
+
+    std::vector<std::string> onRequest(const ClientFrame& frame);
+    std::vector<std::string> answerNow(const ClientFrame& frame);
+    std::vector<std::string> refuse(const ClientFrame& frame, std::int32_t code,
+                                    std::string why);
+    std::vector<std::string> onLogin(const ClientFrame& frame);
+    std::vector<std::string> onCreateRole(const ClientFrame& frame);
+    std::int32_t nextRoleId() const;
+
+    TestServer& m_server;
+    WorldSettings m_settings;
+    mutable std::recursive_mutex m_mutex;
+    std::map<std::string, PlayerState> m_accounts;
+    std::map<int, std::string> m_connections;  // connection to the account logged in on it
+    std::vector<std::string> m_bindings;       // accounts for the next fixture connections
+    std::map<protocol::MessageId, Handler> m_handlers;
+    std::vector<std::unique_ptr<WorldModule>> m_modules;
+    std::vector<Refusal> m_refusals;
+    std::uint64_t m_revision = 0;
+    bool m_held = false;
+    std::vector<ClientFrame> m_waiting;
+};
+
+}  // namespace testserver

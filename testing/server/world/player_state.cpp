@@ -1,0 +1,276 @@
+#include "testing/server/world/player_state.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <set>
+
+#include "protocol/err_code.pb.h"
+
+namespace testserver {
+
+namespace mp = module_props;
+
+std::int64_t PlayerState::value(std::int32_t type) const {
+    auto it = values.find(type);
+    return it == values.end() ? 0 : it->second;
+}
+
+std::int32_t notEnoughCode(std::int32_t type) {
+    switch (type) {
+        case mp::NUMERICAL_SILVER: return err_code::ERR_SILVER_NOT_ENOUGH;
+        case mp::NUMERICAL_GOLD: return err_code::ERR_GOLD_NOT_ENOUGH;
+        case mp::NUMERICAL_ENERGY: return err_code::ERR_ROLE_ENERGY_NOT_ENOUGH;
+        case mp::NUMERICAL_ENDURANCE: return err_code::ERR_ROLE_ENDURANCE_NOT_ENOUGH;
+        case mp::NUMERICAL_HERO_SOUL_X: return err_code::ERR_HERO_SOUL_X_NOT_ENOUGH;
+        case mp::NUMERICAL_REIKI: return err_code::ERR_ROLE_REIKI_NOT_ENOUGH;
+        case mp::NUMERICAL_ARENA_TOKEN: return err_code::ERR_ROLE_ARENA_TOKEN_NOT_ENOUGH;
+        case mp::NUMERICAL_GOLD_VOLUME: return err_code::ERR_ROLE_GOLD_VOLUME_NOT_ENOUGH;
+        case mp::NUMERICAL_HONOUR: return err_code::ERR_ROLE_HONOUR_NOT_ENOUGH;
+        case mp::NUMERICAL_ACTION_ENERGY: return err_code::ERR_ROLE_ACTION_ENERGY_NOT_ENOUGH;
+        case mp::NUMERICAL_GUILD_CONTRIBUTION: return err_code::ERR_ROLE_CONTRIBUTION_NOT_ENOUGH;
+        default: return err_code::ERR_NOT_ENOUGH;
+    }
+}
+
+std::int32_t PlayerState::spend(std::int32_t type, std::int64_t amount) {
+    if (amount < 0) return err_code::ERR_INVALID_PARAME;
+    if (value(type) < amount) return notEnoughCode(type);
+    values[type] -= amount;
+    return err_code::ERR_NO_ERROR;
+}
+
+void PlayerState::gain(std::int32_t type, std::int64_t amount) {
+    values[type] = std::max<std::int64_t>(0, value(type) + amount);
+}
+
+const BagItem* PlayerState::itemAt(std::int32_t pos) const {
+    for (const BagItem& item : bag)
+        if (item.pos == pos) return &item;
+    return nullptr;
+}
+
+std::int32_t PlayerState::itemCount(std::int32_t itemId) const {
+    std::int32_t n = 0;
+    for (const BagItem& item : bag)
+        if (item.itemId == itemId) n += item.count;
+    return n;
+}
+
+std::optional<BagItem> PlayerState::addItem(std::int32_t itemId, std::int32_t count,
+                                            std::int32_t type) {
+    for (BagItem& item : bag) {
+        if (item.itemId == itemId && item.type == type) {
+            item.count += count;
+            return item;
+        }
+    }
+    if (static_cast<std::int32_t>(bag.size()) >= bagLimit) return std::nullopt;
+    std::set<std::int32_t> used;
+    for (const BagItem& item : bag) used.insert(item.pos);
+    std::int32_t pos = 1;
+    while (used.count(pos) != 0) ++pos;
+    bag.push_back(BagItem{pos, type, itemId, count});
+    return bag.back();
+}
+
+bool PlayerState::takeItem(std::int32_t pos, std::int32_t count) {
+    auto it = std::find_if(bag.begin(), bag.end(), [pos](const BagItem& i) { return i.pos == pos; });
+    if (it == bag.end() || count <= 0 || it->count < count) return false;
+    it->count -= count;
+    if (it->count == 0) bag.erase(it);
+    return true;
+}
+
+module_core::PBRoleNumericalValue PlayerState::numerical(
+    const std::vector<std::int32_t>& types) const {
+    module_core::PBRoleNumericalValue n;
+    for (std::int32_t type : types) {
+        const std::int64_t v = value(type);
+        switch (type) {
+            case mp::NUMERICAL_EXP: n.set_exp(v); break;
+            case mp::NUMERICAL_SILVER: n.set_silver(v); break;
+            case mp::NUMERICAL_GOLD: n.set_gold(static_cast<std::int32_t>(v)); break;
+            case mp::NUMERICAL_VIPEXP: n.set_vip_exp(static_cast<std::int32_t>(v)); break;
+            case mp::NUMERICAL_REIKI: n.set_reiki(static_cast<std::int32_t>(v)); break;
+            case mp::NUMERICAL_GOLD_VOLUME: n.set_gold_vol(static_cast<std::int32_t>(v)); break;
+            case mp::NUMERICAL_HERO_SOUL_X: n.set_hero_soul_x(static_cast<std::int32_t>(v)); break;
+            case mp::NUMERICAL_HONOUR: n.set_honour(static_cast<std::int32_t>(v)); break;
+            case mp::NUMERICAL_ENERGY:
+                n.mutable_energy()->set_energy(static_cast<std::int32_t>(v));
+                n.mutable_energy()->set_energy_max(energyMax);
+                break;
+            default: break;
+        }
+    }
+    return n;
+}
+
+module_core::PBMsgRoleBaseInfoRes PlayerState::roleBase(std::uint64_t serverTimeMs) const {
+    module_core::PBMsgRoleBaseInfoRes role;
+    role.set_rolename(roleName);
+    role.set_roleid(roleId);
+    role.set_server_time(serverTimeMs);
+    module_core::PBRoleNumericalValue* n = role.mutable_numerical();
+    *n = numerical({mp::NUMERICAL_EXP, mp::NUMERICAL_SILVER, mp::NUMERICAL_GOLD,
+                    mp::NUMERICAL_ENERGY, mp::NUMERICAL_VIPEXP});
+    n->set_level(level);
+    n->set_vip_lvl(vipLevel);
+    if (guildId != 0) n->mutable_guild()->set_guild_id(static_cast<std::uint32_t>(guildId));
+
+    module_hero::PBMsgAllHeroInfo* all = role.mutable_all_hero_info();
+    for (const OwnedHero& h : heroes) {
+        module_hero::PBHero* hero = all->mutable_hero_list()->add_hero();
+        hero->set_pack_pos(h.packPos);
+        hero->mutable_base_info()->set_hero_id(h.heroId);
+        hero->mutable_base_info()->set_hero_level(h.level);
+    }
+    for (const TeamSeat& seat : team) {
+        module_hero::PBHeroTeam* member = all->mutable_hero_team_list()->add_hero_team();
+        member->set_team_pos(seat.teamPos);
+        member->set_pack_pos(seat.packPos);
+    }
+
+    mp::PBRolePropsPack2* pack = role.mutable_props_pack();
+    pack->set_player_pack_limit(bagLimit);
+    pack->mutable_player_pack_();
+    for (const BagItem& item : bag) {
+        mp::PBPropsGrid2* grid = pack->mutable_player_pack_()->add_grid_list();
+        grid->set_pos(item.pos);
+        mp::PBPropsInfo* info = grid->mutable_props()->mutable_props_info();
+        info->set_props_type(item.type);
+        info->set_props_id(item.itemId);
+        info->set_props_info_id(item.itemId);
+        info->set_props_num(item.count);
+    }
+    role.set_erating_id(7);
+    role.set_user_name(account);
+    role.set_user_id(roleId);
+    return role;
+}
+
+PlayerState sampleAccount(const std::string& account, const std::string& roleName,
+                          std::int32_t roleId) {
+    PlayerState s;
+    s.account = account;
+    s.roleName = roleName;
+    s.roleId = roleId;
+    s.values = {{mp::NUMERICAL_EXP, 3400},
+                {mp::NUMERICAL_SILVER, 125000},
+                {mp::NUMERICAL_GOLD, 880},
+                {mp::NUMERICAL_ENERGY, 96}};
+    for (std::int32_t pos : {1, 2}) {
+        s.heroes.push_back(OwnedHero{pos, 1000 + pos, 12});
+        s.team.push_back(TeamSeat{pos - 1, pos});
+    }
+    s.bag = {BagItem{1, mp::DROP_TYPE_PROPS, 40001, 12}, BagItem{2, mp::DROP_TYPE_PROPS, 40002, 3}};
+    return s;
+}
+
+// ---- JSON ----
+
+namespace {
+
+// The names of the numerical types in a state file, so a person can edit it.
+const std::map<std::int32_t, std::string>& valueNames() {
+    static const std::map<std::int32_t, std::string> names = {
+        {mp::NUMERICAL_EXP, "exp"},
+        {mp::NUMERICAL_SILVER, "silver"},
+        {mp::NUMERICAL_GOLD, "gold"},
+        {mp::NUMERICAL_ENERGY, "energy"},
+        {mp::NUMERICAL_VIPEXP, "vip_exp"},
+        {mp::NUMERICAL_ENDURANCE, "endurance"},
+        {mp::NUMERICAL_HERO_SOUL_X, "hero_soul"},
+        {mp::NUMERICAL_REIKI, "reiki"},
+        {mp::NUMERICAL_ARENA_TOKEN, "arena_token"},
+        {mp::NUMERICAL_GOLD_VOLUME, "gold_volume"},
+        {mp::NUMERICAL_HONOUR, "honour"},
+        {mp::NUMERICAL_ACTION_ENERGY, "action_energy"},
+        {mp::NUMERICAL_GUILD_CONTRIBUTION, "guild_contribution"},
+    };
+    return names;
+}
+
+std::string valueKey(std::int32_t type) {
+    auto it = valueNames().find(type);
+    return it != valueNames().end() ? it->second : std::to_string(type);
+}
+
+std::int32_t valueType(const std::string& key) {
+    for (const auto& [type, name] : valueNames())
+        if (name == key) return type;
+    std::size_t used = 0;
+    const int type = std::stoi(key, &used);
+    if (used != key.size()) throw std::invalid_argument("unknown value \"" + key + "\"");
+    return type;
+}
+
+}  // namespace
+
+nlohmann::json toJson(const PlayerState& s) {
+    nlohmann::json j;
+    j["account"] = s.account;
+    j["has_role"] = s.hasRole;
+    j["role_name"] = s.roleName;
+    j["role_id"] = s.roleId;
+    j["leader"] = s.leader;
+    j["level"] = s.level;
+    j["vip_level"] = s.vipLevel;
+    j["energy_max"] = s.energyMax;
+    j["values"] = nlohmann::json::object();
+    for (const auto& [type, v] : s.values) j["values"][valueKey(type)] = v;
+    j["bag_limit"] = s.bagLimit;
+    j["bag"] = nlohmann::json::array();
+    for (const BagItem& i : s.bag)
+        j["bag"].push_back({{"pos", i.pos}, {"type", i.type}, {"item", i.itemId}, {"count", i.count}});
+    j["heroes"] = nlohmann::json::array();
+    for (const OwnedHero& h : s.heroes)
+        j["heroes"].push_back({{"pack_pos", h.packPos}, {"hero", h.heroId}, {"level", h.level}});
+    j["team"] = nlohmann::json::array();
+    for (const TeamSeat& t : s.team)
+        j["team"].push_back({{"team_pos", t.teamPos}, {"pack_pos", t.packPos}});
+    j["passed_battles"] = nlohmann::json::object();
+    for (const auto& [battle, stars] : s.passedBattles)
+        j["passed_battles"][std::to_string(battle)] = stars;
+    j["mail"] = nlohmann::json::array();
+    for (const Mail& m : s.mail)
+        j["mail"].push_back({{"id", m.id}, {"from", m.from}, {"title", m.title}, {"text", m.text},
+                             {"read", m.read}});
+    j["friends"] = s.friends;
+    j["guild"] = s.guildId;
+    return j;
+}
+
+PlayerState playerFromJson(const nlohmann::json& j) {
+    PlayerState s;
+    s.account = j.at("account").get<std::string>();
+    s.hasRole = j.at("has_role").get<bool>();
+    s.roleName = j.at("role_name").get<std::string>();
+    s.roleId = j.at("role_id").get<std::int32_t>();
+    s.leader = j.value("leader", 0);
+    s.level = j.at("level").get<std::int32_t>();
+    s.vipLevel = j.value("vip_level", 0);
+    s.energyMax = j.value("energy_max", 120);
+    for (const auto& [key, v] : j.at("values").items()) s.values[valueType(key)] = v.get<std::int64_t>();
+    s.bagLimit = j.at("bag_limit").get<std::int32_t>();
+    for (const auto& i : j.at("bag"))
+        s.bag.push_back(BagItem{i.at("pos").get<std::int32_t>(), i.at("type").get<std::int32_t>(),
+                                i.at("item").get<std::int32_t>(), i.at("count").get<std::int32_t>()});
+    for (const auto& h : j.at("heroes"))
+        s.heroes.push_back(OwnedHero{h.at("pack_pos").get<std::int32_t>(),
+                                     h.at("hero").get<std::int32_t>(),
+                                     h.at("level").get<std::int32_t>()});
+    for (const auto& t : j.at("team"))
+        s.team.push_back(
+            TeamSeat{t.at("team_pos").get<std::int32_t>(), t.at("pack_pos").get<std::int32_t>()});
+    for (const auto& [battle, stars] : j.value("passed_battles", nlohmann::json::object()).items())
+        s.passedBattles[std::stoi(battle)] = stars.get<std::int32_t>();
+    for (const auto& m : j.value("mail", nlohmann::json::array()))
+        s.mail.push_back(Mail{m.at("id").get<std::int32_t>(), m.value("from", ""),
+                              m.value("title", ""), m.value("text", ""), m.value("read", false)});
+    s.friends = j.value("friends", std::vector<std::string>{});
+    s.guildId = j.value("guild", 0);
+    return s;
+}
+
+}  // namespace testserver

@@ -1,0 +1,104 @@
+// What the sample world keeps of one account: its role (or none yet), the numerical values, the
+// bag, the heroes and their team, the campaign progress, the mail, the friends and the guild. A
+// world module reads and changes it and answers from it; it never takes what the client says it
+// owns. It turns into the role base of the login and into JSON for a state file.
+#pragma once
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "protocol/module_core.pb.h"
+#include "protocol/module_props.pb.h"
+
+namespace testserver {
+
+// One bag grid.
+struct BagItem {
+    std::int32_t pos = 0;
+    std::int32_t type = module_props::DROP_TYPE_PROPS;  // the props type of the drop schema
+    std::int32_t itemId = 0;
+    std::int32_t count = 0;
+};
+
+struct OwnedHero {
+    std::int32_t packPos = 0;
+    std::int32_t heroId = 0;
+    std::int32_t level = 1;
+};
+
+// One seat of the team: the hero at the pack position sits in the team position.
+struct TeamSeat {
+    std::int32_t teamPos = 0;
+    std::int32_t packPos = 0;
+};
+
+struct Mail {
+    std::int32_t id = 0;
+    std::string from, title, text;
+    bool read = false;
+};
+
+struct PlayerState {
+    std::string account;
+    bool hasRole = true;
+    std::string roleName;
+    std::int32_t roleId = 0;
+    std::int32_t leader = 0;
+    std::int32_t level = 12;
+    std::int32_t vipLevel = 2;
+    std::int32_t energyMax = 120;
+    // The numerical values by their type of the drop schema (module_props::NUMERICAL_*): exp,
+    // silver, gold, energy, vip exp and whatever a feature adds.
+    std::map<std::int32_t, std::int64_t> values;
+    std::int32_t bagLimit = 100;
+    std::vector<BagItem> bag;
+    std::vector<OwnedHero> heroes;
+    std::vector<TeamSeat> team;
+    // Battle id to the best stars of its passes.
+    std::map<std::int32_t, std::int32_t> passedBattles;
+    std::vector<Mail> mail;
+    std::vector<std::string> friends;  // accounts
+    std::int32_t guildId = 0;
+
+    std::int64_t value(std::int32_t type) const;
+    // Refuses with the schema's not-enough code of the type, changing nothing, when the account
+    // holds less than amount; 0 when paid.
+    std::int32_t spend(std::int32_t type, std::int64_t amount);
+    void gain(std::int32_t type, std::int64_t amount);
+
+    const BagItem* itemAt(std::int32_t pos) const;
+    // How many of the item the bag holds in all its grids.
+    std::int32_t itemCount(std::int32_t itemId) const;
+    // Adds to the item's grid, or to a new grid at the lowest free position. Returns the grid
+    // changed, or nothing when a new grid is needed and the bag is full.
+    std::optional<BagItem> addItem(std::int32_t itemId, std::int32_t count,
+                                   std::int32_t type = module_props::DROP_TYPE_PROPS);
+    // Takes count from the grid; a grid left empty is removed. False when it holds fewer.
+    bool takeItem(std::int32_t pos, std::int32_t count);
+
+    // The role base of the login, with the session's server time.
+    module_core::PBMsgRoleBaseInfoRes roleBase(std::uint64_t serverTimeMs) const;
+    // The numerical block with only the given types set; every other field keeps its "unchanged"
+    // default, as the numerical notice carries it.
+    module_core::PBRoleNumericalValue numerical(const std::vector<std::int32_t>& types) const;
+};
+
+// The not-enough code of the error schema for a numerical type (a generic one for types that
+// have none of their own).
+std::int32_t notEnoughCode(std::int32_t type);
+
+// The sample role of the demo: the name, level, currencies, stamina, two heroines in the team
+// and a few materials in the bag.
+PlayerState sampleAccount(const std::string& account, const std::string& roleName,
+                          std::int32_t roleId);
+
+nlohmann::json toJson(const PlayerState& state);
+// Throws nlohmann::json::exception on a document that does not have the shape toJson writes.
+PlayerState playerFromJson(const nlohmann::json& json);
+
+}  // namespace testserver

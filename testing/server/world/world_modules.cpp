@@ -1,0 +1,43 @@
+#include "testing/server/world/world_modules.h"
+
+#include <sstream>
+
+#include "testing/server/campaign_world.h"
+
+namespace testserver {
+
+const std::vector<WorldEntry>& worldEntries() {
+    static const std::vector<WorldEntry> entries = {
+        {"campaign",
+         [](GameWorld& world) { return std::make_unique<CampaignWorld>(world); }},
+    };
+    return entries;
+}
+
+std::string installWorlds(GameWorld& world, const std::string& names) {
+    std::vector<const WorldEntry*> chosen;
+    if (names == "all") {
+        for (const WorldEntry& entry : worldEntries()) chosen.push_back(&entry);
+    } else {
+        std::stringstream list(names);
+        std::string name;
+        while (std::getline(list, name, ',')) {
+            const WorldEntry* found = nullptr;
+            for (const WorldEntry& entry : worldEntries())
+                if (entry.name == name) found = &entry;
+            if (found == nullptr) {
+                std::string known;
+                for (const WorldEntry& entry : worldEntries()) known += " " + entry.name;
+                return "unknown world \"" + name + "\" (the worlds:" + known + ", or all)";
+            }
+            chosen.push_back(found);
+        }
+        if (chosen.empty()) return "no world named";
+    }
+    for (const WorldEntry* entry : chosen) {
+        if (world.module(entry->name) == nullptr) world.addModule(entry->make(world));
+    }
+    return {};
+}
+
+}  // namespace testserver

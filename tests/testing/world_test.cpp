@@ -2,6 +2,13 @@
 // account with a role and of a new one through role creation, and the world's own refusals.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
 #include "protocol/err_code.pb.h"
 #include "protocol/module_battle.pb.h"
 #include "protocol/module_core.pb.h"
@@ -97,6 +104,122 @@ TEST(WorldModules, AnUnknownWorldNameInstallsNothing) {
     EXPECT_TRUE(world->moduleNames().empty());
     EXPECT_TRUE(testserver::installWorlds(*world, "all").empty());
     EXPECT_EQ(world->moduleNames().size(), testserver::worldEntries().size());
+}
+
+}  // namespace
+
+namespace {
+
+class StateFile : public ::testing::Test {
+protected:
+    StateFile() {
+        dir = std::filesystem::temp_directory_path() /
+              ("vermilion-world-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(dir);
+        path = (dir / "state.json").string();
+    }
+    ~StateFile() override { std::filesystem::remove_all(dir); }
+
+    static std::string read(const std::string& file) {
+        std::ifstream in(file, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+
+    testserver::TestServer server;
+    std::filesystem::path dir;
+    std::string path;
+};
+
+TEST_F(StateFile, AccountsComeBackAsTheyWereSaved) {
+    auto first = testserver::GameWorld::create(server);
+    testserver::PlayerState alice = testserver::sampleAccount("alice", "Su Yun", 20001);
+    alice.passedBattles[10101] = 3;
+    alice.values[module_props::NUMERICAL_HONOUR] = 12;
+    alice.mail.push_back(testserver::Mail{1, "court", "Welcome", "A gift", false});
+    alice.friends = {"bob"};
+    alice.guildId = 7;
+    first->addAccount(alice);
+    testserver::PlayerState bob = testserver::sampleAccount("bob", "", 20002);
+    bob.hasRole = false;
+    first->addAccount(bob);
+    std::string error;
+    ASSERT_TRUE(first->saveState(path, error)) << error;
+
+    auto second = testserver::GameWorld::create(server);
+    ASSERT_TRUE(second->loadState(path, error)) << error;
+    EXPECT_EQ(second->accountNames(), (std::vector<std::string>{"alice", "bob"}));
+    auto back = second->account("alice");
+    ASSERT_TRUE(back);
+    EXPECT_EQ(testserver::toJson(*back), testserver::toJson(alice));
+    EXPECT_FALSE(second->account("bob")->hasRole);
+    EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+}
+
+TEST_F(StateFile, ACorruptOrUnreadableFileIsRefusedAndChangesNothing) {
+    auto world = testserver::GameWorld::create(server);
+    world->addAccount(testserver::sampleAccount("alice", "Su Yun", 20001));
+    const struct {
+        const char* what;
+        std::string text;
+        const char* says;
+    } cases[] = {
+        {"not JSON", "{not json", "is corrupt"},
+        {"cut short", R"({"version": 1, "accounts": [{"account": "x")", "is corrupt"},
+        {"an account without its fields", R"({"version": 1, "accounts": [{"account": "x"}]})",
+         "is corrupt"},
+        {"a value of the wrong kind",
+         R"({"version": 1, "accounts": [{"account": "x", "has_role": "yes"}]})", "is corrupt"},
+        {"another version", R"({"version": 9, "accounts": []})", "has version 9"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        { std::ofstream(path, std::ios::binary | std::ios::trunc) << c.text; }
+        std::string error;
+        EXPECT_FALSE(world->loadState(path, error));
+        EXPECT_NE(error.find(path), std::string::npos) << error;
+        EXPECT_NE(error.find(c.says), std::string::npos) << error;
+        EXPECT_EQ(world->accountNames(), std::vector<std::string>{"alice"});
+        EXPECT_EQ(read(path), c.text) << "the file stays as it was";
+    }
+    std::string error;
+    EXPECT_FALSE(world->loadState((dir / "missing.json").string(), error));
+    EXPECT_NE(error.find("cannot read"), std::string::npos) << error;
+}
+
+TEST_F(StateFile, AFailedSaveLeavesThePreviousFile) {
+    auto world = testserver::GameWorld::create(server);
+    world->addAccount(testserver::sampleAccount("alice", "Su Yun", 20001));
+    std::string error;
+    ASSERT_TRUE(world->saveState(path, error)) << error;
+    const std::string before = read(path);
+    // A directory where the temporary file would go: the write fails before the rename.
+    std::filesystem::create_directory(path + ".tmp");
+    world->addAccount(testserver::sampleAccount("bob", "Mu Qin", 20002));
+    EXPECT_FALSE(world->saveState(path, error));
+    EXPECT_EQ(read(path), before);
+}
+
+TEST(WorldHold, ARequestRepeatedWhileTheFirstWaitsIsBusyAndTheFirstIsAnsweredOnRelease) {
+    testserver::TestServer server;
+    auto world = testserver::GameWorld::create(server);
+    world->addAccount(testserver::sampleAccount("alice", "Su Yun", 20001));
+    ASSERT_TRUE(testserver::installWorlds(*world, "campaign").empty());
+    testserver::WorldClient client(server.port());
+    ASSERT_TRUE(client.login("alice"));
+    world->hold();
+    module_battle::PBMsgEnterBattle enter;
+    enter.set_battle_id(10101);
+    client.send(module_battle::ID_C2S_ENTER_BATTLE, enter);
+    client.send(module_battle::ID_C2S_ENTER_BATTLE, enter);
+    ASSERT_TRUE(client.waitFor(mc::ID_ERR_CODE_NOTICE));
+    EXPECT_EQ(client.errorCodes(), std::vector<std::int32_t>{err_code::ERR_BUSY});
+    EXPECT_FALSE(client.waitFor(module_battle::ID_S2C_SEND_BATTLE_INFO,
+                                testserver::WorldClient::Millis(20)));
+    world->release();
+    auto info = client.waitFor(module_battle::ID_S2C_SEND_BATTLE_INFO);
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->as<module_battle::PBMsgBattleInfo>()->battle_id(), 10101);
 }
 
 }  // namespace

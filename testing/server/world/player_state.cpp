@@ -263,9 +263,12 @@ PlayerState playerFromJson(const nlohmann::json& j) {
     for (const auto& t : j.at("team"))
         s.team.push_back(
             TeamSeat{t.at("team_pos").get<std::int32_t>(), t.at("pack_pos").get<std::int32_t>()});
-    for (const auto& [battle, stars] : j.value("passed_battles", nlohmann::json::object()).items())
+    // value() gives a copy: kept here, since items() walks it by reference.
+    const nlohmann::json passedBattles = j.value("passed_battles", nlohmann::json::object());
+    for (const auto& [battle, stars] : passedBattles.items())
         s.passedBattles[std::stoi(battle)] = stars.get<std::int32_t>();
-    for (const auto& m : j.value("mail", nlohmann::json::array()))
+    const nlohmann::json mail = j.value("mail", nlohmann::json::array());
+    for (const auto& m : mail)
         s.mail.push_back(Mail{m.at("id").get<std::int32_t>(), m.value("from", ""),
                               m.value("title", ""), m.value("text", ""), m.value("read", false)});
     s.friends = j.value("friends", std::vector<std::string>{});

@@ -1,0 +1,112 @@
+// The placeholder pictures of the atlases: what a sprite looks like, the descriptors that cannot
+// be painted, and the shipped pictures being the ones the build paints.
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "placeholder_art/placeholder_art.h"
+
+namespace {
+
+using placeholder::Rgba;
+
+nlohmann::json atlas(int w, int h, nlohmann::json sprites) {
+    return {{"width", w}, {"height", h}, {"sprites", std::move(sprites)}};
+}
+
+int luma(Rgba c) {
+    return c.r * 299 + c.g * 587 + c.b * 114;
+}
+
+TEST(PlaceholderArt, ASpriteIsAFilledFramedRoundedRectangleInItsOwnColour) {
+    const auto image = placeholder::paintAtlas(atlas(
+        128, 64,
+        {{{"name", "btn_blue"}, {"rect", {0, 0, 60, 40}}},
+         {{"name", "btn_red"}, {"rect", {64, 0, 60, 40}}}}));
+    const Rgba blue = placeholder::colourOf("btn_blue");
+    EXPECT_EQ(blue.a, 255);
+    EXPECT_NE(blue, placeholder::colourOf("btn_red")) << "names give their own colours";
+    EXPECT_EQ(blue, placeholder::colourOf("btn_blue")) << "the same name, the same colour";
+    EXPECT_EQ(image.at(10, 30), blue) << "the fill, away from the print";
+    EXPECT_LT(luma(image.at(30, 0)), luma(blue)) << "a darker frame on the edge";
+    EXPECT_EQ(image.at(0, 0).a, 0) << "rounded corners";
+    EXPECT_EQ(image.at(62, 20).a, 0) << "nothing between the sprites";
+    // The name in print across the middle row: pixels of another colour than fill and frame.
+    int printed = 0;
+    for (int x = 4; x < 56; ++x)
+        for (int y = 17; y < 23; ++y) printed += image.at(x, y) != blue ? 1 : 0;
+    EXPECT_GT(printed, 20);
+}
+
+TEST(PlaceholderArt, IconsAreDiscsSlicedSpritesShowTheirBordersAndWhiteStaysWhite) {
+    const auto image = placeholder::paintAtlas(atlas(
+        200, 64,
+        {{{"name", "icon_star"}, {"rect", {0, 0, 64, 64}}},
+         {{"name", "frame_bg"}, {"rect", {64, 0, 64, 64}}, {"border", {16, 16, 16, 16}}},
+         {{"name", "white"}, {"rect", {130, 0, 8, 8}}}}));
+    EXPECT_EQ(image.at(4, 4).a, 0) << "outside the disc";
+    EXPECT_EQ(image.at(32, 10), placeholder::colourOf("icon_star"));
+    const Rgba fill = placeholder::colourOf("frame_bg");
+    EXPECT_NE(image.at(64 + 16, 40), fill) << "the left slice line";
+    EXPECT_EQ(image.at(64 + 24, 40), fill) << "the stretched middle carries no print";
+    EXPECT_EQ(image.at(64 + 32, 32), fill);
+    for (int x = 130; x < 138; ++x) EXPECT_EQ(image.at(x, 4), (Rgba{255, 255, 255, 255}));
+}
+
+TEST(PlaceholderArt, DescriptorsThatCannotBePaintedSayWhy) {
+    const struct {
+        const char* what;
+        nlohmann::json descriptor;
+        const char* says;
+    } cases[] = {
+        {"no size", nlohmann::json::object(), "size"},
+        {"a sprite outside", atlas(32, 32, {{{"name", "a"}, {"rect", {20, 20, 20, 20}}}}),
+         "'a' lies outside"},
+        {"a short rect", atlas(32, 32, {{{"name", "a"}, {"rect", {0, 0}}}}), "four numbers"},
+        {"a bad border", atlas(32, 32, {{{"name", "a"}, {"rect", {0, 0, 8, 8}}, {"border", {1}}}}),
+         "border"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        try {
+            placeholder::paintAtlas(c.descriptor);
+            ADD_FAILURE() << "painted";
+        } catch (const std::invalid_argument& e) {
+            EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
+        }
+    }
+}
+
+std::string readFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+TEST(PlaceholderArt, TheShippedPicturesAreTheOnesTheBuildPaints) {
+    const std::filesystem::path shipped =
+        std::filesystem::path(VERMILION_CONTENT_DIR) / "resources" / "atlases";
+    int atlases = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(shipped)) {
+        const std::string file = entry.path().filename().string();
+        const std::string suffix = ".atlas.json";
+        if (file.size() <= suffix.size() || file.substr(file.size() - suffix.size()) != suffix)
+            continue;
+        ++atlases;
+        const std::string picture = file.substr(0, file.size() - suffix.size()) + ".png";
+        SCOPED_TRACE(picture);
+        const std::string built =
+            readFile(std::filesystem::path(VERMILION_ART_BUILD_DIR) / "atlases" / picture);
+        ASSERT_FALSE(built.empty());
+        EXPECT_TRUE(built == readFile(shipped / picture))
+            << "content/resources/atlases is out of date: build the target update_placeholder_art";
+        const auto descriptor = nlohmann::json::parse(readFile(entry.path()));
+        EXPECT_EQ(descriptor.value("texture", ""), "atlases/" + picture.substr(0, picture.size() - 4))
+            << "the descriptor names its picture";
+    }
+    EXPECT_GT(atlases, 0);
+}
+
+}  // namespace

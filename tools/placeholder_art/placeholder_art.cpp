@@ -1,0 +1,217 @@
+#include "placeholder_art.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <stdexcept>
+
+#include "engine/render/texture.h"
+
+namespace placeholder {
+
+namespace {
+
+// The 3 x 5 print: five rows of three bits each, the left pixel the highest bit.
+struct Glyph {
+    char ch;
+    std::array<std::uint8_t, 5> rows;
+};
+
+constexpr Glyph kGlyphs[] = {
+    {'A', {2, 5, 7, 5, 5}}, {'B', {6, 5, 6, 5, 6}}, {'C', {3, 4, 4, 4, 3}}, {'D', {6, 5, 5, 5, 6}},
+    {'E', {7, 4, 6, 4, 7}}, {'F', {7, 4, 6, 4, 4}}, {'G', {3, 4, 5, 5, 3}}, {'H', {5, 5, 7, 5, 5}},
+    {'I', {7, 2, 2, 2, 7}}, {'J', {1, 1, 1, 5, 2}}, {'K', {5, 5, 6, 5, 5}}, {'L', {4, 4, 4, 4, 7}},
+    {'M', {5, 7, 7, 5, 5}}, {'N', {6, 5, 5, 5, 5}}, {'O', {2, 5, 5, 5, 2}}, {'P', {6, 5, 6, 4, 4}},
+    {'Q', {2, 5, 5, 6, 3}}, {'R', {6, 5, 6, 5, 5}}, {'S', {3, 4, 2, 1, 6}}, {'T', {7, 2, 2, 2, 2}},
+    {'U', {5, 5, 5, 5, 7}}, {'V', {5, 5, 5, 5, 2}}, {'W', {5, 5, 7, 7, 5}}, {'X', {5, 5, 2, 5, 5}},
+    {'Y', {5, 5, 2, 2, 2}}, {'Z', {7, 1, 2, 4, 7}}, {'0', {7, 5, 5, 5, 7}}, {'1', {2, 6, 2, 2, 7}},
+    {'2', {6, 1, 2, 4, 7}}, {'3', {6, 1, 2, 1, 6}}, {'4', {5, 5, 7, 1, 1}}, {'5', {7, 4, 6, 1, 6}},
+    {'6', {3, 4, 7, 5, 7}}, {'7', {7, 1, 2, 2, 2}}, {'8', {7, 5, 7, 5, 7}}, {'9', {7, 5, 7, 1, 6}},
+    {'_', {0, 0, 0, 0, 7}}, {'-', {0, 0, 7, 0, 0}}, {'.', {0, 0, 0, 0, 2}}, {' ', {0, 0, 0, 0, 0}},
+};
+constexpr Glyph kUnknown{'?', {6, 1, 2, 0, 2}};
+
+const Glyph& glyphOf(char c) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    for (const Glyph& g : kGlyphs)
+        if (g.ch == c) return g;
+    return kUnknown;
+}
+
+std::uint32_t fnv1a(const std::string& text) {
+    std::uint32_t h = 2166136261u;
+    for (unsigned char c : text) {
+        h ^= c;
+        h *= 16777619u;
+    }
+    return h;
+}
+
+Rgba scaled(Rgba c, int percent) {
+    auto s = [percent](std::uint8_t v) { return static_cast<std::uint8_t>(v * percent / 100); };
+    return {s(c.r), s(c.g), s(c.b), c.a};
+}
+
+Rgba lighter(Rgba c) {
+    auto l = [](std::uint8_t v) { return static_cast<std::uint8_t>(v + (255 - v) / 2); };
+    return {l(c.r), l(c.g), l(c.b), c.a};
+}
+
+// Dark print on a light fill, white on a dark one.
+Rgba printOn(Rgba fill) {
+    const int luma = (fill.r * 299 + fill.g * 587 + fill.b * 114) / 1000;
+    return luma > 140 ? Rgba{24, 24, 32, 255} : Rgba{250, 250, 250, 255};
+}
+
+// Whether the pixel (its centre) lies inside the rounded rectangle of the size and radius.
+bool insideRounded(int px, int py, int w, int h, int radius) {
+    const int cx = std::clamp(px, radius, w - 1 - radius);
+    const int cy = std::clamp(py, radius, h - 1 - radius);
+    const int dx = px - cx, dy = py - cy;
+    return dx * dx + dy * dy <= radius * radius;
+}
+
+}  // namespace
+
+Rgba colourOf(const std::string& name) {
+    const std::uint32_t h = fnv1a(name);
+    // A hue on the wheel, saturation 45-65 %, value 70-85 %: integers only, so the colour is the
+    // same wherever it is computed.
+    const int hue = static_cast<int>(h % 360);
+    const int sat = 45 + static_cast<int>((h >> 9) % 21);
+    const int val = 70 + static_cast<int>((h >> 17) % 16);
+    const int v = val * 255 / 100;
+    const int c = v * sat / 100;
+    const int sector = hue / 60, within = hue % 60;
+    const int x = c * (sector % 2 == 0 ? within : 60 - within) / 60;
+    const int m = v - c;
+    int r = 0, g = 0, b = 0;
+    switch (sector) {
+        case 0: r = c; g = x; break;
+        case 1: r = x; g = c; break;
+        case 2: g = c; b = x; break;
+        case 3: g = x; b = c; break;
+        case 4: r = x; b = c; break;
+        default: r = c; b = x; break;
+    }
+    return {static_cast<std::uint8_t>(r + m), static_cast<std::uint8_t>(g + m),
+            static_cast<std::uint8_t>(b + m), 255};
+}
+
+bool isIcon(const std::string& name) {
+    return name.rfind("icon", 0) == 0 || name.rfind("Icon", 0) == 0;
+}
+
+int printText(Image& image, int x, int y, const std::string& text, Rgba colour, int maxWidth) {
+    int written = 0;
+    for (char c : text) {
+        const int advance = written == 0 ? 3 : 4;
+        if (written + advance > maxWidth) break;
+        const int left = x + written + (written == 0 ? 0 : 1);
+        const Glyph& g = glyphOf(c);
+        for (int row = 0; row < 5; ++row)
+            for (int col = 0; col < 3; ++col)
+                if (g.rows[static_cast<std::size_t>(row)] & (4 >> col)) image.set(left + col, y + row, colour);
+        written += advance;
+    }
+    return written;
+}
+
+void paintSprite(Image& image, const SpriteArt& s) {
+    if (s.width <= 0 || s.height <= 0) return;
+    // A plain white sprite is what tinted fills and masks are drawn with: it stays white.
+    if (s.name == "white") {
+        for (int py = 0; py < s.height; ++py)
+            for (int px = 0; px < s.width; ++px) image.set(s.x + px, s.y + py, {255, 255, 255, 255});
+        return;
+    }
+    const Rgba fill = colourOf(s.name);
+    const Rgba frame = scaled(fill, 55);
+    const bool disc = isIcon(s.name);
+    const int radius = disc ? std::min(s.width, s.height) / 2
+                            : std::clamp(std::min(s.width, s.height) / 6, 0, 12);
+    // A disc is centred in its rectangle; a rounded rectangle fills it.
+    const int w = disc ? std::min(s.width, s.height) : s.width;
+    const int h = disc ? w : s.height;
+    const int ox = s.x + (s.width - w) / 2, oy = s.y + (s.height - h) / 2;
+    const int frameWidth = std::min(s.width, s.height) >= 12 ? 2 : 1;
+    for (int py = 0; py < h; ++py) {
+        for (int px = 0; px < w; ++px) {
+            if (!insideRounded(px, py, w, h, radius)) continue;
+            const bool edge =
+                !insideRounded(px - frameWidth, py, w, h, radius) ||
+                !insideRounded(px + frameWidth, py, w, h, radius) ||
+                !insideRounded(px, py - frameWidth, w, h, radius) ||
+                !insideRounded(px, py + frameWidth, w, h, radius) || px < frameWidth ||
+                py < frameWidth || px >= w - frameWidth || py >= h - frameWidth;
+            image.set(ox + px, oy + py, edge ? frame : fill);
+        }
+    }
+    // The slice lines: where the corners end and the stretched middle begins.
+    const Rgba line = lighter(fill);
+    const int left = s.border[0], right = s.border[1], top = s.border[2], bottom = s.border[3];
+    for (int py = frameWidth; py < s.height - frameWidth; ++py) {
+        if (left > 0 && left < s.width) image.set(s.x + left, s.y + py, line);
+        if (right > 0 && right < s.width) image.set(s.x + s.width - 1 - right, s.y + py, line);
+    }
+    for (int px = frameWidth; px < s.width - frameWidth; ++px) {
+        if (top > 0 && top < s.height) image.set(s.x + px, s.y + top, line);
+        if (bottom > 0 && bottom < s.height) image.set(s.x + px, s.y + s.height - 1 - bottom, line);
+    }
+    // The name, centred, where a line of print fits inside the frame. A sliced sprite has
+    // none: its middle is stretched to the widget's size, which would smear the print over the
+    // widget's own labels.
+    const bool sliced = left > 0 || right > 0 || top > 0 || bottom > 0;
+    const int room = s.width - 2 * (frameWidth + 2);
+    if (!sliced && room >= 3 && s.height >= 5 + 2 * (frameWidth + 1)) {
+        Image probe(1, 1);
+        const int textWidth = printText(probe, 0, 0, s.name, fill, room);
+        printText(image, s.x + (s.width - textWidth) / 2, s.y + (s.height - 5) / 2, s.name,
+                  printOn(fill), room);
+    }
+}
+
+Image paintAtlas(const nlohmann::json& d) {
+    if (!d.is_object()) throw std::invalid_argument("the descriptor is not an object");
+    const int width = d.value("width", 0), height = d.value("height", 0);
+    if (width <= 0 || height <= 0 || width > 8192 || height > 8192)
+        throw std::invalid_argument("the descriptor's size is not 1 to 8192 pixels a side");
+    Image image(width, height);
+    for (const nlohmann::json& entry : d.value("sprites", nlohmann::json::array())) {
+        SpriteArt s;
+        s.name = entry.value("name", "");
+        const auto rect = entry.value("rect", std::vector<int>{});
+        if (s.name.empty() || rect.size() != 4)
+            throw std::invalid_argument("a sprite without a name or a rect of four numbers");
+        s.x = rect[0];
+        s.y = rect[1];
+        s.width = rect[2];
+        s.height = rect[3];
+        if (s.x < 0 || s.y < 0 || s.width < 0 || s.height < 0 || s.x + s.width > width ||
+            s.y + s.height > height)
+            throw std::invalid_argument("sprite '" + s.name + "' lies outside the picture");
+        const auto border = entry.value("border", std::vector<int>{0, 0, 0, 0});
+        if (border.size() != 4) throw std::invalid_argument("sprite '" + s.name + "': border");
+        std::copy(border.begin(), border.end(), s.border);
+        paintSprite(image, s);
+    }
+    return image;
+}
+
+std::vector<std::uint8_t> encodePng(const Image& image) {
+    engine::Texture2D texture(image.width, image.height);
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            const Rgba p = image.at(x, y);
+            // Texture rows run from the bottom.
+            texture.setPixel(x, image.height - 1 - y,
+                             engine::Color(p.r / 255.0f, p.g / 255.0f, p.b / 255.0f, p.a / 255.0f));
+        }
+    }
+    texture.apply();
+    return texture.encodeToPNG();
+}
+
+}  // namespace placeholder

@@ -71,13 +71,16 @@ done
 
 # The client's own defaults for what its flags leave out; --real-time is always on, so it is
 # dropped from them rather than given twice.
-has_data= has_level= has_limit=
+has_data='' has_level='' has_limit=''
 n=$#
 for flag in "$@"; do
     case $flag in
         --real-time) ;;
         *)
             case $flag in
+                --script|--script=*)
+                    echo "sandbox: give the script as the argument before --, not as --script" >&2
+                    exit 2 ;;
                 --data|--data=*) has_data=1 ;;
                 --log-level|--log-level=*) has_level=1 ;;
                 --frames|--frames=*|--seconds|--seconds=*) has_limit=1 ;;
@@ -89,6 +92,7 @@ shift "$n"
 
 . "$root/scripts/demo_server.sh"
 demo_begin sandbox
+# The account names are single words (checked above), so the lists split on spaces.
 server_args=
 for name in $accounts; do server_args="$server_args --account $name"; done
 if [ -n "$state" ]; then

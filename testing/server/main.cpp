@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -98,7 +99,11 @@ int main(int argc, char** argv) {
         return 2;
     }
     bool loaded = false;
-    if (!statePath.empty() && std::ifstream(statePath).good()) {
+    // Whatever is at the path is loaded, a file the server cannot open included, so that it is
+    // refused rather than replaced by fresh accounts on the first save.
+    std::error_code statusError;
+    if (!statePath.empty() && std::filesystem::status(statePath, statusError).type() !=
+                                  std::filesystem::file_type::not_found) {
         std::string error;
         if (!world->loadState(statePath, error)) {
             std::fprintf(stderr, "test server: %s; the file is left as it is\n", error.c_str());

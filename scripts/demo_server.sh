@@ -1,0 +1,90 @@
+# Sourced by scripts/demo_login.sh and scripts/sandbox.sh: the test server of the demo on a
+# loopback port it picks itself, with a served server list that names it and a login notice
+# board, and the client run against it. POSIX sh; the caller sets `root` (the checkout) and
+# `build` (the build folder) before it calls these.
+
+demo_work=
+demo_server_pid=
+
+# Makes the run's scratch folder (prefix: $1) and stops the server and removes the folder on
+# exit, an interrupt included.
+demo_begin() {
+    demo_work=$(mktemp -d "${TMPDIR:-/tmp}/vermilion-$1.XXXXXX")
+    trap demo_cleanup EXIT
+    trap 'exit 130' INT TERM
+}
+
+demo_cleanup() {
+    if [ -n "$demo_server_pid" ]; then kill "$demo_server_pid" 2>/dev/null || true; fi
+    if [ -n "$demo_work" ]; then rm -rf "$demo_work"; fi
+}
+
+# Writes the server list (the server's own address replaces "@ADDRESS@") and the notice board.
+demo_write_lists() {
+    cat > "$demo_work/serverlist.xml" <<XML
+<?xml version="1.0" encoding="utf-8"?>
+<servers>
+  <serverlist open="1" random_count="1" version="demo" comment="the demo's test server">
+    <server gateway_id="3001" addr="@ADDRESS@" label="Demo" status="1" tag="2"/>
+  </serverlist>
+</servers>
+XML
+    cat > "$demo_work/login_notice.xml" <<XML
+<?xml version="1.0" encoding="utf-8"?>
+<RootNotice>
+  <lawState><lawid>1</lawid></lawState>
+  <loginnotice>
+    <notice><title>Welcome</title><content>The demo court opens its gates.</content><image></image><url></url></notice>
+  </loginnotice>
+</RootNotice>
+XML
+}
+
+# Starts the test server in the background with the lists, the package's battle-skill file and
+# the arguments given (--world, --seconds, accounts, --state ...), its output in server.log, and
+# waits (30 s at most) until it serves the list; sets demo_list_url and demo_notices_url. A
+# server that ends before (a world it does not know, a state file it refuses) ends the caller
+# with the server's status and output.
+demo_start_server() {
+    demo_write_lists
+    "$build/testing/vermilion-test-server" --port 0 \
+        --serverlist "$demo_work/serverlist.xml" --notices "$demo_work/login_notice.xml" \
+        --fight-config "$root/content/package/extraconfig/fight_config.qmr" "$@" \
+        > "$demo_work/server.log" 2>&1 &
+    demo_server_pid=$!
+    demo_waited=0
+    until grep -q "^server list at" "$demo_work/server.log"; do
+        if ! kill -0 "$demo_server_pid" 2>/dev/null; then
+            demo_status=0
+            wait "$demo_server_pid" || demo_status=$?
+            demo_server_pid=
+            echo "the test server ended with status $demo_status before it served the list:" >&2
+            cat "$demo_work/server.log" >&2
+            exit $((demo_status == 0 ? 1 : demo_status))
+        fi
+        demo_waited=$((demo_waited + 1))
+        if [ $demo_waited -gt 600 ]; then
+            echo "the test server did not start:" >&2
+            cat "$demo_work/server.log" >&2
+            exit 1
+        fi
+        sleep 0.05
+    done
+    demo_list_url=$(sed -n 's/^server list at //p' "$demo_work/server.log")
+    demo_notices_url=$(sed -n 's/^notices at //p' "$demo_work/server.log")
+}
+
+# Runs the client against the server on the wall clock with the arguments given (--data,
+# --script, --log-level ... are the caller's).
+demo_run_client() {
+    "$build/src/main/vermilion" --content "$root/content" --server-list "$demo_list_url" \
+        --notices "$demo_notices_url" --real-time "$@"
+}
+
+# Prints what the server read. It prints (and saves a --state file) at the latest half a
+# second after a request: it is given that long first.
+demo_server_report() {
+    sleep 0.6
+    echo "--- what the test server read ---"
+    grep -v "^test server listening\|^server list at\|^notices at" "$demo_work/server.log" || true
+}

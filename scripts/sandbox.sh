@@ -1,0 +1,124 @@
+#!/bin/sh
+# The sandbox: the demo's test server with every feature world (or the ones --world names) and
+# the client against it, driven by a script of your own, or by none for a run whose last frame
+# --screenshot draws.
+#
+# Usage: scripts/sandbox.sh [--build DIR] [--state FILE] [--account NAME]... [--world NAMES]
+#                           [--home] [SCRIPT] [-- CLIENT FLAGS...]
+#   --build DIR     the build folder (default: build/dev of the checkout)
+#   --state FILE    the server loads the accounts from FILE when it exists and saves them to it
+#                   as they change, so the sandbox is kept between runs
+#   --account NAME  one more account on the server, its role named NAME; the client logs in as
+#                   the first one named (an "account NAME" line before the script's own).
+#                   Repeatable; without it the client logs in as the demo account 10001
+#   --world NAMES   the feature worlds: all (the default) or names separated by commas
+#   --home          the login road (content/scripts/demo_login.txt) runs first, so the script
+#                   starts on the home screen
+#   SCRIPT          the input script; without one the client runs for --seconds (30 unless the
+#                   client flags give --seconds or --frames)
+#   CLIENT FLAGS    passed on to the client (--screenshot PNG, --data DIR, --log-level LEVEL,
+#                   --seconds S ...); the client runs on the wall clock (--real-time), its data
+#                   folder is a fresh temporary one unless --data is given, its log level
+#                   "warning" unless --log-level is
+# The client's status is the sandbox's; what the server read is printed after the run.
+set -eu
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=$root/build/dev
+state=
+accounts=
+world=all
+home=
+script=
+usage() {
+    sed -n '5,22s/^# \{0,1\}//p' "$0" >&2
+    exit 2
+}
+while [ $# -gt 0 ]; do
+    case $1 in
+        --build|--state|--account|--world)
+            if [ $# -lt 2 ]; then echo "sandbox: $1 needs a value" >&2; usage; fi
+            case $1 in
+                --build) build=$2 ;;
+                --state) state=$2 ;;
+                --world) world=$2 ;;
+                --account)
+                    # One word, as the script's account line and the server's option take it.
+                    case $2 in
+                        ''|*[!A-Za-z0-9_.-]*)
+                            echo "sandbox: '$2' is no account name (letters, digits, _ . -)" >&2
+                            exit 2 ;;
+                    esac
+                    accounts="$accounts $2" ;;
+            esac
+            shift 2 ;;
+        --home) home=1; shift ;;
+        --help|-h) usage ;;
+        --) shift; break ;;
+        -*) echo "sandbox: unknown option '$1' (client flags go after --)" >&2; usage ;;
+        *)
+            if [ -n "$script" ]; then echo "sandbox: one script only ('$script', '$1')" >&2; usage; fi
+            if [ ! -f "$1" ]; then echo "sandbox: no script at '$1'" >&2; exit 2; fi
+            script=$1
+            shift ;;
+    esac
+done
+for tool in testing/vermilion-test-server src/main/vermilion; do
+    if [ ! -x "$build/$tool" ]; then
+        echo "sandbox: no $build/$tool: build the targets vermilion and vermilion-test-server" >&2
+        exit 2
+    fi
+done
+
+# The client's own defaults for what its flags leave out; --real-time is always on, so it is
+# dropped from them rather than given twice.
+has_data='' has_level='' has_limit=''
+n=$#
+for flag in "$@"; do
+    case $flag in
+        --real-time) ;;
+        *)
+            case $flag in
+                --script|--script=*)
+                    echo "sandbox: give the script as the argument before --, not as --script" >&2
+                    exit 2 ;;
+                --data|--data=*) has_data=1 ;;
+                --log-level|--log-level=*) has_level=1 ;;
+                --frames|--frames=*|--seconds|--seconds=*) has_limit=1 ;;
+            esac
+            set -- "$@" "$flag" ;;
+    esac
+done
+shift "$n"
+
+. "$root/scripts/demo_server.sh"
+demo_begin sandbox
+# The account names are single words (checked above), so the lists split on spaces.
+server_args=
+for name in $accounts; do server_args="$server_args --account $name"; done
+if [ -n "$state" ]; then
+    demo_start_server --world "$world" --state "$state" $server_args
+else
+    demo_start_server --world "$world" $server_args
+fi
+
+# The road: the account line, the login road, then the script (or a wait as long as the run).
+road=$demo_work/road.txt
+: > "$road"
+for name in $accounts; do echo "account $name" >> "$road"; break; done
+if [ -n "$home" ]; then cat "$root/content/scripts/demo_login.txt" >> "$road"; fi
+if [ -n "$script" ]; then
+    before=$(wc -l < "$road")
+    if [ "$before" -gt 0 ]; then
+        echo "sandbox: line N of $script is line N+$before of the road the client runs"
+    fi
+    cat "$script" >> "$road"
+else
+    echo "wait 1000000s" >> "$road"
+    if [ -z "$has_limit" ]; then set -- "$@" --seconds 30; fi
+fi
+if [ -z "$has_data" ]; then set -- "$@" --data "$demo_work/data"; fi
+if [ -z "$has_level" ]; then set -- "$@" --log-level warning; fi
+status=0
+demo_run_client --script "$road" "$@" || status=$?
+demo_server_report
+exit $status

@@ -266,7 +266,10 @@ PlayerState playerFromJson(const nlohmann::json& j) {
     for (const auto& t : j.at("team"))
         s.team.push_back(
             TeamSeat{t.at("team_pos").get<std::int32_t>(), t.at("pack_pos").get<std::int32_t>()});
-    for (const auto& [battle, stars] : j.value("passed_battles", nlohmann::json::object()).items())
+    // Held in a local: items() only refers to the document it walks, and a temporary from
+    // value() would be gone before the loop reads it.
+    const nlohmann::json passes = j.value("passed_battles", nlohmann::json::object());
+    for (const auto& [battle, stars] : passes.items())
         s.passedBattles[std::stoi(battle)] = stars.get<std::int32_t>();
     for (const auto& m : j.value("mail", nlohmann::json::array()))
         s.mail.push_back(Mail{m.at("id").get<std::int32_t>(), m.value("from", ""),

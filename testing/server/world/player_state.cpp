@@ -220,6 +220,7 @@ nlohmann::json toJson(const PlayerState& s) {
     j["values"] = nlohmann::json::object();
     for (const auto& [type, v] : s.values) j["values"][valueKey(type)] = v;
     j["bag_limit"] = s.bagLimit;
+    j["bag_purchases"] = s.bagPurchases;
     j["bag"] = nlohmann::json::array();
     for (const BagItem& i : s.bag)
         j["bag"].push_back({{"pos", i.pos}, {"type", i.type}, {"item", i.itemId}, {"count", i.count}});
@@ -253,6 +254,8 @@ PlayerState playerFromJson(const nlohmann::json& j) {
     s.energyMax = j.value("energy_max", 120);
     for (const auto& [key, v] : j.at("values").items()) s.values[valueType(key)] = v.get<std::int64_t>();
     s.bagLimit = j.at("bag_limit").get<std::int32_t>();
+    // Files written before the bag could be bought have no count: none bought.
+    s.bagPurchases = j.value("bag_purchases", 0);
     for (const auto& i : j.at("bag"))
         s.bag.push_back(BagItem{i.at("pos").get<std::int32_t>(), i.at("type").get<std::int32_t>(),
                                 i.at("item").get<std::int32_t>(), i.at("count").get<std::int32_t>()});

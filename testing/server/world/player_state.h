@@ -56,6 +56,8 @@ struct PlayerState {
     // silver, gold, energy, vip exp and whatever a feature adds.
     std::map<std::int32_t, std::int64_t> values;
     std::int32_t bagLimit = 100;
+    // How many bag expansions the account bought: the next one's price grows with it.
+    std::int32_t bagPurchases = 0;
     std::vector<BagItem> bag;
     std::vector<OwnedHero> heroes;
     std::vector<TeamSeat> team;

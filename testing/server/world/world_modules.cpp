@@ -3,6 +3,8 @@
 #include <sstream>
 
 #include "testing/server/campaign_world.h"
+#include "testing/server/world/bag_world.h"
+#include "testing/server/world/chat_world.h"
 
 namespace testserver {
 
@@ -10,6 +12,8 @@ const std::vector<WorldEntry>& worldEntries() {
     static const std::vector<WorldEntry> entries = {
         {"campaign",
          [](GameWorld& world) { return std::make_unique<CampaignWorld>(world); }},
+        {"bag", [](GameWorld& world) { return std::make_unique<BagWorld>(world); }},
+        {"chat", [](GameWorld& world) { return std::make_unique<ChatWorld>(world); }},
     };
     return entries;
 }

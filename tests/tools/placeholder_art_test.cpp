@@ -50,7 +50,9 @@ TEST(PlaceholderArt, IconsAreDiscsSlicedSpritesShowTheirBordersAndWhiteStaysWhit
     EXPECT_EQ(image.at(4, 4).a, 0) << "outside the disc";
     EXPECT_EQ(image.at(32, 10), placeholder::colourOf("icon_star"));
     const Rgba fill = placeholder::colourOf("frame_bg");
-    EXPECT_NE(image.at(64 + 16, 40), fill) << "the left slice line";
+    EXPECT_NE(image.at(64 + 16, 3), fill) << "the left border's tick at the top edge";
+    EXPECT_NE(image.at(64 + 16, 60), fill) << "and at the bottom edge";
+    EXPECT_EQ(image.at(64 + 16, 40), fill) << "no line across the middle";
     EXPECT_EQ(image.at(64 + 24, 40), fill) << "the stretched middle carries no print";
     EXPECT_EQ(image.at(64 + 32, 32), fill);
     for (int x = 130; x < 138; ++x) EXPECT_EQ(image.at(x, 4), (Rgba{255, 255, 255, 255}));

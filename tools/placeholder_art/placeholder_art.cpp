@@ -149,16 +149,22 @@ void paintSprite(Image& image, const SpriteArt& s) {
             image.set(ox + px, oy + py, edge ? frame : fill);
         }
     }
-    // The slice lines: where the corners end and the stretched middle begins.
+    // The slice borders: short ticks in from each edge where the corners end, so that they show
+    // without striping a middle that is stretched across a whole popup.
     const Rgba line = lighter(fill);
     const int left = s.border[0], right = s.border[1], top = s.border[2], bottom = s.border[3];
-    for (int py = frameWidth; py < s.height - frameWidth; ++py) {
-        if (left > 0 && left < s.width) image.set(s.x + left, s.y + py, line);
-        if (right > 0 && right < s.width) image.set(s.x + s.width - 1 - right, s.y + py, line);
-    }
-    for (int px = frameWidth; px < s.width - frameWidth; ++px) {
-        if (top > 0 && top < s.height) image.set(s.x + px, s.y + top, line);
-        if (bottom > 0 && bottom < s.height) image.set(s.x + px, s.y + s.height - 1 - bottom, line);
+    const int tick = std::max(2, std::min(s.width, s.height) / 8);
+    for (int i = frameWidth; i < frameWidth + tick; ++i) {
+        for (int column : {left, s.width - 1 - right}) {
+            if (column <= 0 || column >= s.width - 1) continue;
+            image.set(s.x + column, s.y + i, line);
+            image.set(s.x + column, s.y + s.height - 1 - i, line);
+        }
+        for (int row : {top, s.height - 1 - bottom}) {
+            if (row <= 0 || row >= s.height - 1) continue;
+            image.set(s.x + i, s.y + row, line);
+            image.set(s.x + s.width - 1 - i, s.y + row, line);
+        }
     }
     // The name, centred, where a line of print fits inside the frame. A sliced sprite has
     // none: its middle is stretched to the widget's size, which would smear the print over the

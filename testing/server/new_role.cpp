@@ -26,6 +26,10 @@ bool trimmed(const std::string& name) {
 
 }  // namespace
 
+bool roleNameAcceptable(const std::string& name) {
+    return trimmed(name) && utf16Units(name) <= 6;
+}
+
 void answerRoleCreation(TestServer& server, const NewRoleScript& script) {
     module_core::PBMsgCreateRoleNameRes names;
     for (const std::string& name : script.proposals) names.add_name(name);
@@ -40,8 +44,8 @@ void answerRoleCreation(TestServer& server, const NewRoleScript& script) {
     // is refused as an invalid name, and the client may try again.
     server.answer(module_core::ID_CREATE_ROLE_REQ, [login = script.login](const ClientFrame& f) {
         auto req = f.as<module_core::PBMsgCreateRoleReq>();
-        if (!req || (req->leader() != 0 && req->leader() != 1) || !trimmed(req->rolename()) ||
-            utf16Units(req->rolename()) > 6) {
+        if (!req || (req->leader() != 0 && req->leader() != 1) ||
+            !roleNameAcceptable(req->rolename())) {
             module_core::PBMsgCommonErrorCode refusal;
             refusal.set_err_code(kInvalidName);
             return std::vector<std::string>{

@@ -25,6 +25,9 @@ struct NewRoleScript {
 // The error code of a refused role name.
 constexpr int kInvalidName = -2001;
 
+// Whether the server takes the name for a role: trimmed, 1 to 6 UTF-16 units.
+bool roleNameAcceptable(const std::string& name);
+
 // Standing answers, set once: each name-list request with the proposals; answer each create-role request that names a lead
 // and a trimmed name of 1 to 6 UTF-16 units with the role base under that name and the world
 // information, and any other with the error notice kInvalidName.

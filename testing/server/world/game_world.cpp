@@ -12,6 +12,7 @@
 #include "protocol/module_battle.pb.h"
 #include "protocol/module_core.pb.h"
 #include "protocol/module_define.pb.h"
+#include "testing/server/new_role.h"
 
 namespace testserver {
 
@@ -21,22 +22,6 @@ namespace mp = module_props;
 namespace {
 
 constexpr int kStateVersion = 1;
-
-std::size_t utf16Units(const std::string& text) {
-    std::size_t units = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(text[i]);
-        if ((byte & 0xC0) == 0x80) continue;  // continuation byte
-        units += byte >= 0xF0 ? 2 : 1;
-    }
-    return units;
-}
-
-bool trimmed(const std::string& name) {
-    const char* space = " \t\r\n\v\f";
-    return !name.empty() && name.find_first_of(space) != 0 &&
-           name.find_last_of(space) != name.size() - 1;
-}
 
 }  // namespace
 
@@ -199,8 +184,7 @@ std::vector<std::string> GameWorld::onCreateRole(const ClientFrame& frame) {
         return refuse(frame, err_code::E_USER_ACCOUNT_CANNT_CREATE_ROLE, "the account has a role");
     }
     // The name the server takes: trimmed, 1 to 6 UTF-16 units, a lead it knows.
-    if ((req->leader() != 0 && req->leader() != 1) || !trimmed(req->rolename()) ||
-        utf16Units(req->rolename()) > 6) {
+    if ((req->leader() != 0 && req->leader() != 1) || !roleNameAcceptable(req->rolename())) {
         return refuse(frame, err_code::E_USER_ACCOUNT_CREATE_INVALID_NAME,
                       "name '" + req->rolename() + "' or leader " +
                           std::to_string(req->leader()) + " refused");

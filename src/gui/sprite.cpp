@@ -9,6 +9,9 @@
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/render/material.h"
+#include "engine/render/shader.h"
+#include "engine/render/texture.h"
+#include "gui/layer_services.h"
 
 namespace gui {
 
@@ -51,10 +54,38 @@ void sweepQuarter(Vec2 p, Vec2 a, Vec2 b, Vec2 up, Vec2 ua, Vec2 ub, float frac,
     }
 }
 
+// The one-pixel magenta picture a missing sprite is drawn with, shared by every such sprite.
+std::shared_ptr<engine::Material>& missingMaterialSlot() {
+    static std::shared_ptr<engine::Material> material;
+    return material;
+}
+
+const bool kMissingFiled = gui::services().onReset("gui::UISprite missing-sprite material",
+                                                   [] { missingMaterialSlot().reset(); });
+
+std::shared_ptr<engine::Material> missingMaterial() {
+    std::shared_ptr<engine::Material>& material = missingMaterialSlot();
+    if (!material) {
+        auto texture = std::make_shared<engine::Texture2D>(1, 1, engine::TextureFormat::RGBA32, false);
+        texture->setName("missing sprite");
+        texture->setPixel(0, 0, UISprite::kMissingColor);
+        texture->apply(false, false);
+        material = std::make_shared<engine::Material>(engine::Shader::find("Unlit/Transparent Colored"));
+        material->setName("missing sprite");
+        material->setMainTexture(std::move(texture));
+    }
+    return material;
+}
+
 }  // namespace
 
 void UISprite::setAtlas(std::shared_ptr<UIAtlas> atlas) {
-    if (atlas == m_atlas) return;
+    const bool atlasWasMissing = !m_missingAtlasPath.empty();
+    m_missingAtlasPath.clear();
+    if (atlas == m_atlas) {
+        if (atlasWasMissing) markAsChanged();
+        return;
+    }
     m_atlas = std::move(atlas);
     m_reportedMissing.clear();
     checkSprite();
@@ -67,6 +98,16 @@ void UISprite::setAtlasPath(std::string_view path) {
         return;
     }
     setAtlas(UIAtlas::load(path));
+    if (!m_atlas) {
+        m_missingAtlasPath = std::string(path);
+        markAsChanged();
+    }
+}
+
+bool UISprite::isMissing() const {
+    if (m_spriteName.empty()) return false;
+    if (m_atlas) return m_atlas->getSprite(m_spriteName) == nullptr;
+    return !m_missingAtlasPath.empty();
 }
 
 void UISprite::setSpriteName(std::string name) {
@@ -112,6 +153,7 @@ void UISprite::setFillCenter(bool fill) {
 }
 
 std::shared_ptr<engine::Material> UISprite::material() const {
+    if (isMissing()) return missingMaterial();
     return m_atlas ? m_atlas->spriteMaterial() : nullptr;
 }
 
@@ -179,7 +221,15 @@ Vec4 UISprite::drawingDimensions() const {
 
 void UISprite::onFill(std::vector<Vec3>& verts, std::vector<Vec2>& uvs, std::vector<Color>& cols) {
     const UISpriteData* sp = sprite();
-    if (!sp) return;
+    if (!sp) {
+        // The box keeps its magenta whatever the widget's tint; only its alpha fades it.
+        if (isMissing()) {
+            Color c = kMissingColor;
+            c.a = drawingColor(false).a;
+            fillSimple(drawingDimensions(), {0, 0, 1, 1}, c, verts, uvs, cols);
+        }
+        return;
+    }
     int tw = m_atlas->textureWidth(), th = m_atlas->textureHeight();
     Vec4 outer = uvOf(UIAtlas::convertToTexCoords(
         Rect(static_cast<float>(sp->x), static_cast<float>(sp->y), static_cast<float>(sp->width),

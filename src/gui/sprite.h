@@ -8,6 +8,10 @@
 // radial 90 turns about the bottom-left corner from 12 to 3 o'clock, radial 180 about the
 // middle of the bottom edge from 9 to 3 o'clock, radial 360 about the centre from 12 o'clock
 // round. Each quarter of the sweep is one quad (a triangle repeats its last vertex).
+//
+// A sprite that names a picture its atlas does not have, or whose atlas could not be loaded, is
+// drawn as a magenta box over its whole rectangle (and logged once), so a broken reference shows
+// in the picture instead of leaving a hole.
 #pragma once
 
 #include <memory>
@@ -28,6 +32,11 @@ public:
     // Loads the atlas by path; a missing or malformed one leaves none (diagnostic logged).
     void setAtlasPath(std::string_view path);
     const std::string& spriteName() const { return m_spriteName; }
+    // True when a sprite name is set but no picture can be found for it: the name is not in the
+    // atlas, or the atlas named by path could not be loaded. Such a sprite draws a magenta box.
+    bool isMissing() const;
+    // The colour of the box a missing sprite draws.
+    static constexpr engine::Color kMissingColor{1, 0, 1, 1};
     // An unknown name is kept (it may come with another atlas) and draws nothing; it is
     // reported once.
     void setSpriteName(std::string name);
@@ -71,6 +80,7 @@ public:
 
 private:
     void checkSprite();
+    std::string m_missingAtlasPath;  // a path given whose atlas could not be loaded
     void fillSimple(engine::Vec4 v, engine::Vec4 outer, engine::Color c,
                     std::vector<engine::Vec3>& verts, std::vector<engine::Vec2>& uvs,
                     std::vector<engine::Color>& cols);

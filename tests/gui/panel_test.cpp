@@ -123,7 +123,7 @@ TEST_F(PanelTest, PanelsShareTheQueueNumberingInDepthOrder) {
     EXPECT_EQ(order, (std::vector<UIPanel*>{back, fixed, front, startAt, last}));
 }
 
-TEST_F(PanelTest, WidgetsWithoutMaterialOrGeometryAreNotDrawn) {
+TEST_F(PanelTest, WidgetsWithoutMaterialOrGeometryAreNotDrawnAndAMissingSpriteIsABox) {
     UIPanel* p = panel("Panel", 0);
     make("Plain", p->gameObject())->addComponent<gui::UIWidget>();  // no material
     UISprite* hidden = sprite(p->gameObject(), 1, atlas());
@@ -133,12 +133,14 @@ TEST_F(PanelTest, WidgetsWithoutMaterialOrGeometryAreNotDrawn) {
     tex->setMainTexture(engine::Resources::registerTexture("test/T", 4, 4));
     tex->setDepth(3);
     frame();
-    ASSERT_EQ(p->drawCalls().size(), 1u);
-    EXPECT_EQ(depths(*p->drawCalls()[0]), (std::vector<int>{3}));
-    EXPECT_EQ(p->drawCalls()[0]->mainTexture(), tex->mainTexture());
-    EXPECT_EQ(p->drawCalls()[0]->dynamicMaterial()->mainTexture(), tex->mainTexture());
+    ASSERT_EQ(p->drawCalls().size(), 2u);
+    EXPECT_EQ(depths(*p->drawCalls()[0]), (std::vector<int>{2}));
+    EXPECT_EQ(missing->drawCall(), p->drawCalls()[0].get());
+    EXPECT_EQ(p->drawCalls()[0]->mainTexture()->name(), "missing sprite");
+    EXPECT_EQ(depths(*p->drawCalls()[1]), (std::vector<int>{3}));
+    EXPECT_EQ(p->drawCalls()[1]->mainTexture(), tex->mainTexture());
+    EXPECT_EQ(p->drawCalls()[1]->dynamicMaterial()->mainTexture(), tex->mainTexture());
     EXPECT_EQ(hidden->drawCall(), nullptr);
-    EXPECT_EQ(missing->drawCall(), nullptr);
     EXPECT_EQ(p->widgets().size(), 4u);
 }
 

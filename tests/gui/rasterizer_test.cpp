@@ -106,6 +106,16 @@ TEST_F(RasterizerTest, SpriteIsDrawnWithItsTextureAndColourOverTheBackground) {
     EXPECT_FALSE(gui::UIRasterizer::render(0, 10));
 }
 
+TEST_F(RasterizerTest, ASpriteWithoutItsPictureShowsAsAMagentaBox) {
+    gui::UISprite* s = sprite(panelGo, 40, 40);
+    s->setSpriteName("not_in_the_atlas");
+    auto image = render();
+    ASSERT_TRUE(image);
+    EXPECT_EQ(at(image, 0, 0), gui::UISprite::kMissingColor);
+    EXPECT_EQ(at(image, 6, 0), (Color{0, 0, 1, 1})) << "only the sprite's own rectangle";
+    EXPECT_EQ(log.count("has no sprite 'not_in_the_atlas'"), 1) << log.text();
+}
+
 TEST_F(RasterizerTest, ClippedPanelCutsItsContentToTheRegion) {
     panel->setClipping(gui::Clipping::SoftClip);
     panel->setBaseClipRegion({0, 0, 100, 100});

@@ -213,17 +213,32 @@ TEST_F(SpriteTest, MakePixelPerfectSizesToTheSpriteAndSnapsThePosition) {
     EXPECT_EQ(s->transform().localScale(), Vec3(1, 1, 1));
 }
 
-TEST_F(SpriteTest, UnknownSpriteNameIsReportedOnceAndDrawsNothing) {
+TEST_F(SpriteTest, AnUnknownSpriteNameIsReportedOnceAndDrawsAMagentaBox) {
     auto* s = make("Icon")->addComponent<UISprite>();
     s->setAtlas(atlas());
+    s->setColor(engine::Color(0, 0, 0, 0.5f));  // a tint does not hide the box; alpha fades it
     s->setSpriteName("no_such_sprite");
     s->markAsChanged();
     s->updateGeometry();
-    EXPECT_FALSE(s->isValid());
-    EXPECT_FALSE(s->hasVertices());
+    EXPECT_TRUE(s->isMissing());
+    EXPECT_TRUE(s->hasVertices());
+    ASSERT_TRUE(s->material());
+    EXPECT_EQ(s->material()->name(), "missing sprite");
+    EXPECT_EQ(s->material()->mainTexture()->name(), "missing sprite");
     EXPECT_EQ(log.count("has no sprite 'no_such_sprite'"), 1) << log.text();
+    s->markAsChanged();
+    s->updateGeometry();
+    EXPECT_EQ(log.count("has no sprite 'no_such_sprite'"), 1) << "logged once";
     s->makePixelPerfect();  // nothing to size to: the size stays
     EXPECT_EQ(s->width(), 100);
+
+    // A known name again: the atlas's own picture, the box gone.
+    s->setSpriteName(s->atlas()->spriteList().front().name);
+    EXPECT_FALSE(s->isMissing());
+    EXPECT_EQ(s->material(), s->atlas()->spriteMaterial());
+    // No name at all is an empty sprite, not a broken one.
+    s->setSpriteName("");
+    EXPECT_FALSE(s->isMissing());
 }
 
 TEST_F(SpriteTest, MalformedAtlasDescriptorsGiveNoAtlas) {
@@ -260,14 +275,17 @@ TEST_F(SpriteTest, MalformedAtlasDescriptorsGiveNoAtlas) {
     EXPECT_EQ(UIAtlas::load("atlases/Missing"), nullptr);
     EXPECT_TRUE(log.contains("atlases/Missing"));
 
-    // A sprite given a broken atlas keeps its old state and draws nothing.
+    // A sprite given a broken atlas has none and draws the magenta box for its picture.
     engine::Resources::registerText("test/Broken", "{", engine::ResourceKind::Atlas);
     auto* s = make("S")->addComponent<UISprite>();
     s->setAtlasPath("test/Broken");
-    s->setSpriteName("a");
+    s->setSpriteName("not_in_any_atlas");
     s->updateGeometry();
     EXPECT_EQ(s->atlas(), nullptr);
-    EXPECT_FALSE(s->hasVertices());
+    EXPECT_TRUE(s->isMissing());
+    EXPECT_TRUE(s->hasVertices());
+    s->setAtlas(atlas());  // a good atlas without the name: still missing, now by name
+    EXPECT_TRUE(s->isMissing());
 }
 
 TEST_F(SpriteTest, ShippedAtlasLoadsWithItsRecords) {

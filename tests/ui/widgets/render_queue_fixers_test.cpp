@@ -34,7 +34,7 @@ protected:
         t->setMainTexture(std::make_shared<engine::Texture2D>(8, 8));
         t->setDepth(5);
         sprite(10, "mask");
-        sprite(8, "missing");
+        sprite(8, "");  // no picture named: nothing to draw
         world.step(1.0 / 30);
     }
     gui::UISprite* sprite(int depth, const char* name) {

@@ -2,7 +2,7 @@
 PRESET ?= dev
 JOBS ?= $(shell nproc)
 
-.PHONY: test tsan demo bootstrap configure build bench clean
+.PHONY: test tsan demo gallery bootstrap configure build bench clean
 
 bootstrap:
 	@tools/bootstrap
@@ -28,6 +28,12 @@ demo: build
 	@build/$(PRESET)/src/main/vermilion --content content --screen demo/DemoScreen \
 		--script content/scripts/demo_screen.txt
 	@scripts/demo_login.sh build/$(PRESET)
+
+# A picture of every screen in gallery/index.html, in the release build (the sanitised build
+# takes minutes over what the release one does in seconds).
+gallery: PRESET = release
+gallery: build
+	@scripts/gallery.sh build/release gallery
 
 bench:
 	@$(MAKE) --no-print-directory build PRESET=release

@@ -278,10 +278,16 @@ void drawCall(Target& target, const UIDrawCall& call, const engine::Camera& came
         // that runs the edge downwards (or leftwards when it is level).
         auto owns = [](Vec2 p, Vec2 q) { return q.y < p.y || (q.y == p.y && q.x < p.x); };
         bool own0 = owns(b, c), own1 = owns(c, a), own2 = owns(a, b);
-        int minX = std::max(0, static_cast<int>(std::floor(std::min({a.x, b.x, c.x}))));
-        int maxX = std::min(target.width - 1, static_cast<int>(std::ceil(std::max({a.x, b.x, c.x}))));
-        int minY = std::max(0, static_cast<int>(std::floor(std::min({a.y, b.y, c.y}))));
-        int maxY = std::min(target.height - 1, static_cast<int>(std::ceil(std::max({a.y, b.y, c.y}))));
+        // The bounds are clamped to the target while still floating point: a vertex far off
+        // the screen (or projected from behind the camera) lies beyond what an int holds.
+        if (!std::isfinite(area)) continue;
+        auto pixel = [](float v, int limit) {
+            return static_cast<int>(std::clamp(v, -1.0f, static_cast<float>(limit)));
+        };
+        int minX = std::max(0, pixel(std::floor(std::min({a.x, b.x, c.x})), target.width));
+        int maxX = std::min(target.width - 1, pixel(std::ceil(std::max({a.x, b.x, c.x})), target.width));
+        int minY = std::max(0, pixel(std::floor(std::min({a.y, b.y, c.y})), target.height));
+        int maxY = std::min(target.height - 1, pixel(std::ceil(std::max({a.y, b.y, c.y})), target.height));
         bool hasUv = uvs.size() == verts.size();
         bool hasCol = cols.size() == verts.size();
         bool hasGrey = shading.greys && uv2.size() == verts.size();

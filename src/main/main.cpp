@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/app_state.h"
+#include "gallery.h"
 #include "app/login/login_panel.h"
 #include "app/main_component.h"
 #include "app/player_data.h"
@@ -147,6 +148,8 @@ struct ShellOptions {
     std::string script;
     std::string dump;
     std::string screenshot;
+    std::string gallery;
+    std::string galleryOnly;
     std::string logLevel = "info";
     int frames = 0;
     double seconds = 0;
@@ -405,6 +408,10 @@ int runShell(const ShellOptions& o) {
             app::ServerListLoader::askRoleInfo = true;
         }
         game = client::startClient();
+        if (!o.gallery.empty()) {
+            return client::runGallery(world, content / "resources", o.gallery,
+                                      world.time().targetFrameInterval(), o.galleryOnly);
+        }
     } else {
         ui::installFrameworkNetServices();
         printWhatIsShown();
@@ -556,6 +563,11 @@ int main(int argc, char** argv) {
                    "Object path (e.g. UIRoot/Camera) whose UI tree is printed at the end");
     app.add_option("--screenshot", options.screenshot,
                    "PNG file the last frame is drawn into at the end (the software rasteriser)");
+    app.add_option("--gallery", options.gallery,
+                   "Folder to write a picture of every shipped screen into, with index.html "
+                   "(instead of a run)");
+    app.add_option("--gallery-only", options.galleryOnly,
+                   "With --gallery: only the templates whose path holds this text");
     app.add_option("--log-level", options.logLevel,
                    "Least level of the log lines on standard error")
         ->check(CLI::IsMember({"debug", "info", "warning", "error"}));

@@ -116,6 +116,17 @@ TEST_F(RasterizerTest, ASpriteWithoutItsPictureShowsAsAMagentaBox) {
     EXPECT_EQ(log.count("has no sprite 'not_in_the_atlas'"), 1) << log.text();
 }
 
+TEST_F(RasterizerTest, AWidgetFarOffTheScreenIsSkippedWithoutOverflow) {
+    // Its corners project to screen coordinates far beyond what an int holds.
+    gui::UISprite* far = sprite(panelGo, 20, 20, {-4e12f, 3e12f, 0});
+    far->setDimensions(1 << 20, 1 << 20);
+    sprite(panelGo, 20, 20);
+    auto image = render();
+    ASSERT_TRUE(image);
+    EXPECT_NEAR(at(image, 0, 0).r, 1.0f, 0.02f) << "the sprite on the screen is still drawn";
+    EXPECT_EQ(at(image, 20, 30), (Color{0, 0, 1, 1}));
+}
+
 TEST_F(RasterizerTest, ClippedPanelCutsItsContentToTheRegion) {
     panel->setClipping(gui::Clipping::SoftClip);
     panel->setBaseClipRegion({0, 0, 100, 100});

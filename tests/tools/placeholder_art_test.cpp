@@ -30,14 +30,14 @@ TEST(PlaceholderArt, ASpriteIsAFilledFramedRoundedRectangleInItsOwnColour) {
     EXPECT_EQ(blue.a, 255);
     EXPECT_NE(blue, placeholder::colourOf("btn_red")) << "names give their own colours";
     EXPECT_EQ(blue, placeholder::colourOf("btn_blue")) << "the same name, the same colour";
-    EXPECT_EQ(image.at(10, 30), blue) << "the fill, away from the print";
+    EXPECT_EQ(image.at(30, 30), blue) << "the fill, away from the print";
     EXPECT_LT(luma(image.at(30, 0)), luma(blue)) << "a darker frame on the edge";
     EXPECT_EQ(image.at(0, 0).a, 0) << "rounded corners";
     EXPECT_EQ(image.at(62, 20).a, 0) << "nothing between the sprites";
-    // The name in print across the middle row: pixels of another colour than fill and frame.
+    // The name in print in the top-left corner: pixels of another colour than fill and frame.
     int printed = 0;
     for (int x = 4; x < 56; ++x)
-        for (int y = 17; y < 23; ++y) printed += image.at(x, y) != blue ? 1 : 0;
+        for (int y = 4; y < 9; ++y) printed += image.at(x, y) != blue ? 1 : 0;
     EXPECT_GT(printed, 20);
 }
 

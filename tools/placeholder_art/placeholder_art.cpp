@@ -166,16 +166,17 @@ void paintSprite(Image& image, const SpriteArt& s) {
             image.set(s.x + s.width - 1 - i, s.y + row, line);
         }
     }
-    // The name, centred, where a line of print fits inside the frame. A sliced sprite has
-    // none: its middle is stretched to the widget's size, which would smear the print over the
-    // widget's own labels.
+    // The name in the top-left corner inside the frame, where a line of print fits: out of the
+    // way of the widget's own label, which is mostly centred. A sliced sprite has none: its
+    // corners are kept, but its middle is stretched to the widget's size.
     const bool sliced = left > 0 || right > 0 || top > 0 || bottom > 0;
-    const int room = s.width - 2 * (frameWidth + 2);
-    if (!sliced && room >= 3 && s.height >= 5 + 2 * (frameWidth + 1)) {
-        Image probe(1, 1);
-        const int textWidth = printText(probe, 0, 0, s.name, fill, room);
-        printText(image, s.x + (s.width - textWidth) / 2, s.y + (s.height - 5) / 2, s.name,
-                  printOn(fill), room);
+    const int inset = frameWidth + 2;
+    // A disc's corner lies outside it: its print goes on the middle row instead.
+    const int room = disc ? w - 2 * (w / 6 + inset) : s.width - 2 * inset;
+    if (!sliced && room >= 3 && s.height >= 5 + 2 * inset) {
+        const int x = disc ? ox + w / 6 + inset : s.x + inset;
+        const int y = disc ? oy + (h - 5) / 2 : s.y + inset;
+        printText(image, x, y, s.name, printOn(fill), room);
     }
 }
 

@@ -1,8 +1,8 @@
 // Placeholder art: pictures made from what the content says of them, so that every screen draws
 // something a person can read before the real art exists. Each sprite of an atlas becomes a
 // filled rounded rectangle in a colour derived from its name with a darker frame, short ticks
-// where its slice borders are, an icon a disc, and the name in small print where it fits (not
-// on a sliced sprite, whose middle stretches). "white" stays white: it is what tinted fills and
+// where its slice borders are, an icon a disc, and the name in small print in its top-left
+// corner where it fits (not on a sliced sprite, whose middle stretches). "white" stays white: it is what tinted fills and
 // masks draw with. The output depends on nothing but the descriptor, so the pictures are the
 // same on every machine.
 #pragma once

@@ -1,0 +1,29 @@
+#!/bin/sh
+# The gallery of the screens: the screens the roads reach after the login (the sandbox with
+# content/scripts/gallery_roads.txt from the home screen, each taken by its screenshot lines),
+# then every shipped screen template opened in turn by the client's --gallery, and the index
+# page of them all.
+# Usage: scripts/gallery.sh [BUILD_DIR] [FOLDER]   (default: build/release, gallery/)
+set -eu
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-$root/build/release}
+folder=${2:-gallery}
+mkdir -p "$folder/roads"
+folder=$(cd "$folder" && pwd)
+rm -f "$folder"/*.png "$folder"/roads/*.png
+roads=$(mktemp "${TMPDIR:-/tmp}/vermilion-gallery-roads.XXXXXX")
+data=$(mktemp -d "${TMPDIR:-/tmp}/vermilion-gallery-data.XXXXXX")
+trap 'rm -rf "$roads" "$data"' EXIT
+# The folder goes into the script's screenshot lines; a folder name with "#" would end sed's
+# pattern, so it is refused rather than mangled.
+case $folder in *'#'*) echo "gallery: a folder with '#' in its name is not supported" >&2; exit 2;; esac
+sed "s#@DIR@#$folder#g" "$root/content/scripts/gallery_roads.txt" > "$roads"
+status=0
+"$root/scripts/sandbox.sh" --build "$build" --home "$roads" > "$folder/roads.log" 2>&1 || status=$?
+if [ $status -ne 0 ]; then
+    echo "gallery: the roads ended with status $status (see $folder/roads.log); their pictures so far are kept" >&2
+fi
+"$build/src/main/vermilion" --content "$root/content" --data "$data" --gallery "$folder" \
+    --log-level error > "$folder/screens.log" 2>&1
+echo "gallery: $(ls "$folder"/*.png | wc -l) screens, $(ls "$folder"/roads/*.png 2>/dev/null | wc -l) road pictures: $folder/index.html"
+exit $status

@@ -1,0 +1,40 @@
+// The gallery of every shipped screen: each template under panels/ opened in turn over the
+// started client (screens through the panel manager, template parts alone on a panel of their
+// own), a few frames run so that it sets itself up and its entry animation ends, and its picture
+// written; then an index page of the pictures with their names, and for a screen that failed to
+// open, or logged errors while it opened, those errors instead of (or beside) its picture.
+// Pictures already in the folder's roads/ subfolder (the screens the roads reach after the
+// login, taken by their scripts' screenshot lines) are listed too.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace engine {
+class World;
+}
+
+namespace client {
+
+struct GalleryEntry {
+    std::string name;     // the template's path under panels/, or the road picture's file
+    std::string picture;  // the picture's file, relative to the gallery folder; empty: none
+    std::vector<std::string> errors;
+};
+
+// Runs the gallery in the world of a started client, over the templates whose path holds
+// `only` (every one when it is empty); returns the executable's exit status (0 when every
+// picture could be written, whatever the screens logged).
+int runGallery(engine::World& world, const std::filesystem::path& resources,
+               const std::filesystem::path& folder, double frameInterval,
+               const std::string& only = {});
+
+// The templates of the gallery: every .json under panels/, as template paths, sorted.
+std::vector<std::string> galleryTemplates(const std::filesystem::path& resources);
+
+// The index page of the entries.
+std::string galleryIndex(const std::vector<GalleryEntry>& screens,
+                         const std::vector<GalleryEntry>& roads);
+
+}  // namespace client

@@ -1,0 +1,23 @@
+#!/bin/sh
+# The gallery over a few screens: their pictures and the index that names them; a template that
+# logs errors while it opens has them listed beside its picture; the road pictures found in
+# roads/ are listed first.
+set -eu
+build=$1
+folder=$(mktemp -d "${TMPDIR:-/tmp}/vermilion-gallery-test.XXXXXX")
+trap 'rm -rf "$folder"' EXIT
+mkdir -p "$folder/roads"
+cp "$(dirname "$0")/../../content/resources/atlases/Common.png" "$folder/roads/01_home.png"
+"$build/src/main/vermilion" --content "$(dirname "$0")/../../content" --data "$folder/data" \
+    --gallery "$folder" --gallery-only Pack --log-level error > "$folder/out.txt" 2>&1 || {
+    cat "$folder/out.txt"; echo "gallery test: the gallery failed"; exit 1; }
+fail() { echo "gallery test: $1"; cat "$folder/out.txt"; exit 1; }
+for screen in PackPopup PackDetailPopup; do
+    [ -s "$folder/$screen.png" ] || fail "no picture of $screen"
+    grep -q "<img src=\"$screen.png\"" "$folder/index.html" || fail "the index does not show $screen"
+done
+[ ! -e "$folder/LoginPanel.png" ] || fail "--gallery-only let another screen through"
+grep -q "<h1>Screens after the login</h1>" "$folder/index.html" || fail "no road section"
+grep -q "<img src=\"roads/01_home.png\"" "$folder/index.html" || fail "the road picture is not listed"
+grep -q "gallery: 2 screens, 1 road pictures" "$folder/out.txt" || fail "the summary line is wrong"
+echo "gallery test: passed"

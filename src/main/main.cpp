@@ -450,16 +450,14 @@ public:
             }
         }
         m_window->present(m_pixels, width, height);
-        if (!m_shownOnce) {
-            m_shownOnce = true;
-            fmt::print("window: showing the {} x {} screen\n", width, height);
-        }
+        if (m_shown++ == 0) fmt::print("window: showing the {} x {} screen\n", width, height);
     }
+    int shownCount() const { return m_shown; }
 
 private:
     std::unique_ptr<window::GameWindow> m_window;
     std::vector<uint8_t> m_pixels;
-    bool m_shownOnce = false;
+    int m_shown = 0;
 };
 
 int runShell(const ShellOptions& o) {
@@ -590,6 +588,7 @@ int runShell(const ShellOptions& o) {
         }
     }
     fmt::print("ran {} frames, {:.2f} s\n", world.time().frameCount(), world.time().time());
+    if (shell) fmt::print("window: {} frames shown\n", shell->shownCount());
     if (runner && runner->failed()) {
         fmt::print(stderr, "vermilion: script failed: {}\n", runner->error());
         return 3;

@@ -8,7 +8,8 @@
 #               and a terminate signal closes the window, which quits the game
 #   back        the login screen: Escape is the back key (the quit question on the alert layer),
 #               a click on the alert's OK quits the game and the client ends by itself
-#   no_display  DISPLAY and WAYLAND_DISPLAY unset: one line on standard error, status 5
+#   no_display  DISPLAY and WAYLAND_DISPLAY unset, or a display nobody serves: one line on
+#               standard error, status 5
 # Skipped (status 77) when Xvfb is not installed.
 set -eu
 build=$1
@@ -32,15 +33,29 @@ fail() {
     exit 1
 }
 
+# No display named, then one named that no server serves: each time one line on standard error
+# that says so, and status 5.
 if [ "$mode" = no_display ]; then
-    status=0
-    env -u DISPLAY -u WAYLAND_DISPLAY "$client" --data "$work/data" --window --frames 3 \
-        > "$work/out" 2> "$work/err" || status=$?
-    [ "$status" -eq 5 ] || fail "status $status, not 5"
-    grep -v "^\[.*\] \[info\]" "$work/err" > "$work/said" || true
-    [ "$(wc -l < "$work/said")" -eq 1 ] || fail "not one line on standard error"
-    grep -q "^vermilion: --window: no display" "$work/said" || fail "the line does not say so"
-    echo "no display: $(cat "$work/said")"
+    unserved=900
+    while [ -e "/tmp/.X11-unix/X$unserved" ]; do unserved=$((unserved + 1)); done
+    for display in '' ":$unserved"; do
+        status=0
+        if [ -z "$display" ]; then
+            env -u DISPLAY -u WAYLAND_DISPLAY "$client" --data "$work/data" --window --frames 3 \
+                > "$work/out" 2> "$work/err" || status=$?
+            expected="no display to open a window on"
+        else
+            env -u WAYLAND_DISPLAY DISPLAY="$display" "$client" --data "$work/data" --window \
+                --frames 3 > "$work/out" 2> "$work/err" || status=$?
+            expected="the display '$display' cannot be opened"
+        fi
+        [ "$status" -eq 5 ] || fail "display '$display': status $status, not 5"
+        grep -v "^\[.*\] \[info\]" "$work/err" > "$work/said" || true
+        [ "$(wc -l < "$work/said")" -eq 1 ] || fail "display '$display': not one line on standard error"
+        grep -q "^vermilion: --window: $expected" "$work/said" || fail "the line does not say so"
+        [ ! -s "$work/out" ] || fail "display '$display': the game started"
+        echo "display '$display': $(cat "$work/said")"
+    done
     exit 0
 fi
 

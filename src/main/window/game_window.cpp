@@ -87,9 +87,21 @@ std::unique_ptr<GameWindow> GameWindow::open(const std::string& title, int scree
     // and never waits for the display's refresh (the game keeps its own frame clock).
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+    // A window on the desktop the environment names only: SDL's other drivers (the console's,
+    // the offscreen one) would run without anyone to see it. SDL_VIDEODRIVER in the environment
+    // still chooses.
+    std::string drivers, displays;
+    if (x11 && *x11) {
+        drivers = "x11";
+        displays = std::string("'") + x11 + "'";
+    }
+    if (wayland && *wayland) {
+        drivers += drivers.empty() ? "wayland" : ",wayland";
+        displays += (displays.empty() ? "'" : " or '") + std::string(wayland) + "'";
+    }
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        error = std::string("the display cannot be opened: ") + SDL_GetError();
-        SDL_Quit();
+        error = "the display " + displays + " cannot be opened (" + SDL_GetError() + ")";
         return nullptr;
     }
     auto state = std::make_unique<State>();

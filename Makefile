@@ -2,7 +2,7 @@
 PRESET ?= dev
 JOBS ?= $(shell nproc)
 
-.PHONY: test tsan demo bootstrap configure build bench clean
+.PHONY: test tsan demo play bootstrap configure build bench clean
 
 bootstrap:
 	@tools/bootstrap
@@ -28,6 +28,15 @@ demo: build
 	@build/$(PRESET)/src/main/vermilion --content content --screen demo/DemoScreen \
 		--script content/scripts/demo_screen.txt
 	@scripts/demo_login.sh build/$(PRESET)
+
+# The client in a window against the sandbox's test server, from the login screen, until the
+# window is closed. The release build (only its two executables): the software rasteriser of the
+# sanitized dev build takes seconds a frame.
+PLAY_PRESET ?= release
+play: bootstrap
+	@cmake --preset $(PLAY_PRESET) >/dev/null
+	@cmake --build build/$(PLAY_PRESET) -j $(JOBS) --target vermilion vermilion-test-server
+	@scripts/sandbox.sh --build build/$(PLAY_PRESET) -- --window
 
 bench:
 	@$(MAKE) --no-print-directory build PRESET=release

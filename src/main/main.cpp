@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
 #include <limits>
 #include <memory>
@@ -385,7 +386,15 @@ public:
 
     void feed(engine::World& world) {
         engine::Input& input = engine::Input::of(world);
-        for (const window::Event& e : m_window->poll()) {
+        for (window::Event& e : m_window->poll()) m_backlog.push_back(std::move(e));
+        while (!m_backlog.empty()) {
+            const window::Event& e = m_backlog.front();
+            const bool typing = e.kind == window::Event::Kind::Text ||
+                                e.kind == window::Event::Kind::Backspace ||
+                                e.kind == window::Event::Kind::Submit;
+            // Text goes to the field selected once the touches before it have landed (a click
+            // on a field, then typing), so it waits while the input still has them queued.
+            if (typing && input.pendingCount() > 0) break;
             const engine::Vec2 at{e.x, e.y};
             switch (e.kind) {
                 // A press or a key going down ends the frame's input, so that an up in the same
@@ -426,6 +435,7 @@ public:
                     if (!world.quitRequested()) world.quit();
                     break;
             }
+            m_backlog.pop_front();
         }
     }
 
@@ -456,6 +466,8 @@ public:
 
 private:
     std::unique_ptr<window::GameWindow> m_window;
+    // Events not yet handed on, in order (text waits for the touches before it).
+    std::deque<window::Event> m_backlog;
     std::vector<uint8_t> m_pixels;
     int m_shown = 0;
 };

@@ -2,12 +2,13 @@
 # The client's window (--window) under a virtual X server: the mouse's clicks and the keyboard's
 # keys come through the X server (xdotool's synthetic events), never from inside the client.
 #
-# Usage: tests/main/window_test.sh BUILD_DIR click|back|no_display
+# Usage: tests/main/window_test.sh BUILD_DIR click|back|type|no_display
 #   click       the demo screen in a window resized to a landscape shape (the frame letterboxed
 #               in the middle): a click on its OK button reaches the button ("clicked: ..."),
 #               and a terminate signal closes the window, which quits the game
 #   back        the login screen: Escape is the back key (the quit question on the alert layer),
 #               a click on the alert's OK quits the game and the client ends by itself
+#   type        a rename popup: a click selects its name field, typed keys and Backspace edit it
 #   no_display  DISPLAY and WAYLAND_DISPLAY unset, or a display nobody serves: one line on
 #               standard error, status 5
 # Skipped (status 77) when Xvfb is not installed.
@@ -162,6 +163,27 @@ case $mode in
         [ "$client_status" -eq 0 ] || fail "status $client_status after the quit"
         grep -q "on application quit" "$work/err" || fail "the game did not quit"
         grep -q "^window closed" "$work/out" && fail "the window was closed, not the game quit"
+        ;;
+    type)
+        field="UIRoot/PlayerRenamePopup(Clone)/offset/InputName"
+        "$client" --data "$work/data" --content "$root/content" --screen panels/PlayerRenamePopup \
+            --window --seconds 60 --log-level warning --dump "$field" > "$work/out" 2> "$work/err" &
+        client_pid=$!
+        wait_for "^window: showing the 640 x 960 screen"
+        wid=$(timeout 10 xdotool search --sync --name '^Vermilion$' | head -n 1)
+        [ -n "$wid" ] || fail "no window named Vermilion"
+        # A click selects the name field (its centre at 320, 400); the keys go to it, however
+        # soon after the click they come; then the OK button (200, 610), whose click ends the
+        # test once everything before it has been handed on.
+        click_at 320 400
+        xdotool type --window "$wid" --delay 20 "Lan Yuu"
+        xdotool key --window "$wid" BackSpace
+        click_at 200 610
+        wait_for "^clicked: UIRoot/PlayerRenamePopup(Clone)/offset/ButtonOK"
+        kill -TERM "$client_pid"
+        wait_end
+        [ "$client_status" -eq 0 ] || fail "status $client_status after the close"
+        grep -q 'UIInput value="Lan Yu"' "$work/out" || fail "the field does not hold 'Lan Yu'"
         ;;
     *) fail "unknown mode '$mode'" ;;
 esac

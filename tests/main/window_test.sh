@@ -124,9 +124,9 @@ case $mode in
         xdotool windowsize "$wid" 900 500
         eval "$(xdotool getwindowgeometry --shell "$wid")"
         [ "$WIDTH" -eq 900 ] && [ "$HEIGHT" -eq 500 ] || fail "window not resized: $WIDTH x $HEIGHT"
-        # The bar left of the picture takes no touch; the OK button (its centre at 320, 200)
-        # does.
-        xdotool mousemove --window "$wid" 40 104 click 1
+        # The bar left of the picture takes no touch (where the button would be if the picture
+        # were not centred); the OK button (its centre at 320, 200) does.
+        xdotool mousemove --window "$wid" 167 104 click 1
         click_at 320 200
         wait_for "^clicked: UIRoot/DemoScreen(Clone)/BtnOk"
         [ "$(grep -c "^clicked:" "$work/out")" -eq 1 ] || fail "more than the one click landed"

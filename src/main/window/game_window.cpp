@@ -7,10 +7,13 @@
 #include <cstdlib>
 
 // Under LeakSanitizer (the sanitized builds): the session bus library SDL starts for the
-// screen saver and the input methods keeps a buffer until the process ends.
+// screen saver and the input methods keeps a buffer until the process ends. The two functions
+// are spelled as the sanitizer runtime looks them up.
+// NOLINTNEXTLINE(readability-identifier-naming)
 extern "C" __attribute__((visibility("default"), used)) const char* __lsan_default_suppressions() {
     return "leak:libdbus-1.so\n";
 }
+// NOLINTNEXTLINE(readability-identifier-naming)
 extern "C" __attribute__((visibility("default"), used)) const char* __lsan_default_options() {
     return "print_suppressions=0";
 }

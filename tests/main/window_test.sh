@@ -2,12 +2,13 @@
 # The client's window (--window) under a virtual X server: the mouse's clicks and the keyboard's
 # keys come through the X server (xdotool's synthetic events), never from inside the client.
 #
-# Usage: tests/main/window_test.sh BUILD_DIR click|back|type|no_display
+# Usage: tests/main/window_test.sh BUILD_DIR click|back|type|wheel|no_display
 #   click       the demo screen in a window resized to a landscape shape (the frame letterboxed
 #               in the middle): a click on its OK button reaches the button ("clicked: ..."),
 #               and a terminate signal closes the window, which quits the game
 #   back        the login screen: Escape is the back key (the quit question on the alert layer),
 #               a click on the alert's OK quits the game and the client ends by itself
+#   wheel       the demo screen: the wheel over its list scrolls the rows
 #   type        a rename popup: a click selects its name field, typed keys and Backspace edit it
 #   no_display  DISPLAY and WAYLAND_DISPLAY unset, or a display nobody serves: one line on
 #               standard error, status 5
@@ -89,14 +90,19 @@ wait_end() {
     client_pid=
 }
 # Clicks the game screen's point (x right, y down from the top, in screen pixels) through the
-# letterbox the window shows it in: the same fit as the client's own, computed here.
+# letterbox the window shows it in: the same fit as the client's own, computed here. With a third
+# argument 0 the pointer only moves there.
 click_at() {
     eval "$(xdotool getwindowgeometry --shell "$wid")"
     set -- $(awk -v W="$WIDTH" -v H="$HEIGHT" -v x="$1" -v y="$2" 'BEGIN {
         s = W / 640; if (H / 960 < s) s = H / 960
         w = int(640 * s + 0.5); h = int(960 * s + 0.5)
         printf "%d %d\n", (W - w) / 2 + x * s, (H - h) / 2 + y * s }')
-    xdotool mousemove --window "$wid" "$1" "$2" click 1
+    if [ "${3:-1}" -eq 0 ]; then
+        xdotool mousemove --window "$wid" "$1" "$2"
+    else
+        xdotool mousemove --window "$wid" "$1" "$2" click 1
+    fi
 }
 
 # A virtual screen of its own on a display number the server picks and names when ready.
@@ -184,6 +190,32 @@ case $mode in
         wait_end
         [ "$client_status" -eq 0 ] || fail "status $client_status after the close"
         grep -q 'UIInput value="Lan Yu"' "$work/out" || fail "the field does not hold 'Lan Yu'"
+        ;;
+    wheel)
+        # The demo screen twice: as it opens, and with the wheel turned three notches towards
+        # the user over its list (a row at the point 320, 550). The OK button's click after the
+        # wheel shows that the wheel's events were handed on, and the list's part of the last
+        # frames differs: the rows moved up.
+        for turn in 0 3; do
+            "$client" --data "$work/data" --content "$root/content" --screen demo/DemoScreen \
+                --window --seconds 60 --log-level warning --screenshot "$work/wheel$turn.png" \
+                > "$work/out" 2> "$work/err" &
+            client_pid=$!
+            wait_for "^window: showing the 640 x 960 screen"
+            wid=$(timeout 10 xdotool search --sync --name '^Vermilion$' | head -n 1)
+            [ -n "$wid" ] || fail "no window named Vermilion"
+            if [ "$turn" -gt 0 ]; then
+                click_at 320 550 0
+                xdotool click --repeat "$turn" 5
+            fi
+            click_at 320 200
+            wait_for "^clicked: UIRoot/DemoScreen(Clone)/BtnOk"
+            kill -TERM "$client_pid"
+            wait_end
+            [ "$client_status" -eq 0 ] || fail "status $client_status after the close"
+        done
+        python3 "$root/tests/main/png_region.py" "$work/wheel0.png" "$work/wheel3.png" \
+            180 460 460 700 || fail "the wheel did not move the list"
         ;;
     *) fail "unknown mode '$mode'" ;;
 esac

@@ -2,13 +2,13 @@
 # The client's window (--window) under a virtual X server: the mouse's clicks and the keyboard's
 # keys come through the X server (xdotool's synthetic events), never from inside the client.
 #
-# Usage: tests/main/window_test.sh BUILD_DIR click|back|type|wheel|no_display
+# Usage: tests/main/window_test.sh BUILD_DIR click|back|type|scroll|no_display
 #   click       the demo screen in a window resized to a landscape shape (the frame letterboxed
 #               in the middle): a click on its OK button reaches the button ("clicked: ..."),
 #               and a terminate signal closes the window, which quits the game
 #   back        the login screen: Escape is the back key (the quit question on the alert layer),
 #               a click on the alert's OK quits the game and the client ends by itself
-#   wheel       the demo screen: the wheel over its list scrolls the rows
+#   scroll      the demo screen: the wheel over its list, and a drag on a row, scroll the rows
 #   type        a rename popup: a click selects its name field, typed keys and Backspace edit it
 #   no_display  DISPLAY and WAYLAND_DISPLAY unset, or a display nobody serves: one line on
 #               standard error, status 5
@@ -191,31 +191,42 @@ case $mode in
         [ "$client_status" -eq 0 ] || fail "status $client_status after the close"
         grep -q 'UIInput value="Lan Yu"' "$work/out" || fail "the field does not hold 'Lan Yu'"
         ;;
-    wheel)
-        # The demo screen twice: as it opens, and with the wheel turned three notches towards
-        # the user over its list (a row at the point 320, 550). The OK button's click after the
-        # wheel shows that the wheel's events were handed on, and the list's part of the last
-        # frames differs: the rows moved up.
-        for turn in 0 3; do
+    scroll)
+        # The demo screen three times: as it opens, with the wheel turned three notches towards
+        # the user over its list (a row at the point 320, 550), and with a row dragged up by
+        # 100 pixels with the button held. The OK button's click after them shows that their
+        # events were handed on, and the list's part of the last frame differs from the first
+        # run's: the rows moved up.
+        for way in none wheel drag; do
             "$client" --data "$work/data" --content "$root/content" --screen demo/DemoScreen \
-                --window --seconds 60 --log-level warning --screenshot "$work/wheel$turn.png" \
+                --window --seconds 60 --log-level warning --screenshot "$work/$way.png" \
                 > "$work/out" 2> "$work/err" &
             client_pid=$!
             wait_for "^window: showing the 640 x 960 screen"
             wid=$(timeout 10 xdotool search --sync --name '^Vermilion$' | head -n 1)
             [ -n "$wid" ] || fail "no window named Vermilion"
-            if [ "$turn" -gt 0 ]; then
-                click_at 320 550 0
-                xdotool click --repeat "$turn" 5
-            fi
+            case $way in
+                wheel)
+                    click_at 320 550 0
+                    xdotool click --repeat 3 5
+                    ;;
+                drag)
+                    click_at 320 550 0
+                    xdotool mousedown 1
+                    for y in 530 510 490 470 450; do click_at 320 $y 0; done
+                    xdotool mouseup 1
+                    ;;
+            esac
             click_at 320 200
             wait_for "^clicked: UIRoot/DemoScreen(Clone)/BtnOk"
             kill -TERM "$client_pid"
             wait_end
             [ "$client_status" -eq 0 ] || fail "status $client_status after the close"
+            if [ "$way" != none ]; then
+                python3 "$root/tests/main/png_region.py" "$work/none.png" "$work/$way.png" \
+                    180 460 460 700 || fail "the $way did not move the list"
+            fi
         done
-        python3 "$root/tests/main/png_region.py" "$work/wheel0.png" "$work/wheel3.png" \
-            180 460 460 700 || fail "the wheel did not move the list"
         ;;
     *) fail "unknown mode '$mode'" ;;
 esac

@@ -2,7 +2,7 @@
 PRESET ?= dev
 JOBS ?= $(shell nproc)
 
-.PHONY: test tsan demo gallery bootstrap configure build bench clean
+.PHONY: test tsan demo gallery play bootstrap configure build bench clean
 
 bootstrap:
 	@tools/bootstrap
@@ -34,6 +34,15 @@ demo: build
 gallery: PRESET = release
 gallery: build
 	@scripts/gallery.sh build/release gallery
+
+# The client in a window against the sandbox's test server, from the login screen, until the
+# window is closed. The release build (only its two executables): the software rasteriser of the
+# sanitized dev build takes seconds a frame.
+PLAY_PRESET ?= release
+play: bootstrap
+	@cmake --preset $(PLAY_PRESET) >/dev/null
+	@cmake --build build/$(PLAY_PRESET) -j $(JOBS) --target vermilion vermilion-test-server
+	@scripts/sandbox.sh --build build/$(PLAY_PRESET) -- --window
 
 bench:
 	@$(MAKE) --no-print-directory build PRESET=release

@@ -15,7 +15,7 @@
 #   --home          the login road (content/scripts/demo_login.txt) runs first, so the script
 #                   starts on the home screen
 #   SCRIPT          the input script; without one the client runs for --seconds (30 unless the
-#                   client flags give --seconds or --frames)
+#                   client flags give --seconds or --frames, or --window: until it is closed)
 #   CLIENT FLAGS    passed on to the client (--screenshot PNG, --data DIR, --log-level LEVEL,
 #                   --seconds S ...); the client runs on the wall clock (--real-time), its data
 #                   folder is a fresh temporary one unless --data is given, its log level
@@ -71,7 +71,7 @@ done
 
 # The client's own defaults for what its flags leave out; --real-time is always on, so it is
 # dropped from them rather than given twice.
-has_data='' has_level='' has_limit=''
+has_data='' has_level='' has_limit='' has_window=''
 n=$#
 for flag in "$@"; do
     case $flag in
@@ -84,6 +84,7 @@ for flag in "$@"; do
                 --data|--data=*) has_data=1 ;;
                 --log-level|--log-level=*) has_level=1 ;;
                 --frames|--frames=*|--seconds|--seconds=*) has_limit=1 ;;
+                --window) has_window=1 ;;
             esac
             set -- "$@" "$flag" ;;
     esac
@@ -114,7 +115,7 @@ if [ -n "$script" ]; then
     cat "$script" >> "$road"
 else
     echo "wait 1000000s" >> "$road"
-    if [ -z "$has_limit" ]; then set -- "$@" --seconds 30; fi
+    if [ -z "$has_limit" ] && [ -z "$has_window" ]; then set -- "$@" --seconds 30; fi
 fi
 if [ -z "$has_data" ]; then set -- "$@" --data "$demo_work/data"; fi
 if [ -z "$has_level" ]; then set -- "$@" --log-level warning; fi

@@ -2,10 +2,13 @@
 #include <fmt/format.h>
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
 #include <limits>
 #include <memory>
@@ -31,10 +34,12 @@
 #include "assets/textures/texture_loader.h"
 #include "engine/component.h"
 #include "engine/filesystem.h"
+#include "engine/input.h"
 #include "engine/game_object.h"
 #include "engine/input_script.h"
 #include "engine/log.h"
 #include "engine/render/camera.h"
+#include "engine/render/texture.h"
 #include "engine/resources.h"
 #include "engine/routine.h"
 #include "engine/templates.h"
@@ -47,6 +52,7 @@
 #include "features/home/main_menu_panel.h"
 #include "gui/button.h"
 #include "gui/dump.h"
+#include "gui/input_field.h"
 #include "gui/rasterizer.h"
 #include "gui/ui_camera.h"
 #include "gui/ui_root.h"
@@ -56,6 +62,7 @@
 #include "ui/framework/panel_base.h"
 #include "ui/framework/panel_manager.h"
 #include "ui/framework/ui_root_factory.h"
+#include "window/game_window.h"
 
 namespace {
 
@@ -156,6 +163,8 @@ struct ShellOptions {
     int fps = 30;
     // Frames keep pace with the wall clock, so that a real server has time to answer.
     bool realTime = false;
+    // The frames are shown in a window whose mouse and keys are the input (on the wall clock).
+    bool window = false;
 };
 
 namespace fs = std::filesystem;
@@ -369,6 +378,103 @@ features::CampaignBattleEndObserver printScreensAndBattles(engine::World& world)
     return observer;
 }
 
+// The window of --window: each frame drawn by the software rasteriser at the world's screen
+// size and shown, and the window's mouse and keys queued on the world's input as a phone's
+// finger and keys would be: the left button is finger 0, the wheel scrolls the view under the
+// pointer, Escape is the back key, typed text goes to the selected input field, and closing the
+// window quits the application as the quit alert's OK does.
+class WindowShell {
+public:
+    explicit WindowShell(std::unique_ptr<window::GameWindow> shown) : m_window(std::move(shown)) {}
+
+    void feed(engine::World& world) {
+        engine::Input& input = engine::Input::of(world);
+        for (window::Event& e : m_window->poll()) m_backlog.push_back(std::move(e));
+        while (!m_backlog.empty()) {
+            const window::Event& e = m_backlog.front();
+            const bool typing = e.kind == window::Event::Kind::Text ||
+                                e.kind == window::Event::Kind::Backspace ||
+                                e.kind == window::Event::Kind::Submit;
+            // Text goes to the field selected once the touches before it have landed (a click
+            // on a field, then typing), so it waits while the input still has them queued.
+            if (typing && input.pendingCount() > 0) break;
+            const engine::Vec2 at{e.x, e.y};
+            switch (e.kind) {
+                // A press or a key going down ends the frame's input, so that an up in the same
+                // poll lands in a later frame, as a tap of the line script does.
+                case window::Event::Kind::Press:
+                    input.touchDown(0, at);
+                    input.frameBreak();
+                    break;
+                case window::Event::Kind::Move:
+                    input.touchMove(0, at);
+                    break;
+                case window::Event::Kind::Release:
+                    input.touchUp(0, at);
+                    input.frameBreak();
+                    break;
+                case window::Event::Kind::Wheel:
+                    input.scroll(e.wheel, at);
+                    break;
+                case window::Event::Kind::BackDown:
+                    input.keyDown(engine::Input::kBackKey);
+                    input.frameBreak();
+                    break;
+                case window::Event::Kind::BackUp:
+                    input.keyUp(engine::Input::kBackKey);
+                    break;
+                case window::Event::Kind::Text:
+                    gui::UIInput::type(e.text);
+                    break;
+                case window::Event::Kind::Backspace:
+                    if (gui::UIInput* field = gui::UIInput::selection()) field->backspace();
+                    break;
+                case window::Event::Kind::Submit:
+                    gui::UIInput::type("\n");
+                    break;
+                case window::Event::Kind::Close:
+                    fmt::print("window closed\n");
+                    platform::platformServices().quitApplication();
+                    if (!world.quitRequested()) world.quit();
+                    break;
+            }
+            m_backlog.pop_front();
+        }
+    }
+
+    void show(const engine::World& world) {
+        const int width = world.screenWidth(), height = world.screenHeight();
+        const std::shared_ptr<engine::Texture2D> frame = gui::UIRasterizer::render(width, height);
+        if (!frame) return;
+        // The rasteriser's rows run from the bottom up, the window's from the top down.
+        const engine::PixelStore& store = frame->store();
+        m_pixels.resize(static_cast<size_t>(width) * height * 4);
+        auto level = [](float v) {
+            return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+        };
+        for (int y = 0; y < height; ++y) {
+            uint8_t* row = &m_pixels[static_cast<size_t>(height - 1 - y) * width * 4];
+            for (int x = 0; x < width; ++x) {
+                const engine::Color c = store.get(x, y);
+                row[x * 4 + 0] = level(c.r);
+                row[x * 4 + 1] = level(c.g);
+                row[x * 4 + 2] = level(c.b);
+                row[x * 4 + 3] = 255;
+            }
+        }
+        m_window->present(m_pixels, width, height);
+        if (m_shown++ == 0) fmt::print("window: showing the {} x {} screen\n", width, height);
+    }
+    int shownCount() const { return m_shown; }
+
+private:
+    std::unique_ptr<window::GameWindow> m_window;
+    // Events not yet handed on, in order (text waits for the touches before it).
+    std::deque<window::Event> m_backlog;
+    std::vector<uint8_t> m_pixels;
+    int m_shown = 0;
+};
+
 int runShell(const ShellOptions& o) {
     std::string error;
     if (!prepareDataFolder(o.dataFolder, error)) {
@@ -391,6 +497,19 @@ int runShell(const ShellOptions& o) {
 
     engine::World world;
     world.time().setTargetFrameRate(o.fps);
+    std::unique_ptr<WindowShell> shell;
+    if (o.window) {
+        std::string why;
+        std::unique_ptr<window::GameWindow> shown = window::GameWindow::open(
+            "Vermilion", world.screenWidth(), world.screenHeight(), why);
+        if (!shown) {
+            fmt::print(stderr, "vermilion: --window: {}\n", why);
+            return 5;
+        }
+        shell = std::make_unique<WindowShell>(std::move(shown));
+        // What the game shows is printed as it happens, for the person at the window.
+        std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    }
     client::registerClientComponents();
     engine::InputScriptRunner::setDumpFunction(
         [](engine::GameObject& go) { return gui::dumpTree(go); });
@@ -445,20 +564,28 @@ int runShell(const ShellOptions& o) {
     }
 
     // Runs to the frame or time limit, or until the script ends (then two frames more so its
-    // last taps land); without any limit, one second.
+    // last taps land); without any limit, one second, or in a window until it is closed or the
+    // game quits.
     const double dt = world.time().targetFrameInterval();
     int limit = o.frames;
     if (o.seconds > 0) limit = static_cast<int>(o.seconds / dt + 0.5);
-    if (limit <= 0 && !runner) limit = o.fps;
+    if (limit <= 0 && !runner && !shell) limit = o.fps;
     int afterScript = -1;
     const auto wallStart = std::chrono::steady_clock::now();
+    const auto frameStart = [&](int frame) {
+        return wallStart + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                               std::chrono::duration<double>(frame * dt));
+    };
     for (int frame = 0; limit <= 0 || frame < limit; ++frame) {
-        if (o.realTime) {
-            std::this_thread::sleep_until(
-                wallStart + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                std::chrono::duration<double>(frame * dt)));
-        }
+        if (o.realTime || shell) std::this_thread::sleep_until(frameStart(frame));
+        if (shell) shell->feed(world);
         world.step(dt);
+        if (shell) {
+            if (world.quitRequested()) break;
+            // A frame is shown unless the clock is a frame behind, so that a slow picture
+            // never slows the game's clock down.
+            if (std::chrono::steady_clock::now() < frameStart(frame + 2)) shell->show(world);
+        }
         if (runner && runner->finished() && afterScript < 0) afterScript = 2;
         if (afterScript >= 0 && afterScript-- == 0) break;
     }
@@ -480,6 +607,7 @@ int runShell(const ShellOptions& o) {
         }
     }
     fmt::print("ran {} frames, {:.2f} s\n", world.time().frameCount(), world.time().time());
+    if (shell) fmt::print("window: {} frames shown\n", shell->shownCount());
     if (runner && runner->failed()) {
         fmt::print(stderr, "vermilion: script failed: {}\n", runner->error());
         return 3;
@@ -568,6 +696,9 @@ int main(int argc, char** argv) {
                    "(instead of a run)");
     app.add_option("--gallery-only", options.galleryOnly,
                    "With --gallery: only the templates whose path holds this text");
+    app.add_flag("--window", options.window,
+                 "Show the frames in a window played with the mouse and keyboard (on the wall "
+                 "clock; runs until closed unless a limit or a script ends it)");
     app.add_option("--log-level", options.logLevel,
                    "Least level of the log lines on standard error")
         ->check(CLI::IsMember({"debug", "info", "warning", "error"}));

@@ -1,5 +1,6 @@
 // One 640 x 960 frame of the demo screen drawn by the software rasteriser: its sprites (the
-// atlas painted opaque grey), labels with TrueType glyphs and the clipped scroll list.
+// atlas painted opaque grey), labels with TrueType glyphs and the clipped scroll list; and,
+// beside it, the UI frame it is drawn from.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -58,6 +59,14 @@ void BM_RasteriseDemoScreen(benchmark::State& state) {
     state.counters["calls"] = static_cast<double>(gui::UIDrawCall::activeList().size());
 }
 BENCHMARK(BM_RasteriseDemoScreen)->Unit(benchmark::kMillisecond);
+
+// The UI frame the picture above is drawn from, beside it: the frame's update of the same
+// screen, so the drawing's cost reads against the frame's own.
+void BM_UiFrameOfTheDemoScreen(benchmark::State& state) {
+    DemoScreen screen;
+    for (auto _ : state) screen.world.step(1.0 / 30);
+}
+BENCHMARK(BM_UiFrameOfTheDemoScreen)->Unit(benchmark::kMillisecond);
 
 void BM_RasteriseAndWritePng(benchmark::State& state) {
     DemoScreen screen;

@@ -111,4 +111,38 @@ TEST(PlaceholderArt, TheShippedPicturesAreTheOnesTheBuildPaints) {
     EXPECT_GT(atlases, 0);
 }
 
+TEST(PlaceholderArt, TheSampleDownloadPicturesAreTheOnesTheBuildPaints) {
+    const std::filesystem::path built = std::filesystem::path(VERMILION_ART_BUILD_DIR) / "downloads";
+    const std::filesystem::path shipped = std::filesystem::path(VERMILION_CONTENT_DIR) / "downloads";
+    int pictures = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(built)) {
+        if (!entry.is_regular_file()) continue;
+        ++pictures;
+        const auto relative = std::filesystem::relative(entry.path(), built);
+        SCOPED_TRACE(relative.string());
+        EXPECT_TRUE(readFile(entry.path()) == readFile(shipped / relative))
+            << "content/downloads is out of date: build the target update_placeholder_art";
+    }
+    // Every item of the sample table has its icon, and each quality its two cards in two sizes.
+    EXPECT_TRUE(std::filesystem::exists(built / "textures/icons/item/items/pearl"));
+    EXPECT_TRUE(std::filesystem::exists(built / "textures/icons/item/frame/card_bg_green_s_png"));
+    EXPECT_GE(pictures, 24);
+}
+
+TEST(PlaceholderArt, QualityCardsAreABandOfTheirColourAndIconsCarryTheirLabel) {
+    const auto frame = placeholder::paintCard(3, true, 96);
+    const auto back = placeholder::paintCard(3, false, 96);
+    EXPECT_EQ(frame.at(48, 48).a, 0) << "the frame's middle is clear";
+    EXPECT_EQ(frame.at(1, 48), back.at(1, 48)) << "the band is the same on both";
+    EXPECT_EQ(back.at(48, 48).a, 255);
+    EXPECT_NE(placeholder::paintCard(1, true, 96).at(1, 1), frame.at(1, 1)) << "qualities differ";
+
+    const auto icon = placeholder::paintIcon("items/pearl", "Pearl", 96);
+    const Rgba fill = placeholder::colourOf("items/pearl");
+    int printed = 0;
+    for (int x = 8; x < 88; ++x)
+        for (int y = 46; y < 51; ++y) printed += icon.at(x, y) != fill ? 1 : 0;
+    EXPECT_GT(printed, 10) << "the label on the middle row";
+}
+
 }  // namespace

@@ -7,9 +7,60 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <utility>
 #include <vector>
 
 #include "placeholder_art.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+bool writePicture(const fs::path& file, const placeholder::Image& image) {
+    const std::vector<std::uint8_t> png = placeholder::encodePng(image);
+    fs::create_directories(file.parent_path());
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    return !png.empty() && static_cast<bool>(out);
+}
+
+// The pictures the client reads from its downloaded assets: every item's icon (named as the
+// item table's ItemRes, without an extension, as the icons are requested) and the quality cards
+// of the small and large item cards ("card_bg_green_s.png" is read as "card_bg_green_s_png").
+int paintPackage(const fs::path& tables, const fs::path& package) {
+    int failures = 0;
+    try {
+        std::ifstream in(tables / "item_config.json", std::ios::binary);
+        const nlohmann::json items = nlohmann::json::parse(in);
+        for (const nlohmann::json& item : items) {
+            const std::string res = item.value("ItemRes", "");
+            if (res.empty()) continue;
+            const placeholder::Image icon =
+                placeholder::paintIcon(res, item.value("ItemName", res), 96);
+            if (!writePicture(package / "textures/icons/item" / res, icon)) ++failures;
+        }
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "placeholder art: %s: %s\n", (tables / "item_config.json").string().c_str(),
+                     e.what());
+        ++failures;
+    }
+    const fs::path frames = package / "textures/icons/item/frame";
+    for (std::size_t q = 0; q < placeholder::qualityNames().size(); ++q) {
+        const std::string& colour = placeholder::qualityNames()[q];
+        for (const auto& [suffix, size] : {std::pair{"_s", 96}, std::pair{"_l", 128}}) {
+            const int quality = static_cast<int>(q) + 1;
+            if (!writePicture(frames / ("card_bg_" + colour + suffix + "_png"),
+                              placeholder::paintCard(quality, false, size)))
+                ++failures;
+            if (!writePicture(frames / ("card_frame_" + colour + suffix + "_png"),
+                              placeholder::paintCard(quality, true, size)))
+                ++failures;
+        }
+    }
+    return failures;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     CLI::App app{"Placeholder pictures for the atlases"};
@@ -18,9 +69,14 @@ int main(int argc, char** argv) {
         ->required()
         ->check(CLI::ExistingDirectory);
     app.add_option("--out", out, "Where the pictures go")->required();
+    std::string tables, package;
+    app.add_option("--tables", tables,
+                   "The configuration tables: the item icons they name and the quality cards are "
+                   "painted too, into --package (laid out as the downloads the client reads)")
+        ->check(CLI::ExistingDirectory);
+    app.add_option("--package", package, "Where the pictures of the package go (with --tables)");
     CLI11_PARSE(app, argc, argv);
 
-    namespace fs = std::filesystem;
     const std::string suffix = ".atlas.json";
     std::vector<fs::path> descriptors;
     for (const auto& entry : fs::directory_iterator(atlases)) {
@@ -49,5 +105,6 @@ int main(int argc, char** argv) {
             ++failures;
         }
     }
+    if (!tables.empty() && !package.empty()) failures += paintPackage(tables, package);
     return failures == 0 ? 0 : 1;
 }

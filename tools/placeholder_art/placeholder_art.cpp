@@ -30,6 +30,7 @@ constexpr Glyph kGlyphs[] = {
     {'2', {6, 1, 2, 4, 7}}, {'3', {6, 1, 2, 1, 6}}, {'4', {5, 5, 7, 1, 1}}, {'5', {7, 4, 6, 1, 6}},
     {'6', {3, 4, 7, 5, 7}}, {'7', {7, 1, 2, 2, 2}}, {'8', {7, 5, 7, 5, 7}}, {'9', {7, 5, 7, 1, 6}},
     {'_', {0, 0, 0, 0, 7}}, {'-', {0, 0, 7, 0, 0}}, {'.', {0, 0, 0, 0, 2}}, {' ', {0, 0, 0, 0, 0}},
+    {'/', {1, 1, 2, 4, 4}},
 };
 constexpr Glyph kUnknown{'?', {6, 1, 2, 0, 2}};
 
@@ -203,6 +204,44 @@ Image paintAtlas(const nlohmann::json& d) {
         if (border.size() != 4) throw std::invalid_argument("sprite '" + s.name + "': border");
         std::copy(border.begin(), border.end(), s.border);
         paintSprite(image, s);
+    }
+    return image;
+}
+
+Image paintIcon(const std::string& key, const std::string& label, int size) {
+    Image image(size, size);
+    SpriteArt s;
+    s.name = key;
+    s.width = s.height = size;
+    paintSprite(image, s);
+    // The label (the item's name) on the middle row, instead of the key's print in the corner.
+    const Rgba fill = colourOf(key);
+    for (int y = 3; y < 10; ++y)
+        for (int x = 4; x < size - 4; ++x) image.set(x, y, fill);
+    Image probe(1, 1);
+    const int width = printText(probe, 0, 0, label, fill, size - 8);
+    printText(image, (size - width) / 2, size / 2 - 2, label, printOn(fill), size - 8);
+    return image;
+}
+
+const std::vector<std::string>& qualityNames() {
+    static const std::vector<std::string> names = {"gray", "green", "blue", "purple", "orange", "red"};
+    return names;
+}
+
+Image paintCard(int quality, bool frameOnly, int size) {
+    static constexpr Rgba kTones[] = {{150, 150, 150, 255}, {86, 170, 86, 255},
+                                      {74, 126, 214, 255},  {156, 84, 196, 255},
+                                      {226, 140, 48, 255},  {206, 66, 66, 255}};
+    const Rgba tone = kTones[std::clamp(quality, 1, 6) - 1];
+    Image image(size, size);
+    const int band = std::max(2, size / 14);
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const bool edge = x < band || y < band || x >= size - band || y >= size - band;
+            if (edge) image.set(x, y, tone);
+            else if (!frameOnly) image.set(x, y, scaled(lighter(tone), 90));
+        }
     }
     return image;
 }

@@ -55,6 +55,15 @@ int printText(Image& image, int x, int y, const std::string& text, Rgba colour, 
 // std::invalid_argument naming what is wrong with a descriptor it cannot paint.
 Image paintAtlas(const nlohmann::json& descriptor);
 
+// A loose picture the tables name (an item's icon): a rounded box in the colour of the key,
+// with the label printed in it.
+Image paintIcon(const std::string& key, const std::string& label, int size);
+// The quality card of items: the background filled in the quality's tone, or the frame, a band
+// of that colour round a transparent middle.
+Image paintCard(int quality, bool frameOnly, int size);
+// The colour names of the qualities 1 to 6, as the card pictures are named.
+const std::vector<std::string>& qualityNames();
+
 // PNG bytes of the picture.
 std::vector<std::uint8_t> encodePng(const Image& image);
 

@@ -130,8 +130,7 @@ int main(int argc, char** argv) {
     std::printf("\n");
     std::printf("test server listening on %s\n", server.address().c_str());
     if (!serverList.empty()) {
-        std::ifstream file(serverList, std::ios::binary);
-        std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        std::string text = readFile(serverList);
         // "@ADDRESS@" in the list stands for this server's own address, so a caller can start
         // it on port 0 and never race another program for a port it picked beforehand.
         const std::string token = "@ADDRESS@";
@@ -144,11 +143,7 @@ int main(int argc, char** argv) {
         std::printf("server list at %s\n", server.http().url("/serverlist.xml").c_str());
     }
     if (!notices.empty()) {
-        std::ifstream file(notices, std::ios::binary);
-        server.serveText("/login_notice.xml",
-                         std::string((std::istreambuf_iterator<char>(file)),
-                                     std::istreambuf_iterator<char>()),
-                         "text/xml");
+        server.serveText("/login_notice.xml", readFile(notices), "text/xml");
         std::printf("notices at %s\n", server.http().url("/login_notice.xml").c_str());
     }
     std::fflush(stdout);

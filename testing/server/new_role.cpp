@@ -30,15 +30,27 @@ bool roleNameAcceptable(const std::string& name) {
     return trimmed(name) && utf16Units(name) <= 6;
 }
 
-void answerRoleCreation(TestServer& server, const NewRoleScript& script) {
+void answerNameProposals(TestServer& server, const std::vector<std::string>& proposals) {
     module_core::PBMsgCreateRoleNameRes names;
-    for (const std::string& name : script.proposals) names.add_name(name);
+    for (const std::string& name : proposals) names.add_name(name);
     server.answer(module_core::ID_C2S_GET_ROLE_NAME_REQ, [names](const ClientFrame& f) mutable {
         auto req = f.as<module_core::PBMsgCreateRoleNameReq>();
         names.set_gender(req ? req->gender() : 0);
         return std::vector<std::string>{
             TestServer::frame(module_core::ID_S2C_GET_ROLE_NAME_RES, names)};
     });
+}
+
+module_fight::PBMsgFirstFightRes firstFightReply(
+    const std::optional<module_fight::PBFightReport>& battle) {
+    module_fight::PBMsgFirstFightRes reply;
+    reply.set_is_show(battle ? 1 : 0);
+    if (battle) *reply.mutable_fight_report() = *battle;
+    return reply;
+}
+
+void answerRoleCreation(TestServer& server, const NewRoleScript& script) {
+    answerNameProposals(server, script.proposals);
 
     // The role is created under the name the client asks for; a name the server would not take
     // is refused as an invalid name, and the client may try again.
@@ -61,17 +73,12 @@ void answerRoleCreation(TestServer& server, const NewRoleScript& script) {
 }
 
 void addNewRoleSteps(TestServer& server, const NewRoleScript& script) {
-    module_core::PBMsgPlayerSessionIDNotify session;
-    session.set_session_id(script.login.sessionId);
-    session.set_msg_sequence(script.login.sequenceBase);
-    module_fight::PBMsgFirstFightRes firstFight;
-    firstFight.set_is_show(script.firstBattle ? 1 : 0);
-    if (script.firstBattle) *firstFight.mutable_fight_report() = *script.firstBattle;
     server.expect(module_core::ID_LOGIN_INFO_REQ, script.login.loginCheck)
-        .send(module_core::ID_PLAYER_SESSION_NOTIFY, session)
+        .send(module_core::ID_PLAYER_SESSION_NOTIFY,
+              sessionNotice(script.login.sessionId, script.login.sequenceBase))
         .send(module_core::ID_CREATE_ROLE_RES, module_core::PBMsgCreateRoleRes{})
         .expect(module_core::ID_FIRST_FIGHT_REQ)
-        .send(module_core::ID_FIRST_FIGHT_RES, firstFight);
+        .send(module_core::ID_FIRST_FIGHT_RES, firstFightReply(script.firstBattle));
 }
 
 }  // namespace testserver

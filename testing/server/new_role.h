@@ -28,6 +28,13 @@ constexpr int kInvalidName = -2001;
 // Whether the server takes the name for a role: trimmed, 1 to 6 UTF-16 units.
 bool roleNameAcceptable(const std::string& name);
 
+// A standing answer to every name-list request: the proposals, for the gender asked.
+void answerNameProposals(TestServer& server, const std::vector<std::string>& proposals);
+
+// The first-battle reply: with a record the client plays it (is_show 1), without one it skips.
+module_fight::PBMsgFirstFightRes firstFightReply(
+    const std::optional<module_fight::PBFightReport>& battle);
+
 // Standing answers, set once: each name-list request with the proposals; answer each create-role request that names a lead
 // and a trimmed name of 1 to 6 UTF-16 units with the role base under that name and the world
 // information, and any other with the error notice kInvalidName.

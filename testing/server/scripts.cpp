@@ -27,12 +27,18 @@ module_core::PBMsgRoleBaseInfoRes sampleRoleBase(const LoginScript& script) {
     return role;
 }
 
-void addLoginSteps(TestServer& server, const LoginScript& script) {
+module_core::PBMsgPlayerSessionIDNotify sessionNotice(std::uint64_t sessionId,
+                                                      std::int32_t sequenceBase) {
     module_core::PBMsgPlayerSessionIDNotify session;
-    session.set_session_id(script.sessionId);
-    session.set_msg_sequence(script.sequenceBase);
+    session.set_session_id(sessionId);
+    session.set_msg_sequence(sequenceBase);
+    return session;
+}
+
+void addLoginSteps(TestServer& server, const LoginScript& script) {
     server.expect(module_core::ID_LOGIN_INFO_REQ, script.loginCheck)
-        .send(module_core::ID_PLAYER_SESSION_NOTIFY, session)
+        .send(module_core::ID_PLAYER_SESSION_NOTIFY,
+              sessionNotice(script.sessionId, script.sequenceBase))
         .send(module_core::ID_ROLE_BASE_RES, sampleRoleBase(script))
         .send(module_battle::ID_S2C_SEND_WORLD_INFO, module_battle::PBMsgWorldInfo{});
 }

@@ -27,6 +27,10 @@ struct LoginScript {
 // list and bag.
 module_core::PBMsgRoleBaseInfoRes sampleRoleBase(const LoginScript& script = {});
 
+// The session notice that opens a logged-in connection.
+module_core::PBMsgPlayerSessionIDNotify sessionNotice(std::uint64_t sessionId,
+                                                      std::int32_t sequenceBase);
+
 // On the connection the script works on: expect the login request, then send the session
 // notice, the role base and the world information.
 void addLoginSteps(TestServer& server, const LoginScript& script = {});

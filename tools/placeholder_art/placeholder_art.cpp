@@ -105,19 +105,22 @@ bool isIcon(const std::string& name) {
     return name.rfind("icon", 0) == 0 || name.rfind("Icon", 0) == 0;
 }
 
+int printedLength(const std::string& text, int maxWidth) {
+    // Each glyph is 3 pixels wide with a pixel between glyphs: k glyphs take 4k - 1.
+    const int fits = maxWidth < 3 ? 0 : (maxWidth + 1) / 4;
+    return std::min(static_cast<int>(text.size()), fits);
+}
+
 int printText(Image& image, int x, int y, const std::string& text, Rgba colour, int maxWidth) {
-    int written = 0;
-    for (char c : text) {
-        const int advance = written == 0 ? 3 : 4;
-        if (written + advance > maxWidth) break;
-        const int left = x + written + (written == 0 ? 0 : 1);
-        const Glyph& g = glyphOf(c);
+    const int length = printedLength(text, maxWidth);
+    for (int i = 0; i < length; ++i) {
+        const Glyph& g = glyphOf(text[static_cast<std::size_t>(i)]);
         for (int row = 0; row < 5; ++row)
             for (int col = 0; col < 3; ++col)
-                if (g.rows[static_cast<std::size_t>(row)] & (4 >> col)) image.set(left + col, y + row, colour);
-        written += advance;
+                if (g.rows[static_cast<std::size_t>(row)] & (4 >> col))
+                    image.set(x + 4 * i + col, y + row, colour);
     }
-    return written;
+    return length == 0 ? 0 : 4 * length - 1;
 }
 
 void paintSprite(Image& image, const SpriteArt& s) {
@@ -218,8 +221,8 @@ Image paintIcon(const std::string& key, const std::string& label, int size) {
     const Rgba fill = colourOf(key);
     for (int y = 3; y < 10; ++y)
         for (int x = 4; x < size - 4; ++x) image.set(x, y, fill);
-    Image probe(1, 1);
-    const int width = printText(probe, 0, 0, label, fill, size - 8);
+    const int length = printedLength(label, size - 8);
+    const int width = length == 0 ? 0 : 4 * length - 1;
     printText(image, (size - width) / 2, size / 2 - 2, label, printOn(fill), size - 8);
     return image;
 }

@@ -47,6 +47,8 @@ bool isIcon(const std::string& name);
 
 // Paints one sprite into its rectangle.
 void paintSprite(Image& image, const SpriteArt& sprite);
+// How many characters of the text the 3 x 5 print fits into maxWidth pixels.
+int printedLength(const std::string& text, int maxWidth);
 // Writes text in the 3 x 5 print at the point (its top-left), at most maxWidth pixels wide;
 // returns the width written.
 int printText(Image& image, int x, int y, const std::string& text, Rgba colour, int maxWidth);

@@ -13,6 +13,7 @@
 #include "protocol/module_core.pb.h"
 #include "protocol/module_define.pb.h"
 #include "testing/server/new_role.h"
+#include "testing/server/scripts.h"
 
 namespace testserver {
 
@@ -62,25 +63,11 @@ void GameWorld::install() {
         std::lock_guard lock(self->m_mutex);
         self->m_connections.erase(connection);
     });
-    const std::uint64_t time = m_settings.serverTimeMs;
-    m_server.answer(mc::ID_C2S_TIME_VERIFY_REQ, [time](const ClientFrame&) {
-        mc::PBMsgTimeVerifyRes reply;
-        reply.set_server_time(time);
-        return std::vector<std::string>{TestServer::frame(mc::ID_S2C_TIME_VERIFY_RES, reply)};
-    });
-    m_server.answer(mc::ID_C2S_GET_ROLE_NAME_REQ, [names = m_settings.nameProposals](
-                                                      const ClientFrame& f) {
-        mc::PBMsgCreateRoleNameRes reply;
-        for (const std::string& name : names) reply.add_name(name);
-        auto req = f.as<mc::PBMsgCreateRoleNameReq>();
-        reply.set_gender(req ? req->gender() : 0);
-        return std::vector<std::string>{TestServer::frame(mc::ID_S2C_GET_ROLE_NAME_RES, reply)};
-    });
+    answerTimeVerification(m_server, m_settings.serverTimeMs);
+    answerNameProposals(m_server, m_settings.nameProposals);
     m_server.answer(mc::ID_FIRST_FIGHT_REQ, [battle = m_settings.firstBattle](const ClientFrame&) {
-        module_fight::PBMsgFirstFightRes reply;
-        reply.set_is_show(battle ? 1 : 0);
-        if (battle) *reply.mutable_fight_report() = *battle;
-        return std::vector<std::string>{TestServer::frame(mc::ID_FIRST_FIGHT_RES, reply)};
+        return std::vector<std::string>{
+            TestServer::frame(mc::ID_FIRST_FIGHT_RES, firstFightReply(battle))};
     });
 }
 
@@ -157,10 +144,10 @@ std::vector<std::string> GameWorld::onLogin(const ClientFrame& frame) {
     }
     m_connections[frame.connection] = req->username();
 
-    mc::PBMsgPlayerSessionIDNotify session;
-    session.set_session_id(m_settings.sessionBase + static_cast<std::uint64_t>(frame.connection));
-    session.set_msg_sequence(m_settings.sequenceBase);
-    std::vector<std::string> out{TestServer::frame(mc::ID_PLAYER_SESSION_NOTIFY, session)};
+    std::vector<std::string> out{TestServer::frame(
+        mc::ID_PLAYER_SESSION_NOTIFY,
+        sessionNotice(m_settings.sessionBase + static_cast<std::uint64_t>(frame.connection),
+                      m_settings.sequenceBase))};
     if (!it->second.hasRole) {
         out.push_back(TestServer::frame(mc::ID_CREATE_ROLE_RES, mc::PBMsgCreateRoleRes{}));
         return out;
@@ -321,12 +308,7 @@ std::string GameWorld::bagNotice(const std::vector<BagItem>& changed,
         mp::PBMsgPropsNotifyInfo* entry = notice.add_props_list();
         entry->set_type(module_define::E_NOTIFY_MODIFY);
         entry->set_pack_type(module_define::E_PLAYER_PACK);
-        entry->mutable_props()->set_pos(item.pos);
-        mp::PBPropsInfo* info = entry->mutable_props()->mutable_props()->mutable_props_info();
-        info->set_props_type(item.type);
-        info->set_props_id(item.itemId);
-        info->set_props_info_id(item.itemId);
-        info->set_props_num(item.count);
+        fillGrid(item, *entry->mutable_props());
     }
     for (std::int32_t pos : removedPositions) {
         mp::PBMsgPropsNotifyInfo* entry = notice.add_props_list();

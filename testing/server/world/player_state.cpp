@@ -82,6 +82,15 @@ bool PlayerState::takeItem(std::int32_t pos, std::int32_t count) {
     return true;
 }
 
+void fillGrid(const BagItem& item, mp::PBPropsGrid2& grid) {
+    grid.set_pos(item.pos);
+    mp::PBPropsInfo* info = grid.mutable_props()->mutable_props_info();
+    info->set_props_type(item.type);
+    info->set_props_id(item.itemId);
+    info->set_props_info_id(item.itemId);
+    info->set_props_num(item.count);
+}
+
 module_core::PBRoleNumericalValue PlayerState::numerical(
     const std::vector<std::int32_t>& types) const {
     module_core::PBRoleNumericalValue n;
@@ -134,15 +143,7 @@ module_core::PBMsgRoleBaseInfoRes PlayerState::roleBase(std::uint64_t serverTime
     mp::PBRolePropsPack2* pack = role.mutable_props_pack();
     pack->set_player_pack_limit(bagLimit);
     pack->mutable_player_pack_();
-    for (const BagItem& item : bag) {
-        mp::PBPropsGrid2* grid = pack->mutable_player_pack_()->add_grid_list();
-        grid->set_pos(item.pos);
-        mp::PBPropsInfo* info = grid->mutable_props()->mutable_props_info();
-        info->set_props_type(item.type);
-        info->set_props_id(item.itemId);
-        info->set_props_info_id(item.itemId);
-        info->set_props_num(item.count);
-    }
+    for (const BagItem& item : bag) fillGrid(item, *pack->mutable_player_pack_()->add_grid_list());
     role.set_erating_id(7);
     role.set_user_name(account);
     role.set_user_id(roleId);

@@ -90,6 +90,9 @@ struct PlayerState {
     module_core::PBRoleNumericalValue numerical(const std::vector<std::int32_t>& types) const;
 };
 
+// Writes the grid as the role base and the bag notice carry it.
+void fillGrid(const BagItem& item, module_props::PBPropsGrid2& grid);
+
 // The not-enough code of the error schema for a numerical type (a generic one for types that
 // have none of their own).
 std::int32_t notEnoughCode(std::int32_t type);

@@ -7,9 +7,9 @@
 #include <asio/read.hpp>
 #include <asio/write.hpp>
 
-#include <array>
 #include <stdexcept>
 
+#include "net/async_socket.h"
 #include "net/wire_frame.h"
 #include "protocol/module_core.pb.h"
 
@@ -20,8 +20,8 @@ using asio::ip::tcp;
 struct WorldClient::Impl {
     asio::io_context io;
     tcp::socket socket{io};
-    std::array<char, 65536> buffer{};
-    std::string pending;
+    // The client's own frame buffer: room for two of the longest frames.
+    net::ReceiveBuffer received{2 * 65536};
     bool closed = false;
 };
 
@@ -59,20 +59,19 @@ bool WorldClient::login(const std::string& account, Millis timeout) {
     return true;
 }
 
-bool WorldClient::readFor(Millis timeout) {
-    if (m_impl->closed) return false;
-    bool got = false;
-    m_impl->socket.async_read_some(asio::buffer(m_impl->buffer),
-                                   [this, &got](const asio::error_code& ec, std::size_t n) {
-                                       if (ec) {
-                                           // A cancelled read is a wait that ran out.
-                                           if (ec != asio::error::operation_aborted)
-                                               m_impl->closed = true;
-                                           return;
-                                       }
-                                       m_impl->pending.append(m_impl->buffer.data(), n);
-                                       got = true;
-                                   });
+void WorldClient::readFor(Millis timeout) {
+    if (m_impl->closed) return;
+    net::ReceiveBuffer& received = m_impl->received;
+    m_impl->socket.async_read_some(
+        asio::buffer(received.writePosition(), received.freeSpace()),
+        [this](const asio::error_code& ec, std::size_t n) {
+            // A cancelled read is a wait that ran out.
+            if (ec) {
+                if (ec != asio::error::operation_aborted) m_impl->closed = true;
+                return;
+            }
+            m_impl->received.commit(n);
+        });
     m_impl->io.restart();
     m_impl->io.run_for(timeout);
     if (!m_impl->io.stopped()) {
@@ -81,19 +80,17 @@ bool WorldClient::readFor(Millis timeout) {
         m_impl->io.restart();
         m_impl->io.run();
     }
-    std::string& bytes = m_impl->pending;
-    while (bytes.size() >= net::kServerHeaderSize) {
-        const auto byte = [&bytes](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
-        const std::size_t length = (byte(0) << 8) | byte(1);
-        const protocol::MessageId id = static_cast<protocol::MessageId>((byte(2) << 8) | byte(3));
-        if (length < net::kServerHeaderSize) throw std::runtime_error("a frame shorter than its header");
-        if (bytes.size() < length) break;
-        m_frames.push_back(ServerFrame{id, bytes.substr(net::kServerHeaderSize,
-                                                        length - net::kServerHeaderSize)});
+    protocol::MessageId id = 0;
+    std::string_view body;
+    std::size_t length = 0;
+    while (true) {
+        const net::ReceiveBuffer::Take take = received.takeFrame(id, body, length);
+        if (take == net::ReceiveBuffer::Take::Incomplete) break;
+        if (take == net::ReceiveBuffer::Take::Corrupt)
+            throw std::runtime_error("a server frame whose length describes no frame");
+        m_frames.push_back(ServerFrame{id, std::string(body)});
         m_taken.push_back(false);
-        bytes.erase(0, length);
     }
-    return got;
 }
 
 std::optional<ServerFrame> WorldClient::waitFor(protocol::MessageId id, Millis timeout) {

@@ -57,7 +57,7 @@ public:
     std::vector<std::int32_t> errorCodes() const;
 
 private:
-    bool readFor(Millis timeout);
+    void readFor(Millis timeout);
 
     struct Impl;
     std::unique_ptr<Impl> m_impl;

@@ -115,6 +115,19 @@ public:
     // The layout pass: applies the anchors when the mode asks for it this frame.
     void layoutAnchors(int64_t frame);
 
+    // The engine's frame passes a rectangle of class T takes part in: update only when T
+    // overrides onUpdate or update itself, as UIRect's update does nothing but call onUpdate.
+    template <typename T>
+    static constexpr uint8_t framePasses() {
+        uint8_t passes = engine::defaultFramePasses<T>() & ~engine::framePass::kUpdate;
+        constexpr bool ownUpdate =
+            requires { requires engine::detail::isMemberOf<decltype(&T::update), UIRect>; };
+        constexpr bool ownOnUpdate =
+            requires { requires engine::detail::isMemberOf<decltype(&T::onUpdate), UIRect>; };
+        if (!ownUpdate || !ownOnUpdate) passes |= engine::framePass::kUpdate;
+        return passes;
+    }
+
 protected:
     // Once, before the first onInit: data written by older templates is brought up to date.
     virtual void upgrade() {}

@@ -41,6 +41,13 @@ struct WorldState {
     // came since (one on an object activated later awakes without changing the shape).
     uint64_t panelsFoundAt = kNever;
     bool rectAdded = false;
+    // Counts every change of `rects`.
+    uint64_t rectsVersion = 0;
+    // The rectangles with an anchor target, in the order of `rects`, as found when `rects` was
+    // at anchoredAtRects and the thread's anchor target count at anchoredAtTargets.
+    std::vector<UIRect*> anchored;
+    uint64_t anchoredAtRects = kNever;
+    uint64_t anchoredAtTargets = kNever;
     bool empty() const { return rects.empty() && roots.empty() && anchors.empty(); }
 };
 
@@ -119,11 +126,15 @@ void registerRect(UIRect& rect) {
     WorldState& state = stateFor(rect.gameObject()->world());
     addTo(state.rects, &rect);
     state.rectAdded = true;
+    ++state.rectsVersion;
 }
 
 void unregisterRect(UIRect& rect) {
     engine::World& world = rect.gameObject()->world();
-    if (WorldState* s = findState(world)) eraseFrom(s->rects, &rect);
+    if (WorldState* s = findState(world)) {
+        eraseFrom(s->rects, &rect);
+        ++s->rectsVersion;
+    }
     releaseIfEmpty(world);
 }
 
@@ -167,19 +178,28 @@ void layoutPass(engine::World& world) {
     }
     state = findState(world);
     if (!state) return;
-    // Anchored rectangles only: the others have nothing to lay out. Held by weak handles,
-    // as an anchor update may destroy others.
-    std::vector<engine::Ref<UIRect>> anchored;
-    for (UIRect* rect : state->rects) {
-        if (rect->isAnchored()) anchored.emplace_back(rect);
-    }
-    for (auto& r : anchored) {
-        if (UIRect* rect = r.get()) {
-            engine::safeCall(rect, "anchor update", [&] { rect->layoutAnchors(frame); });
+    // Rectangles with an anchor target only: the others have nothing to lay out. Which those
+    // are is looked up again only when a rectangle came or went or an anchor got a target.
+    if (state->anchoredAtRects != state->rectsVersion ||
+        state->anchoredAtTargets != AnchorTarget::assigned()) {
+        state->anchored.clear();
+        for (UIRect* rect : state->rects) {
+            if (rect->hasAnchorTarget()) state->anchored.push_back(rect);
         }
+        state->anchoredAtRects = state->rectsVersion;
+        state->anchoredAtTargets = AnchorTarget::assigned();
     }
-    state = findState(world);
-    if (!state) return;
+    if (!state->anchored.empty()) {
+        // Held by weak handles, as an anchor update may destroy others.
+        std::vector<engine::Ref<UIRect>> anchored(state->anchored.begin(), state->anchored.end());
+        for (auto& r : anchored) {
+            if (UIRect* rect = r.get()) {
+                engine::safeCall(rect, "anchor update", [&] { rect->layoutAnchors(frame); });
+            }
+        }
+        state = findState(world);
+        if (!state) return;
+    }
     // A widget's panel is the first one above it, which only a change of the tree's shape can
     // change: while the shape stays, no widget looks again.
     if (state->rectAdded || state->panelsFoundAt != world.structureVersion()) {

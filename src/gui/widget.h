@@ -68,6 +68,11 @@ public:
     virtual bool isAnchoredHorizontally() const;
     virtual bool isAnchoredVertically() const;
     bool isAnchored() const { return isAnchoredHorizontally() || isAnchoredVertically(); }
+    // Some side anchor has a live target: only then has the layout anything to apply.
+    bool hasAnchorTarget() const {
+        return m_leftAnchor.isSet() || m_rightAnchor.isSet() || m_bottomAnchor.isSet() ||
+               m_topAnchor.isSet();
+    }
     // In the object's local space.
     virtual Corners localCorners() const = 0;
     virtual Corners worldCorners() const = 0;
@@ -92,7 +97,8 @@ public:
                    int top = 0);
     // Re-reads which anchor targets are widgets or panels (after a target changed).
     void resetAnchors();
-    // Applies the anchors now, whatever the mode, targets first when they are anchored too.
+    // Applies the anchors now, whatever the mode, targets first when they are anchored too;
+    // nothing when no anchor has a target.
     void updateAnchors();
     void resetAndUpdateAnchors() {
         resetAnchors();

@@ -505,10 +505,18 @@ void UIPanel::rebuildDrawCalls() {
 void UIPanel::releaseDrawCalls() {
     UIDrawCall::destroyAll(m_drawCalls);
     m_drawCalls.clear();
+    m_queuesKnown = false;
 }
 
 void UIPanel::assignRenderQueues(int start) {
     m_startingRenderQueue = start;
+    // The clip vectors are written for soft clipping only, so only then do they count.
+    const bool soft = m_clipping == Clipping::SoftClip;
+    const QueueInputs inputs{start, m_renderQueue, m_clipping, soft ? finalClipRegion() : Vec4{},
+                             soft ? m_clipSoftness : Vec2{}};
+    if (m_queuesKnown && inputs == m_queueInputs) return;
+    m_queueInputs = inputs;
+    m_queuesKnown = true;
     int q = start;
     for (auto& dc : m_drawCalls) {
         dc->setRenderQueue(m_renderQueue == RenderQueue::Explicit ? start : q++);

@@ -172,6 +172,20 @@ private:
     };
     IdleInputs m_idleInputs;
     bool m_idleKnown = false;
+    // What the last assignment of render queues to the present draw calls was made from: while
+    // they are the same, every call's queue and clip vectors are as that assignment left them.
+    struct QueueInputs {
+        int start = 0;
+        RenderQueue mode = RenderQueue::Automatic;
+        Clipping clipping = Clipping::None;
+        engine::Vec4 region;
+        engine::Vec2 softness;
+        bool operator==(const QueueInputs&) const = default;
+    };
+    QueueInputs m_queueInputs;
+    bool m_queuesKnown = false;
+    // The widgets a refresh found filled again or moved; kept to reuse its memory.
+    std::vector<UIWidget*> m_redraw;
     struct ChangeListener {
         int id;
         std::function<void()> fn;

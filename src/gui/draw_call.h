@@ -109,6 +109,15 @@ private:
     void reset();
     void setRenderQueue(int queue);
     void append(UIWidget& widget, const engine::Mat4& widgetToPanel);
+    // Whether the widget's present geometry can be written over the vertices it has in this
+    // call: as many of each kind as it had when appended.
+    bool canRedraw(const UIWidget& widget) const;
+    // Writes the widget's geometry over its vertices, as a rebuild appending it would.
+    void redraw(const UIWidget& widget, const engine::Mat4& widgetToPanel);
+    // Moves the calls to the end of the active list, in their order, where a rebuild of their
+    // panel would have put the calls it made: draw calls of equal render queue are drawn in
+    // the active list's order.
+    static void keepLast(const std::vector<std::shared_ptr<UIDrawCall>>& calls);
     void finish();
 
     std::string m_name;

@@ -446,10 +446,12 @@ bool UIPanel::refresh() {
     bool changed = m_widgetChanged;
     m_widgetChanged = false;
     bool anyFilled = false;
+    m_redraw.clear();
     for (UIWidget* w : std::vector<UIWidget*>(m_widgets)) {
         bool filled = false;
         engine::safeCall(w, "widget fill", [&] { filled = w->updateGeometry(); });
         if (filled) changed = anyFilled = true;
+        bool moved = false;
         // The matrix into the panel changes only when the panel or the widget moved in the
         // world; an idle frame compares the widget's world matrix and multiplies nothing.
         const engine::Mat4& world = w->transform().localToWorldMatrix();
@@ -460,14 +462,18 @@ bool UIPanel::refresh() {
             engine::Mat4 m = toPanel * world;
             if (std::memcmp(&m, &w->m_lastToPanel, sizeof(engine::Mat4)) != 0) {
                 w->m_lastToPanel = m;
-                changed = true;
+                changed = moved = true;
             }
         }
+        if (filled || moved) m_redraw.push_back(w);
     }
     // A moved panel changes no widget; its clip region moving in the world may change which
     // are visible, which the fills above already saw.
     (void)panelMoved;
-    if (changed) m_rebuild = true;
+    // Widgets that were filled again or moved, with the batches as they were, are written over
+    // their vertices in place; anything else rebuilds the draw calls.
+    if (changed && !m_rebuild && !redrawInPlace()) m_rebuild = true;
+    m_redraw.clear();
     // A pass that found nothing to do shows that its inputs are a resting state; one that did
     // something (a fill may resize a widget or mark another) is followed by a full one.
     if (!changed && !anyFilled && !m_rebuild) {
@@ -479,6 +485,37 @@ bool UIPanel::refresh() {
         m_rebuild = false;
     }
     return changed;
+}
+
+bool UIPanel::redrawInPlace() {
+    if (m_drawCalls.empty()) return false;
+    for (UIWidget* w : m_redraw) {
+        bool draws = w->m_lastVisible && w->hasVertices();
+        std::shared_ptr<engine::Material> mat;
+        std::shared_ptr<engine::Texture> tex;
+        std::shared_ptr<engine::Shader> sh;
+        if (draws) {
+            mat = w->material();
+            tex = w->mainTexture();
+            sh = w->shader();
+            draws = mat || tex || sh;
+        }
+        UIDrawCall* call = w->m_drawCall;
+        // Still not drawn: nothing of the batches depends on it.
+        if (!call && !draws) continue;
+        // Drawn now and not before, or the other way round, or in another batch: the batches
+        // change.
+        if (!call || !draws || !call->m_active || call->m_panel != this ||
+            call->m_baseMaterial != mat || call->m_texture != tex || call->m_shader != sh ||
+            !call->canRedraw(*w)) {
+            return false;
+        }
+    }
+    for (UIWidget* w : m_redraw) {
+        if (UIDrawCall* call = w->m_drawCall) call->redraw(*w, w->m_lastToPanel);
+    }
+    UIDrawCall::keepLast(m_drawCalls);
+    return true;
 }
 
 void UIPanel::rebuildDrawCalls() {

@@ -138,6 +138,9 @@ private:
     friend void layoutPass(engine::World& world);
 
     void rebuildDrawCalls();
+    // Writes the widgets of m_redraw over their vertices when none of them changes the batches;
+    // false (nothing written) when the draw calls must be rebuilt.
+    bool redrawInPlace();
     void releaseDrawCalls();
     void assignRenderQueues(int start);
     int lastRenderQueue() const;

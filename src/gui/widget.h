@@ -329,6 +329,9 @@ private:
     // destroyed together, when handles already read false, and still have to let go.
     UIPanel* m_panel = nullptr;
     UIDrawCall* m_drawCall = nullptr;
+    // Where the widget's vertices lie in its draw call's lists, and how many there are.
+    size_t m_drawFirst = 0;
+    size_t m_drawCount = 0;
     uint64_t m_creationOrder;
     float m_lastAlpha = -1;
     bool m_lastVisible = false;

@@ -223,19 +223,26 @@ void UIDrawCall::redraw(const UIWidget& widget, const engine::Mat4& widgetToPane
 
 void UIDrawCall::keepLast(const std::vector<std::shared_ptr<UIDrawCall>>& calls) {
     auto& active = activeCalls();
-    if (calls.empty() || calls.size() > active.size()) return;
-    // Mostly the panel that changed last is already there.
-    if (std::equal(calls.begin(), calls.end(), active.end() - static_cast<std::ptrdiff_t>(calls.size())))
-        return;
-    bool any = false;
+    std::vector<std::shared_ptr<UIDrawCall>> moving;
+    moving.reserve(calls.size());
     for (const auto& call : calls) {
-        if (call && call->m_active) any = call->m_leaving = true;
+        if (call && call->m_active && !call->m_leaving) {
+            call->m_leaving = true;
+            moving.push_back(call);
+        }
     }
-    if (!any) return;
-    std::stable_partition(active.begin(), active.end(),
-                          [](const auto& c) { return !c->m_leaving; });
-    for (const auto& call : calls) {
-        if (call) call->m_leaving = false;
+    for (const auto& call : moving) call->m_leaving = false;
+    if (moving.empty() || moving.size() > active.size()) return;
+    // Mostly the calls that moved last are there already.
+    if (std::equal(moving.begin(), moving.end(),
+                   active.end() - static_cast<std::ptrdiff_t>(moving.size()))) {
+        return;
+    }
+    for (const auto& call : moving) call->m_leaving = true;
+    std::erase_if(active, [](const auto& c) { return c->m_leaving; });
+    for (const auto& call : moving) {
+        call->m_leaving = false;
+        active.push_back(call);
     }
 }
 

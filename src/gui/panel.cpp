@@ -223,14 +223,28 @@ void layoutPass(engine::World& world) {
     std::sort(panels.begin(), panels.end(), panelBefore);
     std::vector<engine::Ref<UIPanel>> changed;
     int next = engine::kRenderQueueTransparent;
+    // Panels whose calls were written over in place, in the order a rebuild of each would have
+    // put its calls at the end of the active list: moved there together after the loop.
+    std::vector<engine::Ref<UIPanel>> redrawn;
     for (UIPanel* p : panels) {
         bool any = false;
-        engine::safeCall(p, "UIPanel refresh", [&] { any = p->refresh(); });
+        engine::safeCall(p, "UIPanel refresh", [&] { any = p->refreshWidgets(); });
         if (any) changed.emplace_back(p);
+        if (p->m_callsToBack) redrawn.emplace_back(p);
         int start =
             p->m_renderQueue == UIPanel::RenderQueue::Automatic ? next : p->m_startingRenderQueue;
         p->assignRenderQueues(start);
         if (p->m_renderQueue != UIPanel::RenderQueue::Explicit) next = p->lastRenderQueue() + 1;
+    }
+    if (!redrawn.empty()) {
+        std::vector<std::shared_ptr<UIDrawCall>> calls;
+        for (auto& ref : redrawn) {
+            UIPanel* p = ref.get();
+            if (!p || !p->m_callsToBack) continue;
+            p->m_callsToBack = false;
+            calls.insert(calls.end(), p->m_drawCalls.begin(), p->m_drawCalls.end());
+        }
+        UIDrawCall::keepLast(calls);
     }
     for (auto& ref : changed) {
         UIPanel* p = ref.get();
@@ -421,6 +435,15 @@ bool UIPanel::constrainTargetToBounds(engine::Transform& target) {
 }
 
 bool UIPanel::refresh() {
+    bool changed = refreshWidgets();
+    if (m_callsToBack) {
+        m_callsToBack = false;
+        UIDrawCall::keepLast(m_drawCalls);
+    }
+    return changed;
+}
+
+bool UIPanel::refreshWidgets() {
     const engine::World& world = gameObject()->world();
     const IdleInputs inputs{world.structureVersion(), world.transformVersion(),
                             detail::ChangedFlag::raised(), calculateFinalAlpha()};
@@ -489,6 +512,10 @@ bool UIPanel::refresh() {
 
 bool UIPanel::redrawInPlace() {
     if (m_drawCalls.empty()) return false;
+    // A call emptied meanwhile (released to the pool) comes back only with a rebuild.
+    for (const auto& call : m_drawCalls) {
+        if (!call->m_active || call->m_panel != this) return false;
+    }
     for (UIWidget* w : m_redraw) {
         bool draws = w->m_lastVisible && w->hasVertices();
         std::shared_ptr<engine::Material> mat;
@@ -505,21 +532,21 @@ bool UIPanel::redrawInPlace() {
         if (!call && !draws) continue;
         // Drawn now and not before, or the other way round, or in another batch: the batches
         // change.
-        if (!call || !draws || !call->m_active || call->m_panel != this ||
-            call->m_baseMaterial != mat || call->m_texture != tex || call->m_shader != sh ||
-            !call->canRedraw(*w)) {
+        if (!call || !draws || call->m_panel != this || call->m_baseMaterial != mat ||
+            call->m_texture != tex || call->m_shader != sh || !call->canRedraw(*w)) {
             return false;
         }
     }
     for (UIWidget* w : m_redraw) {
         if (UIDrawCall* call = w->m_drawCall) call->redraw(*w, w->m_lastToPanel);
     }
-    UIDrawCall::keepLast(m_drawCalls);
+    m_callsToBack = true;
     return true;
 }
 
 void UIPanel::rebuildDrawCalls() {
     releaseDrawCalls();
+    m_callsToBack = false;
     for (UIWidget* w : m_widgets) w->m_drawCall = nullptr;
     UIDrawCall* current = nullptr;
     UIDrawCall::PoolTake take;

@@ -141,6 +141,9 @@ private:
     // Writes the widgets of m_redraw over their vertices when none of them changes the batches;
     // false (nothing written) when the draw calls must be rebuilt.
     bool redrawInPlace();
+    // refresh without moving calls written over in place to the end of the active list: the
+    // layout pass moves those of every panel at once.
+    bool refreshWidgets();
     void releaseDrawCalls();
     void assignRenderQueues(int start);
     int lastRenderQueue() const;
@@ -189,6 +192,8 @@ private:
     bool m_queuesKnown = false;
     // The widgets a refresh found filled again or moved; kept to reuse its memory.
     std::vector<UIWidget*> m_redraw;
+    // Calls were written over in place and still wait to go to the end of the active list.
+    bool m_callsToBack = false;
     struct ChangeListener {
         int id;
         std::function<void()> fn;

@@ -144,7 +144,8 @@ TEST_F(LayoutCache, LabelLayoutFollowsEveryInputItReads) {
 TEST_F(LayoutCache, LabelAsksForItsGlyphsAgainAfterTheFontTextureDroppedThem) {
     auto* panelGo = make("Panel");
     panelGo->addComponent<UIPanel>();
-    auto font = gui::DynamicFont::get("LayoutCacheFont");
+    // A font of its own: the process-wide ones keep their glyphs from test to test.
+    auto font = std::make_shared<gui::DynamicFont>("LayoutCacheFont");
     auto* label = make("Label", panelGo)->addComponent<UILabel>();
     label->setTrueTypeFont(font);
     label->setFontSize(20);

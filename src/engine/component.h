@@ -61,6 +61,16 @@ private:
     Vec2 m_delta;
 };
 
+// The frame passes a component takes part in, as bits. The world walks, in each pass, only the
+// components whose class overrides that callback, so an idle screen of thousands of widgets
+// costs nothing in the passes.
+namespace framePass {
+constexpr uint8_t kFixed = 1;
+constexpr uint8_t kUpdate = 2;
+constexpr uint8_t kLate = 4;
+constexpr uint8_t kAll = kFixed | kUpdate | kLate;
+}  // namespace framePass
+
 // Demangled name of a type without its namespaces: "engine::Transform" gives "Transform",
 // "ui::GridListItem<game::Hero>" gives "GridListItem<game::Hero>".
 std::string typeName(const std::type_info& type);
@@ -131,8 +141,10 @@ private:
 
     GameObject* m_gameObject = nullptr;
     size_t m_registryIndex = 0;
-    // Place in the world's list of components with frame callbacks (every one but a Transform).
-    size_t m_passIndex = 0;
+    // The passes the component's class answers (framePassesOf), every one when it was made
+    // where its class is unknown; and its place in each of the world's pass lists.
+    uint8_t m_framePasses = framePass::kAll;
+    size_t m_passIndex[3] = {0, 0, 0};
     int64_t m_createdFrame = 0;
     bool m_awoken = false;
     bool m_started = false;
@@ -197,6 +209,42 @@ int deliver(GameObject& target, const Message& message);
 // The same for the object and every descendant, object before its children. Inactive objects
 // are skipped with their subtrees unless includeInactive.
 int broadcast(GameObject& target, const Message& message, bool includeInactive = false);
+
+// ---- which passes a class answers ----
+
+namespace detail {
+// Whether T still has Base's own callback: &T::update names the override nearest to T, so its
+// type is a pointer to a member of Base only while nothing below Base overrides it. A callback
+// T hides from outside (a private or protected override) counts as overridden.
+template <typename Pointer, typename Base>
+constexpr bool isMemberOf = false;
+template <typename Base>
+constexpr bool isMemberOf<void (Base::*)(), Base> = true;
+}  // namespace detail
+
+// The passes of a class that answers what it overrides of fixedUpdate, update and lateUpdate.
+template <typename T>
+constexpr uint8_t defaultFramePasses() {
+    uint8_t passes = 0;
+    if constexpr (!requires { requires detail::isMemberOf<decltype(&T::fixedUpdate), Component>; })
+        passes |= framePass::kFixed;
+    if constexpr (!requires { requires detail::isMemberOf<decltype(&T::update), Component>; })
+        passes |= framePass::kUpdate;
+    if constexpr (!requires { requires detail::isMemberOf<decltype(&T::lateUpdate), Component>; })
+        passes |= framePass::kLate;
+    return passes;
+}
+
+// The passes components of class T take part in. A base class whose callback only forwards to
+// a hook of its own says so with a static `framePasses<T>()` (see gui::UIRect); otherwise the
+// overrides decide.
+template <typename T>
+constexpr uint8_t framePassesOf() {
+    if constexpr (requires { { T::template framePasses<T>() } -> std::convertible_to<uint8_t>; })
+        return T::template framePasses<T>();
+    else
+        return defaultFramePasses<T>();
+}
 
 }  // namespace engine
 

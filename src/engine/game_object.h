@@ -164,6 +164,7 @@ T* GameObject::addComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>, "components derive from engine::Component");
     auto component = std::make_unique<T>(std::forward<Args>(args)...);
     T* raw = component.get();
+    static_cast<Component*>(raw)->m_framePasses = framePassesOf<T>();
     return attachComponent(std::move(component)) ? raw : nullptr;
 }
 

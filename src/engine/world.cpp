@@ -248,9 +248,10 @@ void World::runStarts() {
 
 void World::runPass(Pass pass) {
     // Components added meanwhile have not started, so the count taken here loses nothing.
-    size_t count = m_passComponents.size();
+    std::vector<Component*>& list = m_passComponents[static_cast<int>(pass)];
+    size_t count = list.size();
     for (size_t i = 0; i < count; ++i) {
-        Component* c = m_passComponents[i];
+        Component* c = list[i];
         if (!c || !c->m_started || !c->m_enableCalled || c->m_destroyMarked) continue;
         switch (pass) {
             case Pass::Fixed:
@@ -277,14 +278,17 @@ void World::compact() {
             }
         }
         m_components.resize(out);
-        out = 0;
-        for (size_t i = 0; i < m_passComponents.size(); ++i) {
-            if (Component* c = m_passComponents[i]) {
-                c->m_passIndex = out;
-                m_passComponents[out++] = c;
+        for (int p = 0; p < 3; ++p) {
+            std::vector<Component*>& list = m_passComponents[p];
+            out = 0;
+            for (size_t i = 0; i < list.size(); ++i) {
+                if (Component* c = list[i]) {
+                    c->m_passIndex[p] = out;
+                    list[out++] = c;
+                }
             }
+            list.resize(out);
         }
-        m_passComponents.resize(out);
     }
     if (!m_pendingStarts.empty()) std::erase_if(m_pendingStarts, [](const Ref<Component>& ref) { return !ref; });
 }
@@ -333,10 +337,14 @@ void World::registerComponent(Component& component) {
     component.m_createdFrame = m_time.frameCount();
     m_components.push_back(&component);
     ++m_liveComponents;
-    // A Transform has no frame callbacks; it never enters the start queue or the passes.
+    // A Transform has no frame callbacks; it never enters the start queue or the passes. Other
+    // components enter the passes their class answers.
     if (!dynamic_cast<Transform*>(&component)) {
-        component.m_passIndex = m_passComponents.size();
-        m_passComponents.push_back(&component);
+        for (int p = 0; p < 3; ++p) {
+            if (!(component.m_framePasses & kPassBits[p])) continue;
+            component.m_passIndex[p] = m_passComponents[p].size();
+            m_passComponents[p].push_back(&component);
+        }
         m_pendingStarts.emplace_back(&component);
     }
 }
@@ -349,9 +357,10 @@ void World::unregisterComponent(Component& component) {
         --m_liveComponents;
         m_componentFreed = true;
     }
-    size_t p = component.m_passIndex;
-    if (p < m_passComponents.size() && m_passComponents[p] == &component) {
-        m_passComponents[p] = nullptr;
+    for (int p = 0; p < 3; ++p) {
+        std::vector<Component*>& list = m_passComponents[p];
+        size_t at = component.m_passIndex[p];
+        if (at < list.size() && list[at] == &component) list[at] = nullptr;
     }
 }
 

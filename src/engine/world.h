@@ -166,6 +166,8 @@ private:
     void runHooks(FramePhase phase);
     void runStarts();
     enum class Pass { Fixed, Update, Late };
+    static constexpr uint8_t kPassBits[3] = {framePass::kFixed, framePass::kUpdate,
+                                             framePass::kLate};
     void runPass(Pass pass);
     void runInvokes();
     void compact();
@@ -201,8 +203,9 @@ private:
     // Every attached component in creation order; null where one was freed (compacted at the
     // end of a frame that freed one).
     std::vector<Component*> m_components;
-    // The same without the Transforms, which have no frame callbacks: what the passes walk.
-    std::vector<Component*> m_passComponents;
+    // What each pass walks (indexed by Pass): the components whose class answers it, in
+    // creation order; null where one was freed. A Transform is in none.
+    std::vector<Component*> m_passComponents[3];
     // A component was freed since the last compaction.
     bool m_componentFreed = false;
     int m_liveComponents = 0;

@@ -18,6 +18,8 @@ namespace gui {
 using engine::Vec2;
 using engine::Vec3;
 
+thread_local uint64_t AnchorTarget::t_assigned = 0;
+
 void AnchorPoint::set(engine::Transform* newTarget, float newRelative, int newAbsolute) {
     target = newTarget;
     relative = newRelative;

@@ -4,8 +4,10 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -22,13 +24,41 @@ namespace gui {
 
 class UIRect;
 
+// The target of a side anchor. Every assignment is counted on the thread, so that the layout
+// pass keeps its list of anchored rectangles until some anchor is given a new target instead of
+// asking every rectangle each frame.
+class AnchorTarget : public engine::Ref<engine::Transform> {
+public:
+    using Ref::Ref;
+    AnchorTarget() = default;
+    AnchorTarget(const engine::Ref<engine::Transform>& other) : Ref(other) {}
+    AnchorTarget(const AnchorTarget&) = default;
+    AnchorTarget(AnchorTarget&&) noexcept = default;
+    ~AnchorTarget() = default;
+    AnchorTarget& operator=(const AnchorTarget& other) {
+        Ref::operator=(other);
+        ++t_assigned;
+        return *this;
+    }
+    AnchorTarget& operator=(AnchorTarget&& other) noexcept {
+        Ref::operator=(std::move(other));
+        ++t_assigned;
+        return *this;
+    }
+    // How often an anchor target was assigned on this thread.
+    static uint64_t assigned() { return t_assigned; }
+
+private:
+    static thread_local uint64_t t_assigned;
+};
+
 // One side anchor of a rectangle. The side's position is
 //   lerp(target's low side, target's high side, relative) + absolute
 // measured in the anchored rectangle's parent space; for the left and right anchors the
 // target's sides are its left and right, for bottom and top its bottom and top. A target
 // that is no widget or panel counts as a point at its position.
 struct AnchorPoint {
-    engine::Ref<engine::Transform> target;
+    AnchorTarget target;
     float relative = 0;
     int absolute = 0;
 

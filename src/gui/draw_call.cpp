@@ -188,6 +188,8 @@ void UIDrawCall::append(UIWidget& widget, const engine::Mat4& widgetToPanel) {
     m_depthEnd = widget.depth();
     m_widgets.push_back(&widget);
     widget.m_drawCall = this;
+    widget.m_drawFirst = m_verts.size();
+    widget.m_drawCount = g.verts.size();
     int first = static_cast<int>(m_verts.size());
     m_verts.resize(m_verts.size() + g.verts.size());
     engine::Vec3* out = m_verts.data() + first;
@@ -196,6 +198,52 @@ void UIDrawCall::append(UIWidget& widget, const engine::Mat4& widgetToPanel) {
     m_uv2.insert(m_uv2.end(), g.uv2.begin(), g.uv2.end());
     m_cols.insert(m_cols.end(), g.cols.begin(), g.cols.end());
     UIGeometry::appendQuadIndices(m_indices, first, g.quadCount());
+}
+
+bool UIDrawCall::canRedraw(const UIWidget& widget) const {
+    const UIGeometry& g = widget.geometry();
+    const size_t n = g.verts.size();
+    if (widget.m_drawCall != this || n != widget.m_drawCount) return false;
+    if (g.uvs.size() != n || g.uv2.size() != n || g.cols.size() != n) return false;
+    // Every list of the call holds the same vertices, so one offset serves them all.
+    const size_t total = m_verts.size();
+    return m_uvs.size() == total && m_uv2.size() == total && m_cols.size() == total &&
+           widget.m_drawFirst + n <= total;
+}
+
+void UIDrawCall::redraw(const UIWidget& widget, const engine::Mat4& widgetToPanel) {
+    const UIGeometry& g = widget.geometry();
+    const auto first = static_cast<std::ptrdiff_t>(widget.m_drawFirst);
+    engine::Vec3* out = m_verts.data() + first;
+    for (const engine::Vec3& v : g.verts) *out++ = widgetToPanel.multiplyPoint3x4(v);
+    std::copy(g.uvs.begin(), g.uvs.end(), m_uvs.begin() + first);
+    std::copy(g.uv2.begin(), g.uv2.end(), m_uv2.begin() + first);
+    std::copy(g.cols.begin(), g.cols.end(), m_cols.begin() + first);
+}
+
+void UIDrawCall::keepLast(const std::vector<std::shared_ptr<UIDrawCall>>& calls) {
+    auto& active = activeCalls();
+    std::vector<std::shared_ptr<UIDrawCall>> moving;
+    moving.reserve(calls.size());
+    for (const auto& call : calls) {
+        if (call && call->m_active && !call->m_leaving) {
+            call->m_leaving = true;
+            moving.push_back(call);
+        }
+    }
+    for (const auto& call : moving) call->m_leaving = false;
+    if (moving.empty() || moving.size() > active.size()) return;
+    // Mostly the calls that moved last are there already.
+    if (std::equal(moving.begin(), moving.end(),
+                   active.end() - static_cast<std::ptrdiff_t>(moving.size()))) {
+        return;
+    }
+    for (const auto& call : moving) call->m_leaving = true;
+    std::erase_if(active, [](const auto& c) { return c->m_leaving; });
+    for (const auto& call : moving) {
+        call->m_leaving = false;
+        active.push_back(call);
+    }
 }
 
 void UIDrawCall::finish() {}

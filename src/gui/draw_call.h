@@ -14,6 +14,7 @@ namespace engine {
 class Material;
 class Shader;
 class Texture;
+class World;
 }  // namespace engine
 
 namespace gui {
@@ -81,6 +82,7 @@ public:
 
 private:
     friend class UIPanel;
+    friend void layoutPass(engine::World& world);
 
     // Calls taken from the inactive list during one rebuild: a taken entry is emptied and the
     // list closed up once, in order, when the take ends, instead of erased at once (a rebuild
@@ -109,6 +111,15 @@ private:
     void reset();
     void setRenderQueue(int queue);
     void append(UIWidget& widget, const engine::Mat4& widgetToPanel);
+    // Whether the widget's present geometry can be written over the vertices it has in this
+    // call: as many of each kind as it had when appended.
+    bool canRedraw(const UIWidget& widget) const;
+    // Writes the widget's geometry over its vertices, as a rebuild appending it would.
+    void redraw(const UIWidget& widget, const engine::Mat4& widgetToPanel);
+    // Moves the active ones of the calls to the end of the active list, in the order given,
+    // where rebuilds of their panels would have put the calls they made: draw calls of equal
+    // render queue are drawn in the active list's order.
+    static void keepLast(const std::vector<std::shared_ptr<UIDrawCall>>& calls);
     void finish();
 
     std::string m_name;

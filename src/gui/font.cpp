@@ -177,7 +177,10 @@ void DynamicFont::requestCharactersInTexture(std::string_view text, int size, Fo
             if (!placed && m_texture->height() >= kMaxHeight && m_order.size() == request.size())
                 break;
         }
-        if (!placed) return;
+        if (!placed) {
+            ++m_missed;
+            return;
+        }
         m_glyphs[key] = cell;
         m_order.push_back(key);
         request.push_back(key);

@@ -79,6 +79,9 @@ public:
     int addTextureRebuiltListener(std::function<void(DynamicFont&)> listener);
     void removeTextureRebuiltListener(int id);
     int textureRebuildCount() const { return m_rebuilds; }
+    // How often a requested glyph found no room in the texture. While neither count moved, every
+    // glyph requested since is still in the texture and asking again changes nothing.
+    int missedGlyphCount() const { return m_missed; }
     int glyphCount() const { return static_cast<int>(m_glyphs.size()); }
 
     // A requested glyph's cell in the texture, in pixels from the texture's top-left corner.
@@ -131,6 +134,7 @@ private:
     std::vector<Key> m_order;
     int m_penX = 0, m_penY = 0, m_rowHeight = 0;
     int m_rebuilds = 0;
+    int m_missed = 0;
     struct Listener {
         int id;
         std::function<void(DynamicFont&)> fn;

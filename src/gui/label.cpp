@@ -305,9 +305,22 @@ float UILabel::lineHeight() const {
 }
 
 void UILabel::request() const {
-    if (auto f = trueTypeFont(); f && m_fontSize > 0) {
-        f->requestCharactersInTexture(stripTags(m_text), m_fontSize, m_fontStyle);
-        f->requestCharactersInTexture(")", m_fontSize, m_fontStyle);
+    auto f = trueTypeFont();
+    if (!f || m_fontSize <= 0) return;
+    const int rebuilds = f->textureRebuildCount(), missed = f->missedGlyphCount();
+    Requested& last = m_requested;
+    if (last.font == f && last.size == m_fontSize && last.style == m_fontStyle &&
+        last.rebuilds == rebuilds && last.missed == missed && last.text == m_text) {
+        return;
+    }
+    f->requestCharactersInTexture(stripTags(m_text), m_fontSize, m_fontStyle);
+    f->requestCharactersInTexture(")", m_fontSize, m_fontStyle);
+    // A request that rebuilt the texture may have dropped glyphs of this one; one that missed
+    // a glyph would try again. Either is asked for again next time.
+    if (f->textureRebuildCount() == rebuilds && f->missedGlyphCount() == missed) {
+        last = Requested{f, m_text, m_fontSize, m_fontStyle, rebuilds, missed};
+    } else {
+        last.font = nullptr;
     }
 }
 
@@ -317,16 +330,42 @@ void UILabel::processText() {
     if (!font) return;
     m_processing = true;
     request();
-    m_scale = 1;
-    m_fits = true;
-    std::vector<std::u32string> lines;
-    std::u32string text = decodeUtf8(m_text);
     bool resizeFreely = m_overflow == Overflow::ResizeFreely;
     bool resizeH = resizeFreely || m_overflow == Overflow::ResizeHeight;
     float rectW = resizeFreely
                       ? (m_overflowWidth > 0 ? static_cast<float>(m_overflowWidth) : kUnlimited)
                       : static_cast<float>(m_width);
     float rectH = resizeH ? kUnlimited : static_cast<float>(m_height);
+    auto even = [](int v) { return (v & 1) ? v + 1 : v; };
+    auto takePrintedSize = [&] {
+        if (resizeFreely) {
+            m_width = even(std::max(minWidth(), static_cast<int>(std::lround(m_printed.x))));
+            m_height = even(std::max(minHeight(), static_cast<int>(std::lround(m_printed.y))));
+        } else if (m_overflow == Overflow::ResizeHeight) {
+            m_height = even(std::max(minHeight(), static_cast<int>(std::lround(m_printed.y))));
+        }
+    };
+
+    // A label marked changed for its colour, depth or position wraps the same text in the same
+    // box: the last layout stands and only the fill runs again.
+    if (m_laidOutKnown && m_laidOut.font == font.get() && m_laidOut.fontSize == m_fontSize &&
+        m_laidOut.rectWidth == rectW && m_laidOut.rectHeight == rectH &&
+        m_laidOut.spacingX == m_spacingX && m_laidOut.spacingY == m_spacingY &&
+        m_laidOut.maxLineCount == m_maxLineCount && m_laidOut.overflow == m_overflow &&
+        m_laidOut.encoding == m_encoding && m_laidOut.text == m_text) {
+        takePrintedSize();
+        m_processing = false;
+        UIWidget::markAsChanged();
+        return;
+    }
+    m_laidOut = LayoutInputs{m_text,      font.get(),  m_fontSize,     rectW,      rectH,
+                             m_spacingX,  m_spacingY,  m_maxLineCount, m_overflow, m_encoding};
+    m_laidOutKnown = true;
+
+    m_scale = 1;
+    m_fits = true;
+    std::vector<std::u32string> lines;
+    std::u32string text = decodeUtf8(m_text);
 
     Layout lay;
     lay.font = font.get();
@@ -365,13 +404,7 @@ void UILabel::processText() {
     bool empty = m_text.empty();
     m_printed = empty ? Vec2{} : Vec2{widest, lay.lineHeight * static_cast<float>(lines.size())};
 
-    auto even = [](int v) { return (v & 1) ? v + 1 : v; };
-    if (resizeFreely) {
-        m_width = even(std::max(minWidth(), static_cast<int>(std::lround(m_printed.x))));
-        m_height = even(std::max(minHeight(), static_cast<int>(std::lround(m_printed.y))));
-    } else if (m_overflow == Overflow::ResizeHeight) {
-        m_height = even(std::max(minHeight(), static_cast<int>(std::lround(m_printed.y))));
-    }
+    takePrintedSize();
     m_processing = false;
     UIWidget::markAsChanged();
 }

@@ -142,6 +142,34 @@ private:
     Alignment m_alignment = Alignment::Automatic;
     bool m_encoding = true;
 
+    // Everything the wrapping and sizing of processText read. While a new processing would
+    // read the same, the lines, printed size, scale and fit of the last one stand.
+    struct LayoutInputs {
+        std::string text;
+        const DynamicFont* font = nullptr;
+        int fontSize = 0;
+        float rectWidth = 0;
+        float rectHeight = 0;
+        int spacingX = 0;
+        int spacingY = 0;
+        int maxLineCount = 0;
+        Overflow overflow = Overflow::ShrinkContent;
+        bool encoding = true;
+    };
+    LayoutInputs m_laidOut;
+    bool m_laidOutKnown = false;
+    // The last glyph request that left all its glyphs in the font's texture (the font's
+    // rebuild and miss counts did not move during it): asking for the same again does nothing.
+    struct Requested {
+        std::shared_ptr<DynamicFont> font;
+        std::string text;
+        int size = 0;
+        FontStyle style = FontStyle::Normal;
+        int rebuilds = 0;
+        int missed = 0;
+    };
+    mutable Requested m_requested;
+
     bool m_shouldBeProcessed = true;
     bool m_processing = false;
     std::string m_processed;

@@ -41,6 +41,13 @@ struct WorldState {
     // came since (one on an object activated later awakes without changing the shape).
     uint64_t panelsFoundAt = kNever;
     bool rectAdded = false;
+    // Counts every change of `rects`.
+    uint64_t rectsVersion = 0;
+    // The rectangles with an anchor target, in the order of `rects`, as found when `rects` was
+    // at anchoredAtRects and the thread's anchor target count at anchoredAtTargets.
+    std::vector<UIRect*> anchored;
+    uint64_t anchoredAtRects = kNever;
+    uint64_t anchoredAtTargets = kNever;
     bool empty() const { return rects.empty() && roots.empty() && anchors.empty(); }
 };
 
@@ -119,11 +126,15 @@ void registerRect(UIRect& rect) {
     WorldState& state = stateFor(rect.gameObject()->world());
     addTo(state.rects, &rect);
     state.rectAdded = true;
+    ++state.rectsVersion;
 }
 
 void unregisterRect(UIRect& rect) {
     engine::World& world = rect.gameObject()->world();
-    if (WorldState* s = findState(world)) eraseFrom(s->rects, &rect);
+    if (WorldState* s = findState(world)) {
+        eraseFrom(s->rects, &rect);
+        ++s->rectsVersion;
+    }
     releaseIfEmpty(world);
 }
 
@@ -167,19 +178,28 @@ void layoutPass(engine::World& world) {
     }
     state = findState(world);
     if (!state) return;
-    // Anchored rectangles only: the others have nothing to lay out. Held by weak handles,
-    // as an anchor update may destroy others.
-    std::vector<engine::Ref<UIRect>> anchored;
-    for (UIRect* rect : state->rects) {
-        if (rect->isAnchored()) anchored.emplace_back(rect);
-    }
-    for (auto& r : anchored) {
-        if (UIRect* rect = r.get()) {
-            engine::safeCall(rect, "anchor update", [&] { rect->layoutAnchors(frame); });
+    // Rectangles with an anchor target only: the others have nothing to lay out. Which those
+    // are is looked up again only when a rectangle came or went or an anchor got a target.
+    if (state->anchoredAtRects != state->rectsVersion ||
+        state->anchoredAtTargets != AnchorTarget::assigned()) {
+        state->anchored.clear();
+        for (UIRect* rect : state->rects) {
+            if (rect->hasAnchorTarget()) state->anchored.push_back(rect);
         }
+        state->anchoredAtRects = state->rectsVersion;
+        state->anchoredAtTargets = AnchorTarget::assigned();
     }
-    state = findState(world);
-    if (!state) return;
+    if (!state->anchored.empty()) {
+        // Held by weak handles, as an anchor update may destroy others.
+        std::vector<engine::Ref<UIRect>> anchored(state->anchored.begin(), state->anchored.end());
+        for (auto& r : anchored) {
+            if (UIRect* rect = r.get()) {
+                engine::safeCall(rect, "anchor update", [&] { rect->layoutAnchors(frame); });
+            }
+        }
+        state = findState(world);
+        if (!state) return;
+    }
     // A widget's panel is the first one above it, which only a change of the tree's shape can
     // change: while the shape stays, no widget looks again.
     if (state->rectAdded || state->panelsFoundAt != world.structureVersion()) {
@@ -203,14 +223,28 @@ void layoutPass(engine::World& world) {
     std::sort(panels.begin(), panels.end(), panelBefore);
     std::vector<engine::Ref<UIPanel>> changed;
     int next = engine::kRenderQueueTransparent;
+    // Panels whose calls were written over in place, in the order a rebuild of each would have
+    // put its calls at the end of the active list: moved there together after the loop.
+    std::vector<engine::Ref<UIPanel>> redrawn;
     for (UIPanel* p : panels) {
         bool any = false;
-        engine::safeCall(p, "UIPanel refresh", [&] { any = p->refresh(); });
+        engine::safeCall(p, "UIPanel refresh", [&] { any = p->refreshWidgets(); });
         if (any) changed.emplace_back(p);
+        if (p->m_callsToBack) redrawn.emplace_back(p);
         int start =
             p->m_renderQueue == UIPanel::RenderQueue::Automatic ? next : p->m_startingRenderQueue;
         p->assignRenderQueues(start);
         if (p->m_renderQueue != UIPanel::RenderQueue::Explicit) next = p->lastRenderQueue() + 1;
+    }
+    if (!redrawn.empty()) {
+        std::vector<std::shared_ptr<UIDrawCall>> calls;
+        for (auto& ref : redrawn) {
+            UIPanel* p = ref.get();
+            if (!p || !p->m_callsToBack) continue;
+            p->m_callsToBack = false;
+            calls.insert(calls.end(), p->m_drawCalls.begin(), p->m_drawCalls.end());
+        }
+        UIDrawCall::keepLast(calls);
     }
     for (auto& ref : changed) {
         UIPanel* p = ref.get();
@@ -401,6 +435,15 @@ bool UIPanel::constrainTargetToBounds(engine::Transform& target) {
 }
 
 bool UIPanel::refresh() {
+    bool changed = refreshWidgets();
+    if (m_callsToBack) {
+        m_callsToBack = false;
+        UIDrawCall::keepLast(m_drawCalls);
+    }
+    return changed;
+}
+
+bool UIPanel::refreshWidgets() {
     const engine::World& world = gameObject()->world();
     const IdleInputs inputs{world.structureVersion(), world.transformVersion(),
                             detail::ChangedFlag::raised(), calculateFinalAlpha()};
@@ -426,10 +469,12 @@ bool UIPanel::refresh() {
     bool changed = m_widgetChanged;
     m_widgetChanged = false;
     bool anyFilled = false;
+    m_redraw.clear();
     for (UIWidget* w : std::vector<UIWidget*>(m_widgets)) {
         bool filled = false;
         engine::safeCall(w, "widget fill", [&] { filled = w->updateGeometry(); });
         if (filled) changed = anyFilled = true;
+        bool moved = false;
         // The matrix into the panel changes only when the panel or the widget moved in the
         // world; an idle frame compares the widget's world matrix and multiplies nothing.
         const engine::Mat4& world = w->transform().localToWorldMatrix();
@@ -440,14 +485,18 @@ bool UIPanel::refresh() {
             engine::Mat4 m = toPanel * world;
             if (std::memcmp(&m, &w->m_lastToPanel, sizeof(engine::Mat4)) != 0) {
                 w->m_lastToPanel = m;
-                changed = true;
+                changed = moved = true;
             }
         }
+        if (filled || moved) m_redraw.push_back(w);
     }
     // A moved panel changes no widget; its clip region moving in the world may change which
     // are visible, which the fills above already saw.
     (void)panelMoved;
-    if (changed) m_rebuild = true;
+    // Widgets that were filled again or moved, with the batches as they were, are written over
+    // their vertices in place; anything else rebuilds the draw calls.
+    if (changed && !m_rebuild && !redrawInPlace()) m_rebuild = true;
+    m_redraw.clear();
     // A pass that found nothing to do shows that its inputs are a resting state; one that did
     // something (a fill may resize a widget or mark another) is followed by a full one.
     if (!changed && !anyFilled && !m_rebuild) {
@@ -461,8 +510,43 @@ bool UIPanel::refresh() {
     return changed;
 }
 
+bool UIPanel::redrawInPlace() {
+    if (m_drawCalls.empty()) return false;
+    // A call emptied meanwhile (released to the pool) comes back only with a rebuild.
+    for (const auto& call : m_drawCalls) {
+        if (!call->m_active || call->m_panel != this) return false;
+    }
+    for (UIWidget* w : m_redraw) {
+        bool draws = w->m_lastVisible && w->hasVertices();
+        std::shared_ptr<engine::Material> mat;
+        std::shared_ptr<engine::Texture> tex;
+        std::shared_ptr<engine::Shader> sh;
+        if (draws) {
+            mat = w->material();
+            tex = w->mainTexture();
+            sh = w->shader();
+            draws = mat || tex || sh;
+        }
+        UIDrawCall* call = w->m_drawCall;
+        // Still not drawn: nothing of the batches depends on it.
+        if (!call && !draws) continue;
+        // Drawn now and not before, or the other way round, or in another batch: the batches
+        // change.
+        if (!call || !draws || call->m_panel != this || call->m_baseMaterial != mat ||
+            call->m_texture != tex || call->m_shader != sh || !call->canRedraw(*w)) {
+            return false;
+        }
+    }
+    for (UIWidget* w : m_redraw) {
+        if (UIDrawCall* call = w->m_drawCall) call->redraw(*w, w->m_lastToPanel);
+    }
+    m_callsToBack = true;
+    return true;
+}
+
 void UIPanel::rebuildDrawCalls() {
     releaseDrawCalls();
+    m_callsToBack = false;
     for (UIWidget* w : m_widgets) w->m_drawCall = nullptr;
     UIDrawCall* current = nullptr;
     UIDrawCall::PoolTake take;
@@ -485,10 +569,18 @@ void UIPanel::rebuildDrawCalls() {
 void UIPanel::releaseDrawCalls() {
     UIDrawCall::destroyAll(m_drawCalls);
     m_drawCalls.clear();
+    m_queuesKnown = false;
 }
 
 void UIPanel::assignRenderQueues(int start) {
     m_startingRenderQueue = start;
+    // The clip vectors are written for soft clipping only, so only then do they count.
+    const bool soft = m_clipping == Clipping::SoftClip;
+    const QueueInputs inputs{start, m_renderQueue, m_clipping, soft ? finalClipRegion() : Vec4{},
+                             soft ? m_clipSoftness : Vec2{}};
+    if (m_queuesKnown && inputs == m_queueInputs) return;
+    m_queueInputs = inputs;
+    m_queuesKnown = true;
     int q = start;
     for (auto& dc : m_drawCalls) {
         dc->setRenderQueue(m_renderQueue == RenderQueue::Explicit ? start : q++);

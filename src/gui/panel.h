@@ -138,6 +138,12 @@ private:
     friend void layoutPass(engine::World& world);
 
     void rebuildDrawCalls();
+    // Writes the widgets of m_redraw over their vertices when none of them changes the batches;
+    // false (nothing written) when the draw calls must be rebuilt.
+    bool redrawInPlace();
+    // refresh without moving calls written over in place to the end of the active list: the
+    // layout pass moves those of every panel at once.
+    bool refreshWidgets();
     void releaseDrawCalls();
     void assignRenderQueues(int start);
     int lastRenderQueue() const;
@@ -172,6 +178,22 @@ private:
     };
     IdleInputs m_idleInputs;
     bool m_idleKnown = false;
+    // What the last assignment of render queues to the present draw calls was made from: while
+    // they are the same, every call's queue and clip vectors are as that assignment left them.
+    struct QueueInputs {
+        int start = 0;
+        RenderQueue mode = RenderQueue::Automatic;
+        Clipping clipping = Clipping::None;
+        engine::Vec4 region;
+        engine::Vec2 softness;
+        bool operator==(const QueueInputs&) const = default;
+    };
+    QueueInputs m_queueInputs;
+    bool m_queuesKnown = false;
+    // The widgets a refresh found filled again or moved; kept to reuse its memory.
+    std::vector<UIWidget*> m_redraw;
+    // Calls were written over in place and still wait to go to the end of the active list.
+    bool m_callsToBack = false;
     struct ChangeListener {
         int id;
         std::function<void()> fn;

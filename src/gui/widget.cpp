@@ -124,7 +124,9 @@ void UIRect::resetAnchors() {
 }
 
 void UIRect::updateAnchors() {
-    if (!isAnchored()) return;
+    // A rectangle without a target (a resizing label counts as anchored for its size) has
+    // nothing to follow: its sides stay where they are.
+    if (!hasAnchorTarget()) return;
     int64_t frame = gameObject()->world().time().frameCount();
     m_anchorFrame = frame;
     // Targets that are anchored themselves settle first, so this frame's layout follows them.
@@ -137,7 +139,7 @@ void UIRect::updateAnchors() {
 }
 
 void UIRect::layoutAnchors(int64_t frame) {
-    if (m_anchorFrame == frame || !isAnchored()) return;
+    if (m_anchorFrame == frame || !hasAnchorTarget()) return;
     switch (m_anchorUpdate) {
         case AnchorUpdate::OnUpdate:
             break;

@@ -68,6 +68,11 @@ public:
     virtual bool isAnchoredHorizontally() const;
     virtual bool isAnchoredVertically() const;
     bool isAnchored() const { return isAnchoredHorizontally() || isAnchoredVertically(); }
+    // Some side anchor has a live target: only then has the layout anything to apply.
+    bool hasAnchorTarget() const {
+        return m_leftAnchor.isSet() || m_rightAnchor.isSet() || m_bottomAnchor.isSet() ||
+               m_topAnchor.isSet();
+    }
     // In the object's local space.
     virtual Corners localCorners() const = 0;
     virtual Corners worldCorners() const = 0;
@@ -92,7 +97,8 @@ public:
                    int top = 0);
     // Re-reads which anchor targets are widgets or panels (after a target changed).
     void resetAnchors();
-    // Applies the anchors now, whatever the mode, targets first when they are anchored too.
+    // Applies the anchors now, whatever the mode, targets first when they are anchored too;
+    // nothing when no anchor has a target.
     void updateAnchors();
     void resetAndUpdateAnchors() {
         resetAnchors();
@@ -114,6 +120,19 @@ public:
 
     // The layout pass: applies the anchors when the mode asks for it this frame.
     void layoutAnchors(int64_t frame);
+
+    // The engine's frame passes a rectangle of class T takes part in: update only when T
+    // overrides onUpdate or update itself, as UIRect's update does nothing but call onUpdate.
+    template <typename T>
+    static constexpr uint8_t framePasses() {
+        uint8_t passes = engine::defaultFramePasses<T>() & ~engine::framePass::kUpdate;
+        constexpr bool ownUpdate =
+            requires { requires engine::detail::isMemberOf<decltype(&T::update), UIRect>; };
+        constexpr bool ownOnUpdate =
+            requires { requires engine::detail::isMemberOf<decltype(&T::onUpdate), UIRect>; };
+        if (!ownUpdate || !ownOnUpdate) passes |= engine::framePass::kUpdate;
+        return passes;
+    }
 
 protected:
     // Once, before the first onInit: data written by older templates is brought up to date.
@@ -310,6 +329,9 @@ private:
     // destroyed together, when handles already read false, and still have to let go.
     UIPanel* m_panel = nullptr;
     UIDrawCall* m_drawCall = nullptr;
+    // Where the widget's vertices lie in its draw call's lists, and how many there are.
+    size_t m_drawFirst = 0;
+    size_t m_drawCount = 0;
     uint64_t m_creationOrder;
     float m_lastAlpha = -1;
     bool m_lastVisible = false;

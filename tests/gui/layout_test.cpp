@@ -268,4 +268,42 @@ TEST_F(LayoutTest, DumpShowsStateAndKeyValues) {
               "");
 }
 
+// A rectangle's update only calls its onUpdate hook: the engine's update pass walks the classes
+// that override either, and no others (the toolkit's own widgets).
+class CountsOnUpdate : public UIWidget {
+public:
+    int updates = 0;
+
+protected:
+    void onUpdate() override { ++updates; }
+};
+
+class CountsUpdate : public UIWidget {
+public:
+    int updates = 0;
+    int hooks = 0;
+    void update() override {
+        ++updates;
+        UIWidget::update();
+    }
+
+protected:
+    void onUpdate() override { ++hooks; }
+};
+
+static_assert((engine::framePassesOf<gui::UISprite>() & engine::framePass::kUpdate) == 0);
+static_assert((engine::framePassesOf<gui::UILabel>() & engine::framePass::kUpdate) == 0);
+static_assert((engine::framePassesOf<gui::UIPanel>() & engine::framePass::kUpdate) == 0);
+
+TEST_F(LayoutTest, RectanglesThatOverrideTheUpdateHookAreUpdatedEveryFrame) {
+    auto* root = make("Root");
+    root->addComponent<gui::UIPanel>();
+    auto* hook = make("Hook", root)->addComponent<CountsOnUpdate>();
+    auto* own = make("Own", root)->addComponent<CountsUpdate>();
+    for (int i = 0; i < 3; ++i) frame();
+    EXPECT_EQ(hook->updates, 3);
+    EXPECT_EQ(own->updates, 3);
+    EXPECT_EQ(own->hooks, 3);
+}
+
 }  // namespace

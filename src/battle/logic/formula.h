@@ -16,11 +16,15 @@ class IBattleRandom;
 class CFormulaInterface {
 public:
     // Sum of the four layers (32-bit, wrapping like the sums it stands for). Read many times
-    // a hit, so defined here for every caller to inline.
+    // a hit, so defined here for every caller to inline. A layer not written since it was
+    // cleared holds zeros and is not read: a wrapping sum is the same in any order and with
+    // its zero terms left out.
     int32_t GetAttrValue(int32_t key) const {
-        return wrapAdd(wrapAdd(mHeroAttrData.GetAttrValue(key), mBuffAttrData.GetAttrValue(key)),
-                       wrapAdd(mLogicTempAttrData.GetAttrValue(key),
-                               mLogicAttrData.GetAttrValue(key)));
+        int32_t value = mHeroAttrData.GetAttrValue(key);
+        if (mBuffWritten) value = wrapAdd(value, mBuffAttrData.GetAttrValue(key));
+        if (mLogicTempWritten) value = wrapAdd(value, mLogicTempAttrData.GetAttrValue(key));
+        if (mLogicWritten) value = wrapAdd(value, mLogicAttrData.GetAttrValue(key));
+        return value;
     }
     int32_t GetHeroAttrValue(int32_t key) const { return mHeroAttrData.GetAttrValue(key); }
     int32_t GetBuffAttrValue(int32_t key) const { return mBuffAttrData.GetAttrValue(key); }
@@ -33,12 +37,15 @@ public:
 
     // Each returns the layer's new value.
     int32_t AddBuffEffectValue(int32_t key, int32_t value) {
+        mBuffWritten = true;
         return mBuffAttrData.AttrAdd(key, value);
     }
     int32_t SubBuffEffectValue(int32_t key, int32_t value) {
+        mBuffWritten = true;
         return mBuffAttrData.AttrSub(key, value);
     }
     int32_t AddLogicEffectValue(int32_t key, int32_t value) {
+        mLogicWritten = true;
         return mLogicAttrData.AttrAdd(key, value);
     }
     // A caller inside a battle also calls CFightLogic::noteTempAttrWritten, so that the pass
@@ -49,7 +56,10 @@ public:
     }
 
     void InitHeroData(std::span<const int32_t> values) { mHeroAttrData.InitAttr(values); }
-    void ClearBuffData() { mBuffAttrData.Clear(); }
+    void ClearBuffData() {
+        mBuffAttrData.Clear();
+        mBuffWritten = false;
+    }
     // Runs for every fighter after every step; only a layer written since is filled again.
     void ClearLogicTempData() {
         if (!mLogicTempWritten) return;
@@ -93,6 +103,9 @@ protected:
     // Whether mLogicTempAttrData may hold anything but zeros.
     bool mLogicTempWritten = false;
     CAttr mLogicAttrData;
+    // The same for the buff layer and the persistent passive layer.
+    bool mBuffWritten = false;
+    bool mLogicWritten = false;
 };
 
 // The random tests of a hit. Each draws from [0, 10000) only where its rule asks for a draw.

@@ -27,8 +27,11 @@ int32_t CSquareHero::InitHero(const pb::PBHeroReport& report, CSquare* formation
     const auto& attr = report.heroformula().attr();
     InitHeroData(std::span<const int32_t>(attr.data(), static_cast<size_t>(attr.size())));
     mBuffAttrData.Clear();
+    mBuffWritten = false;
     mLogicTempAttrData.Clear();
+    mLogicTempWritten = false;
     mLogicAttrData.Clear();
+    mLogicWritten = false;
     setAnger(GetAttrValue(pb::EM_ANGER));
     setAngerMax(client.angermax());
     logic_id_list_.clear();

@@ -5,9 +5,11 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "battle/logic/fight_types.h"
+#include "battle/logic/passive.h"
 
 namespace battle {
 
@@ -121,7 +123,7 @@ public:
     const pb::PBCmdActAll& reportCmd() const;
     // The units written so far in the step being computed.
     const pb::PBCmdAct& stepRecord() const;
-    void clearStepRecord() { m_units.clear(); }
+    void clearStepRecord() { m_wave.units.resize(stepBegin()); }
     const pb::PBClientSquare& srcClientSquare() const { return src_client_square_report; }
     const pb::PBClientSquare& decClientSquare() const { return dec_client_square_report; }
     size_t queuedAngerSkills() const { return conList.size(); }
@@ -140,7 +142,21 @@ private:
     void BuildTurnOrder();
     Ret ControlAction();
     Ret CommonAction();
-    void CommandActionEvent(int32_t unitCount);
+    // The reactions to the step's units before `end` (the ones written by the step's action).
+    void CommandActionEvent(size_t end);
+    // Whether a fighter of the wave has a command entry for what a unit of this code
+    // dispatches (a death always has reactions to run).
+    bool unitMayBeAnswered(int32_t code) const {
+        switch (code) {
+            case pb::Dead:
+                return true;
+            case pb::Hurt:
+                return (m_waveCmdCases &
+                        (passiveCaseBit(pb::AttackHurt) | passiveCaseBit(pb::Hurt))) != 0;
+            default:
+                return (m_waveCmdCases & passiveCaseBit(code)) != 0;
+        }
+    }
     void AdviserAddAnger();
     void FightEnd(Ret ret);
     void SquareBackAttr();
@@ -200,15 +216,22 @@ private:
     TurnOrder comList;
     std::vector<stActionPoint> conList;
     // Every step's units of the wave, and its protobuf form, written when a caller asks for it
-    // (m_reportCmdSteps is the number of steps it holds).
+    // (m_reportCmdSteps is the number of steps it holds). The units after the last step's end
+    // are those written since that step: those written outside a step (the wave's start
+    // events), with which the next step's record opens, then the step's own. Each unit is
+    // written here once, where it stays.
     WaveRecord m_wave;
+    size_t stepBegin() const { return m_wave.stepEnds.empty() ? 0 : m_wave.stepEnds.back(); }
+    std::span<const CmdUnit> stepUnits() const {
+        return std::span<const CmdUnit>(m_wave.units).subspan(stepBegin());
+    }
+    // The passiveCaseBit of every command entry's case of the wave's fighters: a unit whose
+    // dispatch no fighter answers is passed over without looking its fighter up. A wave's
+    // fighters keep their entries while it runs.
+    uint64_t m_waveCmdCases = 0;
     mutable pb::PBCmdActAll report_cmd_;
     mutable size_t m_reportCmdSteps = 0;
-    // The units written since the last step: those written outside a step (the wave's start
-    // events), with which the next step's record opens, then the step's own. They are kept as
-    // plain values while the step runs and written into the records once it is done.
-    std::vector<CmdUnit> m_units;
-    // The protobuf form of m_units, made when a caller asks for it.
+    // The protobuf form of the units since the last step, made when a caller asks for it.
     mutable pb::PBCmdAct m_unitsRecord;
     // Units taken off the end of a shorter step record, kept whole for the next longer one: a
     // unit put back has all four fields written again, so it needs no clearing in between.

@@ -26,12 +26,7 @@ int32_t CSquareHero::InitHero(const pb::PBHeroReport& report, CSquare* formation
     SetSkill(conSkill, report.angerskill());
     const auto& attr = report.heroformula().attr();
     InitHeroData(std::span<const int32_t>(attr.data(), static_cast<size_t>(attr.size())));
-    mBuffAttrData.Clear();
-    mBuffWritten = false;
-    mLogicTempAttrData.Clear();
-    mLogicTempWritten = false;
-    mLogicAttrData.Clear();
-    mLogicWritten = false;
+    ClearEffectLayers();
     setAnger(GetAttrValue(pb::EM_ANGER));
     setAngerMax(client.angermax());
     logic_id_list_.clear();

@@ -31,24 +31,7 @@ const pb::PBCmdAct& CFightLogic::stepRecord() const {
 }
 
 void CFightLogic::writeStepRecord(pb::PBCmdAct& to) const {
-    auto* units = to.mutable_cmd_list();
-    const std::span<const CmdUnit> step = stepUnits();
-    if (to.GetArena() != nullptr) {
-        writeRecord(step, to);
-        return;
-    }
-    const int n = static_cast<int>(step.size());
-    std::vector<pb::PBCmdUnit*>& spare = m_spareUnits.units;
-    if (units->size() > n) {
-        const size_t kept = spare.size();
-        spare.resize(kept + static_cast<size_t>(units->size() - n));
-        units->ExtractSubrange(n, units->size() - n, spare.data() + kept);
-    }
-    while (units->size() < n && !spare.empty()) {
-        units->AddAllocated(spare.back());
-        spare.pop_back();
-    }
-    writeRecord(step, to);
+    writeRecord(stepUnits(), to);
 }
 
 void WaveRecord::writeTo(pb::PBCmdActAll& to) const {
@@ -166,20 +149,23 @@ void CFightLogic::BuildTurnOrder() {
 }
 
 namespace {
+void writeUnit(const CmdUnit& unit, pb::PBCmdUnit& out) {
+    out.set_loop(unit.loop);
+    out.set_actionid(unit.actionId);
+    out.set_heroindex(unit.heroIndex);
+    out.set_param(unit.param);
+}
+
 void writeRecord(std::span<const CmdUnit> from, pb::PBCmdAct& to) {
     auto* units = to.mutable_cmd_list();
     const int n = static_cast<int>(from.size());
     // The caller's units are overwritten in place (all four fields, so nothing of the old
-    // content stays); the surplus is removed but kept cleared, for the next steps to fill.
+    // content stays); the surplus is removed but kept, cleared, in the list, whose next Add
+    // takes it up again without an allocation.
     while (units->size() > n) units->RemoveLast();
-    for (int i = 0; i < n; ++i) {
-        const CmdUnit& unit = from[static_cast<size_t>(i)];
-        pb::PBCmdUnit* out = i < units->size() ? units->Mutable(i) : units->Add();
-        out->set_loop(unit.loop);
-        out->set_actionid(unit.actionId);
-        out->set_heroindex(unit.heroIndex);
-        out->set_param(unit.param);
-    }
+    const int kept = units->size();
+    for (int i = 0; i < kept; ++i) writeUnit(from[static_cast<size_t>(i)], *units->Mutable(i));
+    for (int i = kept; i < n; ++i) writeUnit(from[static_cast<size_t>(i)], *units->Add());
 }
 }  // namespace
 
@@ -314,7 +300,7 @@ void CFightLogic::CommandActionEvent(size_t end) {
     for (size_t i = stepBegin(); i < end; ++i) {
         // By value: the reactions below add units, which may move the list.
         const CmdUnit unit = m_wave.units[i];
-        const int32_t code = unit.actionId % 1000;
+        const int32_t code = unitCode(unit.actionId);
         if (code != pb::Attack && !unitMayBeAnswered(code)) continue;
         const int32_t index = unit.heroIndex;
         CSquareHero* hero = GetHeroByIndex(index);
@@ -389,10 +375,7 @@ CSquare* CFightLogic::squareOfIndex(int32_t heroIndex) const {
     return entry != nullptr ? entry->square : nullptr;
 }
 
-int32_t CFightLogic::SetCommand(int32_t code, int32_t src_type, int32_t heroIndex, int32_t param) {
-    m_wave.units.push_back(
-        {loop, clampToInt32(static_cast<int64_t>(code) + 1000 * int64_t{src_type}), heroIndex,
-         param});
+void CFightLogic::countDeathOrHurt(int32_t code, int32_t heroIndex, int32_t param) {
     if (code == pb::Dead) {
         CSquare* side = squareOfIndex(heroIndex);
         if (side != nullptr && side == src_square) {
@@ -404,7 +387,6 @@ int32_t CFightLogic::SetCommand(int32_t code, int32_t src_type, int32_t heroInde
     } else if (code == pb::Hurt) {
         m_driver->fight_result.SetResult(heroIndex, code, param);
     }
-    return 0;
 }
 
 void CFightLogic::RefreshClientSquareReport(const CSquare& square, pb::PBClientSquare& snapshot) {

@@ -80,7 +80,15 @@ public:
     // Queues an anger skill: -1 when no fighter of the wave has this index or the fighter has
     // no anger skill, else 0 (queued, already queued, or anger not full).
     int32_t PushPlayerCommand(int32_t heroIndex);
-    int32_t SetCommand(int32_t code, int32_t src_type, int32_t heroIndex, int32_t param);
+    // Written for every unit from all over the engine, so the common path is defined here for
+    // every caller to inline; a death or a hurt is also counted for the battle.
+    int32_t SetCommand(int32_t code, int32_t src_type, int32_t heroIndex, int32_t param) {
+        m_wave.units.push_back(
+            {loop, clampToInt32(static_cast<int64_t>(code) + 1000 * int64_t{src_type}), heroIndex,
+             param});
+        if (code == pb::Dead || code == pb::Hurt) countDeathOrHurt(code, heroIndex, param);
+        return 0;
+    }
     // The fighter of the wave with this index (the source formation's first), or none.
     CSquareHero* GetHeroByIndex(int32_t index) const {
         const IndexedHero* entry = findIndex(index);
@@ -162,6 +170,14 @@ private:
     void SquareBackAttr();
     void AfterStepEvents(CSquare* square);
     CSquare* squareOfIndex(int32_t heroIndex) const;
+    void countDeathOrHurt(int32_t code, int32_t heroIndex, int32_t param);
+    // The code of a unit's action id (the id less 1000 times its source type), as the
+    // remainder by 1000 gives it, without the division for the source types 0 and 1.
+    static int32_t unitCode(int32_t actionId) {
+        if (actionId >= 0 && actionId < 1000) return actionId;
+        if (actionId >= 1000 && actionId < 2000) return actionId - 1000;
+        return actionId % 1000;
+    }
     // The fighters of the wave's two formations by index, source first, each in point order,
     // so that the first match is the one a search of the source and then the target formation
     // finds. Built when the wave starts: a wave's formations keep their fighters while it runs.
@@ -233,18 +249,6 @@ private:
     mutable size_t m_reportCmdSteps = 0;
     // The protobuf form of the units since the last step, made when a caller asks for it.
     mutable pb::PBCmdAct m_unitsRecord;
-    // Units taken off the end of a shorter step record, kept whole for the next longer one: a
-    // unit put back has all four fields written again, so it needs no clearing in between.
-    struct SpareUnits {
-        std::vector<pb::PBCmdUnit*> units;
-        SpareUnits() = default;
-        SpareUnits(const SpareUnits&) = delete;
-        SpareUnits& operator=(const SpareUnits&) = delete;
-        ~SpareUnits() {
-            for (pb::PBCmdUnit* unit : units) delete unit;
-        }
-    };
-    mutable SpareUnits m_spareUnits;
     void writeStepRecord(pb::PBCmdAct& to) const;
     bool isplot = false;
     Ret fight_result_ = Ret::Lose;

@@ -56,15 +56,17 @@ public:
         mHeroAttrData.InitAttr(values);
         refreshAllTotals();
     }
-    // The buff and both passive layers back to zeros.
-    void ClearEffectLayers() {
+    // The hero layer from the values, the buff and both passive layers back to zeros. The
+    // totals are then the hero layer's values, held the same way.
+    void InitAllLayers(std::span<const int32_t> values) {
+        mHeroAttrData.InitAttr(values);
         mBuffAttrData.Clear();
         mLogicTempAttrData.Clear();
         mLogicAttrData.Clear();
         mBuffKeys = {};
         mLogicTempKeys = {};
         mLogicKeys = {};
-        refreshAllTotals();
+        mTotalAttrData = mHeroAttrData;
     }
     void ClearBuffData() { clearLayer(mBuffAttrData, mBuffKeys); }
     // Runs for every fighter after every step; only a layer written since is cleared again.

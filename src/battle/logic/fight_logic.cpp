@@ -31,7 +31,26 @@ const pb::PBCmdAct& CFightLogic::stepRecord() const {
 }
 
 void CFightLogic::writeStepRecord(pb::PBCmdAct& to) const {
-    writeRecord(stepUnits(), to);
+    auto* units = to.mutable_cmd_list();
+    const std::span<const CmdUnit> step = stepUnits();
+    if (to.GetArena() != nullptr) {
+        writeRecord(step, to);
+        return;
+    }
+    // The units of a shorter record are kept here rather than in the caller's record, so that
+    // a record the caller makes anew (one a battle) is filled from them without allocations.
+    const int n = static_cast<int>(step.size());
+    std::vector<pb::PBCmdUnit*>& spare = m_spareUnits.units;
+    if (units->size() > n) {
+        const size_t kept = spare.size();
+        spare.resize(kept + static_cast<size_t>(units->size() - n));
+        units->ExtractSubrange(n, units->size() - n, spare.data() + kept);
+    }
+    while (units->size() < n && !spare.empty()) {
+        units->AddAllocated(spare.back());
+        spare.pop_back();
+    }
+    writeRecord(step, to);
 }
 
 void WaveRecord::writeTo(pb::PBCmdActAll& to) const {
@@ -160,8 +179,7 @@ void writeRecord(std::span<const CmdUnit> from, pb::PBCmdAct& to) {
     auto* units = to.mutable_cmd_list();
     const int n = static_cast<int>(from.size());
     // The caller's units are overwritten in place (all four fields, so nothing of the old
-    // content stays); the surplus is removed but kept, cleared, in the list, whose next Add
-    // takes it up again without an allocation.
+    // content stays); the surplus is removed but kept cleared, for the next steps to fill.
     while (units->size() > n) units->RemoveLast();
     const int kept = units->size();
     for (int i = 0; i < kept; ++i) writeUnit(from[static_cast<size_t>(i)], *units->Mutable(i));

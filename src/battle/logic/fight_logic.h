@@ -249,6 +249,18 @@ private:
     mutable size_t m_reportCmdSteps = 0;
     // The protobuf form of the units since the last step, made when a caller asks for it.
     mutable pb::PBCmdAct m_unitsRecord;
+    // Units taken off the end of a shorter step record, kept whole for the next longer one: a
+    // unit put back has all four fields written again, so it needs no clearing in between.
+    struct SpareUnits {
+        std::vector<pb::PBCmdUnit*> units;
+        SpareUnits() = default;
+        SpareUnits(const SpareUnits&) = delete;
+        SpareUnits& operator=(const SpareUnits&) = delete;
+        ~SpareUnits() {
+            for (pb::PBCmdUnit* unit : units) delete unit;
+        }
+    };
+    mutable SpareUnits m_spareUnits;
     void writeStepRecord(pb::PBCmdAct& to) const;
     bool isplot = false;
     Ret fight_result_ = Ret::Lose;

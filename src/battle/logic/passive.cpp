@@ -179,12 +179,12 @@ int32_t CLogic::HeroLogicEffect(CFightLogic& fight, CSquareHero& src, CSquareHer
 
 // ---- PassiveCaseIndex ----
 
-void PassiveCaseIndex::add(uint16_t position, int32_t caseCode) {
+void PassiveCaseIndex::add(uint32_t position, int32_t caseCode) {
     m_cases |= passiveCaseBit(caseCode);
     for (size_t g = 0; g < m_groups.size(); ++g) {
         if (m_groups[g].caseCode != caseCode) continue;
         // The newest entry closes its group; the groups after it move up by one.
-        const uint16_t at = m_groups[g].end;
+        const uint32_t at = m_groups[g].end;
         m_order.insert(m_order.begin() + at, position);
         ++m_groups[g].end;
         for (size_t later = g + 1; later < m_groups.size(); ++later) {
@@ -193,9 +193,9 @@ void PassiveCaseIndex::add(uint16_t position, int32_t caseCode) {
         }
         return;
     }
-    const auto begin = static_cast<uint16_t>(m_order.size());
+    const auto begin = static_cast<uint32_t>(m_order.size());
     m_order.push_back(position);
-    m_groups.push_back({caseCode, begin, static_cast<uint16_t>(begin + 1)});
+    m_groups.push_back({caseCode, begin, static_cast<uint32_t>(begin + 1)});
 }
 
 // ---- CLogicMgr ----
@@ -211,7 +211,7 @@ int32_t CLogicMgr::AddHeroCmdLogic(int32_t logic_id, const CPassiveAction& actio
         return 0;
     }
     cmd_logic_list_.push_back({logic_id, &action, 0});
-    cmd_index_.add(static_cast<uint16_t>(cmd_logic_list_.size() - 1),
+    cmd_index_.add(static_cast<uint32_t>(cmd_logic_list_.size() - 1),
                    cmd_logic_list_.back().case_cmd_type_);
     return 0;
 }
@@ -223,7 +223,7 @@ int32_t CLogicMgr::AddHeroInitLogic(int32_t logic_id, const CPassiveAction& acti
 
 int32_t CLogicMgr::AddHeroBeforeLogic(int32_t logic_id, const CPassiveAction& action) {
     before_logic_list_.push_back({logic_id, &action, 0});
-    before_index_.add(static_cast<uint16_t>(before_logic_list_.size() - 1),
+    before_index_.add(static_cast<uint32_t>(before_logic_list_.size() - 1),
                       before_logic_list_.back().case_cmd_type_);
     return 0;
 }
@@ -259,7 +259,7 @@ void CLogicMgr::tryEntriesOfCase(std::vector<CLogic>& entries, const PassiveCase
                                  int32_t cmd_type) {
     // The lists stay as they are while a wave runs (a firing adds no entry), so the positions
     // hold throughout.
-    for (uint16_t position : index.ofCase(cmd_type)) {
+    for (uint32_t position : index.ofCase(cmd_type)) {
         entries[position].HeroLogicEffect(fight, src, other);
     }
 }

@@ -83,14 +83,14 @@ public:
         m_cases = 0;
     }
     // Files the list's entry at `position` (the last one added) under its case.
-    void add(uint16_t position, int32_t caseCode);
+    void add(uint32_t position, int32_t caseCode);
     bool mayHave(int32_t caseCode) const { return (m_cases & passiveCaseBit(caseCode)) != 0; }
     uint64_t cases() const { return m_cases; }
     // The positions of the entries of this case, in list order; none when there are none.
-    std::span<const uint16_t> ofCase(int32_t caseCode) const {
+    std::span<const uint32_t> ofCase(int32_t caseCode) const {
         for (const Group& g : m_groups) {
             if (g.caseCode == caseCode) {
-                return std::span<const uint16_t>(m_order).subspan(g.begin, g.end - g.begin);
+                return std::span<const uint32_t>(m_order).subspan(g.begin, g.end - g.begin);
             }
         }
         return {};
@@ -99,10 +99,10 @@ public:
 private:
     struct Group {
         int32_t caseCode = 0;
-        uint16_t begin = 0;
-        uint16_t end = 0;
+        uint32_t begin = 0;
+        uint32_t end = 0;
     };
-    std::vector<uint16_t> m_order;
+    std::vector<uint32_t> m_order;
     std::vector<Group> m_groups;
     uint64_t m_cases = 0;
 };

@@ -307,16 +307,16 @@ TEST(Passives, AnUnreadableElementDropsTheRestOfItsListOnly) {
 TEST(Passives, CaseIndexKeepsTheListOrderWithinEachCase) {
     battle::PassiveCaseIndex index;
     const std::vector<int32_t> cases = {3, 4, 3, 0, 4, 3, 99, -1, 70, 99};
-    for (size_t i = 0; i < cases.size(); ++i) index.add(static_cast<uint16_t>(i), cases[i]);
+    for (size_t i = 0; i < cases.size(); ++i) index.add(static_cast<uint32_t>(i), cases[i]);
     struct Expect {
         int32_t caseCode;
-        std::vector<uint16_t> positions;
+        std::vector<uint32_t> positions;
     };
     for (const Expect& e : {Expect{3, {0, 2, 5}}, Expect{4, {1, 4}}, Expect{0, {3}},
                             Expect{99, {6, 9}}, Expect{-1, {7}}, Expect{70, {8}},
                             Expect{5, {}}, Expect{63, {}}}) {
         const auto got = index.ofCase(e.caseCode);
-        EXPECT_EQ(std::vector<uint16_t>(got.begin(), got.end()), e.positions) << e.caseCode;
+        EXPECT_EQ(std::vector<uint32_t>(got.begin(), got.end()), e.positions) << e.caseCode;
     }
     EXPECT_TRUE(index.mayHave(3));
     EXPECT_FALSE(index.mayHave(5));

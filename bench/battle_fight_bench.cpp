@@ -1,8 +1,14 @@
 // What a client-computed battle costs: a full six-against-six campaign battle of three waves
 // with advisers, anger skills, poison and stun buffs and passives (battles, steps and units a
-// second, allocations a battle, wall-time percentiles); a stalemate to the round limit with full
-// buff lists; the skip path with the record parser and the headless reader; loading the skill
-// configuration; and parsing replayed step records.
+// second, allocations a battle, wall-time percentiles, time a step); a stalemate to the round
+// limit with full buff lists; the skip path with the record parser and the headless reader;
+// loading the skill configuration; and parsing replayed step records.
+//
+// Two campaign battles, each with its waves played, battles won and steps in the counters:
+//  - BM_CampaignBattle, the true three-wave battle: a stronger, longer-lived player formation
+//    that wins all three waves in every battle (3 waves, won 1.0, about 251 steps a battle);
+//  - BM_CampaignBattleLosing, the weaker formation, lost in the second wave as a rule (about
+//    2.1 waves played, won 0, about 186 steps a battle): a battle that ends early.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -202,12 +208,13 @@ pb::PBHeroReport hero(int point, int index, int life, int atk, int def, int skil
     return h;
 }
 
-pb::PBSquareReport formation(int& index, int strength, int owner) {
+pb::PBSquareReport formation(int& index, int strength, int owner, int lifeStrength = -1) {
+    if (lifeStrength < 0) lifeStrength = strength;
     pb::PBSquareReport s;
     const int angerSkills[] = {10001, 10002, 10003, 10004, 10005, 10001};
     for (int p = 0; p < 6; ++p) {
         *s.add_herolist() =
-            hero(p, index, 6000 + 800 * strength, 700 + 60 * strength + 30 * p, 150 + 20 * p,
+            hero(p, index, 6000 + 800 * lifeStrength, 700 + 60 * strength + 30 * p, 150 + 20 * p,
                  20001 + (index % 12), 20001 + ((index + 5) % 12), angerSkills[p],
                  {3001 + index % 4, 3001 + (index + 2) % 4, 2400}, false);
         ++index;
@@ -219,10 +226,18 @@ pb::PBSquareReport formation(int& index, int strength, int owner) {
     return s;
 }
 
-pb::PBFightReport campaign(int loopMax = 30) {
+// The player's formation of the winning battle: attack and defence of strength 14, life of
+// strength 31 (against waves of strength 1, 2 and 3).
+constexpr int kWinningStrength = 14;
+constexpr int kWinningLife = 31;
+// The losing battle's player formation, strength 4 throughout.
+constexpr int kLosingStrength = 4;
+
+pb::PBFightReport campaign(int loopMax = 30, int srcStrength = kLosingStrength,
+                           int srcLife = -1) {
     pb::PBFightReport r;
     int index = 1;
-    *r.mutable_square()->add_src() = formation(index, 4, 1);
+    *r.mutable_square()->add_src() = formation(index, srcStrength, 1, srcLife);
     for (int w = 0; w < 3; ++w) {
         *r.mutable_square()->add_dec() = formation(index, 1 + w, 1001 + w);
         auto* c = r.mutable_control_list()->add_control();
@@ -241,6 +256,7 @@ pb::PBFightReport campaign(int loopMax = 30) {
 struct BattleStats {
     int64_t steps = 0;
     int64_t units = 0;
+    int64_t waves = 0;
     battle::Ret last = battle::Ret::Lose;
 };
 
@@ -252,6 +268,7 @@ BattleStats runBattle(battle::CFightManager& manager,
     int32_t s = 0, d = 0;
     pb::PBCmdAct step;
     while (manager.InitFight(all, s, d) == 0) {
+        ++stats.waves;
         while (true) {
             for (const battle::CSquare* sq :
                  {manager.logic().src_square, manager.logic().dec_square}) {
@@ -299,7 +316,7 @@ struct Fixture {
 void reportBattle(benchmark::State& state, std::shared_ptr<const pb::PBFightReport> report) {
     Fixture f;
     std::vector<double> micros;
-    int64_t steps = 0, units = 0, allocations = 0, battles = 0;
+    int64_t steps = 0, units = 0, allocations = 0, battles = 0, waves = 0, won = 0;
     for (auto _ : state) {
         const int64_t before = g_allocations.load(std::memory_order_relaxed);
         const auto t0 = std::chrono::steady_clock::now();
@@ -309,6 +326,8 @@ void reportBattle(benchmark::State& state, std::shared_ptr<const pb::PBFightRepo
         micros.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
         steps += stats.steps;
         units += stats.units;
+        waves += stats.waves;
+        won += stats.last == battle::Ret::Win ? 1 : 0;
         ++battles;
     }
     std::sort(micros.begin(), micros.end());
@@ -318,17 +337,30 @@ void reportBattle(benchmark::State& state, std::shared_ptr<const pb::PBFightRepo
     state.counters["units/s"] =
         benchmark::Counter(static_cast<double>(units), benchmark::Counter::kIsRate);
     state.counters["steps/battle"] = static_cast<double>(steps) / static_cast<double>(battles);
+    state.counters["waves/battle"] = static_cast<double>(waves) / static_cast<double>(battles);
+    state.counters["won/battle"] = static_cast<double>(won) / static_cast<double>(battles);
+    double totalMicros = 0;
+    for (double m : micros) totalMicros += m;
+    state.counters["ns/step"] = totalMicros * 1000.0 / static_cast<double>(steps);
     state.counters["allocs/battle"] =
         static_cast<double>(allocations) / static_cast<double>(battles);
     state.counters["p50_us"] = micros[micros.size() / 2];
     state.counters["p99_us"] = micros[std::min(micros.size() - 1, micros.size() * 99 / 100)];
 }
 
-// (a) The typical campaign battle.
+// (a) The three-wave campaign battle, won in all three waves.
 void BM_CampaignBattle(benchmark::State& state) {
-    reportBattle(state, std::make_shared<const pb::PBFightReport>(campaign()));
+    reportBattle(state, std::make_shared<const pb::PBFightReport>(
+                            campaign(30, kWinningStrength, kWinningLife)));
 }
 BENCHMARK(BM_CampaignBattle)->Unit(benchmark::kMicrosecond);
+
+// (a'') The same waves against the weaker formation, which loses in the second wave.
+void BM_CampaignBattleLosing(benchmark::State& state) {
+    reportBattle(state, std::make_shared<const pb::PBFightReport>(campaign()));
+}
+BENCHMARK(BM_CampaignBattleLosing)->Unit(benchmark::kMicrosecond);
+
 
 // (a') Worst case: nobody can hurt anybody, every fighter carries ten buffs that tick every
 // turn, and the passives fire every round until the round limit.

@@ -852,6 +852,7 @@ std::unique_ptr<CAction> CAction::CreateAction(const json& object, int32_t type)
         }
     }
     action->action_flag_ = clampToInt32(static_cast<int64_t>(srcType) + 100 * int64_t{type});
+    action->source_type_ = action->action_flag_ % 100;
     action->src_show_id_ = srcShow;
     action->des_show_id_ = desShow;
     return action;

@@ -32,7 +32,8 @@ public:
     virtual void ActionUnEffect(CFightLogic& fight, CSquareHero* src, CSquareHero& dec,
                                 int32_t num) const {}
 
-    int32_t GetActionSourceType() const { return action_flag_ % 100; }
+    // Read for every unit an action writes, so kept apart from the flag it comes from.
+    int32_t GetActionSourceType() const { return source_type_; }
     int32_t GetSkillTplType() const { return action_flag_ / 100; }
     const std::string& name() const { return action_name_; }
     // Whether this is an "add_anger" action; decided once when the action is made, so the
@@ -55,6 +56,7 @@ protected:
     std::string action_name_;
     bool is_add_anger_ = false;
     int32_t action_flag_ = 0;
+    int32_t source_type_ = 0;  // action_flag_ % 100
     int32_t src_show_id_ = 0;
     int32_t des_show_id_ = 0;
     int32_t action_type_ = 0;

@@ -1,5 +1,6 @@
 #include "battle/logic/buff.h"
 
+#include <algorithm>
 #include <array>
 
 #include <fmt/format.h>
@@ -111,7 +112,13 @@ int32_t CBuffControl::BuffEnd(CFightLogic& fight, CSquareHero& hero) {
 }
 
 void CBuffControl::BuffTrigger(CFightLogic& fight, CSquareHero& hero, int32_t action_type) {
-    if (hero.buffList.empty()) return;
+    // Runs after every action on every target: most buffs have no trigger left, and nothing
+    // changes until one fires, so a list without one returns here.
+    const bool mayFire = std::any_of(hero.buffList.begin(), hero.buffList.end(),
+                                     [](const CBuffObj& b) {
+                                         return b.max_trigger != 0 && b.trigger < b.max_trigger;
+                                     });
+    if (!mayFire) return;
     const BuffIds ids = snapshotIds(hero);
     for (int i = 0; i < ids.count; ++i) {
         CBuffObj* buff = findBuff(hero, ids.ids[i]);

@@ -22,7 +22,7 @@ void writeRecord(std::span<const CmdUnit> from, pb::PBCmdAct& to);
 CFightLogic::CFightLogic(CFightManager& driver, const CSkillMgr& skills, IBattleRandom& random,
                          BattleLog& log)
     : m_driver(&driver), m_skills(&skills), m_random(&random), m_log(&log) {
-    m_units.reserve(128);
+    m_wave.units.reserve(128);
 }
 
 const pb::PBCmdAct& CFightLogic::stepRecord() const {
@@ -32,11 +32,14 @@ const pb::PBCmdAct& CFightLogic::stepRecord() const {
 
 void CFightLogic::writeStepRecord(pb::PBCmdAct& to) const {
     auto* units = to.mutable_cmd_list();
+    const std::span<const CmdUnit> step = stepUnits();
     if (to.GetArena() != nullptr) {
-        writeRecord(m_units, to);
+        writeRecord(step, to);
         return;
     }
-    const int n = static_cast<int>(m_units.size());
+    // The units of a shorter record are kept here rather than in the caller's record, so that
+    // a record the caller makes anew (one a battle) is filled from them without allocations.
+    const int n = static_cast<int>(step.size());
     std::vector<pb::PBCmdUnit*>& spare = m_spareUnits.units;
     if (units->size() > n) {
         const size_t kept = spare.size();
@@ -47,7 +50,7 @@ void CFightLogic::writeStepRecord(pb::PBCmdAct& to) const {
         units->AddAllocated(spare.back());
         spare.pop_back();
     }
-    writeRecord(m_units, to);
+    writeRecord(step, to);
 }
 
 void WaveRecord::writeTo(pb::PBCmdActAll& to) const {
@@ -106,7 +109,7 @@ void CFightLogic::ClearFight() {
     m_wave.clear();
     if (m_reportCmdSteps != 0) report_cmd_.Clear();
     m_reportCmdSteps = 0;
-    m_units.clear();
+    m_waveCmdCases = 0;
     src_client_square_report.Clear();
     dec_client_square_report.Clear();
     m_waveEnded = false;
@@ -125,6 +128,9 @@ int32_t CFightLogic::InitFight(CSquare* src, const pb::PBSquareReport* src_repor
     src_square = src;
     dec_square = dec;
     indexHeroes();
+    for (size_t i = 0; i < m_indexedCount; ++i) {
+        m_waveCmdCases |= m_indexed[i].hero->hero_logic_mgr.cmdCases();
+    }
     src_square_report = src_report;
     dec_square_report = dec_report;
     isplot = isPlot;
@@ -162,20 +168,22 @@ void CFightLogic::BuildTurnOrder() {
 }
 
 namespace {
+void writeUnit(const CmdUnit& unit, pb::PBCmdUnit& out) {
+    out.set_loop(unit.loop);
+    out.set_actionid(unit.actionId);
+    out.set_heroindex(unit.heroIndex);
+    out.set_param(unit.param);
+}
+
 void writeRecord(std::span<const CmdUnit> from, pb::PBCmdAct& to) {
     auto* units = to.mutable_cmd_list();
     const int n = static_cast<int>(from.size());
     // The caller's units are overwritten in place (all four fields, so nothing of the old
     // content stays); the surplus is removed but kept cleared, for the next steps to fill.
     while (units->size() > n) units->RemoveLast();
-    for (int i = 0; i < n; ++i) {
-        const CmdUnit& unit = from[static_cast<size_t>(i)];
-        pb::PBCmdUnit* out = i < units->size() ? units->Mutable(i) : units->Add();
-        out->set_loop(unit.loop);
-        out->set_actionid(unit.actionId);
-        out->set_heroindex(unit.heroIndex);
-        out->set_param(unit.param);
-    }
+    const int kept = units->size();
+    for (int i = 0; i < kept; ++i) writeUnit(from[static_cast<size_t>(i)], *units->Mutable(i));
+    for (int i = kept; i < n; ++i) writeUnit(from[static_cast<size_t>(i)], *units->Add());
 }
 }  // namespace
 
@@ -217,7 +225,7 @@ Ret CFightLogic::RequestCommand(pb::PBCmdAct& record) {
         }
         result = ControlAction();
         if (static_cast<int32_t>(result) < 0) result = CommonAction();
-        CommandActionEvent(static_cast<int32_t>(m_units.size()));
+        CommandActionEvent(m_wave.units.size());
         if (comList.empty()) AdviserAddAnger();
         add_action_show_ = false;
         AfterStepEvents(src_square);
@@ -225,10 +233,8 @@ Ret CFightLogic::RequestCommand(pb::PBCmdAct& record) {
         add_action_show_ = true;
     }
     if (result == Ret::Win || result == Ret::Lose) m_waveEnded = true;
-    m_wave.units.insert(m_wave.units.end(), m_units.begin(), m_units.end());
-    m_wave.stepEnds.push_back(static_cast<uint32_t>(m_wave.units.size()));
     writeStepRecord(record);
-    m_units.clear();
+    m_wave.stepEnds.push_back(static_cast<uint32_t>(m_wave.units.size()));
     return result;
 }
 
@@ -282,7 +288,7 @@ Ret CFightLogic::CommonAction() {
         CSquareHero* hero = entry.src != nullptr ? entry.src->getSquareHero(entry.point) : nullptr;
         if (hero == nullptr) continue;
         if (hero->Action(*this, entry.src, entry.des, false) >= 0 ||
-            !m_units.empty()) {
+            m_wave.units.size() != stepBegin()) {
             return Ret::Success;
         }
     }
@@ -307,12 +313,13 @@ int32_t CFightLogic::PushPlayerCommand(int32_t heroIndex) {
     return 0;
 }
 
-void CFightLogic::CommandActionEvent(int32_t unitCount) {
+void CFightLogic::CommandActionEvent(size_t end) {
     CSquareHero* attacker = nullptr;
-    for (int32_t i = 0; i < unitCount; ++i) {
+    for (size_t i = stepBegin(); i < end; ++i) {
         // By value: the reactions below add units, which may move the list.
-        const CmdUnit unit = m_units[static_cast<size_t>(i)];
-        const int32_t code = unit.actionId % 1000;
+        const CmdUnit unit = m_wave.units[i];
+        const int32_t code = unitCode(unit.actionId);
+        if (code != pb::Attack && !unitMayBeAnswered(code)) continue;
         const int32_t index = unit.heroIndex;
         CSquareHero* hero = GetHeroByIndex(index);
         if (code == pb::Attack) attacker = hero;
@@ -386,10 +393,7 @@ CSquare* CFightLogic::squareOfIndex(int32_t heroIndex) const {
     return entry != nullptr ? entry->square : nullptr;
 }
 
-int32_t CFightLogic::SetCommand(int32_t code, int32_t src_type, int32_t heroIndex, int32_t param) {
-    m_units.push_back(
-        {loop, clampToInt32(static_cast<int64_t>(code) + 1000 * int64_t{src_type}), heroIndex,
-         param});
+void CFightLogic::countDeathOrHurt(int32_t code, int32_t heroIndex, int32_t param) {
     if (code == pb::Dead) {
         CSquare* side = squareOfIndex(heroIndex);
         if (side != nullptr && side == src_square) {
@@ -401,7 +405,6 @@ int32_t CFightLogic::SetCommand(int32_t code, int32_t src_type, int32_t heroInde
     } else if (code == pb::Hurt) {
         m_driver->fight_result.SetResult(heroIndex, code, param);
     }
-    return 0;
 }
 
 void CFightLogic::RefreshClientSquareReport(const CSquare& square, pb::PBClientSquare& snapshot) {
@@ -426,6 +429,13 @@ void CFightLogic::MoveFightEndReport(pb::PBFightEndReport& report, WaveRecord& r
     report.mutable_command()->mutable_all_cmd_list();
     record.clear();
     std::swap(record, m_wave);
+    // Units written since the wave's last step stay here, as they stood before.
+    const size_t ended = record.stepEnds.empty() ? 0 : record.stepEnds.back();
+    if (record.units.size() > ended) {
+        m_wave.units.assign(record.units.begin() + static_cast<std::ptrdiff_t>(ended),
+                            record.units.end());
+        record.units.resize(ended);
+    }
     if (m_reportCmdSteps != 0) report_cmd_.Clear();
     m_reportCmdSteps = 0;
     if (src_square_report != nullptr) report.set_src_id(src_square_report->owner_id());

@@ -5,9 +5,11 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "battle/logic/fight_types.h"
+#include "battle/logic/passive.h"
 
 namespace battle {
 
@@ -78,7 +80,15 @@ public:
     // Queues an anger skill: -1 when no fighter of the wave has this index or the fighter has
     // no anger skill, else 0 (queued, already queued, or anger not full).
     int32_t PushPlayerCommand(int32_t heroIndex);
-    int32_t SetCommand(int32_t code, int32_t src_type, int32_t heroIndex, int32_t param);
+    // Written for every unit from all over the engine, so the common path is defined here for
+    // every caller to inline; a death or a hurt is also counted for the battle.
+    int32_t SetCommand(int32_t code, int32_t src_type, int32_t heroIndex, int32_t param) {
+        m_wave.units.push_back(
+            {loop, clampToInt32(static_cast<int64_t>(code) + 1000 * int64_t{src_type}), heroIndex,
+             param});
+        if (code == pb::Dead || code == pb::Hurt) countDeathOrHurt(code, heroIndex, param);
+        return 0;
+    }
     // The fighter of the wave with this index (the source formation's first), or none.
     CSquareHero* GetHeroByIndex(int32_t index) const {
         const IndexedHero* entry = findIndex(index);
@@ -121,7 +131,7 @@ public:
     const pb::PBCmdActAll& reportCmd() const;
     // The units written so far in the step being computed.
     const pb::PBCmdAct& stepRecord() const;
-    void clearStepRecord() { m_units.clear(); }
+    void clearStepRecord() { m_wave.units.resize(stepBegin()); }
     const pb::PBClientSquare& srcClientSquare() const { return src_client_square_report; }
     const pb::PBClientSquare& decClientSquare() const { return dec_client_square_report; }
     size_t queuedAngerSkills() const { return conList.size(); }
@@ -140,12 +150,34 @@ private:
     void BuildTurnOrder();
     Ret ControlAction();
     Ret CommonAction();
-    void CommandActionEvent(int32_t unitCount);
+    // The reactions to the step's units before `end` (the ones written by the step's action).
+    void CommandActionEvent(size_t end);
+    // Whether a fighter of the wave has a command entry for what a unit of this code
+    // dispatches (a death always has reactions to run).
+    bool unitMayBeAnswered(int32_t code) const {
+        switch (code) {
+            case pb::Dead:
+                return true;
+            case pb::Hurt:
+                return (m_waveCmdCases &
+                        (passiveCaseBit(pb::AttackHurt) | passiveCaseBit(pb::Hurt))) != 0;
+            default:
+                return (m_waveCmdCases & passiveCaseBit(code)) != 0;
+        }
+    }
     void AdviserAddAnger();
     void FightEnd(Ret ret);
     void SquareBackAttr();
     void AfterStepEvents(CSquare* square);
     CSquare* squareOfIndex(int32_t heroIndex) const;
+    void countDeathOrHurt(int32_t code, int32_t heroIndex, int32_t param);
+    // The code of a unit's action id (the id less 1000 times its source type), as the
+    // remainder by 1000 gives it, without the division for the source types 0 and 1.
+    static int32_t unitCode(int32_t actionId) {
+        if (actionId >= 0 && actionId < 1000) return actionId;
+        if (actionId >= 1000 && actionId < 2000) return actionId - 1000;
+        return actionId % 1000;
+    }
     // The fighters of the wave's two formations by index, source first, each in point order,
     // so that the first match is the one a search of the source and then the target formation
     // finds. Built when the wave starts: a wave's formations keep their fighters while it runs.
@@ -200,15 +232,22 @@ private:
     TurnOrder comList;
     std::vector<stActionPoint> conList;
     // Every step's units of the wave, and its protobuf form, written when a caller asks for it
-    // (m_reportCmdSteps is the number of steps it holds).
+    // (m_reportCmdSteps is the number of steps it holds). The units after the last step's end
+    // are those written since that step: those written outside a step (the wave's start
+    // events), with which the next step's record opens, then the step's own. Each unit is
+    // written here once, where it stays.
     WaveRecord m_wave;
+    size_t stepBegin() const { return m_wave.stepEnds.empty() ? 0 : m_wave.stepEnds.back(); }
+    std::span<const CmdUnit> stepUnits() const {
+        return std::span<const CmdUnit>(m_wave.units).subspan(stepBegin());
+    }
+    // The passiveCaseBit of every command entry's case of the wave's fighters: a unit whose
+    // dispatch no fighter answers is passed over without looking its fighter up. A wave's
+    // fighters keep their entries while it runs.
+    uint64_t m_waveCmdCases = 0;
     mutable pb::PBCmdActAll report_cmd_;
     mutable size_t m_reportCmdSteps = 0;
-    // The units written since the last step: those written outside a step (the wave's start
-    // events), with which the next step's record opens, then the step's own. They are kept as
-    // plain values while the step runs and written into the records once it is done.
-    std::vector<CmdUnit> m_units;
-    // The protobuf form of m_units, made when a caller asks for it.
+    // The protobuf form of the units since the last step, made when a caller asks for it.
     mutable pb::PBCmdAct m_unitsRecord;
     // Units taken off the end of a shorter step record, kept whole for the next longer one: a
     // unit put back has all four fields written again, so it needs no clearing in between.

@@ -1,6 +1,7 @@
 #include "battle/logic/formula.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "battle/logic/battle_random.h"
 #include "battle/logic/square.h"
@@ -59,6 +60,17 @@ int32_t cureFormula(int64_t base, const CSquareHero& src, const CSquareHero& des
 }
 
 }  // namespace
+
+void CFormulaInterface::clearLayer(CAttr& layer, KeySet& keys) {
+    layer.Clear();
+    for (uint64_t bits = keys.low; bits != 0; bits &= bits - 1) {
+        refreshTotal(std::countr_zero(bits));
+    }
+    for (uint64_t bits = keys.high; bits != 0; bits &= bits - 1) {
+        refreshTotal(64 + std::countr_zero(bits));
+    }
+    keys = {};
+}
 
 int32_t CFormulaInterface::GetLogicEffectValue(int32_t key) const {
     return wrapAdd(mLogicTempAttrData.GetAttrValue(key), mLogicAttrData.GetAttrValue(key));

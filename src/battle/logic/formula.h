@@ -16,12 +16,9 @@ class IBattleRandom;
 class CFormulaInterface {
 public:
     // Sum of the four layers (32-bit, wrapping like the sums it stands for). Read many times
-    // a hit, so defined here for every caller to inline.
-    int32_t GetAttrValue(int32_t key) const {
-        return wrapAdd(wrapAdd(mHeroAttrData.GetAttrValue(key), mBuffAttrData.GetAttrValue(key)),
-                       wrapAdd(mLogicTempAttrData.GetAttrValue(key),
-                               mLogicAttrData.GetAttrValue(key)));
-    }
+    // a hit, so it is kept, masked like the layers, in a fifth layer that every write of a
+    // layer brings up to date for the key written.
+    int32_t GetAttrValue(int32_t key) const { return mTotalAttrData.GetAttrValue(key); }
     int32_t GetHeroAttrValue(int32_t key) const { return mHeroAttrData.GetAttrValue(key); }
     int32_t GetBuffAttrValue(int32_t key) const { return mBuffAttrData.GetAttrValue(key); }
     // Persistent plus one-action passive layer.
@@ -33,28 +30,48 @@ public:
 
     // Each returns the layer's new value.
     int32_t AddBuffEffectValue(int32_t key, int32_t value) {
-        return mBuffAttrData.AttrAdd(key, value);
+        const int32_t v = mBuffAttrData.AttrAdd(key, value);
+        wrote(mBuffKeys, key);
+        return v;
     }
     int32_t SubBuffEffectValue(int32_t key, int32_t value) {
-        return mBuffAttrData.AttrSub(key, value);
+        const int32_t v = mBuffAttrData.AttrSub(key, value);
+        wrote(mBuffKeys, key);
+        return v;
     }
     int32_t AddLogicEffectValue(int32_t key, int32_t value) {
-        return mLogicAttrData.AttrAdd(key, value);
+        const int32_t v = mLogicAttrData.AttrAdd(key, value);
+        wrote(mLogicKeys, key);
+        return v;
     }
     // A caller inside a battle also calls CFightLogic::noteTempAttrWritten, so that the pass
     // after the step clears this layer.
     int32_t AddLogicTempEffectValue(int32_t key, int32_t value) {
-        mLogicTempWritten = true;
-        return mLogicTempAttrData.AttrAdd(key, value);
+        const int32_t v = mLogicTempAttrData.AttrAdd(key, value);
+        wrote(mLogicTempKeys, key);
+        return v;
     }
 
-    void InitHeroData(std::span<const int32_t> values) { mHeroAttrData.InitAttr(values); }
-    void ClearBuffData() { mBuffAttrData.Clear(); }
-    // Runs for every fighter after every step; only a layer written since is filled again.
-    void ClearLogicTempData() {
-        if (!mLogicTempWritten) return;
+    void InitHeroData(std::span<const int32_t> values) {
+        mHeroAttrData.InitAttr(values);
+        refreshAllTotals();
+    }
+    // The hero layer from the values, the buff and both passive layers back to zeros. The
+    // totals are then the hero layer's values, held the same way.
+    void InitAllLayers(std::span<const int32_t> values) {
+        mHeroAttrData.InitAttr(values);
+        mBuffAttrData.Clear();
         mLogicTempAttrData.Clear();
-        mLogicTempWritten = false;
+        mLogicAttrData.Clear();
+        mBuffKeys = {};
+        mLogicTempKeys = {};
+        mLogicKeys = {};
+        mTotalAttrData = mHeroAttrData;
+    }
+    void ClearBuffData() { clearLayer(mBuffAttrData, mBuffKeys); }
+    // Runs for every fighter after every step; only a layer written since is cleared again.
+    void ClearLogicTempData() {
+        if (!mLogicTempKeys.empty()) clearLayer(mLogicTempAttrData, mLogicTempKeys);
     }
 
     // The attack type is the hero's own; buffs and passives never change it.
@@ -87,12 +104,45 @@ public:
     static int32_t LifeMaxPercent(const CSquareHero& src, const CSquareHero& des, int32_t coeff);
 
 protected:
+    // The keys of a layer written since it was last cleared (all others hold zero there).
+    struct KeySet {
+        uint64_t low = 0;   // keys 0 to 63
+        uint64_t high = 0;  // keys 64 and up
+        bool empty() const { return (low | high) == 0; }
+    };
+    static_assert(kAttrCount <= 128);
+
+    // After a write of a layer at `key`: notes the key and brings its total up to date.
+    void wrote(KeySet& keys, int32_t key) {
+        if (!CAttr::validKey(key)) return;
+        if (key < 64) {
+            keys.low |= uint64_t{1} << key;
+        } else {
+            keys.high |= uint64_t{1} << (key - 64);
+        }
+        refreshTotal(key);
+    }
+    // The sum of the four layers at a valid key into the total layer.
+    void refreshTotal(int32_t key) {
+        mTotalAttrData.SetAttrValue(
+            key, wrapAdd(wrapAdd(mHeroAttrData.GetAttrValue(key), mBuffAttrData.GetAttrValue(key)),
+                         wrapAdd(mLogicTempAttrData.GetAttrValue(key),
+                                 mLogicAttrData.GetAttrValue(key))));
+    }
+    void refreshAllTotals() {
+        for (int32_t key = 0; key < kAttrCount; ++key) refreshTotal(key);
+    }
+    void clearLayer(CAttr& layer, KeySet& keys);
+
     CAttr mHeroAttrData;
     CAttr mBuffAttrData;
     CAttr mLogicTempAttrData;
-    // Whether mLogicTempAttrData may hold anything but zeros.
-    bool mLogicTempWritten = false;
     CAttr mLogicAttrData;
+    KeySet mBuffKeys;
+    KeySet mLogicTempKeys;
+    KeySet mLogicKeys;
+    // The four layers' sum at every key.
+    CAttr mTotalAttrData;
 };
 
 // The random tests of a hit. Each draws from [0, 10000) only where its rule asks for a draw.

@@ -177,6 +177,27 @@ int32_t CLogic::HeroLogicEffect(CFightLogic& fight, CSquareHero& src, CSquareHer
     return fire_num_;
 }
 
+// ---- PassiveCaseIndex ----
+
+void PassiveCaseIndex::add(uint32_t position, int32_t caseCode) {
+    m_cases |= passiveCaseBit(caseCode);
+    for (size_t g = 0; g < m_groups.size(); ++g) {
+        if (m_groups[g].caseCode != caseCode) continue;
+        // The newest entry closes its group; the groups after it move up by one.
+        const uint32_t at = m_groups[g].end;
+        m_order.insert(m_order.begin() + at, position);
+        ++m_groups[g].end;
+        for (size_t later = g + 1; later < m_groups.size(); ++later) {
+            ++m_groups[later].begin;
+            ++m_groups[later].end;
+        }
+        return;
+    }
+    const auto begin = static_cast<uint32_t>(m_order.size());
+    m_order.push_back(position);
+    m_groups.push_back({caseCode, begin, static_cast<uint32_t>(begin + 1)});
+}
+
 // ---- CLogicMgr ----
 
 int32_t CLogicMgr::AddHeroLoopLogic(int32_t logic_id, const CPassiveAction& action) {
@@ -190,7 +211,8 @@ int32_t CLogicMgr::AddHeroCmdLogic(int32_t logic_id, const CPassiveAction& actio
         return 0;
     }
     cmd_logic_list_.push_back({logic_id, &action, 0});
-    cmd_cases_ |= caseBit(cmd_logic_list_.back().case_cmd_type_);
+    cmd_index_.add(static_cast<uint32_t>(cmd_logic_list_.size() - 1),
+                   cmd_logic_list_.back().case_cmd_type_);
     return 0;
 }
 
@@ -201,7 +223,8 @@ int32_t CLogicMgr::AddHeroInitLogic(int32_t logic_id, const CPassiveAction& acti
 
 int32_t CLogicMgr::AddHeroBeforeLogic(int32_t logic_id, const CPassiveAction& action) {
     before_logic_list_.push_back({logic_id, &action, 0});
-    before_cases_ |= caseBit(before_logic_list_.back().case_cmd_type_);
+    before_index_.add(static_cast<uint32_t>(before_logic_list_.size() - 1),
+                      before_logic_list_.back().case_cmd_type_);
     return 0;
 }
 
@@ -214,8 +237,8 @@ void CLogicMgr::Clear() {
     relive_logic_.reset();
     loop_logic_list_.clear();
     cmd_logic_list_.clear();
-    cmd_cases_ = 0;
-    before_cases_ = 0;
+    cmd_index_.clear();
+    before_index_.clear();
     init_logic_list_.clear();
     before_logic_list_.clear();
     every_logic_list_.clear();
@@ -231,12 +254,13 @@ void CLogicMgr::tryEntries(std::vector<CLogic>& entries, CFightLogic& fight, CSq
     for (CLogic& entry : entries) entry.HeroLogicEffect(fight, src, other);
 }
 
-void CLogicMgr::tryEntriesOfCase(std::vector<CLogic>& entries, CFightLogic& fight,
-                                 CSquareHero& src, CSquareHero* other, int32_t cmd_type) {
-    for (CLogic& entry : entries) {
-        if (entry.case_cmd_type_ == cmd_type) {
-            entry.HeroLogicEffect(fight, src, other);
-        }
+void CLogicMgr::tryEntriesOfCase(std::vector<CLogic>& entries, const PassiveCaseIndex& index,
+                                 CFightLogic& fight, CSquareHero& src, CSquareHero* other,
+                                 int32_t cmd_type) {
+    // The lists stay as they are while a wave runs (a firing adds no entry), so the positions
+    // hold throughout.
+    for (uint32_t position : index.ofCase(cmd_type)) {
+        entries[position].HeroLogicEffect(fight, src, other);
     }
 }
 
@@ -246,7 +270,7 @@ int32_t CLogicMgr::HeroCmdEvent(CFightLogic& fight, CSquareHero& src_hero, CSqua
         if (relive_logic_->HeroLogicEffect(fight, src_hero, dec_hero) > 0) return 0;
     }
     if (mayHaveCmdCase(cmd_type)) {
-        tryEntriesOfCase(cmd_logic_list_, fight, src_hero, dec_hero, cmd_type);
+        tryEntriesOfCase(cmd_logic_list_, cmd_index_, fight, src_hero, dec_hero, cmd_type);
     }
     return 0;
 }

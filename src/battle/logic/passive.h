@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -65,6 +66,47 @@ public:
     int32_t HeroInitLogicAction(CSquareHero& hero) const;
 };
 
+// One bit per case 0 to 62; every other case shares the last bit, so a set bit only says that
+// an entry of the case may exist.
+constexpr uint64_t passiveCaseBit(int32_t cmd_type) {
+    return uint64_t{1} << (cmd_type >= 0 && cmd_type < 63 ? cmd_type : 63);
+}
+
+// The positions of a list's entries grouped by case, each group in the order of the list: an
+// event of one case walks its own group only, in the order a walk of the whole list that
+// skips the other cases would take.
+class PassiveCaseIndex {
+public:
+    void clear() {
+        m_order.clear();
+        m_groups.clear();
+        m_cases = 0;
+    }
+    // Files the list's entry at `position` (the last one added) under its case.
+    void add(uint32_t position, int32_t caseCode);
+    bool mayHave(int32_t caseCode) const { return (m_cases & passiveCaseBit(caseCode)) != 0; }
+    uint64_t cases() const { return m_cases; }
+    // The positions of the entries of this case, in list order; none when there are none.
+    std::span<const uint32_t> ofCase(int32_t caseCode) const {
+        for (const Group& g : m_groups) {
+            if (g.caseCode == caseCode) {
+                return std::span<const uint32_t>(m_order).subspan(g.begin, g.end - g.begin);
+            }
+        }
+        return {};
+    }
+
+private:
+    struct Group {
+        int32_t caseCode = 0;
+        uint32_t begin = 0;
+        uint32_t end = 0;
+    };
+    std::vector<uint32_t> m_order;
+    std::vector<Group> m_groups;
+    uint64_t m_cases = 0;
+};
+
 // One registered entry of one fighter.
 struct CLogic {
     int32_t logic_id_ = 0;
@@ -109,8 +151,9 @@ public:
     }
     int32_t HeroBeforeCmd(CFightLogic& fight, CSquareHero& src_hero, CSquareHero* dec_hero,
                           int32_t cmd_type) {
-        if ((before_cases_ & caseBit(cmd_type)) != 0) {
-            tryEntriesOfCase(before_logic_list_, fight, src_hero, dec_hero, cmd_type);
+        if (before_index_.mayHave(cmd_type)) {
+            tryEntriesOfCase(before_logic_list_, before_index_, fight, src_hero, dec_hero,
+                             cmd_type);
         }
         return 0;
     }
@@ -118,7 +161,9 @@ public:
                          int32_t cmd_type);
     // Whether a command entry of this case may stand in the list: runs for every unit of a
     // step, and most fighters have no entry for most cases, so the list is not walked then.
-    bool mayHaveCmdCase(int32_t cmd_type) const { return (cmd_cases_ & caseBit(cmd_type)) != 0; }
+    bool mayHaveCmdCase(int32_t cmd_type) const { return cmd_index_.mayHave(cmd_type); }
+    // The passiveCaseBit of every case of the command entries.
+    uint64_t cmdCases() const { return cmd_index_.cases(); }
 
     const std::vector<CLogic>& cmdLogics() const { return cmd_logic_list_; }
     // Whether HeroActioneEvent has an entry to try.
@@ -127,17 +172,12 @@ public:
     size_t entryCount() const;
 
 private:
-    // One bit per case 0 to 62; every other case shares the last bit, so a set bit only says
-    // that the list must be walked.
-    static uint64_t caseBit(int32_t cmd_type) {
-        return uint64_t{1} << (cmd_type >= 0 && cmd_type < 63 ? cmd_type : 63);
-    }
-
     static void tryEntries(std::vector<CLogic>& entries, CFightLogic& fight, CSquareHero& src,
                            CSquareHero* other);
-    // Only the entries whose case is cmd_type.
-    static void tryEntriesOfCase(std::vector<CLogic>& entries, CFightLogic& fight,
-                                 CSquareHero& src, CSquareHero* other, int32_t cmd_type);
+    // Only the entries whose case is cmd_type, in list order.
+    static void tryEntriesOfCase(std::vector<CLogic>& entries, const PassiveCaseIndex& index,
+                                 CFightLogic& fight, CSquareHero& src, CSquareHero* other,
+                                 int32_t cmd_type);
 
     std::vector<CLogic> loop_logic_list_;
     std::vector<CLogic> cmd_logic_list_;
@@ -145,8 +185,8 @@ private:
     std::vector<CLogic> before_logic_list_;
     std::vector<CLogic> every_logic_list_;
     std::optional<CLogic> relive_logic_;
-    uint64_t cmd_cases_ = 0;
-    uint64_t before_cases_ = 0;  // the same for the before entries
+    PassiveCaseIndex cmd_index_;
+    PassiveCaseIndex before_index_;  // the same for the before entries
 };
 
 }  // namespace battle

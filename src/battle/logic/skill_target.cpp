@@ -538,7 +538,10 @@ void CSkillTargetAction::ActionDoing(CFightLogic& fight, CSquare* src_square, CS
         for (const auto& action : action_list_) {
             if (!is_add_anger && action->isAddAnger()) continue;
             action->ActionEffect(fight, src_hero, *hero, i);
-            CBuffControl::BuffTrigger(fight, *hero, action->actionType());
+            // Most targets carry no buff at all: no call then.
+            if (!hero->buffList.empty()) {
+                CBuffControl::BuffTrigger(fight, *hero, action->actionType());
+            }
         }
     }
 }

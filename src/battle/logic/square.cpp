@@ -25,10 +25,7 @@ int32_t CSquareHero::InitHero(const pb::PBHeroReport& report, CSquare* formation
     SetSkill(comSkill2, report.commonskill2());
     SetSkill(conSkill, report.angerskill());
     const auto& attr = report.heroformula().attr();
-    InitHeroData(std::span<const int32_t>(attr.data(), static_cast<size_t>(attr.size())));
-    mBuffAttrData.Clear();
-    mLogicTempAttrData.Clear();
-    mLogicAttrData.Clear();
+    InitAllLayers(std::span<const int32_t>(attr.data(), static_cast<size_t>(attr.size())));
     setAnger(GetAttrValue(pb::EM_ANGER));
     setAngerMax(client.angermax());
     logic_id_list_.clear();

@@ -300,3 +300,28 @@ TEST(Passives, AnUnreadableElementDropsTheRestOfItsListOnly) {
 }
 
 }  // namespace
+
+// The per-case index of a fighter's entries: each case's positions in the order they were
+// added, whatever the cases in between; cases outside 0 to 62 share one bit but keep their
+// own groups.
+TEST(Passives, CaseIndexKeepsTheListOrderWithinEachCase) {
+    battle::PassiveCaseIndex index;
+    const std::vector<int32_t> cases = {3, 4, 3, 0, 4, 3, 99, -1, 70, 99};
+    for (size_t i = 0; i < cases.size(); ++i) index.add(static_cast<uint32_t>(i), cases[i]);
+    struct Expect {
+        int32_t caseCode;
+        std::vector<uint32_t> positions;
+    };
+    for (const Expect& e : {Expect{3, {0, 2, 5}}, Expect{4, {1, 4}}, Expect{0, {3}},
+                            Expect{99, {6, 9}}, Expect{-1, {7}}, Expect{70, {8}},
+                            Expect{5, {}}, Expect{63, {}}}) {
+        const auto got = index.ofCase(e.caseCode);
+        EXPECT_EQ(std::vector<uint32_t>(got.begin(), got.end()), e.positions) << e.caseCode;
+    }
+    EXPECT_TRUE(index.mayHave(3));
+    EXPECT_FALSE(index.mayHave(5));
+    EXPECT_TRUE(index.mayHave(63));  // shares the bit of 99, -1 and 70
+    index.clear();
+    EXPECT_FALSE(index.mayHave(3));
+    EXPECT_TRUE(index.ofCase(3).empty());
+}

@@ -1,16 +1,42 @@
 #include "core/md5.h"
 
+#include <memory>
+
 #include <openssl/evp.h>
 
 #include "engine/hex.h"
 
 namespace core {
 
+namespace {
+
+// The digest is taken once a battle step and once a request: fetching the algorithm and making a
+// context each call cost more than hashing the few hundred bytes. The algorithm is fetched once
+// for the process; each thread keeps one context and resets it per digest.
+const EVP_MD* md5Algorithm() {
+    static EVP_MD* const algorithm = EVP_MD_fetch(nullptr, "MD5", nullptr);
+    return algorithm;
+}
+
+struct ContextDeleter {
+    void operator()(EVP_MD_CTX* ctx) const { EVP_MD_CTX_free(ctx); }
+};
+
+EVP_MD_CTX* threadContext() {
+    thread_local std::unique_ptr<EVP_MD_CTX, ContextDeleter> ctx(EVP_MD_CTX_new());
+    return ctx.get();
+}
+
+}  // namespace
+
 std::optional<Md5Digest> md5(std::span<const std::uint8_t> bytes) {
     Md5Digest out{};
     unsigned int length = 0;
-    if (EVP_Digest(bytes.data(), bytes.size(), out.data(), &length, EVP_md5(), nullptr) != 1 ||
-        length != out.size()) {
+    const EVP_MD* algorithm = md5Algorithm();
+    EVP_MD_CTX* ctx = threadContext();
+    if (algorithm == nullptr || ctx == nullptr || EVP_DigestInit_ex2(ctx, algorithm, nullptr) != 1 ||
+        EVP_DigestUpdate(ctx, bytes.data(), bytes.size()) != 1 ||
+        EVP_DigestFinal_ex(ctx, out.data(), &length) != 1 || length != out.size()) {
         return std::nullopt;
     }
     return out;

@@ -261,6 +261,16 @@ struct TypePlan {
     std::vector<Child> children;
     // Declared fields by number (null where none); numbers beyond it are looked up.
     std::vector<const Wire*> byNumber;
+    // What the encode scan does with a field by the tag it is written under (number and
+    // declared wire type), held beside the tag so that the usual field costs one look: keep its
+    // bytes, drop it when it holds its number default, or scan it as a sub-message. Any other
+    // tag (and enumerations, texts, floating point and required fields) takes the general path.
+    struct TagAction {
+        enum Kind : uint8_t { General, Keep, OptionalNumber, SubMessage } kind = General;
+        uint64_t defaultNumber = 0;
+        const Wire* wire = nullptr;
+    };
+    std::vector<TagAction> byTag;
     std::vector<Wire> wires;
     const Descriptor* type = nullptr;
 
@@ -366,6 +376,22 @@ const TypePlan& planFor(const Descriptor* type) {
             slot->byNumber.resize(static_cast<size_t>(number) + 1, nullptr);
         }
         slot->byNumber[static_cast<size_t>(number)] = &wire;
+        const auto tag = (static_cast<size_t>(number) << 3) | static_cast<size_t>(wire.wireType);
+        if (slot->byTag.size() <= tag) slot->byTag.resize(tag + 1);
+        TypePlan::TagAction& action = slot->byTag[tag];
+        action.wire = &wire;
+        if (wire.isMessage) {
+            action.kind = TypePlan::TagAction::SubMessage;
+        } else if (wire.enumType || wire.requiredScalar) {
+            action.kind = TypePlan::TagAction::General;
+        } else if (wire.optionalScalar) {
+            if (wire.defaultKind == TypePlan::Wire::Default::Number) {
+                action.kind = TypePlan::TagAction::OptionalNumber;
+                action.defaultNumber = wire.defaultNumber;
+            }
+        } else if (wire.wireType != 3 && wire.wireType != 4) {
+            action.kind = TypePlan::TagAction::Keep;  // a repeated scalar or text
+        }
     }
     return *slot;
 }
@@ -378,6 +404,11 @@ const TypePlan::Wire* TypePlan::wireFor(uint64_t number) const {
 
 // Reads a varint; false when the bytes end first or it runs past ten bytes.
 bool readVarint(const char*& at, const char* end, uint64_t& value) {
+    // Most tags and many values are a single byte.
+    if (at < end && static_cast<uint8_t>(*at) < 0x80) {
+        value = static_cast<uint8_t>(*at++);
+        return true;
+    }
     value = 0;
     for (int shift = 0; shift < 70 && at < end; shift += 7) {
         const auto byte = static_cast<uint8_t>(*at++);
@@ -714,83 +745,132 @@ std::size_t varintSize(uint64_t value) {
     return size;
 }
 
-// Scans one message; answers its length with its defaults left out.
-uint64_t scanForEncode(const char* at, const char* end, const TypePlan& plan, int depth,
-                       EncodeScan& scan) {
-    if (depth > 100) {
+// Scans a message tree; answers the root's length with its defaults left out. The tree is
+// walked with a stack of its open sub-messages rather than by recursion: most sub-messages hold
+// two or three fields, and a call for each cost more than their fields.
+uint64_t scanForEncode(const char* at, const char* end, const TypePlan& rootPlan, EncodeScan& scan) {
+    constexpr int kMaxDepth = 100;
+    struct Open {
+        const char* end;
+        const TypePlan* plan;
+        uint64_t kept;
+        int requiredSeen;
+        // The field that holds the sub-message (unused for the root), and where its edits
+        // begin.
+        const char* fieldStart;
+        uint64_t tag;
+        const char* bytes;
+        uint64_t length;
+        std::size_t slot;
+    };
+    Open stack[kMaxDepth + 2];
+    int depth = 0;
+    stack[0] = Open{end, &rootPlan, 0, 0, nullptr, 0, nullptr, 0, 0};
+    Open* open = &stack[0];
+    const auto fail = [&scan] {
         scan.followed = false;
-        return 0;
-    }
-    uint64_t kept = 0;
-    int requiredSeen = 0;
+        return uint64_t{0};
+    };
     WireField value;
-    while (at < end) {
-        if (!readField(at, end, value)) {
-            scan.followed = false;
-            return 0;
-        }
-        const int wireType = static_cast<int>(value.tag & 7);
-        const TypePlan::Wire* wire = plan.wireFor(value.tag >> 3);
-        const auto whole = static_cast<uint64_t>(at - value.start);
-        if (wire == nullptr) {
-            kept += whole;
+    for (;;) {
+        if (at >= open->end) {
+            // The message ends: its length goes to the field that holds it.
+            if (open->requiredSeen < open->plan->requiredScalars) scan.fillsRequired = true;
+            const uint64_t inner = open->kept;
+            if (depth == 0) return inner;
+            const Open& done = *open;
+            if (inner != done.length) {
+                // The length's edit goes before the edits inside the sub-message (byte order);
+                // it is needed only when the sub-message shrank, which is rare.
+                const auto lengthAt =
+                    static_cast<std::size_t>(done.fieldStart - scan.base) + varintSize(done.tag);
+                scan.edits.insert(scan.edits.begin() + static_cast<std::ptrdiff_t>(done.slot),
+                                  {lengthAt, static_cast<std::size_t>(done.bytes - scan.base),
+                                   true, inner});
+            }
+            const uint64_t whole = varintSize(done.tag) + varintSize(inner) + inner;
+            open = &stack[--depth];
+            open->kept += whole;
             continue;
         }
-        if (wireType != wire->wireType) {
-            // Only a packed list may arrive in another form; anything else is a stray.
-            if (!(wireType == 2 && wire->packable)) {
-                scan.followed = false;
-                return 0;
+        const char* const limit = open->end;
+        if (!readField(at, limit, value)) return fail();
+        const auto whole = static_cast<uint64_t>(at - value.start);
+        const TypePlan& plan = *open->plan;
+        const TypePlan::Wire* subMessage = nullptr;
+        if (value.tag < plan.byTag.size()) {
+            const TypePlan::TagAction& action = plan.byTag[value.tag];
+            switch (action.kind) {
+                case TypePlan::TagAction::Keep:
+                    open->kept += whole;
+                    continue;
+                case TypePlan::TagAction::OptionalNumber:
+                    if (value.number == action.defaultNumber) {
+                        scan.dropsDefaults = true;
+                        scan.edits.push_back({static_cast<std::size_t>(value.start - scan.base),
+                                              static_cast<std::size_t>(at - scan.base), false,
+                                              0});
+                    } else {
+                        open->kept += whole;
+                    }
+                    continue;
+                case TypePlan::TagAction::SubMessage:
+                    subMessage = action.wire;
+                    break;
+                case TypePlan::TagAction::General:
+                    break;
             }
-            if (wire->enumType) {
-                const char* inner = value.bytes;
-                const char* innerEnd = value.bytes + value.length;
-                while (inner < innerEnd) {
-                    uint64_t member = 0;
-                    if (!readVarint(inner, innerEnd, member) ||
-                        !isEnumMember(*wire->enumType, member)) {
-                        scan.followed = false;
-                        return 0;
+        }
+        if (subMessage == nullptr) {
+            const int wireType = static_cast<int>(value.tag & 7);
+            const TypePlan::Wire* wire = plan.wireFor(value.tag >> 3);
+            if (wire == nullptr) {
+                open->kept += whole;
+                continue;
+            }
+            if (wireType != wire->wireType) {
+                // Only a packed list may arrive in another form; anything else is a stray.
+                if (!(wireType == 2 && wire->packable)) return fail();
+                if (wire->enumType) {
+                    const char* inner = value.bytes;
+                    const char* innerEnd = value.bytes + value.length;
+                    while (inner < innerEnd) {
+                        uint64_t member = 0;
+                        if (!readVarint(inner, innerEnd, member) ||
+                            !isEnumMember(*wire->enumType, member)) {
+                            return fail();
+                        }
                     }
                 }
+                open->kept += whole;
+                continue;
             }
-            kept += whole;
-            continue;
-        }
-        if (wire->isMessage) {
-            if (!wire->plan) wire->plan = &planFor(wire->field->message_type());
-            const std::size_t slot = scan.edits.size();
-            scan.edits.push_back({});
-            const uint64_t inner = scanForEncode(value.bytes, value.bytes + value.length,
-                                                 *wire->plan, depth + 1, scan);
-            if (!scan.followed) return 0;
-            if (inner == value.length) {
-                scan.edits.erase(scan.edits.begin() + static_cast<std::ptrdiff_t>(slot));
+            if (wire->isMessage) {
+                subMessage = wire;
             } else {
-                const auto lengthAt =
-                    static_cast<std::size_t>(value.start - scan.base) + varintSize(value.tag);
-                scan.edits[slot] = {lengthAt, static_cast<std::size_t>(value.bytes - scan.base),
-                                    true, inner};
+                if (wire->enumType && !isEnumMember(*wire->enumType, value.number)) {
+                    return fail();
+                }
+                if (wire->requiredScalar) ++open->requiredSeen;
+                if (wire->optionalScalar &&
+                    holdsDefault(*wire, value.number, value.bytes, value.length)) {
+                    scan.dropsDefaults = true;
+                    scan.edits.push_back({static_cast<std::size_t>(value.start - scan.base),
+                                          static_cast<std::size_t>(at - scan.base), false, 0});
+                    continue;
+                }
+                open->kept += whole;
+                continue;
             }
-            kept += varintSize(value.tag) + varintSize(inner) + inner;
-            continue;
         }
-        if (wire->enumType && !isEnumMember(*wire->enumType, value.number)) {
-            scan.followed = false;
-            return 0;
-        }
-        if (wire->requiredScalar) ++requiredSeen;
-        if (wire->optionalScalar &&
-            holdsDefault(*wire, value.number, value.bytes, value.length)) {
-            scan.dropsDefaults = true;
-            scan.edits.push_back({static_cast<std::size_t>(value.start - scan.base),
-                                  static_cast<std::size_t>(at - scan.base), false, 0});
-            continue;
-        }
-        kept += whole;
+        // A sub-message: its fields are read next, up to its end.
+        if (depth == kMaxDepth) return fail();
+        if (!subMessage->plan) subMessage->plan = &planFor(subMessage->field->message_type());
+        stack[++depth] = Open{value.bytes + value.length, subMessage->plan, 0, 0, value.start,
+                              value.tag, value.bytes, value.length, scan.edits.size()};
+        open = &stack[depth];
+        at = value.bytes;
     }
-    if (requiredSeen < plan.requiredScalars) scan.fillsRequired = true;
-    return kept;
 }
 
 // The scanned bytes with the scan's edits made: what the library writes for the message with
@@ -846,7 +926,7 @@ std::optional<std::string> encode(const Message& message, Subject subject) {
     // bytes hold something to describe or that the scan does not follow.
     EncodeScan scan;
     scan.base = bytes.data();
-    scanForEncode(bytes.data(), bytes.data() + bytes.size(), plan, 0, scan);
+    scanForEncode(bytes.data(), bytes.data() + bytes.size(), plan, scan);
     if (!scan.followed) {
         EncodeCheck check;
         if (!inspectForEncode(message, plan, message.GetReflection() == plan.reflection, check)) {

@@ -640,14 +640,6 @@ bool inspectForEncode(const Message& message, const TypePlan& plan, bool generat
     return true;
 }
 
-void appendVarint(std::string& out, uint64_t value) {
-    while (value >= 0x80) {
-        out.push_back(static_cast<char>((value & 0x7F) | 0x80));
-        value >>= 7;
-    }
-    out.push_back(static_cast<char>(value));
-}
-
 uint64_t littleEndian(const char* at, int size) {
     uint64_t value = 0;
     for (int i = size - 1; i >= 0; --i) value = (value << 8) | static_cast<uint8_t>(at[i]);
@@ -746,63 +738,69 @@ std::size_t varintSize(uint64_t value) {
 }
 
 // Scans a message tree; answers the root's length with its defaults left out. The tree is
-// walked with a stack of its open sub-messages rather than by recursion: most sub-messages hold
-// two or three fields, and a call for each cost more than their fields.
+// walked with a stack of its open sub-messages rather than by recursion (most sub-messages hold
+// two or three fields, and a call for each cost more than their fields), and the message being
+// read is held in locals, saved to the stack only while a sub-message of it is read.
 uint64_t scanForEncode(const char* at, const char* end, const TypePlan& rootPlan, EncodeScan& scan) {
     constexpr int kMaxDepth = 100;
+    // A message whose sub-message is being read: its own state, and the field that holds the
+    // sub-message with where the sub-message's edits begin.
     struct Open {
         const char* end;
         const TypePlan* plan;
         uint64_t kept;
         int requiredSeen;
-        // The field that holds the sub-message (unused for the root), and where its edits
-        // begin.
         const char* fieldStart;
         uint64_t tag;
         const char* bytes;
         uint64_t length;
         std::size_t slot;
     };
-    Open stack[kMaxDepth + 2];
+    Open stack[kMaxDepth + 1];
     int depth = 0;
-    stack[0] = Open{end, &rootPlan, 0, 0, nullptr, 0, nullptr, 0, 0};
-    Open* open = &stack[0];
+    const char* limit = end;
+    const TypePlan* plan = &rootPlan;
+    const TypePlan::TagAction* actions = plan->byTag.data();
+    std::size_t actionCount = plan->byTag.size();
+    uint64_t kept = 0;
+    int requiredSeen = 0;
     const auto fail = [&scan] {
         scan.followed = false;
         return uint64_t{0};
     };
     WireField value;
     for (;;) {
-        if (at >= open->end) {
+        if (at >= limit) {
             // The message ends: its length goes to the field that holds it.
-            if (open->requiredSeen < open->plan->requiredScalars) scan.fillsRequired = true;
-            const uint64_t inner = open->kept;
-            if (depth == 0) return inner;
-            const Open& done = *open;
-            if (inner != done.length) {
+            if (requiredSeen < plan->requiredScalars) scan.fillsRequired = true;
+            if (depth == 0) return kept;
+            const Open& parent = stack[--depth];
+            const uint64_t inner = kept;
+            if (inner != parent.length) {
                 // The length's edit goes before the edits inside the sub-message (byte order);
                 // it is needed only when the sub-message shrank, which is rare.
-                const auto lengthAt =
-                    static_cast<std::size_t>(done.fieldStart - scan.base) + varintSize(done.tag);
-                scan.edits.insert(scan.edits.begin() + static_cast<std::ptrdiff_t>(done.slot),
-                                  {lengthAt, static_cast<std::size_t>(done.bytes - scan.base),
+                const auto lengthAt = static_cast<std::size_t>(parent.fieldStart - scan.base) +
+                                      varintSize(parent.tag);
+                scan.edits.insert(scan.edits.begin() + static_cast<std::ptrdiff_t>(parent.slot),
+                                  {lengthAt, static_cast<std::size_t>(parent.bytes - scan.base),
                                    true, inner});
             }
-            const uint64_t whole = varintSize(done.tag) + varintSize(inner) + inner;
-            open = &stack[--depth];
-            open->kept += whole;
+            limit = parent.end;
+            plan = parent.plan;
+            actions = plan->byTag.data();
+            actionCount = plan->byTag.size();
+            kept = parent.kept + varintSize(parent.tag) + varintSize(inner) + inner;
+            requiredSeen = parent.requiredSeen;
             continue;
         }
-        const char* const limit = open->end;
         if (!readField(at, limit, value)) return fail();
         const auto whole = static_cast<uint64_t>(at - value.start);
-        const TypePlan& plan = *open->plan;
         const TypePlan::Wire* subMessage = nullptr;
-        if (value.tag < plan.byTag.size()) {
-            const TypePlan::TagAction& action = plan.byTag[value.tag];
+        if (value.tag < actionCount) {
+            const TypePlan::TagAction& action = actions[value.tag];
             switch (action.kind) {
                 case TypePlan::TagAction::Keep:
-                    open->kept += whole;
+                    kept += whole;
                     continue;
                 case TypePlan::TagAction::OptionalNumber:
                     if (value.number == action.defaultNumber) {
@@ -811,7 +809,7 @@ uint64_t scanForEncode(const char* at, const char* end, const TypePlan& rootPlan
                                               static_cast<std::size_t>(at - scan.base), false,
                                               0});
                     } else {
-                        open->kept += whole;
+                        kept += whole;
                     }
                     continue;
                 case TypePlan::TagAction::SubMessage:
@@ -823,9 +821,9 @@ uint64_t scanForEncode(const char* at, const char* end, const TypePlan& rootPlan
         }
         if (subMessage == nullptr) {
             const int wireType = static_cast<int>(value.tag & 7);
-            const TypePlan::Wire* wire = plan.wireFor(value.tag >> 3);
+            const TypePlan::Wire* wire = plan->wireFor(value.tag >> 3);
             if (wire == nullptr) {
-                open->kept += whole;
+                kept += whole;
                 continue;
             }
             if (wireType != wire->wireType) {
@@ -842,16 +840,14 @@ uint64_t scanForEncode(const char* at, const char* end, const TypePlan& rootPlan
                         }
                     }
                 }
-                open->kept += whole;
+                kept += whole;
                 continue;
             }
-            if (wire->isMessage) {
-                subMessage = wire;
-            } else {
+            if (!wire->isMessage) {
                 if (wire->enumType && !isEnumMember(*wire->enumType, value.number)) {
                     return fail();
                 }
-                if (wire->requiredScalar) ++open->requiredSeen;
+                if (wire->requiredScalar) ++requiredSeen;
                 if (wire->optionalScalar &&
                     holdsDefault(*wire, value.number, value.bytes, value.length)) {
                     scan.dropsDefaults = true;
@@ -859,33 +855,50 @@ uint64_t scanForEncode(const char* at, const char* end, const TypePlan& rootPlan
                                           static_cast<std::size_t>(at - scan.base), false, 0});
                     continue;
                 }
-                open->kept += whole;
+                kept += whole;
                 continue;
             }
+            subMessage = wire;
         }
         // A sub-message: its fields are read next, up to its end.
         if (depth == kMaxDepth) return fail();
         if (!subMessage->plan) subMessage->plan = &planFor(subMessage->field->message_type());
-        stack[++depth] = Open{value.bytes + value.length, subMessage->plan, 0, 0, value.start,
-                              value.tag, value.bytes, value.length, scan.edits.size()};
-        open = &stack[depth];
+        stack[depth++] = Open{limit,       plan,      kept,         requiredSeen,
+                              value.start, value.tag, value.bytes, value.length,
+                              scan.edits.size()};
+        limit = value.bytes + value.length;
+        plan = subMessage->plan;
+        actions = plan->byTag.data();
+        actionCount = plan->byTag.size();
+        kept = 0;
+        requiredSeen = 0;
         at = value.bytes;
     }
 }
 
-// The scanned bytes with the scan's edits made: what the library writes for the message with
-// those fields cleared (fields keep their order, only lengths change).
-std::string withEdits(const std::string& bytes, const EncodeScan& scan) {
-    std::string out;
-    out.reserve(bytes.size());
+// Makes the scan's edits in the scanned bytes themselves: what the library writes for the
+// message with those fields cleared (fields keep their order, only lengths change). Every edit
+// leaves out bytes or writes a length no longer than the one it replaces, so the bytes move
+// towards the front only.
+void applyEdits(std::string& bytes, const EncodeScan& scan) {
+    char* const data = bytes.data();
+    std::size_t written = 0;
     std::size_t copied = 0;
     for (const EncodeScan::Edit& edit : scan.edits) {
-        out.append(bytes, copied, edit.from - copied);
-        if (edit.writesLength) appendVarint(out, edit.length);
+        std::memmove(data + written, data + copied, edit.from - copied);
+        written += edit.from - copied;
+        if (edit.writesLength) {
+            uint64_t value = edit.length;
+            while (value >= 0x80) {
+                data[written++] = static_cast<char>((value & 0x7F) | 0x80);
+                value >>= 7;
+            }
+            data[written++] = static_cast<char>(value);
+        }
         copied = edit.to;
     }
-    out.append(bytes, copied, std::string::npos);
-    return out;
+    std::memmove(data + written, data + copied, bytes.size() - copied);
+    bytes.resize(written + bytes.size() - copied);
 }
 
 // A copy of the message with its defaults cleared and its required scalars filled, encoded.
@@ -943,7 +956,7 @@ std::optional<std::string> encode(const Message& message, Subject subject) {
             return std::nullopt;
         }
     } else if (scan.dropsDefaults) {
-        bytes = withEdits(bytes, scan);
+        applyEdits(bytes, scan);
     }
     return bytes;
 }

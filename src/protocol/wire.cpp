@@ -275,6 +275,14 @@ struct TypePlan {
     const Descriptor* type = nullptr;
 
     const Wire* wireFor(uint64_t number) const;
+
+    // Whether the encode scan may keep a sub-message of this type as the library wrote it when
+    // its bytes hold no zero byte: every default the scan would drop is written with one (a
+    // number or floating-point 0, an empty text), and the type has nothing else the scan
+    // checks or changes (enumerations, required fields, groups, other defaults), nor has any
+    // type below it. Recursive types are not.
+    enum class ZeroSkip : uint8_t { Unknown, Working, Yes, No };
+    mutable ZeroSkip zeroSkip = ZeroSkip::Unknown;
 };
 
 // The default of a singular optional scalar as the library writes it (zigzag for the signed
@@ -400,6 +408,40 @@ const TypePlan::Wire* TypePlan::wireFor(uint64_t number) const {
     if (number < byNumber.size()) return byNumber[number];
     const FieldDescriptor* field = type->FindFieldByNumber(static_cast<int>(number));
     return field ? &wires[static_cast<size_t>(field->index())] : nullptr;
+}
+
+bool zeroSkippable(const TypePlan& plan) {
+    using Skip = TypePlan::ZeroSkip;
+    if (plan.zeroSkip == Skip::Yes || plan.zeroSkip == Skip::No) return plan.zeroSkip == Skip::Yes;
+    if (plan.zeroSkip == Skip::Working) return false;  // a recursive type
+    plan.zeroSkip = Skip::Working;
+    bool skippable = true;
+    for (const TypePlan::Wire& wire : plan.wires) {
+        if (wire.enumType || wire.requiredScalar || wire.wireType == 3 || wire.wireType == 4) {
+            skippable = false;
+        } else if (wire.optionalScalar) {
+            using Default = TypePlan::Wire::Default;
+            switch (wire.defaultKind) {
+                case Default::Number:
+                    skippable = wire.defaultNumber == 0;
+                    break;
+                case Default::Float:
+                case Default::Double:
+                    // -0.0 holds the default 0.0 too; its low bytes are zero as well.
+                    skippable = wire.defaultValue == 0;
+                    break;
+                case Default::Text:
+                    skippable = wire.defaultText->empty();
+                    break;
+            }
+        } else if (wire.isMessage) {
+            if (!wire.plan) wire.plan = &planFor(wire.field->message_type());
+            skippable = zeroSkippable(*wire.plan);
+        }
+        if (!skippable) break;
+    }
+    plan.zeroSkip = skippable ? Skip::Yes : Skip::No;
+    return skippable;
 }
 
 // Reads a varint; false when the bytes end first or it runs past ten bytes.
@@ -860,9 +902,15 @@ uint64_t scanForEncode(const char* at, const char* end, const TypePlan& rootPlan
             }
             subMessage = wire;
         }
-        // A sub-message: its fields are read next, up to its end.
-        if (depth == kMaxDepth) return fail();
+        // A sub-message: kept as it is when nothing in it can change, else its fields are read
+        // next, up to its end.
         if (!subMessage->plan) subMessage->plan = &planFor(subMessage->field->message_type());
+        if (zeroSkippable(*subMessage->plan) &&
+            std::memchr(value.bytes, 0, value.length) == nullptr) {
+            kept += whole;
+            continue;
+        }
+        if (depth == kMaxDepth) return fail();
         stack[depth++] = Open{limit,       plan,      kept,         requiredSeen,
                               value.start, value.tag, value.bytes, value.length,
                               scan.edits.size()};

@@ -136,7 +136,7 @@ void BM_TeardownIndexOf200000Records(benchmark::State& state) {
 BENCHMARK(BM_TeardownIndexOf200000Records)->Unit(benchmark::kMillisecond)->Iterations(30);
 
 // The load and the raw split alternating in one run, so that the ratio compares like with like
-// (the goal: the load takes at most twice the split).
+// (the goal: the load takes at most 1.5 times the split).
 void BM_LoadOverRawSplit(benchmark::State& state) {
     setUp();
     engine::World world;

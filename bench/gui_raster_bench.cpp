@@ -68,6 +68,8 @@ void BM_UiFrameOfTheDemoScreen(benchmark::State& state) {
 }
 BENCHMARK(BM_UiFrameOfTheDemoScreen)->Unit(benchmark::kMillisecond);
 
+// A scripted screenshot: the picture and its PNG file (the goal: at most 40 ms for 640 x 960;
+// BM_RasteriseDemoScreen above is the drawing alone).
 void BM_RasteriseAndWritePng(benchmark::State& state) {
     DemoScreen screen;
     const auto file = std::filesystem::temp_directory_path() / "vermilion_raster_bench.png";

@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <optional>
 #include <string>
 
 #include "engine/log.h"
@@ -111,6 +112,39 @@ void BM_DecodeWireRulesOverLibrary(benchmark::State& state) {
     state.counters["wire_rules_over_library"] = rulesSeconds / librarySeconds;
 }
 BENCHMARK(BM_DecodeWireRulesOverLibrary);
+
+// Both encodes alternating in one run: the wire rules' cost as a multiple of the library's
+// (the goal: at most 1.5).
+void BM_EncodeWireRulesOverLibrary(benchmark::State& state) {
+    const module_core::PBMsgRoleBaseInfoRes role = roleReply();
+    using Clock = std::chrono::steady_clock;
+    double librarySeconds = 0;
+    double rulesSeconds = 0;
+    std::size_t size = 0;
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        {
+            std::string bytes;
+            role.SerializePartialToString(&bytes);
+            benchmark::DoNotOptimize(bytes);
+        }
+        auto t1 = Clock::now();
+        {
+            std::optional<std::string> bytes = protocol::encode(role);
+            size = bytes ? bytes->size() : 0;
+            benchmark::DoNotOptimize(bytes);
+        }
+        auto t2 = Clock::now();
+        librarySeconds += std::chrono::duration<double>(t1 - t0).count();
+        rulesSeconds += std::chrono::duration<double>(t2 - t1).count();
+    }
+    if (size == 0) state.SkipWithError("the role reply did not encode");
+    const double total = static_cast<double>(state.iterations()) * static_cast<double>(size);
+    state.counters["library_MB_per_s"] = total / librarySeconds / 1e6;
+    state.counters["wire_rules_MB_per_s"] = total / rulesSeconds / 1e6;
+    state.counters["wire_rules_over_library"] = rulesSeconds / librarySeconds;
+}
+BENCHMARK(BM_EncodeWireRulesOverLibrary);
 
 }  // namespace
 

@@ -5,6 +5,8 @@ find_package(nlohmann_json 3 REQUIRED)
 find_package(pugixml REQUIRED)
 find_package(OpenSSL REQUIRED)
 find_package(CURL REQUIRED)
+# zlib comes with libprotobuf-dev; the PNG writer deflates through it.
+find_package(ZLIB REQUIRED)
 find_package(fmt REQUIRED)
 find_package(spdlog REQUIRED)
 find_package(CLI11 REQUIRED)

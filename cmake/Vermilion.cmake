@@ -125,7 +125,10 @@ function(vermilion_protos target)
       COMMAND protobuf::protoc -I ${speed_root} -I ${PROJECT_SOURCE_DIR}/src
               --cpp_out=${out_root} ${input}
       ${restore}
+      COMMAND ${CMAKE_COMMAND} -D FILE=${out_root}/${stem}.pb.cc
+              -P ${PROJECT_SOURCE_DIR}/cmake/LazySchemaRegistration.cmake
       DEPENDS ${abs} protobuf::protoc ${PROJECT_SOURCE_DIR}/cmake/RestoreSchemaOptions.cmake
+              ${PROJECT_SOURCE_DIR}/cmake/LazySchemaRegistration.cmake
       COMMENT "protoc ${rel}"
       VERBATIM)
     list(APPEND generated ${outs})

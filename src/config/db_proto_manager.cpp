@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cassert>
+#include <bit>
 #include <climits>
+#include <cstring>
 #include <exception>
 
 #include "config/config_loaders.h"
@@ -123,6 +125,27 @@ std::string parseIndexFields(std::string_view text, int32_t& tableOut, std::stri
     return {};
 }
 
+// The first ';' or LF at or after p, or end. Eight bytes at a time while eight remain: a byte
+// equal to either shows as a zero byte of the word XORed with it, and the lowest flagged byte
+// of the zero-byte test is exact (only bytes above a true zero can be flagged falsely).
+const char* findSemicolonOrLineFeed(const char* p, const char* end) {
+    constexpr uint64_t kOnes = 0x0101010101010101ull;
+    constexpr uint64_t kHighs = 0x8080808080808080ull;
+    static_assert(std::endian::native == std::endian::little);
+    while (end - p >= 8) {
+        uint64_t word;
+        std::memcpy(&word, p, sizeof word);
+        const uint64_t semicolons = word ^ (kOnes * ';');
+        const uint64_t lineFeeds = word ^ (kOnes * '\n');
+        const uint64_t hits = ((semicolons - kOnes) & ~semicolons & kHighs) |
+                              ((lineFeeds - kOnes) & ~lineFeeds & kHighs);
+        if (hits != 0) return p + std::countr_zero(hits) / 8;
+        p += 8;
+    }
+    while (p < end && *p != ';' && *p != '\n') ++p;
+    return p;
+}
+
 // The common form of a line, read in one pass: up to nine plain digits, ';', a key without
 // ';', ';', up to nine plain digits within the record limit, then LF, CR LF or the end of the
 // text. On success `pos` moves past the line; anything else is left to the careful path above,
@@ -147,7 +170,7 @@ bool readPlainLine(std::string_view text, size_t& pos, int32_t& tableOut, std::s
     int32_t table = 0;
     if (!digits(table) || p == end || *p != ';') return false;
     const char* keyStart = ++p;
-    while (p < end && *p != ';' && *p != '\n') ++p;
+    p = findSemicolonOrLineFeed(p, end);
     if (p == end || *p != ';') return false;
     const std::string_view key(keyStart, static_cast<size_t>(p - keyStart));
     ++p;
@@ -183,8 +206,13 @@ const DBProtoManager::ItemIndex* DBProtoManager::FileIndex::find(std::string_vie
 }
 
 std::string_view DBProtoManager::FileIndex::keyAt(int position) const {
-    const Entry& entry = m_entries[static_cast<size_t>(position)];
-    return std::string_view(m_keys).substr(entry.keyOffset, entry.keyLength);
+    return key(m_entries[static_cast<size_t>(position)]);
+}
+
+void DBProtoManager::FileIndex::shareText(std::shared_ptr<const std::vector<std::uint8_t>> text) {
+    m_text = std::move(text);
+    m_keys = m_text ? reinterpret_cast<const char*>(m_text->data()) : nullptr;
+    m_textSize = m_text ? m_text->size() : 0;
 }
 
 const DBProtoManager::ItemIndex& DBProtoManager::FileIndex::itemAt(int position) const {
@@ -220,19 +248,6 @@ size_t DBProtoManager::FileIndex::slotOf(std::string_view key, uint32_t hash) co
         }
     }
 }
-
-namespace {
-
-// The order of keys that needs no hash table: shorter first, then byte by byte.
-bool keyBefore(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return a.size() < b.size();
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (a[i] != b[i]) return static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[i]);
-    }
-    return false;
-}
-
-}  // namespace
 
 int DBProtoManager::FileIndex::position(std::string_view key) const {
     if (!m_hashed) {
@@ -277,42 +292,28 @@ void DBProtoManager::FileIndex::grow() {
     }
 }
 
-bool DBProtoManager::FileIndex::add(std::string_view key, ItemIndex item) {
+bool DBProtoManager::FileIndex::addHashed(uint32_t keyOffset, uint32_t keyLength,
+                                          ItemIndex item) {
+    const std::string_view added(m_keys + keyOffset, keyLength);
     if (!m_hashed) {
-        // The last key is the end of the key text.
-        const std::string_view last =
-            m_entries.empty() ? std::string_view()
-                              : std::string_view(m_keys.data() + m_entries.back().keyOffset,
-                                                 m_entries.back().keyLength);
-        if (m_entries.empty() || keyBefore(last, key)) {
-            m_entries.push_back(Entry{static_cast<uint32_t>(m_keys.size()),
-                                      static_cast<uint32_t>(key.size()), item});
-            m_keys.append(key);
-            return true;
-        }
-        if (last == key) return false;
+        if (key(m_entries.back()) == added) return false;
         buildHashTable();
     }
     if ((m_entries.size() + 1) * 2 > m_slots.size()) grow();
-    const uint32_t hash = keyHash(key);
-    const size_t slot = slotOf(key, hash);
+    const uint32_t hash = keyHash(added);
+    const size_t slot = slotOf(added, hash);
     if (m_slots[slot] != 0) return false;
     m_slots[slot] = (static_cast<uint64_t>(hash) << 32) | (m_entries.size() + 1);
-    m_entries.push_back(
-        Entry{static_cast<uint32_t>(m_keys.size()), static_cast<uint32_t>(key.size()), item});
-    m_keys.append(key);
+    m_entries.push_back(Entry{keyOffset, keyLength, item});
     return true;
 }
 
 void DBProtoManager::FileIndex::reserveMore(size_t more) {
-    const size_t averageKey = m_entries.empty() ? 8 : m_keys.size() / m_entries.size() + 1;
     m_entries.reserve(m_entries.size() + more);
-    m_keys.reserve(m_keys.size() + more * averageKey);
 }
 
 void DBProtoManager::FileIndex::releaseSpare() {
     if (m_entries.capacity() > 2 * m_entries.size() + 64) m_entries.shrink_to_fit();
-    if (m_keys.capacity() > 2 * m_keys.size() + 64) m_keys.shrink_to_fit();
 }
 
 DBProtoManager::DBProtoManager() {
@@ -375,7 +376,7 @@ void DBProtoManager::fail(std::string reason) {
     m_state = ConfigLoadState::Failed;
     m_failureReason = std::move(reason);
     m_indexText = {};
-    m_indexBytes = {};
+    m_indexBytes.reset();
 }
 
 engine::Routine DBProtoManager::StartReadKeyFile() {
@@ -416,10 +417,15 @@ engine::Routine DBProtoManager::readKeyFile(std::shared_ptr<DBProtoManager> keep
         self->fail("could not read " + indexPath + ": " + reason);
         co_return;
     }
-    self->m_indexBytes = std::move(*bytes);
+    // Entries name their keys by 32-bit offsets into the text.
+    if (bytes->size() > UINT32_MAX) {
+        self->fail(fmt::format("{} is larger than 4 GiB", indexPath));
+        co_return;
+    }
+    self->m_indexBytes = std::make_shared<const engine::FileSystem::Bytes>(std::move(*bytes));
     bytes.reset();
-    self->m_indexText = std::string_view(reinterpret_cast<const char*>(self->m_indexBytes.data()),
-                                         self->m_indexBytes.size());
+    self->m_indexText = std::string_view(
+        reinterpret_cast<const char*>(self->m_indexBytes->data()), self->m_indexBytes->size());
     self->m_indexPos = 0;
     self->m_lineCounter = 0;
     // A byte-order mark would become part of the first table number.
@@ -478,12 +484,14 @@ DBProtoManager::Batch DBProtoManager::readLines() {
                 it->second.offset = static_cast<int32_t>(mOffset);
                 it->second.end = mOffset;
             }
+            if (added) it->second.shareText(m_indexBytes);
             m_lastTable = &it->second;
             m_lastTableNumber = tableNumber;
         }
         FileIndex& table = *m_lastTable;
-        if (!table.add(key, ItemIndex{static_cast<int32_t>(mOffset),
-                                      static_cast<int16_t>(length)})) {
+        if (!table.add(static_cast<uint32_t>(key.data() - m_indexText.data()),
+                       static_cast<uint32_t>(key.size()),
+                       ItemIndex{static_cast<int32_t>(mOffset), static_cast<int16_t>(length)})) {
             engine::Log::errorf("{}, has contain the key : {}",
                                 tableName(static_cast<ConfigFile>(tableNumber)), key);
             mOffset += length;
@@ -509,7 +517,7 @@ DBProtoManager::Batch DBProtoManager::readLines() {
 
 void DBProtoManager::finishLoad() {
     m_indexText = {};
-    m_indexBytes = {};
+    m_indexBytes.reset();
     for (auto& [number, table] : mKeyDict) table.releaseSpare();
     if (mOffset > mFileLength) {
         // A short data file (an interrupted copy, a file of another index) leaves some records

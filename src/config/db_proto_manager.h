@@ -7,6 +7,7 @@
 #include <google/protobuf/message.h>
 
 #include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -82,16 +83,29 @@ public:
         // The key and the record of the entry at a position (0 .. Count() - 1).
         std::string_view keyAt(int position) const;
         const ItemIndex& itemAt(int position) const;
-        // Adds an entry; false (nothing added) when the key is there already.
-        bool add(std::string_view key, ItemIndex item);
-        // Room for about `more` further entries with keys as long as the average so far, so
-        // that a long run of lines takes one allocation instead of a series of doublings.
+        // The text the keys lie in: the index text as read, shared by every table of one load
+        // (a table takes it before its first entry).
+        void shareText(std::shared_ptr<const std::vector<std::uint8_t>> text);
+        // Adds the entry whose key lies `keyLength` bytes from `keyOffset` in the shared text;
+        // false (nothing added) when the key is there already.
+        bool add(uint32_t keyOffset, uint32_t keyLength, ItemIndex item) {
+            // Keys in ascending order (the usual index) go straight to the end of the entries.
+            if (!m_hashed && (m_entries.empty() ||
+                              followsLastKey(m_entries.back(), keyOffset, keyLength))) {
+                m_entries.push_back(Entry{keyOffset, keyLength, item});
+                return true;
+            }
+            return addHashed(keyOffset, keyLength, item);
+        }
+        // Room for about `more` further entries, so that a long run of lines takes one
+        // allocation instead of a series of doublings.
         void reserveMore(size_t more);
         // Gives back room reserved far beyond the entries (an estimate that was too high).
         void releaseSpare();
 
     private:
-        // Keys are held once, end to end in one text, so an index of many records costs a few
+        // Keys are not copied: an entry names where its key lies in the index text the load
+        // read, which the tables keep alive together, so an index of many records costs a few
         // allocations to build and to free rather than one per key. While the keys arrive in
         // ascending order (shorter first, then byte by byte: numeric order for plain numbers),
         // a new key is a duplicate only if it equals the last one, and lookups search the
@@ -103,12 +117,45 @@ public:
             uint32_t keyLength;
             ItemIndex item;
         };
+        // The order of keys that needs no hash table: shorter first, then byte by byte.
+        static bool keyBefore(std::string_view a, std::string_view b) {
+            if (a.size() != b.size()) return a.size() < b.size();
+            for (size_t i = 0; i < a.size(); ++i) {
+                if (a[i] != b[i]) {
+                    return static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[i]);
+                }
+            }
+            return false;
+        }
+        // keyBefore(last entry's key, the key at keyOffset). Keys of the same length up to
+        // eight bytes, with eight bytes of text from each, compare as two big-endian words.
+        bool followsLastKey(const Entry& last, uint32_t keyOffset, uint32_t keyLength) const {
+            if (last.keyLength != keyLength) return last.keyLength < keyLength;
+            if (keyLength != 0 && keyLength <= 8 && keyOffset + size_t{8} <= m_textSize &&
+                last.keyOffset < keyOffset) {
+                uint64_t a;
+                uint64_t b;
+                std::memcpy(&a, m_keys + last.keyOffset, sizeof a);
+                std::memcpy(&b, m_keys + keyOffset, sizeof b);
+                const int drop = static_cast<int>(8 - keyLength) * 8;
+                return (__builtin_bswap64(a) >> drop) < (__builtin_bswap64(b) >> drop);
+            }
+            return keyBefore(key(last), std::string_view(m_keys + keyOffset, keyLength));
+        }
+        // add() for a key out of order: a duplicate of the last key, or the hash table.
+        bool addHashed(uint32_t keyOffset, uint32_t keyLength, ItemIndex item);
         // The slot that holds the key, or the empty slot where it would go.
         size_t slotOf(std::string_view key, uint32_t hash) const;
         void grow();
         void buildHashTable();
 
-        std::string m_keys;
+        std::string_view key(const Entry& entry) const {
+            return std::string_view(m_keys + entry.keyOffset, entry.keyLength);
+        }
+
+        std::shared_ptr<const std::vector<std::uint8_t>> m_text;
+        const char* m_keys = nullptr;
+        size_t m_textSize = 0;
         std::vector<Entry> m_entries;
         // (hash << 32) | (position + 1); 0 is an empty slot.
         std::vector<uint64_t> m_slots;
@@ -253,8 +300,9 @@ private:
     std::string m_failureReason;
 
     // The index file's bytes while they are being read (held as read, not copied into a
-    // string), a view of them as text, and where the reading stands.
-    std::vector<std::uint8_t> m_indexBytes;
+    // string; the tables keep them for their keys), a view of them as text, and where the
+    // reading stands.
+    std::shared_ptr<const std::vector<std::uint8_t>> m_indexBytes;
     std::string_view m_indexText;
     size_t m_indexPos = 0;
     int64_t m_lineCounter = 0;

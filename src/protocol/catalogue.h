@@ -22,7 +22,8 @@ struct IdInfo {
     Direction direction = Direction::Unknown;
 };
 
-// Every protocol schema file, each once.
+// Every protocol schema file, each once. Schemas join the library's descriptor pool on first use,
+// so this is also what lets a lookup by name in the pool find any protocol schema.
 const std::vector<const google::protobuf::FileDescriptor*>& schemaFiles();
 
 // Every member of every id enumeration, enumeration by enumeration in declaration order.

@@ -261,10 +261,28 @@ struct TypePlan {
     std::vector<Child> children;
     // Declared fields by number (null where none); numbers beyond it are looked up.
     std::vector<const Wire*> byNumber;
+    // What the encode scan does with a field by the tag it is written under (number and
+    // declared wire type), held beside the tag so that the usual field costs one look: keep its
+    // bytes, drop it when it holds its number default, or scan it as a sub-message. Any other
+    // tag (and enumerations, texts, floating point and required fields) takes the general path.
+    struct TagAction {
+        enum Kind : uint8_t { General, Keep, OptionalNumber, SubMessage } kind = General;
+        uint64_t defaultNumber = 0;
+        const Wire* wire = nullptr;
+    };
+    std::vector<TagAction> byTag;
     std::vector<Wire> wires;
     const Descriptor* type = nullptr;
 
     const Wire* wireFor(uint64_t number) const;
+
+    // Whether the encode scan may keep a sub-message of this type as the library wrote it when
+    // its bytes hold no zero byte: every default the scan would drop is written with one (a
+    // number or floating-point 0, an empty text), and the type has nothing else the scan
+    // checks or changes (enumerations, required fields, groups, other defaults), nor has any
+    // type below it. Recursive types are not.
+    enum class ZeroSkip : uint8_t { Unknown, Working, Yes, No };
+    mutable ZeroSkip zeroSkip = ZeroSkip::Unknown;
 };
 
 // The default of a singular optional scalar as the library writes it (zigzag for the signed
@@ -366,6 +384,22 @@ const TypePlan& planFor(const Descriptor* type) {
             slot->byNumber.resize(static_cast<size_t>(number) + 1, nullptr);
         }
         slot->byNumber[static_cast<size_t>(number)] = &wire;
+        const auto tag = (static_cast<size_t>(number) << 3) | static_cast<size_t>(wire.wireType);
+        if (slot->byTag.size() <= tag) slot->byTag.resize(tag + 1);
+        TypePlan::TagAction& action = slot->byTag[tag];
+        action.wire = &wire;
+        if (wire.isMessage) {
+            action.kind = TypePlan::TagAction::SubMessage;
+        } else if (wire.enumType || wire.requiredScalar) {
+            action.kind = TypePlan::TagAction::General;
+        } else if (wire.optionalScalar) {
+            if (wire.defaultKind == TypePlan::Wire::Default::Number) {
+                action.kind = TypePlan::TagAction::OptionalNumber;
+                action.defaultNumber = wire.defaultNumber;
+            }
+        } else if (wire.wireType != 3 && wire.wireType != 4) {
+            action.kind = TypePlan::TagAction::Keep;  // a repeated scalar or text
+        }
     }
     return *slot;
 }
@@ -376,8 +410,47 @@ const TypePlan::Wire* TypePlan::wireFor(uint64_t number) const {
     return field ? &wires[static_cast<size_t>(field->index())] : nullptr;
 }
 
+bool zeroSkippable(const TypePlan& plan) {
+    using Skip = TypePlan::ZeroSkip;
+    if (plan.zeroSkip == Skip::Yes || plan.zeroSkip == Skip::No) return plan.zeroSkip == Skip::Yes;
+    if (plan.zeroSkip == Skip::Working) return false;  // a recursive type
+    plan.zeroSkip = Skip::Working;
+    bool skippable = true;
+    for (const TypePlan::Wire& wire : plan.wires) {
+        if (wire.enumType || wire.requiredScalar || wire.wireType == 3 || wire.wireType == 4) {
+            skippable = false;
+        } else if (wire.optionalScalar) {
+            using Default = TypePlan::Wire::Default;
+            switch (wire.defaultKind) {
+                case Default::Number:
+                    skippable = wire.defaultNumber == 0;
+                    break;
+                case Default::Float:
+                case Default::Double:
+                    // -0.0 holds the default 0.0 too; its low bytes are zero as well.
+                    skippable = wire.defaultValue == 0;
+                    break;
+                case Default::Text:
+                    skippable = wire.defaultText->empty();
+                    break;
+            }
+        } else if (wire.isMessage) {
+            if (!wire.plan) wire.plan = &planFor(wire.field->message_type());
+            skippable = zeroSkippable(*wire.plan);
+        }
+        if (!skippable) break;
+    }
+    plan.zeroSkip = skippable ? Skip::Yes : Skip::No;
+    return skippable;
+}
+
 // Reads a varint; false when the bytes end first or it runs past ten bytes.
 bool readVarint(const char*& at, const char* end, uint64_t& value) {
+    // Most tags and many values are a single byte.
+    if (at < end && static_cast<uint8_t>(*at) < 0x80) {
+        value = static_cast<uint8_t>(*at++);
+        return true;
+    }
     value = 0;
     for (int shift = 0; shift < 70 && at < end; shift += 7) {
         const auto byte = static_cast<uint8_t>(*at++);
@@ -609,14 +682,6 @@ bool inspectForEncode(const Message& message, const TypePlan& plan, bool generat
     return true;
 }
 
-void appendVarint(std::string& out, uint64_t value) {
-    while (value >= 0x80) {
-        out.push_back(static_cast<char>((value & 0x7F) | 0x80));
-        value >>= 7;
-    }
-    out.push_back(static_cast<char>(value));
-}
-
 uint64_t littleEndian(const char* at, int size) {
     uint64_t value = 0;
     for (int i = size - 1; i >= 0; --i) value = (value << 8) | static_cast<uint8_t>(at[i]);
@@ -714,98 +779,174 @@ std::size_t varintSize(uint64_t value) {
     return size;
 }
 
-// Scans one message; answers its length with its defaults left out.
-uint64_t scanForEncode(const char* at, const char* end, const TypePlan& plan, int depth,
-                       EncodeScan& scan) {
-    if (depth > 100) {
-        scan.followed = false;
-        return 0;
-    }
+// Scans a message tree; answers the root's length with its defaults left out. The tree is
+// walked with a stack of its open sub-messages rather than by recursion (most sub-messages hold
+// two or three fields, and a call for each cost more than their fields), and the message being
+// read is held in locals, saved to the stack only while a sub-message of it is read.
+uint64_t scanForEncode(const char* at, const char* end, const TypePlan& rootPlan, EncodeScan& scan) {
+    constexpr int kMaxDepth = 100;
+    // A message whose sub-message is being read: its own state, and the field that holds the
+    // sub-message with where the sub-message's edits begin.
+    struct Open {
+        const char* end;
+        const TypePlan* plan;
+        uint64_t kept;
+        int requiredSeen;
+        const char* fieldStart;
+        uint64_t tag;
+        const char* bytes;
+        uint64_t length;
+        std::size_t slot;
+    };
+    Open stack[kMaxDepth + 1];
+    int depth = 0;
+    const char* limit = end;
+    const TypePlan* plan = &rootPlan;
+    const TypePlan::TagAction* actions = plan->byTag.data();
+    std::size_t actionCount = plan->byTag.size();
     uint64_t kept = 0;
     int requiredSeen = 0;
+    const auto fail = [&scan] {
+        scan.followed = false;
+        return uint64_t{0};
+    };
     WireField value;
-    while (at < end) {
-        if (!readField(at, end, value)) {
-            scan.followed = false;
-            return 0;
-        }
-        const int wireType = static_cast<int>(value.tag & 7);
-        const TypePlan::Wire* wire = plan.wireFor(value.tag >> 3);
-        const auto whole = static_cast<uint64_t>(at - value.start);
-        if (wire == nullptr) {
-            kept += whole;
+    for (;;) {
+        if (at >= limit) {
+            // The message ends: its length goes to the field that holds it.
+            if (requiredSeen < plan->requiredScalars) scan.fillsRequired = true;
+            if (depth == 0) return kept;
+            const Open& parent = stack[--depth];
+            const uint64_t inner = kept;
+            if (inner != parent.length) {
+                // The length's edit goes before the edits inside the sub-message (byte order);
+                // it is needed only when the sub-message shrank, which is rare.
+                const auto lengthAt = static_cast<std::size_t>(parent.fieldStart - scan.base) +
+                                      varintSize(parent.tag);
+                scan.edits.insert(scan.edits.begin() + static_cast<std::ptrdiff_t>(parent.slot),
+                                  {lengthAt, static_cast<std::size_t>(parent.bytes - scan.base),
+                                   true, inner});
+            }
+            limit = parent.end;
+            plan = parent.plan;
+            actions = plan->byTag.data();
+            actionCount = plan->byTag.size();
+            kept = parent.kept + varintSize(parent.tag) + varintSize(inner) + inner;
+            requiredSeen = parent.requiredSeen;
             continue;
         }
-        if (wireType != wire->wireType) {
-            // Only a packed list may arrive in another form; anything else is a stray.
-            if (!(wireType == 2 && wire->packable)) {
-                scan.followed = false;
-                return 0;
+        if (!readField(at, limit, value)) return fail();
+        const auto whole = static_cast<uint64_t>(at - value.start);
+        const TypePlan::Wire* subMessage = nullptr;
+        if (value.tag < actionCount) {
+            const TypePlan::TagAction& action = actions[value.tag];
+            switch (action.kind) {
+                case TypePlan::TagAction::Keep:
+                    kept += whole;
+                    continue;
+                case TypePlan::TagAction::OptionalNumber:
+                    if (value.number == action.defaultNumber) {
+                        scan.dropsDefaults = true;
+                        scan.edits.push_back({static_cast<std::size_t>(value.start - scan.base),
+                                              static_cast<std::size_t>(at - scan.base), false,
+                                              0});
+                    } else {
+                        kept += whole;
+                    }
+                    continue;
+                case TypePlan::TagAction::SubMessage:
+                    subMessage = action.wire;
+                    break;
+                case TypePlan::TagAction::General:
+                    break;
             }
-            if (wire->enumType) {
-                const char* inner = value.bytes;
-                const char* innerEnd = value.bytes + value.length;
-                while (inner < innerEnd) {
-                    uint64_t member = 0;
-                    if (!readVarint(inner, innerEnd, member) ||
-                        !isEnumMember(*wire->enumType, member)) {
-                        scan.followed = false;
-                        return 0;
+        }
+        if (subMessage == nullptr) {
+            const int wireType = static_cast<int>(value.tag & 7);
+            const TypePlan::Wire* wire = plan->wireFor(value.tag >> 3);
+            if (wire == nullptr) {
+                kept += whole;
+                continue;
+            }
+            if (wireType != wire->wireType) {
+                // Only a packed list may arrive in another form; anything else is a stray.
+                if (!(wireType == 2 && wire->packable)) return fail();
+                if (wire->enumType) {
+                    const char* inner = value.bytes;
+                    const char* innerEnd = value.bytes + value.length;
+                    while (inner < innerEnd) {
+                        uint64_t member = 0;
+                        if (!readVarint(inner, innerEnd, member) ||
+                            !isEnumMember(*wire->enumType, member)) {
+                            return fail();
+                        }
                     }
                 }
+                kept += whole;
+                continue;
             }
+            if (!wire->isMessage) {
+                if (wire->enumType && !isEnumMember(*wire->enumType, value.number)) {
+                    return fail();
+                }
+                if (wire->requiredScalar) ++requiredSeen;
+                if (wire->optionalScalar &&
+                    holdsDefault(*wire, value.number, value.bytes, value.length)) {
+                    scan.dropsDefaults = true;
+                    scan.edits.push_back({static_cast<std::size_t>(value.start - scan.base),
+                                          static_cast<std::size_t>(at - scan.base), false, 0});
+                    continue;
+                }
+                kept += whole;
+                continue;
+            }
+            subMessage = wire;
+        }
+        // A sub-message: kept as it is when nothing in it can change, else its fields are read
+        // next, up to its end.
+        if (!subMessage->plan) subMessage->plan = &planFor(subMessage->field->message_type());
+        if (zeroSkippable(*subMessage->plan) &&
+            std::memchr(value.bytes, 0, value.length) == nullptr) {
             kept += whole;
             continue;
         }
-        if (wire->isMessage) {
-            if (!wire->plan) wire->plan = &planFor(wire->field->message_type());
-            const std::size_t slot = scan.edits.size();
-            scan.edits.push_back({});
-            const uint64_t inner = scanForEncode(value.bytes, value.bytes + value.length,
-                                                 *wire->plan, depth + 1, scan);
-            if (!scan.followed) return 0;
-            if (inner == value.length) {
-                scan.edits.erase(scan.edits.begin() + static_cast<std::ptrdiff_t>(slot));
-            } else {
-                const auto lengthAt =
-                    static_cast<std::size_t>(value.start - scan.base) + varintSize(value.tag);
-                scan.edits[slot] = {lengthAt, static_cast<std::size_t>(value.bytes - scan.base),
-                                    true, inner};
-            }
-            kept += varintSize(value.tag) + varintSize(inner) + inner;
-            continue;
-        }
-        if (wire->enumType && !isEnumMember(*wire->enumType, value.number)) {
-            scan.followed = false;
-            return 0;
-        }
-        if (wire->requiredScalar) ++requiredSeen;
-        if (wire->optionalScalar &&
-            holdsDefault(*wire, value.number, value.bytes, value.length)) {
-            scan.dropsDefaults = true;
-            scan.edits.push_back({static_cast<std::size_t>(value.start - scan.base),
-                                  static_cast<std::size_t>(at - scan.base), false, 0});
-            continue;
-        }
-        kept += whole;
+        if (depth == kMaxDepth) return fail();
+        stack[depth++] = Open{limit,       plan,      kept,         requiredSeen,
+                              value.start, value.tag, value.bytes, value.length,
+                              scan.edits.size()};
+        limit = value.bytes + value.length;
+        plan = subMessage->plan;
+        actions = plan->byTag.data();
+        actionCount = plan->byTag.size();
+        kept = 0;
+        requiredSeen = 0;
+        at = value.bytes;
     }
-    if (requiredSeen < plan.requiredScalars) scan.fillsRequired = true;
-    return kept;
 }
 
-// The scanned bytes with the scan's edits made: what the library writes for the message with
-// those fields cleared (fields keep their order, only lengths change).
-std::string withEdits(const std::string& bytes, const EncodeScan& scan) {
-    std::string out;
-    out.reserve(bytes.size());
+// Makes the scan's edits in the scanned bytes themselves: what the library writes for the
+// message with those fields cleared (fields keep their order, only lengths change). Every edit
+// leaves out bytes or writes a length no longer than the one it replaces, so the bytes move
+// towards the front only.
+void applyEdits(std::string& bytes, const EncodeScan& scan) {
+    char* const data = bytes.data();
+    std::size_t written = 0;
     std::size_t copied = 0;
     for (const EncodeScan::Edit& edit : scan.edits) {
-        out.append(bytes, copied, edit.from - copied);
-        if (edit.writesLength) appendVarint(out, edit.length);
+        std::memmove(data + written, data + copied, edit.from - copied);
+        written += edit.from - copied;
+        if (edit.writesLength) {
+            uint64_t value = edit.length;
+            while (value >= 0x80) {
+                data[written++] = static_cast<char>((value & 0x7F) | 0x80);
+                value >>= 7;
+            }
+            data[written++] = static_cast<char>(value);
+        }
         copied = edit.to;
     }
-    out.append(bytes, copied, std::string::npos);
-    return out;
+    std::memmove(data + written, data + copied, bytes.size() - copied);
+    bytes.resize(written + bytes.size() - copied);
 }
 
 // A copy of the message with its defaults cleared and its required scalars filled, encoded.
@@ -846,7 +987,7 @@ std::optional<std::string> encode(const Message& message, Subject subject) {
     // bytes hold something to describe or that the scan does not follow.
     EncodeScan scan;
     scan.base = bytes.data();
-    scanForEncode(bytes.data(), bytes.data() + bytes.size(), plan, 0, scan);
+    scanForEncode(bytes.data(), bytes.data() + bytes.size(), plan, scan);
     if (!scan.followed) {
         EncodeCheck check;
         if (!inspectForEncode(message, plan, message.GetReflection() == plan.reflection, check)) {
@@ -863,7 +1004,7 @@ std::optional<std::string> encode(const Message& message, Subject subject) {
             return std::nullopt;
         }
     } else if (scan.dropsDefaults) {
-        bytes = withEdits(bytes, scan);
+        applyEdits(bytes, scan);
     }
     return bytes;
 }

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -215,6 +216,59 @@ TEST_F(IndexTest, EveryLineFormLoadsAsTheLineParserReadsIt) {
         EXPECT_EQ(heroes->itemAt(static_cast<int>(i)).offset, offset);
         EXPECT_EQ(heroes->itemAt(static_cast<int>(i)).length, parsed.line->length);
         offset += parsed.line->length;
+    }
+}
+
+TEST_F(IndexTest, KeysInAndOutOfOrderKeepTheirFirstLineAndRefuseRepeats) {
+    // Keys are compared in place in the read text, eight bytes at a time where the text allows:
+    // bytes above 0x7F, keys of eight and nine bytes, an empty key and a repeat on the last
+    // line (too close to the end of the text for a word) must come out as byte by byte.
+    struct Case {
+        const char* name;
+        std::vector<std::string> keys;
+    };
+    const std::vector<Case> cases = {
+        {"numbers in order", {"7", "8", "9", "10", "11", "100"}},
+        {"high bytes in order", {"a\x01", "a\x7f", "a\x80", "a\xff"}},
+        {"high byte before a low one", {"b\xff", "b\x01", "b\x80"}},
+        {"eight-byte keys with a late repeat", {"12345678", "12345679", "22345678", "12345678"}},
+        {"nine-byte keys falling", {"123456789", "123456788", "123456789"}},
+        {"shorter after longer", {"100", "99", "1000", "99"}},
+        {"empty keys", {"", "", "x"}},
+        {"a repeat on the last line", {"ab", "ac", "ac"}},
+        {"a repeat out of order on the last line", {"ab", "ac", "ab"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        config::DBProtoManager::clearInstance();
+        std::string index;
+        for (size_t i = 0; i < c.keys.size(); ++i) {
+            index += fmt::format("34;{};{}", c.keys[i], i + 1);
+            if (i + 1 < c.keys.size()) index += '\n';
+        }
+        // The reference: every line moves the offset on; a key keeps its first line.
+        std::vector<std::pair<std::string, int32_t>> expected;
+        int32_t offset = 0;
+        for (size_t i = 0; i < c.keys.size(); ++i) {
+            const bool repeat = std::any_of(expected.begin(), expected.end(),
+                                            [&](const auto& e) { return e.first == c.keys[i]; });
+            if (!repeat) expected.emplace_back(c.keys[i], offset);
+            offset += static_cast<int32_t>(i + 1);
+        }
+        writeIndex(index, static_cast<size_t>(offset));
+        load();
+        ASSERT_EQ(store().loadState(), ConfigLoadState::Loaded) << store().failureReason();
+        const auto* heroes = store().fileIndex(ConfigFile::hero_config);
+        ASSERT_NE(heroes, nullptr);
+        ASSERT_EQ(heroes->Count(), static_cast<int>(expected.size()));
+        for (size_t i = 0; i < expected.size(); ++i) {
+            const auto& [key, at] = expected[i];
+            EXPECT_EQ(heroes->keyAt(static_cast<int>(i)), key);
+            EXPECT_EQ(heroes->position(key), static_cast<int>(i));
+            ASSERT_NE(heroes->find(key), nullptr) << key;
+            EXPECT_EQ(heroes->find(key)->offset, at) << key;
+        }
+        EXPECT_EQ(heroes->find("absent"), nullptr);
     }
 }
 

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -64,6 +65,58 @@ TEST_F(RenderTest, PngRoundTripKeepsEveryPixelExactly) {
     for (size_t i = 0; i < back.size(); ++i) {
         SCOPED_TRACE(i);
         expectColor(back[i], pixels[i], 1e-6f);
+    }
+}
+
+TEST_F(RenderTest, PngOfEveryFormatDecodesToTheSamePixels) {
+    // A picture with noise, flat runs and repeated rows (what the row filter and the deflate
+    // see in a screenshot), odd sizes, in every format: 8-bit stores are copied as they are,
+    // the others converted colour by colour, and a texture never drawn on is one colour.
+    struct Case {
+        const char* name;
+        TextureFormat format;
+        bool draw;
+    };
+    const Case cases[] = {
+        {"RGBA32", TextureFormat::RGBA32, true},   {"ARGB32", TextureFormat::ARGB32, true},
+        {"RGB24", TextureFormat::RGB24, true},     {"ARGB4444", TextureFormat::ARGB4444, true},
+        {"RGB565", TextureFormat::RGB565, true},   {"RGBA32 never drawn", TextureFormat::RGBA32, false},
+    };
+    constexpr int kWidth = 97;
+    constexpr int kHeight = 61;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Texture2D source(kWidth, kHeight, c.format, false);
+        std::uint32_t seed = 7;
+        for (int y = 0; c.draw && y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x) {
+                seed = seed * 1103515245u + 12345u;
+                const auto noise = static_cast<float>((seed >> 16) & 0xFF) / 255.0f;
+                const bool flat = (x / 16 + y / 8) % 2 == 0 || y % 10 == 3;
+                source.setPixel(x, y, flat ? Color{0.2f, 0.6f, 0.9f, 1}
+                                           : Color{noise, 1 - noise, x / 96.0f, y / 60.0f});
+            }
+        }
+        std::vector<uint8_t> png = source.encodeToPNG();
+        ASSERT_FALSE(png.empty());
+        Texture2D decoded(1, 1);
+        ASSERT_TRUE(decoded.loadImage(png));
+        ASSERT_EQ(decoded.width(), kWidth);
+        ASSERT_EQ(decoded.height(), kHeight);
+        int wrong = 0;
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x) {
+                // The PNG holds 8-bit channels: within half a step of the stored colour.
+                const Color want = source.getPixel(x, y);
+                const Color got = decoded.getPixel(x, y);
+                const float step = 0.5f / 255 + 1e-6f;
+                if (std::abs(got.r - want.r) > step || std::abs(got.g - want.g) > step ||
+                    std::abs(got.b - want.b) > step || std::abs(got.a - want.a) > step) {
+                    ++wrong;
+                }
+            }
+        }
+        EXPECT_EQ(wrong, 0);
     }
 }
 

@@ -86,6 +86,8 @@ bool isRangeName(const std::string& name) {
 }
 
 TEST(Catalogue, EveryModuleSpansItsDeclaredRange) {
+    // Schemas join the pool on first use; the catalogue uses them all, so names are found.
+    ASSERT_FALSE(protocol::schemaFiles().empty());
     std::set<std::string> seen;
     for (const ModuleRange& module : kModules) {
         SCOPED_TRACE(module.enumeration);

@@ -18,6 +18,7 @@
 #include "protocol/module_arts_exam.pb.h"
 #include "protocol/module_auction.pb.h"
 #include "protocol/module_bitch.pb.h"
+#include "protocol/module_core.pb.h"
 #include "protocol/module_boss.pb.h"
 #include "protocol/module_define.pb.h"
 #include "protocol/module_find_emperor.pb.h"
@@ -422,6 +423,74 @@ TEST(ModuleDefaults, StageStatusZeroIsNoMember) {
     EXPECT_EQ(protocol::decode<pb_gsa::PBStageData>(number(5, 0)), nullptr);
     EXPECT_EQ(protocol::decode<pb_gsa::PBMsgS2CSignUpInfoRes>(delimited(4, number(5, 0))), nullptr);
     EXPECT_EQ(protocol::decode<module_auction::PBMsgAHSearchReq>(number(2, 0)), nullptr);
+}
+
+// A role reply the size of a real one, with defaults set explicitly at every depth (a hero
+// whose whole base record holds defaults, lists whose entries shrink, 64-bit and -1 defaults):
+// its bytes are the library's bytes of the same reply with those fields never set, and the
+// reply without them encodes to exactly the library's bytes.
+TEST(ModuleBytes, ARoleReplyEncodesAsTheLibraryWritesItWithoutItsDefaults) {
+    module_core::PBMsgRoleBaseInfoRes withDefaults;
+    module_core::PBMsgRoleBaseInfoRes reference;
+    for (auto* role : {&withDefaults, &reference}) {
+        role->set_rolename("Lady of the Court");
+        role->set_roleid(100234);
+        role->set_server_time(1'700'000'000'123u);
+        role->mutable_numerical()->set_level(42);
+        role->mutable_numerical()->mutable_energy()->set_energy(80);
+    }
+    withDefaults.mutable_numerical()->set_silver(-1);
+    withDefaults.mutable_numerical()->set_gold(0);
+    reference.mutable_numerical()->set_gold(0);  // gold's default is not 0: it is written
+    for (int i = 1; i <= 120; ++i) {
+        module_hero::PBHero* explicitHero =
+            withDefaults.mutable_all_hero_info()->mutable_hero_list()->add_hero();
+        module_hero::PBHero* plainHero =
+            reference.mutable_all_hero_info()->mutable_hero_list()->add_hero();
+        for (auto* hero : {explicitHero, plainHero}) {
+            hero->set_pack_pos(i);
+            hero->mutable_fight_info()->set_hp(5000 + i);
+            for (int k = 1; k <= 3; ++k) {
+                auto* scheme = hero->mutable_xinji()->add_xinji();
+                if (k != 2) scheme->set_xinji_pos(k);
+                scheme->set_xinji_id(300 + k);
+            }
+        }
+        // Every third hero's base record holds only defaults: it stays, but empty.
+        explicitHero->mutable_base_info()->set_hero_id(i % 3 == 0 ? 0 : 10000 + i);
+        explicitHero->mutable_base_info()->set_hero_level(i % 60);
+        if (i % 3 != 0) plainHero->mutable_base_info()->set_hero_id(10000 + i);
+        if (i % 3 == 0) plainHero->mutable_base_info();
+        if (i % 60 != 0) plainHero->mutable_base_info()->set_hero_level(i % 60);
+        explicitHero->mutable_xinji()->mutable_xinji(1)->set_xinji_pos(0);
+        explicitHero->mutable_fight_info()->set_atk(i % 2 == 0 ? 0 : 800 + i);
+        if (i % 2 != 0) plainHero->mutable_fight_info()->set_atk(800 + i);
+    }
+    for (int i = 1; i <= 200; ++i) {
+        auto* explicitGrid = withDefaults.mutable_props_pack()->mutable_player_pack_()->add_grid_list();
+        auto* plainGrid = reference.mutable_props_pack()->mutable_player_pack_()->add_grid_list();
+        for (auto* grid : {explicitGrid, plainGrid}) {
+            grid->set_pos(i);
+            grid->mutable_props()->mutable_props_info()->set_props_id(20000 + i);
+        }
+        explicitGrid->mutable_props()->mutable_props_info()->set_props_num(i % 5);
+        if (i % 5 != 0) plainGrid->mutable_props()->mutable_props_info()->set_props_num(i % 5);
+    }
+    std::string library;
+    ASSERT_TRUE(reference.SerializePartialToString(&library));
+    std::string explicitLibrary;
+    ASSERT_TRUE(withDefaults.SerializePartialToString(&explicitLibrary));
+    ASSERT_NE(explicitLibrary, library);  // the explicit defaults are on the library's wire
+
+    std::optional<std::string> encoded = protocol::encode(withDefaults);
+    ASSERT_TRUE(encoded.has_value());
+    EXPECT_EQ(hex(*encoded), hex(library));
+    std::optional<std::string> plain = protocol::encode(reference);
+    ASSERT_TRUE(plain.has_value());
+    EXPECT_EQ(hex(*plain), hex(library));
+    auto decoded = protocol::decode<module_core::PBMsgRoleBaseInfoRes>(*encoded);
+    ASSERT_NE(decoded, nullptr);
+    EXPECT_TRUE(google::protobuf::util::MessageDifferencer::Equals(*decoded, reference));
 }
 
 }  // namespace

@@ -289,6 +289,79 @@ TEST(Wire, ExplicitDefaultsAnywhereEncodeAsIfNeverSet) {
     }
 }
 
+TEST(Wire, ZeroDefaultsInRecordsWithoutEnumerationsEncodeAsIfNeverSet) {
+    // Records whose bytes hold no zero byte are kept as the library wrote them; a zero, an
+    // empty text or a -0.0 anywhere below must still be left out, at every depth.
+    std::uint32_t seed = 777;
+    auto next = [&seed](std::uint32_t bound) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % bound;
+    };
+    auto fillLeaf = [&](wire_probe::Leaf& explicitDefaults, wire_probe::Leaf& reference) {
+        switch (next(3)) {
+            case 0:
+                explicitDefaults.set_value(0);
+                break;
+            case 1: {
+                const int value = 1 + static_cast<int>(next(300));
+                explicitDefaults.set_value(value);
+                reference.set_value(value);
+                break;
+            }
+            default:
+                break;
+        }
+        if (next(4) == 0) explicitDefaults.set_text("");
+        if (next(3) == 0) {
+            explicitDefaults.set_text("jade");
+            reference.set_text("jade");
+        }
+        if (next(4) == 0) explicitDefaults.set_ratio(next(2) == 0 ? 0.0f : -0.0f);
+        if (next(3) == 0) {
+            explicitDefaults.set_ratio(1.5f);
+            reference.set_ratio(1.5f);
+        }
+        if (next(4) == 0) explicitDefaults.set_offset(0);
+        if (next(3) == 0) {
+            explicitDefaults.set_offset(-3);
+            reference.set_offset(-3);
+        }
+        for (std::uint32_t k = next(3); k > 0; --k) {
+            const int number = 1 + static_cast<int>(next(9));
+            explicitDefaults.add_numbers(number);
+            reference.add_numbers(number);
+        }
+    };
+    int kept = 0;
+    for (int round = 0; round < 60; ++round) {
+        wire_probe::Branch explicitDefaults;
+        wire_probe::Branch reference;
+        if (next(3) == 0) explicitDefaults.set_count(0);
+        if (next(2) == 0) {
+            explicitDefaults.set_count(7);
+            reference.set_count(7);
+        }
+        if (next(4) == 0) explicitDefaults.set_weight(next(2) == 0 ? 0.0 : -0.0);
+        if (next(2) == 0) {
+            fillLeaf(*explicitDefaults.mutable_leaf(), *reference.mutable_leaf());
+        }
+        for (std::uint32_t k = next(4); k > 0; --k) {
+            fillLeaf(*explicitDefaults.add_leaves(), *reference.add_leaves());
+        }
+        std::string expected;
+        ASSERT_TRUE(reference.SerializePartialToString(&expected));
+        std::string written;
+        ASSERT_TRUE(explicitDefaults.SerializePartialToString(&written));
+        kept += written == expected;
+        std::optional<std::string> bytes = protocol::encode(explicitDefaults);
+        ASSERT_TRUE(bytes.has_value());
+        EXPECT_EQ(hex(*bytes), hex(expected)) << "round " << round;
+    }
+    // Both kinds of round came up: some with nothing to leave out, most with something.
+    EXPECT_GT(kept, 0);
+    EXPECT_LT(kept, 60);
+}
+
 TEST(Wire, RequiredFieldsAreWrittenWhateverTheirValue) {
     Required required;
     std::optional<std::string> bytes = protocol::encode(required);

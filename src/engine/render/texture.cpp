@@ -22,9 +22,30 @@
 #define STBI_NO_STDIO
 #include <stb_image.h>
 
+#include <zlib.h>
+
+#include <cstdlib>
+
+namespace {
+// The PNG writer's deflate, through zlib at its fastest level: the writer's own deflate spent
+// most of a screenshot's time. Answers a buffer from malloc (the writer frees it), or null.
+unsigned char* deflateFast(unsigned char* data, int length, int* outLength, int /*quality*/) {
+    uLongf size = compressBound(static_cast<uLong>(length));
+    auto* out = static_cast<unsigned char*>(std::malloc(size));
+    if (out == nullptr) return nullptr;
+    if (compress2(out, &size, data, static_cast<uLong>(length), Z_BEST_SPEED) != Z_OK) {
+        std::free(out);
+        return nullptr;
+    }
+    *outLength = static_cast<int>(size);
+    return out;
+}
+}  // namespace
+
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STB_IMAGE_WRITE_STATIC
 #define STBI_WRITE_NO_STDIO
+#define STBIW_ZLIB_COMPRESS deflateFast
 #include <stb_image_write.h>
 
 namespace engine {
@@ -222,6 +243,11 @@ Color PixelStore::get(int x, int y) const {
     ChannelMax m = channelMax(m_precision);
     const uint8_t* p = &m_levels[i * 4];
     return {fromLevel(p[0], m.r), fromLevel(p[1], m.g), fromLevel(p[2], m.b), fromLevel(p[3], m.a)};
+}
+
+const uint8_t* PixelStore::bytes8() const {
+    const bool eightBit = m_precision == PixelPrecision::Rgba8 || m_precision == PixelPrecision::Rgb8;
+    return eightBit && !m_uniform ? m_levels.data() : nullptr;
 }
 
 void PixelStore::set(int x, int y, Color c) {
@@ -457,23 +483,45 @@ bool Texture2D::loadImage(std::span<const uint8_t> bytes, bool markNonReadable) 
     return true;
 }
 
+namespace {
+// The row filter every row of a written PNG takes.
+constexpr int kPngFilter = 2;
+}  // namespace
+
 std::vector<uint8_t> Texture2D::encodeToPNG() const {
     if (!checkReadable("encodeToPNG")) return {};
     const int w = width(), h = height();
     const PixelPrecision p = m_store.precision();
     const int comp = (p == PixelPrecision::Rgb8 || p == PixelPrecision::Rgb565) ? 3 : 4;
     std::vector<uint8_t> raw(static_cast<size_t>(w) * h * comp);
-    size_t k = 0;
-    for (int row = 0; row < h; ++row) {
-        const int y = h - 1 - row;
-        for (int x = 0; x < w; ++x) {
-            Color c = m_store.get(x, y);
-            raw[k++] = toByte(c.r);
-            raw[k++] = toByte(c.g);
-            raw[k++] = toByte(c.b);
-            if (comp == 4) raw[k++] = toByte(c.a);
+    if (const uint8_t* levels = m_store.bytes8()) {
+        // 8-bit levels are the bytes the colour conversion below would give back.
+        for (int row = 0; row < h; ++row) {
+            const uint8_t* from = levels + static_cast<size_t>(h - 1 - row) * w * 4;
+            uint8_t* to = raw.data() + static_cast<size_t>(row) * w * comp;
+            if (comp == 4) {
+                std::memcpy(to, from, static_cast<size_t>(w) * 4);
+                continue;
+            }
+            for (int x = 0; x < w; ++x, from += 4, to += 3) std::memcpy(to, from, 3);
+        }
+    } else {
+        size_t k = 0;
+        for (int row = 0; row < h; ++row) {
+            const int y = h - 1 - row;
+            for (int x = 0; x < w; ++x) {
+                Color c = m_store.get(x, y);
+                raw[k++] = toByte(c.r);
+                raw[k++] = toByte(c.g);
+                raw[k++] = toByte(c.b);
+                if (comp == 4) raw[k++] = toByte(c.a);
+            }
         }
     }
+    // Screenshots are written often and read rarely: one filter for every row instead of
+    // trying all five on each. The setting is this file's own copy of the writer's (it is
+    // compiled static here); every call sets the same value.
+    stbi_write_force_png_filter = kPngFilter;
     std::vector<uint8_t> out;
     if (!stbi_write_png_to_func(appendBytes, &out, w, h, comp, raw.data(), w * comp)) {
         Log::errorf("Texture '{}': PNG encoding failed", name());

@@ -47,6 +47,9 @@ public:
     void fill(Color c);
     // The colour as this store would keep it.
     Color quantize(Color c) const;
+    // The stored levels, four a pixel row by row from the bottom, when they are the 8-bit
+    // channel bytes themselves (Rgba8 and Rgb8, once any pixel was set); else null.
+    const uint8_t* bytes8() const;
 
 private:
     size_t index(int x, int y) const { return static_cast<size_t>(y) * m_width + x; }

@@ -266,6 +266,22 @@ void PixelStore::set(int x, int y, Color c) {
     p[3] = toLevel(c.a, m.a);
 }
 
+void PixelStore::setRowBytes8(int y, const uint8_t* rgba) {
+    assert(y >= 0 && y < m_height);
+    if (m_precision != PixelPrecision::Rgba8 && m_precision != PixelPrecision::Rgb8) {
+        for (int x = 0; x < m_width; ++x, rgba += 4)
+            set(x, y, {rgba[0] / 255.0f, rgba[1] / 255.0f, rgba[2] / 255.0f, rgba[3] / 255.0f});
+        return;
+    }
+    materialize();
+    uint8_t* row = &m_levels[index(0, y) * 4];
+    const size_t bytes = static_cast<size_t>(m_width) * 4;
+    std::memcpy(row, rgba, bytes);
+    if (m_precision == PixelPrecision::Rgb8) {
+        for (size_t i = 3; i < bytes; i += 4) row[i] = 0;  // alpha is not stored
+    }
+}
+
 void PixelStore::fill(Color c) {
     m_fill = quantize(c);
     m_uniform = true;
@@ -473,10 +489,8 @@ bool Texture2D::loadImage(std::span<const uint8_t> bytes, bool markNonReadable) 
     m_format = png ? TextureFormat::ARGB32 : TextureFormat::RGB24;
     m_store.reset(w, h, precisionOf(m_format));
     for (int row = 0; row < h; ++row) {
-        const unsigned char* p = data + static_cast<size_t>(row) * w * 4;
-        const int y = h - 1 - row;  // image rows run top-down, texture rows bottom-up
-        for (int x = 0; x < w; ++x, p += 4)
-            m_store.set(x, y, {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f});
+        // image rows run top-down, texture rows bottom-up
+        m_store.setRowBytes8(h - 1 - row, data + static_cast<size_t>(row) * w * 4);
     }
     stbi_image_free(data);
     m_readable = !markNonReadable;

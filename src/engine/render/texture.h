@@ -44,6 +44,9 @@ public:
     // Coordinates must lie inside the store.
     Color get(int x, int y) const;
     void set(int x, int y, Color c);
+    // Sets row y from `width()` pixels of 8-bit channel bytes (r, g, b, a), as `set` of each
+    // byte over 255 would, without the round trip through floats for the 8-bit precisions.
+    void setRowBytes8(int y, const uint8_t* rgba);
     void fill(Color c);
     // The colour as this store would keep it.
     Color quantize(Color c) const;

@@ -7,7 +7,9 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <filesystem>
 #include <limits>
@@ -17,6 +19,8 @@
 #include <thread>
 #include <utility>
 #include <vector>
+
+#include <unistd.h>
 
 #include "app/app_state.h"
 #include "gallery.h"
@@ -201,6 +205,18 @@ fs::path findContentFolder(const std::string& option, std::string& error) {
     return {};
 }
 
+// Why no file can be made in the folder, empty when one can.
+std::string unwritableReason(const fs::path& folder) {
+    const std::string probe = (folder / ".vermilion-write-probe-XXXXXX").string();
+    std::vector<char> name(probe.begin(), probe.end());
+    name.push_back('\0');
+    const int fd = ::mkstemp(name.data());
+    if (fd < 0) return std::strerror(errno);
+    ::close(fd);
+    ::unlink(name.data());
+    return {};
+}
+
 // The data folder of the option, created when missing. Without the option the client keeps
 // its own folder under the temporary directory, apart from the engine's default that tests use.
 bool prepareDataFolder(const std::string& option, std::string& error) {
@@ -211,6 +227,14 @@ bool prepareDataFolder(const std::string& option, std::string& error) {
     if (!fs::is_directory(folder)) {
         error = "--data: '" + folder.string() + "' is not a folder that can be written" +
                 (ec ? " (" + ec.message() + ")" : std::string());
+        return false;
+    }
+    // A folder that exists but refuses files is found now rather than at the first save: a probe
+    // file is made and removed, which also holds where permission bits do not (a read-only
+    // mount, a system folder, a run as root).
+    const std::string why = unwritableReason(folder);
+    if (!why.empty()) {
+        error = "--data: '" + folder.string() + "' cannot be written (" + why + ")";
         return false;
     }
     engine::FileSystem::setDataFolder(folder);
@@ -527,6 +551,8 @@ int runShell(const ShellOptions& o) {
             app::ServerListLoader::askRoleInfo = true;
         }
         game = client::startClient();
+        // The start-up sets the game's own 30 frames a second; the option's rate is the one run.
+        world.time().setTargetFrameRate(o.fps);
         if (!o.gallery.empty()) {
             return client::runGallery(world, content / "resources", o.gallery,
                                       world.time().targetFrameInterval(), o.galleryOnly);

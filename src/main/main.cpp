@@ -31,6 +31,7 @@
 #include "core/msg_id.h"
 #include "core/msg_manager.h"
 #include "engine/preferences.h"
+#include "net/net_manager.h"
 #include "net/net_services.h"
 #include "platform/platform_services.h"
 #include "platform/plugin_tool.h"
@@ -48,6 +49,7 @@
 #include "engine/routine.h"
 #include "engine/templates.h"
 #include "engine/transform.h"
+#include "engine/web_request.h"
 #include "engine/world.h"
 #include "features/campaign/campaign_battle_end.h"
 #include "features/campaign/campaign_net.h"
@@ -259,6 +261,17 @@ private:
 bool isServerListAddress(const std::string& url) {
     return url.starts_with("http://") || url.starts_with("https://") ||
            engine::FileSystem::isFileUrl(url);
+}
+
+// Whether the game waits on something outside it: a web request (the server list, the notices),
+// the game server's connection being made, or a request written or queued whose reply is
+// awaited. The driven clock keeps pace with the wall clock only then, so that a server has the
+// time to answer before a time-out in game time runs out, and runs as fast as it goes otherwise.
+bool waitsOnTheOutside() {
+    if (engine::WebRequests::pendingCount() > 0) return true;
+    const net::NetManager& net = net::NetManager::Instance();
+    if (net.SockState() == net::NetState::State_TryConnecting) return true;
+    return net.awaited() != nullptr || !net.queue().empty();
 }
 
 // Prints every click of a button under the screen, so a run shows what the player did.
@@ -603,7 +616,11 @@ int runShell(const ShellOptions& o) {
                                std::chrono::duration<double>(frame * dt));
     };
     for (int frame = 0; limit <= 0 || frame < limit; ++frame) {
-        if (o.realTime || shell) std::this_thread::sleep_until(frameStart(frame));
+        if (o.realTime || shell) {
+            std::this_thread::sleep_until(frameStart(frame));
+        } else if (waitsOnTheOutside()) {
+            std::this_thread::sleep_for(std::chrono::duration<double>(dt));
+        }
         if (shell) shell->feed(world);
         world.step(dt);
         if (shell) {
@@ -711,7 +728,8 @@ int main(int argc, char** argv) {
     app.add_option("--screen", options.screen,
                    "Object template to open under the UI root instead of starting the game");
     app.add_flag("--real-time", options.realTime,
-                 "Keep frames in pace with the wall clock (for runs against a real server)");
+                 "Keep every frame in pace with the wall clock (without it, frames keep pace "
+                 "only while a web request, the connection or a server reply is awaited)");
     app.add_option("--script", options.script, "Input script to run (one command a line)");
     app.add_option("--dump", options.dump,
                    "Object path (e.g. UIRoot/Camera) whose UI tree is printed at the end");
@@ -731,7 +749,7 @@ int main(int argc, char** argv) {
     CLI11_PARSE(app, argc, argv);
 
     engine::Log::setMinimumLevel(logLevelOf(options.logLevel));
-    engine::Log::info("vermilion: starting");
+    engine::Log::debug("vermilion: starting");
     if (smoke) {
         int frames = options.frames > 0 ? options.frames : 10;
         int rc = runSmoke(frames);

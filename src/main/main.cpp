@@ -264,15 +264,37 @@ bool isServerListAddress(const std::string& url) {
 }
 
 // Whether the game waits on something outside it: a web request (the server list, the notices),
-// the game server's connection being made, or a request written or queued whose reply is
-// awaited. The driven clock keeps pace with the wall clock only then, so that a server has the
-// time to answer before a time-out in game time runs out, and runs as fast as it goes otherwise.
+// the game server's connection being made, a request written or queued whose reply is awaited,
+// the login's answer, or a spinner shown for the server.
 bool waitsOnTheOutside() {
     if (engine::WebRequests::pendingCount() > 0) return true;
+    if (app::appState().g_isLogin == app::EMLoginStatus::Logining) return true;
     const net::NetManager& net = net::NetManager::Instance();
     if (net.SockState() == net::NetState::State_TryConnecting) return true;
-    return net.awaited() != nullptr || !net.queue().empty();
+    return net.awaited() != nullptr || !net.queue().empty() || net.waitorFlag() != 0;
 }
+
+// The driven clock: frames run as fast as they go, but keep pace with the wall clock while the
+// game waits on the outside and for a second of frames after that or after any request was
+// sent (a reply nobody awaits, a notice the server pushes after a reply), so that a server has
+// the time to answer before a wait or time-out in game time runs out.
+class DrivenPace {
+public:
+    explicit DrivenPace(int fps) : m_graceFrames(fps) {}
+    bool keepsPace() {
+        const int sequence = net::NetManager::Instance().Sequence();
+        if (waitsOnTheOutside() || sequence != m_sequence) m_left = m_graceFrames;
+        m_sequence = sequence;
+        if (m_left <= 0) return false;
+        --m_left;
+        return true;
+    }
+
+private:
+    int m_graceFrames;
+    int m_left = 0;
+    int m_sequence = -1;
+};
 
 // Prints every click of a button under the screen, so a run shows what the player did.
 void reportClicks(engine::GameObject& screen) {
@@ -610,6 +632,7 @@ int runShell(const ShellOptions& o) {
     if (o.seconds > 0) limit = static_cast<int>(o.seconds / dt + 0.5);
     if (limit <= 0 && !runner && !shell) limit = o.fps;
     int afterScript = -1;
+    DrivenPace pace(o.fps);
     const auto wallStart = std::chrono::steady_clock::now();
     const auto frameStart = [&](int frame) {
         return wallStart + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
@@ -618,7 +641,7 @@ int runShell(const ShellOptions& o) {
     for (int frame = 0; limit <= 0 || frame < limit; ++frame) {
         if (o.realTime || shell) {
             std::this_thread::sleep_until(frameStart(frame));
-        } else if (waitsOnTheOutside()) {
+        } else if (pace.keepsPace()) {
             std::this_thread::sleep_for(std::chrono::duration<double>(dt));
         }
         if (shell) shell->feed(world);

@@ -1,8 +1,13 @@
-# The one front door: `make test` builds and runs every test, `make demo` runs the client.
+# The one front door: `make test` builds and runs every test, `make demo` builds the client and
+# the test server alone and runs them. JOBS is the parallelism of the build and of the test run;
+# the build's compiles and links also run in job pools sized to the machine's memory
+# (cmake/JobPools.cmake), so no JOBS runs it out of memory.
 PRESET ?= dev
 JOBS ?= $(shell nproc)
+# What the demo runs: the client, the test server and what they link.
+DEMO_TARGETS = vermilion vermilion-test-server
 
-.PHONY: test tsan demo gallery play bootstrap configure build bench clean
+.PHONY: test tsan demo demo-build gallery play bootstrap configure build bench clean
 
 bootstrap:
 	@tools/bootstrap
@@ -13,17 +18,21 @@ configure: bootstrap
 build: configure
 	@cmake --build --preset $(PRESET) -j $(JOBS)
 
+# One line per failing test and the summary (scripts/run_tests.sh).
 test: build
-	@ctest --preset $(PRESET)
+	@scripts/run_tests.sh $(PRESET) $(JOBS)
 
 # The threaded modules (network, engine, test server) under ThreadSanitizer: only their test
 # binaries are built, so a data race fails CI without a second full build.
 tsan: bootstrap
 	@cmake --preset tsan >/dev/null
 	@cmake --build --preset tsan -j $(JOBS)
-	@ctest --preset tsan
+	@scripts/run_tests.sh tsan $(JOBS)
 
-demo: build
+demo-build: configure
+	@cmake --build --preset $(PRESET) -j $(JOBS) --target $(DEMO_TARGETS)
+
+demo: demo-build
 	@build/$(PRESET)/src/main/vermilion --smoke
 	@build/$(PRESET)/src/main/vermilion --content content --screen demo/DemoScreen \
 		--script content/scripts/demo_screen.txt

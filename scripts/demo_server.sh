@@ -74,11 +74,12 @@ demo_start_server() {
     demo_notices_url=$(sed -n 's/^notices at //p' "$demo_work/server.log")
 }
 
-# Runs the client against the server on the wall clock with the arguments given (--data,
-# --script, --log-level ... are the caller's).
+# Runs the client against the server with the arguments given (--data, --script, --log-level,
+# --real-time ... are the caller's). Without --real-time the clock is driven: frames run as fast
+# as they go and keep pace with the wall clock while the client waits on the server.
 demo_run_client() {
     "$build/src/main/vermilion" --content "$root/content" --server-list "$demo_list_url" \
-        --notices "$demo_notices_url" --real-time "$@"
+        --notices "$demo_notices_url" "$@"
 }
 
 # Prints what the server read. It prints (and saves a --state file) at the latest half a

@@ -120,6 +120,6 @@ fi
 if [ -z "$has_data" ]; then set -- "$@" --data "$demo_work/data"; fi
 if [ -z "$has_level" ]; then set -- "$@" --log-level warning; fi
 status=0
-demo_run_client --script "$road" "$@" || status=$?
+demo_run_client --real-time --script "$road" "$@" || status=$?
 demo_server_report
 exit $status

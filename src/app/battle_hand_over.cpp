@@ -170,7 +170,7 @@ bool battlePresenterInstalled() {
 }
 
 std::string getFightScene(int mapId) {
-    Log::info("map id : " + std::to_string(mapId));
+    Log::debug("map id : " + std::to_string(mapId));
     switch (mapId) {
         case 10:
             return "map_qh_01";

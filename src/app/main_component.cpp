@@ -96,7 +96,7 @@ void Main::awake() {
         Log::warning("local notifications: the day length is not 24 hours");
     }
 
-    Log::info("start lang " + nowMs());
+    Log::debug("start lang " + nowMs());
     std::optional<std::string> text = languageText;
     if (!text) text = engine::Resources::loadText(languagePath);
     if (!text) {
@@ -106,7 +106,7 @@ void Main::awake() {
     }
     // A table loaded already (a restart of this component) stays as it is.
     core::LanguageUtil::Init(*text);
-    Log::info("end lang " + nowMs());
+    Log::debug("end lang " + nowMs());
 
     std::optional<std::string> settings = engine::Resources::loadText(ProgramConfig::kResourcePath);
     std::string error;
@@ -155,7 +155,7 @@ void Main::InitTimeOut() {
 }
 
 void Main::LoadFile() {
-    Log::info("start Load file");
+    Log::debug("start Load file");
     needCopyNum = static_cast<int>(needCopFiles.size());
     const std::filesystem::path destination = persistentFolder();
     if (engine::FileSystem::isFile(destination / std::string(kCopyMarker))) {
@@ -163,7 +163,7 @@ void Main::LoadFile() {
         CallInitGame();
         return;
     }
-    Log::info("you are fist install apk need copy files");
+    Log::debug("you are fist install apk need copy files");
     m_phase = Phase::Copying;
     hasCopyNum = 0;
     m_copiesDone = 0;
@@ -174,7 +174,7 @@ void Main::LoadFile() {
 }
 
 engine::Routine Main::CopyFileToSD(std::string file) {
-    Log::info("CopyFileToSD " + packagedFolder() + "/" + file + " to " + persistentFolder() + "/" +
+    Log::debug("CopyFileToSD " + packagedFolder() + "/" + file + " to " + persistentFolder() + "/" +
               file);
     auto error = std::make_shared<std::string>();
     co_await copyPackaged(file, error);
@@ -203,7 +203,7 @@ engine::Routine Main::copyPackaged(std::string file, std::shared_ptr<std::string
         *error = request->error();
         co_return;
     }
-    Log::info("downloaded " + source);
+    Log::debug("downloaded " + source);
     MyCreateSDFloder(destination);
     if (!engine::FileSystem::writeBytes(destination, request->bytes())) {
         *error = "the file " + destination + " cannot be written";
@@ -213,9 +213,9 @@ engine::Routine Main::copyPackaged(std::string file, std::shared_ptr<std::string
 void Main::MyCreateSDFloder(const std::string& destination) {
     const std::filesystem::path folder = std::filesystem::path(destination).parent_path();
     if (engine::FileSystem::isDirectory(folder)) return;
-    Log::info("try to create folder " + folder.string() + "/");
+    Log::debug("try to create folder " + folder.string() + "/");
     if (engine::FileSystem::createDirectory(folder)) {
-        Log::info("createed folder " + folder.string() + "/");
+        Log::debug("createed folder " + folder.string() + "/");
     }
 }
 
@@ -269,22 +269,22 @@ void Main::copyFinished(const std::string& file, const std::string& error) {
         failStart("first-run copy", "the marker " + marker.string() + " cannot be written");
         return;
     }
-    Log::info("全部加载文件完毕了----");
+    Log::debug("全部加载文件完毕了----");
     CallInitGame();
 }
 
 void Main::CallInitGame() {
     m_phase = Phase::PlatformInit;
-    Log::info("start pf init " + nowMs());
+    Log::debug("start pf init " + nowMs());
     engine::Ref<Main> self(this);
     platform::PlatFormInterface::Instance().Init([self] {
         if (self) self->InitGame();
     });
-    Log::info("end pf init " + nowMs());
+    Log::debug("end pf init " + nowMs());
 }
 
 void Main::InitGame() {
-    Log::info("start init game " + nowMs());
+    Log::debug("start init game " + nowMs());
     invoke(1.0, [] {
         platform::PlatFormInterface::Instance().actionStatistic(
             net::event_steps::EVENT_STARTCLIENT, 0, STARTCLIENT_STEP_START, "Script_Main_Start");
@@ -306,8 +306,8 @@ void Main::InitGame() {
         assets::AudioManager::Init(root->transform().localPosition());
         assets::SwitchMnager::Instance().IniData();
         appState().g_hasPerfUser = !engine::Preferences::getString("recentUser").empty();
-        Log::info(std::string("g_hasPerfUser:") + (appState().g_hasPerfUser ? "True" : "False"));
-        Log::info("user_name=[" + engine::Preferences::getString("user_name") + "]");
+        Log::debug(std::string("g_hasPerfUser:") + (appState().g_hasPerfUser ? "True" : "False"));
+        Log::debug("user_name=[" + engine::Preferences::getString("user_name") + "]");
         init();
     } catch (const std::exception& error) {
         logStartError(error);
@@ -315,10 +315,10 @@ void Main::InitGame() {
         alert.content = std::string("Start-up error: ") + error.what();
         showAlert(std::move(alert));
     }
-    appServices().loadServiceConfig([] { Log::info("service Cfg init ok! " + nowMs()); });
+    appServices().loadServiceConfig([] { Log::debug("service Cfg init ok! " + nowMs()); });
     m_phase = Phase::ConfigLoading;
     startRoutine(InitConfig(), "InitConfig");
-    Log::info("end init game " + nowMs());
+    Log::debug("end init game " + nowMs());
 }
 
 void Main::init() {
@@ -330,19 +330,19 @@ void Main::init() {
             id, [this](int32_t msgID, const core::BundlePtr& bundle) { HandleMessage(msgID, bundle); },
             this, "Main");
     }
-    Log::info("Main init");
+    Log::debug("Main init");
     core::callIfSet(net::netServices().changeLoginPanel, net::LoginFrom::Common);
     if (StartUIObj) StartUIObj->setActive(false);
 }
 
 engine::Routine Main::InitConfig() {
-    Log::info("init config start!" + localDateTime());
+    Log::debug("init config start!" + localDateTime());
     config::DBProtoManager& store = config::DBProtoManager::Instance();
     store.Initialize(false);
     co_await engine::nextFrame();
     appServices().registerConfigLoaders();
     startRoutine(store.StartReadKeyFile(), "StartReadKeyFile");
-    Log::info("init_config_finished!" + localDateTime());
+    Log::debug("init_config_finished!" + localDateTime());
     for (;;) {
         const config::ConfigLoadState state = config::DBProtoManager::Instance().loadState();
         if (state == config::ConfigLoadState::Loaded) break;

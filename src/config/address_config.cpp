@@ -45,7 +45,7 @@ std::string AddressConfig::ServerListURL() {
         engine::Log::info("use the extern serverlist.xml");
         return GetResPath(kLocalServerList, true);
     }
-    engine::Log::info("use the newest serverlist " + engine::redactUrl(url));
+    engine::Log::debug("use the newest serverlist " + engine::redactUrl(url));
     return url;
 }
 

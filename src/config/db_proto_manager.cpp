@@ -533,7 +533,7 @@ void DBProtoManager::finishLoad() {
     StartLoadFightFile();
     if (!StartInitConfigClass()) return;
     m_state = ConfigLoadState::Loaded;
-    engine::Log::infof("configuration loaded: {} tables, {} bytes of records", mKeyDict.size(),
+    engine::Log::debugf("configuration loaded: {} tables, {} bytes of records", mKeyDict.size(),
                        mOffset);
 }
 
@@ -575,7 +575,7 @@ void DBProtoManager::StartLoadFightFile() {
     }
     std::vector<std::string> lines = decodeFightLines(
         std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
-    engine::Log::infof("{}: {} battle-skill lines", kFightFile, lines.size());
+    engine::Log::debugf("{}: {} battle-skill lines", kFightFile, lines.size());
     ProtoManager::Instance().setFightConfigs(std::move(lines));
 }
 

@@ -69,7 +69,7 @@ void Levels::swapTo(LevelLoad& load) {
         safeCall("level builder '" + load.levelName() + "'", [&] { builder(m_world); });
     }
     load.m_done = true;
-    Log::infof("Level '{}' loaded", load.levelName());
+    Log::debugf("Level '{}' loaded", load.levelName());
 }
 
 }  // namespace engine

@@ -7,7 +7,9 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <filesystem>
 #include <limits>
@@ -18,6 +20,8 @@
 #include <utility>
 #include <vector>
 
+#include <unistd.h>
+
 #include "app/app_state.h"
 #include "gallery.h"
 #include "app/login/login_panel.h"
@@ -27,6 +31,7 @@
 #include "core/msg_id.h"
 #include "core/msg_manager.h"
 #include "engine/preferences.h"
+#include "net/net_manager.h"
 #include "net/net_services.h"
 #include "platform/platform_services.h"
 #include "platform/plugin_tool.h"
@@ -44,6 +49,7 @@
 #include "engine/routine.h"
 #include "engine/templates.h"
 #include "engine/transform.h"
+#include "engine/web_request.h"
 #include "engine/world.h"
 #include "features/campaign/campaign_battle_end.h"
 #include "features/campaign/campaign_net.h"
@@ -201,6 +207,18 @@ fs::path findContentFolder(const std::string& option, std::string& error) {
     return {};
 }
 
+// Why no file can be made in the folder, empty when one can.
+std::string unwritableReason(const fs::path& folder) {
+    const std::string probe = (folder / ".vermilion-write-probe-XXXXXX").string();
+    std::vector<char> name(probe.begin(), probe.end());
+    name.push_back('\0');
+    const int fd = ::mkstemp(name.data());
+    if (fd < 0) return std::strerror(errno);
+    ::close(fd);
+    ::unlink(name.data());
+    return {};
+}
+
 // The data folder of the option, created when missing. Without the option the client keeps
 // its own folder under the temporary directory, apart from the engine's default that tests use.
 bool prepareDataFolder(const std::string& option, std::string& error) {
@@ -211,6 +229,14 @@ bool prepareDataFolder(const std::string& option, std::string& error) {
     if (!fs::is_directory(folder)) {
         error = "--data: '" + folder.string() + "' is not a folder that can be written" +
                 (ec ? " (" + ec.message() + ")" : std::string());
+        return false;
+    }
+    // A folder that exists but refuses files is found now rather than at the first save: a probe
+    // file is made and removed, which also holds where permission bits do not (a read-only
+    // mount, a system folder, a run as root).
+    const std::string why = unwritableReason(folder);
+    if (!why.empty()) {
+        error = "--data: '" + folder.string() + "' cannot be written (" + why + ")";
         return false;
     }
     engine::FileSystem::setDataFolder(folder);
@@ -236,6 +262,39 @@ bool isServerListAddress(const std::string& url) {
     return url.starts_with("http://") || url.starts_with("https://") ||
            engine::FileSystem::isFileUrl(url);
 }
+
+// Whether the game waits on something outside it: a web request (the server list, the notices),
+// the game server's connection being made, a request written or queued whose reply is awaited,
+// the login's answer, or a spinner shown for the server.
+bool waitsOnTheOutside() {
+    if (engine::WebRequests::pendingCount() > 0) return true;
+    if (app::appState().g_isLogin == app::EMLoginStatus::Logining) return true;
+    const net::NetManager& net = net::NetManager::Instance();
+    if (net.SockState() == net::NetState::State_TryConnecting) return true;
+    return net.awaited() != nullptr || !net.queue().empty() || net.waitorFlag() != 0;
+}
+
+// The driven clock: frames run as fast as they go, but keep pace with the wall clock while the
+// game waits on the outside and for a second of frames after that or after any request was
+// sent (a reply nobody awaits, a notice the server pushes after a reply), so that a server has
+// the time to answer before a wait or time-out in game time runs out.
+class DrivenPace {
+public:
+    explicit DrivenPace(int fps) : m_graceFrames(fps) {}
+    bool keepsPace() {
+        const int sequence = net::NetManager::Instance().Sequence();
+        if (waitsOnTheOutside() || sequence != m_sequence) m_left = m_graceFrames;
+        m_sequence = sequence;
+        if (m_left <= 0) return false;
+        --m_left;
+        return true;
+    }
+
+private:
+    int m_graceFrames;
+    int m_left = 0;
+    int m_sequence = -1;
+};
 
 // Prints every click of a button under the screen, so a run shows what the player did.
 void reportClicks(engine::GameObject& screen) {
@@ -527,6 +586,8 @@ int runShell(const ShellOptions& o) {
             app::ServerListLoader::askRoleInfo = true;
         }
         game = client::startClient();
+        // The start-up sets the game's own 30 frames a second; the option's rate is the one run.
+        world.time().setTargetFrameRate(o.fps);
         if (!o.gallery.empty()) {
             return client::runGallery(world, content / "resources", o.gallery,
                                       world.time().targetFrameInterval(), o.galleryOnly);
@@ -571,13 +632,18 @@ int runShell(const ShellOptions& o) {
     if (o.seconds > 0) limit = static_cast<int>(o.seconds / dt + 0.5);
     if (limit <= 0 && !runner && !shell) limit = o.fps;
     int afterScript = -1;
+    DrivenPace pace(o.fps);
     const auto wallStart = std::chrono::steady_clock::now();
     const auto frameStart = [&](int frame) {
         return wallStart + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                                std::chrono::duration<double>(frame * dt));
     };
     for (int frame = 0; limit <= 0 || frame < limit; ++frame) {
-        if (o.realTime || shell) std::this_thread::sleep_until(frameStart(frame));
+        if (o.realTime || shell) {
+            std::this_thread::sleep_until(frameStart(frame));
+        } else if (pace.keepsPace()) {
+            std::this_thread::sleep_for(std::chrono::duration<double>(dt));
+        }
         if (shell) shell->feed(world);
         world.step(dt);
         if (shell) {
@@ -685,7 +751,8 @@ int main(int argc, char** argv) {
     app.add_option("--screen", options.screen,
                    "Object template to open under the UI root instead of starting the game");
     app.add_flag("--real-time", options.realTime,
-                 "Keep frames in pace with the wall clock (for runs against a real server)");
+                 "Keep every frame in pace with the wall clock (without it, frames keep pace "
+                 "only while a web request, the connection or a server reply is awaited)");
     app.add_option("--script", options.script, "Input script to run (one command a line)");
     app.add_option("--dump", options.dump,
                    "Object path (e.g. UIRoot/Camera) whose UI tree is printed at the end");
@@ -705,7 +772,7 @@ int main(int argc, char** argv) {
     CLI11_PARSE(app, argc, argv);
 
     engine::Log::setMinimumLevel(logLevelOf(options.logLevel));
-    engine::Log::info("vermilion: starting");
+    engine::Log::debug("vermilion: starting");
     if (smoke) {
         int frames = options.frames > 0 ? options.frames : 10;
         int rc = runSmoke(frames);

@@ -66,13 +66,13 @@ void PlatFormInterface::Init(core::FCallBack onFinish) {
 
     PluginTool& plugins = PluginTool::getInstance();
     _version = plugins.GetVersion();
-    Log::info("version=" + _version);
+    Log::debug("version=" + _version);
     _lanchVersion = plugins.GetLanchVersion();
-    Log::info("lanchVersion=" + _lanchVersion);
+    Log::debug("lanchVersion=" + _lanchVersion);
     _bUpdateServerList = false;
     _updateInforUrl = plugins.GetUpdateinforUrl();
     _mac = plugins.GetDeviceMac();
-    Log::info("mac=" + _mac);
+    Log::debug("mac=" + _mac);
     _adid = plugins.getADID();
     _phoneInfo = plugins.getPhoneInfo();
 }

@@ -66,14 +66,14 @@ PluginTool::PluginTool() {
     // Made and dropped at once: its creation prepares the picker on the Android side.
     if (makeHandle("m_Obj_InitSelectPhoto",
                    [&] { return side.createObject(kInitSelectPhoto, {}); })) {
-        Log::info("m_Obj_InitSelectPhoto init");
+        Log::debug("m_Obj_InitSelectPhoto init");
     }
     m_Obj_SelectPhoto = makeHandle(
         "m_Obj_SelectPhoto", [&] { return side.getStaticObject(kPlayer, "currentActivity"); });
     m_Obj_ControlPhoto = makeHandle("m_Obj_ControlPhoto", [&] {
         return side.createObject(kControlPhoto, {std::string(PlatFormInterface::kObjectName)});
     });
-    if (m_Obj_ControlPhoto) Log::info("m_Obj_ControlPhoto init");
+    if (m_Obj_ControlPhoto) Log::debug("m_Obj_ControlPhoto init");
     if (platformServices().settings.createOptionalPluginObjects) {
         m_Obj_Event = makeHandle("m_Obj_Event", [&] { return side.createObject(kEvent, {}); });
         m_Obj_Notify = makeHandle("m_Obj_Notify", [&] { return side.createObject(kNotify, {}); });
@@ -82,7 +82,7 @@ PluginTool::PluginTool() {
 }
 
 void PluginTool::Init() {
-    Log::info("Pluging Tool Init");
+    Log::debug("Pluging Tool Init");
 }
 
 std::string PluginTool::GetVersion() {
@@ -100,9 +100,9 @@ std::string PluginTool::GetUpdateinforUrl() {
     if (m_Obj_Version) url = m_Obj_Version->callText("GetUpdateInfor");
     if (url.empty()) {
         url = platformServices().settings.defaultUpdateInforUrl;
-        Log::info("no update information address from the version object; the default is used");
+        Log::debug("no update information address from the version object; the default is used");
     }
-    Log::info("updateinforUrl=" + engine::redactUrl(url));
+    Log::debug("updateinforUrl=" + engine::redactUrl(url));
     return url;
 }
 
@@ -116,7 +116,7 @@ std::string PluginTool::getADID() {
             adid.clear();
         }
     }
-    Log::info("getADID: " + adid);
+    Log::debug("getADID: " + adid);
     return adid;
 }
 
@@ -130,7 +130,7 @@ std::string PluginTool::getPhoneInfo() {
             info.clear();
         }
     }
-    Log::info("getPhoneInfo: " + info);
+    Log::debug("getPhoneInfo: " + info);
     return info;
 }
 

@@ -100,7 +100,7 @@ void LoginNoticeLoader::Load(NoticeLoadedDelegate onLoaded) {
 void LoginNoticeLoader::startLoad(const std::string& url, NoticeLoadedDelegate onLoaded) {
     m_onLoaded = std::move(onLoaded);
     m_url = url;
-    engine::Log::info("load notice from url " + engine::redactUrl(url));
+    engine::Log::debug("load notice from url " + engine::redactUrl(url));
     mOutTime = 0;
     m_request = engine::WebRequest::get(url);
 }

@@ -132,7 +132,7 @@ void LoginPanel::start() {
     statistic(EventStatistic::STARTCLIENT_STEP_LOGINPANEL, "Script_LoginPanel_Start");
     if (core::TimeScaleManager* scale = core::TimeScaleManager::Instance()) scale->ChangeTimeScale(1);
     // The remembered login keeps the account name only: no password is read.
-    engine::Log::info("user_name " + engine::Preferences::getString("user_name"));
+    engine::Log::debug("user_name " + engine::Preferences::getString("user_name"));
     mServerId = engine::Preferences::getInt("server_id", 0);
     PanelBase::start();
     if (assets::AudioManager* audio = assets::AudioManager::existing()) audio->PlayMusic(kMusic);

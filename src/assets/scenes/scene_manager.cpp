@@ -78,10 +78,10 @@ engine::Routine SceneManager::load() {
         state().placedAtSwap = world().levels().swapCount();
         const std::string path = std::string(SCENE_PERFAB_PATH) + m_id;
         const bool exists = engine::Templates::exists(path);
-        engine::Log::infof("SCENE_PERFAB_PATH = {} sid= {}   obj = {}", SCENE_PERFAB_PATH, m_id,
+        engine::Log::debugf("SCENE_PERFAB_PATH = {} sid= {}   obj = {}", SCENE_PERFAB_PATH, m_id,
                            exists ? path : std::string("null"));
         if (engine::GameObject* copy = exists ? engine::Templates::instantiate(path) : nullptr) {
-            engine::Log::info("secne ------ secne name = " + copy->name());
+            engine::Log::debug("secne ------ secne name = " + copy->name());
             engine::Transform& t = copy->transform();
             t.setParent(nullptr, false);
             t.setLocalPosition({0, 0, 0});
@@ -91,7 +91,7 @@ engine::Routine SceneManager::load() {
             engine::Log::error("No scene template for " + m_id);
         }
         const std::optional<MapConfig> config = MapConfigManager::ReadFile(m_id);
-        engine::Log::info("mapdata -----mapData = " +
+        engine::Log::debug("mapdata -----mapData = " +
                           (config ? config->sceneName : std::string("null")));
         if (config) config->apply();
     }

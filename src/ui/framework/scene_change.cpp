@@ -39,7 +39,7 @@ void PanelManager::ChangePanel(const std::string& panelPath, core::BundlePtr bun
 
 void PanelManager::changeSceneStart(const std::string& panelPath, core::BundlePtr bundle,
                                     bool immediate, bool isVisibleLoadingNotice) {
-    engine::Log::info("change scene start!!!!   sceneid : " + panelPath +
+    engine::Log::debug("change scene start!!!!   sceneid : " + panelPath +
                       "   bundle = " + (bundle ? bundle->ToString() : std::string("null")));
     if (!mSceneRoot) {
         engine::Log::error("ChangePanel '" + panelPath + "': not inited");
@@ -52,7 +52,7 @@ void PanelManager::changeSceneStart(const std::string& panelPath, core::BundlePt
         engine::destroy(scene);
     }
     if (!scene || immediate) {
-        engine::Log::info("run here fist scene !!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!    ");
+        engine::Log::debug("run here fist scene !!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!    ");
         changeAction(panelPath, std::move(bundle));
         return;
     }

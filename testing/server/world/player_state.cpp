@@ -144,6 +144,11 @@ module_core::PBMsgRoleBaseInfoRes PlayerState::roleBase(std::uint64_t serverTime
     pack->set_player_pack_limit(bagLimit);
     pack->mutable_player_pack_();
     for (const BagItem& item : bag) fillGrid(item, *pack->mutable_player_pack_()->add_grid_list());
+    // What feeding a pet costs (silver), which the client reads with the role's pets.
+    mp::PBPropsInfo* feed = role.mutable_pet_list()->mutable_consume()->add_props_list();
+    feed->set_props_type(mp::DROP_TYPE_NUMERICAL);
+    feed->set_props_id(mp::NUMERICAL_SILVER);
+    feed->set_props_num(1000);
     role.set_erating_id(7);
     role.set_user_name(account);
     role.set_user_id(roleId);

@@ -1,0 +1,37 @@
+#!/bin/sh
+# Runs a build's tests through CTest and prints one line per failing test as it fails and the
+# summary, not the two lines CTest prints for every test. Every line of the run (the failing
+# tests' output included) is kept in the build's Testing/Temporary/LastTest.log.
+# The tests run JOBS at a time, at most one per GB of the machine's memory (a sanitized road
+# runs the client and the test server, each several hundred MB).
+# Usage: scripts/run_tests.sh PRESET [JOBS [CTEST OPTIONS...]]   (JOBS default: the number of
+# processors; e.g. scripts/run_tests.sh dev 8 -R vermilion. runs the executable's tests alone)
+set -u
+preset=${1:-dev}
+jobs=${2:-$(nproc)}
+if [ $# -ge 2 ]; then shift 2; else shift $#; fi
+memory_gb=$(awk '/^MemTotal:/ { print int($2 / 1048576) }' /proc/meminfo 2>/dev/null || echo 0)
+if [ "${memory_gb:-0}" -ge 1 ] && [ "$jobs" -gt "$memory_gb" ]; then jobs=$memory_gb; fi
+if [ "$jobs" -lt 1 ]; then jobs=1; fi
+out=$(mktemp "${TMPDIR:-/tmp}/vermilion-tests.XXXXXX")
+code=$(mktemp "${TMPDIR:-/tmp}/vermilion-tests.XXXXXX")
+trap 'rm -f "$out" "$code"' EXIT
+# A result line is "  12/345 Test  #12: name ....   Passed    0.10 sec"; the summary starts at
+# "NN% tests passed" (its per-label times are left out).
+{ ctest --preset "$preset" -j "$jobs" "$@" 2>&1; echo $? > "$code"; } | tee "$out" | awk '
+    /^ *[0-9]+\/[0-9]+ Test +#[0-9]+: / {
+        if ($0 !~ / Passed +[0-9.]+ sec$/) { print; fflush() }
+        next
+    }
+    /% tests passed/ { summary = 1 }
+    /^Label Time Summary:/ { labels = 1; next }
+    labels && /^$/ { labels = 0; next }
+    summary && !labels { print }
+'
+status=$(cat "$code")
+if [ $status -ne 0 ]; then
+    # A run that ended before its summary (no tests, a preset that does not exist) says why.
+    if ! grep -q "% tests passed" "$out"; then cat "$out"; fi
+    echo "the failing tests' output: $(pwd)/build/$preset/Testing/Temporary/LastTest.log"
+fi
+exit $status

@@ -142,8 +142,8 @@ Reply TeamMissionWorld::onCreate(Session& session, const ClientFrame&) {
     Room room;
     room.id = m_nextRoomId++;
     room.captain = player.roleId;
+    // The captain marks ready like any member; the start checks the others.
     room.members.push_back(memberOf(player));
-    room.members.back().ready = true;  // the captain starts; the start checks the others
     const std::int32_t extra = std::min(m_settings.fixtureMembers, kRoomSize - 1);
     for (std::int32_t i = 0; i < extra; ++i)
         room.members.push_back({kFixtureMember + 10 + i, "Attendant " + std::to_string(i + 1),

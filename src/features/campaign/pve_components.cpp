@@ -1,0 +1,18 @@
+#include "engine/component_types.h"
+#include "features/campaign/pve_screens.h"
+
+namespace features {
+
+void registerPveComponents() {
+    engine::ComponentTypes::add<PvePanel>("PvePanel");
+    engine::ComponentTypes::add<PveMapPage>("PveMapPage");
+    engine::ComponentTypes::add<PveMapItem>("PveMapItem");
+    engine::ComponentTypes::add<PveTeamInfoPopup>("PveTeamInfoPopup");
+    engine::ComponentTypes::add<PveTeamItem>("PveTeamItem");
+    engine::ComponentTypes::add<PveMyTeamPopup>("PveMyTeamPopup");
+    engine::ComponentTypes::add<PveMyTeamItem>("PveMyTeamItem");
+    engine::ComponentTypes::add<PvePassMissionPopup>("PvePassMissionPopup");
+    engine::ComponentTypes::add<PveBattleWinPopup>("PveBattleWinPopup");
+}
+
+}  // namespace features

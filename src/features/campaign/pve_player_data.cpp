@@ -12,7 +12,10 @@
 #include "core/msg_manager.h"
 #include "engine/log.h"
 #include "features/activities/active_data.h"
+#include "features/battle/battle_hud.h"
 #include "features/battle/fight_data.h"
+#include "features/campaign/pve_screens.h"
+#include "features/items/item_navigation.h"
 #include "features/campaign/campaign_services.h"
 #include "features/campaign/pve_mission_config.h"
 #include "net/net_game_receive.h"
@@ -513,6 +516,9 @@ void PveReceive::PveStartFightRes(protocol::MessageId,
 void installPveHandlers() {
     app::addLogoutHook("team missions", app::LogoutStage::Always,
                        [] { PvePlayerData::Instance().clearRoom(); });
+    battle::hudServices().showTeamPveTip = [](engine::GameObject& tip) { PveFightMissionTip(tip); };
+    // The item screens' way in: the progress request, whose reply opens the hub.
+    ItemEntries::set(entry::TeamMission, [](core::BundlePtr) { pve_request::NowMyProgressReq(); });
     battle::FightData::Instance().setEndRoute(
         battle::FightData::MultiPve, [](const battle::FightData::EndContext& ctx) {
             PvePlayerData::Instance().onReplayEnd(ctx.isWin, ctx.bundle);

@@ -230,6 +230,8 @@ private:
 };
 
 void registerPveComponents();
+// Fills the battle screen's team-mission tip (the HUD's slot for the team replays).
+void PveFightMissionTip(engine::GameObject& tip);
 
 // The player's guild id, 0 outside a guild.
 int32_t playerGuildId();

@@ -1,4 +1,5 @@
 #include "engine/component_types.h"
+#include "features/campaign/boss_tips.h"
 #include "features/campaign/pve_screens.h"
 
 namespace features {
@@ -13,6 +14,8 @@ void registerPveComponents() {
     engine::ComponentTypes::add<PveMyTeamItem>("PveMyTeamItem");
     engine::ComponentTypes::add<PvePassMissionPopup>("PvePassMissionPopup");
     engine::ComponentTypes::add<PveBattleWinPopup>("PveBattleWinPopup");
+    engine::ComponentTypes::add<BossTips>("BossTips");
+    engine::ComponentTypes::add<BossTipsItem>("BossTipsItem");
 }
 
 }  // namespace features

@@ -1,5 +1,6 @@
 #include "engine/component_types.h"
 #include "features/campaign/boss_tips.h"
+#include "features/campaign/pve_buzhen_popup.h"
 #include "features/campaign/pve_screens.h"
 
 namespace features {
@@ -15,6 +16,8 @@ void registerPveComponents() {
     engine::ComponentTypes::add<PvePassMissionPopup>("PvePassMissionPopup");
     engine::ComponentTypes::add<PveBattleWinPopup>("PveBattleWinPopup");
     engine::ComponentTypes::add<BossTips>("BossTips");
+    engine::ComponentTypes::add<PveBuZhenPopup>("PveBuZhenPopup");
+    engine::ComponentTypes::add<PveBuzhenItem>("PveBuzhenItem");
     engine::ComponentTypes::add<BossTipsItem>("BossTipsItem");
 }
 

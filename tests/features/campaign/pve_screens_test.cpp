@@ -47,8 +47,8 @@ class PveScreens : public CampaignTest {
 protected:
     PveScreens() {
         buildUi();
-        for (const char* stub : {"panels/PvpPanel", "panels/PveExplainPopup",
-                                 "panels/PveBattleInfoPopup", "panels/PveBuZhenPopup"})
+        for (const char* stub :
+             {"panels/PvpPanel", "panels/PveExplainPopup", "panels/PveBattleInfoPopup"})
             stubScreen(stub);
         app::PlayerData::Instance().roleId = kMe;
         engine::Resources::setRoot(std::filesystem::path(VERMILION_CONTENT_DIR) / "resources");
@@ -346,6 +346,39 @@ TEST_F(PveScreens, TheMapMarksPassedNextAndLockedMissionsAndTheTipItsWaves) {
     }
     battle::hudServices().showTeamPveTip(*tip);
     EXPECT_EQ(tip->transform().childCount(), 3) << "redrawn, not added to";
+}
+
+TEST_F(PveScreens, DraggingAnOrderCardOntoAnotherSlotSwapsAndClosingSendsTheOrder) {
+    joinRoom({memberOf(kMe, 2), memberOf(5, 2)}, kMe);
+    bi::PBMsgBitchBattleSequenceRes order;
+    order.add_role_id(kMe);
+    order.add_role_id(5);
+    deliver(bi::ID_S2C_BITCH_BATTLE_SEQUENCE_RES, order);
+    tap(std::string(kRoom) + "BtnSort");
+    const std::string popup = "UIRoot/PopupCanvas/PveBuZhenPopup(Clone)/Center/";
+    ASSERT_TRUE(frameUntil([&] { return find(popup + "Point2/Item2"); }));
+    EXPECT_FALSE(shown(popup + "Point2/Item2/Card")) << "the third slot is empty";
+    // The first card onto the empty third slot, then the card now second onto the first.
+    ASSERT_TRUE(run("drag " + popup + "Point0/Item0/Card 360 0 0.5\nwait 1s\n"));
+    ASSERT_TRUE(run("drag " + popup + "Point1/Item1/Card -180 0 0.5\nwait 1s\n"));
+    // A release far from every slot glides back and changes nothing.
+    ASSERT_TRUE(run("drag " + popup + "Point0/Item1/Card 0 250 0.5\nwait 1s\n"));
+    EXPECT_EQ(count(bi::ID_C2S_BITCH_BATTLE_SEQUENCE_REQ), 0) << "nothing before the close";
+    tap(popup + "BtnClose");
+    ASSERT_TRUE(sentSoon(bi::ID_C2S_BITCH_BATTLE_SEQUENCE_REQ, 1));
+    auto sent = server.frames().back().as<bi::PBMsgBitchBattleSequenceReq>();
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(std::vector<int32_t>(sent->role_id().begin(), sent->role_id().end()),
+              (std::vector<int32_t>{5, kMe})) << "the empty slot left out";
+
+    // A room change closes an open order popup with a notice and sends nothing.
+    tap(std::string(kRoom) + "BtnSort");
+    ASSERT_TRUE(frameUntil([&] { return find(popup + "Point0/Item0"); }));
+    joinRoom({memberOf(kMe, 2), memberOf(5, 2), memberOf(6, 2)}, kMe);
+    frames(10);
+    EXPECT_EQ(ui::PanelManager::Instance().CheckPanelBase("panels/PveBuZhenPopup"), nullptr);
+    EXPECT_EQ(toasts.back(), "Pve_Team_Info_Change");
+    EXPECT_EQ(count(bi::ID_C2S_BITCH_BATTLE_SEQUENCE_REQ), 1);
 }
 
 }  // namespace

@@ -16,6 +16,8 @@ void registerPveComponents() {
     engine::ComponentTypes::add<PvePassMissionPopup>("PvePassMissionPopup");
     engine::ComponentTypes::add<PveBattleWinPopup>("PveBattleWinPopup");
     engine::ComponentTypes::add<BossTips>("BossTips");
+    engine::ComponentTypes::add<PveBattleInfoPopup>("PveBattleInfoPopup");
+    engine::ComponentTypes::add<PveExplainPopup>("PveExplainPopup");
     engine::ComponentTypes::add<PveBuZhenPopup>("PveBuZhenPopup");
     engine::ComponentTypes::add<PveBuzhenItem>("PveBuzhenItem");
     engine::ComponentTypes::add<BossTipsItem>("BossTipsItem");

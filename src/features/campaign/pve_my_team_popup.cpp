@@ -55,8 +55,9 @@ void setLabel(engine::GameObject* go, const std::string& text) {
     if (auto* label = go->getComponent<gui::UILabel>()) label->setText(text);
 }
 
-// The ordinal word of a mission from the comma list of "Gift_Day", or nothing.
-std::string ordinalPrefix(int32_t num) {
+}  // namespace
+
+std::string pveOrdinalPrefix(int32_t num) {
     const std::string days = campaignServices().text("Gift_Day");
     std::vector<std::string> words;
     size_t from = 0;
@@ -68,8 +69,6 @@ std::string ordinalPrefix(int32_t num) {
     if (num < 1 || num > static_cast<int32_t>(words.size())) return {};
     return pveText("Pve_Mession", {words[num - 1]}) + " ";
 }
-
-}  // namespace
 
 // ---- one place ----
 
@@ -255,7 +254,7 @@ void PveMyTeamPopup::refresh() {
 }
 
 void PveMyTeamPopup::SetMissionName(const PveMissionItem& item) {
-    if (missionLabel) missionLabel->setText(ordinalPrefix(item.Num) + item.Name);
+    if (missionLabel) missionLabel->setText(pveOrdinalPrefix(item.Num) + item.Name);
 }
 
 void PveMyTeamPopup::UpdateMissionCard(const std::vector<int32_t>& npcList) {

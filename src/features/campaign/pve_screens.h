@@ -229,6 +229,43 @@ private:
     std::vector<engine::Ref<engine::GameObject>> m_rows;
 };
 
+// "panels/PveBattleInfoPopup" (bundle "num": the mission number): the mission's title, level,
+// waves with the boss marked, awards, background and talk, grey when the player passed it.
+class PveBattleInfoPopup : public ui::PanelBase {
+public:
+    void initialize(const core::BundlePtr& bundle) override;
+    bool onBackKey() override;
+
+protected:
+    void bindWidgets() override;
+    void bindEvents() override;
+
+private:
+    engine::Ref<gui::UILabel> titleLabel, rightLevel, npcTalk;
+    engine::Ref<engine::GameObject> enemyRoot, dropRoot, dropItem, bossFlag, defeatFlags, stageBg;
+    engine::Ref<gui::UIButton> closeBtn;
+};
+
+// "panels/PveExplainPopup": the rules, the opening times and one row per mission.
+class PveExplainPopup : public ui::PanelBase {
+public:
+    void initialize(const core::BundlePtr& bundle) override;
+    bool onBackKey() override;
+
+protected:
+    void bindWidgets() override;
+    void bindEvents() override;
+
+private:
+    engine::Ref<gui::UILabel> Info, opentime;
+    engine::Ref<engine::GameObject> itemPre, itemRoot;
+    engine::Ref<gui::UIButton> closeBtn;
+};
+
+// "Pve_Mession" with the mission's ordinal word from "Gift_Day" and a blank, or empty when the
+// list has no word at the mission's number.
+std::string pveOrdinalPrefix(int32_t num);
+
 void registerPveComponents();
 // Fills the battle screen's team-mission tip (the HUD's slot for the team replays).
 void PveFightMissionTip(engine::GameObject& tip);

@@ -47,8 +47,7 @@ class PveScreens : public CampaignTest {
 protected:
     PveScreens() {
         buildUi();
-        for (const char* stub :
-             {"panels/PvpPanel", "panels/PveExplainPopup", "panels/PveBattleInfoPopup"})
+        for (const char* stub : {"panels/PvpPanel"})
             stubScreen(stub);
         app::PlayerData::Instance().roleId = kMe;
         engine::Resources::setRoot(std::filesystem::path(VERMILION_CONTENT_DIR) / "resources");
@@ -346,6 +345,45 @@ TEST_F(PveScreens, TheMapMarksPassedNextAndLockedMissionsAndTheTipItsWaves) {
     }
     battle::hudServices().showTeamPveTip(*tip);
     EXPECT_EQ(tip->transform().childCount(), 3) << "redrawn, not added to";
+}
+
+TEST_F(PveScreens, ANodeOpensItsMissionInfoAndTheRulesListEveryMission) {
+    features::campaignServices().text = [](const std::string& key) {
+        return key == "Gift_Day" ? std::string("first,second") : key;
+    };
+    bi::PBMsgBitchRequestProgressRes progress;
+    progress.set_upper_battle_index(2);  // mission 1 passed
+    deliver(bi::ID_S2C_BITCH_REQUEST_PROGRESS_RES, progress);
+    tap(std::string(kHub) + "GatePage/Drag/AreaItem1/Card");
+    const std::string info = "UIRoot/PopupCanvas/PveBattleInfoPopup(Clone)/Center/";
+    ASSERT_TRUE(frameUntil([&] { return find(info + "Enemies/Enemy2"); }));
+    EXPECT_EQ(text(info + "Title"), "Pve_Mession The gate at dusk");
+    EXPECT_EQ(find(info + "Enemies/Enemy2")->transform().localPosition().x, 240.0f);
+    EXPECT_EQ(find(info + "Enemies/Boss")->transform().localPosition().x, 240.0f);
+    EXPECT_NE(find(info + "Drops/Award1"), nullptr);
+    EXPECT_TRUE(shown(info + "Defeated")) << "mission 1 is passed";
+    EXPECT_EQ(find(info + "Enemies/Enemy0")->getComponent<gui::UIWidget>()->saturation(), 0.0f);
+    tap(info + "BtnClose");
+    ASSERT_TRUE(frameUntil([] {
+        return !ui::PanelManager::Instance().CheckPanelBase("panels/PveBattleInfoPopup") &&
+               !find("UIRoot/PopupCanvas/PveBattleInfoPopup(Clone)");
+    }));
+    tap(std::string(kHub) + "GatePage/Drag/AreaItem2/Card");
+    ASSERT_TRUE(frameUntil([&] { return find(info + "Enemies/Enemy0"); }));
+    EXPECT_EQ(text(info + "Title"), "Pve_Mession The inner courtyard");
+    EXPECT_FALSE(shown(info + "Defeated"));
+    tap(info + "BtnClose");
+    ASSERT_TRUE(frameUntil([] { return !find("UIRoot/PopupCanvas/PveBattleInfoPopup(Clone)"); }));
+
+    tap(std::string(kHub) + "Buttons/BtnRules");
+    const std::string rules = "UIRoot/PopupCanvas/PveExplainPopup(Clone)/Center/";
+    ASSERT_TRUE(frameUntil([&] { return find(rules + "Rows/Row2"); }));
+    EXPECT_EQ(find(rules + "Rows/Row2")->transform().localPosition().y, -280.0f);
+    EXPECT_EQ(text(rules + "Rows/Row1/Name"), "The inner courtyard");
+    EXPECT_EQ(text(rules + "Rows/Row1/Mission"), "Pve_Mession");
+    EXPECT_EQ(text(rules + "Rows/Row2/Mission"), "") << "no word: left as it was";
+    EXPECT_EQ(text(rules + "OpenTime"),
+              features::PveMissionConfigData::Instance().getExplainData().Opentime);
 }
 
 TEST_F(PveScreens, DraggingAnOrderCardOntoAnotherSlotSwapsAndClosingSendsTheOrder) {

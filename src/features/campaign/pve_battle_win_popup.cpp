@@ -11,6 +11,8 @@
 #include "features/battle/fight_data.h"
 #include "features/campaign/campaign_services.h"
 #include "features/campaign/pve_player_data.h"
+#include "engine/world.h"
+#include "gui/button.h"
 #include "gui/label.h"
 #include "gui/sprite.h"
 #include "protocol/module_battle.pb.h"
@@ -91,10 +93,8 @@ void PveBattleWinPopup::CreateItem(const std::vector<module_battle::PBBattleDrop
         show(go, "SameGuild", display.role_id() != me && InGuild() &&
                                   m->member_info().guild_id() == playerGuildId());
         // Rows and drops pair by the row's own index, bounded by the drops sent.
-        int props = 0;
-        if (k < static_cast<int>(awardList.size()))
-            props = awardList[k].drop_list().props_list_size();
-        setLabel(go, "Drops", std::to_string(props));
+        if (auto* row = go->getComponent<PveResultItem>())
+            row->CreateDropItem(k < static_cast<int>(awardList.size()) ? &awardList[k] : nullptr);
         m_rows.push_back(engine::Ref<engine::GameObject>(go));
         ++k;
     }
@@ -102,6 +102,67 @@ void PveBattleWinPopup::CreateItem(const std::vector<module_battle::PBBattleDrop
         engine::Log::warningf("team mission: {} result rows for {} drop records", k,
                               awardList.size());
     rowTemplate->setActive(false);
+}
+
+void PveResultItem::start() {
+    auto bindButton = [this](const char* name, std::function<void()> fn) {
+        if (engine::Transform* t = transform().find(name))
+            if (auto* b = t->gameObject()->getComponent<gui::UIButton>())
+                m_subs += b->onClicked.subscribe(std::move(fn), this);
+    };
+    bindButton("BtnPre", [this] { OnClickPreBtn(); });
+    bindButton("BtnNext", [this] { OnClickNextBtn(); });
+}
+
+void PveResultItem::CreateDropItem(const module_battle::PBBattleDrop* drop) {
+    if (!drop || !drop->has_drop_list()) return;
+    engine::Transform* strip = transform().find("Strip");
+    engine::Transform* tpl = transform().find("DropTemplate");
+    if (!strip || !tpl) return;
+    const auto& props = drop->drop_list().props_list();
+    itemCount = props.size();
+    maxStep = itemCount - perpage;
+    for (int i = 0; i < itemCount; ++i) {
+        engine::GameObject* go = engine::instantiate(*tpl->gameObject(), strip->gameObject());
+        go->setName("Drop" + std::to_string(i));
+        go->transform().setLocalPosition({100.0f * static_cast<float>(i), 0, 0});
+        go->setActive(true);
+        setLabel(go, "Count",
+                 pveText("Common_Num", {core::LanguageUtil::CompressNumber(props[i].props_num())}));
+    }
+}
+
+void PveResultItem::moveStrip(float dx) {
+    engine::Transform* strip = transform().find("Strip");
+    if (!strip) return;
+    isCanClick = false;
+    m_from = strip->localPosition().x;
+    m_to = m_from + dx;
+    m_elapsed = 0;
+}
+
+void PveResultItem::update() {
+    if (m_elapsed < 0) return;
+    engine::Transform* strip = transform().find("Strip");
+    m_elapsed += engine::World::current().time().deltaTime();
+    const double t = std::min(1.0, m_elapsed / 0.3);
+    if (strip) strip->setLocalPosition({m_from + (m_to - m_from) * static_cast<float>(t), 0, 0});
+    if (t >= 1.0) {
+        m_elapsed = -1;
+        isCanClick = true;
+    }
+}
+
+void PveResultItem::OnClickPreBtn() {
+    if (!isCanClick || index < 1) return;
+    --index;
+    moveStrip(100);
+}
+
+void PveResultItem::OnClickNextBtn() {
+    if (!isCanClick || index >= maxStep) return;
+    ++index;
+    moveStrip(-100);
 }
 
 void PveBattleWinPopup::timeFinished() {

@@ -16,6 +16,7 @@ void registerPveComponents() {
     engine::ComponentTypes::add<PvePassMissionPopup>("PvePassMissionPopup");
     engine::ComponentTypes::add<PveBattleWinPopup>("PveBattleWinPopup");
     engine::ComponentTypes::add<BossTips>("BossTips");
+    engine::ComponentTypes::add<PveResultItem>("PveResultItem");
     engine::ComponentTypes::add<PveBattleInfoPopup>("PveBattleInfoPopup");
     engine::ComponentTypes::add<PveExplainPopup>("PveExplainPopup");
     engine::ComponentTypes::add<PveBuZhenPopup>("PveBuZhenPopup");

@@ -210,6 +210,29 @@ private:
     std::vector<engine::Ref<engine::GameObject>> itemList;
 };
 
+// One member row of the win popup: the member's marks and level and the drop strip, paged
+// three at a time by 100 units.
+class PveResultItem : public core::MonoBase {
+public:
+    static constexpr int perpage = 3;
+    int itemCount = 0;
+    int maxStep = 0;
+    int index = 0;
+    bool isCanClick = true;
+
+    void CreateDropItem(const module_battle::PBBattleDrop* drop);
+    void OnClickPreBtn();
+    void OnClickNextBtn();
+    void start() override;
+    void update() override;
+
+private:
+    void moveStrip(float dx);
+    engine::Subscriptions m_subs;
+    float m_from = 0, m_to = 0;
+    double m_elapsed = -1;
+};
+
 class PveBattleWinPopup : public ui::PanelBase {
 public:
     void initialize(const core::BundlePtr& bundle) override;

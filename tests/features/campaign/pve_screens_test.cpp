@@ -14,6 +14,7 @@
 #include "gui/label.h"
 #include "gui/markup_escape.h"
 #include "gui/widget.h"
+#include "protocol/module_battle.pb.h"
 #include "protocol/module_bitch.pb.h"
 #include "protocol/module_chat.pb.h"
 #include "protocol/module_core.pb.h"
@@ -384,6 +385,37 @@ TEST_F(PveScreens, ANodeOpensItsMissionInfoAndTheRulesListEveryMission) {
     EXPECT_EQ(text(rules + "Rows/Row2/Mission"), "") << "no word: left as it was";
     EXPECT_EQ(text(rules + "OpenTime"),
               features::PveMissionConfigData::Instance().getExplainData().Opentime);
+}
+
+TEST_F(PveScreens, TheWinPopupPairsRowsWithDropsAndPagesAStripOfFive) {
+    app::PlayerData::Instance().guildBase.emplace().set_guild_id(88);
+    joinRoom({memberOf(kMe, 2), bi::PBBitchRoomMemberInfo(), memberOf(5, 2, 88)}, kMe);
+    auto drops = std::make_shared<std::vector<module_battle::PBBattleDrop>>(2);
+    for (int i = 0; i < 5; ++i) (*drops)[0].mutable_drop_list()->add_props_list()->set_props_num(12000 + i);
+    (*drops)[1].mutable_drop_list()->add_props_list()->set_props_num(3);
+    auto bundle = core::Bundle::create();
+    bundle->setValue("award", drops);
+    ui::PanelManager::Instance().ShowPopup(features::kPveBattleWinPopup, bundle);
+    const std::string rows = "UIRoot/PopupCanvas/PveBattleWinPopup(Clone)/Center/Rows/";
+    ASSERT_TRUE(frameUntil([&] { return find(rows + "Row1"); }));
+    EXPECT_EQ(find(rows + "Row2"), nullptr) << "the empty entry makes no row";
+    EXPECT_TRUE(shown(rows + "Row0/Me"));
+    EXPECT_TRUE(shown(rows + "Row1/SameGuild"));
+    EXPECT_NE(find(rows + "Row0/Strip/Drop4"), nullptr);
+    EXPECT_NE(find(rows + "Row1/Strip/Drop0"), nullptr) << "row 1 takes drop 1";
+    auto* strip = &find(rows + "Row0/Strip")->transform();
+    const float x0 = strip->localPosition().x;
+    auto* row = find(rows + "Row0")->getComponent<features::PveResultItem>();
+    EXPECT_EQ(row->maxStep, 2);
+    ASSERT_TRUE(run("tap " + rows + "Row0/BtnNext\ntap " + rows + "Row0/BtnNext\nwait 0.5s\n"));
+    EXPECT_FLOAT_EQ(strip->localPosition().x, x0 - 100) << "a tap while moving is ignored";
+    ASSERT_TRUE(run("tap " + rows + "Row0/BtnNext\nwait 0.5s\ntap " + rows +
+                    "Row0/BtnNext\nwait 0.5s\n"));
+    EXPECT_FLOAT_EQ(strip->localPosition().x, x0 - 200) << "two steps at most";
+    EXPECT_EQ(row->index, 2);
+    auto* short_ = find(rows + "Row1")->getComponent<features::PveResultItem>();
+    ASSERT_TRUE(run("tap " + rows + "Row1/BtnNext\nwait 0.5s\n"));
+    EXPECT_EQ(short_->index, 0) << "three drops or fewer do not page";
 }
 
 TEST_F(PveScreens, DraggingAnOrderCardOntoAnotherSlotSwapsAndClosingSendsTheOrder) {

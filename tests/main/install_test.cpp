@@ -60,8 +60,7 @@ const std::map<std::string, std::string>& notBuiltYet() {
         {"ui::home::MenuIconSources::redPacketDot", "features/chat (red packets)"},
         {"platform::PlatformServices::initVoiceTool", "features/chat (voice)"},
         {"platform::PlatformServices::registerVoiceUser", "features/chat (voice)"},
-        // Challenges: the team battles and the hunt.
-        {"battle::HudServices::showTeamPveTip", "features/challenges (the team battles)"},
+        // Challenges: the hunt.
         {"battle::IntroServices::whereGoFight", "features/challenges (the hunt)"},
         {"app::BattleServices::refreshWhereGo", "features/challenges (the hunt)"},
         // Shop screens (only the obtain animation is built), the palace, events, the money

@@ -200,7 +200,7 @@ namespace {
 namespace {
 [[maybe_unused]] const bool kSlotsDeclared =
     core::SlotTable<battle::HudServices>("battle::HudServices", &battle::hudServices)
-        .slot("showTeamPveTip", "features/challenges (the team battles)",
+        .slot("showTeamPveTip", "features/campaign (the team missions)",
               &battle::HudServices::showTeamPveTip)
         .builtIn("enemyDamage")
         .declare();

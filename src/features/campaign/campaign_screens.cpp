@@ -11,6 +11,7 @@
 #include "features/campaign/gate_map_popup.h"
 #include "features/campaign/he_deng_panel.h"
 #include "features/campaign/he_tang_manager.h"
+#include "features/campaign/pve_screens.h"
 #include "features/campaign/stage_star_award_item.h"
 #include "features/campaign/stage_unlock_popup.h"
 #include "features/challenges/where_go_info.h"
@@ -37,6 +38,7 @@ void registerCampaignComponents() {
     engine::ComponentTypes::add<GateMapPool>("GateMapPool");
     engine::ComponentTypes::add<IrregularFrag>("IrregularFrag");
     engine::ComponentTypes::add<guide::TalkPop>("TalkPop");
+    registerPveComponents();
 }
 
 }  // namespace features

@@ -37,6 +37,8 @@ void installCampaignServices() {
         auto data = std::make_shared<ui::AlertData>(alert.title, alert.content,
                                                     static_cast<bool>(alert.onCancel));
         if (alert.noQueue) data->alertMode = ui::AlertData::AlertMode::none;
+        data->labelOK = alert.okLabel;
+        data->labelCancel = alert.cancelLabel;
         if (alert.onOk) {
             data->setOKHandler<int>([ok = alert.onOk](int) { ok(); }, 0);
         }

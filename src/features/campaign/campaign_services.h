@@ -33,6 +33,9 @@ struct CampaignAlert {
     std::function<void()> onOk;
     std::function<void()> onCancel;
     bool noQueue = false;
+    // Button captions other than the alert's own (already localized).
+    std::optional<std::string> okLabel;
+    std::optional<std::string> cancelLabel;
 };
 
 struct CampaignServices {

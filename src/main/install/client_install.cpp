@@ -28,6 +28,7 @@
 #include "features/campaign/campaign_net.h"
 #include "features/campaign/campaign_screens.h"
 #include "features/campaign/campaign_services.h"
+#include "features/campaign/pve_player_data.h"
 #include "features/charge/player_energy_install.h"
 #include "features/chat/broadcast_lanes.h"
 #include "features/chat/chat_role_base.h"
@@ -113,6 +114,7 @@ void installClient(engine::World& world, ClientObservers observers) {
     app::installLoadingTipSource();
     // Campaign: its replies (the world information among them) and services.
     features::installCampaignHandlers();
+    features::installPveHandlers();
     features::installCampaignServices();
     // The battle engine's inputs, the presentation, and the result screens' ways into the
     // campaign and the home.

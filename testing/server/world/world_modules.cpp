@@ -5,6 +5,7 @@
 #include "testing/server/campaign_world.h"
 #include "testing/server/world/bag_world.h"
 #include "testing/server/world/chat_world.h"
+#include "testing/server/world/team_mission_world.h"
 
 namespace testserver {
 
@@ -14,6 +15,8 @@ const std::vector<WorldEntry>& worldEntries() {
          [](GameWorld& world) { return std::make_unique<CampaignWorld>(world); }},
         {"bag", [](GameWorld& world) { return std::make_unique<BagWorld>(world); }},
         {"chat", [](GameWorld& world) { return std::make_unique<ChatWorld>(world); }},
+        {"teammission",
+         [](GameWorld& world) { return std::make_unique<TeamMissionWorld>(world); }},
     };
     return entries;
 }

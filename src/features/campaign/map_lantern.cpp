@@ -1,0 +1,173 @@
+#include "features/campaign/map_lantern.h"
+
+#include <algorithm>
+
+#include "script/easing.h"
+
+namespace features {
+
+namespace {
+constexpr double kSnapSeconds = 0.2;
+constexpr float kBand = 30;
+
+float wrap180(float a) {
+    a = std::fmod(a + 180.0f, 360.0f);
+    if (a < 0) a += 360.0f;
+    return a - 180.0f;
+}
+}  // namespace
+
+float MapLantern::bandOf(float angle) const {
+    const int32_t last = mAmount - 1;
+    const float b = static_cast<float>(last) * step_();
+    const auto k = static_cast<int32_t>(std::floor(angle * static_cast<float>(_max) / 360.0f));
+    if (k < 0) return 900.0f / (kBand - angle) - kBand;
+    if (k >= last) return b + kBand - 900.0f / (angle - b + kBand);
+    return angle;
+}
+
+bool MapLantern::rotate(float angle) {
+    if (mTween) {
+        // A running snap stops where it had got to.
+        mAngle = mShown;
+        mTween.reset();
+    }
+    mAngle -= angle;
+    const int32_t last = mAmount - 1;
+    const auto k = static_cast<int32_t>(std::floor(mAngle * static_cast<float>(_max) / 360.0f));
+    int32_t index;
+    bool pastEnd;
+    if (k < 0) {
+        index = 0;
+        pastEnd = true;
+    } else if (k >= last) {
+        index = last;
+        pastEnd = true;
+    } else {
+        // The nearest face, a half going to the even neighbour.
+        index = std::min(last, static_cast<int32_t>(
+                                   std::nearbyint(mAngle * static_cast<float>(_max) / 360.0f)));
+        pastEnd = false;
+    }
+    mShown = bandOf(mAngle);
+    if (index != mCurrentIndex) {
+        mCurrentIndex = index;
+        if (onIndexChange) onIndexChange(index);
+    }
+    if (angle != 0 && mRotationCorrect) {
+        mRotationCorrect = false;
+        if (onRotationCorrect) onRotationCorrect(angle > 0 ? 1 : -1);
+    }
+    return pastEnd;
+}
+
+void MapLantern::tweenBack() {
+    const float from = mShown;
+    mAngle = static_cast<float>(mCurrentIndex) * step_();
+    mTween = Tween{from, mAngle, 0};
+}
+
+void MapLantern::step(double dt) {
+    if (!mTween) return;
+    mTween->elapsed += dt;
+    const double t = std::min(1.0, mTween->elapsed / kSnapSeconds);
+    const float eased = script::Easing::getEase(script::Easing::Ease::BackOut)(static_cast<float>(t));
+    mShown = mTween->from + (mTween->to - mTween->from) * eased;
+    if (t >= 1.0) {
+        mShown = mTween->to;
+        mTween.reset();
+        mRotationCorrect = true;
+        if (onRotationCorrect) onRotationCorrect(0);
+    }
+}
+
+void MapLantern::moveTo(int32_t index) {
+    if (onIndexChange) onIndexChange(index);
+    mCurrentIndex = index;
+    tweenBack();
+}
+
+void MapLantern::toStage(int32_t index) {
+    if (index < 0 || index >= mAmount) return;
+    moveTo(index);
+}
+
+void MapLantern::setCurrentIndex(int32_t index) {
+    if (index < 0 || index >= mAmount) return;
+    mTween.reset();
+    mCurrentIndex = index;
+    mAngle = static_cast<float>(index) * step_();
+    mShown = mAngle;
+}
+
+void MapLantern::reset() {
+    mTween.reset();
+    mAngle = mShown = 0;
+    mCurrentIndex = 0;
+    mRotationCorrect = true;
+}
+
+std::set<int32_t> MapLantern::shownFaces() const {
+    std::set<int32_t> out;
+    for (int32_t i = mCurrentIndex - 1; i <= mCurrentIndex + 1; ++i)
+        if (i >= 0 && i < mAmount) out.insert(i);
+    return out;
+}
+
+MapLantern::Darkness MapLantern::colouring() const {
+    const float s = step_();
+    const float c = s * static_cast<float>(mCurrentIndex + 36);
+    const float y = mShown;
+    auto dark = [this](float d) {
+        return std::clamp(std::fabs(wrap180(d)) * static_cast<float>(_max) / 360.0f, 0.0f, 1.0f);
+    };
+    Darkness t{dark(y + s - c), dark(y - c), dark(y - s - c)};
+    if (mCurrentIndex < 1 && t.previous < 1) {
+        t.previous = 1;
+        t.current = 0;
+    }
+    if (mCurrentIndex >= mAmount - 1 && t.next < 1) {
+        t.next = 1;
+        t.current = 0;
+    }
+    for (int32_t locked : mLockedIndices) {
+        if (locked == mCurrentIndex - 1) t.previous = 1;
+        else if (locked == mCurrentIndex) t.current = 1;
+        else if (locked == mCurrentIndex + 1) t.next = 1;
+    }
+    return t;
+}
+
+int32_t MapLantern::getTextureIndex(int32_t index) const {
+    const int32_t m = index % _max;
+    return m < 0 ? m + _max : m;
+}
+
+float MapLantern::clampAngle(float angle, float from) {
+    float a = std::fmod(angle - from, 360.0f);
+    if (a < 0) a += 360.0f;
+    return from + a;
+}
+
+void LanternInertia::flick(float pixelsPerSecond, float factor) {
+    mSpeed = std::clamp(pixelsPerSecond * factor, -_maxSpeed, _maxSpeed);
+}
+
+void LanternInertia::update(MapLantern& lantern, double dt) {
+    if (!mSpeed) return;
+    const float before = *mSpeed;
+    if (lantern.rotate(static_cast<float>(dt) * before)) {
+        mSpeed.reset();
+        lantern.tweenBack();
+        return;
+    }
+    const float brake = _acceleration * static_cast<float>(dt);
+    const float after = before > 0 ? before - brake : before + brake;
+    mSpeed = after;
+    if ((before > 0) != (after > 0)) {
+        mSpeed.reset();
+        lantern.tweenBack();
+    }
+}
+
+}  // namespace features

@@ -1,0 +1,104 @@
+// The rotating-lantern stage selector's drum: the angle model with its rubber-band ends, the
+// facing stage, the faces shown around it, the snap back to a face (0.2 s, BackOut) and the
+// darkness of the three faces around the viewer; and the controller's flick inertia with
+// braking. Plain classes stepped with the frame time, so a drag and a flick can be driven by
+// tests; the scene parts (faces, textures, colliders) build on them.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <set>
+#include <vector>
+
+namespace features {
+
+class MapLantern {
+public:
+    explicit MapLantern(int32_t max = 6) : _max(max < 1 ? 1 : max) {}
+
+    std::function<void(int32_t)> onIndexChange;
+    std::function<void(int32_t)> onRotationCorrect;
+
+    int32_t amount() const { return mAmount; }
+    void setAmount(int32_t amount) { mAmount = amount < 1 ? 1 : amount; }
+    void setLockedIndices(std::vector<int32_t> locked) { mLockedIndices = std::move(locked); }
+    int32_t currentIndex() const { return mCurrentIndex; }
+    // Jumps without animation or callback; ignored out of range.
+    void setCurrentIndex(int32_t index);
+    std::vector<int32_t> getCurrentIndices() const {
+        return {mCurrentIndex - 1, mCurrentIndex, mCurrentIndex + 1};
+    }
+    // The faces shown: the current stage and its neighbours.
+    std::set<int32_t> shownFaces() const;
+
+    void toStage(int32_t index);
+    void next() { toStage(mCurrentIndex + 1); }
+    void previous() { toStage(mCurrentIndex - 1); }
+    // One drag step; true when the turn went past either end.
+    bool rotate(float angle);
+    void tweenBack();
+    void reset();
+    // Advances a running snap by the frame time.
+    void step(double dt);
+
+    // The drum's shown angle (degrees) and the logical one.
+    float shownAngle() const { return mShown; }
+    float logicalAngle() const { return mAngle; }
+    bool settled() const { return mRotationCorrect; }
+    bool snapping() const { return mTween.has_value(); }
+
+    // The darkness (0 facing, 1 a stage or more away or locked) of the previous, current and
+    // next faces at the shown angle.
+    struct Darkness {
+        float previous = 1, current = 0, next = 1;
+    };
+    Darkness colouring() const;
+
+    int32_t getTextureIndex(int32_t index) const;
+    static float clampAngle(float angle, float from);
+
+private:
+    float step_() const { return 360.0f / static_cast<float>(_max); }
+    // The angle the drum shows for a logical angle (the rubber band beyond the ends).
+    float bandOf(float angle) const;
+    void moveTo(int32_t index);
+
+    int32_t _max;
+    int32_t mAmount = 2;
+    int32_t mCurrentIndex = 0;
+    float mAngle = 0;
+    float mShown = 0;
+    bool mRotationCorrect = true;
+    std::vector<int32_t> mLockedIndices;
+    struct Tween {
+        float from = 0, to = 0;
+        double elapsed = 0;
+    };
+    std::optional<Tween> mTween;
+};
+
+// The flick inertia of the controller: a speed in degrees per second braked by the
+// acceleration; a turn past an end or a speed crossing zero stops it and snaps the drum.
+class LanternInertia {
+public:
+    float _acceleration = 1080;
+    float _maxSpeed = 720;
+
+    // Degrees per pixel for the screen height; a height below 1 counts as 1.
+    static float factorFor(int screenHeight) {
+        return 180.0f / static_cast<float>(screenHeight < 1 ? 1 : screenHeight);
+    }
+    void press() { mSpeed.reset(); }
+    void flick(float pixelsPerSecond, float factor);
+    bool running() const { return mSpeed.has_value(); }
+    float speed() const { return mSpeed.value_or(0); }
+    // One frame: turns the lantern, brakes, stops and snaps at an end or a zero crossing.
+    void update(MapLantern& lantern, double dt);
+
+private:
+    std::optional<float> mSpeed;
+};
+
+}  // namespace features

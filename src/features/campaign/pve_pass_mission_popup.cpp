@@ -1,0 +1,97 @@
+#include "features/campaign/pve_screens.h"
+
+#include "core/language_util.h"
+#include "engine/game_object.h"
+#include "engine/templates.h"
+#include "engine/transform.h"
+#include "features/campaign/campaign_services.h"
+#include "features/campaign/pve_mission_config.h"
+#include "features/campaign/pve_player_data.h"
+#include "gui/label.h"
+#include "gui/widget.h"
+#include "script/ftimer.h"
+#include "ui/framework/panel_manager.h"
+#include "ui/widgets/ui_label_count_down.h"
+
+namespace features {
+
+namespace {
+constexpr int32_t kNextCountdownSeconds = 5;
+
+// Starts the 5 s countdown on the label's object, writing the text key with the seconds left.
+void startCountdown(engine::GameObject& label, const char* key, std::function<void()> finished) {
+    auto* countdown = ui::UILabelCountDown::Set(label, kNextCountdownSeconds);
+    auto write = [key](ui::UILabelCountDown& cd) {
+        if (auto* l = cd.gameObject()->getComponent<gui::UILabel>())
+            l->setText(pveText(key, {core::LanguageUtil::FormatTime(cd.curSecs(), "{ss}")}));
+    };
+    countdown->onCountDown = write;
+    write(*countdown);
+    // The finish fires once, so each client asks for the next fight at most once.
+    auto once = std::make_shared<bool>(false);
+    countdown->onFinish = [once, finished = std::move(finished)](ui::UILabelCountDown&) {
+        if (*once) return;
+        *once = true;
+        finished();
+    };
+}
+}  // namespace
+
+void PvePassMissionPopup::bindWidgets() {
+    itemTemplate = bindObject("Center/WaveTemplate");
+    dropRoot = bindObject("Center/Waves");
+    cdObject = bindObject("Center/Countdown");
+}
+
+void PvePassMissionPopup::initialize(const core::BundlePtr&) {
+    campaignServices().playSound("audio/sound/zd_shengli");
+    if (cdObject)
+        startCountdown(*cdObject, "Pve_Enter_Next_Wave", [this] { timeFinished(); });
+    CreateItem();
+    const int32_t passed = PvePlayerData::Instance().getRoomLowerProgress() - 1;
+    m_subs += script::FTimer::subscribeTimer(1.8f, [this, passed] { SetItemStatus(passed); }, this);
+}
+
+void PvePassMissionPopup::CreateItem() {
+    const PveMissionItem* mission =
+        PveMissionConfigData::Instance().getMissionItemById(PvePlayerData::Instance().getRoomProgress());
+    if (!mission || !itemTemplate || !dropRoot) return;
+    for (size_t i = 0; i < mission->npcList.size(); ++i) {
+        engine::GameObject* go = engine::instantiate(*itemTemplate, dropRoot.get());
+        go->setName("Wave" + std::to_string(i));
+        go->transform().setLocalPosition({180.0f * static_cast<float>(i), 0, 0});
+        go->setActive(true);
+        if (engine::Transform* name = go->transform().find("Name"))
+            if (auto* l = name->gameObject()->getComponent<gui::UILabel>())
+                l->setText(std::to_string(mission->npcList[i]));
+        itemList.push_back(engine::Ref<engine::GameObject>(go));
+    }
+    itemTemplate->setActive(false);
+}
+
+void PvePassMissionPopup::SetItemStatus(int32_t t) {
+    for (int i = 0; i < static_cast<int>(itemList.size()); ++i) {
+        if (!itemList[i]) continue;
+        auto* widget = itemList[i]->getComponent<gui::UIWidget>();
+        if (!widget) continue;
+        if (i == t) {
+            campaignServices().playSound("audio/sound/dj_04");
+            engine::Ref<gui::UIWidget> w(widget);
+            m_subs += script::FTimer::subscribeTimer(
+                1.0f, [w] { if (w) w->setSaturation(0); }, this);
+        } else {
+            widget->setSaturation(i < t ? 0 : 1);
+        }
+    }
+}
+
+void PvePassMissionPopup::timeFinished() {
+    auto& data = PvePlayerData::Instance();
+    if (data.getNowRoomStatus() == E_ROOM_STATUS_IN_BATTE)
+        data.PveStartFightReq(data.RealUpperBattleIndex, data.RealLowerBattleIndex,
+                              data.getMyRoomVersion());
+    auto& panels = ui::PanelManager::Instance();
+    if (panels.CheckPanelBase(kPvePassMissionPopup)) panels.ClosePopup(gameObject());
+}
+
+}  // namespace features

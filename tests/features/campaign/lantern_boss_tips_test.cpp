@@ -1,0 +1,171 @@
+// The lantern drum's angle model (rubber-band ends, the facing stage, the faces shown, the
+// BackOut snap, a flick braked to a stop or stopped at an end) and the boss award tip (slots
+// with gaps, at most six, above or below the touch, a show cancelled before its layout).
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "campaign_fixture.h"
+#include "features/campaign/boss_tips.h"
+#include "features/campaign/map_lantern.h"
+#include "features/guild/guild_boss_award_config.h"
+
+namespace campaigntest {
+namespace {
+
+using features::LanternInertia;
+using features::MapLantern;
+
+void settle(MapLantern& lantern) {
+    for (int i = 0; i < 30 && lantern.snapping(); ++i) lantern.step(1.0 / 30);
+}
+
+TEST(Lantern, DragsPastEitherEndGiveLessThanThirtyDegreesAndSnapBack) {
+    MapLantern lantern;
+    lantern.setAmount(4);
+    std::vector<int32_t> corrections;
+    lantern.onRotationCorrect = [&](int32_t d) { corrections.push_back(d); };
+    // Dragging right turns the angle below 0: before the first face.
+    float shown = 0;
+    for (int i = 0; i < 50; ++i) {
+        EXPECT_TRUE(lantern.rotate(20));
+        EXPECT_LT(lantern.shownAngle(), shown + 1e-4f) << "the band only gives way";
+        shown = lantern.shownAngle();
+        EXPECT_GT(shown, -30.0f);
+    }
+    EXPECT_EQ(lantern.currentIndex(), 0);
+    lantern.tweenBack();
+    // BackOut overshoots past the face before settling on it.
+    bool overshot = false;
+    for (int i = 0; i < 10 && lantern.snapping(); ++i) {
+        lantern.step(1.0 / 30);
+        overshot = overshot || lantern.shownAngle() > 0.01f;
+    }
+    EXPECT_TRUE(overshot);
+    EXPECT_FALSE(lantern.snapping());
+    EXPECT_FLOAT_EQ(lantern.shownAngle(), 0);
+    EXPECT_EQ(corrections, (std::vector<int32_t>{1, 0}));
+
+    // Past the last face (stage 3 at 180 degrees).
+    for (int i = 0; i < 60; ++i) lantern.rotate(-20);
+    EXPECT_EQ(lantern.currentIndex(), 3);
+    EXPECT_LT(lantern.shownAngle(), 180.0f + 30.0f);
+    EXPECT_GT(lantern.shownAngle(), 180.0f);
+    lantern.tweenBack();
+    settle(lantern);
+    EXPECT_FLOAT_EQ(lantern.shownAngle(), 180);
+}
+
+TEST(Lantern, TheFacingStageRoundsHalvesToEvenAndOnlyNeighboursShow) {
+    MapLantern lantern;
+    lantern.setAmount(8);
+    std::vector<int32_t> changes;
+    lantern.onIndexChange = [&](int32_t i) { changes.push_back(i); };
+    EXPECT_FALSE(lantern.rotate(-90));  // 1.5 faces: the even neighbour, 2
+    EXPECT_EQ(lantern.currentIndex(), 2);
+    lantern.rotate(60);  // 0.5: 0
+    EXPECT_EQ(lantern.currentIndex(), 0);
+    EXPECT_EQ(changes, (std::vector<int32_t>{2, 0}));
+    lantern.setCurrentIndex(6);
+    EXPECT_EQ(lantern.shownFaces(), (std::set<int32_t>{5, 6, 7}));
+    EXPECT_EQ(lantern.getTextureIndex(6), lantern.getTextureIndex(0)) << "one face position";
+    lantern.setCurrentIndex(9);  // out of range: ignored
+    EXPECT_EQ(lantern.currentIndex(), 6);
+    lantern.next();
+    lantern.next();  // on the last stage: nothing
+    EXPECT_EQ(lantern.currentIndex(), 7);
+    lantern.toStage(-1);
+    EXPECT_EQ(lantern.currentIndex(), 7);
+    EXPECT_FLOAT_EQ(MapLantern::clampAngle(-30, 0), 330);
+
+    MapLantern one;
+    one.setAmount(1);
+    EXPECT_TRUE(one.rotate(5));
+    EXPECT_TRUE(one.rotate(-10));
+}
+
+TEST(Lantern, TheFacesAroundTheViewerDarkenWithTheEndsAndLocks) {
+    MapLantern lantern;
+    lantern.setAmount(3);
+    auto t = lantern.colouring();
+    EXPECT_FLOAT_EQ(t.current, 0);
+    EXPECT_FLOAT_EQ(t.previous, 1) << "the first stage darkens its outer neighbour";
+    EXPECT_FLOAT_EQ(t.next, 1);
+    lantern.rotate(-30);  // half a stage towards stage 1
+    t = lantern.colouring();
+    EXPECT_NEAR(t.current, 0.5f, 1e-4);
+    EXPECT_NEAR(t.next, 0.5f, 1e-4);
+    lantern.setLockedIndices({1});
+    EXPECT_FLOAT_EQ(lantern.colouring().next, 1);
+}
+
+TEST(Lantern, AFlickBrakesToAStopOrStopsAtAnEndAndSnaps) {
+    MapLantern lantern;
+    lantern.setAmount(6);
+    LanternInertia inertia;
+    const float factor = LanternInertia::factorFor(960);
+    EXPECT_FLOAT_EQ(LanternInertia::factorFor(0), 180.0f) << "a zero height counts as one";
+    inertia.flick(-2000, factor);  // a leftward flick turns towards later stages
+    EXPECT_FLOAT_EQ(inertia.speed(), -2000 * factor);
+    int frames = 0;
+    while (inertia.running() && frames++ < 300) inertia.update(lantern, 1.0 / 30);
+    EXPECT_FALSE(inertia.running());
+    EXPECT_TRUE(lantern.snapping()) << "braked to a stop, then snapped";
+    settle(lantern);
+    EXPECT_FLOAT_EQ(lantern.shownAngle(), lantern.currentIndex() * 60.0f);
+    EXPECT_GT(lantern.currentIndex(), 0);
+
+    inertia.flick(-100000, factor);
+    EXPECT_FLOAT_EQ(inertia.speed(), -inertia._maxSpeed);
+    frames = 0;
+    while (inertia.running() && frames++ < 300) inertia.update(lantern, 1.0 / 30);
+    EXPECT_EQ(lantern.currentIndex(), 5) << "stopped at the last stage";
+    settle(lantern);
+    EXPECT_FLOAT_EQ(lantern.shownAngle(), 300);
+}
+
+class BossTipsTest : public CampaignTest {};
+
+TEST_F(BossTipsTest, TheTipPlacesBelowNearTheTopAndAboveElsewhere) {
+    // c 960, background 200: below once 200 + d > 940, that is a touch above 740 of 960 px.
+    EXPECT_FLOAT_EQ(features::BossTips::placeY(300, 200, 960, 900, 960), 300 - 200 - 20);
+    EXPECT_FLOAT_EQ(features::BossTips::placeY(-100, 200, 960, 400, 960), -100 + 20);
+    EXPECT_FLOAT_EQ(features::BossTips::placeY(0, 200, 960, 900, 0), -220) << "height 0 as 1";
+    EXPECT_EQ(features::BossTips::slotX(),
+              (std::array<float, 6>{-225, -135, -45, 45, 135, 225}));
+}
+
+TEST_F(BossTipsTest, UnknownAwardsLeaveGapsOnlySixShowAndOnCloseKeepsItHidden) {
+    config::ProtoManager::Instance().setProto(std::make_shared<features::GuildBossAwardConfig>(),
+                                              true);
+    engine::GameObject* go = engine::GameObject::create("BossTips");
+    engine::GameObject* icons = engine::GameObject::create("Icons", go);
+    engine::GameObject* item = engine::GameObject::create("Item", go);
+    item->addComponent<features::BossTipsItem>();
+    item->setActive(false);
+    (void)icons;
+    auto* tips = go->addComponent<features::BossTips>();
+    // The sample table holds award 1 (an item, 50 of it); 7 and 8 have no record.
+    tips->setData({7, 1, 8, 1, 1, 1, 1, 1}, "Boss", "drops", {100, 100});
+    ASSERT_EQ(tips->items().size(), 4u) << "slots 0 and 2 empty, the seventh and eighth never";
+    EXPECT_FLOAT_EQ(tips->items()[0]->transform().localPosition().x, -135);
+    EXPECT_FLOAT_EQ(tips->items()[1]->transform().localPosition().x, 45);
+    EXPECT_EQ(tips->items()[0]->itemId, 10002);
+    EXPECT_EQ(tips->items()[0]->count, 50);
+
+    tips->OnClose();
+    frames(3);
+    EXPECT_EQ(tips->showState(), -1);
+    EXPECT_FLOAT_EQ(tips->alpha(), 0) << "never faded in";
+
+    tips->setData({1}, "Boss", "drops", {100, 100});
+    frames(1);
+    EXPECT_EQ(tips->showState(), 1) << "waits for the second update";
+    frames(6);
+    EXPECT_EQ(tips->showState(), -1);
+    EXPECT_FLOAT_EQ(tips->alpha(), 1);
+    EXPECT_GT(go->transform().localPosition().y, -480.0f + 20 - 1) << "above a low touch";
+}
+
+}  // namespace
+}  // namespace campaigntest

@@ -1,0 +1,455 @@
+// The team-mission screens from their shipped templates, with taps through hit testing on the
+// driven clock: the hub's guard while the room fights, the room list's rows, filter and
+// throttle, the room popup's captain and member controls, fight gating, invites and wave
+// marks, the map page's node states, and the battle screen's mission tip.
+#include <gtest/gtest.h>
+
+#include "campaign_fixture.h"
+#include "engine/input_script.h"
+#include "features/battle/battle_hud.h"
+#include "features/campaign/pve_mission_config.h"
+#include "features/campaign/pve_player_data.h"
+#include "features/campaign/pve_screens.h"
+#include "features/chat/chat_popup.h"
+#include "gui/label.h"
+#include "gui/markup_escape.h"
+#include "gui/widget.h"
+#include "protocol/module_battle.pb.h"
+#include "protocol/module_bitch.pb.h"
+#include "protocol/module_chat.pb.h"
+#include "protocol/module_core.pb.h"
+#include "protocol/module_hyperlink.pb.h"
+#include "testing/server/test_server.h"
+
+namespace campaigntest {
+namespace {
+
+namespace bi = module_bitch;
+namespace md = module_define;
+using features::PvePlayerData;
+
+constexpr int32_t kMe = 777001;
+constexpr const char* kHub = "UIRoot/ContentCanvas/PvePanel(Clone)/";
+constexpr const char* kList = "UIRoot/PopupCanvas/PveTeamInfoPopup(Clone)/Center/";
+constexpr const char* kRoom = "UIRoot/PopupCanvas/PveMyTeamPopup(Clone)/Center/";
+
+bi::PBBitchRoomMemberInfo memberOf(int32_t roleId, int32_t upper, int32_t guild = 0) {
+    bi::PBBitchRoomMemberInfo m;
+    auto* info = m.mutable_member_info();
+    if (guild) info->set_guild_id(guild);
+    info->mutable_display_info()->set_role_id(roleId);
+    info->mutable_display_info()->set_role_name("[ff0000]role" + std::to_string(roleId));
+    info->mutable_display_info()->set_main_hero_id(1001);
+    m.set_upper_battle_index(upper);
+    return m;
+}
+
+class PveScreens : public CampaignTest {
+protected:
+    PveScreens() {
+        buildUi();
+        for (const char* stub : {"panels/PvpPanel"})
+            stubScreen(stub);
+        app::PlayerData::Instance().roleId = kMe;
+        engine::Resources::setRoot(std::filesystem::path(VERMILION_CONTENT_DIR) / "resources");
+        features::installPveHandlers();
+        server.awaitConnection();
+        connect(server.port());
+        ui::PanelManager::Instance().ChangePanel(features::kPvePanel);
+        EXPECT_TRUE(frameUntil([] { return find(std::string(kHub) + "Buttons/BtnCreate"); }));
+        frames(3);
+    }
+    bool run(const std::string& text) {
+        std::string error;
+        auto script = engine::InputScript::parse(text, error);
+        EXPECT_TRUE(script) << error;
+        if (!script) return false;
+        engine::InputScriptRunner runner(world, *script);
+        for (int i = 0; i < 3000 && !runner.finished(); ++i) world.step(1.0 / 30);
+        EXPECT_FALSE(runner.failed()) << runner.error();
+        return runner.finished() && !runner.failed();
+    }
+    void tap(const std::string& path) { ASSERT_TRUE(run("tap " + path + "\nwait 3\n")); }
+    void deliver(protocol::MessageId id, const google::protobuf::Message& message) {
+        server.send(id, message);
+        ASSERT_TRUE(server.waitIdle());
+        frames(6);
+    }
+    int count(protocol::MessageId id) const {
+        int n = 0;
+        for (const auto& f : server.frames()) n += f.id == id ? 1 : 0;
+        return n;
+    }
+    bool sentSoon(protocol::MessageId id, int n) {
+        return frameUntil([&] { return count(id) >= n; }, 30) && count(id) == n;
+    }
+    void joinRoom(std::vector<bi::PBBitchRoomMemberInfo> members, int32_t captain,
+                  int32_t lower = 1) {
+        bi::PBMsgBitchRoomInfoRes room;
+        room.set_room_id(31);
+        room.set_captain_id(captain);
+        room.set_room_version(4);
+        room.set_room_status(md::E_ROOM_STATUS_CAN_JOIN);
+        for (auto& m : members) *room.add_member_info() = m;
+        deliver(bi::ID_S2C_BITCH_ROOM_INFO_RES, room);
+        PvePlayerData::Instance().LowerBattleIndex = lower - 1;
+        frameUntil([] { return find(std::string(kRoom) + "BtnFight"); });
+        frames(5);
+    }
+    static bool shown(const std::string& path) {
+        auto* go = find(path);
+        return go && go->activeInHierarchy();
+    }
+    static std::string text(const std::string& path) {
+        auto* go = find(path);
+        auto* label = go ? go->getComponent<gui::UILabel>() : nullptr;
+        return label ? label->text() : "(none)";
+    }
+
+    testserver::TestServer server;
+};
+
+TEST_F(PveScreens, WhileTheRoomFightsTheHubButtonsAndTheBackKeyDoNothing) {
+    const auto before = server.frames().size();
+    PvePlayerData::Instance().SetFightStatus(features::E_ROOM_STATUS_IN_BATTE);
+    for (const char* button : {"BtnCreate", "BtnQuickJoin", "BtnJoin", "BtnRules", "BtnBack"})
+        tap(std::string(kHub) + "Buttons/" + button);
+    auto* hub = ui::PanelManager::Instance().CheckPanelBase(features::kPvePanel);
+    ASSERT_NE(hub, nullptr);
+    EXPECT_TRUE(hub->onBackKey()) << "handled all the same";
+    frames(10);
+    EXPECT_EQ(server.frames().size(), before);
+    EXPECT_EQ(ui::PanelManager::Instance().GetCurrentScenePath(), features::kPvePanel);
+    EXPECT_EQ(ui::PanelManager::Instance().CheckPanelBase(features::kPveTeamInfoPopup), nullptr);
+
+    PvePlayerData::Instance().SetFightStatus(features::E_ROOM_STATUS_NULL);
+    tap(std::string(kHub) + "Buttons/BtnCreate");
+    tap(std::string(kHub) + "Buttons/BtnQuickJoin");
+    EXPECT_TRUE(sentSoon(bi::ID_C2S_BITCH_ROOM_CREATE_REQ, 1));
+    EXPECT_TRUE(sentSoon(bi::ID_C2S_BITCH_ROOM_JOIN_REQ, 1));
+    EXPECT_TRUE(hub->onBackKey());
+    EXPECT_TRUE(frameUntil(
+        [] { return ui::PanelManager::Instance().GetCurrentScenePath() == "panels/PvpPanel"; }));
+}
+
+TEST_F(PveScreens, TheRoomListShowsTenRowsByStatusAndThrottlesItsRequests) {
+    tap(std::string(kHub) + "Buttons/BtnJoin");
+    ASSERT_TRUE(sentSoon(bi::ID_C2S_BITCH_ROOM_REQUEST_LIST_REQ, 1));
+    app::PlayerData::Instance().guildBase.emplace().set_guild_id(88);
+    bi::PBMsgBitchRoomRequestListRes list;
+    const md::ERoomStatus statuses[] = {md::E_ROOM_STATUS_CAN_JOIN, md::E_ROOM_STATUS_IS_FULL,
+                                        md::E_ROOM_STATUS_IN_BATTE, md::E_ROOM_STATUS_NULL};
+    for (int i = 0; i < 12; ++i) {
+        auto* room = list.add_room_info();
+        room->set_room_id(100 + i);
+        room->set_member_num(2);
+        room->set_room_status(statuses[i % 4]);
+        room->mutable_role_display()->set_role_name("[b]cap" + std::to_string(i));
+        room->mutable_role_display()->set_role_lvl(20 + i);
+        room->add_member_guild(i == 0 ? 88 : 5);
+    }
+    deliver(bi::ID_S2C_BITCH_ROOM_REQUEST_LIST_RES, list);
+    const std::string rooms = std::string(kList) + "Rooms/Room";
+    for (int i = 0; i < 10; ++i) EXPECT_TRUE(shown(rooms + std::to_string(i))) << i;
+    EXPECT_EQ(text(rooms + "0/Name"), "Pve_Team_Name");  // the fake text table's key
+    EXPECT_EQ(text(rooms + "0/Level"), "20");
+    EXPECT_TRUE(shown(rooms + "0/BtnJoin"));
+    EXPECT_TRUE(shown(rooms + "0/SameGuild"));
+    EXPECT_TRUE(shown(rooms + "1/Full"));
+    EXPECT_FALSE(shown(rooms + "1/BtnJoin"));
+    EXPECT_TRUE(shown(rooms + "2/Fighting"));
+    for (const char* mark : {"BtnJoin", "Full", "Fighting", "SameGuild"})
+        EXPECT_FALSE(shown(rooms + "3/" + mark)) << mark;
+
+    // A refill without the guild-mate clears the mark; a room without its captain hides.
+    list.mutable_room_info(0)->set_member_guild(0, 5);
+    list.mutable_room_info(1)->clear_role_display();
+    list.mutable_room_info()->DeleteSubrange(3, 9);
+    frames(20);  // past the throttle of the first request
+    deliver(bi::ID_S2C_BITCH_ROOM_REQUEST_LIST_RES, list);
+    EXPECT_FALSE(shown(rooms + "0/SameGuild"));
+    EXPECT_FALSE(shown(rooms + "1"));
+    EXPECT_TRUE(shown(rooms + "2"));
+    EXPECT_FALSE(shown(rooms + "3"));
+
+    // Two radio clicks inside 0.5 s: one request, and the type of the first.
+    const int before = count(bi::ID_C2S_BITCH_ROOM_REQUEST_LIST_REQ);
+    ASSERT_TRUE(run(std::string("tap ") + kList + "RadioCanJoin\ntap " + kList + "RadioAll\nwait 3\n"));
+    ASSERT_TRUE(sentSoon(bi::ID_C2S_BITCH_ROOM_REQUEST_LIST_REQ, before + 1));
+    auto* popup = dynamic_cast<features::PveTeamInfoPopup*>(
+        ui::PanelManager::Instance().CheckPanelBase(features::kPveTeamInfoPopup));
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->requestType(), features::E_REQUEST_TYPE_CAN_JOIN);
+    EXPECT_EQ(server.frames().back().as<bi::PBMsgBitchRoomRequestListReq>()->request_type(),
+              bi::E_REQUEST_TYPE_CAN_JOIN);
+    ASSERT_TRUE(run("wait 1s\n"));
+    tap(std::string(kList) + "BtnRefresh");
+    EXPECT_TRUE(sentSoon(bi::ID_C2S_BITCH_ROOM_REQUEST_LIST_REQ, before + 2));
+    // Joining a row asks for its room; the room notice then replaces the list by the room.
+    tap(rooms + "0/BtnJoin");
+    ASSERT_TRUE(sentSoon(bi::ID_C2S_BITCH_ROOM_JOIN_REQ, 1));
+    EXPECT_EQ(server.frames().back().as<bi::PBMsgBitchRoomJoinReq>()->room_id(), 100);
+    joinRoom({memberOf(kMe, 1), memberOf(5, 1)}, 5);
+    EXPECT_EQ(ui::PanelManager::Instance().CheckPanelBase(features::kPveTeamInfoPopup), nullptr);
+    EXPECT_NE(ui::PanelManager::Instance().CheckPanelBase(features::kPveMyTeamPopup), nullptr);
+}
+
+TEST_F(PveScreens, TheCaptainSeesFightOrderAndKickAMemberSeesNone) {
+    features::campaignServices().text = [](const std::string& key) {
+        return key == "Gift_Day" ? std::string("first,second,third") : key;
+    };
+    joinRoom({memberOf(kMe, 2), memberOf(5, 3), bi::PBBitchRoomMemberInfo()}, kMe);
+    const std::string room = kRoom;
+    EXPECT_TRUE(shown(room + "BtnFight"));
+    EXPECT_TRUE(shown(room + "BtnSort"));
+    EXPECT_FALSE(shown(room + "Places/Place0/Root/BtnKick")) << "not on the own place";
+    EXPECT_TRUE(shown(room + "Places/Place1/Root/BtnKick"));
+    EXPECT_TRUE(shown(room + "Places/Place0/Root/Me"));
+    EXPECT_TRUE(shown(room + "Places/Place0/Root/Captain"));
+    EXPECT_TRUE(shown(room + "Places/Place0/Root/BtnReady"));
+    EXPECT_FALSE(shown(room + "Places/Place1/Root/BtnReady"));
+    EXPECT_TRUE(shown(room + "Places/Place2/Empty"));
+    EXPECT_EQ(text(room + "Places/Place1/Root/Name"), gui::escapeMarkup("[ff0000]role5"))
+        << "plain text";
+    EXPECT_EQ(text(room + "Mission"), "Pve_Mession The inner courtyard");
+
+    tap(room + "Places/Place1/Root/BtnKick");
+    ASSERT_TRUE(sentSoon(bi::ID_C2S_BITCH_ROOM_KICK_REQ, 1));
+    EXPECT_EQ(server.frames().back().as<bi::PBMsgBitchRoomKickReq>()->member_id(), 5);
+
+    joinRoom({memberOf(kMe, 2), memberOf(5, 3)}, 5);
+    EXPECT_FALSE(shown(room + "BtnFight"));
+    EXPECT_FALSE(shown(room + "BtnSort"));
+    EXPECT_FALSE(shown(room + "Places/Place1/Root/BtnKick"));
+    EXPECT_TRUE(shown(room + "Places/Place1/Root/Captain"));
+}
+
+TEST_F(PveScreens, TheFightButtonNeedsTwoMembersAndAMissionToFight) {
+    const std::string room = kRoom;
+    joinRoom({memberOf(kMe, 2)}, kMe);
+    tap(room + "BtnFight");
+    ASSERT_EQ(toasts.size(), 1u);
+    EXPECT_EQ(toasts[0], "Pve_Fight_Limit_Tip");
+    EXPECT_EQ(count(bi::ID_C2S_BITCH_ENTER_BATTLE_REQ), 0);
+
+    const int32_t past = features::PveMissionConfigData::Instance().getMaxMissionCount() + 1;
+    joinRoom({memberOf(kMe, past), memberOf(5, past)}, kMe);
+    EXPECT_EQ(text(room + "Mission").find("Eternal Spring") != std::string::npos, true)
+        << "past the last mission the room shows the last one";
+    tap(room + "BtnFight");
+    ASSERT_EQ(toasts.size(), 2u);
+    EXPECT_EQ(toasts[1], "Pve_AllPass");
+
+    joinRoom({memberOf(kMe, 2), memberOf(5, 2)}, kMe);
+    tap(room + "BtnFight");
+    ASSERT_TRUE(sentSoon(bi::ID_C2S_BITCH_ENTER_BATTLE_REQ, 1));
+    auto start = server.frames().back().as<bi::PBMsgBitchEnterBattleReq>();
+    EXPECT_EQ(start->upper_battle_index(), 2);
+    EXPECT_EQ(start->lower_battle_index(), 1);
+    EXPECT_EQ(start->room_version(), 4);
+    tap(room + "BtnFight");
+    frames(10);
+    EXPECT_EQ(count(bi::ID_C2S_BITCH_ENTER_BATTLE_REQ), 1) << "one pending start per version";
+}
+
+TEST_F(PveScreens, InvitesCarryTheRoomAndTheCaptainAndTheGuildInviteNeedsAGuild) {
+    const std::string room = kRoom;
+    joinRoom({memberOf(kMe, 2), memberOf(5, 2)}, kMe);
+    tap(room + "BtnGuildInvite");
+    EXPECT_TRUE(sentSoon(bi::ID_C2S_BITCH_ROOM_INFO_REQ, 2)) << "the hub's and the invite's";
+    EXPECT_EQ(count(module_chat::ID_CHAT_SPEAK_REQ), 0);
+    ASSERT_FALSE(toasts.empty());
+    EXPECT_EQ(toasts.back(), "Pve_NoGuild");
+
+    tap(room + "BtnWorldInvite");
+    ASSERT_TRUE(sentSoon(module_chat::ID_CHAT_SPEAK_REQ, 1));
+    auto line = server.frames().back().as<module_chat::PBMsgChatSpeakReq>();
+    ASSERT_TRUE(line);
+    const auto& content = line->chat_content();
+    EXPECT_EQ(content.channel_type(), 1);
+    EXPECT_EQ(content.content_type(), 4);
+    EXPECT_EQ(content.content(), "Pve_World_Invite_ToChat");
+    EXPECT_EQ(content.hyperlink().tpl_id(), 1033);
+    ASSERT_EQ(content.hyperlink().jump_param_size(), 1);
+    EXPECT_EQ(content.hyperlink().jump_param(0), "31");
+    ASSERT_EQ(content.hyperlink().link_param_size(), 1);
+    EXPECT_EQ(content.hyperlink().link_param(0).key(), 110);
+    EXPECT_EQ(content.hyperlink().link_param(0).value(), "[ff0000]role777001;1001")
+        << "the name as it is";
+    const auto split = features::splitInviteLinkValue("a;b;1001");
+    EXPECT_EQ(split.name, "a;b");
+    EXPECT_EQ(split.heroId, 1001);
+
+    app::PlayerData::Instance().guildBase.emplace().set_guild_id(88);
+    joinRoom({memberOf(kMe, 2), memberOf(5, 2)}, 9);  // a captain not among the members
+    tap(room + "BtnGuildInvite");
+    ASSERT_TRUE(sentSoon(module_chat::ID_CHAT_SPEAK_REQ, 2));
+    line = server.frames().back().as<module_chat::PBMsgChatSpeakReq>();
+    EXPECT_EQ(line->chat_content().channel_type(), 2);
+    EXPECT_EQ(line->chat_content().hyperlink().link_param(0).key(), 110);
+    EXPECT_FALSE(line->chat_content().hyperlink().link_param(0).has_value());
+}
+
+TEST_F(PveScreens, AfterWaveTwoTheFirstTwoWaveCardsAreGreyWithTheirMarks) {
+    joinRoom({memberOf(kMe, 1), memberOf(5, 1)}, kMe, 3);
+    auto* popup = dynamic_cast<features::PveMyTeamPopup*>(
+        ui::PanelManager::Instance().CheckPanelBase(features::kPveMyTeamPopup));
+    ASSERT_NE(popup, nullptr);
+    core::MsgManager::Instance().SendMsg(core::MsgID::MULTI_PVE_UPDATE_ROOM_INFO);
+    frames(3);
+    const std::string waves = std::string(kRoom) + "Waves/Wave";
+    for (int i = 0; i < 3; ++i) {
+        auto* w = find(waves + std::to_string(i))->getComponent<gui::UIWidget>();
+        EXPECT_EQ(w->saturation(), i < 2 ? 0.0f : 1.0f) << i;
+        EXPECT_EQ(shown(waves + std::to_string(i) + "/Mark"), i < 2) << i;
+    }
+}
+
+TEST_F(PveScreens, TheMapMarksPassedNextAndLockedMissionsAndTheTipItsWaves) {
+    // Outside a room with one mission passed: mission 1 passed, 2 next, 3 locked and covered.
+    bi::PBMsgBitchRequestProgressRes progress;
+    progress.set_upper_battle_index(2);
+    deliver(bi::ID_S2C_BITCH_REQUEST_PROGRESS_RES, progress);
+    auto* hub = dynamic_cast<features::PvePanel*>(
+        ui::PanelManager::Instance().CheckPanelBase(features::kPvePanel));
+    ASSERT_NE(hub, nullptr);
+    ASSERT_NE(hub->currentMap(), nullptr);
+    auto* map = hub->currentMap();
+    ASSERT_NE(map->node(3), nullptr);
+    EXPECT_EQ(map->node(1)->status(), features::PveMapItem::Pass);
+    EXPECT_EQ(map->node(2)->status(), features::PveMapItem::Next);
+    EXPECT_EQ(map->node(3)->status(), features::PveMapItem::Not);
+    const std::string page = std::string(kHub) + "GatePage/Drag/AreaItem";
+    EXPECT_TRUE(shown(page + "2/Arrow"));
+    EXPECT_FALSE(shown(page + "1/Arrow"));
+    EXPECT_TRUE(shown(page + "3/Light"));
+    EXPECT_FALSE(shown(page + "2/Light"));
+    EXPECT_TRUE(shown(page + "1/Defeat"));
+
+    // The battle tip during wave 3 of mission 2: two beaten waves.
+    bi::PBMsgBitchEnterBattleRes reply;
+    reply.set_is_enter_success(true);
+    reply.set_upper_battle_index(2);
+    reply.set_lower_battle_index(4);
+    reply.add_fight_report()->set_fight_result(1);
+    PvePlayerData::Instance().SetEnterBattleRes(reply);
+    engine::GameObject* tip = engine::GameObject::create("pveTip");
+    tip->addComponent<gui::UILabel>();
+    battle::hudServices().showTeamPveTip(*tip);
+    EXPECT_EQ(tip->getComponent<gui::UILabel>()->text(), "Common_Num1OfNum2");
+    ASSERT_EQ(tip->transform().childCount(), 3);
+    for (int i = 0; i < 3; ++i) {
+        auto* card = tip->transform().child(i)->gameObject();
+        EXPECT_EQ(card->transform().localPosition().x, 100.0f * i);
+        EXPECT_EQ(card->getComponent<gui::UIWidget>()->saturation(), i < 2 ? 0.0f : 1.0f);
+        EXPECT_EQ(card->transform().find("Flag")->gameObject()->activeSelf(), i < 2);
+    }
+    battle::hudServices().showTeamPveTip(*tip);
+    EXPECT_EQ(tip->transform().childCount(), 3) << "redrawn, not added to";
+}
+
+TEST_F(PveScreens, ANodeOpensItsMissionInfoAndTheRulesListEveryMission) {
+    features::campaignServices().text = [](const std::string& key) {
+        return key == "Gift_Day" ? std::string("first,second") : key;
+    };
+    bi::PBMsgBitchRequestProgressRes progress;
+    progress.set_upper_battle_index(2);  // mission 1 passed
+    deliver(bi::ID_S2C_BITCH_REQUEST_PROGRESS_RES, progress);
+    tap(std::string(kHub) + "GatePage/Drag/AreaItem1/Card");
+    const std::string info = "UIRoot/PopupCanvas/PveBattleInfoPopup(Clone)/Center/";
+    ASSERT_TRUE(frameUntil([&] { return find(info + "Enemies/Enemy2"); }));
+    EXPECT_EQ(text(info + "Title"), "Pve_Mession The gate at dusk");
+    EXPECT_EQ(find(info + "Enemies/Enemy2")->transform().localPosition().x, 240.0f);
+    EXPECT_EQ(find(info + "Enemies/Boss")->transform().localPosition().x, 240.0f);
+    EXPECT_NE(find(info + "Drops/Award1"), nullptr);
+    EXPECT_TRUE(shown(info + "Defeated")) << "mission 1 is passed";
+    EXPECT_EQ(find(info + "Enemies/Enemy0")->getComponent<gui::UIWidget>()->saturation(), 0.0f);
+    tap(info + "BtnClose");
+    ASSERT_TRUE(frameUntil([] {
+        return !ui::PanelManager::Instance().CheckPanelBase("panels/PveBattleInfoPopup") &&
+               !find("UIRoot/PopupCanvas/PveBattleInfoPopup(Clone)");
+    }));
+    tap(std::string(kHub) + "GatePage/Drag/AreaItem2/Card");
+    ASSERT_TRUE(frameUntil([&] { return find(info + "Enemies/Enemy0"); }));
+    EXPECT_EQ(text(info + "Title"), "Pve_Mession The inner courtyard");
+    EXPECT_FALSE(shown(info + "Defeated"));
+    tap(info + "BtnClose");
+    ASSERT_TRUE(frameUntil([] { return !find("UIRoot/PopupCanvas/PveBattleInfoPopup(Clone)"); }));
+
+    tap(std::string(kHub) + "Buttons/BtnRules");
+    const std::string rules = "UIRoot/PopupCanvas/PveExplainPopup(Clone)/Center/";
+    ASSERT_TRUE(frameUntil([&] { return find(rules + "Rows/Row2"); }));
+    EXPECT_EQ(find(rules + "Rows/Row2")->transform().localPosition().y, -280.0f);
+    EXPECT_EQ(text(rules + "Rows/Row1/Name"), "The inner courtyard");
+    EXPECT_EQ(text(rules + "Rows/Row1/Mission"), "Pve_Mession");
+    EXPECT_EQ(text(rules + "Rows/Row2/Mission"), "") << "no word: left as it was";
+    EXPECT_EQ(text(rules + "OpenTime"),
+              features::PveMissionConfigData::Instance().getExplainData().Opentime);
+}
+
+TEST_F(PveScreens, TheWinPopupPairsRowsWithDropsAndPagesAStripOfFive) {
+    app::PlayerData::Instance().guildBase.emplace().set_guild_id(88);
+    joinRoom({memberOf(kMe, 2), bi::PBBitchRoomMemberInfo(), memberOf(5, 2, 88)}, kMe);
+    auto drops = std::make_shared<std::vector<module_battle::PBBattleDrop>>(2);
+    for (int i = 0; i < 5; ++i) (*drops)[0].mutable_drop_list()->add_props_list()->set_props_num(12000 + i);
+    (*drops)[1].mutable_drop_list()->add_props_list()->set_props_num(3);
+    auto bundle = core::Bundle::create();
+    bundle->setValue("award", drops);
+    ui::PanelManager::Instance().ShowPopup(features::kPveBattleWinPopup, bundle);
+    const std::string rows = "UIRoot/PopupCanvas/PveBattleWinPopup(Clone)/Center/Rows/";
+    ASSERT_TRUE(frameUntil([&] { return find(rows + "Row1"); }));
+    EXPECT_EQ(find(rows + "Row2"), nullptr) << "the empty entry makes no row";
+    EXPECT_TRUE(shown(rows + "Row0/Me"));
+    EXPECT_TRUE(shown(rows + "Row1/SameGuild"));
+    EXPECT_NE(find(rows + "Row0/Strip/Drop4"), nullptr);
+    EXPECT_NE(find(rows + "Row1/Strip/Drop0"), nullptr) << "row 1 takes drop 1";
+    auto* strip = &find(rows + "Row0/Strip")->transform();
+    const float x0 = strip->localPosition().x;
+    auto* row = find(rows + "Row0")->getComponent<features::PveResultItem>();
+    EXPECT_EQ(row->maxStep, 2);
+    ASSERT_TRUE(run("tap " + rows + "Row0/BtnNext\ntap " + rows + "Row0/BtnNext\nwait 0.5s\n"));
+    EXPECT_FLOAT_EQ(strip->localPosition().x, x0 - 100) << "a tap while moving is ignored";
+    ASSERT_TRUE(run("tap " + rows + "Row0/BtnNext\nwait 0.5s\ntap " + rows +
+                    "Row0/BtnNext\nwait 0.5s\n"));
+    EXPECT_FLOAT_EQ(strip->localPosition().x, x0 - 200) << "two steps at most";
+    EXPECT_EQ(row->index, 2);
+    auto* short_ = find(rows + "Row1")->getComponent<features::PveResultItem>();
+    ASSERT_TRUE(run("tap " + rows + "Row1/BtnNext\nwait 0.5s\n"));
+    EXPECT_EQ(short_->index, 0) << "three drops or fewer do not page";
+}
+
+TEST_F(PveScreens, DraggingAnOrderCardOntoAnotherSlotSwapsAndClosingSendsTheOrder) {
+    joinRoom({memberOf(kMe, 2), memberOf(5, 2)}, kMe);
+    bi::PBMsgBitchBattleSequenceRes order;
+    order.add_role_id(kMe);
+    order.add_role_id(5);
+    deliver(bi::ID_S2C_BITCH_BATTLE_SEQUENCE_RES, order);
+    tap(std::string(kRoom) + "BtnSort");
+    const std::string popup = "UIRoot/PopupCanvas/PveBuZhenPopup(Clone)/Center/";
+    ASSERT_TRUE(frameUntil([&] { return find(popup + "Point2/Item2"); }));
+    EXPECT_FALSE(shown(popup + "Point2/Item2/Card")) << "the third slot is empty";
+    // The first card onto the empty third slot, then the card now second onto the first.
+    ASSERT_TRUE(run("drag " + popup + "Point0/Item0/Card 360 0 0.5\nwait 1s\n"));
+    ASSERT_TRUE(run("drag " + popup + "Point1/Item1/Card -180 0 0.5\nwait 1s\n"));
+    // A release far from every slot glides back and changes nothing.
+    ASSERT_TRUE(run("drag " + popup + "Point0/Item1/Card 0 250 0.5\nwait 1s\n"));
+    EXPECT_EQ(count(bi::ID_C2S_BITCH_BATTLE_SEQUENCE_REQ), 0) << "nothing before the close";
+    tap(popup + "BtnClose");
+    ASSERT_TRUE(sentSoon(bi::ID_C2S_BITCH_BATTLE_SEQUENCE_REQ, 1));
+    auto sent = server.frames().back().as<bi::PBMsgBitchBattleSequenceReq>();
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(std::vector<int32_t>(sent->role_id().begin(), sent->role_id().end()),
+              (std::vector<int32_t>{5, kMe})) << "the empty slot left out";
+
+    // A room change closes an open order popup with a notice and sends nothing.
+    tap(std::string(kRoom) + "BtnSort");
+    ASSERT_TRUE(frameUntil([&] { return find(popup + "Point0/Item0"); }));
+    joinRoom({memberOf(kMe, 2), memberOf(5, 2), memberOf(6, 2)}, kMe);
+    frames(10);
+    EXPECT_EQ(ui::PanelManager::Instance().CheckPanelBase("panels/PveBuZhenPopup"), nullptr);
+    EXPECT_EQ(toasts.back(), "Pve_Team_Info_Change");
+    EXPECT_EQ(count(bi::ID_C2S_BITCH_BATTLE_SEQUENCE_REQ), 1);
+}
+
+}  // namespace
+}  // namespace campaigntest

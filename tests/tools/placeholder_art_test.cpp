@@ -190,8 +190,9 @@ TEST(PlaceholderArt, FiguresAreSilhouettesWithTheirLabelAndBackgroundsGradients)
     for (int y : {0, 120, 239}) EXPECT_EQ(back.at(159, y).a, 255) << "opaque: it covers the screen";
     int label = 0;
     for (int x = 0; x < 160; ++x)
-        for (int y = 100; y < 140; ++y) label += back.at(x, y) == Rgba{250, 250, 250, 255};
-    EXPECT_GT(label, 60) << "the name, large, in the middle";
+        for (int y = 200; y < 240; ++y) label += back.at(x, y) == Rgba{250, 250, 250, 255};
+    EXPECT_GT(label, 30) << "the name near the bottom";
+    for (int x = 0; x < 160; ++x) EXPECT_NE(back.at(x, 120), (Rgba{250, 250, 250, 255})) << "a clear middle";
 }
 
 TEST(PlaceholderArt, TheManifestNamesEachPictureOnceWhereItsLoaderLooks) {
@@ -218,6 +219,7 @@ TEST(PlaceholderArt, TheManifestNamesEachPictureOnceWhereItsLoaderLooks) {
     EXPECT_EQ(orders[1].file, "textures/icons/hero/heroes/hero_1");
     EXPECT_EQ(orders[2].file, "textures/icons/hero/npcs/npc_2");
     EXPECT_EQ(orders[3].file, "textures/notice/quillette_png");
+    EXPECT_EQ(orders[3].label, "quillette") << "without the extension's stand-in";
     for (const auto& order : orders) {
         const auto image = placeholder::paintPicture(order);
         EXPECT_EQ(image.width, std::min(order.width, order.kind == "icon" ? order.height : order.width));

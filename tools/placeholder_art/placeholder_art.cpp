@@ -306,23 +306,25 @@ Image paintBackground(const std::string& key, const std::string& label, int widt
         if ((y / bands) % 2 == 1) row = scaled(row, 94);
         for (int x = 0; x < width; ++x) image.set(x, y, row);
     }
-    const int fits = std::max(1, static_cast<int>(label.size()));
-    const int scale = std::clamp((width - 16) / (4 * fits), 1, std::max(1, width / 80));
+    // The name near the bottom edge, out of the way of the screen's own content in the middle.
+    const int scale = std::clamp(width / 160, 1, 3);
     const int length = printedLength(label, (width - 16) / scale);
     const int textWidth = length == 0 ? 0 : (4 * length - 1) * scale;
-    const int x = (width - textWidth) / 2, y = (height - 5 * scale) / 2;
-    printText(image, x + scale / 2 + 1, y + scale / 2 + 1, label, {0, 0, 0, 160}, width - 16,
-              scale);
+    const int x = (width - textWidth) / 2, y = height - 5 * scale - std::max(4, height / 24);
+    printText(image, x + scale, y + scale, label, {0, 0, 0, 160}, width - 16, scale);
     printText(image, x, y, label, {250, 250, 250, 255}, width - 16, scale);
     return image;
 }
 
 namespace {
 
-// The label of a picture: its file's last part.
+// The label of a picture: its file's last part, without the "_png" that stands for an extension.
 std::string labelOf(const std::string& file) {
     const std::size_t slash = file.rfind('/');
-    return slash == std::string::npos ? file : file.substr(slash + 1);
+    std::string label = slash == std::string::npos ? file : file.substr(slash + 1);
+    for (const char* extension : {"_png", "_jpg"})
+        if (label.size() > 4 && label.compare(label.size() - 4, 4, extension) == 0) label.resize(label.size() - 4);
+    return label;
 }
 
 // A file below the downloads folder: relative, without "." or ".." parts or a backslash, so

@@ -72,7 +72,8 @@ Image paintCard(int quality, bool frameOnly, int size);
 // band across its feet, so that a card or a battle row shows whose picture it is.
 Image paintFigure(const std::string& key, const std::string& label, int width, int height);
 // A scene or screen background: a gradient from a light to a dark tone of the key's colour,
-// top to bottom, with faint horizontal bands and the label printed large in the middle.
+// top to bottom, with faint horizontal bands and the label printed near the bottom edge (the
+// middle is where the screen's own content goes).
 Image paintBackground(const std::string& key, const std::string& label, int width, int height);
 
 // One loose picture to paint: its file below the downloads folder, how to paint it, its size

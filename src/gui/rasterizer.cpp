@@ -19,6 +19,7 @@
 #include "engine/render/shader.h"
 #include "engine/render/texture.h"
 #include "engine/transform.h"
+#include "engine/utf8.h"
 #include "engine/world.h"
 #include "gui/draw_call.h"
 #include "gui/font.h"
@@ -372,7 +373,7 @@ void fillCard(Target& target, const PixelBox& box, const std::string& name, Colo
 
 // The bar along the lower edge: a dark track, the filled part green.
 void fillBar(Target& target, const PixelBox& box, float fraction) {
-    const float h = std::max(3.0f, 0.06f * (box.y1 - box.y0));
+    const float h = std::max(4.0f, 0.08f * (box.y1 - box.y0));
     const PixelBox track{box.x0, box.y0 - h - 1, box.x1, box.y0 - 1};
     fillBox(target, track, nullptr, Color{0.1f, 0.1f, 0.1f, 0.85f});
     const float f = std::clamp(fraction, 0.0f, 1.0f);
@@ -385,6 +386,74 @@ void fillBar(Target& target, const PixelBox& box, float fraction) {
 // other camera also draws the stand-ins on the layers it sees.
 bool isUiCamera(const engine::Camera& camera) {
     return camera.orthographic() && camera.gameObject()->getComponent<UICamera>() != nullptr;
+}
+
+// A name plate: a dark band across the lower part of the box and the text over it in white,
+// centred, its glyphs from the font file (boxes without it), shrunk to fit the box's width.
+void fillLabel(Target& target, const PixelBox& box, const std::string& text) {
+    const std::u32string chars = engine::utf8::decodeReplacing(text);
+    const float boxW = box.x1 - box.x0, boxH = box.y1 - box.y0;
+    if (chars.empty() || !(boxW > 4) || !(boxH > 4)) return;
+    const stbtt_fontinfo* info = loadedFace();
+    float px = std::clamp(0.12f * boxH, 6.0f, 28.0f);
+    auto advanceOf = [&](char32_t ch, float scale) {
+        if (!info) return 0.6f * px;
+        int advance = 0, lsb = 0;
+        stbtt_GetCodepointHMetrics(info, static_cast<int>(ch), &advance, &lsb);
+        return static_cast<float>(advance) * scale;
+    };
+    auto widthAt = [&](float height) {
+        const float scale = info ? stbtt_ScaleForPixelHeight(info, height) : 1.0f;
+        float w = 0;
+        for (char32_t ch : chars) w += advanceOf(ch, scale);
+        return w;
+    };
+    if (float w = widthAt(px); w > boxW * 0.92f && w > 0) px = std::max(4.0f, px * boxW * 0.92f / w);
+    const float scale = info ? stbtt_ScaleForPixelHeight(info, px) : 1.0f;
+    const float bandH = px * 1.4f;
+    const float bandY0 = box.y0 + 0.08f * boxH;
+    fillBox(target, {box.x0, bandY0, box.x1, bandY0 + bandH}, nullptr, Color{0.05f, 0.05f, 0.08f, 0.75f});
+    // Rows run upwards in the target: the baseline sits a fifth of the band above its bottom.
+    const int baseline = static_cast<int>(std::lround(bandY0 + 0.3f * bandH));
+    float penX = box.x0 + (boxW - widthAt(px)) * 0.5f;
+    for (char32_t ch : chars) {
+        const float advance = advanceOf(ch, scale);
+        if (!isBlank(ch)) {
+            int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+            std::vector<unsigned char> bitmap;
+            int bw = 0, bh = 0;
+            if (info && stbtt_FindGlyphIndex(info, static_cast<int>(ch)) != 0) {
+                stbtt_GetCodepointBitmapBox(info, static_cast<int>(ch), scale, scale, &x0, &y0, &x1, &y1);
+                bw = x1 - x0;
+                bh = y1 - y0;
+                if (bw > 0 && bh > 0) {
+                    bitmap.assign(static_cast<size_t>(bw) * bh, 0);
+                    stbtt_MakeCodepointBitmap(info, bitmap.data(), bw, bh, bw, scale, scale, static_cast<int>(ch));
+                }
+            } else {
+                // No outline: a box from the baseline up.
+                bw = std::max(1, static_cast<int>(advance) - 2);
+                bh = static_cast<int>(0.7f * px);
+                x0 = 1;
+                y0 = -bh;
+                bitmap.assign(static_cast<size_t>(bw) * bh, 255);
+            }
+            const int left = static_cast<int>(std::lround(penX)) + x0;
+            for (int j = 0; j < bh; ++j) {
+                // Bitmap rows run downwards from the glyph's top (baseline + y0 in font space).
+                const int y = baseline - (y0 + j);
+                if (y < 0 || y >= target.height) continue;
+                for (int i = 0; i < bw; ++i) {
+                    const int x = left + i;
+                    if (x < 0 || x >= target.width) continue;
+                    const unsigned char c = bitmap[static_cast<size_t>(j) * bw + i];
+                    if (c) blend(target.pixels[static_cast<size_t>(y) * target.width + x],
+                                 Color{1, 1, 1, static_cast<float>(c) / 255.0f});
+                }
+            }
+        }
+        penX += advance;
+    }
 }
 
 // The camera's rectangle in the target's pixels.
@@ -441,6 +510,7 @@ void drawStandIns(Target& target, const engine::Camera& camera) {
             fillBox(target, p.box, picture.get(), p.standIn->tint());
         else
             fillCard(target, p.box, p.standIn->gameObject()->name(), p.standIn->tint());
+        if (!p.standIn->label().empty()) fillLabel(target, p.box, p.standIn->label());
         if (auto bar = p.standIn->bar()) fillBar(target, p.box, *bar);
     }
 }

@@ -300,7 +300,7 @@ TEST_F(SceneRasterizerTest, NearerQuadsCoverFartherOnesAndUnseenOnesAreLeftOut) 
     EXPECT_EQ(px(image, 32, 48), blue);
 }
 
-TEST_F(SceneRasterizerTest, WithoutAPictureACardInTheNamesColourWithItsLifeBar) {
+TEST_F(SceneRasterizerTest, WithoutAPictureACardInTheNamesColourWithItsBarAndNamePlate) {
     engine::FlatStandIn* card = standIn("Fighter", {0, 0, 10}, {2, 2});
     card->setBar(0.5f);
     auto image = render();
@@ -309,7 +309,7 @@ TEST_F(SceneRasterizerTest, WithoutAPictureACardInTheNamesColourWithItsLifeBar) 
     EXPECT_NEAR(face.a, 1.0f, 0.01f);
     EXPECT_NE(face, (Color{0, 0, 1, 1})) << "the card is drawn";
     EXPECT_LT(frame.r + frame.g + frame.b, face.r + face.g + face.b) << "a darker frame";
-    // The bar just under the card (rows 36..38, its fill row 37): green on the left half only.
+    // The bar just under the card (rows 35..38, its fill rows 36 and 37): green on the left half only.
     const Color filled = px(image, 27, 37), empty = px(image, 38, 37);
     EXPECT_GT(filled.g, 0.7f);
     EXPECT_LT(filled.r, 0.4f);
@@ -317,4 +317,22 @@ TEST_F(SceneRasterizerTest, WithoutAPictureACardInTheNamesColourWithItsLifeBar) 
     // Another name, another colour: two fighters are told apart.
     card->gameObject()->setName("Another");
     EXPECT_NE(render()->getPixel(32, 48), face);
+
+    // A name plate: white glyphs over a dark band across the card's lower part (the card tinted
+    // black, so that only the glyphs are light).
+    card->setBar(std::nullopt);
+    card->setSize({6, 8});
+    card->setTint(Color{0, 0, 0, 1});
+    auto lightBelowTheMiddle = [](const std::shared_ptr<engine::Texture2D>& img) {
+        int n = 0;
+        for (int y = 0; y < kH / 2; ++y)
+            for (int x = 0; x < kW; ++x) {
+                const Color c = img->getPixel(x, y);
+                if (c.r > 0.5f && c.g > 0.5f && c.b > 0.5f) ++n;
+            }
+        return n;
+    };
+    EXPECT_EQ(lightBelowTheMiddle(render()), 0);
+    card->setLabel("Lan Ruo");
+    EXPECT_GT(lightBelowTheMiddle(render()), 5);
 }

@@ -3,11 +3,13 @@
 // flat picture: a camera-facing quad of a texture centred on the object, or, without a texture,
 // a card in a colour derived from the object's name with a darker frame. A backdrop covers the
 // whole view of each camera that sees its layer, behind everything else that camera draws. A bar
-// (a fraction from 0 to 1, or none) is drawn along the quad's lower edge, as a life bar.
+// (a fraction from 0 to 1, or none) is drawn along the quad's lower edge, as a life bar, and a
+// label (a name plate) in white on a dark band across the quad's lower part.
 #pragma once
 
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "engine/component.h"
 #include "engine/math.h"
@@ -37,8 +39,13 @@ public:
     std::optional<float> bar() const { return m_bar; }
     void setBar(std::optional<float> fraction) { m_bar = fraction; }
 
+    // UTF-8; empty: no label.
+    const std::string& label() const { return m_label; }
+    void setLabel(std::string label) { m_label = std::move(label); }
+
 private:
     std::shared_ptr<Texture> m_picture;
+    std::string m_label;
     Vec2 m_size{1, 1};
     Color m_tint = Color::white();
     bool m_backdrop = false;

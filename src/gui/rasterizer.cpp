@@ -343,7 +343,9 @@ struct PixelBox {
 };
 
 // Fills the box, sampling the texture across it (white without one) times the tint; pixels
-// whose centre lies inside are covered.
+// whose centre lies inside are covered. Each pixel takes the nearest texel, whatever the
+// texture's filter mode: the stand-ins are placeholders, and a filtered full-screen backdrop
+// costs several times the whole UI picture. Opaque results replace the pixel.
 void fillBox(Target& target, const PixelBox& box, const engine::Texture* texture, Color tint) {
     const float w = box.x1 - box.x0, h = box.y1 - box.y0;
     if (!(w > 0) || !(h > 0) || !std::isfinite(w) || !std::isfinite(h)) return;
@@ -352,12 +354,33 @@ void fillBox(Target& target, const PixelBox& box, const engine::Texture* texture
     };
     const int minX = first(box.x0, target.width), maxX = first(box.x1, target.width);
     const int minY = first(box.y0, target.height), maxY = first(box.y1, target.height);
-    for (int y = minY; y < maxY; ++y) {
-        const float v = (static_cast<float>(y) + 0.5f - box.y0) / h;
+    if (minX >= maxX || minY >= maxY) return;
+    if (texture && (!texture->hasStorage() || texture->width() <= 0 || texture->height() <= 0))
+        texture = nullptr;
+    const int tw = texture ? texture->width() : 0, th = texture ? texture->height() : 0;
+    // The nearest texel column of each pixel column.
+    std::vector<int> columns;
+    if (texture) {
+        columns.resize(static_cast<size_t>(maxX - minX));
         for (int x = minX; x < maxX; ++x) {
             const float u = (static_cast<float>(x) + 0.5f - box.x0) / w;
-            Color out = (texture ? sample(texture, {u, v}) : Color::white()) * tint;
-            blend(target.pixels[static_cast<size_t>(y) * target.width + x], out);
+            columns[static_cast<size_t>(x - minX)] =
+                std::clamp(static_cast<int>(u * static_cast<float>(tw)), 0, tw - 1);
+        }
+    }
+    for (int y = minY; y < maxY; ++y) {
+        const float v = (static_cast<float>(y) + 0.5f - box.y0) / h;
+        const int row = texture ? std::clamp(static_cast<int>(v * static_cast<float>(th)), 0, th - 1) : 0;
+        Color* line = &target.pixels[static_cast<size_t>(y) * target.width];
+        for (int x = minX; x < maxX; ++x) {
+            const Color out =
+                texture ? texture->storedPixel(columns[static_cast<size_t>(x - minX)], row) * tint : tint;
+            if (out.a >= 1) {
+                line[x] = Color{std::clamp(out.r, 0.0f, 1.0f), std::clamp(out.g, 0.0f, 1.0f),
+                                std::clamp(out.b, 0.0f, 1.0f), 1};
+            } else {
+                blend(line[x], out);
+            }
         }
     }
 }
@@ -411,7 +434,7 @@ void fillLabel(Target& target, const PixelBox& box, const std::string& text) {
     if (float w = widthAt(px); w > boxW * 0.92f && w > 0) px = std::max(4.0f, px * boxW * 0.92f / w);
     const float scale = info ? stbtt_ScaleForPixelHeight(info, px) : 1.0f;
     const float bandH = px * 1.4f;
-    const float bandY0 = box.y0 + 0.08f * boxH;
+    const float bandY0 = box.y0 + 0.18f * boxH;
     fillBox(target, {box.x0, bandY0, box.x1, bandY0 + bandH}, nullptr, Color{0.05f, 0.05f, 0.08f, 0.75f});
     // Rows run upwards in the target: the baseline sits a fifth of the band above its bottom.
     const int baseline = static_cast<int>(std::lround(bandY0 + 0.3f * bandH));

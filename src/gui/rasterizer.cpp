@@ -4,6 +4,7 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <map>
 #include <string>
 #include <tuple>
@@ -12,15 +13,19 @@
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/render/camera.h"
+#include "engine/render/flat_stand_in.h"
 #include "engine/render/material.h"
+#include "engine/render/renderer.h"
 #include "engine/render/shader.h"
 #include "engine/render/texture.h"
 #include "engine/transform.h"
+#include "engine/utf8.h"
 #include "engine/world.h"
 #include "gui/draw_call.h"
 #include "gui/font.h"
 #include "gui/label.h"
 #include "gui/panel.h"
+#include "gui/ui_camera.h"
 
 #define STB_TRUETYPE_IMPLEMENTATION
 #define STBTT_STATIC
@@ -323,6 +328,216 @@ void drawCall(Target& target, const UIDrawCall& call, const engine::Camera& came
     }
 }
 
+// ---- the flat stand-ins of 3D objects ----
+
+// A colour of its own for every name, light enough for a dark frame to show.
+Color nameColor(const std::string& name) {
+    uint32_t h = 2166136261u;
+    for (unsigned char c : name) h = (h ^ c) * 16777619u;
+    auto channel = [&](int shift) { return 0.35f + 0.5f * static_cast<float>((h >> shift) & 0xff) / 255.0f; };
+    return Color{channel(0), channel(8), channel(16), 1};
+}
+
+struct PixelBox {
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+
+// Fills the box, sampling the texture across it (white without one) times the tint; pixels
+// whose centre lies inside are covered. Each pixel takes the nearest texel, whatever the
+// texture's filter mode: the stand-ins are placeholders, and a filtered full-screen backdrop
+// costs several times the whole UI picture. Opaque results replace the pixel.
+void fillBox(Target& target, const PixelBox& box, const engine::Texture* texture, Color tint) {
+    const float w = box.x1 - box.x0, h = box.y1 - box.y0;
+    if (!(w > 0) || !(h > 0) || !std::isfinite(w) || !std::isfinite(h)) return;
+    auto first = [](float v, int limit) {
+        return static_cast<int>(std::clamp(std::ceil(v - 0.5f), 0.0f, static_cast<float>(limit)));
+    };
+    const int minX = first(box.x0, target.width), maxX = first(box.x1, target.width);
+    const int minY = first(box.y0, target.height), maxY = first(box.y1, target.height);
+    if (minX >= maxX || minY >= maxY) return;
+    if (texture && (!texture->hasStorage() || texture->width() <= 0 || texture->height() <= 0))
+        texture = nullptr;
+    const int tw = texture ? texture->width() : 0, th = texture ? texture->height() : 0;
+    // The nearest texel column of each pixel column.
+    std::vector<int> columns;
+    if (texture) {
+        columns.resize(static_cast<size_t>(maxX - minX));
+        for (int x = minX; x < maxX; ++x) {
+            const float u = (static_cast<float>(x) + 0.5f - box.x0) / w;
+            columns[static_cast<size_t>(x - minX)] =
+                std::clamp(static_cast<int>(u * static_cast<float>(tw)), 0, tw - 1);
+        }
+    }
+    for (int y = minY; y < maxY; ++y) {
+        const float v = (static_cast<float>(y) + 0.5f - box.y0) / h;
+        const int row = texture ? std::clamp(static_cast<int>(v * static_cast<float>(th)), 0, th - 1) : 0;
+        Color* line = &target.pixels[static_cast<size_t>(y) * target.width];
+        for (int x = minX; x < maxX; ++x) {
+            const Color out =
+                texture ? texture->storedPixel(columns[static_cast<size_t>(x - minX)], row) * tint : tint;
+            if (out.a >= 1) {
+                line[x] = Color{std::clamp(out.r, 0.0f, 1.0f), std::clamp(out.g, 0.0f, 1.0f),
+                                std::clamp(out.b, 0.0f, 1.0f), 1};
+            } else {
+                blend(line[x], out);
+            }
+        }
+    }
+}
+
+// A labelled card: the name's colour inside a darker frame a tenth of the shorter side wide.
+void fillCard(Target& target, const PixelBox& box, const std::string& name, Color tint) {
+    const Color face = nameColor(name) * tint;
+    const Color frame = Color{face.r * 0.45f, face.g * 0.45f, face.b * 0.45f, face.a};
+    fillBox(target, box, nullptr, frame);
+    const float inset = std::max(1.0f, 0.1f * std::min(box.x1 - box.x0, box.y1 - box.y0));
+    fillBox(target, {box.x0 + inset, box.y0 + inset, box.x1 - inset, box.y1 - inset}, nullptr, face);
+}
+
+// The bar along the lower edge: a dark track, the filled part green.
+void fillBar(Target& target, const PixelBox& box, float fraction) {
+    const float h = std::max(4.0f, 0.08f * (box.y1 - box.y0));
+    const PixelBox track{box.x0, box.y0 - h - 1, box.x1, box.y0 - 1};
+    fillBox(target, track, nullptr, Color{0.1f, 0.1f, 0.1f, 0.85f});
+    const float f = std::clamp(fraction, 0.0f, 1.0f);
+    if (f > 0)
+        fillBox(target, {track.x0 + 1, track.y0 + 1, track.x0 + 1 + (track.x1 - track.x0 - 2) * f, track.y1 - 1},
+                nullptr, Color{0.2f, 0.85f, 0.3f, 1});
+}
+
+// The UI root's camera (orthographic, with the toolkit's event camera) draws widgets only; every
+// other camera also draws the stand-ins on the layers it sees.
+bool isUiCamera(const engine::Camera& camera) {
+    return camera.orthographic() && camera.gameObject()->getComponent<UICamera>() != nullptr;
+}
+
+// A name plate: a dark band across the lower part of the box and the text over it in white,
+// centred, its glyphs from the font file (boxes without it), shrunk to fit the box's width.
+void fillLabel(Target& target, const PixelBox& box, const std::string& text) {
+    const std::u32string chars = engine::utf8::decodeReplacing(text);
+    const float boxW = box.x1 - box.x0, boxH = box.y1 - box.y0;
+    if (chars.empty() || !(boxW > 4) || !(boxH > 4)) return;
+    const stbtt_fontinfo* info = loadedFace();
+    float px = std::clamp(0.12f * boxH, 6.0f, 28.0f);
+    auto advanceOf = [&](char32_t ch, float scale) {
+        if (!info) return 0.6f * px;
+        int advance = 0, lsb = 0;
+        stbtt_GetCodepointHMetrics(info, static_cast<int>(ch), &advance, &lsb);
+        return static_cast<float>(advance) * scale;
+    };
+    auto widthAt = [&](float height) {
+        const float scale = info ? stbtt_ScaleForPixelHeight(info, height) : 1.0f;
+        float w = 0;
+        for (char32_t ch : chars) w += advanceOf(ch, scale);
+        return w;
+    };
+    if (float w = widthAt(px); w > boxW * 0.92f && w > 0) px = std::max(4.0f, px * boxW * 0.92f / w);
+    const float scale = info ? stbtt_ScaleForPixelHeight(info, px) : 1.0f;
+    const float bandH = px * 1.4f;
+    const float bandY0 = box.y0 + 0.18f * boxH;
+    fillBox(target, {box.x0, bandY0, box.x1, bandY0 + bandH}, nullptr, Color{0.05f, 0.05f, 0.08f, 0.75f});
+    // Rows run upwards in the target: the baseline sits a fifth of the band above its bottom.
+    const int baseline = static_cast<int>(std::lround(bandY0 + 0.3f * bandH));
+    float penX = box.x0 + (boxW - widthAt(px)) * 0.5f;
+    for (char32_t ch : chars) {
+        const float advance = advanceOf(ch, scale);
+        if (!isBlank(ch)) {
+            int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+            std::vector<unsigned char> bitmap;
+            int bw = 0, bh = 0;
+            if (info && stbtt_FindGlyphIndex(info, static_cast<int>(ch)) != 0) {
+                stbtt_GetCodepointBitmapBox(info, static_cast<int>(ch), scale, scale, &x0, &y0, &x1, &y1);
+                bw = x1 - x0;
+                bh = y1 - y0;
+                if (bw > 0 && bh > 0) {
+                    bitmap.assign(static_cast<size_t>(bw) * bh, 0);
+                    stbtt_MakeCodepointBitmap(info, bitmap.data(), bw, bh, bw, scale, scale, static_cast<int>(ch));
+                }
+            } else {
+                // No outline: a box from the baseline up.
+                bw = std::max(1, static_cast<int>(advance) - 2);
+                bh = static_cast<int>(0.7f * px);
+                x0 = 1;
+                y0 = -bh;
+                bitmap.assign(static_cast<size_t>(bw) * bh, 255);
+            }
+            const int left = static_cast<int>(std::lround(penX)) + x0;
+            for (int j = 0; j < bh; ++j) {
+                // Bitmap rows run downwards from the glyph's top (baseline + y0 in font space).
+                const int y = baseline - (y0 + j);
+                if (y < 0 || y >= target.height) continue;
+                for (int i = 0; i < bw; ++i) {
+                    const int x = left + i;
+                    if (x < 0 || x >= target.width) continue;
+                    const unsigned char c = bitmap[static_cast<size_t>(j) * bw + i];
+                    if (c) blend(target.pixels[static_cast<size_t>(y) * target.width + x],
+                                 Color{1, 1, 1, static_cast<float>(c) / 255.0f});
+                }
+            }
+        }
+        penX += advance;
+    }
+}
+
+// The camera's rectangle in the target's pixels.
+PixelBox viewBox(const Target& target, const engine::Camera& camera) {
+    const engine::Rect r = camera.rect();
+    const auto w = static_cast<float>(target.width), h = static_cast<float>(target.height);
+    return {r.x * w, r.y * h, (r.x + r.width) * w, (r.y + r.height) * h};
+}
+
+// The stand-ins the camera sees, each as a camera-facing quad: backdrops first, then the rest
+// from the farthest to the nearest, so that nearer objects lie over farther ones. Objects behind
+// the near plane are left out.
+void drawStandIns(Target& target, const engine::Camera& camera) {
+    engine::World* world = engine::World::currentOrNull();
+    if (!world) return;
+    const PixelBox view = viewBox(target, camera);
+    struct Placed {
+        const engine::FlatStandIn* standIn;
+        PixelBox box;
+        float depth;
+    };
+    std::vector<Placed> placed;
+    const engine::Transform& eye = camera.transform();
+    const Vec3 right = eye.right(), up = eye.up();
+    for (engine::FlatStandIn* standIn : world->findObjectsOfType<engine::FlatStandIn>()) {
+        if (!standIn->isActiveAndEnabled()) continue;
+        if (((camera.cullingMask() >> standIn->gameObject()->layer()) & 1) == 0) continue;
+        if (standIn->backdrop()) {
+            placed.push_back({standIn, view, std::numeric_limits<float>::infinity()});
+            continue;
+        }
+        const engine::Transform& t = standIn->transform();
+        const Vec3 scale = t.lossyScale();
+        const Vec3 centre = t.position();
+        const Vec3 halfX = right * (0.5f * standIn->size().x * std::fabs(scale.x));
+        const Vec3 halfY = up * (0.5f * standIn->size().y * std::fabs(scale.y));
+        const Vec3 lo = camera.worldToViewportPoint(centre - halfX - halfY);
+        const Vec3 hi = camera.worldToViewportPoint(centre + halfX + halfY);
+        const float depth = camera.worldToViewportPoint(centre).z;
+        if (!camera.orthographic() && depth < camera.nearClipPlane()) continue;
+        if (depth > camera.farClipPlane()) continue;
+        auto px = [&](float v) { return view.x0 + v * (view.x1 - view.x0); };
+        auto py = [&](float v) { return view.y0 + v * (view.y1 - view.y0); };
+        placed.push_back({standIn,
+                          {px(std::min(lo.x, hi.x)), py(std::min(lo.y, hi.y)), px(std::max(lo.x, hi.x)),
+                           py(std::max(lo.y, hi.y))},
+                          depth});
+    }
+    std::stable_sort(placed.begin(), placed.end(),
+                     [](const Placed& a, const Placed& b) { return a.depth > b.depth; });
+    for (const Placed& p : placed) {
+        const auto& picture = p.standIn->picture();
+        if (picture && picture->hasStorage())
+            fillBox(target, p.box, picture.get(), p.standIn->tint());
+        else
+            fillCard(target, p.box, p.standIn->gameObject()->name(), p.standIn->tint());
+        if (!p.standIn->label().empty()) fillLabel(target, p.box, p.standIn->label());
+        if (auto bar = p.standIn->bar()) fillBar(target, p.box, *bar);
+    }
+}
+
 }  // namespace
 
 void UIRasterizer::paintGlyphs(DynamicFont& font) {
@@ -393,7 +608,13 @@ std::shared_ptr<engine::Texture2D> UIRasterizer::render(int width, int height, C
             }
         }
     }
-    for (engine::Camera* camera : engine::Camera::allCameras()) {
+    // The scene first, then the UI over it, whatever the cameras' depths: the UI cameras clear
+    // nothing but depth, so the screens always lie over the 3D scene.
+    const std::vector<engine::Camera*> cameras = engine::Camera::allCameras();
+    for (engine::Camera* camera : cameras) {
+        if (!isUiCamera(*camera)) drawStandIns(target, *camera);
+    }
+    for (engine::Camera* camera : cameras) {
         for (UIDrawCall* call : calls) {
             int layer = call->panel()->gameObject()->layer();
             if (((camera->cullingMask() >> layer) & 1) == 0) continue;

@@ -2,7 +2,10 @@
 // see them, into an RGBA image on the processor. Each call's triangles are filled with their
 // interpolated texture coordinates and colours, sampled from the call's main texture (white
 // without one), cut to the panel's soft clip region and blended over what lies below; cameras
-// draw in depth order and calls in render-queue order. Labels' glyphs are painted into their
+// draw in depth order and calls in render-queue order. Under all of that lies the 3D scene: each
+// camera but the UI's draws the flat stand-ins of the objects it sees
+// (engine/render/flat_stand_in.h), backdrops over its whole rectangle, then camera-facing quads
+// from the farthest to the nearest; meshes themselves are not drawn. Labels' glyphs are painted into their
 // font's texture from a TrueType file, inside the cells the deterministic font lays out, so the
 // layout of a label never depends on the font file. Without the file every glyph is a solid box
 // (one warning).

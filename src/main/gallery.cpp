@@ -5,13 +5,20 @@
 #include <algorithm>
 #include <chrono>
 #include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
 
+#include "core/bundle.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/templates.h"
 #include "engine/world.h"
 #include "gui/panel.h"
 #include "gui/rasterizer.h"
+#include "protocol/module_battle.pb.h"
+#include "protocol/module_drop.pb.h"
+#include "protocol/module_props.pb.h"
 #include "ui/framework/panel_manager.h"
 
 namespace client {
@@ -52,16 +59,97 @@ std::string pictureOf(const std::string& templatePath) {
     return name + ".png";
 }
 
+module_props::PBPropsInfo props(int type, int id, int count, int infoId = 0) {
+    module_props::PBPropsInfo info;
+    info.set_props_type(type);
+    info.set_props_id(id);
+    info.set_props_num(count);
+    info.set_props_info_id(infoId != 0 ? infoId : id);
+    return info;
+}
+
+// What the screens that show nothing without one are opened with, as the client opens them:
+// items and a battle of the sample tables (the demo's pearl, silk thread, jade hairpin fragment
+// and silver; the first battle of the first chapter; heroine 1001).
+const std::map<std::string, std::function<core::BundlePtr()>>& sampleBundles() {
+    using module_props::DROP_TYPE_HERO;
+    using module_props::DROP_TYPE_NUMERICAL;
+    using module_props::DROP_TYPE_PROPS;
+    static const std::map<std::string, std::function<core::BundlePtr()>> bundles = {
+        {"panels/CheckDetailPopup",
+         [] {
+             auto b = core::Bundle::create();
+             b->setValue("itemId", 40002).setValue("type", int{DROP_TYPE_PROPS}).setValue("number", 3);
+             return b;
+         }},
+        {"panels/ItemCollectPopup",
+         [] {
+             auto b = core::Bundle::create();
+             b->setValue("item_id", 50001).setValue("max", 10);
+             return b;
+         }},
+        {"panels/GateInfoPopup",
+         [] {
+             auto battle = std::make_shared<module_battle::PBBattleInfo>();
+             battle->set_id(10101);
+             battle->set_star(2);
+             battle->set_basic_num(3);
+             battle->set_left_num(3);
+             auto b = core::Bundle::create();
+             b->setValue("battle", battle);
+             return b;
+         }},
+        {"panels/GainPropPopup",
+         [] {
+             auto drop = std::make_shared<module_drop::PBDropList>();
+             *drop->add_props_list() = props(DROP_TYPE_PROPS, 40002, 3);
+             *drop->add_props_list() = props(DROP_TYPE_PROPS, 40001, 5);
+             *drop->add_props_list() = props(DROP_TYPE_NUMERICAL, 10001, 1200);
+             auto b = core::Bundle::create();
+             b->setValue("props", drop);
+             return b;
+         }},
+        {"panels/partner/AwardHeroPopup",
+         [] {
+             module_drop::PBDropList drop;
+             *drop.add_props_list() = props(DROP_TYPE_HERO, 1001, 1, 1001);
+             auto b = core::Bundle::create();
+             b->setValue("list", drop).setValue("reallist", drop);
+             return b;
+         }},
+    };
+    return bundles;
+}
+
+// The alerts over the screens (children of the alert canvas other than the tips' parent): the
+// gallery runs without a server, so a screen that sends a request raises the disconnection
+// alert, which would hide the screen's own picture. The template of the alert itself is shown
+// on the popup layer, like every other part.
+std::vector<engine::GameObject*> alertsShown() {
+    std::vector<engine::GameObject*> alerts;
+    if (engine::GameObject* canvas = engine::GameObject::find("UIRoot/AlertCanvas")) {
+        for (engine::GameObject* child : canvas->children())
+            if (child->name() != "TipsParent") alerts.push_back(child);
+    }
+    return alerts;
+}
+
+core::BundlePtr sampleBundleOf(const std::string& path) {
+    const auto& bundles = sampleBundles();
+    const auto it = bundles.find(path);
+    return it == bundles.end() ? nullptr : it->second();
+}
+
 // Opens one template as the client would show it; the object it made (for parts), or null.
 engine::GameObject* open(const std::string& path, engine::GameObject*& holder) {
     ui::PanelManager& panels = ui::PanelManager::Instance();
     const std::string name = path.substr(path.rfind('/') + 1);
     if (endsWith(name, "Popup")) {
-        panels.ShowPopup(path, nullptr);
+        panels.ShowPopup(path, sampleBundleOf(path));
         return nullptr;
     }
     if (endsWith(name, "Panel")) {
-        panels.ChangePanel(path, nullptr);
+        panels.ChangePanel(path, sampleBundleOf(path));
         return nullptr;
     }
     // A part of screens (an item card, a frame, a bar): alone on a panel of its own in the
@@ -146,6 +234,9 @@ int runGallery(engine::World& world, const fs::path& resources, const fs::path& 
         for (const engine::LogLine& line : log.lines()) {
             if (line.level >= engine::LogLevel::Error) entry.errors.push_back(line.text);
         }
+        // Hidden for the picture, closed after it with whatever else the screen left.
+        const std::vector<engine::GameObject*> alerts = alertsShown();
+        for (engine::GameObject* alert : alerts) alert->setActive(false);
         const std::string picture = pictureOf(path);
         if (gui::UIRasterizer::capture(world, folder / picture)) {
             entry.picture = picture;
@@ -155,14 +246,13 @@ int runGallery(engine::World& world, const fs::path& resources, const fs::path& 
         }
         const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
             std::chrono::steady_clock::now() - started);
-        fmt::print("gallery: {} ({} errors, {} ms)\n", path, entry.errors.size(), took.count());
+        fmt::print("gallery: {} ({} errors, {} ms{})\n", path, entry.errors.size(), took.count(),
+                   alerts.empty() ? "" : fmt::format(", {} alerts hidden", alerts.size()));
         ui::PanelManager::Instance().CloseAllPopups();
         if (holder != nullptr) engine::destroyNow(holder);
-        // An alert a screen raised (a request with no server to answer it) would stay over
-        // every later picture.
-        if (engine::GameObject* alerts = engine::GameObject::find("UIRoot/AlertCanvas")) {
-            for (engine::GameObject* alert : alerts->children()) engine::destroy(alert);
-        }
+        // An alert a screen raised after its picture would stay over every later one; the tips'
+        // parent under the same canvas stays, or no later toast would show.
+        for (engine::GameObject* alert : alertsShown()) engine::destroy(alert);
         step(world, dt, 2);
         screens.push_back(std::move(entry));
     }

@@ -1,9 +1,11 @@
 // The software rasteriser, read back pixel by pixel on a tiny screen: a sprite, a clipped
-// panel and a label under a UI root seen by an orthographic UI camera.
+// panel and a label under a UI root seen by an orthographic UI camera, and the flat stand-ins of
+// a 3D scene under them.
 #include <gtest/gtest.h>
 
 #include "draw_fixture.h"
 #include "engine/render/camera.h"
+#include "engine/render/flat_stand_in.h"
 #include "engine/render/material.h"
 #include "engine/render/shader.h"
 #include "engine/render/texture.h"
@@ -221,3 +223,116 @@ TEST_F(RasterizerTest, TheBlurShaderAveragesTheNeighbouringTexels) {
 }
 
 }  // namespace
+
+// ---- the 3D scene's flat stand-ins ----
+
+// A perspective scene camera at the origin looking down +z, over the UI root's camera, seeing
+// only the scene's layer; the stand-ins drawn there.
+class SceneRasterizerTest : public RasterizerTest {
+protected:
+    static constexpr int kScene = 8;
+
+    SceneRasterizerTest() {
+        GameObject* eye = make("SceneCamera");
+        eye->setLayer(kScene);
+        sceneCamera = eye->addComponent<engine::Camera>();
+        sceneCamera->setFieldOfView(60);
+        sceneCamera->setCullingMask(1 << kScene);
+        // Deeper than the UI camera: the UI must still lie over the scene.
+        sceneCamera->setDepth(5);
+    }
+
+    engine::FlatStandIn* standIn(const std::string& name, engine::Vec3 at, engine::Vec2 size,
+                                 std::shared_ptr<engine::Texture2D> picture = nullptr) {
+        GameObject* go = make(name);
+        go->setLayer(kScene);
+        go->transform().setPosition(at);
+        auto* s = go->addComponent<engine::FlatStandIn>();
+        s->setSize(size);
+        s->setPicture(std::move(picture));
+        return s;
+    }
+    // A pixel of the frame by its column and row from the lower left.
+    static Color px(const std::shared_ptr<engine::Texture2D>& image, int x, int y) {
+        return image->getPixel(x, y);
+    }
+
+    engine::Camera* sceneCamera = nullptr;
+};
+
+TEST_F(SceneRasterizerTest, BackdropAndPicturesLieUnderTheUi) {
+    const Color yellow{1, 1, 0, 1}, green{0, 1, 0, 1};
+    standIn("Background", {0, 0, 50}, {1, 1}, solid(4, yellow))->setBackdrop(true);
+    // 2 x 2 units at 10 in front: +-1 / (10 tan 30 deg) of the half height, x by the aspect:
+    // columns 24..40 and rows 40..56 of the 64 x 96 frame.
+    standIn("Fighter", {0, 0, 10}, {2, 2}, solid(4, green));
+    sprite(panelGo, 20, 20);
+    auto image = render();
+    ASSERT_TRUE(image);
+    EXPECT_EQ(px(image, 1, 1), yellow) << "the backdrop covers the camera's whole view";
+    EXPECT_EQ(px(image, 62, 94), yellow);
+    EXPECT_EQ(px(image, 37, 53), green) << "the fighter's picture at its projected place";
+    EXPECT_EQ(px(image, 25, 41), green);
+    EXPECT_EQ(px(image, 42, 48), yellow) << "only the quad's own rectangle";
+    EXPECT_EQ(px(image, 32, 58), yellow);
+    EXPECT_NEAR(px(image, 32, 48).r, 1.0f, 0.02f) << "the UI sprite over the scene";
+    EXPECT_NEAR(px(image, 32, 48).g, 0.0f, 0.02f);
+}
+
+TEST_F(SceneRasterizerTest, NearerQuadsCoverFartherOnesAndUnseenOnesAreLeftOut) {
+    const Color blue{0, 0, 1, 1};
+    // Made nearest first, so that only the depth sort can put it on top.
+    standIn("Near", {0, 0, 5}, {0.5f, 0.5f}, solid(4, Color{1, 0, 1, 1}));
+    standIn("Far", {0, 0, 10}, {2, 2}, solid(4, Color{0, 1, 0, 1}));
+    standIn("Behind", {0, 0, -5}, {50, 50}, solid(4, Color{1, 1, 1, 1}));
+    standIn("OtherLayer", {0, 0, 8}, {50, 50}, solid(4, Color{1, 1, 1, 1}))->gameObject()->setLayer(3);
+    standIn("Inactive", {0, 0, 7}, {50, 50}, solid(4, Color{1, 1, 1, 1}))->gameObject()->setActive(false);
+    auto image = render();
+    ASSERT_TRUE(image);
+    EXPECT_EQ(px(image, 32, 48), (Color{1, 0, 1, 1}));
+    EXPECT_EQ(px(image, 37, 53), (Color{0, 1, 0, 1}));
+    EXPECT_EQ(px(image, 2, 2), blue) << "behind the camera, on an unseen layer or inactive: not drawn";
+    EXPECT_EQ(px(image, 60, 90), blue);
+
+    // The UI camera draws widgets only: without the scene camera nothing of the scene shows.
+    sceneCamera->setEnabled(false);
+    image = render();
+    EXPECT_EQ(px(image, 32, 48), blue);
+}
+
+TEST_F(SceneRasterizerTest, WithoutAPictureACardInTheNamesColourWithItsBarAndNamePlate) {
+    engine::FlatStandIn* card = standIn("Fighter", {0, 0, 10}, {2, 2});
+    card->setBar(0.5f);
+    auto image = render();
+    ASSERT_TRUE(image);
+    const Color face = px(image, 32, 48), frame = px(image, 24, 48);
+    EXPECT_NEAR(face.a, 1.0f, 0.01f);
+    EXPECT_NE(face, (Color{0, 0, 1, 1})) << "the card is drawn";
+    EXPECT_LT(frame.r + frame.g + frame.b, face.r + face.g + face.b) << "a darker frame";
+    // The bar just under the card (rows 35..38, its fill rows 36 and 37): green on the left half only.
+    const Color filled = px(image, 27, 37), empty = px(image, 38, 37);
+    EXPECT_GT(filled.g, 0.7f);
+    EXPECT_LT(filled.r, 0.4f);
+    EXPECT_LT(empty.g, 0.3f);
+    // Another name, another colour: two fighters are told apart.
+    card->gameObject()->setName("Another");
+    EXPECT_NE(render()->getPixel(32, 48), face);
+
+    // A name plate: white glyphs over a dark band across the card's lower part (the card tinted
+    // black, so that only the glyphs are light).
+    card->setBar(std::nullopt);
+    card->setSize({6, 8});
+    card->setTint(Color{0, 0, 0, 1});
+    auto lightBelowTheMiddle = [](const std::shared_ptr<engine::Texture2D>& img) {
+        int n = 0;
+        for (int y = 0; y < kH / 2; ++y)
+            for (int x = 0; x < kW; ++x) {
+                const Color c = img->getPixel(x, y);
+                if (c.r > 0.5f && c.g > 0.5f && c.b > 0.5f) ++n;
+            }
+        return n;
+    };
+    EXPECT_EQ(lightBelowTheMiddle(render()), 0);
+    card->setLabel("Lan Ruo");
+    EXPECT_GT(lightBelowTheMiddle(render()), 5);
+}

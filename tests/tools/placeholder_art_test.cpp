@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -126,7 +127,12 @@ TEST(PlaceholderArt, TheSampleDownloadPicturesAreTheOnesTheBuildPaints) {
     // Every item of the sample table has its icon, and each quality its two cards in two sizes.
     EXPECT_TRUE(std::filesystem::exists(built / "textures/icons/item/items/pearl"));
     EXPECT_TRUE(std::filesystem::exists(built / "textures/icons/item/frame/card_bg_green_s_png"));
-    EXPECT_GE(pictures, 24);
+    // The loose pictures the tables name: an NPC's battle picture, a battle's gate background,
+    // a heroine's avatar, a skill icon.
+    for (const char* file : {"textures/heros/npcs/battle_2001", "battle/gate_1",
+                             "textures/icons/hero/heroes/hero_1003", "icons/skill_11001"})
+        EXPECT_TRUE(std::filesystem::exists(built / file)) << file;
+    EXPECT_GE(pictures, 70);
 }
 
 TEST(PlaceholderArt, QualityCardsAreABandOfTheirColourAndIconsCarryTheirLabel) {
@@ -143,6 +149,116 @@ TEST(PlaceholderArt, QualityCardsAreABandOfTheirColourAndIconsCarryTheirLabel) {
     for (int x = 8; x < 88; ++x)
         for (int y = 46; y < 51; ++y) printed += icon.at(x, y) != fill ? 1 : 0;
     EXPECT_GT(printed, 10) << "the label on the middle row";
+}
+
+TEST(PlaceholderArt, FramesOfCardsAreBandsAndNumberSpritesShowTheirCharacter) {
+    const auto image = placeholder::paintAtlas(atlas(
+        128, 64,
+        {{{"name", "card_frame_red_em"}, {"rect", {0, 0, 64, 64}}},
+         {{"name", "txt_vip_7"}, {"rect", {64, 0, 16, 28}}},
+         {{"name", "txt_vip_1"}, {"rect", {80, 0, 16, 28}}}}));
+    EXPECT_EQ(image.at(32, 32).a, 0) << "the card's picture shows through the frame";
+    EXPECT_EQ(image.at(32, 2).a, 255) << "the band";
+    // The character fills most of its sprite: far more print than a corner label would make,
+    // and the two digits differ.
+    auto printed = [&image](int x0, const char* name) {
+        const Rgba fill = placeholder::colourOf(name);
+        int count = 0;
+        for (int x = x0 + 2; x < x0 + 14; ++x)  // inside the frame
+            for (int y = 2; y < 26; ++y) count += image.at(x, y) != fill ? 1 : 0;
+        return count;
+    };
+    EXPECT_GT(printed(64, "txt_vip_7"), 40);
+    EXPECT_GT(printed(80, "txt_vip_1"), 30);
+    EXPECT_NE(printed(64, "txt_vip_7"), printed(80, "txt_vip_1"));
+}
+
+TEST(PlaceholderArt, FiguresAreSilhouettesWithTheirLabelAndBackgroundsGradients) {
+    const auto figure = placeholder::paintFigure("heroes/battle_1001", "battle_1001", 128, 192);
+    const Rgba fill = placeholder::colourOf("heroes/battle_1001");
+    EXPECT_EQ(figure.at(64, 40), fill) << "the head";
+    EXPECT_EQ(figure.at(64, 120), fill) << "the robe";
+    EXPECT_EQ(figure.at(2, 2).a, 0) << "a clear ground beside the head";
+    EXPECT_EQ(figure.at(2, 100).a, 0) << "and beside the robe";
+    int bright = 0;
+    for (int y = 150; y < 192; ++y)
+        for (int x = 0; x < 128; ++x) bright += figure.at(x, y) == Rgba{250, 250, 250, 255};
+    EXPECT_GT(bright, 30) << "the label across the feet";
+
+    const auto back = placeholder::paintBackground("battle/gate_1", "gate_1", 160, 240);
+    EXPECT_GT(luma(back.at(3, 2)), luma(back.at(3, 237))) << "light at the top, dark below";
+    for (int y : {0, 120, 239}) EXPECT_EQ(back.at(159, y).a, 255) << "opaque: it covers the screen";
+    int label = 0;
+    for (int x = 0; x < 160; ++x)
+        for (int y = 200; y < 240; ++y) label += back.at(x, y) == Rgba{250, 250, 250, 255};
+    EXPECT_GT(label, 30) << "the name near the bottom";
+    for (int x = 0; x < 160; ++x) EXPECT_NE(back.at(x, 120), (Rgba{250, 250, 250, 255})) << "a clear middle";
+}
+
+TEST(PlaceholderArt, TheManifestNamesEachPictureOnceWhereItsLoaderLooks) {
+    const nlohmann::json manifest = nlohmann::json::parse(R"({"pictures": [
+        {"table": "res.json", "field": "BattleImg", "file": "textures/heros/{}", "kind": "figure", "size": [64, 96]},
+        {"table": "res.json", "field": "ImgName", "file": "textures/icons/hero/{}", "kind": "icon", "size": [32, 32]},
+        {"names": ["textures/notice/quillette_png"], "file": "{}", "kind": "icon", "size": [16, 16]}
+    ]})");
+    int reads = 0;
+    const auto orders = placeholder::picturesOf(manifest, [&reads](const std::string& table) {
+        ++reads;
+        EXPECT_EQ(table, "res.json");
+        return nlohmann::json::parse(R"([
+            {"ImgName": "heroes/hero_1", "BattleImg": "heroes/battle_1"},
+            {"ImgName": "npcs/npc_2", "BattleImg": "heroes/battle_1"},
+            {"ImgName": "", "Other": 3}, 7])");
+    });
+    EXPECT_EQ(reads, 2);
+    ASSERT_EQ(orders.size(), 4u) << "the shared battle picture once, the empty name skipped";
+    EXPECT_EQ(orders[0].file, "textures/heros/heroes/battle_1");
+    EXPECT_EQ(orders[0].label, "battle_1");
+    EXPECT_EQ(orders[0].kind, "figure");
+    EXPECT_EQ(orders[0].width, 64);
+    EXPECT_EQ(orders[1].file, "textures/icons/hero/heroes/hero_1");
+    EXPECT_EQ(orders[2].file, "textures/icons/hero/npcs/npc_2");
+    EXPECT_EQ(orders[3].file, "textures/notice/quillette_png");
+    EXPECT_EQ(orders[3].label, "quillette") << "without the extension's stand-in";
+    for (const auto& order : orders) {
+        const auto image = placeholder::paintPicture(order);
+        EXPECT_EQ(image.width, std::min(order.width, order.kind == "icon" ? order.height : order.width));
+    }
+}
+
+TEST(PlaceholderArt, ManifestRulesThatCannotBeFollowedSayWhich) {
+    auto table = [](const std::string& name) -> nlohmann::json {
+        if (name == "map.json") return nlohmann::json::object();
+        return nlohmann::json::parse(R"([{"Img": "../../outside"}, {"Img": "/etc/x"}])");
+    };
+    const struct {
+        const char* what;
+        const char* rule;
+        const char* says;
+    } cases[] = {
+        {"an unknown kind", R"({"names": ["a"], "kind": "statue", "size": [8, 8]})", "'statue'"},
+        {"a bad size", R"({"names": ["a"], "kind": "icon", "size": [4]})", "size"},
+        {"a pattern without a hole", R"({"names": ["a"], "file": "x", "kind": "icon", "size": [8, 8]})", "{}"},
+        {"no source", R"({"kind": "icon", "size": [8, 8]})", "neither names"},
+        {"a table that is no array", R"({"table": "map.json", "field": "Img", "kind": "icon", "size": [8, 8]})", "not an array"},
+        {"a name that climbs out", R"({"table": "t.json", "field": "Img", "kind": "icon", "size": [8, 8]})", "../../outside"},
+        {"an absolute name", R"({"names": ["/etc/x"], "kind": "icon", "size": [8, 8]})", "/etc/x"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        nlohmann::json manifest = {{"pictures", nlohmann::json::array()}};
+        manifest["pictures"].push_back(
+            {{"names", {"fine"}}, {"file", "{}"}, {"kind", "icon"}, {"size", {8, 8}}});
+        manifest["pictures"].push_back(nlohmann::json::parse(c.rule));
+        try {
+            placeholder::picturesOf(manifest, table);
+            ADD_FAILURE() << "followed";
+        } catch (const std::invalid_argument& e) {
+            EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find("picture rule 1"), std::string::npos) << e.what();
+        }
+    }
+    EXPECT_THROW(placeholder::picturesOf(nlohmann::json::array(), table), std::invalid_argument);
 }
 
 }  // namespace

@@ -24,11 +24,33 @@ bool writePicture(const fs::path& file, const placeholder::Image& image) {
     return !png.empty() && static_cast<bool>(out);
 }
 
+// The loose pictures the manifest names from the tables: heroines' and NPCs' pictures, scene
+// backgrounds, skill icons.
+int paintPictures(const fs::path& tables, const fs::path& package, const fs::path& manifestFile) {
+    try {
+        std::ifstream in(manifestFile, std::ios::binary);
+        const nlohmann::json manifest = nlohmann::json::parse(in);
+        const auto orders = placeholder::picturesOf(manifest, [&tables](const std::string& table) {
+            std::ifstream records(tables / table, std::ios::binary);
+            if (!records) throw std::invalid_argument("the table '" + table + "' cannot be read");
+            return nlohmann::json::parse(records);
+        });
+        int failures = 0;
+        for (const placeholder::PictureOrder& order : orders)
+            if (!writePicture(package / order.file, placeholder::paintPicture(order))) ++failures;
+        return failures;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "placeholder art: %s: %s\n", manifestFile.string().c_str(), e.what());
+        return 1;
+    }
+}
+
 // The pictures the client reads from its downloaded assets: every item's icon (named as the
 // item table's ItemRes, without an extension, as the icons are requested) and the quality cards
 // of the small and large item cards ("card_bg_green_s.png" is read as "card_bg_green_s_png").
-int paintPackage(const fs::path& tables, const fs::path& package) {
+int paintPackage(const fs::path& tables, const fs::path& package, const std::string& pictures) {
     int failures = 0;
+    if (!pictures.empty()) failures += paintPictures(tables, package, pictures);
     try {
         std::ifstream in(tables / "item_config.json", std::ios::binary);
         const nlohmann::json items = nlohmann::json::parse(in);
@@ -75,6 +97,10 @@ int main(int argc, char** argv) {
                    "painted too, into --package (laid out as the downloads the client reads)")
         ->check(CLI::ExistingDirectory);
     app.add_option("--package", package, "Where the pictures of the package go (with --tables)");
+    std::string pictures;
+    app.add_option("--pictures", pictures,
+                   "The manifest of the loose pictures the tables name (with --tables and --package)")
+        ->check(CLI::ExistingFile);
     CLI11_PARSE(app, argc, argv);
 
     const std::string suffix = ".atlas.json";
@@ -105,6 +131,6 @@ int main(int argc, char** argv) {
             ++failures;
         }
     }
-    if (!tables.empty() && !package.empty()) failures += paintPackage(tables, package);
+    if (!tables.empty() && !package.empty()) failures += paintPackage(tables, package, pictures);
     return failures == 0 ? 0 : 1;
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <stdexcept>
 
 #include "engine/render/texture.h"
@@ -30,7 +31,7 @@ constexpr Glyph kGlyphs[] = {
     {'2', {6, 1, 2, 4, 7}}, {'3', {6, 1, 2, 1, 6}}, {'4', {5, 5, 7, 1, 1}}, {'5', {7, 4, 6, 1, 6}},
     {'6', {3, 4, 7, 5, 7}}, {'7', {7, 1, 2, 2, 2}}, {'8', {7, 5, 7, 5, 7}}, {'9', {7, 5, 7, 1, 6}},
     {'_', {0, 0, 0, 0, 7}}, {'-', {0, 0, 7, 0, 0}}, {'.', {0, 0, 0, 0, 2}}, {' ', {0, 0, 0, 0, 0}},
-    {'/', {1, 1, 2, 4, 4}},
+    {'/', {1, 1, 2, 4, 4}}, {'+', {0, 2, 7, 2, 0}},
 };
 constexpr Glyph kUnknown{'?', {6, 1, 2, 0, 2}};
 
@@ -111,16 +112,21 @@ int printedLength(const std::string& text, int maxWidth) {
     return std::min(static_cast<int>(text.size()), fits);
 }
 
-int printText(Image& image, int x, int y, const std::string& text, Rgba colour, int maxWidth) {
-    const int length = printedLength(text, maxWidth);
+int printText(Image& image, int x, int y, const std::string& text, Rgba colour, int maxWidth,
+              int scale) {
+    scale = std::max(1, scale);
+    const int length = printedLength(text, maxWidth / scale);
     for (int i = 0; i < length; ++i) {
         const Glyph& g = glyphOf(text[static_cast<std::size_t>(i)]);
         for (int row = 0; row < 5; ++row)
             for (int col = 0; col < 3; ++col)
                 if (g.rows[static_cast<std::size_t>(row)] & (4 >> col))
-                    image.set(x + 4 * i + col, y + row, colour);
+                    for (int dy = 0; dy < scale; ++dy)
+                        for (int dx = 0; dx < scale; ++dx)
+                            image.set(x + (4 * i + col) * scale + dx, y + row * scale + dy,
+                                      colour);
     }
-    return length == 0 ? 0 : 4 * length - 1;
+    return length == 0 ? 0 : (4 * length - 1) * scale;
 }
 
 void paintSprite(Image& image, const SpriteArt& s) {
@@ -141,9 +147,13 @@ void paintSprite(Image& image, const SpriteArt& s) {
     const int h = disc ? w : s.height;
     const int ox = s.x + (s.width - w) / 2, oy = s.y + (s.height - h) / 2;
     const int frameWidth = std::min(s.width, s.height) >= 12 ? 2 : 1;
+    // A card's frame lies over the card's picture: a band of its colour round a clear middle.
+    const bool ring = s.name.rfind("card_frame_", 0) == 0;
+    const int band = std::max(3, std::min(w, h) / 10);
     for (int py = 0; py < h; ++py) {
         for (int px = 0; px < w; ++px) {
             if (!insideRounded(px, py, w, h, radius)) continue;
+            if (ring && px >= band && py >= band && px < w - band && py < h - band) continue;
             const bool edge =
                 !insideRounded(px - frameWidth, py, w, h, radius) ||
                 !insideRounded(px + frameWidth, py, w, h, radius) ||
@@ -174,6 +184,17 @@ void paintSprite(Image& image, const SpriteArt& s) {
     // way of the widget's own label, which is mostly centred. A sliced sprite has none: its
     // corners are kept, but its middle is stretched to the widget's size.
     const bool sliced = left > 0 || right > 0 || top > 0 || bottom > 0;
+    if (ring) return;
+    // A sprite of one character of a number ("txt_vip_7", "txt_+"): too small for its name, it
+    // shows the character itself, as large as it fits.
+    const std::size_t cut = s.name.rfind('_');
+    if (!sliced && !disc && cut != std::string::npos && cut + 2 == s.name.size()) {
+        const std::string character = s.name.substr(cut + 1);
+        const int scale = std::max(1, std::min((s.width - 2) / 3, (s.height - 2) / 5));
+        printText(image, s.x + (s.width - 3 * scale) / 2, s.y + (s.height - 5 * scale) / 2,
+                  character, printOn(fill), 3 * scale, scale);
+        return;
+    }
     const int inset = frameWidth + 2;
     // A disc's corner lies outside it: its print goes on the middle row instead.
     const int room = disc ? w - 2 * (w / 6 + inset) : s.width - 2 * inset;
@@ -225,6 +246,163 @@ Image paintIcon(const std::string& key, const std::string& label, int size) {
     const int width = length == 0 ? 0 : 4 * length - 1;
     printText(image, (size - width) / 2, size / 2 - 2, label, printOn(fill), size - 8);
     return image;
+}
+
+Image paintFigure(const std::string& key, const std::string& label, int width, int height) {
+    Image image(width, height);
+    const Rgba fill = colourOf(key);
+    const Rgba frame = scaled(fill, 55);
+    const int cx = width / 2;
+    const int headY = height * 21 / 100, headR = std::max(2, width * 14 / 100);
+    const int shoulderY = height * 36 / 100;
+    // The silhouette: a head, a neck and a robe widening from the shoulders to the bottom edge.
+    auto inside = [&](int x, int y) {
+        if (x < 0 || y < 0 || x >= width || y >= height) return false;
+        const int dx = x - cx, dy = y - headY;
+        if (dx * dx + dy * dy <= headR * headR) return true;
+        if (y >= headY && y < shoulderY && std::abs(dx) <= headR / 2) return true;
+        if (y < shoulderY) return false;
+        const int along = y - shoulderY, span = std::max(1, height - shoulderY);
+        const int half = width * 24 / 100 + (width * 20 / 100) * along / span;
+        // Rounded shoulders: the first rows are narrower.
+        const int round = std::max(1, headR);
+        const int shoulder = along < round ? half - (round - along) * (round - along) / round : half;
+        return std::abs(dx) <= shoulder;
+    };
+    const int edge = std::max(1, width / 96);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            if (!inside(x, y)) continue;
+            const bool outline = !inside(x - edge, y) || !inside(x + edge, y) ||
+                                 !inside(x, y - edge) || (y + edge < height && !inside(x, y + edge));
+            image.set(x, y, outline ? frame : fill);
+        }
+    }
+    // The label on a dark band across the feet, large enough to read on a small card.
+    const int scale = std::clamp(width / 96, 1, 4);
+    const int bandHeight = 9 * scale;
+    const int bandTop = height - bandHeight - height / 20;
+    for (int y = bandTop; y < bandTop + bandHeight; ++y)
+        for (int x = 0; x < width; ++x) image.set(x, y, {20, 20, 28, 210});
+    const int length = printedLength(label, (width - 4) / scale);
+    const int textWidth = length == 0 ? 0 : (4 * length - 1) * scale;
+    printText(image, (width - textWidth) / 2, bandTop + 2 * scale, label, {250, 250, 250, 255},
+              width - 4, scale);
+    return image;
+}
+
+Image paintBackground(const std::string& key, const std::string& label, int width, int height) {
+    Image image(width, height);
+    const Rgba fill = colourOf(key);
+    const Rgba top = lighter(fill), bottom = scaled(fill, 40);
+    const int bands = std::max(1, height / 8);
+    for (int y = 0; y < height; ++y) {
+        const int t = height > 1 ? y * 256 / (height - 1) : 0;
+        auto mix = [t](std::uint8_t a, std::uint8_t b) {
+            return static_cast<std::uint8_t>((a * (256 - t) + b * t) / 256);
+        };
+        Rgba row{mix(top.r, bottom.r), mix(top.g, bottom.g), mix(top.b, bottom.b), 255};
+        // Faint bands, so that a stretched or scrolled background shows that it moves.
+        if ((y / bands) % 2 == 1) row = scaled(row, 94);
+        for (int x = 0; x < width; ++x) image.set(x, y, row);
+    }
+    // The name near the bottom edge, out of the way of the screen's own content in the middle.
+    const int scale = std::clamp(width / 160, 1, 3);
+    const int length = printedLength(label, (width - 16) / scale);
+    const int textWidth = length == 0 ? 0 : (4 * length - 1) * scale;
+    const int x = (width - textWidth) / 2, y = height - 5 * scale - std::max(4, height / 24);
+    printText(image, x + scale, y + scale, label, {0, 0, 0, 160}, width - 16, scale);
+    printText(image, x, y, label, {250, 250, 250, 255}, width - 16, scale);
+    return image;
+}
+
+namespace {
+
+// The label of a picture: its file's last part, without the "_png" that stands for an extension.
+std::string labelOf(const std::string& file) {
+    const std::size_t slash = file.rfind('/');
+    std::string label = slash == std::string::npos ? file : file.substr(slash + 1);
+    for (const char* extension : {"_png", "_jpg"})
+        if (label.size() > 4 && label.compare(label.size() - 4, 4, extension) == 0) label.resize(label.size() - 4);
+    return label;
+}
+
+// A file below the downloads folder: relative, without "." or ".." parts or a backslash, so
+// that a table's value cannot write outside it.
+bool safeFile(const std::string& file) {
+    if (file.empty() || file.front() == '/' || file.find('\\') != std::string::npos) return false;
+    std::size_t start = 0;
+    while (start <= file.size()) {
+        const std::size_t end = std::min(file.find('/', start), file.size());
+        const std::string part = file.substr(start, end - start);
+        if (part.empty() || part == "." || part == "..") return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::vector<PictureOrder> picturesOf(
+    const nlohmann::json& manifest,
+    const std::function<nlohmann::json(const std::string&)>& readTable) {
+    std::vector<PictureOrder> orders;
+    std::vector<std::string> seen;
+    const nlohmann::json rules = manifest.is_object() ? manifest.value("pictures", nlohmann::json())
+                                                      : nlohmann::json();
+    if (!rules.is_array()) throw std::invalid_argument("the manifest has no \"pictures\" array");
+    int index = 0;
+    for (const nlohmann::json& rule : rules) {
+        const std::string where = "picture rule " + std::to_string(index++);
+        if (!rule.is_object()) throw std::invalid_argument(where + " is not an object");
+        const std::string kind = rule.value("kind", "");
+        if (kind != "figure" && kind != "background" && kind != "icon")
+            throw std::invalid_argument(where + ": the kind '" + kind +
+                                        "' is not figure, background or icon");
+        const auto size = rule.value("size", std::vector<int>{});
+        if (size.size() != 2 || size[0] < 8 || size[1] < 8 || size[0] > 2048 || size[1] > 2048)
+            throw std::invalid_argument(where + ": the size is not two numbers from 8 to 2048");
+        const std::string pattern = rule.value("file", "{}");
+        const std::size_t hole = pattern.find("{}");
+        if (hole == std::string::npos)
+            throw std::invalid_argument(where + ": the file pattern has no {}");
+        std::vector<std::string> names;
+        if (rule.contains("names")) {
+            for (const nlohmann::json& name : rule.at("names"))
+                if (name.is_string()) names.push_back(name.get<std::string>());
+        } else {
+            const std::string table = rule.value("table", ""), field = rule.value("field", "");
+            if (table.empty() || field.empty())
+                throw std::invalid_argument(where + ": neither names nor a table and a field");
+            const nlohmann::json records = readTable(table);
+            if (!records.is_array())
+                throw std::invalid_argument(where + ": the table '" + table + "' is not an array");
+            for (const nlohmann::json& record : records) {
+                if (!record.is_object()) continue;
+                const auto value = record.find(field);
+                if (value != record.end() && value->is_string() && !value->get<std::string>().empty())
+                    names.push_back(value->get<std::string>());
+            }
+        }
+        for (const std::string& name : names) {
+            std::string file = pattern;
+            file.replace(hole, 2, name);
+            if (!safeFile(file))
+                throw std::invalid_argument(where + ": the picture '" + file +
+                                            "' does not lie below the downloads folder");
+            if (std::find(seen.begin(), seen.end(), file) != seen.end()) continue;
+            seen.push_back(file);
+            orders.push_back({file, kind, size[0], size[1], labelOf(name)});
+        }
+    }
+    return orders;
+}
+
+Image paintPicture(const PictureOrder& order) {
+    if (order.kind == "figure") return paintFigure(order.file, order.label, order.width, order.height);
+    if (order.kind == "background")
+        return paintBackground(order.file, order.label, order.width, order.height);
+    return paintIcon(order.file, order.label, std::min(order.width, order.height));
 }
 
 const std::vector<std::string>& qualityNames() {

@@ -3,13 +3,16 @@
 // filled rounded rectangle in a colour derived from its name with a darker frame, short ticks
 // where its slice borders are, an icon a disc, and the name in small print in its top-left
 // corner where it fits (not on a sliced sprite, whose middle stretches). "white" stays white: it is what tinted fills and
-// masks draw with. The output depends on nothing but the descriptor, so the pictures are the
+// masks draw with. A card's frame ("card_frame_...") is a band round a clear middle, since it
+// lies over the card's picture; a sprite of one character of a number ("txt_vip_7", "red_3")
+// shows that character, as large as it fits. The output depends on nothing but the descriptor, so the pictures are the
 // same on every machine.
 #pragma once
 
 #include <nlohmann/json_fwd.hpp>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -49,9 +52,10 @@ bool isIcon(const std::string& name);
 void paintSprite(Image& image, const SpriteArt& sprite);
 // How many characters of the text the 3 x 5 print fits into maxWidth pixels.
 int printedLength(const std::string& text, int maxWidth);
-// Writes text in the 3 x 5 print at the point (its top-left), at most maxWidth pixels wide;
-// returns the width written.
-int printText(Image& image, int x, int y, const std::string& text, Rgba colour, int maxWidth);
+// Writes text in the 3 x 5 print at the point (its top-left), at most maxWidth pixels wide, each
+// pixel of the print a square of `scale` pixels; returns the width written.
+int printText(Image& image, int x, int y, const std::string& text, Rgba colour, int maxWidth,
+              int scale = 1);
 
 // The picture of an atlas descriptor (its width, height and sprites). Throws
 // std::invalid_argument naming what is wrong with a descriptor it cannot paint.
@@ -63,6 +67,35 @@ Image paintIcon(const std::string& key, const std::string& label, int size);
 // The quality card of items: the background filled in the quality's tone, or the frame, a band
 // of that colour round a transparent middle.
 Image paintCard(int quality, bool frameOnly, int size);
+// A figure's picture (a heroine's, an NPC's, a pet's): a silhouette in the colour of the key
+// (head, shoulders and a robe down to the bottom edge) on a clear ground, the label printed on a
+// band across its feet, so that a card or a battle row shows whose picture it is.
+Image paintFigure(const std::string& key, const std::string& label, int width, int height);
+// A scene or screen background: a gradient from a light to a dark tone of the key's colour,
+// top to bottom, with faint horizontal bands and the label printed near the bottom edge (the
+// middle is where the screen's own content goes).
+Image paintBackground(const std::string& key, const std::string& label, int width, int height);
+
+// One loose picture to paint: its file below the downloads folder, how to paint it, its size
+// and the label printed on it.
+struct PictureOrder {
+    std::string file;
+    std::string kind;  // "figure", "background" or "icon"
+    int width = 0, height = 0;
+    std::string label;
+};
+// The pictures a manifest asks for: each rule names a table (a JSON array of records) and a
+// field whose values are picture names, the file pattern the name goes into ("{}" stands for
+// it), the kind and the size; a "names" rule lists the files directly (names the code holds).
+// Each file comes once (the first rule naming it wins), in the order of the rules and records.
+// `readTable` returns a table's records by its file name. Throws std::invalid_argument naming
+// the rule that cannot be followed (an unknown kind, a bad size, a table that is no array).
+std::vector<PictureOrder> picturesOf(
+    const nlohmann::json& manifest,
+    const std::function<nlohmann::json(const std::string&)>& readTable);
+// Paints the picture of an order.
+Image paintPicture(const PictureOrder& order);
+
 // The colour names of the qualities 1 to 6, as the card pictures are named.
 const std::vector<std::string>& qualityNames();
 

@@ -3,6 +3,7 @@
 #include "engine/component_types.h"
 #include "engine/game_object.h"
 #include "engine/render/camera.h"
+#include "engine/render/flat_stand_in.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/particles.h"
@@ -160,6 +161,7 @@ void registerRenderComponents() {
     ComponentTypes::add<SkinnedMeshRenderer>("SkinnedMeshRenderer");
     ComponentTypes::add<ParticleSystem>("ParticleSystem");
     ComponentTypes::add<ParticleSystemRenderer>("ParticleSystemRenderer");
+    ComponentTypes::add<FlatStandIn>("FlatStandIn");
 }
 
 }  // namespace engine

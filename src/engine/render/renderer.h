@@ -108,7 +108,8 @@ private:
 Bounds transformBounds(const Bounds& local, const Mat4& localToWorld);
 
 // Registers the rendering components (Camera, MeshFilter, MeshRenderer, SkinnedMeshRenderer,
-// ParticleSystem, ParticleSystemRenderer) with the component types; safe to call again.
+// ParticleSystem, ParticleSystemRenderer, FlatStandIn) with the component types; safe to call
+// again.
 void registerRenderComponents();
 
 }  // namespace engine

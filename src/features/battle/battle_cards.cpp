@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "features/battle/battle_deaths.h"
+#include "features/battle/battle_flat_picture.h"
 #include "features/battle/battle_root.h"
 #include "features/battle/fcontrol.h"
 #include "features/battle/fight_data.h"
@@ -23,6 +24,7 @@
 #include "config/db_configs.pb.h"
 #include "config/npc_hero_config.h"
 #include "config/proto_manager.h"
+#include "engine/render/flat_stand_in.h"
 #include "engine/render/material.h"
 #include "engine/render/particles.h"
 #include "engine/render/renderer.h"
@@ -569,6 +571,25 @@ void BattleCardModel::update() {
     const float dt = static_cast<float>(world().time().deltaTime());
     Bar1.update(dt);
     Bar2.update(dt);
+    // The stand-in's life bar follows the card's life, its name plate the name switch.
+    if (cardRenderer) {
+        if (auto* stand = cardRenderer->getComponent<engine::FlatStandIn>()) {
+            const float max = Bar1.BloodMax();
+            stand->setBar(max > 0 ? std::optional<float>(Bar1.BloodCurrent() / max) : std::nullopt);
+            stand->setLabel(m_nameShown ? m_heroName : std::string());
+        }
+    }
+}
+
+void BattleCardModel::setHeroId(int32_t id) {
+    BattleCardBase::setHeroId(id);
+    if (!cardRenderer) return;
+    BattleFlatPicture& picture = flatPictureOf(*cardRenderer->gameObject());
+    if (mPreMesh) {
+        const Vec3 size = mPreMesh->bounds().size;
+        picture.standIn().setSize({size.x, size.y});
+    }
+    picture.setPicture(requestedPicture());
 }
 
 void EmptyCard::setHeroId(int32_t id) {

@@ -193,6 +193,8 @@ public:
     engine::Ref<assets::Image3D> _heroName;
     engine::Vec3 mRendererScale{0, 0, 0};
 
+    // Also puts the battle picture on the card's flat stand-in, the size of the card mesh.
+    void setHeroId(int32_t id) override;
     void inited() override;
     std::shared_ptr<engine::Mesh> _mesh() const override;
     void set_mesh(std::shared_ptr<engine::Mesh> mesh) override;

@@ -115,6 +115,8 @@ engine::GameObject& createBattleScene() {
     engine::GameObject* go = engine::GameObject::create("Battle3DRoot");
     engine::GameObject* camera = engine::GameObject::create("BattleCamera", go);
     auto* cam = camera->addComponent<engine::Camera>();
+    // The scene only: the UI root's layer is its own camera's to draw.
+    cam->setCullingMask(~(1 << engine::Layers::fromName("UI")));
     engine::GameObject* canvas = engine::GameObject::create("Canvas1", go);
     engine::GameObject* mask = engine::GameObject::create("BattleMask", go);
     auto* root = go->addComponent<Battle3DRoot>();

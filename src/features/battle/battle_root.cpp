@@ -3,6 +3,8 @@
 #include "features/battle/battle_view.h"
 #include "engine/game_object.h"
 #include "engine/render/camera.h"
+#include "engine/render/flat_stand_in.h"
+#include "features/battle/battle_flat_picture.h"
 #include "engine/transform.h"
 #include "engine/world.h"
 #include "script/action_player.h"
@@ -188,6 +190,14 @@ void Battle3DRoot::closeMask(float duration) {
 
 void Battle3DRoot::setBackground(const std::string& name) {
     m_background = name;
+    // Drawn behind the fight over the battle camera's whole view.
+    if (!m_backgroundObject) {
+        if (name.empty()) return;
+        engine::GameObject* go = engine::GameObject::create("Background", gameObject());
+        m_backgroundObject = engine::Ref<engine::GameObject>(go);
+        flatPictureOf(*go).standIn().setBackdrop(true);
+    }
+    flatPictureOf(*m_backgroundObject).setPicture(name);
 }
 
 void Battle3DRoot::StartBlur() {

@@ -66,6 +66,8 @@ public:
     bool maskShown() const;
     float maskAlpha() const { return m_maskAlpha; }
 
+    // The background's download name; its picture is drawn behind the fight by the child
+    // "Background", made on the first name.
     void setBackground(const std::string& name);
     const std::string& background() const { return m_background; }
     // Hides the cards at the end of a battle.
@@ -90,6 +92,7 @@ private:
     float m_maskSpeed = 0;
     bool m_maskHideAtEnd = false;
     std::string m_background;
+    engine::Ref<engine::GameObject> m_backgroundObject;
     engine::Ref<engine::GameObject> m_dropRoot;
 };
 

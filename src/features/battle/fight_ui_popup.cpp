@@ -168,6 +168,11 @@ void FightUIPopup::setBattleSpeed(double speed) const {
 }
 
 void FightUIPopup::awake() {
+    // The battle HUD covers the screen: the panel manager hides the home HUD's bars under it and
+    // keeps them hidden while the popups over the battle (the pause dialog, the results) open
+    // and close. The battle's start hides them too, but closing the battle information on the
+    // way in shows them again.
+    mStyle = ui::PopupStyle::FullScreen;
     instanceRef() = engine::Ref<FightUIPopup>(this);
     hookOwner() = this;
     installHudHooks();

@@ -30,6 +30,12 @@
 #include "features/battle/ftween.h"
 #include "script/action_player.h"
 #include "view_fixture.h"
+#include "../../assets/folder_paths.h"
+#include "assets/textures/texture_loader.h"
+#include "engine/render/flat_stand_in.h"
+#include "features/battle/battle_flat_picture.h"
+#include "features/battle/battle_root.h"
+#include "gui/rasterizer.h"
 
 namespace viewtest {
 namespace {
@@ -702,6 +708,77 @@ TEST_F(CardObjectsTest, APositionReadAfterAMoveComesFromTheLocalPosition) {
         EXPECT_NEAR(card->position().x, now.x, 1e-3);
         EXPECT_GT(card->position().x, 200.0f);
     }
+}
+
+// ---- the software picture of a battle ----
+
+// The card picture and a background written where the texture loader reads the downloads.
+class BattlePictureTest : public CardObjectsTest {
+protected:
+    static constexpr int kW = 64, kH = 96;
+
+    BattlePictureTest() {
+        folder.write("textures/heros/card_lady", png(kGreen));
+        folder.write("battle/bg_test", png(kRed));
+        world.setScreenSize(kW, kH);
+    }
+    static std::vector<uint8_t> png(engine::Color c) {
+        engine::Texture2D picture(8, 8);
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x) picture.setPixel(x, y, c);
+        return picture.encodeToPNG();
+    }
+    static bool near(engine::Color a, engine::Color b) { return engine::approx(a, b, 0.02f); }
+
+    static constexpr engine::Color kGreen{0, 1, 0, 1}, kRed{1, 0, 0, 1}, kBlue{0, 0, 1, 1};
+    assetstest::ResourceFolder folder;
+};
+
+TEST_F(BattlePictureTest, TheFrameShowsTheBackgroundAndTheFighterWithItsLifeBar) {
+    engine::GameObject& scene = battle::createBattleScene();
+    frames(1);
+    battle::Battle3DRoot& root = *battle::Battle3DRoot::Instance();
+    root.setBackground("battle/bg_test");
+    BattleCardModel* card = loadedCard(10001);
+    ASSERT_NE(card, nullptr);
+    card->gameObject()->setActive(true);
+    // 10 units in front of the battle camera: the 2.5 x 3.5 card covers columns 22..42 and rows
+    // 34..62 of the 64 x 96 frame.
+    card->transform().setPosition(Vec3(0, 0, 10));
+    card->setFloodMax(100);
+    card->setFloodCurrent(25);
+    engine::GameObject* background = engine::GameObject::find("Battle3DRoot/Background");
+    ASSERT_NE(background, nullptr);
+    auto loaded = [&] {
+        auto* cardPicture = card->cardRenderer->getComponent<battle::BattleFlatPicture>();
+        return cardPicture && cardPicture->picture() &&
+               background->getComponent<battle::BattleFlatPicture>()->picture();
+    };
+    ASSERT_TRUE(runUntil(loaded, 30)) << log.text();
+    frames(1);  // the card's update hands its life to the bar
+    auto image = gui::UIRasterizer::render(kW, kH, kBlue);
+    ASSERT_TRUE(image);
+    EXPECT_TRUE(near(image->getPixel(2, 2), kRed)) << "the background behind the fight";
+    EXPECT_TRUE(near(image->getPixel(60, 92), kRed));
+    EXPECT_TRUE(near(image->getPixel(32, 48), kGreen)) << "the fighter's battle picture";
+    EXPECT_TRUE(near(image->getPixel(23, 60), kGreen));
+    EXPECT_TRUE(near(image->getPixel(46, 48), kRed)) << "only the card's own rectangle";
+    // The life bar just under the card (its fill rows 29 and 30), a quarter filled.
+    EXPECT_GT(image->getPixel(24, 30).g, 0.7f);
+    EXPECT_LT(image->getPixel(24, 30).r, 0.4f);
+    EXPECT_LT(image->getPixel(38, 30).g, 0.3f);
+
+    // Another background replaces the picture on the same object; the old one is given back.
+    const auto first = background->getComponent<battle::BattleFlatPicture>()->picture();
+    root.setBackground("battle/bg_missing");
+    EXPECT_FALSE(background->getComponent<engine::FlatStandIn>()->picture());
+    EXPECT_LE(assets::TextureLoader::refCount("battle/bg_test"), 0);
+    frames(3);
+    EXPECT_TRUE(log.contains("battle/bg_missing")) << "the missing picture is reported";
+    image = gui::UIRasterizer::render(kW, kH, kBlue);
+    EXPECT_FALSE(near(image->getPixel(2, 2), kBlue)) << "a labelled card in its place";
+    EXPECT_FALSE(near(image->getPixel(2, 2), kRed));
+    engine::destroyNow(&scene);
 }
 
 }  // namespace

@@ -569,6 +569,29 @@ TEST_F(HudTest, ThePauseDialogStopsTimeAndItsButtonsResumeOrQuit) {
     EXPECT_TRUE(battle::Battle3DRoot::Instance()->IsQuitFight);
 }
 
+TEST_F(HudTest, TheHomeHudStaysHiddenUnderTheBattleHudUntilItCloses) {
+    std::vector<bool> states;
+    ui::PanelManagerHooks panelHooks = ui::PanelManager::Instance().hooks();
+    panelHooks.hudSetAllState = [&states](bool shown) { states.push_back(shown); };
+    ui::PanelManager::Instance().setHooks(std::move(panelHooks));
+    open(FightData::Military);
+    ASSERT_FALSE(states.empty());
+    EXPECT_FALSE(states.back()) << "the home HUD's bars go as the battle HUD opens";
+    // A dialog over the battle opens and closes: the bars stay hidden.
+    states.clear();
+    FightUIManager::Instance().switchUI(FightUIManager::BattleUIType::BattleUI);
+    run("tap " + std::string(kHud) + "/buttonSettings\n");
+    ASSERT_NE(findPath(kSettings), nullptr);
+    run("tap " + std::string(kSettings) + "/buttonOK\nwait 0.1s\n");
+    EXPECT_EQ(findPath(kSettings), nullptr);
+    EXPECT_EQ(std::count(states.begin(), states.end(), true), 0);
+    // The battle HUD's own close brings them back.
+    ui::PanelManager::Instance().ClosePopup(battle::kFightUiPopup);
+    frames(1);
+    ASSERT_FALSE(states.empty());
+    EXPECT_TRUE(states.back());
+}
+
 TEST_F(HudTest, LayoutsDecideTheButtonsAndTheNameSwitchFlipsTheNames) {
     open(FightData::Normal);
     const std::string root = kHud;

@@ -29,12 +29,11 @@ void registerTeamComponents() {
 namespace features {
 
 void installTeamJoinTexts() {
-    heroJoinServices().equipJoinText =
-        [](int id) -> std::optional<std::pair<std::string, std::string>> {
+    heroJoinServices().equipJoinText = [](int id) -> std::optional<EquipJoinText> {
         auto table = config::ProtoManager::Instance().getProto<EquipJoinConfig>();
-        auto record = table ? table->getRecord(id) : nullptr;
+        auto record = table ? table->getEquipJoinConfigData(id) : nullptr;
         if (!record) return std::nullopt;
-        return std::pair{record->name(), record->joindesc()};
+        return EquipJoinText{record->name(), record->joindesc(), record->equipreq()};
     };
 }
 

@@ -49,6 +49,9 @@ HeroJoinServices defaultServices() {
     services.closePopup = [](const std::string& path) {
         ui::PanelManager::Instance().ClosePopup(path);
     };
+    services.changePanel = [](const std::string& path, core::BundlePtr bundle) {
+        ui::PanelManager::Instance().ChangePanel(path, std::move(bundle));
+    };
     return services;
 }
 
@@ -430,5 +433,6 @@ namespace {
         .slot("equipJoinText", "features/team", &features::HeroJoinServices::equipJoinText)
         .builtIn("showPopup")
         .builtIn("closePopup")
+        .builtIn("changePanel")
         .declare();
 }  // namespace

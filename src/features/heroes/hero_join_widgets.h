@@ -46,6 +46,8 @@ struct HeroJoinServices {
     // The screen changes the advice button makes; the panel manager by default.
     std::function<void(const std::string& path, core::BundlePtr bundle)> showPopup;
     std::function<void(const std::string& path)> closePopup;
+    // Replaces the scene panel (the bond list's way to the player's own bonds).
+    std::function<void(const std::string& path, core::BundlePtr bundle)> changePanel;
 };
 
 HeroJoinServices& heroJoinServices();

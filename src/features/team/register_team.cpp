@@ -20,6 +20,7 @@ void registerTeamComponents() {
     engine::ComponentTypes::add<TpJoinBtn>("TpJoinBtn");
     engine::ComponentTypes::add<TpInfos>("TpInfos");
     engine::ComponentTypes::add<TpTrain>("TpTrain");
+    engine::ComponentTypes::add<TpInfoPet>("TpInfoPet");
     engine::ComponentTypes::add<HeroTeamPopup>("HeroTeamPopup");
     engine::ComponentTypes::add<HeroTeamPositionPoint>("HeroTeamPositionPoint");
 }

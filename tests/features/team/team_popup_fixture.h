@@ -181,7 +181,12 @@ protected:
                 if (child["name"] == "Views") views = &child;
         ASSERT_NE(views, nullptr);
         nlohmann::json& templates = (*views)["children"][1]["children"];
-        for (auto& t : templates) t["components"][0]["type"] = "RecordingTeamView";
+        // Only the view kind carries over: the real views' own fields are not the recorder's.
+        for (auto& t : templates) {
+            nlohmann::json recorder = {{"type", "RecordingTeamView"}};
+            if (t["components"][0].contains("mType")) recorder["mType"] = t["components"][0]["mType"];
+            t["components"][0] = recorder;
+        }
         auto& refs = (*views)["components"][0]["mHeroBases"];
         for (size_t i = 0; i < extra.size(); ++i) {
             nlohmann::json copy = templates[0];

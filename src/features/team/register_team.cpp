@@ -21,6 +21,8 @@ void registerTeamComponents() {
     engine::ComponentTypes::add<TpInfos>("TpInfos");
     engine::ComponentTypes::add<TpTrain>("TpTrain");
     engine::ComponentTypes::add<TpInfoPet>("TpInfoPet");
+    engine::ComponentTypes::add<TpTrainEquip>("TpTrainEquip");
+    engine::ComponentTypes::add<TpEquipDragItem>("TpEquipDragItem");
     engine::ComponentTypes::add<HeroTeamPopup>("HeroTeamPopup");
     engine::ComponentTypes::add<HeroTeamPositionPoint>("HeroTeamPositionPoint");
 }

@@ -1,5 +1,7 @@
 #include "features/team/team_tab_views.h"
 
+#include "app/game_status.h"
+#include "app/hero_data/hero_awake_config.h"
 #include "app/hero_data/hero_config.h"
 #include "app/hero_data/hero_team.h"
 #include "app/hero_data/skill_desc_config.h"
@@ -16,6 +18,7 @@
 #include "engine/fields.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
+#include "engine/templates.h"
 #include "engine/transform.h"
 #include "features/heroes/hero_card.h"
 #include "features/heroes/hero_detail_views.h"
@@ -23,12 +26,14 @@
 #include "features/heroes/hero_requests.h"
 #include "features/items/hero_picture.h"
 #include "features/items/pack_data.h"
+#include "features/shop/shop_requests.h"
 #include "features/team/team_services.h"
 #include "features/wardrobe/pets.h"
 #include "gui/event_listener.h"
 #include "gui/label.h"
 #include "gui/panel.h"
 #include "gui/texture_widget.h"
+#include "gui/widget.h"
 #include "protocol/module_hero.pb.h"
 #include "protocol/module_pet.pb.h"
 #include "protocol/module_props.pb.h"
@@ -420,6 +425,240 @@ void TpInfos::onClickResonate() {
 
 void TpInfos::onClickHeros() {
     show("panels/partner/PartnerPopup");
+}
+
+
+// ---- TpTrainEquip, TpEquipDragItem ----
+
+void TpTrainEquip::describe(engine::Fields& f) {
+    f.ref("mLabelLock", &TpTrainEquip::mLabelLock);
+}
+
+void TpTrainEquip::onInitInfos(int index, int itemId, int isWear, int packPos, int lockLevel) {
+    mIndex = index;
+    mItemId = itemId;
+    mEquiped = isWear;
+    mPackPos = packPos;
+    mLockLevel = lockLevel;
+    mLocked = false;
+    if (mLabelLock) mLabelLock->setText(lockLevel > 0 ? std::to_string(lockLevel) : std::string());
+}
+
+void TpTrainEquip::onInitLock(int index) {
+    mIndex = index;
+    mItemId = -1;
+    mEquiped = 0;
+    mLockLevel = -1;
+    mLocked = true;
+}
+
+void TpEquipDragItem::onInitAdvance(int itemId, int isWear, int index, int teamPos, int lockLevel) {
+    mItemId = itemId;
+    mIsWear = isWear;
+    mIndex = index;
+    mTeamPos = teamPos;
+    mLockLevel = lockLevel;
+}
+
+// ---- TpTrain ----
+
+void TpTrain::describe(engine::Fields& f) {
+    HeroTeamBase::describe(f);
+    f.refs("_trainEquips", &TpTrain::_trainEquips)
+        .ref("_protoEquip", &TpTrain::_protoEquip)
+        .ref("_transStarRoot", &TpTrain::_transStarRoot)
+        .ref("_spriteFrame", &TpTrain::_spriteFrame)
+        .ref("_spriteFill", &TpTrain::_spriteFill)
+        .ref("_redDotAwake", &TpTrain::_redDotAwake)
+        .ref("_tpPanel", &TpTrain::_tpPanel)
+        .ref("_tpDragPanel", &TpTrain::_tpDragPanel)
+        .ref("_transRoot", &TpTrain::_transRoot)
+        .ref("_btnAwake", &TpTrain::_btnAwake)
+        .ref("_btnEquips", &TpTrain::_btnEquips)
+        .ref("_btnShop", &TpTrain::_btnShop)
+        .ref("_btnCheck", &TpTrain::_btnCheck);
+}
+
+void TpTrain::start() {
+    mMaxStar = app::ProgramConfig{}.HeroAwakenMaxStar;
+    if (_transStarRoot) _transStarRoot->setLocalPosition({static_cast<float>(mMaxStar) * -19.5f, -680, 0});
+    if (_spriteFrame) _spriteFrame->setWidth(static_cast<int>(static_cast<float>(mMaxStar) * mIconWidth));
+    engine::Ref<TpTrain> self(this);
+    click(m_subs, _btnAwake, this, [self] { if (self) self->onClickAwake(); });
+    click(m_subs, _btnEquips, this, [self] { if (self) self->onClickEquips(); });
+    click(m_subs, _btnShop, this, [self] { if (self) self->onClickShop(); });
+    click(m_subs, _btnCheck, this, [self] { if (self) self->onClickCheck(); });
+    onInitProto();
+    // Kept while the view manager hides the view.
+    m_subs += core::MsgManager::Instance().subscribe(
+        core::MsgID::HEROAWAKEN_NOTIFY,
+        [self](int32_t, const core::BundlePtr&) {
+            if (self && self->mTeamPos >= 0) self->InitInfos(self->mTeamPos);
+        },
+        this, "TpTrain");
+    m_subs += core::MsgManager::Instance().subscribe(
+        core::MsgID::AWKENEQUIP_NOTIFY,
+        [self](int32_t, const core::BundlePtr&) {
+            if (self && self->hasWakenInfo) self->InitEquips();
+        },
+        this, "TpTrain");
+}
+
+void TpTrain::onInitProto() {
+    if (Init || !_protoEquip) return;
+    Init = true;
+    engine::GameObject* proto = _protoEquip->gameObject();
+    proto->setActive(true);
+    engine::GameObject* parent = _transRoot ? _transRoot->gameObject() : gameObject();
+    for (int i = 0; i < kEntries; ++i) {
+        engine::GameObject* copy = engine::instantiate(*proto, parent);
+        auto* item = copy ? copy->getComponent<TpEquipDragItem>() : nullptr;
+        if (item == nullptr) continue;
+        copy->transform().setLocalPosition({0, static_cast<float>(i) * mDisHeight, 0});
+        copy->transform().setLocalScale({1, 1, 1});
+        mDragItems.emplace_back(item);
+    }
+    proto->setActive(false);
+}
+
+void TpTrain::setDepth(int mainDepth) {
+    if (_tpPanel) _tpPanel->setDepth(mainDepth + 1);
+    if (_tpDragPanel) _tpDragPanel->setDepth(mainDepth + 2);
+}
+
+void TpTrain::InitInfos(int teamPos) {
+    if (mUnlockLevel < 0) mUnlockLevel = unlockLevel("HERO_AWAKE_LEVEL");
+    mTeamPos = teamPos;
+    const app::PlayerData& player = app::PlayerData::Instance();
+    mPackPos = player.heroTeam ? player.heroTeam->getHeroPosAtTeamIndex(teamPos) : -1;
+    const module_hero::PBHero* hero = player.getHeroPkgInfoAt(mPackPos);
+    if (hero == nullptr) {
+        engine::Log::error(" can not find the hero, heroPos :  " + std::to_string(mPackPos));
+        return;
+    }
+    HeroConfig::DataPtr record = heroRecord(hero->base_info().hero_id());
+    if (!record) {
+        engine::Log::error(" can not find heroData , heroId :  " +
+                           std::to_string(hero->base_info().hero_id()));
+        return;
+    }
+    mSeriesId = record->seriesId;
+    curHeroLevel = hero->base_info().hero_level();
+    if (!hero->has_hero_waken()) {
+        hasWakenInfo = false;
+        engine::Log::error(" the wakenInfo is null, heroPos :  " + std::to_string(mPackPos));
+        return;
+    }
+    hasWakenInfo = true;
+    wakenStar = hero->hero_waken().waken_star();
+    wakenLevel = hero->hero_waken().waken_level();
+    if (_spriteFill)
+        _spriteFill->setWidth(static_cast<int>(static_cast<float>(std::min(wakenStar, mMaxStar)) * mIconWidth));
+    InitEquips();
+}
+
+void TpTrain::InitEquips() {
+    const module_hero::PBHero* hero = app::PlayerData::Instance().getHeroPkgInfoAt(mPackPos);
+    if (hero == nullptr || !hero->has_hero_waken()) return;
+    const module_hero::PBClientHeroWakenInfo& waken = hero->hero_waken();
+    canWaken = waken.is_can_waken();
+    onInitProto();
+    const int slots = static_cast<int>(_trainEquips.size());
+    if (!canWaken) {
+        if (_transStarRoot) _transStarRoot->gameObject()->setActive(false);
+        for (int k = 1; k <= slots; ++k) {
+            if (_trainEquips[k - 1]) _trainEquips[k - 1]->onInitLock(k);
+            if (k - 1 < static_cast<int>(mDragItems.size()) && mDragItems[k - 1])
+                mDragItems[k - 1]->onInitAdvance(-1, 0, k, mTeamPos, -1);
+        }
+        return;
+    }
+    if (_transStarRoot) _transStarRoot->gameObject()->setActive(true);
+    auto table = config::ProtoManager::Instance().getProto<HeroAwakeConfig>();
+    auto awake = table ? table->getHeroAwakeByParm(mSeriesId, waken.waken_star(), waken.waken_level()) : nullptr;
+    if (!awake) {
+        engine::Log::error("can not find HeroAwakeData, by   SeriesId : " + std::to_string(mSeriesId) +
+                           "   star :  " + std::to_string(waken.waken_star()) + "  level :  " +
+                           std::to_string(waken.waken_level()));
+        return;
+    }
+    if (!waken.has_waken_pos_list() || waken.waken_pos_list().waken_pos_size() == 0) {
+        engine::Log::error(" WakenPos is null   ");
+        return;
+    }
+    // The slots lock by the hero's level, not the player's.
+    const int lockLevel = curHeroLevel < mUnlockLevel ? mUnlockLevel : -1;
+    for (const module_hero::PBHeroWakenPos& pos : waken.waken_pos_list().waken_pos()) {
+        const int index = pos.index();
+        if (index < 1 || index > slots) break;
+        auto it = awake->mDicIndexandIds.find(index);
+        const int itemId = it == awake->mDicIndexandIds.end() ? 0 : it->second;
+        if (_trainEquips[index - 1])
+            _trainEquips[index - 1]->onInitInfos(index, itemId, pos.is_wear(), mPackPos, lockLevel);
+        if (index - 1 < static_cast<int>(mDragItems.size()) && mDragItems[index - 1])
+            mDragItems[index - 1]->onInitAdvance(itemId, pos.is_wear(), index, mTeamPos, lockLevel);
+    }
+}
+
+void TpTrain::onRefreshStatus(const TeamPosStatus& status) {
+    auto it = status.mDicAdvances.find(1);
+    if (_redDotAwake) _redDotAwake->setActive(it != status.mDicAdvances.end() && it->second);
+}
+
+bool TpTrain::heroMayAwaken() {
+    if (!canWaken) {
+        toast(core::LanguageUtil::Get("HeroAwakePopup_notAwakeTip"), kLongToast);
+        return false;
+    }
+    if (curHeroLevel < mUnlockLevel) {
+        toast(core::LanguageUtil::Get("HeroTeamPopup_Advance_UnlockLevel", {std::to_string(mUnlockLevel)}),
+              kLongToast);
+        return false;
+    }
+    return true;
+}
+
+void TpTrain::onClickAwake() {
+    if (!heroMayAwaken()) return;
+    show("panels/HeroAwakePopup", teamPosBundle(mTeamPos));
+}
+
+void TpTrain::onClickEquips() {
+    if (!heroMayAwaken()) return;
+    std::vector<std::pair<int, int>> pieces;
+    bool allWorn = true;
+    for (const engine::Ref<TpTrainEquip>& slot : _trainEquips) {
+        if (!slot || slot->Equiped() >= 1) continue;
+        allWorn = false;
+        // Counted with worn items included: the server decides which bag item goes where.
+        if (PackData::Instance().GetPropNumById(slot->itemId(), true) > 0)
+            pieces.emplace_back(slot->index(), slot->itemId());
+    }
+    if (!pieces.empty()) {
+        HeroRequests::AwakenWearAllEquip(mPackPos, pieces, m_wearGuard);
+        return;
+    }
+    toast(core::LanguageUtil::Get(allWorn ? "HeroTeamPopup_Advance_Equipfull"
+                                          : "HeroTeamPopup_Advance_EquipEmpty"),
+          kLongToast);
+}
+
+void TpTrain::onClickShop() {
+    if (app::PlayerData::Instance().level < mUnlockLevel) {
+        toast(core::LanguageUtil::Get("HeroTeamPopup_Advance_UnlockShop", {std::to_string(mUnlockLevel)}),
+              kLongToast);
+        return;
+    }
+    shop::ShopRequests::GemShopReq();
+}
+
+void TpTrain::onClickCheck() {
+    if (!heroMayAwaken() || !hasWakenInfo) return;
+    core::BundlePtr bundle = core::Bundle::create();
+    bundle->setValue("seriesId", mSeriesId);
+    bundle->setValue("star", wakenStar);
+    bundle->setValue("level", wakenLevel);
+    show("panels/AwakeInfosPopup", bundle);
 }
 
 }  // namespace features

@@ -1,8 +1,8 @@
 // The team popup's own tab views. The information view shows the shown position's hero: power
 // and attributes, its two skills, its talents followed by its bonds, the position's pet slot
 // and, for the role, the fashion entry, with buttons to the growth screens, the formation, the
-// hero change and the whole-position equipment upgrade. The training and awakening view is the
-// view interface with nothing shown yet.
+// hero change and the whole-position equipment upgrade. The training and awakening view shows
+// the hero's awakening stars and slots and decides which awakening action each button takes.
 #pragma once
 
 #include <string>
@@ -18,6 +18,7 @@ namespace gui {
 class UILabel;
 class UIPanel;
 class UITexture;
+class UIWidget;
 }  // namespace gui
 namespace ui {
 class CardBase;
@@ -140,9 +141,106 @@ private:
     engine::Subscriptions m_subs;
 };
 
+// An awakening-equipment slot of the training view, in its least form: what the slot was told
+// to show (the equipment feature draws it).
+class TpTrainEquip : public core::MonoBase {  // the component's template name
+public:
+    engine::Ref<gui::UILabel> mLabelLock;
+
+    virtual void onInitInfos(int index, int itemId, int isWear, int packPos, int lockLevel);
+    virtual void onInitLock(int index);
+    int Equiped() const { return mEquiped; }
+    int index() const { return mIndex; }
+    int itemId() const { return mItemId; }
+    int lockLevel() const { return mLockLevel; }
+    bool locked() const { return mLocked; }
+
+    static void describe(engine::Fields& f);
+
+protected:
+    int mIndex = 0;
+    int mItemId = -1;
+    int mEquiped = 0;
+    int mPackPos = -1;
+    int mLockLevel = -1;
+    bool mLocked = false;
+};
+
+// A draggable awakening item entry, in its least form: what the entry was told to show (the
+// equipment feature completes the drag).
+class TpEquipDragItem : public core::MonoBase {  // the component's template name
+public:
+    virtual void onInitAdvance(int itemId, int isWear, int index, int teamPos, int lockLevel);
+    int itemId() const { return mItemId; }
+    int index() const { return mIndex; }
+    int lockLevel() const { return mLockLevel; }
+
+protected:
+    int mItemId = -1;
+    int mIsWear = 0;
+    int mIndex = 0;
+    int mTeamPos = -1;
+    int mLockLevel = -1;
+};
+
+// The training and awakening view: the awakening stars, the four awakening slots with their
+// draggable entries, and the awaken, wear-all, gem shop and details buttons.
 class TpTrain : public HeroTeamBase {  // the component's template name
 public:
+    static constexpr float mIconWidth = 39;
+    static constexpr float mDisHeight = -105;
+    static constexpr int kEntries = 4;
+
     TpTrain() { mType = tpType::tPadvance; }
+
+    int mTeamPos = -1;
+    int mPackPos = -1;
+    int mSeriesId = 0;
+    int curHeroLevel = 1;
+    bool canWaken = true;
+    int mUnlockLevel = -1;
+    int mMaxStar = 5;
+    bool hasWakenInfo = false;
+    int wakenStar = 0;
+    int wakenLevel = 0;
+    std::vector<engine::Ref<TpTrainEquip>> _trainEquips;
+    std::vector<engine::Ref<TpEquipDragItem>> mDragItems;
+    engine::Ref<TpEquipDragItem> _protoEquip;
+    engine::Ref<engine::Transform> _transStarRoot;
+    engine::Ref<gui::UIWidget> _spriteFrame;
+    engine::Ref<gui::UIWidget> _spriteFill;
+    engine::Ref<engine::GameObject> _redDotAwake;
+    engine::Ref<gui::UIPanel> _tpPanel;
+    engine::Ref<gui::UIPanel> _tpDragPanel;
+    engine::Ref<engine::Transform> _transRoot;
+    engine::Ref<engine::GameObject> _btnAwake;
+    engine::Ref<engine::GameObject> _btnEquips;
+    engine::Ref<engine::GameObject> _btnShop;
+    engine::Ref<engine::GameObject> _btnCheck;
+
+    void start() override;
+    void setDepth(int mainDepth) override;
+    void InitInfos(int teamPos) override;
+    void onRefreshStatus(const TeamPosStatus& status) override;
+    void InitEquips();
+
+    void onClickAwake();
+    void onClickEquips();
+    void onClickShop();
+    void onClickCheck();
+
+    net::PendingRequest& wearGuard() { return m_wearGuard; }
+
+    static void describe(engine::Fields& f);
+
+private:
+    void onInitProto();
+    // The hero-level checks the awaken, wear-all and details buttons share.
+    bool heroMayAwaken();
+
+    bool Init = false;
+    net::PendingRequest m_wearGuard{{core::MsgID::HEROAWAKEN_NOTIFY}, 0, "TpTrain.AwakenWearAll"};
+    engine::Subscriptions m_subs;
 };
 
 }  // namespace features

@@ -9,6 +9,7 @@
 #include "core/bundle.h"
 #include "core/const_define.h"
 #include "core/language_util.h"
+#include "core/msg_id.h"
 #include "core/msg_manager.h"
 #include "engine/log.h"
 #include "features/heroes/hero_join_widgets.h"
@@ -17,6 +18,7 @@
 #include "gui/markup_escape.h"
 #include "net/net_game_receive.h"
 #include "net/net_manager.h"
+#include "protocol/module_card_luck.pb.h"
 #include "protocol/module_hero.pb.h"
 
 namespace features {
@@ -36,6 +38,10 @@ void installTeamHandlers() {
     net::NetGameReceive::installHandlers(net::ReplyOwner::Team, [](net::NetManager& manager) {
         manager.Register<module_hero::PBMsgJoinNotify>(module_hero::ID_JOIN_NOTIFY,
                                                        &TeamReceive::onHeroJoinNotify);
+        manager.Register<module_card_luck::PBMsgLuckCreateRes>(
+            module_card_luck::ID_S2C_LUCK_CREATE_RES, &TeamReceive::onCreateJoinComplete);
+        manager.Register<module_card_luck::PBMsgLuckReplaceRes>(
+            module_card_luck::ID_S2C_LUCK_REPLACE_RES, &TeamReceive::onReplaceJoinComplete);
     });
 }
 
@@ -107,6 +113,29 @@ std::vector<std::string> TeamReceive::onJoinNotifyShow(
         }
     }
     return texts;
+}
+
+namespace {
+
+void postDefineJoin(int pos, int seriesId) {
+    core::BundlePtr bundle = core::Bundle::create();
+    bundle->setValue("pos", pos);
+    bundle->setValue("seriesId", seriesId);
+    core::MsgManager::Instance().SendMsg(core::MsgID::HERODEFINEJOINNOTIFY, bundle);
+}
+
+}  // namespace
+
+void TeamReceive::onCreateJoinComplete(protocol::MessageId,
+                                       std::shared_ptr<module_card_luck::PBMsgLuckCreateRes> res) {
+    if (!net::NetGameReceive::DataNullChecker(res)) return;
+    postDefineJoin(res->main_card_pos(), res->deputy_series_id());
+}
+
+void TeamReceive::onReplaceJoinComplete(protocol::MessageId,
+                                        std::shared_ptr<module_card_luck::PBMsgLuckReplaceRes> res) {
+    if (!net::NetGameReceive::DataNullChecker(res)) return;
+    postDefineJoin(res->main_card_pos(), res->deputy_series_id());
 }
 
 void TeamReceive::onShowActiveJoins(const std::vector<std::string>& texts) {

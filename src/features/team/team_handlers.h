@@ -1,5 +1,6 @@
 // The team module's server messages: the bond notice (2092), which replaces the bond lists of
-// the main team's slots it names and announces the newly gained bonds on the home screen.
+// the main team's slots it names and announces the newly gained bonds on the home screen, and
+// the replies to the player's own bond creation and replacement.
 #pragma once
 
 #include <memory>
@@ -16,6 +17,10 @@ namespace module_hero {
 class PBJoinNotifyInfo;
 class PBMsgJoinNotify;
 }  // namespace module_hero
+namespace module_card_luck {
+class PBMsgLuckCreateRes;
+class PBMsgLuckReplaceRes;
+}  // namespace module_card_luck
 
 namespace features {
 
@@ -35,6 +40,12 @@ public:
     // player-defined bonds.
     static std::vector<std::string> onJoinNotifyShow(
         const google::protobuf::RepeatedPtrField<module_hero::PBJoinNotifyInfo>& list);
+    // 18690 and 18692: nothing is cached (the hero notice brings the new bonds first); the
+    // screens hear HERODEFINEJOINNOTIFY with "pos" and "seriesId".
+    static void onCreateJoinComplete(protocol::MessageId id,
+                                     std::shared_ptr<module_card_luck::PBMsgLuckCreateRes> res);
+    static void onReplaceJoinComplete(protocol::MessageId id,
+                                      std::shared_ptr<module_card_luck::PBMsgLuckReplaceRes> res);
     // Posts each text as a bond notice, the first at once and each further one a spacing later.
     static void onShowActiveJoins(const std::vector<std::string>& texts);
 };

@@ -4,6 +4,7 @@
 
 #include "testing/server/campaign_world.h"
 #include "testing/server/world/bag_world.h"
+#include "testing/server/world/card_luck_world.h"
 #include "testing/server/world/chat_world.h"
 
 namespace testserver {
@@ -14,6 +15,7 @@ const std::vector<WorldEntry>& worldEntries() {
          [](GameWorld& world) { return std::make_unique<CampaignWorld>(world); }},
         {"bag", [](GameWorld& world) { return std::make_unique<BagWorld>(world); }},
         {"chat", [](GameWorld& world) { return std::make_unique<ChatWorld>(world); }},
+        {"cardluck", [](GameWorld& world) { return std::make_unique<CardLuckWorld>(world); }},
     };
     return entries;
 }

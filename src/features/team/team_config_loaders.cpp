@@ -30,3 +30,17 @@ std::shared_ptr<const db_configs::equip_join_config> EquipJoinConfig::getEquipJo
 }
 
 }  // namespace features
+
+namespace features {
+
+std::optional<DefineJoinData> DefineJoinConsume::getJoinConsume(int soulId) {
+    auto cached = mConfigs.find(soulId);
+    if (cached != mConfigs.end()) return cached->second;
+    auto record = getRecord(soulId);
+    if (!record) return std::nullopt;
+    DefineJoinData data{record->joinsoulid(), record->consumeid(), record->consumenum()};
+    mConfigs[soulId] = data;
+    return data;
+}
+
+}  // namespace features

@@ -10,6 +10,7 @@
 #include "gui/markup_escape.h"
 #include "core/msg_manager.h"
 #include "engine/log.h"
+#include "features/team/define_join_consume.h"
 #include "features/team/equip_join_config.h"
 #include "features/team/team_handlers.h"
 #include "protocol/module_hero.pb.h"
@@ -33,6 +34,11 @@ protected:
         attack.set_properityname("Attack");
         attack.set_percentage(1);
         builder.add(config::ConfigFile::properity_config, attack);
+        db_configs::define_join_consume cost;
+        cost.set_joinsoulid(3002);
+        cost.set_consumeid(20856);
+        cost.set_consumenum(3);
+        builder.add(config::ConfigFile::define_join_consume, cost);
         ASSERT_NO_FATAL_FAILURE(loadTables());
         config::ProtoManager& protos = config::ProtoManager::Instance();
         protos.setProto(std::make_shared<features::EquipJoinConfig>(), true);
@@ -128,6 +134,22 @@ TEST_F(JoinNotifyTest, AnEmptyNoticeShowsNothingAndKeepsTheLists) {
     runFor(2.0);
     EXPECT_TRUE(shown.empty());
     EXPECT_FALSE(player().heroTeam->JoinList()[1]);
+}
+
+// The two bond tables of the team: records by id, a missing id answered with none.
+TEST_F(JoinNotifyTest, TheBondTablesAnswerByIdAndKeepOnlyWhatTheyFound) {
+    features::EquipJoinConfig equips;
+    auto gown = equips.getEquipJoinConfigData(901);
+    ASSERT_NE(gown, nullptr);
+    EXPECT_EQ(gown->equipreq(), 5001);
+    EXPECT_EQ(equips.getEquipJoinConfigData(901), gown) << "kept";
+    EXPECT_EQ(equips.getEquipJoinConfigData(902), nullptr);
+    features::DefineJoinConsume costs;
+    auto cost = costs.getJoinConsume(3002);
+    ASSERT_TRUE(cost);
+    EXPECT_EQ(cost->consumeId, 20856);
+    EXPECT_EQ(cost->consumeNum, 3);
+    EXPECT_FALSE(costs.getJoinConsume(3003));
 }
 
 }  // namespace

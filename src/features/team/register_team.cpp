@@ -5,6 +5,7 @@
 #include "engine/component_types.h"
 #include "features/heroes/hero_join_widgets.h"
 #include "features/team/equip_join_config.h"
+#include "features/team/create_join_finish_popup.h"
 #include "features/team/hero_support_popup.h"
 #include "features/team/hero_team_popup.h"
 #include "features/team/team_tab_views.h"
@@ -27,6 +28,7 @@ void registerTeamComponents() {
     engine::ComponentTypes::add<HeroTeamPopup>("HeroTeamPopup");
     engine::ComponentTypes::add<HeroSupportPopup>("HeroSupportPopup");
     engine::ComponentTypes::add<MyTeamProto>("MyTeamProto");
+    engine::ComponentTypes::add<CreateJoinFinishPopup>("CreateJoinFinishPopup");
     engine::ComponentTypes::add<HeroTeamPositionPoint>("HeroTeamPositionPoint");
 }
 

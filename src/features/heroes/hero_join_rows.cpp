@@ -23,6 +23,7 @@
 #include "features/items/item_card.h"
 #include "gui/event_listener.h"
 #include "gui/label.h"
+#include "gui/markup_escape.h"
 #include "protocol/module_card_luck.pb.h"
 #include "protocol/module_hero.pb.h"
 #include "ui/widgets/ui_widget_depth_fixer.h"
@@ -131,7 +132,8 @@ std::vector<JoinDetailData> luckRows(const module_card_luck::PBCardLuckInfo& inf
         if (luck.hero_series_id() <= 0) continue;
         JoinDetailData row;
         row.IsHeros = true;
-        row.mTitle = luck.luck_name();
+        // The player's own name for the bond, from the server: drawn as plain text.
+        row.mTitle = gui::escapeMarkup(luck.luck_name());
         row.mDes = getPropertyDes(luck.attr_type(), luck.attr_value());
         row.IsActive = luck.is_activate();
         if (firstMember) row.mHeroOrItems.push_back(*firstMember);

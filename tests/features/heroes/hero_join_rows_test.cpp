@@ -9,6 +9,7 @@
 #include "core/language_util.h"
 #include "features/heroes/hero_join_rows.h"
 #include "features/heroes/hero_join_widgets.h"
+#include "gui/markup_escape.h"
 #include "protocol/module_card_luck.pb.h"
 #include "heroes_fixture.h"
 
@@ -91,10 +92,10 @@ TEST_F(HeroJoinRowsTest, PlayerDefinedRowsSkipSeriesZeroAndKeepTheirOrder) {
     };
     luck(2, "Pair", 1500, true);
     luck(0, "Unset", 100, true);
-    luck(6, "Lonely", 1250, false);  // series 6 has no heroes
+    luck(6, "[b]Lonely", 1250, false);  // series 6 has no heroes; a name with a tag
     std::vector<JoinDetailData> built = joinrows::luckRows(info, 1001);
     EXPECT_EQ(rows(built), (std::vector<Row>{{"Pair", true, true, {1001, 1002}},
-                                             {"Lonely", true, false, {1001}}}));
+                                             {gui::escapeMarkup("[b]Lonely"), true, false, {1001}}}));
     EXPECT_EQ(built[0].mDes, "Attack +15%");
     EXPECT_EQ(built[1].mDes, "Attack +12.5%");
     // The detail screen's empty position gives no first member.

@@ -5,8 +5,11 @@
 #include "config/db_configs.pb.h"
 #include "config/proto_manager.h"
 #include "features/equipment/equip_config.h"
+#include "features/equipment/equip_team.h"
 #include "features/items/items_services.h"
 #include "features/jewels/token_define_config.h"
+#include "features/team/team_services.h"
+#include "protocol/module_hero.pb.h"
 
 namespace features {
 
@@ -23,6 +26,15 @@ void installEquipmentItemServices() {
         auto record = table ? table->getRecord(itemId) : nullptr;
         if (!record) return std::nullopt;
         return TokenDefine{record->tokenindex(), record->tokenpropertytype()};
+    };
+    // The team views count and check what a slot wears.
+    teamServices().wornEquipment = [](int teamPos) {
+        std::vector<int> worn;
+        const EquipTeam* team = currentEquipTeam();
+        const module_hero::PBHeroPropsPosList* list = team ? team->getEquipPosAtTeamIndex(teamPos) : nullptr;
+        if (list == nullptr) return worn;
+        for (const module_hero::PBHeroPropsPos& entry : list->props_list()) worn.push_back(entry.props_pos());
+        return worn;
     };
 }
 

@@ -1,143 +1,161 @@
 #include "features/heroes/hero_detail_views.h"
 
-#include <algorithm>
-
-#include "features/items/hero_picture.h"
 #include "app/hero_data/hero_config.h"
-#include "app/hero_data/hero_join_config.h"
-#include "app/hero_data/hero_series_config.h"
 #include "app/hero_data/hero_talent_config.h"
+#include "app/player_data.h"
 #include "config/db_configs.pb.h"
-#include "config/db_proto_manager.h"
 #include "config/proto_manager.h"
+#include "core/bundle.h"
+#include "core/call_if_set.h"
+#include "core/language_util.h"
 #include "engine/game_object.h"
+#include "engine/templates.h"
 #include "engine/transform.h"
-#include "engine/world.h"
-#include "features/heroes/hero_join_calc.h"
+#include "features/heroes/hero_join_widgets.h"
+#include "gui/event_listener.h"
 #include "gui/label.h"
+#include "gui/widget.h"
+#include "protocol/module_card_luck.pb.h"
 #include "protocol/module_hero.pb.h"
 
 namespace features {
 
-namespace {
+// ---- TpDetailJoins ----
 
-template <typename T>
-std::shared_ptr<T> loader() {
-    return config::ProtoManager::Instance().getProto<T>();
+void TpDetailJoins::describe(engine::Fields& f) {
+    f.ref("mTpJoinBar", &TpDetailJoins::mTpJoinBar)
+        .ref("mBtnJoin", &TpDetailJoins::mBtnJoin)
+        .ref("mGoTips", &TpDetailJoins::mGoTips)
+        .value("mDistance", &TpDetailJoins::mDistance);
 }
 
-std::shared_ptr<const db_configs::equip_join_config> equipJoin(int id) {
-    if (!config::DBProtoManager::isInstance()) return nullptr;
-    return config::DBProtoManager::Instance().GetItem<db_configs::equip_join_config>(
-        config::ConfigFile::equip_join_config, config::DBProtoManager::keyText(id));
+void TpDetailJoins::start() {
+    if (!mBtnJoin) return;
+    engine::Ref<TpDetailJoins> self(this);
+    m_subs += gui::UIEventListener::Get(*mBtnJoin)->subscribeClick(
+        [self](engine::GameObject&) {
+            if (self) self->onClickJoin();
+        },
+        this);
 }
 
-// One label row per text under the view, replacing the rows of the last fill.
-// Marked rows (active bonds) are green, the others grey; with no marks every row keeps the
-// label's colour.
-void drawRows(engine::Behaviour& view, const std::vector<std::string>& texts, float rowHeight,
-              const std::vector<bool>& marks = {}) {
-    engine::GameObject* root = view.gameObject();
-    for (int i = static_cast<int>(root->transform().childCount()) - 1; i >= 0; --i) {
-        engine::GameObject* child = root->transform().child(i)->gameObject();
-        if (child->name().rfind("Row_", 0) == 0) engine::destroyNow(child);
+void TpDetailJoins::SetContent(int hId, int heroPos) {
+    auto rows = joinrows::tableRows(hId, joinrows::ownActiveSet(heroPos));
+    mJoinDatas.clear();
+    if (!rows) return;  // what was shown stays
+    mJoinDatas = std::move(*rows);
+    mSpecilJoin = false;
+    if (mBtnJoin) mBtnJoin->setActive(false);
+    if (mGoTips) mGoTips->setActive(false);
+    onSetDetails();
+}
+
+void TpDetailJoins::SetContent(const module_card_luck::PBCardLuckInfo& info, int heroPos) {
+    const module_hero::PBHero* hero = app::PlayerData::Instance().getHeroPkgInfoAt(heroPos);
+    std::optional<int> first;
+    if (hero != nullptr) first = hero->base_info().hero_id();
+    mJoinDatas = joinrows::luckRows(info, first);
+    mSpecilJoin = true;
+    mHeroPos = heroPos;
+    if (mBtnJoin) mBtnJoin->setActive(true);
+    if (mGoTips) mGoTips->setActive(mJoinDatas.empty());
+    onSetDetails();
+}
+
+void TpDetailJoins::onSetDetails() {
+    JoinListBase::onSetDetails({mSpecilJoin ? -mDistance : 0, -mDistance, false, false});
+}
+
+void TpDetailJoins::onClickJoin() {
+    core::BundlePtr bundle = core::Bundle::create();
+    bundle->setValue("heroPos", mHeroPos);
+    core::callIfSet(heroJoinServices().changePanel, kDefineJoinPanel, bundle);
+}
+
+// ---- talents ----
+
+void TpTeamTalentBar::describe(engine::Fields& f) {
+    f.ref("mLabelTitle", &TpTeamTalentBar::mLabelTitle)
+        .ref("mLabelDes", &TpTeamTalentBar::mLabelDes)
+        .ref("mLabelUnlockEvo", &TpTeamTalentBar::mLabelUnlockEvo)
+        .value("mColorGreen", &TpTeamTalentBar::mColorGreen)
+        .value("mColorGray", &TpTeamTalentBar::mColorGray);
+}
+
+int TpTeamTalentBar::InitInfoBar(const std::string& title, const std::string& des, int evo) {
+    const bool unlocked = evo < 1;
+    const engine::Color colour = unlocked ? mColorGreen : mColorGray;
+    if (mLabelTitle) {
+        mLabelTitle->setText(title);
+        mLabelTitle->setColor(colour);
     }
-    for (size_t i = 0; i < texts.size(); ++i) {
-        engine::GameObject* row = engine::GameObject::create("Row_" + std::to_string(i), root);
-        row->setLayer(root->layer());
-        row->transform().setLocalPosition({0, -rowHeight * static_cast<float>(i), 0});
-        auto* label = row->addComponent<gui::UILabel>();
-        label->setText(texts[i]);
-        if (i < marks.size())
-            label->setColor(marks[i] ? engine::Color{0.3f, 0.9f, 0.3f, 1} : engine::Color{0.6f, 0.6f, 0.6f, 1});
+    if (mLabelDes) {
+        mLabelDes->setText(des);
+        mLabelDes->setColor(colour);
     }
+    if (mLabelUnlockEvo) {
+        mLabelUnlockEvo->setText(unlocked ? std::string()
+                                          : core::LanguageUtil::Get("HeroEvolution_TalentUnlock",
+                                                                    {std::to_string(evo)}));
+    }
+    return mLabelDes ? mLabelDes->height() : 0;
 }
 
-}  // namespace
+void TpTeamTalent::describe(engine::Fields& f) {
+    f.ref("mFramWidget", &TpTeamTalent::mFramWidget).ref("mTpTalentBar", &TpTeamTalent::mTpTalentBar);
+}
 
-void TpDetailJoins::SetContent(int hId, int pos) {
-    ++fills;
-    fromServer = false;
-    heroId = hId;
-    heroPos = pos;
-    m_joins.clear();
-    HeroConfig::DataPtr record = heroRecord(hId);
-    auto seriesTable = loader<HeroSeriesConfig>();
-    auto series = record && seriesTable ? seriesTable->GetHeroJoinSeriesDataNew(record->seriesId) : nullptr;
-    if (series) {
-        // The calculator's list for a team member: its equipment bonds are marked on a copy, so
-        // the team's stored lists would show worn equipment bonds inactive.
-        std::vector<module_hero::PBJoin> marked;
-        if (pos > 0) {
-            for (const HeroTeamJoinData& data : HeroJoinCalc::Instance().GetHeroTeamJoinDatas())
-                if (data.heroPos == pos) marked = data.joinList;
-        }
-        auto isActive = [&marked](int id, module_hero::E_JOIN_TYPE type) {
-            return std::any_of(marked.begin(), marked.end(), [&](const module_hero::PBJoin& j) {
-                return j.join_series_id() == id && j.join_type() == type && j.join_id_size() > 0;
-            });
-        };
-        auto bonds = loader<HeroJoinSeriesConfig>();
-        for (int id : series->herojoins()) {
-            DetailJoin join{id, false, {}, {}, isActive(id, module_hero::E_HERO_JOIN)};
-            if (bonds) join.name = bonds->GetHeroJoinSeriesData(id)->joinname();
-            if (bonds) join.desc = bonds->GetHeroJoinSeriesData(id)->totaldesc();
-            m_joins.push_back(std::move(join));
-        }
-        for (int id : series->equipjoins()) {
-            DetailJoin join{id, true, {}, {}, isActive(id, module_hero::E_EQUIP_JOIN)};
-            if (auto e = equipJoin(id)) {
-                join.name = e->name();
-                join.desc = e->joindesc();
+float TpTeamTalent::SetTalentDetails(int seriesId, int evo) {
+    auto heroes = config::ProtoManager::Instance().getProto<HeroConfig>();
+    auto records = heroes ? heroes->getHerosDataBySeriesId(seriesId) : std::nullopt;
+    if (!records || records->empty()) return 0;  // nothing changes
+    auto talents = config::ProtoManager::Instance().getProto<HeroTalentConfig>();
+    std::vector<ItemDataCom> rows;
+    for (const HeroConfig::DataPtr& hero : *records) {
+        if (!hero || hero->talentId == 0) continue;
+        auto talent = talents ? talents->getHeroTalentData(hero->talentId) : nullptr;
+        if (!talent) continue;
+        const bool locked = evo < hero->evolution;
+        rows.push_back({talent->talentName, talent->desc, locked ? hero->evolution : -1});
+    }
+    return SetContent(rows);
+}
+
+float TpTeamTalent::SetContent(const std::vector<ItemDataCom>& datas) {
+    m_talents = datas;
+    const int rows = static_cast<int>(datas.size());
+    if (rows == 0) {
+        if (mTpTalentBar) mTpTalentBar->gameObject()->setActive(false);
+        for (const engine::Ref<TpTeamTalentBar>& bar : mListTalents)
+            if (bar) bar->gameObject()->setActive(false);
+        return kBarStep;
+    }
+    if (mTpTalentBar) {
+        engine::GameObject* tpl = mTpTalentBar->gameObject();
+        tpl->setActive(true);
+        for (int i = 0; i < rows; ++i) {
+            TpTeamTalentBar* bar = i < static_cast<int>(mListTalents.size()) ? mListTalents[i].get() : nullptr;
+            if (bar == nullptr) {
+                engine::GameObject* copy = engine::instantiate(*tpl, gameObject());
+                bar = copy ? copy->getComponent<TpTeamTalentBar>() : nullptr;
+                if (bar == nullptr) continue;
+                copy->transform().setLocalScale({1, 1, 1});
+                copy->transform().setLocalPosition({0, -10 - kBarStep * static_cast<float>(i), 0});
+                if (i < static_cast<int>(mListTalents.size())) {
+                    mListTalents[i] = bar;
+                } else {
+                    mListTalents.emplace_back(bar);
+                }
             }
-            m_joins.push_back(std::move(join));
+            bar->gameObject()->setActive(true);
+            bar->InitInfoBar(datas[i].name, datas[i].desc, datas[i].evolution);
         }
+        for (size_t i = rows; i < mListTalents.size(); ++i)
+            if (mListTalents[i]) mListTalents[i]->gameObject()->setActive(false);
+        tpl->setActive(false);
     }
-    draw();
-}
-
-void TpDetailJoins::SetContent(const module_card_luck::PBCardLuckInfo&, int pos) {
-    ++fills;
-    fromServer = true;
-    heroId = 0;
-    heroPos = pos;
-    m_joins.clear();
-    draw();
-}
-
-void TpDetailJoins::draw() {
-    std::vector<std::string> texts;
-    std::vector<bool> marks;
-    for (const DetailJoin& j : m_joins) {
-        texts.push_back(j.name + " " + j.desc);
-        marks.push_back(j.active);
-    }
-    drawRows(*this, texts, kRowHeight, marks);
-}
-
-float TpTeamTalent::SetTalentDetails(int series, int evo) {
-    seriesId = series;
-    evolution = evo;
-    m_talents.clear();
-    auto heroes = loader<HeroConfig>();
-    auto talents = loader<HeroTalentConfig>();
-    if (heroes) {
-        for (const HeroConfig::DataPtr& hero : heroes->getHerosDataBySeriesId(series).value_or(std::vector<HeroConfig::DataPtr>{})) {
-            if (!hero || hero->talentId <= 0 || hero->evolution > evo) continue;
-            Talent t{hero->talentId, hero->evolution, {}, {}};
-            if (auto data = talents ? talents->getHeroTalentData(hero->talentId) : nullptr) {
-                t.name = data->talentName;
-                t.desc = data->desc;
-            }
-            m_talents.push_back(std::move(t));
-        }
-    }
-    std::stable_sort(m_talents.begin(), m_talents.end(),
-                     [](const Talent& a, const Talent& b) { return a.evolution < b.evolution; });
-    std::vector<std::string> texts;
-    for (const Talent& t : m_talents) texts.push_back(t.name + " " + t.desc);
-    drawRows(*this, texts, kRowHeight);
-    return kRowHeight * static_cast<float>(m_talents.size());
+    if (mFramWidget) mFramWidget->setHeight(80 + static_cast<int>(kBarStep) * rows);
+    return 45 + kBarStep * static_cast<float>(rows);
 }
 
 }  // namespace features

@@ -1,7 +1,8 @@
-// The bond list and talent views of the hero detail popup. The bond view lists the bonds of a
-// hero's series from the tables, hero bonds then equipment bonds, marked active from the bond
-// calculator's copy of the team's bond data; the talent view lists the series' talents up to an
-// evolution and answers the height they take. Each entry is drawn as one label row.
+// The bond list and talent list of the hero detail popup, which the team panel, another
+// player's team and the pet detail use too. The bond list draws the hero's bonds (its series'
+// table bonds, or the player's own bonds) as bars 144 apart with a button to the screen that
+// makes the player's own bonds; the talent list draws the series' talents, locked above the
+// shown evolution, in reused bars 70 apart and answers the height they take.
 #pragma once
 
 #include <string>
@@ -9,63 +10,84 @@
 
 #include "engine/component.h"
 #include "engine/fields.h"
+#include "engine/math.h"
+#include "engine/object.h"
+#include "engine/subscription.h"
+#include "features/heroes/hero_join_lists.h"
 
 namespace module_card_luck {
 class PBCardLuckInfo;
 }
+namespace gui {
+class UILabel;
+class UIWidget;
+}  // namespace gui
 
 namespace features {
 
-class TpDetailJoins : public engine::Behaviour {  // the component's template name
+class TpDetailJoins : public JoinListBase {  // the component's template name
 public:
-    struct DetailJoin {
-        int seriesId = 0;  // the bond series (hero bonds) or the equipment bond id
-        bool equip = false;
-        std::string name;
-        std::string desc;
-        bool active = false;
-    };
-    static constexpr float kRowHeight = 40;
+    static constexpr const char* kDefineJoinPanel = "panels/DefineJoinPanel";
 
-    // The bonds of the hero's series from the tables, active as the team's bond data for pack
-    // position `heroPos` has them.
+    engine::Ref<engine::GameObject> mBtnJoin;
+    engine::Ref<engine::GameObject> mGoTips;
+    float mDistance = 144;
+    bool mSpecilJoin = false;  // the rows are the player's own bonds
+    int mHeroPos = -1;
+
+    void start() override;
+    // The table bonds of the hero, active as the own main team has them for `heroPos`.
     void SetContent(int hId, int heroPos);
-    // The player-defined bonds of the server's record (recorded only, not drawn yet).
+    // The player's own bonds of the hero at `heroPos`.
     void SetContent(const module_card_luck::PBCardLuckInfo& info, int heroPos);
+    void onSetDetails();
+    void onClickJoin();
 
-    const std::vector<DetailJoin>& joins() const { return m_joins; }
-
-    int fills = 0;
-    bool fromServer = false;
-    int heroId = 0;
-    int heroPos = 0;
+    static void describe(engine::Fields& f);
 
 private:
-    void draw();
-    std::vector<DetailJoin> m_joins;
+    engine::Subscriptions m_subs;
+};
+
+class TpTeamTalentBar : public engine::Behaviour {  // the component's template name
+public:
+    engine::Ref<gui::UILabel> mLabelTitle;
+    engine::Ref<gui::UILabel> mLabelDes;
+    engine::Ref<gui::UILabel> mLabelUnlockEvo;
+    engine::Color mColorGreen{0, 120 / 255.0f, 0, 1};
+    engine::Color mColorGray{86 / 255.0f, 86 / 255.0f, 86 / 255.0f, 1};
+
+    // `evo` below 1: unlocked. Answers the text label's height.
+    int InitInfoBar(const std::string& title, const std::string& des, int evo);
+
+    static void describe(engine::Fields& f);
 };
 
 class TpTeamTalent : public engine::Behaviour {  // the component's template name
 public:
-    struct Talent {
-        int talentId = 0;
-        int evolution = 0;
+    struct ItemDataCom {
         std::string name;
         std::string desc;
+        int evolution = -1;  // the evolution that unlocks the talent; -1 when unlocked
     };
-    static constexpr float kRowHeight = 40;
+    static constexpr float kBarStep = 70;
 
-    // The talents of the series' heroes up to evolution `evo`, in evolution order; answers the
-    // height the rows take.
+    engine::Ref<gui::UIWidget> mFramWidget;  // the template's field key
+    engine::Ref<TpTeamTalentBar> mTpTalentBar;
+
+    // The series' talents shown for a hero form of evolution `evo`; answers the list's height
+    // (45 + 70 x rows, 70 without rows, 0 with nothing changed for an unknown series).
     float SetTalentDetails(int seriesId, int evo);
+    float SetContent(const std::vector<ItemDataCom>& datas);
 
-    const std::vector<Talent>& talents() const { return m_talents; }
+    const std::vector<ItemDataCom>& talents() const { return m_talents; }
+    const std::vector<engine::Ref<TpTeamTalentBar>>& bars() const { return mListTalents; }
 
-    int seriesId = 0;
-    int evolution = 0;
+    static void describe(engine::Fields& f);
 
 private:
-    std::vector<Talent> m_talents;
+    std::vector<ItemDataCom> m_talents;
+    std::vector<engine::Ref<TpTeamTalentBar>> mListTalents;
 };
 
 }  // namespace features

@@ -49,6 +49,9 @@ HeroJoinServices defaultServices() {
     services.closePopup = [](const std::string& path) {
         ui::PanelManager::Instance().ClosePopup(path);
     };
+    services.changePanel = [](const std::string& path, core::BundlePtr bundle) {
+        ui::PanelManager::Instance().ChangePanel(path, std::move(bundle));
+    };
     return services;
 }
 
@@ -88,7 +91,9 @@ std::string getPropertyDes(int attrType, int attrValue) {
     if (property->properityPercentage == 1) {
         const int decimals = attrValue % 100 == 0 ? 0 : (attrValue % 10 == 0 ? 1 : 2);
         char buffer[32];
-        std::snprintf(buffer, sizeof buffer, "%.*f", decimals, attrValue * 0.01);
+        // Single precision, as the server's own texts are made.
+        const float percent = static_cast<float>(attrValue) * 0.01f;
+        std::snprintf(buffer, sizeof buffer, "%.*f", decimals, static_cast<double>(percent));
         value = text("EquipProps_PropsValue0", {buffer});
     } else {
         value = std::to_string(attrValue);
@@ -194,7 +199,8 @@ void HeroJoinSimple::SetData(const HeroTeamJoinData& data) {
                 }
             } else if (services.equipJoinText) {
                 if (auto equip = services.equipJoinText(join.join_series_id())) {
-                    std::tie(name, desc) = *equip;
+                    name = equip->name;
+                    desc = equip->desc;
                 }
             }
             active += gained ? 1 : 0;
@@ -427,5 +433,6 @@ namespace {
         .slot("equipJoinText", "features/team", &features::HeroJoinServices::equipJoinText)
         .builtIn("showPopup")
         .builtIn("closePopup")
+        .builtIn("changePanel")
         .declare();
 }  // namespace

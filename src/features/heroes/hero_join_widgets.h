@@ -29,16 +29,25 @@ class UISprite;
 
 namespace features {
 
+// What the bond rows read of an equipment bond record.
+struct EquipJoinText {
+    std::string name;
+    std::string desc;
+    int equipReq = 0;  // the one item the bond asks for
+};
+
 struct HeroJoinServices {
     // Puts a small hero card under the parent (local position zero, scale one, base depth 10).
     // A positive fashion id shows the main heroine in that fashion.
     std::function<void(engine::Transform& parent, int heroId, int fashionId)> makeSmallCard;
-    // The name and description of an equipment bond, or none when it has no record.
-    std::function<std::optional<std::pair<std::string, std::string>>(int equipJoinId)>
-        equipJoinText;
+    // The name, description and required item of an equipment bond, or none when it has no
+    // record.
+    std::function<std::optional<EquipJoinText>(int equipJoinId)> equipJoinText;
     // The screen changes the advice button makes; the panel manager by default.
     std::function<void(const std::string& path, core::BundlePtr bundle)> showPopup;
     std::function<void(const std::string& path)> closePopup;
+    // Replaces the scene panel (the bond list's way to the player's own bonds).
+    std::function<void(const std::string& path, core::BundlePtr bundle)> changePanel;
 };
 
 HeroJoinServices& heroJoinServices();

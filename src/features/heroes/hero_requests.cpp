@@ -54,6 +54,40 @@ bool HeroRequests::SoulCombine(int soulPos, int composeType, net::PendingRequest
     });
 }
 
+bool HeroRequests::EnterHeroTrain(int teamPos) {
+    module_hero::PBMsgHeroTrainingInfoReq request;
+    request.set_client_param(teamPos);
+    net::NetManager::Instance().SendPbNetMessage(module_hero::ID_HERO_TRAINING_INFO_REQ, request,
+                                                 module_hero::ID_HERO_TRAINING_INFO_RES);
+    return true;
+}
+
+bool HeroRequests::EquipUpAll(int teamPos, net::PendingRequest& guard) {
+    if (!slotInRange(teamPos, "EquipUpAll")) return false;
+    return guard.send([&] {
+        module_hero::PBMsgUpgradeEquipAllReq request;
+        request.set_team_pos(teamPos);
+        net::NetManager::Instance().SendPbNetMessage(module_hero::ID_UPGRADE_EQUIP_ALL_REQ, request,
+                                                     module_hero::ID_UPGRADE_EQUIP_ALL_RES);
+    });
+}
+
+bool HeroRequests::AwakenWearAllEquip(int heroPos, const std::vector<std::pair<int, int>>& pieces,
+                                      net::PendingRequest& guard) {
+    return guard.send([&] {
+        module_hero::PBMsgHeroWakenAllWearEquipReq request;
+        request.set_hero_pos(heroPos);
+        for (const auto& [index, equipId] : pieces) {
+            module_hero::PBWakenEquip* piece = request.add_equip_list();
+            piece->set_index(index);
+            piece->set_equip_info_id(equipId);
+        }
+        net::NetManager::Instance().SendPbNetMessage(module_hero::ID_HERO_WAKEN_ALL_WEAR_EQUIP_REQ,
+                                                     request,
+                                                     module_hero::ID_HERO_WAKEN_ALL_WEAR_EQUIP_RES);
+    });
+}
+
 bool HeroRequests::ChangeFaceVersion(int version) {
     module_core::PBMsgChangeCustomFaceVersionReq request;
     request.set_version(version);

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 namespace net {
 class PendingRequest;
@@ -23,6 +25,13 @@ public:
     // 2060: combines the souls of the soul grid at `soulPos` into a hero (`composeType` 1) or a
     // pet (2).
     static bool SoulCombine(int soulPos, int composeType, net::PendingRequest& guard);
+    // 2134: the training methods of main team slot `teamPos`; the reply opens the training.
+    static bool EnterHeroTrain(int teamPos);
+    // 2116: upgrades everything the slot wears as far as the player's level allows.
+    static bool EquipUpAll(int teamPos, net::PendingRequest& guard);
+    // 2142: the awakening pieces for the hero at `heroPos`, each (slot index, item id).
+    static bool AwakenWearAllEquip(int heroPos, const std::vector<std::pair<int, int>>& pieces,
+                                   net::PendingRequest& guard);
     // 1081: the player's next face version.
     static bool ChangeFaceVersion(int version);
     // 11524: another player's information.

@@ -18,6 +18,8 @@
 #include "features/heroes/hero_sort_popup.h"
 #include "features/heroes/hero_texture_specify.h"
 #include "features/heroes/partner_change_popup.h"
+#include "features/heroes/hero_join_lists.h"
+#include "features/heroes/hero_join_rows.h"
 #include "features/heroes/partner_fragment_page.h"
 #include "features/heroes/partner_hero_join.h"
 #include "features/heroes/partner_popup.h"
@@ -62,6 +64,14 @@ void registerHeroesComponents() {
     engine::ComponentTypes::add<HeroItembase>("HeroItembase");
     engine::ComponentTypes::add<TpDetailJoins>("TpDetailJoins");
     engine::ComponentTypes::add<TpTeamTalent>("TpTeamTalent");
+    engine::ComponentTypes::add<HeroJoinCard>("HeroJoinCard");
+    engine::ComponentTypes::add<TpDetailJoinBar>("TpDetailJoinBar");
+    engine::ComponentTypes::add<TpTeamJoinBar>("TpTeamJoinBar");
+    engine::ComponentTypes::add<UserJoinBar>("UserJoinBar");
+    engine::ComponentTypes::add<TpTeamJoins>("TpTeamJoins");
+    engine::ComponentTypes::add<UserJoins>("UserJoins");
+    engine::ComponentTypes::add<HeroJoinInfos>("HeroJoinInfos");
+    engine::ComponentTypes::add<TpTeamTalentBar>("TpTeamTalentBar");
     engine::ComponentTypes::add<HeroDetailInfoPopup>("HeroDetailInfoPopup");
     engine::ComponentTypes::add<HeroSortPopup>("HeroSortPopup");
     engine::ComponentTypes::add<PartnerChangePopup>("PartnerChangePopup");

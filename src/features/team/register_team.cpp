@@ -5,6 +5,8 @@
 #include "engine/component_types.h"
 #include "features/heroes/hero_join_widgets.h"
 #include "features/team/equip_join_config.h"
+#include "features/team/create_join_finish_popup.h"
+#include "features/team/hero_support_popup.h"
 #include "features/team/hero_team_popup.h"
 #include "features/team/team_tab_views.h"
 #include "features/team/team_view.h"
@@ -20,7 +22,13 @@ void registerTeamComponents() {
     engine::ComponentTypes::add<TpJoinBtn>("TpJoinBtn");
     engine::ComponentTypes::add<TpInfos>("TpInfos");
     engine::ComponentTypes::add<TpTrain>("TpTrain");
+    engine::ComponentTypes::add<TpInfoPet>("TpInfoPet");
+    engine::ComponentTypes::add<TpTrainEquip>("TpTrainEquip");
+    engine::ComponentTypes::add<TpEquipDragItem>("TpEquipDragItem");
     engine::ComponentTypes::add<HeroTeamPopup>("HeroTeamPopup");
+    engine::ComponentTypes::add<HeroSupportPopup>("HeroSupportPopup");
+    engine::ComponentTypes::add<MyTeamProto>("MyTeamProto");
+    engine::ComponentTypes::add<CreateJoinFinishPopup>("CreateJoinFinishPopup");
     engine::ComponentTypes::add<HeroTeamPositionPoint>("HeroTeamPositionPoint");
 }
 
@@ -29,12 +37,11 @@ void registerTeamComponents() {
 namespace features {
 
 void installTeamJoinTexts() {
-    heroJoinServices().equipJoinText =
-        [](int id) -> std::optional<std::pair<std::string, std::string>> {
+    heroJoinServices().equipJoinText = [](int id) -> std::optional<EquipJoinText> {
         auto table = config::ProtoManager::Instance().getProto<EquipJoinConfig>();
-        auto record = table ? table->getRecord(id) : nullptr;
+        auto record = table ? table->getEquipJoinConfigData(id) : nullptr;
         if (!record) return std::nullopt;
-        return std::pair{record->name(), record->joindesc()};
+        return EquipJoinText{record->name(), record->joindesc(), record->equipreq()};
     };
 }
 

@@ -6,6 +6,8 @@
 #include "engine/log.h"
 #include "app/hero_data/hero_team.h"
 #include "net/net_manager.h"
+#include "net/pending_request.h"
+#include "protocol/module_card_luck.pb.h"
 #include "protocol/module_hero.pb.h"
 
 namespace features {
@@ -56,6 +58,26 @@ FormationArrays TeamRequests::formationArrays(const HeroTeam& team,
         out.squareposes[static_cast<size_t>(t)] = static_cast<int>(s);
     }
     return out;
+}
+
+bool TeamRequests::CreateJoin(int heroPos, int soulId, const std::string& name,
+                              net::PendingRequest& guard) {
+    return guard.send([&] {
+        module_card_luck::PBMsgLuckCreateReq request;
+        request.set_main_card_pos(heroPos);
+        request.set_deputy_soul_info_id(soulId);
+        request.set_luck_name(name);
+        net::NetManager::Instance().SendPbNetMessage(module_card_luck::ID_C2S_LUCK_CREATE_REQ, request);
+    });
+}
+
+bool TeamRequests::ReplaceJoin(int heroPos, int index, net::PendingRequest& guard) {
+    return guard.send([&] {
+        module_card_luck::PBMsgLuckReplaceReq request;
+        request.set_main_card_pos(heroPos);
+        request.set_index(index);
+        net::NetManager::Instance().SendPbNetMessage(module_card_luck::ID_C2S_LUCK_REPLACE_REQ, request);
+    });
 }
 
 }  // namespace features

@@ -4,7 +4,12 @@
 #pragma once
 
 #include <array>
+#include <string>
 #include <vector>
+
+namespace net {
+class PendingRequest;
+}
 
 namespace features {
 
@@ -19,6 +24,12 @@ struct FormationArrays {
 
 class TeamRequests {
 public:
+    // 18689, awaiting nothing but the guard: a bond of the hero at `heroPos` with the soul, under
+    // the name. The server decides the cost and the slot.
+    static bool CreateJoin(int heroPos, int soulId, const std::string& name, net::PendingRequest& guard);
+    // 18691: confirms the pending replacement of the hero's bond slot `index`.
+    static bool ReplaceJoin(int heroPos, int index, net::PendingRequest& guard);
+
     // 2053, awaiting nothing: one entry per array index i with team position i, the pack
     // position and the square as given (-1 included). Arrays of unequal length log "set square
     // data error" and send nothing (false); empty arrays send an empty list.

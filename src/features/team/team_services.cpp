@@ -6,6 +6,7 @@
 #include "assets/audio_manager.h"
 #include "core/slots.h"
 #include "features/base/layer_services.h"
+#include "ui/framework/dialogs/toast.h"
 #include "ui/framework/panel_manager.h"
 
 namespace features {
@@ -19,6 +20,12 @@ TeamServices makeDefaults() {
     };
     s.showPopup = [](const std::string& path, core::BundlePtr bundle) {
         ui::PanelManager::Instance().ShowPopup(path, std::move(bundle));
+    };
+    s.changePanel = [](const std::string& path, core::BundlePtr bundle) {
+        ui::PanelManager::Instance().ChangePanel(path, std::move(bundle));
+    };
+    s.showToast = [](const std::string& text, double seconds) {
+        ui::PanelManager::Instance().ShowToast(ui::ToastData(text, seconds), 0);
     };
     s.playTalkSound = [](int audioId) {
         if (assets::AudioManager* audio = assets::AudioManager::Instance())
@@ -65,6 +72,9 @@ namespace {
               &features::TeamServices::registerTitleTip)
         .slot("playTalkSound", "features/team", &features::TeamServices::playTalkSound)
         .builtIn("randomIndex")
+        .slot("wornEquipment", "features/equipment", &features::TeamServices::wornEquipment)
         .builtIn("showPopup")
+        .builtIn("changePanel")
+        .builtIn("showToast")
         .declare();
 }  // namespace

@@ -61,6 +61,15 @@ struct TeamServices {
     std::function<int(int count)> randomIndex;
     // Opens a popup by template path; the panel manager by default.
     std::function<void(const std::string& path, core::BundlePtr bundle)> showPopup;
+    // Replaces the scene panel; the panel manager by default.
+    std::function<void(const std::string& path, core::BundlePtr bundle)> changePanel;
+    // A short toast of the text for the seconds given; the panel manager by default.
+    std::function<void(const std::string& text, double seconds)> showToast;
+    // The equipment: the bag positions of what a main-team slot wears, in wear order (empty
+    // for none).
+    std::function<std::vector<int>(int teamPos)> wornEquipment = [](int) {
+        return std::vector<int>{};
+    };
 };
 
 TeamServices& teamServices();

@@ -1,19 +1,246 @@
-// The team popup's own tab views, the information view and the training and awakening view, in
-// their least form: the view interface with nothing shown yet.
+// The team popup's own tab views. The information view shows the shown position's hero: power
+// and attributes, its two skills, its talents followed by its bonds, the position's pet slot
+// and, for the role, the fashion entry, with buttons to the growth screens, the formation, the
+// hero change and the whole-position equipment upgrade. The training and awakening view shows
+// the hero's awakening stars and slots and decides which awakening action each button takes.
 #pragma once
 
+#include <string>
+#include <vector>
+
+#include "core/msg_id.h"
+#include "engine/math.h"
+#include "engine/subscription.h"
 #include "features/team/team_view.h"
+#include "net/pending_request.h"
+
+namespace gui {
+class UILabel;
+class UIPanel;
+class UITexture;
+class UIWidget;
+}  // namespace gui
+namespace ui {
+class CardBase;
+}
+namespace module_pet {
+class PBPet;
+}
 
 namespace features {
 
-class TpInfos : public HeroTeamBase {  // the component's template name
+class TpTeamTalent;
+class TpTeamJoins;
+class HeroCard;
+
+// The pet slot of a team position: the carried pet, a grey placeholder with its unlock level,
+// or the add sign once pets are open.
+class TpInfoPet : public core::MonoBase {  // the component's template name
 public:
-    TpInfos() { mType = tpType::tPheroInfos; }
+    static constexpr int kPlaceholderHero = 640101;
+    static constexpr double kLoadDelay = 0.1;
+
+    int mTeamPos = 0;
+    int unLockLevel = 0;
+    bool mCanSelectPet = false;
+    engine::Ref<HeroCard> mPetCard;
+    engine::Ref<engine::Transform> mTransLevelBg;
+    engine::Ref<gui::UILabel> mLabelLevel;
+    engine::Ref<gui::UILabel> mLabelUnLockLevel;
+    engine::Ref<engine::GameObject> mAdd;
+    engine::Ref<engine::Transform> mTransform;
+
+    void start() override;
+    void onRefreshPetInfo(int teamPos);
+    void onDelayForLoadTex();
+    void onClickPet();
+    const module_pet::PBPet* pet() const { return mPet; }
+
+    static void describe(engine::Fields& f);
+
+private:
+    const module_pet::PBPet* mPet = nullptr;
+    engine::Subscriptions m_subs;
 };
 
+class TpInfos : public HeroTeamBase {  // the component's template name
+public:
+    static constexpr int kFashionCardItem = 19000;
+    static constexpr int kResonateMinWorn = 4;  // more than three worn pieces
+
+    TpInfos() { mType = tpType::tPheroInfos; }
+
+    int mTeamPos = -1;
+    int mPackPos = -1;
+    int mTrainLevel = 1;
+    engine::Vec3 mStartPos{-220, 410, 0};
+
+    engine::Ref<gui::UIPanel> mTpPanel;
+    engine::Ref<gui::UIPanel> mTpDragPanel;
+    engine::Ref<engine::Transform> mTransDragRoot;
+    engine::Ref<gui::UILabel> mLabelBattle;
+    engine::Ref<gui::UILabel> mLabelBlood;
+    engine::Ref<gui::UILabel> mLabelAtcType;
+    engine::Ref<gui::UILabel> mLabelAtc;
+    engine::Ref<gui::UILabel> mLabelwDef;
+    engine::Ref<gui::UILabel> mLabelfDef;
+    engine::Ref<gui::UILabel> mLabelZz;
+    engine::Ref<gui::UILabel> mLabelCommonTitle;
+    engine::Ref<gui::UILabel> mLabelCommonDes;
+    engine::Ref<gui::UILabel> mLabelSpeTitle;
+    engine::Ref<gui::UILabel> mLabelSpeDes;
+    engine::Ref<gui::UITexture> mTexCommon;
+    engine::Ref<gui::UITexture> mTexSpecil;
+    std::string mIconPath1;
+    std::string mIconPath2;
+    engine::Ref<engine::Transform> mTransTalent;
+    engine::Ref<TpTeamTalent> mTeamTalent;
+    engine::Ref<TpTeamJoins> mTeamJoins;
+    std::vector<engine::Ref<engine::GameObject>> mGoRedDots;
+    engine::Ref<TpInfoPet> mPetInfo;
+    engine::Ref<engine::GameObject> mFashionRoot;
+    engine::Ref<ui::CardBase> fashionCard;
+    engine::Ref<engine::GameObject> mBtnUp;
+    engine::Ref<engine::GameObject> mBtnEvo;
+    engine::Ref<engine::GameObject> mBtnChange;
+    engine::Ref<engine::GameObject> mBtnBuZhen;
+    engine::Ref<engine::GameObject> mBtnTrain;
+    // The template's controls for the whole-position operations.
+    engine::Ref<engine::GameObject> mBtnEquipUp;
+    engine::Ref<engine::GameObject> mBtnResonate;
+    engine::Ref<engine::GameObject> mBtnHeros;
+
+    void start() override;
+    void onDestroy() override;
+    void setDepth(int mainDepth) override;
+    void InitInfos(int teamPos) override;
+    void onRefreshStatus(const TeamPosStatus& status) override;
+
+    void onHeroUpgrade();
+    void onHeroEvolution();
+    void onClickBuZhen();
+    void onClickChange();
+    void onClickTrain();
+    void onClickFashion();
+    void onClickUp();
+    void onClickResonate();
+    void onClickHeros();
+    // -1 without worn equipment, 1 when some worn piece is below the player's level, else 0.
+    int onCheckCanUp() const;
+
+    // The guard of the whole-position upgrade, released by the equipment's upgrade notice.
+    net::PendingRequest& upgradeGuard() { return m_upGuard; }
+
+    static void describe(engine::Fields& f);
+
+private:
+    void onDetailInfos();
+    void SetSkillContent(int skillId, int index);
+
+    net::PendingRequest m_upGuard{{core::MsgID::EQUIP_UPGRATE_All}, 0, "TpInfos.EquipUpAll"};
+    engine::Subscriptions m_subs;
+};
+
+// An awakening-equipment slot of the training view, in its least form: what the slot was told
+// to show (the equipment feature draws it).
+class TpTrainEquip : public core::MonoBase {  // the component's template name
+public:
+    engine::Ref<gui::UILabel> mLabelLock;
+
+    virtual void onInitInfos(int index, int itemId, int isWear, int packPos, int lockLevel);
+    virtual void onInitLock(int index);
+    int Equiped() const { return mEquiped; }
+    int index() const { return mIndex; }
+    int itemId() const { return mItemId; }
+    int lockLevel() const { return mLockLevel; }
+    bool locked() const { return mLocked; }
+
+    static void describe(engine::Fields& f);
+
+protected:
+    int mIndex = 0;
+    int mItemId = -1;
+    int mEquiped = 0;
+    int mPackPos = -1;
+    int mLockLevel = -1;
+    bool mLocked = false;
+};
+
+// A draggable awakening item entry, in its least form: what the entry was told to show (the
+// equipment feature completes the drag).
+class TpEquipDragItem : public core::MonoBase {  // the component's template name
+public:
+    virtual void onInitAdvance(int itemId, int isWear, int index, int teamPos, int lockLevel);
+    int itemId() const { return mItemId; }
+    int index() const { return mIndex; }
+    int lockLevel() const { return mLockLevel; }
+
+protected:
+    int mItemId = -1;
+    int mIsWear = 0;
+    int mIndex = 0;
+    int mTeamPos = -1;
+    int mLockLevel = -1;
+};
+
+// The training and awakening view: the awakening stars, the four awakening slots with their
+// draggable entries, and the awaken, wear-all, gem shop and details buttons.
 class TpTrain : public HeroTeamBase {  // the component's template name
 public:
+    static constexpr float mIconWidth = 39;
+    static constexpr float mDisHeight = -105;
+    static constexpr int kEntries = 4;
+
     TpTrain() { mType = tpType::tPadvance; }
+
+    int mTeamPos = -1;
+    int mPackPos = -1;
+    int mSeriesId = 0;
+    int curHeroLevel = 1;
+    bool canWaken = true;
+    int mUnlockLevel = -1;
+    int mMaxStar = 5;
+    bool hasWakenInfo = false;
+    int wakenStar = 0;
+    int wakenLevel = 0;
+    std::vector<engine::Ref<TpTrainEquip>> _trainEquips;
+    std::vector<engine::Ref<TpEquipDragItem>> mDragItems;
+    engine::Ref<TpEquipDragItem> _protoEquip;
+    engine::Ref<engine::Transform> _transStarRoot;
+    engine::Ref<gui::UIWidget> _spriteFrame;
+    engine::Ref<gui::UIWidget> _spriteFill;
+    engine::Ref<engine::GameObject> _redDotAwake;
+    engine::Ref<gui::UIPanel> _tpPanel;
+    engine::Ref<gui::UIPanel> _tpDragPanel;
+    engine::Ref<engine::Transform> _transRoot;
+    engine::Ref<engine::GameObject> _btnAwake;
+    engine::Ref<engine::GameObject> _btnEquips;
+    engine::Ref<engine::GameObject> _btnShop;
+    engine::Ref<engine::GameObject> _btnCheck;
+
+    void start() override;
+    void setDepth(int mainDepth) override;
+    void InitInfos(int teamPos) override;
+    void onRefreshStatus(const TeamPosStatus& status) override;
+    void InitEquips();
+
+    void onClickAwake();
+    void onClickEquips();
+    void onClickShop();
+    void onClickCheck();
+
+    net::PendingRequest& wearGuard() { return m_wearGuard; }
+
+    static void describe(engine::Fields& f);
+
+private:
+    void onInitProto();
+    // The hero-level checks the awaken, wear-all and details buttons share.
+    bool heroMayAwaken();
+
+    bool Init = false;
+    net::PendingRequest m_wearGuard{{core::MsgID::HEROAWAKEN_NOTIFY}, 0, "TpTrain.AwakenWearAll"};
+    engine::Subscriptions m_subs;
 };
 
 }  // namespace features

@@ -55,6 +55,7 @@
 #include "features/social/player_settings_handlers.h"
 #include "features/tasks/task_list.h"
 #include "features/team/register_team.h"
+#include "features/team/team_handlers.h"
 #include "features/wardrobe/pets.h"
 #include "gui/ui_root.h"
 #include "platform/desktop_android_side.h"
@@ -102,6 +103,8 @@ void installClient(engine::World& world, ClientObservers observers) {
     features::installHeroHandlers();
     features::installHeroJoinServices();
     features::installTeamJoinTexts();
+    // Team: the bond notice.
+    features::installTeamHandlers();
     // The roster's obtain animation after a soul combine, and the smithy's hero melting.
     shop::installPartnerPopupServices();
     // Items: the bag's replies; one card maker makes hero and item cards.

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "protocol/module_card_luck.pb.h"
 #include "protocol/module_core.pb.h"
 #include "protocol/module_props.pb.h"
 
@@ -29,6 +30,10 @@ struct OwnedHero {
     std::int32_t packPos = 0;
     std::int32_t heroId = 0;
     std::int32_t level = 1;
+    // The hero's own bonds in their slots, and the one waiting to replace a slot (index 0:
+    // none). Kept for the session; the saved accounts leave them out.
+    std::vector<module_card_luck::PBCardLuck> lucks;
+    module_card_luck::PBCardLuck pendingLuck;
 };
 
 // One seat of the team: the hero at the pack position sits in the team position.

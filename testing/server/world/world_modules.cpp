@@ -4,6 +4,7 @@
 
 #include "testing/server/campaign_world.h"
 #include "testing/server/world/bag_world.h"
+#include "testing/server/world/card_luck_world.h"
 #include "testing/server/world/chat_world.h"
 #include "testing/server/world/team_mission_world.h"
 
@@ -17,6 +18,7 @@ const std::vector<WorldEntry>& worldEntries() {
         {"chat", [](GameWorld& world) { return std::make_unique<ChatWorld>(world); }},
         {"teammission",
          [](GameWorld& world) { return std::make_unique<TeamMissionWorld>(world); }},
+        {"cardluck", [](GameWorld& world) { return std::make_unique<CardLuckWorld>(world); }},
     };
     return entries;
 }

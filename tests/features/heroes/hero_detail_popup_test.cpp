@@ -9,6 +9,7 @@
 #include "engine/render/camera.h"
 #include "engine/transform.h"
 #include "features/heroes/hero_detail_views.h"
+#include "features/heroes/hero_join_widgets.h"
 #include "gui/label.h"
 #include "gui/texture_widget.h"
 #include "gui/ui_camera.h"
@@ -43,6 +44,13 @@ protected:
         player.roleName = "Mei";
         player.level = 50;
         player.fashionId = 19001;
+        // The team module's equipment bond texts, read from the same table.
+        features::heroJoinServices().equipJoinText = [](int id) -> std::optional<features::EquipJoinText> {
+            auto record = config::DBProtoManager::Instance().GetItem<db_configs::equip_join_config>(
+                config::ConfigFile::equip_join_config, config::DBProtoManager::keyText(id));
+            if (!record) return std::nullopt;
+            return features::EquipJoinText{record->name(), record->joindesc(), record->equipreq()};
+        };
         own(1, 300101, 30);
         own(5, 1001, 40);
     }
@@ -112,37 +120,44 @@ TEST_F(HeroDetailPopupTest, TabsSwitchByTapAndTheBondPageIsFilledOnce) {
     EXPECT_TRUE(p->mBtnTabJoins->isChecked());
     EXPECT_FALSE(p->mBtnTabInfos->isChecked());
     auto* joins = p->mDetailJoin.get();
-    EXPECT_EQ(joins->fills, 1);
-    EXPECT_FALSE(joins->fromServer);  // no bonds of its own on the server's record
-    EXPECT_EQ(joins->heroId, 1001);
+    EXPECT_FALSE(joins->mSpecilJoin);  // no bonds of its own on the server's record
+    EXPECT_EQ(joins->shownBars().size(), 2u);
+    const engine::GameObject* first = joins->shownBars()[0]->gameObject();
     ASSERT_TRUE(tapAt(p, "Tabs/Infos"));
     ASSERT_TRUE(tapAt(p, "Tabs/Joins"));
-    EXPECT_EQ(joins->fills, 1);
+    ASSERT_EQ(joins->shownBars().size(), 2u);
+    EXPECT_EQ(joins->shownBars()[0]->gameObject(), first) << "filled once";
 }
 
 // The bond tab lists the series' hero bonds, then its equipment bonds, from the tables; the
 // marks come from the bond calculator, which marks a worn equipment bond on its copy, so the
 // team's stored list (which the server sends without join ids for it) is not what decides.
 TEST_F(HeroDetailPopupTest, TheBondTabListsTheSeriesBondsWithTheirMarksAndTheTalentsTheirHeight) {
-    using Join = features::TpDetailJoins::DetailJoin;
     auto listed = [](const features::TpDetailJoins& v) {
-        std::vector<std::tuple<int, bool, std::string, bool>> out;
-        for (const Join& j : v.joins()) out.emplace_back(j.seriesId, j.equip, j.name, j.active);
+        std::vector<std::tuple<bool, std::string, bool>> out;
+        for (const features::JoinDetailData& j : v.mJoinDatas) out.emplace_back(j.IsHeros, j.mTitle, j.IsActive);
         return out;
     };
     // Not in the team: every bond inactive.
     HeroDetailInfoPopup* p = open({{"packpos", 5}});
     ASSERT_NE(p, nullptr);
     ASSERT_TRUE(tapAt(p, "Tabs/Joins"));
-    using Row = std::tuple<int, bool, std::string, bool>;
+    using Row = std::tuple<bool, std::string, bool>;
     EXPECT_EQ(listed(*p->mDetailJoin),
-              (std::vector<Row>{{21, false, "bond 21", false}, {31, true, "gown bond", false}}));
-    EXPECT_EQ(p->mDetailJoin->gameObject()->getComponentsInChildren<gui::UILabel>(true).size(), 2u);
-    // Li's talent at evolution 2, one row high.
-    EXPECT_EQ(p->mTeamTalent->talents().size(), 1u);
+              (std::vector<Row>{{true, "bond 21", false}, {false, "gown bond", false}}));
+    // Bars 144 apart, each with its members: Li and Wen, then the gown.
+    auto bars = p->mDetailJoin->shownBars();
+    ASSERT_EQ(bars.size(), 2u);
+    EXPECT_EQ(bars[1]->transform().localPosition().y, -144);
+    EXPECT_EQ(bars[0]->cards().size(), 2u);
+    EXPECT_EQ(bars[1]->cards().size(), 1u);
+    EXPECT_FALSE(p->mDetailJoin->mBtnJoin->activeSelf());
+    // Li's talent at evolution 2: one row, unlocked; shown at 1 it is locked.
+    ASSERT_EQ(p->mTeamTalent->talents().size(), 1u);
     EXPECT_EQ(p->mTeamTalent->talents()[0].name, "Quick");
-    EXPECT_EQ(p->mTeamTalent->SetTalentDetails(11, 2), features::TpTeamTalent::kRowHeight);
-    EXPECT_EQ(p->mTeamTalent->SetTalentDetails(11, 1), 0) << "the talent comes with evolution 2";
+    EXPECT_EQ(p->mTeamTalent->talents()[0].evolution, -1);
+    EXPECT_EQ(p->mTeamTalent->SetTalentDetails(11, 1), 45 + 70);
+    EXPECT_EQ(p->mTeamTalent->talents()[0].evolution, 2);
     manager().ClosePopup(HeroDetailInfoPopup::kPath);
     frames(2);
 
@@ -164,7 +179,7 @@ TEST_F(HeroDetailPopupTest, TheBondTabListsTheSeriesBondsWithTheirMarksAndTheTal
     ASSERT_NE(p, nullptr);
     ASSERT_TRUE(tapAt(p, "Tabs/Joins"));
     EXPECT_EQ(listed(*p->mDetailJoin),
-              (std::vector<Row>{{21, false, "bond 21", true}, {31, true, "gown bond", true}}));
+              (std::vector<Row>{{true, "bond 21", true}, {false, "gown bond", true}}));
     EXPECT_EQ(player.heroTeam->getJoinListAtTeamIndex(0)->join_list(1).join_id_size(), 0)
         << "the stored list stays as the server sent it";
 }

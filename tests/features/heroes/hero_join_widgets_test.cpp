@@ -231,7 +231,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(PercentCase{1, 1250, "Attack +12.5%"}, PercentCase{1, 1200, "Attack +12%"},
                       PercentCase{1, 1234, "Attack +12.34"
                                            "%"},
-                      PercentCase{2, 1234, "Life +1234"}, PercentCase{9, 5, ""}),
+                      PercentCase{1, 5, "Attack +0.05%"}, PercentCase{1, 50, "Attack +0.5%"},
+                      PercentCase{1, 500, "Attack +5%"}, PercentCase{1, 5000, "Attack +50%"},
+                      PercentCase{2, 37, "Life +37"}, PercentCase{2, 1234, "Life +1234"},
+                      PercentCase{9, 5, ""}),
     [](const ::testing::TestParamInfo<PercentCase>& info) {
         return "Type" + std::to_string(info.param.type) + "Value" + std::to_string(info.param.value);
     });

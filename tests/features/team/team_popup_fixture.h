@@ -18,6 +18,7 @@
 #include "engine/services.h"
 #include "features/equipment/tp_equip.h"
 #include "features/growth/tp_xinji.h"
+#include "app/hero_data/hero_awake_config.h"
 #include "app/hero_data/hero_team.h"
 #include "features/jewels/tp_jewel.h"
 #include "features/team/hero_team_popup.h"
@@ -128,6 +129,20 @@ protected:
             unlock.set_openlevel((k - 1) * 10);
             ASSERT_TRUE(b.add(config::ConfigFile::module_unlock_config, unlock));
         }
+        // Awakening opens at hero level 40; Li's series at star 2, level 1 takes items 7001 to 7004.
+        db_configs::DBModuleUnlock awake;
+        awake.set_modulekey("HERO_AWAKE_LEVEL");
+        awake.set_openlevel(40);
+        ASSERT_TRUE(b.add(config::ConfigFile::module_unlock_config, awake));
+        db_configs::hero_awake_config pieces;
+        pieces.set_heroseriesid(11);
+        pieces.set_awakestar(2);
+        pieces.set_awakelevel(1);
+        pieces.set_equipid1(7001);
+        pieces.set_equipid2(7002);
+        pieces.set_equipid3(7003);
+        pieces.set_equipid4(7004);
+        ASSERT_TRUE(b.add(config::ConfigFile::hero_awake_config, pieces));
         config::DBProtoManager::clearInstance();
         config::ProtoManager::clearInstance();
         writePackage(b.build());
@@ -138,6 +153,7 @@ protected:
         protos.setProto(std::make_shared<features::HeroResConfig>(), true);
         protos.setProto(std::make_shared<features::HeroOrientationConfig>(), true);
         protos.setProto(std::make_shared<config::ModuleUnlockConfig>(), true);
+        protos.setProto(std::make_shared<features::HeroAwakeConfig>(), true);
         for (const char* name : {"b11", "g11", "b12", "g12", "b13", "g13"})
             picture(std::string("textures/heros/") + name, 4, 4);
     }
@@ -181,7 +197,12 @@ protected:
                 if (child["name"] == "Views") views = &child;
         ASSERT_NE(views, nullptr);
         nlohmann::json& templates = (*views)["children"][1]["children"];
-        for (auto& t : templates) t["components"][0]["type"] = "RecordingTeamView";
+        // Only the view kind carries over: the real views' own fields are not the recorder's.
+        for (auto& t : templates) {
+            nlohmann::json recorder = {{"type", "RecordingTeamView"}};
+            if (t["components"][0].contains("mType")) recorder["mType"] = t["components"][0]["mType"];
+            t["components"][0] = recorder;
+        }
         auto& refs = (*views)["components"][0]["mHeroBases"];
         for (size_t i = 0; i < extra.size(); ++i) {
             nlohmann::json copy = templates[0];

@@ -1,0 +1,157 @@
+#include "testing/server/world/card_luck_world.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "protocol/err_code.pb.h"
+#include "protocol/module_card_luck.pb.h"
+#include "protocol/module_define.pb.h"
+#include "protocol/module_hero.pb.h"
+
+namespace testserver {
+
+namespace mc = module_card_luck;
+namespace mh = module_hero;
+
+namespace {
+
+constexpr std::size_t kNameMax = 24;
+
+OwnedHero* heroAt(PlayerState& player, std::int32_t packPos) {
+    for (OwnedHero& h : player.heroes)
+        if (h.packPos == packPos) return &h;
+    return nullptr;
+}
+
+// The grid holding at least one of the item, or nothing.
+const BagItem* gridOf(const PlayerState& player, std::int32_t itemId) {
+    for (const BagItem& item : player.bag)
+        if (item.itemId == itemId && item.count > 0) return &item;
+    return nullptr;
+}
+
+// The hero notice with the master's bonds, as the client merges it into the hero it keeps.
+std::string heroNotice(const OwnedHero& hero) {
+    mh::PBMsgHeroNotify notice;
+    mh::PBMsgHeroNotifyInfo* entry = notice.add_notify();
+    entry->set_type(module_define::E_NOTIFY_MODIFY);
+    mh::PBHero* h = entry->mutable_hero();
+    h->set_pack_pos(hero.packPos);
+    mc::PBCardLuckInfo* info = h->mutable_luck_info();
+    for (const mc::PBCardLuck& luck : hero.lucks) *info->add_card_luck() = luck;
+    if (hero.pendingLuck.index() > 0) {
+        info->mutable_luck_replace_info()->set_index(hero.pendingLuck.index());
+        *info->mutable_luck_replace_info()->mutable_card_luck() = hero.pendingLuck;
+    }
+    return TestServer::frame(mh::ID_HERO_NOTIFY, notice);
+}
+
+// Takes one of each item, answering the grids changed and emptied for the bag notice.
+void pay(PlayerState& player, const std::vector<std::int32_t>& items, std::vector<BagItem>& changed,
+         std::vector<std::int32_t>& removed) {
+    for (std::int32_t itemId : items) {
+        const BagItem* grid = gridOf(player, itemId);
+        const std::int32_t pos = grid->pos;
+        player.takeItem(pos, 1);
+        if (const BagItem* left = player.itemAt(pos)) {
+            changed.push_back(*left);
+        } else {
+            removed.push_back(pos);
+        }
+    }
+}
+
+}  // namespace
+
+const std::map<std::int32_t, std::int32_t>& cardLuckSoulSeries() {
+    static const std::map<std::int32_t, std::int32_t> series = {
+        {3001, 1}, {3002, 2}, {3003, 3}, {3004, 4}, {3005, 5}};
+    return series;
+}
+
+CardLuckWorld::CardLuckWorld(GameWorld& world) {
+    world.handle(mc::ID_C2S_LUCK_CREATE_REQ, &CardLuckWorld::onCreate);
+    world.handle(mc::ID_C2S_LUCK_REPLACE_REQ, &CardLuckWorld::onReplace);
+}
+
+Reply CardLuckWorld::onCreate(Session& session, const ClientFrame& frame) {
+    auto request = frame.as<mc::PBMsgLuckCreateReq>();
+    if (!request) return Reply::refuse(err_code::ERR_INVALID_PARAME, "not a bond creation body");
+    PlayerState& player = session.player;
+    OwnedHero* hero = heroAt(player, request->main_card_pos());
+    if (hero == nullptr) {
+        return Reply::refuse(err_code::ERR_NOT_FOUND,
+                             "no hero at position " + std::to_string(request->main_card_pos()));
+    }
+    const std::string& name = request->luck_name();
+    if (name.empty() || name.size() > kNameMax) {
+        return Reply::refuse(err_code::ERR_INVALID_PARAME, "a bond name of " + std::to_string(name.size()) + " bytes");
+    }
+    const auto series = cardLuckSoulSeries().find(request->deputy_soul_info_id());
+    if (series == cardLuckSoulSeries().end()) {
+        return Reply::refuse(err_code::ERR_NOT_FOUND,
+                             "no soul " + std::to_string(request->deputy_soul_info_id()));
+    }
+    if (gridOf(player, request->deputy_soul_info_id()) == nullptr) {
+        return Reply::refuse(err_code::ERR_PROPS_NOT_ENOUGH, "the soul is not in the bag");
+    }
+    if (gridOf(player, kCardLuckCostItem) == nullptr) {
+        return Reply::refuse(err_code::ERR_PROPS_NOT_ENOUGH, "no cost item for the bond");
+    }
+    std::vector<BagItem> changed;
+    std::vector<std::int32_t> removed;
+    pay(player, {request->deputy_soul_info_id(), kCardLuckCostItem}, changed, removed);
+
+    mc::PBCardLuck luck;
+    luck.set_hero_series_id(series->second);
+    luck.set_luck_name(name);
+    luck.set_attr_type(kCardLuckAttr);
+    luck.set_attr_value(kCardLuckValue);
+    luck.set_attr_max_value(kCardLuckValue * 2);
+    luck.set_is_activate(false);
+    if (static_cast<std::int32_t>(hero->lucks.size()) < kCardLuckSlots) {
+        luck.set_index(static_cast<std::int32_t>(hero->lucks.size()) + 1);
+        hero->lucks.push_back(luck);
+    } else {
+        luck.set_index(1);
+        hero->pendingLuck = luck;
+    }
+    mc::PBMsgLuckCreateRes reply;
+    reply.set_main_card_pos(hero->packPos);
+    reply.set_deputy_series_id(series->second);
+    return Reply{{heroNotice(*hero), GameWorld::bagNotice(changed, removed),
+                  TestServer::frame(mc::ID_S2C_LUCK_CREATE_RES, reply)}};
+}
+
+Reply CardLuckWorld::onReplace(Session& session, const ClientFrame& frame) {
+    auto request = frame.as<mc::PBMsgLuckReplaceReq>();
+    if (!request) return Reply::refuse(err_code::ERR_INVALID_PARAME, "not a bond replacement body");
+    PlayerState& player = session.player;
+    OwnedHero* hero = heroAt(player, request->main_card_pos());
+    if (hero == nullptr) {
+        return Reply::refuse(err_code::ERR_NOT_FOUND,
+                             "no hero at position " + std::to_string(request->main_card_pos()));
+    }
+    if (hero->pendingLuck.index() < 1 || hero->pendingLuck.index() != request->index()) {
+        return Reply::refuse(err_code::ERR_INVALID_PARAME,
+                             "no replacement waits for slot " + std::to_string(request->index()));
+    }
+    if (gridOf(player, kCardLuckCostItem) == nullptr) {
+        return Reply::refuse(err_code::ERR_PROPS_NOT_ENOUGH, "no cost item for the replacement");
+    }
+    std::vector<BagItem> changed;
+    std::vector<std::int32_t> removed;
+    pay(player, {kCardLuckCostItem}, changed, removed);
+    const mc::PBCardLuck pending = hero->pendingLuck;
+    auto slot = std::find_if(hero->lucks.begin(), hero->lucks.end(),
+                             [&](const mc::PBCardLuck& l) { return l.index() == pending.index(); });
+    if (slot != hero->lucks.end()) *slot = pending;
+    hero->pendingLuck.Clear();
+    mc::PBMsgLuckReplaceRes reply;
+    reply.set_main_card_pos(hero->packPos);
+    reply.set_deputy_series_id(pending.hero_series_id());
+    return Reply{{heroNotice(*hero), GameWorld::bagNotice(changed, removed),
+                  TestServer::frame(mc::ID_S2C_LUCK_REPLACE_RES, reply)}};
+}
+
+}  // namespace testserver

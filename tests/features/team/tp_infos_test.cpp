@@ -1,0 +1,215 @@
+// The information view in the shipped team popup: the shown hero's values, talents and bonds,
+// the fashion entry and change rule of the role's position, the scroll reset on a new position,
+// the whole-position upgrade's check as a table with one request per double tap, the resonance
+// threshold, the training level and the pet slot's states and click routes.
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "core/msg_id.h"
+#include "core/msg_manager.h"
+#include "engine/transform.h"
+#include "features/heroes/hero_card.h"
+#include "features/heroes/hero_detail_views.h"
+#include "features/heroes/hero_join_lists.h"
+#include "features/items/pack_data.h"
+#include "features/team/team_tab_views.h"
+#include "gui/label.h"
+#include "protocol/module_hero.pb.h"
+#include "protocol/module_props.pb.h"
+
+#include "team_popup_fixture.h"
+
+namespace {
+
+using features::TpInfos;
+
+class TpInfosTest : public teamtest::TeamPopupTest {
+protected:
+    TpInfosTest() {
+        core::LanguageUtil::clearInstance();
+        core::LanguageUtil::Init(
+            "HeroTeamPopup_RoleLevel = (Lv.{0})\nHeroTeamPopup_HeroLevel = (Lv.{0}/{1})\n"
+            "HeroTeamPopup_canChange = the role stays\nEquip_Have_Null = nothing worn\n"
+            "Equip_Up_Top = all at the top\nEquip_Unhave_All = wear four\n"
+            "HeroTrainPopup_TrainLevelTip = training opens at {0}\nHeroDetail_Fate = pets at {0}\n"
+            "EM_WULI_ATC = physical\nEM_FASHU_ATC = magic\n");
+        features::teamServices().showToast = [this](const std::string& text, double) {
+            toasts.push_back(text);
+        };
+        features::teamServices().changePanel = [this](const std::string& path, core::BundlePtr b) {
+            opened.push_back({path, b});
+        };
+        features::teamServices().wornEquipment = [this](int) { return worn; };
+        makeFullTeam();
+    }
+    TpInfos* infos() {
+        features::HeroTeamPopup* p = popup();
+        if (p == nullptr) return nullptr;
+        auto it = p->mTpmanager->views().find(features::HeroTeamBase::tpType::tPheroInfos);
+        return it == p->mTpmanager->views().end() ? nullptr : dynamic_cast<TpInfos*>(it->second.get());
+    }
+    // Bag grids at positions 1.. with the levels given.
+    void bag(const std::vector<int>& levels) {
+        google::protobuf::RepeatedPtrField<module_props::PBPropsGrid2> grids;
+        for (size_t i = 0; i < levels.size(); ++i) {
+            auto* g = grids.Add();
+            g->set_pos(static_cast<int>(i) + 1);
+            g->mutable_props()->mutable_props_info()->set_props_param1(levels[i]);
+        }
+        features::PackData::Instance().InitPackData(&grids);
+    }
+    std::vector<std::string> paths() const {
+        std::vector<std::string> out;
+        for (const teamtest::Opened& o : opened) out.push_back(o.path);
+        return out;
+    }
+
+    std::vector<int> worn;
+    std::vector<std::string> toasts;
+};
+
+TEST_F(TpInfosTest, TheRolesPositionShowsTheFashionEntryAndKeepsItsHero) {
+    player().heroPackage[2].mutable_fight_info()->set_hp(777);
+    ASSERT_NE(open(teamPosBundle(1)), nullptr);
+    TpInfos* v = infos();
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(v->mTeamPos, 1);
+    EXPECT_EQ(v->mLabelBlood->text(), "777");
+    EXPECT_EQ(v->mLabelAtcType->text(), "magic");
+    EXPECT_FALSE(v->mFashionRoot->activeSelf());
+    v->onClickChange();
+    ASSERT_EQ(paths(), std::vector<std::string>{"panels/partner/PartnerChangePopup"});
+    EXPECT_EQ(opened[0].bundle->getValue<int>("teamIndex"), 1);
+
+    // The scroll content returns to its start only for a new position.
+    v->mTransDragRoot->setLocalPosition({-220, 600, 0});
+    v->InitInfos(1);
+    EXPECT_EQ(v->mTransDragRoot->localPosition().y, 600);
+    v->InitInfos(0);
+    EXPECT_EQ(v->mTransDragRoot->localPosition().y, 410);
+    EXPECT_TRUE(v->mFashionRoot->activeSelf());
+    opened.clear();
+    v->onClickChange();
+    EXPECT_TRUE(opened.empty());
+    EXPECT_EQ(toasts, std::vector<std::string>{"the role stays"});
+    v->onClickFashion();
+    EXPECT_EQ(paths(), std::vector<std::string>{"panels/FashionPanel"});
+}
+
+TEST_F(TpInfosTest, TheBondsFollowTheTalentList) {
+    ASSERT_NE(open(teamPosBundle(2)), nullptr);
+    TpInfos* v = infos();
+    ASSERT_NE(v, nullptr);
+    // No talent records in these tables: the talent list answers 0 and changes nothing, so the
+    // bond list sits 45 below the talent root.
+    EXPECT_EQ(v->mTeamJoins->transform().localPosition().y, v->mTransTalent->localPosition().y + 45);
+}
+
+struct UpCase {
+    const char* name;
+    std::vector<int> wornLevels;  // worn pieces' levels; the player is at 30
+    int check;
+    const char* toast;
+};
+
+class TpInfosUpTest : public TpInfosTest, public ::testing::WithParamInterface<UpCase> {};
+
+TEST_P(TpInfosUpTest, TheUpgradeCheck) {
+    const UpCase& c = GetParam();
+    bag(c.wornLevels);
+    for (size_t i = 0; i < c.wornLevels.size(); ++i) worn.push_back(static_cast<int>(i) + 1);
+    ASSERT_NE(open(teamPosBundle(1)), nullptr);
+    TpInfos* v = infos();
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(v->onCheckCanUp(), c.check);
+    if (c.toast != nullptr) {
+        v->onClickUp();
+        EXPECT_EQ(toasts, std::vector<std::string>{c.toast});
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TpInfosUpTest,
+    ::testing::Values(UpCase{"NothingWorn", {}, -1, "nothing worn"},
+                      UpCase{"AllAtTheTop", {30, 31}, 0, "all at the top"},
+                      UpCase{"OneBelow", {30, 29}, 1, nullptr}),
+    [](const ::testing::TestParamInfo<UpCase>& info) { return info.param.name; });
+
+TEST_F(TpInfosTest, ADoubleTapOnTheUpgradeSendsOneRequestUntilItsNotice) {
+    testserver::TestServer server;
+    connectTo(server);
+    bag({10});
+    worn = {1};
+    ASSERT_NE(open(teamPosBundle(3)), nullptr);
+    TpInfos* v = infos();
+    ASSERT_NE(v, nullptr);
+    ASSERT_TRUE(tapAt(*v->gameObject(), "Buttons/EquipUp"));
+    EXPECT_TRUE(v->upgradeGuard().pending());
+    ASSERT_TRUE(tapAt(*v->gameObject(), "Buttons/EquipUp"));
+    ASSERT_TRUE(server.waitForFrames(1));
+    for (int i = 0; i < 5; ++i) net::NetManager::Instance().Update(0.05);
+    auto frames = server.frames();
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0].id, module_hero::ID_UPGRADE_EQUIP_ALL_REQ);
+    EXPECT_EQ(frames[0].as<module_hero::PBMsgUpgradeEquipAllReq>()->team_pos(), 3);
+    core::MsgManager::Instance().SendMsg(core::MsgID::EQUIP_UPGRATE_All);
+    EXPECT_FALSE(v->upgradeGuard().pending());
+}
+
+TEST_F(TpInfosTest, TheResonanceNeedsMoreThanThreeWornPieces) {
+    ASSERT_NE(open(teamPosBundle(1)), nullptr);
+    TpInfos* v = infos();
+    ASSERT_NE(v, nullptr);
+    worn = {1, 2, 3};
+    v->onClickResonate();
+    EXPECT_EQ(toasts, std::vector<std::string>{"wear four"});
+    worn = {1, 2, 3, 4};
+    v->onClickResonate();
+    EXPECT_EQ(paths(), std::vector<std::string>{"panels/EquipResonatePopup"});
+}
+
+TEST_F(TpInfosTest, TrainingWaitsForItsLevel) {
+    testserver::TestServer server;
+    connectTo(server);
+    ASSERT_NE(open(teamPosBundle(1)), nullptr);
+    TpInfos* v = infos();
+    ASSERT_NE(v, nullptr);
+    // No record for the module key: it opens at 100.
+    player().level = 99;
+    v->onClickTrain();
+    EXPECT_EQ(toasts, std::vector<std::string>{"training opens at 100"});
+    player().level = 100;
+    v->onClickTrain();
+    ASSERT_TRUE(server.waitForFrames(1));
+    EXPECT_EQ(server.frames()[0].id, module_hero::ID_HERO_TRAINING_INFO_REQ);
+    EXPECT_EQ(server.frames().size(), 1u) << "the refused tap sent nothing";
+}
+
+TEST_F(TpInfosTest, ThePetSlotBelowAndAtItsLevel) {
+    ASSERT_NE(open(teamPosBundle(1)), nullptr);
+    TpInfos* v = infos();
+    ASSERT_NE(v, nullptr);
+    frames(2);  // the card's picture step runs 0.1 s later
+    features::TpInfoPet& pet = *v->mPetInfo;
+    EXPECT_TRUE(pet.mLabelUnLockLevel->gameObject()->activeSelf());
+    EXPECT_EQ(pet.mLabelUnLockLevel->text(), "pets at 100");
+    EXPECT_FALSE(pet.mAdd->activeSelf());
+    ASSERT_TRUE(pet.mPetCard);
+    EXPECT_TRUE(pet.mPetCard->isGray());
+    EXPECT_EQ(pet.mPetCard->heroId(), features::TpInfoPet::kPlaceholderHero);
+    pet.onClickPet();
+    EXPECT_TRUE(opened.empty()) << "below the level only a toast";
+    ASSERT_EQ(toasts.size(), 1u);
+
+    player().level = 100;
+    pet.onRefreshPetInfo(1);
+    EXPECT_TRUE(pet.mAdd->activeSelf());
+    EXPECT_FALSE(pet.mLabelUnLockLevel->gameObject()->activeSelf());
+    EXPECT_EQ(pet.mPetCard->transform().localScale().x, 0);
+    pet.onClickPet();
+    ASSERT_EQ(paths(), std::vector<std::string>{"panels/TaskPopup"}) << "no pet owned at all";
+    EXPECT_EQ(opened[0].bundle->getValue<int>("tabIndex"), 1);
+}
+
+}  // namespace

@@ -138,6 +138,8 @@ module_core::PBMsgRoleBaseInfoRes PlayerState::roleBase(std::uint64_t serverTime
         module_hero::PBHeroTeam* member = all->mutable_hero_team_list()->add_hero_team();
         member->set_team_pos(seat.teamPos);
         member->set_pack_pos(seat.packPos);
+        // Every member carries its bonds, none active yet: the server always sends the list.
+        member->mutable_join_list();
     }
 
     mp::PBRolePropsPack2* pack = role.mutable_props_pack();

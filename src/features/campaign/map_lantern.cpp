@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "script/easing.h"
+#include "ui/widgets/ui_click_sound.h"
 
 namespace features {
 
@@ -168,6 +169,111 @@ void LanternInertia::update(MapLantern& lantern, double dt) {
         mSpeed.reset();
         lantern.tweenBack();
     }
+}
+
+
+namespace {
+MapLanternController* gLanternController = nullptr;
+}  // namespace
+
+MapLanternController::MapLanternController(int32_t max) : mMax(max) { gLanternController = this; }
+
+MapLanternController::~MapLanternController() {
+    if (gLanternController == this) gLanternController = nullptr;
+}
+
+MapLanternController* MapLanternController::Instance() { return gLanternController; }
+
+MapLantern& MapLanternController::currentLantern() {
+    if (!mCurrentLantern) {
+        mCurrentLantern = std::make_unique<MapLantern>(mMax);
+        mPosition = _home;
+    }
+    return *mCurrentLantern;
+}
+
+void MapLanternController::sound(const char* path) const {
+    if (playSound)
+        playSound(path);
+    else
+        ui::UIClickSound::play(path);
+}
+
+void MapLanternController::press(int screenHeight) {
+    mInertia.press();
+    mFactor = LanternInertia::factorFor(screenHeight);
+}
+
+void MapLanternController::drag(float deltaX) {
+    if (guiding()) return;
+    currentLantern().rotate(deltaX * mFactor);
+}
+
+void MapLanternController::flick(float pixelsPerSecondX) {
+    if (guiding()) return;
+    mInertia._acceleration = _acceleration;
+    mInertia._maxSpeed = _maxSpeed;
+    mInertia.flick(pixelsPerSecondX, mFactor);
+    sound(kFlickSound);
+}
+
+void MapLanternController::release() { currentLantern().tweenBack(); }
+
+void MapLanternController::click() {
+    if (!onLanternClick) return;
+    onLanternClick();
+    sound(kClickSound);
+}
+
+void MapLanternController::switchLantern(bool toLeft, std::function<void()> onReady,
+                                         std::function<void()> onDone) {
+    if (!mCurrentLantern) {
+        if (onReady) onReady();
+        if (onDone) onDone();
+        return;
+    }
+    if (mTweening) return;
+    mTweening = true;
+    Slide slide;
+    slide.from = mPosition;
+    slide.to = toLeft ? _positionLeft : _positionRight;
+    slide.other = toLeft ? _positionRight : _positionLeft;
+    slide.onReady = std::move(onReady);
+    slide.onDone = std::move(onDone);
+    mSlide = std::move(slide);
+}
+
+void MapLanternController::update(double dt) {
+    if (mCurrentLantern) {
+        mInertia.update(*mCurrentLantern, dt);
+        mCurrentLantern->step(dt);
+    }
+    if (!mSlide) return;
+    Slide& s = *mSlide;
+    s.elapsed += dt;
+    const double t = std::clamp((s.elapsed - s.delay) / kSlideSeconds, 0.0, 1.0);
+    const auto lerp = [t](float a, float b) { return a + (b - a) * static_cast<float>(t); };
+    mPosition = {lerp(s.from.x, s.to.x), lerp(s.from.y, s.to.y), lerp(s.from.z, s.to.z)};
+    if (t < 1.0) return;
+    if (s.out) {
+        // Out of sight: emptied for the driver to set the new stages, then in from the
+        // opposite side.
+        mCurrentLantern->reset();
+        mInertia.press();
+        auto onReady = std::move(s.onReady);
+        s.out = false;
+        s.from = s.other;
+        s.to = _home;
+        s.delay = kSlideInDelay;
+        s.elapsed = 0;
+        mPosition = s.from;
+        if (onReady) onReady();
+        return;
+    }
+    auto onDone = std::move(s.onDone);
+    mSlide.reset();
+    mTweening = false;
+    if (onDone) onDone();
 }
 
 }  // namespace features

@@ -1,6 +1,7 @@
 #include "features/campaign/map_lantern.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "script/easing.h"
 #include "ui/widgets/ui_click_sound.h"
@@ -274,6 +275,100 @@ void MapLanternController::update(double dt) {
     mSlide.reset();
     mTweening = false;
     if (onDone) onDone();
+}
+
+
+void LanternSurface::setStageName(const std::string& name) {
+    mName = name;
+    mNameShown = !name.empty();
+    if (!mNameShown) return;
+    const float printed = measureText ? measureText(name) : 0.0f;
+    const int height = static_cast<int>(std::ceil(printed + static_cast<float>(_nameBgHeightOffset)));
+    mNameBgHeight = std::max(_nameBgMinHeight, height);
+}
+
+LanternSurface::Rect LanternSurface::uvOf(Rect p, int width, int height) {
+    const float w = static_cast<float>(width < 1 ? 1 : width);
+    const float h = static_cast<float>(height < 1 ? 1 : height);
+    return {p.x / w, (h - p.y - p.h) / h, p.w / w, p.h / h};
+}
+
+void LanternSurface::setHero(const std::string& resPath, Rect rect,
+                             std::function<void(LanternSurface&)> onFinish) {
+    if (!_hasHero) {
+        mFrameShown = false;
+        if (onFinish) onFinish(*this);
+        return;
+    }
+    mHeroRes = resPath;
+    mHeroRect = rect;
+    if (active()) {
+        load(std::move(onFinish));
+    } else if (onFinish) {
+        // The portrait waits until the face is shown.
+        onFinish(*this);
+    }
+}
+
+void LanternSurface::load(std::function<void(LanternSurface&)> onFinish) {
+    const int generation = ++*mGeneration;
+    if (mHeroRes.empty() || !loadQueue) {
+        release();
+        mFrameShown = false;
+        if (onFinish) onFinish(*this);
+        return;
+    }
+    mFrameShown = true;
+    std::weak_ptr<int> token = mGeneration;
+    loadQueue(mHeroRes, [this, token, generation, onFinish = std::move(onFinish)](TexturePtr tex) {
+        const auto live = token.lock();
+        if (!live || *live != generation || !active()) {
+            // Arrived after the face was destroyed, hidden or given another portrait.
+            if (tex && releaseTexture) releaseTexture(tex);
+            return;
+        }
+        release();
+        if (tex) {
+            mTexture = std::move(tex);
+            mHeroUV = uvOf(mHeroRect, mTexture->width, mTexture->height);
+        }
+        if (onFinish) onFinish(*this);
+    });
+}
+
+void LanternSurface::release() {
+    if (mTexture && releaseTexture) releaseTexture(mTexture);
+    mTexture.reset();
+}
+
+void LanternSurface::setShown(bool shown) {
+    if (mDestroyed || shown == mShown) return;
+    mShown = shown;
+    if (shown) {
+        if (mEnabled && _hasHero) load(nullptr);
+    } else {
+        ++*mGeneration;
+        release();
+    }
+}
+
+void LanternSurface::setEnabled(bool enabled) {
+    if (mDestroyed || enabled == mEnabled) return;
+    mEnabled = enabled;
+    if (!enabled) {
+        ++*mGeneration;
+        release();
+    } else if (mShown && _hasHero) {
+        load(nullptr);
+    }
+}
+
+void LanternSurface::destroy() {
+    if (mDestroyed) return;
+    mDestroyed = true;
+    ++*mGeneration;
+    release();
+    mGeneration.reset();
 }
 
 }  // namespace features

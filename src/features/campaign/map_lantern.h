@@ -181,4 +181,77 @@ private:
     std::optional<Slide> mSlide;
 };
 
+
+// One face of the lantern: its background UV rectangle, the stage name with a backing that
+// grows with the printed text, the lock mark, and the portrait, which the face loads while it
+// is shown, owns, and releases as soon as it is hidden or destroyed. The texture queue and
+// the text measure are given by the scene that places the face.
+class LanternSurface {
+public:
+    struct Texture {
+        std::string name;
+        int width = 0, height = 0;
+    };
+    using TexturePtr = std::shared_ptr<Texture>;
+    struct Rect {
+        float x = 0, y = 0, w = 0, h = 0;
+        bool operator==(const Rect&) const = default;
+    };
+    // Queues a texture by name; the callback receives it (none when it cannot be loaded).
+    std::function<void(const std::string&, std::function<void(TexturePtr)>)> loadQueue;
+    std::function<void(const TexturePtr&)> releaseTexture;
+    // The printed height of a name in the name label.
+    std::function<float(const std::string&)> measureText;
+
+    bool _hasHero = true;  // the template has a portrait widget
+    int _nameBgHeightOffset = 0;
+    int _nameBgMinHeight = 0;
+
+    ~LanternSurface() { destroy(); }
+
+    void setBackgroundUV(Rect uv) { mBackgroundUV = uv; }
+    Rect backgroundUV() const { return mBackgroundUV; }
+    void setStageName(const std::string& name);
+    const std::string& stageName() const { return mName; }
+    bool nameShown() const { return mNameShown; }
+    int nameBackgroundHeight() const { return mNameBgHeight; }
+    void setLocked(bool locked) { mLocked = locked; }
+    bool lockShown() const { return mLocked; }
+
+    void setHero(const std::string& resPath, Rect rect,
+                 std::function<void(LanternSurface&)> onFinish);
+    // The face shown or hidden, enabled or disabled; shown again, it loads its portrait again.
+    void setShown(bool shown);
+    void setEnabled(bool enabled);
+    void destroy();
+    bool alive() const { return !mDestroyed; }
+
+    const TexturePtr& texture() const { return mTexture; }
+    Rect heroUV() const { return mHeroUV; }
+    bool frameShown() const { return mFrameShown; }
+    // The UV rectangle of a pixel rectangle (origin top left) of a w x h texture.
+    static Rect uvOf(Rect pixels, int width, int height);
+
+private:
+    bool active() const { return !mDestroyed && mEnabled && mShown; }
+    void load(std::function<void(LanternSurface&)> onFinish);
+    void release();
+
+    Rect mBackgroundUV{0, 0, 1, 1};
+    std::string mName;
+    bool mNameShown = false;
+    int mNameBgHeight = 0;
+    bool mLocked = false;
+    std::string mHeroRes;
+    Rect mHeroRect;
+    Rect mHeroUV{0, 0, 1, 1};
+    TexturePtr mTexture;
+    bool mFrameShown = false;
+    bool mShown = false;
+    bool mEnabled = true;
+    bool mDestroyed = false;
+    // Bumped by each load, hide and destroy, so a texture arriving late is recognised.
+    std::shared_ptr<int> mGeneration = std::make_shared<int>(0);
+};
+
 }  // namespace features

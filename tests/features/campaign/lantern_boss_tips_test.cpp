@@ -220,6 +220,50 @@ TEST(LanternController, ASwitchSlidesOutRefillsAndSlidesInAndIgnoresASecondReque
     EXPECT_EQ(features::MapLanternController::Instance(), nullptr) << "cleared when destroyed";
 }
 
+TEST(LanternSurface, APortraitLoadsWhileShownAndALateOneIsReleasedWithoutItsCallback) {
+    using features::LanternSurface;
+    std::vector<std::pair<std::string, std::function<void(LanternSurface::TexturePtr)>>> queue;
+    std::vector<std::string> released;
+    LanternSurface face;
+    face.loadQueue = [&](const std::string& name, auto done) { queue.emplace_back(name, done); };
+    face.releaseTexture = [&](const LanternSurface::TexturePtr& t) { released.push_back(t->name); };
+    face.measureText = [](const std::string&) { return 20.4f; };
+    face._nameBgHeightOffset = 10;
+    face._nameBgMinHeight = 24;
+    face.setStageName("Stage");
+    EXPECT_TRUE(face.nameShown());
+    EXPECT_EQ(face.nameBackgroundHeight(), 31) << "20.4 + 10, up to the next whole number";
+    face.setStageName("");
+    EXPECT_FALSE(face.nameShown());
+
+    int finished = 0;
+    face.setHero("hero_a", {0, 0, 128, 64}, [&](LanternSurface&) { ++finished; });
+    EXPECT_EQ(finished, 1) << "hidden: finished at once, the load waits";
+    EXPECT_TRUE(queue.empty());
+    face.setShown(true);
+    ASSERT_EQ(queue.size(), 1u);
+    queue[0].second(std::make_shared<LanternSurface::Texture>(LanternSurface::Texture{"hero_a", 256, 256}));
+    ASSERT_TRUE(face.texture());
+    EXPECT_EQ(face.heroUV(), (LanternSurface::Rect{0, 0.75f, 0.5f, 0.25f}));
+
+    // Hidden: released at once; a portrait arriving afterwards is released, no callback.
+    face.setHero("hero_b", {0, 0, 64, 64}, [&](LanternSurface&) { ++finished; });
+    ASSERT_EQ(queue.size(), 2u);
+    face.setShown(false);
+    EXPECT_EQ(released, std::vector<std::string>{"hero_a"});
+    EXPECT_FALSE(face.texture());
+    queue[1].second(std::make_shared<LanternSurface::Texture>(LanternSurface::Texture{"hero_b", 64, 64}));
+    EXPECT_EQ(released, (std::vector<std::string>{"hero_a", "hero_b"}));
+    EXPECT_EQ(finished, 1);
+    EXPECT_FALSE(face.texture());
+
+    face.setShown(true);  // shown again: loads again
+    ASSERT_EQ(queue.size(), 3u);
+    face.destroy();
+    queue[2].second(std::make_shared<LanternSurface::Texture>(LanternSurface::Texture{"hero_b", 64, 64}));
+    EXPECT_EQ(released.size(), 3u) << "arrived after the face was destroyed";
+}
+
 class BossTipsTest : public CampaignTest {};
 
 TEST_F(BossTipsTest, TheTipPlacesBelowNearTheTopAndAboveElsewhere) {

@@ -1,8 +1,10 @@
 #include "features/campaign/map_lantern.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "script/easing.h"
+#include "ui/widgets/ui_click_sound.h"
 
 namespace features {
 
@@ -168,6 +170,205 @@ void LanternInertia::update(MapLantern& lantern, double dt) {
         mSpeed.reset();
         lantern.tweenBack();
     }
+}
+
+
+namespace {
+MapLanternController* gLanternController = nullptr;
+}  // namespace
+
+MapLanternController::MapLanternController(int32_t max) : mMax(max) { gLanternController = this; }
+
+MapLanternController::~MapLanternController() {
+    if (gLanternController == this) gLanternController = nullptr;
+}
+
+MapLanternController* MapLanternController::Instance() { return gLanternController; }
+
+MapLantern& MapLanternController::currentLantern() {
+    if (!mCurrentLantern) {
+        mCurrentLantern = std::make_unique<MapLantern>(mMax);
+        mPosition = _home;
+    }
+    return *mCurrentLantern;
+}
+
+void MapLanternController::sound(const char* path) const {
+    if (playSound)
+        playSound(path);
+    else
+        ui::UIClickSound::play(path);
+}
+
+void MapLanternController::press(int screenHeight) {
+    mInertia.press();
+    mFactor = LanternInertia::factorFor(screenHeight);
+}
+
+void MapLanternController::drag(float deltaX) {
+    if (guiding()) return;
+    currentLantern().rotate(deltaX * mFactor);
+}
+
+void MapLanternController::flick(float pixelsPerSecondX) {
+    if (guiding()) return;
+    mInertia._acceleration = _acceleration;
+    mInertia._maxSpeed = _maxSpeed;
+    mInertia.flick(pixelsPerSecondX, mFactor);
+    sound(kFlickSound);
+}
+
+void MapLanternController::release() { currentLantern().tweenBack(); }
+
+void MapLanternController::click() {
+    if (!onLanternClick) return;
+    onLanternClick();
+    sound(kClickSound);
+}
+
+void MapLanternController::switchLantern(bool toLeft, std::function<void()> onReady,
+                                         std::function<void()> onDone) {
+    if (!mCurrentLantern) {
+        if (onReady) onReady();
+        if (onDone) onDone();
+        return;
+    }
+    if (mTweening) return;
+    mTweening = true;
+    Slide slide;
+    slide.from = mPosition;
+    slide.to = toLeft ? _positionLeft : _positionRight;
+    slide.other = toLeft ? _positionRight : _positionLeft;
+    slide.onReady = std::move(onReady);
+    slide.onDone = std::move(onDone);
+    mSlide = std::move(slide);
+}
+
+void MapLanternController::update(double dt) {
+    if (mCurrentLantern) {
+        mInertia.update(*mCurrentLantern, dt);
+        mCurrentLantern->step(dt);
+    }
+    if (!mSlide) return;
+    Slide& s = *mSlide;
+    s.elapsed += dt;
+    const double t = std::clamp((s.elapsed - s.delay) / kSlideSeconds, 0.0, 1.0);
+    const auto lerp = [t](float a, float b) { return a + (b - a) * static_cast<float>(t); };
+    mPosition = {lerp(s.from.x, s.to.x), lerp(s.from.y, s.to.y), lerp(s.from.z, s.to.z)};
+    if (t < 1.0) return;
+    if (s.out) {
+        // Out of sight: emptied for the driver to set the new stages, then in from the
+        // opposite side.
+        mCurrentLantern->reset();
+        mInertia.press();
+        auto onReady = std::move(s.onReady);
+        s.out = false;
+        s.from = s.other;
+        s.to = _home;
+        s.delay = kSlideInDelay;
+        s.elapsed = 0;
+        mPosition = s.from;
+        if (onReady) onReady();
+        return;
+    }
+    auto onDone = std::move(s.onDone);
+    mSlide.reset();
+    mTweening = false;
+    if (onDone) onDone();
+}
+
+
+void LanternSurface::setStageName(const std::string& name) {
+    mName = name;
+    mNameShown = !name.empty();
+    if (!mNameShown) return;
+    const float printed = measureText ? measureText(name) : 0.0f;
+    const int height = static_cast<int>(std::ceil(printed + static_cast<float>(_nameBgHeightOffset)));
+    mNameBgHeight = std::max(_nameBgMinHeight, height);
+}
+
+LanternSurface::Rect LanternSurface::uvOf(Rect p, int width, int height) {
+    const float w = static_cast<float>(width < 1 ? 1 : width);
+    const float h = static_cast<float>(height < 1 ? 1 : height);
+    return {p.x / w, (h - p.y - p.h) / h, p.w / w, p.h / h};
+}
+
+void LanternSurface::setHero(const std::string& resPath, Rect rect,
+                             std::function<void(LanternSurface&)> onFinish) {
+    if (!_hasHero) {
+        mFrameShown = false;
+        if (onFinish) onFinish(*this);
+        return;
+    }
+    mHeroRes = resPath;
+    mHeroRect = rect;
+    if (active()) {
+        load(std::move(onFinish));
+    } else if (onFinish) {
+        // The portrait waits until the face is shown.
+        onFinish(*this);
+    }
+}
+
+void LanternSurface::load(std::function<void(LanternSurface&)> onFinish) {
+    const int generation = ++*mGeneration;
+    if (mHeroRes.empty() || !loadQueue) {
+        release();
+        mFrameShown = false;
+        if (onFinish) onFinish(*this);
+        return;
+    }
+    mFrameShown = true;
+    std::weak_ptr<int> token = mGeneration;
+    loadQueue(mHeroRes, [this, token, generation, onFinish = std::move(onFinish)](TexturePtr tex) {
+        const auto live = token.lock();
+        if (!live || *live != generation || !active()) {
+            // Arrived after the face was destroyed, hidden or given another portrait.
+            if (tex && releaseTexture) releaseTexture(tex);
+            return;
+        }
+        release();
+        if (tex) {
+            mTexture = std::move(tex);
+            mHeroUV = uvOf(mHeroRect, mTexture->width, mTexture->height);
+        }
+        if (onFinish) onFinish(*this);
+    });
+}
+
+void LanternSurface::release() {
+    if (mTexture && releaseTexture) releaseTexture(mTexture);
+    mTexture.reset();
+}
+
+void LanternSurface::setShown(bool shown) {
+    if (mDestroyed || shown == mShown) return;
+    mShown = shown;
+    if (shown) {
+        if (mEnabled && _hasHero) load(nullptr);
+    } else {
+        ++*mGeneration;
+        release();
+    }
+}
+
+void LanternSurface::setEnabled(bool enabled) {
+    if (mDestroyed || enabled == mEnabled) return;
+    mEnabled = enabled;
+    if (!enabled) {
+        ++*mGeneration;
+        release();
+    } else if (mShown && _hasHero) {
+        load(nullptr);
+    }
+}
+
+void LanternSurface::destroy() {
+    if (mDestroyed) return;
+    mDestroyed = true;
+    ++*mGeneration;
+    release();
+    mGeneration.reset();
 }
 
 }  // namespace features

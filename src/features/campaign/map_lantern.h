@@ -9,7 +9,9 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <memory>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace features {
@@ -99,6 +101,157 @@ public:
 
 private:
     std::optional<float> mSpeed;
+};
+
+
+// The lantern controller's touch handling on the working copy of the drum: a press stops the
+// inertia and takes the degrees per pixel from the screen height, a drag turns, a flick starts
+// braked inertia with its sound, a release snaps, a click calls the handler with the button
+// sound; drags and flicks are ignored while a guide runs. A switch slides the lantern out to
+// one side (0.2 s), resets it for the driver to refill, and slides it in from the other side
+// after 0.1 s (0.2 s). Stepped with the frame time.
+class MapLanternController {
+public:
+    struct Position {
+        float x = 0, y = 0, z = 0;
+        bool operator==(const Position&) const = default;
+    };
+    static constexpr const char* kFlickSound = "audio/sound/h_denglong";
+    static constexpr const char* kClickSound = "audio/sound/dj_anniu";
+    static constexpr double kSlideSeconds = 0.2;
+    static constexpr double kSlideInDelay = 0.1;
+
+    explicit MapLanternController(int32_t max = 6);
+    ~MapLanternController();
+    MapLanternController(const MapLanternController&) = delete;
+    MapLanternController& operator=(const MapLanternController&) = delete;
+
+    // The controller while it exists.
+    static MapLanternController* Instance();
+
+    float _acceleration = 1080;
+    float _maxSpeed = 720;
+    Position _positionLeft{-640, 0, 0};
+    Position _positionRight{640, 0, 0};
+    // The template's local position, where the working copy rests.
+    Position _home{};
+    std::function<void()> onLanternClick;
+    // True while a tutorial guide runs; drags and flicks are then ignored.
+    std::function<bool()> isGuiding;
+    // Plays a one-shot sound by path; unset, the controls' interface sound player plays it.
+    std::function<void(const std::string&)> playSound;
+
+    // The working copy of the lantern, made on first use.
+    MapLantern& currentLantern();
+    bool hasLantern() const { return mCurrentLantern != nullptr; }
+    Position lanternPosition() const { return mPosition; }
+    bool switching() const { return mTweening; }
+    bool inertiaRunning() const { return mInertia.running(); }
+    float factor() const { return mFactor; }
+    void SetVisiable(bool value) { mVisible = value; }
+    bool visible() const { return mVisible; }
+
+    void press(int screenHeight);
+    void drag(float deltaX);
+    void flick(float pixelsPerSecondX);
+    void release();
+    void click();
+    void switchLantern(bool toLeft, std::function<void()> onReady, std::function<void()> onDone);
+    // One frame: inertia, the running snap and the running switch.
+    void update(double dt);
+
+private:
+    bool guiding() const { return isGuiding && isGuiding(); }
+    void sound(const char* path) const;
+
+    int32_t mMax;
+    std::unique_ptr<MapLantern> mCurrentLantern;
+    LanternInertia mInertia;
+    float mFactor = 180.0f;
+    bool mVisible = true;
+    bool mTweening = false;
+    Position mPosition{};
+    struct Slide {
+        Position from, to;
+        double delay = 0, elapsed = 0;
+        bool out = true;
+        std::function<void()> onReady, onDone;
+        Position other;
+    };
+    std::optional<Slide> mSlide;
+};
+
+
+// One face of the lantern: its background UV rectangle, the stage name with a backing that
+// grows with the printed text, the lock mark, and the portrait, which the face loads while it
+// is shown, owns, and releases as soon as it is hidden or destroyed. The texture queue and
+// the text measure are given by the scene that places the face.
+class LanternSurface {
+public:
+    struct Texture {
+        std::string name;
+        int width = 0, height = 0;
+    };
+    using TexturePtr = std::shared_ptr<Texture>;
+    struct Rect {
+        float x = 0, y = 0, w = 0, h = 0;
+        bool operator==(const Rect&) const = default;
+    };
+    // Queues a texture by name; the callback receives it (none when it cannot be loaded).
+    std::function<void(const std::string&, std::function<void(TexturePtr)>)> loadQueue;
+    std::function<void(const TexturePtr&)> releaseTexture;
+    // The printed height of a name in the name label.
+    std::function<float(const std::string&)> measureText;
+
+    bool _hasHero = true;  // the template has a portrait widget
+    int _nameBgHeightOffset = 0;
+    int _nameBgMinHeight = 0;
+
+    ~LanternSurface() { destroy(); }
+
+    void setBackgroundUV(Rect uv) { mBackgroundUV = uv; }
+    Rect backgroundUV() const { return mBackgroundUV; }
+    void setStageName(const std::string& name);
+    const std::string& stageName() const { return mName; }
+    bool nameShown() const { return mNameShown; }
+    int nameBackgroundHeight() const { return mNameBgHeight; }
+    void setLocked(bool locked) { mLocked = locked; }
+    bool lockShown() const { return mLocked; }
+
+    void setHero(const std::string& resPath, Rect rect,
+                 std::function<void(LanternSurface&)> onFinish);
+    // The face shown or hidden, enabled or disabled; shown again, it loads its portrait again.
+    void setShown(bool shown);
+    void setEnabled(bool enabled);
+    void destroy();
+    bool alive() const { return !mDestroyed; }
+
+    const TexturePtr& texture() const { return mTexture; }
+    Rect heroUV() const { return mHeroUV; }
+    bool frameShown() const { return mFrameShown; }
+    // The UV rectangle of a pixel rectangle (origin top left) of a w x h texture.
+    static Rect uvOf(Rect pixels, int width, int height);
+
+private:
+    bool active() const { return !mDestroyed && mEnabled && mShown; }
+    void load(std::function<void(LanternSurface&)> onFinish);
+    void release();
+
+    Rect mBackgroundUV{0, 0, 1, 1};
+    std::string mName;
+    bool mNameShown = false;
+    int mNameBgHeight = 0;
+    bool mLocked = false;
+    std::string mHeroRes;
+    Rect mHeroRect;
+    Rect mHeroUV{0, 0, 1, 1};
+    TexturePtr mTexture;
+    bool mFrameShown = false;
+    bool mShown = false;
+    bool mEnabled = true;
+    bool mDestroyed = false;
+    // Bumped by each load, hide and destroy, so a texture arriving late is recognised.
+    std::shared_ptr<int> mGeneration = std::make_shared<int>(0);
 };
 
 }  // namespace features

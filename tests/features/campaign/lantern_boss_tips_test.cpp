@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "campaign_fixture.h"
 #include "features/campaign/boss_tips.h"
@@ -122,6 +124,144 @@ TEST(Lantern, AFlickBrakesToAStopOrStopsAtAnEndAndSnaps) {
     EXPECT_EQ(lantern.currentIndex(), 5) << "stopped at the last stage";
     settle(lantern);
     EXPECT_FLOAT_EQ(lantern.shownAngle(), 300);
+}
+
+TEST(LanternController, ADragAndAFlickThroughTheControllerSnapToAStage) {
+    features::MapLanternController controller;
+    EXPECT_EQ(features::MapLanternController::Instance(), &controller);
+    std::vector<std::string> sounds;
+    controller.playSound = [&](const std::string& path) { sounds.push_back(path); };
+    MapLantern& lantern = controller.currentLantern();
+    lantern.setAmount(6);
+    // 960 px high: 0.1875 degrees per pixel; a 200 px leftward drag turns 37.5 degrees, past
+    // half a stage, so the release snaps to stage 1.
+    controller.press(960);
+    EXPECT_FLOAT_EQ(controller.factor(), 0.1875f);
+    controller.drag(-200);
+    EXPECT_EQ(lantern.currentIndex(), 1);
+    controller.release();
+    for (int i = 0; i < 10; ++i) controller.update(1.0 / 30);
+    EXPECT_TRUE(lantern.settled());
+    EXPECT_FLOAT_EQ(lantern.shownAngle(), 60);
+    EXPECT_TRUE(sounds.empty()) << "a drag makes no sound";
+
+    // A flick of 3000 px/s turns at 562.5 deg/s, braked by 1080 deg/s^2 to a stop after about
+    // 146 degrees, then snaps to a whole stage.
+    controller.press(960);
+    controller.flick(-3000);
+    EXPECT_EQ(sounds, std::vector<std::string>{"audio/sound/h_denglong"});
+    int frames = 0;
+    while (controller.inertiaRunning() && frames++ < 300) controller.update(1.0 / 30);
+    for (int i = 0; i < 10; ++i) controller.update(1.0 / 30);
+    EXPECT_TRUE(lantern.settled());
+    EXPECT_GE(lantern.currentIndex(), 3);
+    EXPECT_FLOAT_EQ(lantern.shownAngle(), lantern.currentIndex() * 60.0f);
+
+    // A press stops a running flick where it is.
+    controller.flick(3000);
+    controller.update(1.0 / 30);
+    controller.press(960);
+    EXPECT_FALSE(controller.inertiaRunning());
+}
+
+TEST(LanternController, GuidesBlockDragsAndFlicksAndClicksNeedAHandler) {
+    features::MapLanternController controller;
+    std::vector<std::string> sounds;
+    controller.playSound = [&](const std::string& path) { sounds.push_back(path); };
+    controller.isGuiding = [] { return true; };
+    controller.currentLantern().setAmount(4);
+    controller.press(960);
+    controller.drag(-400);
+    controller.flick(-3000);
+    EXPECT_EQ(controller.currentLantern().currentIndex(), 0);
+    EXPECT_FALSE(controller.inertiaRunning());
+    controller.click();
+    EXPECT_TRUE(sounds.empty()) << "no click handler, no sound";
+    int clicks = 0;
+    controller.onLanternClick = [&] { ++clicks; };
+    controller.click();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(sounds, std::vector<std::string>{"audio/sound/dj_anniu"});
+}
+
+TEST(LanternController, ASwitchSlidesOutRefillsAndSlidesInAndIgnoresASecondRequest) {
+    std::vector<std::string> order;
+    {
+        features::MapLanternController controller;
+        controller.switchLantern(true, [&] { order.push_back("ready"); },
+                                 [&] { order.push_back("done"); });
+        EXPECT_EQ(order, (std::vector<std::string>{"ready", "done"})) << "no copy yet: at once";
+        EXPECT_FALSE(controller.hasLantern());
+        order.clear();
+
+        MapLantern& lantern = controller.currentLantern();
+        lantern.setAmount(5);
+        lantern.setCurrentIndex(3);
+        controller.switchLantern(true, [&] { order.push_back("ready"); },
+                                 [&] { order.push_back("done"); });
+        controller.switchLantern(false, [&] { order.push_back("second"); },
+                                 [&] { order.push_back("second"); });
+        EXPECT_TRUE(controller.switching());
+        controller.update(0.1);
+        EXPECT_FLOAT_EQ(controller.lanternPosition().x, -320) << "half way out to the left";
+        controller.update(0.1);
+        EXPECT_EQ(order, std::vector<std::string>{"ready"});
+        EXPECT_EQ(lantern.currentIndex(), 0) << "reset for the driver to refill";
+        EXPECT_FLOAT_EQ(controller.lanternPosition().x, 640) << "in from the right";
+        controller.update(0.1);  // the delay before sliding in
+        EXPECT_FLOAT_EQ(controller.lanternPosition().x, 640);
+        controller.update(0.1);
+        EXPECT_FLOAT_EQ(controller.lanternPosition().x, 320);
+        controller.update(0.1);
+        EXPECT_EQ(order, (std::vector<std::string>{"ready", "done"}));
+        EXPECT_FALSE(controller.switching());
+        EXPECT_EQ(controller.lanternPosition(), features::MapLanternController::Position{});
+    }
+    EXPECT_EQ(features::MapLanternController::Instance(), nullptr) << "cleared when destroyed";
+}
+
+TEST(LanternSurface, APortraitLoadsWhileShownAndALateOneIsReleasedWithoutItsCallback) {
+    using features::LanternSurface;
+    std::vector<std::pair<std::string, std::function<void(LanternSurface::TexturePtr)>>> queue;
+    std::vector<std::string> released;
+    LanternSurface face;
+    face.loadQueue = [&](const std::string& name, auto done) { queue.emplace_back(name, done); };
+    face.releaseTexture = [&](const LanternSurface::TexturePtr& t) { released.push_back(t->name); };
+    face.measureText = [](const std::string&) { return 20.4f; };
+    face._nameBgHeightOffset = 10;
+    face._nameBgMinHeight = 24;
+    face.setStageName("Stage");
+    EXPECT_TRUE(face.nameShown());
+    EXPECT_EQ(face.nameBackgroundHeight(), 31) << "20.4 + 10, up to the next whole number";
+    face.setStageName("");
+    EXPECT_FALSE(face.nameShown());
+
+    int finished = 0;
+    face.setHero("hero_a", {0, 0, 128, 64}, [&](LanternSurface&) { ++finished; });
+    EXPECT_EQ(finished, 1) << "hidden: finished at once, the load waits";
+    EXPECT_TRUE(queue.empty());
+    face.setShown(true);
+    ASSERT_EQ(queue.size(), 1u);
+    queue[0].second(std::make_shared<LanternSurface::Texture>(LanternSurface::Texture{"hero_a", 256, 256}));
+    ASSERT_TRUE(face.texture());
+    EXPECT_EQ(face.heroUV(), (LanternSurface::Rect{0, 0.75f, 0.5f, 0.25f}));
+
+    // Hidden: released at once; a portrait arriving afterwards is released, no callback.
+    face.setHero("hero_b", {0, 0, 64, 64}, [&](LanternSurface&) { ++finished; });
+    ASSERT_EQ(queue.size(), 2u);
+    face.setShown(false);
+    EXPECT_EQ(released, std::vector<std::string>{"hero_a"});
+    EXPECT_FALSE(face.texture());
+    queue[1].second(std::make_shared<LanternSurface::Texture>(LanternSurface::Texture{"hero_b", 64, 64}));
+    EXPECT_EQ(released, (std::vector<std::string>{"hero_a", "hero_b"}));
+    EXPECT_EQ(finished, 1);
+    EXPECT_FALSE(face.texture());
+
+    face.setShown(true);  // shown again: loads again
+    ASSERT_EQ(queue.size(), 3u);
+    face.destroy();
+    queue[2].second(std::make_shared<LanternSurface::Texture>(LanternSurface::Texture{"hero_b", 64, 64}));
+    EXPECT_EQ(released.size(), 3u) << "arrived after the face was destroyed";
 }
 
 class BossTipsTest : public CampaignTest {};

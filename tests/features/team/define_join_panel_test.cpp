@@ -86,11 +86,14 @@ protected:
             r.add_heroids(hero);
             ASSERT_TRUE(b.add(config::ConfigFile::hero_series_config, r));
         }
-        db_configs::soul_config soul;
-        soul.set_soulid(3002);
-        soul.set_heroid(1001);
-        soul.set_combinecount(1);
-        ASSERT_TRUE(b.add(config::ConfigFile::soul_config, soul));
+        // 3002 is Li's soul; 41002 is the master Wen's own.
+        for (auto [soulId, heroId] : {std::pair{3002, 1001}, std::pair{41002, 1002}}) {
+            db_configs::soul_config soul;
+            soul.set_soulid(soulId);
+            soul.set_heroid(heroId);
+            soul.set_combinecount(1);
+            ASSERT_TRUE(b.add(config::ConfigFile::soul_config, soul));
+        }
         for (int id : {3002, testserver::kCardLuckCostItem}) {
             db_configs::item_config item;
             item.set_itemid(id);
@@ -232,6 +235,35 @@ TEST_F(DefineJoinRoad, WithoutAMasterNothingIsSent) {
     EXPECT_EQ(toasts, (std::vector<std::string>{"pick a master", "pick a master"}));
     EXPECT_EQ(current<DefineHeroSeletPopup>(), nullptr);
     EXPECT_FALSE(p->mPending.pending());
+}
+
+TEST_F(DefineJoinRoad, CandidatesLeaveOutTheMastersOwnAndTheWeak) {
+    app::PlayerData& pd = app::PlayerData::Instance();
+    module_hero::PBHero& li = pd.heroPackage[3];
+    li.set_pack_pos(3);
+    li.mutable_base_info()->set_hero_id(1001);
+    li.mutable_luck_info();
+    pd.heroPackage[2].mutable_luck_info();
+    module_props::PBPropsGrid2& own = pd.soulPackage[2];
+    own.set_pos(2);
+    own.mutable_props()->mutable_props_info()->set_props_id(41002);
+    own.mutable_props()->mutable_props_info()->set_props_info_id(41002);
+    own.mutable_props()->mutable_props_info()->set_props_num(9);
+    DefineJoinPanel* p = open(2);
+    ASSERT_NE(p, nullptr);
+    // Li's aptitude 12 is below the master's threshold of 15.
+    std::vector<module_hero::PBHero> masters = p->masterCandidates();
+    ASSERT_EQ(masters.size(), 1u);
+    EXPECT_EQ(masters[0].base_info().hero_id(), 1002);
+    // The master's own soul is never a partner.
+    std::vector<module_props::PBPropsGrid2> souls = p->soulCandidates();
+    ASSERT_EQ(souls.size(), 1u);
+    EXPECT_EQ(souls[0].props().props_info().props_info_id(), 3002);
+
+    // A list of one name always yields it.
+    p->mJoinNames = {"Only"};
+    p->drawName();
+    EXPECT_EQ(label("JoinName"), "Only");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "features/heroes/hero_join_widgets.h"
 #include "features/team/equip_join_config.h"
 #include "features/team/create_join_finish_popup.h"
+#include "features/team/define_join_panel.h"
 #include "features/team/hero_support_popup.h"
 #include "features/team/hero_team_popup.h"
 #include "features/team/team_tab_views.h"
@@ -29,6 +30,8 @@ void registerTeamComponents() {
     engine::ComponentTypes::add<HeroSupportPopup>("HeroSupportPopup");
     engine::ComponentTypes::add<MyTeamProto>("MyTeamProto");
     engine::ComponentTypes::add<CreateJoinFinishPopup>("CreateJoinFinishPopup");
+    engine::ComponentTypes::add<DefineJoinPanel>("DefineJoinPanel");
+    engine::ComponentTypes::add<DefineHeroSeletPopup>("DefineHeroSeletPopup");
     engine::ComponentTypes::add<HeroTeamPositionPoint>("HeroTeamPositionPoint");
 }
 

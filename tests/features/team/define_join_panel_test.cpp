@@ -1,0 +1,269 @@
+// The player's own bond screen from its shipped templates against the test server's card-luck
+// world, tapped through hit testing on the driven clock: the soul chosen from the selection
+// popup, a drawn name, a double tap on create sending one request, the result popup after the
+// hero notice, four slots full and a fifth bond waiting with its replacement confirmed, and a
+// creation the server refuses (no cost item left) leaving the screen as it was.
+#include <gtest/gtest.h>
+
+#include "app/player_data.h"
+#include "config/db_configs.pb.h"
+#include "core/language_util.h"
+#include "engine/input.h"
+#include "features/heroes/hero_handlers.h"
+#include "features/items/item_config.h"
+#include "features/team/create_join_finish_popup.h"
+#include "features/team/define_join_panel.h"
+#include "features/team/register_team.h"
+#include "features/team/team_handlers.h"
+#include "features/team/team_services.h"
+#include "gui/label.h"
+#include "protocol/module_props.pb.h"
+#include "ui/framework/widget_ops.h"
+#include "testing/server/world/card_luck_world.h"
+#include "testing/server/world/game_world.h"
+#include "testing/server/world/world_modules.h"
+
+#include "../heroes/popup_fixture.h"
+
+namespace {
+
+using features::DefineHeroSeletPopup;
+using features::DefineJoinPanel;
+
+class DefineJoinRoad : public herowidgetstest::PopupTest {
+protected:
+    DefineJoinRoad() {
+        features::registerTeamComponents();
+        features::installHeroHandlers();
+        features::installTeamHandlers();
+        core::LanguageUtil::Init("DefineJoin_SetName = Twin Moons,Jade Pact,Last Vow\n"
+                                 "DefineJoinPopup_SelectMasterTip = pick a master\n"
+                                 "Common_Num1OfNum2 = {0}/{1}\n");
+        loadBondTables();
+        features::teamServices().randomIndex = [this](int count) {
+            drawCounts.push_back(count);
+            return count - 1;
+        };
+        features::teamServices().showToast = [this](const std::string& t, double) {
+            toasts.push_back(t);
+        };
+        world_ = testserver::GameWorld::create(server);
+        testserver::PlayerState account = testserver::sampleAccount("bonds", "Bond Maker", 4242);
+        account.bag.push_back({90, module_props::DROP_TYPE_PROPS, 3002, 6});
+        account.bag.push_back({91, module_props::DROP_TYPE_PROPS, testserver::kCardLuckCostItem, 6});
+        world_->addAccount(account);
+        world_->bindNextConnection("bonds");
+        EXPECT_EQ(testserver::installWorlds(*world_, "cardluck"), "");
+        connectTo(server);
+        app::PlayerData& p = app::PlayerData::Instance();
+        module_hero::PBHero& master = p.heroPackage[2];
+        master.set_pack_pos(2);
+        master.mutable_base_info()->set_hero_id(1002);
+        module_props::PBPropsGrid2& grid = p.soulPackage[1];
+        grid.set_pos(1);
+        grid.mutable_props()->mutable_props_info()->set_props_id(3002);
+        grid.mutable_props()->mutable_props_info()->set_props_info_id(3002);
+        grid.mutable_props()->mutable_props_info()->set_props_num(6);
+    }
+
+    // Wen (1002, aptitude 15) is the master; Li (1001, series 2) is the partner whose soul
+    // 3002 the world knows; 20856 is the cost item.
+    void loadBondTables() {
+        config::ConfigPackageBuilder b;
+        for (auto [id, series, aptitude] : {std::tuple{1002, 12, 15}, std::tuple{1001, 2, 12}}) {
+            db_configs::hero_config r;
+            r.set_heroid(id);
+            r.set_heroname(id == 1002 ? "Wen" : "Li");
+            r.set_color(5);
+            r.set_seriesid(series);
+            r.set_aptitude(aptitude);
+            r.set_soulid(id == 1002 ? 41002 : 3002);
+            ASSERT_TRUE(b.add(config::ConfigFile::hero_config, r));
+        }
+        for (auto [series, hero] : {std::pair{12, 1002}, std::pair{2, 1001}}) {
+            db_configs::hero_series_config r;
+            r.set_heroseriesid(series);
+            r.add_heroids(hero);
+            ASSERT_TRUE(b.add(config::ConfigFile::hero_series_config, r));
+        }
+        // 3002 is Li's soul; 41002 is the master Wen's own.
+        for (auto [soulId, heroId] : {std::pair{3002, 1001}, std::pair{41002, 1002}}) {
+            db_configs::soul_config soul;
+            soul.set_soulid(soulId);
+            soul.set_heroid(heroId);
+            soul.set_combinecount(1);
+            ASSERT_TRUE(b.add(config::ConfigFile::soul_config, soul));
+        }
+        for (int id : {3002, testserver::kCardLuckCostItem}) {
+            db_configs::item_config item;
+            item.set_itemid(id);
+            item.set_itemname(id == 3002 ? "Li soul" : "Bond seal");
+            item.set_itemcolor(4);
+            ASSERT_TRUE(b.add(config::ConfigFile::item_config, item));
+        }
+        config::DBProtoManager::clearInstance();
+        config::ProtoManager::clearInstance();
+        writePackage(b.build());
+        load();
+        ASSERT_TRUE(store().isLoaded()) << store().failureReason();
+        config::ProtoManager& protos = config::ProtoManager::Instance();
+        protos.setProto(std::make_shared<features::HeroConfig>(), true);
+        protos.setProto(std::make_shared<features::HeroSeriesConfig>(), true);
+        protos.setProto(std::make_shared<features::SoulConfig>(), true);
+        protos.setProto(std::make_shared<features::ItemConfig>(), true);
+    }
+
+    DefineJoinPanel* open(int heroPos) {
+        core::BundlePtr bundle;
+        if (heroPos >= 0) {
+            bundle = core::Bundle::create();
+            bundle->setValue("heroPos", heroPos);
+        }
+        panelGo = manager().ShowPopup(DefineJoinPanel::kPath, bundle);
+        frames(2);
+        return panelGo ? panelGo->getComponent<DefineJoinPanel>() : nullptr;
+    }
+    template <typename T>
+    T* current() {
+        engine::GameObject* go = manager().currentPopup();
+        return go ? go->getComponent<T>() : nullptr;
+    }
+    bool pumpUntil(const std::function<bool()>& pred) {
+        for (int i = 0; i < 80 && !pred(); ++i) {
+            net::NetManager::Instance().socket().waitReadable(25);
+            net::NetManager::Instance().Update(0.05);
+            frames(1);
+        }
+        return pred();
+    }
+    // Taps the soul card and the first row of the selection popup.
+    void chooseSoul() {
+        ASSERT_TRUE(tapAt(*panelGo, "Soul"));
+        frames(2);
+        auto* select = current<DefineHeroSeletPopup>();
+        ASSERT_NE(select, nullptr);
+        EXPECT_TRUE(select->bindMisses().empty()) << select->bindMisses().front();
+        ASSERT_EQ(select->mSelectItems.size(), 1u);
+        EXPECT_EQ(select->mSelectItems[0].mItemId, 3002);
+        ASSERT_TRUE(engine::tap(*select->mSelectItems[0].go));
+        frames(2);
+        EXPECT_EQ(current<DefineHeroSeletPopup>(), nullptr) << "closed after the choice";
+    }
+    const module_hero::PBHero& master() { return app::PlayerData::Instance().heroPackage[2]; }
+    std::string label(const char* path) {
+        engine::Transform* t = panelGo->transform().find(path);
+        return t ? t->gameObject()->getComponent<gui::UILabel>()->text() : "?";
+    }
+    int serverCount(int itemId) { return world_->account("bonds")->itemCount(itemId); }
+
+    testserver::TestServer server;
+    std::shared_ptr<testserver::GameWorld> world_;
+    engine::GameObject* panelGo = nullptr;
+    std::vector<int> drawCounts;
+    std::vector<std::string> toasts;
+};
+
+TEST_F(DefineJoinRoad, CreateFillAndReplaceThroughTaps) {
+    DefineJoinPanel* p = open(2);
+    ASSERT_NE(p, nullptr);
+    EXPECT_TRUE(p->bindMisses().empty()) << p->bindMisses().front();
+    EXPECT_EQ(p->mMasterHeroId, 1002);
+    EXPECT_EQ(label("Master/Name"), "Wen");
+
+    chooseSoul();
+    EXPECT_EQ(p->mSoulId, 3002);
+    EXPECT_EQ(label("Soul/Count"), "6/1");
+    // The draw is uniform over all three names: the last one can come.
+    EXPECT_EQ(drawCounts, std::vector<int>{3});
+    EXPECT_EQ(label("JoinName"), "Last Vow");
+
+    // A double tap sends one request; the hero notice brings the bond before the result.
+    ASSERT_TRUE(tapAt(*panelGo, "BtnCreate"));
+    ASSERT_TRUE(tapAt(*panelGo, "BtnCreate"));
+    ASSERT_TRUE(pumpUntil([&] { return current<features::CreateJoinFinishPopup>() != nullptr; }));
+    EXPECT_EQ(serverCount(testserver::kCardLuckCostItem), 5) << "one request";
+    ASSERT_EQ(master().luck_info().card_luck_size(), 1);
+    EXPECT_EQ(master().luck_info().card_luck(0).luck_name(), "Last Vow");
+    EXPECT_EQ(p->mSlotHeroes[0], 1001);
+    EXPECT_TRUE(p->mJoinActives[0]);
+    EXPECT_EQ(p->mSoulId, -1) << "the soul card is emptied after a result";
+    EXPECT_EQ(p->mCostItem, DefineJoinPanel::kDefaultCostItem);
+    manager().ClosePopup(manager().currentPopup());
+    frames(2);
+
+    for (int i = 2; i <= 5; ++i) {
+        chooseSoul();
+        const int before = serverCount(testserver::kCardLuckCostItem);
+        ASSERT_TRUE(tapAt(*panelGo, "BtnCreate"));
+        ASSERT_TRUE(pumpUntil([&] { return !p->mPending.pending(); }));
+        EXPECT_EQ(serverCount(testserver::kCardLuckCostItem), before - 1);
+        if (i < 5) {
+            manager().ClosePopup(manager().currentPopup());
+            frames(2);
+        }
+    }
+    // The fifth waits to replace slot 1: no result popup, the change group and its button.
+    EXPECT_EQ(current<features::CreateJoinFinishPopup>(), nullptr);
+    EXPECT_EQ(p->mIndex, 1);
+    EXPECT_TRUE(ui::shown(ui::findChild(panelGo, "BtnReplace")));
+    EXPECT_FALSE(ui::shown(ui::findChild(panelGo, "Default")));
+    EXPECT_TRUE(ui::shown(ui::findChild(panelGo, "Lines/LineRight")));
+
+    ASSERT_TRUE(tapAt(*panelGo, "BtnReplace"));
+    ASSERT_TRUE(tapAt(*panelGo, "BtnReplace"));
+    ASSERT_TRUE(pumpUntil([&] { return current<features::CreateJoinFinishPopup>() != nullptr; }));
+    EXPECT_EQ(serverCount(testserver::kCardLuckCostItem), 0) << "the replacement's cost, once";
+    EXPECT_EQ(p->mIndex, -1);
+    EXPECT_FALSE(ui::shown(ui::findChild(panelGo, "BtnReplace")));
+    manager().ClosePopup(manager().currentPopup());
+    frames(2);
+
+    // No cost item left: the server refuses, the guard frees, the screen stays as it was.
+    chooseSoul();
+    ASSERT_TRUE(tapAt(*panelGo, "BtnCreate"));
+    ASSERT_TRUE(pumpUntil([&] { return !p->mPending.pending(); }));
+    EXPECT_EQ(p->mSoulId, 3002);
+    EXPECT_EQ(current<features::CreateJoinFinishPopup>(), nullptr);
+    ASSERT_FALSE(world_->refusals().empty());
+}
+
+TEST_F(DefineJoinRoad, WithoutAMasterNothingIsSent) {
+    DefineJoinPanel* p = open(-1);
+    ASSERT_NE(p, nullptr);
+    ASSERT_TRUE(tapAt(*panelGo, "Soul"));
+    ASSERT_TRUE(tapAt(*panelGo, "BtnCreate"));
+    EXPECT_EQ(toasts, (std::vector<std::string>{"pick a master", "pick a master"}));
+    EXPECT_EQ(current<DefineHeroSeletPopup>(), nullptr);
+    EXPECT_FALSE(p->mPending.pending());
+}
+
+TEST_F(DefineJoinRoad, CandidatesLeaveOutTheMastersOwnAndTheWeak) {
+    app::PlayerData& pd = app::PlayerData::Instance();
+    module_hero::PBHero& li = pd.heroPackage[3];
+    li.set_pack_pos(3);
+    li.mutable_base_info()->set_hero_id(1001);
+    li.mutable_luck_info();
+    pd.heroPackage[2].mutable_luck_info();
+    module_props::PBPropsGrid2& own = pd.soulPackage[2];
+    own.set_pos(2);
+    own.mutable_props()->mutable_props_info()->set_props_id(41002);
+    own.mutable_props()->mutable_props_info()->set_props_info_id(41002);
+    own.mutable_props()->mutable_props_info()->set_props_num(9);
+    DefineJoinPanel* p = open(2);
+    ASSERT_NE(p, nullptr);
+    // Li's aptitude 12 is below the master's threshold of 15.
+    std::vector<module_hero::PBHero> masters = p->masterCandidates();
+    ASSERT_EQ(masters.size(), 1u);
+    EXPECT_EQ(masters[0].base_info().hero_id(), 1002);
+    // The master's own soul is never a partner.
+    std::vector<module_props::PBPropsGrid2> souls = p->soulCandidates();
+    ASSERT_EQ(souls.size(), 1u);
+    EXPECT_EQ(souls[0].props().props_info().props_info_id(), 3002);
+
+    // A list of one name always yields it.
+    p->mJoinNames = {"Only"};
+    p->drawName();
+    EXPECT_EQ(label("JoinName"), "Only");
+}
+
+}  // namespace

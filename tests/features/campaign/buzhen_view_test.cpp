@@ -32,16 +32,7 @@ protected:
         ui::PanelManager::Instance().ShowPopup("panels/GateInfoPopup", b);
         frames(3);
     }
-    bool run(const std::string& text) {
-        std::string error;
-        auto script = engine::InputScript::parse(text, error);
-        EXPECT_TRUE(script) << error;
-        if (!script) return false;
-        engine::InputScriptRunner runner(world, *script);
-        for (int i = 0; i < 600 && !runner.finished(); ++i) world.step(1.0 / 30);
-        EXPECT_FALSE(runner.failed()) << runner.error();
-        return runner.finished() && !runner.failed();
-    }
+    bool run(const std::string& text) { return runScript(text); }
 };
 
 TEST_F(FormationView, TheInfoPopupShowsAFixedPictureThatATapOpensAsTheFormationPopup) {

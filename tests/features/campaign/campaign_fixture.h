@@ -57,6 +57,7 @@
 #include "gui/ui_root.h"
 #include "net/net_game_receive.h"
 #include "net/net_manager.h"
+#include "engine/input_script.h"
 #include "net/net_services.h"
 #include "script/register.h"
 #include "ui/framework/panel_manager.h"
@@ -99,6 +100,22 @@ protected:
         engine::resetAllServices();
         std::error_code ignored;
         std::filesystem::remove_all(m_folder, ignored);
+    }
+
+    // Runs an input script on the driven clock for at most `maxFrames` frames; false, with the
+    // failure reported, when it does not parse, fails or does not end. `context` (a log's text,
+    // for instance) is read only when the script fails.
+    bool runScript(const std::string& text, int maxFrames = 600,
+                   const std::function<std::string()>& context = nullptr) {
+        std::string error;
+        auto script = engine::InputScript::parse(text, error);
+        EXPECT_TRUE(script) << error;
+        if (!script) return false;
+        engine::InputScriptRunner runner(world, *script);
+        for (int i = 0; i < maxFrames && !runner.finished(); ++i) world.step(1.0 / 30);
+        EXPECT_FALSE(runner.failed()) << runner.error()
+                                      << (runner.failed() && context ? "\n" + context() : "");
+        return runner.finished() && !runner.failed();
     }
 
     // The UI root with its camera and the three layer roots, the panel manager over them, and

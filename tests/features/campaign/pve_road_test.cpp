@@ -71,14 +71,7 @@ protected:
         features::pve_request::NowMyProgressReq();
     }
     bool run(const std::string& text) {
-        std::string error;
-        auto script = engine::InputScript::parse(text, error);
-        EXPECT_TRUE(script) << error;
-        if (!script) return false;
-        engine::InputScriptRunner runner(world, *script);
-        for (int i = 0; i < 6000 && !runner.finished(); ++i) world.step(1.0 / 30);
-        EXPECT_FALSE(runner.failed()) << runner.error() << "\n" << log.text();
-        return runner.finished() && !runner.failed();
+        return runScript(text, 6000, [this] { return log.text(); });
     }
     static std::string labelText(const std::string& path) {
         auto* go = find(path);

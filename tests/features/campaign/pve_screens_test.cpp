@@ -59,16 +59,7 @@ protected:
         EXPECT_TRUE(frameUntil([] { return find(std::string(kHub) + "Buttons/BtnCreate"); }));
         frames(3);
     }
-    bool run(const std::string& text) {
-        std::string error;
-        auto script = engine::InputScript::parse(text, error);
-        EXPECT_TRUE(script) << error;
-        if (!script) return false;
-        engine::InputScriptRunner runner(world, *script);
-        for (int i = 0; i < 3000 && !runner.finished(); ++i) world.step(1.0 / 30);
-        EXPECT_FALSE(runner.failed()) << runner.error();
-        return runner.finished() && !runner.failed();
-    }
+    bool run(const std::string& text) { return runScript(text, 3000); }
     void tap(const std::string& path) { ASSERT_TRUE(run("tap " + path + "\nwait 3\n")); }
     void deliver(protocol::MessageId id, const google::protobuf::Message& message) {
         server.send(id, message);

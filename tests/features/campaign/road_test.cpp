@@ -86,14 +86,7 @@ protected:
 
     // Runs the script to its end (or failure), one frame at a time.
     bool run(const std::string& text) {
-        std::string error;
-        auto script = engine::InputScript::parse(text, error);
-        EXPECT_TRUE(script) << error;
-        if (!script) return false;
-        engine::InputScriptRunner runner(world, *script);
-        for (int i = 0; i < 3000 && !runner.finished(); ++i) world.step(1.0 / 30);
-        EXPECT_FALSE(runner.failed()) << runner.error() << "\n" << log.text();
-        return runner.finished() && !runner.failed();
+        return runScript(text, 3000, [this] { return log.text(); });
     }
 
     std::vector<mb::PBMsgPassBattle> passes() const {

@@ -222,10 +222,13 @@ void PveMapPage::MapMove() {
     if (!target) target = node(count);
     engine::Transform* drag = transform().find("Drag");
     if (!target || !drag) return;
-    const float y = std::clamp(-target->transform().localPosition().y, topLimite,
-                               std::max(topLimite, bottomLimite));
     const engine::Vec3 at = drag->localPosition();
-    drag->setLocalPosition({at.x, y, 0});
+    drag->setLocalPosition({at.x, clampedY(*target), 0});
+}
+
+float PveMapPage::clampedY(const PveMapItem& target) const {
+    return std::clamp(-target.transform().localPosition().y, topLimite,
+                      std::max(topLimite, bottomLimite));
 }
 
 }  // namespace features

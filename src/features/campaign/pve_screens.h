@@ -37,6 +37,7 @@ namespace features {
 
 class BigMapLine;
 class BigMapLineItem;
+class MapLanternControllerView;
 struct PveMissionItem;
 
 // One mission node of the map.
@@ -71,9 +72,16 @@ public:
     void UpdateAllMissionStatus();
     void MapMove();
     void SetMapItemCover();
+    // The map's offset for a node, kept inside the page's limits.
+    float clampedY(const PveMapItem& target) const;
     PveMapItem* node(int32_t num) const;
     // The current 0-based mission index: the room's inside a room, else the own one.
     static int32_t position();
+    // Fills the lantern with one face per mission and turns it to `index`; when the lantern
+    // showed another mission before, the old one slides out and the refilled one in.
+    static void ShowLantern(MapLanternControllerView& lantern, int32_t index, int32_t previous);
+    // Moves the map so that the node of the 0-based mission index is in view.
+    void FocusMission(int32_t index);
 
 private:
     void drawLines(int32_t index, bool animateLast);
@@ -99,10 +107,14 @@ private:
     PveMapPage* CreateGatePage();
     void UpdateMapInfo();
     void leave();
+    // The arrow on the map and the lantern turned to the same mission.
+    void showMission(int32_t index);
 
     engine::Ref<gui::UIButton> createBtn, quickJoinBtn, joinBtn, backBtn, shuomingBtn;
     engine::Ref<engine::GameObject> _Map;
     engine::Ref<PveMapPage> _currentMap;
+    engine::Ref<MapLanternControllerView> _lantern;
+    int32_t m_lanternAt = -1;
 };
 
 // One row of the room list.
@@ -284,6 +296,14 @@ private:
     engine::Ref<engine::GameObject> itemPre, itemRoot;
     engine::Ref<gui::UIButton> closeBtn;
 };
+
+// The picture of a mission's enemy team: the team's leader's battle picture and its portrait
+// rectangle (pixels from the top left); an empty path when a record is missing.
+struct PveMissionPicture {
+    std::string path;
+    float x = 0, y = 0, w = 0, h = 0;
+};
+PveMissionPicture pveMissionPicture(int32_t npcId);
 
 // "Pve_Mession" with the mission's ordinal word from "Gift_Day" and a blank, or empty when the
 // list has no word at the mission's number.

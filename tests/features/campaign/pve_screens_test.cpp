@@ -7,6 +7,7 @@
 #include "campaign_fixture.h"
 #include "engine/input_script.h"
 #include "features/battle/battle_hud.h"
+#include "features/campaign/map_lantern_view.h"
 #include "features/campaign/pve_mission_config.h"
 #include "features/campaign/pve_player_data.h"
 #include "features/campaign/pve_screens.h"
@@ -20,6 +21,7 @@
 #include "protocol/module_core.pb.h"
 #include "protocol/module_hyperlink.pb.h"
 #include "testing/server/test_server.h"
+#include "ui/widgets/ui_click_sound.h"
 
 namespace campaigntest {
 namespace {
@@ -440,6 +442,75 @@ TEST_F(PveScreens, DraggingAnOrderCardOntoAnotherSlotSwapsAndClosingSendsTheOrde
     EXPECT_EQ(ui::PanelManager::Instance().CheckPanelBase("panels/PveBuZhenPopup"), nullptr);
     EXPECT_EQ(toasts.back(), "Pve_Team_Info_Change");
     EXPECT_EQ(count(bi::ID_C2S_BITCH_BATTLE_SEQUENCE_REQ), 1);
+}
+
+TEST_F(PveScreens, TheHubLanternFollowsTheMapTurnsByDragAndFlickAndOpensTheFacingMission) {
+    std::vector<std::string> sounds;
+    ui::UIClickSound::install([&](const std::string& path) { sounds.push_back(path); });
+    const std::string lantern = std::string(kHub) + "Lantern/";
+    const std::string drum = lantern + "DrumCurrent/";
+    auto face = [&](int i) { return drum + "Body/FaceTemplate" + std::to_string(i); };
+    ASSERT_NE(find(drum), nullptr) << "the hub fills a working copy of the lantern";
+    EXPECT_FALSE(shown(lantern + "Drum")) << "the template stays hidden";
+    auto* view = find(drum)->getComponent<features::MapLanternView>();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->amount(), 3);
+    EXPECT_EQ(view->currentIndex(), 0);
+    EXPECT_TRUE(shown(face(0)));
+    EXPECT_TRUE(shown(face(1)));
+    EXPECT_FALSE(shown(face(2))) << "only the facing stage and its neighbours";
+    const auto& missions = features::PveMissionConfigData::Instance().getAllMissionConfig();
+    EXPECT_EQ(text(face(1) + "/Name"), missions[1].Name);
+
+    // One mission passed: the old lantern slides out to the left, the refilled one comes in on
+    // mission 2 with mission 3 locked, and the unlock effect flashes.
+    bi::PBMsgBitchRequestProgressRes progress;
+    progress.set_upper_battle_index(2);
+    deliver(bi::ID_S2C_BITCH_REQUEST_PROGRESS_RES, progress);
+    auto* controller = find(lantern)->getComponent<features::MapLanternControllerView>();
+    ASSERT_NE(controller, nullptr);
+    EXPECT_TRUE(controller->controller().switching());
+    ASSERT_TRUE(frameUntil([&] { return !controller->controller().switching(); }, 120));
+    view = find(drum)->getComponent<features::MapLanternView>();
+    EXPECT_EQ(view->currentIndex(), 1);
+    EXPECT_EQ(find(drum)->transform().localPosition(), (engine::Vec3{0, 0, 0})) << "back home";
+    EXPECT_TRUE(shown(face(2)));
+    EXPECT_TRUE(shown(face(2) + "/Lock"));
+    EXPECT_FALSE(shown(face(1) + "/Lock"));
+    EXPECT_NE(find(lantern + "DrumCurrent/UnlockEffect(Clone)"), nullptr);
+    frames(3);
+    // The faces beside the viewer are darker than the facing one.
+    EXPECT_LT(view->surface(2)->color().r, view->surface(1)->color().r);
+
+    // A short slow drag turns the drum a little and snaps back to the same stage.
+    ASSERT_TRUE(run("drag " + lantern + "SlideArea -40 0 1\nwait 30\n"));
+    EXPECT_EQ(view->currentIndex(), 1);
+    EXPECT_NEAR(view->lantern().shownAngle(), 60, 0.01);
+    EXPECT_TRUE(sounds.empty()) << "no flick";
+
+    // A quick drag to the left flicks on to the last stage; the map follows the facing node.
+    ASSERT_TRUE(run("drag " + lantern + "SlideArea -300 0 0.2\nwait 40\n"));
+    EXPECT_EQ(view->currentIndex(), 2);
+    EXPECT_FALSE(view->lantern().snapping());
+    EXPECT_NEAR(view->lantern().shownAngle(), 120, 0.01);
+    EXPECT_EQ(sounds, (std::vector<std::string>{features::MapLanternController::kFlickSound}));
+    auto* hub = dynamic_cast<features::PvePanel*>(
+        ui::PanelManager::Instance().CheckPanelBase(features::kPvePanel));
+    ASSERT_NE(hub, nullptr);
+    auto* node3 = hub->currentMap()->node(3);
+    ASSERT_NE(node3, nullptr);
+    EXPECT_EQ(find(std::string(kHub) + "GatePage/Drag")->transform().localPosition().y,
+              std::clamp(-node3->transform().localPosition().y, 253.0f, 892.0f));
+
+    // A tap opens the facing mission's info with the button sound; not while the room fights.
+    PvePlayerData::Instance().SetFightStatus(features::E_ROOM_STATUS_IN_BATTE);
+    tap(lantern + "ClickArea");
+    EXPECT_EQ(ui::PanelManager::Instance().CheckPanelBase("panels/PveBattleInfoPopup"), nullptr);
+    PvePlayerData::Instance().SetFightStatus(features::E_ROOM_STATUS_NULL);
+    tap(lantern + "ClickArea");
+    EXPECT_NE(ui::PanelManager::Instance().CheckPanelBase("panels/PveBattleInfoPopup"), nullptr);
+    EXPECT_EQ(sounds.back(), features::MapLanternController::kClickSound);
+    ui::UIClickSound::install(nullptr);
 }
 
 }  // namespace

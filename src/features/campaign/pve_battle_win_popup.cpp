@@ -20,6 +20,7 @@
 #include "ui/framework/panel_manager.h"
 #include "ui/framework/widget_ops.h"
 #include "ui/widgets/ui_label_count_down.h"
+#include "features/campaign/pve_cards.h"
 
 namespace features {
 
@@ -89,6 +90,8 @@ void PveBattleWinPopup::CreateItem(const std::vector<module_battle::PBBattleDrop
         go->setActive(true);
         const auto& display = m->member_info().display_info();
         setLabel(go, "Level", std::to_string(display.role_lvl()));
+        if (engine::Transform* face = go->transform().find("Face"))
+            pveFaceCard(face->gameObject(), display, {1, 5, false});
         show(go, "Me", display.role_id() == me);
         show(go, "SameGuild", display.role_id() != me && InGuild() &&
                                   m->member_info().guild_id() == playerGuildId());
@@ -129,6 +132,8 @@ void PveResultItem::CreateDropItem(const module_battle::PBBattleDrop* drop) {
         go->setActive(true);
         setLabel(go, "Count",
                  pveText("Common_Num", {core::LanguageUtil::CompressNumber(props[i].props_num())}));
+        pveItemCard(go, props[i].props_info_id(), {0.8f, 5, false});
+        pveItemTip(go, props[i].props_info_id());
     }
 }
 

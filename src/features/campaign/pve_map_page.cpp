@@ -21,6 +21,7 @@
 #include "ui/framework/panel_manager.h"
 #include "ui/framework/ui_config.h"
 #include "ui/framework/widget_ops.h"
+#include "features/campaign/pve_cards.h"
 
 namespace features {
 
@@ -46,6 +47,8 @@ void PveMapItem::start() {
 
 void PveMapItem::SetData(const PveMissionItem& pbc, const std::string& battleName) {
     if (auto* label = part("Name")) label->getComponent<gui::UILabel>()->setText(battleName);
+    // The mission's enemy team's leader stands on the node.
+    if (!pveCardOf(part("Card"))) pveNpcHeroCard(part("Card"), pveNpcLeader(pbc.NpcId), {1, 5, true});
     mapId = pbc.Num;
 }
 
@@ -54,6 +57,7 @@ void PveMapItem::SetStatus(int32_t status) {
     m_status = status;
     if (auto* card = part("Card"))
         if (auto* w = card->getComponent<gui::UIWidget>()) w->setSaturation(status == Pass ? 0 : 1);
+    pveCardSaturation(part("Card"), status == Pass ? 0 : 1);
     ui::setShown(part("Defeat"), status == Pass);
     ui::setShown(part("Lock"), status == Not);
     ui::setShown(part("Convert"), status == Not);

@@ -12,6 +12,9 @@
 #include "script/ftimer.h"
 #include "ui/framework/panel_manager.h"
 #include "ui/widgets/ui_label_count_down.h"
+#include "features/campaign/pve_cards.h"
+#include "config/npc_config.h"
+#include "config/proto_manager.h"
 
 namespace features {
 
@@ -61,9 +64,14 @@ void PvePassMissionPopup::CreateItem() {
         go->setName("Wave" + std::to_string(i));
         go->transform().setLocalPosition({180.0f * static_cast<float>(i), 0, 0});
         go->setActive(true);
-        if (engine::Transform* name = go->transform().find("Name"))
-            if (auto* l = name->gameObject()->getComponent<gui::UILabel>())
-                l->setText(std::to_string(mission->npcList[i]));
+        auto npcs = config::ProtoManager::Instance().getProto<config::NPCConfig>();
+        auto team = npcs ? npcs->getNPCConfigData(mission->npcList[i]) : nullptr;
+        if (team) {
+            if (engine::Transform* name = go->transform().find("Name"))
+                if (auto* l = name->gameObject()->getComponent<gui::UILabel>()) l->setText(team->npcName());
+            pveNpcHeroCard(go, team->leader, {1, 5, true});
+            pveHeroTip(go, team->leader);
+        }
         itemList.push_back(engine::Ref<engine::GameObject>(go));
     }
     itemTemplate->setActive(false);
@@ -77,10 +85,17 @@ void PvePassMissionPopup::SetItemStatus(int32_t t) {
         if (i == t) {
             campaignServices().playSound("audio/sound/dj_04");
             engine::Ref<gui::UIWidget> w(widget);
+            engine::Ref<engine::GameObject> item = itemList[i];
             m_subs += script::FTimer::subscribeTimer(
-                1.0f, [w] { if (w) w->setSaturation(0); }, this);
+                1.0f,
+                [w, item] {
+                    if (w) w->setSaturation(0);
+                    if (item) pveCardSaturation(item.get(), 0);
+                },
+                this);
         } else {
             widget->setSaturation(i < t ? 0 : 1);
+            pveCardSaturation(itemList[i].get(), i < t ? 0 : 1);
         }
     }
 }

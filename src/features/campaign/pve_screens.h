@@ -21,6 +21,7 @@ namespace gui {
 class UIButton;
 class UILabel;
 class UISprite;
+class UITexture;
 class UIWidget;
 }  // namespace gui
 namespace module_define {
@@ -191,6 +192,7 @@ private:
     void SetCardStatus();
     void UpdatePlayerFightSequence();
     void SetMissionName(const PveMissionItem& item);
+    void SetMissionPicture(const PveMissionItem& item);
     void UpdateMissionCard(const std::vector<int32_t>& npcList);
     void OnClickInvite(int32_t channel);
     void OnClickFight();
@@ -199,6 +201,7 @@ private:
     engine::Ref<gui::UIButton> fightBtn, worldInvite, guildInvite, teamSort, closeBtn;
     engine::Ref<engine::GameObject> itemPref, root, missionRoot;
     engine::Ref<gui::UILabel> titleLabel, missionLabel, rightLevel;
+    engine::Ref<gui::UITexture> tex;
     std::vector<engine::Ref<PveMyTeamItem>> itemList;
 };
 
@@ -278,6 +281,7 @@ protected:
 private:
     engine::Ref<gui::UILabel> titleLabel, rightLevel, npcTalk;
     engine::Ref<engine::GameObject> enemyRoot, dropRoot, dropItem, bossFlag, defeatFlags, stageBg;
+    engine::Ref<gui::UITexture> tex;
     engine::Ref<gui::UIButton> closeBtn;
 };
 

@@ -19,6 +19,7 @@
 #include "script/ftimer.h"
 #include "ui/framework/panel_manager.h"
 #include "ui/framework/widget_ops.h"
+#include "features/campaign/pve_cards.h"
 
 namespace features {
 
@@ -74,6 +75,7 @@ void PveTeamItem::SetItemData(const module_define::PBRoomBriefInfo* room) {
     setLabel(part("Name"), pveText("Pve_Team_Name", {gui::escapeMarkup(captain.role_name())}));
     setLabel(part("Level"), std::to_string(captain.role_lvl()));
     setLabel(part("Count"), pveText("Pve_Player_Count", {std::to_string(room->member_num()), "3"}));
+    pveFaceCard(part("Card"), captain, {0.8f, 5, false});
     // The guild mark only for a player who has a guild.
     if (InGuild())
         for (int32_t guild : room->member_guild())

@@ -11,7 +11,16 @@
 #include "features/campaign/pve_mission_config.h"
 #include "features/campaign/pve_player_data.h"
 #include "features/campaign/pve_screens.h"
+#include "features/campaign/pve_cards.h"
 #include "features/chat/chat_popup.h"
+#include "features/heroes/hero_card.h"
+#include "features/heroes/hero_widgets_install.h"
+#include "features/items/combined_card_maker.h"
+#include "features/items/item_card.h"
+#include "features/items/item_tips.h"
+#include "features/items/register_items.h"
+#include "app/hero_data/hero_config.h"
+#include "config/npc_hero_config.h"
 #include "gui/label.h"
 #include "gui/markup_escape.h"
 #include "gui/widget.h"
@@ -511,6 +520,63 @@ TEST_F(PveScreens, TheHubLanternFollowsTheMapTurnsByDragAndFlickAndOpensTheFacin
     EXPECT_NE(ui::PanelManager::Instance().CheckPanelBase("panels/PveBattleInfoPopup"), nullptr);
     EXPECT_EQ(sounds.back(), features::MapLanternController::kClickSound);
     ui::UIClickSound::install(nullptr);
+}
+
+TEST_F(PveScreens, TheRoomTheMapAndTheMissionInfoShowTheirCardsAndTips) {
+    features::registerHeroesComponents();
+    features::registerItemsComponents();
+    features::registerItemTipsComponents();
+    config::ProtoManager::Instance().setProto(std::make_shared<config::NPCHeroConfig>(), true);
+    config::ProtoManager::Instance().setProto(std::make_shared<features::HeroConfig>(), true);
+    features::installHeroCardServices();
+    features::installCombinedCardMaker();
+    auto heroCard = [](const std::string& path) {
+        return dynamic_cast<features::HeroCard*>(features::pveCardOf(find(path)));
+    };
+    const auto& missions = features::PveMissionConfigData::Instance();
+    joinRoom({memberOf(kMe, 1), memberOf(5, 1)}, kMe, 3);
+    core::MsgManager::Instance().SendMsg(core::MsgID::MULTI_PVE_UPDATE_ROOM_INFO);
+    frames(3);
+    // The room: one card per wave showing its team's leader, the passed two grey; a face card
+    // per member.
+    const features::PveMissionItem* first = missions.getMissionItemById(1);
+    ASSERT_NE(first, nullptr);
+    const std::string waves = std::string(kRoom) + "Waves/Wave";
+    for (int i = 0; i < 3; ++i) {
+        auto* card = heroCard(waves + std::to_string(i));
+        ASSERT_NE(card, nullptr) << i;
+        EXPECT_EQ(card->npcId(), features::pveNpcLeader(first->npcList[i])) << i;
+        EXPECT_NE(card->npcId(), 0);
+        EXPECT_EQ(text(waves + std::to_string(i) + "/Name"),
+                  config::ProtoManager::Instance()
+                      .getProto<config::NPCConfig>()
+                      ->getNPCConfigData(first->npcList[i])
+                      ->npcName());
+    }
+    EXPECT_NE(heroCard(std::string(kRoom) + "Places/Place0/Root/Card"), nullptr);
+    EXPECT_NE(heroCard(std::string(kRoom) + "Places/Place1/Root/Card"), nullptr);
+
+    // The rebuilt map: each node holds its mission's enemy leader.
+    auto* node = heroCard(std::string(kHub) + "GatePage/Drag/AreaItem1/Card");
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->npcId(), features::pveNpcLeader(first->NpcId));
+
+    // The mission info: enemy cards with the hero tip on press, award cards with the item tip.
+    ui::PanelManager::Instance().PopupVisible(features::kPveMyTeamPopup, false);
+    frames(2);
+    tap(std::string(kHub) + "GatePage/Drag/AreaItem1/Card");
+    const std::string info = "UIRoot/PopupCanvas/PveBattleInfoPopup(Clone)/Center/";
+    ASSERT_TRUE(frameUntil([&] { return find(info + "Enemies/Enemy0"); }));
+    auto* enemy = heroCard(info + "Enemies/Enemy0");
+    ASSERT_NE(enemy, nullptr);
+    EXPECT_EQ(enemy->npcId(), features::pveNpcLeader(first->npcList[0]));
+    ASSERT_FALSE(first->awardList.empty());
+    auto* award = dynamic_cast<features::ItemCard*>(features::pveCardOf(find(info + "Drops/Award0")));
+    ASSERT_NE(award, nullptr);
+    EXPECT_EQ(award->ItemId(), first->awardList[0]);
+    ASSERT_TRUE(run("press " + info + "Enemies/Enemy0 0.5\nwait 3\n"));
+    auto* tips = features::TipManager::Instance().Tips();
+    ASSERT_NE(tips, nullptr) << "the hold showed the hero tip";
 }
 
 }  // namespace

@@ -21,6 +21,9 @@
 #include "ui/framework/widget_ops.h"
 #include "ui/widgets/ui_label_count_down.h"
 #include "features/campaign/pve_cards.h"
+#include "assets/effects/scene_effects.h"
+#include "features/battle/result_screens.h"
+#include "gui/panel.h"
 
 namespace features {
 
@@ -34,6 +37,8 @@ void show(engine::GameObject* go, const char* path, bool shown) {
     if (!go) return;
     if (engine::Transform* t = go->transform().find(path)) t->gameObject()->setActive(shown);
 }
+constexpr int kWinEffect = 3000005;
+
 const char* titleByStars(int32_t stars) {
     switch (stars) {
         case 1: return "txt_xiansheng";
@@ -48,16 +53,39 @@ void PveBattleWinPopup::bindWidgets() {
     dropRoot = bindObject("Center/Rows");
     cdObject = bindObject("Center/Countdown");
     titleSprite = bind<gui::UISprite>("Offset/Title/TittleGo/Root/WordCliping/Title");
+    subPanel = bind<gui::UIPanel>("Center");
+    faceAni = bindObject("Offset/FaceAni");
+    faceRoot = bindObject("Offset/face_qm_6");
+    m_title.bind(*gameObject());
+}
+
+void PveBattleWinPopup::update() { m_title.step(engine::World::current().time().deltaTime()); }
+
+void PveBattleWinPopup::startAnim(double delay) {
+    m_title.MoveTitleGo(delay);
+    m_title.RotateGlow(0.5);
+    m_title.showAt(faceAni.get(), m_title._moveTittleTime + delay);
+    m_title.fadeIn(subPanel.get(), 0.9, 0.2);
 }
 
 void PveBattleWinPopup::initialize(const core::BundlePtr& bundle) {
     campaignServices().playSound("audio/sound/zd_shengli");
+    if (faceRoot)
+        if (auto* effects = assets::EffectManager::Instance())
+            if (engine::GameObject* effect = effects->ShowSceneEffect(kWinEffect, &faceRoot->transform())) {
+                effect->transform().setLocalScale({1, 1, 1});
+                const engine::Vec3 p = effect->transform().localPosition();
+                effect->transform().setLocalPosition({-20, p.y, p.z});
+            }
     if (titleSprite) titleSprite->setSpriteName(titleByStars(battle::FightData::Instance().Star));
+    // A level the fights raised shows its own popup over this one.
+    if (const auto& checkLevelUp = battle::resultServices().checkLevelUp) checkLevelUp(1, 1);
     if (bundle) {
         if (auto drops = bundle->getValue<std::shared_ptr<std::vector<module_battle::PBBattleDrop>>>(
                 "award"))
             CreateItem(*drops);
     }
+    startAnim(0.1);
     if (cdObject) {
         auto* countdown = ui::UILabelCountDown::Set(*cdObject, 5);
         auto write = [](ui::UILabelCountDown& cd) {

@@ -15,11 +15,15 @@
 #include "features/campaign/pve_cards.h"
 #include "config/npc_config.h"
 #include "config/proto_manager.h"
+#include "assets/effects/scene_effects.h"
+#include "engine/world.h"
+#include "gui/panel.h"
 
 namespace features {
 
 namespace {
 constexpr int32_t kNextCountdownSeconds = 5;
+constexpr int kPassEffect = 5000000;
 
 // Starts the 5 s countdown on the label's object, writing the text key with the seconds left.
 void startCountdown(engine::GameObject& label, const char* key, std::function<void()> finished) {
@@ -44,12 +48,23 @@ void PvePassMissionPopup::bindWidgets() {
     itemTemplate = bindObject("Center/WaveTemplate");
     dropRoot = bindObject("Center/Waves");
     cdObject = bindObject("Center/Countdown");
+    subPanel = bind<gui::UIPanel>("Center");
+    m_title.bind(*gameObject());
+}
+
+void PvePassMissionPopup::update() { m_title.step(engine::World::current().time().deltaTime()); }
+
+void PvePassMissionPopup::startAnim(double delay) {
+    m_title.MoveTitleGo(0.1);
+    m_title.RotateGlow(0.5);
+    m_title.fadeIn(subPanel.get(), delay + 0.8, 0.2);
 }
 
 void PvePassMissionPopup::initialize(const core::BundlePtr&) {
     campaignServices().playSound("audio/sound/zd_shengli");
     if (cdObject)
         startCountdown(*cdObject, "Pve_Enter_Next_Wave", [this] { timeFinished(); });
+    startAnim(1);
     CreateItem();
     const int32_t passed = PvePlayerData::Instance().getRoomLowerProgress() - 1;
     m_subs += script::FTimer::subscribeTimer(1.8f, [this, passed] { SetItemStatus(passed); }, this);
@@ -83,7 +98,10 @@ void PvePassMissionPopup::SetItemStatus(int32_t t) {
         auto* widget = itemList[i]->getComponent<gui::UIWidget>();
         if (!widget) continue;
         if (i == t) {
-            campaignServices().playSound("audio/sound/dj_04");
+            if (auto* effects = assets::EffectManager::Instance())
+                effects->ShowSceneEffect(kPassEffect, &itemList[i]->transform());
+            m_subs += script::FTimer::subscribeTimer(
+                0.7f, [] { campaignServices().playSound("audio/sound/dj_04"); }, this);
             engine::Ref<gui::UIWidget> w(widget);
             engine::Ref<engine::GameObject> item = itemList[i];
             m_subs += script::FTimer::subscribeTimer(

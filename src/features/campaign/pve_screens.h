@@ -15,11 +15,13 @@
 #include "core/mono_base.h"
 #include "engine/object.h"
 #include "engine/subscription.h"
+#include "features/campaign/pve_result_title.h"
 #include "ui/framework/panel_base.h"
 
 namespace gui {
 class UIButton;
 class UILabel;
+class UIPanel;
 class UISprite;
 class UITexture;
 class UIWidget;
@@ -211,6 +213,7 @@ public:
     void initialize(const core::BundlePtr& bundle) override;
     bool onBackKey() override { return false; }
     int itemCount() const { return static_cast<int>(itemList.size()); }
+    void update() override;
 
 protected:
     void bindWidgets() override;
@@ -218,11 +221,14 @@ protected:
 
 private:
     void CreateItem();
+    void startAnim(double delay);
     void SetItemStatus(int32_t t);
     void timeFinished();
 
     engine::Ref<engine::GameObject> itemTemplate, dropRoot, cdObject;
+    engine::Ref<gui::UIPanel> subPanel;
     std::vector<engine::Ref<engine::GameObject>> itemList;
+    PveTitleMotion m_title;
 };
 
 // One member row of the win popup: the member's marks and level and the drop strip, paged
@@ -253,6 +259,7 @@ public:
     void initialize(const core::BundlePtr& bundle) override;
     bool onBackKey() override { return false; }
     int rowCount() const { return static_cast<int>(m_rows.size()); }
+    void update() override;
 
 protected:
     void bindWidgets() override;
@@ -260,10 +267,13 @@ protected:
 
 private:
     void CreateItem(const std::vector<module_battle::PBBattleDrop>& awardList);
+    void startAnim(double delay);
     void timeFinished();
 
-    engine::Ref<engine::GameObject> rowTemplate, dropRoot, cdObject;
+    engine::Ref<engine::GameObject> rowTemplate, dropRoot, cdObject, faceAni, faceRoot;
     engine::Ref<gui::UISprite> titleSprite;
+    engine::Ref<gui::UIPanel> subPanel;
+    PveTitleMotion m_title;
     std::vector<engine::Ref<engine::GameObject>> m_rows;
 };
 

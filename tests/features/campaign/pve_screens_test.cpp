@@ -11,6 +11,7 @@
 #include "features/campaign/pve_mission_config.h"
 #include "features/campaign/pve_player_data.h"
 #include "features/campaign/pve_screens.h"
+#include "features/campaign/campaign_services.h"
 #include "features/campaign/pve_cards.h"
 #include "features/chat/chat_popup.h"
 #include "features/heroes/hero_card.h"
@@ -21,7 +22,9 @@
 #include "features/items/register_items.h"
 #include "app/hero_data/hero_config.h"
 #include "config/npc_hero_config.h"
+#include "features/battle/result_screens.h"
 #include "gui/label.h"
+#include "gui/panel.h"
 #include "gui/markup_escape.h"
 #include "gui/widget.h"
 #include "protocol/module_battle.pb.h"
@@ -397,9 +400,33 @@ TEST_F(PveScreens, TheWinPopupPairsRowsWithDropsAndPagesAStripOfFive) {
     (*drops)[1].mutable_drop_list()->add_props_list()->set_props_num(3);
     auto bundle = core::Bundle::create();
     bundle->setValue("award", drops);
+    std::vector<std::pair<int32_t, int32_t>> levelChecks;
+    battle::resultServices().checkLevelUp = [&](int32_t a, int32_t b) {
+        levelChecks.emplace_back(a, b);
+        return false;
+    };
     ui::PanelManager::Instance().ShowPopup(features::kPveBattleWinPopup, bundle);
     const std::string rows = "UIRoot/PopupCanvas/PveBattleWinPopup(Clone)/Center/Rows/";
     ASSERT_TRUE(frameUntil([&] { return find(rows + "Row1"); }));
+    EXPECT_EQ(levelChecks, (std::vector<std::pair<int32_t, int32_t>>{{1, 1}}));
+    // The opening: the rows' panel starts clear, the title rises from 160 to 280 while the
+    // scroll opens, the face shows after 0.5 s and the rows fade in from 0.9 s.
+    const std::string win = "UIRoot/PopupCanvas/PveBattleWinPopup(Clone)/";
+    auto* rowsPanel = find(win + "Center")->getComponent<gui::UIPanel>();
+    ASSERT_NE(rowsPanel, nullptr);
+    EXPECT_EQ(rowsPanel->alpha(), 0.0f);
+    EXPECT_FALSE(shown(win + "Offset/FaceAni"));
+    ASSERT_TRUE(run("wait 0.6s\n"));
+    EXPECT_FLOAT_EQ(find(win + "Offset/Title")->transform().localPosition().y, 280);
+    EXPECT_EQ(find(win + "Offset/Title/Scroll")->getComponent<gui::UIWidget>()->width(), 280);
+    EXPECT_EQ(find(win + "Offset/Title/TittleGo/Root/WordCliping")
+                  ->getComponent<gui::UIPanel>()
+                  ->baseClipRegion(),
+              (engine::Vec4{0, 0, 280, 80}));
+    EXPECT_TRUE(shown(win + "Offset/FaceAni"));
+    EXPECT_TRUE(shown(win + "Offset/Title/Glow"));
+    ASSERT_TRUE(run("wait 0.6s\n"));
+    EXPECT_EQ(rowsPanel->alpha(), 1.0f);
     EXPECT_EQ(find(rows + "Row2"), nullptr) << "the empty entry makes no row";
     EXPECT_TRUE(shown(rows + "Row0/Me"));
     EXPECT_TRUE(shown(rows + "Row1/SameGuild"));
@@ -577,6 +604,40 @@ TEST_F(PveScreens, TheRoomTheMapAndTheMissionInfoShowTheirCardsAndTips) {
     ASSERT_TRUE(run("press " + info + "Enemies/Enemy0 0.5\nwait 3\n"));
     auto* tips = features::TipManager::Instance().Tips();
     ASSERT_NE(tips, nullptr) << "the hold showed the hero tip";
+}
+
+TEST_F(PveScreens, TheWavePopupFadesInStrikesThePassedWaveAndAsksForTheNextWave) {
+    std::vector<std::string> sounds;
+    features::campaignServices().playSound = [&](const std::string& path) { sounds.push_back(path); };
+    joinRoom({memberOf(kMe, 1), memberOf(5, 1)}, kMe, 2);  // wave 1 won: next wave 2
+    PvePlayerData::Instance().SetFightStatus(features::E_ROOM_STATUS_IN_BATTE);
+    ui::PanelManager::Instance().ShowPopup(features::kPvePassMissionPopup);
+    const std::string popup = "UIRoot/PopupCanvas/PvePassMissionPopup(Clone)/";
+    ASSERT_TRUE(frameUntil([&] { return find(popup + "Center/Waves/Wave2"); }));
+    auto* panel = find(popup + "Center")->getComponent<gui::UIPanel>();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->alpha(), 0.0f) << "the waves fade in later";
+    auto saturation = [&](int i) {
+        return find(popup + "Center/Waves/Wave" + std::to_string(i))
+            ->getComponent<gui::UIWidget>()
+            ->saturation();
+    };
+    ASSERT_TRUE(run("wait 2.05s\n"));
+    EXPECT_EQ(panel->alpha(), 1.0f);
+    EXPECT_EQ(saturation(0), 1.0f) << "greyed a second after the mark";
+    EXPECT_EQ(sounds.size(), 1u) << "the win sound; the strike's sound follows after 0.7 s";
+    ASSERT_TRUE(run("wait 0.55s\n"));
+    ASSERT_EQ(sounds.size(), 2u);
+    EXPECT_EQ(sounds.back(), "audio/sound/dj_04");
+    ASSERT_TRUE(run("wait 0.4s\n"));
+    EXPECT_EQ(saturation(0), 0.0f);
+    EXPECT_EQ(saturation(1), 1.0f);
+    EXPECT_EQ(saturation(2), 1.0f);
+
+    // The countdown's end asks for the next wave once and closes the popup.
+    ASSERT_TRUE(run("wait 2.5s\n"));
+    EXPECT_TRUE(frameUntil([] { return !find("UIRoot/PopupCanvas/PvePassMissionPopup(Clone)"); }));
+    EXPECT_TRUE(sentSoon(bi::ID_C2S_BITCH_ENTER_BATTLE_REQ, 1));
 }
 
 }  // namespace

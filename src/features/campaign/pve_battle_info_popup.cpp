@@ -5,16 +5,16 @@
 #include "engine/templates.h"
 #include "engine/transform.h"
 #include "features/campaign/battle_config.h"
+#include "features/campaign/pve_cards.h"
 #include "features/campaign/pve_mission_config.h"
 #include "features/campaign/pve_player_data.h"
+#include "features/heroes/hero_card_tables.h"
 #include "gui/button.h"
 #include "gui/label.h"
 #include "gui/texture_widget.h"
 #include "gui/widget.h"
 #include "ui/framework/panel_manager.h"
 #include "ui/framework/widget_ops.h"
-#include "features/campaign/pve_cards.h"
-#include "features/heroes/hero_card_tables.h"
 
 namespace features {
 

@@ -1,16 +1,16 @@
 #include "features/campaign/pve_screens.h"
 
 #include "engine/game_object.h"
+#include "engine/physics.h"
 #include "engine/templates.h"
 #include "engine/transform.h"
 #include "features/campaign/campaign_services.h"
+#include "features/campaign/pve_cards.h"
 #include "features/campaign/pve_mission_config.h"
 #include "gui/button.h"
 #include "gui/label.h"
-#include "ui/framework/panel_manager.h"
-#include "features/campaign/pve_cards.h"
-#include "engine/physics.h"
 #include "gui/widget.h"
+#include "ui/framework/panel_manager.h"
 
 namespace features {
 

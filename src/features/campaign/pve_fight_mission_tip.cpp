@@ -8,11 +8,11 @@
 #include "engine/game_object.h"
 #include "engine/transform.h"
 #include "engine/world.h"
+#include "features/campaign/pve_cards.h"
 #include "features/campaign/pve_mission_config.h"
 #include "features/campaign/pve_player_data.h"
 #include "gui/label.h"
 #include "gui/widget.h"
-#include "features/campaign/pve_cards.h"
 
 namespace features {
 

@@ -13,6 +13,7 @@
 #include "features/campaign/battle_config.h"
 #include "features/campaign/big_map_line.h"
 #include "features/campaign/campaign_services.h"
+#include "features/campaign/pve_cards.h"
 #include "features/campaign/pve_mission_config.h"
 #include "features/campaign/pve_player_data.h"
 #include "gui/event_listener.h"
@@ -21,7 +22,6 @@
 #include "ui/framework/panel_manager.h"
 #include "ui/framework/ui_config.h"
 #include "ui/framework/widget_ops.h"
-#include "features/campaign/pve_cards.h"
 
 namespace features {
 

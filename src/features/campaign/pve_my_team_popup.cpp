@@ -3,12 +3,15 @@
 #include <algorithm>
 
 #include "app/player_data.h"
+#include "config/npc_config.h"
+#include "config/proto_manager.h"
 #include "core/msg_id.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/templates.h"
 #include "engine/transform.h"
 #include "features/campaign/campaign_services.h"
+#include "features/campaign/pve_cards.h"
 #include "features/campaign/pve_mission_config.h"
 #include "features/campaign/pve_player_data.h"
 #include "features/chat/chat_popup.h"
@@ -18,17 +21,14 @@
 #include "gui/label.h"
 #include "gui/markup_escape.h"
 #include "gui/sprite.h"
+#include "gui/texture_widget.h"
 #include "gui/widget.h"
 #include "protocol/module_bitch.pb.h"
-#include "protocol/module_core.pb.h"
 #include "protocol/module_chat.pb.h"
+#include "protocol/module_core.pb.h"
 #include "protocol/module_hyperlink.pb.h"
 #include "ui/framework/panel_manager.h"
 #include "ui/framework/widget_ops.h"
-#include "features/campaign/pve_cards.h"
-#include "config/npc_config.h"
-#include "config/proto_manager.h"
-#include "gui/texture_widget.h"
 
 namespace features {
 

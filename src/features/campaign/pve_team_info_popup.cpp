@@ -2,11 +2,12 @@
 
 #include "app/player_data.h"
 #include "core/msg_id.h"
-#include "engine/physics.h"
 #include "engine/game_object.h"
+#include "engine/physics.h"
 #include "engine/templates.h"
 #include "engine/transform.h"
 #include "features/campaign/campaign_services.h"
+#include "features/campaign/pve_cards.h"
 #include "features/campaign/pve_player_data.h"
 #include "features/social/role_card.h"
 #include "gui/button.h"
@@ -19,7 +20,6 @@
 #include "script/ftimer.h"
 #include "ui/framework/panel_manager.h"
 #include "ui/framework/widget_ops.h"
-#include "features/campaign/pve_cards.h"
 
 namespace features {
 

@@ -549,7 +549,7 @@ TEST_F(PveScreens, TheHubLanternFollowsTheMapTurnsByDragAndFlickAndOpensTheFacin
     ui::UIClickSound::install(nullptr);
 }
 
-TEST_F(PveScreens, TheRoomTheMapAndTheMissionInfoShowTheirCardsAndTips) {
+TEST_F(PveScreens, TheRoomTheMapTheInfoTheTipAndTheWinPopupShowTheirCards) {
     features::registerHeroesComponents();
     features::registerItemsComponents();
     features::registerItemTipsComponents();
@@ -604,6 +604,32 @@ TEST_F(PveScreens, TheRoomTheMapAndTheMissionInfoShowTheirCardsAndTips) {
     ASSERT_TRUE(run("press " + info + "Enemies/Enemy0 0.5\nwait 3\n"));
     auto* tips = features::TipManager::Instance().Tips();
     ASSERT_NE(tips, nullptr) << "the hold showed the hero tip";
+    ASSERT_TRUE(run("tap " + info + "BtnClose\nwait 10\n"));
+
+    // The battle tip's wave cards show the teams' leaders.
+    engine::GameObject* tip = engine::GameObject::create("pveTip");
+    tip->addComponent<gui::UILabel>();
+    battle::hudServices().showTeamPveTip(*tip);
+    ASSERT_NE(tip->transform().find("Wave0"), nullptr);
+    auto* waveCard = dynamic_cast<features::HeroCard*>(
+        features::pveCardOf(tip->transform().find("Wave0")->gameObject()));
+    ASSERT_NE(waveCard, nullptr);
+    EXPECT_EQ(waveCard->npcId(), features::pveNpcLeader(first->npcList[0]));
+
+    // The win popup: a face card per row, an item card per drop.
+    auto drops = std::make_shared<std::vector<module_battle::PBBattleDrop>>(2);
+    auto* prop = (*drops)[0].mutable_drop_list()->add_props_list();
+    prop->set_props_info_id(first->awardList[0]);
+    prop->set_props_num(2);
+    auto bundle = core::Bundle::create();
+    bundle->setValue("award", drops);
+    ui::PanelManager::Instance().ShowPopup(features::kPveBattleWinPopup, bundle);
+    const std::string rows = "UIRoot/PopupCanvas/PveBattleWinPopup(Clone)/Center/Rows/";
+    ASSERT_TRUE(frameUntil([&] { return find(rows + "Row1"); }));
+    EXPECT_NE(heroCard(rows + "Row0/Face"), nullptr);
+    auto* drop = dynamic_cast<features::ItemCard*>(features::pveCardOf(find(rows + "Row0/Strip/Drop0")));
+    ASSERT_NE(drop, nullptr);
+    EXPECT_EQ(drop->ItemId(), first->awardList[0]);
 }
 
 TEST_F(PveScreens, TheWavePopupFadesInStrikesThePassedWaveAndAsksForTheNextWave) {

@@ -23,9 +23,15 @@
 namespace features {
 
 namespace {
-double frameTime() { return engine::World::current().time().deltaTime(); }
-double clockNow() { return engine::World::current().time().unscaledTime(); }
-engine::Rect toRect(LanternSurface::Rect r) { return {r.x, r.y, r.w, r.h}; }
+double frameTime() {
+    return engine::World::current().time().deltaTime();
+}
+double clockNow() {
+    return engine::World::current().time().unscaledTime();
+}
+engine::Rect toRect(LanternSurface::Rect r) {
+    return {r.x, r.y, r.w, r.h};
+}
 }  // namespace
 
 // ---- one face ----
@@ -81,7 +87,9 @@ LanternSurface& LanternSurfaceView::model() {
     return face;
 }
 
-void LanternSurfaceView::awake() { model(); }
+void LanternSurfaceView::awake() {
+    model();
+}
 
 void LanternSurfaceView::showPortrait() {
     if (!_hero) return;
@@ -146,7 +154,9 @@ void LanternSurfaceView::onEnable() {
     if (_frame) _frame->gameObject()->setActive(model().frameShown());
 }
 
-void LanternSurfaceView::onDisable() { model().setShown(false); }
+void LanternSurfaceView::onDisable() {
+    model().setShown(false);
+}
 
 void LanternSurfaceView::onDestroy() {
     if (m_model) m_model->destroy();
@@ -324,7 +334,8 @@ void MapLanternView::lateUpdate() {
 void MapLanternView::colour() {
     const MapLantern::Darkness t = lantern().colouring();
     const int32_t c = lantern().currentIndex();
-    const std::pair<int32_t, float> faces[] = {{c - 1, t.previous}, {c, t.current}, {c + 1, t.next}};
+    const std::pair<int32_t, float> faces[] = {
+        {c - 1, t.previous}, {c, t.current}, {c + 1, t.next}};
     for (const auto& [index, dark] : faces) {
         LanternSurfaceView* face = surface(index);
         if (!face) continue;
@@ -368,7 +379,9 @@ MapLanternController& MapLanternControllerView::controller() {
     return c;
 }
 
-void MapLanternControllerView::awake() { controller(); }
+void MapLanternControllerView::awake() {
+    controller();
+}
 
 void MapLanternControllerView::start() {
     engine::Log::info("MapLanternController on " + gameObject()->name());
@@ -458,7 +471,9 @@ void MapLanternControllerView::update() {
     }
 }
 
-void MapLanternControllerView::onDestroy() { m_subs.reset(); }
+void MapLanternControllerView::onDestroy() {
+    m_subs.reset();
+}
 
 void registerLanternComponents() {
     engine::ComponentTypes::add<LanternSurfaceView>("LanternSurfaceView");

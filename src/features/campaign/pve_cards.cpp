@@ -73,8 +73,8 @@ void pveCardSaturation(engine::GameObject* holder, float saturation) {
 
 void pveHeroTip(engine::GameObject* slot, int32_t heroId) {
     if (!slot || heroId <= 0) return;
-    TipManager::Instance().RegisterTipEvent(slot, [heroId] { return heroId; },
-                                            TipManager::TipType::Hero);
+    TipManager::Instance().RegisterTipEvent(
+        slot, [heroId] { return heroId; }, TipManager::TipType::Hero);
 }
 
 void pveItemTip(engine::GameObject* slot, int32_t itemId) {

@@ -58,8 +58,8 @@ void fillLantern(MapLanternControllerView& lantern, int32_t at) {
         if (isLocked) locked.push_back(i);
         // Each face shows its own strip of the lantern's background picture.
         const float strip = 1.0f / static_cast<float>(max);
-        const LanternSurface::Rect bg{strip * static_cast<float>(drum->lantern().getTextureIndex(i)),
-                                      0, strip, 1};
+        const LanternSurface::Rect bg{
+            strip * static_cast<float>(drum->lantern().getTextureIndex(i)), 0, strip, 1};
         const PveMissionPicture picture = pveMissionPicture(mission.NpcId);
         drum->setStage(i, bg, picture.path, {picture.x, picture.y, picture.w, picture.h},
                        mission.Name, isLocked, nullptr);
@@ -72,8 +72,10 @@ void fillLantern(MapLanternControllerView& lantern, int32_t at) {
     };
     drum->onRotationCorrect = [drum = engine::Ref<MapLanternView>(drum), at](int32_t direction) {
         // The highlight marks the mission the map shows while the lantern rests on it.
-        if (drum && direction == 0) drum->setHighlight(drum->currentIndex() == at);
-        else if (drum) drum->setHighlight(false);
+        if (drum && direction == 0)
+            drum->setHighlight(drum->currentIndex() == at);
+        else if (drum)
+            drum->setHighlight(false);
     };
     engine::Ref<MapLanternView> ref(drum);
     lantern.onLanternClick = [ref] {

@@ -69,9 +69,9 @@ void PveTitleMotion::step(double dt) {
                                 ? static_cast<float>(std::min(1.0, run / _moveTittleTime))
                                 : 1.0f;
             if (m_scroll)
-                m_scroll->setWidth(static_cast<int>(std::lround(
-                    static_cast<float>(m.widthFrom) +
-                    static_cast<float>(kScrollWidth - m.widthFrom) * t)));
+                m_scroll->setWidth(static_cast<int>(
+                    std::lround(static_cast<float>(m.widthFrom) +
+                                static_cast<float>(kScrollWidth - m.widthFrom) * t)));
             if (m_clip) {
                 const engine::Vec4 a = m.clipFrom;
                 const engine::Vec4 b{2 * a.x, 2 * a.y, a.z + kClipGrowth, 2 * a.w};
@@ -90,9 +90,10 @@ void PveTitleMotion::step(double dt) {
     if (m_glowRun && m_glow) {
         m_glowRun->elapsed += dt;
         if (auto* w = m_glow->getComponent<gui::UIWidget>())
-            w->setAlpha(m_glowRun->duration > 0
-                            ? static_cast<float>(std::min(1.0, m_glowRun->elapsed / m_glowRun->duration))
-                            : 1.0f);
+            w->setAlpha(
+                m_glowRun->duration > 0
+                    ? static_cast<float>(std::min(1.0, m_glowRun->elapsed / m_glowRun->duration))
+                    : 1.0f);
         const float angle = std::fmod(static_cast<float>(m_glowRun->elapsed) * kGlowSpeed, 360.0f);
         m_glow->transform().setLocalEulerAngles({0, 0, -angle});
     }

@@ -240,6 +240,7 @@ public:
     bool alive() const { return !mDestroyed; }
 
     const TexturePtr& texture() const { return mTexture; }
+    const std::string& heroRes() const { return mHeroRes; }
     Rect heroUV() const { return mHeroUV; }
     bool frameShown() const { return mFrameShown; }
     // The UV rectangle of a pixel rectangle (origin top left) of a w x h texture.

@@ -483,6 +483,7 @@ TEST_F(PveScreens, DraggingAnOrderCardOntoAnotherSlotSwapsAndClosingSendsTheOrde
 TEST_F(PveScreens, TheHubLanternFollowsTheMapTurnsByDragAndFlickAndOpensTheFacingMission) {
     std::vector<std::string> sounds;
     ui::UIClickSound::install([&](const std::string& path) { sounds.push_back(path); });
+    config::ProtoManager::Instance().setProto(std::make_shared<config::NPCHeroConfig>(), true);
     const std::string lantern = std::string(kHub) + "Lantern/";
     const std::string drum = lantern + "DrumCurrent/";
     auto face = [&](int i) { return drum + "Body/FaceTemplate" + std::to_string(i); };
@@ -514,6 +515,12 @@ TEST_F(PveScreens, TheHubLanternFollowsTheMapTurnsByDragAndFlickAndOpensTheFacin
     EXPECT_TRUE(shown(face(2) + "/Lock"));
     EXPECT_FALSE(shown(face(1) + "/Lock"));
     EXPECT_NE(find(lantern + "DrumCurrent/UnlockEffect(Clone)"), nullptr);
+    // Each face asks for its enemy leader's portrait; the sample has no such picture, so the
+    // frame stays up without a texture.
+    const auto picture = features::pveMissionPicture(missions[1].NpcId);
+    EXPECT_FALSE(picture.path.empty());
+    EXPECT_EQ(view->surface(1)->face().heroRes(), picture.path);
+    EXPECT_EQ(view->surface(1)->face().texture(), nullptr);
     frames(3);
     // The faces beside the viewer are darker than the facing one.
     EXPECT_LT(view->surface(2)->color().r, view->surface(1)->color().r);

@@ -8,6 +8,7 @@
 #include "engine/templates.h"
 #include "engine/transform.h"
 #include "engine/world.h"
+#include "features/campaign/pve_cards.h"
 #include "features/guild/guild_boss_award_config.h"
 #include "gui/label.h"
 #include "gui/widget.h"
@@ -24,6 +25,12 @@ void BossTipsItem::ShowItemById(int32_t id, int32_t type, int32_t num) {
     itemId = id;
     itemType = type;
     count = num;
+    // Items show their card and count, heroes their card alone.
+    if (type == 2) pveHeroCard(gameObject(), id, {0.8f, 5, false});
+    else pveItemCard(gameObject(), id, {0.8f, 5, false});
+    if (engine::Transform* label = transform().find("Count"))
+        if (auto* l = label->gameObject()->getComponent<gui::UILabel>())
+            l->setText(type == 2 ? std::string() : std::to_string(num));
 }
 
 std::array<float, BossTips::kSlots> BossTips::slotX() {

@@ -53,8 +53,9 @@ bool MapLantern::rotate(float angle) {
     }
     mShown = bandOf(mAngle);
     if (index != mCurrentIndex) {
-        mCurrentIndex = index;
         if (onIndexChange) onIndexChange(index);
+        mCurrentIndex = index;
+        if (onFacesMove) onFacesMove(index);
     }
     if (angle != 0 && mRotationCorrect) {
         mRotationCorrect = false;
@@ -86,6 +87,7 @@ void MapLantern::step(double dt) {
 void MapLantern::moveTo(int32_t index) {
     if (onIndexChange) onIndexChange(index);
     mCurrentIndex = index;
+    if (onFacesMove) onFacesMove(index);
     tweenBack();
 }
 
@@ -100,6 +102,7 @@ void MapLantern::setCurrentIndex(int32_t index) {
     mCurrentIndex = index;
     mAngle = static_cast<float>(index) * step_();
     mShown = mAngle;
+    if (onFacesMove) onFacesMove(index);
 }
 
 void MapLantern::reset() {
@@ -107,6 +110,7 @@ void MapLantern::reset() {
     mAngle = mShown = 0;
     mCurrentIndex = 0;
     mRotationCorrect = true;
+    if (onReset) onReset();
 }
 
 std::set<int32_t> MapLantern::shownFaces() const {
@@ -187,7 +191,11 @@ MapLanternController* MapLanternController::Instance() { return gLanternControll
 
 MapLantern& MapLanternController::currentLantern() {
     if (!mCurrentLantern) {
-        mCurrentLantern = std::make_unique<MapLantern>(mMax);
+        if (makeLantern) mCurrentLantern = makeLantern();
+        if (!mCurrentLantern) {
+            mOwnLantern = std::make_unique<MapLantern>(mMax);
+            mCurrentLantern = mOwnLantern.get();
+        }
         mPosition = _home;
     }
     return *mCurrentLantern;
@@ -247,7 +255,8 @@ void MapLanternController::switchLantern(bool toLeft, std::function<void()> onRe
 void MapLanternController::update(double dt) {
     if (mCurrentLantern) {
         mInertia.update(*mCurrentLantern, dt);
-        mCurrentLantern->step(dt);
+        // A lantern in a scene is stepped by its own component.
+        if (mOwnLantern) mCurrentLantern->step(dt);
     }
     if (!mSlide) return;
     Slide& s = *mSlide;
@@ -332,13 +341,16 @@ void LanternSurface::load(std::function<void(LanternSurface&)> onFinish) {
             mTexture = std::move(tex);
             mHeroUV = uvOf(mHeroRect, mTexture->width, mTexture->height);
         }
+        if (onPortrait) onPortrait(*this);
         if (onFinish) onFinish(*this);
     });
 }
 
 void LanternSurface::release() {
-    if (mTexture && releaseTexture) releaseTexture(mTexture);
+    if (!mTexture) return;
+    if (releaseTexture) releaseTexture(mTexture);
     mTexture.reset();
+    if (onPortrait && !mDestroyed) onPortrait(*this);
 }
 
 void LanternSurface::setShown(bool shown) {

@@ -22,6 +22,10 @@ public:
 
     std::function<void(int32_t)> onIndexChange;
     std::function<void(int32_t)> onRotationCorrect;
+    // For the scene that places the faces: the centre of the shown faces moved (after
+    // onIndexChange), and every face must go (reset).
+    std::function<void(int32_t)> onFacesMove;
+    std::function<void()> onReset;
 
     int32_t amount() const { return mAmount; }
     void setAmount(int32_t amount) { mAmount = amount < 1 ? 1 : amount; }
@@ -141,6 +145,10 @@ public:
     // Plays a one-shot sound by path; unset, the controls' interface sound player plays it.
     std::function<void(const std::string&)> playSound;
 
+    // Makes the working copy in a scene, which then owns and steps it; unset, the controller
+    // keeps a plain one of its own.
+    std::function<MapLantern*()> makeLantern;
+
     // The working copy of the lantern, made on first use.
     MapLantern& currentLantern();
     bool hasLantern() const { return mCurrentLantern != nullptr; }
@@ -165,7 +173,8 @@ private:
     void sound(const char* path) const;
 
     int32_t mMax;
-    std::unique_ptr<MapLantern> mCurrentLantern;
+    std::unique_ptr<MapLantern> mOwnLantern;
+    MapLantern* mCurrentLantern = nullptr;
     LanternInertia mInertia;
     float mFactor = 180.0f;
     bool mVisible = true;
@@ -191,6 +200,8 @@ public:
     struct Texture {
         std::string name;
         int width = 0, height = 0;
+        // The loaded texture of the scene that made it.
+        std::shared_ptr<void> native;
     };
     using TexturePtr = std::shared_ptr<Texture>;
     struct Rect {
@@ -202,6 +213,8 @@ public:
     std::function<void(const TexturePtr&)> releaseTexture;
     // The printed height of a name in the name label.
     std::function<float(const std::string&)> measureText;
+    // The portrait texture was taken or given back.
+    std::function<void(LanternSurface&)> onPortrait;
 
     bool _hasHero = true;  // the template has a portrait widget
     int _nameBgHeightOffset = 0;
@@ -227,6 +240,7 @@ public:
     bool alive() const { return !mDestroyed; }
 
     const TexturePtr& texture() const { return mTexture; }
+    const std::string& heroRes() const { return mHeroRes; }
     Rect heroUV() const { return mHeroUV; }
     bool frameShown() const { return mFrameShown; }
     // The UV rectangle of a pixel rectangle (origin top left) of a w x h texture.

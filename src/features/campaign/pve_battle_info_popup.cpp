@@ -5,8 +5,10 @@
 #include "engine/templates.h"
 #include "engine/transform.h"
 #include "features/campaign/battle_config.h"
+#include "features/campaign/pve_cards.h"
 #include "features/campaign/pve_mission_config.h"
 #include "features/campaign/pve_player_data.h"
+#include "features/heroes/hero_card_tables.h"
 #include "gui/button.h"
 #include "gui/label.h"
 #include "gui/texture_widget.h"
@@ -26,6 +28,7 @@ engine::GameObject* slot(engine::GameObject& tpl, engine::GameObject& parent, co
     go->transform().setLocalPosition({x, 0, 0});
     go->transform().setLocalScale({1, 1, 1});
     go->setActive(true);
+    // The id stays readable where no card can be made.
     if (engine::Transform* label = go->transform().find("Id"))
         if (auto* l = label->gameObject()->getComponent<gui::UILabel>()) l->setText(std::to_string(id));
     return go;
@@ -42,6 +45,7 @@ void PveBattleInfoPopup::bindWidgets() {
     bossFlag = bindObject("Center/Enemies/Boss");
     defeatFlags = bindObject("Center/Defeated");
     stageBg = bindObject("Center/StageBg");
+    tex = bind<gui::UITexture>("Center/Picture");
     closeBtn = bind<gui::UIButton>("Center/BtnClose");
 }
 
@@ -59,14 +63,24 @@ void PveBattleInfoPopup::initialize(const core::BundlePtr& bundle) {
     std::vector<engine::GameObject*> enemies;
     if (dropItem && enemyRoot)
         for (size_t i = 0; i < mission->npcList.size(); ++i)
-            enemies.push_back(slot(*dropItem, *enemyRoot, "Enemy" + std::to_string(i),
-                                   120.0f * static_cast<float>(i), mission->npcList[i]));
+        {
+            engine::GameObject* enemy = slot(*dropItem, *enemyRoot, "Enemy" + std::to_string(i),
+                                             120.0f * static_cast<float>(i), mission->npcList[i]);
+            const int32_t leader = pveNpcLeader(mission->npcList[i]);
+            pveNpcHeroCard(enemy, leader, {0.8f, 5, true});
+            pveHeroTip(enemy, leader);
+            enemies.push_back(enemy);
+        }
     if (bossFlag && !enemies.empty())
         bossFlag->transform().setLocalPosition(enemies.back()->transform().localPosition());
     if (dropItem && dropRoot)
         for (size_t i = 0; i < mission->awardList.size(); ++i)
-            slot(*dropItem, *dropRoot, "Award" + std::to_string(i), 120.0f * static_cast<float>(i),
-                 mission->awardList[i]);
+        {
+            engine::GameObject* award = slot(*dropItem, *dropRoot, "Award" + std::to_string(i),
+                                             120.0f * static_cast<float>(i), mission->awardList[i]);
+            pveItemCard(award, mission->awardList[i], {0.8f, 5, true});
+            pveItemTip(award, mission->awardList[i]);
+        }
     if (dropItem) dropItem->setActive(false);
     auto battles = config::ProtoManager::Instance().getProto<BattleConfig>();
     auto battle = battles && !mission->BattleId.empty()
@@ -77,11 +91,18 @@ void PveBattleInfoPopup::initialize(const core::BundlePtr& bundle) {
             if (auto* tex = stageBg->getComponent<gui::UITexture>())
                 tex->setTexturePath(battle->gateBg.empty() ? kDefaultStageBg : battle->gateBg);
         if (npcTalk) npcTalk->setText(battle->talk);
+        const auto picture = herotables::picture(battle->imageResId);
+        if (tex) {
+            tex->gameObject()->setActive(picture.has_value());
+            if (picture) tex->setTexturePath(picture->battleImage);
+        }
     }
     // Beaten by the player's own count, also inside a room.
     const bool beaten = num <= PvePlayerData::Instance().getMyProgress();
-    for (engine::GameObject* enemy : enemies)
+    for (engine::GameObject* enemy : enemies) {
         if (auto* w = enemy->getComponent<gui::UIWidget>()) w->setSaturation(beaten ? 0 : 1);
+        pveCardSaturation(enemy, beaten ? 0 : 1);
+    }
     ui::setShown(defeatFlags, beaten);
 }
 

@@ -1,6 +1,7 @@
 #include "features/campaign/pve_screens.h"
 
 #include "app/player_data.h"
+#include "assets/effects/scene_effects.h"
 #include "core/language_util.h"
 #include "core/msg_id.h"
 #include "core/msg_manager.h"
@@ -8,12 +9,15 @@
 #include "engine/log.h"
 #include "engine/templates.h"
 #include "engine/transform.h"
-#include "features/battle/fight_data.h"
-#include "features/campaign/campaign_services.h"
-#include "features/campaign/pve_player_data.h"
 #include "engine/world.h"
+#include "features/battle/fight_data.h"
+#include "features/battle/result_screens.h"
+#include "features/campaign/campaign_services.h"
+#include "features/campaign/pve_cards.h"
+#include "features/campaign/pve_player_data.h"
 #include "gui/button.h"
 #include "gui/label.h"
+#include "gui/panel.h"
 #include "gui/sprite.h"
 #include "protocol/module_battle.pb.h"
 #include "protocol/module_bitch.pb.h"
@@ -33,6 +37,8 @@ void show(engine::GameObject* go, const char* path, bool shown) {
     if (!go) return;
     if (engine::Transform* t = go->transform().find(path)) t->gameObject()->setActive(shown);
 }
+constexpr int kWinEffect = 3000005;
+
 const char* titleByStars(int32_t stars) {
     switch (stars) {
         case 1: return "txt_xiansheng";
@@ -47,16 +53,39 @@ void PveBattleWinPopup::bindWidgets() {
     dropRoot = bindObject("Center/Rows");
     cdObject = bindObject("Center/Countdown");
     titleSprite = bind<gui::UISprite>("Offset/Title/TittleGo/Root/WordCliping/Title");
+    subPanel = bind<gui::UIPanel>("Center");
+    faceAni = bindObject("Offset/FaceAni");
+    faceRoot = bindObject("Offset/face_qm_6");
+    m_title.bind(*gameObject());
+}
+
+void PveBattleWinPopup::update() { m_title.step(engine::World::current().time().deltaTime()); }
+
+void PveBattleWinPopup::startAnim(double delay) {
+    m_title.MoveTitleGo(delay);
+    m_title.RotateGlow(0.5);
+    m_title.showAt(faceAni.get(), m_title._moveTittleTime + delay);
+    m_title.fadeIn(subPanel.get(), 0.9, 0.2);
 }
 
 void PveBattleWinPopup::initialize(const core::BundlePtr& bundle) {
     campaignServices().playSound("audio/sound/zd_shengli");
+    if (faceRoot)
+        if (auto* effects = assets::EffectManager::Instance())
+            if (engine::GameObject* effect = effects->ShowSceneEffect(kWinEffect, &faceRoot->transform())) {
+                effect->transform().setLocalScale({1, 1, 1});
+                const engine::Vec3 p = effect->transform().localPosition();
+                effect->transform().setLocalPosition({-20, p.y, p.z});
+            }
     if (titleSprite) titleSprite->setSpriteName(titleByStars(battle::FightData::Instance().Star));
+    // A level the fights raised shows its own popup over this one.
+    if (const auto& checkLevelUp = battle::resultServices().checkLevelUp) checkLevelUp(1, 1);
     if (bundle) {
         if (auto drops = bundle->getValue<std::shared_ptr<std::vector<module_battle::PBBattleDrop>>>(
                 "award"))
             CreateItem(*drops);
     }
+    startAnim(0.1);
     if (cdObject) {
         auto* countdown = ui::UILabelCountDown::Set(*cdObject, 5);
         auto write = [](ui::UILabelCountDown& cd) {
@@ -89,6 +118,8 @@ void PveBattleWinPopup::CreateItem(const std::vector<module_battle::PBBattleDrop
         go->setActive(true);
         const auto& display = m->member_info().display_info();
         setLabel(go, "Level", std::to_string(display.role_lvl()));
+        if (engine::Transform* face = go->transform().find("Face"))
+            pveFaceCard(face->gameObject(), display, {1, 5, false});
         show(go, "Me", display.role_id() == me);
         show(go, "SameGuild", display.role_id() != me && InGuild() &&
                                   m->member_info().guild_id() == playerGuildId());
@@ -129,6 +160,8 @@ void PveResultItem::CreateDropItem(const module_battle::PBBattleDrop* drop) {
         go->setActive(true);
         setLabel(go, "Count",
                  pveText("Common_Num", {core::LanguageUtil::CompressNumber(props[i].props_num())}));
+        pveItemCard(go, props[i].props_info_id(), {0.8f, 5, false});
+        pveItemTip(go, props[i].props_info_id());
     }
 }
 

@@ -5,6 +5,7 @@
 #include "engine/templates.h"
 #include "engine/transform.h"
 #include "features/campaign/campaign_services.h"
+#include "features/campaign/pve_cards.h"
 #include "features/campaign/pve_player_data.h"
 #include "gui/button.h"
 #include "gui/label.h"
@@ -13,6 +14,7 @@
 #include "protocol/module_define.pb.h"
 #include "ui/framework/panel_manager.h"
 #include "ui/framework/widget_ops.h"
+#include "ui/widgets/card_base.h"
 #include "ui/widgets/ui_dragable_object.h"
 
 namespace features {
@@ -46,9 +48,15 @@ void PveBuzhenItem::awake() {
 void PveBuzhenItem::setHero(const module_define::PBRoleDisplay* role) {
     if (!role) return;
     roleId = role->role_id();
+    engine::Transform* root = cardRoot();
+    ui::CardBase* card = root ? pveFaceCard(root->gameObject(), *role, {1, 10, false}) : nullptr;
     if (engine::Transform* name = transform().find("Name"))
-        if (auto* l = name->gameObject()->getComponent<gui::UILabel>())
+        if (auto* l = name->gameObject()->getComponent<gui::UILabel>()) {
             l->setText(gui::escapeMarkup(role->role_name()));
+            // The name takes the quality colour of the face's card.
+            if (card && card->CardColor() > 0)
+                l->setColor(ui::GetCardColor::GetCardColorByIndex(card->CardColor()));
+        }
     if (engine::Transform* level = transform().find("Level")) {
         level->gameObject()->setActive(true);
         if (auto* l = level->gameObject()->getComponent<gui::UILabel>())

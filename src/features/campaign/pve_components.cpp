@@ -1,5 +1,6 @@
 #include "engine/component_types.h"
 #include "features/campaign/boss_tips.h"
+#include "features/campaign/map_lantern_view.h"
 #include "features/campaign/pve_buzhen_popup.h"
 #include "features/campaign/pve_screens.h"
 
@@ -22,6 +23,7 @@ void registerPveComponents() {
     engine::ComponentTypes::add<PveBuZhenPopup>("PveBuZhenPopup");
     engine::ComponentTypes::add<PveBuzhenItem>("PveBuzhenItem");
     engine::ComponentTypes::add<BossTipsItem>("BossTipsItem");
+    registerLanternComponents();
 }
 
 }  // namespace features

@@ -1,12 +1,15 @@
 #include "features/campaign/pve_screens.h"
 
 #include "engine/game_object.h"
+#include "engine/physics.h"
 #include "engine/templates.h"
 #include "engine/transform.h"
 #include "features/campaign/campaign_services.h"
+#include "features/campaign/pve_cards.h"
 #include "features/campaign/pve_mission_config.h"
 #include "gui/button.h"
 #include "gui/label.h"
+#include "gui/widget.h"
 #include "ui/framework/panel_manager.h"
 
 namespace features {
@@ -52,6 +55,21 @@ void PveExplainPopup::initialize(const core::BundlePtr&) {
                 setLabel(row, "Mission", pveText("Pve_Mession", {words[mission.Num - 1]}));
             setLabel(row, "Name", mission.Name);
             setLabel(row, "Level", pveText("Pve_Rigth_Level", {std::to_string(mission.Level)}));
+            if (engine::Transform* hero = row->transform().find("Hero")) {
+                const int32_t leader = pveNpcLeader(mission.NpcId);
+                pveNpcHeroCard(hero->gameObject(), leader, {0.9f, 3, false});
+                pveHeroTip(hero->gameObject(), leader);
+            }
+            if (engine::Transform* props = row->transform().find("Props"))
+                for (size_t k = 0; k < mission.awardList.size(); ++k) {
+                    engine::GameObject* award = engine::GameObject::create(
+                        "Award" + std::to_string(k), props->gameObject());
+                    award->transform().setLocalPosition({80.0f * static_cast<float>(k), 0, 0});
+                    award->addComponent<gui::UIWidget>()->setDimensions(80, 80);
+                    award->addComponent<engine::BoxCollider>()->setSize({80, 80, 0});
+                    pveItemCard(award, mission.awardList[k], {0.6f, 3, false});
+                    pveItemTip(award, mission.awardList[k]);
+                }
             ++i;
         }
         itemPre->setActive(false);

@@ -8,6 +8,7 @@
 #include "engine/game_object.h"
 #include "engine/transform.h"
 #include "engine/world.h"
+#include "features/campaign/pve_cards.h"
 #include "features/campaign/pve_mission_config.h"
 #include "features/campaign/pve_player_data.h"
 #include "gui/label.h"
@@ -30,6 +31,9 @@ void PveFightMissionTip(engine::GameObject& tip) {
     const PveMissionItem* mission = missions.getMissionItemById(upper);
     if (!mission) return;
     for (size_t i = 0; i < mission->npcList.size(); ++i) {
+        // A team without a record leaves its place empty; the next card still goes 100 further.
+        const int32_t leader = pveNpcLeader(mission->npcList[i]);
+        if (leader == 0) continue;
         const bool beat = static_cast<int32_t>(i) < data.GetUILowerIndex() - 1;
         engine::GameObject* card = engine::GameObject::create("Wave" + std::to_string(i), &tip);
         card->transform().setLocalPosition({100.0f * static_cast<float>(i), 0, 0});
@@ -40,6 +44,8 @@ void PveFightMissionTip(engine::GameObject& tip) {
         engine::GameObject* flag = engine::GameObject::create("Flag", card);
         flag->addComponent<gui::UIWidget>()->setDimensions(30, 30);
         flag->setActive(beat);
+        pveNpcHeroCard(card, leader, {0.6f, 5, true});
+        pveCardSaturation(card, beat ? 0 : 1);
     }
 }
 

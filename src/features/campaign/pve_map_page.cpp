@@ -13,6 +13,7 @@
 #include "features/campaign/battle_config.h"
 #include "features/campaign/big_map_line.h"
 #include "features/campaign/campaign_services.h"
+#include "features/campaign/pve_cards.h"
 #include "features/campaign/pve_mission_config.h"
 #include "features/campaign/pve_player_data.h"
 #include "gui/event_listener.h"
@@ -46,6 +47,8 @@ void PveMapItem::start() {
 
 void PveMapItem::SetData(const PveMissionItem& pbc, const std::string& battleName) {
     if (auto* label = part("Name")) label->getComponent<gui::UILabel>()->setText(battleName);
+    // The mission's enemy team's leader stands on the node.
+    if (!pveCardOf(part("Card"))) pveNpcHeroCard(part("Card"), pveNpcLeader(pbc.NpcId), {1, 5, true});
     mapId = pbc.Num;
 }
 
@@ -54,6 +57,7 @@ void PveMapItem::SetStatus(int32_t status) {
     m_status = status;
     if (auto* card = part("Card"))
         if (auto* w = card->getComponent<gui::UIWidget>()) w->setSaturation(status == Pass ? 0 : 1);
+    pveCardSaturation(part("Card"), status == Pass ? 0 : 1);
     ui::setShown(part("Defeat"), status == Pass);
     ui::setShown(part("Lock"), status == Not);
     ui::setShown(part("Convert"), status == Not);
@@ -222,10 +226,13 @@ void PveMapPage::MapMove() {
     if (!target) target = node(count);
     engine::Transform* drag = transform().find("Drag");
     if (!target || !drag) return;
-    const float y = std::clamp(-target->transform().localPosition().y, topLimite,
-                               std::max(topLimite, bottomLimite));
     const engine::Vec3 at = drag->localPosition();
-    drag->setLocalPosition({at.x, y, 0});
+    drag->setLocalPosition({at.x, clampedY(*target), 0});
+}
+
+float PveMapPage::clampedY(const PveMapItem& target) const {
+    return std::clamp(-target.transform().localPosition().y, topLimite,
+                      std::max(topLimite, bottomLimite));
 }
 
 }  // namespace features

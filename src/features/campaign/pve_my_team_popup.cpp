@@ -3,12 +3,15 @@
 #include <algorithm>
 
 #include "app/player_data.h"
+#include "config/npc_config.h"
+#include "config/proto_manager.h"
 #include "core/msg_id.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/templates.h"
 #include "engine/transform.h"
 #include "features/campaign/campaign_services.h"
+#include "features/campaign/pve_cards.h"
 #include "features/campaign/pve_mission_config.h"
 #include "features/campaign/pve_player_data.h"
 #include "features/chat/chat_popup.h"
@@ -18,10 +21,11 @@
 #include "gui/label.h"
 #include "gui/markup_escape.h"
 #include "gui/sprite.h"
+#include "gui/texture_widget.h"
 #include "gui/widget.h"
 #include "protocol/module_bitch.pb.h"
-#include "protocol/module_core.pb.h"
 #include "protocol/module_chat.pb.h"
+#include "protocol/module_core.pb.h"
 #include "protocol/module_hyperlink.pb.h"
 #include "ui/framework/panel_manager.h"
 #include "ui/framework/widget_ops.h"
@@ -135,6 +139,7 @@ void PveMyTeamItem::SetData(const PveMember* role) {
     ui::setShown(part("Empty"), false);
     // Other players' names are plain text.
     setLabel(part("Root/Name"), gui::escapeMarkup(display.role_name()));
+    pveFaceCard(part("Root/Card"), display, {1, 5, true});
     const int32_t count = PveMissionConfigData::Instance().getMaxMissionCount();
     setLabel(part("Root/Progress"),
              role->upper_battle_index() > count
@@ -173,6 +178,7 @@ void PveMyTeamItem::SetStatus(int32_t status) {
 void PveMyTeamPopup::bindWidgets() {
     titleLabel = bind<gui::UILabel>("Center/Title");
     missionLabel = bind<gui::UILabel>("Center/Mission");
+    tex = bind<gui::UITexture>("Center/Picture");
     rightLevel = bind<gui::UILabel>("Center/Level");
     missionRoot = bindObject("Center/Waves");
     itemPref = bindObject("Center/PlaceTemplate");
@@ -236,6 +242,7 @@ void PveMyTeamPopup::refresh() {
     const int32_t shown = std::min(data.getRoomProgress(), missions.getMaxMissionCount());
     if (const PveMissionItem* mission = missions.getMissionItemById(shown)) {
         SetMissionName(*mission);
+        SetMissionPicture(*mission);
         UpdateMissionCard(mission->npcList);
         if (rightLevel)
             rightLevel->setText(pveText("Pve_Rigth_Level2", {std::to_string(mission->Level)}));
@@ -253,6 +260,15 @@ void PveMyTeamPopup::refresh() {
     }
 }
 
+void PveMyTeamPopup::SetMissionPicture(const PveMissionItem& item) {
+    if (!tex) return;
+    const PveMissionPicture picture = pveMissionPicture(item.NpcId);
+    tex->gameObject()->setActive(!picture.path.empty());
+    if (picture.path.empty()) return;
+    tex->setSaturation(1);
+    tex->setTexturePath(picture.path);
+}
+
 void PveMyTeamPopup::SetMissionName(const PveMissionItem& item) {
     if (missionLabel) missionLabel->setText(pveOrdinalPrefix(item.Num) + item.Name);
 }
@@ -262,9 +278,13 @@ void PveMyTeamPopup::UpdateMissionCard(const std::vector<int32_t>& npcList) {
     for (int i = 0; i < missionRoot->transform().childCount(); ++i) {
         engine::GameObject* wave = missionRoot->transform().child(i)->gameObject();
         wave->setActive(i < static_cast<int>(npcList.size()));
-        if (i < static_cast<int>(npcList.size()))
-            if (engine::Transform* name = wave->transform().find("Name"))
-                setLabel(name->gameObject(), std::to_string(npcList[i]));
+        if (i >= static_cast<int>(npcList.size())) continue;
+        auto npcs = config::ProtoManager::Instance().getProto<config::NPCConfig>();
+        auto team = npcs ? npcs->getNPCConfigData(npcList[i]) : nullptr;
+        if (engine::Transform* name = wave->transform().find("Name"))
+            setLabel(name->gameObject(), team ? team->npcName() : std::string());
+        // A team without a record gives a card without a hero.
+        pveNpcHeroCard(wave, team ? team->leader : 0, {0.5f, 5, true});
     }
     SetCardStatus();
 }
@@ -275,6 +295,7 @@ void PveMyTeamPopup::SetCardStatus() {
     for (int i = 0; i < missionRoot->transform().childCount(); ++i) {
         engine::GameObject* wave = missionRoot->transform().child(i)->gameObject();
         if (auto* w = wave->getComponent<gui::UIWidget>()) w->setSaturation(i < passed ? 0 : 1);
+        pveCardSaturation(wave, i < passed ? 0 : 1);
         if (engine::Transform* mark = wave->transform().find("Mark"))
             mark->gameObject()->setActive(i < passed);
     }

@@ -7,6 +7,7 @@
 #include "engine/world.h"
 #include "features/activities/active_data.h"
 #include "features/campaign/campaign_services.h"
+#include "features/campaign/map_lantern_view.h"
 #include "features/campaign/pve_player_data.h"
 #include "features/social/role_card.h"
 #include "gui/button.h"
@@ -25,6 +26,7 @@ void PvePanel::bindWidgets() {
     shuomingBtn = bind<gui::UIButton>("Buttons/BtnRules");
     backBtn = bind<gui::UIButton>("Buttons/BtnBack");
     _Map = bindObject("Map");
+    _lantern = bind<MapLanternControllerView>("Lantern");
 }
 
 void PvePanel::bindEvents() {
@@ -62,7 +64,7 @@ void PvePanel::bindEvents() {
         if (_currentMap) {
             const int32_t index = PvePlayerData::Instance().UpperBattleIndex;
             _currentMap->UpdateNowMap(index);
-            _currentMap->SetArrow(index);
+            showMission(index);
         }
     });
     subscribe(core::MsgID::MULTI_PVE_RETMAP, [this](int32_t, const core::BundlePtr&) {
@@ -86,7 +88,7 @@ void PvePanel::initialize(const core::BundlePtr&) {
     const int32_t own = PvePlayerData::Instance().getMyProgress();
     if (_currentMap) {
         _currentMap->refreshMap(own);
-        _currentMap->SetArrow(own);
+        showMission(own);
     }
     pve_request::UpdateMyRoomInfoReq(0);
 }
@@ -114,7 +116,14 @@ void PvePanel::UpdateMapInfo() {
     if (!_currentMap) return;
     const int32_t index = PveMapPage::position();
     _currentMap->refreshMap(index);
-    _currentMap->SetArrow(index);
+    showMission(index);
+}
+
+void PvePanel::showMission(int32_t index) {
+    if (_currentMap) _currentMap->SetArrow(index);
+    if (!_lantern) return;
+    PveMapPage::ShowLantern(*_lantern, index, m_lanternAt);
+    m_lanternAt = index;
 }
 
 void PvePanel::leave() {

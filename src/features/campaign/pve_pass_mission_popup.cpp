@@ -1,13 +1,19 @@
 #include "features/campaign/pve_screens.h"
 
+#include "assets/effects/scene_effects.h"
+#include "config/npc_config.h"
+#include "config/proto_manager.h"
 #include "core/language_util.h"
 #include "engine/game_object.h"
 #include "engine/templates.h"
 #include "engine/transform.h"
+#include "engine/world.h"
 #include "features/campaign/campaign_services.h"
+#include "features/campaign/pve_cards.h"
 #include "features/campaign/pve_mission_config.h"
 #include "features/campaign/pve_player_data.h"
 #include "gui/label.h"
+#include "gui/panel.h"
 #include "gui/widget.h"
 #include "script/ftimer.h"
 #include "ui/framework/panel_manager.h"
@@ -17,6 +23,7 @@ namespace features {
 
 namespace {
 constexpr int32_t kNextCountdownSeconds = 5;
+constexpr int kPassEffect = 5000000;
 
 // Starts the 5 s countdown on the label's object, writing the text key with the seconds left.
 void startCountdown(engine::GameObject& label, const char* key, std::function<void()> finished) {
@@ -41,12 +48,23 @@ void PvePassMissionPopup::bindWidgets() {
     itemTemplate = bindObject("Center/WaveTemplate");
     dropRoot = bindObject("Center/Waves");
     cdObject = bindObject("Center/Countdown");
+    subPanel = bind<gui::UIPanel>("Center");
+    m_title.bind(*gameObject());
+}
+
+void PvePassMissionPopup::update() { m_title.step(engine::World::current().time().deltaTime()); }
+
+void PvePassMissionPopup::startAnim(double delay) {
+    m_title.MoveTitleGo(0.1);
+    m_title.RotateGlow(0.5);
+    m_title.fadeIn(subPanel.get(), delay + 0.8, 0.2);
 }
 
 void PvePassMissionPopup::initialize(const core::BundlePtr&) {
     campaignServices().playSound("audio/sound/zd_shengli");
     if (cdObject)
         startCountdown(*cdObject, "Pve_Enter_Next_Wave", [this] { timeFinished(); });
+    startAnim(1);
     CreateItem();
     const int32_t passed = PvePlayerData::Instance().getRoomLowerProgress() - 1;
     m_subs += script::FTimer::subscribeTimer(1.8f, [this, passed] { SetItemStatus(passed); }, this);
@@ -61,9 +79,14 @@ void PvePassMissionPopup::CreateItem() {
         go->setName("Wave" + std::to_string(i));
         go->transform().setLocalPosition({180.0f * static_cast<float>(i), 0, 0});
         go->setActive(true);
-        if (engine::Transform* name = go->transform().find("Name"))
-            if (auto* l = name->gameObject()->getComponent<gui::UILabel>())
-                l->setText(std::to_string(mission->npcList[i]));
+        auto npcs = config::ProtoManager::Instance().getProto<config::NPCConfig>();
+        auto team = npcs ? npcs->getNPCConfigData(mission->npcList[i]) : nullptr;
+        if (team) {
+            if (engine::Transform* name = go->transform().find("Name"))
+                if (auto* l = name->gameObject()->getComponent<gui::UILabel>()) l->setText(team->npcName());
+            pveNpcHeroCard(go, team->leader, {1, 5, true});
+            pveHeroTip(go, team->leader);
+        }
         itemList.push_back(engine::Ref<engine::GameObject>(go));
     }
     itemTemplate->setActive(false);
@@ -75,12 +98,22 @@ void PvePassMissionPopup::SetItemStatus(int32_t t) {
         auto* widget = itemList[i]->getComponent<gui::UIWidget>();
         if (!widget) continue;
         if (i == t) {
-            campaignServices().playSound("audio/sound/dj_04");
-            engine::Ref<gui::UIWidget> w(widget);
+            if (auto* effects = assets::EffectManager::Instance())
+                effects->ShowSceneEffect(kPassEffect, &itemList[i]->transform());
             m_subs += script::FTimer::subscribeTimer(
-                1.0f, [w] { if (w) w->setSaturation(0); }, this);
+                0.7f, [] { campaignServices().playSound("audio/sound/dj_04"); }, this);
+            engine::Ref<gui::UIWidget> w(widget);
+            engine::Ref<engine::GameObject> item = itemList[i];
+            m_subs += script::FTimer::subscribeTimer(
+                1.0f,
+                [w, item] {
+                    if (w) w->setSaturation(0);
+                    if (item) pveCardSaturation(item.get(), 0);
+                },
+                this);
         } else {
             widget->setSaturation(i < t ? 0 : 1);
+            pveCardSaturation(itemList[i].get(), i < t ? 0 : 1);
         }
     }
 }

@@ -15,12 +15,15 @@
 #include "core/mono_base.h"
 #include "engine/object.h"
 #include "engine/subscription.h"
+#include "features/campaign/pve_result_title.h"
 #include "ui/framework/panel_base.h"
 
 namespace gui {
 class UIButton;
 class UILabel;
+class UIPanel;
 class UISprite;
+class UITexture;
 class UIWidget;
 }  // namespace gui
 namespace module_define {
@@ -37,6 +40,7 @@ namespace features {
 
 class BigMapLine;
 class BigMapLineItem;
+class MapLanternControllerView;
 struct PveMissionItem;
 
 // One mission node of the map.
@@ -71,9 +75,16 @@ public:
     void UpdateAllMissionStatus();
     void MapMove();
     void SetMapItemCover();
+    // The map's offset for a node, kept inside the page's limits.
+    float clampedY(const PveMapItem& target) const;
     PveMapItem* node(int32_t num) const;
     // The current 0-based mission index: the room's inside a room, else the own one.
     static int32_t position();
+    // Fills the lantern with one face per mission and turns it to `index`; when the lantern
+    // showed another mission before, the old one slides out and the refilled one in.
+    static void ShowLantern(MapLanternControllerView& lantern, int32_t index, int32_t previous);
+    // Moves the map so that the node of the 0-based mission index is in view.
+    void FocusMission(int32_t index);
 
 private:
     void drawLines(int32_t index, bool animateLast);
@@ -99,10 +110,14 @@ private:
     PveMapPage* CreateGatePage();
     void UpdateMapInfo();
     void leave();
+    // The arrow on the map and the lantern turned to the same mission.
+    void showMission(int32_t index);
 
     engine::Ref<gui::UIButton> createBtn, quickJoinBtn, joinBtn, backBtn, shuomingBtn;
     engine::Ref<engine::GameObject> _Map;
     engine::Ref<PveMapPage> _currentMap;
+    engine::Ref<MapLanternControllerView> _lantern;
+    int32_t m_lanternAt = -1;
 };
 
 // One row of the room list.
@@ -179,6 +194,7 @@ private:
     void SetCardStatus();
     void UpdatePlayerFightSequence();
     void SetMissionName(const PveMissionItem& item);
+    void SetMissionPicture(const PveMissionItem& item);
     void UpdateMissionCard(const std::vector<int32_t>& npcList);
     void OnClickInvite(int32_t channel);
     void OnClickFight();
@@ -187,6 +203,7 @@ private:
     engine::Ref<gui::UIButton> fightBtn, worldInvite, guildInvite, teamSort, closeBtn;
     engine::Ref<engine::GameObject> itemPref, root, missionRoot;
     engine::Ref<gui::UILabel> titleLabel, missionLabel, rightLevel;
+    engine::Ref<gui::UITexture> tex;
     std::vector<engine::Ref<PveMyTeamItem>> itemList;
 };
 
@@ -196,6 +213,7 @@ public:
     void initialize(const core::BundlePtr& bundle) override;
     bool onBackKey() override { return false; }
     int itemCount() const { return static_cast<int>(itemList.size()); }
+    void update() override;
 
 protected:
     void bindWidgets() override;
@@ -203,11 +221,14 @@ protected:
 
 private:
     void CreateItem();
+    void startAnim(double delay);
     void SetItemStatus(int32_t t);
     void timeFinished();
 
     engine::Ref<engine::GameObject> itemTemplate, dropRoot, cdObject;
+    engine::Ref<gui::UIPanel> subPanel;
     std::vector<engine::Ref<engine::GameObject>> itemList;
+    PveTitleMotion m_title;
 };
 
 // One member row of the win popup: the member's marks and level and the drop strip, paged
@@ -238,6 +259,7 @@ public:
     void initialize(const core::BundlePtr& bundle) override;
     bool onBackKey() override { return false; }
     int rowCount() const { return static_cast<int>(m_rows.size()); }
+    void update() override;
 
 protected:
     void bindWidgets() override;
@@ -245,10 +267,13 @@ protected:
 
 private:
     void CreateItem(const std::vector<module_battle::PBBattleDrop>& awardList);
+    void startAnim(double delay);
     void timeFinished();
 
-    engine::Ref<engine::GameObject> rowTemplate, dropRoot, cdObject;
+    engine::Ref<engine::GameObject> rowTemplate, dropRoot, cdObject, faceAni, faceRoot;
     engine::Ref<gui::UISprite> titleSprite;
+    engine::Ref<gui::UIPanel> subPanel;
+    PveTitleMotion m_title;
     std::vector<engine::Ref<engine::GameObject>> m_rows;
 };
 
@@ -266,6 +291,7 @@ protected:
 private:
     engine::Ref<gui::UILabel> titleLabel, rightLevel, npcTalk;
     engine::Ref<engine::GameObject> enemyRoot, dropRoot, dropItem, bossFlag, defeatFlags, stageBg;
+    engine::Ref<gui::UITexture> tex;
     engine::Ref<gui::UIButton> closeBtn;
 };
 
@@ -284,6 +310,14 @@ private:
     engine::Ref<engine::GameObject> itemPre, itemRoot;
     engine::Ref<gui::UIButton> closeBtn;
 };
+
+// The picture of a mission's enemy team: the team's leader's battle picture and its portrait
+// rectangle (pixels from the top left); an empty path when a record is missing.
+struct PveMissionPicture {
+    std::string path;
+    float x = 0, y = 0, w = 0, h = 0;
+};
+PveMissionPicture pveMissionPicture(int32_t npcId);
 
 // "Pve_Mession" with the mission's ordinal word from "Gift_Day" and a blank, or empty when the
 // list has no word at the mission's number.

@@ -2,11 +2,12 @@
 
 #include "app/player_data.h"
 #include "core/msg_id.h"
-#include "engine/physics.h"
 #include "engine/game_object.h"
+#include "engine/physics.h"
 #include "engine/templates.h"
 #include "engine/transform.h"
 #include "features/campaign/campaign_services.h"
+#include "features/campaign/pve_cards.h"
 #include "features/campaign/pve_player_data.h"
 #include "features/social/role_card.h"
 #include "gui/button.h"
@@ -74,6 +75,7 @@ void PveTeamItem::SetItemData(const module_define::PBRoomBriefInfo* room) {
     setLabel(part("Name"), pveText("Pve_Team_Name", {gui::escapeMarkup(captain.role_name())}));
     setLabel(part("Level"), std::to_string(captain.role_lvl()));
     setLabel(part("Count"), pveText("Pve_Player_Count", {std::to_string(room->member_num()), "3"}));
+    pveFaceCard(part("Card"), captain, {0.8f, 5, false});
     // The guild mark only for a player who has a guild.
     if (InGuild())
         for (int32_t guild : room->member_guild())

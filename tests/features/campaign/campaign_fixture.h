@@ -28,6 +28,7 @@
 #include "config/config_loaders.h"
 #include "config/db_proto_manager.h"
 #include "config/module_unlock_config.h"
+#include "config/npc_config.h"
 #include "config/proto_manager.h"
 #include "core/back_key_manager.h"
 #include "core/msg_id.h"
@@ -93,6 +94,7 @@ protected:
         registry.setProto(std::make_shared<features::BattleBezierConfig>(), true);
         registry.setProto(std::make_shared<config::ModuleUnlockConfig>(), true);
         registry.setProto(std::make_shared<features::HeroResConfig>(), true);
+        registry.setProto(std::make_shared<config::NPCConfig>(), true);
         engine::destroyNow(host->gameObject());
     }
 

@@ -7,11 +7,24 @@
 #include "campaign_fixture.h"
 #include "engine/input_script.h"
 #include "features/battle/battle_hud.h"
+#include "features/campaign/map_lantern_view.h"
 #include "features/campaign/pve_mission_config.h"
 #include "features/campaign/pve_player_data.h"
 #include "features/campaign/pve_screens.h"
+#include "features/campaign/campaign_services.h"
+#include "features/campaign/pve_cards.h"
 #include "features/chat/chat_popup.h"
+#include "features/heroes/hero_card.h"
+#include "features/heroes/hero_widgets_install.h"
+#include "features/items/combined_card_maker.h"
+#include "features/items/item_card.h"
+#include "features/items/item_tips.h"
+#include "features/items/register_items.h"
+#include "app/hero_data/hero_config.h"
+#include "config/npc_hero_config.h"
+#include "features/battle/result_screens.h"
 #include "gui/label.h"
+#include "gui/panel.h"
 #include "gui/markup_escape.h"
 #include "gui/widget.h"
 #include "protocol/module_battle.pb.h"
@@ -20,6 +33,7 @@
 #include "protocol/module_core.pb.h"
 #include "protocol/module_hyperlink.pb.h"
 #include "testing/server/test_server.h"
+#include "ui/widgets/ui_click_sound.h"
 
 namespace campaigntest {
 namespace {
@@ -386,9 +400,33 @@ TEST_F(PveScreens, TheWinPopupPairsRowsWithDropsAndPagesAStripOfFive) {
     (*drops)[1].mutable_drop_list()->add_props_list()->set_props_num(3);
     auto bundle = core::Bundle::create();
     bundle->setValue("award", drops);
+    std::vector<std::pair<int32_t, int32_t>> levelChecks;
+    battle::resultServices().checkLevelUp = [&](int32_t a, int32_t b) {
+        levelChecks.emplace_back(a, b);
+        return false;
+    };
     ui::PanelManager::Instance().ShowPopup(features::kPveBattleWinPopup, bundle);
     const std::string rows = "UIRoot/PopupCanvas/PveBattleWinPopup(Clone)/Center/Rows/";
     ASSERT_TRUE(frameUntil([&] { return find(rows + "Row1"); }));
+    EXPECT_EQ(levelChecks, (std::vector<std::pair<int32_t, int32_t>>{{1, 1}}));
+    // The opening: the rows' panel starts clear, the title rises from 160 to 280 while the
+    // scroll opens, the face shows after 0.5 s and the rows fade in from 0.9 s.
+    const std::string win = "UIRoot/PopupCanvas/PveBattleWinPopup(Clone)/";
+    auto* rowsPanel = find(win + "Center")->getComponent<gui::UIPanel>();
+    ASSERT_NE(rowsPanel, nullptr);
+    EXPECT_EQ(rowsPanel->alpha(), 0.0f);
+    EXPECT_FALSE(shown(win + "Offset/FaceAni"));
+    ASSERT_TRUE(run("wait 0.6s\n"));
+    EXPECT_FLOAT_EQ(find(win + "Offset/Title")->transform().localPosition().y, 280);
+    EXPECT_EQ(find(win + "Offset/Title/Scroll")->getComponent<gui::UIWidget>()->width(), 280);
+    EXPECT_EQ(find(win + "Offset/Title/TittleGo/Root/WordCliping")
+                  ->getComponent<gui::UIPanel>()
+                  ->baseClipRegion(),
+              (engine::Vec4{0, 0, 280, 80}));
+    EXPECT_TRUE(shown(win + "Offset/FaceAni"));
+    EXPECT_TRUE(shown(win + "Offset/Title/Glow"));
+    ASSERT_TRUE(run("wait 0.6s\n"));
+    EXPECT_EQ(rowsPanel->alpha(), 1.0f);
     EXPECT_EQ(find(rows + "Row2"), nullptr) << "the empty entry makes no row";
     EXPECT_TRUE(shown(rows + "Row0/Me"));
     EXPECT_TRUE(shown(rows + "Row1/SameGuild"));
@@ -440,6 +478,199 @@ TEST_F(PveScreens, DraggingAnOrderCardOntoAnotherSlotSwapsAndClosingSendsTheOrde
     EXPECT_EQ(ui::PanelManager::Instance().CheckPanelBase("panels/PveBuZhenPopup"), nullptr);
     EXPECT_EQ(toasts.back(), "Pve_Team_Info_Change");
     EXPECT_EQ(count(bi::ID_C2S_BITCH_BATTLE_SEQUENCE_REQ), 1);
+}
+
+TEST_F(PveScreens, TheHubLanternFollowsTheMapTurnsByDragAndFlickAndOpensTheFacingMission) {
+    std::vector<std::string> sounds;
+    ui::UIClickSound::install([&](const std::string& path) { sounds.push_back(path); });
+    config::ProtoManager::Instance().setProto(std::make_shared<config::NPCHeroConfig>(), true);
+    const std::string lantern = std::string(kHub) + "Lantern/";
+    const std::string drum = lantern + "DrumCurrent/";
+    auto face = [&](int i) { return drum + "Body/FaceTemplate" + std::to_string(i); };
+    ASSERT_NE(find(drum), nullptr) << "the hub fills a working copy of the lantern";
+    EXPECT_FALSE(shown(lantern + "Drum")) << "the template stays hidden";
+    auto* view = find(drum)->getComponent<features::MapLanternView>();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->amount(), 3);
+    EXPECT_EQ(view->currentIndex(), 0);
+    EXPECT_TRUE(shown(face(0)));
+    EXPECT_TRUE(shown(face(1)));
+    EXPECT_FALSE(shown(face(2))) << "only the facing stage and its neighbours";
+    const auto& missions = features::PveMissionConfigData::Instance().getAllMissionConfig();
+    EXPECT_EQ(text(face(1) + "/Name"), missions[1].Name);
+
+    // One mission passed: the old lantern slides out to the left, the refilled one comes in on
+    // mission 2 with mission 3 locked, and the unlock effect flashes.
+    bi::PBMsgBitchRequestProgressRes progress;
+    progress.set_upper_battle_index(2);
+    deliver(bi::ID_S2C_BITCH_REQUEST_PROGRESS_RES, progress);
+    auto* controller = find(lantern)->getComponent<features::MapLanternControllerView>();
+    ASSERT_NE(controller, nullptr);
+    EXPECT_TRUE(controller->controller().switching());
+    ASSERT_TRUE(frameUntil([&] { return !controller->controller().switching(); }, 120));
+    view = find(drum)->getComponent<features::MapLanternView>();
+    EXPECT_EQ(view->currentIndex(), 1);
+    EXPECT_EQ(find(drum)->transform().localPosition(), (engine::Vec3{0, 0, 0})) << "back home";
+    EXPECT_TRUE(shown(face(2)));
+    EXPECT_TRUE(shown(face(2) + "/Lock"));
+    EXPECT_FALSE(shown(face(1) + "/Lock"));
+    EXPECT_NE(find(lantern + "DrumCurrent/UnlockEffect(Clone)"), nullptr);
+    // Each face asks for its enemy leader's portrait; the sample has no such picture, so the
+    // frame stays up without a texture.
+    const auto picture = features::pveMissionPicture(missions[1].NpcId);
+    EXPECT_FALSE(picture.path.empty());
+    EXPECT_EQ(view->surface(1)->face().heroRes(), picture.path);
+    EXPECT_EQ(view->surface(1)->face().texture(), nullptr);
+    frames(3);
+    // The faces beside the viewer are darker than the facing one.
+    EXPECT_LT(view->surface(2)->color().r, view->surface(1)->color().r);
+
+    // A short slow drag turns the drum a little and snaps back to the same stage.
+    ASSERT_TRUE(run("drag " + lantern + "SlideArea -40 0 1\nwait 30\n"));
+    EXPECT_EQ(view->currentIndex(), 1);
+    EXPECT_NEAR(view->lantern().shownAngle(), 60, 0.01);
+    EXPECT_TRUE(sounds.empty()) << "no flick";
+
+    // A quick drag to the left flicks on to the last stage; the map follows the facing node.
+    ASSERT_TRUE(run("drag " + lantern + "SlideArea -300 0 0.2\nwait 40\n"));
+    EXPECT_EQ(view->currentIndex(), 2);
+    EXPECT_FALSE(view->lantern().snapping());
+    EXPECT_NEAR(view->lantern().shownAngle(), 120, 0.01);
+    EXPECT_EQ(sounds, (std::vector<std::string>{features::MapLanternController::kFlickSound}));
+    auto* hub = dynamic_cast<features::PvePanel*>(
+        ui::PanelManager::Instance().CheckPanelBase(features::kPvePanel));
+    ASSERT_NE(hub, nullptr);
+    auto* node3 = hub->currentMap()->node(3);
+    ASSERT_NE(node3, nullptr);
+    EXPECT_EQ(find(std::string(kHub) + "GatePage/Drag")->transform().localPosition().y,
+              std::clamp(-node3->transform().localPosition().y, 253.0f, 892.0f));
+
+    // A tap opens the facing mission's info with the button sound; not while the room fights.
+    PvePlayerData::Instance().SetFightStatus(features::E_ROOM_STATUS_IN_BATTE);
+    tap(lantern + "ClickArea");
+    EXPECT_EQ(ui::PanelManager::Instance().CheckPanelBase("panels/PveBattleInfoPopup"), nullptr);
+    PvePlayerData::Instance().SetFightStatus(features::E_ROOM_STATUS_NULL);
+    tap(lantern + "ClickArea");
+    EXPECT_NE(ui::PanelManager::Instance().CheckPanelBase("panels/PveBattleInfoPopup"), nullptr);
+    EXPECT_EQ(sounds.back(), features::MapLanternController::kClickSound);
+    ui::UIClickSound::install(nullptr);
+}
+
+TEST_F(PveScreens, TheRoomTheMapTheInfoTheTipAndTheWinPopupShowTheirCards) {
+    features::registerHeroesComponents();
+    features::registerItemsComponents();
+    features::registerItemTipsComponents();
+    config::ProtoManager::Instance().setProto(std::make_shared<config::NPCHeroConfig>(), true);
+    config::ProtoManager::Instance().setProto(std::make_shared<features::HeroConfig>(), true);
+    features::installHeroCardServices();
+    features::installCombinedCardMaker();
+    auto heroCard = [](const std::string& path) {
+        return dynamic_cast<features::HeroCard*>(features::pveCardOf(find(path)));
+    };
+    const auto& missions = features::PveMissionConfigData::Instance();
+    joinRoom({memberOf(kMe, 1), memberOf(5, 1)}, kMe, 3);
+    core::MsgManager::Instance().SendMsg(core::MsgID::MULTI_PVE_UPDATE_ROOM_INFO);
+    frames(3);
+    // The room: one card per wave showing its team's leader, the passed two grey; a face card
+    // per member.
+    const features::PveMissionItem* first = missions.getMissionItemById(1);
+    ASSERT_NE(first, nullptr);
+    const std::string waves = std::string(kRoom) + "Waves/Wave";
+    for (int i = 0; i < 3; ++i) {
+        auto* card = heroCard(waves + std::to_string(i));
+        ASSERT_NE(card, nullptr) << i;
+        EXPECT_EQ(card->npcId(), features::pveNpcLeader(first->npcList[i])) << i;
+        EXPECT_NE(card->npcId(), 0);
+        EXPECT_EQ(text(waves + std::to_string(i) + "/Name"),
+                  config::ProtoManager::Instance()
+                      .getProto<config::NPCConfig>()
+                      ->getNPCConfigData(first->npcList[i])
+                      ->npcName());
+    }
+    EXPECT_NE(heroCard(std::string(kRoom) + "Places/Place0/Root/Card"), nullptr);
+    EXPECT_NE(heroCard(std::string(kRoom) + "Places/Place1/Root/Card"), nullptr);
+
+    // The rebuilt map: each node holds its mission's enemy leader.
+    auto* node = heroCard(std::string(kHub) + "GatePage/Drag/AreaItem1/Card");
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->npcId(), features::pveNpcLeader(first->NpcId));
+
+    // The mission info: enemy cards with the hero tip on press, award cards with the item tip.
+    ui::PanelManager::Instance().PopupVisible(features::kPveMyTeamPopup, false);
+    frames(2);
+    tap(std::string(kHub) + "GatePage/Drag/AreaItem1/Card");
+    const std::string info = "UIRoot/PopupCanvas/PveBattleInfoPopup(Clone)/Center/";
+    ASSERT_TRUE(frameUntil([&] { return find(info + "Enemies/Enemy0"); }));
+    auto* enemy = heroCard(info + "Enemies/Enemy0");
+    ASSERT_NE(enemy, nullptr);
+    EXPECT_EQ(enemy->npcId(), features::pveNpcLeader(first->npcList[0]));
+    ASSERT_FALSE(first->awardList.empty());
+    auto* award = dynamic_cast<features::ItemCard*>(features::pveCardOf(find(info + "Drops/Award0")));
+    ASSERT_NE(award, nullptr);
+    EXPECT_EQ(award->ItemId(), first->awardList[0]);
+    ASSERT_TRUE(run("press " + info + "Enemies/Enemy0 0.5\nwait 3\n"));
+    auto* tips = features::TipManager::Instance().Tips();
+    ASSERT_NE(tips, nullptr) << "the hold showed the hero tip";
+    ASSERT_TRUE(run("tap " + info + "BtnClose\nwait 10\n"));
+
+    // The battle tip's wave cards show the teams' leaders.
+    engine::GameObject* tip = engine::GameObject::create("pveTip");
+    tip->addComponent<gui::UILabel>();
+    battle::hudServices().showTeamPveTip(*tip);
+    ASSERT_NE(tip->transform().find("Wave0"), nullptr);
+    auto* waveCard = dynamic_cast<features::HeroCard*>(
+        features::pveCardOf(tip->transform().find("Wave0")->gameObject()));
+    ASSERT_NE(waveCard, nullptr);
+    EXPECT_EQ(waveCard->npcId(), features::pveNpcLeader(first->npcList[0]));
+
+    // The win popup: a face card per row, an item card per drop.
+    auto drops = std::make_shared<std::vector<module_battle::PBBattleDrop>>(2);
+    auto* prop = (*drops)[0].mutable_drop_list()->add_props_list();
+    prop->set_props_info_id(first->awardList[0]);
+    prop->set_props_num(2);
+    auto bundle = core::Bundle::create();
+    bundle->setValue("award", drops);
+    ui::PanelManager::Instance().ShowPopup(features::kPveBattleWinPopup, bundle);
+    const std::string rows = "UIRoot/PopupCanvas/PveBattleWinPopup(Clone)/Center/Rows/";
+    ASSERT_TRUE(frameUntil([&] { return find(rows + "Row1"); }));
+    EXPECT_NE(heroCard(rows + "Row0/Face"), nullptr);
+    auto* drop = dynamic_cast<features::ItemCard*>(features::pveCardOf(find(rows + "Row0/Strip/Drop0")));
+    ASSERT_NE(drop, nullptr);
+    EXPECT_EQ(drop->ItemId(), first->awardList[0]);
+}
+
+TEST_F(PveScreens, TheWavePopupFadesInStrikesThePassedWaveAndAsksForTheNextWave) {
+    std::vector<std::string> sounds;
+    features::campaignServices().playSound = [&](const std::string& path) { sounds.push_back(path); };
+    joinRoom({memberOf(kMe, 1), memberOf(5, 1)}, kMe, 2);  // wave 1 won: next wave 2
+    PvePlayerData::Instance().SetFightStatus(features::E_ROOM_STATUS_IN_BATTE);
+    ui::PanelManager::Instance().ShowPopup(features::kPvePassMissionPopup);
+    const std::string popup = "UIRoot/PopupCanvas/PvePassMissionPopup(Clone)/";
+    ASSERT_TRUE(frameUntil([&] { return find(popup + "Center/Waves/Wave2"); }));
+    auto* panel = find(popup + "Center")->getComponent<gui::UIPanel>();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->alpha(), 0.0f) << "the waves fade in later";
+    auto saturation = [&](int i) {
+        return find(popup + "Center/Waves/Wave" + std::to_string(i))
+            ->getComponent<gui::UIWidget>()
+            ->saturation();
+    };
+    ASSERT_TRUE(run("wait 2.05s\n"));
+    EXPECT_EQ(panel->alpha(), 1.0f);
+    EXPECT_EQ(saturation(0), 1.0f) << "greyed a second after the mark";
+    EXPECT_EQ(sounds.size(), 1u) << "the win sound; the strike's sound follows after 0.7 s";
+    ASSERT_TRUE(run("wait 0.55s\n"));
+    ASSERT_EQ(sounds.size(), 2u);
+    EXPECT_EQ(sounds.back(), "audio/sound/dj_04");
+    ASSERT_TRUE(run("wait 0.4s\n"));
+    EXPECT_EQ(saturation(0), 0.0f);
+    EXPECT_EQ(saturation(1), 1.0f);
+    EXPECT_EQ(saturation(2), 1.0f);
+
+    // The countdown's end asks for the next wave once and closes the popup.
+    ASSERT_TRUE(run("wait 2.5s\n"));
+    EXPECT_TRUE(frameUntil([] { return !find("UIRoot/PopupCanvas/PvePassMissionPopup(Clone)"); }));
+    EXPECT_TRUE(sentSoon(bi::ID_C2S_BITCH_ENTER_BATTLE_REQ, 1));
 }
 
 }  // namespace

@@ -28,7 +28,8 @@ engine::Color GuildConstant::GetGuildPositionColor(int position) {
 std::string ColorToMarkup(const engine::Color& color) {
     auto channel = [](float value) {
         // nearbyint under the default rounding mode rounds halves to the even neighbour.
-        long v = std::lrint(static_cast<double>(value) * 255.0);
+        const float scaled = value * 255.0f;  // in float, as the colour channels are stored
+        long v = std::lrint(scaled);
         return static_cast<unsigned>(v < 0 ? 0 : (v > 255 ? 255 : v));
     };
     char text[8];

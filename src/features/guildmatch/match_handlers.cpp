@@ -7,6 +7,7 @@
 #include "core/msg_manager.h"
 #include "engine/log.h"
 #include "features/battle/fight_data.h"
+#include "features/guild/guild_services.h"
 #include "features/guildmatch/match_manager.h"
 #include "features/guildmatch/match_paths.h"
 #include "features/guildmatch/match_requests.h"
@@ -302,6 +303,12 @@ void installGuildMatch() {
             if (type == Global) global().GuildGlobalMatchGetInfo("");
             battle::postFightEndNow();
         });
+    GuildServices& guild = guildServices();
+    guild.enterMatch = [](const std::string& source) { local().GuildMatchGetInfo(source); };
+    guild.enterGlobalMatch = [](const std::string& source) {
+        global().GuildGlobalMatchGetInfo(source);
+    };
+    guild.localMatchOpen = [] { return local().IsOpen(); };
     app::addLogoutHook("guild matches", app::LogoutStage::Caches, [] {
         GuildMatchManager::Instance().Clear(true);
         GuildGlobalMatchManager::Instance().Clear(true);

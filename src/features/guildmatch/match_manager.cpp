@@ -337,7 +337,12 @@ void MatchManagerBase::ClearMsg() {
 
 bool MatchManagerBase::Clear(bool atLogout) {
     ClearMsg();
-    ClearRoomInfo();
+    if (atLogout) {
+        // Nothing is sent on the closing connection: the server drops the room with the session.
+        CurrentRoomId = -1;
+    } else {
+        ClearRoomInfo();
+    }
     releaseGuard();
     LastSelectMaterials = 0;
     MatchId = 0;

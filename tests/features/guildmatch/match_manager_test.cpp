@@ -238,7 +238,8 @@ TEST_F(MatchManagerTest, ClosingTheStagePanelReturnsToTheSourceButLogoutOnlyClos
     local().Clear(true);
     EXPECT_EQ(sent(14087), 0);
     EXPECT_EQ(screens->journal, (std::vector<std::string>{"close " + paths::kMatchPopup}));
-    EXPECT_EQ(sent(16396), 1);  // the room is left
+    EXPECT_EQ(sent(16396), 0);  // nothing is sent on the closing connection
+    EXPECT_EQ(local().CurrentRoomId, -1);
     EXPECT_FALSE(local().Fighting);
     EXPECT_TRUE(local().mSourceUIPath.empty());
 }

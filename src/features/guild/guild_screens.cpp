@@ -24,6 +24,7 @@
 #include "features/guild/guild_cache.h"
 #include "features/guild/guild_config.h"
 #include "features/guild/guild_constant.h"
+#include "features/guild/guild_face_tex.h"
 #include "features/guild/guild_log.h"
 #include "features/guild/guild_log_config.h"
 #include "features/guild/guild_paths.h"
@@ -748,6 +749,7 @@ void GuildInfoCardPopup::initialize(const core::BundlePtr& bundle) {
 
 void registerGuildComponents() {
     engine::ComponentTypes::add<GuildBriefItem>("GuildBriefItem");
+    engine::ComponentTypes::add<GuildFaceTex>("GuildFaceTex");
     engine::ComponentTypes::add<GuildSeekPopup>("GuildSeekPopup");
     engine::ComponentTypes::add<GuildPanel>("GuildPanel");
     engine::ComponentTypes::add<GuildModifyNoticePopup>("GuildModifyNoticePopup");

@@ -9,7 +9,10 @@
 #include "core/language_util.h"
 #include "core/msg_id.h"
 #include "core/msg_manager.h"
+#include "assets/atlas/icon_atlas.h"
 #include "features/guild/guild_cache.h"
+#include "features/guild/guild_face_tex.h"
+#include "gui/texture_widget.h"
 #include "features/guild/guild_screens.h"
 #include "features/guild/guild_services.h"
 #include "gui/input_field.h"
@@ -164,6 +167,27 @@ TEST_F(GuildScreensTest, ThePanelDrawsTheCacheAndGoesHomeWhenThePlayerIsRemoved)
     EXPECT_EQ(manager().pendingChangeCount() > 0 || manager().GetCurrentScenePath() == "panels/MainMenuPanel", true);
     // Leaving keeps the cache; only the way back home clears it.
     EXPECT_NE(features::CachedGuildData::Instance().BriefInfo(), nullptr);
+}
+
+TEST_F(GuildScreensTest, AFaceHoldsOneAvatarAndNoneForAFaceWithoutAHero) {
+    assets::IconAtlas::resetForTests(128);
+    assets::IconAtlas::installHeroIconLookup([](int resId) -> std::optional<std::string> {
+        return "heroes/face" + std::to_string(resId);
+    });
+    engine::GameObject* go = engine::GameObject::create("Face");
+    go->addComponent<gui::UITexture>();
+    auto* face = go->addComponent<features::GuildFaceTex>();
+    face->SetFaceId(1001);
+    face->SetFaceId(1001);
+    ASSERT_EQ(face->mResId, 12);  // hero 1001 draws picture 12
+    const auto* held = assets::IconAtlas::Instance().find("heroes/face12");
+    ASSERT_NE(held, nullptr);
+    EXPECT_EQ(held->refCount(), 1);
+    face->SetFaceId(390001);  // a VIP face: no hero record
+    EXPECT_TRUE(log.contains("Can not find the HeroConfigData, faceId : 390001"));
+    EXPECT_EQ(face->mResId, -1);
+    EXPECT_EQ(assets::IconAtlas::Instance().find("heroes/face12")->refCount(), 0);
+    EXPECT_EQ(face->cachedUITexture()->material(), nullptr);
 }
 
 }  // namespace

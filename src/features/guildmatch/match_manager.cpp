@@ -13,6 +13,7 @@
 #include "features/guild/guild_requests.h"
 #include "features/guildmatch/match_paths.h"
 #include "features/guildmatch/match_requests.h"
+#include "features/pvp/fight_report_replay.h"
 #include "protocol/module_fight.pb.h"
 #include "ui/framework/panel_base.h"
 #include "ui/framework/panel_manager.h"
@@ -279,7 +280,7 @@ void MatchManagerBase::GuildEnterFight(int64_t reportId) {
         app::PlayerData::Instance().GetFightEndReport(reportId);
     if (!report) {
         m_requestedReports.insert(reportId);
-        MatchNeighbourRequests::ArenaReplayer(reportId, reportBattleType());
+        PvpRequests::ArenaReplayer(reportId, reportBattleType());
         return;
     }
     core::BundlePtr bundle = core::Bundle::create();

@@ -3,7 +3,6 @@
 #include "net/net_manager.h"
 #include "protocol/module_chat.pb.h"
 #include "protocol/module_core.pb.h"
-#include "protocol/module_fight.pb.h"
 #include "protocol/module_guild_match.pb.h"
 #include "protocol/module_rank.pb.h"
 #include "protocol/pb_ggm.pb.h"
@@ -149,12 +148,6 @@ void GuildGlobalMatchRequests::GuildGlobalMatchGetMemberInfo(int matchIndex, int
     send(ggm::ID_C2S_MEMBER_INFO_REQ, req);
 }
 
-void MatchNeighbourRequests::ArenaReplayer(int64_t reportId, int battleType) {
-    module_fight::PBMsgC2SLoadFightReport req;
-    req.set_report_id(reportId);
-    req.set_battle_type(battleType);
-    send(module_core::ID_C2S_LOAD_FIGHT_REPORT, req);
-}
 void MatchNeighbourRequests::onEnterRank(int rankType) {
     module_rank::PBMsgGetRankInfoReq req;
     req.set_rank_type(rankType);

@@ -44,11 +44,10 @@ public:
     static void GuildGlobalMatchGetMemberInfo(int matchIndex, int32_t guildId);  // 18457
 };
 
-// The neighbours' requests the managers send: a stored fight report (1053), a rank list (1281),
-// a role's card (11524) and a role's team (1072).
+// The neighbours' requests the managers send: a rank list (1281), a role's card (11524) and a
+// role's team (1072).
 class MatchNeighbourRequests {
 public:
-    static void ArenaReplayer(int64_t reportId, int battleType);
     static void onEnterRank(int rankType);
     static void ChatRoleInfo(int32_t roleId);
     static void onRoleInfo(int32_t roleId);

@@ -5,6 +5,7 @@
 #include "protocol/err_code.pb.h"
 #include "protocol/module_core.pb.h"
 #include "protocol/module_define.pb.h"
+#include "protocol/module_fight.pb.h"
 #include "protocol/module_guild.pb.h"
 #include "protocol/module_guild_match.pb.h"
 #include "protocol/module_props.pb.h"
@@ -72,6 +73,18 @@ GuildWorld::GuildWorld(GameWorld& world) : m_world(world) {
                  [this](Session& s, const ClientFrame& f) { return onMatchStatus(s, f, false); });
     world.handle(ggm::ID_C2S_STAT_REQ,
                  [this](Session& s, const ClientFrame& f) { return onMatchStatus(s, f, true); });
+    // The stored reports of the tournaments' rounds: ids 1 to 999, battle type 0 or 21.
+    world.handle(module_core::ID_C2S_LOAD_FIGHT_REPORT, [](Session&, const ClientFrame& f) {
+        auto req = f.as<module_fight::PBMsgC2SLoadFightReport>();
+        if (!req) return Reply::refuse(ec::ERR_INVALID_PARAME, "not a report body");
+        if (req->report_id() < 1 || req->report_id() > 999 ||
+            (req->battle_type() != 0 && req->battle_type() != 21))
+            return Reply::refuse(ec::ERR_NOT_FOUND, "no report " + std::to_string(req->report_id()));
+        module_fight::PBMsgS2CLoadFightReport res;
+        res.set_report_id(req->report_id());
+        res.mutable_report();
+        return Reply{{TestServer::frame(module_core::ID_S2C_LOAD_FIGHT_REPORT, res)}};
+    });
     world.handle(gm::ID_GUILD_MATCH_BID_LIST_REQ,
                  [this](Session& s, const ClientFrame& f) { return onMatchList(s, f, false, true); });
     world.handle(gm::ID_GUILD_MATCH_LIST_REQ,

@@ -2,7 +2,8 @@
 // applications) and any the players found. It lists, searches, joins, withdraws, founds (for
 // 1000 gold), enters, changes the notice (leader and elders), quits, writes the guild's log,
 // shows other guilds' cards and broadcasts member changes to the guild's members online. It also
-// answers both tournaments' status from a stage a test sets, with the lists of that stage.
+// answers both tournaments' status from a stage a test sets, with the lists of that stage, and
+// serves their rounds' stored fight reports.
 // Everything is checked against the world's own state; a request it cannot allow is refused with
 // the error schema's code and changes nothing.
 #pragma once

@@ -25,6 +25,7 @@
 #include "features/guildmatch/match_manager.h"
 #include "features/guildmatch/match_paths.h"
 #include "features/home/home_least_forms.h"
+#include "features/pvp/fight_report_replay.h"
 #include "net/net_manager.h"
 #include "net/net_services.h"
 #include "protocol/err_code.pb.h"
@@ -71,6 +72,7 @@ protected:
         app::installSessionHandlers();  // the role-value notice carries the guild record
         features::installGuild();
         features::installGuildMatch();
+        features::installFightReportReplies();
         ui::home::installActiveListLeastForms();
         screens = std::make_shared<RecordingScreens>();
         features::setMatchScreens(screens);
@@ -236,6 +238,20 @@ TEST_F(GuildRoad, BothTournamentsRouteTheEntryByTheServersStage) {
     checker.Check(1.0);
     ASSERT_TRUE(pumpUntil([&] { return framesOf(16413) == before + 1; }));
     EXPECT_TRUE(checker.mTimeIsUp);
+
+    // A round's replay: fetched once, started once as a local match battle.
+    std::vector<int> starts;
+    subs += core::MsgManager::Instance().subscribe(core::MsgID::FIGHT_START, [&](int32_t, const core::BundlePtr& b) {
+        starts.push_back(b->getValue<int>("GuildMatchType"));
+    });
+    local.GuildEnterFight(77);
+    ASSERT_TRUE(pumpUntil([&] { return !starts.empty(); }));
+    EXPECT_EQ(starts, (std::vector<int>{features::Normal}));
+    EXPECT_TRUE(local.Fighting);
+    EXPECT_EQ(framesOf(1053), 1);
+    local.GuildEnterFight(77);  // cached now: no second fetch
+    EXPECT_EQ(framesOf(1053), 1);
+    EXPECT_EQ(starts.size(), 2u);
 
     // Cross-server: bidding, then the knockout fights open its final panel.
     guilds->setMatchStage(true, {9, 1, 2, 1});

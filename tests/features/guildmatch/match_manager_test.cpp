@@ -25,6 +25,7 @@
 #include "protocol/module_fight.pb.h"
 #include "protocol/module_guild_match.pb.h"
 #include "protocol/pb_ggm.pb.h"
+#include "protocol/wire.h"
 #include "testing/clock/fake_clock.h"
 
 namespace {
@@ -347,6 +348,59 @@ TEST_F(MatchManagerTest, TheCloseAllMessageClosesTheTournamentItNames) {
     core::MsgManager::Instance().SendMsg(core::MsgID::GUILD_MATCH_CLOSE_ALL, b);
     EXPECT_TRUE(screens->isOpen(paths::kMatchPopup));
     EXPECT_FALSE(screens->isOpen(paths::kGlobalMatchPopup));
+}
+
+}  // namespace
+
+namespace {
+
+// The replies through the registered handlers, as a frame of them would arrive.
+class MatchRepliesTest : public MatchManagerTest {
+protected:
+    MatchRepliesTest() { features::installGuildMatch(); }
+    void dispatch(protocol::MessageId id, const google::protobuf::Message& message) {
+        std::optional<std::string> body = protocol::encode(message, id);
+        ASSERT_TRUE(body.has_value());
+        ASSERT_TRUE(net::NetManager::Instance().protocolAnalyticals().at(id)->AnalyzingContext(*body));
+    }
+};
+
+TEST_F(MatchRepliesTest, TheInspirationReplyIsHandledOnceByTheLocalGroup) {
+    int posts = 0;
+    engine::Subscription sub = core::MsgManager::Instance().subscribe(
+        core::MsgID::GUILD_MATCH_INSPIRE, [&](int32_t, const core::BundlePtr&) { ++posts; });
+    dispatch(module_guild_match::ID_GUILD_MATCH_INSPIRE_RES, module_guild_match::PBMsgGuildMatchInspireRes());
+    EXPECT_EQ(posts, 1);
+}
+
+TEST_F(MatchRepliesTest, MembersAcceptedReEntersAndAsksTheRoomOnlyWhenOneIsOpen) {
+    activity(53, 1);
+    activity(64, 1);
+    dispatch(module_guild_match::ID_SELECT_GUILD_MEMBER_RES, module_guild_match::PBMsgSelectGuildMemberRes());
+    EXPECT_EQ(sent(16413), 1);
+    EXPECT_EQ(sent(16394), 0);
+    local().mIsChecking = false;
+    local().SetRoomInfo(3);
+    dispatch(module_guild_match::ID_SELECT_GUILD_MEMBER_RES, module_guild_match::PBMsgSelectGuildMemberRes());
+    EXPECT_EQ(sent(16394), 1);
+    global().SetRoomInfo(2, 5);
+    dispatch(pb_ggm::ID_S2C_SET_MEMBER_RES, pb_ggm::PBS2CMsgSetMemberRes());
+    EXPECT_EQ(sent(18433), 1);
+    EXPECT_EQ(sent(18445), 1);
+}
+
+TEST_F(MatchRepliesTest, AMatchListOpensTheIntegralPanelForADailyMatchAndTheFinalOtherwise) {
+    local().MatchType = 1;
+    module_guild_match::PBMsgMatchListRes list;
+    list.set_next_cd(1'767'000'600);
+    dispatch(module_guild_match::ID_GUILD_MATCH_LIST_RES, list);
+    EXPECT_EQ(screens->journal.back(), "panel " + paths::kIntegralPanel);
+    EXPECT_EQ(local().NextRoundTime, 1'767'000'600);
+    local().MatchType = 3;
+    dispatch(module_guild_match::ID_GUILD_MATCH_LIST_RES, list);
+    EXPECT_EQ(screens->journal.back(), "panel " + paths::kFinalPanel);
+    dispatch(module_guild_match::ID_GUILD_MATCH_BID_LIST_RES, module_guild_match::PBMsgGuildMatchBidListRes());
+    EXPECT_TRUE(log.contains("PBMsgGuildMatchBidListRes has null"));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "features/home/module_entries_install.h"
 
 #include "app/player_energy_data.h"
+#include "features/guild/guild_requests.h"
 #include "features/home/jump_to_module.h"
 
 namespace ui::home {
@@ -9,6 +10,8 @@ void installModuleEntries() {
     // The stamina buttons never offer a bag item first: they go to the purchase.
     ModuleEntries::set("energy.add",
                        [](core::BundlePtr) { app::PlayerEnergyData::Instance().showAddEnergy(false); });
+    // A member's way into the guild: the enter reply opens the guild panel.
+    ModuleEntries::set("guild.enter", [](core::BundlePtr) { features::GuildRequests::EnterGuildReq(); });
 }
 
 }  // namespace ui::home

@@ -13,4 +13,10 @@ bool ShopRequests::GemShopReq() {
     return true;
 }
 
+bool ShopRequests::GuildShopReq() {
+    net::NetManager::Instance().SendPbNetMessage(module_shop::ID_GUILD_SHOP_GOODS_REQ,
+                                                 module_shop::PBMsgGuildShopGoodsReq());
+    return true;
+}
+
 }  // namespace shop

@@ -1,4 +1,4 @@
-// The shop requests other screens send before a shop opens: the gem shop's goods.
+// The shop requests other screens send before a shop opens: the gem shop's and the guild shop's goods.
 #pragma once
 
 namespace shop {
@@ -7,6 +7,8 @@ class ShopRequests {
 public:
     // 2569: the goods of the gem shop; the reply opens the shop.
     static bool GemShopReq();
+    // 2596: the goods of the guild shop; the reply opens the guild shop.
+    static bool GuildShopReq();
 };
 
 }  // namespace shop

@@ -54,6 +54,9 @@
 #include "features/social/player_info_popup.h"
 #include "features/social/player_settings_handlers.h"
 #include "features/tasks/task_list.h"
+#include "features/guild/guild_services.h"
+#include "features/guildmatch/match_handlers.h"
+#include "features/pvp/fight_report_replay.h"
 #include "features/team/register_team.h"
 #include "features/team/team_handlers.h"
 #include "features/wardrobe/pets.h"
@@ -91,6 +94,7 @@ void registerClientComponents() {
     features::registerGrowthTeamViews();
     features::registerEquipmentTeamViews();
     features::registerJewelTeamViews();
+    features::registerGuildComponents();
 }
 
 void installClient(engine::World& world, ClientObservers observers) {
@@ -105,6 +109,11 @@ void installClient(engine::World& world, ClientObservers observers) {
     features::installTeamJoinTexts();
     // Team: the bond notice.
     features::installTeamHandlers();
+    // Guild: its cache, replies and shop entry; the tournaments after it, which fill its entries.
+    features::installGuild();
+    features::installGuildMatch();
+    // PvP: fetched fight reports, cached and announced for the screen that asked.
+    features::installFightReportReplies();
     // The roster's obtain animation after a soul combine, and the smithy's hero melting.
     shop::installPartnerPopupServices();
     // Items: the bag's replies; one card maker makes hero and item cards.

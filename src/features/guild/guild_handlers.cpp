@@ -1,0 +1,107 @@
+#include "features/guild/guild_handlers.h"
+
+#include "core/bundle.h"
+#include "core/msg_id.h"
+#include "core/msg_manager.h"
+#include "engine/log.h"
+#include "features/guild/guild_cache.h"
+#include "features/guild/guild_paths.h"
+#include "net/net_game_receive.h"
+#include "net/net_manager.h"
+#include "protocol/module_guild.pb.h"
+#include "ui/framework/panel_manager.h"
+
+namespace features {
+
+namespace {
+
+// A reply that only travels on: posted under `msgId` with the reply under "res".
+template <typename Reply>
+void postAs(net::NetManager& manager, protocol::MessageId id, int32_t msgId) {
+    manager.Register<Reply>(id, [msgId](protocol::MessageId, std::shared_ptr<Reply> res) {
+        if (!net::NetGameReceive::DataNullChecker(res)) return;
+        core::BundlePtr bundle = core::Bundle::create();
+        bundle->setValue(guild::kRes, std::shared_ptr<const Reply>(res));
+        core::MsgManager::Instance().SendMsg(msgId, bundle);
+    });
+}
+
+// A reply that opens its popup with the reply under "res".
+template <typename Reply>
+void openWith(net::NetManager& manager, protocol::MessageId id, const char* path) {
+    manager.Register<Reply>(id, [path](protocol::MessageId, std::shared_ptr<Reply> res) {
+        if (!net::NetGameReceive::DataNullChecker(res)) return;
+        core::BundlePtr bundle = core::Bundle::create();
+        bundle->setValue(guild::kRes, std::shared_ptr<const Reply>(res));
+        ui::PanelManager::Instance().ShowPopup(path, bundle);
+    });
+}
+
+}  // namespace
+
+void installGuildHandlers() {
+    using namespace module_guild;
+    using core::MsgID;
+    net::NetGameReceive::installHandlers(net::ReplyOwner::Guild, [](net::NetManager& manager) {
+        manager.Register<PBMsgCreateGuildRes>(
+            ID_CREATE_GUILD_RES, [](protocol::MessageId, std::shared_ptr<PBMsgCreateGuildRes> res) {
+                if (!net::NetGameReceive::DataNullChecker(res)) return;
+                core::MsgManager::Instance().SendMsg(MsgID::GUILD_SEEK_CREATE);
+            });
+        postAs<PBMsgGetJoinGuildListRes>(manager, ID_GET_JOIN_GUILD_LIST_RES,
+                                         MsgID::GUILD_SEEK_JOIN_LIST);
+        postAs<PBMsgJoinGuildRes>(manager, ID_JOIN_GUILD_RES, MsgID::GUILD_SEEK_JOIN);
+        manager.Register<PBMsgEnterGuildRes>(ID_ENTER_GUILD_RES, &GuildReceive::OnEnterGuildRes);
+        postAs<PBMsgGuildMemberManageRes>(manager, ID_GUILD_MEMBER_MANAGE_RES,
+                                          MsgID::GUILD_MEMBER_MANAGE_RES);
+        postAs<PBMsgModifyGuildBriefRes>(manager, ID_MODIFY_GUILD_BRIEF_RES,
+                                         MsgID::GUILD_MODIFY_BRIEF_RES);
+        openWith<PBMsgGetGuildLogRes>(manager, ID_GET_GUILD_LOG_RES, guild::kLogPopup);
+        postAs<PBMsgSearchGuildRes>(manager, ID_SEARCH_GUILD_RES, MsgID::GUILD_SEEK_SEARCH);
+        manager.Register<PBMsgSetGuildTitleRes>(ID_SET_GUILD_TITLE_RES,
+                                                &GuildReceive::OnGuildSetTitleRes);
+        postAs<PBMsgGuildBroadcastNotify>(manager, ID_GUILD_BROADCAST_NOTIFY,
+                                          MsgID::GUILD_MEMBER_MODIFY_NOTIFY);
+        openWith<PBMsgGuildBriefInfoCardRes>(manager, ID_GUILD_BRIEF_INFO_CARD_RES,
+                                             guild::kInfoCardPopup);
+        postAs<PBMsgClearJoinGuildCdRes>(manager, ID_CLEAR_JOIN_GUILD_CD_RES,
+                                         MsgID::GUILD_SEEK_JOIN_CD_REFRESH);
+        postAs<PBMsgJoinGuildCdInfoRes>(manager, ID_JOIN_GUILD_CD_INFO_RES,
+                                        MsgID::GUILD_SEEK_JOIN_CD_INFO);
+        manager.Register<PBMsgImpeachGuildLeaderRes>(ID_IMPEACH_GUILD_LEADER_RES,
+                                                     &GuildReceive::OnImpeachGuildLeaderRes);
+    });
+}
+
+void GuildReceive::OnEnterGuildRes(protocol::MessageId, std::shared_ptr<module_guild::PBMsgEnterGuildRes> res) {
+    if (!net::NetGameReceive::DataNullChecker(res)) return;
+    if (!res->has_guild_detail_info()) {
+        engine::Log::error("guildDetailInfo is null");
+        return;
+    }
+    std::shared_ptr<module_guild::PBGuildDetailInfo> detail(res, res->mutable_guild_detail_info());
+    CachedGuildData::Instance().InitGuildData(detail);
+    core::BundlePtr bundle = core::Bundle::create();
+    bundle->setValue(guild::kRes, std::shared_ptr<const module_guild::PBMsgEnterGuildRes>(res));
+    ui::PanelManager::Instance().ChangePanel(guild::kGuildPanel, bundle);
+}
+
+void GuildReceive::OnGuildSetTitleRes(protocol::MessageId,
+                                      std::shared_ptr<module_guild::PBMsgSetGuildTitleRes> res) {
+    if (!net::NetGameReceive::DataNullChecker(res)) return;
+    core::BundlePtr bundle = core::Bundle::create();
+    bundle->setValue("roleid", static_cast<int>(res->role_id()));
+    bundle->setValue("guildtitle", static_cast<int>(res->guild_title()));
+    core::MsgManager::Instance().SendMsg(core::MsgID::GUILD_MEMBER_ITEM_RES, bundle);
+}
+
+void GuildReceive::OnImpeachGuildLeaderRes(
+    protocol::MessageId, std::shared_ptr<module_guild::PBMsgImpeachGuildLeaderRes> res) {
+    if (!net::NetGameReceive::DataNullChecker(res)) return;
+    core::BundlePtr bundle = core::Bundle::create();
+    bundle->setValue(guild::kRes, std::shared_ptr<const module_guild::PBGuildBriefInfo>(
+                                      res, &res->guild_card()));
+    core::MsgManager::Instance().SendMsg(core::MsgID::GUILD_BRIEF_REFRESH, bundle);
+}
+
+}  // namespace features

@@ -1,0 +1,176 @@
+// The guild's screens: the seek popup (join list, founding, search), the guild panel with its
+// header, notice and materials, the notice popup, the log popup and another guild's info card.
+// Each binds its template once, holds its subscriptions, and redraws from the guild cache or
+// its bundle in refresh().
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/mono_base.h"
+#include "engine/object.h"
+#include "net/pending_request.h"
+#include "ui/framework/panel_base.h"
+
+namespace gui {
+class UILabel;
+class UIInput;
+}  // namespace gui
+namespace module_guild {
+class PBGuildBriefInfo;
+class PBGuildLog;
+class PBMsgJoinGuildRes;
+}  // namespace module_guild
+
+namespace features {
+
+// One guild of the join list or the search result: a row of the seek popup.
+class GuildBriefItem : public core::MonoBase {
+public:
+    // False (the row is not shown) without members or a leader display.
+    bool SetGuildBriefInfo(std::shared_ptr<const module_guild::PBGuildBriefInfo> info);
+    // Apply or withdraw, as the guild's application state says.
+    void RefreshStatus(bool applied);
+    const std::shared_ptr<const module_guild::PBGuildBriefInfo>& GuildBriefInfo() const { return m_info; }
+    bool applied() const { return m_applied; }
+    void start() override;
+    void onApply();
+    void onWithdraw();
+
+private:
+    engine::GameObject* part(const char* name);
+    gui::UILabel* label(const char* name);
+    std::shared_ptr<const module_guild::PBGuildBriefInfo> m_info;
+    bool m_applied = false;
+    engine::Subscriptions m_subs;
+};
+
+class GuildSeekPopup : public ui::PanelBase {
+public:
+    static constexpr const char* kPath = "panels/guild/GuildSeekPopup";
+    enum Tab { Apply = 0, Create = 1, Search = 2 };
+
+    void initialize(const core::BundlePtr& bundle) override;
+    void start() override;
+    bool onBackKey() override;
+    void ShowTab(int tab);
+    int tab() const { return m_tab; }
+    // The founding button: the checks in order, then one confirmation that cannot queue twice.
+    void onCreate();
+    void onSearch();
+    // The join cooldown alert with its price; OK clears the cooldown.
+    static void JoinCDAlert(int num);
+    const net::PendingRequest& createGuard() const { return m_createGuard; }
+    size_t rowCount() const { return m_rows.size(); }
+    static void describe(engine::Fields& f);
+
+protected:
+    void bindWidgets() override;
+    void bindEvents() override;
+    void refresh() override;
+
+private:
+    void SetJoinGuildList(const module_guild::PBGuildBriefInfo* const* list, size_t count,
+                          const std::shared_ptr<const void>& owner);
+    void SetJoinGuildRes(const module_guild::PBMsgJoinGuildRes& res);
+    void RefreshCDTime(int seconds);
+
+    int m_tab = Apply;
+    bool m_listArrived = false;
+    std::vector<engine::Ref<GuildBriefItem>> m_rows;
+    engine::Ref<GuildBriefItem> m_searchItem;
+    net::PendingRequest m_createGuard;
+    engine::Ref<engine::GameObject> _pageJoin, _pageCreate, _pageSearch, _tabApply, _tabCreate,
+        _tabSearch, _rowTemplate, _rowsRoot, _btnCreate, _btnSearch, _btnClose, _cdLabelObject;
+    engine::Ref<gui::UIInput> _inputName, _inputSearch;
+    engine::Ref<gui::UILabel> _labelCost, _labelCd;
+};
+
+class GuildPanel : public ui::PanelBase {
+public:
+    static constexpr const char* kPath = "panels/guild/GuildPanel";
+
+    void initialize(const core::BundlePtr& bundle) override;
+    bool onBackKey() override;
+    void HandleMessage(int32_t msgID, const core::BundlePtr& bundle);
+    // Closes the popups and goes home, opening the seek popup there, with a short toast.
+    void LeaveGuild(const std::string& toastKey);
+    void onBack();
+    // The icon row's x positions: centred on 0 at the given spacing.
+    static std::vector<float> iconRowX(size_t count, float spacing);
+    bool inited() const { return m_inited; }
+    static void describe(engine::Fields& f);
+
+protected:
+    void bindWidgets() override;
+    void bindEvents() override;
+    void refresh() override;
+
+private:
+    bool m_inited = false;
+    engine::Ref<gui::UILabel> _name, _level, _id, _power, _members, _exp, _notice, _materials;
+    engine::Ref<engine::GameObject> _back, _rules, _shop, _memberBtn, _log, _rank, _match,
+        _globalMatch, _editNotice;
+};
+
+class GuildModifyNoticePopup : public ui::PanelBase {
+public:
+    static constexpr const char* kPath = "panels/guild/GuildModifyNoticePopup";
+    static constexpr int GUILD_LENGTH = 20;  // characters
+    // Sends the typed notice unless it is empty or unchanged; a long one gets a toast.
+    void onConfirm();
+    void initialize(const core::BundlePtr& bundle) override;
+    static void describe(engine::Fields& f);
+
+protected:
+    void bindWidgets() override;
+    void bindEvents() override;
+
+private:
+    engine::Ref<gui::UIInput> _input;
+    engine::Ref<gui::UILabel> _length;
+    engine::Ref<engine::GameObject> _ok, _close;
+    std::string m_current;
+};
+
+class GuildLogPopup : public ui::PanelBase {
+public:
+    static constexpr const char* kPath = "panels/guild/GuildLogPopup";
+    static constexpr int kRowPitch = 96;
+    void initialize(const core::BundlePtr& bundle) override;
+    bool onBackKey() override;
+    size_t rowCount() const { return m_rows; }
+    static void describe(engine::Fields& f);
+
+protected:
+    void bindWidgets() override;
+    void bindEvents() override;
+
+private:
+    size_t m_rows = 0;
+    engine::Ref<engine::GameObject> _rowTemplate, _rowsRoot, _close;
+};
+
+class GuildInfoCardPopup : public ui::PanelBase {
+public:
+    static constexpr const char* kPath = "panels/guild/GuildInfoCardPopup";
+    void initialize(const core::BundlePtr& bundle) override;
+    bool onBackKey() override;
+    bool applyShown() const;
+    bool withdrawShown() const;
+    static void describe(engine::Fields& f);
+
+protected:
+    void bindWidgets() override;
+    void bindEvents() override;
+
+private:
+    void showButtons(bool apply, bool withdraw);
+    std::shared_ptr<const module_guild::PBGuildBriefInfo> mBriefInfo;
+    int mGuildTitle = -1;
+    engine::Ref<gui::UILabel> _name, _id, _power, _members, _notice, _leader, _needPower, _level;
+    engine::Ref<engine::GameObject> _apply, _withdraw, _close;
+};
+
+}  // namespace features

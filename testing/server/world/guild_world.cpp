@@ -1,0 +1,408 @@
+#include "testing/server/world/guild_world.h"
+
+#include <algorithm>
+
+#include "protocol/err_code.pb.h"
+#include "protocol/module_core.pb.h"
+#include "protocol/module_define.pb.h"
+#include "protocol/module_fight.pb.h"
+#include "protocol/module_guild.pb.h"
+#include "protocol/module_guild_match.pb.h"
+#include "protocol/module_props.pb.h"
+#include "protocol/pb_ggm.pb.h"
+
+namespace testserver {
+
+namespace mg = module_guild;
+namespace ec = err_code;
+
+namespace {
+
+constexpr std::size_t kNameChars = 6;
+constexpr std::size_t kNoticeChars = 20;
+
+std::size_t characters(const std::string& text) {
+    std::size_t n = 0;
+    for (unsigned char c : text)
+        if ((c & 0xC0) != 0x80) ++n;
+    return n;
+}
+
+template <typename Message>
+std::string frameOf(int id, const Message& m) {
+    return TestServer::frame(id, m);
+}
+
+}  // namespace
+
+GuildWorld::GuildWorld(GameWorld& world) : m_world(world) {
+    Guild open;
+    open.id = kOpenGuildId;
+    open.name = "Plum";
+    open.notice = "Tea at dusk.";
+    open.level = 2;
+    open.exp = 2500;
+    open.materials = 800;
+    open.members = {{90001, "Elder Mei", "", 1}, {90002, "Lady Wen", "", 2}};
+    open.log = {{2, "Lady Wen"}, {7, "Elder Mei"}};
+    Guild review = open;
+    review.id = kReviewGuildId;
+    review.name = "Orchid";
+    review.notice = "[ff0000]Only the brave[-]";
+    review.applyType = 1;
+    review.level = 1;
+    review.members = {{90011, "Madam Zhu", "", 1}};
+    m_guilds[open.id] = open;
+    m_guilds[review.id] = review;
+
+    auto bind = [this, &world](protocol::MessageId id, Reply (GuildWorld::*fn)(Session&, const ClientFrame&)) {
+        world.handle(id, [this, fn](Session& s, const ClientFrame& f) { return (this->*fn)(s, f); });
+    };
+    bind(mg::ID_GET_JOIN_GUILD_LIST_REQ, &GuildWorld::onList);
+    bind(mg::ID_JOIN_GUILD_REQ, &GuildWorld::onJoin);
+    bind(mg::ID_ENTER_GUILD_REQ, &GuildWorld::onEnter);
+    bind(mg::ID_CREATE_GUILD_REQ, &GuildWorld::onCreate);
+    bind(mg::ID_SEARCH_GUILD_REQ, &GuildWorld::onSearch);
+    bind(mg::ID_MODIFY_GUILD_BRIEF_REQ, &GuildWorld::onModifyBrief);
+    bind(mg::ID_GUILD_MEMBER_MANAGE_REQ, &GuildWorld::onManage);
+    bind(mg::ID_GET_GUILD_LOG_REQ, &GuildWorld::onLog);
+    bind(mg::ID_GUILD_BRIEF_INFO_CARD_REQ, &GuildWorld::onCard);
+    namespace gm = module_guild_match;
+    namespace ggm = pb_ggm;
+    world.handle(gm::ID_GET_GUILD_MATCH_STAT_REQ,
+                 [this](Session& s, const ClientFrame& f) { return onMatchStatus(s, f, false); });
+    world.handle(ggm::ID_C2S_STAT_REQ,
+                 [this](Session& s, const ClientFrame& f) { return onMatchStatus(s, f, true); });
+    // The stored reports of the tournaments' rounds: ids 1 to 999, battle type 0 or 21.
+    world.handle(module_core::ID_C2S_LOAD_FIGHT_REPORT, [](Session&, const ClientFrame& f) {
+        auto req = f.as<module_fight::PBMsgC2SLoadFightReport>();
+        if (!req) return Reply::refuse(ec::ERR_INVALID_PARAME, "not a report body");
+        if (req->report_id() < 1 || req->report_id() > 999 ||
+            (req->battle_type() != 0 && req->battle_type() != 21))
+            return Reply::refuse(ec::ERR_NOT_FOUND, "no report " + std::to_string(req->report_id()));
+        module_fight::PBMsgS2CLoadFightReport res;
+        res.set_report_id(req->report_id());
+        res.mutable_report();
+        return Reply{{TestServer::frame(module_core::ID_S2C_LOAD_FIGHT_REPORT, res)}};
+    });
+    world.handle(gm::ID_GUILD_MATCH_BID_LIST_REQ,
+                 [this](Session& s, const ClientFrame& f) { return onMatchList(s, f, false, true); });
+    world.handle(gm::ID_GUILD_MATCH_LIST_REQ,
+                 [this](Session& s, const ClientFrame& f) { return onMatchList(s, f, false, false); });
+    world.handle(ggm::ID_C2S_BIDDING_LIST_REQ,
+                 [this](Session& s, const ClientFrame& f) { return onMatchList(s, f, true, true); });
+    world.handle(ggm::ID_C2S_MATCH_GROUP_LIST_REQ,
+                 [this](Session& s, const ClientFrame& f) { return onMatchList(s, f, true, false); });
+}
+
+GuildWorld::Guild* GuildWorld::find(std::uint32_t id) {
+    auto it = m_guilds.find(id);
+    return it == m_guilds.end() ? nullptr : &it->second;
+}
+
+std::optional<GuildWorld::Guild> GuildWorld::guild(std::uint32_t id) const {
+    std::lock_guard lock(m_mutex);
+    auto it = m_guilds.find(id);
+    if (it == m_guilds.end()) return std::nullopt;
+    return it->second;
+}
+
+namespace {
+
+void fillBrief(const GuildWorld::Guild& g, std::int32_t viewerRoleId, mg::PBGuildBriefInfo& b) {
+    b.set_guild_id(g.id);
+    b.set_guild_name(g.name);
+    b.set_member_num(static_cast<std::int32_t>(g.members.size()));
+    b.set_guild_level(g.level);
+    b.set_cur_guild_exp(g.exp);
+    b.set_guild_brief(g.notice);
+    b.set_apply_type(g.applyType);
+    b.set_total_materials(g.materials);
+    b.set_erating_id(1001);
+    b.set_guild_power(123456);
+    b.set_is_applied(std::find(g.applicants.begin(), g.applicants.end(), viewerRoleId) != g.applicants.end());
+    if (!g.members.empty()) {
+        const GuildWorld::Member& leader = g.members.front();
+        b.set_leader_name(leader.name);
+        b.set_leader_id(leader.roleId);
+        b.mutable_role_display()->set_role_id(leader.roleId);
+        b.mutable_role_display()->set_role_name(leader.name);
+        b.mutable_role_display()->set_face_id(390001);  // a VIP face: no hero record
+    }
+}
+
+// The role-value notice with the player's guild record (guild id 0 when none).
+std::string guildBaseNotice(const PlayerState& player, const GuildWorld::Guild* g, std::int32_t position) {
+    module_core::PBMsgRoleNumericalValueNotify notice;
+    *notice.mutable_numerical() = player.numerical({module_props::NUMERICAL_GOLD});
+    module_core::PBRoleGuildBase* base = notice.mutable_numerical()->mutable_guild();
+    base->set_guild_id(g ? g->id : 0);
+    if (g) {
+        base->set_guild_name(g->name);
+        base->set_position(position);
+        base->set_guild_level(g->level);
+        base->set_guild_total_materials(g->materials);
+    }
+    return TestServer::frame(module_core::ID_PLAYER_NUMERICAL_NOTIFY, notice);
+}
+
+}  // namespace
+
+void GuildWorld::broadcast(const Guild& guild, const std::string& frame) {
+    for (const Member& m : guild.members)
+        if (!m.account.empty()) m_world.notify(m.account, frame);
+}
+
+Reply GuildWorld::onList(Session& s, const ClientFrame&) {
+    std::lock_guard lock(m_mutex);
+    mg::PBMsgGetJoinGuildListRes res;
+    for (const auto& [id, g] : m_guilds) fillBrief(g, s.player.roleId, *res.mutable_brief_list()->add_guild_list());
+    res.mutable_clear_cd_info()->set_join_guild_cd(0);
+    return Reply{{frameOf(mg::ID_GET_JOIN_GUILD_LIST_RES, res)}};
+}
+
+Reply GuildWorld::onJoin(Session& s, const ClientFrame& f) {
+    auto req = f.as<mg::PBMsgJoinGuildReq>();
+    if (!req) return Reply::refuse(ec::ERR_INVALID_PARAME, "not a join body");
+    std::lock_guard lock(m_mutex);
+    Guild* g = find(req->guild_id());
+    if (g == nullptr) return Reply::refuse(ec::ERR_GUILD_NOT_EXIST, "no guild " + std::to_string(req->guild_id()));
+    if (s.player.guildId != 0) return Reply::refuse(ec::ERR_ROLE_HAS_GUILD, "already in a guild");
+    auto applied = std::find(g->applicants.begin(), g->applicants.end(), s.player.roleId);
+    mg::PBMsgJoinGuildRes res;
+    res.set_join_type(req->join_type());
+    res.set_guild_id(g->id);
+    std::vector<std::string> frames;
+    if (req->join_type() == 2) {
+        if (applied == g->applicants.end()) return Reply::refuse(ec::ERR_GUILD_JOIN_TYPE, "no application to withdraw");
+        g->applicants.erase(applied);
+        res.set_join_result(false);
+    } else if (req->join_type() == 1) {
+        if (applied != g->applicants.end()) return Reply::refuse(ec::ERR_ROLE_HAD_APPLIED_GUILD, "applied already");
+        if (g->applyType == 0) {
+            g->members.push_back({s.player.roleId, s.player.roleName, s.player.account, 3});
+            g->log.push_back({2, s.player.roleName});
+            s.player.guildId = static_cast<std::int32_t>(g->id);
+            res.set_join_result(true);
+            frames.push_back(guildBaseNotice(s.player, g, 3));
+        } else {
+            g->applicants.push_back(s.player.roleId);
+            res.set_join_result(false);
+        }
+    } else {
+        return Reply::refuse(ec::ERR_GUILD_JOIN_TYPE, "join type " + std::to_string(req->join_type()));
+    }
+    frames.push_back(frameOf(mg::ID_JOIN_GUILD_RES, res));
+    return Reply{frames};
+}
+
+Reply GuildWorld::onEnter(Session& s, const ClientFrame&) {
+    std::lock_guard lock(m_mutex);
+    Guild* g = find(static_cast<std::uint32_t>(s.player.guildId));
+    if (g == nullptr) return Reply::refuse(ec::ERR_ROLE_HAD_NO_GUILD, "not in a guild");
+    mg::PBMsgEnterGuildRes res;
+    mg::PBGuildDetailInfo* d = res.mutable_guild_detail_info();
+    fillBrief(*g, s.player.roleId, *d->mutable_brief_info());
+    for (const Member& m : g->members) {
+        mg::PBGuildMember* pm = d->mutable_member_list()->add_memeber_list();
+        pm->set_guild_position(m.position);
+        pm->mutable_role_display()->set_role_id(m.roleId);
+        pm->mutable_role_display()->set_role_name(m.name);
+    }
+    return Reply{{frameOf(mg::ID_ENTER_GUILD_RES, res)}};
+}
+
+Reply GuildWorld::onCreate(Session& s, const ClientFrame& f) {
+    auto req = f.as<mg::PBMsgCreateGuildReq>();
+    if (!req) return Reply::refuse(ec::ERR_INVALID_PARAME, "not a founding body");
+    std::lock_guard lock(m_mutex);
+    if (s.player.guildId != 0) return Reply::refuse(ec::ERR_ROLE_HAS_GUILD, "already in a guild");
+    const std::string& name = req->guild_name();
+    if (name.empty()) return Reply::refuse(ec::ERR_GUILD_NAME_EMPTY, "an empty name");
+    if (characters(name) > kNameChars) return Reply::refuse(ec::ERR_GUILD_NAME_TOO_LONG, "a long name");
+    for (const auto& [id, g] : m_guilds)
+        if (g.name == name) return Reply::refuse(ec::ERR_GUILD_NAME_HAS_EXIST, "the name is taken");
+    if (std::int32_t code = s.player.spend(module_props::NUMERICAL_GOLD, kGuildFoundingGold))
+        return Reply::refuse(code, "not enough gold to found");
+    Guild g;
+    g.id = m_nextId++;
+    g.name = name;
+    g.members = {{s.player.roleId, s.player.roleName, s.player.account, 1}};
+    g.log = {{7, s.player.roleName}};
+    s.player.guildId = static_cast<std::int32_t>(g.id);
+    m_guilds[g.id] = g;
+    return Reply{{guildBaseNotice(s.player, &m_guilds[g.id], 1),
+                  frameOf(mg::ID_CREATE_GUILD_RES, mg::PBMsgCreateGuildRes())}};
+}
+
+Reply GuildWorld::onSearch(Session& s, const ClientFrame& f) {
+    auto req = f.as<mg::PBMsgSearchGuildReq>();
+    if (!req) return Reply::refuse(ec::ERR_INVALID_PARAME, "not a search body");
+    std::lock_guard lock(m_mutex);
+    Guild* g = find(req->guild_id());
+    if (g == nullptr) return Reply::refuse(ec::ERR_GUILD_NOT_EXIST, "no guild " + std::to_string(req->guild_id()));
+    mg::PBMsgSearchGuildRes res;
+    fillBrief(*g, s.player.roleId, *res.mutable_brief_info());
+    return Reply{{frameOf(mg::ID_SEARCH_GUILD_RES, res)}};
+}
+
+Reply GuildWorld::onModifyBrief(Session& s, const ClientFrame& f) {
+    auto req = f.as<mg::PBMsgModifyGuildBriefReq>();
+    if (!req) return Reply::refuse(ec::ERR_INVALID_PARAME, "not a notice body");
+    std::lock_guard lock(m_mutex);
+    Guild* g = find(static_cast<std::uint32_t>(s.player.guildId));
+    if (g == nullptr) return Reply::refuse(ec::ERR_ROLE_HAD_NO_GUILD, "not in a guild");
+    auto me = std::find_if(g->members.begin(), g->members.end(),
+                           [&](const Member& m) { return m.roleId == s.player.roleId; });
+    if (me == g->members.end() || me->position > 2) return Reply::refuse(ec::ERR_GUILD_HAS_NO_AUTHORITY, "not a manager");
+    if (req->guild_brief().empty()) return Reply::refuse(ec::ERR_GUILD_BRIEF_EMPTY, "an empty notice");
+    if (characters(req->guild_brief()) > kNoticeChars) return Reply::refuse(ec::ERR_GUILD_BRIEF_LEN, "a long notice");
+    g->notice = req->guild_brief();
+    g->log.push_back({4, s.player.roleName});
+    mg::PBMsgModifyGuildBriefRes res;
+    res.set_guild_brief(g->notice);
+    return Reply{{frameOf(mg::ID_MODIFY_GUILD_BRIEF_RES, res)}};
+}
+
+Reply GuildWorld::onManage(Session& s, const ClientFrame& f) {
+    auto req = f.as<mg::PBMsgGuildMemberManageReq>();
+    if (!req) return Reply::refuse(ec::ERR_INVALID_PARAME, "not a management body");
+    std::lock_guard lock(m_mutex);
+    Guild* g = find(static_cast<std::uint32_t>(s.player.guildId));
+    if (g == nullptr) return Reply::refuse(ec::ERR_ROLE_HAD_NO_GUILD, "not in a guild");
+    if (req->manage_type() != 5 || req->role_id() != s.player.roleId)
+        return Reply::refuse(ec::ERR_GUILD_MEMBER_MANAGER_TYPE, "only quitting is served here");
+    auto me = std::find_if(g->members.begin(), g->members.end(),
+                           [&](const Member& m) { return m.roleId == s.player.roleId; });
+    if (me != g->members.end()) g->members.erase(me);
+    g->log.push_back({8, s.player.roleName});
+    s.player.guildId = 0;
+    mg::PBMsgGuildMemberManageRes res;
+    res.set_manage_type(5);
+    return Reply{{guildBaseNotice(s.player, nullptr, 0), frameOf(mg::ID_GUILD_MEMBER_MANAGE_RES, res)}};
+}
+
+Reply GuildWorld::onLog(Session& s, const ClientFrame&) {
+    std::lock_guard lock(m_mutex);
+    Guild* g = find(static_cast<std::uint32_t>(s.player.guildId));
+    if (g == nullptr) return Reply::refuse(ec::ERR_ROLE_HAD_NO_GUILD, "not in a guild");
+    mg::PBMsgGetGuildLogRes res;
+    std::int64_t t = 1'700'000'000'000;
+    for (const auto& [kind, who] : g->log) {
+        mg::PBGuildLog* l = res.mutable_log_list()->add_log_list();
+        l->set_log_type(kind);
+        l->set_log_time(t += 60000);
+        l->mutable_role1()->set_role_name(who);
+    }
+    return Reply{{frameOf(mg::ID_GET_GUILD_LOG_RES, res)}};
+}
+
+Reply GuildWorld::onCard(Session& s, const ClientFrame& f) {
+    auto req = f.as<mg::PBMsgGuildBriefInfoCardReq>();
+    if (!req) return Reply::refuse(ec::ERR_INVALID_PARAME, "not a card body");
+    std::lock_guard lock(m_mutex);
+    Guild* g = find(req->guild_id());
+    if (g == nullptr) return Reply::refuse(ec::ERR_GUILD_NOT_EXIST, "no guild " + std::to_string(req->guild_id()));
+    mg::PBMsgGuildBriefInfoCardRes res;
+    fillBrief(*g, s.player.roleId, *res.mutable_guild_card());
+    res.set_guild_title(1);
+    return Reply{{frameOf(mg::ID_GUILD_BRIEF_INFO_CARD_RES, res)}};
+}
+
+bool GuildWorld::kick(std::uint32_t guildId, const std::string& account) {
+    std::string frame;
+    Guild copy;
+    {
+        std::lock_guard lock(m_mutex);
+        Guild* g = find(guildId);
+        if (g == nullptr) return false;
+        auto it = std::find_if(g->members.begin(), g->members.end(),
+                               [&](const Member& m) { return m.account == account; });
+        if (it == g->members.end()) return false;
+        mg::PBMsgGuildBroadcastNotify notice;
+        notice.set_modify_type(3);
+        mg::PBGuildMemberModify* entry = notice.add_member_modify();
+        entry->set_role_id(it->roleId);
+        entry->mutable_newest_guild_memeber()->mutable_role_display()->set_role_id(it->roleId);
+        entry->mutable_newest_guild_memeber()->mutable_role_display()->set_role_name(it->name);
+        frame = frameOf(mg::ID_GUILD_BROADCAST_NOTIFY, notice);
+        copy = *g;  // the removed member hears it too
+        g->members.erase(it);
+        g->log.push_back({3, copy.members.front().name});
+    }
+    m_world.editAccount(account, [](PlayerState& p) { p.guildId = 0; });
+    broadcast(copy, frame);
+    return true;
+}
+
+void GuildWorld::setMatchStage(bool global, MatchStage stage) {
+    {
+        std::lock_guard lock(m_mutex);
+        (global ? m_global : m_local) = stage;
+    }
+    // The activity registry's record of the tournament: open with its stage and next time.
+    module_core::PBMsgActiveListNotify notice;
+    module_core::PBActiveOpen* a = notice.add_active_list();
+    a->set_active_id(global ? 64 : 53);
+    a->set_open(stage.version != 0 ? 1 : 0);
+    a->add_param(stage.stat);
+    a->add_param(static_cast<std::int32_t>(m_world.settings().serverTimeMs / 1000 + 3600));
+    const std::string frame = frameOf(module_core::ID_S2C_ACTIVE_LIST_NOTIFY, notice);
+    for (const std::string& account : m_world.onlineAccounts()) m_world.notify(account, frame);
+}
+
+Reply GuildWorld::onMatchStatus(Session& s, const ClientFrame&, bool global) {
+    if (s.player.guildId == 0) return Reply::refuse(ec::ERR_ROLE_HAD_NO_GUILD, "not in a guild");
+    std::lock_guard lock(m_mutex);
+    const MatchStage& st = global ? m_global : m_local;
+    if (global) {
+        pb_ggm::PBS2CMsgStatRes res;
+        pb_ggm::PBCStat* stat = res.mutable_stat();
+        stat->set_match_version(st.version);
+        stat->set_fight_num(st.round);
+        stat->set_stat(st.stat);
+        stat->set_match_type(st.type);
+        return Reply{{frameOf(pb_ggm::ID_S2C_STAT_RES, res)}};
+    }
+    module_guild_match::PBMsgGetGuildMatchStatRes res;
+    res.set_match_fight_version(st.version);
+    res.set_round_num(st.round);
+    res.set_match_stat(st.stat);
+    res.set_match_type(st.type);
+    return Reply{{frameOf(module_guild_match::ID_GET_GUILD_MATCH_STAT_RES, res)}};
+}
+
+Reply GuildWorld::onMatchList(Session& s, const ClientFrame&, bool global, bool bid) {
+    std::lock_guard lock(m_mutex);
+    const MatchStage& st = global ? m_global : m_local;
+    const bool bidding = global ? st.stat == 2 : st.stat == 1;
+    if (st.version == 0 || bid != bidding)
+        return Reply::refuse(ec::ERR_INVALID_PARAME, "that list is not this stage's");
+    Guild* g = find(static_cast<std::uint32_t>(s.player.guildId));
+    if (global) {
+        if (bid) {
+            pb_ggm::PBS2CMsgBiddingListRes res;
+            res.mutable_bidding_list()->mutable_cur_guild_materials()->set_props_num(g ? g->materials : 0);
+            res.mutable_bidding_list()->set_is_can_bid(true);
+            return Reply{{frameOf(pb_ggm::ID_S2C_BIDDING_LIST_RES, res)}};
+        }
+        pb_ggm::PBS2CMsgMatchGroupListRes res;
+        res.set_next_fight_cd(static_cast<std::int32_t>(m_world.settings().serverTimeMs / 1000 + 600));
+        return Reply{{frameOf(pb_ggm::ID_S2C_MATCH_GROUP_LIST_RES, res)}};
+    }
+    namespace gm = module_guild_match;
+    if (bid) {
+        gm::PBMsgGuildMatchBidListRes res;
+        res.mutable_bid_list()->mutable_cur_guild_materials()->set_props_num(g ? g->materials : 0);
+        res.mutable_bid_list()->set_is_can_bid(true);
+        return Reply{{frameOf(gm::ID_GUILD_MATCH_BID_LIST_RES, res)}};
+    }
+    gm::PBMsgMatchListRes res;
+    res.set_next_cd(static_cast<std::int32_t>(m_world.settings().serverTimeMs / 1000 + 600));
+    gm::PBMatchPairBrief* pair = res.mutable_match_list()->add_match_brief();
+    pair->mutable_guild_1()->set_guild_name(g ? g->name : "");
+    pair->mutable_guild_2()->set_guild_name("Orchid");
+    return Reply{{frameOf(gm::ID_GUILD_MATCH_LIST_RES, res)}};
+}
+
+}  // namespace testserver

@@ -1,0 +1,193 @@
+// The guild screens from their shipped templates: the seek popup's join list (a guild whose
+// leader wears a VIP face stays listed, one without members goes and the next moves up), the
+// founding checks with one confirmation that cannot queue twice and one request for it, the
+// info card's buttons for a player in a guild, with and without an application, and the guild
+// panel drawing players' text escaped and going home when the player is removed.
+#include <gtest/gtest.h>
+
+#include "../heroes/popup_fixture.h"
+#include "core/language_util.h"
+#include "core/msg_id.h"
+#include "core/msg_manager.h"
+#include "assets/atlas/icon_atlas.h"
+#include "features/guild/guild_cache.h"
+#include "features/guild/guild_face_tex.h"
+#include "gui/texture_widget.h"
+#include "features/guild/guild_screens.h"
+#include "features/guild/guild_services.h"
+#include "gui/input_field.h"
+#include "gui/label.h"
+#include "gui/markup_escape.h"
+#include "protocol/module_guild.pb.h"
+
+namespace {
+
+namespace mg = module_guild;
+
+class GuildScreensTest : public herowidgetstest::PopupTest {
+protected:
+    GuildScreensTest() {
+        features::registerGuildComponents();
+        core::LanguageUtil::Init("Server_Name = S{0}.\nGuild_Level = Lv.{0}\n");
+        app::PlayerData::Instance().roleId = 5001;
+    }
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(loadTables()); }
+    template <typename T>
+    T* open(const char* path, core::BundlePtr bundle = nullptr) {
+        manager().ShowPopup(path, bundle);
+        frames(2);
+        engine::GameObject* go = manager().currentPopup();
+        return go ? go->getComponent<T>() : nullptr;
+    }
+    static int sent(int id) {
+        int n = 0;
+        for (const auto& t : net::NetManager::Instance().queue()) n += t->GetProtocolId() == id;
+        return n;
+    }
+    static std::string text(engine::GameObject& root, const char* path) {
+        engine::Transform* t = root.transform().find(path);
+        auto* label = t ? t->gameObject()->getComponent<gui::UILabel>() : nullptr;
+        return label ? label->text() : "(none)";
+    }
+};
+
+TEST_F(GuildScreensTest, TheJoinListKeepsVipFacedGuildsAndDropsEmptyOnes) {
+    auto* seek = open<features::GuildSeekPopup>(features::GuildSeekPopup::kPath);
+    ASSERT_NE(seek, nullptr);
+    EXPECT_EQ(sent(14083), 1);
+    auto res = std::make_shared<mg::PBMsgGetJoinGuildListRes>();
+    for (auto [id, members, applied] : {std::tuple{1u, 0, false}, {2u, 4, false}, {3u, 5, true}}) {
+        mg::PBGuildBriefInfo* g = res->mutable_brief_list()->add_guild_list();
+        g->set_guild_id(id);
+        g->set_guild_name(id == 2 ? "[ff0000]Plum" : "Orchid");
+        g->set_member_num(members);
+        g->set_is_applied(applied);
+        g->mutable_role_display()->set_face_id(390001);  // no hero has it
+    }
+    core::BundlePtr b = core::Bundle::create();
+    b->setValue("res", std::shared_ptr<const mg::PBMsgGetJoinGuildListRes>(res));
+    core::MsgManager::Instance().SendMsg(core::MsgID::GUILD_SEEK_JOIN_LIST, b);
+    frames(2);
+    EXPECT_EQ(seek->rowCount(), 2u);
+    engine::Transform* rows = seek->transform().find("PageJoin/Rows");
+    ASSERT_NE(rows, nullptr);
+    std::vector<std::pair<float, std::string>> shown;
+    for (int i = 0; i < rows->childCount(); ++i)
+        if (engine::Transform* child = rows->child(i); child)
+        if (child->gameObject()->activeSelf())
+            shown.emplace_back(child->localPosition().y, text(*child->gameObject(), "Name"));
+    ASSERT_EQ(shown.size(), 2u);
+    // The applied guild first, the next one row below; the typed name drawn as typed.
+    EXPECT_EQ(shown[0], (std::pair<float, std::string>{0.0f, "S0.Orchid"}));
+    EXPECT_EQ(shown[1], (std::pair<float, std::string>{-135.0f, "S0." + gui::escapeMarkup("[ff0000]Plum")}));
+}
+
+TEST_F(GuildScreensTest, FoundingAsksOnceAndSendsOnce) {
+    auto* seek = open<features::GuildSeekPopup>(features::GuildSeekPopup::kPath);
+    ASSERT_NE(seek, nullptr);
+    seek->ShowTab(features::GuildSeekPopup::Create);
+    app::PlayerData::Instance().gold = 1500;
+    engine::Transform* input = seek->transform().find("PageCreate/Name");
+    ASSERT_NE(input, nullptr);
+    input->gameObject()->getComponent<gui::UIInput>()->setValue("Lotus");
+    seek->onCreate();
+    seek->onCreate();  // a second tap while the confirmation is up
+    frames(2);
+    ASSERT_TRUE(manager().AlertExist());
+    engine::GameObject* alert = manager().currentAlert();
+    ASSERT_TRUE(tapAt(*alert, "offset/ButtonOK") || tapAt(*alert, "ButtonOK"));
+    frames(2);
+    EXPECT_FALSE(manager().AlertExist()) << "the second confirmation was dropped, not queued";
+    EXPECT_EQ(sent(14081), 1);
+    EXPECT_TRUE(seek->createGuard().pending());
+    seek->onCreate();
+    frames(2);
+    if (manager().AlertExist()) tapAt(*manager().currentAlert(), "offset/ButtonOK");
+    EXPECT_EQ(sent(14081), 1) << "the guard holds until the reply";
+}
+
+TEST_F(GuildScreensTest, TheInfoCardShowsApplyOrWithdrawOnlyOutsideAGuild) {
+    struct Case {
+        bool inGuild, applied, apply, withdraw;
+    };
+    for (const Case& c : {Case{false, false, true, false}, Case{false, true, false, true},
+                          Case{true, false, false, false}}) {
+        app::PlayerData::Instance().guildBase.reset();
+        if (c.inGuild) {
+            module_core::PBRoleGuildBase base;
+            base.set_guild_id(9);
+            app::PlayerData::Instance().guildBase = base;
+        }
+        auto res = std::make_shared<mg::PBMsgGuildBriefInfoCardRes>();
+        res->mutable_guild_card()->set_guild_id(7);
+        res->mutable_guild_card()->set_is_applied(c.applied);
+        res->mutable_guild_card()->set_guild_brief("[-]");
+        core::BundlePtr b = core::Bundle::create();
+        b->setValue("res", std::shared_ptr<const mg::PBMsgGuildBriefInfoCardRes>(res));
+        auto* card = open<features::GuildInfoCardPopup>(features::GuildInfoCardPopup::kPath, b);
+        ASSERT_NE(card, nullptr);
+        EXPECT_EQ(card->applyShown(), c.apply) << c.inGuild << c.applied;
+        EXPECT_EQ(card->withdrawShown(), c.withdraw) << c.inGuild << c.applied;
+        EXPECT_EQ(text(*card->gameObject(), "Notice"), gui::escapeMarkup("[-]"));
+        manager().CloseAllPopups();
+        frames(2);
+    }
+}
+
+TEST_F(GuildScreensTest, ThePanelDrawsTheCacheAndGoesHomeWhenThePlayerIsRemoved) {
+    auto detail = std::make_shared<mg::PBGuildDetailInfo>();
+    detail->mutable_brief_info()->set_guild_name("Plum");
+    detail->mutable_brief_info()->set_erating_id(2003);
+    detail->mutable_brief_info()->set_guild_brief("[ff0000]red");
+    mg::PBGuildMember* me = detail->mutable_member_list()->add_memeber_list();
+    me->mutable_role_display()->set_role_id(5001);
+    me->set_guild_position(3);
+    features::CachedGuildData::Instance().InitGuildData(detail);
+    manager().ChangePanel(features::GuildPanel::kPath);
+    frames(4);
+    engine::GameObject* scene = manager().currentScene();
+    ASSERT_NE(scene, nullptr);
+    auto* panel = scene->getComponent<features::GuildPanel>();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->inited());
+    EXPECT_EQ(text(*scene, "Header/Name"), "S3.Plum");
+    EXPECT_EQ(text(*scene, "Notice/Text"), gui::escapeMarkup("[ff0000]red"));
+    EXPECT_EQ(features::GuildPanel::iconRowX(5, 100), (std::vector<float>{-200, -100, 0, 100, 200}));
+    EXPECT_EQ(features::GuildPanel::iconRowX(4, 100), (std::vector<float>{-150, -50, 50, 150}));
+
+    auto kick = std::make_shared<mg::PBMsgGuildBroadcastNotify>();
+    kick->set_modify_type(3);
+    mg::PBGuildMemberModify* e = kick->add_member_modify();
+    e->set_role_id(5001);
+    e->mutable_newest_guild_memeber()->mutable_role_display()->set_role_id(5001);
+    core::BundlePtr b = core::Bundle::create();
+    b->setValue("res", std::shared_ptr<const mg::PBMsgGuildBroadcastNotify>(kick));
+    core::MsgManager::Instance().SendMsg(core::MsgID::GUILD_MEMBER_MODIFY_NOTIFY, b);
+    frames(2);
+    EXPECT_EQ(manager().pendingChangeCount() > 0 || manager().GetCurrentScenePath() == "panels/MainMenuPanel", true);
+    // Leaving keeps the cache; only the way back home clears it.
+    EXPECT_NE(features::CachedGuildData::Instance().BriefInfo(), nullptr);
+}
+
+TEST_F(GuildScreensTest, AFaceHoldsOneAvatarAndNoneForAFaceWithoutAHero) {
+    assets::IconAtlas::resetForTests(128);
+    assets::IconAtlas::installHeroIconLookup([](int resId) -> std::optional<std::string> {
+        return "heroes/face" + std::to_string(resId);
+    });
+    engine::GameObject* go = engine::GameObject::create("Face");
+    go->addComponent<gui::UITexture>();
+    auto* face = go->addComponent<features::GuildFaceTex>();
+    face->SetFaceId(1001);
+    face->SetFaceId(1001);
+    ASSERT_EQ(face->mResId, 12);  // hero 1001 draws picture 12
+    const auto* held = assets::IconAtlas::Instance().find("heroes/face12");
+    ASSERT_NE(held, nullptr);
+    EXPECT_EQ(held->refCount(), 1);
+    face->SetFaceId(390001);  // a VIP face: no hero record
+    EXPECT_TRUE(log.contains("Can not find the HeroConfigData, faceId : 390001"));
+    EXPECT_EQ(face->mResId, -1);
+    EXPECT_EQ(assets::IconAtlas::Instance().find("heroes/face12")->refCount(), 0);
+    EXPECT_EQ(face->cachedUITexture()->material(), nullptr);
+}
+
+}  // namespace

@@ -2,6 +2,7 @@
 
 #include "app/player_energy_data.h"
 #include "features/home/jump_to_module.h"
+#include "features/palace/palace_player_popup.h"
 
 namespace ui::home {
 
@@ -9,6 +10,10 @@ void installModuleEntries() {
     // The stamina buttons never offer a bag item first: they go to the purchase.
     ModuleEntries::set("energy.add",
                        [](core::BundlePtr) { app::PlayerEnergyData::Instance().showAddEnergy(false); });
+    // The home's palace buttons: the own palaces.
+    ModuleEntries::set("palace", [](core::BundlePtr bundle) {
+        QM_PalaceStruggle::PanelPalacePlayerPopup::EnterPalace(0, std::move(bundle));
+    });
 }
 
 }  // namespace ui::home

@@ -54,6 +54,8 @@
 #include "features/social/player_info_popup.h"
 #include "features/social/player_settings_handlers.h"
 #include "features/tasks/task_list.h"
+#include "features/palace/palace_handlers.h"
+#include "features/palace/register_palace.h"
 #include "features/team/register_team.h"
 #include "features/team/team_handlers.h"
 #include "features/wardrobe/pets.h"
@@ -91,6 +93,7 @@ void registerClientComponents() {
     features::registerGrowthTeamViews();
     features::registerEquipmentTeamViews();
     features::registerJewelTeamViews();
+    QM_PalaceStruggle::registerPalaceComponents();
 }
 
 void installClient(engine::World& world, ClientObservers observers) {
@@ -105,6 +108,8 @@ void installClient(engine::World& world, ClientObservers observers) {
     features::installTeamJoinTexts();
     // Team: the bond notice.
     features::installTeamHandlers();
+    // Palace: its replies, its battle end and the model's release at logout.
+    QM_PalaceStruggle::installPalace();
     // The roster's obtain animation after a soul combine, and the smithy's hero melting.
     shop::installPartnerPopupServices();
     // Items: the bag's replies; one card maker makes hero and item cards.

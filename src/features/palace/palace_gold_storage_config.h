@@ -12,9 +12,7 @@ public:
     PalaceGoldStorageConfig() : TableLoader(config::ConfigFile::palace_gold_storage_config) {}
 
     // The whole ladder in table order, read once; the same list on every call.
-    const std::vector<std::shared_ptr<const db_configs::DBPalaceGoldStorage>>& GetGoldStoreageList() {
-        return getAllRecords();
-    }
+    const std::vector<std::shared_ptr<const db_configs::DBPalaceGoldStorage>>& GetGoldStoreageList();
 };
 
 }  // namespace features

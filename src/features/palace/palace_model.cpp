@@ -471,15 +471,26 @@ bool C_PSTarget::CheckAvoid() const {
 C_PSHost& CPalaceStruggleManager::HostPlayer() {
     if (!m_HostPlayer) {
         m_HostPlayer = std::make_unique<C_PSHost>();
-        // Held as a member: the registration goes with the manager at logout.
-        m_errorSub = core::MsgManager::Instance().subscribe(MsgID::ON_SERVER_ERROR, this);
+        listenForRefusals();
     }
     return *m_HostPlayer;
 }
 
 C_PSTarget& CPalaceStruggleManager::TargetPlayer() {
-    if (!m_TargetPlayer) m_TargetPlayer = std::make_unique<C_PSTarget>();
+    // The target registers too: a rob can only be sent once a target exists, and its refusal
+    // must end the holds whether or not the host was read first.
+    if (!m_TargetPlayer) {
+        m_TargetPlayer = std::make_unique<C_PSTarget>();
+        listenForRefusals();
+    }
     return *m_TargetPlayer;
+}
+
+void CPalaceStruggleManager::listenForRefusals() {
+    if (m_listening) return;
+    // Held as a member: the registration goes with the manager at logout.
+    m_errorSub = core::MsgManager::Instance().subscribe(MsgID::ON_SERVER_ERROR, this);
+    m_listening = true;
 }
 
 void CPalaceStruggleManager::HandleMessage(int32_t msgID, const core::BundlePtr&) {

@@ -267,6 +267,8 @@ private:
     std::unique_ptr<C_PSHost> m_HostPlayer;
     std::unique_ptr<C_PSTarget> m_TargetPlayer;
     // The server-error registration lives and dies with the manager.
+    void listenForRefusals();
+    bool m_listening = false;
     engine::Subscription m_errorSub;
     engine::Subscription m_holdTimer;
 };

@@ -12,9 +12,7 @@ public:
 
     // The production record of the hero placed in a palace (the table is keyed by hero id), or
     // none. Found records are kept: the production clocks read it every frame.
-    std::shared_ptr<const db_configs::DBPalaceItem> GetPalaceItem(int palaceID) {
-        return getRecord(palaceID);
-    }
+    std::shared_ptr<const db_configs::DBPalaceItem> GetPalaceItem(int palaceID);
 };
 
 }  // namespace features

@@ -14,6 +14,7 @@
 #include "app/app_state.h"
 #include "app/player_data.h"
 #include "config/config_loaders.h"
+#include "config/db_configs.pb.h"
 #include "config/db_proto_manager.h"
 #include "config/module_unlock_config.h"
 #include "config/npc_config.h"
@@ -84,7 +85,7 @@ protected:
     }
 
     ~PalaceTest() override {
-        m_subs.clear();
+        m_subs.reset();
         engine::resetAllServices();
         std::error_code ignored;
         std::filesystem::remove_all(m_folder, ignored);

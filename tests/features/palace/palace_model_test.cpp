@@ -29,7 +29,7 @@ TEST_F(PalaceModel, ProductionClockCountsPeriodsAndAsksOncePerRise) {
     EXPECT_EQ(info.m_sProduceTimeLengthFormat, "");
     EXPECT_EQ(info.m_ePalaceState, e_InProduce) << "the state waits for the server's record";
     EXPECT_FALSE(p.UpdateProduceTime(7001)) << "asked once per rise";
-    host.FlushPalaceBaseInfo(palace(1, 1001, 300));
+    host.FlushPalaceBaseInfo(palace(1, 1001, 299));  // the same start, one second on
     EXPECT_EQ(info.m_ePalaceState, e_ProduceCmp);
     EXPECT_EQ(info.m_sProduceTimeLengthFormat, "00:05:00");
 }

@@ -1,7 +1,9 @@
 #include "features/palace/register_palace.h"
 
 #include "engine/component_types.h"
+#include "features/palace/palace_own_popups.h"
 #include "features/palace/palace_player_popup.h"
+#include "features/palace/palace_target_popups.h"
 #include "features/palace/palace_rooms.h"
 
 namespace QM_PalaceStruggle {
@@ -10,6 +12,14 @@ void registerPalaceComponents() {
     engine::ComponentTypes::add<PanelPalacePlayerPopup>("PanelPalacePlayerPopup");
     engine::ComponentTypes::add<RoomInfo>("RoomInfo");
     engine::ComponentTypes::add<TargetRoomInfo>("TargetRoomInfo");
+    engine::ComponentTypes::add<HaremPopup>("HaremPopup");
+    engine::ComponentTypes::add<PanelAssignHaremPopup>("PanelAssignHaremPopup");
+    engine::ComponentTypes::add<PalaceServePopup>("PalaceServePopup");
+    engine::ComponentTypes::add<LogRankItem>("LogRankItem");
+    engine::ComponentTypes::add<PanelLogPopup>("PanelLogPopup");
+    engine::ComponentTypes::add<PanelTargetPopup>("PanelTargetPopup");
+    engine::ComponentTypes::add<PalaceConfirmPopup>("PalaceConfirmPopup");
+    engine::ComponentTypes::add<PalaceAttackRltPopup>("PalaceAttackRltPopup");
 }
 
 }  // namespace QM_PalaceStruggle

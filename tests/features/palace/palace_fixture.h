@@ -144,6 +144,25 @@ protected:
         });
     }
 
+    bool runScript(const std::string& text, int maxFrames, const std::function<std::string()>& context) {
+        std::string error;
+        auto script = engine::InputScript::parse(text, error);
+        EXPECT_TRUE(script) << error;
+        if (!script) return false;
+        engine::InputScriptRunner runner(world, *script);
+        for (int i = 0; i < maxFrames && !runner.finished(); ++i) world.step(1.0 / 30);
+        EXPECT_FALSE(runner.failed()) << runner.error() << (runner.failed() && context ? "\n" + context() : "");
+        return runner.finished() && !runner.failed();
+    }
+
+    // A screen that only says it opened: the screens of other issues.
+    static void stubScreen(const std::string& path) {
+        engine::Templates::registerTemplate(
+            path, {{"name", path.substr(path.rfind('/') + 1)},
+                   {"layer", 5},
+                   {"components", {{{"type", "UIPanel"}}, {{"type", "PanelBase"}}}}});
+    }
+
     void frames(int n) {
         for (int i = 0; i < n; ++i) world.step(1.0 / 30);
     }

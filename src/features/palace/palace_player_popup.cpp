@@ -1,5 +1,7 @@
 #include "features/palace/palace_player_popup.h"
 
+#include <cstdio>
+
 #include "app/player_data.h"
 #include "assets/audio_manager.h"
 #include "config/module_unlock_config.h"
@@ -19,6 +21,7 @@
 #include "gui/button.h"
 #include "gui/label.h"
 #include "net/net_manager.h"
+#include "ui/framework/dialogs/alert_data.h"
 #include "ui/framework/dialogs/toast.h"
 #include "ui/framework/panel_manager.h"
 #include "ui/widgets/ui_label_count_down.h"
@@ -61,8 +64,46 @@ TargetTapRefusal targetTapRefusal(const CPalace& palace, EPalaceTargetType from)
     return TargetTapRefusal::None;
 }
 
+void PalaceBuff::describe(engine::Fields& f) {
+    f.ref("useStateSpt", &PalaceBuff::useStateSpt)
+        .ref("resultLB", &PalaceBuff::resultLB)
+        .ref("numLb", &PalaceBuff::numLb)
+        .ref("addBtn", &PalaceBuff::addBtn);
+}
+
+void PalaceBuff::start() {
+    if (gui::UIButton* b = addBtn.get())
+        m_subs += b->onClicked.subscribe([] { PalaceGameRequest::OnBuyPlunderBuffInfoReq(); }, this);
+}
+
+void PalaceBuff::setData(const mp::PBPalacePlunderBuffInfo* info) {
+    if (info == nullptr) return;
+    char percent[32];
+    std::snprintf(percent, sizeof percent, "%g", info->percent() * 0.01);
+    setText(numLb, "[00ff0c]" + core::LanguageUtil::Get("Common_Percent_Buff", {percent}));
+    setText(resultLB, "[00ff0c]" + std::to_string(info->can_use_times()));
+    show(useStateSpt, info->can_use_times() > 0);
+}
+
+bool showBuffPriceAlert(const mp::PBMsgBuyPlunderBuffInfoRes& res) {
+    if (!res.has_buy_plunderbuff_consume() || !res.has_plunderbuff_droplist() ||
+        res.buy_plunderbuff_consume().props_list_size() == 0 || res.plunderbuff_droplist().props_list_size() == 0)
+        return false;
+    auto alert = std::make_shared<ui::AlertData>(
+        "", core::LanguageUtil::Get("Lable_PalaceBuffBuy_Tip",
+                                    {std::to_string(res.buy_plunderbuff_consume().props_list(0).props_num()),
+                                     std::to_string(res.plunderbuff_droplist().props_list(0).props_num())}),
+        true);
+    alert->labelOK = core::LanguageUtil::Get("Common_OK");
+    alert->setOKHandler<int>([](int) { PalaceGameRequest::OnBuyPlunderBuffReq(); }, 0);
+    ui::PanelManager::Instance().ShowAlert(alert);
+    return true;
+}
+
 PanelPalacePlayerPopup::PanelPalacePlayerPopup()
-    : m_search({MsgID::PALACE_INNER_FLUSH_DATA}, net::NetManager::waitTimeOut(), "palace search") {}
+    // Released by the target reply's refresh (the one that carries "From"), a refusal or the
+    // network's wait time-out.
+    : m_search({}, net::NetManager::waitTimeOut(), "palace search") {}
 
 void PanelPalacePlayerPopup::EnterPalace(int type, core::BundlePtr bundle) {
     auto unlocks = config::ProtoManager::Instance().getProto<config::ModuleUnlockConfig>();
@@ -117,7 +158,8 @@ void PanelPalacePlayerPopup::describe(engine::Fields& f) {
         .ref("_btnSearchNextTarget", &P::_btnSearchNextTarget)
         .ref("_btnReturnToOwnPalace", &P::_btnReturnToOwnPalace)
         .ref("_labelSearchNextConsume", &P::_labelSearchNextConsume)
-        .ref("_labelRobTimer", &P::_labelRobTimer);
+        .ref("_labelRobTimer", &P::_labelRobTimer)
+        .ref("_blessBuff", &P::_blessBuff);
 }
 
 void PanelPalacePlayerPopup::bindEvents() {
@@ -137,13 +179,32 @@ void PanelPalacePlayerPopup::bindEvents() {
                                                     &_btnPlace5};
     for (int i = 0; i < 5; ++i) onClick(buttons[i]->get(), [this, i] { onPalaceTap(i + 1); });
     subscribe(MsgID::PALACE_INNER_FLUSH_DATA, [this](int32_t, const core::BundlePtr& bundle) {
-        if (bundle && bundle->contains("From"))
+        if (bundle && bundle->contains("From")) {
             bFlagFrom = static_cast<EPalaceTargetType>(bundle->getValue<int>("From"));
+            m_search.release();
+        }
         refresh();
+    });
+    subscribe(MsgID::ON_SERVER_ERROR, [this](int32_t, const core::BundlePtr&) {
+        m_search.release();
+        showCover(false);
     });
     subscribe(MsgID::PALACE_REFRESH_PLUNDER_CD, [this](int32_t, const core::BundlePtr&) { setPlunderCdInfo(); });
     subscribe(MsgID::PALACE_LOG_NOTIFY, [this](int32_t, const core::BundlePtr&) { MiniLogShow(); });
     subscribe(MsgID::PALACE_LOG_RES, [this](int32_t, const core::BundlePtr&) { MiniLogShow(); });
+    subscribe(MsgID::PALACE_BUFF_INFO, [this](int32_t, const core::BundlePtr& bundle) {
+        auto info = bundle && bundle->contains("plunderBuff")
+                        ? bundle->getValue<std::shared_ptr<const mp::PBPalacePlunderBuffInfo>>("plunderBuff")
+                        : nullptr;
+        const mp::PBPalacePlunderBuffInfo empty;
+        if (PalaceBuff* buff = _blessBuff.get()) buff->setData(info ? info.get() : &empty);
+    });
+    subscribe(MsgID::PALACE_BUFF_BUY_INFO, [](int32_t, const core::BundlePtr& bundle) {
+        auto res = bundle && bundle->contains("res")
+                       ? bundle->getValue<std::shared_ptr<const mp::PBMsgBuyPlunderBuffInfoRes>>("res")
+                       : nullptr;
+        showBuffPriceAlert(res ? *res : mp::PBMsgBuyPlunderBuffInfoRes());
+    });
     subscribe(MsgID::PALACE_PLUNDERPLAYER_WIN, [this](int32_t, const core::BundlePtr&) {
         setText(_labelOperationNum, core::LanguageUtil::Get("Palace_TargetPlayerInterLogRobZero"));
     });
@@ -358,7 +419,18 @@ void PanelPalacePlayerPopup::onPalaceTap(int palaceId) {
     ui::PanelManager::Instance().ShowPopup(kTargetPopup, bundle);
 }
 
-void PanelPalacePlayerPopup::showCover(bool on) { show(PanelChangeRoot, on); }
+void PanelPalacePlayerPopup::showCover(bool on) {
+    show(PanelChangeRoot, on);
+    // The search buttons stay off while a search is on its way.
+    const bool free = !m_search.pending();
+    if (gui::UIButton* b = _btnSearchTarget.get()) b->setIsEnabled(free);
+    if (gui::UIButton* b = _btnSearchNextTarget.get()) b->setIsEnabled(free);
+}
+
+void PanelPalacePlayerPopup::update() {
+    // A search whose reply never came: the guard has timed out, the cover goes.
+    if (PanelChangeRoot && PanelChangeRoot->activeSelf() && !m_search.pending()) showCover(false);
+}
 
 void PanelPalacePlayerPopup::onSearch() {
     // The cover stays up and the button refuses until the target (or a refusal) arrives.

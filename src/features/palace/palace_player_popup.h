@@ -26,6 +26,26 @@ namespace QM_PalaceStruggle {
 class RoomInfo;
 class TargetRoomInfo;
 
+// The plunder buff: its percentage, the uses left and the buy button (which asks the price).
+class PalaceBuff : public engine::Behaviour {
+public:
+    engine::Ref<engine::GameObject> useStateSpt;
+    engine::Ref<gui::UILabel> resultLB;
+    engine::Ref<gui::UILabel> numLb;
+    engine::Ref<gui::UIButton> addBtn;
+
+    void start() override;
+    void setData(const module_palace::PBPalacePlunderBuffInfo* info);
+    static void describe(engine::Fields& f);
+
+private:
+    engine::Subscriptions m_subs;
+};
+
+// The price alert of the plunder buff, shown only when the reply names both the price and what
+// the buff gives; OK buys it. Returns whether it was shown.
+bool showBuffPriceAlert(const module_palace::PBMsgBuyPlunderBuffInfoRes& res);
+
 // The refusal of a tap on a visited palace, checked in this order; None opens the palace.
 enum class TargetTapRefusal { None, Shielded, NothingToRob, AlreadyRobbed, NotProducing };
 TargetTapRefusal targetTapRefusal(const CPalace& palace, EPalaceTargetType from);
@@ -54,6 +74,7 @@ public:
     engine::Ref<gui::UIButton> _btnSearchNextTarget, _btnReturnToOwnPalace;
     engine::Ref<gui::UILabel> _labelSearchNextConsume;
     engine::Ref<gui::UILabel> _labelRobTimer;
+    engine::Ref<PalaceBuff> _blessBuff;
 
     // The way into the feature: `type` NONE opens the own palaces; FRIEND needs "RoleId",
     // HELP_LINEK needs "LinkData" (a PalaceLinkData); below the unlock level a toast only.
@@ -62,6 +83,7 @@ public:
     PanelPalacePlayerPopup();
     void initialize(const core::BundlePtr& bundle) override;
     bool onBackKey() override;
+    void update() override;
     static void describe(engine::Fields& f);
 
     EPalaceTargetType mode() const { return bFlagFrom; }

@@ -11,6 +11,7 @@ namespace QM_PalaceStruggle {
 void registerPalaceComponents() {
     engine::ComponentTypes::add<PanelPalacePlayerPopup>("PanelPalacePlayerPopup");
     engine::ComponentTypes::add<RoomInfo>("RoomInfo");
+    engine::ComponentTypes::add<PalaceBuff>("PalaceBuff");
     engine::ComponentTypes::add<TargetRoomInfo>("TargetRoomInfo");
     engine::ComponentTypes::add<HaremPopup>("HaremPopup");
     engine::ComponentTypes::add<PanelAssignHaremPopup>("PanelAssignHaremPopup");

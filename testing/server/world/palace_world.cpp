@@ -51,11 +51,11 @@ PalaceWorld::PalaceWorld(GameWorld& world, PalaceWorldSettings settings)
                               .count();
         };
     }
-    // The rival: three producing palaces, the second shielded from nothing and robbable.
-    PlayerState rival = sampleAccount(kPalaceRival, "Consort Li", kPalaceRivalRoleId);
-    rival.level = 40;
-    world.addAccount(rival);
-    Account& r = m_accounts[kPalaceRival];
+    // The rival: three producing palaces with two periods done, two palaces locked.
+    m_fixture = sampleAccount(kPalaceRival, "Consort Li", kPalaceRivalRoleId);
+    m_fixture.level = 40;
+    m_rivalKey = m_settings.rival.empty() ? std::string(kPalaceRival) : m_settings.rival;
+    Account& r = m_accounts[m_rivalKey];
     for (std::int32_t id = 1; id <= kPalaces; ++id) {
         Palace p;
         p.id = id;
@@ -109,7 +109,13 @@ PalaceWorld::Account& PalaceWorld::stateOf(const PlayerState& player) {
 std::string PalaceWorld::accountWithRole(GameWorld& world, std::int32_t roleId) const {
     for (const std::string& name : world.accountNames())
         if (auto state = world.account(name); state && state->roleId == roleId) return name;
+    if (m_settings.rival.empty() && roleId == m_fixture.roleId) return m_fixture.account;
     return {};
+}
+
+std::optional<PlayerState> PalaceWorld::rivalState(GameWorld& world) const {
+    if (m_settings.rival.empty()) return m_fixture;
+    return world.account(m_settings.rival);
 }
 
 mp::PBPalace PalaceWorld::record(const Palace& palace, std::int32_t viewer) const {
@@ -149,7 +155,8 @@ Reply PalaceWorld::onPalace(Session& session, const ClientFrame& frame) {
                                   ? session.player.account
                                   : accountWithRole(session.world, req->role_id());
     if (owner.empty()) return Reply::refuse(err_code::ERR_INVALID_PARAME, "no such role");
-    auto ownerState = session.world.account(owner);
+    auto ownerState = owner == m_rivalKey ? rivalState(session.world) : session.world.account(owner);
+    if (!ownerState) return Reply::refuse(err_code::ERR_INVALID_PARAME, "no such role");
     Account& a = stateOf(*ownerState);
     if (req->palace_id() < 1 || req->palace_id() > static_cast<std::int32_t>(a.palaces.size()))
         return Reply::refuse(err_code::ERR_INVALID_PARAME, "no such palace");
@@ -234,7 +241,7 @@ Reply PalaceWorld::onHarvest(Session& session, const ClientFrame& frame) {
 mp::PBMsgExploreRes PalaceWorld::targetInfo(GameWorld& world, std::int32_t roleId, std::int32_t viewer) {
     mp::PBMsgExploreRes res;
     const std::string name = accountWithRole(world, roleId);
-    auto state = world.account(name);
+    auto state = name == m_rivalKey ? rivalState(world) : world.account(name);
     if (!state) return res;
     Account& a = stateOf(*state);
     module_define::PBRoleDisplay* role = res.mutable_role_display();
@@ -257,7 +264,9 @@ Reply PalaceWorld::onSearch(Session& session, const ClientFrame& frame) {
         if (std::int32_t code = session.player.spend(module_props::NUMERICAL_SILVER, m_settings.searchPrice))
             return Reply::refuse(code, "silver for the search");
     }
-    a.target = kPalaceRivalRoleId;
+    auto rival = rivalState(session.world);
+    if (!rival) return Reply::refuse(err_code::ERR_INVALID_PARAME, "no rival to offer");
+    a.target = rival->roleId;
     const mp::PBMsgExploreRes res = targetInfo(session.world, a.target, session.player.roleId);
     std::vector<std::string> frames;
     if (paid) frames.push_back(GameWorld::numericalNotice(session.player, {module_props::NUMERICAL_SILVER}));
@@ -273,7 +282,7 @@ Reply PalaceWorld::onRob(Session& session, const ClientFrame& frame) {
         return Reply::refuse(err_code::ERR_INVALID_PARAME, "not the searched target");
     if (robber.plunderCdEnd > now()) return Reply::refuse(err_code::ERR_INVALID_PARAME, "plunder cooldown");
     const std::string victimName = accountWithRole(session.world, req->target_role_id());
-    auto victimState = session.world.account(victimName);
+    auto victimState = victimName == m_rivalKey ? rivalState(session.world) : session.world.account(victimName);
     if (!victimState) return Reply::refuse(err_code::ERR_INVALID_PARAME, "no such target");
     Account& victim = stateOf(*victimState);
     if (req->palace_id() < 1 || req->palace_id() > static_cast<std::int32_t>(victim.palaces.size()))

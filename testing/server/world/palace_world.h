@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,10 @@ struct PalaceWorldSettings {
     std::int32_t searchPrice = 2500;   // silver per search
     std::int32_t plunderCd = 600;      // seconds after a rob
     bool robberWins = true;
+    // The account the search offers, with producing palaces: an account of the world (so that
+    // a second connection can play it), or, when empty, a fixture role of the module alone
+    // (kept out of the world's accounts and its state file).
+    std::string rival;
 };
 
 inline constexpr const char* kPalaceRival = "palace_rival";
@@ -76,8 +81,13 @@ private:
     module_palace::PBMsgExploreRes targetInfo(GameWorld& world, std::int32_t roleId,
                                               std::int32_t viewer);
 
+    // The rival's state: the world's account, else the fixture.
+    std::optional<PlayerState> rivalState(GameWorld& world) const;
+
     GameWorld& m_world;
     PalaceWorldSettings m_settings;
+    PlayerState m_fixture;
+    std::string m_rivalKey;  // the rival's key in m_accounts
     std::mutex m_mutex;
     std::map<std::string, Account> m_accounts;
 };

@@ -44,7 +44,13 @@ protected:
         walker.level = 30;
         gameWorld->addAccount(walker);
         gameWorld->bindNextConnection("road");
+        // The rival is an account of the world, so that she can log in on a second connection.
+        testserver::PlayerState rival =
+            testserver::sampleAccount(testserver::kPalaceRival, "Consort Li", testserver::kPalaceRivalRoleId);
+        rival.level = 40;
+        gameWorld->addAccount(rival);
         testserver::PalaceWorldSettings settings;
+        settings.rival = testserver::kPalaceRival;
         settings.now = [this] { return worldNow.load(); };
         auto module = std::make_unique<testserver::PalaceWorld>(*gameWorld, settings);
         palaces = module.get();

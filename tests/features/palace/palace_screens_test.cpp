@@ -31,7 +31,7 @@ protected:
                               "Palace_LogItem_Hour", "Palace_LogItem_Day", "Palace_LogItem_LossXinji",
                               "Palace_LogItem_Lose", "Palace_LogItem_Bless", "Palace_Log_NaughtyType"})
             keys += std::string(k) + " = " + k + "\n";
-        keys += "Palace_LogItem_Hour = {0} h\nPalace_LogItem_Day = {0} d\n";
+        keys += "Palace_LogItem_Hour = {0} h\nPalace_LogItem_Day = {0} d\nCommon_Percent_Buff = {0}%\n";
         core::LanguageUtil::Init(keys);
     }
     // Opens the own palaces and answers the host information with these palaces.
@@ -112,6 +112,41 @@ TEST_F(PalaceScreens, TheSearchIsSentOnceUntilItsReplyAndTheCoverStays) {
     deliver(mp::ID_S2C_CUR_TARGET_RES, res);
     EXPECT_FALSE(screen->PanelChangeRoot->activeSelf());
     EXPECT_FALSE(screen->searchPending());
+}
+
+TEST_F(PalaceScreens, ARefusedSearchLiftsTheCoverAndMaySearchAgain) {
+    openHost({palace(1)});
+    const std::string tap = std::string("tap ") + kMain + "HostPalaceBottomRoot/_btnSearchTarget\nwait 3\n";
+    ASSERT_TRUE(run(tap));
+    auto* screen = dynamic_cast<PanelPalacePlayerPopup*>(
+        ui::PanelManager::Instance().CheckPanelBase(PanelPalacePlayerPopup::kPath));
+    ASSERT_NE(screen, nullptr);
+    EXPECT_FALSE(screen->_btnSearchTarget->isEnabled()) << "off while the search is on its way";
+    core::MsgManager::Instance().SendMsg(MsgID::ON_SERVER_ERROR);
+    frames(2);
+    EXPECT_FALSE(screen->PanelChangeRoot->activeSelf());
+    EXPECT_TRUE(screen->_btnSearchTarget->isEnabled());
+    ASSERT_TRUE(run(tap));
+    EXPECT_EQ(sent(mp::ID_C2S_CUR_TARGET_REQ).size(), 2u);
+}
+
+TEST_F(PalaceScreens, PlunderBuffAndItsPriceAlert) {
+    openHost({palace(1)});
+    auto* screen = dynamic_cast<PanelPalacePlayerPopup*>(
+        ui::PanelManager::Instance().CheckPanelBase(PanelPalacePlayerPopup::kPath));
+    ASSERT_NE(screen, nullptr);
+    mp::PBMsgBuyPlunderBuffRes bought;
+    bought.mutable_plunder_buff_info()->set_percent(1500);
+    bought.mutable_plunder_buff_info()->set_can_use_times(2);
+    deliver(mp::ID_S2C_BUY_PLUNDERBUFF_RES, bought);
+    EXPECT_EQ(screen->_blessBuff->resultLB->text(), "[00ff0c]2");
+    EXPECT_NE(screen->_blessBuff->numLb->text().find("15"), std::string::npos) << screen->_blessBuff->numLb->text();
+    EXPECT_TRUE(screen->_blessBuff->useStateSpt->activeSelf());
+    mp::PBMsgBuyPlunderBuffInfoRes half;
+    half.mutable_buy_plunderbuff_consume()->add_props_list()->set_props_num(50);
+    EXPECT_FALSE(showBuffPriceAlert(half)) << "without what the buff gives, no alert";
+    half.mutable_plunderbuff_droplist()->add_props_list()->set_props_num(3);
+    EXPECT_TRUE(showBuffPriceAlert(half));
 }
 
 TEST_F(PalaceScreens, TargetTapRefusalsInOrder) {

@@ -1,6 +1,7 @@
 #include "features/palace/register_palace.h"
 
 #include "engine/component_types.h"
+#include "features/palace/palace_more_popups.h"
 #include "features/palace/palace_own_popups.h"
 #include "features/palace/palace_player_popup.h"
 #include "features/palace/palace_target_popups.h"
@@ -21,6 +22,11 @@ void registerPalaceComponents() {
     engine::ComponentTypes::add<PanelTargetPopup>("PanelTargetPopup");
     engine::ComponentTypes::add<PalaceConfirmPopup>("PalaceConfirmPopup");
     engine::ComponentTypes::add<PalaceAttackRltPopup>("PalaceAttackRltPopup");
+    engine::ComponentTypes::add<PalaceBuyPopup>("PalaceBuyPopup");
+    engine::ComponentTypes::add<PalaceCfmPlunderPlayer>("PalaceCfmPlunderPlayer");
+    engine::ComponentTypes::add<PalaceNaughtyPopup>("PalaceNaughtyPopup");
+    engine::ComponentTypes::add<PalaceNaughtyShowPopup>("PalaceNaughtyShowPopup");
+    engine::ComponentTypes::add<PalaceGoldStoragePopup>("PalaceGoldStoragePopup");
 }
 
 }  // namespace QM_PalaceStruggle

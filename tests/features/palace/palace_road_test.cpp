@@ -34,8 +34,7 @@ protected:
     void start() {
         buildUi();
         registerPalaceComponents();
-        for (const char* stub : {"panels/GainPropPopup", "panels/BattleLosePopup",
-                                 "panels/palace/PalacePlunderPlayerPopup"})
+        for (const char* stub : {"panels/GainPropPopup", "panels/BattleLosePopup"})
             stubScreen(stub);
         app::PlayerData::Instance().roleId = kRoleId;
         app::PlayerData::Instance().roleName = "Road Walker";

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "core/msg_id.h"
+#include "features/palace/palace_more_popups.h"
 #include "features/palace/palace_own_popups.h"
+#include "protocol/module_shop.pb.h"
 #include "features/palace/palace_rooms.h"
 #include "features/palace/palace_target_popups.h"
 #include "gui/button.h"
@@ -317,6 +319,43 @@ TEST_F(PalaceScreens, ConfirmationsSendTheirRequestOrCloseWithoutAPrice) {
     ASSERT_TRUE(run("tap UIRoot/PopupCanvas/PalaceConfirmPopup(Clone)/BtnOk\nwait 3\n"));
     EXPECT_EQ(sent(mp::ID_C2S_ClEAR_PLUNDER_CD_REQ).size(), 1u);
     EXPECT_FALSE(isOpen("PalaceConfirmPopup"));
+}
+
+TEST_F(PalaceScreens, ShopPurchaseAndForcedPlunderSendOnlyWhatMakesSense) {
+    // A price notice without goods: the buy button sends nothing.
+    module_shop::PBMsgPalaceGoodsInfoNotify bare;
+    deliver(module_shop::ID_PALACE_GOODS_NOTIFY, bare);
+    ASSERT_TRUE(isOpen("PalaceBuyPopup"));
+    ASSERT_TRUE(run("wait 0.5s\ntap UIRoot/PopupCanvas/PalaceBuyPopup(Clone)/BtnBuy\nwait 3\n"));
+    EXPECT_TRUE(sent(module_shop::ID_PALACE_GOODS_BUY).empty());
+    ui::PanelManager::Instance().ClosePopup(PalaceBuyPopup::kPath);
+    frames(2);
+    module_shop::PBMsgPalaceGoodsInfoNotify goods;
+    goods.set_info_id(3);
+    goods.mutable_consume()->add_props_list()->set_props_num(20);
+    deliver(module_shop::ID_PALACE_GOODS_NOTIFY, goods);
+    ASSERT_TRUE(run("wait 0.5s\ntap UIRoot/PopupCanvas/PalaceBuyPopup(Clone)/BtnBuy\nwait 3\n"));
+    auto bought = sent(module_shop::ID_PALACE_GOODS_BUY);
+    ASSERT_EQ(bought.size(), 1u);
+    EXPECT_EQ(dynamic_cast<module_shop::PBMsgBuyPalaceGoodsReq*>(bought[0].message.get())->info_id(), 3);
+
+    // The forced plunder: one request for two presses, the curse laid forgotten when it closes.
+    mp::PBMsgExploreRes res;
+    res.mutable_role_display()->set_role_id(8002);
+    *res.mutable_palace_list()->add_palace_list() = palace(1);
+    deliver(mp::ID_S2C_REVENGE_RES, res);
+    core::BundlePtr bundle = core::Bundle::create();
+    bundle->setValue("From", static_cast<int>(mp::E_PALACE_TARGET_TYPE_REVENGE));
+    ui::PanelManager::Instance().ShowPopup(PalaceCfmPlunderPlayer::kPath, bundle);
+    frames(2);
+    palaceModel().TargetPlayer().NaughtyId = 2;
+    ASSERT_TRUE(run("wait 0.5s\ntap UIRoot/PopupCanvas/PalacePlunderPlayerPopup(Clone)/BtnPlunder\n"
+                    "tap UIRoot/PopupCanvas/PalacePlunderPlayerPopup(Clone)/BtnPlunder\nwait 3\n"));
+    EXPECT_EQ(sent(mp::ID_C2S_FORCE_PLUNDER_REQ).size(), 1u);
+    EXPECT_TRUE(palaceModel().C_DelayRefresh);
+    ui::PanelManager::Instance().ClosePopup(PalaceCfmPlunderPlayer::kPath);
+    frames(3);
+    EXPECT_EQ(palaceModel().TargetPlayer().NaughtyId, 0);
 }
 
 TEST_F(PalaceScreens, TheWayIn) {

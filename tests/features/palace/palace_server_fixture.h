@@ -17,9 +17,7 @@ protected:
     PalaceServerTest() {
         buildUi();
         registerPalaceComponents();
-        for (const char* stub : {"panels/GainPropPopup", "panels/BattleLosePopup", "panels/palace/PalacePlunderPlayerPopup",
-                                 "panels/palace/PalaceNaughtyShowPopup", "panels/palace/PalaceNaughtyPopup",
-                                 "panels/palace/PalaceGoldStoragePopup", "panels/palace/PalaceBuyPopup"})
+        for (const char* stub : {"panels/GainPropPopup", "panels/BattleLosePopup"})
             stubScreen(stub);
         installPalace();
         server.awaitConnection();

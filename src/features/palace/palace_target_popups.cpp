@@ -11,6 +11,7 @@
 #include "engine/templates.h"
 #include "engine/transform.h"
 #include "features/battle/fight_data.h"
+#include "features/items/pack_data.h"
 #include "features/palace/palace_display.h"
 #include "features/palace/palace_requests.h"
 #include "gui/button.h"
@@ -160,7 +161,15 @@ void PanelTargetPopup::refresh() {
 void PanelTargetPopup::onBlessClick() {
     CPalace* p = palace();
     if (p == nullptr || !targetSections(m_from, palaceModel().TargetPlayer(), *p).bless.enabled) return;
-    if (!palaceModel().HostPlayer().BlessConsume) return;
+    const auto& price = palaceModel().HostPlayer().BlessConsume;
+    if (!price) return;
+    // A blessing paid with an item the bag lacks enough of goes to the palace shop's offer
+    // (worn items count, as for every palace price).
+    if (price->props_type() == module_props::DROP_TYPE_PROPS &&
+        features::PackData::Instance().GetPropNumById(price->props_info_id(), true) < price->props_num()) {
+        PalaceGameRequest::SendGetGoodsConsume(price->props_info_id());
+        return;
+    }
     core::BundlePtr bundle = core::Bundle::create();
     bundle->setValue("Type", static_cast<int>(PalaceConfirmPopup::Bless));
     bundle->setValue("From", static_cast<int>(m_from));

@@ -358,6 +358,30 @@ TEST_F(PalaceScreens, ShopPurchaseAndForcedPlunderSendOnlyWhatMakesSense) {
     EXPECT_EQ(palaceModel().TargetPlayer().NaughtyId, 0);
 }
 
+TEST_F(PalaceScreens, ABlessingWithoutTheItemAsksTheShopOffer) {
+    mp::PBMsgEnterPalaceRes info;
+    *info.mutable_palace_info()->add_palace_list() = palace(1);
+    auto* price = info.mutable_bless_consume()->add_props_list();
+    price->set_props_type(module_props::DROP_TYPE_PROPS);
+    price->set_props_info_id(40002);
+    price->set_props_num(1);
+    deliver(mp::ID_S2C_PLAYER_PALACE_INFO_RES, info);
+    mp::PBMsgExploreRes res;
+    res.mutable_role_display()->set_role_id(8002);
+    *res.mutable_palace_list()->add_palace_list() = palace(1, 1001, 70);
+    deliver(mp::ID_S2C_ENTER_FRIEND_PALACE_RES, res);
+    core::BundlePtr bundle = core::Bundle::create();
+    bundle->setValue("SelfPalaceID", 1);
+    bundle->setValue("From", static_cast<int>(mp::E_PALACE_TARGET_TYPE_FRIEND));
+    ui::PanelManager::Instance().ShowPopup(PanelTargetPopup::kPath, bundle);
+    ASSERT_TRUE(run("wait 0.5s\ntap UIRoot/PopupCanvas/PalaceTargetPopup(Clone)/BtnBless\nwait 3\n"));
+    auto asked = sent(module_shop::ID_GET_PALACE_GOODS_CONSUME);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(dynamic_cast<module_shop::PBMsgPalaceGoodsConsumeGet*>(asked[0].message.get())->info_id(), 40002);
+    EXPECT_FALSE(isOpen("PalaceConfirmPopup"));
+    EXPECT_TRUE(sent(mp::ID_C2S_BLESS_REQ).empty());
+}
+
 TEST_F(PalaceScreens, TheWayIn) {
     app::PlayerData::Instance().level = 3;
     PanelPalacePlayerPopup::EnterPalace(0, nullptr);

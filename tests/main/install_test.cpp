@@ -68,7 +68,6 @@ const std::map<std::string, std::string>& notBuiltYet() {
         {"features::ItemsServices::shopGetInfo", "features/shop"},
         {"app::BattleServices::shopGetInfo", "features/shop"},
         {"assets::Menu3D::Sources::freeDrawAvailable", "features/shop (the free draw)"},
-        {"app::BattleServices::clearPalaceDelays", "features/palace"},
         {"features::ItemsServices::openHolidayActivity", "features/events"},
         {"net::NetServices::setChangeCatPanel", "features/charge (the money purchase screen)"},
         {"features::TeamServices::titleSprite", "features/social (titles)"},

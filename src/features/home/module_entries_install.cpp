@@ -3,6 +3,7 @@
 #include "app/player_energy_data.h"
 #include "features/guild/guild_requests.h"
 #include "features/home/jump_to_module.h"
+#include "features/palace/palace_player_popup.h"
 
 namespace ui::home {
 
@@ -12,6 +13,10 @@ void installModuleEntries() {
                        [](core::BundlePtr) { app::PlayerEnergyData::Instance().showAddEnergy(false); });
     // A member's way into the guild: the enter reply opens the guild panel.
     ModuleEntries::set("guild.enter", [](core::BundlePtr) { features::GuildRequests::EnterGuildReq(); });
+    // The home's palace buttons: the own palaces.
+    ModuleEntries::set("palace", [](core::BundlePtr bundle) {
+        QM_PalaceStruggle::PanelPalacePlayerPopup::EnterPalace(0, std::move(bundle));
+    });
 }
 
 }  // namespace ui::home

@@ -9,6 +9,9 @@ namespace features {
 class NaughtyConfig : public config::TableLoader<db_configs::naughty_config> {
 public:
     NaughtyConfig() : TableLoader(config::ConfigFile::naughty_config) {}
+
+    // The curse method of the id, or none (a missing id is asked again next time).
+    std::shared_ptr<const db_configs::naughty_config> getNaughtyConfig(int naughtyId);
 };
 
 }  // namespace features

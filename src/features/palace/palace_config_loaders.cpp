@@ -13,6 +13,19 @@
 
 namespace features {
 
+std::shared_ptr<const db_configs::DBPalaceItem> PalaceNewConfig::GetPalaceItem(int palaceID) {
+    return getRecord(palaceID);
+}
+
+std::shared_ptr<const db_configs::naughty_config> NaughtyConfig::getNaughtyConfig(int naughtyId) {
+    return getRecord(naughtyId);
+}
+
+const std::vector<std::shared_ptr<const db_configs::DBPalaceGoldStorage>>&
+PalaceGoldStorageConfig::GetGoldStoreageList() {
+    return getAllRecords();
+}
+
 void registerPalaceConfigLoaders() {
     config::ConfigLoaders& loaders = config::ConfigLoaders::Instance();
     loaders.provide<QingAnGiftConfig>();

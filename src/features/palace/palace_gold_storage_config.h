@@ -10,6 +10,9 @@ namespace features {
 class PalaceGoldStorageConfig : public config::TableLoader<db_configs::DBPalaceGoldStorage> {
 public:
     PalaceGoldStorageConfig() : TableLoader(config::ConfigFile::palace_gold_storage_config) {}
+
+    // The whole ladder in table order, read once; the same list on every call.
+    const std::vector<std::shared_ptr<const db_configs::DBPalaceGoldStorage>>& GetGoldStoreageList();
 };
 
 }  // namespace features

@@ -57,6 +57,8 @@
 #include "features/guild/guild_services.h"
 #include "features/guildmatch/match_handlers.h"
 #include "features/pvp/fight_report_replay.h"
+#include "features/palace/palace_handlers.h"
+#include "features/palace/register_palace.h"
 #include "features/team/register_team.h"
 #include "features/team/team_handlers.h"
 #include "features/wardrobe/pets.h"
@@ -95,6 +97,7 @@ void registerClientComponents() {
     features::registerEquipmentTeamViews();
     features::registerJewelTeamViews();
     features::registerGuildComponents();
+    QM_PalaceStruggle::registerPalaceComponents();
 }
 
 void installClient(engine::World& world, ClientObservers observers) {
@@ -114,6 +117,8 @@ void installClient(engine::World& world, ClientObservers observers) {
     features::installGuildMatch();
     // PvP: fetched fight reports, cached and announced for the screen that asked.
     features::installFightReportReplies();
+    // Palace: its replies, its battle end and the model's release at logout.
+    QM_PalaceStruggle::installPalace();
     // The roster's obtain animation after a soul combine, and the smithy's hero melting.
     shop::installPartnerPopupServices();
     // Items: the bag's replies; one card maker makes hero and item cards.

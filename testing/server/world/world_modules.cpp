@@ -8,6 +8,7 @@
 #include "testing/server/world/chat_world.h"
 #include "testing/server/world/guild_world.h"
 #include "testing/server/world/team_mission_world.h"
+#include "testing/server/world/palace_world.h"
 
 namespace testserver {
 
@@ -21,6 +22,7 @@ const std::vector<WorldEntry>& worldEntries() {
          [](GameWorld& world) { return std::make_unique<TeamMissionWorld>(world); }},
         {"cardluck", [](GameWorld& world) { return std::make_unique<CardLuckWorld>(world); }},
         {"guild", [](GameWorld& world) { return std::make_unique<GuildWorld>(world); }},
+        {"palace", [](GameWorld& world) { return std::make_unique<PalaceWorld>(world); }},
     };
     return entries;
 }

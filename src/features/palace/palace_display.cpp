@@ -1,0 +1,96 @@
+#include "features/palace/palace_display.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "app/hero_data/hero_config.h"
+#include "config/db_configs.pb.h"
+#include "config/proto_manager.h"
+#include "core/const_define.h"
+#include "core/language_util.h"
+#include "features/palace/naughty_config.h"
+#include "gui/markup_escape.h"
+#include "protocol/module_palace.pb.h"
+
+namespace QM_PalaceStruggle {
+
+ProduceBeans produceBeans(double elapsed, double total, int periods, int robbed) {
+    ProduceBeans beans;
+    if (total <= 0) return beans;
+    const double ratio = elapsed / total;
+    for (int k = 0; k < 5; ++k)
+        beans.fill[k] = static_cast<float>(std::clamp((ratio - 0.2 * k) / 0.2, 0.0, 1.0));
+    for (int i = 0; i < robbed; ++i) {
+        const int p = periods - robbed + i;
+        if (p < 0 || p >= 5) continue;
+        beans.fill[p] = 0;
+        beans.marks.push_back(p);
+    }
+    return beans;
+}
+
+std::vector<std::string> vipSprites(int level) {
+    std::vector<std::string> sprites;
+    if (level == 0) return sprites;
+    sprites.push_back("txt_vip_label");
+    if (level < 0) return sprites;
+    for (char digit : std::to_string(level)) sprites.push_back(std::string("txt_vip_") + digit);
+    return sprites;
+}
+
+std::string safeName(const std::string& name) { return gui::escapeMarkup(name); }
+
+std::string operaLogSummary(std::vector<module_palace::PBPalaceOperaLog> log,
+                            const std::string& prefix, int count) {
+    std::stable_sort(log.begin(), log.end(),
+                     [](const auto& a, const auto& b) { return a.time() > b.time(); });
+    auto heroes = config::ProtoManager::Instance().getProto<features::HeroConfig>();
+    auto curses = config::ProtoManager::Instance().getProto<features::NaughtyConfig>();
+    std::string text;
+    const int shown = std::min<int>(count, static_cast<int>(log.size()));
+    for (int i = 0; i < shown; ++i) {
+        const module_palace::PBPalaceOperaLog& entry = log[i];
+        auto hero = heroes ? heroes->getHeroConfigData(entry.role_display().face_id()) : nullptr;
+        if (hero) {
+            const std::string colour(core::ConstDefine::GetColorString(hero->color));
+            const std::string name = safeName(entry.role_display().role_name());
+            const std::string gain = std::to_string(std::abs(entry.gain()));
+            std::shared_ptr<const db_configs::naughty_config> curse;
+            const bool cursed = entry.curse_debuff_id() > 0;
+            const bool needsCurse =
+                entry.opera_type() == module_palace::E_PALACE_OPERA_TYPE_CURSE ||
+                (entry.opera_type() == module_palace::E_PALACE_OPERA_TYPE_PLUNDER && cursed);
+            if (needsCurse) {
+                curse = curses ? curses->getNaughtyConfig(entry.curse_debuff_id()) : nullptr;
+                if (!curse) return {};
+            }
+            switch (entry.opera_type()) {
+                case module_palace::E_PALACE_OPERA_TYPE_BLESS:
+                    text += core::LanguageUtil::Get(prefix + "BlessLog", {colour, name, gain});
+                    break;
+                case module_palace::E_PALACE_OPERA_TYPE_CURSE:
+                    text += core::LanguageUtil::Get(
+                        prefix + "NaughtyLog", {colour, name, curse->normaltitle(), curse->passivedes()});
+                    break;
+                case module_palace::E_PALACE_OPERA_TYPE_PLUNDER:
+                    if (entry.success() && cursed)
+                        text += core::LanguageUtil::Get(prefix + "RobAfterNaughtyLog",
+                                                        {colour, name, curse->normaltitle(),
+                                                         curse->naughtydes(), gain});
+                    else if (entry.success())
+                        text += core::LanguageUtil::Get(prefix + "RobLog", {colour, name, gain});
+                    else if (cursed)
+                        text += core::LanguageUtil::Get(prefix + "RobLoseAfterNaughtyLog",
+                                                        {colour, name, curse->normaltitle()});
+                    else
+                        text += core::LanguageUtil::Get(prefix + "RobLoseLog", {colour, name, gain});
+                    break;
+                default: break;
+            }
+        }
+        if (i < count - 1) text += "\n";
+    }
+    return text;
+}
+
+}  // namespace QM_PalaceStruggle

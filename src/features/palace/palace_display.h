@@ -1,0 +1,45 @@
+// The drawing rules the palace screens share: the five production beans with their robbed
+// marks, the VIP sprite row, the log summaries of the main screen and the production popup, and
+// the target's name and guild as safe text.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace module_palace {
+class PBPalaceOperaLog;
+}
+namespace module_define {
+class PBRoleDisplay;
+}
+
+namespace QM_PalaceStruggle {
+
+// The five beans of one production run and the robbed marks over them.
+struct ProduceBeans {
+    static constexpr std::array<float, 5> kMarkX{-110, -55, 0, 55, 110};
+    std::array<float, 5> fill{};
+    // Bean indexes (0 to 4) robbed in this run; the mark of index i sits at kMarkX[i].
+    std::vector<int> marks;
+};
+
+// Bean k (1-based) fills (elapsed / total - 0.2 (k - 1)) / 0.2, clamped to [0, 1]; the `robbed`
+// last completed periods are emptied and marked. A total of 0 or below draws empty beans.
+ProduceBeans produceBeans(double elapsed, double total, int periods, int robbed);
+
+// "txt_vip_label" then "txt_vip_<digit>" per digit; nothing for 0, the label alone below 0.
+std::vector<std::string> vipSprites(int level);
+
+// The newest-first summary of an operation log: at most `count` entries (stable among equal
+// times), each taking its line even when it adds no text, every line but the last of the
+// `count` ending in a line break. Keys are `prefix` + "BlessLog", "NaughtyLog",
+// "RobAfterNaughtyLog", "RobLog", "RobLoseAfterNaughtyLog", "RobLoseLog". A line whose curse
+// record is missing empties the whole text. Other players' names are escaped.
+std::string operaLogSummary(std::vector<module_palace::PBPalaceOperaLog> log,
+                            const std::string& prefix, int count);
+
+// Another player's role name or guild name, safe to put into a markup label.
+std::string safeName(const std::string& name);
+
+}  // namespace QM_PalaceStruggle

@@ -1,0 +1,23 @@
+// The palace replies and notices: each applies its reply to the palace model, then posts the
+// palace's local message or opens the screen the reply asks for. Registered once through the
+// network client's registry for the palace subsystem.
+#pragma once
+
+#include <memory>
+
+#include "protocol/message_id.h"
+
+namespace net {
+class NetManager;
+}
+
+namespace QM_PalaceStruggle {
+
+// The palace handlers on the network manager being built.
+void RegisterPalace(net::NetManager& manager);
+
+// Installs the palace feature: its handlers, the palace battle's end route, the battle hand-over's
+// release of the holds, the model's clearing at logout and the item screens' way in.
+void installPalace();
+
+}  // namespace QM_PalaceStruggle

@@ -1,0 +1,366 @@
+#include "features/palace/palace_own_popups.h"
+
+#include <algorithm>
+
+#include "app/hero_data/hero_config.h"
+#include "config/db_configs.pb.h"
+#include "app/player_data.h"
+#include "config/proto_manager.h"
+#include "core/language_util.h"
+#include "core/msg_id.h"
+#include "core/msg_manager.h"
+#include "core/time_util.h"
+#include "engine/fields.h"
+#include "engine/game_object.h"
+#include "engine/log.h"
+#include "engine/templates.h"
+#include "engine/transform.h"
+#include "engine/world.h"
+#include "features/palace/naughty_config.h"
+#include "features/palace/palace_display.h"
+#include "features/palace/palace_requests.h"
+#include "features/palace/palace_rooms.h"
+#include "gui/button.h"
+#include "gui/label.h"
+#include "gui/toggle.h"
+#include "net/net_manager.h"
+#include "ui/framework/dialogs/toast.h"
+#include "ui/framework/panel_manager.h"
+
+namespace QM_PalaceStruggle {
+
+namespace {
+
+namespace mp = module_palace;
+using core::MsgID;
+
+void toast(const std::string& key, bool medium = true) {
+    const std::string text = core::LanguageUtil::Get(key);
+    ui::PanelManager::Instance().ShowToast(medium ? ui::ToastData::ToastMedium(text)
+                                                  : ui::ToastData(text, 1.0f));
+}
+void setText(const engine::Ref<gui::UILabel>& label, const std::string& text) {
+    if (gui::UILabel* l = label.get()) l->setText(text);
+}
+void show(engine::GameObject* go, bool on) {
+    if (go) go->setActive(on);
+}
+
+constexpr const char* kConfirmPopup = "panels/palace/PalaceConfirmPopup";
+constexpr int kConfirmHarvest = 4;
+
+}  // namespace
+
+// ---------------------------------------------------------------- harem assignment
+
+float haremCardX(int count, int index) {
+    switch (count) {
+        case 1: return 180;
+        case 2: return index == 0 ? 60.f : 300.f;
+        case 3: return 180.f * index;
+        default: return 180.f + (index - (count - 1) / 2.f) * 180.f;
+    }
+}
+
+void HaremPopup::describe(engine::Fields& f) {
+    f.ref("_name", &HaremPopup::_name).ref("_select", &HaremPopup::_select);
+}
+
+void HaremPopup::setData(int heroId, int index) {
+    m_iHaremID = heroId;
+    m_index = index;
+    auto heroes = config::ProtoManager::Instance().getProto<features::HeroConfig>();
+    auto hero = heroes ? heroes->getHeroConfigData(heroId) : nullptr;
+    setText(_name, hero ? hero->heroName : std::to_string(heroId));
+    EffectActive(false);
+}
+
+void HaremPopup::EffectActive(bool on) { show(_select.get(), on); }
+
+void PanelAssignHaremPopup::describe(engine::Fields& f) {
+    PanelBase::describe(f);
+    f.ref("_cardRoot", &PanelAssignHaremPopup::_cardRoot)
+        .ref("_cardTemplate", &PanelAssignHaremPopup::_cardTemplate)
+        .ref("_btnConfirm", &PanelAssignHaremPopup::_btnConfirm)
+        .ref("_btnClose", &PanelAssignHaremPopup::_btnClose);
+}
+
+void PanelAssignHaremPopup::bindEvents() {
+    onClick(_btnConfirm.get(), [this] { onConfirm(); });
+    onClick(_btnClose.get(), [] { ui::PanelManager::Instance().ClosePopup(kPath); });
+}
+
+void PanelAssignHaremPopup::initialize(const core::BundlePtr& bundle) {
+    if (bundle && bundle->contains("PalaceId")) m_palaceId = bundle->getValue<int>("PalaceId");
+    if (bundle && bundle->contains("HeroList")) m_heroes = bundle->getValue<std::vector<int>>("HeroList");
+    engine::GameObject* tpl = _cardTemplate.get();
+    if (tpl == nullptr || !_cardRoot) return;
+    const int count = static_cast<int>(m_heroes.size());
+    for (int i = 0; i < count; ++i) {
+        engine::GameObject* go = engine::instantiate(*tpl, _cardRoot.get());
+        go->setName("haremInfo_" + std::to_string(i + 1));
+        go->transform().setLocalPosition({haremCardX(count, i), 0, 0});
+        go->setActive(true);
+        HaremPopup* card = go->getComponent<HaremPopup>();
+        if (card == nullptr) continue;
+        card->setData(m_heroes[i], i);
+        m_cards.emplace_back(card);
+        onClick(go, [this, i] { OnHaremClick(i); });
+    }
+}
+
+void PanelAssignHaremPopup::refresh() {
+    for (auto& card : m_cards)
+        if (HaremPopup* c = card.get()) c->EffectActive(c->heroId() == m_chosen && m_chosen != 0);
+}
+
+void PanelAssignHaremPopup::OnHaremClick(int index) {
+    if (index < 0 || index >= static_cast<int>(m_cards.size()) || !m_cards[index]) return;
+    m_chosen = m_cards[index]->heroId();
+    core::MsgManager::Instance().SendMsg(MsgID::GUIDE_COMPLETE_HOUGONG);
+    refresh();
+}
+
+void PanelAssignHaremPopup::onConfirm() {
+    if (m_palaceId == 0 || m_chosen == 0) {
+        toast("Palace_AddHaremTip");
+        return;
+    }
+    C_PSHost::OpenOnePalace(m_palaceId, m_chosen);
+    ui::PanelManager::Instance().ClosePopup(kPath);
+}
+
+bool PanelAssignHaremPopup::onBackKey() {
+    ui::PanelManager::Instance().ClosePopup(kPath);
+    return true;
+}
+
+// ---------------------------------------------------------------- production popup
+
+PalaceServePopup::PalaceServePopup()
+    : m_guard({MsgID::PALACE_INNER_FLUSH_DATA}, net::NetManager::waitTimeOut(), "palace production") {}
+
+void PalaceServePopup::describe(engine::Fields& f) {
+    PanelBase::describe(f);
+    using P = PalaceServePopup;
+    f.ref("_title", &P::_title)
+        .ref("_startPart", &P::_startPart)
+        .ref("_producePart", &P::_producePart)
+        .ref("_btnStart", &P::_btnStart)
+        .ref("_shieldToggle", &P::_shieldToggle)
+        .ref("_leftTimes", &P::_leftTimes)
+        .ref("_btnHarvest", &P::_btnHarvest)
+        .ref("_harvestLabel", &P::_harvestLabel)
+        .ref("_btnFinishNow", &P::_btnFinishNow)
+        .ref("_gain", &P::_gain)
+        .ref("_room", &P::_room)
+        .ref("_logText", &P::_logText)
+        .ref("_btnClose", &P::_btnClose);
+}
+
+int PalaceServePopup::doneRuns(int max, int left, bool producing) {
+    int done = max - left;
+    if (producing && done > 0) --done;
+    return done;
+}
+
+CPalace* PalaceServePopup::palace() const {
+    return palaceModel().HostPlayer().GetPalaceAccordingPalaceID(m_palaceId);
+}
+
+void PalaceServePopup::bindEvents() {
+    onClick(_btnStart.get(), [this] { onStart(); });
+    onClick(_btnHarvest.get(), [this] { onHarvest(); });
+    onClick(_btnFinishNow.get(), [this] { PalaceGameRequest::SendAskSpeedupHarvestInfo(m_palaceId); });
+    onClick(_btnClose.get(), [] { ui::PanelManager::Instance().ClosePopup(kPath); });
+    subscribe(MsgID::PALACE_INNER_FLUSH_DATA, [this](int32_t, const core::BundlePtr&) { refresh(); });
+}
+
+void PalaceServePopup::initialize(const core::BundlePtr& bundle) {
+    if (bundle && bundle->contains("SelfPalaceID")) m_palaceId = bundle->getValue<int>("SelfPalaceID");
+    if (palace() == nullptr) {
+        engine::Log::warning("palace production popup for an unknown palace " + std::to_string(m_palaceId));
+        ui::PanelManager::Instance().ClosePopup(kPath);
+    }
+}
+
+void PalaceServePopup::update() {
+    m_timer += gameObject()->world().time().deltaTime();
+    if (m_timer < 1) return;
+    m_timer = 0;
+    refresh();
+}
+
+void PalaceServePopup::refresh() {
+    CPalace* p = palace();
+    if (p == nullptr) return;
+    const C_IdentityAndProduceInfoOfPalace& info = p->IdentityAndProduceInfo();
+    setText(_title, info.m_sPalaceName);
+    const E_PALACE_STATE state = info.m_ePalaceState;
+    const bool producing = state == e_InProduce || state == e_ProduceCmp;
+    show(_startPart.get(), state == e_Opened);
+    show(_producePart.get(), producing);
+    setText(_leftTimes, core::LanguageUtil::Get(info.m_iTotalXinjiStoneNum > 0 ? "Palace_LeftProduceTimes"
+                                                                               : "Palace_LeftProduceTimesRed",
+                                                {std::to_string(info.m_iTotalXinjiStoneNum)}));
+    if (RoomInfo* room = _room.get()) room->setData(*p);
+    if (producing) {
+        setText(_gain, core::LanguageUtil::Get("Palace_ServeGainValue",
+                                               {std::to_string(info.m_iCurrentProducedXinjiValue)}));
+        if (gui::UIButton* finish = _btnFinishNow.get()) finish->gameObject()->setActive(state == e_InProduce);
+        if (gui::UIButton* harvest = _btnHarvest.get()) {
+            engine::Vec3 at = harvest->gameObject()->transform().localPosition();
+            at.x = state == e_InProduce ? kHarvestX : 0;
+            harvest->gameObject()->transform().setLocalPosition(at);
+        }
+        setText(_harvestLabel, core::LanguageUtil::Get(state == e_InProduce ? "Palace_EndProduceProcess"
+                                                                            : "Palace_CmpHarvest"));
+    }
+    const auto& log = p->m_PalaceOperaLog;
+    setText(_logText, log && !log->empty() ? operaLogSummary(*log, "Palace_Server", 3)
+                                           : core::LanguageUtil::Get("Palace_NoServerPalaceLog"));
+}
+
+void PalaceServePopup::onStart() {
+    CPalace* p = palace();
+    if (p == nullptr) return;
+    if (p->IdentityAndProduceInfo().m_iTotalXinjiStoneNum < 1) {
+        toast("Palace_NouEnoughSeedTimes");
+        return;
+    }
+    const bool shield = _shieldToggle && _shieldToggle->value();
+    const int id = m_palaceId;
+    m_guard.send([id, shield] { CPalace::SeedXinjiStone(id, shield); });
+}
+
+void PalaceServePopup::onHarvest() {
+    CPalace* p = palace();
+    if (p == nullptr) return;
+    const C_IdentityAndProduceInfoOfPalace& info = p->IdentityAndProduceInfo();
+    if (info.m_ePalaceState == e_InProduce) {
+        if (info.m_iCurrProducePeriodNum < 1) {
+            toast("Palace_TimeNotReachOnePeriod");
+            return;
+        }
+        core::BundlePtr bundle = core::Bundle::create();
+        bundle->setValue("Type", kConfirmHarvest);
+        bundle->setValue("PalaceId", m_palaceId);
+        bundle->setValue("From", static_cast<int>(mp::E_PALACE_TARGET_TYPE_NONE));
+        ui::PanelManager::Instance().ShowPopup(kConfirmPopup, bundle);
+        return;
+    }
+    if (info.m_ePalaceState != e_ProduceCmp) return;
+    // Nothing changes here before the server answers: the harvest reply and the palace
+    // information it asks for bring the new state.
+    const int id = m_palaceId;
+    m_guard.send([id] {
+        CPalace::HavestXinjiValue(id);
+        PalaceGameRequest::GetHostPlayerInfo();
+    });
+}
+
+bool PalaceServePopup::onBackKey() {
+    ui::PanelManager::Instance().ClosePopup(kPath);
+    return true;
+}
+
+// ---------------------------------------------------------------- operation log
+
+void LogRankItem::describe(engine::Fields& f) {
+    f.ref("_text", &LogRankItem::_text)
+        .ref("_time", &LogRankItem::_time)
+        .ref("_btnRevenge", &LogRankItem::_btnRevenge)
+        .ref("_btnShare", &LogRankItem::_btnShare);
+}
+
+std::string LogRankItem::ageText(std::int64_t seconds) {
+    if (seconds < 3600) return core::LanguageUtil::Get("Palace_LogItem_Just");
+    if (seconds < 86400) return core::LanguageUtil::Get("Palace_LogItem_Hour", {std::to_string(seconds / 3600)});
+    return core::LanguageUtil::Get("Palace_LogItem_Day", {std::to_string(seconds / 86400)});
+}
+
+std::string LogRankItem::rowText(const module_palace::PBPalaceOperaLog& data) {
+    const std::string name = safeName(data.role_display().role_name());
+    const std::string gain = std::to_string(std::abs(data.gain()));
+    switch (data.opera_type()) {
+        case mp::E_PALACE_OPERA_TYPE_BLESS:
+            return core::LanguageUtil::Get("Palace_LogItem_Bless", {name, gain});
+        case mp::E_PALACE_OPERA_TYPE_CURSE: {
+            auto curses = config::ProtoManager::Instance().getProto<features::NaughtyConfig>();
+            auto curse = curses ? curses->getNaughtyConfig(data.curse_debuff_id()) : nullptr;
+            return curse ? core::LanguageUtil::Get("Palace_Log_NaughtyType", {name, curse->normaltitle()})
+                         : std::string();
+        }
+        case mp::E_PALACE_OPERA_TYPE_PLUNDER:
+        case mp::E_PALACE_OPERA_TYPE_FORCE_PLUNDER:
+            return core::LanguageUtil::Get(data.success() ? "Palace_LogItem_LossXinji" : "Palace_LogItem_Lose",
+                                           {name, gain});
+        default: return {};
+    }
+}
+
+void LogRankItem::InitInfo(int num, const module_palace::PBPalaceOperaLog& data) {
+    m_linkId = data.link_id();
+    if (gui::UILabel* l = _text.get()) l->setText(rowText(data));
+    setText(_time, ageText(core::TimeUtil::getUTCTimeNow() / 1000 - data.time()));
+    const bool robbedFromMe = (data.opera_type() == mp::E_PALACE_OPERA_TYPE_PLUNDER ||
+                               data.opera_type() == mp::E_PALACE_OPERA_TYPE_FORCE_PLUNDER) &&
+                              data.success() && !data.has_revenged();
+    if (gui::UIButton* b = _btnRevenge.get()) b->gameObject()->setActive(robbedFromMe);
+    if (gui::UIButton* b = _btnShare.get()) b->gameObject()->setActive(robbedFromMe);
+    m_subs.reset();
+    const std::int64_t link = m_linkId;
+    if (gui::UIButton* b = _btnRevenge.get()) {
+        m_subs += b->onClicked.subscribe([link] {
+            PalaceGameRequest::SendPalaceRevengeReq(link);
+            ui::PanelManager::Instance().ClosePopup(PanelLogPopup::kPath);
+        });
+    }
+    if (gui::UIButton* b = _btnShare.get())
+        m_subs += b->onClicked.subscribe([link] { PalaceGameRequest::Palaceshare(link); });
+    (void)num;
+}
+
+void PanelLogPopup::describe(engine::Fields& f) {
+    PanelBase::describe(f);
+    f.ref("_rowRoot", &PanelLogPopup::_rowRoot)
+        .ref("_rowTemplate", &PanelLogPopup::_rowTemplate)
+        .ref("_empty", &PanelLogPopup::_empty)
+        .ref("_btnClose", &PanelLogPopup::_btnClose);
+}
+
+void PanelLogPopup::bindEvents() {
+    onClick(_btnClose.get(), [] { ui::PanelManager::Instance().ClosePopup(kPath); });
+    subscribe(MsgID::PALACE_LOG_RES, [this](int32_t, const core::BundlePtr&) { refresh(); });
+}
+
+void PanelLogPopup::initialize(const core::BundlePtr&) { PalaceGameRequest::SendPalaceGetLogReq(); }
+
+void PanelLogPopup::refresh() {
+    for (auto it = m_rows.rbegin(); it != m_rows.rend(); ++it)
+        if (LogRankItem* row = it->get()) engine::destroyNow(row->gameObject());
+    m_rows.clear();
+    const auto& log = palaceModel().HostPlayer().PlayerLog;
+    const bool empty = !log || log->opera_log_size() == 0;
+    if (gui::UILabel* l = _empty.get()) l->gameObject()->setActive(empty);
+    if (empty || !_rowTemplate || !_rowRoot) return;
+    std::vector<module_palace::PBPalaceOperaLog> entries(log->opera_log().begin(), log->opera_log().end());
+    std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.time() > b.time(); });
+    for (size_t i = 0; i < entries.size(); ++i) {
+        engine::GameObject* go = engine::instantiate(*_rowTemplate, _rowRoot.get());
+        go->setName("Row" + std::to_string(i));
+        go->transform().setLocalPosition({0, -100.f * static_cast<float>(i), 0});
+        go->setActive(true);
+        if (LogRankItem* row = go->getComponent<LogRankItem>()) {
+            row->InitInfo(static_cast<int>(i), entries[i]);
+            m_rows.emplace_back(row);
+        }
+    }
+}
+
+bool PanelLogPopup::onBackKey() {
+    ui::PanelManager::Instance().ClosePopup(kPath);
+    return true;
+}
+
+}  // namespace QM_PalaceStruggle

@@ -1,0 +1,158 @@
+// The screens of the player's own palaces: the harem assignment that opens a palace
+// ("panels/palace/PalaceAddHaremPopup"), the production popup ("panels/palace/PalaceServePopup")
+// and the operation log with revenge and share ("panels/palace/PalaceLogPopup").
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/component.h"
+#include "engine/object.h"
+#include "features/palace/palace_model.h"
+#include "net/pending_request.h"
+#include "ui/framework/panel_base.h"
+
+namespace gui {
+class UIButton;
+class UILabel;
+class UIToggle;
+}
+
+namespace QM_PalaceStruggle {
+
+class RoomInfo;
+
+// The x of harem card `index` of `count`: 1 → 180; 2 → 60, 300; 3 → 0, 180, 360; more spread
+// 180 apart around 180 so that no two cards overlap.
+float haremCardX(int count, int index);
+
+// One hero (or soul) card of the harem choice.
+class HaremPopup : public engine::Behaviour {
+public:
+    engine::Ref<gui::UILabel> _name;
+    engine::Ref<engine::GameObject> _select;
+
+    void setData(int heroId, int index);
+    void EffectActive(bool on);
+    int heroId() const { return m_iHaremID; }
+    int index() const { return m_index; }
+    static void describe(engine::Fields& f);
+
+private:
+    int m_iHaremID = 0;
+    int m_index = 0;
+};
+
+class PanelAssignHaremPopup : public ui::PanelBase {
+public:
+    static constexpr const char* kPath = "panels/palace/PalaceAddHaremPopup";
+
+    engine::Ref<engine::GameObject> _cardRoot;
+    engine::Ref<engine::GameObject> _cardTemplate;
+    engine::Ref<gui::UIButton> _btnConfirm;
+    engine::Ref<gui::UIButton> _btnClose;
+
+    void initialize(const core::BundlePtr& bundle) override;
+    bool onBackKey() override;
+    void OnHaremClick(int index);
+    void onConfirm();
+    int chosenHero() const { return m_chosen; }
+    const std::vector<engine::Ref<HaremPopup>>& cards() const { return m_cards; }
+    static void describe(engine::Fields& f);
+
+protected:
+    void bindEvents() override;
+    void refresh() override;
+
+private:
+    int m_palaceId = 0;
+    std::vector<int> m_heroes;
+    std::vector<engine::Ref<HaremPopup>> m_cards;
+    int m_chosen = 0;
+};
+
+class PalaceServePopup : public ui::PanelBase {
+public:
+    static constexpr const char* kPath = "panels/palace/PalaceServePopup";
+    static constexpr float kHarvestX = 191.9659f;
+
+    engine::Ref<gui::UILabel> _title;
+    engine::Ref<engine::GameObject> _startPart;
+    engine::Ref<engine::GameObject> _producePart;
+    engine::Ref<gui::UIButton> _btnStart;
+    engine::Ref<gui::UIToggle> _shieldToggle;
+    engine::Ref<gui::UILabel> _leftTimes;
+    engine::Ref<gui::UIButton> _btnHarvest;
+    engine::Ref<gui::UILabel> _harvestLabel;
+    engine::Ref<gui::UIButton> _btnFinishNow;
+    engine::Ref<gui::UILabel> _gain;
+    engine::Ref<RoomInfo> _room;
+    engine::Ref<gui::UILabel> _logText;
+    engine::Ref<gui::UIButton> _btnClose;
+
+    PalaceServePopup();
+    void initialize(const core::BundlePtr& bundle) override;
+    bool onBackKey() override;
+    void update() override;
+    void onStart();
+    void onHarvest();
+    // Done runs: all minus left, minus one while a run is on and some were done.
+    static int doneRuns(int max, int left, bool producing);
+    static void describe(engine::Fields& f);
+
+protected:
+    void bindEvents() override;
+    void refresh() override;
+
+private:
+    CPalace* palace() const;
+    int m_palaceId = 0;
+    double m_timer = 0;
+    // Start and harvest spend: one on its way at a time, until the palace refreshes.
+    net::PendingRequest m_guard;
+};
+
+// One row of the operation log.
+class LogRankItem : public engine::Behaviour {
+public:
+    engine::Ref<gui::UILabel> _text;
+    engine::Ref<gui::UILabel> _time;
+    engine::Ref<gui::UIButton> _btnRevenge;
+    engine::Ref<gui::UIButton> _btnShare;
+
+    // Draws entry `data` (row `num`); the revenge and share buttons only for a robbery that
+    // took something and was not yet revenged.
+    void InitInfo(int num, const module_palace::PBPalaceOperaLog& data);
+    static std::string rowText(const module_palace::PBPalaceOperaLog& data);
+    static std::string ageText(std::int64_t seconds);
+    static void describe(engine::Fields& f);
+
+private:
+    std::int64_t m_linkId = 0;
+    engine::Subscriptions m_subs;
+};
+
+class PanelLogPopup : public ui::PanelBase {
+public:
+    static constexpr const char* kPath = "panels/palace/PalaceLogPopup";
+
+    engine::Ref<engine::GameObject> _rowRoot;
+    engine::Ref<engine::GameObject> _rowTemplate;
+    engine::Ref<gui::UILabel> _empty;
+    engine::Ref<gui::UIButton> _btnClose;
+
+    void initialize(const core::BundlePtr& bundle) override;
+    bool onBackKey() override;
+    const std::vector<engine::Ref<LogRankItem>>& rows() const { return m_rows; }
+    static void describe(engine::Fields& f);
+
+protected:
+    void bindEvents() override;
+    void refresh() override;
+
+private:
+    std::vector<engine::Ref<LogRankItem>> m_rows;
+};
+
+}  // namespace QM_PalaceStruggle

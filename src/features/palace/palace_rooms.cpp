@@ -1,0 +1,192 @@
+#include "features/palace/palace_rooms.h"
+
+#include "app/player_data.h"
+#include "core/language_util.h"
+#include "engine/fields.h"
+#include "engine/game_object.h"
+#include "engine/templates.h"
+#include "engine/transform.h"
+#include "engine/world.h"
+#include "features/palace/palace_display.h"
+#include "gui/label.h"
+#include "gui/sprite.h"
+
+namespace QM_PalaceStruggle {
+
+namespace {
+
+void show(const engine::Ref<engine::GameObject>& go, bool on) {
+    if (engine::GameObject* o = go.get()) o->setActive(on);
+}
+void text(const engine::Ref<gui::UILabel>& label, const std::string& value) {
+    if (gui::UILabel* l = label.get()) {
+        l->setText(value);
+        l->gameObject()->setActive(true);
+    }
+}
+
+}  // namespace
+
+void RoomInfoBase::describe(engine::Fields& f) {
+    f.ref("_name", &RoomInfoBase::_name)
+        .ref("_time", &RoomInfoBase::_time)
+        .ref("_state", &RoomInfoBase::_state)
+        .ref("_lock", &RoomInfoBase::_lock)
+        .ref("_flag", &RoomInfoBase::_flag)
+        .ref("_produce", &RoomInfoBase::_produce)
+        .ref("_bean1", &RoomInfoBase::_bean1)
+        .ref("_bean2", &RoomInfoBase::_bean2)
+        .ref("_bean3", &RoomInfoBase::_bean3)
+        .ref("_bean4", &RoomInfoBase::_bean4)
+        .ref("_bean5", &RoomInfoBase::_bean5)
+        .ref("_markTemplate", &RoomInfoBase::_markTemplate);
+}
+
+void TargetRoomInfo::describe(engine::Fields& f) {
+    RoomInfoBase::describe(f);
+    f.ref("_robLine", &TargetRoomInfo::_robLine);
+}
+
+void RoomInfoBase::update() {
+    CPalace* p = palace();
+    if (p == nullptr || clockPaused()) return;
+    if (p->IdentityAndProduceInfo().m_ePalaceState != e_InProduce) return;
+    p->UpdateProduceTime(ownerRoleId());
+    m_timer += gameObject()->world().time().deltaTime();
+    if (m_timer >= 1) {
+        m_timer = 0;
+        draw();
+    }
+}
+
+void RoomInfoBase::clearMarks() {
+    for (auto it = m_marks.rbegin(); it != m_marks.rend(); ++it)
+        if (engine::GameObject* mark = it->get()) engine::destroyNow(mark);
+    m_marks.clear();
+}
+
+std::vector<float> RoomInfoBase::markPositions() const {
+    std::vector<float> xs;
+    for (const auto& mark : m_marks)
+        if (engine::GameObject* m = mark.get()) xs.push_back(m->transform().localPosition().x);
+    return xs;
+}
+
+void RoomInfoBase::drawProduction(const CPalace& palace, bool withTime) {
+    const C_IdentityAndProduceInfoOfPalace& info = palace.IdentityAndProduceInfo();
+    show(_produce, true);
+    const ProduceBeans beans =
+        produceBeans(info.m_iCurrProduceTimeLength, palace.GetProduceTimeLengthFromConfigure(),
+                     info.m_iCurrProducePeriodNum, info.m_iCurrBenStolenTimes);
+    const engine::Ref<gui::UISprite>* sprites[5] = {&_bean1, &_bean2, &_bean3, &_bean4, &_bean5};
+    for (int k = 0; k < 5; ++k)
+        if (gui::UISprite* s = sprites[k]->get()) s->setFillAmount(beans.fill[k]);
+    clearMarks();
+    if (engine::GameObject* tpl = _markTemplate.get()) {
+        for (int index : beans.marks) {
+            engine::GameObject* mark = engine::instantiate(*tpl, nullptr);
+            engine::Vec3 at = tpl->transform().localPosition();
+            at.x = ProduceBeans::kMarkX[index];
+            mark->transform().setLocalPosition(at);
+            mark->setActive(true);
+            m_marks.emplace_back(mark);
+        }
+    }
+    if (withTime) text(_time, info.m_sProduceTimeLengthFormat);
+}
+
+// ---- own palace ----
+
+void RoomInfo::setData(const CPalace& palace) {
+    m_palaceId = palace.IdentityAndProduceInfo().m_iPalaceID;
+    m_timer = 1;  // the next frame draws
+    draw();
+}
+
+CPalace* RoomInfo::palace() const {
+    if (!CPalaceStruggleManager::isInstance()) return nullptr;
+    return palaceModel().HostPlayer().GetPalaceAccordingPalaceID(m_palaceId);
+}
+
+int RoomInfo::ownerRoleId() const { return app::PlayerData::Instance().roleId; }
+
+void RoomInfo::draw() {
+    for (auto* go : {&_lock, &_flag, &_produce}) show(*go, false);
+    for (auto* label : {&_name, &_time, &_state})
+        if (gui::UILabel* l = label->get()) l->gameObject()->setActive(false);
+    clearMarks();
+    CPalace* p = palace();
+    if (p == nullptr) return;
+    const C_IdentityAndProduceInfoOfPalace& info = p->IdentityAndProduceInfo();
+    switch (info.m_ePalaceState) {
+        case e_Locked:
+            show(_lock, true);
+            text(_state, core::LanguageUtil::Get("Palace" + std::to_string(m_palaceId) +
+                                                 "_nest_unlock_conditin"));
+            break;
+        case e_CouldBeOpen: show(_flag, true); break;
+        case e_Opened: text(_name, info.m_sPalaceName); break;
+        case e_InProduce:
+            text(_name, info.m_sPalaceName);
+            drawProduction(*p, true);
+            break;
+        case e_ProduceCmp:
+            text(_name, info.m_sPalaceName);
+            drawProduction(*p, false);
+            break;
+        default: break;
+    }
+}
+
+// ---- visited palace ----
+
+void TargetRoomInfo::setData(const CPalace& palace, EPalaceTargetType origin) {
+    m_palaceId = palace.IdentityAndProduceInfo().m_iPalaceID;
+    m_origin = origin;
+    m_timer = 1;
+    draw();
+}
+
+CPalace* TargetRoomInfo::palace() const {
+    if (!CPalaceStruggleManager::isInstance()) return nullptr;
+    return palaceModel().TargetPlayer().GetPalaceAccordingPalaceID(m_palaceId);
+}
+
+int TargetRoomInfo::ownerRoleId() const {
+    return CPalaceStruggleManager::isInstance() ? palaceModel().TargetPlayer().roleId() : 0;
+}
+
+void TargetRoomInfo::draw() {
+    for (auto* go : {&_lock, &_flag, &_produce}) show(*go, false);
+    for (auto* label : {&_name, &_time, &_state, &_robLine})
+        if (gui::UILabel* l = label->get()) l->gameObject()->setActive(false);
+    clearMarks();
+    CPalace* p = palace();
+    if (p == nullptr) return;
+    const C_IdentityAndProduceInfoOfPalace& info = p->IdentityAndProduceInfo();
+    const C_PSPalaceInteractionWithMe& mine = p->PalaceIfTnteractedByme();
+    if (info.m_ePalaceState == e_Locked || info.m_ePalaceState == e_CouldBeOpen) {
+        show(_lock, true);
+        return;
+    }
+    text(_name, info.m_sPalaceName);
+    if (info.m_ePalaceState == e_InProduce || info.m_ePalaceState == e_ProduceCmp)
+        drawProduction(*p, info.m_ePalaceState == e_InProduce);
+    const bool gold = palaceModel().TargetPlayer().PlayerInfo().m_TargetType ==
+                      module_palace::E_TARGET_TYPE_SPECIAL_NPC;
+    std::string line;
+    if (m_origin == module_palace::E_PALACE_TARGET_TYPE_FRIEND) {
+        line = core::LanguageUtil::Get(mine.m_bIfBlessedByMe ? "Palace_TargetBlessByMe"
+                                                             : "Palace_TargetBless");
+    } else if (gold) {
+        line = core::LanguageUtil::Get("Palace_CouldRobGold");
+    } else if (p->m_bUseShield) {
+        line = core::LanguageUtil::Get("Palace_TargetAvoid");
+    } else {
+        line = core::LanguageUtil::Get("Palace_CouldRob",
+                                       {std::to_string(info.m_iCurrCouldBeenRobXinjiValue)});
+    }
+    text(_robLine, line);
+}
+
+}  // namespace QM_PalaceStruggle

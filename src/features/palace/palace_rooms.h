@@ -1,0 +1,85 @@
+// The room widgets on the palace buttons: the own palace's (`RoomInfo`) and a visited palace's
+// (`TargetRoomInfo`). Both show the palace's state and, while it produces, the five beans and
+// the time; both advance the palace's production clock every frame.
+#pragma once
+
+#include <vector>
+
+#include "engine/component.h"
+#include "engine/object.h"
+#include "features/palace/palace_model.h"
+
+namespace engine {
+class Fields;
+class GameObject;
+}
+namespace gui {
+class UILabel;
+class UISprite;
+}
+
+namespace QM_PalaceStruggle {
+
+class RoomInfoBase : public engine::Behaviour {
+public:
+    engine::Ref<gui::UILabel> _name;
+    engine::Ref<gui::UILabel> _time;
+    engine::Ref<gui::UILabel> _state;
+    engine::Ref<engine::GameObject> _lock;
+    engine::Ref<engine::GameObject> _flag;
+    engine::Ref<engine::GameObject> _produce;
+    engine::Ref<gui::UISprite> _bean1, _bean2, _bean3, _bean4, _bean5;
+    engine::Ref<engine::GameObject> _markTemplate;
+
+    void update() override;
+    static void describe(engine::Fields& f);
+    // The robbed marks drawn now (their local x), for inspection.
+    std::vector<float> markPositions() const;
+
+protected:
+    // The palace shown (null once the player it belongs to is gone), and whose clock it is.
+    virtual CPalace* palace() const = 0;
+    virtual int ownerRoleId() const = 0;
+    virtual bool clockPaused() const { return false; }
+    virtual void draw() = 0;
+    void drawProduction(const CPalace& palace, bool withTime);
+    void clearMarks();
+
+    int m_palaceId = 0;
+    double m_timer = 0;
+
+private:
+    std::vector<engine::Ref<engine::GameObject>> m_marks;
+};
+
+// The own palace on its button.
+class RoomInfo : public RoomInfoBase {
+public:
+    void setData(const CPalace& palace);
+
+protected:
+    CPalace* palace() const override;
+    int ownerRoleId() const override;
+    void draw() override;
+};
+
+// A visited palace on its button, with the line on what it offers to a robber.
+class TargetRoomInfo : public RoomInfoBase {
+public:
+    engine::Ref<gui::UILabel> _robLine;
+
+    void setData(const CPalace& palace, EPalaceTargetType origin);
+    static void describe(engine::Fields& f);
+
+protected:
+    CPalace* palace() const override;
+    int ownerRoleId() const override;
+    // The target's clock waits while a rob's refreshes are held.
+    bool clockPaused() const override { return palaceModel().C_DelayRefresh; }
+    void draw() override;
+
+private:
+    EPalaceTargetType m_origin = module_palace::E_PALACE_TARGET_TYPE_EXPLORE;
+};
+
+}  // namespace QM_PalaceStruggle

@@ -1,0 +1,125 @@
+// The screens on a visited palace: the target palace popup with its bless, curse and rob
+// sections ("panels/palace/PalaceTargetPopup"), the one confirmation popup of every palace
+// action ("panels/palace/PalaceConfirmPopup") and the victory popup after a palace battle
+// ("panels/palace/PalaceAttackRltPopup").
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/object.h"
+#include "features/palace/palace_model.h"
+#include "net/pending_request.h"
+#include "ui/framework/panel_base.h"
+
+namespace gui {
+class UIButton;
+class UILabel;
+class UISprite;
+}
+
+namespace QM_PalaceStruggle {
+
+// What one section (bless, curse, rob) of the target popup offers.
+struct TargetSection {
+    bool shown = false;
+    bool enabled = false;
+    std::string key;  // the text of its line
+};
+struct TargetSections {
+    TargetSection bless, curse, rob;
+};
+// Bless only on a friend's palaces (never a gold-storage target); curse and rob only for a
+// search, a revenge or a share link; one interaction per target.
+TargetSections targetSections(EPalaceTargetType from, const C_PSTarget& target, const CPalace& palace);
+
+// What a rob tap does, in order: a cooldown over its limit asks the clearing price (not on a
+// revenge); no completed period refuses; an own shielded palace asks to give up the shield;
+// else the rob goes out.
+enum class RobStep { AskClearPrice, NotYet, ConfirmShield, Rob };
+RobStep robStep(EPalaceTargetType from, const C_PSHost& host, const CPalace& palace);
+
+class PanelTargetPopup : public ui::PanelBase {
+public:
+    static constexpr const char* kPath = "panels/palace/PalaceTargetPopup";
+
+    engine::Ref<gui::UILabel> _title;
+    engine::Ref<gui::UILabel> _blessLine, _curseLine, _robLine;
+    engine::Ref<gui::UIButton> _btnBless, _btnCurse, _btnRob;
+    engine::Ref<gui::UILabel> _consume;
+    engine::Ref<gui::UIButton> _btnClose;
+
+    PanelTargetPopup();
+    void initialize(const core::BundlePtr& bundle) override;
+    bool onBackKey() override;
+    void onBlessClick();
+    void OnCurseTarget();
+    void onStruggleClick();
+    static void describe(engine::Fields& f);
+
+protected:
+    void bindEvents() override;
+    void refresh() override;
+
+private:
+    CPalace* palace() const;
+    void close();
+    int m_palaceId = 0;
+    EPalaceTargetType m_from = module_palace::E_PALACE_TARGET_TYPE_EXPLORE;
+    net::PendingRequest m_guard;
+};
+
+class PalaceConfirmPopup : public ui::PanelBase {
+public:
+    static constexpr const char* kPath = "panels/palace/PalaceConfirmPopup";
+    enum ConfirmType { None = 0, Bless = 1, AvoidingPlunder = 2, Naughty = 3, Harvest = 4, Speedup = 5, ClearCD = 6 };
+
+    engine::Ref<gui::UILabel> _tip;
+    engine::Ref<gui::UILabel> _okLabel;
+    engine::Ref<gui::UIButton> _btnOk, _btnCancel;
+
+    void initialize(const core::BundlePtr& bundle) override;
+    bool onBackKey() override;
+    void onOk();
+    ConfirmType type() const { return m_type; }
+    static void describe(engine::Fields& f);
+
+protected:
+    void bindEvents() override;
+    void refresh() override;
+
+private:
+    void close();
+    ConfirmType m_type = None;
+    EPalaceTargetType m_from = module_palace::E_PALACE_TARGET_TYPE_NONE;
+    int m_palaceId = 0;
+    int m_naughtyId = 0;
+};
+
+// The victory popup: the star sprite of the battle, what was won laid out around the middle.
+class PalaceAttackRltPopup : public ui::PanelBase {
+public:
+    static constexpr const char* kPath = "panels/palace/PalaceAttackRltPopup";
+
+    engine::Ref<gui::UISprite> _star;
+    engine::Ref<gui::UILabel> _winner, _loser;
+    engine::Ref<engine::GameObject> _dropRoot, _dropTemplate;
+    engine::Ref<gui::UIButton> _btnClose;
+
+    void initialize(const core::BundlePtr& bundle) override;
+    bool onBackKey() override;
+    static std::string starSprite(int star);
+    // The x of drop `index` of `count`, `width` apart around 0.
+    static float dropX(int count, int index, float width);
+    int dropCount() const { return m_drops; }
+    static void describe(engine::Fields& f);
+
+protected:
+    void bindEvents() override;
+
+private:
+    void close();
+    int m_drops = 0;
+};
+
+}  // namespace QM_PalaceStruggle

@@ -1,0 +1,32 @@
+#include "features/palace/register_palace.h"
+
+#include "engine/component_types.h"
+#include "features/palace/palace_more_popups.h"
+#include "features/palace/palace_own_popups.h"
+#include "features/palace/palace_player_popup.h"
+#include "features/palace/palace_target_popups.h"
+#include "features/palace/palace_rooms.h"
+
+namespace QM_PalaceStruggle {
+
+void registerPalaceComponents() {
+    engine::ComponentTypes::add<PanelPalacePlayerPopup>("PanelPalacePlayerPopup");
+    engine::ComponentTypes::add<RoomInfo>("RoomInfo");
+    engine::ComponentTypes::add<PalaceBuff>("PalaceBuff");
+    engine::ComponentTypes::add<TargetRoomInfo>("TargetRoomInfo");
+    engine::ComponentTypes::add<HaremPopup>("HaremPopup");
+    engine::ComponentTypes::add<PanelAssignHaremPopup>("PanelAssignHaremPopup");
+    engine::ComponentTypes::add<PalaceServePopup>("PalaceServePopup");
+    engine::ComponentTypes::add<LogRankItem>("LogRankItem");
+    engine::ComponentTypes::add<PanelLogPopup>("PanelLogPopup");
+    engine::ComponentTypes::add<PanelTargetPopup>("PanelTargetPopup");
+    engine::ComponentTypes::add<PalaceConfirmPopup>("PalaceConfirmPopup");
+    engine::ComponentTypes::add<PalaceAttackRltPopup>("PalaceAttackRltPopup");
+    engine::ComponentTypes::add<PalaceBuyPopup>("PalaceBuyPopup");
+    engine::ComponentTypes::add<PalaceCfmPlunderPlayer>("PalaceCfmPlunderPlayer");
+    engine::ComponentTypes::add<PalaceNaughtyPopup>("PalaceNaughtyPopup");
+    engine::ComponentTypes::add<PalaceNaughtyShowPopup>("PalaceNaughtyShowPopup");
+    engine::ComponentTypes::add<PalaceGoldStoragePopup>("PalaceGoldStoragePopup");
+}
+
+}  // namespace QM_PalaceStruggle

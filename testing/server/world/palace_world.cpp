@@ -1,0 +1,352 @@
+#include "testing/server/world/palace_world.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include "protocol/err_code.pb.h"
+#include "protocol/module_props.pb.h"
+#include "testing/server/campaign_world.h"
+
+namespace testserver {
+
+namespace mp = module_palace;
+
+namespace {
+
+// The sample production table: heroes 1001 to 1005, 60-second periods, period n of hero h
+// yielding 10 n (h - 1000) xinji experience to a robber.
+constexpr std::int32_t kPeriod = 60;
+constexpr std::int32_t kPeriods = 5;
+constexpr std::int32_t kPalaces = 5;
+
+std::int32_t externAward(std::int32_t hero, std::int32_t period) {
+    if (hero < 1001 || hero > 1005 || period < 1 || period > kPeriods) return 0;
+    return 10 * period * (hero - 1000);
+}
+
+Reply one(std::string frame) { return Reply{{std::move(frame)}}; }
+
+void addConsume(module_drop::PBConsume* consume, std::int32_t type, std::int32_t num) {
+    module_props::PBPropsInfo* item = consume->add_props_list();
+    item->set_props_type(module_props::DROP_TYPE_NUMERICAL);
+    item->set_props_info_id(type);
+    item->set_props_num(num);
+}
+
+}  // namespace
+
+std::int32_t PalaceWorld::periods(std::int64_t elapsed) {
+    if (elapsed <= 0) return 0;
+    return static_cast<std::int32_t>(std::min<std::int64_t>(elapsed / kPeriod, kPeriods));
+}
+
+PalaceWorld::PalaceWorld(GameWorld& world, PalaceWorldSettings settings)
+    : m_world(world), m_settings(std::move(settings)) {
+    if (!m_settings.now) {
+        const std::int64_t base = static_cast<std::int64_t>(world.settings().serverTimeMs / 1000);
+        const auto made = std::chrono::steady_clock::now();
+        m_settings.now = [base, made] {
+            return base + std::chrono::duration_cast<std::chrono::seconds>(
+                              std::chrono::steady_clock::now() - made)
+                              .count();
+        };
+    }
+    // The rival: three producing palaces with two periods done, two palaces locked.
+    m_fixture = sampleAccount(kPalaceRival, "Consort Li", kPalaceRivalRoleId);
+    m_fixture.level = 40;
+    m_rivalKey = m_settings.rival.empty() ? std::string(kPalaceRival) : m_settings.rival;
+    Account& r = m_accounts[m_rivalKey];
+    for (std::int32_t id = 1; id <= kPalaces; ++id) {
+        Palace p;
+        p.id = id;
+        p.opened = id <= 3;
+        if (p.opened) {
+            p.hero = 1000 + id;
+            p.start = now() - 2 * kPeriod - 10;  // two periods done
+        }
+        r.palaces.push_back(p);
+    }
+
+    auto bind = [this](Reply (PalaceWorld::*member)(Session&, const ClientFrame&)) {
+        return [this, member](Session& s, const ClientFrame& f) {
+            std::lock_guard lock(m_mutex);
+            return (this->*member)(s, f);
+        };
+    };
+    world.handle(mp::ID_C2S_PLAYER_PALACE_INFO_REQ, bind(&PalaceWorld::onEnter));
+    world.handle(mp::ID_C2S_PALACE_REQ, bind(&PalaceWorld::onPalace));
+    world.handle(mp::ID_C2S_ASSIGN_PALACE_HERO_LIST_REQ, bind(&PalaceWorld::onHeroList));
+    world.handle(mp::ID_C2S_ASSIGN_PALACE_HERO_REQ, bind(&PalaceWorld::onAssign));
+    world.handle(mp::ID_C2S_BEGIN_PRODUCE_REQ, bind(&PalaceWorld::onProduce));
+    world.handle(mp::ID_C2S_IMMEDIATELY_OBTAIN_REQ, bind(&PalaceWorld::onHarvest));
+    world.handle(mp::ID_C2S_CUR_TARGET_REQ, bind(&PalaceWorld::onSearch));
+    world.handle(mp::ID_C2S_EXPLORE_REQ, bind(&PalaceWorld::onSearch));
+    world.handle(mp::ID_C2S_PLUNDER_REQ, bind(&PalaceWorld::onRob));
+    world.handle(mp::ID_C2S_OPERA_INFO_REQ, bind(&PalaceWorld::onLog));
+    world.handle(mp::ID_C2S_PLUNDER_CD_REQ, bind(&PalaceWorld::onCd));
+}
+
+std::int64_t PalaceWorld::now() const { return m_settings.now(); }
+
+PalaceWorld::Account PalaceWorld::accountOf(const std::string& account) {
+    std::lock_guard lock(m_mutex);
+    return m_accounts[account];
+}
+
+PalaceWorld::Account& PalaceWorld::stateOf(const PlayerState& player) {
+    Account& a = m_accounts[player.account];
+    if (a.palaces.empty()) {
+        for (std::int32_t id = 1; id <= kPalaces; ++id) {
+            Palace p;
+            p.id = id;
+            p.opened = id == 1 || player.level >= 20 + 10 * (id - 2);
+            a.palaces.push_back(p);
+        }
+    }
+    return a;
+}
+
+std::string PalaceWorld::accountWithRole(GameWorld& world, std::int32_t roleId) const {
+    for (const std::string& name : world.accountNames())
+        if (auto state = world.account(name); state && state->roleId == roleId) return name;
+    if (m_settings.rival.empty() && roleId == m_fixture.roleId) return m_fixture.account;
+    return {};
+}
+
+std::optional<PlayerState> PalaceWorld::rivalState(GameWorld& world) const {
+    if (m_settings.rival.empty()) return m_fixture;
+    return world.account(m_settings.rival);
+}
+
+mp::PBPalace PalaceWorld::record(const Palace& palace, std::int32_t viewer) const {
+    mp::PBPalace p;
+    p.set_palace_id(palace.id);
+    p.set_is_opened(palace.opened);
+    p.set_hero_id(palace.hero);
+    p.set_produce_begin_time(static_cast<std::int32_t>(palace.start));
+    p.set_left_produce_num(palace.left);
+    p.set_max_produce_num(3);
+    p.set_plundered_num(palace.robbed);
+    const std::int32_t done = palace.start ? periods(now() - palace.start) : 0;
+    std::int32_t gain = 0;
+    for (std::int32_t n = 1; n <= done; ++n) gain += externAward(palace.hero, n) * 10;
+    p.set_gain(gain);
+    p.set_plundered(std::find(palace.robbers.begin(), palace.robbers.end(), viewer) !=
+                    palace.robbers.end());
+    return p;
+}
+
+Reply PalaceWorld::onEnter(Session& session, const ClientFrame&) {
+    Account& a = stateOf(session.player);
+    mp::PBMsgEnterPalaceRes res;
+    for (const Palace& p : a.palaces)
+        *res.mutable_palace_info()->add_palace_list() = record(p, session.player.roleId);
+    res.mutable_palace_info()->set_plunder_cd(static_cast<std::int32_t>(a.plunderCdEnd));
+    addConsume(res.mutable_avoid_war_consume(), module_props::NUMERICAL_GOLD, 20);
+    addConsume(res.mutable_bless_consume(), module_props::NUMERICAL_SILVER, 1000);
+    addConsume(res.mutable_explore_consume(), module_props::NUMERICAL_SILVER, m_settings.searchPrice);
+    return one(TestServer::frame(mp::ID_S2C_PLAYER_PALACE_INFO_RES, res));
+}
+
+Reply PalaceWorld::onPalace(Session& session, const ClientFrame& frame) {
+    auto req = frame.as<mp::PBMsgPalaceReq>();
+    if (!req) return Reply::refuse(err_code::ERR_INVALID_PARAME, "not a palace request body");
+    const std::string owner = req->role_id() == session.player.roleId
+                                  ? session.player.account
+                                  : accountWithRole(session.world, req->role_id());
+    if (owner.empty()) return Reply::refuse(err_code::ERR_INVALID_PARAME, "no such role");
+    auto ownerState = owner == m_rivalKey ? rivalState(session.world) : session.world.account(owner);
+    if (!ownerState) return Reply::refuse(err_code::ERR_INVALID_PARAME, "no such role");
+    Account& a = stateOf(*ownerState);
+    if (req->palace_id() < 1 || req->palace_id() > static_cast<std::int32_t>(a.palaces.size()))
+        return Reply::refuse(err_code::ERR_INVALID_PARAME, "no such palace");
+    mp::PBMsgPalaceRes res;
+    *res.mutable_palace() = record(a.palaces[req->palace_id() - 1], session.player.roleId);
+    res.set_req_role_id(req->role_id());
+    return one(TestServer::frame(mp::ID_S2C_PALACE_RES, res));
+}
+
+Reply PalaceWorld::onHeroList(Session& session, const ClientFrame& frame) {
+    auto req = frame.as<mp::PBMsgAssignPalaceHeroListReq>();
+    if (!req) return Reply::refuse(err_code::ERR_INVALID_PARAME, "not a hero list body");
+    Account& a = stateOf(session.player);
+    mp::PBMsgAssignPalaceHeroListRes res;
+    res.set_palace_id(req->palace_id());
+    for (const OwnedHero& h : session.player.heroes) {
+        const bool placed = std::any_of(a.palaces.begin(), a.palaces.end(),
+                                        [&](const Palace& p) { return p.hero == h.heroId; });
+        if (!placed && externAward(h.heroId, 1) > 0) res.add_hero_id_list(h.heroId);
+    }
+    return one(TestServer::frame(mp::ID_S2C_ASSIGN_PALACE_HERO_LIST_RES, res));
+}
+
+Reply PalaceWorld::onAssign(Session& session, const ClientFrame& frame) {
+    auto req = frame.as<mp::PBMsgAssignPalaceHeroReq>();
+    if (!req) return Reply::refuse(err_code::ERR_INVALID_PARAME, "not an assignment body");
+    Account& a = stateOf(session.player);
+    if (req->palace_id() < 1 || req->palace_id() > kPalaces)
+        return Reply::refuse(err_code::ERR_INVALID_PARAME, "no such palace");
+    Palace& p = a.palaces[req->palace_id() - 1];
+    if (!p.opened || p.hero != 0) return Reply::refuse(err_code::ERR_INVALID_PARAME, "palace not free");
+    const bool owned = std::any_of(session.player.heroes.begin(), session.player.heroes.end(),
+                                   [&](const OwnedHero& h) { return h.heroId == req->hero_id(); });
+    if (!owned || externAward(req->hero_id(), 1) == 0)
+        return Reply::refuse(err_code::ERR_INVALID_PARAME, "hero not assignable");
+    p.hero = req->hero_id();
+    mp::PBMsgAssignPalaceHeroRes res;
+    *res.mutable_palace() = record(p, session.player.roleId);
+    return one(TestServer::frame(mp::ID_S2C_ASSIGN_PALACE_HERO_RES, res));
+}
+
+Reply PalaceWorld::onProduce(Session& session, const ClientFrame& frame) {
+    auto req = frame.as<mp::PBMsgBeginProduceReq>();
+    if (!req) return Reply::refuse(err_code::ERR_INVALID_PARAME, "not a production body");
+    Account& a = stateOf(session.player);
+    if (req->palace_id() < 1 || req->palace_id() > kPalaces)
+        return Reply::refuse(err_code::ERR_INVALID_PARAME, "no such palace");
+    Palace& p = a.palaces[req->palace_id() - 1];
+    if (p.hero == 0 || p.start != 0 || p.left < 1)
+        return Reply::refuse(err_code::ERR_INVALID_PARAME, "palace cannot produce");
+    p.start = now();
+    p.robbed = 0;
+    p.robbers.clear();
+    --p.left;
+    mp::PBMsgBeginProduceRes res;
+    *res.mutable_palace() = record(p, session.player.roleId);
+    return one(TestServer::frame(mp::ID_S2C_BEGIN_PRODUCE_RES, res));
+}
+
+Reply PalaceWorld::onHarvest(Session& session, const ClientFrame& frame) {
+    auto req = frame.as<mp::PBMsgImmediatelyObtainReq>();
+    if (!req) return Reply::refuse(err_code::ERR_INVALID_PARAME, "not a harvest body");
+    Account& a = stateOf(session.player);
+    if (req->palace_id() < 1 || req->palace_id() > kPalaces)
+        return Reply::refuse(err_code::ERR_INVALID_PARAME, "no such palace");
+    Palace& p = a.palaces[req->palace_id() - 1];
+    if (p.start == 0 || periods(now() - p.start) < 1)
+        return Reply::refuse(err_code::ERR_INVALID_PARAME, "no period complete");
+    const std::int32_t gain = record(p, session.player.roleId).gain();
+    p.start = 0;
+    session.player.gain(module_props::NUMERICAL_XINJI_EXP, gain);
+    mp::PBMsgImmediatelyObtainRes res;
+    *res.mutable_palace() = record(p, session.player.roleId);
+    module_props::PBPropsInfo* item = res.mutable_drop()->add_props_list();
+    item->set_props_type(module_props::DROP_TYPE_NUMERICAL);
+    item->set_props_info_id(module_props::NUMERICAL_XINJI_EXP);
+    item->set_props_num(gain);
+    return Reply{{GameWorld::numericalNotice(session.player, {module_props::NUMERICAL_XINJI_EXP}),
+                  TestServer::frame(mp::ID_S2C_IMMEDIATELY_OBTAIN_RES, res)}};
+}
+
+mp::PBMsgExploreRes PalaceWorld::targetInfo(GameWorld& world, std::int32_t roleId, std::int32_t viewer) {
+    mp::PBMsgExploreRes res;
+    const std::string name = accountWithRole(world, roleId);
+    auto state = name == m_rivalKey ? rivalState(world) : world.account(name);
+    if (!state) return res;
+    Account& a = stateOf(*state);
+    module_define::PBRoleDisplay* role = res.mutable_role_display();
+    role->set_role_id(state->roleId);
+    role->set_role_name(state->roleName);
+    role->set_role_lvl(state->level);
+    role->set_main_hero_id(state->leader);
+    role->set_vip_lvl(state->vipLevel);
+    role->set_power(3200);
+    res.set_target_type(mp::E_TARGET_TYPE_PLAYER);
+    res.set_plundered_gain(50);
+    for (const Palace& p : a.palaces) *res.mutable_palace_list()->add_palace_list() = record(p, viewer);
+    return res;
+}
+
+Reply PalaceWorld::onSearch(Session& session, const ClientFrame& frame) {
+    Account& a = stateOf(session.player);
+    const bool paid = frame.id == mp::ID_C2S_EXPLORE_REQ;
+    if (paid) {
+        if (std::int32_t code = session.player.spend(module_props::NUMERICAL_SILVER, m_settings.searchPrice))
+            return Reply::refuse(code, "silver for the search");
+    }
+    auto rival = rivalState(session.world);
+    if (!rival) return Reply::refuse(err_code::ERR_INVALID_PARAME, "no rival to offer");
+    a.target = rival->roleId;
+    const mp::PBMsgExploreRes res = targetInfo(session.world, a.target, session.player.roleId);
+    std::vector<std::string> frames;
+    if (paid) frames.push_back(GameWorld::numericalNotice(session.player, {module_props::NUMERICAL_SILVER}));
+    frames.push_back(TestServer::frame(paid ? mp::ID_S2C_EXPLORE_RES : mp::ID_S2C_CUR_TARGET_RES, res));
+    return Reply{frames};
+}
+
+Reply PalaceWorld::onRob(Session& session, const ClientFrame& frame) {
+    auto req = frame.as<mp::PBMsgPlunderReq>();
+    if (!req) return Reply::refuse(err_code::ERR_INVALID_PARAME, "not a rob body");
+    Account& robber = stateOf(session.player);
+    if (req->target_role_id() != robber.target)
+        return Reply::refuse(err_code::ERR_INVALID_PARAME, "not the searched target");
+    if (robber.plunderCdEnd > now()) return Reply::refuse(err_code::ERR_INVALID_PARAME, "plunder cooldown");
+    const std::string victimName = accountWithRole(session.world, req->target_role_id());
+    auto victimState = victimName == m_rivalKey ? rivalState(session.world) : session.world.account(victimName);
+    if (!victimState) return Reply::refuse(err_code::ERR_INVALID_PARAME, "no such target");
+    Account& victim = stateOf(*victimState);
+    if (req->palace_id() < 1 || req->palace_id() > static_cast<std::int32_t>(victim.palaces.size()))
+        return Reply::refuse(err_code::ERR_INVALID_PARAME, "no such palace");
+    Palace& p = victim.palaces[req->palace_id() - 1];
+    const std::int32_t stars = (p.start ? periods(now() - p.start) : 0) - p.robbed;
+    const std::int32_t take = externAward(p.hero, stars);
+    if (take < 1) return Reply::refuse(err_code::ERR_INVALID_PARAME, "nothing to rob");
+    if (std::find(p.robbers.begin(), p.robbers.end(), session.player.roleId) != p.robbers.end())
+        return Reply::refuse(err_code::ERR_INVALID_PARAME, "already robbed");
+    const bool won = m_settings.robberWins;
+    const module_fight::PBFightReport sample = sampleFightReport(won);
+    mp::PBMsgPlunderRes res;
+    module_fight::PBFightEndReport* report = res.mutable_fight_report();
+    if (sample.square().src_size() > 0) *report->mutable_src() = sample.square().src(0);
+    if (sample.square().dec_size() > 0) *report->mutable_dec() = sample.square().dec(0);
+    report->set_fight_result(won ? 1 : 0);
+    report->set_map_id(16);
+    if (won) {
+        ++p.robbed;
+        p.robbers.push_back(session.player.roleId);
+        session.player.gain(module_props::NUMERICAL_XINJI_EXP, take);
+        module_props::PBPropsInfo* item = res.mutable_fight_drop()->add_props_list();
+        item->set_props_type(module_props::DROP_TYPE_NUMERICAL);
+        item->set_props_info_id(module_props::NUMERICAL_XINJI_EXP);
+        item->set_props_num(take);
+    }
+    robber.plunderCdEnd = now() + m_settings.plunderCd;
+    *res.mutable_palace() = record(p, session.player.roleId);
+    addConsume(res.mutable_explore_consume(), module_props::NUMERICAL_SILVER, m_settings.searchPrice);
+    res.set_plunder_cd(static_cast<std::int32_t>(robber.plunderCdEnd));
+    // The robbed player's log, and its notice when it is online.
+    mp::PBPalaceOperaLog entry;
+    entry.set_opera_type(mp::E_PALACE_OPERA_TYPE_PLUNDER);
+    entry.set_time(static_cast<std::int32_t>(now()));
+    entry.set_gain(-take);
+    entry.set_palace_id(p.id);
+    entry.set_success(won);
+    entry.set_link_id(static_cast<std::int64_t>(victim.log.size()) + 1);
+    module_define::PBRoleDisplay* who = entry.mutable_role_display();
+    who->set_role_id(session.player.roleId);
+    who->set_role_name(session.player.roleName);
+    who->set_role_lvl(session.player.level);
+    who->set_face_id(session.player.leader);
+    victim.log.push_back(entry);
+    mp::PBMsgBeOperaNotify notice;
+    *notice.mutable_opera_log() = entry;
+    session.world.notify(victimName, TestServer::frame(mp::ID_S2C_BE_OPERA_NOTIFY, notice));
+    return Reply{{GameWorld::numericalNotice(session.player, {module_props::NUMERICAL_XINJI_EXP}),
+                  TestServer::frame(mp::ID_S2C_PLUNDER_RES, res)}};
+}
+
+Reply PalaceWorld::onLog(Session& session, const ClientFrame&) {
+    Account& a = stateOf(session.player);
+    mp::PBMsgOperaInfoRes res;
+    for (const auto& entry : a.log) *res.add_opera_log() = entry;
+    return one(TestServer::frame(mp::ID_S2C_OPERA_INFO_RES, res));
+}
+
+Reply PalaceWorld::onCd(Session& session, const ClientFrame&) {
+    Account& a = stateOf(session.player);
+    mp::PBMsgPlunderCDRes res;
+    res.set_plunder_cd(static_cast<std::int32_t>(a.plunderCdEnd));
+    return one(TestServer::frame(mp::ID_S2C_PLUNDER_CD_RES, res));
+}
+
+}  // namespace testserver

@@ -36,6 +36,7 @@
 #include "features/equipment/equipment_net.h"
 #include "features/equipment/tp_equip.h"
 #include "features/growth/growth_net.h"
+#include "features/growth/growth_screens.h"
 #include "features/growth/level_up_result.h"
 #include "features/growth/qinpu_data.h"
 #include "features/growth/tp_xinji.h"
@@ -91,6 +92,7 @@ void registerClientComponents() {
     ui::home::registerHomeComponents();
     features::registerTeamComponents();
     features::registerGrowthTeamViews();
+    features::registerGrowthScreens();
     features::registerEquipmentTeamViews();
     features::registerJewelTeamViews();
 }

@@ -1,4 +1,5 @@
 #include "features/growth/growth_screens.h"
+#include "features/growth/level_up_result.h"
 
 #include <algorithm>
 #include <string>
@@ -661,6 +662,7 @@ void registerGrowthScreens() {
     engine::ComponentTypes::add<HeroEvolutionPopup>("HeroEvolutionPopup");
     engine::ComponentTypes::add<HeroEvoFinishPopup>("HeroEvoFinishPopup");
     engine::ComponentTypes::add<HeroTrainPopup>("HeroTrainPopup");
+    engine::ComponentTypes::add<LevelUpResultPopup>("LevelUpResultPopup");
     // The bag's training item opens the training of the first team slot.
     ItemEntries::set(entry::HeroTraining, [](core::BundlePtr) { GrowthRequests::EnterHeroTrain(0); });
 }

@@ -18,6 +18,9 @@
 #include "features/growth/growth_net.h"
 #include "features/growth/growth_rules.h"
 #include "features/growth/growth_screens.h"
+#include "features/growth/level_up_result.h"
+#include "features/growth/level_up_unlock_config.h"
+#include "protocol/module_core.pb.h"
 #include "features/heroes/hero_requests.h"
 #include "features/items/pack_data.h"
 #include "gui/label.h"
@@ -66,6 +69,18 @@ protected:
             row.set_roleexp(exp / 2);
             ASSERT_TRUE(b.add(config::ConfigFile::hero_exp_config, row));
         }
+        for (auto [level, color, skip] : {std::tuple{25, 1, ""}, {32, 6, "MODULE_BAG"}, {32, 2, "twice"}}) {
+            db_configs::levelup_module_unlock_config row;
+            row.set_level(level);
+            row.set_iconcolor(color);
+            row.set_skipto(skip);
+            row.set_unlockmodulename("Feature " + std::to_string(level));
+            row.set_unlocktip("Open now");
+            row.set_locktip("Opens later");
+            row.set_unlockdesc("open desc");
+            row.set_lockdesc("lock desc");
+            b.add(config::ConfigFile::levelup_module_unlock_config, row);
+        }
         ASSERT_NO_FATAL_FAILURE(writePackage(b.build()));
         load();
         ASSERT_TRUE(store().isLoaded());
@@ -73,6 +88,7 @@ protected:
         protos.setProto(std::make_shared<HeroConfig>(), true);
         protos.setProto(std::make_shared<HeroExpConfig>(), true);
         protos.setProto(std::make_shared<HeroTalentConfig>(), true);
+        protos.setProto(std::make_shared<LevelUpUnlockConfig>(), true);
         app::PlayerData::Instance().level = 4;
         app::PlayerData::Instance().silver = 5000;
         module_hero::PBHero h = heroOf(2, 1001, 2);
@@ -274,6 +290,62 @@ TEST_F(GrowthScreensTest, TheTrainingOpensOnlyForARequestedReply) {
     EXPECT_EQ(sent(module_hero::ID_HERO_TRANING_REPLACE_REQ), 1) << "one replace in flight";
     core::MsgManager::Instance().SendMsg(core::MsgID::HEROTRAIN_NOTIFY);
     EXPECT_FALSE(popup->trainGuard().pending());
+}
+
+// The player's level-up result: the rows from the held notice, the unlock item of the next
+// feature (locked: its click closes and tells the result screens; open: its click jumps), and
+// the background that closes only after the rows had their time.
+TEST_F(GrowthScreensTest, TheLevelUpResultShowsTheRowsAndTheNextFeature) {
+    std::vector<std::string> jumps;
+    growthServices().jumpToModule = [&](const std::string& key) { jumps.push_back(key); };
+    int closed = 0;
+    engine::Subscription sub = core::MsgManager::Instance().subscribe(
+        core::MsgID::CLOSE_LEVEL_UP_PANEL, [&](int32_t, const core::BundlePtr&) { ++closed; });
+    EXPECT_EQ(config::ProtoManager::Instance().getProto<LevelUpUnlockConfig>()->GetConfigMaxLevel(), 99) << "99 below a table of level 32";
+    EXPECT_EQ(config::ProtoManager::Instance().getProto<LevelUpUnlockConfig>()->GetLevelupUnlockConfig(32)->iconcolor(), 6) << "the first row of a level";
+    app::PlayerData& p = app::PlayerData::Instance();
+    p.level = 30;
+    module_core::PBMsgRoleLevelUpNotify notice;
+    notice.mutable_old_value()->set_level(29);
+    notice.mutable_cur_value()->set_level(30);
+    notice.mutable_cur_value()->set_power(880);
+    notice.mutable_cur_value()->set_energy(12);
+    notice.mutable_cur_value()->set_energy_limit(60);
+    p.levelUpData = notice;
+    p.isLevelUp = true;
+    installLevelUpCheck();
+    EXPECT_TRUE(LevelUpResultPopup::CheckLevelUp(0, 0));
+    EXPECT_FALSE(LevelUpResultPopup::CheckLevelUp(0, 0)) << "no new notice";
+    frames(3);
+    LevelUpResultPopup* popup = LevelUpResultPopup::Instance();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(popup->bindMisses().empty());
+    engine::GameObject& root = *popup->gameObject();
+    EXPECT_EQ(text(root, "Center/Level/NewValueLabel"), "30");
+    EXPECT_EQ(text(root, "Center/Level/OldValueLabel"), "29");
+    EXPECT_EQ(text(root, "Center/Power/NewValueLabel"), "880");
+    EXPECT_EQ(text(root, "Center/Energy/NewValueLabel"), "12/60");
+    EXPECT_EQ(text(root, "Center/Unlock/Name"), "Feature 32");
+    EXPECT_EQ(text(root, "Center/Unlock/Tip"), "Opens later");
+    EXPECT_EQ(text(root, "Center/Unlock/Frame"), "textures/icons/item/frame/card_frame_orange_s.png");
+    ASSERT_TRUE(tapAt(root, "Back"));
+    EXPECT_NE(LevelUpResultPopup::Instance(), nullptr) << "the rows' time has not passed";
+    frames(16);
+    ASSERT_TRUE(tapAt(root, "Center/Unlock"));
+    frames(2);
+    EXPECT_EQ(LevelUpResultPopup::Instance(), nullptr) << "a locked feature's item closes";
+    EXPECT_EQ(closed, 1);
+    EXPECT_TRUE(jumps.empty());
+    // At level 32 the feature is open and its item jumps.
+    p.level = 32;
+    p.isLevelUp = true;
+    EXPECT_TRUE(LevelUpResultPopup::CheckLevelUp(0, 0));
+    frames(3);
+    popup = LevelUpResultPopup::Instance();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(text(*popup->gameObject(), "Center/Unlock/Tip"), "Open now");
+    ASSERT_TRUE(tapAt(*popup->gameObject(), "Center/Unlock"));
+    EXPECT_EQ(jumps, std::vector<std::string>{"MODULE_BAG"});
 }
 
 TEST(GrowthRules, BookUseOnClickAndOnEachRepeat) {

@@ -213,9 +213,14 @@ std::vector<std::string> GrowthWorld::onBattleWon(PlayerState& player) {
     const std::int32_t oldLevel = player.level;
     const std::int32_t oldEnergy = static_cast<std::int32_t>(player.value(mp::NUMERICAL_ENERGY));
     player.gain(mp::NUMERICAL_EXP, kGrowthBattleExp);
-    while (player.value(mp::NUMERICAL_EXP) >= growthLevelExp(player.level + 1) / 4) ++player.level;
-    std::vector<std::string> out{GameWorld::numericalNotice(player, {mp::NUMERICAL_EXP})};
-    if (player.level == oldLevel) return out;
+    // One level a battle at most.
+    if (player.value(mp::NUMERICAL_EXP) >= growthLevelExp(player.level + 1) / 4) ++player.level;
+    if (player.level == oldLevel) return {GameWorld::numericalNotice(player, {mp::NUMERICAL_EXP})};
+    // The new level comes with the experience, then the level-up notice.
+    module_core::PBMsgRoleNumericalValueNotify values;
+    *values.mutable_numerical() = player.numerical({mp::NUMERICAL_EXP});
+    values.mutable_numerical()->set_level(player.level);
+    std::vector<std::string> out{TestServer::frame(module_core::ID_PLAYER_NUMERICAL_NOTIFY, values)};
     module_core::PBMsgRoleLevelUpNotify notice;
     auto fill = [&](module_core::PBRoleLevelUpValue* v, std::int32_t level) {
         v->set_level(level);

@@ -33,7 +33,7 @@ struct GrowthEvolution {
 const std::vector<GrowthEvolution>& growthEvolutions();
 
 // The role experience a won campaign battle gives; the role reaches level L at a quarter of a
-// hero's experience for it.
+// hero's experience for it, one level a battle at most.
 inline constexpr std::int64_t kGrowthBattleExp = 1000;
 
 class GrowthWorld : public WorldModule {

@@ -254,8 +254,9 @@ Reply CampaignWorld::onPassBattle(Session& session, const ClientFrame& frame) {
                                  TestServer::frame(mb::ID_S2C_BATTLE_PASS_NOTIFY, notice),
                                  GameWorld::numericalNotice(player, {mp::NUMERICAL_ENERGY})};
     if (added) out.push_back(GameWorld::bagNotice({*added}, {}));
-    // With the growth world the role gains experience, and may reach its next level.
-    if (m_world.module("growth") != nullptr) {
+    // With the growth world set so, the role gains experience and may reach its next level.
+    auto* growth = dynamic_cast<GrowthWorld*>(m_world.module("growth"));
+    if (growth != nullptr && growth->roleLevelAfterBattle()) {
         for (std::string& f : GrowthWorld::onBattleWon(player)) out.push_back(std::move(f));
     }
     return Reply{std::move(out)};

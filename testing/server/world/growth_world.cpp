@@ -108,7 +108,8 @@ const std::vector<GrowthEvolution>& growthEvolutions() {
     return table;
 }
 
-GrowthWorld::GrowthWorld(GameWorld& world) {
+GrowthWorld::GrowthWorld(GameWorld& world, bool roleLevelAfterBattle)
+    : m_roleLevelAfterBattle(roleLevelAfterBattle) {
     world.handle(mh::ID_HERO_UPGRADE_INFO_REQ, &GrowthWorld::onUpgradeInfo);
     world.handle(mh::ID_HERO_USE_EXP_PILL_REQ, &GrowthWorld::onUsePill);
     world.handle(mh::ID_HERO_EVO_INFO_REQ, &GrowthWorld::onEvoInfo);

@@ -40,7 +40,10 @@ class GrowthWorld : public WorldModule {
 public:
     // Handles the level-up preview 2064, the book 2056, the evolution cost 2066 and the
     // evolution 2068.
-    explicit GrowthWorld(GameWorld& world);
+    // `roleLevelAfterBattle`: the campaign world's won battles raise the role (off in the demo,
+    // whose scripted road does not expect the level-up popup over the victory screen).
+    explicit GrowthWorld(GameWorld& world, bool roleLevelAfterBattle = false);
+    bool roleLevelAfterBattle() const { return m_roleLevelAfterBattle; }
     std::string name() const override { return "growth"; }
 
     // The role's experience after a won battle, with the role level-up notice 1055 and the
@@ -52,6 +55,8 @@ private:
     static Reply onUsePill(Session& session, const ClientFrame& frame);
     static Reply onEvoInfo(Session& session, const ClientFrame& frame);
     static Reply onEvolve(Session& session, const ClientFrame& frame);
+
+    bool m_roleLevelAfterBattle = false;
 };
 
 }  // namespace testserver

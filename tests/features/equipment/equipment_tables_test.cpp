@@ -15,6 +15,7 @@
 #include "features/equipment/equip_config_data_tool.h"
 #include "features/equipment/equip_evo_config.h"
 #include "features/equipment/equip_grow_config.h"
+#include "features/equipment/equip_map_type_value.h"
 #include "features/equipment/equip_resonate_config.h"
 #include "features/equipment/equip_upgrade_cost_config.h"
 #include "features/items/item_config.h"
@@ -227,6 +228,12 @@ TEST_F(EquipmentTablesTest, EvolutionStateAgainstTheBag) {
     features::PackData::Instance().InitPackData(&grids);
     for (auto [id, status] : {std::pair{1, 2}, {2, 1}, {3, -1}, {4, -1}, {5, 2}, {6, 0}, {99, -1}})
         EXPECT_EQ(EquipConfigDataTool::GetEquipEvoStatus(id), status) << "equipment " << id;
+}
+
+TEST(EquipMapTypeValueText, SignedAndPercentages) {
+    EXPECT_EQ(features::EquipMapTypeValue::valueText({2, 1250}, true), "+12.5%");
+    EXPECT_EQ(features::EquipMapTypeValue::valueText({1, 300}, false), "+300");
+    EXPECT_EQ(features::EquipMapTypeValue::valueText({2, 1234}, true), "+12.34%");
 }
 
 TEST(HundredthsPercentText, DecimalsByTheStoredValue) {

@@ -24,6 +24,7 @@
 #include "features/heroes/hero_requests.h"
 #include "features/items/pack_data.h"
 #include "gui/label.h"
+#include "gui/markup_escape.h"
 #include "net/net_manager.h"
 #include "protocol/module_drop.pb.h"
 #include "protocol/module_hero.pb.h"
@@ -346,6 +347,16 @@ TEST_F(GrowthScreensTest, TheLevelUpResultShowsTheRowsAndTheNextFeature) {
     EXPECT_EQ(text(*popup->gameObject(), "Center/Unlock/Tip"), "Open now");
     ASSERT_TRUE(tapAt(*popup->gameObject(), "Center/Unlock"));
     EXPECT_EQ(jumps, std::vector<std::string>{"MODULE_BAG"});
+}
+
+// The main heroine's title carries the player's own name as plain text inside its colour tag.
+TEST_F(GrowthScreensTest, TheRoleNameInATitleIsEscaped) {
+    app::PlayerData::Instance().roleName = "Lan [ff0000]Ruo";
+    const std::string title = heroTitle(1, 1001, 3);
+    EXPECT_NE(title.find(gui::escapeMarkup("Lan [ff0000]Ruo")), std::string::npos) << title;
+    EXPECT_EQ(title.find("Lan [ff0000]Ruo"), std::string::npos) << title;
+    EXPECT_NE(heroTitle(2, 1001, 3).find("Li"), std::string::npos) << "other heroines by their table name";
+    EXPECT_EQ(heroTitle(2, 999, 3), "") << "no table row";
 }
 
 TEST(GrowthRules, BookUseOnClickAndOnEachRepeat) {

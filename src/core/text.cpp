@@ -101,4 +101,15 @@ std::vector<std::string> split(std::string_view s, char separator) {
     }
 }
 
+std::string hundredthsPercentText(int value) {
+    // Whole arithmetic: the same digits the single-precision product prints, without its noise.
+    const bool negative = value < 0;
+    const long long v = negative ? -static_cast<long long>(value) : value;
+    std::string out = (negative ? "-" : "") + std::to_string(v / 100);
+    const long long cents = v % 100;
+    if (cents == 0) return out;
+    if (cents % 10 == 0) return out + "." + std::to_string(cents / 10);
+    return out + (cents < 10 ? ".0" : ".") + std::to_string(cents);
+}
+
 }  // namespace core::text

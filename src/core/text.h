@@ -22,3 +22,11 @@ std::string replaceAll(std::string_view s, std::string_view from, std::string_vi
 std::vector<std::string> split(std::string_view s, char separator);
 
 }  // namespace core::text
+
+namespace core::text {
+
+// A value kept in hundredths shown as a plain number: no decimals for a multiple of 100, one for
+// a multiple of 10, else two (1200 "12", 1250 "12.5", 1234 "12.34", -5 "-0.05").
+std::string hundredthsPercentText(int value);
+
+}  // namespace core::text

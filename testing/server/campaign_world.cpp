@@ -1,4 +1,5 @@
 #include "testing/server/campaign_world.h"
+#include "testing/server/world/growth_world.h"
 
 #include <algorithm>
 #include <optional>
@@ -253,6 +254,11 @@ Reply CampaignWorld::onPassBattle(Session& session, const ClientFrame& frame) {
                                  TestServer::frame(mb::ID_S2C_BATTLE_PASS_NOTIFY, notice),
                                  GameWorld::numericalNotice(player, {mp::NUMERICAL_ENERGY})};
     if (added) out.push_back(GameWorld::bagNotice({*added}, {}));
+    // With the growth world set so, the role gains experience and may reach its next level.
+    auto* growth = dynamic_cast<GrowthWorld*>(m_world.module("growth"));
+    if (growth != nullptr && growth->roleLevelAfterBattle()) {
+        for (std::string& f : GrowthWorld::onBattleWon(player)) out.push_back(std::move(f));
+    }
     return Reply{std::move(out)};
 }
 

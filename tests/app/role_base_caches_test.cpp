@@ -274,9 +274,10 @@ TEST_F(RoleBaseCachesTest, TheRoleBaseFillsEveryOwnersCache) {
     EXPECT_EQ(team->getEquipTeamPosAtPackPos(99), -1);
     EXPECT_EQ(team->getJewelTeamPosAtPackPos(6), 0);
     EXPECT_EQ(team->getAlreadyEquipedNum(), 4);
-    EXPECT_EQ(team->equipResonateInputs(), (std::vector<int>{3, 0, 0, 0, 0, 0}))
-        << "the lowest level of the full set; other slots have no set";
-    EXPECT_EQ(team->jewelResonateInputs(), (std::vector<int>{0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(team->equipResonateInput(0), 3) << "the lowest level of the full set";
+    EXPECT_EQ(team->equipResonateInput(1), 0) << "other slots have no set";
+    EXPECT_EQ(team->resonateLevels().size(), 6u) << "the login check records every slot";
+    EXPECT_EQ(team->jewelResonateLevels(), (std::vector<int>{0, 0, 0, 0, 0, 0}));
 
     EXPECT_TRUE(assets::SwitchMnager::Instance().IsShowVIP());
     EXPECT_FALSE(assets::SwitchMnager::Instance().IsShowTitle());

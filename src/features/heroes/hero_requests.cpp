@@ -1,8 +1,10 @@
 #include "features/heroes/hero_requests.h"
 
+#include <set>
 #include <string>
 
 #include "engine/log.h"
+#include "features/base/layer_services.h"
 #include "net/net_manager.h"
 #include "net/pending_request.h"
 #include "protocol/module_chat.pb.h"
@@ -54,11 +56,26 @@ bool HeroRequests::SoulCombine(int soulPos, int composeType, net::PendingRequest
     });
 }
 
+namespace {
+// The slots of training requests sent and not answered yet.
+std::multiset<int>& trainEntries() {
+    static std::multiset<int> asked;
+    return asked;
+}
+}  // namespace
+
+bool HeroRequests::takeTrainEntry(int clientParam) {
+    auto it = trainEntries().find(clientParam);
+    if (it == trainEntries().end()) return false;
+    trainEntries().erase(it);
+    return true;
+}
+
 bool HeroRequests::EnterHeroTrain(int teamPos) {
+    trainEntries().insert(teamPos);
     module_hero::PBMsgHeroTrainingInfoReq request;
     request.set_client_param(teamPos);
-    net::NetManager::Instance().SendPbNetMessage(module_hero::ID_HERO_TRAINING_INFO_REQ, request,
-                                                 module_hero::ID_HERO_TRAINING_INFO_RES);
+    net::NetManager::Instance().SendPbNetMessage(module_hero::ID_HERO_TRAINING_INFO_REQ, request);
     return true;
 }
 
@@ -104,3 +121,9 @@ bool HeroRequests::RoleInfo(int32_t roleId) {
 }
 
 }  // namespace features
+
+// Back to its defaults with the rest of the layer (features::services().reset()).
+namespace {
+[[maybe_unused]] const bool kFiledTrainEntries = features::services().onReset(
+    "features::HeroRequests::trainEntries", [] { features::trainEntries().clear(); });
+}  // namespace

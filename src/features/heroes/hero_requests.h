@@ -25,8 +25,12 @@ public:
     // 2060: combines the souls of the soul grid at `soulPos` into a hero (`composeType` 1) or a
     // pet (2).
     static bool SoulCombine(int soulPos, int composeType, net::PendingRequest& guard);
-    // 2134: the training methods of main team slot `teamPos`; the reply opens the training.
+    // 2134: the training methods of main team slot `teamPos`; the reply opens the training
+    // only when it answers such a request (each request is remembered until its reply).
     static bool EnterHeroTrain(int teamPos);
+    // Whether a training request for the slot `clientParam` is waiting for its reply; true once
+    // per request sent.
+    static bool takeTrainEntry(int clientParam);
     // 2116: upgrades everything the slot wears as far as the player's level allows.
     static bool EquipUpAll(int teamPos, net::PendingRequest& guard);
     // 2142: the awakening pieces for the hero at `heroPos`, each (slot index, item id).

@@ -1,5 +1,6 @@
 #include "features/home/feature_dot_hooks.h"
 
+#include "features/equipment/equipment_net.h"
 #include "features/heroes/hero_dot_hooks.h"
 #include "features/items/items_services.h"
 #include "features/items/pack_data.h"
@@ -40,6 +41,11 @@ void installFeatureDotHooks() {
         return features::PackData::Instance().GetPropNumById(itemId, true);
     };
     installTeamDotSource();
+    // The equipment's wear reply: equipment dots, then the bag dots.
+    features::equipmentDotHooks().afterWearEquip = [] {
+        dots().onRefreshEquip();
+        dots().onBagChangeRefresh();
+    };
 }
 
 }  // namespace ui::home

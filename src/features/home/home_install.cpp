@@ -46,7 +46,8 @@ void installHome(HomeInstallOptions options) {
     if (options.vipNoticeLeastForms) installVipNoticeLeastForms();
     installCampaignMoneyBar();
     if (options.activeListLeastForms) installActiveListLeastForms();
-    if (options.wearReplyLeastForms) installWearReplyLeastForms();
+    if (options.wearEquipReplyLeastForm) installWearEquipReplyLeastForm();
+    if (options.wearKeepsakeReplyLeastForm) installWearKeepsakeReplyLeastForm();
 }
 
 }  // namespace ui::home

@@ -16,8 +16,10 @@ struct HomeInstallOptions {
     bool vipNoticeLeastForms = true;
     // The least-form handlers of the activity list notices (the activity registry).
     bool activeListLeastForms = true;
-    // The least-form handlers of the equipment and keepsake wear replies (the equipment team).
-    bool wearReplyLeastForms = true;
+    // The least-form handlers of the equipment and of the keepsake wear reply (the equipment
+    // team), one switch each: the equipment feature answers the first itself.
+    bool wearEquipReplyLeastForm = true;
+    bool wearKeepsakeReplyLeastForm = true;
 };
 // The dot slots of the session handlers and the first screen after login; call before the
 // network manager is built.

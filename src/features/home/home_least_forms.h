@@ -71,6 +71,7 @@ namespace ui::home {
 // Registers, for the next network manager built, the equipment and keepsake wear replies (2085,
 // 2121): the equipment team takes each slot's new entry, then the item dots and the suggestions
 // are recomputed. The equipment feature's own handlers, once installed first, win over these.
-void installWearReplyLeastForms();
+void installWearEquipReplyLeastForm();
+void installWearKeepsakeReplyLeastForm();
 
 }  // namespace ui::home

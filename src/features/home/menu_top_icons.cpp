@@ -11,6 +11,7 @@
 #include "engine/templates.h"
 #include "engine/transform.h"
 #include "engine/world.h"
+#include "features/equipment/equipment_net.h"
 #include "features/activities/active_data.h"
 #include "features/activities/online_gift_request.h"
 #include "features/campaign/campaign_net.h"
@@ -351,12 +352,11 @@ void MenuTopIcons::onChangeEquip() {
     RedDotManager& dots = RedDotManager::Instance();
     NavigationActions& net = navigationActions();
     if (dots.equipNotify()) {
-        module_hero::PBMsgWearEquipReq request;
-        request.set_team_pos(mJumpTeamPos);
-        module_hero::PBHeroPropsPos* entry = request.add_equip_list();
-        entry->set_props_index(mEquipPos);
-        entry->set_props_pos(mPackPos);
-        net.sendRequest(module_hero::ID_WEAR_EQUIP_REQ, request);
+        module_hero::PBHeroPropsPos entry;
+        entry.set_props_index(mEquipPos);
+        entry.set_props_pos(mPackPos);
+        net.sendRequest(module_hero::ID_WEAR_EQUIP_REQ,
+                        features::EquipRequests::makeWearEquip(mJumpTeamPos, {entry}));
     } else if (dots.tokenNotify()) {
         module_hero::PBMsgWearKeepsakeReq request;
         request.set_team_pos(mJumpTeamPos);

@@ -2,6 +2,7 @@
 
 #include "app/player_energy_data.h"
 #include "features/guild/guild_requests.h"
+#include "features/growth/level_up_result.h"
 #include "features/home/jump_to_module.h"
 #include "features/palace/palace_player_popup.h"
 
@@ -17,6 +18,10 @@ void installModuleEntries() {
     ModuleEntries::set("palace", [](core::BundlePtr bundle) {
         QM_PalaceStruggle::PanelPalacePlayerPopup::EnterPalace(0, std::move(bundle));
     });
+    // The player level-up result's unlock item jumps by module key.
+    features::growthServices().jumpToModule = [](const std::string& key) {
+        JumpToModuleClass::JumpTo(key, nullptr);
+    };
 }
 
 }  // namespace ui::home

@@ -22,7 +22,7 @@ void applyWorn(const Reply& reply, features::EquipTeam::Kind kind) {
 }
 }  // namespace
 
-void installWearReplyLeastForms() {
+void installWearEquipReplyLeastForm() {
     net::NetGameReceive::installHandlers(net::ReplyOwner::Equipment, [](net::NetManager& manager) {
         manager.Register<module_hero::PBMsgWearEquipRes>(
             module_hero::ID_WEAR_EQUIP_RES,
@@ -32,6 +32,9 @@ void installWearReplyLeastForms() {
                 dots::afterWearEquip();
             });
     });
+}
+
+void installWearKeepsakeReplyLeastForm() {
     net::NetGameReceive::installHandlers(net::ReplyOwner::Jewels, [](net::NetManager& manager) {
         manager.Register<module_hero::PBMsgWearKeepsakeRes>(
             module_hero::ID_WEAR_KEEPSAKE_RES,

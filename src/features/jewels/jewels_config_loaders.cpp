@@ -25,3 +25,32 @@ void registerJewelsConfigLoaders() {
 }
 
 }  // namespace features
+
+namespace features {
+
+std::vector<AttrPair> TokenConfig::getPropety(int tokenId, int tokenLevel) {
+    std::vector<AttrPair> pairs;
+    auto row = getRecord(tokenId, tokenLevel);
+    if (!row) return pairs;
+    if (row->value1() > 0) pairs.emplace_back(row->type1(), row->value1());
+    if (row->value2() > 0) pairs.emplace_back(row->type2(), row->value2());
+    return pairs;
+}
+
+std::vector<AttrPair> TokenRefineConfig::getPropety(int tokenId, int degree) {
+    std::vector<AttrPair> pairs;
+    auto row = getRecord(tokenId, degree);
+    if (row && row->value() > 0) pairs.emplace_back(row->type(), row->value());
+    return pairs;
+}
+
+int JewelResonateConfig::getResonateLevel(int jewelLevel) {
+    int level = 0;
+    for (const auto& row : getAllRecords()) {
+        if (row->jewellevel() > jewelLevel) break;
+        level = row->resonatelevel();
+    }
+    return level;
+}
+
+}  // namespace features

@@ -2,13 +2,19 @@
 #pragma once
 
 #include "config/db_configs_fwd.h"
+#include <vector>
+
 #include "config/table_loader.h"
+#include "features/base/attr_pair.h"
 
 namespace features {
 
 class TokenConfig : public config::TableLoader<db_configs::token_config> {
 public:
     TokenConfig() : TableLoader(config::ConfigFile::token_config) {}
+    // The keepsake's attributes at a level: (Type1, Value1) when Value1 is above 0, then
+    // (Type2, Value2) when Value2 is above 0; empty without a row.
+    std::vector<AttrPair> getPropety(int tokenId, int tokenLevel);
 };
 
 }  // namespace features

@@ -7,6 +7,7 @@
 
 #include "config/db_configs_fwd.h"
 #include "config/table_loader.h"
+#include "features/base/attr_pair.h"
 #include "protocol/module_props.pb.h"
 
 namespace features {
@@ -14,6 +15,9 @@ namespace features {
 class TokenRefineConfig : public config::TableLoader<db_configs::token_refine_config> {
 public:
     TokenRefineConfig() : TableLoader(config::ConfigFile::token_refine_config) {}
+    // The keepsake's refine attribute at a refine degree when the row exists and its value is
+    // above 0, else empty.
+    std::vector<AttrPair> getPropety(int tokenId, int degree);
 
     // A refine degree's materials text: groups separated by "|", each "item id,item type,count".
     // Groups with fewer than three numbers are skipped, empty groups ignored.

@@ -33,7 +33,10 @@
 #include "features/chat/broadcast_lanes.h"
 #include "features/chat/chat_role_base.h"
 #include "features/equipment/equipment_item_services.h"
+#include "features/equipment/equipment_net.h"
 #include "features/equipment/tp_equip.h"
+#include "features/growth/growth_net.h"
+#include "features/growth/growth_screens.h"
 #include "features/growth/level_up_result.h"
 #include "features/growth/qinpu_data.h"
 #include "features/growth/tp_xinji.h"
@@ -94,6 +97,7 @@ void registerClientComponents() {
     ui::home::registerHomeComponents();
     features::registerTeamComponents();
     features::registerGrowthTeamViews();
+    features::registerGrowthScreens();
     features::registerEquipmentTeamViews();
     features::registerJewelTeamViews();
     features::registerGuildComponents();
@@ -125,6 +129,10 @@ void installClient(engine::World& world, ClientObservers observers) {
     features::installItemHandlers();
     features::installCombinedCardMaker();
     features::installItemTips();
+    // Equipment: its replies (the wear reply moves the equipment team).
+    features::installEquipmentHandlers();
+    // Growth: the level-up, training and evolution replies.
+    features::installGrowthHandlers();
     // The gained-items popup's and the result screens' level-up result.
     features::installLevelUpCheck();
     features::installBroadcastLanes();
@@ -143,7 +151,7 @@ void installClient(engine::World& world, ClientObservers observers) {
     // The home: dots and bag counts from the features; the campaign answers the world
     // information itself; the HUD hidden for a battle.
     ui::home::installFeatureDotHooks();
-    ui::home::installHome({.worldInfoLeastForm = false});
+    ui::home::installHome({.worldInfoLeastForm = false, .wearEquipReplyLeastForm = false});
     ui::home::installHomeBattleServices();
     // The item screens' ways into the campaign (a battle's information, which battles are
     // open) and the home's currency cells on the bag screen.

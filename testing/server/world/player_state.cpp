@@ -133,6 +133,7 @@ module_core::PBMsgRoleBaseInfoRes PlayerState::roleBase(std::uint64_t serverTime
         hero->set_pack_pos(h.packPos);
         hero->mutable_base_info()->set_hero_id(h.heroId);
         hero->mutable_base_info()->set_hero_level(h.level);
+        hero->mutable_base_info()->set_hero_exp(h.exp);
     }
     for (const TeamSeat& seat : team) {
         module_hero::PBHeroTeam* member = all->mutable_hero_team_list()->add_hero_team();

@@ -30,6 +30,8 @@ struct OwnedHero {
     std::int32_t packPos = 0;
     std::int32_t heroId = 0;
     std::int32_t level = 1;
+    // The accumulated experience (kept for the session; the saved accounts leave it out).
+    std::int64_t exp = 0;
     // The hero's own bonds in their slots, and the one waiting to replace a slot (index 0:
     // none). Kept for the session; the saved accounts leave them out.
     std::vector<module_card_luck::PBCardLuck> lucks;

@@ -7,6 +7,7 @@
 #include "testing/server/world/card_luck_world.h"
 #include "testing/server/world/chat_world.h"
 #include "testing/server/world/guild_world.h"
+#include "testing/server/world/growth_world.h"
 #include "testing/server/world/team_mission_world.h"
 #include "testing/server/world/palace_world.h"
 
@@ -23,6 +24,7 @@ const std::vector<WorldEntry>& worldEntries() {
         {"cardluck", [](GameWorld& world) { return std::make_unique<CardLuckWorld>(world); }},
         {"guild", [](GameWorld& world) { return std::make_unique<GuildWorld>(world); }},
         {"palace", [](GameWorld& world) { return std::make_unique<PalaceWorld>(world); }},
+        {"growth", [](GameWorld& world) { return std::make_unique<GrowthWorld>(world); }},
     };
     return entries;
 }

@@ -1,0 +1,169 @@
+#include "features/growth/growth_net.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "core/bundle.h"
+#include "core/msg_id.h"
+#include "core/msg_manager.h"
+#include "engine/log.h"
+#include "features/heroes/hero_requests.h"
+#include "net/net_game_receive.h"
+#include "net/net_manager.h"
+#include "net/pending_request.h"
+#include "protocol/module_hero.pb.h"
+#include "ui/framework/panel_manager.h"
+
+namespace features {
+
+namespace {
+void send(protocol::MessageId id, const google::protobuf::Message& message) {
+    net::NetManager::Instance().SendPbNetMessage(id, message);
+}
+void post(int32_t id, const core::BundlePtr& bundle) { core::MsgManager::Instance().SendMsg(id, bundle); }
+}  // namespace
+
+double growthGuardTimeout() { return std::max(10.0, net::NetManager::waitTimeOut() + 4.0); }
+
+bool GrowthRequests::HeroUpgrateInfo(int pos) {
+    module_hero::PBMsgHeroUpgradeInfoReq request;
+    request.set_hero_pos(pos);
+    send(module_hero::ID_HERO_UPGRADE_INFO_REQ, request);
+    return true;
+}
+
+bool GrowthRequests::HeroUsePill(int pos, int pillId, bool useOne, net::PendingRequest& guard) {
+    return guard.send([&] {
+        module_hero::PBMsgHeroUseExpPillReq request;
+        request.set_hero_pack_pos(pos);
+        request.set_exp_pill_id(pillId);
+        request.set_use_type(useOne ? module_hero::USE_1_EXP_PILL : module_hero::USE_10_EXP_PILLS);
+        send(module_hero::ID_HERO_USE_EXP_PILL_REQ, request);
+    });
+}
+
+bool GrowthRequests::HeroProtect(int heroPos, bool isProtect) {
+    module_hero::PBMsgSetHeroProtectReq request;
+    request.set_pack_pos(heroPos);
+    request.set_is_protect(isProtect);
+    send(module_hero::ID_SET_HERO_PROTECT_REQ, request);
+    return true;
+}
+
+bool GrowthRequests::EnterHeroTrain(int teamIndex) { return HeroRequests::EnterHeroTrain(teamIndex); }
+
+bool GrowthRequests::HeroTraining(int heroPos, int trainType, int trainTimes,
+                                  net::PendingRequest& guard) {
+    return guard.send([&] {
+        module_hero::PBMsgHeroTrainingReq request;
+        request.set_hero_pos(heroPos);
+        request.set_train_type(trainType);
+        request.set_train_times(trainTimes);
+        send(module_hero::ID_HERO_TRAINING_REQ, request);
+    });
+}
+
+bool GrowthRequests::HeroTrainRepalace(int heroPos, net::PendingRequest& guard) {
+    return guard.send([&] {
+        module_hero::PBMsgHeroTrainingReplaceReq request;
+        request.set_hero_pos(heroPos);
+        send(module_hero::ID_HERO_TRANING_REPLACE_REQ, request);
+    });
+}
+
+bool GrowthRequests::HeroEvolutionInfo(int pos) {
+    module_hero::PBMsgHeroEvoInfoReq request;
+    request.set_hero_pos(pos);
+    send(module_hero::ID_HERO_EVO_INFO_REQ, request);
+    return true;
+}
+
+bool GrowthRequests::HeroEvolution(int pos, net::PendingRequest& guard) {
+    return guard.send([&] {
+        module_hero::PBMsgHeroEvoReq request;
+        request.set_hero_pos(pos);
+        send(module_hero::ID_HERO_EVO_REQ, request);
+    });
+}
+
+bool GrowthRequests::SoulCombine(int pos, int composeType, net::PendingRequest& guard) {
+    return HeroRequests::SoulCombine(pos, composeType, guard);
+}
+
+void GrowthReceive::onHeroUpgrateInfo(protocol::MessageId,
+                                      std::shared_ptr<module_hero::PBMsgHeroUpgradeInfoRes> res) {
+    if (!net::NetGameReceive::DataNullChecker(res)) return;
+    core::BundlePtr bundle = core::Bundle::create();
+    bundle->setValue("IsMax", res->is_max_level());
+    bundle->setValue("HeroPos", res->hero_pos());
+    bundle->setValue("Info", std::make_shared<const module_hero::PBHeroFightInfo>(res->fight_info()));
+    post(core::MsgID::HERO_UPGRATE_INFO, bundle);
+}
+
+void GrowthReceive::onHeroUsePill(protocol::MessageId,
+                                  std::shared_ptr<module_hero::PBMsgHeroUseExpPillRes> res) {
+    if (!net::NetGameReceive::DataNullChecker(res)) return;
+    core::BundlePtr bundle = core::Bundle::create();
+    bundle->setValue("HeroPos", res->hero_pack_pos());
+    bundle->setValue("IsCirt", res->is_crit());
+    bundle->setValue("change", std::make_shared<const module_hero::PBHeroAttrChange>(res->change_value()));
+    post(core::MsgID::HERO_UPGRADE_POPUP_UP, bundle);
+}
+
+void GrowthReceive::onHeroEvoInfo(protocol::MessageId,
+                                  std::shared_ptr<module_hero::PBMsgHeroEvoInfoRes> res) {
+    if (!net::NetGameReceive::DataNullChecker(res)) return;
+    core::BundlePtr bundle = core::Bundle::create();
+    bundle->setValue("nLevel", res->need_level());
+    bundle->setValue("IsMax", res->is_max_evo());
+    bundle->setValue("HeroPos", res->hero_pos());
+    bundle->setValue("Info", std::make_shared<const module_hero::PBHeroFightInfo>(res->fight_info()));
+    bundle->setValue("StuffList", std::make_shared<const std::vector<module_hero::PBHeroEvoStuff>>(
+                                      res->stuff_list().begin(), res->stuff_list().end()));
+    bundle->setValue("TongQian", res->silver());
+    post(core::MsgID::HERO_EVOLUTION_INFO, bundle);
+}
+
+void GrowthReceive::onHeroEvo(protocol::MessageId, std::shared_ptr<module_hero::PBMsgHeroEvoRes> res) {
+    if (!net::NetGameReceive::DataNullChecker(res)) return;
+    core::BundlePtr bundle = core::Bundle::create();
+    bundle->setValue("heroAttrChange",
+                     std::make_shared<const module_hero::PBHeroAttrChange>(res->change_value()));
+    post(core::MsgID::HERO_EVOLUTION, bundle);
+}
+
+void GrowthReceive::onEnterHeroTrain(protocol::MessageId,
+                                     std::shared_ptr<module_hero::PBMsgHeroTrainingInfoRes> res) {
+    if (!net::NetGameReceive::DataNullChecker(res)) return;
+    // Nothing is cached from this reply: one the player did not ask for changes no screen.
+    if (!HeroRequests::takeTrainEntry(res->client_param())) {
+        engine::Log::info("training information for slot " + std::to_string(res->client_param()) +
+                          " that nobody asked for: no screen opened");
+        return;
+    }
+    core::BundlePtr bundle = core::Bundle::create();
+    bundle->setValue("teamIndex", res->client_param());
+    bundle->setValue("method", std::make_shared<const std::vector<module_hero::PBHeroTrainMethod>>(
+                                   res->train_method().begin(), res->train_method().end()));
+    bundle->setValue("times", std::make_shared<const std::vector<module_hero::PBHeroTrainTimes>>(
+                                  res->train_times().begin(), res->train_times().end()));
+    ui::PanelManager::Instance().ShowPopup(kTrainPopup, bundle);
+}
+
+void installGrowthHandlers() {
+    net::NetGameReceive::installHandlers(net::ReplyOwner::Growth, [](net::NetManager& manager) {
+        manager.Register<module_hero::PBMsgHeroUpgradeInfoRes>(module_hero::ID_HERO_UPGRADE_INFO_RES,
+                                                               &GrowthReceive::onHeroUpgrateInfo);
+        manager.Register<module_hero::PBMsgHeroUseExpPillRes>(module_hero::ID_HERO_USE_EXP_PILL_RES,
+                                                              &GrowthReceive::onHeroUsePill);
+        manager.Register<module_hero::PBMsgHeroEvoInfoRes>(module_hero::ID_HERO_EVO_INFO_RES,
+                                                           &GrowthReceive::onHeroEvoInfo);
+        manager.Register<module_hero::PBMsgHeroEvoRes>(module_hero::ID_HERO_EVO_RES,
+                                                       &GrowthReceive::onHeroEvo);
+        manager.Register<module_hero::PBMsgHeroTrainingInfoRes>(
+            module_hero::ID_HERO_TRAINING_INFO_RES, &GrowthReceive::onEnterHeroTrain);
+    });
+}
+
+}  // namespace features

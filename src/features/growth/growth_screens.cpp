@@ -1,0 +1,670 @@
+#include "features/growth/growth_screens.h"
+#include "features/growth/level_up_result.h"
+
+#include <algorithm>
+#include <string>
+
+#include "app/hero_data/hero_config.h"
+#include "app/hero_data/hero_exp_config.h"
+#include "app/hero_data/hero_talent_config.h"
+#include "app/hero_data/hero_team.h"
+#include "app/player_data.h"
+#include "config/db_configs.pb.h"
+#include "config/proto_manager.h"
+#include "core/bundle.h"
+#include "core/const_define.h"
+#include "core/language_util.h"
+#include "core/msg_id.h"
+#include "core/msg_manager.h"
+#include "engine/component_types.h"
+#include "engine/game_object.h"
+#include "engine/log.h"
+#include "engine/transform.h"
+#include "features/growth/growth_net.h"
+#include "features/items/hero_picture.h"
+#include "features/items/item_navigation.h"
+#include "features/items/pack_data.h"
+#include "gui/button.h"
+#include "gui/label.h"
+#include "gui/markup_escape.h"
+#include "gui/tweens.h"
+#include "gui/widget.h"
+#include "protocol/module_hero.pb.h"
+#include "ui/framework/dialogs/toast.h"
+#include "ui/framework/panel_manager.h"
+#include "ui/widgets/experience_bar.h"
+#include "ui/widgets/ui_long_press_event_listener.h"
+
+namespace features {
+
+namespace {
+
+constexpr int kMainHeroPos = 1;  // the main heroine's pack position
+
+app::PlayerData& player() { return app::PlayerData::Instance(); }
+
+int packPosAtSlot(int teamPos) {
+    return player().heroTeam ? player().heroTeam->getHeroPosAtTeamIndex(teamPos) : -1;
+}
+
+void toast(const std::string& key, float seconds) {
+    ui::PanelManager::Instance().ShowToast(ui::ToastData(core::LanguageUtil::Get(key), seconds));
+}
+
+void openItemSource(int itemId, int max = 0) {
+    core::BundlePtr bundle = core::Bundle::create();
+    bundle->setValue("item_id", itemId);
+    if (max > 0) bundle->setValue("max", max);
+    ui::PanelManager::Instance().ShowPopup("panels/ItemCollectPopup", bundle);
+}
+
+std::optional<std::int64_t> expOf(int level, bool role) {
+    auto table = config::ProtoManager::Instance().getProto<HeroExpConfig>();
+    auto row = table ? table->getExpConfigData(level) : nullptr;
+    if (!row) return std::nullopt;
+    return role ? row->roleExp : row->exp;
+}
+
+void setText(const engine::Ref<gui::UILabel>& label, const std::string& text) {
+    if (label) label->setText(text);
+}
+
+void show(const engine::Ref<gui::UIButton>& button, bool shown) {
+    if (button) button->gameObject()->setActive(shown);
+}
+
+std::string num(std::int64_t value) { return std::to_string(value); }
+
+std::string of(std::int64_t a, std::int64_t b) {
+    return core::LanguageUtil::Get("Common_Num1OfNum2", {num(a), num(b)});
+}
+
+}  // namespace
+
+std::string heroTitle(int packPos, int heroId, int level) {
+    HeroConfig::DataPtr row = heroRecord(heroId);
+    if (!row) return {};
+    const bool role = packPos == kMainHeroPos;
+    // The player's own name is typed by the player: plain text inside the coloured title.
+    std::string name = role ? gui::escapeMarkup(player().roleName) : row->heroName;
+    if (row->evolution >= 1) name += "+" + std::to_string(row->evolution);
+    name += role ? core::LanguageUtil::Get("HeroTeamPopup_RoleLevel", {num(level)})
+                 : core::LanguageUtil::Get("HeroTeamPopup_HeroLevel", {num(level), num(player().level)});
+    return core::ConstDefine::GetColoredString(name, row->color);
+}
+
+// ---- ItemExpBook -----------------------------------------------------------------------------
+
+void ItemExpBook::InitData(int id, int index) {
+    mItemId = id;
+    mIndex = index;
+    if (engine::GameObject* exp = gameObject()->findChild("Exp"))
+        if (auto* label = exp->getComponent<gui::UILabel>())
+            label->setText(core::LanguageUtil::Get("ItemExp_" + std::to_string(id)));
+    setCount(PackData::isInstance() ? PackData::Instance().GetPropNumById(id, true) : 0);
+}
+
+void ItemExpBook::setCount(int count) {
+    mCurrentCount = count;
+    if (engine::GameObject* c = gameObject()->findChild("Count"))
+        if (auto* label = c->getComponent<gui::UILabel>())
+            label->setText(count < 0 ? "" : core::LanguageUtil::Get("Common_Multiply", {num(count)}));
+    mSatution = count >= 1 ? 1.0f : 0.0f;
+    if (auto* widget = gameObject()->getComponent<gui::UIWidget>()) widget->setSaturation(mSatution);
+}
+
+// ---- HeroUpPopup -----------------------------------------------------------------------------
+
+HeroUpPopup::HeroUpPopup()
+    : m_useGuard({core::MsgID::HERO_UPGRATE_INFO, core::MsgID::HERO_UPGRADE_POPUP_UP},
+                 growthGuardTimeout(), "HeroUpPopup.HeroUsePill") {}
+
+void HeroUpPopup::bindWidgets() {
+    mLabelName = bind<gui::UILabel>("Center/Title");
+    mLabelLvCount1 = bind<gui::UILabel>("Center/Level1");
+    mLabelLvCount2 = bind<gui::UILabel>("Center/Level2");
+    mLabelPower1 = bind<gui::UILabel>("Center/Power1");
+    mLabelPower2 = bind<gui::UILabel>("Center/Power2");
+    mLabelAtc1 = bind<gui::UILabel>("Center/AtcName");
+    mLabelAtcCount1 = bind<gui::UILabel>("Center/Atc1");
+    mLabelAtcCount2 = bind<gui::UILabel>("Center/Atc2");
+    mLabelEvoTip = bind<gui::UILabel>("Center/EvoTip");
+    mLabelExp = bind<gui::UILabel>("Center/Exp");
+    mExpBar = bind<ui::ExperienceBar>("Center/ExpBar");
+    mBtnUp = bind<gui::UIButton>("Center/BtnUp");
+    mBtnRoleUp = bind<gui::UIButton>("Center/BtnRoleUp");
+    mBtnClose = bind<gui::UIButton>("Center/BtnClose");
+    mGoTip = bindObject("Center/Tip");
+    mGoBookRoot = bindObject("Center/Books");
+    for (int i = 0; i < 4; ++i) {
+        ItemExpBook* book = bind<ItemExpBook>("Center/Books/Book" + std::to_string(i));
+        if (!book) continue;
+        book->InitData(kExpBookIds[i], i);
+        m_books.emplace_back(book);
+    }
+}
+
+void HeroUpPopup::bindEvents() {
+    onClick(mBtnUp.get(), [this] { onClickUp(); });
+    onClick(mBtnRoleUp.get(), [this] { onClickRoleUp(); });
+    onClick(mBtnClose.get(), [this] { ui::PanelManager::Instance().ClosePopup(gameObject()); });
+    engine::Ref<HeroUpPopup> self(this);
+    for (const engine::Ref<ItemExpBook>& book : m_books) {
+        engine::Ref<ItemExpBook> b = book;
+        onClick(b->gameObject(), [this, b] {
+            if (b) onClickExpPill(*b);
+        });
+        if (auto* hold = ui::UILongPressEventListener::Get(*b->gameObject())) {
+            hold->onAlwaysPress = [self, b](engine::GameObject&) {
+                if (self && b) self->onLongPress(*b);
+            };
+        }
+    }
+    subscribe(core::MsgID::HERO_UPGRATE_INFO, [this](int32_t, const core::BundlePtr& b) { InitInfos(b); });
+    subscribe(core::MsgID::HERO_UPGRADE_POPUP_UP, [this](int32_t, const core::BundlePtr&) {
+        setBarValue();
+        onRefreshStuff();
+    });
+    if (mExpBar) {
+        mExpBar->onUpdate = [self](ui::ExperienceBar&) {
+            if (self) self->onUpgrade();
+        };
+        mExpBar->onAnimFinish = [self](ui::ExperienceBar&) {
+            if (self) self->onFinish();
+        };
+    }
+}
+
+void HeroUpPopup::initialize(const core::BundlePtr& bundle) {
+    mTeamPos = bundle ? bundle->getValue<int>("teamPos") : 0;
+    const int pos = packPosAtSlot(mTeamPos);
+    if (pos >= 0) GrowthRequests::HeroUpgrateInfo(pos);
+}
+
+const module_hero::PBHero* HeroUpPopup::hero() const {
+    return mPackPos < 0 ? nullptr : player().getHeroPkgInfoAt(mPackPos);
+}
+
+void HeroUpPopup::InitInfos(const core::BundlePtr& bundle) {
+    if (!bundle) return;
+    isMax_ = bundle->getValue<bool>("IsMax");
+    mPackPos = bundle->getValue<int>("HeroPos");
+    mGains = bundle->getValue<std::shared_ptr<const module_hero::PBHeroFightInfo>>("Info");
+    const module_hero::PBHero* h = hero();
+    if (!h) {
+        engine::Log::error("can not find heroPos : " + std::to_string(mPackPos));
+        ui::PanelManager::Instance().ClosePopup(gameObject());
+        return;
+    }
+    mCurrentLevel = h->base_info().hero_level();
+    refresh();
+    checkLevel(true);
+}
+
+void HeroUpPopup::refresh() {
+    const module_hero::PBHero* h = hero();
+    if (!h) return;
+    HeroConfig::DataPtr row = heroRecord(h->base_info().hero_id());
+    if (!row) return;
+    setText(mLabelName, heroTitle(mPackPos, row->heroId, mCurrentLevel));
+    setText(mLabelAtc1, core::LanguageUtil::Get(row->atkType == 1 ? "EM_WULI_ATC" : "EM_FASHU_ATC"));
+    const auto& f = h->fight_info();
+    setText(mLabelPower1, num(f.power()));
+    setText(mLabelAtcCount1, num(f.atk()));
+    setText(mLabelLvCount1, of(h->base_info().hero_level(), player().level));
+    const bool role = mPackPos == kMainHeroPos;
+    show(mBtnRoleUp, role);
+    show(mBtnUp, !role);
+    if (mGoBookRoot) mGoBookRoot->transform().setLocalScale(role ? engine::Vec3{0, 0, 0} : engine::Vec3{1, 1, 1});
+    if (mGoTip) mGoTip->setActive(role);
+    const bool nextColumn = !role && !isMax_ && mGains;
+    setText(mLabelPower2, nextColumn ? num(f.power() + mGains->power()) : "");
+    setText(mLabelAtcCount2, nextColumn ? num(f.atk() + mGains->atk()) : "");
+    setText(mLabelLvCount2, nextColumn ? of(mCurrentLevel + 1, player().level) : "");
+    if (role) {
+        setText(mLabelEvoTip, "");
+    } else if (h->base_info().hero_level() < row->evoLevel) {
+        setText(mLabelEvoTip, core::LanguageUtil::Get("HeroUpPopup_EvoTip", {num(row->evoLevel)}));
+    } else {
+        setText(mLabelEvoTip, core::LanguageUtil::Get(row->evoLevel < 1 ? "HeroUpPopup_EvoMax" : "HeroUpPopup_canEvo"));
+    }
+    onRefreshStuff();
+}
+
+void HeroUpPopup::onRefreshStuff() {
+    for (const engine::Ref<ItemExpBook>& book : m_books) {
+        if (!book) continue;
+        book->setCount(PackData::isInstance() ? PackData::Instance().GetPropNumById(book->mItemId, true) : 0);
+        // At the cap every book is grey.
+        if (isMax_) {
+            if (auto* widget = book->gameObject()->getComponent<gui::UIWidget>()) widget->setSaturation(0);
+        }
+    }
+}
+
+void HeroUpPopup::checkLevel(bool setBar) {
+    const module_hero::PBHero* h = hero();
+    if (!h) return;
+    const bool role = mPackPos == kMainHeroPos;
+    const int level = h->base_info().hero_level();
+    const std::int64_t exp = h->base_info().hero_exp();
+    const ExpShown shown = expShown(exp, expOf(level, role).value_or(0), expOf(level + 1, role));
+    setText(mLabelExp, of(shown.a, shown.b));
+    if (setBar && mExpBar) mExpBar->setValue(shown.a, shown.b);
+}
+
+void HeroUpPopup::setBarValue() {
+    const module_hero::PBHero* h = hero();
+    if (!h || !mExpBar) return;
+    const int level = h->base_info().hero_level();
+    reqLevel = level > mCurrentLevel;
+    const std::optional<std::int64_t> next = expOf(level + 1, false);
+    if (next) {
+        const std::int64_t base = expOf(level, false).value_or(0);
+        // One full circle after any rise: the preview that follows shows the true level.
+        mExpBar->scrollTo2(h->base_info().hero_exp() - base, *next - base, reqLevel ? 1 : 0, 0.2f, 0);
+    } else {
+        mExpBar->scrollTo2(std::int64_t{1}, std::int64_t{1}, 0, 0.2f, 0);
+    }
+}
+
+void HeroUpPopup::onUpgrade() {
+    isUpFinished = true;
+    ++mCurrentLevel;
+    checkLevel(false);
+}
+
+void HeroUpPopup::onFinish() {
+    checkLevel(false);
+    if (isUpFinished || reqLevel) {
+        isUpFinished = false;
+        reqLevel = false;
+        GrowthRequests::HeroUpgrateInfo(mPackPos);
+    }
+}
+
+BookUseInput HeroUpPopup::useInput() const {
+    BookUseInput in;
+    in.pending = m_useGuard.pending();
+    in.isMax = isMax_;
+    const module_hero::PBHero* h = hero();
+    in.hasHero = h != nullptr;
+    in.playerLevel = player().level;
+    if (h) {
+        in.heroLevel = h->base_info().hero_level();
+        in.heroExp = h->base_info().hero_exp();
+    }
+    in.capExp = expOf(player().level + 1, false);
+    if (!in.capExp) in.capExp = expOf(player().level, false);
+    return in;
+}
+
+void HeroUpPopup::use(ItemExpBook& book) {
+    switch (decideBookUse(useInput(), book.mItemId, book.mCurrentCount)) {
+        case BookUse::Ignore:
+        case BookUse::NullBookToast: return;
+        case BookUse::ItemSource: openItemSource(book.mItemId); return;
+        case BookUse::MaxLevelToast: toast("HeroUpPopup_MaxLevelTip", kToastSeconds); return;
+        case BookUse::OverflowToast: toast("Hero_LevelOverflow", kToastSeconds); return;
+        case BookUse::Send: setUserEffect(book.mIndex, book.mItemId); return;
+    }
+}
+
+void HeroUpPopup::onClickExpPill(ItemExpBook& book) { use(book); }
+
+// A held book repeats with the click's tests, so no use goes out while one is on its way.
+void HeroUpPopup::onLongPress(ItemExpBook& book) { use(book); }
+
+void HeroUpPopup::onClickUp() {
+    const BookUseInput in = useInput();
+    if (in.pending || !in.hasHero) return;
+    if (in.heroLevel >= in.playerLevel) {
+        toast("HeroUpPopup_MaxLevelTip", kToastSeconds);
+        return;
+    }
+    std::vector<int> counts;
+    for (const engine::Ref<ItemExpBook>& book : m_books) counts.push_back(book ? book->mCurrentCount : 0);
+    const std::optional<int> first = firstHeldBook(counts);
+    if (!first) {
+        toast("HeroUpPopup_NullBook", kToastSeconds);
+        return;
+    }
+    use(*m_books[static_cast<size_t>(*first)]);
+}
+
+void HeroUpPopup::onClickRoleUp() { openItemSource(1); }
+
+void HeroUpPopup::setUserEffect(int /*index*/, int id) {
+    GrowthRequests::HeroUsePill(mPackPos, id, true, m_useGuard);
+}
+
+bool HeroUpPopup::onBackKey() {
+    ui::PanelManager::Instance().ClosePopup(gameObject());
+    core::MsgManager::Instance().SendMsg(core::MsgID::HERO_LEVELUP_REFRESH);
+    return true;
+}
+
+// ---- HeroEvolutionPopup ----------------------------------------------------------------------
+
+HeroEvolutionPopup::HeroEvolutionPopup()
+    : m_evoGuard({core::MsgID::HERO_EVOLUTION}, growthGuardTimeout(), "HeroEvolutionPopup.HeroEvolution") {}
+
+void HeroEvolutionPopup::bindWidgets() {
+    mLabelName = bind<gui::UILabel>("Center/Title");
+    mLabelEvo1 = bind<gui::UILabel>("Center/CurEvo");
+    mLabelEvo2 = bind<gui::UILabel>("Center/NextEvo");
+    mLabelLevel = bind<gui::UILabel>("Center/Level");
+    mLabelSoul = bind<gui::UILabel>("Center/Soul");
+    mLabelSilver = bind<gui::UILabel>("Center/Silver");
+    mLabelTalent = bind<gui::UILabel>("Center/Talent");
+    mSpriteBg = bind<gui::UIWidget>("Center/SoulBg");
+    mButtonEvo = bind<gui::UIButton>("Center/BtnEvo");
+    mBtnGetSoul = bind<gui::UIButton>("Center/BtnGetSoul");
+    mBtnClose = bind<gui::UIButton>("Center/BtnClose");
+}
+
+void HeroEvolutionPopup::bindEvents() {
+    onClick(mButtonEvo.get(), [this] { onClickEvo(); });
+    onClick(mBtnGetSoul.get(), [this] {
+        if (mSoulId > 0) openItemSource(mSoulId);
+    });
+    onClick(mBtnClose.get(), [this] { ui::PanelManager::Instance().ClosePopup(gameObject()); });
+    subscribe(core::MsgID::HERO_EVOLUTION_INFO, [this](int32_t, const core::BundlePtr& b) { onEvoInfo(b); });
+    subscribe(core::MsgID::HERO_EVOLUTION, [this](int32_t, const core::BundlePtr&) { onEvolved(); });
+}
+
+void HeroEvolutionPopup::initialize(const core::BundlePtr& bundle) {
+    mTeamPos = bundle ? bundle->getValue<int>("teamPos") : 0;
+    mPackPos = packPosAtSlot(mTeamPos);
+    if (mPackPos >= 0) GrowthRequests::HeroEvolutionInfo(mPackPos);
+}
+
+const module_hero::PBHero* HeroEvolutionPopup::hero() const {
+    return mPackPos < 0 ? nullptr : player().getHeroPkgInfoAt(mPackPos);
+}
+
+int HeroEvolutionPopup::soulsOwned() const { return mSoulId > 0 ? player().getSoulNumBySoulId(mSoulId) : 0; }
+
+void HeroEvolutionPopup::onEvoInfo(const core::BundlePtr& bundle) {
+    if (!bundle) return;
+    mNeedLevel = bundle->getValue<int>("nLevel");
+    isMax_ = bundle->getValue<bool>("IsMax");
+    mPackPos = bundle->getValue<int>("HeroPos");
+    mGains = bundle->getValue<std::shared_ptr<const module_hero::PBHeroFightInfo>>("Info");
+    mSilver = bundle->getValue<int>("TongQian");
+    auto stuff = bundle->getValue<std::shared_ptr<const std::vector<module_hero::PBHeroEvoStuff>>>("StuffList");
+    // Only the first entry counts.
+    mSoulId = stuff && !stuff->empty() ? stuff->front().props_info().props_info_id() : 0;
+    mSoulNeed = stuff && !stuff->empty() ? stuff->front().need_num() : 0;
+    refresh();
+}
+
+void HeroEvolutionPopup::refresh() {
+    const module_hero::PBHero* h = hero();
+    if (!h) return;
+    HeroConfig::DataPtr row = heroRecord(h->base_info().hero_id());
+    if (!row) return;
+    setText(mLabelName, heroTitle(mPackPos, row->heroId, h->base_info().hero_level()));
+    setText(mLabelEvo1, core::LanguageUtil::Get("HeroEvoPopup_CurEvo", {num(row->evolution)}));
+    HeroConfig::DataPtr next = row->nextHeroId > 0 ? heroRecord(row->nextHeroId) : nullptr;
+    setText(mLabelEvo2, isMax_ || !next ? "" : core::LanguageUtil::Get("HeroEvoPopup_NextEvo", {num(next->evolution)}));
+    // A missing talent is shown as none; the cost and material lines below still follow.
+    auto talents = config::ProtoManager::Instance().getProto<HeroTalentConfig>();
+    auto talent = talents && row->talentId > 0 ? talents->getHeroTalentData(row->talentId) : nullptr;
+    if (!talent) {
+        engine::Log::error("can not find HeroTalent by talentId : " + std::to_string(row->talentId));
+        setText(mLabelTalent, core::LanguageUtil::Get("HeroDetail_Talent_None"));
+    } else {
+        setText(mLabelTalent, core::LanguageUtil::Get("HeroDetail_Talent_Des", {talent->talentName, talent->desc}));
+    }
+    const int level = h->base_info().hero_level();
+    const std::string levelTag = level >= row->evoLevel ? "[16a117]" : "[ec3f3f]";
+    setText(mLabelLevel, levelTag + core::LanguageUtil::Get("Ranks_Property_Level", {num(row->evoLevel)}));
+    const int souls = soulsOwned();
+    // A need of 0 counts as enough.
+    const std::string soulTag = souls >= mSoulNeed ? "[00d400]" : "[ec3f3f]";
+    setText(mLabelSoul, isMax_ ? "" : soulTag + of(souls, mSoulNeed));
+    if (mSpriteBg && mLabelSoul) mSpriteBg->setWidth(soulBackgroundWidth(mLabelSoul->width()));
+    setText(mLabelSilver, isMax_ ? "0" : num(mSilver));
+    if (mButtonEvo) mButtonEvo->setIsEnabled(!isMax_);
+}
+
+void HeroEvolutionPopup::onClickEvo() {
+    if (m_evoGuard.pending() || isMax_) return;
+    const module_hero::PBHero* h = hero();
+    if (!h) return;
+    switch (evolveCheck(h->base_info().hero_level(), mNeedLevel, soulsOwned(), mSoulNeed, player().silver, mSilver)) {
+        case EvolveCheck::LevelShort: toast("Hero_EvolutionOverflow", 1.0f); return;
+        case EvolveCheck::SoulsShort: openItemSource(mSoulId); return;
+        case EvolveCheck::SilverShort: toast("Hero_EvolutionSilver", 1.0f); return;
+        case EvolveCheck::Ready: break;
+    }
+    // The comparison is taken now: the hero notice may change the record before the reply.
+    HeroConfig::DataPtr row = heroRecord(h->base_info().hero_id());
+    const auto& f = h->fight_info();
+    mInfoData1 = std::make_shared<HeroDatas>();
+    mInfoData1->mRole = mPackPos == kMainHeroPos;
+    mInfoData1->mHeroId = h->base_info().hero_id();
+    mInfoData1->mHeroEvo = row ? row->evolution : 0;
+    mInfoData1->mHeroAtc = f.atk();
+    mInfoData1->mHeroAtcType = core::LanguageUtil::Get(row && row->atkType == 1 ? "EM_WULI_ATC" : "EM_FASHU_ATC");
+    mInfoData1->mHeroHp = f.hp();
+    mInfoData1->mHerowDef = f.wuli_def();
+    mInfoData1->mHerofDef = f.fashu_def();
+    mInfoData1->mHeroPower = f.power();
+    mInfoData2 = std::make_shared<HeroDatas>(*mInfoData1);
+    HeroConfig::DataPtr next = row && row->nextHeroId > 0 ? heroRecord(row->nextHeroId) : nullptr;
+    mInfoData2->mHeroId = next ? next->heroId : mInfoData1->mHeroId;
+    mInfoData2->mHeroEvo = next ? next->evolution : mInfoData1->mHeroEvo + 1;
+    if (mGains) {
+        mInfoData2->mHeroAtc += mGains->atk();
+        mInfoData2->mHeroHp += mGains->hp();
+        mInfoData2->mHerowDef += mGains->wuli_def();
+        mInfoData2->mHerofDef += mGains->fashu_def();
+        mInfoData2->mHeroPower += mGains->power();
+    }
+    GrowthRequests::HeroEvolution(mPackPos, m_evoGuard);
+}
+
+void HeroEvolutionPopup::onEvolved() {
+    if (mInfoData1 && mInfoData2) {
+        core::BundlePtr bundle = core::Bundle::create();
+        bundle->setValue("data1", std::shared_ptr<const HeroDatas>(mInfoData1));
+        bundle->setValue("data2", std::shared_ptr<const HeroDatas>(mInfoData2));
+        ui::PanelManager::Instance().ShowPopup(HeroEvoFinishPopup::kPath, bundle);
+    }
+    mInfoData1.reset();
+    mInfoData2.reset();
+    if (mPackPos >= 0) GrowthRequests::HeroEvolutionInfo(mPackPos);
+}
+
+bool HeroEvolutionPopup::onBackKey() {
+    ui::PanelManager::Instance().ClosePopup(gameObject());
+    return true;
+}
+
+// ---- HeroEvoFinishPopup ----------------------------------------------------------------------
+
+void HeroEvoFinishPopup::bindWidgets() {
+    mWidgetBg = bind<gui::UIWidget>("Center/Bg");
+    mBtnBack = bind<gui::UIButton>("Back");
+}
+
+void HeroEvoFinishPopup::bindEvents() { onClick(mBtnBack.get(), [this] { onClickBack(); }); }
+
+void HeroEvoFinishPopup::fill(const HeroDatas& data, int side) {
+    const std::string s = std::to_string(side);
+    auto label = [&](const std::string& name) {
+        engine::GameObject* go = gameObject()->findPath("Center/" + name + s);
+        return go ? go->getComponent<gui::UILabel>() : nullptr;
+    };
+    HeroConfig::DataPtr row = heroRecord(data.mHeroId);
+    std::string name = data.mRole ? gui::escapeMarkup(player().roleName) : (row ? row->heroName : "");
+    if (auto* l = label("Name")) l->setText(row ? core::ConstDefine::GetColoredString(name, row->color) : name);
+    if (auto* l = label("Evo")) l->setText(data.mHeroEvo >= 1 ? "+" + num(data.mHeroEvo) : "");
+    if (auto* l = label("Atc")) l->setText(data.mHeroAtcType + " " + num(data.mHeroAtc));
+    if (auto* l = label("Hp")) l->setText(num(data.mHeroHp));
+    if (auto* l = label("wDef")) l->setText(num(data.mHerowDef));
+    if (auto* l = label("fDef")) l->setText(num(data.mHerofDef));
+    if (auto* l = label("Power")) {
+        l->setText(num(data.mHeroPower));
+        l->gameObject()->setActive(!mIsPet);
+    }
+}
+
+void HeroEvoFinishPopup::initialize(const core::BundlePtr& bundle) {
+    auto d1 = bundle ? bundle->getValue<std::shared_ptr<const HeroDatas>>("data1") : nullptr;
+    auto d2 = bundle ? bundle->getValue<std::shared_ptr<const HeroDatas>>("data2") : nullptr;
+    mIsPet = bundle && bundle->getValue<bool>("isPet");
+    if (!d1 || !d2) {
+        // Every error allows back.
+        mCanBack = true;
+        return;
+    }
+    fill(*d1, 1);
+    fill(*d2, 2);
+    engine::Ref<HeroEvoFinishPopup> self(this);
+    gui::TweenWidth* tween = mWidgetBg ? gui::TweenWidth::Begin(*mWidgetBg->gameObject(), kOpenSeconds, kOpenWidth) : nullptr;
+    if (!tween) {
+        mCanBack = true;
+        return;
+    }
+    tween->onFinished.clear();
+    tween->onFinished.add([self] {
+        if (self) self->mCanBack = true;
+    });
+}
+
+bool HeroEvoFinishPopup::onBackKey() {
+    onClickBack();
+    return true;
+}
+
+void HeroEvoFinishPopup::onClickBack() {
+    if (!mCanBack) return;
+    ui::PanelManager::Instance().ClosePopup(gameObject());
+}
+
+// ---- HeroTrainPopup --------------------------------------------------------------------------
+
+HeroTrainPopup::HeroTrainPopup()
+    : m_trainGuard({core::MsgID::HEROTRAIN_NOTIFY, core::MsgID::UPDATE_ROLE_BASE_INFO}, growthGuardTimeout(),
+                   "HeroTrainPopup.HeroTraining") {}
+
+void HeroTrainPopup::bindWidgets() {
+    mLabelName = bind<gui::UILabel>("Center/Title");
+    mLabelStuffCount = bind<gui::UILabel>("Center/StuffCount");
+    mLabelTrainTimes = bind<gui::UILabel>("Center/TrainTimes");
+    for (int i = 0; i < 4; ++i) {
+        mRowValues[i] = bind<gui::UILabel>("Center/Row" + std::to_string(i) + "/Value");
+        mRowChanges[i] = bind<gui::UILabel>("Center/Row" + std::to_string(i) + "/Change");
+    }
+    for (int i = 0; i < 3; ++i) mBtnTypes[i] = bind<gui::UIButton>("Center/BtnType" + std::to_string(i + 1));
+    mBtnTrain = bind<gui::UIButton>("Center/BtnTrain");
+    mBtnRepalace = bind<gui::UIButton>("Center/BtnRepalace");
+    mBtnClose = bind<gui::UIButton>("Center/BtnClose");
+}
+
+void HeroTrainPopup::bindEvents() {
+    for (int i = 0; i < 3; ++i) onClick(mBtnTypes[i].get(), [this, i] { onCheckTrainType(i); });
+    onClick(mBtnTrain.get(), [this] { onClickTrain(); });
+    onClick(mBtnRepalace.get(), [this] { onClickRepalace(); });
+    onClick(mBtnClose.get(), [this] { ui::PanelManager::Instance().ClosePopup(gameObject()); });
+    subscribe(core::MsgID::HEROTRAIN_NOTIFY, [this](int32_t, const core::BundlePtr&) { refresh(); });
+    subscribe(core::MsgID::PACK_TRAINITEM, [this](int32_t, const core::BundlePtr&) { refresh(); });
+}
+
+void HeroTrainPopup::initialize(const core::BundlePtr& bundle) {
+    if (!bundle || !player().heroTeam) return;
+    mHeroPos = packPosAtSlot(bundle->getValue<int>("teamIndex"));
+    if (auto m = bundle->getValue<std::shared_ptr<const std::vector<module_hero::PBHeroTrainMethod>>>("method"))
+        mTrainMethods = *m;
+    if (auto t = bundle->getValue<std::shared_ptr<const std::vector<module_hero::PBHeroTrainTimes>>>("times"))
+        mHeroTrainTimes = *t;
+    mCosts = trainCosts(mTrainMethods);
+    onCheckTrainType(0);
+}
+
+int HeroTrainPopup::stuffCount() const {
+    if (mCosts.stuffId < 1 || !PackData::isInstance()) return 0;
+    return PackData::Instance().GetPropNumById(mCosts.stuffId, true);
+}
+
+void HeroTrainPopup::onCheckTrainType(int index) {
+    if (index < 0 || index >= static_cast<int>(mTrainMethods.size()) || index > 2) return;
+    if (mMethodIndex == index) return;
+    mMethodIndex = index;
+    mUseStuffCount = index < static_cast<int>(mCosts.perMethod.size()) ? mCosts.perMethod[index] : 0;
+    mTrainType = mTrainMethods[static_cast<size_t>(index)].train_type();
+}
+
+void HeroTrainPopup::onSelectCallBack(int /*index*/, int times) {
+    if (times < 1) return;
+    mTrainTimes = times;
+    setText(mLabelTrainTimes, core::LanguageUtil::Get("HeroTrainpopup_TrainTimes", {num(times)}));
+}
+
+void HeroTrainPopup::onClickTrain() {
+    if (m_trainGuard.pending() || mHeroPos < 0 || mTrainType < 0) return;
+    const int need = mUseStuffCount * mTrainTimes;
+    if (stuffCount() < need) {
+        // The need of all the trainings chosen, the count the test compared.
+        openItemSource(mCosts.stuffId, need);
+        return;
+    }
+    GrowthRequests::HeroTraining(mHeroPos, mTrainType, mTrainTimes, m_trainGuard);
+}
+
+void HeroTrainPopup::onClickRepalace() {
+    if (m_trainGuard.pending() || mHeroPos < 0) return;
+    GrowthRequests::HeroTrainRepalace(mHeroPos, m_trainGuard);
+}
+
+void HeroTrainPopup::refresh() {
+    const module_hero::PBHero* h = mHeroPos < 0 ? nullptr : player().getHeroPkgInfoAt(mHeroPos);
+    if (!h) {
+        engine::Log::error("the hero is null! ");
+        return;
+    }
+    setText(mLabelName, heroTitle(mHeroPos, h->base_info().hero_id(), h->base_info().hero_level()));
+    setText(mLabelStuffCount, core::LanguageUtil::Get("Common_Num", {num(stuffCount())}));
+    setText(mLabelTrainTimes, core::LanguageUtil::Get("HeroTrainpopup_TrainTimes", {num(mTrainTimes)}));
+    if (!h->has_hero_train()) {
+        engine::Log::error(" property is null ");
+        return;
+    }
+    const auto& t = h->hero_train();
+    // Rows in the order HP, physical defence, attack, magic defence.
+    const int cur[] = {t.attr().life_max(), t.attr().wuli_def(), t.attr().atk(), t.attr().fashu_def()};
+    const int max[] = {t.attr_max_limit().life_max(), t.attr_max_limit().wuli_def(), t.attr_max_limit().atk(),
+                       t.attr_max_limit().fashu_def()};
+    const int change[] = {t.tmp_attr().life_max(), t.tmp_attr().wuli_def(), t.tmp_attr().atk(),
+                          t.tmp_attr().fashu_def()};
+    for (int i = 0; i < 4; ++i) {
+        setText(mRowValues[i], of(cur[i], max[i]));
+        setText(mRowChanges[i], change[i] > 0 ? "[00ff00]+" + num(change[i]) : change[i] < 0 ? "[ff0000]" + num(change[i]) : "0");
+    }
+    const TrainButtons b = trainButtons(change[0], change[2], change[1], change[3]);
+    show(mBtnTrain, b.train);
+    show(mBtnRepalace, b.replace);
+    if (mBtnTrain) mBtnTrain->gameObject()->transform().setLocalPosition({TrainButtons::kX, b.trainY, 0});
+    if (mBtnRepalace) mBtnRepalace->gameObject()->transform().setLocalPosition({TrainButtons::kX, b.replaceY, 0});
+}
+
+bool HeroTrainPopup::onBackKey() {
+    ui::PanelManager::Instance().ClosePopup(gameObject());
+    return true;
+}
+
+void registerGrowthScreens() {
+    engine::ComponentTypes::add<ItemExpBook>("ItemExpBook");
+    engine::ComponentTypes::add<HeroUpPopup>("HeroUpPopup");
+    engine::ComponentTypes::add<HeroEvolutionPopup>("HeroEvolutionPopup");
+    engine::ComponentTypes::add<HeroEvoFinishPopup>("HeroEvoFinishPopup");
+    engine::ComponentTypes::add<HeroTrainPopup>("HeroTrainPopup");
+    engine::ComponentTypes::add<LevelUpResultPopup>("LevelUpResultPopup");
+    // The bag's training item opens the training of the first team slot.
+    ItemEntries::set(entry::HeroTraining, [](core::BundlePtr) { GrowthRequests::EnterHeroTrain(0); });
+}
+
+}  // namespace features

@@ -1,0 +1,234 @@
+// The hero growth screens: the level-up screen with its four experience books, the training
+// screen with its four attribute rows, the evolution screen and its before-and-after result
+// popup. Each holds one request guard for what it spends; the hero records they show come with
+// the hero notice, not with the replies.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/object.h"
+#include "features/growth/growth_rules.h"
+#include "net/pending_request.h"
+#include "ui/framework/panel_base.h"
+
+namespace gui {
+class UIButton;
+class UILabel;
+class UISprite;
+class UIWidget;
+}  // namespace gui
+namespace ui {
+class ExperienceBar;
+}
+namespace module_hero {
+class PBHero;
+class PBHeroFightInfo;
+class PBHeroTrainMethod;
+class PBHeroTrainTimes;
+}  // namespace module_hero
+
+namespace features {
+
+// The hero's title: name (the player's own, escaped, for the main heroine), "+" and the
+// evolution count from 1, the level text, in the quality colour. Empty without a table row.
+std::string heroTitle(int packPos, int heroId, int level);
+
+// One experience book of the level-up screen: its id, its place in the grid and the bag's count
+// (worn items included), grey without books.
+class ItemExpBook : public engine::Behaviour {
+public:
+    int mItemId = -1;
+    int mIndex = -1;
+    int mCurrentCount = 0;
+    float mSatution = 1.0f;
+
+    void InitData(int id, int index);
+    void setCount(int count);
+};
+
+class HeroUpPopup : public ui::PanelBase {
+public:
+    static constexpr const char* kPath = "panels/HeroUpPopup";
+    static constexpr float kToastSeconds = 0.8f;
+
+    void initialize(const core::BundlePtr& bundle) override;
+    bool onBackKey() override;
+
+    // The four ways to use a book or leave for the item source.
+    void onClickExpPill(ItemExpBook& book);
+    void onLongPress(ItemExpBook& book);
+    void onClickUp();
+    void onClickRoleUp();
+
+    int packPos() const { return mPackPos; }
+    int currentLevel() const { return mCurrentLevel; }
+    bool isMax() const { return isMax_; }
+    const net::PendingRequest& useGuard() const { return m_useGuard; }
+    const std::vector<engine::Ref<ItemExpBook>>& books() const { return m_books; }
+
+protected:
+    void bindWidgets() override;
+    void bindEvents() override;
+    void refresh() override;
+
+private:
+    void InitInfos(const core::BundlePtr& bundle);
+    void setBarValue();
+    void checkLevel(bool setBar);
+    void onRefreshStuff();
+    void setUserEffect(int index, int id);
+    void use(ItemExpBook& book);
+    BookUseInput useInput() const;
+    void onUpgrade();
+    void onFinish();
+    const module_hero::PBHero* hero() const;
+
+    int mTeamPos = 0;
+    int mPackPos = -1;
+    int mCurrentLevel = 0;
+    bool isMax_ = false;
+    bool isUpFinished = false;
+    bool reqLevel = false;
+    std::shared_ptr<const module_hero::PBHeroFightInfo> mGains;
+    net::PendingRequest m_useGuard;
+
+    engine::Ref<gui::UILabel> mLabelName, mLabelLvCount1, mLabelLvCount2, mLabelPower1, mLabelPower2,
+        mLabelAtc1, mLabelAtcCount1, mLabelAtcCount2, mLabelEvoTip, mLabelExp;
+    engine::Ref<ui::ExperienceBar> mExpBar;
+    engine::Ref<gui::UIButton> mBtnUp, mBtnRoleUp, mBtnClose;
+    engine::Ref<engine::GameObject> mGoTip, mGoBookRoot;
+    std::vector<engine::Ref<ItemExpBook>> m_books;
+
+public:
+    HeroUpPopup();
+};
+
+// One side of the evolution result: the hero before or after.
+struct HeroDatas {
+    bool mRole = false;
+    int mHeroId = 0;
+    int mHeroEvo = 0;
+    int mHeroAtc = 0;
+    std::string mHeroAtcType;
+    int mHeroHp = 0;
+    int mHerowDef = 0;
+    int mHerofDef = 0;
+    int mHeroPower = 0;
+};
+
+class HeroEvolutionPopup : public ui::PanelBase {
+public:
+    static constexpr const char* kPath = "panels/HeroEvolutionPopup";
+
+    void initialize(const core::BundlePtr& bundle) override;
+    bool onBackKey() override;
+    void onClickEvo();
+
+    const net::PendingRequest& evoGuard() const { return m_evoGuard; }
+    bool isMax() const { return isMax_; }
+
+protected:
+    void bindWidgets() override;
+    void bindEvents() override;
+    void refresh() override;
+
+private:
+    void onEvoInfo(const core::BundlePtr& bundle);
+    void onEvolved();
+    const module_hero::PBHero* hero() const;
+    int soulsOwned() const;
+
+    int mTeamPos = 0;
+    int mPackPos = -1;
+    bool isMax_ = false;
+    int mNeedLevel = 0;
+    int mSoulId = 0;
+    int mSoulNeed = 0;
+    int mSilver = 0;
+    std::shared_ptr<const module_hero::PBHeroFightInfo> mGains;
+    std::shared_ptr<HeroDatas> mInfoData1, mInfoData2;
+    net::PendingRequest m_evoGuard;
+
+    engine::Ref<gui::UILabel> mLabelName, mLabelEvo1, mLabelEvo2, mLabelLevel, mLabelSoul, mLabelSilver,
+        mLabelTalent;
+    engine::Ref<gui::UIWidget> mSpriteBg;
+    engine::Ref<gui::UIButton> mButtonEvo, mBtnGetSoul, mBtnClose;
+
+public:
+    HeroEvolutionPopup();
+};
+
+class HeroEvoFinishPopup : public ui::PanelBase {
+public:
+    static constexpr const char* kPath = "panels/HeroEvoFinishPopup";
+    static constexpr double kOpenSeconds = 0.3;
+    static constexpr int kOpenWidth = 270;
+
+    void initialize(const core::BundlePtr& bundle) override;
+    bool onBackKey() override;
+    void onClickBack();
+    bool canBack() const { return mCanBack; }
+
+protected:
+    void bindWidgets() override;
+    void bindEvents() override;
+
+private:
+    void fill(const HeroDatas& data, int side);
+    bool mCanBack = false;
+    bool mIsPet = false;
+    engine::Ref<gui::UIWidget> mWidgetBg;
+    engine::Ref<gui::UIButton> mBtnBack;
+};
+
+class HeroTrainPopup : public ui::PanelBase {
+public:
+    static constexpr const char* kPath = "panels/HeroTrainPopup";
+
+    void initialize(const core::BundlePtr& bundle) override;
+    bool onBackKey() override;
+    void onCheckTrainType(int index);
+    void onClickTrain();
+    void onClickRepalace();
+    void onSelectCallBack(int index, int times);
+
+    const TrainCosts& costs() const { return mCosts; }
+    int trainTimes() const { return mTrainTimes; }
+    const net::PendingRequest& trainGuard() const { return m_trainGuard; }
+
+protected:
+    void bindWidgets() override;
+    void bindEvents() override;
+    void refresh() override;
+
+private:
+    int stuffCount() const;
+    int mHeroPos = -1;
+    int mMethodIndex = -1;
+    int mTrainType = -1;
+    int mUseStuffCount = 0;
+    int mTrainTimes = 1;
+    std::vector<module_hero::PBHeroTrainMethod> mTrainMethods;
+    std::vector<module_hero::PBHeroTrainTimes> mHeroTrainTimes;
+    TrainCosts mCosts;
+    net::PendingRequest m_trainGuard;
+
+    engine::Ref<gui::UILabel> mLabelName, mLabelStuffCount, mLabelTrainTimes;
+    std::array<engine::Ref<gui::UILabel>, 4> mRowValues, mRowChanges;
+    std::array<engine::Ref<gui::UIButton>, 3> mBtnTypes;
+    engine::Ref<gui::UIButton> mBtnTrain, mBtnRepalace, mBtnChange, mBtnClose;
+
+public:
+    HeroTrainPopup();
+};
+
+// The growth screens' component types, and the item screens' training entry.
+void registerGrowthScreens();
+
+}  // namespace features

@@ -1,0 +1,239 @@
+#include "testing/server/world/growth_world.h"
+
+#include <algorithm>
+
+#include "protocol/err_code.pb.h"
+#include "protocol/module_core.pb.h"
+#include "protocol/module_define.pb.h"
+#include "protocol/module_hero.pb.h"
+#include "protocol/module_props.pb.h"
+
+namespace testserver {
+
+namespace mh = module_hero;
+namespace mp = module_props;
+
+namespace {
+
+constexpr std::int32_t kMainHeroPos = 1;
+
+OwnedHero* heroAt(PlayerState& player, std::int32_t packPos) {
+    for (OwnedHero& h : player.heroes)
+        if (h.packPos == packPos) return &h;
+    return nullptr;
+}
+
+const GrowthEvolution* evolutionOf(std::int32_t heroId) {
+    for (const GrowthEvolution& e : growthEvolutions())
+        if (e.heroId == heroId) return &e;
+    return nullptr;
+}
+
+// The stats of a hero at a level, and what one more level adds.
+mh::PBHeroFightInfo fightInfo(const OwnedHero& hero) {
+    mh::PBHeroFightInfo f;
+    const std::int32_t evo = evolutionOf(hero.heroId) ? 0 : 1;
+    f.set_hp(1000 + 100 * hero.level + 300 * evo);
+    f.set_atk(100 + 10 * hero.level + 30 * evo);
+    f.set_wuli_def(50 + 5 * hero.level);
+    f.set_fashu_def(50 + 5 * hero.level);
+    f.set_power(300 + 20 * hero.level + 60 * evo);
+    return f;
+}
+
+mh::PBHeroFightInfo levelGain() {
+    mh::PBHeroFightInfo f;
+    f.set_hp(100);
+    f.set_atk(10);
+    f.set_wuli_def(5);
+    f.set_fashu_def(5);
+    f.set_power(20);
+    return f;
+}
+
+std::string heroNotice(const OwnedHero& hero) {
+    mh::PBMsgHeroNotify notice;
+    mh::PBMsgHeroNotifyInfo* entry = notice.add_notify();
+    entry->set_type(module_define::E_NOTIFY_MODIFY);
+    mh::PBHero* h = entry->mutable_hero();
+    h->set_pack_pos(hero.packPos);
+    h->mutable_base_info()->set_hero_id(hero.heroId);
+    h->mutable_base_info()->set_hero_level(hero.level);
+    h->mutable_base_info()->set_hero_exp(hero.exp);
+    *h->mutable_fight_info() = fightInfo(hero);
+    return TestServer::frame(mh::ID_HERO_NOTIFY, notice);
+}
+
+// Takes `count` of the item from its grids, answering the grids changed and emptied.
+void take(PlayerState& player, std::int32_t itemId, std::int32_t count, std::vector<BagItem>& changed,
+          std::vector<std::int32_t>& removed) {
+    while (count > 0) {
+        const BagItem* grid = nullptr;
+        for (const BagItem& item : player.bag)
+            if (item.itemId == itemId && item.count > 0) grid = &item;
+        if (!grid) return;
+        const std::int32_t pos = grid->pos;
+        const std::int32_t n = std::min(count, grid->count);
+        player.takeItem(pos, n);
+        count -= n;
+        if (const BagItem* left = player.itemAt(pos)) {
+            changed.push_back(*left);
+        } else {
+            removed.push_back(pos);
+        }
+    }
+}
+
+}  // namespace
+
+std::int64_t growthLevelExp(std::int32_t level) {
+    return level < 2 ? 0 : 100LL * level * level;
+}
+
+std::int64_t growthBookExp(std::int32_t itemId) {
+    switch (itemId) {
+        case 21401: return 100;
+        case 21402: return 500;
+        case 21403: return 1000;
+        case 21404: return 3000;
+        default: return 0;
+    }
+}
+
+const std::vector<GrowthEvolution>& growthEvolutions() {
+    static const std::vector<GrowthEvolution> table = {
+        {1002, 1012, 10, 3002, 30, 2000},
+        {1001, 1011, 10, 3001, 20, 1000},
+    };
+    return table;
+}
+
+GrowthWorld::GrowthWorld(GameWorld& world, bool roleLevelAfterBattle)
+    : m_roleLevelAfterBattle(roleLevelAfterBattle) {
+    world.handle(mh::ID_HERO_UPGRADE_INFO_REQ, &GrowthWorld::onUpgradeInfo);
+    world.handle(mh::ID_HERO_USE_EXP_PILL_REQ, &GrowthWorld::onUsePill);
+    world.handle(mh::ID_HERO_EVO_INFO_REQ, &GrowthWorld::onEvoInfo);
+    world.handle(mh::ID_HERO_EVO_REQ, &GrowthWorld::onEvolve);
+}
+
+Reply GrowthWorld::onUpgradeInfo(Session& session, const ClientFrame& frame) {
+    auto request = frame.as<mh::PBMsgHeroUpgradeInfoReq>();
+    if (!request) return Reply::refuse(err_code::ERR_INVALID_PARAME, "not a level-up preview body");
+    OwnedHero* hero = heroAt(session.player, request->hero_pos());
+    if (!hero) return Reply::refuse(err_code::ERR_NOT_FOUND, "no hero at " + std::to_string(request->hero_pos()));
+    mh::PBMsgHeroUpgradeInfoRes reply;
+    reply.set_hero_pos(hero->packPos);
+    reply.set_is_max_level(hero->level >= session.player.level);
+    *reply.mutable_fight_info() = levelGain();
+    return Reply{{TestServer::frame(mh::ID_HERO_UPGRADE_INFO_RES, reply)}};
+}
+
+Reply GrowthWorld::onUsePill(Session& session, const ClientFrame& frame) {
+    auto request = frame.as<mh::PBMsgHeroUseExpPillReq>();
+    if (!request) return Reply::refuse(err_code::ERR_INVALID_PARAME, "not a book use body");
+    PlayerState& player = session.player;
+    OwnedHero* hero = heroAt(player, request->hero_pack_pos());
+    if (!hero) return Reply::refuse(err_code::ERR_NOT_FOUND, "no hero at " + std::to_string(request->hero_pack_pos()));
+    if (hero->packPos == kMainHeroPos)
+        return Reply::refuse(err_code::ERR_MAIN_HERO_CANNOT_USE_EXP_PILL, "the main heroine takes no books");
+    const std::int64_t exp = growthBookExp(request->exp_pill_id());
+    if (exp == 0) return Reply::refuse(err_code::ERR_INVALID_PARAME, "item " + std::to_string(request->exp_pill_id()) + " is no book");
+    const std::int32_t count = request->use_type() == mh::USE_10_EXP_PILLS ? 10 : 1;
+    if (player.itemCount(request->exp_pill_id()) < count)
+        return Reply::refuse(err_code::ERR_PROPS_NOT_ENOUGH, "not enough books");
+    if (hero->level >= player.level)
+        return Reply::refuse(err_code::ERR_HERO_LEVEL_CANNOT_BEYOND_ROLE, "the hero is at the role's level");
+    std::vector<BagItem> changed;
+    std::vector<std::int32_t> removed;
+    take(player, request->exp_pill_id(), count, changed, removed);
+    const mh::PBHeroFightInfo before = fightInfo(*hero);
+    hero->exp += exp * count;
+    // Levels up to the role's level; experience past it is kept.
+    while (hero->level < player.level && hero->exp >= growthLevelExp(hero->level + 1)) ++hero->level;
+    const mh::PBHeroFightInfo after = fightInfo(*hero);
+    mh::PBMsgHeroUseExpPillRes reply;
+    reply.set_hero_pack_pos(hero->packPos);
+    reply.mutable_change_value()->set_atk(after.atk() - before.atk());
+    reply.mutable_change_value()->set_hp(after.hp() - before.hp());
+    reply.mutable_change_value()->set_power(after.power() - before.power());
+    return Reply{{heroNotice(*hero), GameWorld::bagNotice(changed, removed),
+                  TestServer::frame(mh::ID_HERO_USE_EXP_PILL_RES, reply)}};
+}
+
+Reply GrowthWorld::onEvoInfo(Session& session, const ClientFrame& frame) {
+    auto request = frame.as<mh::PBMsgHeroEvoInfoReq>();
+    if (!request) return Reply::refuse(err_code::ERR_INVALID_PARAME, "not an evolution cost body");
+    OwnedHero* hero = heroAt(session.player, request->hero_pos());
+    if (!hero) return Reply::refuse(err_code::ERR_NOT_FOUND, "no hero at " + std::to_string(request->hero_pos()));
+    mh::PBMsgHeroEvoInfoRes reply;
+    reply.set_hero_pos(hero->packPos);
+    const GrowthEvolution* evo = evolutionOf(hero->heroId);
+    reply.set_is_max_evo(evo == nullptr);
+    if (evo) {
+        reply.set_need_level(evo->needLevel);
+        reply.set_silver(static_cast<std::int32_t>(evo->silver));
+        mh::PBHeroEvoStuff* stuff = reply.add_stuff_list();
+        stuff->mutable_props_info()->set_props_info_id(evo->soulId);
+        stuff->mutable_props_info()->set_props_num(session.player.itemCount(evo->soulId));
+        stuff->set_need_num(evo->souls);
+        mh::PBHeroFightInfo* gain = reply.mutable_fight_info();
+        gain->set_hp(300);
+        gain->set_atk(30);
+        gain->set_power(60);
+    }
+    return Reply{{TestServer::frame(mh::ID_HERO_EVO_INFO_RES, reply)}};
+}
+
+Reply GrowthWorld::onEvolve(Session& session, const ClientFrame& frame) {
+    auto request = frame.as<mh::PBMsgHeroEvoReq>();
+    if (!request) return Reply::refuse(err_code::ERR_INVALID_PARAME, "not an evolution body");
+    PlayerState& player = session.player;
+    OwnedHero* hero = heroAt(player, request->hero_pos());
+    if (!hero) return Reply::refuse(err_code::ERR_NOT_FOUND, "no hero at " + std::to_string(request->hero_pos()));
+    const GrowthEvolution* evo = evolutionOf(hero->heroId);
+    if (!evo) return Reply::refuse(err_code::ERR_HERO_EVO_STUFF_ERROR, "the hero is at its last form");
+    if (hero->level < evo->needLevel) return Reply::refuse(err_code::ERR_HERO_LEVEL_NOT_ENOUGH, "level too low");
+    if (player.itemCount(evo->soulId) < evo->souls) return Reply::refuse(err_code::ERR_PROPS_NOT_ENOUGH, "not enough souls");
+    if (player.spend(mp::NUMERICAL_SILVER, evo->silver) != 0)
+        return Reply::refuse(err_code::ERR_SILVER_NOT_ENOUGH, "not enough silver");
+    std::vector<BagItem> changed;
+    std::vector<std::int32_t> removed;
+    take(player, evo->soulId, evo->souls, changed, removed);
+    const mh::PBHeroFightInfo before = fightInfo(*hero);
+    hero->heroId = evo->nextHeroId;
+    const mh::PBHeroFightInfo after = fightInfo(*hero);
+    mh::PBMsgHeroEvoRes reply;
+    reply.mutable_change_value()->set_atk(after.atk() - before.atk());
+    reply.mutable_change_value()->set_power(after.power() - before.power());
+    return Reply{{heroNotice(*hero), GameWorld::bagNotice(changed, removed),
+                  GameWorld::numericalNotice(player, {mp::NUMERICAL_SILVER}),
+                  TestServer::frame(mh::ID_HERO_EVO_RES, reply)}};
+}
+
+std::vector<std::string> GrowthWorld::onBattleWon(PlayerState& player) {
+    const std::int32_t oldLevel = player.level;
+    const std::int32_t oldEnergy = static_cast<std::int32_t>(player.value(mp::NUMERICAL_ENERGY));
+    player.gain(mp::NUMERICAL_EXP, kGrowthBattleExp);
+    // One level a battle at most.
+    if (player.value(mp::NUMERICAL_EXP) >= growthLevelExp(player.level + 1) / 4) ++player.level;
+    if (player.level == oldLevel) return {GameWorld::numericalNotice(player, {mp::NUMERICAL_EXP})};
+    // The new level comes with the experience, then the level-up notice.
+    module_core::PBMsgRoleNumericalValueNotify values;
+    *values.mutable_numerical() = player.numerical({mp::NUMERICAL_EXP});
+    values.mutable_numerical()->set_level(player.level);
+    std::vector<std::string> out{TestServer::frame(module_core::ID_PLAYER_NUMERICAL_NOTIFY, values)};
+    module_core::PBMsgRoleLevelUpNotify notice;
+    auto fill = [&](module_core::PBRoleLevelUpValue* v, std::int32_t level) {
+        v->set_level(level);
+        v->set_energy(oldEnergy);
+        v->set_energy_limit(player.energyMax);
+        v->set_power(300 + 20 * level);
+        v->set_square_num(5);
+    };
+    fill(notice.mutable_old_value(), oldLevel);
+    fill(notice.mutable_cur_value(), player.level);
+    out.push_back(TestServer::frame(module_core::ID_ROLE_LEVEL_UP_NOTIFY, notice));
+    return out;
+}
+
+}  // namespace testserver

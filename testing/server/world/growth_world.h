@@ -1,0 +1,62 @@
+// The growth world: a heroine's level-up with experience books (the preview of one more level,
+// a book's use with the hero notice of the new level and experience), her evolution (its cost
+// and the evolution itself, paying souls and silver) and the role's own level-up after a won
+// campaign battle. It answers from the account's heroes, bag and values and refuses, with the
+// error schema's codes, what a real server would: an unknown hero, the main heroine's books, a
+// hero at the role's level, a book or souls the bag lacks, too little silver, a last form.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "testing/server/world/game_world.h"
+
+namespace testserver {
+
+// The experience a hero (or the role) needs to reach a level: 100 x level^2 from level 2, as
+// the shipped experience table has it.
+std::int64_t growthLevelExp(std::int32_t level);
+// The experience of one book of each of the four kinds, 0 for any other item.
+std::int64_t growthBookExp(std::int32_t itemId);
+
+// What each hero form evolves into and what it costs: the form after, the hero level needed,
+// the soul item with its count and the silver.
+struct GrowthEvolution {
+    std::int32_t heroId = 0;
+    std::int32_t nextHeroId = 0;
+    std::int32_t needLevel = 0;
+    std::int32_t soulId = 0;
+    std::int32_t souls = 0;
+    std::int64_t silver = 0;
+};
+const std::vector<GrowthEvolution>& growthEvolutions();
+
+// The role experience a won campaign battle gives; the role reaches level L at a quarter of a
+// hero's experience for it, one level a battle at most.
+inline constexpr std::int64_t kGrowthBattleExp = 1000;
+
+class GrowthWorld : public WorldModule {
+public:
+    // Handles the level-up preview 2064, the book 2056, the evolution cost 2066 and the
+    // evolution 2068.
+    // `roleLevelAfterBattle`: the campaign world's won battles raise the role (off in the demo,
+    // whose scripted road does not expect the level-up popup over the victory screen).
+    explicit GrowthWorld(GameWorld& world, bool roleLevelAfterBattle = false);
+    bool roleLevelAfterBattle() const { return m_roleLevelAfterBattle; }
+    std::string name() const override { return "growth"; }
+
+    // The role's experience after a won battle, with the role level-up notice 1055 and the
+    // numerical notice when a level was reached; the campaign world adds them to its answer.
+    static std::vector<std::string> onBattleWon(PlayerState& player);
+
+private:
+    static Reply onUpgradeInfo(Session& session, const ClientFrame& frame);
+    static Reply onUsePill(Session& session, const ClientFrame& frame);
+    static Reply onEvoInfo(Session& session, const ClientFrame& frame);
+    static Reply onEvolve(Session& session, const ClientFrame& frame);
+
+    bool m_roleLevelAfterBattle = false;
+};
+
+}  // namespace testserver

@@ -1,0 +1,223 @@
+// The growth road against the test server's growth world, driven by an input script on the
+// shipped screens: a team heroine levelled up with an experience book (the world levels her and
+// sends the hero notice; the screen asks for the next preview), her evolution into her next
+// form (souls and silver paid on the server) with the before-and-after popup, and after a won
+// battle the role's level-up popup with the feature its new level unlocks.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "app/hero_data/hero_config.h"
+#include "app/hero_data/hero_exp_config.h"
+#include "app/hero_data/hero_talent_config.h"
+#include "app/hero_data/hero_team.h"
+#include "app/session_handlers.h"
+#include "core/language_util.h"
+#include "core/msg_id.h"
+#include "net/pending_request.h"
+#include "testing/server/test_server.h"
+#include "engine/input_script.h"
+#include "features/battle/result_screens.h"
+#include "features/growth/growth_net.h"
+#include "features/growth/growth_screens.h"
+#include "features/growth/level_up_result.h"
+#include "features/growth/level_up_unlock_config.h"
+#include "features/heroes/hero_handlers.h"
+#include "features/items/item_handlers.h"
+#include "features/items/pack_data.h"
+#include "protocol/err_code.pb.h"
+#include "protocol/module_hero.pb.h"
+#include "protocol/module_core.pb.h"
+#include "protocol/module_props.pb.h"
+#include "testing/server/world/game_world.h"
+#include "testing/server/world/growth_world.h"
+#include "testing/server/world/world_modules.h"
+
+#include "../heroes/popup_fixture.h"
+
+namespace {
+
+using namespace features;
+
+class GrowthRoad : public herowidgetstest::PopupTest {
+protected:
+    void SetUp() override {
+        registerGrowthScreens();
+        installGrowthHandlers();
+        installHeroHandlers();
+        installItemHandlers();
+        app::installSessionHandlers();
+        installLevelUpCheck();
+        core::LanguageUtil::Init("Common_Num1OfNum2 = {0}/{1}\nCommon_Multiply = x{0}\n"
+                                 "HeroTeamPopup_HeroLevel = (Lv.{0}/{1})\n");
+        // The shipped tables the road reads: the heroines, the experience curve, the unlocks.
+        config::DBProtoManager::clearInstance();
+        config::ProtoManager::clearInstance();
+        ASSERT_NO_FATAL_FAILURE(copyShippedPackage());
+        load();
+        ASSERT_TRUE(store().isLoaded()) << store().failureReason();
+        config::ProtoManager& protos = config::ProtoManager::Instance();
+        protos.setProto(std::make_shared<HeroConfig>(), true);
+        protos.setProto(std::make_shared<HeroExpConfig>(), true);
+        protos.setProto(std::make_shared<HeroTalentConfig>(), true);
+        protos.setProto(std::make_shared<LevelUpUnlockConfig>(), true);
+
+        // The account: Lady Hua (1002) at pack position 2, team slot 1, at level 9 of 12, two
+        // big books and her thirty souls in the bag.
+        world = testserver::GameWorld::create(server);
+        testserver::PlayerState account = testserver::sampleAccount("growth", "Grower", 5150);
+        account.level = 4;
+        account.heroes[1].level = 3;
+        account.heroes[1].exp = 900;
+        account.bag.push_back({10, module_props::DROP_TYPE_PROPS, 21404, 2});
+        account.bag.push_back({11, module_props::DROP_TYPE_PROPS, 3002, 30});
+        world->addAccount(account);
+        world->bindNextConnection("growth");
+        ASSERT_EQ(testserver::installWorlds(*world, "growth"), "");
+        // The client holds what the role base of that account gave it.
+        app::PlayerData& p = app::PlayerData::Instance();
+        module_core::PBMsgRoleBaseInfoRes base = account.roleBase(0);
+        p.level = account.level;
+        p.silver = account.value(module_props::NUMERICAL_SILVER);
+        for (const module_hero::PBHero& h : base.all_hero_info().hero_list().hero()) p.heroPackage[h.pack_pos()] = h;
+        p.heroTeam = std::make_unique<HeroTeam>(base.all_hero_info().hero_team_list(), &p.heroPackage);
+        PackData::Instance().InitPackData(&base.props_pack().player_pack_().grid_list());
+        module_props::PBPropsGrid2 souls;
+        souls.set_pos(1);
+        souls.mutable_props()->mutable_props_info()->set_props_info_id(3002);
+        souls.mutable_props()->mutable_props_info()->set_props_num(30);
+        p.soulPackage[1] = souls;
+        ASSERT_NO_FATAL_FAILURE(connectTo(server));
+    }
+
+    void copyShippedPackage() {
+        namespace fs = std::filesystem;
+        const fs::path from = fs::path(VERMILION_CONTENT_DIR) / "package" / "extraconfig";
+        fs::create_directories(extraconfig());
+        for (const auto& entry : fs::directory_iterator(from))
+            fs::copy_file(entry.path(), extraconfig() / entry.path().filename(), fs::copy_options::overwrite_existing);
+    }
+
+    // Steps the script on the driven clock, the network client read every frame.
+    bool run(const std::string& text, int maxFrames = 400) {
+        std::string error;
+        auto script = engine::InputScript::parse(text, error);
+        EXPECT_TRUE(script) << error;
+        if (!script) return false;
+        engine::InputScriptRunner runner(world_(), *script);
+        for (int i = 0; i < maxFrames && !runner.finished(); ++i) {
+            net::NetManager::Instance().socket().waitReadable(2);
+            net::NetManager::Instance().Update(1.0 / 30);
+            world_().step(1.0 / 30);
+        }
+        EXPECT_FALSE(runner.failed()) << runner.error();
+        return runner.finished() && !runner.failed();
+    }
+    engine::World& world_() { return herowidgetstest::PopupTest::world; }
+    static std::string pathOf(ui::PanelBase* panel) { return panel ? panel->gameObject()->path() : "<none>"; }
+    testserver::OwnedHero serverHero() { return world->account("growth")->heroes[1]; }
+
+    testserver::TestServer server;
+    std::shared_ptr<testserver::GameWorld> world;
+};
+
+TEST_F(GrowthRoad, LevelUpEvolveAndTheRolesLevelUp) {
+    // Level-up: the screen of team slot 1; one big book takes her from 900 to 3900 experience,
+    // level 3 to 4, the role's level: the next preview says she is at the cap.
+    core::BundlePtr slot = core::Bundle::create();
+    slot->setValue("teamPos", 1);
+    manager().ShowPopup(HeroUpPopup::kPath, slot);
+    frames(2);
+    auto* up = dynamic_cast<HeroUpPopup*>(manager().CheckPanelBase(HeroUpPopup::kPath));
+    ASSERT_NE(up, nullptr);
+    const std::string screen = pathOf(up);
+    ASSERT_TRUE(run("waitfor " + screen + "/Center/Books/Book3 2\n"
+                    "wait 0.5s\n"
+                    "expecttext " + screen + "/Center/Books/Book3/Count x2\n"
+                    "tap " + screen + "/Center/Books/Book3\n"
+                    "tap " + screen + "/Center/Books/Book3\n"
+                    "wait 1.5s\n"
+                    "expecttext " + screen + "/Center/Level1 4/4\n"
+                    "expecttext " + screen + "/Center/Books/Book3/Count x1\n"));
+    EXPECT_EQ(serverHero().level, 4);
+    EXPECT_EQ(serverHero().exp, 3900);
+    EXPECT_EQ(world->account("growth")->itemCount(21404), 1) << "the double tap used one book";
+    EXPECT_TRUE(up->isMax()) << "the preview after the rise";
+    manager().ClosePopup(up->gameObject());
+    frames(2);
+
+    // Evolution: level 4 is below the form's level 10, so the world... is asked only when the
+    // tests pass; with the level raised on both sides she evolves into Lady Hua +1.
+    world->editAccount("growth", [](testserver::PlayerState& s) { s.heroes[1].level = 10; });
+    app::PlayerData::Instance().heroPackage[2].mutable_base_info()->set_hero_level(10);
+    manager().ShowPopup(HeroEvolutionPopup::kPath, slot);
+    frames(2);
+    auto* evo = dynamic_cast<HeroEvolutionPopup*>(manager().CheckPanelBase(HeroEvolutionPopup::kPath));
+    ASSERT_NE(evo, nullptr);
+    const std::string evoScreen = pathOf(evo);
+    ASSERT_TRUE(run("wait 0.5s\n"
+                    "expecttext " + evoScreen + "/Center/Silver 2000\n"
+                    "tap " + evoScreen + "/Center/BtnEvo\n"
+                    "wait 1s\n"));
+    auto* finish = manager().CheckPanelBase(HeroEvoFinishPopup::kPath);
+    ASSERT_NE(finish, nullptr) << "the comparison after the reply";
+    EXPECT_EQ(serverHero().heroId, 1012);
+    EXPECT_EQ(app::PlayerData::Instance().heroPackage[2].base_info().hero_id(), 1012) << "the hero notice";
+    EXPECT_EQ(world->account("growth")->itemCount(3002), 0) << "thirty souls paid";
+    ASSERT_TRUE(run("wait 0.5s\ntapat 20 20\nwait 3\n"));
+    EXPECT_EQ(manager().CheckPanelBase(HeroEvoFinishPopup::kPath), nullptr);
+    manager().ClosePopup(evo->gameObject());
+    frames(2);
+
+    // A won battle: the world's role experience and level-up notice, then the result screen's
+    // check opens the level-up popup with the next feature.
+    std::vector<std::string> notices;
+    world->editAccount("growth", [&](testserver::PlayerState& s) { notices = testserver::GrowthWorld::onBattleWon(s); });
+    ASSERT_EQ(notices.size(), 2u) << "the experience and the level-up notice";
+    for (std::string& f : notices) world->notify("growth", f);
+    ASSERT_TRUE(run("wait 0.5s\n"));
+    ASSERT_TRUE(app::PlayerData::Instance().isLevelUp);
+    EXPECT_TRUE(battle::resultServices().checkLevelUp(0, 0));
+    frames(3);
+    auto* result = LevelUpResultPopup::Instance();
+    ASSERT_NE(result, nullptr);
+    const std::string resultScreen = pathOf(result);
+    ASSERT_TRUE(run("expecttext " + resultScreen + "/Center/Level/OldValueLabel 4\n"
+                    "expecttext " + resultScreen + "/Center/Level/NewValueLabel " +
+                    std::to_string(world->account("growth")->level) + "\n"
+                    "expecttext " + resultScreen + "/Center/Unlock/Name Equipment\n"
+                    "expecttext " + resultScreen + "/Center/Unlock/Desc \"Heroines can wear equipment.\"\n"
+                    "wait 2s\n"
+                    "tap " + resultScreen + "/Center/Unlock\n"
+                    "wait 3\n"));
+    EXPECT_EQ(world->account("growth")->level, 5);
+    EXPECT_EQ(LevelUpResultPopup::Instance(), nullptr) << "an unlock without a module to jump to closes";
+}
+
+TEST_F(GrowthRoad, TheWorldRefusesWhatAServerWould) {
+    net::PendingRequest guard({core::MsgID::HERO_UPGRADE_POPUP_UP}, 10, "road");
+    struct Case {
+        int pos;
+        int book;
+        int code;
+    };
+    for (const Case& c : {Case{9, 21404, err_code::ERR_NOT_FOUND}, Case{1, 21404, err_code::ERR_MAIN_HERO_CANNOT_USE_EXP_PILL},
+                          Case{2, 21401, err_code::ERR_PROPS_NOT_ENOUGH}, Case{2, 40001, err_code::ERR_INVALID_PARAME}}) {
+        const size_t before = world->refusals().size();
+        ASSERT_TRUE(GrowthRequests::HeroUsePill(c.pos, c.book, true, guard));
+        ASSERT_TRUE(run("wait 0.3s\n"));
+        EXPECT_FALSE(guard.pending()) << "the refusal frees the guard";
+        guard.release();
+        ASSERT_EQ(world->refusals().size(), before + 1) << c.pos << " " << c.book;
+        EXPECT_EQ(world->refusals().back().code, c.code) << c.pos << " " << c.book;
+    }
+    net::PendingRequest evoGuard({core::MsgID::HERO_EVOLUTION}, 10, "road");
+    ASSERT_TRUE(GrowthRequests::HeroEvolution(2, evoGuard));
+    ASSERT_TRUE(run("wait 0.3s\n"));
+    EXPECT_EQ(world->refusals().back().code, err_code::ERR_HERO_LEVEL_NOT_ENOUGH);
+    EXPECT_EQ(world->account("growth")->itemCount(3002), 30) << "refusals change nothing";
+}
+
+}  // namespace

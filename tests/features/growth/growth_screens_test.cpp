@@ -1,0 +1,456 @@
+// The hero growth screens on the shipped templates against the test server: the level-up
+// screen's preview, a book by click and by hold on a driven clock (one use in flight), the
+// evolution's tests and its request, the training screen opened only by an asked-for reply,
+// and the rules behind them as tables.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/hero_data/hero_config.h"
+#include "app/hero_data/hero_exp_config.h"
+#include "app/hero_data/hero_talent_config.h"
+#include "app/hero_data/hero_team.h"
+#include "core/language_util.h"
+#include "core/msg_id.h"
+#include "core/msg_manager.h"
+#include "engine/input.h"
+#include "features/growth/growth_net.h"
+#include "features/growth/growth_rules.h"
+#include "features/growth/growth_screens.h"
+#include "features/growth/level_up_result.h"
+#include "features/growth/level_up_unlock_config.h"
+#include "protocol/module_core.pb.h"
+#include "features/heroes/hero_requests.h"
+#include "features/items/pack_data.h"
+#include "gui/label.h"
+#include "gui/markup_escape.h"
+#include "net/net_manager.h"
+#include "protocol/module_drop.pb.h"
+#include "protocol/module_hero.pb.h"
+#include "testing/server/test_server.h"
+
+#include "../heroes/popup_fixture.h"
+
+namespace {
+
+using namespace features;
+
+class GrowthScreensTest : public herowidgetstest::PopupTest {
+protected:
+    GrowthScreensTest() {
+        registerGrowthScreens();
+        installGrowthHandlers();
+        core::LanguageUtil::Init(
+            "HeroTeamPopup_RoleLevel = (Lv.{0})\nHeroTeamPopup_HeroLevel = (Lv.{0}/{1})\n"
+            "Common_Num1OfNum2 = {0}/{1}\nCommon_Multiply = x{0}\nHeroDetail_Talent_None = No talent\n"
+            "HeroUpPopup_MaxLevelTip = At the cap\nHero_LevelOverflow = Overflow\n");
+    }
+    // The growth tables: heroine Li (1001, physical, evolves at level 2 into 1011, no talent
+    // row) and the experience curve.
+    void SetUp() override {
+        config::DBProtoManager::clearInstance();
+        config::ProtoManager::clearInstance();
+        config::ConfigPackageBuilder b;
+        for (auto [id, evo, next] : {std::tuple{1001, 0, 1011}, {1011, 1, 0}}) {
+            db_configs::hero_config r;
+            r.set_heroid(id);
+            r.set_heroname(id == 1001 ? "Li" : "Li+");
+            r.set_color(3);
+            r.set_atktype(1);
+            r.set_evolution(evo);
+            r.set_nextheroid(next);
+            r.set_evolevel(2);
+            ASSERT_TRUE(b.add(config::ConfigFile::hero_config, r));
+        }
+        for (auto [level, exp] : {std::pair{1, 0}, {2, 100}, {3, 300}, {4, 600}, {5, 1000}}) {
+            db_configs::hero_exp_config row;
+            row.set_nextlevel(level);
+            row.set_exp(exp);
+            row.set_roleexp(exp / 2);
+            ASSERT_TRUE(b.add(config::ConfigFile::hero_exp_config, row));
+        }
+        for (auto [level, color, skip] : {std::tuple{25, 1, ""}, {32, 6, "MODULE_BAG"}, {32, 2, "twice"}}) {
+            db_configs::levelup_module_unlock_config row;
+            row.set_level(level);
+            row.set_iconcolor(color);
+            row.set_skipto(skip);
+            row.set_unlockmodulename("Feature " + std::to_string(level));
+            row.set_unlocktip("Open now");
+            row.set_locktip("Opens later");
+            row.set_unlockdesc("open desc");
+            row.set_lockdesc("lock desc");
+            b.add(config::ConfigFile::levelup_module_unlock_config, row);
+        }
+        ASSERT_NO_FATAL_FAILURE(writePackage(b.build()));
+        load();
+        ASSERT_TRUE(store().isLoaded());
+        config::ProtoManager& protos = config::ProtoManager::Instance();
+        protos.setProto(std::make_shared<HeroConfig>(), true);
+        protos.setProto(std::make_shared<HeroExpConfig>(), true);
+        protos.setProto(std::make_shared<HeroTalentConfig>(), true);
+        protos.setProto(std::make_shared<LevelUpUnlockConfig>(), true);
+        app::PlayerData::Instance().level = 4;
+        app::PlayerData::Instance().silver = 5000;
+        module_hero::PBHero h = heroOf(2, 1001, 2);
+        h.mutable_base_info()->set_hero_exp(150);
+        app::PlayerData::Instance().heroPackage.emplace(2, h);
+        app::PlayerData::Instance().heroTeam = std::make_unique<HeroTeam>(teamOf(0, 2), &app::PlayerData::Instance().heroPackage);
+        google::protobuf::RepeatedPtrField<module_props::PBPropsGrid2> grids;
+        for (auto [pos, id, num] : {std::tuple{1, 21402, 3}, {2, 21404, 1}}) {
+            auto* g = grids.Add();
+            g->set_pos(pos);
+            g->mutable_props()->mutable_props_info()->set_props_info_id(id);
+            g->mutable_props()->mutable_props_info()->set_props_num(num);
+        }
+        PackData::Instance().InitPackData(&grids);
+        server.awaitConnection();
+        ASSERT_NO_FATAL_FAILURE(connectTo(server));
+    }
+    static module_hero::PBHero heroOf(int packPos, int heroId, int level) {
+        module_hero::PBHero h;
+        h.set_pack_pos(packPos);
+        h.mutable_base_info()->set_hero_id(heroId);
+        h.mutable_base_info()->set_hero_level(level);
+        h.mutable_fight_info()->set_power(200);
+        h.mutable_fight_info()->set_atk(50);
+        return h;
+    }
+    static module_hero::PBHeroTeamList teamOf(int slot, int packPos) {
+        module_hero::PBHeroTeamList list;
+        module_hero::PBHeroTeam* m = list.add_hero_team();
+        m->set_team_pos(slot);
+        m->set_pack_pos(packPos);
+        return list;
+    }
+    int sent(protocol::MessageId id) {
+        int n = 0;
+        for (const auto& f : server.frames()) n += f.id == id ? 1 : 0;
+        return n;
+    }
+    // Network updates and frames until pred holds (bounded).
+    bool pumpUntil(const std::function<bool()>& pred) {
+        for (int i = 0; i < 80 && !pred(); ++i) {
+            net::NetManager::Instance().socket().waitReadable(25);
+            net::NetManager::Instance().Update(0.05);
+            frames(1);
+        }
+        return pred();
+    }
+    template <typename T>
+    T* open(const char* path, int teamPos) {
+        core::BundlePtr b = core::Bundle::create();
+        b->setValue("teamPos", teamPos);
+        engine::GameObject* go = manager().ShowPopup(path, b);
+        frames(2);
+        return go ? go->getComponent<T>() : nullptr;
+    }
+    std::string text(engine::GameObject& root, const char* path) {
+        engine::GameObject* go = root.findPath(path);
+        auto* l = go ? go->getComponent<gui::UILabel>() : nullptr;
+        return l ? l->text() : "<none>";
+    }
+    void preview(bool isMax) {
+        module_hero::PBMsgHeroUpgradeInfoRes res;
+        res.set_hero_pos(2);
+        res.set_is_max_level(isMax);
+        res.mutable_fight_info()->set_power(7);
+        server.send(module_hero::ID_HERO_UPGRADE_INFO_RES, res);
+    }
+
+    testserver::TestServer server;
+};
+
+TEST_F(GrowthScreensTest, LevelUpByClickAndByHoldKeepsOneUseInFlight) {
+    auto* popup = open<HeroUpPopup>(HeroUpPopup::kPath, 0);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(popup->bindMisses().empty());
+    ASSERT_TRUE(server.waitForFrames(1));
+    auto ask = server.frames()[0].as<module_hero::PBMsgHeroUpgradeInfoReq>();
+    ASSERT_NE(ask, nullptr);
+    EXPECT_EQ(ask->hero_pos(), 2) << "the hero of team slot 0";
+    preview(false);
+    ASSERT_TRUE(pumpUntil([&] { return popup->packPos() == 2; }));
+    engine::GameObject& root = *popup->gameObject();
+    EXPECT_EQ(text(root, "Center/Exp"), "50/200") << "150 within level 2 (100 to 300)";
+    EXPECT_EQ(text(root, "Center/Power2"), "207");
+    EXPECT_EQ(text(root, "Center/Books/Book1/Count"), "x3");
+    // A held book sends once while the first use is on its way (repeats at 0.2, 0.7 and
+    // 1.2 s), and a click meanwhile sends nothing.
+    engine::GameObject* book = root.findPath("Center/Books/Book1");
+    ASSERT_TRUE(tapAt(root, "Center/Books/Book1"));
+    ASSERT_TRUE(engine::hold(*book, 1.3));
+    frames(16);
+    ASSERT_TRUE(tapAt(root, "Center/Books/Book1"));
+    ASSERT_TRUE(server.waitUntil([&] { return sent(module_hero::ID_HERO_USE_EXP_PILL_REQ) >= 1; }));
+    net::NetManager::Instance().Update(0.05);
+    EXPECT_EQ(sent(module_hero::ID_HERO_USE_EXP_PILL_REQ), 1);
+    EXPECT_TRUE(popup->useGuard().pending());
+    std::shared_ptr<const module_hero::PBMsgHeroUseExpPillReq> use;
+    for (const auto& f : server.frames())
+        if (f.id == module_hero::ID_HERO_USE_EXP_PILL_REQ) use = f.as<module_hero::PBMsgHeroUseExpPillReq>();
+    ASSERT_NE(use, nullptr);
+    EXPECT_EQ(use->hero_pack_pos(), 2);
+    EXPECT_EQ(use->exp_pill_id(), 21402);
+    EXPECT_EQ(use->use_type(), module_hero::USE_1_EXP_PILL);
+    // The reply opens the guard.
+    module_hero::PBMsgHeroUseExpPillRes done;
+    done.set_hero_pack_pos(2);
+    server.send(module_hero::ID_HERO_USE_EXP_PILL_RES, done);
+    ASSERT_TRUE(pumpUntil([&] { return !popup->useGuard().pending(); }));
+    // The next click goes out, and only one.
+    ASSERT_TRUE(tapAt(root, "Center/Books/Book1"));
+    EXPECT_TRUE(server.waitUntil([&] { return sent(module_hero::ID_HERO_USE_EXP_PILL_REQ) == 2; }));
+    EXPECT_TRUE(popup->useGuard().pending());
+    // A book the bag lacks opens its item source.
+    core::MsgManager::Instance().SendMsg(core::MsgID::HERO_UPGRADE_POPUP_UP);
+    ASSERT_TRUE(tapAt(root, "Center/Books/Book0"));
+    EXPECT_NE(manager().CheckPanelBase("panels/ItemCollectPopup"), nullptr);
+}
+
+TEST_F(GrowthScreensTest, AHeroAtThePlayersLevelIsRefusedOnClickAndOnHold) {
+    app::PlayerData::Instance().heroPackage[2].mutable_base_info()->set_hero_level(4);
+    auto* popup = open<HeroUpPopup>(HeroUpPopup::kPath, 0);
+    ASSERT_NE(popup, nullptr);
+    preview(false);
+    ASSERT_TRUE(pumpUntil([&] { return popup->packPos() == 2; }));
+    engine::GameObject& root = *popup->gameObject();
+    ASSERT_TRUE(tapAt(root, "Center/Books/Book1"));
+    ASSERT_TRUE(engine::hold(*root.findPath("Center/Books/Book1"), 1.0));
+    frames(12);
+    ASSERT_TRUE(tapAt(root, "Center/BtnUp"));
+    net::NetManager::Instance().Update(0.05);
+    EXPECT_EQ(sent(module_hero::ID_HERO_USE_EXP_PILL_REQ), 0);
+}
+
+TEST_F(GrowthScreensTest, EvolutionTestsThenSendsAndShowsTheComparison) {
+    auto* popup = open<HeroEvolutionPopup>(HeroEvolutionPopup::kPath, 0);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(popup->bindMisses().empty());
+    ASSERT_TRUE(server.waitForFrames(1));
+    EXPECT_EQ(server.frames()[0].as<module_hero::PBMsgHeroEvoInfoReq>()->hero_pos(), 2);
+    module_hero::PBMsgHeroEvoInfoRes info;
+    info.set_hero_pos(2);
+    info.set_need_level(2);
+    info.set_silver(300);
+    auto* stuff = info.add_stuff_list();
+    stuff->mutable_props_info()->set_props_info_id(3001001);
+    stuff->set_need_num(0);  // no souls needed: they count as enough
+    info.mutable_fight_info()->set_atk(15);
+    server.send(module_hero::ID_HERO_EVO_INFO_RES, info);
+    engine::GameObject& root = *popup->gameObject();
+    ASSERT_TRUE(pumpUntil([&] { return text(root, "Center/Silver") == "300"; }));
+    EXPECT_EQ(text(root, "Center/Talent"), "No talent") << "a hero without a talent row";
+    EXPECT_TRUE(log.contains("can not find HeroTalent by talentId : 0"));
+    ASSERT_TRUE(tapAt(root, "Center/BtnEvo"));
+    ASSERT_TRUE(tapAt(root, "Center/BtnEvo"));  // a second tap before the reply
+    ASSERT_TRUE(server.waitUntil([&] { return sent(module_hero::ID_HERO_EVO_REQ) >= 1; }));
+    net::NetManager::Instance().Update(0.05);
+    EXPECT_EQ(sent(module_hero::ID_HERO_EVO_REQ), 1);
+    module_hero::PBMsgHeroEvoRes done;
+    server.send(module_hero::ID_HERO_EVO_RES, done);
+    ASSERT_TRUE(pumpUntil([&] { return manager().CheckPanelBase(HeroEvoFinishPopup::kPath) != nullptr; }));
+    EXPECT_FALSE(popup->evoGuard().pending());
+    auto* finish = dynamic_cast<HeroEvoFinishPopup*>(manager().CheckPanelBase(HeroEvoFinishPopup::kPath));
+    ASSERT_NE(finish, nullptr);
+    const std::string after = text(*finish->gameObject(), "Center/Atc2");
+    EXPECT_EQ(after.substr(after.rfind(' ') + 1), "65") << "attack 50 and the evolution's 15";
+    EXPECT_TRUE(server.waitUntil([&] { return sent(module_hero::ID_HERO_EVO_INFO_REQ) == 2; }))
+        << "the screen asks for the next step";
+}
+
+TEST_F(GrowthScreensTest, TheTrainingOpensOnlyForARequestedReply) {
+    module_hero::PBMsgHeroTrainingInfoRes res;
+    res.set_client_param(0);
+    auto* m = res.add_train_method();
+    m->set_train_type(1);
+    auto* c = m->mutable_consume()->add_props_list();
+    c->set_props_info_id(21404);
+    c->set_props_num(2);
+    server.send(module_hero::ID_HERO_TRAINING_INFO_RES, res);
+    pumpUntil([] { return false; });
+    EXPECT_EQ(manager().CheckPanelBase(HeroTrainPopup::kPath), nullptr) << "nobody asked";
+    GrowthRequests::EnterHeroTrain(0);
+    ASSERT_TRUE(server.waitUntil([&] { return sent(module_hero::ID_HERO_TRAINING_INFO_REQ) == 1; }));
+    server.send(module_hero::ID_HERO_TRAINING_INFO_RES, res);
+    ASSERT_TRUE(pumpUntil([&] { return manager().CheckPanelBase(HeroTrainPopup::kPath) != nullptr; }));
+    auto* popup = dynamic_cast<HeroTrainPopup*>(manager().CheckPanelBase(HeroTrainPopup::kPath));
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(popup->bindMisses().empty());
+    EXPECT_EQ(popup->costs().stuffId, 21404);
+    // One book held, two needed: the item source with the whole need, nothing sent.
+    popup->onClickTrain();
+    frames(2);
+    EXPECT_NE(manager().CheckPanelBase("panels/ItemCollectPopup"), nullptr);
+    net::NetManager::Instance().Update(0.05);
+    EXPECT_EQ(sent(module_hero::ID_HERO_TRAINING_REQ), 0);
+    popup->onClickRepalace();
+    popup->onClickRepalace();
+    ASSERT_TRUE(server.waitUntil([&] { return sent(module_hero::ID_HERO_TRANING_REPLACE_REQ) >= 1; }));
+    net::NetManager::Instance().Update(0.05);
+    EXPECT_EQ(sent(module_hero::ID_HERO_TRANING_REPLACE_REQ), 1) << "one replace in flight";
+    core::MsgManager::Instance().SendMsg(core::MsgID::HEROTRAIN_NOTIFY);
+    EXPECT_FALSE(popup->trainGuard().pending());
+}
+
+// The player's level-up result: the rows from the held notice, the unlock item of the next
+// feature (locked: its click closes and tells the result screens; open: its click jumps), and
+// the background that closes only after the rows had their time.
+TEST_F(GrowthScreensTest, TheLevelUpResultShowsTheRowsAndTheNextFeature) {
+    std::vector<std::string> jumps;
+    growthServices().jumpToModule = [&](const std::string& key) { jumps.push_back(key); };
+    int closed = 0;
+    engine::Subscription sub = core::MsgManager::Instance().subscribe(
+        core::MsgID::CLOSE_LEVEL_UP_PANEL, [&](int32_t, const core::BundlePtr&) { ++closed; });
+    EXPECT_EQ(config::ProtoManager::Instance().getProto<LevelUpUnlockConfig>()->GetConfigMaxLevel(), 99) << "99 below a table of level 32";
+    EXPECT_EQ(config::ProtoManager::Instance().getProto<LevelUpUnlockConfig>()->GetLevelupUnlockConfig(32)->iconcolor(), 6) << "the first row of a level";
+    app::PlayerData& p = app::PlayerData::Instance();
+    p.level = 30;
+    module_core::PBMsgRoleLevelUpNotify notice;
+    notice.mutable_old_value()->set_level(29);
+    notice.mutable_cur_value()->set_level(30);
+    notice.mutable_cur_value()->set_power(880);
+    notice.mutable_cur_value()->set_energy(12);
+    notice.mutable_cur_value()->set_energy_limit(60);
+    p.levelUpData = notice;
+    p.isLevelUp = true;
+    installLevelUpCheck();
+    EXPECT_TRUE(LevelUpResultPopup::CheckLevelUp(0, 0));
+    EXPECT_FALSE(LevelUpResultPopup::CheckLevelUp(0, 0)) << "no new notice";
+    frames(3);
+    LevelUpResultPopup* popup = LevelUpResultPopup::Instance();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(popup->bindMisses().empty());
+    engine::GameObject& root = *popup->gameObject();
+    EXPECT_EQ(text(root, "Center/Level/NewValueLabel"), "30");
+    EXPECT_EQ(text(root, "Center/Level/OldValueLabel"), "29");
+    EXPECT_EQ(text(root, "Center/Power/NewValueLabel"), "880");
+    EXPECT_EQ(text(root, "Center/Energy/NewValueLabel"), "12/60");
+    EXPECT_EQ(text(root, "Center/Unlock/Name"), "Feature 32");
+    EXPECT_EQ(text(root, "Center/Unlock/Tip"), "Opens later");
+    EXPECT_EQ(text(root, "Center/Unlock/Frame"), "textures/icons/item/frame/card_frame_orange_s.png");
+    ASSERT_TRUE(tapAt(root, "Back"));
+    EXPECT_NE(LevelUpResultPopup::Instance(), nullptr) << "the rows' time has not passed";
+    frames(16);
+    ASSERT_TRUE(tapAt(root, "Center/Unlock"));
+    frames(2);
+    EXPECT_EQ(LevelUpResultPopup::Instance(), nullptr) << "a locked feature's item closes";
+    EXPECT_EQ(closed, 1);
+    EXPECT_TRUE(jumps.empty());
+    // At level 32 the feature is open and its item jumps.
+    p.level = 32;
+    p.isLevelUp = true;
+    EXPECT_TRUE(LevelUpResultPopup::CheckLevelUp(0, 0));
+    frames(3);
+    popup = LevelUpResultPopup::Instance();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(text(*popup->gameObject(), "Center/Unlock/Tip"), "Open now");
+    ASSERT_TRUE(tapAt(*popup->gameObject(), "Center/Unlock"));
+    EXPECT_EQ(jumps, std::vector<std::string>{"MODULE_BAG"});
+}
+
+// The main heroine's title carries the player's own name as plain text inside its colour tag.
+TEST_F(GrowthScreensTest, TheRoleNameInATitleIsEscaped) {
+    app::PlayerData::Instance().roleName = "Lan [ff0000]Ruo";
+    const std::string title = heroTitle(1, 1001, 3);
+    EXPECT_NE(title.find(gui::escapeMarkup("Lan [ff0000]Ruo")), std::string::npos) << title;
+    EXPECT_EQ(title.find("Lan [ff0000]Ruo"), std::string::npos) << title;
+    EXPECT_NE(heroTitle(2, 1001, 3).find("Li"), std::string::npos) << "other heroines by their table name";
+    EXPECT_EQ(heroTitle(2, 999, 3), "") << "no table row";
+}
+
+TEST(GrowthRules, BookUseOnClickAndOnEachRepeat) {
+    BookUseInput ready;
+    ready.heroLevel = 3;
+    ready.playerLevel = 5;
+    ready.heroExp = 100;
+    ready.capExp = 500;
+    struct Row {
+        const char* what;
+        BookUseInput in;
+        int id;
+        int count;
+        BookUse use;
+    };
+    auto with = [&](auto change) {
+        BookUseInput in = ready;
+        change(in);
+        return in;
+    };
+    const std::vector<Row> rows = {
+        {"ready", ready, 21401, 2, BookUse::Send},
+        {"a use in flight", with([](auto& i) { i.pending = true; }), 21401, 2, BookUse::Ignore},
+        {"no book id", ready, 0, 2, BookUse::Ignore},
+        {"no book left", ready, 21401, 0, BookUse::ItemSource},
+        {"at the player's level", with([](auto& i) { i.heroLevel = 5; }), 21401, 2, BookUse::MaxLevelToast},
+        {"above the next level's experience", with([](auto& i) { i.heroExp = 501; }), 21401, 2, BookUse::OverflowToast},
+        {"at it exactly", with([](auto& i) { i.heroExp = 500; }), 21401, 2, BookUse::Send},
+        {"the preview's cap", with([](auto& i) { i.isMax = true; }), 21401, 2, BookUse::Ignore},
+        {"no experience rows", with([](auto& i) { i.capExp.reset(); }), 21401, 2, BookUse::Ignore},
+    };
+    for (const Row& row : rows) EXPECT_EQ(decideBookUse(row.in, row.id, row.count), row.use) << row.what;
+    EXPECT_EQ(firstHeldBook({0, 0, 3, 1}), 2);
+    EXPECT_EQ(firstHeldBook({0, 0, 0, 0}), std::nullopt);
+    EXPECT_EQ(expShown(150, 100, 300).a, 50);
+    EXPECT_EQ(expShown(150, 100, 300).b, 200);
+    EXPECT_EQ(expShown(7000, 6000, std::nullopt).b, 7000) << "the last level";
+}
+
+TEST(GrowthRules, TrainingButtonsAndCostsPerMethodIndex) {
+    struct Row {
+        std::vector<int> roll;
+        bool train, replace;
+        float trainY, replaceY;
+    };
+    for (const Row& r : std::vector<Row>{{{0, 0, 0, 0}, true, false, -300, 0},
+                                         {{5, 0, 3, 0}, false, true, 0, -300},
+                                         {{5, -2, 0, 1}, true, true, -300, -220}}) {
+        TrainButtons b = trainButtons(r.roll[0], r.roll[1], r.roll[2], r.roll[3]);
+        EXPECT_EQ(b.train, r.train);
+        EXPECT_EQ(b.replace, r.replace);
+        if (r.train) {
+            EXPECT_EQ(b.trainY, r.trainY);
+        }
+        if (r.replace) {
+            EXPECT_EQ(b.replaceY, r.replaceY);
+        }
+    }
+    auto method = [](std::vector<std::pair<int, int>> costs) {
+        module_hero::PBHeroTrainMethod m;
+        for (auto [id, n] : costs) {
+            auto* c = m.mutable_consume()->add_props_list();
+            c->set_props_info_id(id);
+            c->set_props_num(n);
+        }
+        return m;
+    };
+    // Method 1 pays silver only: its count of the item is 0, and method 2 keeps its own.
+    TrainCosts c = trainCosts({method({{21404, 1}}), method({{1, 500}, {2, 20}}), method({{21404, 3}, {2, 50}})});
+    EXPECT_EQ(c.stuffId, 21404);
+    EXPECT_EQ(c.perMethod, (std::vector<int>{1, 0, 3}));
+    EXPECT_EQ(c.secondCost[2], 50);
+    engine::LogCapture log;
+    TrainCosts bad = trainCosts({method({{21404, 1}}), method({{21404, 2}})});
+    EXPECT_TRUE(log.contains("Consume2 is Error"));
+    EXPECT_EQ(bad.perMethod, (std::vector<int>{1, 0}));
+    TrainCosts none = trainCosts({method({})});
+    EXPECT_TRUE(log.contains("Consume1 is Error"));
+    EXPECT_TRUE(log.contains("StuffID is not Init "));
+    EXPECT_EQ(none.stuffId, -1);
+}
+
+TEST(GrowthRules, EvolutionTestsInOrderAndTheSoulBackground) {
+    EXPECT_EQ(evolveCheck(10, 20, 0, 5, 0, 100), EvolveCheck::LevelShort) << "level first, though all are short";
+    EXPECT_EQ(evolveCheck(20, 20, 4, 5, 0, 100), EvolveCheck::SoulsShort);
+    EXPECT_EQ(evolveCheck(20, 20, 5, 5, 99, 100), EvolveCheck::SilverShort);
+    EXPECT_EQ(evolveCheck(20, 20, 5, 5, 100, 100), EvolveCheck::Ready);
+    EXPECT_EQ(evolveCheck(20, 20, 0, 0, 100, 100), EvolveCheck::Ready) << "a soul need of 0";
+    EXPECT_EQ(soulBackgroundWidth(40), 48);
+    EXPECT_EQ(soulBackgroundWidth(72), 80);
+    EXPECT_EQ(soulBackgroundWidth(73), 80);
+    EXPECT_EQ(unlockFrameName(6), "textures/icons/item/frame/card_frame_orange_s.png");
+    EXPECT_EQ(unlockFrameName(1), "textures/icons/item/frame/card_frame_gray_s.png");
+    EXPECT_EQ(unlockFrameName(0), "");
+}
+
+}  // namespace

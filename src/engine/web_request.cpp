@@ -124,9 +124,11 @@ public:
         if (snapshot.empty()) return;
 
         int running = 0;
-        curl_multi_perform(m_multi->get(), &running);
+        // Without a transfer ever started there is no handle yet (and nothing for curl to do).
+        if (m_multi) curl_multi_perform(m_multi->get(), &running);
         int left = 0;
-        while (CURLMsg* message = curl_multi_info_read(m_multi->get(), &left)) {
+        while (CURLMsg* message =
+                   m_multi ? curl_multi_info_read(m_multi->get(), &left) : nullptr) {
             if (message->msg != CURLMSG_DONE) continue;
             char* data = nullptr;
             curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &data);
@@ -176,7 +178,7 @@ public:
                 std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now())
                     .count();
             if (remaining <= 0) return false;
-            curl_multi_poll(m_multi->get(), nullptr, 0,
+            curl_multi_poll(multi()->get(), nullptr, 0,
                             static_cast<int>(std::min<std::int64_t>(remaining, 50)), nullptr);
         }
     }
@@ -204,7 +206,14 @@ public:
     }
 
 private:
-    WebManager() : m_multi(std::make_shared<MultiHandle>()) {}
+    WebManager() = default;
+
+    // Made with the first transfer: setting curl up (and the TLS library under it) is a good
+    // part of a start-up that asks nothing of the web yet.
+    const std::shared_ptr<MultiHandle>& multi() {
+        if (!m_multi) m_multi = std::make_shared<MultiHandle>();
+        return m_multi;
+    }
 
     std::optional<FakeWebAnswer> findFake(const std::string& url) const {
         auto it = m_fakes.find(url);
@@ -215,7 +224,7 @@ private:
 
     bool startHttp(WebRequest& r) {
         auto transfer = std::make_unique<WebTransfer>();
-        transfer->multi = m_multi;
+        transfer->multi = multi();
         transfer->easy = curl_easy_init();
         if (!transfer->easy) {
             r.m_invalidReason = "cannot create a transfer";
@@ -252,7 +261,7 @@ private:
             transfer->headers = curl_slist_append(transfer->headers, "Expect:");
             curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headers);
         }
-        CURLMcode added = curl_multi_add_handle(m_multi->get(), easy);
+        CURLMcode added = curl_multi_add_handle(multi()->get(), easy);
         if (added != CURLM_OK) {
             r.m_invalidReason = curl_multi_strerror(added);
             return false;

@@ -641,7 +641,9 @@ int runShell(const ShellOptions& o) {
     for (int frame = 0; limit <= 0 || frame < limit; ++frame) {
         if (o.realTime || shell) {
             std::this_thread::sleep_until(frameStart(frame));
-        } else if (pace.keepsPace()) {
+        } else if (pace.keepsPace() && frame > 0) {
+            // Pace is kept between frames: nothing has run yet before the first one, so the
+            // first frame starts at once (a sleep there only delayed the start by a frame).
             std::this_thread::sleep_for(std::chrono::duration<double>(dt));
         }
         if (shell) shell->feed(world);

@@ -42,11 +42,12 @@ std::string localTimeText() {
 
 // ---- ReceiveBuffer ----
 
-ReceiveBuffer::ReceiveBuffer(std::size_t capacity) : m_bytes(capacity) {}
+ReceiveBuffer::ReceiveBuffer(std::size_t capacity)
+    : m_bytes(std::make_unique_for_overwrite<std::uint8_t[]>(capacity)), m_capacity(capacity) {}
 
 void ReceiveBuffer::commit(std::size_t n) {
     m_end += n;
-    if (m_end > m_bytes.size() / 2) ReflushReceiveBuffer();
+    if (m_end > m_capacity / 2) ReflushReceiveBuffer();
 }
 
 std::size_t ReceiveBuffer::append(std::string_view bytes) {
@@ -58,7 +59,7 @@ std::size_t ReceiveBuffer::append(std::string_view bytes) {
 
 void ReceiveBuffer::ReflushReceiveBuffer() {
     if (m_start == 0) return;
-    std::memmove(m_bytes.data(), m_bytes.data() + m_start, m_end - m_start);
+    std::memmove(m_bytes.get(), m_bytes.get() + m_start, m_end - m_start);
     m_end -= m_start;
     m_start = 0;
 }
@@ -75,11 +76,11 @@ std::uint8_t ReceiveBuffer::GetByte() {
 ReceiveBuffer::Take ReceiveBuffer::takeFrame(protocol::MessageId& id, std::string_view& body,
                                              std::size_t& length) {
     if (GetDateLength() < 4) return Take::Incomplete;
-    const std::uint8_t* p = m_bytes.data() + m_start;
+    const std::uint8_t* p = m_bytes.get() + m_start;
     length = static_cast<std::size_t>((p[0] << 8) | p[1]);
     // Shorter than its own header it would move the read position by less than a header (not
     // at all for 0); longer than the buffer it could never complete.
-    if (length < 4 || length > m_bytes.size()) return Take::Corrupt;
+    if (length < 4 || length > m_capacity) return Take::Corrupt;
     if (GetDateLength() < length) return Take::Incomplete;
     id = static_cast<protocol::MessageId>((p[2] << 8) | p[3]);
     body = std::string_view(reinterpret_cast<const char*>(p + 4), length - 4);

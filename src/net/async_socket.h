@@ -30,15 +30,15 @@ public:
 
     explicit ReceiveBuffer(std::size_t capacity);
 
-    std::size_t capacity() const { return m_bytes.size(); }
+    std::size_t capacity() const { return m_capacity; }
     std::size_t GetStartIndex() const { return m_start; }
     std::size_t GetEndIndex() const { return m_end; }
     // Unread bytes.
     std::size_t GetDateLength() const { return m_end - m_start; }
-    const std::uint8_t* GetReceiveBuffer() const { return m_bytes.data(); }
+    const std::uint8_t* GetReceiveBuffer() const { return m_bytes.get(); }
 
-    std::uint8_t* writePosition() { return m_bytes.data() + m_end; }
-    std::size_t freeSpace() const { return m_bytes.size() - m_end; }
+    std::uint8_t* writePosition() { return m_bytes.get() + m_end; }
+    std::size_t freeSpace() const { return m_capacity - m_end; }
     // Counts n bytes written at the write position; once the write position passes half the
     // capacity the unread bytes move to the start.
     void commit(std::size_t n);
@@ -55,7 +55,10 @@ public:
     Take takeFrame(protocol::MessageId& id, std::string_view& body, std::size_t& length);
 
 private:
-    std::vector<std::uint8_t> m_bytes;
+    // Left uninitialised: only the bytes before the end index are ever read, and a megabyte
+    // zeroed up front cost the start-up a page fault for each of its pages.
+    std::unique_ptr<std::uint8_t[]> m_bytes;
+    std::size_t m_capacity = 0;
     std::size_t m_start = 0;
     std::size_t m_end = 0;
 };

@@ -7,6 +7,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -25,6 +26,7 @@
 #include "net/net_services.h"
 #include "net/reply_table.h"
 #include "protocol/catalogue.h"
+#include "protocol/id_table.h"
 #include "protocol/module_define.pb.h"
 
 namespace net {
@@ -92,6 +94,34 @@ void popup(const std::string& path, core::BundlePtr bundle) {
     core::callIfSet(netServices().showPopup, path, std::move(bundle));
 }
 
+// The least form of a reply: decoded into its class and dropped. The class is known by its
+// generated descriptor function, so its schema's descriptors are built when the first frame
+// arrives rather than when the form is registered at start-up.
+class LeastForm : public ProtocolAnalytical {
+public:
+    using DescriptorOf = const google::protobuf::Descriptor* (*)();
+
+    LeastForm(protocol::MessageId id, DescriptorOf type) : ProtocolAnalytical(id), m_type(type) {}
+
+    bool AnalyzingContext(std::string_view body) const override {
+        if (!protocol::decode(*m_type(), body, protocolId)) return false;
+        engine::Log::debugf("{}: no handler installed; frame dropped",
+                            protocol::describeId(protocolId));
+        return true;
+    }
+    const google::protobuf::Descriptor* bodyType() const override { return m_type(); }
+
+private:
+    DescriptorOf m_type;
+};
+
+// Whether the body's full name ("module_core.PBMsgRoleBaseInfoRes") is that class's, named
+// without its package.
+bool bodyNamed(std::string_view fullName, std::string_view bodyClass) {
+    const std::size_t dot = fullName.rfind('.');
+    return fullName.substr(dot == std::string_view::npos ? 0 : dot + 1) == bodyClass;
+}
+
 }  // namespace
 
 // ---- the table ----
@@ -134,7 +164,6 @@ void NetGameReceive::registerOwn() {
 }
 
 void NetGameReceive::registerLeastForms(ReplyOwner owner) {
-    namespace gp = google::protobuf;
     for (const ReplyEntry& entry : replyTable()) {
         if (entry.owner != owner) continue;
         if (m_manager.protocolAnalyticals().count(entry.id) != 0) continue;
@@ -144,8 +173,11 @@ void NetGameReceive::registerLeastForms(ReplyOwner owner) {
                 [this](protocol::MessageId id, auto notice) { OnSessionNotify(id, notice); });
             continue;
         }
-        const gp::Descriptor* type = protocol::bodyType(entry.id, protocol::Direction::ToClient);
-        if (type == nullptr) {
+        // Looked up in the generated id table, so that no schema's descriptors are built at
+        // start-up: the body's are built when the first frame of the id arrives.
+        const protocol::IdEntry* body =
+            protocol::bodyEntry(entry.id, protocol::Direction::ToClient);
+        if (body == nullptr) {
             // Every entry of the table has its schema; one without would be a fault of the
             // table. Its frames are still consumed so that the frames behind them are read.
             engine::Log::errorf("reply table: no schema gives {} ({}) its body {}", entry.member,
@@ -156,15 +188,11 @@ void NetGameReceive::registerLeastForms(ReplyOwner owner) {
             });
             continue;
         }
-        if (type->name() != entry.bodyClass) {
+        if (!bodyNamed(body->body, entry.bodyClass)) {
             engine::Log::errorf("reply table: {} is listed with {} but its schema gives {}",
-                                protocol::describeId(entry.id), entry.bodyClass, type->full_name());
+                                protocol::describeId(entry.id), entry.bodyClass, body->body);
         }
-        m_manager.Register(std::make_unique<ProtocolAnalyticalByDescriptor>(
-            entry.id, *type, [](protocol::MessageId id, std::shared_ptr<gp::Message>) {
-                engine::Log::debugf("{}: no handler installed; frame dropped",
-                                    protocol::describeId(id));
-            }));
+        m_manager.Register(std::make_unique<LeastForm>(entry.id, body->descriptor));
     }
 }
 

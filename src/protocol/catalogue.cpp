@@ -1,9 +1,11 @@
 #include "protocol/catalogue.h"
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 
 #include "engine/log.h"
+#include "protocol/id_table.h"
 #include "protocol/catalogue.pb.h"
 #include "protocol/err_code.pb.h"
 #include "protocol/module_active.pb.h"
@@ -198,28 +200,42 @@ std::vector<const IdInfo*> findId(MessageId id) {
     return found;
 }
 
-const gp::Descriptor* bodyType(MessageId id, Direction direction) {
-    const gp::Descriptor* unstated = nullptr;
-    const gp::Descriptor* only = nullptr;
+std::span<const IdEntry> idEntries(MessageId id) {
+    const std::span<const IdEntry> table = idTable();
+    auto first = std::lower_bound(table.begin(), table.end(), id,
+                                  [](const IdEntry& e, MessageId v) { return e.id < v; });
+    auto last = std::upper_bound(first, table.end(), id,
+                                 [](MessageId v, const IdEntry& e) { return v < e.id; });
+    return {first, last};
+}
+
+const IdEntry* bodyEntry(MessageId id, Direction direction) {
+    const IdEntry* unstated = nullptr;
+    const IdEntry* only = nullptr;
     bool ambiguous = false;
-    for (const IdInfo* info : findId(id)) {
-        if (info->body == nullptr) continue;
-        if (direction != Direction::Unknown && info->direction == direction) return info->body;
-        if (info->direction == Direction::Unknown && unstated == nullptr) unstated = info->body;
-        if (only != nullptr && only != info->body) ambiguous = true;
-        if (only == nullptr) only = info->body;
+    for (const IdEntry& entry : idEntries(id)) {
+        if (entry.body == nullptr) continue;
+        if (direction != Direction::Unknown && entry.direction == direction) return &entry;
+        if (entry.direction == Direction::Unknown && unstated == nullptr) unstated = &entry;
+        if (only != nullptr && std::strcmp(only->body, entry.body) != 0) ambiguous = true;
+        if (only == nullptr) only = &entry;
     }
     if (direction != Direction::Unknown) return unstated;
     return ambiguous ? nullptr : only;
 }
 
+const gp::Descriptor* bodyType(MessageId id, Direction direction) {
+    const IdEntry* entry = bodyEntry(id, direction);
+    return entry == nullptr ? nullptr : entry->descriptor();
+}
+
 std::string describeId(MessageId id) {
-    std::vector<const IdInfo*> found = findId(id);
+    const std::span<const IdEntry> found = idEntries(id);
     if (found.empty()) return fmt::format("message {}", id);
     std::string names;
-    for (const IdInfo* info : found) {
+    for (const IdEntry& entry : found) {
         if (!names.empty()) names += " or ";
-        names += info->member->name();
+        names += entry.member;
     }
     return fmt::format("{} ({})", names, id);
 }

@@ -2,6 +2,7 @@
 
 #include "engine/log.h"
 #include "protocol/catalogue.h"
+#include "protocol/id_table.h"
 
 namespace protocol {
 
@@ -11,10 +12,10 @@ namespace {
 // that no schema names (or that names no body) is the caller's own business.
 bool schemaAllows(MessageId id, const google::protobuf::Descriptor* type) {
     bool named = false;
-    for (const IdInfo* info : findId(id)) {
-        if (info->body == nullptr) continue;
+    for (const IdEntry& entry : idEntries(id)) {
+        if (entry.body == nullptr) continue;
         named = true;
-        if (info->body == type) return true;
+        if (type->full_name() == entry.body) return true;
     }
     return !named;
 }

@@ -3,10 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
+#include <span>
 
 #include "protocol/catalogue.pb.h"
+#include "protocol/id_table.h"
 #include "protocol/err_code.pb.h"
 #include "protocol/module_define.pb.h"
 #include "protocol/module_fight.pb.h"
@@ -285,3 +288,65 @@ TEST(Catalogue, ValueEnumerationsWithGapsAndAliases) {
 }
 
 }  // namespace
+
+// The table generated at build time says of every id what the schemas' annotations say when
+// read from the descriptor pool: the same members in the same order, the same body classes
+// (reached through their generated descriptors) and directions.
+TEST(Catalogue, GeneratedIdTableAgreesWithTheSchemas) {
+    const std::span<const protocol::IdEntry> table = protocol::idTable();
+    const std::vector<IdInfo>& walked = protocol::messageIds();
+    ASSERT_EQ(table.size(), walked.size());
+    EXPECT_TRUE(std::is_sorted(table.begin(), table.end(),
+                               [](const auto& a, const auto& b) { return a.id < b.id; }));
+    std::map<protocol::MessageId, std::vector<const IdInfo*>> byId;
+    for (const IdInfo& info : walked) byId[info.id].push_back(&info);
+    std::size_t at = 0;
+    for (const auto& [id, infos] : byId) {
+        const std::span<const protocol::IdEntry> entries = protocol::idEntries(id);
+        ASSERT_EQ(entries.size(), infos.size()) << id;
+        EXPECT_EQ(entries.data(), table.data() + at);
+        at += entries.size();
+        for (std::size_t i = 0; i < infos.size(); ++i) {
+            const protocol::IdEntry& entry = entries[i];
+            const IdInfo& info = *infos[i];
+            SCOPED_TRACE(info.member->full_name());
+            EXPECT_EQ(entry.id, info.id);
+            EXPECT_EQ(entry.member, info.member->name());
+            EXPECT_EQ(entry.direction, info.direction);
+            if (info.body == nullptr) {
+                EXPECT_EQ(entry.body, nullptr);
+                EXPECT_EQ(entry.descriptor, nullptr);
+            } else {
+                ASSERT_NE(entry.body, nullptr);
+                EXPECT_EQ(entry.body, info.body->full_name());
+                ASSERT_NE(entry.descriptor, nullptr);
+                EXPECT_EQ(entry.descriptor(), info.body);
+            }
+        }
+        // The rule of bodyType() over the members read from the pool.
+        const auto walkedBody = [&infos](Direction direction) -> const gp::Descriptor* {
+            const gp::Descriptor* unstated = nullptr;
+            const gp::Descriptor* only = nullptr;
+            bool ambiguous = false;
+            for (const IdInfo* info : infos) {
+                if (info->body == nullptr) continue;
+                if (direction != Direction::Unknown && info->direction == direction)
+                    return info->body;
+                if (info->direction == Direction::Unknown && unstated == nullptr)
+                    unstated = info->body;
+                if (only != nullptr && only != info->body) ambiguous = true;
+                if (only == nullptr) only = info->body;
+            }
+            if (direction != Direction::Unknown) return unstated;
+            return ambiguous ? nullptr : only;
+        };
+        for (Direction direction : {Direction::Unknown, Direction::ToServer, Direction::ToClient}) {
+            const protocol::IdEntry* entry = protocol::bodyEntry(id, direction);
+            EXPECT_EQ(entry == nullptr ? nullptr : entry->descriptor(), walkedBody(direction))
+                << id;
+            EXPECT_EQ(protocol::bodyType(id, direction), walkedBody(direction)) << id;
+        }
+    }
+    EXPECT_TRUE(protocol::idEntries(0x1234).empty());
+    EXPECT_EQ(protocol::bodyEntry(0x1234), nullptr);
+}

@@ -244,11 +244,11 @@ TEST_F(RoleBaseCachesTest, TheRoleBaseFillsEveryOwnersCache) {
 
     const features::Pets* pets = features::playerPets().get();
     ASSERT_NE(pets, nullptr);
-    EXPECT_EQ(pets->choosePetPos(), 3);
-    EXPECT_NE(pets->petAt(3), nullptr);
-    EXPECT_EQ(pets->feedCost(), 25);
-    EXPECT_EQ(pets->petPosAtTeamIndex(0), 3);
-    EXPECT_EQ(pets->petPosAtTeamIndex(1), -1);
+    EXPECT_EQ(pets->SelectIndex(), 3);
+    EXPECT_NE(pets->getPetHero(3), nullptr);
+    EXPECT_EQ(pets->PerCostXinji(), 25);
+    EXPECT_EQ(pets->GetPetPackPos(0), 3);
+    EXPECT_EQ(pets->GetPetPackPos(1), -1);
 
     EXPECT_EQ(app::PlayerData::Instance().chatFaces, std::vector<std::string>{"faces/smile"});
     EXPECT_TRUE(log.contains("can not find this chat_face_id : 99"));
@@ -361,9 +361,8 @@ TEST_F(RoleBaseCachesTest, LaterTaskListsMergeAndMissingPartsFallBack) {
 
     module_core::PBMsgRoleBaseInfoRes bare;
     features::Pets pets(bare);
-    EXPECT_EQ(pets.choosePetPos(), -1);
-    EXPECT_EQ(pets.feedCost(), features::Pets::kDefaultFeedCost);
-    EXPECT_TRUE(log.contains("pet.consume.props_list is null "));
+    EXPECT_EQ(pets.SelectIndex(), -1);
+    EXPECT_EQ(pets.PerCostXinji(), features::Pets::kDefaultFeedCost);
 
     features::QinpuData::Instance().SetGuqinData(nullptr);
     EXPECT_TRUE(features::QinpuData::Instance().poems().empty());

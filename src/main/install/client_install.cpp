@@ -56,7 +56,7 @@
 #include "features/tasks/task_list.h"
 #include "features/team/register_team.h"
 #include "features/team/team_handlers.h"
-#include "features/wardrobe/pets.h"
+#include "features/wardrobe/wardrobe_install.h"
 #include "gui/ui_root.h"
 #include "platform/desktop_android_side.h"
 #include "platform/platform_services.h"
@@ -141,7 +141,7 @@ void installClient(engine::World& world, ClientObservers observers) {
     features::installQinpuData();
     features::installSevenDayInfo();
     features::installTaskList();
-    features::installPets();
+    features::installWardrobe();
     features::installChatRoleBase();
     guide::installGuideRecords();
     features::installPlayerEnergySlots();

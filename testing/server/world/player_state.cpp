@@ -140,6 +140,8 @@ module_core::PBMsgRoleBaseInfoRes PlayerState::roleBase(std::uint64_t serverTime
         member->set_pack_pos(seat.packPos);
         // Every member carries its bonds, none active yet: the server always sends the list.
         member->mutable_join_list();
+        if (auto pet = teamPets.find(seat.teamPos); pet != teamPets.end())
+            member->mutable_team_pet_info()->set_pet_pack_pos(pet->second);
     }
 
     mp::PBRolePropsPack2* pack = role.mutable_props_pack();
@@ -151,6 +153,13 @@ module_core::PBMsgRoleBaseInfoRes PlayerState::roleBase(std::uint64_t serverTime
     feed->set_props_type(mp::DROP_TYPE_NUMERICAL);
     feed->set_props_id(mp::NUMERICAL_SILVER);
     feed->set_props_num(1000);
+    role.mutable_pet_list()->set_choose_pet_pos(choosePetPos);
+    for (const module_pet::PBPet& pet : pets) *role.mutable_pet_list()->add_pet_list() = pet;
+    if (!fashions.empty()) {
+        for (const module_fashion::PBFashionInfo& f : fashions)
+            *role.mutable_fashion()->add_fashion_info() = f;
+    }
+    if (fashionId != 0) n->set_fashion_id(fashionId);
     role.set_erating_id(7);
     role.set_user_name(account);
     role.set_user_id(roleId);

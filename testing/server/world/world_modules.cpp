@@ -7,6 +7,7 @@
 #include "testing/server/world/card_luck_world.h"
 #include "testing/server/world/chat_world.h"
 #include "testing/server/world/team_mission_world.h"
+#include "testing/server/world/wardrobe_world.h"
 
 namespace testserver {
 
@@ -19,6 +20,7 @@ const std::vector<WorldEntry>& worldEntries() {
         {"teammission",
          [](GameWorld& world) { return std::make_unique<TeamMissionWorld>(world); }},
         {"cardluck", [](GameWorld& world) { return std::make_unique<CardLuckWorld>(world); }},
+        {"wardrobe", [](GameWorld& world) { return std::make_unique<WardrobeWorld>(world); }},
     };
     return entries;
 }

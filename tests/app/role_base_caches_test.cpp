@@ -29,6 +29,7 @@
 #include "features/tasks/task_icon.h"
 #include "features/tasks/task_list.h"
 #include "app/fashion_data/fashion_manager.h"
+#include "core/time_util.h"
 #include "features/wardrobe/pets.h"
 #include "features/guide/guide_config.h"
 #include "features/guide/guide_records.h"
@@ -142,6 +143,8 @@ protected:
         res.set_rolename("Consort Lin");
         res.set_roleid(4242);
         res.set_erating_id(3001);
+        // The dress below expires 900 s after this server time: its countdown is armed.
+        res.set_server_time(1'700'000'000'000);
         res.mutable_numerical()->set_level(1);
         res.mutable_numerical()->set_fashion_id(1);
         res.set_is_show_vip_lvl(1);
@@ -371,14 +374,15 @@ TEST_F(RoleBaseCachesTest, LaterTaskListsMergeAndMissingPartsFallBack) {
     owned[0].set_fashion_id(19001);  // permanent
     owned[1].set_fashion_id(5);
     owned[1].set_valid_time(60);
-    owned[1].set_deadline(123);
+    const int inAMinute = static_cast<int>(core::TimeUtil::getUTCTimeNow() / 1000) + 60;
+    owned[1].set_deadline(inAMinute);
     features::FashionManager::CreateFashionTime(19001, &owned);
     features::FashionManager::CreateFashionTime(0, &owned);
     features::FashionManager::CreateFashionTime(5, nullptr);
     EXPECT_FALSE(features::FashionManager::CountDown().has_value());
     features::FashionManager::CreateFashionTime(5, &owned);
     ASSERT_TRUE(features::FashionManager::CountDown().has_value());
-    EXPECT_EQ(features::FashionManager::CountDown()->time, 123);
+    EXPECT_EQ(features::FashionManager::CountDown()->time, inAMinute);
 }
 
 TEST(ChatMiniTest, ShowsOnlyWhileNoKeyIsHeld) {

@@ -89,7 +89,7 @@ void addWardrobeSample(PlayerState& player, std::int64_t nowSeconds) {
     mf::PBFashionInfo gown;
     gown.set_fashion_id(kSpringGown);
     gown.set_valid_time(7);
-    gown.set_deadline(static_cast<std::int32_t>(nowSeconds + 2 * kDaySeconds));
+    gown.set_deadline(static_cast<std::int32_t>(nowSeconds + kDaySeconds));
     player.fashions = {gown};
     player.fashionId = kSpringGown;
 }

@@ -46,7 +46,7 @@ const std::vector<FashionOffer>& fashionOffers();
 
 // The sample pets (the cat of the pet table at pack positions 101 and 102, the first the chosen
 // pet and the second carried by team position 1) and fashions (spring gown 1 timed, started,
-// its deadline two days ahead of `nowSeconds`).
+// its deadline a day ahead of `nowSeconds`).
 void addWardrobeSample(PlayerState& player, std::int64_t nowSeconds);
 
 class WardrobeWorld : public WorldModule {

@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <set>
 
+#include <httplib.h>
+
 #include "protocol/err_code.pb.h"
+#include "protocol/module_core.pb.h"
+#include "testing/http/loopback_server.h"
 #include "protocol/module_fashion.pb.h"
 #include "protocol/module_hero.pb.h"
 #include "protocol/module_pet.pb.h"
@@ -110,6 +114,39 @@ WardrobeWorld::WardrobeWorld(GameWorld& world)
     world.handle(mf::ID_C2S_RENEW_FASHION_INFO_REQ, bind(&WardrobeWorld::onRenewInfo));
     world.handle(mf::ID_C2S_RENEW_FASHION_REQ, bind(&WardrobeWorld::onRenew));
     world.handle(mf::ID_C2S_SYN_HERO_FASHION_REQ, bind(&WardrobeWorld::onSync));
+    world.server().http().server().Post(
+        kPhotoSignPath,
+        [this](const httplib::Request& req, httplib::Response& res) {
+            const std::string fileId = req.get_param_value("fileId");
+            const std::string sign = signFor(fileId, req.get_param_value("ticket"));
+            if (sign.empty()) {
+                res.status = 403;
+                res.set_content(R"({"code":-1})", "application/json");
+                return;
+            }
+            res.set_content(R"({"code":0,"sign":")" + sign + R"("})", "application/json");
+        });
+}
+
+std::string WardrobeWorld::signFor(const std::string& fileId, const std::string& ticket) const {
+    if (ticket.empty() || fileId.rfind("fileId_", 0) != 0) return {};
+    // The account that logged in with this ticket, as the login requests said.
+    std::string account;
+    std::string serverId;
+    for (const ClientFrame& frame : m_world.server().frames()) {
+        if (frame.id != module_core::ID_LOGIN_INFO_REQ || !frame.message) continue;
+        const auto* login = dynamic_cast<const module_core::PBMsgLoginInfoReq*>(frame.message.get());
+        if (login && login->token() == ticket) {
+            account = login->username();
+            serverId = login->serverid();
+        }
+    }
+    if (account.empty()) return {};
+    const std::optional<PlayerState> player = m_world.account(account);
+    if (!player) return {};
+    const std::string own = "fileId_" + serverId + "_" + std::to_string(player->roleId);
+    if (fileId != own) return {};
+    return "signed:" + std::to_string(player->roleId) + ":" + std::to_string(fileId.size() * 7919 % 10007);
 }
 
 void WardrobeWorld::setNowSeconds(std::int64_t seconds) {

@@ -49,8 +49,15 @@ const std::vector<FashionOffer>& fashionOffers();
 // its deadline a day ahead of `nowSeconds`).
 void addWardrobeSample(PlayerState& player, std::int64_t nowSeconds);
 
+// The portrait signing service's stand-in, on the test server's loopback HTTP: a POST to this
+// path followed by the file id, with the form field "ticket", answers {"code":0,"sign":...} only
+// when the ticket is the login token of an account whose role the file id names
+// ("fileId_<server>_<role>"); anything else is refused with 403 and no signature.
+inline constexpr const char* kPhotoSignPath = "/photo/sign";
+
 class WardrobeWorld : public WorldModule {
 public:
+    // Also installs the signing stand-in on the world's server.
     explicit WardrobeWorld(GameWorld& world);
     std::string name() const override { return "wardrobe"; }
 
@@ -70,6 +77,8 @@ private:
     Reply onRenewInfo(Session&, const ClientFrame&);
     Reply onRenew(Session&, const ClientFrame&);
     Reply onSync(Session&, const ClientFrame&);
+    // The signature for the file id asked with the ticket, or empty when refused.
+    std::string signFor(const std::string& fileId, const std::string& ticket) const;
 
     GameWorld& m_world;
     mutable std::mutex m_mutex;

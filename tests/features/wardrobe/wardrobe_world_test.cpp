@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 
 #include "app/fashion_data/fashion_config.h"
 #include "app/fashion_data/fashion_manager.h"
@@ -30,6 +31,13 @@
 #include "testing/server/world/game_world.h"
 #include "testing/server/world/wardrobe_world.h"
 #include "testing/server/world/world_modules.h"
+#include "testing/http/loopback_server.h"
+#include "platform/pic_cloud_manager.h"
+#include "platform/platform_services.h"
+#include "engine/web_request.h"
+#include "protocol/module_core.pb.h"
+
+#include <httplib.h>
 
 #include "../heroes/heroes_fixture.h"
 
@@ -223,6 +231,49 @@ TEST_F(WardrobeWorldTest, TheWornFashionExpiresOnTheServerClockAndIsRenewedByOff
     ASSERT_TRUE(features::FashionRequests::ChangeFashionReq(0));
     ASSERT_TRUE(pumpUntil([&] { return player().fashionId == 19001; }));
     EXPECT_EQ(account().fashionId, 0);
+}
+
+// The portrait signing stand-in signs only the file id of the role whose login token asks.
+TEST_F(WardrobeWorldTest, PortraitSignatureOnlyForTheCallersOwnFileId) {
+    module_core::PBMsgLoginInfoReq login;
+    login.set_username("ward");
+    login.set_token("tk-ward");
+    login.set_serverid("7");
+    ASSERT_TRUE(net().SendPbNetMessage(module_core::ID_LOGIN_INFO_REQ, login));
+    ASSERT_TRUE(server.waitUntil([&] {
+        for (const auto& f : server.frames())
+            if (f.id == module_core::ID_LOGIN_INFO_REQ) return true;
+        return false;
+    }));
+    httplib::Client http("127.0.0.1", server.http().port());
+    struct Case {
+        const char* fileId;
+        const char* ticket;
+        int status;
+    };
+    for (const Case& c : {Case{"fileId_7_5150", "tk-ward", 200}, Case{"fileId_7_9999", "tk-ward", 403},
+                          Case{"fileId_8_5150", "tk-ward", 403}, Case{"fileId_7_5150", "tk-else", 403},
+                          Case{"fileId_7_5150", "", 403}}) {
+        httplib::Params form{{"ticket", c.ticket}};
+        auto res = http.Post(std::string(testserver::kPhotoSignPath) + "?fileId=" + c.fileId, form);
+        ASSERT_TRUE(res) << c.fileId;
+        EXPECT_EQ(res->status, c.status) << c.fileId << " " << c.ticket;
+        EXPECT_EQ(res->body.find("\"sign\"") != std::string::npos, c.status == 200) << c.fileId;
+    }
+
+    // The client asks with its ticket and gets the signature for its own file id.
+    platform::platformServices().settings.photoSignUrl =
+        server.http().url(std::string(testserver::kPhotoSignPath) + "?fileId=");
+    std::map<std::string, std::optional<std::string>> signs;
+    for (const char* id : {"fileId_7_5150", "fileId_7_9999"}) {
+        platform::PicCloudManager::requestSign(id, "tk-ward", [&signs, id](auto s) { signs[id] = s; });
+    }
+    for (int i = 0; i < 20000 && signs.size() < 2; ++i) this->world.step(0.01);
+    ASSERT_EQ(signs.size(), 2u);
+    ASSERT_TRUE(signs["fileId_7_5150"].has_value()) << log.text();
+    EXPECT_EQ(signs["fileId_7_5150"]->rfind("signed:5150", 0), 0u);
+    EXPECT_FALSE(signs["fileId_7_9999"].has_value()) << "another role's file id is refused";
+    EXPECT_FALSE(log.contains(*signs["fileId_7_5150"])) << "the signature is never logged";
 }
 
 }  // namespace

@@ -56,6 +56,7 @@
 #include "features/tasks/task_list.h"
 #include "features/team/register_team.h"
 #include "features/team/team_handlers.h"
+#include "features/wardrobe/pet_detail_popup.h"
 #include "features/wardrobe/wardrobe_install.h"
 #include "gui/ui_root.h"
 #include "platform/desktop_android_side.h"
@@ -91,6 +92,7 @@ void registerClientComponents() {
     features::registerGrowthTeamViews();
     features::registerEquipmentTeamViews();
     features::registerJewelTeamViews();
+    features::registerWardrobeComponents();
 }
 
 void installClient(engine::World& world, ClientObservers observers) {

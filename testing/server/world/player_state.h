@@ -20,6 +20,9 @@
 
 namespace testserver {
 
+// What one pet feed costs of the feeding resource (numerical type 33).
+inline constexpr std::int32_t kPetFeedCost = 10;
+
 // One bag grid.
 struct BagItem {
     std::int32_t pos = 0;

@@ -88,6 +88,7 @@ const std::vector<FashionOffer>& fashionOffers() {
 
 void addWardrobeSample(PlayerState& player, std::int64_t nowSeconds) {
     player.pets = {makePet(101, 1), makePet(102, 2)};
+    player.values[props::NUMERICAL_XINJI_EXP] = 200;
     player.choosePetPos = 101;
     player.teamPets = {{1, 102}};
     mf::PBFashionInfo gown;
@@ -172,8 +173,8 @@ Reply WardrobeWorld::onFeed(Session& session, const ClientFrame& frame) {
     }
     mh::PBHeroBaseInfo* base = pet->mutable_hero()->mutable_base_info();
     if (base->hero_level() >= kPetMaxLevel) return Reply::refuse(err_code::ERR_PET_LVL_MAX, "the pet is at its last level");
-    if (std::int32_t code = player.spend(props::NUMERICAL_SILVER, kPetFeedSilver)) {
-        return Reply::refuse(code, "silver for a feed");
+    if (std::int32_t code = player.spend(props::NUMERICAL_XINJI_EXP, kPetFeedCost)) {
+        return Reply::refuse(code, "the feeding resource for a feed");
     }
     std::int32_t feeds = 0;
     {
@@ -196,7 +197,7 @@ Reply WardrobeWorld::onFeed(Session& session, const ClientFrame& frame) {
     res.set_exp(static_cast<std::int32_t>(exp));
     res.set_client_show(critical ? 1 : 0);
     res.set_pet_level(level);
-    return Reply{{GameWorld::numericalNotice(player, {props::NUMERICAL_SILVER}),
+    return Reply{{GameWorld::numericalNotice(player, {props::NUMERICAL_XINJI_EXP}),
                   TestServer::frame(mp::ID_S2C_PET_EAT_RES, res)}};
 }
 

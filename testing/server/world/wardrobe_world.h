@@ -1,4 +1,4 @@
-// The wardrobe world: the account's pets and fashions. Feeding costs silver and adds experience
+// The wardrobe world: the account's pets and fashions. Feeding costs the feeding resource and adds experience
 // (every third feed counts double); the feed reply carries the pet's new experience total and
 // its level. A reroll costs silver or gold, more gold for each locked attribute (at most three of
 // the four), and rerolls the unlocked ones. Evolution needs a level, silver and a material, once
@@ -20,7 +20,6 @@
 
 namespace testserver {
 
-inline constexpr std::int32_t kPetFeedSilver = 1000;  // as the role base's consume says
 inline constexpr std::int32_t kPetFeedExp = 30;
 inline constexpr std::int32_t kPetMaxLevel = 5;       // the pet experience table's last row
 inline constexpr std::int32_t kPetRerollSilver = 5000;
@@ -44,7 +43,7 @@ struct FashionOffer {
 };
 const std::vector<FashionOffer>& fashionOffers();
 
-// The sample pets (the cat of the pet table at pack positions 101 and 102, the first the chosen
+// The sample pets, 200 of the feeding resource (the cat of the pet table at pack positions 101 and 102, the first the chosen
 // pet and the second carried by team position 1) and fashions (spring gown 1 timed, started,
 // its deadline a day ahead of `nowSeconds`).
 void addWardrobeSample(PlayerState& player, std::int64_t nowSeconds);

@@ -125,7 +125,7 @@ TEST_F(WardrobeWorldTest, FeedingFollowsTheServersTotalUnderTheGuard) {
     EXPECT_FALSE(PetRequests::onPetEat(101, guard)) << "a second tap while the first is on its way";
     ASSERT_TRUE(pumpUntil([&] { return count(core::MsgID::PET_ADDEXP_NOTIFY) == 1; }));
     EXPECT_FALSE(guard.pending());
-    EXPECT_EQ(account().value(module_props::NUMERICAL_SILVER), 125000 - testserver::kPetFeedSilver)
+    EXPECT_EQ(account().value(module_props::NUMERICAL_XINJI_EXP), 200 - testserver::kPetFeedCost)
         << "one feed paid";
     for (int i = 0; i < 4; ++i) {
         ASSERT_TRUE(PetRequests::onPetEat(101, guard));

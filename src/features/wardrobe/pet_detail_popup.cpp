@@ -10,6 +10,7 @@
 #include "engine/component_types.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
+#include "features/wardrobe/fashion_renew_popup.h"
 #include "features/wardrobe/pet_config.h"
 #include "features/wardrobe/pet_requests.h"
 #include "features/wardrobe/pets.h"
@@ -234,6 +235,9 @@ void PetDetailPopup::close() {
 
 void registerWardrobeComponents() {
     engine::ComponentTypes::add<PetDetailPopup>("PetDetailPopup");
+    engine::ComponentTypes::add<FashionRenewItem>("FashionRenewItem");
+    engine::ComponentTypes::add<FashionRenewPopup>("FashionRenewPopup");
+    engine::ComponentTypes::add<GainFashionPopup>("GainFashionPopup");
 }
 
 }  // namespace features

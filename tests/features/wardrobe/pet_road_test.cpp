@@ -20,7 +20,10 @@
 #include "engine/templates.h"
 #include "engine/transform.h"
 #include "engine/world.h"
+#include "features/wardrobe/fashion_renew_popup.h"
 #include "features/wardrobe/pet_detail_popup.h"
+#include "protocol/module_fashion.pb.h"
+#include "ui/framework/dialogs/toast.h"
 #include "features/wardrobe/pets.h"
 #include "features/wardrobe/wardrobe_handlers.h"
 #include "gui/label.h"
@@ -188,6 +191,55 @@ TEST_F(PetRoad, FeedUnderTheGuardThenRerollWithTwoLocks) {
               880 - testserver::kPetRerollGold - testserver::kPetLockGold[1]);
     EXPECT_TRUE(server.failures().empty());
     EXPECT_TRUE(game->refusals().empty());
+}
+
+// The renewal popup as the renewal-information reply opens it: one offer leaves it empty and
+// OK only asks for a choice; three offers show the first two; pressing the chosen offer again
+// keeps it; OK sends the offer's own index and closes.
+TEST_F(PetRoad, RenewalPopupShowsTwoOffersAndSendsTheChosenIndex) {
+    auto open = [](int offers) {
+        auto res = std::make_shared<module_fashion::PBMsgRenewFashionInfoRes>();
+        res->set_fashion_id(1);
+        for (int i = 0; i < offers; ++i) {
+            module_fashion::PBFashionRenewInfo* info = res->add_renew_info();
+            info->set_index(11 + i);
+            info->set_days(7 * (i + 1));
+            info->mutable_consume()->add_props_list()->set_props_num(100 * (i + 1));
+        }
+        features::WardrobeReceive::RenewFashionInfoRes(0, res);
+    };
+    auto popup = [] {
+        return dynamic_cast<features::FashionRenewPopup*>(
+            ui::PanelManager::Instance().CheckPanelBase(features::FashionRenewPopup::kPath));
+    };
+    const std::string r = "UIRoot/PopupCanvas/FashionRenewPopup(Clone)/offset/";
+    open(1);
+    ASSERT_TRUE(run("waitfor " + r + "BtnOk 5\nwait 0.3s\ntap " + r + "BtnOk\nwait 0.3s\n"));
+    ASSERT_NE(popup(), nullptr) << "no choice: the popup stays";
+    EXPECT_EQ(popup()->shown(), 0);
+    ASSERT_TRUE(run("tap " + r + "BtnBack\nwait 0.5s\n"));
+    EXPECT_EQ(popup(), nullptr);
+
+    open(3);
+    ASSERT_TRUE(run("waitfor " + r + "Item2 5\nwait 0.3s\n"
+                    "tap " + r + "Item2\ntap " + r + "Item2\nwait 0.2s\n"));
+    ASSERT_NE(popup(), nullptr);
+    EXPECT_EQ(popup()->shown(), 2) << "offers beyond the second are not shown";
+    EXPECT_EQ(popup()->chosenIndex(), 12) << "pressed twice, still chosen";
+    EXPECT_TRUE(popup()->item(1)->selected());
+    EXPECT_FALSE(popup()->item(0)->selected());
+    ASSERT_TRUE(run("tap " + r + "BtnOk\nwait 0.5s\n"));
+    EXPECT_EQ(popup(), nullptr) << "closed, so it cannot send twice";
+    int renewals = 0;
+    for (const auto& f : server.frames()) {
+        if (f.id != module_fashion::ID_C2S_RENEW_FASHION_REQ) continue;
+        ++renewals;
+        auto req = f.as<module_fashion::PBMsgRenewFashionReq>();
+        ASSERT_NE(req, nullptr);
+        EXPECT_EQ(req->index(), 12);
+        EXPECT_EQ(req->fashion_id(), 1);
+    }
+    EXPECT_EQ(renewals, 1);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "features/wardrobe/fashion_renew_popup.h"
+#include "features/wardrobe/pet_change_popup.h"
 #include "features/wardrobe/pet_config.h"
 #include "features/wardrobe/pet_requests.h"
 #include "features/wardrobe/pets.h"
@@ -235,6 +236,7 @@ void PetDetailPopup::close() {
 
 void registerWardrobeComponents() {
     engine::ComponentTypes::add<PetDetailPopup>("PetDetailPopup");
+    engine::ComponentTypes::add<PetChangePopup>("PetChangePopup");
     engine::ComponentTypes::add<FashionRenewItem>("FashionRenewItem");
     engine::ComponentTypes::add<FashionRenewPopup>("FashionRenewPopup");
     engine::ComponentTypes::add<GainFashionPopup>("GainFashionPopup");

@@ -21,6 +21,7 @@
 #include "engine/transform.h"
 #include "engine/world.h"
 #include "features/wardrobe/fashion_renew_popup.h"
+#include "features/wardrobe/pet_change_popup.h"
 #include "features/wardrobe/pet_detail_popup.h"
 #include "protocol/module_fashion.pb.h"
 #include "ui/framework/dialogs/toast.h"
@@ -189,6 +190,20 @@ TEST_F(PetRoad, FeedUnderTheGuardThenRerollWithTwoLocks) {
     EXPECT_NE(after->hero().pet_xi_lian().attr_list().attr(1).attr_value(), before1);
     EXPECT_EQ(game->account("pets")->value(module_props::NUMERICAL_GOLD),
               880 - testserver::kPetRerollGold - testserver::kPetLockGold[1]);
+
+    // The change button lists the other pet; a press gives it to the lead, and the notice closes
+    // the list.
+    ASSERT_TRUE(run("tap " + p + "BtnChange\n"
+                    "waitfor UIRoot/PopupCanvas/PetChangePopup(Clone)/offset/List/Grid/Row0 5\n"
+                    "wait 0.3s\n"));
+    auto* change = dynamic_cast<features::PetChangePopup*>(
+        ui::PanelManager::Instance().CheckPanelBase(features::PetChangePopup::kPath));
+    ASSERT_NE(change, nullptr);
+    EXPECT_EQ(change->rowCount(), 1u) << "the lead's own pet is left out";
+    ASSERT_TRUE(run("tap UIRoot/PopupCanvas/PetChangePopup(Clone)/offset/List/Grid/Row0\nwait 1s\n"));
+    EXPECT_EQ(ui::PanelManager::Instance().CheckPanelBase(features::PetChangePopup::kPath), nullptr);
+    EXPECT_EQ(features::playerPets()->SelectIndex(), 102);
+    EXPECT_EQ(features::playerPets()->GetPetPackPos(1), -1) << "the pet left team position 1";
     EXPECT_TRUE(server.failures().empty());
     EXPECT_TRUE(game->refusals().empty());
 }

@@ -13,6 +13,7 @@
 #include "features/wardrobe/fashion_renew_popup.h"
 #include "features/wardrobe/pet_change_popup.h"
 #include "features/wardrobe/pet_config.h"
+#include "features/wardrobe/pet_evo_widget.h"
 #include "features/wardrobe/pet_requests.h"
 #include "features/wardrobe/pets.h"
 #include "gui/button.h"
@@ -145,6 +146,14 @@ const module_pet::PBPet* PetDetailPopup::pet() const {
 void PetDetailPopup::SetTabIndex(PetTabType index, bool force) {
     if (index == m_tab && !force) return;
     if (m_open.infoOnly() && index != PetTabType::PetInfo) return;
+    if (index == PetTabType::PetTrain && !m_isGetEvoInfo) {
+        if (const module_pet::PBPet* shown = pet()) {
+            PetRequests::PetEvolutionInfo(shown->hero().pack_pos());
+            m_isGetEvoInfo = true;
+        }
+    } else if (index != PetTabType::PetTrain) {
+        m_isGetEvoInfo = false;
+    }
     m_tab = index;
     for (int i = 0; i < 3; ++i)
         if (m_pages[i]) m_pages[i]->setActive(static_cast<int>(index) == i);
@@ -237,6 +246,7 @@ void PetDetailPopup::close() {
 void registerWardrobeComponents() {
     engine::ComponentTypes::add<PetDetailPopup>("PetDetailPopup");
     engine::ComponentTypes::add<PetChangePopup>("PetChangePopup");
+    engine::ComponentTypes::add<PetEvoWidght>("PetEvoWidght");
     engine::ComponentTypes::add<FashionRenewItem>("FashionRenewItem");
     engine::ComponentTypes::add<FashionRenewPopup>("FashionRenewPopup");
     engine::ComponentTypes::add<GainFashionPopup>("GainFashionPopup");

@@ -93,6 +93,7 @@ private:
     int m_silverCost = 0, m_goldCost = 0;
     int m_eatXinji = 100;  // the cost until the page is drawn from the cache
     bool m_enteredXilian = false;
+    bool m_isGetEvoInfo = false;  // the evolution information is asked once per visit of the tab
     net::PendingRequest m_eatGuard{{core::MsgID::PET_ADDEXP_NOTIFY}, kGuardTimeout, "pet feed"};
     net::PendingRequest m_xilianGuard{{core::MsgID::PET_XILIAN_RES}, kGuardTimeout, "pet reroll"};
 

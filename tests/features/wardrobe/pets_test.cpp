@@ -12,6 +12,9 @@
 #include "core/msg_manager.h"
 #include "engine/log.h"
 #include "engine/services.h"
+#include "engine/game_object.h"
+#include "engine/world.h"
+#include "features/wardrobe/pet_evo_widget.h"
 #include "features/wardrobe/pets.h"
 #include "features/wardrobe/wardrobe_handlers.h"
 #include "protocol/module_core.pb.h"
@@ -193,6 +196,63 @@ TEST_F(PetsTest, RepliesBeforeTheRoleBaseReachNoCacheButAreStillAnnounced) {
     EXPECT_TRUE(log.contains("before the role base"));
     EXPECT_EQ(Pets::getPetHeroByTeamPos(0), nullptr);
     EXPECT_TRUE(Pets::GetPetInfos().empty());
+}
+
+}  // namespace
+
+// The evolve button's tests in their order, the count background's width, and the guard's
+// cycle: sent once, a second press ignored, an error notice opens it; the result opens it only
+// after its 0.8 s.
+namespace {
+
+TEST(PetEvoRulesTest, ConditionOrderAndCountWidth) {
+    using features::PetEvoCheck;
+    struct Case {
+        bool level, material, silver;
+        PetEvoCheck want;
+    };
+    for (const Case& c : {Case{false, false, false, PetEvoCheck::LevelShort},
+                          Case{true, false, false, PetEvoCheck::MaterialShort},
+                          Case{true, true, false, PetEvoCheck::SilverShort},
+                          Case{true, true, true, PetEvoCheck::Send}}) {
+        features::PetEvoRules rules{c.level, c.material, c.silver};
+        EXPECT_EQ(rules.check(), c.want) << c.level << c.material << c.silver;
+    }
+    EXPECT_EQ(features::PetEvoRules::countBackgroundWidth(100), 108);
+    EXPECT_EQ(features::PetEvoRules::countBackgroundWidth(101), 100);
+}
+
+TEST_F(PetsTest, EvolutionGuardOpensOnAnErrorNoticeAndAfterTheResult) {
+    engine::World world;
+    features::playerPets() = std::make_unique<Pets>(roleBase({3}, 3, std::vector<int>{25}, {}));
+    features::playerPets()->getPetHero(3)->mutable_hero()->mutable_base_info()->set_hero_level(5);
+    auto* widget = engine::GameObject::create("Evo")->addComponent<features::PetEvoWidght>();
+    world.step(0.02);
+    core::BundlePtr info = core::Bundle::create();
+    info->setValue("PetPos", 3);
+    info->setValue("nLevel", 3);
+    info->setValue("IsMax", false);
+    info->setValue("TongQian", 0);
+    widget->InitInfos(info);
+    EXPECT_EQ(widget->onClickEvo(), features::PetEvoCheck::Send);
+    EXPECT_TRUE(widget->IsSendPetEvo());
+    EXPECT_EQ(widget->onClickEvo(), features::PetEvoCheck::Send);  // refused by the guard
+    core::MsgManager::Instance().SendMsg(core::MsgID::ON_SERVER_ERROR);
+    EXPECT_FALSE(widget->IsSendPetEvo()) << "a refusal opens it";
+
+    widget->onClickEvo();
+    ASSERT_TRUE(widget->IsSendPetEvo());
+    widget->onEvolution(core::Bundle::create());
+    for (int i = 0; i < 20; ++i) world.step(0.02);
+    EXPECT_TRUE(widget->IsSendPetEvo()) << "the result plays first";
+    for (int i = 0; i < 30; ++i) world.step(0.02);
+    EXPECT_FALSE(widget->IsSendPetEvo());
+
+    // Level short: a toast, nothing sent.
+    features::playerPets()->getPetHero(3)->mutable_hero()->mutable_base_info()->set_hero_level(2);
+    widget->InitInfos(info);
+    EXPECT_EQ(widget->onClickEvo(), features::PetEvoCheck::LevelShort);
+    EXPECT_FALSE(widget->IsSendPetEvo());
 }
 
 }  // namespace

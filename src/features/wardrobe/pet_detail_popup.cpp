@@ -10,6 +10,7 @@
 #include "engine/component_types.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
+#include "features/wardrobe/fashion_info_popup.h"
 #include "features/wardrobe/fashion_renew_popup.h"
 #include "features/wardrobe/pet_change_popup.h"
 #include "features/wardrobe/pet_config.h"
@@ -247,6 +248,7 @@ void registerWardrobeComponents() {
     engine::ComponentTypes::add<PetDetailPopup>("PetDetailPopup");
     engine::ComponentTypes::add<PetChangePopup>("PetChangePopup");
     engine::ComponentTypes::add<PetEvoWidght>("PetEvoWidght");
+    engine::ComponentTypes::add<FashionInfoPopup>("FashionInfoPopup");
     engine::ComponentTypes::add<FashionRenewItem>("FashionRenewItem");
     engine::ComponentTypes::add<FashionRenewPopup>("FashionRenewPopup");
     engine::ComponentTypes::add<GainFashionPopup>("GainFashionPopup");

@@ -15,7 +15,17 @@
 #include "core/msg_manager.h"
 #include "core/qm_time.h"
 #include "core/time_util.h"
+#include "features/wardrobe/fashion_info_popup.h"
+#include "features/wardrobe/pet_detail_popup.h"
 #include "features/wardrobe/wardrobe_handlers.h"
+#include "engine/resources.h"
+#include "engine/game_object.h"
+#include "engine/transform.h"
+#include "gui/ui_root.h"
+#include "script/register.h"
+#include "ui/framework/ui_config.h"
+#include "ui/framework/panel_manager.h"
+#include <filesystem>
 #include "protocol/module_fashion.pb.h"
 #include "testing/clock/fake_clock.h"
 
@@ -41,7 +51,9 @@ class FashionModelTest : public heroestest::HeroesTest {
 protected:
     void SetUp() override {
         // Suit 7: fashions 1, 2, 3; fashion 4 alone in suit 8 (no suit row); 5 without suit.
-        for (auto [id, suit] : std::vector<std::pair<int, int>>{{1, 7}, {2, 7}, {3, 7}, {4, 8}, {5, 0}}) {
+        // Suit 9: fashions 20 to 24, five pieces.
+        for (auto [id, suit] : std::vector<std::pair<int, int>>{
+                 {1, 7}, {2, 7}, {3, 7}, {4, 8}, {5, 0}, {20, 9}, {21, 9}, {22, 9}, {23, 9}, {24, 9}}) {
             db_configs::fashion_config f;
             f.set_fashionid(id);
             f.set_suitid(suit);
@@ -58,6 +70,10 @@ protected:
             for (int id : {1, 2, 3}) s.add_fashionids(id);
             builder.add(config::ConfigFile::fashion_suit_config, s);
         }
+        db_configs::fashion_suit_config five;
+        five.set_suitid(9);
+        for (int id = 20; id <= 24; ++id) five.add_fashionids(id);
+        builder.add(config::ConfigFile::fashion_suit_config, five);
         // A male lead: hero 2001 of gender 1.
         db_configs::hero_config male;
         male.set_heroid(2001);
@@ -99,7 +115,7 @@ TEST_F(FashionModelTest, TablesSuitsAndTheEarliestPiece) {
     EXPECT_EQ(fashions->getDataById(1)->ImageName, "textures/fashion/gown");
     EXPECT_EQ(fashions->getDataById(1)->bonuses().size(), 1u);
     EXPECT_EQ(fashions->getDataById(2)->bonuses().size(), 0u) << "a type 0 pair does not count";
-    EXPECT_EQ(fashions->getAllAwardData().size(), 5u);
+    EXPECT_EQ(fashions->getAllAwardData().size(), 10u);
     EXPECT_EQ(loader<features::FashionSuitConfig>()->getDataById(7)->Name, "first");
 
     list() = {entry(1, kNow + 500, 7), entry(2, kNow + 100, 7), entry(3, 0, 0)};
@@ -188,6 +204,60 @@ TEST_F(FashionModelTest, DefaultDressMergeAndTheChangeReply) {
     features::WardrobeReceive::ChangeFashionRes(0, std::make_shared<mf::PBMsgChangeFashionRes>());
     EXPECT_EQ(player().fashionId, 2) << "no entry: nothing changes";
     EXPECT_EQ(changes, 3) << "posted in every case";
+}
+
+// The information popup: no bonus pair shows its "none" line, a suit of five fills the four
+// slots, the popup's own piece at status 4 is masked while a piece at status 3 is not, and a
+// fashion without suit hides the slots and shows its "no suit" line.
+TEST_F(FashionModelTest, InformationPopupBonusesSlotsAndMasks) {
+    gui::registerComponents();
+    script::registerScriptComponents();
+    ui::registerFrameworkComponents();
+    features::registerWardrobeComponents();
+    engine::Resources::setRoot(std::filesystem::path(VERMILION_CONTENT_DIR) / "resources");
+    engine::GameObject* root = engine::GameObject::create("UIRoot");
+    root->addComponent<gui::UIRoot>();
+    auto* scene = engine::GameObject::create("ContentCanvas", root);
+    auto* popups = engine::GameObject::create("PopupCanvas", root);
+    auto* alerts = engine::GameObject::create("AlertCanvas", root);
+    ui::PanelManager::Instance().InitSceneRoot(&scene->transform(), &popups->transform(), &alerts->transform());
+    auto open = [&](int id, S status) {
+        core::BundlePtr bundle = core::Bundle::create();
+        bundle->setValue("fashionId", id);
+        bundle->setValue("fashionStatus", status);
+        bundle->setValue("myfashions", list());
+        ui::PanelManager::Instance().ShowPopup(features::FashionInfoPopup::kPath, bundle);
+        for (int i = 0; i < 3; ++i) world.step(0.02);
+        return dynamic_cast<features::FashionInfoPopup*>(
+            ui::PanelManager::Instance().CheckPanelBase(features::FashionInfoPopup::kPath));
+    };
+    features::FashionInfoPopup* popup = nullptr;
+    auto line = [&popup](const char* name) -> engine::GameObject* {
+        engine::Transform* t = popup->gameObject()->transform().find(std::string("Center/") + name);
+        return t ? t->gameObject() : nullptr;
+    };
+    list() = {entry(21, 0, 7), entry(22, kNow + 50, 7)};  // 21 not started (3), 22 counting (2)
+    popup = open(20, S::TimeOver);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->piecesShown(), 4) << "five pieces on four slots";
+    EXPECT_TRUE(popup->masked(0)) << "its own piece at status 4";
+    EXPECT_FALSE(popup->masked(1)) << "status 3 is held";
+    EXPECT_FALSE(popup->masked(2));
+    EXPECT_TRUE(popup->masked(3)) << "not owned";
+    ASSERT_NE(line("NoFasProper"), nullptr);
+    EXPECT_TRUE(line("NoFasProper")->activeSelf()) << "no bonus pair";
+    EXPECT_FALSE(line("BtnGet")->activeSelf()) << "statuses 1 to 4 hide the way to get it";
+    ui::PanelManager::Instance().ClosePopup(features::FashionInfoPopup::kPath);
+    for (int i = 0; i < 3; ++i) world.step(0.02);
+
+    popup = open(5, S::Other);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->piecesShown(), 0);
+    EXPECT_TRUE(line("NoProperties")->activeSelf()) << "no suit";
+    EXPECT_FALSE(line("EffectLab")->activeSelf());
+    EXPECT_TRUE(line("BtnGet")->activeSelf());
+    EXPECT_EQ(features::FashionInfoPopup::labelX(0, 1), 0);
+    EXPECT_EQ(features::FashionInfoPopup::labelX(0, 2), -107);
 }
 
 }  // namespace

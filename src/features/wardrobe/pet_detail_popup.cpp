@@ -10,6 +10,7 @@
 #include "engine/component_types.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
+#include "features/wardrobe/face_change_popup.h"
 #include "features/wardrobe/fashion_info_popup.h"
 #include "features/wardrobe/fashion_renew_popup.h"
 #include "features/wardrobe/pet_change_popup.h"
@@ -249,6 +250,8 @@ void registerWardrobeComponents() {
     engine::ComponentTypes::add<PetChangePopup>("PetChangePopup");
     engine::ComponentTypes::add<PetEvoWidght>("PetEvoWidght");
     engine::ComponentTypes::add<FashionInfoPopup>("FashionInfoPopup");
+    engine::ComponentTypes::add<FaceChangePopup>("FaceChangePopup");
+    engine::ComponentTypes::add<FaceData>("FaceData");
     engine::ComponentTypes::add<FashionRenewItem>("FashionRenewItem");
     engine::ComponentTypes::add<FashionRenewPopup>("FashionRenewPopup");
     engine::ComponentTypes::add<GainFashionPopup>("GainFashionPopup");

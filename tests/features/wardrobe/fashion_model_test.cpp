@@ -15,7 +15,10 @@
 #include "core/msg_manager.h"
 #include "core/qm_time.h"
 #include "core/time_util.h"
+#include "features/wardrobe/face_change_popup.h"
 #include "features/wardrobe/fashion_info_popup.h"
+#include "features/wardrobe/pet_requests.h"
+#include "protocol/module_change_info.pb.h"
 #include "features/wardrobe/pet_detail_popup.h"
 #include "features/wardrobe/wardrobe_handlers.h"
 #include "engine/resources.h"
@@ -258,6 +261,42 @@ TEST_F(FashionModelTest, InformationPopupBonusesSlotsAndMasks) {
     EXPECT_TRUE(line("BtnGet")->activeSelf());
     EXPECT_EQ(features::FashionInfoPopup::labelX(0, 1), 0);
     EXPECT_EQ(features::FashionInfoPopup::labelX(0, 2), -107);
+}
+
+// The face popup makes its icons 30 a frame: 31 common faces show 30 in the first frame and the
+// last in the next; the face data asked again with a filled list opens the popup at once.
+TEST_F(FashionModelTest, FacePopupMakesThirtyIconsAFrame) {
+    gui::registerComponents();
+    script::registerScriptComponents();
+    ui::registerFrameworkComponents();
+    features::registerWardrobeComponents();
+    engine::Resources::setRoot(std::filesystem::path(VERMILION_CONTENT_DIR) / "resources");
+    engine::GameObject* root = engine::GameObject::create("UIRoot");
+    root->addComponent<gui::UIRoot>();
+    auto* scene = engine::GameObject::create("ContentCanvas", root);
+    auto* popups = engine::GameObject::create("PopupCanvas", root);
+    auto* alerts = engine::GameObject::create("AlertCanvas", root);
+    ui::PanelManager::Instance().InitSceneRoot(&scene->transform(), &popups->transform(), &alerts->transform());
+    for (int i = 0; i < 31; ++i) {
+        module_change_info::PBFace face;
+        face.set_face_type(1);
+        face.set_face_id(static_cast<unsigned>(1000 + i));
+        features::playerFaces().mCommonFaces.push_back(face);
+    }
+    EXPECT_TRUE(features::FaceRequests::GetFaceData()) << "a filled list opens the popup, asking nothing";
+    auto popup = [] {
+        return dynamic_cast<features::FaceChangePopup*>(
+            ui::PanelManager::Instance().CheckPanelBase(features::FaceChangePopup::kPath));
+    };
+    ASSERT_NE(popup(), nullptr);
+    size_t firstFrame = 0;
+    for (int i = 0; i < 5 && firstFrame == 0; ++i) {
+        world.step(0.02);
+        firstFrame = popup()->iconCount();
+    }
+    EXPECT_EQ(firstFrame, 30u);
+    world.step(0.02);
+    EXPECT_EQ(popup()->iconCount(), 31u);
 }
 
 }  // namespace

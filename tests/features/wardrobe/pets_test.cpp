@@ -15,7 +15,11 @@
 #include "engine/game_object.h"
 #include "engine/world.h"
 #include "features/wardrobe/pet_evo_widget.h"
+#include "app/player_data.h"
+#include "features/wardrobe/face_change_popup.h"
+#include "features/wardrobe/faces.h"
 #include "features/wardrobe/pets.h"
+#include "protocol/module_change_info.pb.h"
 #include "features/wardrobe/wardrobe_handlers.h"
 #include "protocol/module_core.pb.h"
 #include "protocol/module_pet.pb.h"
@@ -253,6 +257,59 @@ TEST_F(PetsTest, EvolutionGuardOpensOnAnErrorNoticeAndAfterTheResult) {
     widget->InitInfos(info);
     EXPECT_EQ(widget->onClickEvo(), features::PetEvoCheck::LevelShort);
     EXPECT_FALSE(widget->IsSendPetEvo());
+}
+
+}  // namespace
+
+namespace {
+
+module_change_info::PBFace vipFace(int id, int level) {
+    module_change_info::PBFace f;
+    f.set_face_type(3);
+    f.set_face_id(static_cast<unsigned>(id));
+    f.set_unlock_vip_lvl(static_cast<unsigned>(level));
+    return f;
+}
+
+TEST(FaceRulesTest, VipTierLimitOrderAndLockMarks) {
+    using features::FaceChangeRules;
+    for (auto [level, limit] : std::vector<std::pair<int, int>>{{0, 6}, {6, 6}, {7, 12}, {12, 12}, {13, 18}})
+        EXPECT_EQ(FaceChangeRules::vipLimit(level), limit) << level;
+    std::vector<module_change_info::PBFace> faces = {vipFace(1, 6), vipFace(2, 8), vipFace(3, 9),
+                                                     vipFace(4, 12), vipFace(5, 13), vipFace(6, 8)};
+    const auto shown = FaceChangeRules::vipFaces(faces, 8);
+    std::vector<int> ids;
+    for (const auto& f : shown) ids.push_back(static_cast<int>(f.face_id()));
+    EXPECT_EQ(ids, (std::vector<int>{6, 2, 1, 3, 4})) << "8 (ties by id, high first), 6, then 9, 12; 13 hidden";
+    EXPECT_TRUE(faces[2].is_lock()) << "written into the player's records";
+    EXPECT_FALSE(faces[1].is_lock());
+    std::vector<module_change_info::PBFace> unlock = {vipFace(3, 0), vipFace(9, 0), vipFace(5, 0)};
+    FaceChangeRules::sortUnlock(unlock);
+    EXPECT_EQ(unlock[0].face_id(), 9u);
+    EXPECT_EQ(FaceChangeRules::iconX(5), -172 + 115);
+    EXPECT_EQ(FaceChangeRules::iconY(5, 0), -115);
+}
+
+TEST_F(PetsTest, FaceListReplyEmptiesAndFillsByKindNoticesOnlyAppend) {
+    auto res = std::make_shared<module_change_info::PBMsgFaceInfoRes>();
+    for (auto [kind, id] : std::vector<std::pair<int, int>>{{1, 10}, {2, 20}, {3, 30}, {4, 40}, {7, 70}}) {
+        auto* f = res->add_faces();
+        f->set_face_type(static_cast<unsigned>(kind));
+        f->set_face_id(static_cast<unsigned>(id));
+    }
+    features::playerFaces().mCommonFaces.push_back(vipFace(99, 0));
+    features::WardrobeReceive::onFaceChangeOpen(0, res);
+    EXPECT_EQ(features::playerFaces().mCommonFaces.size(), 1u) << "emptied first";
+    EXPECT_EQ(features::playerFaces().mComposedFaces.size(), 1u);
+    auto notice = std::make_shared<module_change_info::PBMsgFaceNotify>();
+    *notice->add_face() = res->faces(0);
+    features::WardrobeReceive::onFaceChangeDataNotify(0, notice);
+    features::WardrobeReceive::onFaceChangeDataNotify(0, notice);
+    EXPECT_EQ(features::playerFaces().mCommonFaces.size(), 3u) << "a face sent twice is listed twice";
+    auto version = std::make_shared<module_core::PBMsgChangeCustomFaceVersionRes>();
+    version->set_version(7);
+    features::WardrobeReceive::onFinishChangeVersion(0, version);
+    EXPECT_EQ(app::PlayerData::Instance().Face_Version, 7);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "engine/component_types.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
+#include "features/wardrobe/change_face_panel.h"
 #include "features/wardrobe/face_change_popup.h"
 #include "features/wardrobe/fashion_info_popup.h"
 #include "features/wardrobe/fashion_renew_popup.h"
@@ -252,6 +253,7 @@ void registerWardrobeComponents() {
     engine::ComponentTypes::add<FashionInfoPopup>("FashionInfoPopup");
     engine::ComponentTypes::add<FaceChangePopup>("FaceChangePopup");
     engine::ComponentTypes::add<FaceData>("FaceData");
+    engine::ComponentTypes::add<ChangeFacePanel>("ChangeFacePanel");
     engine::ComponentTypes::add<FashionRenewItem>("FashionRenewItem");
     engine::ComponentTypes::add<FashionRenewPopup>("FashionRenewPopup");
     engine::ComponentTypes::add<GainFashionPopup>("GainFashionPopup");

@@ -30,6 +30,9 @@
 #include "features/tasks/task_list.h"
 #include "app/fashion_data/fashion_manager.h"
 #include "core/time_util.h"
+#include "core/qm_time.h"
+#include "engine/game_object.h"
+#include "engine/world.h"
 #include "features/wardrobe/pets.h"
 #include "features/guide/guide_config.h"
 #include "features/guide/guide_records.h"
@@ -42,6 +45,12 @@ namespace {
 
 using module_task::PBTaskInfo;
 
+// The role base's dress expires 900 s from the first time this is asked.
+int kDressDeadline() {
+    static const int deadline = static_cast<int>(core::TimeUtil::getUTCTimeNow() / 1000) + 900;
+    return deadline;
+}
+
 void dropCaches() {
     features::QinpuData::clearInstance();
     features::SevenDayInfo::clearInstance();
@@ -51,6 +60,9 @@ void dropCaches() {
     features::ChatMiniManager::Destroy();
     features::PackData::clearInstance();
     features::FashionManager::StopCountDown();
+    // The fashion timer's holder object belongs to this test; later tests make their own.
+    if (engine::GameObject* holder = engine::GameObject::find(core::QMTime::kHolderName))
+        engine::destroyNow(holder);
     guide::GuideManager::clearInstance();
     guide::StoryManager::clearInstance();
     assets::SwitchMnager::clearInstance();
@@ -143,8 +155,6 @@ protected:
         res.set_rolename("Consort Lin");
         res.set_roleid(4242);
         res.set_erating_id(3001);
-        // The dress below expires 900 s after this server time: its countdown is armed.
-        res.set_server_time(1'700'000'000'000);
         res.mutable_numerical()->set_level(1);
         res.mutable_numerical()->set_fashion_id(1);
         res.set_is_show_vip_lvl(1);
@@ -207,7 +217,8 @@ protected:
         res.mutable_client_data()->mutable_story_record()->add_story_list(12);
         module_fashion::PBFashionInfo* dress = res.mutable_fashion()->add_fashion_info();
         dress->set_fashion_id(1);
-        dress->set_deadline(1700000900);
+        // 900 s from now: within the countdown's window.
+        dress->set_deadline(kDressDeadline());
         dress->set_valid_time(3600);
         return res;
     }
@@ -285,7 +296,7 @@ TEST_F(RoleBaseCachesTest, TheRoleBaseFillsEveryOwnersCache) {
     EXPECT_FALSE(assets::SwitchMnager::Instance().IsShowTitle());
     ASSERT_TRUE(features::FashionManager::CountDown().has_value());
     EXPECT_EQ(features::FashionManager::CountDown()->id, 1);
-    EXPECT_EQ(features::FashionManager::CountDown()->time, 1700000900);
+    EXPECT_EQ(features::FashionManager::CountDown()->time, kDressDeadline());
 
     // Logout drops or clears each of them.
     app::PlayerData::Instance().ClearData();

@@ -21,6 +21,9 @@
 #include "features/base/layer_services.h"
 #include "app/fashion_data/fashion_manager.h"
 #include "core/time_util.h"
+#include "core/qm_time.h"
+#include "engine/game_object.h"
+#include "engine/world.h"
 #include "protocol/module_fashion.pb.h"
 #include "testing/filed_pieces.h"
 
@@ -90,6 +93,9 @@ TEST(AppServicesResetTest, TheLoginStaticsSlotsAndServicesAreBackToTheirDefaults
          [] { return features::ChatMiniManager::Instance() == nullptr; }},
     };
     testing_support::expectFiledAndReset(pieces);
+    // The fashion timer's holder object was made for this test; later tests make their own.
+    if (engine::GameObject* holder = engine::GameObject::find(core::QMTime::kHolderName))
+        engine::destroyNow(holder);
 }
 
 }  // namespace

@@ -22,6 +22,7 @@ demo_start_server --world all --seconds 180 $account
 cat "$root/content/scripts/demo_login.txt" > "$demo_work/road.txt"
 case "$road" in new_role|first_battle) cat "$root/content/scripts/demo_new_role.txt" > "$demo_work/road.txt";; esac
 if [ "$road" = campaign ]; then cat "$root/content/scripts/demo_campaign.txt" >> "$demo_work/road.txt"; fi
+if [ "$road" = pets ]; then cat "$root/content/scripts/demo_pets.txt" >> "$demo_work/road.txt"; fi
 status=0
 demo_run_client --data "$demo_work/data" --script "$demo_work/road.txt" \
     --log-level "${DEMO_LOG_LEVEL:-warning}" || status=$?

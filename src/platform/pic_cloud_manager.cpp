@@ -112,18 +112,38 @@ std::string PicCloudManager::portraitFileId(const std::string& serverId, int64_t
     return "fileId_" + serverId + "_" + std::to_string(roleId);
 }
 
-void PicCloudManager::requestSign(const std::string& fileId,
+bool PicCloudManager::isSignUrlAllowed(const std::string& url) {
+    // The signature authorises replacing a player's portrait: only over HTTPS, or to the
+    // loopback stand-in of the tests.
+    return url.starts_with("https://") || url.starts_with("http://127.0.0.1") ||
+           url.starts_with("http://localhost");
+}
+
+void PicCloudManager::requestSign(const std::string& fileId, const std::string& ticket,
                                   std::function<void(std::optional<std::string>)> done) {
-    std::string url = platformServices().settings.photoSignUrl + net::HttpClient::urlEncode(fileId);
-    net::HttpClient::HttpGet(
-        url, std::nullopt, [done = std::move(done)](std::optional<std::string> reply) {
+    const std::string& base = platformServices().settings.photoSignUrl;
+    if (!isSignUrlAllowed(base) || ticket.empty()) {
+        engine::Log::error(ticket.empty() ? "no portrait signature: no login ticket to ask with"
+                                          : "no portrait signature: the signing address must use https");
+        if (done) done(std::nullopt);
+        return;
+    }
+    std::string url = base + net::HttpClient::urlEncode(fileId);
+    // The ticket proves whose file id this is; it goes in the body, never in the address.
+    net::HttpClient::HttpPost(
+        url, net::HttpClient::Parameters{{"ticket", ticket}},
+        [done = std::move(done)](std::optional<std::string> reply) {
             std::optional<std::string> sign;
             std::string error;
             if (reply) {
-                if (auto object = parseJsonObject(*reply, error)) sign = jsonText(*object, "sign");
+                if (auto object = parseJsonObject(*reply, error)) {
+                    sign = jsonText(*object, "sign");
+                    if (sign && sign->empty()) sign.reset();
+                    if (!sign) error = "the answer holds no \"sign\"";
+                }
             }
-            if (!sign)
-                engine::Log::error("no portrait signature: " + (reply ? error : "request failed"));
+            // The reason only: neither the answer nor the signature is written anywhere.
+            if (!sign) engine::Log::error("no portrait signature: " + (reply ? error : std::string("request failed")));
             if (done) done(sign);
         });
 }

@@ -83,11 +83,14 @@ public:
     // How the client is made; none: no service is reachable and every job gives -1.
     void setClientFactory(ClientFactory factory) { m_factory = std::move(factory); }
 
-    // Asks the signing service for the signature of a file id (the id goes out URL-encoded);
-    // the completion gets the reply's "sign", or nothing. The service does not prove who asks,
-    // so it can sign for anyone's file id; that check belongs to the service.
-    static void requestSign(const std::string& fileId,
+    // Asks the signing service for the signature of the caller's own file id (the id goes out
+    // URL-encoded), proving who asks with the login ticket; the service signs only the file id
+    // of the ticket's role. Only an HTTPS address (or the loopback stand-in) is used. The
+    // completion gets the reply's "sign", or nothing (no ticket, a refused address, a failed
+    // request, an answer without "sign"). The signature is never logged or stored.
+    static void requestSign(const std::string& fileId, const std::string& ticket,
                             std::function<void(std::optional<std::string>)> done);
+    static bool isSignUrlAllowed(const std::string& url);
     // "fileId_<serverId>_<roleId>".
     static std::string portraitFileId(const std::string& serverId, int64_t roleId);
 

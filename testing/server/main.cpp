@@ -21,6 +21,7 @@
 #include "testing/server/campaign_world.h"
 #include "testing/server/test_server.h"
 #include "testing/server/world/game_world.h"
+#include "testing/server/world/wardrobe_world.h"
 #include "testing/server/world/world_modules.h"
 
 namespace {
@@ -118,6 +119,10 @@ int main(int argc, char** argv) {
             testserver::sampleAccount(kDemoAccount, roleName, kDemoRoleId);
         demo.hasRole = !noRole;
         if (noRole) demo.roleName.clear();
+        if (world->module("wardrobe") != nullptr) {
+            testserver::addWardrobeSample(
+                demo, static_cast<std::int64_t>(world->settings().serverTimeMs / 1000));
+        }
         world->addAccount(std::move(demo));
     }
     std::int32_t nextRole = kDemoRoleId + 1;

@@ -29,6 +29,10 @@
 #include "features/tasks/task_icon.h"
 #include "features/tasks/task_list.h"
 #include "app/fashion_data/fashion_manager.h"
+#include "core/time_util.h"
+#include "core/qm_time.h"
+#include "engine/game_object.h"
+#include "engine/world.h"
 #include "features/wardrobe/pets.h"
 #include "features/guide/guide_config.h"
 #include "features/guide/guide_records.h"
@@ -41,6 +45,12 @@ namespace {
 
 using module_task::PBTaskInfo;
 
+// The role base's dress expires 900 s from the first time this is asked.
+int kDressDeadline() {
+    static const int deadline = static_cast<int>(core::TimeUtil::getUTCTimeNow() / 1000) + 900;
+    return deadline;
+}
+
 void dropCaches() {
     features::QinpuData::clearInstance();
     features::SevenDayInfo::clearInstance();
@@ -50,6 +60,9 @@ void dropCaches() {
     features::ChatMiniManager::Destroy();
     features::PackData::clearInstance();
     features::FashionManager::StopCountDown();
+    // The fashion timer's holder object belongs to this test; later tests make their own.
+    if (engine::GameObject* holder = engine::GameObject::find(core::QMTime::kHolderName))
+        engine::destroyNow(holder);
     guide::GuideManager::clearInstance();
     guide::StoryManager::clearInstance();
     assets::SwitchMnager::clearInstance();
@@ -204,7 +217,8 @@ protected:
         res.mutable_client_data()->mutable_story_record()->add_story_list(12);
         module_fashion::PBFashionInfo* dress = res.mutable_fashion()->add_fashion_info();
         dress->set_fashion_id(1);
-        dress->set_deadline(1700000900);
+        // 900 s from now: within the countdown's window.
+        dress->set_deadline(kDressDeadline());
         dress->set_valid_time(3600);
         return res;
     }
@@ -244,11 +258,11 @@ TEST_F(RoleBaseCachesTest, TheRoleBaseFillsEveryOwnersCache) {
 
     const features::Pets* pets = features::playerPets().get();
     ASSERT_NE(pets, nullptr);
-    EXPECT_EQ(pets->choosePetPos(), 3);
-    EXPECT_NE(pets->petAt(3), nullptr);
-    EXPECT_EQ(pets->feedCost(), 25);
-    EXPECT_EQ(pets->petPosAtTeamIndex(0), 3);
-    EXPECT_EQ(pets->petPosAtTeamIndex(1), -1);
+    EXPECT_EQ(pets->SelectIndex(), 3);
+    EXPECT_NE(pets->getPetHero(3), nullptr);
+    EXPECT_EQ(pets->PerCostXinji(), 25);
+    EXPECT_EQ(pets->GetPetPackPos(0), 3);
+    EXPECT_EQ(pets->GetPetPackPos(1), -1);
 
     EXPECT_EQ(app::PlayerData::Instance().chatFaces, std::vector<std::string>{"faces/smile"});
     EXPECT_TRUE(log.contains("can not find this chat_face_id : 99"));
@@ -283,7 +297,7 @@ TEST_F(RoleBaseCachesTest, TheRoleBaseFillsEveryOwnersCache) {
     EXPECT_FALSE(assets::SwitchMnager::Instance().IsShowTitle());
     ASSERT_TRUE(features::FashionManager::CountDown().has_value());
     EXPECT_EQ(features::FashionManager::CountDown()->id, 1);
-    EXPECT_EQ(features::FashionManager::CountDown()->time, 1700000900);
+    EXPECT_EQ(features::FashionManager::CountDown()->time, kDressDeadline());
 
     // Logout drops or clears each of them.
     app::PlayerData::Instance().ClearData();
@@ -362,9 +376,8 @@ TEST_F(RoleBaseCachesTest, LaterTaskListsMergeAndMissingPartsFallBack) {
 
     module_core::PBMsgRoleBaseInfoRes bare;
     features::Pets pets(bare);
-    EXPECT_EQ(pets.choosePetPos(), -1);
-    EXPECT_EQ(pets.feedCost(), features::Pets::kDefaultFeedCost);
-    EXPECT_TRUE(log.contains("pet.consume.props_list is null "));
+    EXPECT_EQ(pets.SelectIndex(), -1);
+    EXPECT_EQ(pets.PerCostXinji(), features::Pets::kDefaultFeedCost);
 
     features::QinpuData::Instance().SetGuqinData(nullptr);
     EXPECT_TRUE(features::QinpuData::Instance().poems().empty());
@@ -373,14 +386,15 @@ TEST_F(RoleBaseCachesTest, LaterTaskListsMergeAndMissingPartsFallBack) {
     owned[0].set_fashion_id(19001);  // permanent
     owned[1].set_fashion_id(5);
     owned[1].set_valid_time(60);
-    owned[1].set_deadline(123);
+    const int inAMinute = static_cast<int>(core::TimeUtil::getUTCTimeNow() / 1000) + 60;
+    owned[1].set_deadline(inAMinute);
     features::FashionManager::CreateFashionTime(19001, &owned);
     features::FashionManager::CreateFashionTime(0, &owned);
     features::FashionManager::CreateFashionTime(5, nullptr);
     EXPECT_FALSE(features::FashionManager::CountDown().has_value());
     features::FashionManager::CreateFashionTime(5, &owned);
     ASSERT_TRUE(features::FashionManager::CountDown().has_value());
-    EXPECT_EQ(features::FashionManager::CountDown()->time, 123);
+    EXPECT_EQ(features::FashionManager::CountDown()->time, inAMinute);
 }
 
 TEST(ChatMiniTest, ShowsOnlyWhileNoKeyIsHeld) {

@@ -20,6 +20,10 @@
 #include "features/chat/chat_mini_manager.h"
 #include "features/base/layer_services.h"
 #include "app/fashion_data/fashion_manager.h"
+#include "core/time_util.h"
+#include "core/qm_time.h"
+#include "engine/game_object.h"
+#include "engine/world.h"
 #include "protocol/module_fashion.pb.h"
 #include "testing/filed_pieces.h"
 
@@ -79,7 +83,7 @@ TEST(AppServicesResetTest, TheLoginStaticsSlotsAndServicesAreBackToTheirDefaults
              module_fashion::PBFashionInfo worn;
              worn.set_fashion_id(3);
              worn.set_valid_time(600);
-             worn.set_deadline(1700000900);
+             worn.set_deadline(static_cast<int>(core::TimeUtil::getUTCTimeNow() / 1000) + 900);
              const std::vector<module_fashion::PBFashionInfo> owned{worn};
              features::FashionManager::CreateFashionTime(3, &owned);
          },
@@ -89,6 +93,9 @@ TEST(AppServicesResetTest, TheLoginStaticsSlotsAndServicesAreBackToTheirDefaults
          [] { return features::ChatMiniManager::Instance() == nullptr; }},
     };
     testing_support::expectFiledAndReset(pieces);
+    // The fashion timer's holder object was made for this test; later tests make their own.
+    if (engine::GameObject* holder = engine::GameObject::find(core::QMTime::kHolderName))
+        engine::destroyNow(holder);
 }
 
 }  // namespace

@@ -40,27 +40,55 @@ TEST_F(PlatformTest, LeavingThePlatformQuits) {
     EXPECT_TRUE(world.quitRequested());
 }
 
-TEST_F(PlatformTest, PortraitSignatureIsAskedWithTheEncodedFileId) {
+TEST_F(PlatformTest, PortraitSignatureIsAskedWithTheEncodedFileIdAndTheTicket) {
+    engine::LogCapture log;
     std::string id = platform::PicCloudManager::portraitFileId("7", 42);
     EXPECT_EQ(id, "fileId_7_42");
     const std::string base = platform::platformServices().settings.photoSignUrl;
-    net::HttpClient::RegisterGetInterception(
+    std::vector<std::string> tickets;
+    net::HttpClient::RegisterPostInterception(
         base + "fileId_7_42", 0,
-        [](const std::string&, const auto&, const net::HttpClient::ResponseCallback& done) {
+        [&](const std::string&, const auto& params, const net::HttpClient::ResponseCallback& done) {
+            if (params) {
+                for (const auto& [key, value] : *params)
+                    if (key == "ticket") tickets.push_back(value);
+            }
             done(std::string(R"({"sign":"abc"})"));
         });
-    net::HttpClient::RegisterGetInterception(
+    net::HttpClient::RegisterPostInterception(
         base + "a%26b", 0,
         [](const std::string&, const auto&, const net::HttpClient::ResponseCallback& done) {
             done(std::string("not json"));
         });
+    net::HttpClient::RegisterPostInterception(
+        base + "nosign", 0,
+        [](const std::string&, const auto&, const net::HttpClient::ResponseCallback& done) {
+            done(std::string(R"({"code":0})"));
+        });
     std::vector<std::optional<std::string>> signs;
-    platform::PicCloudManager::requestSign(id, [&](auto sign) { signs.push_back(sign); });
-    platform::PicCloudManager::requestSign("a&b", [&](auto sign) { signs.push_back(sign); });
+    auto keep = [&](auto sign) { signs.push_back(sign); };
+    platform::PicCloudManager::requestSign(id, "", keep);  // no ticket: nothing is asked
+    ASSERT_EQ(signs.size(), 1u);
+    EXPECT_EQ(signs[0], std::nullopt);
+    platform::PicCloudManager::requestSign(id, "t-1", keep);
+    platform::PicCloudManager::requestSign("a&b", "t-1", keep);
+    platform::PicCloudManager::requestSign("nosign", "t-1", keep);
     frames(3);
-    ASSERT_EQ(signs.size(), 2u);
-    EXPECT_EQ(signs[0], std::optional<std::string>("abc"));
-    EXPECT_EQ(signs[1], std::nullopt);
+    ASSERT_EQ(signs.size(), 4u);
+    EXPECT_EQ(signs[1], std::optional<std::string>("abc"));
+    EXPECT_EQ(signs[2], std::nullopt);
+    EXPECT_EQ(signs[3], std::nullopt) << "an answer without a signature is a failure";
+    EXPECT_EQ(tickets, std::vector<std::string>{"t-1"});
+    EXPECT_TRUE(log.contains("no portrait signature: the answer holds no \"sign\""));
+    EXPECT_FALSE(log.contains("abc")) << "the signature is never logged";
+    EXPECT_FALSE(log.contains("t-1"));
+
+    // Only HTTPS, or the loopback stand-in.
+    for (const auto& [url, allowed] : std::vector<std::pair<std::string, bool>>{
+             {"https://sign.example/s?f=", true}, {"http://127.0.0.1:8080/s?f=", true},
+             {"http://localhost/s?f=", true}, {"http://sign.example/s?f=", false}, {"", false}}) {
+        EXPECT_EQ(platform::PicCloudManager::isSignUrlAllowed(url), allowed) << url;
+    }
 }
 
 TEST(UserProtocolTest, FirstLineIsTheTitleTheRestParagraphs) {

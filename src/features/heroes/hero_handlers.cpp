@@ -1,4 +1,6 @@
 #include "features/heroes/hero_handlers.h"
+#include "features/heroes/hero_photo.h"
+#include "features/wardrobe/change_face_panel.h"
 
 #include "app/game_status.h"
 #include "app/player_data.h"
@@ -39,6 +41,8 @@ void mergeHero(module_hero::PBHero& stored, const module_hero::PBHero& update) {
 }  // namespace
 
 void installHeroHandlers() {
+    // The portrait screen's version change follows the hero photo's version rule.
+    portraitHooks().changeVersion = [](bool useSelf) { HeroPhotoLoad::onChangeVersion(useSelf); };
     heroTableServices().isStoreReview = [] { return app::GameStatus::IsAppStoreShielding; };
     net::NetGameReceive::installHandlers(net::ReplyOwner::Heroes, [](net::NetManager& manager) {
         manager.Register<module_hero::PBMsgSetHeroTeamRes>(module_hero::ID_SET_HERO_TEAM_RES,

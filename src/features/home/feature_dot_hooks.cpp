@@ -7,6 +7,7 @@
 #include "features/home/home_least_forms.h"
 #include "features/home/red_dot_manager.h"
 #include "features/home/team_dot_source.h"
+#include "features/wardrobe/pets.h"
 
 namespace ui::home {
 
@@ -17,6 +18,12 @@ RedDotManager& dots() {
 }  // namespace
 
 void installFeatureDotHooks() {
+    // The pet button: the hero id of the pet the shown team position carries.
+    petHeroByTeamPos() = [](int teamPos) -> std::optional<int> {
+        const module_pet::PBPet* pet = features::Pets::getPetHeroByTeamPos(teamPos);
+        if (pet == nullptr) return std::nullopt;
+        return pet->hero().base_info().hero_id();
+    };
     features::HeroDotHooks& heroes = features::heroDotHooks();
     heroes.onRefreshInfo = [] { dots().onRefreshInfo(); };
     heroes.onRefreshXinji = [] { dots().onRefreshXinji(); };

@@ -1,4 +1,5 @@
 #include "features/shop/draw_card_one_panel.h"
+#include "features/wardrobe/pets.h"
 
 #include "app/hero_data/hero_config.h"
 #include "config/db_configs.pb.h"
@@ -94,6 +95,8 @@ void installPartnerPopupServices() {
     features::partnerPopupServices().setSmithMeltHero = [] {
         CacheSmithData::setType(CacheSmithData::SmithType::MeltHero);
     };
+    // Pets deleted by a pet notice leave the smithy's melting lists.
+    features::petHooks().refreshSmithy = [] { CacheSmithData::refreshData(); };
 }
 
 }  // namespace shop

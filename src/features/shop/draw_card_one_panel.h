@@ -26,12 +26,17 @@ namespace shop {
 // The smithy's mode for its next opening.
 class CacheSmithData {
 public:
-    enum class SmithType : int { None = 0, MeltHero = 2 };
+    enum class SmithType : int { None = 0, MeltHero = 2, MeltPet = 5 };
     static void setType(SmithType type) { s_type = type; }
     static SmithType type() { return s_type; }
+    // Rebuilds the melting lists from the hero package and the pets; the smithy screen reads
+    // them. Until that screen exists only the count of rebuilds is kept.
+    static void refreshData() { ++s_refreshes; }
+    static int refreshes() { return s_refreshes; }
 
 private:
     static inline SmithType s_type = SmithType::None;
+    static inline int s_refreshes = 0;
 };
 
 class DrawCardOnePanel : public ui::PanelBase {  // the component's template name

@@ -1,6 +1,9 @@
-// The loader of the pet_exp_config table: its pet_exp_config records, read whole when the loader is
-// created.
+// The pet experience table (pet_exp_config) by the level a row leads to: a pet of level L can
+// still level up when a row keyed L + 1 exists.
 #pragma once
+
+#include <map>
+#include <memory>
 
 #include "config/db_configs_fwd.h"
 #include "config/table_loader.h"
@@ -9,8 +12,15 @@ namespace features {
 
 class PetExpConfig : public config::TableLoader<db_configs::pet_exp_config> {
 public:
-    PetExpConfig()
-        : TableLoader(config::ConfigFile::pet_exp_config, config::TableRead::WholeAtCreation) {}
+    struct PetExpData {
+        int nextLevel = 0;
+        int needExp = 0;
+    };
+    PetExpConfig();
+    std::shared_ptr<const PetExpData> getPetExpByLevel(int level) const;
+
+private:
+    std::map<int, std::shared_ptr<const PetExpData>> m_rows;
 };
 
 }  // namespace features

@@ -1,37 +1,108 @@
 #include "features/wardrobe/pets.h"
-#include "features/base/layer_services.h"
+
+#include <string>
 
 #include "app/app_state.h"
 #include "app/session_handlers.h"
+#include "core/slots.h"
 #include "engine/log.h"
+#include "features/base/layer_services.h"
 
 namespace features {
 
 Pets::Pets(const module_core::PBMsgRoleBaseInfoRes& res) {
-    m_teamPets.fill(-1);
-    const module_pet::PBRolePetInfo& info = res.pet_list();
-    if (info.has_choose_pet_pos()) m_choosePetPos = info.choose_pet_pos();
-    for (const module_pet::PBPet& pet : info.pet_list()) m_pets.emplace(pet.hero().pack_pos(), pet);
-    if (info.has_consume() && info.consume().props_list_size() > 0) {
-        m_feedCost = info.consume().props_list(0).props_num();
-    } else {
-        engine::Log::error("pet.consume.props_list is null ");
+    mTeamPetPackPoss.fill(-1);
+    if (res.has_pet_list()) {
+        const module_pet::PBRolePetInfo& info = res.pet_list();
+        mSelectIndex = info.choose_pet_pos();
+        if (info.pet_list_size() > 0) {
+            onRefreshPets(info.pet_list());
+            readCost(info);
+        }
     }
     for (const module_hero::PBHeroTeam& entry : res.all_hero_info().hero_team_list().hero_team()) {
-        const int slot = entry.team_pos();
-        if (slot < 0 || slot >= kTeamSlots || !entry.has_team_pet_info()) continue;
-        m_teamPets[static_cast<std::size_t>(slot)] = entry.team_pet_info().pet_pack_pos();
+        // An entry without pet information carries no pet (not pack position 0).
+        setTeamPet(entry.team_pos(),
+                   entry.has_team_pet_info() ? entry.team_pet_info().pet_pack_pos() : -1,
+                   "role base team entry");
     }
 }
 
-const module_pet::PBPet* Pets::petAt(int packPos) const {
-    auto it = m_pets.find(packPos);
-    return it == m_pets.end() ? nullptr : &it->second;
+void Pets::readCost(const module_pet::PBRolePetInfo& info) {
+    if (info.consume().props_list_size() == 0) {
+        if (!info.has_consume()) engine::Log::error("pet.consume.props_list is null ");
+        return;
+    }
+    mPerCost = info.consume().props_list(0).props_num();
 }
 
-int Pets::petPosAtTeamIndex(int teamPos) const {
-    if (teamPos < 0 || teamPos >= kTeamSlots) return -1;
-    return m_teamPets[static_cast<std::size_t>(teamPos)];
+void Pets::setTeamPet(int teamPos, int packPos, const char* from) {
+    if (teamPos < 0 || teamPos >= kTeamSlots) {
+        engine::Log::warning(std::string("pets: ") + from + " names team position " +
+                             std::to_string(teamPos) + ", outside 0 to 5; ignored");
+        return;
+    }
+    mTeamPetPackPoss[static_cast<std::size_t>(teamPos)] = packPos;
+}
+
+void Pets::onRefreshPets(const google::protobuf::RepeatedPtrField<module_pet::PBPet>& list) {
+    for (const module_pet::PBPet& pet : list) mDicPosPets[pet.hero().pack_pos()] = pet;
+}
+
+int Pets::GetPetPackPos(int teamPos) const {
+    if (teamPos == 0) return mSelectIndex;
+    if (teamPos < 1 || teamPos >= kTeamSlots) return -1;
+    return mTeamPetPackPoss[static_cast<std::size_t>(teamPos)];
+}
+
+int Pets::GetTeamPosByPackPos(int packPos) const {
+    for (int t = 0; t < kTeamSlots; ++t)
+        if (GetPetPackPos(t) == packPos) return t;
+    return -1;
+}
+
+module_pet::PBPet* Pets::getPetHero() { return getPetHero(mSelectIndex); }
+
+module_pet::PBPet* Pets::getPetHero(int packPos) {
+    auto it = mDicPosPets.find(packPos);
+    return it == mDicPosPets.end() ? nullptr : &it->second;
+}
+
+const module_pet::PBPet* Pets::getPetHero(int packPos) const {
+    auto it = mDicPosPets.find(packPos);
+    return it == mDicPosPets.end() ? nullptr : &it->second;
+}
+
+module_pet::PBPet* Pets::getPetHeroAtTeamPos(int teamPos) {
+    if (teamPos < 0 || teamPos >= kTeamSlots) return nullptr;
+    return getPetHero(GetPetPackPos(teamPos));
+}
+
+void Pets::OnEatFinish(const module_pet::PBMsgPetEatRes& res) {
+    module_pet::PBPet* pet = getPetHero(res.pos());
+    if (pet == nullptr) return;
+    module_hero::PBHeroBaseInfo* base = pet->mutable_hero()->mutable_base_info();
+    base->set_hero_exp(res.exp());
+    base->set_hero_level(res.pet_level());
+}
+
+void Pets::onTeamChangePet(const module_pet::PBMsgPetChooseRes& res) {
+    for (const module_pet::PBTeamPetChangeInfo& entry : res.change_info())
+        setTeamPet(entry.team_pos(), entry.pet_pack_pos(), "choose reply");
+}
+
+bool Pets::onChangePets(const module_pet::PBMsgPetInfoNotify& notify) {
+    if (notify.has_role_pet()) {
+        const module_pet::PBRolePetInfo& info = notify.role_pet();
+        mSelectIndex = info.choose_pet_pos();
+        if (info.pet_list_size() > 0) {
+            onRefreshPets(info.pet_list());
+            readCost(info);
+        }
+    }
+    if (!notify.has_delete_pet() || notify.delete_pet().pet_pack_pos_size() == 0) return false;
+    for (int packPos : notify.delete_pet().pet_pack_pos()) mDicPosPets.erase(packPos);
+    return true;
 }
 
 const std::map<int, module_pet::PBPet>& Pets::GetPetInfos() {
@@ -40,15 +111,18 @@ const std::map<int, module_pet::PBPet>& Pets::GetPetInfos() {
 }
 
 const module_pet::PBPet* Pets::getPetHeroByTeamPos(int petHeroTeamPos) {
-    const Pets* pets = playerPets().get();
-    if (!pets || petHeroTeamPos < 0 || petHeroTeamPos >= kTeamSlots) return nullptr;
-    if (petHeroTeamPos == 0) return pets->petAt(pets->choosePetPos());
-    return pets->petAt(pets->petPosAtTeamIndex(petHeroTeamPos));
+    Pets* pets = playerPets().get();
+    return pets ? pets->getPetHeroAtTeamPos(petHeroTeamPos) : nullptr;
 }
 
 std::unique_ptr<Pets>& playerPets() {
     static std::unique_ptr<Pets> pets;
     return pets;
+}
+
+PetHooks& petHooks() {
+    static PetHooks hooks;
+    return hooks;
 }
 
 void installPets() {
@@ -64,4 +138,10 @@ void installPets() {
 namespace {
 [[maybe_unused]] const bool kFiledPets0 =
     features::services().onReset("features::playerPets", [] { features::playerPets().reset(); });
+[[maybe_unused]] const bool kFiledPets1 = features::services().onReset(
+    "features::petHooks", [] { features::petHooks() = features::PetHooks{}; });
+[[maybe_unused]] const bool kDeclaredPetHooks =
+    core::SlotTable<features::PetHooks>("features::PetHooks", &features::petHooks)
+        .slot("refreshSmithy", "features/shop", &features::PetHooks::refreshSmithy)
+        .declare();
 }  // namespace

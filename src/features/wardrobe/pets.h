@@ -1,11 +1,12 @@
-// The player's pets as the role base sent them: the chosen pet, the pets by pack position, the
-// feeding cost per step and the pet that each team slot carries. The role base builds them anew
-// at every login; logout drops them.
+// The player's pets as the server describes them: the chosen pet (the lead's, team position 0),
+// the pets by pack position, the feeding cost per feed and the pet each team position carries.
+// The role base builds the cache anew at every login, the pet replies change it, logout drops it.
 #pragma once
 
 #include <array>
 #include <map>
 #include <memory>
+#include <functional>
 
 #include "protocol/module_core.pb.h"
 #include "protocol/module_pet.pb.h"
@@ -14,33 +15,63 @@ namespace features {
 
 class Pets {
 public:
-    static constexpr int kTeamSlots = 6;
+    static constexpr int kTeamSlots = 6;  // team_Pets
     static constexpr int kDefaultFeedCost = 10;
 
     explicit Pets(const module_core::PBMsgRoleBaseInfoRes& res);
 
-    int choosePetPos() const { return m_choosePetPos; }
-    const std::map<int, module_pet::PBPet>& pets() const { return m_pets; }
-    const module_pet::PBPet* petAt(int packPos) const;
-    int feedCost() const { return m_feedCost; }
-    // The pet pack position a team slot carries, -1 when none or out of range.
-    int petPosAtTeamIndex(int teamPos) const;
+    // Stores each pet under its hero's pack position, replacing one stored there.
+    void onRefreshPets(const google::protobuf::RepeatedPtrField<module_pet::PBPet>& list);
 
-    // The logged-in player's pets by pack position; none before the role base.
+    int SelectIndex() const { return mSelectIndex; }
+    void SelectIndex(int packPos) { mSelectIndex = packPos; }
+    // 0 gives the chosen pet's pack position, 1 to 5 the team position's; anything else -1.
+    int GetPetPackPos(int teamPos) const;
+    // The first team position 0..5 carrying the pack position, so the chosen pet wins; -1 none.
+    int GetTeamPosByPackPos(int packPos) const;
+    module_pet::PBPet* getPetHero();
+    module_pet::PBPet* getPetHero(int packPos);
+    const module_pet::PBPet* getPetHero(int packPos) const;
+    module_pet::PBPet* getPetHeroAtTeamPos(int teamPos);
+    int PerCostXinji() const { return mPerCost; }
+    int getPetCount() const { return static_cast<int>(mDicPosPets.size()); }
+    const std::map<int, module_pet::PBPet>& pets() const { return mDicPosPets; }
+
+    // 15876: the stored pet at `pos` takes the reply's level and experience (the new total);
+    // an empty position changes nothing.
+    void OnEatFinish(const module_pet::PBMsgPetEatRes& res);
+    // 15882: each entry gives its team position a pet; positions outside 0..5 are logged and
+    // skipped. The chosen pet changes only by a notice.
+    void onTeamChangePet(const module_pet::PBMsgPetChooseRes& res);
+    // 15875: the chosen pet, pets added or replaced, pets deleted. True when pets were deleted
+    // (the smithy's lists are then rebuilt).
+    bool onChangePets(const module_pet::PBMsgPetInfoNotify& notify);
+
+    // The logged-in player's pets by pack position (the map itself); empty before the role base.
     static const std::map<int, module_pet::PBPet>& GetPetInfos();
     // Position 0 is the chosen pet, 1 to 5 the pet carried by that team position; any other
     // position, or none there, gives null.
     static const module_pet::PBPet* getPetHeroByTeamPos(int petHeroTeamPos);
 
 private:
-    int m_choosePetPos = -1;
-    std::map<int, module_pet::PBPet> m_pets;
-    int m_feedCost = kDefaultFeedCost;
-    std::array<int, kTeamSlots> m_teamPets;
+    void readCost(const module_pet::PBRolePetInfo& info);
+    void setTeamPet(int teamPos, int packPos, const char* from);
+
+    int mSelectIndex = -1;
+    int mPerCost = kDefaultFeedCost;
+    std::map<int, module_pet::PBPet> mDicPosPets;
+    std::array<int, kTeamSlots> mTeamPetPackPoss;
 };
 
 // The pets of the logged-in player (the player state's `pet`), or null before the role base.
 std::unique_ptr<Pets>& playerPets();
+
+// What the pet cache asks of modules above it.
+struct PetHooks {
+    // The smithy rebuilds its melting lists after pets were deleted.
+    std::function<void()> refreshSmithy;
+};
+PetHooks& petHooks();
 
 // The role base builds the pets, and logout drops them.
 void installPets();

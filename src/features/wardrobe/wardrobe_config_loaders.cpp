@@ -3,8 +3,8 @@
 #include "config/db_configs.pb.h"
 
 #include "config/config_loaders.h"
-#include "features/wardrobe/fashion_config.h"
-#include "features/wardrobe/fashion_suit_config.h"
+#include "app/fashion_data/fashion_config.h"
+#include "app/fashion_data/fashion_suit_config.h"
 #include "features/wardrobe/pet_config.h"
 #include "features/wardrobe/pet_exp_config.h"
 

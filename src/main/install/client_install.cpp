@@ -64,7 +64,8 @@
 #include "features/palace/register_palace.h"
 #include "features/team/register_team.h"
 #include "features/team/team_handlers.h"
-#include "features/wardrobe/pets.h"
+#include "features/wardrobe/pet_detail_popup.h"
+#include "features/wardrobe/wardrobe_install.h"
 #include "gui/ui_root.h"
 #include "platform/desktop_android_side.h"
 #include "platform/platform_services.h"
@@ -102,6 +103,7 @@ void registerClientComponents() {
     features::registerJewelTeamViews();
     features::registerGuildComponents();
     QM_PalaceStruggle::registerPalaceComponents();
+    features::registerWardrobeComponents();
 }
 
 void installClient(engine::World& world, ClientObservers observers) {
@@ -163,7 +165,7 @@ void installClient(engine::World& world, ClientObservers observers) {
     features::installQinpuData();
     features::installSevenDayInfo();
     features::installTaskList();
-    features::installPets();
+    features::installWardrobe();
     features::installChatRoleBase();
     guide::installGuideRecords();
     features::installPlayerEnergySlots();

@@ -105,6 +105,7 @@ module_core::PBRoleNumericalValue PlayerState::numerical(
             case mp::NUMERICAL_GOLD_VOLUME: n.set_gold_vol(static_cast<std::int32_t>(v)); break;
             case mp::NUMERICAL_HERO_SOUL_X: n.set_hero_soul_x(static_cast<std::int32_t>(v)); break;
             case mp::NUMERICAL_HONOUR: n.set_honour(static_cast<std::int32_t>(v)); break;
+            case mp::NUMERICAL_XINJI_EXP: n.set_xinji_exp(static_cast<std::int32_t>(v)); break;
             case mp::NUMERICAL_ENERGY:
                 n.mutable_energy()->set_energy(static_cast<std::int32_t>(v));
                 n.mutable_energy()->set_energy_max(energyMax);
@@ -123,6 +124,7 @@ module_core::PBMsgRoleBaseInfoRes PlayerState::roleBase(std::uint64_t serverTime
     module_core::PBRoleNumericalValue* n = role.mutable_numerical();
     *n = numerical({mp::NUMERICAL_EXP, mp::NUMERICAL_SILVER, mp::NUMERICAL_GOLD,
                     mp::NUMERICAL_ENERGY, mp::NUMERICAL_VIPEXP});
+    if (values.count(mp::NUMERICAL_XINJI_EXP)) n->set_xinji_exp(static_cast<std::int32_t>(value(mp::NUMERICAL_XINJI_EXP)));
     n->set_level(level);
     n->set_vip_lvl(vipLevel);
     if (guildId != 0) n->mutable_guild()->set_guild_id(static_cast<std::uint32_t>(guildId));
@@ -141,17 +143,26 @@ module_core::PBMsgRoleBaseInfoRes PlayerState::roleBase(std::uint64_t serverTime
         member->set_pack_pos(seat.packPos);
         // Every member carries its bonds, none active yet: the server always sends the list.
         member->mutable_join_list();
+        if (auto pet = teamPets.find(seat.teamPos); pet != teamPets.end())
+            member->mutable_team_pet_info()->set_pet_pack_pos(pet->second);
     }
 
     mp::PBRolePropsPack2* pack = role.mutable_props_pack();
     pack->set_player_pack_limit(bagLimit);
     pack->mutable_player_pack_();
     for (const BagItem& item : bag) fillGrid(item, *pack->mutable_player_pack_()->add_grid_list());
-    // What feeding a pet costs (silver), which the client reads with the role's pets.
+    // What feeding a pet costs (the feeding resource), which the client reads with the pets.
     mp::PBPropsInfo* feed = role.mutable_pet_list()->mutable_consume()->add_props_list();
     feed->set_props_type(mp::DROP_TYPE_NUMERICAL);
-    feed->set_props_id(mp::NUMERICAL_SILVER);
-    feed->set_props_num(1000);
+    feed->set_props_id(mp::NUMERICAL_XINJI_EXP);
+    feed->set_props_num(kPetFeedCost);
+    role.mutable_pet_list()->set_choose_pet_pos(choosePetPos);
+    for (const module_pet::PBPet& pet : pets) *role.mutable_pet_list()->add_pet_list() = pet;
+    if (!fashions.empty()) {
+        for (const module_fashion::PBFashionInfo& f : fashions)
+            *role.mutable_fashion()->add_fashion_info() = f;
+    }
+    if (fashionId != 0) n->set_fashion_id(fashionId);
     role.set_erating_id(7);
     role.set_user_name(account);
     role.set_user_id(roleId);

@@ -14,9 +14,14 @@
 
 #include "protocol/module_card_luck.pb.h"
 #include "protocol/module_core.pb.h"
+#include "protocol/module_fashion.pb.h"
+#include "protocol/module_pet.pb.h"
 #include "protocol/module_props.pb.h"
 
 namespace testserver {
+
+// What one pet feed costs of the feeding resource (numerical type 33).
+inline constexpr std::int32_t kPetFeedCost = 10;
 
 // One bag grid.
 struct BagItem {
@@ -73,6 +78,14 @@ struct PlayerState {
     std::vector<Mail> mail;
     std::vector<std::string> friends;  // accounts
     std::int32_t guildId = 0;
+    // The pets (hero records with their rerollable attributes), the chosen pet's pack position
+    // and the pet each team position 1 to 5 carries; the fashions owned and the one worn (0:
+    // the lead's default). Kept for the session; the saved accounts leave them out.
+    std::vector<module_pet::PBPet> pets;
+    std::int32_t choosePetPos = -1;
+    std::map<std::int32_t, std::int32_t> teamPets;
+    std::vector<module_fashion::PBFashionInfo> fashions;
+    std::int32_t fashionId = 0;
 
     std::int64_t value(std::int32_t type) const;
     // Refuses with the schema's not-enough code of the type, changing nothing, when the account

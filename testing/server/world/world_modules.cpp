@@ -10,6 +10,7 @@
 #include "testing/server/world/growth_world.h"
 #include "testing/server/world/team_mission_world.h"
 #include "testing/server/world/palace_world.h"
+#include "testing/server/world/wardrobe_world.h"
 
 namespace testserver {
 
@@ -25,6 +26,7 @@ const std::vector<WorldEntry>& worldEntries() {
         {"guild", [](GameWorld& world) { return std::make_unique<GuildWorld>(world); }},
         {"palace", [](GameWorld& world) { return std::make_unique<PalaceWorld>(world); }},
         {"growth", [](GameWorld& world) { return std::make_unique<GrowthWorld>(world); }},
+        {"wardrobe", [](GameWorld& world) { return std::make_unique<WardrobeWorld>(world); }},
     };
     return entries;
 }

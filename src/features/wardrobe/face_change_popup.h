@@ -1,0 +1,83 @@
+// The face popup ("panels/FaceChangePopup"): the player's faces in four sections (common, VIP,
+// composed, unlock), four to a row. VIP faces show up to the player's VIP tier (the level raised
+// to a multiple of six); those above the player's level are locked and only say which level
+// opens them. A press on any other face closes the popup and asks to wear it. Icons are made 30
+// a frame so a long list does not stall one frame.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <vector>
+
+#include "engine/component.h"
+#include "features/wardrobe/faces.h"
+#include "gui/label.h"
+#include "ui/framework/panel_base.h"
+
+namespace features {
+
+class FaceChangeRules {
+public:
+    static constexpr int kPerRow = 4;
+    static constexpr float leftPosX = -172;
+    static constexpr float mIconWidth = 100, mIconSpace = 15;
+    static constexpr float mIconToLineTopSpace = 15, mIconToLineBottomSpace = 25;
+    static constexpr int kIconsPerFrame = 30;
+
+    // The VIP level raised to the next multiple of 6, at least 6.
+    static int vipLimit(int vipLevel);
+    // The VIP faces to show, unlocked (by unlock level high to low) then locked (low to high),
+    // ties by face id high to low; the lock marks are written into the given records.
+    static std::vector<module_change_info::PBFace> vipFaces(std::vector<module_change_info::PBFace>& faces,
+                                                            int vipLevel);
+    // Sorts the unlock list by face id, high to low, in place.
+    static void sortUnlock(std::vector<module_change_info::PBFace>& faces);
+    // Icon i's place under a section whose first icon centre is at y0.
+    static float iconX(int i) { return leftPosX + static_cast<float>(i % kPerRow) * (mIconWidth + mIconSpace); }
+    static float iconY(int i, float y0) { return y0 - static_cast<float>(i / kPerRow) * (mIconSpace + mIconWidth); }
+    // A section's height for n icons under a header at |y| with its height.
+    static float sectionHeight(int n, float headerSpan);
+};
+
+// The face an icon stands for.
+class FaceData : public engine::Behaviour {
+public:
+    module_change_info::PBFace data;
+    void SetData(const module_change_info::PBFace& face) { data = face; }
+};
+
+class FaceChangePopup : public ui::PanelBase {
+public:
+    static constexpr const char* kPath = Faces::kPopupPath;
+
+    void initialize(const core::BundlePtr& bundle) override;
+    void update() override;
+    bool onBackKey() override;
+    void onIconClick(const module_change_info::PBFace& face);
+    std::size_t iconCount() const { return m_icons.size(); }
+    bool building() const { return m_next < m_queue.size(); }
+
+protected:
+    void bindWidgets() override;
+    void bindEvents() override;
+
+private:
+    struct Pending {
+        module_change_info::PBFace face;
+        float x, y;
+    };
+    void queueSection(const std::vector<module_change_info::PBFace>& faces, engine::GameObject* line);
+    void makeIcon(const Pending& p);
+    void close();
+
+    engine::GameObject* m_dragRoot = nullptr;
+    engine::GameObject* m_iconGo = nullptr;
+    std::array<engine::GameObject*, 4> m_lines{};
+    engine::GameObject* m_btnClose = nullptr;
+    std::vector<module_change_info::PBFace> mVipFaces;
+    std::vector<Pending> m_queue;
+    std::size_t m_next = 0;
+    std::vector<engine::Ref<engine::GameObject>> m_icons;
+};
+
+}  // namespace features

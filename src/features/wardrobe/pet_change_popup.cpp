@@ -1,0 +1,145 @@
+#include "features/wardrobe/pet_change_popup.h"
+
+#include <algorithm>
+
+#include "app/hero_data/hero_config.h"
+#include "config/db_configs.pb.h"
+#include "core/msg_id.h"
+#include "app/player_data.h"
+#include "config/proto_manager.h"
+#include "core/bundle.h"
+#include "core/const_define.h"
+#include "core/language_util.h"
+#include "engine/game_object.h"
+#include "engine/transform.h"
+#include "engine/templates.h"
+#include "engine/world.h"
+#include "features/wardrobe/pet_requests.h"
+#include "features/wardrobe/pets.h"
+#include "gui/markup_escape.h"
+#include "protocol/module_pet.pb.h"
+#include "ui/framework/panel_manager.h"
+
+namespace features {
+
+namespace {
+
+HeroConfig::DataPtr heroRow(int heroId) {
+    if (!config::ProtoManager::isInstance()) return nullptr;
+    auto heroes = config::ProtoManager::Instance().getProto<HeroConfig>();
+    return heroes ? heroes->getHeroConfigData(heroId) : nullptr;
+}
+
+std::string userOf(const Pets& pets, int packPos) {
+    const int teamPos = pets.GetTeamPosByPackPos(packPos);
+    if (teamPos < 0) return {};
+    const app::PlayerData& player = app::PlayerData::Instance();
+    const module_hero::PBHero* hero = player.heroAtTeamIndex(teamPos);
+    if (hero == nullptr) return {};
+    HeroConfig::DataPtr row = heroRow(hero->base_info().hero_id());
+    // The lead is the player: the role name (from the server) as plain text.
+    const std::string name = teamPos == 0 ? gui::escapeMarkup(player.roleName) : (row ? row->heroName : "");
+    return core::ConstDefine::GetColoredString(name, row ? row->color : 0);
+}
+
+}  // namespace
+
+std::vector<PetRow> PetListPage::rowsFor(int teamPos) {
+    std::vector<PetRow> rows;
+    Pets* pets = playerPets().get();
+    if (!pets) return rows;
+    const int own = pets->GetPetPackPos(teamPos);
+    struct Keyed {
+        PetRow row;
+        int color;
+    };
+    std::vector<Keyed> keyed;
+    for (const auto& [packPos, pet] : pets->pets()) {
+        if (packPos == own) continue;
+        PetRow row;
+        row.packPos = packPos;
+        row.petId = pet.hero().base_info().hero_id();
+        row.level = pet.hero().base_info().hero_level();
+        row.user = userOf(*pets, packPos);
+        HeroConfig::DataPtr hero = heroRow(row.petId);
+        keyed.push_back({row, hero ? hero->color : 0});  // a missing record compares equal
+    }
+    // Colour, then level, highest first; the pack position keeps the order strict.
+    std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+        if (a.color != b.color) return a.color > b.color;
+        if (a.row.level != b.row.level) return a.row.level > b.row.level;
+        return a.row.packPos < b.row.packPos;
+    });
+    for (Keyed& k : keyed) rows.push_back(std::move(k.row));
+    return rows;
+}
+
+void PetChangePopup::bindWidgets() {
+    m_grid = bindObject("offset/List/Grid");
+    m_rowTemplate = bindObject("offset/List/RowTemplate");
+    m_btnClose = bindObject("offset/BtnClose");
+    if (m_rowTemplate) m_rowTemplate->setActive(false);
+}
+
+void PetChangePopup::bindEvents() {
+    onClick(m_btnClose, [this] { close(); });
+    subscribe(core::MsgID::PET_CHANGE_NOTIFY, [this](int32_t, const core::BundlePtr&) {
+        if (m_tab == PetTabIndex::PetList) close();
+    });
+}
+
+void PetChangePopup::initialize(const core::BundlePtr& bundle) {
+    refreshPanel(bundle);
+}
+
+void PetChangePopup::refreshPanel(const core::BundlePtr& bundle) {
+    if (bundle) {
+        if (bundle->contains("teamPos")) m_teamPos = bundle->getValue<int>("teamPos");
+        if (bundle->contains("index")) m_tab = static_cast<PetTabIndex>(bundle->getValue<int>("index"));
+    }
+    refresh();
+}
+
+void PetChangePopup::clearRows() {
+    for (auto& row : m_rows)
+        if (row) engine::destroyNow(row.get());
+    m_rows.clear();
+}
+
+void PetChangePopup::refresh() {
+    // A rebuilt list removes its old rows first: rows are placed by index.
+    clearRows();
+    if (!m_grid || !m_rowTemplate || m_tab != PetTabIndex::PetList) return;
+    const std::vector<PetRow> rows = PetListPage::rowsFor(m_teamPos);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        engine::GameObject* go = engine::instantiate(*m_rowTemplate, m_grid);
+        go->setName("Row" + std::to_string(i));
+        go->setActive(true);
+        go->transform().setLocalPosition({0, -kRowHeight * static_cast<float>(i), 0});
+        if (engine::Transform* level = go->transform().find("Level"))
+            if (auto* label = level->gameObject()->getComponent<gui::UILabel>())
+                label->setText(core::LanguageUtil::Get("Text_Level", {std::to_string(rows[i].level)}));
+        if (engine::Transform* user = go->transform().find("User")) {
+            user->gameObject()->setActive(!rows[i].user.empty());
+            if (auto* label = user->gameObject()->getComponent<gui::UILabel>()) label->setText(rows[i].user);
+        }
+        const int packPos = rows[i].packPos;
+        onClick(go, [this, packPos] { onPetClick(packPos); });
+        m_rows.emplace_back(go);
+    }
+}
+
+void PetChangePopup::onPetClick(int packPos) {
+    PetRequests::onChangePet(packPos, m_teamPos);
+}
+
+bool PetChangePopup::onBackKey() {
+    close();
+    return true;
+}
+
+void PetChangePopup::close() {
+    ui::PanelManager::Instance().ClosePopup(gameObject());
+}
+
+}  // namespace features

@@ -1,0 +1,67 @@
+// The pet change ("panels/PetChangePopup"): the player's pets except the one the team position
+// already carries, by hero colour then level (highest first), each row with its level and the
+// team member who carries it; a press gives that pet to the team position. The pet notice that
+// follows closes the popup while the list is shown. The fragment tab belongs to the roster's
+// fragment page, which opens as its own screen.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/object.h"
+#include "gui/label.h"
+#include "ui/framework/panel_base.h"
+
+namespace module_pet {
+class PBPet;
+}
+
+namespace features {
+
+enum class PetTabIndex : int { PetList = 1, Fragment = 2 };
+
+// One list row as drawn.
+struct PetRow {
+    int packPos = 0;
+    int petId = 0;
+    int level = 0;
+    std::string user;  // who carries it (empty: nobody), coloured
+};
+
+class PetListPage {
+public:
+    // The rows for a team position: every pet but that position's own, sorted.
+    static std::vector<PetRow> rowsFor(int teamPos);
+};
+
+class PetChangePopup : public ui::PanelBase {
+public:
+    static constexpr const char* kPath = "panels/PetChangePopup";
+    static constexpr float kRowHeight = 170;
+
+    void initialize(const core::BundlePtr& bundle) override;
+    void refreshPanel(const core::BundlePtr& bundle) override;
+    bool onBackKey() override;
+    void onPetClick(int packPos);
+    int teamPos() const { return m_teamPos; }
+    PetTabIndex tab() const { return m_tab; }
+    std::size_t rowCount() const { return m_rows.size(); }
+
+protected:
+    void bindWidgets() override;
+    void bindEvents() override;
+    void refresh() override;
+
+private:
+    void close();
+    void clearRows();
+
+    int m_teamPos = 0;
+    PetTabIndex m_tab = PetTabIndex::PetList;
+    engine::GameObject* m_grid = nullptr;
+    engine::GameObject* m_rowTemplate = nullptr;
+    engine::GameObject* m_btnClose = nullptr;
+    std::vector<engine::Ref<engine::GameObject>> m_rows;
+};
+
+}  // namespace features

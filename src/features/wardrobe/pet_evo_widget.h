@@ -1,0 +1,54 @@
+// The pet evolution part of the feeding page: the level, material and silver the next
+// evolution needs, as the server's evolution information says, and the evolve button. Tests
+// run in this order: level, then material (toasts), then silver (an alert leading to the silver
+// offers); then the request goes out under the shared guard, which the result, an error notice,
+// a reconnect or a time-out releases. The result plays for 0.8 s, then the information is asked
+// again for the new form.
+#pragma once
+
+#include "core/bundle.h"
+#include "core/msg_id.h"
+#include "engine/object.h"
+#include "gui/label.h"
+#include "net/pending_request.h"
+
+namespace features {
+
+// The tests of the evolve button, in their order.
+enum class PetEvoCheck { LevelShort, MaterialShort, SilverShort, Send };
+
+struct PetEvoRules {
+    bool levelEnough = true;
+    bool materialEnough = true;
+    bool silverEnough = true;
+    PetEvoCheck check() const;
+    // The material count's background: the label's width + 8, at most 100.
+    static int countBackgroundWidth(int labelWidth);
+};
+
+class PetEvoWidght : public engine::Behaviour {  // the template's component name
+public:
+    static constexpr double kResultSeconds = 0.8;
+    static constexpr double kGuardTimeout = 15;
+
+    void start() override;
+    // Draws an evolution information message (PET_EVOLUTION_INFO).
+    void InitInfos(const core::BundlePtr& bundle);
+    // Plays an evolution result (PET_EVOLUTION).
+    void onEvolution(const core::BundlePtr& bundle);
+    bool IsSendPetEvo() const { return m_guard.pending(); }
+    PetEvoCheck onClickEvo();
+    const PetEvoRules& rules() const { return m_rules; }
+    int petPos() const { return mPetPos; }
+    bool isMax() const { return m_isMax; }
+
+private:
+    PetEvoRules m_rules;
+    int mPetPos = -1;
+    bool m_isMax = false;
+    // Released 0.8 s after the result, or by an error notice, a reconnect or the time-out.
+    net::PendingRequest m_guard{{}, kGuardTimeout, "pet evolution"};
+    engine::Subscriptions m_subs;
+};
+
+}  // namespace features

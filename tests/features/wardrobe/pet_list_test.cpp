@@ -1,0 +1,64 @@
+// The pet list for a team position: the position's own pet left out, hero colour then level
+// (highest first, a missing hero record counting as equal), and who carries each pet: the role
+// name (as plain text) for the lead's position, the hero's name otherwise.
+#include <gtest/gtest.h>
+
+#include "features/wardrobe/pet_change_popup.h"
+#include "features/wardrobe/pets.h"
+#include "gui/markup_escape.h"
+#include "protocol/module_core.pb.h"
+
+#include "../heroes/heroes_fixture.h"
+
+namespace {
+
+class PetListTest : public heroestest::HeroesTest {
+protected:
+    void SetUp() override {
+        // Pet heroes: 7001 colour 5, 7002 and 7003 colour 3; 7004 has no record.
+        for (auto [id, color] : std::vector<std::pair<int, int>>{{7001, 5}, {7002, 3}, {7003, 3}}) {
+            db_configs::hero_config h;
+            h.set_heroid(id);
+            h.set_heroname("pet " + std::to_string(id));
+            h.set_color(color);
+            builder.add(config::ConfigFile::hero_config, h);
+        }
+        ASSERT_NO_FATAL_FAILURE(loadTables());
+        module_core::PBMsgRoleBaseInfoRes res;
+        auto* info = res.mutable_pet_list();
+        info->set_choose_pet_pos(11);
+        for (auto [pos, id, level] : std::vector<std::tuple<int, int, int>>{
+                 {11, 7002, 9}, {12, 7002, 4}, {13, 7003, 6}, {14, 7001, 1}, {15, 7004, 30}}) {
+            auto* pet = info->add_pet_list();
+            pet->mutable_hero()->set_pack_pos(pos);
+            pet->mutable_hero()->mutable_base_info()->set_hero_id(id);
+            pet->mutable_hero()->mutable_base_info()->set_hero_level(level);
+        }
+        auto* entry = res.mutable_all_hero_info()->mutable_hero_team_list()->add_hero_team();
+        entry->set_team_pos(1);
+        entry->mutable_team_pet_info()->set_pet_pack_pos(13);
+        features::playerPets() = std::make_unique<features::Pets>(res);
+        player().roleName = "Lan [b]Xi";
+        player().heroPackage.emplace(1, hero(1, 1001));
+        player().heroPackage.emplace(2, hero(2, 1002));
+        player().heroTeam =
+            std::make_unique<features::HeroTeam>(teamList({{0, 1, 0}, {1, 2, 1}}), &player().heroPackage);
+    }
+};
+
+TEST_F(PetListTest, OwnPetLeftOutThenColourThenLevel) {
+    std::vector<int> order;
+    for (const features::PetRow& row : features::PetListPage::rowsFor(0)) order.push_back(row.packPos);
+    EXPECT_EQ(order, (std::vector<int>{14, 13, 12, 15})) << "11 is the lead's own";
+    order.clear();
+    const auto rows = features::PetListPage::rowsFor(1);
+    for (const features::PetRow& row : rows) order.push_back(row.packPos);
+    EXPECT_EQ(order, (std::vector<int>{14, 11, 12, 15}));
+    // 11 is carried by the lead: the role name as plain text; nobody carries 12.
+    EXPECT_NE(rows[1].user.find(gui::escapeMarkup("Lan [b]Xi")), std::string::npos) << rows[1].user;
+    EXPECT_TRUE(rows[2].user.empty());
+    const auto forLead = features::PetListPage::rowsFor(0);
+    EXPECT_NE(forLead[1].user.find("hero 1002"), std::string::npos) << forLead[1].user;
+}
+
+}  // namespace

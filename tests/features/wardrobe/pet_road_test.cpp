@@ -1,0 +1,260 @@
+// The pet road, headless from an input script against the test server's wardrobe world: the
+// pet detail screen opened for team position 0 as the home's pet button opens it, the feeding
+// tab's cost in the colour of what the player holds, a double tap on feed sending one request
+// and the level following the server, then the reroll tab: two attributes locked in that order,
+// the lock price, and the gold reroll leaving the locked values as they were.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/app_state.h"
+#include "app/player_data.h"
+#include "core/bundle.h"
+#include "core/msg_manager.h"
+#include "engine/game_object.h"
+#include "engine/input_script.h"
+#include "engine/log.h"
+#include "engine/render/camera.h"
+#include "engine/resources.h"
+#include "engine/services.h"
+#include "engine/templates.h"
+#include "engine/transform.h"
+#include "engine/world.h"
+#include "features/wardrobe/fashion_renew_popup.h"
+#include "features/wardrobe/pet_change_popup.h"
+#include "features/wardrobe/pet_detail_popup.h"
+#include "protocol/module_fashion.pb.h"
+#include "ui/framework/dialogs/toast.h"
+#include "features/wardrobe/pets.h"
+#include "features/wardrobe/wardrobe_handlers.h"
+#include "gui/label.h"
+#include "gui/ui_camera.h"
+#include "gui/ui_root.h"
+#include "net/net_manager.h"
+#include "protocol/module_pet.pb.h"
+#include "script/register.h"
+#include "testing/server/test_server.h"
+#include "testing/server/world/game_world.h"
+#include "testing/server/world/wardrobe_world.h"
+#include "ui/framework/panel_manager.h"
+#include "ui/framework/ui_config.h"
+
+namespace {
+
+namespace mp = module_pet;
+constexpr const char* kPopup = "UIRoot/PopupCanvas/PetDetailPopup(Clone)/offset/";
+
+class PetRoad : public ::testing::Test {
+protected:
+    PetRoad() {
+        engine::Log::setConsoleOutput(false);
+        engine::resetAllServices();
+        gui::registerComponents();
+        script::registerScriptComponents();
+        ui::registerFrameworkComponents();
+        features::registerWardrobeComponents();
+        engine::Resources::setRoot(std::filesystem::path(VERMILION_CONTENT_DIR) / "resources");
+        engine::Templates::registerTemplate(
+            "panels/ItemCollectPopup", {{"name", "ItemCollectPopup"}, {"layer", 5},
+                                        {"components", {{{"type", "UIPanel"}}, {{"type", "PanelBase"}}}}});
+        gui::UICamera::setAllowMultiTouch(false);
+        world.setScreenSize(640, 960);
+        engine::GameObject* rootGo = engine::GameObject::create("UIRoot");
+        engine::dontDestroyOnLoad(rootGo);
+        rootGo->addComponent<gui::UIRoot>()->updateScale();
+        rootGo->addComponent<ui::UIConfig>();
+        engine::GameObject* camGo = engine::GameObject::create("Camera", rootGo);
+        camGo->transform().setLocalPosition({0, 0, -1000});
+        auto* camera = camGo->addComponent<engine::Camera>();
+        camera->setOrthographic(true);
+        camera->setOrthographicSize(1);
+        camGo->addComponent<gui::UICamera>();
+        auto* scene = engine::GameObject::create("ContentCanvas", rootGo);
+        auto* popups = engine::GameObject::create("PopupCanvas", rootGo);
+        auto* alerts = engine::GameObject::create("AlertCanvas", rootGo);
+        ui::PanelManager::Instance().InitSceneRoot(&scene->transform(), &popups->transform(),
+                                                   &alerts->transform());
+        m_subs += world.subscribeFrameHook(engine::FramePhase::Update, "pet road", [this] {
+            ui::PanelManager::Instance().Update(world.time().deltaTime());
+            core::MsgManager::Instance().Update(world.time().deltaTime());
+        });
+
+        features::installWardrobeHandlers();
+        game = testserver::GameWorld::create(server);
+        testserver::PlayerState account = testserver::sampleAccount("pets", "Lan Xi", 6160);
+        testserver::addWardrobeSample(account, 1'700'000'000);
+        game->addAccount(account);
+        game->bindNextConnection("pets");
+        game->addModule(std::make_unique<testserver::WardrobeWorld>(*game));
+        // The login's part: the pets and the feeding resource as the role base gives them.
+        features::playerPets() = std::make_unique<features::Pets>(account.roleBase(1'700'000'000'000));
+        app::PlayerData::Instance().xinjiExp = 200;
+        m_subs += core::MsgManager::Instance().subscribe(
+            core::MsgID::PET_ADDEXP_NOTIFY, [](int32_t, const core::BundlePtr& b) {
+                // The numerical notice's part, which this road does not install.
+                app::PlayerData::Instance().xinjiExp -= testserver::kPetFeedCost;
+                (void)b;
+            });
+        server.awaitConnection();
+        app::installNetStateSlots();
+        app::appState().g_isProtoInited = true;
+        app::appState().g_isIconInited = true;
+        net::NetManager& net = net::NetManager::Instance();
+        net.chooseIP = "127.0.0.1";
+        net.choosePort = server.port();
+        net.Connect();
+        EXPECT_TRUE(net.socket().waitForConnect(3000));
+        m_subs += world.subscribeFrameHook(engine::FramePhase::Update, "network", [] {
+            net::NetManager& n = net::NetManager::Instance();
+            n.socket().waitReadable(n.awaited() ? 20 : 1);
+            n.Update(1.0 / 30);
+        });
+    }
+    ~PetRoad() override { engine::resetAllServices(); }
+
+    bool run(const std::string& text, int maxFrames = 600) {
+        std::string error;
+        auto script = engine::InputScript::parse(text, error);
+        EXPECT_TRUE(script) << error;
+        if (!script) return false;
+        engine::InputScriptRunner runner(world, *script);
+        for (int i = 0; i < maxFrames && !runner.finished(); ++i) world.step(1.0 / 30);
+        EXPECT_FALSE(runner.failed()) << runner.error() << "\n" << log.text();
+        return runner.finished() && !runner.failed();
+    }
+    static std::string text(const std::string& path) {
+        auto* go = engine::GameObject::find(kPopup + path);
+        auto* label = go ? go->getComponent<gui::UILabel>() : nullptr;
+        return label ? label->text() : "(no label)";
+    }
+    int sent(protocol::MessageId id) const {
+        int n = 0;
+        for (const auto& f : server.frames()) n += f.id == id;
+        return n;
+    }
+
+    engine::LogCapture log;
+    engine::World world;
+    engine::Subscriptions m_subs;
+    testserver::TestServer server;
+    std::shared_ptr<testserver::GameWorld> game;
+};
+
+TEST_F(PetRoad, FeedUnderTheGuardThenRerollWithTwoLocks) {
+    // As the home's pet button opens it: the lead's team position.
+    core::BundlePtr bundle = core::Bundle::create();
+    bundle->setValue("teamPos", 0);
+    ui::PanelManager::Instance().ShowPopup(features::PetDetailPopup::kPath, bundle);
+    const std::string p = kPopup;
+    ASSERT_TRUE(run("waitfor " + p + "Tabs/TabTrain 5\n"
+                    "wait 0.5s\n"
+                    "tap " + p + "Tabs/TabTrain\n"
+                    "wait 0.2s\n"));
+    EXPECT_EQ(text("Pages/Train/Cost"), "[007a0c]200/10[-]") << "enough: green";
+    // The server holds its answer: the second tap finds the feed still on its way.
+    game->hold();
+    ASSERT_TRUE(run("tap " + p + "Pages/Train/BtnEat\n"
+                    "wait 0.2s\n"
+                    "tap " + p + "Pages/Train/BtnEat\n"
+                    "wait 0.5s\n"));
+    EXPECT_EQ(sent(mp::ID_C2S_PET_EAT_REQ), 1) << "the second tap found the feed on its way";
+    game->release();
+    ASSERT_TRUE(run("wait 0.5s\n"));
+    for (int i = 0; i < 4; ++i) ASSERT_TRUE(run("tap " + p + "Pages/Train/BtnEat\nwait 0.5s\n"));
+    EXPECT_EQ(sent(mp::ID_C2S_PET_EAT_REQ), 5);
+    const mp::PBPet* pet = features::Pets::getPetHeroByTeamPos(0);
+    ASSERT_NE(pet, nullptr);
+    EXPECT_EQ(pet->hero().base_info().hero_level(), 2) << "30, 60, 120 (double): level 2";
+    EXPECT_EQ(pet->hero().base_info().hero_exp(), 80);
+    EXPECT_EQ(game->account("pets")->value(module_props::NUMERICAL_XINJI_EXP), 150);
+
+    ASSERT_TRUE(run("tap " + p + "Tabs/TabXilian\n"
+                    "wait 0.2s\n"
+                    "tap " + p + "Pages/Xilian/Attr2\n"
+                    "tap " + p + "Pages/Xilian/Attr0\n"
+                    "wait 0.2s\n"));
+    EXPECT_EQ(text("Pages/Xilian/LockPrice"), std::to_string(testserver::kPetLockGold[1]));
+    EXPECT_EQ(text("Pages/Xilian/Attr0/Label").rfind("[L] ", 0), 0u);
+    const int before0 = pet->hero().pet_xi_lian().attr_list().attr(0).attr_value();
+    const int before1 = pet->hero().pet_xi_lian().attr_list().attr(1).attr_value();
+    game->hold();
+    ASSERT_TRUE(run("tap " + p + "Pages/Xilian/BtnGold\n"
+                    "wait 0.2s\n"
+                    "tap " + p + "Pages/Xilian/BtnGold\n"
+                    "wait 0.5s\n"));
+    game->release();
+    ASSERT_TRUE(run("wait 0.5s\n"));
+    EXPECT_EQ(sent(mp::ID_C2S_PET_XI_LIAN_REQ), 1);
+    const mp::PBPet* after = features::Pets::getPetHeroByTeamPos(0);
+    EXPECT_EQ(after->hero().pet_xi_lian().attr_list().attr(0).attr_value(), before0) << "locked";
+    EXPECT_NE(after->hero().pet_xi_lian().attr_list().attr(1).attr_value(), before1);
+    EXPECT_EQ(game->account("pets")->value(module_props::NUMERICAL_GOLD),
+              880 - testserver::kPetRerollGold - testserver::kPetLockGold[1]);
+
+    // The change button lists the other pet; a press gives it to the lead, and the notice closes
+    // the list.
+    ASSERT_TRUE(run("tap " + p + "BtnChange\n"
+                    "waitfor UIRoot/PopupCanvas/PetChangePopup(Clone)/offset/List/Grid/Row0 5\n"
+                    "wait 0.3s\n"));
+    auto* change = dynamic_cast<features::PetChangePopup*>(
+        ui::PanelManager::Instance().CheckPanelBase(features::PetChangePopup::kPath));
+    ASSERT_NE(change, nullptr);
+    EXPECT_EQ(change->rowCount(), 1u) << "the lead's own pet is left out";
+    ASSERT_TRUE(run("tap UIRoot/PopupCanvas/PetChangePopup(Clone)/offset/List/Grid/Row0\nwait 1s\n"));
+    EXPECT_EQ(ui::PanelManager::Instance().CheckPanelBase(features::PetChangePopup::kPath), nullptr);
+    EXPECT_EQ(features::playerPets()->SelectIndex(), 102);
+    EXPECT_EQ(features::playerPets()->GetPetPackPos(1), -1) << "the pet left team position 1";
+    EXPECT_TRUE(server.failures().empty());
+    EXPECT_TRUE(game->refusals().empty());
+}
+
+// The renewal popup as the renewal-information reply opens it: one offer leaves it empty and
+// OK only asks for a choice; three offers show the first two; pressing the chosen offer again
+// keeps it; OK sends the offer's own index and closes.
+TEST_F(PetRoad, RenewalPopupShowsTwoOffersAndSendsTheChosenIndex) {
+    auto open = [](int offers) {
+        auto res = std::make_shared<module_fashion::PBMsgRenewFashionInfoRes>();
+        res->set_fashion_id(1);
+        for (int i = 0; i < offers; ++i) {
+            module_fashion::PBFashionRenewInfo* info = res->add_renew_info();
+            info->set_index(11 + i);
+            info->set_days(7 * (i + 1));
+            info->mutable_consume()->add_props_list()->set_props_num(100 * (i + 1));
+        }
+        features::WardrobeReceive::RenewFashionInfoRes(0, res);
+    };
+    auto popup = [] {
+        return dynamic_cast<features::FashionRenewPopup*>(
+            ui::PanelManager::Instance().CheckPanelBase(features::FashionRenewPopup::kPath));
+    };
+    const std::string r = "UIRoot/PopupCanvas/FashionRenewPopup(Clone)/offset/";
+    open(1);
+    ASSERT_TRUE(run("waitfor " + r + "BtnOk 5\nwait 0.3s\ntap " + r + "BtnOk\nwait 0.3s\n"));
+    ASSERT_NE(popup(), nullptr) << "no choice: the popup stays";
+    EXPECT_EQ(popup()->shown(), 0);
+    ASSERT_TRUE(run("tap " + r + "BtnBack\nwait 0.5s\n"));
+    EXPECT_EQ(popup(), nullptr);
+
+    open(3);
+    ASSERT_TRUE(run("waitfor " + r + "Item2 5\nwait 0.3s\n"
+                    "tap " + r + "Item2\ntap " + r + "Item2\nwait 0.2s\n"));
+    ASSERT_NE(popup(), nullptr);
+    EXPECT_EQ(popup()->shown(), 2) << "offers beyond the second are not shown";
+    EXPECT_EQ(popup()->chosenIndex(), 12) << "pressed twice, still chosen";
+    EXPECT_TRUE(popup()->item(1)->selected());
+    EXPECT_FALSE(popup()->item(0)->selected());
+    ASSERT_TRUE(run("tap " + r + "BtnOk\nwait 0.5s\n"));
+    EXPECT_EQ(popup(), nullptr) << "closed, so it cannot send twice";
+    int renewals = 0;
+    for (const auto& f : server.frames()) {
+        if (f.id != module_fashion::ID_C2S_RENEW_FASHION_REQ) continue;
+        ++renewals;
+        auto req = f.as<module_fashion::PBMsgRenewFashionReq>();
+        ASSERT_NE(req, nullptr);
+        EXPECT_EQ(req->index(), 12);
+        EXPECT_EQ(req->fashion_id(), 1);
+    }
+    EXPECT_EQ(renewals, 1);
+}
+
+}  // namespace

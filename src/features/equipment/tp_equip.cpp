@@ -6,6 +6,7 @@ namespace features {
 
 void registerEquipmentTeamViews() {
     engine::ComponentTypes::add<TpEquip>("TpEquip");
+    engine::ComponentTypes::add<UserEquips>("UserEquips");
 }
 
 }  // namespace features

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <sstream>
 
+#include "app/game_status.h"
 #include "app/hero_data/hero_config.h"
 #include "app/hero_data/hero_series_config.h"
 #include "app/hero_data/soul_config.h"
@@ -158,7 +159,7 @@ std::vector<module_hero::PBHero> DefineJoinPanel::masterCandidates() const {
     for (const auto& [pos, hero] : app::PlayerData::Instance().heroPackage) {
         if (!hero.has_luck_info()) continue;
         HeroConfig::DataPtr record = heroRecord(hero.base_info().hero_id());
-        if (!record || record->aptitude < kMasterMinAptitude) continue;
+        if (!record || record->aptitude < app::programConfig().DefineJoinMasterCardApt) continue;
         list.push_back(hero);
     }
     std::stable_sort(list.begin(), list.end(), [](const auto& a, const auto& b) {
@@ -175,7 +176,7 @@ std::vector<module_props::PBPropsGrid2> DefineJoinPanel::soulCandidates() const 
         auto soul = souls ? souls->getSoulConfigDataBySoulId(grid.props().props_info().props_info_id()) : nullptr;
         if (!soul || soul->HeroId == mMasterHeroId) continue;
         HeroConfig::DataPtr record = heroRecord(soul->HeroId);
-        if (!record || soul->SoulId == mMasterSoulId || record->aptitude < kSoulMinAptitude) continue;
+        if (!record || soul->SoulId == mMasterSoulId || record->aptitude < app::programConfig().DefineJoinSoulCardApt) continue;
         list.push_back(grid);
     }
     auto quality = [&](const module_props::PBPropsGrid2& g) {

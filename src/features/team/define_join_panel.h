@@ -30,8 +30,6 @@ public:
     static constexpr const char* kFinishPopup = "panels/CreateJoinFinishPopup";
     static constexpr double TOASTTIPTIME = 0.8;
     static constexpr int kDefaultCostItem = 20856;
-    static constexpr int kMasterMinAptitude = 15;  // DefineJoinMasterCardApt
-    static constexpr int kSoulMinAptitude = 12;    // DefineJoinSoulCardApt
 
     // Shown state, read by the screen's own drawing and by tests.
     int mMasterHeroId = -1;

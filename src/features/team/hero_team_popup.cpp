@@ -176,7 +176,7 @@ void HeroTeamPopup::initialize(const core::BundlePtr& bundle) {
     refreshTeamCount();
     const app::PlayerData& player = app::PlayerData::Instance();
     if (player.titleDisplay && mSpriteCh)
-        services.registerTitleTip(*mSpriteCh->gameObject(), *player.titleDisplay);
+        services.registerTitleTip(*mSpriteCh->gameObject(), *player.titleDisplay, true);
     // The hero shown first greets the player.
     m_greet = true;
 }

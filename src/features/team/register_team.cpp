@@ -11,6 +11,8 @@
 #include "features/team/hero_team_popup.h"
 #include "features/team/team_tab_views.h"
 #include "features/team/team_view.h"
+#include "features/team/user_team_popup.h"
+#include "features/team/user_views.h"
 
 namespace features {
 
@@ -33,6 +35,13 @@ void registerTeamComponents() {
     engine::ComponentTypes::add<DefineJoinPanel>("DefineJoinPanel");
     engine::ComponentTypes::add<DefineHeroSeletPopup>("DefineHeroSeletPopup");
     engine::ComponentTypes::add<HeroTeamPositionPoint>("HeroTeamPositionPoint");
+    engine::ComponentTypes::add<UserBase>("UserBase");
+    engine::ComponentTypes::add<UserInfos>("UserInfos");
+    engine::ComponentTypes::add<UserAdvances>("UserAdvances");
+    engine::ComponentTypes::add<UserAdvanceItem>("UserAdvanceItem");
+    engine::ComponentTypes::add<UserHeroItem>("UserHeroItem");
+    engine::ComponentTypes::add<UserTeamHerosTop>("UserTeamHerosTop");
+    engine::ComponentTypes::add<UserTeamPopup>("UserTeamPopup");
 }
 
 }  // namespace features

@@ -73,6 +73,7 @@ namespace {
         .slot("playTalkSound", "features/team", &features::TeamServices::playTalkSound)
         .builtIn("randomIndex")
         .slot("wornEquipment", "features/equipment", &features::TeamServices::wornEquipment)
+        .slot("awakeRecipe", "features/growth", &features::TeamServices::awakeRecipe)
         .builtIn("showPopup")
         .builtIn("changePanel")
         .builtIn("showToast")

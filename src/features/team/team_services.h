@@ -39,6 +39,14 @@ struct HeroTeamPanelData {
     int heroteamtype = 1;
 };
 
+// The gains of an awakening piece's recipe (ids and values above 0 are gains).
+struct AwakeRecipeGain {
+    int property1Id = 0;
+    int property1Count = 0;
+    int property2Id = 0;
+    int property2Count = 0;
+};
+
 struct TeamServices {
     // The dot engine: a position's record, and for a tab type (1 to 6) one flag per team
     // position 0 to 5 (empty for any other type).
@@ -53,8 +61,9 @@ struct TeamServices {
     // Titles: the icon sprite of a title (empty for 0 or an unknown title), and the tip shown
     // while the title sprite is pressed.
     std::function<std::string(int titleId)> titleSprite = [](int) { return std::string(); };
-    std::function<void(engine::GameObject&, const module_define::PBTitleDisplay&)>
-        registerTitleTip = [](engine::GameObject&, const module_define::PBTitleDisplay&) {};
+    // `self`: the player's own title; otherwise another player's.
+    std::function<void(engine::GameObject&, const module_define::PBTitleDisplay&, bool self)>
+        registerTitleTip = [](engine::GameObject&, const module_define::PBTitleDisplay&, bool) {};
     // A voice line by audio id.
     std::function<void(int audioId)> playTalkSound = [](int) {};
     // An index uniform in [0, count) for the random voice line.
@@ -69,6 +78,10 @@ struct TeamServices {
     // for none).
     std::function<std::vector<int>(int teamPos)> wornEquipment = [](int) {
         return std::vector<int>{};
+    };
+    // The growth: the recipe gains of an awakening piece (none without a recipe).
+    std::function<std::optional<AwakeRecipeGain>(int itemId)> awakeRecipe = [](int) {
+        return std::optional<AwakeRecipeGain>{};
     };
 };
 

@@ -6,6 +6,7 @@
 #include "features/heroes/hero_join_widgets.h"
 #include "features/team/equip_join_config.h"
 #include "features/team/create_join_finish_popup.h"
+#include "features/team/define_join_cards.h"
 #include "features/team/define_join_panel.h"
 #include "features/team/hero_support_popup.h"
 #include "features/team/hero_team_popup.h"
@@ -35,6 +36,10 @@ void registerTeamComponents() {
     engine::ComponentTypes::add<DefineJoinPanel>("DefineJoinPanel");
     engine::ComponentTypes::add<DefineHeroSeletPopup>("DefineHeroSeletPopup");
     engine::ComponentTypes::add<HeroTeamPositionPoint>("HeroTeamPositionPoint");
+    engine::ComponentTypes::add<DefineJoinMasterCard>("DefineJoinMasterCard");
+    engine::ComponentTypes::add<DefineJoinCards>("DefineJoinCards");
+    engine::ComponentTypes::add<DefineItemCards>("DefineItemCards");
+    engine::ComponentTypes::add<DefineJoinTips>("DefineJoinTips");
     engine::ComponentTypes::add<UserBase>("UserBase");
     engine::ComponentTypes::add<UserInfos>("UserInfos");
     engine::ComponentTypes::add<UserAdvances>("UserAdvances");

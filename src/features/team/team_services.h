@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,6 +18,9 @@ class GameObject;
 }
 namespace module_define {
 class PBTitleDisplay;
+}
+namespace ui {
+class AlertData;
 }
 
 namespace features {
@@ -74,6 +78,10 @@ struct TeamServices {
     std::function<void(const std::string& path, core::BundlePtr bundle)> changePanel;
     // A short toast of the text for the seconds given; the panel manager by default.
     std::function<void(const std::string& text, double seconds)> showToast;
+    // Shows an alert dialog; the panel manager by default.
+    std::function<void(std::shared_ptr<ui::AlertData> alert)> showAlert;
+    // Plays a sound of the audio table; the audio manager by default.
+    std::function<void(int audioId)> playAudio;
     // The equipment: the bag positions of what a main-team slot wears, in wear order (empty
     // for none).
     std::function<std::vector<int>(int teamPos)> wornEquipment = [](int) {

@@ -18,6 +18,7 @@
 #include "features/team/team_services.h"
 #include "gui/label.h"
 #include "protocol/module_props.pb.h"
+#include "ui/framework/dialogs/alert_data.h"
 #include "ui/framework/widget_ops.h"
 #include "testing/server/world/card_luck_world.h"
 #include "testing/server/world/game_world.h"
@@ -38,7 +39,9 @@ protected:
         features::installTeamHandlers();
         core::LanguageUtil::Init("DefineJoin_SetName = Twin Moons,Jade Pact,Last Vow\n"
                                  "DefineJoinPopup_SelectMasterTip = pick a master\n"
-                                 "Common_Num1OfNum2 = {0}/{1}\n");
+                                 "Common_Num1OfNum2 = {0}/{1}\n"
+                                 "DefineJoinPopup_ChangeSure = {0} {1} then {2} {3}\n"
+                                 "DefineJoinPopup_HeroNameInCenter = <{0}>\n");
         loadBondTables();
         features::teamServices().randomIndex = [this](int count) {
             drawCounts.push_back(count);
@@ -209,8 +212,18 @@ TEST_F(DefineJoinRoad, CreateFillAndReplaceThroughTaps) {
     EXPECT_FALSE(ui::shown(ui::findChild(panelGo, "Default")));
     EXPECT_TRUE(ui::shown(ui::findChild(panelGo, "Lines/LineRight")));
 
+    // Replacing asks first, naming both bonds' partners; OK sends the replacement once.
+    std::vector<std::shared_ptr<ui::AlertData>> alerts;
+    features::teamServices().showAlert = [&](std::shared_ptr<ui::AlertData> a) { alerts.push_back(a); };
     ASSERT_TRUE(tapAt(*panelGo, "BtnReplace"));
-    ASSERT_TRUE(tapAt(*panelGo, "BtnReplace"));
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_TRUE(alerts[0]->containsCancel);
+    EXPECT_EQ(alerts[0]->title, "");
+    EXPECT_NE(alerts[0]->content.find("<Li>"), std::string::npos) << alerts[0]->content;
+    EXPECT_EQ(serverCount(testserver::kCardLuckCostItem), 1) << "nothing sent before OK";
+    ASSERT_NE(alerts[0]->okHandler, nullptr);
+    alerts[0]->okHandler->notify();
+    alerts[0]->okHandler->notify();  // a second OK finds the guard closed
     ASSERT_TRUE(pumpUntil([&] { return current<features::CreateJoinFinishPopup>() != nullptr; }));
     EXPECT_EQ(serverCount(testserver::kCardLuckCostItem), 0) << "the replacement's cost, once";
     EXPECT_EQ(p->mIndex, -1);

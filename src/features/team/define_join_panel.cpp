@@ -66,7 +66,11 @@ int aptitudeOf(int heroId) {
 
 bool isPet(int heroId) {
     auto pets = config::ProtoManager::Instance().getProto<PetConfig>();
-    return pets && pets->getRecord(heroId) != nullptr;
+    if (!pets) return false;
+    // The pet table has no key: its records are read whole.
+    const auto& records = pets->getAllRecords();
+    return std::any_of(records.begin(), records.end(),
+                       [heroId](const auto& pet) { return pet && pet->petid() == heroId; });
 }
 
 // A value as the bond texts write it: hundredths of a percent for percentage properties.
@@ -434,7 +438,7 @@ void DefineJoinPanel::onClickIntroduce() {
 void DefineJoinPanel::playEffect(const engine::Ref<DefineJoinCards>& card) {
     auto effects = config::ProtoManager::Instance().getProto<ui::UIEffectConfig>();
     auto record = effects ? effects->getEffect(kSwapEffect) : nullptr;
-    if (!card || !record || !engine::Resources::isTemplate(record->effecturl())) return;
+    if (!card || !record || !engine::Templates::exists(record->effecturl())) return;
     engine::GameObject* effect = engine::Templates::instantiate(record->effecturl(), card->gameObject());
     if (!effect) return;
     engine::Transform& t = effect->transform();
@@ -447,7 +451,7 @@ void DefineJoinPanel::playEffect(const engine::Ref<DefineJoinCards>& card) {
 void DefineJoinPanel::playSwapEffects() {
     auto effects = config::ProtoManager::Instance().getProto<ui::UIEffectConfig>();
     auto record = effects ? effects->getEffect(kSwapEffect) : nullptr;
-    if (!record || !engine::Resources::isTemplate(record->effecturl())) return;
+    if (!record || !engine::Templates::exists(record->effecturl())) return;
     playEffect(mChangeLeft);
     engine::Ref<DefineJoinPanel> self(this);
     invoke(mDelayTime, [self] {

@@ -486,8 +486,8 @@ void DefineJoinPanel::onJoinResult(const core::BundlePtr& bundle) {
 
 void DefineHeroSeletPopup::bindWidgets() {
     m_title = bind<gui::UILabel>("Frame/Title");
-    m_content = bindObject("Frame/Content");
-    m_proto = bindObject("Frame/Content/Item");
+    m_content = bindObject("Frame/Scroll/Content");
+    m_proto = bindObject("Frame/Scroll/Content/Item");
     m_close = bindObject("Frame/Close");
     onClick(m_close, [this] { onBackKey(); });
 }

@@ -455,4 +455,34 @@ TEST_F(DefineJoinRoad, PendingReplacementShowsBothGainsTipsAndSwapEffects) {
     EXPECT_EQ(shown.size(), 1u) << "no result popup";
 }
 
+TEST_F(DefineJoinRoad, SelectionRowsPassTheirDragsToTheList) {
+    std::vector<module_hero::PBHero> heroes;
+    for (int i = 0; i < 7; ++i) {
+        module_hero::PBHero h;
+        h.set_pack_pos(i + 1);
+        h.mutable_base_info()->set_hero_id(1002);
+        heroes.push_back(h);
+    }
+    auto bundle = core::Bundle::create();
+    bundle->setValue("type", static_cast<int>(DefineHeroSeletPopup::Hero));
+    bundle->setValue("heros", heroes);
+    int called = 0;
+    bundle->setValue("callback", DefineHeroSeletPopup::onSelectDeleteBack([&](int, int) { ++called; }));
+    manager().ShowPopup(DefineHeroSeletPopup::kPath, bundle);
+    frames(2);
+    auto* select = current<DefineHeroSeletPopup>();
+    ASSERT_NE(select, nullptr);
+    EXPECT_TRUE(select->bindMisses().empty()) << select->bindMisses().front();
+    ASSERT_EQ(select->mSelectItems.size(), 7u);
+    EXPECT_FLOAT_EQ(select->mSelectItems[6].go->transform().localPosition().y, -810);
+    engine::Transform* list = select->gameObject()->transform().find("Frame/Scroll");
+    ASSERT_NE(list, nullptr);
+    const float before = list->localPosition().y;
+    ASSERT_TRUE(engine::drag(*select->mSelectItems[1].go, {0, 200}, 5));
+    frames(2);
+    EXPECT_GT(list->localPosition().y, before) << "a drag on a row scrolls the list";
+    EXPECT_EQ(called, 0) << "a drag is no choice";
+}
+
 }  // namespace
+

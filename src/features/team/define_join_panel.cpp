@@ -90,8 +90,6 @@ void DefineJoinPanel::bindWidgets() {
     m_soulName = bind<gui::UILabel>("Soul/Name");
     m_costName = bind<gui::UILabel>("Cost/Name");
     m_joinName = bind<gui::UILabel>("JoinName");
-    for (int i = 0; i < 4; ++i)
-        m_slotNames[i] = bind<gui::UILabel>("Slots/Slot" + std::to_string(i + 1) + "/Name");
     m_leftProperty = bind<gui::UILabel>("Change/LeftProperty");
     m_rightProperty = bind<gui::UILabel>("Change/RightProperty");
     mMasterCard = bind<DefineJoinMasterCard>("Master");
@@ -184,9 +182,8 @@ void DefineJoinPanel::showSlots() {
             const int first = firstHeroOfSeries(luck.hero_series_id());
             mSlotHeroes[slot] = first;
             mJoinActives[slot] = first >= 0;
+            // The slot card names its hero; the bond's own name shows in the tips while held.
             if (mSlotCards[slot]) mSlotCards[slot]->setHeroInfo(first, first >= 0 ? luck.index() : -1);
-            // Bond names come from players: drawn as plain text.
-            setText(m_slotNames[slot], first >= 0 ? gui::escapeMarkup(luck.luck_name()) : "");
             if (pendingReplace && luck.index() == mCardInfos->luck_replace_info().index())
                 current = &luck;
         }

@@ -106,7 +106,6 @@ private:
     gui::UILabel* m_soulName = nullptr;
     gui::UILabel* m_costName = nullptr;
     gui::UILabel* m_joinName = nullptr;
-    std::array<gui::UILabel*, 4> m_slotNames{};
     gui::UILabel* m_leftProperty = nullptr;
     gui::UILabel* m_rightProperty = nullptr;
 };

@@ -415,6 +415,8 @@ TEST_F(DefineJoinRoad, PendingReplacementShowsBothGainsTipsAndSwapEffects) {
     EXPECT_EQ(p->mChangeRight->HeroId(), 1002);
     EXPECT_EQ(p->mSlotCards[0]->JoinIndex(), 1);
     EXPECT_EQ(p->mSlotCards[1]->JoinIndex(), -1);
+    EXPECT_EQ(label("Slots/Slot1/Name"), "Li") << "the slot names its partner hero";
+    EXPECT_TRUE(p->mSlotCards[1]->mDefault->activeSelf());
 
     // Holding slot 1 shows its bond; releasing hides the tips; an empty slot shows nothing.
     p->onPressSlot(1, true);

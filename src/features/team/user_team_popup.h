@@ -12,6 +12,7 @@
 #include "core/mono_base.h"
 #include "engine/object.h"
 #include "protocol/message_id.h"
+#include "features/team/picture_cross_fade.h"
 #include "ui/framework/panel_base.h"
 
 namespace engine {
@@ -166,8 +167,8 @@ private:
     bool mHaveCh = false;
     int mChPower = -1;
     engine::Ref<UserBase> mCurBase;
-    std::shared_ptr<engine::Texture2D> m_heroTex, m_bgTex;
-    std::vector<std::shared_ptr<engine::Texture2D>> m_fading;
+    // The battle picture and the background, cross-faded as they load.
+    PictureCrossFade m_heroFade, m_bgFade;
 };
 
 }  // namespace features

@@ -17,6 +17,7 @@
 #include "gui/label.h"
 #include "gui/markup_escape.h"
 #include "gui/sprite.h"
+#include "gui/texture_widget.h"
 #include "gui/widget.h"
 #include "protocol/module_core.pb.h"
 #include "protocol/module_define.pb.h"
@@ -337,4 +338,24 @@ TEST_F(UserTeamPopupTest, TheRoleInformationReplyOpensThePopupWithTheReply) {
     EXPECT_EQ(opened.size(), 1u) << "an empty reply opens nothing";
 }
 
+// Heroes 1001 and 1003 share picture 12; 1002 has picture 13.
+TEST_F(UserTeamPopupTest, BattlePictureReloadsForEveryHeroTheBackgroundOnlyWhenItChanges) {
+    UserTeamPopup* p = show(reply({1001, 1003, 1002}));
+    ASSERT_NE(p, nullptr);
+    frames(5);
+    const gui::UITexture* picture = p->mTexRoleCard.get();
+    const gui::UITexture* background = p->mTexBg.get();
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(p->texName(), "textures/heros/g12");
+    p->onSelectHero(1);
+    frames(5);
+    EXPECT_NE(p->mTexRoleCard.get(), picture) << "the same picture loads again, cross-faded";
+    EXPECT_EQ(p->mTexBg.get(), background) << "the same background stays";
+    p->onSelectHero(2);
+    frames(5);
+    EXPECT_NE(p->mTexBg.get(), background);
+    EXPECT_EQ(p->texName(), "textures/heros/g13");
+}
+
 }  // namespace
+

@@ -61,10 +61,29 @@ std::optional<ProgramConfig> ProgramConfig::parse(const std::string& text, std::
     return config;
 }
 
+namespace {
+
+ProgramConfig& loadedSettings() {
+    static ProgramConfig settings;
+    return settings;
+}
+
+}  // namespace
+
+const ProgramConfig& programConfig() {
+    return loadedSettings();
+}
+
+void setProgramConfig(const ProgramConfig& config) {
+    loadedSettings() = config;
+}
+
 }  // namespace app
 
 // Back to its defaults with the rest of the layer (app::services().reset()).
 namespace {
 [[maybe_unused]] const bool kFiledGameStatus0 = app::services().onReset(
     "app::GameStatus::IsAppStoreShielding", [] { app::GameStatus::IsAppStoreShielding = false; });
+[[maybe_unused]] const bool kFiledProgramConfig0 =
+    app::services().onReset("app::ProgramConfig", [] { app::setProgramConfig(app::ProgramConfig{}); });
 }  // namespace

@@ -61,4 +61,9 @@ struct ProgramConfig {
     static std::optional<ProgramConfig> parse(const std::string& text, std::string& error);
 };
 
+// The program settings the start-up loaded (the built-in defaults before, or when the asset
+// could not be read); the layer's reset puts the defaults back.
+const ProgramConfig& programConfig();
+void setProgramConfig(const ProgramConfig& config);
+
 }  // namespace app

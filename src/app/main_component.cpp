@@ -114,6 +114,7 @@ void Main::awake() {
         settings ? ProgramConfig::parse(*settings, error) : std::nullopt;
     if (parsed) {
         programConfig = *parsed;
+        setProgramConfig(programConfig);
     } else {
         Log::error(
             "[Deadly Error] can not load the ProgramConfig, path : "

@@ -8,6 +8,7 @@ namespace features {
 void registerEquipmentTeamViews() {
     engine::ComponentTypes::add<TpEquip>("TpEquip");
     engine::ComponentTypes::add<EquipMapTypeValue>("EquipMapTypeValue");
+    engine::ComponentTypes::add<UserEquips>("UserEquips");
 }
 
 }  // namespace features

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "features/team/team_view.h"
+#include "features/team/user_views.h"
 
 namespace features {
 
@@ -10,6 +11,15 @@ class TpXinji : public HeroTeamBase {  // the component's template name
 public:
     TpXinji() { mType = tpType::tPxinji; }
 };
+
+// Another player's scheme view, in its least form: the view interface with nothing shown yet.
+class UserXinjis : public UserBase {  // the component's template name
+public:
+    UserXinjis() { mType = userType::UserDetailXinjis; }
+};
+
+// Fills the team's slots that read growth tables (the awakening recipes' gains).
+void installGrowthTeamServices();
 
 // Registers the growth feature's team view as a template component type.
 void registerGrowthTeamViews();

@@ -6,6 +6,7 @@ namespace features {
 
 void registerJewelTeamViews() {
     engine::ComponentTypes::add<TpJewel>("TpJewel");
+    engine::ComponentTypes::add<UserJewels>("UserJewels");
     engine::ComponentTypes::add<TpXiLian>("TpXiLian");
 }
 

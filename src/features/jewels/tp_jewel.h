@@ -3,6 +3,7 @@
 #pragma once
 
 #include "features/team/team_view.h"
+#include "features/team/user_views.h"
 
 namespace features {
 
@@ -14,6 +15,12 @@ public:
 class TpXiLian : public HeroTeamBase {  // the component's template name
 public:
     TpXiLian() { mType = tpType::tPXiLian; }
+};
+
+// Another player's jewel view, in its least form: the view interface with nothing shown yet.
+class UserJewels : public UserBase {  // the component's template name
+public:
+    UserJewels() { mType = userType::UserDetailJewels; }
 };
 
 // Registers the jewel feature's team views as template component types.

@@ -9,7 +9,12 @@
 #include "core/language_util.h"
 #include "engine/fields.h"
 #include "engine/game_object.h"
+#include "assets/textures/texture_loader.h"
+#include "engine/render/texture.h"
+#include "features/heroes/hero_card_tables.h"
 #include "features/items/hero_picture.h"
+#include "gui/panel.h"
+#include "gui/texture_widget.h"
 #include "gui/label.h"
 #include "gui/markup_escape.h"
 #include "gui/sprite.h"
@@ -35,6 +40,23 @@ std::string valueText(int value, bool percentage) {
 
 }  // namespace
 
+// ---- TweenPanelClip ----
+
+TweenPanelClip* TweenPanelClip::Begin(engine::GameObject& go, double duration, engine::Vec4 to) {
+    return beginKind(go, duration, to, 0);
+}
+
+engine::Vec4 TweenPanelClip::value() const {
+    const gui::UIPanel* panel = gameObject()->getComponent<gui::UIPanel>();
+    return panel ? panel->baseClipRegion() : m_to;
+}
+
+void TweenPanelClip::setValue(engine::Vec4 region) {
+    if (gui::UIPanel* panel = gameObject()->getComponent<gui::UIPanel>()) panel->setBaseClipRegion(region);
+}
+
+// ---- CreateJoinFinishPopup ----
+
 void CreateJoinFinishPopup::describe(engine::Fields& f) {
     ui::PanelBase::describe(f);
     f.ref("_spriteMasterFrame", &CreateJoinFinishPopup::_spriteMasterFrame)
@@ -44,6 +66,10 @@ void CreateJoinFinishPopup::describe(engine::Fields& f) {
         .ref("_labelLuckName", &CreateJoinFinishPopup::_labelLuckName)
         .ref("_labelProperty", &CreateJoinFinishPopup::_labelProperty)
         .ref("_widgetBg", &CreateJoinFinishPopup::_widgetBg)
+        .ref("_texMasterCard", &CreateJoinFinishPopup::_texMasterCard)
+        .ref("_texJoinCard", &CreateJoinFinishPopup::_texJoinCard)
+        .ref("_panelTitle", &CreateJoinFinishPopup::_panelTitle)
+        .ref("_panelInfo", &CreateJoinFinishPopup::_panelInfo)
         .ref("_btnBack", &CreateJoinFinishPopup::_btnBack);
 }
 
@@ -60,11 +86,46 @@ void CreateJoinFinishPopup::bindEvents() {
 }
 
 void CreateJoinFinishPopup::showSide(int heroId, const engine::Ref<gui::UISprite>& frame,
-                                     const engine::Ref<gui::UILabel>& name) {
+                                     const engine::Ref<gui::UILabel>& name, bool master) {
     HeroConfig::DataPtr record = heroRecord(heroId);
     if (!record) return;
     if (frame) frame->setSpriteName(frameOf(record->color));
     if (name) name->setText(record->heroName);
+    const std::optional<HeroPicture> picture = herotables::picture(record->resId);
+    if (!picture) return;
+    engine::Ref<CreateJoinFinishPopup> self(this);
+    assets::TextureLoader::Load<int>(
+        picture->battleImage,
+        [self, master](std::shared_ptr<engine::Texture2D> texture, int) {
+            if (!texture) return;
+            if (!self) {
+                assets::TextureLoader::Unload(texture);
+                return;
+            }
+            self->onPicture(master, std::move(texture));
+        },
+        record->resId);
+}
+
+void CreateJoinFinishPopup::onPicture(bool master, std::shared_ptr<engine::Texture2D> texture) {
+    if (mDestroy) {
+        assets::TextureLoader::Unload(texture);
+        return;
+    }
+    std::shared_ptr<engine::Texture2D>& held = master ? m_masterTex : m_joinTex;
+    if (held) assets::TextureLoader::Unload(held);
+    held = std::move(texture);
+    const engine::Ref<gui::UITexture>& widget = master ? _texMasterCard : _texJoinCard;
+    if (widget) widget->setMainTexture(held);
+}
+
+void CreateJoinFinishPopup::onDestroy() {
+    mDestroy = true;
+    for (auto* held : {&m_masterTex, &m_joinTex}) {
+        if (*held) assets::TextureLoader::Unload(*held);
+        held->reset();
+    }
+    PanelBase::onDestroy();
 }
 
 void CreateJoinFinishPopup::initialize(const core::BundlePtr& bundle) {
@@ -74,10 +135,10 @@ void CreateJoinFinishPopup::initialize(const core::BundlePtr& bundle) {
         ui::PanelManager::Instance().ClosePopup(gameObject());
         return;
     }
-    showSide(hero->base_info().hero_id(), _spriteMasterFrame, _labelMasterName);
+    showSide(hero->base_info().hero_id(), _spriteMasterFrame, _labelMasterName, true);
     auto series = config::ProtoManager::Instance().getProto<HeroSeriesConfig>();
     auto heroes = series ? series->getHeroIdsBySeriesId(seriesId) : std::nullopt;
-    if (heroes && !heroes->empty()) showSide(heroes->front(), _spriteJoinFrame, _labelJoinName);
+    if (heroes && !heroes->empty()) showSide(heroes->front(), _spriteJoinFrame, _labelJoinName, false);
     for (const module_card_luck::PBCardLuck& luck : hero->luck_info().card_luck()) {
         if (luck.hero_series_id() != seriesId) continue;
         // The name comes from the player: drawn as plain text.
@@ -97,18 +158,25 @@ void CreateJoinFinishPopup::initialize(const core::BundlePtr& bundle) {
         }
         break;
     }
-    // Closing waits for the opening animation.
-    engine::Ref<CreateJoinFinishPopup> self(this);
-    gui::TweenWidth* tween =
-        _widgetBg ? gui::TweenWidth::Begin(*_widgetBg->gameObject(), kOpenSeconds, kBackgroundWidth) : nullptr;
-    if (tween == nullptr) {
-        mCanBack = true;
+    // The background widens while the title opens; closing waits for the title, and then the
+    // information opens.
+    if (_widgetBg) gui::TweenWidth::Begin(*_widgetBg->gameObject(), kOpenSeconds, kBackgroundWidth);
+    TweenPanelClip* title =
+        _panelTitle ? TweenPanelClip::Begin(*_panelTitle->gameObject(), kOpenSeconds, kTitleClip) : nullptr;
+    if (title == nullptr) {
+        onTitleOpened();
         return;
     }
-    tween->onFinished.clear();
-    tween->onFinished.add([self] {
-        if (self) self->mCanBack = true;
+    engine::Ref<CreateJoinFinishPopup> self(this);
+    title->onFinished.clear();
+    title->onFinished.add([self] {
+        if (self) self->onTitleOpened();
     });
+}
+
+void CreateJoinFinishPopup::onTitleOpened() {
+    mCanBack = true;
+    if (_panelInfo) TweenPanelClip::Begin(*_panelInfo->gameObject(), kInfoSeconds, kInfoClip);
 }
 
 bool CreateJoinFinishPopup::onBackKey() {

@@ -3,31 +3,42 @@
 #include <algorithm>
 #include <sstream>
 
+#include "app/game_status.h"
 #include "app/hero_data/hero_config.h"
 #include "app/hero_data/hero_series_config.h"
 #include "app/hero_data/soul_config.h"
 #include "app/player_data.h"
+#include "assets/scenes/scene_manager.h"
 #include "config/db_configs.pb.h"
 #include "config/proto_manager.h"
 #include "core/bundle.h"
+#include "core/const_define.h"
 #include "core/language_util.h"
 #include "core/call_if_set.h"
 #include "core/msg_id.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
+#include "engine/resources.h"
 #include "engine/templates.h"
+#include "engine/world.h"
 #include "engine/transform.h"
 #include "features/items/hero_picture.h"
 #include "features/items/item_config.h"
+#include "features/team/define_join_cards.h"
 #include "features/team/define_join_consume.h"
 #include "features/team/team_requests.h"
 #include "features/team/team_services.h"
+#include "features/wardrobe/pet_config.h"
 #include "gui/label.h"
 #include "gui/markup_escape.h"
 #include "protocol/module_hero.pb.h"
 #include "protocol/module_props.pb.h"
+#include "config/properity_config.h"
+#include "core/msg_manager.h"
+#include "ui/framework/dialogs/alert_data.h"
 #include "ui/framework/panel_manager.h"
 #include "ui/framework/widget_ops.h"
+#include "ui/widgets/ui_effect_config.h"
 
 namespace features {
 
@@ -53,19 +64,41 @@ int aptitudeOf(int heroId) {
     return record ? record->aptitude : 0;
 }
 
+bool isPet(int heroId) {
+    auto pets = config::ProtoManager::Instance().getProto<PetConfig>();
+    if (!pets) return false;
+    // The pet table has no key: its records are read whole.
+    const auto& records = pets->getAllRecords();
+    return std::any_of(records.begin(), records.end(),
+                       [heroId](const auto& pet) { return pet && pet->petid() == heroId; });
+}
+
+// A value as the bond texts write it: hundredths of a percent for percentage properties.
+std::string valueText(int value, bool percentage) {
+    if (!percentage) return std::to_string(value);
+    const int decimals = value % 100 == 0 ? 0 : (value % 10 == 0 ? 1 : 2);
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.*f", decimals,
+                  static_cast<double>(static_cast<float>(value) * 0.01f));
+    return core::LanguageUtil::Get("EquipProps_PropsValue0", {buffer});
+}
+
 }  // namespace
 
 void DefineJoinPanel::bindWidgets() {
     m_masterName = bind<gui::UILabel>("Master/Name");
     m_soulName = bind<gui::UILabel>("Soul/Name");
-    m_soulCount = bind<gui::UILabel>("Soul/Count");
     m_costName = bind<gui::UILabel>("Cost/Name");
-    m_costCount = bind<gui::UILabel>("Cost/Count");
     m_joinName = bind<gui::UILabel>("JoinName");
-    for (int i = 0; i < 4; ++i)
-        m_slotNames[i] = bind<gui::UILabel>("Slots/Slot" + std::to_string(i + 1) + "/Name");
     m_leftProperty = bind<gui::UILabel>("Change/LeftProperty");
     m_rightProperty = bind<gui::UILabel>("Change/RightProperty");
+    mMasterCard = bind<DefineJoinMasterCard>("Master");
+    for (int i = 0; i < 4; ++i) mSlotCards[i] = bind<DefineJoinCards>("Slots/Slot" + std::to_string(i + 1));
+    mChangeLeft = bind<DefineJoinCards>("Change/Left");
+    mChangeRight = bind<DefineJoinCards>("Change/Right");
+    mSoulCard = bind<DefineItemCards>("Soul");
+    mCostCard = bind<DefineItemCards>("Cost");
+    mTips = bind<DefineJoinTips>("Tips");
 }
 
 void DefineJoinPanel::bindEvents() {
@@ -75,11 +108,31 @@ void DefineJoinPanel::bindEvents() {
     onClick(bindObject("BtnName"), [this] { drawName(); });
     onClick(bindObject("BtnCreate"), [this] { onClickCreate(); });
     onClick(bindObject("BtnReplace"), [this] { onClickReplace(); });
+    onClick(bindObject("Introduce"), [this] { onClickIntroduce(); });
+    for (int i = 0; i < 4; ++i)
+        onPress(bindObject("Slots/Slot" + std::to_string(i + 1)),
+                [this, slot = i + 1](bool pressed) { onPressSlot(slot, pressed); });
     subscribe(core::MsgID::HERODEFINEJOINNOTIFY,
               [this](int32_t, const core::BundlePtr& b) { onJoinResult(b); });
 }
 
+void DefineJoinPanel::onEnable() {
+    PanelBase::onEnable();
+    if (m_sceneReady) return;
+    // The screen fills once its plain background scene is in place.
+    increaseInitCount();
+    engine::Ref<DefineJoinPanel> self(this);
+    assets::SceneManager::ChangeScene(assets::SceneManager::SCENE_CLEAR, [self] {
+        if (!self || self->m_sceneReady) return;
+        self->m_sceneReady = true;
+        core::MsgManager::Instance().SendMsg(core::MsgID::HIDE_BASE_UI_BOTTOM);
+        core::MsgManager::Instance().SendMsg(core::MsgID::HIDE_BASE_UI_TOP);
+        self->decreaseInitCount();
+    });
+}
+
 void DefineJoinPanel::initialize(const core::BundlePtr& bundle) {
+    if (mTips) mTips->gameObject()->setActive(false);
     showCost();
     showSoul();
     showSlots();
@@ -110,11 +163,12 @@ void DefineJoinPanel::showMaster(int heroPos) {
             const int first = firstHeroOfSeries(record->seriesId);
             HeroConfig::DataPtr firstRecord = first > 0 ? heroRecord(first) : nullptr;
             mMasterSoulId = firstRecord ? firstRecord->SoulID : 0;
-            setText(m_masterName, record->heroName);
+            if (!mMasterCard) setText(m_masterName, record->heroName);
         } else {
             engine::Log::warning(" can not find hero data by heroId :  " + std::to_string(heroId));
         }
     }
+    if (mMasterCard) mMasterCard->setHeroInfo(heroPos);
     showSlots();
 }
 
@@ -128,17 +182,19 @@ void DefineJoinPanel::showSlots() {
             const int first = firstHeroOfSeries(luck.hero_series_id());
             mSlotHeroes[slot] = first;
             mJoinActives[slot] = first >= 0;
-            // Bond names come from players: drawn as plain text.
-            setText(m_slotNames[slot], first >= 0 ? gui::escapeMarkup(luck.luck_name()) : "");
+            // The slot card names its hero; the bond's own name shows in the tips while held.
+            if (mSlotCards[slot]) mSlotCards[slot]->setHeroInfo(first, first >= 0 ? luck.index() : -1);
             if (pendingReplace && luck.index() == mCardInfos->luck_replace_info().index())
                 current = &luck;
         }
         if (pendingReplace) {
+            const module_card_luck::PBCardLuck& pending = mCardInfos->luck_replace_info().card_luck();
             mIndex = mCardInfos->luck_replace_info().index();
-            setText(m_leftProperty, current ? gui::escapeMarkup(current->luck_name())
+            if (mChangeLeft) mChangeLeft->setHeroInfo(current ? firstHeroOfSeries(current->hero_series_id()) : -1, -1);
+            if (mChangeRight) mChangeRight->setHeroInfo(firstHeroOfSeries(pending.hero_series_id()), -1);
+            setText(m_leftProperty, current ? propertyText(*current, true)
                                             : core::LanguageUtil::Get("DefineJoinPopup_CurrentProperty"));
-            setText(m_rightProperty,
-                    gui::escapeMarkup(mCardInfos->luck_replace_info().card_luck().luck_name()));
+            setText(m_rightProperty, propertyText(pending, true));
         } else {
             mIndex = -1;
         }
@@ -158,7 +214,9 @@ std::vector<module_hero::PBHero> DefineJoinPanel::masterCandidates() const {
     for (const auto& [pos, hero] : app::PlayerData::Instance().heroPackage) {
         if (!hero.has_luck_info()) continue;
         HeroConfig::DataPtr record = heroRecord(hero.base_info().hero_id());
-        if (!record || record->aptitude < kMasterMinAptitude) continue;
+        if (!record || isPet(record->heroId) ||
+            record->aptitude < app::programConfig().DefineJoinMasterCardApt)
+            continue;
         list.push_back(hero);
     }
     std::stable_sort(list.begin(), list.end(), [](const auto& a, const auto& b) {
@@ -175,7 +233,9 @@ std::vector<module_props::PBPropsGrid2> DefineJoinPanel::soulCandidates() const 
         auto soul = souls ? souls->getSoulConfigDataBySoulId(grid.props().props_info().props_info_id()) : nullptr;
         if (!soul || soul->HeroId == mMasterHeroId) continue;
         HeroConfig::DataPtr record = heroRecord(soul->HeroId);
-        if (!record || soul->SoulId == mMasterSoulId || record->aptitude < kSoulMinAptitude) continue;
+        if (!record || isPet(soul->HeroId) || soul->SoulId == mMasterSoulId ||
+            record->aptitude < app::programConfig().DefineJoinSoulCardApt)
+            continue;
         list.push_back(grid);
     }
     auto quality = [&](const module_props::PBPropsGrid2& g) {
@@ -242,12 +302,9 @@ void DefineJoinPanel::onSoulChosen(int soulId) {
     auto cost = consume ? consume->getJoinConsume(soulId) : std::nullopt;
     mCostItem = cost ? cost->consumeId : -1;
     mCostNum = cost ? cost->consumeNum : 0;
+    mSoulNeed = soul->Count;
     showSoul();
     showCost();
-    setText(m_soulCount, core::LanguageUtil::Get(
-                             "Common_Num1OfNum2",
-                             {std::to_string(app::PlayerData::Instance().getSoulNumBySoulId(soulId)),
-                              std::to_string(soul->Count)}));
     if (m_joinName && m_joinName->text().empty()) drawName();
 }
 
@@ -255,14 +312,14 @@ void DefineJoinPanel::showSoul() {
     auto items = config::ProtoManager::Instance().getProto<ItemConfig>();
     auto item = mSoulId > 0 && items ? items->getItemConfigData(mSoulId) : nullptr;
     setText(m_soulName, item ? item->ItemName : "");
-    if (mSoulId <= 0) setText(m_soulCount, "");
+    if (mSoulCard) mSoulCard->setItemInfo(mSoulId > 0 ? mSoulId : -1, true, mSoulId > 0 ? mSoulNeed : 0);
 }
 
 void DefineJoinPanel::showCost() {
     auto items = config::ProtoManager::Instance().getProto<ItemConfig>();
     auto item = mCostItem > 0 && items ? items->getItemConfigData(mCostItem) : nullptr;
     setText(m_costName, item ? item->ItemName : "");
-    setText(m_costCount, mCostNum >= 1 ? std::to_string(mCostNum) : "");
+    if (mCostCard) mCostCard->setItemInfo(mCostItem, false, mCostNum);
 }
 
 void DefineJoinPanel::drawName() {
@@ -300,7 +357,104 @@ void DefineJoinPanel::onClickReplace() {
         return;
     }
     if (mIndex <= 0) return;
-    TeamRequests::ReplaceJoin(mMasterPos, mIndex, mPending);
+    if (!mCardInfos || !mCardInfos->has_luck_replace_info()) {
+        TeamRequests::ReplaceJoin(mMasterPos, mIndex, mPending);
+        return;
+    }
+    const module_card_luck::PBLuckReplaceInfo& replace = mCardInfos->luck_replace_info();
+    const module_card_luck::PBCardLuck* current = nullptr;
+    for (const module_card_luck::PBCardLuck& luck : mCardInfos->card_luck())
+        if (luck.index() == replace.index()) current = &luck;
+    // The slot named is expected to hold a bond; without one its side reads as no bond yet.
+    const std::string currentName = current ? heroNameText(*current) : std::string();
+    const std::string currentGain =
+        current ? propertyText(*current, false) : core::LanguageUtil::Get("DefineJoinPopup_CurrentProperty");
+    auto alert = std::make_shared<ui::AlertData>(
+        "", core::LanguageUtil::Get("DefineJoinPopup_ChangeSure",
+                                    {currentName, currentGain, heroNameText(replace.card_luck()),
+                                     propertyText(replace.card_luck(), false)}),
+        true);
+    alert->setContentColor({1, 1, 1, 1});
+    engine::Ref<DefineJoinPanel> self(this);
+    alert->setOKHandler<int>(
+        [self](int index) {
+            if (self) TeamRequests::ReplaceJoin(self->mMasterPos, index, self->mPending);
+        },
+        mIndex);
+    core::callIfSet(teamServices().showAlert, alert);
+}
+
+std::string DefineJoinPanel::propertyText(const module_card_luck::PBCardLuck& luck, bool withMax) {
+    auto properties = config::ProtoManager::Instance().getProto<config::ProperityConfig>();
+    auto property = properties ? properties->getProperity(luck.attr_type()) : nullptr;
+    if (!property) return {};
+    const bool percentage = property->properityPercentage == 1;
+    if (!withMax) {
+        return core::LanguageUtil::Get("DefineJoinPopup_PropertyAddValue",
+                                       {property->properityName, valueText(luck.attr_value(), percentage)});
+    }
+    return core::LanguageUtil::Get(
+        "DefineJoinPopup_ChangeProperty",
+        {core::LanguageUtil::Get("DefineJoinPopup_PropertyAdd", {property->properityName}),
+         valueText(luck.attr_value(), percentage), valueText(luck.attr_max_value(), percentage)});
+}
+
+std::string DefineJoinPanel::heroNameText(const module_card_luck::PBCardLuck& luck) {
+    HeroConfig::DataPtr record = heroRecord(firstHeroOfSeries(luck.hero_series_id()));
+    if (!record) return {};
+    return core::ConstDefine::GetColoredString(
+        core::LanguageUtil::Get("DefineJoinPopup_HeroNameInCenter", {record->heroName}), record->color);
+}
+
+void DefineJoinPanel::onPressSlot(int slot, bool pressed) {
+    if (slot < 1 || slot > 4 || !mTips) return;
+    const engine::Ref<DefineJoinCards>& card = mSlotCards[slot - 1];
+    const int index = card ? card->JoinIndex() : -1;
+    if (index < 1 || !mCardInfos) return;
+    if (!pressed) {
+        mTips->gameObject()->setActive(false);
+        return;
+    }
+    mTips->gameObject()->setActive(true);
+    for (const module_card_luck::PBCardLuck& luck : mCardInfos->card_luck()) {
+        if (luck.index() != index) continue;
+        // Bond names come from players: drawn as plain text.
+        mTips->setHeroJoinInfo(firstHeroOfSeries(luck.hero_series_id()), gui::escapeMarkup(luck.luck_name()),
+                               propertyText(luck, true));
+        return;
+    }
+}
+
+void DefineJoinPanel::onClickIntroduce() {
+    auto bundle = core::Bundle::create();
+    bundle->setValue("notice", core::LanguageUtil::Get("DefineJoinPopup_Introduce"));
+    bundle->setValue("title", core::LanguageUtil::Get("DefineJoinPopup_IntroduceTitle"));
+    core::callIfSet(teamServices().showPopup, std::string(kIntroducePopup), bundle);
+}
+
+void DefineJoinPanel::playEffect(const engine::Ref<DefineJoinCards>& card) {
+    auto effects = config::ProtoManager::Instance().getProto<ui::UIEffectConfig>();
+    auto record = effects ? effects->getEffect(kSwapEffect) : nullptr;
+    if (!card || !record || !engine::Templates::exists(record->effecturl())) return;
+    engine::GameObject* effect = engine::Templates::instantiate(record->effecturl(), card->gameObject());
+    if (!effect) return;
+    engine::Transform& t = effect->transform();
+    t.setLocalPosition({0, 0, 0});
+    t.setLocalScale({1, 1, 1});
+    t.setLocalEulerAngles({0, 0, 0});
+    engine::World::current().destroy(effect, mEffectTime);
+}
+
+void DefineJoinPanel::playSwapEffects() {
+    auto effects = config::ProtoManager::Instance().getProto<ui::UIEffectConfig>();
+    auto record = effects ? effects->getEffect(kSwapEffect) : nullptr;
+    if (!record || !engine::Templates::exists(record->effecturl())) return;
+    playEffect(mChangeLeft);
+    engine::Ref<DefineJoinPanel> self(this);
+    invoke(mDelayTime, [self] {
+        if (self) self->playEffect(self->mChangeRight);
+    });
+    core::callIfSet(teamServices().playAudio, kSwapSound);
 }
 
 void DefineJoinPanel::onJoinResult(const core::BundlePtr& bundle) {
@@ -313,11 +467,14 @@ void DefineJoinPanel::onJoinResult(const core::BundlePtr& bundle) {
         popup->setValue("hero", std::make_shared<const module_hero::PBHero>(*hero));
         popup->setValue("seriesId", bundle->getValue<int>("seriesId"));
         core::callIfSet(teamServices().showPopup, std::string(kFinishPopup), popup);
+    } else if (hero->has_luck_info()) {
+        playSwapEffects();
     }
     showMaster(pos);
     mCostItem = kDefaultCostItem;
     mCostNum = 0;
     mSoulId = -1;
+    mSoulNeed = 0;
     showCost();
     showSoul();
 }
@@ -326,8 +483,8 @@ void DefineJoinPanel::onJoinResult(const core::BundlePtr& bundle) {
 
 void DefineHeroSeletPopup::bindWidgets() {
     m_title = bind<gui::UILabel>("Frame/Title");
-    m_content = bindObject("Frame/Content");
-    m_proto = bindObject("Frame/Content/Item");
+    m_content = bindObject("Frame/Scroll/Content");
+    m_proto = bindObject("Frame/Scroll/Content/Item");
     m_close = bindObject("Frame/Close");
     onClick(m_close, [this] { onBackKey(); });
 }

@@ -23,6 +23,11 @@ class UILabel;
 
 namespace features {
 
+class DefineItemCards;
+class DefineJoinCards;
+class DefineJoinMasterCard;
+class DefineJoinTips;
+
 class DefineJoinPanel : public ui::PanelBase {  // the component's template name
 public:
     static constexpr const char* kPath = "panels/DefineJoinPanel";
@@ -30,14 +35,23 @@ public:
     static constexpr const char* kFinishPopup = "panels/CreateJoinFinishPopup";
     static constexpr double TOASTTIPTIME = 0.8;
     static constexpr int kDefaultCostItem = 20856;
-    static constexpr int kMasterMinAptitude = 15;  // DefineJoinMasterCardApt
-    static constexpr int kSoulMinAptitude = 12;    // DefineJoinSoulCardApt
+    static constexpr int kSwapEffect = 9000000;  // of the UI effect table
+    static constexpr int kSwapSound = 8087;
+    static constexpr double mEffectTime = 0.8;
+    static constexpr double mDelayTime = 0.2;
+    static constexpr const char* kIntroducePopup = "panels/SevenDayNoticePopup";
+
+    // A bond's gain: "name +value", or with its maximum beside it.
+    static std::string propertyText(const module_card_luck::PBCardLuck& luck, bool withMax);
+    // The name of the first hero of the bond's series in its quality colour; empty without one.
+    static std::string heroNameText(const module_card_luck::PBCardLuck& luck);
 
     // Shown state, read by the screen's own drawing and by tests.
     int mMasterHeroId = -1;
     int mMasterPos = -1;
     int mMasterSoulId = 0;  // the soul of the first hero of the master's series
     int mSoulId = -1;
+    int mSoulNeed = 0;
     int mCostItem = kDefaultCostItem;
     int mCostNum = 0;
     std::array<int, 4> mSlotHeroes{-1, -1, -1, -1};
@@ -50,6 +64,8 @@ public:
 
     void initialize(const core::BundlePtr& bundle) override;
     bool onBackKey() override;
+    // Changes to the plain background scene and hides the home bars before the screen fills.
+    void onEnable() override;
 
     void showMaster(int heroPos);
     void onClickMaster();
@@ -59,6 +75,16 @@ public:
     void onClickCreate();
     void onClickReplace();
     void onJoinResult(const core::BundlePtr& bundle);
+    // Holding a bond slot (1 to 4) shows its bond in the tips; releasing hides them.
+    void onPressSlot(int slot, bool pressed);
+    void onClickIntroduce();
+
+    // The card widgets (inspection).
+    engine::Ref<DefineJoinMasterCard> mMasterCard;
+    std::array<engine::Ref<DefineJoinCards>, 4> mSlotCards;
+    engine::Ref<DefineJoinCards> mChangeLeft, mChangeRight;
+    engine::Ref<DefineItemCards> mSoulCard, mCostCard;
+    engine::Ref<DefineJoinTips> mTips;
 
     // The candidates the selection popup lists, filtered and ordered.
     std::vector<module_hero::PBHero> masterCandidates() const;
@@ -72,14 +98,14 @@ private:
     void showSlots();
     void showCost();
     void showSoul();
+    void playSwapEffects();
+    void playEffect(const engine::Ref<DefineJoinCards>& card);
+    bool m_sceneReady = false;
 
     gui::UILabel* m_masterName = nullptr;
     gui::UILabel* m_soulName = nullptr;
-    gui::UILabel* m_soulCount = nullptr;
     gui::UILabel* m_costName = nullptr;
-    gui::UILabel* m_costCount = nullptr;
     gui::UILabel* m_joinName = nullptr;
-    std::array<gui::UILabel*, 4> m_slotNames{};
     gui::UILabel* m_leftProperty = nullptr;
     gui::UILabel* m_rightProperty = nullptr;
 };

@@ -44,7 +44,6 @@ namespace features {
 namespace {
 
 constexpr int kTabCount = 6;
-constexpr double kFadeSeconds = 0.3;
 
 HeroConfig::DataPtr heroRecord(int heroId) {
     auto heroes = config::ProtoManager::Instance().getProto<HeroConfig>();
@@ -176,7 +175,7 @@ void HeroTeamPopup::initialize(const core::BundlePtr& bundle) {
     refreshTeamCount();
     const app::PlayerData& player = app::PlayerData::Instance();
     if (player.titleDisplay && mSpriteCh)
-        services.registerTitleTip(*mSpriteCh->gameObject(), *player.titleDisplay);
+        services.registerTitleTip(*mSpriteCh->gameObject(), *player.titleDisplay, true);
     // The hero shown first greets the player.
     m_greet = true;
 }
@@ -328,46 +327,7 @@ void HeroTeamPopup::loadPicture(bool heroPicture, const std::string& name) {
 }
 
 void HeroTeamPopup::onResLoaded(bool heroPicture, std::shared_ptr<engine::Texture2D> texture) {
-    engine::Ref<gui::UITexture>& widget = heroPicture ? mTexRoleCard : mTexBg;
-    std::shared_ptr<engine::Texture2D>& held = heroPicture ? m_heroTex : m_bgTex;
-    if (!widget) {
-        if (texture) assets::TextureLoader::Unload(texture);
-        return;
-    }
-    engine::GameObject& old = *widget->gameObject();
-    const float s = texture ? 1.0f : 0.0f;
-    old.transform().setLocalScale({s, s, s});
-    if (!texture) return;
-    // Cross-fade: a copy of the widget takes the new texture and fades in while the old one
-    // fades out; the old one gives its texture back and goes when its fade ends.
-    engine::GameObject* copy =
-        engine::instantiate(old, old.transform().parent()->gameObject(), true);
-    auto* fresh = copy ? copy->getComponent<gui::UITexture>() : nullptr;
-    if (!fresh) {
-        assets::TextureLoader::Unload(texture);
-        return;
-    }
-    fresh->setMainTexture(texture);
-    fresh->setAlpha(0);
-    std::shared_ptr<engine::Texture2D> previous = std::exchange(held, texture);
-    if (previous) m_fading.push_back(previous);
-    engine::Ref<HeroTeamPopup> self(this);
-    engine::Ref<engine::GameObject> oldRef(&old);
-    if (gui::TweenAlpha* out = gui::TweenAlpha::Begin(old, kFadeSeconds, 0)) {
-        out->onFinished.addOneShot([self, oldRef, previous] {
-            if (previous && self) {
-                auto& fading = self->m_fading;
-                auto it = std::find(fading.begin(), fading.end(), previous);
-                if (it != fading.end()) {
-                    fading.erase(it);
-                    assets::TextureLoader::Unload(previous);
-                }
-            }
-            if (oldRef) engine::destroy(oldRef.get());
-        });
-    }
-    gui::TweenAlpha::Begin(*copy, kFadeSeconds, 1);
-    widget = engine::Ref<gui::UITexture>(fresh);
+    (heroPicture ? m_heroFade : m_bgFade).show(heroPicture ? mTexRoleCard : mTexBg, std::move(texture));
 }
 
 void HeroTeamPopup::onSelect(int teamPos) { showTeamPos(teamPos); }
@@ -513,12 +473,8 @@ void HeroTeamPopup::onEnable() {
 }
 
 void HeroTeamPopup::onDestroy() {
-    for (auto* held : {&m_heroTex, &m_bgTex}) {
-        if (*held) assets::TextureLoader::Unload(*held);
-        held->reset();
-    }
-    for (auto& texture : m_fading) assets::TextureLoader::Unload(texture);
-    m_fading.clear();
+    m_heroFade.release();
+    m_bgFade.release();
     PanelBase::onDestroy();
 }
 

@@ -13,6 +13,7 @@
 #include "engine/fields.h"
 #include "engine/object.h"
 #include "features/team/team_view.h"
+#include "features/team/picture_cross_fade.h"
 #include "ui/framework/panel_base.h"
 
 namespace engine {
@@ -127,9 +128,8 @@ private:
     bool isRoleUp = false;
     bool m_initialized = false;
     bool m_greet = false;
-    // The textures the two pictures show, and those of pictures still fading out.
-    std::shared_ptr<engine::Texture2D> m_heroTex, m_bgTex;
-    std::vector<std::shared_ptr<engine::Texture2D>> m_fading;
+    // The battle picture and the background, cross-faded as they load.
+    PictureCrossFade m_heroFade, m_bgFade;
 };
 
 // A row of page dots made from a dot template, 40 units apart.

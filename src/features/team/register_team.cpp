@@ -6,11 +6,14 @@
 #include "features/heroes/hero_join_widgets.h"
 #include "features/team/equip_join_config.h"
 #include "features/team/create_join_finish_popup.h"
+#include "features/team/define_join_cards.h"
 #include "features/team/define_join_panel.h"
 #include "features/team/hero_support_popup.h"
 #include "features/team/hero_team_popup.h"
 #include "features/team/team_tab_views.h"
 #include "features/team/team_view.h"
+#include "features/team/user_team_popup.h"
+#include "features/team/user_views.h"
 
 namespace features {
 
@@ -33,6 +36,17 @@ void registerTeamComponents() {
     engine::ComponentTypes::add<DefineJoinPanel>("DefineJoinPanel");
     engine::ComponentTypes::add<DefineHeroSeletPopup>("DefineHeroSeletPopup");
     engine::ComponentTypes::add<HeroTeamPositionPoint>("HeroTeamPositionPoint");
+    engine::ComponentTypes::add<DefineJoinMasterCard>("DefineJoinMasterCard");
+    engine::ComponentTypes::add<DefineJoinCards>("DefineJoinCards");
+    engine::ComponentTypes::add<DefineItemCards>("DefineItemCards");
+    engine::ComponentTypes::add<DefineJoinTips>("DefineJoinTips");
+    engine::ComponentTypes::add<UserBase>("UserBase");
+    engine::ComponentTypes::add<UserInfos>("UserInfos");
+    engine::ComponentTypes::add<UserAdvances>("UserAdvances");
+    engine::ComponentTypes::add<UserAdvanceItem>("UserAdvanceItem");
+    engine::ComponentTypes::add<UserHeroItem>("UserHeroItem");
+    engine::ComponentTypes::add<UserTeamHerosTop>("UserTeamHerosTop");
+    engine::ComponentTypes::add<UserTeamPopup>("UserTeamPopup");
 }
 
 }  // namespace features

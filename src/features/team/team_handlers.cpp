@@ -15,6 +15,7 @@
 #include "features/heroes/hero_join_widgets.h"
 #include "features/items/hero_picture.h"
 #include "features/team/equip_join_config.h"
+#include "features/team/user_team_popup.h"
 #include "gui/markup_escape.h"
 #include "net/net_game_receive.h"
 #include "net/net_manager.h"
@@ -43,6 +44,7 @@ void installTeamHandlers() {
         manager.Register<module_card_luck::PBMsgLuckReplaceRes>(
             module_card_luck::ID_S2C_LUCK_REPLACE_RES, &TeamReceive::onReplaceJoinComplete);
     });
+    installUserTeamHandler();
 }
 
 void TeamReceive::onHeroJoinNotify(protocol::MessageId,

@@ -6,6 +6,7 @@
 #include "assets/audio_manager.h"
 #include "core/slots.h"
 #include "features/base/layer_services.h"
+#include "ui/framework/dialogs/alert_data.h"
 #include "ui/framework/dialogs/toast.h"
 #include "ui/framework/panel_manager.h"
 
@@ -26,6 +27,12 @@ TeamServices makeDefaults() {
     };
     s.showToast = [](const std::string& text, double seconds) {
         ui::PanelManager::Instance().ShowToast(ui::ToastData(text, seconds), 0);
+    };
+    s.showAlert = [](std::shared_ptr<ui::AlertData> alert) {
+        ui::PanelManager::Instance().ShowAlert(std::move(alert));
+    };
+    s.playAudio = [](int audioId) {
+        if (assets::AudioManager* audio = assets::AudioManager::Instance()) audio->PlayAudio(audioId);
     };
     s.playTalkSound = [](int audioId) {
         if (assets::AudioManager* audio = assets::AudioManager::Instance())
@@ -73,8 +80,11 @@ namespace {
         .slot("playTalkSound", "features/team", &features::TeamServices::playTalkSound)
         .builtIn("randomIndex")
         .slot("wornEquipment", "features/equipment", &features::TeamServices::wornEquipment)
+        .slot("awakeRecipe", "features/growth", &features::TeamServices::awakeRecipe)
         .builtIn("showPopup")
         .builtIn("changePanel")
         .builtIn("showToast")
+        .builtIn("showAlert")
+        .builtIn("playAudio")
         .declare();
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,6 +18,9 @@ class GameObject;
 }
 namespace module_define {
 class PBTitleDisplay;
+}
+namespace ui {
+class AlertData;
 }
 
 namespace features {
@@ -39,6 +43,14 @@ struct HeroTeamPanelData {
     int heroteamtype = 1;
 };
 
+// The gains of an awakening piece's recipe (ids and values above 0 are gains).
+struct AwakeRecipeGain {
+    int property1Id = 0;
+    int property1Count = 0;
+    int property2Id = 0;
+    int property2Count = 0;
+};
+
 struct TeamServices {
     // The dot engine: a position's record, and for a tab type (1 to 6) one flag per team
     // position 0 to 5 (empty for any other type).
@@ -53,8 +65,9 @@ struct TeamServices {
     // Titles: the icon sprite of a title (empty for 0 or an unknown title), and the tip shown
     // while the title sprite is pressed.
     std::function<std::string(int titleId)> titleSprite = [](int) { return std::string(); };
-    std::function<void(engine::GameObject&, const module_define::PBTitleDisplay&)>
-        registerTitleTip = [](engine::GameObject&, const module_define::PBTitleDisplay&) {};
+    // `self`: the player's own title; otherwise another player's.
+    std::function<void(engine::GameObject&, const module_define::PBTitleDisplay&, bool self)>
+        registerTitleTip = [](engine::GameObject&, const module_define::PBTitleDisplay&, bool) {};
     // A voice line by audio id.
     std::function<void(int audioId)> playTalkSound = [](int) {};
     // An index uniform in [0, count) for the random voice line.
@@ -65,10 +78,18 @@ struct TeamServices {
     std::function<void(const std::string& path, core::BundlePtr bundle)> changePanel;
     // A short toast of the text for the seconds given; the panel manager by default.
     std::function<void(const std::string& text, double seconds)> showToast;
+    // Shows an alert dialog; the panel manager by default.
+    std::function<void(std::shared_ptr<ui::AlertData> alert)> showAlert;
+    // Plays a sound of the audio table; the audio manager by default.
+    std::function<void(int audioId)> playAudio;
     // The equipment: the bag positions of what a main-team slot wears, in wear order (empty
     // for none).
     std::function<std::vector<int>(int teamPos)> wornEquipment = [](int) {
         return std::vector<int>{};
+    };
+    // The growth: the recipe gains of an awakening piece (none without a recipe).
+    std::function<std::optional<AwakeRecipeGain>(int itemId)> awakeRecipe = [](int) {
+        return std::optional<AwakeRecipeGain>{};
     };
 };
 

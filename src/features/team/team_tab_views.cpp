@@ -308,6 +308,15 @@ void TpInfos::onDetailInfos() {
 }
 
 void TpInfos::SetSkillContent(int skillId, int index) {
+    const bool first = index == 0;
+    showSkillPart(skillId, !first, first ? mLabelCommonTitle : mLabelSpeTitle,
+                  first ? mLabelCommonDes : mLabelSpeDes, first ? mTexCommon : mTexSpecil,
+                  first ? mIconPath1 : mIconPath2);
+}
+
+void showSkillPart(int skillId, bool second, const engine::Ref<gui::UILabel>& title,
+                   const engine::Ref<gui::UILabel>& desc, const engine::Ref<gui::UITexture>& icon,
+                   std::string& heldIcon) {
     auto skills = config::ProtoManager::Instance().getProto<SkillDescConfig>();
     auto skill = skills ? skills->getSkill(skillId) : nullptr;
     if (!skill) return;
@@ -320,28 +329,23 @@ void TpInfos::SetSkillContent(int skillId, int index) {
             engine::Log::error("skill_desc_config skill type error, skillId " + std::to_string(skillId));
             break;
     }
-    const bool first = index == 0;
-    std::string& held = first ? mIconPath1 : mIconPath2;
-    const engine::Ref<gui::UITexture>& icon = first ? mTexCommon : mTexSpecil;
     auto fetchIcon = [&] {
         if (!assets::IconAtlas::isInstance()) return;
         assets::IconAtlas& atlas = assets::IconAtlas::Instance();
-        if (!held.empty()) atlas.releaseItem(held);
-        held.clear();
+        if (!heldIcon.empty()) atlas.releaseItem(heldIcon);
+        heldIcon.clear();
         std::shared_ptr<engine::Material> material;
         engine::Rect uv;
         if (atlas.getItem(skill->skillIcon, material, uv) && icon) {
             icon->setMaterial(material);
             icon->setUvRect(uv);
-            held = skill->skillIcon;
+            heldIcon = skill->skillIcon;
         }
     };
-    const auto& title = first ? mLabelCommonTitle : mLabelSpeTitle;
-    const auto& desc = first ? mLabelCommonDes : mLabelSpeDes;
-    if (!first) fetchIcon();  // the second skill's icon comes before its labels
+    if (second) fetchIcon();  // the second skill's icon comes before its labels
     setText(title, skill->skillName + suffix);
     setText(desc, skill->skillDesc);
-    if (first) fetchIcon();
+    if (!second) fetchIcon();
 }
 
 void TpInfos::onRefreshStatus(const TeamPosStatus& status) {
@@ -480,7 +484,7 @@ void TpTrain::describe(engine::Fields& f) {
 }
 
 void TpTrain::start() {
-    mMaxStar = app::ProgramConfig{}.HeroAwakenMaxStar;
+    mMaxStar = app::programConfig().HeroAwakenMaxStar;
     if (_transStarRoot) _transStarRoot->setLocalPosition({static_cast<float>(mMaxStar) * -19.5f, -680, 0});
     if (_spriteFrame) _spriteFrame->setWidth(static_cast<int>(static_cast<float>(mMaxStar) * mIconWidth));
     engine::Ref<TpTrain> self(this);

@@ -63,6 +63,13 @@ private:
     engine::Subscriptions m_subs;
 };
 
+// The skill part of an information view: the skill's name with its type's suffix, its text and
+// its icon from the icon atlas (the icon path held before is released; `heldIcon` keeps the new
+// one). Nothing without a skill record.
+void showSkillPart(int skillId, bool second, const engine::Ref<gui::UILabel>& title,
+                   const engine::Ref<gui::UILabel>& desc, const engine::Ref<gui::UITexture>& icon,
+                   std::string& heldIcon);
+
 class TpInfos : public HeroTeamBase {  // the component's template name
 public:
     static constexpr int kFashionCardItem = 19000;

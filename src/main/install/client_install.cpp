@@ -137,6 +137,7 @@ void installClient(engine::World& world, ClientObservers observers) {
     features::installGrowthHandlers();
     // The gained-items popup's and the result screens' level-up result.
     features::installLevelUpCheck();
+    features::installGrowthTeamServices();
     features::installBroadcastLanes();
     app::installLoadingTipSource();
     // Campaign: its replies (the world information among them) and services.

@@ -5,6 +5,7 @@
 
 #include "protocol/err_code.pb.h"
 #include "protocol/module_card_luck.pb.h"
+#include "protocol/module_core.pb.h"
 #include "protocol/module_define.pb.h"
 #include "protocol/module_hero.pb.h"
 
@@ -72,6 +73,50 @@ const std::map<std::int32_t, std::int32_t>& cardLuckSoulSeries() {
 CardLuckWorld::CardLuckWorld(GameWorld& world) {
     world.handle(mc::ID_C2S_LUCK_CREATE_REQ, &CardLuckWorld::onCreate);
     world.handle(mc::ID_C2S_LUCK_REPLACE_REQ, &CardLuckWorld::onReplace);
+    // The module lives in the world, so the world outlives this answer.
+    world.handle(module_core::ID_C2S_HERO_DETIAL_INFO_REQ,
+                 [&world](Session&, const ClientFrame& frame) { return onRoleDetails(world, frame); });
+}
+
+Reply CardLuckWorld::onRoleDetails(const GameWorld& world, const ClientFrame& frame) {
+    auto request = frame.as<module_core::PBMsgHeroDetailInfoReq>();
+    if (!request) return Reply::refuse(err_code::ERR_INVALID_PARAME, "not a role details body");
+    std::optional<PlayerState> shown;
+    for (const std::string& name : world.accountNames()) {
+        std::optional<PlayerState> state = world.account(name);
+        if (state && state->hasRole && state->roleId == request->role_id()) shown = std::move(state);
+    }
+    if (!shown) return Reply::refuse(err_code::ERR_NOT_FOUND, "no role " + std::to_string(request->role_id()));
+    module_core::PBMsgHeroDetailInfoRes reply;
+    reply.set_leader_id(shown->leader);
+    std::vector<TeamSeat> seats = shown->team;
+    std::sort(seats.begin(), seats.end(), [](const TeamSeat& a, const TeamSeat& b) { return a.teamPos < b.teamPos; });
+    std::int64_t total = 0;
+    for (const TeamSeat& seat : seats) {
+        const OwnedHero* hero = heroAt(*shown, seat.packPos);
+        if (hero == nullptr) continue;
+        mh::PBHeroDetailInfo* detail = reply.mutable_hero_detail()->add_detail_info();
+        detail->mutable_simple_info()->set_hero_id(hero->heroId);
+        detail->mutable_simple_info()->set_hero_level(hero->level);
+        // This world keeps no fight values: they grow with the level.
+        mh::PBHeroFightInfo* fight = detail->mutable_fight_info();
+        fight->set_hp(hero->level * 300);
+        fight->set_atk(hero->level * 40);
+        fight->set_wuli_def(hero->level * 20);
+        fight->set_fashu_def(hero->level * 20);
+        fight->set_power(hero->level * 100);
+        total += fight->power();
+        for (const mc::PBCardLuck& luck : hero->lucks) *detail->mutable_luck_info()->add_card_luck() = luck;
+    }
+    module_define::PBRoleDisplay* role = reply.mutable_role_display();
+    role->set_role_id(shown->roleId);
+    role->set_role_lvl(shown->level);
+    role->set_role_name(shown->roleName);
+    role->set_vip_lvl(shown->vipLevel);
+    role->set_power(total);
+    if (reply.hero_detail().detail_info_size() > 0)
+        role->set_main_hero_id(reply.hero_detail().detail_info(0).simple_info().hero_id());
+    return Reply{{TestServer::frame(module_core::ID_S2C_HERO_DETAIL_INFO_RES, reply)}};
 }
 
 Reply CardLuckWorld::onCreate(Session& session, const ClientFrame& frame) {

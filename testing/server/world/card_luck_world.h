@@ -3,7 +3,9 @@
 // master's first free slot of four, or waits to replace slot 1 when all are taken. Confirming
 // the replacement costs one more cost item. Each answer is the hero notice with the master's
 // new bonds, the bag notice, then the reply. An unknown hero or soul, an empty name, a missing
-// soul or cost item, or a replacement nobody asked for is refused and changes nothing.
+// soul or cost item, or a replacement nobody asked for is refused and changes nothing. Asking
+// for another role's details (1072) answers that account's team with the heroes' bonds and its
+// role display (1073); an unknown role is refused.
 #pragma once
 
 #include <cstdint>
@@ -26,13 +28,14 @@ const std::map<std::int32_t, std::int32_t>& cardLuckSoulSeries();
 
 class CardLuckWorld : public WorldModule {
 public:
-    // Handles the creation 18689 and the replacement 18691.
+    // Handles the creation 18689, the replacement 18691 and the role details 1072.
     explicit CardLuckWorld(GameWorld& world);
     std::string name() const override { return "cardluck"; }
 
 private:
     static Reply onCreate(Session& session, const ClientFrame& frame);
     static Reply onReplace(Session& session, const ClientFrame& frame);
+    static Reply onRoleDetails(const GameWorld& world, const ClientFrame& frame);
 };
 
 }  // namespace testserver

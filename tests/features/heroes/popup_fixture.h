@@ -39,6 +39,8 @@ protected:
         engine::GameObject* rootGo = engine::GameObject::create("UIRoot");
         rootGo->addComponent<gui::UIRoot>()->updateScale();
         rootGo->addComponent<ui::UIConfig>();
+        // The client keeps its UI root across level loads; so does this world.
+        engine::dontDestroyOnLoad(rootGo);
         engine::GameObject* camGo = engine::GameObject::create("Camera", rootGo);
         camGo->transform().setLocalPosition({0, 0, -1000});
         auto* camera = camGo->addComponent<engine::Camera>();

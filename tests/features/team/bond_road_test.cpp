@@ -2,7 +2,8 @@
 // a creation from a double tap sends one request, the hero notice brings the new bond before
 // the reply's local message (which frees the guard); four slots full, a fifth bond waits to
 // replace slot 1, and its confirmation costs one more cost item; a replacement nobody asked
-// for is refused with the error schema's code and frees the guard too.
+// for is refused with the error schema's code and frees the guard too. Asking for another
+// player's details brings that player's team, with its bonds, to the read-only team popup.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -15,12 +16,16 @@
 #include "engine/world.h"
 #include "features/heroes/hero_handlers.h"
 #include "features/team/team_handlers.h"
+#include "app/session_handlers.h"
 #include "features/team/team_requests.h"
+#include "features/team/team_services.h"
+#include "features/team/user_team_popup.h"
 #include "net/net_manager.h"
 #include "net/net_services.h"
 #include "net/pending_request.h"
 #include "protocol/err_code.pb.h"
 #include "protocol/module_card_luck.pb.h"
+#include "protocol/module_core.pb.h"
 #include "protocol/module_hero.pb.h"
 #include "testing/server/net_connect.h"
 #include "testing/server/test_server.h"
@@ -139,6 +144,38 @@ TEST_F(BondRoad, TheWorldRefusesWhatAServerWould) {
     }
     EXPECT_TRUE(results.empty());
     EXPECT_EQ(serverCount(3002), 6) << "refusals change nothing";
+}
+
+TEST_F(BondRoad, AnotherPlayersDetailsOpenTheirTeamWithItsBonds) {
+    testserver::PlayerState rival = testserver::sampleAccount("rival", "[ff0000]Rival", 5151);
+    ASSERT_FALSE(rival.heroes.empty());
+    module_card_luck::PBCardLuck luck;
+    luck.set_index(1);
+    luck.set_hero_series_id(2);
+    luck.set_luck_name("Old [b]Friends");
+    rival.heroes.front().lucks.push_back(luck);
+    world->addAccount(rival);
+    std::vector<core::BundlePtr> shown;
+    features::teamServices().showPopup = [&](const std::string& path, core::BundlePtr bundle) {
+        if (path == features::UserTeamPopup::kPath) shown.push_back(std::move(bundle));
+    };
+    EXPECT_TRUE(app::onRoleInfo(0, 5151));
+    ASSERT_TRUE(pumpUntil([&] { return !shown.empty(); }));
+    auto res = shown[0]->getValue<std::shared_ptr<const module_core::PBMsgHeroDetailInfoRes>>("res");
+    ASSERT_NE(res, nullptr);
+    EXPECT_EQ(res->role_display().role_id(), 5151);
+    EXPECT_EQ(res->role_display().role_name(), "[ff0000]Rival");
+    ASSERT_EQ(res->hero_detail().detail_info_size(), static_cast<int>(rival.team.size()));
+    bool bondShown = false;
+    for (const auto& detail : res->hero_detail().detail_info())
+        for (const auto& l : detail.luck_info().card_luck()) bondShown |= l.luck_name() == "Old [b]Friends";
+    EXPECT_TRUE(bondShown);
+
+    const size_t before = world->refusals().size();
+    EXPECT_TRUE(app::onRoleInfo(0, 999));
+    ASSERT_TRUE(pumpUntil([&] { return world->refusals().size() == before + 1; }));
+    EXPECT_EQ(world->refusals().back().code, err_code::ERR_NOT_FOUND);
+    EXPECT_EQ(shown.size(), 1u);
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 
 #include "features/team/create_join_finish_popup.h"
 #include "gui/label.h"
+#include "gui/panel.h"
+#include "gui/texture_widget.h"
 #include "gui/markup_escape.h"
 #include "gui/sprite.h"
 #include "protocol/module_card_luck.pb.h"
@@ -55,6 +57,12 @@ TEST_F(CreateJoinFinishTest, ShowsTheSidesAndClosesOnlyAfterItsOpening) {
     ASSERT_EQ(found(), p);
     world.runFrames(20, 0.02);
     EXPECT_TRUE(p->mCanBack);
+    EXPECT_EQ(p->_panelTitle->baseClipRegion(), CreateJoinFinishPopup::kTitleClip);
+    EXPECT_NE(p->_panelInfo->baseClipRegion(), CreateJoinFinishPopup::kInfoClip) << "opens after the title";
+    world.runFrames(25, 0.02);
+    EXPECT_EQ(p->_panelInfo->baseClipRegion(), CreateJoinFinishPopup::kInfoClip);
+    ASSERT_NE(p->masterTexture(), nullptr) << "the master's battle picture";
+    EXPECT_EQ(p->_texMasterCard->mainTexture(), p->masterTexture());
     p->onBackKey();
     world.runFrames(3, 0.02);
     EXPECT_EQ(found(), nullptr);
@@ -66,4 +74,18 @@ TEST_F(CreateJoinFinishTest, WithoutAHeroItClosesAtOnce) {
     EXPECT_EQ(found(), nullptr);
 }
 
+TEST_F(CreateJoinFinishTest, AQualityWithoutFrameStillShowsNameAndPicture) {
+    auto hero = std::make_shared<module_hero::PBHero>();
+    hero->mutable_base_info()->set_hero_id(1002);  // quality 4
+    hero->mutable_luck_info()->add_card_luck()->set_hero_series_id(99);
+    CreateJoinFinishPopup* p = show(hero, 12);
+    ASSERT_NE(p, nullptr);
+    world.runFrames(3, 0.02);
+    EXPECT_EQ(p->_spriteMasterFrame->spriteName(), "");
+    EXPECT_EQ(p->_labelMasterName->text(), "hero1002");
+    EXPECT_NE(p->masterTexture(), nullptr);
+    EXPECT_EQ(p->joinTexture(), nullptr) << "no partner of series 12 in these tables";
+}
+
 }  // namespace
+

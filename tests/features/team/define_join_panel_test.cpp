@@ -5,19 +5,31 @@
 // creation the server refuses (no cost item left) leaving the screen as it was.
 #include <gtest/gtest.h>
 
+#include "app/game_status.h"
 #include "app/player_data.h"
+#include "assets/scenes/scene_manager.h"
+#include "config/properity_config.h"
+#include "core/msg_manager.h"
+#include "engine/templates.h"
+#include "engine/transform.h"
+#include "gui/markup_escape.h"
+#include "protocol/module_card_luck.pb.h"
 #include "config/db_configs.pb.h"
 #include "core/language_util.h"
 #include "engine/input.h"
 #include "features/heroes/hero_handlers.h"
 #include "features/items/item_config.h"
 #include "features/team/create_join_finish_popup.h"
+#include "features/team/define_join_cards.h"
 #include "features/team/define_join_panel.h"
+#include "features/wardrobe/pet_config.h"
 #include "features/team/register_team.h"
 #include "features/team/team_handlers.h"
 #include "features/team/team_services.h"
 #include "gui/label.h"
 #include "protocol/module_props.pb.h"
+#include "ui/framework/dialogs/alert_data.h"
+#include "ui/widgets/ui_effect_config.h"
 #include "ui/framework/widget_ops.h"
 #include "testing/server/world/card_luck_world.h"
 #include "testing/server/world/game_world.h"
@@ -38,7 +50,9 @@ protected:
         features::installTeamHandlers();
         core::LanguageUtil::Init("DefineJoin_SetName = Twin Moons,Jade Pact,Last Vow\n"
                                  "DefineJoinPopup_SelectMasterTip = pick a master\n"
-                                 "Common_Num1OfNum2 = {0}/{1}\n");
+                                 "Common_Num1OfNum2 = {0}/{1}\n"
+                                 "DefineJoinPopup_ChangeSure = {0} {1} then {2} {3}\n"
+                                 "DefineJoinPopup_HeroNameInCenter = <{0}>\n");
         loadBondTables();
         features::teamServices().randomIndex = [this](int count) {
             drawCounts.push_back(count);
@@ -70,24 +84,38 @@ protected:
     // 3002 the world knows; 20856 is the cost item.
     void loadBondTables() {
         config::ConfigPackageBuilder b;
-        for (auto [id, series, aptitude] : {std::tuple{1002, 12, 15}, std::tuple{1001, 2, 12}}) {
+        for (auto [id, series, aptitude] :
+             {std::tuple{1002, 12, 15}, std::tuple{1001, 2, 12}, std::tuple{1003, 13, 20}}) {
             db_configs::hero_config r;
             r.set_heroid(id);
-            r.set_heroname(id == 1002 ? "Wen" : "Li");
+            r.set_heroname(id == 1002 ? "Wen" : id == 1001 ? "Li" : "Cat");
             r.set_color(5);
             r.set_seriesid(series);
             r.set_aptitude(aptitude);
-            r.set_soulid(id == 1002 ? 41002 : 3002);
+            r.set_soulid(id == 1002 ? 41002 : id == 1001 ? 3002 : 3003);
             ASSERT_TRUE(b.add(config::ConfigFile::hero_config, r));
         }
-        for (auto [series, hero] : {std::pair{12, 1002}, std::pair{2, 1001}}) {
+        // 1003 is a pet: strong, but never a bond's master or partner.
+        db_configs::pet_config pet;
+        pet.set_petid(1003);
+        ASSERT_TRUE(b.add(config::ConfigFile::pet_config, pet));
+        db_configs::properity_config attack;
+        attack.set_properityid(1);
+        attack.set_properityname("Attack");
+        attack.set_percentage(1);
+        ASSERT_TRUE(b.add(config::ConfigFile::properity_config, attack));
+        db_configs::ui_effect_config swap;
+        swap.set_effectid(DefineJoinPanel::kSwapEffect);
+        swap.set_effecturl("effects/test_swap");
+        ASSERT_TRUE(b.add(config::ConfigFile::ui_effect_config, swap));
+        for (auto [series, hero] : {std::pair{12, 1002}, std::pair{2, 1001}, std::pair{13, 1003}}) {
             db_configs::hero_series_config r;
             r.set_heroseriesid(series);
             r.add_heroids(hero);
             ASSERT_TRUE(b.add(config::ConfigFile::hero_series_config, r));
         }
         // 3002 is Li's soul; 41002 is the master Wen's own.
-        for (auto [soulId, heroId] : {std::pair{3002, 1001}, std::pair{41002, 1002}}) {
+        for (auto [soulId, heroId] : {std::pair{3002, 1001}, std::pair{41002, 1002}, std::pair{3003, 1003}}) {
             db_configs::soul_config soul;
             soul.set_soulid(soulId);
             soul.set_heroid(heroId);
@@ -111,6 +139,10 @@ protected:
         protos.setProto(std::make_shared<features::HeroSeriesConfig>(), true);
         protos.setProto(std::make_shared<features::SoulConfig>(), true);
         protos.setProto(std::make_shared<features::ItemConfig>(), true);
+        protos.setProto(std::make_shared<features::PetConfig>(), true);
+        protos.setProto(std::make_shared<config::ProperityConfig>(), true);
+        protos.setProto(std::make_shared<ui::UIEffectConfig>(), true);
+        engine::Templates::registerTemplate("effects/test_swap", {{"name", "Swap"}, {"layer", 5}});
     }
 
     DefineJoinPanel* open(int heroPos) {
@@ -209,8 +241,18 @@ TEST_F(DefineJoinRoad, CreateFillAndReplaceThroughTaps) {
     EXPECT_FALSE(ui::shown(ui::findChild(panelGo, "Default")));
     EXPECT_TRUE(ui::shown(ui::findChild(panelGo, "Lines/LineRight")));
 
+    // Replacing asks first, naming both bonds' partners; OK sends the replacement once.
+    std::vector<std::shared_ptr<ui::AlertData>> alerts;
+    features::teamServices().showAlert = [&](std::shared_ptr<ui::AlertData> a) { alerts.push_back(a); };
     ASSERT_TRUE(tapAt(*panelGo, "BtnReplace"));
-    ASSERT_TRUE(tapAt(*panelGo, "BtnReplace"));
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_TRUE(alerts[0]->containsCancel);
+    EXPECT_EQ(alerts[0]->title, "");
+    EXPECT_NE(alerts[0]->content.find("<Li>"), std::string::npos) << alerts[0]->content;
+    EXPECT_EQ(serverCount(testserver::kCardLuckCostItem), 1) << "nothing sent before OK";
+    ASSERT_NE(alerts[0]->okHandler, nullptr);
+    alerts[0]->okHandler->notify();
+    alerts[0]->okHandler->notify();  // a second OK finds the guard closed
     ASSERT_TRUE(pumpUntil([&] { return current<features::CreateJoinFinishPopup>() != nullptr; }));
     EXPECT_EQ(serverCount(testserver::kCardLuckCostItem), 0) << "the replacement's cost, once";
     EXPECT_EQ(p->mIndex, -1);
@@ -249,13 +291,22 @@ TEST_F(DefineJoinRoad, CandidatesLeaveOutTheMastersOwnAndTheWeak) {
     own.mutable_props()->mutable_props_info()->set_props_id(41002);
     own.mutable_props()->mutable_props_info()->set_props_info_id(41002);
     own.mutable_props()->mutable_props_info()->set_props_num(9);
+    module_hero::PBHero& cat = pd.heroPackage[4];
+    cat.set_pack_pos(4);
+    cat.mutable_base_info()->set_hero_id(1003);
+    cat.mutable_luck_info();
+    module_props::PBPropsGrid2& catSoul = pd.soulPackage[3];
+    catSoul.set_pos(3);
+    catSoul.mutable_props()->mutable_props_info()->set_props_id(3003);
+    catSoul.mutable_props()->mutable_props_info()->set_props_info_id(3003);
+    catSoul.mutable_props()->mutable_props_info()->set_props_num(20);
     DefineJoinPanel* p = open(2);
     ASSERT_NE(p, nullptr);
-    // Li's aptitude 12 is below the master's threshold of 15.
+    // Li's aptitude 12 is below the master's threshold of 15; the pet Cat is left out.
     std::vector<module_hero::PBHero> masters = p->masterCandidates();
     ASSERT_EQ(masters.size(), 1u);
     EXPECT_EQ(masters[0].base_info().hero_id(), 1002);
-    // The master's own soul is never a partner.
+    // The master's own soul and a pet's are never partners.
     std::vector<module_props::PBPropsGrid2> souls = p->soulCandidates();
     ASSERT_EQ(souls.size(), 1u);
     EXPECT_EQ(souls[0].props().props_info().props_info_id(), 3002);
@@ -266,4 +317,174 @@ TEST_F(DefineJoinRoad, CandidatesLeaveOutTheMastersOwnAndTheWeak) {
     EXPECT_EQ(label("JoinName"), "Only");
 }
 
+TEST_F(DefineJoinRoad, ThresholdsComeFromTheLoadedProgramSettings) {
+    app::PlayerData& pd = app::PlayerData::Instance();
+    module_hero::PBHero& li = pd.heroPackage[3];
+    li.set_pack_pos(3);
+    li.mutable_base_info()->set_hero_id(1001);
+    li.mutable_luck_info();
+    pd.heroPackage[2].mutable_luck_info();
+    app::ProgramConfig settings;
+    settings.DefineJoinMasterCardApt = 12;
+    settings.DefineJoinSoulCardApt = 13;
+    app::setProgramConfig(settings);
+    DefineJoinPanel* p = open(2);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->masterCandidates().size(), 2u) << "Li's 12 now reaches the master's threshold";
+    EXPECT_TRUE(p->soulCandidates().empty()) << "Li's soul is below 13";
+    app::setProgramConfig(app::ProgramConfig{});
+}
+
+TEST_F(DefineJoinRoad, OpeningChangesToThePlainSceneAndHidesTheBars) {
+    std::vector<int> hidden;
+    engine::Subscriptions subs;
+    for (int id : {core::MsgID::HIDE_BASE_UI_BOTTOM, core::MsgID::HIDE_BASE_UI_TOP})
+        subs += core::MsgManager::Instance().subscribe(
+            id, [&](int32_t msg, const core::BundlePtr&) { hidden.push_back(msg); }, nullptr, "bars");
+    DefineJoinPanel* p = open(2);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(assets::SceneManager::currentScene(), assets::SceneManager::SCENE_CLEAR);
+    EXPECT_EQ(hidden, (std::vector<int>{core::MsgID::HIDE_BASE_UI_BOTTOM, core::MsgID::HIDE_BASE_UI_TOP}));
+    EXPECT_EQ(p->mMasterCard->HeroId(), 1002) << "filled once the scene is in place";
+}
+
+TEST_F(DefineJoinRoad, ItemCardsShowOwnedOverNeededInColour) {
+    DefineJoinPanel* p = open(2);
+    ASSERT_NE(p, nullptr);
+    struct Case {
+        int item;
+        bool soul;
+        int need;
+        bool countShown;
+        std::string text;
+        bool red;
+    };
+    // The player owns six of soul 3002.
+    for (const Case& c : {Case{3002, true, 6, true, "6/6", false}, Case{3002, true, 7, true, "6/7", true},
+                          Case{testserver::kCardLuckCostItem, false, 0, false, "", false}}) {
+        SCOPED_TRACE(c.text);
+        p->mSoulCard->setItemInfo(c.item, c.soul, c.need);
+        gui::UILabel* count = p->mSoulCard->mLabelCount.get();
+        EXPECT_EQ(count->gameObject()->activeSelf(), c.countShown);
+        if (!c.countShown) continue;
+        EXPECT_EQ(count->text(), c.text);
+        EXPECT_EQ(count->color().g, c.red ? 0.0f : 1.0f);
+    }
+    p->mSoulCard->setItemInfo(-1, true, 0);
+    EXPECT_TRUE(p->mSoulCard->mDefault->activeSelf());
+    EXPECT_FALSE(p->mSoulCard->mLabelCount->gameObject()->activeSelf());
+}
+
+// The master Wen holds a bond with Li in slot 1 (5 %, at most 10 %) and a pending bond with his
+// own series waiting to replace it (12.5 %, at most 20 %).
+TEST_F(DefineJoinRoad, PendingReplacementShowsBothGainsTipsAndSwapEffects) {
+    core::LanguageUtil::clearInstance();
+    core::LanguageUtil::Init("DefineJoinPopup_ChangeProperty = {0} {1} (max {2})\n"
+                             "DefineJoinPopup_PropertyAdd = {0} up\nEquipProps_PropsValue0 = {0}%\n"
+                             "DefineJoinPopup_Introduce = how\nDefineJoinPopup_IntroduceTitle = About\n");
+    module_card_luck::PBCardLuckInfo* info = app::PlayerData::Instance().heroPackage[2].mutable_luck_info();
+    module_card_luck::PBCardLuck* held = info->add_card_luck();
+    held->set_index(1);
+    held->set_hero_series_id(2);
+    held->set_luck_name("Old [b]Pact");
+    held->set_attr_type(1);
+    held->set_attr_value(500);
+    held->set_attr_max_value(1000);
+    info->mutable_luck_replace_info()->set_index(1);
+    module_card_luck::PBCardLuck* next = info->mutable_luck_replace_info()->mutable_card_luck();
+    next->set_index(1);
+    next->set_hero_series_id(12);
+    next->set_attr_type(1);
+    next->set_attr_value(1250);
+    next->set_attr_max_value(2000);
+    struct Shown {
+        std::string path;
+        core::BundlePtr bundle;
+    };
+    std::vector<Shown> shown;
+    features::teamServices().showPopup = [&](const std::string& path, core::BundlePtr b) {
+        shown.push_back({path, b});
+    };
+    std::vector<int> sounds;
+    features::teamServices().playAudio = [&](int id) { sounds.push_back(id); };
+    DefineJoinPanel* p = open(2);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(label("Change/LeftProperty"), "Attack up 5% (max 10%)");
+    EXPECT_EQ(label("Change/RightProperty"), "Attack up 12.5% (max 20%)");
+    EXPECT_EQ(p->mChangeLeft->HeroId(), 1001);
+    EXPECT_EQ(p->mChangeRight->HeroId(), 1002);
+    EXPECT_EQ(p->mSlotCards[0]->JoinIndex(), 1);
+    EXPECT_EQ(p->mSlotCards[1]->JoinIndex(), -1);
+    EXPECT_EQ(label("Slots/Slot1/Name"), "Li") << "the slot names its partner hero";
+    EXPECT_TRUE(p->mSlotCards[1]->mDefault->activeSelf());
+
+    // Holding slot 1 shows its bond; releasing hides the tips; an empty slot shows nothing.
+    p->onPressSlot(1, true);
+    EXPECT_TRUE(p->mTips->gameObject()->activeSelf());
+    EXPECT_EQ(p->mTips->mLabelName->text(), gui::escapeMarkup("Old [b]Pact"));
+    EXPECT_EQ(p->mTips->mLabelDesc->text(), "Attack up 5% (max 10%)");
+    p->onPressSlot(1, false);
+    EXPECT_FALSE(p->mTips->gameObject()->activeSelf());
+    p->onPressSlot(2, true);
+    EXPECT_FALSE(p->mTips->gameObject()->activeSelf());
+
+    p->onClickIntroduce();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].path, DefineJoinPanel::kIntroducePopup);
+    EXPECT_EQ(shown[0].bundle->getValue<std::string>("notice"), "how");
+    EXPECT_EQ(shown[0].bundle->getValue<std::string>("title"), "About");
+
+    // A result while the replacement still waits: the swap on both change cards 0.2 s apart,
+    // the sound at once, no result popup.
+    auto result = core::Bundle::create();
+    result->setValue("pos", 2);
+    result->setValue("seriesId", 12);
+    p->onJoinResult(result);
+    auto effects = [](features::DefineJoinCards& card) {
+        engine::Transform& t = card.transform();
+        for (int i = 0; i < t.childCount(); ++i)
+            if (t.child(i)->gameObject()->name().find("wap") != std::string::npos) return true;
+        return false;
+    };
+    EXPECT_EQ(sounds, std::vector<int>{DefineJoinPanel::kSwapSound});
+    EXPECT_TRUE(effects(*p->mChangeLeft));
+    EXPECT_FALSE(effects(*p->mChangeRight));
+    frames(3);  // 0.3 s
+    EXPECT_TRUE(effects(*p->mChangeRight));
+    frames(8);
+    EXPECT_FALSE(effects(*p->mChangeLeft)) << "each effect goes after 0.8 s";
+    EXPECT_FALSE(effects(*p->mChangeRight));
+    EXPECT_EQ(shown.size(), 1u) << "no result popup";
+}
+
+TEST_F(DefineJoinRoad, SelectionRowsPassTheirDragsToTheList) {
+    std::vector<module_hero::PBHero> heroes;
+    for (int i = 0; i < 7; ++i) {
+        module_hero::PBHero h;
+        h.set_pack_pos(i + 1);
+        h.mutable_base_info()->set_hero_id(1002);
+        heroes.push_back(h);
+    }
+    auto bundle = core::Bundle::create();
+    bundle->setValue("type", static_cast<int>(DefineHeroSeletPopup::Hero));
+    bundle->setValue("heros", heroes);
+    int called = 0;
+    bundle->setValue("callback", DefineHeroSeletPopup::onSelectDeleteBack([&](int, int) { ++called; }));
+    manager().ShowPopup(DefineHeroSeletPopup::kPath, bundle);
+    frames(2);
+    auto* select = current<DefineHeroSeletPopup>();
+    ASSERT_NE(select, nullptr);
+    EXPECT_TRUE(select->bindMisses().empty()) << select->bindMisses().front();
+    ASSERT_EQ(select->mSelectItems.size(), 7u);
+    EXPECT_FLOAT_EQ(select->mSelectItems[6].go->transform().localPosition().y, -810);
+    engine::Transform* list = select->gameObject()->transform().find("Frame/Scroll");
+    ASSERT_NE(list, nullptr);
+    const float before = list->localPosition().y;
+    ASSERT_TRUE(engine::drag(*select->mSelectItems[1].go, {0, 200}, 5));
+    frames(2);
+    EXPECT_GT(list->localPosition().y, before) << "a drag on a row scrolls the list";
+    EXPECT_EQ(called, 0) << "a drag is no choice";
+}
+
 }  // namespace
+

@@ -177,7 +177,9 @@ TEST_F(HeroTeamPopupTest, TheRolesNameIsPlainTextAndHerTitleMovesTheNameGroup) {
     features::teamServices().titleSprite = [](int id) { return "title_" + std::to_string(id); };
     int tips = 0;
     features::teamServices().registerTitleTip =
-        [&](engine::GameObject&, const module_define::PBTitleDisplay& t) { tips += t.title_id(); };
+        [&](engine::GameObject&, const module_define::PBTitleDisplay& t, bool self) {
+            if (self) tips += t.title_id();
+        };
     HeroTeamPopup* p = open();
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(tips, 7);

@@ -45,6 +45,8 @@
 #include "features/home/feature_dot_hooks.h"
 #include "features/home/home_install.h"
 #include "features/home/home_item_services.h"
+#include "features/home/home_least_forms.h"
+#include "features/home/red_dot_manager.h"
 #include "features/items/combined_card_maker.h"
 #include "features/items/item_handlers.h"
 #include "features/items/item_tips.h"
@@ -54,6 +56,8 @@
 #include "features/social/player_info_popup.h"
 #include "features/social/player_settings_handlers.h"
 #include "features/tasks/task_list.h"
+#include "features/pvp/arena/pvp_services.h"
+#include "features/pvp/register_pvp.h"
 #include "features/team/register_team.h"
 #include "features/team/team_handlers.h"
 #include "features/wardrobe/pets.h"
@@ -91,6 +95,7 @@ void registerClientComponents() {
     features::registerGrowthTeamViews();
     features::registerEquipmentTeamViews();
     features::registerJewelTeamViews();
+    features::registerPvpComponents();
 }
 
 void installClient(engine::World& world, ClientObservers observers) {
@@ -105,6 +110,16 @@ void installClient(engine::World& world, ClientObservers observers) {
     features::installTeamJoinTexts();
     // Team: the bond notice.
     features::installTeamHandlers();
+    // PvP: the arena's replies and battle end, and the hub's counts and the own row's month
+    // card from the home.
+    features::installPvp();
+    features::pvpServices().monthCardActive = [] {
+        const auto& used = ui::home::monthCardUsed();
+        return used && used();
+    };
+    features::pvpServices().pvpDotStatus = [](int type) {
+        return ui::home::RedDotManager::Instance().pvpDotStatus(type);
+    };
     // The roster's obtain animation after a soul combine, and the smithy's hero melting.
     shop::installPartnerPopupServices();
     // Items: the bag's replies; one card maker makes hero and item cards.

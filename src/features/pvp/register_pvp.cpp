@@ -1,0 +1,39 @@
+#include "features/pvp/register_pvp.h"
+
+#include "engine/component_types.h"
+#include "features/items/item_navigation.h"
+#include "features/pvp/arena/arena_fight.h"
+#include "features/pvp/arena/arena_net.h"
+#include "features/pvp/arena/arena_panel.h"
+#include "features/pvp/hub/pvp_entries.h"
+#include "features/pvp/hub/pvp_panel.h"
+#include "net/net_manager.h"
+#include "protocol/module_shop.pb.h"
+
+namespace features {
+
+void registerPvpComponents() {
+    engine::ComponentTypes::add<PvpPanel>("PvpPanel");
+    engine::ComponentTypes::add<PvpItem>("PvpItem");
+    engine::ComponentTypes::add<ArenaPanel>("ArenaPanel");
+    engine::ComponentTypes::add<ArenaPageArena>("ArenaPageArena");
+    engine::ComponentTypes::add<ArenaItem>("ArenaItem");
+    engine::ComponentTypes::add<ArenaHeroCard>("ArenaHeroCard");
+    engine::ComponentTypes::add<ArenaResultPopup>("ArenaResultPopup");
+    engine::ComponentTypes::add<ArenaResultAward>("ArenaResultAward");
+    engine::ComponentTypes::add<ArenaResultMoneyAndHonour>("ArenaResultMoneyAndHonour");
+    engine::ComponentTypes::add<ResultRoleInfo>("ResultRoleInfo");
+}
+
+void installPvp() {
+    installArenaHandlers();
+    installArenaEndRoute();
+    ItemEntries::set(entry::Arena, [](core::BundlePtr) { ArenaRequest::EnterArena(); });
+    ItemEntries::set(entry::ArenaShop, [](core::BundlePtr) {
+        net::NetManager::Instance().SendPbNetMessage(module_shop::ID_ARENA_SHOP_GOODS_REQ,
+                                                     module_shop::PBMsgArenaShopGoodsReq{});
+    });
+    ItemEntries::set(entry::Quiz, [](core::BundlePtr) { PvpEntries::StartQuestion(); });
+}
+
+}  // namespace features

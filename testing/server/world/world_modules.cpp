@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "testing/server/campaign_world.h"
+#include "testing/server/world/arena_world.h"
 #include "testing/server/world/bag_world.h"
 #include "testing/server/world/card_luck_world.h"
 #include "testing/server/world/chat_world.h"
@@ -19,6 +20,7 @@ const std::vector<WorldEntry>& worldEntries() {
         {"teammission",
          [](GameWorld& world) { return std::make_unique<TeamMissionWorld>(world); }},
         {"cardluck", [](GameWorld& world) { return std::make_unique<CardLuckWorld>(world); }},
+        {"arena", [](GameWorld& world) { return std::make_unique<ArenaWorld>(world); }},
     };
     return entries;
 }

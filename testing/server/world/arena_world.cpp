@@ -209,7 +209,10 @@ Reply ArenaWorld::onFight(Session& session, const ClientFrame& frame) {
         res.mutable_history_award()->set_best_rank(s.best);
         res.mutable_history_award()->set_best_award(10);
     }
-    return Reply{{activityNotice(s), TestServer::frame(ma::ID_ARENA_FIGHT_RES, res)}};
+    // The ladder changed: the refreshed list follows the fight at once, as the live server
+    // pushes it; the client applies it when the player is back from the replay.
+    return Reply{{activityNotice(s), TestServer::frame(ma::ID_ARENA_FIGHT_RES, res),
+                  entryFrame(session.player, s, true)}};
 }
 
 Reply ArenaWorld::onTokenInfo(Session&, const ClientFrame& frame) {

@@ -682,6 +682,14 @@ void ArenaPanel::SetPanelVisiableByScale(bool value) {
     if (value && !wasShown) onShown();
 }
 
+void ArenaPanel::onDisable() { m_shown = false; }
+
+void ArenaPanel::onEnable() {
+    if (m_shown) return;
+    m_shown = true;
+    onShown();
+}
+
 void ArenaPanel::onShown() {
     core::MsgManager::Instance().SendMsg(core::MsgID::HIDE_BASE_UI_TOP);
     core::MsgManager::Instance().SendMsg(core::MsgID::HIDE_BASE_UI_BOTTOM);

@@ -152,6 +152,9 @@ protected:
     void bindWidgets() override;
     void bindEvents() override;
     void update() override;
+    // The scene panel is deactivated while a battle plays and activated again after it.
+    void onDisable() override;
+    void onEnable() override;
 
 private:
     void onShown();

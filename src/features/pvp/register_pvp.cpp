@@ -5,6 +5,7 @@
 #include "features/pvp/arena/arena_fight.h"
 #include "features/pvp/arena/arena_net.h"
 #include "features/pvp/arena/arena_panel.h"
+#include "features/pvp/arena/arena_report_popup.h"
 #include "features/pvp/hub/pvp_entries.h"
 #include "features/pvp/hub/pvp_panel.h"
 #include "net/net_manager.h"
@@ -23,6 +24,8 @@ void registerPvpComponents() {
     engine::ComponentTypes::add<ArenaResultAward>("ArenaResultAward");
     engine::ComponentTypes::add<ArenaResultMoneyAndHonour>("ArenaResultMoneyAndHonour");
     engine::ComponentTypes::add<ResultRoleInfo>("ResultRoleInfo");
+    engine::ComponentTypes::add<ArenaReportPopup>("ArenaReportPopup");
+    engine::ComponentTypes::add<ArenaReportItem>("ArenaReportItem");
 }
 
 void installPvp() {

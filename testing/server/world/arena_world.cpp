@@ -181,6 +181,7 @@ Reply ArenaWorld::onFight(Session& session, const ClientFrame& frame) {
     Fight fight;
     fight.reportId = m_nextReport++;
     fight.opponentRank = opponent->rank;
+    fight.opponentNpc = opponent->npcId;
     fight.won = won;
     fight.rankBefore = s.rank;
     if (won && opponent->rank < s.rank) std::swap(opponent->rank, s.rank);
@@ -251,6 +252,7 @@ Reply ArenaWorld::onLog(Session& session, const ClientFrame&) {
         line->set_is_challenger(true);
         line->set_rank_change(it->rankBefore - it->rankAfter);
         line->set_enemy_role_type(module_define::E_ARENA_NPC);
+        line->set_enemy_face_id(it->opponentNpc);
         line->set_time(static_cast<std::int32_t>(nowSeconds()));
     }
     return Reply{{TestServer::frame(ma::ID_ARENA_FIGHT_LOG_RES, res)}};

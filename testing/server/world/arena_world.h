@@ -39,6 +39,7 @@ public:
     struct Fight {
         std::int64_t reportId = 0;
         std::int32_t opponentRank = 0;
+        std::int32_t opponentNpc = 0;
         bool won = false;
         std::int32_t rankBefore = 0, rankAfter = 0;
     };

@@ -8,6 +8,7 @@
 #include "features/activities/active_data.h"
 #include "features/battle/fight_data.h"
 #include "features/pvp/arena/arena_fight.h"
+#include "features/pvp/arena/arena_net.h"
 #include "features/pvp/arena/arena_panel.h"
 #include "features/pvp/hub/pvp_panel.h"
 #include "protocol/module_arena.pb.h"
@@ -142,11 +143,59 @@ TEST_F(ArenaRoad, HubArenaFightReplayResultAndTheNewRank) {
     EXPECT_EQ(fightEnds, 1);
     EXPECT_EQ(find(result + "Center/BtnClose"), nullptr);
     EXPECT_EQ(labelText(arenaPath + "Top/Rank"), "My rank: 46");
+    EXPECT_NE(find("UIRoot/AlertCanvas/AlertCommon(Clone)"), nullptr)
+        << "the new best rank is announced half a second after the return";
     EXPECT_EQ(labelText(arenaPath + "Top/Times"), "Challenges left: 4");
     EXPECT_EQ(labelText(row0 + "Rank"), "47") << "the best row is now the next team";
     EXPECT_EQ(arena->rankOf("road"), 46);
     EXPECT_EQ(app::PlayerData::Instance().mFightReportIds.size(), 1u);
     EXPECT_TRUE(server.failures().empty());
+    EXPECT_TRUE(gameWorld->refusals().empty());
+}
+
+// After a fight the log lists it; its replay plays the cached report with no request; once the
+// cache lost it, a double tap fetches it once and replays it once, as a won fight without rank
+// change or awards.
+TEST_F(ArenaRoad, TheFightLogReplaysCachedAndFetchedReports) {
+    start();
+    features::ArenaRequest::EnterArena();
+    const std::string arenaPath = kArena;
+    const std::string row0 = arenaPath + "List/Rows/Row0/";
+    const std::string result = kResult;
+    const std::string log = "UIRoot/PopupCanvas/ArenaReportPopup(Clone)/Center/Lines/Line0/";
+    ASSERT_TRUE(runScript("waitfor " + row0 + "PartOther/FightButtons/ButtonFight 5\n"
+                          "tap " + row0 + "PartOther/FightButtons/ButtonFight\n"
+                          "waitfor " + result + "Center/BtnClose 10\n"
+                          "tap " + result + "Center/BtnClose\n"
+                          "waitfor UIRoot/AlertCanvas/AlertCommon(Clone)/offset/ButtonCancel 5\n"
+                          "tap UIRoot/AlertCanvas/AlertCommon(Clone)/offset/ButtonCancel\nwait 0.5s\n"
+                          "tap " + arenaPath + "Bottom/ButtonReport\n"
+                          "waitfor " + log + "ButtonReplay 5\nwait 0.5s\n"));
+    EXPECT_EQ(labelText(log + "Result"), "Attack: won");
+    EXPECT_EQ(labelText(log + "Desc"), "You defeated Maids of the gate and rose 4 places.");
+    ASSERT_TRUE(runScript("tap " + log + "ButtonReplay\n"
+                          "waitfor " + result + "Center/BtnClose 10\n"));
+    EXPECT_EQ(requestsOf(module_core::ID_C2S_LOAD_FIGHT_REPORT), 0) << "the report was cached";
+    ASSERT_EQ(replays.size(), 2u);
+    EXPECT_TRUE(replays[1]->getValue<bool>("isReplay"));
+    auto* popup = dynamic_cast<features::ArenaResultPopup*>(
+        ui::PanelManager::Instance().CheckPanelBase(features::kArenaResultPopup));
+    ASSERT_NE(popup, nullptr);
+    engine::Transform* rank = popup->transform().find("Center/RankChange");
+    ASSERT_NE(rank, nullptr);
+    EXPECT_FALSE(rank->gameObject()->activeSelf()) << "a replay shows no rank change";
+    EXPECT_EQ(popup->awardCount(), 0);
+    ASSERT_TRUE(runScript("tap " + result + "Center/BtnClose\nwait 1.5s\n"));
+
+    app::PlayerData::Instance().mFightEndReports.clear();
+    ASSERT_TRUE(runScript("tap " + log + "ButtonReplay\ntap " + log + "ButtonReplay\n"
+                          "waitfor " + result + "Center/BtnClose 10\n"));
+    EXPECT_EQ(requestsOf(module_core::ID_C2S_LOAD_FIGHT_REPORT), 1);
+    EXPECT_EQ(replays.size(), 3u);
+    ASSERT_TRUE(runScript("tap " + result + "Center/BtnClose\nwait 1.5s\n"
+                          "tap " + log + "ButtonReplay\nwait 1s\n"));
+    EXPECT_EQ(requestsOf(module_core::ID_C2S_LOAD_FIGHT_REPORT), 1) << "cached by the reply";
+    EXPECT_EQ(replays.size(), 4u);
     EXPECT_TRUE(gameWorld->refusals().empty());
 }
 

@@ -220,7 +220,7 @@ Reply ArenaWorld::onTokenInfo(Session&, const ClientFrame& frame) {
     auto request = frame.as<ma::PBMsgBuyArenaTokenInfoReq>();
     if (!request) return Reply::refuse(err_code::ERR_INVALID_PARAME, "not a token body");
     ma::PBMsgBuyArenaTokenInfoRes res;
-    res.set_num(m_settings.tokens);
+    res.set_num(m_settings.tokensBought);
     res.set_price(m_settings.tokenPrice);
     res.set_type(request->type());
     return Reply{{TestServer::frame(ma::ID_BUY_ARENA_TOKEN_INFO_RES, res)}};
@@ -235,7 +235,7 @@ Reply ArenaWorld::onBuyToken(Session& session, const ClientFrame& frame) {
     if (std::int32_t code = session.player.spend(module_props::NUMERICAL_GOLD, m_settings.tokenPrice);
         code != 0)
         return Reply::refuse(code, "not enough gold for tokens");
-    s.tokens = m_settings.tokens;
+    s.tokens = m_settings.tokensBought;
     return Reply{{GameWorld::numericalNotice(session.player, {module_props::NUMERICAL_GOLD}),
                   activityNotice(s),
                   TestServer::frame(ma::ID_BUY_ARENA_TOKEN_RES, ma::PBMsgBuyArenaTokenRes{})}};

@@ -22,7 +22,8 @@ struct ArenaWorldSettings {
     std::int32_t tokens = 5;          // fights before the tokens run out
     std::int32_t cooldownSeconds = 0; // the cooldown after a fight
     std::int32_t clearPricePerMinute = 2;
-    std::int32_t tokenPrice = 20;     // gold for a purchase of `tokens` fights
+    std::int32_t tokenPrice = 20;     // gold for a purchase
+    std::int32_t tokensBought = 5;    // fights a purchase gives
     bool playerWins = true;
     std::int32_t honourPerWin = 30;   // the drop of a won fight (props honour, item 8)
 };

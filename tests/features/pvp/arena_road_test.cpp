@@ -14,6 +14,7 @@
 #include "protocol/module_arena.pb.h"
 #include "protocol/module_core.pb.h"
 #include "protocol/module_fight.pb.h"
+#include "protocol/module_props.pb.h"
 #include "net/net_game_receive.h"
 #include "net/reply_table.h"
 #include "pvp_fixture.h"
@@ -32,7 +33,7 @@ constexpr const char* kResult = "UIRoot/PopupCanvas/ArenaResultPopup(Clone)/";
 
 class ArenaRoad : public PvpTest {
 protected:
-    void start() {
+    void start(testserver::ArenaWorldSettings settings = {}) {
         buildUi();
         stubScreen("panels/MainMenuPanel");
         app::PlayerData::Instance().roleId = kRoleId;
@@ -41,7 +42,7 @@ protected:
         gameWorld = testserver::GameWorld::create(server);
         gameWorld->addAccount(testserver::sampleAccount("road", "Road Walker", kRoleId));
         gameWorld->bindNextConnection("road");
-        auto module = std::make_unique<testserver::ArenaWorld>(*gameWorld);
+        auto module = std::make_unique<testserver::ArenaWorld>(*gameWorld, settings);
         arena = module.get();
         gameWorld->addModule(std::move(module));
         features::installPvp();
@@ -197,6 +198,59 @@ TEST_F(ArenaRoad, TheFightLogReplaysCachedAndFetchedReports) {
     EXPECT_EQ(requestsOf(module_core::ID_C2S_LOAD_FIGHT_REPORT), 1) << "cached by the reply";
     EXPECT_EQ(replays.size(), 4u);
     EXPECT_TRUE(gameWorld->refusals().empty());
+}
+
+// A cooldown stands: its price is asked, the alert's OK pays it once and the fight goes on.
+TEST_F(ArenaRoad, APaidCooldownClearingLeadsIntoTheFight) {
+    testserver::ArenaWorldSettings settings;
+    settings.cooldownSeconds = 300;
+    start(settings);
+    // A first fight starts the cooldown.
+    features::ArenaRequest::EnterArena();
+    const std::string arenaPath = kArena;
+    const std::string row0 = arenaPath + "List/Rows/Row0/";
+    const std::string result = kResult;
+    const std::string alert = "UIRoot/AlertCanvas/AlertCommon(Clone)/offset/";
+    ASSERT_TRUE(runScript("waitfor " + row0 + "PartOther/FightButtons/ButtonFight 5\n"
+                          "tap " + row0 + "PartOther/FightButtons/ButtonFight\n"
+                          "waitfor " + result + "Center/BtnClose 10\n"
+                          "tap " + result + "Center/BtnClose\n"
+                          "waitfor " + alert + "ButtonCancel 5\ntap " + alert + "ButtonCancel\nwait 0.5s\n"));
+    EXPECT_EQ(requestsOf(module_arena::ID_ARENA_CLEAR_CD_REQ), 0) << "no cooldown before the first";
+    const auto gold = gameWorld->account("road")->value(module_props::NUMERICAL_GOLD);
+    ASSERT_TRUE(runScript("tap " + row0 + "PartOther/FightButtons/ButtonFight\n"
+                          "waitfor " + alert + "ButtonOK 5\n"
+                          "tap " + alert + "ButtonOK\n"
+                          "tap " + row0 + "PartOther/FightButtons/ButtonFight\n"
+                          "waitfor " + result + "Center/BtnClose 10\n"));
+    EXPECT_EQ(requestsOf(module_arena::ID_ARENA_CLEAR_CD_REQ), 1);
+    EXPECT_EQ(requestsOf(module_arena::ID_ARENA_FIGHT_REQ), 2);
+    EXPECT_EQ(gameWorld->account("road")->value(module_props::NUMERICAL_GOLD), gold - 10)
+        << "five minutes at two gold";
+    EXPECT_TRUE(gameWorld->refusals().empty());
+}
+
+// Without fights left the fight button asks the token price; buying refreshes the line and
+// starts no fight.
+TEST_F(ArenaRoad, NoFightsLeftLeadsToTheTokenPurchase) {
+    testserver::ArenaWorldSettings settings;
+    settings.tokens = 0;
+    start(settings);
+    features::ArenaRequest::EnterArena();
+    const std::string arenaPath = kArena;
+    const std::string row0 = arenaPath + "List/Rows/Row0/";
+    const std::string alert = "UIRoot/AlertCanvas/AlertCommon(Clone)/offset/";
+    ASSERT_TRUE(runScript("waitfor " + row0 + "PartOther/FightButtons/ButtonFight 5\n"
+                          "tap " + row0 + "PartOther/FightButtons/ButtonFight\n"
+                          "waitfor " + alert + "ButtonOK 5\n"
+                          "tap " + alert + "ButtonOK\nwait 1s\n"));
+    EXPECT_EQ(requestsOf(module_arena::ID_BUY_ARENA_TOKEN_INFO_REQ), 1);
+    EXPECT_EQ(requestsOf(module_arena::ID_BUY_ARENA_TOKEN_REQ), 1);
+    EXPECT_EQ(requestsOf(module_arena::ID_ARENA_FIGHT_REQ), 0);
+    EXPECT_EQ(replays.size(), 0u);
+    EXPECT_EQ(arena->tokensOf("road"), 5);
+    EXPECT_EQ(labelText(arenaPath + "Top/Times"), "Challenges left: 5");
+    EXPECT_TRUE(server.failures().empty());
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include "app/game_status.h"
 #include "app/player_data.h"
 #include "assets/audio_manager.h"
+#include "assets/textures/texture_loader.h"
+#include "engine/render/texture.h"
 #include "config/db_configs.pb.h"
 #include "config/proto_manager.h"
 #include "core/const_define.h"
@@ -117,6 +119,18 @@ void PvpItem::SetData(int pvpType, std::shared_ptr<const db_configs::pvp_config>
     mPvpType = pvpType;
     mCountFormat = config->pvpcount();
     mMaxNum = config->pvpmaxnum();
+    // The picture arrives later; an entry gone by then gives it back at once.
+    assets::TextureLoader::LoadQueue<engine::Ref<PvpItem>>(
+        "textures/pvp/" + config->pvpbackground(),
+        [](std::shared_ptr<engine::Texture2D> texture, engine::Ref<PvpItem> self) {
+            if (!texture) return;
+            if (!self) {
+                assets::TextureLoader::Unload(texture);
+                return;
+            }
+            self->onBackground(std::move(texture));
+        },
+        engine::Ref<PvpItem>(this), true);
     if (auto* tip = label("Tip")) tip->setText(config->pvptip());
     if (auto* lock = label("Lock")) lock->setText(text("Pvp_Lock_Tip"));
     setIsOpen(config->isopen() > 0);
@@ -138,6 +152,24 @@ void PvpItem::SetData(int pvpType, std::shared_ptr<const db_configs::pvp_config>
             refresh, [self](int32_t, const core::BundlePtr&) { if (self) self->calcCount(); }, this,
             "PvpItem");
     }
+}
+
+void PvpItem::onBackground(std::shared_ptr<engine::Texture2D> texture) {
+    engine::Transform* bg = cachedTransform()->find("Bg");
+    auto* widget = bg ? bg->gameObject()->getComponent<gui::UITexture>() : nullptr;
+    if (!widget) {
+        assets::TextureLoader::Unload(texture);
+        return;
+    }
+    widget->setShaderName("Unlit/Transparent Colored Saturation");
+    widget->setMainTexture(texture);
+    widget->setDimensions(texture->width(), texture->height());
+    m_texture = std::move(texture);
+}
+
+void PvpItem::onDestroy() {
+    if (m_texture) assets::TextureLoader::Unload(m_texture);
+    m_texture = nullptr;
 }
 
 std::string PvpItem::getGuildMatchStat(int stat) {

@@ -14,6 +14,9 @@
 #include "engine/subscription.h"
 #include "ui/framework/panel_base.h"
 
+namespace engine {
+class Texture2D;
+}
 namespace gui {
 class UILabel;
 class UIButton;
@@ -42,9 +45,12 @@ public:
 
 protected:
     void awake() override;
+    void onDestroy() override;
 
 private:
     gui::UILabel* label(const char* path);
+    void onBackground(std::shared_ptr<engine::Texture2D> texture);
+    std::shared_ptr<engine::Texture2D> m_texture;
     std::shared_ptr<const db_configs::pvp_config> mConfig;
     int mPvpType = 0;
     std::string mCountFormat;

@@ -7,6 +7,7 @@
 #include "testing/server/world/bag_world.h"
 #include "testing/server/world/card_luck_world.h"
 #include "testing/server/world/chat_world.h"
+#include "testing/server/world/rank_world.h"
 #include "testing/server/world/team_mission_world.h"
 
 namespace testserver {
@@ -21,6 +22,7 @@ const std::vector<WorldEntry>& worldEntries() {
          [](GameWorld& world) { return std::make_unique<TeamMissionWorld>(world); }},
         {"cardluck", [](GameWorld& world) { return std::make_unique<CardLuckWorld>(world); }},
         {"arena", [](GameWorld& world) { return std::make_unique<ArenaWorld>(world); }},
+        {"ranks", [](GameWorld& world) { return std::make_unique<RankWorld>(world); }},
     };
     return entries;
 }

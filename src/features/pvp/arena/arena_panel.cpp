@@ -30,6 +30,7 @@
 #include "features/pvp/arena/arena_fight.h"
 #include "features/pvp/arena/arena_net.h"
 #include "features/pvp/arena/pvp_services.h"
+#include "features/pvp/ranks/rank_list.h"
 #include "features/social/role_card.h"
 #include "gui/button.h"
 #include "gui/event_listener.h"
@@ -458,9 +459,7 @@ void ArenaPanel::bindEvents() {
                                                      module_shop::PBMsgArenaShopGoodsReq{});
     });
     onClick(m_btnRank.get(), [] {
-        module_rank::PBMsgGetRankInfoReq request;
-        request.set_rank_type(kRankTypeArena);
-        net::NetManager::Instance().SendPbNetMessage(module_rank::ID_C2S_RANK_INFO_REQ, request);
+        RankRequest::onEnterRank(kRankTypeArena);
     });
     onClick(m_btnReport.get(), [] { ArenaRequest::ArenaFightLog(); });
     onClick(m_btnReward.get(), [] {

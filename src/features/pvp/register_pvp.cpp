@@ -8,6 +8,7 @@
 #include "features/pvp/arena/arena_report_popup.h"
 #include "features/pvp/hub/pvp_entries.h"
 #include "features/pvp/hub/pvp_panel.h"
+#include "features/pvp/question_panel.h"
 #include "features/pvp/ranks/rank_list.h"
 #include "net/net_manager.h"
 #include "protocol/module_shop.pb.h"
@@ -29,11 +30,15 @@ void registerPvpComponents() {
     engine::ComponentTypes::add<ArenaReportItem>("ArenaReportItem");
     engine::ComponentTypes::add<RankListPopup>("RankListPopup");
     engine::ComponentTypes::add<RanksItemBase>("RanksItemBase");
+    engine::ComponentTypes::add<QuestionPanel>("QuestionPanel");
+    engine::ComponentTypes::add<QuestionResultPopup>("QuestionResultPopup");
+    engine::ComponentTypes::add<AnswerItem>("AnswerItem");
 }
 
 void installPvp() {
     installArenaHandlers();
     installRankHandlers();
+    installQuizHandlers();
     installArenaEndRoute();
     ItemEntries::set(entry::Arena, [](core::BundlePtr) { ArenaRequest::EnterArena(); });
     ItemEntries::set(entry::ArenaShop, [](core::BundlePtr) {

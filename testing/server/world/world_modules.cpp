@@ -7,6 +7,7 @@
 #include "testing/server/world/bag_world.h"
 #include "testing/server/world/card_luck_world.h"
 #include "testing/server/world/chat_world.h"
+#include "testing/server/world/quiz_world.h"
 #include "testing/server/world/rank_world.h"
 #include "testing/server/world/team_mission_world.h"
 
@@ -23,6 +24,7 @@ const std::vector<WorldEntry>& worldEntries() {
         {"cardluck", [](GameWorld& world) { return std::make_unique<CardLuckWorld>(world); }},
         {"arena", [](GameWorld& world) { return std::make_unique<ArenaWorld>(world); }},
         {"ranks", [](GameWorld& world) { return std::make_unique<RankWorld>(world); }},
+        {"quiz", [](GameWorld& world) { return std::make_unique<QuizWorld>(world); }},
     };
     return entries;
 }

@@ -27,6 +27,7 @@
 #include "features/pvp/arena/pvp_services.h"
 #include "features/pvp/hub/pvp_entries.h"
 #include "features/pvp/pvp_config.h"
+#include "features/pvp/question_panel.h"
 #include "gui/button.h"
 #include "gui/event_listener.h"
 #include "gui/label.h"
@@ -81,10 +82,7 @@ void PvpEntries::EnterKungfu() {
                                                  module_kungfuexam::PBMsgEnterKungfuReq{});
 }
 
-void PvpEntries::StartQuestion() {
-    net::NetManager::Instance().SendPbNetMessage(module_arts_exam::ID_ARTS_EXAM_CUR_QUEST_REQ,
-                                                 module_arts_exam::PBMsgCurQuestReq{});
-}
+void PvpEntries::StartQuestion() { QuizRequest::StartQuestion(); }
 
 void PvpEntries::EnterGsa() {
     net::NetManager::Instance().SendPbNetMessage(pb_gsa::ID_C2S_STATUS_REQ, pb_gsa::PBMsgC2SStatusReq{});

@@ -20,7 +20,7 @@ namespace mf = module_fight;
 namespace {
 
 constexpr std::int32_t kArenaActivity = 23;
-constexpr std::int32_t kHonourItem = 8;
+constexpr std::int32_t kHonourItem = 2;  // silver
 constexpr std::int32_t kNpcTeams[] = {101, 102, 103, 201};
 
 void fillNpc(std::int32_t npcId, std::int32_t rank, ma::PBArenaRankInfo& info) {

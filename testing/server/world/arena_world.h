@@ -25,7 +25,7 @@ struct ArenaWorldSettings {
     std::int32_t tokenPrice = 20;     // gold for a purchase
     std::int32_t tokensBought = 5;    // fights a purchase gives
     bool playerWins = true;
-    std::int32_t honourPerWin = 30;   // the drop of a won fight (props honour, item 8)
+    std::int32_t honourPerWin = 30;   // the drop of a won fight, in silver
 };
 
 class ArenaWorld : public WorldModule {

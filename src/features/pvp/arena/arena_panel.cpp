@@ -623,6 +623,10 @@ void ArenaPanel::checkRefreshTime(int time, bool isRed) {
 }
 
 void ArenaPanel::update() {
+    if (m_bestRank >= 0) {
+        m_bestAlertLeft -= engine::World::current().time().deltaTime();
+        if (m_bestAlertLeft <= 0) bestAwardDue();
+    }
     if (m_cdEndMs == 0) return;
     const std::int64_t leftMs = m_cdEndMs - core::TimeUtil::getUTCTimeNow();
     const std::int64_t left = leftMs <= 0 ? 0 : (leftMs + 999) / 1000;
@@ -704,16 +708,18 @@ void ArenaPanel::ShowBestAwardAlert() {
     auto res = std::move(mFightRes);
     mFightRes = nullptr;
     if (!res || !res->has_history_award()) return;
-    const int best = res->history_award().best_rank();
-    engine::Ref<ArenaPanel> self(this);
-    invoke(0.5, [self, best] {
-        if (!self) return;
-        if (ui::PanelManager::Instance().GetCurrentScenePath() != kArenaPanel) return;
-        if (battle::resultServices().guideRunning && battle::resultServices().guideRunning()) return;
-        showAlert(text("Arena_Best_Award_Content", {std::to_string(best)}), text("Arena_Best_Award_Ok"),
-                  [] { ui::PanelManager::Instance().ShowPopup("panels/MailPopup"); }, nullptr,
-                  text("Arena_Best_Award_Cancel"));
-    });
+    m_bestRank = res->history_award().best_rank();
+    m_bestAlertLeft = 0.5;
+}
+
+void ArenaPanel::bestAwardDue() {
+    const int best = m_bestRank;
+    m_bestRank = -1;
+    if (ui::PanelManager::Instance().GetCurrentScenePath() != kArenaPanel) return;
+    if (battle::resultServices().guideRunning && battle::resultServices().guideRunning()) return;
+    showAlert(text("Arena_Best_Award_Content", {std::to_string(best)}), text("Arena_Best_Award_Ok"),
+              [] { ui::PanelManager::Instance().ShowPopup("panels/MailPopup"); }, nullptr,
+              text("Arena_Best_Award_Cancel"));
 }
 
 bool ArenaPanel::onBackKey() {

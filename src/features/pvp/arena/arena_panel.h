@@ -158,6 +158,7 @@ protected:
 
 private:
     void onShown();
+    void bestAwardDue();
     void setNextTime(const std::string& text);
 
     engine::Ref<gui::UIButton> m_btnShop, m_btnRank, m_btnReport, m_btnReward, m_btnRefresh,
@@ -169,6 +170,9 @@ private:
     std::shared_ptr<const module_arena::PBMsgArenaFightRes> mFightRes;
     std::shared_ptr<module_arena::PBArenaRankInfo> mArenaRankInfo;
     bool mDelayRefresh = false;
+    // The best-rank notice waits half a second of game time; the rank it shows, -1 for none.
+    double m_bestAlertLeft = 0;
+    int m_bestRank = -1;
     bool isClearCD = false;
     bool m_shown = true;
     // The countdown of the cooldown line: the second shown last, -1 when none runs.

@@ -59,7 +59,7 @@ mf::PBFightReport fightReport(bool playerWins) {
     own->set_power(200);
     mf::PBSquareReport* enemy = report.mutable_square()->add_dec();
     *enemy->add_herolist() =
-        hero(0, 2, 2001, playerWins ? 300 : 100000, playerWins ? 10 : 400, 22001);
+        hero(0, 2, 1002001, playerWins ? 300 : 100000, playerWins ? 10 : 400, 22001);
     enemy->set_level(1);
     enemy->set_owner_id(101);
     mf::PBFightControl* wave = report.mutable_control_list()->add_control();

@@ -91,7 +91,7 @@ TEST_F(SampleSetTest, LoadsWithEveryLoaderCreatedInOrder) {
               3);
     EXPECT_EQ(registry.getProto<features::HeroConfig>()->getRecord(1001)->heroname(), "Shen Wanyi");
     EXPECT_EQ(registry.getProto<config::NPCConfig>()->getNPCConfigData(103)->npcHeroIds,
-              (std::vector<int32_t>{2003, 2001, 2002}));
+              (std::vector<int32_t>{1002003, 1002001, 1002002}));
     EXPECT_EQ(registry.getProto<config::ProperityConfig>()->getPropertySort().size(), 6u);
     EXPECT_EQ(registry.getProto<ui::UIEffectConfig>()->GetEffecetUrl(1), "uieffects/button_glow");
     // The fragment loader took its item names from the item loader during the load.

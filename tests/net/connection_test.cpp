@@ -50,7 +50,11 @@ TEST_F(ConnectionTest, RequestsHandedOverWhileConnectingGoOutInOrderOnePerUpdate
     net().chooseIP = "127.0.0.1";
     net().choosePort = server.port();
     EXPECT_FALSE(net().SendPbNetMessage(2080, itemUse(1)));  // starts the connect
-    EXPECT_EQ(net().SockState(), net::NetState::State_TryConnecting);
+    // Connecting, or already connected when the handshake beat this line.
+    const net::NetState afterFirst = net().SockState();
+    EXPECT_TRUE(afterFirst == net::NetState::State_TryConnecting ||
+                afterFirst == net::NetState::State_Connected)
+        << static_cast<int>(afterFirst);
     EXPECT_TRUE(net().isLoadingNet());
     EXPECT_EQ(net().queue().size(), 1u);
     const bool stillConnecting = net().SockState() == net::NetState::State_TryConnecting;

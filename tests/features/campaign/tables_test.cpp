@@ -77,7 +77,7 @@ TEST_F(SampleTables, BattleRowsGatherEnemiesDropsAndTheNodePosition) {
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(row->stageId, 1);
     EXPECT_EQ(row->npcHeroIds, (std::vector<int32_t>{102, 103}));
-    EXPECT_EQ(row->BossId, 2003);
+    EXPECT_EQ(row->BossId, 1002003);
     EXPECT_EQ(row->pos.x, 200);
     // "40001" and "10002" hold one part each: no drop.
     EXPECT_TRUE(row->drops.empty());

@@ -35,7 +35,7 @@ void fillNpc(std::int32_t npcId, std::int32_t rank, ma::PBArenaRankInfo& info) {
     display->set_role_lvl(10 + rank % 5);
     display->set_power(1000 + 10 * (60 - rank));
     module_hero::PBHeroSimpleInfo* hero = info.mutable_hero_info()->add_hero_list();
-    hero->set_hero_id(2001);
+    hero->set_hero_id(1002001);
     hero->set_hero_level(10);
 }
 

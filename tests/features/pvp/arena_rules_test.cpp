@@ -118,7 +118,7 @@ TEST_F(ArenaRules, AnEntryReplyWithNothingPendingStillOpensTheArena) {
 }
 
 TEST_F(ArenaRules, FaceIdsMapToCardsOrMinusOne) {
-    EXPECT_EQ(features::ArenaPanel::GetIdByFaceId(1, 101), 2001) << "the team's leader";
+    EXPECT_EQ(features::ArenaPanel::GetIdByFaceId(1, 101), 1002001) << "the team's leader";
     EXPECT_EQ(features::ArenaPanel::GetIdByFaceId(1, 999), -1);
     EXPECT_EQ(features::ArenaPanel::GetIdByFaceId(0, 999999), -1);
     EXPECT_EQ(features::ArenaPanel::GetIdByFaceId(7, 101), -1);

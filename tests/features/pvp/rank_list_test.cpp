@@ -8,6 +8,8 @@
 #include "gui/sprite.h"
 #include "features/pvp/ranks/rank_list.h"
 #include "net/net_game_receive.h"
+#include "app/session_handlers.h"
+#include "protocol/module_core.pb.h"
 #include "protocol/module_rank.pb.h"
 #include "pvp_fixture.h"
 #include "testing/server/test_server.h"
@@ -116,6 +118,20 @@ TEST_F(RankLists, ATypeWithoutATabChangesNothing) {
     EXPECT_EQ(lists->shownRanks(), std::vector<int>{21}) << "the last page of one";
     lists->showPage(60);
     EXPECT_EQ(lists->currentStart(), 21) << "a start past the end changes nothing";
+}
+
+// Another player's team opens only for details this client asked for.
+TEST_F(RankLists, HeroDetailsOpenTheTeamOnlyWhenAskedFor) {
+    buildUi();
+    stubScreen(features::kUserTeamPopup);
+    auto reply = std::make_shared<module_core::PBMsgHeroDetailInfoRes>();
+    features::RankReceive::onRankRoleInfo(0, reply);
+    frames(2);
+    EXPECT_EQ(ui::PanelManager::Instance().CheckPanelBase(features::kUserTeamPopup), nullptr);
+    app::onRoleInfo(0, 910003);
+    features::RankReceive::onRankRoleInfo(0, reply);
+    frames(2);
+    EXPECT_NE(ui::PanelManager::Instance().CheckPanelBase(features::kUserTeamPopup), nullptr);
 }
 
 TEST(RankPagingRules, PageTabsStripAndStarts) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/player_data.h"
+#include "app/session_handlers.h"
 #include "core/const_define.h"
 #include "core/language_util.h"
 #include "core/msg_id.h"
@@ -19,6 +20,7 @@
 #include "net/net_game_receive.h"
 #include "net/net_manager.h"
 #include "net/reply_table.h"
+#include "protocol/module_core.pb.h"
 #include "protocol/module_define.pb.h"
 #include "protocol/module_rank.pb.h"
 #include "ui/framework/dialogs/toast.h"
@@ -75,9 +77,25 @@ void RankReceive::onRankInfos(protocol::MessageId, std::shared_ptr<mr::PBMsgGetR
     }
 }
 
+void RankReceive::onRankRoleInfo(protocol::MessageId,
+                                 std::shared_ptr<module_core::PBMsgHeroDetailInfoRes> res) {
+    if (!net::NetGameReceive::DataNullChecker(res)) return;
+    const int asked = app::takeAskedRoleInfo();
+    if (asked == 0) {
+        engine::Log::warning("hero details nobody asked for: nothing opened");
+        return;
+    }
+    core::BundlePtr bundle = core::Bundle::create();
+    bundle->setValue("res", std::shared_ptr<const module_core::PBMsgHeroDetailInfoRes>(res));
+    bundle->setValue("roleType", 0);  // E_ARENA_ROLE
+    ui::PanelManager::Instance().ShowPopup(kUserTeamPopup, bundle);
+}
+
 void installRankHandlers() {
     net::NetGameReceive::installHandlers(net::ReplyOwner::Pvp, [](net::NetManager& m) {
         m.Register<mr::PBMsgGetRankInfoRes>(mr::ID_S2C_RANK_INFO_RES, &RankReceive::onRankInfos);
+        m.Register<module_core::PBMsgHeroDetailInfoRes>(module_core::ID_S2C_HERO_DETAIL_INFO_RES,
+                                                        &RankReceive::onRankRoleInfo);
     });
 }
 

@@ -20,6 +20,9 @@ namespace gui {
 class UIButton;
 class UILabel;
 }  // namespace gui
+namespace module_core {
+class PBMsgHeroDetailInfoRes;
+}
 namespace module_rank {
 class PBMsgGetRankInfoRes;
 class PBS2CRankList;
@@ -37,8 +40,13 @@ struct RankRequest {
     static void onSelectRank(int type, int beginIndex, int num, int param);
 };
 
+inline constexpr const char* kUserTeamPopup = "panels/UserTeamPopup";
+
 struct RankReceive {
     static void onRankInfos(protocol::MessageId, std::shared_ptr<module_rank::PBMsgGetRankInfoRes>);
+    // Another player's heroes: their read-only team opens only when this client asked for
+    // that player's details (app::onRoleInfo); a reply nobody asked for is logged and dropped.
+    static void onRankRoleInfo(protocol::MessageId, std::shared_ptr<module_core::PBMsgHeroDetailInfoRes>);
 };
 void installRankHandlers();
 

@@ -5,6 +5,9 @@
 #include <cstdio>
 
 #include "assets/audio_manager.h"
+#include "assets/textures/texture_loader.h"
+#include "engine/render/texture.h"
+#include "gui/texture_widget.h"
 #include "core/language_util.h"
 #include "core/msg_id.h"
 #include "core/msg_manager.h"
@@ -250,6 +253,8 @@ void QuestionPanel::onEnable() { setInExam(true); }
 void QuestionPanel::onDisable() { setInExam(false); }
 void QuestionPanel::onDestroy() {
     setInExam(false);
+    if (m_bgTexture) assets::TextureLoader::Unload(m_bgTexture);
+    m_bgTexture = nullptr;
     // A level-up held back during the quiz shows now.
     if (battle::resultServices().checkLevelUp) battle::resultServices().checkLevelUp(0, 0);
 }
@@ -272,12 +277,29 @@ void QuestionPanel::bindWidgets() {
     mResultRight = engine::Ref(bindObject("Result/Right"));
     mResultWrong = engine::Ref(bindObject("Result/Wrong"));
     mBack = engine::Ref(bind<gui::UIButton>("ButtonBack"));
+    mBg = engine::Ref(bind<gui::UITexture>("Bg"));
     for (int i = 0; i < 3; ++i) mfaceList.emplace_back(bindObject("Content/Face" + std::to_string(i)));
 }
 
 void QuestionPanel::bindEvents() {
     if (auto* audio = assets::AudioManager::Instance()) audio->PlayAudio(8008);
     onClick(mBack.get(), [this] { onBackKey(); });
+    // The hall's picture fades in once it arrives; a screen gone by then gives it back.
+    assets::TextureLoader::LoadQueue<engine::Ref<QuestionPanel>>(
+        "textures/backgrounds/bg_jinluandiannei.jpg",
+        [](std::shared_ptr<engine::Texture2D> texture, engine::Ref<QuestionPanel> self) {
+            if (!texture) return;
+            if (!self || !self->mBg) {
+                assets::TextureLoader::Unload(texture);
+                return;
+            }
+            self->mBg->setMainTexture(texture);
+            self->mBg->setDimensions(texture->width(), texture->height());
+            self->mBg->setAlpha(0);
+            self->m_bgTexture = std::move(texture);
+            self->m_bgFade = 0;
+        },
+        engine::Ref<QuestionPanel>(this), true);
     subscribe(core::MsgID::UPDATE_EXAM_QUESTION, [this](int32_t, const core::BundlePtr& b) {
         ShowQuestion(b && b->contains("QuestionData")
                          ? b->getValue<std::shared_ptr<const mq::PBMsgCurQuestRes>>("QuestionData")
@@ -420,6 +442,11 @@ void QuestionPanel::refreshBar() {
 
 void QuestionPanel::update() {
     const double dt = engine::World::current().time().deltaTime();
+    if (m_bgFade >= 0 && mBg) {
+        m_bgFade = std::min(1.0, m_bgFade + dt);
+        mBg->setAlpha(static_cast<float>(m_bgFade));
+        if (m_bgFade >= 1.0) m_bgFade = -1;
+    }
     if (m_answerMs > 0) {
         m_answerMs = std::max(0.0, m_answerMs - dt * 1000.0);
         refreshBar();

@@ -15,7 +15,11 @@
 #include "protocol/message_id.h"
 #include "ui/framework/panel_base.h"
 
+namespace engine {
+class Texture2D;
+}
 namespace gui {
+class UITexture;
 class UIButton;
 class UILabel;
 class UISprite;
@@ -137,6 +141,9 @@ private:
     engine::Ref<engine::Transform> mNumRoot;
     engine::Ref<gui::UIButton> mBack;
     std::vector<engine::Ref<engine::GameObject>> mfaceList;
+    engine::Ref<gui::UITexture> mBg;
+    std::shared_ptr<engine::Texture2D> m_bgTexture;
+    double m_bgFade = -1;  // seconds into the background's fade-in; -1 when none runs
 };
 
 class QuestionResultPopup : public ui::PanelBase {

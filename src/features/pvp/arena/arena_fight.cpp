@@ -220,8 +220,12 @@ void ArenaResultPopup::initialize(const core::BundlePtr& bundle) {
     }
     mIsWin = res.fight_result() == 1;
     setRoleinfo(res);
-    if (mIsWin && battle::resultServices().sendTrigger)
-        battle::resultServices().sendTrigger(std::to_string(kArenaWinTrigger), nullptr);
+    if (mIsWin) {
+        // The guide's arena_win trigger, at once.
+        core::BundlePtr trigger = core::Bundle::create();
+        trigger->setValue("trigger", kArenaWinTrigger);
+        core::MsgManager::Instance().SendMsg(core::MsgID::GUIDE_TRIGGER, trigger);
+    }
     SetFightResult();
     ShowRewards(mIsWin && res.has_fight_drop());
 }

@@ -298,7 +298,21 @@ bool PlayerEnergyRefreshTime() {
         module_core::ID_PLAYER_REFRESH_TIME_REQ, module_core::PBMsgPlayerEnergyRefreshTimeReq{});
 }
 
+namespace {
+int& askedRoleInfo() {
+    static int& role = app::services().own<int>("app::askedRoleInfo");
+    return role;
+}
+}  // namespace
+
+int takeAskedRoleInfo() {
+    const int role = askedRoleInfo();
+    askedRoleInfo() = 0;
+    return role;
+}
+
 bool onRoleInfo(int /*type*/, int roleId) {
+    askedRoleInfo() = roleId;
     module_core::PBMsgHeroDetailInfoReq request;
     request.set_role_id(roleId);
     return net::NetManager::Instance().SendPbNetMessage(module_core::ID_C2S_HERO_DETIAL_INFO_REQ,

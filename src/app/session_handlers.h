@@ -74,5 +74,8 @@ private:
 bool PlayerEnergyRefreshTime();
 // 1072: another player's details (answered by 1073); `type` is not part of the request.
 bool onRoleInfo(int type, int roleId);
+// The role whose details were asked for last and not answered yet; 0 when none. The 1073
+// handler takes it, so a reply nobody asked for opens nothing.
+int takeAskedRoleInfo();
 
 }  // namespace app

@@ -9,6 +9,7 @@ namespace features {
 // The VIP privilege kinds other screens ask the purchase information of.
 enum class eVipPrivilegeKinds : int32_t {
     PRIVILEGE_ENERGY_BUY = 1,
+    PRIVILEGE_ARENA_TOKEN_BUY = 3,
     PRIVILEGE_JY_BATTLE_RESET_NUM = 25,
 };
 

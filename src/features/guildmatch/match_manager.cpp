@@ -13,7 +13,6 @@
 #include "features/guild/guild_requests.h"
 #include "features/guildmatch/match_paths.h"
 #include "features/guildmatch/match_requests.h"
-#include "features/pvp/fight_report_replay.h"
 #include "protocol/module_fight.pb.h"
 #include "ui/framework/panel_base.h"
 #include "ui/framework/panel_manager.h"
@@ -280,7 +279,7 @@ void MatchManagerBase::GuildEnterFight(int64_t reportId) {
         app::PlayerData::Instance().GetFightEndReport(reportId);
     if (!report) {
         m_requestedReports.insert(reportId);
-        PvpRequests::ArenaReplayer(reportId, reportBattleType());
+        MatchNeighbourRequests::LoadFightReport(reportId, reportBattleType());
         return;
     }
     core::BundlePtr bundle = core::Bundle::create();

@@ -1,8 +1,10 @@
 #include "features/guildmatch/match_requests.h"
 
+#include "app/session_handlers.h"
 #include "net/net_manager.h"
 #include "protocol/module_chat.pb.h"
 #include "protocol/module_core.pb.h"
+#include "protocol/module_fight.pb.h"
 #include "protocol/module_guild_match.pb.h"
 #include "protocol/module_rank.pb.h"
 #include "protocol/pb_ggm.pb.h"
@@ -159,9 +161,15 @@ void MatchNeighbourRequests::ChatRoleInfo(int32_t roleId) {
     send(module_chat::ID_CHAT_ROLE_INFO_REQ, req);
 }
 void MatchNeighbourRequests::onRoleInfo(int32_t roleId) {
-    module_core::PBMsgHeroDetailInfoReq req;
-    req.set_role_id(roleId);
-    send(module_core::ID_C2S_HERO_DETIAL_INFO_REQ, req);
+    // Through the session's request, which marks the details as asked for, so the reply opens
+    // the other player's team.
+    app::onRoleInfo(0, roleId);
+}
+void MatchNeighbourRequests::LoadFightReport(int64_t reportId, int battleType) {
+    module_fight::PBMsgC2SLoadFightReport req;
+    req.set_report_id(reportId);
+    req.set_battle_type(battleType);
+    send(module_core::ID_C2S_LOAD_FIGHT_REPORT, req);
 }
 
 }  // namespace features

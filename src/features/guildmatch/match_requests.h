@@ -51,6 +51,9 @@ public:
     static void onEnterRank(int rankType);
     static void ChatRoleInfo(int32_t roleId);
     static void onRoleInfo(int32_t roleId);
+    // 1053: a stored round report, for a battle of that type (answered by 1054, which the PvP
+    // module caches and announces for the screen that asked).
+    static void LoadFightReport(int64_t reportId, int battleType);
 };
 
 }  // namespace features

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "app/hero_data/hero_config.h"
+#include "app/session_handlers.h"
 #include "assets/textures/texture_loader.h"
 #include "config/db_configs.pb.h"
 #include "core/bundle.h"
@@ -77,6 +78,11 @@ void installUserTeamHandler() {
 
 void onRankRoleInfo(protocol::MessageId, std::shared_ptr<module_core::PBMsgHeroDetailInfoRes> res) {
     if (!net::NetGameReceive::DataNullChecker(res)) return;
+    // Details nobody on this client asked for (app::onRoleInfo marks the ask) open nothing.
+    if (app::takeAskedRoleInfo() == 0) {
+        engine::Log::warning("hero details nobody asked for: nothing opened");
+        return;
+    }
     showUserTeam(std::move(res));
 }
 

@@ -48,6 +48,8 @@
 #include "features/home/feature_dot_hooks.h"
 #include "features/home/home_install.h"
 #include "features/home/home_item_services.h"
+#include "features/home/home_least_forms.h"
+#include "features/home/red_dot_manager.h"
 #include "features/items/combined_card_maker.h"
 #include "features/items/item_handlers.h"
 #include "features/items/item_tips.h"
@@ -59,9 +61,10 @@
 #include "features/tasks/task_list.h"
 #include "features/guild/guild_services.h"
 #include "features/guildmatch/match_handlers.h"
-#include "features/pvp/fight_report_replay.h"
 #include "features/palace/palace_handlers.h"
 #include "features/palace/register_palace.h"
+#include "features/pvp/arena/pvp_services.h"
+#include "features/pvp/register_pvp.h"
 #include "features/team/register_team.h"
 #include "features/team/team_handlers.h"
 #include "features/wardrobe/pet_detail_popup.h"
@@ -104,6 +107,7 @@ void registerClientComponents() {
     features::registerGuildComponents();
     QM_PalaceStruggle::registerPalaceComponents();
     features::registerWardrobeComponents();
+    features::registerPvpComponents();
 }
 
 void installClient(engine::World& world, ClientObservers observers) {
@@ -121,10 +125,18 @@ void installClient(engine::World& world, ClientObservers observers) {
     // Guild: its cache, replies and shop entry; the tournaments after it, which fill its entries.
     features::installGuild();
     features::installGuildMatch();
-    // PvP: fetched fight reports, cached and announced for the screen that asked.
-    features::installFightReportReplies();
     // Palace: its replies, its battle end and the model's release at logout.
     QM_PalaceStruggle::installPalace();
+    // PvP: the arena's replies and battle end, and the hub's counts and the own row's month
+    // card from the home.
+    features::installPvp();
+    features::pvpServices().monthCardActive = [] {
+        const auto& used = ui::home::monthCardUsed();
+        return used && used();
+    };
+    features::pvpServices().pvpDotStatus = [](int type) {
+        return ui::home::RedDotManager::Instance().pvpDotStatus(type);
+    };
     // The roster's obtain animation after a soul combine, and the smithy's hero melting.
     shop::installPartnerPopupServices();
     // Items: the bag's replies; one card maker makes hero and item cards.

@@ -3,11 +3,14 @@
 #include <sstream>
 
 #include "testing/server/campaign_world.h"
+#include "testing/server/world/arena_world.h"
 #include "testing/server/world/bag_world.h"
 #include "testing/server/world/card_luck_world.h"
 #include "testing/server/world/chat_world.h"
 #include "testing/server/world/guild_world.h"
 #include "testing/server/world/growth_world.h"
+#include "testing/server/world/quiz_world.h"
+#include "testing/server/world/rank_world.h"
 #include "testing/server/world/team_mission_world.h"
 #include "testing/server/world/palace_world.h"
 #include "testing/server/world/wardrobe_world.h"
@@ -27,6 +30,9 @@ const std::vector<WorldEntry>& worldEntries() {
         {"palace", [](GameWorld& world) { return std::make_unique<PalaceWorld>(world); }},
         {"growth", [](GameWorld& world) { return std::make_unique<GrowthWorld>(world); }},
         {"wardrobe", [](GameWorld& world) { return std::make_unique<WardrobeWorld>(world); }},
+        {"arena", [](GameWorld& world) { return std::make_unique<ArenaWorld>(world); }},
+        {"ranks", [](GameWorld& world) { return std::make_unique<RankWorld>(world); }},
+        {"quiz", [](GameWorld& world) { return std::make_unique<QuizWorld>(world); }},
     };
     return entries;
 }

@@ -25,7 +25,7 @@
 #include "features/guildmatch/match_manager.h"
 #include "features/guildmatch/match_paths.h"
 #include "features/home/home_least_forms.h"
-#include "features/pvp/fight_report_replay.h"
+#include "features/pvp/arena/arena_net.h"
 #include "net/net_manager.h"
 #include "net/net_services.h"
 #include "protocol/err_code.pb.h"
@@ -72,7 +72,7 @@ protected:
         app::installSessionHandlers();  // the role-value notice carries the guild record
         features::installGuild();
         features::installGuildMatch();
-        features::installFightReportReplies();
+        features::installArenaHandlers();
         ui::home::installActiveListLeastForms();
         screens = std::make_shared<RecordingScreens>();
         features::setMatchScreens(screens);

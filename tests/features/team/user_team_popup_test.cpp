@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/session_handlers.h"
 #include "engine/log.h"
 #include "engine/transform.h"
 #include "features/heroes/hero_join_lists.h"
@@ -329,6 +330,9 @@ TEST(UserAdvanceItemValue, PercentagesInHundredthsWithTheirDecimals) {
 
 TEST_F(UserTeamPopupTest, TheRoleInformationReplyOpensThePopupWithTheReply) {
     auto res = reply({1001});
+    features::onRankRoleInfo(1073, res);
+    EXPECT_TRUE(opened.empty()) << "details nobody asked for open nothing";
+    app::onRoleInfo(0, 910003);
     features::onRankRoleInfo(1073, res);
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0].path, UserTeamPopup::kPath);

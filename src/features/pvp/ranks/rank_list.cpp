@@ -1,0 +1,313 @@
+#include "features/pvp/ranks/rank_list.h"
+
+#include <algorithm>
+
+#include "app/player_data.h"
+#include "app/session_handlers.h"
+#include "core/const_define.h"
+#include "core/language_util.h"
+#include "core/msg_id.h"
+#include "core/msg_manager.h"
+#include "engine/game_object.h"
+#include "engine/log.h"
+#include "engine/templates.h"
+#include "engine/transform.h"
+#include "features/heroes/hero_requests.h"
+#include "gui/button.h"
+#include "gui/event_listener.h"
+#include "gui/label.h"
+#include "gui/sprite.h"
+#include "net/net_game_receive.h"
+#include "net/net_manager.h"
+#include "net/reply_table.h"
+#include "protocol/module_core.pb.h"
+#include "protocol/module_define.pb.h"
+#include "protocol/module_rank.pb.h"
+#include "ui/framework/dialogs/toast.h"
+#include "ui/framework/panel_manager.h"
+
+namespace features {
+
+namespace {
+
+namespace mr = module_rank;
+constexpr float kRowStep = 88;
+constexpr float kRowTop = 200;
+constexpr int kPageTabs = 5;
+
+std::string text(const char* key, std::vector<std::string> args = {}) {
+    return core::LanguageUtil::Get(key, std::move(args));
+}
+
+gui::UILabel* labelAt(engine::Transform& root, const char* path) {
+    engine::Transform* t = root.find(path);
+    return t ? t->gameObject()->getComponent<gui::UILabel>() : nullptr;
+}
+
+}  // namespace
+
+// ---- requests and the reply ----
+
+void RankRequest::onEnterRank(int type) {
+    mr::PBMsgGetRankInfoReq request;
+    request.set_rank_type(type);
+    net::NetManager::Instance().SendPbNetMessage(mr::ID_C2S_RANK_INFO_REQ, request);
+}
+
+void RankRequest::onSelectRank(int type, int beginIndex, int num, int param) {
+    mr::PBMsgRankListReq request;
+    request.set_rank_list_type(type);
+    request.set_begin_index(beginIndex);
+    request.set_num(num);
+    request.set_client_param(param);
+    net::NetManager::Instance().SendPbNetMessage(mr::ID_C2S_RANK_INFO_REQ, request);
+}
+
+void RankReceive::onRankInfos(protocol::MessageId, std::shared_ptr<mr::PBMsgGetRankInfoRes> res) {
+    if (!res || res->rank().empty()) return;
+    auto list = std::make_shared<const mr::PBS2CRankList>(res->rank(0));
+    core::BundlePtr bundle = core::Bundle::create();
+    bundle->setValue("rank", list);
+    bundle->setValue("begain", 1);
+    ui::PanelManager& panels = ui::PanelManager::Instance();
+    if (panels.CheckPanelBase(kRankListPopup)) {
+        core::MsgManager::Instance().SendMsg(core::MsgID::RANK_CHANGE_TAB, bundle);
+    } else {
+        panels.ShowPopup(kRankListPopup, bundle);
+    }
+}
+
+void installRankHandlers() {
+    net::NetGameReceive::installHandlers(net::ReplyOwner::Pvp, [](net::NetManager& m) {
+        m.Register<mr::PBMsgGetRankInfoRes>(mr::ID_S2C_RANK_INFO_RES, &RankReceive::onRankInfos);
+    });
+}
+
+// ---- tabs and paging ----
+
+const std::vector<RankTab>& rankTabs() {
+    static const std::vector<RankTab> tabs = {
+        {1, "Rank_Parm_Level"}, {2, "Rank_Parm_Power"}, {3, "Rank_Parm_Stars"}, {4, ""},
+        {12, "Rank_Parm_Question"}, {6, ""}, {8, ""}, {11, ""}, {18, ""}, {19, ""},
+        {20, ""}, {21, ""}, {22, ""}, {23, ""}, {24, ""}, {25, ""},
+    };
+    return tabs;
+}
+
+int rankTabPosition(int type) {
+    const auto& tabs = rankTabs();
+    for (size_t i = 0; i < tabs.size(); ++i)
+        if (tabs[i].type == type) return static_cast<int>(i) + 1;
+    return 0;
+}
+
+int RankPaging::clampStart(int start, int count, int current) {
+    if (start < 1) start = 1;
+    if (start > count + 1) return current < 1 ? 1 : current;
+    return start;
+}
+
+float RankPaging::stripX(int position) {
+    return position > 4 ? static_cast<float>((4 - position) * 130 + 30) : 0.0f;
+}
+
+// ---- one row ----
+
+engine::Color RanksItemBase::backgroundFor(int num, int selfNum) {
+    if (num == selfNum) return core::ConstDefine::_COLOR_SELF;
+    switch (num) {
+        case 1: return core::ConstDefine::_COLOR_TOP_1;
+        case 2: return core::ConstDefine::_COLOR_TOP_2;
+        case 3: return core::ConstDefine::_COLOR_TOP_3;
+        default: return core::ConstDefine::_COLOR_COMMON;
+    }
+}
+
+void RanksItemBase::onSetRanks(int num, int selfNum, const mr::PBS2CRankInfo& info, int tabType) {
+    m_rank = num;
+    m_self = num == selfNum;
+    const module_define::PBRoleDisplay& display = info.role_display();
+    m_IsNpc = display.is_npc();
+    mRoleId = display.role_id();
+    engine::Transform& root = *cachedTransform();
+    if (engine::Transform* bg = root.find("Bg"))
+        if (auto* sprite = bg->gameObject()->getComponent<gui::UISprite>()) sprite->setColor(backgroundFor(num, selfNum));
+    if (auto* rank = labelAt(root, "Rank")) rank->setText(std::to_string(num));
+    if (auto* name = labelAt(root, "Name")) {
+        name->setSupportEncoding(false);  // the player's own text, shown as it is
+        name->setText(display.role_name());
+    }
+    if (auto* level = labelAt(root, "Level")) level->setText(text("HeroLevel", {std::to_string(display.role_lvl())}));
+    if (auto* value = labelAt(root, "Value")) {
+        const bool byPower = tabType == 2;
+        value->setText(byPower ? std::to_string(display.power()) : std::to_string(info.param()));
+    }
+    if (m_subs.empty()) {
+        engine::Ref<RanksItemBase> self(this);
+        m_subs += gui::UIEventListener::Get(*gameObject())
+                      ->subscribeClick([self](engine::GameObject&) { if (self) self->OnClick(); }, this);
+    }
+}
+
+void RanksItemBase::OnClick() {
+    if (m_IsNpc) {
+        ui::PanelManager::Instance().ShowToast(ui::ToastData(text("Ranks_Npc_Tip"), 0.8f));
+        return;
+    }
+    if (m_self) {
+        // The own row: the own team, and the lists close.
+        ui::PanelManager& panels = ui::PanelManager::Instance();
+        panels.ClosePopup(kRankListPopup);
+        core::BundlePtr bundle = core::Bundle::create();
+        bundle->setValue("teamPos", 0);
+        bundle->setValue("type", 1);
+        panels.ShowPopup("panels/HeroTeamPopup", bundle);
+        return;
+    }
+    if (mRoleId > 0) HeroRequests::RoleInfo(mRoleId);
+}
+
+// ---- the popup ----
+
+void RankListPopup::bindWidgets() {
+    mButtonBack = engine::Ref(bind<gui::UIButton>("ButtonBack"));
+    mBtnPreview = engine::Ref(bind<gui::UIButton>("Pages/ButtonPrev"));
+    mBtnNext = engine::Ref(bind<gui::UIButton>("Pages/ButtonNext"));
+    mLabelRankNum = engine::Ref(bind<gui::UILabel>("RankNum"));
+    mLabelParm = engine::Ref(bind<gui::UILabel>("Parm"));
+    mLabelParmNum = engine::Ref(bind<gui::UILabel>("ParmNum"));
+    mDragRoot = engine::Ref(bindObject("Tabs"));
+    mRankRoot = engine::Ref(bindObject("List/Rows"));
+    mGoItem = engine::Ref(bindObject("List/Template"));
+    for (size_t i = 0; i < rankTabs().size(); ++i)
+        m_tabButtons.emplace_back(bind<gui::UIButton>("Tabs/Tab" + std::to_string(i + 1)));
+    for (int k = 0; k < kPageTabs; ++k)
+        m_pageButtons.emplace_back(bind<gui::UIButton>("Pages/Page" + std::to_string(RankPaging::pageStart(k))));
+}
+
+void RankListPopup::bindEvents() {
+    onClick(mButtonBack.get(), [this] { onBackKey(); });
+    for (size_t i = 0; i < m_tabButtons.size(); ++i) {
+        const int position = static_cast<int>(i) + 1;
+        onClick(m_tabButtons[i].get(), [this, position] {
+            if (position == mCurIndex) return;  // the shown tab asks nothing
+            RankRequest::onEnterRank(rankTabs()[static_cast<size_t>(position - 1)].type);
+        });
+    }
+    for (int k = 0; k < kPageTabs; ++k)
+        onClick(m_pageButtons[static_cast<size_t>(k)].get(), [this, k] { showPage(RankPaging::pageStart(k)); });
+    onClick(mBtnPreview.get(), [this] { showPage(currentStart() - RankPaging::perCount); });
+    onClick(mBtnNext.get(), [this] { showPage(currentStart() + RankPaging::perCount); });
+    subscribe(core::MsgID::RANK_CHANGE_TAB, [this](int32_t, const core::BundlePtr& bundle) {
+        auto list = bundle ? bundle->getValue<std::shared_ptr<const mr::PBS2CRankList>>("rank") : nullptr;
+        // The tab keeps its own page; the bundle's start is for a first showing only.
+        if (list) showList(list, 0);
+    });
+}
+
+void RankListPopup::initialize(const core::BundlePtr& bundle) {
+    if (mGoItem) mGoItem->setActive(false);
+    auto list = bundle && bundle->contains("rank")
+                    ? bundle->getValue<std::shared_ptr<const mr::PBS2CRankList>>("rank")
+                    : nullptr;
+    if (list) showList(list, bundle->contains("begain") ? bundle->getValue<int>("begain") : 1);
+}
+
+bool RankListPopup::showList(std::shared_ptr<const mr::PBS2CRankList> list, int begin) {
+    const int position = rankTabPosition(list->rank_type());
+    if (position == 0) {
+        engine::Log::error("RankListPopup: no tab for rank type " + std::to_string(list->rank_type()));
+        return false;
+    }
+    mRankList = std::move(list);
+    mCurIndex = position;
+    for (size_t i = 0; i < m_tabButtons.size(); ++i)
+        if (m_tabButtons[i])
+            if (auto* sprite = m_tabButtons[i]->gameObject()->getComponent<gui::UISprite>())
+                sprite->setColor(static_cast<int>(i) + 1 == position ? core::ConstDefine::_COLOR_SELF
+                                                                     : core::ConstDefine::_COLOR_COMMON);
+    if (mDragRoot) {
+        engine::Vec3 p = mDragRoot->transform().localPosition();
+        mDragRoot->transform().setLocalPosition({RankPaging::stripX(position), p.y, p.z});
+    }
+    const int self = mRankList->role_cur_rank();
+    if (mLabelRankNum)
+        mLabelRankNum->setText(self >= 1 ? text("Ranks_Rank", {std::to_string(self)}) : text("Rank_UnRanks"));
+    const char* caption = rankTabs()[static_cast<size_t>(position - 1)].caption;
+    if (mLabelParm) mLabelParm->setText(*caption ? text(caption) : std::string());
+    if (mLabelParmNum) mLabelParmNum->setText(*caption ? std::to_string(mRankList->param()) : std::string());
+    auto kept = m_startByTab.find(position);
+    showPage(begin > 0 ? begin : kept != m_startByTab.end() ? kept->second : 1);
+    return true;
+}
+
+int RankListPopup::currentStart() const {
+    auto it = m_startByTab.find(mCurIndex);
+    return it == m_startByTab.end() ? 0 : it->second;
+}
+
+void RankListPopup::showPage(int start) {
+    if (!mRankList || !mRankRoot || !mGoItem) return;
+    const int count = mRankList->rank_list_size();
+    const int current = currentStart();
+    const int begin = RankPaging::clampStart(start, count, current);
+    if (start > count + 1 && current >= 1) return;  // past the end: nothing changes
+    m_startByTab[mCurIndex] = begin;
+    mRankRoot->transform().setLocalPosition({0, -245, 0});
+    const int type = mRankList->rank_type();
+    const int self = mRankList->role_cur_rank();
+    int shown = 0;
+    for (int index = begin - 1; index >= 0 && index < count && shown < RankPaging::perCount; ++index, ++shown) {
+        if (static_cast<size_t>(shown) >= mListRanksItems.size()) {
+            engine::GameObject* clone = engine::instantiate(*mGoItem, mRankRoot.get());
+            clone->setName("Row" + std::to_string(shown));
+            mListRanksItems.emplace_back(clone->getComponent<RanksItemBase>());
+        }
+        RanksItemBase* row = mListRanksItems[static_cast<size_t>(shown)].get();
+        if (!row) continue;
+        row->gameObject()->setActive(true);
+        row->transform().setLocalPosition({0, kRowTop - kRowStep * static_cast<float>(shown), 0});
+        row->onSetRanks(index + 1, self, mRankList->rank_list(index), type);
+    }
+    for (size_t i = static_cast<size_t>(shown); i < mListRanksItems.size(); ++i)
+        if (mListRanksItems[i]) mListRanksItems[i]->gameObject()->setActive(false);
+    refreshPaging();
+}
+
+void RankListPopup::refreshPaging() {
+    const int count = mRankList ? mRankList->rank_list_size() : 0;
+    const int start = currentStart();
+    for (int k = 0; k < kPageTabs; ++k) {
+        auto& button = m_pageButtons[static_cast<size_t>(k)];
+        if (!button) continue;
+        button->gameObject()->setActive(count > RankPaging::perCount && RankPaging::pageShown(k, count));
+        if (auto* label = labelAt(button->transform(), "Label"))
+            label->setText(text("Rank_TabLabel", {std::to_string(RankPaging::pageStart(k)),
+                                                  std::to_string(RankPaging::pageStart(k) + RankPaging::perCount - 1)}));
+    }
+    if (mBtnPreview) mBtnPreview->gameObject()->setActive(start > RankPaging::perCount);
+    if (mBtnNext) mBtnNext->gameObject()->setActive(start + RankPaging::perCount <= count);
+}
+
+int RankListPopup::rowCount() const {
+    int n = 0;
+    for (const auto& row : mListRanksItems)
+        if (row && row->gameObject()->activeSelf()) ++n;
+    return n;
+}
+
+std::vector<int> RankListPopup::shownRanks() const {
+    std::vector<int> ranks;
+    for (const auto& row : mListRanksItems)
+        if (row && row->gameObject()->activeSelf()) ranks.push_back(row->rank());
+    return ranks;
+}
+
+bool RankListPopup::onBackKey() {
+    ui::PanelManager::Instance().ClosePopup(gameObject());
+    return true;
+}
+
+void RankListPopup::PreDestroy() { PanelBase::PreDestroy(); }
+
+}  // namespace features

@@ -1,0 +1,51 @@
+#include "features/pvp/register_pvp.h"
+
+#include "engine/component_types.h"
+#include "features/items/item_navigation.h"
+#include "features/pvp/arena/arena_fight.h"
+#include "features/pvp/arena/arena_net.h"
+#include "features/pvp/arena/arena_panel.h"
+#include "features/pvp/arena/arena_report_popup.h"
+#include "features/pvp/hub/pvp_entries.h"
+#include "features/pvp/hub/pvp_panel.h"
+#include "features/pvp/question_panel.h"
+#include "features/pvp/ranks/rank_list.h"
+#include "net/net_manager.h"
+#include "protocol/module_shop.pb.h"
+
+namespace features {
+
+void registerPvpComponents() {
+    engine::ComponentTypes::add<PvpPanel>("PvpPanel");
+    engine::ComponentTypes::add<PvpItem>("PvpItem");
+    engine::ComponentTypes::add<ArenaPanel>("ArenaPanel");
+    engine::ComponentTypes::add<ArenaPageArena>("ArenaPageArena");
+    engine::ComponentTypes::add<ArenaItem>("ArenaItem");
+    engine::ComponentTypes::add<ArenaHeroCard>("ArenaHeroCard");
+    engine::ComponentTypes::add<ArenaResultPopup>("ArenaResultPopup");
+    engine::ComponentTypes::add<ArenaResultAward>("ArenaResultAward");
+    engine::ComponentTypes::add<ArenaResultMoneyAndHonour>("ArenaResultMoneyAndHonour");
+    engine::ComponentTypes::add<ResultRoleInfo>("ResultRoleInfo");
+    engine::ComponentTypes::add<ArenaReportPopup>("ArenaReportPopup");
+    engine::ComponentTypes::add<ArenaReportItem>("ArenaReportItem");
+    engine::ComponentTypes::add<RankListPopup>("RankListPopup");
+    engine::ComponentTypes::add<RanksItemBase>("RanksItemBase");
+    engine::ComponentTypes::add<QuestionPanel>("QuestionPanel");
+    engine::ComponentTypes::add<QuestionResultPopup>("QuestionResultPopup");
+    engine::ComponentTypes::add<AnswerItem>("AnswerItem");
+}
+
+void installPvp() {
+    installArenaHandlers();
+    installRankHandlers();
+    installQuizHandlers();
+    installArenaEndRoute();
+    ItemEntries::set(entry::Arena, [](core::BundlePtr) { ArenaRequest::EnterArena(); });
+    ItemEntries::set(entry::ArenaShop, [](core::BundlePtr) {
+        net::NetManager::Instance().SendPbNetMessage(module_shop::ID_ARENA_SHOP_GOODS_REQ,
+                                                     module_shop::PBMsgArenaShopGoodsReq{});
+    });
+    ItemEntries::set(entry::Quiz, [](core::BundlePtr) { PvpEntries::StartQuestion(); });
+}
+
+}  // namespace features

@@ -1,0 +1,48 @@
+#include "testing/server/world/rank_world.h"
+
+#include "protocol/err_code.pb.h"
+#include "protocol/module_define.pb.h"
+#include "protocol/module_rank.pb.h"
+#include "testing/server/test_server.h"
+
+namespace testserver {
+
+namespace mr = module_rank;
+
+RankWorld::RankWorld(GameWorld& world, RankWorldSettings settings) : m_settings(settings) {
+    world.handle(mr::ID_C2S_RANK_INFO_REQ,
+                 [this](Session& s, const ClientFrame& f) { return onRankInfo(s, f); });
+}
+
+Reply RankWorld::onRankInfo(Session& session, const ClientFrame& frame) {
+    auto request = frame.as<mr::PBMsgGetRankInfoReq>();
+    if (!request) return Reply::refuse(err_code::ERR_INVALID_PARAME, "not a rank body");
+    const int type = request->rank_type();
+    mr::PBMsgGetRankInfoRes res;
+    mr::PBS2CRankList* list = res.add_rank();
+    list->set_rank_type(type);
+    const bool ranked = type == 1 || type == 2 || type == 3;
+    if (ranked) {
+        for (std::int32_t rank = 1; rank <= m_settings.entries; ++rank) {
+            mr::PBS2CRankInfo* info = list->add_rank_list();
+            info->set_rank(rank);
+            module_define::PBRoleDisplay* display = info->mutable_role_display();
+            if (rank == m_settings.ownRank) {
+                display->set_role_id(session.player.roleId);
+                display->set_role_name(session.player.roleName);
+                display->set_role_lvl(session.player.level);
+            } else {
+                display->set_role_id(910000 + rank);
+                display->set_role_name("Lady " + std::to_string(rank));
+                display->set_role_lvl(60 - rank);
+            }
+            display->set_power(100000 - 1000 * rank);
+            info->set_param(60 - rank);
+        }
+        list->set_role_cur_rank(m_settings.ownRank);
+        list->set_param(session.player.level);
+    }
+    return Reply{{TestServer::frame(mr::ID_S2C_RANK_INFO_RES, res)}};
+}
+
+}  // namespace testserver

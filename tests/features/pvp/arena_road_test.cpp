@@ -1,0 +1,257 @@
+// The arena road against the test server's arena world: from the home screen to the PvP hub,
+// its arena entry, the ladder of opponents, a fight against the best-ranked one (one tap, one
+// cooldown check, one fight), the replay of the server's report, the result popup with the
+// rank change and the award, and the arena refreshed with the new rank once the player is back.
+#include <gtest/gtest.h>
+
+#include "battle/logic/report_provider.h"
+#include "features/activities/active_data.h"
+#include "features/battle/fight_data.h"
+#include "features/pvp/arena/arena_fight.h"
+#include "features/pvp/arena/arena_net.h"
+#include "features/pvp/arena/arena_panel.h"
+#include "features/pvp/hub/pvp_panel.h"
+#include "protocol/module_arena.pb.h"
+#include "protocol/module_core.pb.h"
+#include "protocol/module_fight.pb.h"
+#include "protocol/module_props.pb.h"
+#include "net/net_game_receive.h"
+#include "net/reply_table.h"
+#include "pvp_fixture.h"
+#include "testing/server/test_server.h"
+#include "testing/server/world/arena_world.h"
+#include "testing/server/world/game_world.h"
+#include "testing/server/world/player_state.h"
+
+namespace pvptest {
+namespace {
+
+constexpr int32_t kRoleId = 777001;
+constexpr const char* kHub = "UIRoot/ContentCanvas/PvpPanel(Clone)/";
+constexpr const char* kArena = "UIRoot/ContentCanvas/ArenaPanel(Clone)/";
+constexpr const char* kResult = "UIRoot/PopupCanvas/ArenaResultPopup(Clone)/";
+
+class ArenaRoad : public PvpTest {
+protected:
+    void start(testserver::ArenaWorldSettings settings = {}) {
+        buildUi();
+        stubScreen("panels/MainMenuPanel");
+        app::PlayerData::Instance().roleId = kRoleId;
+        app::PlayerData::Instance().roleName = "Road Walker";
+        app::PlayerData::Instance().level = 30;
+        gameWorld = testserver::GameWorld::create(server);
+        gameWorld->addAccount(testserver::sampleAccount("road", "Road Walker", kRoleId));
+        gameWorld->bindNextConnection("road");
+        auto module = std::make_unique<testserver::ArenaWorld>(*gameWorld, settings);
+        arena = module.get();
+        gameWorld->addModule(std::move(module));
+        features::installPvp();
+        // The activity notices the activities feature reads at the home.
+        net::NetGameReceive::installHandlers(net::ReplyOwner::Activities, [](net::NetManager& m) {
+            m.Register<module_core::PBMsgActiveListNotify>(
+                module_core::ID_S2C_ACTIVE_LIST_NOTIFY,
+                [](protocol::MessageId, std::shared_ptr<module_core::PBMsgActiveListNotify> n) {
+                    features::ActiveData::Instance().updateList(*n);
+                    core::MsgManager::Instance().SendMsg(core::MsgID::ACTIVE_DATA_REFRESH);
+                });
+        });
+        // The battle's part: the scene panel hides, the report plays for a second, then the
+        // battle ends through its end route; FIGHT_END shows the scene panel again.
+        m_subs += core::MsgManager::Instance().subscribe(
+            core::MsgID::FIGHT_START, [this](int32_t, const core::BundlePtr& bundle) {
+                replays.push_back(bundle);
+                ui::PanelManager::Instance().PanelVisible(false);
+                m_replayEnds = world.time().time() + 1.0;
+                m_playing = bundle;
+            });
+        m_subs += world.subscribeFrameHook(engine::FramePhase::Update, "replay", [this] {
+            if (!m_playing || world.time().time() < m_replayEnds) return;
+            core::BundlePtr bundle = std::move(m_playing);
+            auto provider = bundle->getValue<std::shared_ptr<battle::IFightReportProvider>>("report");
+            module_fight::PBFightEndReportList list;
+            int32_t own = 0, enemy = 0;
+            if (provider) provider->RequestFightReport(list, own, enemy);
+            const bool won = list.end_report_size() > 0 && list.end_report(0).fight_result() == 1;
+            auto& data = battle::FightData::Instance();
+            data.SetFightData(bundle, -1, bundle->getValue<int>("fightType"), false);
+            data.FightEnd(won, &list, own, enemy);
+        });
+        m_subs += core::MsgManager::Instance().subscribe(
+            core::MsgID::FIGHT_END, [this](int32_t, const core::BundlePtr&) {
+                ++fightEnds;
+                ui::PanelManager::Instance().PanelVisible(true);
+            });
+        server.awaitConnection();
+        connect(server.port());
+        ui::PanelManager::Instance().ChangePanel("panels/MainMenuPanel");
+        frames(5);
+    }
+
+    int requestsOf(protocol::MessageId id) const {
+        int n = 0;
+        for (const auto& frame : server.frames())
+            if (frame.id == id) ++n;
+        return n;
+    }
+
+    testserver::TestServer server;
+    std::shared_ptr<testserver::GameWorld> gameWorld;
+    testserver::ArenaWorld* arena = nullptr;
+    std::vector<core::BundlePtr> replays;
+    int fightEnds = 0;
+
+private:
+    core::BundlePtr m_playing;
+    double m_replayEnds = 0;
+};
+
+TEST_F(ArenaRoad, HubArenaFightReplayResultAndTheNewRank) {
+    start();
+    // The home's arena button changes the scene panel to the hub.
+    ui::PanelManager::Instance().ChangePanel("panels/PvpPanel");
+    const std::string hub = kHub;
+    const std::string arenaPath = kArena;
+    const std::string row0 = arenaPath + "List/Rows/Row0/";
+    ASSERT_TRUE(runScript("waitfor " + hub + "List/Grid/Item1 5\n"
+                          "tap " + hub + "List/Grid/Item1\n"
+                          "waitfor " + row0 + "PartOther/FightButtons/ButtonFight 5\n"
+                          "wait 0.5s\n"));
+    EXPECT_EQ(labelText(arenaPath + "Top/Rank"), "My rank: 50");
+    EXPECT_EQ(labelText(arenaPath + "Top/Times"), "Challenges left: 5");
+    EXPECT_EQ(labelText(row0 + "Rank"), "46");
+    EXPECT_EQ(labelText(row0 + "Name"), "Maids of the gate");
+
+    // A double tap: one cooldown check, one fight.
+    ASSERT_TRUE(runScript("tap " + row0 + "PartOther/FightButtons/ButtonFight\n"
+                          "tap " + row0 + "PartOther/FightButtons/ButtonFight\n"
+                          "waitfor " + std::string(kResult) + "Center/BtnClose 10\n"));
+    EXPECT_EQ(requestsOf(module_arena::ID_ARENA_CLEAR_CD_CONSUME_REQ), 1);
+    EXPECT_EQ(requestsOf(module_arena::ID_ARENA_FIGHT_REQ), 1);
+    ASSERT_EQ(replays.size(), 1u);
+    EXPECT_EQ(replays[0]->getValue<int>("fightType"), battle::FightData::Arena);
+    EXPECT_EQ(replays[0]->getValue<int>("playRank"), 50);
+    const std::string result = kResult;
+    EXPECT_EQ(labelText(result + "Center/RankChange/Before"), "50");
+    EXPECT_EQ(labelText(result + "Center/RankChange/Now"), "46");
+    EXPECT_NE(labelText(result + "Center/RoleInfo1/Name").find("Road Walker"), std::string::npos);
+    auto* popup = dynamic_cast<features::ArenaResultPopup*>(
+        ui::PanelManager::Instance().CheckPanelBase(features::kArenaResultPopup));
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->awardCount(), 1);
+
+    // Closing ends the battle; the arena shows the refresh that came during the replay.
+    ASSERT_TRUE(runScript("tap " + result + "Center/BtnClose\nwait 1s\n"));
+    EXPECT_EQ(fightEnds, 1);
+    EXPECT_EQ(find(result + "Center/BtnClose"), nullptr);
+    EXPECT_EQ(labelText(arenaPath + "Top/Rank"), "My rank: 46");
+    EXPECT_NE(find("UIRoot/AlertCanvas/AlertCommon(Clone)"), nullptr)
+        << "the new best rank is announced half a second after the return";
+    EXPECT_EQ(labelText(arenaPath + "Top/Times"), "Challenges left: 4");
+    EXPECT_EQ(labelText(row0 + "Rank"), "47") << "the best row is now the next team";
+    EXPECT_EQ(arena->rankOf("road"), 46);
+    EXPECT_EQ(app::PlayerData::Instance().mFightReportIds.size(), 1u);
+    EXPECT_TRUE(server.failures().empty());
+    EXPECT_TRUE(gameWorld->refusals().empty());
+}
+
+// After a fight the log lists it; its replay plays the cached report with no request; once the
+// cache lost it, a double tap fetches it once and replays it once, as a won fight without rank
+// change or awards.
+TEST_F(ArenaRoad, TheFightLogReplaysCachedAndFetchedReports) {
+    start();
+    features::ArenaRequest::EnterArena();
+    const std::string arenaPath = kArena;
+    const std::string row0 = arenaPath + "List/Rows/Row0/";
+    const std::string result = kResult;
+    const std::string log = "UIRoot/PopupCanvas/ArenaReportPopup(Clone)/Center/Lines/Line0/";
+    ASSERT_TRUE(runScript("waitfor " + row0 + "PartOther/FightButtons/ButtonFight 5\n"
+                          "tap " + row0 + "PartOther/FightButtons/ButtonFight\n"
+                          "waitfor " + result + "Center/BtnClose 10\n"
+                          "tap " + result + "Center/BtnClose\n"
+                          "waitfor UIRoot/AlertCanvas/AlertCommon(Clone)/offset/ButtonCancel 5\n"
+                          "tap UIRoot/AlertCanvas/AlertCommon(Clone)/offset/ButtonCancel\nwait 0.5s\n"
+                          "tap " + arenaPath + "Bottom/ButtonReport\n"
+                          "waitfor " + log + "ButtonReplay 5\nwait 0.5s\n"));
+    EXPECT_EQ(labelText(log + "Result"), "Attack: won");
+    EXPECT_EQ(labelText(log + "Desc"), "You defeated Maids of the gate and rose 4 places.");
+    ASSERT_TRUE(runScript("tap " + log + "ButtonReplay\n"
+                          "waitfor " + result + "Center/BtnClose 10\n"));
+    EXPECT_EQ(requestsOf(module_core::ID_C2S_LOAD_FIGHT_REPORT), 0) << "the report was cached";
+    ASSERT_EQ(replays.size(), 2u);
+    EXPECT_TRUE(replays[1]->getValue<bool>("isReplay"));
+    auto* popup = dynamic_cast<features::ArenaResultPopup*>(
+        ui::PanelManager::Instance().CheckPanelBase(features::kArenaResultPopup));
+    ASSERT_NE(popup, nullptr);
+    engine::Transform* rank = popup->transform().find("Center/RankChange");
+    ASSERT_NE(rank, nullptr);
+    EXPECT_FALSE(rank->gameObject()->activeSelf()) << "a replay shows no rank change";
+    EXPECT_EQ(popup->awardCount(), 0);
+    ASSERT_TRUE(runScript("tap " + result + "Center/BtnClose\nwait 1.5s\n"));
+
+    app::PlayerData::Instance().mFightEndReports.clear();
+    ASSERT_TRUE(runScript("tap " + log + "ButtonReplay\ntap " + log + "ButtonReplay\n"
+                          "waitfor " + result + "Center/BtnClose 10\n"));
+    EXPECT_EQ(requestsOf(module_core::ID_C2S_LOAD_FIGHT_REPORT), 1);
+    EXPECT_EQ(replays.size(), 3u);
+    ASSERT_TRUE(runScript("tap " + result + "Center/BtnClose\nwait 1.5s\n"
+                          "tap " + log + "ButtonReplay\nwait 1s\n"));
+    EXPECT_EQ(requestsOf(module_core::ID_C2S_LOAD_FIGHT_REPORT), 1) << "cached by the reply";
+    EXPECT_EQ(replays.size(), 4u);
+    EXPECT_TRUE(gameWorld->refusals().empty());
+}
+
+// A cooldown stands: its price is asked, the alert's OK pays it once and the fight goes on.
+TEST_F(ArenaRoad, APaidCooldownClearingLeadsIntoTheFight) {
+    testserver::ArenaWorldSettings settings;
+    settings.cooldownSeconds = 300;
+    start(settings);
+    // A first fight starts the cooldown.
+    features::ArenaRequest::EnterArena();
+    const std::string arenaPath = kArena;
+    const std::string row0 = arenaPath + "List/Rows/Row0/";
+    const std::string result = kResult;
+    const std::string alert = "UIRoot/AlertCanvas/AlertCommon(Clone)/offset/";
+    ASSERT_TRUE(runScript("waitfor " + row0 + "PartOther/FightButtons/ButtonFight 5\n"
+                          "tap " + row0 + "PartOther/FightButtons/ButtonFight\n"
+                          "waitfor " + result + "Center/BtnClose 10\n"
+                          "tap " + result + "Center/BtnClose\n"
+                          "waitfor " + alert + "ButtonCancel 5\ntap " + alert + "ButtonCancel\nwait 0.5s\n"));
+    EXPECT_EQ(requestsOf(module_arena::ID_ARENA_CLEAR_CD_REQ), 0) << "no cooldown before the first";
+    const auto gold = gameWorld->account("road")->value(module_props::NUMERICAL_GOLD);
+    ASSERT_TRUE(runScript("tap " + row0 + "PartOther/FightButtons/ButtonFight\n"
+                          "waitfor " + alert + "ButtonOK 5\n"
+                          "tap " + alert + "ButtonOK\n"
+                          "tap " + row0 + "PartOther/FightButtons/ButtonFight\n"
+                          "waitfor " + result + "Center/BtnClose 10\n"));
+    EXPECT_EQ(requestsOf(module_arena::ID_ARENA_CLEAR_CD_REQ), 1);
+    EXPECT_EQ(requestsOf(module_arena::ID_ARENA_FIGHT_REQ), 2);
+    EXPECT_EQ(gameWorld->account("road")->value(module_props::NUMERICAL_GOLD), gold - 10)
+        << "five minutes at two gold";
+    EXPECT_TRUE(gameWorld->refusals().empty());
+}
+
+// Without fights left the fight button asks the token price; buying refreshes the line and
+// starts no fight.
+TEST_F(ArenaRoad, NoFightsLeftLeadsToTheTokenPurchase) {
+    testserver::ArenaWorldSettings settings;
+    settings.tokens = 0;
+    start(settings);
+    features::ArenaRequest::EnterArena();
+    const std::string arenaPath = kArena;
+    const std::string row0 = arenaPath + "List/Rows/Row0/";
+    const std::string alert = "UIRoot/AlertCanvas/AlertCommon(Clone)/offset/";
+    ASSERT_TRUE(runScript("waitfor " + row0 + "PartOther/FightButtons/ButtonFight 5\n"
+                          "tap " + row0 + "PartOther/FightButtons/ButtonFight\n"
+                          "waitfor " + alert + "ButtonOK 5\n"
+                          "tap " + alert + "ButtonOK\nwait 1s\n"));
+    EXPECT_EQ(requestsOf(module_arena::ID_BUY_ARENA_TOKEN_INFO_REQ), 1);
+    EXPECT_EQ(requestsOf(module_arena::ID_BUY_ARENA_TOKEN_REQ), 1);
+    EXPECT_EQ(requestsOf(module_arena::ID_ARENA_FIGHT_REQ), 0);
+    EXPECT_EQ(replays.size(), 0u);
+    EXPECT_EQ(arena->tokensOf("road"), 5);
+    EXPECT_EQ(labelText(arenaPath + "Top/Times"), "Challenges left: 5");
+    EXPECT_TRUE(server.failures().empty());
+}
+
+}  // namespace
+}  // namespace pvptest

@@ -1,0 +1,184 @@
+// The PvP tests' world: the shipped sample configuration in the store with the tables the
+// arena and the hub read, a 640 x 960 UI root whose camera takes taps through hit testing, the
+// panel manager over it, the PvP templates from content/resources, and (for the road) the
+// network client connected to an in-process test server. Every singleton touched is cleared
+// afterwards.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/app_state.h"
+#include "app/hero_data/hero_config.h"
+#include "app/player_data.h"
+#include "config/config_loaders.h"
+#include "config/db_configs.pb.h"
+#include "config/db_proto_manager.h"
+#include "config/npc_config.h"
+#include "config/npc_hero_config.h"
+#include "config/proto_manager.h"
+#include "core/language_util.h"
+#include "core/msg_id.h"
+#include "core/msg_manager.h"
+#include "engine/filesystem.h"
+#include "engine/game_object.h"
+#include "engine/input_script.h"
+#include "engine/log.h"
+#include "engine/render/camera.h"
+#include "engine/resources.h"
+#include "engine/services.h"
+#include "engine/templates.h"
+#include "engine/transform.h"
+#include "engine/world.h"
+#include "features/heroes/hero_widgets_install.h"
+#include "features/items/item_config.h"
+#include "features/pvp/pvp_config.h"
+#include "features/pvp/register_pvp.h"
+#include "gui/label.h"
+#include "gui/ui_camera.h"
+#include "gui/ui_root.h"
+#include "net/net_manager.h"
+#include "net/net_services.h"
+#include "script/register.h"
+#include "ui/framework/panel_manager.h"
+#include "ui/framework/ui_config.h"
+#include "ui/widgets/register_controls.h"
+#include "ui/widgets/register_rich_text_and_geometry.h"
+
+namespace pvptest {
+
+class Host : public engine::Behaviour {};
+
+class PvpTest : public ::testing::Test {
+protected:
+    PvpTest() {
+        static std::atomic<int> counter{0};
+        m_folder = std::filesystem::temp_directory_path() /
+                   ("vermilion-pvp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        std::filesystem::create_directories(m_folder / "assets" / "extraconfig");
+        const auto shipped = std::filesystem::path(VERMILION_CONTENT_DIR) / "package" / "extraconfig";
+        for (const char* file : {"db_index.txt", "config_big_file.qmr", "fight_config.qmr"})
+            std::filesystem::copy_file(shipped / file, m_folder / "assets" / "extraconfig" / file);
+        engine::FileSystem::setDataFolder(m_folder);
+        config::ConfigLoaders::Instance().setOrder({});
+        auto* host = engine::GameObject::create("ConfigHost")->addComponent<Host>();
+        host->startRoutine(config::DBProtoManager::Instance().StartReadKeyFile(), "config");
+        for (int i = 0; i < 200 && !config::DBProtoManager::Instance().isLoaded(); ++i)
+            world.step(1.0 / 30);
+        EXPECT_TRUE(config::DBProtoManager::Instance().isLoaded());
+        config::ProtoManager& registry = config::ProtoManager::Instance();
+        registry.setProto(std::make_shared<features::PvpConfig>(), true);
+        registry.setProto(std::make_shared<config::NPCConfig>(), true);
+        registry.setProto(std::make_shared<config::NPCHeroConfig>(), true);
+        registry.setProto(std::make_shared<features::HeroConfig>(), true);
+        registry.setProto(std::make_shared<features::ItemConfig>(), true);
+        engine::destroyNow(host->gameObject());
+    }
+
+    ~PvpTest() override {
+        engine::resetAllServices();
+        std::error_code ignored;
+        std::filesystem::remove_all(m_folder, ignored);
+    }
+
+    void buildUi() {
+        gui::registerComponents();
+        script::registerScriptComponents();
+        ui::registerFrameworkComponents();
+        features::registerHeroesComponents();
+        features::registerPvpComponents();
+        ui::registerControlComponents();
+        ui::registerRichTextAndGeometryComponents();
+        std::ifstream in(std::filesystem::path(VERMILION_CONTENT_DIR) / "resources" / "language.txt");
+        std::stringstream text;
+        text << in.rdbuf();
+        core::LanguageUtil::Init(text.str());
+        engine::Resources::setRoot(std::filesystem::path(VERMILION_CONTENT_DIR) / "resources");
+        gui::UICamera::setAllowMultiTouch(false);
+        world.setScreenSize(640, 960);
+        engine::GameObject* rootGo = engine::GameObject::create("UIRoot");
+        engine::dontDestroyOnLoad(rootGo);
+        rootGo->addComponent<gui::UIRoot>()->updateScale();
+        rootGo->addComponent<ui::UIConfig>();
+        engine::GameObject* camGo = engine::GameObject::create("Camera", rootGo);
+        camGo->transform().setLocalPosition({0, 0, -1000});
+        auto* camera = camGo->addComponent<engine::Camera>();
+        camera->setOrthographic(true);
+        camera->setOrthographicSize(1);
+        camGo->addComponent<gui::UICamera>();
+        auto* scene = engine::GameObject::create("ContentCanvas", rootGo);
+        auto* popups = engine::GameObject::create("PopupCanvas", rootGo);
+        auto* alerts = engine::GameObject::create("AlertCanvas", rootGo);
+        ui::PanelManager::Instance().InitSceneRoot(&scene->transform(), &popups->transform(),
+                                                   &alerts->transform());
+        m_subs += world.subscribeFrameHook(engine::FramePhase::Update, "pvp test", [this] {
+            ui::PanelManager::Instance().Update(world.time().deltaTime());
+            core::MsgManager::Instance().Update(world.time().deltaTime());
+        });
+    }
+
+    void connect(int port) {
+        app::installNetStateSlots();
+        app::appState().g_isProtoInited = true;
+        app::appState().g_isIconInited = true;
+        net::NetManager& net = net::NetManager::Instance();
+        net.chooseIP = "127.0.0.1";
+        net.choosePort = port;
+        net.Connect();
+        ASSERT_TRUE(net.socket().waitForConnect(3000));
+        m_subs += world.subscribeFrameHook(engine::FramePhase::Update, "network", [] {
+            net::NetManager& net = net::NetManager::Instance();
+            net.socket().waitReadable(net.awaited() ? 20 : 1);
+            net.Update(1.0 / 30);
+        });
+    }
+
+    bool runScript(const std::string& text, int maxFrames = 600) {
+        std::string error;
+        auto script = engine::InputScript::parse(text, error);
+        EXPECT_TRUE(script) << error;
+        if (!script) return false;
+        engine::InputScriptRunner runner(world, *script);
+        for (int i = 0; i < maxFrames && !runner.finished(); ++i) world.step(1.0 / 30);
+        EXPECT_FALSE(runner.failed()) << runner.error() << "\n" << log.text();
+        return runner.finished() && !runner.failed();
+    }
+    bool frameUntil(const std::function<bool()>& pred, int maxFrames = 200) {
+        for (int i = 0; i < maxFrames; ++i) {
+            if (pred()) return true;
+            world.step(1.0 / 30);
+        }
+        return pred();
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) world.step(1.0 / 30);
+    }
+    static void stubScreen(const std::string& path) {
+        engine::Templates::registerTemplate(
+            path, {{"name", path.substr(path.rfind('/') + 1)},
+                   {"layer", 5},
+                   {"components", {{{"type", "UIPanel"}}, {{"type", "PanelBase"}}}}});
+    }
+    static engine::GameObject* find(const std::string& path) { return engine::GameObject::find(path); }
+    static std::string labelText(const std::string& path) {
+        auto* go = find(path);
+        auto* label = go ? go->getComponent<gui::UILabel>() : nullptr;
+        return label ? label->text() : "(no label at " + path + ")";
+    }
+
+    engine::LogCapture log;
+    engine::World world;
+    engine::Subscriptions m_subs;
+
+private:
+    std::filesystem::path m_folder;
+};
+
+}  // namespace pvptest

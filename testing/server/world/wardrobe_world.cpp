@@ -59,6 +59,11 @@ std::string petNotice(const PlayerState& player, const mp::PBPet& pet) {
     mp::PBMsgPetInfoNotify notice;
     notice.mutable_role_pet()->set_choose_pet_pos(player.choosePetPos);
     *notice.mutable_role_pet()->add_pet_list() = pet;
+    // The feeding cost travels with the pets, as in the role base.
+    props::PBPropsInfo* feed = notice.mutable_role_pet()->mutable_consume()->add_props_list();
+    feed->set_props_type(props::DROP_TYPE_NUMERICAL);
+    feed->set_props_id(props::NUMERICAL_XINJI_EXP);
+    feed->set_props_num(kPetFeedCost);
     return TestServer::frame(mp::ID_S2C_PET_INFO_NOTIFY, notice);
 }
 

@@ -2,7 +2,9 @@
 // their lock markup, running placement and sizes, new bars on every fill, no rows for a series
 // without a record; the support card locked, open and empty, holding a hero or the heroine,
 // and emptied again.
+#include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "app/hero_data/hero_config.h"
 #include "config/db_configs.pb.h"
@@ -15,6 +17,8 @@
 #include "gui/label.h"
 #include "gui/markup_escape.h"
 #include "gui/widget.h"
+#include "features/team/define_join_panel.h"
+#include "ui/widgets/ui_effect_config.h"
 
 #include "team_popup_fixture.h"
 
@@ -186,6 +190,28 @@ TEST_F(TeamCardWidgetsTest, SupportCardFillsFromItsSlotIndex) {
     EXPECT_EQ(card->mHeroPos, -1);
     EXPECT_FALSE(card->mLock->activeSelf());
     EXPECT_FALSE(card->mUnlock->activeSelf());
+}
+
+// The own-bond screen's swap effect ships: the shipped tables name a template for it and that
+// template places.
+TEST_F(TeamCardWidgetsTest, TheShippedSwapEffectHasItsTemplate) {
+    const std::filesystem::path shipped = std::filesystem::path(VERMILION_CONTENT_DIR) / "package" / "extraconfig";
+    for (std::string_view file :
+         {config::DBProtoManager::kIndexFile, config::DBProtoManager::kDataFile, config::DBProtoManager::kFightFile}) {
+        auto text = engine::FileSystem::readText(shipped / file);
+        ASSERT_TRUE(text) << file;
+        writeFile(file, *text);
+    }
+    config::DBProtoManager::clearInstance();
+    config::ProtoManager::clearInstance();
+    load();
+    ASSERT_TRUE(store().isLoaded()) << store().failureReason();
+    config::ProtoManager::Instance().setProto(std::make_shared<ui::UIEffectConfig>(), true);
+    auto effects = config::ProtoManager::Instance().getProto<ui::UIEffectConfig>();
+    auto record = effects->getEffect(features::DefineJoinPanel::kSwapEffect);
+    ASSERT_NE(record, nullptr);
+    ASSERT_TRUE(engine::Templates::exists(record->effecturl())) << record->effecturl();
+    EXPECT_NE(engine::Templates::instantiate(record->effecturl(), engine::GameObject::create("Card")), nullptr);
 }
 
 }  // namespace

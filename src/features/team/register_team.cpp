@@ -10,6 +10,7 @@
 #include "features/team/define_join_panel.h"
 #include "features/team/hero_support_popup.h"
 #include "features/team/hero_team_popup.h"
+#include "features/team/team_card_widgets.h"
 #include "features/team/team_tab_views.h"
 #include "features/team/team_view.h"
 #include "features/team/user_team_popup.h"
@@ -47,6 +48,9 @@ void registerTeamComponents() {
     engine::ComponentTypes::add<UserHeroItem>("UserHeroItem");
     engine::ComponentTypes::add<UserTeamHerosTop>("UserTeamHerosTop");
     engine::ComponentTypes::add<UserTeamPopup>("UserTeamPopup");
+    engine::ComponentTypes::add<TpDetailInfoTalent>("TpDetailInfoTalent");
+    engine::ComponentTypes::add<TpDetailInfosBar>("TpDetailInfosBar");
+    engine::ComponentTypes::add<SupportCard>("SupportCard");
 }
 
 }  // namespace features

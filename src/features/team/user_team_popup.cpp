@@ -26,6 +26,8 @@
 #include "features/items/hero_picture.h"
 #include "features/team/team_services.h"
 #include "features/team/user_views.h"
+#include "gui/drag_forwarder.h"
+#include "gui/scroll_view.h"
 #include "gui/event_listener.h"
 #include "gui/label.h"
 #include "gui/markup_escape.h"
@@ -383,6 +385,9 @@ void UserTeamPopup::onSelectTab(int index) {
     mCurBase = mBaseParts[index];
     if (!mCurBase) return;
     mCurBase->gameObject()->setActive(true);
+    // The bottom drag area scrolls the list of the view now shown.
+    if (auto* forward = mDragBottom ? mDragBottom->getComponent<gui::UIDragScrollView>() : nullptr)
+        forward->setScrollView(mCurBase->gameObject()->getComponentInChildren<gui::UIScrollView>());
     if (mHeroIndex >= 0 && mHeroIndex < static_cast<int>(mDetailInfos.size())) {
         mCurBase->InitInfos(mDetailInfos[mHeroIndex]);
     } else {

@@ -24,6 +24,7 @@
 #include "features/team/team_tab_views.h"
 #include "gui/label.h"
 #include "gui/panel.h"
+#include "gui/scroll_view.h"
 #include "gui/texture_widget.h"
 #include "gui/widget.h"
 #include "protocol/module_hero.pb.h"
@@ -34,6 +35,17 @@
 namespace features {
 
 namespace {
+
+// Puts a scrolled list back where it started: the scroll view moved the panel's object by the
+// amount it shifted the clip offset back, so undoing both restores the first page.
+void resetScroll(gui::UIPanel* panel) {
+    if (panel == nullptr) return;
+    if (auto* scroll = panel->gameObject()->getComponent<gui::UIScrollView>()) scroll->cancelMovement();
+    const engine::Vec2 offset = panel->clipOffset();
+    const engine::Vec3 at = panel->transform().localPosition();
+    panel->transform().setLocalPosition({at.x + offset.x, at.y + offset.y, at.z});
+    panel->setClipOffset({0, 0});
+}
 
 constexpr int kItemCardDepth = 7;
 constexpr int kItemCardType = 2;  // a plain item card
@@ -86,6 +98,7 @@ void UserInfos::InitInfos(const module_hero::PBHeroDetailInfo& Info) {
     if (heroId != mHeroId) {
         mHeroId = heroId;
         if (mTransDragRoot) mTransDragRoot->setLocalPosition(mStartPos);
+        resetScroll(mTpDragPanel.get());
     }
     HeroConfig::DataPtr record = heroRecord(heroId);
     if (!record) return;

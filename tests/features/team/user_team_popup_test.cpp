@@ -17,6 +17,8 @@
 #include "features/team/user_views.h"
 #include "gui/label.h"
 #include "gui/markup_escape.h"
+#include "gui/panel.h"
+#include "gui/scroll_view.h"
 #include "gui/sprite.h"
 #include "gui/texture_widget.h"
 #include "gui/widget.h"
@@ -363,3 +365,53 @@ TEST_F(UserTeamPopupTest, BattlePictureReloadsForEveryHeroTheBackgroundOnlyWhenI
 
 }  // namespace
 
+
+namespace {
+
+// Presses, drags and holds through `target`'s own handlers, as a finger on it would.
+void pressAndDrag(engine::GameObject& target, engine::Vec2 delta) {
+    engine::deliver(target, engine::Message::press(true));
+    engine::deliver(target, engine::Message::drag(delta));
+}
+
+TEST_F(UserTeamPopupTest, DragsOnRowsAndTheBottomAreaScrollTheShownList) {
+    UserTeamPopup* p = show(reply({1001, 1002}));
+    ASSERT_NE(p, nullptr);
+    ASSERT_NE(p->mDragBottom, nullptr);
+
+    // The information view: the tab strip's drags reach the bottom area and scroll this view.
+    UserInfos* info = infos(*p);
+    ASSERT_NE(info, nullptr);
+    gui::UIPanel& infoPanel = *info->mTpDragPanel;
+    ASSERT_NE(infoPanel.gameObject()->getComponent<gui::UIScrollView>(), nullptr);
+    const float infoTop = infoPanel.transform().localPosition().y;
+    pressAndDrag(*p->mTabs[1]->gameObject(), {0, 120});
+    EXPECT_GT(infoPanel.transform().localPosition().y, infoTop) << "a drag on the tabs moves the list";
+    EXPECT_FLOAT_EQ(infoPanel.clipOffset().y, infoTop - infoPanel.transform().localPosition().y);
+    engine::deliver(*p->mTabs[1]->gameObject(), engine::Message::press(false));
+    EXPECT_EQ(p->curBase(), p->mBaseParts[0].get()) << "a drag is no tab choice";
+    // Another hero puts the list back at its top.
+    p->onSelectHero(1);
+    EXPECT_FLOAT_EQ(infoPanel.transform().localPosition().y, infoTop);
+    EXPECT_FLOAT_EQ(infoPanel.clipOffset().y, 0);
+
+    // The awakening view: a drag on one of its rows moves its list, and the bottom area now
+    // scrolls this view, not the hidden one.
+    p->onSelectTab(4);
+    UserAdvances* adv = advances(*p);
+    ASSERT_NE(adv, nullptr);
+    ASSERT_FALSE(adv->mDragItems.empty());
+    gui::UIPanel& advPanel = *adv->mTpDragPanel;
+    const float advTop = advPanel.transform().localPosition().y;
+    pressAndDrag(*adv->mDragItems[1]->gameObject(), {0, 150});
+    EXPECT_GT(advPanel.transform().localPosition().y, advTop) << "a drag on a row moves the list";
+    engine::deliver(*adv->mDragItems[1]->gameObject(), engine::Message::press(false));
+    frames(30);  // let it settle
+    const float settled = advPanel.transform().localPosition().y;
+    pressAndDrag(*p->mDragBottom, {0, 80});
+    EXPECT_NE(advPanel.transform().localPosition().y, settled) << "the bottom area scrolls the shown view";
+    EXPECT_FLOAT_EQ(infoPanel.transform().localPosition().y, infoTop) << "the hidden view stays";
+    engine::deliver(*p->mDragBottom, engine::Message::press(false));
+}
+
+}  // namespace

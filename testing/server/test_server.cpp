@@ -329,6 +329,10 @@ TestServer::TestServer(int port) : m_impl(std::make_unique<Impl>()) {
     impl.acceptor.listen();
     m_port = impl.acceptor.local_endpoint().port();
     impl.accept();
+    // Schemas join the library's descriptor pool on their first use, and adding one is not safe
+    // beside another thread's use: every schema joins here, before the server's thread reads a
+    // frame beside the client's.
+    protocol::schemaFiles();
     impl.thread = std::thread([&impl] {
         try {
             impl.io.run();

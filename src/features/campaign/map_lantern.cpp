@@ -329,11 +329,14 @@ void LanternSurface::load(std::function<void(LanternSurface&)> onFinish) {
     }
     mFrameShown = true;
     std::weak_ptr<int> token = mGeneration;
-    loadQueue(mHeroRes, [this, token, generation, onFinish = std::move(onFinish)](TexturePtr tex) {
+    // The release is copied into the callback: a portrait that arrives after the face is gone
+    // must not read the destroyed face to give its texture back.
+    loadQueue(mHeroRes, [this, token, generation, releaseLate = releaseTexture,
+                         onFinish = std::move(onFinish)](TexturePtr tex) {
         const auto live = token.lock();
         if (!live || *live != generation || !active()) {
             // Arrived after the face was destroyed, hidden or given another portrait.
-            if (tex && releaseTexture) releaseTexture(tex);
+            if (tex && releaseLate) releaseLate(tex);
             return;
         }
         release();

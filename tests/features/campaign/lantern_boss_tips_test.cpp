@@ -264,6 +264,23 @@ TEST(LanternSurface, APortraitLoadsWhileShownAndALateOneIsReleasedWithoutItsCall
     EXPECT_EQ(released.size(), 3u) << "arrived after the face was destroyed";
 }
 
+// The face's view deletes the face with its node; a portrait still on its way is given back
+// without touching the deleted face.
+TEST(LanternSurface, APortraitArrivingAfterTheFaceIsDeletedIsReleased) {
+    using features::LanternSurface;
+    std::vector<std::function<void(LanternSurface::TexturePtr)>> queue;
+    std::vector<std::string> released;
+    auto face = std::make_unique<LanternSurface>();
+    face->loadQueue = [&](const std::string&, auto done) { queue.push_back(done); };
+    face->releaseTexture = [&](const LanternSurface::TexturePtr& t) { released.push_back(t->name); };
+    face->setShown(true);
+    face->setHero("hero_a", {0, 0, 64, 64}, nullptr);
+    ASSERT_EQ(queue.size(), 1u);
+    face.reset();
+    queue[0](std::make_shared<LanternSurface::Texture>(LanternSurface::Texture{"hero_a", 64, 64}));
+    EXPECT_EQ(released, std::vector<std::string>{"hero_a"});
+}
+
 class BossTipsTest : public CampaignTest {};
 
 TEST_F(BossTipsTest, TheTipPlacesBelowNearTheTopAndAboveElsewhere) {

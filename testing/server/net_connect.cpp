@@ -14,4 +14,16 @@ bool connectNetManager(TestServer& server) {
     return server.waitUntil([&server] { return server.connectionCount() >= 1; });
 }
 
+void NetworkPump::operator()() {
+    net::NetManager& net = net::NetManager::Instance();
+    if (net.Sequence() != m_sequence) {
+        m_sequence = net.Sequence();
+        m_left = 30;
+    }
+    const bool waiting = net.awaited() != nullptr || m_left > 0;
+    if (m_left > 0) --m_left;
+    if (net.socket().waitReadable(waiting ? 20 : 1) && m_left > 3) m_left = 3;
+    net.Update(1.0 / 30);
+}
+
 }  // namespace testserver

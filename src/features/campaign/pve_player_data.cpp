@@ -18,6 +18,7 @@
 #include "features/items/item_navigation.h"
 #include "features/campaign/campaign_services.h"
 #include "features/campaign/pve_mission_config.h"
+#include "features/chat/hyper_link_common.h"
 #include "net/net_game_receive.h"
 #include "net/net_manager.h"
 #include "protocol/module_battle.pb.h"
@@ -516,6 +517,20 @@ void PveReceive::PveStartFightRes(protocol::MessageId,
 void installPveHandlers() {
     app::addLogoutHook("team missions", app::LogoutStage::Always,
                        [] { PvePlayerData::Instance().clearRoom(); });
+    // A room invite tapped in the chat: joins that room unless it is the player's own, and opens
+    // the team missions' hub when it is not open yet.
+    chatLinkServices().teamMissionOpen = [] {
+        const auto* cell = ActiveData::Instance().getActive(kPveActivityId);
+        return cell && cell->ActiveOpenData.open() > 0;
+    };
+    chatLinkServices().joinTeamMissionRoom = [](int32_t roomId) {
+        if (roomId == PvePlayerData::Instance().getRoomId()) return;
+        if (auto* menu = assets::Menu3D::Instance()) menu->gameObject()->setActive(true);
+        ui::PanelManager& panels = ui::PanelManager::Instance();
+        panels.ClosePopup(std::string("panels/ChatPopup"));
+        pve_request::JoinRoomReq(roomId);
+        if (!panels.CheckPanelBase("panels/PvePanel")) pve_request::NowMyProgressReq();
+    };
     battle::hudServices().showTeamPveTip = [](engine::GameObject& tip) { PveFightMissionTip(tip); };
     // The item screens' way in: the progress request, whose reply opens the hub.
     ItemEntries::set(entry::TeamMission, [](core::BundlePtr) { pve_request::NowMyProgressReq(); });

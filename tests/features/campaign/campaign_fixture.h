@@ -22,6 +22,7 @@
 #include "app/hero_data/hero_res_config.h"
 #include "features/items/item_tips.h"
 #include "features/guide/story_manager.h"
+#include "testing/server/net_connect.h"
 #include "ui/widgets/tab_base.h"
 #include "battle/logic/fight_manager.h"
 #include "battle/logic/skill_mgr.h"
@@ -166,11 +167,8 @@ protected:
         net.choosePort = port;
         net.Connect();
         ASSERT_TRUE(net.socket().waitForConnect(3000));
-        m_subs += world.subscribeFrameHook(engine::FramePhase::Update, "network", [] {
-            net::NetManager& net = net::NetManager::Instance();
-            net.socket().waitReadable(net.awaited() ? 20 : 1);
-            net.Update(1.0 / 30);
-        });
+        m_subs += world.subscribeFrameHook(engine::FramePhase::Update, "network",
+                                           testserver::NetworkPump{});
     }
     // Frames until pred holds (false after the bound).
     bool frameUntil(const std::function<bool()>& pred, int maxFrames = 200) {

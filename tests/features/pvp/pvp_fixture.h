@@ -47,6 +47,7 @@
 #include "net/net_manager.h"
 #include "net/net_services.h"
 #include "script/register.h"
+#include "testing/server/net_connect.h"
 #include "ui/framework/panel_manager.h"
 #include "ui/framework/ui_config.h"
 #include "ui/widgets/register_controls.h"
@@ -133,11 +134,8 @@ protected:
         net.choosePort = port;
         net.Connect();
         ASSERT_TRUE(net.socket().waitForConnect(3000));
-        m_subs += world.subscribeFrameHook(engine::FramePhase::Update, "network", [] {
-            net::NetManager& net = net::NetManager::Instance();
-            net.socket().waitReadable(net.awaited() ? 20 : 1);
-            net.Update(1.0 / 30);
-        });
+        m_subs += world.subscribeFrameHook(engine::FramePhase::Update, "network",
+                                           testserver::NetworkPump{});
     }
 
     bool runScript(const std::string& text, int maxFrames = 600) {

@@ -36,6 +36,7 @@
 #include "testing/server/test_server.h"
 #include "testing/server/world/game_world.h"
 #include "testing/server/world/wardrobe_world.h"
+#include "testing/server/net_connect.h"
 #include "ui/framework/panel_manager.h"
 #include "ui/framework/ui_config.h"
 
@@ -104,11 +105,8 @@ protected:
         net.choosePort = server.port();
         net.Connect();
         EXPECT_TRUE(net.socket().waitForConnect(3000));
-        m_subs += world.subscribeFrameHook(engine::FramePhase::Update, "network", [] {
-            net::NetManager& n = net::NetManager::Instance();
-            n.socket().waitReadable(n.awaited() ? 20 : 1);
-            n.Update(1.0 / 30);
-        });
+        m_subs += world.subscribeFrameHook(engine::FramePhase::Update, "network",
+                                           testserver::NetworkPump{});
     }
     ~PetRoad() override { engine::resetAllServices(); }
 

@@ -130,6 +130,9 @@ public:
     // Charging (module status notice, module 14) and the first-charge button; both open until
     // the server says otherwise.
     bool isChargeOpen = true;
+    // Whether the server lets this player open the testers' console (module 18 of the module
+    // status notice); only the debug build has a console to open.
+    bool isDebugOpen = false;
     bool isShowFirstChargeBtn = true;
     int multiPveRoomStatus = 0;
     int battleIsShowName = -1;

@@ -57,6 +57,10 @@ int main(int argc, char** argv) {
     app.add_option("--account", accounts,
                    "One more account with the sample role, its role named as the account "
                    "(repeatable); a client logs in as it with the script's account command");
+    std::vector<std::string> debugAccounts;
+    app.add_option("--debug-account", debugAccounts,
+                   "An account whose debug commands (1033) the server takes and whose console it "
+                   "switches on at login (repeatable); every other account's are refused");
     std::string statePath;
     app.add_option("--state", statePath,
                    "Load the accounts from this JSON file when it exists and save them to it as "
@@ -129,6 +133,10 @@ int main(int argc, char** argv) {
     for (const std::string& name : accounts) {
         if (world->account(name)) continue;
         world->addAccount(testserver::sampleAccount(name, name, nextRole++));
+    }
+    for (const std::string& name : debugAccounts) {
+        if (!world->editAccount(name, [](testserver::PlayerState& p) { p.debugCommands = true; }))
+            std::printf("debug account %s: no such account\n", name.c_str());
     }
     std::printf("worlds: ");
     for (const std::string& name : world->moduleNames()) std::printf("%s ", name.c_str());

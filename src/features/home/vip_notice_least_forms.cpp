@@ -20,6 +20,7 @@ namespace {
 constexpr int kModuleVipButton = 12;
 constexpr int kModuleCharge = 14;
 constexpr int kModulePhoto = 17;
+constexpr int kModuleDebug = 18;
 
 }  // namespace
 
@@ -51,6 +52,7 @@ void installVipNoticeLeastForms() {
                     if (m.module_type() == kModuleVipButton) p.isVipOpen = m.status() != 0;
                     else if (m.module_type() == kModuleCharge) p.isChargeOpen = m.status() != 0;
                     else if (m.module_type() == kModulePhoto) p.isPhotoDataOpen = m.status() != 0;
+                    else if (m.module_type() == kModuleDebug) p.isDebugOpen = m.status() != 0;
                 }
                 core::MsgManager::Instance().SendMsg(core::MsgID::VIP_CONTROL);
             });

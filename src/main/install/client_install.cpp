@@ -1,5 +1,9 @@
 #include "main/install/client_install.h"
 
+#ifdef VERMILION_DEBUG_TOOLS
+#include "debug/debug_install.h"
+#endif
+
 #include "app/app_services.h"
 #include "app/loading_tip_source.h"
 #include "app/login/login_panel.h"
@@ -112,6 +116,10 @@ void registerClientComponents() {
 
 void installClient(engine::World& world, ClientObservers observers) {
     (void)world;
+#ifdef VERMILION_DEBUG_TOOLS
+    // The testers' console, opened when the server switches debugging on.
+    debug::installDebugTools();
+#endif
     // The shared helpers' look-ups: UI effects from the widgets' table, voice lines and talk
     // sounds from the audio manager.
     ui::installUIEffectUrl();

@@ -153,6 +153,14 @@ std::vector<std::string> GameWorld::onLogin(const ClientFrame& frame) {
         return out;
     }
     out.push_back(TestServer::frame(mc::ID_ROLE_BASE_RES, it->second.roleBase(m_settings.serverTimeMs)));
+    if (it->second.debugCommands) {
+        // Module 18: the testers' console may be opened by this player.
+        mc::PBMsgModuleStatusNotify modules;
+        mc::PBModuleStatus* debug = modules.add_module_status();
+        debug->set_module_type(18);
+        debug->set_status(1);
+        out.push_back(TestServer::frame(mc::ID_S2C_MODULE_STATUS_NOTIFY, modules));
+    }
     out.push_back(
         TestServer::frame(module_battle::ID_S2C_SEND_WORLD_INFO, module_battle::PBMsgWorldInfo{}));
     return out;

@@ -86,6 +86,9 @@ struct PlayerState {
     std::map<std::int32_t, std::int32_t> teamPets;
     std::vector<module_fashion::PBFashionInfo> fashions;
     std::int32_t fashionId = 0;
+    // Whether the server takes this account's debug commands and switches its console on (the
+    // server's own setting, never the client's; not saved with the accounts).
+    bool debugCommands = false;
 
     std::int64_t value(std::int32_t type) const;
     // Refuses with the schema's not-enough code of the type, changing nothing, when the account

@@ -7,6 +7,7 @@
 #include "testing/server/world/bag_world.h"
 #include "testing/server/world/card_luck_world.h"
 #include "testing/server/world/chat_world.h"
+#include "testing/server/world/debug_world.h"
 #include "testing/server/world/guild_world.h"
 #include "testing/server/world/growth_world.h"
 #include "testing/server/world/quiz_world.h"
@@ -33,6 +34,7 @@ const std::vector<WorldEntry>& worldEntries() {
         {"arena", [](GameWorld& world) { return std::make_unique<ArenaWorld>(world); }},
         {"ranks", [](GameWorld& world) { return std::make_unique<RankWorld>(world); }},
         {"quiz", [](GameWorld& world) { return std::make_unique<QuizWorld>(world); }},
+        {"debug", [](GameWorld& world) { return std::make_unique<DebugWorld>(world); }},
     };
     return entries;
 }

@@ -1,0 +1,307 @@
+#include "debug/debug_console.h"
+
+#include <charconv>
+
+#include <fmt/format.h>
+
+#include "app/login/login_request.h"
+#include "app/player_data.h"
+#include "core/bundle.h"
+#include "core/msg_id.h"
+#include "core/msg_manager.h"
+#include "debug/log_trace.h"
+#include "debug/polish.h"
+#include "engine/fields.h"
+#include "engine/game_object.h"
+#include "engine/log.h"
+#include "features/campaign/campaign_net.h"
+#include "features/growth/growth_net.h"
+#include "features/pvp/ranks/rank_list.h"
+#include "gui/button.h"
+#include "gui/input_field.h"
+#include "script/reverse_polish.h"
+#include "ui/framework/panel_manager.h"
+
+namespace debug {
+
+// ---- argument forms ----
+
+int32_t DebugCommands::parseInt(const std::string& text) {
+    int32_t value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size())
+        throw CommandError("not a whole number: \"" + text + "\"");
+    return value;
+}
+
+int32_t DebugCommands::parseIntOr0(const std::string& text) {
+    try {
+        return parseInt(text);
+    } catch (const CommandError&) {
+        return 0;
+    }
+}
+
+uint32_t DebugCommands::parseUint(const std::string& text) {
+    uint32_t value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size())
+        throw CommandError("not an unsigned number: \"" + text + "\"");
+    return value;
+}
+
+float DebugCommands::parseFloat(const std::string& text) {
+    float value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size())
+        throw CommandError("not a number: \"" + text + "\"");
+    return value;
+}
+
+// ---- the catalogue ----
+
+namespace {
+
+using Args = std::vector<std::string>;
+
+void post(int32_t id, core::BundlePtr bundle = nullptr) {
+    core::MsgManager::Instance().SendMsg(id, bundle);
+}
+
+void open(const std::string& path, core::BundlePtr bundle = nullptr) {
+    ui::PanelManager::Instance().ShowPopup(path, std::move(bundle));
+}
+
+void changeTo(const std::string& path) { ui::PanelManager::Instance().ChangePanel(path); }
+
+core::BundlePtr intBundle(const std::string& key, int32_t value) {
+    core::BundlePtr bundle = core::Bundle::create();
+    bundle->setValue(key, value);
+    return bundle;
+}
+
+DebugCommands::Command screen(std::string name, std::string path) {
+    return {std::move(name), 0, [path = std::move(path)](const Args&) { open(path); }};
+}
+
+DebugCommands::Command screenWithInt(std::string name, std::string path, std::string key, bool tolerant) {
+    return {std::move(name), 1, [path = std::move(path), key = std::move(key), tolerant](const Args& a) {
+                const int32_t value = tolerant ? DebugCommands::parseIntOr0(a[0]) : DebugCommands::parseInt(a[0]);
+                open(path, intBundle(key, value));
+            }};
+}
+
+DebugCommands::Command message(std::string name, int32_t id) {
+    return {std::move(name), 0, [id](const Args&) { post(id); }};
+}
+
+}  // namespace
+
+const std::vector<DebugCommands::Command>& DebugCommands::catalogue() {
+    using core::MsgID;
+    static const std::vector<Command> commands = {
+        // Console, log and evaluation.
+        {"log", 0, [](const Args&) { LogTrace::show_log = !LogTrace::show_log; }},
+        {"log", 1,
+         [](const Args& a) {
+             const int32_t p = parseIntOr0(a[0]);
+             LogTrace::show_log = true;
+             LogTrace::show_stack = p > 0;
+         }},
+        {"maxlogs", 1,
+         [](const Args& a) {
+             if (const int32_t p = parseIntOr0(a[0]); p > 0) LogTrace::max_logs = p;
+         }},
+        {"tracemsgmgr", 0, [](const Args&) { core::MsgManager::Instance().traceAll(); }},
+        {"calc", 1,
+         [](const Args& a) {
+             try {
+                 const double value = script::ReversePolish(a[0]).calculate();
+                 engine::Log::info(fmt::format("calc : {} = {}", a[0], value));
+             } catch (const std::exception&) {
+                 engine::Log::warning("statement error : " + a[0]);
+             }
+         }},
+        {"condition", 1,
+         [](const Args& a) {
+             try {
+                 const PolishVariables none;
+                 const bool result = PolishCondition(a[0]).checkCondition(&none);
+                 engine::Log::info("condition : " + a[0] + " : " + (result ? "True" : "False"));
+             } catch (const std::exception&) {
+                 engine::Log::warning("condition statement error : " + a[0]);
+             }
+         }},
+        // Local messages and the player state's switches.
+        message("applicationpause", MsgID::ON_APPLICATION_PAUSE),
+        message("applicationresume", MsgID::ON_APPLICATION_RESUME),
+        {"mainheros", 1,
+         [](const Args& a) {
+             core::BundlePtr bundle = core::Bundle::create();
+             bundle->setValue("status", parseInt(a[0]) != 0);
+             post(MsgID::MAINMENU_HERO_TEXTURES_STATUS, bundle);
+         }},
+        {"hero_simple_list", 1, [](const Args& a) { post(12345678, intBundle("c", parseInt(a[0]))); }},
+        {"heroup", 1,
+         [](const Args& a) {
+             core::BundlePtr bundle = intBundle("HeroPos", parseInt(a[0]));
+             bundle->setValue("IsCirt", false);
+             post(MsgID::HERO_UPGRADE_POPUP_UP, bundle);
+         }},
+        {"baseuitest", 1,
+         [](const Args& a) {
+             static const int32_t ids[] = {MsgID::BASE_UI_TOP_ENTER, MsgID::BASE_UI_TOP_EXIT,
+                                           MsgID::BASE_UI_BOTTOM_ENTER, MsgID::BASE_UI_BOTTOM_EXIT};
+             const int32_t s = parseInt(a[0]);
+             if (s >= 0 && s < 4) post(ids[s]);
+         }},
+        message("guideNext", MsgID::GUIDE_NEXT),
+        message("buymc", MsgID::CHARGE_MONTH_CARD_SUCCESS),
+        {"isVipOpen", 1, [](const Args& a) { app::PlayerData::Instance().isVipOpen = parseInt(a[0]) > 0; }},
+        {"isChargeOpen", 1,
+         [](const Args& a) { app::PlayerData::Instance().isChargeOpen = parseInt(a[0]) > 0; }},
+        // Single requests to the server.
+        {"fight_req", 1, [](const Args& a) { features::campaign_request::EnterBattle(parseInt(a[0])); }},
+        {"evolution", 1, [](const Args& a) { features::GrowthRequests::HeroEvolutionInfo(parseInt(a[0])); }},
+        {"rankpanel", 1, [](const Args& a) { features::RankRequest::onEnterRank(parseInt(a[0])); }},
+        {"checkfolder", 0, [](const Args&) { features::GrowthRequests::EnterHeroTrain(1); }},
+        // Screens.
+        screen("invite", "panels/friends/FriendInviteAcceptPopup"),
+        screen("addfriend", "panels/friends/AddFriend"),
+        {"ttt", 0,
+         [](const Args&) {
+             for (int i = 0; i < 3; ++i) open("panels/friends/AddFriend");
+         }},
+        screen("hero_simple_info", "panels/global_single_arena/GSAHeroListPopup"),
+        screen("gsaft", "panels/global_single_arena/GSAFightPopup"),
+        {"comic", 0, [](const Args&) { open("panels/StoryComicPopup", intBundle("triggerId", 1)); }},
+        screenWithInt("cstg", "panels/StoryComicPopup", "triggerId", false),
+        screenWithInt("goldstorage", "panels/palace/PalaceGoldStoragePopup", "index", true),
+        screen("go", "panels/guild_match/GuildBattleOrderChangePopup"),
+        screenWithInt("qinpu", "panels/QinpuContentPopup", "qinquId", true),
+        {"mainmenu", 0, [](const Args&) { changeTo("panels/MainMenuPanel"); }},
+        {"melt", 0, [](const Args&) { changeTo("panels/SmithyPanel"); }},
+        {"special", 0, [](const Args&) { changeTo("panels/DrawCardSpecilPanel"); }},
+        screen("activebattle", "panels/ActiveBattlePopup"),
+        screen("award", "panels/AwardPopup"),
+        screenWithInt("awardId", "panels/AwardPopup", "AwardId", false),
+        screen("buzhen", "panels/BuZhenPopup"),
+        screen("heroteam", "panels/HeroTeamPopup"),
+        screen("support", "panels/HeroSupportPopup"),
+        {"heroEvo", 0, [](const Args&) { open("panels/HeroEvolutionPopup", intBundle("teamPos", 0)); }},
+        {"HeroU", 0, [](const Args&) { open("panels/HeroUpPopup", intBundle("teamPos", 1)); }},
+        screen("awakeinfo", "panels/AwakeInfosPopup"),
+    };
+    return commands;
+}
+
+void DebugCommands::start() { build(); }
+
+void DebugCommands::build() {
+    mCommands.clear();
+    for (const Command& command : catalogue()) {
+        const std::string key = command.name + "_" + std::to_string(command.parameters);
+        // Two commands under one key would hide one of them: a mistake in the catalogue.
+        if (!mCommands.emplace(key, &command).second)
+            throw std::logic_error("debug command defined twice: " + key);
+    }
+}
+
+bool DebugCommands::executeCommand(const std::string& command, const std::vector<std::string>& param) {
+    if (mCommands.empty()) build();
+    const auto it = mCommands.find(command + "_" + std::to_string(param.size()));
+    if (it == mCommands.end()) return false;
+    try {
+        it->second->run(param);
+    } catch (const CommandError& error) {
+        engine::Log::warning("debug command " + it->first + " failed: " + error.what());
+    }
+    return true;
+}
+
+// ---- the console ----
+
+void DebugUI::describe(engine::Fields& f) {
+    f.ref("debugContent", &DebugUI::debugContent)
+        .ref("debug", &DebugUI::debug)
+        .ref("mToggle", &DebugUI::mToggle);
+}
+
+void DebugUI::start() {
+    // Whether the console starts open follows the server's switch, whatever the template says.
+    mIsDebug = app::PlayerData::Instance().isDebugOpen;
+    showContent();
+    engine::Ref<DebugUI> self(this);
+    if (debug) {
+        debug->onSubmit.clear();
+        m_subs += debug->onSubmit.subscribe([self] {
+            if (self) self->onSubmit();
+        }, this);
+    }
+    if (mToggle) {
+        m_subs += mToggle->onClicked.subscribe([self] {
+            if (self) self->toggle();
+        }, this);
+    }
+    if (auto* commands = gameObject()->getComponent<DebugCommands>())
+        mDebugCmd = engine::Ref<DebugCommands>(commands);
+}
+
+void DebugUI::showContent() {
+    if (debugContent) debugContent->setActive(mIsDebug);
+}
+
+void DebugUI::toggle() {
+    if (!app::PlayerData::Instance().isDebugOpen) return;
+    mIsDebug = !mIsDebug;
+    showContent();
+}
+
+void DebugUI::onSubmit() {
+    if (debug) dispatch(debug->value());
+}
+
+std::vector<std::string> DebugUI::splitWords(const std::string& line) {
+    std::vector<std::string> words;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t at = line.find(' ', start);
+        words.push_back(line.substr(start, at == std::string::npos ? std::string::npos : at - start));
+        if (at == std::string::npos) break;
+        start = at + 1;
+    }
+    return words;
+}
+
+void DebugUI::dispatch(const std::string& line) {
+    if (line.empty()) return;
+    if (mDebugCmd) {
+        const std::vector<std::string> words = splitWords(line);
+        if (words.size() == 3 && words[0] == "clearbattle") {
+            try {
+                const int32_t num1 = DebugCommands::parseInt(words[1]);
+                const int32_t num2 = DebugCommands::parseInt(words[2]);
+                startRoutine(ClearBattle(num1, num2), "clearbattle");
+                return;
+            } catch (const CommandError&) {
+                // Not the macro: the line goes on as any other.
+            }
+        }
+        if (mDebugCmd->executeCommand(words[0], std::vector<std::string>(words.begin() + 1, words.end())))
+            return;
+    }
+    app::LoginRequest::SendDebug(line);
+}
+
+engine::Routine DebugUI::ClearBattle(int32_t num1, int32_t num2) {
+    app::LoginRequest::SendDebug("addroleexp 22222222222222");
+    for (int32_t chapter = 1; chapter <= 2; ++chapter) {
+        const int32_t count = chapter == 1 ? num1 : num2;
+        for (int32_t i = 1; i <= count; ++i) {
+            app::LoginRequest::SendDebug(fmt::format("finishbattle {}{:02d}", chapter, i));
+            co_await engine::seconds(0.02);
+        }
+    }
+}
+
+}  // namespace debug

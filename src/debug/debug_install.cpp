@@ -5,6 +5,7 @@
 #include "core/msg_manager.h"
 #include "debug/debug_console.h"
 #include "debug/log_trace.h"
+#include "debug/test_tools.h"
 #include "engine/component_types.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
@@ -19,6 +20,8 @@ void registerDebugComponents() {
     engine::ComponentTypes::add<DebugUI>("DebugUI");
     engine::ComponentTypes::add<DebugCommands>("DebugCommands");
     engine::ComponentTypes::add<LogTrace>("LogTrace");
+    engine::ComponentTypes::add<GravityCenterTool>("GravityCenterTool");
+    engine::ComponentTypes::add<DynamicAtlasTester>("DynamicAtlasTester");
 }
 
 engine::GameObject* ensureConsole() {
@@ -37,7 +40,6 @@ engine::GameObject* ensureConsole() {
 }
 
 void installDebugTools() {
-    registerDebugComponents();
     // The module status notice posts this after every change of the switches.
     engine::services().own<engine::Subscription>("debug::console listener") =
         core::MsgManager::Instance().subscribe(

@@ -11,7 +11,8 @@ namespace debug {
 inline constexpr const char* kConsoleTemplate = "debug/DebugConsole";
 
 void registerDebugComponents();
-// The components, and the console made when the module status notice switches debugging on.
+// The console, made when the module status notice switches debugging on (the components are
+// registered with the client's).
 void installDebugTools();
 // The console over the screens when debugging is on and none is there yet; the console there
 // (or null).

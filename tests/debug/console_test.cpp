@@ -74,6 +74,7 @@ protected:
         });
         // The module status notice's handler, then the tools, as the debug build installs them.
         ui::home::installVipNoticeLeastForms();
+        debug::registerDebugComponents();
         debug::installDebugTools();
 
         game = testserver::GameWorld::create(server);

@@ -87,6 +87,9 @@ namespace client {
 
 void registerClientComponents() {
     gui::registerComponents();
+#ifdef VERMILION_DEBUG_TOOLS
+    debug::registerDebugComponents();
+#endif
     script::registerScriptComponents();
     core::registerComponents();
     assets::registerAssetsComponents();

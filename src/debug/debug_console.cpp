@@ -14,7 +14,11 @@
 #include "engine/fields.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
+#include "features/battle/battle_root.h"
+#include "features/battle/fight.h"
+#include "features/battle/fight_ui_popup.h"
 #include "features/campaign/campaign_net.h"
+#include "features/guide/story_manager.h"
 #include "features/growth/growth_net.h"
 #include "features/pvp/ranks/rank_list.h"
 #include "gui/button.h"
@@ -160,6 +164,34 @@ const std::vector<DebugCommands::Command>& DebugCommands::catalogue() {
         {"isVipOpen", 1, [](const Args& a) { app::PlayerData::Instance().isVipOpen = parseInt(a[0]) > 0; }},
         {"isChargeOpen", 1,
          [](const Args& a) { app::PlayerData::Instance().isChargeOpen = parseInt(a[0]) > 0; }},
+        {"story", 2,
+         [](const Args& a) {
+             guide::StoryTrigger trigger;
+             trigger.triggerType = static_cast<guide::eStoryTrigger>(parseInt(a[0]));
+             trigger.triggerValue = parseInt(a[1]);
+             guide::StoryManager::Instance().TryToTrigger(std::move(trigger));
+         }},
+        {"fightspeed", 2,
+         [](const Args& a) {
+             const float val = parseFloat(a[0]);
+             const float step = parseFloat(a[1]);
+             battle::FightUIPopup::default_fight_timescale = val;
+             battle::FightUIPopup::timescale_step = step;
+         }},
+        {"skipfight", 0,
+         [](const Args&) {
+             if (battle::Battle3DRoot* root = battle::Battle3DRoot::Instance())
+                 if (auto* fight = root->gameObject()->getComponent<battle::Fight>()) fight->setSkipFight(true);
+         }},
+        {"awakecomplete", 0,
+         [](const Args&) {
+             const module_hero::PBHero* hero = app::PlayerData::Instance().getHeroPkgInfoAt(1);
+             if (hero == nullptr) return;
+             core::BundlePtr bundle = core::Bundle::create();
+             bundle->setValue("hero1", *hero);
+             bundle->setValue("hero2", *hero);
+             open("panels/HeroAwakeFinishPopup", bundle);
+         }},
         // Single requests to the server.
         {"fight_req", 1, [](const Args& a) { features::campaign_request::EnterBattle(parseInt(a[0])); }},
         {"evolution", 1, [](const Args& a) { features::GrowthRequests::HeroEvolutionInfo(parseInt(a[0])); }},

@@ -245,6 +245,9 @@ void GateInfoPopup::initialize(const core::BundlePtr& bundle) {
     mType = bundle && bundle->contains("BattleType")
                 ? bundle->getValue<BattleType>("BattleType")
                 : playerFbData().getBattleTypeByBattleId(mBattleId);
+    // Modules below the campaign pass the kind as its number.
+    if (bundle && mType == BattleType::Normal && bundle->getValue<int32_t>("BattleType") != 0)
+        mType = static_cast<BattleType>(bundle->getValue<int32_t>("BattleType"));
 }
 
 void GateInfoPopup::onStart() {

@@ -98,6 +98,10 @@ void GateInfoPopup::bindEvents() {
         mLeftTimes = battle->left_num();
         refresh();
     });
+    // An activity battle's popup goes once its battle starts (the battle it asked for started).
+    subscribe(core::MsgID::FIGHT_START, [this](int32_t, const core::BundlePtr&) {
+        if (mType == BattleType::Activity) ui::PanelManager::Instance().ClosePopup(gameObject());
+    });
     subscribe(core::MsgID::BATTLE_NO_ELITE_TIMES, [this](int32_t, const core::BundlePtr&) {
         campaign_request::GetEliteTimeCostInfo(mBattleId);
     });

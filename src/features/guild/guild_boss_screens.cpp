@@ -448,7 +448,8 @@ void GuildBossAwardPopup::bindEvents() {
         for (const mg::PBGuildBossBox* box : boxes)
             if (box->box_id() == ClickboxId) {
                 core::BundlePtr gain = core::Bundle::create();
-                gain->setValue("props", std::make_shared<module_drop::PBDropList>(box->drop_list()));
+                gain->setValue("props", std::shared_ptr<const module_drop::PBDropList>(
+                    std::make_shared<module_drop::PBDropList>(box->drop_list())));
                 panels().ShowPopup("panels/GainPropPopup", gain);
                 break;
             }

@@ -580,9 +580,9 @@ void GuildAppointItem::Remark() {
 
 void GuildAppointItem::onTouch() {
     if (!m_popup) return;
-    mSelected = !mSelected;
-    if (auto* mark = child(gameObject(), "Mark")) mark->setActive(mSelected);
-    m_popup->SetSelectedTitle(mSelected ? mTitleId : 0);
+    // From the shared choice, not the row's own mark: the other rows re-mark a moment later.
+    m_popup->SetSelectedTitle(GuildTitleRules::Toggle(m_popup->SelectedTitle(), mTitleId));
+    Remark();
     m_popup->RefreshChosenLabel();
 }
 

@@ -141,10 +141,17 @@ TEST_F(GuildBossRoad, FoundFightReplayBoxesAndRanking) {
     ASSERT_TRUE(guilds->boss(200));
     EXPECT_EQ(guilds->boss(200)->nextBossId, 2);
 
-    // The fight through the battle information popup, which goes when the battle starts.
+    // The fight through the battle information popup: its fight callback pressed twice in one
+    // frame sends one fight; the popup goes when the battle starts.
     ASSERT_TRUE(runScript("tap " + boss + "ButtonFight\n"
-                          "waitfor " + gate + "Center/BtnActive 5\nwait 0.3s\n"
-                          "tap " + gate + "Center/BtnActive\n"
+                          "waitfor " + gate + "Center/BtnActive 5\nwait 0.3s\n"));
+    auto* gatePopup = ui::PanelManager::Instance().CheckPanelBase("panels/GateInfoPopup");
+    ASSERT_NE(gatePopup, nullptr);
+    auto fightCall = gatePopup->bundle()->getValue<std::shared_ptr<std::function<void(int32_t)>>>("fightCall");
+    ASSERT_TRUE(fightCall && *fightCall);
+    (*fightCall)(0);
+    (*fightCall)(0);
+    ASSERT_TRUE(runScript("wait 0.1s\n"
                           "waitfor " + std::string(kWin) + "HitOrRound 10\nwait 0.5s\n"));
     EXPECT_EQ(requestsOf(module_guild::ID_GUILD_FIGHT_REQ), 1);
     EXPECT_EQ(find(gate + "Center/BtnActive"), nullptr);

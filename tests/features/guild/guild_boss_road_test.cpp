@@ -1,13 +1,13 @@
 // The guild boss road against the test server's guild world, driven by an input script through
 // the shipped templates: a player without a guild founds one (typing its name), the guild panel
 // opens, the leader chooses the next boss in the boss list, fights through the battle
-// information popup (a double tap sends one fight), the server's report is replayed and the win
-// popup shows the damage; then the award boxes open one box with its gain popup, and the damage
-// ranking lists the player.
+// information popup (its fight callback pressed twice sends one fight), the server's report is
+// replayed and the win popup shows the damage; then the award boxes open one box with its gain
+// popup, and the damage ranking lists the player.
 #include <gtest/gtest.h>
 
+#include "../battle/replay_stand_in.h"
 #include "../pvp/pvp_fixture.h"
-#include "battle/logic/report_provider.h"
 #include "features/battle/end_routes.h"
 #include "features/battle/fight_data.h"
 #include "features/battle/result_screens.h"
@@ -69,26 +69,7 @@ protected:
         app::installSessionHandlers();  // the role-value notice carries the guild record
         features::installGuild();
         battle::installEndRoutes();
-        // The battle's part: the report plays for a second, then the battle ends through its end
-        // route; FIGHT_END shows the scene panel again.
-        m_subs += core::MsgManager::Instance().subscribe(
-            core::MsgID::FIGHT_START, [this](int32_t, const core::BundlePtr& bundle) {
-                replays.push_back(bundle);
-                m_replayEnds = world.time().time() + 1.0;
-                m_playing = bundle;
-            });
-        m_subs += world.subscribeFrameHook(engine::FramePhase::Update, "replay", [this] {
-            if (!m_playing || world.time().time() < m_replayEnds) return;
-            core::BundlePtr bundle = std::move(m_playing);
-            auto provider = bundle->getValue<std::shared_ptr<battle::IFightReportProvider>>("report");
-            module_fight::PBFightEndReportList list;
-            int32_t own = 0, enemy = 0;
-            if (provider) provider->RequestFightReport(list, own, enemy);
-            const bool won = list.end_report_size() > 0 && list.end_report(0).fight_result() == 1;
-            auto& data = battle::FightData::Instance();
-            data.SetFightData(bundle, -1, bundle->getValue<int>("fightType"), false);
-            data.FightEnd(won, &list, own, enemy);
-        });
+        replay = std::make_unique<battletest::ReplayStandIn>(world, m_subs);
         server.awaitConnection();
         connect(server.port());
         ui::PanelManager::Instance().ChangePanel("panels/MainMenuPanel");
@@ -103,11 +84,7 @@ protected:
     testserver::TestServer server;
     std::shared_ptr<testserver::GameWorld> gameWorld;
     testserver::GuildWorld* guilds = nullptr;
-    std::vector<core::BundlePtr> replays;
-
-private:
-    core::BundlePtr m_playing;
-    double m_replayEnds = 0;
+    std::unique_ptr<battletest::ReplayStandIn> replay;
 };
 
 TEST_F(GuildBossRoad, FoundFightReplayBoxesAndRanking) {
@@ -155,9 +132,9 @@ TEST_F(GuildBossRoad, FoundFightReplayBoxesAndRanking) {
                           "waitfor " + std::string(kWin) + "HitOrRound 10\nwait 0.5s\n"));
     EXPECT_EQ(requestsOf(module_guild::ID_GUILD_FIGHT_REQ), 1);
     EXPECT_EQ(find(gate + "Center/BtnActive"), nullptr);
-    ASSERT_EQ(replays.size(), 1u);
-    EXPECT_EQ(replays[0]->getValue<int>("fightType"), battle::FightData::GuildBoss);
-    EXPECT_FALSE(replays[0]->getValue<bool>("isReplay"));
+    ASSERT_EQ(replay->started.size(), 1u);
+    EXPECT_EQ(replay->started[0]->getValue<int>("fightType"), battle::FightData::GuildBoss);
+    EXPECT_FALSE(replay->started[0]->getValue<bool>("isReplay"));
     EXPECT_EQ(labelText(std::string(kWin) + "HitOrRound"), "Damage to the boss:3500(the boss stands)");
     EXPECT_EQ(guilds->boss(200)->curHp, 6500);
     EXPECT_EQ(labelText(boss + "RemainNum"), "Fights left: 2");

@@ -6,7 +6,7 @@
 // boss the table lacks as a placeholder without a battle.
 #include <gtest/gtest.h>
 
-#include "../heroes/popup_fixture.h"
+#include "guild_popup_fixture.h"
 #include "core/language_util.h"
 #include "core/msg_id.h"
 #include "core/msg_manager.h"
@@ -18,49 +18,19 @@
 #include "gui/input_field.h"
 #include "gui/label.h"
 #include "gui/markup_escape.h"
-#include "net/net_manager.h"
 #include "protocol/module_core.pb.h"
-#include "protocol/wire.h"
-#include "net/wire_frame.h"
 #include "protocol/module_guild.pb.h"
 
 namespace {
 
 namespace mg = module_guild;
 
-class GuildMemberScreensTest : public herowidgetstest::PopupTest {
+class GuildMemberScreensTest : public guildtest::GuildPopupTest {
 protected:
     GuildMemberScreensTest() {
-        features::registerGuildComponents();
         core::LanguageUtil::Init("Guild_Title_5 = Pure Consort\nGuild_Title_7 = Lady\nGuild_Title = Title: {0}\n"
                                  "Common_Num1OfNum2_C = {0} of {1}\nGuild_Boss_Unknown = ???\n");
         app::PlayerData::Instance().roleId = 5001;
-    }
-    void SetUp() override { ASSERT_NO_FATAL_FAILURE(loadTables()); }
-    template <typename T>
-    T* open(const char* path, core::BundlePtr bundle = nullptr) {
-        manager().ShowPopup(path, bundle);
-        frames(2);
-        engine::GameObject* go = manager().currentPopup();
-        return go ? go->getComponent<T>() : nullptr;
-    }
-    template <typename Req>
-    static std::vector<std::shared_ptr<const Req>> sentOf(int id) {
-        std::vector<std::shared_ptr<const Req>> out;
-        for (const auto& t : net::NetManager::Instance().queue())
-            if (t->GetProtocolId() == id) {
-                auto req = std::make_shared<Req>();
-                const std::string& bytes = t->GetProtocolBytes();
-                if (bytes.size() >= net::kRequestHeaderSize &&
-                    protocol::decodeInto(*req, std::string_view(bytes).substr(net::kRequestHeaderSize)))
-                    out.push_back(req);
-            }
-        return out;
-    }
-    static int sent(int id) {
-        int n = 0;
-        for (const auto& t : net::NetManager::Instance().queue()) n += t->GetProtocolId() == id;
-        return n;
     }
     // A guild of four: the player at `myPos`, a leader (unless the player leads), an elder, a member.
     static void cacheGuild(int myPos) {

@@ -14,19 +14,14 @@
 #include "testing/server/world/guild_world.h"
 #include "testing/server/world/world_client.h"
 #include "testing/server/world/world_modules.h"
+#include "world_test_kit.h"
 
 namespace {
 
 namespace mg = module_guild;
 using testserver::WorldClient;
 
-template <typename T>
-std::optional<T> await(WorldClient& client, protocol::MessageId id) {
-    auto frame = client.waitFor(id);
-    EXPECT_TRUE(frame) << "no " << id;
-    if (!frame) return std::nullopt;
-    return frame->as<T>();
-}
+using worldtest::await;
 
 class GuildBossWorldTest : public ::testing::Test {
 protected:
@@ -45,11 +40,7 @@ protected:
         ann.send(mg::ID_JOIN_GUILD_REQ, join);
         ASSERT_TRUE(ann.waitFor(mg::ID_JOIN_GUILD_RES));
     }
-    std::vector<std::int32_t> refusals() {
-        std::vector<std::int32_t> codes;
-        for (const auto& r : world->refusals()) codes.push_back(r.code);
-        return codes;
-    }
+    std::vector<std::int32_t> refusals() { return worldtest::refusalCodes(*world); }
     testserver::GuildWorld* guilds() { return static_cast<testserver::GuildWorld*>(world->module("guild")); }
 
     testserver::TestServer server;

@@ -152,6 +152,48 @@ TEST_F(GuildMemberScreensTest, TheManagePageForEachPairOfPositions) {
     }
 }
 
+TEST_F(GuildMemberScreensTest, TheLeadersActionsAreConfirmedAndSent) {
+    cacheGuild(1);
+    auto* popup = open<features::GuildMemberManagePopup>(features::GuildMemberManagePopup::kPath);
+    ASSERT_NE(popup, nullptr);
+    auto rowOf = [&](int32_t id) -> engine::GameObject* {
+        engine::Transform* rows = popup->transform().find("Member/Rows");
+        for (int i = 0; i < rows->childCount(); ++i)
+            if (auto* item = rows->child(i)->gameObject()->getComponent<features::GuildMemberManageItem>())
+                if (item->member() && item->member()->role_display().role_id() == id) return item->gameObject();
+        return nullptr;
+    };
+    auto act = [&](int32_t target, const char* button) {
+        ASSERT_TRUE(tapAt(*rowOf(target), "ButtonManager"));
+        ASSERT_TRUE(tapAt(*popup->page()->gameObject(), button));
+        ASSERT_TRUE(manager().AlertExist()) << button;
+        ASSERT_TRUE(tapAt(*manager().currentAlert(), "offset/ButtonOK"));
+        // The page stays until the member change the server's answer brings.
+        EXPECT_TRUE(popup->page()->gameObject()->activeSelf());
+        core::MsgManager::Instance().SendMsg(core::MsgID::GUILD_MEMEBER_MANAGER_POPUP_RF);
+        frames(2);
+    };
+    act(6002, "ButtonKick");
+    act(6002, "ButtonSwap");
+    act(6002, "ButtonDissoveAppoint");
+    act(6003, "ButtonAppoint");
+    auto manage = sentOf<mg::PBMsgGuildMemberManageReq>(14101);
+    ASSERT_EQ(manage.size(), 3u);
+    EXPECT_EQ((std::vector<int>{manage[0]->manage_type(), manage[1]->manage_type(), manage[2]->manage_type()}),
+              (std::vector<int>{1, 4, 2}));
+    for (const auto& m : manage) EXPECT_EQ(m->role_id(), 6002);
+    auto appoint = sentOf<mg::PBMsgAppointGuildPositionReq>(14115);
+    ASSERT_EQ(appoint.size(), 1u);
+    EXPECT_EQ(appoint[0]->appoint_type(), 2);
+    EXPECT_EQ(std::vector<int32_t>(appoint[0]->role_id().begin(), appoint[0]->role_id().end()),
+              (std::vector<int32_t>{6003}));
+    // The title button opens the title popup for the member, without a confirmation.
+    ASSERT_TRUE(tapAt(*rowOf(6003), "ButtonManager"));
+    ASSERT_TRUE(tapAt(*popup->page()->gameObject(), "ButtonSetTitle"));
+    frames(2);
+    EXPECT_NE(manager().CheckPanelBase(features::GuildAppointPopup::kPath), nullptr);
+}
+
 TEST_F(GuildMemberScreensTest, TheApplyLimitKeepsTheStoredLimitAndCanClearIt) {
     cacheGuild(1);
     auto* popup = open<features::GuildApplyLimitPopup>(features::GuildApplyLimitPopup::kPath);

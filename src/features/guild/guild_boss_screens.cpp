@@ -161,6 +161,11 @@ void GuildBossPopup::bindEvents() {
 void GuildBossPopup::start() {
     ui::PanelBase::start();
     if (auto* audio = assets::AudioManager::Instance()) audio->TryPlayMusic("audio/music/ui", true);
+    // The box dot as the notification dots compute it, from the boxes activity; later changes
+    // arrive as GUILD_BOSS_AWARD_DOT.
+    const ActiveData::ActiveCell* cell = ActiveData::Instance().getActive(ACTIVE_GUILD_BOX_AWARD);
+    setShownByScale(child(m_award.get(), "Dot"),
+                    cell && cell->ActiveOpenData.open() > 0 && cell->ActiveOpenData.red_point() > 0);
 }
 
 bool GuildBossPopup::onBackKey() {
@@ -460,7 +465,12 @@ void GuildBossAwardPopup::bindEvents() {
     });
 }
 
-void GuildBossAwardPopup::start() { ui::PanelBase::start(); }
+void GuildBossAwardPopup::start() {
+    ui::PanelBase::start();
+    // The boxes left as the boxes activity counts them, when it is open.
+    const ActiveData::ActiveCell* cell = ActiveData::Instance().getActive(ACTIVE_GUILD_BOX_AWARD);
+    if (cell && cell->ActiveOpenData.open() > 0) RefreshBoxNum(cell->ActiveOpenData.red_point());
+}
 
 bool GuildBossAwardPopup::onBackKey() {
     panels().ClosePopup(gameObject());

@@ -98,6 +98,10 @@ void GateInfoPopup::bindEvents() {
         mLeftTimes = battle->left_num();
         refresh();
     });
+    // An activity battle's popup goes once its battle starts (the battle it asked for started).
+    subscribe(core::MsgID::FIGHT_START, [this](int32_t, const core::BundlePtr&) {
+        if (mType == BattleType::Activity) ui::PanelManager::Instance().ClosePopup(gameObject());
+    });
     subscribe(core::MsgID::BATTLE_NO_ELITE_TIMES, [this](int32_t, const core::BundlePtr&) {
         campaign_request::GetEliteTimeCostInfo(mBattleId);
     });
@@ -245,6 +249,9 @@ void GateInfoPopup::initialize(const core::BundlePtr& bundle) {
     mType = bundle && bundle->contains("BattleType")
                 ? bundle->getValue<BattleType>("BattleType")
                 : playerFbData().getBattleTypeByBattleId(mBattleId);
+    // Modules below the campaign pass the kind as its number.
+    if (bundle && mType == BattleType::Normal && bundle->getValue<int32_t>("BattleType") != 0)
+        mType = static_cast<BattleType>(bundle->getValue<int32_t>("BattleType"));
 }
 
 void GateInfoPopup::onStart() {

@@ -11,6 +11,7 @@ enum class eVipPrivilegeKinds : int32_t {
     PRIVILEGE_ENERGY_BUY = 1,
     PRIVILEGE_ARENA_TOKEN_BUY = 3,
     PRIVILEGE_JY_BATTLE_RESET_NUM = 25,
+    PRIVILEGE_GUILD_BOSS_FIGHT_NUM = 44,
 };
 
 namespace vip_request {

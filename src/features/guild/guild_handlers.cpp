@@ -70,6 +70,38 @@ void installGuildHandlers() {
                                         MsgID::GUILD_SEEK_JOIN_CD_INFO);
         manager.Register<PBMsgImpeachGuildLeaderRes>(ID_IMPEACH_GUILD_LEADER_RES,
                                                      &GuildReceive::OnImpeachGuildLeaderRes);
+
+        // Applications, the join rule and appointments.
+        postAs<PBMsgHandleGuildApplicationRes>(manager, ID_HANDLE_GUILD_APPLICATION_RES,
+                                               MsgID::GUILD_APPLICANT_MANAGE_RES);
+        postAs<PBMsgGuildApplyLevelLimitRes>(manager, ID_GUILD_APPLY_LEVEL_LIMIT_RES,
+                                             MsgID::GUILD_APPLY_LIMIT_RES);
+        postAs<PBMsgGetGuildApplicationRes>(manager, ID_GET_GUILD_APPLICATION_RES,
+                                            MsgID::GUILD_APPLICANT_MANAGE_INIT);
+        postAs<PBMsgAppointGuildPositionRes>(manager, ID_APPOINT_GUILD_POSITION_RES,
+                                             MsgID::GUILD_APPOINT_RES);
+
+        // Building and study. The study popup opens from its enter reply, and the collect reply
+        // reaches it, so a screen that sends the enter request finds it working.
+        openWith<PBMsgEnterGuildBuildRes>(manager, ID_ENTER_GUILD_BUILD_RES, guild::kBuildPopup);
+        postAs<PBMsgGuildBuildRes>(manager, ID_GUILD_BUILD_RES, MsgID::GUILD_BUILD_RES);
+        openWith<PBMsgEnterGuildStudyRes>(manager, ID_ENTER_GUILD_STUDY_RES, guild::kStudyPopup);
+        postAs<PBMsgGuildStudyRes>(manager, ID_GUILD_STUDY_RES, MsgID::GUILD_STUDY_RES);
+        postAs<PBMsgGetStudyAwardRes>(manager, ID_GET_STUDY_AWARD_RES,
+                                      MsgID::GUILD_GET_STUDY_AWARD_RES);
+
+        // The guild boss, its boxes and the damage ranking.
+        openWith<PBMsgEnterGuildBossRes>(manager, ID_ENTER_GUILD_BOSS_RES, guild::kBossPopup);
+        postAs<PBMsgGuildFightRes>(manager, ID_GUILD_FIGHT_RES, MsgID::GUILD_BOSS_FIGHT_RESULT);
+        postAs<PBMsgGuildBossSetRes>(manager, ID_SET_GUILD_BOSS_RES, MsgID::GUILD_BOSS_SET);
+        postAs<PBMsgBuyGuildBossFightNumRes>(manager, ID_BUY_GUILD_BOSS_FIGHT_NUM_RES,
+                                             MsgID::GUILD_BOSS_BUY_NUM);
+        openWith<PBMsgGuildBossBoxListRes>(manager, ID_GUILD_BOSS_BOX_LIST_RES, guild::kBossAwardPopup);
+        postAs<PBMsgGetBossBoxAwardRes>(manager, ID_GET_GUILD_BOSS_BOX_AWARD_RES,
+                                        MsgID::GUILD_BOSS_AWARD_BOX_OPEN);
+        manager.Register<PBMsgGuildDamageRankRes>(ID_GUILD_DAMAGE_RANK_RES,
+                                                  &GuildReceive::OnGuildDamageRankRes);
+        postAs<PBMsgGuildBossAwardRes>(manager, ID_GUILD_BOSS_AWARD_RES, MsgID::GUILD_BOSS_AWARD);
     });
 }
 
@@ -102,6 +134,18 @@ void GuildReceive::OnImpeachGuildLeaderRes(
     bundle->setValue(guild::kRes, std::shared_ptr<const module_guild::PBGuildBriefInfo>(
                                       res, &res->guild_card()));
     core::MsgManager::Instance().SendMsg(core::MsgID::GUILD_BRIEF_REFRESH, bundle);
+}
+
+void GuildReceive::OnGuildDamageRankRes(protocol::MessageId,
+                                        std::shared_ptr<module_guild::PBMsgGuildDamageRankRes> res) {
+    if (!net::NetGameReceive::DataNullChecker(res)) return;
+    if (res->rank_list_size() == 0) {
+        engine::Log::error(" the Damage Show is Error");
+        return;
+    }
+    core::BundlePtr bundle = core::Bundle::create();
+    bundle->setValue("list", std::shared_ptr<const module_guild::PBMsgGuildDamageRankRes>(res));
+    ui::PanelManager::Instance().ShowPopup(guild::kBossRankPopup, bundle);
 }
 
 }  // namespace features

@@ -10,6 +10,7 @@ namespace module_guild {
 class PBMsgEnterGuildRes;
 class PBMsgSetGuildTitleRes;
 class PBMsgImpeachGuildLeaderRes;
+class PBMsgGuildDamageRankRes;
 }  // namespace module_guild
 
 namespace features {
@@ -28,6 +29,9 @@ public:
     // Posts 7970 with the guild card itself under "res".
     static void OnImpeachGuildLeaderRes(protocol::MessageId,
                                         std::shared_ptr<module_guild::PBMsgImpeachGuildLeaderRes> res);
+    // Opens the damage ranking with the reply under "list"; an empty ranking opens nothing.
+    static void OnGuildDamageRankRes(protocol::MessageId,
+                                     std::shared_ptr<module_guild::PBMsgGuildDamageRankRes> res);
 };
 
 }  // namespace features

@@ -10,5 +10,14 @@ inline constexpr const char* kLogPopup = "panels/guild/GuildLogPopup";
 inline constexpr const char* kInfoCardPopup = "panels/guild/GuildInfoCardPopup";
 inline constexpr const char* kModifyNoticePopup = "panels/guild/GuildModifyNoticePopup";
 inline constexpr const char* kMemberManagePopup = "panels/guild/GuildMemberManagePopup";
+inline constexpr const char* kApplyLimitPopup = "panels/guild/GuildApplyLimitPopup";
+inline constexpr const char* kAppointPopup = "panels/guild/GuildAppointPopup";
+inline constexpr const char* kBuildPopup = "panels/guild/GuildBuildPopup";
+inline constexpr const char* kStudyPopup = "panels/guild/GuildStudyPopup";
+inline constexpr const char* kBossPopup = "panels/guild/GuildBossPopup";
+inline constexpr const char* kBossPreviewPopup = "panels/guild/GuildBossPreviewPopup";
+inline constexpr const char* kBossAwardPopup = "panels/guild/GuildBossAwardPopup";
+inline constexpr const char* kBossAwardPreviewPopup = "panels/guild/GuildBossAwardPreviewPopup";
+inline constexpr const char* kBossRankPopup = "panels/guild/GuildBossRankPopup";
 
 }  // namespace features::guild

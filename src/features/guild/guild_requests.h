@@ -1,5 +1,6 @@
 // The guild's requests: founding, finding, joining, entering and leaving a guild, its notice,
-// member management, titles, the join cooldown, impeachment, the log and other guilds' cards.
+// member management, applications, the join rule, titles, the join cooldown, impeachment, the
+// log, other guilds' cards, building and study, and the guild boss with its boxes and ranking.
 // Each is sent with its message id alone; the replies reach the screens as local messages.
 #pragma once
 
@@ -23,6 +24,26 @@ public:
     static void GuildJoinCDReq();                                         // 14139
     static void GuildJoinCDInfoReq();                                     // 14141
     static void ImpeachGuildLeaderReq();                                  // 14145
+
+    static void HandleGuildApplicationReq(int32_t roleId, int handleType); // 14099
+    static void GuildApplyLevelLimitReq(int applyType, int32_t powerlimit); // 14105
+    static void GetGuildApplicationReq();                                 // 14109
+    static void AppointGuildPositionReq(int appointType, int32_t roleId); // 14115
+
+    static void EnterGuildBuildReq();                                     // 14095
+    static void GuildBuildReq(int buildType);                             // 14097
+    static void EnterGuildStudyReq();                                     // 14089
+    static void GuildStudyReq();                                          // 14091
+    static void GetStudyAwardReq();                                       // 14093
+
+    static void EnterGuildBossReq();                                      // 14117
+    static void GuildFightReq();                                          // 14123
+    static void GuildBossSetReq(int bossId);                              // 14127
+    static void GuildBossAwardBoxListReq();                               // 14129
+    static void GuildBossAwardBoxReq(int boxId);                          // 14131
+    static void GuildDamageRankReq();                                     // 14119
+    static void GuildBossDamageRank();                                    // 14119, no caller
+    static void GuildBossAwardReq();                                      // 14121, no caller
 };
 
 }  // namespace features

@@ -30,6 +30,10 @@
 #include "features/guild/guild_paths.h"
 #include "features/guild/guild_requests.h"
 #include "features/guild/guild_rules.h"
+#include "features/guild/guild_screen_kit.h"
+#include "features/guild/guild_boss_screens.h"
+#include "features/guild/guild_build_screens.h"
+#include "features/guild/guild_member_screens.h"
 #include "features/guild/guild_services.h"
 #include "features/items/item_navigation.h"
 #include "gui/button.h"
@@ -52,42 +56,7 @@ namespace {
 using core::LanguageUtil;
 namespace mg = module_guild;
 
-ui::PanelManager& panels() { return ui::PanelManager::Instance(); }
-
-void toast(const std::string& text) { panels().ShowToast(ui::ToastData::ToastShort(text)); }
-
-void setText(const engine::Ref<gui::UILabel>& label, const std::string& text) {
-    if (label) label->setText(text);
-}
-
-void setActive(const engine::Ref<engine::GameObject>& go, bool active) {
-    if (go) go->setActive(active);
-}
-
-bool inGuild() {
-    const auto& base = app::PlayerData::Instance().guildBase;
-    return base && base->guild_id() != 0;
-}
-
-// The quality colour of a face's hero, or none when no hero has that id.
-std::optional<engine::Color> faceColor(int faceId) {
-    auto heroes = config::ProtoManager::Instance().getProto<HeroConfig>();
-    HeroConfig::DataPtr hero = heroes ? heroes->getHeroConfigData(faceId) : nullptr;
-    if (!hero) return std::nullopt;
-    return core::ConstDefine::GetColor(hero->color);
-}
-
-std::shared_ptr<ui::AlertData> alert(const std::string& content, bool cancel) {
-    auto data = std::make_shared<ui::AlertData>(LanguageUtil::Get("Alert_Title"), content, cancel);
-    // A second tap while the confirmation is up drops the second alert instead of queueing it.
-    data->alertMode = ui::AlertData::AlertMode::none;
-    return data;
-}
-
-template <typename F>
-std::shared_ptr<core::CallBackDelegateBase> action(F fn) {
-    return std::make_shared<core::CallBackDelegate<int>>([fn](int) { fn(); }, 0);
-}
+using namespace guild_kit;
 
 }  // namespace
 
@@ -375,6 +344,8 @@ void GuildPanel::bindWidgets() {
     _rank = bindObject("Icons/Rank");
     _match = bindObject("ButtonMatch");
     _globalMatch = bindObject("ButtonGlobalMatch");
+    _build = bindObject("ButtonBuild");
+    _boss = bindObject("ButtonBoss");
 }
 
 void GuildPanel::bindEvents() {
@@ -402,6 +373,8 @@ void GuildPanel::bindEvents() {
     onClick(_globalMatch.get(), [] {
         if (guildServices().enterGlobalMatch) guildServices().enterGlobalMatch(kPath);
     });
+    onClick(_build.get(), [] { GuildRequests::EnterGuildBuildReq(); });
+    onClick(_boss.get(), [] { GuildRequests::EnterGuildBossReq(); });
     onClick(_editNotice.get(), [] {
         const int position = CachedGuildData::Instance().GetMyPosition();
         if (position != E_GUILD_MEMBER_LEADER && position != E_GUILD_MEMBER_ELDER) return;
@@ -519,6 +492,13 @@ void GuildPanel::HandleMessage(int32_t msgID, const core::BundlePtr& bundle) {
                     engine::Log::error("dict.TryGetValue(mberPosition.role_id, out member) == false");
             }
             refreshMembers();
+            break;
+        }
+        case MsgID::GUILD_BOSS_AWARD_DOT:
+        case MsgID::GUILD_BOSS_FITHT_NUM_DOT: {
+            if (bundle && bundle->contains("guildAward")) mDotGuildAward = bundle->getValue<bool>("guildAward");
+            if (bundle && bundle->contains("guildFightNum")) mDotGuildNum = bundle->getValue<bool>("guildFightNum");
+            setShownByScale(_boss ? child(_boss.get(), "Dot") : nullptr, mDotGuildAward || mDotGuildNum);
             break;
         }
         case MsgID::UPDATE_ROLE_BASE_INFO: {
@@ -755,6 +735,9 @@ void registerGuildComponents() {
     engine::ComponentTypes::add<GuildModifyNoticePopup>("GuildModifyNoticePopup");
     engine::ComponentTypes::add<GuildLogPopup>("GuildLogPopup");
     engine::ComponentTypes::add<GuildInfoCardPopup>("GuildInfoCardPopup");
+    registerGuildMemberComponents();
+    registerGuildBuildComponents();
+    registerGuildBossComponents();
 }
 
 }  // namespace features

@@ -109,9 +109,10 @@ protected:
 
 private:
     bool m_inited = false;
+    bool mDotGuildAward = false, mDotGuildNum = false;
     engine::Ref<gui::UILabel> _name, _level, _id, _power, _members, _exp, _notice, _materials;
     engine::Ref<engine::GameObject> _back, _rules, _shop, _memberBtn, _log, _rank, _match,
-        _globalMatch, _editNotice;
+        _globalMatch, _editNotice, _build, _boss;
 };
 
 class GuildModifyNoticePopup : public ui::PanelBase {

@@ -10,6 +10,7 @@
 #include "protocol/module_guild_match.pb.h"
 #include "protocol/module_props.pb.h"
 #include "protocol/pb_ggm.pb.h"
+#include "testing/server/campaign_world.h"
 
 namespace testserver {
 
@@ -33,6 +34,13 @@ std::string frameOf(int id, const Message& m) {
     return TestServer::frame(id, m);
 }
 
+// Twelve closed boxes, each holding a few of the sample item.
+std::vector<GuildWorld::BossBox> sampleBoxes() {
+    std::vector<GuildWorld::BossBox> boxes;
+    for (std::int32_t id = 1; id <= 12; ++id) boxes.push_back({id, "", 10002, 5 + id});
+    return boxes;
+}
+
 }  // namespace
 
 GuildWorld::GuildWorld(GameWorld& world) : m_world(world) {
@@ -52,6 +60,11 @@ GuildWorld::GuildWorld(GameWorld& world) : m_world(world) {
     review.applyType = 1;
     review.level = 1;
     review.members = {{90011, "Madam Zhu", "", 1}};
+    // The open guild's boxes: two already opened by the sample members.
+    open.boss.boxes = sampleBoxes();
+    open.boss.boxes[1].opener = "Elder Mei";
+    open.boss.boxes[10].opener = "Lady Wen";
+    open.boss.damage = {{90001, 2000}, {90002, 900}};
     m_guilds[open.id] = open;
     m_guilds[review.id] = review;
 
@@ -67,6 +80,12 @@ GuildWorld::GuildWorld(GameWorld& world) : m_world(world) {
     bind(mg::ID_GUILD_MEMBER_MANAGE_REQ, &GuildWorld::onManage);
     bind(mg::ID_GET_GUILD_LOG_REQ, &GuildWorld::onLog);
     bind(mg::ID_GUILD_BRIEF_INFO_CARD_REQ, &GuildWorld::onCard);
+    bind(mg::ID_ENTER_GUILD_BOSS_REQ, &GuildWorld::onBossEnter);
+    bind(mg::ID_GUILD_FIGHT_REQ, &GuildWorld::onBossFight);
+    bind(mg::ID_SET_GUILD_BOSS_REQ, &GuildWorld::onBossSet);
+    bind(mg::ID_GUILD_BOSS_BOX_LIST_REQ, &GuildWorld::onBossBoxes);
+    bind(mg::ID_GET_GUILD_BOSS_BOX_AWARD_REQ, &GuildWorld::onBossBoxOpen);
+    bind(mg::ID_GUILD_DAMAGE_RANK_REQ, &GuildWorld::onBossRank);
     namespace gm = module_guild_match;
     namespace ggm = pb_ggm;
     world.handle(gm::ID_GET_GUILD_MATCH_STAT_REQ,
@@ -229,6 +248,7 @@ Reply GuildWorld::onCreate(Session& s, const ClientFrame& f) {
     g.name = name;
     g.members = {{s.player.roleId, s.player.roleName, s.player.account, 1}};
     g.log = {{7, s.player.roleName}};
+    g.boss.boxes = sampleBoxes();
     s.player.guildId = static_cast<std::int32_t>(g.id);
     m_guilds[g.id] = g;
     return Reply{{guildBaseNotice(s.player, &m_guilds[g.id], 1),
@@ -403,6 +423,167 @@ Reply GuildWorld::onMatchList(Session& s, const ClientFrame&, bool global, bool 
     pair->mutable_guild_1()->set_guild_name(g ? g->name : "");
     pair->mutable_guild_2()->set_guild_name("Orchid");
     return Reply{{frameOf(gm::ID_GUILD_MATCH_LIST_RES, res)}};
+}
+
+// ---- the guild boss ----
+
+std::optional<GuildWorld::GuildBoss> GuildWorld::boss(std::uint32_t guildId) const {
+    std::lock_guard lock(m_mutex);
+    auto it = m_guilds.find(guildId);
+    if (it == m_guilds.end()) return std::nullopt;
+    return it->second.boss;
+}
+
+std::pair<GuildWorld::Guild*, GuildWorld::Member*> GuildWorld::membership(const Session& s) {
+    Guild* g = find(static_cast<std::uint32_t>(s.player.guildId));
+    if (g == nullptr) return {nullptr, nullptr};
+    for (Member& m : g->members)
+        if (m.roleId == s.player.roleId) return {g, &m};
+    return {g, nullptr};
+}
+
+namespace {
+
+void fillUnlocked(const GuildWorld::GuildBoss& b, mg::PBUnlockBossList& list) {
+    for (std::int32_t id : b.unlocked) list.add_unlock_boss_id(id);
+}
+
+void fillBoxes(const GuildWorld::GuildBoss& b, mg::PBGuildBossBoxList& list) {
+    for (const GuildWorld::BossBox& box : b.boxes) {
+        mg::PBGuildBossBox* out = list.add_boss_box();
+        out->set_box_id(box.id);
+        out->set_turn_back(box.opener.empty() ? 0 : 1);
+        if (box.opener.empty()) continue;
+        out->set_role_name(box.opener);
+        module_props::PBPropsInfo* p = out->mutable_drop_list()->add_props_list();
+        p->set_props_type(1);
+        p->set_props_id(box.itemId);
+        p->set_props_num(box.itemNum);
+    }
+}
+
+}  // namespace
+
+Reply GuildWorld::onBossEnter(Session& s, const ClientFrame&) {
+    std::lock_guard lock(m_mutex);
+    auto [g, me] = membership(s);
+    if (me == nullptr) return Reply::refuse(ec::ERR_ROLE_HAD_NO_GUILD, "not in a guild");
+    GuildBoss& b = g->boss;
+    mg::PBMsgEnterGuildBossRes res;
+    res.set_cur_hp(b.curHp);
+    res.set_max_hp(b.maxHp);
+    res.set_boss_id(b.bossId);
+    res.set_remain_num(b.fightsLeft.try_emplace(me->roleId, kBossFights).first->second);
+    res.set_next_reset_time(3 * 3600);
+    fillUnlocked(b, *res.mutable_unlock_boss_list());
+    res.set_next_boss_id(b.nextBossId);
+    return Reply{{frameOf(mg::ID_ENTER_GUILD_BOSS_RES, res)}};
+}
+
+Reply GuildWorld::onBossFight(Session& s, const ClientFrame& f) {
+    if (!f.as<mg::PBMsgGuildFightReq>()) return Reply::refuse(ec::ERR_INVALID_PARAME, "not a fight body");
+    std::lock_guard lock(m_mutex);
+    auto [g, me] = membership(s);
+    if (me == nullptr) return Reply::refuse(ec::ERR_ROLE_HAD_NO_GUILD, "not in a guild");
+    GuildBoss& b = g->boss;
+    std::int32_t& left = b.fightsLeft.try_emplace(me->roleId, kBossFights).first->second;
+    if (left < 1) return Reply::refuse(ec::ERR_GUILD_FIGHT_NUM_NOT_ENOUGH, "no fights left");
+    if (b.curHp < 1) return Reply::refuse(ec::ERR_GUILD_BOSS_DEAD, "the boss is dead");
+    const std::int32_t damage = std::min(kBossDamage, b.curHp);
+    --left;
+    b.curHp -= damage;
+    b.damage[me->roleId] += damage;
+    b.boxesLeft[me->roleId] = std::max(b.boxesLeft[me->roleId], 1);
+    if (b.curHp < 1) {
+        const std::int32_t next = b.bossId + 1;
+        if (std::find(b.unlocked.begin(), b.unlocked.end(), next) == b.unlocked.end()) b.unlocked.push_back(next);
+    }
+    const module_fight::PBFightReport sample = sampleFightReport(true);
+    mg::PBMsgGuildFightRes res;
+    module_fight::PBFightEndReport* report = res.mutable_fight_report()->mutable_report();
+    if (sample.square().src_size() > 0) *report->mutable_src() = sample.square().src(0);
+    if (sample.square().dec_size() > 0) *report->mutable_dec() = sample.square().dec(0);
+    report->set_fight_result(1);
+    report->set_map_id(sample.map_id());
+    report->mutable_role_display1()->set_role_id(s.player.roleId);
+    report->mutable_role_display1()->set_role_name(s.player.roleName);
+    module_props::PBPropsInfo* drop = res.mutable_fight_drop()->add_props_list();
+    drop->set_props_type(1);
+    drop->set_props_id(10002);
+    drop->set_props_num(20);
+    res.set_remain_num(left);
+    res.set_boss_cur_hp(b.curHp);
+    res.set_damage(damage);
+    res.set_fight_win(true);
+    fillUnlocked(b, *res.mutable_unlock_boss_list());
+    return Reply{{frameOf(mg::ID_GUILD_FIGHT_RES, res)}};
+}
+
+Reply GuildWorld::onBossSet(Session& s, const ClientFrame& f) {
+    auto req = f.as<mg::PBMsgGuildBossSetReq>();
+    if (!req) return Reply::refuse(ec::ERR_INVALID_PARAME, "not a boss body");
+    std::lock_guard lock(m_mutex);
+    auto [g, me] = membership(s);
+    if (me == nullptr) return Reply::refuse(ec::ERR_ROLE_HAD_NO_GUILD, "not in a guild");
+    if (me->position != 1 && me->position != 2) return Reply::refuse(ec::ERR_GUILD_HAS_NO_AUTHORITY, "not a manager");
+    GuildBoss& b = g->boss;
+    if (std::find(b.unlocked.begin(), b.unlocked.end(), req->boss_id()) == b.unlocked.end())
+        return Reply::refuse(ec::ERR_GUILD_BOSS_UNLOCK, "boss " + std::to_string(req->boss_id()) + " is locked");
+    b.nextBossId = req->boss_id();
+    mg::PBMsgGuildBossSetRes res;
+    res.set_boss_id(b.nextBossId);
+    return Reply{{frameOf(mg::ID_SET_GUILD_BOSS_RES, res)}};
+}
+
+Reply GuildWorld::onBossBoxes(Session& s, const ClientFrame&) {
+    std::lock_guard lock(m_mutex);
+    auto [g, me] = membership(s);
+    if (me == nullptr) return Reply::refuse(ec::ERR_ROLE_HAD_NO_GUILD, "not in a guild");
+    mg::PBMsgGuildBossBoxListRes res;
+    fillBoxes(g->boss, *res.mutable_box_list());
+    res.set_left_open_box_num(g->boss.boxesLeft[me->roleId]);
+    res.set_boss_id(g->boss.bossId);
+    return Reply{{frameOf(mg::ID_GUILD_BOSS_BOX_LIST_RES, res)}};
+}
+
+Reply GuildWorld::onBossBoxOpen(Session& s, const ClientFrame& f) {
+    auto req = f.as<mg::PBMsgGetBossBoxAwardReq>();
+    if (!req) return Reply::refuse(ec::ERR_INVALID_PARAME, "not a box body");
+    std::lock_guard lock(m_mutex);
+    auto [g, me] = membership(s);
+    if (me == nullptr) return Reply::refuse(ec::ERR_ROLE_HAD_NO_GUILD, "not in a guild");
+    GuildBoss& b = g->boss;
+    auto box = std::find_if(b.boxes.begin(), b.boxes.end(), [&](const BossBox& x) { return x.id == req->box_id(); });
+    if (box == b.boxes.end()) return Reply::refuse(ec::ERR_GUILD_BOSS_INVALID_BOX_ID, "no such box");
+    if (!box->opener.empty()) return Reply::refuse(ec::ERR_GUILD_BOSS_TURN_BACK_ALREADY, "opened already");
+    std::int32_t& left = b.boxesLeft[me->roleId];
+    if (left < 1) return Reply::refuse(ec::ERR_GUILD_BOSS_TURN_BACK, "no boxes left to open");
+    --left;
+    box->opener = me->name;
+    mg::PBMsgGetBossBoxAwardRes res;
+    res.set_left_open_box_num(left);
+    fillBoxes(b, *res.mutable_box_list());
+    return Reply{{frameOf(mg::ID_GET_GUILD_BOSS_BOX_AWARD_RES, res)}};
+}
+
+Reply GuildWorld::onBossRank(Session& s, const ClientFrame&) {
+    std::lock_guard lock(m_mutex);
+    auto [g, me] = membership(s);
+    if (me == nullptr) return Reply::refuse(ec::ERR_ROLE_HAD_NO_GUILD, "not in a guild");
+    std::vector<std::pair<std::int64_t, const Member*>> rows;
+    for (const Member& m : g->members)
+        if (auto it = g->boss.damage.find(m.roleId); it != g->boss.damage.end()) rows.emplace_back(it->second, &m);
+    std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) {
+        return a.first != b.first ? a.first > b.first : a.second->roleId < b.second->roleId;
+    });
+    mg::PBMsgGuildDamageRankRes res;
+    for (const auto& [damage, m] : rows) {
+        mg::PBGuildDamageRank* r = res.add_rank_list();
+        r->set_damage(damage);
+        r->mutable_role_display()->set_role_id(m->roleId);
+        r->mutable_role_display()->set_role_name(m->name);
+    }
+    return Reply{{frameOf(mg::ID_GUILD_DAMAGE_RANK_RES, res)}};
 }
 
 }  // namespace testserver

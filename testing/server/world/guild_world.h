@@ -3,7 +3,9 @@
 // 1000 gold), enters, changes the notice (leader and elders), quits, writes the guild's log,
 // shows other guilds' cards and broadcasts member changes to the guild's members online. It also
 // answers both tournaments' status from a stage a test sets, with the lists of that stage, and
-// serves their rounds' stored fight reports.
+// serves their rounds' stored fight reports. Each guild has a boss with shared hit points: members
+// fight it a few times a day (the server computes the fight and keeps every member's damage),
+// managers choose the next unlocked boss, and members open the guild's award boxes.
 // Everything is checked against the world's own state; a request it cannot allow is refused with
 // the error schema's code and changes nothing.
 #pragma once
@@ -30,6 +32,22 @@ public:
         std::string account;  // empty for the sample members nobody plays
         std::int32_t position = 3;
     };
+    struct BossBox {
+        std::int32_t id = 0;
+        std::string opener;  // empty while closed
+        std::int32_t itemId = 10002, itemNum = 5;
+    };
+    struct GuildBoss {
+        std::int32_t bossId = 1, nextBossId = 1;
+        std::int32_t curHp = 10000, maxHp = 10000;
+        std::vector<std::int32_t> unlocked{1, 2};
+        std::map<std::int32_t, std::int32_t> fightsLeft;  // role id -> fights left today
+        std::map<std::int32_t, std::int64_t> damage;      // role id -> damage dealt
+        std::map<std::int32_t, std::int32_t> boxesLeft;   // role id -> boxes it may open
+        std::vector<BossBox> boxes;
+    };
+    static constexpr std::int32_t kBossFights = 3;
+    static constexpr std::int32_t kBossDamage = 3500;  // what one fight takes off the boss
     struct Guild {
         std::uint32_t id = 0;
         std::string name, notice;
@@ -39,6 +57,7 @@ public:
         std::vector<Member> members;
         std::vector<std::int32_t> applicants;  // role ids
         std::vector<std::pair<std::int32_t, std::string>> log;  // kind, role name
+        GuildBoss boss;
     };
     // A tournament's stage as the status reply gives it.
     struct MatchStage {
@@ -52,6 +71,8 @@ public:
     bool kick(std::uint32_t guildId, const std::string& account);
     std::optional<Guild> guild(std::uint32_t id) const;
     void setMatchStage(bool global, MatchStage stage);
+    // The boss of a guild as the server holds it.
+    std::optional<GuildBoss> boss(std::uint32_t guildId) const;
 
 private:
     Reply onList(Session& s, const ClientFrame& f);
@@ -63,6 +84,14 @@ private:
     Reply onManage(Session& s, const ClientFrame& f);
     Reply onLog(Session& s, const ClientFrame& f);
     Reply onCard(Session& s, const ClientFrame& f);
+    Reply onBossEnter(Session& s, const ClientFrame& f);
+    Reply onBossFight(Session& s, const ClientFrame& f);
+    Reply onBossSet(Session& s, const ClientFrame& f);
+    Reply onBossBoxes(Session& s, const ClientFrame& f);
+    Reply onBossBoxOpen(Session& s, const ClientFrame& f);
+    Reply onBossRank(Session& s, const ClientFrame& f);
+    // The guild of the player and the player's member record, or none.
+    std::pair<Guild*, Member*> membership(const Session& s);
     Reply onMatchStatus(Session& s, const ClientFrame& f, bool global);
     Reply onMatchList(Session& s, const ClientFrame& f, bool global, bool bid);
 

@@ -5,7 +5,7 @@
 // panel drawing players' text escaped and going home when the player is removed.
 #include <gtest/gtest.h>
 
-#include "../heroes/popup_fixture.h"
+#include "guild_popup_fixture.h"
 #include "core/language_util.h"
 #include "core/msg_id.h"
 #include "core/msg_manager.h"
@@ -24,25 +24,11 @@ namespace {
 
 namespace mg = module_guild;
 
-class GuildScreensTest : public herowidgetstest::PopupTest {
+class GuildScreensTest : public guildtest::GuildPopupTest {
 protected:
     GuildScreensTest() {
-        features::registerGuildComponents();
         core::LanguageUtil::Init("Server_Name = S{0}.\nGuild_Level = Lv.{0}\n");
         app::PlayerData::Instance().roleId = 5001;
-    }
-    void SetUp() override { ASSERT_NO_FATAL_FAILURE(loadTables()); }
-    template <typename T>
-    T* open(const char* path, core::BundlePtr bundle = nullptr) {
-        manager().ShowPopup(path, bundle);
-        frames(2);
-        engine::GameObject* go = manager().currentPopup();
-        return go ? go->getComponent<T>() : nullptr;
-    }
-    static int sent(int id) {
-        int n = 0;
-        for (const auto& t : net::NetManager::Instance().queue()) n += t->GetProtocolId() == id;
-        return n;
     }
     static std::string text(engine::GameObject& root, const char* path) {
         engine::Transform* t = root.transform().find(path);

@@ -1,0 +1,48 @@
+#include "features/guild/guild_screen_kit.h"
+
+#include "app/hero_data/hero_config.h"
+#include "app/player_data.h"
+#include "config/db_configs.pb.h"
+#include "config/proto_manager.h"
+#include "core/const_define.h"
+#include "core/language_util.h"
+#include "gui/event_listener.h"
+#include "protocol/module_core.pb.h"
+#include "protocol/module_define.pb.h"
+#include "ui/framework/dialogs/toast.h"
+
+namespace features::guild_kit {
+
+void toast(const std::string& text) { panels().ShowToast(ui::ToastData::ToastShort(text)); }
+
+bool inGuild() {
+    const auto& base = app::PlayerData::Instance().guildBase;
+    return base && base->guild_id() != 0;
+}
+
+int myGuildRecordPosition() {
+    const auto& base = app::PlayerData::Instance().guildBase;
+    return base ? base->position() : 0;
+}
+
+std::optional<engine::Color> faceColor(int faceId) {
+    auto heroes = config::ProtoManager::Instance().getProto<HeroConfig>();
+    HeroConfig::DataPtr hero = heroes ? heroes->getHeroConfigData(faceId) : nullptr;
+    if (!hero) return std::nullopt;
+    return core::ConstDefine::GetColor(hero->color);
+}
+
+std::shared_ptr<ui::AlertData> alert(const std::string& content, bool cancel) {
+    auto data = std::make_shared<ui::AlertData>(core::LanguageUtil::Get("Alert_Title"), content, cancel);
+    data->alertMode = ui::AlertData::AlertMode::none;
+    return data;
+}
+
+void onChildClick(engine::GameObject* root, const char* path, engine::Subscriptions& subs,
+                  std::function<void()> fn) {
+    if (engine::GameObject* go = child(root, path))
+        subs += gui::UIEventListener::Get(*go)->subscribeClick(
+            [fn = std::move(fn)](engine::GameObject&) { fn(); }, root);
+}
+
+}  // namespace features::guild_kit

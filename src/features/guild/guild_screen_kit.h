@@ -1,0 +1,72 @@
+// Small helpers every guild screen uses: the panel manager, short toasts, confirmations that do
+// not queue twice, guarded label and object writes, and finding a row's parts by name.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "core/callback.h"
+#include "engine/game_object.h"
+#include "engine/math.h"
+#include "engine/object.h"
+#include "engine/subscription.h"
+#include "engine/transform.h"
+#include "gui/label.h"
+#include "ui/framework/dialogs/alert_data.h"
+#include "ui/framework/panel_manager.h"
+
+namespace features::guild_kit {
+
+inline ui::PanelManager& panels() { return ui::PanelManager::Instance(); }
+
+void toast(const std::string& text);
+
+inline void setText(const engine::Ref<gui::UILabel>& label, const std::string& text) {
+    if (label) label->setText(text);
+}
+
+inline void setActive(const engine::Ref<engine::GameObject>& go, bool active) {
+    if (go) go->setActive(active);
+}
+
+// Scale one (shown) or zero (hidden, still active), as rows and dots are hidden.
+inline void setShownByScale(engine::GameObject* go, bool shown) {
+    if (go) go->transform().setLocalScale(shown ? engine::Vec3{1, 1, 1} : engine::Vec3{0, 0, 0});
+}
+
+// Whether the player's guild record names a guild.
+bool inGuild();
+// The player's position in the player's own guild record (0 without one).
+int myGuildRecordPosition();
+
+// The quality colour of a face's hero, or none when no hero has that id.
+std::optional<engine::Color> faceColor(int faceId);
+
+// A confirmation with the common title; a second tap while it is up drops the second alert.
+std::shared_ptr<ui::AlertData> alert(const std::string& content, bool cancel);
+
+template <typename F>
+std::shared_ptr<core::CallBackDelegateBase> action(F fn) {
+    return std::make_shared<core::CallBackDelegate<int>>([fn](int) { fn(); }, 0);
+}
+
+// The descendant at `path` of `root`, or null.
+inline engine::GameObject* child(engine::GameObject* root, const char* path) {
+    engine::Transform* t = root ? root->transform().find(path) : nullptr;
+    return t ? t->gameObject() : nullptr;
+}
+template <typename T>
+T* childComponent(engine::GameObject* root, const char* path) {
+    engine::GameObject* go = child(root, path);
+    return go ? go->getComponent<T>() : nullptr;
+}
+inline void childText(engine::GameObject* root, const char* path, const std::string& text) {
+    if (auto* label = childComponent<gui::UILabel>(root, path)) label->setText(text);
+}
+// Runs `fn` on a click of the descendant at `path` while `subs` lives.
+void onChildClick(engine::GameObject* root, const char* path, engine::Subscriptions& subs,
+                  std::function<void()> fn);
+
+}  // namespace features::guild_kit

@@ -1,0 +1,29 @@
+// Helpers of the world tests: the next reply of an id decoded, and the codes the world refused
+// with, in order.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <vector>
+
+#include "testing/server/world/game_world.h"
+#include "testing/server/world/world_client.h"
+
+namespace worldtest {
+
+template <typename T>
+std::optional<T> await(testserver::WorldClient& client, protocol::MessageId id) {
+    auto frame = client.waitFor(id);
+    EXPECT_TRUE(frame) << "no " << id;
+    if (!frame) return std::nullopt;
+    return frame->as<T>();
+}
+
+inline std::vector<std::int32_t> refusalCodes(testserver::GameWorld& world) {
+    std::vector<std::int32_t> codes;
+    for (const auto& r : world.refusals()) codes.push_back(r.code);
+    return codes;
+}
+
+}  // namespace worldtest

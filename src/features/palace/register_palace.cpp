@@ -27,6 +27,8 @@ void registerPalaceComponents() {
     engine::ComponentTypes::add<PalaceNaughtyPopup>("PalaceNaughtyPopup");
     engine::ComponentTypes::add<PalaceNaughtyShowPopup>("PalaceNaughtyShowPopup");
     engine::ComponentTypes::add<PalaceGoldStoragePopup>("PalaceGoldStoragePopup");
+    engine::ComponentTypes::add<PalaceGoldStorageItem>("PalaceGoldStorageItem");
+    engine::ComponentTypes::add<PalaceNaughtyItem>("PalaceNaughtyItem");
 }
 
 }  // namespace QM_PalaceStruggle

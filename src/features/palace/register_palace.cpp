@@ -6,6 +6,7 @@
 #include "features/palace/palace_player_popup.h"
 #include "features/palace/palace_target_popups.h"
 #include "features/palace/palace_rooms.h"
+#include "features/palace/palace_shiqin_popup.h"
 
 namespace QM_PalaceStruggle {
 
@@ -29,6 +30,11 @@ void registerPalaceComponents() {
     engine::ComponentTypes::add<PalaceGoldStoragePopup>("PalaceGoldStoragePopup");
     engine::ComponentTypes::add<PalaceGoldStorageItem>("PalaceGoldStorageItem");
     engine::ComponentTypes::add<PalaceNaughtyItem>("PalaceNaughtyItem");
+    engine::ComponentTypes::add<PalaceShiQinPopup>("PalaceShiQinPopup");
+    engine::ComponentTypes::add<PreStartPage>("PreStartPage");
+    engine::ComponentTypes::add<StartedPage>("StartedPage");
+    engine::ComponentTypes::add<PaiziItem>("PaiziItem");
+    engine::ComponentTypes::add<AwardItem>("AwardItem");
 }
 
 }  // namespace QM_PalaceStruggle

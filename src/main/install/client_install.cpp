@@ -61,7 +61,9 @@
 #include "features/tasks/task_list.h"
 #include "features/guild/guild_services.h"
 #include "features/guildmatch/match_handlers.h"
+#include "features/home/dot_calls.h"
 #include "features/palace/palace_handlers.h"
+#include "features/palace/palace_services.h"
 #include "features/palace/register_palace.h"
 #include "features/pvp/arena/pvp_services.h"
 #include "features/pvp/register_pvp.h"
@@ -127,6 +129,7 @@ void installClient(engine::World& world, ClientObservers observers) {
     features::installGuildMatch();
     // Palace: its replies, its battle end and the model's release at logout.
     QM_PalaceStruggle::installPalace();
+    QM_PalaceStruggle::palaceServices().calcPalaceShiqinDotStatus = [] { ui::home::dots::afterShiqinAward(); };
     // PvP: the arena's replies and battle end, and the hub's counts and the own row's month
     // card from the home.
     features::installPvp();

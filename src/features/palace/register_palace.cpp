@@ -7,6 +7,7 @@
 #include "features/palace/palace_target_popups.h"
 #include "features/palace/palace_rooms.h"
 #include "features/palace/palace_shiqin_popup.h"
+#include "features/palace/palace_shiqin_share.h"
 
 namespace QM_PalaceStruggle {
 
@@ -35,6 +36,11 @@ void registerPalaceComponents() {
     engine::ComponentTypes::add<StartedPage>("StartedPage");
     engine::ComponentTypes::add<PaiziItem>("PaiziItem");
     engine::ComponentTypes::add<AwardItem>("AwardItem");
+    engine::ComponentTypes::add<ShiqinPartnerPopup>("ShiqinPartnerPopup");
+    engine::ComponentTypes::add<ShiQinPartnerItem>("ShiQinPartnerItem");
+    engine::ComponentTypes::add<ShiqinShareButton>("ShiqinShareButton");
+    engine::ComponentTypes::add<ShiqinShareShowPopup>("ShiqinShareShowPopup");
+    engine::ComponentTypes::add<ShiqinResultShowPopup>("ShiqinResultShowPopup");
 }
 
 }  // namespace QM_PalaceStruggle

@@ -8,6 +8,7 @@
 #include "features/palace/palace_rooms.h"
 #include "features/palace/palace_shiqin_popup.h"
 #include "features/palace/palace_shiqin_share.h"
+#include "features/palace/qingan_widgets.h"
 
 namespace QM_PalaceStruggle {
 
@@ -41,6 +42,9 @@ void registerPalaceComponents() {
     engine::ComponentTypes::add<ShiqinShareButton>("ShiqinShareButton");
     engine::ComponentTypes::add<ShiqinShareShowPopup>("ShiqinShareShowPopup");
     engine::ComponentTypes::add<ShiqinResultShowPopup>("ShiqinResultShowPopup");
+    engine::ComponentTypes::add<QingAnSpecialGiftItem>("QingAnSpecialGiftItem");
+    engine::ComponentTypes::add<QingAnSpecialBox>("QingAnSpecialBox");
+    engine::ComponentTypes::add<QingAnSpecialHopeBox>("QingAnSpecialHopeBox");
 }
 
 }  // namespace QM_PalaceStruggle

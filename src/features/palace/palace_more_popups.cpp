@@ -52,12 +52,7 @@ void setText(const engine::Ref<gui::UILabel>& label, const std::string& text) {
     if (gui::UILabel* l = label.get()) l->setText(text);
 }
 void closePath(const char* path) { ui::PanelManager::Instance().ClosePopup(path); }
-// Shows the texture at the path; a missing one leaves the widget as it is.
-void showTexture(const engine::Ref<gui::UITexture>& widget, const std::string& path) {
-    gui::UITexture* w = widget.get();
-    if (!w || path.empty() || !engine::Resources::isTexture2D(path)) return;
-    if (auto texture = engine::Resources::loadTexture(path)) w->setMainTexture(texture);
-}
+
 
 }  // namespace
 
@@ -216,18 +211,12 @@ void PalaceNaughtyItem::awake() {
 }
 
 // A drag or press on the row goes on to the list behind it, so that the list scrolls.
-engine::GameObject* rowGrandparent(engine::Transform& row) {
-    engine::Transform* parent = row.parent();
-    engine::Transform* grand = parent ? parent->parent() : nullptr;
-    return grand ? grand->gameObject() : nullptr;
-}
-
 void PalaceNaughtyItem::onDrag(engine::Vec2 delta) {
-    if (engine::GameObject* go = rowGrandparent(transform())) engine::deliver(*go, engine::Message::drag(delta));
+    if (engine::GameObject* go = rowScrollTarget(transform())) engine::deliver(*go, engine::Message::drag(delta));
 }
 
 void PalaceNaughtyItem::onPress(bool pressed) {
-    if (engine::GameObject* go = rowGrandparent(transform())) engine::deliver(*go, engine::Message::press(pressed));
+    if (engine::GameObject* go = rowScrollTarget(transform())) engine::deliver(*go, engine::Message::press(pressed));
 }
 
 void PalaceNaughtyItem::SetData(const mp::PBCurseMethod& method, OnNaughtyClick click, bool active) {
@@ -298,7 +287,7 @@ void PalaceNaughtyPopup::bindWidgets() {
     auto hero = heroes ? heroes->getHeroConfigData(kRoleHero) : nullptr;
     auto res = config::ProtoManager::Instance().getProto<features::HeroResConfig>();
     auto look = hero && res ? res->getHeroResConfigData(hero->resId) : nullptr;
-    if (look) showTexture(_roleTex, look->battleImage);
+    if (look) showTexture(_roleTex.get(), look->battleImage);
 }
 
 void PalaceNaughtyPopup::bindEvents() {
@@ -384,7 +373,7 @@ void PalaceNaughtyShowPopup::initialize(const core::BundlePtr& bundle) {
         return;
     }
     assets::AudioManager::Instance()->PlayAudio(record->audioid());
-    showTexture(_texture, record->usedtexture());
+    showTexture(_texture.get(), record->usedtexture());
     setText(_scription, record->usedscription());
 }
 

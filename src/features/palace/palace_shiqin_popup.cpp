@@ -23,6 +23,7 @@
 #include "engine/world.h"
 #include "features/items/item_config.h"
 #include "features/items/pack_data.h"
+#include "features/palace/palace_display.h"
 #include "features/palace/palace_requests.h"
 #include "gui/button.h"
 #include "gui/label.h"
@@ -56,12 +57,6 @@ constexpr int kBusyError = -10550;
 
 void setText(const engine::Ref<gui::UILabel>& label, const std::string& text) {
     if (gui::UILabel* l = label.get()) l->setText(text);
-}
-
-void showTexture(const engine::Ref<gui::UITexture>& widget, const std::string& path) {
-    gui::UITexture* w = widget.get();
-    if (!w || path.empty() || !engine::Resources::isTexture2D(path)) return;
-    if (auto texture = engine::Resources::loadTexture(path)) w->setMainTexture(texture);
 }
 
 void setActive(const engine::Ref<engine::GameObject>& go, bool active) {
@@ -250,7 +245,7 @@ void PreStartPage::InitPageData(const ms::PBShiqinInfo& info) {
     if (mCurrentHero != previous) {
         if (HeroConfig::DataPtr hero = firstHeroOf(mCurrentHero)) {
             auto res = config::ProtoManager::Instance().getProto<features::HeroResConfig>();
-            if (auto look = res ? res->getHeroResConfigData(hero->resId) : nullptr) showTexture(mKingTex, look->battleImage);
+            if (auto look = res ? res->getHeroResConfigData(hero->resId) : nullptr) showTexture(mKingTex.get(), look->battleImage);
         }
     }
     setText(mTimeType, core::LanguageUtil::Get("Palace_ShiQin_Time0"));
@@ -389,7 +384,7 @@ void StartedPage::InitPageData(const ms::PBShiqinInfo& info) {
     GetImgaeData();
     RefreshCDTime();
     if (info.award().props_list_size() > 0) CreateAwardList(info.award());
-    if (ImageData) showTexture(mTopTex, ImageData->SImage);
+    if (ImageData) showTexture(mTopTex.get(), ImageData->SImage);
     setFinished(info.left_time() < 1);
 }
 

@@ -20,6 +20,7 @@
 #include "engine/templates.h"
 #include "engine/transform.h"
 #include "engine/world.h"
+#include "features/palace/palace_display.h"
 #include "features/palace/palace_requests.h"
 #include "features/social/share_config.h"
 #include "features/social/share_item.h"
@@ -46,16 +47,6 @@ using features::HeroConfig;
 
 void setText(const engine::Ref<gui::UILabel>& label, const std::string& text) {
     if (gui::UILabel* l = label.get()) l->setText(text);
-}
-
-// Starts showing the picture; false when there is none at the path.
-bool showTexture(const engine::Ref<gui::UITexture>& widget, const std::string& path) {
-    gui::UITexture* w = widget.get();
-    if (!w || path.empty() || !engine::Resources::isTexture2D(path)) return false;
-    auto texture = engine::Resources::loadTexture(path);
-    if (!texture) return false;
-    w->setMainTexture(texture);
-    return true;
 }
 
 bool isPlayerRole(int series) { return features::CheckRole::checkRoleBySeriesId(series); }
@@ -342,7 +333,7 @@ void ShiqinShareShowPopup::bindEvents() { onClick(m_btnReture.get(), [this] { on
 void ShiqinShareShowPopup::initialize(const core::BundlePtr& bundle) {
     if (!bundle || !bundle->contains("bg_path")) return;
     const std::string path = bundle->getValue<std::string>("bg_path");
-    showTexture(m_Bg, path);
+    showTexture(m_Bg.get(), path);
     if (engine::Transform* anchor = m_shareRoot.get()) {
         if (ShiqinShareButton* button = ShiqinShareButton::Create(transform(), *anchor)) {
             button->SetContentImagePath(path);
@@ -380,8 +371,8 @@ void ShiqinResultShowPopup::initialize(const core::BundlePtr& bundle) {
     if (!bundle || !bundle->contains("bg_path") || !bundle->contains("ShareId")) engine::Log::error("there is no image!");
     content_path = bundle && bundle->contains("bg_path") ? bundle->getValue<std::string>("bg_path") : std::string();
     mShareId = bundle && bundle->contains("ShareId") ? bundle->getValue<int>("ShareId") : 0;
-    fram_loaded = showTexture(_frameTexture, frame_path);
-    conten_loaded = showTexture(_contentTexture, content_path);
+    fram_loaded = showTexture(_frameTexture.get(), frame_path);
+    conten_loaded = showTexture(_contentTexture.get(), content_path);
 }
 
 void ShiqinResultShowPopup::update() {

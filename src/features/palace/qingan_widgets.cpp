@@ -14,6 +14,7 @@
 #include "engine/transform.h"
 #include "features/items/item_card.h"
 #include "features/items/item_config.h"
+#include "features/palace/palace_display.h"
 #include "features/palace/qingan_special_config.h"
 #include "gui/label.h"
 #include "gui/sprite.h"
@@ -52,12 +53,6 @@ features::ItemCard* smallCard(int itemId, engine::Transform* root, float scale) 
     t.setLocalScale({scale, scale, scale});
     ui::UIWidgetDepthFixer::setBaseDepth(*card->gameObject(), 5);
     return card;
-}
-
-engine::GameObject* grandparentOf(engine::Transform& t) {
-    engine::Transform* parent = t.parent();
-    engine::Transform* grand = parent ? parent->parent() : nullptr;
-    return grand ? grand->gameObject() : nullptr;
 }
 
 }  // namespace
@@ -126,11 +121,11 @@ void QingAnSpecialGiftItem::onClick() {
 }
 
 void QingAnSpecialGiftItem::onPress(bool pressed) {
-    if (engine::GameObject* go = grandparentOf(transform())) engine::deliver(*go, engine::Message::press(pressed));
+    if (engine::GameObject* go = rowScrollTarget(transform())) engine::deliver(*go, engine::Message::press(pressed));
 }
 
 void QingAnSpecialGiftItem::onDrag(engine::Vec2 delta) {
-    if (engine::GameObject* go = grandparentOf(transform())) engine::deliver(*go, engine::Message::drag(delta));
+    if (engine::GameObject* go = rowScrollTarget(transform())) engine::deliver(*go, engine::Message::drag(delta));
 }
 
 // ---------------------------------------------------------------- special gift row

@@ -14,7 +14,9 @@ PalaceServices& storage() {
 
 }  // namespace
 
-PalaceServices& palaceServices() { return storage(); }
+PalaceServices& palaceServices() {
+    return storage();
+}
 
 }  // namespace QM_PalaceStruggle
 

@@ -97,7 +97,8 @@ void toast(const std::string& text, float seconds) {
 }
 
 std::string hms(int seconds) {
-    return core::LanguageUtil::FormatTime(std::max(0, seconds), core::LanguageUtil::Get("Common_Time_HMS"));
+    return core::LanguageUtil::FormatTime(std::max(0, seconds),
+                                          core::LanguageUtil::Get("Common_Time_HMS"));
 }
 
 }  // namespace
@@ -127,7 +128,8 @@ void PaiziItem::flipStep(int step, ms::PBServant servant) {
         SetData(servant);
         return;
     }
-    gui::TweenRotation* tween = gui::TweenRotation::Begin(*gameObject(), kSeconds[step], {0, kAngles[step], 0});
+    gui::TweenRotation* tween =
+        gui::TweenRotation::Begin(*gameObject(), kSeconds[step], {0, kAngles[step], 0});
     if (!tween) return;
     engine::Ref<PaiziItem> self(this);
     m_flip = tween->onFinished.subscribe([self, step, servant] {
@@ -143,7 +145,8 @@ void PaiziItem::SetData(const ms::PBServant& servant) {
         return;
     }
     if (!itemcard)
-        itemcard = placeCard(ui::CardCreater::CreateHeroCard(hero->heroId, false), mfaceroot.get(), 0.8f, 12);
+        itemcard = placeCard(ui::CardCreater::CreateHeroCard(hero->heroId, false), mfaceroot.get(),
+                             0.8f, 12);
     setText(mName, hero->heroName);
     mseriseId = servant.servant_id();
     mType = servant.service_type();
@@ -168,7 +171,8 @@ void AwardItem::describe(engine::Fields& f) {
 
 void AwardItem::SetData(int id, int num) {
     if (!mItemCard)
-        mItemCard = placeCard(ui::CardCreater::CreateCard(id, id, module_props::DROP_TYPE_PROPS), mCardRoot.get(), 0.9f, 6);
+        mItemCard = placeCard(ui::CardCreater::CreateCard(id, id, module_props::DROP_TYPE_PROPS),
+                              mCardRoot.get(), 0.9f, 6);
     setText(mNum, core::LanguageUtil::Get("Common_Num", {std::to_string(num)}));
 }
 
@@ -194,7 +198,8 @@ void PreStartPage::describe(engine::Fields& f) {
 
 void PreStartPage::awake() {
     auto bindClick = [this](const engine::Ref<gui::UIButton>& button, void (PreStartPage::*fn)()) {
-        if (gui::UIButton* b = button.get()) m_subs += b->onClicked.subscribe([this, fn] { (this->*fn)(); }, gameObject());
+        if (gui::UIButton* b = button.get())
+            m_subs += b->onClicked.subscribe([this, fn] { (this->*fn)(); }, gameObject());
     };
     bindClick(mbtnChangeKing, &PreStartPage::OnClickSelectKing);
     bindClick(mbtnChangeFei, &PreStartPage::OnClickChangeFei);
@@ -213,17 +218,20 @@ void PreStartPage::update() {
 }
 
 void PreStartPage::InitPageData(const ms::PBShiqinInfo& info) {
-    if (!info.has_consume_select_customer() || !info.has_consume_rand_servant() || !info.has_consume_shiqin()) {
+    if (!info.has_consume_select_customer() || !info.has_consume_rand_servant() ||
+        !info.has_consume_shiqin()) {
         engine::Log::error("the info data is null!");
         return;
     }
     const int previous = mCurrentHero;
     mCurrentHero = info.customer_id();
     mDefaultHero = info.default_customer_id();
-    auto priceLabel = [](const module_drop::PBConsume& price, const engine::Ref<gui::UILabel>& label, const char* key) {
+    auto priceLabel = [](const module_drop::PBConsume& price,
+                         const engine::Ref<gui::UILabel>& label, const char* key) {
         if (price.props_list_size() == 0) return;
         const module_props::PBPropsInfo& item = price.props_list(0);
-        setText(label, core::LanguageUtil::Get(key, {iconName(item.props_info_id()), std::to_string(item.props_num())}));
+        setText(label, core::LanguageUtil::Get(key, {iconName(item.props_info_id()),
+                                                     std::to_string(item.props_num())}));
     };
     priceLabel(info.consume_select_customer(), mKingChangecost, "Palace_ShiQin_Cost1");
     priceLabel(info.consume_rand_servant(), mFeiChangecost, "Palace_ShiQin_Cost2");
@@ -231,21 +239,24 @@ void PreStartPage::InitPageData(const ms::PBShiqinInfo& info) {
         const module_props::PBPropsInfo& price = info.consume_shiqin().props_list(0);
         auto item = itemOf(price.props_info_id());
         if (!item) {
-            engine::Log::error("can not fine the propo which id is :" + std::to_string(price.props_info_id()));
+            engine::Log::error("can not fine the propo which id is :" +
+                               std::to_string(price.props_info_id()));
             return;
         }
         start_consume_id = price.props_info_id();
         start_need_num = price.props_num();
         start_consume_num = features::PackData::Instance().GetPropNumById(start_consume_id, true);
         setText(mStartChangecost,
-                core::LanguageUtil::Get("Palace_ShiQin_Cost3",
-                                        {item->ItemName, iconName(start_consume_id), std::to_string(start_consume_num),
-                                         std::to_string(start_need_num), item->ItemName}));
+                core::LanguageUtil::Get(
+                    "Palace_ShiQin_Cost3",
+                    {item->ItemName, iconName(start_consume_id), std::to_string(start_consume_num),
+                     std::to_string(start_need_num), item->ItemName}));
     }
     if (mCurrentHero != previous) {
         if (HeroConfig::DataPtr hero = firstHeroOf(mCurrentHero)) {
             auto res = config::ProtoManager::Instance().getProto<features::HeroResConfig>();
-            if (auto look = res ? res->getHeroResConfigData(hero->resId) : nullptr) showTexture(mKingTex.get(), look->battleImage);
+            if (auto look = res ? res->getHeroResConfigData(hero->resId) : nullptr)
+                showTexture(mKingTex.get(), look->battleImage);
         }
     }
     setText(mTimeType, core::LanguageUtil::Get("Palace_ShiQin_Time0"));
@@ -254,7 +265,8 @@ void PreStartPage::InitPageData(const ms::PBShiqinInfo& info) {
     CreatePaiZiList(info.servants());
 }
 
-void PreStartPage::CreatePaiZiList(const google::protobuf::RepeatedPtrField<ms::PBServant>& servants) {
+void PreStartPage::CreatePaiZiList(
+    const google::protobuf::RepeatedPtrField<ms::PBServant>& servants) {
     if (servants.empty() || servants.size() > 4) {
         engine::Log::error("the serverlist is not illegal!");
         return;
@@ -274,8 +286,10 @@ void PreStartPage::CreatePaiZiList(const google::protobuf::RepeatedPtrField<ms::
     const int n = servants.size();
     const std::vector<engine::Vec3> positions = ui::PositionCalc::calcMutiLinePos(n, n, {118, 110});
     for (int i = 0; i < n; ++i) {
-        engine::GameObject* go = engine::instantiate(*proto, mItemRoot ? mItemRoot->gameObject() : nullptr);
-        go->transform().setLocalPosition(i < static_cast<int>(positions.size()) ? positions[i] : engine::Vec3{0, 0, 0});
+        engine::GameObject* go =
+            engine::instantiate(*proto, mItemRoot ? mItemRoot->gameObject() : nullptr);
+        go->transform().setLocalPosition(
+            i < static_cast<int>(positions.size()) ? positions[i] : engine::Vec3{0, 0, 0});
         go->transform().setLocalScale({1, 1, 1});
         go->setName("Plate" + std::to_string(i));
         m_plates.emplace_back(go);
@@ -365,8 +379,10 @@ void StartedPage::describe(engine::Fields& f) {
 }
 
 void StartedPage::awake() {
-    if (gui::UIButton* b = mBtnChakan.get()) m_subs += b->onClicked.subscribe([this] { OnClickChaKan(); }, gameObject());
-    if (gui::UIButton* b = mBtnLingqu.get()) m_subs += b->onClicked.subscribe([this] { OnClickLingQu(); }, gameObject());
+    if (gui::UIButton* b = mBtnChakan.get())
+        m_subs += b->onClicked.subscribe([this] { OnClickChaKan(); }, gameObject());
+    if (gui::UIButton* b = mBtnLingqu.get())
+        m_subs += b->onClicked.subscribe([this] { OnClickLingQu(); }, gameObject());
     setActive(mItemProto, false);
 }
 
@@ -377,7 +393,8 @@ void StartedPage::InitPageData(const ms::PBShiqinInfo& info) {
     }
     left_time = std::max(0, info.left_time());
     total_time = info.service_time();
-    if (ui::ExperienceBar* bar = mProcessBar.get()) bar->setValue(total_time - left_time, total_time);
+    if (ui::ExperienceBar* bar = mProcessBar.get())
+        bar->setValue(total_time - left_time, total_time);
     customer = info.customer_id();
     servant = info.servants(0).servant_id();
     type = info.servants(0).service_type();
@@ -419,7 +436,8 @@ void StartedPage::update() {
     if (remaining == left_time) return;
     left_time = remaining;
     setText(mCountDown, hms(remaining));
-    if (ui::ExperienceBar* bar = mProcessBar.get()) bar->setValue(total_time - remaining, total_time);
+    if (ui::ExperienceBar* bar = mProcessBar.get())
+        bar->setValue(total_time - remaining, total_time);
     if (remaining == 0) {
         m_endMs = 0;
         setFinished(true);
@@ -435,9 +453,11 @@ void StartedPage::CreateAwardList(const module_drop::PBDropList& items) {
     const int n = items.props_list_size();
     const std::vector<engine::Vec3> positions = ui::PositionCalc::calcMutiLinePos(n, n, {120, 110});
     for (int i = 0; i < n; ++i) {
-        engine::GameObject* go = engine::instantiate(*proto, mItemRoot ? mItemRoot->gameObject() : nullptr);
+        engine::GameObject* go =
+            engine::instantiate(*proto, mItemRoot ? mItemRoot->gameObject() : nullptr);
         go->setActive(true);
-        go->transform().setLocalPosition(i < static_cast<int>(positions.size()) ? positions[i] : engine::Vec3{0, 0, 0});
+        go->transform().setLocalPosition(
+            i < static_cast<int>(positions.size()) ? positions[i] : engine::Vec3{0, 0, 0});
         go->transform().setLocalScale({1, 1, 1});
         mAwardList.emplace_back(go);
         if (auto* award = go->getComponent<AwardItem>())
@@ -455,12 +475,14 @@ void StartedPage::SetTopTagText() {
     HeroConfig::DataPtr first = firstHeroOf(customer);
     HeroConfig::DataPtr second = firstHeroOf(servant);
     if (!first || !second) {
-        engine::Log::error("can not fine the hero!! which id is :" + std::to_string(customer) + "  " +
-                           std::to_string(servant));
+        engine::Log::error("can not fine the hero!! which id is :" + std::to_string(customer) +
+                           "  " + std::to_string(servant));
         return;
     }
-    setText(mtag, _status ? core::LanguageUtil::Get("Palace_ShiQin_Top_Tag2", {first->heroName, second->heroName, content})
-                          : core::LanguageUtil::Get("Palace_ShiQin_Top_Tag1", {first->heroName, second->heroName}));
+    setText(mtag, _status ? core::LanguageUtil::Get("Palace_ShiQin_Top_Tag2",
+                                                    {first->heroName, second->heroName, content})
+                          : core::LanguageUtil::Get("Palace_ShiQin_Top_Tag1",
+                                                    {first->heroName, second->heroName}));
 }
 
 void StartedPage::OnClickChaKan() {
@@ -479,7 +501,8 @@ void StartedPage::OnClickLingQu() {
 
 void PalaceShiQinPopup::describe(engine::Fields& f) {
     PanelBase::describe(f);
-    f.ref("mprePage", &PalaceShiQinPopup::mprePage).ref("mstartedPage", &PalaceShiQinPopup::mstartedPage);
+    f.ref("mprePage", &PalaceShiQinPopup::mprePage)
+        .ref("mstartedPage", &PalaceShiQinPopup::mstartedPage);
 }
 
 void PalaceShiQinPopup::bindWidgets() {
@@ -489,7 +512,9 @@ void PalaceShiQinPopup::bindWidgets() {
 }
 
 void PalaceShiQinPopup::bindEvents() {
-    if (m_frame) m_frame->OnButtonCloseClick([](engine::GameObject&) { ui::PanelManager::Instance().ClosePopup(kPath); });
+    if (m_frame)
+        m_frame->OnButtonCloseClick(
+            [](engine::GameObject&) { ui::PanelManager::Instance().ClosePopup(kPath); });
     subscribe(MsgID::SHIQIN_DATA_REFRESH, [this](int32_t, const core::BundlePtr& bundle) {
         auto info = bundle && bundle->contains("res")
                         ? bundle->getValue<std::shared_ptr<const ms::PBShiqinInfo>>("res")
@@ -499,8 +524,9 @@ void PalaceShiQinPopup::bindEvents() {
 }
 
 void PalaceShiQinPopup::initialize(const core::BundlePtr& bundle) {
-    auto info = bundle && bundle->contains("res") ? bundle->getValue<std::shared_ptr<const ms::PBShiqinInfo>>("res")
-                                                  : nullptr;
+    auto info = bundle && bundle->contains("res")
+                    ? bundle->getValue<std::shared_ptr<const ms::PBShiqinInfo>>("res")
+                    : nullptr;
     if (!info || info->servants_size() == 0) {
         engine::Log::error("the res is null!");
         if (PreStartPage* page = mprePage.get()) page->gameObject()->setActive(false);
@@ -523,8 +549,10 @@ void PalaceShiQinPopup::RefreshData(const ms::PBShiqinInfo& info) {
 void PalaceShiQinPopup::SetShiQinState(ShiQinState state) {
     if (state != ShiQinState::PreStart && state != ShiQinState::Started) return;
     mstate = state;
-    if (PreStartPage* page = mprePage.get()) page->gameObject()->setActive(state == ShiQinState::PreStart);
-    if (StartedPage* page = mstartedPage.get()) page->gameObject()->setActive(state == ShiQinState::Started);
+    if (PreStartPage* page = mprePage.get())
+        page->gameObject()->setActive(state == ShiQinState::PreStart);
+    if (StartedPage* page = mstartedPage.get())
+        page->gameObject()->setActive(state == ShiQinState::Started);
 }
 
 bool PalaceShiQinPopup::onBackKey() {

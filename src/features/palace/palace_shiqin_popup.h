@@ -89,7 +89,8 @@ public:
 
     PreStartPage();
     void InitPageData(const module_shiqin::PBShiqinInfo& info);
-    void CreatePaiZiList(const google::protobuf::RepeatedPtrField<module_shiqin::PBServant>& servants);
+    void CreatePaiZiList(
+        const google::protobuf::RepeatedPtrField<module_shiqin::PBServant>& servants);
     void SetPaiziItemSelected(int id, PaiziItem& item);
     void OnClickSelectKing();
     void OnClickChangeFei();

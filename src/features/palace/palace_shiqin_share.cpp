@@ -49,13 +49,16 @@ void setText(const engine::Ref<gui::UILabel>& label, const std::string& text) {
     if (gui::UILabel* l = label.get()) l->setText(text);
 }
 
-bool isPlayerRole(int series) { return features::CheckRole::checkRoleBySeriesId(series); }
+bool isPlayerRole(int series) {
+    return features::CheckRole::checkRoleBySeriesId(series);
+}
 
 }  // namespace
 
 // ---------------------------------------------------------------- customer list
 
-std::vector<CustomerHero> buildCustomerList(const std::map<int, module_hero::PBHero>& package, int defaultSeries) {
+std::vector<CustomerHero> buildCustomerList(const std::map<int, module_hero::PBHero>& package,
+                                            int defaultSeries) {
     auto heroes = config::ProtoManager::Instance().getProto<HeroConfig>();
     std::vector<CustomerHero> list;
     if (!heroes) return list;
@@ -65,19 +68,25 @@ std::vector<CustomerHero> buildCustomerList(const std::map<int, module_hero::PBH
         HeroConfig::DataPtr record = heroes->getHeroConfigData(hero.base_info().hero_id());
         if (!record) continue;
         if (record->seriesId == defaultSeries) ownsDefault = true;
-        if (isPlayerRole(record->seriesId) || !seen.emplace(record->seriesId, true).second) continue;
-        list.push_back({record->heroId, record->seriesId, hero.base_info().hero_level(), hero.base_info().get_time()});
+        if (isPlayerRole(record->seriesId) || !seen.emplace(record->seriesId, true).second)
+            continue;
+        list.push_back({record->heroId, record->seriesId, hero.base_info().hero_level(),
+                        hero.base_info().get_time()});
     }
     if (!ownsDefault) {
         auto series = heroes->getHerosDataBySeriesId(defaultSeries);
-        if (series && !series->empty()) list.push_back({series->front()->heroId, defaultSeries, 1, 0});
+        if (series && !series->empty())
+            list.push_back({series->front()->heroId, defaultSeries, 1, 0});
     }
     // Every kept hero has a record, so the keys form a strict weak order; ties keep package order.
     auto key = [&heroes](const CustomerHero& h) {
         HeroConfig::DataPtr r = heroes->getHeroConfigData(h.heroId);
-        return std::make_tuple(-(r ? r->aptitude : 0), -h.level, -(r ? r->evolution : 0), h.getTime);
+        return std::make_tuple(-(r ? r->aptitude : 0), -h.level, -(r ? r->evolution : 0),
+                               h.getTime);
     };
-    std::stable_sort(list.begin(), list.end(), [&key](const CustomerHero& a, const CustomerHero& b) { return key(a) < key(b); });
+    std::stable_sort(
+        list.begin(), list.end(),
+        [&key](const CustomerHero& a, const CustomerHero& b) { return key(a) < key(b); });
     return list;
 }
 
@@ -95,7 +104,11 @@ void ShiQinPartnerItem::describe(engine::Fields& f) {
 void ShiQinPartnerItem::awake() {
     if (engine::GameObject* tap = _selectgo.get()) {
         if (auto* button = tap->getComponent<gui::UIButton>())
-            m_subs += button->onClicked.subscribe([this] { if (callback) callback(*this); }, gameObject());
+            m_subs += button->onClicked.subscribe(
+                [this] {
+                    if (callback) callback(*this);
+                },
+                gameObject());
     }
     Selected(false);
 }
@@ -115,10 +128,12 @@ void ShiQinPartnerItem::SetHeroData(const CustomerHero& hero) {
     if (HeroConfig::DataPtr record = heroes ? heroes->getHeroConfigData(hero.heroId) : nullptr) {
         if (name.empty()) name = record->heroName;
         color = record->color;
-        setText(_aptitude, core::LanguageUtil::Get("PartnerPopup_SmithZiZhi", {std::to_string(record->aptitude)}));
+        setText(_aptitude, core::LanguageUtil::Get("PartnerPopup_SmithZiZhi",
+                                                   {std::to_string(record->aptitude)}));
     }
     setText(_equipName, gui::escapeMarkup(name));
-    if (gui::UILabel* label = _equipName.get()) label->setColor(ui::GetCardColor::GetCardColorByIndex(color));
+    if (gui::UILabel* label = _equipName.get())
+        label->setColor(ui::GetCardColor::GetCardColorByIndex(color));
     mHeroId = hero.seriesId;
 }
 
@@ -129,11 +144,13 @@ void ShiQinPartnerItem::Selected(bool selected) {
 
 // Presses and drags on an entry scroll the list behind it.
 void ShiQinPartnerItem::onPress(bool pressed) {
-    if (engine::GameObject* go = _dragObject.get()) engine::deliver(*go, engine::Message::press(pressed));
+    if (engine::GameObject* go = _dragObject.get())
+        engine::deliver(*go, engine::Message::press(pressed));
 }
 
 void ShiQinPartnerItem::onDrag(engine::Vec2 delta) {
-    if (engine::GameObject* go = _dragObject.get()) engine::deliver(*go, engine::Message::drag(delta));
+    if (engine::GameObject* go = _dragObject.get())
+        engine::deliver(*go, engine::Message::drag(delta));
 }
 
 void ShiqinPartnerPopup::describe(engine::Fields& f) {
@@ -163,7 +180,8 @@ void ShiqinPartnerPopup::initialize(const core::BundlePtr& bundle) {
         return;
     }
     mCurrentHero = mCurrentSelect = bundle->getValue<int>("current");
-    CreateItems(buildCustomerList(app::PlayerData::Instance().heroPackage, bundle->getValue<int>("default")));
+    CreateItems(buildCustomerList(app::PlayerData::Instance().heroPackage,
+                                  bundle->getValue<int>("default")));
 }
 
 void ShiqinPartnerPopup::CreateItems(const std::vector<CustomerHero>& heroes) {
@@ -175,7 +193,8 @@ void ShiqinPartnerPopup::CreateItems(const std::vector<CustomerHero>& heroes) {
     if (!proto) return;
     proto->setActive(true);
     for (size_t i = 0; i < heroes.size(); ++i) {
-        engine::GameObject* go = engine::instantiate(*proto, m_itemParent ? m_itemParent->gameObject() : nullptr);
+        engine::GameObject* go =
+            engine::instantiate(*proto, m_itemParent ? m_itemParent->gameObject() : nullptr);
         go->transform().setLocalPosition({0, static_cast<float>(i) * m_distance, 0});
         go->transform().setLocalScale({1, 1, 1});
         go->setName("Customer" + std::to_string(heroes[i].seriesId));
@@ -208,7 +227,8 @@ void ShiqinPartnerPopup::CurrentHero(int series) {
 }
 
 void ShiqinPartnerPopup::OnSubmit() {
-    if (mCurrentSelect != -1 && mCurrentSelect != mCurrentHero) PalaceGameRequest::SelectCustomerReq(mCurrentSelect);
+    if (mCurrentSelect != -1 && mCurrentSelect != mCurrentHero)
+        PalaceGameRequest::SelectCustomerReq(mCurrentSelect);
     ui::PanelManager::Instance().ClosePopup(kPath);
 }
 
@@ -229,7 +249,8 @@ void ShiqinShareButton::describe(engine::Fields& f) {
         .ref("_logo", &B::_logo);
 }
 
-ShiqinShareButton* ShiqinShareButton::Create(engine::Transform& panelRoot, engine::Transform& buttonRoot) {
+ShiqinShareButton* ShiqinShareButton::Create(engine::Transform& panelRoot,
+                                             engine::Transform& buttonRoot) {
     platform::PlatFormInterface& platform = platform::PlatFormInterface::Instance();
     if (platform.isAppStoreShielding()) return nullptr;
     std::optional<std::vector<int>> kinds = platform.getshowButtonArr();
@@ -266,7 +287,8 @@ void ShiqinShareButton::SetData(const std::vector<int>& kinds, engine::Vec3 butt
     for (int kind : kinds) {
         auto record = shares ? shares->getShareConfig(kind) : nullptr;
         if (!record) continue;
-        engine::GameObject* go = engine::instantiate(*proto, _itemRoot ? _itemRoot->gameObject() : nullptr);
+        engine::GameObject* go =
+            engine::instantiate(*proto, _itemRoot ? _itemRoot->gameObject() : nullptr);
         go->setActive(true);
         go->setName("Share" + std::to_string(kind));
         go->transform().setLocalPosition({0, mItemHidePosY, 0});
@@ -276,7 +298,8 @@ void ShiqinShareButton::SetData(const std::vector<int>& kinds, engine::Vec3 butt
             engine::destroyNow(go);
             continue;
         }
-        item->SetData(kind, record->shareicon(), record->sharename(), [this](features::ShareItem& entry) { OnItemClick(entry); });
+        item->SetData(kind, record->shareicon(), record->sharename(),
+                      [this](features::ShareItem& entry) { OnItemClick(entry); });
         mItems.emplace_back(item);
     }
     proto->setActive(false);
@@ -288,10 +311,12 @@ void ShiqinShareButton::Toggle() {
     gui::UISprite* background = _background.get();
     if (mShow) {
         for (size_t k = 0; k < mItems.size(); ++k)
-            if (features::ShareItem* item = mItems[k].get()) item->SetAnim(true, static_cast<float>(k + 1) * mItemHeight);
+            if (features::ShareItem* item = mItems[k].get())
+                item->SetAnim(true, static_cast<float>(k + 1) * mItemHeight);
         if (background) {
             background->gameObject()->setActive(true);
-            const double height = background->transform().localPosition().y + static_cast<double>(mItems.size()) * mItemHeight;
+            const double height = background->transform().localPosition().y +
+                                  static_cast<double>(mItems.size()) * mItemHeight;
             gui::TweenHeight::Begin(*background->gameObject(), features::ShareItem::kAnimSeconds,
                                     static_cast<int>(std::nearbyint(height)));
         }
@@ -300,9 +325,13 @@ void ShiqinShareButton::Toggle() {
     for (auto& ref : mItems)
         if (features::ShareItem* item = ref.get()) item->SetAnim(false, mItemHidePosY);
     if (background) {
-        gui::TweenHeight* tween = gui::TweenHeight::Begin(*background->gameObject(), features::ShareItem::kAnimSeconds, 0);
+        gui::TweenHeight* tween = gui::TweenHeight::Begin(*background->gameObject(),
+                                                          features::ShareItem::kAnimSeconds, 0);
         engine::Ref<engine::GameObject> go(background->gameObject());
-        if (tween) m_fold = tween->onFinished.subscribe([go] { if (engine::GameObject* g = go.get()) g->setActive(false); });
+        if (tween)
+            m_fold = tween->onFinished.subscribe([go] {
+                if (engine::GameObject* g = go.get()) g->setActive(false);
+            });
     }
 }
 
@@ -328,7 +357,9 @@ void ShiqinShareShowPopup::describe(engine::Fields& f) {
         .ref("m_Bg", &ShiqinShareShowPopup::m_Bg);
 }
 
-void ShiqinShareShowPopup::bindEvents() { onClick(m_btnReture.get(), [this] { onBackKey(); }); }
+void ShiqinShareShowPopup::bindEvents() {
+    onClick(m_btnReture.get(), [this] { onBackKey(); });
+}
 
 void ShiqinShareShowPopup::initialize(const core::BundlePtr& bundle) {
     if (!bundle || !bundle->contains("bg_path")) return;
@@ -368,8 +399,10 @@ void ShiqinResultShowPopup::initialize(const core::BundlePtr& bundle) {
     // Kept out of the picture until it is taken.
     for (gui::UIButton* b : {_btnShare.get(), _btnCancel.get()})
         if (b) b->transform().setLocalScale({0, 0, 0});
-    if (!bundle || !bundle->contains("bg_path") || !bundle->contains("ShareId")) engine::Log::error("there is no image!");
-    content_path = bundle && bundle->contains("bg_path") ? bundle->getValue<std::string>("bg_path") : std::string();
+    if (!bundle || !bundle->contains("bg_path") || !bundle->contains("ShareId"))
+        engine::Log::error("there is no image!");
+    content_path = bundle && bundle->contains("bg_path") ? bundle->getValue<std::string>("bg_path")
+                                                         : std::string();
     mShareId = bundle && bundle->contains("ShareId") ? bundle->getValue<int>("ShareId") : 0;
     fram_loaded = showTexture(_frameTexture.get(), frame_path);
     conten_loaded = showTexture(_contentTexture.get(), content_path);
@@ -407,7 +440,8 @@ void ShiqinResultShowPopup::Capture() {
     engine::RenderTexture* previous = engine::RenderTexture::active();
     engine::RenderTexture::setActive(mRenderTextureFinal.get());
     engine::Texture2D picture(width, height, engine::TextureFormat::RGB24, false);
-    picture.readPixels(engine::Rect(0, 0, static_cast<float>(width), static_cast<float>(height)), 0, 0);
+    picture.readPixels(engine::Rect(0, 0, static_cast<float>(width), static_cast<float>(height)), 0,
+                       0);
     engine::RenderTexture::setActive(previous);
     m_written = picture.writePng(mPath);
     if (!m_written) engine::Log::error("the attending share picture could not be written");
@@ -418,14 +452,18 @@ void ShiqinResultShowPopup::Capture() {
 void ShiqinResultShowPopup::Share() {
     // Only a picture written now is shared; an older file would show another composition.
     if (!m_written) {
-        ui::PanelManager::Instance().ShowToast(ui::ToastData::ToastShort(core::LanguageUtil::Get("Palace_ShiQin_Share_Failed")));
+        ui::PanelManager::Instance().ShowToast(
+            ui::ToastData::ToastShort(core::LanguageUtil::Get("Palace_ShiQin_Share_Failed")));
         return;
     }
-    platform::PlatFormInterface::Instance().shareImage(mShareId, [](const std::string&) {}, mPath.string());
+    platform::PlatFormInterface::Instance().shareImage(
+        mShareId, [](const std::string&) {}, mPath.string());
     close();
 }
 
-void ShiqinResultShowPopup::close() { ui::PanelManager::Instance().ClosePopup(kPath); }
+void ShiqinResultShowPopup::close() {
+    ui::PanelManager::Instance().ClosePopup(kPath);
+}
 
 bool ShiqinResultShowPopup::onBackKey() {
     close();

@@ -50,7 +50,8 @@ struct CustomerHero {
 // The customer list: one hero per owned series (never the player's own role, 3001 and 3002),
 // the default series added when not owned, by aptitude, level and evolution descending, then get
 // time ascending.
-std::vector<CustomerHero> buildCustomerList(const std::map<int, module_hero::PBHero>& package, int defaultSeries);
+std::vector<CustomerHero> buildCustomerList(const std::map<int, module_hero::PBHero>& package,
+                                            int defaultSeries);
 
 class ShiQinPartnerItem : public core::MonoBase {
 public:

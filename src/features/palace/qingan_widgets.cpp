@@ -40,12 +40,14 @@ int colourOf(int itemId) {
 
 void byColour(std::vector<module_props::PBPropsGrid2>& gifts) {
     std::stable_sort(gifts.begin(), gifts.end(), [](const auto& a, const auto& b) {
-        return colourOf(a.props().props_info().props_info_id()) > colourOf(b.props().props_info().props_info_id());
+        return colourOf(a.props().props_info().props_info_id()) >
+               colourOf(b.props().props_info().props_info_id());
     });
 }
 
 features::ItemCard* smallCard(int itemId, engine::Transform* root, float scale) {
-    features::ItemCard* card = features::ItemCard::createItemCard(features::ItemCard::CardSize::Small);
+    features::ItemCard* card =
+        features::ItemCard::createItemCard(features::ItemCard::CardSize::Small);
     if (!card) return nullptr;
     card->setItemId(itemId);
     engine::Transform& t = card->transform();
@@ -57,8 +59,8 @@ features::ItemCard* smallCard(int itemId, engine::Transform* root, float scale) 
 
 }  // namespace
 
-std::vector<module_props::PBPropsGrid2> specialGiftSortByTarget(const std::vector<module_props::PBPropsGrid2>& gifts,
-                                                                int target) {
+std::vector<module_props::PBPropsGrid2> specialGiftSortByTarget(
+    const std::vector<module_props::PBPropsGrid2>& gifts, int target) {
     std::vector<module_props::PBPropsGrid2> groups[3];
     std::optional<int> second;
     for (const auto& gift : gifts) {
@@ -108,7 +110,8 @@ void QingAnSpecialGiftItem::ItmeNum(int num) {
     gui::UILabel* label = _giftNum.get();
     engine::Transform* holder = label ? label->transform().parent() : nullptr;
     if (holder) holder->gameObject()->setActive(num > 1);
-    if (label && num > 1) label->setText(core::LanguageUtil::Get("Common_Multiply", {std::to_string(num)}));
+    if (label && num > 1)
+        label->setText(core::LanguageUtil::Get("Common_Multiply", {std::to_string(num)}));
 }
 
 void QingAnSpecialGiftItem::IsSelect(bool select) {
@@ -121,11 +124,13 @@ void QingAnSpecialGiftItem::onClick() {
 }
 
 void QingAnSpecialGiftItem::onPress(bool pressed) {
-    if (engine::GameObject* go = rowScrollTarget(transform())) engine::deliver(*go, engine::Message::press(pressed));
+    if (engine::GameObject* go = rowScrollTarget(transform()))
+        engine::deliver(*go, engine::Message::press(pressed));
 }
 
 void QingAnSpecialGiftItem::onDrag(engine::Vec2 delta) {
-    if (engine::GameObject* go = rowScrollTarget(transform())) engine::deliver(*go, engine::Message::drag(delta));
+    if (engine::GameObject* go = rowScrollTarget(transform()))
+        engine::deliver(*go, engine::Message::drag(delta));
 }
 
 // ---------------------------------------------------------------- special gift row
@@ -144,18 +149,22 @@ void QingAnSpecialBox::setSpecialGiftData(int targetId) {
     mSpecialGiftData = specialGiftSortByTarget(mSpecialGiftData, targetId);
     engine::GameObject* proto = _giftSpecialItem.get();
     for (size_t i = 0; i < mSpecialGiftData.size(); ++i) {
-        QingAnSpecialGiftItem* cell = i < mSpecialGiftList.size() ? mSpecialGiftList[i].get() : nullptr;
+        QingAnSpecialGiftItem* cell =
+            i < mSpecialGiftList.size() ? mSpecialGiftList[i].get() : nullptr;
         if (!cell) {
             if (!proto) break;
-            engine::GameObject* go = engine::instantiate(*proto, _specialGiftRoot ? _specialGiftRoot->gameObject() : nullptr);
+            engine::GameObject* go = engine::instantiate(
+                *proto, _specialGiftRoot ? _specialGiftRoot->gameObject() : nullptr);
             go->transform().setLocalPosition({122.0f * static_cast<float>(i) - 245, 0, 0});
             go->transform().setLocalScale({1, 1, 1});
             go->setName("Gift" + std::to_string(i));
             cell = go->getComponent<QingAnSpecialGiftItem>();
             if (!cell) break;
             cell->onQingan = clickCallback;
-            if (i < mSpecialGiftList.size()) mSpecialGiftList[i] = cell;
-            else mSpecialGiftList.emplace_back(cell);
+            if (i < mSpecialGiftList.size())
+                mSpecialGiftList[i] = cell;
+            else
+                mSpecialGiftList.emplace_back(cell);
         }
         cell->gameObject()->setActive(true);
         const module_props::PBPropsInfo& info = mSpecialGiftData[i].props().props_info();
@@ -165,7 +174,8 @@ void QingAnSpecialBox::setSpecialGiftData(int targetId) {
         cell->IsSelect(t && *t == targetId);
     }
     for (size_t i = mSpecialGiftData.size(); i < mSpecialGiftList.size(); ++i)
-        if (QingAnSpecialGiftItem* cell = mSpecialGiftList[i].get()) cell->gameObject()->setActive(false);
+        if (QingAnSpecialGiftItem* cell = mSpecialGiftList[i].get())
+            cell->gameObject()->setActive(false);
     engine::Transform* root = _specialGiftRoot.get();
     engine::Transform* parent = root ? root->parent() : nullptr;
     if (auto* drag = parent ? parent->gameObject()->getComponent<ui::UIDragableObject>() : nullptr)
@@ -175,19 +185,24 @@ void QingAnSpecialBox::setSpecialGiftData(int targetId) {
 void QingAnSpecialBox::setButtonEffect(bool active) {
     for (auto& ref : mSpecialGiftList)
         if (QingAnSpecialGiftItem* cell = ref.get())
-            if (auto* box = cell->gameObject()->getComponent<engine::BoxCollider>()) box->setEnabled(active);
+            if (auto* box = cell->gameObject()->getComponent<engine::BoxCollider>())
+                box->setEnabled(active);
 }
 
 // ---------------------------------------------------------------- hoped-for gifts
 
-void QingAnSpecialHopeBox::describe(engine::Fields& f) { f.ref("_hopeRoot", &QingAnSpecialHopeBox::_hopeRoot); }
+void QingAnSpecialHopeBox::describe(engine::Fields& f) {
+    f.ref("_hopeRoot", &QingAnSpecialHopeBox::_hopeRoot);
+}
 
 void QingAnSpecialHopeBox::setSpecialHopeData(int targetId) {
     auto specials = config::ProtoManager::Instance().getProto<features::QinganSpecialConfig>();
     std::vector<features::QinganSpecialConfig::QinganSpecialData> hoped =
-        specials ? specials->getGiftDatasById(targetId) : std::vector<features::QinganSpecialConfig::QinganSpecialData>{};
-    std::stable_sort(hoped.begin(), hoped.end(),
-                     [](const auto& a, const auto& b) { return colourOf(a.itemId) > colourOf(b.itemId); });
+        specials ? specials->getGiftDatasById(targetId)
+                 : std::vector<features::QinganSpecialConfig::QinganSpecialData>{};
+    std::stable_sort(hoped.begin(), hoped.end(), [](const auto& a, const auto& b) {
+        return colourOf(a.itemId) > colourOf(b.itemId);
+    });
     // A recipient with another number of hoped-for gifts than the cards made so far gets cards
     // made or hidden to fit, never read past either list.
     for (size_t i = 0; i < hoped.size(); ++i) {
@@ -196,8 +211,10 @@ void QingAnSpecialHopeBox::setSpecialHopeData(int targetId) {
             card = smallCard(hoped[i].itemId, _hopeRoot.get(), 0.9f);
             if (!card) break;
             card->transform().setLocalPosition({0, 85 - 100.0f * static_cast<float>(i), 0});
-            if (i < mHopeList.size()) mHopeList[i] = card;
-            else mHopeList.emplace_back(card);
+            if (i < mHopeList.size())
+                mHopeList[i] = card;
+            else
+                mHopeList.emplace_back(card);
         }
         card->gameObject()->setActive(true);
         card->setItemId(hoped[i].itemId);

@@ -24,8 +24,8 @@ namespace QM_PalaceStruggle {
 // The gifts in greeting order for recipient `target`: its own gifts, then those of the first
 // other recipient met, then the rest, each group by item colour, highest first (equal colours
 // keep their order). A gift without a special record goes with the rest.
-std::vector<module_props::PBPropsGrid2> specialGiftSortByTarget(const std::vector<module_props::PBPropsGrid2>& gifts,
-                                                                int target);
+std::vector<module_props::PBPropsGrid2> specialGiftSortByTarget(
+    const std::vector<module_props::PBPropsGrid2>& gifts, int target);
 
 class QingAnSpecialGiftItem : public core::MonoBase {
 public:
@@ -68,7 +68,9 @@ public:
     void setSpecialGiftData(int targetId);
     bool showDot() const { return !mSpecialGiftData.empty(); }
     void setButtonEffect(bool active);
-    const std::vector<engine::Ref<QingAnSpecialGiftItem>>& cells() const { return mSpecialGiftList; }
+    const std::vector<engine::Ref<QingAnSpecialGiftItem>>& cells() const {
+        return mSpecialGiftList;
+    }
     void awake() override;
     static void describe(engine::Fields& f);
 

@@ -13,8 +13,9 @@ std::optional<ShiQinImages> ShiQinImages::FromXml(const pugi::xml_document& doc)
     const pugi::xml_node root = doc.child("ShiQinImages");
     if (!root) return images;
     for (const pugi::xml_node item : root.children("imageItem")) {
-        images.imageList.push_back({item.attribute("Id").as_string(), item.attribute("SImage").as_string(),
-                                    item.attribute("BImage").as_string(), item.attribute("content").as_string()});
+        images.imageList.push_back(
+            {item.attribute("Id").as_string(), item.attribute("SImage").as_string(),
+             item.attribute("BImage").as_string(), item.attribute("content").as_string()});
     }
     return images;
 }
@@ -42,7 +43,8 @@ void ShiQinImageData::InitData() {
     }
 }
 
-std::optional<imageItem> ShiQinImageData::GetImgaePath(const std::string& id, const std::string& type) const {
+std::optional<imageItem> ShiQinImageData::GetImgaePath(const std::string& id,
+                                                       const std::string& type) const {
     if (auto it = ImageDataDict.find(id); it != ImageDataDict.end()) return it->second;
     if (auto it = ImageDataDict.find(type); it != ImageDataDict.end()) return it->second;
     return std::nullopt;
@@ -60,6 +62,8 @@ std::string genderKey(int first, int second) {
     return {};
 }
 
-std::string pairKey(int customer, int servant) { return std::to_string(customer) + "_" + std::to_string(servant); }
+std::string pairKey(int customer, int servant) {
+    return std::to_string(customer) + "_" + std::to_string(servant);
+}
 
 }  // namespace shiqin::Image

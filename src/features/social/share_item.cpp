@@ -10,7 +10,9 @@
 namespace features {
 
 void ShareItem::describe(engine::Fields& f) {
-    f.ref("_icon", &ShareItem::_icon).ref("_name", &ShareItem::_name).ref("_line", &ShareItem::_line);
+    f.ref("_icon", &ShareItem::_icon)
+        .ref("_name", &ShareItem::_name)
+        .ref("_line", &ShareItem::_line);
 }
 
 void ShareItem::SetData(int id, const std::string& icon, const std::string& name, Click click) {
@@ -30,7 +32,8 @@ void ShareItem::SetAnim(bool active, float pos) {
     gui::TweenPosition::Begin(*gameObject(), kAnimSeconds, {p.x, pos, p.z});
     if (engine::Transform* line = _line.get()) {
         const engine::Vec3 l = line->localPosition();
-        gui::TweenPosition::Begin(*line->gameObject(), kAnimSeconds, {l.x, active ? m_lineY : 0, l.z});
+        gui::TweenPosition::Begin(*line->gameObject(), kAnimSeconds,
+                                  {l.x, active ? m_lineY : 0, l.z});
     }
 }
 

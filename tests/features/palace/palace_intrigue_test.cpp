@@ -40,7 +40,8 @@ TEST_P(LadderArithmetic, BarNextPagesAndMarks) {
     EXPECT_EQ(ladder.openingPage(), c.opening);
     std::vector<Mark> marks;
     const int first = ladder.firstOnPage(ladder.openingPage());
-    for (int p = first; p < std::min(c.rungs, first + ladder.perPage()); ++p) marks.push_back(ladder.markOf(p));
+    for (int p = first; p < std::min(c.rungs, first + ladder.perPage()); ++p)
+        marks.push_back(ladder.markOf(p));
     EXPECT_EQ(marks, c.marks);
 }
 
@@ -70,7 +71,8 @@ class PalaceIntrigue : public PalaceServerTest {
 protected:
     PalaceIntrigue() {
         ui::registerControlComponents();
-        config::ProtoManager::Instance().setProto(std::make_shared<features::PalaceGoldStorageConfig>(), true);
+        config::ProtoManager::Instance().setProto(
+            std::make_shared<features::PalaceGoldStorageConfig>(), true);
         core::LanguageUtil::Init(
             "Common_Num1OfNum2 = {0}/{1}\nPalace_GS_Round = R{0}\nPalace_GS_Desc = next {0}\n"
             "Palace_Naughty_BtnOk = ok\nPalace_Naughty_BtnOk_already = already\n");
@@ -120,7 +122,8 @@ protected:
         target.mutable_role_display()->set_role_id(8002);
         *target.mutable_palace_list()->add_palace_list() = palace(1);
         deliver(mp::ID_S2C_ENTER_FRIEND_PALACE_RES, target);
-        palaceModel().TargetPlayer().DTotalPalaces().at(1).PalaceIfTnteractedByme().m_bCursedId = cursed;
+        palaceModel().TargetPlayer().DTotalPalaces().at(1).PalaceIfTnteractedByme().m_bCursedId =
+            cursed;
         mp::PBMsgCurseMethodRes res;
         res.set_client_param1(1);
         res.set_client_param2(mp::E_PALACE_TARGET_TYPE_FRIEND);
@@ -152,11 +155,12 @@ TEST_F(PalaceIntrigue, TheLadderOpensOnThePageOfTheNextRung) {
     EXPECT_EQ(text(std::string(kLadder) + "Page"), "2/3");
 
     // The last page hides the spare items; next on it changes nothing, nor previous on page 1.
-    ASSERT_TRUE(run(std::string("wait 0.5s\ntap ") + kLadder + "BtnNext\nwait 2\ntap " + kLadder + "BtnNext\nwait 2\n"));
+    ASSERT_TRUE(run(std::string("wait 0.5s\ntap ") + kLadder + "BtnNext\nwait 2\ntap " + kLadder +
+                    "BtnNext\nwait 2\n"));
     EXPECT_EQ(ladder()->PageIndex(), 3);
     EXPECT_EQ(shownRungs(), (R{{"R12", N}, {"R13", N}}));
-    ASSERT_TRUE(run(std::string("tap ") + kLadder + "BtnPrev\nwait 2\ntap " + kLadder + "BtnPrev\nwait 2\ntap " +
-                    kLadder + "BtnPrev\nwait 2\n"));
+    ASSERT_TRUE(run(std::string("tap ") + kLadder + "BtnPrev\nwait 2\ntap " + kLadder +
+                    "BtnPrev\nwait 2\ntap " + kLadder + "BtnPrev\nwait 2\n"));
     EXPECT_EQ(ladder()->PageIndex(), 1);
     EXPECT_EQ(shownRungs().front(), (std::pair<std::string, Mark>{"R2", P}));
 }
@@ -169,7 +173,8 @@ TEST_F(PalaceIntrigue, TheLadderWithoutIndexOrTableStaysEmpty) {
     EXPECT_TRUE(shownRungs().size() == 5u && ladder()->PageIndex() == 0);
     ui::PanelManager::Instance().ClosePopup(PalaceGoldStoragePopup::kPath);
     frames(3);
-    config::ProtoManager::Instance().setProto(std::shared_ptr<features::PalaceGoldStorageConfig>(), true);
+    config::ProtoManager::Instance().setProto(std::shared_ptr<features::PalaceGoldStorageConfig>(),
+                                              true);
     openLadder(2);
     EXPECT_TRUE(log.contains("PalaceGoldSotrageConfig error."));
     ASSERT_TRUE(ladder());
@@ -228,14 +233,19 @@ TEST_F(PalaceIntrigue, ChoosingARowConfirmsWithTheCostThePlayerCanPay) {
     EXPECT_FALSE(list[1]->CanSelect);
 
     recordPosts({});
-    ASSERT_TRUE(run(std::string("wait 0.5s\ntap ") + kCurses + "List/Items/NaughtyItem(Clone)/BtnOk\nwait 3\n"));
+    ASSERT_TRUE(run(std::string("wait 0.5s\ntap ") + kCurses +
+                    "List/Items/NaughtyItem(Clone)/BtnOk\nwait 3\n"));
     ASSERT_TRUE(isOpen("PalaceConfirmPopup"));
-    auto* confirm = engine::GameObject::find("UIRoot/PopupCanvas/PalaceConfirmPopup(Clone)")->getComponent<PalaceConfirmPopup>();
+    auto* confirm = engine::GameObject::find("UIRoot/PopupCanvas/PalaceConfirmPopup(Clone)")
+                        ->getComponent<PalaceConfirmPopup>();
     const core::BundlePtr& b = confirm->bundle();
     EXPECT_EQ(b->getValue<int>("Type"), static_cast<int>(PalaceConfirmPopup::Naughty));
     EXPECT_EQ(b->getValue<int>("PalaceId"), 1);
     EXPECT_EQ(b->getValue<int>("NaughtyId"), 1);
-    EXPECT_EQ(b->getValue<std::shared_ptr<const module_drop::PBConsume>>("Consume")->props_list(0).props_info_id(), 3)
+    EXPECT_EQ(b->getValue<std::shared_ptr<const module_drop::PBConsume>>("Consume")
+                  ->props_list(0)
+                  .props_info_id(),
+              3)
         << "the alternative cost when the item is lacking";
 }
 
@@ -244,7 +254,8 @@ TEST_F(PalaceIntrigue, TheCursePictureRobsAndCloses) {
     core::BundlePtr bundle = core::Bundle::create();
     bundle->setValue("NaughtyId", 2);
     ui::PanelManager::Instance().ShowPopup(PalaceNaughtyShowPopup::kPath, bundle);
-    ASSERT_TRUE(run("wait 0.5s\ntap UIRoot/PopupCanvas/PalaceNaughtyShowPopup(Clone)/BtnRob\nwait 3\n"));
+    ASSERT_TRUE(
+        run("wait 0.5s\ntap UIRoot/PopupCanvas/PalaceNaughtyShowPopup(Clone)/BtnRob\nwait 3\n"));
     EXPECT_EQ(posted, (std::vector<int32_t>{MsgID::PALACE_SHOWNAUGHTY_ROB}));
     EXPECT_FALSE(isOpen("PalaceNaughtyShowPopup"));
 }

@@ -10,9 +10,9 @@
 #include "features/palace/qing_an_gift_config.h"
 #include "features/palace/qingan_special_config.h"
 #include "features/palace/qingan_widgets.h"
+#include "features/palace/register_palace.h"
 #include "gui/label.h"
 #include "palace_fixture.h"
-#include "features/palace/register_palace.h"
 #include "ui/widgets/register_controls.h"
 #include "ui/widgets/ui_dragable_object.h"
 
@@ -66,8 +66,8 @@ TEST_F(QingAn, GiftColumnsByRecipientAndExperienceSums) {
 
 TEST_F(QingAn, TheChosenRecipientFirstThenTheFirstOtherMetThenTheRest) {
     // Recipients 2, 3, 1, 2 and one item without a special record; recipient 1 chosen.
-    const auto ordered =
-        QM_PalaceStruggle::specialGiftSortByTarget({gift(40001), gift(50001), gift(40002), gift(60001), gift(10001)}, 1);
+    const auto ordered = QM_PalaceStruggle::specialGiftSortByTarget(
+        {gift(40001), gift(50001), gift(40002), gift(60001), gift(10001)}, 1);
     // Recipient 2's gifts by colour (60001 is of colour 3, 40001 of 2), then recipient 3's and the
     // unrecorded one.
     EXPECT_EQ(items(ordered), (std::vector<int>{40002, 60001, 40001, 50001, 10001}));
@@ -78,7 +78,8 @@ TEST_F(QingAn, TheGiftRowDragsOnlyWithMoreThanFiveAndShowsCountsAboveOne) {
     ui::registerControlComponents();
     features::registerItemsComponents();
     QM_PalaceStruggle::registerPalaceComponents();
-    engine::GameObject* go = engine::Templates::instantiate("panels/palace/qingan/QingAnSpecialBox", nullptr);
+    engine::GameObject* go =
+        engine::Templates::instantiate("panels/palace/qingan/QingAnSpecialBox", nullptr);
     ASSERT_TRUE(go);
     auto* box = go->getComponent<QM_PalaceStruggle::QingAnSpecialBox>();
     auto* drag = go->findPath("Scroll")->getComponent<ui::UIDragableObject>();
@@ -96,7 +97,8 @@ TEST_F(QingAn, TheGiftRowDragsOnlyWithMoreThanFiveAndShowsCountsAboveOne) {
     EXPECT_EQ(box->cells()[1]->_giftNum->text(), "x3");
     EXPECT_TRUE(box->cells()[1]->_giftNum->transform().parent()->gameObject()->activeSelf());
     EXPECT_FALSE(box->cells()[4]->IsSelect());
-    EXPECT_FALSE(box->cells()[4]->_giftNum->transform().parent()->gameObject()->activeSelf()) << "a count of 1";
+    EXPECT_FALSE(box->cells()[4]->_giftNum->transform().parent()->gameObject()->activeSelf())
+        << "a count of 1";
     EXPECT_FLOAT_EQ(box->cells()[3]->transform().localPosition().x, 122 * 3 - 245);
     box->mSpecialGiftData.push_back(gift(40002));
     box->setSpecialGiftData(2);
@@ -107,7 +109,8 @@ TEST_F(QingAn, TheGiftRowDragsOnlyWithMoreThanFiveAndShowsCountsAboveOne) {
     box->setButtonEffect(false);
     EXPECT_FALSE(box->cells()[0]->gameObject()->getComponent<engine::BoxCollider>()->enabled());
 
-    engine::GameObject* hopeGo = engine::Templates::instantiate("panels/palace/qingan/QingAnSpecialHopeBox", nullptr);
+    engine::GameObject* hopeGo =
+        engine::Templates::instantiate("panels/palace/qingan/QingAnSpecialHopeBox", nullptr);
     auto* hope = hopeGo->getComponent<QM_PalaceStruggle::QingAnSpecialHopeBox>();
     hope->setSpecialHopeData(2);
     ASSERT_EQ(hope->cards().size(), 2u);

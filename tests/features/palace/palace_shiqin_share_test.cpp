@@ -9,18 +9,18 @@
 #include "app/hero_data/hero_config.h"
 #include "app/hero_data/hero_series_config.h"
 #include "app/player_data.h"
+#include "config/address_config.h"
 #include "config/db_configs.pb.h"
+#include "engine/web_request.h"
 #include "features/palace/palace_shiqin_share.h"
-#include "gui/button.h"
-#include "gui/label.h"
+#include "features/social/player_info_popup.h"
 #include "features/social/share_config.h"
 #include "features/social/share_item.h"
-#include "features/social/player_info_popup.h"
+#include "gui/button.h"
+#include "gui/label.h"
 #include "palace_server_fixture.h"
 #include "platform/plat_form_interface.h"
 #include "platform/platform_services.h"
-#include "config/address_config.h"
-#include "engine/web_request.h"
 #include "protocol/module_hero.pb.h"
 #include "protocol/module_shiqin.pb.h"
 #include "ui/framework/dialogs/toast.h"
@@ -40,8 +40,9 @@ protected:
     };
     CustomerList() {
         config::ConfigPackageBuilder b;
-        const Row rows[] = {{300101, 3001, 30, 5}, {300201, 3002, 30, 5}, {1001, 1, 12, 1}, {1011, 1, 14, 1},
-                            {1002, 2, 15, 1},      {1003, 3, 12, 2},      {1004, 4, 12, 1}, {1005, 5, 10, 1}};
+        const Row rows[] = {{300101, 3001, 30, 5}, {300201, 3002, 30, 5}, {1001, 1, 12, 1},
+                            {1011, 1, 14, 1},      {1002, 2, 15, 1},      {1003, 3, 12, 2},
+                            {1004, 4, 12, 1},      {1005, 5, 10, 1}};
         for (const Row& r : rows) {
             db_configs::hero_config hero;
             hero.set_heroid(r.id);
@@ -51,7 +52,8 @@ protected:
             hero.set_evolution(r.evolution);
             EXPECT_TRUE(b.add(config::ConfigFile::hero_config, hero));
         }
-        for (auto [series, ids] : {std::pair{1, std::vector<int>{1001, 1011}}, std::pair{5, std::vector<int>{1005}}}) {
+        for (auto [series, ids] :
+             {std::pair{1, std::vector<int>{1001, 1011}}, std::pair{5, std::vector<int>{1005}}}) {
             db_configs::hero_series_config s;
             s.set_heroseriesid(series);
             for (int id : ids) s.add_heroids(id);
@@ -60,7 +62,8 @@ protected:
         writePackage(b.build());
         load();
         config::ProtoManager::Instance().setProto(std::make_shared<features::HeroConfig>(), true);
-        config::ProtoManager::Instance().setProto(std::make_shared<features::HeroSeriesConfig>(), true);
+        config::ProtoManager::Instance().setProto(std::make_shared<features::HeroSeriesConfig>(),
+                                                  true);
     }
     void own(int pos, int heroId, int level, int getTime) {
         module_hero::PBHero& hero = package[pos];
@@ -83,7 +86,7 @@ TEST_F(CustomerList, OneHeroPerSeriesWithoutTheRoleAndTheDefaultAdded) {
     own(4, 1003, 10, 3);
     own(5, 1004, 10, 2);
     own(6, 1002, 5, 9);
-    own(7, 9999, 80, 1);    // no record
+    own(7, 9999, 80, 1);  // no record
     const auto list = QM_PalaceStruggle::buildCustomerList(package, 5);
     // Aptitude 15 (series 2), then 12 at level 10: evolution 2 (series 3) before 1, and among
     // series 1 and 4 the earlier get time; the default series 5 last at level 1.
@@ -92,8 +95,10 @@ TEST_F(CustomerList, OneHeroPerSeriesWithoutTheRoleAndTheDefaultAdded) {
     EXPECT_EQ(list.back().heroId, 1005);
     EXPECT_EQ(list[3].heroId, 1001) << "the first hero of the series met in the package";
     // An owned default series is not added twice; a default without records adds nothing.
-    EXPECT_EQ(series(QM_PalaceStruggle::buildCustomerList(package, 2)), (std::vector<int>{2, 3, 4, 1}));
-    EXPECT_EQ(series(QM_PalaceStruggle::buildCustomerList(package, 77)), (std::vector<int>{2, 3, 4, 1}));
+    EXPECT_EQ(series(QM_PalaceStruggle::buildCustomerList(package, 2)),
+              (std::vector<int>{2, 3, 4, 1}));
+    EXPECT_EQ(series(QM_PalaceStruggle::buildCustomerList(package, 77)),
+              (std::vector<int>{2, 3, 4, 1}));
 }
 
 // ---------------------------------------------------------------- the screens
@@ -104,7 +109,8 @@ protected:
         ui::registerControlComponents();
         features::registerProfileComponents();
         config::ProtoManager::Instance().setProto(std::make_shared<features::ShareConfig>(), true);
-        config::ProtoManager::Instance().setProto(std::make_shared<features::HeroSeriesConfig>(), true);
+        config::ProtoManager::Instance().setProto(std::make_shared<features::HeroSeriesConfig>(),
+                                                  true);
         app::PlayerData::Instance().heroPackage.clear();
     }
     static QM_PalaceStruggle::ShiqinPartnerPopup* partner() {
@@ -123,11 +129,13 @@ protected:
         core::BundlePtr bundle = core::Bundle::create();
         bundle->setValue("default", defaultSeries);
         bundle->setValue("current", current);
-        ui::PanelManager::Instance().ShowPopup(QM_PalaceStruggle::ShiqinPartnerPopup::kPath, bundle);
+        ui::PanelManager::Instance().ShowPopup(QM_PalaceStruggle::ShiqinPartnerPopup::kPath,
+                                               bundle);
         frames(3);
     }
     void openShow(const std::string& shareSetting) {
-        if (auto* old = platform::PlatFormInterface::existing()) engine::destroyNow(old->gameObject());
+        if (auto* old = platform::PlatFormInterface::existing())
+            engine::destroyNow(old->gameObject());
         platform::platformServices().facade = nullptr;
         engine::WebRequests::registerFakeText(
             config::AddressConfig::GetResPath(platform::PlatFormInterface::kSettingsFile, true),
@@ -137,11 +145,13 @@ protected:
         platform::PlatFormInterface::Instance().setServerId(serverId);
         core::BundlePtr bundle = core::Bundle::create();
         bundle->setValue("bg_path", std::string("textures/shiqin/pair_big"));
-        ui::PanelManager::Instance().ShowPopup(QM_PalaceStruggle::ShiqinShareShowPopup::kPath, bundle);
+        ui::PanelManager::Instance().ShowPopup(QM_PalaceStruggle::ShiqinShareShowPopup::kPath,
+                                               bundle);
         frames(3);
     }
     std::string entry(int series) const {
-        return "UIRoot/PopupCanvas/ShiqinPartnerPopup(Clone)/List/Items/Customer" + std::to_string(series) + "/Select";
+        return "UIRoot/PopupCanvas/ShiqinPartnerPopup(Clone)/List/Items/Customer" +
+               std::to_string(series) + "/Select";
     }
     int serverId = 1;
     static constexpr const char* kSubmit = "UIRoot/PopupCanvas/ShiqinPartnerPopup(Clone)/BtnSubmit";
@@ -166,7 +176,8 @@ TEST_F(ShiqinShare, TappingTheSelectedCustomerClearsItAndConfirmSendsOnlyAChange
     ASSERT_TRUE(run("wait 0.5s\ntap " + entry(1) + "\nwait 2\ntap " + kSubmit + "\nwait 3\n"));
     auto req = sent(ms::ID_MODULE_SHIQIN_SELECT_CUSTOMER_REQ);
     ASSERT_EQ(req.size(), 1u);
-    EXPECT_EQ(dynamic_cast<ms::PBMsgShiqinSelectCustomerReq*>(req[0].message.get())->customer_id(), 1);
+    EXPECT_EQ(dynamic_cast<ms::PBMsgShiqinSelectCustomerReq*>(req[0].message.get())->customer_id(),
+              1);
 }
 
 TEST_F(ShiqinShare, TheShareButtonFollowsTheChannelsKinds) {
@@ -184,11 +195,13 @@ TEST_F(ShiqinShare, TheShareButtonFollowsTheChannelsKinds) {
         } else {
             ASSERT_NE(show()->shareButton(), nullptr);
             auto* button = show()->shareButton();
-            ASSERT_EQ(button->items().size(), c.entries) << "a kind without a share record is left out";
+            ASSERT_EQ(button->items().size(), c.entries)
+                << "a kind without a share record is left out";
             button->Toggle();
             frames(15);
             for (size_t k = 0; k < button->items().size(); ++k)
-                EXPECT_FLOAT_EQ(button->items()[k]->transform().localPosition().y, (k + 1) * button->itemHeight());
+                EXPECT_FLOAT_EQ(button->items()[k]->transform().localPosition().y,
+                                (k + 1) * button->itemHeight());
         }
         ui::PanelManager::Instance().ClosePopup(QM_PalaceStruggle::ShiqinShareShowPopup::kPath);
         frames(3);
@@ -212,14 +225,16 @@ TEST_F(ShiqinShare, TheCompositionIsWrittenOnTheSecondFrameAndShared) {
     char magic[4] = {};
     file.read(magic, 4);
     EXPECT_EQ(std::string(magic + 1, 3), "PNG");
-    ASSERT_TRUE(run("wait 2\ntap UIRoot/PopupCanvas/ShiqinResultShowPopup(Clone)/BtnShare\nwait 3\n"));
+    ASSERT_TRUE(
+        run("wait 2\ntap UIRoot/PopupCanvas/ShiqinResultShowPopup(Clone)/BtnShare\nwait 3\n"));
     EXPECT_TRUE(log.contains("shareImage " + path.string()));
     EXPECT_FALSE(isOpen("ShiqinResultShowPopup"));
 }
 
 TEST_F(ShiqinShare, AFailedWriteShowsAToastAndSharesNothing) {
     // A folder where the picture should go makes the write fail.
-    std::filesystem::create_directories(engine::FileSystem::dataFolder() / "shiqin_share.png" / "x");
+    std::filesystem::create_directories(engine::FileSystem::dataFolder() / "shiqin_share.png" /
+                                        "x");
     core::LanguageUtil::Init("Palace_ShiQin_Share_Failed = not saved\n");
     core::BundlePtr bundle = core::Bundle::create();
     bundle->setValue("ShareId", 3);
@@ -227,7 +242,8 @@ TEST_F(ShiqinShare, AFailedWriteShowsAToastAndSharesNothing) {
     ui::PanelManager::Instance().ShowPopup(QM_PalaceStruggle::ShiqinResultShowPopup::kPath, bundle);
     for (int i = 0; i < 30 && !(result() && result()->captured()); ++i) frames(1);
     ASSERT_TRUE(result() && result()->captured());
-    ASSERT_TRUE(run("wait 2\ntap UIRoot/PopupCanvas/ShiqinResultShowPopup(Clone)/BtnShare\nwait 3\n"));
+    ASSERT_TRUE(
+        run("wait 2\ntap UIRoot/PopupCanvas/ShiqinResultShowPopup(Clone)/BtnShare\nwait 3\n"));
     EXPECT_FALSE(log.contains("shareImage "));
     EXPECT_TRUE(isOpen("ShiqinResultShowPopup"));
     auto* root = engine::GameObject::find("UIRoot/AlertCanvas");
@@ -245,7 +261,8 @@ TEST_F(ShiqinShare, APictureThatNeverLoadsStillLetsThePlayerCancel) {
     EXPECT_TRUE(log.contains("there is no image!"));
     ASSERT_TRUE(result());
     EXPECT_FLOAT_EQ(result()->_btnCancel->transform().localScale().x, 0);
-    ASSERT_TRUE(run("wait 6s\ntap UIRoot/PopupCanvas/ShiqinResultShowPopup(Clone)/BtnCancel\nwait 3\n"));
+    ASSERT_TRUE(
+        run("wait 6s\ntap UIRoot/PopupCanvas/ShiqinResultShowPopup(Clone)/BtnCancel\nwait 3\n"));
     EXPECT_FALSE(result() && result()->captured());
     EXPECT_FALSE(isOpen("ShiqinResultShowPopup"));
 }

@@ -3,10 +3,10 @@
 // guarded start and claim, and the countdown on the driven server clock.
 #include <gtest/gtest.h>
 
+#include "app/hero_data/hero_series_config.h"
 #include "config/error_config.h"
 #include "core/msg_id.h"
 #include "core/time_util.h"
-#include "app/hero_data/hero_series_config.h"
 #include "features/items/item_config.h"
 #include "features/items/pack_data.h"
 #include "features/palace/palace_services.h"
@@ -32,8 +32,8 @@ struct XmlCase {
     const char* name;
     std::optional<std::string> text;  // none: the resource is missing
     size_t entries;
-    const char* logged;               // a line the load writes, or ""
-    const char* firstBImage;          // BImage of id "1_2", or "" when none
+    const char* logged;       // a line the load writes, or ""
+    const char* firstBImage;  // BImage of id "1_2", or "" when none
 };
 
 class ShiQinXml : public ::testing::TestWithParam<XmlCase> {
@@ -60,17 +60,21 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ShiQinXml,
     ::testing::Values(
         XmlCase{"missing", std::nullopt, 0, "Load xmldefines/shiqin_config error.", ""},
-        XmlCase{"malformed", std::string("<ShiQinImages><imageItem Id=\"1_2\""), 0, "config has some error!", ""},
+        XmlCase{"malformed", std::string("<ShiQinImages><imageItem Id=\"1_2\""), 0,
+                "config has some error!", ""},
         XmlCase{"empty_root", std::string("<ShiQinImages/>"), 0,
                 "the config shiqin_config.xml has some erro or has no data!", ""},
         XmlCase{"repeated_id",
-                std::string("<ShiQinImages><imageItem Id=\"1_2\" BImage=\"a\"/><imageItem Id=\"1_2\" BImage=\"b\"/>"
+                std::string("<ShiQinImages><imageItem Id=\"1_2\" BImage=\"a\"/><imageItem "
+                            "Id=\"1_2\" BImage=\"b\"/>"
                             "</ShiQinImages>"),
                 1, "the key is repeated which id is:1_2", "a"},
-        XmlCase{"normal",
-                std::string("<ShiQinImages><imageItem Id=\"1_2\" SImage=\"s\" BImage=\"big\" content=\"c\"/>"
-                            "<imageItem Id=\"nvnv\" content=\"two ladies\"/></ShiQinImages>"),
-                2, "", "big"}),
+        XmlCase{
+            "normal",
+            std::string(
+                "<ShiQinImages><imageItem Id=\"1_2\" SImage=\"s\" BImage=\"big\" content=\"c\"/>"
+                "<imageItem Id=\"nvnv\" content=\"two ladies\"/></ShiQinImages>"),
+            2, "", "big"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ShiQinKeys, GenderPairsAndThePairKeyFallBack) {
@@ -91,7 +95,8 @@ class PalaceShiQin : public PalaceServerTest {
 protected:
     PalaceShiQin() {
         ui::registerControlComponents();
-        for (const char* stub : {"panels/ItemCollectPopup", "panels/palace/ShiqinPartnerPopup"}) stubScreen(stub);
+        for (const char* stub : {"panels/ItemCollectPopup", "panels/palace/ShiqinPartnerPopup"})
+            stubScreen(stub);
         config::ProtoManager& registry = config::ProtoManager::Instance();
         registry.setProto(std::make_shared<features::ItemConfig>(), true);
         registry.setProto(std::make_shared<config::ErrorConfig>(), true);
@@ -104,7 +109,8 @@ protected:
         palaceServices().calcPalaceShiqinDotStatus = [this] { posted.push_back(-1); };
     }
 
-    static ms::PBShiqinInfo preStart(std::vector<int> servants, int startItem = 40002, int need = 1) {
+    static ms::PBShiqinInfo preStart(std::vector<int> servants, int startItem = 40002,
+                                     int need = 1) {
         ms::PBShiqinInfo info;
         info.set_customer_id(1);
         info.set_default_customer_id(1);
@@ -113,7 +119,8 @@ protected:
             s->set_servant_id(id);
             s->set_service_type(2);
         }
-        for (auto* c : {info.mutable_consume_select_customer(), info.mutable_consume_rand_servant()})
+        for (auto* c :
+             {info.mutable_consume_select_customer(), info.mutable_consume_rand_servant()})
             c->add_props_list()->set_props_num(10);
         auto* start = info.mutable_consume_shiqin()->add_props_list();
         start->set_props_info_id(startItem);
@@ -150,7 +157,8 @@ protected:
         std::vector<std::string> out;
         auto* root = engine::GameObject::find("UIRoot/AlertCanvas");
         for (int i = 0; root && i < root->transform().childCount(); ++i) {
-            auto* toast = root->transform().child(i)->gameObject()->getComponent<ui::ToastTemplate>();
+            auto* toast =
+                root->transform().child(i)->gameObject()->getComponent<ui::ToastTemplate>();
             if (toast && toast->mTextContent) out.push_back(toast->mTextContent->text());
         }
         return out;
@@ -175,7 +183,8 @@ TEST_F(PalaceShiQin, ThePageFollowsTheServiceTimeAndABadServantListKeepsThePlate
     EXPECT_EQ(popup()->state(), PalaceShiQinPopup::ShiQinState::PreStart);
     EXPECT_EQ(pre().plates().size(), 2u);
     // Five servants are refused; the two plates stay.
-    update<ms::PBMsgShiqinRandomServantRes>(ms::ID_MODULE_SHIQIN_RANDOM_SERVANT_RES, preStart({1, 2, 3, 4, 5}));
+    update<ms::PBMsgShiqinRandomServantRes>(ms::ID_MODULE_SHIQIN_RANDOM_SERVANT_RES,
+                                            preStart({1, 2, 3, 4, 5}));
     EXPECT_TRUE(log.contains("the serverlist is not illegal!"));
     EXPECT_EQ(pre().plates().size(), 2u);
     EXPECT_TRUE(pre().plates().count(3));
@@ -194,13 +203,15 @@ TEST_F(PalaceShiQin, APlateIsChosenOnlyAfterItsFlipAndTheStartIsSentOnce) {
     giveItems(40002, 5);
     open(preStart({2, 3}));
     // Still flipping: the plate reports no servant, so the start refuses.
-    ASSERT_TRUE(run("tap " + plate(0) + "\nwait 2\ntap " + std::string(kPopup) + "PreStart/BtnStart\nwait 2\n"));
+    ASSERT_TRUE(run("tap " + plate(0) + "\nwait 2\ntap " + std::string(kPopup) +
+                    "PreStart/BtnStart\nwait 2\n"));
     EXPECT_EQ(pre().SelectedItem, -1);
     EXPECT_EQ(toasts(), (std::vector<std::string>{"no servant"}));
     EXPECT_TRUE(sent(ms::ID_MODULE_SHIQIN_REQ).empty());
     // After the flip the tap chooses; two start taps send one request.
-    ASSERT_TRUE(run("wait 1s\ntap " + plate(1) + "\nwait 2\ntap " + std::string(kPopup) + "PreStart/BtnStart\nwait 2\ntap " +
-                    std::string(kPopup) + "PreStart/BtnStart\nwait 2\n"));
+    ASSERT_TRUE(run("wait 1s\ntap " + plate(1) + "\nwait 2\ntap " + std::string(kPopup) +
+                    "PreStart/BtnStart\nwait 2\ntap " + std::string(kPopup) +
+                    "PreStart/BtnStart\nwait 2\n"));
     EXPECT_EQ(pre().SelectedItem, 3);
     EXPECT_EQ(pre().mTimeType->text(), "two hours");
     auto starts = sent(ms::ID_MODULE_SHIQIN_REQ);
@@ -214,7 +225,8 @@ TEST_F(PalaceShiQin, APlateIsChosenOnlyAfterItsFlipAndTheStartIsSentOnce) {
 TEST_F(PalaceShiQin, TooFewStartItemsLeadToTheirSourceAndSendNothing) {
     giveItems(40002, 1);
     open(preStart({2}, 40002, 3));
-    ASSERT_TRUE(run("wait 1s\ntap " + plate(0) + "\nwait 2\ntap " + std::string(kPopup) + "PreStart/BtnStart\nwait 3\n"));
+    ASSERT_TRUE(run("wait 1s\ntap " + plate(0) + "\nwait 2\ntap " + std::string(kPopup) +
+                    "PreStart/BtnStart\nwait 3\n"));
     EXPECT_EQ(pre().SelectedItem, 2);
     EXPECT_TRUE(isOpen("ItemCollectPopup"));
     EXPECT_TRUE(sent(ms::ID_MODULE_SHIQIN_REQ).empty());
@@ -236,9 +248,11 @@ TEST_F(PalaceShiQin, AFinishedServiceShowsZeroAFullBarAndTheClaim) {
     EXPECT_TRUE(page().finished());
     EXPECT_TRUE(page().mBtnLingqu->isEnabled());
     // The caption's text always comes from the gender pair.
-    EXPECT_EQ(page().mtag->text(), "Shen Wanyi with Lady Hua: The two ladies attend the emperor together.");
+    EXPECT_EQ(page().mtag->text(),
+              "Shen Wanyi with Lady Hua: The two ladies attend the emperor together.");
     ASSERT_TRUE(page().ImageData);
-    EXPECT_EQ(page().ImageData->BImage, "textures/shiqin/pair_big") << "the pair's own entry comes first";
+    EXPECT_EQ(page().ImageData->BImage, "textures/shiqin/pair_big")
+        << "the pair's own entry comes first";
 }
 
 TEST_F(PalaceShiQin, TheCountdownRunsOnTheServerClockAndTheClaimIsSentOnce) {

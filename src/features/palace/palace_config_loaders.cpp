@@ -35,17 +35,18 @@ const std::map<int, QingAnGiftConfig::GiftList>& QingAnGiftConfig::configs() {
     m_built = true;
     GiftList columns[3];
     for (const auto& record : records) {
-        const google::protobuf::RepeatedField<int32_t>* lists[3] = {&record->quill(), &record->veltara(),
-                                                                   &record->huanghou()};
+        const google::protobuf::RepeatedField<int32_t>* lists[3] = {
+            &record->quill(), &record->veltara(), &record->huanghou()};
         for (int k = 0; k < 3; ++k) {
             // A column needs item id, item type and count; a shorter one is left out.
             if (lists[k]->size() < 3) {
-                engine::Log::warning("qingan_gift_config level " + std::to_string(record->qinganlevel()) +
-                                     ": gift column " + std::to_string(k + 1) + " holds fewer than three numbers");
+                engine::Log::warning("qingan_gift_config level " +
+                                     std::to_string(record->qinganlevel()) + ": gift column " +
+                                     std::to_string(k + 1) + " holds fewer than three numbers");
                 continue;
             }
-            columns[k].push_back({record->qinganlevel(), lists[k]->Get(0), lists[k]->Get(2), lists[k]->Get(1),
-                                  record->exp()});
+            columns[k].push_back({record->qinganlevel(), lists[k]->Get(0), lists[k]->Get(2),
+                                  lists[k]->Get(1), record->exp()});
         }
     }
     for (int k = 0; k < 3; ++k) mConfigs[k + 1] = std::move(columns[k]);
@@ -80,8 +81,11 @@ const std::map<int, QinganSpecialConfig::QinganSpecialData>& QinganSpecialConfig
     m_built = true;
     for (const auto& record : records) {
         // The first record of an item holds; a repeat is reported and left out.
-        if (!mConfigs.emplace(record->itemid(), QinganSpecialData{record->itemid(), record->targetid()}).second)
-            engine::Log::warning("qingan_special_config repeats item " + std::to_string(record->itemid()));
+        if (!mConfigs
+                 .emplace(record->itemid(), QinganSpecialData{record->itemid(), record->targetid()})
+                 .second)
+            engine::Log::warning("qingan_special_config repeats item " +
+                                 std::to_string(record->itemid()));
     }
     return mConfigs;
 }
@@ -93,7 +97,8 @@ std::optional<QinganSpecialConfig::QinganSpecialData> QinganSpecialConfig::getGi
     return it->second;
 }
 
-std::vector<QinganSpecialConfig::QinganSpecialData> QinganSpecialConfig::getGiftDatasById(int targeId) {
+std::vector<QinganSpecialConfig::QinganSpecialData> QinganSpecialConfig::getGiftDatasById(
+    int targeId) {
     std::vector<QinganSpecialData> out;
     for (const auto& [id, data] : configs())
         if (data.targetId == targeId) out.push_back(data);

@@ -17,7 +17,7 @@ class PBRoleDisplay;
 namespace engine {
 class Transform;
 class GameObject;
-}
+}  // namespace engine
 namespace gui {
 class UITexture;
 }

@@ -3,20 +3,20 @@
 #include "app/app_state.h"
 #include "app/battle_hand_over.h"
 #include "app/player_data.h"
+#include "core/call_if_set.h"
 #include "core/msg_id.h"
 #include "core/msg_manager.h"
 #include "engine/log.h"
 #include "features/items/item_navigation.h"
-#include "features/palace/palace_player_popup.h"
 #include "features/palace/palace_fight.h"
 #include "features/palace/palace_model.h"
+#include "features/palace/palace_player_popup.h"
+#include "features/palace/palace_services.h"
 #include "net/net_game_receive.h"
 #include "net/net_manager.h"
 #include "protocol/module_palace.pb.h"
 #include "protocol/module_shiqin.pb.h"
 #include "protocol/module_shop.pb.h"
-#include "core/call_if_set.h"
-#include "features/palace/palace_services.h"
 #include "ui/framework/panel_manager.h"
 
 namespace QM_PalaceStruggle {
@@ -279,7 +279,8 @@ void onShiqinUpdate(protocol::MessageId, std::shared_ptr<Res> res) {
         engine::Log::error("the res is null!");
         return;
     }
-    core::MsgManager::Instance().SendMsg(MsgID::SHIQIN_DATA_REFRESH, shiqinBundle(res->shiqin_info()));
+    core::MsgManager::Instance().SendMsg(MsgID::SHIQIN_DATA_REFRESH,
+                                         shiqinBundle(res->shiqin_info()));
 }
 
 void onGetShiqinAwardRes(protocol::MessageId, std::shared_ptr<ms::PBMsgShiqinObtainAwardRes> res) {
@@ -288,7 +289,8 @@ void onGetShiqinAwardRes(protocol::MessageId, std::shared_ptr<ms::PBMsgShiqinObt
         return;
     }
     if (res->award().props_list_size() > 0) CPalace::ShowDropAward(&res->award());
-    core::MsgManager::Instance().SendMsg(MsgID::SHIQIN_DATA_REFRESH, shiqinBundle(res->shiqin_info()));
+    core::MsgManager::Instance().SendMsg(MsgID::SHIQIN_DATA_REFRESH,
+                                         shiqinBundle(res->shiqin_info()));
     core::callIfSet(palaceServices().calcPalaceShiqinDotStatus);
 }
 
@@ -301,7 +303,8 @@ void RegisterShiqin(net::NetManager& m) {
     m.Register<ms::PBMsgShiqinRandomServantRes>(ms::ID_MODULE_SHIQIN_RANDOM_SERVANT_RES,
                                                 &onShiqinUpdate<ms::PBMsgShiqinRandomServantRes>);
     m.Register<ms::PBMsgShiqinRes>(ms::ID_MODULE_SHIQIN_RES, &onShiqinUpdate<ms::PBMsgShiqinRes>);
-    m.Register<ms::PBMsgShiqinObtainAwardRes>(ms::ID_MODULE_SHIQIN_OBTAIN_AWARD_RES, &onGetShiqinAwardRes);
+    m.Register<ms::PBMsgShiqinObtainAwardRes>(ms::ID_MODULE_SHIQIN_OBTAIN_AWARD_RES,
+                                              &onGetShiqinAwardRes);
 }
 
 void RegisterPalace(net::NetManager& m) {

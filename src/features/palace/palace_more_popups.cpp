@@ -1,5 +1,9 @@
 #include "features/palace/palace_more_popups.h"
 
+#include "app/hero_data/hero_config.h"
+#include "app/hero_data/hero_res_config.h"
+#include "app/player_data.h"
+#include "assets/audio_manager.h"
 #include "config/db_configs.pb.h"
 #include "config/proto_manager.h"
 #include "core/language_util.h"
@@ -8,38 +12,34 @@
 #include "engine/fields.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
+#include "engine/physics.h"
+#include "engine/render/texture.h"
+#include "engine/resources.h"
+#include "engine/templates.h"
+#include "engine/transform.h"
+#include "features/items/pack_data.h"
 #include "features/palace/naughty_config.h"
 #include "features/palace/palace_display.h"
 #include "features/palace/palace_gold_storage_config.h"
 #include "features/palace/palace_requests.h"
 #include "features/palace/palace_target_popups.h"
-#include "engine/templates.h"
-#include "engine/resources.h"
-#include "engine/render/texture.h"
-#include "engine/physics.h"
-#include "app/player_data.h"
-#include "app/hero_data/hero_config.h"
-#include "app/hero_data/hero_res_config.h"
-#include "assets/audio_manager.h"
-#include "features/items/pack_data.h"
-#include "gui/texture_widget.h"
-#include "ui/widgets/button_common.h"
-#include "engine/transform.h"
 #include "gui/button.h"
+#include "gui/label.h"
 #include "gui/panel.h"
 #include "gui/spring.h"
+#include "gui/texture_widget.h"
 #include "gui/tweens.h"
+#include "net/net_manager.h"
+#include "protocol/module_shop.pb.h"
 #include "ui/framework/dialogs/frame_tpl.h"
+#include "ui/framework/dialogs/toast.h"
+#include "ui/framework/panel_manager.h"
+#include "ui/widgets/button_common.h"
 #include "ui/widgets/card_base.h"
 #include "ui/widgets/card_creater.h"
 #include "ui/widgets/experience_bar.h"
 #include "ui/widgets/ui_dragable_object.h"
 #include "ui/widgets/ui_widget_depth_fixer.h"
-#include "gui/label.h"
-#include "net/net_manager.h"
-#include "protocol/module_shop.pb.h"
-#include "ui/framework/dialogs/toast.h"
-#include "ui/framework/panel_manager.h"
 
 namespace QM_PalaceStruggle {
 
@@ -52,7 +52,6 @@ void setText(const engine::Ref<gui::UILabel>& label, const std::string& text) {
     if (gui::UILabel* l = label.get()) l->setText(text);
 }
 void closePath(const char* path) { ui::PanelManager::Instance().ClosePopup(path); }
-
 
 }  // namespace
 
@@ -203,23 +202,29 @@ void PalaceNaughtyItem::describe(engine::Fields& f) {
 }
 
 void PalaceNaughtyItem::awake() {
-    if (gui::UIButton* button = _btnOk.get()) m_subs += button->onClicked.subscribe([this] { OnBuy(); }, gameObject());
+    if (gui::UIButton* button = _btnOk.get())
+        m_subs += button->onClicked.subscribe([this] { OnBuy(); }, gameObject());
     m_subs += core::MsgManager::Instance().subscribe(
-        MsgID::PACK_UPDATE, [this](int32_t, const core::BundlePtr&) { RefreshNum(); }, gameObject());
+        MsgID::PACK_UPDATE, [this](int32_t, const core::BundlePtr&) { RefreshNum(); },
+        gameObject());
     m_subs += core::MsgManager::Instance().subscribe(
-        MsgID::UPDATE_ROLE_BASE_INFO, [this](int32_t, const core::BundlePtr&) { RefreshNum(); }, gameObject());
+        MsgID::UPDATE_ROLE_BASE_INFO, [this](int32_t, const core::BundlePtr&) { RefreshNum(); },
+        gameObject());
 }
 
 // A drag or press on the row goes on to the list behind it, so that the list scrolls.
 void PalaceNaughtyItem::onDrag(engine::Vec2 delta) {
-    if (engine::GameObject* go = rowScrollTarget(transform())) engine::deliver(*go, engine::Message::drag(delta));
+    if (engine::GameObject* go = rowScrollTarget(transform()))
+        engine::deliver(*go, engine::Message::drag(delta));
 }
 
 void PalaceNaughtyItem::onPress(bool pressed) {
-    if (engine::GameObject* go = rowScrollTarget(transform())) engine::deliver(*go, engine::Message::press(pressed));
+    if (engine::GameObject* go = rowScrollTarget(transform()))
+        engine::deliver(*go, engine::Message::press(pressed));
 }
 
-void PalaceNaughtyItem::SetData(const mp::PBCurseMethod& method, OnNaughtyClick click, bool active) {
+void PalaceNaughtyItem::SetData(const mp::PBCurseMethod& method, OnNaughtyClick click,
+                                bool active) {
     mOnNaughtyClick = std::move(click);
     mConsume = method.consume();
     NaughtyConsumeEmptyItem = method.alternative_consume();
@@ -231,7 +236,8 @@ void PalaceNaughtyItem::SetData(const mp::PBCurseMethod& method, OnNaughtyClick 
     setText(_title, record->normaltitle());
     setText(_description, record->naughtylongdes());
     const module_props::PBPropsInfo& cost = mConsume.props_list(0);
-    if (ui::CardBase* card = ui::CardCreater::CreateCard(cost.props_info_id(), cost.props_info_id(), cost.props_type())) {
+    if (ui::CardBase* card = ui::CardCreater::CreateCard(cost.props_info_id(), cost.props_info_id(),
+                                                         cost.props_type())) {
         engine::Transform& t = card->transform();
         if (engine::Transform* root = _iconRoot.get()) t.setParent(root, false);
         t.setLocalPosition({0, 0, 0});
@@ -243,7 +249,8 @@ void PalaceNaughtyItem::SetData(const mp::PBCurseMethod& method, OnNaughtyClick 
         if (auto* common = button->getComponent<ui::ButtonCommon>()) {
             const bool enabled = active || NaughtyId == 0;
             common->setIsEnabled(enabled);
-            setText(_btnLabel, core::LanguageUtil::Get(enabled ? "Palace_Naughty_BtnOk" : "Palace_Naughty_BtnOk_already"));
+            setText(_btnLabel, core::LanguageUtil::Get(enabled ? "Palace_Naughty_BtnOk"
+                                                               : "Palace_Naughty_BtnOk_already"));
         }
     }
 }
@@ -257,11 +264,13 @@ bool PalaceNaughtyItem::buttonEnabled() const {
 void PalaceNaughtyItem::RefreshNum() {
     if (mConsume.props_list_size() == 0) return;
     const module_props::PBPropsInfo& cost = mConsume.props_list(0);
-    const int64_t held = cost.props_info_id() == app::NUMERICAL_GOLD
-                             ? app::PlayerData::Instance().gold
-                             : features::PackData::Instance().GetPropNumById(cost.props_info_id(), true);
-    setText(_num, core::LanguageUtil::Get("Common_Num1OfNum2", {core::LanguageUtil::CompressNumber(held),
-                                                                core::LanguageUtil::CompressNumber(cost.props_num())}));
+    const int64_t held =
+        cost.props_info_id() == app::NUMERICAL_GOLD
+            ? app::PlayerData::Instance().gold
+            : features::PackData::Instance().GetPropNumById(cost.props_info_id(), true);
+    setText(_num, core::LanguageUtil::Get("Common_Num1OfNum2",
+                                          {core::LanguageUtil::CompressNumber(held),
+                                           core::LanguageUtil::CompressNumber(cost.props_num())}));
     CanSelect = held >= cost.props_num();
 }
 
@@ -318,12 +327,14 @@ void PalaceNaughtyPopup::CreateItems(const mp::PBMsgCurseMethodRes& res) {
     const auto* box = proto->getComponent<engine::BoxCollider>();
     const float h = box ? box->size().y : 0;
     for (size_t i = 0; i < rows.size(); ++i) {
-        engine::GameObject* go = engine::instantiate(*proto, _itemRoot ? _itemRoot->gameObject() : nullptr);
+        engine::GameObject* go =
+            engine::instantiate(*proto, _itemRoot ? _itemRoot->gameObject() : nullptr);
         go->transform().setLocalPosition({0, -h * static_cast<float>(i), 0});
         go->transform().setLocalScale({1, 1, 1});
         auto* item = go->getComponent<PalaceNaughtyItem>();
         if (!item) break;
-        item->SetData(rows[i].method, [this](PalaceNaughtyItem& row) { OnItemClick(row); }, rows[i].active);
+        item->SetData(
+            rows[i].method, [this](PalaceNaughtyItem& row) { OnItemClick(row); }, rows[i].active);
         mItems.emplace_back(item);
     }
     proto->setActive(false);
@@ -420,9 +431,12 @@ void PalaceGoldStorageItem::describe(engine::Fields& f) {
 void PalaceGoldStorageItem::SetData(const db_configs::DBPalaceGoldStorage& data) {
     ClearData();
     m_round = data.round();
-    setText(m_TextRound, core::LanguageUtil::Get("Palace_GS_Round", {std::to_string(data.round() + 1)}));
-    setText(m_TextLevel, core::LanguageUtil::Get("Palace_GS_Level", {std::to_string(data.level())}));
-    setText(m_TextPower, core::LanguageUtil::Get("Palace_GS_Power", {std::to_string(data.power())}));
+    setText(m_TextRound,
+            core::LanguageUtil::Get("Palace_GS_Round", {std::to_string(data.round() + 1)}));
+    setText(m_TextLevel,
+            core::LanguageUtil::Get("Palace_GS_Level", {std::to_string(data.level())}));
+    setText(m_TextPower,
+            core::LanguageUtil::Get("Palace_GS_Power", {std::to_string(data.power())}));
     std::string name;
     if (ui::CardBase* card = ui::CardCreater::CreateHeroCard(data.npcheroid(), true)) {
         engine::Transform& t = card->transform();
@@ -438,8 +452,10 @@ void PalaceGoldStorageItem::SetData(const db_configs::DBPalaceGoldStorage& data)
 
 void PalaceGoldStorageItem::SetStatus(GoldStorageLadder::Mark state) {
     m_status = state;
-    if (engine::GameObject* go = m_TagPassed.get()) go->setActive(state == GoldStorageLadder::Mark::Passed);
-    if (engine::GameObject* go = m_TagCurrent.get()) go->setActive(state == GoldStorageLadder::Mark::Target);
+    if (engine::GameObject* go = m_TagPassed.get())
+        go->setActive(state == GoldStorageLadder::Mark::Passed);
+    if (engine::GameObject* go = m_TagCurrent.get())
+        go->setActive(state == GoldStorageLadder::Mark::Target);
 }
 
 void PalaceGoldStorageItem::ClearData() {
@@ -507,18 +523,23 @@ void PalaceGoldStoragePopup::initialize(const core::BundlePtr& bundle) {
     const int n = static_cast<int>(m_Configs.size());
     m_ladder.emplace(n, bundle->getValue<int>("index"), m_ItemAountPerPage);
     if (ui::ExperienceBar* bar = m_Bar.get()) bar->setValue(m_ladder->barValue(), n);
-    setText(m_TextBar, core::LanguageUtil::Get("Common_Num1OfNum2",
-                                               {std::to_string(m_ladder->barValue()), std::to_string(n)}));
+    setText(m_TextBar,
+            core::LanguageUtil::Get("Common_Num1OfNum2",
+                                    {std::to_string(m_ladder->barValue()), std::to_string(n)}));
     m_ItemIndex = m_ladder->next();
     m_PageTotal = m_ladder->pages();
-    setText(m_TextTalks, core::LanguageUtil::Get("Palace_GS_Desc", {std::to_string(m_Configs[m_ItemIndex]->goldnum())}));
+    setText(m_TextTalks,
+            core::LanguageUtil::Get("Palace_GS_Desc",
+                                    {std::to_string(m_Configs[m_ItemIndex]->goldnum())}));
     PageIndex(m_ladder->openingPage());
 }
 
 void PalaceGoldStoragePopup::PageIndex(int page) {
     if (!m_ladder || page < 1 || page > m_PageTotal) return;
     m_PageIndex = page;
-    setText(m_TextPage, core::LanguageUtil::Get("Common_Num1OfNum2", {std::to_string(page), std::to_string(m_PageTotal)}));
+    setText(m_TextPage,
+            core::LanguageUtil::Get("Common_Num1OfNum2",
+                                    {std::to_string(page), std::to_string(m_PageTotal)}));
     const int first = m_ladder->firstOnPage(page);
     PalaceGoldStorageItem* target = nullptr;
     for (size_t i = 0; i < m_ItemList.size(); ++i) {
@@ -552,7 +573,8 @@ void PalaceGoldStoragePopup::bringIntoView(PalaceGoldStorageItem& item) {
     const float shift = GoldStorageLadder::viewShift(y, m_ItemHalfHeight, bottom, top);
     if (std::abs(shift) <= 2) return;
     gui::TweenPosition::Begin(*parent->gameObject(), std::abs(shift) * 0.0006, {0, shift, 0});
-    if (auto* spring = parent->gameObject()->getComponent<gui::SpringPosition>()) spring->setEnabled(false);
+    if (auto* spring = parent->gameObject()->getComponent<gui::SpringPosition>())
+        spring->setEnabled(false);
 }
 
 bool PalaceGoldStoragePopup::onBackKey() {

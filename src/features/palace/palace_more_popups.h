@@ -13,21 +13,21 @@
 #include "core/mono_base.h"
 #include "engine/object.h"
 #include "features/palace/palace_model.h"
+#include "net/pending_request.h"
 #include "protocol/module_drop.pb.h"
 #include "protocol/module_palace.pb.h"
-#include "net/pending_request.h"
 #include "ui/framework/panel_base.h"
 
 namespace gui {
 class UIButton;
 class UILabel;
 class UITexture;
-}
+}  // namespace gui
 namespace ui {
 class ExperienceBar;
 class UIDragableObject;
 class ScrollFrame;
-}
+}  // namespace ui
 namespace db_configs {
 class DBPalaceGoldStorage;
 }

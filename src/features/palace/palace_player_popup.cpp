@@ -175,11 +175,14 @@ void PanelPalacePlayerPopup::bindEvents() {
     onClick(buttonShiQin.get(), [] { PalaceGameRequest::GetShiqinInfoReq(); });
     // The store-review servers show no attending.
     if (gui::UIButton* shiqin = buttonShiQin.get())
-        shiqin->gameObject()->setActive(!platform::PlatFormInterface::Instance().isAppStoreShielding());
+        shiqin->gameObject()->setActive(
+            !platform::PlatFormInterface::Instance().isAppStoreShielding());
     subscribe(MsgID::PALACE_SHIQIN_RED_DOT, [this](int32_t, const core::BundlePtr& bundle) {
         gui::UIButton* shiqin = buttonShiQin.get();
         engine::GameObject* dot = shiqin ? shiqin->gameObject()->findChild("Dot") : nullptr;
-        if (dot) dot->setActive(bundle && bundle->contains("active") && bundle->getValue<bool>("active"));
+        if (dot)
+            dot->setActive(bundle && bundle->contains("active") &&
+                           bundle->getValue<bool>("active"));
     });
     if (gui::UILabel* cd = _labelRobTimer.get()) {
         onClick(cd->gameObject(), [] {

@@ -4,10 +4,10 @@
 #include "features/palace/palace_more_popups.h"
 #include "features/palace/palace_own_popups.h"
 #include "features/palace/palace_player_popup.h"
-#include "features/palace/palace_target_popups.h"
 #include "features/palace/palace_rooms.h"
 #include "features/palace/palace_shiqin_popup.h"
 #include "features/palace/palace_shiqin_share.h"
+#include "features/palace/palace_target_popups.h"
 #include "features/palace/qingan_widgets.h"
 
 namespace QM_PalaceStruggle {

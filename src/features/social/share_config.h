@@ -11,7 +11,9 @@ public:
     ShareConfig() : TableLoader(config::ConfigFile::share_config) {}
 
     // The record of a share kind (its name and icon), or none.
-    std::shared_ptr<const db_configs::share_config> getShareConfig(int shareId) { return getRecord(shareId); }
+    std::shared_ptr<const db_configs::share_config> getShareConfig(int shareId) {
+        return getRecord(shareId);
+    }
 };
 
 }  // namespace features

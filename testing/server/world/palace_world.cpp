@@ -33,9 +33,13 @@ constexpr std::int32_t kStartItem = 40002;
 constexpr std::int32_t kDrawSilver = 100;
 constexpr std::int32_t kCustomerSilver = 200;
 constexpr std::int32_t kAwardItem = 40001;
-std::int32_t serviceSeconds(std::int32_t type) { return 60 * type; }
+std::int32_t serviceSeconds(std::int32_t type) {
+    return 60 * type;
+}
 // The series of a sample hero (hero 1012 is a second hero of series 2).
-std::int32_t sampleSeries(std::int32_t heroId) { return heroId == 1012 ? 2 : heroId - 1000; }
+std::int32_t sampleSeries(std::int32_t heroId) {
+    return heroId == 1012 ? 2 : heroId - 1000;
+}
 
 void addConsume(module_drop::PBConsume* consume, std::int32_t type, std::int32_t num) {
     module_props::PBPropsInfo* item = consume->add_props_list();
@@ -96,10 +100,13 @@ PalaceWorld::PalaceWorld(GameWorld& world, PalaceWorldSettings settings)
     world.handle(mp::ID_C2S_OPERA_INFO_REQ, bind(&PalaceWorld::onLog));
     world.handle(mp::ID_C2S_PLUNDER_CD_REQ, bind(&PalaceWorld::onCd));
     world.handle(module_shiqin::ID_MODULE_SHIQIN_INFO_REQ, bind(&PalaceWorld::onShiqinInfo));
-    world.handle(module_shiqin::ID_MODULE_SHIQIN_SELECT_CUSTOMER_REQ, bind(&PalaceWorld::onShiqinCustomer));
-    world.handle(module_shiqin::ID_MODULE_SHIQIN_RANDOM_SERVANT_REQ, bind(&PalaceWorld::onShiqinDraw));
+    world.handle(module_shiqin::ID_MODULE_SHIQIN_SELECT_CUSTOMER_REQ,
+                 bind(&PalaceWorld::onShiqinCustomer));
+    world.handle(module_shiqin::ID_MODULE_SHIQIN_RANDOM_SERVANT_REQ,
+                 bind(&PalaceWorld::onShiqinDraw));
     world.handle(module_shiqin::ID_MODULE_SHIQIN_REQ, bind(&PalaceWorld::onShiqinStart));
-    world.handle(module_shiqin::ID_MODULE_SHIQIN_OBTAIN_AWARD_REQ, bind(&PalaceWorld::onShiqinAward));
+    world.handle(module_shiqin::ID_MODULE_SHIQIN_OBTAIN_AWARD_REQ,
+                 bind(&PalaceWorld::onShiqinAward));
 }
 
 std::int64_t PalaceWorld::now() const { return m_settings.now(); }
@@ -371,7 +378,8 @@ ms::PBShiqinInfo PalaceWorld::shiqinRecord(const Attending& at) const {
     ms::PBShiqinInfo info;
     info.set_customer_id(at.customer);
     info.set_default_customer_id(kDefaultCustomer);
-    addConsume(info.mutable_consume_select_customer(), module_props::NUMERICAL_SILVER, kCustomerSilver);
+    addConsume(info.mutable_consume_select_customer(), module_props::NUMERICAL_SILVER,
+               kCustomerSilver);
     addConsume(info.mutable_consume_rand_servant(), module_props::NUMERICAL_SILVER, kDrawSilver);
     module_props::PBPropsInfo* start = info.mutable_consume_shiqin()->add_props_list();
     start->set_props_type(module_props::DROP_TYPE_PROPS);
@@ -390,7 +398,8 @@ ms::PBShiqinInfo PalaceWorld::shiqinRecord(const Attending& at) const {
     s->set_service_type(at.type);
     const std::int32_t total = serviceSeconds(at.type);
     info.set_service_time(total);
-    info.set_left_time(static_cast<std::int32_t>(std::max<std::int64_t>(0, at.start + total - now())));
+    info.set_left_time(
+        static_cast<std::int32_t>(std::max<std::int64_t>(0, at.start + total - now())));
     module_props::PBPropsInfo* award = info.mutable_award()->add_props_list();
     award->set_props_type(module_props::DROP_TYPE_PROPS);
     award->set_props_info_id(kAwardItem);
@@ -413,8 +422,9 @@ Reply PalaceWorld::onShiqinCustomer(Session& session, const ClientFrame& frame) 
     Attending& at = stateOf(session.player).attending;
     if (at.start != 0) return Reply::refuse(err_code::ERR_SHIQIN_NOT_END, "attending under way");
     const std::int32_t series = req->customer_id();
-    const bool owned = std::any_of(session.player.heroes.begin(), session.player.heroes.end(),
-                                   [series](const OwnedHero& h) { return sampleSeries(h.heroId) == series; });
+    const bool owned =
+        std::any_of(session.player.heroes.begin(), session.player.heroes.end(),
+                    [series](const OwnedHero& h) { return sampleSeries(h.heroId) == series; });
     if (series == 3001 || series == 3002 || (series != kDefaultCustomer && !owned))
         return Reply::refuse(err_code::ERR_SHIQIN_FORBIDDEN_TOBE_CUSTOMER, "not a customer");
     if (std::int32_t code = session.player.spend(module_props::NUMERICAL_SILVER, kCustomerSilver))
@@ -451,7 +461,8 @@ Reply PalaceWorld::onShiqinStart(Session& session, const ClientFrame& frame) {
     if (at.start != 0) return Reply::refuse(err_code::ERR_SHIQIN_NOT_END, "attending under way");
     auto drawn = std::find_if(at.servants.begin(), at.servants.end(),
                               [&req](const auto& s) { return s.first == req->servant_id(); });
-    if (drawn == at.servants.end()) return Reply::refuse(err_code::ERR_SHIQIN_SERVANT_NOT_EXISTS, "servant not drawn");
+    if (drawn == at.servants.end())
+        return Reply::refuse(err_code::ERR_SHIQIN_SERVANT_NOT_EXISTS, "servant not drawn");
     const BagItem* grid = nullptr;
     for (const BagItem& item : session.player.bag)
         if (item.itemId == kStartItem && item.count >= 1) grid = &item;
@@ -464,24 +475,29 @@ Reply PalaceWorld::onShiqinStart(Session& session, const ClientFrame& frame) {
     at.servants.clear();
     std::vector<BagItem> changed;
     std::vector<std::int32_t> removed;
-    if (const BagItem* left = session.player.itemAt(pos)) changed.push_back(*left);
-    else removed.push_back(pos);
+    if (const BagItem* left = session.player.itemAt(pos))
+        changed.push_back(*left);
+    else
+        removed.push_back(pos);
     ms::PBMsgShiqinRes res;
     *res.mutable_shiqin_info() = shiqinRecord(at);
-    return Reply{{GameWorld::bagNotice(changed, removed), TestServer::frame(ms::ID_MODULE_SHIQIN_RES, res)}};
+    return Reply{
+        {GameWorld::bagNotice(changed, removed), TestServer::frame(ms::ID_MODULE_SHIQIN_RES, res)}};
 }
 
 Reply PalaceWorld::onShiqinAward(Session& session, const ClientFrame&) {
     Attending& at = stateOf(session.player).attending;
     if (at.start == 0) return Reply::refuse(err_code::ERR_SHIQIN_NOT_SHIQIN, "no attending");
-    if (now() < at.start + serviceSeconds(at.type)) return Reply::refuse(err_code::ERR_SHIQIN_NOT_END, "not ended");
+    if (now() < at.start + serviceSeconds(at.type))
+        return Reply::refuse(err_code::ERR_SHIQIN_NOT_END, "not ended");
     ms::PBMsgShiqinObtainAwardRes res;
     *res.mutable_award() = shiqinRecord(at).award();
     std::vector<BagItem> changed;
     if (auto grid = session.player.addItem(kAwardItem, at.type)) changed.push_back(*grid);
     at = Attending{at.customer, {{2, 1}, {3, 2}, {4, 3}}, 0, 0, 0, at.draws};
     *res.mutable_shiqin_info() = shiqinRecord(at);
-    return Reply{{GameWorld::bagNotice(changed, {}), TestServer::frame(ms::ID_MODULE_SHIQIN_OBTAIN_AWARD_RES, res)}};
+    return Reply{{GameWorld::bagNotice(changed, {}),
+                  TestServer::frame(ms::ID_MODULE_SHIQIN_OBTAIN_AWARD_RES, res)}};
 }
 
 }  // namespace testserver

@@ -7,18 +7,17 @@
 
 #include <atomic>
 
+#include "app/hero_data/hero_series_config.h"
 #include "battle/logic/report_provider.h"
 #include "core/msg_id.h"
 #include "features/battle/fight_data.h"
 #include "features/home/jump_to_module.h"
 #include "features/home/module_entries_install.h"
-#include "app/hero_data/hero_series_config.h"
 #include "features/items/item_config.h"
 #include "features/items/pack_data.h"
 #include "features/palace/palace_handlers.h"
-#include "ui/widgets/register_controls.h"
-#include "features/palace/palace_shiqin_popup.h"
 #include "features/palace/palace_player_popup.h"
+#include "features/palace/palace_shiqin_popup.h"
 #include "features/palace/palace_target_popups.h"
 #include "features/palace/register_palace.h"
 #include "palace_fixture.h"
@@ -27,6 +26,7 @@
 #include "testing/server/world/game_world.h"
 #include "testing/server/world/palace_world.h"
 #include "testing/server/world/world_client.h"
+#include "ui/widgets/register_controls.h"
 
 namespace palacetest {
 namespace {
@@ -180,14 +180,25 @@ TEST_F(PalaceRoad, AttendingStartCountdownAndClaim) {
     ASSERT_TRUE(before);
     PanelPalacePlayerPopup::EnterPalace(0, nullptr);
     const std::string popup = "UIRoot/PopupCanvas/PalaceShiQinPopup(Clone)/";
-    ASSERT_TRUE(run("waitfor " + std::string(kMain) + "HostPalaceBottomRoot/buttonShiQin 5\n"
-                    "tap " + std::string(kMain) + "HostPalaceBottomRoot/buttonShiQin\n"
-                    "waitfor " + popup + "PreStart/Plates/Plate1 5\n"
+    ASSERT_TRUE(run("waitfor " + std::string(kMain) +
+                    "HostPalaceBottomRoot/buttonShiQin 5\n"
+                    "tap " +
+                    std::string(kMain) +
+                    "HostPalaceBottomRoot/buttonShiQin\n"
+                    "waitfor " +
+                    popup +
+                    "PreStart/Plates/Plate1 5\n"
                     "wait 1s\n"
-                    "tap " + popup + "PreStart/Plates/Plate1\n"
-                    "tap " + popup + "PreStart/BtnStart\n"
-                    "waitfor " + popup + "Started/BtnLingqu 5\n"));
-    auto* shiqin = dynamic_cast<PalaceShiQinPopup*>(ui::PanelManager::Instance().CheckPanelBase(PalaceShiQinPopup::kPath));
+                    "tap " +
+                    popup +
+                    "PreStart/Plates/Plate1\n"
+                    "tap " +
+                    popup +
+                    "PreStart/BtnStart\n"
+                    "waitfor " +
+                    popup + "Started/BtnLingqu 5\n"));
+    auto* shiqin = dynamic_cast<PalaceShiQinPopup*>(
+        ui::PanelManager::Instance().CheckPanelBase(PalaceShiQinPopup::kPath));
     ASSERT_NE(shiqin, nullptr);
     StartedPage& page = *shiqin->mstartedPage;
     // The second drawn servant is of series 3 with service type 2: two minutes.
@@ -199,13 +210,16 @@ TEST_F(PalaceRoad, AttendingStartCountdownAndClaim) {
     // The countdown on the server clock opens the claim.
     worldNow += 120;
     clock.advanceMs(120'000);
-    ASSERT_TRUE(run("wait 2\ntap " + popup + "Started/BtnLingqu\nwaitfor " + popup + "PreStart/Plates/Plate0 5\n"));
+    ASSERT_TRUE(run("wait 2\ntap " + popup + "Started/BtnLingqu\nwaitfor " + popup +
+                    "PreStart/Plates/Plate0 5\n"));
     EXPECT_TRUE(page.left_time == 0);
     EXPECT_EQ(shiqin->state(), PalaceShiQinPopup::ShiQinState::PreStart);
     auto account = gameWorld->account("road");
     ASSERT_TRUE(account);
-    EXPECT_EQ(account->itemCount(kStartItem), before->itemCount(kStartItem) - 1) << "the start spent one item";
-    EXPECT_EQ(account->itemCount(40001), before->itemCount(40001) + 2) << "the award of a type-2 service";
+    EXPECT_EQ(account->itemCount(kStartItem), before->itemCount(kStartItem) - 1)
+        << "the start spent one item";
+    EXPECT_EQ(account->itemCount(40001), before->itemCount(40001) + 2)
+        << "the award of a type-2 service";
     EXPECT_TRUE(gameWorld->refusals().empty());
 }
 

@@ -1,5 +1,11 @@
 #include "features/palace/palace_display.h"
 
+#include "engine/game_object.h"
+#include "engine/render/texture.h"
+#include "engine/resources.h"
+#include "engine/transform.h"
+#include "gui/texture_widget.h"
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -91,6 +97,20 @@ std::string operaLogSummary(std::vector<module_palace::PBPalaceOperaLog> log,
         if (i < count - 1) text += "\n";
     }
     return text;
+}
+
+bool showTexture(gui::UITexture* widget, const std::string& path) {
+    if (!widget || path.empty() || !engine::Resources::isTexture2D(path)) return false;
+    auto texture = engine::Resources::loadTexture(path);
+    if (!texture) return false;
+    widget->setMainTexture(texture);
+    return true;
+}
+
+engine::GameObject* rowScrollTarget(engine::Transform& row) {
+    engine::Transform* parent = row.parent();
+    engine::Transform* grand = parent ? parent->parent() : nullptr;
+    return grand ? grand->gameObject() : nullptr;
 }
 
 }  // namespace QM_PalaceStruggle

@@ -14,6 +14,14 @@ namespace module_define {
 class PBRoleDisplay;
 }
 
+namespace engine {
+class Transform;
+class GameObject;
+}  // namespace engine
+namespace gui {
+class UITexture;
+}
+
 namespace QM_PalaceStruggle {
 
 // The five beans of one production run and the robbed marks over them.
@@ -41,5 +49,12 @@ std::string operaLogSummary(std::vector<module_palace::PBPalaceOperaLog> log,
 
 // Another player's role name or guild name, safe to put into a markup label.
 std::string safeName(const std::string& name);
+
+// Shows the texture at the resource path on the widget; false, with the widget unchanged, when
+// either is missing.
+bool showTexture(gui::UITexture* widget, const std::string& path);
+
+// The grandparent of a list row: the scroll view its presses and drags go on to.
+engine::GameObject* rowScrollTarget(engine::Transform& row);
 
 }  // namespace QM_PalaceStruggle

@@ -3,16 +3,19 @@
 #include "app/app_state.h"
 #include "app/battle_hand_over.h"
 #include "app/player_data.h"
+#include "core/call_if_set.h"
 #include "core/msg_id.h"
 #include "core/msg_manager.h"
 #include "engine/log.h"
 #include "features/items/item_navigation.h"
-#include "features/palace/palace_player_popup.h"
 #include "features/palace/palace_fight.h"
 #include "features/palace/palace_model.h"
+#include "features/palace/palace_player_popup.h"
+#include "features/palace/palace_services.h"
 #include "net/net_game_receive.h"
 #include "net/net_manager.h"
 #include "protocol/module_palace.pb.h"
+#include "protocol/module_shiqin.pb.h"
 #include "protocol/module_shop.pb.h"
 #include "ui/framework/panel_manager.h"
 
@@ -251,7 +254,58 @@ void onBuyPalaceShopGoodsResp(protocol::MessageId,
     if (res->has_drop_list()) CPalace::ShowDropAward(&res->drop_list());
 }
 
+// ---- attending: no cache; every reply carries the whole record for the open popup ----
+
+namespace ms = module_shiqin;
+constexpr const char* kShiQinPopup = "panels/palace/PalaceShiQinPopup";
+
+core::BundlePtr shiqinBundle(const ms::PBShiqinInfo& info) {
+    core::BundlePtr bundle = core::Bundle::create();
+    bundle->setValue("res", shared(info));
+    return bundle;
+}
+
+void onGetShiqinInfoRes(protocol::MessageId, std::shared_ptr<ms::PBMsgShiqinInfoRes> res) {
+    if (!net::NetGameReceive::DataNullChecker(res)) return;
+    // Opened even without a record; the popup then stays empty.
+    core::BundlePtr bundle = core::Bundle::create();
+    if (res->has_shiqin_info()) bundle = shiqinBundle(res->shiqin_info());
+    open(kShiQinPopup, bundle);
+}
+
+template <typename Res>
+void onShiqinUpdate(protocol::MessageId, std::shared_ptr<Res> res) {
+    if (!res || !res->has_shiqin_info()) {
+        engine::Log::error("the res is null!");
+        return;
+    }
+    core::MsgManager::Instance().SendMsg(MsgID::SHIQIN_DATA_REFRESH,
+                                         shiqinBundle(res->shiqin_info()));
+}
+
+void onGetShiqinAwardRes(protocol::MessageId, std::shared_ptr<ms::PBMsgShiqinObtainAwardRes> res) {
+    if (!res || !res->has_shiqin_info()) {
+        engine::Log::error("the res is null!");
+        return;
+    }
+    if (res->award().props_list_size() > 0) CPalace::ShowDropAward(&res->award());
+    core::MsgManager::Instance().SendMsg(MsgID::SHIQIN_DATA_REFRESH,
+                                         shiqinBundle(res->shiqin_info()));
+    core::callIfSet(palaceServices().calcPalaceShiqinDotStatus);
+}
+
 }  // namespace
+
+void RegisterShiqin(net::NetManager& m) {
+    m.Register<ms::PBMsgShiqinInfoRes>(ms::ID_MODULE_SHIQIN_INFO_RES, &onGetShiqinInfoRes);
+    m.Register<ms::PBMsgShiqinSelectCustomerRes>(ms::ID_MODULE_SHIQIN_SELECT_CUSTOMER_RES,
+                                                 &onShiqinUpdate<ms::PBMsgShiqinSelectCustomerRes>);
+    m.Register<ms::PBMsgShiqinRandomServantRes>(ms::ID_MODULE_SHIQIN_RANDOM_SERVANT_RES,
+                                                &onShiqinUpdate<ms::PBMsgShiqinRandomServantRes>);
+    m.Register<ms::PBMsgShiqinRes>(ms::ID_MODULE_SHIQIN_RES, &onShiqinUpdate<ms::PBMsgShiqinRes>);
+    m.Register<ms::PBMsgShiqinObtainAwardRes>(ms::ID_MODULE_SHIQIN_OBTAIN_AWARD_RES,
+                                              &onGetShiqinAwardRes);
+}
 
 void RegisterPalace(net::NetManager& m) {
     m.Register<mp::PBMsgEnterPalaceRes>(mp::ID_S2C_PLAYER_PALACE_INFO_RES, &onGetHostPlayerInfo);
@@ -302,6 +356,7 @@ void RegisterPalace(net::NetManager& m) {
                                                         &onAskPalaceShopGoodsResp);
     m.Register<module_shop::PBMsgPalaceGoodsInfoNotify>(module_shop::ID_PALACE_GOODS_BUY_RES,
                                                         &onBuyPalaceShopGoodsResp);
+    RegisterShiqin(m);
 }
 
 void installPalace() {

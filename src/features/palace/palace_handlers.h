@@ -15,6 +15,8 @@ namespace QM_PalaceStruggle {
 
 // The palace handlers on the network manager being built.
 void RegisterPalace(net::NetManager& manager);
+// The attending handlers (17490 to 17498); part of RegisterPalace.
+void RegisterShiqin(net::NetManager& manager);
 
 // Installs the palace feature: its handlers, the palace battle's end route, the battle hand-over's
 // release of the holds, the model's clearing at logout and the item screens' way in.

@@ -1,5 +1,7 @@
 #include "features/palace/palace_player_popup.h"
 
+#include "platform/plat_form_interface.h"
+
 #include <cstdio>
 
 #include "app/player_data.h"
@@ -143,6 +145,7 @@ void PanelPalacePlayerPopup::describe(engine::Fields& f) {
         .ref("HostPalaceBottomRoot", &P::HostPalaceBottomRoot)
         .ref("buttonLog", &P::buttonLog)
         .ref("buttonGoldStorage", &P::buttonGoldStorage)
+        .ref("buttonShiQin", &P::buttonShiQin)
         .ref("HostMiniLogShow", &P::HostMiniLogShow)
         .ref("HostMiniLogContent", &P::HostMiniLogContent)
         .ref("HostPalaceInfo", &P::HostPalaceInfo)
@@ -169,6 +172,18 @@ void PanelPalacePlayerPopup::bindEvents() {
     onClick(_btnSearchNextTarget.get(), [this] { onSearchNext(); });
     onClick(buttonLog.get(), [] { ui::PanelManager::Instance().ShowPopup(kLogPopup); });
     onClick(buttonGoldStorage.get(), [] { PalaceGameRequest::PalaceSpecialNpcInfoReq(); });
+    onClick(buttonShiQin.get(), [] { PalaceGameRequest::GetShiqinInfoReq(); });
+    // The store-review servers show no attending.
+    if (gui::UIButton* shiqin = buttonShiQin.get())
+        shiqin->gameObject()->setActive(
+            !platform::PlatFormInterface::Instance().isAppStoreShielding());
+    subscribe(MsgID::PALACE_SHIQIN_RED_DOT, [this](int32_t, const core::BundlePtr& bundle) {
+        gui::UIButton* shiqin = buttonShiQin.get();
+        engine::GameObject* dot = shiqin ? shiqin->gameObject()->findChild("Dot") : nullptr;
+        if (dot)
+            dot->setActive(bundle && bundle->contains("active") &&
+                           bundle->getValue<bool>("active"));
+    });
     if (gui::UILabel* cd = _labelRobTimer.get()) {
         onClick(cd->gameObject(), [] {
             if (palaceModel().HostPlayer().PlayerInfo().m_iRobOverFlow)

@@ -62,7 +62,7 @@ public:
     engine::Ref<gui::UIButton> _btnPlace1, _btnPlace2, _btnPlace3, _btnPlace4, _btnPlace5;
     engine::Ref<engine::GameObject> PanelChangeRoot;
     engine::Ref<engine::GameObject> HostPalaceTopRoot, HostPalaceInfoRoot, HostPalaceBottomRoot;
-    engine::Ref<gui::UIButton> buttonLog, buttonGoldStorage;
+    engine::Ref<gui::UIButton> buttonLog, buttonGoldStorage, buttonShiQin;
     engine::Ref<engine::GameObject> HostMiniLogShow;
     engine::Ref<gui::UILabel> HostMiniLogContent;
     engine::Ref<engine::GameObject> HostPalaceInfo;

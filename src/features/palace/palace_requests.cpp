@@ -1,6 +1,7 @@
 #include "features/palace/palace_requests.h"
 
 #include "net/net_manager.h"
+#include "protocol/module_shiqin.pb.h"
 #include "protocol/module_shop.pb.h"
 
 namespace QM_PalaceStruggle {
@@ -188,6 +189,32 @@ bool PalaceGameRequest::SendBuyPalaceGoods(int infoId, int iBuyNum) {
     req.set_info_id(infoId);
     req.set_buy_num(iBuyNum);
     return send(module_shop::ID_PALACE_GOODS_BUY, req);
+}
+
+namespace ms = module_shiqin;
+
+bool PalaceGameRequest::GetShiqinInfoReq() {
+    return send(ms::ID_MODULE_SHIQIN_INFO_REQ, ms::PBMsgShiqinInfoReq());
+}
+
+bool PalaceGameRequest::SelectCustomerReq(int id) {
+    ms::PBMsgShiqinSelectCustomerReq req;
+    req.set_customer_id(id);
+    return send(ms::ID_MODULE_SHIQIN_SELECT_CUSTOMER_REQ, req);
+}
+
+bool PalaceGameRequest::RandomServantReq() {
+    return send(ms::ID_MODULE_SHIQIN_RANDOM_SERVANT_REQ, ms::PBMsgShiqinRandomServantReq());
+}
+
+bool PalaceGameRequest::StartShiqinReq(int servantid) {
+    ms::PBMsgShiqinReq req;
+    req.set_servant_id(servantid);
+    return send(ms::ID_MODULE_SHIQIN_REQ, req);
+}
+
+bool PalaceGameRequest::GetShiqinAwardReq() {
+    return send(ms::ID_MODULE_SHIQIN_OBTAIN_AWARD_REQ, ms::PBMsgShiqinObtainAwardReq());
 }
 
 }  // namespace QM_PalaceStruggle

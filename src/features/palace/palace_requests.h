@@ -43,6 +43,13 @@ public:
     static bool OnBuyPlunderBuffInfoReq();                                    // 15225
     static bool SendGetGoodsConsume(int infoId);                              // 2628
     static bool SendBuyPalaceGoods(int infoId, int iBuyNum);                  // 2629
+
+    // Attending the emperor; no reply is awaited, so no waiting spinner shows.
+    static bool GetShiqinInfoReq();             // 17489
+    static bool SelectCustomerReq(int id);      // 17491
+    static bool RandomServantReq();             // 17493
+    static bool StartShiqinReq(int servantid);  // 17495
+    static bool GetShiqinAwardReq();            // 17497
 };
 
 }  // namespace QM_PalaceStruggle

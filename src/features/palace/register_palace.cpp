@@ -4,8 +4,11 @@
 #include "features/palace/palace_more_popups.h"
 #include "features/palace/palace_own_popups.h"
 #include "features/palace/palace_player_popup.h"
-#include "features/palace/palace_target_popups.h"
 #include "features/palace/palace_rooms.h"
+#include "features/palace/palace_shiqin_popup.h"
+#include "features/palace/palace_shiqin_share.h"
+#include "features/palace/palace_target_popups.h"
+#include "features/palace/qingan_widgets.h"
 
 namespace QM_PalaceStruggle {
 
@@ -27,6 +30,21 @@ void registerPalaceComponents() {
     engine::ComponentTypes::add<PalaceNaughtyPopup>("PalaceNaughtyPopup");
     engine::ComponentTypes::add<PalaceNaughtyShowPopup>("PalaceNaughtyShowPopup");
     engine::ComponentTypes::add<PalaceGoldStoragePopup>("PalaceGoldStoragePopup");
+    engine::ComponentTypes::add<PalaceGoldStorageItem>("PalaceGoldStorageItem");
+    engine::ComponentTypes::add<PalaceNaughtyItem>("PalaceNaughtyItem");
+    engine::ComponentTypes::add<PalaceShiQinPopup>("PalaceShiQinPopup");
+    engine::ComponentTypes::add<PreStartPage>("PreStartPage");
+    engine::ComponentTypes::add<StartedPage>("StartedPage");
+    engine::ComponentTypes::add<PaiziItem>("PaiziItem");
+    engine::ComponentTypes::add<AwardItem>("AwardItem");
+    engine::ComponentTypes::add<ShiqinPartnerPopup>("ShiqinPartnerPopup");
+    engine::ComponentTypes::add<ShiQinPartnerItem>("ShiQinPartnerItem");
+    engine::ComponentTypes::add<ShiqinShareButton>("ShiqinShareButton");
+    engine::ComponentTypes::add<ShiqinShareShowPopup>("ShiqinShareShowPopup");
+    engine::ComponentTypes::add<ShiqinResultShowPopup>("ShiqinResultShowPopup");
+    engine::ComponentTypes::add<QingAnSpecialGiftItem>("QingAnSpecialGiftItem");
+    engine::ComponentTypes::add<QingAnSpecialBox>("QingAnSpecialBox");
+    engine::ComponentTypes::add<QingAnSpecialHopeBox>("QingAnSpecialHopeBox");
 }
 
 }  // namespace QM_PalaceStruggle

@@ -1,4 +1,5 @@
 #include "features/social/player_info_popup.h"
+#include "features/social/share_item.h"
 
 #include "app/login/role_rename_popup.h"
 #include "app/player_data.h"
@@ -43,6 +44,7 @@ bool PlayerInfoPopup::onBackKey() {
 
 void registerProfileComponents() {
     engine::ComponentTypes::add<PlayerInfoPopup>("PlayerInfoPopup");
+    engine::ComponentTypes::add<ShareItem>("ShareItem");
 }
 
 }  // namespace features

@@ -9,6 +9,11 @@ namespace features {
 class ShareConfig : public config::TableLoader<db_configs::share_config> {
 public:
     ShareConfig() : TableLoader(config::ConfigFile::share_config) {}
+
+    // The record of a share kind (its name and icon), or none.
+    std::shared_ptr<const db_configs::share_config> getShareConfig(int shareId) {
+        return getRecord(shareId);
+    }
 };
 
 }  // namespace features

@@ -26,6 +26,21 @@ std::int32_t externAward(std::int32_t hero, std::int32_t period) {
 
 Reply one(std::string frame) { return Reply{{std::move(frame)}}; }
 
+// Attending: the sample servants are the series 1 to 5; service type t lasts 60 t seconds.
+namespace ms = module_shiqin;
+constexpr std::int32_t kDefaultCustomer = 1;
+constexpr std::int32_t kStartItem = 40002;
+constexpr std::int32_t kDrawSilver = 100;
+constexpr std::int32_t kCustomerSilver = 200;
+constexpr std::int32_t kAwardItem = 40001;
+std::int32_t serviceSeconds(std::int32_t type) {
+    return 60 * type;
+}
+// The series of a sample hero (hero 1012 is a second hero of series 2).
+std::int32_t sampleSeries(std::int32_t heroId) {
+    return heroId == 1012 ? 2 : heroId - 1000;
+}
+
 void addConsume(module_drop::PBConsume* consume, std::int32_t type, std::int32_t num) {
     module_props::PBPropsInfo* item = consume->add_props_list();
     item->set_props_type(module_props::DROP_TYPE_NUMERICAL);
@@ -84,6 +99,14 @@ PalaceWorld::PalaceWorld(GameWorld& world, PalaceWorldSettings settings)
     world.handle(mp::ID_C2S_PLUNDER_REQ, bind(&PalaceWorld::onRob));
     world.handle(mp::ID_C2S_OPERA_INFO_REQ, bind(&PalaceWorld::onLog));
     world.handle(mp::ID_C2S_PLUNDER_CD_REQ, bind(&PalaceWorld::onCd));
+    world.handle(module_shiqin::ID_MODULE_SHIQIN_INFO_REQ, bind(&PalaceWorld::onShiqinInfo));
+    world.handle(module_shiqin::ID_MODULE_SHIQIN_SELECT_CUSTOMER_REQ,
+                 bind(&PalaceWorld::onShiqinCustomer));
+    world.handle(module_shiqin::ID_MODULE_SHIQIN_RANDOM_SERVANT_REQ,
+                 bind(&PalaceWorld::onShiqinDraw));
+    world.handle(module_shiqin::ID_MODULE_SHIQIN_REQ, bind(&PalaceWorld::onShiqinStart));
+    world.handle(module_shiqin::ID_MODULE_SHIQIN_OBTAIN_AWARD_REQ,
+                 bind(&PalaceWorld::onShiqinAward));
 }
 
 std::int64_t PalaceWorld::now() const { return m_settings.now(); }
@@ -347,6 +370,134 @@ Reply PalaceWorld::onCd(Session& session, const ClientFrame&) {
     mp::PBMsgPlunderCDRes res;
     res.set_plunder_cd(static_cast<std::int32_t>(a.plunderCdEnd));
     return one(TestServer::frame(mp::ID_S2C_PLUNDER_CD_RES, res));
+}
+
+// ---- attending ----
+
+ms::PBShiqinInfo PalaceWorld::shiqinRecord(const Attending& at) const {
+    ms::PBShiqinInfo info;
+    info.set_customer_id(at.customer);
+    info.set_default_customer_id(kDefaultCustomer);
+    addConsume(info.mutable_consume_select_customer(), module_props::NUMERICAL_SILVER,
+               kCustomerSilver);
+    addConsume(info.mutable_consume_rand_servant(), module_props::NUMERICAL_SILVER, kDrawSilver);
+    module_props::PBPropsInfo* start = info.mutable_consume_shiqin()->add_props_list();
+    start->set_props_type(module_props::DROP_TYPE_PROPS);
+    start->set_props_info_id(kStartItem);
+    start->set_props_num(1);
+    if (at.start == 0) {
+        for (auto [series, type] : at.servants) {
+            ms::PBServant* s = info.add_servants();
+            s->set_servant_id(series);
+            s->set_service_type(type);
+        }
+        return info;
+    }
+    ms::PBServant* s = info.add_servants();
+    s->set_servant_id(at.servant);
+    s->set_service_type(at.type);
+    const std::int32_t total = serviceSeconds(at.type);
+    info.set_service_time(total);
+    info.set_left_time(
+        static_cast<std::int32_t>(std::max<std::int64_t>(0, at.start + total - now())));
+    module_props::PBPropsInfo* award = info.mutable_award()->add_props_list();
+    award->set_props_type(module_props::DROP_TYPE_PROPS);
+    award->set_props_info_id(kAwardItem);
+    award->set_props_num(at.type);
+    return info;
+}
+
+Reply PalaceWorld::onShiqinInfo(Session& session, const ClientFrame&) {
+    Attending& at = stateOf(session.player).attending;
+    // The first visit draws the first servants for free.
+    if (at.servants.empty() && at.start == 0) at.servants = {{2, 1}, {3, 2}, {4, 3}};
+    ms::PBMsgShiqinInfoRes res;
+    *res.mutable_shiqin_info() = shiqinRecord(at);
+    return one(TestServer::frame(ms::ID_MODULE_SHIQIN_INFO_RES, res));
+}
+
+Reply PalaceWorld::onShiqinCustomer(Session& session, const ClientFrame& frame) {
+    auto req = frame.as<ms::PBMsgShiqinSelectCustomerReq>();
+    if (!req) return Reply::refuse(err_code::ERR_INVALID_PARAME, "not a customer body");
+    Attending& at = stateOf(session.player).attending;
+    if (at.start != 0) return Reply::refuse(err_code::ERR_SHIQIN_NOT_END, "attending under way");
+    const std::int32_t series = req->customer_id();
+    const bool owned =
+        std::any_of(session.player.heroes.begin(), session.player.heroes.end(),
+                    [series](const OwnedHero& h) { return sampleSeries(h.heroId) == series; });
+    if (series == 3001 || series == 3002 || (series != kDefaultCustomer && !owned))
+        return Reply::refuse(err_code::ERR_SHIQIN_FORBIDDEN_TOBE_CUSTOMER, "not a customer");
+    if (std::int32_t code = session.player.spend(module_props::NUMERICAL_SILVER, kCustomerSilver))
+        return Reply::refuse(code, "customer change unpaid");
+    at.customer = series;
+    ms::PBMsgShiqinSelectCustomerRes res;
+    *res.mutable_shiqin_info() = shiqinRecord(at);
+    return Reply{{GameWorld::numericalNotice(session.player, {module_props::NUMERICAL_SILVER}),
+                  TestServer::frame(ms::ID_MODULE_SHIQIN_SELECT_CUSTOMER_RES, res)}};
+}
+
+Reply PalaceWorld::onShiqinDraw(Session& session, const ClientFrame&) {
+    Attending& at = stateOf(session.player).attending;
+    if (at.start != 0) return Reply::refuse(err_code::ERR_SHIQIN_NOT_END, "attending under way");
+    if (std::int32_t code = session.player.spend(module_props::NUMERICAL_SILVER, kDrawSilver))
+        return Reply::refuse(code, "draw unpaid");
+    // A fixed rotation through the sample servants, so that roads know what they get.
+    ++at.draws;
+    at.servants.clear();
+    for (std::int32_t i = 0; i < 3; ++i) {
+        const std::int32_t series = 2 + (at.draws + i) % 4;
+        at.servants.emplace_back(series, 1 + (at.draws + i) % 3);
+    }
+    ms::PBMsgShiqinRandomServantRes res;
+    *res.mutable_shiqin_info() = shiqinRecord(at);
+    return Reply{{GameWorld::numericalNotice(session.player, {module_props::NUMERICAL_SILVER}),
+                  TestServer::frame(ms::ID_MODULE_SHIQIN_RANDOM_SERVANT_RES, res)}};
+}
+
+Reply PalaceWorld::onShiqinStart(Session& session, const ClientFrame& frame) {
+    auto req = frame.as<ms::PBMsgShiqinReq>();
+    if (!req) return Reply::refuse(err_code::ERR_INVALID_PARAME, "not a start body");
+    Attending& at = stateOf(session.player).attending;
+    if (at.start != 0) return Reply::refuse(err_code::ERR_SHIQIN_NOT_END, "attending under way");
+    auto drawn = std::find_if(at.servants.begin(), at.servants.end(),
+                              [&req](const auto& s) { return s.first == req->servant_id(); });
+    if (drawn == at.servants.end())
+        return Reply::refuse(err_code::ERR_SHIQIN_SERVANT_NOT_EXISTS, "servant not drawn");
+    const BagItem* grid = nullptr;
+    for (const BagItem& item : session.player.bag)
+        if (item.itemId == kStartItem && item.count >= 1) grid = &item;
+    if (!grid) return Reply::refuse(err_code::ERR_PROPS_NOT_ENOUGH, "no start item");
+    const std::int32_t pos = grid->pos;
+    session.player.takeItem(pos, 1);
+    at.servant = drawn->first;
+    at.type = drawn->second;
+    at.start = now();
+    at.servants.clear();
+    std::vector<BagItem> changed;
+    std::vector<std::int32_t> removed;
+    if (const BagItem* left = session.player.itemAt(pos))
+        changed.push_back(*left);
+    else
+        removed.push_back(pos);
+    ms::PBMsgShiqinRes res;
+    *res.mutable_shiqin_info() = shiqinRecord(at);
+    return Reply{
+        {GameWorld::bagNotice(changed, removed), TestServer::frame(ms::ID_MODULE_SHIQIN_RES, res)}};
+}
+
+Reply PalaceWorld::onShiqinAward(Session& session, const ClientFrame&) {
+    Attending& at = stateOf(session.player).attending;
+    if (at.start == 0) return Reply::refuse(err_code::ERR_SHIQIN_NOT_SHIQIN, "no attending");
+    if (now() < at.start + serviceSeconds(at.type))
+        return Reply::refuse(err_code::ERR_SHIQIN_NOT_END, "not ended");
+    ms::PBMsgShiqinObtainAwardRes res;
+    *res.mutable_award() = shiqinRecord(at).award();
+    std::vector<BagItem> changed;
+    if (auto grid = session.player.addItem(kAwardItem, at.type)) changed.push_back(*grid);
+    at = Attending{at.customer, {{2, 1}, {3, 2}, {4, 3}}, 0, 0, 0, at.draws};
+    *res.mutable_shiqin_info() = shiqinRecord(at);
+    return Reply{{GameWorld::bagNotice(changed, {}),
+                  TestServer::frame(ms::ID_MODULE_SHIQIN_OBTAIN_AWARD_RES, res)}};
 }
 
 }  // namespace testserver

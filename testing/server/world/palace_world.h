@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "protocol/module_palace.pb.h"
+#include "protocol/module_shiqin.pb.h"
 #include "testing/server/world/game_world.h"
 
 namespace testserver {
@@ -50,8 +51,19 @@ public:
         std::int32_t robbed = 0;
         std::vector<std::int32_t> robbers;  // role ids that robbed this run
     };
+    // The account's attending: the customer series, the drawn servants (series and service
+    // type), and once started the servant, its type and the server second it began.
+    struct Attending {
+        std::int32_t customer = 1;
+        std::vector<std::pair<std::int32_t, std::int32_t>> servants;
+        std::int32_t servant = 0;
+        std::int32_t type = 0;
+        std::int64_t start = 0;  // 0: not started
+        std::int32_t draws = 0;
+    };
     struct Account {
         std::vector<Palace> palaces;
+        Attending attending;
         std::vector<module_palace::PBPalaceOperaLog> log;
         std::int64_t plunderCdEnd = 0;
         std::int32_t target = 0;  // the role id offered by the last search
@@ -72,6 +84,12 @@ private:
     Reply onRob(Session&, const ClientFrame&);
     Reply onLog(Session&, const ClientFrame&);
     Reply onCd(Session&, const ClientFrame&);
+    Reply onShiqinInfo(Session&, const ClientFrame&);
+    Reply onShiqinCustomer(Session&, const ClientFrame&);
+    Reply onShiqinDraw(Session&, const ClientFrame&);
+    Reply onShiqinStart(Session&, const ClientFrame&);
+    Reply onShiqinAward(Session&, const ClientFrame&);
+    module_shiqin::PBShiqinInfo shiqinRecord(const Attending& attending) const;
 
     std::int64_t now() const;
     Account& stateOf(const PlayerState& player);

@@ -7,13 +7,17 @@
 
 #include <atomic>
 
+#include "app/hero_data/hero_series_config.h"
 #include "battle/logic/report_provider.h"
 #include "core/msg_id.h"
 #include "features/battle/fight_data.h"
 #include "features/home/jump_to_module.h"
 #include "features/home/module_entries_install.h"
+#include "features/items/item_config.h"
+#include "features/items/pack_data.h"
 #include "features/palace/palace_handlers.h"
 #include "features/palace/palace_player_popup.h"
+#include "features/palace/palace_shiqin_popup.h"
 #include "features/palace/palace_target_popups.h"
 #include "features/palace/register_palace.h"
 #include "palace_fixture.h"
@@ -22,11 +26,13 @@
 #include "testing/server/world/game_world.h"
 #include "testing/server/world/palace_world.h"
 #include "testing/server/world/world_client.h"
+#include "ui/widgets/register_controls.h"
 
 namespace palacetest {
 namespace {
 
 constexpr int32_t kRoleId = 777001;
+constexpr int32_t kStartItem = 40002;
 constexpr const char* kMain = "UIRoot/PopupCanvas/PalacePlayerPopup(Clone)/";
 
 class PalaceRoad : public PalaceTest {
@@ -41,6 +47,8 @@ protected:
         gameWorld = testserver::GameWorld::create(server);
         testserver::PlayerState walker = testserver::sampleAccount("road", "Road Walker", kRoleId);
         walker.level = 30;
+        // The attending start item, also in the client's bag as the login would have put it.
+        walker.addItem(kStartItem, 2);
         gameWorld->addAccount(walker);
         gameWorld->bindNextConnection("road");
         // The rival is an account of the world, so that she can log in on a second connection.
@@ -152,6 +160,67 @@ TEST_F(PalaceRoad, AssignSearchRobReplayVictoryAndTheRivalsLog) {
     EXPECT_TRUE(gameWorld->refusals().empty());
     for (const auto& line : log.lines())
         if (line.level >= engine::LogLevel::Warning) ADD_FAILURE() << "unexpected log line: " << line.text;
+}
+
+// Attending: the palace screen's button asks the world's record, a drawn servant is chosen after
+// its flip and started with the start item, the countdown follows the server's clock, and the
+// claim brings the award into the world's bag and the popup back to a new draw.
+TEST_F(PalaceRoad, AttendingStartCountdownAndClaim) {
+    config::ProtoManager::Instance().setProto(std::make_shared<features::HeroSeriesConfig>(), true);
+    config::ProtoManager::Instance().setProto(std::make_shared<features::ItemConfig>(), true);
+    ui::registerControlComponents();
+    start();
+    google::protobuf::RepeatedPtrField<module_props::PBPropsGrid2> bag;
+    auto* grid = bag.Add();
+    grid->set_pos(1);
+    grid->mutable_props()->mutable_props_info()->set_props_info_id(kStartItem);
+    grid->mutable_props()->mutable_props_info()->set_props_num(2);
+    features::PackData::Instance().InitPackData(&bag);
+    const auto before = gameWorld->account("road");
+    ASSERT_TRUE(before);
+    PanelPalacePlayerPopup::EnterPalace(0, nullptr);
+    const std::string popup = "UIRoot/PopupCanvas/PalaceShiQinPopup(Clone)/";
+    ASSERT_TRUE(run("waitfor " + std::string(kMain) +
+                    "HostPalaceBottomRoot/buttonShiQin 5\n"
+                    "tap " +
+                    std::string(kMain) +
+                    "HostPalaceBottomRoot/buttonShiQin\n"
+                    "waitfor " +
+                    popup +
+                    "PreStart/Plates/Plate1 5\n"
+                    "wait 1s\n"
+                    "tap " +
+                    popup +
+                    "PreStart/Plates/Plate1\n"
+                    "tap " +
+                    popup +
+                    "PreStart/BtnStart\n"
+                    "waitfor " +
+                    popup + "Started/BtnLingqu 5\n"));
+    auto* shiqin = dynamic_cast<PalaceShiQinPopup*>(
+        ui::PanelManager::Instance().CheckPanelBase(PalaceShiQinPopup::kPath));
+    ASSERT_NE(shiqin, nullptr);
+    StartedPage& page = *shiqin->mstartedPage;
+    // The second drawn servant is of series 3 with service type 2: two minutes.
+    EXPECT_EQ(page.servant, 3);
+    EXPECT_EQ(page.total_time, 120);
+    EXPECT_FALSE(page.finished());
+    EXPECT_EQ(palaces->accountOf("road").attending.servant, 3);
+
+    // The countdown on the server clock opens the claim.
+    worldNow += 120;
+    clock.advanceMs(120'000);
+    ASSERT_TRUE(run("wait 2\ntap " + popup + "Started/BtnLingqu\nwaitfor " + popup +
+                    "PreStart/Plates/Plate0 5\n"));
+    EXPECT_TRUE(page.left_time == 0);
+    EXPECT_EQ(shiqin->state(), PalaceShiQinPopup::ShiQinState::PreStart);
+    auto account = gameWorld->account("road");
+    ASSERT_TRUE(account);
+    EXPECT_EQ(account->itemCount(kStartItem), before->itemCount(kStartItem) - 1)
+        << "the start spent one item";
+    EXPECT_EQ(account->itemCount(40001), before->itemCount(40001) + 2)
+        << "the award of a type-2 service";
+    EXPECT_TRUE(gameWorld->refusals().empty());
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "features/growth/growth_screens.h"
+#include "features/growth/xinji_popup.h"
 #include "features/growth/level_up_result.h"
 
 #include <algorithm>
@@ -657,6 +658,7 @@ bool HeroTrainPopup::onBackKey() {
 }
 
 void registerGrowthScreens() {
+    registerXinjiScreens();
     engine::ComponentTypes::add<ItemExpBook>("ItemExpBook");
     engine::ComponentTypes::add<HeroUpPopup>("HeroUpPopup");
     engine::ComponentTypes::add<HeroEvolutionPopup>("HeroEvolutionPopup");

@@ -24,7 +24,9 @@
 #include "features/growth/xinji_unlock_config.h"
 #include "features/items/item_config.h"
 #include "features/items/pack_data.h"
+#include "gui/label.h"
 #include "net/net_manager.h"
+#include "ui/framework/dialogs/toast.h"
 #include "protocol/module_hero.pb.h"
 #include "protocol/module_xinji.pb.h"
 #include "testing/server/test_server.h"
@@ -190,6 +192,25 @@ protected:
             g->mutable_props()->mutable_props_info()->set_props_num(num);
         }
         features::PackData::Instance().InitPackData(&grids);
+    }
+    static std::vector<std::string> toasts() {
+        std::vector<std::string> out;
+        auto* root = engine::GameObject::find("UIRoot/AlertCanvas");
+        if (!root) return out;
+        for (int i = 0; i < root->transform().childCount(); ++i) {
+            auto* toast = root->transform().child(i)->gameObject()->getComponent<ui::ToastTemplate>();
+            if (toast && toast->mTextContent) out.push_back(toast->mTextContent->text());
+        }
+        return out;
+    }
+    std::string text(engine::GameObject& root, const char* path) {
+        engine::GameObject* go = root.findPath(path);
+        auto* l = go ? go->getComponent<gui::UILabel>() : nullptr;
+        return l ? l->text() : "<none>";
+    }
+    bool shown(engine::GameObject& root, const char* path) {
+        engine::GameObject* go = root.findPath(path);
+        return go && go->activeInHierarchy();
     }
     int sent(protocol::MessageId id) {
         int n = 0;

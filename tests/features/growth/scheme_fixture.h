@@ -11,6 +11,7 @@
 #include "app/hero_data/hero_config.h"
 #include "app/hero_data/hero_team.h"
 #include "app/player_data.h"
+#include "assets/atlas/icon_atlas.h"
 #include "config/db_configs.pb.h"
 #include "config/properity_config.h"
 #include "core/language_util.h"
@@ -160,6 +161,7 @@ protected:
         m->set_pack_pos(2);
         player.heroTeam = std::make_unique<features::HeroTeam>(team, &player.heroPackage);
         bag({});
+        assets::IconAtlas::Instance();  // the client makes it at start
         server.awaitConnection();
         ASSERT_NO_FATAL_FAILURE(connectTo(server));
     }

@@ -1,4 +1,5 @@
 #include "features/growth/growth_screens.h"
+#include "features/growth/government_up_popup.h"
 #include "features/growth/xinji_popup.h"
 #include "features/growth/level_up_result.h"
 
@@ -659,6 +660,7 @@ bool HeroTrainPopup::onBackKey() {
 
 void registerGrowthScreens() {
     registerXinjiScreens();
+    engine::ComponentTypes::add<GovernmentUpPopup>("GovernmentUpPopup");
     engine::ComponentTypes::add<ItemExpBook>("ItemExpBook");
     engine::ComponentTypes::add<HeroUpPopup>("HeroUpPopup");
     engine::ComponentTypes::add<HeroEvolutionPopup>("HeroEvolutionPopup");

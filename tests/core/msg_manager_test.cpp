@@ -407,11 +407,15 @@ TEST(MsgIDTest, HasEveryNameWithItsSharedValues) {
     }
     EXPECT_EQ(all.size(), 513u);
     EXPECT_EQ(names.size(), 513u);
-    EXPECT_EQ(values.size(), 504u);
+    EXPECT_EQ(values.size(), 506u);
     EXPECT_EQ(MsgID::FIGHT_START, 1211);
     EXPECT_EQ(MsgID::AUTO_SKIP, 22100);
     EXPECT_EQ(MsgID::GUILD_MATCH_INSPIRE, 190003);
     EXPECT_EQ(MsgID::JEWEL_CHANGE_REFRESH, MsgID::EQUIP_CHANGE_REFRESH);
+    // The scheme results share no number with the jewel results.
+    EXPECT_NE(MsgID::XINJI_CHANGE_NOTIFY, MsgID::JEWEL_COMPOSE_RES);
+    EXPECT_NE(MsgID::XINJI_REPLACE_NOTIFY, MsgID::JEWEL_BUY_REFRESH);
+    EXPECT_EQ(core::MsgID::nameOf(1337), "JEWEL_COMPOSE_RES");
     EXPECT_EQ(core::MsgID::nameOf(1211), "FIGHT_START");
     EXPECT_EQ(core::MsgID::nameOf(3), "");
 }

@@ -8,11 +8,17 @@
 #include "core/msg_id.h"
 #include "core/msg_manager.h"
 #include "engine/log.h"
+#include "features/growth/official_rank.h"
+#include "features/growth/qinpu_data.h"
+#include "features/growth/xinji_data.h"
 #include "features/heroes/hero_requests.h"
 #include "net/net_game_receive.h"
 #include "net/net_manager.h"
 #include "net/pending_request.h"
+#include "protocol/module_government.pb.h"
+#include "protocol/module_guqin.pb.h"
 #include "protocol/module_hero.pb.h"
+#include "protocol/module_xinji.pb.h"
 #include "ui/framework/panel_manager.h"
 
 namespace features {
@@ -163,6 +169,27 @@ void installGrowthHandlers() {
                                                        &GrowthReceive::onHeroEvo);
         manager.Register<module_hero::PBMsgHeroTrainingInfoRes>(
             module_hero::ID_HERO_TRAINING_INFO_RES, &GrowthReceive::onEnterHeroTrain);
+        // The schemes and the glyph replies, only forwarded.
+        manager.Register<module_hero::PBMsgUpgradeGlyphRes>(module_hero::ID_UPGRADE_GLYPH_RES,
+                                                            &XinjiReceive::OnUpgradeGlyphRes);
+        manager.Register<module_hero::PBMsgChangeGlyphRes>(module_hero::ID_CHANGE_GLYPH_RES,
+                                                           &XinjiReceive::OnChangeGlyphRes);
+        manager.Register<module_xinji::PBMsgXinjiXilianRes>(module_xinji::ID_S2C_XINJI_XILIAN_RES,
+                                                            &XinjiReceive::onXinjiChange);
+        manager.Register<module_xinji::PBMsgXinjiXilianReplaceRes>(
+            module_xinji::ID_S2C_XINJI_XILIAN_REPLACE_RES, &XinjiReceive::onXinjiReplace);
+        // The music scores.
+        manager.Register<module_guqin::PBMsgGuqinInfoRes>(module_guqin::ID_S2C_GUQIN_INFO_RES,
+                                                          &QinpuReceive::OnGuqinInfoRes);
+        manager.Register<module_guqin::PBMsgGuqinUpgradeRes>(module_guqin::ID_S2C_GUQIN_UPGRADE_RES,
+                                                             &QinpuReceive::OnGuqinUpgradeRes);
+        manager.Register<module_guqin::PBMsgOpenNotify>(module_guqin::ID_S2C_GUQIN_POEM_OPENED_NOTIFY,
+                                                        &QinpuReceive::OnGuqinOpenNotify);
+        manager.Register<module_guqin::PBMsgGuqinOpenPoemRes>(module_guqin::ID_S2C_GUQIN_OPEN_POEM_RES,
+                                                              &QinpuReceive::OnGuqinOpenPoemRes);
+        // The official rank's salary.
+        manager.Register<module_government::PBMsgGetGovermentClassSalaryRes>(
+            module_government::ID_MODULE_GOVERNMENT_CLASS_SALARY_GET_RES, &OfficialRank::onGetGovernmentSalary);
     });
 }
 

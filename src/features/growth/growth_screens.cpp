@@ -1,4 +1,6 @@
 #include "features/growth/growth_screens.h"
+#include "features/growth/government_up_popup.h"
+#include "features/growth/xinji_popup.h"
 #include "features/growth/level_up_result.h"
 
 #include <algorithm>
@@ -657,6 +659,8 @@ bool HeroTrainPopup::onBackKey() {
 }
 
 void registerGrowthScreens() {
+    registerXinjiScreens();
+    engine::ComponentTypes::add<GovernmentUpPopup>("GovernmentUpPopup");
     engine::ComponentTypes::add<ItemExpBook>("ItemExpBook");
     engine::ComponentTypes::add<HeroUpPopup>("HeroUpPopup");
     engine::ComponentTypes::add<HeroEvolutionPopup>("HeroEvolutionPopup");

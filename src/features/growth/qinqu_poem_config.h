@@ -1,5 +1,7 @@
-// The loader of the qinqu_poem_config table: its DBQinquPoem records, read by key when first asked.
+// The music score poem text table: title, lines, font size, music and summary by poem id.
 #pragma once
+
+#include <memory>
 
 #include "config/db_configs_fwd.h"
 #include "config/table_loader.h"
@@ -9,6 +11,9 @@ namespace features {
 class QinquPoemConfig : public config::TableLoader<db_configs::DBQinquPoem> {
 public:
     QinquPoemConfig() : TableLoader(config::ConfigFile::qinqu_poem_config) {}
+
+    // The poem text row, or none; found rows are kept.
+    std::shared_ptr<const db_configs::DBQinquPoem> GetQinquPoem(int key) { return getRecord(key); }
 };
 
 }  // namespace features

@@ -1,6 +1,7 @@
-// The loader of the xinji_skill_config table: its xinji_skill_config records, read by key when
-// first asked.
+// The scheme skill table: a skill's kind and its description with numbered value places.
 #pragma once
+
+#include <memory>
 
 #include "config/db_configs_fwd.h"
 #include "config/table_loader.h"
@@ -10,6 +11,11 @@ namespace features {
 class XinjiSkillConfig : public config::TableLoader<db_configs::xinji_skill_config> {
 public:
     XinjiSkillConfig() : TableLoader(config::ConfigFile::xinji_skill_config) {}
+
+    // The row, or none; found rows are kept, misses asked again.
+    std::shared_ptr<const db_configs::xinji_skill_config> getXinjiSkillConfig(int xinjiSkillId) {
+        return getRecord(xinjiSkillId);
+    }
 };
 
 }  // namespace features

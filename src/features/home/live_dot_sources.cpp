@@ -18,6 +18,7 @@
 #include "features/equipment/equip_upgrade_cost_config.h"
 #include "features/growth/awake_recipe_config.h"
 #include "features/growth/xinji_level_config.h"
+#include "features/growth/xinji_data.h"
 #include "features/growth/xinji_unlock_config.h"
 #include "features/jewels/gem_config.h"
 #include "features/jewels/token_config.h"
@@ -308,20 +309,12 @@ public:
                 schemes.push_back({x.xinji_id(), x.xinji_lvl()});
         return schemes;
     }
-    int xinjiUnlockLevel(int slot) const override {
-        auto table = config::ProtoManager::Instance().getProto<features::XinjiUnlockConfig>();
-        auto r = table && slot >= 1 && slot <= 4 ? table->getRecord(slot) : nullptr;
-        if (!r) {
-            engine::Log::error("scheme unlock: no level for slot " + std::to_string(slot));
-            return 0;
-        }
-        return r->rolelevel();
-    }
+    int xinjiUnlockLevel(int slot) const override { return features::xinji::unlockLevel(slot); }
     std::optional<int> xinjiLevelExp(int xinjiId, int level) const override {
         auto table = config::ProtoManager::Instance().getProto<features::XinjiLevelConfig>();
-        auto r = table ? table->getRecord(xinjiId, level) : nullptr;
+        auto r = table ? table->getXinjiLevelConfig(xinjiId, level) : nullptr;
         if (!r) return std::nullopt;
-        return r->xinjiexp();
+        return r->XinjiExp;
     }
     std::int64_t playerXinjiExp() const override { return player().xinjiExp; }
     void setHolidayTimes(int activeId, int startTime, int endTime) override {

@@ -1,4 +1,6 @@
 #include "features/home/main_menu_panel.h"
+
+#include "features/growth/official_rank.h"
 #include "features/home/layer_services.h"
 
 #include <fmt/format.h>
@@ -265,6 +267,8 @@ void MainMenuPanel::refresh() {
     refreshHeroTeamDots();
     refreshMusicDot();
     refreshCollectiveDot();
+    // A rank raised by a task notice is announced when the player is back at home.
+    features::OfficialRank::checkGovernmentLevelUp();
     if (m_initialized) return;
     m_initialized = true;
     if (auto& told = onInitialized()) told(*this);

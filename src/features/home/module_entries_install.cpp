@@ -3,6 +3,8 @@
 #include "app/player_energy_data.h"
 #include "features/guild/guild_requests.h"
 #include "features/growth/level_up_result.h"
+#include "features/growth/qinpu_data.h"
+#include "features/home/home_least_forms.h"
 #include "features/home/jump_to_module.h"
 #include "features/palace/palace_player_popup.h"
 
@@ -18,6 +20,9 @@ void installModuleEntries() {
     ModuleEntries::set("palace", [](core::BundlePtr bundle) {
         QM_PalaceStruggle::PanelPalacePlayerPopup::EnterPalace(0, std::move(bundle));
     });
+    // The home's music button, and its dot: the poems on which an action is ready.
+    ModuleEntries::set("qinpu", [](core::BundlePtr) { features::QinpuRequests::ShowQinpuPanel(); });
+    poemStatusCount() = [] { return static_cast<int>(features::QinpuData::Instance().GetPoemStatus().size()); };
     // The player level-up result's unlock item jumps by module key.
     features::growthServices().jumpToModule = [](const std::string& key) {
         JumpToModuleClass::JumpTo(key, nullptr);

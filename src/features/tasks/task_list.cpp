@@ -145,7 +145,12 @@ void onTaskInfoNotify(protocol::MessageId,
     seven.endTime = notice->seven_end_time();
     CachedTaskData& cache = CachedTaskData::Instance();
     if (notice->has_task_list()) cache.RefreshRoleTaskList(&notice->task_list());
-    if (notice->has_government_salary()) cache.governmentClassSalary = notice->government_salary();
+    if (notice->has_government_salary()) {
+        const int level = notice->government_salary().government_class().lvl();
+        if (cache.governmentClassSalary && cache.governmentClassSalary->government_class().lvl() != level)
+            cache.governmentUp = true;
+        cache.governmentClassSalary = notice->government_salary();
+    }
     core::MsgManager& bus = core::MsgManager::Instance();
     bus.SendMsg(core::MsgID::TASK_LIST_REFRESH);
     if (notice->has_month_card()) bus.SendMsg(core::MsgID::MONTH_CARD_REFRESH);

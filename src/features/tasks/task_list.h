@@ -39,6 +39,9 @@ public:
 
     std::shared_ptr<const module_task::PBMsgTaskActiveAwardInfoRes> taskActiveAwardInfo;
     std::optional<module_government::PBGovernmentClassSalary> governmentClassSalary;
+    // Set when a task notice brings a salary record of another rank level than the cached one;
+    // the official rank's rank-up check clears it.
+    bool governmentUp = false;
 
 private:
     friend class core::Singleton<CachedTaskData>;

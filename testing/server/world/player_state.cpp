@@ -136,6 +136,7 @@ module_core::PBMsgRoleBaseInfoRes PlayerState::roleBase(std::uint64_t serverTime
         hero->mutable_base_info()->set_hero_id(h.heroId);
         hero->mutable_base_info()->set_hero_level(h.level);
         hero->mutable_base_info()->set_hero_exp(h.exp);
+        if (h.xinji.xinji_size() > 0) *hero->mutable_xinji() = h.xinji;
     }
     for (const TeamSeat& seat : team) {
         module_hero::PBHeroTeam* member = all->mutable_hero_team_list()->add_hero_team();

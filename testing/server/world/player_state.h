@@ -16,7 +16,9 @@
 #include "protocol/module_core.pb.h"
 #include "protocol/module_fashion.pb.h"
 #include "protocol/module_pet.pb.h"
+#include "protocol/module_xinji.pb.h"
 #include "protocol/module_props.pb.h"
+#include "protocol/module_xinji.pb.h"
 
 namespace testserver {
 
@@ -41,6 +43,9 @@ struct OwnedHero {
     // none). Kept for the session; the saved accounts leave them out.
     std::vector<module_card_luck::PBCardLuck> lucks;
     module_card_luck::PBCardLuck pendingLuck;
+    // The four scheme slots and the reroll's candidate. Kept for the session; the saved
+    // accounts leave them out.
+    module_xinji::PBClientHeroXinji xinji;
 };
 
 // One seat of the team: the hero at the pack position sits in the team position.

@@ -1,0 +1,42 @@
+// The official rank-up popup ("panels/GovernmentUpPopup"): a scroll that unrolls with the role
+// name and the new rank's title, closed by a tap on the scroll or the back key once it has
+// opened. A scroll picture that cannot be had leaves the popup without it, still opening and
+// closing, so it can always be left.
+#pragma once
+
+#include "engine/math.h"
+#include "ui/framework/panel_base.h"
+
+namespace features {
+
+class GovernmentUpPopup : public ui::PanelBase {
+public:
+    static constexpr const char* kScroll = "textures/government/frame_shengzhi.png";
+    static constexpr const char* kRoller = "textures/government/frame_zhou.png";
+    float openDuration = 0.5f;
+    float closeDuration = 0.2f;
+
+    void start() override;
+    bool onBackKey() override;
+    // The confirming tap: closes once the opening has ended.
+    void onConfirm();
+    bool isAniming() const { return m_animing; }
+    bool closing() const { return m_closing; }
+    static void describe(engine::Fields& f);
+
+protected:
+    void bindWidgets() override;
+    void bindEvents() override;
+    void refresh() override;
+
+private:
+    void open();
+    void close();
+
+    engine::Ref<engine::GameObject> _contentGo, _left, _right;
+    float mLeftOverPosX = 0, mRightOverPosX = 0, mLeftStartPosX = 0, mRightStartPosX = 0;
+    bool m_animing = true;
+    bool m_closing = false;
+};
+
+}  // namespace features

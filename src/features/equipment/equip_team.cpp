@@ -21,6 +21,7 @@
 #include "features/items/material_config.h"
 #include "features/items/pack_data.h"
 #include "features/jewels/gem_config.h"
+#include "features/jewels/jewel_net.h"
 #include "features/jewels/jewel_resonate_config.h"
 
 namespace features {
@@ -381,6 +382,24 @@ void installEquipTeam() {
     items.tokenTeamPosAtPackPos = [](int packPos) {
         const EquipTeam* team = currentEquipTeam();
         return team ? team->getTokenTeamPosAtPackPos(packPos) : -1;
+    };
+    // The jewels sit below the equipment: their notice and pages reach the slots through these.
+    JewelTeamHooks& jewels = jewelTeamHooks();
+    jewels.onSetJewel = [](int teamPos, const module_hero::PBHeroPropsPos& entry) {
+        if (EquipTeam* team = currentEquipTeam()) team->onSetJewel(teamPos, entry);
+        else engine::Log::warning("jewel slot notice before the equipment team exists: ignored");
+    };
+    jewels.onUpdateJewelResonate = [] {
+        if (EquipTeam* team = currentEquipTeam()) team->onUpdateJewelResonate();
+    };
+    jewels.jewelPackPosAtTeamPos = [](int teamPos, int slot) {
+        const EquipTeam* team = currentEquipTeam();
+        return team ? team->getJewelPackPosAtTeamPos(teamPos, slot) : -1;
+    };
+    jewels.jewelCountAtTeamPos = [](int teamPos) {
+        const EquipTeam* team = currentEquipTeam();
+        const module_hero::PBHeroPropsPosList* list = team ? team->getJewelPosAtTeamIndex(teamPos) : nullptr;
+        return list ? list->props_list_size() : 0;
     };
 }
 

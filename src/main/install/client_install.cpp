@@ -55,6 +55,8 @@
 #include "features/items/item_tips.h"
 #include "features/items/register_items.h"
 #include "features/jewels/tp_jewel.h"
+#include "features/jewels/jewel_compose_popup.h"
+#include "features/jewels/jewel_net.h"
 #include "features/shop/draw_card_one_panel.h"
 #include "features/social/player_info_popup.h"
 #include "features/social/player_settings_handlers.h"
@@ -104,6 +106,7 @@ void registerClientComponents() {
     features::registerGrowthScreens();
     features::registerEquipmentTeamViews();
     features::registerJewelTeamViews();
+    features::registerJewelScreens();
     features::registerGuildComponents();
     QM_PalaceStruggle::registerPalaceComponents();
     features::registerWardrobeComponents();
@@ -145,6 +148,8 @@ void installClient(engine::World& world, ClientObservers observers) {
     features::installItemTips();
     // Equipment: its replies (the wear reply moves the equipment team).
     features::installEquipmentHandlers();
+    // Jewels: their replies and the jewel shop entry.
+    features::installJewels();
     // Growth: the level-up, training and evolution replies.
     features::installGrowthHandlers();
     // The gained-items popup's and the result screens' level-up result.

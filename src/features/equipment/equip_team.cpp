@@ -254,14 +254,14 @@ void EquipTeam::onGetJewelResonateInfo(int /*teamPos*/, int resonateLevel) const
     auto row = table ? table->GetJewelResonateData(resonateLevel) : nullptr;
     if (!row) return;
     std::string text;
-    if (row->property1() >= 1 && row->value1() >= 1)
-        text = GetValueProper(row->property1(), row->value1()).value_or("");
-    if (row->property2() > 0 && row->value2() > 0) {
+    if (row->property1 >= 1 && row->value1 >= 1)
+        text = GetValueProper(row->property1, row->value1).value_or("");
+    if (row->property2 > 0 && row->value2 > 0) {
         if (!text.empty()) text += ", ";
-        text += GetValueProper(row->property2(), row->value2()).value_or("");
+        text += GetValueProper(row->property2, row->value2).value_or("");
     }
     if (text.empty()) return;
-    postResonate("JoinAndResonate_JewelTip", row->resonatelevel(), text);
+    postResonate("JoinAndResonate_JewelTip", row->resonateLevel, text);
 }
 
 // ---- texts -----------------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include "testing/server/world/card_luck_world.h"
 #include "testing/server/world/chat_world.h"
 #include "testing/server/world/guild_world.h"
+#include "testing/server/world/jewel_world.h"
 #include "testing/server/world/growth_world.h"
 #include "testing/server/world/quiz_world.h"
 #include "testing/server/world/rank_world.h"
@@ -33,6 +34,7 @@ const std::vector<WorldEntry>& worldEntries() {
         {"arena", [](GameWorld& world) { return std::make_unique<ArenaWorld>(world); }},
         {"ranks", [](GameWorld& world) { return std::make_unique<RankWorld>(world); }},
         {"quiz", [](GameWorld& world) { return std::make_unique<QuizWorld>(world); }},
+        {"jewels", [](GameWorld& world) { return std::make_unique<JewelWorld>(world); }},
     };
     return entries;
 }

@@ -1,0 +1,195 @@
+// The jewel road against the test server's jewel world: on the shipped compose screen a stack of
+// five jewels is picked and composed by taps (a double tap sends one request; the world takes
+// three jewels and silver and gives one of the next level, its bag notice before the reply);
+// the selection is then cleared since no stack holds three. The gained jewel is inlaid into a
+// team slot and removed again, the package and the equipment team following the world's
+// notices; refusals of the world open the guard again and change nothing.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "app/player_data.h"
+#include "app/session_handlers.h"
+#include "config/db_configs.pb.h"
+#include "core/language_util.h"
+#include "core/msg_id.h"
+#include "engine/input_script.h"
+#include "features/equipment/equip_team.h"
+#include "features/items/item_config.h"
+#include "features/items/item_handlers.h"
+#include "features/items/pack_data.h"
+#include "features/jewels/gem_config.h"
+#include "features/jewels/jewel_compose_popup.h"
+#include "features/jewels/jewel_net.h"
+#include "gui/label.h"
+#include "net/pending_request.h"
+#include "protocol/err_code.pb.h"
+#include "protocol/module_core.pb.h"
+#include "protocol/module_props.pb.h"
+#include "script/ftimer.h"
+#include "testing/server/test_server.h"
+#include "testing/server/world/game_world.h"
+#include "testing/server/world/jewel_world.h"
+#include "testing/server/world/world_modules.h"
+
+#include "../heroes/popup_fixture.h"
+
+namespace {
+
+using namespace features;
+
+constexpr int kTeamPos = 0;
+
+class JewelRoad : public herowidgetstest::PopupTest {
+protected:
+    void SetUp() override {
+        registerJewelScreens();
+        installJewels();
+        installItemHandlers();
+        installEquipTeam();
+        app::installSessionHandlers();
+        core::LanguageUtil::Init("Jewel_Compose_Tip = Choose a jewel\nJewel_Compose_Count = Takes {0}\n");
+        config::DBProtoManager::clearInstance();
+        config::ProtoManager::clearInstance();
+        ASSERT_NO_FATAL_FAILURE(copyShippedPackage());
+        load();
+        ASSERT_TRUE(store().isLoaded()) << store().failureReason();
+        config::ProtoManager::Instance().setProto(std::make_shared<GemConfig>(), true);
+        config::ProtoManager::Instance().setProto(std::make_shared<ItemConfig>(), true);
+
+        world = testserver::GameWorld::create(server);
+        testserver::PlayerState account = testserver::sampleAccount("jeweller", "Jeweller", 5160);
+        testserver::addJewelSample(account);
+        world->addAccount(account);
+        world->bindNextConnection("jeweller");
+        ASSERT_EQ(testserver::installWorlds(*world, "jewels"), "");
+        // The client holds what the role base of that account gave it.
+        app::PlayerData& p = app::PlayerData::Instance();
+        module_core::PBMsgRoleBaseInfoRes base = account.roleBase(0);
+        p.level = account.level;
+        p.silver = account.value(module_props::NUMERICAL_SILVER);
+        p.jewelPackage.clear();
+        setCurrentEquipTeam(std::make_unique<EquipTeam>(base.all_hero_info().hero_team_list()));
+        PackData::Instance().InitPackData(&base.props_pack().player_pack_().grid_list());
+        ASSERT_NO_FATAL_FAILURE(connectTo(server));
+    }
+
+    void copyShippedPackage() {
+        namespace fs = std::filesystem;
+        const fs::path from = fs::path(VERMILION_CONTENT_DIR) / "package" / "extraconfig";
+        fs::create_directories(extraconfig());
+        for (const auto& entry : fs::directory_iterator(from))
+            fs::copy_file(entry.path(), extraconfig() / entry.path().filename(), fs::copy_options::overwrite_existing);
+    }
+
+    // Steps the script on the driven clock, the network client read every frame.
+    bool run(const std::string& text, int maxFrames = 400) {
+        std::string error;
+        auto script = engine::InputScript::parse(text, error);
+        EXPECT_TRUE(script) << error;
+        if (!script) return false;
+        engine::InputScriptRunner runner(world_(), *script);
+        for (int i = 0; i < maxFrames && !runner.finished(); ++i) {
+            net::NetManager::Instance().socket().waitReadable(2);
+            net::NetManager::Instance().Update(1.0 / 30);
+            world_().step(1.0 / 30);
+        }
+        EXPECT_FALSE(runner.failed()) << runner.error();
+        return runner.finished() && !runner.failed();
+    }
+    engine::World& world_() { return herowidgetstest::PopupTest::world; }
+    testserver::PlayerState server_() { return *world->account("jeweller"); }
+    static int bagPosOf(int itemId) {
+        GridPtr grid = PackData::Instance().GetPropById(itemId);
+        return grid ? grid->pos() : -1;
+    }
+
+    testserver::TestServer server;
+    std::shared_ptr<testserver::GameWorld> world;
+};
+
+TEST_F(JewelRoad, ComposeByTapsThenInlayAndRemove) {
+    manager().ShowPopup(JewelComposePopup::kPath);
+    frames(2);
+    auto* screen = dynamic_cast<JewelComposePopup*>(manager().CheckPanelBase(JewelComposePopup::kPath));
+    ASSERT_NE(screen, nullptr);
+    ASSERT_EQ(screen->packItems().size(), 1u) << "one stack of five";
+    const std::string root = screen->gameObject()->path();
+    const std::string cell = screen->packItems()[0]->gameObject()->path();
+    const std::int64_t silver = server_().value(module_props::NUMERICAL_SILVER);
+
+    // Nothing picked: the button only shows its tip.
+    ASSERT_TRUE(run("tap " + root + "/Offset/BtnCompose\nwait 0.3s\n"));
+    EXPECT_EQ(server_().itemCount(70001), 5);
+    ASSERT_TRUE(run("tap " + cell + "\n"
+                    "expecttext " + root + "/Offset/Cost/Value 100\n"
+                    "expecttext " + root + "/Offset/Places/Place0/name \"Violet jewel +2\"\n"
+                    "tap " + root + "/Offset/BtnCompose\n"
+                    "tap " + root + "/Offset/BtnCompose\n"
+                    "wait 1s\n"));
+    EXPECT_EQ(server_().itemCount(70001), 2) << "the double tap composed once";
+    EXPECT_EQ(server_().itemCount(70002), 1);
+    EXPECT_EQ(server_().value(module_props::NUMERICAL_SILVER), silver - 100);
+    EXPECT_FALSE(screen->guard().pending()) << "the reply opened the button again";
+    EXPECT_EQ(screen->packItems().size(), 2u) << "the bag notice came before the reply";
+    EXPECT_EQ(screen->selected(), nullptr) << "no stack of three is left";
+    ASSERT_TRUE(run("expecttext " + root + "/Offset/Cost/Value 0\nwait 1s\n"));
+    EXPECT_NE(manager().CheckPanelBase("panels/GainPropPopup"), nullptr) << "the gained jewel after a second";
+    manager().CloseAllPopups();
+    frames(2);
+
+    // Inlay the gained jewel into slot 1 of team position 0, then remove it.
+    const int bagPos = bagPosOf(70002);
+    ASSERT_GT(bagPos, 0);
+    ASSERT_TRUE(JewelRequests::InlayJewel(1, kTeamPos, bagPos));
+    ASSERT_TRUE(run("wait 0.3s\n"));
+    EXPECT_EQ(world->refusals().size(), 0u);
+    auto* jewels = dynamic_cast<testserver::JewelWorld*>(world->module("jewels"));
+    ASSERT_NE(jewels, nullptr);
+    EXPECT_EQ(jewels->inlaid("jeweller", kTeamPos, 1), 70002);
+    const auto& package = app::PlayerData::Instance().jewelPackage;
+    ASSERT_EQ(package.size(), 1u);
+    EXPECT_EQ(package.begin()->second.props().props_info().props_param1(), 2) << "the level";
+    EXPECT_EQ(currentEquipTeam()->getJewelPackPosAtTeamPos(kTeamPos, 1), package.begin()->first);
+    EXPECT_EQ(PackData::Instance().GetPropNumById(70002, true), 0);
+
+    ASSERT_TRUE(JewelRequests::RemoveJewel(1, kTeamPos));
+    ASSERT_TRUE(run("wait 0.3s\n"));
+    EXPECT_TRUE(package.empty());
+    EXPECT_EQ(currentEquipTeam()->getJewelPackPosAtTeamPos(kTeamPos, 1), -1);
+    EXPECT_EQ(PackData::Instance().GetPropNumById(70002, true), 1);
+    EXPECT_EQ(jewels->inlaid("jeweller", kTeamPos, 1), 0);
+}
+
+TEST_F(JewelRoad, TheWorldRefusesWhatAServerWouldAndTheGuardOpens) {
+    net::PendingRequest guard({core::MsgID::JEWEL_COMPOSE_RES}, 10, "road");
+    struct Case {
+        const char* what;
+        std::function<bool()> send;
+        int code;
+    };
+    const int stack = bagPosOf(70001);
+    const Case cases[] = {
+        {"compose of nothing", [&] { return JewelRequests::ComposeJewelReq(99, &guard); }, err_code::ERR_JEWEL_NOT_IN_PACK},
+        {"slot 5", [&] { return JewelRequests::InlayJewel(5, kTeamPos, stack, &guard); }, err_code::ERR_JEWEL_INDEX_INVALID},
+        {"an empty slot's removal", [&] { return JewelRequests::RemoveJewel(2, kTeamPos, &guard); },
+         err_code::ERR_JEWEL_CAN_NOT_FOUND},
+        {"six converted of five", [&] { return JewelRequests::JewelTransformReq(stack, 70002, 6, &guard); },
+         err_code::ERR_JEWEL_CONVERT_NUM_UPPER},
+        {"a kind not listed", [&] { return JewelRequests::JewelTransformReq(stack, 70001, 1, &guard); },
+         err_code::ERR_JEWEL_TYPE},
+    };
+    for (const Case& c : cases) {
+        const size_t before = world->refusals().size();
+        ASSERT_TRUE(c.send()) << c.what;
+        EXPECT_FALSE(c.send()) << c.what << ": a second request waits for the first";
+        ASSERT_TRUE(run("wait 0.3s\n"));
+        EXPECT_FALSE(guard.pending()) << c.what << ": the refusal frees the guard";
+        ASSERT_EQ(world->refusals().size(), before + 1) << c.what;
+        EXPECT_EQ(world->refusals().back().code, c.code) << c.what;
+    }
+    EXPECT_EQ(server_().itemCount(70001), 5) << "refusals change nothing";
+}
+
+}  // namespace

@@ -71,9 +71,20 @@ void slotEntry(mj::PBJewelPackNotify& notice, std::int32_t slot, std::int32_t pa
     index->set_props_pos(packPos);
 }
 
-Reply paid(PlayerState& player, std::int64_t silver) {
-    if (std::int32_t code = player.spend(props::NUMERICAL_SILVER, silver); code != 0)
-        return Reply::refuse(code, "not enough silver");
+// Whether the bag takes the item after the grid at `from` gave `taken` of its jewels: its own
+// grid, a free grid, or the grid the jewels leave.
+bool roomFor(const PlayerState& player, std::int32_t itemId, std::int32_t from, std::int32_t taken) {
+    const BagItem* source = player.itemAt(from);
+    return player.itemCount(itemId) > 0 || static_cast<std::int32_t>(player.bag.size()) < player.bagLimit ||
+           (source && source->count == taken);
+}
+
+// Checked before anything changes, so a refusal leaves the account as it was.
+Reply checks(const PlayerState& player, std::int64_t silver, std::int32_t itemId, std::int32_t from,
+             std::int32_t taken) {
+    if (player.value(props::NUMERICAL_SILVER) < silver)
+        return Reply::refuse(notEnoughCode(props::NUMERICAL_SILVER), "not enough silver");
+    if (!roomFor(player, itemId, from, taken)) return Reply::refuse(err_code::ERR_JEWEL_PUSH_INTO_PACK, "the bag is full");
     return {};
 }
 
@@ -115,11 +126,13 @@ Reply JewelWorld::onCompose(Session& session, const ClientFrame& frame) {
     if (!kind) return Reply::refuse(err_code::ERR_JEWEL_NOT_IN_PACK, "no jewel at " + std::to_string(request->pack_pos()));
     if (grid->count < 3) return Reply::refuse(err_code::ERR_JEWEL_COMPOSE_NOT_ENOUGH, "fewer than three jewels");
     if (kind->next <= 0) return Reply::refuse(err_code::ERR_JEWEL_COMPOSE_LEVEL_LIMIT, "a last-level jewel");
-    if (Reply refused = paid(player, kind->composeSilver); refused.refusal != 0) return refused;
+    if (Reply refused = checks(player, kind->composeSilver, kind->next, grid->pos, 3); refused.refusal != 0)
+        return refused;
+    player.spend(props::NUMERICAL_SILVER, kind->composeSilver);
     std::vector<BagItem> changed;
     std::vector<std::int32_t> removed;
     takeFrom(player, grid->pos, 3, changed, removed);
-    if (!give(player, kind->next, 1, changed)) return Reply::refuse(err_code::ERR_JEWEL_PUSH_INTO_PACK, "the bag is full");
+    give(player, kind->next, 1, changed);
     mj::PBMsgComposeJewelRes reply;
     reply.set_pack_pos(request->pack_pos());
     props::PBPropsInfo* gained = reply.mutable_jewel_props();
@@ -151,6 +164,8 @@ Reply JewelWorld::onInlay(Session& session, const ClientFrame& frame) {
         if (worn && worn->color == kind->color)
             return Reply::refuse(err_code::ERR_JEWEL_HAS_SERIES_IN_TEAM, "the hero wears that kind already");
     }
+    if (slots[slot - 1].jewelId != 0 && !roomFor(player, slots[slot - 1].jewelId, grid->pos, 1))
+        return Reply::refuse(err_code::ERR_JEWEL_PUSH_INTO_PACK, "the bag is full");
     std::vector<BagItem> changed;
     std::vector<std::int32_t> removed;
     const std::int32_t jewelId = grid->itemId;
@@ -180,7 +195,8 @@ Reply JewelWorld::onRemove(Session& session, const ClientFrame& frame) {
     Inlaid& place = account.slots[request->team_pos()][slot - 1];
     if (place.jewelId == 0) return Reply::refuse(err_code::ERR_JEWEL_CAN_NOT_FOUND, "the slot is empty");
     std::vector<BagItem> changed;
-    if (!give(player, place.jewelId, 1, changed)) return Reply::refuse(err_code::ERR_JEWEL_PUSH_INTO_PACK, "the bag is full");
+    if (!roomFor(player, place.jewelId, 0, 1)) return Reply::refuse(err_code::ERR_JEWEL_PUSH_INTO_PACK, "the bag is full");
+    give(player, place.jewelId, 1, changed);
     mj::PBMsgDemountJewelRes reply;
     mj::PBJewelPackNotify* notice = reply.mutable_jewel_notify();
     notice->set_team_pos(request->team_pos());
@@ -202,11 +218,13 @@ Reply JewelWorld::onConvert(Session& session, const ClientFrame& frame) {
         return Reply::refuse(err_code::ERR_JEWEL_TYPE, "not a conversion of this jewel");
     const std::int32_t num = request->num();
     if (num < 1 || num > grid->count) return Reply::refuse(err_code::ERR_JEWEL_CONVERT_NUM_UPPER, "count " + std::to_string(num));
-    if (Reply refused = paid(player, kind->convertSilver * num); refused.refusal != 0) return refused;
+    if (Reply refused = checks(player, kind->convertSilver * num, target, grid->pos, num); refused.refusal != 0)
+        return refused;
+    player.spend(props::NUMERICAL_SILVER, kind->convertSilver * num);
     std::vector<BagItem> changed;
     std::vector<std::int32_t> removed;
     takeFrom(player, grid->pos, num, changed, removed);
-    if (!give(player, target, num, changed)) return Reply::refuse(err_code::ERR_JEWEL_PUSH_INTO_PACK, "the bag is full");
+    give(player, target, num, changed);
     mj::PBMsgJewelConvertRes reply;
     reply.set_code(0);
     props::PBPropsInfo* drop = reply.mutable_drop_list()->add_props_list();

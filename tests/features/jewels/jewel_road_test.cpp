@@ -6,7 +6,6 @@
 // notices; refusals of the world open the guard again and change nothing.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
 #include "app/player_data.h"
@@ -14,7 +13,6 @@
 #include "config/db_configs.pb.h"
 #include "core/language_util.h"
 #include "core/msg_id.h"
-#include "engine/input_script.h"
 #include "features/equipment/equip_team.h"
 #include "features/items/item_config.h"
 #include "features/items/item_handlers.h"
@@ -33,7 +31,7 @@
 #include "testing/server/world/jewel_world.h"
 #include "testing/server/world/world_modules.h"
 
-#include "../heroes/popup_fixture.h"
+#include "../heroes/road_fixture.h"
 
 namespace {
 
@@ -41,7 +39,7 @@ using namespace features;
 
 constexpr int kTeamPos = 0;
 
-class JewelRoad : public herowidgetstest::PopupTest {
+class JewelRoad : public herowidgetstest::RoadTest {
 protected:
     void SetUp() override {
         registerJewelScreens();
@@ -75,30 +73,6 @@ protected:
         ASSERT_NO_FATAL_FAILURE(connectTo(server));
     }
 
-    void copyShippedPackage() {
-        namespace fs = std::filesystem;
-        const fs::path from = fs::path(VERMILION_CONTENT_DIR) / "package" / "extraconfig";
-        fs::create_directories(extraconfig());
-        for (const auto& entry : fs::directory_iterator(from))
-            fs::copy_file(entry.path(), extraconfig() / entry.path().filename(), fs::copy_options::overwrite_existing);
-    }
-
-    // Steps the script on the driven clock, the network client read every frame.
-    bool run(const std::string& text, int maxFrames = 400) {
-        std::string error;
-        auto script = engine::InputScript::parse(text, error);
-        EXPECT_TRUE(script) << error;
-        if (!script) return false;
-        engine::InputScriptRunner runner(world_(), *script);
-        for (int i = 0; i < maxFrames && !runner.finished(); ++i) {
-            net::NetManager::Instance().socket().waitReadable(2);
-            net::NetManager::Instance().Update(1.0 / 30);
-            world_().step(1.0 / 30);
-        }
-        EXPECT_FALSE(runner.failed()) << runner.error();
-        return runner.finished() && !runner.failed();
-    }
-    engine::World& world_() { return herowidgetstest::PopupTest::world; }
     testserver::PlayerState server_() { return *world->account("jeweller"); }
     static int bagPosOf(int itemId) {
         GridPtr grid = PackData::Instance().GetPropById(itemId);

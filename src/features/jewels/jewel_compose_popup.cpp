@@ -12,6 +12,7 @@
 #include "engine/templates.h"
 #include "features/items/item_config.h"
 #include "features/jewels/gem_config.h"
+#include "features/jewels/jewel_inlay_popup.h"
 #include "features/jewels/jewel_net.h"
 #include "gui/button.h"
 #include "gui/label.h"
@@ -285,6 +286,9 @@ void JewelComposePopup::describe(engine::Fields& f) {
 void registerJewelScreens() {
     engine::ComponentTypes::add<JewelItem>("JewelItem");
     engine::ComponentTypes::add<JewelComposePopup>("JewelComposePopup");
+    engine::ComponentTypes::add<TpJewelShow>("TpJewelShow");
+    engine::ComponentTypes::add<JewelInlayItem>("JewelInlayItem");
+    engine::ComponentTypes::add<JewelInlayPopup>("JewelInlayPopup");
 }
 
 }  // namespace features

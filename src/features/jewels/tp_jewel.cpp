@@ -4,7 +4,10 @@
 #include "engine/fields.h"
 #include "engine/game_object.h"
 #include "features/items/item_navigation.h"
+#include "core/msg_id.h"
+#include "core/msg_manager.h"
 #include "features/jewels/jewel_compose_popup.h"
+#include "features/jewels/jewel_inlay_popup.h"
 #include "gui/event_listener.h"
 #include "ui/framework/panel_manager.h"
 
@@ -17,6 +20,33 @@ void TpJewel::start() {
     };
     bind(mBtnCombine, &TpJewel::onClickCombine);
     bind(mBtnShop, &TpJewel::onClickShop);
+    // The equipment's upgrade-all result: its popup (the equipment view opens the same one and
+    // the popup manager keeps one), then the slots again. Kept while the view manager hides it.
+    engine::Ref<TpJewel> self(this);
+    m_subs += core::MsgManager::Instance().subscribe(
+        core::MsgID::EQUIP_UPGRATE_All,
+        [self](int32_t, const core::BundlePtr& bundle) {
+            ui::PanelManager::Instance().ShowPopup("panels/EquipsUpPopup", bundle);
+            if (self) self->onRefresh();
+        },
+        this, "TpJewel");
+}
+
+void TpJewel::InitInfos(int teamPos) {
+    mTeamPos = teamPos;
+    onRefresh();
+}
+
+void TpJewel::onRefresh() {
+    for (std::size_t k = 0; k < mJewels.size(); ++k)
+        if (TpJewelShow* show = mJewels[k].get()) show->onInitEquip(mTeamPos, static_cast<int>(k) + 1);
+}
+
+void TpJewel::onRefreshStatus(const TeamPosStatus& status) {
+    for (std::size_t k = 0; k < mGoRedDots.size(); ++k) {
+        auto it = status.mDicJewels.find(static_cast<int>(k));
+        if (mGoRedDots[k]) mGoRedDots[k]->setActive(it != status.mDicJewels.end() && it->second);
+    }
 }
 
 void TpJewel::onClickCombine() {
@@ -29,7 +59,10 @@ void TpJewel::onClickShop() {
 
 void TpJewel::describe(engine::Fields& f) {
     HeroTeamBase::describe(f);
-    f.ref("mBtnCombine", &TpJewel::mBtnCombine).ref("mBtnShop", &TpJewel::mBtnShop);
+    f.ref("mBtnCombine", &TpJewel::mBtnCombine)
+        .ref("mBtnShop", &TpJewel::mBtnShop)
+        .refs("mJewels", &TpJewel::mJewels)
+        .refs("mGoRedDots", &TpJewel::mGoRedDots);
 }
 
 void registerJewelTeamViews() {

@@ -19,8 +19,12 @@
 #include "features/items/pack_data.h"
 #include "features/jewels/gem_config.h"
 #include "features/jewels/jewel_compose_popup.h"
+#include "features/jewels/jewel_inlay_popup.h"
 #include "features/jewels/jewel_net.h"
 #include "gui/label.h"
+#include "engine/physics.h"
+#include "config/module_unlock_config.h"
+#include "config/properity_config.h"
 #include "net/pending_request.h"
 #include "protocol/err_code.pb.h"
 #include "protocol/module_core.pb.h"
@@ -55,6 +59,16 @@ protected:
         ASSERT_TRUE(store().isLoaded()) << store().failureReason();
         config::ProtoManager::Instance().setProto(std::make_shared<GemConfig>(), true);
         config::ProtoManager::Instance().setProto(std::make_shared<ItemConfig>(), true);
+        config::ProtoManager::Instance().setProto(std::make_shared<config::ModuleUnlockConfig>(), true);
+        config::ProtoManager::Instance().setProto(std::make_shared<config::ProperityConfig>(), true);
+        // What the equipment team answers of the slots (the home's dots are not in this road).
+        jewelTeamHooks().jewelPackPosAtTeamPos = [](int teamPos, int slot) {
+            return currentEquipTeam() ? currentEquipTeam()->getJewelPackPosAtTeamPos(teamPos, slot) : -1;
+        };
+        jewelTeamHooks().onSetJewel = [](int teamPos, const module_hero::PBHeroPropsPos& e) {
+            if (currentEquipTeam()) currentEquipTeam()->onSetJewel(teamPos, e);
+        };
+        jewelTeamHooks().canInlayAtTeamPos = [this](int) { return fillable; };
 
         world = testserver::GameWorld::create(server);
         testserver::PlayerState account = testserver::sampleAccount("jeweller", "Jeweller", 5160);
@@ -79,8 +93,20 @@ protected:
         return grid ? grid->pos() : -1;
     }
 
+    JewelInlayPopup* openInlay(int slot, bool withSlotJewel) {
+        core::BundlePtr bundle = core::Bundle::create();
+        bundle->setValue("teamPos", kTeamPos);
+        bundle->setValue("index", slot);
+        const auto& package = app::PlayerData::Instance().jewelPackage;
+        if (withSlotJewel && !package.empty()) bundle->setValue("jewel_data", package.begin()->second);
+        manager().ShowPopup(JewelInlayPopup::kPath, bundle);
+        frames(2);
+        return dynamic_cast<JewelInlayPopup*>(manager().CheckPanelBase(JewelInlayPopup::kPath));
+    }
+
     testserver::TestServer server;
     std::shared_ptr<testserver::GameWorld> world;
+    bool fillable = true;
 };
 
 TEST_F(JewelRoad, ComposeByTapsThenInlayAndRemove) {
@@ -164,6 +190,95 @@ TEST_F(JewelRoad, TheWorldRefusesWhatAServerWouldAndTheGuardOpens) {
         EXPECT_EQ(world->refusals().back().code, c.code) << c.what;
     }
     EXPECT_EQ(server_().itemCount(70001), 5) << "refusals change nothing";
+}
+
+TEST_F(JewelRoad, TheInlayScreenSendsEachRowsRequestAndScrollsPastFourJewels) {
+    // The client's bag with four and then five stacks of jewels: the list scrolls past four.
+    auto bagOf = [](int stacks) {
+        google::protobuf::RepeatedPtrField<module_props::PBPropsGrid2> grids;
+        for (int i = 0; i < stacks; ++i) {
+            module_props::PBPropsGrid2* grid = grids.Add();
+            grid->set_pos(50 + i);
+            grid->mutable_props()->mutable_props_info()->set_props_info_id(i % 2 == 0 ? 70001 : 70002);
+            grid->mutable_props()->mutable_props_info()->set_props_num(1);
+        }
+        PackData::Instance().InitPackData(&grids);
+    };
+    for (auto [stacks, scrolls] : {std::pair{4, false}, {5, true}}) {
+        bagOf(stacks);
+        JewelInlayPopup* popup = openInlay(1, false);
+        ASSERT_NE(popup, nullptr);
+        EXPECT_EQ(popup->rows().size(), static_cast<size_t>(stacks));
+        EXPECT_EQ(popup->scrolls(), scrolls) << stacks << " stacks";
+        auto* box = popup->mItemRoot->parent()->getComponent<engine::BoxCollider>();
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->enabled(), scrolls) << stacks << " stacks";
+        EXPECT_FALSE(popup->rows()[0]->isRemove()) << "an empty slot has no remove row";
+        manager().ClosePopup(popup->gameObject());
+        frames(2);
+    }
+    // Back to the world's bag.
+    module_core::PBMsgRoleBaseInfoRes base = server_().roleBase(0);
+    PackData::Instance().InitPackData(&base.props_pack().player_pack_().grid_list());
+
+    // A bag jewel's row: the inlay of that record into slot 1; the screen closes.
+    JewelInlayPopup* popup = openInlay(1, false);
+    ASSERT_NE(popup, nullptr);
+    ASSERT_EQ(popup->rows().size(), 1u);
+    ASSERT_TRUE(run("tap " + popup->rows()[0]->mBtnInlay->path() + "\nwait 0.5s\n"));
+    EXPECT_EQ(manager().CheckPanelBase(JewelInlayPopup::kPath), nullptr) << "closed after the press";
+    auto* jewels = dynamic_cast<testserver::JewelWorld*>(world->module("jewels"));
+    ASSERT_NE(jewels, nullptr);
+    EXPECT_EQ(jewels->inlaid("jeweller", kTeamPos, 1), 70001);
+    ASSERT_EQ(app::PlayerData::Instance().jewelPackage.size(), 1u);
+    EXPECT_EQ(PackData::Instance().GetPropNumById(70001, true), 4);
+
+    // The filled slot: its own jewel first, with the remove button, which sends only the slot.
+    popup = openInlay(1, true);
+    ASSERT_NE(popup, nullptr);
+    ASSERT_EQ(popup->rows().size(), 2u);
+    EXPECT_TRUE(popup->rows()[0]->isRemove());
+    EXPECT_FALSE(popup->rows()[1]->isRemove());
+    ASSERT_TRUE(run("tap " + popup->rows()[0]->mBtnInlay->path() + "\nwait 0.5s\n"));
+    EXPECT_EQ(jewels->inlaid("jeweller", kTeamPos, 1), 0);
+    EXPECT_TRUE(app::PlayerData::Instance().jewelPackage.empty());
+    EXPECT_EQ(PackData::Instance().GetPropNumById(70001, true), 5);
+}
+
+TEST_F(JewelRoad, SlotIconStatesAndWhatAClickOpens) {
+    app::PlayerData& p = app::PlayerData::Instance();
+    struct Case {
+        const char* what;
+        int level;
+        int slot;
+        bool bagJewels;
+        bool fillable;
+        JewelSlotState state;
+        const char* opens;  // the popup a click opens, or null for none
+    };
+    // Slot 1 opens at 10, slot 3 at 20 (the shipped unlock rows).
+    const Case cases[] = {
+        {"below slot 3's level", 12, 3, true, true, JewelSlotState::Locked, nullptr},
+        {"empty with bag jewels", 12, 1, true, true, JewelSlotState::EmptyFillable, JewelInlayPopup::kPath},
+        {"empty, no kind to add", 12, 1, true, false, JewelSlotState::EmptyNone, JewelInlayPopup::kPath},
+        {"empty without bag jewels", 12, 1, false, false, JewelSlotState::EmptyNone, "panels/ItemCollectPopup"},
+    };
+    for (const Case& c : cases) {
+        p.level = c.level;
+        fillable = c.fillable;
+        if (!c.bagJewels) PackData::Instance().InitPackData(nullptr);
+        // A slot icon reads its unlock level once: one icon a slot, as on the page.
+        auto* show = engine::GameObject::create(std::string("Slot ") + c.what)->addComponent<TpJewelShow>();
+        show->onInitEquip(kTeamPos, c.slot);
+        EXPECT_EQ(show->state(), c.state) << c.what;
+        manager().CloseAllPopups();
+        frames(2);
+        show->onClick();
+        frames(2);
+        for (const char* path : {JewelInlayPopup::kPath, "panels/ItemCollectPopup"})
+            EXPECT_EQ(manager().CheckPanelBase(path) != nullptr, c.opens && std::string(c.opens) == path)
+                << c.what << ": " << path;
+    }
 }
 
 }  // namespace

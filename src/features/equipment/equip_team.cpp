@@ -389,6 +389,10 @@ void installEquipTeam() {
         if (EquipTeam* team = currentEquipTeam()) team->onSetJewel(teamPos, entry);
         else engine::Log::warning("jewel slot notice before the equipment team exists: ignored");
     };
+    jewels.onSetToken = [](int teamPos, const module_hero::PBHeroPropsPos& entry) {
+        if (EquipTeam* team = currentEquipTeam()) team->onSetToken(teamPos, entry);
+        else engine::Log::warning("keepsake wear reply before the equipment team exists: ignored");
+    };
     jewels.onUpdateJewelResonate = [] {
         if (EquipTeam* team = currentEquipTeam()) team->onUpdateJewelResonate();
     };

@@ -56,6 +56,11 @@ void installFeatureDotHooks() {
     };
     // The jewel replies' dots and the jewel page's "can be filled" hint.
     features::jewelTeamHooks().onRefreshJewel = [] { dots().onRefreshJewel(); };
+    // The keepsake wear reply: equipment dots, then the keepsake suggestions.
+    features::jewelTeamHooks().afterWearKeepsake = [] {
+        dots().onRefreshEquip();
+        dots().onBagChangeRefershToken();
+    };
     features::jewelTeamHooks().canInlayAtTeamPos = [](int teamPos) {
         return dots().CalcJewelInlayByTeamPos(teamPos);
     };

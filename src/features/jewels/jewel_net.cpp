@@ -13,6 +13,7 @@
 #include "features/base/layer_services.h"
 #include "features/items/item_navigation.h"
 #include "features/items/items_services.h"
+#include "features/jewels/token_net.h"
 #include "net/net_game_receive.h"
 #include "net/net_manager.h"
 #include "net/pending_request.h"
@@ -211,6 +212,8 @@ void installJewels() {
         manager.Register<PBMsgJewelShopRes>(ID_JEWEL_SHOP_LIST_RES, &JewelReceive::OnJewelShopRes);
         manager.Register<PBMsgJewelBuyRes>(ID_JEWEL_SHOP_BUY_RES, &JewelReceive::OnJewelBuyRes);
         manager.Register<PBMsgJewelConvertRes>(ID_JEWEL_CONVERT_RES, &JewelReceive::JewelTransformRes);
+        manager.Register<module_hero::PBMsgWearKeepsakeRes>(module_hero::ID_WEAR_KEEPSAKE_RES,
+                                                           &TokenReceive::onTokenWear);
     });
     ItemEntries::set(entry::GemShop, [](core::BundlePtr) {
         callItemsSlot(itemsServices().shopGetInfo, kCommonShop, kJewelTab);
@@ -231,6 +234,8 @@ namespace {
               &features::JewelTeamHooks::jewelCountAtTeamPos)
         .slot("onRefreshJewel", "features/home", &features::JewelTeamHooks::onRefreshJewel)
         .slot("canInlayAtTeamPos", "features/home", &features::JewelTeamHooks::canInlayAtTeamPos)
+        .slot("onSetToken", "features/equipment", &features::JewelTeamHooks::onSetToken)
+        .slot("afterWearKeepsake", "features/home", &features::JewelTeamHooks::afterWearKeepsake)
         .declare();
 // Back to its defaults with the rest of the layer (features::services().reset()).
 [[maybe_unused]] const bool kFiledHooks = features::services().onReset(

@@ -44,6 +44,10 @@ struct JewelTeamHooks {
     std::function<void()> onRefreshJewel;
     // Whether a bag jewel could fill a free slot of the team position.
     std::function<bool(int teamPos)> canInlayAtTeamPos;
+    // Replaces, appends or (position below 1) removes a team position's keepsake slot entry.
+    std::function<void(int teamPos, const module_hero::PBHeroPropsPos& entry)> onSetToken;
+    // The equipment dots, then the keepsake suggestions, after a keepsake wear reply.
+    std::function<void()> afterWearKeepsake;
 };
 JewelTeamHooks& jewelTeamHooks();
 
@@ -84,7 +88,8 @@ public:
     static void JewelTransformRes(protocol::MessageId, std::shared_ptr<module_jewel::PBMsgJewelConvertRes> res);
 };
 
-// The jewel replies, screens and the shop entry; call before the network manager is built.
+// The jewel and keepsake replies and the jewel shop entry; call before the network manager is
+// built.
 void installJewels();
 
 }  // namespace features

@@ -4,10 +4,15 @@
 #include "engine/fields.h"
 #include "engine/game_object.h"
 #include "features/items/item_navigation.h"
+#include "config/db_configs.pb.h"
+#include "config/proto_manager.h"
 #include "core/msg_id.h"
 #include "core/msg_manager.h"
 #include "features/jewels/jewel_compose_popup.h"
 #include "features/jewels/jewel_inlay_popup.h"
+#include "features/jewels/jewel_resonance.h"
+#include "features/jewels/jewel_resonate_config.h"
+#include "gui/label.h"
 #include "gui/event_listener.h"
 #include "ui/framework/panel_manager.h"
 
@@ -38,6 +43,13 @@ void TpJewel::InitInfos(int teamPos) {
 }
 
 void TpJewel::onRefresh() {
+    const int lowest = onCalJewelResonateLevel(mTeamPos);
+    int level = -1;
+    if (lowest >= 0) {
+        auto table = config::ProtoManager::Instance().getProto<JewelResonateConfig>();
+        level = table ? table->getResonateLevel(lowest) : 0;
+    }
+    if (gui::UILabel* tip = mLabelResonateTip.get()) tip->setText(onCalResonateProperty(level));
     for (std::size_t k = 0; k < mJewels.size(); ++k)
         if (TpJewelShow* show = mJewels[k].get()) show->onInitEquip(mTeamPos, static_cast<int>(k) + 1);
 }
@@ -62,7 +74,8 @@ void TpJewel::describe(engine::Fields& f) {
     f.ref("mBtnCombine", &TpJewel::mBtnCombine)
         .ref("mBtnShop", &TpJewel::mBtnShop)
         .refs("mJewels", &TpJewel::mJewels)
-        .refs("mGoRedDots", &TpJewel::mGoRedDots);
+        .refs("mGoRedDots", &TpJewel::mGoRedDots)
+        .ref("mLabelResonateTip", &TpJewel::mLabelResonateTip);
 }
 
 void registerJewelTeamViews() {

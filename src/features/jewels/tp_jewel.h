@@ -10,6 +10,10 @@
 #include "features/team/team_view.h"
 #include "features/team/user_views.h"
 
+namespace gui {
+class UILabel;
+}
+
 namespace features {
 
 class TpJewelShow;
@@ -22,6 +26,7 @@ public:
     engine::Ref<engine::GameObject> mBtnShop;
     std::vector<engine::Ref<TpJewelShow>> mJewels;           // the slot icons, in slot order
     std::vector<engine::Ref<engine::GameObject>> mGoRedDots;  // one dot per slot
+    engine::Ref<gui::UILabel> mLabelResonateTip;             // the resonance summary
 
     // Stores the team position and redraws the slots.
     void InitInfos(int teamPos) override;

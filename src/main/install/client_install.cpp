@@ -148,7 +148,8 @@ void installClient(engine::World& world, ClientObservers observers) {
     features::installItemTips();
     // Equipment: its replies (the wear reply moves the equipment team).
     features::installEquipmentHandlers();
-    // Jewels: their replies and the jewel shop entry.
+    // Jewels and keepsakes: their replies (the keepsake wear reply moves the equipment team) and
+    // the jewel shop entry.
     features::installJewels();
     // Growth: the level-up, training and evolution replies.
     features::installGrowthHandlers();
@@ -171,7 +172,8 @@ void installClient(engine::World& world, ClientObservers observers) {
     // The home: dots and bag counts from the features; the campaign answers the world
     // information itself; the HUD hidden for a battle.
     ui::home::installFeatureDotHooks();
-    ui::home::installHome({.worldInfoLeastForm = false, .wearEquipReplyLeastForm = false});
+    ui::home::installHome(
+        {.worldInfoLeastForm = false, .wearEquipReplyLeastForm = false, .wearKeepsakeReplyLeastForm = false});
     ui::home::installHomeBattleServices();
     // The item screens' ways into the campaign (a battle's information, which battles are
     // open) and the home's currency cells on the bag screen.

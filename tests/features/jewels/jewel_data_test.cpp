@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <tuple>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,7 +18,11 @@
 #include "features/items/items_services.h"
 #include "features/jewels/jewel_compose_popup.h"
 #include "features/jewels/jewel_net.h"
+#include "features/jewels/token_net.h"
+#include "features/jewels/jewel_resonance.h"
 #include "features/jewels/jewel_resonate_config.h"
+#include "config/properity_config.h"
+#include "core/language_util.h"
 #include "protocol/module_define.pb.h"
 #include "protocol/module_hero.pb.h"
 #include "protocol/module_jewel.pb.h"
@@ -137,6 +142,31 @@ TEST_F(JewelPackageNotice, ConvertReplyPostsItsCodeWhateverItHolds) {
     EXPECT_EQ(codes, (std::vector<int>{7, 0}));
 }
 
+TEST_F(JewelPackageNotice, KeepsakeWearReplyAppliesOnlyKeepsakeEntries) {
+    std::vector<std::vector<int>> tokens;
+    int refreshes = 0, dots = 0;
+    features::jewelTeamHooks().onSetToken = [&](int teamPos, const module_hero::PBHeroPropsPos& e) {
+        tokens.push_back({teamPos, e.props_index(), e.props_pos()});
+    };
+    features::jewelTeamHooks().afterWearKeepsake = [&] { ++dots; };
+    engine::Subscription s = core::MsgManager::Instance().subscribe(
+        core::MsgID::TEAM_TOKEN_REFRESH, [&](int32_t, const core::BundlePtr&) { ++refreshes; });
+    auto res = std::make_shared<module_hero::PBMsgWearKeepsakeRes>();
+    auto add = [&](int teamPos, int type, int index, int pos) {
+        module_hero::PBTeamProps* props = res->add_team_props_list();
+        props->set_team_pos(teamPos);
+        props->set_props_type(type);
+        props->mutable_hero_props()->set_props_index(index);
+        props->mutable_hero_props()->set_props_pos(pos);
+    };
+    add(1, 2, 1, 40);
+    add(1, 1, 2, 41);  // equipment: not this reply's business
+    add(2, 2, 2, 0);   // a slot emptied
+    features::TokenReceive::onTokenWear(module_hero::ID_WEAR_KEEPSAKE_RES, res);
+    EXPECT_EQ(tokens, (std::vector<std::vector<int>>{{1, 1, 40}, {2, 2, 0}}));
+    EXPECT_EQ(std::pair(refreshes, dots), std::pair(1, 1));
+}
+
 class JewelResonance : public configtest::ConfigTest {
 protected:
     void load(std::vector<std::pair<int, int>> rows) {
@@ -172,6 +202,55 @@ TEST_F(JewelResonance, AnEmptyTableGivesZero) {
     ASSERT_NO_FATAL_FAILURE(load({}));
     EXPECT_EQ(table->getResonateLevel(5), 0);
     EXPECT_EQ(table->getMinResonateLevel(), 0);
+}
+
+TEST_F(JewelResonance, SummaryTakesBonusesWithAnAttributeAndAValue) {
+    config::ConfigPackageBuilder builder;
+    auto resonance = [&](int level, int jewelLevel, int p1, int v1, int p2, int v2) {
+        db_configs::jewel_resonate_config row;
+        row.set_resonatelevel(level);
+        row.set_jewellevel(jewelLevel);
+        row.set_property1(p1);
+        row.set_value1(v1);
+        row.set_property2(p2);
+        row.set_value2(v2);
+        builder.add(config::ConfigFile::jewel_resonate_config, row);
+    };
+    resonance(1, 3, 2, 250, 1, 100);   // a percentage and a plain bonus
+    resonance(2, 5, 12, 0, 2, 205);    // a value of 0 gives no part
+    resonance(3, 8, 2, 300, 99, 10);   // an attribute without a row gives no part
+    resonance(4, 9, 12, 0, 0, 0);      // nothing
+    for (auto [id, name, percent] : {std::tuple{1, "Health", 0}, {2, "Crit", 1}, {12, "Speed", 0}}) {
+        db_configs::properity_config row;
+        row.set_properityid(id);
+        row.set_properityname(name);
+        row.set_percentage(percent);
+        builder.add(config::ConfigFile::properity_config, row);
+    }
+    ASSERT_NO_FATAL_FAILURE(writePackage(builder.build()));
+    ConfigTest::load();
+    ASSERT_TRUE(store().isLoaded()) << store().failureReason();
+    config::ProtoManager::Instance().setProto(std::make_shared<features::JewelResonateConfig>(), true);
+    config::ProtoManager::Instance().setProto(std::make_shared<config::ProperityConfig>(), true);
+    core::LanguageUtil::Init("HeroTeamPopup_Jewel_JewelResonateTip1 = R{0}: {1}\n"
+                             "HeroTeamPopup_Jewel_JewelResonateTip2 = R{0}: {1}, {2}\n"
+                             "JewelResonatePopup_ResonateNull = none\n");
+    EXPECT_EQ(features::onCalResonateProperty(1), "R1: Crit+2.5%, Health+100");
+    EXPECT_EQ(features::onCalResonateProperty(2), "R2: Crit+2.05%");
+    EXPECT_EQ(features::onCalResonateProperty(3), "R3: Crit+3%");
+    EXPECT_EQ(features::onCalResonateProperty(4), "none");
+    EXPECT_EQ(features::onCalResonateProperty(-1), "none") << "no jewels at all";
+}
+
+TEST(JewelResonanceRules, PercentFormAndTheOwnViewsLowestLevel) {
+    for (auto [value, text] : {std::pair{1234, "12.34%"}, {1230, "12.3%"}, {1200, "12%"}, {250, "2.5%"},
+                               {205, "2.05%"}, {300, "3%"}})
+        EXPECT_EQ(features::jewelPercentText(value), text) << value;
+    using features::ownJewelResonanceLowest;
+    EXPECT_EQ(ownJewelResonanceLowest(4, {6, 4, 9, 5}), 4);
+    EXPECT_EQ(ownJewelResonanceLowest(4, {6, 9, 5}), 5) << "an entry missing from the package is skipped";
+    EXPECT_EQ(ownJewelResonanceLowest(3, {6, 4, 9}), 0) << "three jewels resonate at nothing";
+    EXPECT_EQ(ownJewelResonanceLowest(0, {}), -1) << "no entries: no resonance level at all";
 }
 
 features::GridPtr stack(int pos, int id, int count) {

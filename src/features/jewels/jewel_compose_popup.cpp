@@ -48,17 +48,17 @@ void JewelItem::setCount(bool viewCount) {
         if (engine::GameObject* holder = num->gameObject()->parent()) holder->setActive(viewCount);
 }
 
-void JewelItem::showCard(int gemId) {
-    if (!mItemCard) {
-        ui::CardBase* card = ui::CardCreater::CreateCard(0, gemId, 0);
-        if (!card) return;
-        card->gameObject()->setParent(gameObject(), false);
-        card->gameObject()->transform().setLocalPosition(engine::Vec3::zero());
-        mItemCard = card;
-        return;
+void showJewelCard(engine::Ref<ui::CardBase>& card, engine::GameObject* parent, int jewelId) {
+    if (!card) {
+        ui::CardBase* made = ui::CardCreater::CreateCard(0, jewelId, 0);
+        if (!made || !parent) return;
+        made->gameObject()->setParent(parent, false);
+        made->gameObject()->transform().setLocalPosition(engine::Vec3::zero());
+        card = made;
+    } else if (auto maker = ui::CardCreater::installed()) {
+        maker->setItem(*card, jewelId, false);
     }
-    ui::CardCreater::installed() ? ui::CardCreater::installed()->setItem(*mItemCard, gemId, false)
-                                 : void();
+    setScale(card->gameObject(), 1.f);
 }
 
 void JewelItem::SetPropsInfo(GridPtr props, bool viewCount) {
@@ -68,7 +68,7 @@ void JewelItem::SetPropsInfo(GridPtr props, bool viewCount) {
     auto table = gemConfig();
     mGemItem = table ? table->GetGemItem(mProps->props().props_info().props_info_id()) : nullptr;
     if (!mGemItem) return;
-    showCard(mGemItem->gemid());
+    showJewelCard(mItemCard, gameObject(), mGemItem->gemid());
     if (gui::UILabel* num = m_textNum.get()) num->setText("x" + std::to_string(mProps->props().props_info().props_num()));
     if (gui::UILabel* level = m_textLevel.get()) level->setText("+" + std::to_string(mGemItem->level()));
 }
@@ -78,7 +78,7 @@ void JewelItem::SetGemItem(std::shared_ptr<const db_configs::DBGemItem> item, bo
     setCount(viewCount);
     if (!mGemItem) return;
     if (gui::UILabel* level = m_textLevel.get()) level->setText("+" + std::to_string(mGemItem->level()));
-    showCard(mGemItem->gemid());
+    showJewelCard(mItemCard, gameObject(), mGemItem->gemid());
 }
 
 void JewelItem::SetDragEnable(bool value, engine::GameObject* obj) {
@@ -286,7 +286,6 @@ void JewelComposePopup::describe(engine::Fields& f) {
 void registerJewelScreens() {
     engine::ComponentTypes::add<JewelItem>("JewelItem");
     engine::ComponentTypes::add<JewelComposePopup>("JewelComposePopup");
-    engine::ComponentTypes::add<TpJewelShow>("TpJewelShow");
     engine::ComponentTypes::add<JewelInlayItem>("JewelInlayItem");
     engine::ComponentTypes::add<JewelInlayPopup>("JewelInlayPopup");
 }

@@ -33,6 +33,9 @@ namespace features {
 
 class GemConfig;
 
+// A small item card of the jewel under `parent` at its origin, made once and then only changed.
+void showJewelCard(engine::Ref<ui::CardBase>& card, engine::GameObject* parent, int jewelId);
+
 // One jewel cell: a small item card, the count ("x" and the number) and the level ("+").
 class JewelItem : public core::MonoBase {  // the component's template name
 public:
@@ -60,7 +63,6 @@ public:
     static void describe(engine::Fields& f);
 
 private:
-    void showCard(int gemId);
     void setCount(bool viewCount);
 
     std::function<void(JewelItem&)> mCallback;

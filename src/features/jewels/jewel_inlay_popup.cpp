@@ -18,6 +18,7 @@
 #include "engine/physics.h"
 #include "features/items/item_config.h"
 #include "features/jewels/gem_config.h"
+#include "features/jewels/jewel_compose_popup.h"
 #include "features/jewels/jewel_net.h"
 #include "gui/button.h"
 #include "gui/event_listener.h"
@@ -39,20 +40,6 @@ void setScale(engine::GameObject* go, float scale) {
 
 void setActive(const engine::Ref<engine::GameObject>& go, bool active) {
     if (go) go->setActive(active);
-}
-
-// A small item card of the jewel under `parent`, made once and then only changed.
-void showCard(engine::Ref<ui::CardBase>& card, engine::GameObject* parent, int jewelId) {
-    if (!card) {
-        ui::CardBase* made = ui::CardCreater::CreateCard(0, jewelId, 0);
-        if (!made || !parent) return;
-        made->gameObject()->setParent(parent, false);
-        made->gameObject()->transform().setLocalPosition(engine::Vec3::zero());
-        card = made;
-    } else if (auto maker = ui::CardCreater::installed()) {
-        maker->setItem(*card, jewelId, false);
-    }
-    setScale(card->gameObject(), 1.f);
 }
 
 std::optional<module_props::PBPropsGrid2> packageRecord(int teamPos, int slot) {
@@ -105,7 +92,7 @@ void TpJewelShow::onRefresh() {
         setActive(levelGo, true);
         if (gui::UILabel* level = labelLevel.get())
             level->setText("+" + std::to_string(grid->props().props_info().props_param1()));
-        showCard(mItemCard, gameObject(), grid->props().props_info().props_info_id());
+        showJewelCard(mItemCard, gameObject(), grid->props().props_info().props_info_id());
         return;
     }
     setActive(levelGo, false);
@@ -180,7 +167,7 @@ void JewelInlayItem::SetData(int pos, int slot, GridPtr record, bool remove, boo
 void JewelInlayItem::show() {
     if (!mGrid) return;
     const module_props::PBPropsInfo& info = mGrid->props().props_info();
-    showCard(mCard, mIconRoot.get(), info.props_info_id());
+    showJewelCard(mCard, mIconRoot.get(), info.props_info_id());
     auto items = config::ProtoManager::Instance().getProto<ItemConfig>();
     auto gems = config::ProtoManager::Instance().getProto<GemConfig>();
     auto attrs = config::ProtoManager::Instance().getProto<config::ProperityConfig>();

@@ -80,6 +80,7 @@ void TpJewel::describe(engine::Fields& f) {
 
 void registerJewelTeamViews() {
     engine::ComponentTypes::add<TpJewel>("TpJewel");
+    engine::ComponentTypes::add<TpJewelShow>("TpJewelShow");
     engine::ComponentTypes::add<UserJewels>("UserJewels");
     engine::ComponentTypes::add<TpXiLian>("TpXiLian");
 }

@@ -59,7 +59,7 @@ public:
     UserJewels() { mType = userType::UserDetailJewels; }
 };
 
-// Registers the jewel feature's team views as template component types.
+// Registers the jewel feature's team views and their slot icons as template component types.
 void registerJewelTeamViews();
 
 }  // namespace features

@@ -21,6 +21,7 @@
 #include "features/items/material_config.h"
 #include "features/items/pack_data.h"
 #include "features/jewels/gem_config.h"
+#include "features/jewels/jewel_net.h"
 #include "features/jewels/jewel_resonate_config.h"
 
 namespace features {
@@ -253,14 +254,14 @@ void EquipTeam::onGetJewelResonateInfo(int /*teamPos*/, int resonateLevel) const
     auto row = table ? table->GetJewelResonateData(resonateLevel) : nullptr;
     if (!row) return;
     std::string text;
-    if (row->property1() >= 1 && row->value1() >= 1)
-        text = GetValueProper(row->property1(), row->value1()).value_or("");
-    if (row->property2() > 0 && row->value2() > 0) {
+    if (row->property1 >= 1 && row->value1 >= 1)
+        text = GetValueProper(row->property1, row->value1).value_or("");
+    if (row->property2 > 0 && row->value2 > 0) {
         if (!text.empty()) text += ", ";
-        text += GetValueProper(row->property2(), row->value2()).value_or("");
+        text += GetValueProper(row->property2, row->value2).value_or("");
     }
     if (text.empty()) return;
-    postResonate("JoinAndResonate_JewelTip", row->resonatelevel(), text);
+    postResonate("JoinAndResonate_JewelTip", row->resonateLevel, text);
 }
 
 // ---- texts -----------------------------------------------------------------------------------
@@ -381,6 +382,28 @@ void installEquipTeam() {
     items.tokenTeamPosAtPackPos = [](int packPos) {
         const EquipTeam* team = currentEquipTeam();
         return team ? team->getTokenTeamPosAtPackPos(packPos) : -1;
+    };
+    // The jewels sit below the equipment: their notice and pages reach the slots through these.
+    JewelTeamHooks& jewels = jewelTeamHooks();
+    jewels.onSetJewel = [](int teamPos, const module_hero::PBHeroPropsPos& entry) {
+        if (EquipTeam* team = currentEquipTeam()) team->onSetJewel(teamPos, entry);
+        else engine::Log::warning("jewel slot notice before the equipment team exists: ignored");
+    };
+    jewels.onSetToken = [](int teamPos, const module_hero::PBHeroPropsPos& entry) {
+        if (EquipTeam* team = currentEquipTeam()) team->onSetToken(teamPos, entry);
+        else engine::Log::warning("keepsake wear reply before the equipment team exists: ignored");
+    };
+    jewels.onUpdateJewelResonate = [] {
+        if (EquipTeam* team = currentEquipTeam()) team->onUpdateJewelResonate();
+    };
+    jewels.jewelPackPosAtTeamPos = [](int teamPos, int slot) {
+        const EquipTeam* team = currentEquipTeam();
+        return team ? team->getJewelPackPosAtTeamPos(teamPos, slot) : -1;
+    };
+    jewels.jewelCountAtTeamPos = [](int teamPos) {
+        const EquipTeam* team = currentEquipTeam();
+        const module_hero::PBHeroPropsPosList* list = team ? team->getJewelPosAtTeamIndex(teamPos) : nullptr;
+        return list ? list->props_list_size() : 0;
     };
 }
 

@@ -3,6 +3,7 @@
 #include "features/equipment/equipment_net.h"
 #include "features/heroes/hero_dot_hooks.h"
 #include "features/items/items_services.h"
+#include "features/jewels/jewel_net.h"
 #include "features/items/pack_data.h"
 #include "features/home/home_least_forms.h"
 #include "features/home/red_dot_manager.h"
@@ -52,6 +53,16 @@ void installFeatureDotHooks() {
     features::equipmentDotHooks().afterWearEquip = [] {
         dots().onRefreshEquip();
         dots().onBagChangeRefresh();
+    };
+    // The jewel replies' dots and the jewel page's "can be filled" hint.
+    features::jewelTeamHooks().onRefreshJewel = [] { dots().onRefreshJewel(); };
+    // The keepsake wear reply: equipment dots, then the keepsake suggestions.
+    features::jewelTeamHooks().afterWearKeepsake = [] {
+        dots().onRefreshEquip();
+        dots().onBagChangeRefershToken();
+    };
+    features::jewelTeamHooks().canInlayAtTeamPos = [](int teamPos) {
+        return dots().CalcJewelInlayByTeamPos(teamPos);
     };
 }
 

@@ -44,13 +44,57 @@ std::vector<AttrPair> TokenRefineConfig::getPropety(int tokenId, int degree) {
     return pairs;
 }
 
-int JewelResonateConfig::getResonateLevel(int jewelLevel) {
-    int level = 0;
-    for (const auto& row : getAllRecords()) {
-        if (row->jewellevel() > jewelLevel) break;
-        level = row->resonatelevel();
+namespace {
+std::shared_ptr<const JewelResonateConfig::JewelResonateData> resonateData(
+    const db_configs::jewel_resonate_config& row) {
+    return std::make_shared<const JewelResonateConfig::JewelResonateData>(
+        JewelResonateConfig::JewelResonateData{row.resonatelevel(), row.jewellevel(), row.property1(),
+                                               row.value1(), row.property2(), row.value2()});
+}
+}  // namespace
+
+std::vector<AttrPair> GemConfig::getAttrPairs(int gemID) {
+    std::vector<AttrPair> pairs;
+    if (auto row = GetGemItem(gemID)) pairs.emplace_back(row->attrtype(), row->attrvalue());
+    return pairs;
+}
+
+std::shared_ptr<const JewelResonateConfig::JewelResonateData> JewelResonateConfig::GetJewelResonateData(
+    int resonateLevel) {
+    if (auto it = mConfigs.find(resonateLevel); it != mConfigs.end()) return it->second;
+    auto row = getRecord(resonateLevel);
+    if (!row) return nullptr;
+    auto data = resonateData(*row);
+    mConfigs.emplace(data->resonateLevel, data);
+    return data;
+}
+
+const std::vector<std::shared_ptr<const JewelResonateConfig::JewelResonateData>>&
+JewelResonateConfig::ordered() {
+    if (eData.empty()) {
+        for (const auto& row : getAllRecords()) {
+            auto data = resonateData(*row);
+            mConfigs.emplace(data->resonateLevel, data);
+            eData.push_back(std::move(data));
+        }
     }
-    return level;
+    return eData;
+}
+
+int JewelResonateConfig::getResonateLevel(int jewelLevel) {
+    const auto& rows = ordered();
+    if (rows.empty()) return 0;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (rows[i]->equipLevel < jewelLevel) continue;
+        if (rows[i]->equipLevel == jewelLevel) return rows[i]->resonateLevel;
+        return i == 0 ? 0 : rows[i - 1]->resonateLevel;
+    }
+    return rows.back()->resonateLevel;
+}
+
+int JewelResonateConfig::getMinResonateLevel() {
+    const auto& rows = ordered();
+    return rows.empty() ? 0 : rows.front()->resonateLevel;
 }
 
 }  // namespace features

@@ -1,11 +1,86 @@
 #include "features/jewels/tp_jewel.h"
 
 #include "engine/component_types.h"
+#include "engine/fields.h"
+#include "engine/game_object.h"
+#include "features/items/item_navigation.h"
+#include "config/db_configs.pb.h"
+#include "config/proto_manager.h"
+#include "core/msg_id.h"
+#include "core/msg_manager.h"
+#include "features/jewels/jewel_compose_popup.h"
+#include "features/jewels/jewel_inlay_popup.h"
+#include "features/jewels/jewel_resonance.h"
+#include "features/jewels/jewel_resonate_config.h"
+#include "gui/label.h"
+#include "gui/event_listener.h"
+#include "ui/framework/panel_manager.h"
 
 namespace features {
 
+void TpJewel::start() {
+    auto bind = [this](const engine::Ref<engine::GameObject>& button, void (*fn)()) {
+        if (!button) return;
+        m_subs += gui::UIEventListener::Get(*button)->subscribeClick([fn](engine::GameObject&) { fn(); }, this);
+    };
+    bind(mBtnCombine, &TpJewel::onClickCombine);
+    bind(mBtnShop, &TpJewel::onClickShop);
+    // The equipment's upgrade-all result: its popup (the equipment view opens the same one and
+    // the popup manager keeps one), then the slots again. Kept while the view manager hides it.
+    engine::Ref<TpJewel> self(this);
+    m_subs += core::MsgManager::Instance().subscribe(
+        core::MsgID::EQUIP_UPGRATE_All,
+        [self](int32_t, const core::BundlePtr& bundle) {
+            ui::PanelManager::Instance().ShowPopup("panels/EquipsUpPopup", bundle);
+            if (self) self->onRefresh();
+        },
+        this, "TpJewel");
+}
+
+void TpJewel::InitInfos(int teamPos) {
+    mTeamPos = teamPos;
+    onRefresh();
+}
+
+void TpJewel::onRefresh() {
+    const int lowest = onCalJewelResonateLevel(mTeamPos);
+    int level = -1;
+    if (lowest >= 0) {
+        auto table = config::ProtoManager::Instance().getProto<JewelResonateConfig>();
+        level = table ? table->getResonateLevel(lowest) : 0;
+    }
+    if (gui::UILabel* tip = mLabelResonateTip.get()) tip->setText(onCalResonateProperty(level));
+    for (std::size_t k = 0; k < mJewels.size(); ++k)
+        if (TpJewelShow* show = mJewels[k].get()) show->onInitEquip(mTeamPos, static_cast<int>(k) + 1);
+}
+
+void TpJewel::onRefreshStatus(const TeamPosStatus& status) {
+    for (std::size_t k = 0; k < mGoRedDots.size(); ++k) {
+        auto it = status.mDicJewels.find(static_cast<int>(k));
+        if (mGoRedDots[k]) mGoRedDots[k]->setActive(it != status.mDicJewels.end() && it->second);
+    }
+}
+
+void TpJewel::onClickCombine() {
+    ui::PanelManager::Instance().ShowPopup(JewelComposePopup::kPath);
+}
+
+void TpJewel::onClickShop() {
+    ItemEntries::run(entry::GemShop, nullptr);
+}
+
+void TpJewel::describe(engine::Fields& f) {
+    HeroTeamBase::describe(f);
+    f.ref("mBtnCombine", &TpJewel::mBtnCombine)
+        .ref("mBtnShop", &TpJewel::mBtnShop)
+        .refs("mJewels", &TpJewel::mJewels)
+        .refs("mGoRedDots", &TpJewel::mGoRedDots)
+        .ref("mLabelResonateTip", &TpJewel::mLabelResonateTip);
+}
+
 void registerJewelTeamViews() {
     engine::ComponentTypes::add<TpJewel>("TpJewel");
+    engine::ComponentTypes::add<TpJewelShow>("TpJewelShow");
     engine::ComponentTypes::add<UserJewels>("UserJewels");
     engine::ComponentTypes::add<TpXiLian>("TpXiLian");
 }

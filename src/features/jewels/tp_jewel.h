@@ -1,15 +1,51 @@
-// The jewel view and the refining-stone view of the hero team popup, in their least form: the
-// team view interface with nothing shown yet.
+// The jewel view and the refining-stone view of the hero team popup. The jewel view shows the
+// four jewel slots of a team position (lock, level, "can be filled" hints and dots; a slot opens
+// the inlay screen) and leads to the compose screen and to the general shop's jewel tab; the
+// refining-stone view is the team view interface with nothing shown yet.
 #pragma once
 
+#include <vector>
+
+#include "engine/subscription.h"
 #include "features/team/team_view.h"
 #include "features/team/user_views.h"
 
+namespace gui {
+class UILabel;
+}
+
 namespace features {
+
+class TpJewelShow;
 
 class TpJewel : public HeroTeamBase {  // the component's template name
 public:
     TpJewel() { mType = tpType::tPJewel; }
+
+    engine::Ref<engine::GameObject> mBtnCombine;  // the compose button
+    engine::Ref<engine::GameObject> mBtnShop;
+    std::vector<engine::Ref<TpJewelShow>> mJewels;           // the slot icons, in slot order
+    std::vector<engine::Ref<engine::GameObject>> mGoRedDots;  // one dot per slot
+    engine::Ref<gui::UILabel> mLabelResonateTip;             // the resonance summary
+
+    // Stores the team position and redraws the slots.
+    void InitInfos(int teamPos) override;
+    void onRefreshInfos() override {}
+    // Dot k shows when the record's jewel entry k (slot k + 1) is set.
+    void onRefreshStatus(const TeamPosStatus& status) override;
+    int teamPos() const { return mTeamPos; }
+    void start() override;
+    // Opens the compose screen.
+    static void onClickCombine();
+    // Asks for the general shop's jewel tab.
+    static void onClickShop();
+    static void describe(engine::Fields& f);
+
+private:
+    void onRefresh();
+
+    int mTeamPos = -1;
+    engine::Subscriptions m_subs;
 };
 
 class TpXiLian : public HeroTeamBase {  // the component's template name
@@ -23,7 +59,7 @@ public:
     UserJewels() { mType = userType::UserDetailJewels; }
 };
 
-// Registers the jewel feature's team views as template component types.
+// Registers the jewel feature's team views and their slot icons as template component types.
 void registerJewelTeamViews();
 
 }  // namespace features

@@ -66,6 +66,8 @@
 #include "features/palace/register_palace.h"
 #include "features/pvp/arena/pvp_services.h"
 #include "features/pvp/register_pvp.h"
+#include "features/jewels/jewel_compose_popup.h"
+#include "features/jewels/jewel_net.h"
 #include "features/shop/draw_card_one_panel.h"
 #include "features/social/player_info_popup.h"
 #include "features/social/player_settings_handlers.h"
@@ -113,6 +115,7 @@ void registerClientComponents() {
     features::registerGrowthScreens();
     features::registerEquipmentTeamViews();
     features::registerJewelTeamViews();
+    features::registerJewelScreens();
     features::registerGuildComponents();
     QM_PalaceStruggle::registerPalaceComponents();
     features::registerWardrobeComponents();
@@ -161,6 +164,9 @@ void installClient(engine::World& world, ClientObservers observers) {
     features::installItemTips();
     // Equipment: its replies (the wear reply moves the equipment team).
     features::installEquipmentHandlers();
+    // Jewels and keepsakes: their replies (the keepsake wear reply moves the equipment team) and
+    // the jewel shop entry.
+    features::installJewels();
     // Growth: the level-up, training and evolution replies.
     features::installGrowthHandlers();
     // The gained-items popup's and the result screens' level-up result.
@@ -182,7 +188,8 @@ void installClient(engine::World& world, ClientObservers observers) {
     // The home: dots and bag counts from the features; the campaign answers the world
     // information itself; the HUD hidden for a battle.
     ui::home::installFeatureDotHooks();
-    ui::home::installHome({.worldInfoLeastForm = false, .wearEquipReplyLeastForm = false});
+    ui::home::installHome(
+        {.worldInfoLeastForm = false, .wearEquipReplyLeastForm = false, .wearKeepsakeReplyLeastForm = false});
     ui::home::installHomeBattleServices();
     // The item screens' ways into the campaign (a battle's information, which battles are
     // open) and the home's currency cells on the bag screen.

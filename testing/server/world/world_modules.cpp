@@ -9,6 +9,7 @@
 #include "testing/server/world/chat_world.h"
 #include "testing/server/world/debug_world.h"
 #include "testing/server/world/guild_world.h"
+#include "testing/server/world/jewel_world.h"
 #include "testing/server/world/growth_world.h"
 #include "testing/server/world/quiz_world.h"
 #include "testing/server/world/rank_world.h"
@@ -37,6 +38,7 @@ const std::vector<WorldEntry>& worldEntries() {
         {"ranks", [](GameWorld& world) { return std::make_unique<RankWorld>(world); }},
         {"quiz", [](GameWorld& world) { return std::make_unique<QuizWorld>(world); }},
         {"debug", [](GameWorld& world) { return std::make_unique<DebugWorld>(world); }},
+        {"jewels", [](GameWorld& world) { return std::make_unique<JewelWorld>(world); }},
     };
     return entries;
 }

@@ -35,13 +35,13 @@
 #include "testing/server/world/growth_world.h"
 #include "testing/server/world/world_modules.h"
 
-#include "../heroes/popup_fixture.h"
+#include "../heroes/road_fixture.h"
 
 namespace {
 
 using namespace features;
 
-class GrowthRoad : public herowidgetstest::PopupTest {
+class GrowthRoad : public herowidgetstest::RoadTest {
 protected:
     void SetUp() override {
         registerGrowthScreens();
@@ -92,29 +92,6 @@ protected:
         ASSERT_NO_FATAL_FAILURE(connectTo(server));
     }
 
-    void copyShippedPackage() {
-        namespace fs = std::filesystem;
-        const fs::path from = fs::path(VERMILION_CONTENT_DIR) / "package" / "extraconfig";
-        fs::create_directories(extraconfig());
-        for (const auto& entry : fs::directory_iterator(from))
-            fs::copy_file(entry.path(), extraconfig() / entry.path().filename(), fs::copy_options::overwrite_existing);
-    }
-
-    // Steps the script on the driven clock, the network client read every frame.
-    bool run(const std::string& text, int maxFrames = 400) {
-        std::string error;
-        auto script = engine::InputScript::parse(text, error);
-        EXPECT_TRUE(script) << error;
-        if (!script) return false;
-        engine::InputScriptRunner runner(world_(), *script);
-        for (int i = 0; i < maxFrames && !runner.finished(); ++i) {
-            net::NetManager::Instance().socket().waitReadable(2);
-            net::NetManager::Instance().Update(1.0 / 30);
-            world_().step(1.0 / 30);
-        }
-        EXPECT_FALSE(runner.failed()) << runner.error();
-        return runner.finished() && !runner.failed();
-    }
     engine::World& world_() { return herowidgetstest::PopupTest::world; }
     static std::string pathOf(ui::PanelBase* panel) { return panel ? panel->gameObject()->path() : "<none>"; }
     testserver::OwnedHero serverHero() { return world->account("growth")->heroes[1]; }

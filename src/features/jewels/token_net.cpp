@@ -1,0 +1,43 @@
+#include "features/jewels/token_net.h"
+
+#include "core/call_if_set.h"
+#include "core/msg_id.h"
+#include "core/msg_manager.h"
+#include "features/jewels/jewel_net.h"
+#include "net/net_game_receive.h"
+#include "net/net_manager.h"
+#include "net/pending_request.h"
+#include "protocol/module_hero.pb.h"
+
+namespace features {
+
+namespace {
+// The kind of a team-props entry that is a keepsake (1 is equipment).
+constexpr int kKeepsakeProps = 2;
+}  // namespace
+
+bool TokenRequests::TokenWear(int teamPos, int index, int tokenPos, net::PendingRequest* guard) {
+    auto send = [&] {
+        module_hero::PBMsgWearKeepsakeReq request;
+        request.set_team_pos(teamPos);
+        request.set_keepsake_index(index);
+        request.set_keepsake_pos(tokenPos);
+        net::NetManager::Instance().SendPbNetMessage(module_hero::ID_WEAR_KEEPSAKE_REQ, request);
+    };
+    if (guard) return guard->send(send);
+    send();
+    return true;
+}
+
+void TokenReceive::onTokenWear(protocol::MessageId, std::shared_ptr<module_hero::PBMsgWearKeepsakeRes> res) {
+    if (!net::NetGameReceive::DataNullChecker(res)) return;
+    JewelTeamHooks& hooks = jewelTeamHooks();
+    for (const module_hero::PBTeamProps& props : res->team_props_list()) {
+        if (props.props_type() != kKeepsakeProps) continue;
+        core::callIfSet(hooks.onSetToken, props.team_pos(), props.hero_props());
+    }
+    core::MsgManager::Instance().SendMsg(core::MsgID::TEAM_TOKEN_REFRESH, nullptr);
+    core::callIfSet(hooks.afterWearKeepsake);
+}
+
+}  // namespace features

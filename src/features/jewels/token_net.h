@@ -1,0 +1,32 @@
+// The keepsakes' wear request and reply: which keepsake a team position wears in its two
+// keepsake slots is the equipment team's, reached through the jewel module's team hooks.
+#pragma once
+
+#include <memory>
+
+#include "protocol/message_id.h"
+
+namespace net {
+class PendingRequest;
+}
+namespace module_hero {
+class PBMsgWearKeepsakeRes;
+}
+
+namespace features {
+
+class TokenRequests {
+public:
+    // 2120: wears the keepsake at bag position `tokenPos` in slot `index` (1 or 2) of a team
+    // position; with a guard, nothing is sent while it is closed (false).
+    static bool TokenWear(int teamPos, int index, int tokenPos, net::PendingRequest* guard = nullptr);
+};
+
+class TokenReceive {
+public:
+    // 2121: the keepsake entries (props_type 2) to the equipment team in order, then
+    // TEAM_TOKEN_REFRESH, then the equipment dots and the keepsake suggestions.
+    static void onTokenWear(protocol::MessageId, std::shared_ptr<module_hero::PBMsgWearKeepsakeRes> res);
+};
+
+}  // namespace features

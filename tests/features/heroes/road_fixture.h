@@ -1,0 +1,45 @@
+// A road's world on the hero popups' world: the shipped configuration package copied into the
+// test's data folder, and an input script stepped on the driven clock with the network client
+// read every frame.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "engine/input_script.h"
+#include "net/net_manager.h"
+
+#include "popup_fixture.h"
+
+namespace herowidgetstest {
+
+class RoadTest : public PopupTest {
+protected:
+    void copyShippedPackage() {
+        namespace fs = std::filesystem;
+        const fs::path from = fs::path(VERMILION_CONTENT_DIR) / "package" / "extraconfig";
+        fs::create_directories(extraconfig());
+        for (const auto& entry : fs::directory_iterator(from))
+            fs::copy_file(entry.path(), extraconfig() / entry.path().filename(), fs::copy_options::overwrite_existing);
+    }
+
+    // Steps the script until it ends (at most `maxFrames` frames of 1/30 s).
+    bool run(const std::string& text, int maxFrames = 400) {
+        std::string error;
+        auto script = engine::InputScript::parse(text, error);
+        EXPECT_TRUE(script) << error;
+        if (!script) return false;
+        engine::InputScriptRunner runner(world, *script);
+        for (int i = 0; i < maxFrames && !runner.finished(); ++i) {
+            net::NetManager::Instance().socket().waitReadable(2);
+            net::NetManager::Instance().Update(1.0 / 30);
+            world.step(1.0 / 30);
+        }
+        EXPECT_FALSE(runner.failed()) << runner.error();
+        return runner.finished() && !runner.failed();
+    }
+};
+
+}  // namespace herowidgetstest

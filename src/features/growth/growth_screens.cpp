@@ -20,6 +20,7 @@
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/transform.h"
+#include "features/growth/awake_screens.h"
 #include "features/growth/growth_net.h"
 #include "features/items/hero_picture.h"
 #include "features/items/item_navigation.h"
@@ -663,6 +664,7 @@ void registerGrowthScreens() {
     engine::ComponentTypes::add<HeroEvoFinishPopup>("HeroEvoFinishPopup");
     engine::ComponentTypes::add<HeroTrainPopup>("HeroTrainPopup");
     engine::ComponentTypes::add<LevelUpResultPopup>("LevelUpResultPopup");
+    registerAwakeScreens();
     // The bag's training item opens the training of the first team slot.
     ItemEntries::set(entry::HeroTraining, [](core::BundlePtr) { GrowthRequests::EnterHeroTrain(0); });
 }

@@ -300,6 +300,7 @@ void HeroAwakePopup::onInitStuffs(const module_hero::PBHero& hero) {
         auto* slot = copy ? copy->getComponent<TpTrainEquip>() : nullptr;
         if (!slot) break;
         copy->setActive(true);
+        copy->setName("Equip" + num(static_cast<long long>(mEquipItems.size()) + 1));
         copy->transform().setLocalScale({1, 1, 1});
         copy->transform().setLocalPosition(mEquipPoses[mEquipItems.size()]);
         mEquipItems.emplace_back(slot);
@@ -330,6 +331,7 @@ void HeroAwakePopup::onInitStuffs(const module_hero::PBHero& hero) {
         auto* item = copy ? copy->getComponent<AwakeStuffItem>() : nullptr;
         if (!item) break;
         copy->setActive(true);
+        copy->setName("Stuff" + num(static_cast<long long>(mStuffItems.size()) + 1));
         copy->transform().setLocalScale({1, 1, 1});
         copy->transform().setLocalPosition({120.0f * static_cast<float>(mStuffItems.size()), 0, 0});
         mStuffItems.emplace_back(item);

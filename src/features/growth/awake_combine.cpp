@@ -16,6 +16,7 @@
 #include "engine/templates.h"
 #include "engine/transform.h"
 #include "engine/world.h"
+#include "features/growth/awake_screens.h"
 #include "features/growth/growth_net.h"
 #include "features/heroes/hero_dot_hooks.h"
 #include "features/items/item_card.h"
@@ -39,15 +40,6 @@ void setText(const engine::Ref<gui::UILabel>& label, const std::string& text) {
     if (label) label->setText(text);
 }
 
-ItemCard* smallCard(engine::GameObject& parent) {
-    ItemCard* card = ItemCard::createItemCard(ItemCard::CardSize::Small);
-    if (!card) return nullptr;
-    card->gameObject()->setParent(&parent, false);
-    card->gameObject()->transform().setLocalPosition(engine::Vec3::zero());
-    card->gameObject()->transform().setLocalScale({1, 1, 1});
-    return card;
-}
-
 }  // namespace
 
 // ---- AwakeCbItem -----------------------------------------------------------------------------
@@ -68,7 +60,7 @@ void AwakeCbItem::start() {
 }
 
 void AwakeCbItem::onInitCard(int itemId, int need, std::function<void(AwakeCbItem&)> call) {
-    if (!mCard) mCard = smallCard(mCardRoot ? *mCardRoot->gameObject() : *gameObject());
+    if (!mCard) mCard = awakeSmallCard(mCardRoot ? *mCardRoot->gameObject() : *gameObject(), false);
     mConsumeCount = need;
     mItemId = itemId;
     onRereshData();
@@ -168,7 +160,7 @@ void AwakeCombinePopup::onRefreshTitle() {
         }
     }
     engine::GameObject* root = mTitleRoot ? mTitleRoot->gameObject() : gameObject();
-    ItemCard* card = smallCard(*root);
+    ItemCard* card = awakeSmallCard(*root, false);
     if (!card) return;
     const int n = static_cast<int>(titleCards_.size());
     card->gameObject()->transform().setLocalPosition({m_distance * static_cast<float>(n), 0, 0});
@@ -204,7 +196,7 @@ void AwakeCombinePopup::onClickCard(int index) {
 }
 
 void AwakeCombinePopup::onRefreshCenter() {
-    if (!mSelectCard && mMasterRoot) mSelectCard = smallCard(*mMasterRoot->gameObject());
+    if (!mSelectCard && mMasterRoot) mSelectCard = awakeSmallCard(*mMasterRoot->gameObject(), false);
     if (mSelectCard) mSelectCard->setItemId(mSelectId);
     AwakeRecipeConfig::DataPtr recipe = awakeRecipe(mSelectId);
     if (!recipe) {

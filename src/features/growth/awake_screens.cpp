@@ -93,8 +93,9 @@ void openCompose(int itemId) {
     ui::PanelManager::Instance().ShowPopup("panels/AwakeCombinePopup", bundle);
 }
 
-// A small card under `parent`, at its origin, scale 1, with the given base depth.
-ItemCard* makeCard(engine::GameObject& parent, bool saturation) {
+}  // namespace
+
+ItemCard* awakeSmallCard(engine::GameObject& parent, bool saturation) {
     ItemCard* card = ItemCard::createItemCard(ItemCard::CardSize::Small);
     if (!card) return nullptr;
     card->gameObject()->setParent(&parent, false);
@@ -104,8 +105,6 @@ ItemCard* makeCard(engine::GameObject& parent, bool saturation) {
     card->contentSaturation = saturation;
     return card;
 }
-
-}  // namespace
 
 std::string awakeDescription(int seriesId, int star, int level, int descripId) {
     auto table = config::ProtoManager::Instance().getProto<AwakePropetyDesConfig>();
@@ -155,7 +154,7 @@ void AwakeStuffItem::setItemId(int id) {
 }
 
 void AwakeStuffItem::refresh() {
-    if (!mItemCard) mItemCard = makeCard(*gameObject(), true);
+    if (!mItemCard) mItemCard = awakeSmallCard(*gameObject(), true);
     auto showLabel = [](const engine::Ref<gui::UILabel>& label, bool shown) {
         if (label) label->gameObject()->setActive(shown);
     };
@@ -516,13 +515,7 @@ void HeroAwakeFinishPopup::initialize(const core::BundlePtr& bundle) {
     fill(*h2, 2, name, atkType);
     if (mPanelInfos) mPanelInfos->setBaseClipRegion({-320, -210, 1280, 310});
     engine::Ref<HeroAwakeFinishPopup> self(this);
-    gui::TweenWidth* tween = mWidgetBg ? gui::TweenWidth::Begin(*mWidgetBg->gameObject(), kOpenSeconds, kOpenWidth) : nullptr;
-    if (!tween) {
-        mCanBack = true;
-        return;
-    }
-    tween->onFinished.clear();
-    tween->onFinished.add([self] {
+    playResultOpening(mWidgetBg.get(), [self] {
         if (self) self->mCanBack = true;
     });
 }
@@ -585,7 +578,7 @@ void AwakeEquipPopup::initialize(const core::BundlePtr& bundle) {
     mHeroPos = bundle->getValue<int>("heroPos");
     mIndex = bundle->getValue<int>("index");
     mEquiped = bundle->contains("equiped") && bundle->getValue<bool>("equiped");
-    if (!mItemCard && mCardRoot) mItemCard = makeCard(*mCardRoot->gameObject(), false);
+    if (!mItemCard && mCardRoot) mItemCard = awakeSmallCard(*mCardRoot->gameObject(), false);
     if (mItemCard) mItemCard->setItemId(mItemId);
     auto item = itemRecord(mItemId);
     if (!item) {
@@ -680,7 +673,7 @@ void AwakeEquip::start() {
 void AwakeEquip::InitInfo(int id, std::function<void(int)> callback) {
     mItemId = id;
     m_callback = std::move(callback);
-    if (!mItemCard) mItemCard = makeCard(*gameObject(), true);
+    if (!mItemCard) mItemCard = awakeSmallCard(*gameObject(), true);
     if (mItemCard) mItemCard->setItemId(id);
 }
 

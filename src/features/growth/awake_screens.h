@@ -32,6 +32,9 @@ namespace features {
 class ItemCard;
 class TpTrainEquip;
 
+// A small item card under `parent`, at its origin, scale 1; `saturation` lets it turn grey.
+ItemCard* awakeSmallCard(engine::GameObject& parent, bool saturation);
+
 // The awakening's description line: "HeroAwakePopup_nextDes" {star + 1} before the text when the
 // table has a row for the next star at the same level; empty without a description record.
 std::string awakeDescription(int seriesId, int star, int level, int descripId);

@@ -486,6 +486,18 @@ bool HeroEvolutionPopup::onBackKey() {
 
 // ---- HeroEvoFinishPopup ----------------------------------------------------------------------
 
+void playResultOpening(gui::UIWidget* background, std::function<void()> done) {
+    gui::TweenWidth* tween = background ? gui::TweenWidth::Begin(*background->gameObject(), HeroEvoFinishPopup::kOpenSeconds,
+                                                                 HeroEvoFinishPopup::kOpenWidth)
+                                        : nullptr;
+    if (!tween) {
+        done();
+        return;
+    }
+    tween->onFinished.clear();
+    tween->onFinished.add(std::move(done));
+}
+
 void HeroEvoFinishPopup::bindWidgets() {
     mWidgetBg = bind<gui::UIWidget>("Center/Bg");
     mBtnBack = bind<gui::UIButton>("Back");
@@ -525,13 +537,7 @@ void HeroEvoFinishPopup::initialize(const core::BundlePtr& bundle) {
     fill(*d1, 1);
     fill(*d2, 2);
     engine::Ref<HeroEvoFinishPopup> self(this);
-    gui::TweenWidth* tween = mWidgetBg ? gui::TweenWidth::Begin(*mWidgetBg->gameObject(), kOpenSeconds, kOpenWidth) : nullptr;
-    if (!tween) {
-        mCanBack = true;
-        return;
-    }
-    tween->onFinished.clear();
-    tween->onFinished.add([self] {
+    playResultOpening(mWidgetBg.get(), [self] {
         if (self) self->mCanBack = true;
     });
 }

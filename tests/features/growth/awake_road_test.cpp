@@ -41,14 +41,14 @@
 #include "testing/server/world/world_modules.h"
 #include "ui/widgets/ui_effect_config.h"
 
-#include "../heroes/popup_fixture.h"
+#include "road_fixture.h"
 
 namespace {
 
 using namespace features;
 namespace mp = module_props;
 
-class AwakeRoad : public herowidgetstest::PopupTest {
+class AwakeRoad : public growthroad::RoadTest {
 protected:
     void SetUp() override {
         registerGrowthScreens();
@@ -59,11 +59,7 @@ protected:
         core::LanguageUtil::Init("Common_Num = {0}\nCommon_Num1OfNum2 = {0}/{1}\nHeroAwakePopup_curStarLevel = S{0}L{1}\n");
         config::DBProtoManager::clearInstance();
         config::ProtoManager::clearInstance();
-        namespace fs = std::filesystem;
-        const fs::path from = fs::path(VERMILION_CONTENT_DIR) / "package" / "extraconfig";
-        fs::create_directories(extraconfig());
-        for (const auto& entry : fs::directory_iterator(from))
-            fs::copy_file(entry.path(), extraconfig() / entry.path().filename(), fs::copy_options::overwrite_existing);
+        ASSERT_NO_FATAL_FAILURE(copyShippedPackage());
         load();
         ASSERT_TRUE(store().isLoaded()) << store().failureReason();
         config::ProtoManager& protos = config::ProtoManager::Instance();
@@ -85,32 +81,10 @@ protected:
         world->addAccount(account);
         world->bindNextConnection("awake");
         ASSERT_EQ(testserver::installWorlds(*world, "growth"), "");
-        app::PlayerData& p = app::PlayerData::Instance();
-        module_core::PBMsgRoleBaseInfoRes base = account.roleBase(0);
-        p.level = account.level;
-        p.silver = account.value(mp::NUMERICAL_SILVER);
-        for (const module_hero::PBHero& h : base.all_hero_info().hero_list().hero()) p.heroPackage[h.pack_pos()] = h;
-        p.heroTeam = std::make_unique<HeroTeam>(base.all_hero_info().hero_team_list(), &p.heroPackage);
-        PackData::Instance().InitPackData(&base.props_pack().player_pack_().grid_list());
+        holdRoleBase(account);
         ASSERT_NO_FATAL_FAILURE(connectTo(server));
     }
 
-    bool run(const std::string& text, int maxFrames = 400) {
-        std::string error;
-        auto script = engine::InputScript::parse(text, error);
-        EXPECT_TRUE(script) << error;
-        if (!script) return false;
-        engine::InputScriptRunner runner(world_(), *script);
-        for (int i = 0; i < maxFrames && !runner.finished(); ++i) {
-            net::NetManager::Instance().socket().waitReadable(2);
-            net::NetManager::Instance().Update(1.0 / 30);
-            world_().step(1.0 / 30);
-        }
-        EXPECT_FALSE(runner.failed()) << runner.error();
-        return runner.finished() && !runner.failed();
-    }
-    engine::World& world_() { return herowidgetstest::PopupTest::world; }
-    static std::string pathOf(ui::PanelBase* panel) { return panel ? panel->gameObject()->path() : "<none>"; }
     testserver::OwnedHero::Awakening serverAwakening() { return *world->account("awake")->heroes[1].awakening; }
 
     testserver::TestServer server;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/game_status.h"
+#include "assets/textures/texture_loader.h"
 #include "app/hero_data/hero_awake_config.h"
 #include "app/hero_data/hero_config.h"
 #include "app/hero_data/hero_team.h"
@@ -29,6 +30,8 @@
 #include "features/growth/awake_services.h"
 #include "features/growth/growth_net.h"
 #include "features/growth/growth_screens.h"
+#include "features/heroes/hero_card_tables.h"
+#include "features/heroes/hero_photo.h"
 #include "features/items/hero_picture.h"
 #include "features/items/item_amount_text.h"
 #include "features/items/item_card.h"
@@ -40,6 +43,7 @@
 #include "gui/label.h"
 #include "gui/markup_escape.h"
 #include "gui/panel.h"
+#include "gui/texture_widget.h"
 #include "gui/tweens.h"
 #include "gui/widget.h"
 #include "protocol/module_hero.pb.h"
@@ -229,6 +233,8 @@ void HeroAwakePopup::bindWidgets() {
     _labelCost = bind<gui::UILabel>("Center/CanAwake/Cost");
     _labelCurStarLevel = bind<gui::UILabel>("Center/CanAwake/CurStarLevel");
     _labelDes = bind<gui::UILabel>("Center/CanAwake/Des");
+    _texBg = bind<gui::UITexture>("Center/Bg");
+    _texRoleCard = bind<gui::UITexture>("Center/RoleCard");
     if (_goEquipItem) _goEquipItem->setActive(false);
     if (_goStuffItem) _goStuffItem->setActive(false);
 }
@@ -276,6 +282,42 @@ void HeroAwakePopup::onReFreshHeroCard(int heroId, int level) {
     mSeriesId = row->seriesId;
     // The title escapes the player's own name before it is coloured.
     setText(_labelHeroName, heroTitle(mPackPos, heroId, level));
+    // The main heroine shows her fashion's picture; an unchanged picture is not loaded again.
+    const int resId = CheckRole::checkRoleBySeriesId(row->seriesId) ? playerphoto::getTargetResId(heroId, player().fashionId)
+                                                                   : row->resId;
+    if (resId == mResId) return;
+    mResId = resId;
+    const std::optional<HeroPicture> picture = herotables::picture(resId);
+    const std::string battle = picture ? picture->battleImage : std::string();
+    const std::string back = picture ? picture->backImage : std::string();
+    auto empty = [](const std::string& path) { return path.empty() || path.back() == '/'; };
+    if (empty(battle) || empty(back)) {
+        engine::Log::error("Can not find the background texture by id : " + num(heroId));
+        return;
+    }
+    loadPicture(true, battle);
+    loadPicture(false, back);
+}
+
+void HeroAwakePopup::loadPicture(bool rolePicture, const std::string& name) {
+    engine::Ref<HeroAwakePopup> self(this);
+    assets::TextureLoader::Load<int>(
+        name,
+        [self, rolePicture](std::shared_ptr<engine::Texture2D> texture, int) {
+            if (!self) {
+                if (texture) assets::TextureLoader::Unload(texture);
+                return;
+            }
+            (rolePicture ? self->m_heroFade : self->m_bgFade)
+                .show(rolePicture ? self->_texRoleCard : self->_texBg, std::move(texture));
+        },
+        1);
+}
+
+void HeroAwakePopup::onDestroy() {
+    m_heroFade.release();
+    m_bgFade.release();
+    ui::PanelBase::onDestroy();
 }
 
 void HeroAwakePopup::onInitStuffs(const module_hero::PBHero& hero) {
@@ -439,6 +481,13 @@ void HeroAwakeFinishPopup::bindWidgets() {
     mPanelInfos = bind<gui::UIPanel>("Center/Infos");
     mBtnBack = bind<gui::UIButton>("Back");
     mLabelTalent = bind<gui::UILabel>("Center/Infos/Talent");
+    _texHero = bind<gui::UITexture>("Center/Hero");
+}
+
+void HeroAwakeFinishPopup::onDestroy() {
+    if (m_picture) assets::TextureLoader::Unload(m_picture);
+    m_picture.reset();
+    ui::PanelBase::onDestroy();
 }
 
 void HeroAwakeFinishPopup::bindEvents() {
@@ -489,6 +538,19 @@ void HeroAwakeFinishPopup::initialize(const core::BundlePtr& bundle) {
         mCanBack = true;
         return;
     }
+    const int heroId = h2->base_info().hero_id();
+    const int resId = CheckRole::checkRoleBySeriesId(cfg->seriesId) ? playerphoto::getTargetResId(heroId, player().fashionId)
+                                                                   : cfg->resId;
+    const std::optional<HeroPicture> picture = herotables::picture(resId);
+    if (!picture) {
+        engine::Log::error(" the Hero resId is Error : " + num(resId));
+        mCanBack = true;
+        return;
+    }
+    features::loadPicture(*this, picture->imageName, [](engine::Behaviour& owner, std::shared_ptr<engine::Texture2D> texture) {
+        auto& popup = static_cast<HeroAwakeFinishPopup&>(owner);
+        showLoaded(popup._texHero.get(), popup.m_picture, std::move(texture));
+    });
     const int star = h1->hero_waken().waken_star();
     const int level = h1->hero_waken().waken_level();
     HeroAwakeConfig::DataPtr row = awakeRow(cfg->seriesId, star, level);

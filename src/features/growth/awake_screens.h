@@ -13,13 +13,18 @@
 #include "engine/math.h"
 #include "engine/object.h"
 #include "engine/subscription.h"
+#include "features/team/picture_cross_fade.h"
 #include "net/pending_request.h"
 #include "ui/framework/panel_base.h"
 
+namespace engine {
+class Texture2D;
+}
 namespace gui {
 class UIButton;
 class UILabel;
 class UIPanel;
+class UITexture;
 class UIWidget;
 }  // namespace gui
 namespace module_hero {
@@ -91,6 +96,7 @@ public:
     int packPos() const { return mPackPos; }
     int maxStar() const { return mMaxStar; }
     bool awaking() const { return mAwaking; }
+    int resId() const { return mResId; }
     const net::PendingRequest& awakeGuard() const { return m_awakeGuard; }
     const std::vector<engine::Ref<TpTrainEquip>>& equipItems() const { return mEquipItems; }
     const std::vector<engine::Ref<AwakeStuffItem>>& stuffItems() const { return mStuffItems; }
@@ -100,8 +106,10 @@ protected:
     void bindWidgets() override;
     void bindEvents() override;
     void refresh() override { InitHeroInfo(); }
+    void onDestroy() override;
 
 private:
+    void loadPicture(bool rolePicture, const std::string& name);
     void InitHeroInfo();
     void onReFreshHeroCard(int heroId, int level);
     void onInitStuffs(const module_hero::PBHero& hero);
@@ -120,7 +128,9 @@ private:
     // Taken at the click: a copy, so the hero notice that follows cannot change it.
     std::shared_ptr<module_hero::PBHero> mLastHero;
     net::PendingRequest m_awakeGuard;
+    PictureCrossFade m_heroFade, m_bgFade;
 
+    engine::Ref<gui::UITexture> _texBg, _texRoleCard;
     engine::Ref<engine::GameObject> _goCanAwake, _goNotAwake, _goStuffItem, _goEquipItem;
     engine::Ref<gui::UIButton> _btnAdvance, _btnClose;
     engine::Ref<engine::Transform> _transStarRoot, _transEquipRoot, _transStuffRoot, _transEffectRoot;
@@ -143,10 +153,13 @@ public:
 protected:
     void bindWidgets() override;
     void bindEvents() override;
+    void onDestroy() override;
 
 private:
     void fill(const module_hero::PBHero& hero, int side, const std::string& name, const std::string& atkType);
     bool mCanBack = false;
+    engine::Ref<gui::UITexture> _texHero;
+    std::shared_ptr<engine::Texture2D> m_picture;
     int mMaxStar = 5;
     engine::Ref<gui::UIWidget> mWidgetBg;
     engine::Ref<gui::UIPanel> mPanelInfos;

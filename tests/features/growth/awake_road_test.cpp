@@ -11,6 +11,7 @@
 
 #include "app/hero_data/hero_awake_config.h"
 #include "app/hero_data/hero_config.h"
+#include "app/hero_data/hero_res_config.h"
 #include "app/hero_data/hero_team.h"
 #include "config/properity_config.h"
 #include "core/language_util.h"
@@ -64,6 +65,7 @@ protected:
         ASSERT_TRUE(store().isLoaded()) << store().failureReason();
         config::ProtoManager& protos = config::ProtoManager::Instance();
         protos.setProto(std::make_shared<HeroConfig>(), true);
+        protos.setProto(std::make_shared<HeroResConfig>(), true);
         protos.setProto(std::make_shared<HeroAwakeConfig>(), true);
         protos.setProto(std::make_shared<AwakeRecipeConfig>(), true);
         protos.setProto(std::make_shared<AwakePropetyDesConfig>(), true);

@@ -10,6 +10,7 @@
 
 #include "app/hero_data/hero_awake_config.h"
 #include "app/hero_data/hero_config.h"
+#include "app/hero_data/hero_res_config.h"
 #include "app/hero_data/hero_team.h"
 #include "app/player_data.h"
 #include "config/properity_config.h"
@@ -75,7 +76,14 @@ protected:
         hero.set_color(4);
         hero.set_evolution(2);
         hero.set_atktype(1);
+        hero.set_resid(13);
         ASSERT_TRUE(b.add(config::ConfigFile::hero_config, hero));
+        db_configs::hero_res_config picture;
+        picture.set_resid(13);
+        picture.set_imgname("wen");
+        picture.set_battleimg("wen_battle");
+        picture.set_backimg("wen_back");
+        ASSERT_TRUE(b.add(config::ConfigFile::hero_res_config, picture));
         // Star 1 levels 1 and 2, star 2 level 1 (no star 2 level 2), star 7 level 1 past the cap.
         for (auto [star, level, desc] : {std::tuple{1, 1, 1}, {1, 2, 1}, {2, 1, 2}, {7, 1, 2}}) {
             db_configs::hero_awake_config r;
@@ -160,6 +168,7 @@ protected:
         ASSERT_TRUE(store().isLoaded());
         config::ProtoManager& protos = config::ProtoManager::Instance();
         protos.setProto(std::make_shared<HeroConfig>(), true);
+        protos.setProto(std::make_shared<HeroResConfig>(), true);
         protos.setProto(std::make_shared<HeroAwakeConfig>(), true);
         protos.setProto(std::make_shared<AwakeRecipeConfig>(), true);
         protos.setProto(std::make_shared<AwakePropetyDesConfig>(), true);
@@ -291,6 +300,7 @@ TEST_F(AwakeTest, TheDescriptionTakesTheNextStarPrefixOnlyWhenThatRowExists) {
 TEST_F(AwakeTest, TheAwakeningScreenDrawsSlotsMaterialsAndTheCappedStarBar) {
     auto* screen = open<HeroAwakePopup>(HeroAwakePopup::kPath, bundleOf({{"teamPos", 0}}));
     ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->resId(), 13) << "the hero's picture";
     ASSERT_EQ(screen->equipItems().size(), 4u);
     ASSERT_EQ(screen->stuffItems().size(), 3u);
     const std::vector<float> xs = {-192, -64, 64, 192};

@@ -1,4 +1,5 @@
 #include "features/equipment/equip_team.h"
+#include "features/growth/awake_services.h"
 #include "features/base/layer_services.h"
 
 #include <algorithm>
@@ -374,6 +375,10 @@ void installEquipTeam() {
         }
     };
     app::addLogoutHook("EquipTeam", app::LogoutStage::Caches, [] { setCurrentEquipTeam(nullptr); });
+    // The awakening pieces' popup stops without a team and writes percentages as the team does.
+    AwakeEquipServices& awake = awakeEquipServices();
+    awake.hasEquipTeam = [] { return currentEquipTeam() != nullptr; };
+    awake.percentText = [](int value) { return EquipTeam::getProperity(value); };
     ItemsServices& items = itemsServices();
     items.equipTeamPosAtPackPos = [](int packPos) {
         const EquipTeam* team = currentEquipTeam();

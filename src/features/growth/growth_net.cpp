@@ -157,6 +157,57 @@ void GrowthReceive::onEnterHeroTrain(protocol::MessageId,
     ui::PanelManager::Instance().ShowPopup(kTrainPopup, bundle);
 }
 
+bool GrowthRequests::AwakenWearEquip(int heroPos, int index, int equipId, net::PendingRequest& guard) {
+    return guard.send([&] {
+        module_hero::PBMsgHeroWakenWearEquipReq request;
+        request.set_hero_pos(heroPos);
+        request.set_index(index);
+        request.set_equip_info_id(equipId);
+        send(module_hero::ID_HERO_WAKEN_WEAR_EQUIP_REQ, request);
+    });
+}
+
+bool GrowthRequests::AwakenEquipCompose(int newId, const std::vector<int>& stuffIds, net::PendingRequest& guard) {
+    return guard.send([&] {
+        module_hero::PBMsgHeroWakenEquipComposeReq request;
+        request.set_new_info_id(newId);
+        for (int id : stuffIds) request.add_old_info_id(id);
+        send(module_hero::ID_HERO_WAKEN_EQUIP_COMPOSE_REQ, request);
+    });
+}
+
+bool GrowthRequests::HeroAwaken(int heroPos, net::PendingRequest& guard) {
+    return guard.send([&] {
+        module_hero::PBMsgHeroWakenReq request;
+        request.set_hero_pos(heroPos);
+        send(module_hero::ID_HERO_WAKEN_REQ, request);
+    });
+}
+
+void GrowthReceive::onAwakenWear(protocol::MessageId, std::shared_ptr<module_hero::PBMsgHeroWakenWearEquipRes> res) {
+    if (!net::NetGameReceive::DataNullChecker(res)) return;
+    post(core::MsgID::HEROAWAKEN_NOTIFY, nullptr);
+}
+
+void GrowthReceive::onAwakenWearAll(protocol::MessageId,
+                                    std::shared_ptr<module_hero::PBMsgHeroWakenAllWearEquipRes> res) {
+    if (!net::NetGameReceive::DataNullChecker(res)) return;
+    post(core::MsgID::HEROAWAKEN_NOTIFY, nullptr);
+}
+
+void GrowthReceive::onAwakenEquipCompose(protocol::MessageId,
+                                         std::shared_ptr<module_hero::PBMsgHeroWakenEquipComposeRes> res) {
+    if (!net::NetGameReceive::DataNullChecker(res)) return;
+    post(core::MsgID::AWKENEQUIP_COMPOSE_NOTIFY, nullptr);
+}
+
+void GrowthReceive::onHeroAwaken(protocol::MessageId, std::shared_ptr<module_hero::PBMsgHeroWakenReq> res) {
+    if (!net::NetGameReceive::DataNullChecker(res)) return;
+    core::BundlePtr bundle = core::Bundle::create();
+    bundle->setValue("heroPos", res->hero_pos());
+    post(core::MsgID::HEROAWAKEN_WAKEN_NOTIFY, bundle);
+}
+
 void installGrowthHandlers() {
     net::NetGameReceive::installHandlers(net::ReplyOwner::Growth, [](net::NetManager& manager) {
         manager.Register<module_hero::PBMsgHeroUpgradeInfoRes>(module_hero::ID_HERO_UPGRADE_INFO_RES,
@@ -190,6 +241,13 @@ void installGrowthHandlers() {
         // The official rank's salary.
         manager.Register<module_government::PBMsgGetGovermentClassSalaryRes>(
             module_government::ID_MODULE_GOVERNMENT_CLASS_SALARY_GET_RES, &OfficialRank::onGetGovernmentSalary);
+        manager.Register<module_hero::PBMsgHeroWakenWearEquipRes>(module_hero::ID_HERO_WAKEN_WEAR_EQUIP_RES,
+                                                                  &GrowthReceive::onAwakenWear);
+        manager.Register<module_hero::PBMsgHeroWakenAllWearEquipRes>(
+            module_hero::ID_HERO_WAKEN_ALL_WEAR_EQUIP_RES, &GrowthReceive::onAwakenWearAll);
+        manager.Register<module_hero::PBMsgHeroWakenEquipComposeRes>(
+            module_hero::ID_HERO_WAKEN_EQUIP_COMPOSE_RES, &GrowthReceive::onAwakenEquipCompose);
+        manager.Register<module_hero::PBMsgHeroWakenReq>(module_hero::ID_HERO_WAKEN_RES, &GrowthReceive::onHeroAwaken);
     });
 }
 

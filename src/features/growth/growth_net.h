@@ -1,11 +1,12 @@
 // The hero growth's server messages: the level-up preview and the experience books, training
-// (its information, a training and the replace of a roll) and evolution (its information and the
-// evolution). The replies only post local messages for the screens, whose hero records come with
+// (its information, a training and the replace of a roll), evolution (its information and the
+// evolution) and awakening (wearing and composing awakening pieces, the awakening itself). The replies only post local messages for the screens, whose hero records come with
 // the hero notice; the training information opens the training screen only when the player
 // asked for it.
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "protocol/message_id.h"
 
@@ -18,6 +19,10 @@ class PBMsgHeroUseExpPillRes;
 class PBMsgHeroEvoInfoRes;
 class PBMsgHeroEvoRes;
 class PBMsgHeroTrainingInfoRes;
+class PBMsgHeroWakenWearEquipRes;
+class PBMsgHeroWakenAllWearEquipRes;
+class PBMsgHeroWakenEquipComposeRes;
+class PBMsgHeroWakenReq;
 }  // namespace module_hero
 
 namespace features {
@@ -44,6 +49,12 @@ public:
     static bool HeroEvolution(int pos, net::PendingRequest& guard);
     // 2060 (the hero requests' builder, which the roster calls).
     static bool SoulCombine(int pos, int composeType, net::PendingRequest& guard);
+    // 2140: wears the awakening piece `equipId` in slot `index` (1 to 4) of the hero at `heroPos`.
+    static bool AwakenWearEquip(int heroPos, int index, int equipId, net::PendingRequest& guard);
+    // 2144: composes `newId` from the material ids in slot order (ids only: the server counts).
+    static bool AwakenEquipCompose(int newId, const std::vector<int>& stuffIds, net::PendingRequest& guard);
+    // 2146: awakens the hero at `heroPos`.
+    static bool HeroAwaken(int heroPos, net::PendingRequest& guard);
 };
 
 class GrowthReceive {
@@ -62,6 +73,16 @@ public:
     // a reply nobody asked for opens nothing.
     static void onEnterHeroTrain(protocol::MessageId,
                                  std::shared_ptr<module_hero::PBMsgHeroTrainingInfoRes> res);
+    // 2141 and 2143: HEROAWAKEN_NOTIFY, without a bundle (the hero notice brings the slots).
+    static void onAwakenWear(protocol::MessageId, std::shared_ptr<module_hero::PBMsgHeroWakenWearEquipRes> res);
+    static void onAwakenWearAll(protocol::MessageId,
+                                std::shared_ptr<module_hero::PBMsgHeroWakenAllWearEquipRes> res);
+    // 2145: AWKENEQUIP_COMPOSE_NOTIFY, without a bundle.
+    static void onAwakenEquipCompose(protocol::MessageId,
+                                     std::shared_ptr<module_hero::PBMsgHeroWakenEquipComposeRes> res);
+    // 2147 (read with the request's record, whose one field has the reply's tag):
+    // HEROAWAKEN_WAKEN_NOTIFY {"heroPos"}.
+    static void onHeroAwaken(protocol::MessageId, std::shared_ptr<module_hero::PBMsgHeroWakenReq> res);
 };
 
 // Registers the growth replies for the next network manager built.

@@ -22,6 +22,7 @@
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/transform.h"
+#include "features/growth/awake_screens.h"
 #include "features/growth/growth_net.h"
 #include "features/items/hero_picture.h"
 #include "features/items/item_navigation.h"
@@ -487,6 +488,18 @@ bool HeroEvolutionPopup::onBackKey() {
 
 // ---- HeroEvoFinishPopup ----------------------------------------------------------------------
 
+void playResultOpening(gui::UIWidget* background, std::function<void()> done) {
+    gui::TweenWidth* tween = background ? gui::TweenWidth::Begin(*background->gameObject(), HeroEvoFinishPopup::kOpenSeconds,
+                                                                 HeroEvoFinishPopup::kOpenWidth)
+                                        : nullptr;
+    if (!tween) {
+        done();
+        return;
+    }
+    tween->onFinished.clear();
+    tween->onFinished.add(std::move(done));
+}
+
 void HeroEvoFinishPopup::bindWidgets() {
     mWidgetBg = bind<gui::UIWidget>("Center/Bg");
     mBtnBack = bind<gui::UIButton>("Back");
@@ -526,13 +539,7 @@ void HeroEvoFinishPopup::initialize(const core::BundlePtr& bundle) {
     fill(*d1, 1);
     fill(*d2, 2);
     engine::Ref<HeroEvoFinishPopup> self(this);
-    gui::TweenWidth* tween = mWidgetBg ? gui::TweenWidth::Begin(*mWidgetBg->gameObject(), kOpenSeconds, kOpenWidth) : nullptr;
-    if (!tween) {
-        mCanBack = true;
-        return;
-    }
-    tween->onFinished.clear();
-    tween->onFinished.add([self] {
+    playResultOpening(mWidgetBg.get(), [self] {
         if (self) self->mCanBack = true;
     });
 }
@@ -667,6 +674,7 @@ void registerGrowthScreens() {
     engine::ComponentTypes::add<HeroEvoFinishPopup>("HeroEvoFinishPopup");
     engine::ComponentTypes::add<HeroTrainPopup>("HeroTrainPopup");
     engine::ComponentTypes::add<LevelUpResultPopup>("LevelUpResultPopup");
+    registerAwakeScreens();
     // The bag's training item opens the training of the first team slot.
     ItemEntries::set(entry::HeroTraining, [](core::BundlePtr) { GrowthRequests::EnterHeroTrain(0); });
 }

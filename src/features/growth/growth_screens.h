@@ -164,6 +164,10 @@ public:
     HeroEvolutionPopup();
 };
 
+// The result popups' opening: the background widens over 0.3 s, then `done` runs (at once
+// without a background).
+void playResultOpening(gui::UIWidget* background, std::function<void()> done);
+
 class HeroEvoFinishPopup : public ui::PanelBase {
 public:
     static constexpr const char* kPath = "panels/HeroEvoFinishPopup";

@@ -32,5 +32,6 @@ namespace {
         .slot("onRefreshAll", "features/home", &features::HeroDotHooks::onRefreshAll)
         .slot("setSoulCombine", "features/home", &features::HeroDotHooks::setSoulCombine)
         .slot("getSoulCombineState", "features/home", &features::HeroDotHooks::getSoulCombineState)
+        .slot("onCheckZbCombine", "features/home", &features::HeroDotHooks::onCheckZbCombine)
         .declare();
 }  // namespace

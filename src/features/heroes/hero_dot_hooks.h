@@ -15,6 +15,9 @@ struct HeroDotHooks {
     std::function<void()> setSoulCombine;
     // Whether some soul can be combined into a hero, as last computed (the roster's tab dot).
     std::function<bool()> getSoulCombineState;
+    // Whether an awakening piece can be composed, down its recipe tree, from what the bag holds
+    // (the awakening slots' and materials' compose marks).
+    std::function<bool(int itemId)> onCheckZbCombine;
 };
 
 HeroDotHooks& heroDotHooks();

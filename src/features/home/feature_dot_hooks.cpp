@@ -34,6 +34,7 @@ void installFeatureDotHooks() {
     heroes.onRefreshAll = [](bool force) { dots().onRefreshAll(force); };
     heroes.setSoulCombine = [] { dots().setSoulCombine(); };
     heroes.getSoulCombineState = [] { return dots().getSoulCombineState(); };
+    heroes.onCheckZbCombine = [](int itemId) { return dots().onCheckZbCombine(itemId); };
 
     features::BagDotHooks& bag = features::itemsServices().dots;
     bag.calcBagDotStatus = [] { dots().calcBagDotStatus(); };

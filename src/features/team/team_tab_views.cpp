@@ -22,9 +22,11 @@
 #include "engine/transform.h"
 #include "features/heroes/hero_card.h"
 #include "features/heroes/hero_detail_views.h"
+#include "features/heroes/hero_dot_hooks.h"
 #include "features/heroes/hero_join_lists.h"
 #include "features/heroes/hero_requests.h"
 #include "features/items/hero_picture.h"
+#include "features/items/item_card.h"
 #include "features/items/pack_data.h"
 #include "features/shop/shop_requests.h"
 #include "features/team/team_services.h"
@@ -435,7 +437,19 @@ void TpInfos::onClickHeros() {
 // ---- TpTrainEquip, TpEquipDragItem ----
 
 void TpTrainEquip::describe(engine::Fields& f) {
-    f.ref("mLabelLock", &TpTrainEquip::mLabelLock);
+    f.ref("mLabelLock", &TpTrainEquip::mLabelLock)
+        .ref("mGoLock", &TpTrainEquip::mGoLock)
+        .ref("mGoPlus", &TpTrainEquip::mGoPlus)
+        .ref("mGoCompose", &TpTrainEquip::mGoCompose);
+}
+
+void TpTrainEquip::start() {
+    engine::Ref<TpTrainEquip> self(this);
+    m_subs += gui::UIEventListener::Get(*gameObject())->subscribeClick(
+        [self](engine::GameObject&) {
+            if (self) self->onClick();
+        },
+        this);
 }
 
 void TpTrainEquip::onInitInfos(int index, int itemId, int isWear, int packPos, int lockLevel) {
@@ -444,16 +458,92 @@ void TpTrainEquip::onInitInfos(int index, int itemId, int isWear, int packPos, i
     mEquiped = isWear;
     mPackPos = packPos;
     mLockLevel = lockLevel;
-    mLocked = false;
-    if (mLabelLock) mLabelLock->setText(lockLevel > 0 ? std::to_string(lockLevel) : std::string());
+    mLocked = lockLevel > 0;
+    if (mLabelLock)
+        mLabelLock->setText(mLocked ? core::LanguageUtil::Get("HeroTeamPopup_Common_Unlock", {std::to_string(lockLevel)})
+                                    : std::string());
+    refresh();
 }
 
 void TpTrainEquip::onInitLock(int index) {
     mIndex = index;
     mItemId = -1;
-    mEquiped = 0;
     mLockLevel = -1;
     mLocked = true;
+    if (mLabelLock) mLabelLock->setText(std::string());
+    refresh();
+}
+
+int TpTrainEquip::cardItemId() const { return mItemCard ? mItemCard->ItemId() : -1; }
+
+void TpTrainEquip::setCardSaturation(float saturation) {
+    if (!mItemCard) return;
+    mItemCard->frameSaturation = true;
+    mItemCard->contentSaturation = true;
+    mItemCard->setSaturation(saturation);
+}
+
+void TpTrainEquip::refresh() {
+    const bool created = !mItemCard;
+    if (created) {
+        if (ItemCard* card = ItemCard::createItemCard(ItemCard::CardSize::Small)) {
+            card->gameObject()->setParent(gameObject(), false);
+            card->gameObject()->transform().setLocalPosition(engine::Vec3::zero());
+            mItemCard = card;
+        }
+    }
+    auto showObject = [](const engine::Ref<engine::GameObject>& go, bool shown) {
+        if (go) go->setActive(shown);
+    };
+    engine::Ref<TpTrainEquip> self(this);
+    if (mLocked) {
+        if (mIndex < 1 || mIndex > 4) {
+            engine::Log::error(" index :  " + std::to_string(mIndex));
+        } else if (mItemCard) {
+            mItemCard->setItemId(mDefineIds[mIndex - 1]);
+        }
+        showObject(mGoPlus, false);
+        showObject(mGoCompose, false);
+        mEquiped = 0;
+        invoke(0.1, [self] {
+            if (self) self->setCardSaturation(static_cast<float>(self->mEquiped));
+        });
+        showObject(mGoLock, true);
+        return;
+    }
+    const int count = mItemId > 0 ? PackData::Instance().GetPropNumById(mItemId, true) : 0;
+    if (mEquiped >= 1) {
+        showObject(mGoPlus, false);
+        showObject(mGoCompose, false);
+    } else if (count >= 1) {
+        showObject(mGoPlus, true);
+        showObject(mGoCompose, false);
+    } else {
+        showObject(mGoPlus, false);
+        const auto& composable = heroDotHooks().onCheckZbCombine;
+        showObject(mGoCompose, mItemId > 0 && composable && composable(mItemId));
+    }
+    showObject(mGoLock, false);
+    if (mItemCard) {
+        mItemCard->gameObject()->transform().setLocalScale({1, 1, 1});
+        mItemCard->setItemId(mItemId);
+        setCardSaturation(static_cast<float>(std::min(mEquiped, 1)));
+        // A new card draws its picture a moment later: grey or colour it again then.
+        if (created)
+            invoke(0.05, [self] {
+                if (self) self->setCardSaturation(static_cast<float>(std::min(self->mEquiped, 1)));
+            });
+    }
+}
+
+void TpTrainEquip::onClick() {
+    if (mLocked || mPackPos <= 0) return;
+    core::BundlePtr bundle = core::Bundle::create();
+    bundle->setValue("itemId", mItemId);
+    bundle->setValue("heroPos", mPackPos);
+    bundle->setValue("index", mIndex);
+    bundle->setValue("equiped", mEquiped > 0);
+    show(kPiecePopup, bundle);
 }
 
 void TpEquipDragItem::onInitAdvance(int itemId, int isWear, int index, int teamPos, int lockLevel) {

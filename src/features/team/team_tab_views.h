@@ -32,6 +32,7 @@ namespace features {
 class TpTeamTalent;
 class TpTeamJoins;
 class HeroCard;
+class ItemCard;
 
 // The pet slot of a team position: the carried pet, a grey placeholder with its unlock level,
 // or the add sign once pets are open.
@@ -148,29 +149,49 @@ private:
     engine::Subscriptions m_subs;
 };
 
-// An awakening-equipment slot of the training view, in its least form: what the slot was told
-// to show (the equipment feature draws it).
+// One awakening slot of the training view and of the awakening screen: the slot's piece on a
+// small card (coloured when worn, grey otherwise), a plus mark when the bag holds the piece, a
+// compose mark when it can be composed down its recipe from what the bag holds, and a lock with
+// its level. A click opens the piece's popup.
 class TpTrainEquip : public core::MonoBase {  // the component's template name
 public:
+    static constexpr const char* kPiecePopup = "panels/AwakeEquipPopup";
+    // The pictures of locked slots 1 to 4.
+    static constexpr int mDefineIds[4] = {18001, 18002, 18003, 18017};
+
     engine::Ref<gui::UILabel> mLabelLock;
+    engine::Ref<engine::GameObject> mGoLock, mGoPlus, mGoCompose;
 
     virtual void onInitInfos(int index, int itemId, int isWear, int packPos, int lockLevel);
     virtual void onInitLock(int index);
     int Equiped() const { return mEquiped; }
+    int EquipId() const { return mItemId; }
+    int EquipIndex() const { return mIndex; }
     int index() const { return mIndex; }
     int itemId() const { return mItemId; }
     int lockLevel() const { return mLockLevel; }
     bool locked() const { return mLocked; }
+    bool plusShown() const { return mGoPlus && mGoPlus->activeSelf(); }
+    bool composeShown() const { return mGoCompose && mGoCompose->activeSelf(); }
+    // The item the card shows (the locked picture while locked), -1 before the first draw.
+    int cardItemId() const;
+    void onClick();
 
+    void start() override;
     static void describe(engine::Fields& f);
 
 protected:
+    void refresh();
+    void setCardSaturation(float saturation);
+
     int mIndex = 0;
     int mItemId = -1;
-    int mEquiped = 0;
+    int mEquiped = 1;
     int mPackPos = -1;
     int mLockLevel = -1;
     bool mLocked = false;
+    engine::Ref<ItemCard> mItemCard;
+    engine::Subscriptions m_subs;
 };
 
 // A draggable awakening item entry, in its least form: what the entry was told to show (the

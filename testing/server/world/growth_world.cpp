@@ -1,6 +1,7 @@
 #include "testing/server/world/growth_world.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "protocol/err_code.pb.h"
 #include "protocol/module_core.pb.h"
@@ -61,6 +62,7 @@ std::string heroNotice(const OwnedHero& hero) {
     h->mutable_base_info()->set_hero_level(hero.level);
     h->mutable_base_info()->set_hero_exp(hero.exp);
     *h->mutable_fight_info() = fightInfo(hero);
+    if (hero.awakening) *h->mutable_hero_waken() = wakenInfo(*hero.awakening);
     return TestServer::frame(mh::ID_HERO_NOTIFY, notice);
 }
 
@@ -84,7 +86,57 @@ void take(PlayerState& player, std::int32_t itemId, std::int32_t count, std::vec
     }
 }
 
+const GrowthAwakeStep* awakeStepOf(const OwnedHero& hero) {
+    if (!hero.awakening) return nullptr;
+    for (const GrowthAwakeStep& step : growthAwakeSteps())
+        if (step.heroId == hero.heroId && step.star == hero.awakening->star && step.level == hero.awakening->level)
+            return &step;
+    return nullptr;
+}
+
+// The hero's awakening step, or the refusal a real server gives: an unknown hero, one that
+// cannot awaken, a state without a next step.
+const GrowthAwakeStep* awakeningHero(PlayerState& player, std::int32_t packPos, OwnedHero*& hero, Reply& refusal) {
+    hero = heroAt(player, packPos);
+    if (!hero) {
+        refusal = Reply::refuse(err_code::ERR_NOT_FOUND, "no hero at " + std::to_string(packPos));
+        return nullptr;
+    }
+    if (!hero->awakening || !hero->awakening->canWaken) {
+        refusal = Reply::refuse(err_code::ERR_HERO_WAKEN_APTITUDE_LIMIT, "the hero cannot awaken");
+        return nullptr;
+    }
+    const GrowthAwakeStep* step = awakeStepOf(*hero);
+    if (!step) refusal = Reply::refuse(err_code::ERR_HERO_WAKEN_UPPER_LIMIT, "no awakening after this state");
+    return step;
+}
+
+// Whether slot `index` may take `pieceId` now, or the refusal.
+std::optional<Reply> wearRefusal(const PlayerState& player, const OwnedHero& hero, const GrowthAwakeStep& step,
+                                 std::int32_t index, std::int32_t pieceId) {
+    if (index < 1 || index > 4) return Reply::refuse(err_code::ERR_HERO_WAKEN_EQUIP_INDEX, "slot " + std::to_string(index));
+    if (step.pieces[index - 1] == 0 || step.pieces[index - 1] != pieceId)
+        return Reply::refuse(err_code::ERR_HERO_WAKEN_EQUIP_SLOT_INVALID, "piece " + std::to_string(pieceId) + " is not slot " + std::to_string(index) + "'s");
+    if (hero.awakening->worn[index - 1]) return Reply::refuse(err_code::ERR_HERO_WAKEN_HAS_EQUIP, "slot already worn");
+    if (player.itemCount(pieceId) < 1) return Reply::refuse(err_code::ERR_HERO_WAKEN_EQUIP_NO_IN_PACK, "piece not in the bag");
+    return std::nullopt;
+}
+
 }  // namespace
+
+const std::vector<GrowthAwakeStep>& growthAwakeSteps() {
+    // Lady Hua's first two awakenings, as the shipped awakening table has them.
+    static const std::vector<GrowthAwakeStep> steps = {
+        {1002, 1, 1, {60001, 60002, 0, 0}, 40001, 5, 5000, 1, 2},
+        {1002, 1, 2, {60003, 60002, 0, 0}, 40001, 5, 6000, 2, 1},
+    };
+    return steps;
+}
+
+const std::vector<GrowthAwakeRecipe>& growthAwakeRecipes() {
+    static const std::vector<GrowthAwakeRecipe> recipes = {{60003, {{60001, 1}, {40001, 2}}, 1000}};
+    return recipes;
+}
 
 std::int64_t growthLevelExp(std::int32_t level) {
     return level < 2 ? 0 : 100LL * level * level;
@@ -114,6 +166,10 @@ GrowthWorld::GrowthWorld(GameWorld& world, bool roleLevelAfterBattle)
     world.handle(mh::ID_HERO_USE_EXP_PILL_REQ, &GrowthWorld::onUsePill);
     world.handle(mh::ID_HERO_EVO_INFO_REQ, &GrowthWorld::onEvoInfo);
     world.handle(mh::ID_HERO_EVO_REQ, &GrowthWorld::onEvolve);
+    world.handle(mh::ID_HERO_WAKEN_WEAR_EQUIP_REQ, &GrowthWorld::onAwakeWear);
+    world.handle(mh::ID_HERO_WAKEN_ALL_WEAR_EQUIP_REQ, &GrowthWorld::onAwakeWearAll);
+    world.handle(mh::ID_HERO_WAKEN_EQUIP_COMPOSE_REQ, &GrowthWorld::onAwakeCompose);
+    world.handle(mh::ID_HERO_WAKEN_REQ, &GrowthWorld::onAwaken);
 }
 
 Reply GrowthWorld::onUpgradeInfo(Session& session, const ClientFrame& frame) {
@@ -208,6 +264,108 @@ Reply GrowthWorld::onEvolve(Session& session, const ClientFrame& frame) {
     return Reply{{heroNotice(*hero), GameWorld::bagNotice(changed, removed),
                   GameWorld::numericalNotice(player, {mp::NUMERICAL_SILVER}),
                   TestServer::frame(mh::ID_HERO_EVO_RES, reply)}};
+}
+
+Reply GrowthWorld::onAwakeWear(Session& session, const ClientFrame& frame) {
+    auto request = frame.as<mh::PBMsgHeroWakenWearEquipReq>();
+    if (!request) return Reply::refuse(err_code::ERR_INVALID_PARAME, "not a wear body");
+    PlayerState& player = session.player;
+    OwnedHero* hero = nullptr;
+    Reply refusal;
+    const GrowthAwakeStep* step = awakeningHero(player, request->hero_pos(), hero, refusal);
+    if (!step) return refusal;
+    if (auto no = wearRefusal(player, *hero, *step, request->index(), request->equip_info_id())) return *no;
+    std::vector<BagItem> changed;
+    std::vector<std::int32_t> removed;
+    take(player, request->equip_info_id(), 1, changed, removed);
+    hero->awakening->worn[request->index() - 1] = true;
+    mh::PBMsgHeroWakenWearEquipRes reply;
+    reply.set_hero_pos(hero->packPos);
+    return Reply{{heroNotice(*hero), GameWorld::bagNotice(changed, removed),
+                  TestServer::frame(mh::ID_HERO_WAKEN_WEAR_EQUIP_RES, reply)}};
+}
+
+Reply GrowthWorld::onAwakeWearAll(Session& session, const ClientFrame& frame) {
+    auto request = frame.as<mh::PBMsgHeroWakenAllWearEquipReq>();
+    if (!request) return Reply::refuse(err_code::ERR_INVALID_PARAME, "not a wear-all body");
+    PlayerState& player = session.player;
+    OwnedHero* hero = nullptr;
+    Reply refusal;
+    const GrowthAwakeStep* step = awakeningHero(player, request->hero_pos(), hero, refusal);
+    if (!step) return refusal;
+    if (request->equip_list_size() == 0) return Reply::refuse(err_code::ERR_HERO_WAKEN_PARARME_INVALID, "nothing to wear");
+    // Every entry is checked before any is worn.
+    std::array<bool, 4> seen{};
+    for (const mh::PBWakenEquip& e : request->equip_list()) {
+        if (auto no = wearRefusal(player, *hero, *step, e.index(), e.equip_info_id())) return *no;
+        if (seen[e.index() - 1]) return Reply::refuse(err_code::ERR_HERO_WAKEN_PARARME_INVALID, "slot named twice");
+        seen[e.index() - 1] = true;
+    }
+    std::vector<BagItem> changed;
+    std::vector<std::int32_t> removed;
+    for (const mh::PBWakenEquip& e : request->equip_list()) {
+        take(player, e.equip_info_id(), 1, changed, removed);
+        hero->awakening->worn[e.index() - 1] = true;
+    }
+    mh::PBMsgHeroWakenAllWearEquipRes reply;
+    reply.set_hero_pos(hero->packPos);
+    return Reply{{heroNotice(*hero), GameWorld::bagNotice(changed, removed),
+                  TestServer::frame(mh::ID_HERO_WAKEN_ALL_WEAR_EQUIP_RES, reply)}};
+}
+
+Reply GrowthWorld::onAwakeCompose(Session& session, const ClientFrame& frame) {
+    auto request = frame.as<mh::PBMsgHeroWakenEquipComposeReq>();
+    if (!request) return Reply::refuse(err_code::ERR_INVALID_PARAME, "not a compose body");
+    PlayerState& player = session.player;
+    const GrowthAwakeRecipe* recipe = nullptr;
+    for (const GrowthAwakeRecipe& r : growthAwakeRecipes())
+        if (r.pieceId == request->new_info_id()) recipe = &r;
+    if (!recipe) return Reply::refuse(err_code::ERR_TPL_HERO_WAKEN_COMPOSE_NOT_FOUND, "no recipe for " + std::to_string(request->new_info_id()));
+    // The client names the materials in slot order; the counts are the recipe's own.
+    std::vector<std::int32_t> expected;
+    for (const auto& [id, n] : recipe->materials) expected.push_back(id);
+    if (std::vector<std::int32_t>(request->old_info_id().begin(), request->old_info_id().end()) != expected)
+        return Reply::refuse(err_code::ERR_INVALID_PARAME, "the materials are not the recipe's");
+    for (const auto& [id, n] : recipe->materials)
+        if (player.itemCount(id) < n) return Reply::refuse(err_code::ERR_HERO_WAKEN_STUFF_NOT_ENOUGH, "not enough of " + std::to_string(id));
+    if (player.spend(mp::NUMERICAL_SILVER, recipe->silver) != 0)
+        return Reply::refuse(err_code::ERR_SILVER_NOT_ENOUGH, "not enough silver");
+    std::vector<BagItem> changed;
+    std::vector<std::int32_t> removed;
+    for (const auto& [id, n] : recipe->materials) take(player, id, n, changed, removed);
+    if (auto grid = player.addItem(recipe->pieceId, 1, mp::DROP_TYPE_WAKEN_EQUIP)) changed.push_back(*grid);
+    mh::PBMsgHeroWakenEquipComposeRes reply;
+    reply.set_equip_info_id(recipe->pieceId);
+    return Reply{{GameWorld::bagNotice(changed, removed), GameWorld::numericalNotice(player, {mp::NUMERICAL_SILVER}),
+                  TestServer::frame(mh::ID_HERO_WAKEN_EQUIP_COMPOSE_RES, reply)}};
+}
+
+Reply GrowthWorld::onAwaken(Session& session, const ClientFrame& frame) {
+    auto request = frame.as<mh::PBMsgHeroWakenReq>();
+    if (!request) return Reply::refuse(err_code::ERR_INVALID_PARAME, "not an awaken body");
+    PlayerState& player = session.player;
+    OwnedHero* hero = nullptr;
+    Reply refusal;
+    const GrowthAwakeStep* step = awakeningHero(player, request->hero_pos(), hero, refusal);
+    if (!step) return refusal;
+    for (int i = 0; i < 4; ++i)
+        if (step->pieces[i] != 0 && !hero->awakening->worn[i])
+            return Reply::refuse(err_code::ERR_HERO_WAKEN_EQUIP_NOT_WEAR, "slot " + std::to_string(i + 1) + " is not worn");
+    if (player.itemCount(step->stuffId) < step->stuffNum)
+        return Reply::refuse(err_code::ERR_HERO_WAKEN_STUFF_NOT_ENOUGH, "not enough materials");
+    if (player.spend(mp::NUMERICAL_SILVER, step->silver) != 0)
+        return Reply::refuse(err_code::ERR_SILVER_NOT_ENOUGH, "not enough silver");
+    std::vector<BagItem> changed;
+    std::vector<std::int32_t> removed;
+    take(player, step->stuffId, step->stuffNum, changed, removed);
+    hero->awakening->star = step->nextStar;
+    hero->awakening->level = step->nextLevel;
+    hero->awakening->worn = {};
+    mh::PBMsgHeroWakenRes reply;
+    reply.set_hero_pos(hero->packPos);
+    return Reply{{heroNotice(*hero), GameWorld::bagNotice(changed, removed),
+                  GameWorld::numericalNotice(player, {mp::NUMERICAL_SILVER}),
+                  TestServer::frame(mh::ID_HERO_WAKEN_RES, reply)}};
 }
 
 std::vector<std::string> GrowthWorld::onBattleWon(PlayerState& player) {

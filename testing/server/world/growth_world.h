@@ -1,11 +1,13 @@
 // The growth world: a heroine's level-up with experience books (the preview of one more level,
 // a book's use with the hero notice of the new level and experience), her evolution (its cost
 // and the evolution itself, paying souls and silver) and the role's own level-up after a won
-// campaign battle. It answers from the account's heroes, bag and values and refuses, with the
+// campaign battle, and her awakening (wearing and composing awakening pieces, the awakening
+// itself). It answers from the account's heroes, bag and values and refuses, with the
 // error schema's codes, what a real server would: an unknown hero, the main heroine's books, a
 // hero at the role's level, a book or souls the bag lacks, too little silver, a last form.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -36,10 +38,34 @@ const std::vector<GrowthEvolution>& growthEvolutions();
 // hero's experience for it, one level a battle at most.
 inline constexpr std::int64_t kGrowthBattleExp = 1000;
 
+// One awakening state of a hero form: the pieces of slots 1 to 4 (0: no piece), the material
+// with its count and the silver the awakening takes, and the state it leads to.
+struct GrowthAwakeStep {
+    std::int32_t heroId = 0;
+    std::int32_t star = 0;
+    std::int32_t level = 0;
+    std::array<std::int32_t, 4> pieces{};
+    std::int32_t stuffId = 0;
+    std::int32_t stuffNum = 0;
+    std::int64_t silver = 0;
+    std::int32_t nextStar = 0;
+    std::int32_t nextLevel = 0;
+};
+const std::vector<GrowthAwakeStep>& growthAwakeSteps();
+
+// A composed awakening piece: its materials in slot order and the silver.
+struct GrowthAwakeRecipe {
+    std::int32_t pieceId = 0;
+    std::vector<std::pair<std::int32_t, std::int32_t>> materials;
+    std::int64_t silver = 0;
+};
+const std::vector<GrowthAwakeRecipe>& growthAwakeRecipes();
+
 class GrowthWorld : public WorldModule {
 public:
-    // Handles the level-up preview 2064, the book 2056, the evolution cost 2066 and the
-    // evolution 2068.
+    // Handles the level-up preview 2064, the book 2056, the evolution cost 2066, the evolution
+    // 2068, and the awakening: wearing one piece 2140 or several 2142, composing a piece 2144
+    // and the awakening 2146.
     // `roleLevelAfterBattle`: the campaign world's won battles raise the role (off in the demo,
     // whose scripted road does not expect the level-up popup over the victory screen).
     explicit GrowthWorld(GameWorld& world, bool roleLevelAfterBattle = false);
@@ -55,6 +81,10 @@ private:
     static Reply onUsePill(Session& session, const ClientFrame& frame);
     static Reply onEvoInfo(Session& session, const ClientFrame& frame);
     static Reply onEvolve(Session& session, const ClientFrame& frame);
+    static Reply onAwakeWear(Session& session, const ClientFrame& frame);
+    static Reply onAwakeWearAll(Session& session, const ClientFrame& frame);
+    static Reply onAwakeCompose(Session& session, const ClientFrame& frame);
+    static Reply onAwaken(Session& session, const ClientFrame& frame);
 
     bool m_roleLevelAfterBattle = false;
 };

@@ -137,6 +137,7 @@ module_core::PBMsgRoleBaseInfoRes PlayerState::roleBase(std::uint64_t serverTime
         hero->mutable_base_info()->set_hero_level(h.level);
         hero->mutable_base_info()->set_hero_exp(h.exp);
         if (h.xinji.xinji_size() > 0) *hero->mutable_xinji() = h.xinji;
+        if (h.awakening) *hero->mutable_hero_waken() = wakenInfo(*h.awakening);
     }
     for (const TeamSeat& seat : team) {
         module_hero::PBHeroTeam* member = all->mutable_hero_team_list()->add_hero_team();
@@ -168,6 +169,20 @@ module_core::PBMsgRoleBaseInfoRes PlayerState::roleBase(std::uint64_t serverTime
     role.set_user_name(account);
     role.set_user_id(roleId);
     return role;
+}
+
+module_hero::PBClientHeroWakenInfo wakenInfo(const OwnedHero::Awakening& a) {
+    module_hero::PBClientHeroWakenInfo info;
+    info.set_is_can_waken(a.canWaken);
+    info.set_waken_star(a.star);
+    info.set_waken_level(a.level);
+    module_hero::PBHeroWakenPosList* list = info.mutable_waken_pos_list();
+    for (std::int32_t i = 0; i < 4; ++i) {
+        module_hero::PBHeroWakenPos* pos = list->add_waken_pos();
+        pos->set_index(i + 1);
+        pos->set_is_wear(a.worn[i] ? 1 : 0);
+    }
+    return info;
 }
 
 PlayerState sampleAccount(const std::string& account, const std::string& roleName,

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -14,6 +15,7 @@
 
 #include "protocol/module_card_luck.pb.h"
 #include "protocol/module_core.pb.h"
+#include "protocol/module_hero.pb.h"
 #include "protocol/module_fashion.pb.h"
 #include "protocol/module_pet.pb.h"
 #include "protocol/module_xinji.pb.h"
@@ -46,6 +48,15 @@ struct OwnedHero {
     // The four scheme slots and the reroll's candidate. Kept for the session; the saved
     // accounts leave them out.
     module_xinji::PBClientHeroXinji xinji;
+    // The awakening state: none for a hero that has never been offered it. Kept for the
+    // session; the saved accounts leave it out.
+    struct Awakening {
+        bool canWaken = true;
+        std::int32_t star = 1;
+        std::int32_t level = 1;
+        std::array<bool, 4> worn{};  // slots 1 to 4
+    };
+    std::optional<Awakening> awakening;
 };
 
 // One seat of the team: the hero at the pack position sits in the team position.
@@ -127,6 +138,9 @@ std::int32_t notEnoughCode(std::int32_t type);
 
 // The sample role of the demo: the name, level, currencies, stamina, two heroines in the team
 // and a few materials in the bag.
+// The hero record's awakening part of a state.
+module_hero::PBClientHeroWakenInfo wakenInfo(const OwnedHero::Awakening& awakening);
+
 PlayerState sampleAccount(const std::string& account, const std::string& roleName,
                           std::int32_t roleId);
 

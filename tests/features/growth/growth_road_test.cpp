@@ -35,13 +35,13 @@
 #include "testing/server/world/growth_world.h"
 #include "testing/server/world/world_modules.h"
 
-#include "../heroes/road_fixture.h"
+#include "road_fixture.h"
 
 namespace {
 
 using namespace features;
 
-class GrowthRoad : public herowidgetstest::RoadTest {
+class GrowthRoad : public growthroad::RoadTest {
 protected:
     void SetUp() override {
         registerGrowthScreens();
@@ -77,13 +77,8 @@ protected:
         world->bindNextConnection("growth");
         ASSERT_EQ(testserver::installWorlds(*world, "growth"), "");
         // The client holds what the role base of that account gave it.
+        holdRoleBase(account);
         app::PlayerData& p = app::PlayerData::Instance();
-        module_core::PBMsgRoleBaseInfoRes base = account.roleBase(0);
-        p.level = account.level;
-        p.silver = account.value(module_props::NUMERICAL_SILVER);
-        for (const module_hero::PBHero& h : base.all_hero_info().hero_list().hero()) p.heroPackage[h.pack_pos()] = h;
-        p.heroTeam = std::make_unique<HeroTeam>(base.all_hero_info().hero_team_list(), &p.heroPackage);
-        PackData::Instance().InitPackData(&base.props_pack().player_pack_().grid_list());
         module_props::PBPropsGrid2 souls;
         souls.set_pos(1);
         souls.mutable_props()->mutable_props_info()->set_props_info_id(3002);
@@ -92,8 +87,6 @@ protected:
         ASSERT_NO_FATAL_FAILURE(connectTo(server));
     }
 
-    engine::World& world_() { return herowidgetstest::PopupTest::world; }
-    static std::string pathOf(ui::PanelBase* panel) { return panel ? panel->gameObject()->path() : "<none>"; }
     testserver::OwnedHero serverHero() { return world->account("growth")->heroes[1]; }
 
     testserver::TestServer server;

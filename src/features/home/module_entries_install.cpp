@@ -1,6 +1,7 @@
 #include "features/home/module_entries_install.h"
 
 #include "app/player_energy_data.h"
+#include "features/challenges/challenge_requests.h"
 #include "features/guild/guild_requests.h"
 #include "features/growth/level_up_result.h"
 #include "features/home/jump_to_module.h"
@@ -18,6 +19,8 @@ void installModuleEntries() {
     ModuleEntries::set("palace", [](core::BundlePtr bundle) {
         QM_PalaceStruggle::PanelPalacePlayerPopup::EnterPalace(0, std::move(bundle));
     });
+    // The military exam's one way in: its pending entry sends the request once.
+    ModuleEntries::set("kungfu", [](core::BundlePtr) { features::challenge_request::enterKungfu(); });
     // The player level-up result's unlock item jumps by module key.
     features::growthServices().jumpToModule = [](const std::string& key) {
         JumpToModuleClass::JumpTo(key, nullptr);

@@ -31,6 +31,7 @@
 #include "features/campaign/pve_player_data.h"
 #include "features/charge/player_energy_install.h"
 #include "features/chat/broadcast_lanes.h"
+#include "features/challenges/challenges_install.h"
 #include "features/chat/chat_role_base.h"
 #include "features/equipment/equipment_item_services.h"
 #include "features/equipment/equipment_net.h"
@@ -127,6 +128,8 @@ void installClient(engine::World& world, ClientObservers observers) {
     features::installGuildMatch();
     // Palace: its replies, its battle end and the model's release at logout.
     QM_PalaceStruggle::installPalace();
+    // Challenge modes: the exam's replies and entry, and the modes' battle ends.
+    features::installChallenges();
     // PvP: the arena's replies and battle end, and the hub's counts and the own row's month
     // card from the home.
     features::installPvp();

@@ -1,0 +1,28 @@
+#include "features/challenges/challenges_install.h"
+
+#include "app/app_state.h"
+#include "features/challenges/challenge_battle_end.h"
+#include "features/challenges/challenge_requests.h"
+#include "features/challenges/military_entry.h"
+#include "features/challenges/military_handlers.h"
+#include "features/items/item_navigation.h"
+#include "features/shop/shop_requests.h"
+#include "net/net_game_receive.h"
+#include "net/reply_table.h"
+
+namespace features {
+
+void installChallenges() {
+    net::NetGameReceive::installHandlers(net::ReplyOwner::Challenges, &registerMilitaryHandlers);
+    installChallengeEndRoutes();
+    ItemEntries::set(entry::Kungfu, [](core::BundlePtr) { challenge_request::enterKungfu(); });
+    ItemEntries::set(entry::KungfuShop,
+                     [](core::BundlePtr) { shop::ShopRequests::KungfuShopGoodsReq(); });
+    ItemEntries::set(entry::WorldBoss,
+                     [](core::BundlePtr) { challenge_request::EnterWorldBossReq(0); });
+    // An entry still waiting at logout would swallow the next role's first entry.
+    app::addLogoutHook("MilitaryPanel::handle", app::LogoutStage::Always,
+                       [] { MilitaryPanel::dropHandle(); });
+}
+
+}  // namespace features

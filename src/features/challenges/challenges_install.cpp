@@ -2,6 +2,7 @@
 
 #include "app/app_state.h"
 #include "features/challenges/challenge_battle_end.h"
+#include "features/challenges/active_tower_manager.h"
 #include "features/challenges/challenge_requests.h"
 #include "features/challenges/military_entry.h"
 #include "features/challenges/military_handlers.h"
@@ -14,7 +15,9 @@ namespace features {
 
 void installChallenges() {
     net::NetGameReceive::installHandlers(net::ReplyOwner::Challenges, &registerMilitaryHandlers);
+    net::NetGameReceive::installHandlers(net::ReplyOwner::Challenges, &registerTowerHandlers);
     installChallengeEndRoutes();
+    installTowerEndRoutes();
     ItemEntries::set(entry::Kungfu, [](core::BundlePtr) { challenge_request::enterKungfu(); });
     ItemEntries::set(entry::KungfuShop,
                      [](core::BundlePtr) { shop::ShopRequests::KungfuShopGoodsReq(); });
@@ -23,6 +26,10 @@ void installChallenges() {
     // An entry still waiting at logout would swallow the next role's first entry.
     app::addLogoutHook("MilitaryPanel::handle", app::LogoutStage::Always,
                        [] { MilitaryPanel::dropHandle(); });
+    // The tower's record, veins and activity listening go with the role; so does a banner hold
+    // a vein battle left behind.
+    app::addLogoutHook("ActiveTowerManager", app::LogoutStage::Always,
+                       [] { ActiveTowerManager::Instance().Clear(); });
 }
 
 }  // namespace features

@@ -3,40 +3,13 @@
 // messages, the fight start's map and bundle, the result's popups, and the request bodies.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <filesystem>
-
-#include "app/app_state.h"
-#include "battle/logic/report_provider.h"
-#include "core/msg_id.h"
-#include "core/msg_manager.h"
-#include "engine/game_object.h"
-#include "engine/log.h"
-#include "engine/render/camera.h"
-#include "engine/resources.h"
-#include "engine/services.h"
-#include "engine/templates.h"
-#include "engine/transform.h"
-#include "engine/world.h"
-#include "features/activities/active_data.h"
+#include "challenge_fixture.h"
 #include "features/challenges/challenge_requests.h"
-#include "features/challenges/challenges_install.h"
 #include "features/challenges/military_entry.h"
 #include "features/challenges/military_handlers.h"
 #include "features/challenges/military_info.h"
 #include "features/guide/guide_records.h"
-#include "gui/ui_camera.h"
-#include "gui/ui_root.h"
-#include "net/net_manager.h"
-#include "protocol/module_core.pb.h"
 #include "protocol/module_kungfuexam.pb.h"
-#include "testing/clock/fake_clock.h"
-#include "testing/server/net_connect.h"
-#include "testing/server/test_server.h"
-#include "ui/framework/panel_manager.h"
-#include "ui/framework/ui_config.h"
-#include "ui/widgets/register_controls.h"
-#include "ui/widgets/register_rich_text_and_geometry.h"
 
 namespace challengetest {
 namespace {
@@ -84,95 +57,13 @@ TEST(MilitaryRules, ProgressAndChestStates) {
     EXPECT_EQ(rules::boxState(info, 5), 0u) << "a fight without an entry counts as not earned";
 }
 
-class Host : public engine::Behaviour {};
-
-class MilitaryServerTest : public ::testing::Test {
+class MilitaryServerTest : public ChallengeServerTest {
 protected:
-    MilitaryServerTest() : clock(1'700'000'000'000LL) {
-        gui::registerComponents();
-        ui::registerFrameworkComponents();
-        ui::registerControlComponents();
-        ui::registerRichTextAndGeometryComponents();
-        ui::installDialogWidgetAccess();
-        engine::Resources::setRoot(std::filesystem::path(VERMILION_CONTENT_DIR) / "resources");
-        world.setScreenSize(640, 960);
-        engine::GameObject* rootGo = engine::GameObject::create("UIRoot");
-        engine::dontDestroyOnLoad(rootGo);
-        rootGo->addComponent<gui::UIRoot>()->updateScale();
-        rootGo->addComponent<ui::UIConfig>();
-        engine::GameObject* camGo = engine::GameObject::create("Camera", rootGo);
-        camGo->transform().setLocalPosition({0, 0, -1000});
-        auto* camera = camGo->addComponent<engine::Camera>();
-        camera->setOrthographic(true);
-        camera->setOrthographicSize(1);
-        camGo->addComponent<gui::UICamera>();
-        auto* scene = engine::GameObject::create("ContentCanvas", rootGo);
-        auto* popups = engine::GameObject::create("PopupCanvas", rootGo);
-        auto* alerts = engine::GameObject::create("AlertCanvas", rootGo);
-        ui::PanelManager::Instance().InitSceneRoot(&scene->transform(), &popups->transform(),
-                                                   &alerts->transform());
-        m_subs += world.subscribeFrameHook(engine::FramePhase::Update, "military test", [this] {
-            ui::PanelManager::Instance().Update(world.time().deltaTime());
-            core::MsgManager::Instance().Update(world.time().deltaTime());
-        });
-        for (const char* stub : {"panels/MilitaryPanel", "panels/PvpPanel",
-                                 "panels/MilitaryResultPopup", "panels/BattleLosePopup",
-                                 "panels/MilitaryBuyPopup"})
-            stubScreen(stub);
-        features::installChallenges();
-        server.awaitConnection();
-        app::installNetStateSlots();
-        app::appState().g_isProtoInited = true;
-        app::appState().g_isIconInited = true;
-        net::NetManager& net = net::NetManager::Instance();
-        net.chooseIP = "127.0.0.1";
-        net.choosePort = server.port();
-        net.Connect();
-        EXPECT_TRUE(net.socket().waitForConnect(3000));
-        m_subs += world.subscribeFrameHook(engine::FramePhase::Update, "network",
-                                           testserver::NetworkPump{});
-        for (int32_t id : {MsgID::PANELENTER_MILITARY, MsgID::MILITARY_RESET, MsgID::MILITARY_CURE,
-                           MsgID::MILITARY_CUREINFO, MsgID::MILITARY_REFELASH,
-                           MsgID::MILITARY_OBTAIN_BOX_AWARD, MsgID::MILITARY_SQUARE_INFO,
-                           MsgID::MILITARY_BUY_RESET_NUM, MsgID::FIGHT_START_NOTIFY,
-                           MsgID::FIGHT_START})
-            m_subs += core::MsgManager::Instance().subscribe(
-                id, [this](int32_t msg, const core::BundlePtr& b) {
-                    posted.push_back(msg);
-                    bundles.push_back(b);
-                });
-    }
-    ~MilitaryServerTest() override {
-        m_subs.reset();
-        engine::resetAllServices();
-    }
-
-    static void stubScreen(const std::string& path) {
-        engine::Templates::registerTemplate(
-            path, {{"name", path.substr(path.rfind('/') + 1)},
-                   {"layer", 5},
-                   {"components", {{{"type", "UIPanel"}}, {{"type", "PanelBase"}}}}});
-    }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) world.step(1.0 / 30);
-    }
-    void deliver(protocol::MessageId id, const google::protobuf::Message& message) {
-        server.send(id, message);
-        ASSERT_TRUE(server.waitIdle());
-        frames(4);
-    }
-    std::vector<testserver::ClientFrame> sent(protocol::MessageId id) {
-        frames(3);
-        server.waitIdle();
-        std::vector<testserver::ClientFrame> out;
-        for (const auto& f : server.frames())
-            if (f.id == id) out.push_back(f);
-        return out;
-    }
-    static bool isOpen(const std::string& path) {
-        for (const auto& data : ui::PanelManager::Instance().panelDatas())
-            if (data->path() == path) return true;
-        return false;
+    MilitaryServerTest() {
+        recordPosts({MsgID::PANELENTER_MILITARY, MsgID::MILITARY_RESET, MsgID::MILITARY_CURE,
+                     MsgID::MILITARY_CUREINFO, MsgID::MILITARY_REFELASH,
+                     MsgID::MILITARY_OBTAIN_BOX_AWARD, MsgID::MILITARY_SQUARE_INFO,
+                     MsgID::MILITARY_BUY_RESET_NUM, MsgID::FIGHT_START_NOTIFY, MsgID::FIGHT_START});
     }
     static mk::PBKungfuInfo record(int32_t n) {
         mk::PBKungfuInfo info;
@@ -198,13 +89,6 @@ protected:
         return res;
     }
 
-    testkit::FakeClock clock;
-    engine::LogCapture log;
-    engine::World world;
-    testserver::TestServer server;
-    engine::Subscriptions m_subs;
-    std::vector<int32_t> posted;
-    std::vector<core::BundlePtr> bundles;
 };
 
 TEST_F(MilitaryServerTest, OneEntryAtATimeUntilTheReplyOrARefusalEndsIt) {

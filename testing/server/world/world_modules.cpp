@@ -8,6 +8,7 @@
 #include "testing/server/world/card_luck_world.h"
 #include "testing/server/world/chat_world.h"
 #include "testing/server/world/guild_world.h"
+#include "testing/server/world/kungfu_world.h"
 #include "testing/server/world/growth_world.h"
 #include "testing/server/world/quiz_world.h"
 #include "testing/server/world/rank_world.h"
@@ -33,6 +34,7 @@ const std::vector<WorldEntry>& worldEntries() {
         {"arena", [](GameWorld& world) { return std::make_unique<ArenaWorld>(world); }},
         {"ranks", [](GameWorld& world) { return std::make_unique<RankWorld>(world); }},
         {"quiz", [](GameWorld& world) { return std::make_unique<QuizWorld>(world); }},
+        {"kungfu", [](GameWorld& world) { return std::make_unique<KungfuWorld>(world); }},
     };
     return entries;
 }

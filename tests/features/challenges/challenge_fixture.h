@@ -89,6 +89,9 @@ protected:
                                  "panels/activeBattle/ActiveTemplateTowerResultPopup"})
             stubScreen(stub);
         features::installChallenges();
+    }
+    // Connects the network client to the server (after a test's world is on it).
+    void connect() {
         server.awaitConnection();
         app::installNetStateSlots();
         app::appState().g_isProtoInited = true;

@@ -60,6 +60,7 @@ TEST(MilitaryRules, ProgressAndChestStates) {
 class MilitaryServerTest : public ChallengeServerTest {
 protected:
     MilitaryServerTest() {
+        connect();
         recordPosts({MsgID::PANELENTER_MILITARY, MsgID::MILITARY_RESET, MsgID::MILITARY_CURE,
                      MsgID::MILITARY_CUREINFO, MsgID::MILITARY_REFELASH,
                      MsgID::MILITARY_OBTAIN_BOX_AWARD, MsgID::MILITARY_SQUARE_INFO,

@@ -40,6 +40,7 @@ mt::PBCSelfTowerInfo self(int32_t nextChapter, int32_t nextStage, int32_t highes
 class TowerTest : public ChallengeServerTest {
 protected:
     TowerTest() {
+        connect();
         recordPosts({MsgID::TOWER_REFRESH, MsgID::TOWER_REFRESH_SELF, MsgID::TOWER_REFRESH_VEIN,
                      MsgID::FIGHT_START});
     }

@@ -13,6 +13,7 @@
 #include "testing/server/world/quiz_world.h"
 #include "testing/server/world/rank_world.h"
 #include "testing/server/world/team_mission_world.h"
+#include "testing/server/world/tower_world.h"
 #include "testing/server/world/palace_world.h"
 #include "testing/server/world/wardrobe_world.h"
 
@@ -35,6 +36,7 @@ const std::vector<WorldEntry>& worldEntries() {
         {"ranks", [](GameWorld& world) { return std::make_unique<RankWorld>(world); }},
         {"quiz", [](GameWorld& world) { return std::make_unique<QuizWorld>(world); }},
         {"kungfu", [](GameWorld& world) { return std::make_unique<KungfuWorld>(world); }},
+        {"tower", [](GameWorld& world) { return std::make_unique<TowerWorld>(world); }},
     };
     return entries;
 }

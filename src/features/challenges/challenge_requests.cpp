@@ -1,6 +1,7 @@
 #include "features/challenges/challenge_requests.h"
 
 #include "features/challenges/military_entry.h"
+#include "features/challenges/where_go_info.h"
 #include "net/net_manager.h"
 #include "protocol/module_boss.pb.h"
 #include "protocol/module_find_emperor.pb.h"
@@ -73,6 +74,24 @@ bool militaryFightResultReq(int32_t result, const module_kungfuexam::PBKungfuHpL
     return net::NetManager::Instance().SendPbNetMessage(
         module_kungfuexam::ID_KUNGFU_FIGHT_RESULT_REQ, message,
         module_kungfuexam::ID_KUNGFU_FIGHT_RESULT_RES);
+}
+
+bool WhereGoEnter() {
+    return send(module_find_emperor::ID_ENTER_EMPEROR_REQ, module_find_emperor::PBEnterEmperorReq{});
+}
+
+bool WhereGoFight(int32_t battleId, bool boss, int32_t difficulty) {
+    namespace fe = module_find_emperor;
+    WhereGoInfo::Instance().IsBoss = boss;
+    if (boss) return send(fe::ID_EMPEROR_FIGHT_BOSS_REQ, fe::PBEmperorFightBossReq{});
+    fe::PBEmperorFightBattleReq message;
+    message.set_battle_id(battleId);
+    message.set_difficulty(difficulty);
+    return send(fe::ID_EMPEROR_FIGHT_BATTLE_REQ, message);
+}
+
+bool WhereGoReset() {
+    return send(module_find_emperor::ID_EMPEROR_RESET_REQ, module_find_emperor::PBEmperorResetReq{});
 }
 
 bool WhereGoFightResult(int32_t battleId, int32_t fightRes, bool boss, int32_t difficult) {

@@ -37,6 +37,12 @@ bool militaryConfirmEnter();
 // awaits 13407.
 bool militaryFightResultReq(int32_t result, const module_kungfuexam::PBKungfuHpList& hero,
                             const module_kungfuexam::PBKungfuHpList& enemy, int32_t owner_id);
+// 15249: the hunt's map, pieces and counters.
+bool WhereGoEnter();
+// Records whether the boss is fought, then 15255 (the boss) or 15251 (a node at a difficulty).
+bool WhereGoFight(int32_t battleId, bool boss, int32_t difficulty);
+// 15259: a new map.
+bool WhereGoReset();
 // The boss result (15257, awaiting 15258) or the battle result (15253, awaiting 15254).
 bool WhereGoFightResult(int32_t battleId, int32_t fightRes, bool boss, int32_t difficult);
 // Request 16897 with `param` = type (0 enters the world boss).

@@ -1,11 +1,14 @@
 #include "features/challenges/challenges_install.h"
 
 #include "app/app_state.h"
+#include "app/battle_hand_over.h"
 #include "features/challenges/challenge_battle_end.h"
 #include "features/challenges/active_tower_manager.h"
 #include "features/challenges/challenge_requests.h"
 #include "features/challenges/military_entry.h"
 #include "features/challenges/military_handlers.h"
+#include "features/challenges/where_go_handlers.h"
+#include "features/challenges/where_go_info.h"
 #include "features/items/item_navigation.h"
 #include "features/shop/shop_requests.h"
 #include "net/net_game_receive.h"
@@ -16,6 +19,11 @@ namespace features {
 void installChallenges() {
     net::NetGameReceive::installHandlers(net::ReplyOwner::Challenges, &registerMilitaryHandlers);
     net::NetGameReceive::installHandlers(net::ReplyOwner::Challenges, &registerTowerHandlers);
+    net::NetGameReceive::installHandlers(net::ReplyOwner::Challenges, &registerWhereGoHandlers);
+    // Leaving a won hunt battle's result screen redraws the hunt's map.
+    app::battleServices().refreshWhereGo = [](bool finish) {
+        WhereGoInfo::Instance().refreshMap(finish);
+    };
     installChallengeEndRoutes();
     installTowerEndRoutes();
     ItemEntries::set(entry::Kungfu, [](core::BundlePtr) { challenge_request::enterKungfu(); });

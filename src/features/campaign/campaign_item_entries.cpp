@@ -14,6 +14,7 @@
 #include "features/items/item_navigation.h"
 #include "features/items/items_services.h"
 #include "engine/subscription.h"
+#include "protocol/module_battle.pb.h"
 #include "net/net_manager.h"
 
 namespace features {

@@ -9,6 +9,7 @@
 #include "features/challenges/military_handlers.h"
 #include "features/challenges/where_go_handlers.h"
 #include "features/challenges/where_go_info.h"
+#include "features/challenges/world_boss.h"
 #include "features/items/item_navigation.h"
 #include "features/shop/shop_requests.h"
 #include "net/net_game_receive.h"
@@ -20,6 +21,7 @@ void installChallenges() {
     net::NetGameReceive::installHandlers(net::ReplyOwner::Challenges, &registerMilitaryHandlers);
     net::NetGameReceive::installHandlers(net::ReplyOwner::Challenges, &registerTowerHandlers);
     net::NetGameReceive::installHandlers(net::ReplyOwner::Challenges, &registerWhereGoHandlers);
+    net::NetGameReceive::installHandlers(net::ReplyOwner::Challenges, &registerWorldBossHandlers);
     // Leaving a won hunt battle's result screen redraws the hunt's map.
     app::battleServices().refreshWhereGo = [](bool finish) {
         WhereGoInfo::Instance().refreshMap(finish);

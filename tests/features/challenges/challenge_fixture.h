@@ -86,7 +86,8 @@ protected:
                                  "panels/TaskActiveAwardPopup",
                                  "panels/activeBattle/ActiveTemplateTowerBoxPopup",
                                  "panels/activeBattle/ActiveTemplateTowerVeinPopup",
-                                 "panels/activeBattle/ActiveTemplateTowerResultPopup"})
+                                 "panels/activeBattle/ActiveTemplateTowerResultPopup",
+                                 "panels/WorldBossPanel"})
             stubScreen(stub);
         features::installChallenges();
     }

@@ -16,6 +16,7 @@
 #include "testing/server/world/tower_world.h"
 #include "testing/server/world/palace_world.h"
 #include "testing/server/world/wardrobe_world.h"
+#include "testing/server/world/where_go_world.h"
 #include "testing/server/world/world_boss_world.h"
 
 namespace testserver {
@@ -39,6 +40,7 @@ const std::vector<WorldEntry>& worldEntries() {
         {"kungfu", [](GameWorld& world) { return std::make_unique<KungfuWorld>(world); }},
         {"tower", [](GameWorld& world) { return std::make_unique<TowerWorld>(world); }},
         {"worldboss", [](GameWorld& world) { return std::make_unique<WorldBossWorld>(world); }},
+        {"wherego", [](GameWorld& world) { return std::make_unique<WhereGoWorld>(world); }},
     };
     return entries;
 }

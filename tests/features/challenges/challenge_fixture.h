@@ -145,6 +145,13 @@ protected:
     void frames(int n) {
         for (int i = 0; i < n; ++i) world.step(1.0 / 30);
     }
+    // Lets requests and their replies go back and forth for a while.
+    void settle(int n = 10) {
+        for (int i = 0; i < n; ++i) {
+            frames(2);
+            server.waitIdle();
+        }
+    }
     void deliver(protocol::MessageId id, const google::protobuf::Message& message) {
         server.send(id, message);
         ASSERT_TRUE(server.waitIdle());

@@ -46,12 +46,6 @@ protected:
                     MilitaryInfo::Instance().KungfuInfo = info;
             });
     }
-    void settle(int n = 10) {
-        for (int i = 0; i < n; ++i) {
-            frames(2);
-            server.waitIdle();
-        }
-    }
     // Plays the fight the world hands out: the player's hero ends with `ownHp`, the opponent's
     // with `enemyHp`, through the exam's battle end.
     void fight(int32_t ownHp, int32_t enemyHp, bool win) {

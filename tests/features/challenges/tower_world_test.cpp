@@ -40,12 +40,6 @@ protected:
         recordPosts({MsgID::FIGHT_START, MsgID::TOWER_REFRESH, MsgID::TOWER_REFRESH_SELF,
                      MsgID::TOWER_REFRESH_VEIN});
     }
-    void settle(int n = 10) {
-        for (int i = 0; i < n; ++i) {
-            frames(2);
-            server.waitIdle();
-        }
-    }
     // Ends the battle the last FIGHT_START began, as its end route sees it.
     void endBattle(bool win) {
         core::BundlePtr start;

@@ -35,12 +35,6 @@ protected:
         recordPosts({MsgID::FIGHT_START, MsgID::WHEREGO_BATTLE_REFRESH});
     }
     ~WhereGoWorldTest() override { WhereGoInfo::clearInstance(); }
-    void settle() {
-        for (int i = 0; i < 10; ++i) {
-            frames(2);
-            server.waitIdle();
-        }
-    }
     // Ends the battle the last FIGHT_START began with the outcome, through the hunt's end route.
     void endBattle(bool win) {
         core::BundlePtr start;

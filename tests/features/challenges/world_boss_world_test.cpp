@@ -37,12 +37,6 @@ protected:
                      MsgID::WORLD_BOSS_HP_REFRESH, MsgID::WORLD_BOSS_CLEARCD,
                      MsgID::WORLD_BOSS_RANK_UPDATE, MsgID::WORLD_BOSS_INSPIRE});
     }
-    void settle() {
-        for (int i = 0; i < 10; ++i) {
-            frames(2);
-            server.waitIdle();
-        }
-    }
     std::shared_ptr<const mb::PBMsgWorldBossFightRes> lastFight() const {
         for (size_t i = posted.size(); i-- > 0;)
             if (posted[i] == MsgID::WORLD_BOSS_ENTER_FIGHT)

@@ -3,6 +3,7 @@
 #include "app/app_state.h"
 #include "app/battle_hand_over.h"
 #include "features/challenges/challenge_battle_end.h"
+#include "features/battle/battle_intro.h"
 #include "features/challenges/active_tower_manager.h"
 #include "features/challenges/challenge_requests.h"
 #include "features/challenges/military_entry.h"
@@ -22,6 +23,10 @@ void installChallenges() {
     net::NetGameReceive::installHandlers(net::ReplyOwner::Challenges, &registerTowerHandlers);
     net::NetGameReceive::installHandlers(net::ReplyOwner::Challenges, &registerWhereGoHandlers);
     net::NetGameReceive::installHandlers(net::ReplyOwner::Challenges, &registerWorldBossHandlers);
+    // The hunt battle's introduction fights the node at the highest difficulty open.
+    battle::introServices().whereGoFight = [](int32_t battleId) {
+        challenge_request::WhereGoFight(battleId, false, WhereGoInfo::Instance().Difficulty);
+    };
     // Leaving a won hunt battle's result screen redraws the hunt's map.
     app::battleServices().refreshWhereGo = [](bool finish) {
         WhereGoInfo::Instance().refreshMap(finish);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "challenge_fixture.h"
+#include "features/battle/battle_intro.h"
 #include "features/challenges/challenge_requests.h"
 #include "features/challenges/where_go_info.h"
 #include "protocol/module_battle.pb.h"
@@ -168,6 +169,14 @@ TEST_F(WhereGoReplies, TheBossFightIsRecordedAndTheBattleStatusAnswerIsPosted) {
     auto fight = sent(fe::ID_EMPEROR_FIGHT_BATTLE_REQ);
     ASSERT_EQ(fight.size(), 1u);
     EXPECT_EQ(fight[0].as<fe::PBEmperorFightBattleReq>()->difficulty(), 2);
+
+    // The battle introduction's fight goes out at the highest difficulty open.
+    hunt().Difficulty = 1;
+    battle::introServices().whereGoFight(102);
+    fight = sent(fe::ID_EMPEROR_FIGHT_BATTLE_REQ);
+    ASSERT_EQ(fight.size(), 2u);
+    EXPECT_EQ(fight[1].as<fe::PBEmperorFightBattleReq>()->battle_id(), 102);
+    EXPECT_EQ(fight[1].as<fe::PBEmperorFightBattleReq>()->difficulty(), 1);
 
     module_battle::PBMsgBattleStatusRes status;
     status.add_battle_id(10101);

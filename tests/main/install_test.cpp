@@ -60,9 +60,6 @@ const std::map<std::string, std::string>& notBuiltYet() {
         {"ui::home::MenuIconSources::redPacketDot", "features/chat (red packets)"},
         {"platform::PlatformServices::initVoiceTool", "features/chat (voice)"},
         {"platform::PlatformServices::registerVoiceUser", "features/chat (voice)"},
-        // Challenges: the hunt.
-        {"battle::IntroServices::whereGoFight", "features/challenges (the hunt)"},
-        {"app::BattleServices::refreshWhereGo", "features/challenges (the hunt)"},
         // Shop screens (only the obtain animation is built), the palace, events, the money
         // purchase screen, titles, pets, the customer service and the heroes' battle voices.
         {"features::ItemsServices::shopGetInfo", "features/shop"},

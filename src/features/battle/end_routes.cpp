@@ -5,7 +5,6 @@
 #include "core/bundle.h"
 #include "features/battle/fight_data.h"
 #include "features/battle/result_screens.h"
-#include "features/challenges/challenge_requests.h"
 #include "protocol/module_battle.pb.h"
 #include "protocol/module_guild.pb.h"
 
@@ -32,38 +31,13 @@ void guildBossEnd(const FightData::EndContext& ctx) {
     showVictory(ctx, drop, extra);
 }
 
-// The world boss: the entry request refreshes the boss screen behind; the victory screen shows
-// the rank and damage the start bundle carries.
-void worldBossEnd(const FightData::EndContext& ctx) {
-    features::challenge_request::EnterWorldBossReq(1);
-    core::BundlePtr extra = core::Bundle::create();
-    extra->setValue("isWorldBoss", true);
-    const core::BundlePtr& start = ctx.bundle;
-    extra->setValue("MyRankInfo", start ? start->getValue<int>("Rank") : 0);
-    extra->setValue("MyDamage", start ? start->getValue<int64_t>("Damage") : int64_t{0});
-    extra->setValue("isAutoFight", start ? start->getValue<bool>("isAutoFight") : false);
-    showVictory(ctx, nullptr, extra);
-}
-
-void militaryEnd(const FightData::EndContext& ctx) {
-    FightData::Instance().MilitaryFightEnd(ctx.isWin, ctx.report);
-}
-
-void whereGoEnd(const FightData::EndContext& ctx) {
-    const int32_t difficulty = ctx.bundle ? ctx.bundle->getValue<int>("whereGoDifficult") : 0;
-    FightData::Instance().WhereGoFightEnd(ctx.isWin, ctx.report, difficulty);
-}
-
 }  // namespace
 
 void installEndRoutes() {
     FightData& data = FightData::Instance();
     const std::pair<int32_t, FightData::EndRoute> routes[] = {
         {FightData::GuildBoss, guildBossEnd},
-        {FightData::WorldBoss, worldBossEnd},
         {FightData::ServerFight, [](const FightData::EndContext&) { postFightEndNow(); }},
-        {FightData::Military, militaryEnd},
-        {FightData::WhereGo, whereGoEnd},
     };
     for (const auto& [type, route] : routes)
         if (!data.hasEndRoute(type)) data.setEndRoute(type, route);

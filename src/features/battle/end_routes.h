@@ -1,7 +1,6 @@
-// The end routes of the battle types whose ending needs nothing but the battle's own screens and
-// the challenge modes' result requests: the guild boss and the world boss (always the victory
-// screen with their keys), the server's replays (FIGHT_END at once), the military exam and the
-// where-to-go hunt (their result requests, whose replies open the result screens).
+// The end routes of the battle types whose ending needs nothing but the battle's own screens: the
+// guild boss (always the victory screen with its keys) and the server's replays (FIGHT_END at
+// once). The challenge modes install their own routes (features/challenges).
 #pragma once
 
 namespace battle {

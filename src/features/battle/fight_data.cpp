@@ -5,10 +5,6 @@
 #include "core/msg_id.h"
 #include "core/msg_manager.h"
 #include "engine/log.h"
-#include "features/challenges/challenge_requests.h"
-#include "features/challenges/military_info.h"
-#include "features/challenges/where_go_info.h"
-#include "protocol/module_kungfuexam.pb.h"
 
 namespace battle {
 
@@ -96,35 +92,6 @@ void sendLossTriggers(int32_t battleId) {
     }
 }
 
-void logNoReport(const module_fight::PBFightEndReportList* report) {
-    engine::Log::info("FightData::FightEnd - PBFightEndReportList.Count = " +
-                      std::to_string(report ? report->end_report_size() : 0));
-}
-
-// One side's hero states for the exam: each cached hero in order, with what the report says of
-// it when it fought; the fought hit points are written back into the cache.
-module_kungfuexam::PBKungfuHpList heroStates(
-    module_kungfuexam::PBKungfuRoleInfo& side,
-    const google::protobuf::RepeatedPtrField<module_fight::PBClientHeroInfo>& fought) {
-    module_kungfuexam::PBKungfuHpList list;
-    for (module_kungfuexam::PBKungfuHeroInfo& hero :
-         *side.mutable_hero_list()->mutable_hero_list()) {
-        module_kungfuexam::PBKungfuHp* hp = list.add_cur_hp();
-        hp->set_hero_index(hero.hero_index());
-        if (const module_fight::PBClientHeroInfo* info =
-                FightData::getHeroInfoByHeroId(fought, hero.simple_info().hero_id())) {
-            hp->set_cur_anger(info->anger());
-            hp->set_cur_hp(info->armycount());
-            hero.set_hp(info->armycount());
-            hp->set_square_pos(info->squarepoint() + 1);
-        } else {
-            hp->set_cur_anger(0);
-            hp->set_cur_hp(hero.hp());
-            hp->set_square_pos(0);
-        }
-    }
-    return list;
-}
 
 }  // namespace
 
@@ -134,35 +101,6 @@ const module_fight::PBClientHeroInfo* FightData::getHeroInfoByHeroId(
     for (const module_fight::PBClientHeroInfo& info : list)
         if (info.heroid() == heroId) return &info;
     return nullptr;
-}
-
-void FightData::MilitaryFightEnd(bool isWin, const module_fight::PBFightEndReportList* report) {
-    if (!report || report->end_report_size() < 1) {
-        logNoReport(report);
-        return;
-    }
-    std::shared_ptr<module_kungfuexam::PBKungfuInfo> info =
-        features::MilitaryInfo::Instance().KungfuInfo;
-    if (!info) {
-        engine::Log::error("FightData::MilitaryFightEnd - no military exam information; nothing "
-                           "is sent");
-        return;
-    }
-    const module_fight::PBFightEndReport& first = report->end_report(0);
-    const auto hero = heroStates(*info->mutable_player(), first.src_client().herolist());
-    const auto enemy = heroStates(*info->mutable_enemy(), first.dec_client().herolist());
-    features::challenge_request::militaryFightResultReq(isWin ? 1 : 2, hero, enemy,
-                                                        info->enemy().owner_id());
-}
-
-void FightData::WhereGoFightEnd(bool isWin, const module_fight::PBFightEndReportList* report,
-                                int32_t whereGoDifficult) {
-    if (!report || report->end_report_size() < 1) {
-        logNoReport(report);
-        return;
-    }
-    features::challenge_request::WhereGoFightResult(
-        battleId, isWin ? 1 : 2, features::WhereGoInfo::Instance().IsBoss, whereGoDifficult);
 }
 
 void FightData::FightEnd(bool isWin, const module_fight::PBFightEndReportList* report,

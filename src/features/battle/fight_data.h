@@ -64,6 +64,8 @@ public:
     // Routes the outcome by battle type; `report` may be null.
     void FightEnd(bool isWin, const module_fight::PBFightEndReportList* report, int32_t srcDie,
                   int32_t decDie);
+    // The two challenge-mode results below are defined by features/challenges, which owns the
+    // caches they read and installs the routes that call them.
     // The military exam's result: both sides' hero states from the first end report against
     // the exam's cached hero lists (a hero of the cache that did not fight keeps its hit
     // points); nothing is sent without an end report.

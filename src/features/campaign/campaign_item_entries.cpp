@@ -13,15 +13,13 @@
 #include "features/base/layer_services.h"
 #include "features/items/item_navigation.h"
 #include "features/items/items_services.h"
-#include "net/net_game_receive.h"
-#include "net/net_manager.h"
+#include "engine/subscription.h"
 #include "protocol/module_battle.pb.h"
+#include "net/net_manager.h"
 
 namespace features {
 
 namespace {
-
-namespace mb = module_battle;
 
 // The battles the server's status answers named open. A guide's battle entries are made a few
 // frames after it asked, so an answer can arrive before the entries it would unlock exist; the
@@ -33,15 +31,12 @@ std::set<int>& reportedOpen() {
     return open;
 }
 
-}  // namespace
-
-void onBattleStatus(protocol::MessageId, std::shared_ptr<mb::PBMsgBattleStatusRes> res) {
-    if (!net::NetGameReceive::DataNullChecker(res)) return;
-    reportedOpen().insert(res->battle_id().begin(), res->battle_id().end());
-    auto bundle = core::Bundle::create();
-    bundle->setValue("Ids", std::vector<int32_t>(res->battle_id().begin(), res->battle_id().end()));
-    core::MsgManager::Instance().SendMsg(core::MsgID::WHEREGO_BATLLE_STATUS, bundle);
+// The listening to the status answers, which the challenge modes' handler posts.
+engine::Subscriptions& statusListening() {
+    return features::services().own<engine::Subscriptions>("features::campaign battle status listening");
 }
+
+}  // namespace
 
 void installCampaignItemEntries() {
     reportedOpen().clear();
@@ -64,11 +59,17 @@ void installCampaignItemEntries() {
     services.requestBattleStatus = [](const std::vector<int>& battleIds) {
         campaign_request::onReqBattleStatus(std::vector<int32_t>(battleIds.begin(), battleIds.end()));
     };
-    // The battle-status answer belongs to the challenges' part of the reply table; the campaign
-    // installs its handler there until that module brings its own.
-    net::NetGameReceive::installHandlers(net::ReplyOwner::Challenges, [](net::NetManager& manager) {
-        manager.Register<mb::PBMsgBattleStatusRes>(mb::ID_S2C_BATTLE_STATUS_RES, onBattleStatus);
-    });
+    // The battle-status answer is the challenge modes' reply; its message names the battles
+    // open ("Ids"), which the status slot remembers.
+    statusListening().reset();
+    statusListening() += core::MsgManager::Instance().subscribe(
+        core::MsgID::WHEREGO_BATLLE_STATUS,
+        [](int32_t, const core::BundlePtr& bundle) {
+            if (!bundle || !bundle->contains("Ids")) return;
+            const auto ids = bundle->getValue<std::vector<int32_t>>("Ids");
+            reportedOpen().insert(ids.begin(), ids.end());
+        },
+        nullptr, "campaign battle status");
 }
 
 }  // namespace features

@@ -5,11 +5,55 @@
 
 namespace features::tower_request {
 
-bool TowerSweepStage(int32_t stageId) {
-    module_tower::PBMsgTowerSDStageReq message;
+namespace {
+namespace mt = module_tower;
+bool send(protocol::MessageId id, const google::protobuf::Message& message) {
+    return net::NetManager::Instance().SendPbNetMessage(id, message);
+}
+template <typename Message>
+bool sendStage(protocol::MessageId id, int32_t stageId) {
+    Message message;
     message.set_stage_id(stageId);
-    return net::NetManager::Instance().SendPbNetMessage(module_tower::ID_C2S_TOWER_SD_STAGE_REQ,
-                                                        message);
+    return send(id, message);
+}
+}  // namespace
+
+bool TowerGetInfo() {
+    return send(mt::ID_C2S_TOWER_INFO_REQ, mt::PBMsgTowerInfoReq{});
+}
+bool TowerBeginStageFight(int32_t stageId) {
+    return sendStage<mt::PBMsgTowerEnterBattleReq>(mt::ID_C2S_TOWER_ENTER_BATTLE_REQ, stageId);
+}
+bool TowerStageFightFinish(int32_t stageId) {
+    return sendStage<mt::PBMsgTowerPassBattleReq>(mt::ID_C2S_TOWER_PASS_BATTLE_REQ, stageId);
+}
+bool TowerGetBoxInfo(int32_t stageId) {
+    return sendStage<mt::PBMsgTowerStageBoxInfoReq>(mt::ID_C2S_TOWER_STAGE_BOX_INFO_REQ, stageId);
+}
+bool TowerGetBoxAward(int32_t stageId) {
+    return sendStage<mt::PBMsgTowerOpenStageBoxReq>(mt::ID_C2S_TOWER_OPEN_STAGE_BOX_REQ, stageId);
+}
+bool TowerSweepStage(int32_t stageId) {
+    return sendStage<mt::PBMsgTowerSDStageReq>(mt::ID_C2S_TOWER_SD_STAGE_REQ, stageId);
+}
+bool TowerSweepChapter(int32_t chapterId) {
+    mt::PBMsgTowerSDChapterReq message;
+    message.set_chapter_id(chapterId);
+    return send(mt::ID_C2S_TOWER_SD_CHAPTER_REQ, message);
+}
+bool TowerVeinOccupy(int32_t veinId) {
+    mt::PBMsgTowerOccupyReq message;
+    message.set_vein_id(veinId);
+    return send(mt::ID_C2S_TOWER_OCCUPY_REQ, message);
+}
+bool TowerGetVeinDetail(int32_t veinId) {
+    mt::PBMsgTowerVeinInfoReq message;
+    message.set_vein_id(veinId);
+    return send(mt::ID_C2S_TOWER_VEIN_INFO_REQ, message);
+}
+bool TowerGetStageAwardInfo(int32_t stageId) {
+    return sendStage<mt::PBMsgTowerFirstPassBoxInfoReq>(mt::ID_C2S_TOWER_FIRST_PASS_BOX_INFO_REQ,
+                                                        stageId);
 }
 
 }  // namespace features::tower_request

@@ -6,6 +6,9 @@
 #include <set>
 #include <string>
 
+#include "core/bundle.h"
+#include "core/msg_id.h"
+#include "core/msg_manager.h"
 #include "engine/game_object.h"
 #include "engine/templates.h"
 #include "engine/transform.h"
@@ -34,14 +37,110 @@ void WhereGoInfo::clearInstance() {
     storage().reset();
 }
 
+bool UIMapData::isPassAllLevel() const {
+    for (const UIMapItemData& item : mapDataArray)
+        if (item.isNew) return false;
+    return true;
+}
+
+UIMapItemData UIMapData::GetNewItem() const {
+    for (const UIMapItemData& item : mapDataArray)
+        if (item.isNew) return item;
+    UIMapItemData none;
+    none.mapIndex = -1;
+    return none;
+}
+
 bool WhereGoInfo::IsFinished() const {
+    // A slot holds a piece when its kind is listed with a count; a kind listed twice fills one.
     std::set<int32_t> owned;
-    for (const auto& frag : FragList) owned.insert(frag.props_id());
-    return static_cast<int>(owned.size()) >= kFragCount;
+    for (const auto& frag : FragList)
+        if (frag.props_num() > 0) owned.insert(frag.props_info_id());
+    return static_cast<int>(owned.size()) == kFragCount;
+}
+
+int32_t WhereGoInfo::FightBossNum() const {
+    if (!IsFinished()) return 0;
+    int32_t fewest = 9999;
+    for (const auto& frag : FragList)
+        if (frag.props_num() > 0) fewest = std::min(fewest, frag.props_num());
+    return fewest;
+}
+
+int32_t WhereGoInfo::getPassLevel(int32_t) const {
+    int32_t passed = 0;
+    for (const auto& node : BattleList)
+        if (node.is_pass() > 0) ++passed;
+    return passed;
+}
+
+std::shared_ptr<UIMapData> WhereGoInfo::getBattleInfo() const {
+    if (BattleList.empty()) return nullptr;
+    auto data = std::make_shared<UIMapData>();
+    int32_t lastNew = -1;
+    for (const auto& node : BattleList) {
+        UIMapItemData item;
+        item.mapIndex = node.map_index();
+        item.isNew = node.is_new() > 0;
+        item.isPass = node.is_pass() > 0;
+        item.star = item.isPass ? 3 : 0;
+        item.battleDatas.assign(node.optional_node_list().begin(), node.optional_node_list().end());
+        item.type = LevelType::Item;
+        if (node.drop_list().props_list_size() > 0) item.drop = node.drop_list().props_list(0);
+        if (item.isNew) lastNew = static_cast<int32_t>(data->mapDataArray.size());
+        data->mapDataArray.push_back(std::move(item));
+    }
+    data->curIndex = lastNew >= 0 ? lastNew : static_cast<int32_t>(data->mapDataArray.size()) - 1;
+    return data;
+}
+
+void WhereGoInfo::setNewStatus(int32_t mapIndex, int32_t) {
+    for (auto& node : BattleList) {
+        if (node.is_new() > 0) node.set_is_pass(1);
+        node.set_is_new(0);
+    }
+    for (auto& node : BattleList)
+        if (node.map_index() == mapIndex) node.set_is_new(1);
+}
+
+void WhereGoInfo::refreshNewStatus(const module_find_emperor::PBEmperorBattleStatus& battleInfo) {
+    for (auto& node : BattleList) {
+        if (node.map_index() != battleInfo.map_index()) continue;
+        *node.mutable_drop_list() = battleInfo.drop_list();
+        return;
+    }
+}
+
+void WhereGoInfo::FindNewFrag(const std::vector<module_props::PBPropsInfo>& drop) {
+    std::vector<NewStatus> found;
+    for (const auto& piece : drop) {
+        bool known = false;
+        bool notNew = false;
+        for (const auto& owned : FragList) {
+            if (owned.props_info_id() != piece.props_info_id()) continue;
+            if (owned.props_num() >= piece.props_num()) {
+                notNew = true;
+                break;
+            }
+            known = true;
+        }
+        if (!notNew) found.push_back({piece.props_info_id(), !known});
+    }
+    if (!found.empty()) NewFragList = std::move(found);
 }
 
 bool WhereGoInfo::isNew(int32_t propsId) const {
-    return std::find(NewFragIds.begin(), NewFragIds.end(), propsId) != NewFragIds.end();
+    for (const NewStatus& status : NewFragList)
+        if (status.fragId == propsId) return true;
+    return false;
+}
+
+void WhereGoInfo::refreshMap(bool fragFinish) const {
+    core::BundlePtr bundle = core::Bundle::create();
+    bundle->setValue("battlelist", BattleList);
+    bundle->setValue("fraglist", FragList);
+    bundle->setValue("fragFinish", fragFinish);
+    core::MsgManager::Instance().SendMsg(core::MsgID::WHEREGO_BATLLE_STATUS, bundle);
 }
 
 void IrregularFrag::init(int row, int col, int width, int height,
@@ -69,7 +168,7 @@ void WhereGoMapPopup::refreshPintu(IrregularFrag& pintu,
         if (!cell) continue;
         const bool owned = i < frag.size();
         mark(*cell, "Owned", owned);
-        mark(*cell, "New", owned && (!onlyNew || info.isNew(frag[i].props_id())));
+        mark(*cell, "New", owned && (!onlyNew || info.isNew(frag[i].props_info_id())));
     }
 }
 

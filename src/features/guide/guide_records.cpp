@@ -68,6 +68,7 @@ std::shared_ptr<const db_configs::DBGuideTrigger> GuideManager::EnterGameForceCh
 
 void GuideManager::ClearGuide() {
     m_hasForceChanged = false;
+    m_waitState = false;
 }
 
 void StoryManager::InitRecord() {

@@ -41,6 +41,10 @@ public:
     // when the server ends the session); no guide view runs yet, so nothing is on screen.
     void ClearGuide();
     bool hasForceChanged() const { return m_hasForceChanged; }
+    // The waiting state: while a screen asks the player something (a confirmation before a
+    // feature opens), the guide holds its next step.
+    void SetWaitState(bool wait) { m_waitState = wait; }
+    bool waitState() const { return m_waitState; }
 
     const module_core::PBGuideRecord& guideRecord() const { return m_guideRecord; }
     const std::vector<int>& triggerRecord() const { return m_triggerRecord; }
@@ -55,6 +59,7 @@ private:
     std::vector<int> m_triggerRecord;
     std::vector<GuideUnit> m_triggerList;
     bool m_hasForceChanged = false;
+    bool m_waitState = false;
 };
 
 // The role base hands the client data to the story and guide records; start-up hands the guide

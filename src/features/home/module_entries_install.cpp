@@ -1,6 +1,7 @@
 #include "features/home/module_entries_install.h"
 
 #include "app/player_energy_data.h"
+#include "features/challenges/challenge_requests.h"
 #include "features/guild/guild_requests.h"
 #include "features/growth/level_up_result.h"
 #include "features/growth/qinpu_data.h"
@@ -23,6 +24,8 @@ void installModuleEntries() {
     // The home's music button, and its dot: the poems on which an action is ready.
     ModuleEntries::set("qinpu", [](core::BundlePtr) { features::QinpuRequests::ShowQinpuPanel(); });
     poemStatusCount() = [] { return static_cast<int>(features::QinpuData::Instance().GetPoemStatus().size()); };
+    // The military exam's one way in: its pending entry sends the request once.
+    ModuleEntries::set("kungfu", [](core::BundlePtr) { features::challenge_request::enterKungfu(); });
     // The player level-up result's unlock item jumps by module key.
     features::growthServices().jumpToModule = [](const std::string& key) {
         JumpToModuleClass::JumpTo(key, nullptr);

@@ -19,4 +19,11 @@ bool ShopRequests::GuildShopReq() {
     return true;
 }
 
+bool ShopRequests::KungfuShopGoodsReq() {
+    module_shop::PBMsgArenaShopGoodsReq request;
+    request.set_shop_type(module_shop::SHOP_TYPE_KUNGFU);
+    return net::NetManager::Instance().SendPbNetMessage(module_shop::ID_ARENA_SHOP_GOODS_REQ,
+                                                        request);
+}
+
 }  // namespace shop

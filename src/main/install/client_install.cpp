@@ -32,6 +32,7 @@
 #include "features/charge/player_energy_install.h"
 #include "features/chat/broadcast_lanes.h"
 #include "features/chat/chat_assets_hooks.h"
+#include "features/challenges/challenges_install.h"
 #include "features/chat/chat_role_base.h"
 #include "features/equipment/equipment_item_services.h"
 #include "features/equipment/equipment_net.h"
@@ -146,6 +147,8 @@ void installClient(engine::World& world, ClientObservers observers) {
     QM_PalaceStruggle::palaceServices().calcPalaceShiqinDotStatus = [] {
         ui::home::dots::afterShiqinAward();
     };
+    // Challenge modes: the exam's replies and entry, and the modes' battle ends.
+    features::installChallenges();
     // PvP: the arena's replies and battle end, and the hub's counts and the own row's month
     // card from the home.
     features::installPvp();

@@ -10,13 +10,17 @@
 #include "testing/server/world/debug_world.h"
 #include "testing/server/world/guild_world.h"
 #include "testing/server/world/jewel_world.h"
+#include "testing/server/world/kungfu_world.h"
 #include "testing/server/world/growth_world.h"
 #include "testing/server/world/quiz_world.h"
 #include "testing/server/world/rank_world.h"
 #include "testing/server/world/team_mission_world.h"
+#include "testing/server/world/tower_world.h"
 #include "testing/server/world/palace_world.h"
 #include "testing/server/world/scheme_world.h"
 #include "testing/server/world/wardrobe_world.h"
+#include "testing/server/world/where_go_world.h"
+#include "testing/server/world/world_boss_world.h"
 
 namespace testserver {
 
@@ -39,6 +43,10 @@ const std::vector<WorldEntry>& worldEntries() {
         {"quiz", [](GameWorld& world) { return std::make_unique<QuizWorld>(world); }},
         {"debug", [](GameWorld& world) { return std::make_unique<DebugWorld>(world); }},
         {"jewels", [](GameWorld& world) { return std::make_unique<JewelWorld>(world); }},
+        {"kungfu", [](GameWorld& world) { return std::make_unique<KungfuWorld>(world); }},
+        {"tower", [](GameWorld& world) { return std::make_unique<TowerWorld>(world); }},
+        {"worldboss", [](GameWorld& world) { return std::make_unique<WorldBossWorld>(world); }},
+        {"wherego", [](GameWorld& world) { return std::make_unique<WhereGoWorld>(world); }},
     };
     return entries;
 }

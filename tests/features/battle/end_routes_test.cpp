@@ -8,6 +8,7 @@
 #include "features/battle/battle_presentation.h"
 #include "features/battle/fight_data.h"
 #include "features/battle/result_screens.h"
+#include "features/challenges/challenge_battle_end.h"
 #include "features/challenges/military_info.h"
 #include "features/challenges/where_go_info.h"
 #include "net/net_manager.h"
@@ -29,7 +30,10 @@ using battle::FightData;
 
 class EndRoutes : public ScreenTest {
 protected:
-    EndRoutes() { battle::installBattlePresentation(); }
+    EndRoutes() {
+        battle::installBattlePresentation();
+        features::installChallengeEndRoutes();
+    }
 
     void end(int32_t type, bool win, core::BundlePtr start = core::Bundle::create(),
              const module_fight::PBFightEndReportList* report = nullptr) {

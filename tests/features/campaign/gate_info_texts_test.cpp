@@ -150,9 +150,11 @@ TEST_F(GateInfoTexts, TheWhereToGoBossShowsTheJigsawAndFightsOnlyWhenItIsWhole) 
     for (int id : {701, 702, 703}) {
         module_props::PBPropsInfo frag;
         frag.set_props_id(id);
+        frag.set_props_info_id(id);
+        frag.set_props_num(1);
         hunt.FragList.push_back(frag);
     }
-    hunt.NewFragIds = {703};
+    hunt.NewFragList = {{703, true}};
     int fights = 0;
     auto open2 = [&] {
         auto bundle = core::Bundle::create();
@@ -170,7 +172,7 @@ TEST_F(GateInfoTexts, TheWhereToGoBossShowsTheJigsawAndFightsOnlyWhenItIsWhole) 
     EXPECT_FALSE(shown("WhereGo/Pintu/Cell3/Owned"));
     EXPECT_TRUE(shown("WhereGo/Pintu/Cell2/New"));
     EXPECT_FALSE(shown("WhereGo/Pintu/Cell1/New"));
-    EXPECT_TRUE(hunt.NewFragIds.empty());
+    EXPECT_TRUE(hunt.NewFragList.empty());
     EXPECT_EQ(resets, 1);
     EXPECT_EQ(find(std::string(kPopup) + "/Center/WhereGo/Talk")->transform().localPosition().x, -100);
     auto* active = find(std::string(kPopup) + "/Center/BtnActive")->getComponent<gui::UIButton>();
@@ -182,6 +184,8 @@ TEST_F(GateInfoTexts, TheWhereToGoBossShowsTheJigsawAndFightsOnlyWhenItIsWhole) 
     for (int id = 704; id <= 709; ++id) {
         module_props::PBPropsInfo frag;
         frag.set_props_id(id);
+        frag.set_props_info_id(id);
+        frag.set_props_num(1);
         hunt.FragList.push_back(frag);
     }
     ASSERT_NE(open2(), nullptr);

@@ -12,6 +12,7 @@
 #include "engine/services.h"
 #include "features/campaign/campaign_item_entries.h"
 #include "features/campaign/campaign_net.h"
+#include "features/challenges/where_go_handlers.h"
 #include "features/items/item_card_maker.h"
 #include "features/items/item_collect_popup.h"
 #include "features/items/item_config.h"
@@ -20,6 +21,7 @@
 #include "features/items/items_services.h"
 #include "features/items/pack_data.h"
 #include "features/items/register_items.h"
+#include "net/net_game_receive.h"
 #include "net/wire_frame.h"
 #include "protocol/module_battle.pb.h"
 #include "testing/server/test_server.h"
@@ -69,6 +71,9 @@ protected:
         });
         features::installCampaignHandlers();
         features::installCampaignItemEntries();
+        // The status answer's handler is the challenge modes'.
+        net::NetGameReceive::installHandlers(net::ReplyOwner::Challenges,
+                                             &features::registerWhereGoHandlers);
         server.awaitConnection();
         connect(server.port());
     }

@@ -78,8 +78,7 @@ void PvpEntries::PlunderEnter(int propsId) {
 }
 
 void PvpEntries::EnterKungfu() {
-    net::NetManager::Instance().SendPbNetMessage(module_kungfuexam::ID_ENTER_KUNGFU_REQ,
-                                                 module_kungfuexam::PBMsgEnterKungfuReq{});
+    challenge_request::enterKungfu();
 }
 
 void PvpEntries::StartQuestion() { QuizRequest::StartQuestion(); }

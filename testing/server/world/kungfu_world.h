@@ -1,0 +1,81 @@
+// The military exam world: a ladder of fifteen fights against fixture teams, each account's own
+// heroes' and the current opponent's hit points kept between fights, chests after fights 5, 10
+// and 15, cures and resets with daily counts. The fight result is the client's claim: it is
+// accepted only for the fight this world handed out last, and every hit point it reports is
+// bounded by the record this world sent before the fight; anything else is refused with the
+// exam's error codes.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "testing/server/world/game_world.h"
+
+namespace module_kungfuexam {
+class PBKungfuInfo;
+}
+
+namespace testserver {
+
+struct KungfuWorldSettings {
+    std::int32_t heroId = 1001;       // the player's one exam hero
+    std::int32_t heroHp = 1000;
+    std::int32_t enemyHeroId = 1002001;
+    std::int32_t enemyHp = 300;       // weak enough to fall to the player's hero
+    std::int32_t cures = 2;
+    std::int32_t cureCost = 20;
+    std::int32_t resets = 1;
+    std::int32_t chestItem = 40001;   // each chest holds chestCount of it
+    std::int32_t chestCount = 3;
+    std::int32_t winSilver = 100;
+};
+
+class KungfuWorld : public WorldModule {
+public:
+    explicit KungfuWorld(GameWorld& world, KungfuWorldSettings settings = {});
+    std::string name() const override { return "kungfu"; }
+
+    struct Hero {
+        std::int32_t heroId = 0;
+        std::int32_t index = 0;
+        std::int32_t hp = 0;
+        std::int32_t maxHp = 0;
+    };
+    struct Exam {
+        std::int32_t fight = 1;          // the fight faced next; 16 once all are done
+        std::int32_t handedOut = 0;      // the fight whose report went out, 0 none
+        std::vector<Hero> own, enemy;
+        std::map<std::int32_t, std::uint32_t> chests;  // fight number -> 0, 1 earned, 2 taken
+        std::int32_t cures = 0;
+        std::int32_t resets = 0;
+        std::int32_t won = 0;
+    };
+    // A copy of the account's exam (a fresh one when it never entered).
+    Exam exam(const std::string& account) const;
+
+private:
+    Reply onEnter(Session&, const ClientFrame&);
+    Reply onFightInfo(Session&, const ClientFrame&);
+    Reply onFightResult(Session&, const ClientFrame&);
+    Reply onBox(Session&, const ClientFrame&);
+    Reply onCure(Session&, const ClientFrame&);
+    Reply onCurePrice(Session&, const ClientFrame&);
+    Reply onReset(Session&, const ClientFrame&);
+    Reply onSquare(Session&, const ClientFrame&);
+    Reply onConfirm(Session&, const ClientFrame&);
+    Reply onBuyCureInfo(Session&, const ClientFrame&);
+    Reply onBuyCure(Session&, const ClientFrame&);
+
+    Exam fresh() const;
+    Exam& examOf(const PlayerState& player);
+    void fillRecord(const Exam& e, module_kungfuexam::PBKungfuInfo& info) const;
+
+    KungfuWorldSettings m_settings;
+    mutable std::mutex m_mutex;
+    std::map<std::string, Exam> m_exams;
+};
+
+}  // namespace testserver

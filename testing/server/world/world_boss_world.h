@@ -1,0 +1,66 @@
+// The world boss world: one boss whose hit points every account online shares, each fight
+// computed here (a fixed damage, raised by the inspirations), a cooldown after each fight that
+// gold clears, gold inspirations up to a limit, and the damage ranking. After a fight every
+// account online hears of the boss's hit points and the ranking. Fights in the cooldown, after
+// the boss fell, and inspirations past the limit or without the gold are refused with the world
+// boss's error codes.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <string>
+
+#include "testing/server/world/game_world.h"
+
+namespace testserver {
+
+struct WorldBossWorldSettings {
+    std::int32_t bossId = 1;
+    std::int32_t bossHp = 100000;
+    std::int32_t damagePerFight = 1000;
+    std::int32_t cooldownSeconds = 60;
+    std::int32_t clearCdCost = 10;
+    std::int32_t inspirePrice = 20;
+    std::int32_t inspireMax = 2;
+    std::int32_t inspireBuff = 1000;  // hundredths of a per cent per inspiration
+};
+
+class WorldBossWorld : public WorldModule {
+public:
+    explicit WorldBossWorld(GameWorld& world, WorldBossWorldSettings settings = {});
+    std::string name() const override { return "worldboss"; }
+    std::int32_t bossHp() const;
+    std::int64_t damageOf(const std::string& account) const;
+    // The server's clock in Unix seconds moves on by the seconds given.
+    void advance(std::int32_t seconds);
+
+private:
+    struct Fighter {
+        std::int64_t damage = 0;
+        std::int64_t cooldownEnd = 0;
+        std::int32_t inspired = 0;
+        std::int32_t roleId = 0;
+        std::string name;
+    };
+    Reply onEnter(Session&, const ClientFrame&);
+    Reply onFight(Session&, const ClientFrame&);
+    Reply onInspire(Session&, const ClientFrame&);
+    Reply onClearCd(Session&, const ClientFrame&);
+    Reply onRank(Session&, const ClientFrame&);
+    Reply onLeave(Session&, const ClientFrame&);
+
+    Fighter& fighterOf(const PlayerState& player);
+    std::int64_t now() const;
+    std::int32_t rankOf(const std::string& account) const;
+    bool spendGold(const std::string& account, std::int32_t amount);
+
+    GameWorld& m_world;
+    WorldBossWorldSettings m_settings;
+    mutable std::mutex m_mutex;
+    std::int32_t m_hp = 0;
+    std::int64_t m_offset = 0;
+    std::map<std::string, Fighter> m_fighters;
+};
+
+}  // namespace testserver

@@ -1,0 +1,190 @@
+// The challenge modes' tests' world: a 640 x 960 UI root with the panel manager over it, stubs
+// for the screens other issues build, the modes installed, and the network client connected to
+// an in-process test server that the tests send replies from and read requests back from.
+// Every singleton touched is cleared afterwards.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+
+#include <unistd.h>
+
+#include "app/app_state.h"
+#include "config/config_loaders.h"
+#include "config/db_proto_manager.h"
+#include "engine/filesystem.h"
+#include "battle/logic/report_provider.h"
+#include "core/msg_id.h"
+#include "core/msg_manager.h"
+#include "engine/game_object.h"
+#include "engine/log.h"
+#include "engine/render/camera.h"
+#include "engine/resources.h"
+#include "engine/services.h"
+#include "engine/templates.h"
+#include "engine/transform.h"
+#include "engine/world.h"
+#include "features/activities/active_data.h"
+#include "features/challenges/challenge_requests.h"
+#include "features/challenges/challenges_install.h"
+#include "features/challenges/military_entry.h"
+#include "features/challenges/military_handlers.h"
+#include "features/challenges/military_info.h"
+#include "features/guide/guide_records.h"
+#include "gui/ui_camera.h"
+#include "gui/ui_root.h"
+#include "net/net_manager.h"
+#include "protocol/module_core.pb.h"
+#include "protocol/module_kungfuexam.pb.h"
+#include "testing/clock/fake_clock.h"
+#include "testing/server/net_connect.h"
+#include "testing/server/test_server.h"
+#include "ui/framework/panel_manager.h"
+#include "ui/framework/ui_config.h"
+#include "ui/widgets/register_controls.h"
+#include "ui/widgets/register_rich_text_and_geometry.h"
+
+namespace challengetest {
+
+class Host : public engine::Behaviour {};
+
+class ChallengeServerTest : public ::testing::Test {
+protected:
+    ChallengeServerTest() : clock(1'700'000'000'000LL) {
+        gui::registerComponents();
+        ui::registerFrameworkComponents();
+        ui::registerControlComponents();
+        ui::registerRichTextAndGeometryComponents();
+        ui::installDialogWidgetAccess();
+        engine::Resources::setRoot(std::filesystem::path(VERMILION_CONTENT_DIR) / "resources");
+        world.setScreenSize(640, 960);
+        engine::GameObject* rootGo = engine::GameObject::create("UIRoot");
+        engine::dontDestroyOnLoad(rootGo);
+        rootGo->addComponent<gui::UIRoot>()->updateScale();
+        rootGo->addComponent<ui::UIConfig>();
+        engine::GameObject* camGo = engine::GameObject::create("Camera", rootGo);
+        camGo->transform().setLocalPosition({0, 0, -1000});
+        auto* camera = camGo->addComponent<engine::Camera>();
+        camera->setOrthographic(true);
+        camera->setOrthographicSize(1);
+        camGo->addComponent<gui::UICamera>();
+        auto* scene = engine::GameObject::create("ContentCanvas", rootGo);
+        auto* popups = engine::GameObject::create("PopupCanvas", rootGo);
+        auto* alerts = engine::GameObject::create("AlertCanvas", rootGo);
+        ui::PanelManager::Instance().InitSceneRoot(&scene->transform(), &popups->transform(),
+                                                   &alerts->transform());
+        m_subs += world.subscribeFrameHook(engine::FramePhase::Update, "military test", [this] {
+            ui::PanelManager::Instance().Update(world.time().deltaTime());
+            core::MsgManager::Instance().Update(world.time().deltaTime());
+        });
+        for (const char* stub : {"panels/MilitaryPanel", "panels/PvpPanel",
+                                 "panels/MilitaryResultPopup", "panels/BattleLosePopup",
+                                 "panels/MilitaryBuyPopup", "panels/BattleWinPopup",
+                                 "panels/BattleSweepResultPopup", "panels/GainPropPopup",
+                                 "panels/TaskActiveAwardPopup",
+                                 "panels/activeBattle/ActiveTemplateTowerBoxPopup",
+                                 "panels/activeBattle/ActiveTemplateTowerVeinPopup",
+                                 "panels/activeBattle/ActiveTemplateTowerResultPopup",
+                                 "panels/WorldBossPanel"})
+            stubScreen(stub);
+        features::installChallenges();
+    }
+    // Connects the network client to the server (after a test's world is on it).
+    void connect() {
+        server.awaitConnection();
+        app::installNetStateSlots();
+        app::appState().g_isProtoInited = true;
+        app::appState().g_isIconInited = true;
+        net::NetManager& net = net::NetManager::Instance();
+        net.chooseIP = "127.0.0.1";
+        net.choosePort = server.port();
+        net.Connect();
+        EXPECT_TRUE(net.socket().waitForConnect(3000));
+        m_subs += world.subscribeFrameHook(engine::FramePhase::Update, "network",
+                                           testserver::NetworkPump{});
+    }
+    // Records the local messages of the ids, in order.
+    void recordPosts(std::initializer_list<int32_t> ids) {
+        for (int32_t id : ids)
+            m_subs += core::MsgManager::Instance().subscribe(
+                id, [this](int32_t msg, const core::BundlePtr& b) {
+                    posted.push_back(msg);
+                    bundles.push_back(b);
+                });
+    }
+    // The shipped sample tables in the store.
+    void loadConfig() {
+        const auto shipped = std::filesystem::path(VERMILION_CONTENT_DIR) / "package" / "extraconfig";
+        std::filesystem::create_directories(m_folder / "assets" / "extraconfig");
+        for (const char* file : {"db_index.txt", "config_big_file.qmr", "fight_config.qmr"})
+            std::filesystem::copy_file(shipped / file, m_folder / "assets" / "extraconfig" / file);
+        engine::FileSystem::setDataFolder(m_folder);
+        config::ConfigLoaders::Instance().setOrder({});
+        auto* host = engine::GameObject::create("ConfigHost")->addComponent<Host>();
+        host->startRoutine(config::DBProtoManager::Instance().StartReadKeyFile(), "config");
+        for (int i = 0; i < 200 && !config::DBProtoManager::Instance().isLoaded(); ++i)
+            world.step(1.0 / 30);
+        ASSERT_TRUE(config::DBProtoManager::Instance().isLoaded());
+        engine::destroyNow(host->gameObject());
+    }
+    ~ChallengeServerTest() override {
+        m_subs.reset();
+        engine::resetAllServices();
+        std::error_code ignored;
+        std::filesystem::remove_all(m_folder, ignored);
+    }
+
+    static void stubScreen(const std::string& path) {
+        engine::Templates::registerTemplate(
+            path, {{"name", path.substr(path.rfind('/') + 1)},
+                   {"layer", 5},
+                   {"components", {{{"type", "UIPanel"}}, {{"type", "PanelBase"}}}}});
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) world.step(1.0 / 30);
+    }
+    // Lets requests and their replies go back and forth for a while.
+    void settle(int n = 10) {
+        for (int i = 0; i < n; ++i) {
+            frames(2);
+            server.waitIdle();
+        }
+    }
+    void deliver(protocol::MessageId id, const google::protobuf::Message& message) {
+        server.send(id, message);
+        ASSERT_TRUE(server.waitIdle());
+        frames(4);
+    }
+    std::vector<testserver::ClientFrame> sent(protocol::MessageId id) {
+        frames(3);
+        server.waitIdle();
+        std::vector<testserver::ClientFrame> out;
+        for (const auto& f : server.frames())
+            if (f.id == id) out.push_back(f);
+        return out;
+    }
+    static bool isOpen(const std::string& path) {
+        for (const auto& data : ui::PanelManager::Instance().panelDatas())
+            if (data->path() == path) return true;
+        return false;
+    }
+    testkit::FakeClock clock;
+    engine::LogCapture log;
+    engine::World world;
+    testserver::TestServer server;
+    engine::Subscriptions m_subs;
+    std::vector<int32_t> posted;
+    std::vector<core::BundlePtr> bundles;
+
+private:
+    std::filesystem::path m_folder = [] {
+        static std::atomic<int> counter{0};
+        return std::filesystem::temp_directory_path() /
+               ("vermilion-challenges-" + std::to_string(::getpid()) + "-" +
+                std::to_string(counter++));
+    }();
+};
+
+}  // namespace challengetest

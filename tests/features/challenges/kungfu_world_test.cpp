@@ -1,0 +1,136 @@
+// The military exam against the exam world: the entry fills the cache from the world's record,
+// a fight's end reports both sides' hit points from the battle's end report and the world moves
+// to the next fight, a lap of five ends on its boss and earns its chest, the chest is taken
+// once, and the world refuses a claim of more hit points than it sent or a fight it never
+// handed out.
+#include <gtest/gtest.h>
+
+#include "battle/logic/report_provider.h"
+#include "challenge_fixture.h"
+#include "features/battle/fight_data.h"
+#include "features/challenges/challenge_requests.h"
+#include "features/challenges/military_info.h"
+#include "protocol/err_code.pb.h"
+#include "protocol/module_fight.pb.h"
+#include "protocol/module_kungfuexam.pb.h"
+#include "testing/server/world/kungfu_world.h"
+#include "testing/server/world/player_state.h"
+
+namespace challengetest {
+namespace {
+
+namespace mk = module_kungfuexam;
+using battle::FightData;
+using core::MsgID;
+using features::MilitaryInfo;
+namespace rules = features::military_rules;
+
+constexpr int32_t kRoleId = 7001;
+
+class KungfuWorldTest : public ChallengeServerTest {
+protected:
+    KungfuWorldTest() {
+        gameWorld = testserver::GameWorld::create(server);
+        gameWorld->addAccount(testserver::sampleAccount("exam", "Exam Taker", kRoleId));
+        gameWorld->bindNextConnection("exam");
+        auto module = std::make_unique<testserver::KungfuWorld>(*gameWorld);
+        exam = module.get();
+        gameWorld->addModule(std::move(module));
+        connect();
+        recordPosts({MsgID::FIGHT_START, MsgID::MILITARY_REFELASH, MsgID::MILITARY_OBTAIN_BOX_AWARD,
+                     MsgID::ON_SERVER_ERROR});
+        // The exam panel adopts each new record; until it is built the test does.
+        m_subs += core::MsgManager::Instance().subscribe(
+            MsgID::MILITARY_REFELASH, [](int32_t, const core::BundlePtr& b) {
+                if (auto info = b->getValue<std::shared_ptr<mk::PBKungfuInfo>>("info"))
+                    MilitaryInfo::Instance().KungfuInfo = info;
+            });
+    }
+    // Plays the fight the world hands out: the player's hero ends with `ownHp`, the opponent's
+    // with `enemyHp`, through the exam's battle end.
+    void fight(int32_t ownHp, int32_t enemyHp, bool win) {
+        features::challenge_request::startFightReq();
+        settle();
+        module_fight::PBFightEndReportList reports;
+        auto* report = reports.add_end_report();
+        auto* mine = report->mutable_src_client()->add_herolist();
+        mine->set_heroid(1001);
+        mine->set_armycount(ownHp);
+        mine->set_squarepoint(0);
+        auto* theirs = report->mutable_dec_client()->add_herolist();
+        theirs->set_heroid(1002001);
+        theirs->set_armycount(enemyHp);
+        FightData::Instance().SetFightData(core::Bundle::create(), 0, FightData::Military, false);
+        FightData::Instance().FightEnd(win, &reports, 0, 0);
+        settle();
+    }
+    std::vector<testserver::Refusal> refusals() const { return gameWorld->refusals(); }
+
+    std::shared_ptr<testserver::GameWorld> gameWorld;
+    testserver::KungfuWorld* exam = nullptr;
+};
+
+TEST_F(KungfuWorldTest, ALapOfFiveEndsOnItsBossAndItsChestIsTakenOnce) {
+    features::challenge_request::enterKungfu();
+    settle();
+    ASSERT_NE(MilitaryInfo::Instance().KungfuInfo, nullptr);
+    EXPECT_EQ(MilitaryInfo::Instance().KungfuInfo->cur_battle_num(), 1);
+    EXPECT_EQ(MilitaryInfo::Instance().dropList.size(), 3u);
+
+    // Hit points carry over: each fight costs the hero 100.
+    int32_t hp = 1000;
+    for (int32_t n = 1; n <= 5; ++n) {
+        SCOPED_TRACE(n);
+        EXPECT_EQ(rules::isBoss(n), n == 5);
+        hp -= 100;
+        fight(hp, 0, true);
+        ASSERT_TRUE(refusals().empty()) << refusals().back().why;
+        ASSERT_EQ(MilitaryInfo::Instance().KungfuInfo->cur_battle_num(), n + 1);
+        EXPECT_EQ(MilitaryInfo::Instance().KungfuInfo->player().hero_list().hero_list(0).hp(), hp);
+    }
+    EXPECT_EQ(exam->exam("exam").won, 5);
+    EXPECT_EQ(rules::boxState(*MilitaryInfo::Instance().KungfuInfo, 5), 1u) << "the boss earned it";
+    EXPECT_EQ(rules::marchScene(6), "map_yhy_01") << "the second lap marches elsewhere";
+
+    features::challenge_request::militaryObtainBox(rules::chestFightNumber(0));
+    settle();
+    EXPECT_EQ(rules::boxState(*MilitaryInfo::Instance().KungfuInfo, 5), 2u);
+    features::challenge_request::militaryObtainBox(5);
+    settle();
+    ASSERT_EQ(refusals().size(), 1u) << "a chest is taken once";
+}
+
+TEST_F(KungfuWorldTest, TheWorldRefusesMoreHitPointsThanItSentAndFightsItNeverHandedOut) {
+    features::challenge_request::enterKungfu();
+    settle();
+    fight(900, 0, true);
+    ASSERT_TRUE(refusals().empty());
+
+    // A result with no fight handed out.
+    features::challenge_request::militaryFightResultReq(1, mk::PBKungfuHpList{}, mk::PBKungfuHpList{},
+                                                        3002);
+    settle();
+    ASSERT_EQ(refusals().size(), 1u);
+    EXPECT_EQ(refusals()[0].code, err_code::ERR_KUNGFU_FIGHT_INDEX_ERROR);
+
+    // A claim that the hero came out stronger than it went in.
+    fight(950, 0, true);
+    ASSERT_EQ(refusals().size(), 2u);
+    EXPECT_EQ(refusals()[1].code, err_code::ERR_INVALID_PARAME);
+    EXPECT_EQ(exam->exam("exam").fight, 2) << "the claim changed nothing";
+
+}
+
+TEST_F(KungfuWorldTest, AWinTheOpponentsHitPointsContradictIsALoss) {
+    features::challenge_request::enterKungfu();
+    settle();
+    fight(800, 120, true);
+    ASSERT_TRUE(refusals().empty());
+    EXPECT_EQ(exam->exam("exam").fight, 1);
+    EXPECT_EQ(MilitaryInfo::Instance().KungfuInfo->enemy().hero_list().hero_list(0).hp(), 120)
+        << "the opponent keeps what it had left";
+    EXPECT_TRUE(isOpen("panels/BattleLosePopup"));
+}
+
+}  // namespace
+}  // namespace challengetest

@@ -1,0 +1,189 @@
+// The where-to-go hunt's cache and replies: the jigsaw's whole-ness and boss count, new-piece
+// detection, the map data drawn from the nodes, the node result moving the current node, the
+// reset and buy-reset replies keeping what they do not carry, and the battle-status answer.
+#include <gtest/gtest.h>
+
+#include "challenge_fixture.h"
+#include "features/battle/battle_intro.h"
+#include "features/challenges/challenge_requests.h"
+#include "features/challenges/where_go_info.h"
+#include "protocol/module_battle.pb.h"
+#include "protocol/module_find_emperor.pb.h"
+
+namespace challengetest {
+namespace {
+
+namespace fe = module_find_emperor;
+using core::MsgID;
+using features::WhereGoInfo;
+
+module_props::PBPropsInfo piece(int32_t id, int32_t count) {
+    module_props::PBPropsInfo p;
+    p.set_props_id(id);
+    p.set_props_info_id(id);
+    p.set_props_num(count);
+    return p;
+}
+
+fe::PBEmperorBattleStatus node(int32_t index, bool isNew, bool pass) {
+    fe::PBEmperorBattleStatus n;
+    n.set_map_index(index);
+    n.set_is_new(isNew ? 1 : 0);
+    n.set_is_pass(pass ? 1 : 0);
+    n.add_optional_node_list()->set_battle_id(100 + index);
+    return n;
+}
+
+class WhereGoTest : public ::testing::Test {
+protected:
+    ~WhereGoTest() override { WhereGoInfo::clearInstance(); }
+    WhereGoInfo& hunt = WhereGoInfo::Instance();
+};
+
+TEST_F(WhereGoTest, NineDistinctKindsMakeTheJigsawAndTheScarcestCountsTheBossFights) {
+    for (int32_t id = 1; id <= 8; ++id) hunt.FragList.push_back(piece(id, 3));
+    EXPECT_FALSE(hunt.IsFinished());
+    EXPECT_EQ(hunt.FightBossNum(), 0);
+    hunt.FragList.push_back(piece(8, 1));  // a kind listed twice fills one slot
+    EXPECT_FALSE(hunt.IsFinished());
+    hunt.FragList.push_back(piece(9, 1));
+    EXPECT_TRUE(hunt.IsFinished());
+    EXPECT_EQ(hunt.FightBossNum(), 1);
+    hunt.FragList.push_back(piece(10, 2));
+    EXPECT_FALSE(hunt.IsFinished()) << "ten kinds do not fit the three by three";
+}
+
+TEST_F(WhereGoTest, NewPieceDetection) {
+    hunt.FragList = {piece(1, 1), piece(2, 2)};
+    hunt.NewFragList = {{7, true}};
+    hunt.FindNewFrag({piece(1, 1), piece(2, 2)});
+    ASSERT_EQ(hunt.NewFragList.size(), 1u) << "nothing new: the old record stays";
+    EXPECT_EQ(hunt.NewFragList[0].fragId, 7);
+
+    hunt.FindNewFrag({piece(1, 2), piece(2, 2), piece(3, 1)});
+    ASSERT_EQ(hunt.NewFragList.size(), 2u);
+    EXPECT_EQ(hunt.NewFragList[0].fragId, 1);
+    EXPECT_FALSE(hunt.NewFragList[0].newAdd) << "its count rose";
+    EXPECT_EQ(hunt.NewFragList[1].fragId, 3);
+    EXPECT_TRUE(hunt.NewFragList[1].newAdd) << "never owned before";
+}
+
+TEST_F(WhereGoTest, TheMapScrollsToTheLastNewNodeElseTheLast) {
+    EXPECT_EQ(hunt.getBattleInfo(), nullptr);
+    hunt.BattleList = {node(1, false, true), node(2, false, false), node(3, false, false)};
+    auto map = hunt.getBattleInfo();
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->curIndex, 2);
+    EXPECT_TRUE(map->isPassAllLevel());
+    EXPECT_EQ(map->GetNewItem().mapIndex, -1);
+    EXPECT_EQ(map->mapDataArray[0].star, 3);
+    hunt.BattleList = {node(1, true, false), node(2, true, false), node(3, false, false)};
+    map = hunt.getBattleInfo();
+    EXPECT_EQ(map->curIndex, 1);
+    EXPECT_EQ(map->GetNewItem().mapIndex, 1);
+    EXPECT_EQ(hunt.getPassLevel(0), 0);
+}
+
+class WhereGoReplies : public ChallengeServerTest {
+protected:
+    WhereGoReplies() {
+        connect();
+        recordPosts({MsgID::WHEREGO_BATTLE_REFRESH, MsgID::WHEREGO_RESETTIMES_REFRESH,
+                     MsgID::WHEREGO_BUY_RESET_NUM, MsgID::WHEREGO_BATLLE_STATUS, MsgID::FIGHT_START});
+    }
+    void enter() {
+        fe::PBEnterEmperorRes res;
+        *res.mutable_frag_list()->add_props_list() = piece(1, 1);
+        auto* list = res.mutable_battle_status_list();
+        *list->add_battle_status() = node(1, true, false);
+        *list->add_battle_status() = node(2, false, false);
+        res.set_remain_reset_num(2);
+        res.set_vip_alarm(5);
+        res.set_next_reset_cost(30);
+        res.set_boss_battle_id(900);
+        res.set_max_open_difficulty(1);
+        deliver(fe::ID_ENTER_EMPEROR_RES, res);
+    }
+    WhereGoInfo& hunt() { return WhereGoInfo::Instance(); }
+};
+
+TEST_F(WhereGoReplies, TheEnterReplyFillsTheCacheAndTheNodeResultMovesTheCurrentNode) {
+    deliver(fe::ID_ENTER_EMPEROR_RES, fe::PBEnterEmperorRes{});
+    EXPECT_TRUE(posted.empty()) << "a reply without nodes is ignored";
+    enter();
+    ASSERT_EQ(posted, std::vector<int32_t>{MsgID::WHEREGO_BATTLE_REFRESH});
+    EXPECT_EQ(hunt().BattleList.size(), 2u);
+    EXPECT_EQ(hunt().BaseData.boss_battle_id, 900);
+    EXPECT_EQ(hunt().Difficulty, 1);
+
+    // A win on the current node: the same index keeps the flags, the drop still changes.
+    fe::PBEmperorFightBattleResultRes same;
+    same.set_fight_result(1);
+    same.set_map_index(1);
+    *same.mutable_cur_battle() = node(1, true, false);
+    *same.mutable_cur_battle()->mutable_drop_list()->add_props_list() = piece(55, 1);
+    *same.mutable_frag_list()->add_props_list() = piece(1, 1);
+    *same.mutable_frag_list()->add_props_list() = piece(2, 1);
+    deliver(fe::ID_EMPEROR_FIGHT_BATTLE_RESULT_RES, same);
+    EXPECT_EQ(hunt().BattleList[0].is_new(), 1);
+    EXPECT_EQ(hunt().BattleList[0].drop_list().props_list(0).props_id(), 55);
+    ASSERT_EQ(hunt().NewFragList.size(), 1u);
+    EXPECT_EQ(hunt().NewFragList[0].fragId, 2);
+    EXPECT_EQ(hunt().FragList.size(), 2u);
+    EXPECT_TRUE(isOpen("panels/BattleWinPopup"));
+
+    fe::PBEmperorFightBattleResultRes moved = same;
+    moved.set_map_index(2);
+    deliver(fe::ID_EMPEROR_FIGHT_BATTLE_RESULT_RES, moved);
+    EXPECT_EQ(hunt().BattleList[0].is_pass(), 1);
+    EXPECT_EQ(hunt().BattleList[0].is_new(), 0);
+    EXPECT_EQ(hunt().BattleList[1].is_new(), 1);
+}
+
+TEST_F(WhereGoReplies, ResetAndBuyResetKeepWhatTheyDoNotCarry) {
+    enter();
+    fe::PBEmperorResetRes reset;
+    *reset.mutable_battle_status_list()->add_battle_status() = node(1, true, false);
+    reset.set_remain_reset_num(1);
+    reset.set_next_reset_cost(60);
+    deliver(fe::ID_EMPEROR_RESET_RES, reset);
+    EXPECT_EQ(hunt().BaseData.boss_battle_id, 900);
+    EXPECT_EQ(hunt().BaseData.vip_alarm, 5);
+    EXPECT_EQ(hunt().BaseData.next_reset_cost, 60);
+    EXPECT_EQ(bundles.back()->getValue<int>("reset"), 1);
+
+    fe::PBMsgEmperorBuyResetNumRes buy;
+    buy.set_remain_reset_num(3);
+    deliver(fe::ID_EMPEROR_BUY_RESET_NUM_RES, buy);
+    EXPECT_EQ(hunt().BaseData.next_reset_cost, 60) << "an empty consume keeps the price";
+    EXPECT_EQ(hunt().BaseData.remain_reset_num, 3);
+    EXPECT_EQ(posted.back(), MsgID::WHEREGO_BUY_RESET_NUM);
+}
+
+TEST_F(WhereGoReplies, TheBossFightIsRecordedAndTheBattleStatusAnswerIsPosted) {
+    features::challenge_request::WhereGoFight(0, true, 0);
+    EXPECT_TRUE(hunt().IsBoss);
+    EXPECT_EQ(sent(fe::ID_EMPEROR_FIGHT_BOSS_REQ).size(), 1u);
+    features::challenge_request::WhereGoFight(101, false, 2);
+    EXPECT_FALSE(hunt().IsBoss);
+    auto fight = sent(fe::ID_EMPEROR_FIGHT_BATTLE_REQ);
+    ASSERT_EQ(fight.size(), 1u);
+    EXPECT_EQ(fight[0].as<fe::PBEmperorFightBattleReq>()->difficulty(), 2);
+
+    // The battle introduction's fight goes out at the highest difficulty open.
+    hunt().Difficulty = 1;
+    battle::introServices().whereGoFight(102);
+    fight = sent(fe::ID_EMPEROR_FIGHT_BATTLE_REQ);
+    ASSERT_EQ(fight.size(), 2u);
+    EXPECT_EQ(fight[1].as<fe::PBEmperorFightBattleReq>()->battle_id(), 102);
+    EXPECT_EQ(fight[1].as<fe::PBEmperorFightBattleReq>()->difficulty(), 1);
+
+    module_battle::PBMsgBattleStatusRes status;
+    status.add_battle_id(10101);
+    deliver(module_battle::ID_S2C_BATTLE_STATUS_RES, status);
+    ASSERT_EQ(posted.back(), MsgID::WHEREGO_BATLLE_STATUS);
+    EXPECT_EQ(bundles.back()->getValue<std::vector<int32_t>>("Ids"), std::vector<int32_t>{10101});
+}
+
+}  // namespace
+}  // namespace challengetest

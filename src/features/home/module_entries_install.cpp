@@ -5,6 +5,7 @@
 #include "features/growth/level_up_result.h"
 #include "features/home/jump_to_module.h"
 #include "features/palace/palace_player_popup.h"
+#include "features/pvp/plunder/plunder_net.h"
 
 namespace ui::home {
 
@@ -18,6 +19,8 @@ void installModuleEntries() {
     ModuleEntries::set("palace", [](core::BundlePtr bundle) {
         QM_PalaceStruggle::PanelPalacePlayerPopup::EnterPalace(0, std::move(bundle));
     });
+    // Plunder from a module key: the server picks the treasure.
+    ModuleEntries::set("plunder", [](core::BundlePtr) { features::PlunderRequest::PlunderEnter(0); });
     // The player level-up result's unlock item jumps by module key.
     features::growthServices().jumpToModule = [](const std::string& key) {
         JumpToModuleClass::JumpTo(key, nullptr);

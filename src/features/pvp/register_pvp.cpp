@@ -6,8 +6,10 @@
 #include "features/pvp/arena/arena_net.h"
 #include "features/pvp/arena/arena_panel.h"
 #include "features/pvp/arena/arena_report_popup.h"
+#include "features/pvp/gsa/gsa_manager.h"
 #include "features/pvp/hub/pvp_entries.h"
 #include "features/pvp/hub/pvp_panel.h"
+#include "features/pvp/plunder/plunder_net.h"
 #include "features/pvp/question_panel.h"
 #include "features/pvp/ranks/rank_list.h"
 #include "net/net_manager.h"
@@ -40,6 +42,15 @@ void installPvp() {
     installRankHandlers();
     installQuizHandlers();
     installArenaEndRoute();
+    installPlunderHandlers();
+    installPlunderEndRoute();
+    installGsaHandlers();
+    installGsaEndRoute();
+    ItemEntries::set(entry::Plunder, [](core::BundlePtr bundle) {
+        const bool hasItem = bundle && bundle->contains("item");
+        PlunderRequest::PlunderEnter(hasItem ? bundle->getValue<int>("item") : 0);
+    });
+    ItemEntries::set(entry::SingleArena, [](core::BundlePtr) { GSAUICommon::EnterGsa(); });
     ItemEntries::set(entry::Arena, [](core::BundlePtr) { ArenaRequest::EnterArena(); });
     ItemEntries::set(entry::ArenaShop, [](core::BundlePtr) {
         net::NetManager::Instance().SendPbNetMessage(module_shop::ID_ARENA_SHOP_GOODS_REQ,

@@ -13,6 +13,7 @@
 #include "testing/server/world/rank_world.h"
 #include "testing/server/world/team_mission_world.h"
 #include "testing/server/world/palace_world.h"
+#include "testing/server/world/plunder_world.h"
 #include "testing/server/world/wardrobe_world.h"
 
 namespace testserver {
@@ -33,6 +34,7 @@ const std::vector<WorldEntry>& worldEntries() {
         {"arena", [](GameWorld& world) { return std::make_unique<ArenaWorld>(world); }},
         {"ranks", [](GameWorld& world) { return std::make_unique<RankWorld>(world); }},
         {"quiz", [](GameWorld& world) { return std::make_unique<QuizWorld>(world); }},
+        {"plunder", [](GameWorld& world) { return std::make_unique<PlunderWorld>(world); }},
     };
     return entries;
 }

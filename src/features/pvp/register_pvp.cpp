@@ -10,6 +10,7 @@
 #include "features/pvp/hub/pvp_entries.h"
 #include "features/pvp/hub/pvp_panel.h"
 #include "features/pvp/plunder/plunder_net.h"
+#include "features/pvp/plunder/plunder_screens.h"
 #include "features/pvp/question_panel.h"
 #include "features/pvp/ranks/rank_list.h"
 #include "net/net_manager.h"
@@ -35,6 +36,11 @@ void registerPvpComponents() {
     engine::ComponentTypes::add<QuestionPanel>("QuestionPanel");
     engine::ComponentTypes::add<QuestionResultPopup>("QuestionResultPopup");
     engine::ComponentTypes::add<AnswerItem>("AnswerItem");
+    engine::ComponentTypes::add<PlunderPopup>("PlunderPopup");
+    engine::ComponentTypes::add<PlunderTargetSelectPopup>("PlunderTargetSelectPopup");
+    engine::ComponentTypes::add<PlunderResultPopup>("PlunderResultPopup");
+    engine::ComponentTypes::add<PlunderTurnCardPopup>("PlunderTurnCardPopup");
+    engine::ComponentTypes::add<PlunderMultiResultPopup>("PlunderMultiResultPopup");
 }
 
 void installPvp() {

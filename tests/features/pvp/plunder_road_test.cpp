@@ -161,17 +161,16 @@ TEST_F(PlunderRoad, ChallengeReplayResultCardsAndTheFragmentInTheBag) {
     ASSERT_TRUE(runScript("tap " + kResult + "Mask\n"
                           "waitfor " + kCards + "Offset/Card1 5\nwait 0.3s\n"
                           "tap " + kCards + "Offset/Card1\n"
-                          "tap " + kCards + "Offset/Card2\n"
-                          "wait 0.5s\n"));
+                          "tap " + kCards + "Offset/Card2\n"));
+    auto* cards = dynamic_cast<features::PlunderTurnCardPopup*>(
+        ui::PanelManager::Instance().CheckPanelBase(features::kPlunderTurnCardPopup));
+    ASSERT_NE(cards, nullptr);
+    ASSERT_TRUE(frameUntil([&] { return cards->buttonsEnabled(); }));
     EXPECT_EQ(requestsOf(mp::ID_PLUNDER_CARD_TURN_OVER_REQ), 1);
     EXPECT_FALSE(open(kResult));
     EXPECT_EQ(labelText(kCards + "Offset/Card1/Name"), "Silver x120");
     EXPECT_EQ(labelText(kCards + "Offset/Card0/Name"), "Silver x80");
     EXPECT_EQ(labelText(kCards + "Offset/Card2/Name"), "Silver x40");
-    auto* cards = dynamic_cast<features::PlunderTurnCardPopup*>(
-        ui::PanelManager::Instance().CheckPanelBase(features::kPlunderTurnCardPopup));
-    ASSERT_NE(cards, nullptr);
-    EXPECT_TRUE(cards->buttonsEnabled());
     ASSERT_TRUE(runScript("tap " + kCards + "Mask\nwait 0.5s\n"));
     EXPECT_EQ(fightEnds, 1);
     EXPECT_FALSE(open(kCards));
@@ -198,9 +197,8 @@ TEST_F(PlunderRoad, FiveAtOnceListsItsResultsAndClosesTheListWhenTaken) {
     EXPECT_EQ(labelText(kMulti + "Offset/List/Row2/Title"), "Fight 3");
     EXPECT_EQ(labelText(kMulti + "Offset/List/Row2/Got"), "Took [c800ff]Phoenix pendant, crest[-]");
     EXPECT_EQ(labelText(kMulti + "Offset/List/Row0/Awards"), "Silver x50, Silver x120");
-    ASSERT_TRUE(runScript("tap " + kMulti + "Background\nwait 0.5s\n"));
-    EXPECT_FALSE(open(kMulti));
-    EXPECT_FALSE(open(kTargets));  // the fragment was got
+    ASSERT_TRUE(runScript("tap " + kMulti + "Background\n"));
+    EXPECT_TRUE(frameUntil([&] { return !open(kMulti) && !open(kTargets); }));  // the fragment was got
     EXPECT_EQ(features::PackData::Instance().GetPropNumById(50103, true), 1);
     EXPECT_EQ(features::PackData::Instance().GetPropNumById(21706, true), 2);
 }

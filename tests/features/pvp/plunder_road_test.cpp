@@ -54,29 +54,7 @@ protected:
         gameWorld->addModule(std::move(module));
         features::installPvp();
         features::installItemHandlers();
-        // The battle's part: the report plays for a second, then the battle ends through its
-        // end route; FIGHT_END ends the presentation.
-        m_subs += core::MsgManager::Instance().subscribe(
-            core::MsgID::FIGHT_START, [this](int32_t, const core::BundlePtr& bundle) {
-                replays.push_back(bundle);
-                m_replayEnds = world.time().time() + 1.0;
-                m_playing = bundle;
-            });
-        m_subs += world.subscribeFrameHook(engine::FramePhase::Update, "replay", [this] {
-            if (!m_playing || world.time().time() < m_replayEnds) return;
-            core::BundlePtr bundle = std::move(m_playing);
-            auto provider = bundle->getValue<std::shared_ptr<battle::IFightReportProvider>>("report");
-            module_fight::PBFightEndReportList list;
-            int32_t own = 0, enemy = 0;
-            if (provider) provider->RequestFightReport(list, own, enemy);
-            const bool won = list.end_report_size() > 0 && list.end_report(0).fight_result() == 1;
-            auto& data = battle::FightData::Instance();
-            data.SetFightData(bundle, -1, bundle->getValue<int>("fightType"),
-                              bundle->contains("isReplay") && bundle->getValue<bool>("isReplay"));
-            data.FightEnd(won, &list, own, enemy);
-        });
-        m_subs += core::MsgManager::Instance().subscribe(
-            core::MsgID::FIGHT_END, [this](int32_t, const core::BundlePtr&) { ++fightEnds; });
+        playReplays();
         server.awaitConnection();
         connect(server.port());
         ui::PanelManager::Instance().ChangePanel("panels/MainMenuPanel");
@@ -104,12 +82,6 @@ protected:
     testserver::TestServer server;
     std::shared_ptr<testserver::GameWorld> gameWorld;
     testserver::PlunderWorld* plunder = nullptr;
-    std::vector<core::BundlePtr> replays;
-    int fightEnds = 0;
-
-private:
-    core::BundlePtr m_playing;
-    double m_replayEnds = 0;
 };
 
 TEST_F(PlunderRoad, ChallengeReplayResultCardsAndTheFragmentInTheBag) {

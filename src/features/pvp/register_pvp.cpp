@@ -7,6 +7,7 @@
 #include "features/pvp/arena/arena_panel.h"
 #include "features/pvp/arena/arena_report_popup.h"
 #include "features/pvp/gsa/gsa_manager.h"
+#include "features/pvp/gsa/gsa_screens.h"
 #include "features/pvp/hub/pvp_entries.h"
 #include "features/pvp/hub/pvp_panel.h"
 #include "features/pvp/plunder/plunder_net.h"
@@ -36,6 +37,9 @@ void registerPvpComponents() {
     engine::ComponentTypes::add<QuestionPanel>("QuestionPanel");
     engine::ComponentTypes::add<QuestionResultPopup>("QuestionResultPopup");
     engine::ComponentTypes::add<AnswerItem>("AnswerItem");
+    engine::ComponentTypes::add<GSASignUpPanel>("GSASignUpPanel");
+    engine::ComponentTypes::add<GSAStageItem>("GSAStageItem");
+    engine::ComponentTypes::add<GSAScorePanel>("GSAScorePanel");
     engine::ComponentTypes::add<PlunderPopup>("PlunderPopup");
     engine::ComponentTypes::add<PlunderTargetSelectPopup>("PlunderTargetSelectPopup");
     engine::ComponentTypes::add<PlunderResultPopup>("PlunderResultPopup");

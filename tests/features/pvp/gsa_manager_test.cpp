@@ -6,6 +6,7 @@
 #include "core/qm_time.h"
 #include "features/battle/fight_data.h"
 #include "features/pvp/gsa/gsa_manager.h"
+#include "features/pvp/gsa/gsa_screens.h"
 #include "net_fixture.h"
 #include "protocol/module_define.pb.h"
 #include "protocol/module_fight.pb.h"
@@ -396,6 +397,128 @@ TEST_F(GsaManagerTest, TheEntryIsRefusedBelowTheOpenLevel) {
     app::PlayerData::Instance().level = 1;
     features::GSAUICommon::EnterGsa();
     EXPECT_EQ(requestsOf(pg::ID_C2S_SIGN_UP_INFO_REQ), 0);
+}
+
+}  // namespace
+}  // namespace pvptest
+
+namespace pvptest {
+namespace {
+
+// The sign-up and score screens from their shipped templates.
+class GsaScreensTest : public NetPvpTest {
+protected:
+    void SetUp() override {
+        start();
+        stubScreen("panels/MainMenuPanel");
+        stubScreen("panels/PvpPanel");
+        changeTo("panels/MainMenuPanel");
+    }
+    void arrive(const pg::PBMsgS2CSignUpInfoRes& res, const std::string& screen) {
+        features::GSAUICommon::EnterGsa();
+        push(pg::ID_S2C_SIGN_UP_INFO_RES, res);
+        ASSERT_TRUE(frameUntil([&] { return scene() == screen; }));
+        frames(3);
+    }
+    template <typename T>
+    T* current() {
+        return dynamic_cast<T*>(ui::PanelManager::Instance().CheckPanelBase(scene()));
+    }
+    const std::string kSignUp = std::string("UIRoot/ContentCanvas/GSASignUpPanel(Clone)/");
+};
+
+pg::PBMsgS2CSignUpInfoRes signUpStages(bool signedUp, int cost, int stages = 3) {
+    pg::PBMsgS2CSignUpInfoRes res = signUp(0, 0, NetPvpTest::kNowSeconds + 600);
+    res.set_is_sign_up(signedUp);
+    res.set_sign_up_cost(cost);
+    for (int i = 0; i < stages; ++i) {
+        pg::PBStageData* s = res.add_stage_data();
+        s->set_stage(static_cast<pg::EGSAStage>(i % 3 + 1));
+        s->set_cur_role_num(10 * (i + 1));
+        s->set_stage_status(i == 0 ? pg::E_STAGE_UI_STATUS_FIGHTING : pg::E_STAGE_UI_STATUS_WATING);
+    }
+    // The lower stage in the score phase; the upper one already in its knockout.
+    addStat(*res.mutable_gsa_stat(), pg::E_STAGE_LOWER, pg::E_STAT_FIGHT_NOW, pg::E_FIGHT_TYPE_SCORE, 0);
+    addStat(*res.mutable_gsa_stat(), pg::E_STAGE_UPPER, pg::E_STAT_PREPARE_NOW, pg::E_FIGHT_TYPE_32_TO_16, 0);
+    return res;
+}
+
+TEST_F(GsaScreensTest, TheSignUpScreenShowsThreeStagesAndSignsUpOnce) {
+    arrive(signUpStages(false, 0), features::kGsaSignUpPanel);
+    auto* screen = current<features::GSASignUpPanel>();
+    ASSERT_NE(screen, nullptr);
+    ASSERT_EQ(screen->stages().size(), 3u);
+    // The state follows each card's phase: fighting, waiting, enter.
+    EXPECT_EQ(screen->stages()[0]->statusSprite(), "txt_jidouzhong");
+    EXPECT_EQ(screen->stages()[1]->statusSprite(), "txt_dengdaizhong");
+    EXPECT_EQ(screen->stages()[2]->statusSprite(), "txt_jinru");
+    EXPECT_TRUE(screen->stages()[2]->enterable());
+    EXPECT_EQ(labelText(kSignUp + "Bottom/Members"), "Signed up: 60");
+    ASSERT_TRUE(screen->signUpShown());
+    // A cost of 0 needs no question; a second tap before the reply sends nothing.
+    ASSERT_TRUE(runScript("tap " + kSignUp + "Bottom/BtnSignUp\ntap " + kSignUp + "Bottom/BtnSignUp\n"));
+    EXPECT_EQ(requestsOf(pg::ID_C2S_SIGN_UP_REQ), 1);
+    // The reply: signed up, the button goes and the next sign-up may go out again.
+    push(pg::ID_S2C_SIGN_UP_INFO_RES, signUpStages(true, 0));
+    EXPECT_FALSE(screen->signUpShown());
+    // A card in a knockout asks for its groups.
+    screen->stages()[2]->OnClickEnter();
+    screen->stages()[0]->OnClickEnter();
+    EXPECT_EQ(requestsOf(pg::ID_C2S_MATCH_GROUP_REQ), 1);
+}
+
+TEST_F(GsaScreensTest, AReplyWithoutThreeStagesLeavesTheCards) {
+    arrive(signUpStages(false, 0, 2), features::kGsaSignUpPanel);
+    auto* screen = current<features::GSASignUpPanel>();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_TRUE(screen->stages().empty());
+    EXPECT_TRUE(log.contains("Current stagets count or stage_data error."));
+}
+
+TEST_F(GsaScreensTest, TheScoreScreenSortsACopyAndHidesSurplusRows) {
+    pg::PBMsgS2CSignUpInfoRes res = signUp(0, 3, NetPvpTest::kNowSeconds + 600);
+    struct O { int role, power; bool won; };
+    for (O o : {O{9003, 500, false}, O{9001, 700, true}, O{9002, 500, false}, O{9004, 300, false}}) {
+        pg::PBOppoData* oppo = res.mutable_role_info()->add_oppo_data();
+        oppo->mutable_player_info()->set_role_id(o.role);
+        oppo->mutable_player_info()->set_power(o.power);
+        oppo->mutable_player_info()->set_role_name("[ff0000]x");
+        oppo->set_is_won(o.won);
+    }
+    arrive(res, features::kGsaScorePanel);
+    auto* screen = current<features::GSAScorePanel>();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->shownRows(), 4);
+    EXPECT_EQ(screen->rowRole(0), 9004);
+    EXPECT_EQ(screen->rowRole(1), 9002);
+    EXPECT_EQ(screen->rowRole(2), 9003);
+    EXPECT_EQ(screen->rowRole(3), 9001);
+    // The stored reply keeps the server's order.
+    EXPECT_EQ(GSAManager::Instance().signUpInfo()->role_info().oppo_data(0).player_info().role_id(), 9003);
+    EXPECT_EQ(labelText("UIRoot/ContentCanvas/GSAScorePanel(Clone)/List/Row0/Name").find("[ff0000]"),
+              std::string::npos);
+
+    // One fight per tap until the replay starts.
+    screen->OnClickFight(9004);
+    screen->OnClickFight(9004);
+    EXPECT_EQ(requestsOf(pg::ID_C2S_FIGHT_OPPO_REQ), 1);
+
+    // A shorter list hides the surplus rows.
+    pg::PBMsgS2CSignUpInfoRes fewer = res;
+    fewer.mutable_role_info()->mutable_oppo_data()->DeleteSubrange(0, 2);
+    push(pg::ID_S2C_SIGN_UP_INFO_RES, fewer);
+    EXPECT_EQ(screen->shownRows(), 2);
+}
+
+TEST(GsaScoreSorter, IsAStrictWeakOrderWithMissingPlayersLast) {
+    pg::PBOppoData missing, a, b;
+    a.mutable_player_info()->set_role_id(1);
+    b.mutable_player_info()->set_role_id(2);
+    EXPECT_FALSE(features::GSAScorePanel::Sorter(missing, missing));
+    EXPECT_TRUE(features::GSAScorePanel::Sorter(a, missing));
+    EXPECT_FALSE(features::GSAScorePanel::Sorter(missing, a));
+    EXPECT_TRUE(features::GSAScorePanel::Sorter(a, b));
+    EXPECT_FALSE(features::GSAScorePanel::Sorter(a, a));
 }
 
 }  // namespace

@@ -15,9 +15,11 @@
 namespace pvptest {
 
 class NetPvpTest : public PvpTest {
-protected:
+public:
     // 2026-12-29 02:00:00 UTC: Unix seconds times 1000 is far beyond 32 bits.
     static constexpr std::int64_t kNowSeconds = 1'798'509'600;
+
+protected:
 
     void start() {
         buildUi();

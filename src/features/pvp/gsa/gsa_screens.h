@@ -1,0 +1,86 @@
+// The cross-server single arena's sign-up screen, with its three stage cards, and its score
+// screen, with the offered opponents. Both draw from GSAManager; the sign-up, the score fights
+// and the paid opponent refresh each hold the shared pending-action guard.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/mono_base.h"
+#include "engine/object.h"
+#include "net/pending_request.h"
+#include "protocol/pb_gsa.pb.h"
+#include "ui/framework/panel_base.h"
+
+namespace features {
+
+// One stage card of the sign-up screen.
+class GSAStageItem : public core::MonoBase {
+public:
+    void SetStageData(const pb_gsa::PBStageData* data);
+    void OnClickEnter();
+    pb_gsa::EGSAStage stage() const { return m_Stage; }
+    const std::string& statusSprite() const { return m_statusSprite; }
+    bool enterable() const { return m_enter; }
+
+private:
+    pb_gsa::EGSAStage m_Stage = pb_gsa::E_STAGE_NONE;
+    std::string m_statusSprite;
+    bool m_enter = false;
+};
+
+class GSASignUpPanel : public ui::PanelBase {
+public:
+    static constexpr int MAX_STAGE_COUNT = 3;
+    GSASignUpPanel();
+    void initialize(const core::BundlePtr& bundle) override;
+    bool onBackKey() override;
+    void PreDestroy() override;
+    void RefreshInfos();
+    void OnClickSignUp();
+    void SignUpReq(int);
+    const std::vector<engine::Ref<GSAStageItem>>& stages() const { return m_Stages; }
+    bool signUpShown() const;
+
+protected:
+    void bindEvents() override;
+
+private:
+    bool InitStages();
+    std::vector<engine::Ref<GSAStageItem>> m_Stages;
+    bool m_Inited = false;
+    net::PendingRequest m_signUp;
+};
+
+class GSAScorePanel : public ui::PanelBase {
+public:
+    static constexpr const char* clockKey = "GSA_Score_Refresh_Key";
+    static constexpr int kActivityId = 70;  // ACTIVE_GLOBAL_SINGLE_ARENA
+    GSAScorePanel();
+    void initialize(const core::BundlePtr& bundle) override;
+    bool onBackKey() override;
+    void PreDestroy() override;
+    void RefreshInfo();
+    void RefreshScoreSelfInfo();
+    // The opponents' order: unbeaten first, then lower power, then lower role id; entries
+    // without a player last. A strict weak order.
+    static bool Sorter(const pb_gsa::PBOppoData& a, const pb_gsa::PBOppoData& b);
+    void OnClickFight(int roleId);
+    void OnClickRandomOpponents();
+    int shownRows() const;
+    // The role id shown in row i, or -1.
+    int rowRole(int i) const;
+
+protected:
+    void bindEvents() override;
+
+private:
+    void registerRefreshTimer();
+    std::vector<engine::Ref<engine::GameObject>> m_List;
+    std::vector<int> m_roles;
+    net::PendingRequest m_fight;
+    net::PendingRequest m_refresh;
+};
+
+}  // namespace features

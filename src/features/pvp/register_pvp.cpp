@@ -40,6 +40,7 @@ void registerPvpComponents() {
     engine::ComponentTypes::add<GSASignUpPanel>("GSASignUpPanel");
     engine::ComponentTypes::add<GSAStageItem>("GSAStageItem");
     engine::ComponentTypes::add<GSAScorePanel>("GSAScorePanel");
+    engine::ComponentTypes::add<GSAResultPopup>("GSAResultPopup");
     engine::ComponentTypes::add<PlunderPopup>("PlunderPopup");
     engine::ComponentTypes::add<PlunderTargetSelectPopup>("PlunderTargetSelectPopup");
     engine::ComponentTypes::add<PlunderResultPopup>("PlunderResultPopup");

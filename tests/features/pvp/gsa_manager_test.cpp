@@ -523,3 +523,85 @@ TEST(GsaScoreSorter, IsAStrictWeakOrderWithMissingPlayersLast) {
 
 }  // namespace
 }  // namespace pvptest
+
+namespace pvptest {
+namespace {
+
+class GsaResultTest : public GsaScreensTest {
+protected:
+    features::GSAResultPopup* show(core::BundlePtr bundle) {
+        ui::PanelManager::Instance().ShowPopup(features::kGsaResultPopup, std::move(bundle));
+        frames(3);
+        return dynamic_cast<features::GSAResultPopup*>(
+            ui::PanelManager::Instance().CheckPanelBase(features::kGsaResultPopup));
+    }
+    const std::string kPopup = "UIRoot/PopupCanvas/GSAResultPopup(Clone)/Offset/";
+};
+
+TEST_F(GsaResultTest, ScoreFightsByOutcome) {
+    arrive(signUp(3, 3, NetPvpTest::kNowSeconds + 600), features::kGsaScorePanel);
+    struct Case {
+        module_define::E_FIGHT_RESULT fight;
+        int change;
+        int title;
+        const char* score;
+    };
+    for (const Case& c : {Case{module_define::E_FIGHT_WIN, 30, features::GSAResultPopup::RESULT_WANSHENG, "Points +30"},
+                          Case{module_define::E_FIGHT_LOSE, -12, features::GSAResultPopup::RESULT_WANBAI, "Points -12"},
+                          Case{module_define::E_FIGHT_DRAW, 0, features::GSAResultPopup::RESULT_JIESHU, "Points +0"}}) {
+        SCOPED_TRACE(c.score);
+        auto res = std::make_shared<pg::PBMsgS2CFightOppoRes>();
+        res->set_oppo_role_id(9001);
+        res->set_fight_result(c.fight);
+        res->set_own_score(c.change);
+        for (int i = 0; i < 3; ++i) res->mutable_drop_list()->add_props_list()->set_props_num(i + 1);
+        core::BundlePtr bundle = core::Bundle::create();
+        bundle->setValue("fightOppoRes", std::shared_ptr<const pg::PBMsgS2CFightOppoRes>(res));
+        auto* popup = show(bundle);
+        ASSERT_NE(popup, nullptr);
+        EXPECT_EQ(popup->result(), c.title);
+        EXPECT_EQ(labelText(kPopup + "Score/Label"), c.score);
+        // The opponent is grey unless they won; the player unless the player won.
+        auto grey = [&](const char* side) {
+            engine::Transform* t = popup->gameObject()->transform().find(std::string("Offset/") + side + "/Grey");
+            return t != nullptr && t->gameObject()->activeSelf();
+        };
+        EXPECT_EQ(grey("RoleDef"), c.fight != module_define::E_FIGHT_LOSE);
+        EXPECT_EQ(grey("RoleAtk"), c.fight != module_define::E_FIGHT_WIN);
+        EXPECT_FLOAT_EQ(find(kPopup + "Drops/Drop0")->transform().localPosition().x, 120.0f);
+        EXPECT_FLOAT_EQ(find(kPopup + "Drops/Drop2")->transform().localPosition().x, -120.0f);
+        popup->OnClickBack();
+        frames(3);
+    }
+    EXPECT_EQ(features::GSAResultPopup::titleSprite(features::GSAResultPopup::RESULT_JIESHU), "txt_zhandoujieshu");
+    EXPECT_EQ(features::GSAResultPopup::titleSprite(1), "");
+}
+
+TEST_F(GsaResultTest, AKnockoutNamesItsWinner) {
+    struct Case {
+        int defender, attacker, winner;
+        int title;
+        const char* line;
+    };
+    for (const Case& c : {Case{5, kRoleId, 5, features::GSAResultPopup::RESULT_WANBAI, "Def"},
+                          Case{5, kRoleId, kRoleId, features::GSAResultPopup::RESULT_WANSHENG, "Atk"},
+                          Case{5, 6, 6, features::GSAResultPopup::RESULT_JIESHU, ""}}) {
+        SCOPED_TRACE(c.line);
+        auto info = std::make_shared<pg::PBMatchGroupInfo>(group(1, c.defender, c.attacker));
+        info->mutable_defense_role()->set_role_name("Def");
+        info->mutable_attack_role()->set_role_name("Atk");
+        info->set_win_role(c.winner);
+        core::BundlePtr bundle = core::Bundle::create();
+        bundle->setValue("groupInfo", std::shared_ptr<const pg::PBMatchGroupInfo>(info));
+        auto* popup = show(bundle);
+        ASSERT_NE(popup, nullptr);
+        EXPECT_EQ(popup->result(), c.title);
+        EXPECT_EQ(labelText(kPopup + "Cong"), c.line);
+        EXPECT_EQ(find(kPopup + "Score"), nullptr);  // hidden
+        popup->OnClickBack();
+        frames(3);
+    }
+}
+
+}  // namespace
+}  // namespace pvptest

@@ -99,10 +99,13 @@ TEST_F(PlunderRoad, ChallengeReplayResultCardsAndTheFragmentInTheBag) {
     EXPECT_EQ(labelText(kTargets + "Offset/List/Row0/Name"), "Court team 101");
     EXPECT_EQ(labelText(kTargets + "Offset/Token"), "5/1");
 
-    // A double tap: one challenge; the list closes before the replay starts.
+    // A double tap while the server takes its time: one challenge; the list closes before the
+    // replay starts.
+    gameWorld->hold();
     ASSERT_TRUE(runScript("tap " + kTargets + "Offset/List/Row0/Bot/BtnOk\n"
-                          "tap " + kTargets + "Offset/List/Row0/Bot/BtnOk\n"
-                          "waitfor " + kResult + "Mask 10\nwait 0.2s\n"));
+                          "tap " + kTargets + "Offset/List/Row0/Bot/BtnOk\n"));
+    gameWorld->release();
+    ASSERT_TRUE(runScript("waitfor " + kResult + "Mask 10\nwait 0.2s\n"));
     EXPECT_EQ(requestsOf(mp::ID_PLUNDER_CHALLENG_INFO_REQ), 1);
     ASSERT_EQ(replays.size(), 1u);
     EXPECT_EQ(replays[0]->getValue<int>("fightType"), battle::FightData::Plunder);

@@ -5,6 +5,7 @@
 #include "app/player_data.h"
 #include "core/language_util.h"
 #include "core/msg_id.h"
+#include "core/msg_manager.h"
 #include "core/qm_time.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
@@ -17,6 +18,8 @@
 #include "gui/sprite.h"
 #include "net/net_manager.h"
 #include "protocol/module_core.pb.h"
+#include "protocol/module_define.pb.h"
+#include "protocol/module_drop.pb.h"
 #include "ui/framework/dialogs/alert_data.h"
 #include "ui/framework/panel_manager.h"
 
@@ -330,6 +333,118 @@ void GSAScorePanel::PreDestroy() {
     PanelBase::PreDestroy();
     core::QMTime::Unregister(clockKey);
     if (GSAManager::isInstance()) GSAManager::Instance().ScreenClosed(kGsaScorePanel);
+}
+
+// ---- the result popup ----
+
+std::string GSAResultPopup::titleSprite(int result) {
+    switch (result) {
+        case RESULT_WANSHENG: return "txt_wansheng";
+        case RESULT_SHENGLI: return "txt_shengli";
+        case RESULT_JIESHU: return "txt_zhandoujieshu";
+        case RESULT_SHIBAI: return "txt_shibai";
+        case RESULT_WANBAI: return "txt_wanbai";
+        default: return {};
+    }
+}
+
+void GSAResultPopup::bindEvents() { onClick(bindObject("Mask"), [this] { OnClickBack(); }); }
+
+void GSAResultPopup::setResult(int result) {
+    m_result = result;
+    setSprite(gameObject(), "Offset/Title", titleSprite(result));
+}
+
+void GSAResultPopup::setSide(const char* side, const module_define::PBRoleDisplay* role, bool winner) {
+    engine::GameObject* root = childAt(gameObject(), side);
+    if (!root || !role) return;
+    setLabel(root, "Name", role->role_name());  // the label shows it as text
+    setLabel(root, "Level", text("Plunder_RoleLevel", {std::to_string(role->role_lvl())}));
+    setLabel(root, "Power", std::to_string(role->power()));
+    setShown(childAt(root, "Grey"), !winner);
+}
+
+void GSAResultPopup::initialize(const core::BundlePtr& bundle) {
+    setResult(RESULT_SHENGLI);
+    if (!bundle) return;
+    if (bundle->contains("groupInfo")) {
+        if (auto info = bundle->getValue<std::shared_ptr<const pg::PBMatchGroupInfo>>("groupInfo")) SetMatchGroupInfo(*info);
+    } else if (bundle->contains("fightOppoRes")) {
+        if (auto res = bundle->getValue<std::shared_ptr<const pg::PBMsgS2CFightOppoRes>>("fightOppoRes")) SetOppoData(*res);
+    }
+}
+
+void GSAResultPopup::SetOppoData(const pg::PBMsgS2CFightOppoRes& res) {
+    const pg::PBOppoData* oppo = GSAManager::Instance().GetOppoData(res.oppo_role_id());
+    if (!oppo) return;
+    const int self = app::PlayerData::Instance().roleId;
+    int winner = -1;
+    if (res.fight_result() == module_define::E_FIGHT_WIN) {
+        setResult(RESULT_WANSHENG);
+        winner = self;
+    } else if (res.fight_result() == module_define::E_FIGHT_LOSE) {
+        setResult(RESULT_WANBAI);
+        winner = res.oppo_role_id();
+    } else {
+        setResult(RESULT_JIESHU);
+    }
+    setSide("Offset/RoleDef", &oppo->player_info(), oppo->player_info().role_id() == winner);
+    module_define::PBRoleDisplay me;
+    me.set_role_id(self);
+    me.set_role_name(app::PlayerData::Instance().roleName);
+    me.set_role_lvl(app::PlayerData::Instance().level);
+    me.set_power(app::PlayerData::Instance().power);
+    setSide("Offset/RoleAtk", &me, res.fight_result() == module_define::E_FIGHT_WIN);
+    const int change = res.own_score();  // the manager keeps the change here
+    setShown(childAt(gameObject(), "Offset/Score"), true);
+    setLabel(gameObject(), "Offset/Score/Label",
+             text(change < 0 ? "GSA_Result_Score_Sub" : "GSA_Result_Score_Add", {std::to_string(std::abs(change))}));
+    engine::GameObject* drops = childAt(gameObject(), "Offset/Drops");
+    engine::GameObject* tpl = childAt(gameObject(), "Offset/Drops/Template");
+    if (!drops || !tpl) return;
+    tpl->setActive(false);
+    const int n = res.drop_list().props_list_size();
+    for (int i = 0; i < n; ++i) {
+        engine::GameObject* item = engine::instantiate(*tpl, drops);
+        item->setName("Drop" + std::to_string(i));
+        item->setActive(true);
+        item->transform().setLocalPosition({dropX(i, n), 0, 0});
+        const auto& entry = res.drop_list().props_list(i);
+        setLabel(item, "Name", std::to_string(entry.props_num()));
+    }
+}
+
+void GSAResultPopup::SetMatchGroupInfo(const pg::PBMatchGroupInfo& info) {
+    setShown(childAt(gameObject(), "Offset/Score"), false);
+    const int winner = info.win_role();
+    setSide("Offset/RoleDef", info.has_defense_role() ? &info.defense_role() : nullptr,
+            info.defense_role().role_id() == winner);
+    setSide("Offset/RoleAtk", info.has_attack_role() ? &info.attack_role() : nullptr,
+            info.attack_role().role_id() == winner);
+    std::string line;
+    if (GSAExtension::self_status(&info) != GSAManager::GROUP_OTHERS) {
+        setResult(winner == app::PlayerData::Instance().roleId ? RESULT_WANSHENG : RESULT_WANBAI);
+        // The line names the winner, whichever side the player fought on.
+        if (info.has_attack_role() && info.attack_role().role_id() == winner) line = info.attack_role().role_name();
+        else if (info.has_defense_role() && info.defense_role().role_id() == winner) line = info.defense_role().role_name();
+    } else {
+        setResult(RESULT_JIESHU);
+    }
+    setShown(childAt(gameObject(), "Offset/Drops"), false);
+    setShown(childAt(gameObject(), "Offset/Cong"), true);
+    setLabel(gameObject(), "Offset/Cong", line);
+}
+
+void GSAResultPopup::OnClickBack() {
+    if (m_closed) return;
+    m_closed = true;
+    core::MsgManager::Instance().SendMsg(MsgID::FIGHT_END);
+    ui::PanelManager::Instance().ClosePopup(gameObject());
+}
+
+bool GSAResultPopup::onBackKey() {
+    OnClickBack();
+    return true;
 }
 
 }  // namespace features

@@ -83,4 +83,36 @@ private:
     net::PendingRequest m_refresh;
 };
 
+// The popup after an arena replay: the outcome from the player's side, both players, the score
+// change and the drops of a score fight, or the name of a knockout match's winner.
+class GSAResultPopup : public ui::PanelBase {
+public:
+    static constexpr int RESULT_WANSHENG = 3;
+    static constexpr int RESULT_SHENGLI = 2;
+    static constexpr int RESULT_JIESHU = 0;
+    static constexpr int RESULT_SHIBAI = -1;
+    static constexpr int RESULT_WANBAI = -2;
+    // The title sprite of a result (GSAResultTitle); empty for 1 and anything outside -2..3.
+    static std::string titleSprite(int result);
+    // The x of drop i of n: centred, 120 apart, right to left.
+    static float dropX(int i, int n) { return (static_cast<float>(i) - (n - 1) / 2.0f) * -120.0f; }
+
+    void initialize(const core::BundlePtr& bundle) override;
+    bool onBackKey() override;
+    void OnClickBack();
+    void SetOppoData(const pb_gsa::PBMsgS2CFightOppoRes& res);
+    void SetMatchGroupInfo(const pb_gsa::PBMatchGroupInfo& info);
+    int result() const { return m_result; }
+
+protected:
+    void bindEvents() override;
+
+private:
+    void setResult(int result);
+    // A side: the role's name as text, level and power, grey unless it won.
+    void setSide(const char* side, const module_define::PBRoleDisplay* role, bool winner);
+    int m_result = RESULT_SHENGLI;
+    bool m_closed = false;
+};
+
 }  // namespace features

@@ -9,6 +9,7 @@
 #include "core/msg_manager.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
+#include "features/pvp/reply_bundles.h"
 #include "features/battle/fight_data.h"
 #include "features/battle/result_screens.h"
 #include "features/charge/vip_request.h"
@@ -29,16 +30,8 @@ namespace mp = module_plunder;
 // The privilege kind of the token purchases (PRIVILEGE_PLUNDER_TOKEN_BUY_NUM).
 constexpr int32_t kPlunderTokenPrivilege = 36;
 
-void post(int32_t id, core::BundlePtr bundle = nullptr) {
-    core::MsgManager::Instance().SendMsg(id, std::move(bundle));
-}
-
-template <typename T>
-core::BundlePtr bundleWith(const char* key, std::shared_ptr<T> value) {
-    core::BundlePtr bundle = core::Bundle::create();
-    bundle->setValue(key, std::shared_ptr<const T>(std::move(value)));
-    return bundle;
-}
+using pvp_replies::bundleWith;
+using pvp_replies::post;
 
 // The reply a screen-opening request is answered by.
 protocol::MessageId openingReplyOf(protocol::MessageId requestId) {

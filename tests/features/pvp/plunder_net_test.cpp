@@ -196,3 +196,73 @@ TEST(PlunderRules, StripClockAndPercent) {
 
 }  // namespace
 }  // namespace pvptest
+
+#include "engine/render/material.h"
+#include "engine/render/texture.h"
+#include "features/pvp/plunder/fragment_texture_loader.h"
+
+namespace pvptest {
+namespace {
+
+// The picture cache with a reader the test answers by hand.
+class FragmentPictures : public PvpTest {
+protected:
+    FragmentPictures() {
+        loader().setSource([this](const std::string& path, std::function<void(std::shared_ptr<engine::Texture2D>)> done) {
+            reads.push_back(path);
+            answers.push_back(std::move(done));
+        });
+    }
+    static features::PlunderFragmentTextureLoader& loader() {
+        return features::PlunderFragmentTextureLoader::Instance();
+    }
+    std::vector<std::string> reads;
+    std::vector<std::function<void(std::shared_ptr<engine::Texture2D>)>> answers;
+};
+
+TEST_F(FragmentPictures, ConcurrentLoadsShareOneCountedMaterial) {
+    auto* a = engine::GameObject::create("A");
+    auto* b = engine::GameObject::create("B");
+    std::vector<std::shared_ptr<engine::Material>> got;
+    auto keep = [&](std::shared_ptr<engine::Material> m) { got.push_back(std::move(m)); };
+    loader().Load("textures/pendant.png", a, keep);
+    loader().Load("textures/pendant.png", b, keep);
+    ASSERT_EQ(reads.size(), 1u);
+    answers[0](std::make_shared<engine::Texture2D>(64, 64));
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0], got[1]);
+    EXPECT_EQ(loader().refCount("textures/pendant.png"), 2);
+    // A later request shares it at once.
+    loader().Load("textures/pendant.png", a, keep);
+    EXPECT_EQ(reads.size(), 1u);
+    EXPECT_EQ(loader().refCount("textures/pendant.png"), 3);
+    for (int i = 0; i < 3; ++i) loader().Unload("textures/pendant.png");
+    EXPECT_EQ(loader().refCount("textures/pendant.png"), 0);
+    loader().Load("textures/pendant.png", a, keep);
+    EXPECT_EQ(reads.size(), 2u);  // freed at zero: read again
+}
+
+TEST_F(FragmentPictures, AFailedLoadAnswersEveryoneAndIsTriedAgain) {
+    auto* a = engine::GameObject::create("A");
+    auto* gone = engine::GameObject::create("Gone");
+    int nulls = 0, goneCalls = 0;
+    loader().Load("textures/missing.png", a, [&](std::shared_ptr<engine::Material> m) { nulls += m == nullptr; });
+    loader().Load("textures/missing.png", gone, [&](std::shared_ptr<engine::Material>) { ++goneCalls; });
+    engine::destroyNow(gone);
+    answers[0](nullptr);
+    EXPECT_EQ(nulls, 1);
+    EXPECT_EQ(goneCalls, 0);  // a waiter gone before the answer hears nothing
+    EXPECT_FALSE(loader().isPending("textures/missing.png"));
+    EXPECT_EQ(loader().refCount("textures/missing.png"), 0);
+    loader().Load("textures/missing.png", a, {});
+    EXPECT_EQ(reads.size(), 2u);
+    // A waiter gone before a good answer takes no share.
+    auto* late = engine::GameObject::create("Late");
+    loader().Load("textures/other.png", late, {});
+    engine::destroyNow(late);
+    answers.back()(std::make_shared<engine::Texture2D>(8, 8));
+    EXPECT_EQ(loader().refCount("textures/other.png"), 0);
+}
+
+}  // namespace
+}  // namespace pvptest

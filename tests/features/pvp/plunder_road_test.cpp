@@ -92,6 +92,10 @@ TEST_F(PlunderRoad, ChallengeReplayResultCardsAndTheFragmentInTheBag) {
     EXPECT_EQ(labelText(kMain + "Offset/Fragments/Frag1/Count"), "None yet");
     EXPECT_EQ(labelText(kMain + "Offset/Token"), "5");
     EXPECT_EQ(labelText(kMain + "Offset/AvoidTime"), "00:00:00");
+    auto* main = dynamic_cast<features::PlunderPopup*>(
+        ui::PanelManager::Instance().CheckPanelBase(features::kPlunderPopup));
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(main->picturePath(), "textures/item/items/pendant_big");  // the big picture
 
     // The missing right wing: its targets.
     ASSERT_TRUE(runScript("tap " + kMain + "Offset/Fragments/Frag1\n"

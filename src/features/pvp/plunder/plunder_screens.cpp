@@ -18,7 +18,9 @@
 #include "features/battle/fight_data.h"
 #include "features/items/item_config.h"
 #include "features/items/pack_data.h"
+#include "features/pvp/plunder/fragment_texture_loader.h"
 #include "features/pvp/plunder/plunder_net.h"
+#include "gui/texture_widget.h"
 #include "gui/button.h"
 #include "gui/label.h"
 #include "gui/markup_escape.h"
@@ -236,9 +238,38 @@ void PlunderPopup::OnClickFragment(int slot) {
     ui::PanelManager::Instance().ShowPopup(kPlunderFragmentDetailPopup, bundle);
 }
 
+void PlunderPopup::showPicture(const std::string& path) {
+    if (path == m_picturePath) return;
+    auto& pictures = PlunderFragmentTextureLoader::Instance();
+    if (!m_picturePath.empty()) pictures.Unload(m_picturePath);
+    m_picturePath = path;
+    if (path.empty()) return;
+    engine::Ref<PlunderPopup> self(this);
+    pictures.Load(path, gameObject(), [self, path](std::shared_ptr<engine::Material> material) {
+        if (!self || !material) return;
+        if (self->m_picturePath != path) {
+            PlunderFragmentTextureLoader::Instance().Unload(path);  // another treasure was picked meanwhile
+            return;
+        }
+        if (engine::GameObject* go = childAt(self->gameObject(), "Offset/Picture"))
+            if (auto* texture = go->getComponent<gui::UITexture>()) texture->setMaterial(material);
+    });
+}
+
+void PlunderPopup::PreDestroy() {
+    PanelBase::PreDestroy();
+    if (!m_picturePath.empty()) PlunderFragmentTextureLoader::Instance().Unload(m_picturePath);
+    m_picturePath.clear();
+}
+
 void PlunderPopup::refresh() {
     const auto* treasure = selected();
     if (m_title) m_title->setText(treasure ? PlunderRules::itemName(treasure->props_id(), false) : "");
+    {
+        auto table = items();
+        auto record = (treasure && table) ? table->getItemConfigData(treasure->props_id()) : nullptr;
+        showPicture(record && !record->ItemResBig.empty() ? record->ItemResBig : std::string());
+    }
     if (m_token) m_token->setText(text("Common_Num", {std::to_string(PlunderRules::held(kTokenItem))}));
     // The strip: one entry a treasure at x = i·w − 225.
     for (auto& entry : m_strip)

@@ -57,6 +57,8 @@ public:
     void OnClickCompound();
     void OnClickFragment(int slot);
     void SelectTreasure(int propsId);
+    void PreDestroy() override;
+    const std::string& picturePath() const { return m_picturePath; }
 
 protected:
     void bindWidgets() override;
@@ -67,8 +69,11 @@ private:
     const module_plunder::PBPlunderFragListInfo* selected() const;
     void setTreasures(const module_plunder::PBPlunderPropsList& list);
     void setMask(bool on);
+    // The selected treasure's picture through the shared picture cache.
+    void showPicture(const std::string& path);
 
     std::vector<module_plunder::PBPlunderFragListInfo> m_treasures;
+    std::string m_picturePath;
     int mSelectId = 0;
     std::int64_t m_avoidEndMs = 0;
     std::int64_t m_shownSeconds = -1;

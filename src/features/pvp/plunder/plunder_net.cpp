@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "app/app_state.h"
 #include "battle/logic/report_provider.h"
 #include "core/bundle.h"
 #include "core/msg_id.h"
@@ -13,6 +14,7 @@
 #include "features/battle/fight_data.h"
 #include "features/battle/result_screens.h"
 #include "features/charge/vip_request.h"
+#include "features/pvp/plunder/fragment_texture_loader.h"
 #include "net/net_game_receive.h"
 #include "net/net_manager.h"
 #include "net/reply_table.h"
@@ -281,6 +283,11 @@ void installPlunderHandlers() {
                                                 &R::onPlunderMultiResult);
         m.Register<mp::PBMsgPlunderTokenGoodsInfoRes>(mp::ID_PLUNDER_TOKEN_GOODS_INFO_RES,
                                                       &R::onPlunderTokenRes);
+    });
+    // A new session awaits none of the old one's replies and keeps none of its pictures.
+    app::addLogoutHook("plunder", app::LogoutStage::Caches, [] {
+        PlunderOpenings::clearInstance();
+        PlunderFragmentTextureLoader::clearInstance();
     });
 }
 

@@ -310,7 +310,9 @@ void JumpToModuleClass::onClickCard(core::BundlePtr bundle) {
 void JumpToModuleClass::onClickUpgrade(core::BundlePtr bundle) {
     popup("panels/HeroTeamPopup", heroTeamBundle(std::move(bundle), kTeamTypeEquip));
 }
-void JumpToModuleClass::Plunder(core::BundlePtr) {
+void JumpToModuleClass::Plunder(core::BundlePtr bundle) {
+    // Plunder's own entry marks its reply as awaited; without it, the plain request.
+    if (ModuleEntries::run("plunder", std::move(bundle))) return;
     module_plunder::PBPlunderEnterReq request;
     request.set_props_id(0);
     navigationActions().sendRequest(module_plunder::ID_PLUNDER_ENTER_REQ, request);

@@ -8,6 +8,7 @@
 #include "features/home/home_least_forms.h"
 #include "features/home/jump_to_module.h"
 #include "features/palace/palace_player_popup.h"
+#include "features/pvp/plunder/plunder_net.h"
 
 namespace ui::home {
 
@@ -26,6 +27,8 @@ void installModuleEntries() {
     poemStatusCount() = [] { return static_cast<int>(features::QinpuData::Instance().GetPoemStatus().size()); };
     // The military exam's one way in: its pending entry sends the request once.
     ModuleEntries::set("kungfu", [](core::BundlePtr) { features::challenge_request::enterKungfu(); });
+    // Plunder from a module key: the server picks the treasure.
+    ModuleEntries::set("plunder", [](core::BundlePtr) { features::PlunderRequest::PlunderEnter(0); });
     // The player level-up result's unlock item jumps by module key.
     features::growthServices().jumpToModule = [](const std::string& key) {
         JumpToModuleClass::JumpTo(key, nullptr);

@@ -6,8 +6,12 @@
 #include "features/pvp/arena/arena_net.h"
 #include "features/pvp/arena/arena_panel.h"
 #include "features/pvp/arena/arena_report_popup.h"
+#include "features/pvp/gsa/gsa_manager.h"
+#include "features/pvp/gsa/gsa_screens.h"
 #include "features/pvp/hub/pvp_entries.h"
 #include "features/pvp/hub/pvp_panel.h"
+#include "features/pvp/plunder/plunder_net.h"
+#include "features/pvp/plunder/plunder_screens.h"
 #include "features/pvp/question_panel.h"
 #include "features/pvp/ranks/rank_list.h"
 #include "net/net_manager.h"
@@ -33,6 +37,15 @@ void registerPvpComponents() {
     engine::ComponentTypes::add<QuestionPanel>("QuestionPanel");
     engine::ComponentTypes::add<QuestionResultPopup>("QuestionResultPopup");
     engine::ComponentTypes::add<AnswerItem>("AnswerItem");
+    engine::ComponentTypes::add<GSASignUpPanel>("GSASignUpPanel");
+    engine::ComponentTypes::add<GSAStageItem>("GSAStageItem");
+    engine::ComponentTypes::add<GSAScorePanel>("GSAScorePanel");
+    engine::ComponentTypes::add<GSAResultPopup>("GSAResultPopup");
+    engine::ComponentTypes::add<PlunderPopup>("PlunderPopup");
+    engine::ComponentTypes::add<PlunderTargetSelectPopup>("PlunderTargetSelectPopup");
+    engine::ComponentTypes::add<PlunderResultPopup>("PlunderResultPopup");
+    engine::ComponentTypes::add<PlunderTurnCardPopup>("PlunderTurnCardPopup");
+    engine::ComponentTypes::add<PlunderMultiResultPopup>("PlunderMultiResultPopup");
 }
 
 void installPvp() {
@@ -40,6 +53,15 @@ void installPvp() {
     installRankHandlers();
     installQuizHandlers();
     installArenaEndRoute();
+    installPlunderHandlers();
+    installPlunderEndRoute();
+    installGsaHandlers();
+    installGsaEndRoute();
+    ItemEntries::set(entry::Plunder, [](core::BundlePtr bundle) {
+        const bool hasItem = bundle && bundle->contains("item");
+        PlunderRequest::PlunderEnter(hasItem ? bundle->getValue<int>("item") : 0);
+    });
+    ItemEntries::set(entry::SingleArena, [](core::BundlePtr) { GSAUICommon::EnterGsa(); });
     ItemEntries::set(entry::Arena, [](core::BundlePtr) { ArenaRequest::EnterArena(); });
     ItemEntries::set(entry::ArenaShop, [](core::BundlePtr) {
         net::NetManager::Instance().SendPbNetMessage(module_shop::ID_ARENA_SHOP_GOODS_REQ,

@@ -18,6 +18,7 @@
 #include "testing/server/world/tower_world.h"
 #include "testing/server/world/palace_world.h"
 #include "testing/server/world/scheme_world.h"
+#include "testing/server/world/plunder_world.h"
 #include "testing/server/world/wardrobe_world.h"
 #include "testing/server/world/where_go_world.h"
 #include "testing/server/world/world_boss_world.h"
@@ -47,6 +48,7 @@ const std::vector<WorldEntry>& worldEntries() {
         {"tower", [](GameWorld& world) { return std::make_unique<TowerWorld>(world); }},
         {"worldboss", [](GameWorld& world) { return std::make_unique<WorldBossWorld>(world); }},
         {"wherego", [](GameWorld& world) { return std::make_unique<WhereGoWorld>(world); }},
+        {"plunder", [](GameWorld& world) { return std::make_unique<PlunderWorld>(world); }},
     };
     return entries;
 }

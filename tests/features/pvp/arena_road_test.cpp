@@ -55,32 +55,7 @@ protected:
                     core::MsgManager::Instance().SendMsg(core::MsgID::ACTIVE_DATA_REFRESH);
                 });
         });
-        // The battle's part: the scene panel hides, the report plays for a second, then the
-        // battle ends through its end route; FIGHT_END shows the scene panel again.
-        m_subs += core::MsgManager::Instance().subscribe(
-            core::MsgID::FIGHT_START, [this](int32_t, const core::BundlePtr& bundle) {
-                replays.push_back(bundle);
-                ui::PanelManager::Instance().PanelVisible(false);
-                m_replayEnds = world.time().time() + 1.0;
-                m_playing = bundle;
-            });
-        m_subs += world.subscribeFrameHook(engine::FramePhase::Update, "replay", [this] {
-            if (!m_playing || world.time().time() < m_replayEnds) return;
-            core::BundlePtr bundle = std::move(m_playing);
-            auto provider = bundle->getValue<std::shared_ptr<battle::IFightReportProvider>>("report");
-            module_fight::PBFightEndReportList list;
-            int32_t own = 0, enemy = 0;
-            if (provider) provider->RequestFightReport(list, own, enemy);
-            const bool won = list.end_report_size() > 0 && list.end_report(0).fight_result() == 1;
-            auto& data = battle::FightData::Instance();
-            data.SetFightData(bundle, -1, bundle->getValue<int>("fightType"), false);
-            data.FightEnd(won, &list, own, enemy);
-        });
-        m_subs += core::MsgManager::Instance().subscribe(
-            core::MsgID::FIGHT_END, [this](int32_t, const core::BundlePtr&) {
-                ++fightEnds;
-                ui::PanelManager::Instance().PanelVisible(true);
-            });
+        playReplays();
         server.awaitConnection();
         connect(server.port());
         ui::PanelManager::Instance().ChangePanel("panels/MainMenuPanel");
@@ -97,12 +72,6 @@ protected:
     testserver::TestServer server;
     std::shared_ptr<testserver::GameWorld> gameWorld;
     testserver::ArenaWorld* arena = nullptr;
-    std::vector<core::BundlePtr> replays;
-    int fightEnds = 0;
-
-private:
-    core::BundlePtr m_playing;
-    double m_replayEnds = 0;
 };
 
 TEST_F(ArenaRoad, HubArenaFightReplayResultAndTheNewRank) {

@@ -18,6 +18,7 @@
 #include "app/app_state.h"
 #include "app/hero_data/hero_config.h"
 #include "app/player_data.h"
+#include "battle/logic/report_provider.h"
 #include "config/config_loaders.h"
 #include "config/db_configs.pb.h"
 #include "config/db_proto_manager.h"
@@ -37,6 +38,7 @@
 #include "engine/templates.h"
 #include "engine/transform.h"
 #include "engine/world.h"
+#include "features/battle/fight_data.h"
 #include "features/heroes/hero_widgets_install.h"
 #include "features/items/item_config.h"
 #include "features/pvp/pvp_config.h"
@@ -46,6 +48,7 @@
 #include "gui/ui_root.h"
 #include "net/net_manager.h"
 #include "net/net_services.h"
+#include "protocol/module_fight.pb.h"
 #include "script/register.h"
 #include "testing/server/net_connect.h"
 #include "ui/framework/panel_manager.h"
@@ -171,12 +174,47 @@ protected:
         return label ? label->text() : "(no label at " + path + ")";
     }
 
+    // The battle's part for the roads: the scene panel hides, each FIGHT_START's report plays
+    // for a second, then the battle ends through its end route; FIGHT_END shows the scene panel
+    // again.
+    void playReplays() {
+        m_subs += core::MsgManager::Instance().subscribe(
+            core::MsgID::FIGHT_START, [this](int32_t, const core::BundlePtr& bundle) {
+                replays.push_back(bundle);
+                ui::PanelManager::Instance().PanelVisible(false);
+                m_replayEnds = world.time().time() + 1.0;
+                m_playing = bundle;
+            });
+        m_subs += world.subscribeFrameHook(engine::FramePhase::Update, "replay", [this] {
+            if (!m_playing || world.time().time() < m_replayEnds) return;
+            core::BundlePtr bundle = std::move(m_playing);
+            auto provider = bundle->getValue<std::shared_ptr<battle::IFightReportProvider>>("report");
+            module_fight::PBFightEndReportList list;
+            int32_t own = 0, enemy = 0;
+            if (provider) provider->RequestFightReport(list, own, enemy);
+            const bool won = list.end_report_size() > 0 && list.end_report(0).fight_result() == 1;
+            const bool replay = bundle->contains("isReplay") && bundle->getValue<bool>("isReplay");
+            auto& data = battle::FightData::Instance();
+            data.SetFightData(bundle, -1, bundle->getValue<int>("fightType"), replay);
+            data.FightEnd(won, &list, own, enemy);
+        });
+        m_subs += core::MsgManager::Instance().subscribe(
+            core::MsgID::FIGHT_END, [this](int32_t, const core::BundlePtr&) {
+                ++fightEnds;
+                ui::PanelManager::Instance().PanelVisible(true);
+            });
+    }
+
     engine::LogCapture log;
     engine::World world;
     engine::Subscriptions m_subs;
+    std::vector<core::BundlePtr> replays;  // every FIGHT_START bundle, in order
+    int fightEnds = 0;
 
 private:
     std::filesystem::path m_folder;
+    core::BundlePtr m_playing;
+    double m_replayEnds = 0;
 };
 
 }  // namespace pvptest

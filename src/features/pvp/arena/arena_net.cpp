@@ -6,6 +6,7 @@
 #include "core/msg_id.h"
 #include "core/msg_manager.h"
 #include "engine/log.h"
+#include "features/pvp/reply_bundles.h"
 #include "net/net_game_receive.h"
 #include "net/net_manager.h"
 #include "net/reply_table.h"
@@ -24,16 +25,8 @@ void send(protocol::MessageId id, const google::protobuf::Message& message) {
     net::NetManager::Instance().SendPbNetMessage(id, message);
 }
 
-void post(int32_t id, core::BundlePtr bundle = nullptr) {
-    core::MsgManager::Instance().SendMsg(id, std::move(bundle));
-}
-
-template <typename T>
-core::BundlePtr bundleWith(const char* key, std::shared_ptr<T> value) {
-    core::BundlePtr bundle = core::Bundle::create();
-    bundle->setValue(key, std::shared_ptr<const T>(std::move(value)));
-    return bundle;
-}
+using pvp_replies::bundleWith;
+using pvp_replies::post;
 
 // Whether a refusal answers the entry request: the error notice is posted while its request is
 // still the awaited one. A refusal of some other request leaves the entry waiting for its

@@ -25,7 +25,9 @@
 #include "features/items/item_config.h"
 #include "features/pvp/arena/arena_net.h"
 #include "features/pvp/arena/pvp_services.h"
+#include "features/pvp/gsa/gsa_manager.h"
 #include "features/pvp/hub/pvp_entries.h"
+#include "features/pvp/plunder/plunder_net.h"
 #include "features/pvp/pvp_config.h"
 #include "features/pvp/question_panel.h"
 #include "gui/button.h"
@@ -35,8 +37,6 @@
 #include "net/net_manager.h"
 #include "protocol/module_arts_exam.pb.h"
 #include "protocol/module_kungfuexam.pb.h"
-#include "protocol/module_plunder.pb.h"
-#include "protocol/pb_gsa.pb.h"
 #include "ui/framework/panel_manager.h"
 
 namespace features {
@@ -71,11 +71,7 @@ int dotCount(int type) {
 
 // ---- entry requests ----
 
-void PvpEntries::PlunderEnter(int propsId) {
-    module_plunder::PBPlunderEnterReq request;
-    request.set_props_id(propsId);
-    net::NetManager::Instance().SendPbNetMessage(module_plunder::ID_PLUNDER_ENTER_REQ, request);
-}
+void PvpEntries::PlunderEnter(int propsId) { PlunderRequest::PlunderEnter(propsId); }
 
 void PvpEntries::EnterKungfu() {
     challenge_request::enterKungfu();
@@ -83,9 +79,7 @@ void PvpEntries::EnterKungfu() {
 
 void PvpEntries::StartQuestion() { QuizRequest::StartQuestion(); }
 
-void PvpEntries::EnterGsa() {
-    net::NetManager::Instance().SendPbNetMessage(pb_gsa::ID_C2S_STATUS_REQ, pb_gsa::PBMsgC2SStatusReq{});
-}
+void PvpEntries::EnterGsa() { GSAUICommon::EnterGsa(); }
 
 // ---- one entry ----
 

@@ -1,0 +1,702 @@
+#include "features/pvp/plunder/plunder_screens.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "battle/logic/report_provider.h"
+#include "config/proto_manager.h"
+#include "core/const_define.h"
+#include "core/language_util.h"
+#include "core/msg_id.h"
+#include "core/msg_manager.h"
+#include "core/time_util.h"
+#include "engine/game_object.h"
+#include "engine/log.h"
+#include "engine/templates.h"
+#include "engine/transform.h"
+#include "engine/world.h"
+#include "features/battle/fight_data.h"
+#include "features/items/item_config.h"
+#include "features/items/pack_data.h"
+#include "features/pvp/plunder/fragment_texture_loader.h"
+#include "features/pvp/plunder/plunder_net.h"
+#include "gui/texture_widget.h"
+#include "gui/button.h"
+#include "gui/label.h"
+#include "gui/markup_escape.h"
+#include "gui/sprite.h"
+#include "net/net_manager.h"
+#include "protocol/module_drop.pb.h"
+#include "protocol/module_fight.pb.h"
+#include "protocol/module_props.pb.h"
+#include "ui/framework/dialogs/alert_data.h"
+#include "ui/framework/panel_manager.h"
+
+namespace features {
+
+namespace {
+
+namespace mp = module_plunder;
+using core::MsgID;
+
+constexpr int kTokenItem = 21706;  // ItemConfig.Plunder_Token_Item
+constexpr int kExperienceInfoId = 1;
+
+std::string text(const std::string& key, std::vector<std::string> args = {}) {
+    return core::LanguageUtil::Get(key, std::move(args));
+}
+
+std::shared_ptr<ItemConfig> items() { return config::ProtoManager::Instance().getProto<ItemConfig>(); }
+
+gui::UILabel* labelAt(engine::GameObject* root, std::string_view path) {
+    if (!root) return nullptr;
+    engine::Transform* t = root->transform().find(path);
+    return t ? t->gameObject()->getComponent<gui::UILabel>() : nullptr;
+}
+
+engine::GameObject* childAt(engine::GameObject* root, std::string_view path) {
+    if (!root) return nullptr;
+    engine::Transform* t = root->transform().find(path);
+    return t ? t->gameObject() : nullptr;
+}
+
+void setLabel(engine::GameObject* root, std::string_view path, const std::string& value) {
+    if (gui::UILabel* label = labelAt(root, path)) label->setText(value);
+}
+
+void setShown(engine::GameObject* go, bool shown) {
+    if (go) go->setActive(shown);
+}
+
+std::string twoDigits(std::int64_t v) { return (v < 10 ? "0" : "") + std::to_string(v); }
+
+// The drop entry's item name with its count.
+std::string dropLine(const module_props::PBPropsInfo& entry) {
+    const int id = entry.props_info_id() != 0 ? entry.props_info_id() : entry.props_id();
+    return PlunderRules::itemName(id, false) + " x" + std::to_string(entry.props_num());
+}
+
+}  // namespace
+
+// ---- rules ----
+
+std::vector<mp::PBPlunderFragListInfo> PlunderRules::sortTreasures(const mp::PBPlunderPropsList& list) {
+    std::vector<mp::PBPlunderFragListInfo> out(list.props_list().begin(), list.props_list().end());
+    auto table = items();
+    auto colorOf = [&](int id) -> int {
+        auto record = table ? table->getItemConfigData(id) : nullptr;
+        return record ? record->ItemColor : -1;  // missing records sort last
+    };
+    std::stable_sort(out.begin(), out.end(), [&](const auto& a, const auto& b) {
+        const int ca = colorOf(a.props_id()), cb = colorOf(b.props_id());
+        if (ca != cb) return ca > cb;
+        return a.props_id() < b.props_id();
+    });
+    return out;
+}
+
+std::optional<float> PlunderRules::stripTarget(float x, float w, int n, bool left) {
+    if (n < 6) return std::nullopt;
+    const float lowest = -w * static_cast<float>(n - 5);
+    if (left && x < -(w - 10) * static_cast<float>(n - 5)) return std::nullopt;
+    const float target = std::clamp(left ? x - w : x + w, lowest, 0.0f);
+    if (target == x) return std::nullopt;
+    return target;
+}
+
+std::string PlunderRules::clock(std::int64_t seconds) {
+    seconds = std::max<std::int64_t>(0, seconds);
+    return twoDigits(seconds / 3600) + ":" + twoDigits(seconds / 60 % 60) + ":" + twoDigits(seconds % 60);
+}
+
+std::string PlunderRules::percent(std::int32_t value) {
+    const std::int32_t whole = value / 100, rest = std::abs(value % 100);
+    if (rest == 0) return std::to_string(whole) + "%";
+    if (rest % 10 == 0) return std::to_string(whole) + "." + std::to_string(rest / 10) + "%";
+    return std::to_string(whole) + "." + twoDigits(rest) + "%";
+}
+
+int PlunderRules::held(int itemId) { return PackData::Instance().GetPropNumById(itemId, true); }
+
+std::string PlunderRules::coloured(const std::string& name, int color) {
+    return core::ConstDefine::GetColoredString(gui::escapeMarkup(name), color);
+}
+
+std::string PlunderRules::itemName(int itemId, bool withColour) {
+    auto table = items();
+    auto record = table ? table->getItemConfigData(itemId) : nullptr;
+    if (!record) return std::to_string(itemId);
+    return withColour ? coloured(record->ItemName, record->ItemColor) : record->ItemName;
+}
+
+// ---- the main screen ----
+
+PlunderPopup::PlunderPopup()
+    : m_compound({MsgID::PLUNDER_COMPOUND}, net::NetManager::waitTimeOut(), "plunder compound") {}
+
+void PlunderPopup::bindWidgets() {
+    m_title = bind<gui::UILabel>("Offset/Title");
+    m_avoid = bind<gui::UILabel>("Offset/AvoidTime");
+    m_token = bind<gui::UILabel>("Offset/Token");
+    m_mask = bindObject("Mask");
+    m_stripRoot = bindObject("Offset/Strip");
+    m_stripTemplate = bindObject("Offset/Strip/Template");
+    m_btnCompound = bind<gui::UIButton>("Offset/BtnCompound");
+    for (int i = 0; i < kFragmentSlots; ++i)
+        m_frags.emplace_back(bindObject("Offset/Fragments/Frag" + std::to_string(i)));
+    if (m_stripTemplate) m_stripTemplate->setActive(false);
+}
+
+void PlunderPopup::bindEvents() {
+    onClick(m_btnCompound.get(), [this] { OnClickCompound(); });
+    onClick(bindObject("Offset/BtnClose"), [this] { ui::PanelManager::Instance().ClosePopup(gameObject()); });
+    for (int i = 0; i < kFragmentSlots; ++i) {
+        if (m_frags[static_cast<size_t>(i)]) onClick(m_frags[static_cast<size_t>(i)].get(), [this, i] { OnClickFragment(i); });
+    }
+    subscribe(MsgID::PLUNDER_AVOIDWAR, [this](int32_t, const core::BundlePtr& bundle) {
+        if (!bundle) return;
+        m_avoidEndMs = core::TimeUtil::getUTCTimeNow() +
+                       static_cast<std::int64_t>(bundle->getValue<int>("avoidTime")) * 1000;
+        refresh();
+    });
+    subscribe(MsgID::PLUNDER_COMPOUND, [this](int32_t, const core::BundlePtr& bundle) {
+        // Every compound reply lifts the mask, a failed one included.
+        setMask(false);
+        auto res = bundle ? bundle->getValue<std::shared_ptr<const mp::PBPlunderCompoundRes>>("Res") : nullptr;
+        if (!res) return;
+        if (res->has_props_list()) setTreasures(res->props_list());
+        if (res->result() == mp::EM_SUCCESS && res->has_compound_drop()) {
+            core::BundlePtr gain = core::Bundle::create();
+            gain->setValue("props", std::make_shared<const module_drop::PBDropList>(res->compound_drop()));
+            ui::PanelManager::Instance().ShowPopup("panels/GainPropPopup", gain);
+        }
+        refresh();
+    });
+    subscribe(MsgID::PLUNDER_GET_NOTIFY, [this](int32_t, const core::BundlePtr& bundle) {
+        auto res = bundle ? bundle->getValue<std::shared_ptr<const mp::PBPlunderUpdateNotify>>("Res") : nullptr;
+        if (res && res->has_props_list()) setTreasures(res->props_list());
+        refresh();
+    });
+    subscribe(MsgID::PACK_UPDATE, [this](int32_t, const core::BundlePtr&) { refresh(); });
+    subscribe(MsgID::ON_SERVER_ERROR, [this](int32_t, const core::BundlePtr&) { setMask(false); });
+}
+
+void PlunderPopup::initialize(const core::BundlePtr& bundle) {
+    auto res = bundle ? bundle->getValue<std::shared_ptr<const mp::PBPlunderEnterRes>>("Res") : nullptr;
+    if (!res) {
+        engine::Log::error("PlunderPopup without an entry reply");
+        return;
+    }
+    m_avoidEndMs = core::TimeUtil::getUTCTimeNow() + static_cast<std::int64_t>(res->avoid_war_remain_time()) * 1000;
+    mSelectId = res->props_id();
+    setTreasures(res->props_list());
+    setMask(false);
+    refresh();
+}
+
+void PlunderPopup::setTreasures(const mp::PBPlunderPropsList& list) {
+    m_treasures = PlunderRules::sortTreasures(list);
+    // The selection survives a re-sort: it is kept by id.
+    if (!selected() && !m_treasures.empty()) mSelectId = m_treasures.front().props_id();
+}
+
+const mp::PBPlunderFragListInfo* PlunderPopup::selected() const {
+    for (const auto& t : m_treasures)
+        if (t.props_id() == mSelectId) return &t;
+    return nullptr;
+}
+
+void PlunderPopup::SelectTreasure(int propsId) {
+    mSelectId = propsId;
+    refresh();
+}
+
+bool PlunderPopup::maskShown() const { return m_mask && m_mask->activeSelf(); }
+
+void PlunderPopup::setMask(bool on) { setShown(m_mask.get(), on); }
+
+void PlunderPopup::OnClickCompound() {
+    const auto* treasure = selected();
+    if (!treasure) return;
+    const int id = treasure->compound_props_id() != 0 ? treasure->compound_props_id() : treasure->props_id();
+    if (m_compound.send([id] { PlunderRequest::PlunderCombine(id); })) setMask(true);
+}
+
+void PlunderPopup::OnClickFragment(int slot) {
+    const auto* treasure = selected();
+    if (!treasure || slot < 0 || slot >= treasure->frag_list_size()) return;
+    const int fragId = treasure->frag_list(slot).plunder_frag_id();
+    if (PlunderRules::held(fragId) < 1) {
+        PlunderRequest::PlunderGetTarget(fragId, mp::ID_PLUNDER_GET_CHALLENGE_LIST_REQ);
+        return;
+    }
+    core::BundlePtr bundle = core::Bundle::create();
+    bundle->setValue("ItemId", fragId);
+    bundle->setValue("FragNum", PlunderRules::held(fragId));
+    bundle->setValue("Plunder", false);
+    bundle->setValue("Enable", false);
+    ui::PanelManager::Instance().ShowPopup(kPlunderFragmentDetailPopup, bundle);
+}
+
+void PlunderPopup::showPicture(const std::string& path) {
+    if (path == m_picturePath) return;
+    auto& pictures = PlunderFragmentTextureLoader::Instance();
+    if (!m_picturePath.empty()) pictures.Unload(m_picturePath);
+    m_picturePath = path;
+    if (path.empty()) return;
+    engine::Ref<PlunderPopup> self(this);
+    pictures.Load(path, gameObject(), [self, path](std::shared_ptr<engine::Material> material) {
+        if (!self || !material) return;
+        if (self->m_picturePath != path) {
+            PlunderFragmentTextureLoader::Instance().Unload(path);  // another treasure was picked meanwhile
+            return;
+        }
+        if (engine::GameObject* go = childAt(self->gameObject(), "Offset/Picture"))
+            if (auto* texture = go->getComponent<gui::UITexture>()) texture->setMaterial(material);
+    });
+}
+
+void PlunderPopup::PreDestroy() {
+    PanelBase::PreDestroy();
+    if (!m_picturePath.empty()) PlunderFragmentTextureLoader::Instance().Unload(m_picturePath);
+    m_picturePath.clear();
+}
+
+void PlunderPopup::refresh() {
+    const auto* treasure = selected();
+    if (m_title) m_title->setText(treasure ? PlunderRules::itemName(treasure->props_id(), false) : "");
+    {
+        auto table = items();
+        auto record = (treasure && table) ? table->getItemConfigData(treasure->props_id()) : nullptr;
+        showPicture(record && !record->ItemResBig.empty() ? record->ItemResBig : std::string());
+    }
+    if (m_token) m_token->setText(text("Common_Num", {std::to_string(PlunderRules::held(kTokenItem))}));
+    // The strip: one entry a treasure at x = i·w − 225.
+    for (auto& entry : m_strip)
+        if (entry) engine::destroyNow(entry.get());
+    m_strip.clear();
+    if (m_stripTemplate && m_stripRoot) {
+        for (size_t i = 0; i < m_treasures.size(); ++i) {
+            engine::GameObject* entry = engine::instantiate(*m_stripTemplate, m_stripRoot.get());
+            entry->setName("Item" + std::to_string(i));
+            entry->setActive(true);
+            entry->transform().setLocalPosition({static_cast<float>(i) * kStripWidth - 225.0f, 0, 0});
+            setLabel(entry, "Name", PlunderRules::itemName(m_treasures[i].props_id(), false));
+            const int id = m_treasures[i].props_id();
+            onClick(entry, [this, id] { SelectTreasure(id); });
+            m_strip.emplace_back(entry);
+        }
+    }
+    bool complete = treasure != nullptr && treasure->frag_list_size() > 0;
+    for (int i = 0; i < kFragmentSlots; ++i) {
+        engine::GameObject* slot = m_frags[static_cast<size_t>(i)].get();
+        const bool used = treasure && i < treasure->frag_list_size();
+        setShown(slot, used);
+        if (!used) continue;
+        const int fragId = treasure->frag_list(i).plunder_frag_id();
+        const int count = PlunderRules::held(fragId);
+        if (count < 1) complete = false;
+        setLabel(slot, "Name", PlunderRules::itemName(fragId, false));
+        setLabel(slot, "Count", count < 1 ? text("Plunder_EmptyLabel") : text("Common_Num", {std::to_string(count)}));
+    }
+    if (m_btnCompound) m_btnCompound->setIsEnabled(complete);
+    m_shownSeconds = -1;
+    update();
+}
+
+void PlunderPopup::update() {
+    const std::int64_t left = (m_avoidEndMs - core::TimeUtil::getUTCTimeNow() + 999) / 1000;
+    const std::int64_t shown = std::max<std::int64_t>(0, left);
+    if (shown == m_shownSeconds || !m_avoid) return;
+    m_shownSeconds = shown;
+    m_avoid->setText(PlunderRules::clock(shown));
+}
+
+// ---- the target list ----
+
+PlunderTargetSelectPopup::PlunderTargetSelectPopup()
+    : m_challenge({MsgID::FIGHT_START, MsgID::PLUNDER_MULTI_FINISH}, net::NetManager::waitTimeOut(),
+                  "plunder challenge") {}
+
+void PlunderTargetSelectPopup::bindWidgets() {
+    m_token = bind<gui::UILabel>("Offset/Token");
+    m_avoid = bind<gui::UILabel>("Offset/AvoidTime");
+    for (int i = 0; i < kRows; ++i) m_rows.emplace_back(bindObject("Offset/List/Row" + std::to_string(i)));
+}
+
+void PlunderTargetSelectPopup::bindEvents() {
+    for (int i = 0; i < kRows; ++i) {
+        engine::GameObject* row = m_rows[static_cast<size_t>(i)].get();
+        onClick(childAt(row, "Bot/BtnOk"), [this, i] { OnTargetSelect(i, false); });
+        onClick(childAt(row, "Bot/BtnMulti"), [this, i] { OnTargetSelect(i, true); });
+    }
+    onClick(bindObject("Offset/BtnClose"), [this] { ui::PanelManager::Instance().ClosePopup(gameObject()); });
+    onClick(bindObject("Offset/BtnRefresh"), [this] {
+        if (m_res) PlunderRequest::PlunderGetTarget(m_res->plunder_frag_id(), mp::ID_PLUNDER_REFRESH_CHALLENGE_LIST_REQ);
+    });
+    subscribe(MsgID::PLUNDER_TARGET_REFRESH, [this](int32_t, const core::BundlePtr& bundle) {
+        auto res = bundle ? bundle->getValue<std::shared_ptr<const mp::PBPlunderGetChallengeListRes>>("Res") : nullptr;
+        if (!res) return;
+        m_res = res;
+        m_avoidEndMs = core::TimeUtil::getUTCTimeNow() + static_cast<std::int64_t>(res->avoid_war_remain_time()) * 1000;
+        refresh();
+    });
+    subscribe(MsgID::PLUNDER_MULTI_FINISH, [this](int32_t, const core::BundlePtr& bundle) {
+        const bool got = bundle && bundle->contains("got") && bundle->getValue<bool>("got");
+        if (got) {
+            ui::PanelManager::Instance().ClosePopup(gameObject());
+        } else if (m_res) {
+            PlunderRequest::PlunderGetTarget(m_res->plunder_frag_id(), mp::ID_PLUNDER_REFRESH_CHALLENGE_LIST_REQ);
+        }
+    });
+    subscribe(MsgID::PACK_UPDATE, [this](int32_t, const core::BundlePtr&) { refresh(); });
+}
+
+void PlunderTargetSelectPopup::initialize(const core::BundlePtr& bundle) {
+    m_res = bundle ? bundle->getValue<std::shared_ptr<const mp::PBPlunderGetChallengeListRes>>("Res") : nullptr;
+    if (!m_res) {
+        engine::Log::error("PlunderTargetSelectPopup without a target list");
+        return;
+    }
+    m_avoidEndMs = core::TimeUtil::getUTCTimeNow() + static_cast<std::int64_t>(m_res->avoid_war_remain_time()) * 1000;
+    refresh();
+}
+
+void PlunderTargetSelectPopup::refresh() {
+    if (m_token) m_token->setText(text("Common_Num1OfNum2", {std::to_string(PlunderRules::held(kTokenItem)), "1"}));
+    for (int i = 0; i < kRows; ++i) {
+        engine::GameObject* row = m_rows[static_cast<size_t>(i)].get();
+        const bool used = m_res && i < m_res->roles_info_size();
+        setShown(row, used);
+        if (!used) continue;
+        const mp::PBPlunderRoleInfo& role = m_res->roles_info(i);
+        const bool npc = role.target_type() == mp::EM_NPC;
+        const std::string name = npc ? text("Plunder_Npc_Name", {std::to_string(role.role_display().face_id())})
+                                     : PlunderRules::coloured(role.role_display().role_name(), 2);
+        setLabel(row, "Name", name);
+        setLabel(row, "Level", std::to_string(role.role_display().role_lvl()));
+        setLabel(row, "Chance", text("Plunder_Probability_" + std::to_string(role.probability())));
+        // Player rows never offer five at once; the list says whether it is open.
+        setShown(childAt(row, "Bot/BtnMulti"), npc && m_res->continuous() != 0);
+    }
+    update();
+}
+
+void PlunderTargetSelectPopup::update() {
+    if (!m_avoid) return;
+    const std::int64_t left = (m_avoidEndMs - core::TimeUtil::getUTCTimeNow() + 999) / 1000;
+    m_avoid->gameObject()->setActive(left > 0);
+    if (left > 0) m_avoid->setText(PlunderRules::clock(left));
+}
+
+void PlunderTargetSelectPopup::OnTargetSelect(int row, bool multi) {
+    if (!m_res || row < 0 || row >= m_res->roles_info_size() || m_challenge.pending()) return;
+    if (PlunderRules::held(kTokenItem) < 1) {
+        PlunderRequest::PlunderTokenGetGoodsInfo();
+        return;
+    }
+    const bool player = m_res->roles_info(row).target_type() == mp::EM_ROLE;
+    const bool protectedNow = m_avoidEndMs > core::TimeUtil::getUTCTimeNow();
+    if (player && protectedNow) {
+        // Challenging a player ends the own protection: ask first.
+        auto alert = std::make_shared<ui::AlertData>("", text("Plunder_AvoidAlert"), true);
+        alert->alertMode = ui::AlertData::AlertMode::none;
+        engine::Ref<PlunderTargetSelectPopup> self(this);
+        alert->setOKHandler<int>([self, row, multi](int) { if (self) self->challenge(row, multi); }, 0);
+        ui::PanelManager::Instance().ShowAlert(alert);
+        return;
+    }
+    challenge(row, multi);
+}
+
+void PlunderTargetSelectPopup::challenge(int row, bool multi) {
+    if (!m_res || row < 0 || row >= m_res->roles_info_size()) return;
+    const mp::PBPlunderRoleInfo& role = m_res->roles_info(row);
+    const int roleId = role.role_display().role_id();
+    const int type = role.target_type();
+    const int fragId = m_res->plunder_frag_id();
+    m_challenge.send([&] {
+        if (multi) {
+            PlunderRequest::PlunderMultiChallenge(fragId, roleId, type);
+        } else {
+            PlunderRequest::PlunderChallenge(roleId, type, fragId, false);
+        }
+    });
+}
+
+// ---- the result popup ----
+
+PlunderResultPopup::PlunderResultPopup()
+    : m_again({MsgID::FIGHT_START}, net::NetManager::waitTimeOut(), "plunder again") {}
+
+std::string PlunderResultPopup::starSprite(int star) {
+    if (star == 1) return "txt_xiansheng";
+    if (star == 3) return "txt_wansheng";
+    return "txt_shengli";
+}
+
+void PlunderResultPopup::bindWidgets() {}
+
+void PlunderResultPopup::bindEvents() {
+    onClick(bindObject("Mask"), [this] { OnClose(); });
+    onClick(bindObject("Offset/BtnReplay"), [this] { onReplay(); });
+    onClick(bindObject("Offset/BtnAgain"), [this] { onRePlunder(); });
+}
+
+void PlunderResultPopup::initialize(const core::BundlePtr& bundle) {
+    m_bundle = bundle;
+    m_res = bundle ? bundle->getValue<std::shared_ptr<const mp::PBPlunderChallengeResultRes>>("FightData") : nullptr;
+    if (!m_res) {
+        engine::Log::error("PlunderResultPopup without a challenge result");
+        return;
+    }
+    mPlunderAgain = m_res->plunder_result() != mp::EM_SUCCESS;
+    m_drops.clear();
+    for (const auto& entry : m_res->challenge_award().props_list())
+        if (entry.props_info_id() != kExperienceInfoId) m_drops.push_back(entry);
+    if (!mPlunderAgain) {
+        module_props::PBPropsInfo fragment;
+        fragment.set_props_info_id(m_res->plunder_frag_id());
+        fragment.set_props_id(m_res->plunder_frag_id());
+        fragment.set_props_num(1);
+        fragment.set_props_type(module_props::DROP_TYPE_PROPS);
+        m_drops.push_back(fragment);
+        ui::PanelManager::Instance().ClosePopup(kPlunderTargetSelectPopup);
+    }
+    refresh();
+}
+
+void PlunderResultPopup::refresh() {
+    engine::GameObject* root = gameObject();
+    if (auto* star = childAt(root, "Offset/WinLabel/Sprite"))
+        if (auto* sprite = star->getComponent<gui::UISprite>())
+            sprite->setSpriteName(starSprite(battle::FightData::Instance().Star));
+    setShown(childAt(root, "Offset/Get"), !mPlunderAgain);
+    setShown(childAt(root, "Offset/NoGet"), mPlunderAgain);
+    if (m_res && !mPlunderAgain) setLabel(root, "Offset/Get/Label", PlunderRules::itemName(m_res->plunder_frag_id()));
+    setShown(childAt(root, "Offset/BtnAgain"), mPlunderAgain);
+    engine::GameObject* drops = childAt(root, "Offset/Drops");
+    engine::GameObject* tpl = childAt(root, "Offset/Drops/Template");
+    if (!drops || !tpl) return;
+    tpl->setActive(false);
+    const int n = static_cast<int>(m_drops.size());
+    for (int i = 0; i < n; ++i) {
+        engine::GameObject* row = engine::instantiate(*tpl, drops);
+        row->setName("Drop" + std::to_string(i));
+        row->setActive(true);
+        row->transform().setLocalPosition({dropX(i, n), 0, 0});
+        setLabel(row, "Name", dropLine(m_drops[static_cast<size_t>(i)]));
+    }
+}
+
+void PlunderResultPopup::OnClose() {
+    if (m_closing || !m_res) return;
+    m_closing = true;
+    core::BundlePtr bundle = core::Bundle::create();
+    bundle->setValue("win", true);
+    bundle->setValue("jump", 4);  // BattleFinishJumpTo.Plunder
+    bundle->setValue("PlunderAgain", mPlunderAgain);
+    bundle->setValue("FragId", static_cast<int>(m_res->plunder_frag_id()));
+    bundle->setValue("RoleType", static_cast<int>(m_res->target_type()));
+    bundle->setValue("RoleId", static_cast<int>(m_res->role_id()));
+    ui::PanelManager& panels = ui::PanelManager::Instance();
+    panels.ClosePopup(gameObject(), 0.2, this);
+    panels.ShowPopup(kPlunderTurnCardPopup, bundle);
+}
+
+void PlunderResultPopup::onReplay() {
+    if (!m_res) return;
+    core::BundlePtr bundle = core::Bundle::create();
+    bundle->setValue("report", std::shared_ptr<battle::IFightReportProvider>(
+                                   std::make_shared<battle::FightReportReplayProvider>(m_res->end_report())));
+    bundle->setValue("FightData", m_res);
+    bundle->setValue("isReplay", true);
+    bundle->setValue("fightType", static_cast<int>(battle::FightData::Plunder));
+    gameObject()->setActive(false);  // the battle end shows it again
+    core::MsgManager::Instance().SendMsg(MsgID::FIGHT_START, bundle);
+}
+
+void PlunderResultPopup::onRePlunder() {
+    if (!m_res || !mPlunderAgain) return;
+    if (PlunderRules::held(kTokenItem) < 1) {
+        PlunderRequest::PlunderTokenGetGoodsInfo();
+        return;
+    }
+    const int roleId = m_res->role_id(), type = m_res->target_type(), fragId = m_res->plunder_frag_id();
+    m_again.send([&] { PlunderRequest::PlunderChallenge(roleId, type, fragId, true); });
+}
+
+// ---- the turn-over cards ----
+
+PlunderTurnCardPopup::PlunderTurnCardPopup()
+    : m_turn({MsgID::PLUNDER_RESULT_CARD}, net::NetManager::waitTimeOut(), "plunder card"),
+      m_again({MsgID::FIGHT_START}, net::NetManager::waitTimeOut(), "plunder again") {}
+
+void PlunderTurnCardPopup::bindWidgets() {}
+
+void PlunderTurnCardPopup::bindEvents() {
+    for (int i = 0; i < 3; ++i) onClick(bindObject("Offset/Card" + std::to_string(i)), [this, i] { onCardClick(i); });
+    onClick(bindObject("Mask"), [this] { OnClose(); });
+    onClick(bindObject("Offset/BtnAgain"), [this] { OnAgain(); });
+    subscribe(MsgID::PLUNDER_RESULT_CARD, [this](int32_t, const core::BundlePtr& bundle) {
+        auto res = bundle ? bundle->getValue<std::shared_ptr<const mp::PBPlunderCardTurnOverRes>>("Res") : nullptr;
+        if (res) onCards(*res);
+    });
+}
+
+void PlunderTurnCardPopup::initialize(const core::BundlePtr& bundle) {
+    m_bundle = bundle;
+    if (bundle) {
+        mPlunderAgain = bundle->contains("PlunderAgain") && bundle->getValue<bool>("PlunderAgain");
+        if (bundle->contains("FragId")) mFragId = bundle->getValue<int>("FragId");
+        if (bundle->contains("RoleType")) mRoleType = bundle->getValue<int>("RoleType");
+        if (bundle->contains("RoleId")) mRoleId = bundle->getValue<int>("RoleId");
+    }
+    refresh();
+}
+
+void PlunderTurnCardPopup::refresh() {
+    engine::GameObject* root = gameObject();
+    setShown(childAt(root, "Offset/BtnAgain"), m_buttonsOn && mPlunderAgain);
+    setShown(childAt(root, "Offset/BtnTitle"), m_buttonsOn);
+}
+
+void PlunderTurnCardPopup::onCardClick(int index) {
+    if (index < 0 || index > 2 || m_turned[static_cast<size_t>(index)]) return;
+    if (m_turn.send([] { PlunderRequest::PlunderCardTurn(); })) m_chosen = index;
+}
+
+void PlunderTurnCardPopup::showCard(int index, const module_props::PBPropsInfo& entry) {
+    m_turned[static_cast<size_t>(index)] = true;
+    engine::GameObject* card = childAt(gameObject(), "Offset/Card" + std::to_string(index));
+    setLabel(card, "Name", dropLine(entry));
+}
+
+void PlunderTurnCardPopup::onCards(const mp::PBPlunderCardTurnOverRes& res) {
+    const int chosen = m_chosen;
+    m_chosen = -1;
+    if (chosen < 0) return;
+    if (res.cards_turn_over_size() == 0) {
+        // Nothing to show: the choice opens again rather than staying blocked.
+        engine::Log::warning("plunder card reply without cards");
+        return;
+    }
+    const module_props::PBPropsInfo& first = res.cards_turn_over(0);
+    showCard(chosen, first);
+    const int firstId = first.props_info_id() != 0 ? first.props_info_id() : first.props_id();
+    setLabel(gameObject(), "Offset/Drop", text("Plunder_Get", {PlunderRules::itemName(firstId)}));
+    if (firstId == mFragId) mPlunderAgain = false;
+    if (res.cards_turn_over_size() > 1) {
+        // The turn-over ends: the other face-down cards show the next entries, in card order,
+        // as far as the list goes.
+        int next = 1;
+        for (int i = 0; i < 3; ++i) {
+            if (m_turned[static_cast<size_t>(i)]) continue;
+            if (next < res.cards_turn_over_size()) showCard(i, res.cards_turn_over(next++));
+            else m_turned[static_cast<size_t>(i)] = true;
+        }
+    }
+    if (std::all_of(m_turned.begin(), m_turned.end(), [](bool t) { return t; })) m_buttonsOn = true;
+    refresh();
+}
+
+void PlunderTurnCardPopup::OnClose() {
+    if (!m_buttonsOn || m_closing) return;
+    m_closing = true;
+    core::MsgManager::Instance().SendMsg(MsgID::FIGHT_END, m_bundle, 0.0);
+    ui::PanelManager::Instance().ClosePopup(gameObject(), 0.2, this);
+}
+
+void PlunderTurnCardPopup::OnAgain() {
+    if (!m_buttonsOn || !mPlunderAgain) return;
+    if (PlunderRules::held(kTokenItem) < 1) {
+        PlunderRequest::PlunderTokenGetGoodsInfo();
+        return;
+    }
+    const int roleId = mRoleId, type = mRoleType, fragId = mFragId;
+    m_again.send([&] { PlunderRequest::PlunderChallenge(roleId, type, fragId, false); });
+}
+
+// ---- the five-at-once results ----
+
+PlunderMultiResultPopup::PlunderMultiResultPopup() = default;
+
+void PlunderMultiResultPopup::bindWidgets() {
+    m_list = bindObject("Offset/List");
+    m_template = bindObject("Offset/List/Template");
+    if (m_template) m_template->setActive(false);
+}
+
+void PlunderMultiResultPopup::bindEvents() {
+    onClick(bindObject("Background"), [this] { OnBackgroundTap(); });
+    onClick(bindObject("Offset/BtnClose"), [this] { OnClose(); });
+}
+
+void PlunderMultiResultPopup::initialize(const core::BundlePtr& bundle) {
+    m_res = bundle ? bundle->getValue<std::shared_ptr<const mp::PBPlunderChallengeX5Res>>("Res") : nullptr;
+    if (!m_res) {
+        engine::Log::error("PlunderMultiResultPopup without results");
+        return;
+    }
+    for (const auto& result : m_res->results())
+        if (result.plunder_result() == mp::EM_SUCCESS) mGot = true;
+    m_untilNext = appendDeltaTime;
+}
+
+void PlunderMultiResultPopup::showRow(int index) {
+    if (!m_res || !m_template || !m_list || index >= m_res->results_size()) return;
+    const mp::PBPlunderX5Result& result = m_res->results(index);
+    engine::GameObject* row = engine::instantiate(*m_template, m_list.get());
+    row->setName("Row" + std::to_string(index));
+    row->setActive(true);
+    row->transform().setLocalPosition({0, -240.0f * static_cast<float>(index), 0});
+    setLabel(row, "Title", text("Plunder_Multi", {std::to_string(index + 1)}));
+    const bool took = result.plunder_result() == mp::EM_SUCCESS;
+    setShown(childAt(row, "Got"), took);
+    setShown(childAt(row, "NoGot"), !took);
+    if (took) setLabel(row, "Got", text("Plunder_MultiResult", {PlunderRules::itemName(m_res->plunder_frag_id())}));
+    std::string awards;
+    for (const auto& entry : result.challenge_award().props_list()) {
+        if (entry.props_info_id() == kExperienceInfoId) continue;
+        awards += (awards.empty() ? "" : ", ") + dropLine(entry);
+    }
+    for (const auto& entry : result.cards_turn_over()) awards += (awards.empty() ? "" : ", ") + dropLine(entry);
+    setLabel(row, "Awards", awards);
+    // A row shows at once (without awards there is nothing to wait for); the next follows
+    // after the append delay.
+    m_shown = index + 1;
+}
+
+void PlunderMultiResultPopup::update() {
+    if (!m_res || m_closed || m_shown >= m_res->results_size()) return;
+    m_untilNext -= engine::World::current().time().deltaTime();
+    if (m_untilNext > 0) return;
+    m_untilNext = appendDeltaTime;
+    showRow(m_shown);
+}
+
+void PlunderMultiResultPopup::OnBackgroundTap() {
+    ++clickTimes;
+    if (clickTimes == 1) {
+        appendDeltaTime = 0.001;
+        while (m_res && m_shown < m_res->results_size()) showRow(m_shown);
+    } else if (clickTimes == 2) {
+        OnClose();
+    }
+}
+
+bool PlunderMultiResultPopup::onBackKey() {
+    OnClose();
+    return true;
+}
+
+void PlunderMultiResultPopup::OnClose() {
+    if (m_closed) return;
+    m_closed = true;
+    core::BundlePtr bundle = core::Bundle::create();
+    bundle->setValue("got", mGot);
+    core::MsgManager::Instance().SendMsg(MsgID::PLUNDER_MULTI_FINISH, bundle);
+    ui::PanelManager::Instance().ClosePopup(gameObject(), 0.2, this);
+}
+
+}  // namespace features

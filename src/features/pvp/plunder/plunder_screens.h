@@ -1,0 +1,202 @@
+// The plunder screens: the main screen with the treasures, their fragments, the avoid-war
+// countdown and the compound; the target list with tokens and the challenge; the result popup
+// after a won fight; the three turn-over cards; and the five-at-once results. Every reply they
+// wait for releases their lock, whatever it holds.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/bundle.h"
+#include "engine/object.h"
+#include "net/pending_request.h"
+#include "protocol/module_plunder.pb.h"
+#include "ui/framework/panel_base.h"
+
+namespace gui {
+class UILabel;
+class UISprite;
+class UIButton;
+}  // namespace gui
+
+namespace features {
+
+// The rules of the main screen that tests drive without the screen.
+struct PlunderRules {
+    // The treasures by quality, best first; ties by treasure id, missing records last.
+    static std::vector<module_plunder::PBPlunderFragListInfo> sortTreasures(
+        const module_plunder::PBPlunderPropsList& list);
+    // Where the strip scrolls from x one step left or right, with n entries w wide: fewer than
+    // six never scroll, and the strip stays within [-w(n-5), 0]. None: no move.
+    static std::optional<float> stripTarget(float x, float w, int n, bool left);
+    // "{hh}:{mm}:{ss}" of a count of seconds (0 below 0).
+    static std::string clock(std::int64_t seconds);
+    // A keepsake value in hundredths of a percent: 1550 -> "15.5%", 1500 -> "15%".
+    static std::string percent(std::int32_t value);
+    // The held count of an item, worn items included.
+    static int held(int itemId);
+    // A name for a label: another player's name with its markup escaped, in the colour of the
+    // quality.
+    static std::string coloured(const std::string& name, int color);
+    static std::string itemName(int itemId, bool coloured = true);
+};
+
+class PlunderPopup : public ui::PanelBase {
+public:
+    static constexpr int kFragmentSlots = 6;
+    static constexpr float kStripWidth = 90.0f;
+
+    void initialize(const core::BundlePtr& bundle) override;
+    void update() override;
+    int selectedId() const { return mSelectId; }
+    const std::vector<module_plunder::PBPlunderFragListInfo>& treasures() const { return m_treasures; }
+    bool maskShown() const;
+    void OnClickCompound();
+    void OnClickFragment(int slot);
+    void SelectTreasure(int propsId);
+    void PreDestroy() override;
+    const std::string& picturePath() const { return m_picturePath; }
+
+protected:
+    void bindWidgets() override;
+    void bindEvents() override;
+    void refresh() override;
+
+private:
+    const module_plunder::PBPlunderFragListInfo* selected() const;
+    void setTreasures(const module_plunder::PBPlunderPropsList& list);
+    void setMask(bool on);
+    // The selected treasure's picture through the shared picture cache.
+    void showPicture(const std::string& path);
+
+    std::vector<module_plunder::PBPlunderFragListInfo> m_treasures;
+    std::string m_picturePath;
+    int mSelectId = 0;
+    std::int64_t m_avoidEndMs = 0;
+    std::int64_t m_shownSeconds = -1;
+    net::PendingRequest m_compound;
+    engine::Ref<gui::UILabel> m_title, m_avoid, m_token;
+    engine::Ref<engine::GameObject> m_mask, m_stripTemplate, m_stripRoot;
+    engine::Ref<gui::UIButton> m_btnCompound;
+    std::vector<engine::Ref<engine::GameObject>> m_frags;
+    std::vector<engine::Ref<engine::GameObject>> m_strip;
+
+public:
+    PlunderPopup();
+};
+
+class PlunderTargetSelectPopup : public ui::PanelBase {
+public:
+    static constexpr int kRows = 4;
+    PlunderTargetSelectPopup();
+    void initialize(const core::BundlePtr& bundle) override;
+    void update() override;
+    void OnTargetSelect(int row, bool multi);
+    bool pending() const { return m_challenge.pending(); }
+
+protected:
+    void bindWidgets() override;
+    void bindEvents() override;
+    void refresh() override;
+
+private:
+    void challenge(int row, bool multi);
+
+    std::shared_ptr<const module_plunder::PBPlunderGetChallengeListRes> m_res;
+    std::int64_t m_avoidEndMs = 0;
+    net::PendingRequest m_challenge;
+    engine::Ref<gui::UILabel> m_token, m_avoid;
+    std::vector<engine::Ref<engine::GameObject>> m_rows;
+};
+
+class PlunderResultPopup : public ui::PanelBase {
+public:
+    PlunderResultPopup();
+    void initialize(const core::BundlePtr& bundle) override;
+    void OnClose();
+    void onReplay();
+    void onRePlunder();
+    // The drops shown: the award without experience, then the fragment when taken.
+    const std::vector<module_props::PBPropsInfo>& drops() const { return m_drops; }
+    static std::string starSprite(int star);
+    // The x of row i of n: one centred line, 120 apart.
+    static float dropX(int i, int n) { return 120.0f * (static_cast<float>(i) - (n - 1) / 2.0f); }
+
+protected:
+    void bindWidgets() override;
+    void bindEvents() override;
+    void refresh() override;
+
+private:
+    core::BundlePtr m_bundle;
+    std::shared_ptr<const module_plunder::PBPlunderChallengeResultRes> m_res;
+    std::vector<module_props::PBPropsInfo> m_drops;
+    bool mPlunderAgain = false;
+    bool m_closing = false;
+    net::PendingRequest m_again;
+};
+
+class PlunderTurnCardPopup : public ui::PanelBase {
+public:
+    PlunderTurnCardPopup();
+    void initialize(const core::BundlePtr& bundle) override;
+    bool onBackKey() override { return true; }  // swallowed: the cards must be seen through
+    void onCardClick(int index);
+    void OnClose();
+    void OnAgain();
+    bool buttonsEnabled() const { return m_buttonsOn; }
+    bool turned(int index) const { return m_turned.at(static_cast<size_t>(index)); }
+    bool plunderAgain() const { return mPlunderAgain; }
+
+protected:
+    void bindWidgets() override;
+    void bindEvents() override;
+    void refresh() override;
+
+private:
+    void onCards(const module_plunder::PBPlunderCardTurnOverRes& res);
+    void showCard(int index, const module_props::PBPropsInfo& entry);
+
+    core::BundlePtr m_bundle;
+    bool mPlunderAgain = false;
+    int mFragId = 0, mRoleType = 0, mRoleId = 0;
+    int m_chosen = -1;
+    bool m_buttonsOn = false;
+    bool m_closing = false;
+    std::vector<bool> m_turned = std::vector<bool>(3, false);
+    net::PendingRequest m_turn;
+    net::PendingRequest m_again;
+};
+
+class PlunderMultiResultPopup : public ui::PanelBase {
+public:
+    PlunderMultiResultPopup();
+    void initialize(const core::BundlePtr& bundle) override;
+    void update() override;
+    bool onBackKey() override;
+    void OnBackgroundTap();
+    void OnClose();
+    int shownRows() const { return m_shown; }
+    bool got() const { return mGot; }
+
+protected:
+    void bindWidgets() override;
+    void bindEvents() override;
+
+private:
+    void showRow(int index);
+
+    std::shared_ptr<const module_plunder::PBPlunderChallengeX5Res> m_res;
+    bool mGot = false;
+    int m_shown = 0;
+    int clickTimes = 0;
+    double appendDeltaTime = 0.2;
+    double m_untilNext = 0.2;
+    bool m_closed = false;
+    engine::Ref<engine::GameObject> m_template, m_list;
+};
+
+}  // namespace features

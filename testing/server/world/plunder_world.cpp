@@ -1,0 +1,378 @@
+#include "testing/server/world/plunder_world.h"
+
+#include <algorithm>
+
+#include "protocol/err_code.pb.h"
+#include "protocol/module_define.pb.h"
+#include "protocol/module_fight.pb.h"
+#include "protocol/module_plunder.pb.h"
+#include "protocol/module_props.pb.h"
+#include "protocol/module_shop.pb.h"
+#include "testing/server/campaign_world.h"
+#include "testing/server/test_server.h"
+
+namespace testserver {
+
+namespace mp = module_plunder;
+namespace mf = module_fight;
+
+namespace {
+
+constexpr std::int32_t kNpcTargets[] = {101, 102};
+constexpr std::int32_t kTokenGoods = 7001;
+constexpr std::int32_t kCardPrizes[] = {120, 80, 40};  // silver on the three cards
+
+void addSilver(module_drop::PBDropList& list, std::int32_t amount) {
+    module_props::PBPropsInfo* silver = list.add_props_list();
+    silver->set_props_type(module_props::DROP_TYPE_NUMERICAL);
+    silver->set_props_id(module_props::NUMERICAL_SILVER);
+    silver->set_props_info_id(module_props::NUMERICAL_SILVER);
+    silver->set_props_num(amount);
+}
+
+}  // namespace
+
+PlunderWorld::PlunderWorld(GameWorld& world, PlunderWorldSettings settings)
+    : m_world(world), m_settings(std::move(settings)) {
+    auto bind = [this](Reply (PlunderWorld::*member)(Session&, const ClientFrame&)) {
+        return [this, member](Session& s, const ClientFrame& f) { return (this->*member)(s, f); };
+    };
+    world.handle(mp::ID_PLUNDER_ENTER_REQ, bind(&PlunderWorld::onEnter));
+    world.handle(mp::ID_PLUNDER_GET_CHALLENGE_LIST_REQ,
+                 [this](Session& s, const ClientFrame& f) { return onTargets(s, f, false); });
+    world.handle(mp::ID_PLUNDER_REFRESH_CHALLENGE_LIST_REQ,
+                 [this](Session& s, const ClientFrame& f) { return onTargets(s, f, true); });
+    world.handle(mp::ID_PLUNDER_CHALLENG_INFO_REQ, bind(&PlunderWorld::onChallenge));
+    world.handle(mp::ID_PLUNDER_CHALLENG_X_5_REQ, bind(&PlunderWorld::onMulti));
+    world.handle(mp::ID_PLUNDER_CARD_TURN_OVER_REQ, bind(&PlunderWorld::onCardTurn));
+    world.handle(mp::ID_PLUNDER_COMPOUND_REQ, bind(&PlunderWorld::onCompound));
+    world.handle(mp::ID_PLUNDER_AVOID_WAR_REQ, bind(&PlunderWorld::onAvoid));
+    world.handle(mp::ID_PLUNDER_TOKEN_GOODS_INFO_REQ, bind(&PlunderWorld::onTokenGoods));
+}
+
+std::int64_t PlunderWorld::nowSeconds() const {
+    return static_cast<std::int64_t>(m_world.settings().serverTimeMs / 1000);
+}
+
+bool PlunderWorld::isFragment(std::int32_t id) const {
+    return std::find(m_settings.fragmentIds.begin(), m_settings.fragmentIds.end(), id) !=
+           m_settings.fragmentIds.end();
+}
+
+PlunderWorld::Standing& PlunderWorld::standing(PlayerState& player) {
+    auto it = m_standings.find(player.account);
+    if (it != m_standings.end()) return it->second;
+    Standing s;
+    // The first entry hands out the tokens and the first fragment, as the tutorial does.
+    if (player.itemCount(m_settings.tokenItem) == 0) player.addItem(m_settings.tokenItem, m_settings.tokens);
+    if (!m_settings.fragmentIds.empty() && player.itemCount(m_settings.fragmentIds[0]) == 0)
+        player.addItem(m_settings.fragmentIds[0], 1);
+    return m_standings.emplace(player.account, s).first->second;
+}
+
+std::vector<PlunderWorld::Challenge> PlunderWorld::challenges(const std::string& account) const {
+    std::lock_guard lock(m_mutex);
+    auto it = m_standings.find(account);
+    return it == m_standings.end() ? std::vector<Challenge>{} : it->second.challenges;
+}
+
+std::int32_t PlunderWorld::cardsTurned(const std::string& account) const {
+    std::lock_guard lock(m_mutex);
+    auto it = m_standings.find(account);
+    return it == m_standings.end() ? 0 : it->second.cardsTurned;
+}
+
+mp::PBPlunderPropsList PlunderWorld::propsList(const PlayerState& player) const {
+    mp::PBPlunderPropsList list;
+    mp::PBPlunderFragListInfo* treasure = list.add_props_list();
+    treasure->set_props_id(m_settings.treasureId);
+    treasure->set_compound_props_id(m_settings.treasureId);
+    for (std::int32_t id : m_settings.fragmentIds) {
+        mp::PBPlunderFragInfo* frag = treasure->add_frag_list();
+        frag->set_plunder_frag_id(id);
+        frag->set_plunder_frag_num(player.itemCount(id));
+    }
+    return list;
+}
+
+bool PlunderWorld::takeToken(PlayerState& player, std::vector<BagItem>& changed,
+                             std::vector<std::int32_t>& removed) {
+    for (const BagItem& item : player.bag) {
+        if (item.itemId != m_settings.tokenItem || item.count < 1) continue;
+        const std::int32_t pos = item.pos;
+        player.takeItem(pos, 1);
+        if (const BagItem* left = player.itemAt(pos)) {
+            changed.push_back(*left);
+        } else {
+            removed.push_back(pos);
+        }
+        return true;
+    }
+    return false;
+}
+
+Reply PlunderWorld::onEnter(Session& session, const ClientFrame& frame) {
+    auto request = frame.as<mp::PBPlunderEnterReq>();
+    if (!request) return Reply::refuse(err_code::ERR_INVALID_PARAME, "not an entry body");
+    std::lock_guard lock(m_mutex);
+    const bool first = m_standings.count(session.player.account) == 0;
+    Standing& s = standing(session.player);
+    s.entered = true;
+    mp::PBPlunderEnterRes res;
+    res.set_avoid_war_remain_time(
+        static_cast<std::int32_t>(std::max<std::int64_t>(0, s.avoidEnd - nowSeconds())));
+    *res.mutable_props_list() = propsList(session.player);
+    res.set_props_id(request->props_id() != 0 ? request->props_id() : m_settings.treasureId);
+    module_shop::PBShopGoodsInfo* avoid = res.mutable_avoid_token();
+    avoid->set_goods_id(kTokenGoods + 1);
+    avoid->mutable_goods_props()->set_props_id(m_settings.avoidItem);
+    avoid->mutable_goods_props()->set_props_num(1);
+    std::vector<std::string> frames;
+    if (first) {
+        std::vector<BagItem> grids;
+        for (const BagItem& item : session.player.bag)
+            if (item.itemId == m_settings.tokenItem || isFragment(item.itemId)) grids.push_back(item);
+        frames.push_back(GameWorld::bagNotice(grids, {}));
+    }
+    frames.push_back(TestServer::frame(mp::ID_PLUNDER_ENTER_RES, res));
+    return Reply{frames};
+}
+
+Reply PlunderWorld::onTargets(Session& session, const ClientFrame& frame, bool refresh) {
+    auto request = frame.as<mp::PBPlunderGetChallengeListReq>();
+    if (!request) return Reply::refuse(err_code::ERR_INVALID_PARAME, "not a target body");
+    if (!isFragment(request->plunder_frag_id()))
+        return Reply::refuse(err_code::ERR_PLUNDER_FRAG_TYPE_ERROR, "no such fragment");
+    std::lock_guard lock(m_mutex);
+    Standing& s = standing(session.player);
+    mp::PBPlunderGetChallengeListRes res;
+    res.set_plunder_frag_id(request->plunder_frag_id());
+    res.set_avoid_war_remain_time(
+        static_cast<std::int32_t>(std::max<std::int64_t>(0, s.avoidEnd - nowSeconds())));
+    res.set_continuous(m_settings.continuous ? 1 : 0);
+    for (std::int32_t npc : kNpcTargets) {
+        mp::PBPlunderRoleInfo* role = res.add_roles_info();
+        role->set_target_type(mp::EM_NPC);
+        role->set_probability(npc == kNpcTargets[0] ? mp::EM_HIGH : mp::EM_COMMON);
+        role->add_heros_info()->set_hero_id(1002001);
+        module_define::PBRoleDisplay* display = role->mutable_role_display();
+        display->set_role_id(npc);
+        display->set_face_id(npc);
+        display->set_is_npc(true);
+        display->set_role_lvl(20);
+    }
+    if (!m_settings.otherAccount.empty()) {
+        PlayerState other;
+        m_world.editAccount(m_settings.otherAccount, [&](PlayerState& p) { other = p; });
+        if (other.roleId != 0) {
+            mp::PBPlunderRoleInfo* role = res.add_roles_info();
+            role->set_target_type(mp::EM_ROLE);
+            role->set_probability(mp::EM_LOW);
+            role->add_heros_info()->set_hero_id(1002001);
+            module_define::PBRoleDisplay* display = role->mutable_role_display();
+            display->set_role_id(other.roleId);
+            display->set_role_name(other.roleName);
+            display->set_role_lvl(other.level);
+        }
+    }
+    const auto id = refresh ? mp::ID_PLUNDER_REFRESH_CHALLENGE_LIST_RES : mp::ID_PLUNDER_GET_CHALLENGE_LIST_RES;
+    return Reply{{TestServer::frame(id, res)}};
+}
+
+Reply PlunderWorld::onChallenge(Session& session, const ClientFrame& frame) {
+    auto request = frame.as<mp::PBPlunderChallengeResultReq>();
+    if (!request) return Reply::refuse(err_code::ERR_INVALID_PARAME, "not a challenge body");
+    if (!isFragment(request->plunder_frag_id()))
+        return Reply::refuse(err_code::ERR_PLUNDER_FRAG_TYPE_ERROR, "no such fragment");
+    const bool npc = request->target_type() == mp::EM_NPC &&
+                     std::find(std::begin(kNpcTargets), std::end(kNpcTargets), request->role_id()) !=
+                         std::end(kNpcTargets);
+    bool player = false;
+    if (request->target_type() == mp::EM_ROLE && !m_settings.otherAccount.empty()) {
+        m_world.editAccount(m_settings.otherAccount,
+                            [&](PlayerState& p) { player = p.roleId == request->role_id(); });
+    }
+    if (!npc && !player) return Reply::refuse(err_code::ERR_PLUNDER_TARGET_ERROR, "no such target");
+    std::lock_guard lock(m_mutex);
+    Standing& s = standing(session.player);
+    if (player && s.avoidEnd > nowSeconds()) {
+        // Challenging a player ends the own protection, as the live server does.
+        s.avoidEnd = 0;
+    }
+    std::vector<BagItem> changed;
+    std::vector<std::int32_t> removed;
+    if (!takeToken(session.player, changed, removed))
+        return Reply::refuse(err_code::ERR_NOT_ENOUGH_PLUNDER_FRAG, "no plunder token");
+
+    const bool won = m_settings.playerWins;
+    const bool took = won && m_settings.fragmentOnWin;
+    if (took) {
+        if (auto grid = session.player.addItem(request->plunder_frag_id(), 1)) changed.push_back(*grid);
+    }
+    session.player.gain(module_props::NUMERICAL_SILVER, m_settings.silverPerFight);
+
+    const mf::PBFightReport sample = sampleFightReport(won);
+    mp::PBPlunderChallengeResultRes res;
+    res.set_plunder_frag_id(request->plunder_frag_id());
+    res.set_role_id(request->role_id());
+    res.set_target_type(request->target_type());
+    res.set_plunder_result(took ? mp::EM_SUCCESS : mp::EM_FAILED);
+    addSilver(*res.mutable_challenge_award(), m_settings.silverPerFight);
+    mf::PBFightEndReport* report = res.mutable_end_report();
+    if (sample.square().src_size() > 0) *report->mutable_src() = sample.square().src(0);
+    if (sample.square().dec_size() > 0) *report->mutable_dec() = sample.square().dec(0);
+    report->set_fight_result(won ? 1 : 2);
+    report->set_map_id(sample.map_id());
+    module_define::PBRoleDisplay* mine = report->mutable_role_display1();
+    mine->set_role_id(session.player.roleId);
+    mine->set_role_name(session.player.roleName);
+    mine->set_role_lvl(session.player.level);
+    module_define::PBRoleDisplay* theirs = report->mutable_role_display2();
+    theirs->set_role_id(request->role_id());
+    theirs->set_face_id(request->role_id());
+    theirs->set_is_npc(npc);
+
+    s.cardsLeft = 1;
+    s.challenges.push_back({request->plunder_frag_id(), request->role_id(),
+                            static_cast<std::int32_t>(request->target_type()), won, took, false});
+    return Reply{{GameWorld::bagNotice(changed, removed),
+                  GameWorld::numericalNotice(session.player, {module_props::NUMERICAL_SILVER}),
+                  TestServer::frame(mp::ID_PLUNDER_CHALLENG_RESULT_RES, res)}};
+}
+
+Reply PlunderWorld::onMulti(Session& session, const ClientFrame& frame) {
+    auto request = frame.as<mp::PBPlunderChallengeX5Req>();
+    if (!request) return Reply::refuse(err_code::ERR_INVALID_PARAME, "not a challenge body");
+    if (!m_settings.continuous)
+        return Reply::refuse(err_code::ERR_PLUNDER_CONTINUOUS_NOT_OPEN, "five at once is closed");
+    if (!isFragment(request->plunder_frag_id()))
+        return Reply::refuse(err_code::ERR_PLUNDER_FRAG_TYPE_ERROR, "no such fragment");
+    if (request->target_type() != mp::EM_NPC)
+        return Reply::refuse(err_code::ERR_PLUNDER_TARGET_ERROR, "five at once only against teams");
+    std::lock_guard lock(m_mutex);
+    Standing& s = standing(session.player);
+    std::vector<BagItem> changed;
+    std::vector<std::int32_t> removed;
+    mp::PBPlunderChallengeX5Res res;
+    res.set_plunder_frag_id(request->plunder_frag_id());
+    // Up to five fights, each for a token, until the fragment is taken. The first fights of
+    // a run miss the fragment, so the list shows several rows.
+    for (int i = 0; i < 5; ++i) {
+        if (!takeToken(session.player, changed, removed)) break;
+        const bool took = m_settings.playerWins && m_settings.fragmentOnWin && i == 2;
+        mp::PBPlunderX5Result* row = res.add_results();
+        row->set_plunder_result(took ? mp::EM_SUCCESS : mp::EM_FAILED);
+        addSilver(*row->mutable_challenge_award(), m_settings.silverPerFight);
+        module_props::PBPropsInfo* card = row->add_cards_turn_over();
+        card->set_props_type(module_props::DROP_TYPE_NUMERICAL);
+        card->set_props_id(module_props::NUMERICAL_SILVER);
+        card->set_props_num(kCardPrizes[i % 3]);
+        session.player.gain(module_props::NUMERICAL_SILVER, m_settings.silverPerFight + kCardPrizes[i % 3]);
+        s.challenges.push_back({request->plunder_frag_id(), request->role_id(), mp::EM_NPC,
+                                m_settings.playerWins, took, true});
+        if (took) {
+            if (auto grid = session.player.addItem(request->plunder_frag_id(), 1)) changed.push_back(*grid);
+            break;
+        }
+    }
+    if (res.results_size() == 0) return Reply::refuse(err_code::ERR_NOT_ENOUGH_PLUNDER_FRAG, "no plunder token");
+    return Reply{{GameWorld::bagNotice(changed, removed),
+                  GameWorld::numericalNotice(session.player, {module_props::NUMERICAL_SILVER}),
+                  TestServer::frame(mp::ID_PLUNDER_CHALLENG_X_5_RES, res)}};
+}
+
+Reply PlunderWorld::onCardTurn(Session& session, const ClientFrame&) {
+    std::lock_guard lock(m_mutex);
+    Standing& s = standing(session.player);
+    if (s.cardsLeft < 1) return Reply::refuse(err_code::ERR_CAN_NOT_CARD_TURN_OVER, "no card to turn");
+    s.cardsLeft -= 1;
+    s.cardsTurned += 1;
+    mp::PBPlunderCardTurnOverRes res;
+    for (std::int32_t prize : kCardPrizes) {
+        module_props::PBPropsInfo* card = res.add_cards_turn_over();
+        card->set_props_type(module_props::DROP_TYPE_NUMERICAL);
+        card->set_props_id(module_props::NUMERICAL_SILVER);
+        card->set_props_num(prize);
+    }
+    session.player.gain(module_props::NUMERICAL_SILVER, kCardPrizes[0]);
+    return Reply{{GameWorld::numericalNotice(session.player, {module_props::NUMERICAL_SILVER}),
+                  TestServer::frame(mp::ID_PLUNDER_CARD_TURN_OVER_RES, res)}};
+}
+
+Reply PlunderWorld::onCompound(Session& session, const ClientFrame& frame) {
+    auto request = frame.as<mp::PBPlunderCompoundReq>();
+    if (!request) return Reply::refuse(err_code::ERR_INVALID_PARAME, "not a compound body");
+    if (request->props_id() != m_settings.treasureId)
+        return Reply::refuse(err_code::ERR_FIND_PROSP_ID_ERROR, "no such treasure");
+    std::lock_guard lock(m_mutex);
+    standing(session.player);
+    mp::PBPlunderCompoundRes res;
+    const bool complete = std::all_of(m_settings.fragmentIds.begin(), m_settings.fragmentIds.end(),
+                                      [&](std::int32_t id) { return session.player.itemCount(id) > 0; });
+    std::vector<std::string> frames;
+    if (complete) {
+        std::vector<BagItem> changed;
+        std::vector<std::int32_t> removed;
+        for (std::int32_t id : m_settings.fragmentIds) {
+            for (const BagItem& item : session.player.bag) {
+                if (item.itemId != id) continue;
+                const std::int32_t pos = item.pos;
+                session.player.takeItem(pos, 1);
+                if (const BagItem* left = session.player.itemAt(pos)) changed.push_back(*left);
+                else removed.push_back(pos);
+                break;
+            }
+        }
+        if (auto grid = session.player.addItem(m_settings.treasureId, 1)) changed.push_back(*grid);
+        module_props::PBPropsInfo* drop = res.mutable_compound_drop()->add_props_list();
+        drop->set_props_type(module_props::DROP_TYPE_PROPS);
+        drop->set_props_id(m_settings.treasureId);
+        drop->set_props_info_id(m_settings.treasureId);
+        drop->set_props_num(1);
+        res.set_result(mp::EM_SUCCESS);
+        frames.push_back(GameWorld::bagNotice(changed, removed));
+    } else {
+        // The live server answers an incomplete set with a failed result, not a refusal.
+        res.set_result(mp::EM_FAILED);
+    }
+    *res.mutable_props_list() = propsList(session.player);
+    frames.push_back(TestServer::frame(mp::ID_PLUNDER_COMPOUND_RES, res));
+    return Reply{frames};
+}
+
+Reply PlunderWorld::onAvoid(Session& session, const ClientFrame&) {
+    std::lock_guard lock(m_mutex);
+    Standing& s = standing(session.player);
+    for (const BagItem& item : session.player.bag) {
+        if (item.itemId != m_settings.avoidItem || item.count < 1) continue;
+        const std::int32_t pos = item.pos;
+        session.player.takeItem(pos, 1);
+        std::vector<BagItem> changed;
+        std::vector<std::int32_t> removed;
+        if (const BagItem* left = session.player.itemAt(pos)) changed.push_back(*left);
+        else removed.push_back(pos);
+        s.avoidEnd = std::max(s.avoidEnd, nowSeconds()) + m_settings.avoidSeconds;
+        mp::PBPlunderAvoidWarRes res;
+        res.set_avoid_war_remain_time(static_cast<std::int32_t>(s.avoidEnd - nowSeconds()));
+        return Reply{{GameWorld::bagNotice(changed, removed),
+                      TestServer::frame(mp::ID_PLUNDER_AVOID_WAR_RES, res)}};
+    }
+    return Reply::refuse(err_code::ERR_AVOID_WAR_TOKEN_NO_ENOUGH, "no avoid-war item");
+}
+
+Reply PlunderWorld::onTokenGoods(Session&, const ClientFrame&) {
+    mp::PBMsgPlunderTokenGoodsInfoRes res;
+    module_shop::PBShopGoodsInfo* goods = res.mutable_shop_goods();
+    goods->set_goods_id(kTokenGoods);
+    goods->set_goods_num_limit(5);
+    goods->set_goods_buy_num(0);
+    goods->mutable_goods_props()->set_props_id(m_settings.tokenItem);
+    goods->mutable_goods_props()->set_props_num(1);
+    module_props::PBPropsInfo* price = goods->mutable_goods_consume()->add_props_list();
+    price->set_props_type(module_props::DROP_TYPE_NUMERICAL);
+    price->set_props_id(module_props::NUMERICAL_GOLD);
+    price->set_props_num(20);
+    return Reply{{TestServer::frame(mp::ID_PLUNDER_TOKEN_GOODS_INFO_RES, res)}};
+}
+
+}  // namespace testserver

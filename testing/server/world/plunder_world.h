@@ -1,0 +1,80 @@
+// The plunder world: one keepsake treasure cut into fragments kept in each account's bag, a
+// list of targets that hold the fragment asked for (fixture teams and, when a second account
+// exists, that player), challenges that cost one plunder token from the bag, are fought here
+// and take the fragment on a win, the three turn-over cards after each fight, the five-at-once
+// challenge, the compound of a complete set and the avoid-war protection. What the state does
+// not allow is refused with the plunder error codes.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "protocol/module_plunder.pb.h"
+#include "testing/server/world/game_world.h"
+
+namespace testserver {
+
+struct PlunderWorldSettings {
+    std::int32_t treasureId = 60101;
+    std::vector<std::int32_t> fragmentIds = {50101, 50102, 50103, 50104};
+    std::int32_t tokenItem = 21706;
+    std::int32_t avoidItem = 20804;
+    std::int32_t tokens = 5;             // plunder tokens in the bag on the first entry
+    std::int32_t avoidSeconds = 3600;    // the protection one avoid-war item gives
+    bool playerWins = true;
+    bool fragmentOnWin = true;            // a won fight takes the fragment
+    bool continuous = true;               // the five-at-once challenge is offered
+    std::string otherAccount;             // a player target, when set
+    std::int32_t silverPerFight = 50;     // the challenge award
+};
+
+class PlunderWorld : public WorldModule {
+public:
+    explicit PlunderWorld(GameWorld& world, PlunderWorldSettings settings = {});
+    std::string name() const override { return "plunder"; }
+
+    struct Challenge {
+        std::int32_t fragmentId = 0;
+        std::int32_t targetId = 0;
+        std::int32_t targetType = 0;
+        bool won = false;
+        bool tookFragment = false;
+        bool multi = false;
+    };
+    std::vector<Challenge> challenges(const std::string& account) const;
+    std::int32_t cardsTurned(const std::string& account) const;
+
+private:
+    struct Standing {
+        bool entered = false;
+        std::int64_t avoidEnd = 0;  // Unix seconds
+        std::int32_t cardsLeft = 0; // turn-over cards still open after the last fight
+        std::int32_t cardsTurned = 0;
+        std::vector<Challenge> challenges;
+    };
+    Reply onEnter(Session&, const ClientFrame&);
+    Reply onTargets(Session&, const ClientFrame&, bool refresh);
+    Reply onChallenge(Session&, const ClientFrame&);
+    Reply onMulti(Session&, const ClientFrame&);
+    Reply onCardTurn(Session&, const ClientFrame&);
+    Reply onCompound(Session&, const ClientFrame&);
+    Reply onAvoid(Session&, const ClientFrame&);
+    Reply onTokenGoods(Session&, const ClientFrame&);
+
+    Standing& standing(PlayerState& player);
+    std::int64_t nowSeconds() const;
+    bool isFragment(std::int32_t id) const;
+    module_plunder::PBPlunderPropsList propsList(const PlayerState& player) const;
+    // Takes one token; the changed grids are added to `changed`.
+    bool takeToken(PlayerState& player, std::vector<BagItem>& changed, std::vector<std::int32_t>& removed);
+
+    GameWorld& m_world;
+    PlunderWorldSettings m_settings;
+    mutable std::mutex m_mutex;
+    std::map<std::string, Standing> m_standings;
+};
+
+}  // namespace testserver

@@ -1,0 +1,607 @@
+// The cross-server single arena's manager against replies pushed by the test server: the
+// sign-up routing, the stage stats and timer on a driven clock, the knockout screens, the score
+// fights, the top-8 start times, group views and the rank type.
+#include <gtest/gtest.h>
+
+#include "core/qm_time.h"
+#include "features/battle/fight_data.h"
+#include "features/pvp/gsa/gsa_manager.h"
+#include "features/pvp/gsa/gsa_screens.h"
+#include "net_fixture.h"
+#include "protocol/module_define.pb.h"
+#include "protocol/module_fight.pb.h"
+#include "protocol/module_rank.pb.h"
+#include "protocol/pb_gsa.pb.h"
+
+namespace pvptest {
+namespace {
+
+namespace pg = pb_gsa;
+using features::GSAManager;
+
+void addStat(pg::PBCGSAStat& stat, pg::EGSAStage stage, pg::EGSAStatus status,
+             pg::EGSAFightType type, std::int64_t timeParam) {
+    pg::PBCStageStat* s = stat.add_stage_stat();
+    s->set_stage(stage);
+    s->set_cur_status(status);
+    s->set_cur_fight_type(type);
+    s->set_time_param(static_cast<std::int32_t>(timeParam));
+}
+
+pg::PBMsgS2CSignUpInfoRes signUp(int opponents, int stages, std::int64_t endsAt) {
+    pg::PBMsgS2CSignUpInfoRes res;
+    res.set_role_stage(pg::E_STAGE_MIDDLE);
+    addStat(*res.mutable_gsa_stat(), pg::E_STAGE_MIDDLE, pg::E_STAT_FIGHT_NOW, pg::E_FIGHT_TYPE_SCORE,
+            endsAt);
+    for (int i = 0; i < stages; ++i) res.add_stage_data()->set_stage(static_cast<pg::EGSAStage>(i + 1));
+    pg::PBRoleInfo* info = res.mutable_role_info();
+    info->set_left_fight_times(4);
+    info->set_own_score(100);
+    info->set_win_times(2);
+    for (int i = 0; i < opponents; ++i) {
+        pg::PBOppoData* oppo = info->add_oppo_data();
+        oppo->mutable_player_info()->set_role_id(9000 + i);
+        oppo->mutable_player_hero();
+    }
+    return res;
+}
+
+pg::PBMatchGroupInfo group(int index, int defender, int attacker) {
+    pg::PBMatchGroupInfo g;
+    g.set_group_index(index);
+    g.set_defense_rank(index);
+    g.mutable_defense_role()->set_role_id(defender);
+    g.mutable_attack_role()->set_role_id(attacker);
+    return g;
+}
+
+pg::PBMsgS2CMatchGroupRes matchGroups(pg::EGSAFightType type, pg::EGSAStatus status,
+                                      std::int64_t endsAt, int groups) {
+    pg::PBMsgS2CMatchGroupRes res;
+    res.set_fight_type(type);
+    res.set_stage(pg::E_STAGE_MIDDLE);
+    addStat(*res.mutable_gsa_stat(), pg::E_STAGE_MIDDLE, status, type, endsAt);
+    for (int i = 1; i <= groups; ++i)
+        *res.add_group_list() = group(i, i == 2 ? 777001 : 100 + i, 200 + i);
+    for (std::int64_t t : {endsAt + 100, endsAt + 200, endsAt + 300})
+        res.add_fight_time(static_cast<std::int32_t>(t));
+    return res;
+}
+
+class GsaManagerTest : public NetPvpTest {
+protected:
+    void SetUp() override {
+        start();
+        for (const char* path : {features::kGsaSignUpPanel, features::kGsaScorePanel,
+                                 features::kGsaTop32Panel, features::kGsaTop8Panel,
+                                 features::kGsaFightPopup, features::kGsaResultPopup,
+                                 features::kGsaHeroListPopup, "panels/PvpPanel",
+                                 "panels/MainMenuPanel"})
+            stubScreen(path);
+        changeTo("panels/MainMenuPanel");
+        watch({core::MsgID::GSA_REFRESH_SIGN_UP, core::MsgID::GSA_SCORE_SELF_INFO_REFRESH,
+               core::MsgID::GSA_MATCH_GROUP_REFRESH, core::MsgID::GSA_SCORE_REFRESH_ALL,
+               core::MsgID::GSA_FIGHT_SINGLE_GROUP_REQUEST, core::MsgID::FIGHT_START});
+    }
+    void enter() {
+        features::GSAUICommon::EnterGsa();
+        ASSERT_EQ(requestsOf(pg::ID_C2S_SIGN_UP_INFO_REQ), 1);
+    }
+    GSAManager& gsa() { return GSAManager::Instance(); }
+    const std::int64_t inAMinute = kNowSeconds + 60;
+};
+
+TEST_F(GsaManagerTest, TheSignUpReplyRoutesByOpponentsThenStages) {
+    struct Case {
+        int opponents, stages;
+        const char* screen;
+        bool timer;
+    };
+    for (const Case& c : {Case{3, 3, features::kGsaScorePanel, true},
+                          Case{0, 3, features::kGsaSignUpPanel, false},
+                          Case{0, 0, "panels/MainMenuPanel", false}}) {
+        SCOPED_TRACE(c.screen);
+        changeTo("panels/MainMenuPanel");
+        GSAManager::Clear();
+        features::GSAUICommon::EnterGsa();
+        push(pg::ID_S2C_SIGN_UP_INFO_RES, signUp(c.opponents, c.stages, inAMinute));
+        EXPECT_EQ(scene(), c.screen);
+        EXPECT_EQ(core::QMTime::GetTimeMeter(GSAManager::clockKey) != nullptr, c.timer);
+        // The stage and the stats are taken whatever the route.
+        EXPECT_EQ(gsa().SelfStage, pg::E_STAGE_MIDDLE);
+        EXPECT_EQ(gsa().Stage, pg::E_STAGE_MIDDLE);
+        EXPECT_EQ(gsa().FightType(), pg::E_FIGHT_TYPE_SCORE);
+    }
+    EXPECT_TRUE(log.contains("GSA : PBMsgS2CSignUpInfoRes param error."));
+    EXPECT_EQ(gsa().FightTimes, 0);  // the last reply had no opponents
+}
+
+TEST_F(GsaManagerTest, AReplyOnTheOpenScreenRefreshesItAndALateOneOnlyUpdatesTheCache) {
+    enter();
+    push(pg::ID_S2C_SIGN_UP_INFO_RES, signUp(3, 3, inAMinute));
+    ASSERT_EQ(scene(), features::kGsaScorePanel);
+    EXPECT_EQ(gsa().FightTimes, 4);
+    push(pg::ID_S2C_SIGN_UP_INFO_RES, signUp(2, 3, inAMinute));
+    EXPECT_EQ(posted[core::MsgID::GSA_SCORE_REFRESH_ALL], 1);
+
+    // The player left; a late reply changes no screen.
+    changeTo("panels/MainMenuPanel");
+    push(pg::ID_S2C_SIGN_UP_INFO_RES, signUp(0, 3, inAMinute));
+    EXPECT_EQ(scene(), "panels/MainMenuPanel");
+    ASSERT_NE(gsa().signUpInfo(), nullptr);
+    EXPECT_EQ(gsa().signUpInfo()->role_info().oppo_data_size(), 0);
+}
+
+TEST_F(GsaManagerTest, TheFirstStatOfAStageCounts) {
+    pg::PBCGSAStat stat;
+    addStat(stat, pg::E_STAGE_LOWER, pg::E_STAT_PREPARE_NOW, pg::E_FIGHT_TYPE_8_TO_4, 10);
+    addStat(stat, pg::E_STAGE_LOWER, pg::E_STAT_FIGHT_NOW, pg::E_FIGHT_TYPE_2_TO_1, 20);
+    gsa().SetStatDict(&stat);
+    gsa().Stage = pg::E_STAGE_LOWER;
+    EXPECT_EQ(gsa().Status(), pg::E_STAT_PREPARE_NOW);
+    EXPECT_EQ(gsa().TargetTime(), 10);
+    EXPECT_TRUE(log.contains("GSA : PBCStageStat has the same stage."));
+    // A stage without stats reads as ended, with no phase and no time.
+    gsa().Stage = pg::E_STAGE_UPPER;
+    EXPECT_EQ(gsa().Status(), pg::E_STAT_END);
+    EXPECT_EQ(gsa().FightType(), pg::E_FIGHT_TYPE_NONE);
+    EXPECT_EQ(gsa().TargetTime(), -1);
+}
+
+TEST_F(GsaManagerTest, TheStageTimerFiresAtTheEndOfTheStatusOnServerTime) {
+    enter();
+    push(pg::ID_S2C_SIGN_UP_INFO_RES, signUp(3, 3, inAMinute));
+    const core::TimeMeter* timer = core::QMTime::GetTimeMeter(GSAManager::clockKey);
+    ASSERT_NE(timer, nullptr);
+    EXPECT_EQ(timer->targetTime, inAMinute * 1000);
+
+    clock.advanceMs(59'000);
+    frames(2);
+    EXPECT_EQ(requestsOf(pg::ID_C2S_SIGN_UP_INFO_REQ), 1);
+    clock.advanceMs(1'000);
+    frames(2);
+    // The score phase asks for the sign-up info again, and an open match popup is told.
+    EXPECT_EQ(requestsOf(pg::ID_C2S_SIGN_UP_INFO_REQ), 2);
+    EXPECT_EQ(posted[core::MsgID::GSA_FIGHT_SINGLE_GROUP_REQUEST], 1);
+}
+
+TEST_F(GsaManagerTest, ATimeAlreadyPastArmsNothing) {
+    enter();
+    push(pg::ID_S2C_SIGN_UP_INFO_RES, signUp(3, 3, kNowSeconds));
+    EXPECT_EQ(core::QMTime::GetTimeMeter(GSAManager::clockKey), nullptr);
+    EXPECT_TRUE(log.contains("Refresh TargetTime = " + std::to_string(kNowSeconds)));
+}
+
+TEST_F(GsaManagerTest, TheTimerGoesWithTheLastArenaScreen) {
+    enter();
+    push(pg::ID_S2C_SIGN_UP_INFO_RES, signUp(3, 3, inAMinute));
+    ASSERT_NE(core::QMTime::GetTimeMeter(GSAManager::clockKey), nullptr);
+    // Leaving by a jump rather than the back button: the scene is elsewhere when it fires.
+    changeTo("panels/MainMenuPanel");
+    clock.advanceMs(61'000);
+    frames(3);
+    EXPECT_EQ(requestsOf(pg::ID_C2S_SIGN_UP_INFO_REQ), 1);
+    EXPECT_EQ(scene(), "panels/MainMenuPanel");
+    EXPECT_EQ(core::QMTime::GetTimeMeter(GSAManager::clockKey), nullptr);
+
+    // A screen that closes as the last one takes the timer with it; another arena screen
+    // still open keeps it.
+    changeTo(features::kGsaScorePanel);
+    push(pg::ID_S2C_SIGN_UP_INFO_RES, signUp(3, 3, kNowSeconds + 600));
+    ASSERT_NE(core::QMTime::GetTimeMeter(GSAManager::clockKey), nullptr);
+    ui::PanelManager::Instance().ShowPopup(features::kGsaHeroListPopup);
+    frames(2);
+    gsa().ScreenClosed(features::kGsaScorePanel);
+    EXPECT_NE(core::QMTime::GetTimeMeter(GSAManager::clockKey), nullptr);
+    ui::PanelManager::Instance().ClosePopup(features::kGsaHeroListPopup);
+    frames(2);
+    gsa().ScreenClosed(features::kGsaScorePanel);
+    EXPECT_EQ(core::QMTime::GetTimeMeter(GSAManager::clockKey), nullptr);
+}
+
+TEST_F(GsaManagerTest, ReturningDropsTheManagerAndItsTimer) {
+    enter();
+    push(pg::ID_S2C_SIGN_UP_INFO_RES, signUp(3, 3, inAMinute));
+    features::GSAUICommon::OnGSAReturn();
+    frameUntil([&] { return scene() == "panels/PvpPanel"; });
+    EXPECT_EQ(scene(), "panels/PvpPanel");
+    EXPECT_EQ(core::QMTime::GetTimeMeter(GSAManager::clockKey), nullptr);
+    EXPECT_EQ(gsa().signUpInfo(), nullptr);
+    EXPECT_EQ(gsa().Stage, pg::E_STAGE_NONE);
+}
+
+TEST_F(GsaManagerTest, KnockoutRepliesOpenTop32ThenGiveWayToTop8) {
+    push(pg::ID_S2C_MATCH_GROUP_RES, matchGroups(pg::E_FIGHT_TYPE_32_TO_16, pg::E_STAT_PREPARE_NOW,
+                                                 inAMinute, 16));
+    EXPECT_EQ(scene(), features::kGsaTop32Panel);
+    EXPECT_NE(core::QMTime::GetTimeMeter(GSAManager::clockKey), nullptr);
+    push(pg::ID_S2C_MATCH_GROUP_RES, matchGroups(pg::E_FIGHT_TYPE_16_TO_8, pg::E_STAT_PREPARE_NOW,
+                                                 inAMinute, 8));
+    EXPECT_EQ(scene(), features::kGsaTop32Panel);
+    EXPECT_EQ(posted[core::MsgID::GSA_MATCH_GROUP_REFRESH], 2);
+    EXPECT_EQ(gsa().GroupList.size(), 8u);
+    push(pg::ID_S2C_MATCH_GROUP_RES, matchGroups(pg::E_FIGHT_TYPE_8_TO_4, pg::E_STAT_PREPARE_NOW,
+                                                 inAMinute, 4));
+    EXPECT_EQ(scene(), features::kGsaTop8Panel);
+    // The server's order is kept for the bracket.
+    ASSERT_EQ(gsa().GroupList.size(), 4u);
+    EXPECT_EQ(gsa().GroupList[0].group_index(), 1);
+
+    // The timer in a knockout phase asks for the groups again.
+    clock.advanceMs(60'000);
+    frames(3);
+    EXPECT_EQ(requestsOf(pg::ID_C2S_MATCH_GROUP_REQ), 1);
+}
+
+TEST_F(GsaManagerTest, NoMatchGroupRequestOutsideAKnockoutPhase) {
+    enter();
+    push(pg::ID_S2C_SIGN_UP_INFO_RES, signUp(3, 3, inAMinute));
+    gsa().MatchGroupReq(pg::E_STAGE_MIDDLE);
+    gsa().MatchGroupReq(pg::E_STAGE_NONE);
+    EXPECT_EQ(requestsOf(pg::ID_C2S_MATCH_GROUP_REQ), 0);
+    EXPECT_TRUE(log.contains("GSA : MatchGroup req fight type error."));
+}
+
+TEST_F(GsaManagerTest, ScoreFightsKeepTheChangeAndRefreshByOutcome) {
+    enter();
+    push(pg::ID_S2C_SIGN_UP_INFO_RES, signUp(3, 3, inAMinute));
+    pg::PBMsgS2CFightOppoRes won;
+    won.mutable_fight_report()->set_fight_result(1);
+    won.set_fight_result(module_define::E_FIGHT_WIN);
+    won.set_oppo_role_id(9001);
+    won.set_own_score(130);
+    won.set_left_fight_times(3);
+    won.set_win_times(3);
+    push(pg::ID_S2C_FIGHT_OPPO_RES, won);
+    EXPECT_EQ(gsa().OwnScore, 130);
+    EXPECT_EQ(gsa().FightTimes, 3);
+    EXPECT_EQ(gsa().FightOppoRes()->own_score(), 30);
+    EXPECT_TRUE(gsa().GetOppoData(9001)->is_won());
+    EXPECT_FALSE(gsa().GetOppoData(9000)->is_won());
+    ASSERT_EQ(posted[core::MsgID::FIGHT_START], 1);
+    EXPECT_EQ(lastBundle[core::MsgID::FIGHT_START]->getValue<int>("fightType"),
+              battle::FightData::GSAFight);
+    // The refresh after a win comes a second later.
+    EXPECT_EQ(posted[core::MsgID::GSA_SCORE_REFRESH_ALL], 0);
+    for (int i = 0; i < 35; ++i) world.step(1.0 / 30);
+    EXPECT_EQ(posted[core::MsgID::GSA_SCORE_REFRESH_ALL], 1);
+
+    pg::PBMsgS2CFightOppoRes lost = won;
+    lost.set_fight_result(module_define::E_FIGHT_LOSE);
+    lost.set_own_score(120);
+    push(pg::ID_S2C_FIGHT_OPPO_RES, lost);
+    EXPECT_EQ(gsa().FightOppoRes()->own_score(), -10);
+    EXPECT_EQ(posted[core::MsgID::GSA_SCORE_SELF_INFO_REFRESH], 1);
+    EXPECT_EQ(posted[core::MsgID::FIGHT_START], 2);
+
+    // The replay's end shows the result popup with the stored reply.
+    gsa().GSAFightEnd();
+    frames(2);
+    EXPECT_TRUE(popupOpen(features::kGsaResultPopup));
+
+    // A reply without a report is refused whole.
+    pg::PBMsgS2CFightOppoRes broken;
+    broken.set_own_score(999);
+    push(pg::ID_S2C_FIGHT_OPPO_RES, broken);
+    EXPECT_EQ(gsa().OwnScore, 120);
+    EXPECT_TRUE(log.contains("GSA : PBMsgS2CFightOppoRes error."));
+}
+
+TEST_F(GsaManagerTest, Top8StartTimeCodes) {
+    struct Case {
+        pg::EGSAFightType current;
+        pg::EGSAStatus status;
+        int times;
+        pg::EGSAFightType asked;
+        std::int64_t expected;
+    };
+    const std::int64_t t0 = kNowSeconds + 100;
+    for (const Case& c : {
+             Case{pg::E_FIGHT_TYPE_16_TO_8, pg::E_STAT_PREPARE_NOW, 3, pg::E_FIGHT_TYPE_8_TO_4, -99},
+             Case{pg::E_FIGHT_TYPE_8_TO_4, pg::E_STAT_PREPARE_NOW, 2, pg::E_FIGHT_TYPE_8_TO_4, -98},
+             Case{pg::E_FIGHT_TYPE_4_TO_2, pg::E_STAT_PREPARE_NOW, 3, pg::E_FIGHT_TYPE_8_TO_4, 0},
+             Case{pg::E_FIGHT_TYPE_4_TO_2, pg::E_STAT_FIGHT_NOW, 3, pg::E_FIGHT_TYPE_4_TO_2, -1},
+             Case{pg::E_FIGHT_TYPE_4_TO_2, pg::E_STAT_FIGHT_END, 3, pg::E_FIGHT_TYPE_4_TO_2, -1},
+             Case{pg::E_FIGHT_TYPE_4_TO_2, pg::E_STAT_PREPARE_NOW, 3, pg::E_FIGHT_TYPE_4_TO_2, t0 + 100},
+             Case{pg::E_FIGHT_TYPE_8_TO_4, pg::E_STAT_PREPARE_NOW, 3, pg::E_FIGHT_TYPE_8_TO_4, t0},
+             Case{pg::E_FIGHT_TYPE_8_TO_4, pg::E_STAT_START, 3, pg::E_FIGHT_TYPE_2_TO_1, t0 + 200},
+         }) {
+        SCOPED_TRACE(std::to_string(c.current) + "/" + std::to_string(c.asked));
+        pg::PBMsgS2CMatchGroupRes res = matchGroups(c.current, c.status, kNowSeconds, 4);
+        res.clear_fight_time();
+        for (int i = 0; i < c.times; ++i) res.add_fight_time(static_cast<std::int32_t>(t0 + 100 * i));
+        gsa().SetMatchGroup(std::make_shared<const pg::PBMsgS2CMatchGroupRes>(res));
+        EXPECT_EQ(gsa().GetTop8StartTime(c.asked), c.expected);
+    }
+}
+
+TEST_F(GsaManagerTest, ViewingAGroupByPhase) {
+    push(pg::ID_S2C_MATCH_GROUP_RES, matchGroups(pg::E_FIGHT_TYPE_4_TO_2, pg::E_STAT_PREPARE_NOW,
+                                                 inAMinute, 2));
+    EXPECT_EQ(gsa().ViewMatchGroup(pg::E_FIGHT_TYPE_4_TO_2, 7), -1);
+    // Past phases: only from 8 to 4 on a report.
+    EXPECT_EQ(gsa().ViewMatchGroup(pg::E_FIGHT_TYPE_16_TO_8, 1), 1);
+    EXPECT_EQ(requestsOf(pg::ID_C2S_GROUP_REPORT_REQ), 0);
+    EXPECT_EQ(gsa().ViewMatchGroup(pg::E_FIGHT_TYPE_8_TO_4, 1), 1);
+    EXPECT_EQ(requestsOf(pg::ID_C2S_GROUP_REPORT_REQ), 1);
+    // The current phase in preparation: the own group's info, another group only a toast.
+    EXPECT_EQ(gsa().ViewMatchGroup(pg::E_FIGHT_TYPE_4_TO_2, 1), 1);
+    EXPECT_EQ(requestsOf(pg::ID_C2S_GROUP_INFO_REQ), 0);
+    EXPECT_EQ(gsa().ViewMatchGroup(pg::E_FIGHT_TYPE_4_TO_2, 2), 1);
+    auto info = lastRequest<pg::PBMsgC2SGroupInfoReq>(pg::ID_C2S_GROUP_INFO_REQ);
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->group_index(), 2);
+    EXPECT_EQ(info->gsa_fight_type(), pg::E_FIGHT_TYPE_4_TO_2);
+    EXPECT_EQ(info->stage(), pg::E_STAGE_MIDDLE);
+    // A later phase: a toast, nothing sent.
+    EXPECT_EQ(gsa().ViewMatchGroup(pg::E_FIGHT_TYPE_2_TO_1, 1), 1);
+    EXPECT_EQ(requestsOf(pg::ID_C2S_GROUP_REPORT_REQ), 1);
+    EXPECT_EQ(requestsOf(pg::ID_C2S_GROUP_INFO_REQ), 1);
+
+    // The group info opens the match popup; the report reply starts the replay.
+    pg::PBMsgS2CGroupInfoRes groupInfo;
+    *groupInfo.mutable_group_info() = gsa().GroupList[1];
+    push(pg::ID_S2C_GROUP_INFO_RES, groupInfo);
+    EXPECT_TRUE(popupOpen(features::kGsaFightPopup));
+    pg::PBMsgS2CReportRes report;
+    report.set_group_index(2);
+    report.mutable_fight_report();
+    push(pg::ID_S2C_GROUP_REPORT_RES, report);
+    EXPECT_TRUE(log.contains("GSA : PBFightEndReport.fight_report is null."));
+    report.mutable_fight_report()->mutable_command();
+    push(pg::ID_S2C_GROUP_REPORT_RES, report);
+    EXPECT_EQ(gsa().lastFightIndex(), 2);
+    EXPECT_EQ(posted[core::MsgID::FIGHT_START], 1);
+}
+
+TEST_F(GsaManagerTest, ThePlayersPlaceInAGroup) {
+    const pg::PBMatchGroupInfo asAttacker = group(1, 5, kRoleId);
+    pg::PBMatchGroupInfo asDefender = group(1, kRoleId, 5);
+    asDefender.set_is_defense_confirm_square(true);
+    const pg::PBMatchGroupInfo other = group(1, 5, 6);
+    EXPECT_EQ(features::GSAExtension::self_status(&asAttacker), GSAManager::GROUP_ATTCKER);
+    EXPECT_EQ(features::GSAExtension::self_status(&asDefender), GSAManager::GROUP_DEFENDER);
+    EXPECT_EQ(features::GSAExtension::self_status(&other), GSAManager::GROUP_OTHERS);
+    EXPECT_EQ(features::GSAExtension::self_status(nullptr), GSAManager::GROUP_OTHERS);
+    EXPECT_FALSE(features::GSAExtension::is_confirm_square(&asAttacker));
+    EXPECT_TRUE(features::GSAExtension::is_confirm_square(&asDefender));
+    EXPECT_TRUE(features::GSAExtension::is_confirm_square(&other));
+}
+
+TEST_F(GsaManagerTest, TheRankButtonAsksByPhaseAndStage) {
+    pg::PBCGSAStat stat;
+    addStat(stat, pg::E_STAGE_NONE, pg::E_STAT_FIGHT_NOW, pg::E_FIGHT_TYPE_SCORE, 0);
+    addStat(stat, pg::E_STAGE_LOWER, pg::E_STAT_FIGHT_NOW, pg::E_FIGHT_TYPE_2_TO_1, 0);
+    gsa().SetStatDict(&stat);
+    gsa().Stage = pg::E_STAGE_NONE;
+    gsa().SelfStage = pg::E_STAGE_MIDDLE;
+    EXPECT_EQ(gsa().rankTypeFor(), module_rank::E_RANK_LIST_TYPE_GSA_SCORE_MIDDLE);
+    gsa().Stage = pg::E_STAGE_LOWER;
+    EXPECT_EQ(gsa().rankTypeFor(), module_rank::E_RANK_LIST_TYPE_GSA_FINAL_LOWER);
+    gsa().EnterGSARank();
+    EXPECT_EQ(requestsOf(1281), 1);
+}
+
+TEST_F(GsaManagerTest, StageSpritesAndTitles) {
+    gsa().SelfStage = pg::E_STAGE_UPPER;
+    gsa().Stage = pg::E_STAGE_LOWER;
+    EXPECT_EQ(features::GSAUICommon::GetSelfStageSpriteName(), "icon_shen");
+    EXPECT_EQ(features::GSAUICommon::GetStageSpriteName(), "icon_di");
+    EXPECT_EQ(features::GSAUICommon::GetStageFrameName(pg::E_STAGE_MIDDLE), "frame_tianji");
+    gsa().Stage = pg::E_STAGE_END;
+    EXPECT_EQ(features::GSAUICommon::GetStageSpriteName(), "");
+    EXPECT_TRUE(log.contains("GSA : Invalid stage."));
+}
+
+TEST_F(GsaManagerTest, TheEntryIsRefusedBelowTheOpenLevel) {
+    app::PlayerData::Instance().level = 1;
+    features::GSAUICommon::EnterGsa();
+    EXPECT_EQ(requestsOf(pg::ID_C2S_SIGN_UP_INFO_REQ), 0);
+}
+
+}  // namespace
+}  // namespace pvptest
+
+namespace pvptest {
+namespace {
+
+// The sign-up and score screens from their shipped templates.
+class GsaScreensTest : public NetPvpTest {
+protected:
+    void SetUp() override {
+        start();
+        stubScreen("panels/MainMenuPanel");
+        stubScreen("panels/PvpPanel");
+        changeTo("panels/MainMenuPanel");
+    }
+    void arrive(const pg::PBMsgS2CSignUpInfoRes& res, const std::string& screen) {
+        features::GSAUICommon::EnterGsa();
+        push(pg::ID_S2C_SIGN_UP_INFO_RES, res);
+        ASSERT_TRUE(frameUntil([&] { return scene() == screen; }));
+        frames(3);
+    }
+    template <typename T>
+    T* current() {
+        return dynamic_cast<T*>(ui::PanelManager::Instance().CheckPanelBase(scene()));
+    }
+    const std::string kSignUp = std::string("UIRoot/ContentCanvas/GSASignUpPanel(Clone)/");
+};
+
+pg::PBMsgS2CSignUpInfoRes signUpStages(bool signedUp, int cost, int stages = 3) {
+    pg::PBMsgS2CSignUpInfoRes res = signUp(0, 0, NetPvpTest::kNowSeconds + 600);
+    res.set_is_sign_up(signedUp);
+    res.set_sign_up_cost(cost);
+    for (int i = 0; i < stages; ++i) {
+        pg::PBStageData* s = res.add_stage_data();
+        s->set_stage(static_cast<pg::EGSAStage>(i % 3 + 1));
+        s->set_cur_role_num(10 * (i + 1));
+        s->set_stage_status(i == 0 ? pg::E_STAGE_UI_STATUS_FIGHTING : pg::E_STAGE_UI_STATUS_WATING);
+    }
+    // The lower stage in the score phase; the upper one already in its knockout.
+    addStat(*res.mutable_gsa_stat(), pg::E_STAGE_LOWER, pg::E_STAT_FIGHT_NOW, pg::E_FIGHT_TYPE_SCORE, 0);
+    addStat(*res.mutable_gsa_stat(), pg::E_STAGE_UPPER, pg::E_STAT_PREPARE_NOW, pg::E_FIGHT_TYPE_32_TO_16, 0);
+    return res;
+}
+
+TEST_F(GsaScreensTest, TheSignUpScreenShowsThreeStagesAndSignsUpOnce) {
+    arrive(signUpStages(false, 0), features::kGsaSignUpPanel);
+    auto* screen = current<features::GSASignUpPanel>();
+    ASSERT_NE(screen, nullptr);
+    ASSERT_EQ(screen->stages().size(), 3u);
+    // The state follows each card's phase: fighting, waiting, enter.
+    EXPECT_EQ(screen->stages()[0]->statusSprite(), "txt_jidouzhong");
+    EXPECT_EQ(screen->stages()[1]->statusSprite(), "txt_dengdaizhong");
+    EXPECT_EQ(screen->stages()[2]->statusSprite(), "txt_jinru");
+    EXPECT_TRUE(screen->stages()[2]->enterable());
+    EXPECT_EQ(labelText(kSignUp + "Bottom/Members"), "Signed up: 60");
+    ASSERT_TRUE(screen->signUpShown());
+    // A cost of 0 needs no question; a second tap before the reply sends nothing.
+    ASSERT_TRUE(runScript("tap " + kSignUp + "Bottom/BtnSignUp\ntap " + kSignUp + "Bottom/BtnSignUp\n"));
+    EXPECT_EQ(requestsOf(pg::ID_C2S_SIGN_UP_REQ), 1);
+    // The reply: signed up, the button goes and the next sign-up may go out again.
+    push(pg::ID_S2C_SIGN_UP_INFO_RES, signUpStages(true, 0));
+    EXPECT_FALSE(screen->signUpShown());
+    // A card in a knockout asks for its groups.
+    screen->stages()[2]->OnClickEnter();
+    screen->stages()[0]->OnClickEnter();
+    EXPECT_EQ(requestsOf(pg::ID_C2S_MATCH_GROUP_REQ), 1);
+}
+
+TEST_F(GsaScreensTest, AReplyWithoutThreeStagesLeavesTheCards) {
+    arrive(signUpStages(false, 0, 2), features::kGsaSignUpPanel);
+    auto* screen = current<features::GSASignUpPanel>();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_TRUE(screen->stages().empty());
+    EXPECT_TRUE(log.contains("Current stagets count or stage_data error."));
+}
+
+TEST_F(GsaScreensTest, TheScoreScreenSortsACopyAndHidesSurplusRows) {
+    pg::PBMsgS2CSignUpInfoRes res = signUp(0, 3, NetPvpTest::kNowSeconds + 600);
+    struct O { int role, power; bool won; };
+    for (O o : {O{9003, 500, false}, O{9001, 700, true}, O{9002, 500, false}, O{9004, 300, false}}) {
+        pg::PBOppoData* oppo = res.mutable_role_info()->add_oppo_data();
+        oppo->mutable_player_info()->set_role_id(o.role);
+        oppo->mutable_player_info()->set_power(o.power);
+        oppo->mutable_player_info()->set_role_name("[ff0000]x");
+        oppo->set_is_won(o.won);
+    }
+    arrive(res, features::kGsaScorePanel);
+    auto* screen = current<features::GSAScorePanel>();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->shownRows(), 4);
+    EXPECT_EQ(screen->rowRole(0), 9004);
+    EXPECT_EQ(screen->rowRole(1), 9002);
+    EXPECT_EQ(screen->rowRole(2), 9003);
+    EXPECT_EQ(screen->rowRole(3), 9001);
+    // The stored reply keeps the server's order.
+    EXPECT_EQ(GSAManager::Instance().signUpInfo()->role_info().oppo_data(0).player_info().role_id(), 9003);
+    EXPECT_EQ(labelText("UIRoot/ContentCanvas/GSAScorePanel(Clone)/List/Row0/Name").find("[ff0000]"),
+              std::string::npos);
+
+    // One fight per tap until the replay starts.
+    screen->OnClickFight(9004);
+    screen->OnClickFight(9004);
+    EXPECT_EQ(requestsOf(pg::ID_C2S_FIGHT_OPPO_REQ), 1);
+
+    // A shorter list hides the surplus rows.
+    pg::PBMsgS2CSignUpInfoRes fewer = res;
+    fewer.mutable_role_info()->mutable_oppo_data()->DeleteSubrange(0, 2);
+    push(pg::ID_S2C_SIGN_UP_INFO_RES, fewer);
+    EXPECT_EQ(screen->shownRows(), 2);
+}
+
+TEST(GsaScoreSorter, IsAStrictWeakOrderWithMissingPlayersLast) {
+    pg::PBOppoData missing, a, b;
+    a.mutable_player_info()->set_role_id(1);
+    b.mutable_player_info()->set_role_id(2);
+    EXPECT_FALSE(features::GSAScorePanel::Sorter(missing, missing));
+    EXPECT_TRUE(features::GSAScorePanel::Sorter(a, missing));
+    EXPECT_FALSE(features::GSAScorePanel::Sorter(missing, a));
+    EXPECT_TRUE(features::GSAScorePanel::Sorter(a, b));
+    EXPECT_FALSE(features::GSAScorePanel::Sorter(a, a));
+}
+
+}  // namespace
+}  // namespace pvptest
+
+namespace pvptest {
+namespace {
+
+class GsaResultTest : public GsaScreensTest {
+protected:
+    features::GSAResultPopup* show(core::BundlePtr bundle) {
+        ui::PanelManager::Instance().ShowPopup(features::kGsaResultPopup, std::move(bundle));
+        frames(3);
+        return dynamic_cast<features::GSAResultPopup*>(
+            ui::PanelManager::Instance().CheckPanelBase(features::kGsaResultPopup));
+    }
+    const std::string kPopup = "UIRoot/PopupCanvas/GSAResultPopup(Clone)/Offset/";
+};
+
+TEST_F(GsaResultTest, ScoreFightsByOutcome) {
+    arrive(signUp(3, 3, NetPvpTest::kNowSeconds + 600), features::kGsaScorePanel);
+    struct Case {
+        module_define::E_FIGHT_RESULT fight;
+        int change;
+        int title;
+        const char* score;
+    };
+    for (const Case& c : {Case{module_define::E_FIGHT_WIN, 30, features::GSAResultPopup::RESULT_WANSHENG, "Points +30"},
+                          Case{module_define::E_FIGHT_LOSE, -12, features::GSAResultPopup::RESULT_WANBAI, "Points -12"},
+                          Case{module_define::E_FIGHT_DRAW, 0, features::GSAResultPopup::RESULT_JIESHU, "Points +0"}}) {
+        SCOPED_TRACE(c.score);
+        auto res = std::make_shared<pg::PBMsgS2CFightOppoRes>();
+        res->set_oppo_role_id(9001);
+        res->set_fight_result(c.fight);
+        res->set_own_score(c.change);
+        for (int i = 0; i < 3; ++i) res->mutable_drop_list()->add_props_list()->set_props_num(i + 1);
+        core::BundlePtr bundle = core::Bundle::create();
+        bundle->setValue("fightOppoRes", std::shared_ptr<const pg::PBMsgS2CFightOppoRes>(res));
+        auto* popup = show(bundle);
+        ASSERT_NE(popup, nullptr);
+        EXPECT_EQ(popup->result(), c.title);
+        EXPECT_EQ(labelText(kPopup + "Score/Label"), c.score);
+        // The opponent is grey unless they won; the player unless the player won.
+        auto grey = [&](const char* side) {
+            engine::Transform* t = popup->gameObject()->transform().find(std::string("Offset/") + side + "/Grey");
+            return t != nullptr && t->gameObject()->activeSelf();
+        };
+        EXPECT_EQ(grey("RoleDef"), c.fight != module_define::E_FIGHT_LOSE);
+        EXPECT_EQ(grey("RoleAtk"), c.fight != module_define::E_FIGHT_WIN);
+        EXPECT_FLOAT_EQ(find(kPopup + "Drops/Drop0")->transform().localPosition().x, 120.0f);
+        EXPECT_FLOAT_EQ(find(kPopup + "Drops/Drop2")->transform().localPosition().x, -120.0f);
+        popup->OnClickBack();
+        frames(3);
+    }
+    EXPECT_EQ(features::GSAResultPopup::titleSprite(features::GSAResultPopup::RESULT_JIESHU), "txt_zhandoujieshu");
+    EXPECT_EQ(features::GSAResultPopup::titleSprite(1), "");
+}
+
+TEST_F(GsaResultTest, AKnockoutNamesItsWinner) {
+    struct Case {
+        int defender, attacker, winner;
+        int title;
+        const char* line;
+    };
+    for (const Case& c : {Case{5, kRoleId, 5, features::GSAResultPopup::RESULT_WANBAI, "Def"},
+                          Case{5, kRoleId, kRoleId, features::GSAResultPopup::RESULT_WANSHENG, "Atk"},
+                          Case{5, 6, 6, features::GSAResultPopup::RESULT_JIESHU, ""}}) {
+        SCOPED_TRACE(c.line);
+        auto info = std::make_shared<pg::PBMatchGroupInfo>(group(1, c.defender, c.attacker));
+        info->mutable_defense_role()->set_role_name("Def");
+        info->mutable_attack_role()->set_role_name("Atk");
+        info->set_win_role(c.winner);
+        core::BundlePtr bundle = core::Bundle::create();
+        bundle->setValue("groupInfo", std::shared_ptr<const pg::PBMatchGroupInfo>(info));
+        auto* popup = show(bundle);
+        ASSERT_NE(popup, nullptr);
+        EXPECT_EQ(popup->result(), c.title);
+        EXPECT_EQ(labelText(kPopup + "Cong"), c.line);
+        EXPECT_EQ(find(kPopup + "Score"), nullptr);  // hidden
+        popup->OnClickBack();
+        frames(3);
+    }
+}
+
+}  // namespace
+}  // namespace pvptest

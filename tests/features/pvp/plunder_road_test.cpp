@@ -1,0 +1,195 @@
+// The plunder road against the test server's plunder world: enter plunder, pick a missing
+// fragment, challenge a target (a double tap sends one challenge), the replay of the server's
+// report, the result popup, the three turn-over cards, and the fragment in the bag; then a
+// five-at-once run whose results are listed, closing the target list once the fragment is taken.
+#include <gtest/gtest.h>
+
+#include "battle/logic/report_provider.h"
+#include "features/battle/fight_data.h"
+#include "features/items/item_handlers.h"
+#include "features/items/item_navigation.h"
+#include "features/items/pack_data.h"
+#include "features/pvp/plunder/plunder_net.h"
+#include "features/pvp/plunder/plunder_screens.h"
+#include "protocol/module_core.pb.h"
+#include "protocol/module_fight.pb.h"
+#include "protocol/module_plunder.pb.h"
+#include "pvp_fixture.h"
+#include "testing/server/test_server.h"
+#include "testing/server/world/game_world.h"
+#include "testing/server/world/player_state.h"
+#include "testing/server/world/plunder_world.h"
+
+namespace pvptest {
+namespace {
+
+namespace mp = module_plunder;
+
+constexpr int32_t kRoleId = 777001;
+const std::string kPopups = "UIRoot/PopupCanvas/";
+const std::string kMain = kPopups + "PlunderPopup(Clone)/";
+const std::string kTargets = kPopups + "PlunderTargetSelectPopup(Clone)/";
+const std::string kResult = kPopups + "PlunderResultPopup(Clone)/";
+const std::string kCards = kPopups + "PlunderTurnCardPopup(Clone)/";
+const std::string kMulti = kPopups + "PlunderMultiResultPopup(Clone)/";
+
+class PlunderRoad : public PvpTest {
+protected:
+    void start(testserver::PlunderWorldSettings settings = {}) {
+        buildUi();
+        stubScreen("panels/MainMenuPanel");
+        stubScreen("panels/GainPropPopup");
+        app::PlayerData::Instance().roleId = kRoleId;
+        app::PlayerData::Instance().roleName = "Road Walker";
+        app::PlayerData::Instance().level = 30;
+        gameWorld = testserver::GameWorld::create(server);
+        const testserver::PlayerState account = testserver::sampleAccount("road", "Road Walker", kRoleId);
+        gameWorld->addAccount(account);
+        // The bag as the login's role base fills it.
+        const auto base = account.roleBase(0);
+        features::PackData::Instance().InitPackData(&base.props_pack().player_pack_().grid_list());
+        gameWorld->bindNextConnection("road");
+        auto module = std::make_unique<testserver::PlunderWorld>(*gameWorld, settings);
+        plunder = module.get();
+        gameWorld->addModule(std::move(module));
+        features::installPvp();
+        features::installItemHandlers();
+        playReplays();
+        server.awaitConnection();
+        connect(server.port());
+        ui::PanelManager::Instance().ChangePanel("panels/MainMenuPanel");
+        frames(5);
+    }
+
+    int requestsOf(protocol::MessageId id) const {
+        server.waitIdle();
+        int n = 0;
+        for (const auto& frame : server.frames())
+            if (frame.id == id) ++n;
+        return n;
+    }
+    static bool open(const std::string& path) {
+        engine::GameObject* go = find(path);
+        return go && go->activeInHierarchy();
+    }
+    void enter() {
+        core::BundlePtr bundle = core::Bundle::create();
+        bundle->setValue("item", 0);
+        features::ItemEntries::run(features::entry::Plunder, bundle);
+        ASSERT_TRUE(runScript("waitfor " + kMain + "Offset/Fragments/Frag1 5\nwait 0.2s\n"));
+    }
+
+    testserver::TestServer server;
+    std::shared_ptr<testserver::GameWorld> gameWorld;
+    testserver::PlunderWorld* plunder = nullptr;
+};
+
+TEST_F(PlunderRoad, ChallengeReplayResultCardsAndTheFragmentInTheBag) {
+    start();
+    enter();
+    EXPECT_EQ(labelText(kMain + "Offset/Title"), "Phoenix jade pendant");
+    EXPECT_EQ(labelText(kMain + "Offset/Fragments/Frag0/Count"), "1");
+    EXPECT_EQ(labelText(kMain + "Offset/Fragments/Frag1/Count"), "None yet");
+    EXPECT_EQ(labelText(kMain + "Offset/Token"), "5");
+    EXPECT_EQ(labelText(kMain + "Offset/AvoidTime"), "00:00:00");
+    auto* main = dynamic_cast<features::PlunderPopup*>(
+        ui::PanelManager::Instance().CheckPanelBase(features::kPlunderPopup));
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(main->picturePath(), "textures/item/items/pendant_big");  // the big picture
+
+    // The missing right wing: its targets.
+    ASSERT_TRUE(runScript("tap " + kMain + "Offset/Fragments/Frag1\n"
+                          "waitfor " + kTargets + "Offset/List/Row0/Bot/BtnOk 5\nwait 0.2s\n"));
+    EXPECT_EQ(labelText(kTargets + "Offset/List/Row0/Name"), "Court team 101");
+    EXPECT_EQ(labelText(kTargets + "Offset/Token"), "5/1");
+
+    // A double tap while the server takes its time: one challenge; the list closes before the
+    // replay starts.
+    gameWorld->hold();
+    ASSERT_TRUE(runScript("tap " + kTargets + "Offset/List/Row0/Bot/BtnOk\n"
+                          "tap " + kTargets + "Offset/List/Row0/Bot/BtnOk\n"));
+    gameWorld->release();
+    ASSERT_TRUE(runScript("waitfor " + kResult + "Mask 10\nwait 0.2s\n"));
+    EXPECT_EQ(requestsOf(mp::ID_PLUNDER_CHALLENG_INFO_REQ), 1);
+    ASSERT_EQ(replays.size(), 1u);
+    EXPECT_EQ(replays[0]->getValue<int>("fightType"), battle::FightData::Plunder);
+    EXPECT_FALSE(replays[0]->getValue<bool>("isReplay"));
+    EXPECT_TRUE(replays[0]->contains("FightData"));
+    EXPECT_FALSE(open(kTargets));
+    auto* result = dynamic_cast<features::PlunderResultPopup*>(
+        ui::PanelManager::Instance().CheckPanelBase(features::kPlunderResultPopup));
+    ASSERT_NE(result, nullptr);
+    ASSERT_EQ(result->drops().size(), 2u);  // the silver, then the fragment
+    EXPECT_EQ(result->drops()[1].props_info_id(), 50102);
+    EXPECT_EQ(labelText(kResult + "Offset/Drops/Drop1/Name"), "Phoenix pendant, right wing x1");
+    EXPECT_FALSE(open(kResult + "Offset/BtnAgain"));  // the fragment was taken
+
+    // The fragment is in the bag and the main screen shows it.
+    EXPECT_EQ(features::PackData::Instance().GetPropNumById(50102, true), 1);
+    EXPECT_EQ(features::PackData::Instance().GetPropNumById(21706, true), 4);
+    EXPECT_EQ(labelText(kMain + "Offset/Fragments/Frag1/Count"), "1");
+
+    // The replay from the result popup hides it and brings it back at the end.
+    ASSERT_TRUE(runScript("tap " + kResult + "Offset/BtnReplay\nwait 0.5s\n"));
+    EXPECT_FALSE(open(kResult + "Mask"));
+    ASSERT_TRUE(runScript("waitfor " + kResult + "Mask 5\n"));
+    ASSERT_EQ(replays.size(), 2u);
+    EXPECT_TRUE(replays[1]->getValue<bool>("isReplay"));
+
+    // Closing opens the cards; one card turned reveals all three, then the player may leave.
+    ASSERT_TRUE(runScript("tap " + kResult + "Mask\n"
+                          "waitfor " + kCards + "Offset/Card1 5\nwait 0.3s\n"
+                          "tap " + kCards + "Offset/Card1\n"
+                          "tap " + kCards + "Offset/Card2\n"));
+    auto* cards = dynamic_cast<features::PlunderTurnCardPopup*>(
+        ui::PanelManager::Instance().CheckPanelBase(features::kPlunderTurnCardPopup));
+    ASSERT_NE(cards, nullptr);
+    ASSERT_TRUE(frameUntil([&] { return cards->buttonsEnabled(); }));
+    EXPECT_EQ(requestsOf(mp::ID_PLUNDER_CARD_TURN_OVER_REQ), 1);
+    EXPECT_FALSE(open(kResult));
+    EXPECT_EQ(labelText(kCards + "Offset/Card1/Name"), "Silver x120");
+    EXPECT_EQ(labelText(kCards + "Offset/Card0/Name"), "Silver x80");
+    EXPECT_EQ(labelText(kCards + "Offset/Card2/Name"), "Silver x40");
+    ASSERT_TRUE(runScript("tap " + kCards + "Mask\nwait 0.5s\n"));
+    EXPECT_EQ(fightEnds, 1);
+    EXPECT_FALSE(open(kCards));
+    EXPECT_EQ(plunder->cardsTurned("road"), 1);
+    ASSERT_EQ(plunder->challenges("road").size(), 1u);
+    EXPECT_TRUE(plunder->challenges("road")[0].tookFragment);
+}
+
+TEST_F(PlunderRoad, FiveAtOnceListsItsResultsAndClosesTheListWhenTaken) {
+    start();
+    enter();
+    ASSERT_TRUE(runScript("tap " + kMain + "Offset/Fragments/Frag2\n"
+                          "waitfor " + kTargets + "Offset/List/Row0/Bot/BtnMulti 5\nwait 0.2s\n"
+                          "tap " + kTargets + "Offset/List/Row0/Bot/BtnMulti\n"
+                          "waitfor " + kMulti + "Offset/List/Row0 5\n"));
+    EXPECT_EQ(requestsOf(mp::ID_PLUNDER_CHALLENG_X_5_REQ), 1);
+    auto* multi = dynamic_cast<features::PlunderMultiResultPopup*>(
+        ui::PanelManager::Instance().CheckPanelBase(features::kPlunderMultiResultPopup));
+    ASSERT_NE(multi, nullptr);
+    EXPECT_TRUE(multi->got());
+    // The first background tap shows the rest at once, the second closes.
+    ASSERT_TRUE(runScript("tap " + kMulti + "Background\n"));
+    EXPECT_EQ(multi->shownRows(), 3);
+    EXPECT_EQ(labelText(kMulti + "Offset/List/Row2/Title"), "Fight 3");
+    EXPECT_EQ(labelText(kMulti + "Offset/List/Row2/Got"), "Took [c800ff]Phoenix pendant, crest[-]");
+    EXPECT_EQ(labelText(kMulti + "Offset/List/Row0/Awards"), "Silver x50, Silver x120");
+    ASSERT_TRUE(runScript("tap " + kMulti + "Background\n"));
+    EXPECT_TRUE(frameUntil([&] { return !open(kMulti) && !open(kTargets); }));  // the fragment was got
+    EXPECT_EQ(features::PackData::Instance().GetPropNumById(50103, true), 1);
+    EXPECT_EQ(features::PackData::Instance().GetPropNumById(21706, true), 2);
+}
+
+TEST_F(PlunderRoad, ALateEntryReplyOpensNothing) {
+    start();
+    // An entry reply nobody asked for (after a reconnect, say) only goes to the log.
+    server.send(mp::ID_PLUNDER_ENTER_RES, mp::PBPlunderEnterRes{});
+    frames(10);
+    EXPECT_FALSE(open(kMain));
+    EXPECT_TRUE(log.contains("plunder entry reply without a pending entry"));
+}
+
+}  // namespace
+}  // namespace pvptest

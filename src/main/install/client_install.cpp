@@ -56,6 +56,7 @@
 #include "features/items/register_items.h"
 #include "features/jewels/tp_jewel.h"
 #include "features/shop/draw_card_one_panel.h"
+#include "features/shop/shop_install.h"
 #include "features/social/player_info_popup.h"
 #include "features/social/player_settings_handlers.h"
 #include "features/tasks/task_list.h"
@@ -94,7 +95,7 @@ void registerClientComponents() {
     features::registerPartnerHeroJoin();
     features::registerProfileComponents();
     features::installHeroCardServices();
-    shop::registerDrawCardOnePanel();
+    shop::registerShopComponents();
     features::registerItemsComponents();
     features::registerCampaignComponents();
     battle::registerResultComponents();
@@ -139,6 +140,9 @@ void installClient(engine::World& world, ClientObservers observers) {
     };
     // The roster's obtain animation after a soul combine, and the smithy's hero melting.
     shop::installPartnerPopupServices();
+    // Shop and card draw: the goods and draw replies, the draw state's logout clearing, the
+    // item screens' and the battle end's goods request, and the home menu's free-draw tag.
+    shop::installShop();
     // Items: the bag's replies; one card maker makes hero and item cards.
     features::installItemHandlers();
     features::installCombinedCardMaker();

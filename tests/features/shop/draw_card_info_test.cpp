@@ -1,5 +1,5 @@
 #include "engine/services.h"
-#include "features/shop/draw_card_info.h"
+#include "features/shop/draw/draw_card_info.h"
 
 #include "core/time_driver.h"
 #include "engine/world.h"

@@ -10,6 +10,7 @@
 #include "testing/server/world/guild_world.h"
 #include "testing/server/world/growth_world.h"
 #include "testing/server/world/quiz_world.h"
+#include "testing/server/world/shop_world.h"
 #include "testing/server/world/rank_world.h"
 #include "testing/server/world/team_mission_world.h"
 #include "testing/server/world/palace_world.h"
@@ -33,6 +34,7 @@ const std::vector<WorldEntry>& worldEntries() {
         {"arena", [](GameWorld& world) { return std::make_unique<ArenaWorld>(world); }},
         {"ranks", [](GameWorld& world) { return std::make_unique<RankWorld>(world); }},
         {"quiz", [](GameWorld& world) { return std::make_unique<QuizWorld>(world); }},
+        {"shop", [](GameWorld& world) { return std::make_unique<ShopWorld>(world); }},
     };
     return entries;
 }

@@ -63,11 +63,8 @@ const std::map<std::string, std::string>& notBuiltYet() {
         // Challenges: the hunt.
         {"battle::IntroServices::whereGoFight", "features/challenges (the hunt)"},
         {"app::BattleServices::refreshWhereGo", "features/challenges (the hunt)"},
-        // Shop screens (only the obtain animation is built), the palace, events, the money
-        // purchase screen, titles, pets, the customer service and the heroes' battle voices.
-        {"features::ItemsServices::shopGetInfo", "features/shop"},
-        {"app::BattleServices::shopGetInfo", "features/shop"},
-        {"assets::Menu3D::Sources::freeDrawAvailable", "features/shop (the free draw)"},
+        // The palace, events, the money purchase screen, titles, pets, the customer service
+        // and the heroes' battle voices.
         {"features::ItemsServices::openHolidayActivity", "features/events"},
         {"net::NetServices::setChangeCatPanel", "features/charge (the money purchase screen)"},
         {"features::TeamServices::titleSprite", "features/social (titles)"},

@@ -10,6 +10,7 @@
 #include "engine/log.h"
 #include "engine/resources.h"
 #include "features/home/layer_services.h"
+#include "features/shop/shop_requests.h"
 #include "net/net_manager.h"
 #include "net/net_services.h"
 #include "protocol/module_arena.pb.h"
@@ -274,11 +275,8 @@ void JumpToModuleClass::onClickDrawcard(core::BundlePtr bundle) {
     change("panels/DrawCardTenPanel", std::move(bundle));
 }
 void JumpToModuleClass::OnClickShop(core::BundlePtr) {
-    module_shop::PBMsgShopGoodsReq request;
-    request.set_shop_type(module_shop::SHOP_TYPE_COMMON);
-    request.set_refresh_flag(0);
-    request.set_tags_flag(kShopTabHardDrawCard);
-    navigationActions().sendRequest(module_shop::ID_SHOP_GOODS_REQ, request);
+    // Through the shop's own request, so that its reply opens the shop.
+    shop::ShopRequests::shopGetInfo(module_shop::SHOP_TYPE_COMMON, kShopTabHardDrawCard);
 }
 void JumpToModuleClass::onClickPalace(core::BundlePtr) {
     entry("palace", nullptr);

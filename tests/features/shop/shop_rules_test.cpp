@@ -11,6 +11,7 @@
 #include "core/language_util.h"
 #include "engine/log.h"
 #include "engine/services.h"
+#include "features/shop/draw/anim_queue.h"
 #include "features/shop/draw/draw_card_panel.h"
 #include "features/shop/draw/draw_card_util.h"
 #include "features/shop/draw/draw_result.h"
@@ -203,6 +204,45 @@ TEST(DrawFormats, CountdownShortNumbersAndThePackageTest) {
     EXPECT_TRUE(shop::DrawCardUtil::heroPackageFits(10, 91, 100));
     EXPECT_FALSE(shop::DrawCardUtil::heroPackageFits(10, 92, 100));
     engine::resetAllServices();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AnimQueue, UnitsBeginOnTheFirstFrameAtOrPastTheirDelayInListOrder) {
+    shop::AnimQueue queue;
+    std::vector<std::string> journal;
+    double now = 0;
+    auto add = [&](const std::string& name, double delay, double duration = -1) {
+        auto unit = std::make_shared<shop::BaseAnimUint>();
+        unit->delay = delay;
+        unit->duration = duration;
+        unit->onBegin = [&, name](shop::BaseAnimUint&) { journal.push_back(std::to_string(now).substr(0, 4) + " " + name); };
+        unit->onEnd = [&, name](shop::BaseAnimUint&) { journal.push_back(std::to_string(now).substr(0, 4) + " end " + name); };
+        queue.AddAnim(unit);
+    };
+    add("a", 0);
+    add("b", 0.5);
+    add("c", 1.2);
+    add("d", 0.5);
+    add("e", 1, 0.5);
+    for (int frame = 0; frame < 60; ++frame) {
+        now = queue.passTime();
+        queue.step(0.125);
+    }
+    EXPECT_EQ(journal, (std::vector<std::string>{"0.00 a", "0.50 b", "0.50 d", "1.00 e", "1.25 c",
+                                                 "1.50 end e"}));
+    // One long frame passing both the begin and the end: begin first, both in that frame.
+    journal.clear();
+    queue.Reset();
+    now = 0;
+    queue.step(0);
+    now = 2;
+    queue.step(2);
+    queue.step(0);
+    EXPECT_EQ(journal, (std::vector<std::string>{"0.00 a", "2.00 b", "2.00 c", "2.00 d", "2.00 e",
+                                                 "2.00 end e"}));
 }
 
 }  // namespace

@@ -107,19 +107,36 @@ void DrawCardTenPanel::DrawCardRes(const core::BundlePtr& bundle) {
         }
     }
     m_revealed = 0;
-    m_elapsed = 0;
     _isPlayAnim = true;
     // A result with nothing to show ends the reveal at once instead of waiting for a skip.
-    if (_itemCommonArray.empty()) finishReveal();
-}
-
-void DrawCardTenPanel::update() {
-    if (!_isPlayAnim) return;
-    m_elapsed += engine::World::current().time().deltaTime();
-    while (_isPlayAnim && m_elapsed >= kRevealStep * (m_revealed + 1)) {
-        ShowItemCard(m_revealed);
-        if (m_revealed >= static_cast<int>(_itemCommonArray.size())) finishReveal();
+    if (_itemCommonArray.empty()) {
+        finishReveal();
+        return;
     }
+    if (!m_queue) {
+        engine::GameObject* host = engine::GameObject::create("RevealQueue", gameObject());
+        m_queue = engine::Ref<AnimQueue>(host->addComponent<AnimQueue>());
+    }
+    m_queue->ClearAnim();
+    m_queue->Reset();
+    const int n = static_cast<int>(_itemCommonArray.size());
+    engine::Ref<DrawCardTenPanel> self(this);
+    for (int i = 0; i < n; ++i) {
+        auto unit = std::make_shared<BaseAnimUint>();
+        unit->delay = kRevealStep * (i + 1);
+        unit->onBegin = [self, i](BaseAnimUint&) {
+            if (self) self->ShowItemCard(i);
+        };
+        m_queue->AddAnim(unit);
+    }
+    // After the last card, in the same frame: the controls come back.
+    auto done = std::make_shared<BaseAnimUint>();
+    done->delay = kRevealStep * n;
+    done->onBegin = [self](BaseAnimUint&) {
+        if (self && self->_isPlayAnim) self->finishReveal();
+    };
+    m_queue->AddAnim(done);
+    m_queue->Play();
 }
 
 void DrawCardTenPanel::ShowItemCard(int index) {
@@ -131,6 +148,7 @@ void DrawCardTenPanel::ShowItemCard(int index) {
 
 void DrawCardTenPanel::finishReveal() {
     _isPlayAnim = false;
+    if (m_queue) m_queue->ClearAnim();
     post(core::MsgID::SHOW_DRAW_CARD_UI);
     refresh();
 }

@@ -1,5 +1,6 @@
-// The ten-draw result: up to ten results revealed card by card on the scaled clock, then the
-// price of another ten draw with the controls to draw again and to return to the shop.
+// The ten-draw result: up to ten results revealed card by card by an animation queue on the
+// scaled clock, then the price of another ten draw with the controls to draw again and to return
+// to the shop.
 #pragma once
 
 #include <vector>
@@ -7,6 +8,7 @@
 #include "core/msg_id.h"
 #include "engine/fields.h"
 #include "engine/object.h"
+#include "features/shop/draw/anim_queue.h"
 #include "features/shop/draw/draw_result.h"
 #include "net/pending_request.h"
 #include "ui/framework/panel_base.h"
@@ -30,7 +32,6 @@ public:
     // Bundle "Info" (the draw reply) or, without one, "type" (eCardShopType).
     void initialize(const core::BundlePtr& bundle) override;
     bool onBackKey() override;
-    void update() override;
 
     const std::vector<CommonItem>& items() const { return _itemCommonArray; }
     int revealed() const { return m_revealed; }
@@ -57,7 +58,7 @@ private:
     std::vector<engine::Ref<engine::GameObject>> m_widgets;
     bool _isPlayAnim = false;
     int m_revealed = 0;
-    double m_elapsed = 0;
+    engine::Ref<AnimQueue> m_queue;
     net::PendingRequest m_drawGuard{{core::MsgID::DRAW_CARD_RES}, 10, "card draw"};
 
     engine::Ref<engine::GameObject> wndItemRoot, itemTemplate, buttonDrawCard, buttonReturn,

@@ -10,7 +10,7 @@
 #include "engine/log.h"
 #include "engine/resources.h"
 #include "features/home/layer_services.h"
-#include "features/shop/shop_requests.h"
+#include "features/shop/shops/shop_entry.h"
 #include "net/net_manager.h"
 #include "net/net_services.h"
 #include "protocol/module_arena.pb.h"
@@ -275,8 +275,13 @@ void JumpToModuleClass::onClickDrawcard(core::BundlePtr bundle) {
     change("panels/DrawCardTenPanel", std::move(bundle));
 }
 void JumpToModuleClass::OnClickShop(core::BundlePtr) {
-    // Through the shop's own request, so that its reply opens the shop.
-    shop::ShopRequests::shopGetInfo(module_shop::SHOP_TYPE_COMMON, kShopTabHardDrawCard);
+    module_shop::PBMsgShopGoodsReq request;
+    request.set_shop_type(module_shop::SHOP_TYPE_COMMON);
+    request.set_refresh_flag(0);
+    request.set_tags_flag(kShopTabHardDrawCard);
+    // The shop opens from the reply only while it knows the request is on its way.
+    shop::ShopEntry::Instance().begin();
+    navigationActions().sendRequest(module_shop::ID_SHOP_GOODS_REQ, request);
 }
 void JumpToModuleClass::onClickPalace(core::BundlePtr) {
     entry("palace", nullptr);

@@ -33,6 +33,14 @@ void fillConsume(module_drop::PBConsume& consume, std::int32_t type, std::int32_
     fillProps(*consume.add_props_list(), type, id, num);
 }
 
+void fillOffer(ms::PBShopGoodsInfo& g, const ShopOffer& o, std::int32_t bought) {
+    g.set_goods_id(o.goodsId);
+    fillConsume(*g.mutable_goods_consume(), 1, o.priceType, o.price);
+    fillProps(*g.mutable_goods_props(), o.propsType, o.itemId, o.count);
+    g.set_goods_num_limit(o.limit);
+    g.set_goods_buy_num(bought);
+}
+
 }  // namespace
 
 ShopWorld::ShopWorld(GameWorld& world, ShopWorldSettings settings)
@@ -102,14 +110,7 @@ Reply ShopWorld::onGoods(Session& session, const ClientFrame& frame) {
     res.set_tags_flag(request->tags_flag());
     res.set_refresh_flag(request->refresh_flag());
     auto fill = [&a](ms::PBShopGoodsList& list, const std::vector<ShopOffer>& offers) {
-        for (const ShopOffer& o : offers) {
-            ms::PBShopGoodsInfo* g = list.add_shop_goods();
-            g->set_goods_id(o.goodsId);
-            fillConsume(*g->mutable_goods_consume(), 1, o.priceType, o.price);
-            fillProps(*g->mutable_goods_props(), o.propsType, o.itemId, o.count);
-            g->set_goods_num_limit(o.limit);
-            g->set_goods_buy_num(a.bought[o.goodsId]);
-        }
+        for (const ShopOffer& o : offers) fillOffer(*list.add_shop_goods(), o, a.bought[o.goodsId]);
     };
     fill(*res.mutable_common_goods(), m_settings.common);
     fill(*res.mutable_mystical_goods(), a.mysticalRefreshed ? m_settings.mysticalAfterRefresh : m_settings.mystical);
@@ -153,12 +154,7 @@ Reply ShopWorld::onBuy(Session& session, const ClientFrame& frame) {
     res.set_shop_type(request->shop_type());
     res.set_goods_id(it->goodsId);
     fillProps(*res.mutable_drop_list()->add_props_list(), it->propsType, it->itemId, it->count * num);
-    ms::PBShopGoodsInfo* g = res.mutable_goods_info()->add_shop_goods();
-    g->set_goods_id(it->goodsId);
-    fillConsume(*g->mutable_goods_consume(), 1, it->priceType, it->price);
-    fillProps(*g->mutable_goods_props(), it->propsType, it->itemId, it->count);
-    g->set_goods_num_limit(it->limit);
-    g->set_goods_buy_num(bought);
+    fillOffer(*res.mutable_goods_info()->add_shop_goods(), *it, bought);
     return Reply{{TestServer::frame(ms::ID_SHOP_BUY_RES, res),
                   GameWorld::numericalNotice(player, {it->priceType}), GameWorld::bagNotice(changed, {})}};
 }
@@ -174,11 +170,7 @@ Reply ShopWorld::onRefresh(Session& session, const ClientFrame&) {
     ms::PBMsgShopRefreshRes res;
     for (const ShopOffer& o : m_settings.mysticalAfterRefresh) {
         a.bought[o.goodsId] = 0;
-        ms::PBShopGoodsInfo* g = res.mutable_mystical_goods()->add_shop_goods();
-        g->set_goods_id(o.goodsId);
-        fillConsume(*g->mutable_goods_consume(), 1, o.priceType, o.price);
-        fillProps(*g->mutable_goods_props(), o.propsType, o.itemId, o.count);
-        g->set_goods_num_limit(o.limit);
+        fillOffer(*res.mutable_mystical_goods()->add_shop_goods(), o, 0);
     }
     res.set_refresh_time(static_cast<std::int32_t>(nowMs() / 1000 + m_settings.mysticalRenewSeconds));
     fillConsume(*res.mutable_refresh_consume(), 1, mp::NUMERICAL_GOLD, m_settings.refreshPrice);

@@ -48,7 +48,7 @@ struct ShopWorldSettings {
     std::int32_t normalTenPrice = 90000;   // silver
     std::int32_t diamondOnePrice = 280;    // gold
     std::int32_t diamondTenPrice = 2520;   // gold
-    std::int32_t diamondGuarantee = 10;
+    std::int32_t diamondGuarantee = 9;
     // Drawn in turn, one prize a draw.
     std::vector<ShopDrawPrize> pool = {{4, 1003, 1}, {2, 40001, 3}, {4, 1004, 1}, {2, 40002, 1},
                                        {5, 50001, 2}, {2, 20001, 2}, {4, 1005, 1}, {2, 20002, 1},

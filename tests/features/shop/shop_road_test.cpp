@@ -7,6 +7,7 @@
 
 #include "../pvp/pvp_fixture.h"
 #include "features/shop/draw/draw_card_info.h"
+#include "gui/sprite.h"
 #include "features/shop/draw/draw_card_ten_panel.h"
 #include "features/shop/draw_card_one_panel.h"
 #include "features/shop/goods_config.h"
@@ -93,6 +94,14 @@ TEST_F(ShopRoad, FreeSingleDrawResultBackToTheDrawTabThenATenDrawRevealedCardByC
     EXPECT_EQ(shopPopup()->tabIndex(), shop::ShopType::NormalDrawCard);
     EXPECT_EQ(labelText(s + "DrawCardRoot/BtnOne/Free"), "Free");
     EXPECT_TRUE(shop::DrawCardInfo::Instance().isHaveFreeDraw);
+    // The gold tab: its free draw and the guarantee count as VIP digits; then back.
+    ASSERT_TRUE(runScript("tap " + s + "Tabs/HardDrawCard\nwait 0.2s\n"));
+    EXPECT_EQ(labelText(s + "DrawCardRoot/BtnOne/Free"), "Free");
+    auto* times = find(s + "DrawCardRoot/DrawTimes/Left/Times");
+    ASSERT_NE(times, nullptr);
+    EXPECT_EQ(times->getComponent<gui::UISprite>()->spriteName(), "txt_vip_9");
+    ASSERT_TRUE(runScript("tap " + s + "Tabs/DrawCard\nwait 0.2s\n"));
+    EXPECT_FALSE(times->transform().parent()->parent()->gameObject()->activeSelf());
 
     ASSERT_TRUE(runScript("tap " + s + "DrawCardRoot/BtnOne\nwaitfor " + std::string(kOne) + "Return 5\nwait 0.2s\n"));
     EXPECT_EQ(shopWorld->draws("road"), std::vector<int32_t>{ms::SHOP_CARD_SILVER_ONE});

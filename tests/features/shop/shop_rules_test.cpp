@@ -188,7 +188,9 @@ TEST(DrawCarousel, AShortListLogsAndStillFillsTheCards) {
     shop::DrawCarousel empty;
     empty.initHeroList({});
     empty.moveCard(1000);
+    EXPECT_FALSE(empty.ready());
     EXPECT_EQ(empty.heroAt(0), -1);
+    EXPECT_FLOAT_EQ(empty.xAt(0), -460);
 }
 
 TEST(DrawFormats, CountdownShortNumbersAndThePackageTest) {

@@ -3,6 +3,7 @@
 #include "config/db_configs.pb.h"
 
 #include <cmath>
+#include <utility>
 
 #include "app/app_state.h"
 #include "core/bundle.h"
@@ -30,10 +31,6 @@ struct Cost {
 
 }  // namespace
 
-DrawCardInfo::~DrawCardInfo() {
-    if (m_hook) core::TimeDriver::removeFrameHook(m_hook);
-}
-
 int32_t DrawCardInfo::GetSafeNum(const module_drop::PBConsume* consume) {
     if (!consume || consume->props_list_size() == 0) return 0;
     return consume->props_list(0).props_num();
@@ -56,7 +53,7 @@ void DrawCardInfo::ReflashData(const module_shop::PBMsgShopCardsInfoRes* res) {
         if (!m_hook) {
             core::TimeDriver::Instance()->Begin();
             // Cleared at logout; the hook goes with the instance in the destructor.
-            m_hook = core::TimeDriver::addFrameHook("DrawCardInfo", [] {
+            m_hook = core::TimeDriver::subscribeFrameHook("DrawCardInfo", [] {
                 if (DrawCardInfo::isInstance()) DrawCardInfo::Instance().Update();
             });
         }
@@ -134,13 +131,10 @@ void DrawCardInfo::onUpdate(double deltaTime) {
     _normalFreeTime -= seconds;
     // Each countdown raises its change once after a refresh; the draw panel then shows that
     // draw as free and the home recomputes its dot.
-    if (_normalFreeTime < 1 && !_changeNormalTime) {
-        _changeNormalTime = true;
-        _changeFlag = true;
-        showShopDot();
-    }
-    if (_diamondFreeTime < 1 && !_changeDiamondTime) {
-        _changeDiamondTime = true;
+    for (auto [time, latch] : {std::pair{_normalFreeTime, &_changeNormalTime},
+                               std::pair{_diamondFreeTime, &_changeDiamondTime}}) {
+        if (time >= 1 || *latch) continue;
+        *latch = true;
         _changeFlag = true;
         showShopDot();
     }

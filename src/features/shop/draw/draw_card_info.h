@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/singleton.h"
+#include "engine/subscription.h"
 
 namespace module_drop {
 class PBConsume;
@@ -27,8 +28,6 @@ inline constexpr int DIAMOND_TICKET_ITEM = 20803;
 class DrawCardInfo : public core::Singleton<DrawCardInfo> {
 public:
     enum class ShowType : int { Gold = 0, Diamond = 1 };
-
-    ~DrawCardInfo();
 
     ShowType curShowType = ShowType::Gold;
     int32_t _diamondFreeTime = 0;
@@ -91,7 +90,9 @@ private:
     friend class core::Singleton<DrawCardInfo>;
     DrawCardInfo() = default;
 
-    int m_hook = 0;
+    // The time driver's tick, held as a subscription so that it goes with this state (at logout
+    // or at the end of the process, whichever list goes first).
+    engine::Subscription m_hook;
 };
 
 // Registers the state's clearing at logout.

@@ -49,7 +49,8 @@ int DrawCarousel::at(int index) const {
 
 bool DrawCarousel::initHeroList(const std::vector<int32_t>& heroIds) {
     m_ids = heroIds;
-    m_init = true;
+    // An empty showcase leaves the ring still (the panel hides its cards).
+    m_init = !m_ids.empty();
     _currentEdgeHeroIndex = 1;
     _currentHeroPos = 1;
     _moveDistance = 0;
@@ -301,17 +302,29 @@ void DrawCardPanel::refreshDataDimaond() {
     ui::setShown(_labelZihuoban, true);
 }
 
-// The guarantee count: the next diamond draw is the guaranteed one, or so many draws to go.
+// The guarantee count (the diamond tab's orange heroine): the next draw is the guaranteed one,
+// or so many draws to go, the number as the VIP digit sprites.
 void DrawCardPanel::setTimes(int times) {
+    engine::GameObject* root = _drawTimes.get();
+    auto label = [root](std::string_view path) {
+        engine::GameObject* go = ui::findChild(root, path);
+        return go ? go->getComponent<gui::UILabel>() : nullptr;
+    };
+    if (auto* benci = label("This/Label")) benci->setText(LanguageUtil::Get("DrawCard_ThisChengsehuoban"));
+    if (auto* zaici = label("Left/Kind")) zaici->setText(LanguageUtil::Get("DrawCard_Chengsehuoban"));
     ui::setShown(_thisTimes, times < 1);
     ui::setShown(_leftTimes, times >= 1);
-    if (times >= 1 && _labelTimes)
-        _labelTimes->setText(LanguageUtil::Get("DrawCard_Zaichou") + " " + std::to_string(times));
+    if (times < 1) return;
+    if (_labelTimes) _labelTimes->setText(LanguageUtil::Get("DrawCard_Zaichou"));
+    engine::GameObject* digits = ui::findChild(root, "Left/Times");
+    if (auto* sprite = digits ? digits->getComponent<gui::UISprite>() : nullptr)
+        sprite->setSpriteName("txt_vip_" + std::to_string(times));
 }
 
 void DrawCardPanel::refreshConfigHeros() {
     bind();
     m_carousel.initHeroList(DrawCardInfo::Instance().getCurConfigHeroIds());
+    for (auto& card : m_cards) ui::setShown(card, m_carousel.ready());
     showCards();
 }
 

@@ -95,9 +95,8 @@ void ShopBuyItemPopup::initialize(const core::BundlePtr& bundle) {
     if (_itemNum)
         _itemNum->setText(LanguageUtil::Get("Common_Multiply",
                                             {LanguageUtil::CompressNumber(props.props_num())}));
-    const auto& price = mInfo->goods_consume();
-    const int priceId = price.props_list_size() ? price.props_list(0).props_id() : 0;
-    const int priceNum = price.props_list_size() ? price.props_list(0).props_num() : 0;
+    const int priceId = DrawCardInfo::GetSafeId(&mInfo->goods_consume());
+    const int priceNum = DrawCardInfo::GetSafeNum(&mInfo->goods_consume());
     if (_currencyType) _currencyType->setSpriteName(DrawCardInfo::getIconName(priceId));
     if (_totalCurrencyType) _totalCurrencyType->setSpriteName(DrawCardInfo::getIconName(priceId));
     if (_itemPrice) _itemPrice->setText(std::to_string(priceNum));
@@ -117,8 +116,7 @@ void ShopBuyItemPopup::refresh() {
 void ShopBuyItemPopup::setNumLabel(int num) {
     mSelectNum = stepCount(mSelectNum, num, mMaxNum, mMaxSelect);
     if (_selectNum) _selectNum->setText(std::to_string(mSelectNum));
-    const auto& price = mInfo->goods_consume();
-    const int unit = price.props_list_size() ? price.props_list(0).props_num() : 0;
+    const int unit = DrawCardInfo::GetSafeNum(&mInfo->goods_consume());
     auto tiers = config::ProtoManager::Instance().getProto<features::GoodsConfig>();
     mTotalPrice = shop::totalPrice(mInfo->goods_id(), mInfo->goods_buy_num(), mSelectNum, unit,
                                    [tiers](int goodsId, int k) {

@@ -10,6 +10,7 @@
 #include "config/proto_manager.h"
 #include "features/items/item_config.h"
 #include "features/items/pack_data.h"
+#include "features/shop/draw/draw_card_info.h"
 #include "features/shop/shop_requests.h"
 #include "features/shop/shop_sort_config.h"
 #include "features/shop/shops/shop_type.h"
@@ -69,9 +70,7 @@ namespace {
 int firstPriceKind(const ms::PBShopGoodsInfo& g) {
     return g.goods_consume().props_list_size() ? g.goods_consume().props_list(0).props_type() : 0;
 }
-int firstPriceNum(const ms::PBShopGoodsInfo& g) {
-    return g.goods_consume().props_list_size() ? g.goods_consume().props_list(0).props_num() : 0;
-}
+int firstPriceNum(const ms::PBShopGoodsInfo& g) { return DrawCardInfo::GetSafeNum(&g.goods_consume()); }
 
 int normalKey(const ms::PBShopGoodsInfo& g) {
     return g.goods_props().props_type() == kPropsHero ? g.goods_props().props_id()

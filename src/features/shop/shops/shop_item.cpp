@@ -41,9 +41,8 @@ void ShopItem::setData(const module_shop::PBShopGoodsInfo& info, OnShopItemClick
             }
         }
     }
-    const auto& price = info.goods_consume();
-    const int priceId = price.props_list_size() ? price.props_list(0).props_id() : 0;
-    const int priceNum = price.props_list_size() ? price.props_list(0).props_num() : 0;
+    const int priceId = DrawCardInfo::GetSafeId(&info.goods_consume());
+    const int priceNum = DrawCardInfo::GetSafeNum(&info.goods_consume());
     if (_priceIcon) _priceIcon->setSpriteName(DrawCardInfo::getIconName(priceId));
     if (_price) _price->setText(LanguageUtil::CompressNumber(priceNum));
     setMaxNum(info.goods_num_limit() - info.goods_buy_num());

@@ -60,11 +60,8 @@ const std::map<std::string, std::string>& notBuiltYet() {
         {"ui::home::MenuIconSources::redPacketDot", "features/chat (red packets)"},
         {"platform::PlatformServices::initVoiceTool", "features/chat (voice)"},
         {"platform::PlatformServices::registerVoiceUser", "features/chat (voice)"},
-        // Shop screens (only the obtain animation is built), the palace, events, the money
-        // purchase screen, titles, pets, the customer service and the heroes' battle voices.
-        {"features::ItemsServices::shopGetInfo", "features/shop"},
-        {"app::BattleServices::shopGetInfo", "features/shop"},
-        {"assets::Menu3D::Sources::freeDrawAvailable", "features/shop (the free draw)"},
+        // The palace, events, the money purchase screen, titles, pets, the customer service
+        // and the heroes' battle voices.
         {"features::ItemsServices::openHolidayActivity", "features/events"},
         {"net::NetServices::setChangeCatPanel", "features/charge (the money purchase screen)"},
         {"features::TeamServices::titleSprite", "features/social (titles)"},

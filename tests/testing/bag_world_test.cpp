@@ -34,12 +34,12 @@ using testserver::WorldClient;
 
 // Alice (the demo's sample role: 880 gold, 125000 silver, 12 silk threads 40001 at position 1
 // and 3 refining ores 40002 at position 2, a bag of 100 places) logged in on a world with the
-// campaign and the bag.
+// campaign, the bag and the shop.
 class BagWorldTest : public ::testing::Test {
 protected:
     BagWorldTest() {
         world = testserver::GameWorld::create(server);
-        EXPECT_TRUE(testserver::installWorlds(*world, "campaign,bag").empty());
+        EXPECT_TRUE(testserver::installWorlds(*world, "campaign,bag,shop").empty());
         world->addAccount(testserver::sampleAccount("alice", "Su Yun", 20001));
     }
     void SetUp() override {
@@ -101,6 +101,20 @@ ms::PBMsgBuyPackGoodsReq bagPurchase(std::uint32_t packType = module_define::E_P
 mb::PBMsgEnterBattle enter(std::int32_t battle) {
     mb::PBMsgEnterBattle r;
     r.set_battle_id(battle);
+    return r;
+}
+
+ms::PBMsgShopBuyReq shopPurchase(std::int32_t goodsId, std::int32_t num) {
+    ms::PBMsgShopBuyReq r;
+    r.set_shop_type(ms::SHOP_TYPE_COMMON);
+    r.set_goods_id(goodsId);
+    r.set_goods_num(num);
+    return r;
+}
+
+ms::PBMsgShopBuyCardReq draw(ms::eCardShopType type) {
+    ms::PBMsgShopBuyCardReq r;
+    r.set_card_shop(type);
     return r;
 }
 
@@ -175,6 +189,36 @@ std::vector<RefusalCase> refusalCases() {
         {"SellingNothing", nothing,
          [](WorldClient& c) { c.send(mh::ID_BULK_SELL_REQ, sale({})); },
          mh::ID_BULK_SELL_REQ, err_code::ERR_INVALID_PARAME},
+        // The shop world: purchases past their limit or of unknown goods, and draws that cannot
+        // be paid or would overfill the hero package.
+        {"AShopPurchasePastItsLimit", nothing,
+         [](WorldClient& c) { c.send(ms::ID_SHOP_BUY_REQ, shopPurchase(1, 6)); },
+         ms::ID_SHOP_BUY_REQ, err_code::ERR_SHOP_BUY_NUM_FULL},
+        {"AnUnknownGood", nothing,
+         [](WorldClient& c) { c.send(ms::ID_SHOP_BUY_REQ, shopPurchase(999, 1)); },
+         ms::ID_SHOP_BUY_REQ, err_code::ERR_SHOP_CANN_FIND_GOODS},
+        {"AGoodPaidWithGoldNotHeld",
+         [](PlayerState& p) { p.values[mp::NUMERICAL_GOLD] = 10; },
+         [](WorldClient& c) { c.send(ms::ID_SHOP_BUY_REQ, shopPurchase(1, 1)); },
+         ms::ID_SHOP_BUY_REQ, err_code::ERR_GOLD_NOT_ENOUGH},
+        {"ATenDrawWithTooLittleSilver",
+         [](PlayerState& p) { p.values[mp::NUMERICAL_SILVER] = 100; },
+         [](WorldClient& c) { c.send(ms::ID_CARD_SHOP_BUY_REQ, draw(ms::SHOP_CARD_SILVER_TEN)); },
+         ms::ID_CARD_SHOP_BUY_REQ, err_code::ERR_SILVER_NOT_ENOUGH},
+        {"ATenDrawIntoAFullHeroPackage",
+         [](PlayerState& p) {
+             while (p.heroes.size() < 92) {
+                 testserver::OwnedHero hero;
+                 hero.packPos = static_cast<std::int32_t>(p.heroes.size()) + 10;
+                 hero.heroId = 1001;
+                 p.heroes.push_back(hero);
+             }
+         },
+         [](WorldClient& c) { c.send(ms::ID_CARD_SHOP_BUY_REQ, draw(ms::SHOP_CARD_GOLD_TEN)); },
+         ms::ID_CARD_SHOP_BUY_REQ, err_code::ERR_HERO_PACK_BEYOND_LIMIT},
+        {"ADrawOfNoKind", nothing,
+         [](WorldClient& c) { c.send(ms::ID_CARD_SHOP_BUY_REQ, draw(ms::SHOP_CARD_NONE)); },
+         ms::ID_CARD_SHOP_BUY_REQ, err_code::ERR_INVALID_PARAME},
     };
 }
 

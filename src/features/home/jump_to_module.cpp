@@ -10,6 +10,7 @@
 #include "engine/log.h"
 #include "engine/resources.h"
 #include "features/home/layer_services.h"
+#include "features/shop/shops/shop_entry.h"
 #include "net/net_manager.h"
 #include "net/net_services.h"
 #include "protocol/module_arena.pb.h"
@@ -278,6 +279,8 @@ void JumpToModuleClass::OnClickShop(core::BundlePtr) {
     request.set_shop_type(module_shop::SHOP_TYPE_COMMON);
     request.set_refresh_flag(0);
     request.set_tags_flag(kShopTabHardDrawCard);
+    // The shop opens from the reply only while it knows the request is on its way.
+    shop::ShopEntry::Instance().begin();
     navigationActions().sendRequest(module_shop::ID_SHOP_GOODS_REQ, request);
 }
 void JumpToModuleClass::onClickPalace(core::BundlePtr) {

@@ -1,6 +1,16 @@
 #include "features/shop/draw_card_one_panel.h"
 #include "features/wardrobe/pets.h"
 
+#include "assets/audio_manager.h"
+#include "core/msg_manager.h"
+#include "features/items/item_config.h"
+#include "features/shop/draw/draw_card_util.h"
+#include "features/shop/draw/draw_result.h"
+#include "features/shop/shop_requests.h"
+#include "features/shop/shops/shop_type.h"
+#include "protocol/module_shop.pb.h"
+#include "ui/framework/widget_ops.h"
+
 #include "app/hero_data/hero_config.h"
 #include "config/db_configs.pb.h"
 #include "config/proto_manager.h"
@@ -28,10 +38,44 @@ void DrawCardOnePanel::showObtainCardAnim(int heroId, core::FCallBack call, int 
     ui::PanelManager::Instance().ChangePanel(kPath, bundle);
 }
 
-void DrawCardOnePanel::bindEvents() { onClick(m_btnReturn.get(), [this] { onReturn(); }); }
+void DrawCardOnePanel::bindWidgets() { m_btnAgain = bindObject("Again"); }
+
+void DrawCardOnePanel::bindEvents() {
+    onClick(m_btnReturn.get(), [this] { onReturn(); });
+    onClick(m_btnAgain.get(), [this] { onDrawAgain(); });
+    subscribe(core::MsgID::DRAW_CARD_RES, [this](int32_t, const core::BundlePtr& b) {
+        onDrawReply(b);
+        refresh();
+    });
+}
+
+void DrawCardOnePanel::onDrawReply(const core::BundlePtr& bundle) {
+    auto res = bundle ? bundle->getValue<std::shared_ptr<const module_shop::PBMsgShopBuyCardRes>>("Info")
+                      : nullptr;
+    if (!res) return;
+    if (res->card_type() != module_shop::SHOP_CARD_SILVER_ONE &&
+        res->card_type() != module_shop::SHOP_CARD_GOLD_ONE)
+        return;
+    mCardType = res->card_type();
+    CommonItem drawn, granted;
+    if (!singleResult(*res, drawn, granted)) return;
+    mItemId = drawn.itemId;
+    mItemType = drawn.itemType;
+    mHeroId = drawn.isHeroCard() ? drawn.itemId : 0;
+}
+
+void DrawCardOnePanel::onDrawAgain() {
+    if (!isDrawResult() || !DrawCardUtil::checkHeroPackage(1)) return;
+    const int type = mCardType;
+    m_drawGuard.send([type] { ShopRequests::DrawCard(type, type == module_shop::SHOP_CARD_GOLD_ONE); });
+}
 
 void DrawCardOnePanel::initialize(const core::BundlePtr& bundle) {
-    if (bundle) {
+    ui::setShown(m_btnAgain, false);
+    if (bundle && bundle->contains("Info")) {
+        onDrawReply(bundle);
+        ui::setShown(m_btnAgain, isDrawResult());
+    } else if (bundle) {
         mHeroId = bundle->getValue<int>("heroId");
         mHeroPos = bundle->getValue<int>("heroPos");
         mIsPet = bundle->getValue<bool>("isPet");
@@ -40,6 +84,13 @@ void DrawCardOnePanel::initialize(const core::BundlePtr& bundle) {
 }
 
 void DrawCardOnePanel::refresh() {
+    if (isDrawResult() && mHeroId == 0) {
+        // An item or soul drawn: its name from the item table.
+        auto items = config::ProtoManager::Instance().getProto<features::ItemConfig>();
+        auto record = items ? items->getItemConfigData(mItemId) : nullptr;
+        if (record && m_nameLabel) m_nameLabel->setText(record->ItemName);
+        return;
+    }
     // Pets have no card of their own here: only heroes are drawn.
     if (mIsPet || !m_cardParent) return;
     if (!mCard) {
@@ -63,6 +114,16 @@ void DrawCardOnePanel::refresh() {
 void DrawCardOnePanel::onReturn() {
     if (mReturned) return;  // one return, however often the button is pressed
     mReturned = true;
+    if (isDrawResult()) {
+        // Back to the shop's draw tab; the shop returns to the home when it closes.
+        isDrawcardBack = true;
+        if (auto* audio = assets::AudioManager::existing()) audio->PlayMusic(std::string("audio/music/ui"));
+        const ShopType tab = mCardType == module_shop::SHOP_CARD_GOLD_ONE ? ShopType::HardDrawCard
+                                                                          : ShopType::NormalDrawCard;
+        ShopRequests::shopGetInfo(module_shop::SHOP_TYPE_COMMON, static_cast<int>(tab), 1);
+        mReturned = false;
+        return;
+    }
     if (mCall) {
         mCall();
     } else {

@@ -1,13 +1,15 @@
-// The card draw's single-card result screen as other features reach it: one obtained hero (or
-// pet) shown as a large card with its name, and a return button. A feature that shows a hero it
-// just gave the player (the roster after a soul combine) opens it with its own return road. Also
-// the smithy's mode for its next opening.
+// The card draw's single-card result screen: the drawn hero or item of a single draw (bundle
+// "Info", the draw reply) with its name, draw again and return to the shop's draw tab; and, as
+// other features reach it, one obtained hero (or pet) with the caller's own return road (the
+// roster after a soul combine). Also the smithy's mode for its next opening.
 #pragma once
 
 #include "core/bundle.h"
 #include "core/callback.h"
 #include "engine/fields.h"
 #include "engine/object.h"
+#include "net/pending_request.h"
+#include "core/msg_id.h"
 #include "ui/framework/panel_base.h"
 
 namespace engine {
@@ -51,17 +53,25 @@ public:
     // button then calls `call` (the home screen when there is none).
     static void showObtainCardAnim(int heroId, core::FCallBack call, int heroPos, bool isPet);
 
-    // Bundle: "heroId", "heroPos" (ints), "isPet" (bool), "callback" (core::FCallBack).
+    // Set by leaving a draw result for the shop: its diamond tab then opens silently once.
+    static inline bool isDrawcardBack = false;
+
+    // Bundle: "Info" (a single draw's reply), or the obtain display's "heroId", "heroPos"
+    // (ints), "isPet" (bool), "callback" (core::FCallBack).
     void initialize(const core::BundlePtr& bundle) override;
     bool onBackKey() override;
 
     int heroId() const { return mHeroId; }
+    bool isDrawResult() const { return mCardType != 0; }
+    // Draws the same single draw again (after the hero package test).
+    void onDrawAgain();
     int heroPos() const { return mHeroPos; }
     features::HeroCard* card() const { return mCard.get(); }
 
     static void describe(engine::Fields& f);
 
 protected:
+    void bindWidgets() override;
     void bindEvents() override;
     // The card and name of the hero obtained (the card made on the first drawing).
     void refresh() override;
@@ -74,7 +84,13 @@ private:
     int mHeroPos = 0;
     bool mIsPet = false;
     bool mReturned = false;
+    void onDrawReply(const core::BundlePtr& bundle);
+    int mCardType = 0;  // the single draw shown (eCardShopType), 0 for an obtain display
+    int mItemId = 0;
+    int mItemType = 0;
+    engine::Ref<engine::GameObject> m_btnAgain;
     engine::Ref<features::HeroCard> mCard;
+    net::PendingRequest m_drawGuard{{core::MsgID::DRAW_CARD_RES}, 10, "card draw"};
 };
 
 // Registers the screen with the component types; safe to call again.

@@ -1,21 +1,32 @@
 #include "features/shop/shop_requests.h"
 
+#include "features/shop/shops/shop_entry.h"
+#include "features/shop/shops/shop_type.h"
 #include "net/net_manager.h"
+#include "protocol/module_jewel.pb.h"
 #include "protocol/module_shop.pb.h"
 
 namespace shop {
 
+namespace ms = module_shop;
+
+namespace {
+bool send(protocol::MessageId id, const google::protobuf::Message& message) {
+    return net::NetManager::Instance().SendPbNetMessage(id, message);
+}
+}  // namespace
+
 bool ShopRequests::GemShopReq() {
-    module_shop::PBMsgArenaShopGoodsReq request;
-    request.set_shop_type(module_shop::SHOP_TYPE_GEM);
-    net::NetManager::Instance().SendPbNetMessage(module_shop::ID_ARENA_SHOP_GOODS_REQ, request,
-                                                 module_shop::ID_ARENA_SHOP_GOODS_RES);
+    ms::PBMsgArenaShopGoodsReq request;
+    request.set_shop_type(ms::SHOP_TYPE_GEM);
+    net::NetManager::Instance().SendPbNetMessage(ms::ID_ARENA_SHOP_GOODS_REQ, request,
+                                                 ms::ID_ARENA_SHOP_GOODS_RES);
     return true;
 }
 
 bool ShopRequests::GuildShopReq() {
-    net::NetManager::Instance().SendPbNetMessage(module_shop::ID_GUILD_SHOP_GOODS_REQ,
-                                                 module_shop::PBMsgGuildShopGoodsReq());
+    net::NetManager::Instance().SendPbNetMessage(ms::ID_GUILD_SHOP_GOODS_REQ,
+                                                 ms::PBMsgGuildShopGoodsReq());
     return true;
 }
 
@@ -24,6 +35,55 @@ bool ShopRequests::KungfuShopGoodsReq() {
     request.set_shop_type(module_shop::SHOP_TYPE_KUNGFU);
     return net::NetManager::Instance().SendPbNetMessage(module_shop::ID_ARENA_SHOP_GOODS_REQ,
                                                         request);
+}
+
+bool ShopRequests::shopGetInfo(int shopType, int index, int flag) {
+    ms::PBMsgShopGoodsReq request;
+    if (!ms::eShopType_IsValid(shopType)) shopType = ms::SHOP_TYPE_COMMON;
+    request.set_shop_type(static_cast<ms::eShopType>(shopType));
+    request.set_refresh_flag(flag);
+    request.set_tags_flag(index);
+    ShopEntry::Instance().begin();
+    return send(ms::ID_SHOP_GOODS_REQ, request);
+}
+
+bool ShopRequests::shopRefresh() { return send(ms::ID_C2S_REFRESH_GOODS, ms::PBMsgShopRefreshReq{}); }
+
+bool ShopRequests::shopBuyItem(ShopType type, int goodsId, int num) {
+    ms::PBMsgShopBuyReq request;
+    request.set_shop_type(type == ShopType::Normal ? ms::SHOP_TYPE_COMMON : ms::SHOP_TYPE_MYSTICAL);
+    request.set_goods_id(goodsId);
+    request.set_goods_num(num);
+    return send(ms::ID_SHOP_BUY_REQ, request);
+}
+
+bool ShopRequests::currencyShopBuy(int serverShopType, int goodsId, int num) {
+    ms::PBMsgArenaShopGoodsBuyReq request;
+    if (ms::eShopType_IsValid(serverShopType))
+        request.set_shop_type(static_cast<ms::eShopType>(serverShopType));
+    request.set_goods_id(goodsId);
+    request.set_goods_num(num);
+    return send(ms::ID_ARENA_SHOP_GOODS_BUY_REQ, request);
+}
+
+bool ShopRequests::JewelBuyReq(int jewelInfoId, int num) {
+    module_jewel::PBMsgJewelBuyReq request;
+    request.set_jewel_info_id(jewelInfoId);
+    request.set_num(num);
+    return send(module_jewel::ID_JEWEL_SHOP_BUY_REQ, request);
+}
+
+bool ShopRequests::DrawCard(int drawCardType, bool) {
+    ms::PBMsgShopBuyCardReq request;
+    if (ms::eCardShopType_IsValid(drawCardType))
+        request.set_card_shop(static_cast<ms::eCardShopType>(drawCardType));
+    const bool sent = send(ms::ID_CARD_SHOP_BUY_REQ, request);
+    DrawCardInfoReq();
+    return sent;
+}
+
+bool ShopRequests::DrawCardInfoReq() {
+    return send(ms::ID_CARDS_SHOP_REQ, ms::PBMsgShopCardsInfoReq{});
 }
 
 }  // namespace shop

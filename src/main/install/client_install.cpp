@@ -70,6 +70,7 @@
 #include "features/jewels/jewel_compose_popup.h"
 #include "features/jewels/jewel_net.h"
 #include "features/shop/draw_card_one_panel.h"
+#include "features/shop/shop_install.h"
 #include "features/social/player_info_popup.h"
 #include "features/social/player_settings_handlers.h"
 #include "features/tasks/task_list.h"
@@ -106,7 +107,7 @@ void registerClientComponents() {
     features::registerPartnerHeroJoin();
     features::registerProfileComponents();
     features::installHeroCardServices();
-    shop::registerDrawCardOnePanel();
+    shop::registerShopComponents();
     features::registerItemsComponents();
     features::registerCampaignComponents();
     battle::registerResultComponents();
@@ -161,6 +162,9 @@ void installClient(engine::World& world, ClientObservers observers) {
     };
     // The roster's obtain animation after a soul combine, and the smithy's hero melting.
     shop::installPartnerPopupServices();
+    // Shop and card draw: the goods and draw replies, the draw state's logout clearing, the
+    // item screens' and the battle end's goods request, and the home menu's free-draw tag.
+    shop::installShop();
     // Items: the bag's replies; one card maker makes hero and item cards.
     features::installItemHandlers();
     features::installCombinedCardMaker();

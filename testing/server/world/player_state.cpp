@@ -130,6 +130,7 @@ module_core::PBMsgRoleBaseInfoRes PlayerState::roleBase(std::uint64_t serverTime
     if (guildId != 0) n->mutable_guild()->set_guild_id(static_cast<std::uint32_t>(guildId));
 
     module_hero::PBMsgAllHeroInfo* all = role.mutable_all_hero_info();
+    all->mutable_hero_list()->set_pack_limit(kHeroPackLimit);
     for (const OwnedHero& h : heroes) {
         module_hero::PBHero* hero = all->mutable_hero_list()->add_hero();
         hero->set_pack_pos(h.packPos);

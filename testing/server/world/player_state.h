@@ -26,6 +26,8 @@ namespace testserver {
 
 // What one pet feed costs of the feeding resource (numerical type 33).
 inline constexpr std::int32_t kPetFeedCost = 10;
+// The hero package limit the role base carries.
+inline constexpr std::int32_t kHeroPackLimit = 100;
 
 // One bag grid.
 struct BagItem {

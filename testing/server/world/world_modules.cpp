@@ -13,6 +13,7 @@
 #include "testing/server/world/kungfu_world.h"
 #include "testing/server/world/growth_world.h"
 #include "testing/server/world/quiz_world.h"
+#include "testing/server/world/shop_world.h"
 #include "testing/server/world/rank_world.h"
 #include "testing/server/world/team_mission_world.h"
 #include "testing/server/world/tower_world.h"
@@ -49,6 +50,7 @@ const std::vector<WorldEntry>& worldEntries() {
         {"worldboss", [](GameWorld& world) { return std::make_unique<WorldBossWorld>(world); }},
         {"wherego", [](GameWorld& world) { return std::make_unique<WhereGoWorld>(world); }},
         {"plunder", [](GameWorld& world) { return std::make_unique<PlunderWorld>(world); }},
+        {"shop", [](GameWorld& world) { return std::make_unique<ShopWorld>(world); }},
     };
     return entries;
 }

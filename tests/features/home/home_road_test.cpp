@@ -466,7 +466,7 @@ TEST_F(HomeRoadTest, EveryModuleKeyNavigates) {
     // The screens and entries not in this build each say so, once.
     for (const char* key : {"MODULE_CHAT", "MODULE_MAIL",
                             "MODULE_LEVELAWARD", "MODULE_ONLINEGIFT",
-                            "MODULE_DRAWCARD", "MODULE_HOUGONG", "MODULE_TASK",
+                            "MODULE_HOUGONG", "MODULE_TASK",
                             "MODULE_MELT", "MODULE_NEIWUFU", "MODULE_YUSHANFANG",
                             "MODULE_WHEREGO"}) {
         EXPECT_EQ(log.count(std::string(key) + ": the module is not available"), 1) << key;

@@ -1,0 +1,198 @@
+#include "features/shop/draw/draw_card_ten_panel.h"
+
+#include "config/db_configs.pb.h"
+
+#include "app/hero_data/hero_config.h"
+#include "config/proto_manager.h"
+#include "core/msg_manager.h"
+#include "engine/game_object.h"
+#include "engine/log.h"
+#include "engine/templates.h"
+#include "engine/transform.h"
+#include "engine/world.h"
+#include "features/items/item_config.h"
+#include "features/shop/draw/draw_card_info.h"
+#include "features/shop/draw/draw_card_util.h"
+#include "features/shop/draw_card_one_panel.h"
+#include "features/shop/shop_requests.h"
+#include "features/shop/shops/shop_type.h"
+#include "gui/label.h"
+#include "gui/sprite.h"
+#include "protocol/module_shop.pb.h"
+#include "ui/framework/widget_ops.h"
+
+namespace shop {
+
+namespace ms = module_shop;
+
+namespace {
+
+void post(int32_t id, const char* key = nullptr, int value = 0) {
+    core::BundlePtr bundle;
+    if (key) {
+        bundle = core::Bundle::create();
+        bundle->setValue(key, value);
+    }
+    core::MsgManager::Instance().SendMsg(id, bundle);
+}
+
+std::string itemName(const CommonItem& item) {
+    if (item.isHeroCard()) {
+        auto heroes = config::ProtoManager::Instance().getProto<features::HeroConfig>();
+        auto hero = heroes ? heroes->getHeroConfigData(item.itemId) : nullptr;
+        return hero ? hero->heroName : std::string();
+    }
+    auto items = config::ProtoManager::Instance().getProto<features::ItemConfig>();
+    auto record = items ? items->getItemConfigData(item.itemId) : nullptr;
+    return record ? record->ItemName : std::string();
+}
+
+}  // namespace
+
+void DrawCardTenPanel::bindWidgets() {
+    wndItemRoot = bindObject("Items");
+    itemTemplate = bindObject("ItemTemplate");
+    buttomWnd = bindObject("Bottom");
+    buttonDrawCard = bindObject("Bottom/BtnDraw");
+    buttonReturn = bindObject("Bottom/BtnReturn");
+    costWnd = bindObject("Bottom/Cost");
+    laberCost = engine::Ref<gui::UILabel>(bind<gui::UILabel>("Bottom/Cost/Amount"));
+    spriteConstIcon = engine::Ref<gui::UISprite>(bind<gui::UISprite>("Bottom/Cost/Icon"));
+    buttonWndArea = bindObject("WndArea");
+    ui::setShown(itemTemplate, false);
+}
+
+void DrawCardTenPanel::bindEvents() {
+    onClick(buttonDrawCard.get(), [this] { onDrawCard(); });
+    onClick(buttonReturn.get(), [this] { onReturn(); });
+    onClick(buttonWndArea.get(), [this] { skip(); });
+    subscribe(core::MsgID::DRAW_CARD_RES, [this](int32_t, const core::BundlePtr& b) {
+        DrawCardRes(b);
+        refresh();
+    });
+}
+
+void DrawCardTenPanel::initialize(const core::BundlePtr& bundle) {
+    if (bundle && bundle->contains("Info")) {
+        DrawCardRes(bundle);
+    } else if (bundle) {
+        _panelType = bundle->getValue<int>("type");
+    }
+}
+
+void DrawCardTenPanel::DrawCardRes(const core::BundlePtr& bundle) {
+    auto res = bundle ? bundle->getValue<std::shared_ptr<const ms::PBMsgShopBuyCardRes>>("Info") : nullptr;
+    if (!res) return;
+    if (res->card_type() != ms::SHOP_CARD_SILVER_TEN && res->card_type() != ms::SHOP_CARD_GOLD_TEN) return;
+    _panelType = res->card_type();
+    for (auto& widget : m_widgets)
+        if (widget) engine::destroyNow(widget.get());
+    m_widgets.clear();
+    _itemCommonArray = tenResults(*res);
+    if (wndItemRoot && itemTemplate) {
+        for (size_t i = 0; i < _itemCommonArray.size(); ++i) {
+            engine::GameObject* go = engine::instantiate(*itemTemplate, wndItemRoot.get());
+            go->setName("Item" + std::to_string(i + 1));
+            const ResultPos pos = tenResultPos(static_cast<int>(i));
+            go->transform().setLocalPosition({pos.x, pos.y, 0});
+            go->setActive(false);
+            if (auto* name = ui::findChild(go, "Name")) {
+                if (auto* label = name->getComponent<gui::UILabel>()) label->setText(itemName(_itemCommonArray[i]));
+            }
+            if (auto* count = ui::findChild(go, "Count")) {
+                if (auto* label = count->getComponent<gui::UILabel>())
+                    label->setText("×" + std::to_string(_itemCommonArray[i].itemNum));
+            }
+            m_widgets.emplace_back(go);
+        }
+    }
+    m_revealed = 0;
+    _isPlayAnim = true;
+    // A result with nothing to show ends the reveal at once instead of waiting for a skip.
+    if (_itemCommonArray.empty()) {
+        finishReveal();
+        return;
+    }
+    if (!m_queue) {
+        engine::GameObject* host = engine::GameObject::create("RevealQueue", gameObject());
+        m_queue = engine::Ref<AnimQueue>(host->addComponent<AnimQueue>());
+    }
+    m_queue->ClearAnim();
+    m_queue->Reset();
+    const int n = static_cast<int>(_itemCommonArray.size());
+    engine::Ref<DrawCardTenPanel> self(this);
+    for (int i = 0; i < n; ++i) {
+        auto unit = std::make_shared<BaseAnimUint>();
+        unit->delay = kRevealStep * (i + 1);
+        unit->onBegin = [self, i](BaseAnimUint&) {
+            if (self) self->ShowItemCard(i);
+        };
+        m_queue->AddAnim(unit);
+    }
+    // After the last card, in the same frame: the controls come back.
+    auto done = std::make_shared<BaseAnimUint>();
+    done->delay = kRevealStep * n;
+    done->onBegin = [self](BaseAnimUint&) {
+        if (self && self->_isPlayAnim) self->finishReveal();
+    };
+    m_queue->AddAnim(done);
+    m_queue->Play();
+}
+
+void DrawCardTenPanel::ShowItemCard(int index) {
+    if (index < 0 || index >= static_cast<int>(m_widgets.size())) return;
+    if (m_widgets[index]) m_widgets[index]->setActive(true);
+    m_revealed = index + 1;
+    post(core::MsgID::DRAW_CARD_SHOW_CARD_LIST_ITEM, "index", index);
+}
+
+void DrawCardTenPanel::finishReveal() {
+    _isPlayAnim = false;
+    if (m_queue) m_queue->ClearAnim();
+    post(core::MsgID::SHOW_DRAW_CARD_UI);
+    refresh();
+}
+
+void DrawCardTenPanel::skip() {
+    if (!_isPlayAnim) return;
+    for (int i = m_revealed; i < static_cast<int>(m_widgets.size()); ++i) ShowItemCard(i);
+    finishReveal();
+}
+
+void DrawCardTenPanel::refresh() {
+    ui::setShown(buttonWndArea, _isPlayAnim);
+    ui::setShown(buttomWnd, !_isPlayAnim);
+    const DrawCardInfo& info = DrawCardInfo::Instance();
+    const bool diamond = _panelType == ms::SHOP_CARD_GOLD_TEN;
+    if (laberCost) {
+        if (diamond) {
+            laberCost->setText((info._isDiamondTicketTen ? "×" : "") + std::to_string(info._diamondTenCost));
+        } else {
+            laberCost->setText((info._isNormalTicketTen ? "×" : "") +
+                               DrawCardUtil::getShowNumber(info._normalTenCost));
+        }
+    }
+    if (spriteConstIcon) spriteConstIcon->setSpriteName(diamond ? info._diamondTenSprite : info._normalTenSprite);
+    ui::setShown(costWnd, true);
+}
+
+void DrawCardTenPanel::onDrawCard() {
+    if (!DrawCardUtil::checkHeroPackage(10)) return;
+    const int type = _panelType == 0 ? ms::SHOP_CARD_SILVER_TEN : _panelType;
+    m_drawGuard.send([type] { ShopRequests::DrawCard(type, type == ms::SHOP_CARD_GOLD_TEN); });
+}
+
+void DrawCardTenPanel::onReturn() {
+    DrawCardOnePanel::isDrawcardBack = true;
+    const ShopType tab = _panelType == ms::SHOP_CARD_GOLD_TEN ? ShopType::HardDrawCard : ShopType::NormalDrawCard;
+    ShopRequests::shopGetInfo(ms::SHOP_TYPE_COMMON, static_cast<int>(tab), 1);
+}
+
+bool DrawCardTenPanel::onBackKey() {
+    onReturn();
+    return true;
+}
+
+void DrawCardTenPanel::describe(engine::Fields& f) { PanelBase::describe(f); }
+
+}  // namespace shop

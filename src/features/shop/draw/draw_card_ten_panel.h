@@ -1,0 +1,70 @@
+// The ten-draw result: up to ten results revealed card by card by an animation queue on the
+// scaled clock, then the price of another ten draw with the controls to draw again and to return
+// to the shop.
+#pragma once
+
+#include <vector>
+
+#include "core/msg_id.h"
+#include "engine/fields.h"
+#include "engine/object.h"
+#include "features/shop/draw/anim_queue.h"
+#include "features/shop/draw/draw_result.h"
+#include "net/pending_request.h"
+#include "ui/framework/panel_base.h"
+
+namespace engine {
+class GameObject;
+}
+namespace gui {
+class UILabel;
+class UISprite;
+}  // namespace gui
+
+namespace shop {
+
+class DrawCardTenPanel : public ui::PanelBase {
+public:
+    static constexpr const char* kPath = "panels/DrawCardTenPanel";
+    // Seconds of scaled time between two revealed cards, the first one after one step.
+    static constexpr double kRevealStep = 0.3;
+
+    // Bundle "Info" (the draw reply) or, without one, "type" (eCardShopType).
+    void initialize(const core::BundlePtr& bundle) override;
+    bool onBackKey() override;
+
+    const std::vector<CommonItem>& items() const { return _itemCommonArray; }
+    int revealed() const { return m_revealed; }
+    bool playing() const { return _isPlayAnim; }
+    void onDrawCard();
+    void onReturn();
+    // Shows every result at once and ends the reveal.
+    void skip();
+
+    static void describe(engine::Fields& f);
+
+protected:
+    void bindWidgets() override;
+    void bindEvents() override;
+    void refresh() override;
+
+private:
+    void DrawCardRes(const core::BundlePtr& bundle);
+    void ShowItemCard(int index);
+    void finishReveal();
+
+    int _panelType = 0;
+    std::vector<CommonItem> _itemCommonArray;
+    std::vector<engine::Ref<engine::GameObject>> m_widgets;
+    bool _isPlayAnim = false;
+    int m_revealed = 0;
+    engine::Ref<AnimQueue> m_queue;
+    net::PendingRequest m_drawGuard{{core::MsgID::DRAW_CARD_RES}, 10, "card draw"};
+
+    engine::Ref<engine::GameObject> wndItemRoot, itemTemplate, buttonDrawCard, buttonReturn,
+        buttonWndArea, buttomWnd, costWnd;
+    engine::Ref<gui::UILabel> laberCost;
+    engine::Ref<gui::UISprite> spriteConstIcon;
+};
+
+}  // namespace shop

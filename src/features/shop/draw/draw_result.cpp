@@ -1,0 +1,55 @@
+#include "features/shop/draw/draw_result.h"
+
+#include "protocol/module_props.pb.h"
+#include "protocol/module_shop.pb.h"
+
+namespace shop {
+
+namespace ms = module_shop;
+
+bool CommonItem::isValidItem(const module_props::PBPropsInfo& prop) {
+    if (prop.props_type() != 1) return true;
+    switch (prop.props_id()) {
+        case 0:
+        case 1:
+        case 2:
+        case 3:
+        case 4:
+        case 16: return false;
+        default: return true;
+    }
+}
+
+std::vector<CommonItem> tenResults(const ms::PBMsgShopBuyCardRes& res) {
+    std::vector<CommonItem> items;
+    for (const auto& prop : res.real_drop_list().props_list()) {
+        if (items.size() >= 10) break;
+        if (prop.props_info_id() == kInvalidTenItem && res.card_type() == ms::SHOP_CARD_GOLD_TEN)
+            continue;
+        if (prop.props_type() == 4 || prop.props_type() == 17) {
+            for (int k = 0; k < prop.props_num() && items.size() < 10; ++k)
+                items.push_back({prop.props_info_id(), prop.props_type(), 1});
+            continue;
+        }
+        if (!CommonItem::isValidItem(prop)) continue;
+        items.push_back({prop.props_info_id(), prop.props_type(), prop.props_num()});
+    }
+    return items;
+}
+
+bool singleResult(const ms::PBMsgShopBuyCardRes& res, CommonItem& drawn, CommonItem& granted) {
+    const auto& drops = res.drop_list().props_list();
+    for (int i = 0; i < drops.size(); ++i) {
+        if (!CommonItem::isValidItem(drops[i])) continue;
+        drawn = {drops[i].props_info_id(), drops[i].props_type(), drops[i].props_num()};
+        granted = drawn;
+        if (i < res.real_drop_list().props_list_size()) {
+            const auto& real = res.real_drop_list().props_list(i);
+            granted = {real.props_info_id(), real.props_type(), real.props_num()};
+        }
+        return true;
+    }
+    return false;
+}
+
+}  // namespace shop

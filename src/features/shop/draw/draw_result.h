@@ -1,0 +1,45 @@
+// What a draw reply shows: the entries of a single or ten result in display order, with the
+// hidden currencies of a draw left out. Plain, for the result panels and the tests.
+#pragma once
+
+#include <vector>
+
+namespace module_props {
+class PBPropsInfo;
+}
+namespace module_shop {
+class PBMsgShopBuyCardRes;
+}
+
+namespace shop {
+
+// One shown reward or draw result.
+struct CommonItem {
+    int itemId = 0;
+    int itemType = 0;
+    int itemNum = 0;
+
+    bool isHeroCard() const { return itemType == 4 || itemType == 17; }
+    // False only for the hidden currencies of a draw result: a numerical entry of none,
+    // experience, silver, gold, bound gold or gold volume.
+    static bool isValidItem(const module_props::PBPropsInfo& prop);
+};
+
+inline constexpr int kInvalidTenItem = 21402;  // never shown in a diamond ten result
+
+// The ten result: real_drop_list in order, heroes and pets one card per unit, hidden
+// currencies (and item 21402 in a diamond ten) skipped, at most ten.
+std::vector<CommonItem> tenResults(const module_shop::PBMsgShopBuyCardRes& res);
+// The single result: the first shown entry of drop_list, with the granted count of the
+// real_drop_list entry at the same place when there is one; none when nothing is shown.
+bool singleResult(const module_shop::PBMsgShopBuyCardRes& res, CommonItem& drawn, CommonItem& granted);
+
+// The place of the i-th ten result widget: rows of five, 120 by 130 apart.
+struct ResultPos {
+    float x, y;
+};
+inline ResultPos tenResultPos(int i) {
+    return {120.0f * (i % 5) - 70.0f, -130.0f * (i / 5)};
+}
+
+}  // namespace shop

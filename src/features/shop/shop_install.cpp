@@ -1,0 +1,29 @@
+#include "features/shop/shop_install.h"
+
+#include "app/app_state.h"
+#include "app/battle_hand_over.h"
+#include "assets/scenes/menu_3d.h"
+#include "features/items/items_services.h"
+#include "features/shop/draw/draw_card_info.h"
+#include "features/shop/shop_handlers.h"
+#include "features/shop/shop_requests.h"
+#include "features/shop/shops/shop_entry.h"
+
+namespace shop {
+
+void installShop() {
+    installShopHandlers();
+    installDrawCardState();
+    app::addLogoutHook("shop::ShopEntry", app::LogoutStage::Caches, [] {
+        ShopEntry::clearInstance();
+        ShopPurchase::clearInstance();
+    });
+    auto goods = [](int shopType, int page) { ShopRequests::shopGetInfo(shopType, page); };
+    features::itemsServices().shopGetInfo = goods;
+    app::battleServices().shopGetInfo = goods;
+    assets::Menu3D::sources().freeDrawAvailable = [] {
+        return DrawCardInfo::isInstance() && DrawCardInfo::Instance().isHaveFreeDraw;
+    };
+}
+
+}  // namespace shop

@@ -1,0 +1,283 @@
+#include "testing/server/world/shop_world.h"
+
+#include <algorithm>
+
+#include "protocol/err_code.pb.h"
+#include "protocol/module_define.pb.h"
+#include "protocol/module_drop.pb.h"
+#include "protocol/module_hero.pb.h"
+#include "protocol/module_props.pb.h"
+#include "protocol/module_shop.pb.h"
+#include "testing/server/test_server.h"
+
+namespace testserver {
+
+namespace ms = module_shop;
+namespace mp = module_props;
+
+namespace {
+
+constexpr std::int32_t kNormalTicket = 20802;
+constexpr std::int32_t kDiamondTicket = 20803;
+
+// Both id fields carry the id: the client reads the currency from one or the other.
+void fillProps(mp::PBPropsInfo& props, std::int32_t type, std::int32_t id, std::int32_t num) {
+    props.set_props_type(type);
+    props.set_props_id(id);
+    props.set_props_info_id(id);
+    props.set_props_num(num);
+}
+
+void fillConsume(module_drop::PBConsume& consume, std::int32_t type, std::int32_t id,
+                 std::int32_t num) {
+    fillProps(*consume.add_props_list(), type, id, num);
+}
+
+void fillOffer(ms::PBShopGoodsInfo& g, const ShopOffer& o, std::int32_t bought) {
+    g.set_goods_id(o.goodsId);
+    fillConsume(*g.mutable_goods_consume(), 1, o.priceType, o.price);
+    fillProps(*g.mutable_goods_props(), o.propsType, o.itemId, o.count);
+    g.set_goods_num_limit(o.limit);
+    g.set_goods_buy_num(bought);
+}
+
+}  // namespace
+
+ShopWorld::ShopWorld(GameWorld& world, ShopWorldSettings settings)
+    : m_world(world), m_settings(std::move(settings)) {
+    world.handle(ms::ID_SHOP_GOODS_REQ, [this](Session& s, const ClientFrame& f) { return onGoods(s, f); });
+    world.handle(ms::ID_SHOP_BUY_REQ, [this](Session& s, const ClientFrame& f) { return onBuy(s, f); });
+    world.handle(ms::ID_C2S_REFRESH_GOODS, [this](Session& s, const ClientFrame& f) { return onRefresh(s, f); });
+    world.handle(ms::ID_CARD_SHOP_BUY_REQ, [this](Session& s, const ClientFrame& f) { return onDraw(s, f); });
+    world.handle(ms::ID_CARDS_SHOP_REQ, [this](Session& s, const ClientFrame& f) { return onCardsInfo(s, f); });
+}
+
+std::vector<std::int32_t> ShopWorld::draws(const std::string& account) const {
+    std::lock_guard lock(m_mutex);
+    auto it = m_accounts.find(account);
+    return it == m_accounts.end() ? std::vector<std::int32_t>{} : it->second.draws;
+}
+
+std::uint64_t ShopWorld::nowMs() const { return m_world.settings().serverTimeMs; }
+
+ShopWorld::Account& ShopWorld::account(const PlayerState& player) {
+    Account& a = m_accounts[player.account];
+    if (a.refreshesLeft < 0) {
+        a.refreshesLeft = m_settings.refreshesPerDay;
+        a.normalFreeLeft = m_settings.normalFreePerDay;
+        a.diamondTimes = m_settings.diamondGuarantee;
+        a.normalFreeAtMs = nowMs();
+        a.diamondFreeAtMs = nowMs();
+    }
+    return a;
+}
+
+ms::PBMsgShopCardsInfoRes ShopWorld::cardsInfo(const PlayerState& player, Account& a) const {
+    auto left = [this](std::uint64_t atMs) {
+        return atMs > nowMs() ? static_cast<std::int32_t>((atMs - nowMs() + 999) / 1000) : 0;
+    };
+    ms::PBMsgShopCardsInfoRes info;
+    info.set_common_free_times_less(a.normalFreeLeft);
+    info.set_common_free_times_all(m_settings.normalFreePerDay);
+    info.set_common_free_time(left(a.normalFreeAtMs));
+    info.set_diamond_free_time(left(a.diamondFreeAtMs));
+    info.set_diamond_times(a.diamondTimes);
+    const bool normalTicket = player.itemCount(kNormalTicket) > 0;
+    if (normalTicket) {
+        fillConsume(*info.mutable_common_one_consume(), mp::DROP_TYPE_PROPS, kNormalTicket, 1);
+    } else {
+        fillConsume(*info.mutable_common_one_consume(), 1, mp::NUMERICAL_SILVER, m_settings.normalOnePrice);
+    }
+    fillConsume(*info.mutable_common_ten_consume(), 1, mp::NUMERICAL_SILVER, m_settings.normalTenPrice);
+    if (player.itemCount(kDiamondTicket) > 0) {
+        fillConsume(*info.mutable_diamond_one_consume(), mp::DROP_TYPE_PROPS, kDiamondTicket, 1);
+    } else {
+        fillConsume(*info.mutable_diamond_one_consume(), 1, mp::NUMERICAL_GOLD, m_settings.diamondOnePrice);
+    }
+    fillConsume(*info.mutable_diamond_ten_consume(), 1, mp::NUMERICAL_GOLD, m_settings.diamondTenPrice);
+    return info;
+}
+
+Reply ShopWorld::onGoods(Session& session, const ClientFrame& frame) {
+    auto request = frame.as<ms::PBMsgShopGoodsReq>();
+    if (!request) return Reply::refuse(err_code::ERR_INVALID_PARAME, "not a goods request body");
+    if (request->shop_type() != ms::SHOP_TYPE_COMMON && request->shop_type() != ms::SHOP_TYPE_MYSTICAL)
+        return Reply::refuse(err_code::ERR_SHOP_NOT_FOUND, "not the goods shop");
+    std::lock_guard lock(m_mutex);
+    Account& a = account(session.player);
+    ms::PBMsgShopGoodsRes res;
+    res.set_shop_type(request->shop_type());
+    res.set_tags_flag(request->tags_flag());
+    res.set_refresh_flag(request->refresh_flag());
+    auto fill = [&a](ms::PBShopGoodsList& list, const std::vector<ShopOffer>& offers) {
+        for (const ShopOffer& o : offers) fillOffer(*list.add_shop_goods(), o, a.bought[o.goodsId]);
+    };
+    fill(*res.mutable_common_goods(), m_settings.common);
+    fill(*res.mutable_mystical_goods(), a.mysticalRefreshed ? m_settings.mysticalAfterRefresh : m_settings.mystical);
+    res.set_refresh_time(static_cast<std::int32_t>(nowMs() / 1000 + m_settings.mysticalRenewSeconds));
+    fillConsume(*res.mutable_refresh_consume(), 1, mp::NUMERICAL_GOLD, m_settings.refreshPrice);
+    res.set_refresh_num_limit(a.refreshesLeft);
+    *res.mutable_shop_card_info() = cardsInfo(session.player, a);
+    for (std::int32_t id : m_settings.showcase) {
+        res.mutable_show_hero_card()->add_show_hero_common_card(id);
+        res.mutable_show_hero_card()->add_show_hero_diamond_card(id);
+    }
+    return Reply{{TestServer::frame(ms::ID_SHOP_GOODS_RES, res)}};
+}
+
+Reply ShopWorld::onBuy(Session& session, const ClientFrame& frame) {
+    auto request = frame.as<ms::PBMsgShopBuyReq>();
+    if (!request) return Reply::refuse(err_code::ERR_INVALID_PARAME, "not a purchase body");
+    std::lock_guard lock(m_mutex);
+    Account& a = account(session.player);
+    const std::vector<ShopOffer>& mystical = a.mysticalRefreshed ? m_settings.mysticalAfterRefresh : m_settings.mystical;
+    const std::vector<ShopOffer>& list = request->shop_type() == ms::SHOP_TYPE_COMMON ? m_settings.common : mystical;
+    auto it = std::find_if(list.begin(), list.end(),
+                           [&](const ShopOffer& o) { return o.goodsId == request->goods_id(); });
+    if (it == list.end()) return Reply::refuse(err_code::ERR_SHOP_CANN_FIND_GOODS, "no such goods");
+    const std::int32_t num = request->goods_num();
+    if (num < 1) return Reply::refuse(err_code::ERR_INVALID_PARAME, "a count below 1");
+    std::int32_t& bought = a.bought[it->goodsId];
+    if (bought + num > it->limit) return Reply::refuse(err_code::ERR_SHOP_BUY_NUM_FULL, "over the limit");
+    PlayerState& player = session.player;
+    if (std::int32_t code = player.spend(it->priceType, static_cast<std::int64_t>(it->price) * num))
+        return Reply::refuse(code, "too little to pay");
+    std::vector<BagItem> changed;
+    if (auto grid = player.addItem(it->itemId, it->count * num)) {
+        changed.push_back(*grid);
+    } else {
+        player.gain(it->priceType, static_cast<std::int64_t>(it->price) * num);
+        return Reply::refuse(err_code::ERR_PACK_AMOUNT_MAX_LIMIT, "the bag is full");
+    }
+    bought += num;
+    ms::PBMsgShopBuyRes res;
+    res.set_shop_type(request->shop_type());
+    res.set_goods_id(it->goodsId);
+    fillProps(*res.mutable_drop_list()->add_props_list(), it->propsType, it->itemId, it->count * num);
+    fillOffer(*res.mutable_goods_info()->add_shop_goods(), *it, bought);
+    return Reply{{TestServer::frame(ms::ID_SHOP_BUY_RES, res),
+                  GameWorld::numericalNotice(player, {it->priceType}), GameWorld::bagNotice(changed, {})}};
+}
+
+Reply ShopWorld::onRefresh(Session& session, const ClientFrame&) {
+    std::lock_guard lock(m_mutex);
+    Account& a = account(session.player);
+    if (a.refreshesLeft < 1) return Reply::refuse(err_code::ERR_SHOP_REFRESH_NUM_LIMIT, "no refresh left");
+    if (std::int32_t code = session.player.spend(mp::NUMERICAL_GOLD, m_settings.refreshPrice))
+        return Reply::refuse(code, "too little gold to refresh");
+    --a.refreshesLeft;
+    a.mysticalRefreshed = true;
+    ms::PBMsgShopRefreshRes res;
+    for (const ShopOffer& o : m_settings.mysticalAfterRefresh) {
+        a.bought[o.goodsId] = 0;
+        fillOffer(*res.mutable_mystical_goods()->add_shop_goods(), o, 0);
+    }
+    res.set_refresh_time(static_cast<std::int32_t>(nowMs() / 1000 + m_settings.mysticalRenewSeconds));
+    fillConsume(*res.mutable_refresh_consume(), 1, mp::NUMERICAL_GOLD, m_settings.refreshPrice);
+    res.set_refresh_num_limit(a.refreshesLeft);
+    return Reply{{TestServer::frame(ms::ID_S2C_REFRESH_GOODS, res),
+                  GameWorld::numericalNotice(session.player, {mp::NUMERICAL_GOLD})}};
+}
+
+Reply ShopWorld::onDraw(Session& session, const ClientFrame& frame) {
+    auto request = frame.as<ms::PBMsgShopBuyCardReq>();
+    if (!request) return Reply::refuse(err_code::ERR_INVALID_PARAME, "not a draw body");
+    const ms::eCardShopType type = request->card_shop();
+    if (type == ms::SHOP_CARD_NONE) return Reply::refuse(err_code::ERR_INVALID_PARAME, "no draw kind");
+    const bool ten = type == ms::SHOP_CARD_SILVER_TEN || type == ms::SHOP_CARD_GOLD_TEN;
+    const std::int32_t n = ten ? 10 : 1;
+    PlayerState& player = session.player;
+    if (static_cast<std::int32_t>(player.heroes.size()) + n - 1 > kHeroPackLimit)
+        return Reply::refuse(err_code::ERR_HERO_PACK_BEYOND_LIMIT, "the hero package is full");
+    std::lock_guard lock(m_mutex);
+    Account& a = account(player);
+    std::vector<BagItem> changed;
+    std::vector<std::int32_t> removed;
+    std::vector<std::int32_t> paidValues;
+    auto payTicket = [&](std::int32_t ticket) {
+        for (const BagItem& grid : player.bag) {
+            if (grid.itemId != ticket || grid.count < 1) continue;
+            const std::int32_t pos = grid.pos;
+            player.takeItem(pos, 1);
+            if (const BagItem* left = player.itemAt(pos)) {
+                changed.push_back(*left);
+            } else {
+                removed.push_back(pos);
+            }
+            return true;
+        }
+        return false;
+    };
+    auto payValue = [&](std::int32_t valueType, std::int32_t amount) -> std::int32_t {
+        if (std::int32_t code = player.spend(valueType, amount)) return code;
+        paidValues.push_back(valueType);
+        return 0;
+    };
+    const std::uint64_t now = nowMs();
+    switch (type) {
+        case ms::SHOP_CARD_SILVER_ONE:
+            if (a.normalFreeLeft > 0 && a.normalFreeAtMs <= now) {
+                --a.normalFreeLeft;
+                a.normalFreeAtMs = now + static_cast<std::uint64_t>(m_settings.normalFreeCooldown) * 1000;
+            } else if (!payTicket(kNormalTicket)) {
+                if (std::int32_t code = payValue(mp::NUMERICAL_SILVER, m_settings.normalOnePrice))
+                    return Reply::refuse(code, "too little silver to draw");
+            }
+            break;
+        case ms::SHOP_CARD_SILVER_TEN:
+            if (std::int32_t code = payValue(mp::NUMERICAL_SILVER, m_settings.normalTenPrice))
+                return Reply::refuse(code, "too little silver to draw ten");
+            break;
+        case ms::SHOP_CARD_GOLD_ONE:
+            if (a.diamondFreeAtMs <= now) {
+                a.diamondFreeAtMs = now + static_cast<std::uint64_t>(m_settings.diamondFreeCooldown) * 1000;
+            } else if (!payTicket(kDiamondTicket)) {
+                if (std::int32_t code = payValue(mp::NUMERICAL_GOLD, m_settings.diamondOnePrice))
+                    return Reply::refuse(code, "too little gold to draw");
+            }
+            break;
+        case ms::SHOP_CARD_GOLD_TEN:
+            if (std::int32_t code = payValue(mp::NUMERICAL_GOLD, m_settings.diamondTenPrice))
+                return Reply::refuse(code, "too little gold to draw ten");
+            break;
+        default: return Reply::refuse(err_code::ERR_INVALID_PARAME, "no such draw kind");
+    }
+    if (type == ms::SHOP_CARD_GOLD_ONE || type == ms::SHOP_CARD_GOLD_TEN)
+        a.diamondTimes = a.diamondTimes - n < 1 ? m_settings.diamondGuarantee : a.diamondTimes - n;
+    a.draws.push_back(type);
+    ms::PBMsgShopBuyCardRes res;
+    res.set_card_type(type);
+    module_hero::PBMsgHeroNotify heroNotice;
+    for (std::int32_t i = 0; i < n && !m_settings.pool.empty(); ++i) {
+        const ShopDrawPrize& prize = m_settings.pool[a.nextPrize++ % m_settings.pool.size()];
+        fillProps(*res.mutable_drop_list()->add_props_list(), prize.propsType, prize.id, prize.count);
+        fillProps(*res.mutable_real_drop_list()->add_props_list(), prize.propsType, prize.id, prize.count);
+        if (prize.propsType == 4) {
+            OwnedHero hero;
+            std::int32_t pos = 1;
+            for (const OwnedHero& h : player.heroes) pos = std::max(pos, h.packPos + 1);
+            hero.packPos = pos;
+            hero.heroId = prize.id;
+            player.heroes.push_back(hero);
+            module_hero::PBMsgHeroNotifyInfo* entry = heroNotice.add_notify();
+            entry->set_type(module_define::E_NOTIFY_ADD);
+            entry->mutable_hero()->set_pack_pos(hero.packPos);
+            entry->mutable_hero()->mutable_base_info()->set_hero_id(hero.heroId);
+            entry->mutable_hero()->mutable_base_info()->set_hero_level(hero.level);
+        } else if (auto grid = player.addItem(prize.id, prize.count)) {
+            changed.push_back(*grid);
+        }
+    }
+    Reply reply{{TestServer::frame(ms::ID_CARD_SHOP_BUY_RES, res)}};
+    if (heroNotice.notify_size() > 0) reply.frames.push_back(TestServer::frame(module_hero::ID_HERO_NOTIFY, heroNotice));
+    if (!changed.empty() || !removed.empty()) reply.frames.push_back(GameWorld::bagNotice(changed, removed));
+    if (!paidValues.empty()) reply.frames.push_back(GameWorld::numericalNotice(player, paidValues));
+    return reply;
+}
+
+Reply ShopWorld::onCardsInfo(Session& session, const ClientFrame&) {
+    std::lock_guard lock(m_mutex);
+    return Reply{{TestServer::frame(ms::ID_CARDS_SHOP_RES, cardsInfo(session.player, account(session.player)))}};
+}
+
+}  // namespace testserver

@@ -1,0 +1,179 @@
+// The card-draw road against the test server's shop world: the goods request opens the shop,
+// the draw tab shows the free single draw, a tap draws it, the single result shows the hero,
+// its return leads back to the draw tab through a new goods request, and a ten draw reveals
+// its results card by card on the scaled clock. Also the goods tab's purchase with the tiered
+// price and the paid mystical refresh.
+#include <gtest/gtest.h>
+
+#include "../pvp/pvp_fixture.h"
+#include "features/shop/draw/draw_card_info.h"
+#include "gui/sprite.h"
+#include "features/shop/draw/draw_card_ten_panel.h"
+#include "features/shop/draw_card_one_panel.h"
+#include "features/shop/goods_config.h"
+#include "features/shop/shop_handlers.h"
+#include "features/shop/shop_install.h"
+#include "features/shop/shop_requests.h"
+#include "features/shop/shop_sort_config.h"
+#include "features/shop/shops/shop_item.h"
+#include "features/shop/shops/shop_popup.h"
+#include "protocol/module_shop.pb.h"
+#include "testing/server/test_server.h"
+#include "testing/server/world/game_world.h"
+#include "testing/server/world/player_state.h"
+#include "testing/server/world/shop_world.h"
+
+namespace shoptest {
+namespace {
+
+namespace ms = module_shop;
+constexpr int32_t kRoleId = 778001;
+constexpr const char* kShop = "UIRoot/PopupCanvas/ShopPopup(Clone)/";
+constexpr const char* kOne = "UIRoot/ContentCanvas/DrawCardOnePanel(Clone)/";
+constexpr const char* kTen = "UIRoot/ContentCanvas/DrawCardTenPanel(Clone)/";
+
+class ShopRoad : public pvptest::PvpTest {
+protected:
+    void start() {
+        buildUi();
+        shop::registerShopComponents();
+        stubScreen("panels/MainMenuPanel");
+        stubScreen("panels/GainPropPopup");
+        config::ProtoManager::Instance().setProto(std::make_shared<features::ShopSortConfig>(), true);
+        config::ProtoManager::Instance().setProto(std::make_shared<features::GoodsConfig>(), true);
+        app::PlayerData::Instance().roleId = kRoleId;
+        gameWorld = testserver::GameWorld::create(server);
+        testserver::PlayerState player = testserver::sampleAccount("road", "Road Walker", kRoleId);
+        player.values[3] = 5000;     // gold
+        player.values[2] = 200000;   // silver
+        gameWorld->addAccount(player);
+        gameWorld->bindNextConnection("road");
+        auto module = std::make_unique<testserver::ShopWorld>(*gameWorld);
+        shopWorld = module.get();
+        gameWorld->addModule(std::move(module));
+        shop::installShop();
+        app::PlayerData::Instance().heroPackageLimit = testserver::kHeroPackLimit;
+        server.awaitConnection();
+        connect(server.port());
+        ui::PanelManager::Instance().ChangePanel("panels/MainMenuPanel");
+        frames(5);
+    }
+
+    int requestsOf(protocol::MessageId id) const {
+        int n = 0;
+        for (const auto& frame : server.frames())
+            if (frame.id == id) ++n;
+        return n;
+    }
+    shop::ShopPopup* shopPopup() {
+        auto* go = find(std::string(kShop).substr(0, std::string(kShop).size() - 1));
+        return go ? go->getComponent<shop::ShopPopup>() : nullptr;
+    }
+
+    testserver::TestServer server;
+    std::shared_ptr<testserver::GameWorld> gameWorld;
+    testserver::ShopWorld* shopWorld = nullptr;
+};
+
+TEST_F(ShopRoad, FreeSingleDrawResultBackToTheDrawTabThenATenDrawRevealedCardByCard) {
+    start();
+    std::vector<std::string> journal;
+    m_subs += core::MsgManager::Instance().subscribe(
+        core::MsgID::DRAW_CARD_SHOW_CARD_LIST_ITEM, [&](int32_t, const core::BundlePtr& b) {
+            journal.push_back(std::to_string(world.time().time()) + " card " +
+                              std::to_string(b->getValue<int>("index")));
+        });
+    m_subs += core::MsgManager::Instance().subscribe(
+        core::MsgID::SHOW_DRAW_CARD_UI, [&](int32_t, const core::BundlePtr&) { journal.push_back("shown"); });
+
+    // The home's shop entry: the goods request on the normal draw tab.
+    shop::ShopRequests::shopGetInfo(ms::SHOP_TYPE_COMMON, 7);
+    const std::string s = kShop;
+    ASSERT_TRUE(runScript("waitfor " + s + "DrawCardRoot/BtnOne 5\nwait 0.2s\n"));
+    ASSERT_NE(shopPopup(), nullptr);
+    EXPECT_EQ(shopPopup()->tabIndex(), shop::ShopType::NormalDrawCard);
+    EXPECT_EQ(labelText(s + "DrawCardRoot/BtnOne/Free"), "Free");
+    EXPECT_TRUE(shop::DrawCardInfo::Instance().isHaveFreeDraw);
+    // The gold tab: its free draw and the guarantee count as VIP digits; then back.
+    ASSERT_TRUE(runScript("tap " + s + "Tabs/HardDrawCard\nwait 0.2s\n"));
+    EXPECT_EQ(labelText(s + "DrawCardRoot/BtnOne/Free"), "Free");
+    auto* times = find(s + "DrawCardRoot/DrawTimes/Left/Times");
+    ASSERT_NE(times, nullptr);
+    EXPECT_EQ(times->getComponent<gui::UISprite>()->spriteName(), "txt_vip_9");
+    ASSERT_TRUE(runScript("tap " + s + "Tabs/DrawCard\nwait 0.2s\n"));
+    EXPECT_FALSE(times->transform().parent()->parent()->gameObject()->activeSelf());
+
+    ASSERT_TRUE(runScript("tap " + s + "DrawCardRoot/BtnOne\nwaitfor " + std::string(kOne) + "Return 5\nwait 0.2s\n"));
+    EXPECT_EQ(shopWorld->draws("road"), std::vector<int32_t>{ms::SHOP_CARD_SILVER_ONE});
+    EXPECT_EQ(labelText(std::string(kOne) + "Name"), "Consort Lin");
+    EXPECT_EQ(find(s.substr(0, s.size() - 1)), nullptr);  // the shop closed with the scene change
+    // The free draw is used: the state that follows every draw counts down again.
+    EXPECT_EQ(shop::DrawCardInfo::Instance()._normalFreeTimes, 4);
+    // The diamond draw's free one is still due, so the home keeps its dot.
+    EXPECT_TRUE(shop::DrawCardInfo::Instance().isHaveFreeDraw);
+
+    // Back to the draw tab: a new goods request with the home as the way out.
+    const int goodsBefore = requestsOf(ms::ID_SHOP_GOODS_REQ);
+    ASSERT_TRUE(runScript("tap " + std::string(kOne) + "Return\nwaitfor " + s + "DrawCardRoot/BtnTen 5\nwait 0.2s\n"));
+    EXPECT_EQ(requestsOf(ms::ID_SHOP_GOODS_REQ), goodsBefore + 1);
+    EXPECT_EQ(shopPopup()->tabIndex(), shop::ShopType::NormalDrawCard);
+    EXPECT_EQ(labelText(s + "DrawCardRoot/BtnOne/Free"), "");
+    EXPECT_EQ(labelText(s + "DrawCardRoot/LeftTime/Label"), "00:10:00");
+    EXPECT_EQ(labelText(s + "DrawCardRoot/BtnTen/Cost/Amount"), "×90k");
+
+    // The ten draw: the result panel reveals one card every 0.3 s, then the controls.
+    ASSERT_TRUE(runScript("tap " + s + "DrawCardRoot/BtnTen\nwaitfor " + std::string(kTen) + "WndArea 5\n"));
+    auto* ten = find(std::string(kTen).substr(0, std::string(kTen).size() - 1))->getComponent<shop::DrawCardTenPanel>();
+    ASSERT_NE(ten, nullptr);
+    EXPECT_EQ(ten->items().size(), 10u);
+    EXPECT_TRUE(ten->playing());
+    const double began = world.time().time();
+    journal.clear();
+    ASSERT_TRUE(frameUntil([&] { return !ten->playing(); }, 200));
+    ASSERT_EQ(journal.size(), 11u);
+    EXPECT_EQ(journal.back(), "shown");
+    EXPECT_LT(std::stod(journal[0].substr(0, journal[0].find(' '))) - began, 0.35);
+    EXPECT_GE(std::stod(journal[9].substr(0, journal[9].find(' '))) - began, 2.6);
+    EXPECT_EQ(shopWorld->draws("road"), (std::vector<int32_t>{ms::SHOP_CARD_SILVER_ONE, ms::SHOP_CARD_SILVER_TEN}));
+    EXPECT_EQ(gameWorld->account("road")->values.at(2), 200000 - 90000);
+}
+
+TEST_F(ShopRoad, GoodsTabSortedPurchaseWithTheTieredPriceAndThePaidRefresh) {
+    start();
+    shop::ShopRequests::shopGetInfo(ms::SHOP_TYPE_COMMON, 1);
+    const std::string s = kShop;
+    ASSERT_TRUE(runScript("waitfor " + s + "NormalSection/Goods/Item1 5\nwait 0.2s\n"));
+    auto* shopScreen = shopPopup();
+    ASSERT_NE(shopScreen, nullptr);
+    EXPECT_EQ(labelText(s + "NormalSection/Goods/Item1/Count"), "Left: 5");
+    ASSERT_TRUE(runScript("tap " + s + "NormalSection/Goods/Item1\n"
+                          "waitfor UIRoot/PopupCanvas/ShopBuyItemPopup(Clone)/offset/BtnOk 5\n"
+                          "tap UIRoot/PopupCanvas/ShopBuyItemPopup(Clone)/offset/Select/BtnAddTen\n"));
+    const std::string buy = "UIRoot/PopupCanvas/ShopBuyItemPopup(Clone)/offset/";
+    EXPECT_EQ(labelText(buy + "Select/Num"), "5");
+    // Tiers: 50 each for the first three purchases, 60 from the fourth.
+    EXPECT_EQ(labelText(buy + "Total"), "270");
+    ASSERT_TRUE(runScript("tap " + buy + "BtnOk\nwait 0.5s\n"));
+    EXPECT_EQ(labelText(s + "NormalSection/Goods/Item1/Count"), "Left: 0");
+    EXPECT_EQ(gameWorld->account("road")->values.at(3), 5000 - 250);
+
+    // The mystical tab: a paid refresh replaces its cells only.
+    ASSERT_TRUE(runScript("tap " + s + "Tabs/Mystical\nwait 0.2s\ntap " + s + "RefreshRegion/BtnRefresh\nwait 0.5s\n"));
+    EXPECT_EQ(shopScreen->goods(shop::ShopType::Mystical).size(), 1u);
+    EXPECT_EQ(shopScreen->cells(shop::ShopType::Mystical).size(), 1u);
+    EXPECT_EQ(shopScreen->cells(shop::ShopType::Normal).size(), 2u);
+    EXPECT_EQ(labelText(s + "RefreshRegion/Limit"), "Refreshes left today: 2");
+}
+
+TEST_F(ShopRoad, AGoodsReplyNobodyAskedForOpensNothing) {
+    start();
+    ms::PBMsgShopGoodsRes res;
+    res.set_tags_flag(1);
+    shop::ShopReceive::OnShopInfo(ms::ID_SHOP_GOODS_RES, std::make_shared<ms::PBMsgShopGoodsRes>(res));
+    frames(3);
+    EXPECT_EQ(shopPopup(), nullptr);
+    EXPECT_NE(log.text().find("shop goods reply with no goods request on its way"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace shoptest

@@ -1,0 +1,250 @@
+// The shop's and the draw's plain rules: the two sort orders, the opening tab, the buy popup's
+// count step and tiered total, the draw results shown, the carousel ring and the short formats.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <array>
+#include <map>
+#include <set>
+#include <vector>
+
+#include "core/language_util.h"
+#include "engine/log.h"
+#include "engine/services.h"
+#include "features/shop/draw/anim_queue.h"
+#include "features/shop/draw/draw_card_panel.h"
+#include "features/shop/draw/draw_card_util.h"
+#include "features/shop/draw/draw_result.h"
+#include "features/shop/shops/shop_goods.h"
+#include "features/shop/shops/shop_type.h"
+#include "protocol/module_shop.pb.h"
+
+namespace {
+
+namespace ms = module_shop;
+using shop::ShopType;
+
+ms::PBShopGoodsInfo offer(int goodsId, int type, int id, int priceKind = 1, int price = 10) {
+    ms::PBShopGoodsInfo g;
+    g.set_goods_id(goodsId);
+    g.mutable_goods_props()->set_props_type(type);
+    g.mutable_goods_props()->set_props_id(id);
+    g.mutable_goods_props()->set_props_info_id(id);
+    auto* p = g.mutable_goods_consume()->add_props_list();
+    p->set_props_type(priceKind);
+    p->set_props_num(price);
+    return g;
+}
+
+std::vector<int> ids(const std::vector<ms::PBShopGoodsInfo>& goods) {
+    std::vector<int> out;
+    for (const auto& g : goods) out.push_back(g.goods_id());
+    return out;
+}
+
+TEST(ShopSort, NormalOrderByPlaceWithMissingRowsLastAndTiesByGoodsId) {
+    shop::ShopLookups l;
+    std::map<int, int> pos{{500, 2}, {501, 1}, {502, 2}};
+    l.itemPos = [&](int id) -> std::optional<int> {
+        auto it = pos.find(id);
+        return it == pos.end() ? std::nullopt : std::optional<int>(it->second);
+    };
+    // A hero is keyed by its hero id, everything else by its item id.
+    std::vector<ms::PBShopGoodsInfo> goods{offer(7, 2, 999), offer(6, 2, 502), offer(5, 4, 500),
+                                           offer(4, 2, 501), offer(3, 2, 998)};
+    shop::sortNormalBySortConfig(goods, l);
+    EXPECT_EQ(ids(goods), (std::vector<int>{4, 5, 6, 3, 7}));
+}
+
+TEST(ShopSort, MysticalOrderOverHeroesSoulsFragmentsAndItems) {
+    shop::ShopLookups l;
+    l.color = [](int type, int id) { return type == shop::kPropsHero ? 5 : (id == 40002 ? 3 : 2); };
+    l.fragmentItem = [](int fragment) { return fragment == 50001 ? 60001 : -1; };
+    std::vector<ms::PBShopGoodsInfo> goods{
+        offer(1, 2, 40001, 2, 100),       // colour 2, silver
+        offer(2, 2, 40001, 1, 100),       // colour 2, numerical kind 1 before 2
+        offer(3, shop::kPropsHero, 1003), // colour 5 first
+        offer(4, 2, 40002, 2, 50),        // colour 3
+        offer(5, shop::kPropsFragment, 50001, 2, 100),  // colour 2, identity 60001
+        offer(6, shop::kPropsFragment, 50009, 2, 100),  // no fragment record: identity -1
+        offer(8, 2, 40001, 2, 100),       // equal to goods 1 on every key: goods id decides
+        offer(7, 2, 40001, 2, 300),       // higher price first
+    };
+    shop::sortMysticalByColor(goods, l);
+    EXPECT_EQ(ids(goods), (std::vector<int>{3, 4, 2, 7, 5, 1, 8, 6}));
+}
+
+TEST(ShopTabs, OpeningTabFromTheReply) {
+    struct Case {
+        int flag;
+        ShopType tab;
+        bool jewel;
+    };
+    for (const Case& c : {Case{0, ShopType::Normal, false}, Case{1, ShopType::Normal, false},
+                          Case{2, ShopType::Mystical, false}, Case{5, ShopType::Normal, true},
+                          Case{7, ShopType::NormalDrawCard, false},
+                          Case{8, ShopType::HardDrawCard, false}, Case{42, ShopType::Normal, false}}) {
+        const shop::OpeningTab t = shop::openingTab(c.flag);
+        EXPECT_EQ(t.tab, c.tab) << c.flag;
+        EXPECT_EQ(t.jewel, c.jewel) << c.flag;
+    }
+    EXPECT_STREQ(shop::shopTypeName(ShopType::Mystical), "Mystical");
+}
+
+TEST(ShopBuy, CountStepStaysWithinTheLimitAndNinetyNine) {
+    struct Case {
+        int current, delta, maxNum, expected;
+    };
+    for (const Case& c : {Case{0, 1, 1, 1}, Case{1, 1, 1, 1}, Case{95, 10, 200, 99},
+                          Case{3, -10, 50, 1}, Case{98, 1, 99999, 99}, Case{4, 10, 7, 7},
+                          Case{5, -1, 7, 4}}) {
+        EXPECT_EQ(shop::stepCount(c.current, c.delta, c.maxNum), c.expected)
+            << c.current << " " << c.delta << " " << c.maxNum;
+    }
+}
+
+TEST(ShopBuy, TieredTotalCountsEarlierPurchasesAndFallsBackToTheUnitPrice) {
+    // Tiers SaleNum 1 → 10 and 4 → 20; two earlier purchases; buying three costs 10 + 20 + 20.
+    auto tiers = [](int goodsId, int k) { return goodsId != 7 ? 0 : (k >= 4 ? 20 : (k >= 1 ? 10 : 0)); };
+    EXPECT_EQ(shop::totalPrice(7, 2, 3, 99, tiers), 50);
+    EXPECT_EQ(shop::totalPrice(8, 0, 3, 15, tiers), 45);  // not in the table
+    // 99 purchases at a large price do not overflow.
+    EXPECT_EQ(shop::totalPrice(8, 0, 99, INT_MAX, tiers), int64_t(99) * INT_MAX);
+}
+
+ms::PBMsgShopBuyCardRes drawReply(int type, const std::vector<std::array<int, 3>>& entries) {
+    ms::PBMsgShopBuyCardRes res;
+    res.set_card_type(static_cast<ms::eCardShopType>(type));
+    for (const auto& e : entries) {
+        for (auto* list : {res.mutable_drop_list(), res.mutable_real_drop_list()}) {
+            auto* p = list->add_props_list();
+            p->set_props_type(e[0]);
+            p->set_props_id(e[1]);
+            p->set_props_info_id(e[1]);
+            p->set_props_num(e[2]);
+        }
+    }
+    return res;
+}
+
+TEST(DrawResults, TenResultSplitsHeroesHidesCurrenciesAndStopsAtTen) {
+    auto res = drawReply(ms::SHOP_CARD_GOLD_TEN, {{2, 40001, 3}, {4, 1003, 3}, {1, 3, 500},
+                                                  {1, 12, 40}, {2, shop::kInvalidTenItem, 1},
+                                                  {17, 9001, 1}, {4, 1004, 9}});
+    const auto items = shop::tenResults(res);
+    ASSERT_EQ(items.size(), 10u);
+    EXPECT_EQ(items[0].itemNum, 3);
+    for (int i = 1; i <= 3; ++i) EXPECT_EQ(items[i].itemId, 1003);
+    EXPECT_EQ(items[3].itemNum, 1);
+    EXPECT_EQ(items[4].itemId, 12);  // soul points are shown, gold is not
+    EXPECT_EQ(items[5].itemId, 9001);
+    EXPECT_EQ(items[9].itemId, 1004);
+    // An ordinary ten result shows item 21402.
+    auto ordinary = drawReply(ms::SHOP_CARD_SILVER_TEN, {{2, shop::kInvalidTenItem, 1}});
+    EXPECT_EQ(shop::tenResults(ordinary).size(), 1u);
+    EXPECT_TRUE(shop::tenResults(drawReply(ms::SHOP_CARD_SILVER_TEN, {})).empty());
+    EXPECT_FLOAT_EQ(shop::tenResultPos(4).x, 410);
+    EXPECT_FLOAT_EQ(shop::tenResultPos(5).x, -70);
+    EXPECT_FLOAT_EQ(shop::tenResultPos(5).y, -130);
+}
+
+TEST(DrawResults, SingleResultPassesOverHiddenCurrencies) {
+    auto res = drawReply(ms::SHOP_CARD_SILVER_ONE, {{1, 2, 100}, {4, 1003, 1}});
+    res.mutable_real_drop_list()->mutable_props_list(1)->set_props_type(5);
+    res.mutable_real_drop_list()->mutable_props_list(1)->set_props_num(10);
+    shop::CommonItem drawn, granted;
+    ASSERT_TRUE(shop::singleResult(res, drawn, granted));
+    EXPECT_EQ(drawn.itemId, 1003);
+    EXPECT_TRUE(drawn.isHeroCard());
+    EXPECT_EQ(granted.itemType, 5);
+    EXPECT_EQ(granted.itemNum, 10);
+    EXPECT_FALSE(shop::singleResult(drawReply(1, {{1, 3, 5}}), drawn, granted));
+}
+
+TEST(DrawCarousel, ThreeCardsShowConsecutiveHeroesAndWrapBothWays) {
+    shop::DrawCarousel c;
+    c.initHeroList({11, 12, 13, 14, 15});
+    EXPECT_EQ((std::vector<int>{c.heroAt(0), c.heroAt(1), c.heroAt(2)}), (std::vector<int>{12, 13, 14}));
+    c.takeChanged();
+    c.moveCard(470);  // left by more than a card: the leftmost card takes the next hero
+    EXPECT_EQ(c.heroAt(0), 15);
+    EXPECT_FLOAT_EQ(c.xAt(0), -460 - 470 + 3 * 460);
+    EXPECT_EQ(c.takeChanged(), std::vector<int>{0});
+    auto shown = [&c] { return std::multiset<int>{c.heroAt(0), c.heroAt(1), c.heroAt(2)}; };
+    c.moveCard(-470);  // back right by as much: no wrap yet (exactly one card width)
+    c.moveCard(-470);  // past it: the previous three again
+    EXPECT_EQ(shown(), (std::multiset<int>{12, 13, 14}));
+    c.moveCard(-10);  // one card further right: the hero before the first comes in
+    EXPECT_EQ(shown(), (std::multiset<int>{11, 12, 13}));
+    EXPECT_EQ(c.heroAt(2), 11);
+}
+
+TEST(DrawCarousel, AShortListLogsAndStillFillsTheCards) {
+    engine::LogCapture log;
+    shop::DrawCarousel c;
+    EXPECT_FALSE(c.initHeroList({21, 22}));
+    EXPECT_NE(log.text().find("hero id is too small!!!!"), std::string::npos);
+    EXPECT_EQ((std::vector<int>{c.heroAt(0), c.heroAt(1), c.heroAt(2)}), (std::vector<int>{22, 21, 22}));
+    shop::DrawCarousel empty;
+    empty.initHeroList({});
+    empty.moveCard(1000);
+    EXPECT_FALSE(empty.ready());
+    EXPECT_EQ(empty.heroAt(0), -1);
+    EXPECT_FLOAT_EQ(empty.xAt(0), -460);
+}
+
+TEST(DrawFormats, CountdownShortNumbersAndThePackageTest) {
+    EXPECT_EQ(shop::DrawCardPanel::countdownText(25 * 3600 + 61), "25:01:01");
+    EXPECT_EQ(shop::DrawCardPanel::countdownText(-5), "00:00:00");
+    EXPECT_EQ(shop::DrawCardPanel::countdownText(120 * 3600), "120:00:00");
+    core::LanguageUtil::Init("Gift_Wan = W\n");
+    EXPECT_EQ(shop::DrawCardUtil::getShowNumber(10000), "10000");
+    EXPECT_EQ(shop::DrawCardUtil::getShowNumber(10001), "1W");
+    EXPECT_EQ(shop::DrawCardUtil::getShowNumber(25999), "2W");
+    EXPECT_TRUE(shop::DrawCardUtil::heroPackageFits(1, 100, 100));
+    EXPECT_FALSE(shop::DrawCardUtil::heroPackageFits(10, 100, 100));
+    EXPECT_TRUE(shop::DrawCardUtil::heroPackageFits(10, 91, 100));
+    EXPECT_FALSE(shop::DrawCardUtil::heroPackageFits(10, 92, 100));
+    engine::resetAllServices();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AnimQueue, UnitsBeginOnTheFirstFrameAtOrPastTheirDelayInListOrder) {
+    shop::AnimQueue queue;
+    std::vector<std::string> journal;
+    double now = 0;
+    auto add = [&](const std::string& name, double delay, double duration = -1) {
+        auto unit = std::make_shared<shop::BaseAnimUint>();
+        unit->delay = delay;
+        unit->duration = duration;
+        unit->onBegin = [&, name](shop::BaseAnimUint&) { journal.push_back(std::to_string(now).substr(0, 4) + " " + name); };
+        unit->onEnd = [&, name](shop::BaseAnimUint&) { journal.push_back(std::to_string(now).substr(0, 4) + " end " + name); };
+        queue.AddAnim(unit);
+    };
+    add("a", 0);
+    add("b", 0.5);
+    add("c", 1.2);
+    add("d", 0.5);
+    add("e", 1, 0.5);
+    for (int frame = 0; frame < 60; ++frame) {
+        now = queue.passTime();
+        queue.step(0.125);
+    }
+    EXPECT_EQ(journal, (std::vector<std::string>{"0.00 a", "0.50 b", "0.50 d", "1.00 e", "1.25 c",
+                                                 "1.50 end e"}));
+    // One long frame passing both the begin and the end: begin first, both in that frame.
+    journal.clear();
+    queue.Reset();
+    now = 0;
+    queue.step(0);
+    now = 2;
+    queue.step(2);
+    queue.step(0);
+    EXPECT_EQ(journal, (std::vector<std::string>{"0.00 a", "2.00 b", "2.00 c", "2.00 d", "2.00 e",
+                                                 "2.00 end e"}));
+}
+
+}  // namespace

@@ -87,12 +87,14 @@ void GravityCenterTool::TextureLoaded(std::shared_ptr<engine::Texture2D> tex) {
 }
 
 void DynamicAtlasTester::update() {
+    // The shared atlas is made on the first key, not by merely opening the scene.
     engine::Input& input = engine::Input::current();
-    assets::DynamicAtlas& atlas = assets::DynamicAtlas::Instance();
     if (input.getKeyDown("k")) {
         engine::Rect uv;
-        engine::Log::error(atlas.IncreaseRef("14.png", uv) ? "ao, suceess" : "ao ,failed");
+        const bool added = assets::DynamicAtlas::Instance().IncreaseRef("14.png", uv);
+        engine::Log::error(added ? "ao, suceess" : "ao ,failed");
     } else if (input.getKeyDown("l")) {
+        assets::DynamicAtlas& atlas = assets::DynamicAtlas::Instance();
         std::vector<std::string> sprites;
         for (int i = 1; i <= 12; ++i) sprites.push_back(std::to_string(i) + ".png");
         std::vector<engine::Rect> uvs;

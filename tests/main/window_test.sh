@@ -18,6 +18,11 @@ build=$1
 mode=$2
 root=$(cd "$(dirname "$0")/../.." && pwd)
 client=$build/src/main/vermilion
+# The sanitized client's leak check at exit walks every thread's dynamic TLS, and the entry the
+# display libraries' dlopen leaves there is out of its range: the checker itself crashes
+# ("Tracer caught signal 11") after a wheel event. These runs test the window; the headless
+# tests check the same code for leaks.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 work=$(mktemp -d "${TMPDIR:-/tmp}/vermilion-window.XXXXXX")
 xvfb_pid=
 client_pid=

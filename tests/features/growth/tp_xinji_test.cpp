@@ -3,6 +3,8 @@
 // and another player's list with a missing and a duplicate slot.
 #include <gtest/gtest.h>
 
+#include "features/jewels/tp_jewel.h"
+
 #include "core/const_define.h"
 #include "engine/component_types.h"
 #include "engine/templates.h"
@@ -28,12 +30,12 @@ protected:
         registerGrowthScreens();
         registerGrowthTeamViews();
         installGrowthHandlers();
-        // The equipment and jewel views live above this module: plain views stand in.
+        // The jewel views as the client has them; the equipment's live above this module, so
+        // plain views stand in.
+        registerJewelTeamViews();
         engine::ComponentTypes::add<StandIn<HeroTeamBase, 0>>("TpEquip");
-        engine::ComponentTypes::add<StandIn<HeroTeamBase, 1>>("TpJewel");
         engine::ComponentTypes::add<StandIn<HeroTeamBase, 2>>("TpXiLian");
         engine::ComponentTypes::add<StandIn<UserBase, 3>>("UserEquips");
-        engine::ComponentTypes::add<StandIn<UserBase, 4>>("UserJewels");
     }
     // The view node of the shipped template, outside any popup.
     template <typename View>

@@ -6,7 +6,7 @@
 # the hero team, which the back key closes, and the bag button opens the bag, where an item opens
 # its detail popup (the back key closes both); then from the home screen into the
 # campaign and through a won battle, whose pass the server checks by computing the battle itself.
-# Usage: scripts/demo_login.sh BUILD_DIR [login|new_role|first_battle|arena|shop]   (login: stop at the home
+# Usage: scripts/demo_login.sh BUILD_DIR [login|new_role|first_battle|arena|pets|shop]   (login: stop at the home
 # screen; new_role: an account without a role, through role creation to the home screen;
 # first_battle: the same with the first battle played before role creation; arena: from the
 # home screen through the PvP hub into the arena and a replayed fight; shop: from the home screen

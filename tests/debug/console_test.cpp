@@ -32,6 +32,7 @@
 #include "protocol/err_code.pb.h"
 #include "protocol/module_core.pb.h"
 #include "script/register.h"
+#include "testing/client/client_fixture.h"
 #include "testing/server/net_connect.h"
 #include "testing/server/test_server.h"
 #include "testing/server/world/debug_world.h"
@@ -51,27 +52,7 @@ protected:
         script::registerScriptComponents();
         ui::registerFrameworkComponents();
         ui::registerControlComponents();
-        engine::Resources::setRoot(std::filesystem::path(VERMILION_CONTENT_DIR) / "resources");
-        world.setScreenSize(640, 960);
-        engine::GameObject* rootGo = engine::GameObject::create("UIRoot");
-        engine::dontDestroyOnLoad(rootGo);
-        rootGo->addComponent<gui::UIRoot>()->updateScale();
-        rootGo->addComponent<ui::UIConfig>();
-        engine::GameObject* camGo = engine::GameObject::create("Camera", rootGo);
-        camGo->transform().setLocalPosition({0, 0, -1000});
-        auto* camera = camGo->addComponent<engine::Camera>();
-        camera->setOrthographic(true);
-        camera->setOrthographicSize(1);
-        camGo->addComponent<gui::UICamera>();
-        auto* scene = engine::GameObject::create("ContentCanvas", rootGo);
-        auto* popups = engine::GameObject::create("PopupCanvas", rootGo);
-        auto* alerts = engine::GameObject::create("AlertCanvas", rootGo);
-        ui::PanelManager::Instance().InitSceneRoot(&scene->transform(), &popups->transform(),
-                                                   &alerts->transform());
-        m_subs += world.subscribeFrameHook(engine::FramePhase::Update, "console road", [this] {
-            ui::PanelManager::Instance().Update(world.time().deltaTime());
-            core::MsgManager::Instance().Update(world.time().deltaTime());
-        });
+        testclient::buildUiRoot(world, m_subs, "console road");
         // The module status notice's handler, then the tools, as the debug build installs them.
         ui::home::installVipNoticeLeastForms();
         debug::registerDebugComponents();
@@ -90,16 +71,7 @@ protected:
     void connectAs(const std::string& account) {
         game->bindNextConnection(account);
         server.awaitConnection();
-        app::installNetStateSlots();
-        app::appState().g_isProtoInited = true;
-        app::appState().g_isIconInited = true;
-        net::NetManager& net = net::NetManager::Instance();
-        net.chooseIP = "127.0.0.1";
-        net.choosePort = server.port();
-        net.Connect();
-        ASSERT_TRUE(net.socket().waitForConnect(3000));
-        m_subs += world.subscribeFrameHook(engine::FramePhase::Update, "network",
-                                           testserver::NetworkPump{});
+        ASSERT_TRUE(testclient::connectClient(world, m_subs, server.port()));
         frames(5);
     }
 

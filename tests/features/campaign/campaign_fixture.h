@@ -22,6 +22,7 @@
 #include "app/hero_data/hero_res_config.h"
 #include "features/items/item_tips.h"
 #include "features/guide/story_manager.h"
+#include "testing/client/client_fixture.h"
 #include "testing/server/net_connect.h"
 #include "ui/widgets/tab_base.h"
 #include "battle/logic/fight_manager.h"
@@ -130,28 +131,7 @@ protected:
         ui::registerFrameworkComponents();
         features::registerCampaignComponents();
         engine::Resources::setRoot(std::filesystem::path(VERMILION_CONTENT_DIR) / "resources");
-        gui::UICamera::setAllowMultiTouch(false);
-        world.setScreenSize(640, 960);
-        engine::GameObject* rootGo = engine::GameObject::create("UIRoot");
-        // The client's UI root outlives the 3D scene changes (the pond's, the battle's).
-        engine::dontDestroyOnLoad(rootGo);
-        rootGo->addComponent<gui::UIRoot>()->updateScale();
-        rootGo->addComponent<ui::UIConfig>();
-        engine::GameObject* camGo = engine::GameObject::create("Camera", rootGo);
-        camGo->transform().setLocalPosition({0, 0, -1000});
-        auto* camera = camGo->addComponent<engine::Camera>();
-        camera->setOrthographic(true);
-        camera->setOrthographicSize(1);
-        camGo->addComponent<gui::UICamera>();
-        auto* scene = engine::GameObject::create("ContentCanvas", rootGo);
-        auto* popups = engine::GameObject::create("PopupCanvas", rootGo);
-        auto* alerts = engine::GameObject::create("AlertCanvas", rootGo);
-        ui::PanelManager::Instance().InitSceneRoot(&scene->transform(), &popups->transform(),
-                                                   &alerts->transform());
-        m_subs += world.subscribeFrameHook(engine::FramePhase::Update, "campaign test", [this] {
-            ui::PanelManager::Instance().Update(world.time().deltaTime());
-            core::MsgManager::Instance().Update(world.time().deltaTime());
-        });
+        testclient::buildUiRoot(world, m_subs, "campaign test");
         features::campaignServices().showToast = [this](const std::string& t) {
             toasts.push_back(t);
         };
@@ -159,16 +139,7 @@ protected:
 
     // Connects the network client to the server and pumps it once a frame from then on.
     void connect(int port) {
-        app::installNetStateSlots();
-        app::appState().g_isProtoInited = true;
-        app::appState().g_isIconInited = true;
-        net::NetManager& net = net::NetManager::Instance();
-        net.chooseIP = "127.0.0.1";
-        net.choosePort = port;
-        net.Connect();
-        ASSERT_TRUE(net.socket().waitForConnect(3000));
-        m_subs += world.subscribeFrameHook(engine::FramePhase::Update, "network",
-                                           testserver::NetworkPump{});
+        ASSERT_TRUE(testclient::connectClient(world, m_subs, port));
     }
     // Frames until pred holds (false after the bound).
     bool frameUntil(const std::function<bool()>& pred, int maxFrames = 200) {

@@ -39,6 +39,7 @@
 #include "protocol/module_core.pb.h"
 #include "protocol/module_kungfuexam.pb.h"
 #include "testing/clock/fake_clock.h"
+#include "testing/client/client_fixture.h"
 #include "testing/server/net_connect.h"
 #include "testing/server/test_server.h"
 #include "ui/framework/panel_manager.h"
@@ -58,27 +59,7 @@ protected:
         ui::registerControlComponents();
         ui::registerRichTextAndGeometryComponents();
         ui::installDialogWidgetAccess();
-        engine::Resources::setRoot(std::filesystem::path(VERMILION_CONTENT_DIR) / "resources");
-        world.setScreenSize(640, 960);
-        engine::GameObject* rootGo = engine::GameObject::create("UIRoot");
-        engine::dontDestroyOnLoad(rootGo);
-        rootGo->addComponent<gui::UIRoot>()->updateScale();
-        rootGo->addComponent<ui::UIConfig>();
-        engine::GameObject* camGo = engine::GameObject::create("Camera", rootGo);
-        camGo->transform().setLocalPosition({0, 0, -1000});
-        auto* camera = camGo->addComponent<engine::Camera>();
-        camera->setOrthographic(true);
-        camera->setOrthographicSize(1);
-        camGo->addComponent<gui::UICamera>();
-        auto* scene = engine::GameObject::create("ContentCanvas", rootGo);
-        auto* popups = engine::GameObject::create("PopupCanvas", rootGo);
-        auto* alerts = engine::GameObject::create("AlertCanvas", rootGo);
-        ui::PanelManager::Instance().InitSceneRoot(&scene->transform(), &popups->transform(),
-                                                   &alerts->transform());
-        m_subs += world.subscribeFrameHook(engine::FramePhase::Update, "military test", [this] {
-            ui::PanelManager::Instance().Update(world.time().deltaTime());
-            core::MsgManager::Instance().Update(world.time().deltaTime());
-        });
+        testclient::buildUiRoot(world, m_subs, "military test");
         for (const char* stub : {"panels/MilitaryPanel", "panels/PvpPanel",
                                  "panels/MilitaryResultPopup", "panels/BattleLosePopup",
                                  "panels/MilitaryBuyPopup", "panels/BattleWinPopup",
@@ -94,16 +75,7 @@ protected:
     // Connects the network client to the server (after a test's world is on it).
     void connect() {
         server.awaitConnection();
-        app::installNetStateSlots();
-        app::appState().g_isProtoInited = true;
-        app::appState().g_isIconInited = true;
-        net::NetManager& net = net::NetManager::Instance();
-        net.chooseIP = "127.0.0.1";
-        net.choosePort = server.port();
-        net.Connect();
-        EXPECT_TRUE(net.socket().waitForConnect(3000));
-        m_subs += world.subscribeFrameHook(engine::FramePhase::Update, "network",
-                                           testserver::NetworkPump{});
+        EXPECT_TRUE(testclient::connectClient(world, m_subs, server.port()));
     }
     // Records the local messages of the ids, in order.
     void recordPosts(std::initializer_list<int32_t> ids) {

@@ -42,6 +42,7 @@
 #include "net/net_manager.h"
 #include "protocol/module_palace.pb.h"
 #include "testing/clock/fake_clock.h"
+#include "testing/client/client_fixture.h"
 #include "testing/server/net_connect.h"
 #include "ui/framework/panel_manager.h"
 
@@ -106,40 +107,11 @@ protected:
         gui::registerComponents();
         ui::registerFrameworkComponents();
         engine::Resources::setRoot(std::filesystem::path(VERMILION_CONTENT_DIR) / "resources");
-        gui::UICamera::setAllowMultiTouch(false);
-        world.setScreenSize(640, 960);
-        engine::GameObject* rootGo = engine::GameObject::create("UIRoot");
-        engine::dontDestroyOnLoad(rootGo);
-        rootGo->addComponent<gui::UIRoot>()->updateScale();
-        rootGo->addComponent<ui::UIConfig>();
-        engine::GameObject* camGo = engine::GameObject::create("Camera", rootGo);
-        camGo->transform().setLocalPosition({0, 0, -1000});
-        auto* camera = camGo->addComponent<engine::Camera>();
-        camera->setOrthographic(true);
-        camera->setOrthographicSize(1);
-        camGo->addComponent<gui::UICamera>();
-        auto* scene = engine::GameObject::create("ContentCanvas", rootGo);
-        auto* popups = engine::GameObject::create("PopupCanvas", rootGo);
-        auto* alerts = engine::GameObject::create("AlertCanvas", rootGo);
-        ui::PanelManager::Instance().InitSceneRoot(&scene->transform(), &popups->transform(),
-                                                   &alerts->transform());
-        m_subs += world.subscribeFrameHook(engine::FramePhase::Update, "palace test", [this] {
-            ui::PanelManager::Instance().Update(world.time().deltaTime());
-            core::MsgManager::Instance().Update(world.time().deltaTime());
-        });
+        testclient::buildUiRoot(world, m_subs, "palace test");
     }
 
     void connect(int port) {
-        app::installNetStateSlots();
-        app::appState().g_isProtoInited = true;
-        app::appState().g_isIconInited = true;
-        net::NetManager& net = net::NetManager::Instance();
-        net.chooseIP = "127.0.0.1";
-        net.choosePort = port;
-        net.Connect();
-        ASSERT_TRUE(net.socket().waitForConnect(3000));
-        m_subs += world.subscribeFrameHook(engine::FramePhase::Update, "network",
-                                           testserver::NetworkPump{});
+        ASSERT_TRUE(testclient::connectClient(world, m_subs, port));
     }
 
     bool runScript(const std::string& text, int maxFrames, const std::function<std::string()>& context) {

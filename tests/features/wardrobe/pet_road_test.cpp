@@ -33,6 +33,7 @@
 #include "net/net_manager.h"
 #include "protocol/module_pet.pb.h"
 #include "script/register.h"
+#include "testing/client/client_fixture.h"
 #include "testing/server/test_server.h"
 #include "testing/server/world/game_world.h"
 #include "testing/server/world/wardrobe_world.h"
@@ -58,27 +59,7 @@ protected:
         engine::Templates::registerTemplate(
             "panels/ItemCollectPopup", {{"name", "ItemCollectPopup"}, {"layer", 5},
                                         {"components", {{{"type", "UIPanel"}}, {{"type", "PanelBase"}}}}});
-        gui::UICamera::setAllowMultiTouch(false);
-        world.setScreenSize(640, 960);
-        engine::GameObject* rootGo = engine::GameObject::create("UIRoot");
-        engine::dontDestroyOnLoad(rootGo);
-        rootGo->addComponent<gui::UIRoot>()->updateScale();
-        rootGo->addComponent<ui::UIConfig>();
-        engine::GameObject* camGo = engine::GameObject::create("Camera", rootGo);
-        camGo->transform().setLocalPosition({0, 0, -1000});
-        auto* camera = camGo->addComponent<engine::Camera>();
-        camera->setOrthographic(true);
-        camera->setOrthographicSize(1);
-        camGo->addComponent<gui::UICamera>();
-        auto* scene = engine::GameObject::create("ContentCanvas", rootGo);
-        auto* popups = engine::GameObject::create("PopupCanvas", rootGo);
-        auto* alerts = engine::GameObject::create("AlertCanvas", rootGo);
-        ui::PanelManager::Instance().InitSceneRoot(&scene->transform(), &popups->transform(),
-                                                   &alerts->transform());
-        m_subs += world.subscribeFrameHook(engine::FramePhase::Update, "pet road", [this] {
-            ui::PanelManager::Instance().Update(world.time().deltaTime());
-            core::MsgManager::Instance().Update(world.time().deltaTime());
-        });
+        testclient::buildUiRoot(world, m_subs, "pet road");
 
         features::installWardrobeHandlers();
         game = testserver::GameWorld::create(server);
@@ -97,16 +78,7 @@ protected:
                 (void)b;
             });
         server.awaitConnection();
-        app::installNetStateSlots();
-        app::appState().g_isProtoInited = true;
-        app::appState().g_isIconInited = true;
-        net::NetManager& net = net::NetManager::Instance();
-        net.chooseIP = "127.0.0.1";
-        net.choosePort = server.port();
-        net.Connect();
-        EXPECT_TRUE(net.socket().waitForConnect(3000));
-        m_subs += world.subscribeFrameHook(engine::FramePhase::Update, "network",
-                                           testserver::NetworkPump{});
+        EXPECT_TRUE(testclient::connectClient(world, m_subs, server.port()));
     }
     ~PetRoad() override { engine::resetAllServices(); }
 

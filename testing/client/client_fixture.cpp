@@ -1,0 +1,60 @@
+#include "testing/client/client_fixture.h"
+
+#include <filesystem>
+
+#include "app/app_state.h"
+#include "core/msg_manager.h"
+#include "engine/game_object.h"
+#include "engine/render/camera.h"
+#include "engine/resources.h"
+#include "engine/subscription.h"
+#include "engine/transform.h"
+#include "engine/world.h"
+#include "gui/ui_camera.h"
+#include "gui/ui_root.h"
+#include "net/net_manager.h"
+#include "testing/server/net_connect.h"
+#include "ui/framework/panel_manager.h"
+#include "ui/framework/ui_config.h"
+
+namespace testclient {
+
+void buildUiRoot(engine::World& world, engine::Subscriptions& subs, const std::string& hookName) {
+    engine::Resources::setRoot(std::filesystem::path(VERMILION_CONTENT_DIR) / "resources");
+    gui::UICamera::setAllowMultiTouch(false);
+    world.setScreenSize(640, 960);
+    engine::GameObject* rootGo = engine::GameObject::create("UIRoot");
+    engine::dontDestroyOnLoad(rootGo);
+    rootGo->addComponent<gui::UIRoot>()->updateScale();
+    rootGo->addComponent<ui::UIConfig>();
+    engine::GameObject* camGo = engine::GameObject::create("Camera", rootGo);
+    camGo->transform().setLocalPosition({0, 0, -1000});
+    auto* camera = camGo->addComponent<engine::Camera>();
+    camera->setOrthographic(true);
+    camera->setOrthographicSize(1);
+    camGo->addComponent<gui::UICamera>();
+    auto* scene = engine::GameObject::create("ContentCanvas", rootGo);
+    auto* popups = engine::GameObject::create("PopupCanvas", rootGo);
+    auto* alerts = engine::GameObject::create("AlertCanvas", rootGo);
+    ui::PanelManager::Instance().InitSceneRoot(&scene->transform(), &popups->transform(),
+                                               &alerts->transform());
+    subs += world.subscribeFrameHook(engine::FramePhase::Update, hookName, [&world] {
+        ui::PanelManager::Instance().Update(world.time().deltaTime());
+        core::MsgManager::Instance().Update(world.time().deltaTime());
+    });
+}
+
+bool connectClient(engine::World& world, engine::Subscriptions& subs, int port) {
+    app::installNetStateSlots();
+    app::appState().g_isProtoInited = true;
+    app::appState().g_isIconInited = true;
+    net::NetManager& net = net::NetManager::Instance();
+    net.chooseIP = "127.0.0.1";
+    net.choosePort = port;
+    net.Connect();
+    if (!net.socket().waitForConnect(3000)) return false;
+    subs += world.subscribeFrameHook(engine::FramePhase::Update, "network", testserver::NetworkPump{});
+    return true;
+}
+
+}  // namespace testclient

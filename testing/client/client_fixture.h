@@ -1,0 +1,26 @@
+// The pieces of the real client that in-process tests set up around a screen or a road: the UI
+// root the screens open under, and the client's connection to a test server, each stepped by a
+// frame hook of the test's world.
+#pragma once
+
+#include <string>
+
+namespace engine {
+class Subscriptions;
+class World;
+}  // namespace engine
+
+namespace testclient {
+
+// A 640 × 960 screen with the UI root and its configuration, an orthographic UI camera without
+// multi-touch, the scene, popup and alert canvases handed to the panel manager, resources from
+// the content folder, and a frame hook (named `hookName`) that steps the panel manager and the
+// message bus. The caller registers the components its screens need.
+void buildUiRoot(engine::World& world, engine::Subscriptions& subs,
+                 const std::string& hookName = "ui test");
+
+// The network client's state slots and start-up flags, a connection to 127.0.0.1:port and the
+// network pump as a frame hook; false when the connection did not come up within 3 s.
+bool connectClient(engine::World& world, engine::Subscriptions& subs, int port);
+
+}  // namespace testclient

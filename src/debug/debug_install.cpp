@@ -4,6 +4,7 @@
 #include "core/msg_id.h"
 #include "core/msg_manager.h"
 #include "debug/debug_console.h"
+#include "debug/effect_test.h"
 #include "debug/log_trace.h"
 #include "debug/test_tools.h"
 #include "engine/component_types.h"
@@ -22,6 +23,7 @@ void registerDebugComponents() {
     engine::ComponentTypes::add<LogTrace>("LogTrace");
     engine::ComponentTypes::add<GravityCenterTool>("GravityCenterTool");
     engine::ComponentTypes::add<DynamicAtlasTester>("DynamicAtlasTester");
+    engine::ComponentTypes::add<EffectTest>("EffectTest");
 }
 
 engine::GameObject* ensureConsole() {

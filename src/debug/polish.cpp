@@ -6,6 +6,8 @@
 
 #include <fmt/format.h>
 
+#include "engine/services.h"
+
 namespace debug {
 
 // Row: the stacked operator; column: the incoming one. 1: the stacked one binds more loosely
@@ -15,10 +17,20 @@ const int Polish::priority[6][6] = {
     {-1, -1, 0, 0, 0, 1},   {-1, -1, 0, 0, 0, 1},   {-1, -1, -1, -1, -1, 0},
 };
 int Polish::random_count = 0;
-std::function<int32_t(int32_t)> Polish::randomDraw = [](int32_t seed) {
+namespace {
+int32_t firstDraw(int32_t seed) {
     std::mt19937 generator(static_cast<uint32_t>(seed));
     return static_cast<int32_t>(generator() % 2147483647u);
-};
+}
+// The seed counter and the generator go back to their start with the rest of the process's
+// state (engine::resetAllServices).
+[[maybe_unused]] const bool kFiledPolishRandom = engine::services().onReset("debug::Polish random", [] {
+    Polish::random_count = 0;
+    Polish::randomDraw = firstDraw;
+});
+}  // namespace
+
+std::function<int32_t(int32_t)> Polish::randomDraw = firstDraw;
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "engine/game_object.h"
 #include "engine/input.h"
 #include "engine/log.h"
+#include "engine/services.h"
 #include "engine/render/texture.h"
 #include "ui/widgets/ui_texture_free_pivot.h"
 
@@ -103,3 +104,9 @@ void DynamicAtlasTester::update() {
 }
 
 }  // namespace debug
+
+// The last pivot goes back to the middle with the rest of the process's state.
+namespace {
+[[maybe_unused]] const bool kFiledPivotOffset = engine::services().onReset(
+    "debug::GravityCenterTool pivot", [] { debug::GravityCenterTool::pivotOffset = {0.5f, 0.5f}; });
+}  // namespace

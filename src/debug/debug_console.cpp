@@ -30,13 +30,21 @@ namespace debug {
 
 // ---- argument forms ----
 
-int32_t DebugCommands::parseInt(const std::string& text) {
-    int32_t value = 0;
+namespace {
+
+// The whole text as one number of type T, or the command fails naming what it wanted.
+template <typename T>
+T parseWhole(const std::string& text, const char* what) {
+    T value{};
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (text.empty() || ec != std::errc() || end != text.data() + text.size())
-        throw CommandError("not a whole number: \"" + text + "\"");
+        throw CommandError(std::string("not ") + what + ": \"" + text + "\"");
     return value;
 }
+
+}  // namespace
+
+int32_t DebugCommands::parseInt(const std::string& text) { return parseWhole<int32_t>(text, "a whole number"); }
 
 int32_t DebugCommands::parseIntOr0(const std::string& text) {
     try {
@@ -47,20 +55,10 @@ int32_t DebugCommands::parseIntOr0(const std::string& text) {
 }
 
 uint32_t DebugCommands::parseUint(const std::string& text) {
-    uint32_t value = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || ec != std::errc() || end != text.data() + text.size())
-        throw CommandError("not an unsigned number: \"" + text + "\"");
-    return value;
+    return parseWhole<uint32_t>(text, "an unsigned number");
 }
 
-float DebugCommands::parseFloat(const std::string& text) {
-    float value = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || ec != std::errc() || end != text.data() + text.size())
-        throw CommandError("not a number: \"" + text + "\"");
-    return value;
-}
+float DebugCommands::parseFloat(const std::string& text) { return parseWhole<float>(text, "a number"); }
 
 // ---- the catalogue ----
 

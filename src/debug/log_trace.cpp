@@ -97,6 +97,7 @@ void LogTrace::Lines::add(const std::string& condition, const std::string& stack
     mConditions.push_back(condition);
     mStacktraces.push_back(stackTrace);
     mLogTypes.push_back(type);
+    ++revision;
     while (static_cast<int>(mConditions.size()) > max_logs) {
         mConditions.erase(mConditions.begin());
         mStacktraces.erase(mStacktraces.begin());
@@ -138,13 +139,24 @@ void LogTrace::lateUpdate() {
     if (!mLabel) return;
     const bool visible = shown();
     if (mLabel->gameObject()->activeSelf() != visible) mLabel->gameObject()->setActive(visible);
-    if (!visible) return;
+    if (!visible) {
+        mDrawnRevision = UINT64_MAX;
+        return;
+    }
+    uint64_t revision = 0;
+    {
+        std::lock_guard lock(mLines->mutex);
+        revision = mLines->revision;
+    }
+    if (revision == mDrawnRevision && show_stack == mDrawnStack) return;
+    mDrawnRevision = revision;
+    mDrawnStack = show_stack;
     std::string text;
     for (const DrawnLine& line : drawPass(static_cast<float>(engine::World::current().screenWidth()))) {
         if (!text.empty()) text += '\n';
         text += "[" + line.style->color + "]" + gui::escapeMarkup(line.text) + "[-]";
     }
-    if (text != mLabel->text()) mLabel->setText(text);
+    mLabel->setText(text);
 }
 
 void LogTrace::onPress(engine::GameObject&, bool pressed) {

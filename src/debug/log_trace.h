@@ -89,6 +89,7 @@ private:
         std::vector<std::string> mConditions;
         std::vector<std::string> mStacktraces;
         std::vector<LogType> mLogTypes;
+        uint64_t revision = 0;  // grows with every line kept
         void add(const std::string& condition, const std::string& stackTrace, LogType type);
     };
     std::shared_ptr<Lines> mLines = std::make_shared<Lines>();
@@ -98,6 +99,9 @@ private:
     float mHeight = 0;
     ui::UIGesture::Directions mLastDirection = ui::UIGesture::Directions::Unsure;
     int mListener = -1;
+    // What the label shows now: the lines' revision and the stack switch it was drawn with.
+    uint64_t mDrawnRevision = UINT64_MAX;
+    bool mDrawnStack = false;
 };
 
 // Memory readings for logs: the logging calls record nothing; `compress` shortens a count.

@@ -188,6 +188,7 @@ void GuideManager::Start() {
             id, [](int32_t msg, const core::BundlePtr& b) { GuideManager::Instance().HandleMessage(msg, b); },
             nullptr, "GuideManager");
     }
+    core::TimeDriver::Instance()->Begin();
     mSubs += core::TimeDriver::subscribeFrameHook("GuideManager", [] {
         GuideManager::Instance().Update(engine::World::current().time().deltaTime());
     });

@@ -45,5 +45,7 @@ constexpr const char* kOwner = "main (the guide's feature state)";
         .slot("holdMiniChat", kOwner, &guide::GuideServices::holdMiniChat)
         .slot("ownsHeroSeries", kOwner, &guide::GuideServices::ownsHeroSeries)
         .slot("focusBattleId", kOwner, &guide::GuideServices::focusBattleId)
+        .slot("lastNormalStageId", kOwner, &guide::GuideServices::lastNormalStageId)
+        .slot("shareScreenshot", kOwner, &guide::GuideServices::shareScreenshot)
         .declare();
 }  // namespace

@@ -47,6 +47,10 @@ struct GuideServices {
     std::function<bool(int seriesId)> ownsHeroSeries = [](int) { return false; };
     // The battle the stage map focuses (0: none).
     std::function<int()> focusBattleId = [] { return 0; };
+    // The last open stage of the normal campaign (-1: none).
+    std::function<int()> lastNormalStageId = [] { return -1; };
+    // Shares a screenshot of the screen (the comic's share button).
+    std::function<void()> shareScreenshot = [] {};
 };
 
 GuideServices& guideServices();

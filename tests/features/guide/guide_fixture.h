@@ -162,6 +162,14 @@ protected:
         return n;
     }
 
+    // The screen of type T when it is the top popup, opened from `path`.
+    template <typename T>
+    T* open(const char* path) {
+        auto* go = manager().currentPopup();
+        if (!go || manager().mCurPopupPath() != path) return nullptr;
+        return go->getComponent<T>();
+    }
+
     uitest::FrameworkConfig package;
 };
 

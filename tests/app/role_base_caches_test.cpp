@@ -270,8 +270,9 @@ TEST_F(RoleBaseCachesTest, TheRoleBaseFillsEveryOwnersCache) {
     EXPECT_TRUE(features::ChatMiniManager::Instance()->IsVisible());
 
     const guide::GuideManager& guides = guide::GuideManager::Instance();
-    EXPECT_EQ(guides.triggerRecord(), (std::vector<int>{1})) << "the unknown guide is dropped";
-    ASSERT_EQ(guides.triggerList().size(), 1u);
+    // The unknown guide is dropped; the game-entry trigger the role base posts queues guide 2.
+    EXPECT_EQ(guides.triggerRecord(), (std::vector<int>{1, 2}));
+    ASSERT_EQ(guides.triggerList().size(), 2u);
     EXPECT_EQ(guides.triggerList()[0]->guideId, 1);
     EXPECT_TRUE(app::PlayerData::Instance().clientData->has_guide_record())
         << "an empty guide record is stored into the client data";

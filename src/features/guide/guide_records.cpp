@@ -588,8 +588,11 @@ void installGuideRecords() {
     net::netServices().clearGuide = [] { GuideManager::Instance().ClearGuide(); };
     app::addLogoutHook("GuideManager", app::LogoutStage::Caches,
                        [] { GuideManager::Instance().ClearGuide(); });
-    app::addLogoutHook("StoryManager", app::LogoutStage::Caches,
-                       [] { StoryManager::clearInstance(); });
+    // A story on screen at logout gives its back-key lock back before the manager goes.
+    app::addLogoutHook("StoryManager", app::LogoutStage::Caches, [] {
+        if (StoryManager::isInstance()) StoryManager::Instance().reset();
+        StoryManager::clearInstance();
+    });
     ui::GuideKeyListener::install(std::make_shared<ManagerKeyListener>());
     GuideManager::Instance().Start();
 }

@@ -35,9 +35,7 @@ namespace fs = std::filesystem;
 // entries here; the test fails on an entry whose slot is installed, so the list never goes stale.
 const std::map<std::string, std::string>& notBuiltYet() {
     static const std::map<std::string, std::string> list = {
-        // The first battle's skip, and the feature state the guide's conditions read that no
-        // feature offers yet.
-        {"app::BattleServices::setSkipVisible", "features/guide (the first battle's skip)"},
+        // The feature state the guide's conditions read that no feature offers yet.
         {"guide::GuideServices::teamJewelInlaid", "main (the guide's feature state)"},
         {"guide::GuideServices::equipSlotFilled", "main (the guide's feature state)"},
         {"guide::GuideServices::bagHasEquipFor", "main (the guide's feature state)"},

@@ -47,5 +47,6 @@ constexpr const char* kOwner = "main (the guide's feature state)";
         .slot("focusBattleId", kOwner, &guide::GuideServices::focusBattleId)
         .slot("lastNormalStageId", kOwner, &guide::GuideServices::lastNormalStageId)
         .slot("shareScreenshot", kOwner, &guide::GuideServices::shareScreenshot)
+        .slot("inBattle", kOwner, &guide::GuideServices::inBattle)
         .declare();
 }  // namespace

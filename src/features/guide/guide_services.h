@@ -51,6 +51,8 @@ struct GuideServices {
     std::function<int()> lastNormalStageId = [] { return -1; };
     // Shares a screenshot of the screen (the comic's share button).
     std::function<void()> shareScreenshot = [] {};
+    // Whether a battle scene is up (the first battle's skip ends it only then).
+    std::function<bool()> inBattle = [] { return false; };
 };
 
 GuideServices& guideServices();

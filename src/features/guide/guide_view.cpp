@@ -7,6 +7,7 @@
 #include "engine/templates.h"
 #include "engine/transform.h"
 #include "engine/world.h"
+#include "features/guide/first_skip.h"
 #include "features/guide/guide_jump_view.h"
 #include "features/guide/guide_records.h"
 #include "features/guide/guide_services.h"
@@ -308,6 +309,7 @@ void GuideView::Clear() {
 void registerGuideComponents() {
     engine::ComponentTypes::add<GuideView>("GuideView");
     engine::ComponentTypes::add<GuideJumpView>("GuideJumpView");
+    engine::ComponentTypes::add<FirstSkipMnager>("FirstSkipMnager");
 }
 
 }  // namespace guide

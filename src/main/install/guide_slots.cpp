@@ -8,6 +8,8 @@
 #include "features/campaign/he_deng_panel.h"
 #include "features/campaign/player_fb_data.h"
 #include "features/chat/chat_mini_manager.h"
+#include "features/battle/battle_root.h"
+#include "features/guide/first_skip.h"
 #include "features/guide/guide_records.h"
 #include "features/guide/guide_services.h"
 #include "features/guide/guide_view.h"
@@ -86,6 +88,11 @@ void installGuideSlots() {
         *shown = guide::StoryManager::Instance().TryToTrigger(std::move(t));
     };
     battle::resultServices().guideRunning = [] { return guides().IsGuiding(); };
+    g.inBattle = [] { return battle::Battle3DRoot::Instance() != nullptr; };
+    app::battleServices().setSkipVisible = [](bool visible) {
+        if (!visible && !guide::FirstSkipMnager::existing()) return;
+        if (guide::FirstSkipMnager* skip = guide::FirstSkipMnager::Instance()) skip->SetSkipVisible(visible);
+    };
 }
 
 }  // namespace client

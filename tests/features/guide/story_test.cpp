@@ -4,6 +4,8 @@
 
 #include "core/back_key_manager.h"
 #include "engine/game_object.h"
+#include "engine/input.h"
+#include "features/guide/first_skip.h"
 #include "features/guide/guide_services.h"
 #include "features/guide/story_manager.h"
 #include "features/guide/story_screens.h"
@@ -261,6 +263,43 @@ TEST_F(StoryReviewTest, TheLockRuleTheArrowsAndTheFrames) {
 
     const std::pair<int, int> frames[] = {{-1, 4}, {0, 0}, {1, 1}, {5, 5}, {6, 6}, {9, 6}};
     for (auto [colour, frame] : frames) EXPECT_EQ(guide::StoryReviewPopup::frameColour(colour), frame);
+}
+
+}  // namespace
+
+namespace {
+
+class FirstSkipTest : public StoryTest {};
+
+TEST_F(FirstSkipTest, TheSkipEndsTheBattleThenCutsTheStoryAndTheBattleGuide) {
+    std::vector<std::string> posted;
+    engine::Subscriptions subs;
+    subs += core::MsgManager::Instance().subscribe(core::MsgID::FIGHT_END, [&](int32_t, const core::BundlePtr& b) {
+        posted.push_back("end jump " + std::to_string(b->getValue<int>("jump")) +
+                         (b->getValue<bool>("ani") ? " ani" : ""));
+    });
+    subs += core::MsgManager::Instance().subscribe(
+        core::MsgID::CUT_FIRST_BATTLE, [&](int32_t, const core::BundlePtr&) { posted.push_back("cut"); });
+
+    guide::FirstSkipMnager* skip = guide::FirstSkipMnager::Instance();
+    ASSERT_NE(skip, nullptr);
+    skip->SetSkipVisible(true);
+    skip->ClearFirstBattle();
+    EXPECT_FALSE(skip->visible());
+    EXPECT_TRUE(posted.empty()) << "outside a battle the skip only hides";
+
+    bool inBattle = true;
+    guide::guideServices().inBattle = [&inBattle] { return inBattle; };
+    int calls = 0;
+    ASSERT_TRUE(offer(1, &calls));  // the comic of the first battle is open
+    frame();
+    skip->SetSkipVisible(true);
+    engine::deliver(*skip->button(), engine::Message::click());
+    frames(3);
+    EXPECT_EQ(posted, (std::vector<std::string>{"end jump 7", "cut"}));
+    EXPECT_FALSE(skip->visible());
+    EXPECT_EQ(calls, 0) << "the comic's continuation never runs";
+    EXPECT_FALSE(StoryManager::Instance().InStory());
 }
 
 }  // namespace

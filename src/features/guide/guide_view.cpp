@@ -7,7 +7,10 @@
 #include "engine/templates.h"
 #include "engine/transform.h"
 #include "engine/world.h"
+#include "config/db_configs.pb.h"
+#include "config/proto_manager.h"
 #include "features/guide/first_skip.h"
+#include "features/guide/guide_talk_node_config.h"
 #include "features/guide/guide_jump_view.h"
 #include "features/guide/guide_records.h"
 #include "features/guide/guide_services.h"
@@ -167,7 +170,30 @@ void GuideView::AfterDelayProcess() {
         return;
     }
     const int type = m_step->GuideActionType;
-    if (m_step->TalkNodeId > 0 && (type == 0 || type == 3 || type == 5)) setActive(mBubble, true);
+    if (m_step->TalkNodeId > 0 && (type == 0 || type == 3 || type == 5)) {
+        setActive(mBubble, true);
+        SetTalkNodeId(m_step->TalkNodeId);
+    }
+}
+
+void GuideView::SetTalkNodeId(int nodeId) {
+    auto nodes = config::ProtoManager::Instance().getProto<GuideTalkNodeConfig>();
+    auto node = nodes ? nodes->getRecord(nodeId) : nullptr;
+    if (!node) {
+        engine::Log::error("talk data does't found! nodeId is: " + std::to_string(nodeId));
+        return;
+    }
+    m_talkWords = talkWords(node->words());
+    if (mWords) mWords->setText(m_talkWords);
+}
+
+std::string GuideView::talkWords(std::string words) {
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    while (!words.empty() && blank(words.front())) words.erase(words.begin());
+    while (!words.empty() && blank(words.back())) words.pop_back();
+    for (size_t at = words.find("\\n"); at != std::string::npos; at = words.find("\\n", at + 1))
+        words.replace(at, 2, "\n");
+    return words;
 }
 
 void GuideView::SetFocus() {

@@ -50,6 +50,9 @@ public:
     engine::GameObject* holeButton() const { return mHoleButton.get(); }
     engine::GameObject* skipButton() const { return mSkip.get(); }
     engine::Vec3 focusPoint() const { return m_focusPoint; }
+    const std::string& talkText() const { return m_talkWords; }
+    // A talk row's words as the bubble shows them: trimmed, each backslash-n a line break.
+    static std::string talkWords(std::string words);
 
     void start() override;
     void update() override;
@@ -63,6 +66,7 @@ private:
     void OnMaskPress(bool pressed);
     void OnBoxPress(bool pressed);
     void advance();
+    void SetTalkNodeId(int nodeId);
 
     engine::Ref<engine::GameObject> mMask;
     engine::Ref<engine::GameObject> mFocus;
@@ -77,6 +81,7 @@ private:
     std::optional<GuideActionConfig::ActionData> m_step;
     engine::Ref<engine::GameObject> m_clickbutton;
     engine::Vec3 m_focusPoint{};
+    std::string m_talkWords;
     double m_delayLeft = -1;  // seconds until activation; below 0: none pending
     double m_stayTime = -5;
     double m_waittime = 0;

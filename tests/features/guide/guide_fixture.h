@@ -23,6 +23,7 @@
 #include "features/guide/guide_config.h"
 #include "features/guide/guide_link_panel_config.h"
 #include "features/guide/guide_records.h"
+#include "features/guide/guide_talk_node_config.h"
 #include "features/guide/guide_view.h"
 #include "features/guide/story_config.h"
 #include "features/guide/story_reiview_config.h"
@@ -79,8 +80,9 @@ protected:
         row.set_linkpanels(g.links);
         package.builder.add(config::ConfigFile::guide_config, row);
     }
-    void addStep(const Step& s) {
+    void addStep(const Step& s, int talkNode = 0) {
         db_configs::DBGuideAction row;
+        row.set_talknodeid(talkNode);
         row.set_guideid(s.id);
         row.set_guideactiontype(s.type);
         row.set_complete(s.complete);
@@ -109,6 +111,7 @@ protected:
         protos.setProto(std::make_shared<guide::ComicNodeConfig>(), true);
         protos.setProto(std::make_shared<guide::TalkNodeConfig>(), true);
         protos.setProto(std::make_shared<guide::StoryReiviewConfig>(), true);
+        protos.setProto(std::make_shared<guide::GuideTalkNodeConfig>(), true);
         guide::installGuideRecords();
         login(level, pending, done);
     }

@@ -34,7 +34,11 @@ protected:
         addGuide({4, kCompleteBattle, "10101", "panels/GateInfoPopup", {3}});
         addGuide({1101, kCompleteBattle, "10102", "panels/FightUIPopup", {3}});
         addGuide({5, kEnterGame, "", "panels/Nowhere", {3}, "", -1, 1, 2});
-        addStep({1, 0});
+        addStep({1, 0}, 7);
+        db_configs::guide_talk_node_config talk;
+        talk.set_talkid(7);
+        talk.set_words("  Tap the gate.\\nThen fight.  ");
+        package.builder.add(config::ConfigFile::guide_talk_node_config, talk);
         addStep({2, 1, "gatemap_10101", 1});
         addStep({3, 1, "other_key"});
     }
@@ -154,6 +158,8 @@ TEST_F(GuideManagerTest, TheOverlayTalksThenFocusesTheKeyedControlAndRelaysTheCl
     ASSERT_TRUE(view->gameObject()->activeSelf());
     EXPECT_FLOAT_EQ(view->maskAlpha(), 0.8f) << "a talk darkens the screen";
     EXPECT_TRUE(view->canNextStep());
+    EXPECT_TRUE(view->bubbleShown());
+    EXPECT_EQ(view->talkText(), "Tap the gate.\nThen fight.") << "trimmed, backslash-n a break";
 
     ASSERT_TRUE(engine::tap(*view->maskObject())) << "a tap anywhere goes on";
     frames(2);

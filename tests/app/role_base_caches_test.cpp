@@ -270,9 +270,10 @@ TEST_F(RoleBaseCachesTest, TheRoleBaseFillsEveryOwnersCache) {
     EXPECT_TRUE(features::ChatMiniManager::Instance()->IsVisible());
 
     const guide::GuideManager& guides = guide::GuideManager::Instance();
-    EXPECT_EQ(guides.triggerRecord(), (std::vector<int>{1, 555}));
-    ASSERT_EQ(guides.triggerList().size(), 1u);
-    EXPECT_EQ(guides.triggerList()[0].guideId, 1);
+    // The unknown guide is dropped; the game-entry trigger the role base posts queues guide 2.
+    EXPECT_EQ(guides.triggerRecord(), (std::vector<int>{1, 2}));
+    ASSERT_EQ(guides.triggerList().size(), 2u);
+    EXPECT_EQ(guides.triggerList()[0]->guideId, 1);
     EXPECT_TRUE(app::PlayerData::Instance().clientData->has_guide_record())
         << "an empty guide record is stored into the client data";
     EXPECT_EQ(guide::StoryManager::Instance().storyRecord().story_list_size(), 1);

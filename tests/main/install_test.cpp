@@ -35,21 +35,19 @@ namespace fs = std::filesystem;
 // entries here; the test fails on an entry whose slot is installed, so the list never goes stale.
 const std::map<std::string, std::string>& notBuiltYet() {
     static const std::map<std::string, std::string> list = {
-        // The guide's views (the guide, the story and the first battle's skip); only the guide
-        // and story records are built.
-        {"features::CampaignServices::forcedPanel", "features/guide (the guide view)"},
-        {"features::CampaignServices::guideRunning", "features/guide (the guide view)"},
-        {"features::CampaignServices::guideJumping", "features/guide (the guide view)"},
-        {"features::CampaignServices::guideTriggerType", "features/guide (the guide view)"},
-        {"battle::BattleHooks::instantGuide", "features/guide (the guide view)"},
-        {"battle::BattleHooks::guideTrigger", "features/guide (the guide view)"},
-        {"battle::BattleHooks::guideRunning", "features/guide (the guide view)"},
-        {"features::TeamServices::heroTeamPanelData", "features/guide (the guide view)"},
-        {"features::TeamServices::teamState", "features/guide (the guide view)"},
-        {"battle::ResultServices::guideRunning", "features/guide (the guide view)"},
-        {"battle::BattleHooks::storyTrigger", "features/guide (the story view)"},
-        {"net::NetServices::clearStory", "features/guide (the story view)"},
-        {"app::BattleServices::setSkipVisible", "features/guide (the first battle's skip)"},
+        // The feature state the guide's conditions read that no feature offers yet.
+        {"guide::GuideServices::teamJewelInlaid", "main (the guide's feature state)"},
+        {"guide::GuideServices::equipSlotFilled", "main (the guide's feature state)"},
+        {"guide::GuideServices::bagHasEquipFor", "main (the guide's feature state)"},
+        {"guide::GuideServices::freeKeepsakeOfKind", "main (the guide's feature state)"},
+        {"guide::GuideServices::wornKeepsakeColour", "main (the guide's feature state)"},
+        {"guide::GuideServices::equipEvolutionStatus", "main (the guide's feature state)"},
+        {"guide::GuideServices::activityNotifyCount", "main (the guide's feature state)"},
+        {"guide::GuideServices::normalFreeDrawReady", "main (the guide's feature state)"},
+        {"guide::GuideServices::supportSlotAvailable", "main (the guide's feature state)"},
+        {"guide::GuideServices::poemUnlockable", "main (the guide's feature state)"},
+        {"guide::GuideServices::ownsHeroSeries", "main (the guide's feature state)"},
+        {"guide::GuideServices::shareScreenshot", "main (the guide's feature state)"},
         // Activities: the award and timed-activity screens (the activity registry is built).
         {"ui::home::MenuIconSources::sevenDayOpen", "features/activities (the seven-day award)"},
         {"ui::home::MenuIconSources::sevenDayDot", "features/activities (the seven-day award)"},

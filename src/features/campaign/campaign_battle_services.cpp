@@ -36,15 +36,13 @@ std::optional<battle::IntroBattleRow> introRow(int32_t battleId) {
 }
 
 // The won battle's story trigger: `then` runs once, after the story when one starts, else at
-// once (the story manager itself runs it when another trigger is still pending).
+// once (the story manager runs it in either case).
 void storyPassBattle(int32_t battleId, std::function<void()> then) {
-    guide::StoryManager& stories = guide::StoryManager::Instance();
-    const bool busy = stories.pendingTrigger().has_value();
     guide::StoryTrigger trigger;
     trigger.triggerType = guide::eStoryTrigger::PASS_BATTLE;
     trigger.triggerValue = battleId;
-    trigger.callBack = then;
-    if (!stories.TryToTrigger(std::move(trigger)) && !busy && then) then();
+    trigger.callBack = std::move(then);
+    guide::StoryManager::Instance().TryToTrigger(std::move(trigger));
 }
 
 // The result screens name their guide triggers; the guide numbers them. Each goes out at once

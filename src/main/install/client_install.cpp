@@ -43,6 +43,9 @@
 #include "features/growth/qinpu_data.h"
 #include "features/growth/tp_xinji.h"
 #include "features/guide/guide_records.h"
+#include "features/guide/guide_view.h"
+#include "features/guide/story_screens.h"
+#include "main/install/guide_slots.h"
 #include "features/guild/guild_services.h"
 #include "features/guildmatch/match_handlers.h"
 #include "features/heroes/hero_handlers.h"
@@ -110,6 +113,8 @@ void registerClientComponents() {
     shop::registerShopComponents();
     features::registerItemsComponents();
     features::registerCampaignComponents();
+    guide::registerGuideComponents();
+    guide::registerStoryComponents();
     battle::registerResultComponents();
     ui::home::registerHomeComponents();
     features::registerTeamComponents();
@@ -211,6 +216,7 @@ void installClient(engine::World& world, ClientObservers observers) {
     features::installWardrobe();
     features::installChatRoleBase();
     guide::installGuideRecords();
+    installGuideSlots();
     features::installPlayerEnergySlots();
     // Built parts the player reaches through their owners: the alert and toast layers, the
     // platform's role records, switches and notification times, the assets layer's settings,

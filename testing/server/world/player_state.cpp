@@ -127,6 +127,7 @@ module_core::PBMsgRoleBaseInfoRes PlayerState::roleBase(std::uint64_t serverTime
     if (values.count(mp::NUMERICAL_XINJI_EXP)) n->set_xinji_exp(static_cast<std::int32_t>(value(mp::NUMERICAL_XINJI_EXP)));
     n->set_level(level);
     n->set_vip_lvl(vipLevel);
+    if (clientData.ByteSizeLong() > 0) *role.mutable_client_data() = clientData;
     if (guildId != 0) n->mutable_guild()->set_guild_id(static_cast<std::uint32_t>(guildId));
 
     module_hero::PBMsgAllHeroInfo* all = role.mutable_all_hero_info();

@@ -107,6 +107,9 @@ struct PlayerState {
     // Whether the server takes this account's debug commands and switches its console on (the
     // server's own setting, never the client's; not saved with the accounts).
     bool debugCommands = false;
+    // What the client keeps on the server: the guide's and the story's records (request 1049),
+    // returned in the next login's role base.
+    module_core::PBRoleClientData clientData;
 
     std::int64_t value(std::int32_t type) const;
     // Refuses with the schema's not-enough code of the type, changing nothing, when the account

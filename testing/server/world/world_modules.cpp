@@ -7,6 +7,7 @@
 #include "testing/server/world/bag_world.h"
 #include "testing/server/world/card_luck_world.h"
 #include "testing/server/world/chat_world.h"
+#include "testing/server/world/guide_world.h"
 #include "testing/server/world/debug_world.h"
 #include "testing/server/world/guild_world.h"
 #include "testing/server/world/jewel_world.h"
@@ -32,6 +33,7 @@ const std::vector<WorldEntry>& worldEntries() {
          [](GameWorld& world) { return std::make_unique<CampaignWorld>(world); }},
         {"bag", [](GameWorld& world) { return std::make_unique<BagWorld>(world); }},
         {"chat", [](GameWorld& world) { return std::make_unique<ChatWorld>(world); }},
+        {"guide", [](GameWorld& world) { return std::make_unique<GuideWorld>(world); }},
         {"teammission",
          [](GameWorld& world) { return std::make_unique<TeamMissionWorld>(world); }},
         {"cardluck", [](GameWorld& world) { return std::make_unique<CardLuckWorld>(world); }},

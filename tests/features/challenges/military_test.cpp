@@ -137,7 +137,8 @@ TEST_F(MilitaryServerTest, TheEnterReplyFillsTheCacheAndTheAlertAsksFirst) {
         << "the panel gets the cache's own record";
 
     EXPECT_FALSE(isOpen(features::MilitaryPanel::kPath)) << "the alert comes first";
-    EXPECT_TRUE(guide::GuideManager::Instance().waitState());
+    EXPECT_FALSE(guide::GuideManager::Instance().waitState())
+        << "the entry alert asks the guide to wait, which only a running guide does";
     EXPECT_TRUE(ui::PanelManager::Instance().AlertExist());
 }
 

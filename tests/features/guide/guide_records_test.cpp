@@ -91,11 +91,12 @@ TEST_F(GuideRecordsTest, PendingGuidesAreThoseStillOpenAtTheRolesLevel) {
         login(c.level, c.triggers);
         guide::GuideManager& guides = guide::GuideManager::Instance();
         std::vector<int> pending;
-        for (const guide::GuideUnit& unit : guides.triggerList()) pending.push_back(unit.guideId);
+        for (const auto& unit : guides.triggerList()) pending.push_back(unit->guideId);
         EXPECT_EQ(pending, c.pending);
-        EXPECT_EQ(guides.triggerRecord(), c.triggers) << "the record keeps every id it was given";
+        EXPECT_EQ(guides.triggerRecord(), c.pending)
+            << "ids that no longer apply leave the pending record";
         auto forced = guides.EnterGameForceChangePanel();
-        EXPECT_EQ(forced ? forced->guideid() : 0, c.forced);
+        EXPECT_EQ(forced ? forced->guideId : 0, c.forced);
     }
 }
 

@@ -1,0 +1,98 @@
+// The guide overlay: it locks the screen, then, by the step's type, shows a talk bubble over a
+// dark mask, or a hole over the keyed control the step points at and relays the player's press
+// and click through to that control. A click step whose control never appears skips the guide
+// after 3 s.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "core/mono_base.h"
+#include "engine/fields.h"
+#include "engine/math.h"
+#include "engine/subscription.h"
+#include "features/guide/guide_action_config.h"
+
+namespace gui {
+class UILabel;
+class UISprite;
+}  // namespace gui
+
+namespace guide {
+
+class GuideView : public core::MonoBase {
+public:
+    static constexpr const char* kTemplate = "panels/guide_prefab/GuideView";
+    static constexpr double SKIP_TIME_LIMIT = 3.0;
+
+    // The overlay from its template under the parent, inactive; null (with a log line) when the
+    // template is missing.
+    static GuideView* Create(engine::Transform* parent);
+
+    void Init(std::function<void()> moveNextAction, std::function<void()> skip);
+    // Starts a step: locks the screen and activates it after its delay.
+    void FillData(const GuideActionConfig::ActionData& action, int guideId);
+    // A keyed control registered; the focus follows it once the stay time is over.
+    void iskeyReadyRefresh(const std::string& key);
+    void Clear();
+    void SetSkipVisible(bool visible);
+
+    // Inspection.
+    const std::optional<GuideActionConfig::ActionData>& step() const { return m_step; }
+    bool canNextStep() const { return mCanNextStep; }
+    float maskAlpha() const;
+    bool bubbleShown() const;
+    bool focusShown() const;
+    bool handShown() const;
+    engine::GameObject* clickButton() const { return m_clickbutton.get(); }
+    engine::GameObject* maskObject() const { return mMask.get(); }
+    engine::GameObject* holeButton() const { return mHoleButton.get(); }
+    engine::GameObject* skipButton() const { return mSkip.get(); }
+    engine::Vec3 focusPoint() const { return m_focusPoint; }
+    const std::string& talkText() const { return m_talkWords; }
+    // A talk row's words as the bubble shows them: trimmed, each backslash-n a line break.
+    static std::string talkWords(std::string words);
+
+    void start() override;
+    void update() override;
+    static void describe(engine::Fields& f);
+
+private:
+    void bindWidgets();
+    void LockScreen();
+    void AfterDelayProcess();
+    void SetFocus();
+    void OnMaskPress(bool pressed);
+    void OnBoxPress(bool pressed);
+    void advance();
+    void SetTalkNodeId(int nodeId);
+
+    engine::Ref<engine::GameObject> mMask;
+    engine::Ref<engine::GameObject> mFocus;
+    engine::Ref<engine::GameObject> mHoleButton;
+    engine::Ref<engine::GameObject> mSkip;
+    engine::Ref<engine::GameObject> mBubble;
+    engine::Ref<gui::UILabel> mWords;
+    engine::Ref<engine::GameObject> mHand;
+
+    std::function<void()> m_moveNextAction;
+    std::function<void()> m_skip;
+    std::optional<GuideActionConfig::ActionData> m_step;
+    engine::Ref<engine::GameObject> m_clickbutton;
+    engine::Vec3 m_focusPoint{};
+    std::string m_talkWords;
+    double m_delayLeft = -1;  // seconds until activation; below 0: none pending
+    double m_stayTime = -5;
+    double m_waittime = 0;
+    bool delayState = false;
+    bool is_skip = false;
+    bool mCanNextStep = false;
+    bool IsHideSkip = false;
+    bool m_bound = false;
+    engine::Subscriptions m_subs;
+};
+
+void registerGuideComponents();
+
+}  // namespace guide

@@ -1,0 +1,440 @@
+#include "features/guide/story_screens.h"
+
+#include <algorithm>
+
+#include "app/player_data.h"
+#include "config/db_configs.pb.h"
+#include "config/proto_manager.h"
+#include "core/msg_id.h"
+#include "engine/component_types.h"
+#include "engine/game_object.h"
+#include "engine/log.h"
+#include "engine/world.h"
+#include "features/guide/comic_cell_config.h"
+#include "features/guide/comic_node_config.h"
+#include "features/guide/comic_tpl_config.h"
+#include "features/guide/comic_trigger_config.h"
+#include "features/guide/guide_services.h"
+#include "features/guide/story_item_config.h"
+#include "features/guide/story_manager.h"
+#include "features/guide/story_reiview_config.h"
+#include "features/guide/talk_node_config.h"
+#include "gui/label.h"
+#include "ui/framework/panel_manager.h"
+
+namespace guide {
+
+namespace {
+
+template <typename Loader>
+std::shared_ptr<Loader> loader() {
+    return config::ProtoManager::Instance().getProto<Loader>();
+}
+
+bool isInteger(const std::string& text) {
+    if (text.empty()) return false;
+    size_t i = text[0] == '-' ? 1 : 0;
+    if (i == text.size()) return false;
+    return std::all_of(text.begin() + i, text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+std::string replaceAll(std::string text, const std::string& from, const std::string& to) {
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+}  // namespace
+
+// ---- lanes ----
+
+void LaneHold::hold(const std::string& key) {
+    if (!m_key.empty()) return;
+    m_key = key;
+    ui::PanelManager& panels = ui::PanelManager::Instance();
+    panels.setBroadcastDisable(key);
+    panels.setLoudSpeakerBroadcastDisable(key);
+    guideServices().holdMiniChat(key.c_str(), true);
+}
+
+void LaneHold::release() {
+    if (m_key.empty()) return;
+    const std::string key = std::move(m_key);
+    m_key.clear();
+    if (!ui::PanelManager::isInstance()) return;
+    ui::PanelManager& panels = ui::PanelManager::Instance();
+    panels.setBroadcastEnable(key);
+    panels.setLoudSpeakerBroadcastEnable(key);
+    guideServices().holdMiniChat(key.c_str(), false);
+}
+
+// ---- the comic ----
+
+void StoryComicPopup::bindWidgets() {
+    m_tap = bindObject("Tap");
+    m_share = bindObject("BtnShare");
+    m_text = bind<gui::UILabel>("Cell/Text");
+}
+
+void StoryComicPopup::bindEvents() {
+    onClick(m_tap.get(), [this] { OnClickNext(); });
+    onClick(m_share.get(), [] { guideServices().shareScreenshot(); });
+    // The first battle was skipped: the comic's continuation is dropped and nothing recorded.
+    subscribe(core::MsgID::CUT_FIRST_BATTLE, [this](int32_t, const core::BundlePtr&) {
+        if (m_ended) return;
+        m_ended = true;
+        if (StoryManager::isInstance()) StoryManager::Instance().ClearFirstBattleStory();
+        close();
+    });
+}
+
+void StoryComicPopup::initialize(const core::BundlePtr& bundle) {
+    m_lanes.hold("StoryComic");
+    m_triggerId = bundle ? bundle->getValue<int>("triggerId") : 0;
+    load();
+    // Nothing to play: the comic ends once it has started, after whoever opened it saw it open.
+    m_endWhenStarted = m_cells.empty();
+    refresh();
+}
+
+void StoryComicPopup::load() {
+    m_cells.clear();
+    auto triggers = loader<ComicTriggerConfig>();
+    auto record = triggers ? triggers->GetComicTrigger(m_triggerId) : nullptr;
+    if (!record) {
+        engine::Log::error("comic trigger not found : " + std::to_string(m_triggerId));
+        return;
+    }
+    auto tpls = loader<ComicTplConfig>();
+    auto cells = loader<ComicCellConfig>();
+    int page = 0;
+    for (int tplId : record->tplid()) {
+        auto tpl = tpls ? tpls->getRecord(tplId) : nullptr;
+        if (!tpl) {
+            engine::Log::error("comic page not found, skipped : " + std::to_string(tplId));
+            continue;
+        }
+        if (tpl->tpltype() < 1 || tpl->tpltype() > 3) {
+            engine::Log::error("comic page of unknown layout, skipped : " + std::to_string(tplId) +
+                               " layout " + std::to_string(tpl->tpltype()));
+            continue;
+        }
+        const size_t first = m_cells.size();
+        for (int cellId : tpl->cellid()) {
+            auto cell = cells ? cells->getRecord(cellId) : nullptr;
+            if (!cell) {
+                engine::Log::error("comic cell not found, skipped : " + std::to_string(cellId));
+                continue;
+            }
+            m_cells.push_back({page, false, cell});
+        }
+        if (m_cells.size() > first) {
+            m_cells.back().lastOfPage = true;
+            ++page;
+        }
+    }
+}
+
+bool StoryComicPopup::shareVisible() const {
+    if (m_triggerId >= 300201 && m_triggerId <= 300204) return false;
+    return m_index > 0 && m_index <= static_cast<int>(m_cells.size()) &&
+           m_cells[m_index - 1].lastOfPage;
+}
+
+void StoryComicPopup::OnClickNext() {
+    if (m_ended) return;
+    if (m_index >= static_cast<int>(m_cells.size())) {
+        End();
+        return;
+    }
+    ++m_index;
+    refresh();
+}
+
+void StoryComicPopup::refresh() {
+    m_cellText.clear();
+    if (m_index > 0 && m_index <= static_cast<int>(m_cells.size())) {
+        const auto& cell = *m_cells[m_index - 1].record;
+        m_cellText = cell.content();
+        auto nodes = loader<ComicNodeConfig>();
+        for (int nodeId : {cell.herotalk1(), cell.herotalk2()}) {
+            auto node = nodeId > 0 && nodes ? nodes->getRecord(nodeId) : nullptr;
+            if (node) m_cellText += "\n" + node->heroname() + ": " + node->words();
+        }
+    }
+    if (m_text) m_text->setText(m_cellText);
+    if (m_share) m_share->setActive(shareVisible());
+}
+
+void StoryComicPopup::update() {
+    if (m_endWhenStarted && !m_ended) {
+        m_endWhenStarted = false;
+        End();
+    }
+}
+
+void StoryComicPopup::End() {
+    if (m_ended) return;
+    m_ended = true;
+    m_lanes.release();
+    close();
+    // The trigger is always released, so the back key and later stories never stay locked;
+    // comic 1 (the first battle's) is only not recorded.
+    if (StoryManager::isInstance()) StoryManager::Instance().CompleteComicId(m_triggerId, m_triggerId != 1);
+}
+
+void StoryComicPopup::close() {
+    m_lanes.release();
+    ui::PanelManager::Instance().ClosePopup(gameObject());
+}
+
+void StoryComicPopup::PreDestroy() {
+    m_lanes.release();
+    PanelBase::PreDestroy();
+}
+
+// ---- the talk ----
+
+int NpcTalkPopup::maskHeightFor(double fixedScreenHeight) {
+    if (fixedScreenHeight <= 0) return 150;
+    return (static_cast<int>(fixedScreenHeight) - 660) >> 1;
+}
+
+void NpcTalkPopup::bindWidgets() {
+    m_tap = bindObject("Tap");
+    m_skip = bindObject("BtnSkip");
+    m_speakerLabel = bind<gui::UILabel>("Dialog/Name");
+    m_wordsLabel = bind<gui::UILabel>("Dialog/Words");
+}
+
+void NpcTalkPopup::bindEvents() {
+    onClick(m_tap.get(), [this] { OnClickNext(); });
+    onClick(m_skip.get(), [this] { CompleteStory(); });
+}
+
+void NpcTalkPopup::initialize(const core::BundlePtr& bundle) {
+    m_lanes.hold("NpcTalk");
+    m_story = bundle ? bundle->getValue<std::shared_ptr<const StoryConfig::StoryData>>("story") : nullptr;
+    m_nodes.clear();
+    auto nodes = loader<TalkNodeConfig>();
+    if (m_story) {
+        for (int id : m_story->nodes) {
+            auto node = nodes ? nodes->getRecord(id) : nullptr;
+            if (!node) {
+                engine::Log::error("@Ce hua, can not find the talk_node_config : " + std::to_string(id));
+                continue;
+            }
+            m_nodes.push_back(node);
+        }
+    }
+    mNodeIndex = 0;
+    fillNode();
+}
+
+int NpcTalkPopup::nodeType() const {
+    if (mNodeIndex < 0 || mNodeIndex >= static_cast<int>(m_nodes.size())) return -1;
+    return m_nodes[mNodeIndex]->type();
+}
+
+void NpcTalkPopup::fillNode() {
+    if (m_ended) return;
+    if (mNodeIndex >= static_cast<int>(m_nodes.size())) {
+        CompleteStory();
+        return;
+    }
+    const db_configs::DBTalkNode& node = *m_nodes[mNodeIndex];
+    m_stayTime = node.staytime() * 0.001;
+    m_titleLeft = -1;
+    m_speaker.clear();
+    m_words.clear();
+    const std::string& roleName = app::PlayerData::Instance().roleName;
+    switch (node.type()) {
+    case 0:  // title card: passing waits for its timeline
+        m_canNext = false;
+        m_titleLeft = kTitleCardSeconds;
+        m_speaker = node.stringparam1();
+        m_words = node.stringparam2();
+        break;
+    case 1:  // narration
+        m_canNext = true;
+        m_words = replaceAll(node.stringparam1(), "\\n", "\n");
+        break;
+    case 2:  // dialogue
+        m_canNext = true;
+        m_speaker = isInteger(node.stringparam1()) ? roleName : node.stringparam1();
+        m_words = replaceAll(node.stringparam2(), "{0}", roleName);
+        break;
+    default: m_canNext = false; break;
+    }
+    refresh();
+    // An empty narration passes by itself once its stay is over.
+    if (node.type() == 1 && node.stringparam1().empty() && m_stayTime <= 0) pass();
+}
+
+void NpcTalkPopup::refresh() {
+    if (m_speakerLabel) m_speakerLabel->setText(m_speaker);
+    if (m_wordsLabel) m_wordsLabel->setText(m_words);
+}
+
+void NpcTalkPopup::update() {
+    const double dt = world().time().deltaTime();
+    if (m_stayTime > 0) m_stayTime -= dt;
+    if (m_titleLeft > 0) {
+        m_titleLeft -= dt;
+        if (m_titleLeft <= 0) {
+            m_canNext = true;
+            if (m_stayTime <= 0) pass();
+        }
+    }
+    if (!m_ended && m_canNext && m_stayTime <= 0 && nodeType() == 1 &&
+        m_nodes[mNodeIndex]->stringparam1().empty())
+        pass();
+}
+
+void NpcTalkPopup::OnClickNext() {
+    if (!m_canNext || m_stayTime > 0) return;
+    pass();
+}
+
+void NpcTalkPopup::pass() {
+    ++mNodeIndex;
+    fillNode();
+}
+
+void NpcTalkPopup::CompleteStory() {
+    if (m_ended) return;
+    m_ended = true;
+    m_lanes.release();
+    ui::PanelManager::Instance().ClosePopup(gameObject());
+    if (StoryManager::isInstance()) StoryManager::Instance().CompleteStoryId(m_story ? m_story->talkId : 0);
+}
+
+void NpcTalkPopup::PreDestroy() {
+    m_lanes.release();
+    PanelBase::PreDestroy();
+}
+
+// ---- the review ----
+
+int StoryReviewPopup::highestChapter(int lastStageId) { return std::max(1, lastStageId - 100); }
+
+int StoryReviewPopup::frameColour(int itemColour) {
+    if (itemColour == -1) return 4;
+    if (itemColour < 1) return 0;
+    return std::min(itemColour, 6);
+}
+
+std::vector<StoryReviewPopup::ReviewItem> StoryReviewPopup::chapterItems(int chapterId, int highest) {
+    std::vector<ReviewItem> items;
+    auto chapters = loader<StoryReiviewConfig>();
+    if (!chapters) return items;
+    std::shared_ptr<const db_configs::story_review_config> chapter;
+    for (const auto& row : chapters->getAllRecords())
+        if (row->chapterid() == chapterId) chapter = row;
+    if (!chapter) return items;
+    StoryItemConfig itemConfig;  // made afresh: the item table is not one of the registered loaders
+    auto comics = loader<ComicTriggerConfig>();
+    StoryManager& stories = StoryManager::Instance();
+    for (int itemId : chapter->storylist()) {
+        auto row = itemConfig.getRecord(itemId);
+        if (!row) {
+            engine::Log::error("story review item not found : " + std::to_string(itemId));
+            continue;
+        }
+        ReviewItem item;
+        item.itemId = itemId;
+        item.storyId = row->storyid();
+        item.title = row->title();
+        item.colour = row->itemcolor();
+        item.IsComic = comics && comics->GetComicTrigger(item.storyId) != nullptr;
+        items.push_back(item);
+    }
+    if (chapterId < highest) {
+        for (auto& item : items) item.unlocked = true;
+    } else if (chapterId == highest) {
+        int lastSeen = -1;
+        for (int i = 0; i < static_cast<int>(items.size()); ++i)
+            if (stories.IsInRecord(items[i].storyId)) lastSeen = i;
+        for (int i = 0; i <= lastSeen; ++i) {
+            items[i].unlocked = true;
+            items[i].isNew = i < lastSeen && !stories.IsInRecord(items[i].storyId);
+        }
+    }
+    std::sort(items.begin(), items.end(), [](const ReviewItem& a, const ReviewItem& b) {
+        if (a.unlocked != b.unlocked) return a.unlocked;
+        if (a.IsComic != b.IsComic) return a.IsComic;
+        return a.itemId < b.itemId;
+    });
+    return items;
+}
+
+void StoryReviewPopup::bindWidgets() {
+    m_prev = bindObject("offset/BtnPrev");
+    m_next = bindObject("offset/BtnNext");
+    m_close = bindObject("offset/BtnClose");
+    m_title = bind<gui::UILabel>("offset/Title");
+    m_list = bind<gui::UILabel>("offset/List");
+}
+
+void StoryReviewPopup::bindEvents() {
+    onClick(m_prev.get(), [this] { OnClickPrev(); });
+    onClick(m_next.get(), [this] { OnClickNext(); });
+    onClick(m_close.get(), [this] { ui::PanelManager::Instance().ClosePopup(gameObject()); });
+}
+
+void StoryReviewPopup::initialize(const core::BundlePtr& bundle) {
+    m_highest = highestChapter(guideServices().lastNormalStageId());
+    int chapter = bundle && bundle->contains("chapterId") ? bundle->getValue<int>("chapterId") : m_highest;
+    ShowChapter(chapter);
+}
+
+void StoryReviewPopup::ShowChapter(int chapterId) {
+    m_chapter = std::clamp(chapterId, 1, m_highest);
+    m_items = chapterItems(m_chapter, m_highest);
+    refresh();
+}
+
+void StoryReviewPopup::refresh() {
+    auto chapters = loader<StoryReiviewConfig>();
+    std::string name;
+    if (chapters)
+        for (const auto& row : chapters->getAllRecords())
+            if (row->chapterid() == m_chapter) name = row->name();
+    if (m_title) m_title->setText(name);
+    std::string list;
+    for (const auto& item : m_items) list += (item.unlocked ? "" : "[locked] ") + item.title + "\n";
+    if (m_list) m_list->setText(list);
+    if (m_prev) m_prev->setActive(prevEnabled());
+    if (m_next) m_next->setActive(nextEnabled());
+}
+
+void StoryReviewPopup::OnClickItem(const ReviewItem& item) {
+    if (!item.unlocked) return;
+    auto bundle = core::Bundle::create();
+    if (item.IsComic) {
+        bundle->setValue("triggerId", item.storyId);
+        ui::PanelManager::Instance().ShowPopup(StoryComicPopup::kPath, bundle);
+        return;
+    }
+    auto talks = loader<StoryConfig>();
+    auto talk = talks ? talks->GetTalkById(item.storyId) : nullptr;
+    if (!talk) {
+        engine::Log::error("story review talk not found : " + std::to_string(item.storyId));
+        return;
+    }
+    bundle->setValue("story", talk);
+    ui::PanelManager::Instance().ShowPopup(NpcTalkPopup::kPath, bundle);
+}
+
+bool StoryReviewPopup::onBackKey() {
+    ui::PanelManager::Instance().ClosePopup(gameObject());
+    return true;
+}
+
+void registerStoryComponents() {
+    engine::ComponentTypes::add<StoryComicPopup>("StoryComicPopup");
+    engine::ComponentTypes::add<NpcTalkPopup>("NpcTalkPopup");
+    engine::ComponentTypes::add<StoryReviewPopup>("StoryReviewPopup");
+}
+
+}  // namespace guide

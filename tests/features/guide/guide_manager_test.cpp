@@ -1,0 +1,257 @@
+// The guide's controller against a small guide table: triggers queue guides, a pending guide
+// shows on its own screen or is announced from a linking screen, the overlay masks and focuses a
+// keyed control and relays the player's press, and the records travel in the role's client data.
+#include <gtest/gtest.h>
+
+#include "core/back_key_manager.h"
+#include "engine/game_object.h"
+#include "engine/input.h"
+#include "engine/physics.h"
+#include "features/guide/guide_jump_view.h"
+#include "gui/event_listener.h"
+#include "tests/features/guide/guide_fixture.h"
+#include "ui/widgets/button_base.h"
+#include "ui/widgets/tab_base.h"
+
+namespace {
+
+using guidetest::GuideFixture;
+
+constexpr int kEnterGame = 0;
+constexpr int kCompleteBattle = 2;
+constexpr int kCompleteGuide = 9;
+constexpr int kReachLevel = 1;
+
+class GuideManagerTest : public GuideFixture {
+protected:
+    // Guide 1 runs on the stage map (talk, then a click on stage 10101, which completes it);
+    // guide 2 follows guide 1 on the stage picker, only on its tab 2; guide 3 waits for battle
+    // 10101 and is announced from the home screen; guide 1101 is repeatable.
+    void SetUp() override {
+        addGuide({1, kEnterGame, "", "panels/GateMapPopup", {1, 2}, "panels/MainMenuPanel"});
+        addGuide({2, kCompleteGuide, "1", "panels/HeDengPanel", {3}, "", 2});
+        addGuide({3, kCompleteBattle, "10101", "panels/GateMapPopup", {3}, "panels/MainMenuPanel"});
+        addGuide({4, kCompleteBattle, "10101", "panels/GateInfoPopup", {3}});
+        addGuide({1101, kCompleteBattle, "10102", "panels/FightUIPopup", {3}});
+        addGuide({5, kEnterGame, "", "panels/Nowhere", {3}, "", -1, 1, 2});
+        addStep({1, 0}, 7);
+        db_configs::guide_talk_node_config talk;
+        talk.set_talkid(7);
+        talk.set_words("  Tap the gate.\\nThen fight.  ");
+        package.builder.add(config::ConfigFile::guide_talk_node_config, talk);
+        addStep({2, 1, "gatemap_10101", 1});
+        addStep({3, 1, "other_key"});
+    }
+
+    // A keyed control on the scene, its clicks counted.
+    engine::GameObject* keyedControl(const std::string& key, int* clicks) {
+        engine::GameObject* go = engine::GameObject::create("Stage", sceneRoot);
+        go->addComponent<gui::UIWidget>()->setDimensions(100, 100);
+        go->addComponent<engine::BoxCollider>()->setSize({100, 100, 0});
+        ui::ButtonBase::Creat(go, key);
+        subs += gui::UIEventListener::Get(*go)->subscribeClick([clicks](engine::GameObject&) { ++*clicks; });
+        return go;
+    }
+
+    engine::Subscriptions subs;
+};
+
+TEST_F(GuideManagerTest, TriggersQueueGuidesOnceAndSaveTheClientDataEachTime) {
+    start();
+    trigger(kCompleteBattle, [](core::Bundle& b) { b.setValue("battleId", 10101); });
+    EXPECT_EQ(pendingIds(), (std::vector<int>{3, 4})) << "both guides of the trigger, in table order";
+    EXPECT_EQ(savedPending(), (std::vector<int>{3, 4}));
+    EXPECT_EQ(clientDataSaves(), 2) << "one save per queued guide";
+
+    trigger(kCompleteBattle, [](core::Bundle& b) { b.setValue("battleId", 10101); });
+    EXPECT_EQ(savedPending(), (std::vector<int>{3, 4})) << "a pending guide is not queued again";
+
+    trigger(kCompleteBattle, [](core::Bundle& b) { b.setValue("battleId", 10102); });
+    trigger(kCompleteBattle, [](core::Bundle& b) { b.setValue("battleId", 10102); });
+    EXPECT_EQ(pendingIds(), (std::vector<int>{3, 4, 1101})) << "the repeatable guide waits once";
+    EXPECT_EQ(savedPending(), (std::vector<int>{3, 4})) << "and is never recorded";
+
+    trigger(kCompleteBattle, [](core::Bundle& b) { b.setValue("battleId", 999); });
+    trigger(kCompleteBattle);  // no battle id: nothing
+    EXPECT_EQ(clientDataSaves(), 2);
+}
+
+TEST_F(GuideManagerTest, TheLevelWindowAndTheFinishedListDecide) {
+    start(3, {}, {3});
+    trigger(kEnterGame);
+    EXPECT_EQ(pendingIds(), (std::vector<int>{1})) << "guide 5 ends at level 2";
+    trigger(kCompleteBattle, [](core::Bundle& b) { b.setValue("battleId", 10101); });
+    EXPECT_EQ(pendingIds(), (std::vector<int>{1, 4})) << "guide 3 is finished";
+}
+
+TEST_F(GuideManagerTest, APendingGuideShowsOnItsScreenAndIsAnnouncedFromALinkingOne) {
+    start();
+    top("panels/MainMenuPanel");
+    trigger(kEnterGame);
+    ASSERT_TRUE(guides().IsJumpping()) << "the home screen links to the stage map";
+    ASSERT_NE(guides().guideJumpView(), nullptr);
+    EXPECT_EQ(guides().guideJumpView()->words(), "Over here.");
+    EXPECT_TRUE(guides().IsGuiding());
+    EXPECT_TRUE(core::BackKeyManager::Instance().lockBack());
+
+    // The go button waits a second, then the guide stands aside while the target opens.
+    guides().guideJumpView()->OnClickGo();
+    EXPECT_TRUE(guides().IsJumpping()) << "a tap in the first second is ignored";
+    frames(11);
+    guides().guideJumpView()->OnClickGo();
+    EXPECT_FALSE(guides().IsJumpping());
+    EXPECT_TRUE(guides().JumpBlockState());
+    EXPECT_FALSE(core::BackKeyManager::Instance().lockBack());
+
+    top("panels/GateMapPopup");
+    EXPECT_FALSE(guides().JumpBlockState()) << "the target opened";
+    ASSERT_NE(guides().currentUnit(), nullptr);
+    EXPECT_EQ(guides().currentUnit()->guideId, 1);
+    EXPECT_TRUE(guides().IsGuiding());
+    EXPECT_FALSE(guides().IsJumpping());
+}
+
+TEST_F(GuideManagerTest, TheJumpBlockLastsThreeSecondsAndAHintClearsWhenItsScreenGoes) {
+    start();
+    top("panels/MainMenuPanel");
+    trigger(kEnterGame);
+    frames(11);
+    guides().guideJumpView()->OnClickGo();
+    top("panels/HeDengPanel");
+    EXPECT_TRUE(guides().JumpBlockState()) << "another screen than the target";
+    frames(29);
+    EXPECT_TRUE(guides().JumpBlockState());
+    frames(2);
+    EXPECT_FALSE(guides().JumpBlockState()) << "3 s of game time";
+
+    // The accepted unit stays current until the guide is cleared; then the home screen offers
+    // the hint again, and leaving the screen under it clears the guide.
+    guides().ClearGuide();
+    top("panels/MainMenuPanel");
+    ASSERT_TRUE(guides().IsJumpping());
+    top("panels/TaskPopup");
+    EXPECT_FALSE(guides().IsJumpping()) << "the screen under the hint changed";
+    EXPECT_FALSE(guides().IsGuiding());
+    EXPECT_EQ(pendingIds(), (std::vector<int>{1, 5})) << "the guide stays pending";
+}
+
+TEST_F(GuideManagerTest, TheTabOfAScreenMustMatch) {
+    start(1, {}, {1});
+    top("panels/HeDengPanel");
+    trigger(kCompleteGuide, [](core::Bundle& b) { b.setValue("guideId", 1); });
+    EXPECT_EQ(pendingIds(), (std::vector<int>{2}));
+    EXPECT_FALSE(guides().IsGuiding()) << "no tab 2 registered";
+    engine::GameObject* tab = engine::GameObject::create("Tab", sceneRoot);
+    ui::TabBase::Creat(tab, "panels/HeDengPanel", 2);
+    guides().CheckCurrentPanel();
+    EXPECT_TRUE(guides().IsGuiding());
+}
+
+TEST_F(GuideManagerTest, TheOverlayTalksThenFocusesTheKeyedControlAndRelaysTheClick) {
+    start();
+    int clicks = 0;
+    engine::GameObject* stage = keyedControl("gatemap_10101", &clicks);
+    top("panels/GateMapPopup");
+    trigger(kEnterGame);
+    guide::GuideView* view = guides().guideView();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->gameObject()->activeSelf());
+    EXPECT_FLOAT_EQ(view->maskAlpha(), 0.8f) << "a talk darkens the screen";
+    EXPECT_TRUE(view->canNextStep());
+    EXPECT_TRUE(view->bubbleShown());
+    EXPECT_EQ(view->talkText(), "Tap the gate.\nThen fight.") << "trimmed, backslash-n a break";
+
+    ASSERT_TRUE(engine::tap(*view->maskObject())) << "a tap anywhere goes on";
+    frames(2);
+    ASSERT_TRUE(view->step());
+    EXPECT_EQ(view->step()->buttonkey, "gatemap_10101");
+    EXPECT_EQ(view->clickButton(), stage);
+    EXPECT_TRUE(view->focusShown());
+    EXPECT_TRUE(view->handShown());
+    EXPECT_EQ(savedDone(), (std::vector<int>{1})) << "the completing step records the guide";
+    EXPECT_EQ(savedPending(), (std::vector<int>{5, 2})) << "and queues the guide chained on it";
+
+    ASSERT_TRUE(engine::tap(*view->holeButton()));
+    frames(2);
+    EXPECT_EQ(clicks, 1) << "the click reaches the real control";
+    EXPECT_FALSE(guides().IsGuiding()) << "the last step was done";
+    EXPECT_FALSE(view->gameObject()->activeSelf());
+}
+
+TEST_F(GuideManagerTest, AClickStepWhoseControlNeverAppearsSkipsAfterThreeSeconds) {
+    start();
+    top("panels/GateMapPopup");
+    trigger(kCompleteBattle, [](core::Bundle& b) { b.setValue("battleId", 10101); });
+    ASSERT_TRUE(guides().IsGuiding());
+    ASSERT_EQ(guides().currentUnit()->guideId, 3);
+    frames(29);
+    EXPECT_TRUE(guides().IsGuiding());
+    frames(3);
+    EXPECT_FALSE(guides().IsGuiding()) << "skipped after 3 s";
+    EXPECT_EQ(savedDone(), (std::vector<int>{3}));
+    EXPECT_EQ(savedPending(), (std::vector<int>{4})) << "the skipped guide left the pending ids";
+}
+
+TEST_F(GuideManagerTest, ALateKeyRegistrationRefocuses) {
+    start();
+    top("panels/GateMapPopup");
+    trigger(kCompleteBattle, [](core::Bundle& b) { b.setValue("battleId", 10101); });
+    guide::GuideView* view = guides().guideView();
+    ASSERT_EQ(view->clickButton(), nullptr);
+    int clicks = 0;
+    engine::GameObject* late = keyedControl("other_key", &clicks);
+    frame();  // the key registers when the button starts
+    EXPECT_EQ(view->clickButton(), late);
+    frames(40);
+    EXPECT_TRUE(guides().IsGuiding()) << "a found control does not self-skip";
+}
+
+TEST_F(GuideManagerTest, ARestartResumesMidStepGuidesFromTheirFirstStepAndDropsStaleIds) {
+    start();
+    top("panels/GateMapPopup");
+    trigger(kCompleteBattle, [](core::Bundle& b) { b.setValue("battleId", 10101); });
+    EXPECT_EQ(savedPending(), (std::vector<int>{3, 4}));
+    // Logging in again at level 30 (every guide outgrown) with an unknown id and a duplicate.
+    login(1, {3, 3, 777, 4}, {});
+    EXPECT_EQ(pendingIds(), (std::vector<int>{3, 4}));
+    EXPECT_EQ(savedPending(), (std::vector<int>{3, 4}));
+    EXPECT_EQ(guides().triggerList()[0]->mActionIndex, 0);
+    login(30, {3, 4}, {});
+    EXPECT_TRUE(pendingIds().empty());
+    EXPECT_TRUE(savedPending().empty()) << "outgrown guides leave the pending ids";
+}
+
+TEST_F(GuideManagerTest, ALevelUpMovesOutgrownPendingGuidesToTheFinishedList) {
+    start(1);
+    trigger(kEnterGame);
+    EXPECT_EQ(pendingIds(), (std::vector<int>{1, 5}));
+    app::PlayerData::Instance().level = 3;
+    trigger(kReachLevel);
+    EXPECT_EQ(pendingIds(), (std::vector<int>{1}));
+    EXPECT_EQ(guides().guideRecord().guide_list_size(), 1);
+    EXPECT_EQ(guides().triggerRecord(), (std::vector<int>{1}));
+}
+
+TEST_F(GuideManagerTest, SkippingAHintKeepsANewPlayerGuidePending) {
+    start();
+    top("panels/MainMenuPanel");
+    trigger(kEnterGame);
+    frames(11);
+    guides().guideJumpView()->OnClickSkip();
+    EXPECT_FALSE(guides().IsGuiding());
+    EXPECT_EQ(pendingIds(), (std::vector<int>{1, 5}));
+    EXPECT_TRUE(savedDone().empty());
+}
+
+TEST_F(GuideManagerTest, CuttingTheFirstBattleFinishesOnlyBattleGuides) {
+    start();
+    top("panels/FightUIPopup");
+    trigger(kCompleteBattle, [](core::Bundle& b) { b.setValue("battleId", 10102); });
+    ASSERT_EQ(guides().currentUnit()->guideId, 1101);
+    core::MsgManager::Instance().SendMsg(core::MsgID::CUT_FIRST_BATTLE, core::Bundle::create());
+    EXPECT_FALSE(guides().IsGuiding());
+    EXPECT_TRUE(pendingIds().empty()) << "a finished battle guide leaves the pending list";
+    EXPECT_TRUE(savedDone().empty()) << "but ids above 999 are not recorded";
+}
+
+}  // namespace

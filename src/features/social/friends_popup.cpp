@@ -107,6 +107,7 @@ void FriendsPopup::bindEvents() {
     onClick(m_tabFriend.get(), [this] { SetTabIndex(FTabIndex::Friend); });
     onClick(m_tabApply.get(), [this] { SetTabIndex(FTabIndex::FriendApplication); });
     onClick(m_tabBlack.get(), [] { toast("Open Soon"); });
+    onClick(m_btnAdd.get(), [] { ui::PanelManager::Instance().ShowPopup("panels/friends/AddFriend"); });
     subscribe(M::FRIEND_REFRESH, [this](int32_t, const core::BundlePtr& b) {
         auto list = res<mf::PBMsgS2CQueryListRes>(b);
         if (!list) return;
@@ -317,6 +318,7 @@ void FriendsPopup::describe(engine::Fields& f) {
         .ref("m_tabApply", &FriendsPopup::m_tabApply)
         .ref("m_tabBlack", &FriendsPopup::m_tabBlack)
         .ref("m_btnClose", &FriendsPopup::m_btnClose)
+        .ref("m_btnAdd", &FriendsPopup::m_btnAdd)
         .ref("m_notice", &FriendsPopup::m_notice)
         .ref("m_count", &FriendsPopup::m_count)
         .ref("m_noticeLabel", &FriendsPopup::m_noticeLabel);

@@ -1,6 +1,7 @@
 #include "features/social/social_install.h"
 
 #include "engine/component_types.h"
+#include "features/social/add_friend_popup.h"
 #include "features/social/friend_handlers.h"
 #include "features/social/friends_popup.h"
 #include "features/social/mail_handlers.h"
@@ -23,6 +24,7 @@ void registerSocialComponents() {
     engine::ComponentTypes::add<TitleTips>("TitleTips");
     engine::ComponentTypes::add<FriendsPopup>("FriendsPopup");
     engine::ComponentTypes::add<FriendsItem>("FriendsItem");
+    engine::ComponentTypes::add<AddFriendPopup>("AddFriendPopup");
 }
 
 void installSocial() {

@@ -8,7 +8,10 @@
 
 #include "core/bundle.h"
 #include "core/msg_id.h"
+#include "features/social/add_friend_popup.h"
 #include "features/social/friend_handlers.h"
+#include "gui/input_field.h"
+#include "ui/framework/dialogs/toast.h"
 #include "features/social/friend_requests.h"
 #include "features/social/friends_popup.h"
 #include "features/social/role_card_entry.h"
@@ -86,6 +89,25 @@ TEST_F(FriendsTest, TypedIdsOutsideTheRangeAreRefused) {
     EXPECT_EQ(FriendRequests::parseRoleId("2147483647"), 2147483647);
     for (const char* bad : {"", "0", "-5", "+5", "2147483648", "12ab", " 12", "99999999999"})
         EXPECT_FALSE(FriendRequests::parseRoleId(bad)) << bad;
+}
+
+TEST_F(FriendsTest, TheAddDialogSendsOnlyAWholeIdInRange) {
+    ui::PanelManager::Instance().ShowPopup(features::AddFriendPopup::kPath);
+    frames(2);
+    auto* dialog = dynamic_cast<features::AddFriendPopup*>(
+        ui::PanelManager::Instance().CheckPanelBase(features::AddFriendPopup::kPath));
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_FALSE(dialog->onOk()) << "an empty field does nothing";
+    dialog->m_input->setValue("12x");
+    EXPECT_FALSE(dialog->onOk());
+    dialog->m_input->setValue("2147483648");
+    EXPECT_FALSE(dialog->onOk());
+    frames(1);
+    EXPECT_NE(dialog->gameObject(), nullptr);
+    dialog->m_input->setValue("6161");
+    EXPECT_TRUE(dialog->onOk());
+    frames(2);
+    EXPECT_EQ(find("UIRoot/PopupCanvas/AddFriend(Clone)"), nullptr) << "sent and closed";
 }
 
 class FriendsScreenTest : public SocialTest {

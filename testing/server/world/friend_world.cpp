@@ -1,5 +1,7 @@
 #include "testing/server/world/friend_world.h"
 
+#include "testing/server/world/chat_world.h"
+
 #include <algorithm>
 #include <optional>
 
@@ -12,14 +14,6 @@ namespace testserver {
 namespace mf = module_friend;
 
 namespace {
-
-std::optional<PlayerState> roleAccount(const GameWorld& world, std::int32_t roleId) {
-    for (const std::string& name : world.accountNames()) {
-        std::optional<PlayerState> state = world.account(name);
-        if (state && state->hasRole && state->roleId == roleId) return state;
-    }
-    return std::nullopt;
-}
 
 bool isFriend(const PlayerState& player, const std::string& other) {
     return std::find(player.friends.begin(), player.friends.end(), other) != player.friends.end();
@@ -104,7 +98,7 @@ Reply FriendWorld::onList(Session& session, const ClientFrame& frame) {
 Reply FriendWorld::onAdd(Session& session, const ClientFrame& frame) {
     auto request = frame.as<mf::PBMsgC2SAddPeopleReq>();
     if (!request) return Reply::refuse(err_code::ERR_INVALID_PARAME, "not an add body");
-    std::optional<PlayerState> other = roleAccount(m_world, request->role_id());
+    std::optional<PlayerState> other = accountOfRole(m_world, request->role_id());
     if (!other || other->account == session.player.account)
         return Reply::refuse(err_code::ERR_NOT_FOUND, "no role " + std::to_string(request->role_id()));
     if (isFriend(session.player, other->account))
@@ -121,7 +115,7 @@ Reply FriendWorld::onAdd(Session& session, const ClientFrame& frame) {
 Reply FriendWorld::onDelete(Session& session, const ClientFrame& frame) {
     auto request = frame.as<mf::PBMsgC2SDelPeopleReq>();
     if (!request) return Reply::refuse(err_code::ERR_INVALID_PARAME, "not a delete body");
-    std::optional<PlayerState> other = roleAccount(m_world, request->role_id());
+    std::optional<PlayerState> other = accountOfRole(m_world, request->role_id());
     if (!other || !isFriend(session.player, other->account))
         return Reply::refuse(err_code::ERR_NOT_FOUND, "not a friend " + std::to_string(request->role_id()));
     std::erase(session.player.friends, other->account);
@@ -135,15 +129,21 @@ Reply FriendWorld::onDelete(Session& session, const ClientFrame& frame) {
     return Reply{{TestServer::frame(mf::ID_S2C_FRIENDS_DEL_RES, reply)}};
 }
 
+std::optional<PlayerState> FriendWorld::takeApplication(const std::string& account, std::int32_t roleId) {
+    std::optional<PlayerState> other = accountOfRole(m_world, roleId);
+    auto& list = m_applications[account];
+    if (!other || std::find(list.begin(), list.end(), other->account) == list.end()) return std::nullopt;
+    std::erase(list, other->account);
+    return other;
+}
+
 Reply FriendWorld::onAgree(Session& session, const ClientFrame& frame) {
     auto request = frame.as<mf::PBMsgC2SAgreeFriendReq>();
     if (!request) return Reply::refuse(err_code::ERR_INVALID_PARAME, "not an agree body");
-    std::optional<PlayerState> other = roleAccount(m_world, request->role_id());
     std::lock_guard lock(m_mutex);
-    auto& list = m_applications[session.player.account];
-    if (!other || std::find(list.begin(), list.end(), other->account) == list.end())
+    std::optional<PlayerState> other = takeApplication(session.player.account, request->role_id());
+    if (!other)
         return Reply::refuse(err_code::ERR_NOT_FOUND, "no application of " + std::to_string(request->role_id()));
-    std::erase(list, other->account);
     session.player.friends.push_back(other->account);
     const std::string me = session.player.account;
     m_world.editAccount(other->account, [&](PlayerState& p) { p.friends.push_back(me); });
@@ -158,12 +158,10 @@ Reply FriendWorld::onAgree(Session& session, const ClientFrame& frame) {
 Reply FriendWorld::onRefuse(Session& session, const ClientFrame& frame) {
     auto request = frame.as<mf::PBMsgC2SRefuseFriendReq>();
     if (!request) return Reply::refuse(err_code::ERR_INVALID_PARAME, "not a refuse body");
-    std::optional<PlayerState> other = roleAccount(m_world, request->role_id());
     std::lock_guard lock(m_mutex);
-    auto& list = m_applications[session.player.account];
-    if (!other || std::find(list.begin(), list.end(), other->account) == list.end())
+    std::optional<PlayerState> other = takeApplication(session.player.account, request->role_id());
+    if (!other)
         return Reply::refuse(err_code::ERR_NOT_FOUND, "no application of " + std::to_string(request->role_id()));
-    std::erase(list, other->account);
     mf::PBMsgS2CRefuseFriendRes reply;
     reply.set_role_id(request->role_id());
     return Reply{{TestServer::frame(mf::ID_S2C_FRIENDS_REFUSE_ADD_RES, reply)}};
@@ -172,7 +170,7 @@ Reply FriendWorld::onRefuse(Session& session, const ClientFrame& frame) {
 Reply FriendWorld::onCollect(Session& session, const ClientFrame& frame) {
     auto request = frame.as<mf::PBMsgC2SAcceptPropsReq>();
     if (!request) return Reply::refuse(err_code::ERR_INVALID_PARAME, "not a collect body");
-    std::optional<PlayerState> other = roleAccount(m_world, request->role_id());
+    std::optional<PlayerState> other = accountOfRole(m_world, request->role_id());
     std::lock_guard lock(m_mutex);
     const std::string me = session.player.account;
     if (!other || !isFriend(session.player, other->account))
@@ -200,7 +198,7 @@ Reply FriendWorld::onCollect(Session& session, const ClientFrame& frame) {
 Reply FriendWorld::onGive(Session& session, const ClientFrame& frame) {
     auto request = frame.as<mf::PBMsgC2SSendPropsReq>();
     if (!request) return Reply::refuse(err_code::ERR_INVALID_PARAME, "not a give body");
-    std::optional<PlayerState> other = roleAccount(m_world, request->role_id());
+    std::optional<PlayerState> other = accountOfRole(m_world, request->role_id());
     std::lock_guard lock(m_mutex);
     const std::string me = session.player.account;
     if (!other || !isFriend(session.player, other->account))

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -41,6 +42,9 @@ private:
     Reply onRefuse(Session&, const ClientFrame&);
     Reply onCollect(Session&, const ClientFrame&);
     Reply onGive(Session&, const ClientFrame&);
+    // The applicant of the role id, its application taken off the account's list; nothing when
+    // the account holds no application of that role. The caller holds the lock.
+    std::optional<PlayerState> takeApplication(const std::string& account, std::int32_t roleId);
     // The energy status of `other` as `account` sees it.
     std::int32_t statusOf(const std::string& account, const std::string& other) const;
 

@@ -46,21 +46,6 @@ protected:
         server.awaitConnection();
         EXPECT_TRUE(testclient::connectClient(world, m_subs, server.port()));
     }
-    bool run(const std::string& script, int maxFrames = 600) {
-        std::string error;
-        auto parsed = engine::InputScript::parse(script, error);
-        EXPECT_TRUE(parsed) << error;
-        if (!parsed) return false;
-        engine::InputScriptRunner runner(world, *parsed);
-        for (int i = 0; i < maxFrames && !runner.finished(); ++i) world.step(1.0 / 30);
-        EXPECT_FALSE(runner.failed()) << runner.error() << "\n" << log.text();
-        return runner.finished() && !runner.failed();
-    }
-    int sent(protocol::MessageId id) const {
-        int n = 0;
-        for (const auto& f : server.frames()) n += f.id == id;
-        return n;
-    }
     features::FriendsPopup* screen() {
         return dynamic_cast<features::FriendsPopup*>(
             ui::PanelManager::Instance().CheckPanelBase(features::FriendsPopup::kPath));
@@ -100,14 +85,14 @@ TEST_F(FriendRoad, ListAgreeCollectAndGive) {
     screen()->onGet(*giver);
     screen()->onGet(*giver);
     ASSERT_TRUE(run("waitfor UIRoot/PopupCanvas/GainPropPopup(Clone) 5\nwait 0.5s\n"));
-    EXPECT_EQ(sent(mf::ID_C2S_FRIENDS_ACCEPT_PROPS_REQ), 1);
+    EXPECT_EQ(sent(server, mf::ID_C2S_FRIENDS_ACCEPT_PROPS_REQ), 1);
     EXPECT_EQ(game->account("me")->value(module_props::NUMERICAL_ENERGY),
               staminaBefore + testserver::kFriendEnergyGift);
     EXPECT_TRUE(giver->m_btnGive->activeSelf()) << "now the gift back";
 
     screen()->onGive(*giver);
     ASSERT_TRUE(run("wait 1s\n"));
-    EXPECT_EQ(sent(mf::ID_C2S_FRIENDS_SEND_PROPS_REQ), 1);
+    EXPECT_EQ(sent(server, mf::ID_C2S_FRIENDS_SEND_PROPS_REQ), 1);
     EXPECT_FALSE(giver->m_btnGive->activeSelf());
     EXPECT_TRUE(game->refusals().empty());
     EXPECT_TRUE(server.failures().empty());

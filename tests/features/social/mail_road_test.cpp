@@ -46,22 +46,6 @@ protected:
         EXPECT_TRUE(testclient::connectClient(world, m_subs, server.port()));
     }
 
-    bool run(const std::string& script, int maxFrames = 600) {
-        std::string error;
-        auto parsed = engine::InputScript::parse(script, error);
-        EXPECT_TRUE(parsed) << error;
-        if (!parsed) return false;
-        engine::InputScriptRunner runner(world, *parsed);
-        for (int i = 0; i < maxFrames && !runner.finished(); ++i) world.step(1.0 / 30);
-        EXPECT_FALSE(runner.failed()) << runner.error() << "\n" << log.text();
-        return runner.finished() && !runner.failed();
-    }
-    int sent(protocol::MessageId id) const {
-        int n = 0;
-        for (const auto& f : server.frames()) n += f.id == id;
-        return n;
-    }
-
     testserver::TestServer server;
     std::shared_ptr<testserver::GameWorld> game;
     testserver::MailWorld* mailWorld = nullptr;
@@ -95,7 +79,7 @@ TEST_F(MailRoad, ASystemMailArrivesOpensFromItsTemplatesIsClaimedAndLeavesTheBox
     // The claim closes the popup at once, so it is sent once.
     ASSERT_TRUE(run("tap " + content + "BtnGet\n"
                     "waitfor UIRoot/PopupCanvas/GainPropPopup(Clone) 5\nwait 0.5s\n"));
-    EXPECT_EQ(sent(mm::ID_C2S_MAIL_GET_AWARD_REQ), 1);
+    EXPECT_EQ(sent(server, mm::ID_C2S_MAIL_GET_AWARD_REQ), 1);
     EXPECT_EQ(find("UIRoot/PopupCanvas/MailContentPopup(Clone)"), nullptr);
     auto* box = dynamic_cast<features::MailPopup*>(
         ui::PanelManager::Instance().CheckPanelBase(features::MailPopup::kPath));

@@ -14,6 +14,7 @@
 #include "core/msg_manager.h"
 #include "core/register_components.h"
 #include "engine/game_object.h"
+#include "engine/input_script.h"
 #include "engine/log.h"
 #include "engine/resources.h"
 #include "engine/services.h"
@@ -31,6 +32,7 @@
 #include "ui/widgets/register_rich_text_and_geometry.h"
 #include "script/register.h"
 #include "testing/client/client_fixture.h"
+#include "testing/server/test_server.h"
 #include "ui/framework/panel_manager.h"
 
 namespace socialtest {
@@ -75,6 +77,24 @@ protected:
         return label ? label->text() : "(no label at " + path + ")";
     }
     static void post(int32_t id) { core::MsgManager::Instance().SendMsg(id, nullptr); }
+
+    // Steps an input script until it ends (at most `maxFrames` frames of 1/30 s).
+    bool run(const std::string& script, int maxFrames = 600) {
+        std::string error;
+        auto parsed = engine::InputScript::parse(script, error);
+        EXPECT_TRUE(parsed) << error;
+        if (!parsed) return false;
+        engine::InputScriptRunner runner(world, *parsed);
+        for (int i = 0; i < maxFrames && !runner.finished(); ++i) world.step(1.0 / 30);
+        EXPECT_FALSE(runner.failed()) << runner.error() << "\n" << log.text();
+        return runner.finished() && !runner.failed();
+    }
+    // How many frames of the id the client sent the server.
+    static int sent(const testserver::TestServer& server, protocol::MessageId id) {
+        int n = 0;
+        for (const auto& f : server.frames()) n += f.id == id;
+        return n;
+    }
 
     engine::LogCapture log;
     engine::World world;

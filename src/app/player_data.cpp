@@ -287,18 +287,7 @@ bool PlayerData::getPvpOpenStatus(int type, int& openLevel) const {
     return level >= openLevel;
 }
 
-void PlayerData::setMailList(const std::vector<module_mail::PBMailInfo>& list) {
-    for (const module_mail::PBMailInfo& mail : list) {
-        auto same = std::find_if(mails.begin(), mails.end(), [&](const module_mail::PBMailInfo& m) {
-            return m.mailtype() == mail.mailtype() && m.mailid() == mail.mailid();
-        });
-        if (same != mails.end()) {
-            *same = mail;
-        } else {
-            mails.push_back(mail);
-        }
-    }
-}
+void PlayerData::setMailList(const std::vector<module_mail::PBMailInfo>& list) { mails = list; }
 
 void PlayerData::RemoveMailList(const module_mail::PBMailInfo& mail) {
     std::erase_if(mails, [&](const module_mail::PBMailInfo& m) {

@@ -39,6 +39,7 @@ class PBHero;
 }  // namespace module_hero
 namespace module_mail {
 class PBMailInfo;
+class PBMsgS2CQueryMailContentRes;
 }  // namespace module_mail
 namespace module_props {
 class PBPropsGrid2;
@@ -150,6 +151,15 @@ public:
     std::shared_ptr<const module_core::PBRoleClientData> clientData;
     unsigned int mUnreadMail = 0;
     std::vector<module_mail::PBMailInfo> mails;
+    // A deleted mail's identity: a mail is its id and its type together.
+    struct DeletedMail {
+        unsigned int MailID = 0;
+        unsigned int MailType = 0;
+    };
+    // Deletions the mailbox has not applied to its rows yet; it consumes them.
+    std::vector<DeletedMail> delMail;
+    // The last mail content reply, which the content popup shows.
+    std::shared_ptr<const module_mail::PBMsgS2CQueryMailContentRes> curMail;
     std::vector<std::int64_t> mFightReportIds;
     std::map<std::int64_t, std::shared_ptr<const module_fight::PBFightEndReport>> mFightEndReports;
 
@@ -225,8 +235,8 @@ public:
     // the level it needs.
     bool getPvpOpenStatus(int type, int& openLevel) const;
 
-    // Merges a mail list: a mail with the type and id of a kept one replaces it in place, others
-    // are appended.
+    // Replaces the kept mails with the server's full list (a mail the server dropped without a
+    // delete notice, an expired one, leaves the box).
     void setMailList(const std::vector<module_mail::PBMailInfo>& list);
     const std::vector<module_mail::PBMailInfo>& MailList() const { return mails; }
     void RemoveMailList(const module_mail::PBMailInfo& mail);

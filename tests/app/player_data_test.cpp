@@ -324,7 +324,7 @@ TEST(PlayerDataTablesTest, TeamSlotsAndPvpWithoutUnlockRowsNeedLevelHundred) {
     app::PlayerData::clearInstance();
 }
 
-TEST(PlayerDataTablesTest, MailListMergesByTypeAndId) {
+TEST(PlayerDataTablesTest, TheFullMailListReplacesTheKeptOneAndRemovalMatchesTypeAndId) {
     auto mail = [](unsigned id, unsigned type, const char* subject) {
         module_mail::PBMailInfo m;
         m.set_mailid(id);
@@ -333,13 +333,14 @@ TEST(PlayerDataTablesTest, MailListMergesByTypeAndId) {
         return m;
     };
     app::PlayerData& p = app::PlayerData::Instance();
-    p.setMailList({mail(1, 1, "a"), mail(2, 1, "b")});
-    p.setMailList({mail(1, 2, "other type"), mail(2, 1, "b again")});
-    ASSERT_EQ(p.MailList().size(), 3u);
-    EXPECT_EQ(p.MailList()[1].subject(), "b again") << "replaced in place";
-    EXPECT_EQ(p.MailList()[2].subject(), "other type");
+    p.setMailList({mail(1, 1, "a"), mail(2, 1, "b"), mail(3, 1, "expired")});
+    p.setMailList({mail(1, 2, "other type"), mail(2, 1, "b again"), mail(1, 1, "a")});
+    ASSERT_EQ(p.MailList().size(), 3u) << "the mail the server no longer lists is gone";
+    EXPECT_EQ(p.MailList()[0].subject(), "other type");
+    EXPECT_EQ(p.MailList()[1].subject(), "b again");
     p.RemoveMailList(mail(1, 1, ""));
-    EXPECT_EQ(p.MailList().size(), 2u);
+    ASSERT_EQ(p.MailList().size(), 2u);
+    EXPECT_EQ(p.MailList()[0].mailtype(), 2u) << "the same id of another type stays";
     app::PlayerData::clearInstance();
 }
 

@@ -58,12 +58,10 @@ const std::map<std::string, std::string>& notBuiltYet() {
         {"ui::home::MenuIconSources::redPacketDot", "features/chat (red packets)"},
         {"platform::PlatformServices::initVoiceTool", "features/chat (voice)"},
         {"platform::PlatformServices::registerVoiceUser", "features/chat (voice)"},
-        // The palace, events, the money purchase screen, titles, pets, the customer service
+        // The palace, events, the money purchase screen, pets, the customer service
         // and the heroes' battle voices.
         {"features::ItemsServices::openHolidayActivity", "features/events"},
         {"net::NetServices::setChangeCatPanel", "features/charge (the money purchase screen)"},
-        {"features::TeamServices::titleSprite", "features/social (titles)"},
-        {"features::TeamServices::registerTitleTip", "features/social (titles)"},
         {"battle::BattleHooks::petUnlocked", "features/wardrobe (the pets)"},
         {"app::AppServices::loadServiceConfig", "features/social (the customer service)"},
         {"battle::BattleHooks::playTalk", "features/battle (the heroes' battle voices)"},

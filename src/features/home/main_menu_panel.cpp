@@ -254,7 +254,7 @@ void MainMenuPanel::initialize(const core::BundlePtr& bundle) {
         ModuleEntries::run("activeDisplay.whenDue", nullptr)) {
         player.isShowActiveDisplay = false;
     }
-    mDotMail = player.mUnreadMail > 0;
+    mDotMail = MailButton::RefreshRedDotStatus() > 0;
     dots::homeDataSetUp();
 }
 
@@ -486,7 +486,7 @@ void MainMenuPanel::onMessage(int32_t msgID, const core::BundlePtr& bundle) {
             if (assets::Menu3D* menu = assets::Menu3D::Instance()) menu->UpdateShopTag();
             break;
         case M::MAIL_REFRESH_TAG:
-            mDotMail = app::PlayerData::Instance().mUnreadMail > 0;
+            mDotMail = MailButton::RefreshRedDotStatus() > 0;
             refresh();
             break;
         case M::HEROTEAM_REDDOT: refreshHeroTeamDots(); break;

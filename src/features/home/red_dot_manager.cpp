@@ -4,6 +4,7 @@
 #include <set>
 
 #include "app/player_data.h"
+#include "assets/audio_manager.h"
 #include "core/bundle.h"
 #include "core/msg_id.h"
 #include "core/msg_manager.h"
@@ -338,6 +339,18 @@ void RedDotManager::sendMessage(int32_t msgId, bool red) {
 void RedDotButtonBase::setRedDotVisiable(bool value) {
     m_RedDotVisiable = value;
     if (m_RedDot) m_RedDot->setActive(value);
+}
+
+int32_t MailButton::RefreshRedDotStatus() {
+    const auto unread = app::PlayerData::Instance().mUnreadMail;
+    bool& hasDot = RedDotManager::Instance().mailHasDot;
+    if (unread > 0 && !hasDot) {
+        if (auto* audio = assets::AudioManager::Instance()) audio->PlayAudio(3012);
+        hasDot = true;
+    } else if (unread == 0) {
+        hasDot = false;
+    }
+    return static_cast<int32_t>(unread);
 }
 
 void RedDotButtonBase::describe(engine::Fields& f) {

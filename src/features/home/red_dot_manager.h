@@ -164,6 +164,9 @@ public:
     int32_t allExps() const { return mAllExps; }
     size_t cachedCount() const { return mDicTeamStatu.size(); }
 
+    // Whether the mail button's dot showed at its last refresh (the mail sound plays on 0 -> n).
+    bool mailHasDot = false;
+
 private:
     friend class core::Singleton<RedDotManager>;
     RedDotManager() = default;
@@ -218,6 +221,14 @@ public:
 
 private:
     bool m_RedDotVisiable = false;
+};
+
+// The home screen's mail button: its dot shows while there is unread mail, and the mail sound
+// (audio 3012) plays each time the box goes from no unread mail to some.
+class MailButton {
+public:
+    // Returns the unread count; plays the sound on the change from none.
+    static int32_t RefreshRedDotStatus();
 };
 
 }  // namespace ui::home

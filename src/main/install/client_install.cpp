@@ -74,8 +74,7 @@
 #include "features/jewels/jewel_net.h"
 #include "features/shop/draw_card_one_panel.h"
 #include "features/shop/shop_install.h"
-#include "features/social/player_info_popup.h"
-#include "features/social/player_settings_handlers.h"
+#include "features/social/social_install.h"
 #include "features/tasks/task_list.h"
 #include "features/team/register_team.h"
 #include "features/team/team_handlers.h"
@@ -108,7 +107,7 @@ void registerClientComponents() {
     features::registerHeroesComponents();
     features::registerHeroJoinComponents();
     features::registerPartnerHeroJoin();
-    features::registerProfileComponents();
+    features::registerSocialComponents();
     features::installHeroCardServices();
     shop::registerShopComponents();
     features::registerItemsComponents();
@@ -228,7 +227,8 @@ void installClient(engine::World& world, ClientObservers observers) {
     features::installActivityItemServices();
     features::installEquipmentItemServices();
     features::installFeatureAssetsHooks();
-    features::installPlayerSettingsHandlers();
+    // Social: the mail, friend and title replies, and the player-settings reply.
+    features::installSocial();
     battle::installCardTables();
     battle::installResultServices();
     features::installCampaignBattleServices();

@@ -121,6 +121,8 @@ module_core::PBMsgRoleBaseInfoRes PlayerState::roleBase(std::uint64_t serverTime
     role.set_rolename(roleName);
     role.set_roleid(roleId);
     role.set_server_time(serverTimeMs);
+    const auto unread = std::count_if(mail.begin(), mail.end(), [](const Mail& m) { return !m.read; });
+    if (unread > 0) role.set_mail_count(static_cast<std::int32_t>(unread));
     module_core::PBRoleNumericalValue* n = role.mutable_numerical();
     *n = numerical({mp::NUMERICAL_EXP, mp::NUMERICAL_SILVER, mp::NUMERICAL_GOLD,
                     mp::NUMERICAL_ENERGY, mp::NUMERICAL_VIPEXP});
@@ -272,9 +274,14 @@ nlohmann::json toJson(const PlayerState& s) {
     for (const auto& [battle, stars] : s.passedBattles)
         j["passed_battles"][std::to_string(battle)] = stars;
     j["mail"] = nlohmann::json::array();
-    for (const Mail& m : s.mail)
+    for (const Mail& m : s.mail) {
+        nlohmann::json items = nlohmann::json::array();
+        for (const BagItem& item : m.attachments)
+            items.push_back({{"type", item.type}, {"id", item.itemId}, {"count", item.count}});
         j["mail"].push_back({{"id", m.id}, {"from", m.from}, {"title", m.title}, {"text", m.text},
-                             {"read", m.read}});
+                             {"read", m.read}, {"type", m.type}, {"sub_type", m.subType},
+                             {"send_ms", m.sendTimeMs}, {"items", items}});
+    }
     j["friends"] = s.friends;
     j["guild"] = s.guildId;
     return j;
@@ -309,9 +316,18 @@ PlayerState playerFromJson(const nlohmann::json& j) {
     for (const auto& [battle, stars] : passedBattles.items())
         s.passedBattles[std::stoi(battle)] = stars.get<std::int32_t>();
     const nlohmann::json mail = j.value("mail", nlohmann::json::array());
-    for (const auto& m : mail)
-        s.mail.push_back(Mail{m.at("id").get<std::int32_t>(), m.value("from", ""),
-                              m.value("title", ""), m.value("text", ""), m.value("read", false)});
+    for (const auto& m : mail) {
+        Mail kept{m.at("id").get<std::int32_t>(), m.value("from", ""), m.value("title", ""),
+                  m.value("text", ""), m.value("read", false)};
+        kept.type = m.value("type", 1);
+        kept.subType = m.value("sub_type", 0);
+        kept.sendTimeMs = m.value("send_ms", std::uint64_t{0});
+        for (const auto& item : m.value("items", nlohmann::json::array())) {
+            kept.attachments.push_back(BagItem{0, item.value("type", 0), item.value("id", 0),
+                                               item.value("count", 0)});
+        }
+        s.mail.push_back(std::move(kept));
+    }
     s.friends = j.value("friends", std::vector<std::string>{});
     s.guildId = j.value("guild", 0);
     return s;

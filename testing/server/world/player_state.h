@@ -67,10 +67,16 @@ struct TeamSeat {
     std::int32_t packPos = 0;
 };
 
+// One mail of the box: a system mail (type 1) unless a feature says otherwise; its attachments
+// go to the bag or the values when claimed, and the claim deletes the mail.
 struct Mail {
     std::int32_t id = 0;
     std::string from, title, text;
     bool read = false;
+    std::int32_t type = 1;
+    std::int32_t subType = 0;
+    std::uint64_t sendTimeMs = 0;
+    std::vector<BagItem> attachments;  // pos unused; type is the drop type
 };
 
 struct PlayerState {

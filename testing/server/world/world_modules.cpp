@@ -12,6 +12,8 @@
 #include "testing/server/world/guild_world.h"
 #include "testing/server/world/jewel_world.h"
 #include "testing/server/world/kungfu_world.h"
+#include "testing/server/world/mail_world.h"
+#include "testing/server/world/friend_world.h"
 #include "testing/server/world/growth_world.h"
 #include "testing/server/world/quiz_world.h"
 #include "testing/server/world/shop_world.h"
@@ -53,6 +55,8 @@ const std::vector<WorldEntry>& worldEntries() {
         {"wherego", [](GameWorld& world) { return std::make_unique<WhereGoWorld>(world); }},
         {"plunder", [](GameWorld& world) { return std::make_unique<PlunderWorld>(world); }},
         {"shop", [](GameWorld& world) { return std::make_unique<ShopWorld>(world); }},
+        {"mail", [](GameWorld& world) { return std::make_unique<MailWorld>(world); }},
+        {"friends", [](GameWorld& world) { return std::make_unique<FriendWorld>(world); }},
     };
     return entries;
 }

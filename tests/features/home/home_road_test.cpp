@@ -449,10 +449,10 @@ TEST_F(HomeRoadTest, EveryModuleKeyNavigates) {
     enterHome();
     log.clear();
     // The campaign, the bag, the roster and the hero team are in the build: their keys have
-    // their own test below.
+    // their own test below; the mailbox's is the social features' (tests/features/social).
     const std::set<std::string> built = {"MODULE_FIGHT",   "MODULE_BAG",      "MODULE_PARTNER",
                                          "MODULE_JEWEL",   "MODULE_HEROTEAM", "MODULE_UPGRADE",
-                                         "MODULE_PLAYERINFO"};
+                                         "MODULE_PLAYERINFO", "MODULE_MAIL"};
     for (const std::string& key : ui::home::JumpToModuleClass::keys()) {
         if (!built.count(key))
             ui::home::JumpToModuleClass::JumpTo(key, core::Bundle::create());
@@ -464,7 +464,7 @@ TEST_F(HomeRoadTest, EveryModuleKeyNavigates) {
     for (const testserver::ClientFrame& frame : server.frames()) got.push_back(static_cast<int>(frame.id));
     EXPECT_EQ(got, requests);
     // The screens and entries not in this build each say so, once.
-    for (const char* key : {"MODULE_CHAT", "MODULE_MAIL",
+    for (const char* key : {"MODULE_CHAT",
                             "MODULE_LEVELAWARD", "MODULE_ONLINEGIFT",
                             "MODULE_HOUGONG", "MODULE_TASK",
                             "MODULE_MELT", "MODULE_NEIWUFU", "MODULE_YUSHANFANG",

@@ -830,4 +830,22 @@ TEST_F(ItemDots, JewelSuggestionLooksOnlyAtUnlockedSlots) {
                                             {M::MAINMENU_JEWELNOTIFY, -1, 0, 1}}));
 }
 
+// The mail button: the dot follows the unread count, and the mail sound is owed only on the
+// change from no unread mail to some (once for 0 -> 1 -> 2, again after the box was read).
+TEST(MailButtonTest, TheSoundIsOwedOncePerArrivalAfterAnEmptyBox) {
+    engine::resetAllServices();
+    auto& player = app::PlayerData::Instance();
+    auto& dots = ui::home::RedDotManager::Instance();
+    std::vector<bool> owed;
+    for (unsigned unread : {1u, 2u, 0u, 3u}) {
+        player.mUnreadMail = unread;
+        const bool before = dots.mailHasDot;
+        EXPECT_EQ(ui::home::MailButton::RefreshRedDotStatus(), static_cast<int32_t>(unread));
+        owed.push_back(!before && dots.mailHasDot);
+    }
+    EXPECT_EQ(owed, (std::vector<bool>{true, false, false, true}));
+    app::PlayerData::clearInstance();
+    engine::resetAllServices();
+}
+
 }  // namespace

@@ -1,0 +1,39 @@
+#include "features/social/social_install.h"
+
+#include "engine/component_types.h"
+#include "features/social/add_friend_popup.h"
+#include "features/social/friend_handlers.h"
+#include "features/social/friends_popup.h"
+#include "features/social/mail_handlers.h"
+#include "features/social/mail_popup.h"
+#include "features/social/player_info_popup.h"
+#include "features/social/player_settings_handlers.h"
+#include "features/social/role_card_entry.h"
+#include "features/social/role_card_popup.h"
+#include "features/social/title_manager.h"
+#include "app/app_state.h"
+
+namespace features {
+
+void registerSocialComponents() {
+    registerProfileComponents();
+    engine::ComponentTypes::add<MailPopup>("MailPopup");
+    engine::ComponentTypes::add<MailListItem>("MailListItem");
+    engine::ComponentTypes::add<MailContentPopup>("MailContentPopup");
+    engine::ComponentTypes::add<RoleCardInfoPopup>("RoleCardInfoPopup");
+    engine::ComponentTypes::add<TitleTips>("TitleTips");
+    engine::ComponentTypes::add<FriendsPopup>("FriendsPopup");
+    engine::ComponentTypes::add<FriendsItem>("FriendsItem");
+    engine::ComponentTypes::add<AddFriendPopup>("AddFriendPopup");
+}
+
+void installSocial() {
+    installMailHandlers();
+    installFriendHandlers();
+    installPlayerSettingsHandlers();
+    installTitleServices();
+    app::addLogoutHook("chat shield list", app::LogoutStage::Caches,
+                       [] { ChatShieldList::clearInstance(); });
+}
+
+}  // namespace features

@@ -1,0 +1,110 @@
+#include "features/social/title_manager.h"
+
+#include <memory>
+
+#include "app/player_data.h"
+#include "config/db_configs.pb.h"
+#include "config/properity_config.h"
+#include "config/proto_manager.h"
+#include "core/bundle.h"
+#include "core/language_util.h"
+#include "engine/fields.h"
+#include "engine/game_object.h"
+#include "engine/log.h"
+#include "features/social/title_config.h"
+#include "features/team/team_services.h"
+#include "gui/event_listener.h"
+#include "gui/label.h"
+#include "gui/sprite.h"
+#include "protocol/module_define.pb.h"
+#include "ui/framework/panel_manager.h"
+
+namespace features {
+
+std::string TitleManager::GetTitle(int titleId) {
+    if (titleId == 0) return {};
+    auto table = config::ProtoManager::Instance().getProto<TitleConfig>();
+    auto row = table ? table->getRecord(titleId) : nullptr;
+    return row ? row->titleicon() : std::string();
+}
+
+void TitleManager::setTitleSprite(gui::UISprite* img, int titleId, int depth) {
+    if (!img) return;
+    const std::string name = GetTitle(titleId);
+    img->gameObject()->setActive(titleId >= 1 && !name.empty());
+    if (name.empty() || !img->atlas()) return;
+    const gui::UISpriteData* data = img->atlas()->getSprite(name);
+    if (!data) return;
+    img->setSpriteName(name);
+    img->setDimensions(data->width, data->height);
+    img->transform().setLocalScale({0.8f, 0.8f, 0.8f});
+    if (depth != kKeepDepth) img->setDepth(depth);
+}
+
+void TitleManager::setTitleSprite(gui::UISprite* img, const module_define::PBTitleDisplay& title,
+                                  int depth) {
+    setTitleSprite(img, title.title_id(), depth);
+}
+
+std::string TitleTipManager::tipText(const module_define::PBTitleDisplay& title) {
+    auto table = config::ProtoManager::Instance().getProto<TitleConfig>();
+    auto row = table ? table->getRecord(title.title_id()) : nullptr;
+    if (!row) return {};
+    std::string text = row->titlename() + "\n" + row->titledescript();
+    auto properties = config::ProtoManager::Instance().getProto<config::ProperityConfig>();
+    if (title.property().property_size() == 0) return text + "\n" + core::LanguageUtil::Get("Guild_Title_0");
+    for (const module_define::PBProperty& p : title.property().property()) {
+        auto prop = properties ? properties->getProperity(p.key()) : nullptr;
+        const std::string name = prop ? prop->properityName : std::to_string(p.key());
+        const std::string value = prop && prop->properityPercentage == 1
+                                      ? std::to_string(p.value() / 100) + "%"
+                                      : std::to_string(p.value());
+        text += "\n" + name + " +" + value;
+    }
+    return text;
+}
+
+void TitleTipManager::RegisterTipEvent(engine::GameObject& go, const module_define::PBTitleDisplay& title,
+                                       bool isSelf) {
+    auto kept = std::make_shared<module_define::PBTitleDisplay>(title);
+    gui::UIEventListener::Get(go)->setOnPress([kept, isSelf](engine::GameObject&, bool pressed) {
+        ui::PanelManager& panels = ui::PanelManager::Instance();
+        if (!pressed) {
+            if (panels.CheckPanelBase(kTipsPath)) panels.ClosePopup(kTipsPath);
+            return;
+        }
+        // The player's own title as worn at the moment of the press.
+        module_define::PBTitleDisplay shown = *kept;
+        const app::PlayerData& player = app::PlayerData::Instance();
+        if (isSelf) shown = player.titleDisplay ? *player.titleDisplay : module_define::PBTitleDisplay();
+        if (shown.title_id() <= 0) return;
+        auto bundle = core::Bundle::create();
+        bundle->setValue("title", shown);
+        bundle->setValue("isSelf", isSelf);
+        panels.ShowPopup(kTipsPath, bundle);
+    });
+}
+
+void TitleTips::initialize(const core::BundlePtr& bundle) {
+    if (bundle && bundle->contains("title")) {
+        m_shown = TitleTipManager::tipText(bundle->getValue<module_define::PBTitleDisplay>("title"));
+    }
+}
+
+void TitleTips::refresh() {
+    if (m_text) m_text->setText(m_shown);
+}
+
+void TitleTips::describe(engine::Fields& f) {
+    PanelBase::describe(f);
+    f.ref("m_text", &TitleTips::m_text);
+}
+
+void installTitleServices() {
+    TeamServices& team = teamServices();
+    team.titleSprite = [](int titleId) { return TitleManager::GetTitle(titleId); };
+    team.registerTitleTip = [](engine::GameObject& go, const module_define::PBTitleDisplay& title,
+                               bool self) { TitleTipManager::RegisterTipEvent(go, title, self); };
+}
+
+}  // namespace features

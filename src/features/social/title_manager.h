@@ -1,0 +1,72 @@
+// Titles as other screens show them: the picture name of a title, a sprite set to a title's
+// picture, and the tip a pressed title shows (its name, description and the attributes it
+// grants). The worn title of the player comes with the player state; other roles' titles come
+// in their display records.
+#pragma once
+
+#include <string>
+
+#include "core/singleton.h"
+
+namespace engine {
+class GameObject;
+}
+namespace gui {
+class UILabel;
+class UISprite;
+}  // namespace gui
+namespace module_define {
+class PBTitleDisplay;
+}
+
+namespace features {
+
+class TitleManager : public core::Singleton<TitleManager> {
+public:
+    static constexpr int kKeepDepth = -100;
+
+    // The title's picture name: empty for 0, an id without a record or a record without one.
+    static std::string GetTitle(int titleId);
+    // Shows the sprite exactly when the id is 1 or more and has a picture; a picture the atlas
+    // has is set with its own size and scale 0.8, and the depth unless it is kKeepDepth.
+    static void setTitleSprite(gui::UISprite* img, int titleId, int depth = kKeepDepth);
+    static void setTitleSprite(gui::UISprite* img, const module_define::PBTitleDisplay& title,
+                               int depth = kKeepDepth);
+};
+
+// The title tip: pressing the object shows the title's tip, releasing hides it. For the
+// player's own title (`isSelf`) the tip shows the title worn at the moment of the press.
+class TitleTipManager {
+public:
+    static constexpr const char* kTipsPath = "panels/title/TitleTips";
+    static void RegisterTipEvent(engine::GameObject& go, const module_define::PBTitleDisplay& title,
+                                 bool isSelf);
+    // The tip's text lines for a title: name, description and one line per attribute.
+    static std::string tipText(const module_define::PBTitleDisplay& title);
+};
+
+// Fills the title slots other features call (the team screens' title picture and tip).
+void installTitleServices();
+
+}  // namespace features
+
+#include "ui/framework/panel_base.h"
+
+namespace features {
+
+// The tip box of a pressed title ("panels/title/TitleTips"): bundle "title" (a
+// module_define::PBTitleDisplay) and "isSelf".
+class TitleTips : public ui::PanelBase {
+public:
+    engine::Ref<gui::UILabel> m_text;
+    void initialize(const core::BundlePtr& bundle) override;
+    static void describe(engine::Fields& f);
+
+protected:
+    void refresh() override;
+
+private:
+    std::string m_shown;
+};
+
+}  // namespace features

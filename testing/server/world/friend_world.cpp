@@ -1,0 +1,215 @@
+#include "testing/server/world/friend_world.h"
+
+#include "testing/server/world/chat_world.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "protocol/err_code.pb.h"
+#include "protocol/module_friend.pb.h"
+#include "protocol/module_props.pb.h"
+
+namespace testserver {
+
+namespace mf = module_friend;
+
+namespace {
+
+bool isFriend(const PlayerState& player, const std::string& other) {
+    return std::find(player.friends.begin(), player.friends.end(), other) != player.friends.end();
+}
+
+}  // namespace
+
+FriendWorld::FriendWorld(GameWorld& world) : m_world(world) {
+    auto on = [this, &world](protocol::MessageId id, Reply (FriendWorld::*fn)(Session&, const ClientFrame&)) {
+        world.handle(id, [this, fn](Session& s, const ClientFrame& f) { return (this->*fn)(s, f); });
+    };
+    on(mf::ID_C2S_FRIENDS_QUERY_LIST_REQ, &FriendWorld::onList);
+    on(mf::ID_C2S_FRIENDS_ADD_REQ, &FriendWorld::onAdd);
+    on(mf::ID_C2S_FRIENDS_DEL_REQ, &FriendWorld::onDelete);
+    on(mf::ID_C2S_FRIENDS_AGREE_ADD_REQ, &FriendWorld::onAgree);
+    on(mf::ID_C2S_FRIENDS_REFUSE_ADD_REQ, &FriendWorld::onRefuse);
+    on(mf::ID_C2S_FRIENDS_ACCEPT_PROPS_REQ, &FriendWorld::onCollect);
+    on(mf::ID_C2S_FRIENDS_SEND_PROPS_REQ, &FriendWorld::onGive);
+}
+
+void FriendWorld::apply(const std::string& from, const std::string& to) {
+    std::lock_guard lock(m_mutex);
+    auto& list = m_applications[to];
+    if (std::find(list.begin(), list.end(), from) == list.end()) list.push_back(from);
+}
+
+void FriendWorld::giveEnergy(const std::string& from, const std::string& to) {
+    std::lock_guard lock(m_mutex);
+    m_gave[{from, to}] = true;
+}
+
+std::vector<std::string> FriendWorld::applications(const std::string& account) const {
+    std::lock_guard lock(m_mutex);
+    auto it = m_applications.find(account);
+    return it == m_applications.end() ? std::vector<std::string>{} : it->second;
+}
+
+std::int32_t FriendWorld::statusOf(const std::string& account, const std::string& other) const {
+    auto gave = [&](const std::string& a, const std::string& b) {
+        auto it = m_gave.find({a, b});
+        return it != m_gave.end() && it->second;
+    };
+    auto collected = m_collected.find({account, other});
+    if (gave(other, account) && (collected == m_collected.end() || !collected->second))
+        return mf::E_CAN_OBTAIN_ENERGY_STATUS;
+    if (!gave(account, other)) return mf::E_GIVE_ENERGY_STATUS;
+    return mf::E_QIAN_END_STATUS;
+}
+
+static void fillFriend(const PlayerState& p, std::int32_t status, bool online, mf::PBFriend& f) {
+    f.set_status(status);
+    f.set_online_flag(online ? 1 : 0);
+    auto* r = f.mutable_role_display();
+    r->set_role_id(p.roleId);
+    r->set_role_name(p.roleName);
+    r->set_role_lvl(p.level);
+    r->set_vip_lvl(p.vipLevel);
+    r->set_erating_id(7);
+    if (!online) f.set_last_logout_time(1'700'000'000 - 3600);
+}
+
+Reply FriendWorld::onList(Session& session, const ClientFrame& frame) {
+    if (!frame.as<mf::PBMsgC2SQueryListReq>()) return Reply::refuse(err_code::ERR_INVALID_PARAME, "not a list body");
+    std::lock_guard lock(m_mutex);
+    const std::vector<std::string> online = m_world.onlineAccounts();
+    auto isOnline = [&](const std::string& a) { return std::find(online.begin(), online.end(), a) != online.end(); };
+    mf::PBMsgS2CQueryListRes reply;
+    reply.set_max_friend_num(kMaxFriends);
+    for (const std::string& name : session.player.friends) {
+        if (auto other = m_world.account(name))
+            fillFriend(*other, statusOf(session.player.account, name), isOnline(name), *reply.add_friend_list());
+    }
+    for (const std::string& name : m_applications[session.player.account]) {
+        if (auto other = m_world.account(name))
+            fillFriend(*other, mf::E_QIAN_END_STATUS, isOnline(name), *reply.add_to_add_list());
+    }
+    reply.set_max_get_energy_num(kFriendEnergyPerDay);
+    reply.set_cur_get_energy_num(m_collections[session.player.account]);
+    return Reply{{TestServer::frame(mf::ID_S2C_FRIENDS_QUERY_LIST_RES, reply)}};
+}
+
+Reply FriendWorld::onAdd(Session& session, const ClientFrame& frame) {
+    auto request = frame.as<mf::PBMsgC2SAddPeopleReq>();
+    if (!request) return Reply::refuse(err_code::ERR_INVALID_PARAME, "not an add body");
+    std::optional<PlayerState> other = accountOfRole(m_world, request->role_id());
+    if (!other || other->account == session.player.account)
+        return Reply::refuse(err_code::ERR_NOT_FOUND, "no role " + std::to_string(request->role_id()));
+    if (isFriend(session.player, other->account))
+        return Reply::refuse(err_code::ERR_INVALID_PARAME, "already friends");
+    apply(session.player.account, other->account);
+    mf::PBMsgS2CAddPeopleNotify notice;
+    fillFriend(session.player, mf::E_QIAN_END_STATUS, true, *notice.mutable_friend_info());
+    m_world.notify(other->account, TestServer::frame(mf::ID_S2C_FRIENDS_ADD_PEOPLE_NOTIFY, notice));
+    mf::PBMsgS2CAddPeopleRes reply;
+    reply.set_role_id(request->role_id());
+    return Reply{{TestServer::frame(mf::ID_S2C_FRIENDS_ADD_RES, reply)}};
+}
+
+Reply FriendWorld::onDelete(Session& session, const ClientFrame& frame) {
+    auto request = frame.as<mf::PBMsgC2SDelPeopleReq>();
+    if (!request) return Reply::refuse(err_code::ERR_INVALID_PARAME, "not a delete body");
+    std::optional<PlayerState> other = accountOfRole(m_world, request->role_id());
+    if (!other || !isFriend(session.player, other->account))
+        return Reply::refuse(err_code::ERR_NOT_FOUND, "not a friend " + std::to_string(request->role_id()));
+    std::erase(session.player.friends, other->account);
+    const std::string me = session.player.account;
+    m_world.editAccount(other->account, [&](PlayerState& p) { std::erase(p.friends, me); });
+    mf::PBMsgS2CDelPeopleNotify notice;
+    notice.set_role_id(session.player.roleId);
+    m_world.notify(other->account, TestServer::frame(mf::ID_S2C_FRIENDS_DEL_PEOPLE_NOTIFY, notice));
+    mf::PBMsgS2CDelPeopleRes reply;
+    reply.set_role_id(request->role_id());
+    return Reply{{TestServer::frame(mf::ID_S2C_FRIENDS_DEL_RES, reply)}};
+}
+
+std::optional<PlayerState> FriendWorld::takeApplication(const std::string& account, std::int32_t roleId) {
+    std::optional<PlayerState> other = accountOfRole(m_world, roleId);
+    auto& list = m_applications[account];
+    if (!other || std::find(list.begin(), list.end(), other->account) == list.end()) return std::nullopt;
+    std::erase(list, other->account);
+    return other;
+}
+
+Reply FriendWorld::onAgree(Session& session, const ClientFrame& frame) {
+    auto request = frame.as<mf::PBMsgC2SAgreeFriendReq>();
+    if (!request) return Reply::refuse(err_code::ERR_INVALID_PARAME, "not an agree body");
+    std::lock_guard lock(m_mutex);
+    std::optional<PlayerState> other = takeApplication(session.player.account, request->role_id());
+    if (!other)
+        return Reply::refuse(err_code::ERR_NOT_FOUND, "no application of " + std::to_string(request->role_id()));
+    session.player.friends.push_back(other->account);
+    const std::string me = session.player.account;
+    m_world.editAccount(other->account, [&](PlayerState& p) { p.friends.push_back(me); });
+    mf::PBMsgS2CAgreeFriendNotify notice;
+    fillFriend(session.player, mf::E_GIVE_ENERGY_STATUS, true, *notice.mutable_friend_info());
+    m_world.notify(other->account, TestServer::frame(mf::ID_S2C_FRIENDS_AGREE_ADD_NOTIFY, notice));
+    mf::PBMsgS2CAgreeFriendRes reply;
+    fillFriend(*other, mf::E_GIVE_ENERGY_STATUS, true, *reply.mutable_friend_info());
+    return Reply{{TestServer::frame(mf::ID_S2C_FRIENDS_AGREE_ADD_RES, reply)}};
+}
+
+Reply FriendWorld::onRefuse(Session& session, const ClientFrame& frame) {
+    auto request = frame.as<mf::PBMsgC2SRefuseFriendReq>();
+    if (!request) return Reply::refuse(err_code::ERR_INVALID_PARAME, "not a refuse body");
+    std::lock_guard lock(m_mutex);
+    std::optional<PlayerState> other = takeApplication(session.player.account, request->role_id());
+    if (!other)
+        return Reply::refuse(err_code::ERR_NOT_FOUND, "no application of " + std::to_string(request->role_id()));
+    mf::PBMsgS2CRefuseFriendRes reply;
+    reply.set_role_id(request->role_id());
+    return Reply{{TestServer::frame(mf::ID_S2C_FRIENDS_REFUSE_ADD_RES, reply)}};
+}
+
+Reply FriendWorld::onCollect(Session& session, const ClientFrame& frame) {
+    auto request = frame.as<mf::PBMsgC2SAcceptPropsReq>();
+    if (!request) return Reply::refuse(err_code::ERR_INVALID_PARAME, "not a collect body");
+    std::optional<PlayerState> other = accountOfRole(m_world, request->role_id());
+    std::lock_guard lock(m_mutex);
+    const std::string me = session.player.account;
+    if (!other || !isFriend(session.player, other->account))
+        return Reply::refuse(err_code::ERR_NOT_FOUND, "not a friend " + std::to_string(request->role_id()));
+    if (statusOf(me, other->account) != mf::E_CAN_OBTAIN_ENERGY_STATUS)
+        return Reply::refuse(err_code::ERR_INVALID_PARAME, "nothing to collect");
+    std::int32_t& used = m_collections[me];
+    if (used >= kFriendEnergyPerDay) return Reply::refuse(err_code::ERR_INVALID_PARAME, "no collections left");
+    ++used;
+    m_collected[{me, other->account}] = true;
+    session.player.gain(module_props::NUMERICAL_ENERGY, kFriendEnergyGift);
+    mf::PBMsgS2CAcceptPropsRes reply;
+    reply.set_role_id(request->role_id());
+    reply.set_remain_times(kFriendEnergyPerDay - used);
+    reply.set_status(statusOf(me, other->account));
+    auto* gained = reply.mutable_drop_list()->add_props_list();
+    gained->set_props_type(module_props::DROP_TYPE_NUMERICAL);
+    gained->set_props_id(module_props::NUMERICAL_ENERGY);
+    gained->set_props_info_id(module_props::NUMERICAL_ENERGY);
+    gained->set_props_num(kFriendEnergyGift);
+    return Reply{{GameWorld::numericalNotice(session.player, {module_props::NUMERICAL_ENERGY}),
+                  TestServer::frame(mf::ID_S2C_FRIENDS_ACCEPT_PROPS_RES, reply)}};
+}
+
+Reply FriendWorld::onGive(Session& session, const ClientFrame& frame) {
+    auto request = frame.as<mf::PBMsgC2SSendPropsReq>();
+    if (!request) return Reply::refuse(err_code::ERR_INVALID_PARAME, "not a give body");
+    std::optional<PlayerState> other = accountOfRole(m_world, request->role_id());
+    std::lock_guard lock(m_mutex);
+    const std::string me = session.player.account;
+    if (!other || !isFriend(session.player, other->account))
+        return Reply::refuse(err_code::ERR_NOT_FOUND, "not a friend " + std::to_string(request->role_id()));
+    if (m_gave[{me, other->account}]) return Reply::refuse(err_code::ERR_INVALID_PARAME, "already given");
+    m_gave[{me, other->account}] = true;
+    mf::PBMsgS2CSendPropsRes reply;
+    reply.set_role_id(request->role_id());
+    reply.set_remain_times(1);
+    reply.set_status(statusOf(me, other->account));
+    return Reply{{TestServer::frame(mf::ID_S2C_FRIENDS_SEND_PROPS_RES, reply)}};
+}
+
+}  // namespace testserver

@@ -1,0 +1,59 @@
+// The friend world: each account's friends (the state's friend accounts, both ways) and the
+// applications waiting for its answer. The list answers both; an agreement makes the two
+// accounts friends and tells the applicant; an add files an application with the other
+// account and tells it; a delete ends the friendship on both sides. Energy: a friend who gave
+// can be collected from once (2 stamina), a friend not yet given to can be given to once, at
+// most kFriendEnergyPerDay collections a day. What the state does not allow is refused with the
+// friend codes of the error schema.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "testing/server/world/game_world.h"
+
+namespace testserver {
+
+inline constexpr std::int32_t kFriendEnergyPerDay = 3;
+inline constexpr std::int32_t kFriendEnergyGift = 2;
+inline constexpr std::int32_t kMaxFriends = 50;
+
+class FriendWorld : public WorldModule {
+public:
+    explicit FriendWorld(GameWorld& world);
+    std::string name() const override { return "friends"; }
+
+    // Files an application from one account to another, as an add request would (no notice).
+    void apply(const std::string& from, const std::string& to);
+    // Marks that `from` gave energy to `to`, so that `to` can collect it.
+    void giveEnergy(const std::string& from, const std::string& to);
+    std::vector<std::string> applications(const std::string& account) const;
+
+private:
+    Reply onList(Session&, const ClientFrame&);
+    Reply onAdd(Session&, const ClientFrame&);
+    Reply onDelete(Session&, const ClientFrame&);
+    Reply onAgree(Session&, const ClientFrame&);
+    Reply onRefuse(Session&, const ClientFrame&);
+    Reply onCollect(Session&, const ClientFrame&);
+    Reply onGive(Session&, const ClientFrame&);
+    // The applicant of the role id, its application taken off the account's list; nothing when
+    // the account holds no application of that role. The caller holds the lock.
+    std::optional<PlayerState> takeApplication(const std::string& account, std::int32_t roleId);
+    // The energy status of `other` as `account` sees it.
+    std::int32_t statusOf(const std::string& account, const std::string& other) const;
+
+    GameWorld& m_world;
+    mutable std::mutex m_mutex;
+    std::map<std::string, std::vector<std::string>> m_applications;  // to -> from, in order
+    std::map<std::pair<std::string, std::string>, bool> m_gave;      // (from, to) -> given
+    std::map<std::pair<std::string, std::string>, bool> m_collected; // (account, from)
+    std::map<std::string, std::int32_t> m_collections;
+};
+
+}  // namespace testserver

@@ -1,0 +1,102 @@
+// The friend road against the test server's friend world: the friend screen lists a friend who
+// sent stamina and an application; the application is agreed (the row moves to the friends and
+// the applicant hears of it), the stamina collected once under the guard (the server's stamina
+// grows by the gift), and the second friend given to.
+#include <gtest/gtest.h>
+
+#include "core/time_util.h"
+#include "engine/input_script.h"
+#include "features/social/friend_handlers.h"
+#include "features/social/friends_popup.h"
+#include "protocol/module_friend.pb.h"
+#include "protocol/module_props.pb.h"
+#include "social_fixture.h"
+#include "testing/server/test_server.h"
+#include "testing/server/world/friend_world.h"
+#include "testing/server/world/game_world.h"
+
+namespace socialtest {
+namespace {
+
+namespace mf = module_friend;
+constexpr const char* kScreen = "UIRoot/PopupCanvas/FriendsPopup(Clone)/offset/";
+
+class FriendRoad : public SocialTest {
+protected:
+    FriendRoad() {
+        engine::Templates::registerTemplate(
+            "panels/GainPropPopup", {{"name", "GainPropPopup"}, {"layer", 5},
+                                     {"components", {{{"type", "UIPanel"}}, {{"type", "PanelBase"}}}}});
+        features::installFriendHandlers();
+        game = testserver::GameWorld::create(server);
+        core::TimeUtil::init(game->settings().serverTimeMs);
+        testserver::PlayerState me = testserver::sampleAccount("me", "Lan Xi", 7001);
+        me.friends = {"giver"};
+        testserver::PlayerState giver = testserver::sampleAccount("giver", "Su Yun", 7002);
+        giver.friends = {"me"};
+        game->addAccount(me);
+        game->addAccount(giver);
+        game->addAccount(testserver::sampleAccount("asker", "Mu Qin", 7003));
+        auto module = std::make_unique<testserver::FriendWorld>(*game);
+        friends = module.get();
+        game->addModule(std::move(module));
+        friends->giveEnergy("giver", "me");
+        friends->apply("asker", "me");
+        game->bindNextConnection("me");
+        server.awaitConnection();
+        EXPECT_TRUE(testclient::connectClient(world, m_subs, server.port()));
+    }
+    features::FriendsPopup* screen() {
+        return dynamic_cast<features::FriendsPopup*>(
+            ui::PanelManager::Instance().CheckPanelBase(features::FriendsPopup::kPath));
+    }
+
+    testserver::TestServer server;
+    std::shared_ptr<testserver::GameWorld> game;
+    testserver::FriendWorld* friends = nullptr;
+};
+
+TEST_F(FriendRoad, ListAgreeCollectAndGive) {
+    const std::int64_t staminaBefore = game->account("me")->value(module_props::NUMERICAL_ENERGY);
+    ui::PanelManager::Instance().ShowPopup(features::FriendsPopup::kPath);  // the home's friend button
+    const std::string p = kScreen;
+    ASSERT_TRUE(run("waitfor " + p + "FriendList/Root/Item(Clone)/FriendBtns/BtnGet 5\n"));
+    ASSERT_NE(screen(), nullptr);
+    ASSERT_EQ(screen()->mFriendItems.size(), 1u);
+    ASSERT_EQ(screen()->mApplicationItems.size(), 1u);
+    EXPECT_EQ(screen()->mFriendItems[0]->m_name->text(), "Su Yun");
+
+    // The application: the requests tab, agree.
+    ASSERT_TRUE(run("tap " + p + "TabApply\nwait 0.2s\n"
+                    "tap " + p + "ApplyList/Root/Item(Clone)/ApplyBtns/BtnAgree\nwait 1s\n"));
+    EXPECT_EQ(screen()->mFriendItems.size(), 2u);
+    EXPECT_TRUE(screen()->mApplicationItems.empty());
+    EXPECT_TRUE(friends->applications("me").empty());
+    const auto asker = game->account("asker");
+    ASSERT_TRUE(asker);
+    EXPECT_EQ(asker->friends, std::vector<std::string>{"me"});
+
+    // Collect the stamina twice in a row: one request, one gift.
+    ASSERT_TRUE(run("tap " + p + "TabFriend\nwait 0.2s\n"));
+    features::FriendsItem* giver = nullptr;
+    for (auto& row : screen()->mFriendItems)
+        if (row->roleId() == 7002) giver = row.get();
+    ASSERT_NE(giver, nullptr);
+    screen()->onGet(*giver);
+    screen()->onGet(*giver);
+    ASSERT_TRUE(run("waitfor UIRoot/PopupCanvas/GainPropPopup(Clone) 5\nwait 0.5s\n"));
+    EXPECT_EQ(sent(server, mf::ID_C2S_FRIENDS_ACCEPT_PROPS_REQ), 1);
+    EXPECT_EQ(game->account("me")->value(module_props::NUMERICAL_ENERGY),
+              staminaBefore + testserver::kFriendEnergyGift);
+    EXPECT_TRUE(giver->m_btnGive->activeSelf()) << "now the gift back";
+
+    screen()->onGive(*giver);
+    ASSERT_TRUE(run("wait 1s\n"));
+    EXPECT_EQ(sent(server, mf::ID_C2S_FRIENDS_SEND_PROPS_REQ), 1);
+    EXPECT_FALSE(giver->m_btnGive->activeSelf());
+    EXPECT_TRUE(game->refusals().empty());
+    EXPECT_TRUE(server.failures().empty());
+}
+
+}  // namespace
+}  // namespace socialtest

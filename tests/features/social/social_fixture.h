@@ -1,0 +1,104 @@
+// The social screens built from their shipped templates under a client-like UI root, with the
+// shipped text table, and every singleton they touch reset before and after.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "app/player_data.h"
+#include "core/language_util.h"
+#include "core/msg_manager.h"
+#include "core/register_components.h"
+#include "engine/game_object.h"
+#include "engine/input_script.h"
+#include "engine/log.h"
+#include "engine/resources.h"
+#include "engine/services.h"
+#include "engine/subscription.h"
+#include "engine/templates.h"
+#include "engine/world.h"
+#include "features/items/register_items.h"
+#include "features/social/social_install.h"
+#include "gui/label.h"
+#include "gui/markup_escape.h"
+#include "gui/sprite.h"
+#include "gui/ui_root.h"
+#include "features/items/item_controls.h"
+#include "ui/framework/ui_config.h"
+#include "ui/widgets/register_rich_text_and_geometry.h"
+#include "script/register.h"
+#include "testing/client/client_fixture.h"
+#include "testing/server/test_server.h"
+#include "ui/framework/panel_manager.h"
+
+namespace socialtest {
+
+inline std::string shippedTexts() {
+    std::ifstream in(std::filesystem::path(VERMILION_CONTENT_DIR) / "resources" / "language.txt");
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class SocialTest : public ::testing::Test {
+protected:
+    SocialTest() {
+        engine::Log::setConsoleOutput(false);
+        engine::resetAllServices();
+        gui::registerComponents();
+        script::registerScriptComponents();
+        core::registerComponents();
+        ui::registerFrameworkComponents();
+        ui::registerRichTextAndGeometryComponents();
+        features::registerItemsComponents();
+        features::registerSocialComponents();
+        engine::Resources::setRoot(std::filesystem::path(VERMILION_CONTENT_DIR) / "resources");
+        core::LanguageUtil::clearInstance();
+        core::LanguageUtil::Init(shippedTexts());
+        testclient::buildUiRoot(world, m_subs, "social test");
+    }
+    ~SocialTest() override {
+        m_subs.reset();
+        app::PlayerData::clearInstance();
+        engine::resetAllServices();
+    }
+
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) world.step(1.0 / 30);
+    }
+    static engine::GameObject* find(const std::string& path) { return engine::GameObject::find(path); }
+    static std::string text(const std::string& path) {
+        engine::GameObject* go = find(path);
+        auto* label = go ? go->getComponent<gui::UILabel>() : nullptr;
+        return label ? label->text() : "(no label at " + path + ")";
+    }
+    static void post(int32_t id) { core::MsgManager::Instance().SendMsg(id, nullptr); }
+
+    // Steps an input script until it ends (at most `maxFrames` frames of 1/30 s).
+    bool run(const std::string& script, int maxFrames = 600) {
+        std::string error;
+        auto parsed = engine::InputScript::parse(script, error);
+        EXPECT_TRUE(parsed) << error;
+        if (!parsed) return false;
+        engine::InputScriptRunner runner(world, *parsed);
+        for (int i = 0; i < maxFrames && !runner.finished(); ++i) world.step(1.0 / 30);
+        EXPECT_FALSE(runner.failed()) << runner.error() << "\n" << log.text();
+        return runner.finished() && !runner.failed();
+    }
+    // How many frames of the id the client sent the server.
+    static int sent(const testserver::TestServer& server, protocol::MessageId id) {
+        int n = 0;
+        for (const auto& f : server.frames()) n += f.id == id;
+        return n;
+    }
+
+    engine::LogCapture log;
+    engine::World world;
+    engine::Subscriptions m_subs;
+};
+
+}  // namespace socialtest

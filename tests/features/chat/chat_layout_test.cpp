@@ -1,0 +1,116 @@
+// The chat screen's arithmetic: the tab strip, the send rules, the cell geometry (another
+// player's line, the own row's right alignment, VIP plates, faces and voice bubbles), the
+// filler chosen by content type, and the escaping of other players' text.
+#include <gtest/gtest.h>
+
+#include "features/chat/chat_cell.h"
+#include "features/chat/chat_common.h"
+#include "features/chat/chat_popup.h"
+#include "protocol/module_chat.pb.h"
+
+namespace {
+
+using features::ChatCellLayout;
+using features::ChatSendRules;
+using features::ChatTabLayout;
+using features::FaceSet;
+
+TEST(ChatTabs, EqualSharesCountedBeforeTheGuildTabIsLeftOut) {
+    const auto four = ChatTabLayout::layout({1, 3, 2, 6}, true);
+    ASSERT_EQ(four.size(), 4u);
+    // w = 135, step 108, first at -202.5, collider 127.
+    const float xs[] = {-202.5f, -94.5f, 13.5f, 121.5f};
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_FLOAT_EQ(four[i].x, xs[i]);
+        EXPECT_FLOAT_EQ(four[i].y, -134);
+        EXPECT_FLOAT_EQ(four[i].colliderWidth, 127);
+    }
+    const auto three = ChatTabLayout::layout({1, 3, 2, 6}, false);
+    ASSERT_EQ(three.size(), 3u);
+    EXPECT_EQ(three[2].channel, 6);
+    EXPECT_FLOAT_EQ(three[2].x, 13.5f);
+    EXPECT_FLOAT_EQ(three[2].colliderWidth, 127);  // still a quarter
+    EXPECT_EQ(ChatTabLayout::width(2), 140);        // capped
+    EXPECT_FLOAT_EQ(ChatTabLayout::privateDotX(135), 35.5f);
+}
+
+TEST(ChatSend, CutEmptyAndPrivateWithoutAPartner) {
+    const std::string seventyFive(75, 'x');
+    auto r = ChatSendRules::check(seventyFive, 1, false);
+    EXPECT_EQ(r.outcome, ChatSendRules::Outcome::Send);
+    EXPECT_EQ(r.text.size(), 70u);
+    EXPECT_EQ(ChatSendRules::check("", 1, false).outcome, ChatSendRules::Outcome::Empty);
+    EXPECT_EQ(ChatSendRules::check("hi", 3, false).outcome, ChatSendRules::Outcome::NoPartner);
+    EXPECT_EQ(ChatSendRules::check("hi", 3, true).outcome, ChatSendRules::Outcome::Send);
+    // 70 characters of two bytes each are 140 bytes; none is split.
+    std::string wide;
+    for (int i = 0; i < 75; ++i) wide += "\xC3\xA9";
+    EXPECT_EQ(ChatSendRules::check(wide, 1, false).text.size(), 140u);
+}
+
+TEST(ChatCellGeometry, AnotherPlayersLineAndTheOwnRow) {
+    const auto other = ChatCellLayout::word(false, {200, 24}, false);
+    EXPECT_FLOAT_EQ(other.card.x, -210.5f);
+    EXPECT_FLOAT_EQ(other.card.y, -69.5f);
+    EXPECT_FLOAT_EQ(other.content.x, -133);
+    EXPECT_FLOAT_EQ(other.bubble.x, -148);
+    EXPECT_FLOAT_EQ(other.bubbleSize.x, 230);
+    EXPECT_FLOAT_EQ(other.bubbleSize.y, 64);
+    EXPECT_FLOAT_EQ(other.height, 114);  // 50 + 64 is below the least height
+    const auto own = ChatCellLayout::word(true, {336, 96}, true);
+    EXPECT_FLOAT_EQ(own.content.x, 133);
+    EXPECT_FLOAT_EQ(own.arrow.x, 142);
+    EXPECT_FLOAT_EQ(own.bubble.x, 148);
+    EXPECT_FLOAT_EQ(own.height, 186);  // 50 + 136
+    EXPECT_FLOAT_EQ(ChatCellLayout::word(false, {10, 10}, true).height, 150);
+    EXPECT_FLOAT_EQ(ChatCellLayout::ownRowShift(-138, 100), 176);
+}
+
+TEST(ChatCellGeometry, VipPlatesFacesAndVoiceBubbles) {
+    EXPECT_FLOAT_EQ(ChatCellLayout::vipWidth(12), 72);
+    EXPECT_FLOAT_EQ(ChatCellLayout::vipWidth(3), 57.6f);
+    EXPECT_FLOAT_EQ(ChatCellLayout::vipWidth(-1), 43.2f);
+    EXPECT_EQ(ChatCellLayout::faceHeight(FaceSet::qm), 184);
+    EXPECT_EQ(ChatCellLayout::faceHeight(FaceSet::vt), 219);
+    EXPECT_EQ(ChatCellLayout::faceHeight(FaceSet::hh), 221);
+    EXPECT_FLOAT_EQ(ChatCellLayout::faceAnchorY(FaceSet::qm), -109);
+    EXPECT_EQ(ChatCellLayout::faceSetOf("#hh_2#"), FaceSet::hh);
+    // One width for 1 to 5 seconds, the next for 6 to 10.
+    for (int s = 1; s <= 5; ++s) EXPECT_EQ(ChatCellLayout::voiceBubbleWidth(s, -148, -120), 56) << s;
+    for (int s = 6; s <= 10; ++s) EXPECT_EQ(ChatCellLayout::voiceBubbleWidth(s, -148, -120), 86) << s;
+}
+
+TEST(ChatCells, FillerByContentTypeAndColours) {
+    module_chat::PBChatContent2 m;
+    m.mutable_content()->set_channel_type(1);
+    struct Case {
+        int type;
+        std::string text;
+        features::ChatFiller filler;
+    } cases[] = {
+        {1, "hello", features::ChatFiller::Word},   {1, "#vt_4#", features::ChatFiller::Face},
+        {2, "#:Record:#abc", features::ChatFiller::Record}, {3, "luck", features::ChatFiller::RedPack},
+        {4, "link", features::ChatFiller::Hyperlink}, {5, "loud", features::ChatFiller::Word},
+    };
+    for (const Case& c : cases) {
+        m.mutable_content()->set_content_type(c.type);
+        m.mutable_content()->set_content(c.text);
+        EXPECT_EQ(features::fillerFor(m), c.filler) << c.type << " " << c.text;
+    }
+    m.mutable_content()->set_content_type(1);
+    EXPECT_EQ(ChatCellLayout::contentColor(m, false), "f47900");
+    EXPECT_EQ(ChatCellLayout::contentColor(m, true), "000000");
+    m.mutable_content()->set_content_type(5);
+    EXPECT_EQ(ChatCellLayout::contentColor(m, true), "ffff00");
+    m.set_speaker_type(2);
+    EXPECT_EQ(ChatCellLayout::contentColor(m, true), "e10000");
+}
+
+TEST(ChatCells, OtherPlayersMarkupIsEscapedButEmojiMarkersStay) {
+    const std::string shown = features::escapeChatText("[e10000]System[-] says #12s# and #qm_1#");
+    EXPECT_EQ(shown.find('['), std::string::npos);
+    EXPECT_NE(shown.find("#12s#"), std::string::npos);
+    EXPECT_EQ(shown.find("#qm_1#"), std::string::npos);
+}
+
+}  // namespace

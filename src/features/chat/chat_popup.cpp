@@ -156,6 +156,7 @@ void ChatPopup::initialize(const core::BundlePtr& bundle) {
     m_channel = isTab ? asked : ChatCommon::PublicChannel;
     if (ChatMiniManager* mini = ChatMiniManager::Instance()) mini->CloseChatMini(kMiniKey);
     m_miniReleased = false;
+    buildTabs();
 }
 
 void ChatPopup::bindEvents() {
@@ -172,7 +173,7 @@ void ChatPopup::bindEvents() {
     subscribe(core::MsgID::CHAT_TAB_REFRESH, [this](int32_t, const core::BundlePtr&) { buildTabs(); });
     subscribe(core::MsgID::UPDATE_PRIVATE_NAME, [this](int32_t, const core::BundlePtr&) { refresh(); });
     subscribe(core::MsgID::CHAT_REDPACKET_DOT, [this](int32_t, const core::BundlePtr&) { refresh(); });
-    buildTabs();
+    if (m_tabObjects.empty()) buildTabs();
     buildFaces();
     if (gui::UIInput* input = _input.get()) input->setCharacterLimit(ChatSendRules::kMaxInput);
 }

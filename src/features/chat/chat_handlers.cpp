@@ -8,6 +8,7 @@
 #include "core/msg_manager.h"
 #include "engine/component_types.h"
 #include "engine/log.h"
+#include "features/chat/broadcast_base.h"
 #include "features/chat/broadcast_config.h"
 #include "features/chat/chat_common.h"
 #include "features/chat/chat_data.h"
@@ -95,6 +96,9 @@ void ChatReceive::OnGMNotice(protocol::MessageId, std::shared_ptr<module_core::P
 void registerChatComponents() {
     engine::ComponentTypes::add<ChatPopup>("ChatPopup");
     engine::ComponentTypes::add<ChatCell>("ChatCell");
+    engine::ComponentTypes::add<BroadcastTransparent>("BroadcastTransparent");
+    engine::ComponentTypes::add<GMBroadcastTransparent>("GMBroadcastTransparent");
+    engine::ComponentTypes::add<LoudSpeakerBroadcastTransparent>("LoudSpeakerBroadcastTransparent");
 }
 
 void installChat() {

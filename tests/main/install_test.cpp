@@ -56,9 +56,6 @@ const std::map<std::string, std::string>& notBuiltYet() {
         {"ui::home::MenuIconSources::awardRedPoints", "features/activities (the award activities)"},
         {"ui::home::MenuIconSources::createActivityIcon",
          "features/activities (the timed activities)"},
-        // Chat: voice.
-        {"platform::PlatformServices::initVoiceTool", "features/chat (voice)"},
-        {"platform::PlatformServices::registerVoiceUser", "features/chat (voice)"},
         // The palace, events, the money purchase screen, titles, pets, the customer service
         // and the heroes' battle voices.
         {"features::ItemsServices::openHolidayActivity", "features/events"},

@@ -13,11 +13,16 @@
 #include "features/chat/chat_common.h"
 #include "features/chat/chat_data.h"
 #include "features/chat/chat_face_config.h"
+#include "features/chat/chat_mini_manager.h"
+#include "features/chat/voice_tool.h"
 #include "features/chat/chat_cell.h"
 #include "features/chat/chat_popup.h"
 #include "features/chat/red_packet.h"
 #include "features/palace/palace_model.h"
+#include "features/items/item_config.h"
 #include "features/social/role_card_entry.h"
+#include "gui/markup_escape.h"
+#include "app/hero_data/hero_config.h"
 #include "net/net_game_receive.h"
 #include "protocol/module_chat.pb.h"
 #include "protocol/module_core.pb.h"
@@ -99,9 +104,26 @@ void registerChatComponents() {
     engine::ComponentTypes::add<BroadcastTransparent>("BroadcastTransparent");
     engine::ComponentTypes::add<GMBroadcastTransparent>("GMBroadcastTransparent");
     engine::ComponentTypes::add<LoudSpeakerBroadcastTransparent>("LoudSpeakerBroadcastTransparent");
+    engine::ComponentTypes::add<ChatMini>("ChatMini");
+    engine::ComponentTypes::add<VoiceTool>("VoiceTool");
 }
 
 void installChat() {
+    // The broadcast templates' look-ups: the game's own tables, the player's name, and other
+    // players' names escaped.
+    ui::GameStringEnricher::Sources sources;
+    sources.hero = [](int32_t heroId) -> std::shared_ptr<const db_configs::hero_config> {
+        auto table = config::ProtoManager::Instance().getProto<HeroConfig>();
+        return table ? table->getRecord(heroId) : nullptr;
+    };
+    sources.item = [](int32_t itemId) -> std::shared_ptr<const db_configs::item_config> {
+        auto table = config::ProtoManager::Instance().getProto<ItemConfig>();
+        auto data = table ? table->getItemConfigData(itemId) : nullptr;
+        return data ? data->record : nullptr;
+    };
+    sources.roleName = [] { return app::PlayerData::Instance().roleName; };
+    sources.escapeUntrusted = [](std::string_view text) { return gui::escapeMarkup(text); };
+    ui::GameStringEnricher::setSources(std::move(sources));
     net::NetGameReceive::installHandlers(net::ReplyOwner::Chat, [](net::NetManager& manager) {
         manager.Register<mchat::PBMsgChatSpeakRes>(mchat::ID_CHAT_SPEAK_RES, &ChatReceive::onRefreshChat);
         manager.Register<mchat::PBMsgChatRoleInfoRes>(mchat::ID_CHAT_ROLE_INFO_RES,
@@ -116,6 +138,7 @@ void installChat() {
                                                          &ChatReceive::OnGMNotice);
         installRedPacketHandlers(manager);
     });
+    installVoiceTool();
     // Every login starts with an empty store.
     app::addLogoutHook("ChatData", app::LogoutStage::Always, [] { ChatData::Instance().Clear(); });
 }

@@ -19,6 +19,7 @@
 #include "features/chat/chat_cell.h"
 #include "features/chat/chat_common.h"
 #include "features/chat/chat_mini_manager.h"
+#include "features/chat/face_pages.h"
 #include "features/chat/red_packet.h"
 #include "gui/button.h"
 #include "gui/input_field.h"
@@ -201,13 +202,18 @@ void ChatPopup::buildTabs() {
 void ChatPopup::buildFaces() {
     engine::GameObject* root = _facePage.get();
     if (!root || !engine::Templates::exists(kFaceItemPath)) return;
-    // The first page of the "qm" faces: four a row, 160 × 200 a cell.
-    for (int i = 0; i < 8; ++i) {
-        engine::GameObject* go = engine::Templates::instantiate(kFaceItemPath, root);
+    // The first page of the first face set.
+    const FaceSetInfo& faces = FacePages::set("qm");
+    engine::GameObject* page = engine::GameObject::create(faces.id + "1", root);
+    page->transform().setLocalPosition({faces.firstPage.x, faces.firstPage.y, 0});
+    for (int i = 0; i < FacePages::itemsOnPage(faces, 1); ++i) {
+        engine::GameObject* go = engine::Templates::instantiate(kFaceItemPath, page);
         if (!go) continue;
-        const std::string code = "#qm_" + std::to_string(i + 1) + "#";
-        go->setName("Face" + std::to_string(i + 1));
-        go->transform().setLocalPosition({(static_cast<float>(i % 4) - 1.5f) * 160, 140.f - 200.f * static_cast<float>(i / 4), 0});
+        const int number = FacePages::itemNumber(faces, i, 1);
+        go->setName("face_" + std::to_string(number));
+        const engine::Vec2 at = FacePages::gridPosition(faces, i);
+        go->transform().setLocalPosition({at.x, at.y, 0});
+        const std::string code = FacePages::faceMarker(faces, number);
         onClick(go, [this, code] { onFace(code); });
     }
     root->setActive(false);
@@ -300,6 +306,8 @@ void ChatPopup::onSend() {
 }
 
 void ChatPopup::onFace(const std::string& code) {
+    if (engine::GameObject* faces = _facePage.get()) faces->setActive(false);
+    if (!FacePages::UnlockFaceCheck("face_" + code.substr(1, code.size() - 2), true)) return;
     module_chat::PBChatContent content;
     content.set_content_type(ChatCommon::Word);
     content.set_content(code);

@@ -6,6 +6,7 @@
 #include "features/chat/chat_cell.h"
 #include "features/chat/chat_common.h"
 #include "features/chat/chat_popup.h"
+#include "features/chat/face_pages.h"
 #include "protocol/module_chat.pb.h"
 
 namespace {
@@ -111,6 +112,42 @@ TEST(ChatCells, OtherPlayersMarkupIsEscapedButEmojiMarkersStay) {
     EXPECT_EQ(shown.find('['), std::string::npos);
     EXPECT_NE(shown.find("#12s#"), std::string::npos);
     EXPECT_EQ(shown.find("#qm_1#"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+using features::FacePages;
+
+TEST(FacePages, PagingAndSnap) {
+    const auto& qm = FacePages::set("qm");
+    EXPECT_EQ(FacePages::pageCount(qm), 3);
+    EXPECT_EQ(FacePages::itemsOnPage(qm, 1), 8);
+    EXPECT_EQ(FacePages::itemsOnPage(qm, 2), 8);
+    EXPECT_EQ(FacePages::itemsOnPage(qm, 3), 5);
+    EXPECT_EQ(FacePages::itemsOnPage(qm, 4), 0);
+    EXPECT_EQ(FacePages::itemNumber(qm, 0, 3), 17);
+    const auto& emoji = FacePages::set("emoji");
+    EXPECT_EQ(FacePages::itemsOnPage(emoji, 2), 21);
+    EXPECT_EQ(FacePages::itemNumber(emoji, 0, 2), 25);
+    EXPECT_EQ(FacePages::itemNumber(emoji, 20, 2), 45);
+    // Four a row of 160, centred; the second row 200 lower.
+    EXPECT_FLOAT_EQ(FacePages::gridPosition(qm, 0).x, -240);
+    EXPECT_FLOAT_EQ(FacePages::gridPosition(qm, 5).x, -80);
+    EXPECT_FLOAT_EQ(FacePages::gridPosition(qm, 5).y, -200);
+    EXPECT_FLOAT_EQ(FacePages::dotX(0, 3), -50);
+    EXPECT_FLOAT_EQ(FacePages::dotX(2, 3), 50);
+    struct Snap {
+        int current;
+        float offset;
+        int target;
+    } snaps[] = {{2, 101, 1}, {2, 100.9f, 2}, {2, -101, 3}, {1, 150, 1}, {3, -150, 3}, {2, 0, 2}};
+    for (const Snap& s : snaps)
+        EXPECT_EQ(FacePages::snapTarget(s.current, s.offset, 3), s.target) << s.current << " " << s.offset;
+    EXPECT_EQ(FacePages::emojiMarker("12"), "#12s#");
+    EXPECT_EQ(FacePages::emojiMarker("smile"), "#0s#");
+    EXPECT_EQ(FacePages::faceMarker(qm, 5), "#qm_5#");
 }
 
 }  // namespace

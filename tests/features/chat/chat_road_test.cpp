@@ -203,7 +203,7 @@ TEST_F(ChatRoad, TypedLineFaceReplyLinkAndRedPacket) {
     EXPECT_EQ(miniNotices, 2);
 
     // A face from the faces page.
-    ASSERT_TRUE(runScript("tap " + kPopup + "BtnFace\nwait 2\ntap " + kPopup + "Faces/Face3\n"));
+    ASSERT_TRUE(runScript("tap " + kPopup + "BtnFace\nwait 2\ntap " + kPopup + "Faces/qm1/face_3\n"));
     ASSERT_TRUE(frameUntil([&] { return pageTexts().size() >= 3 && pageTexts()[2] == "#qm_3#"; }));
     EXPECT_EQ(chat->spoken(), (std::vector<std::string>{"Good morning, [e10000]court", "#qm_3#"}));
     EXPECT_EQ(popup()->currentPage()->cells()[2]->filler(), features::ChatFiller::Face);
@@ -211,7 +211,7 @@ TEST_F(ChatRoad, TypedLineFaceReplyLinkAndRedPacket) {
 
     // The link asks for the guild's card.
     const std::string linkCell = kPopup + "Clip/Pages/Page1/Cell1/Link";
-    ASSERT_TRUE(runScript("tap " + kPopup + "BtnFace\nwait 2\ntap " + linkCell + "\nwait 3\n"));
+    ASSERT_TRUE(runScript("tap " + linkCell + "\nwait 3\n"));
     EXPECT_EQ(requestsOf(module_guild::ID_GUILD_BRIEF_INFO_CARD_REQ), 1);
 
     // The red packet: grabbed once, the drops shown and the grab announced.

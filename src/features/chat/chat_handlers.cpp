@@ -14,6 +14,7 @@
 #include "features/chat/chat_data.h"
 #include "features/chat/chat_face_config.h"
 #include "features/chat/chat_mini_manager.h"
+#include "features/chat/loud_speaker.h"
 #include "features/chat/voice_tool.h"
 #include "features/chat/chat_cell.h"
 #include "features/chat/chat_popup.h"
@@ -68,6 +69,17 @@ void ChatReceive::onFacesNotify(protocol::MessageId, std::shared_ptr<mchat::PBMs
     }
 }
 
+bool ChatRequests::GetLinkManData() {
+    return net::NetManager::Instance().SendPbNetMessage(mchat::ID_CHAT_LINKMAN_REQ, mchat::PBMsgChatLinkmanReq{});
+}
+
+void ChatReceive::onLinkMan(protocol::MessageId, std::shared_ptr<mchat::PBMsgChatLinkmanRes> res) {
+    if (!net::NetGameReceive::DataNullChecker(res)) return;
+    auto bundle = core::Bundle::create();
+    bundle->setValue("LinkManData", std::shared_ptr<const mchat::PBMsgChatLinkmanRes>(std::move(res)));
+    core::MsgManager::Instance().SendMsg(core::MsgID::OPEN_LINK_MAN, bundle);
+}
+
 void ChatReceive::onGuildFightNotify(protocol::MessageId,
                                      std::shared_ptr<mchat::PBMsgGuildFightChannelNotify> res) {
     if (!net::NetGameReceive::DataNullChecker(res)) return;
@@ -105,6 +117,7 @@ void registerChatComponents() {
     engine::ComponentTypes::add<GMBroadcastTransparent>("GMBroadcastTransparent");
     engine::ComponentTypes::add<LoudSpeakerBroadcastTransparent>("LoudSpeakerBroadcastTransparent");
     engine::ComponentTypes::add<ChatMini>("ChatMini");
+    engine::ComponentTypes::add<LoudSpeakerPopup>("LoudSpeakerPopup");
     engine::ComponentTypes::add<VoiceTool>("VoiceTool");
 }
 
@@ -130,6 +143,7 @@ void installChat() {
                                                       &ChatReceive::onOpenChatRoleInfo);
         manager.Register<mchat::PBMsgChatExpressionNotify>(mchat::ID_CHAT_EXPRESSION_NOTIFY,
                                                            &ChatReceive::onFacesNotify);
+        manager.Register<mchat::PBMsgChatLinkmanRes>(mchat::ID_CHAT_LINKMAN_RES, &ChatReceive::onLinkMan);
         manager.Register<mchat::PBMsgGuildFightChannelNotify>(mchat::ID_CHAT_GUILD_FIGHT_CHANNEL_NOTIFY,
                                                               &ChatReceive::onGuildFightNotify);
         manager.Register<module_core::PBMsgBroadCast>(module_core::ID_S2C_BROADCAST_GLOBAL,

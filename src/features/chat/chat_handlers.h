@@ -11,6 +11,7 @@ class PBMsgChatSpeakRes;
 class PBMsgChatRoleInfoRes;
 class PBMsgChatExpressionNotify;
 class PBMsgGuildFightChannelNotify;
+class PBMsgChatLinkmanRes;
 }  // namespace module_chat
 namespace module_core {
 class PBMsgBroadCast;
@@ -19,7 +20,13 @@ class PBMsgServerNotice;
 
 namespace features {
 
+struct ChatRequests {
+    // The recent private partners (11527); the reply posts OPEN_LINK_MAN with "LinkManData".
+    static bool GetLinkManData();
+};
+
 struct ChatReceive {
+    static void onLinkMan(protocol::MessageId, std::shared_ptr<module_chat::PBMsgChatLinkmanRes> res);
     static void onRefreshChat(protocol::MessageId, std::shared_ptr<module_chat::PBMsgChatSpeakRes> res);
     static void onOpenChatRoleInfo(protocol::MessageId, std::shared_ptr<module_chat::PBMsgChatRoleInfoRes> res);
     static void onFacesNotify(protocol::MessageId, std::shared_ptr<module_chat::PBMsgChatExpressionNotify> res);

@@ -7,6 +7,7 @@
 #include "features/chat/chat_common.h"
 #include "features/chat/chat_popup.h"
 #include "features/chat/face_pages.h"
+#include "features/chat/loud_speaker.h"
 #include "protocol/module_chat.pb.h"
 
 namespace {
@@ -148,6 +149,26 @@ TEST(FacePages, PagingAndSnap) {
     EXPECT_EQ(FacePages::emojiMarker("12"), "#12s#");
     EXPECT_EQ(FacePages::emojiMarker("smile"), "#0s#");
     EXPECT_EQ(FacePages::faceMarker(qm, 5), "#qm_5#");
+}
+
+}  // namespace
+
+namespace {
+
+using features::LoudSpeakerLayout;
+
+TEST(LoudSpeaker, WidthSplitAndLimit) {
+    // Font 22: an ASCII character 11 wide, any other 22.
+    EXPECT_FLOAT_EQ(LoudSpeakerLayout::textWidth("ab", 22), 22);
+    EXPECT_FLOAT_EQ(LoudSpeakerLayout::textWidth("a\xE5\xAE\xAB", 22), 33);  // "a宫"
+    const auto split = LoudSpeakerLayout::split("ab\xE5\xAE\xAB\xE5\xAE\xAB" "cd", 22, 50);
+    EXPECT_EQ(split.first, "ab\xE5\xAE\xAB");  // 11 + 11 + 22 = 44; the next 22 would pass 50
+    EXPECT_EQ(split.second, "\xE5\xAE\xAB" "cd");
+    EXPECT_EQ(LoudSpeakerLayout::split("short", 22, 366).second, "");
+    EXPECT_FLOAT_EQ(LoudSpeakerLayout::vipWidth(12, 0.8f), 72);
+    EXPECT_FLOAT_EQ(LoudSpeakerLayout::vipWidth(-1, 1), 54);
+    EXPECT_FLOAT_EQ(LoudSpeakerLayout::vipWidth(0, 1), 0);
+    EXPECT_EQ(LoudSpeakerLayout::maxInputNum(), 15);  // no text table: the default
 }
 
 }  // namespace

@@ -58,35 +58,19 @@ constexpr int32_t kRoleId = 777101;
 constexpr int32_t kFixtureRoleId = 777202;
 const std::string kPopup = "UIRoot/PopupCanvas/ChatPopup(Clone)/offset/";
 
-class Host : public engine::Behaviour {};
-
 class ChatRoad : public ::testing::Test {
 protected:
     ChatRoad() {
         static std::atomic<int> counter{0};
         m_folder = std::filesystem::temp_directory_path() /
                    ("vermilion-chat-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        std::filesystem::create_directories(m_folder / "assets" / "extraconfig");
-        const auto shipped = std::filesystem::path(VERMILION_CONTENT_DIR) / "package" / "extraconfig";
-        for (const char* file : {"db_index.txt", "config_big_file.qmr", "fight_config.qmr"})
-            std::filesystem::copy_file(shipped / file, m_folder / "assets" / "extraconfig" / file);
-        engine::FileSystem::setDataFolder(m_folder);
-        config::ConfigLoaders::Instance().setOrder({});
-        auto* host = engine::GameObject::create("ConfigHost")->addComponent<Host>();
-        host->startRoutine(config::DBProtoManager::Instance().StartReadKeyFile(), "config");
-        for (int i = 0; i < 200 && !config::DBProtoManager::Instance().isLoaded(); ++i) world.step(1.0 / 30);
+        EXPECT_TRUE(testclient::loadShippedConfig(world, m_folder));
         config::ProtoManager::Instance().setProto(std::make_shared<features::HyperLinkConfig>(), true);
-        engine::destroyNow(host->gameObject());
-
         gui::registerComponents();
         script::registerScriptComponents();
         ui::registerFrameworkComponents();
         features::registerChatComponents();
-        std::ifstream in(std::filesystem::path(VERMILION_CONTENT_DIR) / "resources" / "language.txt");
-        std::stringstream text;
-        text << in.rdbuf();
-        core::LanguageUtil::Init(text.str());
-        engine::Resources::setRoot(std::filesystem::path(VERMILION_CONTENT_DIR) / "resources");
+        testclient::loadShippedTexts();
         testclient::buildUiRoot(world, m_subs, "chat road");
         engine::Templates::registerTemplate(
             "panels/GainPropPopup", {{"name", "GainPropPopup"}, {"layer", 5},

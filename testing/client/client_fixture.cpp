@@ -9,6 +9,7 @@
 #include "config/db_proto_manager.h"
 #include "core/language_util.h"
 #include "engine/filesystem.h"
+#include "engine/input_script.h"
 #include "core/msg_manager.h"
 #include "engine/game_object.h"
 #include "engine/render/camera.h"
@@ -88,6 +89,23 @@ void loadShippedTexts() {
     text << in.rdbuf();
     core::LanguageUtil::Init(text.str());
     engine::Resources::setRoot(std::filesystem::path(VERMILION_CONTENT_DIR) / "resources");
+}
+
+bool runScript(engine::World& world, const std::string& text, std::string& error, int maxFrames) {
+    auto script = engine::InputScript::parse(text, error);
+    if (!script) return false;
+    engine::InputScriptRunner runner(world, *script);
+    for (int i = 0; i < maxFrames && !runner.finished(); ++i) world.step(1.0 / 30);
+    if (runner.failed()) error = runner.error();
+    return runner.finished() && !runner.failed();
+}
+
+bool frameUntil(engine::World& world, const std::function<bool()>& done, int maxFrames) {
+    for (int i = 0; i < maxFrames; ++i) {
+        if (done()) return true;
+        world.step(1.0 / 30);
+    }
+    return done();
 }
 
 }  // namespace testclient

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace engine {
@@ -30,5 +31,11 @@ bool connectClient(engine::World& world, engine::Subscriptions& subs, int port);
 bool loadShippedConfig(engine::World& world, const std::filesystem::path& dataFolder);
 // The shipped text table and resources folder.
 void loadShippedTexts();
+
+// Runs a line script frame by frame (1/30 s) until it ends or `maxFrames` pass; false, with the
+// parse or run error in `error`, when it did not finish cleanly.
+bool runScript(engine::World& world, const std::string& text, std::string& error, int maxFrames = 600);
+// Steps frames until `done` holds (checked before each frame); whether it did.
+bool frameUntil(engine::World& world, const std::function<bool()>& done, int maxFrames = 200);
 
 }  // namespace testclient

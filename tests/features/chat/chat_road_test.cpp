@@ -105,23 +105,13 @@ protected:
         std::filesystem::remove_all(m_folder, ignored);
     }
 
-    bool runScript(const std::string& text, int maxFrames = 600) {
+    bool runScript(const std::string& text) {
         std::string error;
-        auto script = engine::InputScript::parse(text, error);
-        EXPECT_TRUE(script) << error;
-        if (!script) return false;
-        engine::InputScriptRunner runner(world, *script);
-        for (int i = 0; i < maxFrames && !runner.finished(); ++i) world.step(1.0 / 30);
-        EXPECT_FALSE(runner.failed()) << runner.error() << "\n" << log.text();
-        return runner.finished() && !runner.failed();
+        const bool done = testclient::runScript(world, text, error);
+        EXPECT_TRUE(done) << error << "\n" << log.text();
+        return done;
     }
-    bool frameUntil(const std::function<bool()>& pred, int maxFrames = 200) {
-        for (int i = 0; i < maxFrames; ++i) {
-            if (pred()) return true;
-            world.step(1.0 / 30);
-        }
-        return pred();
-    }
+    bool frameUntil(const std::function<bool()>& done) { return testclient::frameUntil(world, done); }
     int requestsOf(protocol::MessageId id) const {
         server.waitIdle();
         int n = 0;

@@ -1,6 +1,7 @@
 #include "features/chat/chat_mini_manager.h"
 #include "features/base/layer_services.h"
 
+#include <cmath>
 #include <memory>
 
 #include "app/player_data.h"
@@ -47,6 +48,23 @@ ChatMiniManager& ChatMiniManager::Create() {
         }
     }
     return *slot();
+}
+
+engine::Vec2 ChatMiniDrag::CheckChatWindowBorder(engine::Vec2 window, engine::Vec2 root, engine::Vec2 delta,
+                                                const Sizes& sizes) {
+    const auto halfW = static_cast<float>(sizes.halfWindowWidth);
+    const auto halfH = static_cast<float>(sizes.halfWindowHeight);
+    if (delta.x < 0 && window.x + root.x - halfW < 0) window.x = halfW - root.x;
+    if (delta.x > 0 && window.x + root.x + halfW > ScreenWidth) window.x = ScreenWidth - halfW - root.x;
+    if (delta.y < 0 && std::abs(window.y + root.y - halfH) > static_cast<float>(sizes.screenHeight))
+        window.y = static_cast<float>(mBgOffsetY());
+    if (delta.y > 0 && window.y + root.y + halfH > 0) window.y = -static_cast<float>(mBgOffsetY());
+    return window;
+}
+
+bool ChatMiniDrag::offScreen(engine::Vec2 root, int screenHeight) {
+    return root.x - halfIconWidth < 0 || root.x + halfIconWidth > ScreenWidth ||
+           std::abs(root.y - halfIconHeight) > static_cast<float>(screenHeight) || root.y + halfIconHeight > 0;
 }
 
 void ChatMini::update() {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/component.h"
+#include "engine/math.h"
 #include "engine/subscription.h"
 
 namespace module_chat {
@@ -52,6 +53,32 @@ struct ChatIcon {
     static constexpr int kMaxNotice = 50;
     static std::string RefreshNoticeNum(int n) { return n > 0 ? std::to_string(n > kMaxNotice ? kMaxNotice : n) : std::string(); }
     static void RefreshRedPacketDot() {}
+};
+
+// Where the line window sits beside the dragged button, and when a released button glides home.
+struct ChatMiniDrag {
+    static constexpr int halfIconWidth = 40;
+    static constexpr int halfIconHeight = 30;
+    static constexpr int spaceY = 36;
+    static constexpr int fontSize = 22;
+    static constexpr int maxChatLine = 3;
+    static constexpr int label2BgBorder = 10;
+    static constexpr int labelSpacingY = 0;
+    static constexpr int ScreenWidth = 640;
+    // 22 × 3 + 0 + 20 = 86.
+    static constexpr int backgroundHeight() { return fontSize * maxChatLine + labelSpacingY * (maxChatLine - 1) + 2 * label2BgBorder; }
+    // 36 + 43 = 79: the window's distance above or below the button.
+    static constexpr int mBgOffsetY() { return spaceY + backgroundHeight() / 2; }
+    struct Sizes {
+        int halfWindowWidth = 200;
+        int halfWindowHeight = backgroundHeight() / 2;
+        int screenHeight = 960;
+    };
+    // The window's local place after the root moved by `delta`: kept on screen sideways, flipped
+    // above the button at the bottom edge and below it at the top.
+    static engine::Vec2 CheckChatWindowBorder(engine::Vec2 window, engine::Vec2 root, engine::Vec2 delta, const Sizes& sizes);
+    // A released button off the screen glides home.
+    static bool offScreen(engine::Vec2 root, int screenHeight);
 };
 
 // Steps the mini chat's window each frame (the mini chat's own object).

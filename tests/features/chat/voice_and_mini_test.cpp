@@ -156,3 +156,32 @@ TEST_F(MiniChatTest, RelayedMessagesReachTheWindow) {
 }
 
 }  // namespace
+
+namespace {
+
+using features::ChatMiniDrag;
+
+TEST(MiniChatDrag, TheWindowStaysOnScreenAndFlipsAtTheEdges) {
+    EXPECT_EQ(ChatMiniDrag::backgroundHeight(), 86);
+    EXPECT_EQ(ChatMiniDrag::mBgOffsetY(), 79);
+    const ChatMiniDrag::Sizes sizes;  // a window 400 × 86 on a 640 × 960 screen
+    struct Case {
+        engine::Vec2 window, root, delta, expected;
+    } cases[] = {
+        {{0, -79}, {100, -500}, {-10, 0}, {100, -79}},   // pushed back in at the left edge
+        {{0, -79}, {550, -500}, {10, 0}, {-110, -79}},   // and at the right
+        {{0, -79}, {320, -900}, {0, -10}, {0, 79}},      // above the button near the bottom
+        {{0, 79}, {320, -20}, {0, 10}, {0, -79}},        // below it near the top
+        {{0, -79}, {320, -500}, {5, 5}, {0, -79}},       // inside: unchanged
+    };
+    for (const Case& c : cases) {
+        const engine::Vec2 at = ChatMiniDrag::CheckChatWindowBorder(c.window, c.root, c.delta, sizes);
+        EXPECT_FLOAT_EQ(at.x, c.expected.x) << c.root.x << "," << c.root.y;
+        EXPECT_FLOAT_EQ(at.y, c.expected.y) << c.root.x << "," << c.root.y;
+    }
+    EXPECT_TRUE(ChatMiniDrag::offScreen({20, -500}, 960));
+    EXPECT_TRUE(ChatMiniDrag::offScreen({320, -10}, 960));
+    EXPECT_FALSE(ChatMiniDrag::offScreen({320, -500}, 960));
+}
+
+}  // namespace

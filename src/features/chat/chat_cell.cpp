@@ -11,6 +11,7 @@
 #include "engine/transform.h"
 #include "features/chat/chat_common.h"
 #include "features/chat/hyper_link_common.h"
+#include "features/chat/voice_tool.h"
 #include "gui/button.h"
 #include "gui/label.h"
 #include "gui/markup_escape.h"
@@ -158,13 +159,16 @@ void ChatCell::setData(const ChatLine& message) {
         default: break;
     }
     if (gui::UIButton* link = _link.get()) {
-        link->gameObject()->setActive(m_filler == ChatFiller::Hyperlink);
+        link->gameObject()->setActive(m_filler == ChatFiller::Hyperlink || m_filler == ChatFiller::Record);
         place(link, geometry.content);
         // A tap on the link runs its jump.
         m_linkClick = {};
         if (m_filler == ChatFiller::Hyperlink) {
             m_linkClick = link->onClicked.subscribe(
                 [message] { HyperLinkCommon::JumpLinkClick(message->content().hyperlink()); }, this);
+        } else if (m_filler == ChatFiller::Record) {
+            // A tap plays the voice message (the receiver checks its record id first).
+            m_linkClick = link->onClicked.subscribe([message] { VoiceTool::Init().PlayRecord(*message); }, this);
         }
     }
 }

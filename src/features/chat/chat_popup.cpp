@@ -21,6 +21,7 @@
 #include "features/chat/chat_mini_manager.h"
 #include "features/chat/face_pages.h"
 #include "features/chat/red_packet.h"
+#include "features/chat/voice_tool.h"
 #include "gui/button.h"
 #include "gui/input_field.h"
 #include "gui/label.h"
@@ -167,6 +168,7 @@ void ChatPopup::bindEvents() {
         if (engine::GameObject* faces = _facePage.get()) faces->setActive(!faces->activeSelf());
     });
     onClick(_redPacket.get(), [this] { grabRedPacket(); });
+    onPress(_btnRecord.get(), [this](bool pressed) { onRecordPress(pressed); });
     subscribe(core::MsgID::CHAT_PUSH, [this](int32_t, const core::BundlePtr&) { pushNew(); });
     subscribe(core::MsgID::CHAT_INPUTLABEL_CLEAR, [this](int32_t, const core::BundlePtr&) {
         if (gui::UIInput* input = _input.get()) input->setValue("");
@@ -321,6 +323,34 @@ void ChatPopup::grabRedPacket() {
     m_grabGuard.send([id] { RedPacketRequests::GrabRedPacket(id); });
 }
 
+void ChatPopup::onRecordPress(bool pressed) {
+    if (!pressed) {
+        if (m_recording) VoiceTool::Init().stopRecord();
+        m_recording = false;
+        return;
+    }
+    module_chat::PBChatContent content;
+    content.set_channel_type(m_channel);
+    content.set_content_type(ChatCommon::Record);
+    content.set_content(VoiceTool::mRecordSign);
+    content.set_to_speaker_id(-1);
+    if (m_channel == ChatCommon::PrivateChannel) {
+        const PartnerRecord current = partner();
+        if (!current) return toast("Chat_Private_Tpl1");
+        content.set_to_speaker_id(current->role_display().role_id());
+    }
+    VoiceTool::Init().startRecord(content);
+    m_recording = true;
+    m_recordTime = 0;
+}
+
+void ChatPopup::update() {
+    if (!m_recording) return;
+    engine::World* world = engine::World::currentOrNull();
+    m_recordTime += world ? world->time().unscaledDeltaTime() : 0;
+    if (m_recordTime >= mVoiceMaxTime) onRecordPress(false);
+}
+
 bool ChatPopup::onBackKey() {
     close();
     return true;
@@ -338,6 +368,11 @@ void ChatPopup::PreDestroy() {
 void ChatPopup::onDestroy() { releaseHolds(); }
 
 void ChatPopup::releaseHolds() {
+    // A voice playing stops with the screen, without its end callback.
+    if (VoiceTool* voice = VoiceTool::Instance(); voice && voice->playing()) {
+        voice->EndPlay = nullptr;
+        voice->stopPlay();
+    }
     if (!m_miniReleased) {
         m_miniReleased = true;
         if (ChatMiniManager* mini = ChatMiniManager::Instance()) mini->ShowChatMini(kMiniKey);
@@ -356,7 +391,8 @@ void ChatPopup::describe(engine::Fields& f) {
         .ref("_btnFace", &ChatPopup::_btnFace)
         .ref("_facePage", &ChatPopup::_facePage)
         .ref("_redPacket", &ChatPopup::_redPacket)
-        .ref("_privateName", &ChatPopup::_privateName);
+        .ref("_privateName", &ChatPopup::_privateName)
+        .ref("_btnRecord", &ChatPopup::_btnRecord);
 }
 
 InviteLinkValue splitInviteLinkValue(std::string_view value) {

@@ -90,6 +90,9 @@ public:
     engine::Ref<engine::GameObject> _facePage;
     engine::Ref<gui::UIButton> _redPacket;
     engine::Ref<gui::UILabel> _privateName;
+    engine::Ref<engine::GameObject> _btnRecord;
+    // A voice message stops at 30 s or on release.
+    static constexpr double mVoiceMaxTime = 30;
 
     // Sends the speak request with the content as it stands; false when it was not written.
     static bool SendMessage(const module_chat::PBChatContent& content);
@@ -105,6 +108,10 @@ public:
     void onFace(const std::string& code);
     void selectChannel(int channel);
     void grabRedPacket();
+    // The record button: pressed starts a voice message on the current channel, released sends it.
+    void onRecordPress(bool pressed);
+    bool recording() const { return m_recording; }
+    void update() override;
     int channel() const { return m_channel; }
     const std::vector<ChatTabLayout::Tab>& tabs() const { return m_tabs; }
     // The page of the current channel (the conversation of the current partner on the private tab).
@@ -136,6 +143,8 @@ private:
     net::PendingRequest m_sendGuard{{core::MsgID::CHAT_PUSH}, 5, "chat send"};
     net::PendingRequest m_grabGuard{{core::MsgID::CHAT_REDPACKET_DOT}, 5, "red packet grab"};
     bool m_miniReleased = false;
+    bool m_recording = false;
+    double m_recordTime = 0;
 };
 
 // A team invite's link value "name;heroId" split at the last ";" (a name may hold ";"): the

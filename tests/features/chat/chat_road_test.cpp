@@ -34,6 +34,7 @@
 #include "features/chat/chat_popup.h"
 #include "features/chat/hyper_link_common.h"
 #include "features/chat/hyper_link_config.h"
+#include "features/chat/voice_tool.h"
 #include "features/guild/guild_services.h"
 #include "gui/input_field.h"
 #include "gui/ui_root.h"
@@ -105,9 +106,9 @@ protected:
         std::filesystem::remove_all(m_folder, ignored);
     }
 
-    bool runScript(const std::string& text) {
+    bool runScript(const std::string& text, int maxFrames = 600) {
         std::string error;
-        const bool done = testclient::runScript(world, text, error);
+        const bool done = testclient::runScript(world, text, error, maxFrames);
         EXPECT_TRUE(done) << error << "\n" << log.text();
         return done;
     }
@@ -219,6 +220,28 @@ TEST_F(ChatRoad, EmptyLinePrivateWithoutPartnerAndARevisitedPage) {
     ASSERT_TRUE(frameUntil([&] { return pageTexts().size() == 2; }));
     ASSERT_TRUE(runScript("tap " + kPopup + "Tabs/Tab3\nwait 2\ntap " + kPopup + "Tabs/Tab1\nwait 2\n"));
     EXPECT_EQ(pageTexts().size(), 2u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ChatRoad, ARecordPressMakesAVoiceMessageThatStopsAtThirtySeconds) {
+    features::ChatCommon::EnterChat();
+    ASSERT_TRUE(runScript("waitfor " + kPopup + "BtnRecord 5\nwait 0.2s\n"));
+    popup()->onRecordPress(true);
+    EXPECT_TRUE(popup()->recording());
+    ASSERT_TRUE(runScript("wait 31s\n", 1200));
+    EXPECT_FALSE(popup()->recording());
+    // The plug-in's reports: the recording is sent once uploaded (the stand-in has no plug-in).
+    features::VoiceTool* voice = features::VoiceTool::Instance();
+    ASSERT_NE(voice, nullptr);
+    voice->onRecordFinish("rec7:5");
+    voice->onUploadFinish("rec7:0");
+    ASSERT_TRUE(frameUntil([&] { return pageTexts().size() == 1; }));
+    EXPECT_EQ(pageTexts()[0], "#:Record:#rec7");
+    EXPECT_EQ(popup()->currentPage()->cells()[0]->filler(), features::ChatFiller::Record);
+    EXPECT_FLOAT_EQ(popup()->currentPage()->cells()[0]->height(), 130);
 }
 
 }  // namespace

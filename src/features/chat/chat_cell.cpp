@@ -12,6 +12,7 @@
 #include "features/chat/chat_common.h"
 #include "features/chat/hyper_link_common.h"
 #include "features/chat/voice_tool.h"
+#include "features/heroes/hero_requests.h"
 #include "gui/button.h"
 #include "gui/label.h"
 #include "gui/markup_escape.h"
@@ -158,6 +159,9 @@ void ChatCell::setData(const ChatLine& message) {
         case ChatFiller::Record: m_height = ChatCellLayout::kVoiceHeight; break;
         default: break;
     }
+    if (gui::UIButton* nameButton = _nameButton.get()) {
+        m_nameClick = nameButton->onClicked.subscribe([message] { OnRoleNameClick(*message); }, this);
+    }
     if (gui::UIButton* link = _link.get()) {
         link->gameObject()->setActive(m_filler == ChatFiller::Hyperlink || m_filler == ChatFiller::Record);
         place(link, geometry.content);
@@ -173,12 +177,19 @@ void ChatCell::setData(const ChatLine& message) {
     }
 }
 
+bool ChatCell::OnRoleNameClick(const module_chat::PBChatContent2& message) {
+    if (ChatCommon::isSelf(message) || message.speaker_type() == ChatCommon::System || message.speaker_id() == 0)
+        return false;
+    return HeroRequests::RoleInfo(message.speaker_id());
+}
+
 void ChatCell::describe(engine::Fields& f) {
     f.ref("_name", &ChatCell::_name)
         .ref("_time", &ChatCell::_time)
         .ref("_content", &ChatCell::_content)
         .ref("_bubble", &ChatCell::_bubble)
-        .ref("_link", &ChatCell::_link);
+        .ref("_link", &ChatCell::_link)
+        .ref("_nameButton", &ChatCell::_nameButton);
 }
 
 }  // namespace features

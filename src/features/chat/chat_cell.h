@@ -64,8 +64,11 @@ public:
     engine::Ref<gui::UILabel> _content;
     engine::Ref<engine::GameObject> _bubble;
     engine::Ref<gui::UIButton> _link;
+    engine::Ref<gui::UIButton> _nameButton;
 
     void setData(const ChatLine& message);
+    // Another player's name asks for that player's role card; one's own does nothing.
+    static bool OnRoleNameClick(const module_chat::PBChatContent2& message);
     const ChatLine& message() const { return m_message; }
     ChatFiller filler() const { return m_filler; }
     float height() const { return m_height; }
@@ -74,6 +77,7 @@ public:
 private:
     ChatLine m_message;
     engine::Subscription m_linkClick;
+    engine::Subscription m_nameClick;
     ChatFiller m_filler = ChatFiller::Word;
     float m_height = 0;
 };

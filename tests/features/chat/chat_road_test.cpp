@@ -177,6 +177,13 @@ TEST_F(ChatRoad, TypedLineFaceReplyLinkAndRedPacket) {
     EXPECT_GT(cells[0]->_content->gameObject()->transform().localPosition().x, 0);
     EXPECT_EQ(miniNotices, 2);
 
+    // The fixture player's name asks for the role card, which the card's screen opens.
+    ASSERT_TRUE(runScript("tap " + kPopup + "Clip/Pages/Page1/Cell1/Name\nwait 3\n"));
+    EXPECT_EQ(requestsOf(mchat::ID_CHAT_ROLE_INFO_REQ), 1);
+    ASSERT_TRUE(frameUntil([&] { return log.contains("role card of role 777202"); }));
+    ASSERT_TRUE(runScript("tap " + kPopup + "Clip/Pages/Page1/Cell0/Name\nwait 3\n"));
+    EXPECT_EQ(requestsOf(mchat::ID_CHAT_ROLE_INFO_REQ), 1);  // one's own name asks nothing
+
     // A face from the faces page.
     ASSERT_TRUE(runScript("tap " + kPopup + "BtnFace\nwait 2\ntap " + kPopup + "Faces/qm1/face_3\n"));
     ASSERT_TRUE(frameUntil([&] { return pageTexts().size() >= 3 && pageTexts()[2] == "#qm_3#"; }));

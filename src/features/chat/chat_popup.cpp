@@ -258,6 +258,7 @@ void ChatPopup::refresh() {
         for (const ChatLine& line : ChatData::Instance().GetChatChannelData(key, type, true)) current.add(line);
         current.filled = true;
     }
+    buildPartners();
     if (gui::UILabel* name = _privateName.get()) {
         const PartnerRecord current = partner();
         name->setText(current && m_channel == ChatCommon::PrivateChannel
@@ -266,6 +267,32 @@ void ChatPopup::refresh() {
     }
     if (gui::UIButton* packet = _redPacket.get())
         packet->gameObject()->setActive(!ChatData::Instance().GrabRedPacketData.empty());
+}
+
+void ChatPopup::buildPartners() {
+    if (m_partners) engine::destroyNow(m_partners.get());
+    m_partners = nullptr;
+    const auto& list = ChatData::Instance().privateChatRoleIdsList();
+    if (m_channel != ChatCommon::PrivateChannel || !list || !_tabRoot || !engine::Templates::exists(kTabPath)) return;
+    engine::GameObject* row = engine::GameObject::create("Partners", _tabRoot.get());
+    row->transform().setLocalPosition({0, -45 - 134, 0});
+    m_partners = row;
+    int n = 0;
+    for (const std::string& key : *list) {
+        const PartnerRecord record = ChatData::Instance().GetPrivateChatRoleIds(key);
+        if (!record) continue;
+        engine::GameObject* card = engine::Templates::instantiate(kTabPath, row);
+        if (!card) continue;
+        card->setName("Partner" + std::to_string(n));
+        card->transform().setLocalPosition({ChatTabLayout::partnerX(n), 0, 0});
+        if (gui::UILabel* label = card->getComponentInChildren<gui::UILabel>())
+            label->setText(gui::escapeMarkup(record->role_display().role_name()));
+        onClick(card, [this, record] {
+            ChatData::Instance().setCurPrivateChatData(record);
+            refresh();
+        });
+        ++n;
+    }
 }
 
 void ChatPopup::pushNew() {

@@ -33,6 +33,7 @@ class ChatCell;
 // The channel tabs along the top: an equal share of 540 each (at most 140), counted before the
 // guild tab is left out for a player without a guild.
 struct ChatTabLayout {
+    static float partnerX(int n) { return static_cast<float>(n) * 110 - 220; }
     struct Tab {
         int channel = 0;
         float x = 0, y = 0;
@@ -128,6 +129,8 @@ private:
     ChannelPage& page(const std::string& key);
     void buildTabs();
     void buildFaces();
+    // The private tab's partner cards, most recent last, at n·110 − 220.
+    void buildPartners();
     void pushNew();
     bool speak(module_chat::PBChatContent content);
     void close();
@@ -137,6 +140,7 @@ private:
     std::vector<int> m_channels;
     std::vector<ChatTabLayout::Tab> m_tabs;
     std::vector<engine::Ref<engine::GameObject>> m_tabObjects;
+    engine::Ref<engine::GameObject> m_partners;
     std::map<std::string, ChannelPage> m_pages;
     int m_channel = 1;
     // A send waits for its relay (or any line the page receives), a grab for its reply.

@@ -229,6 +229,25 @@ TEST_F(ChatRoad, EmptyLinePrivateWithoutPartnerAndARevisitedPage) {
     EXPECT_EQ(pageTexts().size(), 2u);
 }
 
+TEST_F(ChatRoad, ThePrivateTabShowsThePartnersAndTheirConversation) {
+    auto partner = std::make_shared<mchat::PBMsgChatRoleInfoRes>();
+    partner->mutable_role_display()->set_role_id(kFixtureRoleId);
+    partner->mutable_role_display()->set_role_name("Su [ff0000]Yun");
+    auto bundle = core::Bundle::create();
+    bundle->setValue("Channel", 3);
+    bundle->setValue("PrivateData", features::PartnerRecord(partner));
+    features::ChatCommon::EnterChat(bundle);
+    ASSERT_TRUE(runScript("waitfor " + kPopup + "Tabs/Partners/Partner0 5\nwait 0.2s\n"));
+    EXPECT_EQ(popup()->channel(), 3);
+    auto* label = engine::GameObject::find(kPopup + "Tabs/Partners/Partner0")->getComponentInChildren<gui::UILabel>();
+    EXPECT_EQ(label->text().find('['), std::string::npos);  // the name is escaped
+    EXPECT_NE(engine::GameObject::find(kPopup + "Clip/Pages/Pagep777202"), nullptr);
+    // The partner is offline in this world: the line is refused, and nothing is stored.
+    ASSERT_TRUE(runScript("type " + kPopup + "Input are you there\ntap " + kPopup + "BtnSend\nwait 10\n"));
+    EXPECT_EQ(requestsOf(mchat::ID_CHAT_SPEAK_REQ), 1);
+    EXPECT_TRUE(pageTexts().empty());
+}
+
 }  // namespace
 
 namespace {

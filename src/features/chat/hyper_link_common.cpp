@@ -7,7 +7,9 @@
 #include "config/proto_manager.h"
 #include "core/const_define.h"
 #include "core/slots.h"
+#include "config/npc_hero_config.h"
 #include "features/chat/hyper_link_config.h"
+#include "features/items/item_config.h"
 #include "gui/markup_escape.h"
 #include "protocol/module_hyperlink.pb.h"
 #include "engine/log.h"
@@ -16,6 +18,13 @@
 namespace features {
 
 namespace {
+
+// A table id written as text; 0 (no record) when it is no whole number.
+int32_t wholeId(const std::string& text) {
+    int32_t id = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), id);
+    return ec == std::errc() && end == text.data() + text.size() ? id : 0;
+}
 
 ChatLinkServices& storage() {
     static ChatLinkServices slots;
@@ -52,6 +61,24 @@ std::string HyperLinkCommon::ResolveLinkContentData(const module_hyperlink::PBHy
                 }
             }
             return core::ConstDefine::GetColoredString(name, colour);
+        }
+        case 200: {
+            auto table = config::ProtoManager::Instance().getProto<ItemConfig>();
+            auto data = table ? table->getItemConfigData(wholeId(param.value())) : nullptr;
+            if (!data || !data->record) return {};
+            return core::ConstDefine::GetColoredString(data->record->itemname(), data->record->itemcolor());
+        }
+        case 300: {
+            auto table = config::ProtoManager::Instance().getProto<HeroConfig>();
+            auto row = table ? table->getRecord(wholeId(param.value())) : nullptr;
+            if (!row) return {};
+            return core::ConstDefine::GetColoredString(row->heroname(), row->color());
+        }
+        case 400: {
+            auto table = config::ProtoManager::Instance().getProto<config::NPCHeroConfig>();
+            auto npc = table ? table->getNPCHeroConfigData(wholeId(param.value())) : nullptr;
+            if (!npc) return {};
+            return core::ConstDefine::GetColoredString(npc->npcName(), npc->color);
         }
         default:
             return "\u2026" + gui::escapeMarkup(param.ShortDebugString());

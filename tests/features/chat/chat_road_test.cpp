@@ -112,7 +112,14 @@ protected:
         EXPECT_TRUE(done) << error << "\n" << log.text();
         return done;
     }
-    bool frameUntil(const std::function<bool()>& done) { return testclient::frameUntil(world, done); }
+    // Frames until `done`, letting the server answer what the client sent before each one (the
+    // frames themselves take no wall time).
+    bool frameUntil(const std::function<bool()>& done) {
+        return testclient::frameUntil(world, [&] {
+            server.waitIdle();
+            return done();
+        });
+    }
     int requestsOf(protocol::MessageId id) const {
         server.waitIdle();
         int n = 0;

@@ -20,11 +20,15 @@ float LoudSpeakerLayout::vipWidth(int vip, float scale) {
     return static_cast<float>(54 + 18 * static_cast<int>(std::to_string(vip).size())) * scale;
 }
 
+namespace {
+float charWidth(char32_t c, int fontSize) { return (c < 0x80 ? 1.f : 2.f) * 0.5f * static_cast<float>(fontSize); }
+}  // namespace
+
 float LoudSpeakerLayout::textWidth(std::string_view utf8, int fontSize) {
     std::u32string chars;
     gui::decodeUtf8(cutCodePoints(utf8, static_cast<int>(utf8.size())), chars);
     float width = 0;
-    for (char32_t c : chars) width += (c < 0x80 ? 1.f : 2.f) * 0.5f * static_cast<float>(fontSize);
+    for (char32_t c : chars) width += charWidth(c, fontSize);
     return width;
 }
 
@@ -34,7 +38,7 @@ LoudSpeakerLayout::Split LoudSpeakerLayout::split(std::string_view utf8, int fon
     float width = 0;
     size_t fit = 0;
     for (; fit < chars.size(); ++fit) {
-        const float w = (chars[fit] < 0x80 ? 1.f : 2.f) * 0.5f * static_cast<float>(fontSize);
+        const float w = charWidth(chars[fit], fontSize);
         if (width + w > room) break;
         width += w;
     }

@@ -1,8 +1,15 @@
 #include "testing/client/client_fixture.h"
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "app/app_state.h"
+#include "config/config_loaders.h"
+#include "config/db_proto_manager.h"
+#include "core/language_util.h"
+#include "engine/filesystem.h"
+#include "engine/input_script.h"
 #include "core/msg_manager.h"
 #include "engine/game_object.h"
 #include "engine/render/camera.h"
@@ -55,6 +62,50 @@ bool connectClient(engine::World& world, engine::Subscriptions& subs, int port) 
     if (!net.socket().waitForConnect(3000)) return false;
     subs += world.subscribeFrameHook(engine::FramePhase::Update, "network", testserver::NetworkPump{});
     return true;
+}
+
+namespace {
+class ConfigHost : public engine::Behaviour {};
+}  // namespace
+
+bool loadShippedConfig(engine::World& world, const std::filesystem::path& dataFolder) {
+    std::filesystem::create_directories(dataFolder / "assets" / "extraconfig");
+    const auto shipped = std::filesystem::path(VERMILION_CONTENT_DIR) / "package" / "extraconfig";
+    for (const char* file : {"db_index.txt", "config_big_file.qmr", "fight_config.qmr"})
+        std::filesystem::copy_file(shipped / file, dataFolder / "assets" / "extraconfig" / file,
+                                   std::filesystem::copy_options::overwrite_existing);
+    engine::FileSystem::setDataFolder(dataFolder);
+    config::ConfigLoaders::Instance().setOrder({});
+    auto* host = engine::GameObject::create("ConfigHost")->addComponent<ConfigHost>();
+    host->startRoutine(config::DBProtoManager::Instance().StartReadKeyFile(), "config");
+    for (int i = 0; i < 200 && !config::DBProtoManager::Instance().isLoaded(); ++i) world.step(1.0 / 30);
+    engine::destroyNow(host->gameObject());
+    return config::DBProtoManager::Instance().isLoaded();
+}
+
+void loadShippedTexts() {
+    std::ifstream in(std::filesystem::path(VERMILION_CONTENT_DIR) / "resources" / "language.txt");
+    std::stringstream text;
+    text << in.rdbuf();
+    core::LanguageUtil::Init(text.str());
+    engine::Resources::setRoot(std::filesystem::path(VERMILION_CONTENT_DIR) / "resources");
+}
+
+bool runScript(engine::World& world, const std::string& text, std::string& error, int maxFrames) {
+    auto script = engine::InputScript::parse(text, error);
+    if (!script) return false;
+    engine::InputScriptRunner runner(world, *script);
+    for (int i = 0; i < maxFrames && !runner.finished(); ++i) world.step(1.0 / 30);
+    if (runner.failed()) error = runner.error();
+    return runner.finished() && !runner.failed();
+}
+
+bool frameUntil(engine::World& world, const std::function<bool()>& done, int maxFrames) {
+    for (int i = 0; i < maxFrames; ++i) {
+        if (done()) return true;
+        world.step(1.0 / 30);
+    }
+    return done();
 }
 
 }  // namespace testclient

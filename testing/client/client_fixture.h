@@ -3,6 +3,8 @@
 // frame hook of the test's world.
 #pragma once
 
+#include <filesystem>
+#include <functional>
 #include <string>
 
 namespace engine {
@@ -22,5 +24,18 @@ void buildUiRoot(engine::World& world, engine::Subscriptions& subs,
 // The network client's state slots and start-up flags, a connection to 127.0.0.1:port and the
 // network pump as a frame hook; false when the connection did not come up within 3 s.
 bool connectClient(engine::World& world, engine::Subscriptions& subs, int port);
+
+// The shipped configuration package copied into `dataFolder` (made here) and read into the
+// configuration store, stepping the world until it is loaded; false when it never was. The
+// caller registers the loaders its screens read afterwards.
+bool loadShippedConfig(engine::World& world, const std::filesystem::path& dataFolder);
+// The shipped text table and resources folder.
+void loadShippedTexts();
+
+// Runs a line script frame by frame (1/30 s) until it ends or `maxFrames` pass; false, with the
+// parse or run error in `error`, when it did not finish cleanly.
+bool runScript(engine::World& world, const std::string& text, std::string& error, int maxFrames = 600);
+// Steps frames until `done` holds (checked before each frame); whether it did.
+bool frameUntil(engine::World& world, const std::function<bool()>& done, int maxFrames = 200);
 
 }  // namespace testclient

@@ -54,10 +54,6 @@ const std::map<std::string, std::string>& notBuiltYet() {
         {"ui::home::MenuIconSources::awardRedPoints", "features/activities (the award activities)"},
         {"ui::home::MenuIconSources::createActivityIcon",
          "features/activities (the timed activities)"},
-        // Chat: red packets and voice.
-        {"ui::home::MenuIconSources::redPacketDot", "features/chat (red packets)"},
-        {"platform::PlatformServices::initVoiceTool", "features/chat (voice)"},
-        {"platform::PlatformServices::registerVoiceUser", "features/chat (voice)"},
         // The palace, events, the money purchase screen, pets, the customer service
         // and the heroes' battle voices.
         {"features::ItemsServices::openHolidayActivity", "features/events"},

@@ -1,4 +1,6 @@
 #include "features/chat/broadcast_lanes.h"
+#include "features/chat/broadcast_base.h"
+#include "features/chat/chat_mini_manager.h"
 
 #include <algorithm>
 
@@ -27,6 +29,11 @@ void BroadcastLane<Line>::Init(engine::Transform* root) {
 template <typename Line>
 void BroadcastLane<Line>::ShowBroadcast(Line line) {
     mQueue->push_back(std::move(line));
+    if (mQueue->size() > kMaxQueue) {
+        mQueue->pop_front();
+        engine::Log::warning(std::string("broadcast: more than ") + std::to_string(kMaxQueue) + " lines wait on " +
+                             m_settings.templatePath + "; the oldest is dropped");
+    }
     if (EnableBroadcast()) showStep();
 }
 
@@ -63,6 +70,18 @@ void BroadcastLane<Line>::DieToast(engine::GameObject* banner) {
     std::erase_if(mCurrents, [&](const auto& b) { return !b || b.get() == banner; });
     engine::destroy(banner);
     showStep();
+}
+
+template <typename Line>
+bool BroadcastLane<Line>::LifeTimeEndCallback(engine::GameObject* banner) {
+    if (banner == nullptr || !EnableBroadcast() || mQueue->empty()) return false;
+    std::erase_if(mCurrents, [](const auto& b) { return !b; });
+    if (static_cast<int>(mCurrents.size()) != MaxCount) return false;
+    if (auto* panel = banner->getComponent<ui::PanelBase>()) panel->PreDestroy();
+    std::erase_if(mCurrents, [&](const auto& b) { return b.get() == banner; });
+    engine::destroy(banner);
+    showStep();
+    return true;
 }
 
 template <typename Line>
@@ -113,6 +132,16 @@ void BroadcastLane<Line>::showStep() {
     for (gui::UIPanel* p : banner->getComponentsInChildren<gui::UIPanel>(true))
         p->setDepth(m_settings.depth + p->depth() - rootDepth);
     mCurrents.emplace_back(banner);
+    if (auto* base = dynamic_cast<BroadcastBase*>(panel)) {
+        std::weak_ptr<BroadcastLane> lane = weakSelf();
+        base->onDie = [lane](engine::GameObject* gone) {
+            if (auto alive = lane.lock()) alive->DieToast(gone);
+        };
+        base->StartLifeTimer(m_settings.minLifeTime, [lane](engine::GameObject* expired) {
+            auto alive = lane.lock();
+            return alive && alive->LifeTimeEndCallback(expired);
+        });
+    }
     banner->transform().setLocalPosition({0, yOf(static_cast<int>(mCurrents.size()) - 1), 0});
     banner->transform().setLocalScale(engine::Vec3::one());
     relayout();
@@ -183,6 +212,40 @@ void LoudSpeakerBroadcastManager::Clear() {
     m_last = nullptr;
 }
 
+namespace {
+template <typename Lane>
+void holdLane(Lane& lane, const std::string& key, bool hold) {
+    if (hold) {
+        lane.SetBroadcastDisableKey(key);
+        lane.OnOffCurrentAll(false);
+    } else {
+        lane.SetBroadcastEnableKey(key);
+        // Shown banners come back only once nothing else holds their lane.
+        if (lane.EnableBroadcast()) lane.OnOffCurrentAll(true);
+    }
+}
+}  // namespace
+
+void BroadcastOnOff::Disable(const std::string& key, int type) {
+    if (type & ModifyBroadcast) holdLane(BroadcastManager::Instance(), key, true);
+    if (type & ModifyLoudSpeaker) holdLane(LoudSpeakerBroadcastManager::Instance(), key, true);
+    if (type & ModifyGMBroadcast) holdLane(GMBroadcastManager::Instance(), key, true);
+    if (type & ModifyChat) ChatMiniManager::Create().CloseChatMini(key);
+}
+
+void BroadcastOnOff::Enable(const std::string& key, int type) {
+    if (type & ModifyBroadcast) holdLane(BroadcastManager::Instance(), key, false);
+    if (type & ModifyLoudSpeaker) holdLane(LoudSpeakerBroadcastManager::Instance(), key, false);
+    if (type & ModifyGMBroadcast) holdLane(GMBroadcastManager::Instance(), key, false);
+    if (type & ModifyChat) ChatMiniManager::Create().ShowChatMini(key);
+}
+
+void BroadcastOnOff::Clear(int type) {
+    if (type & ModifyBroadcast) BroadcastManager::Instance().Clear();
+    if (type & ModifyLoudSpeaker) LoudSpeakerBroadcastManager::Instance().Clear();
+    if (type & ModifyGMBroadcast) GMBroadcastManager::Instance().Clear();
+}
+
 void installBroadcastLanes() {
     ui::BroadcastLaneHooks lanes;
     lanes.init = [](engine::Transform* root) {
@@ -216,11 +279,7 @@ void installBroadcastLanes() {
     ui::PanelManager::setBroadcastLanes(std::move(lanes));
     // The network client clears the lanes by bits (1 system, 2 loudspeaker, 4 GM; 15 all) when
     // it sends the player back to the login screen.
-    net::netServices().clearBroadcasts = [](int modifyType) {
-        if (modifyType & 1) BroadcastManager::Instance().Clear();
-        if (modifyType & 2) LoudSpeakerBroadcastManager::Instance().Clear();
-        if (modifyType & 4) GMBroadcastManager::Instance().Clear();
-    };
+    net::netServices().clearBroadcasts = [](int modifyType) { BroadcastOnOff::Instance().Clear(modifyType); };
 }
 
 }  // namespace features

@@ -34,6 +34,8 @@ public:
 
     // Vertical distance between the banners of one lane; the re-layout move's length.
     static constexpr float mToastDistance = -50;
+    // Lines beyond this many waiting drop the oldest (a long hold must not pile them up).
+    static constexpr size_t kMaxQueue = 30;
     static constexpr double mFadeInDuration = 0.2;
 
     struct Settings {
@@ -61,6 +63,9 @@ public:
     virtual void Clear();
     // The banner has left: it is removed and destroyed, and the next line may show.
     void DieToast(engine::GameObject* banner);
+    // The banner's life time is over: while the lane is full, free and a line waits, the banner
+    // makes room for it (true: it was taken down).
+    bool LifeTimeEndCallback(engine::GameObject* banner);
 
     int MaxCount = 1;
     const Settings& settings() const { return m_settings; }
@@ -75,6 +80,8 @@ protected:
     explicit BroadcastLane(Settings settings);
     // The banner's bundle for the line taken from the queue.
     virtual core::BundlePtr bundleFor(Line line) = 0;
+    // The lane as its banners' callbacks hold it: they never outlive it.
+    virtual std::weak_ptr<BroadcastLane> weakSelf() = 0;
     // Called before a new banner is made (the loudspeaker lane keeps one banner object).
     virtual void beforeNewBanner() {}
     virtual void bannerMade(engine::GameObject&) {}
@@ -102,6 +109,7 @@ public:
 
 protected:
     core::BundlePtr bundleFor(std::string line) override;
+    std::weak_ptr<BroadcastLane> weakSelf() override { return sharedInstance(); }
 };
 
 class GMBroadcastManager : public core::Singleton<GMBroadcastManager>,
@@ -112,6 +120,7 @@ public:
 
 protected:
     core::BundlePtr bundleFor(std::string line) override;
+    std::weak_ptr<BroadcastLane> weakSelf() override { return sharedInstance(); }
 };
 
 using LoudSpeakerLine = std::shared_ptr<const module_chat::PBChatContent2>;
@@ -128,11 +137,31 @@ public:
 
 protected:
     core::BundlePtr bundleFor(LoudSpeakerLine line) override;
+    std::weak_ptr<BroadcastLane> weakSelf() override { return sharedInstance(); }
     void beforeNewBanner() override;
     void bannerMade(engine::GameObject& banner) override { m_last = &banner; }
 
 private:
     engine::Ref<engine::GameObject> m_last;
+};
+
+// Named holds over several lanes at once, by bits: 1 the system lane, 2 the loudspeaker lane,
+// 4 the GM lane, 8 the home screen's mini chat (15 all). A hold also hides the banners shown;
+// they show again once no key holds their lane.
+class BroadcastOnOff : public core::Singleton<BroadcastOnOff> {
+public:
+    enum ModifyType { None = 0, ModifyBroadcast = 1, ModifyLoudSpeaker = 2, ModifyGMBroadcast = 4, ModifyChat = 8, ModifyAll = 15 };
+    // The screens' keys, each equal to its name.
+    static constexpr const char* StoryComic = "StoryComic";
+    static constexpr const char* QinPu = "QinPu";
+    static constexpr const char* Sleeping = "Sleeping";
+    static constexpr const char* NpcTalk = "NpcTalk";
+    static constexpr const char* LoginPanel = "LoginPanel";
+
+    void Disable(const std::string& key, int type);
+    void Enable(const std::string& key, int type);
+    // Empties the lanes of the bits (the mini chat's holds stay).
+    void Clear(int type);
 };
 
 // Gives the panel manager the three lanes (its banner operations forward to them) and the

@@ -1,12 +1,91 @@
-// The home screen's mini chat, as far as its visibility goes: screens that cover it hold a named
-// key, and it shows only while no key is held. The window itself is not built yet; the counters
-// and the shown state are what screens and the session rely on.
+// The home screen's mini chat: screens that cover it hold a named key, and it shows only while
+// no key is held. Its line window takes every relayed message (at most 20 waiting), shows one
+// new line a frame while the game runs, keeps the last five, and fades out after 30 s without
+// news. The chat icon's notice count stops at 50.
 #pragma once
 
+#include <deque>
 #include <map>
+#include <memory>
 #include <string>
 
+#include "engine/component.h"
+#include "engine/math.h"
+#include "engine/subscription.h"
+
+namespace module_chat {
+class PBMsgChatSpeakRes;
+}
+
 namespace features {
+
+// The line window's rules.
+class ChatWidow {
+public:
+    static constexpr double closeTime = 30;
+    static constexpr size_t kMaxQueue = 20;
+    static constexpr size_t kMaxLines = 5;
+    static constexpr int _alpha = 60;  // the background's opacity out of 255
+
+    void onNotify(std::shared_ptr<const module_chat::PBMsgChatSpeakRes> message);
+    // One frame: the fade after 30 s without news, else at most one new line while the game's
+    // time runs.
+    void Update(double delta, double timeScale, bool buttonShown);
+    void SetAlpha(float a);
+    void Clear();
+
+    float alpha() const { return m_alpha; }
+    float backgroundAlpha() const { return m_alpha > 0 ? static_cast<float>(_alpha) / 255 : 0; }
+    const std::deque<std::shared_ptr<const module_chat::PBMsgChatSpeakRes>>& queue() const { return mChatMessages; }
+    const std::deque<std::string>& lines() const { return m_lines; }
+    // The line's text: channel tag, speaker and what was said, in the mini chat's colours.
+    static std::string lineText(const module_chat::PBMsgChatSpeakRes& message);
+
+private:
+    std::deque<std::shared_ptr<const module_chat::PBMsgChatSpeakRes>> mChatMessages;
+    std::deque<std::string> m_lines;
+    double closeCurTime = 0;
+    float m_alpha = 0;
+};
+
+// The chat icon's notice number: shown above 0, capped at 50.
+struct ChatIcon {
+    static constexpr int kMaxNotice = 50;
+    static std::string RefreshNoticeNum(int n) { return n > 0 ? std::to_string(n > kMaxNotice ? kMaxNotice : n) : std::string(); }
+    static void RefreshRedPacketDot() {}
+};
+
+// Where the line window sits beside the dragged button, and when a released button glides home.
+struct ChatMiniDrag {
+    static constexpr int halfIconWidth = 40;
+    static constexpr int halfIconHeight = 30;
+    static constexpr int spaceY = 36;
+    static constexpr int fontSize = 22;
+    static constexpr int maxChatLine = 3;
+    static constexpr int label2BgBorder = 10;
+    static constexpr int labelSpacingY = 0;
+    static constexpr int ScreenWidth = 640;
+    // 22 × 3 + 0 + 20 = 86.
+    static constexpr int backgroundHeight() { return fontSize * maxChatLine + labelSpacingY * (maxChatLine - 1) + 2 * label2BgBorder; }
+    // 36 + 43 = 79: the window's distance above or below the button.
+    static constexpr int mBgOffsetY() { return spaceY + backgroundHeight() / 2; }
+    struct Sizes {
+        int halfWindowWidth = 200;
+        int halfWindowHeight = backgroundHeight() / 2;
+        int screenHeight = 960;
+    };
+    // The window's local place after the root moved by `delta`: kept on screen sideways, flipped
+    // above the button at the bottom edge and below it at the top.
+    static engine::Vec2 CheckChatWindowBorder(engine::Vec2 window, engine::Vec2 root, engine::Vec2 delta, const Sizes& sizes);
+    // A released button off the screen glides home.
+    static bool offScreen(engine::Vec2 root, int screenHeight);
+};
+
+// Steps the mini chat's window each frame (the mini chat's own object).
+class ChatMini : public engine::Behaviour {
+public:
+    void update() override;
+};
 
 class ChatMiniManager {
 public:
@@ -29,12 +108,22 @@ public:
     void isShowMiniWindow(bool show) { m_windowChosen = show; }
     bool windowChosen() const { return m_windowChosen; }
     bool isHeld(const std::string& key) const { return m_keys.count(key) != 0; }
+    // Shows or hides the button and the window; showing is refused before the login (no role
+    // name yet).
+    void SetViewChatMIni(bool show);
+    bool buttonShown() const { return m_buttonShown; }
+    ChatWidow& window() { return mChatWindow; }
+    // The tap: the chat popup, unless the game is paused.
+    static void EnterChat();
 
 private:
     // Releases a held key when opening, holds a free key when closing; true when no key is held.
     bool SetChatMiniCounter(const std::string& key, bool isOpen);
 
     std::map<std::string, int> m_keys;
+    ChatWidow mChatWindow;
+    engine::Subscription m_notify;
+    bool m_buttonShown = false;
     bool m_visible = false;
     bool m_windowChosen = true;
 };

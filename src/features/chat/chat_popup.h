@@ -1,22 +1,154 @@
-// The chat's sender as other screens reach it: a line handed over is spoken on its channel (the
-// speak request), and a team invite's link value split back into the captain's name and hero.
-// The chat screen itself builds on these.
+// The chat popup ("panels/ChatPopup"): one tab and one page a channel, the typed line with its
+// send button, the faces page, and the red packet waiting to be grabbed. Its send rules, tab
+// geometry and page bookkeeping are plain classes the tests drive; `SendMessage` is the one way
+// any screen speaks in the chat.
 #pragma once
 
 #include <cstdint>
+#include <deque>
+#include <map>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "core/msg_id.h"
+#include "engine/object.h"
+#include "features/chat/chat_data.h"
+#include "net/pending_request.h"
+#include "ui/framework/panel_base.h"
 
 namespace module_chat {
 class PBChatContent;
 }
+namespace gui {
+class UIButton;
+class UIInput;
+class UILabel;
+}  // namespace gui
 
 namespace features {
 
-class ChatPopup {
+class ChatCell;
+
+// The channel tabs along the top: an equal share of 540 each (at most 140), counted before the
+// guild tab is left out for a player without a guild.
+struct ChatTabLayout {
+    static float partnerX(int n) { return static_cast<float>(n) * 110 - 220; }
+    struct Tab {
+        int channel = 0;
+        float x = 0, y = 0;
+        float colliderWidth = 0;
+    };
+    static std::vector<Tab> layout(const std::vector<int>& channels, bool hasGuild);
+    static int width(size_t count);
+    static float privateDotX(int width) { return static_cast<float>(width) / 2 - 32; }
+};
+
+// What the send button does with the typed line.
+struct ChatSendRules {
+    static constexpr int kMaxInput = 70;
+    enum class Outcome { Send, Empty, NoPartner };
+    struct Result {
+        Outcome outcome = Outcome::Send;
+        std::string text;  // cut to 70 characters
+    };
+    static Result check(std::string_view typed, int channel, bool hasPartner);
+};
+
+// The cells of one channel page: at most 20, the oldest destroyed first, each placed under the
+// previous one (its height plus 30).
+class ChannelPage {
 public:
+    static constexpr float kSpacing = 30;
+    explicit ChannelPage(engine::GameObject* root) : m_root(root) {}
+    engine::GameObject* root() const { return m_root.get(); }
+    // Adds one cell for the message; false when the cell template is missing.
+    bool add(const ChatLine& message);
+    const std::deque<engine::Ref<ChatCell>>& cells() const { return m_cells; }
+    bool filled = false;  // the history has been read once
+
+private:
+    void relayout();
+    engine::Ref<engine::GameObject> m_root;
+    std::deque<engine::Ref<ChatCell>> m_cells;
+};
+
+class ChatPopup : public ui::PanelBase {
+public:
+    static constexpr const char* kPath = "panels/ChatPopup";
+    static constexpr const char* kCellPath = "panels/ChatCell";
+    static constexpr const char* kTabPath = "panels/ChatTab";
+    static constexpr const char* kFaceItemPath = "panels/ChatFaceItem";
+    // The channels shown without a "CustomTab" in the bundle.
+    static const std::vector<int>& defaultChannels();
+
+    engine::Ref<engine::GameObject> _tabRoot;
+    engine::Ref<engine::GameObject> _pageRoot;
+    engine::Ref<gui::UIInput> _input;
+    engine::Ref<gui::UIButton> _btnSend;
+    engine::Ref<gui::UIButton> _btnClose;
+    engine::Ref<gui::UIButton> _btnFace;
+    engine::Ref<engine::GameObject> _facePage;
+    engine::Ref<gui::UIButton> _redPacket;
+    engine::Ref<gui::UILabel> _privateName;
+    engine::Ref<engine::GameObject> _btnRecord;
+    // A voice message stops at 30 s or on release.
+    static constexpr double mVoiceMaxTime = 30;
+
     // Sends the speak request with the content as it stands; false when it was not written.
     static bool SendMessage(const module_chat::PBChatContent& content);
+
+    void initialize(const core::BundlePtr& bundle) override;
+    bool onBackKey() override;
+    void PreDestroy() override;
+    void onDestroy() override;
+
+    // The send button: the typed line on the current channel.
+    void onSend();
+    // A face from the faces page, sent as a whole message.
+    void onFace(const std::string& code);
+    void selectChannel(int channel);
+    void grabRedPacket();
+    // The record button: pressed starts a voice message on the current channel, released sends it.
+    void onRecordPress(bool pressed);
+    bool recording() const { return m_recording; }
+    void update() override;
+    int channel() const { return m_channel; }
+    const std::vector<ChatTabLayout::Tab>& tabs() const { return m_tabs; }
+    // The page of the current channel (the conversation of the current partner on the private tab).
+    const ChannelPage* currentPage() const;
+    const net::PendingRequest& sendGuard() const { return m_sendGuard; }
+    static void describe(engine::Fields& f);
+
+protected:
+    void bindEvents() override;
+    void refresh() override;
+
+private:
+    std::string pageKey() const;
+    ChannelPage& page(const std::string& key);
+    void buildTabs();
+    void buildFaces();
+    // The private tab's partner cards, most recent last, at n·110 − 220.
+    void buildPartners();
+    void pushNew();
+    bool speak(module_chat::PBChatContent content);
+    void close();
+    // Gives the mini chat and the home menu back (once).
+    void releaseHolds();
+
+    std::vector<int> m_channels;
+    std::vector<ChatTabLayout::Tab> m_tabs;
+    std::vector<engine::Ref<engine::GameObject>> m_tabObjects;
+    engine::Ref<engine::GameObject> m_partners;
+    std::map<std::string, ChannelPage> m_pages;
+    int m_channel = 1;
+    // A send waits for its relay (or any line the page receives), a grab for its reply.
+    net::PendingRequest m_sendGuard{{core::MsgID::CHAT_PUSH}, 5, "chat send"};
+    net::PendingRequest m_grabGuard{{core::MsgID::CHAT_REDPACKET_DOT}, 5, "red packet grab"};
+    bool m_miniReleased = false;
+    bool m_recording = false;
+    double m_recordTime = 0;
 };
 
 // A team invite's link value "name;heroId" split at the last ";" (a name may hold ";"): the

@@ -2,8 +2,10 @@
 
 #include "core/slots.h"
 #include "features/base/layer_services.h"
+#include "features/chat/hyper_link_common.h"
 #include "features/guild/guild_cache.h"
 #include "features/guild/guild_handlers.h"
+#include "features/guild/guild_requests.h"
 #include "features/items/item_navigation.h"
 #include "features/shop/shop_requests.h"
 
@@ -28,6 +30,8 @@ void installGuild() {
     installGuildCache();
     installGuildHandlers();
     ItemEntries::set(entry::GuildShop, [](core::BundlePtr) { shop::ShopRequests::GuildShopReq(); });
+    // A chat link to another guild asks for its card.
+    chatLinkServices().guildInfoCard = [](uint32_t guildId) { GuildRequests::GuildInfoCard(guildId); };
 }
 
 }  // namespace features

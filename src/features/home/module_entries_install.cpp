@@ -2,11 +2,14 @@
 
 #include "app/player_energy_data.h"
 #include "features/challenges/challenge_requests.h"
+#include "features/chat/chat_common.h"
+#include "features/chat/chat_data.h"
 #include "features/guild/guild_requests.h"
 #include "features/growth/level_up_result.h"
 #include "features/growth/qinpu_data.h"
 #include "features/home/home_least_forms.h"
 #include "features/home/jump_to_module.h"
+#include "features/home/menu_top_icons.h"
 #include "features/palace/palace_player_popup.h"
 #include "features/pvp/plunder/plunder_net.h"
 
@@ -29,6 +32,10 @@ void installModuleEntries() {
     ModuleEntries::set("kungfu", [](core::BundlePtr) { features::challenge_request::enterKungfu(); });
     // Plunder from a module key: the server picks the treasure.
     ModuleEntries::set("plunder", [](core::BundlePtr) { features::PlunderRequest::PlunderEnter(0); });
+    // The chat popup, from the home's chat button, the mini chat and module jumps; the home
+    // menu's red-packet dot while a packet waits to be grabbed.
+    ModuleEntries::set("chat", [](core::BundlePtr bundle) { features::ChatCommon::EnterChat(std::move(bundle)); });
+    menuIconSources().redPacketDot = [] { return !features::ChatData::Instance().GrabRedPacketData.empty(); };
     // The player level-up result's unlock item jumps by module key.
     features::growthServices().jumpToModule = [](const std::string& key) {
         JumpToModuleClass::JumpTo(key, nullptr);

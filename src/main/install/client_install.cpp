@@ -32,6 +32,7 @@
 #include "features/charge/player_energy_install.h"
 #include "features/chat/broadcast_lanes.h"
 #include "features/chat/chat_assets_hooks.h"
+#include "features/chat/chat_handlers.h"
 #include "features/challenges/challenges_install.h"
 #include "features/chat/chat_role_base.h"
 #include "features/equipment/equipment_item_services.h"
@@ -124,6 +125,7 @@ void registerClientComponents() {
     features::registerJewelScreens();
     features::registerGuildComponents();
     QM_PalaceStruggle::registerPalaceComponents();
+    features::registerChatComponents();
     features::registerWardrobeComponents();
     features::registerPvpComponents();
 }
@@ -184,6 +186,8 @@ void installClient(engine::World& world, ClientObservers observers) {
     features::installLevelUpCheck();
     features::installGrowthTeamServices();
     features::installBroadcastLanes();
+    // Chat: its store, replies, red packets and broadcasts.
+    features::installChat();
     app::installLoadingTipSource();
     // Campaign: its replies (the world information among them) and services.
     features::installCampaignHandlers();

@@ -252,9 +252,9 @@ namespace {
     core::SlotTable<ui::GameStringEnricher::Sources>(
         "ui::GameStringEnricher::Sources",
         []() -> const ui::GameStringEnricher::Sources& { return ui::sources(); })
-        .slot("hero", "app", &ui::GameStringEnricher::Sources::hero)
-        .slot("item", "app", &ui::GameStringEnricher::Sources::item)
-        .slot("roleName", "app", &ui::GameStringEnricher::Sources::roleName)
-        .slot("escapeUntrusted", "app", &ui::GameStringEnricher::Sources::escapeUntrusted)
+        .slot("hero", "features/chat", &ui::GameStringEnricher::Sources::hero)
+        .slot("item", "features/chat", &ui::GameStringEnricher::Sources::item)
+        .slot("roleName", "features/chat", &ui::GameStringEnricher::Sources::roleName)
+        .slot("escapeUntrusted", "features/chat", &ui::GameStringEnricher::Sources::escapeUntrusted)
         .declare();
 }  // namespace

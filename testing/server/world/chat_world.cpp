@@ -5,6 +5,10 @@
 #include "protocol/err_code.pb.h"
 #include "protocol/module_chat.pb.h"
 #include "protocol/module_define.pb.h"
+#include "protocol/module_drop.pb.h"
+#include "protocol/module_hyperlink.pb.h"
+#include "protocol/module_props.pb.h"
+#include "protocol/module_red_packet.pb.h"
 
 namespace testserver {
 
@@ -48,9 +52,63 @@ std::optional<PlayerState> accountOfRole(const GameWorld& world, std::int32_t ro
     return std::nullopt;
 }
 
-ChatWorld::ChatWorld(GameWorld& world) {
-    world.handle(mchat::ID_CHAT_SPEAK_REQ, &ChatWorld::onSpeak);
+ChatWorld::ChatWorld(GameWorld& world, ChatWorldSettings settings) : m_settings(std::move(settings)) {
+    world.handle(mchat::ID_CHAT_SPEAK_REQ,
+                 [this](Session& session, const ClientFrame& frame) { return onSpeak(session, frame); });
     world.handle(mchat::ID_CHAT_ROLE_INFO_REQ, &ChatWorld::onRoleInfo);
+    world.handle(module_red_packet::ID_RED_PACKET_GRAB_REQ,
+                 [this](Session& session, const ClientFrame& frame) { return onGrab(session, frame); });
+}
+
+std::vector<std::string> ChatWorld::replyTo(const GameWorld& world) {
+    if (!m_settings.replier) return {};
+    const ChatReplier& replier = *m_settings.replier;
+    std::optional<PlayerState> fixture = world.account(replier.account);
+    if (!fixture || !fixture->hasRole) return {};
+    mchat::PBChatContent content;
+    content.set_channel_type(kChatPublicChannel);
+    content.set_content_type(4);  // a hyperlink
+    content.set_content(replier.greeting);
+    module_hyperlink::PBHyperLink* link = content.mutable_hyperlink();
+    link->set_tpl_id(1022);
+    module_hyperlink::PBHyperLinkParam* who = link->add_link_param();
+    who->set_key(100);
+    who->set_value(fixture->roleName);
+    module_hyperlink::PBHyperLinkParam* guild = link->add_link_param();
+    guild->set_key(100);
+    guild->set_value("Jade Hall");
+    link->add_jump_param(std::to_string(replier.guildId));
+    std::vector<std::string> frames{spokenLine(world, *fixture, content, {})};
+    if (!m_packetOffered) {
+        m_packetOffered = true;
+        module_red_packet::PBRedPacketToGrabNotify offer;
+        offer.add_red_packet_list()->set_red_packet_id(replier.redPacketId);
+        frames.push_back(TestServer::frame(module_red_packet::ID_RED_PACKET_REMAIN_TO_GRAB_NOTIFY, offer));
+    }
+    return frames;
+}
+
+Reply ChatWorld::onGrab(Session& session, const ClientFrame& frame) {
+    auto request = frame.as<module_red_packet::PBRedPacketGrabReq>();
+    if (!request) return Reply::refuse(err_code::ERR_INVALID_PARAME, "not a grab body");
+    module_red_packet::PBRedPacketGrabRes reply;
+    reply.set_red_packet_id(request->red_packet_id());
+    const bool known = m_settings.replier && request->red_packet_id() == m_settings.replier->redPacketId;
+    const bool taken = std::find(m_grabbers.begin(), m_grabbers.end(), session.player.account) != m_grabbers.end();
+    if (!known || taken) {
+        reply.set_return_code(1);  // none left for this player
+    } else {
+        m_grabbers.push_back(session.player.account);
+        const ChatReplier& replier = *m_settings.replier;
+        reply.set_return_code(0);
+        module_props::PBPropsInfo* item = reply.mutable_drop_list()->add_props_list();
+        item->set_props_info_id(replier.packetItemId);
+        item->set_props_num(replier.packetItemCount);
+        item->set_props_type(1);
+        if (std::optional<PlayerState> fixture = session.world.account(replier.account))
+            reply.set_role_name(fixture->roleName);
+    }
+    return Reply{{TestServer::frame(module_red_packet::ID_RED_PACKET_GRAB_RES, reply)}};
 }
 
 Reply ChatWorld::onSpeak(Session& session, const ClientFrame& frame) {
@@ -64,10 +122,16 @@ Reply ChatWorld::onSpeak(Session& session, const ClientFrame& frame) {
     GameWorld& world = session.world;
     if (content.channel_type() == kChatPublicChannel) {
         const std::string line = spokenLine(world, speaker, content, {});
+        m_spoken.push_back(content.content());
         for (const std::string& account : world.onlineAccounts()) {
             if (account != speaker.account) world.notify(account, line);
         }
-        return Reply{{line}};
+        Reply reply{{line}};
+        // The fixture player answers lines of others, not its own.
+        if (!m_settings.replier || m_settings.replier->account != speaker.account) {
+            for (std::string& answer : replyTo(world)) reply.frames.push_back(std::move(answer));
+        }
+        return reply;
     }
     if (content.channel_type() == kChatPrivateChannel) {
         std::optional<PlayerState> listener = accountOfRole(world, content.to_speaker_id());
@@ -81,6 +145,7 @@ Reply ChatWorld::onSpeak(Session& session, const ClientFrame& frame) {
                                  "role " + std::to_string(listener->roleId) + " is offline");
         }
         const std::string line = spokenLine(world, speaker, content, listener->roleName);
+        m_spoken.push_back(content.content());
         // A line to oneself reaches its speaker once.
         if (listener->account != speaker.account) world.notify(listener->account, line);
         return Reply{{line}};

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "testing/server/world/game_world.h"
 
@@ -19,15 +20,43 @@ inline constexpr std::int32_t kChatPrivateChannel = 3;
 // The speaker kind of a line a player spoke.
 inline constexpr std::int32_t kChatSpeakerPlayer = 1;
 
+// A fixture player who answers every public line: with a link to a guild's card, then a red
+// packet the speaker may grab once (the packet's content is one item).
+struct ChatReplier {
+    std::string account;  // the answering account (need not be online)
+    std::string greeting = "Welcome! Come see my guild";
+    std::uint32_t guildId = 301;
+    std::int64_t redPacketId = 880001;
+    std::int32_t packetItemId = 21706;
+    std::int32_t packetItemCount = 2;
+};
+
+struct ChatWorldSettings {
+    std::optional<ChatReplier> replier;
+};
+
 class ChatWorld : public WorldModule {
 public:
-    // Handles the speak request 11521 and the role information request 11524.
-    explicit ChatWorld(GameWorld& world);
+    // Handles the speak request 11521, the role information request 11524 and the red-packet
+    // grab 13572.
+    explicit ChatWorld(GameWorld& world, ChatWorldSettings settings = {});
     std::string name() const override { return "chat"; }
+    // The lines spoken, in order, as the server took them (tests).
+    const std::vector<std::string>& spoken() const { return m_spoken; }
+    // Who grabbed the fixture's packet, by account.
+    const std::vector<std::string>& grabbers() const { return m_grabbers; }
 
 private:
-    static Reply onSpeak(Session& session, const ClientFrame& frame);
+    Reply onSpeak(Session& session, const ClientFrame& frame);
+    Reply onGrab(Session& session, const ClientFrame& frame);
     static Reply onRoleInfo(Session& session, const ClientFrame& frame);
+    // The fixture player's answer to a public line: its link line and the packet notice.
+    std::vector<std::string> replyTo(const GameWorld& world);
+
+    ChatWorldSettings m_settings;
+    std::vector<std::string> m_spoken;
+    std::vector<std::string> m_grabbers;
+    bool m_packetOffered = false;
 };
 
 // The account whose role has the id; nothing when no account with a role has it.

@@ -3,8 +3,11 @@
 // delayed broadcast, the loudspeaker lane's bundle, and a lane without its banner template.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "engine/game_object.h"
 #include "engine/log.h"
+#include "engine/resources.h"
 #include "engine/services.h"
 #include "engine/templates.h"
 #include "engine/transform.h"
@@ -171,7 +174,9 @@ TEST_F(BroadcastLanesTest, TheGmAndLoudSpeakerLanesHaveTheirOwnPlacesAndBundles)
 }
 
 TEST_F(BroadcastLanesTest, ALaneWithoutItsTemplateKeepsItsLinesWaiting) {
+    // Neither registered nor in the content folder (the shipped banners are there).
     engine::Templates::clearRegistered();
+    engine::Resources::setRoot(std::filesystem::temp_directory_path() / "vermilion-no-content");
     manager().ShowBroadcast("one");
     manager().ShowBroadcast("two");
     EXPECT_TRUE(system().currents().empty());

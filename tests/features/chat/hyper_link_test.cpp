@@ -6,7 +6,10 @@
 #include <vector>
 
 #include "engine/log.h"
+#include "core/const_define.h"
+#include "engine/services.h"
 #include "features/chat/hyper_link_common.h"
+#include "protocol/module_hyperlink.pb.h"
 
 namespace {
 
@@ -39,6 +42,39 @@ TEST(HyperLink1033, TheActivityGateThenTheRoomIdThenTheJoin) {
     }
     features::chatLinkServices() = {};
     features::HyperLinkCommon::LinkFunction1033({"12"});  // no team missions installed: nothing
+}
+
+}  // namespace
+
+namespace {
+
+TEST(HyperLinkParams, KindsOfParameterAndTheGuildJump) {
+    auto param = [](int key, const std::string& value) {
+        module_hyperlink::PBHyperLinkParam p;
+        p.set_key(key);
+        p.set_value(value);
+        return p;
+    };
+    using features::HyperLinkCommon;
+    EXPECT_EQ(HyperLinkCommon::ResolveLinkContentData(param(100, "[e10000]Yun")).find('['), std::string::npos);
+    const std::string grey = core::ConstDefine::GetColoredString("Yun", 0);
+    EXPECT_EQ(HyperLinkCommon::ResolveLinkContentData(param(110, "Yun")), grey);
+    EXPECT_EQ(HyperLinkCommon::ResolveLinkContentData(param(110, "Yun;notanumber")), grey);
+    EXPECT_EQ(HyperLinkCommon::ResolveLinkContentData(param(110, "Yun;123456789")), grey);  // no such hero
+    EXPECT_EQ(HyperLinkCommon::ResolveLinkContentData(param(200, "424242")), "");
+    EXPECT_EQ(HyperLinkCommon::ResolveLinkContentData(param(999, "x")).rfind("\u2026", 0), 0u);
+
+    engine::LogCapture log;
+    std::vector<uint32_t> asked;
+    features::chatLinkServices().guildInfoCard = [&](uint32_t id) { asked.push_back(id); };
+    for (const std::vector<std::string>& params : std::vector<std::vector<std::string>>{{}, {"-3"}, {"12a"}, {"301"}})
+        HyperLinkCommon::LinkFunction1022(params);
+    EXPECT_EQ(asked, std::vector<uint32_t>{301});
+    EXPECT_TRUE(log.contains(engine::LogLevel::Error, "Link Param Error"));
+    EXPECT_TRUE(log.contains(engine::LogLevel::Error, "guildId Error : -3"));
+    EXPECT_TRUE(log.contains(engine::LogLevel::Error, "guildId Error : 12a"));
+    features::chatLinkServices() = {};
+    engine::resetAllServices();
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "testing/server/world/arena_world.h"
 #include "testing/server/world/bag_world.h"
 #include "testing/server/world/card_luck_world.h"
+#include "testing/server/world/charge_world.h"
 #include "testing/server/world/chat_world.h"
 #include "testing/server/world/debug_world.h"
 #include "testing/server/world/guild_world.h"
@@ -51,6 +52,7 @@ const std::vector<WorldEntry>& worldEntries() {
         {"wherego", [](GameWorld& world) { return std::make_unique<WhereGoWorld>(world); }},
         {"plunder", [](GameWorld& world) { return std::make_unique<PlunderWorld>(world); }},
         {"shop", [](GameWorld& world) { return std::make_unique<ShopWorld>(world); }},
+        {"charge", [](GameWorld& world) { return std::make_unique<ChargeWorld>(world); }},
     };
     return entries;
 }

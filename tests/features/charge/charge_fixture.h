@@ -40,6 +40,7 @@
 #include "features/items/register_items.h"
 #include "gui/button.h"
 #include "gui/label.h"
+#include "gui/sprite.h"
 #include "gui/ui_root.h"
 #include "net/net_game_receive.h"
 #include "net/net_manager.h"

@@ -17,9 +17,11 @@
 #include "net/net_manager.h"
 #include "net/net_services.h"
 #include "net/reply_table.h"
+#include "protocol/module_active.pb.h"
 #include "protocol/module_charge.pb.h"
 #include "protocol/module_core.pb.h"
 #include "protocol/module_props.pb.h"
+#include "protocol/module_shop.pb.h"
 #include "ui/framework/panel_manager.h"
 
 namespace features {
@@ -106,6 +108,37 @@ bool ChargeRequest::ChargeActiveGet(const std::string& itemId, int amount, int t
     request.set_diamond_amount(amount);
     request.set_charge_type(type);
     return send(mc::ID_CHARGE_GET_ACTIVITY_AWARDS_REQ, request);
+}
+
+bool ChargeRequest::vipBuy(int type, int param) {
+    mcore::PBMsgVipBuyReq request;
+    request.set_buy_type(type);
+    request.set_param(param);
+    return send(mcore::ID_VIP_BUY_REQ, request);
+}
+
+bool ChargeRequest::VipShopEnterReq() {
+    return send(module_shop::ID_C2S_VIP_SHOP_GOODS_REQ, module_shop::PBMsgVipShopReq{});
+}
+
+bool ChargeRequest::VipShopBuyReq(int goodsId) {
+    module_shop::PBMsgVipShopBuyReq request;
+    request.set_goods_id(goodsId);
+    return send(module_shop::ID_C2S_VIP_SHOP_GOODS_BUY_REQ, request);
+}
+
+bool ChargeRequest::GrowUpEnterReq() {
+    return send(module_active::ID_C2S_GROW_UP_ENTER_REQ, module_active::PBMsgEnterGrowUpReq{});
+}
+
+bool ChargeRequest::GrowBuyReq() {
+    return send(module_active::ID_C2S_GROW_UP_AWARD_BUY_REQ, module_active::PBMsgGrowUpAwardBuyReq{});
+}
+
+bool ChargeRequest::GrowObtainReq(uint32_t awardId) {
+    module_active::PBMsgGrowUpAwardObtainReq request;
+    request.set_award_id(awardId);
+    return send(module_active::ID_C2S_GROW_UP_AWARD_OBTAIN_REQ, request);
 }
 
 // ---- replies ----
@@ -242,6 +275,52 @@ void ChargeReceive::onChargeActiveGet(protocol::MessageId,
     showDrops(res->award_list());
 }
 
+void ChargeReceive::OnEnterVipShop(protocol::MessageId,
+                                   std::shared_ptr<module_shop::PBMsgVipShopRes> res) {
+    if (!net::NetGameReceive::DataNullChecker(res)) return;
+    post(core::MsgID::VIP_SHOP_ENTER, "EnterInfo", res);
+}
+
+void ChargeReceive::OnBuyVipGoods(protocol::MessageId,
+                                  std::shared_ptr<module_shop::PBMsgVipShopBuyRes> res) {
+    if (!net::NetGameReceive::DataNullChecker(res)) return;
+    if (res->return_code() < 0) {
+        engine::Log::error("vip shop buy error");
+        // The screens' guards open on this message whatever the outcome.
+        core::MsgManager::Instance().SendMsg(core::MsgID::VIP_SHOP_UPDATE);
+        return;
+    }
+    post(core::MsgID::VIP_SHOP_UPDATE, "BuyItemInfo", res);
+    showDrops(res->drop_list());
+}
+
+void ChargeReceive::onGrowEnterRes(protocol::MessageId,
+                                   std::shared_ptr<module_active::PBMsgEnterGrowUpRes> res) {
+    if (!net::NetGameReceive::DataNullChecker(res)) return;
+    // Handled as the award notice it carries.
+    onGrowNotify(module_active::ID_S2C_GROW_UP_AWARD_NOTIFY,
+                 std::make_shared<module_active::PBMsgGrowUpAwardNotify>(res->grow_up_notify()));
+}
+
+void ChargeReceive::onGrowNotify(protocol::MessageId,
+                                 std::shared_ptr<module_active::PBMsgGrowUpAwardNotify> notice) {
+    if (!net::NetGameReceive::DataNullChecker(notice)) return;
+    post(core::MsgID::GROW_REFRESH, "Notify", notice);
+}
+
+void ChargeReceive::onGrowBuy(protocol::MessageId,
+                              std::shared_ptr<module_active::PBMsgGrowUpAwardBuyRes> res) {
+    if (!net::NetGameReceive::DataNullChecker(res)) return;
+    // No bundle: the page changes only by the award notice that follows a purchase.
+    core::MsgManager::Instance().SendMsg(core::MsgID::GROW_REFRESH);
+}
+
+void ChargeReceive::onGrowObtain(protocol::MessageId,
+                                 std::shared_ptr<module_active::PBMsgGrowUpAwardObtainRes> res) {
+    if (!net::NetGameReceive::DataNullChecker(res)) return;
+    post(core::MsgID::GROW_REFRESH, "Award", res);
+}
+
 void installChargeHandlers() {
     net::NetGameReceive::installHandlers(net::ReplyOwner::Charge, [](net::NetManager& m) {
         using R = ChargeReceive;
@@ -263,6 +342,15 @@ void installChargeHandlers() {
                                                   &R::onChargeActiveEnter);
         m.Register<mc::PBChargeGetActivityAwardsRes>(mc::ID_CHARGE_GET_ACTIVITY_AWARDS_RES,
                                                      &R::onChargeActiveGet);
+        namespace ms = module_shop;
+        namespace ma = module_active;
+        m.Register<ms::PBMsgVipShopRes>(ms::ID_S2C_VIP_SHOP_GOODS_RES, &R::OnEnterVipShop);
+        m.Register<ms::PBMsgVipShopBuyRes>(ms::ID_S2C_VIP_SHOP_GOODS_BUY_RES, &R::OnBuyVipGoods);
+        m.Register<ma::PBMsgEnterGrowUpRes>(ma::ID_S2C_GROW_UP_ENTER_RES, &R::onGrowEnterRes);
+        m.Register<ma::PBMsgGrowUpAwardNotify>(ma::ID_S2C_GROW_UP_AWARD_NOTIFY, &R::onGrowNotify);
+        m.Register<ma::PBMsgGrowUpAwardBuyRes>(ma::ID_S2C_GROW_UP_AWARD_BUY_RES, &R::onGrowBuy);
+        m.Register<ma::PBMsgGrowUpAwardObtainRes>(ma::ID_S2C_GROW_UP_AWARD_OBTAIN_RES,
+                                                  &R::onGrowObtain);
     });
     app::addLogoutHook("ChargeData", app::LogoutStage::Caches, [] { ChargeData::Instance().clear(); });
 }

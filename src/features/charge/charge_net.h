@@ -29,6 +29,17 @@ class PBMsgVipAwardCountNotify;
 class PBMsgVipBuyInfoRes;
 }  // namespace module_core
 
+namespace module_shop {
+class PBMsgVipShopRes;
+class PBMsgVipShopBuyRes;
+}  // namespace module_shop
+namespace module_active {
+class PBMsgEnterGrowUpRes;
+class PBMsgGrowUpAwardNotify;
+class PBMsgGrowUpAwardBuyRes;
+class PBMsgGrowUpAwardObtainRes;
+}  // namespace module_active
+
 namespace features {
 
 inline constexpr const char* kChargePopup = "panels/ChargePopup";
@@ -57,6 +68,13 @@ struct ChargeRequest {
     static bool FirstChargeGetAward();
     static bool ChargeActiveEnter();
     static bool ChargeActiveGet(const std::string& itemId, int amount, int type, int64_t chargeId);
+    // 1078: buys a privilege's count with the parameter the purchase information echoed.
+    static bool vipBuy(int type, int param);
+    static bool VipShopEnterReq();
+    static bool VipShopBuyReq(int goodsId);
+    static bool GrowUpEnterReq();
+    static bool GrowBuyReq();
+    static bool GrowObtainReq(uint32_t awardId);
 };
 
 struct ChargeReceive {
@@ -79,6 +97,13 @@ struct ChargeReceive {
                                     std::shared_ptr<module_charge::PBMsgEnterChargeActiveRes>);
     static void onChargeActiveGet(protocol::MessageId,
                                   std::shared_ptr<module_charge::PBChargeGetActivityAwardsRes>);
+    static void OnEnterVipShop(protocol::MessageId, std::shared_ptr<module_shop::PBMsgVipShopRes>);
+    static void OnBuyVipGoods(protocol::MessageId, std::shared_ptr<module_shop::PBMsgVipShopBuyRes>);
+    static void onGrowEnterRes(protocol::MessageId, std::shared_ptr<module_active::PBMsgEnterGrowUpRes>);
+    static void onGrowNotify(protocol::MessageId, std::shared_ptr<module_active::PBMsgGrowUpAwardNotify>);
+    static void onGrowBuy(protocol::MessageId, std::shared_ptr<module_active::PBMsgGrowUpAwardBuyRes>);
+    static void onGrowObtain(protocol::MessageId,
+                             std::shared_ptr<module_active::PBMsgGrowUpAwardObtainRes>);
 };
 
 // Registers the replies for the next network manager built and the cache's logout clearing.

@@ -16,6 +16,7 @@
 #include "features/activities/active_data.h"
 #include "features/charge/charge_logo_config.h"
 #include "features/charge/charge_net.h"
+#include "features/charge/vip_digits_view.h"
 #include "gui/button.h"
 #include "gui/label.h"
 #include "gui/sprite.h"
@@ -33,12 +34,6 @@ namespace {
 void setChildLabel(engine::GameObject* root, std::string_view path, const std::string& text) {
     engine::GameObject* go = ui::findChild(root, path);
     if (auto* label = go ? go->getComponent<gui::UILabel>() : nullptr) label->setText(text);
-}
-
-void clearObjects(std::vector<engine::Ref<engine::GameObject>>& objects) {
-    for (auto& object : objects)
-        if (object) engine::destroyNow(object.get());
-    objects.clear();
 }
 
 }  // namespace
@@ -96,7 +91,7 @@ void ChargePopup::refresh() {
 }
 
 void ChargePopup::buildRows() {
-    clearObjects(m_rowObjects);
+    clearClones(m_rowObjects);
     m_rows.clear();
     if (!m_res || !m_rowTemplate || !m_list) return;
     const bool monthActivity =
@@ -124,7 +119,7 @@ void ChargePopup::buildRows() {
 }
 
 void ChargePopup::buildDailyGift() {
-    clearObjects(m_giftCells);
+    clearClones(m_giftCells);
     auto logos = config::ProtoManager::Instance().getProto<ChargeLogoConfig>();
     static const std::vector<std::shared_ptr<const db_configs::charge_logo_config>> kNone;
     const auto& tiers = logos ? logos->getAllRecords() : kNone;
@@ -149,18 +144,7 @@ void ChargePopup::buildDailyGift() {
 
 void ChargePopup::drawVip() {
     const app::PlayerData& player = app::PlayerData::Instance();
-    clearObjects(m_digitSprites);
-    if (m_digitTemplate && m_digits) {
-        std::vector<std::string> sprites = ChargeRules::vipDigits(player.vipLevel);
-        for (size_t i = 0; i < sprites.size(); ++i) {
-            engine::GameObject* digit = engine::instantiate(*m_digitTemplate, m_digits.get());
-            digit->setName("Digit" + std::to_string(i));
-            digit->setActive(true);
-            digit->transform().setLocalPosition({i == 0 ? 0.0f : 36.0f + 18.0f * (i - 1), 0, 0});
-            if (auto* sprite = digit->getComponent<gui::UISprite>()) sprite->setSpriteName(sprites[i]);
-            m_digitSprites.emplace_back(digit);
-        }
-    }
+    drawVipDigits(m_digits.get(), m_digitTemplate.get(), player.vipLevel, m_digitSprites);
     const bool top = player.vipLevel >= ChargeRules::kVipMaxLevel;
     ui::setShown(m_vipHint, !top);
     if (m_vipBar)

@@ -13,6 +13,7 @@
 #include "engine/transform.h"
 #include "engine/world.h"
 #include "features/charge/charge_net.h"
+#include "features/charge/vip_digits_view.h"
 #include "features/charge/vip_privilege_config.h"
 #include "gui/button.h"
 #include "gui/label.h"
@@ -22,16 +23,6 @@
 #include "ui/framework/widget_ops.h"
 
 namespace features {
-
-namespace {
-
-void clearObjects(std::vector<engine::Ref<engine::GameObject>>& objects) {
-    for (auto& object : objects)
-        if (object) engine::destroyNow(object.get());
-    objects.clear();
-}
-
-}  // namespace
 
 VipPopup::VipPopup() : m_claim({core::MsgID::VIP_VAWARD}, 10, "VIP award") {}
 
@@ -106,18 +97,7 @@ void VipPopup::refresh() {
     ui::setShown(m_prev, VipRules::canBrowsePrevious(m_level));
     ui::setShown(m_next, VipRules::canBrowseNext(m_level, vip, maxLevel()));
     if (m_levelLabel) m_levelLabel->setText(std::to_string(m_level));
-    clearObjects(m_digitSprites);
-    if (m_digits && m_digitTemplate) {
-        std::vector<std::string> sprites = ChargeRules::vipDigits(m_level);
-        for (size_t i = 0; i < sprites.size(); ++i) {
-            engine::GameObject* digit = engine::instantiate(*m_digitTemplate, m_digits.get());
-            digit->setName("Digit" + std::to_string(i));
-            digit->setActive(true);
-            digit->transform().setLocalPosition({i == 0 ? 0.0f : 36.0f + 18.0f * (i - 1), 0, 0});
-            if (auto* sprite = digit->getComponent<gui::UISprite>()) sprite->setSpriteName(sprites[i]);
-            m_digitSprites.emplace_back(digit);
-        }
-    }
+    drawVipDigits(m_digits.get(), m_digitTemplate.get(), m_level, m_digitSprites);
     drawAward();
     drawPrivileges();
 }
@@ -152,7 +132,7 @@ void VipPopup::drawPrivileges() {
                                            return core::LanguageUtil::Get(key);
                                        });
     // Lines are made as the list needs them, however many privileges a level has.
-    clearObjects(m_lineObjects);
+    clearClones(m_lineObjects);
     if (!m_powers || !m_lineTemplate) return;
     float y = 60;
     for (size_t i = 0; i < m_lines.size(); ++i) {

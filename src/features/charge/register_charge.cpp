@@ -7,6 +7,7 @@
 #include "features/charge/charge_net.h"
 #include "features/charge/charge_popup.h"
 #include "features/charge/charge_rules.h"
+#include "features/charge/vip_buy_info_popup.h"
 #include "features/charge/vip_popup.h"
 #include "features/items/item_navigation.h"
 
@@ -15,10 +16,12 @@ namespace features {
 void registerChargeComponents() {
     engine::ComponentTypes::add<ChargePopup>("ChargePopup");
     engine::ComponentTypes::add<VipPopup>("VipPopup");
+    engine::ComponentTypes::add<VipBuyInfoPopup>("VipBuyInfoPopup");
 }
 
 void installCharge() {
     installChargeHandlers();
+    installVipBuyInfoHandler();
     ItemEntries::set(entry::Charge, [](core::BundlePtr) { ChargeRequest::EnterChargePage(); });
     ItemEntries::set(entry::Vip, [](core::BundlePtr bundle) {
         const bool has = bundle && bundle->contains("value");

@@ -107,10 +107,10 @@ void PlatformState::VelaSDKUserCenter(const std::string& ext) {
 void PlatformState::VelaSDKPay(const std::string& objName, const std::string& amount,
                                const std::string& customInfo, const std::string& productName,
                                const std::string& productId, const std::string& ext) {
-    send("VelaSDKPay",
-         "info " + amount + " " + customInfo + " " + productName + " " + productId + " ext is " +
-             ext,
-         "VelaSDKPay", {objName, amount, customInfo, productName, productId, ext});
+    // The custom information names the user and the extra object the user name: the line
+    // keeps to the product and the amount.
+    send("VelaSDKPay", "product " + productId + " amount " + amount, "VelaSDKPay",
+         {objName, amount, customInfo, productName, productId, ext});
 }
 
 void PlatformState::VelaSDKEnterBBS(const std::string& ext) {

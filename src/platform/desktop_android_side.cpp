@@ -211,6 +211,8 @@ void DesktopAndroidSide::installDefaults() {
         return answer(call.text(0), "onLogoutFinish", code("sdk.logout.code"));
     });
     respond(sdk, "VelaSDKPay", [this, code](const AndroidCall& call) {
+        // Arguments: object, amount, custom information, product name, product id, extra.
+        if (value("sdk.pay.code") == "1") m_paid.push_back({call.text(2), call.text(4), call.text(1)});
         return answer(call.text(0), "onPayFinish", code("sdk.pay.code"));
     });
     respond(sdk, "VelaSDKExit", [this, code](const AndroidCall& call) {

@@ -24,6 +24,13 @@ struct AndroidCall {
     std::string text(size_t index) const;
 };
 
+// A payment the stand-in's store took: what the store would report to the game server.
+struct PaidOrder {
+    std::string customInfo;  // "server:android:user:product"
+    std::string productId;
+    std::string amount;      // in minor units, as handed to the SDK
+};
+
 class DesktopAndroidSide : public AndroidSide {
 public:
     static constexpr const char* kSettingsFile = "android_standin.txt";
@@ -58,6 +65,9 @@ public:
     const std::vector<AndroidCall>& calls() const { return m_calls; }
     std::vector<AndroidCall> callsTo(const std::string& method) const;
     void clearCalls() { m_calls.clear(); }
+    // The payments answered with code 1, in order: the store's own record, which a test
+    // server checks a charge against before it credits anything.
+    const std::vector<PaidOrder>& paidOrders() const { return m_paid; }
 
     AndroidObjectPtr createObject(std::string_view className, JavaArgs constructorArgs) override;
     AndroidObjectPtr findClass(std::string_view className) override;
@@ -73,6 +83,7 @@ private:
     std::set<std::string, std::less<>> m_missing;
     std::map<std::pair<std::string, std::string>, Responder> m_responders;
     std::vector<AndroidCall> m_calls;
+    std::vector<PaidOrder> m_paid;
     std::string m_voiceReceiver;
     int m_nextId = 1;
 };

@@ -2,6 +2,8 @@
 #include <fmt/format.h>
 
 #include "core/language_util.h"
+#include "core/msg_id.h"
+#include "core/msg_manager.h"
 #include "engine/log.h"
 #include "engine/web_request.h"
 #include "net/http_client.h"
@@ -32,28 +34,34 @@ void PlatFormInterface::payment(const std::string& productId, const std::string&
                     {"goodsNum", goodsNum},
                     {"productDesc", productDesc},
                     {"roleLevel", std::to_string(platformServices().roleInfo().level)}});
-    Log::info(fmt::format("payment amount={} customInfo={} productName={} productId={} ext={}",
-                          amount, info, productName, productId, ext));
+    // Only the product and the amount: the custom information carries the user id and the
+    // extra object the user name.
+    Log::info(fmt::format("payment productId={} amount={}", productId, amount));
     if (mPlatformState)
         mPlatformState->VelaSDKPay(kObjectName, amount, info, productName, productId, ext);
 }
 
 void PlatFormInterface::onPayFinish(const std::string& msg) {
-    Log::info("onPayFinish " + msg);
+    // Whatever the answer, the payment is over for the screens that wait on it.
+    struct Finished {
+        ~Finished() { core::MsgManager::Instance().SendMsg(core::MsgID::CHARGE_PAY_FINISHED); }
+    } finished;
+    std::string error;
+    std::optional<nlohmann::json> answer = parseJsonObject(msg, error);
+    if (!answer) {
+        Log::error("onPayFinish: the answer is not a JSON object");
+        return;
+    }
+    std::optional<long long> code = jsonCode(*answer);
+    Log::info(code ? fmt::format("onPayFinish code={}", *code)
+                   : std::string("onPayFinish: the answer has no code"));
     if (net::netServices().loginStatus() != net::LoginStatus::LoginOn) {
         Log::info("onPayFinish: the game is not logged in");
         return;
     }
-    std::string error;
-    std::optional<nlohmann::json> answer = parseJsonObject(msg, error);
-    if (!answer) {
-        Log::error("onPayFinish " + error);
-        return;
-    }
-    std::optional<long long> code = jsonCode(*answer);
     if (!code || *code != 1) return;
-    Log::info(fmt::format("onPayFinish:{}", *code));
-    // The goods arrive by the server's own notices; this only says the payment ended.
+    // Only a hint that the payment ended: the server checks the order with the store itself
+    // and credits by its own notices.
     net::NetManager::Instance().SendPbNetMessage(module_core::ID_C2S_CHARGE_END,
                                                  module_core::PBMsgC2SChargeEndReq());
 }

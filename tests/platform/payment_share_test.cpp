@@ -1,6 +1,8 @@
 // Payment, role reports, push records, sharing and gift codes through the stand-in.
 #include "platform_fixture.h"
 
+#include "core/msg_id.h"
+
 #include "platform/android_platform_state.h"
 
 namespace platformtest {
@@ -50,6 +52,24 @@ TEST_F(PaymentTest, PaymentCallsTheSdkAndASuccessSendsTheChargeEnd) {
     EXPECT_TRUE(queuedIds().empty());
     frames(2);
     EXPECT_EQ(queuedIds(), std::vector<int>{1077});
+    // The log names the product, the amount and the result code: never the user's id or name.
+    EXPECT_TRUE(log.contains("payment productId=3 amount=6"));
+    EXPECT_TRUE(log.contains("onPayFinish code=1"));
+    EXPECT_FALSE(log.contains("mei"));
+    EXPECT_FALSE(log.contains("7:android:42"));
+}
+
+TEST_F(PaymentTest, EveryAnswerEndsThePaymentForTheScreensThatWait) {
+    loggedIn();
+    int finished = 0;
+    engine::Subscription sub = core::MsgManager::Instance().subscribe(
+        core::MsgID::CHARGE_PAY_FINISHED, [&](int32_t, const core::BundlePtr&) { ++finished; });
+    for (const char* answer : {R"({"code":"1"})", R"({"code":"0"})", "{not json", R"({"x":1})"}) {
+        side->inject({"PlatFormInterface", "onPayFinish", answer});
+        frames(2);
+    }
+    EXPECT_EQ(finished, 4);
+    EXPECT_EQ(queuedIds(), std::vector<int>{1077}) << "only the success sends the hint";
 }
 
 TEST_F(PaymentTest, PaymentAnswersThatSendNothing) {

@@ -35,10 +35,9 @@ namespace ui::home {
 // open); false until the activities install their answer.
 std::function<bool()>& monthCardUsed();
 
-// Registers, for the next network manager built, the VIP award notice (1062: the player's
-// VipAwardNum, then VIP_NOTIFY) and the module status notice (1063: module 12 the VIP switch,
-// 14 the charge switch kept aside, 17 the photo switch; then VIP_CONTROL). The VIP and
-// activity features' own handlers, once installed first, win over these.
+// Registers, for the next network manager built, the module status notice (1063: module 12
+// the VIP switch, 14 the charge switch kept aside, 17 the photo switch; then VIP_CONTROL). The
+// activity feature's own handler, once installed first, wins over it.
 void installVipNoticeLeastForms();
 
 }  // namespace ui::home

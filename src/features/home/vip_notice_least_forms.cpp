@@ -1,5 +1,5 @@
-// Least forms of the VIP award notice and the module status notice until the VIP and activity
-// features handle them; the HUD's VIP button, reward dot and month-card mark follow them.
+// The least form of the module status notice until the activity feature handles it (the VIP
+// award notice is the charge feature's); the HUD's VIP button and month-card mark follow it.
 #include <memory>
 #include "features/home/layer_services.h"
 
@@ -33,15 +33,6 @@ std::function<bool()>& monthCardUsed() {
 }
 
 void installVipNoticeLeastForms() {
-    net::NetGameReceive::installHandlers(net::ReplyOwner::Charge, [](net::NetManager& manager) {
-        manager.Register<module_core::PBMsgVipAwardCountNotify>(
-            module_core::ID_S2C_ROLE_VIP_AWARD_NOTIFY,
-            [](protocol::MessageId, std::shared_ptr<module_core::PBMsgVipAwardCountNotify> notice) {
-                if (!net::NetGameReceive::DataNullChecker(notice)) return;
-                app::PlayerData::Instance().VipAwardNum = notice->vip_award_count();
-                core::MsgManager::Instance().SendMsg(core::MsgID::VIP_NOTIFY);
-            });
-    });
     net::NetGameReceive::installHandlers(net::ReplyOwner::Activities, [](net::NetManager& manager) {
         manager.Register<module_core::PBMsgModuleStatusNotify>(
             module_core::ID_S2C_MODULE_STATUS_NOTIFY,

@@ -30,6 +30,7 @@
 #include "features/campaign/campaign_services.h"
 #include "features/campaign/pve_player_data.h"
 #include "features/charge/player_energy_install.h"
+#include "features/charge/register_charge.h"
 #include "features/chat/broadcast_lanes.h"
 #include "features/chat/chat_assets_hooks.h"
 #include "features/chat/chat_handlers.h"
@@ -128,6 +129,7 @@ void registerClientComponents() {
     features::registerChatComponents();
     features::registerWardrobeComponents();
     features::registerPvpComponents();
+    features::registerChargeComponents();
 }
 
 void installClient(engine::World& world, ClientObservers observers) {
@@ -159,6 +161,10 @@ void installClient(engine::World& world, ClientObservers observers) {
     // PvP: the arena's replies and battle end, and the hub's counts and the own row's month
     // card from the home.
     features::installPvp();
+    // Charge and VIP: the charge page and its payment, the VIP page and its notices, the item
+    // screens' entries and the HUD's month-card mark.
+    features::installCharge();
+    ui::home::monthCardUsed() = [] { return features::monthCardUsed(); };
     features::pvpServices().monthCardActive = [] {
         const auto& used = ui::home::monthCardUsed();
         return used && used();

@@ -6,6 +6,7 @@
 #include "testing/server/world/arena_world.h"
 #include "testing/server/world/bag_world.h"
 #include "testing/server/world/card_luck_world.h"
+#include "testing/server/world/charge_world.h"
 #include "testing/server/world/chat_world.h"
 #include "testing/server/world/guide_world.h"
 #include "testing/server/world/debug_world.h"
@@ -57,6 +58,7 @@ const std::vector<WorldEntry>& worldEntries() {
         {"shop", [](GameWorld& world) { return std::make_unique<ShopWorld>(world); }},
         {"mail", [](GameWorld& world) { return std::make_unique<MailWorld>(world); }},
         {"friends", [](GameWorld& world) { return std::make_unique<FriendWorld>(world); }},
+        {"charge", [](GameWorld& world) { return std::make_unique<ChargeWorld>(world); }},
     };
     return entries;
 }

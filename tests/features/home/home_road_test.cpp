@@ -56,6 +56,7 @@
 #include "features/items/item_config.h"
 #include "features/items/items_services.h"
 #include "features/items/pack_tab_config.h"
+#include "features/charge/charge_net.h"
 #include "features/charge/player_energy_install.h"
 #include "features/home/jump_to_module.h"
 #include "features/home/module_entries_install.h"
@@ -122,6 +123,8 @@ protected:
 
         app::installSessionHandlers();
         ui::home::installHome();
+        // The VIP award notice is the charge feature's.
+        features::installChargeHandlers();
         ui::home::MainMenuPanel::onInitialized() = [this](MainMenuPanel& home) {
             opened.push_back(home.gameObject()->name());
         };

@@ -1,0 +1,41 @@
+#include "features/charge/register_charge.h"
+
+#include "app/player_data.h"
+#include "core/time_util.h"
+#include "engine/component_types.h"
+#include "features/activities/active_data.h"
+#include "features/charge/charge_net.h"
+#include "features/charge/charge_popup.h"
+#include "features/charge/charge_rules.h"
+#include "features/charge/vip_buy_info_popup.h"
+#include "features/charge/vip_popup.h"
+#include "features/items/item_navigation.h"
+
+namespace features {
+
+void registerChargeComponents() {
+    engine::ComponentTypes::add<ChargePopup>("ChargePopup");
+    engine::ComponentTypes::add<VipPopup>("VipPopup");
+    engine::ComponentTypes::add<VipBuyInfoPopup>("VipBuyInfoPopup");
+}
+
+void installCharge() {
+    installChargeHandlers();
+    installVipBuyInfoHandler();
+    ItemEntries::set(entry::Charge, [](core::BundlePtr) { ChargeRequest::EnterChargePage(); });
+    ItemEntries::set(entry::Vip, [](core::BundlePtr bundle) {
+        const bool has = bundle && bundle->contains("value");
+        ChargeRequest::EnterVIPPage(has ? bundle->getValue<int>("value") : VipRules::kNoSelection);
+    });
+}
+
+bool monthCardUsed() {
+    if (!app::PlayerData::Instance().isVipOpen) return false;
+    const ActiveData::ActiveCell* cell = ActiveData::Instance().getActive(ChargeRules::kMonthCardActivity);
+    if (!cell || cell->ActiveOpenData.param_size() < 1) return false;
+    // Seconds times 1000 in 64 bits.
+    const int64_t expiryMs = static_cast<int64_t>(cell->ActiveOpenData.param(0)) * 1000;
+    return expiryMs > core::TimeUtil::getUTCTimeNow();
+}
+
+}  // namespace features

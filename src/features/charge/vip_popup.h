@@ -1,0 +1,66 @@
+// The VIP page ("panels/VipPopup", bundle "vip" and "selectVip"): one level at a time with its
+// award block and its privilege list, browsed with the previous and next buttons. The award of
+// a level is claimed through the shared pending guard; the level then shows the flag the server
+// answered. The charge button leads to the charge page.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/object.h"
+#include "features/charge/charge_rules.h"
+#include "net/pending_request.h"
+#include "ui/framework/panel_base.h"
+
+namespace engine {
+class GameObject;
+}
+namespace gui {
+class UIButton;
+class UILabel;
+}  // namespace gui
+namespace module_core {
+class PBMsgRoleVipRes;
+class PBMsgVipInfo;
+}  // namespace module_core
+
+namespace features {
+
+class VipPopup : public ui::PanelBase {
+public:
+    VipPopup();
+    void initialize(const core::BundlePtr& bundle) override;
+    bool onBackKey() override;
+
+    int shownLevel() const { return m_level; }
+    // The highest level the page shows: the text "Vip_MaxLevel", else 60.
+    static int maxLevel();
+    void showPrevious();
+    void showNext();
+    // Claims the shown level's award; false when nothing was sent.
+    bool claim();
+    const std::vector<VipPrivilegeLine>& lines() const { return m_lines; }
+
+protected:
+    void bindWidgets() override;
+    void bindEvents() override;
+    void refresh() override;
+
+private:
+    const module_core::PBMsgVipInfo* shownInfo() const;
+    void drawAward();
+    void drawPrivileges();
+    void close();
+
+    std::shared_ptr<const module_core::PBMsgRoleVipRes> m_res;
+    int m_level = 0;
+    net::PendingRequest m_claim;
+    std::vector<VipPrivilegeLine> m_lines;
+    engine::Ref<engine::GameObject> m_prev, m_next, m_claimed, m_powers, m_lineTemplate, m_charge,
+        m_close, m_digits, m_digitTemplate;
+    engine::Ref<gui::UIButton> m_claimButton;
+    engine::Ref<gui::UILabel> m_levelLabel, m_awardLabel;
+    std::vector<engine::Ref<engine::GameObject>> m_lineObjects, m_digitSprites;
+};
+
+}  // namespace features

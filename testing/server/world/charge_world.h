@@ -1,0 +1,96 @@
+// The charge world: the charge page's products, the month card and the daily gift; the VIP page
+// with its level awards; the first-charge gift. A payment is credited only when the client's
+// completion report (1077) can be matched with an order the payment store reports as paid (the
+// store stand-in's record: the custom information naming this account, the product and the
+// amount in minor units): the report alone, a forged one, one for an unpaid or unknown product,
+// or one for an order already credited credits nothing. A credit adds the diamonds and the VIP
+// experience, raises the VIP level by the table of thresholds, and is followed by the charge
+// notice, the numerical notice and, on the first charge, the first-charge gift's activity.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "protocol/module_charge.pb.h"
+#include "testing/server/world/game_world.h"
+
+namespace testserver {
+
+struct ChargeProduct {
+    std::string itemId;
+    std::int32_t consume = 0;  // minor units
+    std::int32_t diamonds = 0;
+    std::int32_t bindDiamonds = 0;
+    std::int32_t recommend = 0;
+};
+
+// One order the store reports as paid.
+struct StoreOrder {
+    std::string customInfo;  // "server:android:account:product"
+    std::string productId;
+    std::string amount;
+};
+
+struct ChargeWorldSettings {
+    std::vector<ChargeProduct> products = {
+        {"vermilion.diamond.60", 600, 60, 6, 0},
+        {"vermilion.diamond.300", 3000, 300, 30, 1},
+        {"vermilion.diamond.30", 300, 30, 0, 0},
+    };
+    ChargeProduct monthCard = {"vermilion.monthcard", 2500, 250, 0, 0};
+    std::int32_t monthCardDays = 30;
+    // The VIP experience needed for each level from 1 (index 0 is level 1).
+    std::vector<std::int32_t> vipThresholds = {10, 100, 300, 600, 1000, 2000, 3000, 5000};
+    std::int32_t awardItem = 40001;
+    std::int32_t firstChargeItem = 40002;
+};
+
+class ChargeWorld : public WorldModule {
+public:
+    static constexpr int kMonthCardActivity = 36;
+    static constexpr int kFirstChargeActivity = 37;
+
+    explicit ChargeWorld(GameWorld& world, ChargeWorldSettings settings = {});
+    std::string name() const override { return "charge"; }
+
+    // Where the world reads the store's paid orders (every order so far, in order); without a
+    // store nothing is ever credited.
+    void setStore(std::function<std::vector<StoreOrder>()> store);
+    // The products credited to the account, in order.
+    std::vector<std::string> credited(const std::string& account) const;
+
+private:
+    struct Account {
+        std::int64_t totalCharge = 0;  // diamonds bought
+        bool firstCharged = false;
+        bool firstClaimed = false;
+        std::int64_t monthCardExpiry = 0;  // Unix seconds
+        std::map<std::int32_t, bool> claimedLevels;
+        std::vector<std::string> credited;
+    };
+    Reply onEnter(Session&, const ClientFrame&);
+    Reply onChargeEnd(Session&, const ClientFrame&);
+    Reply onVip(Session&, const ClientFrame&);
+    Reply onVipAward(Session&, const ClientFrame&);
+    Reply onFirstChargeEnter(Session&, const ClientFrame&);
+    Reply onFirstChargeClaim(Session&, const ClientFrame&);
+    const ChargeProduct* product(const std::string& itemId) const;
+    std::string enterFrame(const Session&, const Account&) const;
+    module_charge::PBChargeEnterRes enterRes(const Session&, const Account&) const;
+    std::string vipFrame(const Session&, const Account&, std::int32_t selected) const;
+    std::int32_t vipLevelOf(std::int64_t exp) const;
+    std::int32_t upgradeExpOf(std::int32_t level) const;
+
+    GameWorld& m_world;
+    ChargeWorldSettings m_settings;
+    std::function<std::vector<StoreOrder>()> m_store;
+    mutable std::mutex m_mutex;
+    std::map<std::string, Account> m_accounts;
+    std::vector<bool> m_orderCredited;  // by the store order's index
+};
+
+}  // namespace testserver

@@ -1,0 +1,97 @@
+// The VIP purchase counts popup: what it shows for the counts left and the next level, the
+// once-only kinds, the table's default row, and the buy that echoes the reply's parameter.
+#include "charge_fixture.h"
+
+#include "features/charge/vip_buy_config.h"
+#include "features/charge/vip_buy_info_popup.h"
+#include "features/charge/vip_request.h"
+
+namespace chargetest {
+namespace {
+
+module_core::PBMsgVipBuyInfoRes info(int type, int cur, int max, int next, bool priced = true) {
+    module_core::PBMsgVipBuyInfoRes res;
+    res.set_buy_type(type);
+    res.set_cur_buy_num(cur);
+    res.set_max_buy_num(max);
+    res.set_next_vip_lvl(next);
+    res.set_next_vip_max_buy_num(max + 2);
+    res.set_param(77);
+    if (priced) {
+        auto* price = res.mutable_consume()->add_props_list();
+        price->set_props_info_id(3);
+        price->set_props_num(50);
+        res.mutable_drop()->add_props_list()->set_props_num(120);
+    }
+    return res;
+}
+
+class VipBuyInfo : public ChargeTest {
+protected:
+    VipBuyInfo() {
+        config::ProtoManager::Instance().setProto(std::make_shared<features::VipBuyConfig>(), true);
+    }
+};
+
+TEST_F(VipBuyInfo, ViewFollowsTheCountsLeftAndTheNextLevel) {
+    buildUi();
+    auto row = features::VipBuyRules::config(1);
+    ASSERT_TRUE(row);
+    auto name = [](int) { return std::string("Diamonds"); };
+    struct Case {
+        const char* name;
+        module_core::PBMsgVipBuyInfoRes res;
+        bool buy, next;
+        std::optional<std::string> content;
+    };
+    const Case cases[] = {
+        {"one left", info(1, 2, 3, 5), true, true, "Buy 120 stamina for 50 Diamonds?"},
+        {"3 of 3, a higher level has more", info(1, 3, 3, 5), false, true, "Reach VIP 5 to buy more."},
+        {"3 of 3 at the top", info(1, 3, 3, 0), false, false, "No purchases left today."},
+        {"growth fund not bought", info(12, 0, -1, 0), true, false, "Can be bought once"},
+        {"growth fund bought", info(12, 1, -1, 0), false, false, "Already bought"},
+        {"no price in the reply", info(1, 0, 3, 5, false), true, true, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto cfg = features::VipBuyRules::config(c.res.buy_type());
+        features::VipBuyInfoView v = features::VipBuyRules::view(c.res, cfg.get(), 3, name);
+        EXPECT_EQ(v.buy, c.buy);
+        EXPECT_EQ(v.info, !c.buy);
+        EXPECT_EQ(v.next, c.next);
+        EXPECT_EQ(v.content, c.content);
+    }
+    EXPECT_TRUE(log.contains("res.consume = 0"));
+    // A kind without its own row reads the default row.
+    auto fallback = features::VipBuyRules::config(44);
+    ASSERT_TRUE(fallback);
+    EXPECT_EQ(fallback->moduletype(), -1);
+    EXPECT_EQ(features::VipBuyRules::view(info(44, 0, 2, 0), fallback.get(), 3, name).content,
+              "Spend 50 Diamonds for 120?");
+}
+
+TEST_F(VipBuyInfo, TheReplyOpensThePopupAndBuySendsTheEchoedParameter) {
+    start();
+    server.answer(module_core::ID_VIP_BUY_INFO_REQ, [](const testserver::ClientFrame&) {
+        module_core::PBMsgVipBuyInfoRes res = info(1, 1, 3, 5);
+        return std::vector<std::string>{testserver::TestServer::frame(module_core::ID_VIP_BUY_INFO_RES, res)};
+    });
+    features::vip_request::GetVipBuyInfo(features::eVipPrivilegeKinds::PRIVILEGE_ENERGY_BUY, 77);
+    ASSERT_TRUE(frameUntil([] { return ui::PanelManager::Instance().CheckPanelBase(features::kVipBuyInfoPopup); }));
+    frames(3);
+    const std::string popup = "UIRoot/PopupCanvas/VipBuyInfoPopup(Clone)/Offset/";
+    EXPECT_EQ(labelText(popup + "Content"), "Buy 120 stamina for 50 Gold?");
+    ASSERT_TRUE(runScript("tap " + popup + "ButtonBuy\nwait 0.3s\n"));
+    frames(3);
+    server.waitIdle();
+    std::shared_ptr<module_core::PBMsgVipBuyReq> sent;
+    for (const auto& frame : server.frames())
+        if (frame.id == module_core::ID_VIP_BUY_REQ) sent = frame.as<module_core::PBMsgVipBuyReq>();
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(sent->buy_type(), 1);
+    EXPECT_EQ(sent->param(), 77);
+    EXPECT_EQ(ui::PanelManager::Instance().CheckPanelBase(features::kVipBuyInfoPopup), nullptr);
+}
+
+}  // namespace
+}  // namespace chargetest

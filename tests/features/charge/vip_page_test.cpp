@@ -1,0 +1,90 @@
+// The VIP page against the charge world: opened through the item screens' entry on the first
+// claimable level, browsed within its limits, its privilege list from the table and the texts,
+// a claim sent once however often it is tapped, and the flag the server answered kept.
+#include "charge_fixture.h"
+
+#include "features/charge/charge_net.h"
+#include "features/charge/vip_popup.h"
+#include "features/items/item_navigation.h"
+#include "testing/server/test_server.h"
+
+namespace chargetest {
+namespace {
+
+constexpr const char* kVip = "UIRoot/PopupCanvas/VipPopup(Clone)/";
+
+class VipPage : public ChargeTest {
+protected:
+    features::VipPopup* page() {
+        return dynamic_cast<features::VipPopup*>(
+            ui::PanelManager::Instance().CheckPanelBase(features::kVipPopup));
+    }
+    void open() {
+        features::ItemEntries::run(features::entry::Vip, nullptr);
+        ASSERT_TRUE(frameUntil([&] { return page() != nullptr; })) << log.text();
+        frames(3);
+    }
+    // Found only while it is active.
+    static bool shown(const std::string& path) { return find(path) != nullptr; }
+};
+
+TEST_F(VipPage, OpensOnTheFirstClaimableLevelAndListsItsPrivileges) {
+    start();
+    open();
+    EXPECT_EQ(page()->shownLevel(), 0) << "level 0's award waits";
+    EXPECT_FALSE(shown(std::string(kVip) + "Offset/ButtonPrev"));
+    EXPECT_TRUE(page()->lines().empty()) << "nothing opens at level 0, the diamond line needs 1";
+    page()->showNext();
+    std::vector<std::string> lines;
+    for (const auto& line : page()->lines()) lines.push_back(line.text);
+    EXPECT_EQ(lines, (std::vector<std::string>{"[2e932e] 1.Sweep campaign battles[-]",
+                                               "[2e932e] 2.Buy stamina more times a day[-]",
+                                               "[000000] 3.Diamonds back on every charge[-]"}));
+    EXPECT_EQ(labelText(std::string(kVip) + "Offset/VipPowerDes/Line2"),
+              "[000000] 3.Diamonds back on every charge[-]");
+    EXPECT_EQ(find(std::string(kVip) + "Offset/VipPowerDes/Line3"), nullptr);
+    auto* digit = find(std::string(kVip) + "Offset/Digits/Digit1");
+    ASSERT_NE(digit, nullptr);
+    EXPECT_EQ(digit->getComponent<gui::UISprite>()->spriteName(), "txt_vip_1");
+    // Next stops 12 levels above the player's own.
+    for (int i = 0; i < 30; ++i) page()->showNext();
+    EXPECT_EQ(page()->shownLevel(), std::max(1, gameWorld->account(kAccount)->vipLevel + 12));
+}
+
+TEST_F(VipPage, AClaimGoesOnceAndTheLevelKeepsTheServersFlag) {
+    start();
+    open();
+    const std::string claim = std::string(kVip) + "Offset/VipAwardPart/ButtonClaim";
+    // Two taps while the server has not answered yet: one claim.
+    gameWorld->hold();
+    ASSERT_TRUE(runScript("tap " + claim + "\ntap " + claim + "\nwait 0.5s\n"));
+    EXPECT_EQ(requestsOf(module_core::ID_C2S_ROLE_VIP_GET_AWARD_REQ), 1);
+    EXPECT_FALSE(find(claim)->getComponent<gui::UIButton>()->isEnabled());
+    gameWorld->release();
+    frames(10);
+    EXPECT_TRUE(shown(std::string(kVip) + "Offset/VipAwardPart/Claimed"));
+    EXPECT_FALSE(shown(claim));
+    EXPECT_EQ(app::PlayerData::Instance().VipAwardNum, gameWorld->account(kAccount)->vipLevel)
+        << "the award count notice follows the claim";
+    EXPECT_NE(ui::PanelManager::Instance().CheckPanelBase("panels/GainPropPopup"), nullptr);
+
+    // A reply that does not mark the level claimed leaves it claimable.
+    page()->showNext();
+    module_core::PBMsgVipGetAwardRes refused;
+    refused.set_vip_lvl(1);
+    refused.set_award_flag(1);
+    gameWorld->notify(kAccount, testserver::TestServer::frame(module_core::ID_S2C_ROLE_VIP_GET_AWARD_RES, refused));
+    frames(10);
+    ASSERT_TRUE(shown(claim));
+    EXPECT_TRUE(find(claim)->getComponent<gui::UIButton>()->isEnabled());
+    const auto& cached = features::ChargeData::Instance().vip;
+    ASSERT_TRUE(cached);
+    for (const auto& info : cached->vips_info()) {
+        if (info.vip_lvl() == 1) {
+            EXPECT_EQ(info.award_flag(), 1);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace chargetest

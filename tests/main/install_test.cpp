@@ -51,9 +51,6 @@ const std::map<std::string, std::string>& notBuiltYet() {
         {"net::NetServices::clearStory", "features/guide (the story view)"},
         {"app::BattleServices::setSkipVisible", "features/guide (the first battle's skip)"},
         // Activities: the award and timed-activity screens (the activity registry is built).
-        {"ui::home::MenuIconSources::sevenDayOpen", "features/activities (the seven-day award)"},
-        {"ui::home::MenuIconSources::sevenDayDot", "features/activities (the seven-day award)"},
-        {"ui::home::MenuIconSources::awardRedPoints", "features/activities (the award activities)"},
         {"ui::home::MenuIconSources::createActivityIcon",
          "features/activities (the timed activities)"},
         // Chat: red packets and voice.

@@ -45,7 +45,6 @@ void installHome(HomeInstallOptions options) {
     if (options.worldInfoLeastForm) installWorldInfoLeastForm();
     if (options.vipNoticeLeastForms) installVipNoticeLeastForms();
     installCampaignMoneyBar();
-    if (options.activeListLeastForms) installActiveListLeastForms();
     if (options.wearEquipReplyLeastForm) installWearEquipReplyLeastForm();
     if (options.wearKeepsakeReplyLeastForm) installWearKeepsakeReplyLeastForm();
 }

@@ -36,9 +36,8 @@ namespace ui::home {
 std::function<bool()>& monthCardUsed();
 
 // Registers, for the next network manager built, the VIP award notice (1062: the player's
-// VipAwardNum, then VIP_NOTIFY) and the module status notice (1063: module 12 the VIP switch,
-// 14 the charge switch kept aside, 17 the photo switch; then VIP_CONTROL). The VIP and
-// activity features' own handlers, once installed first, win over these.
+// VipAwardNum, then VIP_NOTIFY). The VIP feature's own handler, once installed first, wins over
+// it. (The module status notice 1063 is the activities feature's.)
 void installVipNoticeLeastForms();
 
 }  // namespace ui::home
@@ -58,11 +57,6 @@ std::function<int()>& poemStatusCount();
 
 namespace ui::home {
 
-// Registers, for the next network manager built, the activity list notices: the login list
-// (1066) replaces the activity registry, a later list (1064) updates the activities it names;
-// then the dots of that moment are recomputed and ACTIVE_DATA_REFRESH is posted. The
-// activities feature's own handlers, once installed first, win over these.
-void installActiveListLeastForms();
 
 }  // namespace ui::home
 

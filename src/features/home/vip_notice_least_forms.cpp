@@ -1,5 +1,5 @@
-// Least forms of the VIP award notice and the module status notice until the VIP and activity
-// features handle them; the HUD's VIP button, reward dot and month-card mark follow them.
+// Least form of the VIP award notice until the VIP feature handles it; the HUD's reward dot
+// follows it.
 #include <memory>
 #include "features/home/layer_services.h"
 
@@ -12,17 +12,6 @@
 #include "features/home/home_least_forms.h"
 
 namespace ui::home {
-
-namespace {
-
-// The reply table's subsystems of the two notices.
-
-constexpr int kModuleVipButton = 12;
-constexpr int kModuleCharge = 14;
-constexpr int kModulePhoto = 17;
-constexpr int kModuleDebug = 18;
-
-}  // namespace
 
 // The slot's default: no month card used.
 bool noMonthCardUsed() { return false; }
@@ -40,21 +29,6 @@ void installVipNoticeLeastForms() {
                 if (!net::NetGameReceive::DataNullChecker(notice)) return;
                 app::PlayerData::Instance().VipAwardNum = notice->vip_award_count();
                 core::MsgManager::Instance().SendMsg(core::MsgID::VIP_NOTIFY);
-            });
-    });
-    net::NetGameReceive::installHandlers(net::ReplyOwner::Activities, [](net::NetManager& manager) {
-        manager.Register<module_core::PBMsgModuleStatusNotify>(
-            module_core::ID_S2C_MODULE_STATUS_NOTIFY,
-            [](protocol::MessageId, std::shared_ptr<module_core::PBMsgModuleStatusNotify> notice) {
-                if (!net::NetGameReceive::DataNullChecker(notice)) return;
-                app::PlayerData& p = app::PlayerData::Instance();
-                for (const module_core::PBModuleStatus& m : notice->module_status()) {
-                    if (m.module_type() == kModuleVipButton) p.isVipOpen = m.status() != 0;
-                    else if (m.module_type() == kModuleCharge) p.isChargeOpen = m.status() != 0;
-                    else if (m.module_type() == kModulePhoto) p.isPhotoDataOpen = m.status() != 0;
-                    else if (m.module_type() == kModuleDebug) p.isDebugOpen = m.status() != 0;
-                }
-                core::MsgManager::Instance().SendMsg(core::MsgID::VIP_CONTROL);
             });
     });
 }

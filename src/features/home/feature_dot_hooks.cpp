@@ -1,11 +1,9 @@
 #include "features/home/feature_dot_hooks.h"
 
 #include "features/activities/active_data.h"
-#include "features/activities/active_handlers.h"
 #include "features/activities/seven_day_info.h"
 #include "features/home/menu_top_icons.h"
 #include "features/equipment/equipment_net.h"
-#include "features/home/dot_calls.h"
 #include "features/heroes/hero_dot_hooks.h"
 #include "features/items/items_services.h"
 #include "features/jewels/jewel_net.h"
@@ -55,10 +53,6 @@ void installFeatureDotHooks() {
         return features::PackData::Instance().GetPropNumById(itemId, true);
     };
     installTeamDotSource();
-    // The activity lists: the dots of the login list and of a later list.
-    features::ActivityDotHooks& activities = features::activityDotHooks();
-    activities.afterActiveListOnLogin = [] { dots::afterActiveListOnLogin(); };
-    activities.afterActiveListNotify = [] { dots::afterActiveListNotify(); };
     // The top icons: the seven-day event and the award hub's red points.
     MenuIconSources& icons = menuIconSources();
     icons.sevenDayOpen = [] { return features::SevenDayInfo::Instance().IsOpen(); };

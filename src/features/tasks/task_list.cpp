@@ -13,6 +13,8 @@
 #include "features/activities/seven_day_info.h"
 #include "net/net_game_receive.h"
 #include "net/net_manager.h"
+#include "features/items/item_navigation.h"
+#include "features/tasks/task_popup.h"
 #include "ui/framework/panel_manager.h"
 
 namespace features {
@@ -253,6 +255,8 @@ void installTaskList() {
         if (res.has_government_salary()) cache.governmentClassSalary = res.government_salary();
         core::MsgManager::Instance().SendMsg(core::MsgID::TASK_ICON_REFRESH);
     };
+    // The item screens' and the home's way to the task popup, on the tab asked for.
+    ItemEntries::set(entry::TaskList, [](core::BundlePtr bundle) { TaskPopup::ShowPanel(std::move(bundle)); });
     app::addLogoutHook("CachedTaskData", app::LogoutStage::Caches,
                        [] { CachedTaskData::clearInstance(); });
 }

@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "testing/server/campaign_world.h"
+#include "testing/server/world/activity_world.h"
 #include "testing/server/world/arena_world.h"
 #include "testing/server/world/bag_world.h"
 #include "testing/server/world/card_luck_world.h"
@@ -51,6 +52,7 @@ const std::vector<WorldEntry>& worldEntries() {
         {"wherego", [](GameWorld& world) { return std::make_unique<WhereGoWorld>(world); }},
         {"plunder", [](GameWorld& world) { return std::make_unique<PlunderWorld>(world); }},
         {"shop", [](GameWorld& world) { return std::make_unique<ShopWorld>(world); }},
+        {"activities", [](GameWorld& world) { return std::make_unique<ActivityWorld>(world); }},
     };
     return entries;
 }

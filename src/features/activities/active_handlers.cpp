@@ -1,6 +1,8 @@
 #include "features/activities/active_handlers.h"
 
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "app/app_state.h"
 #include "app/game_status.h"
@@ -13,9 +15,11 @@
 #include "features/activities/active_data.h"
 #include "features/activities/sign_in_info.h"
 #include "features/base/layer_services.h"
+#include "battle/logic/report_provider.h"
 #include "net/net_game_receive.h"
 #include "net/net_manager.h"
 #include "protocol/module_active_battle.pb.h"
+#include "protocol/module_battle.pb.h"
 #include "protocol/module_core.pb.h"
 #include "ui/framework/panel_manager.h"
 
@@ -106,6 +110,58 @@ void onActiveRefresh(protocol::MessageId,
     core::MsgManager::Instance().SendMsg(core::MsgID::ACTIVE_BATTLE_REFRESH, bundle);
 }
 
+// The battle types of the activity battles (the battle presentation's numbering).
+constexpr int kFightActive = 4;
+constexpr int kFightActiveQingliang = 9;
+
+bool coolPlatform(int activeType) {
+    return activeType == ACTIVE_QING_LIANG_TAI || activeType == ACTIVE_TIAO_ZHAN_ORVEL;
+}
+
+// 13060: the battle starts from the report; the cool-platform battles have no box drops.
+void onActiveEnter(protocol::MessageId,
+                   std::shared_ptr<module_active_battle::PBMsgActiveBattleEnterRes> res) {
+    if (!net::NetGameReceive::DataNullChecker(res)) return;
+    auto bundle = core::Bundle::create();
+    bundle->setValue("battle_id", res->active_battle_id());
+    std::optional<std::vector<module_drop::PBDropList>> boxes;
+    if (coolPlatform(res->active_type())) {
+        bundle->setValue("activeBattleId", res->active_type());
+        bundle->setValue("fightType", kFightActiveQingliang);
+    } else {
+        const auto& drops = res->common_enter_res().box_drop();
+        boxes = std::vector<module_drop::PBDropList>(drops.begin(), drops.end());
+        bundle->setValue("fightType", kFightActive);
+    }
+    bundle->setValue("report", std::shared_ptr<battle::IFightReportProvider>(
+                                   std::make_shared<battle::FightReportProvider>(res->fight_report(),
+                                                                                 std::move(boxes))));
+    core::MsgManager::Instance().SendMsg(core::MsgID::FIGHT_START, bundle);
+}
+
+// 13062: the win popup with the drops (and the cool platform's rounds or damage).
+void onActivePass(protocol::MessageId,
+                  std::shared_ptr<module_active_battle::PBMsgActiveBattlePassRes> res) {
+    if (!net::NetGameReceive::DataNullChecker(res)) return;
+    auto bundle = core::Bundle::create();
+    auto drop = std::make_shared<module_battle::PBMsgPassBattleDrop>();
+    drop->set_battle_id(res->active_battle_id());
+    if (coolPlatform(res->active_type())) {
+        *drop->mutable_battle_drop()->mutable_drop_list() = res->active_battle_drop().drop_list();
+        bundle->setValue("ActiveBattleId", res->active_type());
+        if (res->active_type() == ACTIVE_QING_LIANG_TAI) {
+            bundle->setValue("ActiveRoundOrDamage", res->qing_liang_tai_fight_res().survive_round());
+        } else {
+            bundle->setValue("ActiveRoundOrDamage",
+                             static_cast<int64_t>(res->tiao_zhan_moge_fight_res().damage()));
+        }
+    } else {
+        *drop->mutable_battle_drop() = res->active_battle_drop();
+    }
+    bundle->setValue("drop", std::shared_ptr<const module_battle::PBMsgPassBattleDrop>(drop));
+    ui::PanelManager::Instance().ShowPopup("panels/BattleWinPopup", bundle);
+}
+
 }  // namespace
 
 ActivityDotHooks& activityDotHooks() {
@@ -125,6 +181,10 @@ void installActiveHandlers() {
             module_active_battle::ID_S2C_ACTIVEBATTLE_LIST_RES, &onGetActiveInfo);
         manager.Register<module_active_battle::PBMsgActiveBattleNotify>(
             module_active_battle::ID_S2C_ACTIVEBATTLE_NOTIFY, &onActiveRefresh);
+        manager.Register<module_active_battle::PBMsgActiveBattleEnterRes>(
+            module_active_battle::ID_S2C_ACTIVEBATTLE_ENTER_RES, &onActiveEnter);
+        manager.Register<module_active_battle::PBMsgActiveBattlePassRes>(
+            module_active_battle::ID_S2C_ACTIVEBATTLE_PASS_RES, &onActivePass);
     });
     // A second account starts with no activities (and no level-award cell) of the first.
     app::addLogoutHook("ActiveData", app::LogoutStage::Caches, [] { ActiveData::clearInstance(); });

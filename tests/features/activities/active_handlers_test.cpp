@@ -16,10 +16,12 @@
 #include "engine/services.h"
 #include "engine/subscription.h"
 #include "engine/world.h"
+#include "features/activities/active_battle_request.h"
 #include "features/activities/active_data.h"
 #include "features/activities/active_handlers.h"
 #include "features/activities/sign_in_info.h"
 #include "net/net_manager.h"
+#include "protocol/module_active_battle.pb.h"
 #include "protocol/module_core.pb.h"
 #include "testing/server/net_connect.h"
 #include "testing/server/test_server.h"
@@ -130,6 +132,30 @@ TEST_F(ActiveHandlers, TheLoginListThenItsSignInAwardsThenTheDotsAndALaterListTh
     // Logout drops the registry: the next account starts without the sign-in cell.
     app::runLogoutHooks(app::LogoutStage::Caches);
     EXPECT_EQ(features::ActiveData::Instance().getActive(features::ACTIVE_SIGNIN_AWARD), nullptr);
+}
+
+// The pass request: the plain battles carry only their id; the cool-platform battles carry the
+// battle's own "data", the rounds of 31 (not the engine's counter after the battle) and the
+// 64-bit damage of 32.
+TEST_F(ActiveHandlers, ThePassRequestCarriesTheBattlesResultNumber) {
+    auto rounds = core::Bundle::create();
+    rounds->setValue("data", int32_t{7});
+    auto damage = core::Bundle::create();
+    damage->setValue("data", int64_t{5'000'000'000});
+    features::active_request::ActiveBattlePass(301, -1, rounds);
+    features::active_request::ActiveBattlePass(302, 31, rounds);
+    features::active_request::ActiveBattlePass(303, 32, damage);
+    net::NetManager& net = net::NetManager::Instance();
+    for (int i = 0; i < 40 && server.frameCount() < 3; ++i) net.Update(0.25);
+    ASSERT_TRUE(server.waitForFrames(3));
+    std::vector<module_active_battle::PBMsgActiveBattlePassReq> sent;
+    for (const testserver::ClientFrame& frame : server.frames())
+        if (auto req = frame.as<module_active_battle::PBMsgActiveBattlePassReq>()) sent.push_back(*req);
+    ASSERT_EQ(sent.size(), 3u);
+    EXPECT_EQ(sent[0].active_battle_id(), 301);
+    EXPECT_FALSE(sent[0].has_qing_liang_tai_fight_req());
+    EXPECT_EQ(sent[1].qing_liang_tai_fight_req().survive_round(), 7);
+    EXPECT_EQ(sent[2].tiao_zhan_moge_fight_req().damage(), 5'000'000'000);
 }
 
 }  // namespace

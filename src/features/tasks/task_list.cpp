@@ -253,7 +253,6 @@ void installTaskList() {
         CachedTaskData& cache = CachedTaskData::Instance();
         cache.RefreshRoleTaskList(&tasks);
         if (res.has_government_salary()) cache.governmentClassSalary = res.government_salary();
-        core::MsgManager::Instance().SendMsg(core::MsgID::TASK_ICON_REFRESH);
     };
     // The item screens' and the home's way to the task popup, on the tab asked for.
     ItemEntries::set(entry::TaskList, [](core::BundlePtr bundle) { TaskPopup::ShowPanel(std::move(bundle)); });

@@ -51,6 +51,7 @@
 #include "ui/framework/ui_config.h"
 #include "ui/framework/ui_root_factory.h"
 #include "features/home/base_ui_panel.h"
+#include "features/activities/active_handlers.h"
 #include "features/home/home_install.h"
 #include "features/home/home_item_services.h"
 #include "features/items/item_config.h"
@@ -122,6 +123,7 @@ protected:
 
         app::installSessionHandlers();
         ui::home::installHome();
+        features::installActiveHandlers();  // the activity lists and the module switches
         ui::home::MainMenuPanel::onInitialized() = [this](MainMenuPanel& home) {
             opened.push_back(home.gameObject()->name());
         };

@@ -341,7 +341,8 @@ TEST_F(RoleBaseCachesTest, ATaskNoticeMergesAndRefreshesTheListThenTheBadge) {
               module_task::TASK_COMPLATE);
     EXPECT_TRUE(features::TaskIcon::hasCompleteTask()());
     EXPECT_EQ(features::SevenDayInfo::Instance().CurDay, 4);
-    EXPECT_EQ(features::SevenDayInfo::Instance().leftTime, 0) << "an absent field arrives as 0";
+    EXPECT_EQ(features::SevenDayInfo::Instance().leftTime, 5000)
+        << "a field the notice leaves out keeps the role base's value";
     // The role base's own badge refresh comes first.
     EXPECT_EQ(posted, (std::vector<int32_t>{core::MsgID::TASK_ICON_REFRESH,
                                             core::MsgID::TASK_LIST_REFRESH,

@@ -24,7 +24,7 @@
 #include "engine/services.h"
 #include "engine/transform.h"
 #include "engine/world.h"
-#include "features/home/home_least_forms.h"
+#include "features/activities/active_handlers.h"
 #include "gui/input_field.h"
 #include "gui/ui_camera.h"
 #include "gui/ui_root.h"
@@ -54,7 +54,7 @@ protected:
         ui::registerControlComponents();
         testclient::buildUiRoot(world, m_subs, "console road");
         // The module status notice's handler, then the tools, as the debug build installs them.
-        ui::home::installVipNoticeLeastForms();
+        features::installActiveHandlers();
         debug::registerDebugComponents();
         debug::installDebugTools();
 

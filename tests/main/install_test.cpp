@@ -49,9 +49,6 @@ const std::map<std::string, std::string>& notBuiltYet() {
         {"guide::GuideServices::ownsHeroSeries", "main (the guide's feature state)"},
         {"guide::GuideServices::shareScreenshot", "main (the guide's feature state)"},
         // Activities: the award and timed-activity screens (the activity registry is built).
-        {"ui::home::MenuIconSources::sevenDayOpen", "features/activities (the seven-day award)"},
-        {"ui::home::MenuIconSources::sevenDayDot", "features/activities (the seven-day award)"},
-        {"ui::home::MenuIconSources::awardRedPoints", "features/activities (the award activities)"},
         {"ui::home::MenuIconSources::createActivityIcon",
          "features/activities (the timed activities)"},
         // The palace, events, the money purchase screen, pets, the customer service

@@ -2,6 +2,8 @@
 // asked.
 #pragma once
 
+#include <memory>
+
 #include "config/db_configs_fwd.h"
 #include "config/table_loader.h"
 
@@ -10,6 +12,8 @@ namespace features {
 class TaskConfig : public config::TableLoader<db_configs::task_config> {
 public:
     TaskConfig() : TableLoader(config::ConfigFile::task_config) {}
+    // The task's row, or null; a missing id above 0 logs a warning.
+    std::shared_ptr<const db_configs::task_config> getTaskConfigData(int taskId);
 };
 
 }  // namespace features

@@ -1,6 +1,7 @@
 #include "features/home/dot_calls.h"
 
 #include "app/session_handlers.h"
+#include "features/activities/active_handlers.h"
 #include "features/home/red_dot_manager.h"
 
 namespace ui::home::dots {
@@ -104,6 +105,10 @@ void installSessionDotSlots() {
     app::RoleBaseServices& slots = app::roleBaseServices();
     slots.refreshLoginDots = [] { afterRoleBase(); };
     slots.refreshNumericalDots = [] { afterNumericalNotify(); };
+    // The activity lists' handlers sit below the dots.
+    features::ActivityDotHooks& activities = features::activityDotHooks();
+    activities.afterActiveListOnLogin = [] { afterActiveListOnLogin(); };
+    activities.afterActiveListNotify = [] { afterActiveListNotify(); };
 }
 
 }  // namespace ui::home::dots

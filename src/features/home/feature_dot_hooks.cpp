@@ -1,5 +1,8 @@
 #include "features/home/feature_dot_hooks.h"
 
+#include "features/activities/active_data.h"
+#include "features/activities/seven_day_info.h"
+#include "features/home/menu_top_icons.h"
 #include "features/equipment/equipment_net.h"
 #include "features/heroes/hero_dot_hooks.h"
 #include "features/items/items_services.h"
@@ -50,6 +53,16 @@ void installFeatureDotHooks() {
         return features::PackData::Instance().GetPropNumById(itemId, true);
     };
     installTeamDotSource();
+    // The top icons: the seven-day event and the award hub's red points.
+    MenuIconSources& icons = menuIconSources();
+    icons.sevenDayOpen = [] { return features::SevenDayInfo::Instance().IsOpen(); };
+    icons.sevenDayDot = [] { return features::SevenDayInfo::Instance().isDot(); };
+    icons.awardRedPoints = [] {
+        const features::ActiveData& actives = features::ActiveData::Instance();
+        int red = 0;
+        for (int id : actives.getAllAward()) red += actives.getActiveRedPoint(id);
+        return red;
+    };
     // The equipment's wear reply: equipment dots, then the bag dots.
     features::equipmentDotHooks().afterWearEquip = [] {
         dots().onRefreshEquip();

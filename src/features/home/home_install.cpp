@@ -43,9 +43,7 @@ void installHome(HomeInstallOptions options) {
     features::installEquipTeam();
     installSceneCards();
     if (options.worldInfoLeastForm) installWorldInfoLeastForm();
-    if (options.vipNoticeLeastForms) installVipNoticeLeastForms();
     installCampaignMoneyBar();
-    if (options.activeListLeastForms) installActiveListLeastForms();
     if (options.wearEquipReplyLeastForm) installWearEquipReplyLeastForm();
     if (options.wearKeepsakeReplyLeastForm) installWearKeepsakeReplyLeastForm();
 }

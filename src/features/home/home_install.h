@@ -12,10 +12,6 @@ struct HomeInstallOptions {
     // The world-information least form that picks the first screen after login; off where the
     // campaign installs its own handler of that reply.
     bool worldInfoLeastForm = true;
-    // The least-form handlers of the VIP award and module status notices (the HUD's VIP fields).
-    bool vipNoticeLeastForms = true;
-    // The least-form handlers of the activity list notices (the activity registry).
-    bool activeListLeastForms = true;
     // The least-form handlers of the equipment and of the keepsake wear reply (the equipment
     // team), one switch each: the equipment feature answers the first itself.
     bool wearEquipReplyLeastForm = true;

@@ -32,13 +32,8 @@ std::function<bool()>& isGuiding();
 namespace ui::home {
 
 // Whether the month card runs (the month-card activity's expiry after server now, with VIP
-// open); false until the activities install their answer.
+// open); false until the charge feature installs its answer.
 std::function<bool()>& monthCardUsed();
-
-// Registers, for the next network manager built, the module status notice (1063: module 12
-// the VIP switch, 14 the charge switch kept aside, 17 the photo switch; then VIP_CONTROL). The
-// activity feature's own handler, once installed first, wins over it.
-void installVipNoticeLeastForms();
 
 }  // namespace ui::home
 
@@ -57,11 +52,6 @@ std::function<int()>& poemStatusCount();
 
 namespace ui::home {
 
-// Registers, for the next network manager built, the activity list notices: the login list
-// (1066) replaces the activity registry, a later list (1064) updates the activities it names;
-// then the dots of that moment are recomputed and ACTIVE_DATA_REFRESH is posted. The
-// activities feature's own handlers, once installed first, win over these.
-void installActiveListLeastForms();
 
 }  // namespace ui::home
 

@@ -8,6 +8,9 @@
 #include "features/growth/level_up_result.h"
 #include "features/growth/qinpu_data.h"
 #include "features/home/home_least_forms.h"
+#include "features/items/item_navigation.h"
+#include "features/guild/guild_screen_kit.h"
+#include "features/wardrobe/pet_requests.h"
 #include "features/home/jump_to_module.h"
 #include "features/home/menu_top_icons.h"
 #include "features/palace/palace_player_popup.h"
@@ -36,6 +39,25 @@ void installModuleEntries() {
     // menu's red-packet dot while a packet waits to be grabbed.
     ModuleEntries::set("chat", [](core::BundlePtr bundle) { features::ChatCommon::EnterChat(std::move(bundle)); });
     menuIconSources().redPacketDot = [] { return !features::ChatData::Instance().GrabRedPacketData.empty(); };
+    // The home's task button: the task popup.
+    ModuleEntries::set("task", [](core::BundlePtr bundle) {
+        features::ItemEntries::run(features::entry::TaskList, std::move(bundle));
+    });
+    // The task rows' ways into the face change and the guild (the guild search without one).
+    features::ItemEntries::set(features::entry::FaceChange,
+                               [](core::BundlePtr) { features::FaceRequests::GetFaceData(); });
+    auto guildOr = [](void (*inGuild)()) {
+        return [inGuild](core::BundlePtr) {
+            if (features::guild_kit::inGuild()) {
+                inGuild();
+            } else {
+                openPopup("panels/guild/GuildSeekPopup");
+            }
+        };
+    };
+    features::ItemEntries::set(features::entry::Guild, guildOr(&features::GuildRequests::EnterGuildReq));
+    features::ItemEntries::set(features::entry::GuildBuild,
+                               guildOr(&features::GuildRequests::EnterGuildBuildReq));
     // The player level-up result's unlock item jumps by module key.
     features::growthServices().jumpToModule = [](const std::string& key) {
         JumpToModuleClass::JumpTo(key, nullptr);

@@ -59,6 +59,9 @@ inline constexpr const char* WorldBoss = "worldBoss";          // "value" 0
 inline constexpr const char* Quiz = "quiz";
 inline constexpr const char* TeamMission = "teamMission";
 inline constexpr const char* SingleArena = "singleArena";
+inline constexpr const char* FaceChange = "faceChange";        // the face-change page
+inline constexpr const char* Guild = "guild";                  // the guild, or the guild search
+inline constexpr const char* GuildBuild = "guildBuild";        // the guild's building, or the search
 }  // namespace entry
 
 // Shortcuts through itemNavigation().

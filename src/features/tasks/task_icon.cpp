@@ -5,6 +5,7 @@
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "features/tasks/task_list.h"
+#include "features/tasks/task_popup.h"
 
 namespace features {
 
@@ -33,6 +34,9 @@ void TaskIcon::describe(engine::Fields& f) {
 
 void registerTaskComponents() {
     engine::ComponentTypes::add<TaskIcon>("TaskIcon");
+    engine::ComponentTypes::add<TaskPopup>("TaskPopup");
+    engine::ComponentTypes::add<TaskItem>("TaskItem");
+    engine::ComponentTypes::add<TaskActiveAwardPopup>("TaskActiveAwardPopup");
 }
 
 }  // namespace features

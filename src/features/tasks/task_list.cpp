@@ -13,6 +13,9 @@
 #include "features/activities/seven_day_info.h"
 #include "net/net_game_receive.h"
 #include "net/net_manager.h"
+#include "features/items/item_navigation.h"
+#include "features/tasks/task_popup.h"
+#include "ui/framework/panel_manager.h"
 
 namespace features {
 
@@ -28,10 +31,14 @@ void CachedTaskData::RefreshRoleTaskList(const module_task::PBRoleTaskList* task
     const bool anyOpen = std::any_of(levelTasks.begin(), levelTasks.end(), [](const auto& task) {
         return task.task_statu() != module_task::TASK_END;
     });
-    if (anyOpen) {
-        actives.setLevelTaskInfo(levelTasks);
-    } else {
+    if (!anyOpen) {
         actives.clearLevelTaskInfo();
+    } else if (actives.getLevelTaskInfo() == nullptr) {
+        // Every level award was claimed earlier and the cell went: a new open level task brings
+        // the page back at once, not only at the next full rebuild.
+        actives.InitLevelTaskActive(levelTasks);
+    } else {
+        actives.setLevelTaskInfo(levelTasks);
     }
     ActiveData::levelRefresh();
 }
@@ -50,6 +57,18 @@ const module_task::PBTaskInfo* CachedTaskData::GetTaskInfo(int taskId) const {
     if (it != m_tasks.end()) return &it->second;
     engine::Log::warning("Can not find the task id : " + std::to_string(taskId));
     return nullptr;
+}
+
+const module_task::PBTaskInfo* CachedTaskData::findTask(int taskId) const {
+    auto it = m_tasks.find(taskId);
+    return it == m_tasks.end() ? nullptr : &it->second;
+}
+
+void CachedTaskData::storeSalary(const module_government::PBGovernmentClassSalary& salary) {
+    // The first record the session sees is no rank-up: there is nothing to compare it with.
+    governmentUp = governmentClassSalary.has_value() && governmentClassSalary->has_government_class() &&
+                   governmentClassSalary->government_class().lvl() != salary.government_class().lvl();
+    governmentClassSalary = salary;
 }
 
 bool CachedTaskData::hasCompleteRoleTask() const {
@@ -89,6 +108,9 @@ void CachedTaskData::InitTaskList(const module_task::PBRoleTaskList& tasks) {
         actives.InitLevelTaskActive(levelAwardTasks());
     }
     ActiveData::levelRefresh();
+    std::vector<module_task::PBTaskInfo> sevenDay;
+    for (int id : m_sevenDayTasks) sevenDay.push_back(m_tasks.at(id));
+    SevenDayInfo::Instance().InitDataList(sevenDay);
 }
 
 void CachedTaskData::ModifyTaskInfo(const module_task::PBTaskInfo& info) {
@@ -96,6 +118,8 @@ void CachedTaskData::ModifyTaskInfo(const module_task::PBTaskInfo& info) {
     if (!added) {
         it->second.set_task_statu(info.task_statu());
         it->second.set_cur_value(info.cur_value());
+        // The seven-day store holds its own copy of the record: it follows the change.
+        SevenDayInfo::Instance().RefreshData(it->second);
         return;
     }
     file(info, false);
@@ -123,6 +147,7 @@ void CachedTaskData::file(const module_task::PBTaskInfo& info, bool rebuild) {
         case module_task::DAILY_CHARGE_TASK:
         case module_task::GUIDE_TASK:
             m_sevenDayTasks.push_back(id);
+            if (!rebuild) SevenDayInfo::Instance().RefreshData(info);
             break;
         default:
             break;  // kept in the dictionary only
@@ -132,30 +157,80 @@ void CachedTaskData::file(const module_task::PBTaskInfo& info, bool rebuild) {
 namespace {
 
 
-// A task notice: the seven-day values (every notice writes all four), the tasks merged or
-// rebuilt, the salary record, then the refreshes of the task list, the month card, the task
-// badge and the archive cards.
+// A task notice: the seven-day values it carries (a value the notice leaves out keeps the
+// cached one; a present time left of 0 closes the event), the tasks merged or rebuilt, the
+// salary record, then the refreshes of the task list, the month card, the task badge and the
+// archive cards.
 void onTaskInfoNotify(protocol::MessageId,
                       std::shared_ptr<module_task::PBMsgTaskInfoNotify> notice) {
     if (!net::NetGameReceive::DataNullChecker(notice)) return;
     SevenDayInfo& seven = SevenDayInfo::Instance();
-    seven.CurDay = notice->login_day();
-    seven.leftTime = notice->seven_remain_time();
-    seven.beginTime = notice->seven_begin_time();
-    seven.endTime = notice->seven_end_time();
+    if (notice->has_login_day()) seven.CurDay = notice->login_day();
+    if (notice->has_seven_remain_time()) seven.leftTime = notice->seven_remain_time();
+    if (notice->has_seven_begin_time()) seven.beginTime = notice->seven_begin_time();
+    if (notice->has_seven_end_time()) seven.endTime = notice->seven_end_time();
     CachedTaskData& cache = CachedTaskData::Instance();
     if (notice->has_task_list()) cache.RefreshRoleTaskList(&notice->task_list());
-    if (notice->has_government_salary()) {
-        const int level = notice->government_salary().government_class().lvl();
-        if (cache.governmentClassSalary && cache.governmentClassSalary->government_class().lvl() != level)
-            cache.governmentUp = true;
-        cache.governmentClassSalary = notice->government_salary();
-    }
+    if (notice->has_government_salary()) cache.storeSalary(notice->government_salary());
     core::MsgManager& bus = core::MsgManager::Instance();
     bus.SendMsg(core::MsgID::TASK_LIST_REFRESH);
     if (notice->has_month_card()) bus.SendMsg(core::MsgID::MONTH_CARD_REFRESH);
     bus.SendMsg(core::MsgID::TASK_ICON_REFRESH);
     bus.SendMsg(core::MsgID::COLLECT_CARD_REFRESH);
+}
+
+void showGain(const module_drop::PBDropList& drops) {
+    auto bundle = core::Bundle::create();
+    bundle->setValue("props", std::make_shared<module_drop::PBDropList>(drops));
+    ui::PanelManager::Instance().ShowPopup("panels/GainPropPopup", bundle);
+}
+
+// 4098: a task claimed. The reply carries no award: the cached record's is shown. The task's
+// status changes only with the next task notice.
+void onTaskCompleteRes(protocol::MessageId, std::shared_ptr<module_task::PBMsgCompleteTaskRes> res) {
+    if (!net::NetGameReceive::DataNullChecker(res)) return;
+    CachedTaskData& cache = CachedTaskData::Instance();
+    const module_task::PBTaskInfo* task = cache.findTask(res->task_id());
+    if (!task) task = SevenDayInfo::Instance().getTaskInfoById(res->task_id());
+    if (task && task->reward().props_list_size() > 0) showGain(task->reward());
+    core::MsgManager& bus = core::MsgManager::Instance();
+    if (cache.taskActiveAwardInfo &&
+        cache.taskActiveAwardInfo->task_active_num() != static_cast<uint32_t>(res->active_num())) {
+        auto info = std::make_shared<module_task::PBMsgTaskActiveAwardInfoRes>(*cache.taskActiveAwardInfo);
+        info->set_task_active_num(static_cast<uint32_t>(res->active_num()));
+        cache.taskActiveAwardInfo = std::move(info);
+        bus.SendMsg(core::MsgID::TASK_ACTIVE_AWARD_REFRESH);
+    }
+    // The claim buttons' guard opens on this.
+    bus.SendMsg(core::MsgID::TASK_COMPLETE);
+}
+
+// 4103: the active-point boxes, replacing the cached ones whole.
+void onTaskActiveAwardInfoRes(protocol::MessageId,
+                              std::shared_ptr<module_task::PBMsgTaskActiveAwardInfoRes> res) {
+    if (!net::NetGameReceive::DataNullChecker(res)) return;
+    CachedTaskData::Instance().taskActiveAwardInfo = res;
+    core::MsgManager::Instance().SendMsg(core::MsgID::TASK_ACTIVE_AWARD_REFRESH);
+}
+
+// 4101: a box claimed: the first box of that threshold is marked taken, then its award shows.
+void onTaskObtainActiveAwardRes(protocol::MessageId,
+                                std::shared_ptr<module_task::PBMsgObtainActiveAwardRes> res) {
+    if (!net::NetGameReceive::DataNullChecker(res)) return;
+    CachedTaskData& cache = CachedTaskData::Instance();
+    if (!cache.taskActiveAwardInfo || cache.taskActiveAwardInfo->awards_size() == 0) {
+        engine::Log::error("Cached PBMsgTaskActiveAwardInfoRes data is error.");
+        return;
+    }
+    auto info = std::make_shared<module_task::PBMsgTaskActiveAwardInfoRes>(*cache.taskActiveAwardInfo);
+    for (module_task::PBTaskActiveAward& box : *info->mutable_awards()) {
+        if (box.active_num() != res->active_num()) continue;
+        box.set_has_obtained(true);
+        break;
+    }
+    cache.taskActiveAwardInfo = std::move(info);
+    core::MsgManager::Instance().SendMsg(core::MsgID::TASK_ACTIVE_AWARD_REFRESH);
+    showGain(res->drop_list());
 }
 
 }  // namespace
@@ -164,6 +239,12 @@ void installTaskList() {
     net::NetGameReceive::installHandlers(net::ReplyOwner::Activities, [](net::NetManager& manager) {
         manager.Register<module_task::PBMsgTaskInfoNotify>(module_task::ID_TASK_INFO_NOTIFY,
                                                            &onTaskInfoNotify);
+        manager.Register<module_task::PBMsgCompleteTaskRes>(module_task::ID_TASK_COMPLETE_RES,
+                                                            &onTaskCompleteRes);
+        manager.Register<module_task::PBMsgTaskActiveAwardInfoRes>(
+            module_task::ID_TASK_ACTIVE_AWARD_INFO_RES, &onTaskActiveAwardInfoRes);
+        manager.Register<module_task::PBMsgObtainActiveAwardRes>(
+            module_task::ID_TASK_ACTIVE_OBTAIN_AWARD_RES, &onTaskObtainActiveAwardRes);
     });
     app::roleBaseServices().refreshTaskList = [](const module_core::PBMsgRoleBaseInfoRes& res) {
         // The login's list is always a full picture of the role's tasks.
@@ -173,8 +254,36 @@ void installTaskList() {
         cache.RefreshRoleTaskList(&tasks);
         if (res.has_government_salary()) cache.governmentClassSalary = res.government_salary();
     };
+    // The item screens' and the home's way to the task popup, on the tab asked for.
+    ItemEntries::set(entry::TaskList, [](core::BundlePtr bundle) { TaskPopup::ShowPanel(std::move(bundle)); });
     app::addLogoutHook("CachedTaskData", app::LogoutStage::Caches,
                        [] { CachedTaskData::clearInstance(); });
 }
+
+namespace task_request {
+
+bool CompleteTaskReq(int32_t taskId) {
+    module_task::PBMsgCompleteTaskReq message;
+    message.set_task_id(taskId);
+    return net::NetManager::Instance().SendPbNetMessage(module_task::ID_TASK_COMPLETE_REQ, message);
+}
+
+bool onApplyCollectAward(int32_t taskId) {
+    return CompleteTaskReq(taskId);
+}
+
+bool TaskActiveAwardInfoReq() {
+    return net::NetManager::Instance().SendPbNetMessage(module_task::ID_TASK_ACTIVE_AWARD_INFO_REQ,
+                                                        module_task::PBMsgTaskActiveAwardInfoReq{});
+}
+
+bool TaskObtainActiveAwardReq(uint32_t activeNum) {
+    module_task::PBMsgObtainActiveAwardReq message;
+    message.set_active_num(activeNum);
+    return net::NetManager::Instance().SendPbNetMessage(module_task::ID_TASK_ACTIVE_OBTAIN_AWARD_REQ,
+                                                        message);
+}
+
+}  // namespace task_request
 
 }  // namespace features

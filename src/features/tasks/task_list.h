@@ -4,6 +4,7 @@
 // awards to the activity registry's level-award cell and posts its activity refresh.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -21,6 +22,11 @@ public:
     void RefreshRoleTaskList(const module_task::PBRoleTaskList* tasks);
     // The task record, or null (logged as a warning).
     const module_task::PBTaskInfo* GetTaskInfo(int taskId) const;
+    // The task record, or null without a log.
+    const module_task::PBTaskInfo* findTask(int taskId) const;
+    // Stores a salary record; the rank-up flag is set when a cached record of another rank
+    // level was replaced (the first record is no rank-up).
+    void storeSalary(const module_government::PBGovernmentClassSalary& salary);
     // Empties the dictionary and the four lists; the two stored replies stay.
     void ClearAll();
 
@@ -58,6 +64,18 @@ private:
     std::vector<int> m_archiveTasks;
     std::vector<int> m_sevenDayTasks;
 };
+
+// The task requests; none awaits a reply id (the replies' handlers update the cache).
+namespace task_request {
+// 4097: claims a finished task.
+bool CompleteTaskReq(int32_t taskId);
+// 4097 for an archive-collection award.
+bool onApplyCollectAward(int32_t taskId);
+// 4102: the active-point boxes.
+bool TaskActiveAwardInfoReq();
+// 4100: claims the box of that threshold.
+bool TaskObtainActiveAwardReq(uint32_t activeNum);
+}  // namespace task_request
 
 // The role base rebuilds the task cache and stores the official-rank salary; task notices merge
 // into it and refresh the task list and the task badge; logout drops it.

@@ -16,6 +16,7 @@
 #include "core/register_components.h"
 #include "engine/game_object.h"
 #include "engine/input_script.h"
+#include "features/activities/active_handlers.h"
 #include "features/activities/activity_item_services.h"
 #include "features/activities/activity_platform_install.h"
 #include "features/activities/seven_day_info.h"
@@ -221,6 +222,8 @@ void installClient(engine::World& world, ClientObservers observers) {
     app::installAppSlots();
     features::installQinpuData();
     features::installSevenDayInfo();
+    // Activities: the lists, the module switches and the activity-battle replies; tasks after.
+    features::installActiveHandlers();
     features::installTaskList();
     features::installWardrobe();
     features::installChatRoleBase();

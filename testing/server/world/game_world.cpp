@@ -121,6 +121,11 @@ std::int32_t GameWorld::nextRoleId() const {
     return id + 1;
 }
 
+void GameWorld::addLoginNotices(LoginNotices notices) {
+    std::lock_guard lock(m_mutex);
+    m_loginNotices.push_back(std::move(notices));
+}
+
 // ---- the login ----
 
 std::vector<std::string> GameWorld::onLogin(const ClientFrame& frame) {
@@ -153,6 +158,9 @@ std::vector<std::string> GameWorld::onLogin(const ClientFrame& frame) {
         return out;
     }
     out.push_back(TestServer::frame(mc::ID_ROLE_BASE_RES, it->second.roleBase(m_settings.serverTimeMs)));
+    for (const LoginNotices& notices : m_loginNotices) {
+        for (std::string& frame : notices(it->second)) out.push_back(std::move(frame));
+    }
     if (it->second.debugCommands) {
         // Module 18: the testers' console may be opened by this player.
         mc::PBMsgModuleStatusNotify modules;

@@ -113,6 +113,10 @@ public:
     void addModule(std::unique_ptr<WorldModule> module);
     WorldModule* module(const std::string& name) const;
     std::vector<std::string> moduleNames() const;
+    // Notices a module adds to every login of an account with a role, after the role base, in
+    // the order the modules were added.
+    using LoginNotices = std::function<std::vector<std::string>(const PlayerState&)>;
+    void addLoginNotices(LoginNotices notices);
     // Sends a frame to the account's connection when it is online; false when it is not.
     bool notify(const std::string& account, std::string frame);
     // Every account online, for notices to all.
@@ -164,6 +168,7 @@ private:
     std::map<int, std::string> m_connections;  // connection to the account logged in on it
     std::vector<std::string> m_bindings;       // accounts for the next fixture connections
     std::map<protocol::MessageId, Handler> m_handlers;
+    std::vector<LoginNotices> m_loginNotices;
     std::vector<std::unique_ptr<WorldModule>> m_modules;
     std::vector<Refusal> m_refusals;
     std::uint64_t m_revision = 0;

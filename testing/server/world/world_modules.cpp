@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "testing/server/campaign_world.h"
+#include "testing/server/world/activity_world.h"
 #include "testing/server/world/arena_world.h"
 #include "testing/server/world/bag_world.h"
 #include "testing/server/world/card_luck_world.h"
@@ -59,6 +60,7 @@ const std::vector<WorldEntry>& worldEntries() {
         {"mail", [](GameWorld& world) { return std::make_unique<MailWorld>(world); }},
         {"friends", [](GameWorld& world) { return std::make_unique<FriendWorld>(world); }},
         {"charge", [](GameWorld& world) { return std::make_unique<ChargeWorld>(world); }},
+        {"activities", [](GameWorld& world) { return std::make_unique<ActivityWorld>(world); }},
     };
     return entries;
 }

@@ -180,10 +180,8 @@ TEST_F(TowerTest, TheActivityRefreshAsksAgainOnlyWhenTheRunMovedPastTheChapter) 
         auto* active = list.add_active_list();
         active->set_active_id(ActiveTowerManager::kActiveTower);
         for (int32_t v : r.param) active->add_param(v);
+        // The registry announces the list itself, naming the tower.
         features::ActiveData::Instance().updateList(list);
-        core::BundlePtr bundle = core::Bundle::create();
-        bundle->setValue("RefreshIds", std::vector<int>{ActiveTowerManager::kActiveTower});
-        core::MsgManager::Instance().SendMsg(MsgID::ACTIVE_DATA_REFRESH, bundle);
         const size_t now = sent(module_tower::ID_C2S_TOWER_INFO_REQ).size();
         EXPECT_EQ(now - before, r.asks ? 1u : 0u);
         before = now;

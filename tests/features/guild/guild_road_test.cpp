@@ -24,7 +24,7 @@
 #include "features/guildmatch/match_handlers.h"
 #include "features/guildmatch/match_manager.h"
 #include "features/guildmatch/match_paths.h"
-#include "features/home/home_least_forms.h"
+#include "features/activities/active_handlers.h"
 #include "features/pvp/arena/arena_net.h"
 #include "net/net_manager.h"
 #include "net/net_services.h"
@@ -73,7 +73,7 @@ protected:
         features::installGuild();
         features::installGuildMatch();
         features::installArenaHandlers();
-        ui::home::installActiveListLeastForms();
+        features::installActiveHandlers();
         screens = std::make_shared<RecordingScreens>();
         features::setMatchScreens(screens);
         world = testserver::GameWorld::create(server);

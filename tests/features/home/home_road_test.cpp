@@ -51,6 +51,7 @@
 #include "ui/framework/ui_config.h"
 #include "ui/framework/ui_root_factory.h"
 #include "features/home/base_ui_panel.h"
+#include "features/activities/active_handlers.h"
 #include "features/home/home_install.h"
 #include "features/home/home_item_services.h"
 #include "features/items/item_config.h"
@@ -125,6 +126,7 @@ protected:
         ui::home::installHome();
         // The VIP award notice is the charge feature's.
         features::installChargeHandlers();
+        features::installActiveHandlers();  // the activity lists and the module switches
         ui::home::MainMenuPanel::onInitialized() = [this](MainMenuPanel& home) {
             opened.push_back(home.gameObject()->name());
         };

@@ -4,6 +4,9 @@
 // rank change and the award, and the arena refreshed with the new rank once the player is back.
 #include <gtest/gtest.h>
 
+#include "config/module_unlock_config.h"
+#include "config/proto_manager.h"
+
 #include "battle/logic/report_provider.h"
 #include "features/activities/active_data.h"
 #include "features/battle/fight_data.h"
@@ -46,6 +49,8 @@ protected:
         arena = module.get();
         gameWorld->addModule(std::move(module));
         features::installPvp();
+        // The arena's activity opens by its unlock level, as in the client.
+        config::ProtoManager::Instance().setProto(std::make_shared<config::ModuleUnlockConfig>(), true);
         // The activity notices the activities feature reads at the home.
         net::NetGameReceive::installHandlers(net::ReplyOwner::Activities, [](net::NetManager& m) {
             m.Register<module_core::PBMsgActiveListNotify>(

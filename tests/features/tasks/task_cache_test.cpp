@@ -107,6 +107,7 @@ class LevelAwardCell : public ::testing::Test {
 protected:
     LevelAwardCell() {
         engine::resetAllServices();
+        app::PlayerData::Instance().level = 100;  // the level award's unlock level without tables
         subs += core::MsgManager::Instance().subscribe(
             core::MsgID::ACTIVE_DATA_REFRESH, [this](int32_t, const core::BundlePtr& bundle) {
                 refreshes.push_back(bundle ? bundle->getValue<std::vector<int>>("RefreshIds")
@@ -139,10 +140,12 @@ protected:
 
 TEST_F(LevelAwardCell, FollowsTheLevelAwardsThroughRebuildsAndMerges) {
     features::CachedTaskData& cache = features::CachedTaskData::Instance();
-    // A merge before any rebuild has no cell to update.
+    // A merge that brings an open level award makes the cell when there is none (before any
+    // rebuild, or after every earlier award was claimed).
     auto early = levels({{4, TASK_COMPLATE}}, 0);
     cache.RefreshRoleTaskList(&early);
-    EXPECT_EQ(cellTasks(), nullptr);
+    ASSERT_NE(cellTasks(), nullptr);
+    EXPECT_EQ(red(), 1);
 
     auto login = levels({{4, TASK_COMPLATE}, {5, TASK_ING}, {6, TASK_END}}, 1);
     cache.RefreshRoleTaskList(&login);
@@ -163,13 +166,18 @@ TEST_F(LevelAwardCell, FollowsTheLevelAwardsThroughRebuildsAndMerges) {
     auto claimed = levels({{4, TASK_END}, {5, TASK_END}}, 0);
     cache.RefreshRoleTaskList(&claimed);
     EXPECT_EQ(cellTasks(), nullptr) << "every level award claimed drops the cell";
+    auto next = levels({{7, TASK_ING}}, 0);
+    cache.RefreshRoleTaskList(&next);
+    ASSERT_NE(cellTasks(), nullptr) << "a new open level award brings the page back";
+    EXPECT_EQ(cellTasks()->size(), 3u);
 
     auto none = levels({}, 1);
     cache.RefreshRoleTaskList(&none);
     EXPECT_EQ(cellTasks(), nullptr);
     module_task::PBRoleTaskList empty;
     cache.RefreshRoleTaskList(&empty);  // a merge without records changes and posts nothing
-    EXPECT_EQ(refreshes, (std::vector<std::vector<int>>(5, std::vector<int>{27})));
+        EXPECT_EQ(refreshes, (std::vector<std::vector<int>>{{27}, {27}, {27}, {40}, {27}, {27}, {27}}))
+        << "the activity list names its own ids";
 }
 
 // Every test starts and ends on the layers' defaults.

@@ -1,0 +1,154 @@
+#include "testing/server/world/activity_world.h"
+
+#include "protocol/err_code.pb.h"
+#include "protocol/module_core.pb.h"
+#include "protocol/module_props.pb.h"
+#include "protocol/module_task.pb.h"
+#include "testing/server/test_server.h"
+
+namespace testserver {
+
+namespace mt = module_task;
+
+namespace {
+
+void fillTask(mt::PBTaskInfo& info, const ActivityTask& task) {
+    info.set_task_id(task.id);
+    info.set_task_type(static_cast<mt::eTaskType>(task.type));
+    info.set_cur_value(task.cur);
+    info.set_need_value(task.need);
+    info.set_task_statu(static_cast<mt::eTaskStatu>(task.status));
+    module_props::PBPropsInfo* reward = info.mutable_reward()->add_props_list();
+    if (task.rewardItem == 0) {
+        reward->set_props_type(module_props::DROP_TYPE_NUMERICAL);
+        reward->set_props_info_id(module_props::NUMERICAL_SILVER);
+    } else {
+        reward->set_props_type(module_props::DROP_TYPE_PROPS);
+        reward->set_props_info_id(task.rewardItem);
+    }
+    reward->set_props_num(task.rewardNum);
+}
+
+}  // namespace
+
+ActivityWorld::ActivityWorld(GameWorld& world, ActivityWorldSettings settings)
+    : m_world(world), m_settings(std::move(settings)) {
+    world.addLoginNotices([this](const PlayerState& player) { return loginNotices(player); });
+    world.handle(mt::ID_TASK_COMPLETE_REQ, [this](Session& s, const ClientFrame& f) { return onComplete(s, f); });
+    world.handle(mt::ID_TASK_ACTIVE_AWARD_INFO_REQ, [this](Session& s, const ClientFrame& f) { return onBoxes(s, f); });
+    world.handle(mt::ID_TASK_ACTIVE_OBTAIN_AWARD_REQ, [this](Session& s, const ClientFrame& f) { return onObtain(s, f); });
+}
+
+ActivityWorld::Progress& ActivityWorld::progress(const std::string& account) {
+    auto [it, added] = m_progress.try_emplace(account);
+    if (added) {
+        for (const ActivityTask& task : m_settings.tasks) it->second.tasks[task.id] = task;
+        it->second.points = m_settings.activePoints;
+    }
+    return it->second;
+}
+
+std::vector<std::string> ActivityWorld::loginNotices(const PlayerState& player) {
+    std::lock_guard lock(m_mutex);
+    Progress& p = progress(player.account);
+    const auto now = static_cast<std::int32_t>(m_world.settings().serverTimeMs / 1000);
+    module_core::PBMsgActiveListNotifyOnLogin login;
+    auto add = [&](std::int32_t id, std::int32_t start, std::int32_t end, std::int32_t red,
+                   std::vector<std::int32_t> params) {
+        module_core::PBActiveOpen* a = login.mutable_active_list()->add_active_list();
+        a->set_active_id(id);
+        a->set_open(1);
+        a->set_start_time(start);
+        a->set_end_time(end);
+        a->set_red_point(red);
+        for (std::int32_t v : params) a->add_param(v);
+    };
+    add(3, now - 3600, now + 86400, 2, {});          // the inner-office battles, two attempts
+    add(40, 0, 0, 0, {1, 600});                      // the online gift
+    add(57, 0, 0, 0, {now + 36000});                 // the daily refresh at ten
+    mt::PBMsgTaskInfoNotify tasks;
+    tasks.mutable_task_list()->set_is_cover(1);
+    for (const auto& [id, task] : p.tasks) fillTask(*tasks.mutable_task_list()->add_task_info(), task);
+    tasks.set_login_day(1);
+    tasks.set_seven_begin_time(now - 3600);
+    tasks.set_seven_end_time(now + m_settings.sevenDayLeft);
+    tasks.set_seven_remain_time(m_settings.sevenDayLeft);
+    return {TestServer::frame(module_core::ID_S2C_ACTIVE_LIST_NOTIFY_ONLOGIN, login),
+            TestServer::frame(mt::ID_TASK_INFO_NOTIFY, tasks)};
+}
+
+Reply ActivityWorld::onComplete(Session& session, const ClientFrame& frame) {
+    auto req = frame.as<mt::PBMsgCompleteTaskReq>();
+    if (!req) return Reply::refuse(err_code::ERR_INVALID_PARAME, "not a claim body");
+    std::lock_guard lock(m_mutex);
+    Progress& p = progress(session.player.account);
+    auto it = p.tasks.find(req->task_id());
+    if (it == p.tasks.end()) return Reply::refuse(err_code::ERR_TASK_NOTFOUND, "no such task");
+    if (it->second.status == mt::TASK_END)
+        return Reply::refuse(err_code::ERR_TASK_ISCOMPLATED, "the task was claimed");
+    if (it->second.status != mt::TASK_COMPLATE)
+        return Reply::refuse(err_code::ERR_TASK_UNCOMPLATE, "the task is not finished");
+    it->second.status = mt::TASK_END;
+    p.points += static_cast<std::uint32_t>(it->second.activePoints);
+    p.claimedTasks.push_back(it->first);
+    mt::PBMsgCompleteTaskRes res;
+    res.set_task_id(it->first);
+    res.set_active_num(static_cast<std::int32_t>(p.points));
+    mt::PBMsgTaskInfoNotify notice;
+    fillTask(*notice.mutable_task_list()->add_task_info(), it->second);
+    return Reply{{TestServer::frame(mt::ID_TASK_COMPLETE_RES, res),
+                  TestServer::frame(mt::ID_TASK_INFO_NOTIFY, notice)}};
+}
+
+Reply ActivityWorld::onBoxes(Session& session, const ClientFrame&) {
+    std::lock_guard lock(m_mutex);
+    Progress& p = progress(session.player.account);
+    mt::PBMsgTaskActiveAwardInfoRes res;
+    res.set_task_active_num(p.points);
+    for (std::uint32_t at : m_settings.boxes) {
+        mt::PBTaskActiveAward* box = res.add_awards();
+        box->set_active_num(at);
+        box->set_has_obtained(p.taken.contains(at));
+        module_props::PBPropsInfo* item = box->mutable_drop_list()->add_props_list();
+        item->set_props_type(module_props::DROP_TYPE_PROPS);
+        item->set_props_info_id(m_settings.boxItem);
+        item->set_props_num(static_cast<std::int32_t>(at / 25));
+    }
+    return Reply{{TestServer::frame(mt::ID_TASK_ACTIVE_AWARD_INFO_RES, res)}};
+}
+
+Reply ActivityWorld::onObtain(Session& session, const ClientFrame& frame) {
+    auto req = frame.as<mt::PBMsgObtainActiveAwardReq>();
+    if (!req) return Reply::refuse(err_code::ERR_INVALID_PARAME, "not a box body");
+    std::lock_guard lock(m_mutex);
+    Progress& p = progress(session.player.account);
+    const std::uint32_t at = req->active_num();
+    bool listed = false;
+    for (std::uint32_t box : m_settings.boxes) listed = listed || box == at;
+    if (!listed) return Reply::refuse(err_code::ERR_TASK_ACTIVE_AWARD_NOT_EXISTS, "no such box");
+    if (p.taken.contains(at)) return Reply::refuse(err_code::ERR_TASK_ACTIVE_OBTAINED_AGAIN, "taken");
+    if (p.points < at) return Reply::refuse(err_code::ERR_TASK_ACTIVE_NOT_ENOUGH, "not enough points");
+    p.taken.insert(at);
+    p.claimedBoxes.push_back(at);
+    mt::PBMsgObtainActiveAwardRes res;
+    res.set_active_num(at);
+    module_props::PBPropsInfo* item = res.mutable_drop_list()->add_props_list();
+    item->set_props_type(module_props::DROP_TYPE_PROPS);
+    item->set_props_info_id(m_settings.boxItem);
+    item->set_props_num(static_cast<std::int32_t>(at / 25));
+    return Reply{{TestServer::frame(mt::ID_TASK_ACTIVE_OBTAIN_AWARD_RES, res)}};
+}
+
+std::vector<std::int32_t> ActivityWorld::claimedTasks(const std::string& account) const {
+    std::lock_guard lock(m_mutex);
+    auto it = m_progress.find(account);
+    return it == m_progress.end() ? std::vector<std::int32_t>{} : it->second.claimedTasks;
+}
+
+std::vector<std::uint32_t> ActivityWorld::claimedBoxes(const std::string& account) const {
+    std::lock_guard lock(m_mutex);
+    auto it = m_progress.find(account);
+    return it == m_progress.end() ? std::vector<std::uint32_t>{} : it->second.claimedBoxes;
+}
+
+}  // namespace testserver

@@ -1,0 +1,72 @@
+// The activity world: at every login the activity list (an open activity battle, the online
+// gift, the daily refresh time) and the task notice with the account's tasks and the seven-day
+// event; the task claim (a finished task only, once: the reply, then the notice of the task
+// claimed, with its active points added), the active-point boxes and their claim (a box of a
+// listed threshold, reached and not yet taken). Claims the state does not allow are refused
+// with the task error codes.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "testing/server/world/game_world.h"
+
+namespace testserver {
+
+struct ActivityTask {
+    std::int32_t id = 0;
+    std::int32_t type = 1;  // eTaskType
+    std::int32_t cur = 0;
+    std::int32_t need = 1;
+    std::int32_t status = 0;  // eTaskStatu
+    std::int32_t activePoints = 25;
+    std::int32_t rewardItem = 0;  // an item id; 0: silver
+    std::int32_t rewardNum = 100;
+};
+
+struct ActivityWorldSettings {
+    std::vector<ActivityTask> tasks = {
+        {1, 1, 1, 1, 1, 0, 0, 500},      // main, finished
+        {3, 1, 0, 1, 0, 0, 0, 300},      // main, running (the arena)
+        {2, 2, 0, 1, 0, 25, 0, 100},     // daily, running
+        {4, 2, 3, 3, 1, 30, 40001, 2},   // daily, finished
+    };
+    std::uint32_t activePoints = 20;
+    std::vector<std::uint32_t> boxes = {25, 50, 75, 100};
+    std::int32_t boxItem = 40001;
+    std::int32_t sevenDayLeft = 6 * 86400;
+};
+
+class ActivityWorld : public WorldModule {
+public:
+    explicit ActivityWorld(GameWorld& world, ActivityWorldSettings settings = {});
+    std::string name() const override { return "activities"; }
+    // The account's claimed tasks and boxes, in order.
+    std::vector<std::int32_t> claimedTasks(const std::string& account) const;
+    std::vector<std::uint32_t> claimedBoxes(const std::string& account) const;
+
+private:
+    struct Progress {
+        std::map<std::int32_t, ActivityTask> tasks;
+        std::uint32_t points = 0;
+        std::set<std::uint32_t> taken;
+        std::vector<std::int32_t> claimedTasks;
+        std::vector<std::uint32_t> claimedBoxes;
+    };
+    Progress& progress(const std::string& account);
+    std::vector<std::string> loginNotices(const PlayerState& player);
+    Reply onComplete(Session&, const ClientFrame&);
+    Reply onBoxes(Session&, const ClientFrame&);
+    Reply onObtain(Session&, const ClientFrame&);
+
+    GameWorld& m_world;
+    ActivityWorldSettings m_settings;
+    mutable std::mutex m_mutex;
+    std::map<std::string, Progress> m_progress;
+};
+
+}  // namespace testserver

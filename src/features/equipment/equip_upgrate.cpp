@@ -89,6 +89,7 @@ void EquipUpgrate::start() {
 void EquipUpgrate::onDisable() {
     // Leaving the view drops the steps still to play.
     mSteps.stop();
+    mUping = false;
     cancelInvokes();
 }
 
@@ -96,6 +97,8 @@ void EquipUpgrate::show(int teamPos, int index) {
     mTeamPos = teamPos;
     mIndex = index;
     mSteps.stop();
+    mUping = false;
+    cancelInvokes();
     refresh();
 }
 
@@ -127,7 +130,7 @@ void EquipUpgrate::refresh() {
 }
 
 void EquipUpgrate::onClickUp(int type) {
-    if (mSteps.running() || mTeamPos < 0) return;
+    if (mUping || mTeamPos < 0) return;
     EquipRequests::EquipUpgrate(mTeamPos, type, mIndex, m_guard);
 }
 
@@ -139,11 +142,13 @@ void EquipUpgrate::onUpgradeReply(const core::BundlePtr& bundle) {
         return;
     }
     mSteps.start(std::move(crits), mShownLevel);
+    mUping = true;
     playStep();
 }
 
 void EquipUpgrate::playStep() {
     if (!mSteps.running()) {
+        mUping = false;
         if (mSpriteCrit) mSpriteCrit->gameObject()->setActive(false);
         refresh();
         return;

@@ -70,7 +70,8 @@ public:
 
     void show(int teamPos, int index);
     void onClickUp(int type);
-    bool Uping() const { return mSteps.running(); }
+    // True from the reply until its last step has shown for its time.
+    bool Uping() const { return mUping; }
     const net::PendingRequest& guard() const { return m_guard; }
     int shownLevel() const { return mShownLevel; }
 
@@ -86,6 +87,7 @@ private:
     int mTeamPos = -1;
     int mIndex = 0;
     int mShownLevel = 0;
+    bool mUping = false;
     EquipUpSteps mSteps;
     engine::Subscriptions m_subs;
     net::PendingRequest m_guard{{core::MsgID::EQUIP_UPGRATE_FINISH}, kUpgradeTimeout, "equipment upgrade"};

@@ -8,6 +8,7 @@
 #include "testing/server/world/card_luck_world.h"
 #include "testing/server/world/chat_world.h"
 #include "testing/server/world/debug_world.h"
+#include "testing/server/world/equipment_world.h"
 #include "testing/server/world/guild_world.h"
 #include "testing/server/world/jewel_world.h"
 #include "testing/server/world/kungfu_world.h"
@@ -51,6 +52,7 @@ const std::vector<WorldEntry>& worldEntries() {
         {"wherego", [](GameWorld& world) { return std::make_unique<WhereGoWorld>(world); }},
         {"plunder", [](GameWorld& world) { return std::make_unique<PlunderWorld>(world); }},
         {"shop", [](GameWorld& world) { return std::make_unique<ShopWorld>(world); }},
+        {"equipment", [](GameWorld& world) { return std::make_unique<EquipmentWorld>(world); }},
     };
     return entries;
 }

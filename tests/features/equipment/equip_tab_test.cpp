@@ -1,0 +1,229 @@
+// The equipment tab's rules and the popups' models: wear-all's picks (locked, full, nothing
+// free, the best piece by colour and then level, empty login entries not counted as worn),
+// upgrade-all's check, the slot widget's states, the upgrade view's price and critical steps,
+// the detail popup's opening view and its steps over the worn pieces, and the upgrade-all
+// result's rows and resonance progress.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/log.h"
+#include "features/equipment/equip_tab_rules.h"
+#include "features/equipment/equip_upgrate.h"
+#include "features/equipment/equips_up_popup.h"
+
+namespace {
+
+using namespace features;
+using Plan = EquipTabRules::WearAll;
+
+module_hero::PBHeroPropsPosList listOf(const std::vector<std::pair<int, int>>& entries) {
+    module_hero::PBHeroPropsPosList list;
+    for (auto [index, pos] : entries) {
+        module_hero::PBHeroPropsPos* e = list.add_props_list();
+        e->set_props_index(index);
+        e->set_props_pos(pos);
+    }
+    return list;
+}
+
+TEST(EquipTabRules, WearAllPicksTheBestFreePieceForEachEmptyPart) {
+    // Part 1: a white level-30 piece, an orange level-1 piece and an orange level-5 piece;
+    // part 3: one piece; parts 2 and 4: none.
+    auto freeOf = [](int part) -> std::vector<EquipPiece> {
+        if (part == 1) return {{11, 61001, 1, 30}, {12, 61005, 4, 1}, {13, 61005, 4, 5}};
+        if (part == 3) return {{21, 61003, 2, 1}};
+        return {};
+    };
+    struct Case {
+        const char* what;
+        bool locked;
+        std::vector<std::pair<int, int>> worn;
+        Plan outcome;
+        std::vector<std::pair<int, int>> picks;
+    };
+    const Case cases[] = {
+        {"locked", true, {}, Plan::Locked, {}},
+        {"all four worn", false, {{1, 1}, {2, 2}, {3, 3}, {4, 4}}, Plan::Full, {}},
+        {"nothing free for the empty parts", false, {{1, 1}, {3, 3}}, Plan::NoneFree, {}},
+        {"colour first, then level", false, {}, Plan::Send, {{1, 13}, {3, 21}}},
+        {"a worn part is skipped", false, {{1, 7}}, Plan::Send, {{3, 21}}},
+        // A login entry with position 0 is an empty part: counted neither as worn nor as full.
+        {"empty entries", false, {{1, 0}, {2, 2}, {3, 0}, {4, 4}}, Plan::Send, {{1, 13}, {3, 21}}},
+    };
+    for (const Case& c : cases) {
+        const module_hero::PBHeroPropsPosList list = listOf(c.worn);
+        const EquipTabRules::WearAllPlan plan = EquipTabRules::planWearAll(c.locked, &list, freeOf);
+        EXPECT_EQ(plan.outcome, c.outcome) << c.what;
+        std::vector<std::pair<int, int>> picks;
+        for (const auto& p : plan.picks) picks.emplace_back(p.props_index(), p.props_pos());
+        EXPECT_EQ(picks, c.picks) << c.what;
+    }
+}
+
+TEST(EquipTabRules, UpgradeAllChecksForAPieceBelowThePlayersLevel) {
+    const std::map<int, int> levels = {{1, 12}, {2, 8}, {3, 12}};
+    auto levelOf = [&](int pos) -> std::optional<int> {
+        auto it = levels.find(pos);
+        return it == levels.end() ? std::nullopt : std::optional<int>(it->second);
+    };
+    struct Case {
+        const char* what;
+        std::vector<std::pair<int, int>> worn;
+        int expected;
+    };
+    const Case cases[] = {
+        {"nothing worn", {}, -1},
+        {"only empty entries", {{1, 0}}, -1},
+        {"a piece below the level", {{1, 1}, {2, 2}}, 1},
+        {"all at the level", {{1, 1}, {3, 3}}, 0},
+        {"a missing grid before a piece below", {{1, 9}, {2, 2}}, -1},
+        {"a missing grid after a piece below", {{2, 2}, {1, 9}}, 1},
+    };
+    for (const Case& c : cases) {
+        const module_hero::PBHeroPropsPosList list = listOf(c.worn);
+        EXPECT_EQ(EquipTabRules::onCheckCanUp(&list, 12, levelOf), c.expected) << c.what;
+    }
+    EXPECT_EQ(EquipTabRules::onCheckCanUp(nullptr, 12, levelOf), -1) << "no list";
+}
+
+TEST(EquipTabRules, SlotStatesAndSourceIds) {
+    using S = EquipTabRules::SlotState;
+    EXPECT_EQ(EquipTabRules::slotState(4, 5, 0, true), S::Locked);
+    EXPECT_EQ(EquipTabRules::slotState(4, 5, 12, true), S::Locked) << "the lock comes first";
+    EXPECT_EQ(EquipTabRules::slotState(5, 5, 0, true), S::EmptyFree);
+    EXPECT_EQ(EquipTabRules::slotState(5, 5, 0, false), S::EmptyNone);
+    EXPECT_EQ(EquipTabRules::slotState(5, 5, 12, false), S::Worn);
+    EXPECT_EQ((std::vector<int>{EquipTabRules::sourceIdOf(1), EquipTabRules::sourceIdOf(2),
+                                EquipTabRules::sourceIdOf(3), EquipTabRules::sourceIdOf(4)}),
+              (std::vector<int>{11200, 12200, 13200, 14200}));
+}
+
+TEST(EquipTabRules, SortsAreStrict) {
+    const EquipPiece a{1, 0, 4, 1}, b{2, 0, 2, 30}, c{3, 0, 4, 1};
+    EXPECT_TRUE(EquipSortbyColor(a, b));
+    EXPECT_FALSE(EquipSortbyColor(b, a));
+    EXPECT_TRUE(EquipSortbyLevel(b, a));
+    EXPECT_TRUE(EquipSortbyColor(a, c) != EquipSortbyColor(c, a)) << "ties end on the bag position";
+}
+
+TEST(EquipUpgrate, PriceGlowAndNextLevel) {
+    struct Case {
+        const char* what;
+        int cost;
+        std::int64_t silver;
+        int level, playerLevel, quality;
+        const char* price;
+        bool glow;
+        const char* next;
+    };
+    const Case cases[] = {
+        {"affordable", 900, 900, 9, 12, 60, "900", true, "10"},
+        {"short of silver", 900, 899, 9, 12, 60, "900", false, "10"},
+        {"at the player's level", 1200, 5000, 12, 12, 60, "1200", false, "13"},
+        {"at the quality level", 300, 5000, 3, 12, 3, "300", true, "-"},
+        {"no cost row", -1, 5000, 9, 12, 60, "-", false, "10"},
+        {"a factor turned the missing row to -2", -2, 5000, 9, 12, 60, "-", false, "10"},
+    };
+    for (const Case& c : cases) {
+        const EquipPriceView view = EquipUpgrate::priceView(c.cost, c.silver, c.level, c.playerLevel, c.quality);
+        EXPECT_EQ(view.price, c.price) << c.what;
+        EXPECT_EQ(view.glow, c.glow) << c.what;
+        EXPECT_EQ(view.nextLevel, c.next) << c.what;
+    }
+}
+
+TEST(EquipUpgrate, CriticalStepsPlayInOrder) {
+    EquipUpSteps steps;
+    steps.start({0, 1, 0}, 10);
+    std::vector<std::string> sprites;
+    std::vector<int> levels;
+    while (steps.running()) {
+        const EquipUpSteps::Step s = steps.next();
+        sprites.push_back(s.sprite);
+        levels.push_back(s.level);
+    }
+    EXPECT_EQ(sprites, (std::vector<std::string>{"bao_1", "bao_2", "bao_1"}));
+    EXPECT_EQ(levels, (std::vector<int>{11, 13, 14})) << "+1, +2, +1";
+    steps.start({0, 0}, 1);
+    steps.next();
+    steps.stop();
+    EXPECT_FALSE(steps.running()) << "leaving the view drops the rest";
+}
+
+TEST(EquipDetailPopup, OpeningViewAndStepsOverWornPieces) {
+    EXPECT_EQ(EquipDetailPopup::openedView(0), EquipPartType::Upgrade);
+    EXPECT_EQ(EquipDetailPopup::openedView(1), EquipPartType::Upgrade);
+    EXPECT_EQ(EquipDetailPopup::openedView(2), EquipPartType::Upgrade);
+    EXPECT_EQ(EquipDetailPopup::openedView(3), EquipPartType::Evolution);
+    EXPECT_EQ(EquipDetailPopup::openedView(4), EquipPartType::JingLian);
+
+    const auto one = listOf({{2, 5}});
+    EXPECT_EQ(EquipDetailPopup::stepIndex(&one, 2, 1), 2) << "one worn piece: no movement";
+    const auto wrap = listOf({{1, 5}, {4, 6}});
+    EXPECT_EQ(EquipDetailPopup::stepIndex(&wrap, 4, 1), 1) << "wraps from 4 to 1";
+    EXPECT_EQ(EquipDetailPopup::stepIndex(&wrap, 1, -1), 4) << "and back";
+    const auto gaps = listOf({{1, 5}, {2, 0}, {3, 7}});
+    EXPECT_EQ(EquipDetailPopup::stepIndex(&gaps, 1, 1), 3) << "empty positions skipped";
+    EXPECT_EQ(EquipDetailPopup::stepIndex(nullptr, 3, 1), 3);
+}
+
+TEST(EquipsUpData, RowsOfRisenPiecesAndTheResonanceProgress) {
+    const std::vector<EquipsUpData::Threshold> thresholds = {{1, 10}, {2, 20}, {3, 30}};
+    std::map<int, EquipsUpData::Piece> bag;
+    auto pieceAt = [&](int pos) -> std::optional<EquipsUpData::Piece> {
+        auto it = bag.find(pos);
+        return it == bag.end() ? std::nullopt : std::optional<EquipsUpData::Piece>(it->second);
+    };
+    const auto list = listOf({{1, 1}, {2, 2}, {3, 0}, {3, 3}, {4, 4}});
+
+    // 10, 12, 15, 20 rose to 12, 12, 17, 20: two rows.
+    bag = {{1, {61001, 12}}, {2, {61002, 12}}, {3, {61003, 17}}, {4, {61004, 20}}};
+    std::optional<EquipsUpData> data = EquipsUpData::build(&list, {10, 12, 15, 20}, pieceAt, thresholds);
+    ASSERT_TRUE(data);
+    ASSERT_EQ(data->rows.size(), 2u);
+    EXPECT_EQ(data->rows[0].itemId, 61001);
+    EXPECT_EQ(data->rows[0].oldLevel, 10);
+    EXPECT_EQ(data->rows[0].newLevel, 12);
+    EXPECT_EQ(data->rows[1].itemId, 61003);
+    // Lowest 12: resonance 1, toward level 2 at 20: T = 80, P = 12 + 12 + 17 + 20.
+    EXPECT_EQ(data->nextLevel, 2);
+    EXPECT_EQ(data->target, 80);
+    EXPECT_EQ(data->progress, 61);
+    EXPECT_FALSE(data->max);
+
+    // Threshold 20 with 18, 20, 25, 30: T = 80, P = 78.
+    bag = {{1, {61001, 18}}, {2, {61002, 20}}, {3, {61003, 25}}, {4, {61004, 30}}};
+    data = EquipsUpData::build(&list, {17, 20, 25, 30}, pieceAt, thresholds);
+    ASSERT_TRUE(data);
+    EXPECT_EQ(data->target, 80);
+    EXPECT_EQ(data->progress, 78);
+
+    // At the top: the last row twice, the "Max" label.
+    bag = {{1, {61001, 31}}, {2, {61002, 31}}, {3, {61003, 35}}, {4, {61004, 40}}};
+    data = EquipsUpData::build(&list, {30, 31, 35, 40}, pieceAt, thresholds);
+    ASSERT_TRUE(data);
+    EXPECT_TRUE(data->max);
+    EXPECT_EQ(data->nextLevel, 3);
+    EXPECT_EQ(data->target, 120);
+
+    // Closed silently: nothing rose (with its log line), a count mismatch, a missing piece.
+    engine::LogCapture log;
+    EXPECT_FALSE(EquipsUpData::build(&list, {31, 31, 35, 40}, pieceAt, thresholds));
+    EXPECT_TRUE(log.contains(engine::LogLevel::Info, "the equips have not changed !"));
+    EXPECT_FALSE(EquipsUpData::build(&list, {30, 31, 35}, pieceAt, thresholds));
+    bag.erase(4);
+    EXPECT_FALSE(EquipsUpData::build(&list, {30, 31, 35, 40}, pieceAt, thresholds));
+
+    // Fewer than four pieces: the lowest counts as 1, toward the first row.
+    const auto two = listOf({{1, 1}, {2, 2}});
+    bag = {{1, {61001, 12}}, {2, {61002, 9}}};
+    data = EquipsUpData::build(&two, {10, 9}, pieceAt, thresholds);
+    ASSERT_TRUE(data);
+    EXPECT_EQ(data->nextLevel, 1);
+    EXPECT_EQ(data->target, 40);
+    EXPECT_EQ(data->progress, 10 + 9);
+}
+
+}  // namespace

@@ -1,0 +1,262 @@
+// The equipment road against the test server's equipment world, driven by an input script on
+// the shipped screens: the team panel's equipment tab, wear-all (the world checks the wear
+// request's entries and the best hairpin goes on by colour), one piece upgraded from the detail
+// popup with a critical step played on the driven clock, upgrade-all with its result popup
+// (opened while the tab shows), and the slot's resonance rise announced. Refusals of the world
+// open the guard again and change nothing.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/player_data.h"
+#include "app/session_handlers.h"
+#include "config/db_configs.pb.h"
+#include "config/module_unlock_config.h"
+#include "config/properity_config.h"
+#include "core/language_util.h"
+#include "core/msg_id.h"
+#include "core/msg_manager.h"
+#include "features/equipment/equip_config.h"
+#include "features/equipment/equip_grow_config.h"
+#include "features/equipment/equip_resonate_config.h"
+#include "features/equipment/equip_team.h"
+#include "features/equipment/equip_upgrade_cost_config.h"
+#include "features/equipment/equip_upgrate.h"
+#include "features/equipment/equipment_item_services.h"
+#include "features/equipment/equipment_net.h"
+#include "features/equipment/equips_up_popup.h"
+#include "features/equipment/tp_equip.h"
+#include "features/growth/tp_xinji.h"
+#include "features/heroes/hero_handlers.h"
+#include "features/items/item_config.h"
+#include "features/items/item_handlers.h"
+#include "features/items/pack_data.h"
+#include "features/jewels/tp_jewel.h"
+#include "features/team/hero_team_popup.h"
+#include "features/team/register_team.h"
+#include "gui/label.h"
+#include "net/pending_request.h"
+#include "protocol/err_code.pb.h"
+#include "protocol/module_hero.pb.h"
+#include "protocol/module_props.pb.h"
+#include "testing/server/test_server.h"
+#include "testing/server/world/equipment_world.h"
+#include "testing/server/world/game_world.h"
+#include "testing/server/world/world_modules.h"
+
+#include "../growth/road_fixture.h"
+
+namespace {
+
+using namespace features;
+namespace mp = module_props;
+
+constexpr int kTeamPos = 0;
+
+class EquipmentRoad : public growthroad::RoadTest {
+protected:
+    void SetUp() override {
+        registerTeamComponents();
+        registerGrowthTeamViews();
+        registerEquipmentTeamViews();
+        registerJewelTeamViews();
+        installEquipmentHandlers();
+        installEquipmentItemServices();
+        installHeroHandlers();
+        installItemHandlers();
+        installEquipTeam();
+        app::installSessionHandlers();
+        core::LanguageUtil::Init(
+            "Common_Num1OfNum2 = {0}/{1}\nEqyuos_Up5_bLevel = Lv.{0}\nEqyuos_Up5_aLevel = Lv.{0}\n"
+            "Equips_Up5_ResonateLevel = Towards resonance {0}\nEquips_Up5_ResonateMax = Max\n"
+            "JoinAndResonate_ResoTip = Resonance {0}: {1}\nEquipProps_PropsValue0 = {0}%\n"
+            "HeroTeamPopup_Equip_EquipAllFaild1 = All worn\nHeroTeamPopup_Equip_EquipAllFaild2 = Nothing to wear\n");
+        config::DBProtoManager::clearInstance();
+        config::ProtoManager::clearInstance();
+        ASSERT_NO_FATAL_FAILURE(copyShippedPackage());
+        load();
+        ASSERT_TRUE(store().isLoaded()) << store().failureReason();
+        config::ProtoManager& protos = config::ProtoManager::Instance();
+        protos.setProto(std::make_shared<ItemConfig>(), true);
+        protos.setProto(std::make_shared<EquipConfig>(), true);
+        protos.setProto(std::make_shared<EquipGrowConfig>(), true);
+        protos.setProto(std::make_shared<EquipUpgradeCostConfig>(), true);
+        protos.setProto(std::make_shared<EquipResonateConfig>(), true);
+        protos.setProto(std::make_shared<config::ProperityConfig>(), true);
+        protos.setProto(std::make_shared<config::ModuleUnlockConfig>(), true);
+
+        world = testserver::GameWorld::create(server);
+        testserver::PlayerState account = testserver::sampleAccount("smith", "Smith", 5170);
+        testserver::addEquipmentSample(account);
+        world->addAccount(account);
+        world->bindNextConnection("smith");
+        ASSERT_EQ(testserver::installWorlds(*world, "equipment"), "");
+        holdRoleBase(account);
+        module_core::PBMsgRoleBaseInfoRes base = account.roleBase(0);
+        setCurrentEquipTeam(std::make_unique<EquipTeam>(base.all_hero_info().hero_team_list()));
+        currentEquipTeam()->onUpdateResonate();  // the login's check records
+        m_subs += core::MsgManager::Instance().subscribe(
+            core::MsgID::EQUIP_RESONATE_NOTIFY,
+            [this](int32_t, const core::BundlePtr& b) { announced.push_back(b->getValue<std::string>("content")); },
+            nullptr, "EquipmentRoad");
+        ASSERT_NO_FATAL_FAILURE(connectTo(server));
+    }
+
+    testserver::PlayerState server_() { return *world->account("smith"); }
+    static int levelAt(int part) {
+        const int pos = currentEquipTeam()->getEquipPackPosAtTeamPos(kTeamPos, part);
+        GridPtr grid = pos >= 1 ? PackData::Instance().GetPropByPos(pos) : nullptr;
+        return grid ? grid->props().props_info().props_param1() : -1;
+    }
+    int serverLevel(int itemId) {
+        for (const testserver::BagItem& item : server_().bag)
+            if (item.itemId == itemId) return item.param1;
+        return -1;
+    }
+
+    testserver::TestServer server;
+    std::shared_ptr<testserver::GameWorld> world;
+    std::vector<std::string> announced;
+    engine::Subscriptions m_subs;
+};
+
+TEST_F(EquipmentRoad, WearAllUpgradeOneAndAllThenTheResonanceRises) {
+    core::BundlePtr open = core::Bundle::create();
+    open->setValue("teamPos", kTeamPos);
+    open->setValue("type", 1);
+    manager().ShowPopup(HeroTeamPopup::kPath, open);
+    frames(3);
+    auto* team = dynamic_cast<HeroTeamPopup*>(manager().CheckPanelBase(HeroTeamPopup::kPath));
+    ASSERT_NE(team, nullptr);
+    const std::string panel = pathOf(team);
+    ASSERT_TRUE(run("tap " + panel + "/Adapt/tpBottom/Tabs/Equip\nwait 0.2s\n"));
+    auto* tab = dynamic_cast<TpEquip*>(team->mTpmanager->current());
+    ASSERT_NE(tab, nullptr) << "the equipment tab shows";
+    const std::string view = tab->gameObject()->path();
+    ASSERT_EQ(tab->mEquips.size(), 4u);
+    EXPECT_EQ(tab->mEquips[0]->state(), EquipTabRules::SlotState::EmptyFree);
+
+    // Wear all: the golden hairpin (colour 4, level 1) before the phoenix one (colour 3, 9).
+    ASSERT_TRUE(run("tap " + view + "/BtnWearAll\nwait 0.3s\n"));
+    EXPECT_EQ(world->refusals().size(), 0u);
+    const auto& worn = server_().equipWorn;
+    ASSERT_EQ(worn.count(kTeamPos), 1u);
+    ASSERT_EQ(worn.at(kTeamPos).props_list_size(), 4);
+    EXPECT_EQ(server_().itemAt(worn.at(kTeamPos).props_list(0).props_pos())->itemId, 61005);
+    for (int part = 1; part <= 4; ++part)
+        EXPECT_EQ(tab->mEquips[static_cast<std::size_t>(part - 1)]->state(), EquipTabRules::SlotState::Worn) << part;
+    EXPECT_EQ(tab->mEquips[0]->itemId(), 61005);
+    ASSERT_TRUE(run("tap " + view + "/BtnWearAll\nwait 0.1s\n"));
+    EXPECT_EQ(world->refusals().size(), 0u) << "all worn: refused on the client, nothing sent";
+
+    // Upgrade the hairpin once from its detail popup; the world's step is a critical one (+2).
+    auto* equipWorld = dynamic_cast<testserver::EquipmentWorld*>(world->module("equipment"));
+    ASSERT_NE(equipWorld, nullptr);
+    equipWorld->scriptCrits({1});
+    const std::int64_t silver = server_().value(mp::NUMERICAL_SILVER);
+    ASSERT_TRUE(run("tap " + view + "/Equips/Equip1\nwait 0.2s\n"));
+    auto* detail = dynamic_cast<EquipDetailPopup*>(manager().CheckPanelBase(EquipDetailPopup::kPath));
+    ASSERT_NE(detail, nullptr) << "a worn slot opens the detail popup";
+    EXPECT_EQ(detail->view(), EquipPartType::Upgrade);
+    const std::string up = pathOf(detail) + "/Offset/Upgrate";
+    ASSERT_TRUE(run("expecttext " + up + "/CurLevel 1\n"
+                    "expecttext " + up + "/Cost 100\n"
+                    "tap " + up + "/BtnUp\n"
+                    "tap " + up + "/BtnUp\n"
+                    "wait 0.3s\n"
+                    "expecttext " + up + "/CurLevel 3\n"));
+    EXPECT_TRUE(detail->mUpgrate->Uping()) << "the critical step is playing";
+    EXPECT_EQ(detail->mUpgrate->mSpriteCrit->spriteName(), "bao_2");
+    ASSERT_TRUE(run("wait 1s\nexpecttext " + up + "/Cost 300\n"));
+    EXPECT_FALSE(detail->mUpgrate->Uping());
+    EXPECT_EQ(serverLevel(61005), 3);
+    EXPECT_EQ(server_().value(mp::NUMERICAL_SILVER), silver - 100) << "the double tap upgraded once";
+    manager().ClosePopup(detail->gameObject());
+    frames(2);
+
+    // Upgrade all: every piece to the role's level 12; the result popup lists the four rows
+    // and the slot's resonance rises to level 1.
+    ASSERT_TRUE(announced.empty());
+    ASSERT_TRUE(run("tap " + view + "/BtnUpAll\ntap " + view + "/BtnUpAll\nwait 0.5s\n"));
+    EXPECT_EQ(world->refusals().size(), 0u);
+    for (int part = 1; part <= 4; ++part) EXPECT_EQ(levelAt(part), 12) << part;
+    auto* result = dynamic_cast<EquipsUpPopup*>(manager().CheckPanelBase(EquipsUpPopup::kPath));
+    ASSERT_NE(result, nullptr) << "the result popup";
+    ASSERT_TRUE(result->data());
+    EXPECT_EQ(result->data()->rows.size(), 4u);
+    EXPECT_EQ(result->data()->rows[0].oldLevel, 3);
+    EXPECT_EQ(result->data()->rows[0].newLevel, 12);
+    EXPECT_EQ(result->data()->nextLevel, 2);
+    ASSERT_TRUE(run("expecttext " + pathOf(result) + "/Offset/Resonate/Progress 48/80\n"));
+    ASSERT_EQ(announced.size(), 1u) << "the rise announced once";
+    EXPECT_EQ(announced[0].rfind("Resonance 1: ", 0), 0u) << announced[0];
+    EXPECT_FALSE(tab->upAllGuard().pending());
+
+    // All at the top: refused on the client, nothing sent.
+    manager().ClosePopup(result->gameObject());
+    frames(2);
+    ASSERT_TRUE(run("tap " + view + "/BtnUpAll\nwait 0.3s\n"));
+    EXPECT_EQ(world->refusals().size(), 0u);
+}
+
+TEST_F(EquipmentRoad, TheWorldRefusesWhatAServerWouldAndTheGuardOpens) {
+    net::PendingRequest guard({core::MsgID::EQUIP_UPGRATE_FINISH}, 10, "road");
+    auto entry = [](int index, int pos) {
+        module_hero::PBHeroPropsPos e;
+        e.set_props_index(index);
+        e.set_props_pos(pos);
+        return e;
+    };
+    struct Case {
+        const char* what;
+        std::function<bool()> send;
+        int code;
+    };
+    const Case cases[] = {
+        {"a piece on the wrong part", [&] { return EquipRequests::onWearEquip(kTeamPos, {entry(2, 40)}, &guard); },
+         err_code::ERR_EQUIP_TYPE},
+        {"no equipment at the position", [&] { return EquipRequests::onWearEquip(kTeamPos, {entry(1, 1)}, &guard); },
+         err_code::ERR_EQUIP_NOT_IN_PACK},
+        {"a team position without a hero", [&] { return EquipRequests::onWearEquip(4, {entry(1, 40)}, &guard); },
+         err_code::ERR_EQUIP_CANNOT_WEAR_NO_HERO},
+        {"an upgrade of nothing worn", [&] { return EquipRequests::EquipUpgrate(kTeamPos, 1, 1, guard); },
+         err_code::ERR_HERO_NO_EQUIP},
+        {"upgrade all of nothing worn", [&] { return EquipRequests::EquipUpAll(kTeamPos, guard); },
+         err_code::ERR_HERO_NO_EQUIP},
+    };
+    for (const Case& c : cases) {
+        const size_t before = world->refusals().size();
+        ASSERT_TRUE(c.send()) << c.what;
+        EXPECT_FALSE(c.send()) << c.what << ": a second request waits for the first";
+        ASSERT_TRUE(run("wait 0.3s\n"));
+        EXPECT_FALSE(guard.pending()) << c.what << ": the refusal frees the guard";
+        ASSERT_EQ(world->refusals().size(), before + 1) << c.what;
+        EXPECT_EQ(world->refusals().back().code, c.code) << c.what;
+    }
+    EXPECT_TRUE(server_().equipWorn.empty()) << "refusals change nothing";
+}
+
+TEST_F(EquipmentRoad, APieceMovedBetweenSlotsStaysMappedToItsNewSlot) {
+    // The world lists the new slot's entry before the old slot's clearing entry.
+    ASSERT_TRUE(EquipRequests::onWearEquip(0, {[] {
+        module_hero::PBHeroPropsPos e;
+        e.set_props_index(2);
+        e.set_props_pos(41);
+        return e;
+    }()}));
+    ASSERT_TRUE(run("wait 0.3s\n"));
+    ASSERT_EQ(currentEquipTeam()->getEquipTeamPosAtPackPos(41), 0);
+    module_hero::PBHeroPropsPos move;
+    move.set_props_index(2);
+    move.set_props_pos(41);
+    ASSERT_TRUE(EquipRequests::onWearEquip(1, {move}));
+    ASSERT_TRUE(run("wait 0.3s\n"));
+    EXPECT_EQ(world->refusals().size(), 0u);
+    EXPECT_EQ(currentEquipTeam()->getEquipTeamPosAtPackPos(41), 1);
+    EXPECT_EQ(currentEquipTeam()->getEquipPackPosAtTeamPos(1, 2), 41);
+    EXPECT_LT(currentEquipTeam()->getEquipPackPosAtTeamPos(0, 2), 1) << "the old slot is cleared";
+    EXPECT_EQ(PackData::Instance().GetPropNumById(61002, false), 0) << "still counted as worn";
+}
+
+}  // namespace

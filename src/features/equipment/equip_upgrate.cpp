@@ -11,7 +11,10 @@
 #include "engine/templates.h"
 #include "engine/world.h"
 #include "engine/log.h"
+#include "features/equipment/equip_change_popup.h"
 #include "features/equipment/equip_config.h"
+#include "features/equipment/equip_fragment_compose_popup.h"
+#include "features/equipment/equip_resonate_popup.h"
 #include "features/equipment/equip_team.h"
 #include "features/equipment/equip_upgrade_cost_config.h"
 #include "features/equipment/equipment_net.h"
@@ -244,6 +247,11 @@ void EquipDetailPopup::refresh() {
 }
 
 void registerEquipmentScreens() {
+    engine::ComponentTypes::add<EquipFragmentComposePopup>("EquipFragmentComposePopup");
+    engine::ComponentTypes::add<ResonateItem>("ResonateItem");
+    engine::ComponentTypes::add<EquipResonatePopup>("EquipResonatePopup");
+    engine::ComponentTypes::add<EquipListGrids>("EquipListGrids");
+    engine::ComponentTypes::add<EquipChangePopup>("EquipChangePopup");
     engine::ComponentTypes::add<EquipUpgrate>("EquipUpgrate");
     engine::ComponentTypes::add<EquipDetailPopup>("EquipDetailPopup");
     engine::ComponentTypes::add<EquipUpInfoItem>("EquipUpInfoItem");

@@ -145,6 +145,7 @@ void EquipsUpPopup::refresh() {
     if (gui::UILabel* title = mLabelTitle.get()) title->setText(core::LanguageUtil::Get("Equips_Up5_Title"));
     while (mRows.size() < mData->rows.size() && mProto) {
         engine::GameObject* copy = engine::instantiate(*mProto->gameObject(), mRowRoot ? mRowRoot.get() : gameObject());
+        if (copy) copy->setName("Row" + std::to_string(mRows.size() + 1));  // each row found by its own path
         mRows.emplace_back(copy ? copy->getComponent<EquipUpInfoItem>() : nullptr);
     }
     if (mProto) mProto->gameObject()->setActive(false);

@@ -5,10 +5,13 @@
 // result's rows and resonance progress.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
 #include "engine/log.h"
+#include "features/equipment/equip_change_popup.h"
+#include "features/equipment/equip_resonate_popup.h"
 #include "features/equipment/equip_tab_rules.h"
 #include "features/equipment/equip_upgrate.h"
 #include "features/equipment/equips_up_popup.h"
@@ -224,6 +227,70 @@ TEST(EquipsUpData, RowsOfRisenPiecesAndTheResonanceProgress) {
     EXPECT_EQ(data->nextLevel, 1);
     EXPECT_EQ(data->target, 40);
     EXPECT_EQ(data->progress, 10 + 9);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace features;
+
+TEST(EquipChangePopup, LeavesOutTheSlotsOwnPiecesAndOrdersTheRest) {
+    // {packPos, itemId, color, level, wearer}
+    const std::vector<EquipChangeRow> candidates = {
+        {1, 61001, 5, 20, 2},   // an orange piece worn by slot 2
+        {2, 61002, 1, 1, -1},   // a white unworn piece
+        {3, 61003, 3, 10, 0},   // worn by this slot: left out
+        {4, 61004, 3, 10, -1},  // equal colour and level: higher id first
+        {5, 61005, 3, 10, -1},
+        {6, 61002, 3, 12, -1},
+    };
+    std::vector<int> order;
+    for (const EquipChangeRow& r : EquipChangePopup::rowsFor(0, candidates)) order.push_back(r.packPos);
+    EXPECT_EQ(order, (std::vector<int>{6, 5, 4, 2, 1})) << "unworn first, then colour, level and id";
+}
+
+TEST(ResonateValues, RowsByIndexPairsByPositionAndTheTop) {
+    const std::vector<ResonateValues::Row> rows = {
+        {1, 10, {{1, 100}, {2, 20}}},
+        {2, 20, {{1, 250}, {2, 50}, {3, 5}}},
+    };
+    std::map<int, ResonateValues::Piece> bag = {{7, {61001, 12}}, {8, {61002, 15}}, {9, {61003, 11}}, {10, {61004, 14}}};
+    auto pieceAt = [&](int pos) -> std::optional<ResonateValues::Piece> {
+        auto it = bag.find(pos);
+        return it == bag.end() ? std::nullopt : std::optional<ResonateValues::Piece>(it->second);
+    };
+    // The weapon (position 1) was put on last and still shows first.
+    const auto list = listOf({{2, 8}, {3, 9}, {4, 10}, {1, 7}});
+    ResonateValues v = ResonateValues::build(&list, pieceAt, rows);
+    ASSERT_EQ(v.items.size(), 4u);
+    EXPECT_EQ(v.items[0].mIndex, 1);
+    EXPECT_EQ(v.items[0].itemId, 61001);
+    EXPECT_EQ(v.lowest, 11);
+    EXPECT_EQ(v.currentLevel, 1);
+    EXPECT_FALSE(v.top);
+    EXPECT_EQ(v.items[0].threshold, 20);
+    ASSERT_EQ(v.values.size(), 3u) << "the next level's three pairs against the current two";
+    EXPECT_EQ(v.values[2].first.value, 0) << "a missing current pair shows 0";
+    EXPECT_EQ(v.values[2].first.type, 3);
+    EXPECT_EQ(v.values[2].second.value, 5);
+
+    // At the top the pieces are still listed, against the threshold reached.
+    for (auto& [pos, piece] : bag) piece.level = 25;
+    engine::LogCapture log;
+    v = ResonateValues::build(&list, pieceAt, rows);
+    EXPECT_TRUE(v.top);
+    EXPECT_TRUE(log.contains("it over  max Level : 2"));
+    ASSERT_EQ(v.items.size(), 4u);
+    EXPECT_EQ(v.items[3].threshold, 20);
+
+    // No records: lowest 0, level 0.
+    bag.clear();
+    v = ResonateValues::build(&list, pieceAt, rows);
+    EXPECT_EQ(v.lowest, 0);
+    EXPECT_EQ(v.currentLevel, 0);
+    EXPECT_TRUE(v.items.empty());
+    EXPECT_EQ(ResonateValues::half({1, 0}), "") << "a value below 1 empties its half";
 }
 
 }  // namespace

@@ -17,7 +17,11 @@
 #include "core/language_util.h"
 #include "core/msg_id.h"
 #include "core/msg_manager.h"
+#include "features/equipment/equip_change_popup.h"
+#include "features/equipment/equip_compose_config.h"
 #include "features/equipment/equip_config.h"
+#include "features/equipment/equip_fragment_compose_popup.h"
+#include "features/equipment/equip_resonate_popup.h"
 #include "features/equipment/equip_grow_config.h"
 #include "features/equipment/equip_resonate_config.h"
 #include "features/equipment/equip_team.h"
@@ -36,8 +40,10 @@
 #include "features/team/hero_team_popup.h"
 #include "features/team/register_team.h"
 #include "gui/label.h"
+#include "gui/markup_escape.h"
 #include "net/pending_request.h"
 #include "protocol/err_code.pb.h"
+#include "protocol/module_define.pb.h"
 #include "protocol/module_hero.pb.h"
 #include "protocol/module_props.pb.h"
 #include "testing/server/test_server.h"
@@ -71,7 +77,8 @@ protected:
             "Common_Num1OfNum2 = {0}/{1}\nEqyuos_Up5_bLevel = Lv.{0}\nEqyuos_Up5_aLevel = Lv.{0}\n"
             "Equips_Up5_ResonateLevel = Towards resonance {0}\nEquips_Up5_ResonateMax = Max\n"
             "JoinAndResonate_ResoTip = Resonance {0}: {1}\nEquipProps_PropsValue0 = {0}%\n"
-            "HeroTeamPopup_Equip_EquipAllFaild1 = All worn\nHeroTeamPopup_Equip_EquipAllFaild2 = Nothing to wear\n");
+            "HeroTeamPopup_Equip_EquipAllFaild1 = All worn\nHeroTeamPopup_Equip_EquipAllFaild2 = Nothing to wear\n"
+            "Equip_WearNew = New\nEquip_WearOther = Worn by {0}\n");
         config::DBProtoManager::clearInstance();
         config::ProtoManager::clearInstance();
         ASSERT_NO_FATAL_FAILURE(copyShippedPackage());
@@ -85,6 +92,7 @@ protected:
         protos.setProto(std::make_shared<EquipResonateConfig>(), true);
         protos.setProto(std::make_shared<config::ProperityConfig>(), true);
         protos.setProto(std::make_shared<config::ModuleUnlockConfig>(), true);
+        protos.setProto(std::make_shared<EquipComposeConfig>(), true);
 
         world = testserver::GameWorld::create(server);
         testserver::PlayerState account = testserver::sampleAccount("smith", "Smith", 5170);
@@ -257,6 +265,108 @@ TEST_F(EquipmentRoad, APieceMovedBetweenSlotsStaysMappedToItsNewSlot) {
     EXPECT_EQ(currentEquipTeam()->getEquipPackPosAtTeamPos(1, 2), 41);
     EXPECT_LT(currentEquipTeam()->getEquipPackPosAtTeamPos(0, 2), 1) << "the old slot is cleared";
     EXPECT_EQ(PackData::Instance().GetPropNumById(61002, false), 0) << "still counted as worn";
+}
+
+TEST_F(EquipmentRoad, TheChangePopupOrdersThePiecesAndMovesOneFromAnotherSlot) {
+    app::PlayerData::Instance().roleName = "Sm[b]ith";
+    // Slot 0 wears the golden hairpin; slot 1's change popup for the hairpin position.
+    module_hero::PBHeroPropsPos golden;
+    golden.set_props_index(1);
+    golden.set_props_pos(44);
+    ASSERT_TRUE(EquipRequests::onWearEquip(0, {golden}));
+    ASSERT_TRUE(run("wait 0.3s\n"));
+    core::BundlePtr bundle = core::Bundle::create();
+    bundle->setValue("teamPos", 1);
+    bundle->setValue("index", 1);
+    bundle->setValue("type", static_cast<int>(HeroBagType::Equip));
+    manager().ShowPopup(EquipChangePopup::kPath, bundle);
+    frames(2);
+    auto* change = dynamic_cast<EquipChangePopup*>(manager().CheckPanelBase(EquipChangePopup::kPath));
+    ASSERT_NE(change, nullptr);
+    ASSERT_EQ(change->shown().size(), 2u);
+    EXPECT_EQ(change->shown()[0].itemId, 61001) << "the unworn piece before the worn golden one";
+    EXPECT_EQ(change->shown()[1].itemId, 61005);
+    ASSERT_EQ(change->rows().size(), 2u);
+    EXPECT_EQ(change->rows()[1]->gameObject()->transform().localPosition().y, 320 - 160);
+    EXPECT_EQ(change->rows()[1]->mLabelWearer->text(), "Worn by " + gui::escapeMarkup("Sm[b]ith"))
+        << "the role's name, escaped";
+    EXPECT_EQ(change->rows()[0]->mLabelWearer->text(), "New");
+
+    // Wearing the golden hairpin on slot 1: one entry; the world moves it from slot 0.
+    ASSERT_TRUE(run("tap " + change->rows()[1]->mBtnEquip->path() + "\nwait 0.3s\n"));
+    EXPECT_EQ(manager().CheckPanelBase(EquipChangePopup::kPath), nullptr) << "closed at once";
+    EXPECT_EQ(world->refusals().size(), 0u);
+    EXPECT_EQ(currentEquipTeam()->getEquipTeamPosAtPackPos(44), 1);
+    EXPECT_LT(currentEquipTeam()->getEquipPackPosAtTeamPos(0, 1), 1);
+    EXPECT_EQ(server_().equipWorn.at(1).props_list(0).props_pos(), 44);
+}
+
+TEST_F(EquipmentRoad, TheResonancePopupListsThePiecesByPosition) {
+    module_hero::PBHeroPropsPos e;
+    std::vector<module_hero::PBHeroPropsPos> all;
+    for (int part : {4, 3, 2, 1}) {
+        e.set_props_index(part);
+        e.set_props_pos(39 + part);
+        all.push_back(e);
+    }
+    ASSERT_TRUE(EquipRequests::onWearEquip(0, all));
+    ASSERT_TRUE(run("wait 0.3s\n"));
+    core::BundlePtr bundle = core::Bundle::create();
+    bundle->setValue("teamPos", 0);
+    manager().ShowPopup(EquipResonatePopup::kPath, bundle);
+    frames(2);
+    auto* popup = dynamic_cast<EquipResonatePopup*>(manager().CheckPanelBase(EquipResonatePopup::kPath));
+    ASSERT_NE(popup, nullptr);
+    ASSERT_EQ(popup->values().items.size(), 4u);
+    EXPECT_EQ(popup->values().items[0].itemId, 61001) << "the hairpin, worn last, shows first";
+    EXPECT_EQ(popup->mItems[0]->mLabelLevel->text(), "9/10");
+    EXPECT_EQ(popup->values().currentLevel, 0);
+    EXPECT_TRUE(popup->mGoNext->activeSelf());
+    // A row opens the piece's upgrade view and the popup closes a moment later.
+    ASSERT_TRUE(run("tap " + popup->mItems[2]->gameObject()->path() + "\nwait 0.5s\n"));
+    auto* detail = dynamic_cast<EquipDetailPopup*>(manager().CheckPanelBase(EquipDetailPopup::kPath));
+    ASSERT_NE(detail, nullptr);
+    EXPECT_EQ(detail->index(), 3);
+    EXPECT_EQ(manager().CheckPanelBase(EquipResonatePopup::kPath), nullptr);
+}
+
+TEST_F(EquipmentRoad, TheFragmentPopupReadsItsCountFromTheBagAndComposesOnce) {
+    // 25 fragments at bag position 30, ten to a piece.
+    google::protobuf::RepeatedPtrField<module_props::PBMsgPropsNotifyInfo> notice;
+    module_props::PBMsgPropsNotifyInfo* entry = notice.Add();
+    entry->set_type(module_define::E_NOTIFY_ADD);
+    entry->set_pack_type(module_define::E_PLAYER_PACK);
+    entry->mutable_props()->set_pos(30);
+    module_props::PBPropsInfo* info = entry->mutable_props()->mutable_props()->mutable_props_info();
+    info->set_props_id(99);  // not the item id: the recipe is found by the item id
+    info->set_props_info_id(50001);
+    info->set_props_num(25);
+    PackData::Instance().RefreshData(notice);
+    core::BundlePtr bundle = core::Bundle::create();
+    bundle->setValue("infofragment", *info);
+    bundle->setValue("fragmentPos", 30);
+    manager().ShowPopup(EquipFragmentComposePopup::kPath, bundle);
+    frames(2);
+    auto* popup = dynamic_cast<EquipFragmentComposePopup*>(manager().CheckPanelBase(EquipFragmentComposePopup::kPath));
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->mLabelCount->text(), "25/10");
+    popup->onClickCompose();
+    popup->onClickCompose();
+    EXPECT_TRUE(popup->guard().pending()) << "the second tap waits for the first";
+    // The bag notice of the compose, then the reply.
+    info->set_props_num(15);
+    entry->set_type(module_define::E_NOTIFY_MODIFY);
+    PackData::Instance().RefreshData(notice);
+    EXPECT_EQ(popup->mLabelCount->text(), "15/10") << "read again from the bag";
+    auto res = std::make_shared<module_hero::PBMsgEquipFragmentComposeRes>();
+    module_props::PBPropsInfo* made = res->mutable_drop_list()->add_props_list();
+    made->set_props_info_id(60001);
+    made->set_props_num(1);
+    EquipReceive::OnEquipCompoundRes(module_hero::ID_EQUIP_FRAGMENT_COMPOSE_RES, res);
+    EXPECT_FALSE(popup->guard().pending());
+    EXPECT_TRUE(popup->mGoEffect->activeSelf());
+    frames(10);
+    EXPECT_FALSE(popup->mGoEffect->activeSelf()) << "the effect ends after 0.8 s";
 }
 
 }  // namespace

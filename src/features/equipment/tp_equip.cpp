@@ -27,6 +27,7 @@
 #include "gui/event_listener.h"
 #include "gui/label.h"
 #include "protocol/module_hero.pb.h"
+#include "protocol/module_props.pb.h"
 #include "ui/framework/dialogs/toast.h"
 #include "ui/framework/panel_manager.h"
 
@@ -317,7 +318,70 @@ void TpEquip::onClickBonds() {
     showPopup("panels/HeroDetailInfoPopup", bundle);
 }
 
+// ---- another player's equipment -------------------------------------------------------------
+
+void UserEquipsShow::describe(engine::Fields& f) {
+    f.value("mKind", &UserEquipsShow::mKind)
+        .ref("mLabelName", &UserEquipsShow::mLabelName)
+        .ref("mLabelLevel", &UserEquipsShow::mLabelLevel)
+        .ref("mLabelStars", &UserEquipsShow::mLabelStars)
+        .ref("mLabelTip", &UserEquipsShow::mLabelTip);
+}
+
+void UserEquipsShow::setData(const std::optional<UserEquipEntry>& entry) {
+    mEntry = entry;
+    auto items = config::ProtoManager::Instance().getProto<ItemConfig>();
+    auto record = entry && items ? items->getItemConfigData(entry->itemId) : nullptr;
+    if (gui::UILabel* l = mLabelName.get()) l->setText(record ? record->ItemName : std::string());
+    if (gui::UILabel* l = mLabelLevel.get())
+        l->setText(!entry ? std::string()
+                          : (mKind == Kind::Jewel ? "+" : std::string()) + std::to_string(entry->level));
+    if (gui::UILabel* l = mLabelStars.get())
+        l->setText(entry && entry->stars > 0 ? std::string(static_cast<std::size_t>(entry->stars), '*') : std::string());
+    if (gui::UILabel* l = mLabelTip.get()) {
+        const char* key = mKind == Kind::Token   ? "HeroTeamPopup_Token_TokenNone"
+                          : mKind == Kind::Jewel ? "HeroTeamPopup_Jewel_JewelNone"
+                                                 : "HeroTeamPopup_Equip_EquipNone";
+        l->setText(entry ? std::string() : core::LanguageUtil::Get(key));
+    }
+}
+
+std::map<int, UserEquipEntry> UserEquips::fileEntries(const module_hero::PBHeroDetailInfo& info) {
+    std::map<int, UserEquipEntry> entries;
+    for (const module_hero::PBHeroPropsInfo& e : info.equip_list().props_info()) {
+        if (e.type() < 1 || e.type() > 4) continue;
+        const module_props::PBPropsInfo& p = e.props_info();
+        entries[e.type()] = {p.props_info_id(), p.props_param1(), p.props_param2()};
+    }
+    for (const module_hero::PBHeroPropsInfo& e : info.xinwu_list().props_info()) {
+        if (e.type() < 1 || e.type() > 2) {
+            engine::Log::warningf("keepsake entry of type {} left out", e.type());
+            continue;
+        }
+        const module_props::PBPropsInfo& p = e.props_info();
+        entries[e.type() + 4] = {p.props_info_id(), p.props_param1(),
+                                 e.has_extend_info() ? e.extend_info().xinwu_star() : 0};
+    }
+    return entries;
+}
+
+void UserEquips::InitInfos(const module_hero::PBHeroDetailInfo& Info) {
+    const std::map<int, UserEquipEntry> entries = fileEntries(Info);
+    for (std::size_t k = 0; k < mShows.size(); ++k) {
+        UserEquipsShow* show = mShows[k].get();
+        if (!show) continue;
+        auto it = entries.find(static_cast<int>(k) + 1);
+        show->setData(it == entries.end() ? std::nullopt : std::optional<UserEquipEntry>(it->second));
+    }
+}
+
+void UserEquips::describe(engine::Fields& f) {
+    UserBase::describe(f);
+    f.refs("mShows", &UserEquips::mShows);
+}
+
 void registerEquipmentTeamViews() {
+    engine::ComponentTypes::add<UserEquipsShow>("UserEquipsShow");
     engine::ComponentTypes::add<TpEquip>("TpEquip");
     engine::ComponentTypes::add<EquiPLevelShow>("EquiPLevelShow");
     engine::ComponentTypes::add<EquipMapTypeValue>("EquipMapTypeValue");

@@ -5,6 +5,9 @@
 #pragma once
 
 #include <functional>
+#include <map>
+#include <optional>
+#include <vector>
 
 #include "core/mono_base.h"
 #include "core/msg_id.h"
@@ -110,10 +113,46 @@ private:
     net::PendingRequest m_wearGuard{{core::MsgID::EQUIP_CHANGE_REFRESH}, kUpAllTimeout, "equipment wear all"};
 };
 
-// Another player's equipment view, in its least form: the view interface with nothing shown yet.
+// One piece of another player's hero as the read-only views show it.
+struct UserEquipEntry {
+    int itemId = 0;
+    int level = 0;
+    int stars = 0;  // keepsakes: from the record's extension, 0 without one
+};
+
+// A read-only slot widget of another player's views: a piece's name, level ("+" before a jewel's
+// level) and stars, or the kind's "none" tip when the slot is empty.
+class UserEquipsShow : public core::MonoBase {  // the component's template name
+public:
+    enum class Kind : int { None = 0, Equip = 1, Token = 2, Jewel = 3 };
+
+    Kind mKind = Kind::Equip;
+    engine::Ref<gui::UILabel> mLabelName, mLabelLevel, mLabelStars, mLabelTip;
+
+    // None: the empty slot.
+    void setData(const std::optional<UserEquipEntry>& entry);
+    const std::optional<UserEquipEntry>& entry() const { return mEntry; }
+    static void describe(engine::Fields& f);
+
+private:
+    std::optional<UserEquipEntry> mEntry;
+};
+
+// Another player's equipment view: the hero detail record's four pieces of equipment and two
+// keepsakes; it never reads the local bag or team.
 class UserEquips : public UserBase {  // the component's template name
 public:
     UserEquips() { mType = userType::UserDetailEquips; }
+
+    std::vector<engine::Ref<UserEquipsShow>> mShows;  // keys 1 to 4 equipment, 5 and 6 keepsakes
+
+    // Keys 1 to 4 for equipment of those wear positions, type + 4 for keepsakes of slots 1 and 2
+    // (other types are left out, so a keepsake can never land on an equipment key); a later
+    // entry replaces an earlier one.
+    static std::map<int, UserEquipEntry> fileEntries(const module_hero::PBHeroDetailInfo& info);
+
+    void InitInfos(const module_hero::PBHeroDetailInfo& Info) override;
+    static void describe(engine::Fields& f);
 };
 
 // Registers the equipment feature's team views, slot widgets and screens as template component

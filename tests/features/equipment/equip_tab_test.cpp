@@ -13,6 +13,7 @@
 #include "features/equipment/equip_change_popup.h"
 #include "features/equipment/equip_resonate_popup.h"
 #include "features/equipment/equip_tab_rules.h"
+#include "features/equipment/tp_equip.h"
 #include "features/equipment/equip_upgrate.h"
 #include "features/equipment/equips_up_popup.h"
 
@@ -291,6 +292,46 @@ TEST(ResonateValues, RowsByIndexPairsByPositionAndTheTop) {
     EXPECT_EQ(v.currentLevel, 0);
     EXPECT_TRUE(v.items.empty());
     EXPECT_EQ(ResonateValues::half({1, 0}), "") << "a value below 1 empties its half";
+}
+
+}  // namespace
+
+namespace {
+
+using namespace features;
+
+void addEntry(module_hero::PBHeroPropsInfoList* list, int type, int itemId, int level, int param2,
+              std::optional<int> xinwuStar = std::nullopt) {
+    module_hero::PBHeroPropsInfo* e = list->add_props_info();
+    e->set_type(type);
+    e->mutable_props_info()->set_props_info_id(itemId);
+    e->mutable_props_info()->set_props_param1(level);
+    e->mutable_props_info()->set_props_param2(param2);
+    if (xinwuStar) e->mutable_extend_info()->set_xinwu_star(*xinwuStar);
+}
+
+TEST(UserEquips, FilesEquipmentAndKeepsakesByKey) {
+    module_hero::PBHeroDetailInfo info;
+    EXPECT_TRUE(UserEquips::fileEntries(info).empty()) << "an empty hero";
+    addEntry(info.mutable_equip_list(), 1, 61001, 12, 3);
+    addEntry(info.mutable_equip_list(), 4, 61004, 9, 0);
+    addEntry(info.mutable_xinwu_list(), 1, 80001, 5, 7, 2);
+    addEntry(info.mutable_xinwu_list(), 2, 80002, 6, 7);     // no extension: no stars
+    addEntry(info.mutable_xinwu_list(), 2, 80003, 8, 0, 4);  // the same slot again: replaces
+    addEntry(info.mutable_xinwu_list(), 0, 80004, 1, 0, 1);  // type 0 would land on key 4
+    engine::LogCapture log;
+    const std::map<int, UserEquipEntry> entries = UserEquips::fileEntries(info);
+    EXPECT_TRUE(log.contains("keepsake entry of type 0 left out"));
+    ASSERT_EQ(entries.size(), 4u);
+    EXPECT_EQ(entries.at(1).stars, 3) << "equipment stars from the second parameter";
+    EXPECT_EQ(entries.at(4).itemId, 61004) << "key 4 keeps its equipment";
+    EXPECT_EQ(entries.at(5).stars, 2);
+    EXPECT_EQ(entries.at(6).itemId, 80003);
+    EXPECT_EQ(entries.at(6).stars, 4);
+
+    module_hero::PBHeroDetailInfo bare;
+    addEntry(bare.mutable_xinwu_list(), 2, 80002, 6, 7);
+    EXPECT_EQ(UserEquips::fileEntries(bare).at(6).stars, 0) << "a keepsake without its extension";
 }
 
 }  // namespace

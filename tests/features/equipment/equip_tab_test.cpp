@@ -15,6 +15,9 @@
 #include "features/equipment/equip_tab_rules.h"
 #include "features/equipment/tp_equip.h"
 #include "features/equipment/equip_upgrate.h"
+#include "features/equipment/equipment_net.h"
+#include "net/pending_request.h"
+#include "protocol/module_drop.pb.h"
 #include "features/equipment/equips_up_popup.h"
 
 namespace {
@@ -332,6 +335,26 @@ TEST(UserEquips, FilesEquipmentAndKeepsakesByKey) {
     module_hero::PBHeroDetailInfo bare;
     addEntry(bare.mutable_xinwu_list(), 2, 80002, 6, 7);
     EXPECT_EQ(UserEquips::fileEntries(bare).at(6).stars, 0) << "a keepsake without its extension";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(EquipRefineRequest, OnlyPicksOfAtLeastOneAreSentInPickOrder) {
+    using features::EquipRequests;
+    const module_drop::PBDropList list = EquipRequests::makeRefineList({{40003, 2}, {40001, 0}, {40002, 5}});
+    ASSERT_EQ(list.props_list_size(), 2);
+    EXPECT_EQ(list.props_list(0).props_info_id(), 40003);
+    EXPECT_EQ(list.props_list(0).props_type(), 2);
+    EXPECT_EQ(list.props_list(0).props_num(), 2);
+    EXPECT_EQ(list.props_list(1).props_info_id(), 40002);
+    // Nothing picked (or every pick returned): refused before the guard, nothing sent.
+    net::PendingRequest guard;
+    engine::LogCapture log;
+    EXPECT_FALSE(EquipRequests::EquipAddExp(0, 1, EquipRequests::makeRefineList({{40001, 0}}), guard));
+    EXPECT_FALSE(guard.pending());
+    EXPECT_TRUE(log.contains("refining with no material picked: nothing sent"));
 }
 
 }  // namespace

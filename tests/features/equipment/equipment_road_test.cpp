@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/game_status.h"
 #include "app/player_data.h"
 #include "app/session_handlers.h"
 #include "config/db_configs.pb.h"
@@ -34,6 +35,7 @@
 #include "features/growth/tp_xinji.h"
 #include "features/heroes/hero_handlers.h"
 #include "features/items/item_config.h"
+#include "features/items/register_items.h"
 #include "features/items/item_handlers.h"
 #include "features/items/pack_data.h"
 #include "features/jewels/tp_jewel.h"
@@ -367,6 +369,63 @@ TEST_F(EquipmentRoad, TheFragmentPopupReadsItsCountFromTheBagAndComposesOnce) {
     EXPECT_TRUE(popup->mGoEffect->activeSelf());
     frames(10);
     EXPECT_FALSE(popup->mGoEffect->activeSelf()) << "the effect ends after 0.8 s";
+}
+
+TEST_F(EquipmentRoad, SlotWidgetStatesAndWhatAClickOpens) {
+    registerItemsComponents();
+    module_hero::PBHeroPropsPos worn;
+    worn.set_props_index(4);
+    worn.set_props_pos(43);
+    ASSERT_TRUE(EquipRequests::onWearEquip(kTeamPos, {worn}));
+    ASSERT_TRUE(run("wait 0.3s\n"));
+    app::PlayerData& p = app::PlayerData::Instance();
+    struct Case {
+        const char* what;
+        int level;
+        int index;
+        bool emptyBag;
+        EquipTabRules::SlotState state;
+        const char* opens;  // null: nothing
+    };
+    using S = EquipTabRules::SlotState;
+    // Equipment opens at level 5 (the shipped unlock rows).
+    const Case cases[] = {
+        {"below the open level", 4, 1, false, S::Locked, nullptr},
+        {"empty with a free piece", 12, 1, false, S::EmptyFree, EquipChangePopup::kPath},
+        {"worn", 12, 4, false, S::Worn, EquipDetailPopup::kPath},
+        {"empty without a piece", 12, 3, true, S::EmptyNone, "panels/ItemCollectPopup"},
+    };
+    for (const Case& c : cases) {
+        p.level = c.level;
+        if (c.emptyBag) PackData::Instance().InitPackData(nullptr);
+        // A slot widget reads its open level once: one widget a slot, as on the tab.
+        auto* show = engine::GameObject::create(std::string("Slot ") + c.what)->addComponent<EquiPLevelShow>();
+        show->onInitEquip(kTeamPos, c.index);
+        EXPECT_EQ(show->state(), c.state) << c.what;
+        manager().CloseAllPopups();
+        frames(2);
+        show->onClick();
+        frames(2);
+        for (const char* path : {EquipChangePopup::kPath, EquipDetailPopup::kPath, "panels/ItemCollectPopup"})
+            EXPECT_EQ(manager().CheckPanelBase(path) != nullptr, c.opens && std::string(c.opens) == path)
+                << c.what << ": " << path;
+    }
+}
+
+TEST_F(EquipmentRoad, WithFashionShieldedTheResonanceButtonSitsAtTheOrigin) {
+    const bool shielded = app::GameStatus::IsAppStoreShielding;
+    app::GameStatus::IsAppStoreShielding = true;
+    core::BundlePtr open = core::Bundle::create();
+    open->setValue("teamPos", kTeamPos);
+    open->setValue("type", static_cast<int>(HeroTeamPopup::HeroTeamType::Equip));
+    manager().ShowPopup(HeroTeamPopup::kPath, open);
+    frames(3);
+    auto* team = dynamic_cast<HeroTeamPopup*>(manager().CheckPanelBase(HeroTeamPopup::kPath));
+    auto* tab = team ? dynamic_cast<TpEquip*>(team->mTpmanager->current()) : nullptr;
+    app::GameStatus::IsAppStoreShielding = shielded;
+    ASSERT_NE(tab, nullptr) << "the equipment tab opened by the bundle's type";
+    EXPECT_FALSE(tab->mBtnFashion->activeSelf());
+    EXPECT_EQ(tab->mBtnResonate->transform().localPosition(), engine::Vec3::zero());
 }
 
 }  // namespace

@@ -139,7 +139,11 @@ void EquipsUpPopup::initialize(const core::BundlePtr& bundle) {
 
 void EquipsUpPopup::refresh() {
     if (!mData) {
-        close();
+        // Closed silently, once the manager has finished opening it.
+        engine::Ref<EquipsUpPopup> self(this);
+        invoke(0.0, [self] {
+            if (self) self->close();
+        });
         return;
     }
     if (gui::UILabel* title = mLabelTitle.get()) title->setText(core::LanguageUtil::Get("Equips_Up5_Title"));

@@ -428,4 +428,15 @@ TEST_F(EquipmentRoad, WithFashionShieldedTheResonanceButtonSitsAtTheOrigin) {
     EXPECT_EQ(tab->mBtnResonate->transform().localPosition(), engine::Vec3::zero());
 }
 
+TEST_F(EquipmentRoad, TheResultPopupClosesItselfWhenTheLevelsDoNotMatch) {
+    core::BundlePtr bundle = core::Bundle::create();
+    bundle->setValue("teamPos", kTeamPos);
+    bundle->setValue("levels", std::vector<int>{3, 4});  // nothing is worn
+    engine::LogCapture log;
+    manager().ShowPopup(EquipsUpPopup::kPath, bundle);
+    frames(3);
+    EXPECT_EQ(manager().CheckPanelBase(EquipsUpPopup::kPath), nullptr);
+    EXPECT_TRUE(log.contains("upgrade-all result: 2 old levels for 0 worn pieces")) << log.text();
+}
+
 }  // namespace

@@ -6,11 +6,12 @@
 # the hero team, which the back key closes, and the bag button opens the bag, where an item opens
 # its detail popup (the back key closes both); then from the home screen into the
 # campaign and through a won battle, whose pass the server checks by computing the battle itself.
-# Usage: scripts/demo_login.sh BUILD_DIR [login|new_role|first_battle|arena|pets|shop]   (login: stop at the home
+# Usage: scripts/demo_login.sh BUILD_DIR [login|new_role|first_battle|arena|pets|shop|equipment]   (login: stop at the home
 # screen; new_role: an account without a role, through role creation to the home screen;
 # first_battle: the same with the first battle played before role creation; arena: from the
 # home screen through the PvP hub into the arena and a replayed fight; shop: from the home screen
-# into the shop's draw tab, a free single draw, back to the tab, and a ten draw)
+# into the shop's draw tab, a free single draw, back to the tab, and a ten draw; equipment: the
+# team's equipment tab, wear all, one upgrade and upgrade all with its result)
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-build/dev}
@@ -27,6 +28,7 @@ if [ "$road" = campaign ]; then cat "$root/content/scripts/demo_campaign.txt" >>
 if [ "$road" = pets ]; then cat "$root/content/scripts/demo_pets.txt" >> "$demo_work/road.txt"; fi
 if [ "$road" = arena ]; then cat "$root/content/scripts/demo_arena.txt" >> "$demo_work/road.txt"; fi
 if [ "$road" = shop ]; then cat "$root/content/scripts/demo_shop.txt" >> "$demo_work/road.txt"; fi
+if [ "$road" = equipment ]; then cat "$root/content/scripts/demo_equipment.txt" >> "$demo_work/road.txt"; fi
 status=0
 demo_run_client --data "$demo_work/data" --script "$demo_work/road.txt" \
     --log-level "${DEMO_LOG_LEVEL:-warning}" || status=$?

@@ -21,6 +21,7 @@
 #include "testing/server/campaign_world.h"
 #include "testing/server/test_server.h"
 #include "testing/server/world/game_world.h"
+#include "testing/server/world/equipment_world.h"
 #include "testing/server/world/jewel_world.h"
 #include "testing/server/world/wardrobe_world.h"
 #include "testing/server/world/world_modules.h"
@@ -129,6 +130,7 @@ int main(int argc, char** argv) {
                 demo, static_cast<std::int64_t>(world->settings().serverTimeMs / 1000));
         }
         if (world->module("jewels") != nullptr) testserver::addJewelSample(demo);
+        if (world->module("equipment") != nullptr) testserver::addEquipmentSample(demo);
         world->addAccount(std::move(demo));
     }
     std::int32_t nextRole = kDemoRoleId + 1;

@@ -1,5 +1,6 @@
 #include "features/equipment/equipment_net.h"
 
+#include <algorithm>
 #include <string>
 
 #include "core/bundle.h"
@@ -15,6 +16,7 @@
 #include "net/pending_request.h"
 #include "protocol/module_drop.pb.h"
 #include "protocol/module_hero.pb.h"
+#include "protocol/module_props.pb.h"
 
 namespace features {
 
@@ -78,13 +80,33 @@ bool EquipRequests::EquipAdvanced(int teamPos, int index, net::PendingRequest& g
     });
 }
 
+module_drop::PBDropList EquipRequests::makeRefineList(const std::vector<std::pair<int, int>>& picks) {
+    module_drop::PBDropList list;
+    for (const auto& [itemId, count] : picks) {
+        if (count < 1) continue;
+        module_props::PBPropsInfo* entry = list.add_props_list();
+        entry->set_props_type(module_props::DROP_TYPE_PROPS);
+        entry->set_props_num(count);
+        entry->set_props_info_id(itemId);
+    }
+    return list;
+}
+
 bool EquipRequests::EquipAddExp(int teamPos, int index, const module_drop::PBDropList& list,
                                 net::PendingRequest& guard) {
+    const bool anything = std::any_of(list.props_list().begin(), list.props_list().end(),
+                                      [](const module_props::PBPropsInfo& e) { return e.props_num() >= 1; });
+    if (!anything) {
+        engine::Log::warning("refining with no material picked: nothing sent");
+        return false;
+    }
     return guard.send([&] {
         module_hero::PBMsgEquipRefineReq request;
         request.set_team_pos(teamPos);
         request.set_equip_index(index);
-        *request.mutable_drop_list() = list;
+        // Picks returned to 0 are not sent.
+        for (const module_props::PBPropsInfo& e : list.props_list())
+            if (e.props_num() >= 1) *request.mutable_drop_list()->add_props_list() = e;
         net::NetManager::Instance().SendPbNetMessage(module_hero::ID_EQUIP_REFINE_REQ, request);
     });
 }

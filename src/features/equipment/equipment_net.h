@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "protocol/message_id.h"
@@ -54,7 +55,11 @@ public:
     static bool EquipUpAll(int teamPos, net::PendingRequest& guard);
     // 2082. Released by EQUIP_ADVANCED_FINISH.
     static bool EquipAdvanced(int teamPos, int index, net::PendingRequest& guard);
-    // 2114 with the materials to spend. Released by EQUIP_JINGLIAN_ADDEXP.
+    // The refining materials of picks in the order they were picked (item id, count): entries
+    // with a count of at least 1 only, as {props_type 2, count, item id}.
+    static module_drop::PBDropList makeRefineList(const std::vector<std::pair<int, int>>& picks);
+    // 2114 with the materials to spend. Released by EQUIP_JINGLIAN_ADDEXP. Refused (false,
+    // nothing sent) when the list holds no material with a count of at least 1.
     static bool EquipAddExp(int teamPos, int index, const module_drop::PBDropList& list,
                             net::PendingRequest& guard);
     // 2159: composes the fragment at bag position `pos`. Released by COMPOSE_EQUIP.

@@ -1,14 +1,392 @@
 #include "features/equipment/tp_equip.h"
 
+#include <string>
+
+#include "app/game_status.h"
+#include "app/hero_data/hero_team.h"
+#include "app/player_data.h"
+#include "config/module_unlock_config.h"
+#include "config/proto_manager.h"
+#include "core/bundle.h"
+#include "core/language_util.h"
+#include "core/msg_manager.h"
 #include "engine/component_types.h"
+#include "config/db_configs.pb.h"
+#include "core/call_if_set.h"
+#include "engine/game_object.h"
+#include "engine/log.h"
 #include "features/equipment/equip_map_type_value.h"
+#include "features/equipment/equip_team.h"
+#include "features/equipment/equipment_net.h"
+#include "features/equipment/equips_up_popup.h"
+#include "features/equipment/equip_upgrate.h"
+#include "features/items/item_card.h"
+#include "features/items/item_config.h"
+#include "features/items/pack_data.h"
+#include "features/team/team_services.h"
+#include "gui/event_listener.h"
+#include "gui/label.h"
+#include "protocol/module_hero.pb.h"
+#include "protocol/module_props.pb.h"
+#include "ui/framework/dialogs/toast.h"
+#include "ui/framework/panel_manager.h"
 
 namespace features {
 
+namespace {
+
+constexpr int kTeamPanelTabBonds = 4;  // the hero detail popup's bonds tab
+
+int unlockLevel(const std::string& key) {
+    auto table = config::ProtoManager::Instance().getProto<config::ModuleUnlockConfig>();
+    return table ? table->GetModuleUnlockLevel(key) : config::ModuleUnlockConfig::DEFAULT_REQUIRE_LEVEL;
+}
+
+void toast(const std::string& key) {
+    ui::PanelManager::Instance().ShowToast(ui::ToastData::ToastShort(core::LanguageUtil::Get(key)));
+}
+
+void showPopup(const std::string& path, core::BundlePtr bundle) {
+    ui::PanelManager::Instance().ShowPopup(path, std::move(bundle));
+}
+
+void setActive(const engine::Ref<engine::GameObject>& go, bool value) {
+    if (go) go->setActive(value);
+}
+
+template <typename Self>
+void clickOn(engine::Subscriptions& subs, const engine::Ref<engine::GameObject>& go, Self* self,
+             void (Self::*fn)()) {
+    if (!go) return;
+    engine::Ref<Self> ref(self);
+    subs += gui::UIEventListener::Get(*go)->subscribeClick(
+        [ref, fn](engine::GameObject&) {
+            if (ref) (ref.get()->*fn)();
+        },
+        self);
+}
+
+const module_hero::PBHeroPropsPosList* equipList(int teamPos) {
+    const EquipTeam* team = currentEquipTeam();
+    return team ? team->getEquipPosAtTeamIndex(teamPos) : nullptr;
+}
+
+}  // namespace
+
+// ---- EquiPLevelShow --------------------------------------------------------------------------
+
+void EquiPLevelShow::describe(engine::Fields& f) {
+    f.value("mKind", &EquiPLevelShow::mKind)
+        .ref("mLabelLevel", &EquiPLevelShow::mLabelLevel)
+        .ref("mLabelLock", &EquiPLevelShow::mLabelLock)
+        .ref("mGoLock", &EquiPLevelShow::mGoLock)
+        .ref("mGoPlus", &EquiPLevelShow::mGoPlus)
+        .ref("mGoCard", &EquiPLevelShow::mGoCard);
+}
+
+void EquiPLevelShow::start() {
+    engine::Ref<EquiPLevelShow> self(this);
+    m_subs += gui::UIEventListener::Get(*gameObject())->subscribeClick(
+        [self](engine::GameObject&) {
+            if (self) self->onClick();
+        },
+        this);
+}
+
+void EquiPLevelShow::onInitEquip(int teamPos, int index) {
+    mTeamPos = teamPos;
+    mIndex = index;
+    const bool token = mKind == Kind::Token;
+    if (mLimitLevel < 0) mLimitLevel = unlockLevel(token ? "Plunder_Token" : "EQUIP_UNLOCK");
+    const EquipTeam* team = currentEquipTeam();
+    mPackPos = 0;
+    if (team) {
+        const int pos = token ? team->getTokenPackPosAtTeamPos(teamPos, index)
+                              : team->getEquipPackPosAtTeamPos(teamPos, index);
+        mPackPos = pos >= 1 ? pos : 0;
+    }
+    GridPtr grid = mPackPos >= 1 && PackData::isInstance() ? PackData::Instance().GetPropByPos(mPackPos) : nullptr;
+    if (mPackPos >= 1 && !grid) {
+        // A worn position the bag does not hold: show the slot empty rather than stale.
+        engine::Log::error(" grid is Null, the Pos is Error : " + std::to_string(mPackPos));
+        mPackPos = 0;
+    }
+    mItemId = grid ? grid->props().props_info().props_info_id() : 0;
+    bool freePiece = false;
+    if (mPackPos < 1 && PackData::isInstance()) {
+        freePiece = token ? !PackData::Instance().getTokenpkgInfoByPos(index).empty()
+                          : !TpEquip::freePieces(index).empty();
+    }
+    const int playerLevel = app::PlayerData::isInstance() ? app::PlayerData::Instance().level : 0;
+    mState = EquipTabRules::slotState(playerLevel, mLimitLevel, mPackPos, freePiece);
+
+    setActive(mGoLock, mState == SlotState::Locked);
+    setActive(mGoPlus, mState == SlotState::EmptyFree);
+    if (gui::UILabel* lock = mLabelLock.get())
+        lock->setText(mState == SlotState::Locked
+                          ? core::LanguageUtil::Get("TeamPos_UnlockLevel", {std::to_string(mLimitLevel)})
+                          : std::string());
+    if (gui::UILabel* level = mLabelLevel.get())
+        level->setText(mState == SlotState::Worn
+                           ? std::to_string(grid->props().props_info().props_param1())
+                           : std::string());
+    engine::GameObject* parent = mGoCard ? mGoCard.get() : gameObject();
+    if (mState == SlotState::Worn) {
+        if (!mCard) {
+            if (ItemCard* card = ItemCard::createItemCard(ItemCard::CardSize::Small)) {
+                card->gameObject()->setParent(parent, false);
+                card->gameObject()->transform().setLocalPosition(engine::Vec3::zero());
+                mCard = card;
+            }
+        }
+        if (mCard) {
+            mCard->gameObject()->setActive(true);
+            mCard->setItemId(mItemId);
+        }
+    } else if (mCard) {
+        mCard->gameObject()->setActive(false);
+    }
+}
+
+void EquiPLevelShow::onClick() {
+    core::BundlePtr bundle = core::Bundle::create();
+    switch (mState) {
+        case SlotState::Locked: return;
+        case SlotState::EmptyFree:
+            bundle->setValue("teamPos", mTeamPos);
+            bundle->setValue("index", mIndex);
+            bundle->setValue("type", static_cast<int>(mKind));
+            showPopup("panels/EquipChangePopup", bundle);
+            return;
+        case SlotState::EmptyNone:
+            bundle->setValue("item_id", mKind == Kind::Token ? (mIndex == 1 ? 401 : 402)
+                                                             : EquipTabRules::sourceIdOf(mIndex));
+            showPopup("panels/ItemCollectPopup", bundle);
+            return;
+        case SlotState::Worn:
+            if (mCallback) {
+                mCallback(*this);
+                return;
+            }
+            if (mKind == Kind::Token) {
+                bundle->setValue("TeamPos", mTeamPos);
+                bundle->setValue("TokenIndex", mIndex);
+                showPopup("panels/TokenPopup", bundle);
+                return;
+            }
+            bundle->setValue("teamPos", mTeamPos);
+            bundle->setValue("type", static_cast<int>(EquipPartType::Infos));
+            bundle->setValue("index", mIndex);
+            showPopup(EquipDetailPopup::kPath, bundle);
+            return;
+    }
+}
+
+// ---- TpEquip ---------------------------------------------------------------------------------
+
+void TpEquip::describe(engine::Fields& f) {
+    HeroTeamBase::describe(f);
+    f.refs("mEquips", &TpEquip::mEquips)
+        .refs("mTokens", &TpEquip::mTokens)
+        .refs("mGoRedDots", &TpEquip::mGoRedDots)
+        .ref("mBtnUpAll", &TpEquip::mBtnUpAll)
+        .ref("mBtnResonate", &TpEquip::mBtnResonate)
+        .ref("mBtnWearAll", &TpEquip::mBtnWearAll)
+        .ref("mBtnFashion", &TpEquip::mBtnFashion)
+        .ref("mBtnBonds", &TpEquip::mBtnBonds)
+        .ref("mLabelResonate", &TpEquip::mLabelResonate);
+}
+
+std::vector<EquipPiece> TpEquip::freePieces(int part) {
+    std::vector<EquipPiece> pieces;
+    if (!PackData::isInstance()) return pieces;
+    auto items = config::ProtoManager::Instance().getProto<ItemConfig>();
+    for (const GridPtr& grid : PackData::Instance().getEquippkgInfoByPos(part)) {
+        if (!grid || PackData::isWorn(*grid)) continue;
+        const module_props::PBPropsInfo& info = grid->props().props_info();
+        auto record = items ? items->getItemConfigData(info.props_info_id()) : nullptr;
+        pieces.push_back({grid->pos(), info.props_info_id(), record ? record->ItemColor : 0, info.props_param1()});
+    }
+    return pieces;
+}
+
+void TpEquip::start() {
+    clickOn(m_subs, mBtnWearAll, this, &TpEquip::onClickWearAll);
+    clickOn(m_subs, mBtnUpAll, this, &TpEquip::onClickUpAll);
+    clickOn(m_subs, mBtnResonate, this, &TpEquip::onClickResonate);
+    clickOn(m_subs, mBtnFashion, this, &TpEquip::onClickFashion);
+    clickOn(m_subs, mBtnBonds, this, &TpEquip::onClickBonds);
+    // Without fashion the resonance button takes the fashion button's place at the centre.
+    if (!app::GameStatus::fashionOpen()) {
+        setActive(mBtnFashion, false);
+        if (mBtnResonate) mBtnResonate->transform().setLocalPosition(engine::Vec3::zero());
+    }
+    engine::Ref<TpEquip> self(this);
+    // Kept while the view manager hides the view: the result shows on any tab.
+    m_subs += core::MsgManager::Instance().subscribe(
+        core::MsgID::EQUIP_UPGRATE_All,
+        [self](int32_t, const core::BundlePtr& bundle) {
+            showPopup(kResultPath, bundle);
+            if (self) self->onRefresh();
+        },
+        this, "TpEquip");
+    for (int32_t id : {core::MsgID::EQUIP_CHANGE_REFRESH, core::MsgID::PACK_UPDATE, core::MsgID::EQUIP_UPGRATE_FINISH,
+                       core::MsgID::TP_EQUIP_REFRESH}) {
+        m_subs += core::MsgManager::Instance().subscribe(
+            id,
+            [self](int32_t, const core::BundlePtr&) {
+                if (self) self->onRefresh();
+            },
+            this, "TpEquip");
+    }
+}
+
+void TpEquip::InitInfos(int teamPos) {
+    mTeamPos = teamPos;
+    onRefresh();
+}
+
+void TpEquip::onRefresh() {
+    if (mTeamPos < 0) return;
+    for (std::size_t k = 0; k < mEquips.size(); ++k)
+        if (EquiPLevelShow* show = mEquips[k].get()) show->onInitEquip(mTeamPos, static_cast<int>(k) + 1);
+    for (std::size_t k = 0; k < mTokens.size(); ++k)
+        if (EquiPLevelShow* show = mTokens[k].get()) show->onInitEquip(mTeamPos, static_cast<int>(k) + 1);
+    if (gui::UILabel* label = mLabelResonate.get()) {
+        const EquipTeam* team = currentEquipTeam();
+        const int level = team && mTeamPos < static_cast<int>(team->resonateLevels().size())
+                              ? team->resonateLevels()[static_cast<std::size_t>(mTeamPos)]
+                              : 0;
+        label->setText(core::LanguageUtil::Get("Equip_Resonate_level1", {std::to_string(level)}));
+    }
+}
+
+void TpEquip::onRefreshStatus(const TeamPosStatus& status) {
+    for (std::size_t k = 0; k < mGoRedDots.size(); ++k) {
+        auto it = status.mDicEquipAndTokens.find(static_cast<int>(k));
+        setActive(mGoRedDots[k], it != status.mDicEquipAndTokens.end() && it->second);
+    }
+}
+
+void TpEquip::onClickWearAll() {
+    const int playerLevel = app::PlayerData::isInstance() ? app::PlayerData::Instance().level : 0;
+    const EquipTabRules::WearAllPlan plan =
+        EquipTabRules::planWearAll(playerLevel < unlockLevel("EQUIP_UNLOCK"), equipList(mTeamPos), &freePieces);
+    switch (plan.outcome) {
+        case EquipTabRules::WearAll::Locked: toast("Common_Open_Soon"); return;
+        case EquipTabRules::WearAll::Full: toast("HeroTeamPopup_Equip_EquipAllFaild1"); return;
+        case EquipTabRules::WearAll::NoneFree: toast("HeroTeamPopup_Equip_EquipAllFaild2"); return;
+        case EquipTabRules::WearAll::Send: EquipRequests::onWearEquip(mTeamPos, plan.picks, &m_wearGuard); return;
+    }
+}
+
+void TpEquip::onClickUpAll() {
+    const int playerLevel = app::PlayerData::isInstance() ? app::PlayerData::Instance().level : 0;
+    const int can = EquipTabRules::onCheckCanUp(equipList(mTeamPos), playerLevel, [](int pos) -> std::optional<int> {
+        GridPtr grid = PackData::isInstance() ? PackData::Instance().GetPropByPos(pos) : nullptr;
+        if (!grid) return std::nullopt;
+        return grid->props().props_info().props_param1();
+    });
+    if (can < 0) return toast("Equip_Have_Null");
+    if (can == 0) return toast("Equip_Up_Top");
+    EquipRequests::EquipUpAll(mTeamPos, m_upAllGuard);
+}
+
+void TpEquip::onClickResonate() {
+    if (EquipTabRules::wornCount(equipList(mTeamPos)) < EquipTeam::kFullSet) {
+        ui::PanelManager::Instance().ShowToast(
+            ui::ToastData(core::LanguageUtil::Get("Equip_Unhave_All"), 0.6f));
+        return;
+    }
+    core::BundlePtr bundle = core::Bundle::create();
+    bundle->setValue("teamPos", mTeamPos);
+    showPopup("panels/EquipResonatePopup", bundle);
+}
+
+void TpEquip::onClickFashion() {
+    core::callIfSet(teamServices().changePanel, "panels/FashionPanel", core::BundlePtr());
+}
+
+void TpEquip::onClickBonds() {
+    const app::PlayerData& player = app::PlayerData::Instance();
+    const int packPos = player.heroTeam ? player.heroTeam->getHeroPosAtTeamIndex(mTeamPos) : -1;
+    if (packPos < 1) return;
+    core::BundlePtr bundle = core::Bundle::create();
+    bundle->setValue("packpos", packPos);
+    bundle->setValue("tabtype", kTeamPanelTabBonds);
+    bundle->setValue("btntype", packPos == 1 ? 1 : 2);
+    showPopup("panels/HeroDetailInfoPopup", bundle);
+}
+
+// ---- another player's equipment -------------------------------------------------------------
+
+void UserEquipsShow::describe(engine::Fields& f) {
+    f.value("mKind", &UserEquipsShow::mKind)
+        .ref("mLabelName", &UserEquipsShow::mLabelName)
+        .ref("mLabelLevel", &UserEquipsShow::mLabelLevel)
+        .ref("mLabelStars", &UserEquipsShow::mLabelStars)
+        .ref("mLabelTip", &UserEquipsShow::mLabelTip);
+}
+
+void UserEquipsShow::setData(const std::optional<UserEquipEntry>& entry) {
+    mEntry = entry;
+    auto items = config::ProtoManager::Instance().getProto<ItemConfig>();
+    auto record = entry && items ? items->getItemConfigData(entry->itemId) : nullptr;
+    if (gui::UILabel* l = mLabelName.get()) l->setText(record ? record->ItemName : std::string());
+    if (gui::UILabel* l = mLabelLevel.get())
+        l->setText(!entry ? std::string()
+                          : (mKind == Kind::Jewel ? "+" : std::string()) + std::to_string(entry->level));
+    if (gui::UILabel* l = mLabelStars.get())
+        l->setText(entry && entry->stars > 0 ? std::string(static_cast<std::size_t>(entry->stars), '*') : std::string());
+    if (gui::UILabel* l = mLabelTip.get()) {
+        const char* key = mKind == Kind::Token   ? "HeroTeamPopup_Token_TokenNone"
+                          : mKind == Kind::Jewel ? "HeroTeamPopup_Jewel_JewelNone"
+                                                 : "HeroTeamPopup_Equip_EquipNone";
+        l->setText(entry ? std::string() : core::LanguageUtil::Get(key));
+    }
+}
+
+std::map<int, UserEquipEntry> UserEquips::fileEntries(const module_hero::PBHeroDetailInfo& info) {
+    std::map<int, UserEquipEntry> entries;
+    for (const module_hero::PBHeroPropsInfo& e : info.equip_list().props_info()) {
+        if (e.type() < 1 || e.type() > 4) continue;
+        const module_props::PBPropsInfo& p = e.props_info();
+        entries[e.type()] = {p.props_info_id(), p.props_param1(), p.props_param2()};
+    }
+    for (const module_hero::PBHeroPropsInfo& e : info.xinwu_list().props_info()) {
+        if (e.type() < 1 || e.type() > 2) {
+            engine::Log::warningf("keepsake entry of type {} left out", e.type());
+            continue;
+        }
+        const module_props::PBPropsInfo& p = e.props_info();
+        entries[e.type() + 4] = {p.props_info_id(), p.props_param1(),
+                                 e.has_extend_info() ? e.extend_info().xinwu_star() : 0};
+    }
+    return entries;
+}
+
+void UserEquips::InitInfos(const module_hero::PBHeroDetailInfo& Info) {
+    const std::map<int, UserEquipEntry> entries = fileEntries(Info);
+    for (std::size_t k = 0; k < mShows.size(); ++k) {
+        UserEquipsShow* show = mShows[k].get();
+        if (!show) continue;
+        auto it = entries.find(static_cast<int>(k) + 1);
+        show->setData(it == entries.end() ? std::nullopt : std::optional<UserEquipEntry>(it->second));
+    }
+}
+
+void UserEquips::describe(engine::Fields& f) {
+    UserBase::describe(f);
+    f.refs("mShows", &UserEquips::mShows);
+}
+
 void registerEquipmentTeamViews() {
+    engine::ComponentTypes::add<UserEquipsShow>("UserEquipsShow");
     engine::ComponentTypes::add<TpEquip>("TpEquip");
+    engine::ComponentTypes::add<EquiPLevelShow>("EquiPLevelShow");
     engine::ComponentTypes::add<EquipMapTypeValue>("EquipMapTypeValue");
     engine::ComponentTypes::add<UserEquips>("UserEquips");
+    registerEquipmentScreens();
 }
 
 }  // namespace features

@@ -1,24 +1,162 @@
-// The equipment view of the hero team popup, in its least form: the team view interface with
-// nothing shown yet.
+// The equipment view of the hero team popup: the four equipment slot widgets and two keepsake
+// widgets of a team position with their dots, and the wear-all, upgrade-all, resonance, fashion
+// and bonds buttons. Upgrade-all goes through the shared pending-request guard; its result popup
+// opens on the reply's local message for the view's whole life, also while another tab shows.
 #pragma once
 
+#include <functional>
+#include <map>
+#include <optional>
+#include <vector>
+
+#include "core/mono_base.h"
+#include "core/msg_id.h"
+#include "engine/fields.h"
+#include "engine/object.h"
+#include "engine/subscription.h"
+#include "features/equipment/equip_tab_rules.h"
 #include "features/team/team_view.h"
 #include "features/team/user_views.h"
+#include "net/pending_request.h"
+
+namespace engine {
+class GameObject;
+class Transform;
+}  // namespace engine
+namespace gui {
+class UILabel;
+}
 
 namespace features {
 
-class TpEquip : public HeroTeamBase {  // the component's template name
+class ItemCard;
+
+// One slot widget: a wear position (1 to 4) of a team position, or a keepsake slot (1 or 2).
+// Locked below the slot's open level (read once); empty with or without a free piece; worn
+// with the piece's card and level.
+class EquiPLevelShow : public core::MonoBase {  // the component's template name
 public:
-    TpEquip() { mType = tpType::tPequip; }
+    enum class Kind : int { Equip = 1, Token = 2 };
+    using SlotState = EquipTabRules::SlotState;
+
+    Kind mKind = Kind::Equip;
+    engine::Ref<gui::UILabel> mLabelLevel;
+    engine::Ref<gui::UILabel> mLabelLock;
+    engine::Ref<engine::GameObject> mGoLock;
+    engine::Ref<engine::GameObject> mGoPlus;
+    engine::Ref<engine::GameObject> mGoCard;  // the card's parent
+
+    // Shows slot `index` of team position `teamPos`.
+    void onInitEquip(int teamPos, int index);
+    // Called instead of the detail popup for a worn piece, when set (the jewel views use it).
+    std::function<void(EquiPLevelShow&)> mCallback;
+
+    SlotState state() const { return mState; }
+    int teamPos() const { return mTeamPos; }
+    int index() const { return mIndex; }
+    int packPos() const { return mPackPos; }
+    int itemId() const { return mItemId; }
+    int limitLevel() const { return mLimitLevel; }
+
+    void start() override;
+    void onClick() override;
+    static void describe(engine::Fields& f);
+
+private:
+    int mTeamPos = -1;
+    int mIndex = 0;
+    int mPackPos = 0;
+    int mItemId = 0;
+    int mLimitLevel = -1;
+    SlotState mState = SlotState::Locked;
+    engine::Ref<ItemCard> mCard;
+    engine::Subscriptions m_subs;
 };
 
-// Another player's equipment view, in its least form: the view interface with nothing shown yet.
+class TpEquip : public HeroTeamBase {  // the component's template name
+public:
+    static constexpr const char* kResultPath = "panels/EquipsUpPopup";
+    static constexpr double kUpAllTimeout = 10.0;
+
+    TpEquip() { mType = tpType::tPequip; }
+
+    std::vector<engine::Ref<EquiPLevelShow>> mEquips;  // wear positions 1 to 4
+    std::vector<engine::Ref<EquiPLevelShow>> mTokens;  // keepsake slots 1 and 2
+    std::vector<engine::Ref<engine::GameObject>> mGoRedDots;  // equipment 1 to 4, keepsakes 1, 2
+    engine::Ref<engine::GameObject> mBtnUpAll, mBtnResonate, mBtnWearAll, mBtnFashion, mBtnBonds;
+    engine::Ref<gui::UILabel> mLabelResonate;
+
+    void start() override;
+    void InitInfos(int teamPos) override;
+    void onRefreshInfos() override { onRefresh(); }
+    void onRefreshStatus(const TeamPosStatus& status) override;
+
+    void onClickWearAll();
+    void onClickUpAll();
+    void onClickResonate();
+    void onClickFashion();
+    void onClickBonds();
+
+    int teamPos() const { return mTeamPos; }
+    const net::PendingRequest& upAllGuard() const { return m_upAllGuard; }
+    static void describe(engine::Fields& f);
+
+    // The unworn pieces of a wear position in the current bag.
+    static std::vector<EquipPiece> freePieces(int part);
+
+private:
+    void onRefresh();
+
+    int mTeamPos = -1;
+    engine::Subscriptions m_subs;
+    net::PendingRequest m_upAllGuard{{core::MsgID::EQUIP_UPGRATE_All}, kUpAllTimeout, "equipment upgrade all"};
+    net::PendingRequest m_wearGuard{{core::MsgID::EQUIP_CHANGE_REFRESH}, kUpAllTimeout, "equipment wear all"};
+};
+
+// One piece of another player's hero as the read-only views show it.
+struct UserEquipEntry {
+    int itemId = 0;
+    int level = 0;
+    int stars = 0;  // keepsakes: from the record's extension, 0 without one
+};
+
+// A read-only slot widget of another player's views: a piece's name, level ("+" before a jewel's
+// level) and stars, or the kind's "none" tip when the slot is empty.
+class UserEquipsShow : public core::MonoBase {  // the component's template name
+public:
+    enum class Kind : int { None = 0, Equip = 1, Token = 2, Jewel = 3 };
+
+    Kind mKind = Kind::Equip;
+    engine::Ref<gui::UILabel> mLabelName, mLabelLevel, mLabelStars, mLabelTip;
+
+    // None: the empty slot.
+    void setData(const std::optional<UserEquipEntry>& entry);
+    const std::optional<UserEquipEntry>& entry() const { return mEntry; }
+    static void describe(engine::Fields& f);
+
+private:
+    std::optional<UserEquipEntry> mEntry;
+};
+
+// Another player's equipment view: the hero detail record's four pieces of equipment and two
+// keepsakes; it never reads the local bag or team.
 class UserEquips : public UserBase {  // the component's template name
 public:
     UserEquips() { mType = userType::UserDetailEquips; }
+
+    std::vector<engine::Ref<UserEquipsShow>> mShows;  // keys 1 to 4 equipment, 5 and 6 keepsakes
+
+    // Keys 1 to 4 for equipment of those wear positions, type + 4 for keepsakes of slots 1 and 2
+    // (other types are left out, so a keepsake can never land on an equipment key); a later
+    // entry replaces an earlier one.
+    static std::map<int, UserEquipEntry> fileEntries(const module_hero::PBHeroDetailInfo& info);
+
+    void InitInfos(const module_hero::PBHeroDetailInfo& Info) override;
+    static void describe(engine::Fields& f);
 };
 
-// Registers the equipment feature's team view as a template component type.
+// Registers the equipment feature's team views, slot widgets and screens as template component
+// types.
 void registerEquipmentTeamViews();
 
 }  // namespace features

@@ -89,6 +89,8 @@ void fillGrid(const BagItem& item, mp::PBPropsGrid2& grid) {
     info->set_props_id(item.itemId);
     info->set_props_info_id(item.itemId);
     info->set_props_num(item.count);
+    if (item.param1 != 0) info->set_props_param1(item.param1);
+    if (item.param2 != 0) info->set_props_param2(item.param2);
 }
 
 module_core::PBRoleNumericalValue PlayerState::numerical(
@@ -149,6 +151,8 @@ module_core::PBMsgRoleBaseInfoRes PlayerState::roleBase(std::uint64_t serverTime
         member->set_pack_pos(seat.packPos);
         // Every member carries its bonds, none active yet: the server always sends the list.
         member->mutable_join_list();
+        if (auto worn = equipWorn.find(seat.teamPos); worn != equipWorn.end())
+            *member->mutable_equip_list() = worn->second;
         if (auto pet = teamPets.find(seat.teamPos); pet != teamPets.end())
             member->mutable_team_pet_info()->set_pet_pack_pos(pet->second);
     }

@@ -35,6 +35,10 @@ struct BagItem {
     std::int32_t type = module_props::DROP_TYPE_PROPS;  // the props type of the drop schema
     std::int32_t itemId = 0;
     std::int32_t count = 0;
+    // The grid's level and star level (equipment); kept for the session, the saved accounts
+    // leave them out.
+    std::int32_t param1 = 0;
+    std::int32_t param2 = 0;
 };
 
 struct OwnedHero {
@@ -97,6 +101,9 @@ struct PlayerState {
     std::vector<BagItem> bag;
     std::vector<OwnedHero> heroes;
     std::vector<TeamSeat> team;
+    // What each team position wears as equipment (wear position and bag position), in the order
+    // it was put on, as the login's team list carries it.
+    std::map<std::int32_t, module_hero::PBHeroPropsPosList> equipWorn;
     // Battle id to the best stars of its passes.
     std::map<std::int32_t, std::int32_t> passedBattles;
     std::vector<Mail> mail;

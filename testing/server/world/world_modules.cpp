@@ -11,6 +11,7 @@
 #include "testing/server/world/chat_world.h"
 #include "testing/server/world/guide_world.h"
 #include "testing/server/world/debug_world.h"
+#include "testing/server/world/equipment_world.h"
 #include "testing/server/world/guild_world.h"
 #include "testing/server/world/jewel_world.h"
 #include "testing/server/world/kungfu_world.h"
@@ -61,6 +62,7 @@ const std::vector<WorldEntry>& worldEntries() {
         {"friends", [](GameWorld& world) { return std::make_unique<FriendWorld>(world); }},
         {"charge", [](GameWorld& world) { return std::make_unique<ChargeWorld>(world); }},
         {"activities", [](GameWorld& world) { return std::make_unique<ActivityWorld>(world); }},
+        {"equipment", [](GameWorld& world) { return std::make_unique<EquipmentWorld>(world); }},
     };
     return entries;
 }

@@ -7,6 +7,7 @@
 
 #include "core/const_define.h"
 #include "engine/component_types.h"
+#include "engine/fields.h"
 #include "engine/templates.h"
 #include "features/growth/growth_net.h"
 #include "features/growth/growth_screens.h"
@@ -23,6 +24,55 @@ using namespace features;
 template <typename Base, int N>
 struct StandIn : Base {};
 
+// The equipment's views and widgets with the fields the shipped templates set, nothing more.
+using GoRef = engine::Ref<engine::GameObject>;
+struct EquipViewStandIn : HeroTeamBase {
+    std::vector<GoRef> mEquips, mTokens, mGoRedDots;
+    GoRef mBtnUpAll, mBtnResonate, mBtnWearAll, mBtnFashion, mBtnBonds, mLabelResonate;
+    static void describe(engine::Fields& f) {
+        HeroTeamBase::describe(f);
+        f.refs("mEquips", &EquipViewStandIn::mEquips)
+            .refs("mTokens", &EquipViewStandIn::mTokens)
+            .refs("mGoRedDots", &EquipViewStandIn::mGoRedDots)
+            .ref("mBtnUpAll", &EquipViewStandIn::mBtnUpAll)
+            .ref("mBtnResonate", &EquipViewStandIn::mBtnResonate)
+            .ref("mBtnWearAll", &EquipViewStandIn::mBtnWearAll)
+            .ref("mBtnFashion", &EquipViewStandIn::mBtnFashion)
+            .ref("mBtnBonds", &EquipViewStandIn::mBtnBonds)
+            .ref("mLabelResonate", &EquipViewStandIn::mLabelResonate);
+    }
+};
+struct EquipSlotStandIn : core::MonoBase {
+    int mKind = 0;
+    GoRef mLabelLevel, mLabelLock, mGoLock, mGoPlus, mGoCard;
+    static void describe(engine::Fields& f) {
+        f.value("mKind", &EquipSlotStandIn::mKind)
+            .ref("mLabelLevel", &EquipSlotStandIn::mLabelLevel)
+            .ref("mLabelLock", &EquipSlotStandIn::mLabelLock)
+            .ref("mGoLock", &EquipSlotStandIn::mGoLock)
+            .ref("mGoPlus", &EquipSlotStandIn::mGoPlus)
+            .ref("mGoCard", &EquipSlotStandIn::mGoCard);
+    }
+};
+struct UserEquipsStandIn : UserBase {
+    std::vector<GoRef> mShows;
+    static void describe(engine::Fields& f) {
+        UserBase::describe(f);
+        f.refs("mShows", &UserEquipsStandIn::mShows);
+    }
+};
+struct UserEquipShowStandIn : core::MonoBase {
+    int mKind = 0;
+    GoRef mLabelName, mLabelLevel, mLabelStars, mLabelTip;
+    static void describe(engine::Fields& f) {
+        f.value("mKind", &UserEquipShowStandIn::mKind)
+            .ref("mLabelName", &UserEquipShowStandIn::mLabelName)
+            .ref("mLabelLevel", &UserEquipShowStandIn::mLabelLevel)
+            .ref("mLabelStars", &UserEquipShowStandIn::mLabelStars)
+            .ref("mLabelTip", &UserEquipShowStandIn::mLabelTip);
+    }
+};
+
 class TpXinjiTest : public schemetest::SchemeTest {
 protected:
     TpXinjiTest() {
@@ -33,9 +83,11 @@ protected:
         // The jewel views as the client has them; the equipment's live above this module, so
         // plain views stand in.
         registerJewelTeamViews();
-        engine::ComponentTypes::add<StandIn<HeroTeamBase, 0>>("TpEquip");
+        engine::ComponentTypes::add<EquipViewStandIn>("TpEquip");
+        engine::ComponentTypes::add<EquipSlotStandIn>("EquiPLevelShow");
         engine::ComponentTypes::add<StandIn<HeroTeamBase, 2>>("TpXiLian");
-        engine::ComponentTypes::add<StandIn<UserBase, 3>>("UserEquips");
+        engine::ComponentTypes::add<UserEquipsStandIn>("UserEquips");
+        engine::ComponentTypes::add<UserEquipShowStandIn>("UserEquipsShow");
     }
     // The view node of the shipped template, outside any popup.
     template <typename View>

@@ -1,0 +1,56 @@
+// The fragment compose popup ("panels/partner/EquipFragmentComposePopup": "infofragment" the
+// fragment's record, "fragmentPos" its bag position): the fragment, how many the bag holds of
+// how many one piece takes, and the piece they make. Compose goes through the pending-request
+// guard; the count is read again from the bag grid on every bag notice.
+#pragma once
+
+#include <memory>
+
+#include "core/msg_id.h"
+#include "engine/fields.h"
+#include "engine/object.h"
+#include "net/pending_request.h"
+#include "protocol/module_props.pb.h"
+#include "ui/framework/panel_base.h"
+
+namespace db_configs {
+class equip_compose_config;
+}
+namespace gui {
+class UILabel;
+}
+
+namespace features {
+
+class EquipFragmentComposePopup : public ui::PanelBase {  // the component's template name
+public:
+    static constexpr const char* kPath = "panels/partner/EquipFragmentComposePopup";
+    static constexpr double kEffectSeconds = 0.8;
+    static constexpr double kComposeTimeout = 10.0;
+
+    engine::Ref<gui::UILabel> mLabelName, mLabelCount, mLabelResult;
+    engine::Ref<engine::GameObject> mBtnCompose, mBtnClose, mGoEffect;
+
+    void initialize(const core::BundlePtr& bundle) override;
+    void onClickCompose();
+    int owned() const { return mOwned; }
+    int required() const;
+    const net::PendingRequest& guard() const { return m_guard; }
+    static void describe(engine::Fields& f);
+
+protected:
+    void bindEvents() override;
+    void refresh() override;
+
+private:
+    void onComposeRes(const core::BundlePtr& bundle);
+
+    module_props::PBPropsInfo mFragment;
+    int mPos = 0;
+    int mOwned = 0;
+    int mEffectCall = 0;
+    std::shared_ptr<const db_configs::equip_compose_config> mRecord;
+    net::PendingRequest m_guard{{core::MsgID::COMPOSE_EQUIP}, kComposeTimeout, "equipment compose"};
+};
+
+}  // namespace features

@@ -1,0 +1,442 @@
+// The equipment road against the test server's equipment world, driven by an input script on
+// the shipped screens: the team panel's equipment tab, wear-all (the world checks the wear
+// request's entries and the best hairpin goes on by colour), one piece upgraded from the detail
+// popup with a critical step played on the driven clock, upgrade-all with its result popup
+// (opened while the tab shows), and the slot's resonance rise announced. Refusals of the world
+// open the guard again and change nothing.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/game_status.h"
+#include "app/player_data.h"
+#include "app/session_handlers.h"
+#include "config/db_configs.pb.h"
+#include "config/module_unlock_config.h"
+#include "config/properity_config.h"
+#include "core/language_util.h"
+#include "core/msg_id.h"
+#include "core/msg_manager.h"
+#include "features/equipment/equip_change_popup.h"
+#include "features/equipment/equip_compose_config.h"
+#include "features/equipment/equip_config.h"
+#include "features/equipment/equip_fragment_compose_popup.h"
+#include "features/equipment/equip_resonate_popup.h"
+#include "features/equipment/equip_grow_config.h"
+#include "features/equipment/equip_resonate_config.h"
+#include "features/equipment/equip_team.h"
+#include "features/equipment/equip_upgrade_cost_config.h"
+#include "features/equipment/equip_upgrate.h"
+#include "features/equipment/equipment_item_services.h"
+#include "features/equipment/equipment_net.h"
+#include "features/equipment/equips_up_popup.h"
+#include "features/equipment/tp_equip.h"
+#include "features/growth/tp_xinji.h"
+#include "features/heroes/hero_handlers.h"
+#include "features/items/item_config.h"
+#include "features/items/register_items.h"
+#include "features/items/item_handlers.h"
+#include "features/items/pack_data.h"
+#include "features/jewels/tp_jewel.h"
+#include "features/team/hero_team_popup.h"
+#include "features/team/register_team.h"
+#include "gui/label.h"
+#include "gui/markup_escape.h"
+#include "net/pending_request.h"
+#include "protocol/err_code.pb.h"
+#include "protocol/module_define.pb.h"
+#include "protocol/module_hero.pb.h"
+#include "protocol/module_props.pb.h"
+#include "testing/server/test_server.h"
+#include "testing/server/world/equipment_world.h"
+#include "testing/server/world/game_world.h"
+#include "testing/server/world/world_modules.h"
+
+#include "../growth/road_fixture.h"
+
+namespace {
+
+using namespace features;
+namespace mp = module_props;
+
+constexpr int kTeamPos = 0;
+
+class EquipmentRoad : public growthroad::RoadTest {
+protected:
+    void SetUp() override {
+        registerTeamComponents();
+        registerGrowthTeamViews();
+        registerEquipmentTeamViews();
+        registerJewelTeamViews();
+        installEquipmentHandlers();
+        installEquipmentItemServices();
+        installHeroHandlers();
+        installItemHandlers();
+        installEquipTeam();
+        app::installSessionHandlers();
+        core::LanguageUtil::Init(
+            "Common_Num1OfNum2 = {0}/{1}\nEqyuos_Up5_bLevel = Lv.{0}\nEqyuos_Up5_aLevel = Lv.{0}\n"
+            "Equips_Up5_ResonateLevel = Towards resonance {0}\nEquips_Up5_ResonateMax = Max\n"
+            "JoinAndResonate_ResoTip = Resonance {0}: {1}\nEquipProps_PropsValue0 = {0}%\n"
+            "HeroTeamPopup_Equip_EquipAllFaild1 = All worn\nHeroTeamPopup_Equip_EquipAllFaild2 = Nothing to wear\n"
+            "Equip_WearNew = New\nEquip_WearOther = Worn by {0}\n");
+        config::DBProtoManager::clearInstance();
+        config::ProtoManager::clearInstance();
+        ASSERT_NO_FATAL_FAILURE(copyShippedPackage());
+        load();
+        ASSERT_TRUE(store().isLoaded()) << store().failureReason();
+        config::ProtoManager& protos = config::ProtoManager::Instance();
+        protos.setProto(std::make_shared<ItemConfig>(), true);
+        protos.setProto(std::make_shared<EquipConfig>(), true);
+        protos.setProto(std::make_shared<EquipGrowConfig>(), true);
+        protos.setProto(std::make_shared<EquipUpgradeCostConfig>(), true);
+        protos.setProto(std::make_shared<EquipResonateConfig>(), true);
+        protos.setProto(std::make_shared<config::ProperityConfig>(), true);
+        protos.setProto(std::make_shared<config::ModuleUnlockConfig>(), true);
+        protos.setProto(std::make_shared<EquipComposeConfig>(), true);
+
+        world = testserver::GameWorld::create(server);
+        testserver::PlayerState account = testserver::sampleAccount("smith", "Smith", 5170);
+        testserver::addEquipmentSample(account);
+        world->addAccount(account);
+        world->bindNextConnection("smith");
+        ASSERT_EQ(testserver::installWorlds(*world, "equipment"), "");
+        holdRoleBase(account);
+        module_core::PBMsgRoleBaseInfoRes base = account.roleBase(0);
+        setCurrentEquipTeam(std::make_unique<EquipTeam>(base.all_hero_info().hero_team_list()));
+        currentEquipTeam()->onUpdateResonate();  // the login's check records
+        m_subs += core::MsgManager::Instance().subscribe(
+            core::MsgID::EQUIP_RESONATE_NOTIFY,
+            [this](int32_t, const core::BundlePtr& b) { announced.push_back(b->getValue<std::string>("content")); },
+            nullptr, "EquipmentRoad");
+        ASSERT_NO_FATAL_FAILURE(connectTo(server));
+    }
+
+    testserver::PlayerState server_() { return *world->account("smith"); }
+    static int levelAt(int part) {
+        const int pos = currentEquipTeam()->getEquipPackPosAtTeamPos(kTeamPos, part);
+        GridPtr grid = pos >= 1 ? PackData::Instance().GetPropByPos(pos) : nullptr;
+        return grid ? grid->props().props_info().props_param1() : -1;
+    }
+    int serverLevel(int itemId) {
+        for (const testserver::BagItem& item : server_().bag)
+            if (item.itemId == itemId) return item.param1;
+        return -1;
+    }
+
+    testserver::TestServer server;
+    std::shared_ptr<testserver::GameWorld> world;
+    std::vector<std::string> announced;
+    engine::Subscriptions m_subs;
+};
+
+TEST_F(EquipmentRoad, WearAllUpgradeOneAndAllThenTheResonanceRises) {
+    core::BundlePtr open = core::Bundle::create();
+    open->setValue("teamPos", kTeamPos);
+    open->setValue("type", 1);
+    manager().ShowPopup(HeroTeamPopup::kPath, open);
+    frames(3);
+    auto* team = dynamic_cast<HeroTeamPopup*>(manager().CheckPanelBase(HeroTeamPopup::kPath));
+    ASSERT_NE(team, nullptr);
+    const std::string panel = pathOf(team);
+    ASSERT_TRUE(run("tap " + panel + "/Adapt/tpBottom/Tabs/Equip\nwait 0.2s\n"));
+    auto* tab = dynamic_cast<TpEquip*>(team->mTpmanager->current());
+    ASSERT_NE(tab, nullptr) << "the equipment tab shows";
+    const std::string view = tab->gameObject()->path();
+    ASSERT_EQ(tab->mEquips.size(), 4u);
+    EXPECT_EQ(tab->mEquips[0]->state(), EquipTabRules::SlotState::EmptyFree);
+
+    // Wear all: the golden hairpin (colour 4, level 1) before the phoenix one (colour 3, 9).
+    ASSERT_TRUE(run("tap " + view + "/BtnWearAll\nwait 0.3s\n"));
+    EXPECT_EQ(world->refusals().size(), 0u);
+    const auto& worn = server_().equipWorn;
+    ASSERT_EQ(worn.count(kTeamPos), 1u);
+    ASSERT_EQ(worn.at(kTeamPos).props_list_size(), 4);
+    EXPECT_EQ(server_().itemAt(worn.at(kTeamPos).props_list(0).props_pos())->itemId, 61005);
+    for (int part = 1; part <= 4; ++part)
+        EXPECT_EQ(tab->mEquips[static_cast<std::size_t>(part - 1)]->state(), EquipTabRules::SlotState::Worn) << part;
+    EXPECT_EQ(tab->mEquips[0]->itemId(), 61005);
+    ASSERT_TRUE(run("tap " + view + "/BtnWearAll\nwait 0.1s\n"));
+    EXPECT_EQ(world->refusals().size(), 0u) << "all worn: refused on the client, nothing sent";
+
+    // Upgrade the hairpin once from its detail popup; the world's step is a critical one (+2).
+    auto* equipWorld = dynamic_cast<testserver::EquipmentWorld*>(world->module("equipment"));
+    ASSERT_NE(equipWorld, nullptr);
+    equipWorld->scriptCrits({1});
+    const std::int64_t silver = server_().value(mp::NUMERICAL_SILVER);
+    ASSERT_TRUE(run("tap " + view + "/Equips/Equip1\nwait 0.2s\n"));
+    auto* detail = dynamic_cast<EquipDetailPopup*>(manager().CheckPanelBase(EquipDetailPopup::kPath));
+    ASSERT_NE(detail, nullptr) << "a worn slot opens the detail popup";
+    EXPECT_EQ(detail->view(), EquipPartType::Upgrade);
+    const std::string up = pathOf(detail) + "/Offset/Upgrate";
+    ASSERT_TRUE(run("expecttext " + up + "/CurLevel 1\n"
+                    "expecttext " + up + "/Cost 100\n"
+                    "tap " + up + "/BtnUp\n"
+                    "tap " + up + "/BtnUp\n"
+                    "wait 0.3s\n"
+                    "expecttext " + up + "/CurLevel 3\n"));
+    EXPECT_TRUE(detail->mUpgrate->Uping()) << "the critical step is playing";
+    EXPECT_EQ(detail->mUpgrate->mSpriteCrit->spriteName(), "bao_2");
+    ASSERT_TRUE(run("wait 1s\nexpecttext " + up + "/Cost 300\n"));
+    EXPECT_FALSE(detail->mUpgrate->Uping());
+    EXPECT_EQ(serverLevel(61005), 3);
+    EXPECT_EQ(server_().value(mp::NUMERICAL_SILVER), silver - 100) << "the double tap upgraded once";
+    manager().ClosePopup(detail->gameObject());
+    frames(2);
+
+    // Upgrade all: every piece to the role's level 12; the result popup lists the four rows
+    // and the slot's resonance rises to level 1.
+    ASSERT_TRUE(announced.empty());
+    ASSERT_TRUE(run("tap " + view + "/BtnUpAll\ntap " + view + "/BtnUpAll\nwait 0.5s\n"));
+    EXPECT_EQ(world->refusals().size(), 0u);
+    for (int part = 1; part <= 4; ++part) EXPECT_EQ(levelAt(part), 12) << part;
+    auto* result = dynamic_cast<EquipsUpPopup*>(manager().CheckPanelBase(EquipsUpPopup::kPath));
+    ASSERT_NE(result, nullptr) << "the result popup";
+    ASSERT_TRUE(result->data());
+    EXPECT_EQ(result->data()->rows.size(), 4u);
+    EXPECT_EQ(result->data()->rows[0].oldLevel, 3);
+    EXPECT_EQ(result->data()->rows[0].newLevel, 12);
+    EXPECT_EQ(result->data()->nextLevel, 2);
+    ASSERT_TRUE(run("expecttext " + pathOf(result) + "/Offset/Resonate/Progress 48/80\n"));
+    ASSERT_EQ(announced.size(), 1u) << "the rise announced once";
+    EXPECT_EQ(announced[0].rfind("Resonance 1: ", 0), 0u) << announced[0];
+    EXPECT_FALSE(tab->upAllGuard().pending());
+
+    // All at the top: refused on the client, nothing sent.
+    manager().ClosePopup(result->gameObject());
+    frames(2);
+    ASSERT_TRUE(run("tap " + view + "/BtnUpAll\nwait 0.3s\n"));
+    EXPECT_EQ(world->refusals().size(), 0u);
+}
+
+TEST_F(EquipmentRoad, TheWorldRefusesWhatAServerWouldAndTheGuardOpens) {
+    net::PendingRequest guard({core::MsgID::EQUIP_UPGRATE_FINISH}, 10, "road");
+    auto entry = [](int index, int pos) {
+        module_hero::PBHeroPropsPos e;
+        e.set_props_index(index);
+        e.set_props_pos(pos);
+        return e;
+    };
+    struct Case {
+        const char* what;
+        std::function<bool()> send;
+        int code;
+    };
+    const Case cases[] = {
+        {"a piece on the wrong part", [&] { return EquipRequests::onWearEquip(kTeamPos, {entry(2, 40)}, &guard); },
+         err_code::ERR_EQUIP_TYPE},
+        {"no equipment at the position", [&] { return EquipRequests::onWearEquip(kTeamPos, {entry(1, 1)}, &guard); },
+         err_code::ERR_EQUIP_NOT_IN_PACK},
+        {"a team position without a hero", [&] { return EquipRequests::onWearEquip(4, {entry(1, 40)}, &guard); },
+         err_code::ERR_EQUIP_CANNOT_WEAR_NO_HERO},
+        {"an upgrade of nothing worn", [&] { return EquipRequests::EquipUpgrate(kTeamPos, 1, 1, guard); },
+         err_code::ERR_HERO_NO_EQUIP},
+        {"upgrade all of nothing worn", [&] { return EquipRequests::EquipUpAll(kTeamPos, guard); },
+         err_code::ERR_HERO_NO_EQUIP},
+    };
+    for (const Case& c : cases) {
+        const size_t before = world->refusals().size();
+        ASSERT_TRUE(c.send()) << c.what;
+        EXPECT_FALSE(c.send()) << c.what << ": a second request waits for the first";
+        ASSERT_TRUE(run("wait 0.3s\n"));
+        EXPECT_FALSE(guard.pending()) << c.what << ": the refusal frees the guard";
+        ASSERT_EQ(world->refusals().size(), before + 1) << c.what;
+        EXPECT_EQ(world->refusals().back().code, c.code) << c.what;
+    }
+    EXPECT_TRUE(server_().equipWorn.empty()) << "refusals change nothing";
+}
+
+TEST_F(EquipmentRoad, APieceMovedBetweenSlotsStaysMappedToItsNewSlot) {
+    // The world lists the new slot's entry before the old slot's clearing entry.
+    ASSERT_TRUE(EquipRequests::onWearEquip(0, {[] {
+        module_hero::PBHeroPropsPos e;
+        e.set_props_index(2);
+        e.set_props_pos(41);
+        return e;
+    }()}));
+    ASSERT_TRUE(run("wait 0.3s\n"));
+    ASSERT_EQ(currentEquipTeam()->getEquipTeamPosAtPackPos(41), 0);
+    module_hero::PBHeroPropsPos move;
+    move.set_props_index(2);
+    move.set_props_pos(41);
+    ASSERT_TRUE(EquipRequests::onWearEquip(1, {move}));
+    ASSERT_TRUE(run("wait 0.3s\n"));
+    EXPECT_EQ(world->refusals().size(), 0u);
+    EXPECT_EQ(currentEquipTeam()->getEquipTeamPosAtPackPos(41), 1);
+    EXPECT_EQ(currentEquipTeam()->getEquipPackPosAtTeamPos(1, 2), 41);
+    EXPECT_LT(currentEquipTeam()->getEquipPackPosAtTeamPos(0, 2), 1) << "the old slot is cleared";
+    EXPECT_EQ(PackData::Instance().GetPropNumById(61002, false), 0) << "still counted as worn";
+}
+
+TEST_F(EquipmentRoad, TheChangePopupOrdersThePiecesAndMovesOneFromAnotherSlot) {
+    app::PlayerData::Instance().roleName = "Sm[b]ith";
+    // Slot 0 wears the golden hairpin; slot 1's change popup for the hairpin position.
+    module_hero::PBHeroPropsPos golden;
+    golden.set_props_index(1);
+    golden.set_props_pos(44);
+    ASSERT_TRUE(EquipRequests::onWearEquip(0, {golden}));
+    ASSERT_TRUE(run("wait 0.3s\n"));
+    core::BundlePtr bundle = core::Bundle::create();
+    bundle->setValue("teamPos", 1);
+    bundle->setValue("index", 1);
+    bundle->setValue("type", static_cast<int>(HeroBagType::Equip));
+    manager().ShowPopup(EquipChangePopup::kPath, bundle);
+    frames(2);
+    auto* change = dynamic_cast<EquipChangePopup*>(manager().CheckPanelBase(EquipChangePopup::kPath));
+    ASSERT_NE(change, nullptr);
+    ASSERT_EQ(change->shown().size(), 2u);
+    EXPECT_EQ(change->shown()[0].itemId, 61001) << "the unworn piece before the worn golden one";
+    EXPECT_EQ(change->shown()[1].itemId, 61005);
+    ASSERT_EQ(change->rows().size(), 2u);
+    EXPECT_EQ(change->rows()[1]->gameObject()->transform().localPosition().y, 320 - 160);
+    EXPECT_EQ(change->rows()[1]->mLabelWearer->text(), "Worn by " + gui::escapeMarkup("Sm[b]ith"))
+        << "the role's name, escaped";
+    EXPECT_EQ(change->rows()[0]->mLabelWearer->text(), "New");
+
+    // Wearing the golden hairpin on slot 1: one entry; the world moves it from slot 0.
+    ASSERT_TRUE(run("tap " + change->rows()[1]->mBtnEquip->path() + "\nwait 0.3s\n"));
+    EXPECT_EQ(manager().CheckPanelBase(EquipChangePopup::kPath), nullptr) << "closed at once";
+    EXPECT_EQ(world->refusals().size(), 0u);
+    EXPECT_EQ(currentEquipTeam()->getEquipTeamPosAtPackPos(44), 1);
+    EXPECT_LT(currentEquipTeam()->getEquipPackPosAtTeamPos(0, 1), 1);
+    EXPECT_EQ(server_().equipWorn.at(1).props_list(0).props_pos(), 44);
+}
+
+TEST_F(EquipmentRoad, TheResonancePopupListsThePiecesByPosition) {
+    module_hero::PBHeroPropsPos e;
+    std::vector<module_hero::PBHeroPropsPos> all;
+    for (int part : {4, 3, 2, 1}) {
+        e.set_props_index(part);
+        e.set_props_pos(39 + part);
+        all.push_back(e);
+    }
+    ASSERT_TRUE(EquipRequests::onWearEquip(0, all));
+    ASSERT_TRUE(run("wait 0.3s\n"));
+    core::BundlePtr bundle = core::Bundle::create();
+    bundle->setValue("teamPos", 0);
+    manager().ShowPopup(EquipResonatePopup::kPath, bundle);
+    frames(2);
+    auto* popup = dynamic_cast<EquipResonatePopup*>(manager().CheckPanelBase(EquipResonatePopup::kPath));
+    ASSERT_NE(popup, nullptr);
+    ASSERT_EQ(popup->values().items.size(), 4u);
+    EXPECT_EQ(popup->values().items[0].itemId, 61001) << "the hairpin, worn last, shows first";
+    EXPECT_EQ(popup->mItems[0]->mLabelLevel->text(), "9/10");
+    EXPECT_EQ(popup->values().currentLevel, 0);
+    EXPECT_TRUE(popup->mGoNext->activeSelf());
+    // A row opens the piece's upgrade view and the popup closes a moment later.
+    ASSERT_TRUE(run("tap " + popup->mItems[2]->gameObject()->path() + "\nwait 0.5s\n"));
+    auto* detail = dynamic_cast<EquipDetailPopup*>(manager().CheckPanelBase(EquipDetailPopup::kPath));
+    ASSERT_NE(detail, nullptr);
+    EXPECT_EQ(detail->index(), 3);
+    EXPECT_EQ(manager().CheckPanelBase(EquipResonatePopup::kPath), nullptr);
+}
+
+TEST_F(EquipmentRoad, TheFragmentPopupReadsItsCountFromTheBagAndComposesOnce) {
+    // 25 fragments at bag position 30, ten to a piece.
+    google::protobuf::RepeatedPtrField<module_props::PBMsgPropsNotifyInfo> notice;
+    module_props::PBMsgPropsNotifyInfo* entry = notice.Add();
+    entry->set_type(module_define::E_NOTIFY_ADD);
+    entry->set_pack_type(module_define::E_PLAYER_PACK);
+    entry->mutable_props()->set_pos(30);
+    module_props::PBPropsInfo* info = entry->mutable_props()->mutable_props()->mutable_props_info();
+    info->set_props_id(99);  // not the item id: the recipe is found by the item id
+    info->set_props_info_id(50001);
+    info->set_props_num(25);
+    PackData::Instance().RefreshData(notice);
+    core::BundlePtr bundle = core::Bundle::create();
+    bundle->setValue("infofragment", *info);
+    bundle->setValue("fragmentPos", 30);
+    manager().ShowPopup(EquipFragmentComposePopup::kPath, bundle);
+    frames(2);
+    auto* popup = dynamic_cast<EquipFragmentComposePopup*>(manager().CheckPanelBase(EquipFragmentComposePopup::kPath));
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->mLabelCount->text(), "25/10");
+    popup->onClickCompose();
+    popup->onClickCompose();
+    EXPECT_TRUE(popup->guard().pending()) << "the second tap waits for the first";
+    // The bag notice of the compose, then the reply.
+    info->set_props_num(15);
+    entry->set_type(module_define::E_NOTIFY_MODIFY);
+    PackData::Instance().RefreshData(notice);
+    EXPECT_EQ(popup->mLabelCount->text(), "15/10") << "read again from the bag";
+    auto res = std::make_shared<module_hero::PBMsgEquipFragmentComposeRes>();
+    module_props::PBPropsInfo* made = res->mutable_drop_list()->add_props_list();
+    made->set_props_info_id(60001);
+    made->set_props_num(1);
+    EquipReceive::OnEquipCompoundRes(module_hero::ID_EQUIP_FRAGMENT_COMPOSE_RES, res);
+    EXPECT_FALSE(popup->guard().pending());
+    EXPECT_TRUE(popup->mGoEffect->activeSelf());
+    frames(10);
+    EXPECT_FALSE(popup->mGoEffect->activeSelf()) << "the effect ends after 0.8 s";
+}
+
+TEST_F(EquipmentRoad, SlotWidgetStatesAndWhatAClickOpens) {
+    registerItemsComponents();
+    module_hero::PBHeroPropsPos worn;
+    worn.set_props_index(4);
+    worn.set_props_pos(43);
+    ASSERT_TRUE(EquipRequests::onWearEquip(kTeamPos, {worn}));
+    ASSERT_TRUE(run("wait 0.3s\n"));
+    app::PlayerData& p = app::PlayerData::Instance();
+    struct Case {
+        const char* what;
+        int level;
+        int index;
+        bool emptyBag;
+        EquipTabRules::SlotState state;
+        const char* opens;  // null: nothing
+    };
+    using S = EquipTabRules::SlotState;
+    // Equipment opens at level 5 (the shipped unlock rows).
+    const Case cases[] = {
+        {"below the open level", 4, 1, false, S::Locked, nullptr},
+        {"empty with a free piece", 12, 1, false, S::EmptyFree, EquipChangePopup::kPath},
+        {"worn", 12, 4, false, S::Worn, EquipDetailPopup::kPath},
+        {"empty without a piece", 12, 3, true, S::EmptyNone, "panels/ItemCollectPopup"},
+    };
+    for (const Case& c : cases) {
+        p.level = c.level;
+        if (c.emptyBag) PackData::Instance().InitPackData(nullptr);
+        // A slot widget reads its open level once: one widget a slot, as on the tab.
+        auto* show = engine::GameObject::create(std::string("Slot ") + c.what)->addComponent<EquiPLevelShow>();
+        show->onInitEquip(kTeamPos, c.index);
+        EXPECT_EQ(show->state(), c.state) << c.what;
+        manager().CloseAllPopups();
+        frames(2);
+        show->onClick();
+        frames(2);
+        for (const char* path : {EquipChangePopup::kPath, EquipDetailPopup::kPath, "panels/ItemCollectPopup"})
+            EXPECT_EQ(manager().CheckPanelBase(path) != nullptr, c.opens && std::string(c.opens) == path)
+                << c.what << ": " << path;
+    }
+}
+
+TEST_F(EquipmentRoad, WithFashionShieldedTheResonanceButtonSitsAtTheOrigin) {
+    const bool shielded = app::GameStatus::IsAppStoreShielding;
+    app::GameStatus::IsAppStoreShielding = true;
+    core::BundlePtr open = core::Bundle::create();
+    open->setValue("teamPos", kTeamPos);
+    open->setValue("type", static_cast<int>(HeroTeamPopup::HeroTeamType::Equip));
+    manager().ShowPopup(HeroTeamPopup::kPath, open);
+    frames(3);
+    auto* team = dynamic_cast<HeroTeamPopup*>(manager().CheckPanelBase(HeroTeamPopup::kPath));
+    auto* tab = team ? dynamic_cast<TpEquip*>(team->mTpmanager->current()) : nullptr;
+    app::GameStatus::IsAppStoreShielding = shielded;
+    ASSERT_NE(tab, nullptr) << "the equipment tab opened by the bundle's type";
+    EXPECT_FALSE(tab->mBtnFashion->activeSelf());
+    EXPECT_EQ(tab->mBtnResonate->transform().localPosition(), engine::Vec3::zero());
+}
+
+TEST_F(EquipmentRoad, TheResultPopupClosesItselfWhenTheLevelsDoNotMatch) {
+    core::BundlePtr bundle = core::Bundle::create();
+    bundle->setValue("teamPos", kTeamPos);
+    bundle->setValue("levels", std::vector<int>{3, 4});  // nothing is worn
+    engine::LogCapture log;
+    manager().ShowPopup(EquipsUpPopup::kPath, bundle);
+    frames(3);
+    EXPECT_EQ(manager().CheckPanelBase(EquipsUpPopup::kPath), nullptr);
+    EXPECT_TRUE(log.contains("upgrade-all result: 2 old levels for 0 worn pieces")) << log.text();
+}
+
+}  // namespace

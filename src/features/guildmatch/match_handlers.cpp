@@ -11,6 +11,7 @@
 #include "features/guildmatch/match_manager.h"
 #include "features/guildmatch/match_paths.h"
 #include "features/guildmatch/match_requests.h"
+#include "features/guildmatch/match_team_views.h"
 #include "net/net_game_receive.h"
 #include "net/net_manager.h"
 #include "protocol/module_guild_match.pb.h"
@@ -314,5 +315,7 @@ void installGuildMatch() {
         GuildGlobalMatchManager::Instance().Clear(true);
     });
 }
+
+void registerGuildMatchComponents() { registerMatchTeamComponents(); }
 
 }  // namespace features

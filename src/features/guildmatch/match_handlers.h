@@ -33,5 +33,7 @@ public:
 // The handlers, the end route of match replays, the managers' logout clearing and their
 // close-all message.
 void installGuildMatch();
+// The tournaments' screen and view component types.
+void registerGuildMatchComponents();
 
 }  // namespace features

@@ -119,6 +119,7 @@ void registerClientComponents() {
     features::registerJewelTeamViews();
     features::registerJewelScreens();
     features::registerGuildComponents();
+    features::registerGuildMatchComponents();
     QM_PalaceStruggle::registerPalaceComponents();
     features::registerWardrobeComponents();
     features::registerPvpComponents();

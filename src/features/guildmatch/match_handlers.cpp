@@ -11,6 +11,7 @@
 #include "features/guildmatch/match_manager.h"
 #include "features/guildmatch/match_paths.h"
 #include "features/guildmatch/match_requests.h"
+#include "features/guildmatch/match_room.h"
 #include "features/guildmatch/match_team_views.h"
 #include "net/net_game_receive.h"
 #include "net/net_manager.h"
@@ -316,6 +317,9 @@ void installGuildMatch() {
     });
 }
 
-void registerGuildMatchComponents() { registerMatchTeamComponents(); }
+void registerGuildMatchComponents() {
+    registerMatchTeamComponents();
+    registerMatchRoomComponents();
+}
 
 }  // namespace features

@@ -27,5 +27,7 @@ inline const std::string kGlobalMemberInfoPopup =
 inline const std::string kReadmePopup = "panels/SevenDayNoticePopup";
 inline const std::string kPvpPanel = "panels/PvpPanel";
 inline const std::string kGuildPanel = "panels/guild/GuildPanel";
+// The growth screens' value banner, opened by path: growth sits above the tournaments.
+inline const std::string kValueUpPopup = "panels/ValueUpEffectPopup";
 
 }  // namespace features::match_paths

@@ -11,6 +11,7 @@
 #include "features/guildmatch/match_manager.h"
 #include "features/guildmatch/match_paths.h"
 #include "features/guildmatch/match_requests.h"
+#include "features/guildmatch/match_bid.h"
 #include "features/guildmatch/match_room.h"
 #include "features/guildmatch/match_team_views.h"
 #include "net/net_game_receive.h"
@@ -49,6 +50,8 @@ std::shared_ptr<GuildMatchRankList> rankRecord(const std::shared_ptr<const void>
     record->rank = std::shared_ptr<const module_rank::PBS2CRankList>(owner, &list.rank());
     record->curGuildMaterials = list.cur_guild_materials().props_num();
     record->bidGuildMaterials = list.bid_guild_materials().props_num();
+    record->hasCurGuildMaterials = list.has_cur_guild_materials();
+    record->materialPropId = list.cur_guild_materials().props_info_id();
     record->isCanBid = list.is_can_bid();
     return record;
 }
@@ -61,12 +64,10 @@ void showRankList(MatchManagerBase& manager, std::shared_ptr<GuildMatchRankList>
 }
 
 template <typename Materials>
-void showBidPopup(MatchManagerBase& manager, int current, const Materials& list) {
+void showBidPopup(MatchManagerBase& manager, const module_props::PBPropsInfo& current, const Materials& list) {
     core::BundlePtr bundle = core::Bundle::create();
     bundle->setValue("CurrentMaterial", current);
-    std::vector<int> materials;
-    for (const auto& entry : list) materials.push_back(entry.props_num());
-    bundle->setValue("MaterialList", materials);
+    bundle->setValue("MaterialList", std::vector<module_props::PBPropsInfo>(list.begin(), list.end()));
     bundle->setValue(kGuildMatchTypeKey, manager.matchKind());
     manager.ShowPopup(match_paths::kBidPopup, bundle);
 }
@@ -116,7 +117,7 @@ void GuildMatchReceive::RegisterGuildMatch(net::NetManager& manager) {
     manager.Register<gm::PBMsgGuildMatchBidInfoRes>(
         gm::ID_GUILD_MATCH_BID_INFO_RES, [](MessageId, std::shared_ptr<gm::PBMsgGuildMatchBidInfoRes> res) {
             if (!net::NetGameReceive::DataNullChecker(res)) return;
-            showBidPopup(local(), res->cur_guild_materials().props_num(), res->bid_materials_list());
+            showBidPopup(local(), res->cur_guild_materials(), res->bid_materials_list());
         });
     manager.Register<gm::PBMsgGuildMatchBidRes>(
         gm::ID_GUILD_MATCH_BID_RES, [](MessageId, std::shared_ptr<gm::PBMsgGuildMatchBidRes> res) {
@@ -224,7 +225,7 @@ void GuildMatchReceive::RegisterGuildGlobalMatch(net::NetManager& manager) {
     manager.Register<ggm::PBS2CMsgBiddingInfoRes>(
         ggm::ID_S2C_BIDDING_INFO_RES, [](MessageId, std::shared_ptr<ggm::PBS2CMsgBiddingInfoRes> res) {
             if (!net::NetGameReceive::DataNullChecker(res)) return;
-            showBidPopup(global(), res->cur_guild_materials().props_num(), res->guild_material());
+            showBidPopup(global(), res->cur_guild_materials(), res->guild_material());
         });
     manager.Register<ggm::PBC2SMsgBiddingRes>(
         ggm::ID_S2C_BIDDING_RES, [](MessageId, std::shared_ptr<ggm::PBC2SMsgBiddingRes> res) {
@@ -320,6 +321,7 @@ void installGuildMatch() {
 void registerGuildMatchComponents() {
     registerMatchTeamComponents();
     registerMatchRoomComponents();
+    registerMatchBidComponents();
 }
 
 }  // namespace features

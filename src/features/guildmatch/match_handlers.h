@@ -21,6 +21,9 @@ struct GuildMatchRankList {
     std::shared_ptr<const module_rank::PBS2CRankList> rank;
     int curGuildMaterials = 0;
     int bidGuildMaterials = 0;
+    // Whether the reply named the guild's material, and the material's item id.
+    bool hasCurGuildMaterials = false;
+    int materialPropId = 0;
     bool isCanBid = false;
 };
 

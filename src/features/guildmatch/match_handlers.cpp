@@ -12,6 +12,7 @@
 #include "features/guildmatch/match_paths.h"
 #include "features/guildmatch/match_requests.h"
 #include "features/guildmatch/match_bid.h"
+#include "features/guildmatch/match_members.h"
 #include "features/guildmatch/match_room.h"
 #include "features/guildmatch/match_team_views.h"
 #include "net/net_game_receive.h"
@@ -322,6 +323,7 @@ void registerGuildMatchComponents() {
     registerMatchTeamComponents();
     registerMatchRoomComponents();
     registerMatchBidComponents();
+    registerMatchMemberComponents();
 }
 
 }  // namespace features

@@ -12,6 +12,7 @@
 #include "features/guildmatch/match_paths.h"
 #include "features/guildmatch/match_requests.h"
 #include "features/guildmatch/match_bid.h"
+#include "features/guildmatch/match_integral.h"
 #include "features/guildmatch/match_members.h"
 #include "features/guildmatch/match_room.h"
 #include "features/guildmatch/match_team_views.h"
@@ -324,6 +325,7 @@ void registerGuildMatchComponents() {
     registerMatchRoomComponents();
     registerMatchBidComponents();
     registerMatchMemberComponents();
+    registerMatchIntegralComponents();
 }
 
 }  // namespace features

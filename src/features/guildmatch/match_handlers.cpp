@@ -12,6 +12,7 @@
 #include "features/guildmatch/match_paths.h"
 #include "features/guildmatch/match_requests.h"
 #include "features/guildmatch/match_bid.h"
+#include "features/guildmatch/match_reports.h"
 #include "features/guildmatch/match_integral.h"
 #include "features/guildmatch/match_members.h"
 #include "features/guildmatch/match_room.h"
@@ -297,15 +298,20 @@ void installGuildMatch() {
         GuildMatchReceive::RegisterGuildMatch(manager);
         GuildMatchReceive::RegisterGuildGlobalMatch(manager);
     });
-    // Every end of a match replay clears the replay flag, whichever way the battle was left,
-    // and re-synchronises the tournament the battle served.
+    // Every end of a match replay re-synchronises the tournament the battle served and shows
+    // the result popup, whose close leaves the battle and clears the replay flag. Without a
+    // report to show, the flags clear and the battle is left at once, so a replay left any other
+    // way never keeps a room from replaying its next round.
     battle::FightData::Instance().setEndRoute(
         battle::FightData::GuildMatch, [](const battle::FightData::EndContext& ctx) {
             const int type = ctx.bundle ? ctx.bundle->getValue<int>(kGuildMatchTypeKey) : 0;
-            local().Fighting = false;
-            global().Fighting = false;
             if (type == Normal) local().GuildMatchGetInfo("");
             if (type == Global) global().GuildGlobalMatchGetInfo("");
+            if (ctx.bundle && ctx.bundle->contains("endReport") &&
+                ui::PanelManager::Instance().ShowPopup(match_paths::kResultPopup, ctx.bundle) != nullptr)
+                return;
+            local().Fighting = false;
+            global().Fighting = false;
             battle::postFightEndNow();
         });
     GuildServices& guild = guildServices();
@@ -326,6 +332,7 @@ void registerGuildMatchComponents() {
     registerMatchBidComponents();
     registerMatchMemberComponents();
     registerMatchIntegralComponents();
+    registerMatchReportComponents();
 }
 
 }  // namespace features

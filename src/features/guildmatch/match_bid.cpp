@@ -24,6 +24,7 @@
 #include "engine/world.h"
 #include "features/charge/vip_request.h"
 #include "features/guild/guild_constant.h"
+#include "features/guildmatch/match_kit.h"
 #include "features/guildmatch/match_paths.h"
 #include "features/guildmatch/match_requests.h"
 #include "features/heroes/hero_texture_specify.h"
@@ -47,21 +48,14 @@ namespace features {
 namespace {
 
 using core::LanguageUtil;
+using match_kit::itemIcon;
+using match_kit::setText;
 
 constexpr int kNumericalMaterials = 37;  // NUMERICAL_MATERIALS: the guild's total materials
 constexpr int kOpenAudio = 8004;
 constexpr int kVipGuildMaterialsBuy = 53;  // PRIVILEGE_GUILD_MATERIALS_BUY_NUM
-constexpr const char* kPicture = "textures/notice/quillette.png";
 
-void setText(const engine::Ref<gui::UILabel>& label, const std::string& text) {
-    if (label) label->setText(text);
-}
 
-std::string itemIcon(int32_t itemId) {
-    auto items = config::ProtoManager::Instance().getProto<ItemConfig>();
-    auto record = items ? items->getItemConfigData(itemId) : nullptr;
-    return record && record->ItemId == itemId ? record->ItemResSmall : std::string();
-}
 
 const MatchTwin& twinOf(int type) {
     const MatchTwin* twin = matchTwinOf(type);
@@ -102,10 +96,6 @@ GuildMatchBidRules::Ok GuildMatchBidRules::onOk(int selected, int64_t holding) {
     return Ok::Send;
 }
 
-int64_t GuildMatchBidRules::remainingSeconds(int64_t targetMs, int64_t nowMs) {
-    const int64_t left = targetMs - nowMs;
-    return left <= 0 ? 0 : (left + 999) / 1000;
-}
 
 // ---- a row ----
 
@@ -206,7 +196,7 @@ void GuildMatchBidRankPanel::RefreshData(const GuildMatchRankList& list) {
     // what the player came for.
     const core::TimeMeter* timer = core::QMTime::GetTimeMeter(texts.timer);
     if (timer != nullptr && _timer) {
-        const int64_t seconds = GuildMatchBidRules::remainingSeconds(timer->targetTime, core::TimeUtil::getUTCTimeNow());
+        const int64_t seconds = match_kit::secondsTo(timer->targetTime, core::TimeUtil::getUTCTimeNow());
         mCountDown = ui::UILabelCountDown::Set(*_timer->gameObject(), static_cast<int32_t>(seconds));
         if (mCountDown) {
             engine::Ref<GuildMatchBidRankPanel> self(this);
@@ -415,15 +405,7 @@ void GuildMatchBidPopup::bindEvents() {
         ui::PanelManager::Instance().ShowPopup(GainPropPopup::kPath, gain);
     });
     engine::Ref<GuildMatchBidPopup> self(this);
-    assets::TextureLoader::Load<int>(
-        kPicture,
-        [self](std::shared_ptr<engine::Texture2D> texture, int) {
-            // Arriving after the popup went, the picture is dropped here, which releases it.
-            if (!self || self->mDestroy || !texture || !self->_picture) return;
-            self->_picture->setMainTexture(texture);
-            self->_picture->setDimensions(texture->width(), texture->height());
-        },
-        0);
+    match_kit::loadNoticePicture(_picture, [self] { return !self || self->mDestroy; });
 }
 
 bool GuildMatchBidPopup::fill(const core::BundlePtr& bundle, bool first) {

@@ -34,8 +34,6 @@ public:
     // OK with `selected` (none: -1) against what the guild holds: an amount equal to the
     // holding is accepted.
     static Ok onOk(int selected, int64_t holding);
-    // Remaining whole seconds to a target in milliseconds, never below zero.
-    static int64_t remainingSeconds(int64_t targetMs, int64_t nowMs);
 };
 
 // One guild of the bidding list.

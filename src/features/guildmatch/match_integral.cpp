@@ -20,6 +20,7 @@
 #include "engine/world.h"
 #include "features/activities/active_data.h"
 #include "features/guild/guild_constant.h"
+#include "features/guildmatch/match_kit.h"
 #include "features/guildmatch/match_requests.h"
 #include "gui/drag_forwarder.h"
 #include "gui/event_listener.h"
@@ -35,6 +36,8 @@ namespace features {
 
 namespace {
 
+using match_kit::myGuildId;
+using match_kit::setText;
 namespace gm = module_guild_match;
 namespace ggm = pb_ggm;
 using core::LanguageUtil;
@@ -43,14 +46,7 @@ using GGM = GuildGlobalMatchManager;
 
 constexpr int kOpenAudio = 8004;
 
-void setText(const engine::Ref<gui::UILabel>& label, const std::string& text) {
-    if (label) label->setText(text);
-}
 
-uint32_t myGuildId() {
-    const auto& base = app::PlayerData::Instance().guildBase;
-    return base ? base->guild_id() : 0;
-}
 
 // Whether the activity exists with at least two parameters and its first is one of `stages`.
 bool activityStage(int activityId, int from, int to) {
@@ -224,8 +220,7 @@ void GuildMatchIntegralPanel::countDown(bool shown, const char* timerName) {
     if (!shown) return;
     const core::TimeMeter* timer = core::QMTime::GetTimeMeter(timerName);
     if (timer == nullptr) return;
-    const int64_t left = timer->targetTime - core::TimeUtil::getUTCTimeNow();
-    const int64_t seconds = left <= 0 ? 0 : (left + 999) / 1000;
+    const int64_t seconds = match_kit::secondsTo(timer->targetTime, core::TimeUtil::getUTCTimeNow());
     if (auto* cd = ui::UILabelCountDown::Set(*_timer->gameObject(), static_cast<int32_t>(seconds))) {
         engine::Ref<GuildMatchIntegralPanel> self(this);
         cd->onCountDown = [self](ui::UILabelCountDown& c) {

@@ -17,6 +17,7 @@
 #include "engine/transform.h"
 #include "engine/world.h"
 #include "features/guild/guild_screen_kit.h"
+#include "features/guildmatch/match_kit.h"
 #include "features/guildmatch/match_requests.h"
 #include "features/heroes/hero_card.h"
 #include "features/items/item_config.h"
@@ -36,13 +37,12 @@ namespace features {
 
 namespace {
 
+using match_kit::setText;
+
 using core::LanguageUtil;
 
 constexpr const char* kSwapSound = "audio/sound/kp_luoxia";
 
-void setText(const engine::Ref<gui::UILabel>& label, const std::string& text) {
-    if (label) label->setText(text);
-}
 
 void toast(const std::string& key, float seconds, std::vector<std::string> args = {}) {
     ui::PanelManager::Instance().ShowToast(ui::ToastData(LanguageUtil::Get(key, args), seconds));

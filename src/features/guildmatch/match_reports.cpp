@@ -10,6 +10,7 @@
 #include "engine/templates.h"
 #include "engine/transform.h"
 #include "engine/world.h"
+#include "features/guildmatch/match_kit.h"
 #include "gui/drag_forwarder.h"
 #include "gui/event_listener.h"
 #include "gui/label.h"
@@ -28,6 +29,8 @@ namespace features {
 
 namespace {
 
+using match_kit::setText;
+using match_kit::turn;
 namespace gm = module_guild_match;
 namespace ggm = pb_ggm;
 using core::LanguageUtil;
@@ -38,21 +41,11 @@ constexpr int kResultAudio = 8086;
 constexpr int kGuildMatchReport = 1;  // E_REPORT_TYPE_GUILD_MATCH
 constexpr int kJumpNone = 0;          // BattleFinishJumpTo None
 
-void setText(const engine::Ref<gui::UILabel>& label, const std::string& text) {
-    if (label) label->setText(text);
-}
 
 void play(int audio) {
     if (auto* a = assets::AudioManager::Instance()) a->PlayAudio(audio);
 }
 
-void turn(const engine::Ref<engine::GameObject>& go) {
-    if (!go) return;
-    if (auto* tween = gui::TweenRotation::Begin(*go, 10.0, {0, 0, 360})) {
-        tween->setFrom({0, 0, 0});
-        tween->setStyle(gui::TweenStyle::Loop);
-    }
-}
 
 engine::GameObject* copyUnder(engine::GameObject& proto, engine::Transform* root, engine::Vec3 position) {
     engine::GameObject* go = engine::instantiate(proto, root ? root->gameObject() : nullptr);

@@ -18,6 +18,7 @@
 #include "engine/render/texture.h"
 #include "engine/transform.h"
 #include "features/guild/guild_constant.h"
+#include "features/guildmatch/match_kit.h"
 #include "features/guildmatch/match_paths.h"
 #include "features/guildmatch/match_requests.h"
 #include "features/items/item_config.h"
@@ -38,6 +39,14 @@ namespace features {
 
 namespace {
 
+using match_kit::itemRecord;
+using match_kit::myGuildId;
+using match_kit::setText;
+
+void setActive(const engine::Ref<engine::GameObject>& go, bool active) {
+    if (go) go->setActive(active);
+}
+
 namespace gm = module_guild_match;
 namespace ggm = pb_ggm;
 using core::LanguageUtil;
@@ -48,25 +57,8 @@ constexpr int kGoldInspire = 1;
 constexpr int kPropsInspire = 2;
 constexpr int kInspireAudio = 8086;
 
-void setText(const engine::Ref<gui::UILabel>& label, const std::string& text) {
-    if (label) label->setText(text);
-}
-void setActive(const engine::Ref<engine::GameObject>& go, bool active) {
-    if (go) go->setActive(active);
-}
 
-// The player's guild id, 0 without a guild.
-uint32_t myGuildId() {
-    const auto& base = app::PlayerData::Instance().guildBase;
-    return base ? base->guild_id() : 0;
-}
 
-// The item record of exactly this id (the table answers a missing id with a fallback record).
-std::shared_ptr<const ItemConfig::ItemConfigData> itemRecord(int32_t id) {
-    auto items = config::ProtoManager::Instance().getProto<ItemConfig>();
-    auto record = items ? items->getItemConfigData(id) : nullptr;
-    return record && record->ItemId == id ? record : nullptr;
-}
 
 template <typename Buff>
 void noteBuffs(const google::protobuf::RepeatedPtrField<Buff>& buffs, Buff& gold, Buff& props) {
@@ -151,12 +143,6 @@ std::string MatchRoomRules::globalCountDownKey(int stage, bool decided) {
     return {};
 }
 
-int64_t MatchRoomRules::secondsTo(int64_t targetMs, int64_t nowMs) {
-    const int64_t left = targetMs - nowMs;
-    if (left <= 0) return 0;
-    return (left + 999) / 1000;
-}
-
 std::vector<std::string> MatchRoomRules::valueUpSprites(int value) {
     return {"gongji", "jiantou_huang", "bao_" + std::to_string(value / 100), "txt_%"};
 }
@@ -192,12 +178,7 @@ void MatchRoomPopupBase::bindEvents() {
 }
 
 void MatchRoomPopupBase::start() {
-    if (_glow) {
-        if (auto* tween = gui::TweenRotation::Begin(*_glow, 10.0, {0, 0, 360})) {
-            tween->setFrom({0, 0, 0});
-            tween->setStyle(gui::TweenStyle::Loop);
-        }
-    }
+    match_kit::turn(_glow);
     if (_playerGuild1) _playerGuild1->gameObject()->setActive(false);
     if (_playerGuild2) _playerGuild2->gameObject()->setActive(false);
     ui::PanelBase::start();
@@ -268,7 +249,7 @@ void MatchRoomPopupBase::showEndText(const std::string& key) {
 
 void MatchRoomPopupBase::startCountDown(int64_t targetMs) {
     if (!_countDown) return;
-    const int64_t seconds = MatchRoomRules::secondsTo(targetMs, core::TimeUtil::getUTCTimeNow());
+    const int64_t seconds = match_kit::secondsTo(targetMs, core::TimeUtil::getUTCTimeNow());
     ui::UILabelCountDown* countDown = ui::UILabelCountDown::Set(*_countDown->gameObject(), static_cast<int32_t>(seconds));
     if (countDown == nullptr) return;
     engine::Ref<MatchRoomPopupBase> self(this);
@@ -528,15 +509,7 @@ void GuildMatchConfirmPopup::bindEvents() {
     onClick(_btnBack.get(), [this] { onClickClose(); });
     onClick(_btnOk.get(), [this] { onClickOk(); });
     engine::Ref<GuildMatchConfirmPopup> self(this);
-    assets::TextureLoader::Load<int>(
-        kPicture,
-        [self](std::shared_ptr<engine::Texture2D> texture, int) {
-            // A texture that arrives after the popup went is dropped here, which releases it.
-            if (!self || self->mDestroy || !texture || !self->_picture) return;
-            self->_picture->setMainTexture(texture);
-            self->_picture->setDimensions(texture->width(), texture->height());
-        },
-        0);
+    match_kit::loadNoticePicture(_picture, [self] { return !self || self->mDestroy; });
 }
 
 std::string GuildMatchConfirmPopup::GetConsumeLabel(const gm::PBGuildMatchBuff& buff) {

@@ -54,8 +54,6 @@ public:
     static MatchRoomButtons globalButtons(int ownSide, int stage, bool decided);
     static std::string globalCountDownKey(int stage, bool decided);
 
-    // Whole seconds to a deadline, rounded up; never below zero.
-    static int64_t secondsTo(int64_t targetMs, int64_t nowMs);
     // The value-up banner's sprites for an inspiration of `value` hundredths.
     static std::vector<std::string> valueUpSprites(int value);
 };
@@ -161,7 +159,6 @@ protected:
 // The local inspiration's confirmation: its price and gain, sent on OK.
 class GuildMatchConfirmPopup : public ui::PanelBase {
 public:
-    static constexpr const char* kPicture = "textures/notice/quillette.png";
     engine::Ref<gui::UITexture> _picture;
     engine::Ref<gui::UILabel> _content;
     engine::Ref<engine::GameObject> _btnBack, _btnOk;

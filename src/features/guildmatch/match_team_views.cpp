@@ -23,6 +23,7 @@
 #include "gui/scroll_view.h"
 #include "gui/sprite.h"
 #include "features/guild/guild_constant.h"
+#include "features/guildmatch/match_kit.h"
 #include "features/guildmatch/match_requests.h"
 #include "protocol/module_guild_match.pb.h"
 #include "protocol/pb_ggm.pb.h"
@@ -36,6 +37,8 @@ namespace features {
 
 namespace {
 
+using match_kit::setText;
+
 namespace gm = module_guild_match;
 namespace ggm = pb_ggm;
 using core::LanguageUtil;
@@ -44,9 +47,6 @@ constexpr int kGoldInspire = 1;   // E_GUILD_GOLD_INSPIRE
 constexpr int kPropsInspire = 2;  // E_GUILD_PROPS_INSPIRE
 constexpr float kCardStep = 80;
 
-void setText(const engine::Ref<gui::UILabel>& label, const std::string& text) {
-    if (label) label->setText(text);
-}
 
 void place(ui::CardBase* card, engine::Transform* root, engine::Vec3 position, float scale, int depth) {
     engine::Transform& t = card->transform();

@@ -149,8 +149,6 @@ TEST_F(MatchBidTest, OkDecisions) {
     EXPECT_EQ(GuildMatchBidRules::onOk(101, 100), Ok::BuyMore);
     EXPECT_EQ(GuildMatchBidRules::onOk(100, 100), Ok::Send);
     EXPECT_EQ(GuildMatchBidRules::onOk(99, 100), Ok::Send);
-    EXPECT_EQ(GuildMatchBidRules::remainingSeconds(1'500, 0), 2);
-    EXPECT_EQ(GuildMatchBidRules::remainingSeconds(0, 1'500), 0);
 }
 
 TEST_F(MatchBidTest, ThePopupPreselectsTheLastBidAndSendsOneBidAtATime) {

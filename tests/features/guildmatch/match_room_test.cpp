@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "features/guildmatch/match_kit.h"
+
 #include "../guild/guild_popup_fixture.h"
 #include "app/player_data.h"
 #include "core/language_util.h"
@@ -161,8 +163,8 @@ TEST_F(MatchRoomTest, LocalCountdownAndButtonTables) {
         EXPECT_EQ(MatchRoomRules::localButtons(c.own, c.stage, c.decided), c.buttons)
             << "own " << c.own << " stage " << c.stage << " decided " << c.decided;
     }
-    EXPECT_EQ(MatchRoomRules::secondsTo(10'001, 0), 11);
-    EXPECT_EQ(MatchRoomRules::secondsTo(0, 5'000), 0);
+    EXPECT_EQ(features::match_kit::secondsTo(10'001, 0), 11);
+    EXPECT_EQ(features::match_kit::secondsTo(0, 5'000), 0);
     EXPECT_EQ(MatchRoomRules::valueUpSprites(250)[2], "bao_2");
     EXPECT_EQ(MatchRoomRules::valueUpSprites(99)[2], "bao_0");
 }

@@ -10,6 +10,7 @@
 #include "core/language_util.h"
 #include "core/msg_id.h"
 #include "core/msg_manager.h"
+#include "features/battle/fight_data.h"
 #include "features/guildmatch/match_handlers.h"
 #include "features/guildmatch/match_paths.h"
 #include "gui/label.h"
@@ -163,6 +164,43 @@ TEST_F(MatchReportsTest, TheResultPopupChecksItsReportAndItsCloseEndsTheBattle) 
         EXPECT_EQ(features::GuildGlobalMatchManager::Instance().Fighting, c.type != features::Global);
         frames(30);
     }
+}
+
+TEST_F(MatchReportsTest, AMatchReplayEndsOnTheResultPopupOrAtOnceWithoutAReport) {
+    features::installGuildMatch();
+    int ends = 0;
+    engine::Subscriptions subs;
+    subs += core::MsgManager::Instance().subscribe(core::MsgID::FIGHT_END, [&](int32_t, const core::BundlePtr&) { ++ends; });
+    auto report = std::make_shared<module_fight::PBFightEndReport>();
+    report->set_report_type(1);
+    report->mutable_src_client()->add_herolist();
+    report->mutable_dec_client()->add_herolist();
+    core::BundlePtr battle = core::Bundle::create();
+    battle->setValue("endReport", std::shared_ptr<const module_fight::PBFightEndReport>(report));
+    battle->setValue(features::kGuildMatchTypeKey, static_cast<int>(features::Normal));
+    features::GuildMatchManager::Instance().Fighting = true;
+    battle::FightData& fights = battle::FightData::Instance();
+    fights.SetFightData(battle, 0, battle::FightData::GuildMatch, true);
+    fights.FightEnd(true, nullptr, 0, 0);
+    frames(2);
+    // The popup holds the battle until it is closed; the replay flag keeps the room waiting.
+    auto* popup = dynamic_cast<features::GuildMatchResultPopup*>(manager().CheckPanelBase(features::match_paths::kResultPopup));
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(ends, 0);
+    EXPECT_TRUE(features::GuildMatchManager::Instance().Fighting);
+    popup->onClose();
+    EXPECT_EQ(ends, 1);
+    EXPECT_FALSE(features::GuildMatchManager::Instance().Fighting);
+    frames(30);
+
+    // Left without a report: the battle ends at once and both flags clear.
+    features::GuildGlobalMatchManager::Instance().Fighting = true;
+    core::BundlePtr bare = core::Bundle::create();
+    bare->setValue(features::kGuildMatchTypeKey, static_cast<int>(features::Global));
+    fights.SetFightData(bare, 0, battle::FightData::GuildMatch, true);
+    fights.FightEnd(false, nullptr, 0, 0);
+    EXPECT_EQ(ends, 2);
+    EXPECT_FALSE(features::GuildGlobalMatchManager::Instance().Fighting);
 }
 
 }  // namespace

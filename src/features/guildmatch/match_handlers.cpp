@@ -11,6 +11,12 @@
 #include "features/guildmatch/match_manager.h"
 #include "features/guildmatch/match_paths.h"
 #include "features/guildmatch/match_requests.h"
+#include "features/guildmatch/match_bid.h"
+#include "features/guildmatch/match_reports.h"
+#include "features/guildmatch/match_integral.h"
+#include "features/guildmatch/match_members.h"
+#include "features/guildmatch/match_room.h"
+#include "features/guildmatch/match_team_views.h"
 #include "net/net_game_receive.h"
 #include "net/net_manager.h"
 #include "protocol/module_guild_match.pb.h"
@@ -47,6 +53,8 @@ std::shared_ptr<GuildMatchRankList> rankRecord(const std::shared_ptr<const void>
     record->rank = std::shared_ptr<const module_rank::PBS2CRankList>(owner, &list.rank());
     record->curGuildMaterials = list.cur_guild_materials().props_num();
     record->bidGuildMaterials = list.bid_guild_materials().props_num();
+    record->hasCurGuildMaterials = list.has_cur_guild_materials();
+    record->materialPropId = list.cur_guild_materials().props_info_id();
     record->isCanBid = list.is_can_bid();
     return record;
 }
@@ -59,12 +67,10 @@ void showRankList(MatchManagerBase& manager, std::shared_ptr<GuildMatchRankList>
 }
 
 template <typename Materials>
-void showBidPopup(MatchManagerBase& manager, int current, const Materials& list) {
+void showBidPopup(MatchManagerBase& manager, const module_props::PBPropsInfo& current, const Materials& list) {
     core::BundlePtr bundle = core::Bundle::create();
     bundle->setValue("CurrentMaterial", current);
-    std::vector<int> materials;
-    for (const auto& entry : list) materials.push_back(entry.props_num());
-    bundle->setValue("MaterialList", materials);
+    bundle->setValue("MaterialList", std::vector<module_props::PBPropsInfo>(list.begin(), list.end()));
     bundle->setValue(kGuildMatchTypeKey, manager.matchKind());
     manager.ShowPopup(match_paths::kBidPopup, bundle);
 }
@@ -114,7 +120,7 @@ void GuildMatchReceive::RegisterGuildMatch(net::NetManager& manager) {
     manager.Register<gm::PBMsgGuildMatchBidInfoRes>(
         gm::ID_GUILD_MATCH_BID_INFO_RES, [](MessageId, std::shared_ptr<gm::PBMsgGuildMatchBidInfoRes> res) {
             if (!net::NetGameReceive::DataNullChecker(res)) return;
-            showBidPopup(local(), res->cur_guild_materials().props_num(), res->bid_materials_list());
+            showBidPopup(local(), res->cur_guild_materials(), res->bid_materials_list());
         });
     manager.Register<gm::PBMsgGuildMatchBidRes>(
         gm::ID_GUILD_MATCH_BID_RES, [](MessageId, std::shared_ptr<gm::PBMsgGuildMatchBidRes> res) {
@@ -222,7 +228,7 @@ void GuildMatchReceive::RegisterGuildGlobalMatch(net::NetManager& manager) {
     manager.Register<ggm::PBS2CMsgBiddingInfoRes>(
         ggm::ID_S2C_BIDDING_INFO_RES, [](MessageId, std::shared_ptr<ggm::PBS2CMsgBiddingInfoRes> res) {
             if (!net::NetGameReceive::DataNullChecker(res)) return;
-            showBidPopup(global(), res->cur_guild_materials().props_num(), res->guild_material());
+            showBidPopup(global(), res->cur_guild_materials(), res->guild_material());
         });
     manager.Register<ggm::PBC2SMsgBiddingRes>(
         ggm::ID_S2C_BIDDING_RES, [](MessageId, std::shared_ptr<ggm::PBC2SMsgBiddingRes> res) {
@@ -292,15 +298,20 @@ void installGuildMatch() {
         GuildMatchReceive::RegisterGuildMatch(manager);
         GuildMatchReceive::RegisterGuildGlobalMatch(manager);
     });
-    // Every end of a match replay clears the replay flag, whichever way the battle was left,
-    // and re-synchronises the tournament the battle served.
+    // Every end of a match replay re-synchronises the tournament the battle served and shows
+    // the result popup, whose close leaves the battle and clears the replay flag. Without a
+    // report to show, the flags clear and the battle is left at once, so a replay left any other
+    // way never keeps a room from replaying its next round.
     battle::FightData::Instance().setEndRoute(
         battle::FightData::GuildMatch, [](const battle::FightData::EndContext& ctx) {
             const int type = ctx.bundle ? ctx.bundle->getValue<int>(kGuildMatchTypeKey) : 0;
-            local().Fighting = false;
-            global().Fighting = false;
             if (type == Normal) local().GuildMatchGetInfo("");
             if (type == Global) global().GuildGlobalMatchGetInfo("");
+            if (ctx.bundle && ctx.bundle->contains("endReport") &&
+                ui::PanelManager::Instance().ShowPopup(match_paths::kResultPopup, ctx.bundle) != nullptr)
+                return;
+            local().Fighting = false;
+            global().Fighting = false;
             battle::postFightEndNow();
         });
     GuildServices& guild = guildServices();
@@ -313,6 +324,15 @@ void installGuildMatch() {
         GuildMatchManager::Instance().Clear(true);
         GuildGlobalMatchManager::Instance().Clear(true);
     });
+}
+
+void registerGuildMatchComponents() {
+    registerMatchTeamComponents();
+    registerMatchRoomComponents();
+    registerMatchBidComponents();
+    registerMatchMemberComponents();
+    registerMatchIntegralComponents();
+    registerMatchReportComponents();
 }
 
 }  // namespace features

@@ -21,6 +21,9 @@ struct GuildMatchRankList {
     std::shared_ptr<const module_rank::PBS2CRankList> rank;
     int curGuildMaterials = 0;
     int bidGuildMaterials = 0;
+    // Whether the reply named the guild's material, and the material's item id.
+    bool hasCurGuildMaterials = false;
+    int materialPropId = 0;
     bool isCanBid = false;
 };
 
@@ -33,5 +36,7 @@ public:
 // The handlers, the end route of match replays, the managers' logout clearing and their
 // close-all message.
 void installGuildMatch();
+// The tournaments' screen and view component types.
+void registerGuildMatchComponents();
 
 }  // namespace features

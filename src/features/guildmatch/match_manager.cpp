@@ -16,6 +16,11 @@
 #include "protocol/module_fight.pb.h"
 #include "ui/framework/panel_base.h"
 #include "ui/framework/panel_manager.h"
+#include "engine/physics.h"
+#include "gui/event_listener.h"
+#include "protocol/module_define.pb.h"
+#include "ui/widgets/card_base.h"
+#include "ui/widgets/card_creater.h"
 
 namespace features {
 
@@ -292,6 +297,25 @@ void MatchManagerBase::GuildEnterFight(int64_t reportId) {
     core::MsgManager::Instance().SendMsg(core::MsgID::FIGHT_START, bundle);
 }
 
+ui::CardBase* MatchManagerBase::CreateHeroFace(const module_define::PBRoleDisplay* display,
+                                               bool saturation, bool listenerClick,
+                                               int32_t guildId, bool leader) {
+    if (display == nullptr) return nullptr;
+    ui::CardBase* card = ui::CardCreater::CreateHeroFace(*display, saturation);
+    if (card == nullptr) return nullptr;
+    engine::GameObject& go = *card->gameObject();
+    auto* box = go.getComponent<engine::BoxCollider>();
+    if (box == nullptr) box = go.addComponent<engine::BoxCollider>();
+    box->setSize({100, 100, 0});
+    box->setCenter({0, 0, -5});
+    if (listenerClick) {
+        const int32_t roleId = display->role_id();
+        gui::UIEventListener::Get(go)->setOnClick(
+            [this, roleId, guildId, leader](engine::GameObject&) { onFaceClick(roleId, guildId, leader); });
+    }
+    return card;
+}
+
 void MatchManagerBase::Quit() {
     if (mSourceUIPath == match_paths::kGuildPanel) {
         GuildRequests::EnterGuildReq();
@@ -418,6 +442,10 @@ void GuildMatchManager::onRoundChange() {
     if (matchScreens().isOpen(match_paths::kConfirmPopup)) matchScreens().close(match_paths::kConfirmPopup);
 }
 
+void GuildMatchManager::onFaceClick(int32_t roleId, int32_t, bool) {
+    MatchNeighbourRequests::ChatRoleInfo(roleId);
+}
+
 const std::string& GuildMatchManager::bidRankPath() const { return match_paths::kBidRankPanel; }
 const std::string& GuildMatchManager::integralPath() const { return match_paths::kIntegralPanel; }
 const std::string& GuildMatchManager::finalPath() const { return match_paths::kFinalPanel; }
@@ -484,6 +512,14 @@ void GuildGlobalMatchManager::sendRoom() {
 }
 void GuildGlobalMatchManager::sendReportList() {
     GuildGlobalMatchRequests::GuildGlobalMatchReportReq(CurrentRoomId, CurrentRoomMatchType);
+}
+
+void GuildGlobalMatchManager::onFaceClick(int32_t roleId, int32_t guildId, bool leader) {
+    if (leader) {
+        GuildRequests::GuildInfoCard(static_cast<uint32_t>(guildId));
+    } else {
+        MatchNeighbourRequests::onRoleInfo(roleId);
+    }
 }
 
 const std::string& GuildGlobalMatchManager::bidRankPath() const { return match_paths::kBidRankPanel; }

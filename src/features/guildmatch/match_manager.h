@@ -21,6 +21,9 @@
 namespace module_define {
 class PBRoleDisplay;
 }
+namespace ui {
+class CardBase;
+}
 
 namespace features {
 
@@ -101,6 +104,13 @@ public:
     virtual void ClearRoomInfo();
     void SetRoomInfo(int roomId) { CurrentRoomId = roomId; }
 
+    // A player's face for the match screens: a small face card with a 100 x 100 touch box;
+    // with `listenerClick` a click asks for that player's card (the cross-server twin: the
+    // guild's info card for a leader face made with its guild id, else the player's details).
+    // None without a display or when no card can be made.
+    ui::CardBase* CreateHeroFace(const module_define::PBRoleDisplay* display, bool saturation,
+                                 bool listenerClick, int32_t guildId = 0, bool leader = false);
+
     // The pending report fetches (for tests and the road).
     const std::set<int64_t>& requestedReports() const { return m_requestedReports; }
 
@@ -131,6 +141,7 @@ protected:
     virtual void sendRoom() = 0;
     virtual void sendReportList() = 0;
     virtual void onRoundChange() {}  // the local twin closes its confirm popup
+    virtual void onFaceClick(int32_t roleId, int32_t guildId, bool leader) = 0;
     virtual void resetTwinFields() {}
     virtual const std::string& bidRankPath() const = 0;
     virtual const std::string& integralPath() const = 0;
@@ -199,6 +210,7 @@ protected:
     void sendRoom() override;
     void sendReportList() override;
     void onRoundChange() override;
+    void onFaceClick(int32_t roleId, int32_t guildId, bool leader) override;
     void resetTwinFields() override { NextRoundTime = 0; }
     const std::string& bidRankPath() const override;
     const std::string& integralPath() const override;
@@ -275,6 +287,7 @@ protected:
     void sendBidInfo() override;
     void sendRoom() override;
     void sendReportList() override;
+    void onFaceClick(int32_t roleId, int32_t guildId, bool leader) override;
     void resetTwinFields() override { CurrentRoomMatchType = E_MATCH_TYPE_NONE; }
     const std::string& bidRankPath() const override;
     const std::string& integralPath() const override;

@@ -12,6 +12,7 @@ inline const std::string kFinalPanel = "panels/guild_match/GuildMatchFinalPanel"
 inline const std::string kBidPopup = "panels/guild_match/GuildMatchBidPopup";
 inline const std::string kMatchPopup = "panels/guild_match/GuildMatchPopup";
 inline const std::string kReportPopup = "panels/guild_match/GuildMatchReportPopup";
+inline const std::string kResultPopup = "panels/guild_match/GuildMatchResultPopup";
 inline const std::string kArrayChangePopup = "panels/guild_match/GuildBattleArrayChangePopup";
 inline const std::string kOrderChangePopup = "panels/guild_match/GuildBattleOrderChangePopup";
 inline const std::string kConfirmPopup = "panels/guild_match/GuildMatchConfirmPopup";
@@ -27,5 +28,7 @@ inline const std::string kGlobalMemberInfoPopup =
 inline const std::string kReadmePopup = "panels/SevenDayNoticePopup";
 inline const std::string kPvpPanel = "panels/PvpPanel";
 inline const std::string kGuildPanel = "panels/guild/GuildPanel";
+// The growth screens' value banner, opened by path: growth sits above the tournaments.
+inline const std::string kValueUpPopup = "panels/ValueUpEffectPopup";
 
 }  // namespace features::match_paths

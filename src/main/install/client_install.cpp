@@ -126,6 +126,7 @@ void registerClientComponents() {
     features::registerJewelTeamViews();
     features::registerJewelScreens();
     features::registerGuildComponents();
+    features::registerGuildMatchComponents();
     QM_PalaceStruggle::registerPalaceComponents();
     features::registerChatComponents();
     features::registerWardrobeComponents();

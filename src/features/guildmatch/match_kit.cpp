@@ -1,0 +1,63 @@
+#include "features/guildmatch/match_kit.h"
+
+#include "app/player_data.h"
+#include "assets/textures/texture_loader.h"
+#include "config/proto_manager.h"
+#include "engine/game_object.h"
+#include "engine/render/texture.h"
+#include "gui/label.h"
+#include "gui/texture_widget.h"
+#include "gui/tweens.h"
+#include "protocol/module_core.pb.h"
+
+namespace features::match_kit {
+
+namespace {
+constexpr const char* kNoticePicture = "textures/notice/quillette.png";
+}
+
+void setText(const engine::Ref<gui::UILabel>& label, const std::string& text) {
+    if (label) label->setText(text);
+}
+
+uint32_t myGuildId() {
+    const auto& base = app::PlayerData::Instance().guildBase;
+    return base ? base->guild_id() : 0;
+}
+
+std::shared_ptr<const ItemConfig::ItemConfigData> itemRecord(int32_t id) {
+    auto items = config::ProtoManager::Instance().getProto<ItemConfig>();
+    auto record = items ? items->getItemConfigData(id) : nullptr;
+    return record && record->ItemId == id ? record : nullptr;
+}
+
+std::string itemIcon(int32_t id) {
+    auto record = itemRecord(id);
+    return record ? record->ItemResSmall : std::string();
+}
+
+int64_t secondsTo(int64_t targetMs, int64_t nowMs) {
+    const int64_t left = targetMs - nowMs;
+    return left <= 0 ? 0 : (left + 999) / 1000;
+}
+
+void turn(const engine::Ref<engine::GameObject>& go) {
+    if (!go) return;
+    if (auto* tween = gui::TweenRotation::Begin(*go, 10.0, {0, 0, 360})) {
+        tween->setFrom({0, 0, 0});
+        tween->setStyle(gui::TweenStyle::Loop);
+    }
+}
+
+void loadNoticePicture(engine::Ref<gui::UITexture> picture, std::function<bool()> gone) {
+    assets::TextureLoader::Load<int>(
+        kNoticePicture,
+        [picture, gone = std::move(gone)](std::shared_ptr<engine::Texture2D> texture, int) {
+            if (!texture || !picture || gone()) return;
+            picture->setMainTexture(texture);
+            picture->setDimensions(texture->width(), texture->height());
+        },
+        0);
+}
+
+}  // namespace features::match_kit

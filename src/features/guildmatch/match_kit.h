@@ -1,0 +1,38 @@
+// Small helpers the match screens share: guarded label writes, the player's guild id, exact item
+// records, whole seconds to a deadline, the turning glow and the notice picture.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/object.h"
+#include "features/items/item_config.h"
+
+namespace gui {
+class UILabel;
+class UITexture;
+}  // namespace gui
+namespace engine {
+class GameObject;
+}
+
+namespace features::match_kit {
+
+void setText(const engine::Ref<gui::UILabel>& label, const std::string& text);
+// The player's guild id, 0 without a guild.
+uint32_t myGuildId();
+// The item record of exactly this id (the table answers a missing id with a fallback record).
+std::shared_ptr<const ItemConfig::ItemConfigData> itemRecord(int32_t id);
+// The small icon of an item, empty without its record.
+std::string itemIcon(int32_t id);
+// Whole seconds from `nowMs` to `targetMs`, rounded up; never below zero.
+int64_t secondsTo(int64_t targetMs, int64_t nowMs);
+// A full turn about z every 10 s, looping.
+void turn(const engine::Ref<engine::GameObject>& go);
+// Loads the notice picture into the texture widget; `gone` tells whether its popup went
+// meanwhile, and then the picture is dropped at once, which releases it.
+void loadNoticePicture(engine::Ref<gui::UITexture> picture, std::function<bool()> gone);
+
+}  // namespace features::match_kit

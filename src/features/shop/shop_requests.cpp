@@ -86,4 +86,18 @@ bool ShopRequests::DrawCardInfoReq() {
     return send(ms::ID_CARDS_SHOP_REQ, ms::PBMsgShopCardsInfoReq{});
 }
 
+bool ShopRequests::ShopGetGoodsInfoByInfoId(int infoId, int serverShopType) {
+    ms::PBMsgPropsGoodsInfoReq request;
+    request.set_info_id(infoId);
+    request.set_shop_type(serverShopType);
+    return send(ms::ID_PROPS_GOODS_INFO_REQ, request);
+}
+
+bool ShopRequests::ShopBuyGoodsInPack(int goodsId, int num) {
+    ms::PBMsgPropsGoodsBuyReq request;
+    request.set_goods_id(goodsId);
+    request.set_num(num);
+    return ShopPurchase::Instance().guard().send([&] { send(ms::ID_PROPS_GOODS_BUY_REQ, request); });
+}
+
 }  // namespace shop

@@ -29,6 +29,10 @@ public:
     // 2571: a purchase from a currency shop (server shop type); 15369: a jewel purchase.
     static bool currencyShopBuy(int serverShopType, int goodsId, int num);
     static bool JewelBuyReq(int jewelInfoId, int num);
+    // 2624: one offer of an item by its item id and server shop type; the reply opens the buy
+    // popup. 2626: buying that offer from where the player stands (held by the purchase guard).
+    static bool ShopGetGoodsInfoByInfoId(int infoId, int serverShopType);
+    static bool ShopBuyGoodsInPack(int goodsId, int num);
 
     // 2565 with the draw (eCardShopType), then the state request 2580 at once. `refresh`
     // changes nothing and is kept for the callers.

@@ -1,0 +1,390 @@
+// The smithy's model against the player state and the test server: which heroes, souls and
+// awakening items are offered, the rebirth thresholds, the quality check, auto-select, the melt
+// and preview requests as the server decodes them, the melt guard and the replies; and the
+// purchase replies of the bag, the item screens and energy.
+#include <gtest/gtest.h>
+
+#include <tuple>
+
+#include "app/game_status.h"
+#include "app/hero_data/hero_config.h"
+#include "app/hero_data/hero_team.h"
+#include "app/hero_data/soul_config.h"
+#include "app/player_data.h"
+#include "config/db_configs.pb.h"
+#include "config/proto_manager.h"
+#include "core/language_util.h"
+#include "core/msg_id.h"
+#include "core/msg_manager.h"
+#include "features/items/item_config.h"
+#include "features/items/pack_data.h"
+#include "features/shop/shop_install.h"
+#include "features/shop/shops/purchase_handlers.h"
+#include "features/shop/smithy/cache_smith_data.h"
+#include "net/net_manager.h"
+#include "protocol/module_drop.pb.h"
+#include "protocol/module_hero.pb.h"
+#include "protocol/module_shop.pb.h"
+#include "testing/server/test_server.h"
+#include "ui/framework/dialogs/toast.h"
+
+#include "../heroes/popup_fixture.h"
+
+namespace {
+
+namespace mh = module_hero;
+namespace ms = module_shop;
+using shop::CacheSmithData;
+using Type = shop::CacheSmithData::SmithType;
+
+class SmithyTest : public herowidgetstest::PopupTest {
+protected:
+    void SetUp() override {
+        core::LanguageUtil::Init(
+            "Smithy_Melt_Alert0 = Choose something\nBag_BuyTip = {1} bag places for {0}\n"
+            "Bag_Hero_BuyTip = {1} hero places for {0}\nEquip_SellComplete = Sold\n");
+        config::DBProtoManager::clearInstance();
+        config::ProtoManager::clearInstance();
+        config::ConfigPackageBuilder b;
+        // Heroes 2001..2006 of colours 2, 3, 3, 5, 3, 4 and aptitudes 10, 11, 12, 13, 14, 15;
+        // 2007 evolved once; 300201 the heroine.
+        for (auto [id, color, apt, evo] :
+             {std::tuple{2001, 2, 10, 0}, {2002, 3, 11, 0}, {2003, 3, 12, 0}, {2004, 5, 13, 0},
+              {2005, 3, 14, 0}, {2006, 4, 15, 0}, {2007, 2, 9, 1}, {300201, 6, 20, 0}}) {
+            db_configs::hero_config r;
+            r.set_heroid(id);
+            r.set_color(color);
+            r.set_aptitude(apt);
+            r.set_evolution(evo);
+            ASSERT_TRUE(b.add(config::ConfigFile::hero_config, r));
+        }
+        // Souls 42001..42003 of heroes 2001..2003; 40010 and 40011 two soul items of the heroine.
+        for (auto [soulId, heroId] : {std::pair{42001, 2001}, {42002, 2002}, {42003, 2003},
+                                      {40010, 300201}, {40011, 300201}}) {
+            db_configs::soul_config soul;
+            soul.set_soulid(soulId);
+            soul.set_heroid(heroId);
+            ASSERT_TRUE(b.add(config::ConfigFile::soul_config, soul));
+        }
+        for (auto [id, color] : {std::pair{50001, 3}, {50002, 2}, {50003, 5}, {10001, 1}}) {
+            db_configs::item_config item;
+            item.set_itemid(id);
+            item.set_itemcolor(color);
+            item.set_itemtype(20);
+            ASSERT_TRUE(b.add(config::ConfigFile::item_config, item));
+        }
+        ASSERT_NO_FATAL_FAILURE(writePackage(b.build()));
+        load();
+        config::ProtoManager& protos = config::ProtoManager::Instance();
+        protos.setProto(std::make_shared<features::HeroConfig>(), true);
+        protos.setProto(std::make_shared<features::SoulConfig>(), true);
+        protos.setProto(std::make_shared<features::ItemConfig>(), true);
+        CacheSmithData::clearInstance();
+        shop::installShop();
+        server.awaitConnection();
+        ASSERT_NO_FATAL_FAILURE(connectTo(server));
+    }
+    void TearDown() override { CacheSmithData::clearInstance(); }
+
+    static mh::PBHero hero(int pos, int heroId, int level, bool protect = false) {
+        mh::PBHero h;
+        h.set_pack_pos(pos);
+        h.mutable_base_info()->set_hero_id(heroId);
+        h.mutable_base_info()->set_hero_level(level);
+        h.mutable_base_info()->set_is_protect(protect);
+        return h;
+    }
+    static void addHeroes(const std::vector<mh::PBHero>& heroes) {
+        for (const auto& h : heroes) app::PlayerData::Instance().heroPackage[h.pack_pos()] = h;
+    }
+    static void souls(const std::vector<std::pair<int, int>>& stacks) {
+        int pos = 1;
+        for (auto [id, num] : stacks) {
+            module_props::PBPropsGrid2 g;
+            g.set_pos(pos);
+            g.mutable_props()->mutable_props_info()->set_props_info_id(id);
+            g.mutable_props()->mutable_props_info()->set_props_num(num);
+            app::PlayerData::Instance().soulPackage[pos++] = g;
+        }
+    }
+    static std::vector<int> positions(const std::vector<mh::PBHero>& heroes) {
+        std::vector<int> out;
+        for (const auto& h : heroes) out.push_back(h.pack_pos());
+        return out;
+    }
+    static std::vector<int> soulIds(const std::vector<module_props::PBPropsGrid2>& grids) {
+        std::vector<int> out;
+        for (const auto& g : grids) out.push_back(g.props().props_info().props_info_id());
+        return out;
+    }
+    static std::vector<std::string> toasts() {
+        std::vector<std::string> out;
+        auto* root = engine::GameObject::find("UIRoot/AlertCanvas");
+        for (int i = 0; root && i < root->transform().childCount(); ++i) {
+            auto* t = root->transform().child(i)->gameObject()->getComponent<ui::ToastTemplate>();
+            if (t && t->mTextContent) out.push_back(t->mTextContent->text());
+        }
+        return out;
+    }
+    template <typename T>
+    std::vector<std::shared_ptr<const T>> received(protocol::MessageId id) {
+        std::vector<std::shared_ptr<const T>> out;
+        for (const auto& f : server.frames())
+            if (f.id == id) out.push_back(f.template as<T>());
+        return out;
+    }
+    bool pumpUntil(const std::function<bool()>& pred) {
+        for (int i = 0; i < 80 && !pred(); ++i) {
+            net::NetManager::Instance().socket().waitReadable(25);
+            net::NetManager::Instance().Update(0.05);
+            frames(1);
+        }
+        return pred();
+    }
+    // Sends a server reply and pumps until the client handled it (a local message it posts, or
+    // a few frames).
+    void reply(protocol::MessageId id, const google::protobuf::Message& message) {
+        server.sendTo(0, testserver::TestServer::frame(id, message));
+        int n = 0;
+        pumpUntil([&] { return ++n > 6; });
+    }
+    bool waitSent(protocol::MessageId id, std::size_t count) {
+        return pumpUntil([&] { return received<google::protobuf::Message>(id).size() >= count; });
+    }
+    std::size_t count(protocol::MessageId id) {
+        std::size_t n = 0;
+        for (const auto& f : server.frames()) n += f.id == id;
+        return n;
+    }
+    bool waitCount(protocol::MessageId id, std::size_t n) {
+        return server.waitForFrames(0) && pumpUntil([&] { return count(id) >= n; });
+    }
+
+    testserver::TestServer server;
+};
+
+TEST_F(SmithyTest, HeroCandidatesLeaveOutTeamsAndProtectedAndSortByAptitudeThenLevel) {
+    addHeroes({hero(1, 2003, 4), hero(2, 2001, 9), hero(3, 2001, 3), hero(4, 2002, 1),
+               hero(5, 2005, 1), hero(6, 2002, 1, true), hero(7, 9999, 1), hero(8, 2001, 3)});
+    app::PlayerData& player = app::PlayerData::Instance();
+    mh::PBHeroTeamList team;
+    auto* m = team.add_hero_team();
+    m->set_team_pos(0);
+    m->set_pack_pos(1);
+    player.heroTeam = std::make_unique<features::HeroTeam>(team, &player.heroPackage);
+    mh::PBHeroSupportTeamList support;
+    auto* s = support.add_support_team();
+    s->set_team_pos(0);
+    s->set_pack_pos(5);
+    player.heroSupportTeam = std::make_unique<features::HeroSupportTeam>(support, &player.heroPackage);
+
+    CacheSmithData& smith = CacheSmithData::GetCacheSmithData();
+    // 3 and 8 tie on aptitude and level: package order. 7 has no hero record: last.
+    EXPECT_EQ(positions(smith.CanMeltHeros()), (std::vector<int>{3, 8, 2, 4, 7}));
+}
+
+TEST_F(SmithyTest, RebirthThresholds) {
+    struct Case {
+        int heroId, level;
+        bool offered;
+    } cases[] = {{2001, 5, true}, {2007, 4, true}, {2001, 4, false}};
+    for (const Case& c : cases) {
+        auto list = CacheSmithData::GetBirthHeros({hero(1, c.heroId, c.level)});
+        ASSERT_TRUE(list.has_value());
+        EXPECT_EQ(list->size(), c.offered ? 1u : 0u) << c.heroId << " level " << c.level;
+    }
+    EXPECT_FALSE(CacheSmithData::GetBirthHeros({}).has_value());
+}
+
+TEST_F(SmithyTest, EveryStackOfTheHeroinesSoulsIsKeptOutAndSoulsSortByAptitudeCountId) {
+    souls({{40010, 3}, {42002, 1}, {42001, 2}, {40011, 5}, {42003, 4}, {42002, 7}, {49999, 1}});
+    CacheSmithData& smith = CacheSmithData::GetCacheSmithData();
+    // Aptitude 10 (42001), 11 (42002: 7 before 1), 12 (42003); no record last.
+    EXPECT_EQ(soulIds(smith.CanMeltSouls()), (std::vector<int>{42001, 42002, 42002, 42003, 49999}));
+}
+
+TEST_F(SmithyTest, QualityCheckTable) {
+    struct Case {
+        std::vector<int> heroes;  // hero ids in selection order
+        int expected;
+    } cases[] = {{{2002, 2006}, 4}, {{2002, 2004, 300201}, 6}, {{300201, 2004}, 5}, {{2001, 2002, 2003}, 0}};
+    for (const Case& c : cases) {
+        app::PlayerData::Instance().heroPackage.clear();
+        std::vector<int> selection;
+        int pos = 1;
+        for (int id : c.heroes) {
+            addHeroes({hero(pos, id, 1)});
+            selection.push_back(pos++);
+        }
+        CacheSmithData& smith = CacheSmithData::GetCacheSmithData();
+        smith.setType(Type::MeltHero);
+        smith.SetValueToList(selection);
+        EXPECT_EQ(smith.IsShowAlertColor(), c.expected);
+    }
+}
+
+TEST_F(SmithyTest, AutoSelectTakesTheLowestUntilTheFirstAboveQualityFour) {
+    // Colours in aptitude order: 2, 3, 3, 5, 3.
+    addHeroes({hero(1, 2001, 1), hero(2, 2002, 1), hero(3, 2003, 1), hero(4, 2004, 1), hero(5, 2005, 1)});
+    int refreshed = 0;
+    auto sub = core::MsgManager::Instance().subscribe(core::MsgID::SMITHY_REFRESH_SOLT_UI,
+                                                      [&](int32_t, const core::BundlePtr&) { ++refreshed; });
+    CacheSmithData& smith = CacheSmithData::GetCacheSmithData();
+    smith.AutoAddHeroes();
+    EXPECT_EQ(smith.TempList(), (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(refreshed, 1);
+
+    // No candidates of a kind: the toast message and an empty selection.
+    int toast = 0;
+    auto sub2 = core::MsgManager::Instance().subscribe(core::MsgID::SMITHY_SHOW_TOAST,
+                                                       [&](int32_t, const core::BundlePtr&) { ++toast; });
+    smith.AutoAddGem();
+    EXPECT_EQ(toast, 1);
+    EXPECT_TRUE(smith.TempList().empty());
+    EXPECT_EQ(smith.smithType(), Type::MeltGem);
+}
+
+TEST_F(SmithyTest, SetTypeEmptiesTheSelectionAndLimitsFollowTheMode) {
+    CacheSmithData& smith = CacheSmithData::GetCacheSmithData();
+    EXPECT_EQ(smith.smithType(), Type::MeltHero);  // None reads as MeltHero
+    smith.SetValueToList({1, 2});
+    smith.setType(Type::MeltHero);
+    EXPECT_TRUE(smith.TempList().empty());
+    EXPECT_EQ(smith.maxAmount(), 6);
+    smith.setType(Type::Rebirth);
+    EXPECT_EQ(smith.maxAmount(), 1);
+}
+
+TEST_F(SmithyTest, RequestsCarryTheSelectionInTheTagsOfTheMode) {
+    CacheSmithData& smith = CacheSmithData::GetCacheSmithData();
+    smith.setType(Type::MeltPet);
+    smith.SetValueToList({4, 7});
+    ASSERT_TRUE(smith.OnClickMelt());
+    ASSERT_TRUE(waitCount(mh::ID_MELT_PROPS_REQ, 1));
+    auto melt = received<mh::PBMsgMeltPropsReq>(mh::ID_MELT_PROPS_REQ).back();
+    EXPECT_EQ(std::vector<int>(melt->pet_pos().begin(), melt->pet_pos().end()), (std::vector<int>{4, 7}));
+    EXPECT_EQ(melt->hero_pos_size() + melt->equip_pos_size() + melt->soul_frag_size() +
+                  melt->pet_soul_frag_size(), 0);
+    auto previews = received<mh::PBMsgMeltPropsPreviewReq>(mh::ID_MELT_PROPS_INFO_REQ);
+    ASSERT_FALSE(previews.empty());
+    EXPECT_EQ(previews.back()->pet_pos_size(), 2);
+
+    // Souls preview in tag 2 with a count of 0; awakening items in tag 3.
+    smith.setType(Type::MeltSoul);
+    smith.SetValueToList({3});
+    smith.setType(Type::MeltGem);
+    smith.SetValueToList({9});
+    smith.setType(Type::Rebirth);
+    smith.SetValueToList({5});
+    ASSERT_TRUE(waitCount(mh::ID_HERO_REBIRTH_PREV_REQ, 1));
+    previews = received<mh::PBMsgMeltPropsPreviewReq>(mh::ID_MELT_PROPS_INFO_REQ);
+    ASSERT_GE(previews.size(), 3u);
+    const auto& soul = *previews[previews.size() - 2];
+    ASSERT_EQ(soul.soul_frag_size(), 1);
+    EXPECT_EQ(soul.soul_frag(0).soul_pos(), 3);
+    EXPECT_EQ(soul.soul_frag(0).num(), 0);
+    const auto& gem = *previews.back();
+    EXPECT_EQ(std::vector<int>(gem.equip_pos().begin(), gem.equip_pos().end()), (std::vector<int>{9}));
+    EXPECT_EQ(received<mh::PBMsgHeroRebirthPrevReq>(mh::ID_HERO_REBIRTH_PREV_REQ).back()->hero_pos(0), 5);
+}
+
+TEST_F(SmithyTest, OneMeltAtATimeAndEveryReplyReleasesIt) {
+    addHeroes({hero(1, 2001, 6), hero(2, 2002, 1)});
+    CacheSmithData& smith = CacheSmithData::GetCacheSmithData();
+    // Nothing selected: the toast, nothing sent, no lock.
+    EXPECT_FALSE(smith.OnClickMelt());
+    EXPECT_EQ(toasts(), (std::vector<std::string>{"Choose something"}));
+    EXPECT_FALSE(smith.meltPending());
+
+    smith.SetValueToList({1, 2});
+    ASSERT_TRUE(smith.OnClickMelt());
+    EXPECT_FALSE(smith.OnClickMelt());  // the second tap while the first is on its way
+    ASSERT_TRUE(waitCount(mh::ID_MELT_PROPS_REQ, 1));
+    EXPECT_EQ(count(mh::ID_MELT_PROPS_REQ), 1u);
+
+    int melted = 0;
+    auto sub = core::MsgManager::Instance().subscribe(core::MsgID::SMITHY_MELT_PROPS,
+                                                      [&](int32_t, const core::BundlePtr&) { ++melted; });
+    // A reply without a list: no gains, nothing posted, but the lock opens and the selection
+    // is emptied.
+    reply(mh::ID_MELT_PROPS_RES, mh::PBMsgMeltPropsRes{});
+    EXPECT_FALSE(smith.meltPending());
+    EXPECT_FALSE(smith.meltGain().has_value());
+    EXPECT_EQ(melted, 0);
+    EXPECT_TRUE(smith.TempList().empty());
+
+    smith.SetValueToList({2});
+    ASSERT_TRUE(smith.OnClickMelt());
+    mh::PBMsgMeltPropsRes res;
+    auto* gain = res.mutable_props_list()->add_props_info_list();
+    gain->set_props_id(1);
+    gain->set_props_num(300);
+    reply(mh::ID_MELT_PROPS_RES, res);
+    EXPECT_EQ(melted, 1);
+    ASSERT_TRUE(smith.meltGain().has_value());
+    EXPECT_EQ(smith.meltGain()->at(0).props_num(), 300);
+
+    // A rebirth reply without a list keeps the last gains.
+    smith.setType(Type::Rebirth);
+    smith.SetValueToList({1});
+    ASSERT_TRUE(smith.OnClickMelt());
+    ASSERT_TRUE(waitCount(mh::ID_HERO_REBIRTH_REQ, 1));
+    mh::PBMsgHeroRebirthRes birth;
+    birth.mutable_props_list()->add_props_info_list()->set_props_num(5);
+    reply(mh::ID_HERO_REBIRTH_RES, birth);
+    EXPECT_EQ(smith.brithGain().size(), 1u);
+    smith.SetValueToList({1});
+    ASSERT_TRUE(smith.OnClickMelt());
+    reply(mh::ID_HERO_REBIRTH_RES, mh::PBMsgHeroRebirthRes{});
+    EXPECT_EQ(smith.brithGain().size(), 1u);
+    EXPECT_FALSE(smith.meltPending());
+}
+
+TEST_F(SmithyTest, PreviewReplyReplacesThePreview) {
+    CacheSmithData& smith = CacheSmithData::GetCacheSmithData();
+    int shown = 0;
+    auto sub = core::MsgManager::Instance().subscribe(core::MsgID::SMITHY_PREVIEW,
+                                                      [&](int32_t, const core::BundlePtr&) { ++shown; });
+    mh::PBMsgMeltPropsPreviewRes res;
+    res.mutable_drop_list()->add_props_list()->set_props_num(12000);
+    reply(mh::ID_MELT_PROPS_INFO_RES, res);
+    ASSERT_EQ(smith.meltPreview().size(), 1u);
+    EXPECT_EQ(shown, 1);
+    reply(mh::ID_HERO_REBIRTH_PREV_RES, mh::PBMsgHeroRebirthPrevRes{});  // no list: kept
+    EXPECT_EQ(smith.meltPreview().size(), 1u);
+    EXPECT_EQ(shown, 1);
+}
+
+TEST_F(SmithyTest, AServerShopTypeMapsToItsBuyTab) {
+    using shop::ShopType;
+    struct Case {
+        int server;
+        std::optional<ShopType> tab;
+    } cases[] = {{1, ShopType::Normal}, {2, ShopType::Mystical}, {3, ShopType::Arena},
+                 {4, ShopType::Guild},  {8, ShopType::Kungfu},   {9, ShopType::Gem},
+                 {10, ShopType::Pet},   {5, std::nullopt},       {0, std::nullopt}};
+    for (const Case& c : cases) EXPECT_EQ(shop::tabOfServerShopType(c.server), c.tab) << c.server;
+}
+
+TEST_F(SmithyTest, EnergyPurchaseWithNoDropsStillPostsItsNotice) {
+    int posted = 0;
+    auto sub = core::MsgManager::Instance().subscribe(core::MsgID::BUY_ENERGY,
+                                                      [&](int32_t, const core::BundlePtr& b) {
+                                                          posted += b && b->contains("Notify");
+                                                      });
+    ms::PBMsgBuyEneryGoodsRes res;
+    res.mutable_energy_notify()->set_buy_num(2);
+    reply(ms::ID_ENERGY_GOODS_BUY_RES, res);
+    EXPECT_EQ(posted, 1);
+}
+
+TEST_F(SmithyTest, BagPurchaseInformationWithoutAPriceOpensNoAlert) {
+    ms::PBMsgBuyPackGoodsConsumeGetRes res;
+    res.mutable_drop_list()->add_props_list()->set_props_id(8);
+    reply(ms::ID_GET_PACK_GOODS_CONSUME_RES, res);
+    auto* alerts = engine::GameObject::find("UIRoot/AlertCanvas");
+    ASSERT_NE(alerts, nullptr);
+    EXPECT_EQ(alerts->transform().childCount(), 0);
+}
+
+}  // namespace

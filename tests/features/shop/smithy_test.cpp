@@ -26,6 +26,7 @@
 #include "protocol/module_hero.pb.h"
 #include "protocol/module_shop.pb.h"
 #include "testing/server/test_server.h"
+#include "ui/framework/dialogs/alert_common.h"
 #include "ui/framework/dialogs/toast.h"
 
 #include "../heroes/popup_fixture.h"
@@ -376,6 +377,34 @@ TEST_F(SmithyTest, EnergyPurchaseWithNoDropsStillPostsItsNotice) {
     res.mutable_energy_notify()->set_buy_num(2);
     reply(ms::ID_ENERGY_GOODS_BUY_RES, res);
     EXPECT_EQ(posted, 1);
+}
+
+TEST_F(SmithyTest, BagPurchaseInformationAsksAndBuysThePlacesOfItsKind) {
+    struct Case {
+        int dropId;
+        const char* text;
+        uint32_t bought;
+    } cases[] = {{8, "5 bag places for 50", 8}, {2, "5 hero places for 50", 1}};
+    std::size_t sent = 0;
+    for (const Case& c : cases) {
+        ms::PBMsgBuyPackGoodsConsumeGetRes res;
+        res.mutable_consume()->add_props_list()->set_props_num(50);
+        auto* drop = res.mutable_drop_list()->add_props_list();
+        drop->set_props_id(c.dropId);
+        drop->set_props_num(5);
+        reply(ms::ID_GET_PACK_GOODS_CONSUME_RES, res);
+        ASSERT_TRUE(manager().AlertExist());
+        engine::GameObject& alert = *manager().currentAlert();
+        auto* dialog = alert.getComponent<ui::AlertBase>();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->data()->content, c.text);
+        ASSERT_TRUE(tapAt(alert, "offset/ButtonOK") || tapAt(alert, "ButtonOK"));
+        ASSERT_TRUE(waitCount(ms::ID_PACK_GOODS_BUY_REQ, ++sent));
+        EXPECT_EQ(received<ms::PBMsgBuyPackGoodsReq>(ms::ID_PACK_GOODS_BUY_REQ).back()->shop_type(), c.bought);
+        // The purchase reply opens the bag guard again.
+        reply(ms::ID_PACK_GOODS_BUY_RES, ms::PBMsgBuyPackGoodsRes{});
+        frames(5);
+    }
 }
 
 TEST_F(SmithyTest, BagPurchaseInformationWithoutAPriceOpensNoAlert) {

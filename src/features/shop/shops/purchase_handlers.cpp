@@ -9,6 +9,7 @@
 #include "core/msg_manager.h"
 #include "engine/log.h"
 #include "features/items/item_requests.h"
+#include "features/items/request_guard.h"
 #include "features/shop/shops/shop_buy_item_popup.h"
 #include "net/net_game_receive.h"
 #include "net/net_manager.h"
@@ -57,6 +58,7 @@ void onBuyBagInfo(protocol::MessageId, std::shared_ptr<ms::PBMsgBuyPackGoodsCons
 }
 
 void onBuyBagRes(protocol::MessageId, std::shared_ptr<ms::PBMsgBuyPackGoodsRes> res) {
+    features::RequestGuard::Instance().release(features::RequestGuard::kBagBuy);
     if (!net::NetGameReceive::DataNullChecker(res)) return;
     google::protobuf::RepeatedPtrField<mp::PBPropsInfo> list;
     if (res->has_props_info()) *list.Add() = res->props_info();

@@ -24,6 +24,22 @@ bool ShopRequests::GemShopReq() {
     return true;
 }
 
+bool ShopRequests::PetShopReq() {
+    ms::PBMsgArenaShopGoodsReq request;
+    request.set_shop_type(ms::SHOP_TYPE_PET);
+    net::NetManager::Instance().SendPbNetMessage(ms::ID_ARENA_SHOP_GOODS_REQ, request,
+                                                 ms::ID_ARENA_SHOP_GOODS_RES);
+    return true;
+}
+
+bool ShopRequests::currencyShopRefresh(int serverShopType) {
+    ms::PBMsgArenaShopRefreshReq request;
+    if (!ms::eShopType_IsValid(serverShopType)) return false;
+    request.set_shop_type(static_cast<ms::eShopType>(serverShopType));
+    return ShopPurchase::Instance().guard().send(
+        [&] { send(ms::ID_ARENA_SHOP_REFRESH_REQ, request); });
+}
+
 bool ShopRequests::GuildShopReq() {
     net::NetManager::Instance().SendPbNetMessage(ms::ID_GUILD_SHOP_GOODS_REQ,
                                                  ms::PBMsgGuildShopGoodsReq());

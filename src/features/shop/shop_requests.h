@@ -12,6 +12,10 @@ class ShopRequests {
 public:
     // 2569: the goods of the gem shop; the reply opens the shop.
     static bool GemShopReq();
+    // 2569: the goods of the pet shop; the reply opens the shop.
+    static bool PetShopReq();
+    // 2587: a paid refresh of a currency shop (server shop type), held by the purchase guard.
+    static bool currencyShopRefresh(int serverShopType);
     // 2596: the goods of the guild shop; the reply opens the guild shop.
     static bool GuildShopReq();
     // 2569 for the military exam's shop (prestige goods); the reply opens the shop.

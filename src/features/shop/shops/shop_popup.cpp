@@ -1,5 +1,8 @@
 #include "features/shop/shops/shop_popup.h"
 
+#include "features/shop/smith_preview_item.h"
+#include "features/shop/smithy/smithy_panel.h"
+
 #include "config/db_configs.pb.h"
 
 #include <algorithm>
@@ -381,6 +384,8 @@ void registerShopComponents() {
     engine::ComponentTypes::add<DrawCardPanel>("DrawCardPanel");
     engine::ComponentTypes::add<DrawCardTenPanel>("DrawCardTenPanel");
     registerDrawCardOnePanel();
+    registerSmithyComponents();
+    registerSmithPreviewItem();
 }
 
 }  // namespace shop

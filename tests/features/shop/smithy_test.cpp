@@ -67,11 +67,13 @@ protected:
             soul.set_heroid(heroId);
             ASSERT_TRUE(b.add(config::ConfigFile::soul_config, soul));
         }
-        for (auto [id, color] : {std::pair{50001, 3}, {50002, 2}, {50003, 5}, {10001, 1}}) {
+        // Awakening items (type 20), two hero souls (5) and a pet soul (105).
+        for (auto [id, color, type] : {std::tuple{50001, 3, 20}, {50002, 2, 20}, {50003, 5, 20}, {10001, 1, 20},
+                                       {42001, 2, 5}, {42002, 3, 5}, {42003, 3, 105}}) {
             db_configs::item_config item;
             item.set_itemid(id);
             item.set_itemcolor(color);
-            item.set_itemtype(20);
+            item.set_itemtype(type);
             ASSERT_TRUE(b.add(config::ConfigFile::item_config, item));
         }
         ASSERT_NO_FATAL_FAILURE(writePackage(b.build()));
@@ -162,6 +164,7 @@ protected:
     }
 
     testserver::TestServer server;
+    engine::LogCapture log;
 };
 
 TEST_F(SmithyTest, HeroCandidatesLeaveOutTeamsAndProtectedAndSortByAptitudeThenLevel) {
@@ -414,6 +417,208 @@ TEST_F(SmithyTest, BagPurchaseInformationWithoutAPriceOpensNoAlert) {
     auto* alerts = engine::GameObject::find("UIRoot/AlertCanvas");
     ASSERT_NE(alerts, nullptr);
     EXPECT_EQ(alerts->transform().childCount(), 0);
+}
+
+}  // namespace
+
+// ---- the smithy screen and its selection popup, on their shipped templates
+
+#include "features/shop/shops/shop_popup.h"
+#include "features/shop/smith_preview_item.h"
+#include "features/shop/smithy/item_select_popup.h"
+#include "features/shop/smithy/smithy_panel.h"
+#include "features/items/selectable_item.h"
+
+namespace {
+
+using shop::SmithyPanel;
+
+class SmithyScreenTest : public SmithyTest {
+protected:
+    void SetUp() override {
+        SmithyTest::SetUp();
+        if (HasFatalFailure()) return;
+        shop::registerShopComponents();
+        addHeroes({hero(1, 2001, 1), hero(2, 2002, 1), hero(3, 2003, 1), hero(4, 2002, 2), hero(5, 2004, 6)});
+    }
+    template <typename T>
+    static T* findComponent(const char* name) {
+        for (const char* canvas : {"UIRoot/ContentCanvas/", "UIRoot/PopupCanvas/"}) {
+            for (const char* suffix : {"", "(Clone)"}) {
+                auto* go = engine::GameObject::find(std::string(canvas) + name + suffix);
+                if (go && go->getComponent<T>()) return go->getComponent<T>();
+            }
+        }
+        return nullptr;
+    }
+    SmithyPanel* open() {
+        manager().changeSceneStart(SmithyPanel::kPath, nullptr, true, false);
+        frames(4);
+        auto* found = findComponent<SmithyPanel>("SmithyPanel");
+        if (!found) {
+            auto* root = engine::GameObject::find("UIRoot/ContentCanvas");
+            for (int i = 0; root && i < root->transform().childCount(); ++i)
+                ADD_FAILURE() << "content: " << root->transform().child(i)->gameObject()->name();
+            ADD_FAILURE() << log.text();
+        }
+        return found;
+    }
+    shop::ItemSelectPopup* selectPopup() {
+        frames(4);
+        return findComponent<shop::ItemSelectPopup>("ItemSelectPopup");
+    }
+    static std::vector<int> slotPositions(SmithyPanel& panel) {
+        std::vector<int> out;
+        for (int i = 0; i < SmithyPanel::MELT_SLOT_MAX_AMOUNT; ++i)
+            out.push_back(panel.slot(i) ? panel.slot(i)->propPos() : -99);
+        return out;
+    }
+};
+
+TEST(SmithyLayout, TabsSpreadAroundTheCentreAndCountsInTenThousands) {
+    EXPECT_EQ(SmithyPanel::tabPositions(2), (std::vector<float>{-75, 75}));
+    EXPECT_EQ(SmithyPanel::tabPositions(3), (std::vector<float>{-150, 0, 150}));
+    EXPECT_EQ(SmithyPanel::tabPositions(4), (std::vector<float>{-225, -75, 75, 225}));
+    core::LanguageUtil::Init("Common_Ten_Thousand = w\n");
+    const std::pair<int, const char*> counts[] = {{9999, "9999"}, {10000, "1w"},   {12000, "1.2w"},
+                                                  {12345, "1.23w"}, {10500, "1.05w"}, {120000, "12w"},
+                                                  {15000, "1.5w"}};
+    for (auto [n, t] : counts) EXPECT_EQ(shop::SmithPreviewItem::countText(n), t) << n;
+    using T = CacheSmithData::SmithType;
+    EXPECT_EQ(SmithyPanel::tabOfMode(T::MeltSoul), SmithyPanel::TabIndex::Melt);
+    EXPECT_EQ(SmithyPanel::tabOfMode(T::MeltPetSoul), SmithyPanel::TabIndex::Melt);
+    EXPECT_EQ(SmithyPanel::tabOfMode(T::MeltGem), SmithyPanel::TabIndex::Gem);
+    EXPECT_EQ(SmithyPanel::rebirthCost(), 100);  // no text entry
+}
+
+TEST_F(SmithyScreenTest, OpeningInSoulModeShowsTheMeltTabAndMeltsHeroes) {
+    CacheSmithData::Instance().setType(Type::MeltSoul);
+    SmithyPanel* panel = open();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->tabIndex(), SmithyPanel::TabIndex::Melt);
+    EXPECT_EQ(CacheSmithData::Instance().smithType(), Type::MeltHero);
+    // Both unlock levels are unknown here: Melt and Rebirth only, at -75 and 75.
+    EXPECT_FALSE(panel->m_TabGem->activeSelf());
+    EXPECT_FLOAT_EQ(panel->m_TabMelt->transform().localPosition().x, -75);
+    EXPECT_FLOAT_EQ(panel->m_TabRebirth->transform().localPosition().x, 75);
+}
+
+TEST_F(SmithyScreenTest, AutoSelectFillsTheSlotsAndRemovingOneLeavesTheOthers) {
+    SmithyPanel* panel = open();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(tapAt(*panel->gameObject(), "PageMelt/meltBtnRoot/AddHero"));
+    // By aptitude then level: colours 2, 3, 3, 3, then 5 (hero 2004) ends the walk.
+    EXPECT_EQ(slotPositions(*panel), (std::vector<int>{1, 2, 4, 3, -1, -1}));
+    ASSERT_TRUE(tapAt(*panel->slot(1)->gameObject(), "Remove"));
+    EXPECT_EQ(slotPositions(*panel), (std::vector<int>{1, -1, 4, 3, -1, -1}));
+    EXPECT_EQ(CacheSmithData::Instance().TempList(), (std::vector<int>{1, 4, 3}));
+}
+
+TEST_F(SmithyScreenTest, TheMeltAnimationSkippedByTheMaskShowsTheGainsAtOnce) {
+    SmithyPanel* panel = open();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(tapAt(*panel->gameObject(), "PageMelt/meltBtnRoot/AddHero"));
+    ASSERT_TRUE(tapAt(*panel->gameObject(), "PageMelt/Melt"));
+    ASSERT_TRUE(waitCount(mh::ID_MELT_PROPS_REQ, 1));
+    auto melt = received<mh::PBMsgMeltPropsReq>(mh::ID_MELT_PROPS_REQ).back();
+    EXPECT_EQ(melt->hero_pos_size(), 4);
+    mh::PBMsgMeltPropsRes res;
+    res.mutable_props_list()->add_props_info_list()->set_props_num(40);
+    server.sendTo(0, testserver::TestServer::frame(mh::ID_MELT_PROPS_RES, res));
+    ASSERT_TRUE(pumpUntil([&] { return panel->animating(); }));
+    // The fire starts after a second; the results would wait until 3.2 s.
+    frames(12);
+    ASSERT_NE(panel->fireCopy(), nullptr);
+    EXPECT_FALSE(manager().CheckPanelBase("panels/GainPropPopup"));
+    ASSERT_TRUE(tapAt(*panel->gameObject(), "Mask"));
+    EXPECT_FALSE(panel->animating());
+    EXPECT_TRUE(manager().CheckPanelBase("panels/GainPropPopup"));
+    EXPECT_EQ(slotPositions(*panel), (std::vector<int>(6, -1)));
+    EXPECT_EQ(panel->fireCopy(), nullptr);
+}
+
+TEST_F(SmithyScreenTest, RebirthAsksFirstAndSendsOnlyOnOk) {
+    SmithyPanel* panel = open();
+    ASSERT_NE(panel, nullptr);
+    panel->SetTabIndex(SmithyPanel::TabIndex::Rebirth);
+    CacheSmithData::Instance().SetValueToList({5});
+    core::MsgManager::Instance().SendMsg(core::MsgID::SMITHY_REFRESH_SOLT_UI);
+    ASSERT_EQ(panel->rebirthSlot()->propPos(), 5);
+    ASSERT_TRUE(tapAt(*panel->gameObject(), "PageRebirth/Rebirth"));
+    ASSERT_TRUE(manager().AlertExist());
+    frames(3);
+    EXPECT_EQ(count(mh::ID_HERO_REBIRTH_REQ), 0u);
+    engine::GameObject& alert = *manager().currentAlert();
+    ASSERT_TRUE(tapAt(alert, "offset/ButtonOK") || tapAt(alert, "ButtonOK"));
+    ASSERT_TRUE(waitCount(mh::ID_HERO_REBIRTH_REQ, 1));
+    EXPECT_EQ(received<mh::PBMsgHeroRebirthReq>(mh::ID_HERO_REBIRTH_REQ).back()->hero_pos(0), 5);
+}
+
+TEST_F(SmithyScreenTest, TheSelectionPopupSwitchesKindsOnlyInItsOwnStateUntilConfirm) {
+    souls({{42001, 3}, {42003, 1}, {42002, 1}});
+    SmithyPanel* panel = open();
+    ASSERT_NE(panel, nullptr);
+    CacheSmithData::Instance().SetValueToList({1, 2});
+    core::MsgManager::Instance().SendMsg(core::MsgID::SMITHY_REFRESH_SOLT_UI);
+    ASSERT_TRUE(tapAt(*panel->slot(0)->gameObject(), ""));
+    shop::ItemSelectPopup* popup = selectPopup();
+    ASSERT_NE(popup, nullptr);
+    ASSERT_EQ(popup->heroItems().size(), 5u) << "proto " << bool(popup->_heroProto) << " candidates "
+                                             << CacheSmithData::Instance().CanMeltHeros().size() << " mode "
+                                             << int(popup->workingMode());  // 2004 is of quality 5 but still listed
+    ASSERT_EQ(popup->soulItems().size(), 2u);  // the pet soul is left out, its row kept empty
+    EXPECT_EQ(popup->_labelAmount->text(), "2/6");
+
+    // A soul: only it is ticked, in the popup's own mode; the model is untouched.
+    popup->ClickItem(Type::MeltSoul, *popup->soulItems()[0]);
+    EXPECT_EQ(popup->workingMode(), Type::MeltSoul);
+    EXPECT_EQ(popup->workingSelection().size(), 1u);
+    EXPECT_FALSE(popup->heroItems()[0]->Selected());
+    EXPECT_EQ(CacheSmithData::Instance().smithType(), Type::MeltHero);
+    EXPECT_EQ(CacheSmithData::Instance().TempList(), (std::vector<int>{1, 2}));
+    // And back to a hero.
+    popup->ClickItem(Type::MeltHero, *popup->heroItems()[2]);
+    EXPECT_EQ(popup->workingSelection(), (std::vector<int>{popup->heroItems()[2]->getPropPos()}));
+
+    // Closing without confirm keeps the model and the slots as they were.
+    popup->close();
+    frames(2);
+    EXPECT_EQ(CacheSmithData::Instance().TempList(), (std::vector<int>{1, 2}));
+    EXPECT_EQ(slotPositions(*panel), (std::vector<int>{1, 2, -1, -1, -1, -1}));
+
+    // Confirm hands over the mode and the selection; the slots follow.
+    ASSERT_TRUE(tapAt(*panel->slot(0)->gameObject(), ""));
+    popup = selectPopup();
+    ASSERT_NE(popup, nullptr);
+    popup->ClickItem(Type::MeltSoul, *popup->soulItems()[1]);
+    popup->confirm();
+    frames(2);
+    EXPECT_EQ(CacheSmithData::Instance().smithType(), Type::MeltSoul);
+    EXPECT_EQ(CacheSmithData::Instance().TempList().size(), 1u);
+    EXPECT_EQ(slotPositions(*panel)[0], CacheSmithData::Instance().TempList()[0]);
+}
+
+TEST_F(SmithyScreenTest, TheSelectionLimitIsSixAndOneForARebirth) {
+    addHeroes({hero(6, 2001, 2), hero(7, 2002, 2), hero(8, 2003, 2)});
+    SmithyPanel* panel = open();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(tapAt(*panel->slot(0)->gameObject(), ""));
+    shop::ItemSelectPopup* popup = selectPopup();
+    ASSERT_NE(popup, nullptr);
+    ASSERT_GE(popup->heroItems().size(), 7u);
+    for (int i = 0; i < 7; ++i) popup->ClickItem(Type::MeltHero, *popup->heroItems()[i]);
+    EXPECT_EQ(popup->workingSelection().size(), 6u);
+    EXPECT_FALSE(popup->heroItems()[6]->Selected());
+    popup->close();
+    frames(2);
+
+    panel->SetTabIndex(SmithyPanel::TabIndex::Rebirth);
+    ASSERT_TRUE(tapAt(*panel->rebirthSlot()->gameObject(), ""));
+    popup = selectPopup();
+    ASSERT_NE(popup, nullptr);
+    ASSERT_EQ(popup->heroItems().size(), 1u);  // only hero 5 is level 5 or more
+    popup->ClickItem(Type::Rebirth, *popup->heroItems()[0]);
+    EXPECT_EQ(popup->_labelAmount->text(), "1/1");
 }
 
 }  // namespace

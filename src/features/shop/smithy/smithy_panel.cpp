@@ -22,6 +22,7 @@
 #include "features/shop/shop_requests.h"
 #include "features/shop/shops/shop_type.h"
 #include "features/shop/smith_preview_item.h"
+#include "features/shop/smithy/item_select_popup.h"
 #include "features/wardrobe/pets.h"
 #include "gui/label.h"
 #include "gui/sprite.h"
@@ -638,6 +639,7 @@ void registerSmithyComponents() {
     engine::ComponentTypes::add<SmithyPanel>("SmithyPanel");
     engine::ComponentTypes::add<MeltSlot>("MeltSlot");
     engine::ComponentTypes::add<SmithPreview>("SmithPreview");
+    registerItemSelectPopup();
 }
 
 }  // namespace shop

@@ -43,7 +43,7 @@ protected:
     void SetUp() override {
         core::LanguageUtil::Init(
             "Smithy_Melt_Alert0 = Choose something\nBag_BuyTip = {1} bag places for {0}\n"
-            "Bag_Hero_BuyTip = {1} hero places for {0}\nEquip_SellComplete = Sold\n");
+            "Bag_Hero_BuyTip = {1} hero places for {0}\nEquip_SellComplete = Sold\nShop_Jewel_CantBuy = VIP {0}\n");
         config::DBProtoManager::clearInstance();
         config::ProtoManager::clearInstance();
         config::ConfigPackageBuilder b;
@@ -619,6 +619,93 @@ TEST_F(SmithyScreenTest, TheSelectionLimitIsSixAndOneForARebirth) {
     ASSERT_EQ(popup->heroItems().size(), 1u);  // only hero 5 is level 5 or more
     popup->ClickItem(Type::Rebirth, *popup->heroItems()[0]);
     EXPECT_EQ(popup->_labelAmount->text(), "1/1");
+}
+
+}  // namespace
+
+// ---- the jewel shop popup
+
+#include "features/shop/shops/jewel_shop_popup.h"
+#include "protocol/module_jewel.pb.h"
+
+namespace {
+
+namespace mj = module_jewel;
+
+mj::PBJewelInfo jewel(int propsId, int limit, int bought, int unlock, int vip = 5) {
+    mj::PBJewelInfo j;
+    j.mutable_jewel_props()->set_props_id(propsId);
+    j.mutable_jewel_props()->set_props_info_id(50001);
+    j.mutable_jewel_props()->set_props_param1(3);
+    j.mutable_jewel_consume()->add_props_list()->set_props_num(80);
+    j.set_jewel_num_limit(limit);
+    j.set_jewel_buy_num(bought);
+    j.set_jewel_unlock(unlock);
+    j.set_next_vip_lvl(vip);
+    return j;
+}
+
+class JewelShopTest : public SmithyScreenTest {
+protected:
+    shop::JewelShopPopup* open(const std::vector<mj::PBJewelInfo>& offers) {
+        auto res = std::make_shared<mj::PBMsgJewelShopRes>();
+        for (const auto& o : offers) *res->mutable_jewel_list()->add_shop_jewel() = o;
+        auto bundle = core::Bundle::create();
+        bundle->setValue("res", std::shared_ptr<const mj::PBMsgJewelShopRes>(res));
+        manager().ShowPopup(shop::JewelShopPopup::kPath, bundle);
+        frames(4);
+        return findComponent<shop::JewelShopPopup>("JewelShopPopup");
+    }
+};
+
+TEST_F(JewelShopTest, LimitsLocksAndWhatAClickLeadsTo) {
+    shop::JewelShopPopup* popup =
+        open({jewel(1, -1, 4, 1), jewel(2, 0, 0, 0, 7), jewel(3, 2, 2, 1), jewel(4, 5, 1, 1)});
+    ASSERT_NE(popup, nullptr);
+    ASSERT_EQ(popup->items().size(), 4u);
+    auto lockShown = [&](int i) { return popup->items()[i]->m_soldOut->gameObject()->activeSelf(); };
+    EXPECT_EQ(shop::jewelLeft(*popup->items()[0]->JewelInfo()), 9999);
+    EXPECT_FALSE(lockShown(0));
+    // Locked with no limit left: the lock text with its VIP level.
+    EXPECT_TRUE(lockShown(1));
+    EXPECT_EQ(popup->items()[1]->m_soldOut->text(), "VIP 7");
+    // Unlocked but bought up: never the lock text, and a click asks for the VIP offer.
+    EXPECT_FALSE(lockShown(2));
+    EXPECT_FALSE(shop::jewelBuyable(*popup->items()[2]->JewelInfo()));
+    EXPECT_EQ(popup->items()[3]->m_textLevel->text(), "+3");
+    EXPECT_EQ(popup->items()[3]->m_textPrice->text(), "80");
+
+    const std::size_t before = server.frames().size();
+    popup->ClickJewelShopItemCallback(*popup->items()[2]);
+    ASSERT_TRUE(pumpUntil([&] { return server.frames().size() > before; }));
+    EXPECT_FALSE(manager().CheckPanelBase("panels/ShopBuyItemPopup"));
+    popup->ClickJewelShopItemCallback(*popup->items()[0]);
+    frames(3);
+    EXPECT_TRUE(manager().CheckPanelBase("panels/ShopBuyItemPopup"));
+}
+
+TEST_F(JewelShopTest, APurchaseReplyUpdatesItsCellAndShowsTheGains) {
+    shop::JewelShopPopup* popup = open({jewel(1, 5, 1, 1), jewel(2, 5, 1, 1)});
+    ASSERT_NE(popup, nullptr);
+    auto post = [](const mj::PBJewelInfo& info) {
+        auto res = std::make_shared<mj::PBMsgJewelBuyRes>();
+        *res->mutable_jewel_info() = info;
+        res->mutable_drop_list()->add_props_list()->set_props_num(1);
+        auto bundle = core::Bundle::create();
+        bundle->setValue("res", std::shared_ptr<const mj::PBMsgJewelBuyRes>(res));
+        core::MsgManager::Instance().SendMsg(core::MsgID::JEWEL_BUY_REFRESH, bundle);
+    };
+    post(jewel(9, 5, 5, 1));  // not in the list
+    frames(2);
+    EXPECT_EQ(popup->items()[0]->JewelInfo()->jewel_buy_num(), 1);
+    EXPECT_EQ(popup->items()[1]->JewelInfo()->jewel_buy_num(), 1);
+    EXPECT_TRUE(manager().CheckPanelBase("panels/GainPropPopup"));
+    post(jewel(2, 5, 5, 1));
+    EXPECT_EQ(popup->items()[1]->JewelInfo()->jewel_buy_num(), 5);
+    EXPECT_TRUE(popup->items()[1]->soldOut());
+    // A bundle of the other kind this message number carries changes nothing.
+    core::MsgManager::Instance().SendMsg(core::MsgID::JEWEL_BUY_REFRESH, core::Bundle::create());
+    EXPECT_EQ(popup->items()[0]->JewelInfo()->jewel_buy_num(), 1);
 }
 
 }  // namespace

@@ -16,20 +16,13 @@ bool send(protocol::MessageId id, const google::protobuf::Message& message) {
 }
 }  // namespace
 
-bool ShopRequests::GemShopReq() {
+bool ShopRequests::currencyShopGoods(int serverShopType) {
+    if (!ms::eShopType_IsValid(serverShopType)) return false;
     ms::PBMsgArenaShopGoodsReq request;
-    request.set_shop_type(ms::SHOP_TYPE_GEM);
-    net::NetManager::Instance().SendPbNetMessage(ms::ID_ARENA_SHOP_GOODS_REQ, request,
-                                                 ms::ID_ARENA_SHOP_GOODS_RES);
-    return true;
-}
-
-bool ShopRequests::PetShopReq() {
-    ms::PBMsgArenaShopGoodsReq request;
-    request.set_shop_type(ms::SHOP_TYPE_PET);
-    net::NetManager::Instance().SendPbNetMessage(ms::ID_ARENA_SHOP_GOODS_REQ, request,
-                                                 ms::ID_ARENA_SHOP_GOODS_RES);
-    return true;
+    request.set_shop_type(static_cast<ms::eShopType>(serverShopType));
+    ShopEntry::Instance().begin();
+    return net::NetManager::Instance().SendPbNetMessage(ms::ID_ARENA_SHOP_GOODS_REQ, request,
+                                                        ms::ID_ARENA_SHOP_GOODS_RES);
 }
 
 bool ShopRequests::currencyShopRefresh(int serverShopType) {
@@ -44,13 +37,6 @@ bool ShopRequests::GuildShopReq() {
     net::NetManager::Instance().SendPbNetMessage(ms::ID_GUILD_SHOP_GOODS_REQ,
                                                  ms::PBMsgGuildShopGoodsReq());
     return true;
-}
-
-bool ShopRequests::KungfuShopGoodsReq() {
-    module_shop::PBMsgArenaShopGoodsReq request;
-    request.set_shop_type(module_shop::SHOP_TYPE_KUNGFU);
-    return net::NetManager::Instance().SendPbNetMessage(module_shop::ID_ARENA_SHOP_GOODS_REQ,
-                                                        request);
 }
 
 bool ShopRequests::shopGetInfo(int shopType, int index, int flag) {

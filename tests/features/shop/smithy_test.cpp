@@ -709,3 +709,110 @@ TEST_F(JewelShopTest, APurchaseReplyUpdatesItsCellAndShowsTheGains) {
 }
 
 }  // namespace
+
+// ---- the currency shops
+
+#include "features/shop/shop_requests.h"
+#include "features/shop/shops/arena_shop_popup.h"
+#include "features/shop/shops/shop_item.h"
+#include "core/time_util.h"
+
+namespace {
+
+ms::PBShopGoodsInfo good(int goodsId, int itemId, int kind, int price, int limit = 5, int bought = 0) {
+    ms::PBShopGoodsInfo g;
+    g.set_goods_id(goodsId);
+    g.mutable_goods_props()->set_props_type(2);
+    g.mutable_goods_props()->set_props_id(itemId);
+    g.mutable_goods_props()->set_props_info_id(itemId);
+    auto* p = g.mutable_goods_consume()->add_props_list();
+    p->set_props_type(kind);
+    p->set_props_num(price);
+    g.set_goods_num_limit(limit);
+    g.set_goods_buy_num(bought);
+    return g;
+}
+
+std::vector<int> goodsIds(const std::vector<ms::PBShopGoodsInfo>& goods) {
+    std::vector<int> out;
+    for (const auto& g : goods) out.push_back(g.goods_id());
+    return out;
+}
+
+class CurrencyShopTest : public SmithyScreenTest {
+protected:
+    shop::ArenaShopPopup* openShop(int shopType, int refreshCurrency, bool asked = true) {
+        if (asked) shop::ShopRequests::currencyShopGoods(shopType);
+        ms::PBMsgArenaShopGoodsRes res;
+        res.set_shop_type(static_cast<ms::eShopType>(shopType));
+        *res.mutable_arena_goods()->add_shop_goods() = good(1, 50002, 1, 10);
+        *res.mutable_arena_goods()->add_shop_goods() = good(2, 50003, 1, 10);
+        *res.mutable_arena_goods()->add_shop_goods() = good(3, 50001, 1, 30, 1, 1);
+        res.set_refresh_time(static_cast<int32_t>(core::TimeUtil::getUTCTimeNow() / 1000 + 60));
+        auto* price = res.mutable_refresh_consume()->add_props_list();
+        price->set_props_info_id(refreshCurrency);
+        price->set_props_num(20);
+        reply(ms::ID_ARENA_SHOP_GOODS_RES, res);
+        frames(3);
+        return findComponent<shop::ArenaShopPopup>("ArenaShopPopup");
+    }
+};
+
+TEST_F(CurrencyShopTest, GoodsSortByColourThenPriceKindThenPriceThenGoodsId) {
+    std::vector<ms::PBShopGoodsInfo> goods{good(1, 50002, 1, 10), good(2, 50001, 2, 10), good(3, 50001, 1, 10),
+                                           good(4, 50001, 1, 50), good(5, 99999, 1, 10), good(6, 50001, 1, 10)};
+    shop::sortCurrencyGoods(goods);
+    // Colour 3 (50001) first: kind 1 before 2, dearer first, then the higher goods id; colour 2
+    // (50002); no record (colour 0) last.
+    EXPECT_EQ(goodsIds(goods), (std::vector<int>{4, 6, 3, 2, 1, 5}));
+}
+
+TEST_F(CurrencyShopTest, TheGemShopOpensFromItsRequestAndLeadsIntoTheSmithy) {
+    shop::ArenaShopPopup* popup = openShop(ms::SHOP_TYPE_GEM, 20816);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(goodsIds(popup->goods()), (std::vector<int>{2, 3, 1}));  // colours 5, 3, 2
+    EXPECT_TRUE(popup->_meltButton->activeSelf());
+    EXPECT_EQ(popup->_meltLabel->text(), "Melt_Gem");
+    // The sold-out good shows its mask and no cell a count.
+    for (const auto& cell : popup->cells()) EXPECT_FALSE(cell->_count->gameObject()->activeSelf());
+    popup->enterMelt();
+    frames(3);
+    EXPECT_EQ(CacheSmithData::Instance().smithType(), Type::MeltGem);
+}
+
+TEST_F(CurrencyShopTest, AGoldPricedRefreshShowsTheGoldLineAndAnUnaskedReplyOpensNothing) {
+    EXPECT_EQ(openShop(ms::SHOP_TYPE_ARENA, 20813, false), nullptr);
+    shop::ArenaShopPopup* popup = openShop(ms::SHOP_TYPE_ARENA, 3);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->m_spriteLingPai->spriteName(), "icon_jinding");
+    EXPECT_FALSE(popup->_meltButton->activeSelf());
+}
+
+TEST_F(CurrencyShopTest, BuyAndRefreshRepliesRebuildThePage) {
+    shop::ArenaShopPopup* popup = openShop(ms::SHOP_TYPE_KUNGFU, 20814);
+    ASSERT_NE(popup, nullptr);
+    ms::PBMsgArenaShopGoodsBuyRes buy;
+    buy.set_code(-1);
+    auto* changed = buy.mutable_goods_info()->add_shop_goods();
+    changed->set_goods_id(1);
+    changed->set_goods_buy_num(5);
+    buy.mutable_drop_list()->add_props_list()->set_props_num(1);
+    reply(ms::ID_ARENA_SHOP_GOODS_BUY_RES, buy);
+    auto it = std::find_if(popup->goods().begin(), popup->goods().end(),
+                           [](const ms::PBShopGoodsInfo& g) { return g.goods_id() == 1; });
+    ASSERT_NE(it, popup->goods().end());
+    EXPECT_EQ(it->goods_buy_num(), 5);
+    EXPECT_FALSE(manager().CheckPanelBase("panels/GainPropPopup"));  // a negative code shows no gains
+
+    // A refresh reply without goods is ignored; one with goods and a price replaces them.
+    reply(ms::ID_ARENA_SHOP_REFRESH_RES, ms::PBMsgArenaShopRefreshRes{});
+    EXPECT_EQ(popup->goods().size(), 3u);
+    ms::PBMsgArenaShopRefreshRes refresh;
+    *refresh.mutable_arena_goods()->add_shop_goods() = good(9, 50001, 1, 10);
+    refresh.mutable_refresh_consume()->add_props_list()->set_props_num(40);
+    reply(ms::ID_ARENA_SHOP_REFRESH_RES, refresh);
+    EXPECT_EQ(goodsIds(popup->goods()), (std::vector<int>{9}));
+    EXPECT_EQ(popup->cells().size(), 1u);
+}
+
+}  // namespace

@@ -1,5 +1,6 @@
 #include "features/shop/shops/shop_popup.h"
 
+#include "features/shop/shops/arena_shop_popup.h"
 #include "features/shop/shops/jewel_shop_popup.h"
 #include "features/shop/smith_preview_item.h"
 #include "features/shop/smithy/smithy_panel.h"
@@ -388,6 +389,7 @@ void registerShopComponents() {
     registerSmithyComponents();
     registerSmithPreviewItem();
     registerJewelShopComponents();
+    registerCurrencyShopComponents();
 }
 
 }  // namespace shop

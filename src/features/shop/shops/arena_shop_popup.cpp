@@ -18,6 +18,7 @@
 #include "features/charge/vip_request.h"
 #include "features/items/pack_data.h"
 #include "features/shop/shop_requests.h"
+#include "features/shop/shops/refresh_countdown.h"
 #include "features/shop/shops/shop_buy_item_popup.h"
 #include "features/shop/shops/shop_entry.h"
 #include "features/shop/shops/shop_goods.h"
@@ -188,24 +189,11 @@ void ArenaShopPopup::RefreshText() {
 }
 
 void ArenaShopPopup::checkRefreshTime(int64_t unixSeconds) {
-    const int64_t remaining = core::TimeUtil::getTimeDeltaSec(unixSeconds * 1000);
-    auto show = [this](int32_t seconds) {
-        if (_refreshTime)
-            _refreshTime->setText(LanguageUtil::Get(
-                "Shop_RefreshTime", {LanguageUtil::FormatTime(seconds, "{hh}:{mm}:{ss}")}));
-    };
-    if (remaining <= 0) {
-        if (gameObject()) ui::UILabelCountDown::Stop(*gameObject());
-        return;
-    }
-    auto* countDown = ui::UILabelCountDown::Set(*gameObject(), static_cast<int32_t>(remaining));
-    show(static_cast<int32_t>(remaining));
-    countDown->onCountDown = [show](ui::UILabelCountDown& c) { show(c.curSecs()); };
+    if (!gameObject()) return;
     const int type = mShopType;
-    countDown->onFinish = [type](ui::UILabelCountDown&) {
-        // The renewed stock comes with the reply, which replaces this popup.
-        ShopRequests::currencyShopGoods(type);
-    };
+    // The renewed stock comes with the reply, which replaces this popup.
+    startRefreshCountdown(*gameObject(), _refreshTime, unixSeconds,
+                          [type] { ShopRequests::currencyShopGoods(type); }, false);
 }
 
 void ArenaShopPopup::itemClick(ShopItem& item) {

@@ -14,6 +14,7 @@
 #include "engine/transform.h"
 #include "features/items/item_config.h"
 #include "features/items/selectable_item.h"
+#include "features/shop/smithy/scale_pulse.h"
 #include "gui/label.h"
 #include "script/tweeners.h"
 #include "ui/framework/panel_manager.h"
@@ -185,14 +186,7 @@ void ItemSelectPopup::ClickItem(SmithType kind, features::SelectableItem& item) 
 void ItemSelectPopup::refresh() {
     if (!_labelAmount) return;
     _labelAmount->setText(std::to_string(tempList.size()) + "/" + std::to_string(limit()));
-    engine::GameObject* go = _labelAmount->gameObject();
-    auto* up = script::TweenerScale::To(*go, 0.2f, {1.2f, 1.2f, 1});
-    if (!up) return;
-    engine::Ref<engine::GameObject> target(go);
-    up->onFinish().clear();
-    up->onFinish().push_back([target](script::TweenerBase&) {
-        if (target) script::TweenerScale::To(*target, 0.1f, {1, 1, 1});
-    });
+    pulseScale(_labelAmount->gameObject(), 1.2f, 0.2f, 0.1f);
 }
 
 void ItemSelectPopup::confirm() {

@@ -23,6 +23,7 @@
 #include "features/shop/shops/shop_type.h"
 #include "features/shop/smith_preview_item.h"
 #include "features/shop/smithy/item_select_popup.h"
+#include "features/shop/smithy/scale_pulse.h"
 #include "features/wardrobe/pets.h"
 #include "gui/label.h"
 #include "gui/sprite.h"
@@ -63,17 +64,6 @@ void showGains(const std::vector<module_props::PBPropsInfo>& gains) {
 
 void setLabel(const engine::Ref<gui::UILabel>& label, std::string value) {
     if (label) label->setText(std::move(value));
-}
-
-void pulse(engine::GameObject* go) {
-    if (!go) return;
-    auto* up = script::TweenerScale::To(*go, 0.25f, {1.3f, 1.3f, 1});
-    if (!up) return;
-    engine::Ref<engine::GameObject> target(go);
-    up->onFinish().clear();
-    up->onFinish().push_back([target](script::TweenerBase&) {
-        if (target) script::TweenerScale::To(*target, 0.3f, {1, 1, 1});
-    });
 }
 
 // A one-shot timer on `owner`, or null when the owner is gone.
@@ -450,7 +440,7 @@ void SmithyPanel::RefreshValue() {
             mLastValues[slot] = value;
         }
     }
-    pulse(_valueText ? _valueText->gameObject() : nullptr);
+    pulseScale(_valueText ? _valueText->gameObject() : nullptr, 1.3f, 0.25f, 0.3f);
 }
 
 void SmithyPanel::layoutSlots() {

@@ -16,6 +16,7 @@
 #include "core/language_util.h"
 #include "core/msg_id.h"
 #include "core/msg_manager.h"
+#include "features/base/layer_services.h"
 #include "features/items/item_config.h"
 #include "features/items/pack_data.h"
 #include "features/shop/shop_install.h"
@@ -257,6 +258,13 @@ TEST_F(SmithyTest, SetTypeEmptiesTheSelectionAndLimitsFollowTheMode) {
     EXPECT_EQ(smith.maxAmount(), 6);
     smith.setType(Type::Rebirth);
     EXPECT_EQ(smith.maxAmount(), 1);
+}
+
+TEST_F(SmithyTest, TheFeaturesLayerResetDropsTheSmithyModel) {
+    CacheSmithData::Instance().setType(Type::MeltGem);
+    features::services().reset();
+    EXPECT_FALSE(CacheSmithData::isInstance());
+    EXPECT_EQ(CacheSmithData::Instance().smithType(), Type::MeltHero);
 }
 
 TEST_F(SmithyTest, RequestsCarryTheSelectionInTheTagsOfTheMode) {

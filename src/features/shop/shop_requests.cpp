@@ -92,6 +92,7 @@ bool ShopRequests::ShopGetGoodsInfoByInfoId(int infoId, int serverShopType) {
     ms::PBMsgPropsGoodsInfoReq request;
     request.set_info_id(infoId);
     request.set_shop_type(serverShopType);
+    ShopEntry::Instance().begin();
     return send(ms::ID_PROPS_GOODS_INFO_REQ, request);
 }
 

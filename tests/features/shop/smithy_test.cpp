@@ -21,6 +21,9 @@
 #include "features/items/pack_data.h"
 #include "features/shop/shop_install.h"
 #include "features/shop/shops/purchase_handlers.h"
+#include "features/shop/shops/shop_entry.h"
+#include "features/shop/shops/shop_popup.h"
+#include "features/shop/shop_requests.h"
 #include "features/shop/smithy/cache_smith_data.h"
 #include "net/net_manager.h"
 #include "protocol/module_drop.pb.h"
@@ -376,6 +379,29 @@ TEST_F(SmithyTest, AServerShopTypeMapsToItsBuyTab) {
                  {4, ShopType::Guild},  {8, ShopType::Kungfu},   {9, ShopType::Gem},
                  {10, ShopType::Pet},   {5, std::nullopt},       {0, std::nullopt}};
     for (const Case& c : cases) EXPECT_EQ(shop::tabOfServerShopType(c.server), c.tab) << c.server;
+}
+
+TEST_F(SmithyTest, AnOfferReplyOpensTheBuyPopupWithWhatIsLeftOnlyWhenAsked) {
+    shop::registerShopComponents();
+    struct Case {
+        bool asked;
+        int shopType, limit, bought;
+        bool opens;
+    } cases[] = {{true, 9, 5, 2, true}, {false, 9, 5, 2, false}, {true, 9, 3, 3, false}, {true, 5, 5, 0, false}};
+    for (const Case& c : cases) {
+        if (c.asked) shop::ShopRequests::ShopGetGoodsInfoByInfoId(50001, c.shopType);
+        ms::PBMsgPropsGoodsInfoRes res;
+        res.set_shop_type(c.shopType);
+        res.mutable_shop_goods()->set_goods_id(7);
+        res.mutable_shop_goods()->set_goods_num_limit(c.limit);
+        res.mutable_shop_goods()->set_goods_buy_num(c.bought);
+        reply(ms::ID_PROPS_GOODS_INFO_RES, res);
+        frames(3);
+        EXPECT_EQ(manager().CheckPanelBase("panels/ShopBuyItemPopup") != nullptr, c.opens) << c.shopType << " " << c.asked;
+        manager().ClosePopup("panels/ShopBuyItemPopup");
+        shop::ShopEntry::Instance().end();
+        frames(2);
+    }
 }
 
 TEST_F(SmithyTest, EnergyPurchaseWithNoDropsStillPostsItsNotice) {

@@ -11,6 +11,7 @@
 #include "features/items/item_requests.h"
 #include "features/items/request_guard.h"
 #include "features/shop/shops/shop_buy_item_popup.h"
+#include "features/shop/shops/shop_entry.h"
 #include "net/net_game_receive.h"
 #include "net/net_manager.h"
 #include "net/reply_table.h"
@@ -69,6 +70,11 @@ void onBuyBagRes(protocol::MessageId, std::shared_ptr<ms::PBMsgBuyPackGoodsRes> 
 // limit.
 void onShopGoodsInfoByInfoId(protocol::MessageId, std::shared_ptr<ms::PBMsgPropsGoodsInfoRes> res) {
     if (!net::NetGameReceive::DataNullChecker(res)) return;
+    if (!ShopEntry::Instance().pending()) {
+        engine::Log::info("offer reply with no offer request on its way: not opened");
+        return;
+    }
+    ShopEntry::Instance().end();
     std::optional<ShopType> tab = tabOfServerShopType(res->shop_type());
     if (!tab) {
         engine::Log::error("offer of shop type " + std::to_string(res->shop_type()) +

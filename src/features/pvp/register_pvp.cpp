@@ -1,5 +1,6 @@
 #include "features/pvp/register_pvp.h"
 
+#include "features/shop/shop_requests.h"
 #include "engine/component_types.h"
 #include "features/items/item_navigation.h"
 #include "features/pvp/arena/arena_fight.h"
@@ -64,8 +65,7 @@ void installPvp() {
     ItemEntries::set(entry::SingleArena, [](core::BundlePtr) { GSAUICommon::EnterGsa(); });
     ItemEntries::set(entry::Arena, [](core::BundlePtr) { ArenaRequest::EnterArena(); });
     ItemEntries::set(entry::ArenaShop, [](core::BundlePtr) {
-        net::NetManager::Instance().SendPbNetMessage(module_shop::ID_ARENA_SHOP_GOODS_REQ,
-                                                     module_shop::PBMsgArenaShopGoodsReq{});
+        shop::ShopRequests::ArenaShopGoodsReq();
     });
     ItemEntries::set(entry::Quiz, [](core::BundlePtr) { PvpEntries::StartQuestion(); });
 }

@@ -1,4 +1,6 @@
 #include "features/shop/draw_card_one_panel.h"
+
+#include "features/shop/smithy/cache_smith_data.h"
 #include "features/wardrobe/pets.h"
 
 #include "assets/audio_manager.h"
@@ -154,10 +156,12 @@ namespace shop {
 void installPartnerPopupServices() {
     features::partnerPopupServices().showObtainCardAnim = DrawCardOnePanel::showObtainCardAnim;
     features::partnerPopupServices().setSmithMeltHero = [] {
-        CacheSmithData::setType(CacheSmithData::SmithType::MeltHero);
+        CacheSmithData::Instance().setType(CacheSmithData::SmithType::MeltHero);
     };
     // Pets deleted by a pet notice leave the smithy's melting lists.
-    features::petHooks().refreshSmithy = [] { CacheSmithData::refreshData(); };
+    features::petHooks().refreshSmithy = [] {
+        if (CacheSmithData::isInstance()) CacheSmithData::Instance().refreshData();
+    };
 }
 
 }  // namespace shop

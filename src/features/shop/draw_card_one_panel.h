@@ -1,7 +1,7 @@
 // The card draw's single-card result screen: the drawn hero or item of a single draw (bundle
 // "Info", the draw reply) with its name, draw again and return to the shop's draw tab; and, as
 // other features reach it, one obtained hero (or pet) with the caller's own return road (the
-// roster after a soul combine). Also the smithy's mode for its next opening.
+// roster after a soul combine).
 #pragma once
 
 #include "core/bundle.h"
@@ -24,22 +24,6 @@ class HeroCard;
 }
 
 namespace shop {
-
-// The smithy's mode for its next opening.
-class CacheSmithData {
-public:
-    enum class SmithType : int { None = 0, MeltHero = 2, MeltPet = 5 };
-    static void setType(SmithType type) { s_type = type; }
-    static SmithType type() { return s_type; }
-    // Rebuilds the melting lists from the hero package and the pets; the smithy screen reads
-    // them. Until that screen exists only the count of rebuilds is kept.
-    static void refreshData() { ++s_refreshes; }
-    static int refreshes() { return s_refreshes; }
-
-private:
-    static inline SmithType s_type = SmithType::None;
-    static inline int s_refreshes = 0;
-};
 
 class DrawCardOnePanel : public ui::PanelBase {  // the component's template name
 public:

@@ -7,16 +7,23 @@
 #include "features/shop/draw/draw_card_info.h"
 #include "features/shop/shop_handlers.h"
 #include "features/shop/shop_requests.h"
+#include "features/shop/shops/arena_shop_popup.h"
+#include "features/shop/shops/purchase_handlers.h"
 #include "features/shop/shops/shop_entry.h"
+#include "features/shop/smithy/cache_smith_data.h"
 
 namespace shop {
 
 void installShop() {
     installShopHandlers();
+    RegisterSmithy();
+    installPurchaseHandlers();
+    installCurrencyShopHandlers();
     installDrawCardState();
     app::addLogoutHook("shop::ShopEntry", app::LogoutStage::Caches, [] {
         ShopEntry::clearInstance();
         ShopPurchase::clearInstance();
+        CacheSmithData::clearInstance();
     });
     auto goods = [](int shopType, int page) { ShopRequests::shopGetInfo(shopType, page); };
     features::itemsServices().shopGetInfo = goods;

@@ -16,25 +16,27 @@ bool send(protocol::MessageId id, const google::protobuf::Message& message) {
 }
 }  // namespace
 
-bool ShopRequests::GemShopReq() {
+bool ShopRequests::currencyShopGoods(int serverShopType) {
+    if (!ms::eShopType_IsValid(serverShopType)) return false;
     ms::PBMsgArenaShopGoodsReq request;
-    request.set_shop_type(ms::SHOP_TYPE_GEM);
-    net::NetManager::Instance().SendPbNetMessage(ms::ID_ARENA_SHOP_GOODS_REQ, request,
-                                                 ms::ID_ARENA_SHOP_GOODS_RES);
-    return true;
+    request.set_shop_type(static_cast<ms::eShopType>(serverShopType));
+    ShopEntry::Instance().begin();
+    return net::NetManager::Instance().SendPbNetMessage(ms::ID_ARENA_SHOP_GOODS_REQ, request,
+                                                        ms::ID_ARENA_SHOP_GOODS_RES);
+}
+
+bool ShopRequests::currencyShopRefresh(int serverShopType) {
+    ms::PBMsgArenaShopRefreshReq request;
+    if (!ms::eShopType_IsValid(serverShopType)) return false;
+    request.set_shop_type(static_cast<ms::eShopType>(serverShopType));
+    return ShopPurchase::Instance().guard().send(
+        [&] { send(ms::ID_ARENA_SHOP_REFRESH_REQ, request); });
 }
 
 bool ShopRequests::GuildShopReq() {
     net::NetManager::Instance().SendPbNetMessage(ms::ID_GUILD_SHOP_GOODS_REQ,
                                                  ms::PBMsgGuildShopGoodsReq());
     return true;
-}
-
-bool ShopRequests::KungfuShopGoodsReq() {
-    module_shop::PBMsgArenaShopGoodsReq request;
-    request.set_shop_type(module_shop::SHOP_TYPE_KUNGFU);
-    return net::NetManager::Instance().SendPbNetMessage(module_shop::ID_ARENA_SHOP_GOODS_REQ,
-                                                        request);
 }
 
 bool ShopRequests::shopGetInfo(int shopType, int index, int flag) {
@@ -84,6 +86,21 @@ bool ShopRequests::DrawCard(int drawCardType, bool) {
 
 bool ShopRequests::DrawCardInfoReq() {
     return send(ms::ID_CARDS_SHOP_REQ, ms::PBMsgShopCardsInfoReq{});
+}
+
+bool ShopRequests::ShopGetGoodsInfoByInfoId(int infoId, int serverShopType) {
+    ms::PBMsgPropsGoodsInfoReq request;
+    request.set_info_id(infoId);
+    request.set_shop_type(serverShopType);
+    ShopEntry::Instance().begin();
+    return send(ms::ID_PROPS_GOODS_INFO_REQ, request);
+}
+
+bool ShopRequests::ShopBuyGoodsInPack(int goodsId, int num) {
+    ms::PBMsgPropsGoodsBuyReq request;
+    request.set_goods_id(goodsId);
+    request.set_num(num);
+    return ShopPurchase::Instance().guard().send([&] { send(ms::ID_PROPS_GOODS_BUY_REQ, request); });
 }
 
 }  // namespace shop

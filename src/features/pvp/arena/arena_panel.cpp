@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "features/shop/shop_requests.h"
 #include "app/game_status.h"
 #include "app/hero_data/hero_config.h"
 #include "app/player_data.h"
@@ -455,8 +456,7 @@ void ArenaPanel::bindWidgets() {
 
 void ArenaPanel::bindEvents() {
     onClick(m_btnShop.get(), [] {
-        net::NetManager::Instance().SendPbNetMessage(module_shop::ID_ARENA_SHOP_GOODS_REQ,
-                                                     module_shop::PBMsgArenaShopGoodsReq{});
+        shop::ShopRequests::ArenaShopGoodsReq();
     });
     onClick(m_btnRank.get(), [] {
         RankRequest::onEnterRank(kRankTypeArena);

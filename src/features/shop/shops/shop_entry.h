@@ -34,7 +34,10 @@ public:
 private:
     friend class core::Singleton<ShopPurchase>;
     ShopPurchase() = default;
-    net::PendingRequest m_request{{core::MsgID::SHOP_BUY_RES, core::MsgID::JEWEL_BUY_REFRESH}, 10,
+    net::PendingRequest m_request{{core::MsgID::SHOP_BUY_RES, core::MsgID::JEWEL_BUY_REFRESH,
+                                   core::MsgID::SHOP_BUYGOODS_INPACK, core::MsgID::ARENA_SHOP_BUY,
+                                   core::MsgID::ARENA_SHOP_REFRESH},
+                                  10,
                                   "shop purchase"};
 };
 

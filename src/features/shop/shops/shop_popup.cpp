@@ -1,5 +1,11 @@
 #include "features/shop/shops/shop_popup.h"
 
+#include "features/shop/shops/arena_shop_popup.h"
+#include "features/shop/shops/jewel_shop_popup.h"
+#include "features/shop/shops/refresh_countdown.h"
+#include "features/shop/smith_preview_item.h"
+#include "features/shop/smithy/smithy_panel.h"
+
 #include "config/db_configs.pb.h"
 
 #include <algorithm>
@@ -257,24 +263,15 @@ void ShopPopup::itemClick(ShopItem& item) {
 }
 
 void ShopPopup::checkRefreshTime(int64_t unixSeconds) {
-    const int64_t remaining = core::TimeUtil::getTimeDeltaSec(unixSeconds * 1000);
-    auto show = [this](int32_t seconds) {
-        if (_refreshTime)
-            _refreshTime->setText(LanguageUtil::Get(
-                "Shop_RefreshTime", {LanguageUtil::FormatTime(seconds, "{hh}:{mm}:{ss}")}));
-    };
-    if (remaining <= 0) {
-        if (gameObject()) ui::UILabelCountDown::Stop(*gameObject());
-        show(0);
-        return;
-    }
-    auto* countDown = ui::UILabelCountDown::Set(*gameObject(), static_cast<int32_t>(remaining));
-    show(static_cast<int32_t>(remaining));
-    countDown->onCountDown = [show](ui::UILabelCountDown& c) { show(c.curSecs()); };
-    countDown->onFinish = [this](ui::UILabelCountDown&) {
-        // The renewed stock comes with the reply, which replaces this screen.
-        ShopRequests::shopGetInfo(ms::SHOP_TYPE_MYSTICAL, static_cast<int>(mTabIndex));
-    };
+    if (!gameObject()) return;
+    // The renewed stock comes with the reply, which replaces this screen.
+    startRefreshCountdown(*gameObject(), _refreshTime, unixSeconds,
+                          [self = engine::Ref<ShopPopup>(this)] {
+                              if (self)
+                                  ShopRequests::shopGetInfo(ms::SHOP_TYPE_MYSTICAL,
+                                                            static_cast<int>(self->mTabIndex));
+                          },
+                          true);
 }
 
 void ShopPopup::changeRefreshConsume() {
@@ -381,6 +378,10 @@ void registerShopComponents() {
     engine::ComponentTypes::add<DrawCardPanel>("DrawCardPanel");
     engine::ComponentTypes::add<DrawCardTenPanel>("DrawCardTenPanel");
     registerDrawCardOnePanel();
+    registerSmithyComponents();
+    registerSmithPreviewItem();
+    registerJewelShopComponents();
+    registerCurrencyShopComponents();
 }
 
 }  // namespace shop

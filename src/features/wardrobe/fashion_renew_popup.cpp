@@ -5,7 +5,9 @@
 #include "app/fashion_data/fashion_manager.h"
 #include "assets/audio_manager.h"
 #include "core/bundle.h"
+#include "config/proto_manager.h"
 #include "core/language_util.h"
+#include "features/items/item_config.h"
 #include "engine/game_object.h"
 #include "engine/transform.h"
 #include "protocol/module_fashion.pb.h"
@@ -30,8 +32,13 @@ void FashionRenewItem::SetData(const module_props::PBPropsInfo& material,
     engine::GameObject* go = gameObject();
     if (engine::Transform* content = go->transform().find("Content")) {
         if (auto* label = content->gameObject()->getComponent<gui::UILabel>()) {
+            // The material's small icon drawn inline before its count; an unknown item shows
+            // the count alone.
+            auto items = config::ProtoManager::Instance().getProto<features::ItemConfig>();
+            auto record = items ? items->getItemConfigData(material.props_info_id()) : nullptr;
+            const bool known = record && record->ItemId == material.props_info_id();
             label->setText(core::LanguageUtil::Get("GuildMatch_BidPopup_Item_Label",
-                                                   {std::to_string(material.props_info_id()),
+                                                   {known ? record->ItemResSmall : std::string(),
                                                     std::to_string(material.props_num())}));
         }
     }

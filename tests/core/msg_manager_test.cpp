@@ -405,9 +405,9 @@ TEST(MsgIDTest, HasEveryNameWithItsSharedValues) {
         names.insert(named.name);
         values.insert(named.value);
     }
-    EXPECT_EQ(all.size(), 513u);
-    EXPECT_EQ(names.size(), 513u);
-    EXPECT_EQ(values.size(), 506u);
+    EXPECT_EQ(all.size(), 514u);
+    EXPECT_EQ(names.size(), 514u);
+    EXPECT_EQ(values.size(), 507u);
     EXPECT_EQ(MsgID::FIGHT_START, 1211);
     EXPECT_EQ(MsgID::AUTO_SKIP, 22100);
     EXPECT_EQ(MsgID::GUILD_MATCH_INSPIRE, 190003);

@@ -21,6 +21,7 @@
 #include "config/config_loaders.h"
 #include "config/db_configs.pb.h"
 #include "config/db_proto_manager.h"
+#include "config/module_unlock_config.h"
 #include "config/proto_manager.h"
 #include "core/language_util.h"
 #include "core/msg_id.h"
@@ -33,6 +34,7 @@
 #include "engine/services.h"
 #include "engine/world.h"
 #include "features/activities/active_data.h"
+#include "features/activities/active_handlers.h"
 #include "features/charge/charge_logo_config.h"
 #include "features/charge/register_charge.h"
 #include "features/charge/vip_privilege_config.h"
@@ -91,6 +93,8 @@ protected:
         registry.setProto(std::make_shared<features::ChargeLogoConfig>(), true);
         registry.setProto(std::make_shared<features::VipPrivilegeConfig>(), true);
         registry.setProto(std::make_shared<features::ItemConfig>(), true);
+        // Activities open by their unlock levels, as in the client.
+        registry.setProto(std::make_shared<config::ModuleUnlockConfig>(), true);
         engine::destroyNow(host->gameObject());
     }
 
@@ -120,6 +124,8 @@ protected:
     void start() {
         buildUi();
         app::PlayerData::Instance().roleId = kRoleId;
+        // The sample account's level, as its login would leave it (activities open by level).
+        app::PlayerData::Instance().level = 12;
         side = std::make_shared<platform::DesktopAndroidSide>();
         platform::platformServices().android = side;
         platform::installPlatformBridge();
@@ -150,15 +156,8 @@ protected:
 
         app::installSessionHandlers();
         features::installCharge();
-        // The activity notices, as the activities feature keeps them.
-        net::NetGameReceive::installHandlers(net::ReplyOwner::Activities, [](net::NetManager& m) {
-            m.Register<module_core::PBMsgActiveListNotify>(
-                module_core::ID_S2C_ACTIVE_LIST_NOTIFY,
-                [](protocol::MessageId, std::shared_ptr<module_core::PBMsgActiveListNotify> n) {
-                    features::ActiveData::Instance().updateList(*n);
-                    core::MsgManager::Instance().SendMsg(core::MsgID::ACTIVE_DATA_REFRESH);
-                });
-        });
+        // The activity notices, through the activities feature's own handlers.
+        features::installActiveHandlers();
         server.awaitConnection();
         ASSERT_TRUE(testclient::connectClient(world, m_subs, server.port()));
         net::netServices().loginStatus = [] { return net::LoginStatus::LoginOn; };

@@ -36,6 +36,7 @@
 #include "features/chat/hyper_link_config.h"
 #include "features/chat/voice_tool.h"
 #include "features/guild/guild_services.h"
+#include "features/social/social_install.h"
 #include "gui/input_field.h"
 #include "gui/ui_root.h"
 #include "gui/label.h"
@@ -71,6 +72,7 @@ protected:
         script::registerScriptComponents();
         ui::registerFrameworkComponents();
         features::registerChatComponents();
+        features::registerSocialComponents();
         testclient::loadShippedTexts();
         testclient::buildUiRoot(world, m_subs, "chat road");
         engine::Templates::registerTemplate(
@@ -187,7 +189,10 @@ TEST_F(ChatRoad, TypedLineFaceReplyLinkAndRedPacket) {
     // The fixture player's name asks for the role card, which the card's screen opens.
     ASSERT_TRUE(runScript("tap " + kPopup + "Clip/Pages/Page1/Cell1/Name\nwait 3\n"));
     EXPECT_EQ(requestsOf(mchat::ID_CHAT_ROLE_INFO_REQ), 1);
-    ASSERT_TRUE(frameUntil([&] { return log.contains("role card of role 777202"); }));
+    ASSERT_TRUE(frameUntil([&] {
+        return ui::PanelManager::Instance().CheckPanelBase("panels/friends/RoleCardInfoPopup") != nullptr;
+    })) << log.text();
+    ASSERT_TRUE(runScript("tap UIRoot/PopupCanvas/RoleCardInfoPopup(Clone)/Center/BtnClose\nwait 3\n"));
     ASSERT_TRUE(runScript("tap " + kPopup + "Clip/Pages/Page1/Cell0/Name\nwait 3\n"));
     EXPECT_EQ(requestsOf(mchat::ID_CHAT_ROLE_INFO_REQ), 1);  // one's own name asks nothing
 

@@ -472,7 +472,7 @@ TEST_F(HomeRoadTest, EveryModuleKeyNavigates) {
     for (const char* key : {"MODULE_CHAT",
                             "MODULE_LEVELAWARD", "MODULE_ONLINEGIFT",
                             "MODULE_HOUGONG", "MODULE_TASK",
-                            "MODULE_MELT", "MODULE_NEIWUFU", "MODULE_YUSHANFANG",
+                            "MODULE_NEIWUFU", "MODULE_YUSHANFANG",
                             "MODULE_WHEREGO"}) {
         EXPECT_EQ(log.count(std::string(key) + ": the module is not available"), 1) << key;
     }

@@ -197,6 +197,7 @@ TEST(DrawFormats, CountdownShortNumbersAndThePackageTest) {
     EXPECT_EQ(shop::DrawCardPanel::countdownText(25 * 3600 + 61), "25:01:01");
     EXPECT_EQ(shop::DrawCardPanel::countdownText(-5), "00:00:00");
     EXPECT_EQ(shop::DrawCardPanel::countdownText(120 * 3600), "120:00:00");
+    core::LanguageUtil::clearInstance();  // a text table of its own, whatever ran before
     core::LanguageUtil::Init("Gift_Wan = W\n");
     EXPECT_EQ(shop::DrawCardUtil::getShowNumber(10000), "10000");
     EXPECT_EQ(shop::DrawCardUtil::getShowNumber(10001), "1W");

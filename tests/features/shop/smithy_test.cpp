@@ -513,6 +513,7 @@ TEST(SmithyLayout, TabsSpreadAroundTheCentreAndCountsInTenThousands) {
     EXPECT_EQ(SmithyPanel::tabPositions(2), (std::vector<float>{-75, 75}));
     EXPECT_EQ(SmithyPanel::tabPositions(3), (std::vector<float>{-150, 0, 150}));
     EXPECT_EQ(SmithyPanel::tabPositions(4), (std::vector<float>{-225, -75, 75, 225}));
+    core::LanguageUtil::clearInstance();  // a text table of its own, whatever ran before
     core::LanguageUtil::Init("Common_Ten_Thousand = w\n");
     const std::pair<int, const char*> counts[] = {{9999, "9999"}, {10000, "1w"},   {12000, "1.2w"},
                                                   {12345, "1.23w"}, {10500, "1.05w"}, {120000, "12w"},
@@ -523,6 +524,7 @@ TEST(SmithyLayout, TabsSpreadAroundTheCentreAndCountsInTenThousands) {
     EXPECT_EQ(SmithyPanel::tabOfMode(T::MeltPetSoul), SmithyPanel::TabIndex::Melt);
     EXPECT_EQ(SmithyPanel::tabOfMode(T::MeltGem), SmithyPanel::TabIndex::Gem);
     EXPECT_EQ(SmithyPanel::rebirthCost(), 100);  // no text entry
+    core::LanguageUtil::clearInstance();
 }
 
 TEST_F(SmithyScreenTest, OpeningInSoulModeShowsTheMeltTabAndMeltsHeroes) {

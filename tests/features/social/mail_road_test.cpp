@@ -13,6 +13,7 @@
 #include "protocol/module_mail.pb.h"
 #include "protocol/module_props.pb.h"
 #include "social_fixture.h"
+#include "testing/client/client_fixture.h"
 #include "testing/server/test_server.h"
 #include "testing/server/world/game_world.h"
 #include "testing/server/world/mail_world.h"
@@ -58,8 +59,9 @@ TEST_F(MailRoad, ASystemMailArrivesOpensFromItsTemplatesIsClaimedAndLeavesTheBox
     gift.subType = 2;  // no words of its own: the texts come from the templates of sub-type 2
     gift.attachments = {{0, module_props::DROP_TYPE_PROPS, 20801, 3}};
     ASSERT_TRUE(mailWorld->sendMail("mailer", gift));
-    ASSERT_TRUE(run("wait 1s\n"));
-    EXPECT_EQ(app::PlayerData::Instance().mUnreadMail, 1u);
+    // The notice is written by the server's thread: wait for it, then frames until it is read.
+    ASSERT_TRUE(server.waitIdle());
+    ASSERT_TRUE(testclient::frameUntil(world, [] { return app::PlayerData::Instance().mUnreadMail == 1u; }));
     EXPECT_TRUE(dotShown) << "the unread notice lights the mail button's dot";
 
     ui::PanelManager::Instance().ShowPopup(features::MailPopup::kPath);  // the home's mail button

@@ -67,8 +67,6 @@
 
 namespace chargetest {
 
-class Host : public engine::Behaviour {};
-
 class ChargeTest : public ::testing::Test {
 protected:
     static constexpr int kRoleId = 777002;
@@ -78,24 +76,13 @@ protected:
         static std::atomic<int> counter{0};
         m_folder = std::filesystem::temp_directory_path() /
                    ("vermilion-charge-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        std::filesystem::create_directories(m_folder / "assets" / "extraconfig");
-        const auto shipped = std::filesystem::path(VERMILION_CONTENT_DIR) / "package" / "extraconfig";
-        for (const char* file : {"db_index.txt", "config_big_file.qmr", "fight_config.qmr"})
-            std::filesystem::copy_file(shipped / file, m_folder / "assets" / "extraconfig" / file);
-        engine::FileSystem::setDataFolder(m_folder);
-        config::ConfigLoaders::Instance().setOrder({});
-        auto* host = engine::GameObject::create("ConfigHost")->addComponent<Host>();
-        host->startRoutine(config::DBProtoManager::Instance().StartReadKeyFile(), "config");
-        for (int i = 0; i < 200 && !config::DBProtoManager::Instance().isLoaded(); ++i)
-            world.step(1.0 / 30);
-        EXPECT_TRUE(config::DBProtoManager::Instance().isLoaded());
+        EXPECT_TRUE(testclient::loadShippedConfig(world, m_folder));
         config::ProtoManager& registry = config::ProtoManager::Instance();
         registry.setProto(std::make_shared<features::ChargeLogoConfig>(), true);
         registry.setProto(std::make_shared<features::VipPrivilegeConfig>(), true);
         registry.setProto(std::make_shared<features::ItemConfig>(), true);
         // Activities open by their unlock levels, as in the client.
         registry.setProto(std::make_shared<config::ModuleUnlockConfig>(), true);
-        engine::destroyNow(host->gameObject());
     }
 
     ~ChargeTest() override {

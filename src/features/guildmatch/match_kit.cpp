@@ -25,11 +25,7 @@ uint32_t myGuildId() {
     return base ? base->guild_id() : 0;
 }
 
-std::shared_ptr<const ItemConfig::ItemConfigData> itemRecord(int32_t id) {
-    auto items = config::ProtoManager::Instance().getProto<ItemConfig>();
-    auto record = items ? items->getItemConfigData(id) : nullptr;
-    return record && record->ItemId == id ? record : nullptr;
-}
+std::shared_ptr<const ItemConfig::ItemConfigData> itemRecord(int32_t id) { return ownItemRecordOf(id); }
 
 std::string itemIcon(int32_t id) {
     auto record = itemRecord(id);

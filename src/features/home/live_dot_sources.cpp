@@ -113,13 +113,11 @@ public:
                           {r->equip3id(), r->equip3num()}, {r->equip4id(), r->equip4num()}}};
     }
     bool isSoulItem(int itemId) const override {
-        auto table = config::ProtoManager::Instance().getProto<features::ItemConfig>();
-        auto r = table ? table->getItemConfigData(itemId) : nullptr;
+        auto r = features::itemRecordOf(itemId);
         return r && (r->ItemType == kItemTypeSoul || r->ItemType == kItemTypePetSoul);
     }
     bool isPetSoul(int itemId) const override {
-        auto table = config::ProtoManager::Instance().getProto<features::ItemConfig>();
-        auto r = table ? table->getItemConfigData(itemId) : nullptr;
+        auto r = features::itemRecordOf(itemId);
         return r && r->ItemType == kItemTypePetSoul;
     }
     std::vector<std::pair<int, int>> ownedHeroes() const override {
@@ -291,8 +289,7 @@ public:
         return r->tokenpropertytype();
     }
     std::optional<int> itemColor(int itemId) const override {
-        auto table = config::ProtoManager::Instance().getProto<features::ItemConfig>();
-        auto r = table ? table->getItemConfigData(itemId) : nullptr;
+        auto r = features::itemRecordOf(itemId);
         if (!r) return std::nullopt;
         return r->ItemColor;
     }

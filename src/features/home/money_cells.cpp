@@ -28,11 +28,7 @@ void setScale(engine::GameObject* go, bool one) {
 
 }  // namespace
 
-std::string ConsumeIcon::getIconNameByItem(int itemId) {
-    auto items = config::ProtoManager::Instance().getProto<features::ItemConfig>();
-    auto record = items ? items->getItemConfigData(itemId) : nullptr;
-    return record ? record->ItemResSmall : std::string();
-}
+std::string ConsumeIcon::getIconNameByItem(int itemId) { return features::itemSmallIcon(itemId); }
 
 std::string ConsumeIcon::getIconName(int type) {
     return getIconNameByItem(type);

@@ -5,6 +5,7 @@
 
 #include "config/db_configs.pb.h"
 #include "config/db_proto_manager.h"
+#include "config/proto_manager.h"
 #include "engine/decimal.h"
 #include "engine/log.h"
 
@@ -72,6 +73,21 @@ std::shared_ptr<const ItemConfig::ItemConfigData> ItemConfig::getItemConfigData(
     // Cached under the id asked for, so a missing id logs its fall-back once.
     mConfigs.emplace(ItemId, data);
     return data;
+}
+
+std::shared_ptr<const ItemConfig::ItemConfigData> itemRecordOf(int32_t itemId) {
+    auto items = config::ProtoManager::Instance().getProto<ItemConfig>();
+    return items ? items->getItemConfigData(itemId) : nullptr;
+}
+
+std::shared_ptr<const ItemConfig::ItemConfigData> ownItemRecordOf(int32_t itemId) {
+    auto record = itemRecordOf(itemId);
+    return record && record->ItemId == itemId ? record : nullptr;
+}
+
+std::string itemSmallIcon(int32_t itemId) {
+    auto record = itemRecordOf(itemId);
+    return record ? record->ItemResSmall : std::string();
 }
 
 }  // namespace features

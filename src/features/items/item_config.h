@@ -68,4 +68,12 @@ private:
     std::unordered_map<int32_t, std::shared_ptr<const ItemConfigData>> mConfigs;
 };
 
+// The record of an item through the loaded item table (the common item for an id the table
+// lacks); none without the table.
+std::shared_ptr<const ItemConfig::ItemConfigData> itemRecordOf(int32_t itemId);
+// The item's own record only: none for an id the table lacks instead of the common item.
+std::shared_ptr<const ItemConfig::ItemConfigData> ownItemRecordOf(int32_t itemId);
+// The small icon of an item (its record as itemRecordOf gives it); empty without one.
+std::string itemSmallIcon(int32_t itemId);
+
 }  // namespace features

@@ -70,17 +70,6 @@ HeroConfig::DataPtr firstHeroOf(int seriesId) {
     return list && !list->empty() ? list->front() : nullptr;
 }
 
-std::shared_ptr<const features::ItemConfig::ItemConfigData> itemOf(int itemId) {
-    auto items = config::ProtoManager::Instance().getProto<features::ItemConfig>();
-    return items ? items->getItemConfigData(itemId) : nullptr;
-}
-
-// The small icon of a price's item, empty without a record.
-std::string iconName(int itemId) {
-    auto item = itemOf(itemId);
-    return item ? item->ItemResSmall : std::string();
-}
-
 // Places a new card under the root at the origin.
 engine::GameObject* placeCard(ui::CardBase* card, engine::Transform* root, float scale, int depth) {
     if (!card) return nullptr;
@@ -230,14 +219,14 @@ void PreStartPage::InitPageData(const ms::PBShiqinInfo& info) {
                          const engine::Ref<gui::UILabel>& label, const char* key) {
         if (price.props_list_size() == 0) return;
         const module_props::PBPropsInfo& item = price.props_list(0);
-        setText(label, core::LanguageUtil::Get(key, {iconName(item.props_info_id()),
+        setText(label, core::LanguageUtil::Get(key, {features::itemSmallIcon(item.props_info_id()),
                                                      std::to_string(item.props_num())}));
     };
     priceLabel(info.consume_select_customer(), mKingChangecost, "Palace_ShiQin_Cost1");
     priceLabel(info.consume_rand_servant(), mFeiChangecost, "Palace_ShiQin_Cost2");
     if (info.consume_shiqin().props_list_size() > 0) {
         const module_props::PBPropsInfo& price = info.consume_shiqin().props_list(0);
-        auto item = itemOf(price.props_info_id());
+        auto item = features::itemRecordOf(price.props_info_id());
         if (!item) {
             engine::Log::error("can not fine the propo which id is :" +
                                std::to_string(price.props_info_id()));
@@ -249,7 +238,7 @@ void PreStartPage::InitPageData(const ms::PBShiqinInfo& info) {
         setText(mStartChangecost,
                 core::LanguageUtil::Get(
                     "Palace_ShiQin_Cost3",
-                    {item->ItemName, iconName(start_consume_id), std::to_string(start_consume_num),
+                    {item->ItemName, features::itemSmallIcon(start_consume_id), std::to_string(start_consume_num),
                      std::to_string(start_need_num), item->ItemName}));
     }
     if (mCurrentHero != previous) {

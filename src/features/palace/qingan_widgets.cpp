@@ -33,8 +33,7 @@ std::optional<int> targetOf(int itemId) {
 }
 
 int colourOf(int itemId) {
-    auto items = config::ProtoManager::Instance().getProto<features::ItemConfig>();
-    auto record = items ? items->getItemConfigData(itemId) : nullptr;
+    auto record = features::itemRecordOf(itemId);
     return record ? record->ItemColor : 0;
 }
 

@@ -5,7 +5,6 @@
 #include "app/fashion_data/fashion_manager.h"
 #include "assets/audio_manager.h"
 #include "core/bundle.h"
-#include "config/proto_manager.h"
 #include "core/language_util.h"
 #include "features/items/item_config.h"
 #include "engine/game_object.h"
@@ -34,11 +33,9 @@ void FashionRenewItem::SetData(const module_props::PBPropsInfo& material,
         if (auto* label = content->gameObject()->getComponent<gui::UILabel>()) {
             // The material's small icon drawn inline before its count; an unknown item shows
             // the count alone.
-            auto items = config::ProtoManager::Instance().getProto<features::ItemConfig>();
-            auto record = items ? items->getItemConfigData(material.props_info_id()) : nullptr;
-            const bool known = record && record->ItemId == material.props_info_id();
+            auto record = features::ownItemRecordOf(material.props_info_id());
             label->setText(core::LanguageUtil::Get("GuildMatch_BidPopup_Item_Label",
-                                                   {known ? record->ItemResSmall : std::string(),
+                                                   {record ? record->ItemResSmall : std::string(),
                                                     std::to_string(material.props_num())}));
         }
     }

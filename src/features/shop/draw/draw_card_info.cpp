@@ -43,9 +43,7 @@ int32_t DrawCardInfo::GetSafeId(const module_drop::PBConsume* consume) {
 
 std::string DrawCardInfo::getIconName(int id) {
     if (id == 0) return {};
-    auto items = config::ProtoManager::Instance().getProto<features::ItemConfig>();
-    auto record = items ? items->getItemConfigData(id) : nullptr;
-    return record ? record->ItemResSmall : std::string();
+    return features::itemSmallIcon(id);
 }
 
 void DrawCardInfo::ReflashData(const module_shop::PBMsgShopCardsInfoRes* res) {

@@ -8,6 +8,7 @@
 #include "app/game_status.h"
 #include "app/player_data.h"
 #include "core/bundle.h"
+#include "core/call_if_set.h"
 #include "core/msg_id.h"
 #include "core/msg_manager.h"
 #include "core/qm_time.h"
@@ -33,10 +34,6 @@ constexpr int E_MODULE_TYPE_CHARGE = 14;
 constexpr int E_MODULE_TYPE_CUSTOM_FACE = 17;
 constexpr int E_MODULE_TYPE_DEBUG = 18;
 
-void call(const std::function<void()>& hook) {
-    if (hook) hook();
-}
-
 // 1066: the login list, then the sign-in awards it carries, then the dots.
 void onActiveLogin(protocol::MessageId,
                    std::shared_ptr<module_core::PBMsgActiveListNotifyOnLogin> res) {
@@ -47,14 +44,14 @@ void onActiveLogin(protocol::MessageId,
         SignInInfo::ReflashSignInGiftData({awards.begin(), awards.end()});
         core::MsgManager::Instance().SendMsg(core::MsgID::PANELENTER_AWARD);
     }
-    call(activityDotHooks().afterActiveListOnLogin);
+    core::callIfSet(activityDotHooks().afterActiveListOnLogin);
 }
 
 // 1064: a later list, then the dots.
 void onActiveNotify(protocol::MessageId, std::shared_ptr<module_core::PBMsgActiveListNotify> notify) {
     if (!net::NetGameReceive::DataNullChecker(notify)) return;
     ActiveData::Instance().RefreshData(*notify);
-    call(activityDotHooks().afterActiveListNotify);
+    core::callIfSet(activityDotHooks().afterActiveListNotify);
 }
 
 // 1063: the module switches. Every status is stored; the debug switch opens the testers'

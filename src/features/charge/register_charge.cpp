@@ -4,6 +4,7 @@
 #include "core/time_util.h"
 #include "engine/component_types.h"
 #include "features/activities/active_data.h"
+#include "features/charge/award_page_rules.h"
 #include "features/charge/charge_net.h"
 #include "features/charge/charge_popup.h"
 #include "features/charge/charge_rules.h"
@@ -30,12 +31,12 @@ void installCharge() {
 }
 
 bool monthCardUsed() {
-    if (!app::PlayerData::Instance().isVipOpen) return false;
+    // The home's month-card mark follows the card page's own running rule.
     const ActiveData::ActiveCell* cell = ActiveData::Instance().getActive(ChargeRules::kMonthCardActivity);
-    if (!cell || cell->ActiveOpenData.param_size() < 1) return false;
-    // Seconds times 1000 in 64 bits.
-    const int64_t expiryMs = static_cast<int64_t>(cell->ActiveOpenData.param(0)) * 1000;
-    return expiryMs > core::TimeUtil::getUTCTimeNow();
+    return MonthCardRules::buttons(cell ? &cell->ActiveOpenData : nullptr,
+                                   app::PlayerData::Instance().isVipOpen,
+                                   core::TimeUtil::getUTCTimeNow())
+        .running;
 }
 
 }  // namespace features

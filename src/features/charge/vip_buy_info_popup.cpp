@@ -22,20 +22,6 @@
 
 namespace features {
 
-namespace {
-
-// "{0}", "{1}", ... replaced in a table text.
-std::string fill(std::string text, const std::vector<std::string>& values) {
-    for (size_t i = 0; i < values.size(); ++i) {
-        const std::string mark = "{" + std::to_string(i) + "}";
-        for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + values[i].size()))
-            text.replace(at, mark.size(), values[i]);
-    }
-    return text;
-}
-
-}  // namespace
-
 std::shared_ptr<const db_configs::vip_buy_config> VipBuyRules::config(int kind) {
     auto table = config::ProtoManager::Instance().getProto<VipBuyConfig>();
     if (!table) return nullptr;
@@ -68,7 +54,8 @@ VipBuyInfoView VipBuyRules::view(const module_core::PBMsgVipBuyInfoRes& res,
     v.buy = left >= 1;
     v.info = !v.buy;
     if (!v.buy) {
-        v.content = v.next ? fill(row ? row->unlockcontent() : std::string(), {std::to_string(res.next_vip_lvl())})
+        v.content = v.next ? LanguageUtil::formatComposite(row ? row->unlockcontent() : std::string(),
+                                                           {std::to_string(res.next_vip_lvl())})
                            : (row ? row->nonecontent() : std::string());
         return v;
     }
@@ -77,9 +64,10 @@ VipBuyInfoView VipBuyRules::view(const module_core::PBMsgVipBuyInfoRes& res,
         return v;
     }
     const auto& price = res.consume().props_list(0);
-    v.content = fill(row ? row->hascontent() : std::string(),
-                     {itemName(price.props_info_id()), std::to_string(price.props_num()),
-                      std::to_string(res.drop().props_list(0).props_num())});
+    v.content = LanguageUtil::formatComposite(
+        row ? row->hascontent() : std::string(),
+        {itemName(price.props_info_id()), std::to_string(price.props_num()),
+         std::to_string(res.drop().props_list(0).props_num())});
     return v;
 }
 

@@ -27,6 +27,7 @@
 #include "net/net_manager.h"
 #include "ui/framework/dialogs/position_calc.h"
 #include "ui/framework/panel_manager.h"
+#include "ui/framework/widget_ops.h"
 #include "ui/widgets/card_base.h"
 #include "ui/widgets/card_creater.h"
 
@@ -48,10 +49,6 @@ bool byStatusThenId(const TaskEntry& a, const TaskEntry& b) {
     const bool bDone = b.info.task_statu() == module_task::TASK_COMPLATE;
     if (aDone != bDone) return aDone;
     return a.info.task_id() < b.info.task_id();
-}
-
-void setShown(engine::GameObject* go, bool shown) {
-    if (go && go->activeSelf() != shown) go->setActive(shown);
 }
 
 core::BundlePtr bundleWith(const char* key, int value) {
@@ -236,7 +233,7 @@ void TaskItem::SetTaskData(const TaskEntry& entry, std::function<void(int)> clai
     const std::vector<module_props::PBPropsInfo> slots = taskRewardSlots(entry.info);
     for (int i = 0; i < 2; ++i) {
         engine::GameObject* slot = child(i == 0 ? "Reward0" : "Reward1");
-        setShown(slot, i < static_cast<int>(slots.size()));
+        ui::setShown(slot, i < static_cast<int>(slots.size()));
         if (!slot || i >= static_cast<int>(slots.size())) continue;
         if (gui::UILabel* count = slot->getComponent<gui::UILabel>())
             count->setText("x" + std::to_string(slots[static_cast<std::size_t>(i)].props_num()));
@@ -254,14 +251,14 @@ void TaskItem::SetTaskData(const TaskEntry& entry, std::function<void(int)> clai
 }
 
 void TaskItem::Status(module_task::eTaskStatu status) {
-    setShown(child("BtnGo"), status == module_task::TASK_ING);
-    setShown(child("BtnComplete"), status == module_task::TASK_COMPLATE);
+    ui::setShown(child("BtnGo"), status == module_task::TASK_ING);
+    ui::setShown(child("BtnComplete"), status == module_task::TASK_COMPLATE);
     if (status == module_task::TASK_END) engine::Log::error("Task end.");
 }
 
 void TaskItem::OnClickHandle() {
     if (!m_entry.config) return;
-    if (m_entry.config->linktype() == 0) setShown(child("BtnGo"), false);
+    if (m_entry.config->linktype() == 0) ui::setShown(child("BtnGo"), false);
     runTaskLink(m_entry.config->linktype(), m_entry.config->param());
 }
 
@@ -327,7 +324,7 @@ void TaskPopup::initialize(const core::BundlePtr& bundle) {
         mInitTabIndex = static_cast<TaskLists::TabIndex>(bundle->getValue<int>("tabIndex"));
         if (mInitTabIndex == TaskLists::DailyTask && !dailyUnlocked()) mInitTabIndex = TaskLists::MainTask;
     }
-    setShown(m_taskProto.get(), false);
+    ui::setShown(m_taskProto.get(), false);
     task_request::TaskActiveAwardInfoReq();
 }
 
@@ -347,10 +344,10 @@ void TaskPopup::RefreshContent() {
         [&table](int id) { return table ? table->getTaskConfigData(id) : nullptr; },
         app::PlayerData::Instance().isVipOpen);
     app::PlayerData::Instance().hasDailyTask = static_cast<int>(mLists.daily.size());
-    setShown(m_mainDot.get(), mLists.mainCount > 0);
-    setShown(m_dailyDot.get(), mLists.dailyCount > 0);
+    ui::setShown(m_mainDot.get(), mLists.mainCount > 0);
+    ui::setShown(m_dailyDot.get(), mLists.dailyCount > 0);
     const bool unlocked = dailyUnlocked();
-    if (m_tabDaily) setShown(m_tabDaily->gameObject(), unlocked);
+    if (m_tabDaily) ui::setShown(m_tabDaily->gameObject(), unlocked);
     TaskLists::TabIndex tab = mTabIndex;
     if (!mInited) {
         tab = mInitTabIndex != TaskLists::None ? mInitTabIndex : mLists.firstTab();
@@ -364,12 +361,12 @@ void TaskPopup::RefreshContent() {
 void TaskPopup::SetTabIndex(TaskLists::TabIndex tab) {
     if (tab == TaskLists::None || tab == mTabIndex) return;
     mTabIndex = tab;
-    setShown(m_mainPage.get(), tab == TaskLists::MainTask);
-    setShown(m_dailyPage.get(), tab == TaskLists::DailyTask && dailyUnlocked());
+    ui::setShown(m_mainPage.get(), tab == TaskLists::MainTask);
+    ui::setShown(m_dailyPage.get(), tab == TaskLists::DailyTask && dailyUnlocked());
     buildRows();
     if (tab == TaskLists::DailyTask) {
         refreshBoxes();
-        setShown(m_emptyView.get(), mLists.daily.empty());
+        ui::setShown(m_emptyView.get(), mLists.daily.empty());
     }
 }
 
@@ -418,7 +415,7 @@ void TaskPopup::refreshBoxes() {
     for (int i = 0; i < TaskActiveAward::kMaxBoxes; ++i) {
         engine::Transform* box = m_boxRoot->transform().find("Box" + std::to_string(i));
         if (!box) continue;
-        setShown(box->gameObject(), i < count);
+        ui::setShown(box->gameObject(), i < count);
         if (i >= count) continue;
         const module_task::PBTaskActiveAward& award = info->awards(i);
         const TaskActiveAward::BoxState state = TaskActiveAward::boxState(award, total);
@@ -428,7 +425,7 @@ void TaskPopup::refreshBoxes() {
         if (auto* sprite = box->gameObject()->getComponent<gui::UISprite>())
             sprite->setSpriteName(TaskActiveAward::boxSprite(i, state == TaskActiveAward::BoxState::Taken));
         if (engine::Transform* glow = box->find("Glow"))
-            setShown(glow->gameObject(), state == TaskActiveAward::BoxState::Claimable);
+            ui::setShown(glow->gameObject(), state == TaskActiveAward::BoxState::Claimable);
     }
 }
 
@@ -491,7 +488,7 @@ void TaskActiveAwardPopup::initialize(const core::BundlePtr& bundle) {
 
 void TaskActiveAwardPopup::refresh() {
     if (gui::UILabel* talk = m_talk.get()) talk->setText(mTalk);
-    setShown(m_gotten.get(), mGotten);
+    ui::setShown(m_gotten.get(), mGotten);
     if (mBuilt || !m_itemRoot) return;
     mBuilt = true;
     const std::vector<float> xs =

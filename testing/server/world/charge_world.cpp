@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/text.h"
 #include "protocol/err_code.pb.h"
 #include "protocol/module_charge.pb.h"
 #include "protocol/module_core.pb.h"
@@ -21,14 +22,7 @@ constexpr std::int32_t kVipExp = 10;
 
 // The account named by the custom information "server:android:account:product".
 std::string accountOf(const std::string& customInfo) {
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t colon = customInfo.find(':', start);
-        parts.push_back(customInfo.substr(start, colon == std::string::npos ? colon : colon - start));
-        if (colon == std::string::npos) break;
-        start = colon + 1;
-    }
+    const std::vector<std::string> parts = core::text::split(customInfo, ':');
     return parts.size() == 4 ? parts[2] : std::string();
 }
 

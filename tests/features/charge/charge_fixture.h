@@ -99,11 +99,7 @@ protected:
         ui::registerRichTextAndGeometryComponents();
         features::registerItemsComponents();
         features::registerChargeComponents();
-        std::ifstream in(std::filesystem::path(VERMILION_CONTENT_DIR) / "resources" / "language.txt");
-        std::stringstream text;
-        text << in.rdbuf();
-        core::LanguageUtil::Init(text.str());
-        engine::Resources::setRoot(std::filesystem::path(VERMILION_CONTENT_DIR) / "resources");
+        testclient::loadShippedTexts();
         testclient::buildUiRoot(world, m_subs, "charge test");
     }
 
@@ -172,11 +168,7 @@ protected:
         return runner.finished() && !runner.failed();
     }
     bool frameUntil(const std::function<bool()>& pred, int maxFrames = 200) {
-        for (int i = 0; i < maxFrames; ++i) {
-            if (pred()) return true;
-            world.step(1.0 / 30);
-        }
-        return pred();
+        return testclient::frameUntil(world, pred, maxFrames);
     }
     void frames(int n) {
         for (int i = 0; i < n; ++i) world.step(1.0 / 30);

@@ -188,10 +188,6 @@ void GuideManager::Start() {
             id, [](int32_t msg, const core::BundlePtr& b) { GuideManager::Instance().HandleMessage(msg, b); },
             nullptr, "GuideManager");
     }
-    core::TimeDriver::Instance()->Begin();
-    mSubs += core::TimeDriver::subscribeFrameHook("GuideManager", [] {
-        GuideManager::Instance().Update(engine::World::current().time().deltaTime());
-    });
 }
 
 void GuideManager::HandleMessage(int msgId, const core::BundlePtr& bundle) {
@@ -500,6 +496,15 @@ void GuideManager::GuideLinkViewShow(std::shared_ptr<GuideUnit> unit) {
 void GuideManager::JumpBlockState(bool on) {
     mJumpBlock = on;
     mJumpBlockLeft = on ? kJumpBlockSeconds : 0;
+    // The countdown ticks only while the block holds, so no guide costs a frame hook otherwise.
+    if (!on) {
+        mJumpBlockHook.reset();
+    } else if (!mJumpBlockHook) {
+        core::TimeDriver::Instance()->Begin();
+        mJumpBlockHook = core::TimeDriver::subscribeFrameHook("GuideManager", [] {
+            GuideManager::Instance().Update(engine::World::current().time().deltaTime());
+        });
+    }
 }
 
 void GuideManager::Update(double delta) {

@@ -581,6 +581,14 @@ void StoryManager::InitRecord() {
     m_storyRecord = data.story_record();
 }
 
+void StoryManager::CompleteId(int id) {
+    if (isRepeatable(id) || IsInRecord(id)) return;
+    m_storyRecord.add_story_list(id);
+    clientDataWith([](const auto&) { return true; },
+                   [this](auto& d) { *d.mutable_story_record() = m_storyRecord; });
+    app::LoginRequest::ChangeClientData();
+}
+
 void installGuideRecords() {
     app::RoleBaseServices& slots = app::roleBaseServices();
     slots.initStoryRecord = [](const module_core::PBRoleClientData&) {

@@ -64,6 +64,14 @@ int triggerOf(const core::BundlePtr& bundle) {
     return bundle->getValue<int>("trigger");
 }
 
+// The trigger a finished guide posts for the guides that follow it.
+core::BundlePtr completeGuideBundle(int guideId) {
+    auto bundle = core::Bundle::create();
+    bundle->setValue("trigger", static_cast<int>(eGuideTrigger::COMPLETE_GUIDE));
+    bundle->setValue("guideId", guideId);
+    return bundle;
+}
+
 // The key listener the keyed buttons and tabs tell about themselves.
 class ManagerKeyListener : public ui::GuideKeyListener {
 public:
@@ -356,10 +364,7 @@ void GuideManager::GuideNextAction() {
     GuideActionConfig::ActionData* action = unit->CurrentAction();
     if (action->Complete > 0) {
         RecordFinished(*unit, unit->guideId <= 999);
-        auto bundle = core::Bundle::create();
-        bundle->setValue("trigger", static_cast<int>(eGuideTrigger::COMPLETE_GUIDE));
-        bundle->setValue("guideId", unit->guideId);
-        HandleMessage(core::MsgID::GUIDE_TRIGGER, bundle);
+        HandleMessage(core::MsgID::GUIDE_TRIGGER, completeGuideBundle(unit->guideId));
     }
     if (mGuideUnit != unit) return;  // the trigger closed it
     if (GuideView* view = mGuideView.get()) view->FillData(*action, unit->guideId);
@@ -376,12 +381,7 @@ void GuideManager::GuideUnitComplete() {
                          std::find(mTriggerList.begin(), mTriggerList.end(), unit) != mTriggerList.end();
     const bool record = unit->guideId <= 999 && !finished(mGuideRecord, unit->guideId);
     if (pending || record) RecordFinished(*unit, record);
-    ProcessTrigger([&] {
-        auto bundle = core::Bundle::create();
-        bundle->setValue("trigger", static_cast<int>(eGuideTrigger::COMPLETE_GUIDE));
-        bundle->setValue("guideId", unit->guideId);
-        return bundle;
-    }());
+    ProcessTrigger(completeGuideBundle(unit->guideId));
     GuideClose();
     CheckPanelData();
 }

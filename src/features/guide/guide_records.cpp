@@ -64,6 +64,14 @@ int triggerOf(const core::BundlePtr& bundle) {
     return bundle->getValue<int>("trigger");
 }
 
+// The trigger a finished guide posts for the guides that follow it.
+core::BundlePtr completeGuideBundle(int guideId) {
+    auto bundle = core::Bundle::create();
+    bundle->setValue("trigger", static_cast<int>(eGuideTrigger::COMPLETE_GUIDE));
+    bundle->setValue("guideId", guideId);
+    return bundle;
+}
+
 // The key listener the keyed buttons and tabs tell about themselves.
 class ManagerKeyListener : public ui::GuideKeyListener {
 public:
@@ -188,10 +196,6 @@ void GuideManager::Start() {
             id, [](int32_t msg, const core::BundlePtr& b) { GuideManager::Instance().HandleMessage(msg, b); },
             nullptr, "GuideManager");
     }
-    core::TimeDriver::Instance()->Begin();
-    mSubs += core::TimeDriver::subscribeFrameHook("GuideManager", [] {
-        GuideManager::Instance().Update(engine::World::current().time().deltaTime());
-    });
 }
 
 void GuideManager::HandleMessage(int msgId, const core::BundlePtr& bundle) {
@@ -360,10 +364,7 @@ void GuideManager::GuideNextAction() {
     GuideActionConfig::ActionData* action = unit->CurrentAction();
     if (action->Complete > 0) {
         RecordFinished(*unit, unit->guideId <= 999);
-        auto bundle = core::Bundle::create();
-        bundle->setValue("trigger", static_cast<int>(eGuideTrigger::COMPLETE_GUIDE));
-        bundle->setValue("guideId", unit->guideId);
-        HandleMessage(core::MsgID::GUIDE_TRIGGER, bundle);
+        HandleMessage(core::MsgID::GUIDE_TRIGGER, completeGuideBundle(unit->guideId));
     }
     if (mGuideUnit != unit) return;  // the trigger closed it
     if (GuideView* view = mGuideView.get()) view->FillData(*action, unit->guideId);
@@ -380,12 +381,7 @@ void GuideManager::GuideUnitComplete() {
                          std::find(mTriggerList.begin(), mTriggerList.end(), unit) != mTriggerList.end();
     const bool record = unit->guideId <= 999 && !finished(mGuideRecord, unit->guideId);
     if (pending || record) RecordFinished(*unit, record);
-    ProcessTrigger([&] {
-        auto bundle = core::Bundle::create();
-        bundle->setValue("trigger", static_cast<int>(eGuideTrigger::COMPLETE_GUIDE));
-        bundle->setValue("guideId", unit->guideId);
-        return bundle;
-    }());
+    ProcessTrigger(completeGuideBundle(unit->guideId));
     GuideClose();
     CheckPanelData();
 }
@@ -500,6 +496,15 @@ void GuideManager::GuideLinkViewShow(std::shared_ptr<GuideUnit> unit) {
 void GuideManager::JumpBlockState(bool on) {
     mJumpBlock = on;
     mJumpBlockLeft = on ? kJumpBlockSeconds : 0;
+    // The countdown ticks only while the block holds, so no guide costs a frame hook otherwise.
+    if (!on) {
+        mJumpBlockHook.reset();
+    } else if (!mJumpBlockHook) {
+        core::TimeDriver::Instance()->Begin();
+        mJumpBlockHook = core::TimeDriver::subscribeFrameHook("GuideManager", [] {
+            GuideManager::Instance().Update(engine::World::current().time().deltaTime());
+        });
+    }
 }
 
 void GuideManager::Update(double delta) {
@@ -574,6 +579,14 @@ void StoryManager::InitRecord() {
         [](const auto& d) { return !d.has_story_record(); },
         [](auto& d) { d.mutable_story_record(); });
     m_storyRecord = data.story_record();
+}
+
+void StoryManager::CompleteId(int id) {
+    if (isRepeatable(id) || IsInRecord(id)) return;
+    m_storyRecord.add_story_list(id);
+    clientDataWith([](const auto&) { return true; },
+                   [this](auto& d) { *d.mutable_story_record() = m_storyRecord; });
+    app::LoginRequest::ChangeClientData();
 }
 
 void installGuideRecords() {

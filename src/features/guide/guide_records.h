@@ -164,6 +164,8 @@ private:
     int m_guideStep = 0;
     std::optional<GuideTriggerCondition::EquipedTokenData> mHeroTeamPanelData;
     engine::Subscriptions mSubs;
+    // The jump block's countdown hook, held only while the block holds.
+    engine::Subscription mJumpBlockHook;
 };
 
 // The role base hands the client data to the story and guide records; start-up hands the guide

@@ -8,6 +8,7 @@
 #include "app/player_data.h"
 #include "config/db_configs.pb.h"
 #include "config/db_proto_manager.h"
+#include "core/text.h"
 #include "engine/log.h"
 #include "features/guide/guide_services.h"
 #include "protocol/module_hero.pb.h"
@@ -26,16 +27,7 @@ bool parseInt(std::string_view text, int& out) {
     return ec == std::errc{} && end == text.data() + text.size();
 }
 
-std::vector<std::string> split(const std::string& value) {
-    std::vector<std::string> parts;
-    size_t start = 0;
-    for (;;) {
-        size_t comma = value.find(',', start);
-        parts.push_back(value.substr(start, comma - start));
-        if (comma == std::string::npos) return parts;
-        start = comma + 1;
-    }
-}
+std::vector<std::string> split(const std::string& value) { return core::text::split(value, ','); }
 
 // An integer under the key of the bundle; false when absent or of another type.
 bool bundleInt(const core::BundlePtr& bundle, const char* key, int& out) {

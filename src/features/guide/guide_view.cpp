@@ -9,6 +9,7 @@
 #include "engine/world.h"
 #include "config/db_configs.pb.h"
 #include "config/proto_manager.h"
+#include "core/text.h"
 #include "features/guide/first_skip.h"
 #include "features/guide/guide_talk_node_config.h"
 #include "features/guide/guide_jump_view.h"
@@ -191,9 +192,7 @@ std::string GuideView::talkWords(std::string words) {
     const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
     while (!words.empty() && blank(words.front())) words.erase(words.begin());
     while (!words.empty() && blank(words.back())) words.pop_back();
-    for (size_t at = words.find("\\n"); at != std::string::npos; at = words.find("\\n", at + 1))
-        words.replace(at, 2, "\n");
-    return words;
+    return core::text::expandNewLines(words);
 }
 
 void GuideView::SetFocus() {

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "app/login/login_request.h"
-#include "app/player_data.h"
 #include "config/db_configs.pb.h"
 #include "config/proto_manager.h"
 #include "core/back_key_manager.h"
@@ -67,17 +65,6 @@ bool StoryManager::IsInRecord(int id) const {
     if (isRepeatable(id)) return false;
     const auto& list = m_storyRecord.story_list();
     return std::find(list.begin(), list.end(), id) != list.end();
-}
-
-void StoryManager::CompleteId(int id) {
-    if (isRepeatable(id) || IsInRecord(id)) return;
-    m_storyRecord.add_story_list(id);
-    app::PlayerData& player = app::PlayerData::Instance();
-    auto copy = player.clientData ? std::make_shared<module_core::PBRoleClientData>(*player.clientData)
-                                  : std::make_shared<module_core::PBRoleClientData>();
-    *copy->mutable_story_record() = m_storyRecord;
-    player.clientData = copy;
-    app::LoginRequest::ChangeClientData();
 }
 
 void StoryManager::CompleteComicId(int id, bool record) {

@@ -6,6 +6,7 @@
 #include "config/db_configs.pb.h"
 #include "config/proto_manager.h"
 #include "core/msg_id.h"
+#include "core/text.h"
 #include "engine/component_types.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
@@ -36,12 +37,6 @@ bool isInteger(const std::string& text) {
     size_t i = text[0] == '-' ? 1 : 0;
     if (i == text.size()) return false;
     return std::all_of(text.begin() + i, text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
-std::string replaceAll(std::string text, const std::string& from, const std::string& to) {
-    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
-    return text;
 }
 
 }  // namespace
@@ -257,12 +252,12 @@ void NpcTalkPopup::fillNode() {
         break;
     case 1:  // narration
         m_canNext = true;
-        m_words = replaceAll(node.stringparam1(), "\\n", "\n");
+        m_words = core::text::expandNewLines(node.stringparam1());
         break;
     case 2:  // dialogue
         m_canNext = true;
         m_speaker = isInteger(node.stringparam1()) ? roleName : node.stringparam1();
-        m_words = replaceAll(node.stringparam2(), "{0}", roleName);
+        m_words = core::text::replaceAll(node.stringparam2(), "{0}", roleName);
         break;
     default: m_canNext = false; break;
     }

@@ -132,24 +132,19 @@ void SortGem(std::vector<mp::PBPropsGrid2>& gems) {
                      });
 }
 
-std::vector<mh::PBHeroSoulMelt> soulEntries(const std::vector<int>& positions) {
-    std::vector<mh::PBHeroSoulMelt> entries;
-    for (int pos : positions) {
-        mh::PBHeroSoulMelt& entry = entries.emplace_back();
-        entry.set_soul_pos(pos);
-        entry.set_num(0);
-    }
-    return entries;
-}
-
 template <typename Field>
 void addAll(Field* field, const std::vector<int>& values) {
     for (int value : values) field->Add(value);
 }
 
+// Each soul position as a melt entry with a count of 0.
 template <typename Field>
 void addSouls(Field* field, const std::vector<int>& positions) {
-    for (const mh::PBHeroSoulMelt& entry : soulEntries(positions)) *field->Add() = entry;
+    for (int pos : positions) {
+        mh::PBHeroSoulMelt* entry = field->Add();
+        entry->set_soul_pos(pos);
+        entry->set_num(0);
+    }
 }
 
 void post(int32_t id) { core::MsgManager::Instance().SendMsg(id); }
@@ -179,10 +174,7 @@ CacheSmithData::SmithType CacheSmithData::smithType() {
     return m_smithType;
 }
 
-int CacheSmithData::maxAmount() {
-    m_maxAmount = smithType() == SmithType::Rebirth ? 1 : kMeltLimit;
-    return m_maxAmount;
-}
+int CacheSmithData::maxAmount() { return smithType() == SmithType::Rebirth ? 1 : kMeltLimit; }
 
 bool CacheSmithData::selected(int pos) const {
     return std::find(m_tempList.begin(), m_tempList.end(), pos) != m_tempList.end();

@@ -13,6 +13,7 @@
 #include "core/msg_id.h"
 #include "core/msg_manager.h"
 #include "engine/log.h"
+#include "features/items/hero_picture.h"
 #include "features/items/item_config.h"
 #include "features/items/pack_data.h"
 #include "features/wardrobe/pet_config.h"
@@ -33,14 +34,7 @@ namespace {
 constexpr int kAwakeningItemType = 20;
 constexpr int kHighQuality = 4;
 
-std::shared_ptr<HeroConfig> heroTable() {
-    return config::ProtoManager::Instance().getProto<HeroConfig>();
-}
-
-HeroConfig::DataPtr heroRecord(int heroId) {
-    auto heroes = heroTable();
-    return heroes ? heroes->getHeroConfigData(heroId) : nullptr;
-}
+using features::heroRecord;
 
 features::SoulConfig::DataPtr soulRecord(const mp::PBPropsGrid2& grid) {
     auto souls = config::ProtoManager::Instance().getProto<features::SoulConfig>();

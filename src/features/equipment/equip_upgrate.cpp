@@ -15,6 +15,7 @@
 #include "features/equipment/equip_config.h"
 #include "features/equipment/equip_fragment_compose_popup.h"
 #include "features/equipment/equip_resonate_popup.h"
+#include "features/equipment/equip_tab_rules.h"
 #include "features/equipment/equip_team.h"
 #include "features/equipment/equip_upgrade_cost_config.h"
 #include "features/equipment/equipment_net.h"
@@ -180,12 +181,7 @@ EquipPartType EquipDetailPopup::openedView(int type) {
 }
 
 int EquipDetailPopup::stepIndex(const module_hero::PBHeroPropsPosList* list, int index, int direction) {
-    auto worn = [&](int part) {
-        if (!list) return false;
-        for (const module_hero::PBHeroPropsPos& e : list->props_list())
-            if (e.props_index() == part && e.props_pos() >= 1) return true;
-        return false;
-    };
+    auto worn = [list](int part) { return EquipTabRules::wornAt(list, part) >= 1; };
     int count = 0;
     for (int part = 1; part <= 4; ++part) count += worn(part) ? 1 : 0;
     if (count < 2) return index;

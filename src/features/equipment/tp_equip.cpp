@@ -30,6 +30,7 @@
 #include "protocol/module_props.pb.h"
 #include "ui/framework/dialogs/toast.h"
 #include "ui/framework/panel_manager.h"
+#include "ui/framework/widget_ops.h"
 
 namespace features {
 
@@ -48,10 +49,6 @@ void toast(const std::string& key) {
 
 void showPopup(const std::string& path, core::BundlePtr bundle) {
     ui::PanelManager::Instance().ShowPopup(path, std::move(bundle));
-}
-
-void setActive(const engine::Ref<engine::GameObject>& go, bool value) {
-    if (go) go->setActive(value);
 }
 
 template <typename Self>
@@ -120,8 +117,8 @@ void EquiPLevelShow::onInitEquip(int teamPos, int index) {
     const int playerLevel = app::PlayerData::isInstance() ? app::PlayerData::Instance().level : 0;
     mState = EquipTabRules::slotState(playerLevel, mLimitLevel, mPackPos, freePiece);
 
-    setActive(mGoLock, mState == SlotState::Locked);
-    setActive(mGoPlus, mState == SlotState::EmptyFree);
+    ui::setShown(mGoLock, mState == SlotState::Locked);
+    ui::setShown(mGoPlus, mState == SlotState::EmptyFree);
     if (gui::UILabel* lock = mLabelLock.get())
         lock->setText(mState == SlotState::Locked
                           ? core::LanguageUtil::Get("TeamPos_UnlockLevel", {std::to_string(mLimitLevel)})
@@ -218,7 +215,7 @@ void TpEquip::start() {
     clickOn(m_subs, mBtnBonds, this, &TpEquip::onClickBonds);
     // Without fashion the resonance button takes the fashion button's place at the centre.
     if (!app::GameStatus::fashionOpen()) {
-        setActive(mBtnFashion, false);
+        ui::setShown(mBtnFashion, false);
         if (mBtnResonate) mBtnResonate->transform().setLocalPosition(engine::Vec3::zero());
     }
     engine::Ref<TpEquip> self(this);
@@ -264,7 +261,7 @@ void TpEquip::onRefresh() {
 void TpEquip::onRefreshStatus(const TeamPosStatus& status) {
     for (std::size_t k = 0; k < mGoRedDots.size(); ++k) {
         auto it = status.mDicEquipAndTokens.find(static_cast<int>(k));
-        setActive(mGoRedDots[k], it != status.mDicEquipAndTokens.end() && it->second);
+        ui::setShown(mGoRedDots[k], it != status.mDicEquipAndTokens.end() && it->second);
     }
 }
 

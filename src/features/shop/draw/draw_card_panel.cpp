@@ -329,8 +329,12 @@ void DrawCardPanel::refreshConfigHeros() {
 }
 
 void DrawCardPanel::showCards() {
-    auto heroes = config::ProtoManager::Instance().getProto<features::HeroConfig>();
-    for (int card : m_carousel.takeChanged()) {
+    // Runs every frame while the carousel turns: the hero table is looked up only when a card
+    // changed its hero.
+    const std::vector<int> changed = m_carousel.takeChanged();
+    std::shared_ptr<features::HeroConfig> heroes;
+    if (!changed.empty()) heroes = config::ProtoManager::Instance().getProto<features::HeroConfig>();
+    for (int card : changed) {
         if (card >= static_cast<int>(m_cardNames.size())) continue;
         const int heroId = m_carousel.heroAt(card);
         auto record = heroes && heroId > 0 ? heroes->getHeroConfigData(heroId) : nullptr;

@@ -87,6 +87,15 @@ int identity(const ms::PBShopGoodsInfo& g, const ShopLookups& l) {
     }
 }
 
+// Rearranges `goods` into the order of `keys`, each naming its offer by `index`.
+template <typename Keyed>
+void reorderByKeys(std::vector<ms::PBShopGoodsInfo>& goods, const std::vector<Keyed>& keys) {
+    std::vector<ms::PBShopGoodsInfo> sorted;
+    sorted.reserve(goods.size());
+    for (const Keyed& k : keys) sorted.push_back(std::move(goods[k.index]));
+    goods = std::move(sorted);
+}
+
 }  // namespace
 
 void sortNormalBySortConfig(std::vector<ms::PBShopGoodsInfo>& goods, const ShopLookups& l) {
@@ -106,10 +115,7 @@ void sortNormalBySortConfig(std::vector<ms::PBShopGoodsInfo>& goods, const ShopL
         return std::tie(a.missing, a.pos, a.goodsId, a.index) <
                std::tie(b.missing, b.pos, b.goodsId, b.index);
     });
-    std::vector<ms::PBShopGoodsInfo> sorted;
-    sorted.reserve(goods.size());
-    for (const Keyed& k : keys) sorted.push_back(std::move(goods[k.index]));
-    goods = std::move(sorted);
+    reorderByKeys(goods, keys);
 }
 
 void sortMysticalByColor(std::vector<ms::PBShopGoodsInfo>& goods, const ShopLookups& l) {
@@ -133,10 +139,7 @@ void sortMysticalByColor(std::vector<ms::PBShopGoodsInfo>& goods, const ShopLook
                std::make_tuple(-int64_t(b.color), b.kind, -int64_t(b.price), -int64_t(b.id),
                                b.goodsId, b.index);
     });
-    std::vector<ms::PBShopGoodsInfo> sorted;
-    sorted.reserve(goods.size());
-    for (const Keyed& k : keys) sorted.push_back(std::move(goods[k.index]));
-    goods = std::move(sorted);
+    reorderByKeys(goods, keys);
 }
 
 OpeningTab openingTab(int tagsFlag) {

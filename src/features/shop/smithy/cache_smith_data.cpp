@@ -13,6 +13,7 @@
 #include "core/msg_id.h"
 #include "core/msg_manager.h"
 #include "engine/log.h"
+#include "features/items/hero_picture.h"
 #include "features/items/item_config.h"
 #include "features/items/pack_data.h"
 #include "features/wardrobe/pet_config.h"
@@ -33,14 +34,7 @@ namespace {
 constexpr int kAwakeningItemType = 20;
 constexpr int kHighQuality = 4;
 
-std::shared_ptr<HeroConfig> heroTable() {
-    return config::ProtoManager::Instance().getProto<HeroConfig>();
-}
-
-HeroConfig::DataPtr heroRecord(int heroId) {
-    auto heroes = heroTable();
-    return heroes ? heroes->getHeroConfigData(heroId) : nullptr;
-}
+using features::heroRecord;
 
 features::SoulConfig::DataPtr soulRecord(const mp::PBPropsGrid2& grid) {
     auto souls = config::ProtoManager::Instance().getProto<features::SoulConfig>();
@@ -132,24 +126,19 @@ void SortGem(std::vector<mp::PBPropsGrid2>& gems) {
                      });
 }
 
-std::vector<mh::PBHeroSoulMelt> soulEntries(const std::vector<int>& positions) {
-    std::vector<mh::PBHeroSoulMelt> entries;
-    for (int pos : positions) {
-        mh::PBHeroSoulMelt& entry = entries.emplace_back();
-        entry.set_soul_pos(pos);
-        entry.set_num(0);
-    }
-    return entries;
-}
-
 template <typename Field>
 void addAll(Field* field, const std::vector<int>& values) {
     for (int value : values) field->Add(value);
 }
 
+// Each soul position as a melt entry with a count of 0.
 template <typename Field>
 void addSouls(Field* field, const std::vector<int>& positions) {
-    for (const mh::PBHeroSoulMelt& entry : soulEntries(positions)) *field->Add() = entry;
+    for (int pos : positions) {
+        mh::PBHeroSoulMelt* entry = field->Add();
+        entry->set_soul_pos(pos);
+        entry->set_num(0);
+    }
 }
 
 void post(int32_t id) { core::MsgManager::Instance().SendMsg(id); }
@@ -179,10 +168,7 @@ CacheSmithData::SmithType CacheSmithData::smithType() {
     return m_smithType;
 }
 
-int CacheSmithData::maxAmount() {
-    m_maxAmount = smithType() == SmithType::Rebirth ? 1 : kMeltLimit;
-    return m_maxAmount;
-}
+int CacheSmithData::maxAmount() { return smithType() == SmithType::Rebirth ? 1 : kMeltLimit; }
 
 bool CacheSmithData::selected(int pos) const {
     return std::find(m_tempList.begin(), m_tempList.end(), pos) != m_tempList.end();

@@ -100,7 +100,6 @@ private:
     std::optional<std::vector<module_props::PBPropsInfo>> m_meltGain;
     std::vector<module_props::PBPropsInfo> m_brithGain;
     std::vector<module_props::PBPropsInfo> m_meltPreview;
-    int m_maxAmount = kMeltLimit;
     std::vector<module_hero::PBHero> m_CanMeltHeros;
     std::vector<module_props::PBPropsGrid2> m_CanMeltSouls;
     std::optional<std::vector<module_hero::PBHero>> m_CanBrithHeroes;

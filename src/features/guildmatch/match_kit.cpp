@@ -1,11 +1,11 @@
 #include "features/guildmatch/match_kit.h"
 
+#include "app/hero_data/hero_config.h"
 #include "app/player_data.h"
 #include "assets/textures/texture_loader.h"
 #include "config/proto_manager.h"
 #include "engine/game_object.h"
 #include "engine/render/texture.h"
-#include "gui/label.h"
 #include "gui/texture_widget.h"
 #include "gui/tweens.h"
 #include "protocol/module_core.pb.h"
@@ -14,10 +14,6 @@ namespace features::match_kit {
 
 namespace {
 constexpr const char* kNoticePicture = "textures/notice/quillette.png";
-}
-
-void setText(const engine::Ref<gui::UILabel>& label, const std::string& text) {
-    if (label) label->setText(text);
 }
 
 uint32_t myGuildId() {
@@ -29,6 +25,13 @@ std::shared_ptr<const ItemConfig::ItemConfigData> itemRecord(int32_t id) {
     auto items = config::ProtoManager::Instance().getProto<ItemConfig>();
     auto record = items ? items->getItemConfigData(id) : nullptr;
     return record && record->ItemId == id ? record : nullptr;
+}
+
+std::optional<int> heroColor(int32_t heroId) {
+    auto heroes = config::ProtoManager::Instance().getProto<HeroConfig>();
+    auto hero = heroes ? heroes->getHeroConfigData(heroId) : nullptr;
+    if (!hero) return std::nullopt;
+    return hero->color;
 }
 
 std::string itemIcon(int32_t id) {

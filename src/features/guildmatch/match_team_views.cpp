@@ -23,6 +23,7 @@
 #include "gui/scroll_view.h"
 #include "gui/sprite.h"
 #include "features/guild/guild_constant.h"
+#include "features/guild/guild_screen_kit.h"
 #include "features/guildmatch/match_kit.h"
 #include "features/guildmatch/match_requests.h"
 #include "protocol/module_guild_match.pb.h"
@@ -37,7 +38,8 @@ namespace features {
 
 namespace {
 
-using match_kit::setText;
+using guild_kit::setText;
+using match_kit::heroColor;
 
 namespace gm = module_guild_match;
 namespace ggm = pb_ggm;
@@ -72,14 +74,6 @@ void forwardDrags(ui::CardBase& card, gui::UIScrollView* view) {
     auto* forwarder = card.gameObject()->getComponent<gui::UIDragScrollView>();
     if (forwarder == nullptr) forwarder = card.gameObject()->addComponent<gui::UIDragScrollView>();
     forwarder->setScrollView(view);
-}
-
-// The quality colour of a role's main hero, or none without a hero record.
-std::optional<int> heroColor(int32_t heroId) {
-    auto heroes = config::ProtoManager::Instance().getProto<HeroConfig>();
-    auto hero = heroes ? heroes->getHeroConfigData(heroId) : nullptr;
-    if (!hero) return std::nullopt;
-    return hero->color;
 }
 
 // The face of a view: local faces open the role's card; a cross-server leader face the guild's.

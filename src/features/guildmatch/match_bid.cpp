@@ -122,7 +122,7 @@ void GuildMatchBidRankItem::SetData(const module_rank::PBS2CRankInfo* info, bool
 }
 
 void GuildMatchBidRankItem::start() {
-    if (!gameObject()->getComponent<gui::UIDragScrollView>()) gameObject()->addComponent<gui::UIDragScrollView>();
+    gameObject()->getOrAddComponent<gui::UIDragScrollView>();
 }
 
 void GuildMatchBidRankItem::describe(engine::Fields& f) {
@@ -210,8 +210,7 @@ void GuildMatchBidRankPanel::RefreshData(const GuildMatchRankList& list) {
                              "', the countdown is not shown");
     }
     if (mMaterialIconName.empty()) mMaterialIconName = itemIcon(list.materialPropId);
-    const auto& base = app::PlayerData::Instance().guildBase;
-    if (base && base->guild_id() != 0) {
+    if (guild_kit::inGuild()) {
         setLabel();
         setText(_selfMaterial, LanguageUtil::Get("GuildMatch_BidListPopup_SelfMaterial", {std::to_string(list.bidGuildMaterials)}));
     } else {

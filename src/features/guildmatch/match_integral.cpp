@@ -156,7 +156,7 @@ void GuildMatchIntegralSessionItem::start() {
     gui::UIEventListener::Get(*gameObject())->setOnClick([self](engine::GameObject&) {
         if (self && self->mOnClick) self->mOnClick(*self);
     });
-    if (!gameObject()->getComponent<gui::UIDragScrollView>()) gameObject()->addComponent<gui::UIDragScrollView>();
+    gameObject()->getOrAddComponent<gui::UIDragScrollView>();
 }
 
 void GuildMatchIntegralSessionItem::describe(engine::Fields& f) {

@@ -118,7 +118,7 @@ void GuildMatchReportItem::start() {
     gui::UIEventListener::Get(*gameObject())->setOnClick([self](engine::GameObject&) {
         if (self) self->OnPlayFight();
     });
-    if (!gameObject()->getComponent<gui::UIDragScrollView>()) gameObject()->addComponent<gui::UIDragScrollView>();
+    gameObject()->getOrAddComponent<gui::UIDragScrollView>();
 }
 
 void GuildMatchReportItem::describe(engine::Fields& f) {

@@ -71,9 +71,7 @@ void destroyCards(std::vector<engine::Ref<ui::CardBase>>& cards) {
 // A card's press and drag go on to the view's scrolling area.
 void forwardDrags(ui::CardBase& card, gui::UIScrollView* view) {
     if (view == nullptr) return;
-    auto* forwarder = card.gameObject()->getComponent<gui::UIDragScrollView>();
-    if (forwarder == nullptr) forwarder = card.gameObject()->addComponent<gui::UIDragScrollView>();
-    forwarder->setScrollView(view);
+    card.gameObject()->getOrAddComponent<gui::UIDragScrollView>()->setScrollView(view);
 }
 
 // The face of a view: local faces open the role's card; a cross-server leader face the guild's.
@@ -410,7 +408,7 @@ void GuildMatchMemberInfoItem::start() {
         if (self) self->onClick();
     });
     // Presses and drags scroll the list from any row.
-    if (!gameObject()->getComponent<gui::UIDragScrollView>()) gameObject()->addComponent<gui::UIDragScrollView>();
+    gameObject()->getOrAddComponent<gui::UIDragScrollView>();
 }
 
 void GuildMatchMemberInfoItem::describe(engine::Fields& f) {

@@ -55,6 +55,12 @@ namespace {
 constexpr int kActivityBattle = 2;          // the battle information popup's activity kind
 constexpr int ACTIVE_GUILD_BOX_AWARD = 51;  // the boxes a member may still open
 
+// The boxes activity while it is open, else none; its red point counts the boxes left.
+const ActiveData::ActiveCell* openBoxActivity() {
+    const ActiveData::ActiveCell* cell = ActiveData::Instance().getActive(ACTIVE_GUILD_BOX_AWARD);
+    return cell && cell->ActiveOpenData.open() > 0 ? cell : nullptr;
+}
+
 std::shared_ptr<GuildBossConfig> bossTable() { return config::ProtoManager::Instance().getProto<GuildBossConfig>(); }
 
 std::string itemName(int itemId) {
@@ -163,9 +169,8 @@ void GuildBossPopup::start() {
     if (auto* audio = assets::AudioManager::Instance()) audio->TryPlayMusic("audio/music/ui", true);
     // The box dot as the notification dots compute it, from the boxes activity; later changes
     // arrive as GUILD_BOSS_AWARD_DOT.
-    const ActiveData::ActiveCell* cell = ActiveData::Instance().getActive(ACTIVE_GUILD_BOX_AWARD);
-    setShownByScale(child(m_award.get(), "Dot"),
-                    cell && cell->ActiveOpenData.open() > 0 && cell->ActiveOpenData.red_point() > 0);
+    const ActiveData::ActiveCell* boxes = openBoxActivity();
+    setShownByScale(child(m_award.get(), "Dot"), boxes && boxes->ActiveOpenData.red_point() > 0);
 }
 
 bool GuildBossPopup::onBackKey() {
@@ -460,16 +465,14 @@ void GuildBossAwardPopup::bindEvents() {
             }
     });
     subscribe(core::MsgID::GUILD_BOSS_AWARD_DOT, [this](int32_t, const core::BundlePtr&) {
-        const ActiveData::ActiveCell* cell = ActiveData::Instance().getActive(ACTIVE_GUILD_BOX_AWARD);
-        if (cell && cell->ActiveOpenData.open() > 0) RefreshBoxNum(cell->ActiveOpenData.red_point());
+        if (const ActiveData::ActiveCell* boxes = openBoxActivity()) RefreshBoxNum(boxes->ActiveOpenData.red_point());
     });
 }
 
 void GuildBossAwardPopup::start() {
     ui::PanelBase::start();
     // The boxes left as the boxes activity counts them, when it is open.
-    const ActiveData::ActiveCell* cell = ActiveData::Instance().getActive(ACTIVE_GUILD_BOX_AWARD);
-    if (cell && cell->ActiveOpenData.open() > 0) RefreshBoxNum(cell->ActiveOpenData.red_point());
+    if (const ActiveData::ActiveCell* boxes = openBoxActivity()) RefreshBoxNum(boxes->ActiveOpenData.red_point());
 }
 
 bool GuildBossAwardPopup::onBackKey() {

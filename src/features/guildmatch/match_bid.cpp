@@ -24,6 +24,7 @@
 #include "engine/world.h"
 #include "features/charge/vip_request.h"
 #include "features/guild/guild_constant.h"
+#include "features/guild/guild_screen_kit.h"
 #include "features/guildmatch/match_kit.h"
 #include "features/guildmatch/match_paths.h"
 #include "features/guildmatch/match_requests.h"
@@ -49,7 +50,7 @@ namespace {
 
 using core::LanguageUtil;
 using match_kit::itemIcon;
-using match_kit::setText;
+using guild_kit::setText;
 
 constexpr int kNumericalMaterials = 37;  // NUMERICAL_MATERIALS: the guild's total materials
 constexpr int kOpenAudio = 8004;
@@ -105,13 +106,12 @@ void GuildMatchBidRankItem::SetData(const module_rank::PBS2CRankInfo* info, bool
     LeaderRoleId = info->role_display().role_id();
     Rank = info->rank();
     setText(_rank, LanguageUtil::Get("GuildMatch_BidListPopupItem_Rank", {std::to_string(Rank)}));
-    auto heroes = config::ProtoManager::Instance().getProto<HeroConfig>();
-    auto hero = heroes ? heroes->getHeroConfigData(info->role_display().main_hero_id()) : nullptr;
-    if (!hero) return;
+    const std::optional<int> color = match_kit::heroColor(info->role_display().main_hero_id());
+    if (!color) return;
     const module_define::PBRoleDisplay& role = info->role_display();
     // The leader's name is another player's text: escaped before the colour wraps it.
     const std::string name = core::ConstDefine::GetColoredString(
-        GuildConstant::GetServerNameByEratingId(role.erating_id()) + gui::escapeMarkup(role.role_name()), hero->color);
+        GuildConstant::GetServerNameByEratingId(role.erating_id()) + gui::escapeMarkup(role.role_name()), *color);
     setText(_name, LanguageUtil::Get("GuildMatch_BidListPopupItem_Name", {name, std::to_string(info->guild_cur_people_num())}));
     setText(_level, LanguageUtil::Get("GuildMatch_BidListPopupItem_Level", {std::to_string(role.role_lvl())}));
     setText(_power, LanguageUtil::Get("GuildMatch_BidListPopupItem_Power", {LanguageUtil::CompressNumber(role.power())}));
@@ -122,7 +122,7 @@ void GuildMatchBidRankItem::SetData(const module_rank::PBS2CRankInfo* info, bool
 }
 
 void GuildMatchBidRankItem::start() {
-    if (!gameObject()->getComponent<gui::UIDragScrollView>()) gameObject()->addComponent<gui::UIDragScrollView>();
+    gameObject()->getOrAddComponent<gui::UIDragScrollView>();
 }
 
 void GuildMatchBidRankItem::describe(engine::Fields& f) {
@@ -210,8 +210,7 @@ void GuildMatchBidRankPanel::RefreshData(const GuildMatchRankList& list) {
                              "', the countdown is not shown");
     }
     if (mMaterialIconName.empty()) mMaterialIconName = itemIcon(list.materialPropId);
-    const auto& base = app::PlayerData::Instance().guildBase;
-    if (base && base->guild_id() != 0) {
+    if (guild_kit::inGuild()) {
         setLabel();
         setText(_selfMaterial, LanguageUtil::Get("GuildMatch_BidListPopup_SelfMaterial", {std::to_string(list.bidGuildMaterials)}));
     } else {

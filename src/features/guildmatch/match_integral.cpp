@@ -20,6 +20,7 @@
 #include "engine/world.h"
 #include "features/activities/active_data.h"
 #include "features/guild/guild_constant.h"
+#include "features/guild/guild_screen_kit.h"
 #include "features/guildmatch/match_kit.h"
 #include "features/guildmatch/match_requests.h"
 #include "gui/drag_forwarder.h"
@@ -37,7 +38,7 @@ namespace features {
 namespace {
 
 using match_kit::myGuildId;
-using match_kit::setText;
+using guild_kit::setText;
 namespace gm = module_guild_match;
 namespace ggm = pb_ggm;
 using core::LanguageUtil;
@@ -100,14 +101,13 @@ void GuildMatchIntegralSessionPlayer::fill(const Guild* guild, uint32_t myGuildI
     face->transform().setLocalScale({1, 1, 1});
     ui::UIWidgetDepthFixer::setBaseDepth(*face->gameObject(), 5);
     m_face = engine::Ref<ui::CardBase>(face);
-    auto heroes = config::ProtoManager::Instance().getProto<HeroConfig>();
-    auto hero = heroes ? heroes->getHeroConfigData(guild->role_display().main_hero_id()) : nullptr;
-    if (!hero) return;
+    const std::optional<int> color = match_kit::heroColor(guild->role_display().main_hero_id());
+    if (!color) return;
     // The guild's name is another player's text: escaped before the colour wraps it.
     setText(_guildName, core::ConstDefine::GetColoredString(
                             GuildConstant::GetServerNameByEratingId(guild->erating_id()) + t.nameSeparator +
                                 gui::escapeMarkup(guild->guild_name()),
-                            hero->color));
+                            *color));
     setText(_guildPower, LanguageUtil::Get("GuildMatch_GuildPower", {LanguageUtil::CompressNumber(guild->power())}));
     setText(_guildCount, LanguageUtil::Get("GuildMatch_LastTime", {std::to_string(guild->remain_num())}));
     if (_win) _win->setActive(guild->fight_result() == 1);
@@ -156,7 +156,7 @@ void GuildMatchIntegralSessionItem::start() {
     gui::UIEventListener::Get(*gameObject())->setOnClick([self](engine::GameObject&) {
         if (self && self->mOnClick) self->mOnClick(*self);
     });
-    if (!gameObject()->getComponent<gui::UIDragScrollView>()) gameObject()->addComponent<gui::UIDragScrollView>();
+    gameObject()->getOrAddComponent<gui::UIDragScrollView>();
 }
 
 void GuildMatchIntegralSessionItem::describe(engine::Fields& f) {

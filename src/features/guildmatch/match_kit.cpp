@@ -1,11 +1,11 @@
 #include "features/guildmatch/match_kit.h"
 
+#include "app/hero_data/hero_config.h"
 #include "app/player_data.h"
 #include "assets/textures/texture_loader.h"
 #include "config/proto_manager.h"
 #include "engine/game_object.h"
 #include "engine/render/texture.h"
-#include "gui/label.h"
 #include "gui/texture_widget.h"
 #include "gui/tweens.h"
 #include "protocol/module_core.pb.h"
@@ -16,16 +16,19 @@ namespace {
 constexpr const char* kNoticePicture = "textures/notice/quillette.png";
 }
 
-void setText(const engine::Ref<gui::UILabel>& label, const std::string& text) {
-    if (label) label->setText(text);
-}
-
 uint32_t myGuildId() {
     const auto& base = app::PlayerData::Instance().guildBase;
     return base ? base->guild_id() : 0;
 }
 
 std::shared_ptr<const ItemConfig::ItemConfigData> itemRecord(int32_t id) { return ownItemRecordOf(id); }
+
+std::optional<int> heroColor(int32_t heroId) {
+    auto heroes = config::ProtoManager::Instance().getProto<HeroConfig>();
+    auto hero = heroes ? heroes->getHeroConfigData(heroId) : nullptr;
+    if (!hero) return std::nullopt;
+    return hero->color;
+}
 
 std::string itemIcon(int32_t id) {
     auto record = itemRecord(id);

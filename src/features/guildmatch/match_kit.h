@@ -1,17 +1,17 @@
-// Small helpers the match screens share: guarded label writes, the player's guild id, exact item
-// records, whole seconds to a deadline, the turning glow and the notice picture.
+// Small helpers the match screens share: the player's guild id, exact item records, whole
+// seconds to a deadline, the turning glow and the notice picture.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/object.h"
 #include "features/items/item_config.h"
 
 namespace gui {
-class UILabel;
 class UITexture;
 }  // namespace gui
 namespace engine {
@@ -20,11 +20,12 @@ class GameObject;
 
 namespace features::match_kit {
 
-void setText(const engine::Ref<gui::UILabel>& label, const std::string& text);
 // The player's guild id, 0 without a guild.
 uint32_t myGuildId();
 // The item record of exactly this id (the table answers a missing id with a fallback record).
 std::shared_ptr<const ItemConfig::ItemConfigData> itemRecord(int32_t id);
+// The quality colour of a role's main hero, or none without a hero record.
+std::optional<int> heroColor(int32_t heroId);
 // The small icon of an item, empty without its record.
 std::string itemIcon(int32_t id);
 // Whole seconds from `nowMs` to `targetMs`, rounded up; never below zero.

@@ -304,8 +304,7 @@ ui::CardBase* MatchManagerBase::CreateHeroFace(const module_define::PBRoleDispla
     ui::CardBase* card = ui::CardCreater::CreateHeroFace(*display, saturation);
     if (card == nullptr) return nullptr;
     engine::GameObject& go = *card->gameObject();
-    auto* box = go.getComponent<engine::BoxCollider>();
-    if (box == nullptr) box = go.addComponent<engine::BoxCollider>();
+    auto* box = go.getOrAddComponent<engine::BoxCollider>();
     box->setSize({100, 100, 0});
     box->setCenter({0, 0, -5});
     if (listenerClick) {

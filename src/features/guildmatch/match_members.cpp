@@ -37,7 +37,7 @@ namespace features {
 
 namespace {
 
-using match_kit::setText;
+using guild_kit::setText;
 
 using core::LanguageUtil;
 
@@ -123,9 +123,8 @@ void MemberItemBase::SetDate(const module_define::PBRoleDisplay& role, int id) {
             mHeroCard = engine::Ref<HeroCard>(card);
         }
     }
-    auto heroes = config::ProtoManager::Instance().getProto<HeroConfig>();
-    if (auto hero = heroes ? heroes->getHeroConfigData(role.main_hero_id()) : nullptr)
-        if (_name) _name->setColor(core::ConstDefine::GetColor(hero->color));
+    if (const std::optional<engine::Color> color = guild_kit::faceColor(role.main_hero_id()))
+        if (_name) _name->setColor(*color);
     if (mHeroCard) mHeroCard->SetHeroCardFace(&role);
     if (_cardRoot) {
         engine::Ref<MemberItemBase> self(this);
@@ -337,9 +336,7 @@ void GuildBattleOrderChangePopup::initialize(const core::BundlePtr& bundle) {
     if (!consume || consume->props_list_size() < 1) return;
     if (mMaterialIconName.empty()) {
         const module_props::PBPropsInfo& cost = consume->props_list(0);
-        auto items = config::ProtoManager::Instance().getProto<ItemConfig>();
-        auto record = items ? items->getItemConfigData(cost.props_info_id()) : nullptr;
-        if (record && record->ItemId == cost.props_info_id()) {
+        if (auto record = match_kit::itemRecord(cost.props_info_id())) {
             itemName = record->ItemName;
             mMaterialIconName = record->ItemResSmall;
         }

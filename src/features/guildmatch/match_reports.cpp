@@ -10,6 +10,7 @@
 #include "engine/templates.h"
 #include "engine/transform.h"
 #include "engine/world.h"
+#include "features/guild/guild_screen_kit.h"
 #include "features/guildmatch/match_kit.h"
 #include "gui/drag_forwarder.h"
 #include "gui/event_listener.h"
@@ -29,7 +30,7 @@ namespace features {
 
 namespace {
 
-using match_kit::setText;
+using guild_kit::setText;
 using match_kit::turn;
 namespace gm = module_guild_match;
 namespace ggm = pb_ggm;
@@ -117,7 +118,7 @@ void GuildMatchReportItem::start() {
     gui::UIEventListener::Get(*gameObject())->setOnClick([self](engine::GameObject&) {
         if (self) self->OnPlayFight();
     });
-    if (!gameObject()->getComponent<gui::UIDragScrollView>()) gameObject()->addComponent<gui::UIDragScrollView>();
+    gameObject()->getOrAddComponent<gui::UIDragScrollView>();
 }
 
 void GuildMatchReportItem::describe(engine::Fields& f) {

@@ -18,6 +18,7 @@
 #include "engine/render/texture.h"
 #include "engine/transform.h"
 #include "features/guild/guild_constant.h"
+#include "features/guild/guild_screen_kit.h"
 #include "features/guildmatch/match_kit.h"
 #include "features/guildmatch/match_paths.h"
 #include "features/guildmatch/match_requests.h"
@@ -41,11 +42,8 @@ namespace {
 
 using match_kit::itemRecord;
 using match_kit::myGuildId;
-using match_kit::setText;
-
-void setActive(const engine::Ref<engine::GameObject>& go, bool active) {
-    if (go) go->setActive(active);
-}
+using guild_kit::setActive;
+using guild_kit::setText;
 
 namespace gm = module_guild_match;
 namespace ggm = pb_ggm;
@@ -587,11 +585,10 @@ void GuildGlobalMatchBrief::SetItem(const ggm::PBCGuildFightInfo* brief) {
     if (brief == nullptr || !brief->has_role_display()) return;
     setText(remainNum, LanguageUtil::Get("GuildMatch_ReportPopup_LastTime",
                                          {std::to_string(brief->remain_num()), std::to_string(brief->member_num())}));
-    auto heroes = config::ProtoManager::Instance().getProto<HeroConfig>();
-    auto hero = heroes ? heroes->getHeroConfigData(brief->role_display().main_hero_id()) : nullptr;
-    if (!hero) return;
+    const std::optional<engine::Color> color = guild_kit::faceColor(brief->role_display().main_hero_id());
+    if (!color) return;
     if (guildName) {
-        guildName->setColor(core::ConstDefine::GetColor(hero->color));
+        guildName->setColor(*color);
         guildName->setText(GuildConstant::GetServerNameByEratingId(brief->erating_id()) +
                            gui::escapeMarkup(brief->guild_name()));
     }

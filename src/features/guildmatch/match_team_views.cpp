@@ -23,6 +23,7 @@
 #include "gui/scroll_view.h"
 #include "gui/sprite.h"
 #include "features/guild/guild_constant.h"
+#include "features/guild/guild_screen_kit.h"
 #include "features/guildmatch/match_kit.h"
 #include "features/guildmatch/match_requests.h"
 #include "protocol/module_guild_match.pb.h"
@@ -37,7 +38,8 @@ namespace features {
 
 namespace {
 
-using match_kit::setText;
+using guild_kit::setText;
+using match_kit::heroColor;
 
 namespace gm = module_guild_match;
 namespace ggm = pb_ggm;
@@ -69,17 +71,7 @@ void destroyCards(std::vector<engine::Ref<ui::CardBase>>& cards) {
 // A card's press and drag go on to the view's scrolling area.
 void forwardDrags(ui::CardBase& card, gui::UIScrollView* view) {
     if (view == nullptr) return;
-    auto* forwarder = card.gameObject()->getComponent<gui::UIDragScrollView>();
-    if (forwarder == nullptr) forwarder = card.gameObject()->addComponent<gui::UIDragScrollView>();
-    forwarder->setScrollView(view);
-}
-
-// The quality colour of a role's main hero, or none without a hero record.
-std::optional<int> heroColor(int32_t heroId) {
-    auto heroes = config::ProtoManager::Instance().getProto<HeroConfig>();
-    auto hero = heroes ? heroes->getHeroConfigData(heroId) : nullptr;
-    if (!hero) return std::nullopt;
-    return hero->color;
+    card.gameObject()->getOrAddComponent<gui::UIDragScrollView>()->setScrollView(view);
 }
 
 // The face of a view: local faces open the role's card; a cross-server leader face the guild's.
@@ -416,7 +408,7 @@ void GuildMatchMemberInfoItem::start() {
         if (self) self->onClick();
     });
     // Presses and drags scroll the list from any row.
-    if (!gameObject()->getComponent<gui::UIDragScrollView>()) gameObject()->addComponent<gui::UIDragScrollView>();
+    gameObject()->getOrAddComponent<gui::UIDragScrollView>();
 }
 
 void GuildMatchMemberInfoItem::describe(engine::Fields& f) {

@@ -95,10 +95,8 @@ void place(engine::Component* c, engine::Vec2 at) {
 }
 
 std::string timeText(int32_t seconds) {
-    const core::DateTime local = core::TimeUtil::getDateTime(static_cast<int64_t>(seconds) * 1000);
-    char text[8];
-    std::snprintf(text, sizeof text, "%02d:%02d", local.hour, local.minute);
-    return text;
+    return core::LanguageUtil::FormatTime(core::TimeUtil::getDateTime(static_cast<int64_t>(seconds) * 1000),
+                                          "{hh}:{mm}");
 }
 
 // What the bubble says: a system message's template text, a link's formatted text, a voice

@@ -4,7 +4,7 @@
 
 #include "app/player_data.h"
 #include "core/language_util.h"
-#include "gui/input_field.h"
+#include "engine/utf8.h"
 #include "platform/plat_form_interface.h"
 #include "protocol/module_chat.pb.h"
 #include "ui/framework/panel_manager.h"
@@ -27,13 +27,8 @@ std::map<std::string, std::string> buildSymbols() {
 }
 
 // One UTF-8 character at `at`: its byte length and code point, or length 0 when malformed.
-std::pair<size_t, char32_t> nextChar(std::string_view text, size_t at) {
-    const auto lead = static_cast<unsigned char>(text[at]);
-    size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
-    if (length == 0 || at + length > text.size()) return {0, 0};
-    std::u32string decoded;
-    if (!gui::decodeUtf8(text.substr(at, length), decoded) || decoded.size() != 1) return {0, 0};
-    return {length, decoded[0]};
+engine::utf8::Sequence nextChar(std::string_view text, size_t at) {
+    return engine::utf8::decodeOne(text.substr(at));
 }
 
 // The player's server as the role base gave it; "" before the login (or without a bridge).

@@ -4,14 +4,15 @@
 #include <array>
 
 #include "engine/decimal.h"
+#include "features/chat/chat_common.h"
 
 namespace features {
 
 const FaceSetInfo& FacePages::set(std::string_view id) {
     static const std::array<FaceSetInfo, 4> sets = {{
-        {"qm", 21, 8, 4, 160, 200, {0, 140}, false},
-        {"vt", 20, 8, 4, 160, 200, {0, 140}, false},
-        {"hh", 20, 8, 4, 160, 200, {0, 140}, false},
+        {"qm", ChatCommon::qm_face_num, 8, 4, 160, 200, {0, 140}, false},
+        {"vt", ChatCommon::vt_face_num, 8, 4, 160, 200, {0, 140}, false},
+        {"hh", ChatCommon::hh_face_num, 8, 4, 160, 200, {0, 140}, false},
         {"emoji", 45, 24, 6, 106, 100, {0, 160}, true},
     }};
     for (const FaceSetInfo& s : sets)

@@ -22,19 +22,24 @@ float LoudSpeakerLayout::vipWidth(int vip, float scale) {
 
 namespace {
 float charWidth(char32_t c, int fontSize) { return (c < 0x80 ? 1.f : 2.f) * 0.5f * static_cast<float>(fontSize); }
+
+// The characters of the text up to its first bad byte.
+std::u32string validChars(std::string_view utf8) {
+    std::u32string chars;
+    gui::decodeUtf8(cutCodePoints(utf8, static_cast<int>(utf8.size())), chars);
+    return chars;
+}
 }  // namespace
 
 float LoudSpeakerLayout::textWidth(std::string_view utf8, int fontSize) {
-    std::u32string chars;
-    gui::decodeUtf8(cutCodePoints(utf8, static_cast<int>(utf8.size())), chars);
+    const std::u32string chars = validChars(utf8);
     float width = 0;
     for (char32_t c : chars) width += charWidth(c, fontSize);
     return width;
 }
 
 LoudSpeakerLayout::Split LoudSpeakerLayout::split(std::string_view utf8, int fontSize, float room) {
-    std::u32string chars;
-    gui::decodeUtf8(cutCodePoints(utf8, static_cast<int>(utf8.size())), chars);
+    const std::u32string chars = validChars(utf8);
     float width = 0;
     size_t fit = 0;
     for (; fit < chars.size(); ++fit) {

@@ -201,14 +201,13 @@ void MailPopup::DeleteMail(const std::vector<app::PlayerData::DeletedMail>& list
         for (auto it = matched.rbegin(); it != matched.rend(); ++it) {
             if (MailListItem* row = mMailItems[*it].get()) engine::destroyNow(row->gameObject());
             mMailItems.erase(mMailItems.begin() + static_cast<std::ptrdiff_t>(*it));
-            mMails.erase(std::remove_if(mMails.begin(), mMails.end(),
-                                        [&](const module_mail::PBMailInfo& m) {
-                                            return std::any_of(list.begin(), list.end(), [&](const auto& d) {
-                                                return sameMail(m, d);
-                                            });
-                                        }),
-                         mMails.end());
         }
+        mMails.erase(std::remove_if(mMails.begin(), mMails.end(),
+                                    [&](const module_mail::PBMailInfo& m) {
+                                        return std::any_of(list.begin(), list.end(),
+                                                           [&](const auto& d) { return sameMail(m, d); });
+                                    }),
+                     mMails.end());
         // Rows beyond the shown ones come into view as the gap closes.
         for (std::size_t i = 0; i < mMailItems.size(); ++i) {
             if (mMailItems[i]) mMailItems[i]->gameObject()->setActive(i < kShownItemNum);

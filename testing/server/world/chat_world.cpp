@@ -14,8 +14,6 @@ namespace testserver {
 
 namespace mchat = module_chat;
 
-namespace {
-
 void fillDisplay(const PlayerState& player, module_define::PBRoleDisplay* display) {
     display->set_role_id(player.roleId);
     display->set_role_name(player.roleName);
@@ -23,6 +21,8 @@ void fillDisplay(const PlayerState& player, module_define::PBRoleDisplay* displa
     display->set_vip_lvl(player.vipLevel);
     display->set_erating_id(7);  // the erating id the role base carries
 }
+
+namespace {
 
 // The speak reply of a line as every listener gets it: the speaker from the server's state.
 std::string spokenLine(const GameWorld& world, const PlayerState& speaker,

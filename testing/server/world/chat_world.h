@@ -12,6 +12,10 @@
 
 #include "testing/server/world/game_world.h"
 
+namespace module_define {
+class PBRoleDisplay;
+}  // namespace module_define
+
 namespace testserver {
 
 // The channel numbers of a chat line, as the client numbers its chat tabs.
@@ -61,5 +65,8 @@ private:
 
 // The account whose role has the id; nothing when no account with a role has it.
 std::optional<PlayerState> accountOfRole(const GameWorld& world, std::int32_t roleId);
+
+// The role display of the player as the server shows it to others.
+void fillDisplay(const PlayerState& player, module_define::PBRoleDisplay* display);
 
 }  // namespace testserver

@@ -66,12 +66,7 @@ std::int32_t FriendWorld::statusOf(const std::string& account, const std::string
 static void fillFriend(const PlayerState& p, std::int32_t status, bool online, mf::PBFriend& f) {
     f.set_status(status);
     f.set_online_flag(online ? 1 : 0);
-    auto* r = f.mutable_role_display();
-    r->set_role_id(p.roleId);
-    r->set_role_name(p.roleName);
-    r->set_role_lvl(p.level);
-    r->set_vip_lvl(p.vipLevel);
-    r->set_erating_id(7);
+    fillDisplay(p, f.mutable_role_display());
     if (!online) f.set_last_logout_time(1'700'000'000 - 3600);
 }
 

@@ -4,9 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "app/player_data.h"
@@ -37,13 +34,6 @@
 
 namespace socialtest {
 
-inline std::string shippedTexts() {
-    std::ifstream in(std::filesystem::path(VERMILION_CONTENT_DIR) / "resources" / "language.txt");
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 class SocialTest : public ::testing::Test {
 protected:
     SocialTest() {
@@ -56,9 +46,8 @@ protected:
         ui::registerRichTextAndGeometryComponents();
         features::registerItemsComponents();
         features::registerSocialComponents();
-        engine::Resources::setRoot(std::filesystem::path(VERMILION_CONTENT_DIR) / "resources");
         core::LanguageUtil::clearInstance();
-        core::LanguageUtil::Init(shippedTexts());
+        testclient::loadShippedTexts();
         testclient::buildUiRoot(world, m_subs, "social test");
     }
     ~SocialTest() override {

@@ -52,8 +52,13 @@ std::string HyperLinkCommon::ResolveLinkContentData(const module_hyperlink::PBHy
             const std::string name = gui::escapeMarkup(value.substr(0, at));
             int colour = 0;
             if (at != std::string::npos) {
-                auto table = config::ProtoManager::Instance().getProto<HeroConfig>();
-                if (auto row = table ? table->getRecord(wholeId(value.substr(at + 1))) : nullptr) colour = row->color();
+                int32_t heroId = 0;
+                const char* first = value.data() + at + 1;
+                const char* last = value.data() + value.size();
+                if (auto [end, ec] = std::from_chars(first, last, heroId); ec == std::errc() && end == last) {
+                    auto table = config::ProtoManager::Instance().getProto<HeroConfig>();
+                    if (auto row = table ? table->getRecord(heroId) : nullptr) colour = row->color();
+                }
             }
             return core::ConstDefine::GetColoredString(name, colour);
         }

@@ -88,8 +88,7 @@ void DrawCardOnePanel::initialize(const core::BundlePtr& bundle) {
 void DrawCardOnePanel::refresh() {
     if (isDrawResult() && mHeroId == 0) {
         // An item or soul drawn: its name from the item table.
-        auto items = config::ProtoManager::Instance().getProto<features::ItemConfig>();
-        auto record = items ? items->getItemConfigData(mItemId) : nullptr;
+        auto record = features::itemRecordOf(mItemId);
         if (record && m_nameLabel) m_nameLabel->setText(record->ItemName);
         return;
     }

@@ -30,8 +30,7 @@ void SmithPreviewItem::SetPropsInfo(const module_props::PBPropsInfo* info) {
     std::string name;
     int quality = 1;
     if (info->props_id() == kCurrencyDrop) {
-        auto items = config::ProtoManager::Instance().getProto<features::ItemConfig>();
-        auto record = items ? items->getItemConfigData(info->props_info_id()) : nullptr;
+        auto record = features::itemRecordOf(info->props_info_id());
         if (record) {
             name = record->ItemName;
             quality = record->ItemColor;

@@ -42,8 +42,7 @@ std::string itemName(const CommonItem& item) {
         auto hero = heroes ? heroes->getHeroConfigData(item.itemId) : nullptr;
         return hero ? hero->heroName : std::string();
     }
-    auto items = config::ProtoManager::Instance().getProto<features::ItemConfig>();
-    auto record = items ? items->getItemConfigData(item.itemId) : nullptr;
+    auto record = features::itemRecordOf(item.itemId);
     return record ? record->ItemName : std::string();
 }
 

@@ -51,8 +51,7 @@ ShopLookups ShopLookups::tables() {
             auto hero = heroes ? heroes->getHeroConfigData(id) : nullptr;
             return hero ? hero->color : 0;
         }
-        auto items = config::ProtoManager::Instance().getProto<features::ItemConfig>();
-        auto item = items ? items->getItemConfigData(id) : nullptr;
+        auto item = features::itemRecordOf(id);
         return item ? item->ItemColor : 0;
     };
     // The fragment table's raw row: its loader lives with the plunder screens, which sit above

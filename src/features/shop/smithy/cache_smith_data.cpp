@@ -43,8 +43,7 @@ features::SoulConfig::DataPtr soulRecord(const mp::PBPropsGrid2& grid) {
 }
 
 std::shared_ptr<const features::ItemConfig::ItemConfigData> itemRecord(int itemId) {
-    auto items = config::ProtoManager::Instance().getProto<features::ItemConfig>();
-    return items ? items->getItemConfigData(itemId) : nullptr;
+    return features::itemRecordOf(itemId);
 }
 
 bool isPetHero(int heroId) {

@@ -38,9 +38,8 @@ bool listableSoul(const module_props::PBPropsGrid2& grid) {
     auto souls = config::ProtoManager::Instance().getProto<features::SoulConfig>();
     auto soul = souls ? souls->getSoulConfigDataBySoulId(grid.props().props_info().props_info_id()) : nullptr;
     if (!soul) return false;
-    auto items = config::ProtoManager::Instance().getProto<features::ItemConfig>();
-    auto item = items ? items->getItemConfigData(soul->SoulId) : nullptr;
-    return item && item->ItemId == soul->SoulId && item->ItemType != kPetSoulItemType;
+    auto item = features::ownItemRecordOf(soul->SoulId);
+    return item && item->ItemType != kPetSoulItemType;
 }
 }  // namespace
 

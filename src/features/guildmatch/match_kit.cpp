@@ -3,6 +3,7 @@
 #include "app/hero_data/hero_config.h"
 #include "app/player_data.h"
 #include "assets/textures/texture_loader.h"
+#include "config/db_configs.pb.h"
 #include "config/proto_manager.h"
 #include "engine/game_object.h"
 #include "engine/render/texture.h"

@@ -5,6 +5,8 @@
 // box on the server's delete notice.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/time_util.h"
 #include "engine/input_script.h"
 #include "features/home/red_dot_manager.h"
@@ -58,10 +60,16 @@ TEST_F(MailRoad, ASystemMailArrivesOpensFromItsTemplatesIsClaimedAndLeavesTheBox
     gift.type = 1;
     gift.subType = 2;  // no words of its own: the texts come from the templates of sub-type 2
     gift.attachments = {{0, module_props::DROP_TYPE_PROPS, 20801, 3}};
+    // A notice reaches only an account online: wait until the server has bound the connection.
+    ASSERT_TRUE(server.waitUntil([&] {
+        const auto online = game->onlineAccounts();
+        return std::find(online.begin(), online.end(), "mailer") != online.end();
+    }));
     ASSERT_TRUE(mailWorld->sendMail("mailer", gift));
     // The notice is written by the server's thread: wait for it, then frames until it is read.
     ASSERT_TRUE(server.waitIdle());
-    ASSERT_TRUE(testclient::frameUntil(world, [] { return app::PlayerData::Instance().mUnreadMail == 1u; }));
+    ASSERT_TRUE(testclient::frameUntil(world, [] { return app::PlayerData::Instance().mUnreadMail == 1u; }))
+        << "unread " << app::PlayerData::Instance().mUnreadMail;
     EXPECT_TRUE(dotShown) << "the unread notice lights the mail button's dot";
 
     ui::PanelManager::Instance().ShowPopup(features::MailPopup::kPath);  // the home's mail button

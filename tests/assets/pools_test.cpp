@@ -3,11 +3,14 @@
 
 #include "engine/game_object.h"
 #include "engine/log.h"
+#include "engine/resources.h"
 #include "engine/templates.h"
 #include "engine/transform.h"
 #include "engine/world.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 using assets::AsyncInstantiate;
 using assets::PoolManager;
@@ -130,6 +133,10 @@ TEST_F(PoolsTest, ThePoolHandsOutTheOldestFirstAndRefusesNegativeIds) {
 }
 
 TEST_F(PoolsTest, PrefabPoolWarmsOneTemplateAFrameAndStaysSingle) {
+    // Only the registered templates exist, whatever folder the test runs in (the shipped
+    // resources hold the task popup).
+    const std::filesystem::path root = engine::Resources::root();
+    engine::Resources::setRoot(std::filesystem::temp_directory_path() / "vermilion-no-resources");
     engine::Templates::registerTemplate("panels/HeroTeamPopup", {{"name", "HeroTeamPopup"}});
     engine::Templates::registerTemplate("panels/frame_tpl/ScrollFrame", {{"name", "ScrollFrame"}});
     engine::GameObject* main = engine::GameObject::create("Main");
@@ -150,5 +157,6 @@ TEST_F(PoolsTest, PrefabPoolWarmsOneTemplateAFrameAndStaysSingle) {
     EXPECT_FALSE(pool->GetProto("panels/TaskPopup"));
     ASSERT_TRUE(pool->GetProto("panels/HeroTeamPopup"));
     engine::GameObject* shown = pool->GetProto("panels/HeroTeamPopup")->instantiate();
+    engine::Resources::setRoot(root);
     ASSERT_NE(shown, nullptr);
 }

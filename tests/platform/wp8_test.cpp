@@ -6,6 +6,8 @@
 #include "platform/secure_credentials.h"
 #include "platform/wp8_platform_state.h"
 
+#include <unistd.h>
+
 namespace platformtest {
 namespace {
 
@@ -19,7 +21,8 @@ protected:
     WP8Test() {
         folder =
             std::filesystem::temp_directory_path() /
-            ("vermilion_wp8_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+            ("vermilion_wp8_" + std::to_string(::getpid()) + "_" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(folder);
         engine::Preferences::setFolder(folder);
         platform::platformServices().settings.wp8AccountUrl = kService;
@@ -35,7 +38,8 @@ protected:
     ~WP8Test() override {
         engine::Preferences::deleteAll();
         engine::Preferences::setFolder(std::nullopt);
-        std::filesystem::remove_all(folder);
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
     }
 
     // The fake account service answers every POST or GET of a method with `reply`.

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <map>
 
+#include <unistd.h>
+
 #include "assets/textures/texture_loader.h"
 #include "config/address_config.h"
 #include "core/language_util.h"
@@ -82,8 +84,8 @@ public:
         uiConfig->uiCamera = camera->gameObject()->getComponent<gui::UICamera>();
         reset();
         folder = std::filesystem::temp_directory_path() /
-                 ("vermilion_accounts_" +
-                  std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+                 ("vermilion_accounts_" + std::to_string(::getpid()) + "_" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(folder);
         engine::Preferences::setFolder(folder);
         platform::platformServices().android = std::make_shared<platform::DesktopAndroidSide>();
@@ -101,7 +103,8 @@ public:
         manager().CloseAllPopups();
         frame();
         engine::Preferences::deleteAll();
-        std::filesystem::remove_all(folder);
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
         reset();
     }
     // The rest of the process state is reset by the framework fixture.

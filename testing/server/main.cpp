@@ -171,6 +171,7 @@ int main(int argc, char** argv) {
     std::size_t failuresPrinted = 0;
     std::size_t refusalsPrinted = 0;
     std::uint64_t savedRevision = 0;
+    std::string guidesPrinted;
     while (true) {
         server.waitUntil([&] { return server.frameCount() > printed; },
                          std::chrono::milliseconds(500));
@@ -199,6 +200,16 @@ int main(int argc, char** argv) {
                     "return code %d, stars %d\n",
                     c.battleId, c.digestMatched ? "matched" : "DIFFERS", c.clientLoops,
                     c.serverLoops, c.clientResult, c.serverResult, c.returnCode, c.stars);
+            }
+        }
+        // The guides the demo role has finished, as the client keeps them on the server.
+        if (auto demo = world->account(kDemoAccount)) {
+            std::string done;
+            for (auto id : demo->clientData.guide_record().guide_list())
+                done += " " + std::to_string(id);
+            if (done != guidesPrinted) {
+                guidesPrinted = done;
+                std::printf("guides done:%s\n", done.c_str());
             }
         }
         const auto failures = server.failures();

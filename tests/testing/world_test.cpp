@@ -68,6 +68,10 @@ TEST_F(WorldTest, ANewAccountCreatesItsRoleAndATakenNameIsRefused) {
     auto base = client.waitFor(mc::ID_ROLE_BASE_RES);
     ASSERT_TRUE(base);
     EXPECT_EQ(base->as<mc::PBMsgRoleBaseInfoRes>()->rolename(), "Yu Zhu");
+    // A new role starts at the first level with no experience, where the new players' guides
+    // are.
+    EXPECT_EQ(base->as<mc::PBMsgRoleBaseInfoRes>()->numerical().level(), 1);
+    EXPECT_EQ(base->as<mc::PBMsgRoleBaseInfoRes>()->numerical().exp(), 0);
     auto bob = world->account("bob");
     EXPECT_TRUE(bob->hasRole);
     EXPECT_EQ(bob->leader, 1);

@@ -17,6 +17,7 @@
 #include "features/campaign/stage_config.h"
 #include "gui/widget.h"
 #include "protocol/module_battle.pb.h"
+#include "ui/widgets/button_base.h"
 
 namespace features {
 
@@ -53,6 +54,12 @@ void HeTangManager::setStatus(camera_status status) {
     core::MsgManager::Instance().SendMsg(core::MsgID::VIEW_HEDENG_STAR, bundle);
 }
 
+// A lantern whose stage the player has is keyed "hedeng_" and the stage id, so the guide can
+// point at it.
+void HeTangManager::keyLantern(GateNode& node) {
+    ui::ButtonBase::Creat(node.gameObject(), "hedeng_" + std::to_string(node.StageId));
+}
+
 GateNode* HeTangManager::addLantern(const StageConfigData& row) {
     engine::GameObject* go =
         engine::GameObject::create("HeDeng" + std::to_string(row.stageId), gameObject());
@@ -83,7 +90,8 @@ void HeTangManager::InitData(const std::vector<int32_t>& stageIds) {
         GateNode* node = addLantern(*row);
         StageInfoPtr cached = playerFbData().getStageInfoByStageId(id);
         node->isUnLock = cached && stageUnlocked(cached->status());
-        if (!cached) node->gameObject()->setActive(false);
+        if (cached) keyLantern(*node);
+        else node->gameObject()->setActive(false);
     }
 }
 
@@ -93,6 +101,7 @@ void HeTangManager::UpdateNewGate(int32_t stageId) {
         // A stage shown earlier as a preview already has its lantern: refresh it.
         existing->isUnLock = cached && stageUnlocked(cached->status());
         existing->gameObject()->setActive(cached != nullptr);
+        if (cached) keyLantern(*existing);
         return;
     }
     auto table = stageTable();
@@ -105,6 +114,7 @@ void HeTangManager::UpdateNewGate(int32_t stageId) {
     }
     GateNode* node = addLantern(*row);
     node->isUnLock = cached && stageUnlocked(cached->status());
+    if (cached) keyLantern(*node);
 }
 
 GateNode* HeTangManager::GetHeDengByStageId(int32_t stageId) const {

@@ -121,6 +121,7 @@ private:
     void arrive(int32_t stageId, bool focus);
     engine::AnimationState* lookState();
     GateNode* addLantern(const StageConfigData& row);
+    static void keyLantern(GateNode& node);
 
     std::vector<engine::Ref<GateNode>> m_nodes;
     camera_status m_status = camera_status::em_looping;

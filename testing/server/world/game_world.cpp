@@ -201,6 +201,10 @@ std::vector<std::string> GameWorld::onCreateRole(const ClientFrame& frame) {
     player.hasRole = true;
     player.roleName = req->rolename();
     player.leader = req->leader();
+    // A role starts at the first level with no experience: the new-player guides are for the
+    // first levels only.
+    player.level = 1;
+    player.values[mp::NUMERICAL_EXP] = 0;
     ++m_revision;
     return {TestServer::frame(mc::ID_ROLE_BASE_RES, player.roleBase(m_settings.serverTimeMs)),
             TestServer::frame(module_battle::ID_S2C_SEND_WORLD_INFO,

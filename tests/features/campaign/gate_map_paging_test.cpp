@@ -16,6 +16,7 @@
 #include "features/guide/story_manager.h"
 #include "protocol/module_battle.pb.h"
 #include "testing/server/test_server.h"
+#include "ui/widgets/button_base.h"
 
 namespace campaigntest {
 namespace {
@@ -311,6 +312,26 @@ TEST_F(PageChange, ClosingTheMapOverThePondResumesItsIdleWithEveryLantern) {
     frames(2);
     EXPECT_EQ(pond->Status(), features::camera_status::em_looping);
     EXPECT_TRUE(pond->GetHeDengByStageId(2)->gameObject()->activeSelf());
+}
+
+// The guide points at a lantern through its key: every lantern of a stage the player has is
+// keyed by its stage id.
+TEST_F(PageChange, LanternsOfTheStagesThePlayerHasCarryTheirGuideKeys) {
+    auto* pond = engine::GameObject::create("Pond", find("UIRoot/ContentCanvas"))
+                     ->addComponent<features::HeTangManager>();
+    pond->InitData({1, 2});
+    for (int32_t stage : {1, 2}) {
+        SCOPED_TRACE(stage);
+        EXPECT_EQ(ui::ButtonBase::GetBtn("hedeng_" + std::to_string(stage)),
+                  pond->GetHeDengByStageId(stage)->gameObject());
+    }
+    // Built again, the lanterns are new objects and the keys follow them.
+    pond->InitData({1});
+    frames(1);
+    EXPECT_EQ(ui::ButtonBase::GetBtn("hedeng_1"), pond->GetHeDengByStageId(1)->gameObject());
+    EXPECT_EQ(ui::ButtonBase::GetBtn("hedeng_2"), nullptr);
+    pond->UpdateNewGate(2);
+    EXPECT_EQ(ui::ButtonBase::GetBtn("hedeng_2"), pond->GetHeDengByStageId(2)->gameObject());
 }
 
 // The currency bar and the task badge are made and refreshed through the campaign's slots.

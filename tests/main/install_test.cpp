@@ -35,18 +35,7 @@ namespace fs = std::filesystem;
 // entries here; the test fails on an entry whose slot is installed, so the list never goes stale.
 const std::map<std::string, std::string>& notBuiltYet() {
     static const std::map<std::string, std::string> list = {
-        // The feature state the guide's conditions read that no feature offers yet.
-        {"guide::GuideServices::teamJewelInlaid", "main (the guide's feature state)"},
-        {"guide::GuideServices::equipSlotFilled", "main (the guide's feature state)"},
-        {"guide::GuideServices::bagHasEquipFor", "main (the guide's feature state)"},
-        {"guide::GuideServices::freeKeepsakeOfKind", "main (the guide's feature state)"},
-        {"guide::GuideServices::wornKeepsakeColour", "main (the guide's feature state)"},
-        {"guide::GuideServices::equipEvolutionStatus", "main (the guide's feature state)"},
-        {"guide::GuideServices::activityNotifyCount", "main (the guide's feature state)"},
-        {"guide::GuideServices::normalFreeDrawReady", "main (the guide's feature state)"},
-        {"guide::GuideServices::supportSlotAvailable", "main (the guide's feature state)"},
-        {"guide::GuideServices::poemUnlockable", "main (the guide's feature state)"},
-        {"guide::GuideServices::ownsHeroSeries", "main (the guide's feature state)"},
+        // The comic's share button shares a screenshot through the screenshot sharing.
         {"guide::GuideServices::shareScreenshot", "main (the guide's feature state)"},
         // Activities: the award and timed-activity screens (the activity registry is built).
         {"ui::home::MenuIconSources::createActivityIcon",

@@ -1,6 +1,9 @@
 #include "main/install/guide_slots.h"
 
 #include "app/battle_hand_over.h"
+#include "app/hero_data/hero_config.h"
+#include "app/player_data.h"
+#include "config/db_configs.pb.h"
 #include "core/bundle.h"
 #include "features/battle/battle_view.h"
 #include "features/battle/result_screens.h"
@@ -17,7 +20,16 @@
 #include "features/guide/story_screens.h"
 #include "features/home/home_least_forms.h"
 #include "features/home/red_dot_manager.h"
+#include "features/activities/active_data.h"
+#include "features/equipment/equip_config_data_tool.h"
+#include "features/equipment/equip_team.h"
+#include "features/equipment/tp_equip.h"
+#include "features/growth/qinpu_data.h"
+#include "features/heroes/hero_join_calc.h"
+#include "features/items/hero_picture.h"
+#include "features/items/item_config.h"
 #include "features/items/pack_data.h"
+#include "features/shop/draw/draw_card_info.h"
 #include "features/team/team_services.h"
 
 namespace client {
@@ -25,6 +37,66 @@ namespace client {
 namespace {
 
 guide::GuideManager& guides() { return guide::GuideManager::Instance(); }
+
+// A bag position held by a slot of the equipment team: positions below 1 hold nothing.
+bool holds(int packPos) { return packPos >= 1; }
+
+// What the guide's conditions read of the equipment, keepsakes and jewels of the team.
+void installTeamGearReads(guide::GuideServices& g) {
+    g.teamJewelInlaid = [](int teamIndex) {
+        const features::EquipTeam* team = features::currentEquipTeam();
+        if (!team) return false;
+        for (int slot = 1; slot <= features::EquipTeam::team_Jewel; ++slot)
+            if (holds(team->getJewelPackPosAtTeamPos(teamIndex, slot))) return true;
+        return false;
+    };
+    g.equipSlotFilled = [](int teamIndex, int equipPos) {
+        const features::EquipTeam* team = features::currentEquipTeam();
+        return team && holds(team->getEquipPackPosAtTeamPos(teamIndex, equipPos));
+    };
+    // Equipment for a slot is any piece of that wear position that no team position wears.
+    g.bagHasEquipFor = [](int, int equipPos) { return !features::TpEquip::freePieces(equipPos).empty(); };
+    g.freeKeepsakeOfKind = [](int slotKind) {
+        if (!features::PackData::isInstance()) return false;
+        for (const features::GridPtr& grid : features::PackData::Instance().getTokenpkgInfoByPos(slotKind))
+            if (grid && !features::PackData::isWorn(*grid)) return true;
+        return false;
+    };
+    g.wornKeepsakeColour = [](int teamIndex, int slot) -> std::optional<int> {
+        const features::EquipTeam* team = features::currentEquipTeam();
+        if (!team || !features::PackData::isInstance()) return std::nullopt;
+        const int packPos = team->getTokenPackPosAtTeamPos(teamIndex, slot);
+        if (!holds(packPos)) return std::nullopt;
+        features::GridPtr grid = features::PackData::Instance().GetPropByPos(packPos);
+        if (!grid) return std::nullopt;
+        auto record = features::itemRecordOf(grid->props().props_info().props_info_id());
+        if (!record) return std::nullopt;
+        return record->ItemColor;
+    };
+    g.equipEvolutionStatus = [](int equipId) {
+        return features::EquipConfigDataTool::GetEquipEvoStatus(equipId);
+    };
+}
+
+// What they read of the draws, activities, heroes and music scores.
+void installProgressReads(guide::GuideServices& g) {
+    g.activityNotifyCount = [](int activityType) {
+        return features::ActiveData::Instance().getActiveRedPoint(activityType);
+    };
+    g.normalFreeDrawReady = [] {
+        const shop::DrawCardInfo& draw = shop::DrawCardInfo::Instance();
+        return draw._normalFreeTime <= 0 && draw._normalFreeTimes > 0;
+    };
+    g.supportSlotAvailable = [] { return features::HeroJoinCalc::Instance().canSupport(); };
+    g.poemUnlockable = [](int poemId) { return features::QinpuData::Instance().CanUnlockPoem(poemId); };
+    g.ownsHeroSeries = [](int seriesId) {
+        for (const auto& [packPos, hero] : app::PlayerData::Instance().heroPackage) {
+            auto record = features::heroRecord(hero.base_info().hero_id());
+            if (record && record->seriesId == seriesId) return true;
+        }
+        return false;
+    };
+}
 
 }  // namespace
 
@@ -39,6 +111,8 @@ void installGuideSlots() {
         return !features::PackData::Instance().GetPropsByType(itemType, false).empty();
     };
     g.soulCombineState = [] { return ui::home::RedDotManager::Instance().getSoulCombineState(); };
+    installTeamGearReads(g);
+    installProgressReads(g);
     g.holdMiniChat = [](const char* key, bool hide) {
         features::ChatMiniManager* chat = features::ChatMiniManager::Instance();
         if (!chat) return;

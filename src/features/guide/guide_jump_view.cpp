@@ -1,5 +1,11 @@
 #include "features/guide/guide_jump_view.h"
 
+#include <algorithm>
+#include <charconv>
+#include <optional>
+
+#include "assets/audio_manager.h"
+
 #include "config/db_configs.pb.h"
 #include "config/proto_manager.h"
 #include "engine/component_types.h"
@@ -10,6 +16,7 @@
 #include "engine/world.h"
 #include "features/guide/guide_link_panel_config.h"
 #include "features/guide/guide_records.h"
+#include "features/guide/guide_services.h"
 #include "gui/event_listener.h"
 #include "gui/label.h"
 #include "ui/framework/panel_manager.h"
@@ -60,6 +67,12 @@ void GuideJumpView::SetData(int linkId, int guideId, std::function<void()> callB
         m_words = row->talkworlds();
         m_jumpTo = row->jumptopanel();
         m_panelParam = row->panelparam();
+        if (assets::AudioManager* audio = assets::AudioManager::Instance()) {
+            audio->PlayTalkSound("stop");
+            audio->PlayTalkSound("guide_talk_" + row->music());
+        }
+    } else {
+        engine::Log::error("can't find the JumpPanel which id is:" + std::to_string(linkId));
     }
     if (mWords) mWords->setText(m_words);
 }
@@ -75,7 +88,10 @@ void GuideJumpView::OnClickGo() {
     std::function<void()> callBack = m_callBack;
     const std::string target = m_jumpTo;
     const std::string param = m_panelParam;
-    if (callBack) callBack();
+    if (callBack) {
+        if (assets::AudioManager* audio = assets::AudioManager::Instance()) audio->PlayTalkSound("stop");
+        callBack();
+    }
     if (target.empty()) return;
     ui::PanelManager::Instance().CloseAllPopups();
     openJumpTarget(target, param);
@@ -90,14 +106,100 @@ void GuideJumpView::OnClickSkip() {
     else manager.CloseHint();
 }
 
-void openJumpTarget(const std::string& path, const std::string& panelParam) {
+std::string GuideJumpView::WordsBlockSet(const std::string& text, int perLine, int left) {
+    const int length = static_cast<int>(text.size());
+    const int last = perLine == 0 ? length : perLine == -1 ? 0 : length % perLine;
+    if (perLine - left >= last) return text;
+    return text + std::string(static_cast<std::size_t>(std::max(0, perLine - last + 3)), ' ');
+}
+
+namespace {
+
+std::optional<int> parsed(const std::string& text) {
+    int value = 0;
+    const char* end = text.data() + text.size();
+    auto [at, error] = std::from_chars(text.data(), end, value);
+    if (error != std::errc{} || at != end || text.empty()) return std::nullopt;
+    return value;
+}
+
+core::BundlePtr bundleOf(const std::string& key, int value) {
     auto bundle = core::Bundle::create();
-    if (!panelParam.empty()) bundle->setValue("param", panelParam);
-    const std::string suffix = "Popup";
-    if (path.size() >= suffix.size() && path.compare(path.size() - suffix.size(), suffix.size(), suffix) == 0)
-        ui::PanelManager::Instance().ShowPopup(path, bundle);
-    else
-        ui::PanelManager::Instance().ChangePanel(path, bundle);
+    bundle->setValue(key, value);
+    return bundle;
+}
+
+bool endsWith(const std::string& text, const std::string& suffix) {
+    return text.size() >= suffix.size() &&
+           text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+// The campaign's battle kinds and the task screen's tabs as those screens read them.
+constexpr int kNormalBattles = 0;
+constexpr int kEliteBattles = 1;
+constexpr int kMainTaskTab = 1;
+constexpr int kDailyTaskTab = 2;
+
+}  // namespace
+
+JumpAction jumpActionFor(const std::string& path, const std::string& param) {
+    using Kind = JumpAction::Kind;
+    const auto popup = [&](core::BundlePtr bundle) { return JumpAction{Kind::Popup, path, std::move(bundle), 0}; };
+    const auto feature = [](const char* name, core::BundlePtr bundle) {
+        return JumpAction{Kind::Feature, name, std::move(bundle), 0};
+    };
+    if (path == "panels/ArenaPanel") return feature(guide_entry::Arena, nullptr);
+    if (path == "panels/MilitaryPanel") return feature(guide_entry::Military, nullptr);
+    if (path == "panels/HeDengPanel") {
+        const bool elite = param == "Risk_Elite" || param == "Risk_Elite_New";
+        const bool normal = param == "Risk_Normal" || param == "Risk_Normal_New";
+        if (!elite && !normal) return {};
+        auto bundle = bundleOf("battleType", elite ? kEliteBattles : kNormalBattles);
+        if (endsWith(param, "_New")) bundle->setValue("enter_stage", true);
+        return JumpAction{Kind::Panel, path, std::move(bundle), 0};
+    }
+    if (path == "panels/ActiveBattlePopup") return popup(bundleOf("ActiveId", parsed(param).value_or(0)));
+    if (path == "panels/AwardPopup") return popup(bundleOf("AwardId", parsed(param).value_or(0)));
+    if (path == "panels/palace/PalacePlayerPopup") return popup(nullptr);
+    if (path == "panels/HeroTeamPopup") {
+        const std::optional<int> type = parsed(param);
+        if (!type || *type < 1 || *type > 5) {
+            engine::Log::error("PanelParam hase something wrong ");
+            return {};
+        }
+        auto bundle = bundleOf("teamPos", 0);
+        bundle->setValue("type", *type);
+        return popup(std::move(bundle));
+    }
+    if (path == "panels/ShopPopup") {
+        const std::optional<int> index = parsed(param);
+        if (!index || *index < 1 || *index > 8) {
+            engine::Log::error("PanelParam hase something wrong ");
+            return {};
+        }
+        return JumpAction{Kind::CommonShop, path, nullptr, *index};
+    }
+    if (path == "panels/PlunderPopup") {
+        const std::optional<int> item = parsed(param);
+        if (!item) return {};
+        return feature(guide_entry::Plunder, bundleOf("item", *item));
+    }
+    if (path == "panels/TaskPopup")
+        return feature(guide_entry::TaskList,
+                       bundleOf("tabIndex", param == "DailyTask" ? kDailyTaskTab : kMainTaskTab));
+    if (endsWith(path, "Popup")) return popup(nullptr);
+    return JumpAction{Kind::Panel, path, nullptr, 0};
+}
+
+void openJumpTarget(const std::string& path, const std::string& panelParam) {
+    JumpAction action = jumpActionFor(path, panelParam);
+    switch (action.kind) {
+    case JumpAction::Kind::Popup: ui::PanelManager::Instance().ShowPopup(action.target, action.bundle); break;
+    case JumpAction::Kind::Panel: ui::PanelManager::Instance().ChangePanel(action.target, action.bundle); break;
+    case JumpAction::Kind::Feature: guideServices().enterFeature(action.target, action.bundle); break;
+    case JumpAction::Kind::CommonShop: guideServices().commonShopInfo(action.shopIndex); break;
+    case JumpAction::Kind::Nothing: break;
+    }
 }
 
 }  // namespace guide

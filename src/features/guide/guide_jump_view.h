@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "core/bundle.h"
 #include "core/mono_base.h"
 #include "engine/fields.h"
 #include "engine/subscription.h"
@@ -29,7 +30,10 @@ public:
     void OnChangePanel(const std::string& path);
     void OnClickGo();
     void OnClickSkip();
-    void WordsBlockSet(bool) {}
+    // Pads a text so that it ends a line: with n characters a line and k left, a text whose
+    // last line (its whole length for n 0, nothing for n -1) fits in n - k is kept, any other
+    // gets n - L + 3 spaces.
+    static std::string WordsBlockSet(const std::string& text, int perLine, int left);
 
     const std::string& words() const { return m_words; }
     const std::string& jumpTo() const { return m_jumpTo; }
@@ -57,7 +61,21 @@ private:
     engine::Subscriptions m_subs;
 };
 
-// Where a hint leads: a path ending in "Popup" opens as a popup, any other as the scene panel.
+// What a hint's go button opens for a destination path and its parameter: the screens that take
+// a parameter read it their own way, a feature with an entry of its own is entered through it,
+// and any other path opens as a popup when it ends in "Popup", else as the scene panel. A bad
+// parameter opens nothing.
+struct JumpAction {
+    enum class Kind { Nothing, Popup, Panel, Feature, CommonShop };
+    Kind kind = Kind::Nothing;
+    // The screen's path, or the name of the feature's entry.
+    std::string target;
+    core::BundlePtr bundle;
+    int shopIndex = 0;
+};
+JumpAction jumpActionFor(const std::string& path, const std::string& panelParam);
+// Carries the action out: popups and panels through the panel manager, entries and the shop
+// through the guide's services.
 void openJumpTarget(const std::string& path, const std::string& panelParam);
 
 }  // namespace guide

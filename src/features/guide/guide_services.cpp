@@ -47,6 +47,8 @@ constexpr const char* kOwner = "main (the guide's feature state)";
         .slot("focusBattleId", kOwner, &guide::GuideServices::focusBattleId)
         .slot("lastNormalStageId", kOwner, &guide::GuideServices::lastNormalStageId)
         .slot("shareScreenshot", kOwner, &guide::GuideServices::shareScreenshot)
+        .slot("enterFeature", kOwner, &guide::GuideServices::enterFeature)
+        .slot("commonShopInfo", kOwner, &guide::GuideServices::commonShopInfo)
         .slot("inBattle", kOwner, &guide::GuideServices::inBattle)
         .declare();
 }  // namespace

@@ -5,8 +5,19 @@
 
 #include <functional>
 #include <optional>
+#include <string>
+
+#include "core/bundle.h"
 
 namespace guide {
+
+// The feature entries a jump hint enters, by the names the features register them under.
+namespace guide_entry {
+inline constexpr const char* Arena = "arena";
+inline constexpr const char* Military = "kungfu";
+inline constexpr const char* Plunder = "plunder";    // "item": the fragment's item id
+inline constexpr const char* TaskList = "taskList";  // "tabIndex"
+}  // namespace guide_entry
 
 struct GuideServices {
     // Items in the bag by item id.
@@ -51,6 +62,11 @@ struct GuideServices {
     std::function<int()> lastNormalStageId = [] { return -1; };
     // Shares a screenshot of the screen (the comic's share button).
     std::function<void()> shareScreenshot = [] {};
+    // Enters a feature through its own entry (a request whose reply opens its screen).
+    std::function<void(const std::string& name, core::BundlePtr bundle)> enterFeature =
+        [](const std::string&, core::BundlePtr) {};
+    // Asks for the common shop's goods on a page (1 to 8), which opens the shop.
+    std::function<void(int index)> commonShopInfo = [](int) {};
     // Whether a battle scene is up (the first battle's skip ends it only then).
     std::function<bool()> inBattle = [] { return false; };
 };

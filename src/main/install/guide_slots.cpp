@@ -28,6 +28,8 @@
 #include "features/heroes/hero_join_calc.h"
 #include "features/items/hero_picture.h"
 #include "features/items/item_config.h"
+#include "features/items/item_navigation.h"
+#include "features/items/items_services.h"
 #include "features/items/pack_data.h"
 #include "features/shop/draw/draw_card_info.h"
 #include "features/team/team_services.h"
@@ -37,6 +39,8 @@ namespace client {
 namespace {
 
 guide::GuideManager& guides() { return guide::GuideManager::Instance(); }
+
+constexpr int kCommonShop = 1;
 
 // A bag position held by a slot of the equipment team: positions below 1 hold nothing.
 bool holds(int packPos) { return packPos >= 1; }
@@ -113,6 +117,13 @@ void installGuideSlots() {
     g.soulCombineState = [] { return ui::home::RedDotManager::Instance().getSoulCombineState(); };
     installTeamGearReads(g);
     installProgressReads(g);
+    // Where the jump hints lead.
+    g.enterFeature = [](const std::string& name, core::BundlePtr bundle) {
+        features::ItemEntries::run(name, std::move(bundle));
+    };
+    g.commonShopInfo = [](int index) {
+        if (auto& info = features::itemsServices().shopGetInfo) info(kCommonShop, index);
+    };
     g.holdMiniChat = [](const char* key, bool hide) {
         features::ChatMiniManager* chat = features::ChatMiniManager::Instance();
         if (!chat) return;

@@ -255,3 +255,80 @@ TEST_F(GuideManagerTest, CuttingTheFirstBattleFinishesOnlyBattleGuides) {
 }
 
 }  // namespace
+
+namespace {
+
+// Where a hint's go button leads: the screens that read a parameter, the features entered
+// through their own entries, and any other path by its name.
+TEST(GuideJumpDestinations, EachPathOpensWhatItsScreenExpects) {
+    using Kind = guide::JumpAction::Kind;
+    struct Case {
+        const char* path;
+        const char* param;
+        Kind kind;
+        const char* target;
+        // One bundle value to check ("" for none), and the shop index.
+        const char* key;
+        int value;
+    };
+    const Case cases[] = {
+        {"panels/ArenaPanel", "", Kind::Feature, "arena", "", 0},
+        {"panels/MilitaryPanel", "", Kind::Feature, "kungfu", "", 0},
+        {"panels/HeDengPanel", "Risk_Elite", Kind::Panel, "panels/HeDengPanel", "battleType", 1},
+        {"panels/HeDengPanel", "Risk_Normal", Kind::Panel, "panels/HeDengPanel", "battleType", 0},
+        {"panels/HeDengPanel", "Risk_Normal_New", Kind::Panel, "panels/HeDengPanel", "battleType", 0},
+        {"panels/HeDengPanel", "Risk", Kind::Nothing, "", "", 0},
+        {"panels/ActiveBattlePopup", "37", Kind::Popup, "panels/ActiveBattlePopup", "ActiveId", 37},
+        {"panels/AwardPopup", "12", Kind::Popup, "panels/AwardPopup", "AwardId", 12},
+        {"panels/palace/PalacePlayerPopup", "x", Kind::Popup, "panels/palace/PalacePlayerPopup", "", 0},
+        {"panels/HeroTeamPopup", "3", Kind::Popup, "panels/HeroTeamPopup", "type", 3},
+        {"panels/HeroTeamPopup", "6", Kind::Nothing, "", "", 0},
+        {"panels/HeroTeamPopup", "two", Kind::Nothing, "", "", 0},
+        {"panels/ShopPopup", "8", Kind::CommonShop, "panels/ShopPopup", "", 8},
+        {"panels/ShopPopup", "0", Kind::Nothing, "", "", 0},
+        {"panels/PlunderPopup", "40011", Kind::Feature, "plunder", "item", 40011},
+        {"panels/PlunderPopup", "", Kind::Nothing, "", "", 0},
+        {"panels/TaskPopup", "DailyTask", Kind::Feature, "taskList", "tabIndex", 2},
+        {"panels/TaskPopup", "Daily", Kind::Feature, "taskList", "tabIndex", 1},
+        {"panels/MailPopup", "", Kind::Popup, "panels/MailPopup", "", 0},
+        {"panels/MainMenuPanel", "", Kind::Panel, "panels/MainMenuPanel", "", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.path) + " " + c.param);
+        const guide::JumpAction action = guide::jumpActionFor(c.path, c.param);
+        EXPECT_EQ(action.kind, c.kind);
+        EXPECT_EQ(action.target, c.target);
+        if (c.kind == Kind::CommonShop) {
+            EXPECT_EQ(action.shopIndex, c.value);
+        }
+        if (*c.key != '\0') {
+            ASSERT_TRUE(action.bundle);
+            EXPECT_EQ(action.bundle->getValue<int>(c.key), c.value);
+        }
+    }
+    const guide::JumpAction entering = guide::jumpActionFor("panels/HeDengPanel", "Risk_Elite_New");
+    ASSERT_TRUE(entering.bundle);
+    EXPECT_TRUE(entering.bundle->getValue<bool>("enter_stage"));
+    EXPECT_FALSE(guide::jumpActionFor("panels/HeDengPanel", "Risk_Elite").bundle->contains("enter_stage"));
+    EXPECT_EQ(guide::jumpActionFor("panels/HeroTeamPopup", "1").bundle->getValue<int>("teamPos"), 0);
+}
+
+TEST(GuideJumpDestinations, WordsArePaddedOnlyWhenTheirLastLineDoesNotFit) {
+    struct Case {
+        const char* text;
+        int perLine, left;
+        std::size_t padded;
+    };
+    const Case cases[] = {
+        {"abcdefg", 5, 2, 7},       // last line 2 fits in 3
+        {"abcdefgh", 5, 3, 8 + 5},  // last line 3 does not fit in 2: 5 - 3 + 3 spaces
+        {"abcd", 0, 1, 4},          // the whole text against 0 - 1: no room, no spaces to add
+        {"abc", -1, 0, 3 + 2},      // an empty last line against -1: -1 - 0 + 3 spaces
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " " + std::to_string(c.perLine));
+        EXPECT_EQ(guide::GuideJumpView::WordsBlockSet(c.text, c.perLine, c.left).size(), c.padded);
+    }
+}
+
+}  // namespace

@@ -16,9 +16,8 @@
 #include "features/guide/comic_tpl_config.h"
 #include "features/guide/comic_trigger_config.h"
 #include "features/guide/guide_services.h"
-#include "features/guide/story_item_config.h"
 #include "features/guide/story_manager.h"
-#include "features/guide/story_reiview_config.h"
+#include "features/guide/story_review.h"
 #include "features/guide/talk_node_config.h"
 #include "gui/label.h"
 #include "ui/framework/panel_manager.h"
@@ -309,127 +308,10 @@ void NpcTalkPopup::PreDestroy() {
     PanelBase::PreDestroy();
 }
 
-// ---- the review ----
-
-int StoryReviewPopup::highestChapter(int lastStageId) { return std::max(1, lastStageId - 100); }
-
-int StoryReviewPopup::frameColour(int itemColour) {
-    if (itemColour == -1) return 4;
-    if (itemColour < 1) return 0;
-    return std::min(itemColour, 6);
-}
-
-std::vector<StoryReviewPopup::ReviewItem> StoryReviewPopup::chapterItems(int chapterId, int highest) {
-    std::vector<ReviewItem> items;
-    auto chapters = loader<StoryReiviewConfig>();
-    if (!chapters) return items;
-    std::shared_ptr<const db_configs::story_review_config> chapter;
-    for (const auto& row : chapters->getAllRecords())
-        if (row->chapterid() == chapterId) chapter = row;
-    if (!chapter) return items;
-    StoryItemConfig itemConfig;  // made afresh: the item table is not one of the registered loaders
-    auto comics = loader<ComicTriggerConfig>();
-    StoryManager& stories = StoryManager::Instance();
-    for (int itemId : chapter->storylist()) {
-        auto row = itemConfig.getRecord(itemId);
-        if (!row) {
-            engine::Log::error("story review item not found : " + std::to_string(itemId));
-            continue;
-        }
-        ReviewItem item;
-        item.itemId = itemId;
-        item.storyId = row->storyid();
-        item.title = row->title();
-        item.colour = row->itemcolor();
-        item.IsComic = comics && comics->GetComicTrigger(item.storyId) != nullptr;
-        items.push_back(item);
-    }
-    if (chapterId < highest) {
-        for (auto& item : items) item.unlocked = true;
-    } else if (chapterId == highest) {
-        int lastSeen = -1;
-        for (int i = 0; i < static_cast<int>(items.size()); ++i)
-            if (stories.IsInRecord(items[i].storyId)) lastSeen = i;
-        for (int i = 0; i <= lastSeen; ++i) {
-            items[i].unlocked = true;
-            items[i].isNew = i < lastSeen && !stories.IsInRecord(items[i].storyId);
-        }
-    }
-    std::sort(items.begin(), items.end(), [](const ReviewItem& a, const ReviewItem& b) {
-        if (a.unlocked != b.unlocked) return a.unlocked;
-        if (a.IsComic != b.IsComic) return a.IsComic;
-        return a.itemId < b.itemId;
-    });
-    return items;
-}
-
-void StoryReviewPopup::bindWidgets() {
-    m_prev = bindObject("offset/BtnPrev");
-    m_next = bindObject("offset/BtnNext");
-    m_close = bindObject("offset/BtnClose");
-    m_title = bind<gui::UILabel>("offset/Title");
-    m_list = bind<gui::UILabel>("offset/List");
-}
-
-void StoryReviewPopup::bindEvents() {
-    onClick(m_prev.get(), [this] { OnClickPrev(); });
-    onClick(m_next.get(), [this] { OnClickNext(); });
-    onClick(m_close.get(), [this] { ui::PanelManager::Instance().ClosePopup(gameObject()); });
-}
-
-void StoryReviewPopup::initialize(const core::BundlePtr& bundle) {
-    m_highest = highestChapter(guideServices().lastNormalStageId());
-    int chapter = bundle && bundle->contains("chapterId") ? bundle->getValue<int>("chapterId") : m_highest;
-    ShowChapter(chapter);
-}
-
-void StoryReviewPopup::ShowChapter(int chapterId) {
-    m_chapter = std::clamp(chapterId, 1, m_highest);
-    m_items = chapterItems(m_chapter, m_highest);
-    refresh();
-}
-
-void StoryReviewPopup::refresh() {
-    auto chapters = loader<StoryReiviewConfig>();
-    std::string name;
-    if (chapters)
-        for (const auto& row : chapters->getAllRecords())
-            if (row->chapterid() == m_chapter) name = row->name();
-    if (m_title) m_title->setText(name);
-    std::string list;
-    for (const auto& item : m_items) list += (item.unlocked ? "" : "[locked] ") + item.title + "\n";
-    if (m_list) m_list->setText(list);
-    if (m_prev) m_prev->setActive(prevEnabled());
-    if (m_next) m_next->setActive(nextEnabled());
-}
-
-void StoryReviewPopup::OnClickItem(const ReviewItem& item) {
-    if (!item.unlocked) return;
-    auto bundle = core::Bundle::create();
-    if (item.IsComic) {
-        bundle->setValue("triggerId", item.storyId);
-        ui::PanelManager::Instance().ShowPopup(StoryComicPopup::kPath, bundle);
-        return;
-    }
-    auto talks = loader<StoryConfig>();
-    auto talk = talks ? talks->GetTalkById(item.storyId) : nullptr;
-    if (!talk) {
-        engine::Log::error("story review talk not found : " + std::to_string(item.storyId));
-        return;
-    }
-    bundle->setValue("story", talk);
-    ui::PanelManager::Instance().ShowPopup(NpcTalkPopup::kPath, bundle);
-}
-
-bool StoryReviewPopup::onBackKey() {
-    ui::PanelManager::Instance().ClosePopup(gameObject());
-    return true;
-}
-
 void registerStoryComponents() {
     engine::ComponentTypes::add<StoryComicPopup>("StoryComicPopup");
     engine::ComponentTypes::add<NpcTalkPopup>("NpcTalkPopup");
-    engine::ComponentTypes::add<StoryReviewPopup>("StoryReviewPopup");
+    registerStoryReviewComponents();
 }
 
 }  // namespace guide

@@ -1,7 +1,7 @@
-// The story's screens: the comic ("panels/StoryComicPopup"), played one cell a tap; the talk
-// ("panels/NpcTalkPopup"), a chain of title cards, narration and dialogue nodes; and the review
-// ("panels/StoryReview/StoryReviewPopup"), where the stories already reached play again. The
-// comic and the talk hold the banner lanes while they are open.
+// The story's screens: the comic ("panels/StoryComicPopup"), played one cell a tap, and the talk
+// ("panels/NpcTalkPopup"), a chain of title cards, narration and dialogue nodes (the review that
+// plays them again is in story_review.h). The comic and the talk hold the banner lanes while
+// they are open.
 #pragma once
 
 #include <memory>
@@ -120,54 +120,6 @@ private:
     bool m_ended = false;
     std::string m_speaker, m_words;
     LaneHold m_lanes;
-};
-
-class StoryReviewPopup : public ui::PanelBase {
-public:
-    static constexpr const char* kPath = "panels/StoryReview/StoryReviewPopup";
-
-    struct ReviewItem {
-        int itemId = 0;
-        int storyId = 0;
-        std::string title;
-        int colour = 0;
-        bool IsComic = false;
-        bool unlocked = false;
-        bool isNew = false;
-    };
-
-    // The highest chapter open: the last open stage minus 100, and chapter 1 at least.
-    static int highestChapter(int lastStageId);
-    // A chapter's items, locked or not, sorted: unlocked first, comics before talks, then id.
-    static std::vector<ReviewItem> chapterItems(int chapterId, int highest);
-    // The frame colour of an item colour: -1 counts as 4, below 1 none (0), above 6 as 6.
-    static int frameColour(int itemColour);
-
-    void ShowChapter(int chapterId);
-    void OnClickItem(const ReviewItem& item);
-    void OnClickPrev() { ShowChapter(m_chapter - 1); }
-    void OnClickNext() { ShowChapter(m_chapter + 1); }
-    int chapter() const { return m_chapter; }
-    int highest() const { return m_highest; }
-    bool prevEnabled() const { return m_chapter > 1; }
-    bool nextEnabled() const { return m_chapter < m_highest; }
-    const std::vector<ReviewItem>& items() const { return m_items; }
-    bool onBackKey() override;
-
-    static void describe(engine::Fields& f) { PanelBase::describe(f); }
-
-protected:
-    void bindWidgets() override;
-    void bindEvents() override;
-    void initialize(const core::BundlePtr& bundle) override;
-    void refresh() override;
-
-private:
-    engine::Ref<engine::GameObject> m_prev, m_next, m_close;
-    engine::Ref<gui::UILabel> m_title, m_list;
-    int m_chapter = 1;
-    int m_highest = 1;
-    std::vector<ReviewItem> m_items;
 };
 
 void registerStoryComponents();

@@ -8,7 +8,9 @@
 #include "features/guide/first_skip.h"
 #include "features/guide/guide_services.h"
 #include "features/guide/story_manager.h"
+#include "features/guide/story_review.h"
 #include "features/guide/story_screens.h"
+#include "gui/button.h"
 #include "tests/features/guide/guide_fixture.h"
 
 namespace {
@@ -207,62 +209,127 @@ TEST_F(StoryTest, TheTalkMaskHeightFollowsTheScreen) {
     EXPECT_EQ(guide::NpcTalkPopup::maskHeightFor(0), 150);
 }
 
-class StoryReviewTest : public guidetest::GuideFixture {
+class StoryReviewTest : public StoryTest {
 protected:
-    // Chapter 1 holds items A to D (stories 11 to 14; 11 a comic); chapter 2 holds E.
+    // Chapter 1 holds items A to D (stories 11 to 14; 11 a comic, 12 a talk); chapter 2 holds
+    // E; chapter 3 holds F.
     void SetUp() override {
-        db_configs::story_review_config chapter;
-        chapter.set_chapterid(1);
-        for (int i : {1, 2, 3, 4}) chapter.add_storylist(i);
-        package.builder.add(config::ConfigFile::story_review_config, chapter);
-        chapter.Clear();
-        chapter.set_chapterid(2);
-        chapter.add_storylist(5);
-        package.builder.add(config::ConfigFile::story_review_config, chapter);
-        for (int i : {1, 2, 3, 4, 5}) {
+        addChapter(1, {1, 2, 3, 4});
+        addChapter(2, {5});
+        addChapter(3, {6});
+        for (int i : {1, 2, 3, 4, 5, 6}) {
             db_configs::story_review_item_config item;
             item.set_itmeid(i);
             item.set_storyid(10 + i);
             item.set_title(std::string(1, static_cast<char>('A' + i - 1)));
+            item.set_itemcolor(i == 1 ? -1 : 0);
             package.builder.add(config::ConfigFile::story_review_item_config, item);
         }
-        db_configs::DBComicTrigger comic;
-        comic.set_triggerid(11);
-        comic.set_triggertype(99);
-        package.builder.add(config::ConfigFile::comic_trigger, comic);
+        comic(11, 99, 0, {1});
+        tpl(1, 1, {1});
+        db_configs::DBComicCell cell;
+        cell.set_comiccell(1);
+        cell.set_content("again");
+        package.builder.add(config::ConfigFile::comic_cell, cell);
+        talk(12, 99, 0, {1});
+        node(1, 2, "1", "Again.", 0);
         start();
+    }
+    void addChapter(int id, std::initializer_list<int> items) {
+        db_configs::story_review_config chapter;
+        chapter.set_chapterid(id);
+        chapter.set_name("Chapter " + std::to_string(id));
+        for (int i : items) chapter.add_storylist(i);
+        package.builder.add(config::ConfigFile::story_review_config, chapter);
+    }
+    static std::string titles(const std::vector<guide::StoryReviewPopup::Entry>& items) {
+        std::string out;
+        for (const auto& i : items) out += i.data.Title + (i.unlocked ? "+" : "-") + (i.isNew ? "n" : "");
+        return out;
+    }
+    guide::StoryReviewPopup* openReview(int lastStage, core::BundlePtr bundle = nullptr) {
+        guide::guideServices().lastNormalStageId = [lastStage] { return lastStage; };
+        manager().ShowPopup(guide::StoryReviewPopup::kPath, std::move(bundle));
+        frame();
+        return open<guide::StoryReviewPopup>(guide::StoryReviewPopup::kPath);
     }
 };
 
-TEST_F(StoryReviewTest, TheLockRuleTheArrowsAndTheFrames) {
+TEST_F(StoryReviewTest, TheLockRuleOpensUpToTheLastSeenStoryAndMarksItNew) {
     StoryManager::Instance().CompleteId(12);  // only B seen
-    auto titles = [](const std::vector<guide::StoryReviewPopup::ReviewItem>& items) {
-        std::string out;
-        for (const auto& i : items) out += i.title + (i.unlocked ? "+" : "-") + (i.isNew ? "n" : "");
-        return out;
-    };
-    EXPECT_EQ(titles(guide::StoryReviewPopup::chapterItems(1, 1)), "A+nB+C-D-")
-        << "before the last seen item everything is open, and new when not seen";
-    EXPECT_EQ(titles(guide::StoryReviewPopup::chapterItems(1, 2)), "A+B+C+D+");
-
+    EXPECT_EQ(titles(guide::StoryReviewPopup::chapterItems(1, 1)), "A+B+nC-D-")
+        << "in the highest chapter everything up to the last seen item is open and that item is "
+           "new; unlocked first, the comic A before the talk B";
+    EXPECT_EQ(titles(guide::StoryReviewPopup::chapterItems(1, 2)), "A+B+C+D+")
+        << "below the highest chapter everything is open, unseen stories too";
     EXPECT_EQ(guide::StoryReviewPopup::highestChapter(103), 3);
     EXPECT_EQ(guide::StoryReviewPopup::highestChapter(-1), 1) << "no open stage still shows chapter 1";
 
-    guide::guideServices().lastNormalStageId = [] { return 102; };
-    manager().ShowPopup(guide::StoryReviewPopup::kPath);
-    frame();
-    auto* review = open<guide::StoryReviewPopup>(guide::StoryReviewPopup::kPath);
-    ASSERT_NE(review, nullptr);
-    EXPECT_EQ(review->chapter(), 2);
-    EXPECT_TRUE(review->prevEnabled());
-    EXPECT_FALSE(review->nextEnabled());
-    review->OnClickPrev();
-    EXPECT_EQ(review->chapter(), 1);
-    EXPECT_FALSE(review->prevEnabled());
-    EXPECT_TRUE(review->nextEnabled());
-
     const std::pair<int, int> frames[] = {{-1, 4}, {0, 0}, {1, 1}, {5, 5}, {6, 6}, {9, 6}};
     for (auto [colour, frame] : frames) EXPECT_EQ(guide::StoryReviewPopup::frameColour(colour), frame);
+    EXPECT_EQ(guide::ReviewItemIcon::picturesOf(4).first, "card_frame_purple");
+    EXPECT_EQ(guide::ReviewItemIcon::picturesOf(6).second, "card_bg_orange");
+    EXPECT_EQ(guide::ReviewItemIcon::framePathOf("card_frame_gray"),
+              "textures/icons/item/frame/card_frame_gray_s.png");
+}
+
+TEST_F(StoryReviewTest, IconsArrowsAndPooledRowsFollowTheOpenChapters) {
+    StoryManager::Instance().CompleteId(11);
+    guide::StoryReviewPopup* review = openReview(102);
+    ASSERT_NE(review, nullptr);
+    EXPECT_EQ(review->CurrentItem(), 1) << "without a chapter the first one shows";
+    EXPECT_EQ(review->highest(), 2);
+    for (int chapter : {1, 2, 3}) {
+        SCOPED_TRACE(chapter);
+        guide::StoryChapterIcon* icon = review->chapterIcon(chapter);
+        ASSERT_NE(icon, nullptr);
+        EXPECT_EQ(icon->selected(), chapter == 1);
+        EXPECT_FLOAT_EQ(icon->transform().localPosition().x, (chapter - 1) * 110.0f);
+        EXPECT_EQ(icon->gameObject()->getComponent<gui::UIButton>()->isEnabled(), chapter <= 2);
+    }
+    ASSERT_EQ(review->shownRows().size(), 4u);
+    for (std::size_t k = 0; k < 4; ++k)
+        EXPECT_FLOAT_EQ(review->shownRows()[k]->transform().localPosition().y, -130.0f * k);
+    EXPECT_EQ(review->shownRows()[0]->data().Title, "A");
+    EXPECT_FALSE(review->shownRows()[0]->IsLock());
+
+    review->selectItem(false);
+    EXPECT_EQ(review->CurrentItem(), 1) << "nothing before chapter 1";
+    review->selectItem(true);
+    EXPECT_EQ(review->CurrentItem(), 2);
+    EXPECT_EQ(review->shownRows().size(), 1u);
+    EXPECT_EQ(review->pooledRows(), 4u) << "the rows are reused; three wait hidden";
+    EXPECT_TRUE(review->shownRows()[0]->IsLock()) << "E is not seen in the highest chapter";
+    review->selectItem(true);
+    EXPECT_EQ(review->CurrentItem(), 2) << "nothing past the highest open chapter";
+    EXPECT_FALSE(review->OnIconItemClick(*review->chapterIcon(2), true)) << "already shown";
+    EXPECT_TRUE(review->OnIconItemClick(*review->chapterIcon(1), true));
+    EXPECT_TRUE(review->chapterIcon(1)->selected());
+    EXPECT_FALSE(review->chapterIcon(2)->selected());
+}
+
+TEST_F(StoryReviewTest, AReviewButtonReplaysItsComicOrTalkOnlyWhenUnlocked) {
+    StoryManager::Instance().CompleteId(12);
+    guide::StoryReviewPopup* review = openReview(101, [] {
+        auto b = core::Bundle::create();
+        b->setValue("chapterId", 1);
+        return b;
+    }());
+    ASSERT_NE(review, nullptr);
+    // The order: A (the comic, open before the seen B), B (the talk, new), then C and D locked.
+    ASSERT_EQ(review->shownRows().size(), 4u);
+    guide::ReviewItem* comicRow = review->shownRows()[0].get();
+    guide::ReviewItem* talkRow = review->shownRows()[1].get();
+    guide::ReviewItem* lockedRow = review->shownRows()[2].get();
+    EXPECT_TRUE(talkRow->IsNew());
+    EXPECT_TRUE(lockedRow->IsLock());
+    lockedRow->OnClickReview();
+    frame();
+    EXPECT_EQ(open<guide::StoryReviewPopup>(guide::StoryReviewPopup::kPath), review)
+        << "a locked story opens nothing";
+    comicRow->OnClickReview();
+    frame();
+    EXPECT_EQ(manager().mCurPopupPath(), "panels/StoryComicPopup");
 }
 
 }  // namespace

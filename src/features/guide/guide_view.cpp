@@ -1,5 +1,7 @@
 #include "features/guide/guide_view.h"
 
+#include "features/guide/assistant.h"
+
 #include "engine/component_types.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
@@ -333,6 +335,7 @@ void GuideView::Clear() {
 
 void registerGuideComponents() {
     engine::ComponentTypes::add<GuideView>("GuideView");
+    registerAssistantComponents();
     engine::ComponentTypes::add<GuideJumpView>("GuideJumpView");
     engine::ComponentTypes::add<FirstSkipMnager>("FirstSkipMnager");
 }

@@ -5,6 +5,9 @@
 #include "core/back_key_manager.h"
 #include "engine/game_object.h"
 #include "engine/input.h"
+#include "engine/physics.h"
+#include "engine/transform.h"
+#include "features/guide/assistant.h"
 #include "features/guide/first_skip.h"
 #include "features/guide/guide_services.h"
 #include "features/guide/story_manager.h"
@@ -367,6 +370,59 @@ TEST_F(FirstSkipTest, TheSkipEndsTheBattleThenCutsTheStoryAndTheBattleGuide) {
     EXPECT_FALSE(skip->visible());
     EXPECT_EQ(calls, 0) << "the comic's continuation never runs";
     EXPECT_FALSE(StoryManager::Instance().InStory());
+}
+
+}  // namespace
+
+namespace {
+
+// The assistant figure: a touch plays its area's pose once, hiding the pose on show, and the
+// idle loop returns after the clip of the pose last touched.
+class AssistantTest : public guidetest::GuideFixture {
+protected:
+    void SetUp() override { start(); }
+    guide::Assistant* make() {
+        auto* creator = engine::GameObject::create("Carrier", sceneRoot)->addComponent<guide::AssistantCreator>();
+        creator->depth = 7;
+        frame();
+        return creator->assistant();
+    }
+    static bool shown(guide::Assistant& a, const char* pose) {
+        engine::GameObject* go = a.gameObject()->transform().find(pose) ? a.gameObject()->transform().find(pose)->gameObject() : nullptr;
+        return go && go->activeSelf();
+    }
+    static engine::GameObject* area(guide::Assistant& a, const char* name) {
+        return a.gameObject()->transform().find(name)->gameObject();
+    }
+};
+
+TEST_F(AssistantTest, ATouchPlaysItsPoseOnceAndTheIdleLoopReturnsAfterTheLastClip) {
+    guide::Assistant* assistant = make();
+    ASSERT_NE(assistant, nullptr);
+    frame();
+    using Pose = guide::Assistant::AnimationIndex;
+    EXPECT_EQ(assistant->current(), Pose::Idle);
+    EXPECT_TRUE(shown(*assistant, "Idle"));
+
+    assistant->onPlay(area(*assistant, "HeadArea"));
+    EXPECT_EQ(assistant->current(), Pose::Head);
+    EXPECT_FALSE(shown(*assistant, "Idle"));
+    EXPECT_TRUE(shown(*assistant, "Head"));
+    frames(5);  // 0.5 s of the head's 1.2 s
+    assistant->onPlay(area(*assistant, "ChestArea"));
+    EXPECT_FALSE(shown(*assistant, "Head"));
+    EXPECT_TRUE(shown(*assistant, "Chest"));
+    frames(9);  // 0.9 s: the head's clip would have ended, the chest's 1.0 s has not
+    EXPECT_EQ(assistant->current(), Pose::Chest);
+    frames(2);
+    EXPECT_EQ(assistant->current(), Pose::Idle);
+    EXPECT_TRUE(shown(*assistant, "Idle"));
+    EXPECT_FALSE(shown(*assistant, "Chest"));
+
+    assistant->onPlay(assistant->gameObject());  // not a touch area
+    EXPECT_EQ(assistant->current(), Pose::Idle);
+    assistant->ColliderDepth(-3);
+    EXPECT_FLOAT_EQ(area(*assistant, "LegArea")->getComponent<engine::BoxCollider>()->center().z, -3.0f);
 }
 
 }  // namespace

@@ -18,6 +18,9 @@ class UIButton;
 class UILabel;
 class UIToggle;
 }
+namespace ui {
+class UISprites;
+}
 
 namespace QM_PalaceStruggle {
 
@@ -33,8 +36,15 @@ public:
     engine::Ref<gui::UILabel> _name;
     engine::Ref<engine::GameObject> _select;
 
+    static constexpr const char* kEffectPath = "effects/UI/hougongframe/hougongframe";
+
+    // Fills the card; while a tutorial guide runs it also makes its highlight effect (hidden).
     void setData(int heroId, int index);
+    // The selection mark, and the highlight effect when the card has one.
     void EffectActive(bool on);
+    bool effectActive() const;
+    // Plays or stops the particles of the effect's "frame" child.
+    void EffectPlay(bool play);
     int heroId() const { return m_iHaremID; }
     int index() const { return m_index; }
     static void describe(engine::Fields& f);
@@ -42,11 +52,14 @@ public:
 private:
     int m_iHaremID = 0;
     int m_index = 0;
+    engine::Ref<engine::GameObject> m_effect;
 };
 
 class PanelAssignHaremPopup : public ui::PanelBase {
 public:
     static constexpr const char* kPath = "panels/palace/PalaceAddHaremPopup";
+    // The guide's trigger for a harem chosen (place_select).
+    static constexpr int kPlaceSelectTrigger = 42;
 
     engine::Ref<engine::GameObject> _cardRoot;
     engine::Ref<engine::GameObject> _cardTemplate;
@@ -57,6 +70,8 @@ public:
     bool onBackKey() override;
     void OnHaremClick(int index);
     void onConfirm();
+    // The guide's pick: with more than two cards the second is chosen and its effect played.
+    void PlayEffectAnimation();
     int chosenHero() const { return m_chosen; }
     const std::vector<engine::Ref<HaremPopup>>& cards() const { return m_cards; }
     static void describe(engine::Fields& f);
@@ -120,6 +135,9 @@ public:
     engine::Ref<gui::UILabel> _time;
     engine::Ref<gui::UIButton> _btnRevenge;
     engine::Ref<gui::UIButton> _btnShare;
+    // The actor's VIP row and month-card mark.
+    engine::Ref<ui::UISprites> _vipLevel;
+    engine::Ref<engine::GameObject> _month;
 
     // Draws entry `data` (row `num`); the revenge and share buttons only for a robbery that
     // took something and was not yet revenged.

@@ -5,6 +5,7 @@
 #include "engine/resources.h"
 #include "engine/transform.h"
 #include "gui/texture_widget.h"
+#include "gui/widget.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -97,6 +98,23 @@ std::string operaLogSummary(std::vector<module_palace::PBPalaceOperaLog> log,
         if (i < count - 1) text += "\n";
     }
     return text;
+}
+
+void VipRowAnchor::step(gui::UIWidget* row, engine::GameObject* month, engine::GameObject* name) {
+    if (!m_on) return;
+    ++m_frame;
+    if (m_frame >= m_first && m_frame <= m_last && row) {
+        engine::GameObject* beside = month && month->activeSelf() ? month : name;
+        if (beside) {
+            // The row starts a little right of what it follows.
+            row->leftAnchor().set(&beside->transform(), 1, 4);
+            row->resetAndUpdateAnchors();
+        }
+    }
+    if (m_frame >= m_last) {
+        m_on = false;
+        m_frame = 0;
+    }
 }
 
 bool showTexture(gui::UITexture* widget, const std::string& path) {

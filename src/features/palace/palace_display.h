@@ -20,6 +20,7 @@ class GameObject;
 }  // namespace engine
 namespace gui {
 class UITexture;
+class UIWidget;
 }
 
 namespace QM_PalaceStruggle {
@@ -46,6 +47,26 @@ std::vector<std::string> vipSprites(int level);
 // record is missing empties the whole text. Other players' names are escaped.
 std::string operaLogSummary(std::vector<module_palace::PBPalaceOperaLog> log,
                             const std::string& prefix, int count);
+
+// A VIP row laid after a fill: from the `first` frame to the `last` one (counted from the
+// mark) its left side is anchored to the month-card mark when that is shown, else to the name;
+// the count then ends until the next mark.
+class VipRowAnchor {
+public:
+    VipRowAnchor(int first, int last) : m_first(first), m_last(last) {}
+    void mark() {
+        m_on = true;
+        m_frame = 0;
+    }
+    bool pending() const { return m_on; }
+    // Counts one frame and anchors when the frame is in range.
+    void step(gui::UIWidget* row, engine::GameObject* month, engine::GameObject* name);
+
+private:
+    int m_first, m_last;
+    bool m_on = false;
+    int m_frame = 0;
+};
 
 // Another player's role name or guild name, safe to put into a markup label.
 std::string safeName(const std::string& name);

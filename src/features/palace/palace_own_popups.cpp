@@ -344,6 +344,7 @@ void LogRankItem::InitInfo(int num, const module_palace::PBPalaceOperaLog& data)
     if (gui::UILabel* l = _text.get()) l->setText(rowText(data));
     show(_month.get(), data.role_display().is_month_active() > 0);
     if (ui::UISprites* vip = _vipLevel.get()) vip->setSpriteNames(vipSprites(data.role_display().vip_lvl()));
+    m_vipAnchor.mark();
     setText(_time, ageText(core::TimeUtil::getUTCTimeNow() / 1000 - data.time()));
     const bool robbedFromMe = (data.opera_type() == mp::E_PALACE_OPERA_TYPE_PLUNDER ||
                                data.opera_type() == mp::E_PALACE_OPERA_TYPE_FORCE_PLUNDER) &&
@@ -361,6 +362,11 @@ void LogRankItem::InitInfo(int num, const module_palace::PBPalaceOperaLog& data)
     if (gui::UIButton* b = _btnShare.get())
         m_subs += b->onClicked.subscribe([link] { PalaceGameRequest::Palaceshare(link); });
     (void)num;
+}
+
+void LogRankItem::update() {
+    gui::UILabel* text = _text.get();
+    m_vipAnchor.step(_vipLevel.get(), _month.get(), text ? text->gameObject() : nullptr);
 }
 
 void PanelLogPopup::describe(engine::Fields& f) {

@@ -9,6 +9,7 @@
 
 #include "engine/component.h"
 #include "engine/object.h"
+#include "features/palace/palace_display.h"
 #include "features/palace/palace_model.h"
 #include "net/pending_request.h"
 #include "ui/framework/panel_base.h"
@@ -144,11 +145,14 @@ public:
     void InitInfo(int num, const module_palace::PBPalaceOperaLog& data);
     static std::string rowText(const module_palace::PBPalaceOperaLog& data);
     static std::string ageText(std::int64_t seconds);
+    void update() override;
     static void describe(engine::Fields& f);
 
 private:
     std::int64_t m_linkId = 0;
     engine::Subscriptions m_subs;
+    // The VIP row is laid beside the month-card mark or the text in the third frame.
+    VipRowAnchor m_vipAnchor{3, 3};
 };
 
 class PanelLogPopup : public ui::PanelBase {

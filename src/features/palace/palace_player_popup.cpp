@@ -373,6 +373,7 @@ void PanelPalacePlayerPopup::FillTargetShowData() {
     show(_labelAttackPlayerYueka, info.m_RoleDisplay->is_month_active() > 0);
     if (ui::UISprites* vip = _labelAttackPlayerVip.get())
         vip->setSpriteNames(vipSprites(info.m_RoleDisplay->vip_lvl()));
+    m_vipAnchor.mark();
     const std::int64_t mine = app::PlayerData::Instance().power;
     setText(_labelAttackPlayerPower,
             core::LanguageUtil::Get(mine < info.m_iPlayerBattlePowerValue ? "Palace_TargetPowerComparisionWeixian"
@@ -532,6 +533,9 @@ void PanelPalacePlayerPopup::showCover(bool on) {
 }
 
 void PanelPalacePlayerPopup::update() {
+    gui::UILabel* name = _labelAttackPlayerName.get();
+    m_vipAnchor.step(_labelAttackPlayerVip.get(), _labelAttackPlayerYueka.get(),
+                     name ? name->gameObject() : nullptr);
     // A search whose reply never came: the guard has timed out, the cover goes.
     if (PanelChangeRoot && PanelChangeRoot->activeSelf() && !m_search.pending() && !m_coverFading)
         showCover(false);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/object.h"
+#include "features/palace/palace_display.h"
 #include "features/palace/palace_model.h"
 #include "features/palace/palace_services.h"
 #include "net/pending_request.h"
@@ -139,6 +140,9 @@ private:
     engine::Ref<engine::GameObject> m_InstantiatedFaceAnim;
     engine::Ref<engine::GameObject> mEffectGoldPalace;
     bool m_coverFading = false;
+    // The VIP row is laid beside the month-card mark or the name in the third and fourth frame
+    // after a fill.
+    VipRowAnchor m_vipAnchor{3, 4};
     // The searches are awaited replies: no second one until 15183/15202 or a refusal.
     net::PendingRequest m_search;
 };

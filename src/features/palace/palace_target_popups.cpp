@@ -152,6 +152,7 @@ void PanelTargetPopup::refresh() {
             month->setActive(role->is_month_active() > 0);
         if (ui::UISprites* vip = _labelAttackPlayerVip.get())
             vip->setSpriteNames(vipSprites(role->vip_lvl()));
+        m_vipAnchor.mark();
     }
     showHaremPicture(*p);
     const TargetSections s = targetSections(m_from, palaceModel().TargetPlayer(), *p);
@@ -172,6 +173,12 @@ void PanelTargetPopup::refresh() {
     const auto& price = palaceModel().HostPlayer().BlessConsume;
     setText(_consume, price ? core::LanguageUtil::Get("Palace_Consume", {std::to_string(price->props_num())})
                             : std::string());
+}
+
+void PanelTargetPopup::update() {
+    gui::UILabel* title = _title.get();
+    m_vipAnchor.step(_labelAttackPlayerVip.get(), _labelAttackPlayerYueka.get(),
+                     title ? title->gameObject() : nullptr);
 }
 
 void PanelTargetPopup::showHaremPicture(const CPalace& palace) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/object.h"
+#include "features/palace/palace_display.h"
 #include "features/palace/palace_model.h"
 #include "net/pending_request.h"
 #include "ui/framework/panel_base.h"
@@ -60,6 +61,7 @@ public:
     PanelTargetPopup();
     void initialize(const core::BundlePtr& bundle) override;
     bool onBackKey() override;
+    void update() override;
     void onBlessClick();
     void OnCurseTarget();
     void onStruggleClick();
@@ -74,6 +76,7 @@ private:
     void close();
     void showHaremPicture(const CPalace& palace);
     bool m_pictureTried = false;
+    VipRowAnchor m_vipAnchor{3, 4};
     int m_palaceId = 0;
     EPalaceTargetType m_from = module_palace::E_PALACE_TARGET_TYPE_EXPLORE;
     net::PendingRequest m_guard;

@@ -111,6 +111,20 @@ TEST_F(PalaceLooks, TargetVipRowAndMonthMark) {
     }
 }
 
+TEST_F(PalaceLooks, TheVipRowFollowsTheMonthMarkOrTheNameAfterAFill) {
+    openHost({palace(1)});
+    PanelPalacePlayerPopup* s = screen();
+    ASSERT_NE(s, nullptr);
+    target(3, 1, {palace(1, 1001, 130)});
+    frames(6);
+    auto* vip = s->_labelAttackPlayerVip.get();
+    EXPECT_EQ(vip->leftAnchor().target.get(), &s->_labelAttackPlayerYueka->transform());
+    target(3, 0, {palace(1, 1001, 130)});
+    frames(6);
+    EXPECT_EQ(vip->leftAnchor().target.get(), &s->_labelAttackPlayerName->gameObject()->transform())
+        << "without the month card the row follows the name";
+}
+
 TEST_F(PalaceLooks, RoomWidgetsShowTheHeroFaceAndWhatThePlayerDid) {
     // Palace 1 may take a hero (no face); palace 2 produces with hero 1001.
     mp::PBPalace open = palace(1, 0);

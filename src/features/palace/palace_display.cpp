@@ -11,6 +11,7 @@
 #include <cstdlib>
 
 #include "app/hero_data/hero_config.h"
+#include "app/hero_data/hero_res_config.h"
 #include "config/db_configs.pb.h"
 #include "config/proto_manager.h"
 #include "core/const_define.h"
@@ -115,6 +116,15 @@ void VipRowAnchor::step(gui::UIWidget* row, engine::GameObject* month, engine::G
         m_on = false;
         m_frame = 0;
     }
+}
+
+bool showHeroPicture(gui::UITexture* widget, int heroId, bool portrait) {
+    auto heroes = config::ProtoManager::Instance().getProto<features::HeroConfig>();
+    auto hero = heroes ? heroes->getHeroConfigData(heroId) : nullptr;
+    auto res = config::ProtoManager::Instance().getProto<features::HeroResConfig>();
+    auto look = hero && res ? res->getHeroResConfigData(hero->resId) : nullptr;
+    if (!look) return false;
+    return showTexture(widget, portrait ? look->imageName : look->battleImage);
 }
 
 bool showTexture(gui::UITexture* widget, const std::string& path) {

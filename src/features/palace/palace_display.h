@@ -75,6 +75,10 @@ std::string safeName(const std::string& name);
 // either is missing.
 bool showTexture(gui::UITexture* widget, const std::string& path);
 
+// Shows hero `heroId`'s battle picture (or its portrait when `portrait`) on the widget; false,
+// with the widget unchanged, without the hero, its picture record or the texture.
+bool showHeroPicture(gui::UITexture* widget, int heroId, bool portrait = false);
+
 // The grandparent of a list row: the scroll view its presses and drags go on to.
 engine::GameObject* rowScrollTarget(engine::Transform& row);
 

@@ -67,7 +67,10 @@ float haremCardX(int count, int index) {
 }
 
 void HaremPopup::describe(engine::Fields& f) {
-    f.ref("_name", &HaremPopup::_name).ref("_select", &HaremPopup::_select);
+    f.ref("_name", &HaremPopup::_name)
+        .ref("_select", &HaremPopup::_select)
+        .ref("_haremPict", &HaremPopup::_haremPict)
+        .ref("_background", &HaremPopup::_background);
 }
 
 void HaremPopup::setData(int heroId, int index) {
@@ -76,6 +79,8 @@ void HaremPopup::setData(int heroId, int index) {
     auto heroes = config::ProtoManager::Instance().getProto<features::HeroConfig>();
     auto hero = heroes ? heroes->getHeroConfigData(heroId) : nullptr;
     setText(_name, hero ? hero->heroName : std::to_string(heroId));
+    if (m_pictureOf != heroId && showHeroPicture(_haremPict.get(), heroId, true)) m_pictureOf = heroId;
+    showTexture(_background.get(), kBackground);
     if (!m_effect && palaceServices().isGuiding()) {
         if (engine::GameObject* effect = engine::Templates::instantiate(kEffectPath, gameObject())) {
             effect->transform().setLocalPosition({0, 37, 0});
@@ -193,7 +198,8 @@ void PalaceServePopup::describe(engine::Fields& f) {
         .ref("_gain", &P::_gain)
         .ref("_room", &P::_room)
         .ref("_logText", &P::_logText)
-        .ref("_btnClose", &P::_btnClose);
+        .ref("_btnClose", &P::_btnClose)
+        .ref("_heroTex", &P::_heroTex);
 }
 
 int PalaceServePopup::doneRuns(int max, int left, bool producing) {
@@ -242,6 +248,8 @@ void PalaceServePopup::refresh() {
                                                                                : "Palace_LeftProduceTimesRed",
                                                 {std::to_string(info.m_iTotalXinjiStoneNum)}));
     if (RoomInfo* room = _room.get()) room->setData(*p);
+    if (m_pictureOf != info.m_iHaremID && showHeroPicture(_heroTex.get(), info.m_iHaremID))
+        m_pictureOf = info.m_iHaremID;
     if (producing) {
         setText(_gain, core::LanguageUtil::Get("Palace_ServeGainValue",
                                                {std::to_string(info.m_iCurrentProducedXinjiValue)}));

@@ -18,6 +18,7 @@ namespace gui {
 class UIButton;
 class UILabel;
 class UIToggle;
+class UITexture;
 }
 namespace ui {
 class UISprites;
@@ -36,6 +37,9 @@ class HaremPopup : public engine::Behaviour {
 public:
     engine::Ref<gui::UILabel> _name;
     engine::Ref<engine::GameObject> _select;
+    // The hero's portrait and the card background.
+    engine::Ref<gui::UITexture> _haremPict, _background;
+    static constexpr const char* kBackground = "textures/palace/frame_xuanxiaozhubeijing.jpg";
 
     static constexpr const char* kEffectPath = "effects/UI/hougongframe/hougongframe";
 
@@ -53,6 +57,7 @@ public:
 private:
     int m_iHaremID = 0;
     int m_index = 0;
+    int m_pictureOf = 0;
     engine::Ref<engine::GameObject> m_effect;
 };
 
@@ -106,6 +111,8 @@ public:
     engine::Ref<RoomInfo> _room;
     engine::Ref<gui::UILabel> _logText;
     engine::Ref<gui::UIButton> _btnClose;
+    // The palace's hero in its battle picture.
+    engine::Ref<gui::UITexture> _heroTex;
 
     PalaceServePopup();
     void initialize(const core::BundlePtr& bundle) override;
@@ -125,6 +132,7 @@ private:
     CPalace* palace() const;
     int m_palaceId = 0;
     double m_timer = 0;
+    int m_pictureOf = 0;
     // Start and harvest spend: one on its way at a time, until the palace refreshes.
     net::PendingRequest m_guard;
 };

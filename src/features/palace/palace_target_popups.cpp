@@ -185,11 +185,7 @@ void PanelTargetPopup::showHaremPicture(const CPalace& palace) {
     // Once per popup: a missing record ends the attempt.
     if (m_pictureTried) return;
     m_pictureTried = true;
-    auto heroes = config::ProtoManager::Instance().getProto<features::HeroConfig>();
-    auto hero = heroes ? heroes->getHeroConfigData(palace.IdentityAndProduceInfo().m_iHaremID) : nullptr;
-    auto res = config::ProtoManager::Instance().getProto<features::HeroResConfig>();
-    auto look = hero && res ? res->getHeroResConfigData(hero->resId) : nullptr;
-    if (look) showTexture(HaremAnimRoot.get(), look->battleImage);
+    showHeroPicture(HaremAnimRoot.get(), palace.IdentityAndProduceInfo().m_iHaremID);
 }
 
 void PanelTargetPopup::onBlessClick() {

@@ -20,7 +20,6 @@
 #include "features/chat/chat_popup.h"
 #include "features/chat/red_packet.h"
 #include "features/palace/palace_model.h"
-#include "features/palace/palace_services.h"
 #include "features/items/item_config.h"
 #include "features/social/role_card_entry.h"
 #include "gui/markup_escape.h"
@@ -138,12 +137,6 @@ void installChat() {
     sources.roleName = [] { return app::PlayerData::Instance().roleName; };
     sources.escapeUntrusted = [](std::string_view text) { return gui::escapeMarkup(text); };
     ui::GameStringEnricher::setSources(std::move(sources));
-    // The palace screen's transition animation is a chat face's.
-    QM_PalaceStruggle::palaceServices().chatFaceAnimation = [](int faceId) {
-        auto table = config::ProtoManager::Instance().getProto<ChatFaceConfig>();
-        auto row = table ? table->getRecord(faceId) : nullptr;
-        return row ? row->faceprefabname() : std::string();
-    };
     net::NetGameReceive::installHandlers(net::ReplyOwner::Chat, [](net::NetManager& manager) {
         manager.Register<mchat::PBMsgChatSpeakRes>(mchat::ID_CHAT_SPEAK_RES, &ChatReceive::onRefreshChat);
         manager.Register<mchat::PBMsgChatRoleInfoRes>(mchat::ID_CHAT_ROLE_INFO_RES,

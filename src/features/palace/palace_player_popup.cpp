@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "app/player_data.h"
+#include "app/session_handlers.h"
 #include "assets/audio_manager.h"
 #include "config/module_unlock_config.h"
 #include "config/proto_manager.h"
@@ -259,9 +260,10 @@ void PanelPalacePlayerPopup::redrawMoney() {
 
 void PanelPalacePlayerPopup::makeTransitionAnimation() {
     if (m_InstantiatedFaceAnim || !HaremAnimRoot) return;
-    const std::string name = palaceServices().chatFaceAnimation(kTransitionFace);
-    if (name.empty()) return;  // the screen goes on without it
-    engine::GameObject* anim = engine::Templates::instantiate("face_Ani/" + name, HaremAnimRoot.get());
+    const auto& faceName = app::roleBaseServices().chatFaceName;
+    const std::optional<std::string> name = faceName ? faceName(kTransitionFace) : std::nullopt;
+    if (!name || name->empty()) return;  // the screen goes on without it
+    engine::GameObject* anim = engine::Templates::instantiate("face_Ani/" + *name, HaremAnimRoot.get());
     if (anim == nullptr) return;
     anim->transform().setLocalPosition({0, 0, 0});
     anim->transform().setLocalScale({kTransitionScale, kTransitionScale, kTransitionScale});

@@ -29,8 +29,6 @@ namespace {
         .slot("calcPalaceShiqinDotStatus", "features/home",
               &QM_PalaceStruggle::PalaceServices::calcPalaceShiqinDotStatus)
         .slot("makeMoneyBar", "features/home", &QM_PalaceStruggle::PalaceServices::makeMoneyBar)
-        .slot("chatFaceAnimation", "features/chat",
-              &QM_PalaceStruggle::PalaceServices::chatFaceAnimation)
         .slot("isGuiding", "features/home", &QM_PalaceStruggle::PalaceServices::isGuiding)
         .declare();
 }  // namespace

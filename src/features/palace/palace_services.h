@@ -19,9 +19,6 @@ struct PalaceServices {
     using MoneyBarRedraw = std::function<void()>;
     std::function<MoneyBarRedraw(engine::Transform* parent, std::array<int, 3> cells)> makeMoneyBar =
         [](engine::Transform*, std::array<int, 3>) { return MoneyBarRedraw{}; };
-    // The animation name of a chat face record, empty without one (the main screen's
-    // transition animation).
-    std::function<std::string(int faceId)> chatFaceAnimation = [](int) { return std::string(); };
     // Whether a tutorial guide runs now (the harem choice highlights and picks a card then).
     std::function<bool()> isGuiding = [] { return false; };
 };

@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "app/session_handlers.h"
 #include "core/msg_id.h"
 #include "engine/render/particles.h"
 #include "features/palace/palace_own_popups.h"
@@ -38,8 +39,9 @@ protected:
             barCells.push_back(cells);
             return PalaceServices::MoneyBarRedraw([this] { ++redraws; });
         };
-        services.chatFaceAnimation = [](int faceId) {
-            return faceId == PanelPalacePlayerPopup::kTransitionFace ? std::string("HaremChange") : std::string();
+        app::roleBaseServices().chatFaceName = [](int faceId) -> std::optional<std::string> {
+            if (faceId != PanelPalacePlayerPopup::kTransitionFace) return std::nullopt;
+            return "HaremChange";
         };
         services.isGuiding = [this] { return guiding; };
         config::ProtoManager::Instance().setProto(std::make_shared<ui::UIEffectConfig>(), true);

@@ -2,25 +2,36 @@
 
 #include "engine/object.h"
 #include "features/campaign/campaign_services.h"
+#include "features/home/home_least_forms.h"
 #include "features/home/money_cells.h"
+#include "features/palace/palace_services.h"
 
 namespace ui::home {
+
+std::function<void()> makeMoneyBarUnder(engine::Transform* parent, std::array<int, 3> cells) {
+    NewMoneyBar* bar = NewMoneyBar::Create(parent);
+    if (!bar) return {};
+    using MC = NewMoneyBar::MCType;
+    bar->SetMoneyCells(static_cast<MC>(cells[0]), static_cast<MC>(cells[1]),
+                       static_cast<MC>(cells[2]));
+    bar->ShowBar();
+    // The bar goes with its screen; a redraw after that does nothing.
+    engine::Ref<NewMoneyBar> ref(bar);
+    return [ref] {
+        if (ref) ref->ShowBar();
+    };
+}
 
 void installCampaignMoneyBar() {
     features::campaignServices().makeMoneyBar = [](engine::Transform* parent,
                                                    std::array<int, 3> cells) {
-        NewMoneyBar* bar = NewMoneyBar::Create(parent);
-        if (!bar) return features::CampaignServices::MoneyBarRedraw{};
-        using MC = NewMoneyBar::MCType;
-        bar->SetMoneyCells(static_cast<MC>(cells[0]), static_cast<MC>(cells[1]),
-                           static_cast<MC>(cells[2]));
-        bar->ShowBar();
-        // The bar goes with its screen; a redraw after that does nothing.
-        engine::Ref<NewMoneyBar> ref(bar);
-        return features::CampaignServices::MoneyBarRedraw([ref] {
-            if (ref) ref->ShowBar();
-        });
+        return features::CampaignServices::MoneyBarRedraw(makeMoneyBarUnder(parent, cells));
     };
+    QM_PalaceStruggle::palaceServices().makeMoneyBar = [](engine::Transform* parent,
+                                                          std::array<int, 3> cells) {
+        return QM_PalaceStruggle::PalaceServices::MoneyBarRedraw(makeMoneyBarUnder(parent, cells));
+    };
+    QM_PalaceStruggle::palaceServices().isGuiding = [] { return isGuiding() && isGuiding()(); };
 }
 
 }  // namespace ui::home

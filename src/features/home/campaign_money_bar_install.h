@@ -1,11 +1,22 @@
-// The campaign screens' currency bars: the chapter map and the stage picker sit below the home
-// module, so their bars are made through the campaign's maker slot, filled here.
+// The currency bars of screens below the home module (the campaign's chapter map and stage
+// picker, the palace main screen): they are made through their module's maker slot, filled here.
 #pragma once
+
+#include <array>
+#include <functional>
+
+namespace engine {
+class Transform;
+}
 
 namespace ui::home {
 
-// Points the campaign's money bar maker at NewMoneyBar: a bar under the given parent with the
-// three cells, shown; its redraw refreshes the values.
+// A NewMoneyBar under `parent` with the three cells (NewMoneyBar::MCType values), shown; the
+// answer refreshes the values, and does nothing once the bar is gone. Empty without the template.
+std::function<void()> makeMoneyBarUnder(engine::Transform* parent, std::array<int, 3> cells);
+
+// Points the campaign's and the palace's money bar makers at makeMoneyBarUnder (and gives the
+// palace the guide's running state).
 void installCampaignMoneyBar();
 
 }  // namespace ui::home

@@ -5,11 +5,13 @@
 #include "engine/resources.h"
 #include "engine/transform.h"
 #include "gui/texture_widget.h"
+#include "gui/widget.h"
 
 #include <algorithm>
 #include <cstdlib>
 
 #include "app/hero_data/hero_config.h"
+#include "app/hero_data/hero_res_config.h"
 #include "config/db_configs.pb.h"
 #include "config/proto_manager.h"
 #include "core/const_define.h"
@@ -97,6 +99,32 @@ std::string operaLogSummary(std::vector<module_palace::PBPalaceOperaLog> log,
         if (i < count - 1) text += "\n";
     }
     return text;
+}
+
+void VipRowAnchor::step(gui::UIWidget* row, engine::GameObject* month, engine::GameObject* name) {
+    if (!m_on) return;
+    ++m_frame;
+    if (m_frame >= m_first && m_frame <= m_last && row) {
+        engine::GameObject* beside = month && month->activeSelf() ? month : name;
+        if (beside) {
+            // The row starts a little right of what it follows.
+            row->leftAnchor().set(&beside->transform(), 1, 4);
+            row->resetAndUpdateAnchors();
+        }
+    }
+    if (m_frame >= m_last) {
+        m_on = false;
+        m_frame = 0;
+    }
+}
+
+bool showHeroPicture(gui::UITexture* widget, int heroId, bool portrait) {
+    auto heroes = config::ProtoManager::Instance().getProto<features::HeroConfig>();
+    auto hero = heroes ? heroes->getHeroConfigData(heroId) : nullptr;
+    auto res = config::ProtoManager::Instance().getProto<features::HeroResConfig>();
+    auto look = hero && res ? res->getHeroResConfigData(hero->resId) : nullptr;
+    if (!look) return false;
+    return showTexture(widget, portrait ? look->imageName : look->battleImage);
 }
 
 bool showTexture(gui::UITexture* widget, const std::string& path) {

@@ -20,6 +20,7 @@ class GameObject;
 }  // namespace engine
 namespace gui {
 class UITexture;
+class UIWidget;
 }
 
 namespace QM_PalaceStruggle {
@@ -47,12 +48,36 @@ std::vector<std::string> vipSprites(int level);
 std::string operaLogSummary(std::vector<module_palace::PBPalaceOperaLog> log,
                             const std::string& prefix, int count);
 
+// A VIP row laid after a fill: from the `first` frame to the `last` one (counted from the
+// mark) its left side is anchored to the month-card mark when that is shown, else to the name;
+// the count then ends until the next mark.
+class VipRowAnchor {
+public:
+    VipRowAnchor(int first, int last) : m_first(first), m_last(last) {}
+    void mark() {
+        m_on = true;
+        m_frame = 0;
+    }
+    bool pending() const { return m_on; }
+    // Counts one frame and anchors when the frame is in range.
+    void step(gui::UIWidget* row, engine::GameObject* month, engine::GameObject* name);
+
+private:
+    int m_first, m_last;
+    bool m_on = false;
+    int m_frame = 0;
+};
+
 // Another player's role name or guild name, safe to put into a markup label.
 std::string safeName(const std::string& name);
 
 // Shows the texture at the resource path on the widget; false, with the widget unchanged, when
 // either is missing.
 bool showTexture(gui::UITexture* widget, const std::string& path);
+
+// Shows hero `heroId`'s battle picture (or its portrait when `portrait`) on the widget; false,
+// with the widget unchanged, without the hero, its picture record or the texture.
+bool showHeroPicture(gui::UITexture* widget, int heroId, bool portrait = false);
 
 // The grandparent of a list row: the scroll view its presses and drags go on to.
 engine::GameObject* rowScrollTarget(engine::Transform& row);

@@ -292,11 +292,7 @@ void PalaceNaughtyPopup::bindWidgets() {
     m_frame = ui::ScrollFrame::Create(_frameRoot ? _frameRoot.get() : &transform());
     if (m_frame) m_frame->SetTitleKey("Palace_NaughtyTitle");
     // The fixed heroine picture beside the list.
-    auto heroes = config::ProtoManager::Instance().getProto<features::HeroConfig>();
-    auto hero = heroes ? heroes->getHeroConfigData(kRoleHero) : nullptr;
-    auto res = config::ProtoManager::Instance().getProto<features::HeroResConfig>();
-    auto look = hero && res ? res->getHeroResConfigData(hero->resId) : nullptr;
-    if (look) showTexture(_roleTex.get(), look->battleImage);
+    showHeroPicture(_roleTex.get(), kRoleHero);
 }
 
 void PalaceNaughtyPopup::bindEvents() {

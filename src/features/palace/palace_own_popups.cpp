@@ -13,19 +13,23 @@
 #include "engine/fields.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
+#include "engine/render/particles.h"
 #include "engine/templates.h"
 #include "engine/transform.h"
 #include "engine/world.h"
+#include "features/items/guide_triggers.h"
 #include "features/palace/naughty_config.h"
 #include "features/palace/palace_display.h"
 #include "features/palace/palace_requests.h"
 #include "features/palace/palace_rooms.h"
+#include "features/palace/palace_services.h"
 #include "gui/button.h"
 #include "gui/label.h"
 #include "gui/toggle.h"
 #include "net/net_manager.h"
 #include "ui/framework/dialogs/toast.h"
 #include "ui/framework/panel_manager.h"
+#include "ui/widgets/ui_sprites.h"
 
 namespace QM_PalaceStruggle {
 
@@ -63,7 +67,10 @@ float haremCardX(int count, int index) {
 }
 
 void HaremPopup::describe(engine::Fields& f) {
-    f.ref("_name", &HaremPopup::_name).ref("_select", &HaremPopup::_select);
+    f.ref("_name", &HaremPopup::_name)
+        .ref("_select", &HaremPopup::_select)
+        .ref("_haremPict", &HaremPopup::_haremPict)
+        .ref("_background", &HaremPopup::_background);
 }
 
 void HaremPopup::setData(int heroId, int index) {
@@ -72,10 +79,38 @@ void HaremPopup::setData(int heroId, int index) {
     auto heroes = config::ProtoManager::Instance().getProto<features::HeroConfig>();
     auto hero = heroes ? heroes->getHeroConfigData(heroId) : nullptr;
     setText(_name, hero ? hero->heroName : std::to_string(heroId));
+    if (m_pictureOf != heroId && showHeroPicture(_haremPict.get(), heroId, true)) m_pictureOf = heroId;
+    showTexture(_background.get(), kBackground);
+    if (!m_effect && palaceServices().isGuiding()) {
+        if (engine::GameObject* effect = engine::Templates::instantiate(kEffectPath, gameObject())) {
+            effect->transform().setLocalPosition({0, 37, 0});
+            effect->transform().setLocalScale({1, 1, 1});
+            effect->transform().setLocalEulerAngles({0, 0, 0});
+            m_effect = effect;
+        }
+    }
     EffectActive(false);
 }
 
-void HaremPopup::EffectActive(bool on) { show(_select.get(), on); }
+void HaremPopup::EffectActive(bool on) {
+    show(_select.get(), on);
+    show(m_effect.get(), on);
+}
+
+bool HaremPopup::effectActive() const {
+    const engine::GameObject* effect = m_effect.get();
+    return effect && effect->activeInHierarchy();
+}
+
+void HaremPopup::EffectPlay(bool play) {
+    engine::GameObject* effect = m_effect.get();
+    engine::GameObject* frame = effect ? effect->findChild("frame") : nullptr;
+    if (frame == nullptr) return;
+    for (engine::ParticleSystem* particles : frame->getComponentsInChildren<engine::ParticleSystem>(true)) {
+        if (play) particles->play(false);
+        else particles->stop(false);
+    }
+}
 
 void PanelAssignHaremPopup::describe(engine::Fields& f) {
     PanelBase::describe(f);
@@ -107,6 +142,13 @@ void PanelAssignHaremPopup::initialize(const core::BundlePtr& bundle) {
         m_cards.emplace_back(card);
         onClick(go, [this, i] { OnHaremClick(i); });
     }
+    PlayEffectAnimation();
+}
+
+void PanelAssignHaremPopup::PlayEffectAnimation() {
+    if (!palaceServices().isGuiding() || m_cards.size() <= 2 || !m_cards[1]) return;
+    OnHaremClick(1);
+    m_cards[1]->EffectPlay(true);
 }
 
 void PanelAssignHaremPopup::refresh() {
@@ -128,6 +170,7 @@ void PanelAssignHaremPopup::onConfirm() {
     }
     C_PSHost::OpenOnePalace(m_palaceId, m_chosen);
     ui::PanelManager::Instance().ClosePopup(kPath);
+    features::sendGuideTrigger(kPlaceSelectTrigger);
 }
 
 bool PanelAssignHaremPopup::onBackKey() {
@@ -155,7 +198,8 @@ void PalaceServePopup::describe(engine::Fields& f) {
         .ref("_gain", &P::_gain)
         .ref("_room", &P::_room)
         .ref("_logText", &P::_logText)
-        .ref("_btnClose", &P::_btnClose);
+        .ref("_btnClose", &P::_btnClose)
+        .ref("_heroTex", &P::_heroTex);
 }
 
 int PalaceServePopup::doneRuns(int max, int left, bool producing) {
@@ -204,6 +248,8 @@ void PalaceServePopup::refresh() {
                                                                                : "Palace_LeftProduceTimesRed",
                                                 {std::to_string(info.m_iTotalXinjiStoneNum)}));
     if (RoomInfo* room = _room.get()) room->setData(*p);
+    if (m_pictureOf != info.m_iHaremID && showHeroPicture(_heroTex.get(), info.m_iHaremID))
+        m_pictureOf = info.m_iHaremID;
     if (producing) {
         setText(_gain, core::LanguageUtil::Get("Palace_ServeGainValue",
                                                {std::to_string(info.m_iCurrentProducedXinjiValue)}));
@@ -270,7 +316,9 @@ void LogRankItem::describe(engine::Fields& f) {
     f.ref("_text", &LogRankItem::_text)
         .ref("_time", &LogRankItem::_time)
         .ref("_btnRevenge", &LogRankItem::_btnRevenge)
-        .ref("_btnShare", &LogRankItem::_btnShare);
+        .ref("_btnShare", &LogRankItem::_btnShare)
+        .ref("_vipLevel", &LogRankItem::_vipLevel)
+        .ref("_month", &LogRankItem::_month);
 }
 
 std::string LogRankItem::ageText(std::int64_t seconds) {
@@ -302,6 +350,9 @@ std::string LogRankItem::rowText(const module_palace::PBPalaceOperaLog& data) {
 void LogRankItem::InitInfo(int num, const module_palace::PBPalaceOperaLog& data) {
     m_linkId = data.link_id();
     if (gui::UILabel* l = _text.get()) l->setText(rowText(data));
+    show(_month.get(), data.role_display().is_month_active() > 0);
+    if (ui::UISprites* vip = _vipLevel.get()) vip->setSpriteNames(vipSprites(data.role_display().vip_lvl()));
+    m_vipAnchor.mark();
     setText(_time, ageText(core::TimeUtil::getUTCTimeNow() / 1000 - data.time()));
     const bool robbedFromMe = (data.opera_type() == mp::E_PALACE_OPERA_TYPE_PLUNDER ||
                                data.opera_type() == mp::E_PALACE_OPERA_TYPE_FORCE_PLUNDER) &&
@@ -319,6 +370,11 @@ void LogRankItem::InitInfo(int num, const module_palace::PBPalaceOperaLog& data)
     if (gui::UIButton* b = _btnShare.get())
         m_subs += b->onClicked.subscribe([link] { PalaceGameRequest::Palaceshare(link); });
     (void)num;
+}
+
+void LogRankItem::update() {
+    gui::UILabel* text = _text.get();
+    m_vipAnchor.step(_vipLevel.get(), _month.get(), text ? text->gameObject() : nullptr);
 }
 
 void PanelLogPopup::describe(engine::Fields& f) {

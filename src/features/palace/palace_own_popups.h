@@ -9,6 +9,7 @@
 
 #include "engine/component.h"
 #include "engine/object.h"
+#include "features/palace/palace_display.h"
 #include "features/palace/palace_model.h"
 #include "net/pending_request.h"
 #include "ui/framework/panel_base.h"
@@ -17,6 +18,10 @@ namespace gui {
 class UIButton;
 class UILabel;
 class UIToggle;
+class UITexture;
+}
+namespace ui {
+class UISprites;
 }
 
 namespace QM_PalaceStruggle {
@@ -32,9 +37,19 @@ class HaremPopup : public engine::Behaviour {
 public:
     engine::Ref<gui::UILabel> _name;
     engine::Ref<engine::GameObject> _select;
+    // The hero's portrait and the card background.
+    engine::Ref<gui::UITexture> _haremPict, _background;
+    static constexpr const char* kBackground = "textures/palace/frame_xuanxiaozhubeijing.jpg";
 
+    static constexpr const char* kEffectPath = "effects/UI/hougongframe/hougongframe";
+
+    // Fills the card; while a tutorial guide runs it also makes its highlight effect (hidden).
     void setData(int heroId, int index);
+    // The selection mark, and the highlight effect when the card has one.
     void EffectActive(bool on);
+    bool effectActive() const;
+    // Plays or stops the particles of the effect's "frame" child.
+    void EffectPlay(bool play);
     int heroId() const { return m_iHaremID; }
     int index() const { return m_index; }
     static void describe(engine::Fields& f);
@@ -42,11 +57,15 @@ public:
 private:
     int m_iHaremID = 0;
     int m_index = 0;
+    int m_pictureOf = 0;
+    engine::Ref<engine::GameObject> m_effect;
 };
 
 class PanelAssignHaremPopup : public ui::PanelBase {
 public:
     static constexpr const char* kPath = "panels/palace/PalaceAddHaremPopup";
+    // The guide's trigger for a harem chosen (place_select).
+    static constexpr int kPlaceSelectTrigger = 42;
 
     engine::Ref<engine::GameObject> _cardRoot;
     engine::Ref<engine::GameObject> _cardTemplate;
@@ -57,6 +76,8 @@ public:
     bool onBackKey() override;
     void OnHaremClick(int index);
     void onConfirm();
+    // The guide's pick: with more than two cards the second is chosen and its effect played.
+    void PlayEffectAnimation();
     int chosenHero() const { return m_chosen; }
     const std::vector<engine::Ref<HaremPopup>>& cards() const { return m_cards; }
     static void describe(engine::Fields& f);
@@ -90,6 +111,8 @@ public:
     engine::Ref<RoomInfo> _room;
     engine::Ref<gui::UILabel> _logText;
     engine::Ref<gui::UIButton> _btnClose;
+    // The palace's hero in its battle picture.
+    engine::Ref<gui::UITexture> _heroTex;
 
     PalaceServePopup();
     void initialize(const core::BundlePtr& bundle) override;
@@ -109,6 +132,7 @@ private:
     CPalace* palace() const;
     int m_palaceId = 0;
     double m_timer = 0;
+    int m_pictureOf = 0;
     // Start and harvest spend: one on its way at a time, until the palace refreshes.
     net::PendingRequest m_guard;
 };
@@ -120,17 +144,23 @@ public:
     engine::Ref<gui::UILabel> _time;
     engine::Ref<gui::UIButton> _btnRevenge;
     engine::Ref<gui::UIButton> _btnShare;
+    // The actor's VIP row and month-card mark.
+    engine::Ref<ui::UISprites> _vipLevel;
+    engine::Ref<engine::GameObject> _month;
 
     // Draws entry `data` (row `num`); the revenge and share buttons only for a robbery that
     // took something and was not yet revenged.
     void InitInfo(int num, const module_palace::PBPalaceOperaLog& data);
     static std::string rowText(const module_palace::PBPalaceOperaLog& data);
     static std::string ageText(std::int64_t seconds);
+    void update() override;
     static void describe(engine::Fields& f);
 
 private:
     std::int64_t m_linkId = 0;
     engine::Subscriptions m_subs;
+    // The VIP row is laid beside the month-card mark or the text in the third frame.
+    VipRowAnchor m_vipAnchor{3, 3};
 };
 
 class PanelLogPopup : public ui::PanelBase {

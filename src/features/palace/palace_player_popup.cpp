@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "app/player_data.h"
+#include "app/session_handlers.h"
 #include "assets/audio_manager.h"
 #include "config/module_unlock_config.h"
 #include "config/proto_manager.h"
@@ -22,11 +23,15 @@
 #include "features/palace/palace_rooms.h"
 #include "gui/button.h"
 #include "gui/label.h"
+#include "gui/sprite.h"
+#include "gui/tweens.h"
 #include "net/net_manager.h"
 #include "ui/framework/dialogs/alert_data.h"
 #include "ui/framework/dialogs/toast.h"
 #include "ui/framework/panel_manager.h"
+#include "ui/widgets/ui_effect_config.h"
 #include "ui/widgets/ui_label_count_down.h"
+#include "ui/widgets/ui_sprites.h"
 
 namespace QM_PalaceStruggle {
 
@@ -162,10 +167,17 @@ void PanelPalacePlayerPopup::describe(engine::Fields& f) {
         .ref("_btnReturnToOwnPalace", &P::_btnReturnToOwnPalace)
         .ref("_labelSearchNextConsume", &P::_labelSearchNextConsume)
         .ref("_labelRobTimer", &P::_labelRobTimer)
-        .ref("_blessBuff", &P::_blessBuff);
+        .ref("_blessBuff", &P::_blessBuff)
+        .ref("_moneyBar", &P::_moneyBar)
+        .ref("_labelAttackPlayerVip", &P::_labelAttackPlayerVip)
+        .ref("_labelAttackPlayerYueka", &P::_labelAttackPlayerYueka)
+        .ref("HaremAnimRoot", &P::HaremAnimRoot)
+        .ref("PanelChangeMask", &P::PanelChangeMask);
 }
 
 void PanelPalacePlayerPopup::bindEvents() {
+    if (engine::GameObject* holder = _moneyBar.get())
+        m_redrawMoney = palaceServices().makeMoneyBar(&holder->transform(), {8, 1, 2});
     onClick(_btnClose.get(), [this] { onBack(); });
     onClick(_btnReturnToOwnPalace.get(), [this] { onBack(); });
     onClick(_btnSearchTarget.get(), [this] { onSearch(); });
@@ -199,6 +211,11 @@ void PanelPalacePlayerPopup::bindEvents() {
             m_search.release();
         }
         refresh();
+        redrawMoney();
+    });
+    subscribe(MsgID::UPDATE_ROLE_BASE_INFO, [this](int32_t, const core::BundlePtr&) {
+        // The amounts wait with the rest while a rob's fight is still to be shown.
+        if (!palaceModel().C_DelayRefresh) redrawMoney();
     });
     subscribe(MsgID::ON_SERVER_ERROR, [this](int32_t, const core::BundlePtr&) {
         m_search.release();
@@ -226,6 +243,7 @@ void PanelPalacePlayerPopup::bindEvents() {
 }
 
 void PanelPalacePlayerPopup::initialize(const core::BundlePtr& bundle) {
+    makeTransitionAnimation();
     if (bundle && bundle->contains("From"))
         bFlagFrom = static_cast<EPalaceTargetType>(bundle->getValue<int>("From"));
     if (bFlagFrom == mp::E_PALACE_TARGET_TYPE_NONE) playTalk(CPalaceStruggleManager::AUDIO_PALACE_SELF);
@@ -235,6 +253,51 @@ void PanelPalacePlayerPopup::initialize(const core::BundlePtr& bundle) {
 }
 
 void PanelPalacePlayerPopup::refresh() { EntryPanel(); }
+
+void PanelPalacePlayerPopup::redrawMoney() {
+    if (m_redrawMoney) m_redrawMoney();
+}
+
+void PanelPalacePlayerPopup::makeTransitionAnimation() {
+    if (m_InstantiatedFaceAnim || !HaremAnimRoot) return;
+    const auto& faceName = app::roleBaseServices().chatFaceName;
+    const std::optional<std::string> name = faceName ? faceName(kTransitionFace) : std::nullopt;
+    if (!name || name->empty()) return;  // the screen goes on without it
+    engine::GameObject* anim = engine::Templates::instantiate("face_Ani/" + *name, HaremAnimRoot.get());
+    if (anim == nullptr) return;
+    anim->transform().setLocalPosition({0, 0, 0});
+    anim->transform().setLocalScale({kTransitionScale, kTransitionScale, kTransitionScale});
+    anim->setActive(true);
+    m_InstantiatedFaceAnim = anim;
+}
+
+void PanelPalacePlayerPopup::ActiveThePalaceButton(int palaceId, bool special) {
+    gui::UIButton* b = button(palaceId);
+    if (b == nullptr) return;
+    engine::GameObject& go = *b->gameObject();
+    go.setActive(true);
+    if (palaceId != 1) return;
+    for (int i = 0; i < go.transform().childCount(); ++i) {
+        engine::Transform* child = go.transform().child(i);
+        if (gui::UISprite* look = child ? child->gameObject()->getComponent<gui::UISprite>() : nullptr) {
+            look->setSpriteName(special ? "frame_jianzhu_8" : "frame_jianzhu_1");
+            break;
+        }
+    }
+    if (!mEffectGoldPalace) {
+        auto effects = config::ProtoManager::Instance().getProto<ui::UIEffectConfig>();
+        const std::string url = effects ? effects->GetEffecetUrl(kGoldPalaceEffect) : std::string();
+        if (!url.empty()) {
+            if (engine::GameObject* effect = engine::Templates::instantiate(url, &go)) {
+                effect->transform().setLocalPosition({0, 65, 0});
+                effect->transform().setLocalScale({1, 1, 1});
+                effect->transform().setLocalEulerAngles({0, 0, 0});
+                mEffectGoldPalace = effect;
+            }
+        }
+    }
+    if (engine::GameObject* effect = mEffectGoldPalace.get()) effect->setActive(special);
+}
 
 void PanelPalacePlayerPopup::EntryPanel() {
     const bool host = bFlagFrom == mp::E_PALACE_TARGET_TYPE_NONE;
@@ -262,6 +325,7 @@ gui::UIButton* PanelPalacePlayerPopup::button(int palaceId) const {
 void PanelPalacePlayerPopup::hideButtons() {
     for (int id = 1; id <= 5; ++id)
         if (gui::UIButton* b = button(id)) b->gameObject()->setActive(false);
+    if (engine::GameObject* effect = mEffectGoldPalace.get()) effect->setActive(false);
 }
 
 void PanelPalacePlayerPopup::FillPalaceMainShowData() {
@@ -273,8 +337,7 @@ void PanelPalacePlayerPopup::FillPalaceMainShowData() {
         CPalace* palace = host.GetPalaceAccordingPalaceID(id);
         if (palace == nullptr) continue;
         gui::UIButton* b = button(id);
-        if (palace->IdentityAndProduceInfo().m_ePalaceState != e_Locked && b)
-            b->gameObject()->setActive(true);
+        if (palace->IdentityAndProduceInfo().m_ePalaceState != e_Locked) ActiveThePalaceButton(id, false);
         RoomInfo* room = HostPalaceInfoDic[id].get();
         if (room == nullptr && HostPalaceInfo && HostPalaceInfoRoot) {
             engine::GameObject* made = engine::instantiate(*HostPalaceInfo, HostPalaceInfoRoot.get());
@@ -309,6 +372,10 @@ void PanelPalacePlayerPopup::FillTargetShowData() {
                     ? core::LanguageUtil::Get("Palace_GuildName_None")
                     : core::LanguageUtil::Get("Palace_GuildName", {safeName(info.m_GuilaName)}));
     }
+    show(_labelAttackPlayerYueka, info.m_RoleDisplay->is_month_active() > 0);
+    if (ui::UISprites* vip = _labelAttackPlayerVip.get())
+        vip->setSpriteNames(vipSprites(info.m_RoleDisplay->vip_lvl()));
+    m_vipAnchor.mark();
     const std::int64_t mine = app::PlayerData::Instance().power;
     setText(_labelAttackPlayerPower,
             core::LanguageUtil::Get(mine < info.m_iPlayerBattlePowerValue ? "Palace_TargetPowerComparisionWeixian"
@@ -340,7 +407,8 @@ void PanelPalacePlayerPopup::FillTargetShowData() {
         if (palace == nullptr) continue;
         const E_PALACE_STATE state = palace->IdentityAndProduceInfo().m_ePalaceState;
         gui::UIButton* b = button(id);
-        if (state != e_Locked && state != e_CouldBeOpen && b) b->gameObject()->setActive(true);
+        if (state != e_Locked && state != e_CouldBeOpen)
+            ActiveThePalaceButton(id, info.m_TargetType == mp::E_TARGET_TYPE_SPECIAL_NPC);
         TargetRoomInfo* room = TargetPalaceInfoDic[id].get();
         if (room == nullptr && TargetPalaceInfo && TargetPalaceInfoRoot) {
             engine::GameObject* made = engine::instantiate(*TargetPalaceInfo, TargetPalaceInfoRoot.get());
@@ -435,7 +503,31 @@ void PanelPalacePlayerPopup::onPalaceTap(int palaceId) {
 }
 
 void PanelPalacePlayerPopup::showCover(bool on) {
-    show(PanelChangeRoot, on);
+    // The cover fades in over the screen while a search is on its way and fades out when the
+    // screen has been filled; its root goes once the fade-out is over.
+    engine::GameObject* root = PanelChangeRoot.get();
+    engine::GameObject* mask = PanelChangeMask.get();
+    if (on) {
+        m_coverFading = false;
+        if (root) root->setActive(true);
+        if (mask) {
+            if (gui::TweenAlpha* fade = gui::TweenAlpha::Begin(*mask, kCoverSeconds, kCoverAlpha))
+                fade->onFinished.clear();
+        }
+    } else if (root && root->activeSelf() && !m_coverFading) {
+        gui::TweenAlpha* fade = mask ? gui::TweenAlpha::Begin(*mask, kCoverSeconds, 0) : nullptr;
+        if (fade) {
+            m_coverFading = true;
+            fade->onFinished.set([ref = engine::Ref<engine::GameObject>(root), this] {
+                // A new search may have raised the cover again meanwhile.
+                if (!m_coverFading) return;
+                m_coverFading = false;
+                if (ref) ref->setActive(false);
+            }, true);
+        } else {
+            root->setActive(false);
+        }
+    }
     // The search buttons stay off while a search is on its way.
     const bool free = !m_search.pending();
     if (gui::UIButton* b = _btnSearchTarget.get()) b->setIsEnabled(free);
@@ -443,8 +535,12 @@ void PanelPalacePlayerPopup::showCover(bool on) {
 }
 
 void PanelPalacePlayerPopup::update() {
+    gui::UILabel* name = _labelAttackPlayerName.get();
+    m_vipAnchor.step(_labelAttackPlayerVip.get(), _labelAttackPlayerYueka.get(),
+                     name ? name->gameObject() : nullptr);
     // A search whose reply never came: the guard has timed out, the cover goes.
-    if (PanelChangeRoot && PanelChangeRoot->activeSelf() && !m_search.pending()) showCover(false);
+    if (PanelChangeRoot && PanelChangeRoot->activeSelf() && !m_search.pending() && !m_coverFading)
+        showCover(false);
 }
 
 void PanelPalacePlayerPopup::onSearch() {

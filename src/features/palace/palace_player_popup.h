@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "engine/object.h"
+#include "features/palace/palace_display.h"
 #include "features/palace/palace_model.h"
+#include "features/palace/palace_services.h"
 #include "net/pending_request.h"
 #include "ui/framework/panel_base.h"
 
@@ -19,6 +21,7 @@ class UILabel;
 }
 namespace ui {
 class UILabelCountDown;
+class UISprites;
 }
 
 namespace QM_PalaceStruggle {
@@ -75,6 +78,19 @@ public:
     engine::Ref<gui::UILabel> _labelSearchNextConsume;
     engine::Ref<gui::UILabel> _labelRobTimer;
     engine::Ref<PalaceBuff> _blessBuff;
+    // Where the currency bar (xinji, silver, gold) is made.
+    engine::Ref<engine::GameObject> _moneyBar;
+    // The visited player's VIP row and month-card mark.
+    engine::Ref<ui::UISprites> _labelAttackPlayerVip;
+    engine::Ref<engine::GameObject> _labelAttackPlayerYueka;
+    // The transition: the animation's holder and the cover's mask whose alpha is tweened.
+    engine::Ref<engine::GameObject> HaremAnimRoot, PanelChangeMask;
+
+    static constexpr int kTransitionFace = 70408;
+    static constexpr float kTransitionScale = 0.7f;
+    static constexpr double kCoverSeconds = 0.2;
+    static constexpr float kCoverAlpha = 0.95f;
+    static constexpr int kGoldPalaceEffect = 7000000;
 
     // The way into the feature: `type` NONE opens the own palaces; FRIEND needs "RoleId",
     // HELP_LINEK needs "LinkData" (a PalaceLinkData); below the unlock level a toast only.
@@ -93,6 +109,10 @@ public:
     void onSearch();
     void onSearchNext();
     void onBack();
+    // Button n shown; button 1 takes the gold-storage look (and its effect) when `special`.
+    void ActiveThePalaceButton(int palaceId, bool special);
+    engine::GameObject* goldPalaceEffect() const { return mEffectGoldPalace.get(); }
+    engine::GameObject* transitionAnimation() const { return m_InstantiatedFaceAnim.get(); }
 
 protected:
     void bindEvents() override;
@@ -108,12 +128,21 @@ private:
     gui::UIButton* button(int palaceId) const;
     void destroyTargetWidgets();
     void showCover(bool on);
+    void makeTransitionAnimation();
+    void redrawMoney();
 
     EPalaceTargetType bFlagFrom = module_palace::E_PALACE_TARGET_TYPE_NONE;
     bool mIsShowPlunderPlayer = false;
     std::map<int, engine::Ref<RoomInfo>> HostPalaceInfoDic;
     std::map<int, engine::Ref<TargetRoomInfo>> TargetPalaceInfoDic;
     engine::Ref<ui::UILabelCountDown> mCd;
+    PalaceServices::MoneyBarRedraw m_redrawMoney;
+    engine::Ref<engine::GameObject> m_InstantiatedFaceAnim;
+    engine::Ref<engine::GameObject> mEffectGoldPalace;
+    bool m_coverFading = false;
+    // The VIP row is laid beside the month-card mark or the name in the third and fourth frame
+    // after a fill.
+    VipRowAnchor m_vipAnchor{3, 4};
     // The searches are awaited replies: no second one until 15183/15202 or a refusal.
     net::PendingRequest m_search;
 };

@@ -1,13 +1,18 @@
 #include "features/palace/palace_rooms.h"
 
 #include "app/player_data.h"
+#include "config/db_configs.pb.h"
+#include "config/proto_manager.h"
 #include "core/language_util.h"
 #include "engine/fields.h"
 #include "engine/game_object.h"
 #include "engine/templates.h"
 #include "engine/transform.h"
 #include "engine/world.h"
+#include "features/items/item_config.h"
+#include "features/palace/naughty_config.h"
 #include "features/palace/palace_display.h"
+#include "features/palace/palace_new_config.h"
 #include "gui/label.h"
 #include "gui/sprite.h"
 
@@ -39,12 +44,20 @@ void RoomInfoBase::describe(engine::Fields& f) {
         .ref("_bean3", &RoomInfoBase::_bean3)
         .ref("_bean4", &RoomInfoBase::_bean4)
         .ref("_bean5", &RoomInfoBase::_bean5)
-        .ref("_markTemplate", &RoomInfoBase::_markTemplate);
+        .ref("_markTemplate", &RoomInfoBase::_markTemplate)
+        .ref("_faceRoot", &RoomInfoBase::_faceRoot)
+        .ref("_faceIcon", &RoomInfoBase::_faceIcon);
 }
 
 void TargetRoomInfo::describe(engine::Fields& f) {
     RoomInfoBase::describe(f);
-    f.ref("_robLine", &TargetRoomInfo::_robLine);
+    f.ref("_robLine", &TargetRoomInfo::_robLine)
+        .ref("_interactionRoot", &TargetRoomInfo::_interactionRoot)
+        .ref("_blessedIcon", &TargetRoomInfo::_blessedIcon)
+        .ref("_robbedIcon", &TargetRoomInfo::_robbedIcon)
+        .ref("_cursedIcon", &TargetRoomInfo::_cursedIcon)
+        .ref("_naughtyRoot", &TargetRoomInfo::_naughtyRoot)
+        .ref("_naughtyDescription", &TargetRoomInfo::_naughtyDescription);
 }
 
 void RoomInfoBase::update() {
@@ -95,6 +108,14 @@ void RoomInfoBase::drawProduction(const CPalace& palace, bool withTime) {
     if (withTime) text(_time, info.m_sProduceTimeLengthFormat);
 }
 
+void RoomInfoBase::drawFace(const CPalace& palace) {
+    show(_faceRoot, true);
+    auto table = config::ProtoManager::Instance().getProto<features::PalaceNewConfig>();
+    auto record = table ? table->GetPalaceItem(palace.IdentityAndProduceInfo().m_iHaremID) : nullptr;
+    if (gui::UISprite* icon = _faceIcon.get(); icon && record && !record->ifaceiconname().empty())
+        icon->setSpriteName(record->ifaceiconname());
+}
+
 // ---- own palace ----
 
 void RoomInfo::setData(const CPalace& palace) {
@@ -111,7 +132,7 @@ CPalace* RoomInfo::palace() const {
 int RoomInfo::ownerRoleId() const { return app::PlayerData::Instance().roleId; }
 
 void RoomInfo::draw() {
-    for (auto* go : {&_lock, &_flag, &_produce}) show(*go, false);
+    for (auto* go : {&_lock, &_flag, &_produce, &_faceRoot}) show(*go, false);
     for (auto* label : {&_name, &_time, &_state})
         if (gui::UILabel* l = label->get()) l->gameObject()->setActive(false);
     clearMarks();
@@ -125,13 +146,18 @@ void RoomInfo::draw() {
                                                  "_nest_unlock_conditin"));
             break;
         case e_CouldBeOpen: show(_flag, true); break;
-        case e_Opened: text(_name, info.m_sPalaceName); break;
+        case e_Opened:
+            text(_name, info.m_sPalaceName);
+            drawFace(*p);
+            break;
         case e_InProduce:
             text(_name, info.m_sPalaceName);
+            drawFace(*p);
             drawProduction(*p, true);
             break;
         case e_ProduceCmp:
             text(_name, info.m_sPalaceName);
+            drawFace(*p);
             drawProduction(*p, false);
             break;
         default: break;
@@ -157,7 +183,8 @@ int TargetRoomInfo::ownerRoleId() const {
 }
 
 void TargetRoomInfo::draw() {
-    for (auto* go : {&_lock, &_flag, &_produce}) show(*go, false);
+    for (auto* go : {&_lock, &_flag, &_produce, &_faceRoot, &_interactionRoot, &_naughtyRoot})
+        show(*go, false);
     for (auto* label : {&_name, &_time, &_state, &_robLine})
         if (gui::UILabel* l = label->get()) l->gameObject()->setActive(false);
     clearMarks();
@@ -170,6 +197,8 @@ void TargetRoomInfo::draw() {
         return;
     }
     text(_name, info.m_sPalaceName);
+    drawFace(*p);
+    drawInteraction(*p);
     if (info.m_ePalaceState == e_InProduce || info.m_ePalaceState == e_ProduceCmp)
         drawProduction(*p, info.m_ePalaceState == e_InProduce);
     const bool gold = palaceModel().TargetPlayer().PlayerInfo().m_TargetType ==
@@ -187,6 +216,26 @@ void TargetRoomInfo::draw() {
                                        {std::to_string(info.m_iCurrCouldBeenRobXinjiValue)});
     }
     text(_robLine, line);
+}
+
+void TargetRoomInfo::drawInteraction(const CPalace& palace) {
+    const C_PSPalaceInteractionWithMe& mine = palace.PalaceIfTnteractedByme();
+    const int curse = mine.m_bCursedId;
+    if (mine.m_bIfBlessedByMe || mine.m_bIfRobedByMe || curse > 0) show(_interactionRoot, true);
+    show(_blessedIcon, mine.m_bIfBlessedByMe);
+    show(_robbedIcon, mine.m_bIfRobedByMe);
+    gui::UISprite* cursed = _cursedIcon.get();
+    if (cursed) cursed->gameObject()->setActive(curse > 0);
+    if (curse <= 0) return;
+    auto curses = config::ProtoManager::Instance().getProto<features::NaughtyConfig>();
+    auto record = curses ? curses->getNaughtyConfig(curse) : nullptr;
+    if (record == nullptr) return;
+    if (cursed) {
+        const std::string icon = features::itemSmallIcon(record->naughtyitem());
+        if (!icon.empty()) cursed->setSpriteName(icon);
+    }
+    show(_naughtyRoot, true);
+    if (gui::UILabel* label = _naughtyDescription.get()) label->setText(record->naughtydes());
 }
 
 }  // namespace QM_PalaceStruggle

@@ -30,6 +30,9 @@ public:
     engine::Ref<engine::GameObject> _produce;
     engine::Ref<gui::UISprite> _bean1, _bean2, _bean3, _bean4, _bean5;
     engine::Ref<engine::GameObject> _markTemplate;
+    // The assigned hero's face (the palace record's face icon).
+    engine::Ref<engine::GameObject> _faceRoot;
+    engine::Ref<gui::UISprite> _faceIcon;
 
     void update() override;
     static void describe(engine::Fields& f);
@@ -43,6 +46,8 @@ protected:
     virtual bool clockPaused() const { return false; }
     virtual void draw() = 0;
     void drawProduction(const CPalace& palace, bool withTime);
+    // Shows the face root and, when the palace record of its hero names one, its face icon.
+    void drawFace(const CPalace& palace);
     void clearMarks();
 
     int m_palaceId = 0;
@@ -67,6 +72,12 @@ protected:
 class TargetRoomInfo : public RoomInfoBase {
 public:
     engine::Ref<gui::UILabel> _robLine;
+    // What the player did to this palace: the root, the blessed, cursed (the curse's item icon)
+    // and robbed marks; and the curse's description when the player laid one.
+    engine::Ref<engine::GameObject> _interactionRoot, _blessedIcon, _robbedIcon;
+    engine::Ref<gui::UISprite> _cursedIcon;
+    engine::Ref<engine::GameObject> _naughtyRoot;
+    engine::Ref<gui::UILabel> _naughtyDescription;
 
     void setData(const CPalace& palace, EPalaceTargetType origin);
     static void describe(engine::Fields& f);
@@ -79,6 +90,7 @@ protected:
     void draw() override;
 
 private:
+    void drawInteraction(const CPalace& palace);
     EPalaceTargetType m_origin = module_palace::E_PALACE_TARGET_TYPE_EXPLORE;
 };
 

@@ -28,5 +28,7 @@ namespace {
                                                        &QM_PalaceStruggle::palaceServices)
         .slot("calcPalaceShiqinDotStatus", "features/home",
               &QM_PalaceStruggle::PalaceServices::calcPalaceShiqinDotStatus)
+        .slot("makeMoneyBar", "features/home", &QM_PalaceStruggle::PalaceServices::makeMoneyBar)
+        .slot("isGuiding", "features/home", &QM_PalaceStruggle::PalaceServices::isGuiding)
         .declare();
 }  // namespace

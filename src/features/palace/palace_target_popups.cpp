@@ -1,6 +1,10 @@
 #include "features/palace/palace_target_popups.h"
 
+#include "app/hero_data/hero_config.h"
+#include "config/db_configs.pb.h"
+#include "app/hero_data/hero_res_config.h"
 #include "app/player_data.h"
+#include "config/proto_manager.h"
 #include "core/language_util.h"
 #include "core/msg_id.h"
 #include "core/msg_manager.h"
@@ -17,10 +21,12 @@
 #include "gui/button.h"
 #include "gui/label.h"
 #include "gui/sprite.h"
+#include "gui/texture_widget.h"
 #include "net/net_manager.h"
 #include "protocol/module_drop.pb.h"
 #include "ui/framework/dialogs/toast.h"
 #include "ui/framework/panel_manager.h"
+#include "ui/widgets/ui_sprites.h"
 
 namespace QM_PalaceStruggle {
 
@@ -106,7 +112,10 @@ void PanelTargetPopup::describe(engine::Fields& f) {
         .ref("_btnCurse", &P::_btnCurse)
         .ref("_btnRob", &P::_btnRob)
         .ref("_consume", &P::_consume)
-        .ref("_btnClose", &P::_btnClose);
+        .ref("_btnClose", &P::_btnClose)
+        .ref("_labelAttackPlayerVip", &P::_labelAttackPlayerVip)
+        .ref("_labelAttackPlayerYueka", &P::_labelAttackPlayerYueka)
+        .ref("HaremAnimRoot", &P::HaremAnimRoot);
 }
 
 CPalace* PanelTargetPopup::palace() const {
@@ -138,6 +147,14 @@ void PanelTargetPopup::refresh() {
     CPalace* p = palace();
     if (p == nullptr) return;
     setText(_title, p->IdentityAndProduceInfo().m_sPalaceName);
+    if (const auto& role = palaceModel().TargetPlayer().PlayerInfo().m_RoleDisplay) {
+        if (engine::GameObject* month = _labelAttackPlayerYueka.get())
+            month->setActive(role->is_month_active() > 0);
+        if (ui::UISprites* vip = _labelAttackPlayerVip.get())
+            vip->setSpriteNames(vipSprites(role->vip_lvl()));
+        m_vipAnchor.mark();
+    }
+    showHaremPicture(*p);
     const TargetSections s = targetSections(m_from, palaceModel().TargetPlayer(), *p);
     auto draw = [](const TargetSection& section, const engine::Ref<gui::UILabel>& line,
                    const engine::Ref<gui::UIButton>& button) {
@@ -156,6 +173,19 @@ void PanelTargetPopup::refresh() {
     const auto& price = palaceModel().HostPlayer().BlessConsume;
     setText(_consume, price ? core::LanguageUtil::Get("Palace_Consume", {std::to_string(price->props_num())})
                             : std::string());
+}
+
+void PanelTargetPopup::update() {
+    gui::UILabel* title = _title.get();
+    m_vipAnchor.step(_labelAttackPlayerVip.get(), _labelAttackPlayerYueka.get(),
+                     title ? title->gameObject() : nullptr);
+}
+
+void PanelTargetPopup::showHaremPicture(const CPalace& palace) {
+    // Once per popup: a missing record ends the attempt.
+    if (m_pictureTried) return;
+    m_pictureTried = true;
+    showHeroPicture(HaremAnimRoot.get(), palace.IdentityAndProduceInfo().m_iHaremID);
 }
 
 void PanelTargetPopup::onBlessClick() {

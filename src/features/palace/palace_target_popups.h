@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/object.h"
+#include "features/palace/palace_display.h"
 #include "features/palace/palace_model.h"
 #include "net/pending_request.h"
 #include "ui/framework/panel_base.h"
@@ -16,6 +17,10 @@ namespace gui {
 class UIButton;
 class UILabel;
 class UISprite;
+class UITexture;
+}
+namespace ui {
+class UISprites;
 }
 
 namespace QM_PalaceStruggle {
@@ -48,10 +53,15 @@ public:
     engine::Ref<gui::UIButton> _btnBless, _btnCurse, _btnRob;
     engine::Ref<gui::UILabel> _consume;
     engine::Ref<gui::UIButton> _btnClose;
+    // The visited player's VIP row and month-card mark, and the picture of the palace's hero.
+    engine::Ref<ui::UISprites> _labelAttackPlayerVip;
+    engine::Ref<engine::GameObject> _labelAttackPlayerYueka;
+    engine::Ref<gui::UITexture> HaremAnimRoot;
 
     PanelTargetPopup();
     void initialize(const core::BundlePtr& bundle) override;
     bool onBackKey() override;
+    void update() override;
     void onBlessClick();
     void OnCurseTarget();
     void onStruggleClick();
@@ -64,6 +74,9 @@ protected:
 private:
     CPalace* palace() const;
     void close();
+    void showHaremPicture(const CPalace& palace);
+    bool m_pictureTried = false;
+    VipRowAnchor m_vipAnchor{3, 4};
     int m_palaceId = 0;
     EPalaceTargetType m_from = module_palace::E_PALACE_TARGET_TYPE_EXPLORE;
     net::PendingRequest m_guard;

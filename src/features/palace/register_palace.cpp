@@ -5,6 +5,7 @@
 #include "features/palace/palace_own_popups.h"
 #include "features/palace/palace_player_popup.h"
 #include "features/palace/palace_rooms.h"
+#include "features/palace/palace_scene.h"
 #include "features/palace/palace_shiqin_popup.h"
 #include "features/palace/palace_shiqin_share.h"
 #include "features/palace/palace_target_popups.h"
@@ -15,6 +16,7 @@ namespace QM_PalaceStruggle {
 void registerPalaceComponents() {
     engine::ComponentTypes::add<PanelPalacePlayerPopup>("PanelPalacePlayerPopup");
     engine::ComponentTypes::add<RoomInfo>("RoomInfo");
+    engine::ComponentTypes::add<Palace3D>("Palace3D");
     engine::ComponentTypes::add<PalaceBuff>("PalaceBuff");
     engine::ComponentTypes::add<TargetRoomInfo>("TargetRoomInfo");
     engine::ComponentTypes::add<HaremPopup>("HaremPopup");

@@ -26,6 +26,7 @@
 #include "engine/services.h"
 #include "engine/templates.h"
 #include "engine/world.h"
+#include "features/chat/broadcast_config.h"
 #include "features/chat/chat_cell.h"
 #include "features/chat/chat_data.h"
 #include "features/chat/chat_handlers.h"
@@ -36,11 +37,13 @@
 #include "features/chat/hyper_link_config.h"
 #include "features/chat/voice_tool.h"
 #include "features/guild/guild_services.h"
+#include "features/palace/palace_model.h"
 #include "features/social/social_install.h"
 #include "gui/input_field.h"
 #include "gui/ui_root.h"
 #include "gui/label.h"
 #include "protocol/module_chat.pb.h"
+#include "protocol/module_core.pb.h"
 #include "protocol/module_guild.pb.h"
 #include "protocol/module_red_packet.pb.h"
 #include "script/register.h"
@@ -283,3 +286,46 @@ TEST_F(ChatRoad, ARecordPressMakesAVoiceMessageThatStopsAtThirtySeconds) {
 }
 
 }  // namespace
+
+namespace chatroad_palace {
+
+// The server's broadcasts about the player (keys 103 and 107) wait while a palace rob is being
+// played, and come out in arrival order when the holds end; others pass at once.
+TEST_F(ChatRoad, PalaceBroadcastsAboutThePlayerWaitUntilTheRobsHoldsEnd) {
+    config::ProtoManager::Instance().setProto(std::make_shared<features::BroadcastConfig>(), true);
+    std::vector<std::string> shown;
+    ui::BroadcastLaneHooks lanes;
+    lanes.showBroadcast = [&shown](const std::string& text) { shown.push_back(text); };
+    lanes.showSystemBroadcast = [&shown](const std::string& text) { shown.push_back("GM " + text); };
+    ui::PanelManager::Instance().setBroadcastLanes(std::move(lanes));
+    auto broadcast = [this](int key, int value3, const std::string& robber) {
+        module_core::PBMsgBroadCast b;
+        b.set_key(key);
+        b.set_value1(300);
+        b.set_value3(value3);
+        b.set_info1(robber);
+        b.set_info2("Lan Ruo");
+        server.send(module_core::ID_S2C_BROADCAST_GLOBAL, b);
+        server.waitIdle();
+        for (int i = 0; i < 3; ++i) world.step(1.0 / 30);
+    };
+    QM_PalaceStruggle::CPalaceStruggleManager& palace = QM_PalaceStruggle::palaceModel();
+    palace.HostPlayer();  // the manager hears error notices once its host exists
+    palace.C_DelayBroadcast = true;
+    broadcast(103, kRoleId, "Su Yun");
+    broadcast(103, kFixtureRoleId, "Lan Ruo");  // about someone else
+    broadcast(107, kRoleId, "Mei");
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_NE(shown[0].find("robbed the palace of"), std::string::npos) << shown[0];
+    EXPECT_NE(shown[0].find("300"), std::string::npos) << shown[0];
+    shown.clear();
+    core::MsgManager::Instance().SendMsg(core::MsgID::ON_SERVER_ERROR);
+    ASSERT_EQ(shown.size(), 2u) << "the held ones, in arrival order";
+    EXPECT_NE(shown[0].find("Su Yun"), std::string::npos) << shown[0];
+    EXPECT_NE(shown[1].find("Mei"), std::string::npos) << shown[1];
+    EXPECT_FALSE(palace.C_DelayBroadcast);
+    broadcast(103, kRoleId, "Su Yun");
+    EXPECT_EQ(shown.size(), 3u) << "nothing held any more";
+}
+
+}  // namespace chatroad_palace

@@ -47,6 +47,7 @@
 #include "ui/framework/panel_manager.h"
 
 #include "ui/framework/ui_config.h"
+#include "ui/widgets/register_rich_text_and_geometry.h"
 
 namespace palacetest {
 
@@ -106,6 +107,7 @@ protected:
     void buildUi() {
         gui::registerComponents();
         ui::registerFrameworkComponents();
+        ui::registerRichTextAndGeometryComponents();
         engine::Resources::setRoot(std::filesystem::path(VERMILION_CONTENT_DIR) / "resources");
         testclient::buildUiRoot(world, m_subs, "palace test");
     }

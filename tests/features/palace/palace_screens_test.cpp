@@ -112,8 +112,9 @@ TEST_F(PalaceScreens, TheSearchIsSentOnceUntilItsReplyAndTheCoverStays) {
     res.mutable_role_display()->set_role_id(8002);
     *res.mutable_palace_list()->add_palace_list() = palace(1, 1001, 130);
     deliver(mp::ID_S2C_CUR_TARGET_RES, res);
-    EXPECT_FALSE(screen->PanelChangeRoot->activeSelf());
     EXPECT_FALSE(screen->searchPending());
+    frames(8);  // the cover's fade-out
+    EXPECT_FALSE(screen->PanelChangeRoot->activeSelf());
 }
 
 TEST_F(PalaceScreens, ARefusedSearchLiftsTheCoverAndMaySearchAgain) {
@@ -125,7 +126,7 @@ TEST_F(PalaceScreens, ARefusedSearchLiftsTheCoverAndMaySearchAgain) {
     ASSERT_NE(screen, nullptr);
     EXPECT_FALSE(screen->_btnSearchTarget->isEnabled()) << "off while the search is on its way";
     core::MsgManager::Instance().SendMsg(MsgID::ON_SERVER_ERROR);
-    frames(2);
+    frames(8);  // the cover's fade-out
     EXPECT_FALSE(screen->PanelChangeRoot->activeSelf());
     EXPECT_TRUE(screen->_btnSearchTarget->isEnabled());
     ASSERT_TRUE(run(tap));

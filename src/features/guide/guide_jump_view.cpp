@@ -88,13 +88,17 @@ void GuideJumpView::OnClickGo() {
     std::function<void()> callBack = m_callBack;
     const std::string target = m_jumpTo;
     const std::string param = m_panelParam;
+    engine::Ref<engine::GameObject> self(gameObject());
     if (callBack) {
         if (assets::AudioManager* audio = assets::AudioManager::Instance()) audio->PlayTalkSound("stop");
         callBack();
     }
-    if (target.empty()) return;
-    ui::PanelManager::Instance().CloseAllPopups();
-    openJumpTarget(target, param);
+    if (!target.empty()) {
+        ui::PanelManager::Instance().CloseAllPopups();
+        openJumpTarget(target, param);
+    }
+    // The hint has done its work: it goes whatever the destination did.
+    if (self) engine::destroy(self.get());
 }
 
 void GuideJumpView::OnClickSkip() {

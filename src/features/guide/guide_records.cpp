@@ -447,7 +447,7 @@ void GuideManager::SetWaitState(bool wait) {
     mWaiting = wait;
     if (GuideView* view = mGuideView.get()) {
         if (wait) view->gameObject()->setActive(false);
-        else if (mGuideUnit && !mIsJumpping) view->gameObject()->setActive(true);
+        else if (mGuideUnit && !mIsJumpping && !view->standsAside()) view->gameObject()->setActive(true);
     }
     if (GuideJumpView* jump = mGuideJumpView.get()) jump->gameObject()->setActive(!wait);
 }

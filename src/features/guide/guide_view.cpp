@@ -2,6 +2,9 @@
 
 #include "features/guide/assistant.h"
 
+#include "assets/audio_manager.h"
+#include "core/msg_id.h"
+#include "core/msg_manager.h"
 #include "engine/component_types.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
@@ -15,18 +18,33 @@
 #include "features/guide/first_skip.h"
 #include "features/guide/guide_talk_node_config.h"
 #include "features/guide/guide_jump_view.h"
+#include "features/guide/guide_link_panel_config.h"
 #include "features/guide/guide_records.h"
 #include "features/guide/guide_services.h"
 #include "gui/event_listener.h"
 #include "gui/label.h"
 #include "gui/sprite.h"
+#include "ui/framework/ui_config.h"
 #include "ui/widgets/button_base.h"
+#include "gui/widget.h"
 
 namespace guide {
 
 namespace {
 
 constexpr float kFocusDepth = -200.0f;
+constexpr float kHandBorder = 20.0f;
+
+void postRotation(float rotation, float duration) {
+    auto bundle = core::Bundle::create();
+    bundle->setValue("rotation", rotation);
+    bundle->setValue("duration", duration);
+    core::MsgManager::Instance().SendMsg(core::MsgID::MENU_SCENE_ROTATE, bundle);
+}
+
+void stopTalkSound() {
+    if (assets::AudioManager* audio = assets::AudioManager::Instance()) audio->PlayTalkSound("stop");
+}
 
 void setActive(const engine::Ref<engine::GameObject>& go, bool on) {
     if (go) go->setActive(on);
@@ -59,6 +77,7 @@ void GuideView::describe(engine::Fields& f) {
     f.ref("mBubble", &GuideView::mBubble);
     f.ref("mWords", &GuideView::mWords);
     f.ref("mHand", &GuideView::mHand);
+    f.ref("mStayLock", &GuideView::mStayLock);
 }
 
 void GuideView::start() { bindWidgets(); }
@@ -98,8 +117,9 @@ bool GuideView::bubbleShown() const { return shown(mBubble); }
 bool GuideView::focusShown() const { return shown(mFocus); }
 bool GuideView::handShown() const { return shown(mHand); }
 
-void GuideView::FillData(const GuideActionConfig::ActionData& action, int) {
+void GuideView::FillData(const GuideActionConfig::ActionData& action, int guideId) {
     m_step = action;
+    m_guideId = guideId;
     m_stayTime = -5;
     delayState = true;
     is_skip = false;
@@ -119,11 +139,23 @@ void GuideView::LockScreen() {
     setActive(mMask, true);
     setActive(mFocus, false);
     if (auto* sprite = mMask ? mMask->getComponent<gui::UISprite>() : nullptr) sprite->setAlpha(0);
+    // The home scene turns while a scene-turn step waits for its delay.
+    if (m_step && m_step->GuideActionType == 3) postRotation(m_step->SizeX, static_cast<float>(m_step->Delay / 1000.0));
+}
+
+void GuideView::RotateAfterLoaded() {
+    if (m_step && m_step->GuideActionType == 0 && m_step->SizeX != 0) postRotation(m_step->SizeX, 0.001f);
+}
+
+bool GuideView::handTurnsRight(float localX, float screenWidth, float handWidth, float pivotX) {
+    const float visible = pivotX == 0.5f ? handWidth * 0.5f : pivotX == 0.0f ? handWidth : 0.0f;
+    return localX >= screenWidth - visible + kHandBorder;
 }
 
 void GuideView::AfterDelayProcess() {
     if (!m_step) return;
     m_stayTime = m_step->StayTime / 1000.0;
+    setActive(mStayLock, m_stayTime > 0);
     setActive(mSkip, !IsHideSkip);
     auto maskSprite = mMask ? mMask->getComponent<gui::UISprite>() : nullptr;
     switch (m_step->GuideActionType) {
@@ -149,9 +181,11 @@ void GuideView::AfterDelayProcess() {
         SetFocus();
         break;
     case 4:
-        // The jump: the block of the panel match follows the hint's target.
+        // The jump: the overlay stands aside for a hint; accepting it brings the overlay back,
+        // blocks the guide until the hint's screen opens and moves on.
         mCanNextStep = true;
         gameObject()->setActive(false);
+        ShowJumpHint();
         break;
     case 5:
         mCanNextStep = true;
@@ -179,6 +213,34 @@ void GuideView::AfterDelayProcess() {
     }
 }
 
+bool GuideView::standsAside() const { return m_step && m_step->GuideActionType == 4 && jumpview; }
+
+void GuideView::ShowJumpHint() {
+    if (!m_step) return;
+    if (!jumpview) {
+        engine::Transform* parent = transform().parent();
+        GuideJumpView* hint = GuideJumpView::CreateGuideJumpView(parent);
+        if (!hint) return;
+        jumpview = hint;
+    }
+    const int linkId = m_step->LinkId;
+    engine::Ref<GuideView> self(this);
+    jumpview->SetData(linkId, m_guideId, [self, linkId] {
+        if (!self) return;
+        self->gameObject()->setActive(true);
+        auto links = config::ProtoManager::Instance().getProto<GuideLinkPanelConfig>();
+        auto row = links ? links->getRecord(linkId) : nullptr;
+        if (!row) {
+            engine::Log::error("can't find the JumpPanel which id is:" + std::to_string(linkId));
+            return;
+        }
+        auto bundle = core::Bundle::create();
+        bundle->setValue("jumpPanel", row->jumptopanel());
+        core::MsgManager::Instance().SendMsg(core::MsgID::GUIDE_SET_JUMPBLOCK, bundle);
+        self->advance();
+    });
+}
+
 void GuideView::SetTalkNodeId(int nodeId) {
     auto nodes = config::ProtoManager::Instance().getProto<GuideTalkNodeConfig>();
     auto node = nodes ? nodes->getRecord(nodeId) : nullptr;
@@ -188,6 +250,10 @@ void GuideView::SetTalkNodeId(int nodeId) {
     }
     m_talkWords = talkWords(node->words());
     if (mWords) mWords->setText(m_talkWords);
+    if (assets::AudioManager* audio = assets::AudioManager::Instance()) {
+        audio->PlayTalkSound("stop");
+        audio->PlayTalkSound("guide_talk_" + node->music());
+    }
 }
 
 std::string GuideView::talkWords(std::string words) {
@@ -256,12 +322,24 @@ void GuideView::SetFocus() {
         mFocus->transform().setPosition(centre);
         engine::Vec3 local = mFocus->transform().localPosition();
         mFocus->transform().setLocalPosition({local.x, local.y, kFocusDepth});
+        turnHand(local.x);
     }
     if (hole) {
         hole->setCenter({0, 0, 0});
         hole->setSize(size);
         hole->setEnabled(true);
     }
+}
+
+void GuideView::turnHand(float localX) {
+    if (!shown(mHand)) return;
+    auto* config = gameObject()->getComponentInParent<ui::UIConfig>();
+    auto* widget = mHand->getComponent<gui::UIWidget>();
+    const float screenWidth = config ? config->FixedScreenWidth() : 640.0f;
+    const float handWidth = widget ? static_cast<float>(widget->width()) : 0.0f;
+    const float pivotX = widget ? gui::pivotOffset(widget->pivot()).x : 0.5f;
+    const bool right = handTurnsRight(localX, screenWidth, handWidth, pivotX);
+    mHand->transform().setLocalEulerAngles({0, right ? 180.0f : 0.0f, 15});
 }
 
 void GuideView::iskeyReadyRefresh(const std::string& key) {
@@ -283,6 +361,7 @@ void GuideView::update() {
     if (m_stayTime > -0.000001) {
         m_stayTime -= dt;
         if (m_stayTime < -0.000001) {
+            setActive(mStayLock, false);
             delayState = false;
             SetFocus();
         }
@@ -307,7 +386,9 @@ void GuideView::advance() {
 }
 
 void GuideView::OnMaskPress(bool pressed) {
-    if (pressed && mCanNextStep) advance();
+    if (!pressed || !mCanNextStep) return;
+    stopTalkSound();
+    advance();
 }
 
 void GuideView::OnBoxPress(bool pressed) {
@@ -320,12 +401,14 @@ void GuideView::OnBoxPress(bool pressed) {
     engine::deliver(*target, engine::Message::press(pressed));
     if (pressed) return;
     // The guide moves on before the control acts, so a screen the click opens sees the next step.
+    stopTalkSound();
     advance();
     if (keep) engine::deliver(*keep, engine::Message::click());
 }
 
 void GuideView::Clear() {
     IsHideSkip = false;
+    jumpview = nullptr;
     m_step.reset();
     m_clickbutton = nullptr;
     m_delayLeft = -1;

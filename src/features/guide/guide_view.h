@@ -21,6 +21,8 @@ class UISprite;
 
 namespace guide {
 
+class GuideJumpView;
+
 class GuideView : public core::MonoBase {
 public:
     static constexpr const char* kTemplate = "panels/guide_prefab/GuideView";
@@ -53,6 +55,16 @@ public:
     const std::string& talkText() const { return m_talkWords; }
     // A talk row's words as the bubble shows them: trimmed, each backslash-n a line break.
     static std::string talkWords(std::string words);
+    // The hand points left unless the focus lies within its visible width (plus a border of 20)
+    // of the screen's right edge: the rotation's y is 0 or 180.
+    static bool handTurnsRight(float localX, float screenWidth, float handWidth, float pivotX);
+    // A talk step with a scene turn: posts the home scene's rotation (Size.x over the duration).
+    void RotateAfterLoaded();
+    // The focus again for the current step.
+    void RefreshFocus() { SetFocus(); }
+    GuideJumpView* jumpHint() const { return jumpview.get(); }
+    // A jump step whose hint is up: the overlay stays hidden until the hint is taken.
+    bool standsAside() const;
 
     void start() override;
     void update() override;
@@ -63,6 +75,8 @@ private:
     void LockScreen();
     void AfterDelayProcess();
     void SetFocus();
+    void ShowJumpHint();
+    void turnHand(float localX);
     void OnMaskPress(bool pressed);
     void OnBoxPress(bool pressed);
     void advance();
@@ -75,6 +89,9 @@ private:
     engine::Ref<engine::GameObject> mBubble;
     engine::Ref<gui::UILabel> mWords;
     engine::Ref<engine::GameObject> mHand;
+    engine::Ref<engine::GameObject> mStayLock;
+    engine::Ref<GuideJumpView> jumpview;
+    int m_guideId = 0;
 
     std::function<void()> m_moveNextAction;
     std::function<void()> m_skip;

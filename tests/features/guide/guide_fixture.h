@@ -56,6 +56,8 @@ struct Step {
     int complete = 0;
     float delayMs = 0;
     float stayMs = 0;
+    int link = 0;
+    float sizeX = 0;
 };
 
 class GuideFixture : public uitest::FrameworkTest {
@@ -89,6 +91,8 @@ protected:
         row.set_buttonkey(s.key);
         row.set_delay(s.delayMs);
         row.set_staytime(s.stayMs);
+        row.set_linkid(s.link);
+        if (s.sizeX != 0) row.mutable_size()->set_x(s.sizeX);
         package.builder.add(config::ConfigFile::guide_action_config, row);
     }
 

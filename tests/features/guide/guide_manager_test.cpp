@@ -7,7 +7,10 @@
 #include "engine/game_object.h"
 #include "engine/input.h"
 #include "engine/physics.h"
+#include "core/msg_id.h"
+#include "core/msg_manager.h"
 #include "features/guide/guide_jump_view.h"
+#include "features/guide/guide_view.h"
 #include "gui/event_listener.h"
 #include "tests/features/guide/guide_fixture.h"
 #include "ui/widgets/button_base.h"
@@ -34,6 +37,10 @@ protected:
         addGuide({4, kCompleteBattle, "10101", "panels/GateInfoPopup", {3}});
         addGuide({1101, kCompleteBattle, "10102", "panels/FightUIPopup", {3}});
         addGuide({5, kEnterGame, "", "panels/Nowhere", {3}, "", -1, 1, 2});
+        // Guide 6 jumps through hint 1, then turns the home scene; guide 7 waits on the arena.
+        addGuide({6, kCompleteBattle, "10201", "panels/GateMapPopup", {8, 9}});
+        addStep({8, 4, "", 0, 0, 0, 1});
+        addStep({9, 3, "", 0, 500, 0, 0, 45});
         addStep({1, 0}, 7);
         db_configs::guide_talk_node_config talk;
         talk.set_talkid(7);
@@ -176,6 +183,51 @@ TEST_F(GuideManagerTest, TheOverlayTalksThenFocusesTheKeyedControlAndRelaysTheCl
     EXPECT_EQ(clicks, 1) << "the click reaches the real control";
     EXPECT_FALSE(guides().IsGuiding()) << "the last step was done";
     EXPECT_FALSE(view->gameObject()->activeSelf());
+}
+
+// A jump step hands over to a hint; accepting it brings the overlay back, blocks the guide until
+// the hint's screen opens and moves to the next step, and the hint goes.
+TEST(GuideOverlay, TheHandTurnsRightNearTheRightEdge) {
+    struct Case {
+        float x, width, pivot;
+        bool right;
+    };
+    const Case cases[] = {{500, 100, 0.5f, false}, {611, 100, 0.5f, true}, {560, 100, 0.0f, true},
+                          {559, 100, 0.0f, false}, {659, 100, 1.0f, false}, {660, 100, 1.0f, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.x);
+        EXPECT_EQ(guide::GuideView::handTurnsRight(c.x, 640, c.width, c.pivot), c.right);
+    }
+}
+
+TEST_F(GuideManagerTest, AJumpStepHandsOverToItsHintAndASceneTurnStepTurnsTheHome) {
+    start();
+    top("panels/GateMapPopup");
+    std::vector<std::pair<float, float>> turns;
+    subs += core::MsgManager::Instance().subscribe(
+        core::MsgID::MENU_SCENE_ROTATE,
+        [&turns](int32_t, const core::BundlePtr& b) {
+            turns.emplace_back(b->getValue<float>("rotation"), b->getValue<float>("duration"));
+        },
+        nullptr, "test");
+    trigger(kCompleteBattle, [](core::Bundle& b) { b.setValue("battleId", 10201); });
+    guide::GuideView* view = guides().guideView();
+    ASSERT_NE(view, nullptr);
+    EXPECT_FALSE(view->gameObject()->activeSelf()) << "the overlay stands aside for the hint";
+    ASSERT_NE(view->jumpHint(), nullptr);
+    EXPECT_EQ(view->jumpHint()->words(), "Over here.");
+    engine::Ref<guide::GuideJumpView> hint(view->jumpHint());
+    frames(11);
+    hint->OnClickGo();
+    frame();
+    EXPECT_FALSE(hint) << "the hint goes once taken";
+    EXPECT_TRUE(view->gameObject()->activeSelf());
+    EXPECT_TRUE(guides().JumpBlockState()) << "blocked until panels/HeDengPanel opens";
+    ASSERT_TRUE(view->step());
+    EXPECT_EQ(view->step()->GuideActionType, 3);
+    ASSERT_EQ(turns.size(), 1u);
+    EXPECT_FLOAT_EQ(turns[0].first, 45.0f);
+    EXPECT_FLOAT_EQ(turns[0].second, 0.5f) << "the scene turns over the step's delay";
 }
 
 TEST_F(GuideManagerTest, AClickStepWhoseControlNeverAppearsSkipsAfterThreeSeconds) {

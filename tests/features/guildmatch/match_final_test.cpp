@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../guild/guild_popup_fixture.h"
+#include "match_panel_fixture.h"
 #include "app/player_data.h"
 #include "core/language_util.h"
 #include "engine/log.h"
@@ -176,13 +176,12 @@ TEST(MatchFinalRulesTest, LocalEmptyLabels) {
             << c.type << "/" << c.index << "/" << c.winnerSlot;
 }
 
-class MatchFinalTest : public guildtest::GuildPopupTest {
+class MatchFinalTest : public matchtest::MatchPanelTest {
 protected:
-    MatchFinalTest() { features::registerGuildMatchComponents(); }
     void SetUp() override {
         // The fixture's constructor loaded the tables before this suite could add its rows.
         config::DBProtoManager::clearInstance();
-        GuildPopupTest::SetUp();
+        MatchPanelTest::SetUp();
         config::ProtoManager::Instance().setProto(std::make_shared<ui::UIEffectConfig>(), true);
     }
     // The round's glow, as the shipped effect table names it.
@@ -192,26 +191,6 @@ protected:
         glow.set_effecturl("effects/UI/MatchGlow/MatchGlow");
         ASSERT_TRUE(b.add(config::ConfigFile::ui_effect_config, glow));
 
-    }
-    void TearDown() override {
-        app::PlayerData::Instance().guildBase.reset();
-        GM::Instance().MatchType = 0;
-        GM::Instance().MatchStatus = 0;
-        GGM::Instance().MatchType = 0;
-    }
-    static void guild(gm::PBGuildMatchBrief* g, int id, int fightResult) {
-        g->set_guild_id(id);
-        g->set_guild_name("G" + std::to_string(id));
-        g->set_rank(id);
-        g->set_fight_result(fightResult);
-        g->mutable_role_display()->set_role_id(id * 10);
-        g->mutable_role_display()->set_main_hero_id(1001);
-    }
-    template <typename T>
-    T* openPanel(const std::string& path, core::BundlePtr bundle) {
-        manager().ChangePanel(path, bundle);
-        frames(2);
-        return dynamic_cast<T*>(manager().CheckPanelBase(path));
     }
     // The saturation of a face card's picture parts.
     static float saturation(const ui::CardBase* face) {

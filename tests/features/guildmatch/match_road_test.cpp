@@ -69,7 +69,7 @@ protected:
     }
 
     void start() {
-        ASSERT_TRUE(testclient::loadShippedConfig(world, m_folder));
+        ASSERT_TRUE(testclient::loadShippedConfig(m_world, m_folder));
         config::ProtoManager& registry = config::ProtoManager::Instance();
         registry.setProto(std::make_shared<features::HeroConfig>(), true);
         registry.setProto(std::make_shared<features::ItemConfig>(), true);
@@ -84,11 +84,11 @@ protected:
         features::registerItemsComponents();
         features::registerGuildComponents();
         features::registerGuildMatchComponents();
-        testclient::buildUiRoot(world, m_subs, "match road");
+        testclient::buildUiRoot(m_world, m_subs, "match road");
         features::installGuildMatch();
         features::installActiveHandlers();  // the tournament opens through the activity notice
 
-        game = testserver::GameWorld::create(server);
+        m_game = testserver::GameWorld::create(m_server);
         testserver::PlayerState account = testserver::sampleAccount("match", "Su Yun", kRole);
         account.guildId = kGuild;
         account.addItem(testserver::MatchWorld::kOrderCostItem, 2);
@@ -96,51 +96,51 @@ protected:
         google::protobuf::RepeatedPtrField<module_props::PBPropsGrid2> grids;
         for (const testserver::BagItem& item : account.bag) testserver::fillGrid(item, *grids.Add());
         features::PackData::Instance().InitPackData(&grids);
-        game->addAccount(account);
-        game->bindNextConnection("match");
-        ASSERT_EQ(testserver::installWorlds(*game, "guild,match"), "");
-        matches = static_cast<testserver::MatchWorld*>(game->module("match"));
+        m_game->addAccount(account);
+        m_game->bindNextConnection("match");
+        ASSERT_EQ(testserver::installWorlds(*m_game, "guild,match"), "");
+        m_matches = static_cast<testserver::MatchWorld*>(m_game->module("match"));
         app::PlayerData::Instance().roleId = kRole;
         module_core::PBRoleGuildBase base;
         base.set_guild_id(kGuild);
         app::PlayerData::Instance().guildBase = base;
-        ASSERT_TRUE(testclient::connectClient(world, m_subs, server.port()));
+        ASSERT_TRUE(testclient::connectClient(m_world, m_subs, m_server.port()));
     }
 
     bool run(const std::string& text) {
         std::string error;
-        const bool ok = testclient::runScript(world, text, error, 900);
-        EXPECT_TRUE(ok) << error << "\n" << log.text();
+        const bool ok = testclient::runScript(m_world, text, error, 900);
+        EXPECT_TRUE(ok) << error << "\n" << m_log.text();
         return ok;
     }
     template <typename Req>
     std::vector<Req> sent(protocol::MessageId id) const {
         std::vector<Req> out;
-        for (const auto& frame : server.frames())
+        for (const auto& frame : m_server.frames())
             if (frame.id == id)
                 if (auto body = frame.as<Req>()) out.push_back(*body);
         return out;
     }
     std::vector<std::int32_t> codesOf(protocol::MessageId id) const {
         std::vector<std::int32_t> out;
-        for (const testserver::Refusal& r : game->refusals())
+        for (const testserver::Refusal& r : m_game->refusals())
             if (r.request == id) out.push_back(r.code);
         return out;
     }
 
-    engine::LogCapture log;
-    engine::World world;
-    testserver::TestServer server;
-    std::shared_ptr<testserver::GameWorld> game;
-    testserver::MatchWorld* matches = nullptr;
+    engine::LogCapture m_log;
+    engine::World m_world;
+    testserver::TestServer m_server;
+    std::shared_ptr<testserver::GameWorld> m_game;
+    testserver::MatchWorld* m_matches = nullptr;
     engine::Subscriptions m_subs;
     std::filesystem::path m_folder;
 };
 
 TEST_F(MatchRoad, KnockoutLineUpOrderedByDragging) {
     ASSERT_NO_FATAL_FAILURE(start());
-    matches->setMatchStage(false, Stage{5, 1, 2, 2});
-    ASSERT_TRUE(testclient::frameUntil(world, [] { return features::GuildMatchManager::Instance().IsOpen(); }));
+    m_matches->setMatchStage(false, Stage{5, 1, 2, 2});
+    ASSERT_TRUE(testclient::frameUntil(m_world, [] { return features::GuildMatchManager::Instance().IsOpen(); }));
     features::GuildMatchManager::Instance().GuildMatchGetInfo("panels/PvpPanel");
     const std::string popups = "UIRoot/PopupCanvas/";
     const std::string order = popups + "GuildBattleOrderChangePopup(Clone)/Center/";
@@ -170,8 +170,8 @@ TEST_F(MatchRoad, KnockoutLineUpOrderedByDragging) {
     ASSERT_EQ(orders.size(), 1u);
     EXPECT_EQ(std::vector<std::int32_t>(orders[0].role_id().begin(), orders[0].role_id().end()), swapped);
     EXPECT_TRUE(codesOf(gm::ID_GUILD_MATCH_SET_SQUARE_REQ).empty());
-    EXPECT_EQ(matches->order(false, kGuild, kRole), swapped);
-    EXPECT_EQ(game->account("match")->itemCount(testserver::MatchWorld::kOrderCostItem), 1);
+    EXPECT_EQ(m_matches->order(false, kGuild, kRole), swapped);
+    EXPECT_EQ(m_game->account("match")->itemCount(testserver::MatchWorld::kOrderCostItem), 1);
 }
 
 struct RefusalCase {
@@ -216,14 +216,14 @@ TEST_F(MatchRoad, RefusalsOfBothTournamentsChangeNothing) {
          [&] { features::GuildGlobalMatchRequests::GuildGlobalMatchOnSubmitSquraeInfo({kRole, f0}); }, ec::ERR_GGM_SET_MEMBER_CLIENT_PARAM},
     };
     for (const RefusalCase& c : cases) {
-        matches->setMatchStage(c.global, c.stage);
+        m_matches->setMatchStage(c.global, c.stage);
         const size_t before = codesOf(c.request).size();
         c.send();
-        ASSERT_TRUE(testclient::frameUntil(world, [&] { return codesOf(c.request).size() > before; })) << c.name;
+        ASSERT_TRUE(testclient::frameUntil(m_world, [&] { return codesOf(c.request).size() > before; })) << c.name;
         EXPECT_EQ(codesOf(c.request).back(), c.code) << c.name;
-        EXPECT_EQ(matches->order(c.global, kGuild, kRole).front(), kRole) << c.name;
-        EXPECT_EQ(matches->bid(c.global, kGuild), 0) << c.name;
-        EXPECT_EQ(game->account("match")->itemCount(testserver::MatchWorld::kOrderCostItem), 2) << c.name;
+        EXPECT_EQ(m_matches->order(c.global, kGuild, kRole).front(), kRole) << c.name;
+        EXPECT_EQ(m_matches->bid(c.global, kGuild), 0) << c.name;
+        EXPECT_EQ(m_game->account("match")->itemCount(testserver::MatchWorld::kOrderCostItem), 2) << c.name;
     }
 }
 

@@ -22,7 +22,9 @@
 #include "testing/server/test_server.h"
 #include "testing/server/world/game_world.h"
 #include "testing/server/world/equipment_world.h"
+#include "testing/server/world/guild_world.h"
 #include "testing/server/world/jewel_world.h"
+#include "testing/server/world/match_world.h"
 #include "testing/server/world/wardrobe_world.h"
 #include "testing/server/world/world_modules.h"
 
@@ -75,6 +77,11 @@ int main(int argc, char** argv) {
     app.add_flag("--first-battle", firstBattle,
                  "With --no-role: the first battle is played (is_show 1, the sample battle) "
                  "before role creation");
+    bool matchDemo = false;
+    app.add_flag("--match-demo", matchDemo,
+                 "The demo account is a member of the open sample guild holding two order tokens, "
+                 "and the local guild match's semi-finals are at their line-up stage (with the "
+                 "guild and match worlds)");
     std::string serverList;
     app.add_option("--serverlist", serverList,
                    "A server list file to serve over loopback HTTP at /serverlist.xml (\"@ADDRESS@\" "
@@ -131,6 +138,10 @@ int main(int argc, char** argv) {
         }
         if (world->module("jewels") != nullptr) testserver::addJewelSample(demo);
         if (world->module("equipment") != nullptr) testserver::addEquipmentSample(demo);
+        if (matchDemo) {
+            demo.guildId = static_cast<std::int32_t>(testserver::kOpenGuildId);
+            demo.addItem(testserver::MatchWorld::kOrderCostItem, 2);
+        }
         world->addAccount(std::move(demo));
     }
     std::int32_t nextRole = kDemoRoleId + 1;
@@ -142,6 +153,8 @@ int main(int argc, char** argv) {
         if (!world->editAccount(name, [](testserver::PlayerState& p) { p.debugCommands = true; }))
             std::printf("debug account %s: no such account\n", name.c_str());
     }
+    if (auto* matches = dynamic_cast<testserver::MatchWorld*>(world->module("match")); matches && matchDemo)
+        matches->setMatchStage(false, {1, 1, 2, 2});
     std::printf("worlds: ");
     for (const std::string& name : world->moduleNames()) std::printf("%s ", name.c_str());
     std::printf("\n");

@@ -13,6 +13,7 @@
 #include "features/guildmatch/match_requests.h"
 #include "features/guildmatch/match_bid.h"
 #include "features/guildmatch/match_reports.h"
+#include "features/guildmatch/match_final.h"
 #include "features/guildmatch/match_integral.h"
 #include "features/guildmatch/match_members.h"
 #include "features/guildmatch/match_room.h"
@@ -332,6 +333,7 @@ void registerGuildMatchComponents() {
     registerMatchBidComponents();
     registerMatchMemberComponents();
     registerMatchIntegralComponents();
+    registerMatchFinalComponents();
     registerMatchReportComponents();
 }
 

@@ -169,8 +169,21 @@ void GuildMatchIntegralSessionItem::describe(engine::Fields& f) {
 
 // ---- the panel ----
 
-void GuildMatchIntegralPanel::start() {
+void MatchRoundPanel::startRound() {
     if (auto* audio = assets::AudioManager::Instance()) audio->PlayAudio(kOpenAudio);
+    onClick(_btnBack.get(), [this] { onBackKey(); });
+    onClick(_btnRank.get(), [this] { twin().manager().ShowRank(false); });
+    subscribe(core::MsgID::ACTIVE_DATA_REFRESH,
+              [this](int32_t, const core::BundlePtr& bundle) { twin().manager().CheckTimeUp(bundle); });
+}
+
+void MatchRoundPanel::update() {
+    const double delta = engine::World::current().time().deltaTime();
+    if (m_localChecker) m_localChecker->Check(delta);
+    if (m_globalChecker) m_globalChecker->Check(delta);
+}
+
+void GuildMatchIntegralPanel::start() {
     auto* box = _sessionItem ? _sessionItem->gameObject()->getComponent<engine::BoxCollider>() : nullptr;
     if (box == nullptr) {
         engine::Log::error(templateName() + ": the row template or its touch box is missing");
@@ -178,43 +191,41 @@ void GuildMatchIntegralPanel::start() {
     }
     _sessionItem->gameObject()->setActive(false);
     mSizeY = box->size().y;
-    onClick(_btnBack.get(), [this] { onBackKey(); });
+    startRound();
     onClick(_btnReadme.get(), [this] { twin().manager().ShowReadme(GuildMatchManager::Integral); });
-    onClick(_btnRank.get(), [this] { twin().manager().ShowRank(false); });
-    subscribe(core::MsgID::ACTIVE_DATA_REFRESH,
-              [this](int32_t, const core::BundlePtr& bundle) { twin().manager().CheckTimeUp(bundle); });
     m_started = true;
     ui::PanelBase::start();
-}
-
-void GuildMatchIntegralPanel::update() {
-    const double delta = engine::World::current().time().deltaTime();
-    if (m_localChecker) m_localChecker->Check(delta);
-    if (m_globalChecker) m_globalChecker->Check(delta);
 }
 
 void GuildMatchIntegralPanel::fromBundle(const core::BundlePtr& bundle) {
     auto res = bundle ? bundle->getValue<std::shared_ptr<const gm::PBMsgMatchListRes>>("Res") : nullptr;
     if (!res || !res->has_match_list()) return;
-    countDown(activityStage(GM::ACTIVE_GUILD_MATCH, GM::E_GUILD_MATCH_SET_SQUARE, GM::E_GUILD_MATCH_SET_SQUARE),
-              "GuildMatchTime");
+    restartRound();
     setText(_tip, LanguageUtil::Get(GuildMatchIntegralRules::localTip(GuildMatchManager::Instance().MatchStatus)));
-    m_localChecker.emplace();
     CreateItems(&res->match_list().match_brief());
 }
 
 void GuildGlobalMatchIntegralPanel::fromBundle(const core::BundlePtr& bundle) {
     auto res = bundle ? bundle->getValue<std::shared_ptr<const ggm::PBS2CMsgMatchGroupListRes>>("Res") : nullptr;
     if (!res) return;
-    // The countdown shows while the cross-server activity is in a preparation stage.
-    countDown(activityStage(GGM::ACITVE_GLOBAL_GUILD_MATCH, GGM::E_STAT_PREPARE_SCORE, GGM::E_STAT_PREPARE_21),
-              GGM::kStageTimer);
+    restartRound();
     setText(_tip, LanguageUtil::Get(GuildMatchIntegralRules::globalTip(GuildGlobalMatchManager::Instance().MatchStatus)));
-    m_globalChecker.emplace();
     CreateItems(&res->score_group_list());
 }
 
-void GuildMatchIntegralPanel::countDown(bool shown, const char* timerName) {
+void MatchRoundPanel::restartRound() {
+    bool shown = false;
+    const char* timerName = nullptr;
+    if (twin().type == Global) {
+        // The countdown shows while the cross-server activity is in a preparation stage.
+        shown = activityStage(GGM::ACITVE_GLOBAL_GUILD_MATCH, GGM::E_STAT_PREPARE_SCORE, GGM::E_STAT_PREPARE_21);
+        timerName = GGM::kStageTimer;
+        m_globalChecker.emplace();
+    } else {
+        shown = activityStage(GM::ACTIVE_GUILD_MATCH, GM::E_GUILD_MATCH_SET_SQUARE, GM::E_GUILD_MATCH_SET_SQUARE);
+        timerName = "GuildMatchTime";
+        m_localChecker.emplace();
+    }
     if (!_timer) return;
     _timer->gameObject()->setActive(shown);
     if (!shown) return;
@@ -222,7 +233,7 @@ void GuildMatchIntegralPanel::countDown(bool shown, const char* timerName) {
     if (timer == nullptr) return;
     const int64_t seconds = match_kit::secondsTo(timer->targetTime, core::TimeUtil::getUTCTimeNow());
     if (auto* cd = ui::UILabelCountDown::Set(*_timer->gameObject(), static_cast<int32_t>(seconds))) {
-        engine::Ref<GuildMatchIntegralPanel> self(this);
+        engine::Ref<MatchRoundPanel> self(this);
         cd->onCountDown = [self](ui::UILabelCountDown& c) {
             if (self) self->OnCountDown(c.curSecs());
         };
@@ -230,7 +241,7 @@ void GuildMatchIntegralPanel::countDown(bool shown, const char* timerName) {
     OnCountDown(seconds);
 }
 
-void GuildMatchIntegralPanel::OnCountDown(int64_t seconds) {
+void MatchRoundPanel::OnCountDown(int64_t seconds) {
     const std::string time = LanguageUtil::FormatTime(static_cast<int32_t>(std::max<int64_t>(seconds, 0)),
                                                       LanguageUtil::Get("Common_Time_HMS"));
     setText(_timer, LanguageUtil::Get("GuildMatch_FinalPopup_Timer", {time}));
@@ -277,20 +288,24 @@ void GuildMatchIntegralPanel::onItemClick(GuildMatchIntegralSessionItem& row) {
     }
 }
 
-bool GuildMatchIntegralPanel::onBackKey() {
+bool MatchRoundPanel::onBackKey() {
     twin().manager().Quit();
     return true;
 }
 
-void GuildMatchIntegralPanel::describe(engine::Fields& f) {
+void MatchRoundPanel::describe(engine::Fields& f) {
     ui::PanelBase::describe(f);
+    f.ref("_btnReadme", &MatchRoundPanel::_btnReadme)
+        .ref("_btnBack", &MatchRoundPanel::_btnBack)
+        .ref("_btnRank", &MatchRoundPanel::_btnRank)
+        .ref("_timer", &MatchRoundPanel::_timer);
+}
+
+void GuildMatchIntegralPanel::describe(engine::Fields& f) {
+    MatchRoundPanel::describe(f);
     f.ref("_sessionItem", &GuildMatchIntegralPanel::_sessionItem)
         .ref("_itemRoot", &GuildMatchIntegralPanel::_itemRoot)
-        .ref("_btnReadme", &GuildMatchIntegralPanel::_btnReadme)
-        .ref("_btnBack", &GuildMatchIntegralPanel::_btnBack)
-        .ref("_btnRank", &GuildMatchIntegralPanel::_btnRank)
-        .ref("_tip", &GuildMatchIntegralPanel::_tip)
-        .ref("_timer", &GuildMatchIntegralPanel::_timer);
+        .ref("_tip", &GuildMatchIntegralPanel::_tip);
 }
 
 void registerMatchIntegralComponents() {

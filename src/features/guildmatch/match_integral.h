@@ -62,22 +62,16 @@ private:
     int m_index = -1;
 };
 
-class GuildMatchIntegralPanel : public ui::PanelBase, public MatchTwinned {
+// What the integral and final panels share: the back and rank buttons, the round countdown,
+// the round-deadline checker stepped every frame (a fresh one per list) and the activity
+// refresh handed to the manager.
+class MatchRoundPanel : public ui::PanelBase, public MatchTwinned {
 public:
-    engine::Ref<GuildMatchIntegralSessionItem> _sessionItem;
-    engine::Ref<engine::Transform> _itemRoot;
     engine::Ref<engine::GameObject> _btnReadme, _btnBack, _btnRank;
-    engine::Ref<gui::UILabel> _tip, _timer;
+    engine::Ref<gui::UILabel> _timer;
 
-    std::vector<engine::Ref<GuildMatchIntegralSessionItem>> mItems;
-    float mSizeY = 0;
-
-    void initialize(const core::BundlePtr& bundle) override;
-    void refreshPanel(const core::BundlePtr& bundle) override;
-    void onItemClick(GuildMatchIntegralSessionItem& row);
     void OnCountDown(int64_t seconds);
     bool onBackKey() override;
-    void start() override;
     void update() override;
     // Whether a round-deadline checker runs (one per rebuild).
     bool hasTimeChecker() const { return m_localChecker || m_globalChecker; }
@@ -87,13 +81,33 @@ public:
     static void describe(engine::Fields& f);
 
 protected:
-    virtual void fromBundle(const core::BundlePtr& bundle);
-    // The countdown row: shown (and counting to the twin's timer) or hidden.
-    void countDown(bool shown, const char* timerName);
-    template <typename List>
-    void CreateItems(const List* list);
+    // The opening sound, the back and rank buttons and the activity refresh.
+    void startRound();
+    // The countdown of the tournament's stage timer, then a new deadline checker.
+    void restartRound();
     std::optional<GuildMatchManager::GuildMatchTimeChecker> m_localChecker;
     std::optional<GuildGlobalMatchManager::GuildGlobalMatchTimeChecker> m_globalChecker;
+};
+
+class GuildMatchIntegralPanel : public MatchRoundPanel {
+public:
+    engine::Ref<GuildMatchIntegralSessionItem> _sessionItem;
+    engine::Ref<engine::Transform> _itemRoot;
+    engine::Ref<gui::UILabel> _tip;
+
+    std::vector<engine::Ref<GuildMatchIntegralSessionItem>> mItems;
+    float mSizeY = 0;
+
+    void initialize(const core::BundlePtr& bundle) override;
+    void refreshPanel(const core::BundlePtr& bundle) override;
+    void onItemClick(GuildMatchIntegralSessionItem& row);
+    void start() override;
+    static void describe(engine::Fields& f);
+
+protected:
+    virtual void fromBundle(const core::BundlePtr& bundle);
+    template <typename List>
+    void CreateItems(const List* list);
     bool m_started = false;
 };
 

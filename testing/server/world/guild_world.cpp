@@ -86,32 +86,6 @@ GuildWorld::GuildWorld(GameWorld& world) : m_world(world) {
     bind(mg::ID_GUILD_BOSS_BOX_LIST_REQ, &GuildWorld::onBossBoxes);
     bind(mg::ID_GET_GUILD_BOSS_BOX_AWARD_REQ, &GuildWorld::onBossBoxOpen);
     bind(mg::ID_GUILD_DAMAGE_RANK_REQ, &GuildWorld::onBossRank);
-    namespace gm = module_guild_match;
-    namespace ggm = pb_ggm;
-    world.handle(gm::ID_GET_GUILD_MATCH_STAT_REQ,
-                 [this](Session& s, const ClientFrame& f) { return onMatchStatus(s, f, false); });
-    world.handle(ggm::ID_C2S_STAT_REQ,
-                 [this](Session& s, const ClientFrame& f) { return onMatchStatus(s, f, true); });
-    // The stored reports of the tournaments' rounds: ids 1 to 999, battle type 0 or 21.
-    world.handle(module_core::ID_C2S_LOAD_FIGHT_REPORT, [](Session&, const ClientFrame& f) {
-        auto req = f.as<module_fight::PBMsgC2SLoadFightReport>();
-        if (!req) return Reply::refuse(ec::ERR_INVALID_PARAME, "not a report body");
-        if (req->report_id() < 1 || req->report_id() > 999 ||
-            (req->battle_type() != 0 && req->battle_type() != 21))
-            return Reply::refuse(ec::ERR_NOT_FOUND, "no report " + std::to_string(req->report_id()));
-        module_fight::PBMsgS2CLoadFightReport res;
-        res.set_report_id(req->report_id());
-        res.mutable_report();
-        return Reply{{TestServer::frame(module_core::ID_S2C_LOAD_FIGHT_REPORT, res)}};
-    });
-    world.handle(gm::ID_GUILD_MATCH_BID_LIST_REQ,
-                 [this](Session& s, const ClientFrame& f) { return onMatchList(s, f, false, true); });
-    world.handle(gm::ID_GUILD_MATCH_LIST_REQ,
-                 [this](Session& s, const ClientFrame& f) { return onMatchList(s, f, false, false); });
-    world.handle(ggm::ID_C2S_BIDDING_LIST_REQ,
-                 [this](Session& s, const ClientFrame& f) { return onMatchList(s, f, true, true); });
-    world.handle(ggm::ID_C2S_MATCH_GROUP_LIST_REQ,
-                 [this](Session& s, const ClientFrame& f) { return onMatchList(s, f, true, false); });
 }
 
 GuildWorld::Guild* GuildWorld::find(std::uint32_t id) {
@@ -353,76 +327,6 @@ bool GuildWorld::kick(std::uint32_t guildId, const std::string& account) {
     m_world.editAccount(account, [](PlayerState& p) { p.guildId = 0; });
     broadcast(copy, frame);
     return true;
-}
-
-void GuildWorld::setMatchStage(bool global, MatchStage stage) {
-    {
-        std::lock_guard lock(m_mutex);
-        (global ? m_global : m_local) = stage;
-    }
-    // The activity registry's record of the tournament: open with its stage and next time.
-    module_core::PBMsgActiveListNotify notice;
-    module_core::PBActiveOpen* a = notice.add_active_list();
-    a->set_active_id(global ? 64 : 53);
-    a->set_open(stage.version != 0 ? 1 : 0);
-    a->add_param(stage.stat);
-    a->add_param(static_cast<std::int32_t>(m_world.settings().serverTimeMs / 1000 + 3600));
-    const std::string frame = frameOf(module_core::ID_S2C_ACTIVE_LIST_NOTIFY, notice);
-    for (const std::string& account : m_world.onlineAccounts()) m_world.notify(account, frame);
-}
-
-Reply GuildWorld::onMatchStatus(Session& s, const ClientFrame&, bool global) {
-    if (s.player.guildId == 0) return Reply::refuse(ec::ERR_ROLE_HAD_NO_GUILD, "not in a guild");
-    std::lock_guard lock(m_mutex);
-    const MatchStage& st = global ? m_global : m_local;
-    if (global) {
-        pb_ggm::PBS2CMsgStatRes res;
-        pb_ggm::PBCStat* stat = res.mutable_stat();
-        stat->set_match_version(st.version);
-        stat->set_fight_num(st.round);
-        stat->set_stat(st.stat);
-        stat->set_match_type(st.type);
-        return Reply{{frameOf(pb_ggm::ID_S2C_STAT_RES, res)}};
-    }
-    module_guild_match::PBMsgGetGuildMatchStatRes res;
-    res.set_match_fight_version(st.version);
-    res.set_round_num(st.round);
-    res.set_match_stat(st.stat);
-    res.set_match_type(st.type);
-    return Reply{{frameOf(module_guild_match::ID_GET_GUILD_MATCH_STAT_RES, res)}};
-}
-
-Reply GuildWorld::onMatchList(Session& s, const ClientFrame&, bool global, bool bid) {
-    std::lock_guard lock(m_mutex);
-    const MatchStage& st = global ? m_global : m_local;
-    const bool bidding = global ? st.stat == 2 : st.stat == 1;
-    if (st.version == 0 || bid != bidding)
-        return Reply::refuse(ec::ERR_INVALID_PARAME, "that list is not this stage's");
-    Guild* g = find(static_cast<std::uint32_t>(s.player.guildId));
-    if (global) {
-        if (bid) {
-            pb_ggm::PBS2CMsgBiddingListRes res;
-            res.mutable_bidding_list()->mutable_cur_guild_materials()->set_props_num(g ? g->materials : 0);
-            res.mutable_bidding_list()->set_is_can_bid(true);
-            return Reply{{frameOf(pb_ggm::ID_S2C_BIDDING_LIST_RES, res)}};
-        }
-        pb_ggm::PBS2CMsgMatchGroupListRes res;
-        res.set_next_fight_cd(static_cast<std::int32_t>(m_world.settings().serverTimeMs / 1000 + 600));
-        return Reply{{frameOf(pb_ggm::ID_S2C_MATCH_GROUP_LIST_RES, res)}};
-    }
-    namespace gm = module_guild_match;
-    if (bid) {
-        gm::PBMsgGuildMatchBidListRes res;
-        res.mutable_bid_list()->mutable_cur_guild_materials()->set_props_num(g ? g->materials : 0);
-        res.mutable_bid_list()->set_is_can_bid(true);
-        return Reply{{frameOf(gm::ID_GUILD_MATCH_BID_LIST_RES, res)}};
-    }
-    gm::PBMsgMatchListRes res;
-    res.set_next_cd(static_cast<std::int32_t>(m_world.settings().serverTimeMs / 1000 + 600));
-    gm::PBMatchPairBrief* pair = res.mutable_match_list()->add_match_brief();
-    pair->mutable_guild_1()->set_guild_name(g ? g->name : "");
-    pair->mutable_guild_2()->set_guild_name("Orchid");
-    return Reply{{frameOf(gm::ID_GUILD_MATCH_LIST_RES, res)}};
 }
 
 // ---- the guild boss ----

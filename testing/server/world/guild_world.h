@@ -1,9 +1,8 @@
 // The guild world: two sample guilds (one that takes members at once, one that reviews
 // applications) and any the players found. It lists, searches, joins, withdraws, founds (for
 // 1000 gold), enters, changes the notice (leader and elders), quits, writes the guild's log,
-// shows other guilds' cards and broadcasts member changes to the guild's members online. It also
-// answers both tournaments' status from a stage a test sets, with the lists of that stage, and
-// serves their rounds' stored fight reports. Each guild has a boss with shared hit points: members
+// shows other guilds' cards and broadcasts member changes to the guild's members online (the
+// guild tournaments are the match world's). Each guild has a boss with shared hit points: members
 // fight it a few times a day (the server computes the fight and keeps every member's damage),
 // managers choose the next unlocked boss, and members open the guild's award boxes.
 // Everything is checked against the world's own state; a request it cannot allow is refused with
@@ -59,10 +58,6 @@ public:
         std::vector<std::pair<std::int32_t, std::string>> log;  // kind, role name
         GuildBoss boss;
     };
-    // A tournament's stage as the status reply gives it.
-    struct MatchStage {
-        std::int32_t version = 0, round = 0, stat = 0, type = 0;
-    };
 
     explicit GuildWorld(GameWorld& world);
     std::string name() const override { return "guild"; }
@@ -70,7 +65,6 @@ public:
     // Removes a member and tells every member online, the removed one included (kind 3).
     bool kick(std::uint32_t guildId, const std::string& account);
     std::optional<Guild> guild(std::uint32_t id) const;
-    void setMatchStage(bool global, MatchStage stage);
     // The boss of a guild as the server holds it.
     std::optional<GuildBoss> boss(std::uint32_t guildId) const;
 
@@ -92,8 +86,6 @@ private:
     Reply onBossRank(Session& s, const ClientFrame& f);
     // The guild of the player and the player's member record, or none.
     std::pair<Guild*, Member*> membership(const Session& s);
-    Reply onMatchStatus(Session& s, const ClientFrame& f, bool global);
-    Reply onMatchList(Session& s, const ClientFrame& f, bool global, bool bid);
 
     Guild* find(std::uint32_t id);
     void broadcast(const Guild& guild, const std::string& frame);
@@ -102,7 +94,6 @@ private:
     mutable std::mutex m_mutex;
     std::map<std::uint32_t, Guild> m_guilds;
     std::uint32_t m_nextId = 200;
-    MatchStage m_local, m_global;
 };
 
 }  // namespace testserver

@@ -16,6 +16,7 @@
 #include "testing/server/world/jewel_world.h"
 #include "testing/server/world/kungfu_world.h"
 #include "testing/server/world/mail_world.h"
+#include "testing/server/world/match_world.h"
 #include "testing/server/world/friend_world.h"
 #include "testing/server/world/growth_world.h"
 #include "testing/server/world/quiz_world.h"
@@ -63,6 +64,7 @@ const std::vector<WorldEntry>& worldEntries() {
         {"charge", [](GameWorld& world) { return std::make_unique<ChargeWorld>(world); }},
         {"activities", [](GameWorld& world) { return std::make_unique<ActivityWorld>(world); }},
         {"equipment", [](GameWorld& world) { return std::make_unique<EquipmentWorld>(world); }},
+        {"match", [](GameWorld& world) { return std::make_unique<MatchWorld>(world); }},
     };
     return entries;
 }

@@ -35,6 +35,7 @@
 #include "testing/server/test_server.h"
 #include "testing/server/world/game_world.h"
 #include "testing/server/world/guild_world.h"
+#include "testing/server/world/match_world.h"
 #include "testing/server/world/world_modules.h"
 
 namespace {
@@ -82,8 +83,9 @@ protected:
         account.guildId = guildId;
         world->addAccount(account);
         world->bindNextConnection("guildA");
-        EXPECT_EQ(testserver::installWorlds(*world, "guild"), "");
+        EXPECT_EQ(testserver::installWorlds(*world, "guild,match"), "");
         guilds = static_cast<testserver::GuildWorld*>(world->module("guild"));
+        matches = static_cast<testserver::MatchWorld*>(world->module("match"));
         net::netServices().isProtoInited = [] { return true; };
         net::netServices().isIconInited = [] { return true; };
         EXPECT_TRUE(testserver::connectNetManager(server));
@@ -131,6 +133,7 @@ protected:
     testserver::TestServer server;
     std::shared_ptr<testserver::GameWorld> world;
     testserver::GuildWorld* guilds = nullptr;
+    testserver::MatchWorld* matches = nullptr;
     std::shared_ptr<RecordingScreens> screens;
     std::unique_ptr<testkit::FakeClock> clock;
     std::vector<std::pair<int32_t, core::BundlePtr>> posted;
@@ -212,7 +215,7 @@ TEST_F(GuildRoad, BothTournamentsRouteTheEntryByTheServersStage) {
     };
 
     // Bidding: the guild panel's button asks the status, the status asks the bid list.
-    guilds->setMatchStage(false, {5, 1, 1, 1});
+    matches->setMatchStage(false, {5, 1, 1, 1});
     ASSERT_TRUE(pumpUntil(stageOpen(53, 1)));
     ASSERT_TRUE(features::guildServices().localMatchOpen());
     features::guildServices().enterMatch("panels/guild/GuildPanel");
@@ -221,7 +224,7 @@ TEST_F(GuildRoad, BothTournamentsRouteTheEntryByTheServersStage) {
     EXPECT_EQ(screens->lastType, features::Normal);
 
     // The fight stage of a daily match: the match list opens the integral panel.
-    guilds->setMatchStage(false, {5, 1, 3, 1});
+    matches->setMatchStage(false, {5, 1, 3, 1});
     ASSERT_TRUE(pumpUntil(stageOpen(53, 3)));
     local.GuildMatchGetInfo("");
     ASSERT_TRUE(pumpUntil([&] { return screens->journal.back() == "panel " + paths::kIntegralPanel; }));
@@ -254,19 +257,19 @@ TEST_F(GuildRoad, BothTournamentsRouteTheEntryByTheServersStage) {
     EXPECT_EQ(starts.size(), 2u);
 
     // Cross-server: bidding, then the knockout fights open its final panel.
-    guilds->setMatchStage(true, {9, 1, 2, 1});
+    matches->setMatchStage(true, {9, 1, 2, 1});
     ASSERT_TRUE(pumpUntil(stageOpen(64, 2)));
     features::guildServices().enterGlobalMatch("panels/guild/GuildPanel");
     ASSERT_TRUE(pumpUntil([&] { return screens->lastType == features::Global; }));
     EXPECT_EQ(screens->journal.back(), "panel " + paths::kBidRankPanel);
-    guilds->setMatchStage(true, {9, 1, 8, 2});
+    matches->setMatchStage(true, {9, 1, 8, 2});
     ASSERT_TRUE(pumpUntil(stageOpen(64, 8)));
     global.GuildGlobalMatchGetInfo("");
     ASSERT_TRUE(pumpUntil([&] { return screens->journal.back() == "panel " + paths::kGlobalFinalPanel; }));
     EXPECT_TRUE(global.IsFight());
 
     // The tournament ends: no tournament any more, the stage panel quits back to the guild.
-    guilds->setMatchStage(false, {0, 0, 0, 0});
+    matches->setMatchStage(false, {0, 0, 0, 0});
     ASSERT_TRUE(pumpUntil([&] { return !local.IsOpen(); }));
     screens->open = {paths::kIntegralPanel};
     local.mSourceUIPath = "panels/guild/GuildPanel";

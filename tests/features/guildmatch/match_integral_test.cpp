@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../guild/guild_popup_fixture.h"
+#include "match_panel_fixture.h"
 #include "app/player_data.h"
 #include "features/guildmatch/match_handlers.h"
 #include "features/guildmatch/match_paths.h"
@@ -21,28 +21,7 @@ using features::GuildMatchIntegralRules;
 constexpr int kRoomReq = 16394;
 constexpr int kGlobalRoomReq = 18445;
 
-class MatchIntegralTest : public guildtest::GuildPopupTest {
-protected:
-    MatchIntegralTest() { features::registerGuildMatchComponents(); }
-    void TearDown() override {
-        app::PlayerData::Instance().guildBase.reset();
-        features::GuildMatchManager::Instance().MatchStatus = 0;
-        features::GuildGlobalMatchManager::Instance().MatchType = 0;
-    }
-    static void guild(gm::PBGuildMatchBrief* g, int id) {
-        g->set_guild_id(id);
-        g->set_guild_name("G" + std::to_string(id));
-        g->set_rank(id);
-        g->mutable_role_display()->set_role_id(id * 10);
-        g->mutable_role_display()->set_main_hero_id(1001);
-    }
-    template <typename T>
-    T* openPanel(const std::string& path, core::BundlePtr bundle) {
-        manager().ChangePanel(path, bundle);
-        frames(2);
-        return dynamic_cast<T*>(manager().CheckPanelBase(path));
-    }
-};
+using MatchIntegralTest = matchtest::MatchPanelTest;
 
 TEST_F(MatchIntegralTest, RowsFollowThePairingsAndAskForTheirRooms) {
     module_core::PBRoleGuildBase base;

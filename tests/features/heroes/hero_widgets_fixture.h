@@ -201,10 +201,14 @@ protected:
         npc.set_resid(13);
         npc.set_orientationid(2);
         ASSERT_TRUE(b.add(config::ConfigFile::npc_hero_config, npc));
+        addTables(b);
         writePackage(b.build());
         load();
         ASSERT_TRUE(store().isLoaded()) << store().failureReason();
     }
+
+    // Rows a suite adds to the shared tables before they are written.
+    virtual void addTables(config::ConfigPackageBuilder&) {}
 
     void picture(const std::string& name, int w, int h) {
         folder.write(name, engine::Texture2D(w, h).encodeToPNG());

@@ -66,6 +66,26 @@ TEST_F(TaskPopupRules, TheTabsListOpenTasksWithARowFinishedFirstAndTheVipTaskOnl
     EXPECT_EQ(open.dailyCount, 2);
 }
 
+TEST_F(TaskPopupRules, AHeldSalaryHeadsTheDailyTabFinishedUntilCollected) {
+    tasks({{150, TASK_COMPLATE}, {200, TASK_ING}});
+    TaskLists none = TaskLists::PrepareData(features::CachedTaskData::Instance(), row, false);
+    EXPECT_EQ(ids(none.daily), (std::vector<int>{150, 200})) << "no salary record, no salary entry";
+    for (int isGet : {0, 1}) {
+        module_government::PBGovernmentClassSalary salary;
+        salary.mutable_government_class()->set_lvl(3);
+        salary.set_is_get(isGet);
+        features::CachedTaskData::Instance().governmentClassSalary = salary;
+        TaskLists lists = TaskLists::PrepareData(features::CachedTaskData::Instance(), row, false);
+        ASSERT_EQ(lists.daily.size(), 3u) << isGet;
+        EXPECT_TRUE(lists.daily.front().governmentSalary);
+        EXPECT_NE(lists.daily.front().config, nullptr) << "the entry has a row to draw";
+        EXPECT_EQ(lists.daily.front().info.task_statu(), isGet == 0 ? TASK_COMPLATE : TASK_ING);
+        EXPECT_EQ(lists.dailyCount, isGet == 0 ? 2 : 1);
+        EXPECT_TRUE(lists.main.empty());
+    }
+    features::CachedTaskData::Instance().governmentClassSalary.reset();
+}
+
 TEST_F(TaskPopupRules, TheFirstTabPrefersFinishedDailyThenFinishedMainThenAnyDaily) {
     struct Case {
         std::vector<std::pair<int, module_task::eTaskStatu>> tasks;

@@ -8,6 +8,7 @@
 #include "engine/log.h"
 #include "features/growth/government_popup.h"
 #include "features/growth/government_up_popup.h"
+#include "engine/physics.h"
 #include "gui/label.h"
 #include "ui/widgets/experience_bar.h"
 #include "features/growth/growth_screens.h"
@@ -122,6 +123,42 @@ TEST(GovernmentPopupListSnap, ReleasedPositionsSnapToTheNearestEntryWithinTheLis
     for (const Case& c : {Case{95, 80, 3, 1}, {-30, 80, 3, 0}, {120, 80, 3, 2}, {40, 80, 3, 0}, {500, 80, 3, 2},
                           {95, 0, 3, 0}, {10, 80, 0, 0}})
         EXPECT_EQ(GovernmentPopupList::snapIndex(c.y, c.boxY, c.num), c.index) << c.y << " of " << c.boxY;
+}
+
+TEST_F(OfficialRankTest, TheNameListSnapsOnReleaseRefusesDragsPastItsEndsAndHidesOnItsEntry) {
+    engine::GameObject* go = engine::GameObject::create("List");
+    auto* list = go->addComponent<GovernmentPopupList>();
+    engine::GameObject* content = engine::GameObject::create("Root", go);
+    engine::GameObject* proto = engine::GameObject::create("Item", go);
+    proto->addComponent<engine::BoxCollider>()->setSize({200, 80, 0});
+    proto->addComponent<GovernmentPopupListItem>();
+    list->_item = proto;
+    list->_root = content;
+    std::vector<std::string> picked;
+    list->setData({"First", "Second", "Third"}, [&](GovernmentPopupListItem& item) { picked.push_back(item.className); });
+    ASSERT_EQ(list->entries().size(), 3u);
+    EXPECT_FLOAT_EQ(list->entries()[2]->gameObject()->transform().localPosition().y, -160);
+    EXPECT_EQ(picked, (std::vector<std::string>{"First"})) << "the first entry is reported at once";
+    auto y = [&] { return content->transform().localPosition().y; };
+    list->onDrag({0, -10});
+    EXPECT_FLOAT_EQ(y(), 0) << "no drag down past the first entry";
+    list->onDrag({0, 95});
+    list->handlePress(false);
+    frames(4);
+    EXPECT_FLOAT_EQ(y(), 80);
+    EXPECT_EQ(picked.back(), "Second");
+    list->onDrag({0, 80});
+    list->onDrag({0, 10});
+    EXPECT_FLOAT_EQ(y(), 160) << "no drag up past the last entry";
+    content->transform().setLocalPosition({0, -30, 0});
+    list->handlePress(false);
+    frames(4);
+    EXPECT_FLOAT_EQ(y(), 0);
+    EXPECT_EQ(picked.back(), "First");
+    list->onItemClick(2);
+    EXPECT_TRUE(go->activeSelf()) << "a tap on another entry does nothing";
+    list->onItemClick(0);
+    EXPECT_FALSE(go->activeSelf()) << "a tap on the entry it rests on hides the list";
 }
 
 }  // namespace

@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "config/db_configs.pb.h"
+#include "engine/game_object.h"
 #include "engine/services.h"
+#include "engine/world.h"
 #include "features/tasks/task_list.h"
 #include "features/tasks/task_popup.h"
 
@@ -84,6 +86,26 @@ TEST_F(TaskPopupRules, AHeldSalaryHeadsTheDailyTabFinishedUntilCollected) {
         EXPECT_TRUE(lists.main.empty());
     }
     features::CachedTaskData::Instance().governmentClassSalary.reset();
+}
+
+TEST_F(TaskPopupRules, TheSalaryEntrysClaimCollectsTheSalaryAndNoTask) {
+    engine::World world;
+    for (auto [salary, status, claims, salaries] :
+         {std::tuple{true, TASK_COMPLATE, 0, 1}, {true, TASK_ING, 0, 0}, {false, TASK_COMPLATE, 1, 0}}) {
+        features::TaskEntry entry;
+        entry.governmentSalary = salary;
+        entry.info.set_task_id(salary ? 0 : 150);
+        entry.info.set_task_statu(status);
+        entry.config = row(150);
+        auto* item = engine::GameObject::create("Row")->addComponent<features::TaskItem>();
+        int claimed = 0, collected = 0;
+        item->SetTaskData(entry, [&](int) { ++claimed; });
+        item->setSalaryClaim([&] { ++collected; });
+        EXPECT_EQ(item->IsGovermentSalary(), salary);
+        item->OnClickCompleteHandle();
+        EXPECT_EQ(claimed, claims) << salary << " " << status;
+        EXPECT_EQ(collected, salaries) << salary << " " << status;
+    }
 }
 
 TEST_F(TaskPopupRules, TheFirstTabPrefersFinishedDailyThenFinishedMainThenAnyDaily) {

@@ -10,6 +10,7 @@
 #include "features/growth/government_up_popup.h"
 #include "engine/physics.h"
 #include "gui/label.h"
+#include "gui/markup_escape.h"
 #include "ui/widgets/experience_bar.h"
 #include "features/growth/growth_screens.h"
 #include "features/growth/official_rank.h"
@@ -38,12 +39,13 @@ protected:
 
 TEST_F(OfficialRankTest, RankUpPopupClosesByTapOnceOpenedEvenWithoutItsPicture) {
     engine::LogCapture log;
-    app::PlayerData::Instance().roleName = "Lan";
+    app::PlayerData::Instance().roleName = "Lan[ff0000]";
     GovernmentUpPopup* popup = openByRankUp();
     ASSERT_NE(popup, nullptr);
     EXPECT_TRUE(log.contains("no scroll picture")) << "the shipped content has no scroll picture";
     engine::GameObject& root = *popup->gameObject();
-    EXPECT_EQ(text(root, "Content/RoleName"), "Lan");
+    EXPECT_EQ(text(root, "Content/RoleName"), gui::escapeMarkup("Lan[ff0000]")) << "the name is drawn as text";
+    EXPECT_NE(text(root, "Content/RoleName"), "Lan[ff0000]");
     EXPECT_EQ(text(root, "Content/ClassName"), "Court Lord") << "no lead hero: the male title";
     ASSERT_TRUE(popup->isAniming());
     ASSERT_TRUE(tapAt(root, "Content"));

@@ -35,13 +35,13 @@
 #include "testing/server/world/score_world.h"
 #include "testing/server/world/world_modules.h"
 
-#include "../heroes/popup_fixture.h"
+#include "shipped_road_fixture.h"
 
 namespace {
 
 using namespace features;
 
-class ScoreRoad : public herowidgetstest::PopupTest {
+class ScoreRoad : public growthroad::ShippedRoad {
 protected:
     void SetUp() override {
         registerGrowthScreens();
@@ -49,15 +49,7 @@ protected:
         installItemHandlers();
         installTaskList();
         app::installSessionHandlers();
-        config::DBProtoManager::clearInstance();
-        config::ProtoManager::clearInstance();
-        namespace fs = std::filesystem;
-        const fs::path from = fs::path(VERMILION_CONTENT_DIR) / "package" / "extraconfig";
-        fs::create_directories(extraconfig());
-        for (const auto& entry : fs::directory_iterator(from))
-            fs::copy_file(entry.path(), extraconfig() / entry.path().filename(), fs::copy_options::overwrite_existing);
-        load();
-        ASSERT_TRUE(store().isLoaded()) << store().failureReason();
+        ASSERT_NO_FATAL_FAILURE(loadShippedTables());
         config::ProtoManager& protos = config::ProtoManager::Instance();
         protos.setProto(std::make_shared<QinquConfig>(), true);
         protos.setProto(std::make_shared<QinquNodeConfig>(), true);
@@ -83,14 +75,6 @@ protected:
         ASSERT_NO_FATAL_FAILURE(connectTo(server));
     }
     void TearDown() override { QinpuData::clearInstance(); }
-    bool pumpUntil(const std::function<bool()>& pred) {
-        for (int i = 0; i < 120 && !pred(); ++i) {
-            net::NetManager::Instance().socket().waitReadable(25);
-            net::NetManager::Instance().Update(0.05);
-            frames(1);
-        }
-        return pred();
-    }
     static QinpuPanel* panel() {
         engine::GameObject* go = engine::GameObject::find("QinpuPanel(Clone)");
         return go ? go->getComponent<QinpuPanel>() : nullptr;

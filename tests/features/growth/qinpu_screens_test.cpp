@@ -9,6 +9,7 @@
 #include "core/msg_id.h"
 #include "core/msg_manager.h"
 #include "engine/log.h"
+#include "features/chat/broadcast_lanes.h"
 #include "features/growth/growth_screens.h"
 #include "features/growth/qinpu_panel.h"
 #include "features/growth/qinpu_popups.h"
@@ -175,6 +176,8 @@ TEST_F(QinpuScreens, ThePoemPlayerWritesColumnsRightToLeftAndClosesOnlyWhenCompl
     auto* player = popup<QinpuContentPopup>();
     ASSERT_NE(player, nullptr);
     EXPECT_LT(player->m_TweenFactor, 1.0f) << "the shipped threshold lets lines follow one another";
+    EXPECT_FALSE(BroadcastManager::Instance().EnableBroadcast()) << "the banners wait while the poem plays";
+    EXPECT_FALSE(GMBroadcastManager::Instance().EnableBroadcast());
     EXPECT_TRUE(player->lines().empty()) << "the title fades first";
     // A click finishes the title's fade; the first line follows in the next frame.
     ASSERT_TRUE(tapAt(*player->gameObject(), "Screen"));
@@ -191,6 +194,8 @@ TEST_F(QinpuScreens, ThePoemPlayerWritesColumnsRightToLeftAndClosesOnlyWhenCompl
     ASSERT_TRUE(tapAt(*player->gameObject(), "Screen"));
     frames(2);
     EXPECT_EQ(manager().mCurPopupPath(), "");
+    EXPECT_TRUE(BroadcastManager::Instance().EnableBroadcast()) << "closing releases the banners";
+    EXPECT_TRUE(GMBroadcastManager::Instance().EnableBroadcast());
 }
 
 TEST_F(QinpuScreens, APoemWithoutItsTextClosesOnTheFirstClick) {

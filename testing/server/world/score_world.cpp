@@ -64,11 +64,17 @@ const std::vector<ScoreParagraph>& scoreParagraphs() {
 
 std::int32_t salaryOf(std::int32_t rank) { return rank * 100; }
 
+std::int32_t rankOf(const PlayerState& player) { return player.governmentRank > 0 ? player.governmentRank : 1; }
+
 ScoreWorld::ScoreWorld(GameWorld& world) {
-    for (const std::string& name : world.accountNames())
-        world.editAccount(name, [](PlayerState& player) {
-            if (player.governmentRank == 0) player.governmentRank = 1;
-        });
+    // Every login hears its rank and whether today's salary is taken, as the task notice brings
+    // them, so accounts added after the world hold them too.
+    world.addLoginNotices([](const PlayerState& player) {
+        module_task::PBMsgTaskInfoNotify notice;
+        notice.mutable_government_salary()->mutable_government_class()->set_lvl(rankOf(player));
+        notice.mutable_government_salary()->set_is_get(player.salaryTaken ? 1 : 0);
+        return std::vector<std::string>{TestServer::frame(module_task::ID_TASK_INFO_NOTIFY, notice)};
+    });
     world.handle(mg::ID_C2S_GUQIN_INFO_REQ, &ScoreWorld::onInfo);
     world.handle(mg::ID_C2S_GUQIN_UPGRADE_REQ, &ScoreWorld::onUpgrade);
     world.handle(mg::ID_C2S_GUQIN_OPEN_POEM_REQ, &ScoreWorld::onOpen);
@@ -133,10 +139,9 @@ Reply ScoreWorld::onUpgrade(Session& session, const ClientFrame& frame) {
 
 Reply ScoreWorld::onSalary(Session& session, const ClientFrame&) {
     PlayerState& player = session.player;
-    if (player.governmentRank <= 0) return Reply::refuse(err_code::ERR_TASK_GOVERNMENT_NOT_FOUND, "no rank");
     if (player.salaryTaken) return Reply::refuse(err_code::ERR_TASK_GOVERNMENT_GET, "the salary is taken today");
     player.salaryTaken = true;
-    const std::int32_t pay = salaryOf(player.governmentRank);
+    const std::int32_t pay = salaryOf(rankOf(player));
     player.gain(mp::NUMERICAL_SILVER, pay);
     module_government::PBMsgGetGovermentClassSalaryRes reply;
     mp::PBPropsInfo* paid = reply.mutable_goverment_salary_drop()->add_props_list();
@@ -146,7 +151,7 @@ Reply ScoreWorld::onSalary(Session& session, const ClientFrame&) {
     paid->set_props_num(pay);
     // The task notice carries the salary record now taken, which the task list redraws.
     module_task::PBMsgTaskInfoNotify notice;
-    notice.mutable_government_salary()->mutable_government_class()->set_lvl(player.governmentRank);
+    notice.mutable_government_salary()->mutable_government_class()->set_lvl(rankOf(player));
     notice.mutable_government_salary()->set_is_get(1);
     return Reply{{GameWorld::numericalNotice(player, {mp::NUMERICAL_SILVER}),
                   TestServer::frame(module_government::ID_MODULE_GOVERNMENT_CLASS_SALARY_GET_RES, reply),

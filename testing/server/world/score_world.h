@@ -33,11 +33,13 @@ const std::vector<ScorePoem>& scorePoems();
 const std::vector<ScoreParagraph>& scoreParagraphs();
 // What the salary of a rank pays: silver, as the shipped table has it.
 std::int32_t salaryOf(std::int32_t rank);
+// The account's rank: 1 for an account that has none yet.
+std::int32_t rankOf(const PlayerState& player);
 
 class ScoreWorld : public WorldModule {
 public:
     // Handles the information 15665, the upgrade 15667, the opening 15670 and the salary
-    // 13827; every account gets a rank of 1 with its salary due.
+    // 13827; each login is told the account's rank and salary state.
     explicit ScoreWorld(GameWorld& world);
     std::string name() const override { return "scores"; }
 

@@ -63,6 +63,7 @@ protected:
         world = testserver::GameWorld::create(server);
         testserver::PlayerState account = testserver::sampleAccount("scores", "Player", 6161);
         account.level = 35;
+        account.governmentRank = 1;
         world->addAccount(account);
         ASSERT_EQ(testserver::installWorlds(*world, "scores"), "");
         world->bindNextConnection("scores");
@@ -70,7 +71,7 @@ protected:
         module_core::PBMsgRoleBaseInfoRes base = state.roleBase(0);
         app::PlayerData::Instance().level = state.level;
         PackData::Instance().InitPackData(&base.props_pack().player_pack_().grid_list());
-        ASSERT_TRUE(base.has_government_salary()) << "the world gives the account a rank";
+        ASSERT_TRUE(base.has_government_salary()) << "the role base carries the rank";
         CachedTaskData::Instance().governmentClassSalary = base.government_salary();
         ASSERT_NO_FATAL_FAILURE(connectTo(server));
     }

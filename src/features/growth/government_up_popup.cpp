@@ -8,6 +8,7 @@
 #include "features/tasks/task_list.h"
 #include "app/player_data.h"
 #include "gui/label.h"
+#include "gui/markup_escape.h"
 #include "gui/panel.h"
 #include "gui/texture_widget.h"
 #include "gui/tweens.h"
@@ -49,7 +50,8 @@ void GovernmentUpPopup::refresh() {
     const auto& salary = CachedTaskData::Instance().governmentClassSalary;
     const int level = salary ? salary->government_class().lvl() : app::PlayerData::Instance().governmentLevel;
     if (engine::GameObject* go = gameObject()->findPath("Content/RoleName"))
-        if (auto* l = go->getComponent<gui::UILabel>()) l->setText(app::PlayerData::Instance().roleName);
+        // The role name is the player's own text: drawn as text, never as colour markup.
+        if (auto* l = go->getComponent<gui::UILabel>()) l->setText(gui::escapeMarkup(app::PlayerData::Instance().roleName));
     if (engine::GameObject* go = gameObject()->findPath("Content/ClassName"))
         if (auto* l = go->getComponent<gui::UILabel>())
             l->setText(OfficialRank::getGovernmentClassName(level, OfficialRank::leadGender()));

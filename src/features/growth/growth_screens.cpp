@@ -1,4 +1,7 @@
 #include "features/growth/growth_screens.h"
+
+#include "features/growth/government_popup.h"
+#include "features/growth/qinpu_popups.h"
 #include "features/growth/government_up_popup.h"
 #include "features/growth/xinji_popup.h"
 #include "features/growth/level_up_result.h"
@@ -667,7 +670,8 @@ bool HeroTrainPopup::onBackKey() {
 
 void registerGrowthScreens() {
     registerXinjiScreens();
-    engine::ComponentTypes::add<GovernmentUpPopup>("GovernmentUpPopup");
+    registerGovernmentScreens();
+    registerQinpuScreens();
     engine::ComponentTypes::add<ItemExpBook>("ItemExpBook");
     engine::ComponentTypes::add<HeroUpPopup>("HeroUpPopup");
     engine::ComponentTypes::add<HeroEvolutionPopup>("HeroEvolutionPopup");

@@ -55,11 +55,7 @@ int OfficialRank::leadGender() {
     return row ? row->gender : 0;
 }
 
-bool OfficialRank::GetGovernmentClassSalary() {
-    net::NetManager::Instance().SendPbNetMessage(module_government::ID_MODULE_GOVERNMENT_CLASS_SALARY_GET_REQ,
-                                                 module_government::PBMsgGetGovermentClassSalary());
-    return true;
-}
+bool OfficialRank::GetGovernmentClassSalary() { return task_request::GetGovernmentClassSalary(); }
 
 void OfficialRank::onGetGovernmentSalary(protocol::MessageId,
                                          std::shared_ptr<module_government::PBMsgGetGovermentClassSalaryRes> res) {

@@ -268,6 +268,11 @@ bool CompleteTaskReq(int32_t taskId) {
     return net::NetManager::Instance().SendPbNetMessage(module_task::ID_TASK_COMPLETE_REQ, message);
 }
 
+bool GetGovernmentClassSalary() {
+    return net::NetManager::Instance().SendPbNetMessage(module_government::ID_MODULE_GOVERNMENT_CLASS_SALARY_GET_REQ,
+                                                        module_government::PBMsgGetGovermentClassSalary());
+}
+
 bool onApplyCollectAward(int32_t taskId) {
     return CompleteTaskReq(taskId);
 }

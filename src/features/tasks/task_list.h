@@ -75,6 +75,8 @@ bool onApplyCollectAward(int32_t taskId);
 bool TaskActiveAwardInfoReq();
 // 4100: claims the box of that threshold.
 bool TaskObtainActiveAwardReq(uint32_t activeNum);
+// 13827: collects the official rank's salary that is due.
+bool GetGovernmentClassSalary();
 }  // namespace task_request
 
 // The role base rebuilds the task cache and stores the official-rank salary; task notices merge

@@ -38,6 +38,8 @@ namespace {
 constexpr float kRowStride = -158;
 constexpr int kMainTableType = 1;
 constexpr int kFirstGuideTask = 1001;
+// The official rank overview, which the salary entry's go button shows.
+constexpr const char* kGovernmentPopup = "panels/GovernmentPopup";
 
 int openLevelOf(const std::string& key) {
     auto table = config::ProtoManager::Instance().getProto<config::ModuleUnlockConfig>();
@@ -153,6 +155,18 @@ TaskLists TaskLists::PrepareData(const CachedTaskData& cache, const ConfigLookup
     }
     std::stable_sort(lists.main.begin(), lists.main.end(), byStatusThenId);
     std::stable_sort(lists.daily.begin(), lists.daily.end(), byStatusThenId);
+    if (cache.governmentClassSalary) {
+        TaskEntry salary;
+        salary.governmentSalary = true;
+        const bool due = cache.governmentClassSalary->is_get() == 0;
+        salary.info.set_task_statu(due ? module_task::TASK_COMPLATE : module_task::TASK_ING);
+        auto row = std::make_shared<db_configs::task_config>();
+        row->set_tasktitle(core::LanguageUtil::Get("Task_Government_Salary"));
+        row->set_desc(core::LanguageUtil::Get(due ? "Task_Government_Salary_Due" : "Task_Government_Salary_Taken"));
+        salary.config = std::move(row);
+        lists.daily.insert(lists.daily.begin(), std::move(salary));
+        lists.dailyCount += due ? 1 : 0;
+    }
     return lists;
 }
 
@@ -229,7 +243,8 @@ void TaskItem::SetTaskData(const TaskEntry& entry, std::function<void(int)> clai
     if (gui::UILabel* title = label("Title")) title->setText(entry.config->tasktitle());
     if (gui::UILabel* desc = label("Desc")) desc->setText(entry.config->desc());
     if (gui::UILabel* progress = label("Progress"))
-        progress->setText(taskProgressText(entry.info.cur_value(), entry.info.need_value()));
+        progress->setText(entry.governmentSalary ? std::string()
+                                                 : taskProgressText(entry.info.cur_value(), entry.info.need_value()));
     const std::vector<module_props::PBPropsInfo> slots = taskRewardSlots(entry.info);
     for (int i = 0; i < 2; ++i) {
         engine::GameObject* slot = child(i == 0 ? "Reward0" : "Reward1");
@@ -258,13 +273,21 @@ void TaskItem::Status(module_task::eTaskStatu status) {
 
 void TaskItem::OnClickHandle() {
     if (!m_entry.config) return;
+    if (m_entry.governmentSalary) {
+        ui::PanelManager::Instance().ShowPopup(kGovernmentPopup);
+        return;
+    }
     if (m_entry.config->linktype() == 0) ui::setShown(child("BtnGo"), false);
     runTaskLink(m_entry.config->linktype(), m_entry.config->param());
 }
 
 void TaskItem::OnClickCompleteHandle() {
-    if (m_entry.info.task_statu() != module_task::TASK_COMPLATE || !m_claim) return;
-    m_claim(m_entry.info.task_id());
+    if (m_entry.info.task_statu() != module_task::TASK_COMPLATE) return;
+    if (m_entry.governmentSalary) {
+        if (m_claimSalary) m_claimSalary();
+        return;
+    }
+    if (m_claim) m_claim(m_entry.info.task_id());
 }
 
 // ---- the boxes ----
@@ -381,13 +404,15 @@ void TaskPopup::buildRows() {
     engine::Ref<TaskPopup> self(this);
     for (std::size_t i = 0; i < list.size(); ++i) {
         engine::GameObject* clone = engine::instantiate(*m_taskProto, root);
-        clone->setName("Task" + std::to_string(list[i].info.task_id()));
+        clone->setName(list[i].governmentSalary ? std::string("TaskSalary")
+                                                : "Task" + std::to_string(list[i].info.task_id()));
         clone->setActive(true);
         clone->transform().setLocalScale({1, 1, 1});
         clone->transform().setLocalPosition({0, kRowStride * static_cast<float>(i), 0});
         TaskItem* item = clone->getComponent<TaskItem>();
         if (!item) item = clone->addComponent<TaskItem>();
         item->SetTaskData(list[i], [self](int id) { if (self) self->claimTask(id); });
+        item->setSalaryClaim([self] { if (self) self->claimSalary(); });
         mRows.emplace_back(item);
         if (main && list[i].info.task_id() == kFirstGuideTask &&
             list[i].info.task_statu() == module_task::TASK_COMPLATE)
@@ -397,6 +422,10 @@ void TaskPopup::buildRows() {
 
 void TaskPopup::claimTask(int taskId) {
     m_claimGuard.send([taskId] { task_request::CompleteTaskReq(taskId); });
+}
+
+void TaskPopup::claimSalary() {
+    m_salaryGuard.send([] { task_request::GetGovernmentClassSalary(); });
 }
 
 void TaskPopup::claimBox(uint32_t activeNum) {

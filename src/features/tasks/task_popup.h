@@ -35,6 +35,8 @@ class CachedTaskData;
 struct TaskEntry {
     module_task::PBTaskInfo info;
     std::shared_ptr<const db_configs::task_config> config;
+    // The official rank's salary, listed among the daily tasks while a salary record is held.
+    bool governmentSalary = false;
 };
 
 // What the two tabs list, from the cache.
@@ -48,7 +50,8 @@ struct TaskLists {
     using ConfigLookup = std::function<std::shared_ptr<const db_configs::task_config>(int taskId)>;
     // The role tasks in cache order: claimed tasks, the daily VIP task while VIP is closed and
     // tasks without a table row are left out; table type 1 is a main task, any other daily.
-    // Each tab is sorted (finished first, then by id).
+    // Each tab is sorted (finished first, then by id). A held salary record adds the salary
+    // entry at the head of the daily tab, finished while the salary is still to collect.
     static TaskLists PrepareData(const CachedTaskData& cache, const ConfigLookup& config, bool vipOpen);
     // The first tab when none was asked for: daily with a finished task, main with one, daily
     // with any task, else main.
@@ -72,6 +75,9 @@ public:
     void OnClickHandle();
     void OnClickCompleteHandle();
     int taskId() const { return m_entry.info.task_id(); }
+    // The salary entry: its claim collects the salary, its go button shows the rank overview.
+    bool IsGovermentSalary() const { return m_entry.governmentSalary; }
+    void setSalaryClaim(std::function<void()> claim) { m_claimSalary = std::move(claim); }
 
 private:
     gui::UILabel* label(const char* path);
@@ -80,6 +86,7 @@ private:
 
     TaskEntry m_entry;
     std::function<void(int)> m_claim;
+    std::function<void()> m_claimSalary;
     engine::Subscriptions m_subs;
 };
 
@@ -114,6 +121,7 @@ public:
     // The claims of the page.
     void claimTask(int taskId);
     void claimBox(uint32_t activeNum);
+    void claimSalary();
     static void describe(engine::Fields& f);
 
 protected:
@@ -142,6 +150,8 @@ private:
     std::vector<engine::Ref<TaskItem>> mRows;
     net::PendingRequest m_claimGuard{{core::MsgID::TASK_COMPLETE}, 10, "task claim"};
     net::PendingRequest m_boxGuard{{core::MsgID::TASK_ACTIVE_AWARD_REFRESH}, 10, "task box claim"};
+    // The salary reply posts nothing: the task notice that follows it refreshes the list.
+    net::PendingRequest m_salaryGuard{{core::MsgID::TASK_LIST_REFRESH}, 10, "salary claim"};
 };
 
 // The award preview ("panels/TaskActiveAwardPopup"): the items of "award" (a box) in a row, the

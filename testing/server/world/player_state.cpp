@@ -173,6 +173,12 @@ module_core::PBMsgRoleBaseInfoRes PlayerState::roleBase(std::uint64_t serverTime
             *role.mutable_fashion()->add_fashion_info() = f;
     }
     if (fashionId != 0) n->set_fashion_id(fashionId);
+    for (const auto& [id, poem] : poems) *role.mutable_guqin_info()->add_poems() = poem;
+    if (governmentRank > 0) {
+        role.mutable_government_salary()->mutable_government_class()->set_lvl(governmentRank);
+        role.mutable_government_salary()->set_is_get(salaryTaken ? 1 : 0);
+        n->set_government_class_id(governmentRank);
+    }
     role.set_erating_id(7);
     role.set_user_name(account);
     role.set_user_id(roleId);

@@ -17,6 +17,7 @@
 #include "protocol/module_core.pb.h"
 #include "protocol/module_hero.pb.h"
 #include "protocol/module_fashion.pb.h"
+#include "protocol/module_guqin.pb.h"
 #include "protocol/module_pet.pb.h"
 #include "protocol/module_xinji.pb.h"
 #include "protocol/module_props.pb.h"
@@ -123,6 +124,12 @@ struct PlayerState {
     // What the client keeps on the server: the guide's and the story's records (request 1049),
     // returned in the next login's role base.
     module_core::PBRoleClientData clientData;
+    // The music scores opened (poem id to its paragraphs and levels) and the official rank with
+    // whether today's salary is taken; rank 0 means the account has no rank record, which the
+    // role base then leaves out. Kept for the session.
+    std::map<std::int32_t, module_guqin::PBPoem> poems;
+    std::int32_t governmentRank = 0;
+    bool salaryTaken = false;
 
     std::int64_t value(std::int32_t type) const;
     // Refuses with the schema's not-enough code of the type, changing nothing, when the account

@@ -26,6 +26,7 @@
 #include "testing/server/world/tower_world.h"
 #include "testing/server/world/palace_world.h"
 #include "testing/server/world/scheme_world.h"
+#include "testing/server/world/score_world.h"
 #include "testing/server/world/plunder_world.h"
 #include "testing/server/world/wardrobe_world.h"
 #include "testing/server/world/where_go_world.h"
@@ -65,6 +66,7 @@ const std::vector<WorldEntry>& worldEntries() {
         {"activities", [](GameWorld& world) { return std::make_unique<ActivityWorld>(world); }},
         {"equipment", [](GameWorld& world) { return std::make_unique<EquipmentWorld>(world); }},
         {"match", [](GameWorld& world) { return std::make_unique<MatchWorld>(world); }},
+        {"scores", [](GameWorld& world) { return std::make_unique<ScoreWorld>(world); }},
     };
     return entries;
 }

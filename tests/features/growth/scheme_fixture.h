@@ -115,8 +115,9 @@ protected:
             for (int n : nodes) q.add_nodelist(n);
             ASSERT_TRUE(b.add(config::ConfigFile::qinqu_config, q));
         }
+        // Paragraph 11 also has a row at level 8, the last one the score panel practises.
         for (auto [id, lvl, mat, num, next] : {std::tuple{11, 1, 40001, 2, 1}, {11, 2, 40001, 3, 0}, {12, 1, 40001, 5, 1},
-                                              {21, 1, 40001, 1, 0}}) {
+                                              {21, 1, 40001, 1, 0}, {11, 8, 40001, 1, 0}}) {
             db_configs::DBQinquNode n;
             n.set_qinqunodeid(id);
             n.set_level(lvl);
@@ -129,6 +130,15 @@ protected:
             n.set_nextlevelexist(next);
             ASSERT_TRUE(b.add(config::ConfigFile::qinqu_node_config, n));
         }
+        // Poem 1's text: five columns, the third empty.
+        db_configs::DBQinquPoem text;
+        text.set_qinqupoemid(1);
+        text.set_name("Moon");
+        text.set_contents("One,Two,,Fo\\nur,Five");
+        text.set_fontsize(40);
+        text.set_sound("audio/qinqu_1");
+        text.set_summarize("Quiet");
+        ASSERT_TRUE(b.add(config::ConfigFile::qinqu_poem_config, text));
         for (auto [lvl, glamour] : {std::pair{1, 0}, {2, 500}}) {
             db_configs::government_class_config g;
             g.set_classlevel(lvl);

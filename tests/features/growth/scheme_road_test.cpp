@@ -30,13 +30,13 @@
 #include "testing/server/world/scheme_world.h"
 #include "testing/server/world/world_modules.h"
 
-#include "../heroes/popup_fixture.h"
+#include "shipped_road_fixture.h"
 
 namespace {
 
 using namespace features;
 
-class SchemeRoad : public herowidgetstest::PopupTest {
+class SchemeRoad : public growthroad::ShippedRoad {
 protected:
     void SetUp() override {
         registerGrowthScreens();
@@ -44,15 +44,7 @@ protected:
         installHeroHandlers();
         installItemHandlers();
         app::installSessionHandlers();
-        config::DBProtoManager::clearInstance();
-        config::ProtoManager::clearInstance();
-        namespace fs = std::filesystem;
-        const fs::path from = fs::path(VERMILION_CONTENT_DIR) / "package" / "extraconfig";
-        fs::create_directories(extraconfig());
-        for (const auto& entry : fs::directory_iterator(from))
-            fs::copy_file(entry.path(), extraconfig() / entry.path().filename(), fs::copy_options::overwrite_existing);
-        load();
-        ASSERT_TRUE(store().isLoaded()) << store().failureReason();
+        ASSERT_NO_FATAL_FAILURE(loadShippedTables());
         config::ProtoManager& protos = config::ProtoManager::Instance();
         protos.setProto(std::make_shared<XinjiLevelConfig>(), true);
         protos.setProto(std::make_shared<XinjiSkillConfig>(), true);
@@ -96,14 +88,6 @@ protected:
         engine::GameObject* go = manager().ShowPopup(XinjiPopup::kPath, b);
         frames(2);
         return go ? go->getComponent<XinjiPopup>() : nullptr;
-    }
-    bool pumpUntil(const std::function<bool()>& pred) {
-        for (int i = 0; i < 120 && !pred(); ++i) {
-            net::NetManager::Instance().socket().waitReadable(25);
-            net::NetManager::Instance().Update(0.05);
-            frames(1);
-        }
-        return pred();
     }
     const module_hero::PBHero& hero() { return app::PlayerData::Instance().heroPackage.at(packPos); }
     testserver::OwnedHero serverHero() { return world->account("schemes")->heroes[1]; }

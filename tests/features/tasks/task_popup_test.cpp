@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "config/db_configs.pb.h"
+#include "engine/game_object.h"
 #include "engine/services.h"
+#include "engine/world.h"
 #include "features/tasks/task_list.h"
 #include "features/tasks/task_popup.h"
 
@@ -64,6 +66,46 @@ TEST_F(TaskPopupRules, TheTabsListOpenTasksWithARowFinishedFirstAndTheVipTaskOnl
     TaskLists open = TaskLists::PrepareData(features::CachedTaskData::Instance(), row, true);
     EXPECT_EQ(ids(open.daily), (std::vector<int>{150, 9998, 200}));
     EXPECT_EQ(open.dailyCount, 2);
+}
+
+TEST_F(TaskPopupRules, AHeldSalaryHeadsTheDailyTabFinishedUntilCollected) {
+    tasks({{150, TASK_COMPLATE}, {200, TASK_ING}});
+    TaskLists none = TaskLists::PrepareData(features::CachedTaskData::Instance(), row, false);
+    EXPECT_EQ(ids(none.daily), (std::vector<int>{150, 200})) << "no salary record, no salary entry";
+    for (int isGet : {0, 1}) {
+        module_government::PBGovernmentClassSalary salary;
+        salary.mutable_government_class()->set_lvl(3);
+        salary.set_is_get(isGet);
+        features::CachedTaskData::Instance().governmentClassSalary = salary;
+        TaskLists lists = TaskLists::PrepareData(features::CachedTaskData::Instance(), row, false);
+        ASSERT_EQ(lists.daily.size(), 3u) << isGet;
+        EXPECT_TRUE(lists.daily.front().governmentSalary);
+        EXPECT_NE(lists.daily.front().config, nullptr) << "the entry has a row to draw";
+        EXPECT_EQ(lists.daily.front().info.task_statu(), isGet == 0 ? TASK_COMPLATE : TASK_ING);
+        EXPECT_EQ(lists.dailyCount, isGet == 0 ? 2 : 1);
+        EXPECT_TRUE(lists.main.empty());
+    }
+    features::CachedTaskData::Instance().governmentClassSalary.reset();
+}
+
+TEST_F(TaskPopupRules, TheSalaryEntrysClaimCollectsTheSalaryAndNoTask) {
+    engine::World world;
+    for (auto [salary, status, claims, salaries] :
+         {std::tuple{true, TASK_COMPLATE, 0, 1}, {true, TASK_ING, 0, 0}, {false, TASK_COMPLATE, 1, 0}}) {
+        features::TaskEntry entry;
+        entry.governmentSalary = salary;
+        entry.info.set_task_id(salary ? 0 : 150);
+        entry.info.set_task_statu(status);
+        entry.config = row(150);
+        auto* item = engine::GameObject::create("Row")->addComponent<features::TaskItem>();
+        int claimed = 0, collected = 0;
+        item->SetTaskData(entry, [&](int) { ++claimed; });
+        item->setSalaryClaim([&] { ++collected; });
+        EXPECT_EQ(item->IsGovermentSalary(), salary);
+        item->OnClickCompleteHandle();
+        EXPECT_EQ(claimed, claims) << salary << " " << status;
+        EXPECT_EQ(collected, salaries) << salary << " " << status;
+    }
 }
 
 TEST_F(TaskPopupRules, TheFirstTabPrefersFinishedDailyThenFinishedMainThenAnyDaily) {

@@ -1,5 +1,7 @@
 #include "features/guide/guide_view.h"
 
+#include <cmath>
+
 #include "features/guide/assistant.h"
 
 #include "assets/audio_manager.h"
@@ -23,6 +25,7 @@
 #include "features/guide/guide_services.h"
 #include "gui/event_listener.h"
 #include "gui/label.h"
+#include "gui/tweens.h"
 #include "gui/sprite.h"
 #include "ui/framework/ui_config.h"
 #include "ui/widgets/button_base.h"
@@ -34,6 +37,10 @@ namespace {
 
 constexpr float kFocusDepth = -200.0f;
 constexpr float kHandBorder = 20.0f;
+constexpr int kHoleFrom = 480;
+constexpr int kHoleTo = 240;
+constexpr double kHoleSeconds = 0.5;
+constexpr double kBubbleFadeSeconds = 0.6;
 
 void postRotation(float rotation, float duration) {
     auto bundle = core::Bundle::create();
@@ -78,6 +85,8 @@ void GuideView::describe(engine::Fields& f) {
     f.ref("mWords", &GuideView::mWords);
     f.ref("mHand", &GuideView::mHand);
     f.ref("mStayLock", &GuideView::mStayLock);
+    f.ref("mDragEffect", &GuideView::mDragEffect);
+    f.ref("mFocusSprite", &GuideView::mFocusSprite);
 }
 
 void GuideView::start() { bindWidgets(); }
@@ -116,6 +125,7 @@ float GuideView::maskAlpha() const {
 bool GuideView::bubbleShown() const { return shown(mBubble); }
 bool GuideView::focusShown() const { return shown(mFocus); }
 bool GuideView::handShown() const { return shown(mHand); }
+bool GuideView::dragShown() const { return shown(mDragEffect); }
 
 void GuideView::FillData(const GuideActionConfig::ActionData& action, int guideId) {
     m_step = action;
@@ -138,6 +148,7 @@ void GuideView::LockScreen() {
     mCanNextStep = false;
     setActive(mMask, true);
     setActive(mFocus, false);
+    if (mFocusSprite) mFocusSprite->gameObject()->setActive(false);
     if (auto* sprite = mMask ? mMask->getComponent<gui::UISprite>() : nullptr) sprite->setAlpha(0);
     // The home scene turns while a scene-turn step waits for its delay.
     if (m_step && m_step->GuideActionType == 3) postRotation(m_step->SizeX, static_cast<float>(m_step->Delay / 1000.0));
@@ -165,6 +176,7 @@ void GuideView::AfterDelayProcess() {
         if (maskSprite) maskSprite->setAlpha(0.8f);
         setActive(mFocus, false);
         setActive(mHand, false);
+        setActive(mDragEffect, false);
         break;
     case 1:
     case 2:
@@ -172,12 +184,14 @@ void GuideView::AfterDelayProcess() {
         setActive(mFocus, true);
         setActive(mMask, false);
         setActive(mHand, m_step->GuideActionType == 1);
+        setActive(mDragEffect, m_step->GuideActionType == 2);
         SetFocus();
         break;
     case 3:
         mCanNextStep = true;
         setActive(mFocus, true);
         setActive(mHand, false);
+        setActive(mDragEffect, false);
         SetFocus();
         break;
     case 4:
@@ -192,6 +206,7 @@ void GuideView::AfterDelayProcess() {
         setActive(mFocus, true);
         setActive(mMask, false);
         setActive(mHand, true);
+        setActive(mDragEffect, false);
         SetFocus();
         if (m_step->PositionType == -1 || m_step->PositionType == 1) {
             if (mBubble) {
@@ -250,6 +265,12 @@ void GuideView::SetTalkNodeId(int nodeId) {
     }
     m_talkWords = talkWords(node->words());
     if (mWords) mWords->setText(m_talkWords);
+    if (mBubble) {
+        if (auto* fade = gui::TweenAlpha::Begin(*mBubble, kBubbleFadeSeconds, 1.0f)) {
+            fade->setFrom(0.0f);
+            fade->setMethod(gui::TweenMethod::EaseOut);
+        }
+    }
     if (assets::AudioManager* audio = assets::AudioManager::Instance()) {
         audio->PlayTalkSound("stop");
         audio->PlayTalkSound("guide_talk_" + node->music());
@@ -323,12 +344,25 @@ void GuideView::SetFocus() {
         engine::Vec3 local = mFocus->transform().localPosition();
         mFocus->transform().setLocalPosition({local.x, local.y, kFocusDepth});
         turnHand(local.x);
+        EnableFocusSprite({local.x, local.y, 0});
     }
     if (hole) {
         hole->setCenter({0, 0, 0});
         hole->setSize(size);
         hole->setEnabled(true);
     }
+}
+
+void GuideView::EnableFocusSprite(engine::Vec3 p) {
+    if (!m_step || !mFocusSprite) return;
+    engine::GameObject& hole = *mFocusSprite->gameObject();
+    const engine::Vec3 at = hole.transform().localPosition();
+    if (hole.activeSelf() && std::abs(at.x - p.x) <= 1 && std::abs(at.y - p.y) <= 1) return;
+    hole.setActive(true);
+    hole.transform().setLocalPosition({p.x, p.y, at.z});
+    mFocusSprite->setDimensions(kHoleFrom, kHoleFrom);
+    if (auto* w = gui::TweenWidth::Begin(hole, kHoleSeconds, kHoleTo)) w->setFrom(kHoleFrom);
+    if (auto* h = gui::TweenHeight::Begin(hole, kHoleSeconds, kHoleTo)) h->setFrom(kHoleFrom);
 }
 
 void GuideView::turnHand(float localX) {
@@ -413,11 +447,23 @@ void GuideView::Clear() {
     m_clickbutton = nullptr;
     m_delayLeft = -1;
     m_stayTime = -5;
-    setActive(mBubble, false);
+    if (mBubble && mBubble->activeSelf()) {
+        // The bubble fades out; the overlay hides it with itself.
+        if (auto* fade = gui::TweenAlpha::Begin(*mBubble, kBubbleFadeSeconds, 0.0f)) fade->setFrom(1.0f);
+    }
+}
+
+void GuideDragFinger::onEnable() {
+    transform().setLocalPosition(kFrom);
+    if (auto* run = gui::TweenPosition::Begin(*gameObject(), 1.0, kTo)) {
+        run->setFrom(kFrom);
+        run->setStyle(gui::TweenStyle::Loop);
+    }
 }
 
 void registerGuideComponents() {
     engine::ComponentTypes::add<GuideView>("GuideView");
+    engine::ComponentTypes::add<GuideDragFinger>("GuideDragFinger");
     registerAssistantComponents();
     engine::ComponentTypes::add<GuideJumpView>("GuideJumpView");
     engine::ComponentTypes::add<FirstSkipMnager>("FirstSkipMnager");

@@ -17,6 +17,7 @@
 namespace gui {
 class UILabel;
 class UISprite;
+class UIWidget;
 }  // namespace gui
 
 namespace guide {
@@ -47,6 +48,8 @@ public:
     bool bubbleShown() const;
     bool focusShown() const;
     bool handShown() const;
+    bool dragShown() const;
+    gui::UIWidget* focusHole() const { return mFocusSprite.get(); }
     engine::GameObject* clickButton() const { return m_clickbutton.get(); }
     engine::GameObject* maskObject() const { return mMask.get(); }
     engine::GameObject* holeButton() const { return mHoleButton.get(); }
@@ -76,6 +79,9 @@ private:
     void AfterDelayProcess();
     void SetFocus();
     void ShowJumpHint();
+    // Shows the focus hole at p and shrinks it there from 480 to 240 over 0.5 s; nothing when
+    // it already sits within a unit of p.
+    void EnableFocusSprite(engine::Vec3 p);
     void turnHand(float localX);
     void OnMaskPress(bool pressed);
     void OnBoxPress(bool pressed);
@@ -90,6 +96,8 @@ private:
     engine::Ref<gui::UILabel> mWords;
     engine::Ref<engine::GameObject> mHand;
     engine::Ref<engine::GameObject> mStayLock;
+    engine::Ref<engine::GameObject> mDragEffect;
+    engine::Ref<gui::UIWidget> mFocusSprite;
     engine::Ref<GuideJumpView> jumpview;
     int m_guideId = 0;
 
@@ -108,6 +116,15 @@ private:
     bool IsHideSkip = false;
     bool m_bound = false;
     engine::Subscriptions m_subs;
+};
+
+// The looping finger of drag steps: each time it shows it runs from (40, 0) to (-164, -185)
+// in a second, again and again.
+class GuideDragFinger : public core::MonoBase {
+public:
+    static constexpr engine::Vec3 kFrom{40, 0, 0};
+    static constexpr engine::Vec3 kTo{-164, -185, 0};
+    void onEnable() override;
 };
 
 void registerGuideComponents();

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/hero_data/hero_config.h"
+#include "assets/textures/texture_loader.h"
 #include "app/hero_data/hero_exp_config.h"
 #include "app/hero_data/hero_talent_config.h"
 #include "app/hero_data/hero_team.h"
@@ -21,18 +22,27 @@
 #include "engine/component_types.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
+#include "engine/render/texture.h"
+#include "engine/templates.h"
 #include "engine/transform.h"
+#include "engine/world.h"
 #include "features/growth/awake_screens.h"
+#include "features/growth/growth_effects.h"
 #include "features/growth/growth_net.h"
+#include "features/heroes/hero_card_tables.h"
+#include "features/heroes/hero_photo.h"
 #include "features/items/hero_picture.h"
 #include "features/items/item_navigation.h"
 #include "features/items/pack_data.h"
 #include "gui/button.h"
 #include "gui/label.h"
 #include "gui/markup_escape.h"
+#include "gui/panel.h"
+#include "gui/texture_widget.h"
 #include "gui/tweens.h"
 #include "gui/widget.h"
 #include "protocol/module_hero.pb.h"
+#include "script/ui_tweens.h"
 #include "ui/framework/dialogs/toast.h"
 #include "ui/framework/panel_manager.h"
 #include "ui/widgets/experience_bar.h"
@@ -83,6 +93,13 @@ std::string of(std::int64_t a, std::int64_t b) {
 }
 
 }  // namespace
+
+int heroPictureResId(int heroId) {
+    HeroConfig::DataPtr row = heroRecord(heroId);
+    if (!row) return -1;
+    return CheckRole::checkRoleBySeriesId(row->seriesId) ? playerphoto::getTargetResId(heroId, player().fashionId)
+                                                         : row->resId;
+}
 
 std::string heroTitle(int packPos, int heroId, int level) {
     HeroConfig::DataPtr row = heroRecord(heroId);
@@ -139,6 +156,9 @@ void HeroUpPopup::bindWidgets() {
     mBtnClose = bind<gui::UIButton>("Center/BtnClose");
     mGoTip = bindObject("Center/Tip");
     mGoBookRoot = bindObject("Center/Books");
+    mTransEffectRoot = bindObject("Center/EffectRoot");
+    mTransHeroUp = bindObject("Center/HeroUp");
+    m_portraits.bind(bind<gui::UITexture>("Center/RoleCard"), bind<gui::UITexture>("Center/Bg"));
     for (int i = 0; i < 4; ++i) {
         ItemExpBook* book = bind<ItemExpBook>("Center/Books/Book" + std::to_string(i));
         if (!book) continue;
@@ -210,6 +230,7 @@ void HeroUpPopup::refresh() {
     HeroConfig::DataPtr row = heroRecord(h->base_info().hero_id());
     if (!row) return;
     setText(mLabelName, heroTitle(mPackPos, row->heroId, mCurrentLevel));
+    m_portraits.refresh(*this, row->heroId);
     setText(mLabelAtc1, core::LanguageUtil::Get(row->atkType == 1 ? "EM_WULI_ATC" : "EM_FASHU_ATC"));
     const auto& f = h->fight_info();
     setText(mLabelPower1, num(f.power()));
@@ -274,6 +295,7 @@ void HeroUpPopup::setBarValue() {
 void HeroUpPopup::onUpgrade() {
     isUpFinished = true;
     ++mCurrentLevel;
+    if (mTransHeroUp) playTimedUiEffect(kLevelUpEffect, mTransHeroUp.get(), kLevelUpEffectSeconds);
     checkLevel(false);
 }
 
@@ -337,8 +359,26 @@ void HeroUpPopup::onClickUp() {
 
 void HeroUpPopup::onClickRoleUp() { openItemSource(1); }
 
-void HeroUpPopup::setUserEffect(int /*index*/, int id) {
-    GrowthRequests::HeroUsePill(mPackPos, id, true, m_useGuard);
+void HeroUpPopup::setUserEffect(int index, int id) {
+    if (!GrowthRequests::HeroUsePill(mPackPos, id, true, m_useGuard)) return;
+    // The book flies from its place in the grid into the hero and goes.
+    const ItemExpBook* book = index >= 0 && index < static_cast<int>(m_books.size()) ? m_books[index].get() : nullptr;
+    if (!book || !mTransEffectRoot) return;
+    engine::GameObject* copy = engine::instantiate(*book->gameObject(), mTransEffectRoot.get());
+    if (!copy) return;
+    copy->transform().setLocalPosition({static_cast<float>(index * 105 - 245), -350, 0});
+    copy->transform().setLocalScale({1, 1, 1});
+    gui::TweenScale::Begin(*copy, kFlySeconds, {0, 0, 0});
+    gui::TweenPosition* move = gui::TweenPosition::Begin(*copy, kFlySeconds, {0, 0, 0});
+    if (!move) {
+        engine::destroy(copy);
+        return;
+    }
+    move->setMethod(gui::TweenMethod::EaseInOut);
+    engine::Ref<engine::GameObject> flying(copy);
+    move->onFinished.addOneShot([flying] {
+        if (flying) engine::destroy(flying.get());
+    });
 }
 
 bool HeroUpPopup::onBackKey() {
@@ -364,7 +404,13 @@ void HeroEvolutionPopup::bindWidgets() {
     mButtonEvo = bind<gui::UIButton>("Center/BtnEvo");
     mBtnGetSoul = bind<gui::UIButton>("Center/BtnGetSoul");
     mBtnClose = bind<gui::UIButton>("Center/BtnClose");
+    m_portraits.bind(bind<gui::UITexture>("Center/RoleCard"), bind<gui::UITexture>("Center/Bg"));
+    // The evolve button's glow, shown while every need is met.
+    if (mButtonEvo) mEffectBtn = playTimedUiEffect(kGlowEffect, mButtonEvo->gameObject(), 0);
+    if (mEffectBtn) mEffectBtn->setActive(false);
 }
+
+bool HeroEvolutionPopup::glowShown() const { return mEffectBtn && mEffectBtn->activeSelf(); }
 
 void HeroEvolutionPopup::bindEvents() {
     onClick(mButtonEvo.get(), [this] { onClickEvo(); });
@@ -408,6 +454,7 @@ void HeroEvolutionPopup::refresh() {
     HeroConfig::DataPtr row = heroRecord(h->base_info().hero_id());
     if (!row) return;
     setText(mLabelName, heroTitle(mPackPos, row->heroId, h->base_info().hero_level()));
+    m_portraits.refresh(*this, row->heroId);
     setText(mLabelEvo1, core::LanguageUtil::Get("HeroEvoPopup_CurEvo", {num(row->evolution)}));
     HeroConfig::DataPtr next = row->nextHeroId > 0 ? heroRecord(row->nextHeroId) : nullptr;
     setText(mLabelEvo2, isMax_ || !next ? "" : core::LanguageUtil::Get("HeroEvoPopup_NextEvo", {num(next->evolution)}));
@@ -430,10 +477,12 @@ void HeroEvolutionPopup::refresh() {
     if (mSpriteBg && mLabelSoul) mSpriteBg->setWidth(soulBackgroundWidth(mLabelSoul->width()));
     setText(mLabelSilver, isMax_ ? "0" : num(mSilver));
     if (mButtonEvo) mButtonEvo->setIsEnabled(!isMax_);
+    const bool ready = !isMax_ && souls >= mSoulNeed && player().silver >= mSilver && level >= row->evoLevel;
+    if (mEffectBtn) mEffectBtn->setActive(ready);
 }
 
 void HeroEvolutionPopup::onClickEvo() {
-    if (m_evoGuard.pending() || isMax_) return;
+    if (m_evoGuard.pending() || m_finishing || isMax_) return;
     const module_hero::PBHero* h = hero();
     if (!h) return;
     switch (evolveCheck(h->base_info().hero_level(), mNeedLevel, soulsOwned(), mSoulNeed, player().silver, mSilver)) {
@@ -470,15 +519,28 @@ void HeroEvolutionPopup::onClickEvo() {
 }
 
 void HeroEvolutionPopup::onEvolved() {
-    if (mInfoData1 && mInfoData2) {
+    if (mEffectHeroEvo) engine::destroyNow(mEffectHeroEvo.get());
+    mEffectHeroEvo = playTimedUiEffect(kEvolveEffect, m_portraits.background() ? m_portraits.background()->gameObject()
+                                                                                : nullptr,
+                                       kEvolveSeconds);
+    // The comparison keeps the pair taken at the click; the next step's reply fills a new one.
+    std::shared_ptr<HeroDatas> before = std::move(mInfoData1), after = std::move(mInfoData2);
+    m_finishing = true;
+    engine::Ref<HeroEvolutionPopup> self(this);
+    invoke(kEvolveSeconds, [self, before, after] {
+        if (self) self->openResult(before, after);
+    });
+}
+
+void HeroEvolutionPopup::openResult(std::shared_ptr<HeroDatas> before, std::shared_ptr<HeroDatas> after) {
+    if (before && after) {
         core::BundlePtr bundle = core::Bundle::create();
-        bundle->setValue("data1", std::shared_ptr<const HeroDatas>(mInfoData1));
-        bundle->setValue("data2", std::shared_ptr<const HeroDatas>(mInfoData2));
+        bundle->setValue("data1", std::shared_ptr<const HeroDatas>(std::move(before)));
+        bundle->setValue("data2", std::shared_ptr<const HeroDatas>(std::move(after)));
         ui::PanelManager::Instance().ShowPopup(HeroEvoFinishPopup::kPath, bundle);
     }
-    mInfoData1.reset();
-    mInfoData2.reset();
     if (mPackPos >= 0) GrowthRequests::HeroEvolutionInfo(mPackPos);
+    m_finishing = false;
 }
 
 bool HeroEvolutionPopup::onBackKey() {
@@ -488,29 +550,52 @@ bool HeroEvolutionPopup::onBackKey() {
 
 // ---- HeroEvoFinishPopup ----------------------------------------------------------------------
 
-void playResultOpening(gui::UIWidget* background, std::function<void()> done) {
-    gui::TweenWidth* tween = background ? gui::TweenWidth::Begin(*background->gameObject(), HeroEvoFinishPopup::kOpenSeconds,
-                                                                 HeroEvoFinishPopup::kOpenWidth)
-                                        : nullptr;
-    if (!tween) {
-        done();
+void playResultOpening(const ResultOpening& parts, std::function<void()> backAllowed) {
+    if (parts.background) gui::TweenWidth::Begin(*parts.background->gameObject(), HeroEvoFinishPopup::kOpenSeconds,
+                                                 HeroEvoFinishPopup::kOpenWidth);
+    if (parts.picture) {
+        gui::TweenScale::Begin(*parts.picture->gameObject(), HeroEvoFinishPopup::kPictureSeconds, {1, 1, 1});
+        showResultBackLight(parts.picture->gameObject());
+    }
+    script::TweenPanelClip* title =
+        parts.title ? script::TweenPanelClip::Begin(*parts.title->gameObject(), HeroEvoFinishPopup::kTitleSeconds,
+                                                   HeroEvoFinishPopup::kTitleClip)
+                    : nullptr;
+    if (!title) {
+        if (parts.infos) parts.infos->setBaseClipRegion(parts.infoClip);
+        backAllowed();
         return;
     }
-    tween->onFinished.clear();
-    tween->onFinished.add(std::move(done));
+    engine::Ref<gui::UIPanel> infos(parts.infos);
+    const engine::Vec4 infoClip = parts.infoClip;
+    title->onFinished.clear();
+    title->onFinished.addOneShot([infos, infoClip, backAllowed = std::move(backAllowed)] {
+        backAllowed();
+        if (infos) script::TweenPanelClip::Begin(*infos->gameObject(), HeroEvoFinishPopup::kInfoSeconds, infoClip);
+    });
 }
 
 void HeroEvoFinishPopup::bindWidgets() {
     mWidgetBg = bind<gui::UIWidget>("Center/Bg");
+    mTexHero = bind<gui::UITexture>("Center/Hero");
+    mPanelTitle = bind<gui::UIPanel>("Center/TitlePanel");
+    mPanelInfos = bind<gui::UIPanel>("Center/Infos");
+    mLabelTalent = bind<gui::UILabel>("Center/Infos/Talent");
     mBtnBack = bind<gui::UIButton>("Back");
 }
 
 void HeroEvoFinishPopup::bindEvents() { onClick(mBtnBack.get(), [this] { onClickBack(); }); }
 
+void HeroEvoFinishPopup::onDestroy() {
+    if (m_picture) assets::TextureLoader::Unload(m_picture);
+    m_picture.reset();
+    ui::PanelBase::onDestroy();
+}
+
 void HeroEvoFinishPopup::fill(const HeroDatas& data, int side) {
     const std::string s = std::to_string(side);
     auto label = [&](const std::string& name) {
-        engine::GameObject* go = gameObject()->findPath("Center/" + name + s);
+        engine::GameObject* go = gameObject()->findPath("Center/Infos/" + name + s);
         return go ? go->getComponent<gui::UILabel>() : nullptr;
     };
     HeroConfig::DataPtr row = heroRecord(data.mHeroId);
@@ -531,15 +616,48 @@ void HeroEvoFinishPopup::initialize(const core::BundlePtr& bundle) {
     auto d1 = bundle ? bundle->getValue<std::shared_ptr<const HeroDatas>>("data1") : nullptr;
     auto d2 = bundle ? bundle->getValue<std::shared_ptr<const HeroDatas>>("data2") : nullptr;
     mIsPet = bundle && bundle->getValue<bool>("isPet");
+    // Every error allows back, so the player is never held.
     if (!d1 || !d2) {
-        // Every error allows back.
+        engine::Log::error(" the Data is Null ");
         mCanBack = true;
         return;
     }
+    HeroConfig::DataPtr cfg = heroRecord(d2->mHeroId);
+    if (!cfg) {
+        engine::Log::error("the Hero Id is Errow : " + num(d2->mHeroId));
+        mCanBack = true;
+        return;
+    }
+    if (cfg->talentId < 1) {
+        setText(mLabelTalent, core::LanguageUtil::Get("HeroDetail_Talent_None"));
+    } else {
+        auto talents = config::ProtoManager::Instance().getProto<HeroTalentConfig>();
+        auto talent = talents ? talents->getHeroTalentData(cfg->talentId) : nullptr;
+        if (!talent) {
+            engine::Log::error("can not find HeroTalent by talentId : " + num(cfg->talentId));
+            mCanBack = true;
+            return;
+        }
+        setText(mLabelTalent, core::LanguageUtil::Get("HeroDetail_Talent_Des2", {talent->talentName, talent->desc}));
+    }
+    const int resId = heroPictureResId(d2->mHeroId);
+    const std::optional<HeroPicture> picture = herotables::picture(resId);
+    if (!picture) {
+        engine::Log::error(" the Hero resId is Errow : " + num(resId));
+        mCanBack = true;
+        return;
+    }
+    features::loadPicture(*this, picture->imageName, [](engine::Behaviour& owner, std::shared_ptr<engine::Texture2D> texture) {
+        auto& popup = static_cast<HeroEvoFinishPopup&>(owner);
+        showLoaded(popup.mTexHero.get(), popup.m_picture, std::move(texture));
+        // The picture keeps its width and takes its height from its proportions.
+        if (popup.mTexHero && popup.m_picture && popup.m_picture->width() > 0)
+            popup.mTexHero->setHeight(popup.mTexHero->width() * popup.m_picture->height() / popup.m_picture->width());
+    });
     fill(*d1, 1);
     fill(*d2, 2);
     engine::Ref<HeroEvoFinishPopup> self(this);
-    playResultOpening(mWidgetBg.get(), [self] {
+    playResultOpening({mWidgetBg.get(), mTexHero.get(), mPanelTitle.get(), mPanelInfos.get(), kInfoClip}, [self] {
         if (self) self->mCanBack = true;
     });
 }

@@ -12,19 +12,26 @@
 #include <string>
 #include <vector>
 
+#include "engine/math.h"
 #include "engine/object.h"
 #include "features/growth/growth_rules.h"
+#include "features/growth/hero_portraits.h"
 #include "net/pending_request.h"
 #include "ui/framework/panel_base.h"
 
 namespace gui {
 class UIButton;
+class UIPanel;
+class UITexture;
 class UILabel;
 class UISprite;
 class UIWidget;
 }  // namespace gui
 namespace ui {
 class ExperienceBar;
+}
+namespace engine {
+class Texture2D;
 }
 namespace module_hero {
 class PBHero;
@@ -38,6 +45,10 @@ namespace features {
 // The hero's title: name (the player's own, escaped, for the main heroine), "+" and the
 // evolution count from 1, the level text, in the quality colour. Empty without a table row.
 std::string heroTitle(int packPos, int heroId, int level);
+
+// The picture resource a hero shows: the fashion's for the main heroine's series, else the hero
+// table's; -1 without a table row.
+int heroPictureResId(int heroId);
 
 // One experience book of the level-up screen: its id, its place in the grid and the bag's count
 // (worn items included), grey without books.
@@ -89,6 +100,10 @@ private:
     void onFinish();
     const module_hero::PBHero* hero() const;
 
+    static constexpr int kLevelUpEffect = 9000000;
+    static constexpr double kLevelUpEffectSeconds = 1.0;
+    static constexpr double kFlySeconds = 0.2;
+
     int mTeamPos = 0;
     int mPackPos = -1;
     int mCurrentLevel = 0;
@@ -102,8 +117,9 @@ private:
         mLabelAtc1, mLabelAtcCount1, mLabelAtcCount2, mLabelEvoTip, mLabelExp;
     engine::Ref<ui::ExperienceBar> mExpBar;
     engine::Ref<gui::UIButton> mBtnUp, mBtnRoleUp, mBtnClose;
-    engine::Ref<engine::GameObject> mGoTip, mGoBookRoot;
+    engine::Ref<engine::GameObject> mGoTip, mGoBookRoot, mTransEffectRoot, mTransHeroUp;
     std::vector<engine::Ref<ItemExpBook>> m_books;
+    HeroPortraits m_portraits;
 
 public:
     HeroUpPopup();
@@ -132,6 +148,7 @@ public:
 
     const net::PendingRequest& evoGuard() const { return m_evoGuard; }
     bool isMax() const { return isMax_; }
+    bool glowShown() const;
 
 protected:
     void bindWidgets() override;
@@ -139,8 +156,13 @@ protected:
     void refresh() override;
 
 private:
+    static constexpr int kGlowEffect = 7000101;
+    static constexpr int kEvolveEffect = 9000000;
+    static constexpr double kEvolveSeconds = 0.8;
+
     void onEvoInfo(const core::BundlePtr& bundle);
     void onEvolved();
+    void openResult(std::shared_ptr<HeroDatas> before, std::shared_ptr<HeroDatas> after);
     const module_hero::PBHero* hero() const;
     int soulsOwned() const;
 
@@ -159,20 +181,41 @@ private:
         mLabelTalent;
     engine::Ref<gui::UIWidget> mSpriteBg;
     engine::Ref<gui::UIButton> mButtonEvo, mBtnGetSoul, mBtnClose;
+    engine::Ref<engine::GameObject> mEffectBtn, mEffectHeroEvo;
+    HeroPortraits m_portraits;
+    // From the result until the comparison opens: the next step's costs are not known yet.
+    bool m_finishing = false;
 
 public:
     HeroEvolutionPopup();
 };
 
-// The result popups' opening: the background widens over 0.3 s, then `done` runs (at once
-// without a background).
-void playResultOpening(gui::UIWidget* background, std::function<void()> done);
+// The parts of a growth result popup that its opening moves.
+struct ResultOpening {
+    gui::UIWidget* background = nullptr;
+    gui::UIWidget* picture = nullptr;
+    gui::UIPanel* title = nullptr;
+    gui::UIPanel* infos = nullptr;
+    engine::Vec4 infoClip;
+};
+
+// The result popups' opening: the background widens to 270 over 0.3 s, the picture grows to
+// scale 1 over 0.4 s with the back light behind it, and the title panel's clip opens to
+// (0, 0, 240, 134) over 0.3 s; when that ends `backAllowed` runs and the information panel's
+// clip opens to `infoClip` over 0.4 s. Without a title panel back is allowed at once and the
+// information is shown opened.
+void playResultOpening(const ResultOpening& parts, std::function<void()> backAllowed);
 
 class HeroEvoFinishPopup : public ui::PanelBase {
 public:
     static constexpr const char* kPath = "panels/HeroEvoFinishPopup";
     static constexpr double kOpenSeconds = 0.3;
     static constexpr int kOpenWidth = 270;
+    static constexpr double kPictureSeconds = 0.4;
+    static constexpr float kTitleSeconds = 0.3f;
+    static constexpr engine::Vec4 kTitleClip{0, 0, 240, 134};
+    static constexpr float kInfoSeconds = 0.4f;
+    static constexpr engine::Vec4 kInfoClip{-320, -230, 1280, 260};
 
     void initialize(const core::BundlePtr& bundle) override;
     bool onBackKey() override;
@@ -184,11 +227,16 @@ protected:
     void bindEvents() override;
 
 private:
+    void onDestroy() override;
     void fill(const HeroDatas& data, int side);
     bool mCanBack = false;
     bool mIsPet = false;
     engine::Ref<gui::UIWidget> mWidgetBg;
+    engine::Ref<gui::UITexture> mTexHero;
+    engine::Ref<gui::UIPanel> mPanelTitle, mPanelInfos;
+    engine::Ref<gui::UILabel> mLabelTalent;
     engine::Ref<gui::UIButton> mBtnBack;
+    std::shared_ptr<engine::Texture2D> m_picture;
 };
 
 class HeroTrainPopup : public ui::PanelBase {

@@ -9,6 +9,7 @@
 
 #include "app/hero_data/hero_config.h"
 #include "app/hero_data/hero_exp_config.h"
+#include "app/hero_data/hero_res_config.h"
 #include "app/hero_data/hero_talent_config.h"
 #include "app/hero_data/hero_team.h"
 #include "core/language_util.h"
@@ -23,7 +24,9 @@
 #include "protocol/module_core.pb.h"
 #include "features/heroes/hero_requests.h"
 #include "features/items/pack_data.h"
+#include "engine/log.h"
 #include "gui/label.h"
+#include "gui/panel.h"
 #include "gui/markup_escape.h"
 #include "net/net_manager.h"
 #include "protocol/module_drop.pb.h"
@@ -61,7 +64,16 @@ protected:
             r.set_evolution(evo);
             r.set_nextheroid(next);
             r.set_evolevel(2);
+            r.set_resid(id == 1001 ? 21 : 22);
             ASSERT_TRUE(b.add(config::ConfigFile::hero_config, r));
+        }
+        for (int resId : {21, 22}) {
+            db_configs::hero_res_config picture;
+            picture.set_resid(resId);
+            picture.set_imgname("li" + std::to_string(resId));
+            picture.set_battleimg("li_battle" + std::to_string(resId));
+            picture.set_backimg("li_back" + std::to_string(resId));
+            ASSERT_TRUE(b.add(config::ConfigFile::hero_res_config, picture));
         }
         for (auto [level, exp] : {std::pair{1, 0}, {2, 100}, {3, 300}, {4, 600}, {5, 1000}}) {
             db_configs::hero_exp_config row;
@@ -89,6 +101,7 @@ protected:
         protos.setProto(std::make_shared<HeroConfig>(), true);
         protos.setProto(std::make_shared<HeroExpConfig>(), true);
         protos.setProto(std::make_shared<HeroTalentConfig>(), true);
+        protos.setProto(std::make_shared<HeroResConfig>(), true);
         protos.setProto(std::make_shared<LevelUpUnlockConfig>(), true);
         app::PlayerData::Instance().level = 4;
         app::PlayerData::Instance().silver = 5000;
@@ -249,14 +262,67 @@ TEST_F(GrowthScreensTest, EvolutionTestsThenSendsAndShowsTheComparison) {
     EXPECT_EQ(sent(module_hero::ID_HERO_EVO_REQ), 1);
     module_hero::PBMsgHeroEvoRes done;
     server.send(module_hero::ID_HERO_EVO_RES, done);
-    ASSERT_TRUE(pumpUntil([&] { return manager().CheckPanelBase(HeroEvoFinishPopup::kPath) != nullptr; }));
-    EXPECT_FALSE(popup->evoGuard().pending());
+    ASSERT_TRUE(pumpUntil([&] { return !popup->evoGuard().pending(); }));
+    // The evolution effect plays first; the comparison and the next step's question wait 0.8 s,
+    // and the evolve button waits with them.
+    EXPECT_EQ(manager().CheckPanelBase(HeroEvoFinishPopup::kPath), nullptr);
+    ASSERT_TRUE(tapAt(root, "Center/BtnEvo"));  // 0.2 s
+    frames(4);
+    EXPECT_EQ(manager().CheckPanelBase(HeroEvoFinishPopup::kPath), nullptr);
+    frames(3);
     auto* finish = dynamic_cast<HeroEvoFinishPopup*>(manager().CheckPanelBase(HeroEvoFinishPopup::kPath));
     ASSERT_NE(finish, nullptr);
-    const std::string after = text(*finish->gameObject(), "Center/Atc2");
+    net::NetManager::Instance().Update(0.05);
+    EXPECT_EQ(sent(module_hero::ID_HERO_EVO_REQ), 1) << "no evolve while the sequence played";
+    const std::string after = text(*finish->gameObject(), "Center/Infos/Atc2");
     EXPECT_EQ(after.substr(after.rfind(' ') + 1), "65") << "attack 50 and the evolution's 15";
     EXPECT_TRUE(server.waitUntil([&] { return sent(module_hero::ID_HERO_EVO_INFO_REQ) == 2; }))
         << "the screen asks for the next step";
+}
+
+// The result popups open in steps: back waits until the title panel's clip has opened, then the
+// information panel's clip opens; an error on the way lets the player leave at once.
+TEST_F(GrowthScreensTest, TheEvolutionResultOpensInStepsAndHoldsBackUntilTheTitle) {
+    engine::LogCapture log;
+    auto open = [&](int afterId) {
+        HeroDatas d1;
+        d1.mHeroId = 1001;
+        d1.mHeroAtc = 50;
+        HeroDatas d2 = d1;
+        d2.mHeroId = afterId;
+        d2.mHeroEvo = 1;
+        core::BundlePtr b = core::Bundle::create();
+        b->setValue("data1", std::make_shared<const HeroDatas>(d1));
+        b->setValue("data2", std::make_shared<const HeroDatas>(d2));
+        manager().ShowPopup(HeroEvoFinishPopup::kPath, b);
+        frames(1);
+        return dynamic_cast<HeroEvoFinishPopup*>(manager().CheckPanelBase(HeroEvoFinishPopup::kPath));
+    };
+    HeroEvoFinishPopup* finish = open(1011);
+    ASSERT_NE(finish, nullptr);
+    EXPECT_TRUE(finish->bindMisses().empty());
+    engine::GameObject& root = *finish->gameObject();
+    auto clip = [&](const char* path) { return root.findPath(path)->getComponent<gui::UIPanel>()->baseClipRegion(); };
+    EXPECT_FALSE(finish->canBack());
+    finish->onBackKey();
+    frames(1);
+    ASSERT_EQ(manager().CheckPanelBase(HeroEvoFinishPopup::kPath), finish) << "back is held during the title";
+    frames(3);
+    EXPECT_TRUE(finish->canBack());
+    EXPECT_EQ(clip("Center/TitlePanel"), HeroEvoFinishPopup::kTitleClip);
+    EXPECT_EQ(root.findPath("Center/Bg")->getComponent<gui::UIWidget>()->width(), HeroEvoFinishPopup::kOpenWidth);
+    frames(5);
+    EXPECT_EQ(clip("Center/Infos"), HeroEvoFinishPopup::kInfoClip);
+    EXPECT_EQ(root.findPath("Center/Hero")->transform().localScale(), (engine::Vec3{1, 1, 1}));
+    finish->onClickBack();
+    frames(2);
+    EXPECT_EQ(manager().CheckPanelBase(HeroEvoFinishPopup::kPath), nullptr);
+
+    // A form without a table row: logged, and back is open at once.
+    HeroEvoFinishPopup* broken = open(4040);
+    ASSERT_NE(broken, nullptr);
+    EXPECT_TRUE(log.contains("the Hero Id is Errow : 4040"));
+    EXPECT_TRUE(broken->canBack());
 }
 
 TEST_F(GrowthScreensTest, TheTrainingOpensOnlyForARequestedReply) {

@@ -20,6 +20,7 @@
 #include "core/msg_id.h"
 #include "core/msg_manager.h"
 #include "engine/component_types.h"
+#include "engine/fields.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/render/texture.h"
@@ -672,6 +673,68 @@ void HeroEvoFinishPopup::onClickBack() {
     ui::PanelManager::Instance().ClosePopup(gameObject());
 }
 
+// ---- HeroTrainItem ---------------------------------------------------------------------------
+
+void HeroTrainItem::describe(engine::Fields& f) {
+    f.ref("_labelPropety", &HeroTrainItem::_labelPropety)
+        .ref("_labelPropeChange", &HeroTrainItem::_labelPropeChange)
+        .ref("_labelExBar", &HeroTrainItem::_labelExBar)
+        .ref("_exBarProperty", &HeroTrainItem::_exBarProperty)
+        .ref("_goUpArrow", &HeroTrainItem::_goUpArrow)
+        .ref("_goDownArrow", &HeroTrainItem::_goDownArrow);
+}
+
+void HeroTrainItem::InitInfo(const std::string& property, int max, int cur, int change) {
+    setText(_labelPropety, property);
+    mPropertyMax = max;
+    mLastProperty = cur;
+    showValue(cur, change);
+}
+
+void HeroTrainItem::onRefreshData(int cur, int change) {
+    if (cur != mLastProperty) {
+        engine::GameObject* effect = playTimedUiEffect(kChangeEffect, gameObject(), kChangeEffectSeconds);
+        if (effect)
+            effect->transform().setLocalPosition({130, 0, 0});
+        else
+            engine::Log::error("can not find effect 8100004 ");
+        mLastProperty = cur;
+    }
+    showValue(cur, change);
+}
+
+void HeroTrainItem::showValue(int cur, int change) {
+    // A cap of 0 shows the bar full.
+    if (_exBarProperty) {
+        if (mPropertyMax > 0)
+            _exBarProperty->setValue(cur, mPropertyMax);
+        else
+            _exBarProperty->setValue(1, 1);
+    }
+    setText(_labelExBar, of(cur, mPropertyMax));
+    setText(_labelPropeChange, change > 0 ? "[00ff00]+" + num(change) : change < 0 ? "[ff0000]" + num(change) : "[ffffff]0");
+    if (_goUpArrow) _goUpArrow->setActive(change > 0);
+    if (_goDownArrow) _goDownArrow->setActive(change < 0);
+}
+
+ui::CommonSelectPopup::Rows trainTimesRows(const std::vector<module_hero::PBHeroTrainTimes>& options, int vipLevel) {
+    ui::CommonSelectPopup::Rows rows;
+    for (const module_hero::PBHeroTrainTimes& o : options) {
+        const std::string times = num(o.times());
+        if (o.vip_lvl() < 1) {
+            rows.emplace_back(core::LanguageUtil::Get("HeroSelectTimesPopup_TrainTimes", {times}), true);
+        } else if (vipLevel < o.vip_lvl()) {
+            const std::string vip = num(o.vip_lvl());
+            rows.emplace_back(core::LanguageUtil::Get("HeroSelectTimesPopup_TrainTimesVip", {times, vip}), false);
+            rows.back().setTipDes(core::LanguageUtil::Get("HeroTrainPopup_TrainVipLevel", {vip, times}));
+        } else {
+            rows.emplace_back(core::LanguageUtil::Get("HeroSelectTimesPopup_TrainTimesOpen", {times}), true);
+        }
+        rows.back().setCallParm(o.times());
+    }
+    return rows;
+}
+
 // ---- HeroTrainPopup --------------------------------------------------------------------------
 
 HeroTrainPopup::HeroTrainPopup()
@@ -682,23 +745,34 @@ void HeroTrainPopup::bindWidgets() {
     mLabelName = bind<gui::UILabel>("Center/Title");
     mLabelStuffCount = bind<gui::UILabel>("Center/StuffCount");
     mLabelTrainTimes = bind<gui::UILabel>("Center/TrainTimes");
-    for (int i = 0; i < 4; ++i) {
-        mRowValues[i] = bind<gui::UILabel>("Center/Row" + std::to_string(i) + "/Value");
-        mRowChanges[i] = bind<gui::UILabel>("Center/Row" + std::to_string(i) + "/Change");
+    _protoItem = bindObject("Center/RowProto");
+    _transRoot = bindObject("Center/Rows");
+    if (_protoItem) _protoItem->setActive(false);
+    for (int i = 0; i < 3; ++i) {
+        const std::string type = "Center/BtnType" + std::to_string(i + 1);
+        mBtnTypes[i] = bind<gui::UIButton>(type);
+        mRadios[i] = bindObject(type + "/Radio");
+        mLabelCon1[i] = bind<gui::UILabel>(type + "/Con1");
+        // Method 0 has the training item only.
+        if (i > 0) mLabelCon2[i] = bind<gui::UILabel>(type + "/Con2");
     }
-    for (int i = 0; i < 3; ++i) mBtnTypes[i] = bind<gui::UIButton>("Center/BtnType" + std::to_string(i + 1));
     mBtnTrain = bind<gui::UIButton>("Center/BtnTrain");
     mBtnRepalace = bind<gui::UIButton>("Center/BtnRepalace");
+    mBtnChange = bind<gui::UIButton>("Center/BtnChange");
     mBtnClose = bind<gui::UIButton>("Center/BtnClose");
+    m_portraits.bind(bind<gui::UITexture>("Center/RoleCard"), bind<gui::UITexture>("Center/Bg"));
 }
 
 void HeroTrainPopup::bindEvents() {
     for (int i = 0; i < 3; ++i) onClick(mBtnTypes[i].get(), [this, i] { onCheckTrainType(i); });
     onClick(mBtnTrain.get(), [this] { onClickTrain(); });
     onClick(mBtnRepalace.get(), [this] { onClickRepalace(); });
+    onClick(mBtnChange.get(), [this] { onClickChangeTimes(); });
     onClick(mBtnClose.get(), [this] { ui::PanelManager::Instance().ClosePopup(gameObject()); });
     subscribe(core::MsgID::HEROTRAIN_NOTIFY, [this](int32_t, const core::BundlePtr&) { refresh(); });
-    subscribe(core::MsgID::PACK_TRAINITEM, [this](int32_t, const core::BundlePtr&) { refresh(); });
+    subscribe(core::MsgID::PACK_TRAINITEM, [this](int32_t, const core::BundlePtr&) {
+        if (mCosts.stuffId >= 1) setText(mLabelStuffCount, core::LanguageUtil::Get("Common_Num", {num(stuffCount())}));
+    });
 }
 
 void HeroTrainPopup::initialize(const core::BundlePtr& bundle) {
@@ -708,8 +782,19 @@ void HeroTrainPopup::initialize(const core::BundlePtr& bundle) {
         mTrainMethods = *m;
     if (auto t = bundle->getValue<std::shared_ptr<const std::vector<module_hero::PBHeroTrainTimes>>>("times"))
         mHeroTrainTimes = *t;
-    mCosts = trainCosts(mTrainMethods);
+    InitStuff();
+    onSelectCallBack(0, 1);
+    refresh();
     onCheckTrainType(0);
+}
+
+void HeroTrainPopup::InitStuff() {
+    if (mTrainMethods.empty()) return;
+    mCosts = trainCosts(mTrainMethods);
+    for (size_t m = 0; m < mCosts.perMethod.size() && m < 3; ++m) {
+        setText(mLabelCon1[m], core::LanguageUtil::Get("Common_Num", {num(mCosts.perMethod[m])}));
+        if (m > 0) setText(mLabelCon2[m], core::LanguageUtil::Get("Common_Num", {num(mCosts.secondCost[m])}));
+    }
 }
 
 int HeroTrainPopup::stuffCount() const {
@@ -723,11 +808,27 @@ void HeroTrainPopup::onCheckTrainType(int index) {
     mMethodIndex = index;
     mUseStuffCount = index < static_cast<int>(mCosts.perMethod.size()) ? mCosts.perMethod[index] : 0;
     mTrainType = mTrainMethods[static_cast<size_t>(index)].train_type();
+    for (int i = 0; i < 3; ++i)
+        if (mRadios[i]) mRadios[i]->setActive(i == index);
 }
 
-void HeroTrainPopup::onSelectCallBack(int /*index*/, int times) {
+void HeroTrainPopup::onClickChangeTimes() {
+    if (mHeroTrainTimes.empty()) return;
+    core::BundlePtr bundle = core::Bundle::create();
+    bundle->setValue("radio", std::make_shared<ui::CommonSelectPopup::Rows>(trainTimesRows(mHeroTrainTimes, player().vipLevel)));
+    engine::Ref<HeroTrainPopup> self(this);
+    bundle->setValue("callback", std::make_shared<ui::CommonSelectPopup::onSelectCallBack>([self](int index, int parm) {
+                         if (self) self->onSelectCallBack(index, parm);
+                     }));
+    bundle->setValue("index", mCurTimesIndex);
+    bundle->setValue("Content", core::LanguageUtil::Get("HeroSelectTimesPopup_TrainTips"));
+    ui::PanelManager::Instance().ShowPopup("panels/CommonSelectPopup", bundle);
+}
+
+void HeroTrainPopup::onSelectCallBack(int index, int times) {
     if (times < 1) return;
     mTrainTimes = times;
+    mCurTimesIndex = index;
     setText(mLabelTrainTimes, core::LanguageUtil::Get("HeroTrainpopup_TrainTimes", {num(times)}));
 }
 
@@ -754,24 +855,72 @@ void HeroTrainPopup::refresh() {
         return;
     }
     setText(mLabelName, heroTitle(mHeroPos, h->base_info().hero_id(), h->base_info().hero_level()));
-    setText(mLabelStuffCount, core::LanguageUtil::Get("Common_Num", {num(stuffCount())}));
-    setText(mLabelTrainTimes, core::LanguageUtil::Get("HeroTrainpopup_TrainTimes", {num(mTrainTimes)}));
-    if (!h->has_hero_train()) {
-        engine::Log::error(" property is null ");
-        return;
+    m_portraits.refresh(*this, h->base_info().hero_id());
+    if (mCosts.stuffId < 1)
+        engine::Log::error("StuffID is not Init ");
+    else
+        setText(mLabelStuffCount, core::LanguageUtil::Get("Common_Num", {num(stuffCount())}));
+    if (mTrainItems.size() < 4) {
+        InitPropety(h->hero_train());
+    } else {
+        RefreshPropety(h->hero_train());
     }
-    const auto& t = h->hero_train();
-    // Rows in the order HP, physical defence, attack, magic defence.
-    const int cur[] = {t.attr().life_max(), t.attr().wuli_def(), t.attr().atk(), t.attr().fashu_def()};
-    const int max[] = {t.attr_max_limit().life_max(), t.attr_max_limit().wuli_def(), t.attr_max_limit().atk(),
-                       t.attr_max_limit().fashu_def()};
-    const int change[] = {t.tmp_attr().life_max(), t.tmp_attr().wuli_def(), t.tmp_attr().atk(),
-                          t.tmp_attr().fashu_def()};
-    for (int i = 0; i < 4; ++i) {
-        setText(mRowValues[i], of(cur[i], max[i]));
-        setText(mRowChanges[i], change[i] > 0 ? "[00ff00]+" + num(change[i]) : change[i] < 0 ? "[ff0000]" + num(change[i]) : "0");
+    if (!h->has_hero_train()) engine::Log::error(" property is null ");
+}
+
+namespace {
+
+struct TrainRowValues {
+    int cur[4], max[4], change[4];
+};
+
+// Rows in the order HP, physical defence, attack, magic defence.
+TrainRowValues trainRowValues(const module_hero::PBClientHeroTrain& t) {
+    return {{t.attr().life_max(), t.attr().wuli_def(), t.attr().atk(), t.attr().fashu_def()},
+            {t.attr_max_limit().life_max(), t.attr_max_limit().wuli_def(), t.attr_max_limit().atk(),
+             t.attr_max_limit().fashu_def()},
+            {t.tmp_attr().life_max(), t.tmp_attr().wuli_def(), t.tmp_attr().atk(), t.tmp_attr().fashu_def()}};
+}
+
+}  // namespace
+
+void HeroTrainPopup::InitPropety(const module_hero::PBClientHeroTrain& train) {
+    if (mTrainItems.empty() && _protoItem && _transRoot) {
+        for (int i = 0; i < 4; ++i) {
+            engine::GameObject* copy = engine::instantiate(*_protoItem, _transRoot.get());
+            auto* row = copy ? copy->getComponent<HeroTrainItem>() : nullptr;
+            if (!row) break;
+            copy->setName("Row" + std::to_string(i));
+            copy->setActive(true);
+            copy->transform().setLocalPosition({260.0f * (static_cast<float>(i % 2) - 0.5f), -50.0f * static_cast<float>(i / 2), 0});
+            copy->transform().setLocalScale({1, 1, 1});
+            mTrainItems.emplace_back(row);
+        }
     }
-    const TrainButtons b = trainButtons(change[0], change[2], change[1], change[3]);
+    const module_hero::PBHero* h = player().getHeroPkgInfoAt(mHeroPos);
+    if (!h || !h->has_hero_train() || mTrainItems.size() < 4) return;
+    HeroConfig::DataPtr row = heroRecord(h->base_info().hero_id());
+    const char* const captions[] = {"PPT_MAX_HP", "PPT_WULI_DEF",
+                                    row && row->atkType == 1 ? "PPT_WULI_ATC" : "PPT_FASHU_ATC", "PPT_FASHU_DEF"};
+    const TrainRowValues v = trainRowValues(train);
+    for (int i = 0; i < 4; ++i)
+        if (mTrainItems[i]) mTrainItems[i]->InitInfo(core::LanguageUtil::Get(captions[i]), v.max[i], v.cur[i], v.change[i]);
+    onCheckPropety(train);
+}
+
+void HeroTrainPopup::RefreshPropety(const module_hero::PBClientHeroTrain& train) {
+    const module_hero::PBHero* h = player().getHeroPkgInfoAt(mHeroPos);
+    if (!h || !h->has_hero_train()) return;
+    // The caps are read only when the rows are first filled.
+    const TrainRowValues v = trainRowValues(train);
+    for (int i = 0; i < 4; ++i)
+        if (mTrainItems[i]) mTrainItems[i]->onRefreshData(v.cur[i], v.change[i]);
+    onCheckPropety(train);
+}
+
+void HeroTrainPopup::onCheckPropety(const module_hero::PBClientHeroTrain& train) {
+    const auto& c = train.tmp_attr();
+    const TrainButtons b = trainButtons(c.life_max(), c.atk(), c.wuli_def(), c.fashu_def());
     show(mBtnTrain, b.train);
     show(mBtnRepalace, b.replace);
     if (mBtnTrain) mBtnTrain->gameObject()->transform().setLocalPosition({TrainButtons::kX, b.trainY, 0});
@@ -791,6 +940,7 @@ void registerGrowthScreens() {
     engine::ComponentTypes::add<HeroEvolutionPopup>("HeroEvolutionPopup");
     engine::ComponentTypes::add<HeroEvoFinishPopup>("HeroEvoFinishPopup");
     engine::ComponentTypes::add<HeroTrainPopup>("HeroTrainPopup");
+    engine::ComponentTypes::add<HeroTrainItem>("HeroTrainItem");
     engine::ComponentTypes::add<LevelUpResultPopup>("LevelUpResultPopup");
     registerAwakeScreens();
     // The bag's training item opens the training of the first team slot.

@@ -17,6 +17,7 @@
 #include "features/growth/growth_rules.h"
 #include "features/growth/hero_portraits.h"
 #include "net/pending_request.h"
+#include "ui/framework/dialogs/common_select_popup.h"
 #include "ui/framework/panel_base.h"
 
 namespace gui {
@@ -31,6 +32,7 @@ namespace ui {
 class ExperienceBar;
 }
 namespace engine {
+class Fields;
 class Texture2D;
 }
 namespace module_hero {
@@ -38,6 +40,7 @@ class PBHero;
 class PBHeroFightInfo;
 class PBHeroTrainMethod;
 class PBHeroTrainTimes;
+class PBClientHeroTrain;
 }  // namespace module_hero
 
 namespace features {
@@ -239,6 +242,30 @@ private:
     std::shared_ptr<engine::Texture2D> m_picture;
 };
 
+// One attribute row of the training screen: caption, value against its cap on a bar, and the
+// pending change with its arrow. A trained value that moved plays the change effect.
+class HeroTrainItem : public engine::Behaviour {
+public:
+    static constexpr int kChangeEffect = 8100004;
+    static constexpr double kChangeEffectSeconds = 1.0;
+
+    engine::Ref<gui::UILabel> _labelPropety, _labelPropeChange, _labelExBar;
+    engine::Ref<ui::ExperienceBar> _exBarProperty;
+    engine::Ref<engine::GameObject> _goUpArrow, _goDownArrow;
+    int mPropertyMax = 0;
+    int mLastProperty = -1;
+
+    void InitInfo(const std::string& property, int max, int cur, int change);
+    void onRefreshData(int cur, int change);
+    static void describe(engine::Fields& f);
+
+private:
+    void showValue(int cur, int change);
+};
+
+// The rows of the training count dialog, one per count option, for the player's VIP level.
+ui::CommonSelectPopup::Rows trainTimesRows(const std::vector<module_hero::PBHeroTrainTimes>& options, int vipLevel);
+
 class HeroTrainPopup : public ui::PanelBase {
 public:
     static constexpr const char* kPath = "panels/HeroTrainPopup";
@@ -249,10 +276,12 @@ public:
     void onClickTrain();
     void onClickRepalace();
     void onSelectCallBack(int index, int times);
+    void onClickChangeTimes();
 
     const TrainCosts& costs() const { return mCosts; }
     int trainTimes() const { return mTrainTimes; }
     const net::PendingRequest& trainGuard() const { return m_trainGuard; }
+    const std::vector<engine::Ref<HeroTrainItem>>& rows() const { return mTrainItems; }
 
 protected:
     void bindWidgets() override;
@@ -260,8 +289,13 @@ protected:
     void refresh() override;
 
 private:
+    void InitStuff();
+    void InitPropety(const module_hero::PBClientHeroTrain& train);
+    void RefreshPropety(const module_hero::PBClientHeroTrain& train);
+    void onCheckPropety(const module_hero::PBClientHeroTrain& train);
     int stuffCount() const;
     int mHeroPos = -1;
+    int mCurTimesIndex = 0;
     int mMethodIndex = -1;
     int mTrainType = -1;
     int mUseStuffCount = 0;
@@ -272,8 +306,12 @@ private:
     net::PendingRequest m_trainGuard;
 
     engine::Ref<gui::UILabel> mLabelName, mLabelStuffCount, mLabelTrainTimes;
-    std::array<engine::Ref<gui::UILabel>, 4> mRowValues, mRowChanges;
+    std::vector<engine::Ref<HeroTrainItem>> mTrainItems;
+    engine::Ref<engine::GameObject> _protoItem, _transRoot;
     std::array<engine::Ref<gui::UIButton>, 3> mBtnTypes;
+    std::array<engine::Ref<engine::GameObject>, 3> mRadios;
+    std::array<engine::Ref<gui::UILabel>, 3> mLabelCon1, mLabelCon2;
+    HeroPortraits m_portraits{HeroPortraits::Reload::NameChanged};
     engine::Ref<gui::UIButton> mBtnTrain, mBtnRepalace, mBtnChange, mBtnClose;
 
 public:

@@ -4,6 +4,8 @@
 // and the rules behind them as tables.
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include <string>
 #include <vector>
 
@@ -27,6 +29,7 @@
 #include "engine/log.h"
 #include "gui/label.h"
 #include "gui/panel.h"
+#include "ui/framework/dialogs/common_select_popup.h"
 #include "gui/markup_escape.h"
 #include "net/net_manager.h"
 #include "protocol/module_drop.pb.h"
@@ -46,7 +49,7 @@ protected:
         installGrowthHandlers();
         core::LanguageUtil::Init(
             "HeroTeamPopup_RoleLevel = (Lv.{0})\nHeroTeamPopup_HeroLevel = (Lv.{0}/{1})\n"
-            "Common_Num1OfNum2 = {0}/{1}\nCommon_Multiply = x{0}\nHeroDetail_Talent_None = No talent\n"
+            "Common_Num = {0}\nCommon_Num1OfNum2 = {0}/{1}\nCommon_Multiply = x{0}\nHeroDetail_Talent_None = No talent\n"
             "HeroUpPopup_MaxLevelTip = At the cap\nHero_LevelOverflow = Overflow\n");
     }
     // The growth tables: heroine Li (1001, physical, evolves at level 2 into 1011, no talent
@@ -357,6 +360,124 @@ TEST_F(GrowthScreensTest, TheTrainingOpensOnlyForARequestedReply) {
     EXPECT_EQ(sent(module_hero::ID_HERO_TRANING_REPLACE_REQ), 1) << "one replace in flight";
     core::MsgManager::Instance().SendMsg(core::MsgID::HEROTRAIN_NOTIFY);
     EXPECT_FALSE(popup->trainGuard().pending());
+}
+
+// The training screen's four rows from the hero's training record, the buttons by the pending
+// roll, the count dialog with its VIP-gated rows, and a trained value that moved.
+TEST_F(GrowthScreensTest, TheTrainingRowsTheCountDialogAndAChangedValue) {
+    engine::LogCapture log;
+    auto train = [](module_hero::PBHero& h, std::array<int, 4> cur, std::array<int, 4> change) {
+        auto* t = h.mutable_hero_train();
+        auto set = [](module_hero::PBHeroTrainAttr* a, std::array<int, 4> v) {
+            a->set_life_max(v[0]);
+            a->set_wuli_def(v[1]);
+            a->set_atk(v[2]);
+            a->set_fashu_def(v[3]);
+        };
+        set(t->mutable_attr(), cur);
+        set(t->mutable_attr_max_limit(), {500, 50, 100, 0});
+        set(t->mutable_tmp_attr(), change);
+    };
+    module_hero::PBHero& hero = app::PlayerData::Instance().heroPackage[2];
+    train(hero, {100, 10, 20, 5}, {0, 0, 0, 0});
+    app::PlayerData::Instance().vipLevel = 2;
+    module_hero::PBMsgHeroTrainingInfoRes res;
+    res.set_client_param(0);
+    for (int type : {1, 2}) {
+        auto* m = res.add_train_method();
+        m->set_train_type(type);
+        auto* c = m->mutable_consume()->add_props_list();
+        c->set_props_info_id(21402);
+        c->set_props_num(type);
+        if (type == 2) {
+            auto* silver = m->mutable_consume()->add_props_list();
+            silver->set_props_info_id(1);
+            silver->set_props_num(500);
+        }
+    }
+    for (auto [times, vip] : {std::pair{1, 0}, {10, 3}, {3, 2}}) {
+        auto* o = res.add_train_times();
+        o->set_times(times);
+        o->set_vip_lvl(vip);
+    }
+    GrowthRequests::EnterHeroTrain(0);
+    ASSERT_TRUE(server.waitUntil([&] { return sent(module_hero::ID_HERO_TRAINING_INFO_REQ) == 1; }));
+    server.send(module_hero::ID_HERO_TRAINING_INFO_RES, res);
+    ASSERT_TRUE(pumpUntil([&] { return manager().CheckPanelBase(HeroTrainPopup::kPath) != nullptr; }));
+    auto* popup = dynamic_cast<HeroTrainPopup*>(manager().CheckPanelBase(HeroTrainPopup::kPath));
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(popup->bindMisses().empty());
+    engine::GameObject& root = *popup->gameObject();
+    ASSERT_EQ(popup->rows().size(), 4u);
+    EXPECT_EQ(text(root, "Center/Rows/Row0/Value"), "100/500");
+    EXPECT_EQ(text(root, "Center/Rows/Row2/Name"), "PPT_WULI_ATC") << "a physical attacker";
+    EXPECT_EQ(root.findPath("Center/Rows/Row3")->transform().localPosition(), (engine::Vec3{130, -50, 0}));
+    EXPECT_EQ(text(root, "Center/BtnType2/Con2"), "500") << "method 1's second cost";
+    // No pending roll: train only, at the lower place.
+    EXPECT_TRUE(root.findPath("Center/BtnTrain")->activeSelf());
+    EXPECT_FALSE(root.findPath("Center/BtnRepalace")->activeSelf());
+
+    // The count dialog: the VIP 3 row is listed but only explains itself.
+    ASSERT_TRUE(tapAt(root, "Center/BtnChange"));
+    frames(4);
+    auto* dialog = dynamic_cast<ui::CommonSelectPopup*>(manager().CheckPanelBase("panels/CommonSelectPopup"));
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_EQ(dialog->mSelectRadios.size(), 3u);
+    dialog->onClickRadio(1);
+    frames(2);
+    EXPECT_EQ(popup->trainTimes(), 1);
+    ASSERT_EQ(manager().CheckPanelBase("panels/CommonSelectPopup"), dialog) << "a locked row keeps the dialog";
+    dialog->onClickRadio(2);
+    frames(2);
+    EXPECT_EQ(popup->trainTimes(), 3);
+    EXPECT_EQ(manager().CheckPanelBase("panels/CommonSelectPopup"), nullptr);
+    // Three trainings of one item each against three held: sent.
+    popup->onClickTrain();
+    ASSERT_TRUE(server.waitUntil([&] { return sent(module_hero::ID_HERO_TRAINING_REQ) == 1; }));
+    const auto* sentTrain = server.frames().back().as<module_hero::PBMsgHeroTrainingReq>().get();
+    ASSERT_NE(sentTrain, nullptr);
+    EXPECT_EQ(sentTrain->train_times(), 3);
+
+    // The hero notice: attack rose by the last roll, the new roll loses defence.
+    train(hero, {100, 10, 25, 5}, {4, -3, 0, 0});
+    core::MsgManager::Instance().SendMsg(core::MsgID::HEROTRAIN_NOTIFY);
+    frames(1);
+    EXPECT_EQ(text(root, "Center/Rows/Row2/Value"), "25/100");
+    EXPECT_EQ(text(root, "Center/Rows/Row1/Change"), "[ff0000]-3");
+    EXPECT_TRUE(root.findPath("Center/Rows/Row1/Down")->activeSelf());
+    EXPECT_EQ(text(root, "Center/Rows/Row0/Change"), "[00ff00]+4");
+    EXPECT_EQ(text(root, "Center/Rows/Row3/Value"), "5/0") << "a cap of 0";
+    EXPECT_TRUE(log.contains("can not find effect 8100004 ")) << "the moved value's effect, missing here";
+    EXPECT_TRUE(root.findPath("Center/BtnTrain")->activeSelf());
+    EXPECT_TRUE(root.findPath("Center/BtnRepalace")->activeSelf()) << "a loss may be taken or trained over";
+    EXPECT_FALSE(popup->trainGuard().pending());
+}
+
+TEST(GrowthRules, TrainingCountRowsByVipLevel) {
+    std::vector<module_hero::PBHeroTrainTimes> options(3);
+    for (auto [i, times, vip] : {std::tuple{0, 1, 0}, {1, 5, 2}, {2, 10, 3}}) {
+        options[i].set_times(times);
+        options[i].set_vip_lvl(vip);
+    }
+    core::LanguageUtil::Init("HeroSelectTimesPopup_TrainTimes = x{0}\nHeroSelectTimesPopup_TrainTimesVip = x{0} VIP{1}\n"
+                             "HeroSelectTimesPopup_TrainTimesOpen = x{0} open\nHeroTrainPopup_TrainVipLevel = VIP{0} for x{1}\n");
+    struct Case {
+        int vip;
+        std::vector<bool> selectable;
+        std::string second;
+    };
+    for (const Case& c : {Case{0, {true, false, false}, "x5 VIP2"}, Case{2, {true, true, false}, "x5 open"},
+                          Case{3, {true, true, true}, "x5 open"}}) {
+        const ui::CommonSelectPopup::Rows rows = trainTimesRows(options, c.vip);
+        ASSERT_EQ(rows.size(), 3u);
+        for (size_t i = 0; i < 3; ++i) {
+            EXPECT_EQ(rows[i]._canSelect, c.selectable[i]) << "vip " << c.vip << " row " << i;
+            EXPECT_EQ(rows[i]._callbackParm, options[i].times());
+        }
+        EXPECT_EQ(rows[0]._Descrip, "x1");
+        EXPECT_EQ(rows[1]._Descrip, c.second);
+        EXPECT_EQ(rows[2]._TipDescrip, c.vip < 3 ? "VIP3 for x10" : "");
+    }
 }
 
 // The player's level-up result: the rows from the held notice, the unlock item of the next

@@ -214,8 +214,15 @@ TEST_F(GrowthScreensTest, LevelUpByClickAndByHoldKeepsOneUseInFlight) {
     done.set_hero_pack_pos(2);
     server.send(module_hero::ID_HERO_USE_EXP_PILL_RES, done);
     ASSERT_TRUE(pumpUntil([&] { return !popup->useGuard().pending(); }));
-    // The next click goes out, and only one.
-    ASSERT_TRUE(tapAt(root, "Center/Books/Book1"));
+    // The next use goes out, and only one; its book flies from its grid place into the hero
+    // over 0.2 s and goes.
+    engine::GameObject* flights = root.findPath("Center/EffectRoot");
+    popup->onClickExpPill(*book->getComponent<ItemExpBook>());
+    popup->onClickExpPill(*book->getComponent<ItemExpBook>());
+    ASSERT_EQ(flights->transform().childCount(), 1);
+    EXPECT_EQ(flights->transform().child(0)->localPosition(), (engine::Vec3{1 * 105 - 245, -350, 0}));
+    frames(3);
+    EXPECT_EQ(flights->transform().childCount(), 0);
     EXPECT_TRUE(server.waitUntil([&] { return sent(module_hero::ID_HERO_USE_EXP_PILL_REQ) == 2; }));
     EXPECT_TRUE(popup->useGuard().pending());
     // A book the bag lacks opens its item source.

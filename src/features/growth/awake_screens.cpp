@@ -222,14 +222,12 @@ void HeroAwakePopup::bindWidgets() {
     _goEquipItem = bindObject("Center/EquipItem");
     _goStuffItem = bindObject("Center/StuffItem");
     _btnAdvance = bind<gui::UIButton>("Center/CanAwake/BtnAdvance");
-    _btnClose = bind<gui::UIButton>("Center/BtnClose");
     if (engine::GameObject* go = bindObject("Center/CanAwake/StarRoot")) _transStarRoot = &go->transform();
     if (engine::GameObject* go = bindObject("Center/CanAwake/EquipRoot")) _transEquipRoot = &go->transform();
     if (engine::GameObject* go = bindObject("Center/CanAwake/StuffRoot")) _transStuffRoot = &go->transform();
     if (engine::GameObject* go = bindObject("Center/EffectRoot")) _transEffectRoot = &go->transform();
     _spriteFrame = bind<gui::UIWidget>("Center/CanAwake/StarRoot/Frame");
     _spriteFill = bind<gui::UIWidget>("Center/CanAwake/StarRoot/Fill");
-    _labelTitle = bind<gui::UILabel>("Center/Title");
     _labelHeroName = bind<gui::UILabel>("Center/Name");
     _labelCost = bind<gui::UILabel>("Center/CanAwake/Cost");
     _labelCurStarLevel = bind<gui::UILabel>("Center/CanAwake/CurStarLevel");
@@ -243,9 +241,8 @@ void HeroAwakePopup::bindEvents() {
     mMaxStar = app::programConfig().HeroAwakenMaxStar;
     if (_transStarRoot) _transStarRoot->setLocalPosition({static_cast<float>(mMaxStar) * -19.5f, 90, 0});
     if (_spriteFrame) _spriteFrame->setWidth(static_cast<int>(static_cast<float>(mMaxStar) * mIconWidth));
-    setText(_labelTitle, core::LanguageUtil::Get("HeroAwakePopup_title"));
     onClick(_btnAdvance.get(), [this] { onClickAwaken(); });
-    onClick(_btnClose.get(), [this] { onBackKey(); });
+    attachScrollFrame(*gameObject(), "HeroAwakePopup_title", [this] { onBackKey(); });
     subscribe(core::MsgID::HEROAWAKEN_NOTIFY, [this](int32_t, const core::BundlePtr&) { InitHeroInfo(); });
     subscribe(core::MsgID::HEROAWAKEN_WAKEN_NOTIFY, [this](int32_t, const core::BundlePtr& b) { onWaken(b); });
 }

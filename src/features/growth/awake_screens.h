@@ -131,10 +131,10 @@ private:
     HeroPortraits m_portraits{HeroPortraits::Reload::ResChanged};
 
     engine::Ref<engine::GameObject> _goCanAwake, _goNotAwake, _goStuffItem, _goEquipItem;
-    engine::Ref<gui::UIButton> _btnAdvance, _btnClose;
+    engine::Ref<gui::UIButton> _btnAdvance;
     engine::Ref<engine::Transform> _transStarRoot, _transEquipRoot, _transStuffRoot, _transEffectRoot;
     engine::Ref<gui::UIWidget> _spriteFrame, _spriteFill;
-    engine::Ref<gui::UILabel> _labelTitle, _labelHeroName, _labelCost, _labelCurStarLevel, _labelDes;
+    engine::Ref<gui::UILabel> _labelHeroName, _labelCost, _labelCurStarLevel, _labelDes;
 };
 
 class HeroAwakeFinishPopup : public ui::PanelBase {

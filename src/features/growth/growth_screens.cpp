@@ -44,6 +44,7 @@
 #include "gui/widget.h"
 #include "protocol/module_hero.pb.h"
 #include "script/ui_tweens.h"
+#include "ui/framework/dialogs/frame_tpl.h"
 #include "ui/framework/dialogs/toast.h"
 #include "ui/framework/panel_manager.h"
 #include "ui/widgets/experience_bar.h"
@@ -94,6 +95,17 @@ std::string of(std::int64_t a, std::int64_t b) {
 }
 
 }  // namespace
+
+void attachScrollFrame(engine::GameObject& screen, const std::string& titleKey, std::function<void()> onClose,
+                       const std::string& guideKey) {
+    engine::GameObject* center = screen.findChild("Center");
+    ui::ScrollFrame* frame = ui::ScrollFrame::Create(&(center ? *center : screen).transform());
+    if (!frame) return;
+    frame->SetTitleKey(titleKey);
+    frame->OnButtonCloseClick([onClose = std::move(onClose)](engine::GameObject&) { onClose(); });
+    if (!guideKey.empty()) frame->SetButtonCloseKey(guideKey);
+    frame->isUseFrameBoxCollider(false);
+}
 
 int heroPictureResId(int heroId) {
     HeroConfig::DataPtr row = heroRecord(heroId);
@@ -154,7 +166,6 @@ void HeroUpPopup::bindWidgets() {
     mExpBar = bind<ui::ExperienceBar>("Center/ExpBar");
     mBtnUp = bind<gui::UIButton>("Center/BtnUp");
     mBtnRoleUp = bind<gui::UIButton>("Center/BtnRoleUp");
-    mBtnClose = bind<gui::UIButton>("Center/BtnClose");
     mGoTip = bindObject("Center/Tip");
     mGoBookRoot = bindObject("Center/Books");
     mTransEffectRoot = bindObject("Center/EffectRoot");
@@ -171,7 +182,8 @@ void HeroUpPopup::bindWidgets() {
 void HeroUpPopup::bindEvents() {
     onClick(mBtnUp.get(), [this] { onClickUp(); });
     onClick(mBtnRoleUp.get(), [this] { onClickRoleUp(); });
-    onClick(mBtnClose.get(), [this] { ui::PanelManager::Instance().ClosePopup(gameObject()); });
+    attachScrollFrame(*gameObject(), "HeroUpPopup_Title", [this] { ui::PanelManager::Instance().ClosePopup(gameObject()); },
+                      "heroup_btnclose");
     engine::Ref<HeroUpPopup> self(this);
     for (const engine::Ref<ItemExpBook>& book : m_books) {
         engine::Ref<ItemExpBook> b = book;
@@ -404,7 +416,6 @@ void HeroEvolutionPopup::bindWidgets() {
     mSpriteBg = bind<gui::UIWidget>("Center/SoulBg");
     mButtonEvo = bind<gui::UIButton>("Center/BtnEvo");
     mBtnGetSoul = bind<gui::UIButton>("Center/BtnGetSoul");
-    mBtnClose = bind<gui::UIButton>("Center/BtnClose");
     m_portraits.bind(bind<gui::UITexture>("Center/RoleCard"), bind<gui::UITexture>("Center/Bg"));
     // The evolve button's glow, shown while every need is met.
     if (mButtonEvo) mEffectBtn = playTimedUiEffect(kGlowEffect, mButtonEvo->gameObject(), 0);
@@ -418,7 +429,8 @@ void HeroEvolutionPopup::bindEvents() {
     onClick(mBtnGetSoul.get(), [this] {
         if (mSoulId > 0) openItemSource(mSoulId);
     });
-    onClick(mBtnClose.get(), [this] { ui::PanelManager::Instance().ClosePopup(gameObject()); });
+    attachScrollFrame(*gameObject(), "HeroEvoPopup_Title", [this] { ui::PanelManager::Instance().ClosePopup(gameObject()); },
+                      "hreoevolution_btnclose");
     subscribe(core::MsgID::HERO_EVOLUTION_INFO, [this](int32_t, const core::BundlePtr& b) { onEvoInfo(b); });
     subscribe(core::MsgID::HERO_EVOLUTION, [this](int32_t, const core::BundlePtr&) { onEvolved(); });
 }
@@ -759,7 +771,6 @@ void HeroTrainPopup::bindWidgets() {
     mBtnTrain = bind<gui::UIButton>("Center/BtnTrain");
     mBtnRepalace = bind<gui::UIButton>("Center/BtnRepalace");
     mBtnChange = bind<gui::UIButton>("Center/BtnChange");
-    mBtnClose = bind<gui::UIButton>("Center/BtnClose");
     m_portraits.bind(bind<gui::UITexture>("Center/RoleCard"), bind<gui::UITexture>("Center/Bg"));
 }
 
@@ -768,7 +779,7 @@ void HeroTrainPopup::bindEvents() {
     onClick(mBtnTrain.get(), [this] { onClickTrain(); });
     onClick(mBtnRepalace.get(), [this] { onClickRepalace(); });
     onClick(mBtnChange.get(), [this] { onClickChangeTimes(); });
-    onClick(mBtnClose.get(), [this] { ui::PanelManager::Instance().ClosePopup(gameObject()); });
+    attachScrollFrame(*gameObject(), "HeroTrainPopup_Title", [this] { ui::PanelManager::Instance().ClosePopup(gameObject()); });
     subscribe(core::MsgID::HEROTRAIN_NOTIFY, [this](int32_t, const core::BundlePtr&) { refresh(); });
     subscribe(core::MsgID::PACK_TRAINITEM, [this](int32_t, const core::BundlePtr&) {
         if (mCosts.stuffId >= 1) setText(mLabelStuffCount, core::LanguageUtil::Get("Common_Num", {num(stuffCount())}));

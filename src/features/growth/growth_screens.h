@@ -45,6 +45,12 @@ class PBClientHeroTrain;
 
 namespace features {
 
+// The growth screens' shared scrolling frame, made under the screen's "Center": its title from
+// `titleKey`, its close button running `onClose` and, where the tutorial points at it, the close
+// button's guide key. The frame takes no touches of its own, so the screen's buttons on it work.
+void attachScrollFrame(engine::GameObject& screen, const std::string& titleKey, std::function<void()> onClose,
+                       const std::string& guideKey = {});
+
 // The hero's title: name (the player's own, escaped, for the main heroine), "+" and the
 // evolution count from 1, the level text, in the quality colour. Empty without a table row.
 std::string heroTitle(int packPos, int heroId, int level);
@@ -119,7 +125,7 @@ private:
     engine::Ref<gui::UILabel> mLabelName, mLabelLvCount1, mLabelLvCount2, mLabelPower1, mLabelPower2,
         mLabelAtc1, mLabelAtcCount1, mLabelAtcCount2, mLabelEvoTip, mLabelExp;
     engine::Ref<ui::ExperienceBar> mExpBar;
-    engine::Ref<gui::UIButton> mBtnUp, mBtnRoleUp, mBtnClose;
+    engine::Ref<gui::UIButton> mBtnUp, mBtnRoleUp;
     engine::Ref<engine::GameObject> mGoTip, mGoBookRoot, mTransEffectRoot, mTransHeroUp;
     std::vector<engine::Ref<ItemExpBook>> m_books;
     HeroPortraits m_portraits;
@@ -183,7 +189,7 @@ private:
     engine::Ref<gui::UILabel> mLabelName, mLabelEvo1, mLabelEvo2, mLabelLevel, mLabelSoul, mLabelSilver,
         mLabelTalent;
     engine::Ref<gui::UIWidget> mSpriteBg;
-    engine::Ref<gui::UIButton> mButtonEvo, mBtnGetSoul, mBtnClose;
+    engine::Ref<gui::UIButton> mButtonEvo, mBtnGetSoul;
     engine::Ref<engine::GameObject> mEffectBtn, mEffectHeroEvo;
     HeroPortraits m_portraits;
     // From the result until the comparison opens: the next step's costs are not known yet.
@@ -312,7 +318,7 @@ private:
     std::array<engine::Ref<engine::GameObject>, 3> mRadios;
     std::array<engine::Ref<gui::UILabel>, 3> mLabelCon1, mLabelCon2;
     HeroPortraits m_portraits{HeroPortraits::Reload::NameChanged};
-    engine::Ref<gui::UIButton> mBtnTrain, mBtnRepalace, mBtnChange, mBtnClose;
+    engine::Ref<gui::UIButton> mBtnTrain, mBtnRepalace, mBtnChange;
 
 public:
     HeroTrainPopup();

@@ -30,6 +30,7 @@
 #include "gui/label.h"
 #include "gui/panel.h"
 #include "ui/framework/dialogs/common_select_popup.h"
+#include "ui/framework/dialogs/frame_tpl.h"
 #include "gui/markup_escape.h"
 #include "net/net_manager.h"
 #include "protocol/module_drop.pb.h"
@@ -229,6 +230,31 @@ TEST_F(GrowthScreensTest, LevelUpByClickAndByHoldKeepsOneUseInFlight) {
     core::MsgManager::Instance().SendMsg(core::MsgID::HERO_UPGRADE_POPUP_UP);
     ASSERT_TRUE(tapAt(root, "Center/Books/Book0"));
     EXPECT_NE(manager().CheckPanelBase("panels/ItemCollectPopup"), nullptr);
+}
+
+// The level-up screen sits in the shared scrolling frame with its title and tutorial key; the
+// frame's close button closes it quietly, the back key also tells the team panel.
+TEST_F(GrowthScreensTest, TheFrameClosesQuietlyAndTheBackKeyTellsTheTeam) {
+    int refreshes = 0;
+    engine::Subscription sub = core::MsgManager::Instance().subscribe(
+        core::MsgID::HERO_LEVELUP_REFRESH, [&](int32_t, const core::BundlePtr&) { ++refreshes; });
+    auto* popup = open<HeroUpPopup>(HeroUpPopup::kPath, 0);
+    ASSERT_NE(popup, nullptr);
+    auto* frame = popup->gameObject()->getComponentInChildren<ui::ScrollFrame>();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(frame->m_textTitle);
+    EXPECT_EQ(frame->m_textTitle->text(), core::LanguageUtil::Get("HeroUpPopup_Title"));
+    ASSERT_TRUE(frame->m_btnClose);
+    ASSERT_TRUE(engine::tap(*frame->m_btnClose));
+    frames(2);
+    EXPECT_EQ(manager().CheckPanelBase(HeroUpPopup::kPath), nullptr);
+    EXPECT_EQ(refreshes, 0);
+    popup = open<HeroUpPopup>(HeroUpPopup::kPath, 0);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(popup->onBackKey());
+    frames(2);
+    EXPECT_EQ(manager().CheckPanelBase(HeroUpPopup::kPath), nullptr);
+    EXPECT_EQ(refreshes, 1);
 }
 
 TEST_F(GrowthScreensTest, AHeroAtThePlayersLevelIsRefusedOnClickAndOnHold) {

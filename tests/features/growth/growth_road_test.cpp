@@ -1,7 +1,7 @@
 // The growth road against the test server's growth world, driven by an input script on the
-// shipped screens: from the team panel, a team heroine levelled up with an experience book (the world levels her and
-// sends the hero notice; the screen asks for the next preview), her evolution into her next
-// form (souls and silver paid on the server) with the before-and-after popup, and after a won
+// shipped screens from the team panel: a team heroine levelled up with an experience book (the
+// world levels her and sends the hero notice; the screen asks for the next preview), her
+// evolution into her next form (souls and silver paid on the server) with the before-and-after popup, and after a won
 // battle the role's level-up popup with the feature its new level unlocks.
 #include <gtest/gtest.h>
 

@@ -252,6 +252,16 @@ void HeroAwakePopup::initialize(const core::BundlePtr& bundle) {
     mEquipPoses.clear();
     for (int i = 0; i < m_equipCount; ++i) mEquipPoses.push_back({128.0f * (static_cast<float>(i) - 1.5f), 0, 0});
     mPackPos = player().heroTeam ? player().heroTeam->getHeroPosAtTeamIndex(teamPos) : -1;
+    engine::Ref<HeroAwakePopup> self(this);
+    // Another hero of the strip, unless an awakening is on its way.
+    bindTeamStrip(*this, teamPos, [self](int slot) {
+        if (!self || self->m_awakeGuard.pending() || !player().heroTeam) return;
+        const int pos = player().heroTeam->getHeroPosAtTeamIndex(slot);
+        if (pos < 0) return;
+        self->mPackPos = pos;
+        self->mAwaking = false;
+        self->InitHeroInfo();
+    });
     InitHeroInfo();
 }
 

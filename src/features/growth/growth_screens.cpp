@@ -35,6 +35,7 @@
 #include "features/items/hero_picture.h"
 #include "features/items/item_navigation.h"
 #include "features/items/pack_data.h"
+#include "features/team/team_view.h"
 #include "gui/button.h"
 #include "gui/label.h"
 #include "gui/markup_escape.h"
@@ -95,6 +96,15 @@ std::string of(std::int64_t a, std::int64_t b) {
 }
 
 }  // namespace
+
+TpTeamTopHeros* bindTeamStrip(ui::PanelBase& screen, int teamPos, std::function<void(int)> onSelect) {
+    engine::GameObject* go = screen.gameObject()->findPath("Center/Top");
+    auto* strip = go ? go->getComponent<TpTeamTopHeros>() : nullptr;
+    if (!strip) return nullptr;
+    strip->OnChangeIndex(teamPos);
+    strip->SelectItem = std::move(onSelect);
+    return strip;
+}
 
 void attachScrollFrame(engine::GameObject& screen, const std::string& titleKey, std::function<void()> onClose,
                        const std::string& guideKey) {
@@ -213,8 +223,20 @@ void HeroUpPopup::bindEvents() {
 
 void HeroUpPopup::initialize(const core::BundlePtr& bundle) {
     mTeamPos = bundle ? bundle->getValue<int>("teamPos") : 0;
+    engine::Ref<HeroUpPopup> self(this);
+    bindTeamStrip(*this, mTeamPos, [self](int teamPos) {
+        if (self) self->onRefreshTeamIndex(teamPos);
+    });
     const int pos = packPosAtSlot(mTeamPos);
     if (pos >= 0) GrowthRequests::HeroUpgrateInfo(pos);
+}
+
+// Another hero of the strip: her preview is asked for, and the screen redraws with its reply.
+void HeroUpPopup::onRefreshTeamIndex(int teamPos) {
+    const int pos = packPosAtSlot(teamPos);
+    if (pos < 0) return;
+    mTeamPos = teamPos;
+    GrowthRequests::HeroUpgrateInfo(pos);
 }
 
 const module_hero::PBHero* HeroUpPopup::hero() const {
@@ -437,8 +459,21 @@ void HeroEvolutionPopup::bindEvents() {
 
 void HeroEvolutionPopup::initialize(const core::BundlePtr& bundle) {
     mTeamPos = bundle ? bundle->getValue<int>("teamPos") : 0;
+    engine::Ref<HeroEvolutionPopup> self(this);
+    bindTeamStrip(*this, mTeamPos, [self](int teamPos) {
+        if (self) self->onRefreshTeamIndex(teamPos);
+    });
     mPackPos = packPosAtSlot(mTeamPos);
     if (mPackPos >= 0) GrowthRequests::HeroEvolutionInfo(mPackPos);
+}
+
+// Another hero of the strip, unless an evolution is on its way or playing: its costs are asked for.
+void HeroEvolutionPopup::onRefreshTeamIndex(int teamPos) {
+    const int pos = packPosAtSlot(teamPos);
+    if (pos < 0 || m_evoGuard.pending() || m_finishing) return;
+    mTeamPos = teamPos;
+    mPackPos = pos;
+    GrowthRequests::HeroEvolutionInfo(mPackPos);
 }
 
 const module_hero::PBHero* HeroEvolutionPopup::hero() const {
@@ -788,7 +823,12 @@ void HeroTrainPopup::bindEvents() {
 
 void HeroTrainPopup::initialize(const core::BundlePtr& bundle) {
     if (!bundle || !player().heroTeam) return;
-    mHeroPos = packPosAtSlot(bundle->getValue<int>("teamIndex"));
+    const int teamIndex = bundle->getValue<int>("teamIndex");
+    mHeroPos = packPosAtSlot(teamIndex);
+    engine::Ref<HeroTrainPopup> self(this);
+    bindTeamStrip(*this, teamIndex, [self](int teamPos) {
+        if (self) self->onRefreshTeamIndex(teamPos);
+    });
     if (auto m = bundle->getValue<std::shared_ptr<const std::vector<module_hero::PBHeroTrainMethod>>>("method"))
         mTrainMethods = *m;
     if (auto t = bundle->getValue<std::shared_ptr<const std::vector<module_hero::PBHeroTrainTimes>>>("times"))
@@ -797,6 +837,14 @@ void HeroTrainPopup::initialize(const core::BundlePtr& bundle) {
     onSelectCallBack(0, 1);
     refresh();
     onCheckTrainType(0);
+}
+
+// Another hero of the strip: the method, the count and the costs stay.
+void HeroTrainPopup::onRefreshTeamIndex(int teamPos) {
+    const int pos = packPosAtSlot(teamPos);
+    if (pos < 0) return;
+    mHeroPos = pos;
+    refresh();
 }
 
 void HeroTrainPopup::InitStuff() {

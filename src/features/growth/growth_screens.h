@@ -45,6 +45,12 @@ class PBClientHeroTrain;
 
 namespace features {
 
+class TpTeamTopHeros;
+
+// The team strip of a growth screen: the strip under "Center/Top" marks `teamPos` without
+// telling anyone, and a slot the player picks later goes to `onSelect`. Null without a strip.
+TpTeamTopHeros* bindTeamStrip(ui::PanelBase& screen, int teamPos, std::function<void(int teamPos)> onSelect);
+
 // The growth screens' shared scrolling frame, made under the screen's "Center": its title from
 // `titleKey`, its close button running `onClose` and, where the tutorial points at it, the close
 // button's guide key. The frame takes no touches of its own, so the screen's buttons on it work.
@@ -107,6 +113,7 @@ private:
     BookUseInput useInput() const;
     void onUpgrade();
     void onFinish();
+    void onRefreshTeamIndex(int teamPos);
     const module_hero::PBHero* hero() const;
 
     static constexpr int kLevelUpEffect = 9000000;
@@ -172,6 +179,7 @@ private:
     void onEvoInfo(const core::BundlePtr& bundle);
     void onEvolved();
     void openResult(std::shared_ptr<HeroDatas> before, std::shared_ptr<HeroDatas> after);
+    void onRefreshTeamIndex(int teamPos);
     const module_hero::PBHero* hero() const;
     int soulsOwned() const;
 
@@ -296,6 +304,7 @@ protected:
 
 private:
     void InitStuff();
+    void onRefreshTeamIndex(int teamPos);
     void InitPropety(const module_hero::PBClientHeroTrain& train);
     void RefreshPropety(const module_hero::PBClientHeroTrain& train);
     void onCheckPropety(const module_hero::PBClientHeroTrain& train);

@@ -26,6 +26,8 @@
 #include "protocol/module_core.pb.h"
 #include "features/heroes/hero_requests.h"
 #include "features/items/pack_data.h"
+#include "features/team/register_team.h"
+#include "features/team/team_view.h"
 #include "engine/log.h"
 #include "gui/label.h"
 #include "gui/panel.h"
@@ -255,6 +257,31 @@ TEST_F(GrowthScreensTest, TheFrameClosesQuietlyAndTheBackKeyTellsTheTeam) {
     frames(2);
     EXPECT_EQ(manager().CheckPanelBase(HeroUpPopup::kPath), nullptr);
     EXPECT_EQ(refreshes, 1);
+}
+
+// The team strip on the level-up screen marks the opened slot; picking another heroine asks for
+// her preview, and a slot without a heroine asks nothing.
+TEST_F(GrowthScreensTest, TheTeamStripSwitchesTheHero) {
+    registerTeamComponents();
+    app::PlayerData& p = app::PlayerData::Instance();
+    p.heroPackage.emplace(3, heroOf(3, 1001, 1));
+    module_hero::PBHeroTeamList team = teamOf(0, 2);
+    module_hero::PBHeroTeam* second = team.add_hero_team();
+    second->set_team_pos(1);
+    second->set_pack_pos(3);
+    p.heroTeam = std::make_unique<HeroTeam>(team, &p.heroPackage);
+    auto* popup = open<HeroUpPopup>(HeroUpPopup::kPath, 0);
+    ASSERT_NE(popup, nullptr);
+    auto* strip = popup->gameObject()->findPath("Center/Top")->getComponent<TpTeamTopHeros>();
+    ASSERT_NE(strip, nullptr);
+    EXPECT_EQ(strip->curIndex(), 0);
+    ASSERT_TRUE(server.waitForFrames(1));
+    strip->onSelectIndex(1, true);
+    ASSERT_TRUE(server.waitUntil([&] { return sent(module_hero::ID_HERO_UPGRADE_INFO_REQ) == 2; }));
+    EXPECT_EQ(server.frames().back().as<module_hero::PBMsgHeroUpgradeInfoReq>()->hero_pos(), 3);
+    strip->onSelectIndex(4, true);
+    net::NetManager::Instance().Update(0.05);
+    EXPECT_EQ(sent(module_hero::ID_HERO_UPGRADE_INFO_REQ), 2);
 }
 
 TEST_F(GrowthScreensTest, AHeroAtThePlayersLevelIsRefusedOnClickAndOnHold) {

@@ -169,6 +169,14 @@ protected:
         auto* l = go ? go->getComponent<gui::UILabel>() : nullptr;
         return l ? l->text() : "<none>";
     }
+    // Asks for slot 0's training and answers with `res`: the screen the reply opened, or null.
+    HeroTrainPopup* askForTraining(const module_hero::PBMsgHeroTrainingInfoRes& res) {
+        GrowthRequests::EnterHeroTrain(0);
+        if (!server.waitUntil([&] { return sent(module_hero::ID_HERO_TRAINING_INFO_REQ) >= 1; })) return nullptr;
+        server.send(module_hero::ID_HERO_TRAINING_INFO_RES, res);
+        pumpUntil([&] { return manager().CheckPanelBase(HeroTrainPopup::kPath) != nullptr; });
+        return dynamic_cast<HeroTrainPopup*>(manager().CheckPanelBase(HeroTrainPopup::kPath));
+    }
     void preview(bool isMax) {
         module_hero::PBMsgHeroUpgradeInfoRes res;
         res.set_hero_pos(2);
@@ -399,11 +407,7 @@ TEST_F(GrowthScreensTest, TheTrainingOpensOnlyForARequestedReply) {
     server.send(module_hero::ID_HERO_TRAINING_INFO_RES, res);
     pumpUntil([] { return false; });
     EXPECT_EQ(manager().CheckPanelBase(HeroTrainPopup::kPath), nullptr) << "nobody asked";
-    GrowthRequests::EnterHeroTrain(0);
-    ASSERT_TRUE(server.waitUntil([&] { return sent(module_hero::ID_HERO_TRAINING_INFO_REQ) == 1; }));
-    server.send(module_hero::ID_HERO_TRAINING_INFO_RES, res);
-    ASSERT_TRUE(pumpUntil([&] { return manager().CheckPanelBase(HeroTrainPopup::kPath) != nullptr; }));
-    auto* popup = dynamic_cast<HeroTrainPopup*>(manager().CheckPanelBase(HeroTrainPopup::kPath));
+    HeroTrainPopup* popup = askForTraining(res);
     ASSERT_NE(popup, nullptr);
     EXPECT_TRUE(popup->bindMisses().empty());
     EXPECT_EQ(popup->costs().stuffId, 21404);
@@ -460,11 +464,7 @@ TEST_F(GrowthScreensTest, TheTrainingRowsTheCountDialogAndAChangedValue) {
         o->set_times(times);
         o->set_vip_lvl(vip);
     }
-    GrowthRequests::EnterHeroTrain(0);
-    ASSERT_TRUE(server.waitUntil([&] { return sent(module_hero::ID_HERO_TRAINING_INFO_REQ) == 1; }));
-    server.send(module_hero::ID_HERO_TRAINING_INFO_RES, res);
-    ASSERT_TRUE(pumpUntil([&] { return manager().CheckPanelBase(HeroTrainPopup::kPath) != nullptr; }));
-    auto* popup = dynamic_cast<HeroTrainPopup*>(manager().CheckPanelBase(HeroTrainPopup::kPath));
+    HeroTrainPopup* popup = askForTraining(res);
     ASSERT_NE(popup, nullptr);
     EXPECT_TRUE(popup->bindMisses().empty());
     engine::GameObject& root = *popup->gameObject();

@@ -746,13 +746,10 @@ void AwakeInfoItem::recount() {
 void AwakeInfoPopup::bindWidgets() {
     mRowTemplate = bindObject("Center/Drag/Row");
     if (engine::GameObject* go = bindObject("Center/Drag")) mDragRoot = &go->transform();
-    mBtnClose = bind<gui::UIButton>("Center/BtnClose");
-    mLabelTitle = bind<gui::UILabel>("Center/Title");
 }
 
 void AwakeInfoPopup::bindEvents() {
-    setText(mLabelTitle, core::LanguageUtil::Get("AwakeInfoPopup_AwakeTitle"));
-    onClick(mBtnClose.get(), [this] { onBackKey(); });
+    attachScrollFrame(*gameObject(), "AwakeInfoPopup_AwakeTitle", [this] { onBackKey(); });
     subscribe(core::MsgID::AWKENEQUIP_NOTIFY, [this](int32_t, const core::BundlePtr&) {
         for (const auto& row : mRows)
             if (row) row->recount();

@@ -264,8 +264,6 @@ private:
     std::vector<engine::Ref<AwakeInfoItem>> mRows;
     engine::Ref<engine::GameObject> mRowTemplate;
     engine::Ref<engine::Transform> mDragRoot;
-    engine::Ref<gui::UIButton> mBtnClose;
-    engine::Ref<gui::UILabel> mLabelTitle;
 };
 
 void registerAwakeScreens();

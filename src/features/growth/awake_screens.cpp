@@ -1,4 +1,5 @@
 #include "features/growth/awake_screens.h"
+#include "features/growth/growth_effects.h"
 
 #include <algorithm>
 #include <string>
@@ -221,20 +222,17 @@ void HeroAwakePopup::bindWidgets() {
     _goEquipItem = bindObject("Center/EquipItem");
     _goStuffItem = bindObject("Center/StuffItem");
     _btnAdvance = bind<gui::UIButton>("Center/CanAwake/BtnAdvance");
-    _btnClose = bind<gui::UIButton>("Center/BtnClose");
     if (engine::GameObject* go = bindObject("Center/CanAwake/StarRoot")) _transStarRoot = &go->transform();
     if (engine::GameObject* go = bindObject("Center/CanAwake/EquipRoot")) _transEquipRoot = &go->transform();
     if (engine::GameObject* go = bindObject("Center/CanAwake/StuffRoot")) _transStuffRoot = &go->transform();
     if (engine::GameObject* go = bindObject("Center/EffectRoot")) _transEffectRoot = &go->transform();
     _spriteFrame = bind<gui::UIWidget>("Center/CanAwake/StarRoot/Frame");
     _spriteFill = bind<gui::UIWidget>("Center/CanAwake/StarRoot/Fill");
-    _labelTitle = bind<gui::UILabel>("Center/Title");
     _labelHeroName = bind<gui::UILabel>("Center/Name");
     _labelCost = bind<gui::UILabel>("Center/CanAwake/Cost");
     _labelCurStarLevel = bind<gui::UILabel>("Center/CanAwake/CurStarLevel");
     _labelDes = bind<gui::UILabel>("Center/CanAwake/Des");
-    _texBg = bind<gui::UITexture>("Center/Bg");
-    _texRoleCard = bind<gui::UITexture>("Center/RoleCard");
+    m_portraits.bind(bind<gui::UITexture>("Center/RoleCard"), bind<gui::UITexture>("Center/Bg"));
     if (_goEquipItem) _goEquipItem->setActive(false);
     if (_goStuffItem) _goStuffItem->setActive(false);
 }
@@ -243,9 +241,8 @@ void HeroAwakePopup::bindEvents() {
     mMaxStar = app::programConfig().HeroAwakenMaxStar;
     if (_transStarRoot) _transStarRoot->setLocalPosition({static_cast<float>(mMaxStar) * -19.5f, 90, 0});
     if (_spriteFrame) _spriteFrame->setWidth(static_cast<int>(static_cast<float>(mMaxStar) * mIconWidth));
-    setText(_labelTitle, core::LanguageUtil::Get("HeroAwakePopup_title"));
     onClick(_btnAdvance.get(), [this] { onClickAwaken(); });
-    onClick(_btnClose.get(), [this] { onBackKey(); });
+    attachScrollFrame(*gameObject(), "HeroAwakePopup_title", [this] { onBackKey(); });
     subscribe(core::MsgID::HEROAWAKEN_NOTIFY, [this](int32_t, const core::BundlePtr&) { InitHeroInfo(); });
     subscribe(core::MsgID::HEROAWAKEN_WAKEN_NOTIFY, [this](int32_t, const core::BundlePtr& b) { onWaken(b); });
 }
@@ -255,6 +252,16 @@ void HeroAwakePopup::initialize(const core::BundlePtr& bundle) {
     mEquipPoses.clear();
     for (int i = 0; i < m_equipCount; ++i) mEquipPoses.push_back({128.0f * (static_cast<float>(i) - 1.5f), 0, 0});
     mPackPos = player().heroTeam ? player().heroTeam->getHeroPosAtTeamIndex(teamPos) : -1;
+    engine::Ref<HeroAwakePopup> self(this);
+    // Another hero of the strip, unless an awakening is on its way.
+    bindTeamStrip(*this, teamPos, [self](int slot) {
+        if (!self || self->m_awakeGuard.pending() || !player().heroTeam) return;
+        const int pos = player().heroTeam->getHeroPosAtTeamIndex(slot);
+        if (pos < 0) return;
+        self->mPackPos = pos;
+        self->mAwaking = false;
+        self->InitHeroInfo();
+    });
     InitHeroInfo();
 }
 
@@ -283,40 +290,11 @@ void HeroAwakePopup::onReFreshHeroCard(int heroId, int level) {
     // The title escapes the player's own name before it is coloured.
     setText(_labelHeroName, heroTitle(mPackPos, heroId, level));
     // The main heroine shows her fashion's picture; an unchanged picture is not loaded again.
-    const int resId = CheckRole::checkRoleBySeriesId(row->seriesId) ? playerphoto::getTargetResId(heroId, player().fashionId)
-                                                                   : row->resId;
-    if (resId == mResId) return;
-    mResId = resId;
-    const std::optional<HeroPicture> picture = herotables::picture(resId);
-    const std::string battle = picture ? picture->battleImage : std::string();
-    const std::string back = picture ? picture->backImage : std::string();
-    auto empty = [](const std::string& path) { return path.empty() || path.back() == '/'; };
-    if (empty(battle) || empty(back)) {
-        engine::Log::error("Can not find the background texture by id : " + num(heroId));
-        return;
-    }
-    loadPicture(true, battle);
-    loadPicture(false, back);
-}
-
-void HeroAwakePopup::loadPicture(bool rolePicture, const std::string& name) {
-    engine::Ref<HeroAwakePopup> self(this);
-    assets::TextureLoader::Load<int>(
-        name,
-        [self, rolePicture](std::shared_ptr<engine::Texture2D> texture, int) {
-            if (!self) {
-                if (texture) assets::TextureLoader::Unload(texture);
-                return;
-            }
-            (rolePicture ? self->m_heroFade : self->m_bgFade)
-                .show(rolePicture ? self->_texRoleCard : self->_texBg, std::move(texture));
-        },
-        1);
+    m_portraits.refresh(*this, heroId);
 }
 
 void HeroAwakePopup::onDestroy() {
-    m_heroFade.release();
-    m_bgFade.release();
+    m_portraits.release();
     ui::PanelBase::onDestroy();
 }
 
@@ -444,17 +422,7 @@ void HeroAwakePopup::onWakenComplete() {
 }
 
 void HeroAwakePopup::onPlayeEffect() {
-    auto effects = config::ProtoManager::Instance().getProto<ui::UIEffectConfig>();
-    auto record = effects ? effects->getEffect(kEffectId) : nullptr;
-    if (record && _transEffectRoot && engine::Templates::exists(record->effecturl())) {
-        if (engine::GameObject* effect =
-                engine::Templates::instantiate(record->effecturl(), _transEffectRoot->gameObject())) {
-            effect->transform().setLocalPosition({0, 0, 0});
-            effect->transform().setLocalScale({1, 1, 1});
-            effect->transform().setLocalEulerAngles({0, 0, 0});
-            engine::World::current().destroy(effect, kEffectSeconds);
-        }
-    }
+    if (_transEffectRoot) playTimedUiEffect(kEffectId, _transEffectRoot->gameObject(), kEffectSeconds);
     if (mEquipPoses.size() < mEquipItems.size()) {
         engine::Log::error(" mEquipPoses Init Error ");
         return;
@@ -479,6 +447,7 @@ bool HeroAwakePopup::onBackKey() {
 void HeroAwakeFinishPopup::bindWidgets() {
     mWidgetBg = bind<gui::UIWidget>("Center/Bg");
     mPanelInfos = bind<gui::UIPanel>("Center/Infos");
+    mPanelTitle = bind<gui::UIPanel>("Center/TitlePanel");
     mBtnBack = bind<gui::UIButton>("Back");
     mLabelTalent = bind<gui::UILabel>("Center/Infos/Talent");
     _texHero = bind<gui::UITexture>("Center/Hero");
@@ -539,8 +508,7 @@ void HeroAwakeFinishPopup::initialize(const core::BundlePtr& bundle) {
         return;
     }
     const int heroId = h2->base_info().hero_id();
-    const int resId = CheckRole::checkRoleBySeriesId(cfg->seriesId) ? playerphoto::getTargetResId(heroId, player().fashionId)
-                                                                   : cfg->resId;
+    const int resId = heroPictureResId(heroId);
     const std::optional<HeroPicture> picture = herotables::picture(resId);
     if (!picture) {
         engine::Log::error(" the Hero resId is Error : " + num(resId));
@@ -575,9 +543,8 @@ void HeroAwakeFinishPopup::initialize(const core::BundlePtr& bundle) {
     const std::string atkType = core::LanguageUtil::Get(cfg->atkType == 1 ? "EM_WULI_ATC" : "EM_FASHU_ATC");
     fill(*h1, 1, name, atkType);
     fill(*h2, 2, name, atkType);
-    if (mPanelInfos) mPanelInfos->setBaseClipRegion({-320, -210, 1280, 310});
     engine::Ref<HeroAwakeFinishPopup> self(this);
-    playResultOpening(mWidgetBg.get(), [self] {
+    playResultOpening({mWidgetBg.get(), _texHero.get(), mPanelTitle.get(), mPanelInfos.get(), kInfoClip}, [self] {
         if (self) self->mCanBack = true;
     });
 }
@@ -779,13 +746,10 @@ void AwakeInfoItem::recount() {
 void AwakeInfoPopup::bindWidgets() {
     mRowTemplate = bindObject("Center/Drag/Row");
     if (engine::GameObject* go = bindObject("Center/Drag")) mDragRoot = &go->transform();
-    mBtnClose = bind<gui::UIButton>("Center/BtnClose");
-    mLabelTitle = bind<gui::UILabel>("Center/Title");
 }
 
 void AwakeInfoPopup::bindEvents() {
-    setText(mLabelTitle, core::LanguageUtil::Get("AwakeInfoPopup_AwakeTitle"));
-    onClick(mBtnClose.get(), [this] { onBackKey(); });
+    attachScrollFrame(*gameObject(), "AwakeInfoPopup_AwakeTitle", [this] { onBackKey(); });
     subscribe(core::MsgID::AWKENEQUIP_NOTIFY, [this](int32_t, const core::BundlePtr&) {
         for (const auto& row : mRows)
             if (row) row->recount();

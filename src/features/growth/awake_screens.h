@@ -13,6 +13,7 @@
 #include "engine/math.h"
 #include "engine/object.h"
 #include "engine/subscription.h"
+#include "features/growth/hero_portraits.h"
 #include "features/team/picture_cross_fade.h"
 #include "net/pending_request.h"
 #include "ui/framework/panel_base.h"
@@ -96,7 +97,7 @@ public:
     int packPos() const { return mPackPos; }
     int maxStar() const { return mMaxStar; }
     bool awaking() const { return mAwaking; }
-    int resId() const { return mResId; }
+    int resId() const { return m_portraits.resId(); }
     const net::PendingRequest& awakeGuard() const { return m_awakeGuard; }
     const std::vector<engine::Ref<TpTrainEquip>>& equipItems() const { return mEquipItems; }
     const std::vector<engine::Ref<AwakeStuffItem>>& stuffItems() const { return mStuffItems; }
@@ -109,7 +110,6 @@ protected:
     void onDestroy() override;
 
 private:
-    void loadPicture(bool rolePicture, const std::string& name);
     void InitHeroInfo();
     void onReFreshHeroCard(int heroId, int level);
     void onInitStuffs(const module_hero::PBHero& hero);
@@ -118,7 +118,6 @@ private:
     void onPlayeEffect();
 
     int mPackPos = -1;
-    int mResId = -1;
     int mSeriesId = -1;
     int mMaxStar = 5;
     bool mAwaking = false;
@@ -128,22 +127,21 @@ private:
     // Taken at the click: a copy, so the hero notice that follows cannot change it.
     std::shared_ptr<module_hero::PBHero> mLastHero;
     net::PendingRequest m_awakeGuard;
-    PictureCrossFade m_heroFade, m_bgFade;
+    // Loaded again only when the picture resource changed.
+    HeroPortraits m_portraits{HeroPortraits::Reload::ResChanged};
 
-    engine::Ref<gui::UITexture> _texBg, _texRoleCard;
     engine::Ref<engine::GameObject> _goCanAwake, _goNotAwake, _goStuffItem, _goEquipItem;
-    engine::Ref<gui::UIButton> _btnAdvance, _btnClose;
+    engine::Ref<gui::UIButton> _btnAdvance;
     engine::Ref<engine::Transform> _transStarRoot, _transEquipRoot, _transStuffRoot, _transEffectRoot;
     engine::Ref<gui::UIWidget> _spriteFrame, _spriteFill;
-    engine::Ref<gui::UILabel> _labelTitle, _labelHeroName, _labelCost, _labelCurStarLevel, _labelDes;
+    engine::Ref<gui::UILabel> _labelHeroName, _labelCost, _labelCurStarLevel, _labelDes;
 };
 
 class HeroAwakeFinishPopup : public ui::PanelBase {
 public:
     static constexpr const char* kPath = "panels/HeroAwakeFinishPopup";
     static constexpr float m_spriteWidth = 39;
-    static constexpr double kOpenSeconds = 0.3;
-    static constexpr int kOpenWidth = 270;
+    static constexpr engine::Vec4 kInfoClip{-320, -210, 1280, 310};
 
     void initialize(const core::BundlePtr& bundle) override;
     bool onBackKey() override;
@@ -162,7 +160,7 @@ private:
     std::shared_ptr<engine::Texture2D> m_picture;
     int mMaxStar = 5;
     engine::Ref<gui::UIWidget> mWidgetBg;
-    engine::Ref<gui::UIPanel> mPanelInfos;
+    engine::Ref<gui::UIPanel> mPanelInfos, mPanelTitle;
     engine::Ref<gui::UIButton> mBtnBack;
     engine::Ref<gui::UILabel> mLabelTalent;
 };
@@ -266,8 +264,6 @@ private:
     std::vector<engine::Ref<AwakeInfoItem>> mRows;
     engine::Ref<engine::GameObject> mRowTemplate;
     engine::Ref<engine::Transform> mDragRoot;
-    engine::Ref<gui::UIButton> mBtnClose;
-    engine::Ref<gui::UILabel> mLabelTitle;
 };
 
 void registerAwakeScreens();

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/hero_data/hero_config.h"
+#include "assets/textures/texture_loader.h"
 #include "app/hero_data/hero_exp_config.h"
 #include "app/hero_data/hero_talent_config.h"
 #include "app/hero_data/hero_team.h"
@@ -22,20 +23,32 @@
 #include "core/msg_id.h"
 #include "core/msg_manager.h"
 #include "engine/component_types.h"
+#include "engine/fields.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
+#include "engine/render/texture.h"
+#include "engine/templates.h"
 #include "engine/transform.h"
+#include "engine/world.h"
 #include "features/growth/awake_screens.h"
+#include "features/growth/growth_effects.h"
 #include "features/growth/growth_net.h"
+#include "features/heroes/hero_card_tables.h"
+#include "features/heroes/hero_photo.h"
 #include "features/items/hero_picture.h"
 #include "features/items/item_navigation.h"
 #include "features/items/pack_data.h"
+#include "features/team/team_view.h"
 #include "gui/button.h"
 #include "gui/label.h"
 #include "gui/markup_escape.h"
+#include "gui/panel.h"
+#include "gui/texture_widget.h"
 #include "gui/tweens.h"
 #include "gui/widget.h"
 #include "protocol/module_hero.pb.h"
+#include "script/ui_tweens.h"
+#include "ui/framework/dialogs/frame_tpl.h"
 #include "ui/framework/dialogs/toast.h"
 #include "ui/framework/panel_manager.h"
 #include "ui/widgets/experience_bar.h"
@@ -86,6 +99,33 @@ std::string of(std::int64_t a, std::int64_t b) {
 }
 
 }  // namespace
+
+TpTeamTopHeros* bindTeamStrip(ui::PanelBase& screen, int teamPos, std::function<void(int)> onSelect) {
+    engine::GameObject* go = screen.gameObject()->findPath("Center/Top");
+    auto* strip = go ? go->getComponent<TpTeamTopHeros>() : nullptr;
+    if (!strip) return nullptr;
+    strip->OnChangeIndex(teamPos);
+    strip->SelectItem = std::move(onSelect);
+    return strip;
+}
+
+void attachScrollFrame(engine::GameObject& screen, const std::string& titleKey, std::function<void()> onClose,
+                       const std::string& guideKey) {
+    engine::GameObject* center = screen.findChild("Center");
+    ui::ScrollFrame* frame = ui::ScrollFrame::Create(&(center ? *center : screen).transform());
+    if (!frame) return;
+    frame->SetTitleKey(titleKey);
+    frame->OnButtonCloseClick([onClose = std::move(onClose)](engine::GameObject&) { onClose(); });
+    if (!guideKey.empty()) frame->SetButtonCloseKey(guideKey);
+    frame->isUseFrameBoxCollider(false);
+}
+
+int heroPictureResId(int heroId) {
+    HeroConfig::DataPtr row = heroRecord(heroId);
+    if (!row) return -1;
+    return CheckRole::checkRoleBySeriesId(row->seriesId) ? playerphoto::getTargetResId(heroId, player().fashionId)
+                                                         : row->resId;
+}
 
 std::string heroTitle(int packPos, int heroId, int level) {
     HeroConfig::DataPtr row = heroRecord(heroId);
@@ -139,9 +179,11 @@ void HeroUpPopup::bindWidgets() {
     mExpBar = bind<ui::ExperienceBar>("Center/ExpBar");
     mBtnUp = bind<gui::UIButton>("Center/BtnUp");
     mBtnRoleUp = bind<gui::UIButton>("Center/BtnRoleUp");
-    mBtnClose = bind<gui::UIButton>("Center/BtnClose");
     mGoTip = bindObject("Center/Tip");
     mGoBookRoot = bindObject("Center/Books");
+    mTransEffectRoot = bindObject("Center/EffectRoot");
+    mTransHeroUp = bindObject("Center/HeroUp");
+    m_portraits.bind(bind<gui::UITexture>("Center/RoleCard"), bind<gui::UITexture>("Center/Bg"));
     for (int i = 0; i < 4; ++i) {
         ItemExpBook* book = bind<ItemExpBook>("Center/Books/Book" + std::to_string(i));
         if (!book) continue;
@@ -153,7 +195,8 @@ void HeroUpPopup::bindWidgets() {
 void HeroUpPopup::bindEvents() {
     onClick(mBtnUp.get(), [this] { onClickUp(); });
     onClick(mBtnRoleUp.get(), [this] { onClickRoleUp(); });
-    onClick(mBtnClose.get(), [this] { ui::PanelManager::Instance().ClosePopup(gameObject()); });
+    attachScrollFrame(*gameObject(), "HeroUpPopup_Title", [this] { ui::PanelManager::Instance().ClosePopup(gameObject()); },
+                      "heroup_btnclose");
     engine::Ref<HeroUpPopup> self(this);
     for (const engine::Ref<ItemExpBook>& book : m_books) {
         engine::Ref<ItemExpBook> b = book;
@@ -183,8 +226,20 @@ void HeroUpPopup::bindEvents() {
 
 void HeroUpPopup::initialize(const core::BundlePtr& bundle) {
     mTeamPos = bundle ? bundle->getValue<int>("teamPos") : 0;
+    engine::Ref<HeroUpPopup> self(this);
+    bindTeamStrip(*this, mTeamPos, [self](int teamPos) {
+        if (self) self->onRefreshTeamIndex(teamPos);
+    });
     const int pos = packPosAtSlot(mTeamPos);
     if (pos >= 0) GrowthRequests::HeroUpgrateInfo(pos);
+}
+
+// Another hero of the strip: her preview is asked for, and the screen redraws with its reply.
+void HeroUpPopup::onRefreshTeamIndex(int teamPos) {
+    const int pos = packPosAtSlot(teamPos);
+    if (pos < 0) return;
+    mTeamPos = teamPos;
+    GrowthRequests::HeroUpgrateInfo(pos);
 }
 
 const module_hero::PBHero* HeroUpPopup::hero() const {
@@ -213,6 +268,7 @@ void HeroUpPopup::refresh() {
     HeroConfig::DataPtr row = heroRecord(h->base_info().hero_id());
     if (!row) return;
     setText(mLabelName, heroTitle(mPackPos, row->heroId, mCurrentLevel));
+    m_portraits.refresh(*this, row->heroId);
     setText(mLabelAtc1, core::LanguageUtil::Get(row->atkType == 1 ? "EM_WULI_ATC" : "EM_FASHU_ATC"));
     const auto& f = h->fight_info();
     setText(mLabelPower1, num(f.power()));
@@ -277,6 +333,7 @@ void HeroUpPopup::setBarValue() {
 void HeroUpPopup::onUpgrade() {
     isUpFinished = true;
     ++mCurrentLevel;
+    if (mTransHeroUp) playTimedUiEffect(kLevelUpEffect, mTransHeroUp.get(), kLevelUpEffectSeconds);
     checkLevel(false);
 }
 
@@ -340,8 +397,26 @@ void HeroUpPopup::onClickUp() {
 
 void HeroUpPopup::onClickRoleUp() { openItemSource(1); }
 
-void HeroUpPopup::setUserEffect(int /*index*/, int id) {
-    GrowthRequests::HeroUsePill(mPackPos, id, true, m_useGuard);
+void HeroUpPopup::setUserEffect(int index, int id) {
+    if (!GrowthRequests::HeroUsePill(mPackPos, id, true, m_useGuard)) return;
+    // The book flies from its place in the grid into the hero and goes.
+    const ItemExpBook* book = index >= 0 && index < static_cast<int>(m_books.size()) ? m_books[index].get() : nullptr;
+    if (!book || !mTransEffectRoot) return;
+    engine::GameObject* copy = engine::instantiate(*book->gameObject(), mTransEffectRoot.get());
+    if (!copy) return;
+    copy->transform().setLocalPosition({static_cast<float>(index * 105 - 245), -350, 0});
+    copy->transform().setLocalScale({1, 1, 1});
+    gui::TweenScale::Begin(*copy, kFlySeconds, {0, 0, 0});
+    gui::TweenPosition* move = gui::TweenPosition::Begin(*copy, kFlySeconds, {0, 0, 0});
+    if (!move) {
+        engine::destroy(copy);
+        return;
+    }
+    move->setMethod(gui::TweenMethod::EaseInOut);
+    engine::Ref<engine::GameObject> flying(copy);
+    move->onFinished.addOneShot([flying] {
+        if (flying) engine::destroy(flying.get());
+    });
 }
 
 bool HeroUpPopup::onBackKey() {
@@ -366,23 +441,42 @@ void HeroEvolutionPopup::bindWidgets() {
     mSpriteBg = bind<gui::UIWidget>("Center/SoulBg");
     mButtonEvo = bind<gui::UIButton>("Center/BtnEvo");
     mBtnGetSoul = bind<gui::UIButton>("Center/BtnGetSoul");
-    mBtnClose = bind<gui::UIButton>("Center/BtnClose");
+    m_portraits.bind(bind<gui::UITexture>("Center/RoleCard"), bind<gui::UITexture>("Center/Bg"));
+    // The evolve button's glow, shown while every need is met.
+    if (mButtonEvo) mEffectBtn = playTimedUiEffect(kGlowEffect, mButtonEvo->gameObject(), 0);
+    if (mEffectBtn) mEffectBtn->setActive(false);
 }
+
+bool HeroEvolutionPopup::glowShown() const { return mEffectBtn && mEffectBtn->activeSelf(); }
 
 void HeroEvolutionPopup::bindEvents() {
     onClick(mButtonEvo.get(), [this] { onClickEvo(); });
     onClick(mBtnGetSoul.get(), [this] {
         if (mSoulId > 0) openItemSource(mSoulId);
     });
-    onClick(mBtnClose.get(), [this] { ui::PanelManager::Instance().ClosePopup(gameObject()); });
+    attachScrollFrame(*gameObject(), "HeroEvoPopup_Title", [this] { ui::PanelManager::Instance().ClosePopup(gameObject()); },
+                      "hreoevolution_btnclose");
     subscribe(core::MsgID::HERO_EVOLUTION_INFO, [this](int32_t, const core::BundlePtr& b) { onEvoInfo(b); });
     subscribe(core::MsgID::HERO_EVOLUTION, [this](int32_t, const core::BundlePtr&) { onEvolved(); });
 }
 
 void HeroEvolutionPopup::initialize(const core::BundlePtr& bundle) {
     mTeamPos = bundle ? bundle->getValue<int>("teamPos") : 0;
+    engine::Ref<HeroEvolutionPopup> self(this);
+    bindTeamStrip(*this, mTeamPos, [self](int teamPos) {
+        if (self) self->onRefreshTeamIndex(teamPos);
+    });
     mPackPos = packPosAtSlot(mTeamPos);
     if (mPackPos >= 0) GrowthRequests::HeroEvolutionInfo(mPackPos);
+}
+
+// Another hero of the strip, unless an evolution is on its way or playing: its costs are asked for.
+void HeroEvolutionPopup::onRefreshTeamIndex(int teamPos) {
+    const int pos = packPosAtSlot(teamPos);
+    if (pos < 0 || m_evoGuard.pending() || m_finishing) return;
+    mTeamPos = teamPos;
+    mPackPos = pos;
+    GrowthRequests::HeroEvolutionInfo(mPackPos);
 }
 
 const module_hero::PBHero* HeroEvolutionPopup::hero() const {
@@ -411,6 +505,7 @@ void HeroEvolutionPopup::refresh() {
     HeroConfig::DataPtr row = heroRecord(h->base_info().hero_id());
     if (!row) return;
     setText(mLabelName, heroTitle(mPackPos, row->heroId, h->base_info().hero_level()));
+    m_portraits.refresh(*this, row->heroId);
     setText(mLabelEvo1, core::LanguageUtil::Get("HeroEvoPopup_CurEvo", {num(row->evolution)}));
     HeroConfig::DataPtr next = row->nextHeroId > 0 ? heroRecord(row->nextHeroId) : nullptr;
     setText(mLabelEvo2, isMax_ || !next ? "" : core::LanguageUtil::Get("HeroEvoPopup_NextEvo", {num(next->evolution)}));
@@ -433,10 +528,12 @@ void HeroEvolutionPopup::refresh() {
     if (mSpriteBg && mLabelSoul) mSpriteBg->setWidth(soulBackgroundWidth(mLabelSoul->width()));
     setText(mLabelSilver, isMax_ ? "0" : num(mSilver));
     if (mButtonEvo) mButtonEvo->setIsEnabled(!isMax_);
+    const bool ready = !isMax_ && souls >= mSoulNeed && player().silver >= mSilver && level >= row->evoLevel;
+    if (mEffectBtn) mEffectBtn->setActive(ready);
 }
 
 void HeroEvolutionPopup::onClickEvo() {
-    if (m_evoGuard.pending() || isMax_) return;
+    if (m_evoGuard.pending() || m_finishing || isMax_) return;
     const module_hero::PBHero* h = hero();
     if (!h) return;
     switch (evolveCheck(h->base_info().hero_level(), mNeedLevel, soulsOwned(), mSoulNeed, player().silver, mSilver)) {
@@ -473,15 +570,28 @@ void HeroEvolutionPopup::onClickEvo() {
 }
 
 void HeroEvolutionPopup::onEvolved() {
-    if (mInfoData1 && mInfoData2) {
+    if (mEffectHeroEvo) engine::destroyNow(mEffectHeroEvo.get());
+    mEffectHeroEvo = playTimedUiEffect(kEvolveEffect, m_portraits.background() ? m_portraits.background()->gameObject()
+                                                                                : nullptr,
+                                       kEvolveSeconds);
+    // The comparison keeps the pair taken at the click; the next step's reply fills a new one.
+    std::shared_ptr<HeroDatas> before = std::move(mInfoData1), after = std::move(mInfoData2);
+    m_finishing = true;
+    engine::Ref<HeroEvolutionPopup> self(this);
+    invoke(kEvolveSeconds, [self, before, after] {
+        if (self) self->openResult(before, after);
+    });
+}
+
+void HeroEvolutionPopup::openResult(std::shared_ptr<HeroDatas> before, std::shared_ptr<HeroDatas> after) {
+    if (before && after) {
         core::BundlePtr bundle = core::Bundle::create();
-        bundle->setValue("data1", std::shared_ptr<const HeroDatas>(mInfoData1));
-        bundle->setValue("data2", std::shared_ptr<const HeroDatas>(mInfoData2));
+        bundle->setValue("data1", std::shared_ptr<const HeroDatas>(std::move(before)));
+        bundle->setValue("data2", std::shared_ptr<const HeroDatas>(std::move(after)));
         ui::PanelManager::Instance().ShowPopup(HeroEvoFinishPopup::kPath, bundle);
     }
-    mInfoData1.reset();
-    mInfoData2.reset();
     if (mPackPos >= 0) GrowthRequests::HeroEvolutionInfo(mPackPos);
+    m_finishing = false;
 }
 
 bool HeroEvolutionPopup::onBackKey() {
@@ -491,29 +601,52 @@ bool HeroEvolutionPopup::onBackKey() {
 
 // ---- HeroEvoFinishPopup ----------------------------------------------------------------------
 
-void playResultOpening(gui::UIWidget* background, std::function<void()> done) {
-    gui::TweenWidth* tween = background ? gui::TweenWidth::Begin(*background->gameObject(), HeroEvoFinishPopup::kOpenSeconds,
-                                                                 HeroEvoFinishPopup::kOpenWidth)
-                                        : nullptr;
-    if (!tween) {
-        done();
+void playResultOpening(const ResultOpening& parts, std::function<void()> backAllowed) {
+    if (parts.background) gui::TweenWidth::Begin(*parts.background->gameObject(), HeroEvoFinishPopup::kOpenSeconds,
+                                                 HeroEvoFinishPopup::kOpenWidth);
+    if (parts.picture) {
+        gui::TweenScale::Begin(*parts.picture->gameObject(), HeroEvoFinishPopup::kPictureSeconds, {1, 1, 1});
+        showResultBackLight(parts.picture->gameObject());
+    }
+    script::TweenPanelClip* title =
+        parts.title ? script::TweenPanelClip::Begin(*parts.title->gameObject(), HeroEvoFinishPopup::kTitleSeconds,
+                                                   HeroEvoFinishPopup::kTitleClip)
+                    : nullptr;
+    if (!title) {
+        if (parts.infos) parts.infos->setBaseClipRegion(parts.infoClip);
+        backAllowed();
         return;
     }
-    tween->onFinished.clear();
-    tween->onFinished.add(std::move(done));
+    engine::Ref<gui::UIPanel> infos(parts.infos);
+    const engine::Vec4 infoClip = parts.infoClip;
+    title->onFinished.clear();
+    title->onFinished.addOneShot([infos, infoClip, backAllowed = std::move(backAllowed)] {
+        backAllowed();
+        if (infos) script::TweenPanelClip::Begin(*infos->gameObject(), HeroEvoFinishPopup::kInfoSeconds, infoClip);
+    });
 }
 
 void HeroEvoFinishPopup::bindWidgets() {
     mWidgetBg = bind<gui::UIWidget>("Center/Bg");
+    mTexHero = bind<gui::UITexture>("Center/Hero");
+    mPanelTitle = bind<gui::UIPanel>("Center/TitlePanel");
+    mPanelInfos = bind<gui::UIPanel>("Center/Infos");
+    mLabelTalent = bind<gui::UILabel>("Center/Infos/Talent");
     mBtnBack = bind<gui::UIButton>("Back");
 }
 
 void HeroEvoFinishPopup::bindEvents() { onClick(mBtnBack.get(), [this] { onClickBack(); }); }
 
+void HeroEvoFinishPopup::onDestroy() {
+    if (m_picture) assets::TextureLoader::Unload(m_picture);
+    m_picture.reset();
+    ui::PanelBase::onDestroy();
+}
+
 void HeroEvoFinishPopup::fill(const HeroDatas& data, int side) {
     const std::string s = std::to_string(side);
     auto label = [&](const std::string& name) {
-        engine::GameObject* go = gameObject()->findPath("Center/" + name + s);
+        engine::GameObject* go = gameObject()->findPath("Center/Infos/" + name + s);
         return go ? go->getComponent<gui::UILabel>() : nullptr;
     };
     HeroConfig::DataPtr row = heroRecord(data.mHeroId);
@@ -534,15 +667,48 @@ void HeroEvoFinishPopup::initialize(const core::BundlePtr& bundle) {
     auto d1 = bundle ? bundle->getValue<std::shared_ptr<const HeroDatas>>("data1") : nullptr;
     auto d2 = bundle ? bundle->getValue<std::shared_ptr<const HeroDatas>>("data2") : nullptr;
     mIsPet = bundle && bundle->getValue<bool>("isPet");
+    // Every error allows back, so the player is never held.
     if (!d1 || !d2) {
-        // Every error allows back.
+        engine::Log::error(" the Data is Null ");
         mCanBack = true;
         return;
     }
+    HeroConfig::DataPtr cfg = heroRecord(d2->mHeroId);
+    if (!cfg) {
+        engine::Log::error("the Hero Id is Errow : " + num(d2->mHeroId));
+        mCanBack = true;
+        return;
+    }
+    if (cfg->talentId < 1) {
+        setText(mLabelTalent, core::LanguageUtil::Get("HeroDetail_Talent_None"));
+    } else {
+        auto talents = config::ProtoManager::Instance().getProto<HeroTalentConfig>();
+        auto talent = talents ? talents->getHeroTalentData(cfg->talentId) : nullptr;
+        if (!talent) {
+            engine::Log::error("can not find HeroTalent by talentId : " + num(cfg->talentId));
+            mCanBack = true;
+            return;
+        }
+        setText(mLabelTalent, core::LanguageUtil::Get("HeroDetail_Talent_Des2", {talent->talentName, talent->desc}));
+    }
+    const int resId = heroPictureResId(d2->mHeroId);
+    const std::optional<HeroPicture> picture = herotables::picture(resId);
+    if (!picture) {
+        engine::Log::error(" the Hero resId is Errow : " + num(resId));
+        mCanBack = true;
+        return;
+    }
+    features::loadPicture(*this, picture->imageName, [](engine::Behaviour& owner, std::shared_ptr<engine::Texture2D> texture) {
+        auto& popup = static_cast<HeroEvoFinishPopup&>(owner);
+        showLoaded(popup.mTexHero.get(), popup.m_picture, std::move(texture));
+        // The picture keeps its width and takes its height from its proportions.
+        if (popup.mTexHero && popup.m_picture && popup.m_picture->width() > 0)
+            popup.mTexHero->setHeight(popup.mTexHero->width() * popup.m_picture->height() / popup.m_picture->width());
+    });
     fill(*d1, 1);
     fill(*d2, 2);
     engine::Ref<HeroEvoFinishPopup> self(this);
-    playResultOpening(mWidgetBg.get(), [self] {
+    playResultOpening({mWidgetBg.get(), mTexHero.get(), mPanelTitle.get(), mPanelInfos.get(), kInfoClip}, [self] {
         if (self) self->mCanBack = true;
     });
 }
@@ -557,6 +723,68 @@ void HeroEvoFinishPopup::onClickBack() {
     ui::PanelManager::Instance().ClosePopup(gameObject());
 }
 
+// ---- HeroTrainItem ---------------------------------------------------------------------------
+
+void HeroTrainItem::describe(engine::Fields& f) {
+    f.ref("_labelPropety", &HeroTrainItem::_labelPropety)
+        .ref("_labelPropeChange", &HeroTrainItem::_labelPropeChange)
+        .ref("_labelExBar", &HeroTrainItem::_labelExBar)
+        .ref("_exBarProperty", &HeroTrainItem::_exBarProperty)
+        .ref("_goUpArrow", &HeroTrainItem::_goUpArrow)
+        .ref("_goDownArrow", &HeroTrainItem::_goDownArrow);
+}
+
+void HeroTrainItem::InitInfo(const std::string& property, int max, int cur, int change) {
+    setText(_labelPropety, property);
+    mPropertyMax = max;
+    mLastProperty = cur;
+    showValue(cur, change);
+}
+
+void HeroTrainItem::onRefreshData(int cur, int change) {
+    if (cur != mLastProperty) {
+        engine::GameObject* effect = playTimedUiEffect(kChangeEffect, gameObject(), kChangeEffectSeconds);
+        if (effect)
+            effect->transform().setLocalPosition({130, 0, 0});
+        else
+            engine::Log::error("can not find effect 8100004 ");
+        mLastProperty = cur;
+    }
+    showValue(cur, change);
+}
+
+void HeroTrainItem::showValue(int cur, int change) {
+    // A cap of 0 shows the bar full.
+    if (_exBarProperty) {
+        if (mPropertyMax > 0)
+            _exBarProperty->setValue(cur, mPropertyMax);
+        else
+            _exBarProperty->setValue(1, 1);
+    }
+    setText(_labelExBar, of(cur, mPropertyMax));
+    setText(_labelPropeChange, change > 0 ? "[00ff00]+" + num(change) : change < 0 ? "[ff0000]" + num(change) : "[ffffff]0");
+    if (_goUpArrow) _goUpArrow->setActive(change > 0);
+    if (_goDownArrow) _goDownArrow->setActive(change < 0);
+}
+
+ui::CommonSelectPopup::Rows trainTimesRows(const std::vector<module_hero::PBHeroTrainTimes>& options, int vipLevel) {
+    ui::CommonSelectPopup::Rows rows;
+    for (const module_hero::PBHeroTrainTimes& o : options) {
+        const std::string times = num(o.times());
+        if (o.vip_lvl() < 1) {
+            rows.emplace_back(core::LanguageUtil::Get("HeroSelectTimesPopup_TrainTimes", {times}), true);
+        } else if (vipLevel < o.vip_lvl()) {
+            const std::string vip = num(o.vip_lvl());
+            rows.emplace_back(core::LanguageUtil::Get("HeroSelectTimesPopup_TrainTimesVip", {times, vip}), false);
+            rows.back().setTipDes(core::LanguageUtil::Get("HeroTrainPopup_TrainVipLevel", {vip, times}));
+        } else {
+            rows.emplace_back(core::LanguageUtil::Get("HeroSelectTimesPopup_TrainTimesOpen", {times}), true);
+        }
+        rows.back().setCallParm(o.times());
+    }
+    return rows;
+}
+
 // ---- HeroTrainPopup --------------------------------------------------------------------------
 
 HeroTrainPopup::HeroTrainPopup()
@@ -567,34 +795,68 @@ void HeroTrainPopup::bindWidgets() {
     mLabelName = bind<gui::UILabel>("Center/Title");
     mLabelStuffCount = bind<gui::UILabel>("Center/StuffCount");
     mLabelTrainTimes = bind<gui::UILabel>("Center/TrainTimes");
-    for (int i = 0; i < 4; ++i) {
-        mRowValues[i] = bind<gui::UILabel>("Center/Row" + std::to_string(i) + "/Value");
-        mRowChanges[i] = bind<gui::UILabel>("Center/Row" + std::to_string(i) + "/Change");
+    _protoItem = bindObject("Center/RowProto");
+    _transRoot = bindObject("Center/Rows");
+    if (_protoItem) _protoItem->setActive(false);
+    for (int i = 0; i < 3; ++i) {
+        const std::string type = "Center/BtnType" + std::to_string(i + 1);
+        mBtnTypes[i] = bind<gui::UIButton>(type);
+        mRadios[i] = bindObject(type + "/Radio");
+        mLabelCon1[i] = bind<gui::UILabel>(type + "/Con1");
+        // Method 0 has the training item only.
+        if (i > 0) mLabelCon2[i] = bind<gui::UILabel>(type + "/Con2");
     }
-    for (int i = 0; i < 3; ++i) mBtnTypes[i] = bind<gui::UIButton>("Center/BtnType" + std::to_string(i + 1));
     mBtnTrain = bind<gui::UIButton>("Center/BtnTrain");
     mBtnRepalace = bind<gui::UIButton>("Center/BtnRepalace");
-    mBtnClose = bind<gui::UIButton>("Center/BtnClose");
+    mBtnChange = bind<gui::UIButton>("Center/BtnChange");
+    m_portraits.bind(bind<gui::UITexture>("Center/RoleCard"), bind<gui::UITexture>("Center/Bg"));
 }
 
 void HeroTrainPopup::bindEvents() {
     for (int i = 0; i < 3; ++i) onClick(mBtnTypes[i].get(), [this, i] { onCheckTrainType(i); });
     onClick(mBtnTrain.get(), [this] { onClickTrain(); });
     onClick(mBtnRepalace.get(), [this] { onClickRepalace(); });
-    onClick(mBtnClose.get(), [this] { ui::PanelManager::Instance().ClosePopup(gameObject()); });
+    onClick(mBtnChange.get(), [this] { onClickChangeTimes(); });
+    attachScrollFrame(*gameObject(), "HeroTrainPopup_Title", [this] { ui::PanelManager::Instance().ClosePopup(gameObject()); });
     subscribe(core::MsgID::HEROTRAIN_NOTIFY, [this](int32_t, const core::BundlePtr&) { refresh(); });
-    subscribe(core::MsgID::PACK_TRAINITEM, [this](int32_t, const core::BundlePtr&) { refresh(); });
+    subscribe(core::MsgID::PACK_TRAINITEM, [this](int32_t, const core::BundlePtr&) {
+        if (mCosts.stuffId >= 1) setText(mLabelStuffCount, core::LanguageUtil::Get("Common_Num", {num(stuffCount())}));
+    });
 }
 
 void HeroTrainPopup::initialize(const core::BundlePtr& bundle) {
     if (!bundle || !player().heroTeam) return;
-    mHeroPos = packPosAtSlot(bundle->getValue<int>("teamIndex"));
+    const int teamIndex = bundle->getValue<int>("teamIndex");
+    mHeroPos = packPosAtSlot(teamIndex);
+    engine::Ref<HeroTrainPopup> self(this);
+    bindTeamStrip(*this, teamIndex, [self](int teamPos) {
+        if (self) self->onRefreshTeamIndex(teamPos);
+    });
     if (auto m = bundle->getValue<std::shared_ptr<const std::vector<module_hero::PBHeroTrainMethod>>>("method"))
         mTrainMethods = *m;
     if (auto t = bundle->getValue<std::shared_ptr<const std::vector<module_hero::PBHeroTrainTimes>>>("times"))
         mHeroTrainTimes = *t;
-    mCosts = trainCosts(mTrainMethods);
+    InitStuff();
+    onSelectCallBack(0, 1);
+    refresh();
     onCheckTrainType(0);
+}
+
+// Another hero of the strip: the method, the count and the costs stay.
+void HeroTrainPopup::onRefreshTeamIndex(int teamPos) {
+    const int pos = packPosAtSlot(teamPos);
+    if (pos < 0) return;
+    mHeroPos = pos;
+    refresh();
+}
+
+void HeroTrainPopup::InitStuff() {
+    if (mTrainMethods.empty()) return;
+    mCosts = trainCosts(mTrainMethods);
+    for (size_t m = 0; m < mCosts.perMethod.size() && m < 3; ++m) {
+        setText(mLabelCon1[m], core::LanguageUtil::Get("Common_Num", {num(mCosts.perMethod[m])}));
+        if (m > 0) setText(mLabelCon2[m], core::LanguageUtil::Get("Common_Num", {num(mCosts.secondCost[m])}));
+    }
 }
 
 int HeroTrainPopup::stuffCount() const {
@@ -608,11 +870,27 @@ void HeroTrainPopup::onCheckTrainType(int index) {
     mMethodIndex = index;
     mUseStuffCount = index < static_cast<int>(mCosts.perMethod.size()) ? mCosts.perMethod[index] : 0;
     mTrainType = mTrainMethods[static_cast<size_t>(index)].train_type();
+    for (int i = 0; i < 3; ++i)
+        if (mRadios[i]) mRadios[i]->setActive(i == index);
 }
 
-void HeroTrainPopup::onSelectCallBack(int /*index*/, int times) {
+void HeroTrainPopup::onClickChangeTimes() {
+    if (mHeroTrainTimes.empty()) return;
+    core::BundlePtr bundle = core::Bundle::create();
+    bundle->setValue("radio", std::make_shared<ui::CommonSelectPopup::Rows>(trainTimesRows(mHeroTrainTimes, player().vipLevel)));
+    engine::Ref<HeroTrainPopup> self(this);
+    bundle->setValue("callback", std::make_shared<ui::CommonSelectPopup::onSelectCallBack>([self](int index, int parm) {
+                         if (self) self->onSelectCallBack(index, parm);
+                     }));
+    bundle->setValue("index", mCurTimesIndex);
+    bundle->setValue("Content", core::LanguageUtil::Get("HeroSelectTimesPopup_TrainTips"));
+    ui::PanelManager::Instance().ShowPopup("panels/CommonSelectPopup", bundle);
+}
+
+void HeroTrainPopup::onSelectCallBack(int index, int times) {
     if (times < 1) return;
     mTrainTimes = times;
+    mCurTimesIndex = index;
     setText(mLabelTrainTimes, core::LanguageUtil::Get("HeroTrainpopup_TrainTimes", {num(times)}));
 }
 
@@ -639,24 +917,72 @@ void HeroTrainPopup::refresh() {
         return;
     }
     setText(mLabelName, heroTitle(mHeroPos, h->base_info().hero_id(), h->base_info().hero_level()));
-    setText(mLabelStuffCount, core::LanguageUtil::Get("Common_Num", {num(stuffCount())}));
-    setText(mLabelTrainTimes, core::LanguageUtil::Get("HeroTrainpopup_TrainTimes", {num(mTrainTimes)}));
-    if (!h->has_hero_train()) {
-        engine::Log::error(" property is null ");
-        return;
+    m_portraits.refresh(*this, h->base_info().hero_id());
+    if (mCosts.stuffId < 1)
+        engine::Log::error("StuffID is not Init ");
+    else
+        setText(mLabelStuffCount, core::LanguageUtil::Get("Common_Num", {num(stuffCount())}));
+    if (mTrainItems.size() < 4) {
+        InitPropety(h->hero_train());
+    } else {
+        RefreshPropety(h->hero_train());
     }
-    const auto& t = h->hero_train();
-    // Rows in the order HP, physical defence, attack, magic defence.
-    const int cur[] = {t.attr().life_max(), t.attr().wuli_def(), t.attr().atk(), t.attr().fashu_def()};
-    const int max[] = {t.attr_max_limit().life_max(), t.attr_max_limit().wuli_def(), t.attr_max_limit().atk(),
-                       t.attr_max_limit().fashu_def()};
-    const int change[] = {t.tmp_attr().life_max(), t.tmp_attr().wuli_def(), t.tmp_attr().atk(),
-                          t.tmp_attr().fashu_def()};
-    for (int i = 0; i < 4; ++i) {
-        setText(mRowValues[i], of(cur[i], max[i]));
-        setText(mRowChanges[i], change[i] > 0 ? "[00ff00]+" + num(change[i]) : change[i] < 0 ? "[ff0000]" + num(change[i]) : "0");
+    if (!h->has_hero_train()) engine::Log::error(" property is null ");
+}
+
+namespace {
+
+struct TrainRowValues {
+    int cur[4], max[4], change[4];
+};
+
+// Rows in the order HP, physical defence, attack, magic defence.
+TrainRowValues trainRowValues(const module_hero::PBClientHeroTrain& t) {
+    return {{t.attr().life_max(), t.attr().wuli_def(), t.attr().atk(), t.attr().fashu_def()},
+            {t.attr_max_limit().life_max(), t.attr_max_limit().wuli_def(), t.attr_max_limit().atk(),
+             t.attr_max_limit().fashu_def()},
+            {t.tmp_attr().life_max(), t.tmp_attr().wuli_def(), t.tmp_attr().atk(), t.tmp_attr().fashu_def()}};
+}
+
+}  // namespace
+
+void HeroTrainPopup::InitPropety(const module_hero::PBClientHeroTrain& train) {
+    if (mTrainItems.empty() && _protoItem && _transRoot) {
+        for (int i = 0; i < 4; ++i) {
+            engine::GameObject* copy = engine::instantiate(*_protoItem, _transRoot.get());
+            auto* row = copy ? copy->getComponent<HeroTrainItem>() : nullptr;
+            if (!row) break;
+            copy->setName("Row" + std::to_string(i));
+            copy->setActive(true);
+            copy->transform().setLocalPosition({260.0f * (static_cast<float>(i % 2) - 0.5f), -50.0f * static_cast<float>(i / 2), 0});
+            copy->transform().setLocalScale({1, 1, 1});
+            mTrainItems.emplace_back(row);
+        }
     }
-    const TrainButtons b = trainButtons(change[0], change[2], change[1], change[3]);
+    const module_hero::PBHero* h = player().getHeroPkgInfoAt(mHeroPos);
+    if (!h || !h->has_hero_train() || mTrainItems.size() < 4) return;
+    HeroConfig::DataPtr row = heroRecord(h->base_info().hero_id());
+    const char* const captions[] = {"PPT_MAX_HP", "PPT_WULI_DEF",
+                                    row && row->atkType == 1 ? "PPT_WULI_ATC" : "PPT_FASHU_ATC", "PPT_FASHU_DEF"};
+    const TrainRowValues v = trainRowValues(train);
+    for (int i = 0; i < 4; ++i)
+        if (mTrainItems[i]) mTrainItems[i]->InitInfo(core::LanguageUtil::Get(captions[i]), v.max[i], v.cur[i], v.change[i]);
+    onCheckPropety(train);
+}
+
+void HeroTrainPopup::RefreshPropety(const module_hero::PBClientHeroTrain& train) {
+    const module_hero::PBHero* h = player().getHeroPkgInfoAt(mHeroPos);
+    if (!h || !h->has_hero_train()) return;
+    // The caps are read only when the rows are first filled.
+    const TrainRowValues v = trainRowValues(train);
+    for (int i = 0; i < 4; ++i)
+        if (mTrainItems[i]) mTrainItems[i]->onRefreshData(v.cur[i], v.change[i]);
+    onCheckPropety(train);
+}
+
+void HeroTrainPopup::onCheckPropety(const module_hero::PBClientHeroTrain& train) {
+    const auto& c = train.tmp_attr();
+    const TrainButtons b = trainButtons(c.life_max(), c.atk(), c.wuli_def(), c.fashu_def());
     show(mBtnTrain, b.train);
     show(mBtnRepalace, b.replace);
     if (mBtnTrain) mBtnTrain->gameObject()->transform().setLocalPosition({TrainButtons::kX, b.trainY, 0});
@@ -677,6 +1003,7 @@ void registerGrowthScreens() {
     engine::ComponentTypes::add<HeroEvolutionPopup>("HeroEvolutionPopup");
     engine::ComponentTypes::add<HeroEvoFinishPopup>("HeroEvoFinishPopup");
     engine::ComponentTypes::add<HeroTrainPopup>("HeroTrainPopup");
+    engine::ComponentTypes::add<HeroTrainItem>("HeroTrainItem");
     engine::ComponentTypes::add<LevelUpResultPopup>("LevelUpResultPopup");
     registerAwakeScreens();
     // The bag's training item opens the training of the first team slot.

@@ -1,4 +1,5 @@
 #include "features/growth/xinji_popup.h"
+#include "features/growth/growth_effects.h"
 
 #include "app/player_data.h"
 #include "assets/atlas/icon_atlas.h"
@@ -42,19 +43,8 @@ std::shared_ptr<const XinjiLevelData> levelOf(int id, int level) {
     return levels ? levels->getXinjiLevelConfig(id, level) : nullptr;
 }
 
-// A copy of the UI effect under the parent at its origin, destroyed after `life` seconds (0:
-// kept); false when the effect cannot be had.
 bool placeEffect(int effectId, engine::GameObject* parent, double life) {
-    auto effects = config::ProtoManager::Instance().getProto<ui::UIEffectConfig>();
-    auto record = effects ? effects->getEffect(effectId) : nullptr;
-    if (!parent || !record || !engine::Templates::exists(record->effecturl())) return false;
-    engine::GameObject* effect = engine::Templates::instantiate(record->effecturl(), parent);
-    if (!effect) return false;
-    effect->transform().setLocalPosition({0, 0, 0});
-    effect->transform().setLocalScale({1, 1, 1});
-    effect->transform().setLocalEulerAngles({0, 0, 0});
-    if (life > 0) engine::World::current().destroy(effect, life);
-    return true;
+    return playTimedUiEffect(effectId, parent, life) != nullptr;
 }
 
 std::string colored(const std::shared_ptr<const ItemConfig::ItemConfigData>& item) {

@@ -521,9 +521,9 @@ TEST_F(AwakeTest, AwakenWithAStarChangeOpensTheResultWithBothRecords) {
     mh::PBMsgHeroWakenReq res;
     res.set_hero_pos(2);
     reply(mh::ID_HERO_WAKEN_RES, res);
-    // Slots fly: slot 3 has scaled away by 0.35 s; the last flight ends at 0.45 s.
+    // Slots fly, the effect plays and the result opens within 0.4 s.
     EXPECT_FALSE(screen->awakeGuard().pending());
-    frames(6);
+    frames(4);
     auto* finish = dynamic_cast<HeroAwakeFinishPopup*>(manager().CheckPanelBase(HeroAwakeFinishPopup::kPath));
     ASSERT_NE(finish, nullptr);
     EXPECT_FALSE(screen->awaking()) << "shown and cleared";
@@ -537,8 +537,12 @@ TEST_F(AwakeTest, AwakenWithAStarChangeOpensTheResultWithBothRecords) {
     EXPECT_EQ(text(*finish, "Center/Infos/Talent"), "More attack.") << "the row of the step taken (1, 2)";
     auto* fill = finish->gameObject()->findPath("Center/Infos/Fill2")->getComponent<gui::UIWidget>();
     EXPECT_EQ(fill->width(), 2 * 39);
+    // The shared opening, ending on this popup's own information clip.
+    EXPECT_FALSE(finish->canBack());
+    frames(10);
+    EXPECT_TRUE(finish->canBack());
     EXPECT_EQ(finish->gameObject()->findPath("Center/Infos")->getComponent<gui::UIPanel>()->baseClipRegion(),
-              (engine::Vec4{-320, -210, 1280, 310}));
+              HeroAwakeFinishPopup::kInfoClip);
 }
 
 TEST_F(AwakeTest, ALevelOnlyRiseFliesTheSlotsBackWithoutAResult) {

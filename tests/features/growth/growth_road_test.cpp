@@ -1,7 +1,7 @@
 // The growth road against the test server's growth world, driven by an input script on the
-// shipped screens: a team heroine levelled up with an experience book (the world levels her and
-// sends the hero notice; the screen asks for the next preview), her evolution into her next
-// form (souls and silver paid on the server) with the before-and-after popup, and after a won
+// shipped screens from the team panel: a team heroine levelled up with an experience book (the
+// world levels her and sends the hero notice; the screen asks for the next preview), her
+// evolution into her next form (souls and silver paid on the server) with the before-and-after popup, and after a won
 // battle the role's level-up popup with the feature its new level unlocks.
 #include <gtest/gtest.h>
 
@@ -25,6 +25,12 @@
 #include "features/growth/level_up_result.h"
 #include "features/growth/level_up_unlock_config.h"
 #include "features/heroes/hero_handlers.h"
+#include "features/equipment/tp_equip.h"
+#include "features/growth/tp_xinji.h"
+#include "features/jewels/tp_jewel.h"
+#include "features/team/hero_team_popup.h"
+#include "features/team/register_team.h"
+#include "features/team/team_tab_views.h"
 #include "features/items/item_handlers.h"
 #include "features/items/pack_data.h"
 #include "protocol/err_code.pb.h"
@@ -94,12 +100,23 @@ protected:
 };
 
 TEST_F(GrowthRoad, LevelUpEvolveAndTheRolesLevelUp) {
-    // Level-up: the screen of team slot 1; one big book takes her from 900 to 3900 experience,
-    // level 3 to 4, the role's level: the next preview says she is at the cap.
+    // Level-up: from the team panel on team slot 1, its level-up button; one big book takes her
+    // from 900 to 3900 experience, level 3 to 4, the role's level: the next preview says she is
+    // at the cap.
+    registerTeamComponents();
+    registerGrowthTeamViews();
+    registerEquipmentTeamViews();
+    registerJewelTeamViews();
     core::BundlePtr slot = core::Bundle::create();
     slot->setValue("teamPos", 1);
-    manager().ShowPopup(HeroUpPopup::kPath, slot);
-    frames(2);
+    manager().ShowPopup(HeroTeamPopup::kPath, slot);
+    frames(3);
+    auto* team = dynamic_cast<HeroTeamPopup*>(manager().CheckPanelBase(HeroTeamPopup::kPath));
+    ASSERT_NE(team, nullptr);
+    TpInfos* infos = team->gameObject()->getComponentInChildren<TpInfos>();
+    ASSERT_NE(infos, nullptr);
+    ASSERT_TRUE(infos->mBtnUp);
+    ASSERT_TRUE(run("tap " + infos->mBtnUp->path() + "\nwait 0.3s\n"));
     auto* up = dynamic_cast<HeroUpPopup*>(manager().CheckPanelBase(HeroUpPopup::kPath));
     ASSERT_NE(up, nullptr);
     const std::string screen = pathOf(up);
@@ -118,12 +135,13 @@ TEST_F(GrowthRoad, LevelUpEvolveAndTheRolesLevelUp) {
     manager().ClosePopup(up->gameObject());
     frames(2);
 
-    // Evolution: level 4 is below the form's level 10, so the world... is asked only when the
-    // tests pass; with the level raised on both sides she evolves into Lady Hua +1.
+    // Evolution, from the team panel's evolve button: level 4 is below the form's level 10, so
+    // the world is asked only when the tests pass; with the level raised on both sides she
+    // evolves into Lady Hua +1.
     world->editAccount("growth", [](testserver::PlayerState& s) { s.heroes[1].level = 10; });
     app::PlayerData::Instance().heroPackage[2].mutable_base_info()->set_hero_level(10);
-    manager().ShowPopup(HeroEvolutionPopup::kPath, slot);
-    frames(2);
+    ASSERT_TRUE(infos->mBtnEvo);
+    ASSERT_TRUE(run("tap " + infos->mBtnEvo->path() + "\nwait 0.3s\n"));
     auto* evo = dynamic_cast<HeroEvolutionPopup*>(manager().CheckPanelBase(HeroEvolutionPopup::kPath));
     ASSERT_NE(evo, nullptr);
     const std::string evoScreen = pathOf(evo);

@@ -4,11 +4,14 @@
 // and the rules behind them as tables.
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include <string>
 #include <vector>
 
 #include "app/hero_data/hero_config.h"
 #include "app/hero_data/hero_exp_config.h"
+#include "app/hero_data/hero_res_config.h"
 #include "app/hero_data/hero_talent_config.h"
 #include "app/hero_data/hero_team.h"
 #include "core/language_util.h"
@@ -23,7 +26,13 @@
 #include "protocol/module_core.pb.h"
 #include "features/heroes/hero_requests.h"
 #include "features/items/pack_data.h"
+#include "features/team/register_team.h"
+#include "features/team/team_view.h"
+#include "engine/log.h"
 #include "gui/label.h"
+#include "gui/panel.h"
+#include "ui/framework/dialogs/common_select_popup.h"
+#include "ui/framework/dialogs/frame_tpl.h"
 #include "gui/markup_escape.h"
 #include "net/net_manager.h"
 #include "protocol/module_drop.pb.h"
@@ -43,7 +52,7 @@ protected:
         installGrowthHandlers();
         core::LanguageUtil::Init(
             "HeroTeamPopup_RoleLevel = (Lv.{0})\nHeroTeamPopup_HeroLevel = (Lv.{0}/{1})\n"
-            "Common_Num1OfNum2 = {0}/{1}\nCommon_Multiply = x{0}\nHeroDetail_Talent_None = No talent\n"
+            "Common_Num = {0}\nCommon_Num1OfNum2 = {0}/{1}\nCommon_Multiply = x{0}\nHeroDetail_Talent_None = No talent\n"
             "HeroUpPopup_MaxLevelTip = At the cap\nHero_LevelOverflow = Overflow\n");
     }
     // The growth tables: heroine Li (1001, physical, evolves at level 2 into 1011, no talent
@@ -61,7 +70,16 @@ protected:
             r.set_evolution(evo);
             r.set_nextheroid(next);
             r.set_evolevel(2);
+            r.set_resid(id == 1001 ? 21 : 22);
             ASSERT_TRUE(b.add(config::ConfigFile::hero_config, r));
+        }
+        for (int resId : {21, 22}) {
+            db_configs::hero_res_config picture;
+            picture.set_resid(resId);
+            picture.set_imgname("li" + std::to_string(resId));
+            picture.set_battleimg("li_battle" + std::to_string(resId));
+            picture.set_backimg("li_back" + std::to_string(resId));
+            ASSERT_TRUE(b.add(config::ConfigFile::hero_res_config, picture));
         }
         for (auto [level, exp] : {std::pair{1, 0}, {2, 100}, {3, 300}, {4, 600}, {5, 1000}}) {
             db_configs::hero_exp_config row;
@@ -89,6 +107,7 @@ protected:
         protos.setProto(std::make_shared<HeroConfig>(), true);
         protos.setProto(std::make_shared<HeroExpConfig>(), true);
         protos.setProto(std::make_shared<HeroTalentConfig>(), true);
+        protos.setProto(std::make_shared<HeroResConfig>(), true);
         protos.setProto(std::make_shared<LevelUpUnlockConfig>(), true);
         app::PlayerData::Instance().level = 4;
         app::PlayerData::Instance().silver = 5000;
@@ -150,6 +169,14 @@ protected:
         auto* l = go ? go->getComponent<gui::UILabel>() : nullptr;
         return l ? l->text() : "<none>";
     }
+    // Asks for slot 0's training and answers with `res`: the screen the reply opened, or null.
+    HeroTrainPopup* askForTraining(const module_hero::PBMsgHeroTrainingInfoRes& res) {
+        GrowthRequests::EnterHeroTrain(0);
+        if (!server.waitUntil([&] { return sent(module_hero::ID_HERO_TRAINING_INFO_REQ) >= 1; })) return nullptr;
+        server.send(module_hero::ID_HERO_TRAINING_INFO_RES, res);
+        pumpUntil([&] { return manager().CheckPanelBase(HeroTrainPopup::kPath) != nullptr; });
+        return dynamic_cast<HeroTrainPopup*>(manager().CheckPanelBase(HeroTrainPopup::kPath));
+    }
     void preview(bool isMax) {
         module_hero::PBMsgHeroUpgradeInfoRes res;
         res.set_hero_pos(2);
@@ -198,14 +225,71 @@ TEST_F(GrowthScreensTest, LevelUpByClickAndByHoldKeepsOneUseInFlight) {
     done.set_hero_pack_pos(2);
     server.send(module_hero::ID_HERO_USE_EXP_PILL_RES, done);
     ASSERT_TRUE(pumpUntil([&] { return !popup->useGuard().pending(); }));
-    // The next click goes out, and only one.
-    ASSERT_TRUE(tapAt(root, "Center/Books/Book1"));
+    // The next use goes out, and only one; its book flies from its grid place into the hero
+    // over 0.2 s and goes.
+    engine::GameObject* flights = root.findPath("Center/EffectRoot");
+    popup->onClickExpPill(*book->getComponent<ItemExpBook>());
+    popup->onClickExpPill(*book->getComponent<ItemExpBook>());
+    ASSERT_EQ(flights->transform().childCount(), 1);
+    EXPECT_EQ(flights->transform().child(0)->localPosition(), (engine::Vec3{1 * 105 - 245, -350, 0}));
+    frames(3);
+    EXPECT_EQ(flights->transform().childCount(), 0);
     EXPECT_TRUE(server.waitUntil([&] { return sent(module_hero::ID_HERO_USE_EXP_PILL_REQ) == 2; }));
     EXPECT_TRUE(popup->useGuard().pending());
     // A book the bag lacks opens its item source.
     core::MsgManager::Instance().SendMsg(core::MsgID::HERO_UPGRADE_POPUP_UP);
     ASSERT_TRUE(tapAt(root, "Center/Books/Book0"));
     EXPECT_NE(manager().CheckPanelBase("panels/ItemCollectPopup"), nullptr);
+}
+
+// The level-up screen sits in the shared scrolling frame with its title and tutorial key; the
+// frame's close button closes it quietly, the back key also tells the team panel.
+TEST_F(GrowthScreensTest, TheFrameClosesQuietlyAndTheBackKeyTellsTheTeam) {
+    int refreshes = 0;
+    engine::Subscription sub = core::MsgManager::Instance().subscribe(
+        core::MsgID::HERO_LEVELUP_REFRESH, [&](int32_t, const core::BundlePtr&) { ++refreshes; });
+    auto* popup = open<HeroUpPopup>(HeroUpPopup::kPath, 0);
+    ASSERT_NE(popup, nullptr);
+    auto* frame = popup->gameObject()->getComponentInChildren<ui::ScrollFrame>();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(frame->m_textTitle);
+    EXPECT_EQ(frame->m_textTitle->text(), core::LanguageUtil::Get("HeroUpPopup_Title"));
+    ASSERT_TRUE(frame->m_btnClose);
+    ASSERT_TRUE(engine::tap(*frame->m_btnClose));
+    frames(2);
+    EXPECT_EQ(manager().CheckPanelBase(HeroUpPopup::kPath), nullptr);
+    EXPECT_EQ(refreshes, 0);
+    popup = open<HeroUpPopup>(HeroUpPopup::kPath, 0);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(popup->onBackKey());
+    frames(2);
+    EXPECT_EQ(manager().CheckPanelBase(HeroUpPopup::kPath), nullptr);
+    EXPECT_EQ(refreshes, 1);
+}
+
+// The team strip on the level-up screen marks the opened slot; picking another heroine asks for
+// her preview, and a slot without a heroine asks nothing.
+TEST_F(GrowthScreensTest, TheTeamStripSwitchesTheHero) {
+    registerTeamComponents();
+    app::PlayerData& p = app::PlayerData::Instance();
+    p.heroPackage.emplace(3, heroOf(3, 1001, 1));
+    module_hero::PBHeroTeamList team = teamOf(0, 2);
+    module_hero::PBHeroTeam* second = team.add_hero_team();
+    second->set_team_pos(1);
+    second->set_pack_pos(3);
+    p.heroTeam = std::make_unique<HeroTeam>(team, &p.heroPackage);
+    auto* popup = open<HeroUpPopup>(HeroUpPopup::kPath, 0);
+    ASSERT_NE(popup, nullptr);
+    auto* strip = popup->gameObject()->findPath("Center/Top")->getComponent<TpTeamTopHeros>();
+    ASSERT_NE(strip, nullptr);
+    EXPECT_EQ(strip->curIndex(), 0);
+    ASSERT_TRUE(server.waitForFrames(1));
+    strip->onSelectIndex(1, true);
+    ASSERT_TRUE(server.waitUntil([&] { return sent(module_hero::ID_HERO_UPGRADE_INFO_REQ) == 2; }));
+    EXPECT_EQ(server.frames().back().as<module_hero::PBMsgHeroUpgradeInfoReq>()->hero_pos(), 3);
+    strip->onSelectIndex(4, true);
+    net::NetManager::Instance().Update(0.05);
+    EXPECT_EQ(sent(module_hero::ID_HERO_UPGRADE_INFO_REQ), 2);
 }
 
 TEST_F(GrowthScreensTest, AHeroAtThePlayersLevelIsRefusedOnClickAndOnHold) {
@@ -249,14 +333,67 @@ TEST_F(GrowthScreensTest, EvolutionTestsThenSendsAndShowsTheComparison) {
     EXPECT_EQ(sent(module_hero::ID_HERO_EVO_REQ), 1);
     module_hero::PBMsgHeroEvoRes done;
     server.send(module_hero::ID_HERO_EVO_RES, done);
-    ASSERT_TRUE(pumpUntil([&] { return manager().CheckPanelBase(HeroEvoFinishPopup::kPath) != nullptr; }));
-    EXPECT_FALSE(popup->evoGuard().pending());
+    ASSERT_TRUE(pumpUntil([&] { return !popup->evoGuard().pending(); }));
+    // The evolution effect plays first; the comparison and the next step's question wait 0.8 s,
+    // and the evolve button waits with them.
+    EXPECT_EQ(manager().CheckPanelBase(HeroEvoFinishPopup::kPath), nullptr);
+    ASSERT_TRUE(tapAt(root, "Center/BtnEvo"));  // 0.2 s
+    frames(4);
+    EXPECT_EQ(manager().CheckPanelBase(HeroEvoFinishPopup::kPath), nullptr);
+    frames(3);
     auto* finish = dynamic_cast<HeroEvoFinishPopup*>(manager().CheckPanelBase(HeroEvoFinishPopup::kPath));
     ASSERT_NE(finish, nullptr);
-    const std::string after = text(*finish->gameObject(), "Center/Atc2");
+    net::NetManager::Instance().Update(0.05);
+    EXPECT_EQ(sent(module_hero::ID_HERO_EVO_REQ), 1) << "no evolve while the sequence played";
+    const std::string after = text(*finish->gameObject(), "Center/Infos/Atc2");
     EXPECT_EQ(after.substr(after.rfind(' ') + 1), "65") << "attack 50 and the evolution's 15";
     EXPECT_TRUE(server.waitUntil([&] { return sent(module_hero::ID_HERO_EVO_INFO_REQ) == 2; }))
         << "the screen asks for the next step";
+}
+
+// The result popups open in steps: back waits until the title panel's clip has opened, then the
+// information panel's clip opens; an error on the way lets the player leave at once.
+TEST_F(GrowthScreensTest, TheEvolutionResultOpensInStepsAndHoldsBackUntilTheTitle) {
+    engine::LogCapture log;
+    auto open = [&](int afterId) {
+        HeroDatas d1;
+        d1.mHeroId = 1001;
+        d1.mHeroAtc = 50;
+        HeroDatas d2 = d1;
+        d2.mHeroId = afterId;
+        d2.mHeroEvo = 1;
+        core::BundlePtr b = core::Bundle::create();
+        b->setValue("data1", std::make_shared<const HeroDatas>(d1));
+        b->setValue("data2", std::make_shared<const HeroDatas>(d2));
+        manager().ShowPopup(HeroEvoFinishPopup::kPath, b);
+        frames(1);
+        return dynamic_cast<HeroEvoFinishPopup*>(manager().CheckPanelBase(HeroEvoFinishPopup::kPath));
+    };
+    HeroEvoFinishPopup* finish = open(1011);
+    ASSERT_NE(finish, nullptr);
+    EXPECT_TRUE(finish->bindMisses().empty());
+    engine::GameObject& root = *finish->gameObject();
+    auto clip = [&](const char* path) { return root.findPath(path)->getComponent<gui::UIPanel>()->baseClipRegion(); };
+    EXPECT_FALSE(finish->canBack());
+    finish->onBackKey();
+    frames(1);
+    ASSERT_EQ(manager().CheckPanelBase(HeroEvoFinishPopup::kPath), finish) << "back is held during the title";
+    frames(3);
+    EXPECT_TRUE(finish->canBack());
+    EXPECT_EQ(clip("Center/TitlePanel"), HeroEvoFinishPopup::kTitleClip);
+    EXPECT_EQ(root.findPath("Center/Bg")->getComponent<gui::UIWidget>()->width(), HeroEvoFinishPopup::kOpenWidth);
+    frames(5);
+    EXPECT_EQ(clip("Center/Infos"), HeroEvoFinishPopup::kInfoClip);
+    EXPECT_EQ(root.findPath("Center/Hero")->transform().localScale(), (engine::Vec3{1, 1, 1}));
+    finish->onClickBack();
+    frames(2);
+    EXPECT_EQ(manager().CheckPanelBase(HeroEvoFinishPopup::kPath), nullptr);
+
+    // A form without a table row: logged, and back is open at once.
+    HeroEvoFinishPopup* broken = open(4040);
+    ASSERT_NE(broken, nullptr);
+    EXPECT_TRUE(log.contains("the Hero Id is Errow : 4040"));
+    EXPECT_TRUE(broken->canBack());
 }
 
 TEST_F(GrowthScreensTest, TheTrainingOpensOnlyForARequestedReply) {
@@ -270,11 +407,7 @@ TEST_F(GrowthScreensTest, TheTrainingOpensOnlyForARequestedReply) {
     server.send(module_hero::ID_HERO_TRAINING_INFO_RES, res);
     pumpUntil([] { return false; });
     EXPECT_EQ(manager().CheckPanelBase(HeroTrainPopup::kPath), nullptr) << "nobody asked";
-    GrowthRequests::EnterHeroTrain(0);
-    ASSERT_TRUE(server.waitUntil([&] { return sent(module_hero::ID_HERO_TRAINING_INFO_REQ) == 1; }));
-    server.send(module_hero::ID_HERO_TRAINING_INFO_RES, res);
-    ASSERT_TRUE(pumpUntil([&] { return manager().CheckPanelBase(HeroTrainPopup::kPath) != nullptr; }));
-    auto* popup = dynamic_cast<HeroTrainPopup*>(manager().CheckPanelBase(HeroTrainPopup::kPath));
+    HeroTrainPopup* popup = askForTraining(res);
     ASSERT_NE(popup, nullptr);
     EXPECT_TRUE(popup->bindMisses().empty());
     EXPECT_EQ(popup->costs().stuffId, 21404);
@@ -291,6 +424,120 @@ TEST_F(GrowthScreensTest, TheTrainingOpensOnlyForARequestedReply) {
     EXPECT_EQ(sent(module_hero::ID_HERO_TRANING_REPLACE_REQ), 1) << "one replace in flight";
     core::MsgManager::Instance().SendMsg(core::MsgID::HEROTRAIN_NOTIFY);
     EXPECT_FALSE(popup->trainGuard().pending());
+}
+
+// The training screen's four rows from the hero's training record, the buttons by the pending
+// roll, the count dialog with its VIP-gated rows, and a trained value that moved.
+TEST_F(GrowthScreensTest, TheTrainingRowsTheCountDialogAndAChangedValue) {
+    engine::LogCapture log;
+    auto train = [](module_hero::PBHero& h, std::array<int, 4> cur, std::array<int, 4> change) {
+        auto* t = h.mutable_hero_train();
+        auto set = [](module_hero::PBHeroTrainAttr* a, std::array<int, 4> v) {
+            a->set_life_max(v[0]);
+            a->set_wuli_def(v[1]);
+            a->set_atk(v[2]);
+            a->set_fashu_def(v[3]);
+        };
+        set(t->mutable_attr(), cur);
+        set(t->mutable_attr_max_limit(), {500, 50, 100, 0});
+        set(t->mutable_tmp_attr(), change);
+    };
+    module_hero::PBHero& hero = app::PlayerData::Instance().heroPackage[2];
+    train(hero, {100, 10, 20, 5}, {0, 0, 0, 0});
+    app::PlayerData::Instance().vipLevel = 2;
+    module_hero::PBMsgHeroTrainingInfoRes res;
+    res.set_client_param(0);
+    for (int type : {1, 2}) {
+        auto* m = res.add_train_method();
+        m->set_train_type(type);
+        auto* c = m->mutable_consume()->add_props_list();
+        c->set_props_info_id(21402);
+        c->set_props_num(type);
+        if (type == 2) {
+            auto* silver = m->mutable_consume()->add_props_list();
+            silver->set_props_info_id(1);
+            silver->set_props_num(500);
+        }
+    }
+    for (auto [times, vip] : {std::pair{1, 0}, {10, 3}, {3, 2}}) {
+        auto* o = res.add_train_times();
+        o->set_times(times);
+        o->set_vip_lvl(vip);
+    }
+    HeroTrainPopup* popup = askForTraining(res);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(popup->bindMisses().empty());
+    engine::GameObject& root = *popup->gameObject();
+    ASSERT_EQ(popup->rows().size(), 4u);
+    EXPECT_EQ(text(root, "Center/Rows/Row0/Value"), "100/500");
+    EXPECT_EQ(text(root, "Center/Rows/Row2/Name"), "PPT_WULI_ATC") << "a physical attacker";
+    EXPECT_EQ(root.findPath("Center/Rows/Row3")->transform().localPosition(), (engine::Vec3{130, -50, 0}));
+    EXPECT_EQ(text(root, "Center/BtnType2/Con2"), "500") << "method 1's second cost";
+    // No pending roll: train only, at the lower place.
+    EXPECT_TRUE(root.findPath("Center/BtnTrain")->activeSelf());
+    EXPECT_FALSE(root.findPath("Center/BtnRepalace")->activeSelf());
+
+    // The count dialog: the VIP 3 row is listed but only explains itself.
+    ASSERT_TRUE(tapAt(root, "Center/BtnChange"));
+    frames(4);
+    auto* dialog = dynamic_cast<ui::CommonSelectPopup*>(manager().CheckPanelBase("panels/CommonSelectPopup"));
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_EQ(dialog->mSelectRadios.size(), 3u);
+    dialog->onClickRadio(1);
+    frames(2);
+    EXPECT_EQ(popup->trainTimes(), 1);
+    ASSERT_EQ(manager().CheckPanelBase("panels/CommonSelectPopup"), dialog) << "a locked row keeps the dialog";
+    dialog->onClickRadio(2);
+    frames(2);
+    EXPECT_EQ(popup->trainTimes(), 3);
+    EXPECT_EQ(manager().CheckPanelBase("panels/CommonSelectPopup"), nullptr);
+    // Three trainings of one item each against three held: sent.
+    popup->onClickTrain();
+    ASSERT_TRUE(server.waitUntil([&] { return sent(module_hero::ID_HERO_TRAINING_REQ) == 1; }));
+    const auto* sentTrain = server.frames().back().as<module_hero::PBMsgHeroTrainingReq>().get();
+    ASSERT_NE(sentTrain, nullptr);
+    EXPECT_EQ(sentTrain->train_times(), 3);
+
+    // The hero notice: attack rose by the last roll, the new roll loses defence.
+    train(hero, {100, 10, 25, 5}, {4, -3, 0, 0});
+    core::MsgManager::Instance().SendMsg(core::MsgID::HEROTRAIN_NOTIFY);
+    frames(1);
+    EXPECT_EQ(text(root, "Center/Rows/Row2/Value"), "25/100");
+    EXPECT_EQ(text(root, "Center/Rows/Row1/Change"), "[ff0000]-3");
+    EXPECT_TRUE(root.findPath("Center/Rows/Row1/Down")->activeSelf());
+    EXPECT_EQ(text(root, "Center/Rows/Row0/Change"), "[00ff00]+4");
+    EXPECT_EQ(text(root, "Center/Rows/Row3/Value"), "5/0") << "a cap of 0";
+    EXPECT_TRUE(log.contains("can not find effect 8100004 ")) << "the moved value's effect, missing here";
+    EXPECT_TRUE(root.findPath("Center/BtnTrain")->activeSelf());
+    EXPECT_TRUE(root.findPath("Center/BtnRepalace")->activeSelf()) << "a loss may be taken or trained over";
+    EXPECT_FALSE(popup->trainGuard().pending());
+}
+
+TEST(GrowthRules, TrainingCountRowsByVipLevel) {
+    std::vector<module_hero::PBHeroTrainTimes> options(3);
+    for (auto [i, times, vip] : {std::tuple{0, 1, 0}, {1, 5, 2}, {2, 10, 3}}) {
+        options[i].set_times(times);
+        options[i].set_vip_lvl(vip);
+    }
+    core::LanguageUtil::Init("HeroSelectTimesPopup_TrainTimes = x{0}\nHeroSelectTimesPopup_TrainTimesVip = x{0} VIP{1}\n"
+                             "HeroSelectTimesPopup_TrainTimesOpen = x{0} open\nHeroTrainPopup_TrainVipLevel = VIP{0} for x{1}\n");
+    struct Case {
+        int vip;
+        std::vector<bool> selectable;
+        std::string second;
+    };
+    for (const Case& c : {Case{0, {true, false, false}, "x5 VIP2"}, Case{2, {true, true, false}, "x5 open"},
+                          Case{3, {true, true, true}, "x5 open"}}) {
+        const ui::CommonSelectPopup::Rows rows = trainTimesRows(options, c.vip);
+        ASSERT_EQ(rows.size(), 3u);
+        for (size_t i = 0; i < 3; ++i) {
+            EXPECT_EQ(rows[i]._canSelect, c.selectable[i]) << "vip " << c.vip << " row " << i;
+            EXPECT_EQ(rows[i]._callbackParm, options[i].times());
+        }
+        EXPECT_EQ(rows[0]._Descrip, "x1");
+        EXPECT_EQ(rows[1]._Descrip, c.second);
+        EXPECT_EQ(rows[2]._TipDescrip, c.vip < 3 ? "VIP3 for x10" : "");
+    }
 }
 
 // The player's level-up result: the rows from the held notice, the unlock item of the next

@@ -14,6 +14,7 @@
 #include "core/msg_id.h"
 #include "core/msg_manager.h"
 #include "core/qm_time.h"
+#include "features/growth/attr_change_popup.h"
 #include "features/guildmatch/match_handlers.h"
 #include "features/guildmatch/match_paths.h"
 #include "gui/label.h"
@@ -233,6 +234,38 @@ TEST_F(MatchRoomTest, TheInspirationIsConfirmedAndSentOnceAtATime) {
     EXPECT_FALSE(room->inspirePending());
     EXPECT_TRUE(room->requestInspire(2));
     EXPECT_EQ(sent(kInspireReq), 2);
+}
+
+// A risen inspiration opens the value banner, the attribute display's own popup, with the
+// bonus of the buff the room remembered; an unchanged one opens nothing.
+TEST_F(MatchRoomTest, ARisenInspirationShowsTheValueBanner) {
+    features::registerAttrChangeDisplays();
+    features::GuildMatchPopup* room = openLocal(localRoom());
+    ASSERT_NE(room, nullptr);
+    auto buffOf = [](int roleValue) {
+        gm::PBGuildMatchBuff buff;
+        buff.set_inspire_type(1);
+        buff.set_value(1250);
+        buff.set_role_buff_value(roleValue);
+        buff.mutable_next_consume()->add_props_list()->set_props_num(20);
+        return buff;
+    };
+    google::protobuf::RepeatedPtrField<gm::PBGuildMatchBuff> seen;
+    *seen.Add() = buffOf(1);
+    room->SetBuffInfo(seen);
+    auto reply = [&](int roleValue) {
+        auto result = std::make_shared<gm::PBMsgGuildMatchInspireRes>();
+        *result->mutable_buff_list()->add_buff_list() = buffOf(roleValue);
+        core::BundlePtr rb = core::Bundle::create();
+        rb->setValue("Res", std::shared_ptr<const gm::PBMsgGuildMatchInspireRes>(result));
+        core::MsgManager::Instance().SendMsg(core::MsgID::GUILD_MATCH_INSPIRE, rb);
+        frames(2);
+        return dynamic_cast<features::ValueUpEffectPopup*>(manager().CheckPanelBase(features::match_paths::kValueUpPopup));
+    };
+    EXPECT_EQ(reply(1), nullptr) << "nothing rose";
+    features::ValueUpEffectPopup* banner = reply(2);
+    ASSERT_NE(banner, nullptr);
+    EXPECT_EQ(banner->values(), (std::vector<std::string>{"gongji", "jiantou_huang", "bao_12", "txt_%"}));
 }
 
 TEST_F(MatchRoomTest, CrossServerRoomSidesAndTimer) {

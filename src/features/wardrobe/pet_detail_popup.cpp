@@ -13,6 +13,7 @@
 #include "features/wardrobe/change_face_panel.h"
 #include "features/wardrobe/face_change_popup.h"
 #include "features/wardrobe/fashion_info_popup.h"
+#include "features/wardrobe/fashion_panel.h"
 #include "features/wardrobe/fashion_renew_popup.h"
 #include "features/wardrobe/pet_change_popup.h"
 #include "features/wardrobe/pet_config.h"
@@ -257,6 +258,7 @@ void registerWardrobeComponents() {
     engine::ComponentTypes::add<FashionRenewItem>("FashionRenewItem");
     engine::ComponentTypes::add<FashionRenewPopup>("FashionRenewPopup");
     engine::ComponentTypes::add<GainFashionPopup>("GainFashionPopup");
+    engine::ComponentTypes::add<FashionPanel>("FashionPanel");
 }
 
 }  // namespace features

@@ -1,9 +1,28 @@
 // The pet list for a team position: the position's own pet left out, hero colour then level
 // (highest first, a missing hero record counting as equal), and who carries each pet: the role
-// name (as plain text) for the lead's position, the hero's name otherwise.
+// name (as plain text) for the lead's position, the hero's name otherwise. The popup's fragment
+// tab shows the fragment page in its pet mode, and a combine rebuilds the rows once.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "core/msg_id.h"
+#include "core/msg_manager.h"
+#include "engine/game_object.h"
+#include "engine/resources.h"
+#include "engine/subscription.h"
+#include "engine/transform.h"
+#include "features/heroes/hero_widgets_install.h"
+#include "features/heroes/partner_fragment_page.h"
 #include "features/wardrobe/pet_change_popup.h"
+#include "features/wardrobe/pet_detail_popup.h"
+#include "gui/ui_root.h"
+#include "protocol/module_hero.pb.h"
+#include "script/register.h"
+#include "testing/client/client_fixture.h"
+#include "ui/framework/panel_manager.h"
+#include "ui/framework/ui_config.h"
+#include "ui/widgets/register_controls.h"
 #include "features/wardrobe/pets.h"
 #include "gui/markup_escape.h"
 #include "protocol/module_core.pb.h"
@@ -59,6 +78,57 @@ TEST_F(PetListTest, OwnPetLeftOutThenColourThenLevel) {
     EXPECT_TRUE(rows[2].user.empty());
     const auto forLead = features::PetListPage::rowsFor(0);
     EXPECT_NE(forLead[1].user.find("hero 1002"), std::string::npos) << forLead[1].user;
+}
+
+TEST_F(PetListTest, FragmentTabShowsThePetFragmentsAndACombineRebuildsTheRowsOnce) {
+    gui::registerComponents();
+    script::registerScriptComponents();
+    ui::registerFrameworkComponents();
+    features::registerHeroesComponents();
+    ui::registerControlComponents();
+    features::registerWardrobeComponents();
+    engine::Resources::setRoot(std::filesystem::path(VERMILION_CONTENT_DIR) / "resources");
+    engine::Subscriptions subs;
+    testclient::buildUiRoot(world, subs, "pet fragments");
+    core::BundlePtr bundle = core::Bundle::create();
+    bundle->setValue("teamPos", 0);
+    bundle->setValue("index", static_cast<int>(features::PetTabIndex::Fragment));
+    ui::PanelManager::Instance().ShowPopup(features::PetChangePopup::kPath, bundle);
+    ASSERT_TRUE(testclient::frameUntil(world, [] {
+        return ui::PanelManager::Instance().CheckPanelBase(features::PetChangePopup::kPath) != nullptr;
+    }));
+    world.step(1.0 / 30);
+    auto* popup = dynamic_cast<features::PetChangePopup*>(
+        ui::PanelManager::Instance().CheckPanelBase(features::PetChangePopup::kPath));
+    ASSERT_NE(popup, nullptr);
+    const std::string root = "UIRoot/PopupCanvas/PetChangePopup(Clone)/offset/";
+    engine::GameObject* fragment = engine::GameObject::find(root + "Fragment");
+    ASSERT_NE(fragment, nullptr);
+    auto* page = fragment->getComponent<features::PartnerFragmentPage>();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->mFragType, features::PartnerFragmentPage::FragType::Pet);
+    EXPECT_TRUE(page->mInited) << "the fragment tab builds its page";
+    engine::Transform* list = popup->gameObject()->transform().find("offset/List");
+    ASSERT_NE(list, nullptr);
+    EXPECT_FALSE(list->gameObject()->activeSelf());
+    EXPECT_EQ(popup->rowCount(), 0u);
+
+    popup->SetTabIndex(features::PetTabIndex::PetList);
+    EXPECT_EQ(popup->rowCount(), 4u);
+    auto combined = [](int heroPos) {
+        auto res = std::make_shared<module_hero::PBMsgHeroComposeRes>();
+        res->set_hero_pos(heroPos);
+        core::BundlePtr b = core::Bundle::create();
+        b->setValue("res", std::shared_ptr<const module_hero::PBMsgHeroComposeRes>(res));
+        core::MsgManager::Instance().SendMsg(core::MsgID::SOUL_COMBINE_FINISHED, b);
+    };
+    combined(14);
+    world.step(1.0 / 30);
+    EXPECT_EQ(popup->rowCount(), 4u) << "the earlier rows went first";
+    EXPECT_EQ(list->find("Grid")->childCount(), 4);
+    combined(99);
+    EXPECT_TRUE(log.contains(" the heroPos is Error : 99"));
+    EXPECT_EQ(popup->rowCount(), 4u);
 }
 
 }  // namespace

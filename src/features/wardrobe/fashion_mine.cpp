@@ -6,6 +6,8 @@
 
 #include "app/fashion_data/fashion_suit_config.h"
 #include "app/player_data.h"
+#include "assets/textures/texture_loader.h"
+#include "engine/render/texture.h"
 #include "config/proto_manager.h"
 #include "core/bundle.h"
 #include "core/language_util.h"
@@ -17,11 +19,13 @@
 #include "features/wardrobe/fashion_info_popup.h"
 #include "gui/event_listener.h"
 #include "gui/label.h"
+#include "gui/texture_widget.h"
 #include "gui/tweens.h"
 #include "protocol/module_fashion.pb.h"
 #include "ui/framework/panel_manager.h"
 #include "ui/widgets/card_base.h"
 #include "ui/widgets/card_creater.h"
+#include "ui/widgets/ui_label_count_down.h"
 
 namespace features {
 
@@ -127,12 +131,50 @@ void FashionCardHeroItem::bind(engine::GameObject* card) {
     engine::GameObject* time = child(card, "Time");
     m_name = name ? name->getComponent<gui::UILabel>() : nullptr;
     m_time = time ? time->getComponent<gui::UILabel>() : nullptr;
+    m_image = card ? card->getComponent<gui::UITexture>() : nullptr;
 }
 
 void FashionCardHeroItem::SetData(int index, const FashionHeroItem& item) {
     itemIndex = index;
     if (m_name) m_name->setText(cardName(item.fashionId));
-    if (m_time) m_time->setText(fashionTimeText(item));
+    if (m_time) {
+        m_time->setText(fashionTimeText(item));
+        engine::GameObject& label = *m_time->gameObject();
+        const FashionList& player = app::PlayerData::Instance().fashionList;
+        const module_fashion::PBFashionInfo* entry = FashionManager::FindFashionById(item.fashionId, player);
+        const int64_t left = item.status == FashionStatus::InCountDown && entry
+                                 ? static_cast<int64_t>(entry->deadline()) * 1000 - core::TimeUtil::getUTCTimeNow()
+                                 : 0;
+        // Under a second left nothing is restarted; a new countdown replaces the old one.
+        if (left / 1000 > 0) {
+            ui::UILabelCountDown::Set(label, static_cast<int32_t>(left / 1000), kDurationPattern)->begin();
+        } else {
+            ui::UILabelCountDown::Stop(label);
+        }
+    }
+    loadPicture(item);
+}
+
+void FashionCardHeroItem::loadPicture(const FashionHeroItem& item) {
+    const std::string picture = item.def ? item.def->ImageName : std::string();
+    if (picture == m_picture) return;
+    m_picture = picture;
+    const int generation = ++*m_generation;
+    if (!m_image || picture.empty() || picture == "textures/fashion/") return;
+    engine::Ref<gui::UITexture> image = m_image;
+    std::weak_ptr<int> current = m_generation;
+    assets::TextureLoader::Load<int>(
+        picture,
+        [image, current, generation](std::shared_ptr<engine::Texture2D> tex, int) {
+            auto now = current.lock();
+            // Lent by the loader: an answer for a card gone or showing another fashion goes back.
+            if (!image || !now || *now != generation) {
+                if (tex) assets::TextureLoader::Unload(tex);
+                return;
+            }
+            image->setMainTexture(tex);
+        },
+        0);
 }
 
 // ---- FashionMine ----

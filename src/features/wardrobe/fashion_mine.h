@@ -7,6 +7,8 @@
 
 #include <array>
 #include <functional>
+#include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -19,6 +21,7 @@ class GameObject;
 }
 namespace gui {
 class UILabel;
+class UITexture;
 }
 
 namespace features {
@@ -54,11 +57,19 @@ public:
     void SetData(int itemIndex, const FashionHeroItem& item);
     engine::GameObject* go() const { return m_go ? m_go.get() : nullptr; }
     int itemIndex = -1;
+    // The picture asked last ("textures/fashion/..."), empty for none.
+    const std::string& picture() const { return m_picture; }
 
 private:
+    void loadPicture(const FashionHeroItem& item);
+
     engine::Ref<engine::GameObject> m_go;
     engine::Ref<gui::UILabel> m_name;
     engine::Ref<gui::UILabel> m_time;
+    engine::Ref<gui::UITexture> m_image;
+    std::string m_picture;
+    // Answers for an earlier picture are dropped.
+    std::shared_ptr<int> m_generation = std::make_shared<int>(0);
 };
 
 class FashionMine : public FashionMineStatus {

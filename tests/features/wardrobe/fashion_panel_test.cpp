@@ -35,6 +35,7 @@
 #include "testing/server/world/wardrobe_world.h"
 #include "ui/framework/panel_manager.h"
 #include "ui/framework/ui_config.h"
+#include "ui/widgets/ui_label_count_down.h"
 
 #include "../heroes/heroes_fixture.h"
 
@@ -222,6 +223,14 @@ TEST_F(FashionScreenTest, MaleLeadListsTheMaleDefault) {
 TEST_F(FashionScreenTest, ExpiryScanBatchesOnceAndAgainAfterARenewal) {
     // 2 and 4 are over at the current second; 1 has thirty days left; 3 is for ever.
     ASSERT_NO_FATAL_FAILURE(open({entry(1, kNow + 30 * 86400, 30), entry(2, kNow, 7), entry(3, 0, 0), entry(4, kNow - 5, 7)}, 1));
+    // The worn fashion in the centre counts down its thirty days, under its picture.
+    const std::string card = std::string(kScreen) + "Mine/Cards/Card" + std::to_string(screen()->mine().centreCard());
+    engine::GameObject* time = engine::GameObject::find(card + "/Time");
+    ASSERT_NE(time, nullptr);
+    ui::UILabelCountDown* countdown = time->getComponent<ui::UILabelCountDown>();
+    ASSERT_NE(countdown, nullptr);
+    EXPECT_EQ(countdown->totalTime(), 30 * 86400);
+    EXPECT_EQ(countdown->formatTpl, "{DD}天{hh}时{mm}分{ss}秒");
     ASSERT_TRUE(testclient::frameUntil(world, [this] { return !syncs().empty(); }, 10));
     EXPECT_EQ(syncs(), (std::vector<std::vector<int>>{{2, 4}})) << "one request on the first frame";
     frames(90);

@@ -25,6 +25,7 @@
 #include "ui/framework/panel_manager.h"
 #include "ui/widgets/card_base.h"
 #include "ui/widgets/card_creater.h"
+#include "ui/widgets/ui_gesture.h"
 
 namespace features {
 
@@ -236,6 +237,16 @@ void FashionPanel::bindEvents() {
     onClick(m_tabMine, [this] { MyFashionPage(); });
     onClick(m_tabShow, [this] { FashionShowPage(); });
     for (int i = 0; i < 3; ++i) onClick(m_cards[i], [this, i] { m_mine.onCardPressed(i); });
+    // A swipe on a card moves the carousel: to the left shows the next fashion.
+    engine::Ref<FashionPanel> self(this);
+    for (engine::GameObject* card : m_cards) {
+        if (!card) continue;
+        ui::UIGesture::Get(*card)->onSlide = [self](engine::GameObject&, ui::UIGesture::Directions d, engine::Vec2) {
+            if (!self) return;
+            if (d == ui::UIGesture::Directions::Left) self->m_mine.NextFashion();
+            if (d == ui::UIGesture::Directions::Right) self->m_mine.PriviousFashion();
+        };
+    }
     for (int id : {core::MsgID::Fashion_Enter, core::MsgID::Fashion_Change, core::MsgID::Fashion_Update,
                    core::MsgID::Fashion_Renew, core::MsgID::Fashion_Synchronize})
         subscribe(id, [this](int32_t msg, const core::BundlePtr& b) { HandleMessage(msg, b); });

@@ -1,7 +1,7 @@
 // The fashion screen against the test server's wardrobe world, driven through hit testing: the
 // list with the lead's default dress by gender, the expiry scan (first frame, then once a
 // second, batched, once per fashion until a renewal), the suit mark, the carousel's one step per
-// move whatever the presses, and the wear button's change request. The button table and the
+// move whatever the presses, swipes, and the wear button's change request. The button table and the
 // strip's scroll arithmetic are plain rules.
 #include <gtest/gtest.h>
 
@@ -15,11 +15,14 @@
 #include "app/fashion_data/fashion_manager.h"
 #include "app/fashion_data/fashion_suit_config.h"
 #include "app/player_data.h"
+#include "core/msg_id.h"
+#include "core/msg_manager.h"
 #include "engine/game_object.h"
 #include "engine/input_script.h"
 #include "engine/resources.h"
 #include "engine/templates.h"
 #include "engine/transform.h"
+#include "features/wardrobe/fashion_info_popup.h"
 #include "features/wardrobe/fashion_mine.h"
 #include "features/wardrobe/fashion_panel.h"
 #include "features/wardrobe/pet_detail_popup.h"
@@ -211,6 +214,15 @@ TEST_F(FashionScreenTest, FemaleLeadListsOnlyHerDefaultOwnedFirstByDescendingSor
     EXPECT_TRUE(screen()->icons().icon(3).noHave());
     EXPECT_FALSE(screen()->icons().icon(0).noHave());
     EXPECT_EQ(screen()->mine().button(), FashionButton::Hidden) << "the default is worn";
+
+    // Replies without their body are logged and change nothing.
+    for (int msg : {core::MsgID::Fashion_Enter, core::MsgID::Fashion_Renew, core::MsgID::Fashion_Synchronize})
+        core::MsgManager::Instance().SendMsg(msg, core::Bundle::create());
+    EXPECT_TRUE(log.contains("FashionPanel: fashion entries without a reply"));
+    EXPECT_TRUE(log.contains("FashionPanel: renewal without a fashion"));
+    EXPECT_TRUE(log.contains("FashionPanel: synchronise reply missing"));
+    EXPECT_EQ(listed(), (std::vector<int>{1, 19001, 3, 4, 2, 5}));
+    EXPECT_EQ(screen()->icons().NowFashionIcon(), 1);
 }
 
 TEST_F(FashionScreenTest, MaleLeadListsTheMaleDefault) {
@@ -279,6 +291,14 @@ TEST_F(FashionScreenTest, CarouselStepsOncePerMoveAndWearsTheCentreFashion) {
     EXPECT_EQ(screen()->mine().curItemIndex, 1);
     EXPECT_TRUE(screen()->mine().isCanClick);
     EXPECT_EQ(screen()->icons().NowFashionIcon(), 1) << "the strip follows";
+    // A swipe to the left shows the next fashion, one to the right the previous one.
+    const std::string centreCard = p + "Mine/Cards/Card" + std::to_string(screen()->mine().centreCard());
+    run("drag " + centreCard + " -300 0 0.3\nwait 0.6s\n");
+    EXPECT_EQ(screen()->mine().curItemIndex, 2);
+    run("drag " + p + "Mine/Cards/Card" + std::to_string(screen()->mine().centreCard()) + " 300 0 0.3\nwait 0.6s\n");
+    EXPECT_EQ(screen()->mine().curItemIndex, 1);
+    EXPECT_EQ(ui::PanelManager::Instance().CheckPanelBase(features::FashionInfoPopup::kPath), nullptr)
+        << "a swipe is no press";
     // An icon three to the right: one step, and the centre card shows it.
     run("tap " + p + "Mine/Icons/Content/Icon4\nwait 0.6s\n");
     EXPECT_EQ(screen()->mine().curItemIndex, 4);
@@ -310,6 +330,13 @@ TEST_F(FashionScreenTest, CarouselStepsOncePerMoveAndWearsTheCentreFashion) {
     ASSERT_NE(last, frames.rend());
     EXPECT_EQ(last->as<mf::PBMsgChangeFashionReq>()->fashion_id(), 0);
     EXPECT_TRUE(game->refusals().empty());
+
+    // A press on the centre card opens its information.
+    run("tap " + p + "Mine/Cards/Card" + std::to_string(screen()->mine().centreCard()) + "\nwait 0.3s\n");
+    auto* info = dynamic_cast<features::FashionInfoPopup*>(
+        ui::PanelManager::Instance().CheckPanelBase(features::FashionInfoPopup::kPath));
+    ASSERT_NE(info, nullptr);
+    EXPECT_TRUE(info->CheckFashionIsMine(19001)) << "the change reply wrote the default's entry";
 }
 
 }  // namespace

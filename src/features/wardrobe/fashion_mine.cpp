@@ -21,6 +21,7 @@
 #include "gui/label.h"
 #include "gui/texture_widget.h"
 #include "gui/tweens.h"
+#include "features/wardrobe/wardrobe_lookup.h"
 #include "protocol/module_fashion.pb.h"
 #include "ui/framework/panel_manager.h"
 #include "ui/widgets/card_base.h"
@@ -35,16 +36,9 @@ constexpr int kSmallItemCard = 2;
 // The remaining-time pattern of the carousel's labels, fixed by the game's texts.
 constexpr const char* kDurationPattern = "{DD}天{hh}时{mm}分{ss}秒";
 
-template <typename T>
-std::shared_ptr<T> table() {
-    return config::ProtoManager::isInstance() ? config::ProtoManager::Instance().getProto<T>() : nullptr;
-}
+using wardrobe::table;
 
-engine::GameObject* child(engine::GameObject* go, const char* path) {
-    if (!go) return nullptr;
-    engine::Transform* t = go->transform().find(path);
-    return t ? t->gameObject() : nullptr;
-}
+using wardrobe::child;
 
 void setX(engine::GameObject& go, float x) {
     engine::Vec3 p = go.transform().localPosition();

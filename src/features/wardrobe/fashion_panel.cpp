@@ -7,6 +7,7 @@
 #include "app/fashion_data/fashion_config.h"
 #include "app/player_data.h"
 #include "assets/audio_manager.h"
+#include "assets/scenes/scene_manager.h"
 #include "config/proto_manager.h"
 #include "core/bundle.h"
 #include "core/language_util.h"
@@ -20,6 +21,7 @@
 #include "features/wardrobe/fashion_info_popup.h"
 #include "features/wardrobe/fashion_renew_popup.h"
 #include "gui/event_listener.h"
+#include "features/wardrobe/wardrobe_lookup.h"
 #include "protocol/module_fashion.pb.h"
 #include "protocol/module_hero.pb.h"
 #include "ui/framework/panel_manager.h"
@@ -35,16 +37,9 @@ namespace {
 
 constexpr int kSmallItemCard = 2;
 
-template <typename T>
-std::shared_ptr<T> table() {
-    return config::ProtoManager::isInstance() ? config::ProtoManager::Instance().getProto<T>() : nullptr;
-}
+using wardrobe::table;
 
-engine::GameObject* child(engine::GameObject* go, const std::string& path) {
-    if (!go) return nullptr;
-    engine::Transform* t = go->transform().find(path);
-    return t ? t->gameObject() : nullptr;
-}
+using wardrobe::child;
 
 void setXY(engine::GameObject& go, float x, float y) {
     engine::Vec3 p = go.transform().localPosition();
@@ -256,6 +251,19 @@ void FashionPanel::bindEvents() {
     };
     m_mine.onClickable = [this](bool can) { m_icons.isCanClickIcon = can; };
     m_icons.onIconClicked = [this](int index) { m_mine.SelectFashion(index); };
+}
+
+void FashionPanel::onEnable() {
+    PanelBase::onEnable();
+    if (m_sceneReady) return;
+    // The screen builds once the main scene behind it has loaded.
+    increaseInitCount();
+    engine::Ref<FashionPanel> self(this);
+    assets::SceneManager::ChangeScene(assets::SceneManager::SCENE_MAIN, [self] {
+        if (!self || self->m_sceneReady) return;
+        self->m_sceneReady = true;
+        self->decreaseInitCount();
+    });
 }
 
 void FashionPanel::initialize(const core::BundlePtr&) {

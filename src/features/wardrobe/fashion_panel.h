@@ -88,6 +88,7 @@ public:
     static constexpr const char* kPath = "panels/FashionPanel";
     static constexpr int kBackground = 18;
 
+    void onEnable() override;
     void initialize(const core::BundlePtr& bundle) override;
     void update() override;
     bool onBackKey() override;
@@ -122,6 +123,7 @@ private:
     void createFashionTime();
 
     bool m_Inited = false;
+    bool m_sceneReady = false;
     bool m_showPage = false;
     bool m_scanned = false;
     double m_scanTime = 0;

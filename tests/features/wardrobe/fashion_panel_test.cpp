@@ -41,6 +41,7 @@
 #include "ui/widgets/ui_label_count_down.h"
 
 #include "../heroes/heroes_fixture.h"
+#include "fashion_fixture.h"
 
 namespace {
 
@@ -54,13 +55,7 @@ using S = features::FashionMine::FashionStatus;
 constexpr int64_t kNow = 1'700'000'000;
 constexpr const char* kScreen = "UIRoot/ContentCanvas/FashionPanel(Clone)/Offset/";
 
-mf::PBFashionInfo entry(int id, int deadline, int validTime) {
-    mf::PBFashionInfo f;
-    f.set_fashion_id(id);
-    f.set_deadline(deadline);
-    f.set_valid_time(validTime);
-    return f;
-}
+using wardrobetest::entry;
 
 TEST(FashionRulesTest, ButtonByStatusAndWorn) {
     struct Case {
@@ -120,13 +115,9 @@ protected:
         suit.set_name("spring");
         for (int id : {1, 2, 3}) suit.add_fashionids(id);
         builder.add(config::ConfigFile::fashion_suit_config, suit);
-        db_configs::hero_config male;
-        male.set_heroid(2001);
-        male.set_sex(1);
-        builder.add(config::ConfigFile::hero_config, male);
+        wardrobetest::addMaleLead(builder);
         ASSERT_NO_FATAL_FAILURE(loadTables());
-        config::ProtoManager::Instance().setProto(std::make_shared<features::FashionConfig>(), true);
-        config::ProtoManager::Instance().setProto(std::make_shared<features::FashionSuitConfig>(), true);
+        wardrobetest::registerFashionLoaders();
 
         engine::Log::setConsoleOutput(false);
         gui::registerComponents();

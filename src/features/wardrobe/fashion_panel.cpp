@@ -8,6 +8,7 @@
 #include "app/player_data.h"
 #include "assets/audio_manager.h"
 #include "assets/scenes/scene_manager.h"
+#include "assets/textures/resource_tex_specify.h"
 #include "config/proto_manager.h"
 #include "core/bundle.h"
 #include "core/language_util.h"
@@ -268,6 +269,11 @@ void FashionPanel::onEnable() {
 
 void FashionPanel::initialize(const core::BundlePtr&) {
     m_mine.CreateMyFashions(m_cards, gameObject());
+    if (engine::GameObject* back = bindObject("Offset/BackImage")) {
+        auto* picture = back->getComponent<assets::ResourceTexSpecify>();
+        if (!picture) picture = back->addComponent<assets::ResourceTexSpecify>();
+        picture->loadImageById(kBackground);
+    }
     if (assets::AudioManager* audio = assets::AudioManager::Instance()) audio->PlayMusic("audio/music/ui");
     FashionRequests::EnterFashionReq();
 }

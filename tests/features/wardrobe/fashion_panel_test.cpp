@@ -94,6 +94,16 @@ TEST(FashionRulesTest, StripScrollTarget) {
         EXPECT_FLOAT_EQ(FashionIconPanel::iconMove(c.contentX, -280, 560, c.iconLeft, 110), c.want) << c.what;
 }
 
+TEST(FashionRulesTest, BonusLabelPlaces) {
+    // Integer places: the carousel's labels over 600 from -300, the suit rows' over 460 from -230.
+    EXPECT_EQ(features::FashionMine::labelX(0, 1), 0);
+    EXPECT_EQ(features::FashionMine::labelX(0, 2), -100);
+    EXPECT_EQ(features::FashionMine::labelX(1, 2), 100);
+    EXPECT_EQ(features::FashionSuitItem::labelX(0, 2), -77);
+    EXPECT_EQ(features::FashionSuitItem::labelX(1, 2), 76);
+    EXPECT_EQ(features::FashionSuitItem::labelX(2, 3), 115);
+}
+
 class FashionScreenTest : public heroestest::HeroesTest {
 protected:
     void SetUp() override {
@@ -266,6 +276,14 @@ TEST_F(FashionScreenTest, SuitMarkedOnlyWhenEveryPieceIsHeld) {
     EXPECT_FALSE(row.pieces()[0].masked());
     EXPECT_FALSE(row.pieces()[1].masked());
     EXPECT_TRUE(row.pieces()[2].masked());
+    // Through the suits tab, a press on a piece brings its card to the centre.
+    const std::string p = kScreen;
+    run("tap " + p + "TabShow\nwait 0.2s\n");
+    ASSERT_TRUE(screen()->showingSuits());
+    run("tap " + p + "Show/Content/Suit0/Pieces/Piece1\nwait 0.6s\n");
+    EXPECT_FALSE(screen()->showingSuits());
+    ASSERT_NE(screen()->mine().CheakFashion(), nullptr);
+    EXPECT_EQ(screen()->mine().CheakFashion()->fashionId, 2);
     // The renewal of piece 3 completes the suit.
     ASSERT_TRUE(features::FashionRequests::RenewFashionReq(3, 11));
     ASSERT_TRUE(testclient::frameUntil(world, [&] { return screen()->show().rows()[0].activeMark(); }));

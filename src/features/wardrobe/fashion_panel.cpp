@@ -301,8 +301,8 @@ void FashionPanel::onEnter(const mf::PBMsgEnterFashionRes& res) {
     dress.set_fashion_id(m_defaultId);
     FashionManager::AddFashionToPlayer(dress, m_entries);
     m_wornId = player.fashionId != 0 ? player.fashionId : m_defaultId;
-    rebuildList();
     m_Inited = true;
+    rebuildList();
     m_scanned = false;
     m_scanTime = 0;
 }

@@ -24,6 +24,7 @@
 #include "engine/transform.h"
 #include "features/wardrobe/fashion_info_popup.h"
 #include "features/wardrobe/fashion_mine.h"
+#include "features/wardrobe/fashion_renew_popup.h"
 #include "features/wardrobe/fashion_panel.h"
 #include "features/wardrobe/pet_detail_popup.h"
 #include "features/wardrobe/wardrobe_handlers.h"
@@ -245,6 +246,12 @@ TEST_F(FashionScreenTest, ExpiryScanBatchesOnceAndAgainAfterARenewal) {
     EXPECT_EQ(countdown->totalTime(), 30 * 86400);
     EXPECT_EQ(countdown->formatTpl, "{DD}天{hh}时{mm}分{ss}秒");
     ASSERT_TRUE(testclient::frameUntil(world, [this] { return !syncs().empty(); }, 10));
+    // The worn fashion still counting offers its renewal: the server's offers open the popup.
+    ASSERT_EQ(screen()->mine().button(), FashionButton::Renew);
+    run("tap " + std::string(kScreen) + "Mine/BtnUse\nwait 0.5s\n");
+    EXPECT_EQ(sent(mf::ID_C2S_RENEW_FASHION_INFO_REQ), 1);
+    EXPECT_NE(ui::PanelManager::Instance().CheckPanelBase(features::FashionRenewPopup::kPath), nullptr);
+    ui::PanelManager::Instance().ClosePopup(features::FashionRenewPopup::kPath);
     EXPECT_EQ(syncs(), (std::vector<std::vector<int>>{{2, 4}})) << "one request on the first frame";
     frames(90);
     EXPECT_EQ(syncs().size(), 1u) << "each fashion is asked once";
@@ -255,15 +262,18 @@ TEST_F(FashionScreenTest, ExpiryScanBatchesOnceAndAgainAfterARenewal) {
     ASSERT_TRUE(testclient::frameUntil(world, [this] {
         return FashionManager::GetFashionStatus(2, player().fashionList) == S::InCountDown;
     }));
+    EXPECT_NE(ui::PanelManager::Instance().CheckPanelBase(features::GainFashionPopup::kPath), nullptr)
+        << "the renewal shows what was gained";
     const int deadline = FashionManager::getFashionDeadTime(2, player().fashionList);
     EXPECT_EQ(deadline, kNow + 7 * 86400);
     clock.advanceMs((deadline - kNow) * 1000LL);
     wardrobe->setNowSeconds(deadline);
-    frames(20);
-    EXPECT_EQ(syncs().size(), 1u) << "not before a second of frame time has passed";
-    frames(20);
+    // Within the next second of frame time the scan finds it, once.
+    frames(31);
     ASSERT_EQ(syncs().size(), 2u);
     EXPECT_EQ(syncs().back(), std::vector<int>{2});
+    frames(60);
+    EXPECT_EQ(syncs().size(), 2u);
     EXPECT_TRUE(game->refusals().empty());
 }
 

@@ -42,19 +42,9 @@ std::shared_ptr<const XinjiLevelData> levelOf(int id, int level) {
     return levels ? levels->getXinjiLevelConfig(id, level) : nullptr;
 }
 
-// A copy of the UI effect under the parent at its origin, destroyed after `life` seconds (0:
-// kept); false when the effect cannot be had.
+// A copy of the UI effect under the parent, destroyed after `life` seconds (0: kept).
 bool placeEffect(int effectId, engine::GameObject* parent, double life) {
-    auto effects = config::ProtoManager::Instance().getProto<ui::UIEffectConfig>();
-    auto record = effects ? effects->getEffect(effectId) : nullptr;
-    if (!parent || !record || !engine::Templates::exists(record->effecturl())) return false;
-    engine::GameObject* effect = engine::Templates::instantiate(record->effecturl(), parent);
-    if (!effect) return false;
-    effect->transform().setLocalPosition({0, 0, 0});
-    effect->transform().setLocalScale({1, 1, 1});
-    effect->transform().setLocalEulerAngles({0, 0, 0});
-    if (life > 0) engine::World::current().destroy(effect, life);
-    return true;
+    return ui::placeUIEffect(effectId, parent, life) != nullptr;
 }
 
 std::string colored(const std::shared_ptr<const ItemConfig::ItemConfigData>& item) {

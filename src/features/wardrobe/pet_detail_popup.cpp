@@ -25,6 +25,7 @@
 #include "protocol/module_pet.pb.h"
 #include "ui/framework/dialogs/toast.h"
 #include "ui/framework/panel_manager.h"
+#include "ui/widgets/ui_effect_config.h"
 
 namespace features {
 
@@ -87,6 +88,7 @@ void PetDetailPopup::bindWidgets() {
     m_btnEat = bindObject("offset/Pages/Train/BtnEat");
     m_lockPrice = bind<gui::UILabel>("offset/Pages/Xilian/LockPrice");
     m_xilianCost = bind<gui::UILabel>("offset/Pages/Xilian/Cost");
+    m_xilianPage = bindObject("offset/Pages/Xilian");
     m_btnSilver = bindObject("offset/Pages/Xilian/BtnSilver");
     m_btnGold = bindObject("offset/Pages/Xilian/BtnGold");
     for (int i = 0; i < 4; ++i) {
@@ -119,7 +121,11 @@ void PetDetailPopup::bindEvents() {
     auto redraw = [this](int32_t, const core::BundlePtr&) { refresh(); };
     subscribe(core::MsgID::PET_CHANGE_NOTIFY, redraw);
     subscribe(core::MsgID::PET_ADDEXP_NOTIFY, redraw);
-    subscribe(core::MsgID::PET_XILIAN_RES, redraw);
+    subscribe(core::MsgID::PET_XILIAN_RES, [this](int32_t, const core::BundlePtr&) {
+        // Each reroll's effect copy goes once it has run.
+        ui::placeUIEffect(kXilianEffect, m_xilianPage, kXilianEffectSeconds);
+        refresh();
+    });
     subscribe(core::MsgID::PET_ENTER_XILIAN,
               [this](int32_t, const core::BundlePtr& b) { onEnterXilian(b); });
 }

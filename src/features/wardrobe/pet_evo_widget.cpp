@@ -8,6 +8,7 @@
 #include "core/delay_call.h"
 #include "core/language_util.h"
 #include "core/msg_manager.h"
+#include "ui/widgets/ui_effect_config.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/transform.h"
@@ -132,6 +133,7 @@ void PetEvoWidght::onEvolution(const core::BundlePtr& bundle) {
     if (!bundle) return;
     // The result shows for 0.8 s; then the guard opens, the result popup opens and the next
     // form's information is asked.
+    ui::placeUIEffect(kResultEffect, gameObject(), kResultSeconds);
     core::DelayCall* delay = core::DelayCall::Begin(gameObject(), kResultSeconds);
     engine::Ref<PetEvoWidght> self(this);
     delay->callback = [self] {

@@ -29,6 +29,7 @@ struct PetEvoRules {
 class PetEvoWidght : public engine::Behaviour {  // the template's component name
 public:
     static constexpr double kResultSeconds = 0.8;
+    static constexpr int kResultEffect = 9000000;
     static constexpr double kGuardTimeout = 15;
 
     void start() override;

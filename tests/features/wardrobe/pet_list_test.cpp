@@ -23,6 +23,9 @@
 #include "ui/framework/panel_manager.h"
 #include "ui/framework/ui_config.h"
 #include "ui/widgets/register_controls.h"
+#include "ui/widgets/ui_effect_config.h"
+#include "engine/templates.h"
+#include "config/proto_manager.h"
 #include "features/wardrobe/pets.h"
 #include "gui/markup_escape.h"
 #include "protocol/module_core.pb.h"
@@ -42,6 +45,11 @@ protected:
             h.set_color(color);
             builder.add(config::ConfigFile::hero_config, h);
         }
+        // The reroll's effect record.
+        db_configs::ui_effect_config flash;
+        flash.set_effectid(features::PetDetailPopup::kXilianEffect);
+        flash.set_effecturl("effects/RerollFlash");
+        builder.add(config::ConfigFile::ui_effect_config, flash);
         ASSERT_NO_FATAL_FAILURE(loadTables());
         module_core::PBMsgRoleBaseInfoRes res;
         auto* info = res.mutable_pet_list();
@@ -129,6 +137,43 @@ TEST_F(PetListTest, FragmentTabShowsThePetFragmentsAndACombineRebuildsTheRowsOnc
     combined(99);
     EXPECT_TRUE(log.contains(" the heroPos is Error : 99"));
     EXPECT_EQ(popup->rowCount(), 4u);
+}
+
+// Each reroll result shows its effect once: the copy goes when its run is over.
+TEST_F(PetListTest, RerollEffectCopiesAreDestroyedAfterTheirRun) {
+    config::ProtoManager::Instance().setProto(std::make_shared<ui::UIEffectConfig>(), true);
+    engine::Templates::registerTemplate("effects/RerollFlash", {{"name", "RerollFlash"}, {"layer", 5}});
+    gui::registerComponents();
+    script::registerScriptComponents();
+    ui::registerFrameworkComponents();
+    ui::registerControlComponents();
+    features::registerHeroesComponents();
+    features::registerWardrobeComponents();
+    engine::Resources::setRoot(std::filesystem::path(VERMILION_CONTENT_DIR) / "resources");
+    engine::Subscriptions subs;
+    testclient::buildUiRoot(world, subs, "pet rerolls");
+    core::BundlePtr bundle = core::Bundle::create();
+    bundle->setValue("teamPos", 0);
+    ui::PanelManager::Instance().ShowPopup(features::PetDetailPopup::kPath, bundle);
+    ASSERT_TRUE(testclient::frameUntil(world, [] {
+        return ui::PanelManager::Instance().CheckPanelBase(features::PetDetailPopup::kPath) != nullptr;
+    }));
+    auto* popup = ui::PanelManager::Instance().CheckPanelBase(features::PetDetailPopup::kPath);
+    engine::Transform* page = popup->gameObject()->transform().find("offset/Pages/Xilian");
+    ASSERT_NE(page, nullptr);
+    auto flashes = [page] {
+        int n = 0;
+        for (int i = 0; i < page->childCount(); ++i) n += page->child(i)->gameObject()->name() == "RerollFlash(Clone)";
+        return n;
+    };
+    for (int i = 0; i < 3; ++i) world.step(1.0 / 30);
+    core::MsgManager::Instance().SendMsg(core::MsgID::PET_XILIAN_RES);
+    core::MsgManager::Instance().SendMsg(core::MsgID::PET_XILIAN_RES);
+    world.step(1.0 / 30);
+    EXPECT_EQ(flashes(), 2);
+    for (int i = 0; i < 40; ++i) world.step(1.0 / 30);
+    EXPECT_EQ(flashes(), 0) << "no copy outlives its run";
+    engine::Templates::clearRegistered();
 }
 
 }  // namespace

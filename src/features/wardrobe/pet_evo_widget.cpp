@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <vector>
 
+#include "app/hero_data/hero_config.h"
+#include "config/db_configs.pb.h"
 #include "app/player_data.h"
+#include "config/proto_manager.h"
 #include "core/bundle.h"
 #include "core/delay_call.h"
 #include "core/language_util.h"
@@ -84,14 +87,21 @@ void PetEvoWidght::InitInfos(const core::BundlePtr& bundle) {
         if (levelLine) levelLine->setText("");
         if (count) count->setText("");
         if (button) button->gameObject()->setActive(false);
+        setHighlight(false, nullptr);
         return;
     }
     if (button) button->gameObject()->setActive(true);
+    // The server's level decides the click; the hero record's evolution level colours the level
+    // line and lights the button.
+    auto heroes = config::ProtoManager::isInstance() ? config::ProtoManager::Instance().getProto<HeroConfig>() : nullptr;
+    HeroConfig::DataPtr record = heroes ? heroes->getHeroConfigData(pet->hero().base_info().hero_id()) : nullptr;
+    const bool recordLevelEnough = record && level >= record->evoLevel;
+    setHighlight(recordLevelEnough, button ? button->gameObject() : nullptr);
     const int silver = bundle->getValue<int>("TongQian");
     m_rules.silverEnough = app::PlayerData::Instance().silver >= silver;
     if (cost) cost->setText(std::to_string(silver));
     if (levelLine) {
-        levelLine->setText(std::string(m_rules.levelEnough ? "[16a117]" : "[ec3f3f]") +
+        levelLine->setText(std::string(recordLevelEnough ? "[16a117]" : "[ec3f3f]") +
                            core::LanguageUtil::Get("Common_Num1OfNum2", {std::to_string(level), std::to_string(needLevel)}));
     }
     const auto stuff = bundle->getValue<std::vector<module_hero::PBHeroEvoStuff>>("StuffList");
@@ -127,6 +137,15 @@ PetEvoCheck PetEvoWidght::onClickEvo() {
         case PetEvoCheck::Send: PetRequests::PetEvolution(mPetPos, m_guard); break;
     }
     return check;
+}
+
+void PetEvoWidght::setHighlight(bool on, engine::GameObject* button) {
+    if (!on) {
+        if (m_highlight) engine::destroyNow(m_highlight.get());
+        m_highlight = nullptr;
+        return;
+    }
+    if (!m_highlight) m_highlight = ui::placeUIEffect(kHighlightEffect, button, 0);
 }
 
 void PetEvoWidght::onEvolution(const core::BundlePtr& bundle) {

@@ -16,6 +16,8 @@
 #include "features/heroes/partner_fragment_page.h"
 #include "features/wardrobe/pet_change_popup.h"
 #include "features/wardrobe/pet_detail_popup.h"
+#include "features/wardrobe/pet_evo_widget.h"
+#include "gui/label.h"
 #include "gui/ui_root.h"
 #include "protocol/module_hero.pb.h"
 #include "script/register.h"
@@ -43,6 +45,7 @@ protected:
             h.set_heroid(id);
             h.set_heroname("pet " + std::to_string(id));
             h.set_color(color);
+            h.set_evolevel(id == 7002 ? 5 : 0);
             builder.add(config::ConfigFile::hero_config, h);
         }
         // The reroll's effect record.
@@ -50,6 +53,10 @@ protected:
         flash.set_effectid(features::PetDetailPopup::kXilianEffect);
         flash.set_effecturl("effects/RerollFlash");
         builder.add(config::ConfigFile::ui_effect_config, flash);
+        db_configs::ui_effect_config glow;
+        glow.set_effectid(features::PetEvoWidght::kHighlightEffect);
+        glow.set_effecturl("effects/RerollFlash");
+        builder.add(config::ConfigFile::ui_effect_config, glow);
         ASSERT_NO_FATAL_FAILURE(loadTables());
         module_core::PBMsgRoleBaseInfoRes res;
         auto* info = res.mutable_pet_list();
@@ -173,6 +180,35 @@ TEST_F(PetListTest, RerollEffectCopiesAreDestroyedAfterTheirRun) {
     EXPECT_EQ(flashes(), 2);
     for (int i = 0; i < 40; ++i) world.step(1.0 / 30);
     EXPECT_EQ(flashes(), 0) << "no copy outlives its run";
+    engine::Templates::clearRegistered();
+}
+
+// The evolution button lights by the hero record's evolution level, whatever level the server
+// asks for the click; the light goes when the pet falls short of it.
+TEST_F(PetListTest, EvolutionButtonLightsByTheHeroRecordsLevel) {
+    config::ProtoManager::Instance().setProto(std::make_shared<ui::UIEffectConfig>(), true);
+    engine::Templates::registerTemplate("effects/RerollFlash", {{"name", "RerollFlash"}, {"layer", 5}});
+    auto* root = engine::GameObject::create("Evo");
+    engine::GameObject::create("BtnEvo", root);
+    engine::GameObject* line = engine::GameObject::create("LevelLine", root);
+    auto* label = line->addComponent<gui::UILabel>();
+    auto* widget = root->addComponent<features::PetEvoWidght>();
+    world.step(0.02);
+    core::BundlePtr info = core::Bundle::create();
+    info->setValue("PetPos", 11);  // hero 7002 at level 9, its record's evolution level 5
+    info->setValue("nLevel", 20);
+    info->setValue("IsMax", false);
+    info->setValue("TongQian", 0);
+    widget->InitInfos(info);
+    EXPECT_TRUE(widget->highlighted());
+    EXPECT_EQ(label->text().rfind("[16a117]", 0), 0u) << label->text();
+    EXPECT_EQ(widget->onClickEvo(), features::PetEvoCheck::LevelShort) << "the server's level decides the click";
+    widget->InitInfos(info);
+    EXPECT_TRUE(widget->highlighted()) << "one light, kept";
+    features::playerPets()->getPetHero(11)->mutable_hero()->mutable_base_info()->set_hero_level(3);
+    widget->InitInfos(info);
+    EXPECT_FALSE(widget->highlighted());
+    EXPECT_EQ(label->text().rfind("[ec3f3f]", 0), 0u) << label->text();
     engine::Templates::clearRegistered();
 }
 

@@ -78,6 +78,18 @@ protected:
         player().heroTeam =
             std::make_unique<features::HeroTeam>(teamList({{0, 1, 0}, {1, 2, 1}}), &player().heroPackage);
     }
+    // The screens' components and the UI root, for the tests that open the pet popups.
+    void buildUi() {
+        gui::registerComponents();
+        script::registerScriptComponents();
+        ui::registerFrameworkComponents();
+        ui::registerControlComponents();
+        features::registerHeroesComponents();
+        features::registerWardrobeComponents();
+        engine::Resources::setRoot(std::filesystem::path(VERMILION_CONTENT_DIR) / "resources");
+        testclient::buildUiRoot(world, subs, "pet popups");
+    }
+    engine::Subscriptions subs;
 };
 
 TEST_F(PetListTest, OwnPetLeftOutThenColourThenLevel) {
@@ -96,15 +108,7 @@ TEST_F(PetListTest, OwnPetLeftOutThenColourThenLevel) {
 }
 
 TEST_F(PetListTest, FragmentTabShowsThePetFragmentsAndACombineRebuildsTheRowsOnce) {
-    gui::registerComponents();
-    script::registerScriptComponents();
-    ui::registerFrameworkComponents();
-    features::registerHeroesComponents();
-    ui::registerControlComponents();
-    features::registerWardrobeComponents();
-    engine::Resources::setRoot(std::filesystem::path(VERMILION_CONTENT_DIR) / "resources");
-    engine::Subscriptions subs;
-    testclient::buildUiRoot(world, subs, "pet fragments");
+    buildUi();
     core::BundlePtr bundle = core::Bundle::create();
     bundle->setValue("teamPos", 0);
     bundle->setValue("index", static_cast<int>(features::PetTabIndex::Fragment));
@@ -150,15 +154,7 @@ TEST_F(PetListTest, FragmentTabShowsThePetFragmentsAndACombineRebuildsTheRowsOnc
 TEST_F(PetListTest, RerollEffectCopiesAreDestroyedAfterTheirRun) {
     config::ProtoManager::Instance().setProto(std::make_shared<ui::UIEffectConfig>(), true);
     engine::Templates::registerTemplate("effects/RerollFlash", {{"name", "RerollFlash"}, {"layer", 5}});
-    gui::registerComponents();
-    script::registerScriptComponents();
-    ui::registerFrameworkComponents();
-    ui::registerControlComponents();
-    features::registerHeroesComponents();
-    features::registerWardrobeComponents();
-    engine::Resources::setRoot(std::filesystem::path(VERMILION_CONTENT_DIR) / "resources");
-    engine::Subscriptions subs;
-    testclient::buildUiRoot(world, subs, "pet rerolls");
+    buildUi();
     core::BundlePtr bundle = core::Bundle::create();
     bundle->setValue("teamPos", 0);
     ui::PanelManager::Instance().ShowPopup(features::PetDetailPopup::kPath, bundle);

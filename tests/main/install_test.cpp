@@ -44,7 +44,6 @@ const std::map<std::string, std::string>& notBuiltYet() {
         // and the heroes' battle voices.
         {"features::ItemsServices::openHolidayActivity", "features/events"},
         {"net::NetServices::setChangeCatPanel", "features/charge (the money purchase screen)"},
-        {"battle::BattleHooks::petUnlocked", "features/wardrobe (the pets)"},
         {"app::AppServices::loadServiceConfig", "features/social (the customer service)"},
         {"battle::BattleHooks::playTalk", "features/battle (the heroes' battle voices)"},
         // The Android side's soft keyboard (the desktop has none).

@@ -20,11 +20,12 @@ struct FashionData {
     int time = 0;
 };
 
-// The statuses of a fashion, and where a fashion can be got (declared, read nowhere).
-namespace FashionMine {
-enum class FashionStatus : int { MyFashion = 1, InCountDown = 2, NotActive = 3, TimeOver = 4, Other = 5 };
-enum class TargetLink : int { GuildShop = 1, VipShop = 2, SnowMan = 3, LimitTimeShop = 4 };
-}  // namespace FashionMine
+// The statuses of a fashion, and where a fashion can be got (declared, read nowhere). The
+// fashion carousel (`FashionMine`) carries them as its own names.
+struct FashionMineStatus {
+    enum class FashionStatus : int { MyFashion = 1, InCountDown = 2, NotActive = 3, TimeOver = 4, Other = 5 };
+    enum class TargetLink : int { GuildShop = 1, VipShop = 2, SnowMan = 3, LimitTimeShop = 4 };
+};
 
 using FashionList = std::vector<module_fashion::PBFashionInfo>;
 
@@ -41,7 +42,7 @@ public:
     // The entry's deadline, -1 when there is none.
     static int getFashionDeadTime(int id, const FashionList& myFashions);
     // The status against the player's entries at the current server time.
-    static FashionMine::FashionStatus GetFashionStatus(int fashionId, const FashionList& playerFashions);
+    static FashionMineStatus::FashionStatus GetFashionStatus(int fashionId, const FashionList& playerFashions);
     // Whether the fashion's suit is complete: every piece owned for ever or still counting.
     static bool FashionIsActive(int id, const FashionList& playerFashions);
     // The suit piece with the earliest deadline, starting from `id` (absent entries count -1).

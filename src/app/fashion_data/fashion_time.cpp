@@ -43,9 +43,9 @@ int FashionManager::getFashionDeadTime(int id, const FashionList& myFashions) {
     return entry ? entry->deadline() : -1;
 }
 
-FashionMine::FashionStatus FashionManager::GetFashionStatus(int fashionId,
+FashionMineStatus::FashionStatus FashionManager::GetFashionStatus(int fashionId,
                                                             const FashionList& playerFashions) {
-    using S = FashionMine::FashionStatus;
+    using S = FashionMineStatus::FashionStatus;
     const module_fashion::PBFashionInfo* entry = FindFashionById(fashionId, playerFashions);
     if (entry == nullptr) return S::Other;
     if (entry->valid_time() == 0) return S::MyFashion;
@@ -62,8 +62,8 @@ bool FashionManager::FashionIsActive(int id, const FashionList& playerFashions) 
     FashionSuitConfig::DataPtr suit = suits->getDataById(def->SuitId);
     if (!suit) return false;
     for (int piece : suit->Fashions) {
-        const FashionMine::FashionStatus s = GetFashionStatus(piece, playerFashions);
-        if (s != FashionMine::FashionStatus::MyFashion && s != FashionMine::FashionStatus::InCountDown)
+        const FashionMineStatus::FashionStatus s = GetFashionStatus(piece, playerFashions);
+        if (s != FashionMineStatus::FashionStatus::MyFashion && s != FashionMineStatus::FashionStatus::InCountDown)
             return false;
     }
     return true;

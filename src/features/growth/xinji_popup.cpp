@@ -1,5 +1,4 @@
 #include "features/growth/xinji_popup.h"
-#include "features/growth/growth_effects.h"
 
 #include "app/player_data.h"
 #include "assets/atlas/icon_atlas.h"
@@ -43,8 +42,9 @@ std::shared_ptr<const XinjiLevelData> levelOf(int id, int level) {
     return levels ? levels->getXinjiLevelConfig(id, level) : nullptr;
 }
 
+// A copy of the UI effect under the parent, destroyed after `life` seconds (0: kept).
 bool placeEffect(int effectId, engine::GameObject* parent, double life) {
-    return playTimedUiEffect(effectId, parent, life) != nullptr;
+    return ui::placeUIEffect(effectId, parent, life) != nullptr;
 }
 
 std::string colored(const std::shared_ptr<const ItemConfig::ItemConfigData>& item) {

@@ -12,6 +12,7 @@
 #include "core/const_define.h"
 #include "core/language_util.h"
 #include "core/msg_id.h"
+#include "core/msg_manager.h"
 #include "engine/game_object.h"
 #include "engine/templates.h"
 #include "engine/transform.h"
@@ -234,6 +235,16 @@ void PartnerFragmentPage::setUpTile(PFragItem& tile, int i) {
 }
 
 void PartnerFragmentPage::InitPage() {
+    if (mFragType == FragType::Pet && m_subs.empty()) {
+        engine::Ref<PartnerFragmentPage> self(this);
+        for (int id : {core::MsgID::SOUL_BAG_UPDATE, core::MsgID::SOUL_COMBINE_FINISHED}) {
+            m_subs += core::MsgManager::Instance().subscribe(
+                id, [self](int32_t, const core::BundlePtr&) {
+                    if (self) self->RefreshData();
+                },
+                this);
+        }
+    }
     SetAllSoul();
     if (!m_item || !m_itemRoot) return;
     const int build = ++m_build;

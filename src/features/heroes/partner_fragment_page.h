@@ -4,6 +4,8 @@
 // hero's details.
 #pragma once
 
+#include "engine/subscription.h"
+
 #include <functional>
 #include <map>
 #include <memory>
@@ -116,6 +118,8 @@ private:
     // A refresh re-targets the first build: batches of an older build are dropped.
     int m_build = 0;
     net::PendingRequest m_combine{{1301}};  // SOUL_COMBINE_FINISHED
+    // In pet mode the page follows the fragment bag itself (its popup knows only the page base).
+    engine::Subscriptions m_subs;
 };
 
 }  // namespace features

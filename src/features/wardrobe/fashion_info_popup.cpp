@@ -9,6 +9,7 @@
 #include "engine/game_object.h"
 #include "engine/transform.h"
 #include "engine/world.h"
+#include "features/wardrobe/wardrobe_lookup.h"
 #include "protocol/module_fashion.pb.h"
 #include "ui/framework/panel_manager.h"
 #include "ui/widgets/card_base.h"
@@ -20,10 +21,7 @@ namespace {
 
 constexpr int kSmallItemCard = 2;
 
-template <typename T>
-std::shared_ptr<T> table() {
-    return config::ProtoManager::isInstance() ? config::ProtoManager::Instance().getProto<T>() : nullptr;
-}
+using wardrobe::table;
 
 }  // namespace
 

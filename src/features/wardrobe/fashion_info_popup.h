@@ -10,6 +10,7 @@
 
 #include "app/fashion_data/fashion_config.h"
 #include "app/fashion_data/fashion_manager.h"
+#include "features/wardrobe/fashion_mine.h"
 #include "gui/label.h"
 #include "ui/framework/panel_base.h"
 
@@ -34,6 +35,8 @@ public:
     static int labelX(int i, int n) { return pLabelStartX + pLabelRange * (i + 1) / (n + 1); }
     int piecesShown() const;
     bool masked(int slot) const;
+    // A bonus as the fashion screens write it: percentage kinds as a percentage.
+    static std::string propertyText(int type, int value);
 
 protected:
     void bindWidgets() override;
@@ -41,7 +44,6 @@ protected:
 
 private:
     void close();
-    static std::string propertyText(int type, int value);
 
     int mFashionId = 0;
     FashionMine::FashionStatus state = FashionMine::FashionStatus::Other;

@@ -11,12 +11,14 @@
 #include "core/const_define.h"
 #include "core/language_util.h"
 #include "engine/game_object.h"
+#include "engine/log.h"
 #include "engine/transform.h"
 #include "engine/templates.h"
 #include "engine/world.h"
 #include "features/wardrobe/pet_requests.h"
 #include "features/wardrobe/pets.h"
 #include "gui/markup_escape.h"
+#include "protocol/module_hero.pb.h"
 #include "protocol/module_pet.pb.h"
 #include "ui/framework/panel_manager.h"
 
@@ -78,6 +80,10 @@ void PetChangePopup::bindWidgets() {
     m_grid = bindObject("offset/List/Grid");
     m_rowTemplate = bindObject("offset/List/RowTemplate");
     m_btnClose = bindObject("offset/BtnClose");
+    m_list = bindObject("offset/List");
+    m_tabList = bindObject("offset/Tabs/TabList");
+    m_tabFragment = bindObject("offset/Tabs/TabFragment");
+    m_fragment = bindObject("offset/Fragment");
     if (m_rowTemplate) m_rowTemplate->setActive(false);
 }
 
@@ -86,6 +92,31 @@ void PetChangePopup::bindEvents() {
     subscribe(core::MsgID::PET_CHANGE_NOTIFY, [this](int32_t, const core::BundlePtr&) {
         if (m_tab == PetTabIndex::PetList) close();
     });
+    onClick(m_tabList, [this] { SetTabIndex(PetTabIndex::PetList); });
+    onClick(m_tabFragment, [this] { SetTabIndex(PetTabIndex::Fragment); });
+    subscribe(core::MsgID::SOUL_COMBINE_FINISHED,
+              [this](int32_t, const core::BundlePtr& bundle) { onSoulCombined(bundle); });
+}
+
+void PetChangePopup::SetTabIndex(PetTabIndex tab) {
+    m_tab = tab;
+    if (m_list) m_list->setActive(tab == PetTabIndex::PetList);
+    // The fragment page builds itself the first time it is shown.
+    if (ui::PageBase* page = m_fragment ? m_fragment->getComponent<ui::PageBase>() : nullptr)
+        page->SetVisiable(tab == PetTabIndex::Fragment);
+    refresh();
+}
+
+void PetChangePopup::onSoulCombined(const core::BundlePtr& bundle) {
+    auto res = bundle ? bundle->getValue<std::shared_ptr<const module_hero::PBMsgHeroComposeRes>>("res") : nullptr;
+    if (!res) return;
+    const std::unique_ptr<Pets>& pets = playerPets();
+    if (!pets || !pets->getPetHero(res->hero_pos())) {
+        engine::Log::error(" the heroPos is Error : " + std::to_string(res->hero_pos()));
+        return;
+    }
+    // The new pet joins the list; the rows of the earlier build go first.
+    refresh();
 }
 
 void PetChangePopup::initialize(const core::BundlePtr& bundle) {
@@ -97,7 +128,7 @@ void PetChangePopup::refreshPanel(const core::BundlePtr& bundle) {
         if (bundle->contains("teamPos")) m_teamPos = bundle->getValue<int>("teamPos");
         if (bundle->contains("index")) m_tab = static_cast<PetTabIndex>(bundle->getValue<int>("index"));
     }
-    refresh();
+    SetTabIndex(m_tab == PetTabIndex::Fragment ? PetTabIndex::Fragment : PetTabIndex::PetList);
 }
 
 void PetChangePopup::clearRows() {

@@ -1,8 +1,8 @@
 // The pet change ("panels/PetChangePopup"): the player's pets except the one the team position
 // already carries, by hero colour then level (highest first), each row with its level and the
 // team member who carries it; a press gives that pet to the team position. The pet notice that
-// follows closes the popup while the list is shown. The fragment tab belongs to the roster's
-// fragment page, which opens as its own screen.
+// follows closes the popup while the list is shown. The fragment tab shows the roster's fragment
+// page in its pet mode, where fragments are combined into pets; a combine rebuilds the list.
 #pragma once
 
 #include <string>
@@ -46,6 +46,8 @@ public:
     int teamPos() const { return m_teamPos; }
     PetTabIndex tab() const { return m_tab; }
     std::size_t rowCount() const { return m_rows.size(); }
+    // Shows the list page or the fragment page.
+    void SetTabIndex(PetTabIndex tab);
 
 protected:
     void bindWidgets() override;
@@ -55,12 +57,17 @@ protected:
 private:
     void close();
     void clearRows();
+    void onSoulCombined(const core::BundlePtr& bundle);
 
     int m_teamPos = 0;
     PetTabIndex m_tab = PetTabIndex::PetList;
     engine::GameObject* m_grid = nullptr;
     engine::GameObject* m_rowTemplate = nullptr;
     engine::GameObject* m_btnClose = nullptr;
+    engine::GameObject* m_list = nullptr;
+    engine::GameObject* m_tabList = nullptr;
+    engine::GameObject* m_tabFragment = nullptr;
+    engine::GameObject* m_fragment = nullptr;
     std::vector<engine::Ref<engine::GameObject>> m_rows;
 };
 

@@ -13,6 +13,7 @@
 #include "features/wardrobe/change_face_panel.h"
 #include "features/wardrobe/face_change_popup.h"
 #include "features/wardrobe/fashion_info_popup.h"
+#include "features/wardrobe/fashion_panel.h"
 #include "features/wardrobe/fashion_renew_popup.h"
 #include "features/wardrobe/pet_change_popup.h"
 #include "features/wardrobe/pet_config.h"
@@ -24,6 +25,7 @@
 #include "protocol/module_pet.pb.h"
 #include "ui/framework/dialogs/toast.h"
 #include "ui/framework/panel_manager.h"
+#include "ui/widgets/ui_effect_config.h"
 
 namespace features {
 
@@ -86,6 +88,7 @@ void PetDetailPopup::bindWidgets() {
     m_btnEat = bindObject("offset/Pages/Train/BtnEat");
     m_lockPrice = bind<gui::UILabel>("offset/Pages/Xilian/LockPrice");
     m_xilianCost = bind<gui::UILabel>("offset/Pages/Xilian/Cost");
+    m_xilianPage = bindObject("offset/Pages/Xilian");
     m_btnSilver = bindObject("offset/Pages/Xilian/BtnSilver");
     m_btnGold = bindObject("offset/Pages/Xilian/BtnGold");
     for (int i = 0; i < 4; ++i) {
@@ -118,7 +121,11 @@ void PetDetailPopup::bindEvents() {
     auto redraw = [this](int32_t, const core::BundlePtr&) { refresh(); };
     subscribe(core::MsgID::PET_CHANGE_NOTIFY, redraw);
     subscribe(core::MsgID::PET_ADDEXP_NOTIFY, redraw);
-    subscribe(core::MsgID::PET_XILIAN_RES, redraw);
+    subscribe(core::MsgID::PET_XILIAN_RES, [this](int32_t, const core::BundlePtr&) {
+        // Each reroll's effect copy goes once it has run.
+        ui::placeUIEffect(kXilianEffect, m_xilianPage, kXilianEffectSeconds);
+        refresh();
+    });
     subscribe(core::MsgID::PET_ENTER_XILIAN,
               [this](int32_t, const core::BundlePtr& b) { onEnterXilian(b); });
 }
@@ -257,6 +264,7 @@ void registerWardrobeComponents() {
     engine::ComponentTypes::add<FashionRenewItem>("FashionRenewItem");
     engine::ComponentTypes::add<FashionRenewPopup>("FashionRenewPopup");
     engine::ComponentTypes::add<GainFashionPopup>("GainFashionPopup");
+    engine::ComponentTypes::add<FashionPanel>("FashionPanel");
 }
 
 }  // namespace features

@@ -61,6 +61,8 @@ private:
 
 class PetDetailPopup : public ui::PanelBase {
 public:
+    static constexpr int kXilianEffect = 9000001;
+    static constexpr double kXilianEffectSeconds = 1.0;
     static constexpr const char* kPath = "panels/PetDetailPopup";
     static constexpr double kGuardTimeout = 15;
     static constexpr int kFeedItemSource = 33;  // the feeding resource's item for its sources
@@ -109,6 +111,7 @@ private:
     std::array<engine::GameObject*, 3> m_tabs{};
     std::array<engine::GameObject*, 3> m_pages{};
     engine::GameObject* m_btnEat = nullptr;
+    engine::GameObject* m_xilianPage = nullptr;
     engine::GameObject* m_btnSilver = nullptr;
     engine::GameObject* m_btnGold = nullptr;
     engine::GameObject* m_btnChange = nullptr;

@@ -3,11 +3,15 @@
 #include <algorithm>
 #include <vector>
 
+#include "app/hero_data/hero_config.h"
+#include "config/db_configs.pb.h"
 #include "app/player_data.h"
+#include "config/proto_manager.h"
 #include "core/bundle.h"
 #include "core/delay_call.h"
 #include "core/language_util.h"
 #include "core/msg_manager.h"
+#include "ui/widgets/ui_effect_config.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/transform.h"
@@ -83,14 +87,21 @@ void PetEvoWidght::InitInfos(const core::BundlePtr& bundle) {
         if (levelLine) levelLine->setText("");
         if (count) count->setText("");
         if (button) button->gameObject()->setActive(false);
+        setHighlight(false, nullptr);
         return;
     }
     if (button) button->gameObject()->setActive(true);
+    // The server's level decides the click; the hero record's evolution level colours the level
+    // line and lights the button.
+    auto heroes = config::ProtoManager::isInstance() ? config::ProtoManager::Instance().getProto<HeroConfig>() : nullptr;
+    HeroConfig::DataPtr record = heroes ? heroes->getHeroConfigData(pet->hero().base_info().hero_id()) : nullptr;
+    const bool recordLevelEnough = record && level >= record->evoLevel;
+    setHighlight(recordLevelEnough, button ? button->gameObject() : nullptr);
     const int silver = bundle->getValue<int>("TongQian");
     m_rules.silverEnough = app::PlayerData::Instance().silver >= silver;
     if (cost) cost->setText(std::to_string(silver));
     if (levelLine) {
-        levelLine->setText(std::string(m_rules.levelEnough ? "[16a117]" : "[ec3f3f]") +
+        levelLine->setText(std::string(recordLevelEnough ? "[16a117]" : "[ec3f3f]") +
                            core::LanguageUtil::Get("Common_Num1OfNum2", {std::to_string(level), std::to_string(needLevel)}));
     }
     const auto stuff = bundle->getValue<std::vector<module_hero::PBHeroEvoStuff>>("StuffList");
@@ -128,10 +139,20 @@ PetEvoCheck PetEvoWidght::onClickEvo() {
     return check;
 }
 
+void PetEvoWidght::setHighlight(bool on, engine::GameObject* button) {
+    if (!on) {
+        if (m_highlight) engine::destroyNow(m_highlight.get());
+        m_highlight = nullptr;
+        return;
+    }
+    if (!m_highlight) m_highlight = ui::placeUIEffect(kHighlightEffect, button, 0);
+}
+
 void PetEvoWidght::onEvolution(const core::BundlePtr& bundle) {
     if (!bundle) return;
     // The result shows for 0.8 s; then the guard opens, the result popup opens and the next
     // form's information is asked.
+    ui::placeUIEffect(kResultEffect, gameObject(), kResultSeconds);
     core::DelayCall* delay = core::DelayCall::Begin(gameObject(), kResultSeconds);
     engine::Ref<PetEvoWidght> self(this);
     delay->callback = [self] {

@@ -29,6 +29,10 @@ struct PetEvoRules {
 class PetEvoWidght : public engine::Behaviour {  // the template's component name
 public:
     static constexpr double kResultSeconds = 0.8;
+    static constexpr int kResultEffect = 9000000;
+    static constexpr int kHighlightEffect = 7000101;
+    // Whether the button's highlight effect is shown.
+    bool highlighted() const { return static_cast<bool>(m_highlight); }
     static constexpr double kGuardTimeout = 15;
 
     void start() override;
@@ -43,12 +47,14 @@ public:
     bool isMax() const { return m_isMax; }
 
 private:
+    void setHighlight(bool on, engine::GameObject* button);
     PetEvoRules m_rules;
     int mPetPos = -1;
     bool m_isMax = false;
     // Released 0.8 s after the result, or by an error notice, a reconnect or the time-out.
     net::PendingRequest m_guard{{}, kGuardTimeout, "pet evolution"};
     engine::Subscriptions m_subs;
+    engine::Ref<engine::GameObject> m_highlight;
 };
 
 }  // namespace features

@@ -3,6 +3,9 @@
 #include <string>
 
 #include "app/app_state.h"
+#include "app/player_data.h"
+#include "config/module_unlock_config.h"
+#include "config/proto_manager.h"
 #include "app/session_handlers.h"
 #include "core/slots.h"
 #include "engine/log.h"
@@ -123,6 +126,15 @@ std::unique_ptr<Pets>& playerPets() {
 PetHooks& petHooks() {
     static PetHooks hooks;
     return hooks;
+}
+
+bool petUnlocked() {
+    auto table = config::ProtoManager::isInstance()
+                     ? config::ProtoManager::Instance().getProto<config::ModuleUnlockConfig>()
+                     : nullptr;
+    const int need = table ? table->GetModuleUnlockLevel("Pet_Unlock")
+                           : config::ModuleUnlockConfig::DEFAULT_REQUIRE_LEVEL;
+    return app::PlayerData::Instance().level >= need;
 }
 
 void installPets() {

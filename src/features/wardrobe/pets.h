@@ -73,6 +73,9 @@ struct PetHooks {
 };
 PetHooks& petHooks();
 
+// Whether the player's level has reached the pets' unlock level (module key "Pet_Unlock").
+bool petUnlocked();
+
 // The role base builds the pets, and logout drops them.
 void installPets();
 

@@ -21,6 +21,7 @@
 #include "features/activities/activity_platform_install.h"
 #include "features/activities/seven_day_info.h"
 #include "features/battle/battle_presentation.h"
+#include "features/battle/battle_view.h"
 #include "features/battle/card_tables_install.h"
 #include "features/battle/result_install.h"
 #include "features/battle/result_screens.h"
@@ -83,6 +84,7 @@
 #include "features/team/team_handlers.h"
 #include "features/wardrobe/pet_detail_popup.h"
 #include "features/wardrobe/wardrobe_install.h"
+#include "features/wardrobe/pets.h"
 #include "gui/ui_root.h"
 #include "platform/desktop_android_side.h"
 #include "platform/platform_services.h"
@@ -227,6 +229,8 @@ void installClient(engine::World& world, ClientObservers observers) {
     features::installActiveHandlers();
     features::installTaskList();
     features::installWardrobe();
+    // The battle's adviser bars follow the pets' unlock level.
+    battle::BattleView::Instance().hooks.petUnlocked = [] { return features::petUnlocked(); };
     features::installChatRoleBase();
     guide::installGuideRecords();
     installGuideSlots();

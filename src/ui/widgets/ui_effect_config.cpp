@@ -3,6 +3,10 @@
 #include "config/db_configs.pb.h"
 #include "config/proto_manager.h"
 #include "core/game_common.h"
+#include "engine/game_object.h"
+#include "engine/templates.h"
+#include "engine/transform.h"
+#include "engine/world.h"
 
 namespace ui {
 
@@ -32,6 +36,20 @@ void installUIEffectUrl() {
         return table ? table->GetEffecetUrl(effectId) : std::string();
     };
     core::GameCommon::setServices(std::move(services));
+}
+
+engine::GameObject* placeUIEffect(int32_t effectId, engine::GameObject* parent, double life) {
+    if (!parent || !config::ProtoManager::isInstance()) return nullptr;
+    auto effects = config::ProtoManager::Instance().getProto<UIEffectConfig>();
+    auto record = effects ? effects->getEffect(effectId) : nullptr;
+    if (!record || !engine::Templates::exists(record->effecturl())) return nullptr;
+    engine::GameObject* effect = engine::Templates::instantiate(record->effecturl(), parent);
+    if (!effect) return nullptr;
+    effect->transform().setLocalPosition({0, 0, 0});
+    effect->transform().setLocalScale({1, 1, 1});
+    effect->transform().setLocalEulerAngles({0, 0, 0});
+    if (life > 0) engine::World::current().destroy(effect, life);
+    return effect;
 }
 
 }  // namespace ui

@@ -9,6 +9,10 @@
 #include "config/db_configs_fwd.h"
 #include "config/table_loader.h"
 
+namespace engine {
+class GameObject;
+}
+
 namespace ui {
 
 class UIEffectConfig : public config::TableLoader<db_configs::ui_effect_config> {
@@ -27,5 +31,9 @@ private:
 
 // Points the shared helpers' UI effect look-up (`GameCommon`'s `uiEffectUrl`) at this table.
 void installUIEffectUrl();
+
+// A copy of the UI effect under `parent` at its origin, destroyed after `life` seconds (0: kept);
+// null when the table or the template lacks the effect.
+engine::GameObject* placeUIEffect(int32_t effectId, engine::GameObject* parent, double life);
 
 }  // namespace ui

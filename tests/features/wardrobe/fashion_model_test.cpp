@@ -36,6 +36,7 @@
 #include "testing/clock/fake_clock.h"
 
 #include "../heroes/heroes_fixture.h"
+#include "fashion_fixture.h"
 
 namespace {
 
@@ -45,13 +46,7 @@ namespace mf = module_fashion;
 
 constexpr int64_t kNow = 1'700'000'000;  // server seconds
 
-mf::PBFashionInfo entry(int id, int deadline, int validTime) {
-    mf::PBFashionInfo f;
-    f.set_fashion_id(id);
-    f.set_deadline(deadline);
-    f.set_valid_time(validTime);
-    return f;
-}
+using wardrobetest::entry;
 
 class FashionModelTest : public heroestest::HeroesTest {
 protected:
@@ -81,13 +76,9 @@ protected:
         for (int id = 20; id <= 24; ++id) five.add_fashionids(id);
         builder.add(config::ConfigFile::fashion_suit_config, five);
         // A male lead: hero 2001 of gender 1.
-        db_configs::hero_config male;
-        male.set_heroid(2001);
-        male.set_sex(1);
-        builder.add(config::ConfigFile::hero_config, male);
+        wardrobetest::addMaleLead(builder);
         ASSERT_NO_FATAL_FAILURE(loadTables());
-        config::ProtoManager::Instance().setProto(std::make_shared<features::FashionConfig>(), true);
-        config::ProtoManager::Instance().setProto(std::make_shared<features::FashionSuitConfig>(), true);
+        wardrobetest::registerFashionLoaders();
         core::TimeUtil::init(kNow * 1000);
     }
     void TearDown() override { FashionManager::StopCountDown(); }

@@ -20,6 +20,7 @@
 #include "engine/templates.h"
 #include "engine/transform.h"
 #include "engine/world.h"
+#include "features/heroes/hero_widgets_install.h"
 #include "features/wardrobe/fashion_renew_popup.h"
 #include "features/wardrobe/pet_change_popup.h"
 #include "features/wardrobe/pet_detail_popup.h"
@@ -40,6 +41,7 @@
 #include "testing/server/net_connect.h"
 #include "ui/framework/panel_manager.h"
 #include "ui/framework/ui_config.h"
+#include "ui/widgets/register_controls.h"
 
 namespace {
 
@@ -55,6 +57,8 @@ protected:
         script::registerScriptComponents();
         ui::registerFrameworkComponents();
         features::registerWardrobeComponents();
+        ui::registerControlComponents();
+        features::registerHeroesComponents();
         engine::Resources::setRoot(std::filesystem::path(VERMILION_CONTENT_DIR) / "resources");
         engine::Templates::registerTemplate(
             "panels/ItemCollectPopup", {{"name", "ItemCollectPopup"}, {"layer", 5},

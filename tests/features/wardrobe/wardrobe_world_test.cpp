@@ -11,6 +11,7 @@
 
 #include "app/fashion_data/fashion_config.h"
 #include "app/fashion_data/fashion_manager.h"
+#include "features/wardrobe/fashion_mine.h"
 #include "app/player_data.h"
 #include "core/msg_id.h"
 #include "core/msg_manager.h"

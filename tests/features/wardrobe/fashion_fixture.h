@@ -1,0 +1,37 @@
+// What the fashion tests share: an entry as the server sends it, and the male lead (hero 2001,
+// gender 1) added to the tables before they are loaded and the fashion loaders registered.
+#pragma once
+
+#include <memory>
+
+#include "app/fashion_data/fashion_config.h"
+#include "app/fashion_data/fashion_suit_config.h"
+#include "config/db_configs.pb.h"
+#include "config/proto_manager.h"
+#include "protocol/module_fashion.pb.h"
+
+#include "../heroes/heroes_fixture.h"
+
+namespace wardrobetest {
+
+inline module_fashion::PBFashionInfo entry(int id, int deadline, int validTime) {
+    module_fashion::PBFashionInfo f;
+    f.set_fashion_id(id);
+    f.set_deadline(deadline);
+    f.set_valid_time(validTime);
+    return f;
+}
+
+inline void addMaleLead(config::ConfigPackageBuilder& builder) {
+    db_configs::hero_config male;
+    male.set_heroid(2001);
+    male.set_sex(1);
+    builder.add(config::ConfigFile::hero_config, male);
+}
+
+inline void registerFashionLoaders() {
+    config::ProtoManager::Instance().setProto(std::make_shared<features::FashionConfig>(), true);
+    config::ProtoManager::Instance().setProto(std::make_shared<features::FashionSuitConfig>(), true);
+}
+
+}  // namespace wardrobetest

@@ -1,0 +1,79 @@
+// The keepsake screen's rules ("panels/TokenPopup": information, upgrade and refine tabs): the
+// attribute lines, the experience a level needs, the level an upgrade would reach, which bag
+// keepsakes automatic adding feeds, how a selection fills the material slots, the price by
+// currency, and whether a refine must first be confirmed.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace features {
+
+class TokenPopup {
+public:
+    static constexpr const char* kPath = "panels/TokenPopup";
+    enum class TabIndex { Info = 1, Upgrade = 2, Refine = 3 };
+    enum class CallType { Refresh = 0, Upgrade = 1, Refine = 2 };
+
+    // An attribute value: a percentage of hundredths when the attribute's flag is 1
+    // (500 "5%", 250 "2.5%", 125 "1.25%"), else the number.
+    static std::string CalcValue(bool isPercent, int value);
+    // The line of a keepsake's base attribute with its refine attribute: "" without a base;
+    // without a refine "Token_CurrentProperty" with the base; the same attribute once with the
+    // values added under `key`; two attributes each under `key`, joined by `split` (nothing at
+    // all when the refine value is below 1).
+    static std::string MakePorperLabel(int baseType, int refineType, int value1, int value2, const std::string& key,
+                                       const std::string& split);
+};
+
+// A keepsake's experience within its level from its total `exp`, and what the next level needs
+// (-1 at the last level). `upgradeExp(level)` is the level row's cumulative UpgradeExp, -1 when
+// the row is missing.
+int tokenExpInLevel(int exp, int level, const std::function<int(int level)>& upgradeExp);
+int tokenExpNeed(int level, const std::function<int(int level)>& upgradeExp);
+
+// How many levels feeding `fed` experience raises a keepsake with `inLevel` experience in its
+// level: `needAt(k)` is what the k-th next level needs (-1 past the last level).
+int tokenPreviewLevels(int inLevel, int fed, const std::function<int(int step)>& needAt);
+
+// A bag keepsake as automatic adding and the select screen see it.
+struct TokenCandidate {
+    int pos = 0;
+    int id = 0;
+    int color = 0;
+    int level = 0;
+    bool worn = false;
+    bool hasDefine = false;  // a token_define_config row exists
+    int tokenIndex = 0;      // its TokenIndex
+};
+// The keepsakes automatic adding feeds, cheapest first: not worn and (without a definition
+// row, with a TokenIndex below 1, or of colour 4 or below); ordered by colour, level and id so
+// that the lowest colour and level come first.
+std::vector<int> tokenAutoAddPositions(const std::vector<TokenCandidate>& bag);
+
+// The material slots after the select screen returned `poses` for the slot `index` pressed
+// (-1 for automatic adding): slots whose keepsake is still chosen keep it, the first new one
+// goes into the pressed slot, the rest into the first empty slots, extras are dropped; -1 marks
+// an empty slot.
+std::vector<int> tokenSlotsAfterSelect(const std::vector<int>& slots, const std::vector<int>& poses, int index);
+
+// The price of feeding the keepsakes, summed per currency (ConsumeType -> sum of Consume).
+struct TokenConsume {
+    int consumeType = 0;
+    std::int64_t consume = 0;
+};
+std::map<int, std::int64_t> tokenUpgradeCost(const std::vector<TokenConsume>& fed);
+
+// A free bag copy of the refined keepsake, which a refine may take as its material.
+struct TokenCopy {
+    int degree = 0;  // refine degree, 0 without an extension
+    int level = 0;
+};
+// Whether refining must be confirmed first: enough copies are free but fewer than needed are
+// fresh (degree 0 and level below 2), so a raised copy would be used up.
+bool tokenRefineAlert(int needed, const std::vector<TokenCopy>& freeCopies);
+
+}  // namespace features

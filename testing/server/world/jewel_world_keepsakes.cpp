@@ -97,8 +97,12 @@ const std::vector<StoneKind>& stoneKinds() {
 }
 
 void addKeepsakeSample(PlayerState& player) {
-    player.addItem(80001, 1);
-    player.addItem(80001, 1);
+    // Each keepsake is a grid of its own, at level 1.
+    for (int copy = 0; copy < 2; ++copy) {
+        std::int32_t pos = 1;
+        while (player.itemAt(pos)) ++pos;
+        player.bag.push_back(BagItem{pos, props::DROP_TYPE_PROPS, 80001, 1, 1, 0});
+    }
     player.addItem(90001, 1);
 }
 

@@ -1,0 +1,245 @@
+// The keepsake and refining-stone road against the test server's jewel world: a keepsake is
+// worn, fed another keepsake and refined with a free copy; a stone is inlaid into the worn
+// weapon, rerolled under a lock and the reroll accepted, the client's bag and suit count
+// following the world's notices; the jewel shop sells jewels. A second request waits for the
+// first, and each refusal opens the guard again and changes nothing.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/player_data.h"
+#include "app/session_handlers.h"
+#include "core/bundle.h"
+#include "core/msg_id.h"
+#include "core/msg_manager.h"
+#include "features/equipment/equip_team.h"
+#include "features/items/item_handlers.h"
+#include "features/items/pack_data.h"
+#include "features/jewels/jewel_net.h"
+#include "features/jewels/token_net.h"
+#include "features/jewels/xi_lian_net.h"
+#include "features/jewels/xi_lian_rules.h"
+#include "net/pending_request.h"
+#include "protocol/err_code.pb.h"
+#include "protocol/module_hero.pb.h"
+#include "protocol/module_props.pb.h"
+#include "testing/server/test_server.h"
+#include "testing/server/world/game_world.h"
+#include "testing/server/world/jewel_world.h"
+#include "testing/server/world/world_modules.h"
+
+#include "../heroes/road_fixture.h"
+
+namespace {
+
+using namespace features;
+
+constexpr int kTeamPos = 0;
+constexpr int kWeaponPos = 40;  // the worn weapon's bag position
+
+class KeepsakeStoneRoad : public herowidgetstest::RoadTest {
+protected:
+    void SetUp() override {
+        installJewels();
+        installItemHandlers();
+        installEquipTeam();
+        app::installSessionHandlers();
+        world = testserver::GameWorld::create(server);
+        testserver::PlayerState account = testserver::sampleAccount("keeper", "Keeper", 5170);
+        testserver::addKeepsakeSample(account);
+        account.bag.push_back(testserver::BagItem{kWeaponPos, module_props::DROP_TYPE_PROPS, 31001, 1});
+        module_hero::PBHeroPropsPos* weapon = account.equipWorn[kTeamPos].add_props_list();
+        weapon->set_props_index(static_cast<int>(EquipPos::Eeapon));
+        weapon->set_props_pos(kWeaponPos);
+        world->addAccount(account);
+        world->bindNextConnection("keeper");
+        ASSERT_EQ(testserver::installWorlds(*world, "jewels"), "");
+        module_core::PBMsgRoleBaseInfoRes base = account.roleBase(0);
+        setCurrentEquipTeam(std::make_unique<EquipTeam>(base.all_hero_info().hero_team_list()));
+        PackData::Instance().InitPackData(&base.props_pack().player_pack_().grid_list());
+        for (int id : {core::MsgID::TOKEN_POPUP_UPGRADE, core::MsgID::TOKEN_POPUP_REFINE, core::MsgID::TEAM_TOKEN_REFRESH,
+                       core::MsgID::EQUIP_ENTER_XILIAN, core::MsgID::EQUIP_INLAY_STONE, core::MsgID::EQUIP_XI_LIAN,
+                       core::MsgID::EQUIP_REPLACE_XI_LIAN_ATTR, core::MsgID::JEWEL_BUY_REFRESH})
+            subs.push_back(core::MsgManager::Instance().subscribe(
+                id, [this](int32_t msg, const core::BundlePtr& bundle) {
+                    posted.push_back(msg);
+                    if (msg == core::MsgID::EQUIP_ENTER_XILIAN && bundle)
+                        prices = bundle->getValue<std::shared_ptr<const module_hero::PBMsgEnterEquipXiLianRes>>("Res");
+                }));
+        ASSERT_NO_FATAL_FAILURE(connectTo(server));
+    }
+
+    testserver::PlayerState server_() { return *world->account("keeper"); }
+    std::vector<int> keepsakePositions() const {
+        std::vector<int> out;
+        for (const GridPtr& grid : PackData::Instance().GetAllProps(false))
+            if (grid->props().props_info().props_info_id() == 80001) out.push_back(grid->pos());
+        return out;
+    }
+    module_props::PBInlayStoneInfo weaponStone() const {
+        return inlayStoneAt(kTeamPos, static_cast<int>(EquipPos::Eeapon)).value_or(module_props::PBInlayStoneInfo());
+    }
+    int countPosted(int id) const { return static_cast<int>(std::count(posted.begin(), posted.end(), id)); }
+
+    testserver::TestServer server;
+    std::shared_ptr<testserver::GameWorld> world;
+    std::vector<engine::Subscription> subs;
+    std::vector<int> posted;
+    std::shared_ptr<const module_hero::PBMsgEnterEquipXiLianRes> prices;
+};
+
+TEST_F(KeepsakeStoneRoad, WearFeedAndRefineAKeepsake) {
+    std::vector<int> keepsakes = keepsakePositions();
+    ASSERT_EQ(keepsakes.size(), 2u);
+    const int worn = keepsakes[0], fed = keepsakes[1];
+    ASSERT_TRUE(TokenRequests::TokenWear(kTeamPos, 1, worn));
+    ASSERT_TRUE(run("wait 0.3s\n"));
+    ASSERT_TRUE(world->refusals().empty()) << world->refusals().back().why;
+    auto* jewels = dynamic_cast<testserver::JewelWorld*>(world->module("jewels"));
+    EXPECT_EQ(jewels->keepsakeWorn("keeper", kTeamPos, 1), worn);
+    EXPECT_EQ(currentEquipTeam()->getTokenPackPosAtTeamPos(kTeamPos, 1), worn) << "the wear reply reached the team";
+    EXPECT_EQ(countPosted(core::MsgID::TEAM_TOKEN_REFRESH), 1);
+
+    net::PendingRequest upgrade({core::MsgID::TOKEN_POPUP_UPGRADE}, 10, "upgrade");
+    ASSERT_TRUE(TokenRequests::TokenUpgrade(kTeamPos, 1, {fed}, &upgrade));
+    EXPECT_FALSE(TokenRequests::TokenUpgrade(kTeamPos, 1, {fed}, &upgrade)) << "a double tap sends one";
+    ASSERT_TRUE(run("wait 0.3s\n"));
+    EXPECT_FALSE(upgrade.pending());
+    EXPECT_EQ(countPosted(core::MsgID::TOKEN_POPUP_UPGRADE), 1);
+    GridPtr record = PackData::Instance().GetPropByPos(worn);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->props().props_info().props_param1(), 2) << "100 experience reach level 2";
+    EXPECT_EQ(record->props().props_info().props_param2(), 100);
+    EXPECT_EQ(PackData::Instance().GetPropByPos(fed), nullptr) << "the fed keepsake is gone";
+
+    // Refining takes a free copy: there is none left, so the world refuses and nothing changes.
+    net::PendingRequest refine({core::MsgID::TOKEN_POPUP_REFINE}, 10, "refine");
+    ASSERT_TRUE(TokenRequests::TokenRefine(kTeamPos, 1, &refine));
+    ASSERT_TRUE(run("wait 0.3s\n"));
+    EXPECT_FALSE(refine.pending()) << "the refusal opens the guard";
+    ASSERT_FALSE(world->refusals().empty());
+    EXPECT_EQ(world->refusals().back().code, err_code::ERR_KEEPSAKE_REFINE_STUFF_NOT_ENOUGH);
+
+    // With a copy bought back into the bag the refine goes through.
+    const std::int64_t silver = server_().value(module_props::NUMERICAL_SILVER);
+    std::int32_t pos = 1;
+    ASSERT_TRUE(world->editAccount("keeper", [&](testserver::PlayerState& account) {
+        while (account.itemAt(pos)) ++pos;
+        account.bag.push_back(testserver::BagItem{pos, module_props::DROP_TYPE_PROPS, 80001, 1, 1, 0});
+    }));
+    ASSERT_TRUE(TokenRequests::TokenRefine(kTeamPos, 1, &refine));
+    ASSERT_TRUE(run("wait 0.3s\n"));
+    EXPECT_EQ(countPosted(core::MsgID::TOKEN_POPUP_REFINE), 1);
+    record = PackData::Instance().GetPropByPos(worn);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->props().props_extend().equip().refine_degree(), 1);
+    EXPECT_EQ(server_().value(module_props::NUMERICAL_SILVER), silver - 1000);
+    EXPECT_EQ(server_().itemAt(pos), nullptr) << "the copy was used";
+}
+
+TEST_F(KeepsakeStoneRoad, KeepsakeRefusalsChangeNothing) {
+    const std::vector<int> keepsakes = keepsakePositions();
+    ASSERT_EQ(keepsakes.size(), 2u);
+    net::PendingRequest guard({core::MsgID::TOKEN_POPUP_UPGRADE, core::MsgID::TEAM_TOKEN_REFRESH}, 10, "road");
+    struct Case {
+        const char* what;
+        std::function<bool()> send;
+        int code;
+    } cases[] = {
+        {"slot 3", [&] { return TokenRequests::TokenWear(kTeamPos, 3, keepsakes[0], &guard); }, err_code::ERR_KEEPSAKE_TYPE},
+        {"a keepsake of the other slot", [&] { return TokenRequests::TokenWear(kTeamPos, 2, keepsakes[0], &guard); },
+         err_code::ERR_KEEPSAKE_TYPE},
+        {"feeding an empty slot", [&] { return TokenRequests::TokenUpgrade(kTeamPos, 1, {keepsakes[1]}, &guard); },
+         err_code::ERR_KEEPSAKE_NOT_IN_PACK},
+    };
+    for (const Case& c : cases) {
+        const size_t before = world->refusals().size();
+        ASSERT_TRUE(c.send()) << c.what;
+        ASSERT_TRUE(run("wait 0.3s\n"));
+        EXPECT_FALSE(guard.pending()) << c.what;
+        ASSERT_EQ(world->refusals().size(), before + 1) << c.what;
+        EXPECT_EQ(world->refusals().back().code, c.code) << c.what;
+    }
+    EXPECT_EQ(keepsakePositions(), keepsakes);
+    EXPECT_EQ(currentEquipTeam()->getTokenPackPosAtTeamPos(kTeamPos, 1), -1);
+}
+
+TEST_F(KeepsakeStoneRoad, InlayRerollUnderALockAndAccept) {
+    ASSERT_TRUE(XiLianRequests::EquipEnterXiLian());
+    ASSERT_TRUE(run("wait 0.3s\n"));
+    ASSERT_NE(prices, nullptr);
+    EXPECT_EQ(prices->silver_inlay(), testserver::kStonePrices.silverInlay);
+
+    net::PendingRequest guard({core::MsgID::EQUIP_INLAY_STONE, core::MsgID::EQUIP_XI_LIAN,
+                               core::MsgID::EQUIP_REPLACE_XI_LIAN_ATTR},
+                              10, "stone");
+    // Accepting before a stone is inlaid is refused.
+    ASSERT_TRUE(XiLianRequests::EquipChangeXiLianAttr(kTeamPos, 1, &guard));
+    ASSERT_TRUE(run("wait 0.3s\n"));
+    EXPECT_FALSE(guard.pending());
+    EXPECT_EQ(world->refusals().back().code, err_code::ERR_EQUIP_XI_LIAN_BEFORE_INLAY);
+
+    GridPtr stone = PackData::Instance().GetPropById(90001);
+    ASSERT_NE(stone, nullptr);
+    const std::int64_t silver = server_().value(module_props::NUMERICAL_SILVER);
+    ASSERT_TRUE(XiLianRequests::EquipInlayStone(kTeamPos, 1, stone->pos(), &guard));
+    EXPECT_FALSE(XiLianRequests::EquipInlayStone(kTeamPos, 1, stone->pos(), &guard));
+    ASSERT_TRUE(run("wait 0.3s\n"));
+    EXPECT_FALSE(guard.pending());
+    EXPECT_EQ(countPosted(core::MsgID::EQUIP_INLAY_STONE), 1);
+    module_props::PBInlayStoneInfo info = weaponStone();
+    EXPECT_EQ(info.stone_props_info_id(), 90001) << "the bag notice before the reply carried the stone";
+    EXPECT_EQ(info.stone_attr_list().stone_attr_size(), 2);
+    EXPECT_EQ(getSuitCount(kTeamPos, 1), 1);
+    EXPECT_EQ(PackData::Instance().GetPropById(90001), nullptr);
+    EXPECT_EQ(server_().value(module_props::NUMERICAL_SILVER), silver - testserver::kStonePrices.silverInlay);
+
+    const std::int64_t gold = server_().value(module_props::NUMERICAL_GOLD);
+    ASSERT_TRUE(XiLianRequests::EquipXiLian(kTeamPos, 1, static_cast<int>(XiLianType::Gold), true, &guard));
+    ASSERT_TRUE(run("wait 0.3s\n"));
+    const module_props::PBInlayStoneInfo rerolled = weaponStone();
+    ASSERT_EQ(rerolled.xi_lian_attr_list().stone_attr_size(), 2);
+    EXPECT_EQ(rerolled.xi_lian_attr_list().stone_attr(0).SerializeAsString(),
+              info.stone_attr_list().stone_attr(0).SerializeAsString())
+        << "the locked first attribute stays";
+    EXPECT_EQ(server_().value(module_props::NUMERICAL_GOLD),
+              gold - testserver::kStonePrices.goldReroll - testserver::kStonePrices.goldLock);
+    EXPECT_EQ(xiLianUpFlags(rerolled.stone_attr_list(), rerolled.xi_lian_attr_list()).size(), 2u);
+
+    ASSERT_TRUE(XiLianRequests::EquipChangeXiLianAttr(kTeamPos, 1, &guard));
+    ASSERT_TRUE(run("wait 0.3s\n"));
+    EXPECT_EQ(countPosted(core::MsgID::EQUIP_REPLACE_XI_LIAN_ATTR), 1);
+    const module_props::PBInlayStoneInfo accepted = weaponStone();
+    EXPECT_EQ(accepted.stone_attr_list().SerializeAsString(), rerolled.xi_lian_attr_list().SerializeAsString());
+    EXPECT_EQ(accepted.xi_lian_attr_list().stone_attr_size(), 0);
+
+    // Nothing is pending now: a second accept is refused and leaves the stone as it is.
+    ASSERT_TRUE(XiLianRequests::EquipChangeXiLianAttr(kTeamPos, 1, &guard));
+    ASSERT_TRUE(run("wait 0.3s\n"));
+    EXPECT_FALSE(guard.pending());
+    EXPECT_EQ(world->refusals().back().code, err_code::ERR_EQUIP_XI_LIAN_EMPTY_ATTR_REPLACE);
+    EXPECT_EQ(weaponStone().SerializeAsString(), accepted.SerializeAsString());
+}
+
+TEST_F(KeepsakeStoneRoad, TheJewelShopSellsJewels) {
+    const std::int64_t silver = server_().value(module_props::NUMERICAL_SILVER);
+    net::PendingRequest guard({core::MsgID::JEWEL_BUY_REFRESH}, 10, "buy");
+    ASSERT_TRUE(JewelRequests::JewelBuyReq(70001, 2, &guard));
+    ASSERT_TRUE(run("wait 0.3s\n"));
+    EXPECT_FALSE(guard.pending());
+    EXPECT_EQ(countPosted(core::MsgID::JEWEL_BUY_REFRESH), 1);
+    EXPECT_EQ(PackData::Instance().GetPropNumById(70001, true), 2);
+    EXPECT_EQ(server_().value(module_props::NUMERICAL_SILVER), silver - 200);
+    ASSERT_TRUE(JewelRequests::JewelBuyReq(70001, 0, &guard));
+    ASSERT_TRUE(run("wait 0.3s\n"));
+    EXPECT_FALSE(guard.pending());
+    EXPECT_EQ(world->refusals().back().code, err_code::ERR_JEWEL_SHOP_BUY_NUM_LIMIT);
+    const size_t refusals = world->refusals().size();
+    ASSERT_TRUE(JewelRequests::JewelShopReq(0));
+    ASSERT_TRUE(run("wait 0.3s\n"));
+    EXPECT_EQ(world->refusals().size(), refusals) << "the list is answered";
+}
+
+}  // namespace

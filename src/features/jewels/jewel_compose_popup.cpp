@@ -14,6 +14,7 @@
 #include "features/jewels/gem_config.h"
 #include "features/jewels/jewel_inlay_popup.h"
 #include "features/jewels/jewel_net.h"
+#include "features/jewels/xi_lian_popup.h"
 #include "gui/button.h"
 #include "gui/label.h"
 #include "gui/scroll_view.h"
@@ -288,6 +289,9 @@ void registerJewelScreens() {
     engine::ComponentTypes::add<JewelComposePopup>("JewelComposePopup");
     engine::ComponentTypes::add<JewelInlayItem>("JewelInlayItem");
     engine::ComponentTypes::add<JewelInlayPopup>("JewelInlayPopup");
+    engine::ComponentTypes::add<XiLianXiLianPanel>("XiLianXiLianPanel");
+    engine::ComponentTypes::add<XiLianChangePanel>("XiLianChangePanel");
+    engine::ComponentTypes::add<XiLianPopup>("XiLianPopup");
 }
 
 }  // namespace features

@@ -20,7 +20,17 @@
 #include "features/jewels/jewel_net.h"
 #include "features/jewels/token_net.h"
 #include "features/jewels/xi_lian_net.h"
+#include "features/jewels/xi_lian_popup.h"
+#include "features/jewels/xi_lian_prefix_config.h"
 #include "features/jewels/xi_lian_rules.h"
+#include "features/jewels/jewel_compose_popup.h"
+#include "features/items/item_config.h"
+#include "config/properity_config.h"
+#include "config/proto_manager.h"
+#include "config/db_proto_manager.h"
+#include "core/language_util.h"
+#include "gui/label.h"
+#include "ui/framework/dialogs/toast.h"
 #include "net/pending_request.h"
 #include "protocol/err_code.pb.h"
 #include "protocol/module_hero.pb.h"
@@ -42,6 +52,20 @@ constexpr int kWeaponPos = 40;  // the worn weapon's bag position
 class KeepsakeStoneRoad : public herowidgetstest::RoadTest {
 protected:
     void SetUp() override {
+        registerJewelScreens();
+        core::LanguageUtil::Init(
+            "XiLianPopup_CanNotChangeXiLianButton_TipDes = no stone\n"
+            "XiLianPopup_ClickInlay_NotSelectMerital_TipDes = pick a stone\n"
+            "XiLianPopup_NothingToAccept_TipDes = nothing rerolled\n"
+            "XiLianPopup_Propertys = Current\nXiLianPopup_XiLianedPropertys = Rerolled\n");
+        config::DBProtoManager::clearInstance();
+        config::ProtoManager::clearInstance();
+        ASSERT_NO_FATAL_FAILURE(copyShippedPackage());
+        load();
+        ASSERT_TRUE(store().isLoaded()) << store().failureReason();
+        config::ProtoManager::Instance().setProto(std::make_shared<ItemConfig>(), true);
+        config::ProtoManager::Instance().setProto(std::make_shared<config::ProperityConfig>(), true);
+        config::ProtoManager::Instance().setProto(std::make_shared<XiLianPrefixConfig>(), true);
         installJewels();
         installItemHandlers();
         installEquipTeam();
@@ -240,6 +264,84 @@ TEST_F(KeepsakeStoneRoad, TheJewelShopSellsJewels) {
     ASSERT_TRUE(JewelRequests::JewelShopReq(0));
     ASSERT_TRUE(run("wait 0.3s\n"));
     EXPECT_EQ(world->refusals().size(), refusals) << "the list is answered";
+}
+
+TEST_F(KeepsakeStoneRoad, TheStoneScreenInlaysRerollsUnderALockAndAccepts) {
+    core::BundlePtr bundle = core::Bundle::create();
+    bundle->setValue("TeamPos", kTeamPos);
+    bundle->setValue("XiLianIndex", 1);
+    manager().ShowPopup(XiLianPopup::kPath, bundle);
+    frames(2);
+    auto* screen = dynamic_cast<XiLianPopup*>(manager().CheckPanelBase(XiLianPopup::kPath));
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(screen->bindMisses().empty());
+    const std::string root = screen->gameObject()->path() + "/Offset";
+    // The weapon holds no stone: the reroll tab gives way to the inlay tab, the tabs following.
+    EXPECT_EQ(screen->tab(), XiLianPopup::TabIndex::Change);
+    ASSERT_TRUE(run("wait 0.3s\nexpecttext " + root + "/Change/Cost #icon_yinding#1000\n"));
+    auto activeAt = [&](const std::string& path) {
+        engine::GameObject* go = engine::GameObject::find(path);
+        return go && go->activeInHierarchy();
+    };
+    EXPECT_TRUE(activeAt(root + "/TabChange/On"));
+    EXPECT_FALSE(activeAt(root + "/TabXiLian/On"));
+    XiLianChangePanel* change = screen->mChangePanel.get();
+    ASSERT_NE(change, nullptr);
+    ASSERT_EQ(change->stones().size(), 1u);
+
+    // Inlay without a stone chosen: a toast and nothing sent.
+    const auto toasts = ui::ToastManager::Instance().toasts().size();
+    const std::int64_t silver = server_().value(module_props::NUMERICAL_SILVER);
+    ASSERT_TRUE(run("tap " + root + "/Change/BtnInlay\nwait 0.3s\n"));
+    EXPECT_GT(ui::ToastManager::Instance().toasts().size(), toasts);
+    EXPECT_EQ(server_().itemCount(90001), 1);
+
+    ASSERT_TRUE(run("tap " + change->stones()[0]->path() + "\n"));
+    EXPECT_GT(change->selectedPos(), 0);
+    world->hold();
+    ASSERT_TRUE(run("tap " + root + "/Change/BtnInlay\ntap " + root + "/Change/BtnInlay\nwait 0.3s\n"));
+    EXPECT_TRUE(change->guard().pending());
+    world->release();
+    ASSERT_TRUE(run("wait 0.3s\n"));
+    EXPECT_EQ(server_().value(module_props::NUMERICAL_SILVER), silver - 1000) << "the double tap inlaid once";
+    EXPECT_EQ(server_().itemCount(90001), 0);
+    EXPECT_TRUE(change->stones().empty()) << "the screen redrew after the result off the home scene";
+    EXPECT_EQ(change->selectedPos(), -1);
+    EXPECT_FALSE(change->guard().pending());
+
+    // Now the reroll tab opens; a locked gold reroll, tapped twice, rerolls once.
+    ASSERT_TRUE(run("tap " + root + "/TabXiLian\n"));
+    EXPECT_EQ(screen->tab(), XiLianPopup::TabIndex::XiLian);
+    XiLianXiLianPanel* reroll = screen->mXiLianPanel.get();
+    ASSERT_NE(reroll, nullptr);
+    const module_props::PBInlayStoneInfo inlaid = weaponStone();
+    const std::int64_t gold = server_().value(module_props::NUMERICAL_GOLD);
+    // The world holds its answers, so the second tap comes before the reply.
+    world->hold();
+    ASSERT_TRUE(run("tap " + root + "/XiLian/BtnLock\n"
+                    "expect " + root + "/XiLian/BtnLock/Check\n"
+                    "tap " + root + "/XiLian/BtnGold\ntap " + root + "/XiLian/BtnGold\nwait 0.3s\n"));
+    EXPECT_TRUE(reroll->guard().pending());
+    world->release();
+    ASSERT_TRUE(run("wait 0.3s\n"));
+    EXPECT_FALSE(reroll->guard().pending());
+    EXPECT_TRUE(reroll->locked());
+    EXPECT_EQ(server_().value(module_props::NUMERICAL_GOLD),
+              gold - testserver::kStonePrices.goldReroll - testserver::kStonePrices.goldLock);
+    const module_props::PBInlayStoneInfo rerolled = weaponStone();
+    ASSERT_EQ(rerolled.xi_lian_attr_list().stone_attr_size(), 2);
+    EXPECT_EQ(rerolled.xi_lian_attr_list().stone_attr(0).attr_value(), inlaid.stone_attr_list().stone_attr(0).attr_value());
+    ASSERT_NE(reroll->mPending.get(), nullptr);
+    EXPECT_NE(reroll->mPending->text().find("Rerolled"), std::string::npos) << reroll->mPending->text();
+
+    ASSERT_TRUE(run("tap " + root + "/XiLian/BtnAccept\nwait 0.3s\n"));
+    EXPECT_EQ(weaponStone().stone_attr_list().SerializeAsString(), rerolled.xi_lian_attr_list().SerializeAsString());
+    EXPECT_EQ(reroll->mPending->text(), "") << "nothing waits after the acceptance";
+    // Accepting again with nothing rerolled is refused on the client.
+    const size_t refusals = world->refusals().size();
+    ASSERT_TRUE(run("tap " + root + "/XiLian/BtnAccept\nwait 0.3s\n"));
+    EXPECT_EQ(world->refusals().size(), refusals);
+    EXPECT_FALSE(reroll->guard().pending());
 }
 
 }  // namespace

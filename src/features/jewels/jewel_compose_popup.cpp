@@ -14,6 +14,7 @@
 #include "features/jewels/gem_config.h"
 #include "features/jewels/jewel_inlay_popup.h"
 #include "features/jewels/jewel_net.h"
+#include "features/jewels/suit_info_popup.h"
 #include "features/jewels/xi_lian_popup.h"
 #include "gui/button.h"
 #include "gui/label.h"
@@ -292,6 +293,8 @@ void registerJewelScreens() {
     engine::ComponentTypes::add<XiLianXiLianPanel>("XiLianXiLianPanel");
     engine::ComponentTypes::add<XiLianChangePanel>("XiLianChangePanel");
     engine::ComponentTypes::add<XiLianPopup>("XiLianPopup");
+    engine::ComponentTypes::add<SuitItem>("SuitItem");
+    engine::ComponentTypes::add<SuitInfoPopup>("SuitInfoPopup");
 }
 
 }  // namespace features

@@ -12,6 +12,7 @@
 #include "features/jewels/jewel_inlay_popup.h"
 #include "features/jewels/jewel_resonance.h"
 #include "features/jewels/jewel_resonate_config.h"
+#include "features/jewels/tp_xi_lian.h"
 #include "gui/label.h"
 #include "gui/event_listener.h"
 #include "ui/framework/panel_manager.h"
@@ -83,6 +84,9 @@ void registerJewelTeamViews() {
     engine::ComponentTypes::add<TpJewelShow>("TpJewelShow");
     engine::ComponentTypes::add<UserJewels>("UserJewels");
     engine::ComponentTypes::add<TpXiLian>("TpXiLian");
+    engine::ComponentTypes::add<TpXiLianMysticalEquipItem>("TpXiLianMysticalEquipItem");
+    engine::ComponentTypes::add<TpXiLianFixskyStone>("TpXiLianFixskyStone");
+    engine::ComponentTypes::add<XiLianStoneTipPanel>("XiLianStoneTipPanel");
 }
 
 }  // namespace features

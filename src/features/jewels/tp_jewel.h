@@ -1,7 +1,7 @@
 // The jewel view and the refining-stone view of the hero team popup. The jewel view shows the
 // four jewel slots of a team position (lock, level, "can be filled" hints and dots; a slot opens
 // the inlay screen) and leads to the compose screen and to the general shop's jewel tab; the
-// refining-stone view is the team view interface with nothing shown yet.
+// refining-stone view shows the stone of each worn piece and leads to the stone and suit screens.
 #pragma once
 
 #include <vector>
@@ -48,9 +48,34 @@ private:
     engine::Subscriptions m_subs;
 };
 
+class TpXiLianMysticalEquipItem;
+
+// The refining-stone view: a row per worn position and the suit button.
 class TpXiLian : public HeroTeamBase {  // the component's template name
 public:
     TpXiLian() { mType = tpType::tPXiLian; }
+
+    engine::Ref<TpXiLianMysticalEquipItem> mRowProto;
+    engine::Ref<engine::GameObject> mRowRoot;
+    engine::Ref<engine::GameObject> mBtnSuit;
+    engine::Ref<engine::GameObject> mTipsParent;  // where the stone tip is made
+
+    void InitInfos(int teamPos) override;
+    void onRefreshInfos() override { onRefresh(); }
+    // Row k's dot shows when the record's equipment entry k is set.
+    void onRefreshStatus(const TeamPosStatus& status) override;
+    // The suit screen when any position holds a stone, else a toast.
+    void onClickSuit();
+    const std::vector<engine::Ref<TpXiLianMysticalEquipItem>>& rows() const { return mRows; }
+    void start() override;
+    static void describe(engine::Fields& f);
+
+private:
+    void onRefresh();
+
+    int mTeamPos = -1;
+    std::vector<engine::Ref<TpXiLianMysticalEquipItem>> mRows;
+    engine::Subscriptions m_subs;
 };
 
 // Another player's jewel view, in its least form: the view interface with nothing shown yet.

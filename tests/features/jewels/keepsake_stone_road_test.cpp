@@ -21,11 +21,20 @@
 #include "features/jewels/token_net.h"
 #include "features/jewels/xi_lian_net.h"
 #include "features/jewels/xi_lian_popup.h"
+#include "features/jewels/tp_jewel.h"
+#include "features/jewels/tp_xi_lian.h"
+#include "features/jewels/suit_info_popup.h"
+#include "app/hero_data/hero_team.h"
+#include "engine/templates.h"
+#include "engine/world.h"
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include "features/jewels/xi_lian_prefix_config.h"
 #include "features/jewels/xi_lian_rules.h"
 #include "features/jewels/jewel_compose_popup.h"
 #include "features/items/item_config.h"
 #include "config/properity_config.h"
+#include "config/module_unlock_config.h"
 #include "config/proto_manager.h"
 #include "config/db_proto_manager.h"
 #include "core/language_util.h"
@@ -53,6 +62,7 @@ class KeepsakeStoneRoad : public herowidgetstest::RoadTest {
 protected:
     void SetUp() override {
         registerJewelScreens();
+        registerJewelTeamViews();
         core::LanguageUtil::Init(
             "XiLianPopup_CanNotChangeXiLianButton_TipDes = no stone\n"
             "XiLianPopup_ClickInlay_NotSelectMerital_TipDes = pick a stone\n"
@@ -66,6 +76,7 @@ protected:
         config::ProtoManager::Instance().setProto(std::make_shared<ItemConfig>(), true);
         config::ProtoManager::Instance().setProto(std::make_shared<config::ProperityConfig>(), true);
         config::ProtoManager::Instance().setProto(std::make_shared<XiLianPrefixConfig>(), true);
+        config::ProtoManager::Instance().setProto(std::make_shared<config::ModuleUnlockConfig>(), true);
         installJewels();
         installItemHandlers();
         installEquipTeam();
@@ -82,6 +93,8 @@ protected:
         ASSERT_EQ(testserver::installWorlds(*world, "jewels"), "");
         module_core::PBMsgRoleBaseInfoRes base = account.roleBase(0);
         setCurrentEquipTeam(std::make_unique<EquipTeam>(base.all_hero_info().hero_team_list()));
+        app::PlayerData::Instance().heroTeam = std::make_unique<HeroTeam>(base.all_hero_info().hero_team_list());
+        app::PlayerData::Instance().level = account.level;
         PackData::Instance().InitPackData(&base.props_pack().player_pack_().grid_list());
         for (int id : {core::MsgID::TOKEN_POPUP_UPGRADE, core::MsgID::TOKEN_POPUP_REFINE, core::MsgID::TEAM_TOKEN_REFRESH,
                        core::MsgID::EQUIP_ENTER_XILIAN, core::MsgID::EQUIP_INLAY_STONE, core::MsgID::EQUIP_XI_LIAN,
@@ -342,6 +355,114 @@ TEST_F(KeepsakeStoneRoad, TheStoneScreenInlaysRerollsUnderALockAndAccepts) {
     ASSERT_TRUE(run("tap " + root + "/XiLian/BtnAccept\nwait 0.3s\n"));
     EXPECT_EQ(world->refusals().size(), refusals);
     EXPECT_FALSE(reroll->guard().pending());
+}
+
+TEST(StoneView, RowStates) {
+    struct Case {
+        const char* what;
+        bool hero, unlocked, piece, freePiece, stone;
+        int attrs;
+        XiLianRowState state;
+    } cases[] = {
+        {"no hero", false, true, true, true, true, 3, XiLianRowState::NoHero},
+        {"locked", true, false, true, true, true, 3, XiLianRowState::Locked},
+        {"no piece, one to wear", true, true, false, true, false, 0, XiLianRowState::NoPieceHave},
+        {"no piece, none to wear", true, true, false, false, false, 0, XiLianRowState::NoPieceNone},
+        {"piece without a stone", true, true, true, false, false, 0, XiLianRowState::NoStone},
+        {"stone with 2 attributes", true, true, true, false, true, 2, XiLianRowState::StoneShort},
+        {"stone with 3 attributes", true, true, true, false, true, 3, XiLianRowState::StoneLong},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(xiLianRowState(c.hero, c.unlocked, c.piece, c.freePiece, c.stone, c.attrs), c.state) << c.what;
+    EXPECT_EQ(xiLianItemSource(3), 13200);
+    EXPECT_EQ(xiLianItemSource(5), 0);
+}
+
+// The shipped team popup's refining-stone view, on its own under the popup layer.
+engine::GameObject* makeStoneView() {
+    static bool registered = false;
+    if (!registered) {
+        std::ifstream in(std::string(VERMILION_CONTENT_DIR) + "/resources/panels/HeroTeamPopup.json");
+        nlohmann::json popup = nlohmann::json::parse(in);
+        const std::string base = "@Adapt/tpBottom/Views/Templates/TpXiLian/";
+        std::function<const nlohmann::json*(const nlohmann::json&)> find = [&](const nlohmann::json& o) -> const nlohmann::json* {
+            if (o.value("name", "") == "TpXiLian") return &o;
+            if (!o.contains("children")) return nullptr;
+            for (const auto& c : o.at("children"))
+                if (const nlohmann::json* r = find(c)) return r;
+            return nullptr;
+        };
+        const nlohmann::json* node = find(popup);
+        if (!node) return nullptr;
+        std::string text = node->dump();
+        for (std::size_t at; (at = text.find(base)) != std::string::npos;) text.replace(at, base.size(), "@");
+        engine::Templates::registerTemplate("test/StoneView", nlohmann::json::parse(text));
+        registered = true;
+    }
+    return engine::Templates::instantiate("test/StoneView", engine::GameObject::find("UIRoot/PopupCanvas"));
+}
+
+TEST_F(KeepsakeStoneRoad, TheStoneViewShowsRowsOpensScreensAndRemakesItsTip) {
+    engine::GameObject* go = makeStoneView();
+    ASSERT_NE(go, nullptr);
+    auto* view = go->getComponent<TpXiLian>();
+    ASSERT_NE(view, nullptr);
+    frames(1);
+    view->InitInfos(kTeamPos);
+    ASSERT_EQ(view->rows().size(), 4u);
+    EXPECT_EQ(view->rows()[0]->state(), XiLianRowState::NoStone) << "the weapon is worn";
+    EXPECT_EQ(view->rows()[1]->state(), XiLianRowState::NoPieceNone);
+
+    // No stone anywhere: the suit button only toasts.
+    const auto toasts = ui::ToastManager::Instance().toasts().size();
+    ASSERT_TRUE(run("tap " + go->path() + "/BtnSuit\nwait 0.2s\n"));
+    EXPECT_GT(ui::ToastManager::Instance().toasts().size(), toasts);
+    EXPECT_EQ(manager().CheckPanelBase(SuitInfoPopup::kPath), nullptr);
+
+    // The weapon row opens the stone screen on its inlay tab; inlay the stone there.
+    ASSERT_TRUE(run("tap " + view->rows()[0]->mBtn->path() + "\nwait 0.3s\n"));
+    auto* screen = dynamic_cast<XiLianPopup*>(manager().CheckPanelBase(XiLianPopup::kPath));
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->tab(), XiLianPopup::TabIndex::Change);
+    ASSERT_TRUE(run("tap " + screen->mChangePanel->stones()[0]->path() + "\n"
+                    "tap " + screen->gameObject()->path() + "/Offset/Change/BtnInlay\nwait 0.5s\n"));
+    EXPECT_EQ(view->rows()[0]->state(), XiLianRowState::StoneShort) << "the view followed the result";
+    manager().CloseAllPopups();
+    frames(2);
+
+    // The suit button now opens the suit screen: one row, the weapon and three empty places.
+    ASSERT_TRUE(run("tap " + go->path() + "/BtnSuit\nwait 0.3s\n"));
+    auto* suits = dynamic_cast<SuitInfoPopup*>(manager().CheckPanelBase(SuitInfoPopup::kPath));
+    ASSERT_NE(suits, nullptr);
+    ASSERT_EQ(suits->items().size(), 1u);
+    EXPECT_EQ(suits->items()[0]->cardIds(), (std::vector<int>{kWeaponPos, -3, -4, -5}));
+    manager().CloseAllPopups();
+    frames(2);
+
+    // A press on the stone shows the shared tip, a release fades it.
+    TpXiLianFixskyStone* stone = view->rows()[0]->mStone.get();
+    ASSERT_NE(stone, nullptr);
+    stone->onPress(true);
+    XiLianStoneTipPanel* tip = XiLianStoneTipPanel::current();
+    ASSERT_NE(tip, nullptr);
+    EXPECT_TRUE(tip->gameObject()->activeSelf());
+    stone->onPress(false);
+    EXPECT_TRUE(tip->fading());
+    ASSERT_TRUE(run("wait 0.5s\n"));
+    EXPECT_FALSE(tip->gameObject()->activeSelf());
+
+    // The view and the tip under it go; a new view's press makes a new tip.
+    engine::destroyNow(go);
+    EXPECT_EQ(XiLianStoneTipPanel::current(), nullptr) << "the weak handle let the tip go";
+    engine::GameObject* again = makeStoneView();
+    ASSERT_NE(again, nullptr);
+    frames(1);
+    auto* view2 = again->getComponent<TpXiLian>();
+    view2->InitInfos(kTeamPos);
+    view2->rows()[0]->mStone->onPress(true);
+    ASSERT_NE(XiLianStoneTipPanel::current(), nullptr);
+    EXPECT_TRUE(XiLianStoneTipPanel::current()->gameObject()->activeInHierarchy());
+    engine::destroyNow(again);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "features/jewels/gem_config.h"
 #include "features/jewels/jewel_inlay_popup.h"
 #include "features/jewels/jewel_net.h"
+#include "features/jewels/jewel_transform_popup.h"
 #include "features/jewels/suit_info_popup.h"
 #include "features/jewels/xi_lian_popup.h"
 #include "gui/button.h"
@@ -295,6 +296,9 @@ void registerJewelScreens() {
     engine::ComponentTypes::add<XiLianPopup>("XiLianPopup");
     engine::ComponentTypes::add<SuitItem>("SuitItem");
     engine::ComponentTypes::add<SuitInfoPopup>("SuitInfoPopup");
+    engine::ComponentTypes::add<JewelTransformPopup>("JewelTransformPopup");
+    engine::ComponentTypes::add<JewelTransformItem>("JewelTransformItem");
+    engine::ComponentTypes::add<JewelTransformSelectPopup>("JewelTransformSelectPopup");
 }
 
 }  // namespace features

@@ -12,6 +12,11 @@
 #include "features/jewels/jewel_inlay_popup.h"
 #include "features/jewels/jewel_resonance.h"
 #include "features/jewels/jewel_resonate_config.h"
+#include "features/jewels/jewel_net.h"
+#include "features/jewels/jewel_transform_popup.h"
+#include "core/bundle.h"
+#include "core/language_util.h"
+#include "ui/framework/dialogs/toast.h"
 #include "features/jewels/tp_xi_lian.h"
 #include "gui/label.h"
 #include "gui/event_listener.h"
@@ -26,6 +31,12 @@ void TpJewel::start() {
     };
     bind(mBtnCombine, &TpJewel::onClickCombine);
     bind(mBtnShop, &TpJewel::onClickShop);
+    bind(mBtnTransform, &TpJewel::onClickTransform);
+    if (mBtnResonate) {
+        engine::Ref<TpJewel> me(this);
+        m_subs += gui::UIEventListener::Get(*mBtnResonate)->subscribeClick(
+            [me](engine::GameObject&) { if (me) me->onClickResonate(); }, this);
+    }
     // The equipment's upgrade-all result: its popup (the equipment view opens the same one and
     // the popup manager keeps one), then the slots again. Kept while the view manager hides it.
     engine::Ref<TpJewel> self(this);
@@ -70,10 +81,36 @@ void TpJewel::onClickShop() {
     ItemEntries::run(entry::GemShop, nullptr);
 }
 
+bool TpJewel::transformOpens(const std::string& status, bool hasEntry) {
+    return !hasEntry || status != "close";
+}
+
+void TpJewel::onClickTransform() {
+    constexpr const char* key = "Jewel_Transform_Open_Status";
+    if (!transformOpens(core::LanguageUtil::Get(key), core::LanguageUtil::ContainsKey(key))) {
+        ui::PanelManager::Instance().ShowToast(ui::ToastData(core::LanguageUtil::Get("Common_Open_Soon"), 0.8f));
+        return;
+    }
+    ui::PanelManager::Instance().ShowPopup(JewelTransformPopup::kPath);
+}
+
+void TpJewel::onClickResonate() {
+    const auto& count = jewelTeamHooks().jewelCountAtTeamPos;
+    if (!count || count(mTeamPos) <= 3) {
+        ui::PanelManager::Instance().ShowToast(ui::ToastData(core::LanguageUtil::Get("Equip_UnhaveJewel_All"), 0.6f));
+        return;
+    }
+    core::BundlePtr bundle = core::Bundle::create();
+    bundle->setValue("teamPos", mTeamPos);
+    ui::PanelManager::Instance().ShowPopup("panels/JewelResonatePopup", bundle);
+}
+
 void TpJewel::describe(engine::Fields& f) {
     HeroTeamBase::describe(f);
     f.ref("mBtnCombine", &TpJewel::mBtnCombine)
         .ref("mBtnShop", &TpJewel::mBtnShop)
+        .ref("mBtnTransform", &TpJewel::mBtnTransform)
+        .ref("mBtnResonate", &TpJewel::mBtnResonate)
         .refs("mJewels", &TpJewel::mJewels)
         .refs("mGoRedDots", &TpJewel::mGoRedDots)
         .ref("mLabelResonateTip", &TpJewel::mLabelResonateTip);

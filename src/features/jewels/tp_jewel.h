@@ -4,6 +4,7 @@
 // refining-stone view shows the stone of each worn piece and leads to the stone and suit screens.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/subscription.h"
@@ -24,6 +25,7 @@ public:
 
     engine::Ref<engine::GameObject> mBtnCombine;  // the compose button
     engine::Ref<engine::GameObject> mBtnShop;
+    engine::Ref<engine::GameObject> mBtnTransform, mBtnResonate;
     std::vector<engine::Ref<TpJewelShow>> mJewels;           // the slot icons, in slot order
     std::vector<engine::Ref<engine::GameObject>> mGoRedDots;  // one dot per slot
     engine::Ref<gui::UILabel> mLabelResonateTip;             // the resonance summary
@@ -39,6 +41,12 @@ public:
     static void onClickCombine();
     // Asks for the general shop's jewel tab.
     static void onClickShop();
+    // The transform screen, unless the text entry "Jewel_Transform_Open_Status" is exactly
+    // "close" (then a toast).
+    static void onClickTransform();
+    static bool transformOpens(const std::string& status, bool hasEntry);
+    // The resonance screen with all four slots filled, else a toast.
+    void onClickResonate();
     static void describe(engine::Fields& f);
 
 private:

@@ -21,6 +21,7 @@
 #include "features/jewels/jewel_net.h"
 #include "gui/button.h"
 #include "gui/event_listener.h"
+#include "features/jewels/jewel_texts.h"
 #include "gui/label.h"
 #include "ui/framework/dialogs/toast.h"
 #include "ui/framework/panel_manager.h"
@@ -34,15 +35,15 @@ void toastText(const std::string& text) {
     ui::PanelManager::Instance().ShowToast(ui::ToastData::ToastShort(text));
 }
 
-void setText(const engine::Ref<gui::UILabel>& label, const std::string& text) {
-    if (gui::UILabel* l = label.get()) l->setText(text);
-}
+}  // namespace
 
-std::string itemName(int itemId) {
+std::string jewelItemName(int itemId) {
     auto items = config::ProtoManager::Instance().getProto<ItemConfig>();
     auto item = items ? items->getItemConfigData(itemId) : nullptr;
     return item ? item->ItemName : std::string();
 }
+
+namespace {
 
 std::shared_ptr<const db_configs::jewel_transform_config> transformRow(int gemId) {
     auto table = config::ProtoManager::Instance().getProto<JewelTransformConfig>();
@@ -153,13 +154,13 @@ JewelTransformCount JewelTransformPopup::countRules() const {
 
 void JewelTransformPopup::SetValueNText(int value) {
     mCurValue = std::min(value, JewelTransformCount::kMaxCount);
-    setText(m_count, std::to_string(mCurValue));
-    setText(m_cost, core::LanguageUtil::CompressNumber(perItemPrice * mCurValue));
+    setLabelText(m_count, std::to_string(mCurValue));
+    setLabelText(m_cost, core::LanguageUtil::CompressNumber(perItemPrice * mCurValue));
 }
 
 void JewelTransformPopup::showSource() {
-    setText(m_sourceName, mSrcProps ? itemName(mSrcProps->props().props_info().props_info_id()) : std::string());
-    setText(m_targetName, mTargetId > 0 ? itemName(mTargetId) : core::LanguageUtil::Get("Jewel_Chooose"));
+    setLabelText(m_sourceName, mSrcProps ? jewelItemName(mSrcProps->props().props_info().props_info_id()) : std::string());
+    setLabelText(m_targetName, mTargetId > 0 ? jewelItemName(mTargetId) : core::LanguageUtil::Get("Jewel_Chooose"));
     SetValueNText(mCurValue);
 }
 
@@ -224,7 +225,7 @@ void JewelTransformItem::start() {
 void JewelTransformItem::SetData(int gemId) {
     if (gemId <= 0) return;
     mGemId = gemId;
-    setText(mName, itemName(gemId));
+    setLabelText(mName, jewelItemName(gemId));
 }
 
 void JewelTransformItem::onClickButton() {

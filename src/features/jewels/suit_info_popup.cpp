@@ -15,6 +15,7 @@
 #include "features/items/pack_data.h"
 #include "features/jewels/xi_lian_prefix_config.h"
 #include "gui/button.h"
+#include "features/jewels/jewel_texts.h"
 #include "gui/label.h"
 #include "protocol/module_hero.pb.h"
 #include "ui/framework/panel_manager.h"
@@ -24,10 +25,6 @@ namespace features {
 namespace {
 
 constexpr int kLeadPackPos = 1;
-
-void setText(const engine::Ref<gui::UILabel>& label, const std::string& text) {
-    if (gui::UILabel* l = label.get()) l->setText(text);
-}
 
 std::string bonusText(const char* key, int type, int value) {
     auto attrs = config::ProtoManager::Instance().getProto<config::ProperityConfig>();
@@ -52,18 +49,18 @@ void SuitItem::setData(int teamPos, int suitId, const SuitGroup& info) {
     mCardIds = suitCardIds(info);
     auto prefixes = config::ProtoManager::Instance().getProto<XiLianPrefixConfig>();
     auto prefix = prefixes && suitId > 0 ? prefixes->GetXiLianPrefixConfig(suitId) : nullptr;
-    setText(mTitle, core::LanguageUtil::Get("SuitInfoPopup_ItemTitle",
+    setLabelText(mTitle, core::LanguageUtil::Get("SuitInfoPopup_ItemTitle",
                                             {prefix ? prefix->prefixname() : std::string(),
                                              std::to_string(info.pieces.size())}));
-    setText(mProperty2, prefix ? bonusText("SuitInfoPopup_ItemProperty2", prefix->property1type(), prefix->property1value())
+    setLabelText(mProperty2, prefix ? bonusText("SuitInfoPopup_ItemProperty2", prefix->property1type(), prefix->property1value())
                                : std::string());
-    setText(mProperty4, prefix ? bonusText("SuitInfoPopup_ItemProperty4", prefix->property2type(), prefix->property2value())
+    setLabelText(mProperty4, prefix ? bonusText("SuitInfoPopup_ItemProperty4", prefix->property2type(), prefix->property2value())
                                : std::string());
     auto items = config::ProtoManager::Instance().getProto<ItemConfig>();
     for (std::size_t k = 0; k < mCards.size() && k < mCardIds.size(); ++k) {
         GridPtr piece = mCardIds[k] > 0 ? PackData::Instance().GetPropByPos(mCardIds[k]) : nullptr;
         auto item = piece && items ? items->getItemConfigData(piece->props().props_info().props_info_id()) : nullptr;
-        setText(mCards[k], item ? item->ItemName : std::string());
+        setLabelText(mCards[k], item ? item->ItemName : std::string());
     }
 }
 
@@ -86,8 +83,8 @@ void SuitInfoPopup::refresh() {
     if (mBuilt || !mItemProto || !mItemRoot) return;
     mBuilt = true;
     mItemProto->gameObject()->setActive(false);
-    setText(mTitle, core::LanguageUtil::Get("HeroTeamPopup_XiLian_Btn1"));
-    setText(mHeroName, suitHeroName(mTeamPos));
+    setLabelText(mTitle, core::LanguageUtil::Get("HeroTeamPopup_XiLian_Btn1"));
+    setLabelText(mHeroName, suitHeroName(mTeamPos));
     float pitch = kDefaultPitch;
     if (auto* box = mItemProto->gameObject()->getComponent<engine::BoxCollider>(); box && box->size().y > 0)
         pitch = box->size().y;

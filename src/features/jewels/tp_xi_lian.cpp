@@ -25,6 +25,7 @@
 #include "features/jewels/xi_lian_prefix_config.h"
 #include "features/jewels/xi_lian_rules.h"
 #include "gui/event_listener.h"
+#include "features/jewels/jewel_texts.h"
 #include "gui/label.h"
 #include "gui/ui_camera.h"
 #include "gui/widget.h"
@@ -40,18 +41,8 @@ constexpr float kToastSeconds = 0.8f;
 // The kind of the change screen's list: equipment (keepsakes are 2).
 constexpr int kChangeEquipment = 1;
 
-void setText(const engine::Ref<gui::UILabel>& label, const std::string& text) {
-    if (gui::UILabel* l = label.get()) l->setText(text);
-}
-
 void setActive(const engine::Ref<engine::GameObject>& go, bool active) {
     if (go) go->setActive(active);
-}
-
-std::string itemName(int itemId) {
-    auto items = config::ProtoManager::Instance().getProto<ItemConfig>();
-    auto item = items ? items->getItemConfigData(itemId) : nullptr;
-    return item ? item->ItemName : std::string();
 }
 
 GridPtr wornPiece(int teamPos, int equipPos) {
@@ -115,11 +106,11 @@ void XiLianStoneTipPanel::SetTeamEquip(int teamPos, int equipIndex, engine::Vec2
     mTouchPos = touchPos;
     const auto stone = inlayStoneAt(teamPos, equipIndex);
     if (!hasStone(stone)) return;
-    setText(mName, itemName(stone->stone_props_info_id()));
-    setText(mAttrs, xiLianAttrLines(stone->stone_attr_list(), false));
+    setLabelText(mName, jewelItemName(stone->stone_props_info_id()));
+    setLabelText(mAttrs, xiLianAttrLines(stone->stone_attr_list(), false));
     auto prefixes = config::ProtoManager::Instance().getProto<XiLianPrefixConfig>();
     auto prefix = prefixes && stone->prefix_id() > 0 ? prefixes->GetXiLianPrefixConfig(stone->prefix_id()) : nullptr;
-    setText(mSuit, prefix ? core::LanguageUtil::Get("XiLianPopup_SuitInfo",
+    setLabelText(mSuit, prefix ? core::LanguageUtil::Get("XiLianPopup_SuitInfo",
                                                     {prefix->prefixname(),
                                                      std::to_string(getSuitCount(teamPos, stone->prefix_id()))})
                           : std::string());
@@ -162,7 +153,7 @@ void TpXiLianFixskyStone::setStatus(int teamPos, int equipIndex, bool click) {
     mClick = click;
     const auto stone = inlayStoneAt(teamPos, equipIndex);
     mStoneId = hasStone(stone) ? stone->stone_props_info_id() : 0;
-    setText(mName, mStoneId > 0 ? itemName(mStoneId) : std::string());
+    setLabelText(mName, mStoneId > 0 ? jewelItemName(mStoneId) : std::string());
     gameObject()->setActive(mStoneId > 0);
 }
 
@@ -206,32 +197,32 @@ void TpXiLianMysticalEquipItem::setData(int teamPos, int equipPos) {
     mRowState = xiLianRowState(true, unlocked, piece != nullptr, freePiece, hasStone(stone), attrs);
 
     setActive(mLock, mRowState == XiLianRowState::Locked);
-    setText(mName, piece ? itemName(piece->props().props_info().props_info_id()) : std::string());
+    setLabelText(mName, piece ? jewelItemName(piece->props().props_info().props_info_id()) : std::string());
     if (mStone) mStone->setStatus(teamPos, equipPos, piece != nullptr);
     switch (mRowState) {
         case XiLianRowState::Locked:
-            setText(mState, core::LanguageUtil::Get("HeroTeamPopup_Common_Unlock", {std::to_string(unlockLevel)}));
-            setText(mAttr, "");
-            setText(mBtnText, "");
+            setLabelText(mState, core::LanguageUtil::Get("HeroTeamPopup_Common_Unlock", {std::to_string(unlockLevel)}));
+            setLabelText(mAttr, "");
+            setLabelText(mBtnText, "");
             break;
         case XiLianRowState::NoPieceHave:
         case XiLianRowState::NoPieceNone: {
             const bool have = mRowState == XiLianRowState::NoPieceHave;
-            setText(mState, core::LanguageUtil::Get(have ? "HeroTeamPopup_Equip_EquipHave" : "HeroTeamPopup_Equip_EquipNone"));
-            setText(mAttr, "");
-            setText(mBtnText, core::LanguageUtil::Get(have ? "HeroTeamPopup_Equip_ToEquip" : "HeroTeamPopup_Common_ToGet"));
+            setLabelText(mState, core::LanguageUtil::Get(have ? "HeroTeamPopup_Equip_EquipHave" : "HeroTeamPopup_Equip_EquipNone"));
+            setLabelText(mAttr, "");
+            setLabelText(mBtnText, core::LanguageUtil::Get(have ? "HeroTeamPopup_Equip_ToEquip" : "HeroTeamPopup_Common_ToGet"));
             break;
         }
         case XiLianRowState::NoStone:
-            setText(mState, core::LanguageUtil::Get("HeroTeamPopup_XiLian_MysticalProperty_None"));
-            setText(mAttr, "");
-            setText(mBtnText, core::LanguageUtil::Get("HeroTeamPopup_Jewel_ToJewel"));
+            setLabelText(mState, core::LanguageUtil::Get("HeroTeamPopup_XiLian_MysticalProperty_None"));
+            setLabelText(mAttr, "");
+            setLabelText(mBtnText, core::LanguageUtil::Get("HeroTeamPopup_Jewel_ToJewel"));
             break;
         case XiLianRowState::StoneShort:
         case XiLianRowState::StoneLong: {
-            setText(mState, core::LanguageUtil::Get("HeroTeamPopup_XiLian_MysticalProperty"));
-            setText(mAttr, xiLianAttrLines(stone->stone_attr_list(), false));
-            setText(mBtnText, core::LanguageUtil::Get("HeroTeamPopup_XiLian_ToXiLian"));
+            setLabelText(mState, core::LanguageUtil::Get("HeroTeamPopup_XiLian_MysticalProperty"));
+            setLabelText(mAttr, xiLianAttrLines(stone->stone_attr_list(), false));
+            setLabelText(mBtnText, core::LanguageUtil::Get("HeroTeamPopup_XiLian_ToXiLian"));
             // The attribute block sits at the marker for its length.
             const engine::Ref<engine::GameObject>& marker =
                 mRowState == XiLianRowState::StoneShort ? mAttrShort : mAttrLong;

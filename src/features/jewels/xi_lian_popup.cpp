@@ -19,6 +19,7 @@
 #include "features/jewels/xi_lian_rules.h"
 #include "gui/button.h"
 #include "gui/event_listener.h"
+#include "features/jewels/jewel_texts.h"
 #include "gui/label.h"
 #include "protocol/module_hero.pb.h"
 #include "ui/framework/dialogs/toast.h"
@@ -36,10 +37,6 @@ void toast(const std::string& key) {
     ui::PanelManager::Instance().ShowToast(ui::ToastData(core::LanguageUtil::Get(key), kToastSeconds));
 }
 
-void setText(const engine::Ref<gui::UILabel>& label, const std::string& text) {
-    if (gui::UILabel* l = label.get()) l->setText(text);
-}
-
 std::shared_ptr<const config::ProperityConfig::ProperityConfigData> attrRow(int type) {
     auto attrs = config::ProtoManager::Instance().getProto<config::ProperityConfig>();
     return attrs ? attrs->getProperity(type) : nullptr;
@@ -48,12 +45,6 @@ std::shared_ptr<const config::ProperityConfig::ProperityConfigData> attrRow(int 
 engine::Subscription onTap(engine::GameObject* go, std::function<void()> fn, const engine::Object* owner) {
     if (!go) return {};
     return gui::UIEventListener::Get(*go)->subscribeClick([fn = std::move(fn)](engine::GameObject&) { fn(); }, owner);
-}
-
-std::string itemName(int itemId) {
-    auto items = config::ProtoManager::Instance().getProto<ItemConfig>();
-    auto item = items ? items->getItemConfigData(itemId) : nullptr;
-    return item ? item->ItemName : std::string();
 }
 
 }  // namespace
@@ -106,21 +97,21 @@ void XiLianXiLianPanel::SetData(int teamPos, int index) {
     mIndex = index;
     const auto stone = inlayStoneAt(teamPos, index);
     if (!hasStone(stone)) {
-        setText(mCurrent, "");
-        setText(mPending, "");
-        setText(mSuit, "");
+        setLabelText(mCurrent, "");
+        setLabelText(mPending, "");
+        setLabelText(mSuit, "");
         return;
     }
-    setText(mCurrent, core::LanguageUtil::Get("XiLianPopup_Propertys") + "\n" +
+    setLabelText(mCurrent, core::LanguageUtil::Get("XiLianPopup_Propertys") + "\n" +
                           xiLianAttrLines(stone->stone_attr_list(), true));
-    setText(mPending, stone->xi_lian_attr_list().stone_attr_size() > 0
+    setLabelText(mPending, stone->xi_lian_attr_list().stone_attr_size() > 0
                           ? core::LanguageUtil::Get("XiLianPopup_XiLianedPropertys") + "\n" +
                                 xiLianPendingLines(stone->stone_attr_list(), stone->xi_lian_attr_list())
                           : std::string());
     auto prefixes = config::ProtoManager::Instance().getProto<XiLianPrefixConfig>();
     auto prefix = prefixes && stone->prefix_id() > 0 ? prefixes->GetXiLianPrefixConfig(stone->prefix_id()) : nullptr;
     if (!prefix) {
-        setText(mSuit, "");
+        setLabelText(mSuit, "");
     } else {
         const int count = getSuitCount(teamPos, stone->prefix_id());
         std::string suit = core::LanguageUtil::Get("XiLianPopup_SuitInfo",
@@ -133,7 +124,7 @@ void XiLianXiLianPanel::SetData(int teamPos, int index) {
                                                    {std::to_string(pieces), row->properityName,
                                                     xiLianValueText(type, value)});
         }
-        setText(mSuit, suit);
+        setLabelText(mSuit, suit);
     }
     showCost();
 }
@@ -145,13 +136,13 @@ void XiLianXiLianPanel::SetPrices(const module_hero::PBMsgEnterEquipXiLianRes& p
 
 void XiLianXiLianPanel::showCost() {
     if (!mPrices) {
-        setText(mCost, "");
+        setLabelText(mCost, "");
         return;
     }
     const std::string silver = "#icon_yinding#" + std::to_string(mPrices->silver_xi_lian());
     std::string gold = "#icon_jinding#" + std::to_string(mPrices->gold_xi_lian() + (mLocked ? mPrices->gold_lock_attr() : 0));
     std::string lock = mLocked ? " + #icon_jinding#" + std::to_string(mPrices->gold_lock_attr()) : std::string();
-    setText(mCost, core::LanguageUtil::Get("XiLianPopup_XiLianConsume", {silver + lock, gold}));
+    setLabelText(mCost, core::LanguageUtil::Get("XiLianPopup_XiLianConsume", {silver + lock, gold}));
 }
 
 void XiLianXiLianPanel::onClickXiLian(XiLianType type) {
@@ -211,7 +202,7 @@ void XiLianChangePanel::SetData(int teamPos, int index) {
     mSelectedPos = -1;
     if (mMarker) mMarker->setActive(false);
     const auto stone = inlayStoneAt(teamPos, index);
-    setText(mCurrent, hasStone(stone) ? itemName(stone->stone_props_info_id()) : std::string());
+    setLabelText(mCurrent, hasStone(stone) ? jewelItemName(stone->stone_props_info_id()) : std::string());
     if (!mStoneProto || !mStoneRoot) return;
     float spacing = kStoneSpacing;
     if (auto* box = mStoneProto->getComponent<engine::BoxCollider>(); box && box->size().x > 0) spacing = box->size().x;
@@ -224,7 +215,7 @@ void XiLianChangePanel::SetData(int teamPos, int index) {
         copy->transform().setLocalScale(engine::Vec3(kStoneScale, kStoneScale, kStoneScale));
         if (engine::GameObject* name = copy->findChild("Name"))
             if (auto* label = name->getComponent<gui::UILabel>())
-                label->setText(itemName(grids[k]->props().props_info().props_info_id()));
+                label->setText(jewelItemName(grids[k]->props().props_info().props_info_id()));
         engine::Ref<XiLianChangePanel> self(this);
         const int at = static_cast<int>(k);
         m_subs += onTap(copy, [self, at] { if (self) self->onSelect(at); }, this);
@@ -234,7 +225,7 @@ void XiLianChangePanel::SetData(int teamPos, int index) {
 }
 
 void XiLianChangePanel::SetPrices(const module_hero::PBMsgEnterEquipXiLianRes& prices) {
-    setText(mCost, "#icon_yinding#" + std::to_string(prices.silver_inlay()));
+    setLabelText(mCost, "#icon_yinding#" + std::to_string(prices.silver_inlay()));
 }
 
 void XiLianChangePanel::onSelect(int k) {
@@ -322,7 +313,7 @@ void XiLianPopup::redraw() {
     for (auto [button, on] : {std::pair{mTabXiLian.get(), reroll}, {mTabChange.get(), !reroll}})
         if (button)
             if (engine::GameObject* mark = button->gameObject()->findChild("On")) mark->setActive(on);
-    setText(mTitle, core::LanguageUtil::Get(reroll ? "XiLianPopup_Title" : "XiLianPopup_Inlay_Title"));
+    setLabelText(mTitle, core::LanguageUtil::Get(reroll ? "XiLianPopup_Title" : "XiLianPopup_Inlay_Title"));
     for (std::size_t i = 0; i < mNavs.size(); ++i) {
         engine::GameObject* nav = mNavs[i].get();
         if (!nav) continue;
@@ -330,7 +321,7 @@ void XiLianPopup::redraw() {
         GridPtr piece = packPosAt ? PackData::Instance().GetPropByPos(packPosAt(mTeamPos, static_cast<int>(i) + 1)) : nullptr;
         if (engine::GameObject* name = nav->findChild("Name"))
             if (auto* label = name->getComponent<gui::UILabel>())
-                label->setText(piece ? itemName(piece->props().props_info().props_info_id()) : std::string());
+                label->setText(piece ? jewelItemName(piece->props().props_info().props_info_id()) : std::string());
         if (static_cast<int>(i) + 1 == mIndex && mNavMarker) {
             mNavMarker->transform().setParent(&nav->transform(), false);
             mNavMarker->transform().setLocalPosition(engine::Vec3(0, 0, 0));

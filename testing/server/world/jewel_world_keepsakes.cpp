@@ -1,5 +1,6 @@
 // The jewel world's keepsakes, refining stones and jewel shop.
 #include <algorithm>
+#include <array>
 #include <set>
 
 #include "protocol/err_code.pb.h"
@@ -77,6 +78,26 @@ props::PBInlayStoneAttrList roll(const StoneKind& kind, std::int32_t seed, const
         attr->set_max_value(a.max);
     }
     return list;
+}
+
+// The keepsake worn in a slot (1 or 2) of a team position's slots, or the refusal.
+struct WornKeepsake {
+    std::int32_t pos = 0;
+    BagItem* item = nullptr;
+    const KeepsakeKind* kind = nullptr;
+    Reply refusal;
+};
+WornKeepsake wornKeepsake(std::array<std::int32_t, 2>& slots, PlayerState& player, std::int32_t slot) {
+    WornKeepsake worn;
+    if (slot < 1 || slot > 2) {
+        worn.refusal = Reply::refuse(err_code::ERR_KEEPSAKE_TYPE, "slot " + std::to_string(slot));
+        return worn;
+    }
+    worn.pos = slots[slot - 1];
+    worn.item = worn.pos > 0 ? mutableAt(player, worn.pos) : nullptr;
+    worn.kind = worn.item ? keepsakeOf(worn.item->itemId) : nullptr;
+    if (!worn.kind) worn.refusal = Reply::refuse(err_code::ERR_KEEPSAKE_NOT_IN_PACK, "no keepsake worn in that slot");
+    return worn;
 }
 
 }  // namespace
@@ -227,12 +248,12 @@ Reply JewelWorld::onKeepsakeUpgrade(Session& session, const ClientFrame& frame) 
     PlayerState& player = session.player;
     std::lock_guard lock(m_mutex);
     Account& account = m_accounts[player.account];
+    WornKeepsake worn = wornKeepsake(account.keepsakes[request->team_pos()], player, request->keepsake_index());
+    if (worn.refusal.refusal != 0) return worn.refusal;
     const std::int32_t slot = request->keepsake_index();
-    if (slot < 1 || slot > 2) return Reply::refuse(err_code::ERR_KEEPSAKE_TYPE, "slot " + std::to_string(slot));
-    const std::int32_t targetPos = account.keepsakes[request->team_pos()][slot - 1];
-    BagItem* target = targetPos > 0 ? mutableAt(player, targetPos) : nullptr;
-    const KeepsakeKind* kind = target ? keepsakeOf(target->itemId) : nullptr;
-    if (!kind) return Reply::refuse(err_code::ERR_KEEPSAKE_NOT_IN_PACK, "no keepsake worn in that slot");
+    const std::int32_t targetPos = worn.pos;
+    BagItem* target = worn.item;
+    const KeepsakeKind* kind = worn.kind;
     if (request->pack_pos_size() == 0) return Reply::refuse(err_code::ERR_KEEPSAKE_NOT_PROPS, "nothing to feed");
     if (levelFor(*kind, target->param2) >= static_cast<std::int32_t>(kind->levelExp.size()))
         return Reply::refuse(err_code::ERR_KEEPSAKE_MAX_LEVEL_LIMIT, "the keepsake is at its last level");
@@ -268,12 +289,11 @@ Reply JewelWorld::onKeepsakeRefine(Session& session, const ClientFrame& frame) {
     PlayerState& player = session.player;
     std::lock_guard lock(m_mutex);
     Account& account = m_accounts[player.account];
-    const std::int32_t slot = request->keepsake_index();
-    if (slot < 1 || slot > 2) return Reply::refuse(err_code::ERR_KEEPSAKE_TYPE, "slot " + std::to_string(slot));
-    const std::int32_t targetPos = account.keepsakes[request->team_pos()][slot - 1];
-    BagItem* target = targetPos > 0 ? mutableAt(player, targetPos) : nullptr;
-    const KeepsakeKind* kind = target ? keepsakeOf(target->itemId) : nullptr;
-    if (!kind) return Reply::refuse(err_code::ERR_KEEPSAKE_NOT_IN_PACK, "no keepsake worn in that slot");
+    WornKeepsake worn = wornKeepsake(account.keepsakes[request->team_pos()], player, request->keepsake_index());
+    if (worn.refusal.refusal != 0) return worn.refusal;
+    const std::int32_t targetPos = worn.pos;
+    BagItem* target = worn.item;
+    const KeepsakeKind* kind = worn.kind;
     const std::int32_t degree = target->extend.equip().refine_degree();
     if (degree >= kind->maxDegree) return Reply::refuse(err_code::ERR_KEEPSAKE_REFINE_REACH_MAX_LVL, "the last degree");
     // Fresh copies (no degree, level 1) are used up first.

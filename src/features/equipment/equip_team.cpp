@@ -409,6 +409,10 @@ void installEquipTeam() {
         const EquipTeam* team = currentEquipTeam();
         return team ? team->getEquipPackPosAtTeamPos(teamPos, wearPos) : -1;
     };
+    jewels.tokenPackPosAtTeamPos = [](int teamPos, int slot) {
+        const EquipTeam* team = currentEquipTeam();
+        return team ? team->getTokenPackPosAtTeamPos(teamPos, slot) : -1;
+    };
     jewels.jewelCountAtTeamPos = [](int teamPos) {
         const EquipTeam* team = currentEquipTeam();
         const module_hero::PBHeroPropsPosList* list = team ? team->getJewelPosAtTeamIndex(teamPos) : nullptr;

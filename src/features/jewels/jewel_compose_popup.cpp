@@ -16,6 +16,7 @@
 #include "features/jewels/jewel_net.h"
 #include "features/jewels/jewel_transform_popup.h"
 #include "features/jewels/suit_info_popup.h"
+#include "features/jewels/token_popup.h"
 #include "features/jewels/xi_lian_popup.h"
 #include "gui/button.h"
 #include "gui/label.h"
@@ -297,6 +298,7 @@ void registerJewelScreens() {
     engine::ComponentTypes::add<SuitItem>("SuitItem");
     engine::ComponentTypes::add<SuitInfoPopup>("SuitInfoPopup");
     engine::ComponentTypes::add<JewelTransformPopup>("JewelTransformPopup");
+    engine::ComponentTypes::add<TokenPopup>("TokenPopup");
     engine::ComponentTypes::add<JewelTransformItem>("JewelTransformItem");
     engine::ComponentTypes::add<JewelTransformSelectPopup>("JewelTransformSelectPopup");
 }

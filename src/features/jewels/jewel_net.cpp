@@ -251,6 +251,8 @@ namespace {
         .slot("afterWearKeepsake", "features/home", &features::JewelTeamHooks::afterWearKeepsake)
         .slot("equipPackPosAtTeamPos", "features/equipment",
               &features::JewelTeamHooks::equipPackPosAtTeamPos)
+        .slot("tokenPackPosAtTeamPos", "features/equipment",
+              &features::JewelTeamHooks::tokenPackPosAtTeamPos)
         .declare();
 // Back to its defaults with the rest of the layer (features::services().reset()).
 [[maybe_unused]] const bool kFiledHooks = features::services().onReset(

@@ -10,9 +10,24 @@
 #include <string>
 #include <vector>
 
+#include "core/msg_id.h"
+#include "engine/fields.h"
+#include "engine/object.h"
+#include "features/items/pack_data.h"
+#include "net/pending_request.h"
+#include "ui/framework/panel_base.h"
+
+namespace gui {
+class UIButton;
+class UILabel;
+}  // namespace gui
+
 namespace features {
 
-class TokenPopup {
+// The keepsake screen ("panels/TokenPopup", {"TeamPos", "TokenIndex", "TabIndex"}): the worn
+// keepsake's information, its upgrade by feeding other keepsakes and its refine. Upgrade and
+// refine go through one guard, opened by their results, any refusal, a reconnect or a time-out.
+class TokenPopup : public ui::PanelBase {
 public:
     static constexpr const char* kPath = "panels/TokenPopup";
     enum class TabIndex { Info = 1, Upgrade = 2, Refine = 3 };
@@ -27,6 +42,58 @@ public:
     // all when the refine value is below 1).
     static std::string MakePorperLabel(int baseType, int refineType, int value1, int value2, const std::string& key,
                                        const std::string& split);
+
+    static constexpr int kMaterialSlots = 3;
+    static constexpr double kRequestTimeout = 10.0;
+
+    engine::Ref<gui::UIButton> mTabInfo, mTabUpgrade, mTabRefine, mBtnClose, mBtnLeft, mBtnRight;
+    engine::Ref<engine::GameObject> mInfo, mUpgrade, mRefine;  // the tabs' areas
+    engine::Ref<gui::UILabel> mName, mWearer, mProperty;
+    engine::Ref<gui::UILabel> mExp, mPreview, mCost, mRefineCurrent, mRefineNext, mRefineMaterials, mRefineCost;
+    std::vector<engine::Ref<engine::GameObject>> mSlots;  // material slots, child label "Name"
+    engine::Ref<gui::UIButton> mBtnAuto, mBtnUpgrade, mBtnRefine;
+
+    void SwitchTab(TabIndex tab);
+    // Fills the material slots automatically.
+    void onAutoAdd();
+    // Sends the upgrade with the filled slots; nothing filled or the last level: a toast.
+    void onUpgrade(const std::vector<int>& poses);
+    // Sends the refine, first asking when a raised copy would be used.
+    void onRefine();
+
+    TabIndex tab() const { return mTab; }
+    int tokenIndex() const { return mTokenIndex; }
+    const std::vector<int>& slots() const { return mSlotPoses; }
+    int previewLevels() const { return mPreviewLevel; }
+    bool refineAlert() const { return mAlert; }
+    const net::PendingRequest& guard() const { return mBtnStatus; }
+    bool onBackKey() override;
+    static void describe(engine::Fields& f);
+
+protected:
+    void bindEvents() override;
+    void initialize(const core::BundlePtr& bundle) override;
+    void refresh() override;
+
+private:
+    void refill(CallType type);
+    void showUpgrade();
+    void showRefine();
+    void sendRefine();
+
+    int mTeamPos = 0;
+    int mTokenIndex = 1;
+    TabIndex mTab = TabIndex::Info;
+    GridPtr mRecord;
+    int mTokenId = 0, mLevel = 0, mExpTotal = 0, mDegree = 0;
+    int mBaseType = 0, mBaseValue = 0, mRefineType = 0, mRefineValue = 0;
+    std::vector<int> mSlotPoses = std::vector<int>(kMaterialSlots, -1);
+    int mPreviewLevel = 0;
+    bool mAlert = false;
+    net::PendingRequest mBtnStatus{{core::MsgID::TOKEN_POPUP_UPGRADE, core::MsgID::TEAM_TOKEN_REFRESH,
+                                    core::MsgID::TOKEN_POPUP_REFINE},
+                                   kRequestTimeout,
+                                   "keepsake"};
 };
 
 // A keepsake's experience within its level from its total `exp`, and what the next level needs

@@ -44,7 +44,8 @@ const std::vector<JewelKind>& jewelKinds();
 void addJewelSample(PlayerState& player);
 
 // What the world knows of a keepsake kind: its slot (1 or 2), the cumulative experience of each
-// level (index 0 is level 1), the experience it gives when fed besides its own, and how many
+// level as the keepsake table's UpgradeExp (index 0 is level 1; a keepsake's total experience
+// is what it gives when fed), the experience it gives besides, and how many
 // free copies and how much silver each refine degree takes up to its last degree.
 struct KeepsakeKind {
     std::int32_t id = 0;

@@ -43,7 +43,8 @@ bool hasSeat(const PlayerState& player, std::int32_t teamPos) {
                        [&](const TeamSeat& seat) { return seat.teamPos == teamPos; });
 }
 
-// The level a keepsake's total experience reaches (1 without any).
+// The level a keepsake's total experience reaches: levelExp holds each level's cumulative
+// experience, level 1 first.
 std::int32_t levelFor(const KeepsakeKind& kind, std::int32_t exp) {
     std::int32_t level = 1;
     for (std::size_t i = 1; i < kind.levelExp.size(); ++i)
@@ -104,8 +105,8 @@ WornKeepsake wornKeepsake(std::array<std::int32_t, 2>& slots, PlayerState& playe
 
 const std::vector<KeepsakeKind>& keepsakeKinds() {
     static const std::vector<KeepsakeKind> kinds = {
-        {80001, 1, {0, 100, 200, 300}, 100, 1, 1000, 3},
-        {80002, 2, {0, 100, 200}, 50, 1, 1000, 1},
+        {80001, 1, {100, 200, 300, 400}, 0, 1, 1000, 3},
+        {80002, 2, {100, 200, 300}, 0, 1, 1000, 1},
     };
     return kinds;
 }
@@ -122,7 +123,7 @@ void addKeepsakeSample(PlayerState& player) {
     for (int copy = 0; copy < 2; ++copy) {
         std::int32_t pos = 1;
         while (player.itemAt(pos)) ++pos;
-        player.bag.push_back(BagItem{pos, props::DROP_TYPE_PROPS, 80001, 1, 1, 0});
+        player.bag.push_back(BagItem{pos, props::DROP_TYPE_PROPS, 80001, 1, 1, 100});
     }
     player.addItem(90001, 1);
 }

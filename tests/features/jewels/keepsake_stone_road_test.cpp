@@ -24,6 +24,10 @@
 #include "features/jewels/tp_jewel.h"
 #include "features/jewels/tp_xi_lian.h"
 #include "features/jewels/suit_info_popup.h"
+#include "features/jewels/token_config.h"
+#include "features/jewels/token_define_config.h"
+#include "features/jewels/token_popup.h"
+#include "features/jewels/token_refine_config.h"
 #include "app/hero_data/hero_team.h"
 #include "engine/templates.h"
 #include "engine/world.h"
@@ -67,7 +71,9 @@ protected:
             "XiLianPopup_CanNotChangeXiLianButton_TipDes = no stone\n"
             "XiLianPopup_ClickInlay_NotSelectMerital_TipDes = pick a stone\n"
             "XiLianPopup_NothingToAccept_TipDes = nothing rerolled\n"
-            "XiLianPopup_Propertys = Current\nXiLianPopup_XiLianedPropertys = Rerolled\n");
+            "XiLianPopup_Propertys = Current\nXiLianPopup_XiLianedPropertys = Rerolled\n"
+            "Token_ItemNameLevel = {0} Lv.{1}\nToken_CurrentProperty = {0} +{1}\nCommon_Num1OfNum2 = {0}/{1}\n"
+            "TokenPopup_SelectNum = choose first\n");
         config::DBProtoManager::clearInstance();
         config::ProtoManager::clearInstance();
         ASSERT_NO_FATAL_FAILURE(copyShippedPackage());
@@ -77,6 +83,9 @@ protected:
         config::ProtoManager::Instance().setProto(std::make_shared<config::ProperityConfig>(), true);
         config::ProtoManager::Instance().setProto(std::make_shared<XiLianPrefixConfig>(), true);
         config::ProtoManager::Instance().setProto(std::make_shared<config::ModuleUnlockConfig>(), true);
+        config::ProtoManager::Instance().setProto(std::make_shared<TokenConfig>(), true);
+        config::ProtoManager::Instance().setProto(std::make_shared<TokenDefineConfig>(), true);
+        config::ProtoManager::Instance().setProto(std::make_shared<TokenRefineConfig>(), true);
         installJewels();
         installItemHandlers();
         installEquipTeam();
@@ -147,8 +156,8 @@ TEST_F(KeepsakeStoneRoad, WearFeedAndRefineAKeepsake) {
     EXPECT_EQ(countPosted(core::MsgID::TOKEN_POPUP_UPGRADE), 1);
     GridPtr record = PackData::Instance().GetPropByPos(worn);
     ASSERT_NE(record, nullptr);
-    EXPECT_EQ(record->props().props_info().props_param1(), 2) << "100 experience reach level 2";
-    EXPECT_EQ(record->props().props_info().props_param2(), 100);
+    EXPECT_EQ(record->props().props_info().props_param1(), 2) << "the fed keepsake's 100 reach level 2";
+    EXPECT_EQ(record->props().props_info().props_param2(), 200);
     EXPECT_EQ(PackData::Instance().GetPropByPos(fed), nullptr) << "the fed keepsake is gone";
 
     // Refining takes a free copy: there is none left, so the world refuses and nothing changes.
@@ -164,7 +173,7 @@ TEST_F(KeepsakeStoneRoad, WearFeedAndRefineAKeepsake) {
     std::int32_t pos = 1;
     ASSERT_TRUE(world->editAccount("keeper", [&](testserver::PlayerState& account) {
         while (account.itemAt(pos)) ++pos;
-        account.bag.push_back(testserver::BagItem{pos, module_props::DROP_TYPE_PROPS, 80001, 1, 1, 0});
+        account.bag.push_back(testserver::BagItem{pos, module_props::DROP_TYPE_PROPS, 80001, 1, 1, 100});
     }));
     ASSERT_TRUE(TokenRequests::TokenRefine(kTeamPos, 1, &refine));
     ASSERT_TRUE(run("wait 0.3s\n"));
@@ -463,6 +472,51 @@ TEST_F(KeepsakeStoneRoad, TheStoneViewShowsRowsOpensScreensAndRemakesItsTip) {
     ASSERT_NE(XiLianStoneTipPanel::current(), nullptr);
     EXPECT_TRUE(XiLianStoneTipPanel::current()->gameObject()->activeInHierarchy());
     engine::destroyNow(again);
+}
+
+TEST_F(KeepsakeStoneRoad, TheKeepsakeScreenFeedsByAutomaticAddingAndGuardsItsRequests) {
+    const std::vector<int> keepsakes = keepsakePositions();
+    ASSERT_EQ(keepsakes.size(), 2u);
+    ASSERT_TRUE(TokenRequests::TokenWear(kTeamPos, 1, keepsakes[0]));
+    ASSERT_TRUE(run("wait 0.3s\n"));
+    core::BundlePtr bundle = core::Bundle::create();
+    bundle->setValue("TeamPos", kTeamPos);
+    bundle->setValue("TokenIndex", 1);
+    bundle->setValue("TabIndex", 2);
+    manager().ShowPopup(TokenPopup::kPath, bundle);
+    frames(2);
+    auto* screen = dynamic_cast<TokenPopup*>(manager().CheckPanelBase(TokenPopup::kPath));
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(screen->bindMisses().empty());
+    EXPECT_EQ(screen->tab(), TokenPopup::TabIndex::Upgrade);
+    const std::string root = screen->gameObject()->path() + "/Offset";
+    ASSERT_TRUE(run("expecttext " + root + "/Name \"Jade keepsake Lv.1\"\n"));
+
+    // Nothing to feed yet: a toast and nothing sent.
+    const size_t refusals = world->refusals().size();
+    ASSERT_TRUE(run("tap " + root + "/Upgrade/BtnUpgrade\nwait 0.3s\n"));
+    EXPECT_FALSE(screen->guard().pending());
+    EXPECT_EQ(world->refusals().size(), refusals);
+
+    ASSERT_TRUE(run("tap " + root + "/Upgrade/BtnAuto\n"));
+    EXPECT_EQ(screen->slots(), (std::vector<int>{keepsakes[1], -1, -1}));
+    EXPECT_EQ(screen->previewLevels(), 1) << "the fed 100 fill level 1";
+    world->hold();
+    ASSERT_TRUE(run("tap " + root + "/Upgrade/BtnUpgrade\ntap " + root + "/Upgrade/BtnUpgrade\nwait 0.3s\n"));
+    EXPECT_TRUE(screen->guard().pending());
+    world->release();
+    ASSERT_TRUE(run("wait 0.3s\nexpecttext " + root + "/Name \"Jade keepsake Lv.2\"\n"));
+    EXPECT_FALSE(screen->guard().pending());
+    EXPECT_EQ(screen->slots(), (std::vector<int>{-1, -1, -1})) << "the slots empty after the reply";
+    EXPECT_EQ(server_().itemAt(keepsakes[1]), nullptr);
+
+    // The refine tab: no free copy, so no confirmation; the world refuses and the guard opens.
+    ASSERT_TRUE(run("tap " + root + "/TabRefine\nexpecttext " + root + "/Refine/Materials \"Jade keepsake 0/1\"\n"));
+    EXPECT_FALSE(screen->refineAlert());
+    ASSERT_TRUE(run("tap " + root + "/Refine/BtnRefine\nwait 0.3s\n"));
+    EXPECT_FALSE(screen->guard().pending());
+    ASSERT_GT(world->refusals().size(), refusals);
+    EXPECT_EQ(world->refusals().back().code, err_code::ERR_KEEPSAKE_REFINE_STUFF_NOT_ENOUGH);
 }
 
 }  // namespace

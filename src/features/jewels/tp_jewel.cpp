@@ -13,6 +13,7 @@
 #include "features/jewels/jewel_resonance.h"
 #include "features/jewels/jewel_resonate_config.h"
 #include "features/jewels/jewel_net.h"
+#include "features/jewels/jewel_texts.h"
 #include "features/jewels/jewel_transform_popup.h"
 #include "core/bundle.h"
 #include "core/language_util.h"
@@ -114,6 +115,43 @@ void TpJewel::describe(engine::Fields& f) {
         .refs("mJewels", &TpJewel::mJewels)
         .refs("mGoRedDots", &TpJewel::mGoRedDots)
         .ref("mLabelResonateTip", &TpJewel::mLabelResonateTip);
+}
+
+void UserJewels::InitInfos(const module_hero::PBHeroDetailInfo& Info) {
+    mJewels.clear();
+    for (const module_hero::PBHeroPropsInfo& entry : Info.jewel_list().props_info()) mJewels[entry.type()] = entry;
+    for (std::size_t k = 0; k < mShows.size(); ++k) {
+        gui::UILabel* label = mShows[k].get();
+        if (!label) continue;
+        auto it = mJewels.find(static_cast<int>(k) + 1);
+        const bool shown = it != mJewels.end() && !it->second.is_unlock();
+        label->setText(shown ? jewelItemName(it->second.props_info().props_info_id()) + " +" +
+                                   std::to_string(it->second.props_info().props_param1())
+                             : std::string());
+    }
+    const int lowest = onCalJewels(mJewels);
+    int level = -1;
+    if (lowest >= 0) {
+        auto table = config::ProtoManager::Instance().getProto<JewelResonateConfig>();
+        level = table ? table->getResonateLevel(lowest) : 0;
+    }
+    if (gui::UILabel* tip = mLabelResonateTip.get()) tip->setText(onCalResonateProperty(level));
+}
+
+int UserJewels::onCalJewels(const std::map<int, module_hero::PBHeroPropsInfo>& jewels) {
+    if (jewels.empty()) return -1;
+    int lowest = -1;
+    for (const auto& [type, entry] : jewels) {
+        if (entry.is_unlock()) return 0;
+        const int level = entry.props_info().props_param1();
+        if (lowest < 0 || level < lowest) lowest = level;
+    }
+    return lowest;
+}
+
+void UserJewels::describe(engine::Fields& f) {
+    UserBase::describe(f);
+    f.refs("mShows", &UserJewels::mShows).ref("mLabelResonateTip", &UserJewels::mLabelResonateTip);
 }
 
 void registerJewelTeamViews() {

@@ -4,12 +4,14 @@
 // refining-stone view shows the stone of each worn piece and leads to the stone and suit screens.
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
 #include "engine/subscription.h"
 #include "features/team/team_view.h"
 #include "features/team/user_views.h"
+#include "protocol/module_hero.pb.h"
 
 namespace gui {
 class UILabel;
@@ -86,10 +88,23 @@ private:
     engine::Subscriptions m_subs;
 };
 
-// Another player's jewel view, in its least form: the view interface with nothing shown yet.
+// Another player's jewel view, read-only: the jewels by slot kind (a later entry of a kind
+// replaces an earlier one) and the resonance summary of their lowest level.
 class UserJewels : public UserBase {  // the component's template name
 public:
     UserJewels() { mType = userType::UserDetailJewels; }
+
+    std::vector<engine::Ref<gui::UILabel>> mShows;  // one per slot, in slot order
+    engine::Ref<gui::UILabel> mLabelResonateTip;
+
+    void InitInfos(const module_hero::PBHeroDetailInfo& Info) override;
+    // The lowest level of the entries; an entry still locked makes it 0; none gives -1.
+    static int onCalJewels(const std::map<int, module_hero::PBHeroPropsInfo>& jewels);
+    const std::map<int, module_hero::PBHeroPropsInfo>& jewels() const { return mJewels; }
+    static void describe(engine::Fields& f);
+
+private:
+    std::map<int, module_hero::PBHeroPropsInfo> mJewels;  // slot kind -> entry
 };
 
 // Registers the jewel feature's team views and their slot icons as template component types.

@@ -20,6 +20,7 @@
 #include "features/jewels/jewel_net.h"
 #include "features/jewels/token_net.h"
 #include "features/jewels/jewel_resonance.h"
+#include "features/jewels/tp_jewel.h"
 #include "features/jewels/jewel_resonate_config.h"
 #include "config/properity_config.h"
 #include "core/language_util.h"
@@ -271,6 +272,26 @@ TEST(JewelComposeSelection, KeptByJewelIdElseTheLastReadyElseNone) {
     EXPECT_EQ(composeSelectionAfter({stack(1, 70002, 1), stack(2, 70009, 3)}, 70001), 1);
     EXPECT_EQ(composeSelectionAfter({stack(1, 70001, 2), stack(2, 70002, 1)}, 70001), -1);
     EXPECT_EQ(composeSelectionAfter({}, 70001), -1);
+}
+
+TEST(UserJewels, LowestLevelOfAnotherPlayersJewels) {
+    auto entry = [](int type, int level, bool locked) {
+        module_hero::PBHeroPropsInfo e;
+        e.set_type(type);
+        e.mutable_props_info()->set_props_param1(level);
+        e.set_is_unlock(locked);
+        return e;
+    };
+    module_hero::PBHeroDetailInfo info;
+    for (auto e : {entry(1, 6, false), entry(2, 4, false), entry(3, 9, false), entry(2, 5, false)})
+        *info.mutable_jewel_list()->add_props_info() = e;
+    features::UserJewels view;
+    view.InitInfos(info);
+    ASSERT_EQ(view.jewels().size(), 3u) << "the later kind-2 entry replaced the earlier";
+    EXPECT_EQ(features::UserJewels::onCalJewels(view.jewels()), 5);
+    std::map<int, module_hero::PBHeroPropsInfo> locked{{1, entry(1, 6, false)}, {2, entry(2, 8, true)}};
+    EXPECT_EQ(features::UserJewels::onCalJewels(locked), 0) << "a slot still locked";
+    EXPECT_EQ(features::UserJewels::onCalJewels({}), -1);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "features/jewels/gem_config.h"
 #include "features/jewels/jewel_inlay_popup.h"
 #include "features/jewels/jewel_net.h"
+#include "features/jewels/jewel_resonate_popup.h"
 #include "features/jewels/jewel_transform_popup.h"
 #include "features/jewels/suit_info_popup.h"
 #include "features/jewels/token_popup.h"
@@ -299,6 +300,7 @@ void registerJewelScreens() {
     engine::ComponentTypes::add<SuitInfoPopup>("SuitInfoPopup");
     engine::ComponentTypes::add<JewelTransformPopup>("JewelTransformPopup");
     engine::ComponentTypes::add<TokenPopup>("TokenPopup");
+    engine::ComponentTypes::add<JewelResonatePopup>("JewelResonatePopup");
     engine::ComponentTypes::add<JewelTransformItem>("JewelTransformItem");
     engine::ComponentTypes::add<JewelTransformSelectPopup>("JewelTransformSelectPopup");
 }

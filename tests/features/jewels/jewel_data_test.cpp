@@ -22,6 +22,7 @@
 #include "features/jewels/jewel_resonance.h"
 #include "features/jewels/tp_jewel.h"
 #include "features/jewels/jewel_resonate_config.h"
+#include "features/jewels/jewel_resonate_popup.h"
 #include "config/properity_config.h"
 #include "core/language_util.h"
 #include "protocol/module_define.pb.h"
@@ -197,6 +198,19 @@ TEST_F(JewelResonance, LevelOfTheLowestJewelLevel) {
     ASSERT_NE(two, nullptr);
     EXPECT_EQ(std::pair(two->equipLevel, two->value1), std::pair(5, 40));
     EXPECT_EQ(table->GetJewelResonateData(4), nullptr);
+}
+
+TEST_F(JewelResonance, TheScreenShowsTheLevelOfTheLowestJewelAndTheNext) {
+    ASSERT_NO_FATAL_FAILURE(load({{1, 3}, {2, 5}}));
+    // Jewels of levels 6, 4, 9 and 5: the lowest is 4.
+    features::JewelResonateLevels levels = features::jewelResonateLevels(*table, 4);
+    EXPECT_EQ(std::tuple(levels.current, levels.threshold, levels.next, levels.nextThreshold), std::tuple(1, 3, 2, 5));
+    levels = features::jewelResonateLevels(*table, 2);
+    EXPECT_EQ(std::tuple(levels.current, levels.threshold, levels.next, levels.nextThreshold), std::tuple(0, 0, 1, 3))
+        << "below the first row: the first level is next";
+    levels = features::jewelResonateLevels(*table, 9);
+    EXPECT_EQ(std::tuple(levels.current, levels.next, levels.nextThreshold), std::tuple(2, 2, 5)) << "the last level";
+    EXPECT_EQ(features::jewelResonateBonusLines(*table, 2).size(), 1u);
 }
 
 TEST_F(JewelResonance, AnEmptyTableGivesZero) {

@@ -27,6 +27,8 @@
 #include "features/jewels/token_config.h"
 #include "features/jewels/token_define_config.h"
 #include "features/jewels/token_popup.h"
+#include "features/jewels/jewel_resonate_config.h"
+#include "features/jewels/jewel_resonate_popup.h"
 #include "features/jewels/token_refine_config.h"
 #include "app/hero_data/hero_team.h"
 #include "engine/templates.h"
@@ -517,6 +519,19 @@ TEST_F(KeepsakeStoneRoad, TheKeepsakeScreenFeedsByAutomaticAddingAndGuardsItsReq
     EXPECT_FALSE(screen->guard().pending());
     ASSERT_GT(world->refusals().size(), refusals);
     EXPECT_EQ(world->refusals().back().code, err_code::ERR_KEEPSAKE_REFINE_STUFF_NOT_ENOUGH);
+}
+
+TEST_F(KeepsakeStoneRoad, TheResonanceScreenOpensWithoutJewels) {
+    config::ProtoManager::Instance().setProto(std::make_shared<JewelResonateConfig>(), true);
+    core::BundlePtr bundle = core::Bundle::create();
+    bundle->setValue("teamPos", kTeamPos);
+    manager().ShowPopup(JewelResonatePopup::kPath, bundle);
+    frames(2);
+    auto* screen = dynamic_cast<JewelResonatePopup*>(manager().CheckPanelBase(JewelResonatePopup::kPath));
+    ASSERT_NE(screen, nullptr);
+    EXPECT_TRUE(screen->bindMisses().empty());
+    EXPECT_EQ(screen->centerLevel(), -1);
+    EXPECT_EQ(screen->levels().current, 0);
 }
 
 }  // namespace

@@ -405,6 +405,14 @@ void installEquipTeam() {
         const EquipTeam* team = currentEquipTeam();
         return team ? team->getJewelPackPosAtTeamPos(teamPos, slot) : -1;
     };
+    jewels.equipPackPosAtTeamPos = [](int teamPos, int wearPos) {
+        const EquipTeam* team = currentEquipTeam();
+        return team ? team->getEquipPackPosAtTeamPos(teamPos, wearPos) : -1;
+    };
+    jewels.tokenPackPosAtTeamPos = [](int teamPos, int slot) {
+        const EquipTeam* team = currentEquipTeam();
+        return team ? team->getTokenPackPosAtTeamPos(teamPos, slot) : -1;
+    };
     jewels.jewelCountAtTeamPos = [](int teamPos) {
         const EquipTeam* team = currentEquipTeam();
         const module_hero::PBHeroPropsPosList* list = team ? team->getJewelPosAtTeamIndex(teamPos) : nullptr;

@@ -14,6 +14,11 @@
 #include "features/jewels/gem_config.h"
 #include "features/jewels/jewel_inlay_popup.h"
 #include "features/jewels/jewel_net.h"
+#include "features/jewels/jewel_resonate_popup.h"
+#include "features/jewels/jewel_transform_popup.h"
+#include "features/jewels/suit_info_popup.h"
+#include "features/jewels/token_popup.h"
+#include "features/jewels/xi_lian_popup.h"
 #include "gui/button.h"
 #include "gui/label.h"
 #include "gui/scroll_view.h"
@@ -288,6 +293,16 @@ void registerJewelScreens() {
     engine::ComponentTypes::add<JewelComposePopup>("JewelComposePopup");
     engine::ComponentTypes::add<JewelInlayItem>("JewelInlayItem");
     engine::ComponentTypes::add<JewelInlayPopup>("JewelInlayPopup");
+    engine::ComponentTypes::add<XiLianXiLianPanel>("XiLianXiLianPanel");
+    engine::ComponentTypes::add<XiLianChangePanel>("XiLianChangePanel");
+    engine::ComponentTypes::add<XiLianPopup>("XiLianPopup");
+    engine::ComponentTypes::add<SuitItem>("SuitItem");
+    engine::ComponentTypes::add<SuitInfoPopup>("SuitInfoPopup");
+    engine::ComponentTypes::add<JewelTransformPopup>("JewelTransformPopup");
+    engine::ComponentTypes::add<TokenPopup>("TokenPopup");
+    engine::ComponentTypes::add<JewelResonatePopup>("JewelResonatePopup");
+    engine::ComponentTypes::add<JewelTransformItem>("JewelTransformItem");
+    engine::ComponentTypes::add<JewelTransformSelectPopup>("JewelTransformSelectPopup");
 }
 
 }  // namespace features

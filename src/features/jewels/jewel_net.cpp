@@ -14,6 +14,7 @@
 #include "features/items/item_navigation.h"
 #include "features/items/items_services.h"
 #include "features/jewels/token_net.h"
+#include "features/jewels/xi_lian_net.h"
 #include "net/net_game_receive.h"
 #include "net/net_manager.h"
 #include "net/pending_request.h"
@@ -214,6 +215,18 @@ void installJewels() {
         manager.Register<PBMsgJewelConvertRes>(ID_JEWEL_CONVERT_RES, &JewelReceive::JewelTransformRes);
         manager.Register<module_hero::PBMsgWearKeepsakeRes>(module_hero::ID_WEAR_KEEPSAKE_RES,
                                                            &TokenReceive::onTokenWear);
+        manager.Register<module_hero::PBMsgKeepsakeUpgradeRes>(module_hero::ID_UPGRADE_KEEPSAKE_RES,
+                                                              &TokenReceive::onTokenUpgrade);
+        manager.Register<module_hero::PBMsgKeepsakeRefineRes>(module_hero::ID_REFINE_KEEPSAKE_RES,
+                                                             &TokenReceive::onTokenRefine);
+        manager.Register<module_hero::PBMsgEnterEquipXiLianRes>(module_hero::ID_ENTER_EQUIP_XI_LIAN_RES,
+                                                               &XiLianReceive::onEnterEquipXiLian);
+        manager.Register<module_hero::PBMsgInlayEquipStoneRes>(module_hero::ID_INLAY_EQUIP_STONE_RES,
+                                                              &XiLianReceive::onInlayEquipStone);
+        manager.Register<module_hero::PBMsgXiLianEquipRes>(module_hero::ID_XI_LIAN_EQUIP_RES,
+                                                          &XiLianReceive::onXiLianEquip);
+        manager.Register<module_hero::PBMsgReplaceXiLianAttrRes>(module_hero::ID_REPLACE_XI_LIAN_ATTR_RES,
+                                                                &XiLianReceive::onReplaceXiLianAttrEquip);
     });
     ItemEntries::set(entry::GemShop, [](core::BundlePtr) {
         callItemsSlot(itemsServices().shopGetInfo, kCommonShop, kJewelTab);
@@ -236,6 +249,10 @@ namespace {
         .slot("canInlayAtTeamPos", "features/home", &features::JewelTeamHooks::canInlayAtTeamPos)
         .slot("onSetToken", "features/equipment", &features::JewelTeamHooks::onSetToken)
         .slot("afterWearKeepsake", "features/home", &features::JewelTeamHooks::afterWearKeepsake)
+        .slot("equipPackPosAtTeamPos", "features/equipment",
+              &features::JewelTeamHooks::equipPackPosAtTeamPos)
+        .slot("tokenPackPosAtTeamPos", "features/equipment",
+              &features::JewelTeamHooks::tokenPackPosAtTeamPos)
         .declare();
 // Back to its defaults with the rest of the layer (features::services().reset()).
 [[maybe_unused]] const bool kFiledHooks = features::services().onReset(

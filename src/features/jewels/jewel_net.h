@@ -48,6 +48,10 @@ struct JewelTeamHooks {
     std::function<void(int teamPos, const module_hero::PBHeroPropsPos& entry)> onSetToken;
     // The equipment dots, then the keepsake suggestions, after a keepsake wear reply.
     std::function<void()> afterWearKeepsake;
+    // The bag position of the piece a team position wears at a wear position, -1 when none.
+    std::function<int(int teamPos, int wearPos)> equipPackPosAtTeamPos;
+    // The bag position of the keepsake a team position wears in a slot (1 or 2), -1 when none.
+    std::function<int(int teamPos, int slot)> tokenPackPosAtTeamPos;
 };
 JewelTeamHooks& jewelTeamHooks();
 

@@ -34,10 +34,10 @@ public:
     int getResonateLevel(int jewelLevel);
     // The ResonateLevel of the first row in table order; 0 for an empty table.
     int getMinResonateLevel();
-
-private:
     // All rows in table order, read once on the first ordered look-up.
     const std::vector<std::shared_ptr<const JewelResonateData>>& ordered();
+
+private:
 
     std::map<int, std::shared_ptr<const JewelResonateData>> mConfigs;
     std::vector<std::shared_ptr<const JewelResonateData>> eData;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "config/db_configs_fwd.h"
+#include <memory>
 #include <vector>
 
 #include "config/table_loader.h"
@@ -15,6 +16,10 @@ public:
     // The keepsake's attributes at a level: (Type1, Value1) when Value1 is above 0, then
     // (Type2, Value2) when Value2 is above 0; empty without a row.
     std::vector<AttrPair> getPropety(int tokenId, int tokenLevel);
+    // The row of a keepsake at a level (cached by the (id, level) pair), or none.
+    std::shared_ptr<const db_configs::token_config> getTokenConfig(int tokenId, int tokenLevel) {
+        return getRecord(tokenId, tokenLevel);
+    }
 };
 
 }  // namespace features

@@ -2,6 +2,8 @@
 // first asked.
 #pragma once
 
+#include <memory>
+
 #include "config/db_configs_fwd.h"
 #include "config/table_loader.h"
 
@@ -10,6 +12,9 @@ namespace features {
 class TokenDefineConfig : public config::TableLoader<db_configs::token_define_config> {
 public:
     TokenDefineConfig() : TableLoader(config::ConfigFile::token_define_config) {}
+    std::shared_ptr<const db_configs::token_define_config> getTokenDefineConfig(int tokenId) {
+        return getRecord(tokenId);
+    }
 };
 
 }  // namespace features

@@ -29,6 +29,42 @@ bool TokenRequests::TokenWear(int teamPos, int index, int tokenPos, net::Pending
     return true;
 }
 
+bool TokenRequests::TokenUpgrade(int teamPos, int tokenIndex, const std::vector<int>& tokenPos,
+                                 net::PendingRequest* guard) {
+    auto send = [&] {
+        module_hero::PBMsgKeepsakeUpgradeReq request;
+        request.set_team_pos(teamPos);
+        request.set_keepsake_index(tokenIndex);
+        for (int pos : tokenPos) request.add_pack_pos(pos);
+        net::NetManager::Instance().SendPbNetMessage(module_hero::ID_UPGRADE_KEEPSAKE_REQ, request);
+    };
+    if (guard) return guard->send(send);
+    send();
+    return true;
+}
+
+bool TokenRequests::TokenRefine(int teamPos, int tokenIndex, net::PendingRequest* guard) {
+    auto send = [&] {
+        module_hero::PBMsgKeepsakeRefineReq request;
+        request.set_team_pos(teamPos);
+        request.set_keepsake_index(tokenIndex);
+        net::NetManager::Instance().SendPbNetMessage(module_hero::ID_REFINE_KEEPSAKE_REQ, request);
+    };
+    if (guard) return guard->send(send);
+    send();
+    return true;
+}
+
+void TokenReceive::onTokenUpgrade(protocol::MessageId, std::shared_ptr<module_hero::PBMsgKeepsakeUpgradeRes> res) {
+    if (!net::NetGameReceive::DataNullChecker(res)) return;
+    core::MsgManager::Instance().SendMsg(core::MsgID::TOKEN_POPUP_UPGRADE, nullptr);
+}
+
+void TokenReceive::onTokenRefine(protocol::MessageId, std::shared_ptr<module_hero::PBMsgKeepsakeRefineRes> res) {
+    if (!net::NetGameReceive::DataNullChecker(res)) return;
+    core::MsgManager::Instance().SendMsg(core::MsgID::TOKEN_POPUP_REFINE, nullptr);
+}
+
 void TokenReceive::onTokenWear(protocol::MessageId, std::shared_ptr<module_hero::PBMsgWearKeepsakeRes> res) {
     if (!net::NetGameReceive::DataNullChecker(res)) return;
     JewelTeamHooks& hooks = jewelTeamHooks();

@@ -2,6 +2,7 @@
 // first asked.
 #pragma once
 
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -18,6 +19,10 @@ public:
     // The keepsake's refine attribute at a refine degree when the row exists and its value is
     // above 0, else empty.
     std::vector<AttrPair> getPropety(int tokenId, int degree);
+    // The refine row of a keepsake at a refine degree (cached by the (id, degree) pair), or none.
+    std::shared_ptr<const db_configs::token_refine_config> getTokenDefineConfig(int tokenId, int degree) {
+        return getRecord(tokenId, degree);
+    }
 
     // A refine degree's materials text: groups separated by "|", each "item id,item type,count".
     // Groups with fewer than three numbers are skipped, empty groups ignored.

@@ -12,6 +12,13 @@
 #include "features/jewels/jewel_inlay_popup.h"
 #include "features/jewels/jewel_resonance.h"
 #include "features/jewels/jewel_resonate_config.h"
+#include "features/jewels/jewel_net.h"
+#include "features/jewels/jewel_texts.h"
+#include "features/jewels/jewel_transform_popup.h"
+#include "core/bundle.h"
+#include "core/language_util.h"
+#include "ui/framework/dialogs/toast.h"
+#include "features/jewels/tp_xi_lian.h"
 #include "gui/label.h"
 #include "gui/event_listener.h"
 #include "ui/framework/panel_manager.h"
@@ -25,6 +32,12 @@ void TpJewel::start() {
     };
     bind(mBtnCombine, &TpJewel::onClickCombine);
     bind(mBtnShop, &TpJewel::onClickShop);
+    bind(mBtnTransform, &TpJewel::onClickTransform);
+    if (mBtnResonate) {
+        engine::Ref<TpJewel> me(this);
+        m_subs += gui::UIEventListener::Get(*mBtnResonate)->subscribeClick(
+            [me](engine::GameObject&) { if (me) me->onClickResonate(); }, this);
+    }
     // The equipment's upgrade-all result: its popup (the equipment view opens the same one and
     // the popup manager keeps one), then the slots again. Kept while the view manager hides it.
     engine::Ref<TpJewel> self(this);
@@ -69,13 +82,76 @@ void TpJewel::onClickShop() {
     ItemEntries::run(entry::GemShop, nullptr);
 }
 
+bool TpJewel::transformOpens(const std::string& status, bool hasEntry) {
+    return !hasEntry || status != "close";
+}
+
+void TpJewel::onClickTransform() {
+    constexpr const char* key = "Jewel_Transform_Open_Status";
+    if (!transformOpens(core::LanguageUtil::Get(key), core::LanguageUtil::ContainsKey(key))) {
+        ui::PanelManager::Instance().ShowToast(ui::ToastData(core::LanguageUtil::Get("Common_Open_Soon"), 0.8f));
+        return;
+    }
+    ui::PanelManager::Instance().ShowPopup(JewelTransformPopup::kPath);
+}
+
+void TpJewel::onClickResonate() {
+    const auto& count = jewelTeamHooks().jewelCountAtTeamPos;
+    if (!count || count(mTeamPos) <= 3) {
+        ui::PanelManager::Instance().ShowToast(ui::ToastData(core::LanguageUtil::Get("Equip_UnhaveJewel_All"), 0.6f));
+        return;
+    }
+    core::BundlePtr bundle = core::Bundle::create();
+    bundle->setValue("teamPos", mTeamPos);
+    ui::PanelManager::Instance().ShowPopup("panels/JewelResonatePopup", bundle);
+}
+
 void TpJewel::describe(engine::Fields& f) {
     HeroTeamBase::describe(f);
     f.ref("mBtnCombine", &TpJewel::mBtnCombine)
         .ref("mBtnShop", &TpJewel::mBtnShop)
+        .ref("mBtnTransform", &TpJewel::mBtnTransform)
+        .ref("mBtnResonate", &TpJewel::mBtnResonate)
         .refs("mJewels", &TpJewel::mJewels)
         .refs("mGoRedDots", &TpJewel::mGoRedDots)
         .ref("mLabelResonateTip", &TpJewel::mLabelResonateTip);
+}
+
+void UserJewels::InitInfos(const module_hero::PBHeroDetailInfo& Info) {
+    mJewels.clear();
+    for (const module_hero::PBHeroPropsInfo& entry : Info.jewel_list().props_info()) mJewels[entry.type()] = entry;
+    for (std::size_t k = 0; k < mShows.size(); ++k) {
+        gui::UILabel* label = mShows[k].get();
+        if (!label) continue;
+        auto it = mJewels.find(static_cast<int>(k) + 1);
+        const bool shown = it != mJewels.end() && !it->second.is_unlock();
+        label->setText(shown ? jewelItemName(it->second.props_info().props_info_id()) + " +" +
+                                   std::to_string(it->second.props_info().props_param1())
+                             : std::string());
+    }
+    const int lowest = onCalJewels(mJewels);
+    int level = -1;
+    if (lowest >= 0) {
+        auto table = config::ProtoManager::Instance().getProto<JewelResonateConfig>();
+        level = table ? table->getResonateLevel(lowest) : 0;
+    }
+    if (gui::UILabel* tip = mLabelResonateTip.get()) tip->setText(onCalResonateProperty(level));
+}
+
+int UserJewels::onCalJewels(const std::map<int, module_hero::PBHeroPropsInfo>& jewels) {
+    if (jewels.empty()) return -1;
+    int lowest = -1;
+    for (const auto& [type, entry] : jewels) {
+        if (entry.is_unlock()) return 0;
+        const int level = entry.props_info().props_param1();
+        if (lowest < 0 || level < lowest) lowest = level;
+    }
+    return lowest;
+}
+
+void UserJewels::describe(engine::Fields& f) {
+    UserBase::describe(f);
+    f.refs("mShows", &UserJewels::mShows).ref("mLabelResonateTip", &UserJewels::mLabelResonateTip);
 }
 
 void registerJewelTeamViews() {
@@ -83,6 +159,9 @@ void registerJewelTeamViews() {
     engine::ComponentTypes::add<TpJewelShow>("TpJewelShow");
     engine::ComponentTypes::add<UserJewels>("UserJewels");
     engine::ComponentTypes::add<TpXiLian>("TpXiLian");
+    engine::ComponentTypes::add<TpXiLianMysticalEquipItem>("TpXiLianMysticalEquipItem");
+    engine::ComponentTypes::add<TpXiLianFixskyStone>("TpXiLianFixskyStone");
+    engine::ComponentTypes::add<XiLianStoneTipPanel>("XiLianStoneTipPanel");
 }
 
 }  // namespace features

@@ -107,6 +107,9 @@ JewelWorld::JewelWorld(GameWorld& world) {
     world.handle(mj::ID_INLAY_JEWEL_REQ, [this](Session& s, const ClientFrame& f) { return onInlay(s, f); });
     world.handle(mj::ID_DEMOUNT_JEWEL_REQ, [this](Session& s, const ClientFrame& f) { return onRemove(s, f); });
     world.handle(mj::ID_JEWEL_CONVERT_REQ, [this](Session& s, const ClientFrame& f) { return onConvert(s, f); });
+    world.handle(mj::ID_JEWEL_SHOP_LIST_REQ, [this](Session& s, const ClientFrame& f) { return onShopList(s, f); });
+    world.handle(mj::ID_JEWEL_SHOP_BUY_REQ, [this](Session& s, const ClientFrame& f) { return onShopBuy(s, f); });
+    installKeepsakesAndStones(world);
 }
 
 std::int32_t JewelWorld::inlaid(const std::string& account, std::int32_t teamPos, std::int32_t slot) const {

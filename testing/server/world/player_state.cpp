@@ -91,6 +91,7 @@ void fillGrid(const BagItem& item, mp::PBPropsGrid2& grid) {
     info->set_props_num(item.count);
     if (item.param1 != 0) info->set_props_param1(item.param1);
     if (item.param2 != 0) info->set_props_param2(item.param2);
+    if (item.extend.ByteSizeLong() > 0) *grid.mutable_props()->mutable_props_extend() = item.extend;
 }
 
 module_core::PBRoleNumericalValue PlayerState::numerical(

@@ -40,6 +40,9 @@ struct BagItem {
     // leave them out.
     std::int32_t param1 = 0;
     std::int32_t param2 = 0;
+    // The grid's extension (a keepsake's refine degree, a piece's refining stone); sent when
+    // set, kept for the session.
+    module_props::PBPropsExtend2 extend;
 };
 
 struct OwnedHero {

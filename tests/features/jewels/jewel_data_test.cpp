@@ -20,7 +20,9 @@
 #include "features/jewels/jewel_net.h"
 #include "features/jewels/token_net.h"
 #include "features/jewels/jewel_resonance.h"
+#include "features/jewels/tp_jewel.h"
 #include "features/jewels/jewel_resonate_config.h"
+#include "features/jewels/jewel_resonate_popup.h"
 #include "config/properity_config.h"
 #include "core/language_util.h"
 #include "protocol/module_define.pb.h"
@@ -198,6 +200,19 @@ TEST_F(JewelResonance, LevelOfTheLowestJewelLevel) {
     EXPECT_EQ(table->GetJewelResonateData(4), nullptr);
 }
 
+TEST_F(JewelResonance, TheScreenShowsTheLevelOfTheLowestJewelAndTheNext) {
+    ASSERT_NO_FATAL_FAILURE(load({{1, 3}, {2, 5}}));
+    // Jewels of levels 6, 4, 9 and 5: the lowest is 4.
+    features::JewelResonateLevels levels = features::jewelResonateLevels(*table, 4);
+    EXPECT_EQ(std::tuple(levels.current, levels.threshold, levels.next, levels.nextThreshold), std::tuple(1, 3, 2, 5));
+    levels = features::jewelResonateLevels(*table, 2);
+    EXPECT_EQ(std::tuple(levels.current, levels.threshold, levels.next, levels.nextThreshold), std::tuple(0, 0, 1, 3))
+        << "below the first row: the first level is next";
+    levels = features::jewelResonateLevels(*table, 9);
+    EXPECT_EQ(std::tuple(levels.current, levels.next, levels.nextThreshold), std::tuple(2, 2, 5)) << "the last level";
+    EXPECT_EQ(features::jewelResonateBonusLines(*table, 2).size(), 1u);
+}
+
 TEST_F(JewelResonance, AnEmptyTableGivesZero) {
     ASSERT_NO_FATAL_FAILURE(load({}));
     EXPECT_EQ(table->getResonateLevel(5), 0);
@@ -271,6 +286,26 @@ TEST(JewelComposeSelection, KeptByJewelIdElseTheLastReadyElseNone) {
     EXPECT_EQ(composeSelectionAfter({stack(1, 70002, 1), stack(2, 70009, 3)}, 70001), 1);
     EXPECT_EQ(composeSelectionAfter({stack(1, 70001, 2), stack(2, 70002, 1)}, 70001), -1);
     EXPECT_EQ(composeSelectionAfter({}, 70001), -1);
+}
+
+TEST(UserJewels, LowestLevelOfAnotherPlayersJewels) {
+    auto entry = [](int type, int level, bool locked) {
+        module_hero::PBHeroPropsInfo e;
+        e.set_type(type);
+        e.mutable_props_info()->set_props_param1(level);
+        e.set_is_unlock(locked);
+        return e;
+    };
+    module_hero::PBHeroDetailInfo info;
+    for (auto e : {entry(1, 6, false), entry(2, 4, false), entry(3, 9, false), entry(2, 5, false)})
+        *info.mutable_jewel_list()->add_props_info() = e;
+    features::UserJewels view;
+    view.InitInfos(info);
+    ASSERT_EQ(view.jewels().size(), 3u) << "the later kind-2 entry replaced the earlier";
+    EXPECT_EQ(features::UserJewels::onCalJewels(view.jewels()), 5);
+    std::map<int, module_hero::PBHeroPropsInfo> locked{{1, entry(1, 6, false)}, {2, entry(2, 8, true)}};
+    EXPECT_EQ(features::UserJewels::onCalJewels(locked), 0) << "a slot still locked";
+    EXPECT_EQ(features::UserJewels::onCalJewels({}), -1);
 }
 
 }  // namespace

@@ -21,6 +21,10 @@
 #include "features/jewels/jewel_compose_popup.h"
 #include "features/jewels/jewel_inlay_popup.h"
 #include "features/jewels/jewel_net.h"
+#include "features/jewels/jewel_transform_config.h"
+#include "features/jewels/jewel_transform_popup.h"
+#include "features/jewels/tp_jewel.h"
+#include "ui/framework/dialogs/toast.h"
 #include "gui/label.h"
 #include "engine/physics.h"
 #include "config/module_unlock_config.h"
@@ -279,6 +283,61 @@ TEST_F(JewelRoad, SlotIconStatesAndWhatAClickOpens) {
             EXPECT_EQ(manager().CheckPanelBase(path) != nullptr, c.opens && std::string(c.opens) == path)
                 << c.what << ": " << path;
     }
+}
+
+TEST(JewelTransformSwitch, OnlyTheExactCloseTextShutsTheScreen) {
+    EXPECT_FALSE(TpJewel::transformOpens("close", true));
+    EXPECT_TRUE(TpJewel::transformOpens("Close", true));
+    EXPECT_TRUE(TpJewel::transformOpens("", false)) << "no entry";
+    EXPECT_TRUE(TpJewel::transformOpens("open", true));
+}
+
+TEST_F(JewelRoad, TransformByTapsWithTheCountBoundedAndOneRequestPerReply) {
+    config::ProtoManager::Instance().setProto(std::make_shared<JewelTransformConfig>(), true);
+    core::LanguageUtil::Init("Jewel_Transform_Select_Tip = Choose a target\nJewel_Chooose = Choose\n");
+    manager().ShowPopup(JewelTransformPopup::kPath);
+    frames(2);
+    auto* screen = dynamic_cast<JewelTransformPopup*>(manager().CheckPanelBase(JewelTransformPopup::kPath));
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(screen->bindMisses().empty());
+    ASSERT_EQ(screen->packItems().size(), 1u) << "the stack of five converts";
+    const std::string root = screen->gameObject()->path() + "/Offset";
+    ASSERT_TRUE(run("tap " + screen->packItems()[0]->gameObject()->path() + "\n"
+                    "expecttext " + root + "/Count 1\n"
+                    "expecttext " + root + "/Cost 500\n"));
+    ASSERT_NE(screen->source(), nullptr);
+
+    // Without a target the transform only toasts.
+    const auto toasts = ui::ToastManager::Instance().toasts().size();
+    ASSERT_TRUE(run("tap " + root + "/BtnTransform\nwait 0.3s\n"));
+    EXPECT_GT(ui::ToastManager::Instance().toasts().size(), toasts);
+    EXPECT_EQ(server_().itemCount(70001), 5);
+
+    // The choice lists the one target; its button sets it and closes the choice.
+    ASSERT_TRUE(run("tap " + root + "/BtnTarget\nwait 0.2s\n"));
+    auto* choice = dynamic_cast<JewelTransformSelectPopup*>(manager().CheckPanelBase(JewelTransformSelectPopup::kPath));
+    ASSERT_NE(choice, nullptr);
+    ASSERT_EQ(choice->rows().size(), 1u);
+    EXPECT_FALSE(choice->scrolls());
+    ASSERT_TRUE(run("tap " + choice->rows()[0]->mBtn->path() + "\nwait 0.2s\n"));
+    EXPECT_EQ(screen->targetId(), 70002);
+    EXPECT_EQ(manager().CheckPanelBase(JewelTransformSelectPopup::kPath), nullptr);
+
+    // The largest count is what is held (the silver pays for 250); plus stays there.
+    ASSERT_TRUE(run("tap " + root + "/BtnMax\ntap " + root + "/BtnPlus\nexpecttext " + root + "/Count 5\n"));
+    const std::int64_t silver = server_().value(module_props::NUMERICAL_SILVER);
+    world->hold();
+    ASSERT_TRUE(run("tap " + root + "/BtnTransform\ntap " + root + "/BtnTransform\nwait 0.3s\n"));
+    EXPECT_TRUE(screen->guard().pending());
+    world->release();
+    ASSERT_TRUE(run("wait 0.3s\n"));
+    EXPECT_FALSE(screen->guard().pending());
+    EXPECT_EQ(server_().itemCount(70001), 0);
+    EXPECT_EQ(server_().itemCount(70002), 5);
+    EXPECT_EQ(server_().value(module_props::NUMERICAL_SILVER), silver - 5 * 500) << "one convert";
+    EXPECT_EQ(screen->source(), nullptr) << "a successful reply resets the screen";
+    EXPECT_EQ(screen->targetId(), 0);
+    EXPECT_TRUE(screen->packItems().empty()) << "nothing left that converts";
 }
 
 }  // namespace

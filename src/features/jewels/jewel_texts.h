@@ -1,0 +1,18 @@
+// Small text helpers the jewel, stone and suit screens share: a label's text when the label is
+// bound, and an item's name from the item table (empty without a row).
+#pragma once
+
+#include <string>
+
+#include "engine/object.h"
+#include "gui/label.h"
+
+namespace features {
+
+inline void setLabelText(const engine::Ref<gui::UILabel>& label, const std::string& text) {
+    if (gui::UILabel* l = label.get()) l->setText(text);
+}
+
+std::string jewelItemName(int itemId);
+
+}  // namespace features

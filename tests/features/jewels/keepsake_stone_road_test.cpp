@@ -1,0 +1,537 @@
+// The keepsake and refining-stone road against the test server's jewel world: a keepsake is
+// worn, fed another keepsake and refined with a free copy; a stone is inlaid into the worn
+// weapon, rerolled under a lock and the reroll accepted, the client's bag and suit count
+// following the world's notices; the jewel shop sells jewels. A second request waits for the
+// first, and each refusal opens the guard again and changes nothing.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/player_data.h"
+#include "app/session_handlers.h"
+#include "core/bundle.h"
+#include "core/msg_id.h"
+#include "core/msg_manager.h"
+#include "features/equipment/equip_team.h"
+#include "features/items/item_handlers.h"
+#include "features/items/pack_data.h"
+#include "features/jewels/jewel_net.h"
+#include "features/jewels/token_net.h"
+#include "features/jewels/xi_lian_net.h"
+#include "features/jewels/xi_lian_popup.h"
+#include "features/jewels/tp_jewel.h"
+#include "features/jewels/tp_xi_lian.h"
+#include "features/jewels/suit_info_popup.h"
+#include "features/jewels/token_config.h"
+#include "features/jewels/token_define_config.h"
+#include "features/jewels/token_popup.h"
+#include "features/jewels/jewel_resonate_config.h"
+#include "features/jewels/jewel_resonate_popup.h"
+#include "features/jewels/token_refine_config.h"
+#include "app/hero_data/hero_team.h"
+#include "engine/templates.h"
+#include "engine/world.h"
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include "features/jewels/xi_lian_prefix_config.h"
+#include "features/jewels/xi_lian_rules.h"
+#include "features/jewels/jewel_compose_popup.h"
+#include "features/items/item_config.h"
+#include "config/properity_config.h"
+#include "config/module_unlock_config.h"
+#include "config/proto_manager.h"
+#include "config/db_proto_manager.h"
+#include "core/language_util.h"
+#include "gui/label.h"
+#include "ui/framework/dialogs/toast.h"
+#include "net/pending_request.h"
+#include "protocol/err_code.pb.h"
+#include "protocol/module_hero.pb.h"
+#include "protocol/module_props.pb.h"
+#include "testing/server/test_server.h"
+#include "testing/server/world/game_world.h"
+#include "testing/server/world/jewel_world.h"
+#include "testing/server/world/world_modules.h"
+
+#include "../heroes/road_fixture.h"
+
+namespace {
+
+using namespace features;
+
+constexpr int kTeamPos = 0;
+constexpr int kWeaponPos = 40;  // the worn weapon's bag position
+
+class KeepsakeStoneRoad : public herowidgetstest::RoadTest {
+protected:
+    void SetUp() override {
+        registerJewelScreens();
+        registerJewelTeamViews();
+        core::LanguageUtil::Init(
+            "XiLianPopup_CanNotChangeXiLianButton_TipDes = no stone\n"
+            "XiLianPopup_ClickInlay_NotSelectMerital_TipDes = pick a stone\n"
+            "XiLianPopup_NothingToAccept_TipDes = nothing rerolled\n"
+            "XiLianPopup_Propertys = Current\nXiLianPopup_XiLianedPropertys = Rerolled\n"
+            "Token_ItemNameLevel = {0} Lv.{1}\nToken_CurrentProperty = {0} +{1}\nCommon_Num1OfNum2 = {0}/{1}\n"
+            "TokenPopup_SelectNum = choose first\n");
+        config::DBProtoManager::clearInstance();
+        config::ProtoManager::clearInstance();
+        ASSERT_NO_FATAL_FAILURE(copyShippedPackage());
+        load();
+        ASSERT_TRUE(store().isLoaded()) << store().failureReason();
+        config::ProtoManager::Instance().setProto(std::make_shared<ItemConfig>(), true);
+        config::ProtoManager::Instance().setProto(std::make_shared<config::ProperityConfig>(), true);
+        config::ProtoManager::Instance().setProto(std::make_shared<XiLianPrefixConfig>(), true);
+        config::ProtoManager::Instance().setProto(std::make_shared<config::ModuleUnlockConfig>(), true);
+        config::ProtoManager::Instance().setProto(std::make_shared<TokenConfig>(), true);
+        config::ProtoManager::Instance().setProto(std::make_shared<TokenDefineConfig>(), true);
+        config::ProtoManager::Instance().setProto(std::make_shared<TokenRefineConfig>(), true);
+        installJewels();
+        installItemHandlers();
+        installEquipTeam();
+        app::installSessionHandlers();
+        world = testserver::GameWorld::create(server);
+        testserver::PlayerState account = testserver::sampleAccount("keeper", "Keeper", 5170);
+        testserver::addKeepsakeSample(account);
+        account.bag.push_back(testserver::BagItem{kWeaponPos, module_props::DROP_TYPE_PROPS, 31001, 1});
+        module_hero::PBHeroPropsPos* weapon = account.equipWorn[kTeamPos].add_props_list();
+        weapon->set_props_index(static_cast<int>(EquipPos::Eeapon));
+        weapon->set_props_pos(kWeaponPos);
+        world->addAccount(account);
+        world->bindNextConnection("keeper");
+        ASSERT_EQ(testserver::installWorlds(*world, "jewels"), "");
+        module_core::PBMsgRoleBaseInfoRes base = account.roleBase(0);
+        setCurrentEquipTeam(std::make_unique<EquipTeam>(base.all_hero_info().hero_team_list()));
+        app::PlayerData::Instance().heroTeam = std::make_unique<HeroTeam>(base.all_hero_info().hero_team_list());
+        app::PlayerData::Instance().level = account.level;
+        PackData::Instance().InitPackData(&base.props_pack().player_pack_().grid_list());
+        for (int id : {core::MsgID::TOKEN_POPUP_UPGRADE, core::MsgID::TOKEN_POPUP_REFINE, core::MsgID::TEAM_TOKEN_REFRESH,
+                       core::MsgID::EQUIP_ENTER_XILIAN, core::MsgID::EQUIP_INLAY_STONE, core::MsgID::EQUIP_XI_LIAN,
+                       core::MsgID::EQUIP_REPLACE_XI_LIAN_ATTR, core::MsgID::JEWEL_BUY_REFRESH})
+            subs.push_back(core::MsgManager::Instance().subscribe(
+                id, [this](int32_t msg, const core::BundlePtr& bundle) {
+                    posted.push_back(msg);
+                    if (msg == core::MsgID::EQUIP_ENTER_XILIAN && bundle)
+                        prices = bundle->getValue<std::shared_ptr<const module_hero::PBMsgEnterEquipXiLianRes>>("Res");
+                }));
+        ASSERT_NO_FATAL_FAILURE(connectTo(server));
+    }
+
+    testserver::PlayerState server_() { return *world->account("keeper"); }
+    std::vector<int> keepsakePositions() const {
+        std::vector<int> out;
+        for (const GridPtr& grid : PackData::Instance().GetAllProps(false))
+            if (grid->props().props_info().props_info_id() == 80001) out.push_back(grid->pos());
+        return out;
+    }
+    module_props::PBInlayStoneInfo weaponStone() const {
+        return inlayStoneAt(kTeamPos, static_cast<int>(EquipPos::Eeapon)).value_or(module_props::PBInlayStoneInfo());
+    }
+    int countPosted(int id) const { return static_cast<int>(std::count(posted.begin(), posted.end(), id)); }
+
+    testserver::TestServer server;
+    std::shared_ptr<testserver::GameWorld> world;
+    std::vector<engine::Subscription> subs;
+    std::vector<int> posted;
+    std::shared_ptr<const module_hero::PBMsgEnterEquipXiLianRes> prices;
+};
+
+TEST_F(KeepsakeStoneRoad, WearFeedAndRefineAKeepsake) {
+    std::vector<int> keepsakes = keepsakePositions();
+    ASSERT_EQ(keepsakes.size(), 2u);
+    const int worn = keepsakes[0], fed = keepsakes[1];
+    ASSERT_TRUE(TokenRequests::TokenWear(kTeamPos, 1, worn));
+    ASSERT_TRUE(run("wait 0.3s\n"));
+    ASSERT_TRUE(world->refusals().empty()) << world->refusals().back().why;
+    auto* jewels = dynamic_cast<testserver::JewelWorld*>(world->module("jewels"));
+    EXPECT_EQ(jewels->keepsakeWorn("keeper", kTeamPos, 1), worn);
+    EXPECT_EQ(currentEquipTeam()->getTokenPackPosAtTeamPos(kTeamPos, 1), worn) << "the wear reply reached the team";
+    EXPECT_EQ(countPosted(core::MsgID::TEAM_TOKEN_REFRESH), 1);
+
+    net::PendingRequest upgrade({core::MsgID::TOKEN_POPUP_UPGRADE}, 10, "upgrade");
+    ASSERT_TRUE(TokenRequests::TokenUpgrade(kTeamPos, 1, {fed}, &upgrade));
+    EXPECT_FALSE(TokenRequests::TokenUpgrade(kTeamPos, 1, {fed}, &upgrade)) << "a double tap sends one";
+    ASSERT_TRUE(run("wait 0.3s\n"));
+    EXPECT_FALSE(upgrade.pending());
+    EXPECT_EQ(countPosted(core::MsgID::TOKEN_POPUP_UPGRADE), 1);
+    GridPtr record = PackData::Instance().GetPropByPos(worn);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->props().props_info().props_param1(), 2) << "the fed keepsake's 100 reach level 2";
+    EXPECT_EQ(record->props().props_info().props_param2(), 200);
+    EXPECT_EQ(PackData::Instance().GetPropByPos(fed), nullptr) << "the fed keepsake is gone";
+
+    // Refining takes a free copy: there is none left, so the world refuses and nothing changes.
+    net::PendingRequest refine({core::MsgID::TOKEN_POPUP_REFINE}, 10, "refine");
+    ASSERT_TRUE(TokenRequests::TokenRefine(kTeamPos, 1, &refine));
+    ASSERT_TRUE(run("wait 0.3s\n"));
+    EXPECT_FALSE(refine.pending()) << "the refusal opens the guard";
+    ASSERT_FALSE(world->refusals().empty());
+    EXPECT_EQ(world->refusals().back().code, err_code::ERR_KEEPSAKE_REFINE_STUFF_NOT_ENOUGH);
+
+    // With a copy bought back into the bag the refine goes through.
+    const std::int64_t silver = server_().value(module_props::NUMERICAL_SILVER);
+    std::int32_t pos = 1;
+    ASSERT_TRUE(world->editAccount("keeper", [&](testserver::PlayerState& account) {
+        while (account.itemAt(pos)) ++pos;
+        account.bag.push_back(testserver::BagItem{pos, module_props::DROP_TYPE_PROPS, 80001, 1, 1, 100});
+    }));
+    ASSERT_TRUE(TokenRequests::TokenRefine(kTeamPos, 1, &refine));
+    ASSERT_TRUE(run("wait 0.3s\n"));
+    EXPECT_EQ(countPosted(core::MsgID::TOKEN_POPUP_REFINE), 1);
+    record = PackData::Instance().GetPropByPos(worn);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->props().props_extend().equip().refine_degree(), 1);
+    EXPECT_EQ(server_().value(module_props::NUMERICAL_SILVER), silver - 1000);
+    EXPECT_EQ(server_().itemAt(pos), nullptr) << "the copy was used";
+}
+
+TEST_F(KeepsakeStoneRoad, KeepsakeRefusalsChangeNothing) {
+    const std::vector<int> keepsakes = keepsakePositions();
+    ASSERT_EQ(keepsakes.size(), 2u);
+    net::PendingRequest guard({core::MsgID::TOKEN_POPUP_UPGRADE, core::MsgID::TEAM_TOKEN_REFRESH}, 10, "road");
+    struct Case {
+        const char* what;
+        std::function<bool()> send;
+        int code;
+    } cases[] = {
+        {"slot 3", [&] { return TokenRequests::TokenWear(kTeamPos, 3, keepsakes[0], &guard); }, err_code::ERR_KEEPSAKE_TYPE},
+        {"a keepsake of the other slot", [&] { return TokenRequests::TokenWear(kTeamPos, 2, keepsakes[0], &guard); },
+         err_code::ERR_KEEPSAKE_TYPE},
+        {"feeding an empty slot", [&] { return TokenRequests::TokenUpgrade(kTeamPos, 1, {keepsakes[1]}, &guard); },
+         err_code::ERR_KEEPSAKE_NOT_IN_PACK},
+    };
+    for (const Case& c : cases) {
+        const size_t before = world->refusals().size();
+        ASSERT_TRUE(c.send()) << c.what;
+        ASSERT_TRUE(run("wait 0.3s\n"));
+        EXPECT_FALSE(guard.pending()) << c.what;
+        ASSERT_EQ(world->refusals().size(), before + 1) << c.what;
+        EXPECT_EQ(world->refusals().back().code, c.code) << c.what;
+    }
+    EXPECT_EQ(keepsakePositions(), keepsakes);
+    EXPECT_EQ(currentEquipTeam()->getTokenPackPosAtTeamPos(kTeamPos, 1), -1);
+}
+
+TEST_F(KeepsakeStoneRoad, InlayRerollUnderALockAndAccept) {
+    ASSERT_TRUE(XiLianRequests::EquipEnterXiLian());
+    ASSERT_TRUE(run("wait 0.3s\n"));
+    ASSERT_NE(prices, nullptr);
+    EXPECT_EQ(prices->silver_inlay(), testserver::kStonePrices.silverInlay);
+
+    net::PendingRequest guard({core::MsgID::EQUIP_INLAY_STONE, core::MsgID::EQUIP_XI_LIAN,
+                               core::MsgID::EQUIP_REPLACE_XI_LIAN_ATTR},
+                              10, "stone");
+    // Accepting before a stone is inlaid is refused.
+    ASSERT_TRUE(XiLianRequests::EquipChangeXiLianAttr(kTeamPos, 1, &guard));
+    ASSERT_TRUE(run("wait 0.3s\n"));
+    EXPECT_FALSE(guard.pending());
+    EXPECT_EQ(world->refusals().back().code, err_code::ERR_EQUIP_XI_LIAN_BEFORE_INLAY);
+
+    GridPtr stone = PackData::Instance().GetPropById(90001);
+    ASSERT_NE(stone, nullptr);
+    const std::int64_t silver = server_().value(module_props::NUMERICAL_SILVER);
+    ASSERT_TRUE(XiLianRequests::EquipInlayStone(kTeamPos, 1, stone->pos(), &guard));
+    EXPECT_FALSE(XiLianRequests::EquipInlayStone(kTeamPos, 1, stone->pos(), &guard));
+    ASSERT_TRUE(run("wait 0.3s\n"));
+    EXPECT_FALSE(guard.pending());
+    EXPECT_EQ(countPosted(core::MsgID::EQUIP_INLAY_STONE), 1);
+    module_props::PBInlayStoneInfo info = weaponStone();
+    EXPECT_EQ(info.stone_props_info_id(), 90001) << "the bag notice before the reply carried the stone";
+    EXPECT_EQ(info.stone_attr_list().stone_attr_size(), 2);
+    EXPECT_EQ(getSuitCount(kTeamPos, 1), 1);
+    EXPECT_EQ(PackData::Instance().GetPropById(90001), nullptr);
+    EXPECT_EQ(server_().value(module_props::NUMERICAL_SILVER), silver - testserver::kStonePrices.silverInlay);
+
+    const std::int64_t gold = server_().value(module_props::NUMERICAL_GOLD);
+    ASSERT_TRUE(XiLianRequests::EquipXiLian(kTeamPos, 1, static_cast<int>(XiLianType::Gold), true, &guard));
+    ASSERT_TRUE(run("wait 0.3s\n"));
+    const module_props::PBInlayStoneInfo rerolled = weaponStone();
+    ASSERT_EQ(rerolled.xi_lian_attr_list().stone_attr_size(), 2);
+    EXPECT_EQ(rerolled.xi_lian_attr_list().stone_attr(0).SerializeAsString(),
+              info.stone_attr_list().stone_attr(0).SerializeAsString())
+        << "the locked first attribute stays";
+    EXPECT_EQ(server_().value(module_props::NUMERICAL_GOLD),
+              gold - testserver::kStonePrices.goldReroll - testserver::kStonePrices.goldLock);
+    EXPECT_EQ(xiLianUpFlags(rerolled.stone_attr_list(), rerolled.xi_lian_attr_list()).size(), 2u);
+
+    ASSERT_TRUE(XiLianRequests::EquipChangeXiLianAttr(kTeamPos, 1, &guard));
+    ASSERT_TRUE(run("wait 0.3s\n"));
+    EXPECT_EQ(countPosted(core::MsgID::EQUIP_REPLACE_XI_LIAN_ATTR), 1);
+    const module_props::PBInlayStoneInfo accepted = weaponStone();
+    EXPECT_EQ(accepted.stone_attr_list().SerializeAsString(), rerolled.xi_lian_attr_list().SerializeAsString());
+    EXPECT_EQ(accepted.xi_lian_attr_list().stone_attr_size(), 0);
+
+    // Nothing is pending now: a second accept is refused and leaves the stone as it is.
+    ASSERT_TRUE(XiLianRequests::EquipChangeXiLianAttr(kTeamPos, 1, &guard));
+    ASSERT_TRUE(run("wait 0.3s\n"));
+    EXPECT_FALSE(guard.pending());
+    EXPECT_EQ(world->refusals().back().code, err_code::ERR_EQUIP_XI_LIAN_EMPTY_ATTR_REPLACE);
+    EXPECT_EQ(weaponStone().SerializeAsString(), accepted.SerializeAsString());
+}
+
+TEST_F(KeepsakeStoneRoad, TheJewelShopSellsJewels) {
+    const std::int64_t silver = server_().value(module_props::NUMERICAL_SILVER);
+    net::PendingRequest guard({core::MsgID::JEWEL_BUY_REFRESH}, 10, "buy");
+    ASSERT_TRUE(JewelRequests::JewelBuyReq(70001, 2, &guard));
+    ASSERT_TRUE(run("wait 0.3s\n"));
+    EXPECT_FALSE(guard.pending());
+    EXPECT_EQ(countPosted(core::MsgID::JEWEL_BUY_REFRESH), 1);
+    EXPECT_EQ(PackData::Instance().GetPropNumById(70001, true), 2);
+    EXPECT_EQ(server_().value(module_props::NUMERICAL_SILVER), silver - 200);
+    ASSERT_TRUE(JewelRequests::JewelBuyReq(70001, 0, &guard));
+    ASSERT_TRUE(run("wait 0.3s\n"));
+    EXPECT_FALSE(guard.pending());
+    EXPECT_EQ(world->refusals().back().code, err_code::ERR_JEWEL_SHOP_BUY_NUM_LIMIT);
+    const size_t refusals = world->refusals().size();
+    ASSERT_TRUE(JewelRequests::JewelShopReq(0));
+    ASSERT_TRUE(run("wait 0.3s\n"));
+    EXPECT_EQ(world->refusals().size(), refusals) << "the list is answered";
+}
+
+TEST_F(KeepsakeStoneRoad, TheStoneScreenInlaysRerollsUnderALockAndAccepts) {
+    core::BundlePtr bundle = core::Bundle::create();
+    bundle->setValue("TeamPos", kTeamPos);
+    bundle->setValue("XiLianIndex", 1);
+    manager().ShowPopup(XiLianPopup::kPath, bundle);
+    frames(2);
+    auto* screen = dynamic_cast<XiLianPopup*>(manager().CheckPanelBase(XiLianPopup::kPath));
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(screen->bindMisses().empty());
+    const std::string root = screen->gameObject()->path() + "/Offset";
+    // The weapon holds no stone: the reroll tab gives way to the inlay tab, the tabs following.
+    EXPECT_EQ(screen->tab(), XiLianPopup::TabIndex::Change);
+    ASSERT_TRUE(run("wait 0.3s\nexpecttext " + root + "/Change/Cost #icon_yinding#1000\n"));
+    auto activeAt = [&](const std::string& path) {
+        engine::GameObject* go = engine::GameObject::find(path);
+        return go && go->activeInHierarchy();
+    };
+    EXPECT_TRUE(activeAt(root + "/TabChange/On"));
+    EXPECT_FALSE(activeAt(root + "/TabXiLian/On"));
+    XiLianChangePanel* change = screen->mChangePanel.get();
+    ASSERT_NE(change, nullptr);
+    ASSERT_EQ(change->stones().size(), 1u);
+
+    // Inlay without a stone chosen: a toast and nothing sent.
+    const auto toasts = ui::ToastManager::Instance().toasts().size();
+    const std::int64_t silver = server_().value(module_props::NUMERICAL_SILVER);
+    ASSERT_TRUE(run("tap " + root + "/Change/BtnInlay\nwait 0.3s\n"));
+    EXPECT_GT(ui::ToastManager::Instance().toasts().size(), toasts);
+    EXPECT_EQ(server_().itemCount(90001), 1);
+
+    ASSERT_TRUE(run("tap " + change->stones()[0]->path() + "\n"));
+    EXPECT_GT(change->selectedPos(), 0);
+    world->hold();
+    ASSERT_TRUE(run("tap " + root + "/Change/BtnInlay\ntap " + root + "/Change/BtnInlay\nwait 0.3s\n"));
+    EXPECT_TRUE(change->guard().pending());
+    world->release();
+    ASSERT_TRUE(run("wait 0.3s\n"));
+    EXPECT_EQ(server_().value(module_props::NUMERICAL_SILVER), silver - 1000) << "the double tap inlaid once";
+    EXPECT_EQ(server_().itemCount(90001), 0);
+    EXPECT_TRUE(change->stones().empty()) << "the screen redrew after the result off the home scene";
+    EXPECT_EQ(change->selectedPos(), -1);
+    EXPECT_FALSE(change->guard().pending());
+
+    // Now the reroll tab opens; a locked gold reroll, tapped twice, rerolls once.
+    ASSERT_TRUE(run("tap " + root + "/TabXiLian\n"));
+    EXPECT_EQ(screen->tab(), XiLianPopup::TabIndex::XiLian);
+    XiLianXiLianPanel* reroll = screen->mXiLianPanel.get();
+    ASSERT_NE(reroll, nullptr);
+    const module_props::PBInlayStoneInfo inlaid = weaponStone();
+    const std::int64_t gold = server_().value(module_props::NUMERICAL_GOLD);
+    // The world holds its answers, so the second tap comes before the reply.
+    world->hold();
+    ASSERT_TRUE(run("tap " + root + "/XiLian/BtnLock\n"
+                    "expect " + root + "/XiLian/BtnLock/Check\n"
+                    "tap " + root + "/XiLian/BtnGold\ntap " + root + "/XiLian/BtnGold\nwait 0.3s\n"));
+    EXPECT_TRUE(reroll->guard().pending());
+    world->release();
+    ASSERT_TRUE(run("wait 0.3s\n"));
+    EXPECT_FALSE(reroll->guard().pending());
+    EXPECT_TRUE(reroll->locked());
+    EXPECT_EQ(server_().value(module_props::NUMERICAL_GOLD),
+              gold - testserver::kStonePrices.goldReroll - testserver::kStonePrices.goldLock);
+    const module_props::PBInlayStoneInfo rerolled = weaponStone();
+    ASSERT_EQ(rerolled.xi_lian_attr_list().stone_attr_size(), 2);
+    EXPECT_EQ(rerolled.xi_lian_attr_list().stone_attr(0).attr_value(), inlaid.stone_attr_list().stone_attr(0).attr_value());
+    ASSERT_NE(reroll->mPending.get(), nullptr);
+    EXPECT_NE(reroll->mPending->text().find("Rerolled"), std::string::npos) << reroll->mPending->text();
+
+    ASSERT_TRUE(run("tap " + root + "/XiLian/BtnAccept\nwait 0.3s\n"));
+    EXPECT_EQ(weaponStone().stone_attr_list().SerializeAsString(), rerolled.xi_lian_attr_list().SerializeAsString());
+    EXPECT_EQ(reroll->mPending->text(), "") << "nothing waits after the acceptance";
+    // Accepting again with nothing rerolled is refused on the client.
+    const size_t refusals = world->refusals().size();
+    ASSERT_TRUE(run("tap " + root + "/XiLian/BtnAccept\nwait 0.3s\n"));
+    EXPECT_EQ(world->refusals().size(), refusals);
+    EXPECT_FALSE(reroll->guard().pending());
+}
+
+TEST(StoneView, RowStates) {
+    struct Case {
+        const char* what;
+        bool hero, unlocked, piece, freePiece, stone;
+        int attrs;
+        XiLianRowState state;
+    } cases[] = {
+        {"no hero", false, true, true, true, true, 3, XiLianRowState::NoHero},
+        {"locked", true, false, true, true, true, 3, XiLianRowState::Locked},
+        {"no piece, one to wear", true, true, false, true, false, 0, XiLianRowState::NoPieceHave},
+        {"no piece, none to wear", true, true, false, false, false, 0, XiLianRowState::NoPieceNone},
+        {"piece without a stone", true, true, true, false, false, 0, XiLianRowState::NoStone},
+        {"stone with 2 attributes", true, true, true, false, true, 2, XiLianRowState::StoneShort},
+        {"stone with 3 attributes", true, true, true, false, true, 3, XiLianRowState::StoneLong},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(xiLianRowState(c.hero, c.unlocked, c.piece, c.freePiece, c.stone, c.attrs), c.state) << c.what;
+    EXPECT_EQ(xiLianItemSource(3), 13200);
+    EXPECT_EQ(xiLianItemSource(5), 0);
+}
+
+// The shipped team popup's refining-stone view, on its own under the popup layer.
+engine::GameObject* makeStoneView() {
+    static bool registered = false;
+    if (!registered) {
+        std::ifstream in(std::string(VERMILION_CONTENT_DIR) + "/resources/panels/HeroTeamPopup.json");
+        nlohmann::json popup = nlohmann::json::parse(in);
+        const std::string base = "@Adapt/tpBottom/Views/Templates/TpXiLian/";
+        std::function<const nlohmann::json*(const nlohmann::json&)> find = [&](const nlohmann::json& o) -> const nlohmann::json* {
+            if (o.value("name", "") == "TpXiLian") return &o;
+            if (!o.contains("children")) return nullptr;
+            for (const auto& c : o.at("children"))
+                if (const nlohmann::json* r = find(c)) return r;
+            return nullptr;
+        };
+        const nlohmann::json* node = find(popup);
+        if (!node) return nullptr;
+        std::string text = node->dump();
+        for (std::size_t at; (at = text.find(base)) != std::string::npos;) text.replace(at, base.size(), "@");
+        engine::Templates::registerTemplate("test/StoneView", nlohmann::json::parse(text));
+        registered = true;
+    }
+    return engine::Templates::instantiate("test/StoneView", engine::GameObject::find("UIRoot/PopupCanvas"));
+}
+
+TEST_F(KeepsakeStoneRoad, TheStoneViewShowsRowsOpensScreensAndRemakesItsTip) {
+    engine::GameObject* go = makeStoneView();
+    ASSERT_NE(go, nullptr);
+    auto* view = go->getComponent<TpXiLian>();
+    ASSERT_NE(view, nullptr);
+    frames(1);
+    view->InitInfos(kTeamPos);
+    ASSERT_EQ(view->rows().size(), 4u);
+    EXPECT_EQ(view->rows()[0]->state(), XiLianRowState::NoStone) << "the weapon is worn";
+    EXPECT_EQ(view->rows()[1]->state(), XiLianRowState::NoPieceNone);
+
+    // No stone anywhere: the suit button only toasts.
+    const auto toasts = ui::ToastManager::Instance().toasts().size();
+    ASSERT_TRUE(run("tap " + go->path() + "/BtnSuit\nwait 0.2s\n"));
+    EXPECT_GT(ui::ToastManager::Instance().toasts().size(), toasts);
+    EXPECT_EQ(manager().CheckPanelBase(SuitInfoPopup::kPath), nullptr);
+
+    // The weapon row opens the stone screen on its inlay tab; inlay the stone there.
+    ASSERT_TRUE(run("tap " + view->rows()[0]->mBtn->path() + "\nwait 0.3s\n"));
+    auto* screen = dynamic_cast<XiLianPopup*>(manager().CheckPanelBase(XiLianPopup::kPath));
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->tab(), XiLianPopup::TabIndex::Change);
+    ASSERT_TRUE(run("tap " + screen->mChangePanel->stones()[0]->path() + "\n"
+                    "tap " + screen->gameObject()->path() + "/Offset/Change/BtnInlay\nwait 0.5s\n"));
+    EXPECT_EQ(view->rows()[0]->state(), XiLianRowState::StoneShort) << "the view followed the result";
+    manager().CloseAllPopups();
+    frames(2);
+
+    // The suit button now opens the suit screen: one row, the weapon and three empty places.
+    ASSERT_TRUE(run("tap " + go->path() + "/BtnSuit\nwait 0.3s\n"));
+    auto* suits = dynamic_cast<SuitInfoPopup*>(manager().CheckPanelBase(SuitInfoPopup::kPath));
+    ASSERT_NE(suits, nullptr);
+    ASSERT_EQ(suits->items().size(), 1u);
+    EXPECT_EQ(suits->items()[0]->cardIds(), (std::vector<int>{kWeaponPos, -3, -4, -5}));
+    manager().CloseAllPopups();
+    frames(2);
+
+    // A press on the stone shows the shared tip, a release fades it.
+    TpXiLianFixskyStone* stone = view->rows()[0]->mStone.get();
+    ASSERT_NE(stone, nullptr);
+    stone->onPress(true);
+    XiLianStoneTipPanel* tip = XiLianStoneTipPanel::current();
+    ASSERT_NE(tip, nullptr);
+    EXPECT_TRUE(tip->gameObject()->activeSelf());
+    stone->onPress(false);
+    EXPECT_TRUE(tip->fading());
+    ASSERT_TRUE(run("wait 0.5s\n"));
+    EXPECT_FALSE(tip->gameObject()->activeSelf());
+
+    // The view and the tip under it go; a new view's press makes a new tip.
+    engine::destroyNow(go);
+    EXPECT_EQ(XiLianStoneTipPanel::current(), nullptr) << "the weak handle let the tip go";
+    engine::GameObject* again = makeStoneView();
+    ASSERT_NE(again, nullptr);
+    frames(1);
+    auto* view2 = again->getComponent<TpXiLian>();
+    view2->InitInfos(kTeamPos);
+    view2->rows()[0]->mStone->onPress(true);
+    ASSERT_NE(XiLianStoneTipPanel::current(), nullptr);
+    EXPECT_TRUE(XiLianStoneTipPanel::current()->gameObject()->activeInHierarchy());
+    engine::destroyNow(again);
+}
+
+TEST_F(KeepsakeStoneRoad, TheKeepsakeScreenFeedsByAutomaticAddingAndGuardsItsRequests) {
+    const std::vector<int> keepsakes = keepsakePositions();
+    ASSERT_EQ(keepsakes.size(), 2u);
+    ASSERT_TRUE(TokenRequests::TokenWear(kTeamPos, 1, keepsakes[0]));
+    ASSERT_TRUE(run("wait 0.3s\n"));
+    core::BundlePtr bundle = core::Bundle::create();
+    bundle->setValue("TeamPos", kTeamPos);
+    bundle->setValue("TokenIndex", 1);
+    bundle->setValue("TabIndex", 2);
+    manager().ShowPopup(TokenPopup::kPath, bundle);
+    frames(2);
+    auto* screen = dynamic_cast<TokenPopup*>(manager().CheckPanelBase(TokenPopup::kPath));
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(screen->bindMisses().empty());
+    EXPECT_EQ(screen->tab(), TokenPopup::TabIndex::Upgrade);
+    const std::string root = screen->gameObject()->path() + "/Offset";
+    ASSERT_TRUE(run("expecttext " + root + "/Name \"Jade keepsake Lv.1\"\n"));
+
+    // Nothing to feed yet: a toast and nothing sent.
+    const size_t refusals = world->refusals().size();
+    ASSERT_TRUE(run("tap " + root + "/Upgrade/BtnUpgrade\nwait 0.3s\n"));
+    EXPECT_FALSE(screen->guard().pending());
+    EXPECT_EQ(world->refusals().size(), refusals);
+
+    ASSERT_TRUE(run("tap " + root + "/Upgrade/BtnAuto\n"));
+    EXPECT_EQ(screen->slots(), (std::vector<int>{keepsakes[1], -1, -1}));
+    EXPECT_EQ(screen->previewLevels(), 1) << "the fed 100 fill level 1";
+    world->hold();
+    ASSERT_TRUE(run("tap " + root + "/Upgrade/BtnUpgrade\ntap " + root + "/Upgrade/BtnUpgrade\nwait 0.3s\n"));
+    EXPECT_TRUE(screen->guard().pending());
+    world->release();
+    ASSERT_TRUE(run("wait 0.3s\nexpecttext " + root + "/Name \"Jade keepsake Lv.2\"\n"));
+    EXPECT_FALSE(screen->guard().pending());
+    EXPECT_EQ(screen->slots(), (std::vector<int>{-1, -1, -1})) << "the slots empty after the reply";
+    EXPECT_EQ(server_().itemAt(keepsakes[1]), nullptr);
+
+    // The refine tab: no free copy, so no confirmation; the world refuses and the guard opens.
+    ASSERT_TRUE(run("tap " + root + "/TabRefine\nexpecttext " + root + "/Refine/Materials \"Jade keepsake 0/1\"\n"));
+    EXPECT_FALSE(screen->refineAlert());
+    ASSERT_TRUE(run("tap " + root + "/Refine/BtnRefine\nwait 0.3s\n"));
+    EXPECT_FALSE(screen->guard().pending());
+    ASSERT_GT(world->refusals().size(), refusals);
+    EXPECT_EQ(world->refusals().back().code, err_code::ERR_KEEPSAKE_REFINE_STUFF_NOT_ENOUGH);
+}
+
+TEST_F(KeepsakeStoneRoad, TheResonanceScreenOpensWithoutJewels) {
+    config::ProtoManager::Instance().setProto(std::make_shared<JewelResonateConfig>(), true);
+    core::BundlePtr bundle = core::Bundle::create();
+    bundle->setValue("teamPos", kTeamPos);
+    manager().ShowPopup(JewelResonatePopup::kPath, bundle);
+    frames(2);
+    auto* screen = dynamic_cast<JewelResonatePopup*>(manager().CheckPanelBase(JewelResonatePopup::kPath));
+    ASSERT_NE(screen, nullptr);
+    EXPECT_TRUE(screen->bindMisses().empty());
+    EXPECT_EQ(screen->centerLevel(), -1);
+    EXPECT_EQ(screen->levels().current, 0);
+}
+
+}  // namespace

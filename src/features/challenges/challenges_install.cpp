@@ -11,6 +11,7 @@
 #include "features/challenges/where_go_handlers.h"
 #include "features/challenges/where_go_info.h"
 #include "features/challenges/world_boss.h"
+#include "features/challenges/world_boss_panel.h"
 #include "features/items/item_navigation.h"
 #include "features/shop/shop_requests.h"
 #include "net/net_game_receive.h"
@@ -46,5 +47,7 @@ void installChallenges() {
     app::addLogoutHook("ActiveTowerManager", app::LogoutStage::Always,
                        [] { ActiveTowerManager::Instance().Clear(); });
 }
+
+void registerChallengesComponents() { registerWorldBossScreens(); }
 
 }  // namespace features

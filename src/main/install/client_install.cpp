@@ -131,6 +131,7 @@ void registerClientComponents() {
     features::registerChatComponents();
     features::registerWardrobeComponents();
     features::registerPvpComponents();
+    features::registerChallengesComponents();
     features::registerChargeComponents();
 }
 

@@ -8,6 +8,7 @@
 #include "features/challenges/challenge_requests.h"
 #include "features/challenges/military_entry.h"
 #include "features/challenges/military_handlers.h"
+#include "features/challenges/military_panel.h"
 #include "features/challenges/where_go_handlers.h"
 #include "features/challenges/where_go_info.h"
 #include "features/challenges/world_boss.h"
@@ -48,6 +49,9 @@ void installChallenges() {
                        [] { ActiveTowerManager::Instance().Clear(); });
 }
 
-void registerChallengesComponents() { registerWorldBossScreens(); }
+void registerChallengesComponents() {
+    registerWorldBossScreens();
+    registerMilitaryScreens();
+}
 
 }  // namespace features

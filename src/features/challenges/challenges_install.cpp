@@ -9,6 +9,7 @@
 #include "features/challenges/military_entry.h"
 #include "features/challenges/military_handlers.h"
 #include "features/challenges/military_panel.h"
+#include "features/challenges/pin_tu_manager.h"
 #include "features/challenges/where_go_handlers.h"
 #include "features/challenges/where_go_info.h"
 #include "features/challenges/world_boss.h"
@@ -33,6 +34,8 @@ void installChallenges() {
     app::battleServices().refreshWhereGo = [](bool finish) {
         WhereGoInfo::Instance().refreshMap(finish);
     };
+    // The item cards' jigsaw pieces read the hunt's jigsaw picture.
+    installJigsawPieces();
     installChallengeEndRoutes();
     installTowerEndRoutes();
     ItemEntries::set(entry::Kungfu, [](core::BundlePtr) { challenge_request::enterKungfu(); });

@@ -1,4 +1,6 @@
 #include "features/challenges/where_go_info.h"
+
+#include "features/challenges/pin_tu_manager.h"
 #include "features/base/layer_services.h"
 
 #include <algorithm>
@@ -52,10 +54,11 @@ UIMapItemData UIMapData::GetNewItem() const {
 }
 
 bool WhereGoInfo::IsFinished() const {
-    // A slot holds a piece when its kind is listed with a count; a kind listed twice fills one.
+    // A slot holds a piece when a kind of its slot is listed with a count; two kinds of one slot
+    // (or one kind listed twice) fill one.
     std::set<int32_t> owned;
     for (const auto& frag : FragList)
-        if (frag.props_num() > 0) owned.insert(frag.props_info_id());
+        if (frag.props_num() > 0) owned.insert(PinTuManager::getIndex(frag.props_info_id()));
     return static_cast<int>(owned.size()) == kFragCount;
 }
 
@@ -163,13 +166,23 @@ void WhereGoMapPopup::refreshPintu(IrregularFrag& pintu,
                                    const std::vector<module_props::PBPropsInfo>& frag,
                                    bool onlyNew) {
     const WhereGoInfo& info = WhereGoInfo::Instance();
-    for (std::size_t i = 0; i < pintu.cells.size(); ++i) {
-        engine::GameObject* cell = pintu.cells[i].get();
+    // Every slot empty first, then each piece held in its slot, then the new marks.
+    for (const auto& cell : pintu.cells) {
         if (!cell) continue;
-        const bool owned = i < frag.size();
-        mark(*cell, "Owned", owned);
-        mark(*cell, "New", owned && (!onlyNew || info.isNew(frag[i].props_info_id())));
+        mark(*cell, "Owned", false);
+        mark(*cell, "New", false);
     }
+    auto cellOf = [&pintu](int32_t propsId) -> engine::GameObject* {
+        const auto slot = static_cast<std::size_t>(PinTuManager::getIndex(propsId));
+        return slot < pintu.cells.size() ? pintu.cells[slot].get() : nullptr;
+    };
+    for (const module_props::PBPropsInfo& piece : frag)
+        if (engine::GameObject* cell = cellOf(piece.props_info_id()))
+            mark(*cell, "Owned", piece.props_num() > 0);
+    // onlyNew: the kinds the last fight brought for the first time; else every piece it brought.
+    for (const NewStatus& status : info.NewFragList)
+        if (!onlyNew || status.newAdd)
+            if (engine::GameObject* cell = cellOf(status.fragId)) mark(*cell, "New", true);
 }
 
 }  // namespace features

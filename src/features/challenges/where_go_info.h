@@ -77,7 +77,7 @@ public:
     // The pieces the last won node fight brought.
     std::vector<NewStatus> NewFragList;
 
-    // Nine distinct kinds of piece are held.
+    // All nine slots hold a piece with a count.
     bool IsFinished() const;
     // How often the boss may be fought: the scarcest piece's count, 0 before the jigsaw is whole.
     int32_t FightBossNum() const;
@@ -107,8 +107,9 @@ public:
 
 class WhereGoMapPopup {
 public:
-    // Clears the cells, fills one cell per owned fragment in list order and marks the new
-    // ones: with onlyNew only those the hunt flags new, else every filled cell.
+    // Clears the cells, shows each piece held (count above 0) in its slot, then marks what the
+    // last won fight brought: with onlyNew the kinds new to the player, else every piece it
+    // brought.
     static void refreshPintu(IrregularFrag& pintu,
                              const std::vector<module_props::PBPropsInfo>& frag, bool onlyNew);
 };

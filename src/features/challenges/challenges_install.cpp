@@ -10,6 +10,7 @@
 #include "features/challenges/military_handlers.h"
 #include "features/challenges/military_panel.h"
 #include "features/challenges/pin_tu_manager.h"
+#include "features/challenges/tower_popups.h"
 #include "features/challenges/where_go_handlers.h"
 #include "features/challenges/where_go_info.h"
 #include "features/challenges/world_boss.h"
@@ -55,6 +56,7 @@ void installChallenges() {
 void registerChallengesComponents() {
     registerWorldBossScreens();
     registerMilitaryScreens();
+    registerTowerScreens();
 }
 
 }  // namespace features

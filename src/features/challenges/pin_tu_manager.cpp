@@ -57,6 +57,45 @@ void PinTuManager::destroy() {
     m_texture.reset();
 }
 
+namespace jigsaw_rules {
+
+bool badgeShown(bool showCount, int n, bool wasShown) {
+    if (showCount) return n >= 1;
+    return n <= 0 ? false : wasShown;
+}
+
+std::string Number(int n) { return "×" + std::to_string(n); }
+
+std::vector<Placed> fixedPostion(const std::vector<engine::Vec2>& sizes, int col) {
+    constexpr float kOverlap = 32;
+    std::vector<Placed> out(sizes.size());
+    if (col < 1) return out;
+    float y = 0;
+    const int lines = static_cast<int>((sizes.size() + col - 1) / col);
+    for (int line = 0; line < lines; ++line) {
+        float x = 0, lastHeight = 0;
+        for (int c = 0; c < col; ++c) {
+            const size_t i = static_cast<size_t>(line * col + c);
+            if (i >= sizes.size()) break;
+            const engine::Vec2 size = sizes[i];
+            Placed& p = out[i];
+            p.x = x;
+            p.y = y;
+            const float corner = c == col - 1 ? size.x : size.x - kOverlap;
+            p.badgeX = corner;
+            p.badgeY = -(size.y - 20);
+            p.newX = corner;
+            p.newY = line == 0 ? -30.0f : -62.0f;
+            x += size.x - kOverlap;
+            lastHeight = size.y;
+        }
+        y -= lastHeight - kOverlap;
+    }
+    return out;
+}
+
+}  // namespace jigsaw_rules
+
 void installJigsawPieces() {
     JigsawPieces& jigsaw = itemsServices().jigsaw;
     jigsaw.texture = [] { return std::static_pointer_cast<engine::Texture>(PinTuManager::Instance().texture()); };

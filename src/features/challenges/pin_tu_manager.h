@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/math.h"
 
@@ -47,6 +48,23 @@ private:
     int m_col = 3;
     int m_generation = 0;
 };
+
+namespace jigsaw_rules {
+// The count badge of a piece holding n: with counts shown it follows n >= 1; with counts hidden
+// an empty piece hides it and a held one leaves it as it was.
+bool badgeShown(bool showCount, int n, bool wasShown);
+// The badge text: "×" and the count.
+std::string Number(int n);
+// Where the interlocking pieces sit: per line x restarts at 0 and each piece moves on by its
+// width less the 32-pixel overlap; after a line y drops by the height of its last piece less
+// the overlap. Sizes row-major, `col` pieces a line.
+struct Placed {
+    float x = 0, y = 0;
+    float badgeX = 0, badgeY = 0;  // the count badge
+    float newX = 0, newY = 0;      // the new mark
+};
+std::vector<Placed> fixedPostion(const std::vector<engine::Vec2>& sizes, int col);
+}  // namespace jigsaw_rules
 
 // Fills the items' jigsaw slot from the manager.
 void installJigsawPieces();

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/bundle.h"
+#include "gui/label.h"
 #include "core/msg_id.h"
 #include "core/msg_manager.h"
 #include "engine/game_object.h"
@@ -171,14 +172,24 @@ void WhereGoMapPopup::refreshPintu(IrregularFrag& pintu,
         if (!cell) continue;
         mark(*cell, "Owned", false);
         mark(*cell, "New", false);
+        mark(*cell, "Count", false);
     }
     auto cellOf = [&pintu](int32_t propsId) -> engine::GameObject* {
         const auto slot = static_cast<std::size_t>(PinTuManager::getIndex(propsId));
         return slot < pintu.cells.size() ? pintu.cells[slot].get() : nullptr;
     };
-    for (const module_props::PBPropsInfo& piece : frag)
-        if (engine::GameObject* cell = cellOf(piece.props_info_id()))
-            mark(*cell, "Owned", piece.props_num() > 0);
+    for (const module_props::PBPropsInfo& piece : frag) {
+        engine::GameObject* cell = cellOf(piece.props_info_id());
+        if (!cell) continue;
+        mark(*cell, "Owned", piece.props_num() > 0);
+        // A cell with a count badge shows how many of the piece are held.
+        if (engine::Transform* badge = cell->transform().find("Count")) {
+            if (auto* label = badge->gameObject()->getComponent<gui::UILabel>())
+                label->setText(jigsaw_rules::Number(piece.props_num()));
+            badge->gameObject()->setActive(
+                jigsaw_rules::badgeShown(true, piece.props_num(), badge->gameObject()->activeSelf()));
+        }
+    }
     // onlyNew: the kinds the last fight brought for the first time; else every piece it brought.
     for (const NewStatus& status : info.NewFragList)
         if (!onlyNew || status.newAdd)

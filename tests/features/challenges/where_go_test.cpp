@@ -14,6 +14,7 @@
 #include "engine/transform.h"
 #include "engine/world.h"
 #include "engine/log.h"
+#include "gui/label.h"
 #include "protocol/module_battle.pb.h"
 #include "protocol/module_find_emperor.pb.h"
 
@@ -75,6 +76,7 @@ TEST_F(WhereGoTest, TheJigsawFillsSlotsByPieceIdAndMarksWhatIsNew) {
     auto* cell = engine::GameObject::create("Cell", root);
     engine::GameObject::create("Owned", cell);
     engine::GameObject::create("New", cell);
+    engine::GameObject::create("Count", cell)->addComponent<gui::UILabel>();
     auto* pintu = root->addComponent<features::IrregularFrag>();
     pintu->init(3, 3, 100, 100, cell);
     ASSERT_EQ(pintu->cells.size(), 9u);
@@ -95,11 +97,43 @@ TEST_F(WhereGoTest, TheJigsawFillsSlotsByPieceIdAndMarksWhatIsNew) {
         for (int slot = 0; slot < 9; ++slot) {
             SCOPED_TRACE(slot);
             EXPECT_EQ(shown(slot, "Owned"), slot == 2 || slot == 4) << "709 has no count";
+            EXPECT_EQ(shown(slot, "Count"), slot == 2 || slot == 4);
             EXPECT_EQ(shown(slot, "New"),
                       std::find(c.newSlots.begin(), c.newSlots.end(), slot) != c.newSlots.end());
         }
     }
+    EXPECT_EQ(pintu->cells[4]->transform().find("Count")->gameObject()->getComponent<gui::UILabel>()->text(),
+              "×2");
     engine::destroyNow(root);
+}
+
+TEST(PinTuManager, CountBadgeAndInterlockingLayout) {
+    namespace jr = features::jigsaw_rules;
+    struct Case {
+        bool showCount;
+        int n;
+        bool was, shown;
+    };
+    const Case cases[] = {{true, 1, false, true},  {true, 0, true, false}, {true, 3, true, true},
+                          {false, 0, true, false}, {false, 2, true, true}, {false, 2, false, false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(jr::badgeShown(c.showCount, c.n, c.was), c.shown)
+            << c.showCount << " " << c.n << " " << c.was;
+    EXPECT_EQ(jr::Number(4), "×4");
+
+    // Three by three pieces of 100 x 90: x steps by 68, lines drop by 58.
+    const auto placed = jr::fixedPostion(std::vector<engine::Vec2>(9, engine::Vec2{100, 90}), 3);
+    ASSERT_EQ(placed.size(), 9u);
+    EXPECT_FLOAT_EQ(placed[1].x, 68);
+    EXPECT_FLOAT_EQ(placed[2].x, 136);
+    EXPECT_FLOAT_EQ(placed[3].x, 0);
+    EXPECT_FLOAT_EQ(placed[3].y, -58);
+    EXPECT_FLOAT_EQ(placed[8].y, -116);
+    EXPECT_FLOAT_EQ(placed[0].badgeX, 68) << "inner column: width less the overlap";
+    EXPECT_FLOAT_EQ(placed[2].badgeX, 100) << "last column: the whole width";
+    EXPECT_FLOAT_EQ(placed[0].badgeY, -70);
+    EXPECT_FLOAT_EQ(placed[0].newY, -30);
+    EXPECT_FLOAT_EQ(placed[4].newY, -62);
 }
 
 TEST(PinTuManager, SlotsAndRectangles) {

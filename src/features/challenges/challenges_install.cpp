@@ -11,6 +11,7 @@
 #include "features/challenges/military_panel.h"
 #include "features/challenges/pin_tu_manager.h"
 #include "features/challenges/tower_popups.h"
+#include "features/challenges/where_go_map.h"
 #include "features/challenges/where_go_handlers.h"
 #include "features/challenges/where_go_info.h"
 #include "features/challenges/world_boss.h"
@@ -57,6 +58,7 @@ void registerChallengesComponents() {
     registerWorldBossScreens();
     registerMilitaryScreens();
     registerTowerScreens();
+    registerWhereGoScreens();
 }
 
 }  // namespace features

@@ -1,6 +1,7 @@
 #include "features/challenges/where_go_info.h"
 
 #include "features/challenges/pin_tu_manager.h"
+#include "features/challenges/where_go_map.h"
 #include "features/base/layer_services.h"
 
 #include <algorithm>

@@ -105,13 +105,6 @@ public:
     std::vector<engine::Ref<engine::GameObject>> cells;
 };
 
-class WhereGoMapPopup {
-public:
-    // Clears the cells, shows each piece held (count above 0) in its slot, then marks what the
-    // last won fight brought: with onlyNew the kinds new to the player, else every piece it
-    // brought.
-    static void refreshPintu(IrregularFrag& pintu,
-                             const std::vector<module_props::PBPropsInfo>& frag, bool onlyNew);
-};
+// The hunt's map page, WhereGoMapPopup, with the jigsaw's fill: where_go_map.h.
 
 }  // namespace features

@@ -35,6 +35,7 @@
 #include "features/chat/broadcast_lanes.h"
 #include "features/chat/chat_assets_hooks.h"
 #include "features/chat/chat_handlers.h"
+#include "features/activities/active_battle_popup.h"
 #include "features/challenges/challenges_install.h"
 #include "features/chat/chat_role_base.h"
 #include "features/equipment/equipment_item_services.h"
@@ -132,6 +133,7 @@ void registerClientComponents() {
     features::registerWardrobeComponents();
     features::registerPvpComponents();
     features::registerChallengesComponents();
+    features::registerActiveBattleHub();
     features::registerChargeComponents();
 }
 

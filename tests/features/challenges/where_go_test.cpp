@@ -8,6 +8,7 @@
 #include "features/challenges/challenge_requests.h"
 #include "features/challenges/pin_tu_manager.h"
 #include "features/challenges/where_go_info.h"
+#include "features/challenges/where_go_map.h"
 #include "features/items/items_services.h"
 #include "engine/render/texture.h"
 #include "engine/game_object.h"

@@ -22,27 +22,38 @@ std::string ActiveBattlePopup::getActiveTemplateName(int32_t activeId) {
     switch (activeId) {
         case 3:
         case 4:
-        case 33: return "ActiveTemplateList";
+        case 33:
+            return "ActiveTemplateList";
         case 31:
-        case 32: return "ActiveCoolPlatform";
-        case 24: return "ActiveWhereGoMap";
-        case 59: return "ActiveTemplateTower";
-        default: return {};
+        case 32:
+            return "ActiveCoolPlatform";
+        case 24:
+            return "ActiveWhereGoMap";
+        case 59:
+            return "ActiveTemplateTower";
+        default:
+            return {};
     }
 }
 
-void ActiveBattlePopup::describe(engine::Fields& f) { ui::PanelBase::describe(f); }
+void ActiveBattlePopup::describe(engine::Fields& f) {
+    ui::PanelBase::describe(f);
+}
 
 void ActiveBattlePopup::bindWidgets() {
     m_pages = bindObject("Pages");
     m_close = bind<gui::UIButton>("BtnClose");
 }
 
-void ActiveBattlePopup::bindEvents() { onClick(m_close.get(), [this] { onBackKey(); }); }
+void ActiveBattlePopup::bindEvents() {
+    onClick(m_close.get(), [this] { onBackKey(); });
+}
 
 void ActiveBattlePopup::initialize(const core::BundlePtr& bundle) {
-    const int32_t id = bundle && bundle->contains("ActiveId") ? bundle->getValue<int>("ActiveId") : 0;
-    if (!showPage(id)) engine::Log::warning("ActiveBattlePopup: no page for activity " + std::to_string(id));
+    const int32_t id =
+        bundle && bundle->contains("ActiveId") ? bundle->getValue<int>("ActiveId") : 0;
+    if (!showPage(id))
+        engine::Log::warning("ActiveBattlePopup: no page for activity " + std::to_string(id));
 }
 
 ActiveTemplateBase* ActiveBattlePopup::page(int32_t activeId) const {

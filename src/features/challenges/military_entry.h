@@ -98,7 +98,8 @@ protected:
 private:
     // An exam question on the exam's alert template; dropped while another alert shows.
     void alert(const char* title, const std::string& content, std::function<void()> onOk,
-               const char* ok = nullptr, const char* cancel = nullptr, const std::string& tips = {});
+               const char* ok = nullptr, const char* cancel = nullptr,
+               const std::string& tips = {});
     void hideAll();
 
     engine::Ref<gui::UILabel> m_title, m_resetCount, m_cureInfo, m_opponentName;

@@ -39,7 +39,9 @@ namespace req = challenge_request;
 
 namespace military_rules {
 
-bool isFallen(int32_t hp, int32_t maxHp) { return hp < maxHp && hp <= 0; }
+bool isFallen(int32_t hp, int32_t maxHp) {
+    return hp < maxHp && hp <= 0;
+}
 
 mk::PBKungfuSquareList formationSquares(const mk::PBKungfuSquareList& current,
                                         const std::vector<int32_t>& packPosBySquare) {
@@ -47,7 +49,8 @@ mk::PBKungfuSquareList formationSquares(const mk::PBKungfuSquareList& current,
     for (const mk::PBKungfuSquare& entry : current.square_list()) {
         mk::PBKungfuSquare* square = out.add_square_list();
         *square = entry;
-        const auto found = std::find(packPosBySquare.begin(), packPosBySquare.end(), entry.pack_pos());
+        const auto found =
+            std::find(packPosBySquare.begin(), packPosBySquare.end(), entry.pack_pos());
         square->set_square_index(found == packPosBySquare.end()
                                      ? -1
                                      : static_cast<int32_t>(found - packPosBySquare.begin()));
@@ -58,9 +61,12 @@ mk::PBKungfuSquareList formationSquares(const mk::PBKungfuSquareList& current,
 BoxTap boxTap(const mk::PBKungfuInfo& info, size_t dropCount, int index) {
     if (index < 0 || static_cast<size_t>(index) >= dropCount) return BoxTap::Nothing;
     switch (boxState(info, static_cast<uint32_t>(chestFightNumber(index)))) {
-        case 1: return BoxTap::Open;
-        case 0: return BoxTap::Preview;
-        default: return BoxTap::Nothing;
+        case 1:
+            return BoxTap::Open;
+        case 0:
+            return BoxTap::Preview;
+        default:
+            return BoxTap::Nothing;
     }
 }
 
@@ -69,7 +75,8 @@ void sortHeroes(mk::PBKungfuInfo& info) {
         auto* list = side->mutable_hero_list()->mutable_hero_list();
         std::stable_sort(list->begin(), list->end(),
                          [](const mk::PBKungfuHeroInfo& a, const mk::PBKungfuHeroInfo& b) {
-                             if (a.hero_index() != b.hero_index()) return a.hero_index() < b.hero_index();
+                             if (a.hero_index() != b.hero_index())
+                                 return a.hero_index() < b.hero_index();
                              return a.simple_info().hero_id() < b.simple_info().hero_id();
                          });
     };
@@ -83,9 +90,13 @@ namespace rules = military_rules;
 
 namespace {
 
-ui::PanelManager& panels() { return ui::PanelManager::Instance(); }
+ui::PanelManager& panels() {
+    return ui::PanelManager::Instance();
+}
 
-void toast(const std::string& text) { panels().ShowToast(ui::ToastData::ToastShort(text)); }
+void toast(const std::string& text) {
+    panels().ShowToast(ui::ToastData::ToastShort(text));
+}
 
 }  // namespace
 
@@ -117,7 +128,8 @@ void MilitaryHero::SetData(const mk::PBKungfuHeroInfo* hero) {
         // A fallen hero shows no bars.
         ui::setShown(_hpBar, !empty && !fallen);
         if (maxHp > 0 && m_barWidth > 0)
-            _hpBar->setWidth(std::max(1, static_cast<int>(int64_t{m_barWidth} * std::max(0, hp) / maxHp)));
+            _hpBar->setWidth(
+                std::max(1, static_cast<int>(int64_t{m_barWidth} * std::max(0, hp) / maxHp)));
     }
     if (_card)
         if (auto* sprite = _card->getComponent<gui::UISprite>())
@@ -130,7 +142,9 @@ void MilitaryListHero::describe(engine::Fields& f) {
     f.ref("_name", &MilitaryListHero::_name).ref("_cureTimes", &MilitaryListHero::_cureTimes);
 }
 
-void MilitaryListHero::awake() { findHeroes(); }
+void MilitaryListHero::awake() {
+    findHeroes();
+}
 
 void MilitaryListHero::findHeroes() {
     heroes.clear();
@@ -157,7 +171,9 @@ void MilitaryListHero::setCureInfo(int32_t left) {
 
 // ---- BoxStatus ----------------------------------------------------------------------------------
 
-void BoxStatus::describe(engine::Fields& f) { f.ref("_icon", &BoxStatus::_icon); }
+void BoxStatus::describe(engine::Fields& f) {
+    f.ref("_icon", &BoxStatus::_icon);
+}
 
 void BoxStatus::SetStatus(uint32_t s) {
     status = s;
@@ -166,7 +182,9 @@ void BoxStatus::SetStatus(uint32_t s) {
 
 // ---- MilitaryPanel: the screen ------------------------------------------------------------------
 
-void MilitaryPanel::describe(engine::Fields& f) { ui::PanelBase::describe(f); }
+void MilitaryPanel::describe(engine::Fields& f) {
+    ui::PanelBase::describe(f);
+}
 
 void MilitaryPanel::bindWidgets() {
     m_title = bind<gui::UILabel>("Title");
@@ -189,7 +207,8 @@ void MilitaryPanel::bindWidgets() {
     m_btnFormation = bind<gui::UIButton>("LineUp/BtnFormation");
     m_cureInfo = bind<gui::UILabel>("LineUp/CureInfo");
     m_versus = bindObject("LineUp/Versus");
-    if (engine::GameObject* go = bindObject("LineUp/OwnRow")) m_ownRow = go->getComponent<MilitaryListHero>();
+    if (engine::GameObject* go = bindObject("LineUp/OwnRow"))
+        m_ownRow = go->getComponent<MilitaryListHero>();
     if (engine::GameObject* go = bindObject("LineUp/EnemyRow"))
         m_enemyRow = go->getComponent<MilitaryListHero>();
     m_passWindow = bindObject("PassWindow");
@@ -212,7 +231,8 @@ void MilitaryPanel::bindEvents() {
         panels().ShowPopup("panels/BuZhenPopup", bundle);
     });
     for (size_t i = 0; i < m_boxes.size(); ++i)
-        if (m_boxes[i]) onClick(m_boxes[i]->gameObject(), [this, i] { OnClickBox(static_cast<int>(i)); });
+        if (m_boxes[i])
+            onClick(m_boxes[i]->gameObject(), [this, i] { OnClickBox(static_cast<int>(i)); });
     using core::MsgID;
     auto adopt = [this](int32_t, const core::BundlePtr& b) {
         auto info = b ? b->getValue<std::shared_ptr<mk::PBKungfuInfo>>("info") : nullptr;
@@ -241,19 +261,22 @@ void MilitaryPanel::bindEvents() {
         refresh();
     });
     subscribe(MsgID::MILITARY_OBTAIN_BOX_AWARD, [this](int32_t, const core::BundlePtr& b) {
-        auto drop = b ? b->getValue<std::shared_ptr<const module_drop::PBDropList>>("droplist") : nullptr;
+        auto drop =
+            b ? b->getValue<std::shared_ptr<const module_drop::PBDropList>>("droplist") : nullptr;
         refresh();
         if (!drop) return;
         auto gain = core::Bundle::create();
         gain->setValue("props", drop);
         panels().ShowPopup("panels/GainPropPopup", gain);
     });
-    subscribe(MsgID::MILITARY_BUY_RESET_NUM, [this](int32_t, const core::BundlePtr&) { refresh(); });
+    subscribe(MsgID::MILITARY_BUY_RESET_NUM,
+              [this](int32_t, const core::BundlePtr&) { refresh(); });
     subscribe(MsgID::FIGHT_START_NOTIFY, [this](int32_t, const core::BundlePtr&) { hideAll(); });
 }
 
 void MilitaryPanel::initialize(const core::BundlePtr& bundle) {
-    mSquareList = bundle ? bundle->getValue<std::shared_ptr<mk::PBKungfuSquareList>>("list") : nullptr;
+    mSquareList =
+        bundle ? bundle->getValue<std::shared_ptr<mk::PBKungfuSquareList>>("list") : nullptr;
     auto info = bundle ? bundle->getValue<std::shared_ptr<mk::PBKungfuInfo>>("info") : nullptr;
     if (!info) info = MilitaryInfo::Instance().KungfuInfo;
     if (!info) {
@@ -320,14 +343,16 @@ void MilitaryPanel::refresh() {
     const size_t drops = MilitaryInfo::Instance().dropList.size();
     for (size_t i = 0; i < m_boxes.size(); ++i)
         if (m_boxes[i])
-            m_boxes[i]->SetStatus(i < drops ? rules::boxState(*mInfo, rules::chestFightNumber(static_cast<int>(i)))
-                                            : 0);
+            m_boxes[i]->SetStatus(
+                i < drops ? rules::boxState(*mInfo, rules::chestFightNumber(static_cast<int>(i)))
+                          : 0);
     if (m_ownRow && mInfo->has_player()) m_ownRow->SetData(mInfo->player(), true);
     if (m_enemyRow && mInfo->has_enemy()) m_enemyRow->SetData(mInfo->enemy(), false);
     if (m_cureInfo)
         m_cureInfo->setText(std::to_string(m_ownRow ? m_ownRow->mLeftCureTimes : 0) + " / " +
                             std::to_string(m_cureCost));
-    if (m_versus) m_versus->transform().setLocalScale(march ? engine::Vec3{0, 0, 0} : engine::Vec3{1, 1, 1});
+    if (m_versus)
+        m_versus->transform().setLocalScale(march ? engine::Vec3{0, 0, 0} : engine::Vec3{1, 1, 1});
 }
 
 void MilitaryPanel::hideAll() {
@@ -368,8 +393,9 @@ void MilitaryPanel::OnClickCureAll() {
     for (const auto& hero : mInfo->player().hero_list().hero_list())
         wounded = wounded || hero.hp() < hero.max_hp();
     if (!wounded) {
-        toast(core::LanguageUtil::Get("Error_ToastFormat", {core::LanguageUtil::Get("Military_WUJU"),
-                                                            core::LanguageUtil::Get("Military_HPFULL")}));
+        toast(core::LanguageUtil::Get("Error_ToastFormat",
+                                      {core::LanguageUtil::Get("Military_WUJU"),
+                                       core::LanguageUtil::Get("Military_HPFULL")}));
         return;
     }
     const int32_t left = m_ownRow ? m_ownRow->mLeftCureTimes : 0;
@@ -378,12 +404,14 @@ void MilitaryPanel::OnClickCureAll() {
         return;
     }
     engine::Ref<MilitaryPanel> self(this);
-    alert("Military_Cure_Title",
-          core::LanguageUtil::Get("Military_Cure_CostMoney", {std::to_string(m_cureCost)}),
-          [self] {
-              if (self) self->m_cureGuard.send([] { req::getCure(); });
-          },
-          "Military_Cure_Buy", nullptr, core::LanguageUtil::Get("Military_Cure_Left", {std::to_string(left)}));
+    alert(
+        "Military_Cure_Title",
+        core::LanguageUtil::Get("Military_Cure_CostMoney", {std::to_string(m_cureCost)}),
+        [self] {
+            if (self) self->m_cureGuard.send([] { req::getCure(); });
+        },
+        "Military_Cure_Buy", nullptr,
+        core::LanguageUtil::Get("Military_Cure_Left", {std::to_string(left)}));
 }
 
 void MilitaryPanel::OnClickReset() {
@@ -393,18 +421,20 @@ void MilitaryPanel::OnClickReset() {
         return;
     }
     engine::Ref<MilitaryPanel> self(this);
-    alert("Military_Reset_Title", core::LanguageUtil::Get("Military_Reset2"),
-          [self] {
-              if (self) self->m_resetGuard.send([] { req::resetMilitaryInfo(); });
-          },
-          "Common_Yes", "Common_No");
+    alert(
+        "Military_Reset_Title", core::LanguageUtil::Get("Military_Reset2"),
+        [self] {
+            if (self) self->m_resetGuard.send([] { req::resetMilitaryInfo(); });
+        },
+        "Common_Yes", "Common_No");
 }
 
 void MilitaryPanel::OnClickBox(int index) {
     if (!mInfo) return;
     const auto& drops = MilitaryInfo::Instance().dropList;
     switch (rules::boxTap(*mInfo, drops.size(), index)) {
-        case rules::BoxTap::Nothing: return;
+        case rules::BoxTap::Nothing:
+            return;
         case rules::BoxTap::Open:
             m_boxGuard.send([index] { req::militaryObtainBox(rules::chestFightNumber(index)); });
             return;
@@ -436,7 +466,8 @@ void MilitaryPanel::SubmitFormation(const std::vector<int32_t>& packPosBySquare)
 
 void MilitaryPanel::alert(const char* title, const std::string& content, std::function<void()> onOk,
                           const char* ok, const char* cancel, const std::string& tips) {
-    auto data = std::make_shared<ui::AlertData>(core::LanguageUtil::Get(title), content, onOk != nullptr);
+    auto data =
+        std::make_shared<ui::AlertData>(core::LanguageUtil::Get(title), content, onOk != nullptr);
     data->tips = tips;
     data->alertPerfab = kAlertPath;
     // A second tap while the question shows is dropped, never queued.
@@ -454,7 +485,9 @@ bool MilitaryPanel::onBackKey() {
 
 // ---- MilitaryBuyPopup --------------------------------------------------------------------------
 
-void MilitaryBuyPopup::describe(engine::Fields& f) { ui::PanelBase::describe(f); }
+void MilitaryBuyPopup::describe(engine::Fields& f) {
+    ui::PanelBase::describe(f);
+}
 
 void MilitaryBuyPopup::bindWidgets() {
     m_title = bind<gui::UILabel>("Title");
@@ -478,9 +511,11 @@ void MilitaryBuyPopup::initialize(const core::BundlePtr& bundle) {
 }
 
 void MilitaryBuyPopup::refresh() {
-    if (m_title) m_title->setText(core::LanguageUtil::Get(type == 3 ? "Military_Buy_Time" : "Military_Buy"));
+    if (m_title)
+        m_title->setText(core::LanguageUtil::Get(type == 3 ? "Military_Buy_Time" : "Military_Buy"));
     if (m_left)
-        m_left->setText(core::LanguageUtil::Get("Military_Left", {std::to_string(used), std::to_string(canBuy)}));
+        m_left->setText(core::LanguageUtil::Get("Military_Left",
+                                                {std::to_string(used), std::to_string(canBuy)}));
     if (m_cost) m_cost->setText(std::to_string(cost));
 }
 
@@ -498,14 +533,18 @@ void MilitaryBuyPopup::OnClickOk() {
 
 // ---- MilitaryFightResultPopup -------------------------------------------------------------------
 
-void MilitaryFightResultPopup::describe(engine::Fields& f) { ui::PanelBase::describe(f); }
+void MilitaryFightResultPopup::describe(engine::Fields& f) {
+    ui::PanelBase::describe(f);
+}
 
 void MilitaryFightResultPopup::bindWidgets() {
     m_rewards = bind<gui::UILabel>("Rewards");
     m_ok = bind<gui::UIButton>("BtnOk");
 }
 
-void MilitaryFightResultPopup::bindEvents() { onClick(m_ok.get(), [this] { close(); }); }
+void MilitaryFightResultPopup::bindEvents() {
+    onClick(m_ok.get(), [this] { close(); });
+}
 
 void MilitaryFightResultPopup::initialize(const core::BundlePtr& bundle) {
     auto info = bundle ? bundle->getValue<std::shared_ptr<mk::PBKungfuInfo>>("info") : nullptr;

@@ -33,7 +33,8 @@ bool isFallen(int32_t hp, int32_t maxHp);
 // The formation sent: per entry of the exam's own list, the first square whose package position
 // equals the entry's, or -1 when the player left the hero out.
 module_kungfuexam::PBKungfuSquareList formationSquares(
-    const module_kungfuexam::PBKungfuSquareList& current, const std::vector<int32_t>& packPosBySquare);
+    const module_kungfuexam::PBKungfuSquareList& current,
+    const std::vector<int32_t>& packPosBySquare);
 // What a chest tap does: nothing without contents, open it (13412 with its fight number), or show
 // what it holds.
 enum class BoxTap { Nothing, Open, Preview };
@@ -113,8 +114,8 @@ protected:
 private:
     engine::Ref<gui::UILabel> m_title, m_left, m_cost;
     engine::Ref<gui::UIButton> m_ok, m_cancel;
-    net::PendingRequest m_guard{{core::MsgID::MILITARY_CURE, core::MsgID::MILITARY_REFELASH_CURE_TIMES},
-                                0, "exam buy"};
+    net::PendingRequest m_guard{
+        {core::MsgID::MILITARY_CURE, core::MsgID::MILITARY_REFELASH_CURE_TIMES}, 0, "exam buy"};
 };
 
 // The won exam fight: the fight number's rewards; OK and back end the battle as a win.

@@ -20,7 +20,9 @@ PinTuManager& PinTuManager::Instance() {
     return *storage();
 }
 
-void PinTuManager::clearInstance() { storage().reset(); }
+void PinTuManager::clearInstance() {
+    storage().reset();
+}
 
 void PinTuManager::init(const std::string& imgPath, int row, int col,
                         std::function<void(std::shared_ptr<engine::Texture2D>)> callback) {
@@ -46,8 +48,9 @@ engine::Rect PinTuManager::getRect(int i) const {
 }
 
 int PinTuManager::getIndex(int32_t propsId) {
-    if (propsId % 10 == 0) engine::Log::warning("jigsaw piece id " + std::to_string(propsId) +
-                                                " ends in 0 and shares slot 0");
+    if (propsId % 10 == 0)
+        engine::Log::warning("jigsaw piece id " + std::to_string(propsId) +
+                             " ends in 0 and shares slot 0");
     const int slot = propsId % 10 - 1;
     return slot < 1 ? 0 : slot;
 }
@@ -64,7 +67,9 @@ bool badgeShown(bool showCount, int n, bool wasShown) {
     return n <= 0 ? false : wasShown;
 }
 
-std::string Number(int n) { return "×" + std::to_string(n); }
+std::string Number(int n) {
+    return "×" + std::to_string(n);
+}
 
 std::vector<Placed> fixedPostion(const std::vector<engine::Vec2>& sizes, int col) {
     constexpr float kOverlap = 32;
@@ -98,7 +103,9 @@ std::vector<Placed> fixedPostion(const std::vector<engine::Vec2>& sizes, int col
 
 void installJigsawPieces() {
     JigsawPieces& jigsaw = itemsServices().jigsaw;
-    jigsaw.texture = [] { return std::static_pointer_cast<engine::Texture>(PinTuManager::Instance().texture()); };
+    jigsaw.texture = [] {
+        return std::static_pointer_cast<engine::Texture>(PinTuManager::Instance().texture());
+    };
     jigsaw.pieceRect = [](int pieceId) {
         const PinTuManager& pintu = PinTuManager::Instance();
         return pintu.getRect(PinTuManager::getIndex(pieceId));

@@ -38,17 +38,23 @@ int64_t holdingSeconds(int32_t occupyTime, int32_t forceLeaveTime, int64_t nowMs
     return held < 0 ? -1 : held / 1000;
 }
 
-float yieldX(int i, int n) { return (static_cast<float>(i) - static_cast<float>(n - 1) / 2.0f) * 120.0f; }
+float yieldX(int i, int n) {
+    return (static_cast<float>(i) - static_cast<float>(n - 1) / 2.0f) * 120.0f;
+}
 
 }  // namespace tower_rules
 
 namespace {
-ui::PanelManager& panels() { return ui::PanelManager::Instance(); }
+ui::PanelManager& panels() {
+    return ui::PanelManager::Instance();
+}
 }  // namespace
 
 // ---- ActiveTemplateTowerBoxPopup ---------------------------------------------------------------
 
-void ActiveTemplateTowerBoxPopup::describe(engine::Fields& f) { ui::PanelBase::describe(f); }
+void ActiveTemplateTowerBoxPopup::describe(engine::Fields& f) {
+    ui::PanelBase::describe(f);
+}
 
 void ActiveTemplateTowerBoxPopup::bindWidgets() {
     m_costRoot = bindObject("Cost");
@@ -79,7 +85,8 @@ void ActiveTemplateTowerBoxPopup::take(const core::BundlePtr& bundle) {
         } else {
             m_costNum = 0;
         }
-    } else if (auto opened = bundle->getValue<std::shared_ptr<mt::PBMsgTowerOpenStageBoxRes>>("Res")) {
+    } else if (auto opened =
+                   bundle->getValue<std::shared_ptr<mt::PBMsgTowerOpenStageBoxRes>>("Res")) {
         // The box opened: its reply carries the next price and the openings.
         m_guard.release();
         openTimes = opened->open_times();
@@ -92,7 +99,9 @@ void ActiveTemplateTowerBoxPopup::take(const core::BundlePtr& bundle) {
     }
 }
 
-void ActiveTemplateTowerBoxPopup::initialize(const core::BundlePtr& bundle) { take(bundle); }
+void ActiveTemplateTowerBoxPopup::initialize(const core::BundlePtr& bundle) {
+    take(bundle);
+}
 
 void ActiveTemplateTowerBoxPopup::refreshPanel(const core::BundlePtr& bundle) {
     take(bundle);
@@ -102,7 +111,8 @@ void ActiveTemplateTowerBoxPopup::refreshPanel(const core::BundlePtr& bundle) {
 void ActiveTemplateTowerBoxPopup::refresh() {
     ui::setShown(m_costRoot, m_costNum > 0);
     if (m_cost && m_costNum > 0)
-        m_cost->setText(core::LanguageUtil::Get("Tower_BoxPopup_Consume", {std::to_string(m_costNum)}));
+        m_cost->setText(
+            core::LanguageUtil::Get("Tower_BoxPopup_Consume", {std::to_string(m_costNum)}));
     if (m_count)
         m_count->setText(core::LanguageUtil::Get(
             "Tower_BoxPopup_Count",
@@ -118,7 +128,9 @@ void ActiveTemplateTowerBoxPopup::OnClickOpen() {
 
 // ---- ActiveTemplateTowerVeinPopup --------------------------------------------------------------
 
-void ActiveTemplateTowerVeinPopup::describe(engine::Fields& f) { ui::PanelBase::describe(f); }
+void ActiveTemplateTowerVeinPopup::describe(engine::Fields& f) {
+    ui::PanelBase::describe(f);
+}
 
 void ActiveTemplateTowerVeinPopup::bindWidgets() {
     m_self = bindObject("Self");
@@ -145,11 +157,13 @@ void ActiveTemplateTowerVeinPopup::bindEvents() {
                 panels().ShowToast(ui::ToastData(core::LanguageUtil::Get("Ranks_Npc_Tip"), 1.0f));
         });
     // The record changed (a vein won or lost): the own or enemy view follows it.
-    subscribe(core::MsgID::TOWER_REFRESH_SELF, [this](int32_t, const core::BundlePtr&) { refresh(); });
+    subscribe(core::MsgID::TOWER_REFRESH_SELF,
+              [this](int32_t, const core::BundlePtr&) { refresh(); });
 }
 
 void ActiveTemplateTowerVeinPopup::take(const core::BundlePtr& bundle) {
-    auto res = bundle ? bundle->getValue<std::shared_ptr<mt::PBMsgTowerVeinInfoRes>>("Res") : nullptr;
+    auto res =
+        bundle ? bundle->getValue<std::shared_ptr<mt::PBMsgTowerVeinInfoRes>>("Res") : nullptr;
     if (!res || !res->has_vein_info()) {
         engine::Log::error("ActiveTemplateTowerVeinPopup: no vein");
         return;
@@ -157,7 +171,9 @@ void ActiveTemplateTowerVeinPopup::take(const core::BundlePtr& bundle) {
     SetData(std::shared_ptr<const mt::PBCVeinInfo>(res, &res->vein_info()));
 }
 
-void ActiveTemplateTowerVeinPopup::initialize(const core::BundlePtr& bundle) { take(bundle); }
+void ActiveTemplateTowerVeinPopup::initialize(const core::BundlePtr& bundle) {
+    take(bundle);
+}
 
 void ActiveTemplateTowerVeinPopup::refreshPanel(const core::BundlePtr& bundle) {
     take(bundle);
@@ -191,13 +207,15 @@ void ActiveTemplateTowerVeinPopup::SetData(std::shared_ptr<const mt::PBCVeinInfo
 
 std::string ActiveTemplateTowerVeinPopup::timerText() const {
     if (!mVein) return {};
-    const int64_t held = tower_rules::holdingSeconds(mVein->vein().occupy_time(),
-                                                     mVein->vein().force_leave_time(),
-                                                     core::TimeUtil::getUTCTimeNow());
+    const int64_t held =
+        tower_rules::holdingSeconds(mVein->vein().occupy_time(), mVein->vein().force_leave_time(),
+                                    core::TimeUtil::getUTCTimeNow());
     if (held < 0) return {};
-    const std::string time = core::LanguageUtil::FormatTime(static_cast<int32_t>(std::min<int64_t>(held, INT32_MAX)), core::LanguageUtil::Get("Common_Time_HMS"));
-    return core::LanguageUtil::Get(ownView ? "Tower_VeinPopup_SelfTimer" : "Tower_VeinPopup_EnemyTimer",
-                                   {time});
+    const std::string time =
+        core::LanguageUtil::FormatTime(static_cast<int32_t>(std::min<int64_t>(held, INT32_MAX)),
+                                       core::LanguageUtil::Get("Common_Time_HMS"));
+    return core::LanguageUtil::Get(
+        ownView ? "Tower_VeinPopup_SelfTimer" : "Tower_VeinPopup_EnemyTimer", {time});
 }
 
 void ActiveTemplateTowerVeinPopup::refresh() {
@@ -206,7 +224,9 @@ void ActiveTemplateTowerVeinPopup::refresh() {
     ownView = self && self->vein_id() == mVein->vein().vein_id();
     ui::setShown(m_self, ownView);
     ui::setShown(m_enemy, !ownView);
-    if (m_tip) m_tip->setText(core::LanguageUtil::Get(ownView ? "Tower_VeinPopup_TipSelf" : "Tower_VeinPopup_TipEnemy"));
+    if (m_tip)
+        m_tip->setText(core::LanguageUtil::Get(ownView ? "Tower_VeinPopup_TipSelf"
+                                                       : "Tower_VeinPopup_TipEnemy"));
     // The holder's name is another player's text: drawn escaped.
     if (m_holder) m_holder->setText(gui::escapeMarkup(mVein->vein().role_display().role_name()));
     if (m_count)
@@ -218,7 +238,8 @@ void ActiveTemplateTowerVeinPopup::refresh() {
         const int32_t price = mVein->consume().props_list(0).props_num();
         ui::setShown(m_costRoot, price != 0);
         if (m_cost && price != 0)
-            m_cost->setText(core::LanguageUtil::Get("Tower_VeinPopup_Consume", {std::to_string(price)}));
+            m_cost->setText(
+                core::LanguageUtil::Get("Tower_VeinPopup_Consume", {std::to_string(price)}));
     }
     if (m_timer) m_timer->setText(timerText());
     if (m_fight) m_fight->setIsEnabled(!m_guard.pending());
@@ -244,7 +265,9 @@ void ActiveTemplateTowerVeinPopup::OnClickFight() {
 
 // ---- ActiveTemplateTowerResultPopup ------------------------------------------------------------
 
-void ActiveTemplateTowerResultPopup::describe(engine::Fields& f) { ui::PanelBase::describe(f); }
+void ActiveTemplateTowerResultPopup::describe(engine::Fields& f) {
+    ui::PanelBase::describe(f);
+}
 
 void ActiveTemplateTowerResultPopup::bindWidgets() {
     m_name1 = bind<gui::UILabel>("_roleInfo1/Name");
@@ -259,8 +282,10 @@ void ActiveTemplateTowerResultPopup::bindEvents() {
 }
 
 void ActiveTemplateTowerResultPopup::initialize(const core::BundlePtr& bundle) {
-    auto report = bundle ? bundle->getValue<std::shared_ptr<const module_fight::PBFightEndReport>>("endReport")
-                         : nullptr;
+    auto report =
+        bundle
+            ? bundle->getValue<std::shared_ptr<const module_fight::PBFightEndReport>>("endReport")
+            : nullptr;
     if (!report || report->src_client().herolist_size() == 0 ||
         report->dec_client().herolist_size() == 0) {
         engine::Log::error("ActiveTemplateTowerResultPopup: a side without heroes");
@@ -270,8 +295,10 @@ void ActiveTemplateTowerResultPopup::initialize(const core::BundlePtr& bundle) {
     firstWon = report->fight_result() == 1;
     if (m_name1) m_name1->setText(gui::escapeMarkup(report->src_client().name()));
     if (m_name2) m_name2->setText(gui::escapeMarkup(report->dec_client().name()));
-    if (m_result1) m_result1->setText(core::LanguageUtil::Get(firstWon ? "Common_Win" : "Common_Lose"));
-    if (m_result2) m_result2->setText(core::LanguageUtil::Get(firstWon ? "Common_Lose" : "Common_Win"));
+    if (m_result1)
+        m_result1->setText(core::LanguageUtil::Get(firstWon ? "Common_Win" : "Common_Lose"));
+    if (m_result2)
+        m_result2->setText(core::LanguageUtil::Get(firstWon ? "Common_Lose" : "Common_Win"));
     tower_request::TowerGetVeinDetail(bundle->getValue<int>("VeinId"));
 }
 

@@ -37,15 +37,19 @@ float mapPositionY(int curIndex, int count, float uiHeight, float currentY) {
 }  // namespace where_go_rules
 
 namespace {
-ui::PanelManager& panels() { return ui::PanelManager::Instance(); }
+ui::PanelManager& panels() {
+    return ui::PanelManager::Instance();
+}
 constexpr int kBattleTypeActivity = 2;  // the battle information popup's activity kind
 }  // namespace
 
 // ---- MapItem -----------------------------------------------------------------------------------
 
 void MapItem::describe(engine::Fields& f) {
-    f.ref("_name", &MapItem::_name).ref("_new", &MapItem::_new).ref("_passed", &MapItem::_passed).ref(
-        "_locked", &MapItem::_locked);
+    f.ref("_name", &MapItem::_name)
+        .ref("_new", &MapItem::_new)
+        .ref("_passed", &MapItem::_passed)
+        .ref("_locked", &MapItem::_locked);
 }
 
 void MapItem::SetData(const UIMapItemData& item) {
@@ -80,13 +84,14 @@ void WhereGoMapPopup::start() {
     auto on = [self](int32_t id, const core::BundlePtr& bundle) {
         if (self) self->HandleMessage(id, bundle);
     };
-    for (int32_t id : {MsgID::WHEREGO_BATTLE_REFRESH, MsgID::WHEREGO_RESETTIMES_REFRESH,
-                       MsgID::WHEREGO_BATLLE_STATUS, MsgID::WHEREGO_PINTU_RESET,
-                       MsgID::WHEREGO_BUY_RESET_NUM})
+    for (int32_t id :
+         {MsgID::WHEREGO_BATTLE_REFRESH, MsgID::WHEREGO_RESETTIMES_REFRESH,
+          MsgID::WHEREGO_BATLLE_STATUS, MsgID::WHEREGO_PINTU_RESET, MsgID::WHEREGO_BUY_RESET_NUM})
         m_subs += bus.subscribe(id, on, this, "WhereGoMapPopup");
-    if (_btnReset) m_subs += _btnReset->onClicked.subscribe([self] {
-        if (self) self->OnReset();
-    });
+    if (_btnReset)
+        m_subs += _btnReset->onClicked.subscribe([self] {
+            if (self) self->OnReset();
+        });
     if (_btnPintu) m_subs += _btnPintu->onClicked.subscribe([] { OpenPintuPopup(); });
     if (_pintu && _pintuCell) {
         ui::setShown(_pintuCell, false);
@@ -96,7 +101,9 @@ void WhereGoMapPopup::start() {
     req::WhereGoEnter();
 }
 
-void WhereGoMapPopup::onDestroy() { m_subs.reset(); }
+void WhereGoMapPopup::onDestroy() {
+    m_subs.reset();
+}
 
 void WhereGoMapPopup::HandleMessage(int32_t msgId, const core::BundlePtr& bundle) {
     using core::MsgID;
@@ -125,9 +132,14 @@ void WhereGoMapPopup::HandleMessage(int32_t msgId, const core::BundlePtr& bundle
                 OpenPintuPopup();
             return;
         }
-        case MsgID::WHEREGO_PINTU_RESET: refreshPintu(); return;
-        case MsgID::WHEREGO_BUY_RESET_NUM: refreshLeftTimes(); return;
-        default: return;
+        case MsgID::WHEREGO_PINTU_RESET:
+            refreshPintu();
+            return;
+        case MsgID::WHEREGO_BUY_RESET_NUM:
+            refreshLeftTimes();
+            return;
+        default:
+            return;
     }
 }
 
@@ -150,11 +162,13 @@ void WhereGoMapPopup::refreshMapData() {
             } else {
                 ++it;
             }
-        engine::GameObject* go = engine::instantiate(*_nodeTemplate, _nodeTemplate->transform().parent()->gameObject());
+        engine::GameObject* go =
+            engine::instantiate(*_nodeTemplate, _nodeTemplate->transform().parent()->gameObject());
         if (!go) continue;
         go->setName("AreaItem" + std::to_string(item.mapIndex));
         // The chain climbs from the bottom of the map; the drag root follows the current node.
-        go->transform().setLocalPosition({0, kFirstNodeY + kNodePitch * static_cast<float>(placed++), 0});
+        go->transform().setLocalPosition(
+            {0, kFirstNodeY + kNodePitch * static_cast<float>(placed++), 0});
         go->setActive(true);
         auto* node = go->getComponent<MapItem>();
         if (!node) continue;
@@ -174,8 +188,8 @@ void WhereGoMapPopup::refreshMapData() {
 void WhereGoMapPopup::refreshLeftTimes() {
     const WhereGoBaseData& base = WhereGoInfo::Instance().BaseData;
     if (_leftTimes)
-        _leftTimes->setText(core::LanguageUtil::Get(
-            "Active_HDQN_LeftTimes", {std::to_string(base.remain_reset_num), "1"}));
+        _leftTimes->setText(core::LanguageUtil::Get("Active_HDQN_LeftTimes",
+                                                    {std::to_string(base.remain_reset_num), "1"}));
     ui::setShown(_resetDot, base.remain_reset_num > 0);
 }
 
@@ -223,7 +237,8 @@ void WhereGoMapPopup::OnReset() {
     if (m_resetGuard.pending()) return;
     // The price is shown: the server charges it.
     auto data = std::make_shared<ui::AlertData>(
-        "", core::LanguageUtil::Get("WhereGo_Reset_content", {std::to_string(base.next_reset_cost)}),
+        "",
+        core::LanguageUtil::Get("WhereGo_Reset_content", {std::to_string(base.next_reset_cost)}),
         true);
     data->alertMode = ui::AlertData::AlertMode::none;
     engine::Ref<WhereGoMapPopup> self(this);
@@ -250,8 +265,8 @@ void WhereGoMapPopup::EnterWhereGateInfo(const UIMapItemData& data) {
 void WhereGoMapPopup::OpenPintuPopup() {
     const WhereGoInfo& info = WhereGoInfo::Instance();
     // One fight per offer: later presses wait for the battle or a refusal.
-    auto guard = std::make_shared<net::PendingRequest>(std::vector<int32_t>{core::MsgID::FIGHT_START}, 0,
-                                                       "hunt boss fight");
+    auto guard = std::make_shared<net::PendingRequest>(
+        std::vector<int32_t>{core::MsgID::FIGHT_START}, 0, "hunt boss fight");
     auto bundle = core::Bundle::create();
     bundle->setValue("BattleId", static_cast<int>(info.BaseData.boss_battle_id));
     bundle->setValue("BattleType", kBattleTypeActivity);
@@ -265,7 +280,9 @@ void WhereGoMapPopup::OpenPintuPopup() {
 
 // ---- WhereGoGateInfoPopup ----------------------------------------------------------------------
 
-void WhereGoGateInfoPopup::describe(engine::Fields& f) { ui::PanelBase::describe(f); }
+void WhereGoGateInfoPopup::describe(engine::Fields& f) {
+    ui::PanelBase::describe(f);
+}
 
 void WhereGoGateInfoPopup::bindWidgets() {
     m_entryRoot = bindObject("Entries");
@@ -276,9 +293,8 @@ void WhereGoGateInfoPopup::bindWidgets() {
 void WhereGoGateInfoPopup::bindEvents() {
     onClick(m_close.get(), [this] { panels().ClosePopup(gameObject()); });
     // The battle starts: this popup is done.
-    subscribe(core::MsgID::FIGHT_START, [this](int32_t, const core::BundlePtr&) {
-        panels().ClosePopup(gameObject());
-    });
+    subscribe(core::MsgID::FIGHT_START,
+              [this](int32_t, const core::BundlePtr&) { panels().ClosePopup(gameObject()); });
 }
 
 void WhereGoGateInfoPopup::initialize(const core::BundlePtr& bundle) {
@@ -303,7 +319,8 @@ void WhereGoGateInfoPopup::refresh() {
         const bool locked = open < choice.difficulty();
         if (engine::GameObject* status = go->findPath("Status"))
             if (auto* label = status->getComponent<gui::UILabel>())
-                label->setText(core::LanguageUtil::Get(locked ? "WhereGo_Lock" : "Palace_RobCouldEnter"));
+                label->setText(
+                    core::LanguageUtil::Get(locked ? "WhereGo_Lock" : "Palace_RobCouldEnter"));
         if (auto* button = go->getComponent<gui::UIButton>()) {
             button->setIsEnabled(!locked);
             const int32_t battle = choice.battle_id(), difficulty = choice.difficulty();

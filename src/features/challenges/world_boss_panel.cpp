@@ -5,14 +5,14 @@
 
 #include "app/player_data.h"
 #include "battle/logic/report_provider.h"
+#include "config/db_configs.pb.h"
+#include "config/proto_manager.h"
 #include "core/bundle.h"
 #include "core/language_util.h"
 #include "core/msg_id.h"
 #include "core/msg_manager.h"
 #include "core/time_scale_manager.h"
 #include "core/time_util.h"
-#include "config/db_configs.pb.h"
-#include "config/proto_manager.h"
 #include "engine/component_types.h"
 #include "engine/fields.h"
 #include "engine/game_object.h"
@@ -75,7 +75,9 @@ std::string nextOpenText(int64_t openSeconds, int64_t nowMs) {
         {time});
 }
 
-int32_t colorFlag(int32_t rank) { return rank >= 1 && rank <= 3 ? rank : -2; }
+int32_t colorFlag(int32_t rank) {
+    return rank >= 1 && rank <= 3 ? rank : -2;
+}
 
 std::vector<std::string> inspireSprites(int32_t buff, int32_t num) {
     if (num == 0) return {};
@@ -106,7 +108,9 @@ std::string flagKey(WorldBossPanel::FlagType type) {
            (type == WorldBossPanel::GoldInspire ? ":GoldInspireFlag" : ":ClearCDFlag");
 }
 
-std::string versionKey() { return std::to_string(app::PlayerData::Instance().roleId) + ":version"; }
+std::string versionKey() {
+    return std::to_string(app::PlayerData::Instance().roleId) + ":version";
+}
 
 const module_core::PBActiveOpen* activityRecord() {
     const auto* cell = ActiveData::Instance().getActive(WorldBossPanel::kActivity);
@@ -132,7 +136,9 @@ void WorldBossPowerRankItem::setData(int32_t rank, const std::string& name, int6
                                      int32_t flag) {
     colorFlag = flag;
     const std::string key = "World_Boss_Rank_Color_" + std::to_string(flag);
-    auto coloured = [&key](const std::string& text) { return core::LanguageUtil::Get(key, {text}); };
+    auto coloured = [&key](const std::string& text) {
+        return core::LanguageUtil::Get(key, {text});
+    };
     if (_rank) _rank->setText(coloured(rank > 0 ? std::to_string(rank) : "-"));
     if (_name) _name->setText(coloured(gui::escapeMarkup(name)));
     if (_damage) _damage->setText(coloured(std::to_string(damage)));
@@ -142,7 +148,9 @@ void WorldBossPowerRankItem::setData(int32_t rank, const std::string& name, int6
 
 // ---- WorldBossSpriteMove ----------------------------------------------------------------------
 
-void WorldBossSpriteMove::start() { m_elapsed = 0; }
+void WorldBossSpriteMove::start() {
+    m_elapsed = 0;
+}
 
 void WorldBossSpriteMove::update() {
     engine::World* world = engine::World::currentOrNull();
@@ -157,10 +165,12 @@ void WorldBossSpriteMove::update() {
     engine::Transform* was = root.child(m_current % count);
     m_current = (m_current + 1) % count;
     engine::Transform* next = root.child(m_current);
-    if (was) gui::TweenPosition::Begin(*was->gameObject(), kStepSeconds,
-                                       was->localPosition() - engine::Vec3{0, kRise, 0});
-    if (next) gui::TweenPosition::Begin(*next->gameObject(), kStepSeconds,
-                                        next->localPosition() + engine::Vec3{0, kRise, 0});
+    if (was)
+        gui::TweenPosition::Begin(*was->gameObject(), kStepSeconds,
+                                  was->localPosition() - engine::Vec3{0, kRise, 0});
+    if (next)
+        gui::TweenPosition::Begin(*next->gameObject(), kStepSeconds,
+                                  next->localPosition() + engine::Vec3{0, kRise, 0});
 }
 
 // ---- WorldBossInspirePopup --------------------------------------------------------------------
@@ -170,7 +180,9 @@ void WorldBossInspirePopup::describe(engine::Fields& f) {
     f.ref("_dontAsk", &WorldBossInspirePopup::_dontAsk);
 }
 
-bool WorldBossInspirePopup::dontAskAgain() const { return _dontAsk && _dontAsk->value(); }
+bool WorldBossInspirePopup::dontAskAgain() const {
+    return _dontAsk && _dontAsk->value();
+}
 
 // ---- WorldBossPanel: stored answers -----------------------------------------------------------
 
@@ -183,7 +195,9 @@ void WorldBossPanel::setWorldBossFlag(FlagType type, bool ask) {
     engine::Preferences::save();
 }
 
-int WorldBossPanel::getWorldBossVersion() { return engine::Preferences::getInt(versionKey(), 0); }
+int WorldBossPanel::getWorldBossVersion() {
+    return engine::Preferences::getInt(versionKey(), 0);
+}
 
 void WorldBossPanel::setWorldBossVersion(int version) {
     engine::Preferences::setInt(versionKey(), version);
@@ -205,7 +219,9 @@ std::string WorldBossPanel::BuildSupportLabelColor(int32_t buff) {
 
 // ---- WorldBossPanel: screen -------------------------------------------------------------------
 
-void WorldBossPanel::describe(engine::Fields& f) { ui::PanelBase::describe(f); }
+void WorldBossPanel::describe(engine::Fields& f) {
+    ui::PanelBase::describe(f);
+}
 
 void WorldBossPanel::bindWidgets() {
     m_bossName = bind<gui::UILabel>("Boss/Name");
@@ -260,8 +276,8 @@ void WorldBossPanel::bindEvents() {
     }
     using core::MsgID;
     subscribe(MsgID::WORLD_BOSS_UPDATE_INFO, [this](int32_t, const core::BundlePtr& b) {
-        auto res = b ? b->getValue<std::shared_ptr<mb::PBMsgEnterWorldBossRes>>("WorldBossRes")
-                     : nullptr;
+        auto res =
+            b ? b->getValue<std::shared_ptr<mb::PBMsgEnterWorldBossRes>>("WorldBossRes") : nullptr;
         if (!res) return;
         SetData(*res);
         refresh();
@@ -272,8 +288,9 @@ void WorldBossPanel::bindEvents() {
         if (!b) return;
         if (auto res = b->getValue<std::shared_ptr<mb::PBMsgWorldBossDamageRankRes>>("damageRank"))
             UpdateRank(res->damage_rank());
-        else if (auto note = b->getValue<std::shared_ptr<mb::PBMsgWorldBossDamageRankRefreshNoitfy>>(
-                     "damageRankData"))
+        else if (auto note =
+                     b->getValue<std::shared_ptr<mb::PBMsgWorldBossDamageRankRefreshNoitfy>>(
+                         "damageRankData"))
             UpdateRank(note->damage_rank());
     });
     subscribe(MsgID::WORLD_BOSS_INSPIRE,
@@ -306,8 +323,9 @@ void WorldBossPanel::initialize(const core::BundlePtr& bundle) {
     isAutoFight = false;
     if (m_auto) m_auto->setValue(false);
     RankStatus(false);
-    auto res = bundle ? bundle->getValue<std::shared_ptr<mb::PBMsgEnterWorldBossRes>>("WorldBossRes")
-                      : nullptr;
+    auto res = bundle
+                   ? bundle->getValue<std::shared_ptr<mb::PBMsgEnterWorldBossRes>>("WorldBossRes")
+                   : nullptr;
     if (!res) {
         engine::Log::error("WorldBossPanel: no WorldBossRes");
         return;
@@ -384,8 +402,7 @@ void WorldBossPanel::UpdateRank(const mb::PBWorldBossDamageRank& rank) {
         m_rows[i]->setData(i + 1, entry.role_display().role_name(), entry.damage(),
                            rules::colorFlag(i + 1));
     }
-    if (m_myRow)
-        m_myRow->setData(myRank, app::PlayerData::Instance().roleName, myDamage, -1);
+    if (m_myRow) m_myRow->setData(myRank, app::PlayerData::Instance().roleName, myDamage, -1);
 }
 
 void WorldBossPanel::RankStatus(bool open) {
@@ -411,8 +428,8 @@ void WorldBossPanel::refresh() {
     }
     if (m_bossHp) m_bossHp->setText(std::to_string(bossCurHp) + "/" + std::to_string(bossMaxHp));
     if (m_hpBar && bossMaxHp > 0)
-        m_hpBar->setWidth(std::max(1, static_cast<int>(m_hpBarWidth * std::max(0, bossCurHp) /
-                                                       bossMaxHp)));
+        m_hpBar->setWidth(
+            std::max(1, static_cast<int>(m_hpBarWidth * std::max(0, bossCurHp) / bossMaxHp)));
     if (m_goldBuff) m_goldBuff->setText(BuildSupportLabelColor(goldInspireBuff));
     if (m_tokenBuff) m_tokenBuff->setText(BuildSupportLabelColor(propsInspireBuff));
     if (m_goldCount)
@@ -436,7 +453,8 @@ void WorldBossPanel::refresh() {
 }
 
 void WorldBossPanel::resetBtnStatus() {
-    if (m_btnGold) m_btnGold->setIsEnabled(!m_goldGuard.pending() && goldInspireNum < goldInspireMax);
+    if (m_btnGold)
+        m_btnGold->setIsEnabled(!m_goldGuard.pending() && goldInspireNum < goldInspireMax);
     if (m_btnToken)
         m_btnToken->setIsEnabled(!m_tokenGuard.pending() && propsInspireNum < propsInspireMax);
     if (m_btnClearCd) m_btnClearCd->setIsEnabled(!m_clearGuard.pending());
@@ -469,12 +487,23 @@ void WorldBossPanel::OnClickFight() {
     const rules::FightAction action = rules::decideFight(in);
     if (action != rules::FightAction::Ignore) m_lastFightTap = now;
     switch (action) {
-        case rules::FightAction::Ignore: return;
-        case rules::FightAction::BossDead: toast("World_Boss_ZZZZ_Boss_Die"); return;
-        case rules::FightAction::ActivityOver: toast("World_Boss_ZZZZ_Over"); return;
-        case rules::FightAction::OfferClear: OnClickClearCD(); return;
-        case rules::FightAction::ClearNow: clearCd(); return;
-        case rules::FightAction::Fight: fight(); return;
+        case rules::FightAction::Ignore:
+            return;
+        case rules::FightAction::BossDead:
+            toast("World_Boss_ZZZZ_Boss_Die");
+            return;
+        case rules::FightAction::ActivityOver:
+            toast("World_Boss_ZZZZ_Over");
+            return;
+        case rules::FightAction::OfferClear:
+            OnClickClearCD();
+            return;
+        case rules::FightAction::ClearNow:
+            clearCd();
+            return;
+        case rules::FightAction::Fight:
+            fight();
+            return;
     }
 }
 
@@ -534,9 +563,9 @@ void WorldBossPanel::showPrompt(WorldBossInspirePopup::ButtonType type, const st
     data->setOKHandler<int>(
         [popup, type, onOk](int) {
             if (*popup && (*popup)->dontAskAgain())
-                setWorldBossFlag(type == WorldBossInspirePopup::ButtonType::Inspire ? GoldInspire
-                                                                                     : ClearCD,
-                                 false);
+                setWorldBossFlag(
+                    type == WorldBossInspirePopup::ButtonType::Inspire ? GoldInspire : ClearCD,
+                    false);
             onOk();
         },
         0);
@@ -560,9 +589,9 @@ void WorldBossPanel::onFightReply(const core::BundlePtr& b) {
     myDamage = res->role_damage();
     core::BundlePtr bundle = core::Bundle::create();
     bundle->setValue("fightType", static_cast<int>(battle::FightData::WorldBoss));
-    bundle->setValue("report", std::shared_ptr<battle::IFightReportProvider>(
-                                   std::make_shared<battle::FightReportReplayProvider>(
-                                       res->fight_report())));
+    bundle->setValue("report",
+                     std::shared_ptr<battle::IFightReportProvider>(
+                         std::make_shared<battle::FightReportReplayProvider>(res->fight_report())));
     bundle->setValue("Damage", static_cast<int64_t>(res->role_damage()));
     bundle->setValue("Rank", static_cast<int>(res->role_rank()));
     bundle->setValue("isAutoFight", isAutoFight);

@@ -34,8 +34,10 @@ TEST(MilitaryRules, FallenHeroes) {
         int32_t hp, max;
         bool fallen;
     };
-    const Case cases[] = {{0, 10, true}, {0, 0, false}, {5, 10, false}, {-3, 10, true}, {10, 10, false}};
-    for (const Case& c : cases) EXPECT_EQ(rules::isFallen(c.hp, c.max), c.fallen) << c.hp << "/" << c.max;
+    const Case cases[] = {
+        {0, 10, true}, {0, 0, false}, {5, 10, false}, {-3, 10, true}, {10, 10, false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(rules::isFallen(c.hp, c.max), c.fallen) << c.hp << "/" << c.max;
 }
 
 TEST(MilitaryRules, FormationPairsEachHeroWithTheFirstSquareHoldingItsPackPosition) {
@@ -79,14 +81,9 @@ constexpr int32_t kRoleId = 7001;
 class MilitaryPanelRoad : public ChallengeServerTest {
 protected:
     MilitaryPanelRoad() {
-        // The shipped exam screens instead of the fixture's stand-ins.
-        engine::Templates::clearRegistered();
-        for (const char* stub : {"panels/PvpPanel", "panels/BattleLosePopup", "panels/GainPropPopup",
-                                 "panels/TaskActiveAwardPopup", "panels/BuZhenPopup",
-                                 "panels/VipBuyInfoPopup"})
-            stubScreen(stub);
-        features::registerChallengesComponents();
-        testclient::loadShippedTexts();
+        useShippedScreens({"panels/PvpPanel", "panels/BattleLosePopup", "panels/GainPropPopup",
+                           "panels/TaskActiveAwardPopup", "panels/BuZhenPopup",
+                           "panels/VipBuyInfoPopup"});
         gameWorld = testserver::GameWorld::create(server);
         gameWorld->addAccount(testserver::sampleAccount("exam", "Exam Taker", kRoleId));
         gameWorld->bindNextConnection("exam");
@@ -96,26 +93,13 @@ protected:
         connect();
         recordPosts({MsgID::FIGHT_START, MsgID::FIGHT_END});
     }
-    void run(const std::string& script) {
-        std::string error;
-        auto parsed = engine::InputScript::parse(script, error);
-        ASSERT_TRUE(parsed) << error;
-        engine::InputScriptRunner runner(world, *parsed);
-        for (int i = 0; i < 900 && !runner.finished(); ++i) {
-            world.step(1.0 / 30);
-            server.waitIdle();
-        }
-        EXPECT_FALSE(runner.failed()) << runner.error();
-        settle();
-    }
-    void tap(const std::string& path) {
-        run("waitfor " + path + " 5\ntap " + path + "\nwait 3\n");
-    }
     MilitaryPanel* panel() {
         auto* go = engine::GameObject::find(kPanel);
         return go ? go->getComponent<MilitaryPanel>() : nullptr;
     }
-    engine::GameObject* part(const std::string& path) { return panel()->gameObject()->findPath(path); }
+    engine::GameObject* part(const std::string& path) {
+        return panel()->gameObject()->findPath(path);
+    }
     // Ends the battle the world handed out: the player's hero keeps `ownHp`, the opponent none.
     void endBattle(int32_t ownHp, bool win) {
         module_fight::PBFightEndReportList reports;
@@ -130,7 +114,9 @@ protected:
         FightData::Instance().FightEnd(win, &reports, 0, 0);
         settle();
     }
-    int count(int32_t id) const { return static_cast<int>(std::count(posted.begin(), posted.end(), id)); }
+    int count(int32_t id) const {
+        return static_cast<int>(std::count(posted.begin(), posted.end(), id));
+    }
 
     std::shared_ptr<testserver::GameWorld> gameWorld;
     testserver::KungfuWorld* exam = nullptr;
@@ -167,7 +153,9 @@ TEST_F(MilitaryPanelRoad, ALapThroughThePanelToItsBossAndChest) {
         // The result screen ends the battle as the win it was.
         tap("UIRoot/PopupCanvas/MilitaryResultPopup(Clone)/BtnOk");
         ASSERT_EQ(count(MsgID::FIGHT_END), n);
-        const core::BundlePtr& end = bundles[std::find(posted.rbegin(), posted.rend(), MsgID::FIGHT_END).base() - posted.begin() - 1];
+        const core::BundlePtr& end =
+            bundles[std::find(posted.rbegin(), posted.rend(), MsgID::FIGHT_END).base() -
+                    posted.begin() - 1];
         EXPECT_TRUE(end->getValue<bool>("win"));
         EXPECT_EQ(end->getValue<int>("jump"), 6);
         ASSERT_TRUE(gameWorld->refusals().empty()) << gameWorld->refusals().back().why;
@@ -175,7 +163,8 @@ TEST_F(MilitaryPanelRoad, ALapThroughThePanelToItsBossAndChest) {
     }
     ASSERT_EQ(panel()->mInfo->cur_battle_num(), 6);
     EXPECT_EQ(panel()->barWidth(), static_cast<int>(440 * 5.0 / 15));
-    EXPECT_EQ(panel()->mInfo->player().hero_list().hero_list(0).hp(), 500) << "hit points carried over";
+    EXPECT_EQ(panel()->mInfo->player().hero_list().hero_list(0).hp(), 500)
+        << "hit points carried over";
 
     // The boss earned the first chest: a tap takes it, a second one sends nothing.
     const size_t before = sent(mk::ID_KUNGFU_GET_BOX_AWARD_REQ).size();
@@ -219,7 +208,8 @@ TEST_F(MilitaryPanelRoad, TheOwnRowFillsItsHeroesInIndexOrderAndMarksTheFallen) 
         }
         EXPECT_EQ(hero.isFallen(), i == 2);
         EXPECT_EQ(hero._fallen->activeSelf(), i == 2);
-        EXPECT_EQ(hero._hpBar->gameObject()->activeSelf(), i < 2) << "no bar for the fallen or empty";
+        EXPECT_EQ(hero._hpBar->gameObject()->activeSelf(), i < 2)
+            << "no bar for the fallen or empty";
     }
     EXPECT_EQ(row->heroes[0]->_hpBar->width(), 40) << "5 of 10 on an 80 pixel bar";
 }
@@ -254,7 +244,8 @@ TEST_F(MilitaryPanelRoad, BuyPopupSendsTheRequestOfItsType) {
         int type;
         protocol::MessageId id;
     };
-    const Case cases[] = {{1, mk::ID_KUNGFU_CURE_HERO_REQ}, {2, mk::ID_KUNGFU_CURE_HERO_REQ},
+    const Case cases[] = {{1, mk::ID_KUNGFU_CURE_HERO_REQ},
+                          {2, mk::ID_KUNGFU_CURE_HERO_REQ},
                           {3, mk::ID_KUNGFU_BUY_CURE_REQ}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);

@@ -51,10 +51,7 @@ constexpr const char* kBox = "UIRoot/PopupCanvas/ActiveTemplateTowerBoxPopup(Clo
 class TowerPopups : public ChallengeServerTest {
 protected:
     TowerPopups() {
-        engine::Templates::clearRegistered();
-        for (const char* stub : {"panels/GainPropPopup", "panels/BattleWinPopup"}) stubScreen(stub);
-        features::registerChallengesComponents();
-        testclient::loadShippedTexts();
+        useShippedScreens({"panels/GainPropPopup", "panels/BattleWinPopup"});
         core::TimeUtil::init(int64_t{1'700'000'000'000});
         connect();
     }
@@ -75,21 +72,14 @@ protected:
         v->set_force_leave_time(1'700'000'000 + 3600);
         res.mutable_vein_info()->set_occupy_times(1);
         res.mutable_vein_info()->set_max_occupy_times(3);
-        for (int i = 0; i < 3; ++i) res.mutable_vein_info()->mutable_drop_list()->add_props_list()->set_props_num(i + 1);
+        for (int i = 0; i < 3; ++i)
+            res.mutable_vein_info()->mutable_drop_list()->add_props_list()->set_props_num(i + 1);
         deliver(mt::ID_S2C_TOWER_VEIN_INFO_RES, res);
     }
     template <typename T>
     T* popup(const char* path) {
         auto* go = engine::GameObject::find(path);
         return go ? go->getComponent<T>() : nullptr;
-    }
-    void tap(const std::string& path) {
-        std::string error;
-        auto parsed = engine::InputScript::parse("waitfor " + path + " 5\ntap " + path + "\nwait 3\n", error);
-        ASSERT_TRUE(parsed) << error;
-        engine::InputScriptRunner runner(world, *parsed);
-        for (int i = 0; i < 600 && !runner.finished(); ++i) world.step(1.0 / 30);
-        EXPECT_FALSE(runner.failed()) << runner.error();
     }
 };
 
@@ -165,7 +155,8 @@ TEST_F(TowerPopups, TheResultAsksForTheVeinOnlyWithBothSidesHeroes) {
         int own, theirs;
         bool asks;
     };
-    const Case cases[] = {{"both sides", 1, 2, true}, {"no own hero", 0, 2, false}, {"no enemy hero", 1, 0, false}};
+    const Case cases[] = {
+        {"both sides", 1, 2, true}, {"no own hero", 0, 2, false}, {"no enemy hero", 1, 0, false}};
     size_t before = sent(mt::ID_C2S_TOWER_VEIN_INFO_REQ).size();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -175,7 +166,8 @@ TEST_F(TowerPopups, TheResultAsksForTheVeinOnlyWithBothSidesHeroes) {
         report->set_fight_result(1);
         auto bundle = core::Bundle::create();
         bundle->setValue("VeinId", 4);
-        bundle->setValue("endReport", std::shared_ptr<const module_fight::PBFightEndReport>(report));
+        bundle->setValue("endReport",
+                         std::shared_ptr<const module_fight::PBFightEndReport>(report));
         ui::PanelManager::Instance().ShowPopup(ActiveTemplateTowerResultPopup::kPath, bundle);
         frames(3);
         auto* result = popup<ActiveTemplateTowerResultPopup>(

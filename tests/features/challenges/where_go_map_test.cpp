@@ -31,25 +31,23 @@ TEST(WhereGoRules, MapPosition) {
         float height;
         float y;
     };
-    const Case cases[] = {{6, 960, 445}, {7, 960, -116}, {6, 1136, 445}, {7, 1136, 180 - 360 * 0.7f}};
+    const Case cases[] = {
+        {6, 960, 445}, {7, 960, -116}, {6, 1136, 445}, {7, 1136, 180 - 360 * 0.7f}};
     for (const Case& c : cases)
         EXPECT_FLOAT_EQ(features::where_go_rules::mapPositionY(c.current, 10, c.height, 445), c.y)
             << c.current << " at " << c.height;
 }
 
-constexpr const char* kPage = "UIRoot/PopupCanvas/ActiveBattlePopup(Clone)/Pages/ActiveWhereGoMap(Clone)";
+constexpr const char* kPage =
+    "UIRoot/PopupCanvas/ActiveBattlePopup(Clone)/Pages/ActiveWhereGoMap(Clone)";
 constexpr const char* kGates = "UIRoot/PopupCanvas/ActiveWhereGoGateInfoPopup(Clone)";
 
 class WhereGoMapRoad : public ChallengeServerTest {
 protected:
     WhereGoMapRoad() {
-        engine::Templates::clearRegistered();
-        for (const char* stub : {"panels/BattleWinPopup", "panels/BattleLosePopup", "panels/GateInfoPopup",
-                                 "panels/VipBuyInfoPopup"})
-            stubScreen(stub);
-        features::registerChallengesComponents();
+        useShippedScreens({"panels/BattleWinPopup", "panels/BattleLosePopup",
+                           "panels/GateInfoPopup", "panels/VipBuyInfoPopup"});
         features::registerActiveBattleHub();
-        testclient::loadShippedTexts();
         gameWorld = testserver::GameWorld::create(server);
         gameWorld->addAccount(testserver::sampleAccount("seeker", "Seeker", 7001));
         gameWorld->bindNextConnection("seeker");
@@ -60,19 +58,6 @@ protected:
         recordPosts({MsgID::FIGHT_START});
     }
     ~WhereGoMapRoad() override { WhereGoInfo::clearInstance(); }
-    void run(const std::string& script) {
-        std::string error;
-        auto parsed = engine::InputScript::parse(script, error);
-        ASSERT_TRUE(parsed) << error;
-        engine::InputScriptRunner runner(world, *parsed);
-        for (int i = 0; i < 900 && !runner.finished(); ++i) {
-            world.step(1.0 / 30);
-            server.waitIdle();
-        }
-        EXPECT_FALSE(runner.failed()) << runner.error();
-        settle();
-    }
-    void tap(const std::string& path) { run("waitfor " + path + " 5\ntap " + path + "\nwait 3\n"); }
     features::WhereGoMapPopup* page() {
         auto* go = engine::GameObject::find(kPage);
         return go ? go->getComponent<features::WhereGoMapPopup>() : nullptr;
@@ -82,14 +67,17 @@ protected:
         for (size_t i = 0; i < posted.size(); ++i)
             if (posted[i] == MsgID::FIGHT_START) start = bundles[i];
         ASSERT_NE(start, nullptr);
-        const int32_t battleId = start->contains("battle_id") ? start->getValue<int32_t>("battle_id") : 0;
+        const int32_t battleId =
+            start->contains("battle_id") ? start->getValue<int32_t>("battle_id") : 0;
         module_fight::PBFightEndReportList reports;
         reports.add_end_report();
         FightData::Instance().SetFightData(start, battleId, FightData::WhereGo, false);
         FightData::Instance().FightEnd(win, &reports, 0, 0);
         settle();
     }
-    int fights() const { return static_cast<int>(std::count(posted.begin(), posted.end(), MsgID::FIGHT_START)); }
+    int fights() const {
+        return static_cast<int>(std::count(posted.begin(), posted.end(), MsgID::FIGHT_START));
+    }
 
     std::shared_ptr<testserver::GameWorld> gameWorld;
     WhereGoWorld* hunt = nullptr;
@@ -110,9 +98,11 @@ TEST_F(WhereGoMapRoad, TheHuntFromItsMapThroughTheGatesToTheBossOffer) {
     for (int32_t node = 1; node <= 9; ++node) {
         SCOPED_TRACE(node);
         ASSERT_EQ(page()->nodes().size(), 9u);
-        tap(std::string(kPage) + "/DragRoot/Map/" + page()->nodes()[node - 1]->gameObject()->name());
+        tap(std::string(kPage) + "/DragRoot/Map/" +
+            page()->nodes()[node - 1]->gameObject()->name());
         ASSERT_NE(engine::GameObject::find(kGates), nullptr) << "the gate popup";
-        auto* gates = engine::GameObject::find(kGates)->getComponent<features::WhereGoGateInfoPopup>();
+        auto* gates =
+            engine::GameObject::find(kGates)->getComponent<features::WhereGoGateInfoPopup>();
         if (node % 2 == 1) {
             tap(std::string(kGates) + "/Entries/Entry1");
         } else {
@@ -149,7 +139,8 @@ TEST_F(WhereGoMapRoad, TheBossOfferFightsOnceUntilTheBattleStarts) {
     ASSERT_NE(offer, nullptr);
     ASSERT_NE(offer->bundle(), nullptr);
     EXPECT_TRUE(offer->bundle()->getValue<bool>("whereGo"));
-    auto call = offer->bundle()->getValue<std::shared_ptr<std::function<void(int32_t)>>>("fightCall");
+    auto call =
+        offer->bundle()->getValue<std::shared_ptr<std::function<void(int32_t)>>>("fightCall");
     ASSERT_NE(call, nullptr);
     (*call)(0);
     (*call)(0);

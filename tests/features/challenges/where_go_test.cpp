@@ -4,17 +4,17 @@
 #include <gtest/gtest.h>
 
 #include "challenge_fixture.h"
+#include "engine/game_object.h"
+#include "engine/log.h"
+#include "engine/render/texture.h"
+#include "engine/transform.h"
+#include "engine/world.h"
 #include "features/battle/battle_intro.h"
 #include "features/challenges/challenge_requests.h"
 #include "features/challenges/pin_tu_manager.h"
 #include "features/challenges/where_go_info.h"
 #include "features/challenges/where_go_map.h"
 #include "features/items/items_services.h"
-#include "engine/render/texture.h"
-#include "engine/game_object.h"
-#include "engine/transform.h"
-#include "engine/world.h"
-#include "engine/log.h"
 #include "gui/label.h"
 #include "protocol/module_battle.pb.h"
 #include "protocol/module_find_emperor.pb.h"
@@ -87,7 +87,8 @@ TEST_F(WhereGoTest, TheJigsawFillsSlotsByPieceIdAndMarksWhatIsNew) {
         return pintu->cells[slot]->transform().find(what)->gameObject()->activeSelf();
     };
     hunt.NewFragList = {{703, true}, {705, false}};
-    const std::vector<module_props::PBPropsInfo> pieces = {piece(705, 2), piece(703, 1), piece(709, 0)};
+    const std::vector<module_props::PBPropsInfo> pieces = {piece(705, 2), piece(703, 1),
+                                                           piece(709, 0)};
     struct Case {
         bool onlyNew;
         std::vector<int> newSlots;
@@ -103,7 +104,12 @@ TEST_F(WhereGoTest, TheJigsawFillsSlotsByPieceIdAndMarksWhatIsNew) {
                       std::find(c.newSlots.begin(), c.newSlots.end(), slot) != c.newSlots.end());
         }
     }
-    EXPECT_EQ(pintu->cells[4]->transform().find("Count")->gameObject()->getComponent<gui::UILabel>()->text(),
+    EXPECT_EQ(pintu->cells[4]
+                  ->transform()
+                  .find("Count")
+                  ->gameObject()
+                  ->getComponent<gui::UILabel>()
+                  ->text(),
               "×2");
     engine::destroyNow(root);
 }
@@ -115,8 +121,9 @@ TEST(PinTuManager, CountBadgeAndInterlockingLayout) {
         int n;
         bool was, shown;
     };
-    const Case cases[] = {{true, 1, false, true},  {true, 0, true, false}, {true, 3, true, true},
-                          {false, 0, true, false}, {false, 2, true, true}, {false, 2, false, false}};
+    const Case cases[] = {{true, 1, false, true}, {true, 0, true, false},
+                          {true, 3, true, true},  {false, 0, true, false},
+                          {false, 2, true, true}, {false, 2, false, false}};
     for (const Case& c : cases)
         EXPECT_EQ(jr::badgeShown(c.showCount, c.n, c.was), c.shown)
             << c.showCount << " " << c.n << " " << c.was;
@@ -202,7 +209,8 @@ protected:
     WhereGoReplies() {
         connect();
         recordPosts({MsgID::WHEREGO_BATTLE_REFRESH, MsgID::WHEREGO_RESETTIMES_REFRESH,
-                     MsgID::WHEREGO_BUY_RESET_NUM, MsgID::WHEREGO_BATLLE_STATUS, MsgID::FIGHT_START});
+                     MsgID::WHEREGO_BUY_RESET_NUM, MsgID::WHEREGO_BATLLE_STATUS,
+                     MsgID::FIGHT_START});
     }
     void enter() {
         fe::PBEnterEmperorRes res;

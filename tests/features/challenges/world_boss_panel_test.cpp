@@ -4,12 +4,12 @@
 // cooldown's clearing prompt, the inspirations' guard, automatic fighting and the top ten.
 #include <gtest/gtest.h>
 
-#include "challenge_fixture.h"
 #include "app/player_data.h"
+#include "challenge_fixture.h"
 #include "core/language_util.h"
 #include "core/time_util.h"
-#include "engine/preferences.h"
 #include "engine/input_script.h"
+#include "engine/preferences.h"
 #include "features/activities/active_data.h"
 #include "features/challenges/world_boss.h"
 #include "features/challenges/world_boss_panel.h"
@@ -28,8 +28,8 @@ namespace {
 
 namespace mb = module_boss;
 namespace rules = features::world_boss_rules;
-using features::WorldBossPanel;
 using core::MsgID;
+using features::WorldBossPanel;
 
 constexpr int64_t kNow = 1'700'000'000'000LL;
 
@@ -97,7 +97,8 @@ TEST(WorldBossRules, TodayComparesTheWholeDate) {
 }
 
 TEST(WorldBossRules, RankColoursAndValueUpSprites) {
-    const std::pair<int32_t, int32_t> flags[] = {{1, 1}, {2, 2}, {3, 3}, {4, -2}, {0, -2}, {10, -2}};
+    const std::pair<int32_t, int32_t> flags[] = {{1, 1},  {2, 2},  {3, 3},
+                                                 {4, -2}, {0, -2}, {10, -2}};
     for (auto [rank, flag] : flags) EXPECT_EQ(rules::colorFlag(rank), flag) << rank;
     EXPECT_TRUE(rules::inspireSprites(1000, 0).empty());
     EXPECT_EQ(rules::inspireSprites(2000, 2),
@@ -159,13 +160,8 @@ constexpr const char* kAlert = "UIRoot/AlertCanvas/WorldBossInspirePopup(Clone)"
 class WorldBossPanelRoad : public ChallengeServerTest {
 protected:
     WorldBossPanelRoad() {
-        // The shipped panel and prompt instead of the fixture's stand-in.
-        engine::Templates::clearRegistered();
-        for (const char* stub : {"panels/PvpPanel", "panels/BattleWinPopup", "panels/BattleLosePopup",
-                                 "panels/ValueUpEffectPopup", "panels/SevenDayNoticePopup"})
-            stubScreen(stub);
-        features::registerChallengesComponents();
-        testclient::loadShippedTexts();
+        useShippedScreens({"panels/PvpPanel", "panels/BattleWinPopup", "panels/BattleLosePopup",
+                           "panels/ValueUpEffectPopup", "panels/SevenDayNoticePopup"});
         std::filesystem::create_directories(m_prefs);
         engine::Preferences::setFolder(m_prefs);
         gameWorld = testserver::GameWorld::create(server);
@@ -196,27 +192,15 @@ protected:
         active->add_param(when);
         features::ActiveData::Instance().updateList(list);
     }
-    void run(const std::string& script) {
-        std::string error;
-        auto parsed = engine::InputScript::parse(script, error);
-        ASSERT_TRUE(parsed) << error;
-        engine::InputScriptRunner runner(world, *parsed);
-        for (int i = 0; i < 900 && !runner.finished(); ++i) {
-            world.step(1.0 / 30);
-            server.waitIdle();
-        }
-        EXPECT_FALSE(runner.failed()) << runner.error();
-        settle();
-    }
-    void tap(const std::string& button) {
-        run(std::string("waitfor ") + kPanel + "/" + button + " 5\ntap " + kPanel + "/" + button +
-            "\nwait 3\n");
-    }
+    // Taps a button of the panel.
+    void press(const std::string& button) { tap(std::string(kPanel) + "/" + button); }
     WorldBossPanel* panel() {
         auto* go = engine::GameObject::find(kPanel);
         return go ? go->getComponent<WorldBossPanel>() : nullptr;
     }
-    int fightStarts() const { return static_cast<int>(std::count(posted.begin(), posted.end(), MsgID::FIGHT_START)); }
+    int fightStarts() const {
+        return static_cast<int>(std::count(posted.begin(), posted.end(), MsgID::FIGHT_START));
+    }
     size_t sentCount(protocol::MessageId id) { return sent(id).size(); }
 
     std::shared_ptr<testserver::GameWorld> gameWorld;
@@ -248,7 +232,7 @@ TEST_F(WorldBossPanelRoad, FightCooldownClearedThroughThePromptAndTheTopTen) {
 
     // The next tap (after the second's guard) offers the clearing; OK clears and fights at once.
     frames(40);
-    tap("Fighting/BtnFight");
+    press("Fighting/BtnFight");
     ASSERT_NE(engine::GameObject::find(kAlert), nullptr) << "the clearing prompt";
     EXPECT_EQ(sentCount(mb::ID_WORLD_BOSS_CLEAR_CD_REQ), 0u);
     run(std::string("tap ") + kAlert + "/offset/DontAsk\nwait 2\ntap " + kAlert +
@@ -261,7 +245,7 @@ TEST_F(WorldBossPanelRoad, FightCooldownClearedThroughThePromptAndTheTopTen) {
     // The top ten: the player's row, coloured as the first.
     features::challenge_request::EnterWorldBossReq(1);
     settle();
-    tap("Rank/BtnRank");
+    press("Rank/BtnRank");
     ASSERT_FALSE(panel()->rankRows().empty());
     ASSERT_TRUE(panel()->rankRows()[0]);
     EXPECT_TRUE(panel()->rankRows()[0]->gameObject()->activeSelf());
@@ -272,14 +256,14 @@ TEST_F(WorldBossPanelRoad, FightCooldownClearedThroughThePromptAndTheTopTen) {
 
     // With asking off, a fight in the cooldown clears it without a prompt, then fights.
     frames(40);
-    tap("Fighting/BtnFight");
+    press("Fighting/BtnFight");
     EXPECT_EQ(engine::GameObject::find(kAlert), nullptr);
     EXPECT_EQ(sentCount(mb::ID_WORLD_BOSS_CLEAR_CD_REQ), 2u);
     EXPECT_EQ(sentCount(mb::ID_WORLD_BOSS_FIGHT_REQ), 3u);
     EXPECT_EQ(gameWorld->refusals().size(), 0u);
 
     // Back leaves the boss while the event is under way.
-    tap("BtnBack");
+    press("BtnBack");
     EXPECT_EQ(sentCount(mb::ID_LEAVE_WORLD_BOSS_REQ), 1u);
     EXPECT_TRUE(isOpen("panels/PvpPanel"));
 }
@@ -290,7 +274,7 @@ TEST_F(WorldBossPanelRoad, AutomaticFightingWaitsForTheCooldownAndInspirationsAr
     ASSERT_NE(panel(), nullptr);
 
     // The gold inspiration asks first; a second tap while the prompt shows adds nothing.
-    tap("Fighting/BtnGold");
+    press("Fighting/BtnGold");
     ASSERT_NE(engine::GameObject::find(kAlert), nullptr);
     run(std::string("tap ") + kAlert + "/offset/ButtonOK\nwait 3\n");
     EXPECT_EQ(sentCount(mb::ID_WORLD_BOSS_INSPIRE_REQ), 1u);
@@ -298,7 +282,7 @@ TEST_F(WorldBossPanelRoad, AutomaticFightingWaitsForTheCooldownAndInspirationsAr
     EXPECT_TRUE(isOpen("panels/ValueUpEffectPopup"));
 
     // Switching automatic fighting on fights at once.
-    tap("Fighting/Auto");
+    press("Fighting/Auto");
     EXPECT_TRUE(panel()->isAutoFight);
     EXPECT_EQ(sentCount(mb::ID_WORLD_BOSS_FIGHT_REQ), 1u);
     EXPECT_EQ(boss->damageOf("hunter"), 1100);
@@ -326,7 +310,7 @@ TEST_F(WorldBossPanelRoad, ClosedEventShowsTheNextOpeningAndFightIsRefusedLocall
     ASSERT_NE(panel(), nullptr);
     // The world's boss is alive, so the panel shows the fight controls; the activity is closed.
     frames(40);
-    tap("Fighting/BtnFight");
+    press("Fighting/BtnFight");
     EXPECT_EQ(sentCount(mb::ID_WORLD_BOSS_FIGHT_REQ), 0u);
 
     // A killed boss: the next-opening holder replaces the controls.
@@ -344,10 +328,10 @@ TEST_F(WorldBossPanelRoad, ClosedEventShowsTheNextOpeningAndFightIsRefusedLocall
     EXPECT_FALSE(fighting->activeSelf());
     EXPECT_TRUE(next->activeSelf());
     auto* label = next->findPath("Time")->getComponent<gui::UILabel>();
-    EXPECT_EQ(label->text(), "Next opening today at " +
-                                 core::LanguageUtil::FormatTime(
-                                     core::TimeUtil::getDateTime((kNow / 1000 + 3600) * 1000),
-                                     "{hh}:{mm}"));
+    EXPECT_EQ(label->text(),
+              "Next opening today at " +
+                  core::LanguageUtil::FormatTime(
+                      core::TimeUtil::getDateTime((kNow / 1000 + 3600) * 1000), "{hh}:{mm}"));
 }
 
 TEST_F(WorldBossPanelRoad, RankNoticeRewritesOnlyItsRowsAndShowsNamesAsPlainText) {
@@ -360,7 +344,8 @@ TEST_F(WorldBossPanelRoad, RankNoticeRewritesOnlyItsRowsAndShowsNamesAsPlainText
     for (int i = 0; i < 12; ++i) {
         auto* entry = note.mutable_damage_rank()->mutable_damage_list()->add_boss_damage();
         entry->set_damage(1000 - i);
-        entry->mutable_role_display()->set_role_name(i == 1 ? "[ff0000]x[-]" : "p" + std::to_string(i));
+        entry->mutable_role_display()->set_role_name(i == 1 ? "[ff0000]x[-]"
+                                                            : "p" + std::to_string(i));
     }
     deliver(mb::ID_WORLD_BOSS_RANK_REFRESH_NOTIFY, note);
     const auto& rows = panel()->rankRows();

@@ -222,7 +222,13 @@ void MilitaryPanel::bindEvents() {
     onClick(m_btnCureAll.get(), [this] { OnClickCureAll(); });
     onClick(m_btnReset.get(), [this] { OnClickReset(); });
     onClick(m_btnPassBox.get(), [this] { OnClickPassBox(); });
-    onClick(m_btnBack.get(), [this] { onBackKey(); });
+    onClick(m_btnBack.get(), [this] {
+        // In the line-up the button steps back to the march; on the march it leaves.
+        if (mflood == 2)
+            Flood(1);
+        else
+            onBackKey();
+    });
     onClick(m_btnHome.get(), [] { panels().ChangePanel("panels/MainMenuPanel"); });
     onClick(m_btnShop.get(), [] { shop::ShopRequests::KungfuShopGoodsReq(); });
     onClick(m_btnFormation.get(), [this] {

@@ -216,6 +216,12 @@ TEST_F(WorldBossPanelRoad, FightCooldownClearedThroughThePromptAndTheTopTen) {
     EXPECT_EQ(panel()->status, WorldBossPanel::Underway);
     EXPECT_FALSE(panel()->isAutoFight);
     EXPECT_FALSE(panel()->isInCd);
+    // The banner sprites rise one after another, one step each half second.
+    auto* sprites = panel()->gameObject()->findPath("Sprites")->getComponent<features::WorldBossSpriteMove>();
+    ASSERT_NE(sprites, nullptr);
+    const int first = sprites->current();
+    frames(16);
+    EXPECT_EQ(sprites->current(), (first + 1) % features::WorldBossSpriteMove::kSprites);
 
     // Two quick taps send one fight.
     run(std::string("waitfor ") + kPanel + "/Fighting/BtnFight 5\ntap " + kPanel +

@@ -26,6 +26,7 @@
 #include "features/campaign/screen_parts.h"
 #include "features/challenges/tower_request.h"
 #include "features/challenges/where_go_info.h"
+#include "features/challenges/where_go_map.h"
 #include "features/charge/vip_request.h"
 #include "features/guide/talk_pop.h"
 #include "features/items/item_config.h"

@@ -64,6 +64,8 @@ bool militaryConfirmEnter() {
     return send(mk::ID_CONFIRM_KUNGFU_SQUARE_REQ, mk::PBMsgConfirmKungfuSquareReq{});
 }
 
+bool militaryBuyResetNum() { return send(mk::ID_BUY_RESET_NUM_REQ, mk::PBMsgBuyResetNumReq{}); }
+
 bool militaryFightResultReq(int32_t result, const module_kungfuexam::PBKungfuHpList& hero,
                             const module_kungfuexam::PBKungfuHpList& enemy, int32_t owner_id) {
     module_kungfuexam::PBMsgKungfuFightResultReq message;

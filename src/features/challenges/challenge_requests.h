@@ -33,6 +33,8 @@ bool militaryBuyCure();
 bool militaryObtainBox(int32_t examNum);
 // 13414: confirms the entry alert; its reply carries nothing the client reads.
 bool militaryConfirmEnter();
+// 13416: buys one more exam reset for the day; its reply (13417) updates the reset counters.
+bool militaryBuyResetNum();
 // Request 13406 with the outcome (1 won, 2 lost), both sides' hero states and the enemy's owner;
 // awaits 13407.
 bool militaryFightResultReq(int32_t result, const module_kungfuexam::PBKungfuHpList& hero,

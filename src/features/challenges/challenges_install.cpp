@@ -8,9 +8,14 @@
 #include "features/challenges/challenge_requests.h"
 #include "features/challenges/military_entry.h"
 #include "features/challenges/military_handlers.h"
+#include "features/challenges/military_panel.h"
+#include "features/challenges/pin_tu_manager.h"
+#include "features/challenges/tower_popups.h"
+#include "features/challenges/where_go_map.h"
 #include "features/challenges/where_go_handlers.h"
 #include "features/challenges/where_go_info.h"
 #include "features/challenges/world_boss.h"
+#include "features/challenges/world_boss_panel.h"
 #include "features/items/item_navigation.h"
 #include "features/shop/shop_requests.h"
 #include "net/net_game_receive.h"
@@ -31,6 +36,8 @@ void installChallenges() {
     app::battleServices().refreshWhereGo = [](bool finish) {
         WhereGoInfo::Instance().refreshMap(finish);
     };
+    // The item cards' jigsaw pieces read the hunt's jigsaw picture.
+    installJigsawPieces();
     installChallengeEndRoutes();
     installTowerEndRoutes();
     ItemEntries::set(entry::Kungfu, [](core::BundlePtr) { challenge_request::enterKungfu(); });
@@ -45,6 +52,13 @@ void installChallenges() {
     // a vein battle left behind.
     app::addLogoutHook("ActiveTowerManager", app::LogoutStage::Always,
                        [] { ActiveTowerManager::Instance().Clear(); });
+}
+
+void registerChallengesComponents() {
+    registerWorldBossScreens();
+    registerMilitaryScreens();
+    registerTowerScreens();
+    registerWhereGoScreens();
 }
 
 }  // namespace features

@@ -6,5 +6,7 @@
 namespace features {
 
 void installChallenges();
+// The challenge screens' component classes.
+void registerChallengesComponents();
 
 }  // namespace features

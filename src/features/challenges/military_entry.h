@@ -4,14 +4,36 @@
 // lost), after a time-out and at logout, so a later call sends again.
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <string>
+
+#include <vector>
 
 #include "core/bundle.h"
+#include "core/msg_id.h"
 #include "engine/subscription.h"
+#include "net/pending_request.h"
+#include "ui/framework/panel_base.h"
+
+namespace gui {
+class UIButton;
+class UILabel;
+class UISprite;
+}  // namespace gui
+namespace module_kungfuexam {
+class PBKungfuInfo;
+class PBKungfuSquareList;
+}  // namespace module_kungfuexam
 
 namespace features {
 
-class MilitaryPanel {
+class MilitaryListHero;
+class BoxStatus;
+
+// The exam's scene panel as well: view 1 the march (resets, shop, chests, progress, the next
+// opponent and the way in), view 2 the line-up (both rows, fight, cure-all and formation).
+class MilitaryPanel : public ui::PanelBase {
 public:
     static constexpr const char* kPath = "panels/MilitaryPanel";
     static constexpr const char* kAlertPath = "panels/MilitaryAlert";
@@ -39,6 +61,60 @@ public:
     static void dropHandle();
     // Opens the exam panel for an enter bundle, asking first when "alert" is set.
     static void openFromEntry(const core::BundlePtr& bundle);
+
+    // ---- the screen ----
+    static constexpr float mProgressLengthDefault = 440;
+    // View: 1 the march, 2 the line-up.
+    int mflood = 1;
+    bool mIsFinished = false;
+    bool isNpc = false;
+    float mProgressLength = mProgressLengthDefault;
+    std::shared_ptr<module_kungfuexam::PBKungfuInfo> mInfo;
+    std::shared_ptr<module_kungfuexam::PBKungfuSquareList> mSquareList;
+
+    // Adopts a record (both hero lists sorted by hero_index) and redraws.
+    void SetInfo(std::shared_ptr<module_kungfuexam::PBKungfuInfo> info);
+    void Flood(int view);
+    void OnClickEnter();
+    void OnClickFight();
+    void OnClickCureAll();
+    void OnClickReset();
+    void OnClickBox(int index);
+    void OnClickPassBox();
+    // Sends the formation the player set: package position per square (-1 empty).
+    void SubmitFormation(const std::vector<int32_t>& packPosBySquare);
+    const net::PendingRequest& fightGuard() const { return m_fightGuard; }
+    std::string titleText() const;
+    int barWidth() const;
+    static void describe(engine::Fields& f);
+
+protected:
+    void bindWidgets() override;
+    void bindEvents() override;
+    void initialize(const core::BundlePtr& bundle) override;
+    void refresh() override;
+    bool onBackKey() override;
+
+private:
+    // An exam question on the exam's alert template; dropped while another alert shows.
+    void alert(const char* title, const std::string& content, std::function<void()> onOk,
+               const char* ok = nullptr, const char* cancel = nullptr,
+               const std::string& tips = {});
+    void hideAll();
+
+    engine::Ref<gui::UILabel> m_title, m_resetCount, m_cureInfo, m_opponentName;
+    engine::Ref<gui::UISprite> m_bar;
+    engine::Ref<engine::GameObject> m_march, m_lineUp, m_passWindow, m_versus, m_opponent;
+    engine::Ref<gui::UIButton> m_btnEnter, m_btnReset, m_btnShop, m_btnHome, m_btnBack, m_btnFight,
+        m_btnCureAll, m_btnFormation, m_btnPassBox;
+    engine::Ref<MilitaryListHero> m_ownRow, m_enemyRow;
+    std::vector<engine::Ref<BoxStatus>> m_boxes;
+    int32_t m_cureCost = 0;
+    // Fights, cures, resets and chests wait for their reply (or a refusal) before sending again.
+    net::PendingRequest m_fightGuard{{core::MsgID::FIGHT_START_NOTIFY}, 0, "exam fight"};
+    net::PendingRequest m_cureGuard{{core::MsgID::MILITARY_CURE}, 0, "exam cure"};
+    net::PendingRequest m_resetGuard{{core::MsgID::MILITARY_RESET}, 0, "exam reset"};
+    net::PendingRequest m_boxGuard{{core::MsgID::MILITARY_OBTAIN_BOX_AWARD}, 0, "exam chest"};
 };
 
 }  // namespace features

@@ -1,4 +1,7 @@
 #include "features/challenges/where_go_info.h"
+
+#include "features/challenges/pin_tu_manager.h"
+#include "features/challenges/where_go_map.h"
 #include "features/base/layer_services.h"
 
 #include <algorithm>
@@ -7,6 +10,7 @@
 #include <string>
 
 #include "core/bundle.h"
+#include "gui/label.h"
 #include "core/msg_id.h"
 #include "core/msg_manager.h"
 #include "engine/game_object.h"
@@ -52,10 +56,11 @@ UIMapItemData UIMapData::GetNewItem() const {
 }
 
 bool WhereGoInfo::IsFinished() const {
-    // A slot holds a piece when its kind is listed with a count; a kind listed twice fills one.
+    // A slot holds a piece when a kind of its slot is listed with a count; two kinds of one slot
+    // (or one kind listed twice) fill one.
     std::set<int32_t> owned;
     for (const auto& frag : FragList)
-        if (frag.props_num() > 0) owned.insert(frag.props_info_id());
+        if (frag.props_num() > 0) owned.insert(PinTuManager::getIndex(frag.props_info_id()));
     return static_cast<int>(owned.size()) == kFragCount;
 }
 
@@ -163,13 +168,33 @@ void WhereGoMapPopup::refreshPintu(IrregularFrag& pintu,
                                    const std::vector<module_props::PBPropsInfo>& frag,
                                    bool onlyNew) {
     const WhereGoInfo& info = WhereGoInfo::Instance();
-    for (std::size_t i = 0; i < pintu.cells.size(); ++i) {
-        engine::GameObject* cell = pintu.cells[i].get();
+    // Every slot empty first, then each piece held in its slot, then the new marks.
+    for (const auto& cell : pintu.cells) {
         if (!cell) continue;
-        const bool owned = i < frag.size();
-        mark(*cell, "Owned", owned);
-        mark(*cell, "New", owned && (!onlyNew || info.isNew(frag[i].props_info_id())));
+        mark(*cell, "Owned", false);
+        mark(*cell, "New", false);
+        mark(*cell, "Count", false);
     }
+    auto cellOf = [&pintu](int32_t propsId) -> engine::GameObject* {
+        const auto slot = static_cast<std::size_t>(PinTuManager::getIndex(propsId));
+        return slot < pintu.cells.size() ? pintu.cells[slot].get() : nullptr;
+    };
+    for (const module_props::PBPropsInfo& piece : frag) {
+        engine::GameObject* cell = cellOf(piece.props_info_id());
+        if (!cell) continue;
+        mark(*cell, "Owned", piece.props_num() > 0);
+        // A cell with a count badge shows how many of the piece are held.
+        if (engine::Transform* badge = cell->transform().find("Count")) {
+            if (auto* label = badge->gameObject()->getComponent<gui::UILabel>())
+                label->setText(jigsaw_rules::Number(piece.props_num()));
+            badge->gameObject()->setActive(
+                jigsaw_rules::badgeShown(true, piece.props_num(), badge->gameObject()->activeSelf()));
+        }
+    }
+    // onlyNew: the kinds the last fight brought for the first time; else every piece it brought.
+    for (const NewStatus& status : info.NewFragList)
+        if (!onlyNew || status.newAdd)
+            if (engine::GameObject* cell = cellOf(status.fragId)) mark(*cell, "New", true);
 }
 
 }  // namespace features

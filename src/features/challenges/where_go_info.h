@@ -77,7 +77,7 @@ public:
     // The pieces the last won node fight brought.
     std::vector<NewStatus> NewFragList;
 
-    // Nine distinct kinds of piece are held.
+    // All nine slots hold a piece with a count.
     bool IsFinished() const;
     // How often the boss may be fought: the scarcest piece's count, 0 before the jigsaw is whole.
     int32_t FightBossNum() const;
@@ -105,12 +105,6 @@ public:
     std::vector<engine::Ref<engine::GameObject>> cells;
 };
 
-class WhereGoMapPopup {
-public:
-    // Clears the cells, fills one cell per owned fragment in list order and marks the new
-    // ones: with onlyNew only those the hunt flags new, else every filled cell.
-    static void refreshPintu(IrregularFrag& pintu,
-                             const std::vector<module_props::PBPropsInfo>& frag, bool onlyNew);
-};
+// The hunt's map page, WhereGoMapPopup, with the jigsaw's fill: where_go_map.h.
 
 }  // namespace features

@@ -12,6 +12,8 @@ enum class eVipPrivilegeKinds : int32_t {
     PRIVILEGE_ARENA_TOKEN_BUY = 3,
     PRIVILEGE_JY_BATTLE_RESET_NUM = 25,
     PRIVILEGE_GUILD_BOSS_FIGHT_NUM = 44,
+    PRIVILEGE_RESET_FIND_EMPEROR_NUM = 29,
+    PRIVILEGE_KUNGFU_DAILY_RET_NUM_BUY = 35,
 };
 
 namespace vip_request {

@@ -36,6 +36,7 @@
 #include "features/chat/broadcast_lanes.h"
 #include "features/chat/chat_assets_hooks.h"
 #include "features/chat/chat_handlers.h"
+#include "features/activities/active_battle_popup.h"
 #include "features/challenges/challenges_install.h"
 #include "features/chat/chat_role_base.h"
 #include "features/equipment/equipment_item_services.h"
@@ -133,6 +134,8 @@ void registerClientComponents() {
     features::registerChatComponents();
     features::registerWardrobeComponents();
     features::registerPvpComponents();
+    features::registerChallengesComponents();
+    features::registerActiveBattleHub();
     features::registerChargeComponents();
 }
 

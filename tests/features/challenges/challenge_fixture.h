@@ -12,13 +12,14 @@
 #include <unistd.h>
 
 #include "app/app_state.h"
+#include "battle/logic/report_provider.h"
 #include "config/config_loaders.h"
 #include "config/db_proto_manager.h"
-#include "engine/filesystem.h"
-#include "battle/logic/report_provider.h"
 #include "core/msg_id.h"
 #include "core/msg_manager.h"
+#include "engine/filesystem.h"
 #include "engine/game_object.h"
+#include "engine/input_script.h"
 #include "engine/log.h"
 #include "engine/render/camera.h"
 #include "engine/resources.h"
@@ -38,8 +39,8 @@
 #include "net/net_manager.h"
 #include "protocol/module_core.pb.h"
 #include "protocol/module_kungfuexam.pb.h"
-#include "testing/clock/fake_clock.h"
 #include "testing/client/client_fixture.h"
+#include "testing/clock/fake_clock.h"
 #include "testing/server/net_connect.h"
 #include "testing/server/test_server.h"
 #include "ui/framework/panel_manager.h"
@@ -60,15 +61,13 @@ protected:
         ui::registerRichTextAndGeometryComponents();
         ui::installDialogWidgetAccess();
         testclient::buildUiRoot(world, m_subs, "military test");
-        for (const char* stub : {"panels/MilitaryPanel", "panels/PvpPanel",
-                                 "panels/MilitaryResultPopup", "panels/BattleLosePopup",
-                                 "panels/MilitaryBuyPopup", "panels/BattleWinPopup",
-                                 "panels/BattleSweepResultPopup", "panels/GainPropPopup",
-                                 "panels/TaskActiveAwardPopup",
-                                 "panels/activeBattle/ActiveTemplateTowerBoxPopup",
-                                 "panels/activeBattle/ActiveTemplateTowerVeinPopup",
-                                 "panels/activeBattle/ActiveTemplateTowerResultPopup",
-                                 "panels/WorldBossPanel"})
+        for (const char* stub :
+             {"panels/MilitaryPanel", "panels/PvpPanel", "panels/MilitaryResultPopup",
+              "panels/BattleLosePopup", "panels/MilitaryBuyPopup", "panels/BattleWinPopup",
+              "panels/BattleSweepResultPopup", "panels/GainPropPopup",
+              "panels/TaskActiveAwardPopup", "panels/activeBattle/ActiveTemplateTowerBoxPopup",
+              "panels/activeBattle/ActiveTemplateTowerVeinPopup",
+              "panels/activeBattle/ActiveTemplateTowerResultPopup", "panels/WorldBossPanel"})
             stubScreen(stub);
         features::installChallenges();
     }
@@ -88,7 +87,8 @@ protected:
     }
     // The shipped sample tables in the store.
     void loadConfig() {
-        const auto shipped = std::filesystem::path(VERMILION_CONTENT_DIR) / "package" / "extraconfig";
+        const auto shipped =
+            std::filesystem::path(VERMILION_CONTENT_DIR) / "package" / "extraconfig";
         std::filesystem::create_directories(m_folder / "assets" / "extraconfig");
         for (const char* file : {"db_index.txt", "config_big_file.qmr", "fight_config.qmr"})
             std::filesystem::copy_file(shipped / file, m_folder / "assets" / "extraconfig" / file);
@@ -114,6 +114,29 @@ protected:
                    {"layer", 5},
                    {"components", {{{"type", "UIPanel"}}, {{"type", "PanelBase"}}}}});
     }
+    // The shipped challenge screens instead of the stand-ins, with stand-ins for the screens
+    // other issues build; the shipped texts.
+    void useShippedScreens(std::initializer_list<const char*> stubs) {
+        engine::Templates::clearRegistered();
+        for (const char* stub : stubs) stubScreen(stub);
+        features::registerChallengesComponents();
+        testclient::loadShippedTexts();
+    }
+    // Runs an input script through hit testing while the server answers, then lets it settle.
+    void run(const std::string& script) {
+        std::string error;
+        auto parsed = engine::InputScript::parse(script, error);
+        ASSERT_TRUE(parsed) << error;
+        engine::InputScriptRunner runner(world, *parsed);
+        for (int i = 0; i < 900 && !runner.finished(); ++i) {
+            world.step(1.0 / 30);
+            server.waitIdle();
+        }
+        EXPECT_FALSE(runner.failed()) << runner.error();
+        settle();
+    }
+    // Waits for the object, then taps it.
+    void tap(const std::string& path) { run("waitfor " + path + " 5\ntap " + path + "\nwait 3\n"); }
     void frames(int n) {
         for (int i = 0; i < n; ++i) world.step(1.0 / 30);
     }

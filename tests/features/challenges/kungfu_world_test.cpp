@@ -39,7 +39,7 @@ protected:
         connect();
         recordPosts({MsgID::FIGHT_START, MsgID::MILITARY_REFELASH, MsgID::MILITARY_OBTAIN_BOX_AWARD,
                      MsgID::ON_SERVER_ERROR});
-        // The exam panel adopts each new record; until it is built the test does.
+        // The stand-in exam panel does not adopt the new records; the test does.
         m_subs += core::MsgManager::Instance().subscribe(
             MsgID::MILITARY_REFELASH, [](int32_t, const core::BundlePtr& b) {
                 if (auto info = b->getValue<std::shared_ptr<mk::PBKungfuInfo>>("info"))

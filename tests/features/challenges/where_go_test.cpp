@@ -4,9 +4,18 @@
 #include <gtest/gtest.h>
 
 #include "challenge_fixture.h"
+#include "engine/game_object.h"
+#include "engine/log.h"
+#include "engine/render/texture.h"
+#include "engine/transform.h"
+#include "engine/world.h"
 #include "features/battle/battle_intro.h"
 #include "features/challenges/challenge_requests.h"
+#include "features/challenges/pin_tu_manager.h"
 #include "features/challenges/where_go_info.h"
+#include "features/challenges/where_go_map.h"
+#include "features/items/items_services.h"
+#include "gui/label.h"
 #include "protocol/module_battle.pb.h"
 #include "protocol/module_find_emperor.pb.h"
 
@@ -36,6 +45,7 @@ fe::PBEmperorBattleStatus node(int32_t index, bool isNew, bool pass) {
 
 class WhereGoTest : public ::testing::Test {
 protected:
+    engine::LogCapture log;
     ~WhereGoTest() override { WhereGoInfo::clearInstance(); }
     WhereGoInfo& hunt = WhereGoInfo::Instance();
 };
@@ -50,7 +60,117 @@ TEST_F(WhereGoTest, NineDistinctKindsMakeTheJigsawAndTheScarcestCountsTheBossFig
     EXPECT_TRUE(hunt.IsFinished());
     EXPECT_EQ(hunt.FightBossNum(), 1);
     hunt.FragList.push_back(piece(10, 2));
-    EXPECT_FALSE(hunt.IsFinished()) << "ten kinds do not fit the three by three";
+    EXPECT_TRUE(hunt.IsFinished()) << "10 shares slot 0 with 1; every slot still holds a piece";
+    // Nine kinds, but 10 and 1 share slot 0 and slot 8 stays empty.
+    hunt.FragList.clear();
+    for (int32_t id : {10, 1, 2, 3, 4, 5, 6, 7, 8}) hunt.FragList.push_back(piece(id, 1));
+    EXPECT_FALSE(hunt.IsFinished());
+    EXPECT_EQ(hunt.FightBossNum(), 0);
+    EXPECT_TRUE(log.contains("ends in 0")) << "the shared slot is logged";
+}
+
+// The jigsaw's fill: each piece in its slot (shown only with a count), then the new marks: with
+// onlyNew the kinds new to the player, else every piece the last fight brought.
+TEST_F(WhereGoTest, TheJigsawFillsSlotsByPieceIdAndMarksWhatIsNew) {
+    engine::World world;
+    auto* root = engine::GameObject::create("Pintu");
+    auto* cell = engine::GameObject::create("Cell", root);
+    engine::GameObject::create("Owned", cell);
+    engine::GameObject::create("New", cell);
+    engine::GameObject::create("Count", cell)->addComponent<gui::UILabel>();
+    auto* pintu = root->addComponent<features::IrregularFrag>();
+    pintu->init(3, 3, 100, 100, cell);
+    ASSERT_EQ(pintu->cells.size(), 9u);
+    pintu->init(3, 3, 100, 100, cell);
+    EXPECT_EQ(pintu->cells.size(), 9u) << "built once";
+    auto shown = [&](int slot, const char* what) {
+        return pintu->cells[slot]->transform().find(what)->gameObject()->activeSelf();
+    };
+    hunt.NewFragList = {{703, true}, {705, false}};
+    const std::vector<module_props::PBPropsInfo> pieces = {piece(705, 2), piece(703, 1),
+                                                           piece(709, 0)};
+    struct Case {
+        bool onlyNew;
+        std::vector<int> newSlots;
+    };
+    for (const Case& c : {Case{true, {2}}, Case{false, {2, 4}}}) {
+        SCOPED_TRACE(c.onlyNew);
+        features::WhereGoMapPopup::refreshPintu(*pintu, pieces, c.onlyNew);
+        for (int slot = 0; slot < 9; ++slot) {
+            SCOPED_TRACE(slot);
+            EXPECT_EQ(shown(slot, "Owned"), slot == 2 || slot == 4) << "709 has no count";
+            EXPECT_EQ(shown(slot, "Count"), slot == 2 || slot == 4);
+            EXPECT_EQ(shown(slot, "New"),
+                      std::find(c.newSlots.begin(), c.newSlots.end(), slot) != c.newSlots.end());
+        }
+    }
+    EXPECT_EQ(pintu->cells[4]
+                  ->transform()
+                  .find("Count")
+                  ->gameObject()
+                  ->getComponent<gui::UILabel>()
+                  ->text(),
+              "×2");
+    engine::destroyNow(root);
+}
+
+TEST(PinTuManager, CountBadgeAndInterlockingLayout) {
+    namespace jr = features::jigsaw_rules;
+    struct Case {
+        bool showCount;
+        int n;
+        bool was, shown;
+    };
+    const Case cases[] = {{true, 1, false, true}, {true, 0, true, false},
+                          {true, 3, true, true},  {false, 0, true, false},
+                          {false, 2, true, true}, {false, 2, false, false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(jr::badgeShown(c.showCount, c.n, c.was), c.shown)
+            << c.showCount << " " << c.n << " " << c.was;
+    EXPECT_EQ(jr::Number(4), "×4");
+
+    // Three by three pieces of 100 x 90: x steps by 68, lines drop by 58.
+    const auto placed = jr::fixedPostion(std::vector<engine::Vec2>(9, engine::Vec2{100, 90}), 3);
+    ASSERT_EQ(placed.size(), 9u);
+    EXPECT_FLOAT_EQ(placed[1].x, 68);
+    EXPECT_FLOAT_EQ(placed[2].x, 136);
+    EXPECT_FLOAT_EQ(placed[3].x, 0);
+    EXPECT_FLOAT_EQ(placed[3].y, -58);
+    EXPECT_FLOAT_EQ(placed[8].y, -116);
+    EXPECT_FLOAT_EQ(placed[0].badgeX, 68) << "inner column: width less the overlap";
+    EXPECT_FLOAT_EQ(placed[2].badgeX, 100) << "last column: the whole width";
+    EXPECT_FLOAT_EQ(placed[0].badgeY, -70);
+    EXPECT_FLOAT_EQ(placed[0].newY, -30);
+    EXPECT_FLOAT_EQ(placed[4].newY, -62);
+}
+
+TEST(PinTuManager, SlotsAndRectangles) {
+    struct Slot {
+        int32_t id;
+        int slot;
+    };
+    const Slot slots[] = {{701, 0}, {709, 8}, {700, 0}, {705, 4}, {-3, 0}};
+    for (const Slot& s : slots) EXPECT_EQ(features::PinTuManager::getIndex(s.id), s.slot) << s.id;
+
+    features::PinTuManager& pintu = features::PinTuManager::Instance();
+    EXPECT_EQ(pintu.getRect(0), engine::Rect{}) << "no picture";
+    pintu.setTexture(std::make_shared<engine::Texture2D>(9, 9));
+    const float third = 1.0f / 3;
+    const engine::Rect top = pintu.getRect(0), middle = pintu.getRect(4);
+    EXPECT_FLOAT_EQ(top.x, 0);
+    EXPECT_FLOAT_EQ(top.y, 1 - third);
+    EXPECT_FLOAT_EQ(top.width, third);
+    EXPECT_FLOAT_EQ(top.height, third);
+    EXPECT_FLOAT_EQ(middle.x, third);
+    EXPECT_FLOAT_EQ(middle.y, 1 - 2 * third);
+    EXPECT_EQ(pintu.getRect(-1), engine::Rect{});
+
+    // The item cards read the same picture and pieces through the items' slot.
+    features::installJigsawPieces();
+    EXPECT_EQ(features::itemsServices().jigsaw.texture(), pintu.texture());
+    EXPECT_EQ(features::itemsServices().jigsaw.pieceRect(705), middle);
+    features::PinTuManager::clearInstance();
+    features::resetItemsServices();
 }
 
 TEST_F(WhereGoTest, NewPieceDetection) {
@@ -89,7 +209,8 @@ protected:
     WhereGoReplies() {
         connect();
         recordPosts({MsgID::WHEREGO_BATTLE_REFRESH, MsgID::WHEREGO_RESETTIMES_REFRESH,
-                     MsgID::WHEREGO_BUY_RESET_NUM, MsgID::WHEREGO_BATLLE_STATUS, MsgID::FIGHT_START});
+                     MsgID::WHEREGO_BUY_RESET_NUM, MsgID::WHEREGO_BATLLE_STATUS,
+                     MsgID::FIGHT_START});
     }
     void enter() {
         fe::PBEnterEmperorRes res;

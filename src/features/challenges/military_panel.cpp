@@ -1,0 +1,588 @@
+#include "features/challenges/military_panel.h"
+
+#include <algorithm>
+
+#include "core/bundle.h"
+#include "core/language_util.h"
+#include "core/msg_id.h"
+#include "core/msg_manager.h"
+#include "engine/component_types.h"
+#include "engine/fields.h"
+#include "engine/game_object.h"
+#include "engine/log.h"
+#include "engine/transform.h"
+#include "features/battle/fight_data.h"
+#include "features/challenges/challenge_requests.h"
+#include "features/challenges/military_handlers.h"
+#include "features/challenges/military_info.h"
+#include "features/charge/vip_request.h"
+#include "features/shop/shop_requests.h"
+#include "gui/button.h"
+#include "gui/label.h"
+#include "gui/markup_escape.h"
+#include "gui/sprite.h"
+#include "gui/tweens.h"
+#include "protocol/module_arena.pb.h"
+#include "protocol/module_define.pb.h"
+#include "protocol/module_drop.pb.h"
+#include "protocol/module_kungfuexam.pb.h"
+#include "protocol/module_task.pb.h"
+#include "ui/framework/dialogs/alert_data.h"
+#include "ui/framework/dialogs/toast.h"
+#include "ui/framework/panel_manager.h"
+#include "ui/framework/widget_ops.h"
+
+namespace features {
+
+namespace mk = module_kungfuexam;
+namespace req = challenge_request;
+
+namespace military_rules {
+
+bool isFallen(int32_t hp, int32_t maxHp) {
+    return hp < maxHp && hp <= 0;
+}
+
+mk::PBKungfuSquareList formationSquares(const mk::PBKungfuSquareList& current,
+                                        const std::vector<int32_t>& packPosBySquare) {
+    mk::PBKungfuSquareList out;
+    for (const mk::PBKungfuSquare& entry : current.square_list()) {
+        mk::PBKungfuSquare* square = out.add_square_list();
+        *square = entry;
+        const auto found =
+            std::find(packPosBySquare.begin(), packPosBySquare.end(), entry.pack_pos());
+        square->set_square_index(found == packPosBySquare.end()
+                                     ? -1
+                                     : static_cast<int32_t>(found - packPosBySquare.begin()));
+    }
+    return out;
+}
+
+BoxTap boxTap(const mk::PBKungfuInfo& info, size_t dropCount, int index) {
+    if (index < 0 || static_cast<size_t>(index) >= dropCount) return BoxTap::Nothing;
+    switch (boxState(info, static_cast<uint32_t>(chestFightNumber(index)))) {
+        case 1:
+            return BoxTap::Open;
+        case 0:
+            return BoxTap::Preview;
+        default:
+            return BoxTap::Nothing;
+    }
+}
+
+void sortHeroes(mk::PBKungfuInfo& info) {
+    auto sortSide = [](mk::PBKungfuRoleInfo* side) {
+        auto* list = side->mutable_hero_list()->mutable_hero_list();
+        std::stable_sort(list->begin(), list->end(),
+                         [](const mk::PBKungfuHeroInfo& a, const mk::PBKungfuHeroInfo& b) {
+                             if (a.hero_index() != b.hero_index())
+                                 return a.hero_index() < b.hero_index();
+                             return a.simple_info().hero_id() < b.simple_info().hero_id();
+                         });
+    };
+    if (info.has_player()) sortSide(info.mutable_player());
+    if (info.has_enemy()) sortSide(info.mutable_enemy());
+}
+
+}  // namespace military_rules
+
+namespace rules = military_rules;
+
+namespace {
+
+ui::PanelManager& panels() {
+    return ui::PanelManager::Instance();
+}
+
+void toast(const std::string& text) {
+    panels().ShowToast(ui::ToastData::ToastShort(text));
+}
+
+}  // namespace
+
+// ---- MilitaryHero ------------------------------------------------------------------------------
+
+void MilitaryHero::describe(engine::Fields& f) {
+    f.ref("_level", &MilitaryHero::_level)
+        .ref("_hpBar", &MilitaryHero::_hpBar)
+        .ref("_fallen", &MilitaryHero::_fallen)
+        .ref("_card", &MilitaryHero::_card);
+}
+
+void MilitaryHero::SetData(const mk::PBKungfuHeroInfo* hero) {
+    if (m_barWidth < 0 && _hpBar) m_barWidth = _hpBar->width();
+    empty = hero == nullptr;
+    heroId = hero ? hero->simple_info().hero_id() : 0;
+    hp = hero ? hero->hp() : 0;
+    maxHp = hero ? hero->max_hp() : 0;
+    index = hero ? hero->hero_index() : 0;
+    ui::setShown(_card, !empty);
+    const bool fallen = isFallen();
+    ui::setShown(_fallen, fallen);
+    if (_level) {
+        ui::setShown(_level, !empty);
+        const int level = hero ? std::max(0, hero->simple_info().hero_level()) : 0;
+        _level->setText(core::LanguageUtil::Get("HeroLevel", {std::to_string(level)}));
+    }
+    if (_hpBar) {
+        // A fallen hero shows no bars.
+        ui::setShown(_hpBar, !empty && !fallen);
+        if (maxHp > 0 && m_barWidth > 0)
+            _hpBar->setWidth(
+                std::max(1, static_cast<int>(int64_t{m_barWidth} * std::max(0, hp) / maxHp)));
+    }
+    if (_card)
+        if (auto* sprite = _card->getComponent<gui::UISprite>())
+            sprite->setSaturation(fallen ? 0.0f : 1.0f);
+}
+
+// ---- MilitaryListHero ---------------------------------------------------------------------------
+
+void MilitaryListHero::describe(engine::Fields& f) {
+    f.ref("_name", &MilitaryListHero::_name).ref("_cureTimes", &MilitaryListHero::_cureTimes);
+}
+
+void MilitaryListHero::awake() {
+    findHeroes();
+}
+
+void MilitaryListHero::findHeroes() {
+    heroes.clear();
+    for (int i = 0; i < kHeroes; ++i) {
+        engine::GameObject* go = gameObject()->findPath("Hero" + std::to_string(i));
+        heroes.emplace_back(go ? go->getComponent<MilitaryHero>() : nullptr);
+    }
+}
+
+void MilitaryListHero::SetData(const mk::PBKungfuRoleInfo& side, bool ownSide) {
+    own = ownSide;
+    if (heroes.empty() || !heroes[0]) findHeroes();
+    const auto& list = side.hero_list().hero_list();
+    for (int i = 0; i < kHeroes && i < static_cast<int>(heroes.size()); ++i)
+        if (heroes[i]) heroes[i]->SetData(i < list.size() ? &list[i] : nullptr);
+    // The side's name is the server's text about a player: drawn escaped.
+    if (_name) _name->setText(gui::escapeMarkup(side.role_display().role_name()));
+}
+
+void MilitaryListHero::setCureInfo(int32_t left) {
+    mLeftCureTimes = left;
+    if (_cureTimes) _cureTimes->setText(std::to_string(left));
+}
+
+// ---- BoxStatus ----------------------------------------------------------------------------------
+
+void BoxStatus::describe(engine::Fields& f) {
+    f.ref("_icon", &BoxStatus::_icon);
+}
+
+void BoxStatus::SetStatus(uint32_t s) {
+    status = s;
+    if (_icon) _icon->setSaturation(s == BeTaked ? 0.0f : 1.0f);
+}
+
+// ---- MilitaryPanel: the screen ------------------------------------------------------------------
+
+void MilitaryPanel::describe(engine::Fields& f) {
+    ui::PanelBase::describe(f);
+}
+
+void MilitaryPanel::bindWidgets() {
+    m_title = bind<gui::UILabel>("Title");
+    m_march = bindObject("March");
+    m_resetCount = bind<gui::UILabel>("March/ResetCount");
+    m_btnShop = bind<gui::UIButton>("March/BtnShop");
+    m_btnEnter = bind<gui::UIButton>("March/BtnEnter");
+    m_btnReset = bind<gui::UIButton>("March/BtnReset");
+    m_bar = bind<gui::UISprite>("March/Progress/Bar");
+    if (m_bar) mProgressLength = static_cast<float>(m_bar->width());
+    m_opponent = bindObject("March/Opponent");
+    m_opponentName = bind<gui::UILabel>("March/Opponent/Name");
+    m_btnHome = bind<gui::UIButton>("March/BtnHome");
+    for (int i = 0; i < 3; ++i)
+        if (engine::GameObject* go = bindObject("March/Boxes/Box" + std::to_string(i)))
+            m_boxes.emplace_back(go->getComponent<BoxStatus>());
+    m_lineUp = bindObject("LineUp");
+    m_btnFight = bind<gui::UIButton>("LineUp/BtnFight");
+    m_btnCureAll = bind<gui::UIButton>("LineUp/BtnCureAll");
+    m_btnFormation = bind<gui::UIButton>("LineUp/BtnFormation");
+    m_cureInfo = bind<gui::UILabel>("LineUp/CureInfo");
+    m_versus = bindObject("LineUp/Versus");
+    if (engine::GameObject* go = bindObject("LineUp/OwnRow"))
+        m_ownRow = go->getComponent<MilitaryListHero>();
+    if (engine::GameObject* go = bindObject("LineUp/EnemyRow"))
+        m_enemyRow = go->getComponent<MilitaryListHero>();
+    m_passWindow = bindObject("PassWindow");
+    m_btnPassBox = bind<gui::UIButton>("PassWindow/BtnBox");
+    m_btnBack = bind<gui::UIButton>("BtnBack");
+}
+
+void MilitaryPanel::bindEvents() {
+    onClick(m_btnEnter.get(), [this] { OnClickEnter(); });
+    onClick(m_btnFight.get(), [this] { OnClickFight(); });
+    onClick(m_btnCureAll.get(), [this] { OnClickCureAll(); });
+    onClick(m_btnReset.get(), [this] { OnClickReset(); });
+    onClick(m_btnPassBox.get(), [this] { OnClickPassBox(); });
+    onClick(m_btnBack.get(), [this] {
+        // In the line-up the button steps back to the march; on the march it leaves.
+        if (mflood == 2)
+            Flood(1);
+        else
+            onBackKey();
+    });
+    onClick(m_btnHome.get(), [] { panels().ChangePanel("panels/MainMenuPanel"); });
+    onClick(m_btnShop.get(), [] { shop::ShopRequests::KungfuShopGoodsReq(); });
+    onClick(m_btnFormation.get(), [this] {
+        auto bundle = core::Bundle::create();
+        bundle->setValue("list", mSquareList);
+        panels().ShowPopup("panels/BuZhenPopup", bundle);
+    });
+    for (size_t i = 0; i < m_boxes.size(); ++i)
+        if (m_boxes[i])
+            onClick(m_boxes[i]->gameObject(), [this, i] { OnClickBox(static_cast<int>(i)); });
+    using core::MsgID;
+    auto adopt = [this](int32_t, const core::BundlePtr& b) {
+        auto info = b ? b->getValue<std::shared_ptr<mk::PBKungfuInfo>>("info") : nullptr;
+        if (info) SetInfo(info);
+    };
+    subscribe(MsgID::MILITARY_RESET, [this, adopt](int32_t id, const core::BundlePtr& b) {
+        adopt(id, b);
+        Flood(1);
+    });
+    subscribe(MsgID::MILITARY_REFELASH, [this, adopt](int32_t id, const core::BundlePtr& b) {
+        adopt(id, b);
+        Flood(1);
+    });
+    subscribe(MsgID::MILITARY_CURE, [this](int32_t, const core::BundlePtr&) {
+        // Every own hero is healed in the record.
+        if (mInfo && mInfo->has_player())
+            for (auto& hero : *mInfo->mutable_player()->mutable_hero_list()->mutable_hero_list())
+                hero.set_hp(hero.max_hp());
+        m_cureCost = MilitaryInfo::Instance().BaseInfo.next_cure_cost;
+        if (m_ownRow) m_ownRow->setCureInfo(MilitaryInfo::Instance().BaseInfo.remain_cure_num);
+        refresh();
+    });
+    subscribe(MsgID::MILITARY_REFELASH_CURE_TIMES, [this](int32_t, const core::BundlePtr& b) {
+        // The price stays what the last cure reply said.
+        if (b && m_ownRow) m_ownRow->setCureInfo(b->getValue<int>("lefttimes"));
+        refresh();
+    });
+    subscribe(MsgID::MILITARY_OBTAIN_BOX_AWARD, [this](int32_t, const core::BundlePtr& b) {
+        auto drop =
+            b ? b->getValue<std::shared_ptr<const module_drop::PBDropList>>("droplist") : nullptr;
+        refresh();
+        if (!drop) return;
+        auto gain = core::Bundle::create();
+        gain->setValue("props", drop);
+        panels().ShowPopup("panels/GainPropPopup", gain);
+    });
+    subscribe(MsgID::MILITARY_BUY_RESET_NUM,
+              [this](int32_t, const core::BundlePtr&) { refresh(); });
+    subscribe(MsgID::FIGHT_START_NOTIFY, [this](int32_t, const core::BundlePtr&) { hideAll(); });
+}
+
+void MilitaryPanel::initialize(const core::BundlePtr& bundle) {
+    mSquareList =
+        bundle ? bundle->getValue<std::shared_ptr<mk::PBKungfuSquareList>>("list") : nullptr;
+    auto info = bundle ? bundle->getValue<std::shared_ptr<mk::PBKungfuInfo>>("info") : nullptr;
+    if (!info) info = MilitaryInfo::Instance().KungfuInfo;
+    if (!info) {
+        engine::Log::error("MilitaryPanel: no exam record");
+        return;
+    }
+    m_cureCost = MilitaryInfo::Instance().BaseInfo.next_cure_cost;
+    if (m_ownRow) m_ownRow->setCureInfo(MilitaryInfo::Instance().BaseInfo.remain_cure_num);
+    SetInfo(std::move(info));
+    Flood(1);
+}
+
+void MilitaryPanel::SetInfo(std::shared_ptr<mk::PBKungfuInfo> info) {
+    if (!info) {
+        engine::Log::error("PBKungfuInfo is null");
+        return;
+    }
+    if (info->has_enemy() && !info->has_player()) {
+        engine::Log::error("PBKungfuInfo.player is null");
+        return;
+    }
+    mInfo = std::move(info);
+    MilitaryInfo::Instance().KungfuInfo = mInfo;
+    rules::sortHeroes(*mInfo);
+    // The opponent's VIP level is not shown in the exam.
+    if (mInfo->has_enemy()) mInfo->mutable_enemy()->mutable_role_display()->set_vip_lvl(0);
+    refresh();
+}
+
+void MilitaryPanel::Flood(int view) {
+    mflood = view;
+    refresh();
+}
+
+std::string MilitaryPanel::titleText() const {
+    if (!mInfo || rules::isFinished(*mInfo)) return core::LanguageUtil::Get("Military_WUJU");
+    const int32_t n = mInfo->cur_battle_num();
+    if (n <= 0) return {};
+    return core::LanguageUtil::Get("Military_Di") + core::LanguageUtil::getChineseNumber(n) +
+           core::LanguageUtil::Get("Military_shi");
+}
+
+int MilitaryPanel::barWidth() const {
+    if (!mInfo) return 0;
+    return static_cast<int>(mProgressLength * rules::progress(*mInfo));
+}
+
+void MilitaryPanel::refresh() {
+    if (!mInfo) return;
+    mIsFinished = rules::isFinished(*mInfo);
+    isNpc = mInfo->has_enemy() && mInfo->enemy().role().role_type() == module_define::E_ARENA_NPC;
+    const bool march = mflood == 1;
+    ui::setShown(m_march, march);
+    ui::setShown(m_lineUp, !march);
+    ui::setShown(m_passWindow, march && mIsFinished);
+    ui::setShown(m_btnEnter, march && !mIsFinished);
+    ui::setShown(m_opponent, march && !mIsFinished);
+    if (m_title) m_title->setText(titleText());
+    if (m_bar) m_bar->setWidth(std::max(1, barWidth()));
+    if (m_resetCount)
+        m_resetCount->setText(std::to_string(MilitaryInfo::Instance().BaseInfo.remain_reset_num()));
+    if (m_opponentName && mInfo->has_enemy())
+        m_opponentName->setText(gui::escapeMarkup(mInfo->enemy().role_display().role_name()));
+    const size_t drops = MilitaryInfo::Instance().dropList.size();
+    for (size_t i = 0; i < m_boxes.size(); ++i)
+        if (m_boxes[i])
+            m_boxes[i]->SetStatus(
+                i < drops ? rules::boxState(*mInfo, rules::chestFightNumber(static_cast<int>(i)))
+                          : 0);
+    if (m_ownRow && mInfo->has_player()) m_ownRow->SetData(mInfo->player(), true);
+    if (m_enemyRow && mInfo->has_enemy()) m_enemyRow->SetData(mInfo->enemy(), false);
+    if (m_cureInfo)
+        m_cureInfo->setText(std::to_string(m_ownRow ? m_ownRow->mLeftCureTimes : 0) + " / " +
+                            std::to_string(m_cureCost));
+    if (m_versus)
+        m_versus->transform().setLocalScale(march ? engine::Vec3{0, 0, 0} : engine::Vec3{1, 1, 1});
+}
+
+void MilitaryPanel::hideAll() {
+    ui::setShown(m_march, false);
+    ui::setShown(m_lineUp, false);
+    ui::setShown(m_passWindow, false);
+    if (m_versus) m_versus->transform().setLocalScale({0, 0, 0});
+}
+
+void MilitaryPanel::OnClickEnter() {
+    if (!mInfo || mIsFinished) return;
+    Flood(2);
+    // Both rows slide in from the sides.
+    if (m_ownRow) {
+        engine::GameObject& row = *m_ownRow->gameObject();
+        row.transform().setLocalPosition({-640, -120, 0});
+        gui::TweenPosition::Begin(row, 0.3, {0, -120, 0});
+    }
+    if (m_enemyRow) {
+        engine::GameObject& row = *m_enemyRow->gameObject();
+        row.transform().setLocalPosition({640, 190, 0});
+        gui::TweenPosition::Begin(row, 0.3, {0, 190, 0});
+    }
+}
+
+void MilitaryPanel::OnClickFight() {
+    if (!mInfo) return;
+    if (!mInfo->has_player() || mInfo->player().hero_list().hero_list_size() == 0) {
+        alert("", core::LanguageUtil::Get("Military_NoMember"), nullptr);
+        return;
+    }
+    m_fightGuard.send([] { req::startFightReq(); });
+}
+
+void MilitaryPanel::OnClickCureAll() {
+    if (!mInfo || m_cureGuard.pending()) return;
+    bool wounded = false;
+    for (const auto& hero : mInfo->player().hero_list().hero_list())
+        wounded = wounded || hero.hp() < hero.max_hp();
+    if (!wounded) {
+        toast(core::LanguageUtil::Get("Error_ToastFormat",
+                                      {core::LanguageUtil::Get("Military_WUJU"),
+                                       core::LanguageUtil::Get("Military_HPFULL")}));
+        return;
+    }
+    const int32_t left = m_ownRow ? m_ownRow->mLeftCureTimes : 0;
+    if (left < 1) {
+        alert("Military_Cure_Title", core::LanguageUtil::Get("Military_Cure_Not"), nullptr);
+        return;
+    }
+    engine::Ref<MilitaryPanel> self(this);
+    alert(
+        "Military_Cure_Title",
+        core::LanguageUtil::Get("Military_Cure_CostMoney", {std::to_string(m_cureCost)}),
+        [self] {
+            if (self) self->m_cureGuard.send([] { req::getCure(); });
+        },
+        "Military_Cure_Buy", nullptr,
+        core::LanguageUtil::Get("Military_Cure_Left", {std::to_string(left)}));
+}
+
+void MilitaryPanel::OnClickReset() {
+    if (m_resetGuard.pending()) return;
+    if (MilitaryInfo::Instance().BaseInfo.remain_reset_num() < 1) {
+        vip_request::GetVipBuyInfo(eVipPrivilegeKinds::PRIVILEGE_KUNGFU_DAILY_RET_NUM_BUY, 0);
+        return;
+    }
+    engine::Ref<MilitaryPanel> self(this);
+    alert(
+        "Military_Reset_Title", core::LanguageUtil::Get("Military_Reset2"),
+        [self] {
+            if (self) self->m_resetGuard.send([] { req::resetMilitaryInfo(); });
+        },
+        "Common_Yes", "Common_No");
+}
+
+void MilitaryPanel::OnClickBox(int index) {
+    if (!mInfo) return;
+    const auto& drops = MilitaryInfo::Instance().dropList;
+    switch (rules::boxTap(*mInfo, drops.size(), index)) {
+        case rules::BoxTap::Nothing:
+            return;
+        case rules::BoxTap::Open:
+            m_boxGuard.send([index] { req::militaryObtainBox(rules::chestFightNumber(index)); });
+            return;
+        case rules::BoxTap::Preview: {
+            auto award = std::make_shared<module_task::PBTaskActiveAward>();
+            *award->mutable_drop_list() = drops[static_cast<size_t>(index)];
+            auto bundle = core::Bundle::create();
+            bundle->setValue("award", award);
+            bundle->setValue("gotten", false);
+            bundle->setValue("talk", core::LanguageUtil::Get("Military_CheckTalk"));
+            panels().ShowPopup("panels/TaskActiveAwardPopup", bundle);
+            return;
+        }
+    }
+}
+
+void MilitaryPanel::OnClickPassBox() {
+    m_boxGuard.send([] { req::militaryObtainBox(0); });
+}
+
+void MilitaryPanel::SubmitFormation(const std::vector<int32_t>& packPosBySquare) {
+    if (!mSquareList) return;
+    auto squares = std::make_shared<mk::PBKungfuSquareList>(
+        rules::formationSquares(*mSquareList, packPosBySquare));
+    req::ChangeMilitaryPosition(*squares);
+    // Adopted at once: the set-formation reply carries nothing.
+    mSquareList = std::move(squares);
+}
+
+void MilitaryPanel::alert(const char* title, const std::string& content, std::function<void()> onOk,
+                          const char* ok, const char* cancel, const std::string& tips) {
+    auto data =
+        std::make_shared<ui::AlertData>(core::LanguageUtil::Get(title), content, onOk != nullptr);
+    data->tips = tips;
+    data->alertPerfab = kAlertPath;
+    // A second tap while the question shows is dropped, never queued.
+    data->alertMode = ui::AlertData::AlertMode::none;
+    if (ok) data->labelOK = core::LanguageUtil::Get(ok);
+    if (cancel) data->labelCancel = core::LanguageUtil::Get(cancel);
+    if (onOk) data->setOKHandler<int>([onOk](int) { onOk(); }, 0);
+    panels().ShowAlert(data);
+}
+
+bool MilitaryPanel::onBackKey() {
+    panels().ChangePanel(kPvpPath);
+    return true;
+}
+
+// ---- MilitaryBuyPopup --------------------------------------------------------------------------
+
+void MilitaryBuyPopup::describe(engine::Fields& f) {
+    ui::PanelBase::describe(f);
+}
+
+void MilitaryBuyPopup::bindWidgets() {
+    m_title = bind<gui::UILabel>("Title");
+    m_left = bind<gui::UILabel>("Left");
+    m_cost = bind<gui::UILabel>("Cost");
+    m_ok = bind<gui::UIButton>("BtnOk");
+    m_cancel = bind<gui::UIButton>("BtnCancel");
+}
+
+void MilitaryBuyPopup::bindEvents() {
+    onClick(m_ok.get(), [this] { OnClickOk(); });
+    onClick(m_cancel.get(), [this] { panels().ClosePopup(gameObject()); });
+}
+
+void MilitaryBuyPopup::initialize(const core::BundlePtr& bundle) {
+    if (!bundle) return;
+    type = bundle->getValue<int>("type");
+    used = bundle->getValue<int>("used");
+    canBuy = bundle->getValue<int>("canBuy");
+    cost = bundle->getValue<int>("cost");
+}
+
+void MilitaryBuyPopup::refresh() {
+    if (m_title)
+        m_title->setText(core::LanguageUtil::Get(type == 3 ? "Military_Buy_Time" : "Military_Buy"));
+    if (m_left)
+        m_left->setText(core::LanguageUtil::Get("Military_Left",
+                                                {std::to_string(used), std::to_string(canBuy)}));
+    if (m_cost) m_cost->setText(std::to_string(cost));
+}
+
+void MilitaryBuyPopup::OnClickOk() {
+    const int t = type;
+    if (!m_guard.send([t] {
+            if (t == 1 || t == 2)
+                req::getCure();
+            else
+                req::militaryBuyCure();
+        }))
+        return;
+    panels().ClosePopup(gameObject());
+}
+
+// ---- MilitaryFightResultPopup -------------------------------------------------------------------
+
+void MilitaryFightResultPopup::describe(engine::Fields& f) {
+    ui::PanelBase::describe(f);
+}
+
+void MilitaryFightResultPopup::bindWidgets() {
+    m_rewards = bind<gui::UILabel>("Rewards");
+    m_ok = bind<gui::UIButton>("BtnOk");
+}
+
+void MilitaryFightResultPopup::bindEvents() {
+    onClick(m_ok.get(), [this] { close(); });
+}
+
+void MilitaryFightResultPopup::initialize(const core::BundlePtr& bundle) {
+    auto info = bundle ? bundle->getValue<std::shared_ptr<mk::PBKungfuInfo>>("info") : nullptr;
+    if (m_rewards && info)
+        m_rewards->setText(core::LanguageUtil::Get(
+            "Military_Obtain2", {core::LanguageUtil::getChineseNumber(info->cur_battle_num())}));
+}
+
+void MilitaryFightResultPopup::close() {
+    if (m_closed) return;
+    m_closed = true;
+    // This popup only follows a won fight: the battle ends as the win it was.
+    auto bundle = core::Bundle::create();
+    bundle->setValue("win", true);
+    bundle->setValue("jump", kJumpMilitary);
+    core::MsgManager::Instance().SendMsg(core::MsgID::FIGHT_END, bundle);
+    battle::FightData::Instance().ClearCurrentData();
+    panels().ClosePopup(gameObject());
+}
+
+bool MilitaryFightResultPopup::onBackKey() {
+    close();
+    return true;
+}
+
+void registerMilitaryScreens() {
+    engine::ComponentTypes::add<MilitaryPanel>("MilitaryPanel");
+    engine::ComponentTypes::add<MilitaryHero>("MilitaryHero");
+    engine::ComponentTypes::add<MilitaryListHero>("MilitaryListHero");
+    engine::ComponentTypes::add<BoxStatus>("BoxStatus");
+    engine::ComponentTypes::add<MilitaryBuyPopup>("MilitaryBuyPopup");
+    engine::ComponentTypes::add<MilitaryFightResultPopup>("MilitaryFightResultPopup");
+}
+
+}  // namespace features

@@ -1,0 +1,344 @@
+#include "features/challenges/where_go_map.h"
+
+#include "core/bundle.h"
+#include "core/language_util.h"
+#include "core/msg_manager.h"
+#include "engine/component_types.h"
+#include "engine/fields.h"
+#include "engine/game_object.h"
+#include "engine/log.h"
+#include "engine/templates.h"
+#include "engine/transform.h"
+#include "engine/world.h"
+#include "features/challenges/challenge_requests.h"
+#include "features/charge/vip_request.h"
+#include "gui/button.h"
+#include "gui/label.h"
+#include "ui/framework/dialogs/alert_data.h"
+#include "ui/framework/dialogs/toast.h"
+#include "ui/framework/panel_manager.h"
+#include "ui/framework/ui_config.h"
+#include "ui/framework/widget_ops.h"
+
+namespace features {
+
+namespace req = challenge_request;
+
+namespace where_go_rules {
+
+float mapPositionY(int curIndex, int count, float uiHeight, float currentY) {
+    if (count <= 0) return currentY;
+    const double r = static_cast<double>(curIndex) / count;
+    const double x = uiHeight <= 960 ? 290 : 180;
+    if (r > 6.0 / count) return static_cast<float>(x - 2 * x * r);
+    return currentY;
+}
+
+}  // namespace where_go_rules
+
+namespace {
+ui::PanelManager& panels() {
+    return ui::PanelManager::Instance();
+}
+constexpr int kBattleTypeActivity = 2;  // the battle information popup's activity kind
+}  // namespace
+
+// ---- MapItem -----------------------------------------------------------------------------------
+
+void MapItem::describe(engine::Fields& f) {
+    f.ref("_name", &MapItem::_name)
+        .ref("_new", &MapItem::_new)
+        .ref("_passed", &MapItem::_passed)
+        .ref("_locked", &MapItem::_locked);
+}
+
+void MapItem::SetData(const UIMapItemData& item) {
+    data = item;
+    mIsLock = !(item.isPass || item.isNew);
+    if (_name && !item.name.empty()) _name->setText(item.name);
+    ui::setShown(_new, item.isNew);
+    ui::setShown(_passed, item.isPass);
+    ui::setShown(_locked, mIsLock);
+}
+
+// ---- WhereGoMapPopup ---------------------------------------------------------------------------
+
+void WhereGoMapPopup::describe(engine::Fields& f) {
+    f.ref("_btnReset", &WhereGoMapPopup::_btnReset)
+        .ref("_btnPintu", &WhereGoMapPopup::_btnPintu)
+        .ref("_leftTimes", &WhereGoMapPopup::_leftTimes)
+        .ref("_progress", &WhereGoMapPopup::_progress)
+        .ref("_desc", &WhereGoMapPopup::_desc)
+        .ref("_dragRoot", &WhereGoMapPopup::_dragRoot)
+        .ref("_nodeTemplate", &WhereGoMapPopup::_nodeTemplate)
+        .ref("_resetDot", &WhereGoMapPopup::_resetDot)
+        .ref("_pintuDot", &WhereGoMapPopup::_pintuDot)
+        .ref("_pintu", &WhereGoMapPopup::_pintu)
+        .ref("_pintuCell", &WhereGoMapPopup::_pintuCell);
+}
+
+void WhereGoMapPopup::start() {
+    using core::MsgID;
+    auto& bus = core::MsgManager::Instance();
+    engine::Ref<WhereGoMapPopup> self(this);
+    auto on = [self](int32_t id, const core::BundlePtr& bundle) {
+        if (self) self->HandleMessage(id, bundle);
+    };
+    for (int32_t id :
+         {MsgID::WHEREGO_BATTLE_REFRESH, MsgID::WHEREGO_RESETTIMES_REFRESH,
+          MsgID::WHEREGO_BATLLE_STATUS, MsgID::WHEREGO_PINTU_RESET, MsgID::WHEREGO_BUY_RESET_NUM})
+        m_subs += bus.subscribe(id, on, this, "WhereGoMapPopup");
+    if (_btnReset)
+        m_subs += _btnReset->onClicked.subscribe([self] {
+            if (self) self->OnReset();
+        });
+    if (_btnPintu) m_subs += _btnPintu->onClicked.subscribe([] { OpenPintuPopup(); });
+    if (_pintu && _pintuCell) {
+        ui::setShown(_pintuCell, false);
+        _pintu->init(WhereGoInfo::PintuRow, WhereGoInfo::PintuCol, 80, 80, _pintuCell.get());
+    }
+    if (_desc) _desc->setText(core::LanguageUtil::Get("Active_HDQN_ProduceDesc"));
+    req::WhereGoEnter();
+}
+
+void WhereGoMapPopup::onDestroy() {
+    m_subs.reset();
+}
+
+void WhereGoMapPopup::HandleMessage(int32_t msgId, const core::BundlePtr& bundle) {
+    using core::MsgID;
+    switch (msgId) {
+        case MsgID::WHEREGO_BATTLE_REFRESH:
+            refreshMapData();
+            refreshLeftTimes();
+            refreshPintu();
+            return;
+        case MsgID::WHEREGO_RESETTIMES_REFRESH:
+            refreshMapData();
+            refreshLeftTimes();
+            return;
+        case MsgID::WHEREGO_BATLLE_STATUS: {
+            // The campaign's battle-status form carries "Ids" only: a redraw.
+            auto data = WhereGoInfo::Instance().getBattleInfo();
+            if (!data || data->mapDataArray.empty()) return;
+            setMapPosition(*data);
+            for (auto& node : m_nodes)
+                if (node)
+                    for (const UIMapItemData& item : data->mapDataArray)
+                        if (item.mapIndex == node->GetId()) node->SetData(item);
+            resetProgess();
+            refreshPintu();
+            if (bundle && bundle->contains("fragFinish") && bundle->getValue<bool>("fragFinish"))
+                OpenPintuPopup();
+            return;
+        }
+        case MsgID::WHEREGO_PINTU_RESET:
+            refreshPintu();
+            return;
+        case MsgID::WHEREGO_BUY_RESET_NUM:
+            refreshLeftTimes();
+            return;
+        default:
+            return;
+    }
+}
+
+void WhereGoMapPopup::refreshMapData() {
+    auto data = WhereGoInfo::Instance().getBattleInfo();
+    if (!data || !_nodeTemplate || !_dragRoot) return;
+    for (auto& node : m_nodes)
+        if (node) engine::destroyNow(node->gameObject());
+    m_nodes.clear();
+    ui::setShown(_nodeTemplate, false);
+    int placed = 0;
+    for (const UIMapItemData& item : data->mapDataArray) {
+        // A node without a battle to fight is left off the map.
+        if (item.battleDatas.empty()) continue;
+        // A second node with the same index replaces the first.
+        for (auto it = m_nodes.begin(); it != m_nodes.end();)
+            if (*it && (*it)->GetId() == item.mapIndex) {
+                engine::destroyNow((*it)->gameObject());
+                it = m_nodes.erase(it);
+            } else {
+                ++it;
+            }
+        engine::GameObject* go =
+            engine::instantiate(*_nodeTemplate, _nodeTemplate->transform().parent()->gameObject());
+        if (!go) continue;
+        go->setName("AreaItem" + std::to_string(item.mapIndex));
+        // The chain climbs from the bottom of the map; the drag root follows the current node.
+        go->transform().setLocalPosition(
+            {0, kFirstNodeY + kNodePitch * static_cast<float>(placed++), 0});
+        go->setActive(true);
+        auto* node = go->getComponent<MapItem>();
+        if (!node) continue;
+        node->SetData(item);
+        engine::Ref<WhereGoMapPopup> self(this);
+        UIMapItemData copy = item;
+        if (auto* button = go->getComponent<gui::UIButton>())
+            m_subs += button->onClicked.subscribe([self, node = engine::Ref<MapItem>(node)] {
+                if (self && node) self->EnterWhereGateInfo(node->data);
+            });
+        m_nodes.emplace_back(node);
+    }
+    resetProgess();
+    setMapPosition(*data);
+}
+
+void WhereGoMapPopup::refreshLeftTimes() {
+    const WhereGoBaseData& base = WhereGoInfo::Instance().BaseData;
+    if (_leftTimes)
+        _leftTimes->setText(core::LanguageUtil::Get("Active_HDQN_LeftTimes",
+                                                    {std::to_string(base.remain_reset_num), "1"}));
+    ui::setShown(_resetDot, base.remain_reset_num > 0);
+}
+
+void WhereGoMapPopup::resetProgess() {
+    const WhereGoInfo& info = WhereGoInfo::Instance();
+    if (_progress)
+        _progress->setText(core::LanguageUtil::Get(
+            "Active_HDQN_Progress", {std::to_string(info.getPassLevel(info.Difficulty)),
+                                     std::to_string(info.BattleList.size())}));
+}
+
+void WhereGoMapPopup::setMapPosition(const UIMapData& data) {
+    if (!_dragRoot) return;
+    float height = 960;
+    if (auto* config = engine::World::current().findObjectOfType<ui::UIConfig>())
+        height = config->FixedScreenHeight();
+    engine::Transform& root = _dragRoot->transform();
+    engine::Vec3 pos = root.localPosition();
+    pos.y = where_go_rules::mapPositionY(data.curIndex, static_cast<int>(data.mapDataArray.size()),
+                                         height, kStartY);
+    root.setLocalPosition(pos);
+}
+
+void WhereGoMapPopup::refreshPintu() {
+    const WhereGoInfo& info = WhereGoInfo::Instance();
+    if (_pintu) refreshPintu(*_pintu, info.FragList, true);
+    // The finished jigsaw's dot lights once per page; new kinds light it again.
+    const bool finished = info.IsFinished();
+    bool newKind = false;
+    for (const NewStatus& status : info.NewFragList) newKind = newKind || status.newAdd;
+    if (finished && (!showFnished || newKind)) {
+        showFnished = true;
+        ui::setShown(_pintuDot, true);
+    } else if (!finished) {
+        ui::setShown(_pintuDot, false);
+    }
+}
+
+void WhereGoMapPopup::OnReset() {
+    const WhereGoBaseData& base = WhereGoInfo::Instance().BaseData;
+    if (base.remain_reset_num < 1) {
+        vip_request::GetVipBuyInfo(eVipPrivilegeKinds::PRIVILEGE_RESET_FIND_EMPEROR_NUM, 0);
+        return;
+    }
+    if (m_resetGuard.pending()) return;
+    // The price is shown: the server charges it.
+    auto data = std::make_shared<ui::AlertData>(
+        "",
+        core::LanguageUtil::Get("WhereGo_Reset_content", {std::to_string(base.next_reset_cost)}),
+        true);
+    data->alertMode = ui::AlertData::AlertMode::none;
+    engine::Ref<WhereGoMapPopup> self(this);
+    data->setOKHandler<int>(
+        [self](int) {
+            if (self) self->m_resetGuard.send([] { req::WhereGoReset(); });
+        },
+        0);
+    panels().ShowAlert(data);
+}
+
+void WhereGoMapPopup::EnterWhereGateInfo(const UIMapItemData& data) {
+    if (data.isPass) {
+        panels().ShowToast(ui::ToastData::ToastShort(core::LanguageUtil::Get("WhereGo_PassLevel")));
+        return;
+    }
+    if (!data.isNew) return;  // a locked node
+    auto bundle = core::Bundle::create();
+    bundle->setValue("mapIndex", data.mapIndex);
+    bundle->setValue("mapData", data);
+    panels().ShowPopup(WhereGoGateInfoPopup::kPath, bundle);
+}
+
+void WhereGoMapPopup::OpenPintuPopup() {
+    const WhereGoInfo& info = WhereGoInfo::Instance();
+    // One fight per offer: later presses wait for the battle or a refusal.
+    auto guard = std::make_shared<net::PendingRequest>(
+        std::vector<int32_t>{core::MsgID::FIGHT_START}, 0, "hunt boss fight");
+    auto bundle = core::Bundle::create();
+    bundle->setValue("BattleId", static_cast<int>(info.BaseData.boss_battle_id));
+    bundle->setValue("BattleType", kBattleTypeActivity);
+    bundle->setValue("BattleNum", -1);
+    bundle->setValue("whereGo", true);
+    bundle->setValue("fightCall", std::make_shared<std::function<void(int32_t)>>([guard](int32_t) {
+                         guard->send([] { req::WhereGoFight(0, true, 0); });
+                     }));
+    panels().ShowPopup("panels/GateInfoPopup", bundle);
+}
+
+// ---- WhereGoGateInfoPopup ----------------------------------------------------------------------
+
+void WhereGoGateInfoPopup::describe(engine::Fields& f) {
+    ui::PanelBase::describe(f);
+}
+
+void WhereGoGateInfoPopup::bindWidgets() {
+    m_entryRoot = bindObject("Entries");
+    m_entryTemplate = bindObject("Entries/Entry");
+    m_close = bind<gui::UIButton>("BtnClose");
+}
+
+void WhereGoGateInfoPopup::bindEvents() {
+    onClick(m_close.get(), [this] { panels().ClosePopup(gameObject()); });
+    // The battle starts: this popup is done.
+    subscribe(core::MsgID::FIGHT_START,
+              [this](int32_t, const core::BundlePtr&) { panels().ClosePopup(gameObject()); });
+}
+
+void WhereGoGateInfoPopup::initialize(const core::BundlePtr& bundle) {
+    if (bundle && bundle->contains("mapData")) data = bundle->getValue<UIMapItemData>("mapData");
+}
+
+void WhereGoGateInfoPopup::refresh() {
+    if (!m_entryTemplate || !m_entryRoot) return;
+    for (auto& entry : m_entries)
+        if (entry) engine::destroyNow(entry.get());
+    m_entries.clear();
+    ui::setShown(m_entryTemplate, false);
+    const int32_t open = WhereGoInfo::Instance().Difficulty;
+    // Entries sit at i × 180 where i counts every choice, so gaps stay.
+    for (size_t i = 0; i < data.battleDatas.size(); ++i) {
+        const auto& choice = data.battleDatas[i];
+        engine::GameObject* go = engine::instantiate(*m_entryTemplate, m_entryRoot.get());
+        if (!go) continue;
+        go->setName("Entry" + std::to_string(i));
+        go->transform().setLocalPosition({PosOffset * static_cast<float>(i), 0, 0});
+        go->setActive(true);
+        const bool locked = open < choice.difficulty();
+        if (engine::GameObject* status = go->findPath("Status"))
+            if (auto* label = status->getComponent<gui::UILabel>())
+                label->setText(
+                    core::LanguageUtil::Get(locked ? "WhereGo_Lock" : "Palace_RobCouldEnter"));
+        if (auto* button = go->getComponent<gui::UIButton>()) {
+            button->setIsEnabled(!locked);
+            const int32_t battle = choice.battle_id(), difficulty = choice.difficulty();
+            onClick(button, [this, battle, difficulty] { OnClickEntry(battle, difficulty); });
+        }
+        m_entries.emplace_back(go);
+    }
+}
+
+void WhereGoGateInfoPopup::OnClickEntry(int32_t battleId, int32_t difficulty) {
+    m_guard.send([battleId, difficulty] { req::WhereGoFight(battleId, false, difficulty); });
+}
+
+void registerWhereGoScreens() {
+    engine::ComponentTypes::add<MapItem>("MapItem");
+    engine::ComponentTypes::add<WhereGoMapPopup>("WhereGoMapPopup");
+    engine::ComponentTypes::add<IrregularFrag>("IrregularFrag");
+    engine::ComponentTypes::add<WhereGoGateInfoPopup>("WhereGoGateInfoPopup");
+}
+
+}  // namespace features

@@ -1,0 +1,108 @@
+// The where-to-go hunt's page of the activity-battles hub: the chain of nodes (a passed node
+// toasts, an open one opens its gate popup with the difficulties to choose), the resets left and
+// the reset with its price, the progress, the jigsaw, and the boss offer once it is whole. The
+// gate popup starts the node fight at the chosen difficulty.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "core/msg_id.h"
+#include "engine/object.h"
+#include "features/activities/active_battle_popup.h"
+#include "features/challenges/where_go_info.h"
+#include "net/pending_request.h"
+#include "ui/framework/panel_base.h"
+
+namespace gui {
+class UIButton;
+class UILabel;
+}  // namespace gui
+
+namespace features {
+
+namespace where_go_rules {
+// The drag root's y that brings the current node into view: r = current / count; only past the
+// first six nodes' share does the map move, to x - 2x r with x = 290 on screens up to 960 high,
+// else 180. Otherwise the y stays.
+float mapPositionY(int curIndex, int count, float uiHeight, float currentY);
+}  // namespace where_go_rules
+
+// One node of the map.
+class MapItem : public core::MonoBase {
+public:
+    engine::Ref<gui::UILabel> _name;
+    engine::Ref<engine::GameObject> _new, _passed, _locked;
+    UIMapItemData data;
+    bool mIsLock = true;
+    void SetData(const UIMapItemData& item);
+    int32_t GetId() const { return data.mapIndex; }
+    static void describe(engine::Fields& f);
+};
+
+class WhereGoMapPopup : public ActiveTemplateBase {
+public:
+    static constexpr float kStartY = 445;
+    static constexpr float kNodePitch = 110;
+    static constexpr float kFirstNodeY = -900;
+    engine::Ref<gui::UIButton> _btnReset, _btnPintu;
+    engine::Ref<gui::UILabel> _leftTimes, _progress, _desc;
+    engine::Ref<engine::GameObject> _dragRoot, _nodeTemplate, _resetDot, _pintuDot;
+    engine::Ref<IrregularFrag> _pintu;
+    engine::Ref<engine::GameObject> _pintuCell;
+    bool showFnished = false;
+
+    void start() override;
+    void onDestroy() override;
+    void refreshMapData();
+    void refreshLeftTimes();
+    void resetProgess();
+    void setMapPosition(const UIMapData& data);
+    void refreshPintu();
+    void OnReset();
+    void EnterWhereGateInfo(const UIMapItemData& data);
+    // Offers the boss fight through the battle information popup; its fight goes out once
+    // until the battle starts or the server refuses.
+    static void OpenPintuPopup();
+    // Clears the cells, shows each piece held (count above 0) in its slot, then marks what the
+    // last won fight brought: with onlyNew the kinds new to the player, else every piece it
+    // brought.
+    static void refreshPintu(IrregularFrag& pintu,
+                             const std::vector<module_props::PBPropsInfo>& frag, bool onlyNew);
+    const std::vector<engine::Ref<MapItem>>& nodes() const { return m_nodes; }
+    static void describe(engine::Fields& f);
+
+private:
+    void HandleMessage(int32_t msgId, const core::BundlePtr& bundle);
+    std::vector<engine::Ref<MapItem>> m_nodes;
+    engine::Subscriptions m_subs;
+    net::PendingRequest m_resetGuard{{core::MsgID::WHEREGO_RESETTIMES_REFRESH}, 0, "hunt reset"};
+};
+
+// The node's difficulties: each entry fights the node at its difficulty once opened.
+class WhereGoGateInfoPopup : public ui::PanelBase {
+public:
+    static constexpr const char* kPath = "panels/activeBattle/ActiveWhereGoGateInfoPopup";
+    static constexpr float PosOffset = 180;
+    UIMapItemData data;
+    void OnClickEntry(int32_t battleId, int32_t difficulty);
+    const net::PendingRequest& fightGuard() const { return m_guard; }
+    static void describe(engine::Fields& f);
+
+protected:
+    void bindWidgets() override;
+    void bindEvents() override;
+    void initialize(const core::BundlePtr& bundle) override;
+    void refresh() override;
+
+private:
+    engine::Ref<engine::GameObject> m_entryRoot, m_entryTemplate;
+    engine::Ref<gui::UIButton> m_close;
+    std::vector<engine::Ref<engine::GameObject>> m_entries;
+    net::PendingRequest m_guard{{core::MsgID::FIGHT_START}, 0, "hunt node fight"};
+};
+
+void registerWhereGoScreens();
+
+}  // namespace features

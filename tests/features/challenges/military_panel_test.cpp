@@ -1,0 +1,264 @@
+// The military exam panel: the rules it applies (fallen heroes, the formation it sends, chest
+// taps) as tables, and the shipped panel against the exam world through real taps: the way in,
+// a guarded fight, the won fight's result ending the battle as a win, a lap to its boss and the
+// chest it earns, and a finished exam's pass window.
+#include <gtest/gtest.h>
+
+#include "battle/logic/report_provider.h"
+#include "challenge_fixture.h"
+#include "core/language_util.h"
+#include "engine/input_script.h"
+#include "features/battle/fight_data.h"
+#include "features/challenges/challenge_requests.h"
+#include "features/challenges/military_info.h"
+#include "features/challenges/military_panel.h"
+#include "gui/label.h"
+#include "gui/sprite.h"
+#include "protocol/module_fight.pb.h"
+#include "protocol/module_kungfuexam.pb.h"
+#include "testing/server/world/kungfu_world.h"
+#include "testing/server/world/player_state.h"
+
+namespace challengetest {
+namespace {
+
+namespace mk = module_kungfuexam;
+namespace rules = features::military_rules;
+using battle::FightData;
+using core::MsgID;
+using features::MilitaryInfo;
+using features::MilitaryPanel;
+
+TEST(MilitaryRules, FallenHeroes) {
+    struct Case {
+        int32_t hp, max;
+        bool fallen;
+    };
+    const Case cases[] = {
+        {0, 10, true}, {0, 0, false}, {5, 10, false}, {-3, 10, true}, {10, 10, false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(rules::isFallen(c.hp, c.max), c.fallen) << c.hp << "/" << c.max;
+}
+
+TEST(MilitaryRules, FormationPairsEachHeroWithTheFirstSquareHoldingItsPackPosition) {
+    mk::PBKungfuSquareList current;
+    for (auto [hero, square, pack] : {std::tuple{1, 0, 10}, {2, 1, 20}, {3, 2, 30}}) {
+        auto* s = current.add_square_list();
+        s->set_hero_index(hero);
+        s->set_square_index(square);
+        s->set_pack_pos(pack);
+    }
+    // Square 0 empty, 20 twice (square 1 first), 10 on square 4; 30 left out.
+    const auto sent = rules::formationSquares(current, {-1, 20, 20, -1, 10, -1});
+    ASSERT_EQ(sent.square_list_size(), 3);
+    EXPECT_EQ(sent.square_list(0).square_index(), 4);
+    EXPECT_EQ(sent.square_list(1).square_index(), 1) << "the first equal position wins";
+    EXPECT_EQ(sent.square_list(2).square_index(), -1) << "left out";
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(sent.square_list(i).hero_index(), current.square_list(i).hero_index());
+        EXPECT_EQ(sent.square_list(i).pack_pos(), current.square_list(i).pack_pos());
+    }
+}
+
+TEST(MilitaryRules, ChestTaps) {
+    mk::PBKungfuInfo info;
+    for (auto [fight, state] : {std::pair{5u, 1u}, {10u, 2u}}) {
+        auto* s = info.mutable_box_state()->add_box_state();
+        s->set_battle_num(fight);
+        s->set_box_state(state);
+    }
+    using T = rules::BoxTap;
+    EXPECT_EQ(rules::boxTap(info, 3, 0), T::Open);
+    EXPECT_EQ(rules::boxTap(info, 3, 1), T::Nothing) << "taken";
+    EXPECT_EQ(rules::boxTap(info, 3, 2), T::Preview) << "no entry counts as not earned";
+    EXPECT_EQ(rules::boxTap(info, 2, 2), T::Nothing) << "no contents";
+    EXPECT_EQ(rules::boxTap(info, 3, -1), T::Nothing);
+}
+
+constexpr const char* kPanel = "UIRoot/ContentCanvas/MilitaryPanel(Clone)";
+constexpr int32_t kRoleId = 7001;
+
+class MilitaryPanelRoad : public ChallengeServerTest {
+protected:
+    MilitaryPanelRoad() {
+        useShippedScreens({"panels/PvpPanel", "panels/BattleLosePopup", "panels/GainPropPopup",
+                           "panels/TaskActiveAwardPopup", "panels/BuZhenPopup",
+                           "panels/VipBuyInfoPopup"});
+        gameWorld = testserver::GameWorld::create(server);
+        gameWorld->addAccount(testserver::sampleAccount("exam", "Exam Taker", kRoleId));
+        gameWorld->bindNextConnection("exam");
+        auto module = std::make_unique<testserver::KungfuWorld>(*gameWorld);
+        exam = module.get();
+        gameWorld->addModule(std::move(module));
+        connect();
+        recordPosts({MsgID::FIGHT_START, MsgID::FIGHT_END});
+    }
+    MilitaryPanel* panel() {
+        auto* go = engine::GameObject::find(kPanel);
+        return go ? go->getComponent<MilitaryPanel>() : nullptr;
+    }
+    engine::GameObject* part(const std::string& path) {
+        return panel()->gameObject()->findPath(path);
+    }
+    // Ends the battle the world handed out: the player's hero keeps `ownHp`, the opponent none.
+    void endBattle(int32_t ownHp, bool win) {
+        module_fight::PBFightEndReportList reports;
+        auto* report = reports.add_end_report();
+        auto* mine = report->mutable_src_client()->add_herolist();
+        mine->set_heroid(1001);
+        mine->set_armycount(ownHp);
+        auto* theirs = report->mutable_dec_client()->add_herolist();
+        theirs->set_heroid(1002001);
+        theirs->set_armycount(0);
+        FightData::Instance().SetFightData(core::Bundle::create(), 0, FightData::Military, false);
+        FightData::Instance().FightEnd(win, &reports, 0, 0);
+        settle();
+    }
+    int count(int32_t id) const {
+        return static_cast<int>(std::count(posted.begin(), posted.end(), id));
+    }
+
+    std::shared_ptr<testserver::GameWorld> gameWorld;
+    testserver::KungfuWorld* exam = nullptr;
+};
+
+TEST_F(MilitaryPanelRoad, ALapThroughThePanelToItsBossAndChest) {
+    features::challenge_request::enterKungfu();
+    settle();
+    ASSERT_NE(panel(), nullptr);
+    EXPECT_EQ(panel()->mflood, 1);
+    EXPECT_TRUE(part("March")->activeSelf());
+    EXPECT_FALSE(part("PassWindow")->activeSelf());
+    EXPECT_EQ(panel()->barWidth(), 0) << "(1 - 1) / 15 of the bar";
+
+    int32_t hp = 1000;
+    for (int32_t n = 1; n <= 5; ++n) {
+        SCOPED_TRACE(n);
+        ASSERT_EQ(panel()->mInfo->cur_battle_num(), n);
+        EXPECT_EQ(part("Title")->getComponent<gui::UILabel>()->text(),
+                  "Fight" + core::LanguageUtil::getChineseNumber(n) + "of the exam");
+        tap(std::string(kPanel) + "/March/BtnEnter");
+        ASSERT_EQ(panel()->mflood, 2);
+        ASSERT_TRUE(part("LineUp")->activeSelf());
+        // A second press before the battle starts sends nothing more.
+        const size_t asked = sent(mk::ID_KUNGFU_FIGHT_INFO_REQ).size();
+        panel()->OnClickFight();
+        panel()->OnClickFight();
+        EXPECT_EQ(sent(mk::ID_KUNGFU_FIGHT_INFO_REQ).size(), asked + 1);
+        settle();
+        ASSERT_EQ(count(MsgID::FIGHT_START), n);
+        EXPECT_FALSE(part("LineUp")->activeSelf()) << "the battle hides the panel's views";
+        hp -= 100;
+        endBattle(hp, true);
+        // The result screen ends the battle as the win it was.
+        tap("UIRoot/PopupCanvas/MilitaryResultPopup(Clone)/BtnOk");
+        ASSERT_EQ(count(MsgID::FIGHT_END), n);
+        const core::BundlePtr& end =
+            bundles[std::find(posted.rbegin(), posted.rend(), MsgID::FIGHT_END).base() -
+                    posted.begin() - 1];
+        EXPECT_TRUE(end->getValue<bool>("win"));
+        EXPECT_EQ(end->getValue<int>("jump"), 6);
+        ASSERT_TRUE(gameWorld->refusals().empty()) << gameWorld->refusals().back().why;
+        EXPECT_EQ(panel()->mflood, 1) << "back on the march with the next record";
+    }
+    ASSERT_EQ(panel()->mInfo->cur_battle_num(), 6);
+    EXPECT_EQ(panel()->barWidth(), static_cast<int>(440 * 5.0 / 15));
+    EXPECT_EQ(panel()->mInfo->player().hero_list().hero_list(0).hp(), 500)
+        << "hit points carried over";
+
+    // The boss earned the first chest: a tap takes it, a second one sends nothing.
+    const size_t before = sent(mk::ID_KUNGFU_GET_BOX_AWARD_REQ).size();
+    tap(std::string(kPanel) + "/March/Boxes/Box0");
+    auto boxes = sent(mk::ID_KUNGFU_GET_BOX_AWARD_REQ);
+    ASSERT_EQ(boxes.size(), before + 1);
+    auto body = boxes.back().as<mk::PBMsgKungfuGetBoxAwardReq>();
+    ASSERT_TRUE(body);
+    EXPECT_EQ(body->exam_num(), 5);
+    EXPECT_EQ(part("March/Boxes/Box0")->getComponent<features::BoxStatus>()->status, 2u);
+    tap(std::string(kPanel) + "/March/Boxes/Box0");
+    EXPECT_EQ(sent(mk::ID_KUNGFU_GET_BOX_AWARD_REQ).size(), before + 1);
+    EXPECT_TRUE(gameWorld->refusals().empty());
+}
+
+TEST_F(MilitaryPanelRoad, TheOwnRowFillsItsHeroesInIndexOrderAndMarksTheFallen) {
+    features::challenge_request::enterKungfu();
+    settle();
+    ASSERT_NE(panel(), nullptr);
+    auto info = std::make_shared<mk::PBKungfuInfo>(*panel()->mInfo);
+    auto* list = info->mutable_player()->mutable_hero_list();
+    list->clear_hero_list();
+    for (auto [index, id, hp, max] : {std::tuple{3, 13, 0, 10}, {1, 11, 5, 10}, {2, 12, 10, 10}}) {
+        auto* h = list->add_hero_list();
+        h->set_hero_index(index);
+        h->mutable_simple_info()->set_hero_id(id);
+        h->set_hp(hp);
+        h->set_max_hp(max);
+    }
+    panel()->SetInfo(info);
+    frames(2);
+    auto* row = part("LineUp/OwnRow")->getComponent<features::MilitaryListHero>();
+    ASSERT_EQ(row->heroes.size(), 6u);
+    const int32_t ids[] = {11, 12, 13};
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        features::MilitaryHero& hero = *row->heroes[i];
+        EXPECT_EQ(hero.empty, i >= 3);
+        if (i < 3) {
+            EXPECT_EQ(hero.heroId, ids[i]);
+        }
+        EXPECT_EQ(hero.isFallen(), i == 2);
+        EXPECT_EQ(hero._fallen->activeSelf(), i == 2);
+        EXPECT_EQ(hero._hpBar->gameObject()->activeSelf(), i < 2)
+            << "no bar for the fallen or empty";
+    }
+    EXPECT_EQ(row->heroes[0]->_hpBar->width(), 40) << "5 of 10 on an 80 pixel bar";
+}
+
+TEST_F(MilitaryPanelRoad, AFinishedExamShowsThePassWindowAndItsChestAsksWithZero) {
+    mk::PBMsgEnterKungfuRes res;
+    auto* player = res.mutable_kungfu_info()->mutable_player();
+    player->mutable_hero_list()->add_hero_list()->set_max_hp(10);
+    res.mutable_kungfu_info()->set_cur_battle_num(16);
+    deliver(mk::ID_ENTER_KUNGFU_RES, res);
+    // The entry only opens through the pending entry: open the panel as the entry would.
+    MilitaryPanel::openFromEntry([] {
+        auto b = core::Bundle::create();
+        b->setValue("info", MilitaryInfo::Instance().KungfuInfo);
+        return b;
+    }());
+    settle();
+    ASSERT_NE(panel(), nullptr);
+    EXPECT_TRUE(panel()->mIsFinished);
+    EXPECT_TRUE(part("PassWindow")->activeSelf());
+    EXPECT_FALSE(part("March/BtnEnter")->activeSelf());
+    EXPECT_EQ(part("Title")->getComponent<gui::UILabel>()->text(), "Exam complete");
+    EXPECT_EQ(panel()->barWidth(), 440);
+    tap(std::string(kPanel) + "/PassWindow/BtnBox");
+    auto boxes = sent(mk::ID_KUNGFU_GET_BOX_AWARD_REQ);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].as<mk::PBMsgKungfuGetBoxAwardReq>()->exam_num(), 0);
+}
+
+TEST_F(MilitaryPanelRoad, BuyPopupSendsTheRequestOfItsType) {
+    struct Case {
+        int type;
+        protocol::MessageId id;
+    };
+    const Case cases[] = {{1, mk::ID_KUNGFU_CURE_HERO_REQ},
+                          {2, mk::ID_KUNGFU_CURE_HERO_REQ},
+                          {3, mk::ID_KUNGFU_BUY_CURE_REQ}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        const size_t before = sent(c.id).size();
+        auto bundle = core::Bundle::create();
+        bundle->setValue("type", c.type);
+        ui::PanelManager::Instance().ShowPopup(features::MilitaryBuyPopup::kPath, bundle);
+        frames(3);
+        tap("UIRoot/PopupCanvas/MilitaryBuyPopup(Clone)/BtnOk");
+        EXPECT_EQ(sent(c.id).size(), before + 1);
+        EXPECT_FALSE(isOpen(features::MilitaryBuyPopup::kPath));
+    }
+}
+
+}  // namespace
+}  // namespace challengetest

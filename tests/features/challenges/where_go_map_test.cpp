@@ -1,0 +1,151 @@
+// The hunt's map page in the activity-battles hub, on the shipped templates against the hunt
+// world: the page asks for the map, the nodes follow the world's record, a tapped node opens its
+// gates and a gate fights the node once; won nodes fill the jigsaw until the boss is offered,
+// whose fight goes out once. And the map's scroll rule as a table.
+#include <gtest/gtest.h>
+
+#include "challenge_fixture.h"
+#include "engine/input_script.h"
+#include "features/activities/active_battle_popup.h"
+#include "features/battle/fight_data.h"
+#include "features/challenges/where_go_info.h"
+#include "features/challenges/where_go_map.h"
+#include "gui/label.h"
+#include "protocol/module_fight.pb.h"
+#include "protocol/module_find_emperor.pb.h"
+#include "testing/server/world/player_state.h"
+#include "testing/server/world/where_go_world.h"
+
+namespace challengetest {
+namespace {
+
+namespace fe = module_find_emperor;
+using battle::FightData;
+using core::MsgID;
+using features::WhereGoInfo;
+using testserver::WhereGoWorld;
+
+TEST(WhereGoRules, MapPosition) {
+    struct Case {
+        int current;
+        float height;
+        float y;
+    };
+    const Case cases[] = {
+        {6, 960, 445}, {7, 960, -116}, {6, 1136, 445}, {7, 1136, 180 - 360 * 0.7f}};
+    for (const Case& c : cases)
+        EXPECT_FLOAT_EQ(features::where_go_rules::mapPositionY(c.current, 10, c.height, 445), c.y)
+            << c.current << " at " << c.height;
+}
+
+constexpr const char* kPage =
+    "UIRoot/PopupCanvas/ActiveBattlePopup(Clone)/Pages/ActiveWhereGoMap(Clone)";
+constexpr const char* kGates = "UIRoot/PopupCanvas/ActiveWhereGoGateInfoPopup(Clone)";
+
+class WhereGoMapRoad : public ChallengeServerTest {
+protected:
+    WhereGoMapRoad() {
+        useShippedScreens({"panels/BattleWinPopup", "panels/BattleLosePopup",
+                           "panels/GateInfoPopup", "panels/VipBuyInfoPopup"});
+        features::registerActiveBattleHub();
+        gameWorld = testserver::GameWorld::create(server);
+        gameWorld->addAccount(testserver::sampleAccount("seeker", "Seeker", 7001));
+        gameWorld->bindNextConnection("seeker");
+        auto module = std::make_unique<WhereGoWorld>(*gameWorld);
+        hunt = module.get();
+        gameWorld->addModule(std::move(module));
+        connect();
+        recordPosts({MsgID::FIGHT_START});
+    }
+    ~WhereGoMapRoad() override { WhereGoInfo::clearInstance(); }
+    features::WhereGoMapPopup* page() {
+        auto* go = engine::GameObject::find(kPage);
+        return go ? go->getComponent<features::WhereGoMapPopup>() : nullptr;
+    }
+    void endBattle(bool win) {
+        core::BundlePtr start;
+        for (size_t i = 0; i < posted.size(); ++i)
+            if (posted[i] == MsgID::FIGHT_START) start = bundles[i];
+        ASSERT_NE(start, nullptr);
+        const int32_t battleId =
+            start->contains("battle_id") ? start->getValue<int32_t>("battle_id") : 0;
+        module_fight::PBFightEndReportList reports;
+        reports.add_end_report();
+        FightData::Instance().SetFightData(start, battleId, FightData::WhereGo, false);
+        FightData::Instance().FightEnd(win, &reports, 0, 0);
+        settle();
+    }
+    int fights() const {
+        return static_cast<int>(std::count(posted.begin(), posted.end(), MsgID::FIGHT_START));
+    }
+
+    std::shared_ptr<testserver::GameWorld> gameWorld;
+    WhereGoWorld* hunt = nullptr;
+};
+
+TEST_F(WhereGoMapRoad, TheHuntFromItsMapThroughTheGatesToTheBossOffer) {
+    auto bundle = core::Bundle::create();
+    bundle->setValue("ActiveId", 24);
+    ui::PanelManager::Instance().ShowPopup(features::ActiveBattlePopup::kPath, bundle);
+    settle();
+    ASSERT_NE(page(), nullptr) << "the hub made the hunt's page";
+    ASSERT_EQ(page()->nodes().size(), 9u);
+    EXPECT_FALSE(page()->nodes()[0]->mIsLock);
+    EXPECT_TRUE(page()->nodes()[1]->mIsLock);
+    EXPECT_EQ(page()->gameObject()->findPath("LeftTimes")->getComponent<gui::UILabel>()->text(),
+              "Resets left: 1/1");
+
+    for (int32_t node = 1; node <= 9; ++node) {
+        SCOPED_TRACE(node);
+        ASSERT_EQ(page()->nodes().size(), 9u);
+        tap(std::string(kPage) + "/DragRoot/Map/" +
+            page()->nodes()[node - 1]->gameObject()->name());
+        ASSERT_NE(engine::GameObject::find(kGates), nullptr) << "the gate popup";
+        auto* gates =
+            engine::GameObject::find(kGates)->getComponent<features::WhereGoGateInfoPopup>();
+        if (node % 2 == 1) {
+            tap(std::string(kGates) + "/Entries/Entry1");
+        } else {
+            // Two presses before the battle starts send one fight.
+            gates->OnClickEntry(WhereGoWorld::battleIdOf(node, 1), 1);
+            gates->OnClickEntry(WhereGoWorld::battleIdOf(node, 1), 1);
+            settle();
+        }
+        ASSERT_EQ(fights(), node);
+        EXPECT_EQ(sent(fe::ID_EMPEROR_FIGHT_BATTLE_REQ).size(), static_cast<size_t>(node));
+        EXPECT_FALSE(isOpen(features::WhereGoGateInfoPopup::kPath)) << "the battle closes it";
+        endBattle(true);
+        ASSERT_TRUE(gameWorld->refusals().empty()) << gameWorld->refusals().back().why;
+        // Leaving the win screen redraws the map (the stand-in win screen does not).
+        ui::PanelManager::Instance().ClosePopup("panels/BattleWinPopup");
+        WhereGoInfo::Instance().refreshMap(false);
+        frames(40);
+        EXPECT_TRUE(page()->nodes()[node - 1]->data.isPass || node == 9);
+    }
+    EXPECT_TRUE(WhereGoInfo::Instance().IsFinished());
+    // The last win redraws with the jigsaw whole: the boss is offered.
+    WhereGoInfo::Instance().refreshMap(true);
+    settle();
+    EXPECT_TRUE(isOpen("panels/GateInfoPopup"));
+    EXPECT_TRUE(page()->gameObject()->findPath("Pintu/Cell8/Owned")->activeSelf());
+    EXPECT_TRUE(page()->gameObject()->findPath("BtnPintu/Dot")->activeSelf());
+}
+
+TEST_F(WhereGoMapRoad, TheBossOfferFightsOnceUntilTheBattleStarts) {
+    features::WhereGoMapPopup::OpenPintuPopup();
+    frames(3);
+    // The offer's fight call, pressed twice before any battle starts.
+    ui::PanelBase* offer = ui::PanelManager::Instance().CheckPanelBase("panels/GateInfoPopup");
+    ASSERT_NE(offer, nullptr);
+    ASSERT_NE(offer->bundle(), nullptr);
+    EXPECT_TRUE(offer->bundle()->getValue<bool>("whereGo"));
+    auto call =
+        offer->bundle()->getValue<std::shared_ptr<std::function<void(int32_t)>>>("fightCall");
+    ASSERT_NE(call, nullptr);
+    (*call)(0);
+    (*call)(0);
+    EXPECT_EQ(sent(fe::ID_EMPEROR_FIGHT_BOSS_REQ).size(), 1u);
+}
+
+}  // namespace
+}  // namespace challengetest

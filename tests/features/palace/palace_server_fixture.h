@@ -7,6 +7,7 @@
 #include "features/palace/register_palace.h"
 #include "features/palace/palace_player_popup.h"
 #include "features/palace/palace_requests.h"
+#include "features/social/social_install.h"
 #include "palace_fixture.h"
 #include "testing/server/test_server.h"
 
@@ -17,6 +18,8 @@ protected:
     PalaceServerTest() {
         buildUi();
         registerPalaceComponents();
+        // The title widget the target screens show.
+        features::registerSocialComponents();
         for (const char* stub : {"panels/GainPropPopup", "panels/BattleLosePopup"})
             stubScreen(stub);
         installPalace();

@@ -352,7 +352,7 @@ TEST_F(PalaceTargetLooks, ThePortraitShowsTheTargetsCardAndAPressAsksForThePlaye
 
         TargetPlayerHead* head = screen()->_targetPlayerHeadImage.get();
         EXPECT_EQ(head->isNpc(), c.npc);
-        head->onPress();
+        ASSERT_TRUE(run("tap " + std::string(kMain) + "TargetPalaceTopRoot/HeadImage/CardRoot\nwait 1\n"));
         const auto requests = sent(module_chat::ID_CHAT_ROLE_INFO_REQ);
         if (c.npc) {
             EXPECT_EQ(requests.size(), asked) << "kind " << c.kind << ": nothing is asked for a court lady";

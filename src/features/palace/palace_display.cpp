@@ -17,7 +17,9 @@
 #include "core/const_define.h"
 #include "core/language_util.h"
 #include "features/palace/naughty_config.h"
+#include "features/social/title_manager.h"
 #include "gui/markup_escape.h"
+#include "protocol/module_define.pb.h"
 #include "protocol/module_palace.pb.h"
 
 namespace QM_PalaceStruggle {
@@ -101,7 +103,8 @@ std::string operaLogSummary(std::vector<module_palace::PBPalaceOperaLog> log,
     return text;
 }
 
-void VipRowAnchor::step(gui::UIWidget* row, engine::GameObject* month, engine::GameObject* name) {
+void VipRowAnchor::step(gui::UIWidget* row, engine::GameObject* month, engine::GameObject* name,
+                        features::TitleSpt* title) {
     if (!m_on) return;
     ++m_frame;
     if (m_frame >= m_first && m_frame <= m_last && row) {
@@ -112,10 +115,28 @@ void VipRowAnchor::step(gui::UIWidget* row, engine::GameObject* month, engine::G
             row->resetAndUpdateAnchors();
         }
     }
-    if (m_frame >= m_last) {
+    if (m_frame == m_titleFrame && title) title->UpdateAnchors();
+    if (m_frame >= std::max(m_last, m_titleFrame)) {
         m_on = false;
         m_frame = 0;
     }
+}
+
+features::TitleSpt* showTargetTitle(engine::Ref<features::TitleSpt>& kept, engine::GameObject* holder,
+                                    gui::UIWidget* vipRow, const module_define::PBRoleDisplay& role) {
+    const module_define::PBTitleDisplay* title = role.has_title_display() ? &role.title_display() : nullptr;
+    if (features::TitleSpt* spt = kept.get()) {
+        spt->Refresh(title, false);
+        return spt;
+    }
+    if (holder == nullptr) return nullptr;
+    features::TitleSpt* spt = features::TitleManager::Creattitle(&holder->transform(), -2,
+                                                                 vipRow ? vipRow->depth() : 0, title, false);
+    if (spt == nullptr) return nullptr;
+    // The title follows the VIP row, a little to its right.
+    if (gui::UIWidget* w = spt->widget(); w && vipRow) w->leftAnchor().set(&vipRow->gameObject()->transform(), 1, 8);
+    kept = spt;
+    return spt;
 }
 
 bool showHeroPicture(gui::UITexture* widget, int heroId, bool portrait) {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/object.h"
+
 namespace module_palace {
 class PBPalaceOperaLog;
 }
@@ -21,6 +23,9 @@ class GameObject;
 namespace gui {
 class UITexture;
 class UIWidget;
+}
+namespace features {
+class TitleSpt;
 }
 
 namespace QM_PalaceStruggle {
@@ -50,23 +55,32 @@ std::string operaLogSummary(std::vector<module_palace::PBPalaceOperaLog> log,
 
 // A VIP row laid after a fill: from the `first` frame to the `last` one (counted from the
 // mark) its left side is anchored to the month-card mark when that is shown, else to the name;
-// the count then ends until the next mark.
+// in the `titleFrame` (when later than `last`) the title widget that follows the row is laid
+// out again; the count then ends until the next mark.
 class VipRowAnchor {
 public:
-    VipRowAnchor(int first, int last) : m_first(first), m_last(last) {}
+    VipRowAnchor(int first, int last, int titleFrame = 0)
+        : m_first(first), m_last(last), m_titleFrame(titleFrame) {}
     void mark() {
         m_on = true;
         m_frame = 0;
     }
     bool pending() const { return m_on; }
     // Counts one frame and anchors when the frame is in range.
-    void step(gui::UIWidget* row, engine::GameObject* month, engine::GameObject* name);
+    void step(gui::UIWidget* row, engine::GameObject* month, engine::GameObject* name,
+              features::TitleSpt* title = nullptr);
 
 private:
-    int m_first, m_last;
+    int m_first, m_last, m_titleFrame;
     bool m_on = false;
     int m_frame = 0;
 };
+
+// The visited player's title widget under `holder`: made on the first call (its press area at
+// depth -2, its picture at the VIP row's depth, never the player's own), refreshed afterwards,
+// and laid after the VIP row. Returns the widget (null without a holder or template).
+features::TitleSpt* showTargetTitle(engine::Ref<features::TitleSpt>& kept, engine::GameObject* holder,
+                                    gui::UIWidget* vipRow, const module_define::PBRoleDisplay& role);
 
 // Another player's role name or guild name, safe to put into a markup label.
 std::string safeName(const std::string& name);

@@ -15,12 +15,14 @@
 #include "engine/fields.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
+#include "engine/resources.h"
 #include "engine/templates.h"
 #include "engine/transform.h"
 #include "engine/world.h"
 #include "features/palace/palace_display.h"
 #include "features/palace/palace_requests.h"
 #include "features/palace/palace_rooms.h"
+#include "features/social/title_manager.h"
 #include "gui/button.h"
 #include "gui/label.h"
 #include "gui/sprite.h"
@@ -172,7 +174,9 @@ void PanelPalacePlayerPopup::describe(engine::Fields& f) {
         .ref("_labelAttackPlayerVip", &P::_labelAttackPlayerVip)
         .ref("_labelAttackPlayerYueka", &P::_labelAttackPlayerYueka)
         .ref("HaremAnimRoot", &P::HaremAnimRoot)
-        .ref("PanelChangeMask", &P::PanelChangeMask);
+        .ref("PanelChangeMask", &P::PanelChangeMask)
+        .ref("_targetPlayerHeadImage", &P::_targetPlayerHeadImage)
+        .ref("_targetTitle", &P::_targetTitle);
 }
 
 void PanelPalacePlayerPopup::bindEvents() {
@@ -185,10 +189,14 @@ void PanelPalacePlayerPopup::bindEvents() {
     onClick(buttonLog.get(), [] { ui::PanelManager::Instance().ShowPopup(kLogPopup); });
     onClick(buttonGoldStorage.get(), [] { PalaceGameRequest::PalaceSpecialNpcInfoReq(); });
     onClick(buttonShiQin.get(), [] { PalaceGameRequest::GetShiqinInfoReq(); });
-    // The store-review servers show no attending.
-    if (gui::UIButton* shiqin = buttonShiQin.get())
-        shiqin->gameObject()->setActive(
-            !platform::PlatFormInterface::Instance().isAppStoreShielding());
+    // The store-review servers show no attending: the gold storage takes its place.
+    if (platform::PlatFormInterface::Instance().isAppStoreShielding()) {
+        if (gui::UIButton* shiqin = buttonShiQin.get()) {
+            if (gui::UIButton* gold = buttonGoldStorage.get())
+                gold->gameObject()->transform().setLocalPosition(shiqin->gameObject()->transform().localPosition());
+            shiqin->gameObject()->setActive(false);
+        }
+    }
     subscribe(MsgID::PALACE_SHIQIN_RED_DOT, [this](int32_t, const core::BundlePtr& bundle) {
         gui::UIButton* shiqin = buttonShiQin.get();
         engine::GameObject* dot = shiqin ? shiqin->gameObject()->findChild("Dot") : nullptr;
@@ -356,6 +364,11 @@ void PanelPalacePlayerPopup::FillTargetShowData() {
     C_PSTarget& target = palaceModel().TargetPlayer();
     if (target.DTotalPalaces().empty()) return;
     const C_PSPlayerInfo& info = target.PlayerInfo();
+    if (TargetPlayerHead* head = _targetPlayerHeadImage.get()) {
+        if (engine::Transform* cards = head->gameObject()->transform().find("CardRoot"))
+            for (int i = cards->childCount(); i-- > 0;) engine::destroyNow(cards->child(i)->gameObject());
+        head->setData(info, 1.0f);
+    }
     if (!info.m_RoleDisplay) return;
     const std::string name = safeName(info.m_RoleDisplay->role_name());
     const std::string level = std::to_string(info.m_iPlayerLevel);
@@ -375,6 +388,7 @@ void PanelPalacePlayerPopup::FillTargetShowData() {
     show(_labelAttackPlayerYueka, info.m_RoleDisplay->is_month_active() > 0);
     if (ui::UISprites* vip = _labelAttackPlayerVip.get())
         vip->setSpriteNames(vipSprites(info.m_RoleDisplay->vip_lvl()));
+    showTargetTitle(mTargetTitle, _targetTitle.get(), _labelAttackPlayerVip.get(), *info.m_RoleDisplay);
     m_vipAnchor.mark();
     const std::int64_t mine = app::PlayerData::Instance().power;
     setText(_labelAttackPlayerPower,
@@ -537,7 +551,7 @@ void PanelPalacePlayerPopup::showCover(bool on) {
 void PanelPalacePlayerPopup::update() {
     gui::UILabel* name = _labelAttackPlayerName.get();
     m_vipAnchor.step(_labelAttackPlayerVip.get(), _labelAttackPlayerYueka.get(),
-                     name ? name->gameObject() : nullptr);
+                     name ? name->gameObject() : nullptr, mTargetTitle.get());
     // A search whose reply never came: the guard has timed out, the cover goes.
     if (PanelChangeRoot && PanelChangeRoot->activeSelf() && !m_search.pending() && !m_coverFading)
         showCover(false);
@@ -582,6 +596,17 @@ void PanelPalacePlayerPopup::onBack() {
     ui::PanelManager::Instance().ClosePopup(kLogPopup);
     ui::PanelManager::Instance().ClosePopup(kPath);
     if (assets::AudioManager* audio = assets::AudioManager::Instance()) audio->PlayMusic("audio/music/ui");
+}
+
+void PanelPalacePlayerPopup::onDestroy() {
+    if (engine::GameObject* anim = m_InstantiatedFaceAnim.get()) engine::destroyNow(anim);
+    m_InstantiatedFaceAnim = nullptr;
+    for (auto it = HostPalaceInfoDic.rbegin(); it != HostPalaceInfoDic.rend(); ++it)
+        if (RoomInfo* room = it->second.get()) engine::destroyNow(room->gameObject());
+    HostPalaceInfoDic.clear();
+    PanelBase::onDestroy();
+    // The palace's pictures, atlases and effects are dropped once nothing shows them.
+    engine::Resources::unloadUnusedAssets();
 }
 
 bool PanelPalacePlayerPopup::onBackKey() {

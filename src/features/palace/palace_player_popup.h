@@ -23,10 +23,14 @@ namespace ui {
 class UILabelCountDown;
 class UISprites;
 }
+namespace features {
+class TitleSpt;
+}
 
 namespace QM_PalaceStruggle {
 
 class RoomInfo;
+class TargetPlayerHead;
 class TargetRoomInfo;
 
 // The plunder buff: its percentage, the uses left and the buy button (which asks the price).
@@ -85,6 +89,10 @@ public:
     engine::Ref<engine::GameObject> _labelAttackPlayerYueka;
     // The transition: the animation's holder and the cover's mask whose alpha is tweened.
     engine::Ref<engine::GameObject> HaremAnimRoot, PanelChangeMask;
+    // The visited player's portrait (its card under the child "CardRoot") and the holder of
+    // their title.
+    engine::Ref<TargetPlayerHead> _targetPlayerHeadImage;
+    engine::Ref<engine::GameObject> _targetTitle;
 
     static constexpr int kTransitionFace = 70408;
     static constexpr float kTransitionScale = 0.7f;
@@ -100,9 +108,13 @@ public:
     void initialize(const core::BundlePtr& bundle) override;
     bool onBackKey() override;
     void update() override;
+    // The transition animation and the own room widgets go, and the assets nothing holds any
+    // more are released.
+    void onDestroy() override;
     static void describe(engine::Fields& f);
 
     EPalaceTargetType mode() const { return bFlagFrom; }
+    features::TitleSpt* targetTitle() const { return mTargetTitle.get(); }
     bool searchPending() const { return m_search.pending(); }
     // Host mode: the palace buttons' tap; target mode: the target palace's tap.
     void onPalaceTap(int palaceId);
@@ -142,7 +154,8 @@ private:
     bool m_coverFading = false;
     // The VIP row is laid beside the month-card mark or the name in the third and fourth frame
     // after a fill.
-    VipRowAnchor m_vipAnchor{3, 4};
+    VipRowAnchor m_vipAnchor{3, 4, 5};
+    engine::Ref<features::TitleSpt> mTargetTitle;
     // The searches are awaited replies: no second one until 15183/15202 or a refusal.
     net::PendingRequest m_search;
 };

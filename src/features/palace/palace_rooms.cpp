@@ -9,12 +9,19 @@
 #include "engine/templates.h"
 #include "engine/transform.h"
 #include "engine/world.h"
+#include "features/heroes/hero_requests.h"
 #include "features/items/item_config.h"
 #include "features/palace/naughty_config.h"
 #include "features/palace/palace_display.h"
 #include "features/palace/palace_new_config.h"
 #include "gui/label.h"
+#include "gui/event_listener.h"
 #include "gui/sprite.h"
+#include "protocol/module_define.pb.h"
+#include "ui/framework/dialogs/toast.h"
+#include "ui/framework/panel_manager.h"
+#include "ui/widgets/card_creater.h"
+#include "ui/widgets/ui_widget_depth_fixer.h"
 
 namespace QM_PalaceStruggle {
 
@@ -236,6 +243,53 @@ void TargetRoomInfo::drawInteraction(const CPalace& palace) {
     }
     show(_naughtyRoot, true);
     if (gui::UILabel* label = _naughtyDescription.get()) label->setText(record->naughtydes());
+}
+
+// ---------------------------------------------------------------- portrait
+
+void TargetPlayerHead::describe(engine::Fields& f) { f.ref("_roleIconRoot", &TargetPlayerHead::_roleIconRoot); }
+
+void TargetPlayerHead::start() {
+    engine::GameObject* root = _roleIconRoot.get();
+    if (root == nullptr) return;
+    m_subs += gui::UIEventListener::Get(*root)->subscribeClick(
+        [self = engine::Ref<TargetPlayerHead>(this)](engine::GameObject&) {
+            if (self) self->onPress();
+        },
+        this);
+}
+
+void TargetPlayerHead::setData(const C_PSPlayerInfo& info, float scale) {
+    if (!info.m_RoleDisplay) return;
+    const module_define::PBRoleDisplay& role = *info.m_RoleDisplay;
+    m_RoleId = role.role_id();
+    m_IsNpc = info.m_TargetType == module_palace::E_TARGET_TYPE_NPC ||
+              info.m_TargetType == module_palace::E_TARGET_TYPE_SPECIAL_NPC;
+    if (ui::CardBase* old = m_Card.get()) engine::destroyNow(old->gameObject());
+    m_Card = nullptr;
+    ui::CardBase* card = m_IsNpc ? ui::CardCreater::CreateNpcCard(m_RoleId, false)
+                                 : ui::CardCreater::CreateHeroFace(role, false);
+    if (card == nullptr) return;
+    engine::GameObject* root = _roleIconRoot.get();
+    if (root == nullptr) {
+        engine::destroyNow(card->gameObject());
+        return;
+    }
+    engine::Transform& t = card->gameObject()->transform();
+    t.setParent(&root->transform(), false);
+    t.setLocalPosition({0, 0, 0});
+    t.setLocalScale({scale, scale, scale});
+    ui::UIWidgetDepthFixer::setBaseDepth(*card->gameObject(), kBaseDepth);
+    m_Card = card;
+}
+
+void TargetPlayerHead::onPress() {
+    if (m_IsNpc) {
+        ui::PanelManager::Instance().ShowToast(ui::ToastData(core::LanguageUtil::Get("Ranks_Npc_Tip"), 0.8f));
+        return;
+    }
+    // Its reply opens the role's information screen.
+    if (m_RoleId > 0) features::HeroRequests::RoleInfo(m_RoleId);
 }
 
 }  // namespace QM_PalaceStruggle

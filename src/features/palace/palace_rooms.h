@@ -1,6 +1,7 @@
 // The room widgets on the palace buttons: the own palace's (`RoomInfo`) and a visited palace's
 // (`TargetRoomInfo`). Both show the palace's state and, while it produces, the five beans and
-// the time; both advance the palace's production clock every frame.
+// the time; both advance the palace's production clock every frame. `TargetPlayerHead` is the
+// visited player's portrait card on the main screen and the target popup.
 #pragma once
 
 #include <vector>
@@ -8,6 +9,7 @@
 #include "engine/component.h"
 #include "engine/object.h"
 #include "features/palace/palace_model.h"
+#include "ui/widgets/card_base.h"
 
 namespace engine {
 class Fields;
@@ -92,6 +94,30 @@ protected:
 private:
     void drawInteraction(const CPalace& palace);
     EPalaceTargetType m_origin = module_palace::E_PALACE_TARGET_TYPE_EXPLORE;
+};
+
+// The visited player's portrait: a non-player's leader card or the player's face card under
+// `_roleIconRoot`. Pressing it tells a non-player apart, or asks for the player's information.
+class TargetPlayerHead : public engine::Behaviour {
+public:
+    static constexpr int kBaseDepth = 15;
+
+    engine::Ref<engine::GameObject> _roleIconRoot;
+
+    void start() override;
+    // Nothing without a role display; otherwise the card replaces the one shown before.
+    void setData(const C_PSPlayerInfo& info, float scale);
+    void onPress();
+    ui::CardBase* card() const { return m_Card.get(); }
+    int roleId() const { return m_RoleId; }
+    bool isNpc() const { return m_IsNpc; }
+    static void describe(engine::Fields& f);
+
+private:
+    engine::Ref<ui::CardBase> m_Card;
+    int m_RoleId = 0;
+    bool m_IsNpc = false;
+    engine::Subscriptions m_subs;
 };
 
 }  // namespace QM_PalaceStruggle

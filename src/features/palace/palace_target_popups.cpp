@@ -18,6 +18,8 @@
 #include "features/items/pack_data.h"
 #include "features/palace/palace_display.h"
 #include "features/palace/palace_requests.h"
+#include "features/palace/palace_rooms.h"
+#include "features/social/title_manager.h"
 #include "gui/button.h"
 #include "gui/label.h"
 #include "gui/sprite.h"
@@ -115,7 +117,9 @@ void PanelTargetPopup::describe(engine::Fields& f) {
         .ref("_btnClose", &P::_btnClose)
         .ref("_labelAttackPlayerVip", &P::_labelAttackPlayerVip)
         .ref("_labelAttackPlayerYueka", &P::_labelAttackPlayerYueka)
-        .ref("HaremAnimRoot", &P::HaremAnimRoot);
+        .ref("HaremAnimRoot", &P::HaremAnimRoot)
+        .ref("_targetPlayerHeadImage", &P::_targetPlayerHeadImage)
+        .ref("_targetTitle", &P::_targetTitle);
 }
 
 CPalace* PanelTargetPopup::palace() const {
@@ -147,11 +151,14 @@ void PanelTargetPopup::refresh() {
     CPalace* p = palace();
     if (p == nullptr) return;
     setText(_title, p->IdentityAndProduceInfo().m_sPalaceName);
-    if (const auto& role = palaceModel().TargetPlayer().PlayerInfo().m_RoleDisplay) {
+    const C_PSPlayerInfo& info = palaceModel().TargetPlayer().PlayerInfo();
+    if (TargetPlayerHead* head = _targetPlayerHeadImage.get()) head->setData(info, 0.8f);
+    if (const auto& role = info.m_RoleDisplay) {
         if (engine::GameObject* month = _labelAttackPlayerYueka.get())
             month->setActive(role->is_month_active() > 0);
         if (ui::UISprites* vip = _labelAttackPlayerVip.get())
             vip->setSpriteNames(vipSprites(role->vip_lvl()));
+        showTargetTitle(mTargetTitle, _targetTitle.get(), _labelAttackPlayerVip.get(), *role);
         m_vipAnchor.mark();
     }
     showHaremPicture(*p);
@@ -178,7 +185,7 @@ void PanelTargetPopup::refresh() {
 void PanelTargetPopup::update() {
     gui::UILabel* title = _title.get();
     m_vipAnchor.step(_labelAttackPlayerVip.get(), _labelAttackPlayerYueka.get(),
-                     title ? title->gameObject() : nullptr);
+                     title ? title->gameObject() : nullptr, mTargetTitle.get());
 }
 
 void PanelTargetPopup::showHaremPicture(const CPalace& palace) {

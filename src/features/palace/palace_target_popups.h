@@ -22,8 +22,13 @@ class UITexture;
 namespace ui {
 class UISprites;
 }
+namespace features {
+class TitleSpt;
+}
 
 namespace QM_PalaceStruggle {
+
+class TargetPlayerHead;
 
 // What one section (bless, curse, rob) of the target popup offers.
 struct TargetSection {
@@ -57,8 +62,12 @@ public:
     engine::Ref<ui::UISprites> _labelAttackPlayerVip;
     engine::Ref<engine::GameObject> _labelAttackPlayerYueka;
     engine::Ref<gui::UITexture> HaremAnimRoot;
+    // The visited player's portrait and the holder of their title.
+    engine::Ref<TargetPlayerHead> _targetPlayerHeadImage;
+    engine::Ref<engine::GameObject> _targetTitle;
 
     PanelTargetPopup();
+    features::TitleSpt* targetTitle() const { return mTargetTitle.get(); }
     void initialize(const core::BundlePtr& bundle) override;
     bool onBackKey() override;
     void update() override;
@@ -76,7 +85,8 @@ private:
     void close();
     void showHaremPicture(const CPalace& palace);
     bool m_pictureTried = false;
-    VipRowAnchor m_vipAnchor{3, 4};
+    VipRowAnchor m_vipAnchor{3, 4, 5};
+    engine::Ref<features::TitleSpt> mTargetTitle;
     int m_palaceId = 0;
     EPalaceTargetType m_from = module_palace::E_PALACE_TARGET_TYPE_EXPLORE;
     net::PendingRequest m_guard;

@@ -19,6 +19,7 @@ void registerPalaceComponents() {
     engine::ComponentTypes::add<Palace3D>("Palace3D");
     engine::ComponentTypes::add<PalaceBuff>("PalaceBuff");
     engine::ComponentTypes::add<TargetRoomInfo>("TargetRoomInfo");
+    engine::ComponentTypes::add<TargetPlayerHead>("TargetPlayerHead");
     engine::ComponentTypes::add<HaremPopup>("HaremPopup");
     engine::ComponentTypes::add<PanelAssignHaremPopup>("PanelAssignHaremPopup");
     engine::ComponentTypes::add<PalaceServePopup>("PalaceServePopup");

@@ -22,6 +22,7 @@ void registerSocialComponents() {
     engine::ComponentTypes::add<MailContentPopup>("MailContentPopup");
     engine::ComponentTypes::add<RoleCardInfoPopup>("RoleCardInfoPopup");
     engine::ComponentTypes::add<TitleTips>("TitleTips");
+    engine::ComponentTypes::add<TitleSpt>("TitleSpt");
     engine::ComponentTypes::add<FriendsPopup>("FriendsPopup");
     engine::ComponentTypes::add<FriendsItem>("FriendsItem");
     engine::ComponentTypes::add<AddFriendPopup>("AddFriendPopup");

@@ -11,6 +11,9 @@
 #include "engine/fields.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
+#include "engine/templates.h"
+#include "engine/transform.h"
+#include "engine/world.h"
 #include "features/social/title_config.h"
 #include "features/team/team_services.h"
 #include "gui/event_listener.h"
@@ -98,6 +101,42 @@ void TitleTips::refresh() {
 void TitleTips::describe(engine::Fields& f) {
     PanelBase::describe(f);
     f.ref("m_text", &TitleTips::m_text);
+}
+
+TitleSpt* TitleManager::Creattitle(engine::Transform* parent, int boxColliderDepth, int spriteDepth,
+                                   const module_define::PBTitleDisplay* title, bool isMyself) {
+    if (parent == nullptr) return nullptr;
+    engine::GameObject* go = engine::Templates::instantiate(TitleSpt::kPath, parent->gameObject());
+    TitleSpt* spt = go ? go->getComponent<TitleSpt>() : nullptr;
+    if (spt == nullptr) {
+        engine::Log::error(std::string("title widget: no TitleSpt in ") + TitleSpt::kPath);
+        if (go) engine::destroyNow(go);
+        return nullptr;
+    }
+    go->transform().setLocalPosition({0, 0, 0});
+    go->transform().setLocalScale({1, 1, 1});
+    if (gui::UIWidget* area = spt->widget()) area->setDepth(boxColliderDepth);
+    if (gui::UISprite* sprite = spt->m_titleSprite.get()) sprite->setDepth(spriteDepth);
+    spt->Refresh(title, isMyself);
+    return spt;
+}
+
+void TitleSpt::describe(engine::Fields& f) { f.ref("m_titleSprite", &TitleSpt::m_titleSprite); }
+
+gui::UIWidget* TitleSpt::widget() const { return gameObject()->getComponent<gui::UIWidget>(); }
+
+void TitleSpt::Refresh(const module_define::PBTitleDisplay* title, bool isMyself) {
+    gui::UISprite* sprite = m_titleSprite.get();
+    const bool shown = title != nullptr && title->title_id() >= 1 &&
+                       !TitleManager::GetTitle(title->title_id()).empty() && sprite != nullptr;
+    gameObject()->setActive(shown);
+    if (!shown) return;
+    TitleManager::setTitleSprite(sprite, *title);
+    TitleTipManager::RegisterTipEvent(*gameObject(), *title, isMyself);
+}
+
+void TitleSpt::UpdateAnchors() {
+    if (gui::UIWidget* w = widget()) w->updateAnchors();
 }
 
 void installTitleServices() {

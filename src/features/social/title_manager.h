@@ -10,6 +10,7 @@
 
 namespace engine {
 class GameObject;
+class Transform;
 }
 namespace gui {
 class UILabel;
@@ -21,9 +22,17 @@ class PBTitleDisplay;
 
 namespace features {
 
+class TitleSpt;
+
 class TitleManager : public core::Singleton<TitleManager> {
 public:
     static constexpr int kKeepDepth = -100;
+
+    // Makes the title widget ("panels/title/titlespt") under `parent`: its press area at
+    // `boxColliderDepth`, its picture at `spriteDepth`, showing `title` (hidden for none).
+    // Null for a missing parent or template.
+    static TitleSpt* Creattitle(engine::Transform* parent, int boxColliderDepth, int spriteDepth,
+                                const module_define::PBTitleDisplay* title, bool isMyself);
 
     // The title's picture name: empty for 0, an id without a record or a record without one.
     static std::string GetTitle(int titleId);
@@ -50,9 +59,32 @@ void installTitleServices();
 
 }  // namespace features
 
+#include "engine/object.h"
 #include "ui/framework/panel_base.h"
 
+namespace gui {
+class UIWidget;
+}
+
 namespace features {
+
+// The title widget beside a role's name: the title's picture, whose press shows the title's
+// tip. The root's widget carries the press area and the anchors a screen lays it out by.
+class TitleSpt : public engine::Behaviour {
+public:
+    static constexpr const char* kPath = "panels/title/titlespt";
+
+    engine::Ref<gui::UISprite> m_titleSprite;
+
+    // Shows the title, or hides the widget for no title (a null one, id 0 or an id without a
+    // picture).
+    void Refresh(const module_define::PBTitleDisplay* title, bool isMyself);
+    // The root's widget, when the template gives it one.
+    gui::UIWidget* widget() const;
+    // Lays the widget out again after what it is anchored to has moved.
+    void UpdateAnchors();
+    static void describe(engine::Fields& f);
+};
 
 // The tip box of a pressed title ("panels/title/TitleTips"): bundle "title" (a
 // module_define::PBTitleDisplay) and "isSelf".

@@ -1,7 +1,8 @@
 // What the palace screens show beyond their texts: the currency bar and when it rereads, the
 // visited player's VIP row and month-card mark, the hero faces and interaction marks of the room
 // widgets, the gold palace look of button 1, the transition animation and the cover's fades, the
-// harem choice under a tutorial guide, and the scene rotator's drags, slides and springs.
+// harem choice under a tutorial guide, the visited player's portrait and title, the store-review
+// layout, the release of the screen's assets, and the scene rotator's drags, slides and springs.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,14 +10,22 @@
 #include "app/session_handlers.h"
 #include "core/msg_id.h"
 #include "engine/render/particles.h"
+#include "engine/resources.h"
+#include "features/social/title_config.h"
+#include "features/social/title_manager.h"
 #include "features/palace/palace_own_popups.h"
+#include "features/palace/palace_target_popups.h"
 #include "features/palace/palace_rooms.h"
 #include "features/palace/palace_scene.h"
 #include "features/palace/palace_services.h"
+#include "gui/button.h"
 #include "gui/label.h"
 #include "gui/sprite.h"
 #include "gui/tweens.h"
 #include "palace_server_fixture.h"
+#include "platform/plat_form_interface.h"
+#include "protocol/module_chat.pb.h"
+#include "ui/widgets/card_creater.h"
 #include "ui/widgets/ui_effect_config.h"
 #include "ui/widgets/ui_gesture.h"
 #include "ui/widgets/ui_sprites.h"
@@ -259,6 +268,202 @@ TEST_F(PalaceLooks, UnderAGuideTheSecondHeroIsPickedAndConfirmTriggersTheGuide) 
         EXPECT_EQ(bundles[0]->getValue<int>("trigger"), PanelAssignHaremPopup::kPlaceSelectTrigger);
         m_subs.reset();
     }
+}
+
+// Cards named after what they show: "npc:<id>" or "face:<role id>".
+class NamedCards : public ui::ICardMaker {
+public:
+    ui::CardBase* newSmallHeroCard() override { return make(); }
+    ui::CardBase* newSmallItemCard() override { return make(); }
+    void setHeroId(ui::CardBase& card, int32_t id) override { name(card, "hero:", id); }
+    void setNpcId(ui::CardBase& card, int32_t id) override { name(card, "npc:", id); }
+    void setItem(ui::CardBase& card, int32_t id, bool) override { name(card, "item:", id); }
+    void setHeroCardFace(ui::CardBase& card, const module_define::PBRoleDisplay& role) override {
+        name(card, "face:", role.role_id());
+    }
+
+private:
+    static ui::CardBase* make() {
+        auto* go = engine::GameObject::create("Card");
+        go->addComponent<gui::UIWidget>()->setDepth(0);
+        engine::GameObject::create("Frame", go)->addComponent<gui::UIWidget>()->setDepth(2);
+        return go->addComponent<ui::CardBase>();
+    }
+    static void name(ui::CardBase& card, const char* kind, int32_t id) {
+        card.gameObject()->engine::Object::setName(kind + std::to_string(id));
+    }
+};
+
+class PalaceTargetLooks : public PalaceLooks {
+protected:
+    PalaceTargetLooks() {
+        ui::CardCreater::install(std::make_shared<NamedCards>());
+        config::ProtoManager::Instance().setProto(std::make_shared<features::TitleConfig>(), true);
+    }
+    ~PalaceTargetLooks() override {
+        ui::CardCreater::install(nullptr);
+        platform::PlatFormInterface::Instance().setServerId(0);
+    }
+    void visit(int kind, int titleId, int roleId = 8002) {
+        const std::vector<mp::PBPalace> list = {palace(1, 1001, 130)};
+        mp::PBMsgExploreRes res;
+        res.set_target_type(kind);
+        res.mutable_role_display()->set_role_id(roleId);
+        res.mutable_role_display()->set_vip_lvl(3);
+        if (titleId >= 0) res.mutable_role_display()->mutable_title_display()->set_title_id(titleId);
+        for (const auto& p : list) *res.mutable_palace_list()->add_palace_list() = p;
+        deliver(mp::ID_S2C_CUR_TARGET_RES, res);
+    }
+    static engine::Transform* cardRoot() {
+        PanelPalacePlayerPopup* s = screen();
+        return s && s->_targetPlayerHeadImage
+                   ? s->_targetPlayerHeadImage->gameObject()->transform().find("CardRoot")
+                   : nullptr;
+    }
+};
+
+TEST_F(PalaceTargetLooks, ThePortraitShowsTheTargetsCardAndAPressAsksForThePlayerOrRefusesANpc) {
+    struct Case {
+        int kind;
+        int roleId;
+        const char* card;  // a non-player's card is its team's leader
+        bool npc;
+    };
+    const Case cases[] = {
+        {mp::E_TARGET_TYPE_PLAYER, 8002, "face:8002", false},
+        {mp::E_TARGET_TYPE_NPC, 101, "npc:1002001", true},
+        {mp::E_TARGET_TYPE_SPECIAL_NPC, 102, "npc:1002002", true},
+        {mp::E_TARGET_TYPE_NONE, 8003, "face:8003", false},
+    };
+    openHost({palace(1)});
+    size_t asked = 0;
+    for (const Case& c : cases) {
+        visit(c.kind, 0, c.roleId);
+        engine::Transform* root = cardRoot();
+        ASSERT_NE(root, nullptr);
+        ASSERT_EQ(root->childCount(), 1) << "kind " << c.kind << ": the card replaces the one before";
+        engine::GameObject* card = root->child(0)->gameObject();
+        EXPECT_EQ(card->name(), c.card) << "kind " << c.kind;
+        EXPECT_EQ(card->transform().localScale().x, 1.0f);
+        EXPECT_EQ(card->getComponent<gui::UIWidget>()->depth(), TargetPlayerHead::kBaseDepth);
+        EXPECT_EQ(card->transform().find("Frame")->gameObject()->getComponent<gui::UIWidget>()->depth(),
+                  TargetPlayerHead::kBaseDepth + 2)
+            << "the card's depths keep their gaps above the base";
+
+        TargetPlayerHead* head = screen()->_targetPlayerHeadImage.get();
+        EXPECT_EQ(head->isNpc(), c.npc);
+        ASSERT_TRUE(run("tap " + std::string(kMain) + "TargetPalaceTopRoot/HeadImage/CardRoot\nwait 1\n"));
+        const auto requests = sent(module_chat::ID_CHAT_ROLE_INFO_REQ);
+        if (c.npc) {
+            EXPECT_EQ(requests.size(), asked) << "kind " << c.kind << ": nothing is asked for a court lady";
+            ASSERT_FALSE(toasts().empty());
+            EXPECT_EQ(toasts().back(), core::LanguageUtil::Get("Ranks_Npc_Tip"));
+        } else {
+            ASSERT_EQ(requests.size(), ++asked) << "kind " << c.kind;
+            EXPECT_EQ(requests.back().as<module_chat::PBMsgChatRoleInfoReq>()->role_id(), c.roleId);
+        }
+    }
+}
+
+TEST_F(PalaceTargetLooks, ThePortraitWithoutARoleDisplayKeepsItsCardAndTheTargetPopupScalesIt) {
+    C_PSPlayerInfo none;
+    openHost({palace(1)});
+    visit(mp::E_TARGET_TYPE_PLAYER, 1);
+    TargetPlayerHead* head = screen()->_targetPlayerHeadImage.get();
+    ui::CardBase* before = head->card();
+    ASSERT_NE(before, nullptr);
+    head->setData(none, 1.0f);
+    EXPECT_EQ(head->card(), before) << "no role display: the card stays";
+    EXPECT_EQ(head->roleId(), 8002);
+
+    core::BundlePtr bundle = core::Bundle::create();
+    bundle->setValue("SelfPalaceID", 1);
+    bundle->setValue("From", static_cast<int>(mp::E_PALACE_TARGET_TYPE_EXPLORE));
+    ui::PanelManager::Instance().ShowPopup(PanelTargetPopup::kPath, bundle);
+    frames(3);
+    auto* popup =
+        dynamic_cast<PanelTargetPopup*>(ui::PanelManager::Instance().CheckPanelBase(PanelTargetPopup::kPath));
+    ASSERT_TRUE(popup && popup->_targetPlayerHeadImage);
+    ui::CardBase* card = popup->_targetPlayerHeadImage->card();
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->gameObject()->name(), "face:8002");
+    EXPECT_FLOAT_EQ(card->gameObject()->transform().localScale().x, 0.8f);
+    ASSERT_NE(popup->targetTitle(), nullptr) << "the popup shows the title too";
+    EXPECT_TRUE(popup->targetTitle()->gameObject()->activeSelf());
+}
+
+TEST_F(PalaceTargetLooks, TheTitleIsMadeOnceBesideTheVipRowAndRefreshedOrHidden) {
+    struct Case {
+        int titleId;  // -1: the display carries no title
+        bool shown;
+    };
+    const Case cases[] = {{1, true}, {0, false}, {99, false}, {-1, false}, {1, true}};
+    openHost({palace(1)});
+    features::TitleSpt* first = nullptr;
+    for (const Case& c : cases) {
+        visit(mp::E_TARGET_TYPE_PLAYER, c.titleId);
+        frames(6);
+        PanelPalacePlayerPopup* s = screen();
+        features::TitleSpt* title = s->targetTitle();
+        ASSERT_NE(title, nullptr) << "title " << c.titleId;
+        if (!first) first = title;
+        EXPECT_EQ(title, first) << "made once, then refreshed";
+        EXPECT_EQ(title->gameObject()->transform().parent(), &s->_targetTitle->transform());
+        EXPECT_EQ(title->gameObject()->activeSelf(), c.shown) << "title " << c.titleId;
+        EXPECT_EQ(title->widget()->depth(), -2);
+        EXPECT_EQ(title->m_titleSprite->depth(), s->_labelAttackPlayerVip->depth());
+        EXPECT_EQ(title->widget()->leftAnchor().target.get(), &s->_labelAttackPlayerVip->gameObject()->transform());
+    }
+}
+
+TEST_F(PalaceTargetLooks, AWidgetWithoutAParentIsNotMade) {
+    module_define::PBTitleDisplay title;
+    title.set_title_id(1);
+    EXPECT_EQ(features::TitleManager::Creattitle(nullptr, -2, 5, &title, false), nullptr);
+}
+
+TEST_F(PalaceTargetLooks, StoreReviewServersPutTheGoldStorageInTheAttendingButtonsPlace) {
+    struct Case {
+        int serverId;
+        bool shielded;
+    };
+    const Case cases[] = {{73999, true}, {135995, true}, {1001, false}};
+    for (const Case& c : cases) {
+        platform::PlatFormInterface::Instance().setServerId(c.serverId);
+        openHost({palace(1)});
+        PanelPalacePlayerPopup* s = screen();
+        ASSERT_NE(s, nullptr);
+        engine::GameObject& gold = *s->buttonGoldStorage->gameObject();
+        engine::GameObject& shiqin = *s->buttonShiQin->gameObject();
+        const bool moved = gold.transform().localPosition().x == shiqin.transform().localPosition().x &&
+                           gold.transform().localPosition().y == shiqin.transform().localPosition().y;
+        EXPECT_EQ(moved, c.shielded) << "server " << c.serverId;
+        EXPECT_EQ(shiqin.activeSelf(), !c.shielded) << "server " << c.serverId;
+        EXPECT_TRUE(gold.activeSelf());
+        ui::PanelManager::Instance().ClosePopup(PanelPalacePlayerPopup::kPath);
+        frames(2);
+    }
+}
+
+TEST_F(PalaceTargetLooks, ClosingTheScreenDropsItsAnimationAndRoomsAndReleasesUnusedAssets) {
+    openHost({palace(1), palace(2)});
+    PanelPalacePlayerPopup* s = screen();
+    ASSERT_NE(s, nullptr);
+    engine::Ref<engine::GameObject> anim(s->transitionAnimation());
+    ASSERT_TRUE(anim);
+    engine::Ref<engine::GameObject> room(find("HostPalaceInfoRoot/HostPalaceInfo1"));
+    ASSERT_TRUE(room);
+    // A picture loaded while the palace showed and held by nothing now.
+    std::weak_ptr<engine::Texture2D> held = engine::Resources::loadTexture("textures/bg_role");
+    ASSERT_FALSE(held.expired()) << "cached until a release";
+    const int releases = engine::Resources::unloadUnusedAssetsCount();
+
+    ui::PanelManager::Instance().ClosePopup(PanelPalacePlayerPopup::kPath);
+    frames(2);
+    EXPECT_FALSE(anim);
+    EXPECT_FALSE(room);
+    EXPECT_GT(engine::Resources::unloadUnusedAssetsCount(), releases);
+    EXPECT_TRUE(held.expired()) << "released with the screen";
 }
 
 // ---------------------------------------------------------------- the scene rotator

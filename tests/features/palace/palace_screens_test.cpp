@@ -56,16 +56,6 @@ protected:
         }
         return ids;
     }
-    static std::vector<std::string> toasts() {
-        std::vector<std::string> out;
-        auto* root = engine::GameObject::find("UIRoot/AlertCanvas");
-        if (!root) return out;
-        for (int i = 0; i < root->transform().childCount(); ++i) {
-            auto* toast = root->transform().child(i)->gameObject()->getComponent<ui::ToastTemplate>();
-            if (toast && toast->mTextContent) out.push_back(toast->mTextContent->text());
-        }
-        return out;
-    }
     static mp::PBPalace shielded(mp::PBPalace p) {
         p.set_avoid_war(true);
         return p;

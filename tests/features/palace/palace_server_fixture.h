@@ -7,8 +7,10 @@
 #include "features/palace/register_palace.h"
 #include "features/palace/palace_player_popup.h"
 #include "features/palace/palace_requests.h"
+#include "features/social/social_install.h"
 #include "palace_fixture.h"
 #include "testing/server/test_server.h"
+#include "ui/framework/dialogs/toast.h"
 
 namespace palacetest {
 
@@ -17,6 +19,8 @@ protected:
     PalaceServerTest() {
         buildUi();
         registerPalaceComponents();
+        // The title widget the target screens show.
+        features::registerSocialComponents();
         for (const char* stub : {"panels/GainPropPopup", "panels/BattleLosePopup"})
             stubScreen(stub);
         installPalace();
@@ -45,6 +49,17 @@ protected:
         for (size_t i = 1; i < stack.size(); ++i) {
             const std::string& path = stack[i]->path();
             out.push_back(path.substr(path.rfind('/') + 1));
+        }
+        return out;
+    }
+    // The texts of the toasts showing now.
+    static std::vector<std::string> toasts() {
+        std::vector<std::string> out;
+        auto* root = engine::GameObject::find("UIRoot/AlertCanvas");
+        if (!root) return out;
+        for (int i = 0; i < root->transform().childCount(); ++i) {
+            auto* toast = root->transform().child(i)->gameObject()->getComponent<ui::ToastTemplate>();
+            if (toast && toast->mTextContent) out.push_back(toast->mTextContent->text());
         }
         return out;
     }

@@ -153,16 +153,6 @@ protected:
     }
     static PreStartPage& pre() { return *popup()->mprePage; }
     static StartedPage& page() { return *popup()->mstartedPage; }
-    static std::vector<std::string> toasts() {
-        std::vector<std::string> out;
-        auto* root = engine::GameObject::find("UIRoot/AlertCanvas");
-        for (int i = 0; root && i < root->transform().childCount(); ++i) {
-            auto* toast =
-                root->transform().child(i)->gameObject()->getComponent<ui::ToastTemplate>();
-            if (toast && toast->mTextContent) out.push_back(toast->mTextContent->text());
-        }
-        return out;
-    }
     void giveItems(int id, int num) {
         google::protobuf::RepeatedPtrField<module_props::PBPropsGrid2> grids;
         auto* grid = grids.Add();

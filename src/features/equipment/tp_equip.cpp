@@ -19,6 +19,7 @@
 #include "features/equipment/equip_team.h"
 #include "features/equipment/equipment_net.h"
 #include "features/equipment/equips_up_popup.h"
+#include "features/equipment/equip_detail_popup.h"
 #include "features/equipment/equip_upgrate.h"
 #include "features/items/item_card.h"
 #include "features/items/item_config.h"

@@ -91,6 +91,11 @@ void fillGrid(const BagItem& item, mp::PBPropsGrid2& grid) {
     info->set_props_num(item.count);
     if (item.param1 != 0) info->set_props_param1(item.param1);
     if (item.param2 != 0) info->set_props_param2(item.param2);
+    if (item.refineDegree != 0 || item.maxRefineDegree != 0) {
+        mp::PBEquipObj2* equip = grid.mutable_props()->mutable_props_extend()->mutable_equip();
+        equip->set_refine_degree(item.refineDegree);
+        equip->set_max_refine_degree(item.maxRefineDegree);
+    }
 }
 
 module_core::PBRoleNumericalValue PlayerState::numerical(

@@ -39,6 +39,10 @@ struct BagItem {
     // leave them out.
     std::int32_t param1 = 0;
     std::int32_t param2 = 0;
+    // An equipment grid's refining experience and the experience of its next star (0: none
+    // sent).
+    std::int32_t refineDegree = 0;
+    std::int32_t maxRefineDegree = 0;
 };
 
 struct OwnedHero {

@@ -27,6 +27,7 @@
 #include "features/equipment/equip_resonate_config.h"
 #include "features/equipment/equip_team.h"
 #include "features/equipment/equip_upgrade_cost_config.h"
+#include "features/equipment/equip_detail_popup.h"
 #include "features/equipment/equip_upgrate.h"
 #include "features/equipment/equipment_item_services.h"
 #include "features/equipment/equipment_net.h"

@@ -89,14 +89,6 @@ void MaterialItem::describe(engine::Fields& f) {
 
 void MaterialItem::ensureCard(float scale) {
     if (!_itemCard) _itemCard = makeEquipCard(*gameObject(), static_cast<int>(ItemCard::CardSize::Small), scale);
-    if (!m_click) {
-        engine::Ref<MaterialItem> self(this);
-        m_click = gui::UIEventListener::Get(*gameObject())->subscribeClick(
-            [self](engine::GameObject&) {
-                if (self) self->onClick();
-            },
-            this);
-    }
 }
 
 void MaterialItem::SetMaterial(int id, int num) {

@@ -57,7 +57,7 @@ public:
     int ItemId() const { return mItemId; }
     int MaxCount() const { return mMax; }
     int Num() const { return mNum; }
-    void onClick();
+    void onClick() override;
 
     static void describe(engine::Fields& f);
 
@@ -65,7 +65,6 @@ private:
     void ensureCard(float scale);
 
     engine::Ref<ItemCard> _itemCard;
-    engine::Subscription m_click;
     int mItemId = 0;
     int mNum = 0;
     int mMax = 0;

@@ -103,17 +103,6 @@ int EquipJLItem::badgeWidth(int chars) { return std::clamp(13 * chars, 20, 80); 
 void EquipJLItem::bindOnce() {
     if (!m_subs.empty()) return;
     engine::Ref<EquipJLItem> self(this);
-    gui::UIEventListener* tile = gui::UIEventListener::Get(*gameObject());
-    m_subs += tile->subscribeClick(
-        [self](engine::GameObject&) {
-            if (self) self->onClick();
-        },
-        this);
-    m_subs += tile->subscribePress(
-        [self](engine::GameObject&, bool pressed) {
-            if (self) self->onPress(pressed);
-        },
-        this);
     if (mBtnMunis) {
         gui::UIEventListener* minus = gui::UIEventListener::Get(*mBtnMunis);
         m_subs += minus->subscribeClick(
@@ -122,7 +111,7 @@ void EquipJLItem::bindOnce() {
             },
             this);
     }
-    // Press and drag over a tile (and its minus button) scroll the list behind it.
+    // Press and drag over the minus button scroll the list too.
     auto forward = [&](engine::GameObject& from) {
         gui::UIEventListener* listener = gui::UIEventListener::Get(from);
         m_subs += listener->subscribePress(
@@ -136,7 +125,6 @@ void EquipJLItem::bindOnce() {
             },
             this);
     };
-    forward(*gameObject());
     if (mBtnMunis) forward(*mBtnMunis);
 }
 
@@ -201,6 +189,12 @@ void EquipJLItem::onClick() {
 void EquipJLItem::onPress(bool pressed) {
     mIsPress = pressed;
     if (pressed) mPressStartTime = engine::World::current().time().realtimeSinceStartup();
+    // Press and drag over a tile scroll the list behind it.
+    if (mGoParent) engine::deliver(*mGoParent, engine::Message::press(pressed));
+}
+
+void EquipJLItem::onDrag(engine::Vec2 delta) {
+    if (mGoParent) engine::deliver(*mGoParent, engine::Message::drag(delta));
 }
 
 void EquipJLItem::update() {

@@ -82,8 +82,9 @@ public:
     // The count badge's width for a count text of `chars` characters: 13 each, 20 to 80.
     static int badgeWidth(int chars);
 
-    void onClick();
-    void onPress(bool pressed);
+    void onClick() override;
+    void onPress(bool pressed) override;
+    void onDrag(engine::Vec2 delta) override;
     void update() override;
     static void describe(engine::Fields& f);
 

@@ -87,7 +87,7 @@ std::int32_t freePos(const PlayerState& player) {
 }  // namespace
 
 const std::vector<EquipEvoStep>& equipEvoSteps() {
-    static const std::vector<EquipEvoStep> steps = {{61001, 61005, 40002, 1, 500}};
+    static const std::vector<EquipEvoStep> steps = {{61001, 61005, 40101, 2, 500}};
     return steps;
 }
 
@@ -120,7 +120,8 @@ void addEquipmentSample(PlayerState& player) {
     for (std::int32_t id : {61001, 61002, 61003, 61004})
         player.bag.push_back({pos++, mp::DROP_TYPE_EQUIP, id, 1, 9, 0, 0, refineExpForStar(0)});
     player.bag.push_back({pos++, mp::DROP_TYPE_EQUIP, 61005, 1, 1, 0, 0, refineExpForStar(0)});
-    player.bag.push_back({pos, mp::DROP_TYPE_PROPS, 50001, 12});
+    player.bag.push_back({pos++, mp::DROP_TYPE_PROPS, 50001, 12});
+    player.bag.push_back({pos, mp::DROP_TYPE_PROPS, 40101, 3});
 }
 
 EquipmentWorld::EquipmentWorld(GameWorld& world) {

@@ -21,6 +21,10 @@
 #include "features/equipment/equip_change_popup.h"
 #include "features/equipment/equip_compose_config.h"
 #include "features/equipment/equip_config.h"
+#include "features/equipment/equip_evo_config.h"
+#include "features/equipment/equip_evolution.h"
+#include "features/equipment/equip_jing_lian.h"
+#include "features/items/material_config.h"
 #include "features/equipment/equip_fragment_compose_popup.h"
 #include "features/equipment/equip_resonate_popup.h"
 #include "features/equipment/equip_grow_config.h"
@@ -441,3 +445,123 @@ TEST_F(EquipmentRoad, TheResultPopupClosesItselfWhenTheLevelsDoNotMatch) {
 }
 
 }  // namespace
+
+// The detail popup's evolution and refining views against the world: a double tap evolves once,
+// the finishing animation keeps the upgrade and refining tabs shut until it ends on the driven
+// clock, refining with nothing picked sends nothing, and the picks (by tap and by holding a
+// tile) are spent as the world counts them. Composing from fragments takes the requirement.
+TEST_F(EquipmentRoad, EvolveThenRefineFromTheDetailPopupAndComposeAPiece) {
+    config::ProtoManager& protos = config::ProtoManager::Instance();
+    protos.setProto(std::make_shared<EquipEvoConfig>(), true);
+    protos.setProto(std::make_shared<MaterialConfig>(), true);
+    module_hero::PBHeroPropsPos e;
+    std::vector<module_hero::PBHeroPropsPos> pieces;
+    for (int part : {1, 2}) {
+        e.set_props_index(part);
+        e.set_props_pos(39 + part);
+        pieces.push_back(e);
+    }
+    ASSERT_TRUE(EquipRequests::onWearEquip(kTeamPos, pieces));
+    ASSERT_TRUE(run("wait 0.3s\n"));
+    const std::int64_t silver = server_().value(mp::NUMERICAL_SILVER);
+    ASSERT_GT(silver, 2000);
+
+    core::BundlePtr bundle = core::Bundle::create();
+    bundle->setValue("teamPos", kTeamPos);
+    bundle->setValue("type", static_cast<int>(EquipPartType::Evolution));
+    bundle->setValue("index", 1);
+    manager().ShowPopup(EquipDetailPopup::kPath, bundle);
+    frames(3);
+    auto* detail = dynamic_cast<EquipDetailPopup*>(manager().CheckPanelBase(EquipDetailPopup::kPath));
+    ASSERT_NE(detail, nullptr);
+    ASSERT_EQ(detail->view(), EquipPartType::Evolution);
+    EquipEvolution* evo = detail->mEvolution.get();
+    ASSERT_EQ(detail->activeView(), evo);
+    const std::string root = pathOf(detail) + "/Offset";
+    ASSERT_EQ(evo->materials().size(), 4u);
+    EXPECT_EQ(evo->materials()[0]->ItemId(), 40101);
+    EXPECT_EQ(evo->materials()[0]->_numLabel->text(), "3/2");
+    EXPECT_EQ(evo->materials()[1]->ItemId(), MaterialItem::kEmptyId);
+    EXPECT_TRUE(evo->m_btnEffect->activeSelf()) << "materials held and silver above the cost";
+    EXPECT_EQ(evo->m_cost->text(), "500");
+    EXPECT_EQ(evo->mLabelEquipName2->text(), "Golden hairpin");
+
+    evo->random().seed(7);
+    ASSERT_TRUE(run("tap " + root + "/Evolution/BtnEvo\n"));
+    evo->onClickEvo();  // a second tap before the reply
+    ASSERT_TRUE(run("wait 0.2s\n"));
+    EXPECT_EQ(world->refusals().size(), 0u);
+    EXPECT_EQ(server_().itemAt(40)->itemId, 61005);
+    EXPECT_EQ(server_().value(mp::NUMERICAL_SILVER), silver - 500) << "the double tap evolved once";
+    EXPECT_EQ(server_().itemCount(40101), 1);
+    EXPECT_TRUE(evo->isAnimation);
+    EXPECT_FALSE(evo->m_btnEvo->activeSelf());
+    EXPECT_EQ(evo->dotsInFlight(), 1) << "one material, one dot";
+    // Upgrade and refining are refused while the evolution plays; the view stays.
+    detail->onClickTab(EquipPartType::Upgrade);
+    detail->onClickTab(EquipPartType::JingLian);
+    EXPECT_EQ(detail->view(), EquipPartType::Evolution);
+    EXPECT_EQ(detail->activeView(), evo);
+    // The dot lands within 1 s, then the new piece fades in for 1.5 s.
+    ASSERT_TRUE(run("wait 1s\n"));
+    EXPECT_EQ(evo->dotsInFlight(), 0);
+    EXPECT_TRUE(evo->isAnimation);
+    ASSERT_TRUE(run("wait 1.6s\n"));
+    EXPECT_FALSE(evo->isAnimation);
+    EXPECT_TRUE(evo->m_btnEvo->activeSelf());
+    EXPECT_FALSE(evo->nextExist()) << "the golden hairpin is the line's last step";
+    EXPECT_EQ(evo->mLabelEquipName2->text(), "");
+    EXPECT_EQ(detail->mLabelName->text(), "Golden hairpin");
+
+    // Refining: tiles by experience, 40001 (5 each) before 40002 (15 each).
+    detail->onClickTab(EquipPartType::JingLian);
+    frames(2);
+    ASSERT_EQ(detail->view(), EquipPartType::JingLian);
+    EquipJingLian* jl = detail->mJingLian.get();
+    ASSERT_EQ(detail->activeView(), jl);
+    ASSERT_EQ(jl->tiles().size(), 2u);
+    EXPECT_EQ(jl->tiles()[0]->ItemId(), 40001);
+    EXPECT_EQ(jl->tiles()[1]->ItemId(), 40002);
+    EXPECT_EQ(jl->tiles()[1]->gameObject()->transform().localPosition().x, 92);
+    EXPECT_EQ(jl->mLabelExp->text(), "0/100");
+    const std::string tiles = root + "/JingLian/DragPanel/Tiles/";
+    ASSERT_TRUE(run("tap " + root + "/JingLian/BtnJingl\nwait 0.2s\n"));
+    EXPECT_FALSE(jl->guard().pending()) << "nothing picked: nothing sent";
+    EXPECT_EQ(server_().value(mp::NUMERICAL_SILVER), silver - 500);
+
+    ASSERT_TRUE(run("tap " + jl->tiles()[0]->gameObject()->path() + "\ntap " + jl->tiles()[0]->gameObject()->path() +
+                    "\nwait 0.1s\n"));
+    EXPECT_EQ(jl->picks().count(40001), 2);
+    EXPECT_EQ(jl->mLabelCoin->text(), "1500");
+    EXPECT_EQ(jl->mLabelExp->text(), "10/100");
+    EXPECT_EQ(jl->tiles()[0]->ItemNum(), 10);
+    // Holding the pearl tile: after 1 s one unit a frame until none is left (three).
+    ASSERT_TRUE(run("press " + jl->tiles()[1]->gameObject()->path() + " 1.5\nwait 0.1s\n"));
+    EXPECT_EQ(jl->picks().count(40002), 3);
+    EXPECT_EQ(jl->tiles()[1]->ItemNum(), 0);
+    EXPECT_EQ(jl->mLabelExp->text(), "55/100");
+    ASSERT_TRUE(run("tap " + root + "/JingLian/BtnJingl\ntap " + root + "/JingLian/BtnJingl\nwait 0.3s\n"));
+    EXPECT_EQ(world->refusals().size(), 0u);
+    EXPECT_EQ(server_().itemCount(40001), 10);
+    EXPECT_EQ(server_().itemCount(40002), 0);
+    EXPECT_EQ(server_().itemAt(40)->refineDegree, 55);
+    EXPECT_EQ(server_().value(mp::NUMERICAL_SILVER), silver - 500 - 55 * 150) << "refined once";
+    EXPECT_EQ(jl->mLabelExp->text(), "55/100") << "read again from the bag";
+    EXPECT_EQ(jl->picks().picks().size(), 0u);
+    ASSERT_EQ(jl->tiles().size(), 2u);
+    EXPECT_TRUE(jl->tiles()[0]->gameObject()->activeSelf());
+    EXPECT_FALSE(jl->tiles()[1]->gameObject()->activeSelf()) << "no pearls left";
+
+    // Compose: twelve fragments at 45, ten make a piece.
+    net::PendingRequest guard({core::MsgID::COMPOSE_EQUIP}, 10, "road");
+    ASSERT_TRUE(EquipRequests::EquipCompoundReq(45, guard));
+    ASSERT_TRUE(run("wait 0.3s\n"));
+    EXPECT_FALSE(guard.pending());
+    EXPECT_EQ(server_().itemCount(50001), 2);
+    EXPECT_EQ(server_().itemCount(60001), 1);
+    EXPECT_EQ(PackData::Instance().GetPropNumById(50001, true), 2);
+    ASSERT_TRUE(EquipRequests::EquipCompoundReq(45, guard));
+    ASSERT_TRUE(run("wait 0.3s\n"));
+    ASSERT_EQ(world->refusals().size(), 1u) << "too few fragments";
+    EXPECT_EQ(world->refusals().back().code, err_code::ERR_PROPS_NOT_ENOUGH);
+}

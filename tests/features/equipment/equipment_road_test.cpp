@@ -47,6 +47,7 @@
 #include "features/team/hero_team_popup.h"
 #include "features/team/register_team.h"
 #include "gui/label.h"
+#include "ui/widgets/experience_bar.h"
 #include "gui/markup_escape.h"
 #include "net/pending_request.h"
 #include "protocol/err_code.pb.h"
@@ -204,6 +205,9 @@ TEST_F(EquipmentRoad, WearAllUpgradeOneAndAllThenTheResonanceRises) {
     EXPECT_EQ(result->data()->rows[0].newLevel, 12);
     EXPECT_EQ(result->data()->nextLevel, 2);
     ASSERT_TRUE(run("expecttext " + pathOf(result) + "/Offset/Resonate/Progress 48/80\n"));
+    EXPECT_FLOAT_EQ(result->mResonateBar->bar->gameObject()->transform().localScale().x, 48.f / 80.f)
+        << "the bar shows the progress";
+    EXPECT_NE(result->mRowRoot->transform().find("EffectUp(Clone)"), nullptr) << "the effect plays";
     ASSERT_EQ(announced.size(), 1u) << "the rise announced once";
     EXPECT_EQ(announced[0].rfind("Resonance 1: ", 0), 0u) << announced[0];
     EXPECT_FALSE(tab->upAllGuard().pending());

@@ -18,6 +18,8 @@
 #include "features/equipment/equip_jing_lian.h"
 #include "features/equipment/equip_tab_rules.h"
 #include "features/equipment/equip_team.h"
+#include "features/equipment/equip_top_list.h"
+#include "features/team/team_services.h"
 #include "features/equipment/equip_upgrate.h"
 #include "features/items/item_config.h"
 #include "gui/event_listener.h"
@@ -168,7 +170,8 @@ void EquipDetailPopup::describe(engine::Fields& f) {
         .ref("mInfos", &EquipDetailPopup::mInfos)
         .ref("mUpgrate", &EquipDetailPopup::mUpgrate)
         .ref("mEvolution", &EquipDetailPopup::mEvolution)
-        .ref("mJingLian", &EquipDetailPopup::mJingLian);
+        .ref("mJingLian", &EquipDetailPopup::mJingLian)
+        .ref("mEquipTop", &EquipDetailPopup::mEquipTop);
 }
 
 EquipBase* EquipDetailPopup::viewOf(EquipPartType type) const {
@@ -205,9 +208,19 @@ void EquipDetailPopup::bindEvents() {
     subscribe(core::MsgID::EQUIP_CHANGE_REFRESH, [this](int32_t, const core::BundlePtr&) {
         InitCardInfo(false);
         fillIndexes();
+        refreshStrip();
         refreshActive();
     });
-    subscribe(core::MsgID::EQUIP_REFRESH_INFO, [this](int32_t, const core::BundlePtr&) { InitCardInfo(false); });
+    subscribe(core::MsgID::EQUIP_REFRESH_INFO, [this](int32_t, const core::BundlePtr&) {
+        InitCardInfo(false);
+        refreshStrip();
+    });
+    if (EquipTopList* top = mEquipTop.get()) {
+        engine::Ref<EquipDetailPopup> self(this);
+        top->SelectItem = [self](int index) {
+            if (self) self->onSelectIndex(index);
+        };
+    }
     subscribe(core::MsgID::EQUIP_ADVANCED_FINISH, [this](int32_t, const core::BundlePtr&) {
         // The evolution view plays its own result.
         if (mPartType == EquipPartType::Evolution || !mCurBase) return;
@@ -255,6 +268,7 @@ void EquipDetailPopup::refresh() {
         return;
     }
     mOpened = true;
+    refreshStrip();
     fillIndexes();
     InitCardInfo(false);
     // Every view starts hidden; the opening type shows one.
@@ -266,6 +280,12 @@ void EquipDetailPopup::refresh() {
     if (EquipBase* v = mCurBase.get()) v->gameObject()->setActive(true);
     syncRadios();
     refreshActive();
+}
+
+void EquipDetailPopup::refreshStrip() {
+    std::optional<std::map<int, EquipPartDots>> dots = teamServices().equipIndexData(mTeamPos);
+    if (!dots) engine::Log::error(" EquipPart Data is  Null ");
+    if (EquipTopList* top = mEquipTop.get()) top->onRefreshData(mTeamPos, mCurIndex, std::move(dots));
 }
 
 void EquipDetailPopup::refreshActive() {
@@ -317,6 +337,7 @@ void EquipDetailPopup::step(int direction) {
     const int next = stepIndex(mListIndexes, mCurIndex, direction);
     if (next == mCurIndex) return;
     mCurIndex = next;
+    if (EquipTopList* top = mEquipTop.get()) top->onRefreshIndex(next);
     InitCardInfo(false);
     refreshActive();
 }

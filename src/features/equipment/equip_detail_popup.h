@@ -24,6 +24,7 @@ namespace features {
 class EquipUpgrate;
 class EquipEvolution;
 class EquipJingLian;
+class EquipTopList;
 
 // The popup's views, as the bundle's "type" numbers them.
 enum class EquipPartType : int { None = 0, Infos = 1, Upgrade = 2, Evolution = 3, JingLian = 4 };
@@ -61,6 +62,7 @@ public:
     engine::Ref<EquipUpgrate> mUpgrate;
     engine::Ref<EquipEvolution> mEvolution;
     engine::Ref<EquipJingLian> mJingLian;
+    engine::Ref<EquipTopList> mEquipTop;
 
     // The view a bundle's type opens: None and Infos open the upgrade view.
     static EquipPartType openedView(int type);
@@ -102,6 +104,7 @@ private:
     void changeTo(EquipPartType type);
     void syncRadios();
     void refreshActive();
+    void refreshStrip();
 
     int mTeamPos = -1;
     int mCurIndex = 1;

@@ -16,6 +16,7 @@
 #include "features/equipment/equip_detail_popup.h"
 #include "features/equipment/equip_evolution.h"
 #include "features/equipment/equip_jing_lian.h"
+#include "features/equipment/equip_top_list.h"
 #include "features/equipment/equip_fragment_compose_popup.h"
 #include "features/equipment/equip_resonate_popup.h"
 #include "features/equipment/equip_tab_rules.h"
@@ -196,6 +197,8 @@ void registerEquipmentScreens() {
     engine::ComponentTypes::add<EquipEvolution>("EquipEvolution");
     engine::ComponentTypes::add<EquipJLItem>("EquipJLItem");
     engine::ComponentTypes::add<EquipJingLian>("EquipJingLian");
+    engine::ComponentTypes::add<TpEquipItem>("TpEquipItem");
+    engine::ComponentTypes::add<EquipTopList>("EquipTopList");
     engine::ComponentTypes::add<EquipDetailPopup>("EquipDetailPopup");
     engine::ComponentTypes::add<EquipUpInfoItem>("EquipUpInfoItem");
     engine::ComponentTypes::add<EquipsUpPopup>("EquipsUpPopup");

@@ -51,11 +51,25 @@ struct AwakeRecipeGain {
     int property2Count = 0;
 };
 
+// The dot engine's flags of one equipment position of a team position.
+struct EquipPartDots {
+    int mIndex = 0;
+    bool canWear = false;
+    bool canUp = false;
+    bool canEvo = false;
+    bool canJl = false;
+};
+
 struct TeamServices {
     // The dot engine: a position's record, and for a tab type (1 to 6) one flag per team
     // position 0 to 5 (empty for any other type).
     std::function<TeamPosStatus(int teamPos)> statusByTeam = [](int) { return TeamPosStatus{}; };
     std::function<std::vector<bool>(int type)> tabRedDot = [](int) { return std::vector<bool>{}; };
+    // The per-position equipment flags of a team position (by equipment position 1 to 4), none
+    // before the dot engine computed that position.
+    std::function<std::optional<std::map<int, EquipPartDots>>(int teamPos)> equipIndexData = [](int) {
+        return std::optional<std::map<int, EquipPartDots>>{};
+    };
     // The guide.
     std::function<bool()> isGuiding = [] { return false; };
     std::function<std::optional<HeroTeamPanelData>()> heroTeamPanelData = [] {

@@ -17,6 +17,7 @@
 #include "features/equipment/equip_detail_popup.h"
 #include "features/equipment/equip_evolution.h"
 #include "features/equipment/equip_jing_lian.h"
+#include "features/equipment/equip_top_list.h"
 #include "features/equipment/equipment_net.h"
 #include "protocol/module_drop.pb.h"
 
@@ -197,6 +198,15 @@ TEST(EquipDetailPopup, StepsOverKnownPositionsAndStarWidths) {
     EXPECT_EQ(EquipDetailPopup::stepIndex(std::vector<int>{3, 1}, 1, 1), 3) << "positions not listed are skipped";
     EXPECT_EQ(EquipDetailPopup::starWidth(0), 0);
     EXPECT_EQ(EquipDetailPopup::starWidth(3), 189);
+}
+
+TEST(TpEquipItem, TheDotCountsWearUpgradeAndEvolutionButNotRefining) {
+    auto dots = [](bool wear, bool up, bool evo, bool jl) { return std::optional<EquipPartDots>({1, wear, up, evo, jl}); };
+    EXPECT_FALSE(TpEquipItem::showsDot(std::nullopt));
+    EXPECT_FALSE(TpEquipItem::showsDot(dots(false, false, false, true)));
+    EXPECT_TRUE(TpEquipItem::showsDot(dots(true, false, false, false)));
+    EXPECT_TRUE(TpEquipItem::showsDot(dots(false, true, false, false)));
+    EXPECT_TRUE(TpEquipItem::showsDot(dots(false, false, true, false)));
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "features/equipment/equip_evo_config.h"
 #include "features/equipment/equip_evolution.h"
 #include "features/equipment/equip_jing_lian.h"
+#include "features/equipment/equip_top_list.h"
 #include "features/items/material_config.h"
 #include "features/equipment/equip_fragment_compose_popup.h"
 #include "features/equipment/equip_resonate_popup.h"
@@ -489,6 +490,22 @@ TEST_F(EquipmentRoad, EvolveThenRefineFromTheDetailPopupAndComposeAPiece) {
     EXPECT_TRUE(evo->m_btnEffect->activeSelf()) << "materials held and silver above the cost";
     EXPECT_EQ(evo->m_cost->text(), "500");
     EXPECT_EQ(evo->mLabelEquipName2->text(), "Golden hairpin");
+
+    // The strip: two worn positions, the first selected; a tap on the second moves the popup.
+    EquipTopList* top = detail->mEquipTop.get();
+    ASSERT_EQ(top->items().size(), 4u);
+    EXPECT_FALSE(top->items()[0]->posEmpty());
+    EXPECT_FALSE(top->items()[1]->posEmpty());
+    EXPECT_TRUE(top->items()[2]->posEmpty());
+    EXPECT_TRUE(top->items()[0]->StateSelect());
+    ASSERT_TRUE(run("tap " + top->items()[1]->gameObject()->path() + "\nwait 0.1s\n"));
+    EXPECT_EQ(detail->index(), 2);
+    EXPECT_TRUE(top->items()[1]->StateSelect());
+    EXPECT_FALSE(top->items()[0]->StateSelect());
+    ASSERT_TRUE(run("tap " + root + "/BtnNext\nwait 0.1s\n"));
+    EXPECT_EQ(detail->index(), 1) << "next wraps over the empty positions";
+    EXPECT_TRUE(top->items()[0]->StateSelect());
+    EXPECT_EQ(evo->materials()[0]->ItemId(), 40101);
 
     evo->random().seed(7);
     ASSERT_TRUE(run("tap " + root + "/Evolution/BtnEvo\n"));

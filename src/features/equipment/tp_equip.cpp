@@ -1,5 +1,7 @@
 #include "features/equipment/tp_equip.h"
 
+#include "engine/templates.h"
+
 #include <string>
 
 #include "app/game_status.h"
@@ -192,7 +194,9 @@ void TpEquip::describe(engine::Fields& f) {
         .ref("mBtnWearAll", &TpEquip::mBtnWearAll)
         .ref("mBtnFashion", &TpEquip::mBtnFashion)
         .ref("mBtnBonds", &TpEquip::mBtnBonds)
-        .ref("mLabelResonate", &TpEquip::mLabelResonate);
+        .ref("mLabelResonate", &TpEquip::mLabelResonate)
+        .ref("mProtoRow", &TpEquip::mProtoRow)
+        .ref("mTransRows", &TpEquip::mTransRows);
 }
 
 std::vector<EquipPiece> TpEquip::freePieces(int part) {
@@ -208,7 +212,27 @@ std::vector<EquipPiece> TpEquip::freePieces(int part) {
     return pieces;
 }
 
+void TpEquip::onInitProto() {
+    if (!isFirst) return;
+    isFirst = false;
+    if (!mProtoRow) return;
+    engine::GameObject* proto = mProtoRow->gameObject();
+    proto->setActive(true);
+    engine::GameObject* parent = mTransRows ? mTransRows.get() : gameObject();
+    for (int i = 0; i < kRows; ++i) {
+        engine::GameObject* copy = engine::instantiate(*proto, parent);
+        auto* row = copy ? copy->getComponent<TpEquipDragItem>() : nullptr;
+        if (!row) continue;
+        copy->setName("Row" + std::to_string(i + 1));
+        copy->transform().setLocalScale({1, 1, 1});
+        copy->transform().setLocalPosition({0, kRowHeight * static_cast<float>(i), 0});
+        mDragItems.emplace_back(row);
+    }
+    proto->setActive(false);
+}
+
 void TpEquip::start() {
+    onInitProto();
     clickOn(m_subs, mBtnWearAll, this, &TpEquip::onClickWearAll);
     clickOn(m_subs, mBtnUpAll, this, &TpEquip::onClickUpAll);
     clickOn(m_subs, mBtnResonate, this, &TpEquip::onClickResonate);
@@ -246,6 +270,14 @@ void TpEquip::InitInfos(int teamPos) {
 
 void TpEquip::onRefresh() {
     if (mTeamPos < 0) return;
+    onInitProto();
+    for (std::size_t k = 0; k < mDragItems.size(); ++k) {
+        TpEquipDragItem* row = mDragItems[k].get();
+        if (!row) continue;
+        const bool equip = k < 4;
+        row->onInitEquip(equip ? TpEquipDragItem::EquipType::Equip : TpEquipDragItem::EquipType::Token, mTeamPos,
+                         equip ? static_cast<int>(k) + 1 : static_cast<int>(k) - 3);
+    }
     for (std::size_t k = 0; k < mEquips.size(); ++k)
         if (EquiPLevelShow* show = mEquips[k].get()) show->onInitEquip(mTeamPos, static_cast<int>(k) + 1);
     for (std::size_t k = 0; k < mTokens.size(); ++k)

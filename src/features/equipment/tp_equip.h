@@ -15,6 +15,7 @@
 #include "engine/object.h"
 #include "engine/subscription.h"
 #include "features/equipment/equip_tab_rules.h"
+#include "features/team/team_tab_views.h"
 #include "features/team/team_view.h"
 #include "features/team/user_views.h"
 #include "net/pending_request.h"
@@ -97,6 +98,13 @@ public:
     void onClickFashion();
     void onClickBonds();
 
+    // The six detail rows: equipment parts 1 to 4, then keepsake slots 1 and 2, 105 apart.
+    static constexpr int kRows = 6;
+    static constexpr float kRowHeight = -105;
+    engine::Ref<TpEquipDragItem> mProtoRow;
+    engine::Ref<engine::GameObject> mTransRows;
+    const std::vector<engine::Ref<TpEquipDragItem>>& rows() const { return mDragItems; }
+
     int teamPos() const { return mTeamPos; }
     const net::PendingRequest& upAllGuard() const { return m_upAllGuard; }
     static void describe(engine::Fields& f);
@@ -106,8 +114,11 @@ public:
 
 private:
     void onRefresh();
+    void onInitProto();
 
     int mTeamPos = -1;
+    bool isFirst = true;
+    std::vector<engine::Ref<TpEquipDragItem>> mDragItems;
     engine::Subscriptions m_subs;
     net::PendingRequest m_upAllGuard{{core::MsgID::EQUIP_UPGRATE_All}, kUpAllTimeout, "equipment upgrade all"};
     net::PendingRequest m_wearGuard{{core::MsgID::EQUIP_CHANGE_REFRESH}, kUpAllTimeout, "equipment wear all"};

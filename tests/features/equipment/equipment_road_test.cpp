@@ -586,3 +586,108 @@ TEST_F(EquipmentRoad, EvolveThenRefineFromTheDetailPopupAndComposeAPiece) {
     ASSERT_EQ(world->refusals().size(), 1u) << "too few fragments";
     EXPECT_EQ(world->refusals().back().code, err_code::ERR_PROPS_NOT_ENOUGH);
 }
+
+// The tab's detail rows: locked, empty with and without a free piece, worn with its attributes,
+// an empty keepsake slot, and a team slot without a hero, which clears a row that showed
+// another slot; each with the door a click opens.
+TEST_F(EquipmentRoad, SlotRowsShowTheirStateAndOpenTheirDoor) {
+    registerItemsComponents();
+    module_hero::PBHeroPropsPos worn;
+    worn.set_props_index(4);
+    worn.set_props_pos(43);
+    ASSERT_TRUE(EquipRequests::onWearEquip(kTeamPos, {worn}));
+    ASSERT_TRUE(run("wait 0.3s\n"));
+    app::PlayerData& p = app::PlayerData::Instance();
+    using K = TpEquipDragItem::EquipType;
+    struct Case {
+        const char* what;
+        int level;
+        K kind;
+        int teamPos, index;
+        bool emptyBag;
+        std::string tip, name;
+        const char* opens;  // null: nothing
+    };
+    const Case cases[] = {
+        {"below the open level", 4, K::Equip, kTeamPos, 1, false, "HeroTeamPopup_Common_Unlock", "", nullptr},
+        {"empty with a free piece", 12, K::Equip, kTeamPos, 1, false, "HeroTeamPopup_Equip_EquipHave", "",
+         EquipChangePopup::kPath},
+        {"worn", 12, K::Equip, kTeamPos, 4, false, "", "Embroidered shoes", EquipDetailPopup::kPath},
+        {"an empty keepsake slot", 20, K::Token, kTeamPos, 1, false, "HeroTeamPopup_Token_TokenNone", "",
+         "panels/ItemCollectPopup"},
+        {"empty without a piece", 12, K::Equip, kTeamPos, 3, true, "HeroTeamPopup_Equip_EquipNone", "",
+         "panels/ItemCollectPopup"},
+    };
+    auto* row = engine::GameObject::create("Row")->addComponent<TpEquipDragItem>();
+    auto label = [&](const char* name) {
+        return engine::Ref<gui::UILabel>(engine::GameObject::create(name, row->gameObject())->addComponent<gui::UILabel>());
+    };
+    row->mLabelTip = label("Tip");
+    row->mLabelName = label("Name");
+    row->mLabelProty1 = label("Proty1");
+    row->mLabelValue1 = label("Value1");
+    row->mTranItem = engine::GameObject::create("Item", row->gameObject());
+    for (const Case& c : cases) {
+        p.level = c.level;
+        if (c.emptyBag) PackData::Instance().InitPackData(nullptr);
+        row->onInitEquip(c.kind, c.teamPos, c.index);
+        EXPECT_EQ(row->mLabelTip->text().rfind(c.tip, 0), 0u) << c.what << ": " << row->mLabelTip->text();
+        EXPECT_EQ(row->mLabelName->text(), c.name) << c.what;
+        if (!c.name.empty()) {
+            EXPECT_EQ(row->mLabelValue1->text().substr(0, 1), "+") << c.what;
+        }
+        manager().CloseAllPopups();
+        frames(2);
+        row->onClick();
+        frames(2);
+        for (const char* path : {EquipChangePopup::kPath, EquipDetailPopup::kPath, "panels/ItemCollectPopup"})
+            EXPECT_EQ(manager().CheckPanelBase(path) != nullptr, c.opens && std::string(c.opens) == path)
+                << c.what << ": " << path;
+    }
+    // A slot without a hero: the row that showed the shoes is cleared and ignores clicks.
+    PackData::Instance().InitPackData(nullptr);
+    holdRoleBase(server_());
+    row->onInitEquip(K::Equip, kTeamPos, 4);
+    ASSERT_EQ(row->mLabelName->text(), "Embroidered shoes");
+    row->onInitEquip(K::Equip, 5, 4);
+    EXPECT_EQ(row->mLabelName->text(), "");
+    EXPECT_EQ(row->mLabelProty1->text(), "");
+    EXPECT_EQ(row->mLabelTip->text(), "");
+    EXPECT_TRUE(row->clickTarget().first.empty());
+}
+
+TEST_F(EquipmentRoad, TheTabBuildsSixRows) {
+    core::BundlePtr open = core::Bundle::create();
+    open->setValue("teamPos", kTeamPos);
+    open->setValue("type", 1);
+    manager().ShowPopup(HeroTeamPopup::kPath, open);
+    frames(3);
+    auto* team = dynamic_cast<HeroTeamPopup*>(manager().CheckPanelBase(HeroTeamPopup::kPath));
+    ASSERT_NE(team, nullptr);
+    ASSERT_TRUE(run("tap " + pathOf(team) + "/Adapt/tpBottom/Tabs/Equip\nwait 0.2s\n"));
+    auto* tab = dynamic_cast<TpEquip*>(team->mTpmanager->current());
+    ASSERT_NE(tab, nullptr);
+    ASSERT_EQ(tab->rows().size(), 6u);
+    EXPECT_EQ(tab->rows()[5]->gameObject()->transform().localPosition().y, -105 * 5);
+    ASSERT_TRUE(run("tap " + tab->gameObject()->path() + "/BtnWearAll\nwait 0.3s\n"));
+    EXPECT_EQ(tab->rows()[0]->itemId(), 61005) << "the rows follow the wear";
+    EXPECT_EQ(tab->rows()[0]->mLabelName->text(), "Golden hairpin");
+    tab->rows()[0]->onClick();
+    frames(3);
+    auto* detail = dynamic_cast<EquipDetailPopup*>(manager().CheckPanelBase(EquipDetailPopup::kPath));
+    ASSERT_NE(detail, nullptr) << "a worn row opens the detail popup";
+    EXPECT_EQ(detail->index(), 1);
+}
+
+TEST(TpEquipDragItemText, PercentagesInHundredths) {
+    struct Case {
+        bool percent;
+        int value;
+        const char* text;
+    };
+    const Case cases[] = {{true, 5, "0.05%"},   {true, 30, "0.3%"},    {true, 100, "1%"},
+                          {true, 1250, "12.5%"}, {true, 1234, "12.34%"}, {false, 1234, "1234"}};
+    for (const Case& c : cases) EXPECT_EQ(TpEquipDragItem::calcValue(c.percent, c.value), c.text) << c.value;
+    EXPECT_EQ(TpEquipDragItem::onGetItemIdByIndex(3), 13200);
+    EXPECT_EQ(TpEquipDragItem::onGetItemIdByIndex(5), 0);
+}

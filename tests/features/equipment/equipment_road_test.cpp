@@ -691,3 +691,41 @@ TEST(TpEquipDragItemText, PercentagesInHundredths) {
     EXPECT_EQ(TpEquipDragItem::onGetItemIdByIndex(3), 13200);
     EXPECT_EQ(TpEquipDragItem::onGetItemIdByIndex(5), 0);
 }
+
+// Another player's rows: an empty hero shows the "none" tip of each kind; a worn piece its name
+// and attributes; nothing is read from the local bag (the local bag is emptied first).
+TEST_F(EquipmentRoad, AnotherPlayersRowsShowTheRecordOnly) {
+    PackData::Instance().InitPackData(nullptr);
+    auto* view = engine::GameObject::create("UserEquips")->addComponent<UserEquips>();
+    engine::GameObject* proto = engine::GameObject::create("Row", view->gameObject());
+    auto* row = proto->addComponent<UserEquipDragItem>();
+    auto label = [&](const char* name) {
+        return engine::Ref<gui::UILabel>(engine::GameObject::create(name, proto)->addComponent<gui::UILabel>());
+    };
+    row->mLabelTip = label("Tip");
+    row->mLabelName = label("Name");
+    row->mLabelProty1 = label("Proty1");
+    row->mLabelValue1 = label("Value1");
+    row->mTranItem = engine::GameObject::create("Item", proto);
+    view->mEquipProto = row;
+    frames(1);
+    view->InitInfos(module_hero::PBHeroDetailInfo{});
+    ASSERT_EQ(view->rows().size(), 6u);
+    for (std::size_t k = 0; k < 6; ++k)
+        EXPECT_EQ(view->rows()[k]->mLabelTip->text(),
+                  k < 4 ? "HeroTeamPopup_Equip_EquipNone" : "HeroTeamPopup_Token_TokenNone") << k;
+    EXPECT_EQ(view->rows()[5]->gameObject()->transform().localPosition().y, -105 * 5);
+
+    module_hero::PBHeroDetailInfo info;
+    module_hero::PBHeroPropsInfo* e = info.mutable_equip_list()->add_props_info();
+    e->set_type(3);
+    e->mutable_props_info()->set_props_info_id(61003);
+    e->mutable_props_info()->set_props_param1(20);
+    view->InitInfos(info);
+    UserEquipDragItem* necklace = view->rows()[2].get();
+    EXPECT_EQ(necklace->mLabelTip->text(), "");
+    EXPECT_EQ(necklace->mLabelName->text(), "Pearl necklace");
+    EXPECT_EQ(necklace->mLabelValue1->text().substr(0, 1), "+");
+    EXPECT_FALSE(necklace->mLabelProty1->text().empty());
+    EXPECT_EQ(view->rows()[0]->mLabelTip->text(), "HeroTeamPopup_Equip_EquipNone");
+}

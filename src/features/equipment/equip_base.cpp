@@ -7,9 +7,14 @@
 #include "core/language_util.h"
 #include "features/equipment/equip_team.h"
 #include "features/items/item_card.h"
+#include "gui/label.h"
 #include "gui/tweens.h"
 
 namespace features {
+
+void setLabelText(const engine::Ref<gui::UILabel>& label, const std::string& text) {
+    if (gui::UILabel* l = label.get()) l->setText(text);
+}
 
 ItemCard* makeEquipCard(engine::GameObject& parent, int size, float scale) {
     ItemCard* card = ItemCard::createItemCard(static_cast<ItemCard::CardSize>(size));

@@ -13,9 +13,16 @@
 #include "features/base/attr_pair.h"
 #include "features/items/pack_data.h"
 
+namespace gui {
+class UILabel;
+}
+
 namespace features {
 
 class ItemCard;
+
+// Sets a label's text; nothing when the label is missing.
+void setLabelText(const engine::Ref<gui::UILabel>& label, const std::string& text);
 
 // The two display lines of an attribute list: name and value of each.
 struct InfoData {

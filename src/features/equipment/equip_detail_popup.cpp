@@ -27,14 +27,11 @@
 #include "gui/sprite.h"
 #include "gui/toggle.h"
 #include "ui/framework/panel_manager.h"
+#include "ui/framework/widget_ops.h"
 
 namespace features {
 
 namespace {
-
-void setText(const engine::Ref<gui::UILabel>& label, const std::string& text) {
-    if (gui::UILabel* l = label.get()) l->setText(text);
-}
 
 GridPtr gridAt(int teamPos, int index) {
     const EquipTeam* team = currentEquipTeam();
@@ -75,28 +72,28 @@ void EquipDetails::RefreshInfos(int teamPos, int index, const GridPtr& props) {
     mIndex = index;
     if (!props) return;
     const module_props::PBPropsInfo& info = props->props().props_info();
-    setText(mLabelLevel, core::LanguageUtil::Get("HeroLevel", {std::to_string(info.props_param1())}) + "/" +
+    setLabelText(mLabelLevel, core::LanguageUtil::Get("HeroLevel", {std::to_string(info.props_param1())}) + "/" +
                              std::to_string(app::PlayerData::Instance().level));
     auto items = config::ProtoManager::Instance().getProto<ItemConfig>();
     auto item = items ? items->getItemConfigData(info.props_info_id()) : nullptr;
     if (!item) return;
-    setText(mLabelDes, item->ItemDescription());
+    setLabelText(mLabelDes, item->ItemDescription());
     const std::vector<AttrPair> attrs =
         EquipConfigDataTool::GetAllAttrList(info.props_info_id(), info.props_param1(), info.props_param2());
     if (!attrs.empty()) {
         std::string name = nameText(attrs[0].type);
         if (!name.empty()) name.pop_back();  // the information view shows the name without its colon
-        setText(mLabelPropety1, name);
-        setText(mLabelValue1, valueText(attrs[0]));
+        setLabelText(mLabelPropety1, name);
+        setLabelText(mLabelValue1, valueText(attrs[0]));
     }
     if (attrs.size() > 1 && attrs[1].value != 0) {
         std::string name = nameText(attrs[1].type);
         if (!name.empty()) name.pop_back();
-        setText(mLabelPropety2, name);
-        setText(mLabelValue2, valueText(attrs[1]));
+        setLabelText(mLabelPropety2, name);
+        setLabelText(mLabelValue2, valueText(attrs[1]));
     } else {
-        setText(mLabelPropety2, "");
-        setText(mLabelValue2, "");
+        setLabelText(mLabelPropety2, "");
+        setLabelText(mLabelValue2, "");
     }
 }
 
@@ -255,7 +252,7 @@ bool EquipDetailPopup::InitCardInfo(bool containchild) {
         name->setText(item->ItemName);
         name->setColor(core::ConstDefine::GetColor(item->ItemColor));
     }
-    setText(mLabelLevel, core::LanguageUtil::Get("Equip_CurLevel", {std::to_string(info.props_param1()),
+    setLabelText(mLabelLevel, core::LanguageUtil::Get("Equip_CurLevel", {std::to_string(info.props_param1()),
                                                                     std::to_string(app::PlayerData::Instance().level)}));
     if (gui::UISprite* stars = mSpriteStars.get()) stars->setWidth(starWidth(info.props_param2()));
     if (containchild && mCurBase) mCurBase->RefreshInfos(mTeamPos, mCurIndex, mProps);
@@ -275,7 +272,7 @@ void EquipDetailPopup::refresh() {
     for (EquipPartType t : {EquipPartType::Infos, EquipPartType::Upgrade, EquipPartType::Evolution,
                             EquipPartType::JingLian})
         if (EquipBase* v = viewOf(t); v && t != mPartType) v->gameObject()->setActive(false);
-    setText(mLabelTitle, core::LanguageUtil::Get(titleKey(mPartType)));
+    setLabelText(mLabelTitle, core::LanguageUtil::Get(titleKey(mPartType)));
     mCurBase = viewOf(mPartType);
     if (EquipBase* v = mCurBase.get()) v->gameObject()->setActive(true);
     syncRadios();
@@ -311,7 +308,7 @@ void EquipDetailPopup::onClickTab(EquipPartType wanted) {
         case TabAction::Switch: break;
     }
     mPartType = wanted;
-    if (const char* key = titleKey(wanted); *key) setText(mLabelTitle, core::LanguageUtil::Get(key));
+    if (const char* key = titleKey(wanted); *key) setLabelText(mLabelTitle, core::LanguageUtil::Get(key));
     syncRadios();
     changeTo(wanted);
 }

@@ -28,6 +28,7 @@
 #include "protocol/module_hero.pb.h"
 #include "ui/framework/dialogs/position_calc.h"
 #include "ui/framework/panel_manager.h"
+#include "ui/framework/widget_ops.h"
 #include "ui/widgets/ui_effect_config.h"
 
 namespace features {
@@ -36,14 +37,6 @@ namespace {
 
 constexpr engine::Color kRed{1, 0, 0, 1};
 constexpr engine::Color kGreen{0, 1, 0, 1};
-
-void setText(const engine::Ref<gui::UILabel>& label, const std::string& text) {
-    if (gui::UILabel* l = label.get()) l->setText(text);
-}
-
-void setActive(const engine::Ref<engine::GameObject>& go, bool active) {
-    if (go) go->setActive(active);
-}
 
 std::shared_ptr<const ItemConfig::ItemConfigData> itemOf(int id) {
     auto items = config::ProtoManager::Instance().getProto<ItemConfig>();
@@ -123,8 +116,8 @@ void MaterialItem::ClearItemSlot() {
     mNum = 0;
     mMax = 0;
     if (ItemCard* card = _itemCard.get()) card->setItemId(kEmptyId);
-    setText(_nameLabel, "");
-    setText(_numLabel, "");
+    setLabelText(_nameLabel, "");
+    setLabelText(_numLabel, "");
     if (gui::UISprite* bg = _numBg.get()) bg->gameObject()->setActive(false);
 }
 
@@ -227,7 +220,7 @@ void EquipEvolution::RefreshInfos(int teamPos, int index, const GridPtr& props) 
     buildOnce();
     m_nextExist = true;
     if (mEquipAfter) mEquipAfter->gameObject()->setActive(true);
-    setActive(mGoAfterLevel, true);
+    ui::setShown(mGoAfterLevel, true);
     countMaterials();
     fill();
     if (mTransRootBefore) gui::TweenPosition::Begin(*mTransRootBefore, m_duration, {-EQUIP_PART_TO_ABS, 30, 0});
@@ -272,7 +265,7 @@ void EquipEvolution::fill() {
     if (next != m_nextExist) {
         m_nextExist = next;
         if (mEquipAfter) mEquipAfter->gameObject()->setActive(next);
-        setActive(mGoAfterLevel, next);
+        ui::setShown(mGoAfterLevel, next);
     }
     int nextId = -1;
     if (m_nextExist) {
@@ -294,9 +287,9 @@ void EquipEvolution::fill() {
                 item->ClearItemSlot();
             }
         }
-        setActive(m_btnEffect, EquipEvoRules::canEvolve(heldNeeded, app::PlayerData::Instance().silver, m_evoCost));
+        ui::setShown(m_btnEffect, EquipEvoRules::canEvolve(heldNeeded, app::PlayerData::Instance().silver, m_evoCost));
     } else {
-        setActive(m_btnEffect, false);
+        ui::setShown(m_btnEffect, false);
     }
     fillAttributes(id, nextId);
 }
@@ -312,15 +305,15 @@ void EquipEvolution::fillAttributes(int id, int nextId) {
         return;
     }
     const int playerLevel = app::PlayerData::Instance().level;
-    setText(mLabelLevel1, core::LanguageUtil::Get("Common_Num1OfNum2", {std::to_string(level),
+    setLabelText(mLabelLevel1, core::LanguageUtil::Get("Common_Num1OfNum2", {std::to_string(level),
                                                                         std::to_string(std::min(equip->qualityLevel, playerLevel))}));
-    setText(mLabelFirst1, now.mPropety1);
-    setText(mLabelFirstValue1, now.mValue1);
-    setText(mLabelSecond1, now.mPropety2);
-    setText(mLabelSecondValue1, now.mValue2);
+    setLabelText(mLabelFirst1, now.mPropety1);
+    setLabelText(mLabelFirstValue1, now.mValue1);
+    setLabelText(mLabelSecond1, now.mPropety2);
+    setLabelText(mLabelSecondValue1, now.mValue2);
     if (nextId < 0) {
         for (auto* label : {&mLabelEquipName2, &mLabelFirst2, &mLabelFirstValue2, &mLabelSecond2, &mLabelSecondValue2})
-            setText(*label, "");
+            setLabelText(*label, "");
         return;
     }
     auto nextEquip = equipOf(nextId);
@@ -328,7 +321,7 @@ void EquipEvolution::fillAttributes(int id, int nextId) {
         engine::Log::error(" can not find Equip , equipId :  " + std::to_string(nextId));
         return;
     }
-    setText(mLabelLevel2, core::LanguageUtil::Get("Common_Num1OfNum2",
+    setLabelText(mLabelLevel2, core::LanguageUtil::Get("Common_Num1OfNum2",
                                                   {"1", std::to_string(std::min(nextEquip->qualityLevel, playerLevel))}));
     if (mEquipAfter) mEquipAfter->setItemId(nextId);
     auto nextItem = itemOf(nextId);
@@ -342,15 +335,15 @@ void EquipEvolution::fillAttributes(int id, int nextId) {
     }
     const InfoData then =
         setEquipProperity(EquipConfigDataTool::GetAllAttrList(nextId, 1, stars), !now.mPropety2.empty());
-    setText(mLabelFirst2, now.mPropety1);
-    setText(mLabelFirstValue2, then.mValue1);
-    setText(mLabelSecond2, then.mPropety2);
-    setText(mLabelSecondValue2, then.mValue2);
+    setLabelText(mLabelFirst2, now.mPropety1);
+    setLabelText(mLabelFirstValue2, then.mValue1);
+    setLabelText(mLabelSecond2, then.mPropety2);
+    setLabelText(mLabelSecondValue2, then.mValue2);
 }
 
 void EquipEvolution::showCost() {
     if (!m_nextExist) return;
-    setText(m_cost, EquipEvoRules::costText(m_evoCost, app::PlayerData::Instance().silver));
+    setLabelText(m_cost, EquipEvoRules::costText(m_evoCost, app::PlayerData::Instance().silver));
 }
 
 void EquipEvolution::onClickEvo() {
@@ -370,7 +363,7 @@ void EquipEvolution::onEvolveReply(const core::BundlePtr& bundle) {
 }
 
 void EquipEvolution::startFinish() {
-    setActive(m_btnEvo, false);
+    ui::setShown(m_btnEvo, false);
     isAnimation = true;
     clearDots();
     const int run = ++m_run;
@@ -433,7 +426,7 @@ void EquipEvolution::showResult() {
 }
 
 void EquipEvolution::endFinish() {
-    setActive(m_btnEvo, true);
+    ui::setShown(m_btnEvo, true);
     isAnimation = false;
     fill();
     clearDots();

@@ -23,20 +23,13 @@
 #include "protocol/module_drop.pb.h"
 #include "ui/framework/dialogs/toast.h"
 #include "ui/framework/panel_manager.h"
+#include "ui/framework/widget_ops.h"
 #include "ui/widgets/experience_bar.h"
 #include "ui/widgets/ui_effect_config.h"
 
 namespace features {
 
 namespace {
-
-void setText(const engine::Ref<gui::UILabel>& label, const std::string& text) {
-    if (gui::UILabel* l = label.get()) l->setText(text);
-}
-
-void setActive(const engine::Ref<engine::GameObject>& go, bool active) {
-    if (go) go->setActive(active);
-}
 
 void setStars(const engine::Ref<gui::UISprite>& sprite, const std::vector<std::string>& icons) {
     gui::UISprite* s = sprite.get();
@@ -157,13 +150,13 @@ void EquipJLItem::ClearItemSlot() {
     mItemId = kEmptyId;
     mNum = 0;
     if (ItemCard* card = _itemCard.get()) card->setItemId(kEmptyId);
-    setText(mLabelNum, "");
+    setLabelText(mLabelNum, "");
     if (gui::UISprite* bg = mSpriteBg.get()) bg->gameObject()->setActive(false);
 }
 
 void EquipJLItem::SetMaterialNum() {
     const std::string text = core::LanguageUtil::Get("Common_Multiply", {std::to_string(mNum)});
-    setText(mLabelNum, text);
+    setLabelText(mLabelNum, text);
     if (gui::UISprite* bg = mSpriteBg.get()) {
         bg->gameObject()->setActive(true);
         bg->setWidth(badgeWidth(static_cast<int>(text.size())));
@@ -173,7 +166,7 @@ void EquipJLItem::SetMaterialNum() {
 void EquipJLItem::setItemNum(int value) {
     if (value == mNum) return;
     mNum = value;
-    setText(mLabelNum, core::LanguageUtil::Get("Common_Multiply", {std::to_string(mNum)}));
+    setLabelText(mLabelNum, core::LanguageUtil::Get("Common_Multiply", {std::to_string(mNum)}));
 }
 
 void EquipJLItem::setItemSelect(bool value) {
@@ -271,17 +264,17 @@ void EquipJingLian::onChangeTab(mEquipSelectCallBack callBack) {
     if (callBack) callBack();
 }
 
-void EquipJingLian::showCoin() { setText(mLabelCoin, core::LanguageUtil::CompressNumber(mPicks.coin())); }
+void EquipJingLian::showCoin() { setLabelText(mLabelCoin, core::LanguageUtil::CompressNumber(mPicks.coin())); }
 
 void EquipJingLian::showExp() {
     if (ui::ExperienceBar* bar = mExpBar.get())
         bar->scrollTo(static_cast<std::int64_t>(mPicks.shownExp()), static_cast<std::int64_t>(mPicks.maxExp()), 0, 0.f);
-    setText(mLabelExp, core::LanguageUtil::Get("Common_Num1OfNum2", {std::to_string(mPicks.shownExp()),
+    setLabelText(mLabelExp, core::LanguageUtil::Get("Common_Num1OfNum2", {std::to_string(mPicks.shownExp()),
                                                                      std::to_string(mPicks.maxExp())}));
 }
 
 void EquipJingLian::fillPiece() {
-    setText(mLabelCoin, "0");
+    setLabelText(mLabelCoin, "0");
     if (!mGrids) return;
     const module_props::PBPropsInfo& info = mGrids->props().props_info();
     const module_props::PBEquipObj2& equip = mGrids->props().props_extend().equip();
@@ -302,9 +295,9 @@ void EquipJingLian::setCapped(bool capped) {
     if (capped == isMax) return;
     isMax = capped;
     if (capped)
-        setText(mLabelTip, core::LanguageUtil::Get(mPicks.maxExp() != 0 ? "Equip_JingL_maxTip" : "Equip_JingL_Tip"));
-    setActive(mGoTip, capped);
-    setActive(mBtnJingl, !capped);
+        setLabelText(mLabelTip, core::LanguageUtil::Get(mPicks.maxExp() != 0 ? "Equip_JingL_maxTip" : "Equip_JingL_Tip"));
+    ui::setShown(mGoTip, capped);
+    ui::setShown(mBtnJingl, !capped);
     if (gui::UILabel* coin = mLabelCoin.get())
         if (engine::Transform* parent = coin->gameObject()->transform().parent()) parent->gameObject()->setActive(!capped);
 }
@@ -323,10 +316,10 @@ void EquipJingLian::compare(int id, int level, int stars, int cap) {
     }
     auto put = [](const InfoData& d, const engine::Ref<gui::UILabel>& a, const engine::Ref<gui::UILabel>& b,
                   const engine::Ref<gui::UILabel>& c, const engine::Ref<gui::UILabel>& e) {
-        setText(a, d.mPropety1);
-        setText(b, d.mValue1);
-        setText(c, d.mPropety2);
-        setText(e, d.mValue2);
+        setLabelText(a, d.mPropety1);
+        setLabelText(b, d.mValue1);
+        setLabelText(c, d.mPropety2);
+        setLabelText(e, d.mValue2);
     };
     if (stars < cap) {
         const bool z = next.size() > 1;

@@ -10,16 +10,9 @@
 #include "features/items/pack_data.h"
 #include "gui/label.h"
 #include "ui/framework/panel_manager.h"
+#include "ui/framework/widget_ops.h"
 
 namespace features {
-
-namespace {
-
-void setActive(const engine::Ref<engine::GameObject>& go, bool active) {
-    if (go) go->setActive(active);
-}
-
-}  // namespace
 
 // ---- items -----------------------------------------------------------------------------------
 
@@ -40,7 +33,7 @@ void TpEquipItem::onRefreshData(int teamPos, int index, const std::optional<Equi
     const EquipTeam* team = currentEquipTeam();
     const int pos = team ? team->getEquipPackPosAtTeamPos(teamPos, index) : -1;
     mPosEmpty = pos < 1;
-    setActive(mGoEmptyPos, mPosEmpty);
+    ui::setShown(mGoEmptyPos, mPosEmpty);
     if (!mItemCard) mItemCard = makeEquipCard(*gameObject(), static_cast<int>(ItemCard::CardSize::Small), 1);
     GridPtr grid = !mPosEmpty && PackData::isInstance() ? PackData::Instance().GetPropByPos(pos) : nullptr;
     if (grid) {
@@ -51,16 +44,16 @@ void TpEquipItem::onRefreshData(int teamPos, int index, const std::optional<Equi
     }
     if (mItemCard) mItemCard->gameObject()->setActive(!mPosEmpty);
     if (mLabelLevel) mLabelLevel->gameObject()->setActive(!mPosEmpty);
-    setActive(mGoRedDot, showsDot(data));
+    ui::setShown(mGoRedDot, showsDot(data));
 }
 
 void TpEquipItem::setStateSelect(bool value) {
     if (value == mStateSelect) return;
     mStateSelect = value;
-    setActive(mGoSelectIcon, value);
+    ui::setShown(mGoSelectIcon, value);
 }
 
-void TpEquipItem::onChangeState() { setActive(mGoSelectIcon, mStateSelect); }
+void TpEquipItem::onChangeState() { ui::setShown(mGoSelectIcon, mStateSelect); }
 
 void TpEquipItem::onClick() {
     if (mPosEmpty) {
@@ -90,9 +83,9 @@ std::optional<EquipPartDots> EquipTopList::dataOf(int index) const {
 }
 
 void EquipTopList::setTabDots(const std::optional<EquipPartDots>& data) {
-    setActive(mGoRedDotUp, data && data->canUp);
-    setActive(mGoRedDotEvo, data && data->canEvo);
-    setActive(mGoRedDotJl, data && data->canJl);
+    ui::setShown(mGoRedDotUp, data && data->canUp);
+    ui::setShown(mGoRedDotEvo, data && data->canEvo);
+    ui::setShown(mGoRedDotJl, data && data->canJl);
 }
 
 void EquipTopList::build() {

@@ -23,8 +23,8 @@
 #include "features/equipment/equips_up_popup.h"
 #include "features/equipment/equip_detail_popup.h"
 #include "features/equipment/equip_upgrate.h"
-#include "config/properity_config.h"
 #include "core/const_define.h"
+#include "features/equipment/equip_base.h"
 #include "features/equipment/equip_config_data_tool.h"
 #include "features/items/item_card.h"
 #include "features/jewels/gem_config.h"
@@ -446,11 +446,10 @@ void UserEquipDragItem::onRefresh() {
             break;
         default: attrs = EquipConfigDataTool::GetAllAttrList(mProps->itemId, mProps->level, mProps->stars); break;
     }
-    auto properties = config::ProtoManager::Instance().getProto<config::ProperityConfig>();
     auto line = [&](const AttrPair& pair, const engine::Ref<gui::UILabel>& name, const engine::Ref<gui::UILabel>& value) {
-        auto property = properties ? properties->getProperity(pair.type) : nullptr;
-        set(name, property ? property->properityName : std::string());
-        set(value, "+" + TpEquipDragItem::calcValue(property && property->properityPercentage != 0, pair.value));
+        const auto [n, v] = TpEquipDragItem::attrText(pair);
+        set(name, n);
+        set(value, v);
     };
     if (!attrs.empty()) line(attrs[0], mLabelProty1, mLabelValue1);
     if (attrs.size() > 1 && attrs[1].value != 0) {
@@ -459,14 +458,7 @@ void UserEquipDragItem::onRefresh() {
         set(mLabelProty2, "");
         set(mLabelValue2, "");
     }
-    if (!mItemCard && mTranItem) {
-        if (ItemCard* card = ItemCard::createItemCard(ItemCard::CardSize::Small)) {
-            card->gameObject()->setParent(mTranItem.get(), false);
-            card->gameObject()->transform().setLocalPosition(engine::Vec3::zero());
-            card->gameObject()->transform().setLocalScale({0.5f, 0.5f, 0.5f});
-            mItemCard = card;
-        }
-    }
+    if (!mItemCard && mTranItem) mItemCard = makeEquipCard(*mTranItem, static_cast<int>(ItemCard::CardSize::Small), 0.5f);
     if (ItemCard* card = mItemCard.get()) card->setItemId(mProps->itemId);
     auto items = config::ProtoManager::Instance().getProto<ItemConfig>();
     auto item = items ? items->getItemConfigData(mProps->itemId) : nullptr;

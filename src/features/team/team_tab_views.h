@@ -219,6 +219,8 @@ public:
     void onSetNullInfo(bool unLock, bool canWear);
     // "+"-less value text: a percentage in hundredths with no, one or two decimals and "%".
     static std::string calcValue(bool isPercent, int value);
+    // An attribute's property name and its "+" value text; no name without a property record.
+    static std::pair<std::string, std::string> attrText(const AttrPair& pair);
     // The where-to-get item of an empty equipment part (0 for any other).
     static int onGetItemIdByIndex(int index);
 

@@ -62,6 +62,12 @@ std::string TpEquipDragItem::calcValue(bool isPercent, int value) {
     return buffer;
 }
 
+std::pair<std::string, std::string> TpEquipDragItem::attrText(const AttrPair& pair) {
+    auto property = propertyOf(pair.type);
+    return {property ? property->properityName : std::string(),
+            "+" + calcValue(property && property->properityPercentage != 0, pair.value)};
+}
+
 int TpEquipDragItem::onGetItemIdByIndex(int index) {
     switch (index) {
         case 1: return 11200;
@@ -107,9 +113,9 @@ void TpEquipDragItem::showCard(int itemId) {
 
 void TpEquipDragItem::showAttrs(const std::vector<AttrPair>& attrs, bool keepFirstWhenMissing) {
     auto line = [](const AttrPair& pair, const engine::Ref<gui::UILabel>& name, const engine::Ref<gui::UILabel>& value) {
-        auto property = propertyOf(pair.type);
-        setText(name, property ? property->properityName : std::string());
-        setText(value, "+" + calcValue(property && property->properityPercentage != 0, pair.value));
+        const auto [n, v] = attrText(pair);
+        setText(name, n);
+        setText(value, v);
     };
     if (!attrs.empty() && attrs[0].type > 0 && attrs[0].value > 0)
         line(attrs[0], mLabelProty1, mLabelValue1);

@@ -121,6 +121,16 @@ protected:
     }
 
     testserver::PlayerState server_() { return *world->account("smith"); }
+    // The team panel opened on its equipment tab by the bundle's type; null when it did not show.
+    TpEquip* openEquipTab() {
+        core::BundlePtr open = core::Bundle::create();
+        open->setValue("teamPos", kTeamPos);
+        open->setValue("type", static_cast<int>(HeroTeamPopup::HeroTeamType::Equip));
+        manager().ShowPopup(HeroTeamPopup::kPath, open);
+        frames(3);
+        auto* team = dynamic_cast<HeroTeamPopup*>(manager().CheckPanelBase(HeroTeamPopup::kPath));
+        return team ? dynamic_cast<TpEquip*>(team->mTpmanager->current()) : nullptr;
+    }
     static int levelAt(int part) {
         const int pos = currentEquipTeam()->getEquipPackPosAtTeamPos(kTeamPos, part);
         GridPtr grid = pos >= 1 ? PackData::Instance().GetPropByPos(pos) : nullptr;
@@ -425,13 +435,7 @@ TEST_F(EquipmentRoad, SlotWidgetStatesAndWhatAClickOpens) {
 TEST_F(EquipmentRoad, WithFashionShieldedTheResonanceButtonSitsAtTheOrigin) {
     const bool shielded = app::GameStatus::IsAppStoreShielding;
     app::GameStatus::IsAppStoreShielding = true;
-    core::BundlePtr open = core::Bundle::create();
-    open->setValue("teamPos", kTeamPos);
-    open->setValue("type", static_cast<int>(HeroTeamPopup::HeroTeamType::Equip));
-    manager().ShowPopup(HeroTeamPopup::kPath, open);
-    frames(3);
-    auto* team = dynamic_cast<HeroTeamPopup*>(manager().CheckPanelBase(HeroTeamPopup::kPath));
-    auto* tab = team ? dynamic_cast<TpEquip*>(team->mTpmanager->current()) : nullptr;
+    TpEquip* tab = openEquipTab();
     app::GameStatus::IsAppStoreShielding = shielded;
     ASSERT_NE(tab, nullptr) << "the equipment tab opened by the bundle's type";
     EXPECT_FALSE(tab->mBtnFashion->activeSelf());
@@ -657,15 +661,7 @@ TEST_F(EquipmentRoad, SlotRowsShowTheirStateAndOpenTheirDoor) {
 }
 
 TEST_F(EquipmentRoad, TheTabBuildsSixRows) {
-    core::BundlePtr open = core::Bundle::create();
-    open->setValue("teamPos", kTeamPos);
-    open->setValue("type", 1);
-    manager().ShowPopup(HeroTeamPopup::kPath, open);
-    frames(3);
-    auto* team = dynamic_cast<HeroTeamPopup*>(manager().CheckPanelBase(HeroTeamPopup::kPath));
-    ASSERT_NE(team, nullptr);
-    ASSERT_TRUE(run("tap " + pathOf(team) + "/Adapt/tpBottom/Tabs/Equip\nwait 0.2s\n"));
-    auto* tab = dynamic_cast<TpEquip*>(team->mTpmanager->current());
+    TpEquip* tab = openEquipTab();
     ASSERT_NE(tab, nullptr);
     ASSERT_EQ(tab->rows().size(), 6u);
     EXPECT_EQ(tab->rows()[5]->gameObject()->transform().localPosition().y, -105 * 5);

@@ -121,6 +121,15 @@ protected:
     }
 
     testserver::PlayerState server_() { return *world->account("smith"); }
+    // Slot 0 wears the shoes (bag position 43) on part 4, as the world confirms.
+    void wearShoes() {
+        registerItemsComponents();
+        module_hero::PBHeroPropsPos worn;
+        worn.set_props_index(4);
+        worn.set_props_pos(43);
+        ASSERT_TRUE(EquipRequests::onWearEquip(kTeamPos, {worn}));
+        ASSERT_TRUE(run("wait 0.3s\n"));
+    }
     // The team panel opened on its equipment tab by the bundle's type; null when it did not show.
     TpEquip* openEquipTab() {
         core::BundlePtr open = core::Bundle::create();
@@ -392,12 +401,7 @@ TEST_F(EquipmentRoad, TheFragmentPopupReadsItsCountFromTheBagAndComposesOnce) {
 }
 
 TEST_F(EquipmentRoad, SlotWidgetStatesAndWhatAClickOpens) {
-    registerItemsComponents();
-    module_hero::PBHeroPropsPos worn;
-    worn.set_props_index(4);
-    worn.set_props_pos(43);
-    ASSERT_TRUE(EquipRequests::onWearEquip(kTeamPos, {worn}));
-    ASSERT_TRUE(run("wait 0.3s\n"));
+    ASSERT_NO_FATAL_FAILURE(wearShoes());
     app::PlayerData& p = app::PlayerData::Instance();
     struct Case {
         const char* what;
@@ -595,12 +599,7 @@ TEST_F(EquipmentRoad, EvolveThenRefineFromTheDetailPopupAndComposeAPiece) {
 // an empty keepsake slot, and a team slot without a hero, which clears a row that showed
 // another slot; each with the door a click opens.
 TEST_F(EquipmentRoad, SlotRowsShowTheirStateAndOpenTheirDoor) {
-    registerItemsComponents();
-    module_hero::PBHeroPropsPos worn;
-    worn.set_props_index(4);
-    worn.set_props_pos(43);
-    ASSERT_TRUE(EquipRequests::onWearEquip(kTeamPos, {worn}));
-    ASSERT_TRUE(run("wait 0.3s\n"));
+    ASSERT_NO_FATAL_FAILURE(wearShoes());
     app::PlayerData& p = app::PlayerData::Instance();
     using K = TpEquipDragItem::EquipType;
     struct Case {

@@ -86,6 +86,8 @@ public:
     void onPress(bool pressed) override;
     void onDrag(engine::Vec2 delta) override;
     void update() override;
+    // A tile hidden while held stops repeating.
+    void onDisable() override { mIsPress = false; }
     static void describe(engine::Fields& f);
 
 private:

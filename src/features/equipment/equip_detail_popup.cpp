@@ -195,13 +195,7 @@ void EquipDetailPopup::bindEvents() {
     onClick(mBtnUpgrade.get(), [this] { onClickTab(EquipPartType::Upgrade); });
     onClick(mBtnEvolution.get(), [this] { onClickTab(EquipPartType::Evolution); });
     onClick(mBtnJL.get(), [this] { onClickTab(EquipPartType::JingLian); });
-    onClick(mBtnClose.get(), [this] {
-        core::MsgManager::Instance().SendMsg(core::MsgID::TP_EQUIP_REFRESH, nullptr);
-        engine::Ref<engine::GameObject> self(gameObject());
-        invoke(0.1, [self] {
-            if (self) ui::PanelManager::Instance().ClosePopup(self.get());
-        });
-    });
+    onClick(mBtnClose.get(), [this] { close(); });
     subscribe(core::MsgID::EQUIP_CHANGE_REFRESH, [this](int32_t, const core::BundlePtr&) {
         InitCardInfo(false);
         fillIndexes();
@@ -223,6 +217,19 @@ void EquipDetailPopup::bindEvents() {
         if (mPartType == EquipPartType::Evolution || !mCurBase) return;
         if (GridPtr grid = gridAt(mTeamPos, mCurIndex)) mCurBase->RefreshInfos(mTeamPos, mCurIndex, grid);
     });
+}
+
+void EquipDetailPopup::close() {
+    core::MsgManager::Instance().SendMsg(core::MsgID::TP_EQUIP_REFRESH, nullptr);
+    engine::Ref<engine::GameObject> self(gameObject());
+    invoke(0.1, [self] {
+        if (self) ui::PanelManager::Instance().ClosePopup(self.get());
+    });
+}
+
+bool EquipDetailPopup::onBackKey() {
+    close();
+    return true;
 }
 
 void EquipDetailPopup::fillIndexes() {

@@ -83,6 +83,8 @@ public:
     static int starWidth(int stars) { return stars * mStarWidth; }
 
     void initialize(const core::BundlePtr& bundle) override;
+    // The back key closes the popup as its close button does, and is always consumed.
+    bool onBackKey() override;
     void onClickTab(EquipPartType wanted);
     void step(int direction);
     void onSelectIndex(int index);
@@ -105,6 +107,7 @@ private:
     void syncRadios();
     void refreshActive();
     void refreshStrip();
+    void close();
 
     int mTeamPos = -1;
     int mCurIndex = 1;

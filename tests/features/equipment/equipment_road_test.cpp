@@ -581,6 +581,17 @@ TEST_F(EquipmentRoad, EvolveThenRefineFromTheDetailPopupAndComposeAPiece) {
     EXPECT_TRUE(jl->tiles()[0]->gameObject()->activeSelf());
     EXPECT_FALSE(jl->tiles()[1]->gameObject()->activeSelf()) << "no pearls left";
 
+    // The back key (as the key manager hands it over) closes the popup a moment later and tells
+    // the tab to refresh.
+    int tabRefreshes = 0;
+    engine::Subscription refreshed = core::MsgManager::Instance().subscribe(
+        core::MsgID::TP_EQUIP_REFRESH, [&](int32_t, const core::BundlePtr&) { ++tabRefreshes; }, nullptr, "road");
+    EXPECT_TRUE(detail->onBackKey()) << "always consumed";
+    EXPECT_NE(manager().CheckPanelBase(EquipDetailPopup::kPath), nullptr) << "closed a moment later";
+    ASSERT_TRUE(run("wait 0.3s\n"));
+    EXPECT_EQ(manager().CheckPanelBase(EquipDetailPopup::kPath), nullptr);
+    EXPECT_EQ(tabRefreshes, 1);
+
     // Compose: twelve fragments at 45, ten make a piece.
     net::PendingRequest guard({core::MsgID::COMPOSE_EQUIP}, 10, "road");
     ASSERT_TRUE(EquipRequests::EquipCompoundReq(45, guard));

@@ -12,6 +12,7 @@
 #include "engine/log.h"
 #include "features/equipment/equip_resonate_config.h"
 #include "features/equipment/equip_team.h"
+#include "features/equipment/equip_detail_popup.h"
 #include "features/equipment/equip_upgrate.h"
 #include "features/items/item_config.h"
 #include "features/items/pack_data.h"

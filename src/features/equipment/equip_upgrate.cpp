@@ -13,6 +13,10 @@
 #include "engine/log.h"
 #include "features/equipment/equip_change_popup.h"
 #include "features/equipment/equip_config.h"
+#include "features/equipment/equip_detail_popup.h"
+#include "features/equipment/equip_evolution.h"
+#include "features/equipment/equip_jing_lian.h"
+#include "features/equipment/equip_top_list.h"
 #include "features/equipment/equip_fragment_compose_popup.h"
 #include "features/equipment/equip_resonate_popup.h"
 #include "features/equipment/equip_tab_rules.h"
@@ -60,6 +64,7 @@ EquipPriceView EquipUpgrate::priceView(int cost, std::int64_t silver, int level,
 }
 
 void EquipUpgrate::describe(engine::Fields& f) {
+    EquipBase::describe(f);
     f.ref("mLabelCurLevel", &EquipUpgrate::mLabelCurLevel)
         .ref("mLabelNextLevel", &EquipUpgrate::mLabelNextLevel)
         .ref("mLabelCost", &EquipUpgrate::mLabelCost)
@@ -104,6 +109,16 @@ void EquipUpgrate::show(int teamPos, int index) {
     mUping = false;
     cancelInvokes();
     refresh();
+}
+
+void EquipUpgrate::RefreshInfos(int teamPos, int index, const GridPtr& /*props*/) { show(teamPos, index); }
+
+void EquipUpgrate::onChangeTab(mEquipSelectCallBack callBack) {
+    mSteps.stop();
+    mUping = false;
+    cancelInvokes();
+    if (mSpriteCrit) mSpriteCrit->gameObject()->setActive(false);
+    if (callBack) callBack();
 }
 
 void EquipUpgrate::refresh() {
@@ -170,78 +185,6 @@ void EquipUpgrate::playStep() {
     });
 }
 
-// ---- the popup -------------------------------------------------------------------------------
-
-EquipPartType EquipDetailPopup::openedView(int type) {
-    switch (type) {
-        case 3: return EquipPartType::Evolution;
-        case 4: return EquipPartType::JingLian;
-        default: return EquipPartType::Upgrade;
-    }
-}
-
-int EquipDetailPopup::stepIndex(const module_hero::PBHeroPropsPosList* list, int index, int direction) {
-    auto worn = [list](int part) { return EquipTabRules::wornAt(list, part) >= 1; };
-    int count = 0;
-    for (int part = 1; part <= 4; ++part) count += worn(part) ? 1 : 0;
-    if (count < 2) return index;
-    int next = index;
-    for (int i = 0; i < 4; ++i) {
-        next = direction > 0 ? (next >= 4 ? 1 : next + 1) : (next <= 1 ? 4 : next - 1);
-        if (worn(next)) return next;
-    }
-    return index;
-}
-
-void EquipDetailPopup::describe(engine::Fields& f) {
-    ui::PanelBase::describe(f);
-    f.ref("mLabelTitle", &EquipDetailPopup::mLabelTitle)
-        .ref("mLabelName", &EquipDetailPopup::mLabelName)
-        .ref("mBtnPrev", &EquipDetailPopup::mBtnPrev)
-        .ref("mBtnNext", &EquipDetailPopup::mBtnNext)
-        .ref("mBtnClose", &EquipDetailPopup::mBtnClose)
-        .ref("mUpgrate", &EquipDetailPopup::mUpgrate);
-}
-
-void EquipDetailPopup::initialize(const core::BundlePtr& bundle) {
-    if (!bundle) return;
-    mTeamPos = bundle->getValue<int>("teamPos");
-    mIndex = bundle->contains("index") ? bundle->getValue<int>("index") : 1;
-    mView = openedView(bundle->getValue<int>("type"));
-}
-
-void EquipDetailPopup::bindEvents() {
-    onClick(mBtnPrev.get(), [this] { step(-1); });
-    onClick(mBtnNext.get(), [this] { step(1); });
-    onClick(mBtnClose.get(), [this] {
-        core::MsgManager::Instance().SendMsg(core::MsgID::TP_EQUIP_REFRESH, nullptr);
-        ui::PanelManager::Instance().ClosePopup(gameObject());
-    });
-    subscribe(core::MsgID::EQUIP_CHANGE_REFRESH, [this](int32_t, const core::BundlePtr&) { refresh(); });
-}
-
-void EquipDetailPopup::step(int direction) {
-    if (mUpgrate && mUpgrate->Uping()) return;
-    const EquipTeam* team = currentEquipTeam();
-    const int next = stepIndex(team ? team->getEquipPosAtTeamIndex(mTeamPos) : nullptr, mIndex, direction);
-    if (next == mIndex) return;
-    mIndex = next;
-    refresh();
-}
-
-void EquipDetailPopup::refresh() {
-    if (gui::UILabel* title = mLabelTitle.get()) title->setText(core::LanguageUtil::Get("EquipPart_Title_Up"));
-    const EquipTeam* team = currentEquipTeam();
-    const int pos = team ? team->getEquipPackPosAtTeamPos(mTeamPos, mIndex) : -1;
-    GridPtr grid = pos >= 1 && PackData::isInstance() ? PackData::Instance().GetPropByPos(pos) : nullptr;
-    if (gui::UILabel* name = mLabelName.get()) {
-        auto items = config::ProtoManager::Instance().getProto<ItemConfig>();
-        auto record = grid && items ? items->getItemConfigData(grid->props().props_info().props_info_id()) : nullptr;
-        name->setText(record ? record->ItemName : std::string());
-    }
-    if (EquipUpgrate* view = mUpgrate.get()) view->show(mTeamPos, mIndex);
-}
-
 void registerEquipmentScreens() {
     engine::ComponentTypes::add<EquipFragmentComposePopup>("EquipFragmentComposePopup");
     engine::ComponentTypes::add<ResonateItem>("ResonateItem");
@@ -249,6 +192,13 @@ void registerEquipmentScreens() {
     engine::ComponentTypes::add<EquipListGrids>("EquipListGrids");
     engine::ComponentTypes::add<EquipChangePopup>("EquipChangePopup");
     engine::ComponentTypes::add<EquipUpgrate>("EquipUpgrate");
+    engine::ComponentTypes::add<EquipDetails>("EquipDetails");
+    engine::ComponentTypes::add<MaterialItem>("MaterialItem");
+    engine::ComponentTypes::add<EquipEvolution>("EquipEvolution");
+    engine::ComponentTypes::add<EquipJLItem>("EquipJLItem");
+    engine::ComponentTypes::add<EquipJingLian>("EquipJingLian");
+    engine::ComponentTypes::add<TpEquipItem>("TpEquipItem");
+    engine::ComponentTypes::add<EquipTopList>("EquipTopList");
     engine::ComponentTypes::add<EquipDetailPopup>("EquipDetailPopup");
     engine::ComponentTypes::add<EquipUpInfoItem>("EquipUpInfoItem");
     engine::ComponentTypes::add<EquipsUpPopup>("EquipsUpPopup");

@@ -17,6 +17,7 @@
 #include "features/items/pack_data.h"
 #include "gui/label.h"
 #include "ui/framework/panel_manager.h"
+#include "ui/widgets/experience_bar.h"
 
 namespace features {
 
@@ -107,7 +108,9 @@ void EquipsUpPopup::describe(engine::Fields& f) {
         .ref("mLabelTitle", &EquipsUpPopup::mLabelTitle)
         .ref("mLabelResonate", &EquipsUpPopup::mLabelResonate)
         .ref("mLabelProgress", &EquipsUpPopup::mLabelProgress)
-        .ref("mBtnClose", &EquipsUpPopup::mBtnClose);
+        .ref("mBtnClose", &EquipsUpPopup::mBtnClose)
+        .ref("mResonateBar", &EquipsUpPopup::mResonateBar)
+        .ref("mEffectUp", &EquipsUpPopup::mEffectUp);
 }
 
 void EquipsUpPopup::bindEvents() {
@@ -167,6 +170,17 @@ void EquipsUpPopup::refresh() {
     if (gui::UILabel* progress = mLabelProgress.get())
         progress->setText(core::LanguageUtil::Get("Common_Num1OfNum2",
                                                   {std::to_string(mData->progress), std::to_string(mData->target)}));
+    if (ui::ExperienceBar* bar = mResonateBar.get()) bar->setValue(mData->progress, mData->target);
+    if (mEffectUp && !mEffectPlayed) {
+        mEffectPlayed = true;
+        engine::GameObject* parent = mRowRoot ? mRowRoot.get() : gameObject();
+        if (engine::GameObject* effect = engine::instantiate(*mEffectUp, parent)) {
+            effect->setActive(true);
+            effect->transform().setLocalPosition({0, -200, 0});
+            effect->transform().setLocalScale({1, 1, 1});
+            engine::World::current().destroy(effect, kEffectSeconds);
+        }
+    }
 }
 
 void EquipsUpPopup::close() {

@@ -18,6 +18,10 @@ namespace gui {
 class UILabel;
 }
 
+namespace ui {
+class ExperienceBar;
+}
+
 namespace features {
 
 // One row's data: the piece and its levels before and after.
@@ -74,6 +78,10 @@ public:
     engine::Ref<engine::GameObject> mRowRoot;
     engine::Ref<gui::UILabel> mLabelTitle, mLabelResonate, mLabelProgress;
     engine::Ref<engine::GameObject> mBtnClose;
+    engine::Ref<ui::ExperienceBar> mResonateBar;
+    // The effect played once when the popup opens: a copy under the rows, for 2 s.
+    engine::Ref<engine::GameObject> mEffectUp;
+    static constexpr double kEffectSeconds = 2.0;
 
     void initialize(const core::BundlePtr& bundle) override;
     const std::optional<EquipsUpData>& data() const { return mData; }
@@ -90,6 +98,7 @@ private:
     int mTeamPos = -1;
     std::optional<EquipsUpData> mData;
     std::vector<engine::Ref<EquipUpInfoItem>> mRows;
+    bool mEffectPlayed = false;
 };
 
 }  // namespace features

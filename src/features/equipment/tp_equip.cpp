@@ -1,5 +1,7 @@
 #include "features/equipment/tp_equip.h"
 
+#include "engine/templates.h"
+
 #include <string>
 
 #include "app/game_status.h"
@@ -19,8 +21,13 @@
 #include "features/equipment/equip_team.h"
 #include "features/equipment/equipment_net.h"
 #include "features/equipment/equips_up_popup.h"
+#include "features/equipment/equip_detail_popup.h"
 #include "features/equipment/equip_upgrate.h"
+#include "core/const_define.h"
+#include "features/equipment/equip_base.h"
+#include "features/equipment/equip_config_data_tool.h"
 #include "features/items/item_card.h"
+#include "features/jewels/gem_config.h"
 #include "features/items/item_config.h"
 #include "features/items/pack_data.h"
 #include "features/team/team_services.h"
@@ -191,7 +198,9 @@ void TpEquip::describe(engine::Fields& f) {
         .ref("mBtnWearAll", &TpEquip::mBtnWearAll)
         .ref("mBtnFashion", &TpEquip::mBtnFashion)
         .ref("mBtnBonds", &TpEquip::mBtnBonds)
-        .ref("mLabelResonate", &TpEquip::mLabelResonate);
+        .ref("mLabelResonate", &TpEquip::mLabelResonate)
+        .ref("mProtoRow", &TpEquip::mProtoRow)
+        .ref("mTransRows", &TpEquip::mTransRows);
 }
 
 std::vector<EquipPiece> TpEquip::freePieces(int part) {
@@ -207,7 +216,27 @@ std::vector<EquipPiece> TpEquip::freePieces(int part) {
     return pieces;
 }
 
+void TpEquip::onInitProto() {
+    if (!isFirst) return;
+    isFirst = false;
+    if (!mProtoRow) return;
+    engine::GameObject* proto = mProtoRow->gameObject();
+    proto->setActive(true);
+    engine::GameObject* parent = mTransRows ? mTransRows.get() : gameObject();
+    for (int i = 0; i < kRows; ++i) {
+        engine::GameObject* copy = engine::instantiate(*proto, parent);
+        auto* row = copy ? copy->getComponent<TpEquipDragItem>() : nullptr;
+        if (!row) continue;
+        copy->setName("Row" + std::to_string(i + 1));
+        copy->transform().setLocalScale({1, 1, 1});
+        copy->transform().setLocalPosition({0, kRowHeight * static_cast<float>(i), 0});
+        mDragItems.emplace_back(row);
+    }
+    proto->setActive(false);
+}
+
 void TpEquip::start() {
+    onInitProto();
     clickOn(m_subs, mBtnWearAll, this, &TpEquip::onClickWearAll);
     clickOn(m_subs, mBtnUpAll, this, &TpEquip::onClickUpAll);
     clickOn(m_subs, mBtnResonate, this, &TpEquip::onClickResonate);
@@ -245,6 +274,14 @@ void TpEquip::InitInfos(int teamPos) {
 
 void TpEquip::onRefresh() {
     if (mTeamPos < 0) return;
+    onInitProto();
+    for (std::size_t k = 0; k < mDragItems.size(); ++k) {
+        TpEquipDragItem* row = mDragItems[k].get();
+        if (!row) continue;
+        const bool equip = k < 4;
+        row->onInitEquip(equip ? TpEquipDragItem::EquipType::Equip : TpEquipDragItem::EquipType::Token, mTeamPos,
+                         equip ? static_cast<int>(k) + 1 : static_cast<int>(k) - 3);
+    }
     for (std::size_t k = 0; k < mEquips.size(); ++k)
         if (EquiPLevelShow* show = mEquips[k].get()) show->onInitEquip(mTeamPos, static_cast<int>(k) + 1);
     for (std::size_t k = 0; k < mTokens.size(); ++k)
@@ -362,8 +399,113 @@ std::map<int, UserEquipEntry> UserEquips::fileEntries(const module_hero::PBHeroD
     return entries;
 }
 
+void UserEquipDragItem::describe(engine::Fields& f) {
+    f.ref("mTranItem", &UserEquipDragItem::mTranItem)
+        .ref("mGoDrag", &UserEquipDragItem::mGoDrag)
+        .ref("mLabelName", &UserEquipDragItem::mLabelName)
+        .ref("mLabelProty1", &UserEquipDragItem::mLabelProty1)
+        .ref("mLabelValue1", &UserEquipDragItem::mLabelValue1)
+        .ref("mLabelProty2", &UserEquipDragItem::mLabelProty2)
+        .ref("mLabelValue2", &UserEquipDragItem::mLabelValue2)
+        .ref("mLabelTip", &UserEquipDragItem::mLabelTip);
+}
+
+void UserEquipDragItem::setData(EquipType type, int index, const std::optional<UserEquipEntry>& entry) {
+    mType = type;
+    mIndex = index;
+    mProps = entry;
+    onRefresh();
+}
+
+void UserEquipDragItem::onRefresh() {
+    auto set = [](const engine::Ref<gui::UILabel>& label, const std::string& text) {
+        if (gui::UILabel* l = label.get()) l->setText(text);
+    };
+    if (!mProps) {
+        if (mItemCard) mItemCard->gameObject()->transform().setLocalScale({0, 0, 0});
+        for (auto* label : {&mLabelProty1, &mLabelValue1, &mLabelProty2, &mLabelValue2, &mLabelName}) set(*label, "");
+        switch (mType) {
+            case EquipType::Equip: set(mLabelTip, core::LanguageUtil::Get("HeroTeamPopup_Equip_EquipNone")); break;
+            case EquipType::Token: set(mLabelTip, core::LanguageUtil::Get("HeroTeamPopup_Token_TokenNone")); break;
+            case EquipType::Jewel: set(mLabelTip, core::LanguageUtil::Get("HeroTeamPopup_Jewel_JewelNone")); break;
+            case EquipType::None: break;
+        }
+        return;
+    }
+    if (mItemCard) mItemCard->gameObject()->transform().setLocalScale({0.5f, 0.5f, 0.5f});
+    set(mLabelTip, "");
+    std::vector<AttrPair> attrs;
+    switch (mType) {
+        case EquipType::Jewel: {
+            auto gems = config::ProtoManager::Instance().getProto<GemConfig>();
+            if (gems) attrs = gems->getAttrPairs(mProps->itemId);
+            break;
+        }
+        case EquipType::Token:
+            attrs = EquipConfigDataTool::GetTokenAllAttrList(mProps->itemId, mProps->level, mProps->stars);
+            break;
+        default: attrs = EquipConfigDataTool::GetAllAttrList(mProps->itemId, mProps->level, mProps->stars); break;
+    }
+    auto line = [&](const AttrPair& pair, const engine::Ref<gui::UILabel>& name, const engine::Ref<gui::UILabel>& value) {
+        const auto [n, v] = TpEquipDragItem::attrText(pair);
+        set(name, n);
+        set(value, v);
+    };
+    if (!attrs.empty()) line(attrs[0], mLabelProty1, mLabelValue1);
+    if (attrs.size() > 1 && attrs[1].value != 0) {
+        line(attrs[1], mLabelProty2, mLabelValue2);
+    } else {
+        set(mLabelProty2, "");
+        set(mLabelValue2, "");
+    }
+    if (!mItemCard && mTranItem) mItemCard = makeEquipCard(*mTranItem, static_cast<int>(ItemCard::CardSize::Small), 0.5f);
+    if (ItemCard* card = mItemCard.get()) card->setItemId(mProps->itemId);
+    auto items = config::ProtoManager::Instance().getProto<ItemConfig>();
+    auto item = items ? items->getItemConfigData(mProps->itemId) : nullptr;
+    if (gui::UILabel* name = mLabelName.get()) {
+        name->setText(item ? item->ItemName : std::string());
+        if (item) name->setColor(core::ConstDefine::GetColor(item->ItemColor));
+    }
+}
+
+void UserEquipDragItem::onPress(bool pressed) {
+    if (mGoDrag) engine::deliver(*mGoDrag, engine::Message::press(pressed));
+}
+
+void UserEquipDragItem::onDrag(engine::Vec2 delta) {
+    if (mGoDrag) engine::deliver(*mGoDrag, engine::Message::drag(delta));
+}
+
+void UserEquips::buildRows() {
+    if (!isFirst) return;
+    isFirst = false;
+    if (!mEquipProto) return;
+    engine::GameObject* proto = mEquipProto->gameObject();
+    proto->setActive(true);
+    for (int i = 0; i < 6; ++i) {
+        engine::GameObject* copy = engine::instantiate(*proto, mTransRoot ? mTransRoot.get() : gameObject());
+        auto* row = copy ? copy->getComponent<UserEquipDragItem>() : nullptr;
+        if (!row) continue;
+        copy->setName("Row" + std::to_string(i + 1));
+        copy->transform().setLocalScale({1, 1, 1});
+        copy->transform().setLocalPosition({0, -105.f * static_cast<float>(i), 0});
+        mDragItems.emplace_back(row);
+    }
+    proto->setActive(false);
+}
+
 void UserEquips::InitInfos(const module_hero::PBHeroDetailInfo& Info) {
+    buildRows();
     const std::map<int, UserEquipEntry> entries = fileEntries(Info);
+    for (std::size_t k = 0; k < mDragItems.size(); ++k) {
+        UserEquipDragItem* row = mDragItems[k].get();
+        if (!row) continue;
+        const bool equip = k < 4;
+        auto it = entries.find(static_cast<int>(k) + 1);
+        row->setData(equip ? UserEquipDragItem::EquipType::Equip : UserEquipDragItem::EquipType::Token,
+                     equip ? static_cast<int>(k) + 1 : static_cast<int>(k) - 3,
+                     it == entries.end() ? std::nullopt : std::optional<UserEquipEntry>(it->second));
+    }
     for (std::size_t k = 0; k < mShows.size(); ++k) {
         UserEquipsShow* show = mShows[k].get();
         if (!show) continue;
@@ -374,7 +516,9 @@ void UserEquips::InitInfos(const module_hero::PBHeroDetailInfo& Info) {
 
 void UserEquips::describe(engine::Fields& f) {
     UserBase::describe(f);
-    f.refs("mShows", &UserEquips::mShows);
+    f.refs("mShows", &UserEquips::mShows)
+        .ref("mEquipProto", &UserEquips::mEquipProto)
+        .ref("mTransRoot", &UserEquips::mTransRoot);
 }
 
 void registerEquipmentTeamViews() {
@@ -382,6 +526,7 @@ void registerEquipmentTeamViews() {
     engine::ComponentTypes::add<TpEquip>("TpEquip");
     engine::ComponentTypes::add<EquiPLevelShow>("EquiPLevelShow");
     engine::ComponentTypes::add<EquipMapTypeValue>("EquipMapTypeValue");
+    engine::ComponentTypes::add<UserEquipDragItem>("UserEquipDragItem");
     engine::ComponentTypes::add<UserEquips>("UserEquips");
     registerEquipmentScreens();
 }

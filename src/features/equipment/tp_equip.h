@@ -15,6 +15,7 @@
 #include "engine/object.h"
 #include "engine/subscription.h"
 #include "features/equipment/equip_tab_rules.h"
+#include "features/team/team_tab_views.h"
 #include "features/team/team_view.h"
 #include "features/team/user_views.h"
 #include "net/pending_request.h"
@@ -97,6 +98,13 @@ public:
     void onClickFashion();
     void onClickBonds();
 
+    // The six detail rows: equipment parts 1 to 4, then keepsake slots 1 and 2, 105 apart.
+    static constexpr int kRows = 6;
+    static constexpr float kRowHeight = -105;
+    engine::Ref<TpEquipDragItem> mProtoRow;
+    engine::Ref<engine::GameObject> mTransRows;
+    const std::vector<engine::Ref<TpEquipDragItem>>& rows() const { return mDragItems; }
+
     int teamPos() const { return mTeamPos; }
     const net::PendingRequest& upAllGuard() const { return m_upAllGuard; }
     static void describe(engine::Fields& f);
@@ -106,8 +114,11 @@ public:
 
 private:
     void onRefresh();
+    void onInitProto();
 
     int mTeamPos = -1;
+    bool isFirst = true;
+    std::vector<engine::Ref<TpEquipDragItem>> mDragItems;
     engine::Subscriptions m_subs;
     net::PendingRequest m_upAllGuard{{core::MsgID::EQUIP_UPGRATE_All}, kUpAllTimeout, "equipment upgrade all"};
     net::PendingRequest m_wearGuard{{core::MsgID::EQUIP_CHANGE_REFRESH}, kUpAllTimeout, "equipment wear all"};
@@ -138,13 +149,40 @@ private:
     std::optional<UserEquipEntry> mEntry;
 };
 
+// A read-only row of another player's views: the piece's card, name and first two attributes,
+// or the kind's "none" tip. Presses and drags pass on to the list's drag area.
+class UserEquipDragItem : public core::MonoBase {  // the component's template name
+public:
+    using EquipType = UserEquipsShow::Kind;
+
+    EquipType mType = EquipType::Equip;
+    engine::Ref<engine::GameObject> mTranItem, mGoDrag;
+    engine::Ref<gui::UILabel> mLabelName, mLabelProty1, mLabelValue1, mLabelProty2, mLabelValue2, mLabelTip;
+
+    void setData(EquipType type, int index, const std::optional<UserEquipEntry>& entry);
+    void onRefresh();
+    const std::optional<UserEquipEntry>& entry() const { return mProps; }
+
+    void onPress(bool pressed) override;
+    void onDrag(engine::Vec2 delta) override;
+    static void describe(engine::Fields& f);
+
+private:
+    std::optional<UserEquipEntry> mProps;
+    int mIndex = -1;
+    engine::Ref<ItemCard> mItemCard;
+};
+
 // Another player's equipment view: the hero detail record's four pieces of equipment and two
-// keepsakes; it never reads the local bag or team.
+// keepsakes, as slot widgets and as six rows; it never reads the local bag or team.
 class UserEquips : public UserBase {  // the component's template name
 public:
     UserEquips() { mType = userType::UserDetailEquips; }
 
     std::vector<engine::Ref<UserEquipsShow>> mShows;  // keys 1 to 4 equipment, 5 and 6 keepsakes
+    engine::Ref<UserEquipDragItem> mEquipProto;
+    engine::Ref<engine::GameObject> mTransRoot;
+    const std::vector<engine::Ref<UserEquipDragItem>>& rows() const { return mDragItems; }
 
     // Keys 1 to 4 for equipment of those wear positions, type + 4 for keepsakes of slots 1 and 2
     // (other types are left out, so a keepsake can never land on an equipment key); a later
@@ -153,6 +191,12 @@ public:
 
     void InitInfos(const module_hero::PBHeroDetailInfo& Info) override;
     static void describe(engine::Fields& f);
+
+private:
+    void buildRows();
+
+    bool isFirst = true;
+    std::vector<engine::Ref<UserEquipDragItem>> mDragItems;
 };
 
 // Registers the equipment feature's team views, slot widgets and screens as template component

@@ -70,6 +70,8 @@ namespace {
     core::SlotTable<features::TeamServices>("features::TeamServices", &features::teamServices)
         .slot("statusByTeam", "features/home", &features::TeamServices::statusByTeam)
         .slot("tabRedDot", "features/home", &features::TeamServices::tabRedDot)
+        .slot("equipIndexData", "features/home", &features::TeamServices::equipIndexData)
+        .slot("equipRowInfo", "features/equipment", &features::TeamServices::equipRowInfo)
         .slot("isGuiding", "features/home", &features::TeamServices::isGuiding)
         .slot("heroTeamPanelData", "features/guide (the guide view)",
               &features::TeamServices::heroTeamPanelData)

@@ -12,12 +12,16 @@
 #include <vector>
 
 #include "core/bundle.h"
+#include "features/base/attr_pair.h"
 
 namespace engine {
 class GameObject;
 }
 namespace module_define {
 class PBTitleDisplay;
+}
+namespace module_props {
+class PBPropsGrid2;
 }
 namespace ui {
 class AlertData;
@@ -51,11 +55,42 @@ struct AwakeRecipeGain {
     int property2Count = 0;
 };
 
+// The dot engine's flags of one equipment position of a team position.
+struct EquipPartDots {
+    int mIndex = 0;
+    bool canWear = false;
+    bool canUp = false;
+    bool canEvo = false;
+    bool canJl = false;
+};
+
+// What a slot row shows of the thing worn at one place of a team position, as the equipment
+// feature reads it: the item (0: nothing worn), its attributes in order, whether something
+// could be put on there (a free piece or keepsake, or for jewels any gem in the bag), and the
+// worn bag grid (jewels pass it to the inlay popup).
+struct EquipRowInfo {
+    int itemId = 0;
+    std::vector<AttrPair> attrs;
+    bool canWear = false;
+    std::shared_ptr<const module_props::PBPropsGrid2> grid;
+};
+
 struct TeamServices {
     // The dot engine: a position's record, and for a tab type (1 to 6) one flag per team
     // position 0 to 5 (empty for any other type).
     std::function<TeamPosStatus(int teamPos)> statusByTeam = [](int) { return TeamPosStatus{}; };
     std::function<std::vector<bool>(int type)> tabRedDot = [](int) { return std::vector<bool>{}; };
+    // The per-position equipment flags of a team position (by equipment position 1 to 4), none
+    // before the dot engine computed that position.
+    std::function<std::optional<std::map<int, EquipPartDots>>(int teamPos)> equipIndexData = [](int) {
+        return std::optional<std::map<int, EquipPartDots>>{};
+    };
+    // A slot row's content: `kind` 1 equipment, 2 keepsake, 3 jewel at `index` of `teamPos`;
+    // 4 the awakening equipment `index` (the item id), whose attributes are its recipe's two
+    // properties. Empty for anything unknown.
+    std::function<EquipRowInfo(int kind, int teamPos, int index)> equipRowInfo = [](int, int, int) {
+        return EquipRowInfo{};
+    };
     // The guide.
     std::function<bool()> isGuiding = [] { return false; };
     std::function<std::optional<HeroTeamPanelData>()> heroTeamPanelData = [] {

@@ -434,7 +434,7 @@ void TpInfos::onClickHeros() {
 }
 
 
-// ---- TpTrainEquip, TpEquipDragItem ----
+// ---- TpTrainEquip ----
 
 void TpTrainEquip::describe(engine::Fields& f) {
     f.ref("mLabelLock", &TpTrainEquip::mLabelLock)
@@ -546,13 +546,6 @@ void TpTrainEquip::onClick() {
     show(kPiecePopup, bundle);
 }
 
-void TpEquipDragItem::onInitAdvance(int itemId, int isWear, int index, int teamPos, int lockLevel) {
-    mItemId = itemId;
-    mIsWear = isWear;
-    mIndex = index;
-    mTeamPos = teamPos;
-    mLockLevel = lockLevel;
-}
 
 // ---- TpTrain ----
 

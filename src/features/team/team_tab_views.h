@@ -11,6 +11,7 @@
 #include "core/msg_id.h"
 #include "engine/math.h"
 #include "engine/subscription.h"
+#include "features/team/team_services.h"
 #include "features/team/team_view.h"
 #include "net/pending_request.h"
 
@@ -194,21 +195,61 @@ protected:
     engine::Subscriptions m_subs;
 };
 
-// A draggable awakening item entry, in its least form: what the entry was told to show (the
-// equipment feature completes the drag).
+// A detail row of the team panel's slot lists: the thing worn at one place of the team slot
+// (equipment part, keepsake slot, jewel position, awakening equipment) with its card, name and
+// first two attributes, or the lock, tip and call to action of an empty or locked place. A click
+// opens the screen that fits; presses and drags pass on to the list's drag area.
 class TpEquipDragItem : public core::MonoBase {  // the component's template name
 public:
+    enum class EquipType : int { None = 0, Equip = 1, Token = 2, Jewel = 3, Advance = 4 };
+
+    EquipType mType = EquipType::Equip;
+    engine::Ref<engine::GameObject> mGoLock;
+    engine::Ref<engine::GameObject> mTranItem;
+    engine::Ref<gui::UILabel> mLabelName, mLabelProty1, mLabelValue1, mLabelProty2, mLabelValue2;
+    engine::Ref<gui::UILabel> mLabelTip, mLabelClick;
+    engine::Ref<engine::GameObject> mGoDrag, mGoUpTip, mGoCanEquip;
+
+    void onInitEquip(EquipType type, int teamPos, int index);
+    void onInitEquip(int teamPos, int index) { onInitEquip(EquipType::Equip, teamPos, index); }
     virtual void onInitAdvance(int itemId, int isWear, int index, int teamPos, int lockLevel);
+    void onRefresh();
+    void onRefershAdvance();
+    int getLimitLevel() const;
+    void onSetNullInfo(bool unLock, bool canWear);
+    // "+"-less value text: a percentage in hundredths with no, one or two decimals and "%".
+    static std::string calcValue(bool isPercent, int value);
+    // An attribute's property name and its "+" value text; no name without a property record.
+    static std::pair<std::string, std::string> attrText(const AttrPair& pair);
+    // The where-to-get item of an empty equipment part (0 for any other).
+    static int onGetItemIdByIndex(int index);
+
     int itemId() const { return mItemId; }
     int index() const { return mIndex; }
-    int lockLevel() const { return mLockLevel; }
+    int lockLevel() const { return limitLevel; }
+    bool locked() const { return currentLevel < limitLevel; }
+    // The door a click opens now, with its bundle; empty when a click does nothing.
+    std::pair<std::string, core::BundlePtr> clickTarget() const;
+
+    void onClick() override;
+    void onPress(bool pressed) override;
+    void onDrag(engine::Vec2 delta) override;
+    static void describe(engine::Fields& f);
 
 protected:
-    int mItemId = -1;
-    int mIsWear = 0;
-    int mIndex = 0;
+    void showAttrs(const std::vector<AttrPair>& attrs, bool keepFirstWhenMissing);
+    void showCard(int itemId);
+    void hideCard();
+
+    std::shared_ptr<const module_props::PBPropsGrid2> props;
     int mTeamPos = -1;
-    int mLockLevel = -1;
+    int mIndex = -1;
+    int limitLevel = 0;
+    int currentLevel = 0;
+    bool mCanWear = false;
+    engine::Ref<ItemCard> mItemCard;
+    int mItemId = -1;  // the worn item, or the awakening equipment's id
+    int mIsWear = 0;   // mEquiped of an awakening row
 };
 
 // The training and awakening view: the awakening stars, the four awakening slots with their

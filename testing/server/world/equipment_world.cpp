@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include <set>
+
 #include "protocol/err_code.pb.h"
+#include "protocol/module_drop.pb.h"
 #include "protocol/module_hero.pb.h"
 #include "protocol/module_props.pb.h"
 
@@ -50,11 +53,62 @@ void addTeamProps(mh::PBMsgWearEquipRes& reply, std::int32_t teamPos, std::int32
     props->mutable_hero_props()->set_props_pos(pos);
 }
 
+// Takes `count` of an item across its grids; the grids changed go to `changed`, the emptied
+// positions to `removed`. Nothing is taken when the bag holds fewer.
+bool takeItems(PlayerState& player, std::int32_t itemId, std::int32_t count, std::vector<BagItem>& changed,
+               std::vector<std::int32_t>& removed) {
+    if (player.itemCount(itemId) < count) return false;
+    while (count > 0) {
+        BagItem* grid = nullptr;
+        for (BagItem& item : player.bag)
+            if (item.itemId == itemId && item.count > 0) grid = &item;
+        const std::int32_t pos = grid->pos;
+        const std::int32_t take = std::min(count, grid->count);
+        const bool emptied = take == grid->count;
+        player.takeItem(pos, take);
+        count -= take;
+        if (emptied) {
+            removed.push_back(pos);
+        } else if (const BagItem* left = player.itemAt(pos)) {
+            changed.push_back(*left);
+        }
+    }
+    return true;
+}
+
+std::int32_t freePos(const PlayerState& player) {
+    std::set<std::int32_t> used;
+    for (const BagItem& item : player.bag) used.insert(item.pos);
+    std::int32_t pos = 1;
+    while (used.count(pos) != 0) ++pos;
+    return pos;
+}
+
 }  // namespace
+
+const std::vector<EquipEvoStep>& equipEvoSteps() {
+    static const std::vector<EquipEvoStep> steps = {{61001, 61005, 40101, 2, 500}};
+    return steps;
+}
+
+std::int32_t refineExpOf(std::int32_t itemId) {
+    switch (itemId) {
+        case 40001: return 5;
+        case 40002: return 15;
+        default: return 0;
+    }
+}
+
+std::int32_t refineExpForStar(std::int32_t stars) { return 100 * (stars + 1); }
+
+const std::vector<EquipComposeRule>& equipComposeRules() {
+    static const std::vector<EquipComposeRule> rules = {{50001, 10, 60001}};
+    return rules;
+}
 
 const std::vector<EquipKind>& equipKinds() {
     static const std::vector<EquipKind> kinds = {
-        {61001, 1}, {61002, 2}, {61003, 3}, {61004, 4}, {61005, 1},
+        {61001, 1}, {61002, 2}, {61003, 3}, {61004, 4}, {61005, 1}, {60001, 1},
     };
     return kinds;
 }
@@ -63,14 +117,20 @@ std::int64_t equipUpgradeSilver(std::int32_t level) { return 100 * static_cast<s
 
 void addEquipmentSample(PlayerState& player) {
     std::int32_t pos = 40;
-    for (std::int32_t id : {61001, 61002, 61003, 61004}) player.bag.push_back({pos++, mp::DROP_TYPE_EQUIP, id, 1, 9, 0});
-    player.bag.push_back({pos, mp::DROP_TYPE_EQUIP, 61005, 1, 1, 0});
+    for (std::int32_t id : {61001, 61002, 61003, 61004})
+        player.bag.push_back({pos++, mp::DROP_TYPE_EQUIP, id, 1, 9, 0, 0, refineExpForStar(0)});
+    player.bag.push_back({pos++, mp::DROP_TYPE_EQUIP, 61005, 1, 1, 0, 0, refineExpForStar(0)});
+    player.bag.push_back({pos++, mp::DROP_TYPE_PROPS, 50001, 12});
+    player.bag.push_back({pos, mp::DROP_TYPE_PROPS, 40101, 3});
 }
 
 EquipmentWorld::EquipmentWorld(GameWorld& world) {
     world.handle(mh::ID_WEAR_EQUIP_REQ, [this](Session& s, const ClientFrame& f) { return onWear(s, f); });
     world.handle(mh::ID_UPGRADE_EQUIP_REQ, [this](Session& s, const ClientFrame& f) { return onUpgrade(s, f); });
     world.handle(mh::ID_UPGRADE_EQUIP_ALL_REQ, [this](Session& s, const ClientFrame& f) { return onUpgradeAll(s, f); });
+    world.handle(mh::ID_EQUIP_ADVANCED_REQ, [this](Session& s, const ClientFrame& f) { return onEvolve(s, f); });
+    world.handle(mh::ID_EQUIP_REFINE_REQ, [this](Session& s, const ClientFrame& f) { return onRefine(s, f); });
+    world.handle(mh::ID_EQUIP_FRAGMENT_COMPOSE_REQ, [this](Session& s, const ClientFrame& f) { return onCompose(s, f); });
 }
 
 void EquipmentWorld::scriptCrits(std::vector<std::int32_t> crits) {
@@ -204,6 +264,110 @@ Reply EquipmentWorld::onUpgradeAll(Session& session, const ClientFrame& frame) {
     }
     return Reply{{GameWorld::bagNotice(changed, {}), GameWorld::numericalNotice(player, {mp::NUMERICAL_SILVER}),
                   TestServer::frame(mh::ID_UPGRADE_EQUIP_ALL_RES, reply)}};
+}
+
+Reply EquipmentWorld::onEvolve(Session& session, const ClientFrame& frame) {
+    auto request = frame.as<mh::PBMsgEquipAdvancedReq>();
+    if (!request) return Reply::refuse(err_code::ERR_INVALID_PARAME, "not an evolve body");
+    PlayerState& player = session.player;
+    const mh::PBHeroPropsPos* worn = wornEntry(player, request->team_pos(), request->equip_index());
+    BagItem* grid = worn ? mutableItemAt(player, worn->props_pos()) : nullptr;
+    if (!grid) return Reply::refuse(err_code::ERR_HERO_NO_EQUIP, "nothing worn at " + std::to_string(request->equip_index()));
+    const auto& steps = equipEvoSteps();
+    auto step = std::find_if(steps.begin(), steps.end(), [&](const EquipEvoStep& e) { return e.from == grid->itemId; });
+    if (step == steps.end()) return Reply::refuse(err_code::ERR_EQUIP_MAX_ADVANCED, "no next step for " + std::to_string(grid->itemId));
+    if (player.value(mp::NUMERICAL_SILVER) < step->silver)
+        return Reply::refuse(notEnoughCode(mp::NUMERICAL_SILVER), "not enough silver");
+    if (player.itemCount(step->materialId) < step->materialNum)
+        return Reply::refuse(err_code::ERR_PROPS_NOT_ENOUGH, "not enough of " + std::to_string(step->materialId));
+    std::vector<BagItem> changed;
+    std::vector<std::int32_t> removed;
+    takeItems(player, step->materialId, step->materialNum, changed, removed);
+    player.spend(mp::NUMERICAL_SILVER, step->silver);
+    grid = mutableItemAt(player, worn->props_pos());
+    grid->itemId = step->to;
+    grid->param1 = 1;
+    changed.push_back(*grid);
+    mh::PBMsgEquipAdvancedRes reply;
+    reply.set_team_pos(request->team_pos());
+    reply.set_equip_index(request->equip_index());
+    return Reply{{GameWorld::bagNotice(changed, removed), GameWorld::numericalNotice(player, {mp::NUMERICAL_SILVER}),
+                  TestServer::frame(mh::ID_EQUIP_ADVANCED_RES, reply)}};
+}
+
+Reply EquipmentWorld::onRefine(Session& session, const ClientFrame& frame) {
+    auto request = frame.as<mh::PBMsgEquipRefineReq>();
+    if (!request) return Reply::refuse(err_code::ERR_INVALID_PARAME, "not a refine body");
+    PlayerState& player = session.player;
+    const mh::PBHeroPropsPos* worn = wornEntry(player, request->team_pos(), request->equip_index());
+    const BagItem* piece = worn ? player.itemAt(worn->props_pos()) : nullptr;
+    if (!piece) return Reply::refuse(err_code::ERR_HERO_NO_EQUIP, "nothing worn at " + std::to_string(request->equip_index()));
+    if (piece->param2 >= kEquipMaxStars) return Reply::refuse(err_code::ERR_EQUIP_NOT_REFINE, "at the star cap");
+    const auto& list = request->drop_list().props_list();
+    if (list.empty()) return Reply::refuse(err_code::ERR_EQUIP_REFINE_NOT_PROPS, "no material");
+    // Every entry is checked before anything is spent.
+    std::int64_t exp = 0;
+    std::set<std::int32_t> seen;
+    for (const mp::PBPropsInfo& e : list) {
+        if (e.props_type() != mp::DROP_TYPE_PROPS || e.props_num() < 1 || refineExpOf(e.props_info_id()) == 0 ||
+            !seen.insert(e.props_info_id()).second)
+            return Reply::refuse(err_code::ERR_EQUIP_REFINE_NOT_PROPS, "not a refining pick: " + std::to_string(e.props_info_id()));
+        if (player.itemCount(e.props_info_id()) < e.props_num())
+            return Reply::refuse(err_code::ERR_PROPS_NOT_ENOUGH, "not enough of " + std::to_string(e.props_info_id()));
+        exp += static_cast<std::int64_t>(refineExpOf(e.props_info_id())) * e.props_num();
+    }
+    if (player.value(mp::NUMERICAL_SILVER) < exp * kRefineSilverPerExp)
+        return Reply::refuse(notEnoughCode(mp::NUMERICAL_SILVER), "not enough silver");
+    std::vector<BagItem> changed;
+    std::vector<std::int32_t> removed;
+    for (const mp::PBPropsInfo& e : list) takeItems(player, e.props_info_id(), e.props_num(), changed, removed);
+    player.spend(mp::NUMERICAL_SILVER, exp * kRefineSilverPerExp);
+    BagItem* grid = mutableItemAt(player, worn->props_pos());
+    module_props::PBEquipObj2* equip = grid->extend.mutable_equip();
+    std::int64_t degree = equip->refine_degree() + exp;
+    while (grid->param2 < kEquipMaxStars && degree >= refineExpForStar(grid->param2)) {
+        degree -= refineExpForStar(grid->param2);
+        ++grid->param2;
+    }
+    equip->set_refine_degree(grid->param2 >= kEquipMaxStars ? 0 : static_cast<std::int32_t>(degree));
+    equip->set_max_refine_degree(grid->param2 >= kEquipMaxStars ? 0 : refineExpForStar(grid->param2));
+    changed.push_back(*grid);
+    return Reply{{GameWorld::bagNotice(changed, removed), GameWorld::numericalNotice(player, {mp::NUMERICAL_SILVER}),
+                  TestServer::frame(mh::ID_EQUIP_REFINE_RES, mh::PBMsgEquipRefineRes{})}};
+}
+
+Reply EquipmentWorld::onCompose(Session& session, const ClientFrame& frame) {
+    auto request = frame.as<mh::PBMsgEquipFragmentComposeReq>();
+    if (!request) return Reply::refuse(err_code::ERR_INVALID_PARAME, "not a compose body");
+    PlayerState& player = session.player;
+    const BagItem* fragment = player.itemAt(request->pos());
+    const auto& rules = equipComposeRules();
+    auto rule = fragment ? std::find_if(rules.begin(), rules.end(),
+                                        [&](const EquipComposeRule& r) { return r.fragmentId == fragment->itemId; })
+                         : rules.end();
+    if (rule == rules.end()) return Reply::refuse(err_code::ERR_PLUNDER_FRAG_TYPE_ERROR, "no fragment at " + std::to_string(request->pos()));
+    if (fragment->count < rule->need) return Reply::refuse(err_code::ERR_PROPS_NOT_ENOUGH, "too few fragments");
+    if (static_cast<std::int32_t>(player.bag.size()) >= player.bagLimit && fragment->count > rule->need)
+        return Reply::refuse(err_code::ERR_PROPS_NOT_ENOUGH, "the bag is full");
+    std::vector<BagItem> changed;
+    std::vector<std::int32_t> removed;
+    const std::int32_t pos = request->pos();
+    const bool emptied = fragment->count == rule->need;
+    player.takeItem(pos, rule->need);
+    if (emptied)
+        removed.push_back(pos);
+    else
+        changed.push_back(*player.itemAt(pos));
+    // Equipment never stacks: each composed piece takes a grid of its own.
+    const BagItem piece{freePos(player), mp::DROP_TYPE_EQUIP, rule->equipId, 1, 1, 0, 0, refineExpForStar(0)};
+    player.bag.push_back(piece);
+    changed.push_back(piece);
+    mh::PBMsgEquipFragmentComposeRes reply;
+    mp::PBPropsInfo* drop = reply.mutable_drop_list()->add_props_list();
+    drop->set_props_type(mp::DROP_TYPE_EQUIP);
+    drop->set_props_info_id(rule->equipId);
+    drop->set_props_num(1);
+    return Reply{{GameWorld::bagNotice(changed, removed), TestServer::frame(mh::ID_EQUIP_FRAGMENT_COMPOSE_RES, reply)}};
 }
 
 }  // namespace testserver

@@ -4,7 +4,10 @@
 // automatically, and upgrading all pieces of a position. Upgrades pay 100 silver times the level
 // and stop at the role's level; each answer sends the bag notice with the new levels first,
 // then the silver, then the reply. What the state does not allow is refused with the error
-// schema's codes.
+// schema's codes. Evolving a piece turns it into the next piece of its line at level 1 for
+// silver and materials; refining spends refining materials (150 silver per experience point)
+// and raises the star count each time the experience completes a star; composing takes a
+// fragment's requirement and puts the composed piece in the bag.
 #pragma once
 
 #include <cstdint>
@@ -25,6 +28,29 @@ const std::vector<EquipKind>& equipKinds();
 // The silver of upgrading a piece from `level`.
 std::int64_t equipUpgradeSilver(std::int32_t level);
 
+// One evolution step: the piece, the piece it turns into, its material and the silver.
+struct EquipEvoStep {
+    std::int32_t from = 0;
+    std::int32_t to = 0;
+    std::int32_t materialId = 0;
+    std::int32_t materialNum = 0;
+    std::int64_t silver = 0;
+};
+const std::vector<EquipEvoStep>& equipEvoSteps();
+// The refining experience per unit of a refining material (0: not one), the experience a star
+// needs from `stars`, the star cap and the silver per experience point.
+std::int32_t refineExpOf(std::int32_t itemId);
+std::int32_t refineExpForStar(std::int32_t stars);
+constexpr std::int32_t kEquipMaxStars = 5;
+constexpr std::int64_t kRefineSilverPerExp = 150;
+// A fragment's compose rule: the fragment, how many one piece takes, and the piece.
+struct EquipComposeRule {
+    std::int32_t fragmentId = 0;
+    std::int32_t need = 0;
+    std::int32_t equipId = 0;
+};
+const std::vector<EquipComposeRule>& equipComposeRules();
+
 // The sample: one piece of each wear position at level 9 and a better hairpin at level 1.
 void addEquipmentSample(PlayerState& player);
 
@@ -42,6 +68,9 @@ private:
     Reply onWear(Session&, const ClientFrame&);
     Reply onUpgrade(Session&, const ClientFrame&);
     Reply onUpgradeAll(Session&, const ClientFrame&);
+    Reply onEvolve(Session&, const ClientFrame&);
+    Reply onRefine(Session&, const ClientFrame&);
+    Reply onCompose(Session&, const ClientFrame&);
     std::int32_t nextCrit();
 
     std::mutex m_mutex;

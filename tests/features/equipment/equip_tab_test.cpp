@@ -14,6 +14,7 @@
 #include "features/equipment/equip_resonate_popup.h"
 #include "features/equipment/equip_tab_rules.h"
 #include "features/equipment/tp_equip.h"
+#include "features/equipment/equip_detail_popup.h"
 #include "features/equipment/equip_upgrate.h"
 #include "features/equipment/equipment_net.h"
 #include "net/pending_request.h"

@@ -21,12 +21,18 @@
 #include "features/equipment/equip_change_popup.h"
 #include "features/equipment/equip_compose_config.h"
 #include "features/equipment/equip_config.h"
+#include "features/equipment/equip_evo_config.h"
+#include "features/equipment/equip_evolution.h"
+#include "features/equipment/equip_jing_lian.h"
+#include "features/equipment/equip_top_list.h"
+#include "features/items/material_config.h"
 #include "features/equipment/equip_fragment_compose_popup.h"
 #include "features/equipment/equip_resonate_popup.h"
 #include "features/equipment/equip_grow_config.h"
 #include "features/equipment/equip_resonate_config.h"
 #include "features/equipment/equip_team.h"
 #include "features/equipment/equip_upgrade_cost_config.h"
+#include "features/equipment/equip_detail_popup.h"
 #include "features/equipment/equip_upgrate.h"
 #include "features/equipment/equipment_item_services.h"
 #include "features/equipment/equipment_net.h"
@@ -42,6 +48,7 @@
 #include "features/team/hero_team_popup.h"
 #include "features/team/register_team.h"
 #include "gui/label.h"
+#include "ui/widgets/experience_bar.h"
 #include "gui/markup_escape.h"
 #include "net/pending_request.h"
 #include "protocol/err_code.pb.h"
@@ -114,6 +121,25 @@ protected:
     }
 
     testserver::PlayerState server_() { return *world->account("smith"); }
+    // Slot 0 wears the shoes (bag position 43) on part 4, as the world confirms.
+    void wearShoes() {
+        registerItemsComponents();
+        module_hero::PBHeroPropsPos worn;
+        worn.set_props_index(4);
+        worn.set_props_pos(43);
+        ASSERT_TRUE(EquipRequests::onWearEquip(kTeamPos, {worn}));
+        ASSERT_TRUE(run("wait 0.3s\n"));
+    }
+    // The team panel opened on its equipment tab by the bundle's type; null when it did not show.
+    TpEquip* openEquipTab() {
+        core::BundlePtr open = core::Bundle::create();
+        open->setValue("teamPos", kTeamPos);
+        open->setValue("type", static_cast<int>(HeroTeamPopup::HeroTeamType::Equip));
+        manager().ShowPopup(HeroTeamPopup::kPath, open);
+        frames(3);
+        auto* team = dynamic_cast<HeroTeamPopup*>(manager().CheckPanelBase(HeroTeamPopup::kPath));
+        return team ? dynamic_cast<TpEquip*>(team->mTpmanager->current()) : nullptr;
+    }
     static int levelAt(int part) {
         const int pos = currentEquipTeam()->getEquipPackPosAtTeamPos(kTeamPos, part);
         GridPtr grid = pos >= 1 ? PackData::Instance().GetPropByPos(pos) : nullptr;
@@ -199,6 +225,9 @@ TEST_F(EquipmentRoad, WearAllUpgradeOneAndAllThenTheResonanceRises) {
     EXPECT_EQ(result->data()->rows[0].newLevel, 12);
     EXPECT_EQ(result->data()->nextLevel, 2);
     ASSERT_TRUE(run("expecttext " + pathOf(result) + "/Offset/Resonate/Progress 48/80\n"));
+    EXPECT_FLOAT_EQ(result->mResonateBar->bar->gameObject()->transform().localScale().x, 48.f / 80.f)
+        << "the bar shows the progress";
+    EXPECT_NE(result->mRowRoot->transform().find("EffectUp(Clone)"), nullptr) << "the effect plays";
     ASSERT_EQ(announced.size(), 1u) << "the rise announced once";
     EXPECT_EQ(announced[0].rfind("Resonance 1: ", 0), 0u) << announced[0];
     EXPECT_FALSE(tab->upAllGuard().pending());
@@ -372,12 +401,7 @@ TEST_F(EquipmentRoad, TheFragmentPopupReadsItsCountFromTheBagAndComposesOnce) {
 }
 
 TEST_F(EquipmentRoad, SlotWidgetStatesAndWhatAClickOpens) {
-    registerItemsComponents();
-    module_hero::PBHeroPropsPos worn;
-    worn.set_props_index(4);
-    worn.set_props_pos(43);
-    ASSERT_TRUE(EquipRequests::onWearEquip(kTeamPos, {worn}));
-    ASSERT_TRUE(run("wait 0.3s\n"));
+    ASSERT_NO_FATAL_FAILURE(wearShoes());
     app::PlayerData& p = app::PlayerData::Instance();
     struct Case {
         const char* what;
@@ -415,13 +439,7 @@ TEST_F(EquipmentRoad, SlotWidgetStatesAndWhatAClickOpens) {
 TEST_F(EquipmentRoad, WithFashionShieldedTheResonanceButtonSitsAtTheOrigin) {
     const bool shielded = app::GameStatus::IsAppStoreShielding;
     app::GameStatus::IsAppStoreShielding = true;
-    core::BundlePtr open = core::Bundle::create();
-    open->setValue("teamPos", kTeamPos);
-    open->setValue("type", static_cast<int>(HeroTeamPopup::HeroTeamType::Equip));
-    manager().ShowPopup(HeroTeamPopup::kPath, open);
-    frames(3);
-    auto* team = dynamic_cast<HeroTeamPopup*>(manager().CheckPanelBase(HeroTeamPopup::kPath));
-    auto* tab = team ? dynamic_cast<TpEquip*>(team->mTpmanager->current()) : nullptr;
+    TpEquip* tab = openEquipTab();
     app::GameStatus::IsAppStoreShielding = shielded;
     ASSERT_NE(tab, nullptr) << "the equipment tab opened by the bundle's type";
     EXPECT_FALSE(tab->mBtnFashion->activeSelf());
@@ -440,3 +458,280 @@ TEST_F(EquipmentRoad, TheResultPopupClosesItselfWhenTheLevelsDoNotMatch) {
 }
 
 }  // namespace
+
+// The detail popup's evolution and refining views against the world: a double tap evolves once,
+// the finishing animation keeps the upgrade and refining tabs shut until it ends on the driven
+// clock, refining with nothing picked sends nothing, and the picks (by tap and by holding a
+// tile) are spent as the world counts them. Composing from fragments takes the requirement.
+TEST_F(EquipmentRoad, EvolveThenRefineFromTheDetailPopupAndComposeAPiece) {
+    config::ProtoManager& protos = config::ProtoManager::Instance();
+    protos.setProto(std::make_shared<EquipEvoConfig>(), true);
+    protos.setProto(std::make_shared<MaterialConfig>(), true);
+    module_hero::PBHeroPropsPos e;
+    std::vector<module_hero::PBHeroPropsPos> pieces;
+    for (int part : {1, 2}) {
+        e.set_props_index(part);
+        e.set_props_pos(39 + part);
+        pieces.push_back(e);
+    }
+    ASSERT_TRUE(EquipRequests::onWearEquip(kTeamPos, pieces));
+    ASSERT_TRUE(run("wait 0.3s\n"));
+    const std::int64_t silver = server_().value(mp::NUMERICAL_SILVER);
+    ASSERT_GT(silver, 2000);
+
+    core::BundlePtr bundle = core::Bundle::create();
+    bundle->setValue("teamPos", kTeamPos);
+    bundle->setValue("type", static_cast<int>(EquipPartType::Evolution));
+    bundle->setValue("index", 1);
+    manager().ShowPopup(EquipDetailPopup::kPath, bundle);
+    frames(3);
+    auto* detail = dynamic_cast<EquipDetailPopup*>(manager().CheckPanelBase(EquipDetailPopup::kPath));
+    ASSERT_NE(detail, nullptr);
+    ASSERT_EQ(detail->view(), EquipPartType::Evolution);
+    EquipEvolution* evo = detail->mEvolution.get();
+    ASSERT_EQ(detail->activeView(), evo);
+    const std::string root = pathOf(detail) + "/Offset";
+    ASSERT_EQ(evo->materials().size(), 4u);
+    EXPECT_EQ(evo->materials()[0]->ItemId(), 40101);
+    EXPECT_EQ(evo->materials()[0]->_numLabel->text(), "3/2");
+    EXPECT_EQ(evo->materials()[1]->ItemId(), MaterialItem::kEmptyId);
+    EXPECT_TRUE(evo->m_btnEffect->activeSelf()) << "materials held and silver above the cost";
+    EXPECT_EQ(evo->m_cost->text(), "500");
+    EXPECT_EQ(evo->mLabelEquipName2->text(), "Golden hairpin");
+
+    // The strip: two worn positions, the first selected; a tap on the second moves the popup.
+    EquipTopList* top = detail->mEquipTop.get();
+    ASSERT_EQ(top->items().size(), 4u);
+    EXPECT_FALSE(top->items()[0]->posEmpty());
+    EXPECT_FALSE(top->items()[1]->posEmpty());
+    EXPECT_TRUE(top->items()[2]->posEmpty());
+    EXPECT_TRUE(top->items()[0]->StateSelect());
+    ASSERT_TRUE(run("tap " + top->items()[1]->gameObject()->path() + "\nwait 0.1s\n"));
+    EXPECT_EQ(detail->index(), 2);
+    EXPECT_TRUE(top->items()[1]->StateSelect());
+    EXPECT_FALSE(top->items()[0]->StateSelect());
+    ASSERT_TRUE(run("tap " + root + "/BtnNext\nwait 0.1s\n"));
+    EXPECT_EQ(detail->index(), 1) << "next wraps over the empty positions";
+    EXPECT_TRUE(top->items()[0]->StateSelect());
+    EXPECT_EQ(evo->materials()[0]->ItemId(), 40101);
+
+    evo->random().seed(7);
+    ASSERT_TRUE(run("tap " + root + "/Evolution/BtnEvo\n"));
+    evo->onClickEvo();  // a second tap before the reply
+    ASSERT_TRUE(run("wait 0.2s\n"));
+    EXPECT_EQ(world->refusals().size(), 0u);
+    EXPECT_EQ(server_().itemAt(40)->itemId, 61005);
+    EXPECT_EQ(server_().value(mp::NUMERICAL_SILVER), silver - 500) << "the double tap evolved once";
+    EXPECT_EQ(server_().itemCount(40101), 1);
+    EXPECT_TRUE(evo->isAnimation);
+    EXPECT_FALSE(evo->m_btnEvo->activeSelf());
+    EXPECT_EQ(evo->dotsInFlight(), 1) << "one material, one dot";
+    // Upgrade and refining are refused while the evolution plays; the view stays.
+    detail->onClickTab(EquipPartType::Upgrade);
+    detail->onClickTab(EquipPartType::JingLian);
+    EXPECT_EQ(detail->view(), EquipPartType::Evolution);
+    EXPECT_EQ(detail->activeView(), evo);
+    // The dot lands within 1 s, then the new piece fades in for 1.5 s.
+    ASSERT_TRUE(run("wait 1s\n"));
+    EXPECT_EQ(evo->dotsInFlight(), 0);
+    EXPECT_TRUE(evo->isAnimation);
+    ASSERT_TRUE(run("wait 1.6s\n"));
+    EXPECT_FALSE(evo->isAnimation);
+    EXPECT_TRUE(evo->m_btnEvo->activeSelf());
+    EXPECT_FALSE(evo->nextExist()) << "the golden hairpin is the line's last step";
+    EXPECT_EQ(evo->mLabelEquipName2->text(), "");
+    EXPECT_EQ(detail->mLabelName->text(), "Golden hairpin");
+
+    // Refining: tiles by experience, 40001 (5 each) before 40002 (15 each).
+    detail->onClickTab(EquipPartType::JingLian);
+    frames(2);
+    ASSERT_EQ(detail->view(), EquipPartType::JingLian);
+    EquipJingLian* jl = detail->mJingLian.get();
+    ASSERT_EQ(detail->activeView(), jl);
+    ASSERT_EQ(jl->tiles().size(), 2u);
+    EXPECT_EQ(jl->tiles()[0]->ItemId(), 40001);
+    EXPECT_EQ(jl->tiles()[1]->ItemId(), 40002);
+    EXPECT_EQ(jl->tiles()[1]->gameObject()->transform().localPosition().x, 92);
+    EXPECT_EQ(jl->mLabelExp->text(), "0/100");
+    const std::string tiles = root + "/JingLian/DragPanel/Tiles/";
+    ASSERT_TRUE(run("tap " + root + "/JingLian/BtnJingl\nwait 0.2s\n"));
+    EXPECT_FALSE(jl->guard().pending()) << "nothing picked: nothing sent";
+    EXPECT_EQ(server_().value(mp::NUMERICAL_SILVER), silver - 500);
+
+    ASSERT_TRUE(run("tap " + jl->tiles()[0]->gameObject()->path() + "\ntap " + jl->tiles()[0]->gameObject()->path() +
+                    "\nwait 0.1s\n"));
+    EXPECT_EQ(jl->picks().count(40001), 2);
+    EXPECT_EQ(jl->mLabelCoin->text(), "1500");
+    EXPECT_EQ(jl->mLabelExp->text(), "10/100");
+    EXPECT_EQ(jl->tiles()[0]->ItemNum(), 10);
+    // Holding the pearl tile: after 1 s one unit a frame until none is left (three).
+    ASSERT_TRUE(run("press " + jl->tiles()[1]->gameObject()->path() + " 1.5\nwait 0.1s\n"));
+    EXPECT_EQ(jl->picks().count(40002), 3);
+    EXPECT_EQ(jl->tiles()[1]->ItemNum(), 0);
+    EXPECT_EQ(jl->mLabelExp->text(), "55/100");
+    ASSERT_TRUE(run("tap " + root + "/JingLian/BtnJingl\ntap " + root + "/JingLian/BtnJingl\nwait 0.3s\n"));
+    EXPECT_EQ(world->refusals().size(), 0u);
+    EXPECT_EQ(server_().itemCount(40001), 10);
+    EXPECT_EQ(server_().itemCount(40002), 0);
+    EXPECT_EQ(server_().itemAt(40)->extend.equip().refine_degree(), 55);
+    EXPECT_EQ(server_().value(mp::NUMERICAL_SILVER), silver - 500 - 55 * 150) << "refined once";
+    EXPECT_EQ(jl->mLabelExp->text(), "55/100") << "read again from the bag";
+    EXPECT_EQ(jl->picks().picks().size(), 0u);
+    ASSERT_EQ(jl->tiles().size(), 2u);
+    EXPECT_TRUE(jl->tiles()[0]->gameObject()->activeSelf());
+    EXPECT_FALSE(jl->tiles()[1]->gameObject()->activeSelf()) << "no pearls left";
+
+    // The back key (as the key manager hands it over) closes the popup a moment later and tells
+    // the tab to refresh.
+    int tabRefreshes = 0;
+    engine::Subscription refreshed = core::MsgManager::Instance().subscribe(
+        core::MsgID::TP_EQUIP_REFRESH, [&](int32_t, const core::BundlePtr&) { ++tabRefreshes; }, nullptr, "road");
+    EXPECT_TRUE(detail->onBackKey()) << "always consumed";
+    EXPECT_NE(manager().CheckPanelBase(EquipDetailPopup::kPath), nullptr) << "closed a moment later";
+    ASSERT_TRUE(run("wait 0.3s\n"));
+    EXPECT_EQ(manager().CheckPanelBase(EquipDetailPopup::kPath), nullptr);
+    EXPECT_EQ(tabRefreshes, 1);
+
+    // Compose: twelve fragments at 45, ten make a piece.
+    net::PendingRequest guard({core::MsgID::COMPOSE_EQUIP}, 10, "road");
+    ASSERT_TRUE(EquipRequests::EquipCompoundReq(45, guard));
+    ASSERT_TRUE(run("wait 0.3s\n"));
+    EXPECT_FALSE(guard.pending());
+    EXPECT_EQ(server_().itemCount(50001), 2);
+    EXPECT_EQ(server_().itemCount(60001), 1);
+    EXPECT_EQ(PackData::Instance().GetPropNumById(50001, true), 2);
+    ASSERT_TRUE(EquipRequests::EquipCompoundReq(45, guard));
+    ASSERT_TRUE(run("wait 0.3s\n"));
+    ASSERT_EQ(world->refusals().size(), 1u) << "too few fragments";
+    EXPECT_EQ(world->refusals().back().code, err_code::ERR_PROPS_NOT_ENOUGH);
+}
+
+// The tab's detail rows: locked, empty with and without a free piece, worn with its attributes,
+// an empty keepsake slot, and a team slot without a hero, which clears a row that showed
+// another slot; each with the door a click opens.
+TEST_F(EquipmentRoad, SlotRowsShowTheirStateAndOpenTheirDoor) {
+    ASSERT_NO_FATAL_FAILURE(wearShoes());
+    app::PlayerData& p = app::PlayerData::Instance();
+    using K = TpEquipDragItem::EquipType;
+    struct Case {
+        const char* what;
+        int level;
+        K kind;
+        int teamPos, index;
+        bool emptyBag;
+        std::string tip, name;
+        const char* opens;  // null: nothing
+    };
+    const Case cases[] = {
+        {"below the open level", 4, K::Equip, kTeamPos, 1, false, "HeroTeamPopup_Common_Unlock", "", nullptr},
+        {"empty with a free piece", 12, K::Equip, kTeamPos, 1, false, "HeroTeamPopup_Equip_EquipHave", "",
+         EquipChangePopup::kPath},
+        {"worn", 12, K::Equip, kTeamPos, 4, false, "", "Embroidered shoes", EquipDetailPopup::kPath},
+        {"an empty keepsake slot", 20, K::Token, kTeamPos, 1, false, "HeroTeamPopup_Token_TokenNone", "",
+         "panels/ItemCollectPopup"},
+        {"empty without a piece", 12, K::Equip, kTeamPos, 3, true, "HeroTeamPopup_Equip_EquipNone", "",
+         "panels/ItemCollectPopup"},
+    };
+    auto* row = engine::GameObject::create("Row")->addComponent<TpEquipDragItem>();
+    auto label = [&](const char* name) {
+        return engine::Ref<gui::UILabel>(engine::GameObject::create(name, row->gameObject())->addComponent<gui::UILabel>());
+    };
+    row->mLabelTip = label("Tip");
+    row->mLabelName = label("Name");
+    row->mLabelProty1 = label("Proty1");
+    row->mLabelValue1 = label("Value1");
+    row->mTranItem = engine::GameObject::create("Item", row->gameObject());
+    for (const Case& c : cases) {
+        p.level = c.level;
+        if (c.emptyBag) PackData::Instance().InitPackData(nullptr);
+        row->onInitEquip(c.kind, c.teamPos, c.index);
+        EXPECT_EQ(row->mLabelTip->text().rfind(c.tip, 0), 0u) << c.what << ": " << row->mLabelTip->text();
+        EXPECT_EQ(row->mLabelName->text(), c.name) << c.what;
+        if (!c.name.empty()) {
+            EXPECT_EQ(row->mLabelValue1->text().substr(0, 1), "+") << c.what;
+        }
+        manager().CloseAllPopups();
+        frames(2);
+        row->onClick();
+        frames(2);
+        for (const char* path : {EquipChangePopup::kPath, EquipDetailPopup::kPath, "panels/ItemCollectPopup"})
+            EXPECT_EQ(manager().CheckPanelBase(path) != nullptr, c.opens && std::string(c.opens) == path)
+                << c.what << ": " << path;
+    }
+    // A slot without a hero: the row that showed the shoes is cleared and ignores clicks.
+    PackData::Instance().InitPackData(nullptr);
+    holdRoleBase(server_());
+    row->onInitEquip(K::Equip, kTeamPos, 4);
+    ASSERT_EQ(row->mLabelName->text(), "Embroidered shoes");
+    row->onInitEquip(K::Equip, 5, 4);
+    EXPECT_EQ(row->mLabelName->text(), "");
+    EXPECT_EQ(row->mLabelProty1->text(), "");
+    EXPECT_EQ(row->mLabelTip->text(), "");
+    EXPECT_TRUE(row->clickTarget().first.empty());
+}
+
+TEST_F(EquipmentRoad, TheTabBuildsSixRows) {
+    TpEquip* tab = openEquipTab();
+    ASSERT_NE(tab, nullptr);
+    ASSERT_EQ(tab->rows().size(), 6u);
+    EXPECT_EQ(tab->rows()[5]->gameObject()->transform().localPosition().y, -105 * 5);
+    ASSERT_TRUE(run("tap " + tab->gameObject()->path() + "/BtnWearAll\nwait 0.3s\n"));
+    EXPECT_EQ(tab->rows()[0]->itemId(), 61005) << "the rows follow the wear";
+    EXPECT_EQ(tab->rows()[0]->mLabelName->text(), "Golden hairpin");
+    tab->rows()[0]->onClick();
+    frames(3);
+    auto* detail = dynamic_cast<EquipDetailPopup*>(manager().CheckPanelBase(EquipDetailPopup::kPath));
+    ASSERT_NE(detail, nullptr) << "a worn row opens the detail popup";
+    EXPECT_EQ(detail->index(), 1);
+}
+
+TEST(TpEquipDragItemText, PercentagesInHundredths) {
+    struct Case {
+        bool percent;
+        int value;
+        const char* text;
+    };
+    const Case cases[] = {{true, 5, "0.05%"},   {true, 30, "0.3%"},    {true, 100, "1%"},
+                          {true, 1250, "12.5%"}, {true, 1234, "12.34%"}, {false, 1234, "1234"}};
+    for (const Case& c : cases) EXPECT_EQ(TpEquipDragItem::calcValue(c.percent, c.value), c.text) << c.value;
+    EXPECT_EQ(TpEquipDragItem::onGetItemIdByIndex(3), 13200);
+    EXPECT_EQ(TpEquipDragItem::onGetItemIdByIndex(5), 0);
+}
+
+// Another player's rows: an empty hero shows the "none" tip of each kind; a worn piece its name
+// and attributes; nothing is read from the local bag (the local bag is emptied first).
+TEST_F(EquipmentRoad, AnotherPlayersRowsShowTheRecordOnly) {
+    PackData::Instance().InitPackData(nullptr);
+    auto* view = engine::GameObject::create("UserEquips")->addComponent<UserEquips>();
+    engine::GameObject* proto = engine::GameObject::create("Row", view->gameObject());
+    auto* row = proto->addComponent<UserEquipDragItem>();
+    auto label = [&](const char* name) {
+        return engine::Ref<gui::UILabel>(engine::GameObject::create(name, proto)->addComponent<gui::UILabel>());
+    };
+    row->mLabelTip = label("Tip");
+    row->mLabelName = label("Name");
+    row->mLabelProty1 = label("Proty1");
+    row->mLabelValue1 = label("Value1");
+    row->mTranItem = engine::GameObject::create("Item", proto);
+    view->mEquipProto = row;
+    frames(1);
+    view->InitInfos(module_hero::PBHeroDetailInfo{});
+    ASSERT_EQ(view->rows().size(), 6u);
+    for (std::size_t k = 0; k < 6; ++k)
+        EXPECT_EQ(view->rows()[k]->mLabelTip->text(),
+                  k < 4 ? "HeroTeamPopup_Equip_EquipNone" : "HeroTeamPopup_Token_TokenNone") << k;
+    EXPECT_EQ(view->rows()[5]->gameObject()->transform().localPosition().y, -105 * 5);
+
+    module_hero::PBHeroDetailInfo info;
+    module_hero::PBHeroPropsInfo* e = info.mutable_equip_list()->add_props_info();
+    e->set_type(3);
+    e->mutable_props_info()->set_props_info_id(61003);
+    e->mutable_props_info()->set_props_param1(20);
+    view->InitInfos(info);
+    UserEquipDragItem* necklace = view->rows()[2].get();
+    EXPECT_EQ(necklace->mLabelTip->text(), "");
+    EXPECT_EQ(necklace->mLabelName->text(), "Pearl necklace");
+    EXPECT_EQ(necklace->mLabelValue1->text().substr(0, 1), "+");
+    EXPECT_FALSE(necklace->mLabelProty1->text().empty());
+    EXPECT_EQ(view->rows()[0]->mLabelTip->text(), "HeroTeamPopup_Equip_EquipNone");
+}

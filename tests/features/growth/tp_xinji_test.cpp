@@ -28,9 +28,10 @@ struct StandIn : Base {};
 using GoRef = engine::Ref<engine::GameObject>;
 struct EquipViewStandIn : HeroTeamBase {
     std::vector<GoRef> mEquips, mTokens, mGoRedDots;
-    GoRef mBtnUpAll, mBtnResonate, mBtnWearAll, mBtnFashion, mBtnBonds, mLabelResonate;
+    GoRef mBtnUpAll, mBtnResonate, mBtnWearAll, mBtnFashion, mBtnBonds, mLabelResonate, mProtoRow, mTransRows;
     static void describe(engine::Fields& f) {
         HeroTeamBase::describe(f);
+        f.ref("mProtoRow", &EquipViewStandIn::mProtoRow).ref("mTransRows", &EquipViewStandIn::mTransRows);
         f.refs("mEquips", &EquipViewStandIn::mEquips)
             .refs("mTokens", &EquipViewStandIn::mTokens)
             .refs("mGoRedDots", &EquipViewStandIn::mGoRedDots)
@@ -56,8 +57,10 @@ struct EquipSlotStandIn : core::MonoBase {
 };
 struct UserEquipsStandIn : UserBase {
     std::vector<GoRef> mShows;
+    GoRef mEquipProto, mTransRoot;
     static void describe(engine::Fields& f) {
         UserBase::describe(f);
+        f.ref("mEquipProto", &UserEquipsStandIn::mEquipProto).ref("mTransRoot", &UserEquipsStandIn::mTransRoot);
         f.refs("mShows", &UserEquipsStandIn::mShows);
     }
 };
@@ -70,6 +73,20 @@ struct UserEquipShowStandIn : core::MonoBase {
             .ref("mLabelLevel", &UserEquipShowStandIn::mLabelLevel)
             .ref("mLabelStars", &UserEquipShowStandIn::mLabelStars)
             .ref("mLabelTip", &UserEquipShowStandIn::mLabelTip);
+    }
+};
+
+struct UserEquipRowStandIn : core::MonoBase {
+    GoRef mTranItem, mGoDrag, mLabelName, mLabelProty1, mLabelValue1, mLabelProty2, mLabelValue2, mLabelTip;
+    static void describe(engine::Fields& f) {
+        f.ref("mTranItem", &UserEquipRowStandIn::mTranItem)
+            .ref("mGoDrag", &UserEquipRowStandIn::mGoDrag)
+            .ref("mLabelName", &UserEquipRowStandIn::mLabelName)
+            .ref("mLabelProty1", &UserEquipRowStandIn::mLabelProty1)
+            .ref("mLabelValue1", &UserEquipRowStandIn::mLabelValue1)
+            .ref("mLabelProty2", &UserEquipRowStandIn::mLabelProty2)
+            .ref("mLabelValue2", &UserEquipRowStandIn::mLabelValue2)
+            .ref("mLabelTip", &UserEquipRowStandIn::mLabelTip);
     }
 };
 
@@ -88,6 +105,7 @@ protected:
         engine::ComponentTypes::add<StandIn<HeroTeamBase, 2>>("TpXiLian");
         engine::ComponentTypes::add<UserEquipsStandIn>("UserEquips");
         engine::ComponentTypes::add<UserEquipShowStandIn>("UserEquipsShow");
+        engine::ComponentTypes::add<UserEquipRowStandIn>("UserEquipDragItem");
     }
     // The view node of the shipped template, outside any popup.
     template <typename View>

@@ -115,11 +115,17 @@ const std::vector<EquipKind>& equipKinds() {
 
 std::int64_t equipUpgradeSilver(std::int32_t level) { return 100 * static_cast<std::int64_t>(level); }
 
+// A fresh piece at a level: no stars, no refining experience, the first star's experience to go.
+BagItem equipPiece(std::int32_t pos, std::int32_t itemId, std::int32_t level) {
+    BagItem piece{pos, mp::DROP_TYPE_EQUIP, itemId, 1, level, 0, {}};
+    piece.extend.mutable_equip()->set_max_refine_degree(refineExpForStar(0));
+    return piece;
+}
+
 void addEquipmentSample(PlayerState& player) {
     std::int32_t pos = 40;
-    for (std::int32_t id : {61001, 61002, 61003, 61004})
-        player.bag.push_back({pos++, mp::DROP_TYPE_EQUIP, id, 1, 9, 0, 0, refineExpForStar(0)});
-    player.bag.push_back({pos++, mp::DROP_TYPE_EQUIP, 61005, 1, 1, 0, 0, refineExpForStar(0)});
+    for (std::int32_t id : {61001, 61002, 61003, 61004}) player.bag.push_back(equipPiece(pos++, id, 9));
+    player.bag.push_back(equipPiece(pos++, 61005, 1));
     player.bag.push_back({pos++, mp::DROP_TYPE_PROPS, 50001, 12});
     player.bag.push_back({pos, mp::DROP_TYPE_PROPS, 40101, 3});
 }
@@ -359,7 +365,7 @@ Reply EquipmentWorld::onCompose(Session& session, const ClientFrame& frame) {
     else
         changed.push_back(*player.itemAt(pos));
     // Equipment never stacks: each composed piece takes a grid of its own.
-    const BagItem piece{freePos(player), mp::DROP_TYPE_EQUIP, rule->equipId, 1, 1, 0, 0, refineExpForStar(0)};
+    const BagItem piece = equipPiece(freePos(player), rule->equipId, 1);
     player.bag.push_back(piece);
     changed.push_back(piece);
     mh::PBMsgEquipFragmentComposeRes reply;

@@ -68,6 +68,8 @@ bool ActiveBattlePopup::showPage(int32_t activeId) {
         if (made) made->gameObject()->setActive(id == activeId);
     m_current = activeId;
     if (ActiveTemplateBase* shown = page(activeId)) return shown != nullptr;
+    // The pages of some activities are not in this build; the hub then shows none.
+    if (!engine::Templates::exists(kPageFolder + name)) return false;
     engine::GameObject* go = engine::Templates::instantiate(kPageFolder + name, m_pages.get());
     if (!go) return false;
     auto* made = go->getComponent<ActiveTemplateBase>();

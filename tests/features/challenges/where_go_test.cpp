@@ -16,6 +16,7 @@
 #include "features/challenges/where_go_map.h"
 #include "features/items/items_services.h"
 #include "gui/label.h"
+#include "gui/ui_root.h"
 #include "protocol/module_battle.pb.h"
 #include "protocol/module_find_emperor.pb.h"
 
@@ -73,6 +74,7 @@ TEST_F(WhereGoTest, NineDistinctKindsMakeTheJigsawAndTheScarcestCountsTheBossFig
 // onlyNew the kinds new to the player, else every piece the last fight brought.
 TEST_F(WhereGoTest, TheJigsawFillsSlotsByPieceIdAndMarksWhatIsNew) {
     engine::World world;
+    gui::registerComponents();  // the cells are cloned with their count labels
     auto* root = engine::GameObject::create("Pintu");
     auto* cell = engine::GameObject::create("Cell", root);
     engine::GameObject::create("Owned", cell);

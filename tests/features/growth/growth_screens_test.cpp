@@ -48,6 +48,8 @@ using namespace features;
 class GrowthScreensTest : public herowidgetstest::PopupTest {
 protected:
     GrowthScreensTest() {
+        // The growth screens carry the team strip.
+        registerTeamComponents();
         registerGrowthScreens();
         installGrowthHandlers();
         core::LanguageUtil::Init(

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/services.h"
+#include "features/activities/active_battle_popup.h"
 #include "features/campaign/campaign_screens.h"
 #include "features/equipment/tp_equip.h"
 #include "features/growth/tp_xinji.h"
@@ -457,7 +458,8 @@ TEST_F(HomeRoadTest, EveryModuleKeyNavigates) {
     // their own test below; the mailbox's is the social features' (tests/features/social).
     const std::set<std::string> built = {"MODULE_FIGHT",   "MODULE_BAG",      "MODULE_PARTNER",
                                          "MODULE_JEWEL",   "MODULE_HEROTEAM", "MODULE_UPGRADE",
-                                         "MODULE_PLAYERINFO", "MODULE_MAIL"};
+                                         "MODULE_PLAYERINFO", "MODULE_MAIL",  "MODULE_NEIWUFU",
+                                         "MODULE_YUSHANFANG", "MODULE_WHEREGO"};
     for (const std::string& key : ui::home::JumpToModuleClass::keys()) {
         if (!built.count(key))
             ui::home::JumpToModuleClass::JumpTo(key, core::Bundle::create());
@@ -471,9 +473,7 @@ TEST_F(HomeRoadTest, EveryModuleKeyNavigates) {
     // The screens and entries not in this build each say so, once.
     for (const char* key : {"MODULE_CHAT",
                             "MODULE_LEVELAWARD", "MODULE_ONLINEGIFT",
-                            "MODULE_HOUGONG", "MODULE_TASK",
-                            "MODULE_NEIWUFU", "MODULE_YUSHANFANG",
-                            "MODULE_WHEREGO"}) {
+                            "MODULE_HOUGONG", "MODULE_TASK"}) {
         EXPECT_EQ(log.count(std::string(key) + ": the module is not available"), 1) << key;
     }
     // The unavailable modules show their toasts; the home screen stays.
@@ -506,6 +506,13 @@ TEST_F(HomeRoadTest, TheKeysOfBuiltModulesOpenTheirScreens) {
     features::registerProfileComponents();
     ui::home::JumpToModuleClass::JumpTo("MODULE_PLAYERINFO", core::Bundle::create());
     EXPECT_EQ(ui::PanelManager::Instance().mCurPopupPath(), "panels/PlayerInfoPopup");
+    // The activity battles open their hub on the activity's page (a page not in the build
+    // leaves the hub empty).
+    features::registerActiveBattleHub();
+    for (const char* key : {"MODULE_NEIWUFU", "MODULE_YUSHANFANG", "MODULE_WHEREGO"}) {
+        ui::home::JumpToModuleClass::JumpTo(key, core::Bundle::create());
+        EXPECT_EQ(ui::PanelManager::Instance().mCurPopupPath(), "panels/ActiveBattlePopup") << key;
+    }
     EXPECT_FALSE(log.contains("the module is not available")) << log.text();
 }
 

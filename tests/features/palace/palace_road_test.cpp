@@ -15,6 +15,7 @@
 #include "features/home/module_entries_install.h"
 #include "features/items/item_config.h"
 #include "features/items/pack_data.h"
+#include "features/social/social_install.h"
 #include "features/palace/palace_handlers.h"
 #include "features/palace/palace_player_popup.h"
 #include "features/palace/palace_shiqin_popup.h"
@@ -40,6 +41,8 @@ protected:
     void start() {
         buildUi();
         registerPalaceComponents();
+        // The target screens carry the titles' widget.
+        features::registerSocialComponents();
         for (const char* stub : {"panels/GainPropPopup", "panels/BattleLosePopup"})
             stubScreen(stub);
         app::PlayerData::Instance().roleId = kRoleId;

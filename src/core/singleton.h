@@ -36,7 +36,9 @@ public:
         slot().reset();
     }
 
-    static bool isInstance() { return slot() != nullptr; }
+    // False also once the slot itself is gone at program exit, so a manager that dies later
+    // (static objects end in reverse order) does not reach one already destroyed.
+    static bool isInstance() { return !Slot::gone && slot() != nullptr; }
 
 protected:
     Singleton() = default;
@@ -56,9 +58,18 @@ private:
         (void)filed;
     }
 
+    struct Slot {
+        std::shared_ptr<T> instance;
+        // Trivially destructible, so it can still be read after the slot's own end.
+        static inline bool gone = false;
+        ~Slot() {
+            instance.reset();
+            gone = true;
+        }
+    };
     static std::shared_ptr<T>& slot() {
-        static std::shared_ptr<T> instance;
-        return instance;
+        static Slot holder;
+        return holder.instance;
     }
 };
 

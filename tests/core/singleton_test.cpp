@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -44,6 +45,29 @@ TEST(SingletonTest, LazyInstanceIsDroppedOnClearAndRebuiltOnNextUse) {
     Counter::clearInstance();
     Counter::clearInstance();  // clearing an empty slot is harmless
     EXPECT_FALSE(Counter::isInstance());
+}
+
+// Two managers alive at exit, the later-made one ending first: the other's destructor asks for
+// it and must learn it is gone instead of reaching the destroyed object.
+class BusLike : public core::Singleton<BusLike> {
+public:
+    int handlers = 1;
+};
+class AtlasLike : public core::Singleton<AtlasLike> {
+public:
+    ~AtlasLike() {
+        if (BusLike::isInstance()) BusLike::Instance().handlers = 0;
+    }
+};
+
+TEST(SingletonDeathTest, AManagerEndingAfterAnotherAtExitDoesNotReachIt) {
+    EXPECT_EXIT(
+        {
+            AtlasLike::Instance();  // its slot is made first, so it ends last
+            BusLike::Instance();
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST(SingletonTest, AnInstanceCanDropItselfInsideItsOwnCall) {

@@ -279,7 +279,8 @@ TEST_F(ChatRoad, ARecordPressMakesAVoiceMessageThatStopsAtThirtySeconds) {
     ASSERT_NE(voice, nullptr);
     voice->onRecordFinish("rec7:5");
     voice->onUploadFinish("rec7:0");
-    ASSERT_TRUE(frameUntil([&] { return pageTexts().size() == 1; }));
+    // The fixture's player may answer the line at once: the recording is the first line.
+    ASSERT_TRUE(frameUntil([&] { return !pageTexts().empty(); }));
     EXPECT_EQ(pageTexts()[0], "#:Record:#rec7");
     EXPECT_EQ(popup()->currentPage()->cells()[0]->filler(), features::ChatFiller::Record);
     EXPECT_FLOAT_EQ(popup()->currentPage()->cells()[0]->height(), 130);

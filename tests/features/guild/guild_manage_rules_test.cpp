@@ -106,6 +106,7 @@ TEST(GuildMemberRulesTest, LastSeenThresholds) {
                           Case{20 * 86400, "2w"}, Case{21 * 86400, "long ago"}})
         EXPECT_EQ(GuildMemberRules::LastSeenText(now - c.away, now), c.text) << c.away << " s";
     EXPECT_EQ(GuildMemberRules::LastSeenText(0, now), "online");
+    core::LanguageUtil::clearInstance();
 }
 
 TEST(GuildApplyLimitRulesTest, TheInputCheckAndTheLimitSent) {

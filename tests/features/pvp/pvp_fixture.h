@@ -104,6 +104,8 @@ protected:
         std::ifstream in(std::filesystem::path(VERMILION_CONTENT_DIR) / "resources" / "language.txt");
         std::stringstream text;
         text << in.rdbuf();
+        // The text table takes one load; a test before this one may have loaded its own.
+        core::LanguageUtil::clearInstance();
         core::LanguageUtil::Init(text.str());
         engine::Resources::setRoot(std::filesystem::path(VERMILION_CONTENT_DIR) / "resources");
         testclient::buildUiRoot(world, m_subs, "pvp test");

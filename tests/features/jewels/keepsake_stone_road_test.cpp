@@ -391,8 +391,8 @@ TEST(StoneView, RowStates) {
 
 // The shipped team popup's refining-stone view, on its own under the popup layer.
 engine::GameObject* makeStoneView() {
-    static bool registered = false;
-    if (!registered) {
+    // Registered again whenever the template registry was reset since (every test resets it).
+    if (!engine::Templates::exists("test/StoneView")) {
         std::ifstream in(std::string(VERMILION_CONTENT_DIR) + "/resources/panels/HeroTeamPopup.json");
         nlohmann::json popup = nlohmann::json::parse(in);
         const std::string base = "@Adapt/tpBottom/Views/Templates/TpXiLian/";
@@ -408,7 +408,6 @@ engine::GameObject* makeStoneView() {
         std::string text = node->dump();
         for (std::size_t at; (at = text.find(base)) != std::string::npos;) text.replace(at, base.size(), "@");
         engine::Templates::registerTemplate("test/StoneView", nlohmann::json::parse(text));
-        registered = true;
     }
     return engine::Templates::instantiate("test/StoneView", engine::GameObject::find("UIRoot/PopupCanvas"));
 }

@@ -1,6 +1,6 @@
 #include "engine/component_types.h"
 
-#include <map>
+#include <string_view>
 #include <mutex>
 #include <unordered_map>
 
@@ -34,15 +34,28 @@ const FieldInfo* Fields::find(std::string_view name) const {
 
 namespace {
 
+struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+};
+
 struct Registry {
+    Registry() {
+        // Room for every class the client registers, so that start-up does not rehash.
+        types.reserve(4096);
+        byName.reserve(4096);
+        byType.reserve(4096);
+    }
     std::vector<std::unique_ptr<ComponentType>> types;
-    std::map<std::string, ComponentType*, std::less<>> byName;
+    std::unordered_map<std::string, ComponentType*, NameHash, std::equal_to<>> byName;
     std::unordered_map<std::type_index, ComponentType*> byType;
 };
 
+// Kept to the end of the process: components and templates of other static objects may still
+// look types up while those end, and tearing down the thousands of entries at exit is wasted.
 Registry& registry() {
-    static Registry r;
-    return r;
+    static Registry* const r = new Registry;
+    return *r;
 }
 
 void ensureEngineTypes() {
@@ -51,6 +64,13 @@ void ensureEngineTypes() {
 }
 
 }  // namespace
+
+const Fields& ComponentType::fields() const {
+    std::call_once(m_described, [this] {
+        if (describe) describe(m_fields);
+    });
+    return m_fields;
+}
 
 void ComponentTypes::insert(std::unique_ptr<ComponentType> type) {
     Registry& r = registry();

@@ -7,6 +7,7 @@
 #include "engine/game_object.h"
 
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -18,7 +19,16 @@ struct ComponentType {
     std::string name;
     std::type_index type{typeid(void)};
     std::function<Component*(GameObject&)> addTo;
-    Fields fields;
+    // The declared fields, listed on first use: most registered classes are never named by a
+    // template a run loads, so listing them all at start-up would be wasted work.
+    const Fields& fields() const;
+
+    // Fills `m_fields` on first use; null for a class without a `describe`.
+    void (*describe)(Fields&) = nullptr;
+
+private:
+    mutable Fields m_fields;
+    mutable std::once_flag m_described;
 };
 
 template <typename T>
@@ -34,7 +44,7 @@ public:
         type->name = std::move(name);
         type->type = std::type_index(typeid(T));
         type->addTo = [](GameObject& go) -> Component* { return go.addComponent<T>(); };
-        if constexpr (DescribesFields<T>) T::describe(type->fields);
+        if constexpr (DescribesFields<T>) type->describe = [](Fields& f) { T::describe(f); };
         insert(std::move(type));
     }
 

@@ -124,7 +124,7 @@ void applyFields(const json& entry, Component& target, const ComponentType& type
     const std::string& typeName = type.name;
     for (auto it = entry.begin(); it != entry.end(); ++it) {
         if (std::find(skip.begin(), skip.end(), it.key()) != skip.end()) continue;
-        const FieldInfo* field = type.fields.find(it.key());
+        const FieldInfo* field = type.fields().find(it.key());
         if (!field) {
             b.error(file, where,
                     fmt::format("unknown field '{}' of component '{}'", it.key(), typeName));
@@ -456,7 +456,7 @@ GameObject* cloneNode(const GameObject& original, GameObject* parent,
         if (auto* b = dynamic_cast<Behaviour*>(c)) {
             if (auto* cb = dynamic_cast<Behaviour*>(cc)) cb->setEnabled(b->enabled());
         }
-        for (const FieldInfo& f : type->fields.all()) {
+        for (const FieldInfo& f : type->fields().all()) {
             if (f.kind == FieldKind::Value) {
                 safeCall("clone field " + f.name, [&] { f.set(*cc, f.get(*c)); });
             } else {
@@ -513,7 +513,7 @@ json describeFields(const Component& component, const GameObject* root) {
         }
         return go->path();
     };
-    for (const FieldInfo& f : type->fields.all()) {
+    for (const FieldInfo& f : type->fields().all()) {
         if (f.kind == FieldKind::Value) {
             out[f.name] = f.get(component);
         } else {

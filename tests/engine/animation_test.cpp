@@ -163,19 +163,19 @@ TEST_F(AnimationTest, TemplateFieldsNameClipsByPath) {
     const ComponentType* type = ComponentTypes::find("Animation");
     ASSERT_TRUE(type);
     auto* other = GameObject::create("Other")->addComponent<Animation>();
-    type->fields.find("clips")->set(*other, nlohmann::json{{"gate", "samples/wave"}});
+    type->fields().find("clips")->set(*other, nlohmann::json{{"gate", "samples/wave"}});
     ASSERT_TRUE(other->state("gate"));
     EXPECT_DOUBLE_EQ(other->state("gate")->length(), 1.0);
-    EXPECT_EQ(type->fields.find("clips")->get(*other), (nlohmann::json{{"gate", "samples/wave"}}));
-    EXPECT_THROW(type->fields.find("clips")->set(*other, nlohmann::json{{"x", "samples/click"}}),
+    EXPECT_EQ(type->fields().find("clips")->get(*other), (nlohmann::json{{"gate", "samples/wave"}}));
+    EXPECT_THROW(type->fields().find("clips")->set(*other, nlohmann::json{{"x", "samples/click"}}),
                  std::runtime_error);  // an audio clip is no animation clip
-    type->fields.find("wrapMode")->set(*other, "PingPong");
+    type->fields().find("wrapMode")->set(*other, "PingPong");
     EXPECT_EQ(other->wrapMode(), WrapMode::PingPong);
 
     const ComponentType* audio = ComponentTypes::find("AudioSource");
     ASSERT_TRUE(audio);
     auto* source = other->gameObject()->addComponent<AudioSource>();
-    audio->fields.find("clip")->set(*source, "samples/click");
+    audio->fields().find("clip")->set(*source, "samples/click");
     ASSERT_TRUE(source->clip());
     EXPECT_EQ(source->clip()->name(), "click");
     Resources::clearRegistered();

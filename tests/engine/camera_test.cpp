@@ -225,7 +225,7 @@ TEST_F(CameraTest, TemplateFieldsCarryAssetsByPathOrByLiveHandle) {
     registerRenderComponents();
     const ComponentType* type = ComponentTypes::find("MeshRenderer");
     ASSERT_TRUE(type);
-    const FieldInfo* materials = type->fields.find("materials");
+    const FieldInfo* materials = type->fields().find("materials");
     ASSERT_TRUE(materials);
 
     GameObject* go = GameObject::create("Model");
@@ -253,7 +253,7 @@ TEST_F(CameraTest, TemplateFieldsCarryAssetsByPathOrByLiveHandle) {
     const ComponentType* camera = ComponentTypes::find("Camera");
     ASSERT_TRUE(camera);
     auto* cam = go->addComponent<Camera>();
-    camera->fields.find("clearFlags")->set(*cam, "Depth");
+    camera->fields().find("clearFlags")->set(*cam, "Depth");
     EXPECT_EQ(cam->clearFlags(), CameraClearFlags::Depth);
-    EXPECT_THROW(camera->fields.find("clearFlags")->set(*cam, "Sky"), std::invalid_argument);
+    EXPECT_THROW(camera->fields().find("clearFlags")->set(*cam, "Sky"), std::invalid_argument);
 }

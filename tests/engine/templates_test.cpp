@@ -344,3 +344,38 @@ TEST_F(TemplatesTest, BadOverridesNameWhatWasWrong) {
 }
 
 }  // namespace
+
+namespace {
+// Counts how often its field list is asked for.
+class Described : public Behaviour {
+public:
+    static inline int listings = 0;
+    int level = 0;
+    static void describe(Fields& f) {
+        ++listings;
+        f.value("level", &Described::level);
+    }
+};
+}  // namespace
+
+// A class's fields are listed when a template first needs them, once, and a class without a
+// list has none.
+TEST_F(TemplatesTest, FieldsAreListedOnFirstUseAndOnlyOnce) {
+    ComponentTypes::add<Described>("Described");
+    const ComponentType* type = ComponentTypes::find("Described");
+    ASSERT_NE(type, nullptr);
+    const int before = Described::listings;
+    EXPECT_LE(before, 1);  // another test of this process may have listed them already
+
+    Templates::registerTemplate(
+        "rows/Described", json::parse(R"({"name": "D", "components": [{"type": "Described",
+                                          "level": 4}]})"));
+    GameObject* made = Templates::instantiate("rows/Described");
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->getComponent<Described>()->level, 4);
+    EXPECT_EQ(type->fields().all().size(), 1u);
+    EXPECT_EQ(type->fields().all().size(), 1u);
+    EXPECT_EQ(Described::listings, 1);
+
+    EXPECT_TRUE(ComponentTypes::find("Marker")->fields().all().empty());
+}

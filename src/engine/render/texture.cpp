@@ -12,6 +12,8 @@
 #include <cstring>
 #include <fstream>
 #include <numeric>
+#include <new>
+#include <utility>
 
 // The image codecs are compiled here and nowhere else; static so that no other library's copy
 // can clash with ours.
@@ -197,6 +199,53 @@ PixelPrecision precisionOf(RenderTextureFormat format) {
     return PixelPrecision::Rgba8;
 }
 
+// --- LevelBuffer ---
+
+LevelBuffer::LevelBuffer(const LevelBuffer& other) {
+    if (other.m_size == 0) return;
+    allocate(other.m_size);
+    std::memcpy(m_bytes, other.m_bytes, m_size);
+}
+
+LevelBuffer& LevelBuffer::operator=(const LevelBuffer& other) {
+    if (this != &other) *this = LevelBuffer(other);
+    return *this;
+}
+
+LevelBuffer::LevelBuffer(LevelBuffer&& other) noexcept
+    : m_bytes(std::exchange(other.m_bytes, nullptr)), m_size(std::exchange(other.m_size, 0)) {}
+
+LevelBuffer& LevelBuffer::operator=(LevelBuffer&& other) noexcept {
+    if (this != &other) {
+        clear();
+        m_bytes = std::exchange(other.m_bytes, nullptr);
+        m_size = std::exchange(other.m_size, 0);
+    }
+    return *this;
+}
+
+LevelBuffer::~LevelBuffer() { clear(); }
+
+void LevelBuffer::adopt(uint8_t* bytes, size_t size) {
+    clear();
+    m_bytes = bytes;
+    m_size = bytes != nullptr ? size : 0;
+}
+
+void LevelBuffer::allocate(size_t size) {
+    clear();
+    if (size == 0) return;
+    m_bytes = static_cast<uint8_t*>(std::malloc(size));
+    if (m_bytes == nullptr) throw std::bad_alloc();
+    m_size = size;
+}
+
+void LevelBuffer::clear() {
+    std::free(m_bytes);
+    m_bytes = nullptr;
+    m_size = 0;
+}
+
 // --- PixelStore ---
 
 void PixelStore::reset(int width, int height, PixelPrecision precision, Color fill) {
@@ -205,7 +254,7 @@ void PixelStore::reset(int width, int height, PixelPrecision precision, Color fi
     m_precision = precision;
     m_fill = quantize(fill);
     m_uniform = true;
-    m_levels = {};
+    m_levels.clear();
     m_floats = {};
 }
 
@@ -229,7 +278,7 @@ void PixelStore::materialize() {
         ChannelMax m = channelMax(m_precision);
         const uint8_t px[4] = {toLevel(m_fill.r, m.r), toLevel(m_fill.g, m.g),
                                toLevel(m_fill.b, m.b), toLevel(m_fill.a, m.a)};
-        m_levels.resize(count * 4);
+        m_levels.allocate(count * 4);
         for (size_t i = 0; i < count; ++i) std::memcpy(&m_levels[i * 4], px, 4);
     }
     m_uniform = false;
@@ -282,10 +331,25 @@ void PixelStore::setRowBytes8(int y, const uint8_t* rgba) {
     }
 }
 
+void PixelStore::adoptBytes8(uint8_t* rgba) {
+    const size_t count = static_cast<size_t>(m_width) * m_height;
+    if (m_precision != PixelPrecision::Rgba8 && m_precision != PixelPrecision::Rgb8) {
+        for (int y = 0; y < m_height; ++y) setRowBytes8(y, rgba + static_cast<size_t>(y) * m_width * 4);
+        std::free(rgba);
+        return;
+    }
+    if (m_precision == PixelPrecision::Rgb8) {
+        for (size_t i = 3; i < count * 4; i += 4) rgba[i] = 0;  // alpha is not stored
+    }
+    m_floats = {};
+    m_levels.adopt(rgba, count * 4);
+    m_uniform = count == 0;
+}
+
 void PixelStore::fill(Color c) {
     m_fill = quantize(c);
     m_uniform = true;
-    m_levels = {};
+    m_levels.clear();
     m_floats = {};
 }
 
@@ -481,18 +545,18 @@ bool Texture2D::loadImage(std::span<const uint8_t> bytes, bool markNonReadable) 
         Log::warningf("Texture '{}': image size {}x{} is out of range", name(), w, h);
         return false;
     }
+    // Image rows run top-down, texture rows bottom-up: the decoder turns the rows over in place,
+    // and the store takes its block as it is.
+    stbi_set_flip_vertically_on_load_thread(1);
     unsigned char* data = stbi_load_from_memory(bytes.data(), length, &w, &h, &comp, 4);
+    stbi_set_flip_vertically_on_load_thread(0);
     if (!data) {
         Log::warningf("Texture '{}': cannot decode the image: {}", name(), stbi_failure_reason());
         return false;
     }
     m_format = png ? TextureFormat::ARGB32 : TextureFormat::RGB24;
     m_store.reset(w, h, precisionOf(m_format));
-    for (int row = 0; row < h; ++row) {
-        // image rows run top-down, texture rows bottom-up
-        m_store.setRowBytes8(h - 1 - row, data + static_cast<size_t>(row) * w * 4);
-    }
-    stbi_image_free(data);
+    m_store.adoptBytes8(data);
     m_readable = !markNonReadable;
     return true;
 }

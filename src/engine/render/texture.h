@@ -30,6 +30,34 @@ enum class PixelPrecision { Rgba8, Rgb8, Rgba4, Rgb565, Float };
 PixelPrecision precisionOf(TextureFormat format);
 PixelPrecision precisionOf(RenderTextureFormat format);
 
+// Channel bytes in one block from malloc, so that a decoder's own output block can be taken
+// over without copying it. Copies copy the bytes.
+class LevelBuffer {
+public:
+    LevelBuffer() = default;
+    LevelBuffer(const LevelBuffer& other);
+    LevelBuffer& operator=(const LevelBuffer& other);
+    LevelBuffer(LevelBuffer&& other) noexcept;
+    LevelBuffer& operator=(LevelBuffer&& other) noexcept;
+    ~LevelBuffer();
+
+    // Takes over `bytes` (from malloc) of `size` bytes.
+    void adopt(uint8_t* bytes, size_t size);
+    // `size` bytes, their values unspecified; throws std::bad_alloc when there is no memory.
+    void allocate(size_t size);
+    void clear();
+
+    uint8_t* data() { return m_bytes; }
+    const uint8_t* data() const { return m_bytes; }
+    size_t size() const { return m_size; }
+    uint8_t& operator[](size_t i) { return m_bytes[i]; }
+    const uint8_t& operator[](size_t i) const { return m_bytes[i]; }
+
+private:
+    uint8_t* m_bytes = nullptr;
+    size_t m_size = 0;
+};
+
 // Pixels row by row from the bottom row up. Until the first write every pixel has the fill
 // colour and nothing is allocated, so large textures cost nothing until drawn into.
 class PixelStore {
@@ -47,6 +75,10 @@ public:
     // Sets row y from `width()` pixels of 8-bit channel bytes (r, g, b, a), as `set` of each
     // byte over 255 would, without the round trip through floats for the 8-bit precisions.
     void setRowBytes8(int y, const uint8_t* rgba);
+    // Takes over a block of width × height pixels of 8-bit channel bytes (r, g, b, a), rows
+    // from the bottom up, allocated with malloc, for the 8-bit precisions (as setRowBytes8 of
+    // every row would store them); any other precision sets the pixels one by one and frees it.
+    void adoptBytes8(uint8_t* rgba);
     void fill(Color c);
     // The colour as this store would keep it.
     Color quantize(Color c) const;
@@ -62,7 +94,7 @@ private:
     PixelPrecision m_precision = PixelPrecision::Rgba8;
     Color m_fill = Color::clear();
     bool m_uniform = true;
-    std::vector<uint8_t> m_levels;  // four channel levels a pixel for the integer precisions
+    LevelBuffer m_levels;  // four channel levels a pixel for the integer precisions
     std::vector<Color> m_floats;
 };
 

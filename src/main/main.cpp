@@ -725,6 +725,20 @@ engine::LogLevel logLevelOf(const std::string& name) {
     return engine::LogLevel::Info;
 }
 
+// Ends the process with `rc`. An optimised build does not run the destructors of the
+// process-wide objects (a few thousand, the protocol's default records among them, each on a
+// page of its own that exit would have to read in): everything the run writes is written by
+// then, the streams are flushed here and the system takes the memory back. Debug and sanitizer
+// builds run them, so that the leak check at exit still sees every object.
+[[noreturn]] void endProcess(int rc) {
+#ifdef NDEBUG
+    std::fflush(nullptr);
+    std::_Exit(rc);
+#else
+    std::exit(rc);
+#endif
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -779,7 +793,7 @@ int main(int argc, char** argv) {
         int frames = options.frames > 0 ? options.frames : 10;
         int rc = runSmoke(frames);
         engine::Log::infof("vermilion: smoke run of {} frames done", frames);
-        return rc;
+        endProcess(rc);
     }
-    return runShell(options);
+    endProcess(runShell(options));
 }

@@ -5,6 +5,9 @@
 // panel drawing players' text escaped and going home when the player is removed.
 #include <gtest/gtest.h>
 
+#include "gui/slider.h"
+#include "gui/sprite.h"
+
 #include "guild_popup_fixture.h"
 #include "core/language_util.h"
 #include "core/msg_id.h"
@@ -27,7 +30,8 @@ namespace mg = module_guild;
 class GuildScreensTest : public guildtest::GuildPopupTest {
 protected:
     GuildScreensTest() {
-        core::LanguageUtil::Init("Server_Name = S{0}.\nGuild_Level = Lv.{0}\n");
+        core::LanguageUtil::Init("Server_Name = S{0}.\nGuild_Level = Lv.{0}\nGuildd_Member_Num = Members {0}/{1}\n"
+                                 "Common_Num1OfNum2 = {0}/{1}\n");
         app::PlayerData::Instance().roleId = 5001;
     }
     static std::string text(engine::GameObject& root, const char* path) {
@@ -125,6 +129,7 @@ TEST_F(GuildScreensTest, ThePanelDrawsTheCacheAndGoesHomeWhenThePlayerIsRemoved)
     detail->mutable_brief_info()->set_guild_name("Plum");
     detail->mutable_brief_info()->set_erating_id(2003);
     detail->mutable_brief_info()->set_guild_brief("[ff0000]red");
+    detail->mutable_brief_info()->set_guild_level(12);  // no such level yet
     mg::PBGuildMember* me = detail->mutable_member_list()->add_memeber_list();
     me->mutable_role_display()->set_role_id(5001);
     me->set_guild_position(3);
@@ -136,7 +141,19 @@ TEST_F(GuildScreensTest, ThePanelDrawsTheCacheAndGoesHomeWhenThePlayerIsRemoved)
     auto* panel = scene->getComponent<features::GuildPanel>();
     ASSERT_NE(panel, nullptr);
     EXPECT_TRUE(panel->inited());
+    EXPECT_EQ(text(*scene, "Header/Name"), "") << "a level the table lacks leaves the header";
+    // The top level: the bar is full and shows the same number twice; digits one a sprite.
+    features::CachedGuildData::Instance().BriefInfo()->set_guild_level(3);
+    features::CachedGuildData::Instance().BriefInfo()->set_cur_guild_exp(3400);
+    features::CachedGuildData::Instance().BriefInfo()->set_member_num(7);
+    panel->ShowPage(features::GuildPanel::Page::None);  // redraws
     EXPECT_EQ(text(*scene, "Header/Name"), "S3.Plum");
+    EXPECT_EQ(text(*scene, "Header/Exp"), "400/400");
+    EXPECT_EQ(text(*scene, "Header/Members"), "Members 7/35");
+    auto* digit = scene->transform().find("Header/LevelDigits/D0")->gameObject()->getComponent<gui::UISprite>();
+    EXPECT_EQ(digit->spriteName(), "txt_vip_3");
+    EXPECT_FALSE(scene->transform().find("Header/LevelDigits/D1")->gameObject()->activeSelf());
+    EXPECT_FLOAT_EQ(scene->transform().find("Header/Bar")->gameObject()->getComponent<gui::UIProgressBar>()->value(), 1.0f);
     EXPECT_EQ(text(*scene, "Notice/Text"), gui::escapeMarkup("[ff0000]red"));
     EXPECT_EQ(features::GuildPanel::iconRowX(5, 100), (std::vector<float>{-200, -100, 0, 100, 200}));
     EXPECT_EQ(features::GuildPanel::iconRowX(4, 100), (std::vector<float>{-150, -50, 50, 150}));

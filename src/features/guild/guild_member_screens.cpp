@@ -166,7 +166,7 @@ bool GuildMemberManageItem::SetGuildMemberData(std::shared_ptr<mg::PBGuildMember
         if (ranked) sprite->setSpriteName(position == E_GUILD_MEMBER_LEADER ? "frame_mengzhu" : "frame_fumengzhu");
     }
     if (auto* face = child(go, "Face"))
-        face->transform().setLocalPosition({kFaceX, ranked ? kFaceLeaderY : kFaceCommonY, 0});
+        face->transform().setLocalPosition({kFaceX, ranked ? kFaceLeaderY : kFaceCommonY, face->transform().localPosition().z});
     return true;
 }
 

@@ -35,6 +35,8 @@
 #include "features/guild/guild_build_screens.h"
 #include "features/guild/guild_member_screens.h"
 #include "features/guild/guild_pages.h"
+#include "assets/audio_manager.h"
+#include "ui/widgets/ui_label_count_down.h"
 #include "assets/scenes/scene_manager.h"
 #include "engine/physics.h"
 #include "features/guild/guild_services.h"
@@ -61,6 +63,9 @@ namespace mg = module_guild;
 
 using namespace guild_kit;
 
+// The apply button's sound (its own click sound is off).
+constexpr int kApplySound = 8087;
+
 }  // namespace
 
 // ---- a guild of the lists ----
@@ -85,6 +90,7 @@ void GuildBriefItem::start() {
 
 void GuildBriefItem::onApply() {
     if (!m_info) return;
+    if (auto* audio = assets::AudioManager::Instance()) audio->PlayOneShortSound(kApplySound);
     if (app::PlayerData::Instance().power < m_info->need_role_power()) {
         toast(LanguageUtil::Get("Guild_Seek_Apply_Limit"));
         return;
@@ -215,6 +221,7 @@ void GuildSeekPopup::initialize(const core::BundlePtr& bundle) {
 
 void GuildSeekPopup::start() {
     ui::PanelBase::start();
+    if (auto* audio = assets::AudioManager::Instance()) audio->TryPlayMusic("audio/music/ui", true);
     GuildRequests::GetJoinGuildListReq();
 }
 
@@ -321,8 +328,16 @@ void GuildSeekPopup::SetJoinGuildRes(const mg::PBMsgJoinGuildRes& res) {
 
 void GuildSeekPopup::RefreshCDTime(int seconds) {
     setActive(_cdLabelObject, seconds > 0);
-    if (seconds > 0)
-        setText(_labelCd, LanguageUtil::FormatTime(seconds, LanguageUtil::Get("Guild_Join_CD_Time_Left")));
+    if (seconds <= 0 || !_cdLabelObject) return;
+    if (_labelCd) _labelCd->setColor({1, 0, 0, 1});
+    // The label counts down on its own and hides itself at the end.
+    ui::UILabelCountDown* countDown = ui::UILabelCountDown::Set(
+        *_cdLabelObject, seconds, LanguageUtil::Get("Guild_Join_CD_Time_Left"));
+    if (countDown == nullptr) return;
+    engine::Ref<engine::GameObject> label = _cdLabelObject;
+    countDown->onFinish = [label](ui::UILabelCountDown&) {
+        if (label) label->setActive(false);
+    };
 }
 
 // ---- the guild panel ----
@@ -359,13 +374,6 @@ void GuildPanel::onEnable() {
     assets::SceneManager::ChangeScene(kScene, [self] {
         if (self) self->decreaseInitCount();
     });
-}
-
-void GuildPanel::start() {
-    if (_moneyRoot && guildServices().makeMoneyBar)
-        m_redrawMoney = guildServices().makeMoneyBar(&_moneyRoot->transform(), kMoneyCells);
-    layOutIcons();
-    ui::PanelBase::start();
 }
 
 void GuildPanel::ShowPage(Page page) {
@@ -429,6 +437,11 @@ void GuildPanel::bindEvents() {
 void GuildPanel::initialize(const core::BundlePtr& bundle) {
     (void)bundle;
     m_inited = CachedGuildData::Instance().BriefInfo() != nullptr;
+    // The widgets are bound once the clear scene has loaded, so the bar and the icon row are
+    // made here rather than at start.
+    if (_moneyRoot && guildServices().makeMoneyBar && !m_redrawMoney)
+        m_redrawMoney = guildServices().makeMoneyBar(&_moneyRoot->transform(), kMoneyCells);
+    layOutIcons();
     if (_overview) _overview->gameObject()->setActive(false);
     if (_memberPage) _memberPage->gameObject()->setActive(false);
     // The boss button's dots: the notification dots answer with both states.
@@ -695,6 +708,7 @@ void GuildInfoCardPopup::bindEvents() {
     onClick(_close.get(), [this] { panels().ClosePopup(gameObject()); });
     onClick(_apply.get(), [this] {
         if (!mBriefInfo) return;
+        if (auto* audio = assets::AudioManager::Instance()) audio->PlayOneShortSound(kApplySound);
         if (app::PlayerData::Instance().power < mBriefInfo->need_role_power()) {
             toast(LanguageUtil::Get("Guild_Seek_Apply_Limit"));
             return;

@@ -115,7 +115,6 @@ public:
     Page page() const { return m_page; }
     bool hasMoneyBar() const { return static_cast<bool>(m_redrawMoney); }
     void onEnable() override;
-    void start() override;
     static void describe(engine::Fields& f);
 
 protected:

@@ -31,7 +31,7 @@ class GuildScreensTest : public guildtest::GuildPopupTest {
 protected:
     GuildScreensTest() {
         core::LanguageUtil::Init("Server_Name = S{0}.\nGuild_Level = Lv.{0}\nGuildd_Member_Num = Members {0}/{1}\n"
-                                 "Common_Num1OfNum2 = {0}/{1}\n");
+                                 "Common_Num1OfNum2 = {0}/{1}\nGuild_Join_CD_Time_Left = {mm}:{ss} left\n");
         app::PlayerData::Instance().roleId = 5001;
     }
     static std::string text(engine::GameObject& root, const char* path) {
@@ -40,6 +40,31 @@ protected:
         return label ? label->text() : "(none)";
     }
 };
+
+TEST_F(GuildScreensTest, TheJoinCooldownTicksDownInRedAndHidesAtTheEnd) {
+    auto* seek = open<features::GuildSeekPopup>(features::GuildSeekPopup::kPath);
+    ASSERT_NE(seek, nullptr);
+    auto res = std::make_shared<mg::PBMsgGetJoinGuildListRes>();
+    res->mutable_clear_cd_info()->set_join_guild_cd(3);
+    core::BundlePtr b = core::Bundle::create();
+    b->setValue("res", std::shared_ptr<const mg::PBMsgGetJoinGuildListRes>(res));
+    core::MsgManager::Instance().SendMsg(core::MsgID::GUILD_SEEK_JOIN_LIST, b);
+    frames(2);
+    engine::GameObject* cd = seek->transform().find("PageJoin/CoolDown")->gameObject();
+    ASSERT_TRUE(cd->activeSelf());
+    auto* label = cd->getComponent<gui::UILabel>();
+    EXPECT_EQ(label->color(), (engine::Color{1, 0, 0, 1}));
+    const std::string first = label->text();
+    EXPECT_NE(first.find("left"), std::string::npos) << first;
+    frames(12);  // 1.2 s
+    EXPECT_NE(label->text(), first) << "the label ticks";
+    frames(30);
+    EXPECT_FALSE(cd->activeSelf()) << "hidden once the cooldown is over";
+    // Tapping the label asks for the cooldown's price again.
+    cd->setActive(true);
+    ASSERT_TRUE(tapAt(*seek->gameObject(), "PageJoin/CoolDown"));
+    EXPECT_EQ(sent(14141), 1);
+}
 
 TEST_F(GuildScreensTest, TheJoinListKeepsVipFacedGuildsAndDropsEmptyOnes) {
     auto* seek = open<features::GuildSeekPopup>(features::GuildSeekPopup::kPath);

@@ -5,6 +5,8 @@
 // rows taking taps on other members' faces to their role cards.
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "guild_popup_fixture.h"
 #include "core/language_util.h"
 #include "core/msg_id.h"
@@ -15,6 +17,7 @@
 #include "features/guild/guild_member_screens.h"
 #include "features/guild/guild_pages.h"
 #include "features/guild/guild_screens.h"
+#include "features/guild/guild_services.h"
 #include "features/social/player_name_info.h"
 #include "gui/label.h"
 #include "gui/markup_escape.h"
@@ -116,6 +119,32 @@ TEST_F(GuildPagesTest, TheOverviewPlacesTheLeaderAndFourEldersAndTheLeadersTapLi
         manager().CloseAllPopups();
         frames(2);
     }
+}
+
+TEST_F(GuildPagesTest, ThePanelMakesItsCurrencyBarAndAsksForTheBossDotsOnceReady) {
+    std::vector<std::array<int, 3>> bars;
+    int dotAsks = 0, redraws = 0;
+    features::guildServices().makeMoneyBar = [&](engine::Transform* parent, std::array<int, 3> cells) {
+        EXPECT_NE(parent, nullptr);
+        bars.push_back(cells);
+        return features::GuildServices::MoneyBarRedraw([&redraws] { ++redraws; });
+    };
+    features::guildServices().computeBossDots = [&] { ++dotAsks; };
+    cacheGuild(3, {{6001, 1}});
+    features::GuildPanel* panel = openPanel();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_EQ(bars.size(), 1u);
+    EXPECT_EQ(bars[0], (std::array<int, 3>{9, 1, 2}));
+    EXPECT_EQ(dotAsks, 1);
+    const int before = redraws;
+    auto award = core::Bundle::create();
+    award->setValue("guildAward", true);
+    core::MsgManager::Instance().SendMsg(core::MsgID::GUILD_BOSS_AWARD_DOT, award);
+    EXPECT_GT(redraws, before) << "every refresh re-reads the values";
+    EXPECT_EQ(panel->transform().find("ButtonBoss/Dot")->localScale().x, 1);
+    // The icon row spaced by the first icon's touch box, with the rank icon when it shows.
+    const bool rank = panel->transform().find("Icons/Rank")->gameObject()->activeSelf();
+    EXPECT_EQ(panel->transform().find("Icons/Rules")->localPosition().x, (rank ? -2.0f : -1.5f) * 96);
 }
 
 TEST_F(GuildPagesTest, TheOverviewWithoutTheOwnRecordLogsOnATap) {

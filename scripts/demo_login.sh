@@ -6,7 +6,7 @@
 # the hero team, which the back key closes, and the bag button opens the bag, where an item opens
 # its detail popup (the back key closes both); then from the home screen into the
 # campaign and through a won battle, whose pass the server checks by computing the battle itself.
-# Usage: scripts/demo_login.sh BUILD_DIR [login|new_role|first_battle|arena|pets|shop|equipment|match]   (login: stop at the home
+# Usage: scripts/demo_login.sh BUILD_DIR [login|new_role|first_battle|arena|pets|shop|equipment|match|guild]   (login: stop at the home
 # screen; new_role: an account without a role, through role creation to the new player's road
 # (the stage picker, the first stage's story and guide, the first battle won and the next
 # guide); first_battle: the same with the first battle played before role creation; arena: from the
@@ -14,7 +14,9 @@
 # into the shop's draw tab, a free single draw, back to the tab, and a ten draw; equipment: the
 # team's equipment tab, wear all, one upgrade and upgrade all with its result; match: a member of
 # the open sample guild from the PvP hub into the guild match's bracket, a room and the fighting
-# order changed by a drag)
+# order changed by a drag; guild: a player without a guild from the home screen into the open
+# sample guild, its panel's overview and member pages, a member's information and the leader's
+# role card)
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-build/dev}
@@ -25,6 +27,7 @@ account=
 if [ "$road" = new_role ]; then account=--no-role; fi
 if [ "$road" = first_battle ]; then account="--no-role --first-battle"; fi
 if [ "$road" = match ]; then account=--match-demo; fi
+if [ "$road" = guild ]; then account=--guild-demo; fi
 demo_start_server --world all --seconds 180 $account
 cat "$root/content/scripts/demo_login.txt" > "$demo_work/road.txt"
 case "$road" in new_role|first_battle) cat "$root/content/scripts/demo_new_role.txt" "$root/content/scripts/demo_new_player.txt" > "$demo_work/road.txt";; esac
@@ -34,6 +37,7 @@ if [ "$road" = arena ]; then cat "$root/content/scripts/demo_arena.txt" >> "$dem
 if [ "$road" = shop ]; then cat "$root/content/scripts/demo_shop.txt" >> "$demo_work/road.txt"; fi
 if [ "$road" = equipment ]; then cat "$root/content/scripts/demo_equipment.txt" >> "$demo_work/road.txt"; fi
 if [ "$road" = match ]; then cat "$root/content/scripts/demo_match.txt" >> "$demo_work/road.txt"; fi
+if [ "$road" = guild ]; then cat "$root/content/scripts/demo_guild.txt" >> "$demo_work/road.txt"; fi
 status=0
 demo_run_client --data "$demo_work/data" --script "$demo_work/road.txt" \
     --log-level "${DEMO_LOG_LEVEL:-warning}" || status=$?

@@ -82,6 +82,11 @@ int main(int argc, char** argv) {
                  "The demo account is a member of the open sample guild holding two order tokens, "
                  "and the local guild match's semi-finals are at their line-up stage (with the "
                  "guild and match worlds)");
+    bool guildDemo = false;
+    app.add_flag("--guild-demo", guildDemo,
+                 "The demo account is of the level at which guilds open and in no guild, and the "
+                 "open sample guild's leader is a role of its own (account mei), whose card the "
+                 "guild's member list shows");
     std::string serverList;
     app.add_option("--serverlist", serverList,
                    "A server list file to serve over loopback HTTP at /serverlist.xml (\"@ADDRESS@\" "
@@ -138,11 +143,19 @@ int main(int argc, char** argv) {
         }
         if (world->module("jewels") != nullptr) testserver::addJewelSample(demo);
         if (world->module("equipment") != nullptr) testserver::addEquipmentSample(demo);
+        if (guildDemo) demo.level = 25;
         if (matchDemo) {
             demo.guildId = static_cast<std::int32_t>(testserver::kOpenGuildId);
             demo.addItem(testserver::MatchWorld::kOrderCostItem, 2);
         }
         world->addAccount(std::move(demo));
+    }
+    if (guildDemo && !world->account("mei")) {
+        // The open sample guild's leader, as a role the role-card request can find.
+        testserver::PlayerState mei = testserver::sampleAccount("mei", "Elder Mei", 90001);
+        mei.guildId = static_cast<std::int32_t>(testserver::kOpenGuildId);
+        mei.level = 40;
+        world->addAccount(std::move(mei));
     }
     std::int32_t nextRole = kDemoRoleId + 1;
     for (const std::string& name : accounts) {

@@ -16,6 +16,12 @@
 #include "engine/log.h"
 #include "engine/templates.h"
 #include "features/chat/chat_popup.h"
+#include "features/heroes/hero_requests.h"
+#include "features/social/player_name_info.h"
+#include "features/social/title_manager.h"
+#include "gui/event_listener.h"
+#include "ui/widgets/card_creater.h"
+#include "ui/widgets/ui_widget_depth_fixer.h"
 #include "features/guild/guild_cache.h"
 #include "features/guild/guild_config.h"
 #include "features/guild/guild_manage_rules.h"
@@ -43,6 +49,9 @@ namespace mg = module_guild;
 namespace {
 
 constexpr int kManageSound = 8087;
+// A row's face card sits above the row's widgets; the name plate's press area, title and VIP mark.
+constexpr int kFaceCardDepth = 12;
+constexpr int kPlateColliderDepth = -5, kPlateSpriteDepth = 15, kPlateVipDepth = 2;
 
 void playSound(int id) {
     if (auto* audio = assets::AudioManager::Instance()) audio->PlayOneShortSound(id);
@@ -68,6 +77,37 @@ void showVipDigits(engine::GameObject* root, int vip) {
 
 }  // namespace
 
+ui::CardBase* showFaceCard(engine::GameObject* root, ui::CardBase* card, const module_define::PBRoleDisplay& role,
+                           std::function<void()> onClick, engine::Subscriptions& subs) {
+    if (root == nullptr) return card;
+    if (card != nullptr) {
+        if (auto maker = ui::CardCreater::installed()) maker->setHeroCardFace(*card, role);
+        return card;
+    }
+    card = ui::CardCreater::CreateHeroFace(role, false);
+    if (card == nullptr) return nullptr;
+    engine::Transform& t = card->gameObject()->transform();
+    t.setParent(&root->transform(), false);
+    t.setLocalPosition({0, 0, 0});
+    ui::UIWidgetDepthFixer::setBaseDepth(*card->gameObject(), kFaceCardDepth);
+    // The card takes the touches over its root, so it answers the face's tap itself.
+    if (onClick) {
+        gui::UIEventListener* listener = gui::UIEventListener::Get(*card->gameObject());
+        subs += listener->subscribeClick([onClick](engine::GameObject&) { onClick(); });
+    }
+    return card;
+}
+
+PlayerNameInfo* showNamePlate(engine::GameObject* root, PlayerNameInfo* plate, const module_define::PBRoleDisplay& role) {
+    if (plate != nullptr) {
+        plate->setData(&role, kPlateColliderDepth, kPlateSpriteDepth, kPlateVipDepth, false);
+        return plate;
+    }
+    return root ? TitleManager::CreatNameInfo(&root->transform(), &role, kPlateColliderDepth, kPlateSpriteDepth,
+                                              kPlateVipDepth, false)
+                : nullptr;
+}
+
 // ---- a member row ----
 
 void GuildMemberManageItem::start() {
@@ -76,9 +116,18 @@ void GuildMemberManageItem::start() {
     });
     onChildClick(gameObject(), "ButtonQuit", m_subs, [this] { onQuit(); });
     onChildClick(gameObject(), "ButtonTanhe", m_subs, [this] { onImpeach(); });
-    onChildClick(gameObject(), "Face", m_subs, [this] {
-        if (m_member && m_member->role_display().role_id() == myRoleId()) panels().ShowPopup("panels/HeroTeamPopup");
-    });
+    onChildClick(gameObject(), "Face", m_subs, [this] { onFace(); });
+}
+
+void GuildMemberManageItem::onFace() {
+    if (!m_member) return;
+    const int32_t roleId = m_member->role_display().role_id();
+    // The own row shows the player's team; another row asks for that role's card, whose reply
+    // opens the role card.
+    if (roleId == myRoleId())
+        panels().ShowPopup("panels/HeroTeamPopup");
+    else
+        HeroRequests::RoleInfo(roleId);
 }
 
 bool GuildMemberManageItem::SetGuildMemberData(std::shared_ptr<mg::PBGuildMember> guildMember, int myPos) {
@@ -104,8 +153,11 @@ bool GuildMemberManageItem::SetGuildMemberData(std::shared_ptr<mg::PBGuildMember
                                : std::string(" "));
     if (auto* title = childComponent<gui::UILabel>(go, "Title"))
         if (std::optional<engine::Color> c = faceColor(role.main_hero_id())) title->setColor(*c);
-    // Another player's name, drawn as typed.
+    // Another player's name, drawn as typed; the name plate shows it when it can be made.
     childText(go, "VIPRoot/Name", gui::escapeMarkup(role.role_name()));
+    m_nameInfo = showNamePlate(child(go, "VIPRoot"), m_nameInfo.get(), role);
+    if (auto* name = child(go, "VIPRoot/Name")) name->setActive(!m_nameInfo);
+    m_card = showFaceCard(child(go, "Face"), m_card.get(), role, [this] { onFace(); }, m_subs);
     const int position = m_member->guild_position();
     auto* sprite = childComponent<gui::UISprite>(go, "Position");
     const bool ranked = position == E_GUILD_MEMBER_LEADER || position == E_GUILD_MEMBER_ELDER;
@@ -114,7 +166,7 @@ bool GuildMemberManageItem::SetGuildMemberData(std::shared_ptr<mg::PBGuildMember
         if (ranked) sprite->setSpriteName(position == E_GUILD_MEMBER_LEADER ? "frame_mengzhu" : "frame_fumengzhu");
     }
     if (auto* face = child(go, "Face"))
-        face->transform().setLocalPosition({kFaceX, ranked ? kFaceLeaderY : kFaceCommonY, 0});
+        face->transform().setLocalPosition({kFaceX, ranked ? kFaceLeaderY : kFaceCommonY, face->transform().localPosition().z});
     return true;
 }
 
@@ -162,6 +214,7 @@ void GuildMemberApplyItem::SetGuildMemberApply(std::shared_ptr<mg::PBGuildApplic
     if (vipRoot) vipRoot->setActive(vip >= 1);
     if (vip >= 1) showVipDigits(vipRoot, vip);
     if (auto* month = child(go, "MonthCard")) month->setActive(vip >= 1 && m_apply->role_display().is_month_active() == 1);
+    m_card = showFaceCard(child(go, "Face"), m_card.get(), m_apply->role_display(), nullptr, m_subs);
 }
 
 // ---- the manage page ----

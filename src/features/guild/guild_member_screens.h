@@ -11,7 +11,9 @@
 #include "core/mono_base.h"
 #include "engine/object.h"
 #include "engine/subscription.h"
+#include "features/social/player_name_info.h"
 #include "ui/framework/panel_base.h"
+#include "ui/widgets/card_base.h"
 
 namespace gui {
 class UILabel;
@@ -24,9 +26,19 @@ class PBGuildApplication;
 class PBGuildBriefInfo;
 }  // namespace module_guild
 
+namespace module_define {
+class PBRoleDisplay;
+}
 namespace features {
 
 class GuildMemberManagePopup;
+
+// A row's small face card of a role under `root`: made the first time, refilled later; a tap
+// on it runs `onClick` while `subs` lives. Null when no card can be made.
+ui::CardBase* showFaceCard(engine::GameObject* root, ui::CardBase* card, const module_define::PBRoleDisplay& role,
+                           std::function<void()> onClick, engine::Subscriptions& subs);
+// A row's name plate under `root`, made the first time and refilled later; null without one.
+PlayerNameInfo* showNamePlate(engine::GameObject* root, PlayerNameInfo* plate, const module_define::PBRoleDisplay& role);
 
 // One member of the member popup.
 class GuildMemberManageItem : public core::MonoBase {
@@ -39,10 +51,15 @@ public:
     void start() override;
     void onQuit();
     void onImpeach();
+    // The face: the player's own team, or another role's card.
+    void onFace();
+    ui::CardBase* card() const { return m_card.get(); }
 
 private:
     std::shared_ptr<module_guild::PBGuildMember> m_member;
     int m_myPos = 0;
+    engine::Ref<ui::CardBase> m_card;
+    engine::Ref<PlayerNameInfo> m_nameInfo;
     engine::Subscriptions m_subs;
 };
 
@@ -55,9 +72,12 @@ public:
     int32_t roleId() const { return m_roleId; }
     void start() override;
 
+    ui::CardBase* card() const { return m_card.get(); }
+
 private:
     std::shared_ptr<module_guild::PBGuildApplication> m_apply;
     int32_t m_roleId = -1;
+    engine::Ref<ui::CardBase> m_card;
     engine::Subscriptions m_subs;
 };
 

@@ -34,6 +34,11 @@
 #include "features/guild/guild_boss_screens.h"
 #include "features/guild/guild_build_screens.h"
 #include "features/guild/guild_member_screens.h"
+#include "features/guild/guild_pages.h"
+#include "assets/audio_manager.h"
+#include "ui/widgets/ui_label_count_down.h"
+#include "assets/scenes/scene_manager.h"
+#include "engine/physics.h"
 #include "features/guild/guild_services.h"
 #include "features/items/item_navigation.h"
 #include "gui/button.h"
@@ -57,6 +62,9 @@ using core::LanguageUtil;
 namespace mg = module_guild;
 
 using namespace guild_kit;
+
+// The apply button's sound (its own click sound is off).
+constexpr int kApplySound = 8087;
 
 }  // namespace
 
@@ -82,6 +90,7 @@ void GuildBriefItem::start() {
 
 void GuildBriefItem::onApply() {
     if (!m_info) return;
+    if (auto* audio = assets::AudioManager::Instance()) audio->PlayOneShortSound(kApplySound);
     if (app::PlayerData::Instance().power < m_info->need_role_power()) {
         toast(LanguageUtil::Get("Guild_Seek_Apply_Limit"));
         return;
@@ -212,6 +221,7 @@ void GuildSeekPopup::initialize(const core::BundlePtr& bundle) {
 
 void GuildSeekPopup::start() {
     ui::PanelBase::start();
+    if (auto* audio = assets::AudioManager::Instance()) audio->TryPlayMusic("audio/music/ui", true);
     GuildRequests::GetJoinGuildListReq();
 }
 
@@ -318,8 +328,16 @@ void GuildSeekPopup::SetJoinGuildRes(const mg::PBMsgJoinGuildRes& res) {
 
 void GuildSeekPopup::RefreshCDTime(int seconds) {
     setActive(_cdLabelObject, seconds > 0);
-    if (seconds > 0)
-        setText(_labelCd, LanguageUtil::FormatTime(seconds, LanguageUtil::Get("Guild_Join_CD_Time_Left")));
+    if (seconds <= 0 || !_cdLabelObject) return;
+    if (_labelCd) _labelCd->setColor({1, 0, 0, 1});
+    // The label counts down on its own and hides itself at the end.
+    ui::UILabelCountDown* countDown = ui::UILabelCountDown::Set(
+        *_cdLabelObject, seconds, LanguageUtil::Get("Guild_Join_CD_Time_Left"));
+    if (countDown == nullptr) return;
+    engine::Ref<engine::GameObject> label = _cdLabelObject;
+    countDown->onFinish = [label](ui::UILabelCountDown&) {
+        if (label) label->setActive(false);
+    };
 }
 
 // ---- the guild panel ----
@@ -327,12 +345,7 @@ void GuildSeekPopup::RefreshCDTime(int seconds) {
 void GuildPanel::describe(engine::Fields& f) { ui::PanelBase::describe(f); }
 
 void GuildPanel::bindWidgets() {
-    _name = bind<gui::UILabel>("Header/Name");
-    _level = bind<gui::UILabel>("Header/Level");
-    _id = bind<gui::UILabel>("Header/Id");
-    _power = bind<gui::UILabel>("Header/Power");
-    _members = bind<gui::UILabel>("Header/Members");
-    _exp = bind<gui::UILabel>("Header/Exp");
+    _header = bind<GuildBriefInfo>("Header");
     _notice = bind<gui::UILabel>("Notice/Text");
     _materials = bind<gui::UILabel>("Materials");
     _editNotice = bindObject("Notice/ButtonEdit");
@@ -346,6 +359,28 @@ void GuildPanel::bindWidgets() {
     _globalMatch = bindObject("ButtonGlobalMatch");
     _build = bindObject("ButtonBuild");
     _boss = bindObject("ButtonBoss");
+    _lockBtn = bindObject("ButtonZhangyi");
+    _moneyRoot = bindObject("MoneyBarRoot");
+    _overviewBtn = bindObject("ButtonOverview");
+    _memberPageBtn = bindObject("ButtonMemberPage");
+    _overview = bind<GuildOverviewPage>("OverviewPage");
+    _memberPage = bind<GuildMemberPage>("MemberPage");
+}
+
+void GuildPanel::onEnable() {
+    // The panel builds itself once the clear scene stands behind it.
+    increaseInitCount();
+    engine::Ref<GuildPanel> self(this);
+    assets::SceneManager::ChangeScene(kScene, [self] {
+        if (self) self->decreaseInitCount();
+    });
+}
+
+void GuildPanel::ShowPage(Page page) {
+    m_page = m_page == page ? Page::None : page;
+    if (_overview) _overview->gameObject()->setActive(m_page == Page::Overview);
+    if (_memberPage) _memberPage->gameObject()->setActive(m_page == Page::Members);
+    refresh();
 }
 
 void GuildPanel::bindEvents() {
@@ -375,9 +410,18 @@ void GuildPanel::bindEvents() {
     });
     onClick(_build.get(), [] { GuildRequests::EnterGuildBuildReq(); });
     onClick(_boss.get(), [] { GuildRequests::EnterGuildBossReq(); });
+    onClick(_lockBtn.get(), [] {
+        toast(LanguageUtil::Get("Module_Lock", {LanguageUtil::Get("Guild_Main_ZhangYi")}));
+    });
+    onClick(_overviewBtn.get(), [this] { ShowPage(Page::Overview); });
+    onClick(_memberPageBtn.get(), [this] { ShowPage(Page::Members); });
     onClick(_editNotice.get(), [] {
         const int position = CachedGuildData::Instance().GetMyPosition();
-        if (position != E_GUILD_MEMBER_LEADER && position != E_GUILD_MEMBER_ELDER) return;
+        if ((position != E_GUILD_MEMBER_LEADER && position != E_GUILD_MEMBER_ELDER) ||
+            CachedGuildData::Instance().BriefInfo() == nullptr) {
+            toast(LanguageUtil::Get("Guild_MemberApply_Manage"));
+            return;
+        }
         panels().ShowPopup(guild::kModifyNoticePopup);
     });
     using core::MsgID;
@@ -393,16 +437,29 @@ void GuildPanel::bindEvents() {
 void GuildPanel::initialize(const core::BundlePtr& bundle) {
     (void)bundle;
     m_inited = CachedGuildData::Instance().BriefInfo() != nullptr;
+    // The widgets are bound once the clear scene has loaded, so the bar and the icon row are
+    // made here rather than at start.
+    if (_moneyRoot && guildServices().makeMoneyBar && !m_redrawMoney)
+        m_redrawMoney = guildServices().makeMoneyBar(&_moneyRoot->transform(), kMoneyCells);
+    layOutIcons();
+    if (_overview) _overview->gameObject()->setActive(false);
+    if (_memberPage) _memberPage->gameObject()->setActive(false);
+    // The boss button's dots: the notification dots answer with both states.
+    if (guildServices().computeBossDots) guildServices().computeBossDots();
+}
+
+void GuildPanel::layOutIcons() {
     std::vector<engine::GameObject*> icons;
     for (auto* go : {_rules.get(), _shop.get(), _memberBtn.get(), _log.get()})
         if (go) icons.push_back(go);
     const bool rank = app::GameStatus::RankListOpen();
     setActive(_rank, rank);
     if (rank && _rank) icons.push_back(_rank.get());
-    std::vector<float> xs = iconRowX(icons.size(), 100.0f);
+    // Spaced by the width of the first icon's touch box.
+    auto* box = icons.empty() ? nullptr : icons.front()->getComponent<engine::BoxCollider>();
+    std::vector<float> xs = iconRowX(icons.size(), box ? box->size().x : 0.0f);
     for (size_t i = 0; i < icons.size(); ++i)
         icons[i]->transform().setLocalPosition({xs[i], icons[i]->transform().localPosition().y, 0});
-    refresh();
 }
 
 std::vector<float> GuildPanel::iconRowX(size_t count, float spacing) {
@@ -413,21 +470,19 @@ std::vector<float> GuildPanel::iconRowX(size_t count, float spacing) {
 }
 
 void GuildPanel::refresh() {
-    const mg::PBGuildBriefInfo* b = CachedGuildData::Instance().BriefInfo();
+    CachedGuildData& cache = CachedGuildData::Instance();
+    const mg::PBGuildBriefInfo* b = cache.BriefInfo();
     setActive(_match, guildServices().localMatchOpen && guildServices().localMatchOpen());
-    if (!b) return;
-    setText(_name, GuildConstant::GetServerNameByEratingId(b->erating_id()) + gui::escapeMarkup(b->guild_name()));
-    setText(_level, LanguageUtil::Get("Guild_Level", {std::to_string(b->guild_level())}));
-    setText(_id, LanguageUtil::Get("Guildd_Member_ID", {std::to_string(b->guild_id())}));
-    setText(_power, std::to_string(b->guild_power()));
-    auto table = config::ProtoManager::Instance().getProto<GuildConfig>();
-    std::optional<GuildConfig::GuildData> level = table ? table->GetGuildData(b->guild_level()) : std::nullopt;
-    setText(_members, std::to_string(b->member_num()) + "/" +
-                          (level ? std::to_string(level->guildMember) : std::string("-")));
-    const GuildExpBar bar = GuildExpProgress(b->guild_level(), b->cur_guild_exp());
-    setText(_exp, std::to_string(bar.have) + "/" + std::to_string(bar.need));
+    if (m_redrawMoney) m_redrawMoney();
+    if (_overview && m_page == Page::Overview) _overview->SetGuildDetailInfo(b, cache.MemberList());
+    if (_memberPage && m_page == Page::Members) _memberPage->SetGuildDetailsInfo(b, cache.MemberList());
+    if (!b) {
+        engine::Log::error("brief info is null");
+        return;
+    }
+    if (_header) _header->SetGuildBriefInfo(b);
     setText(_notice, gui::escapeMarkup(b->guild_brief()));
-    setText(_materials, std::to_string(b->total_materials()));
+    setText(_materials, LanguageUtil::Get("Guild_Main_Mattaria", {std::to_string(b->total_materials())}));
 }
 
 void GuildPanel::HandleMessage(int32_t msgID, const core::BundlePtr& bundle) {
@@ -653,6 +708,7 @@ void GuildInfoCardPopup::bindEvents() {
     onClick(_close.get(), [this] { panels().ClosePopup(gameObject()); });
     onClick(_apply.get(), [this] {
         if (!mBriefInfo) return;
+        if (auto* audio = assets::AudioManager::Instance()) audio->PlayOneShortSound(kApplySound);
         if (app::PlayerData::Instance().power < mBriefInfo->need_role_power()) {
             toast(LanguageUtil::Get("Guild_Seek_Apply_Limit"));
             return;
@@ -728,6 +784,7 @@ void GuildInfoCardPopup::initialize(const core::BundlePtr& bundle) {
 // ---- registration ----
 
 void registerGuildComponents() {
+    registerGuildPageComponents();
     engine::ComponentTypes::add<GuildBriefItem>("GuildBriefItem");
     engine::ComponentTypes::add<GuildFaceTex>("GuildFaceTex");
     engine::ComponentTypes::add<GuildSeekPopup>("GuildSeekPopup");

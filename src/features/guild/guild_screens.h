@@ -4,6 +4,8 @@
 // its bundle in refresh().
 #pragma once
 
+#include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -87,9 +89,17 @@ private:
     engine::Ref<gui::UILabel> _labelCost, _labelCd;
 };
 
+class GuildBriefInfo;
+class GuildOverviewPage;
+class GuildMemberPage;
+
 class GuildPanel : public ui::PanelBase {
 public:
     static constexpr const char* kPath = "panels/guild/GuildPanel";
+    static constexpr const char* kScene = "scene_clear";
+    // The currency bar's cells: guild contribution, silver, gold.
+    static constexpr std::array<int, 3> kMoneyCells{9, 1, 2};
+    enum class Page { None, Overview, Members };
 
     void initialize(const core::BundlePtr& bundle) override;
     bool onBackKey() override;
@@ -100,6 +110,11 @@ public:
     // The icon row's x positions: centred on 0 at the given spacing.
     static std::vector<float> iconRowX(size_t count, float spacing);
     bool inited() const { return m_inited; }
+    // Shows one of the pages (the same one again hides it) fed from the guild cache.
+    void ShowPage(Page page);
+    Page page() const { return m_page; }
+    bool hasMoneyBar() const { return static_cast<bool>(m_redrawMoney); }
+    void onEnable() override;
     static void describe(engine::Fields& f);
 
 protected:
@@ -108,11 +123,17 @@ protected:
     void refresh() override;
 
 private:
+    void layOutIcons();
     bool m_inited = false;
     bool mDotGuildAward = false, mDotGuildNum = false;
-    engine::Ref<gui::UILabel> _name, _level, _id, _power, _members, _exp, _notice, _materials;
+    Page m_page = Page::None;
+    std::function<void()> m_redrawMoney;
+    engine::Ref<gui::UILabel> _notice, _materials;
+    engine::Ref<GuildBriefInfo> _header;
+    engine::Ref<GuildOverviewPage> _overview;
+    engine::Ref<GuildMemberPage> _memberPage;
     engine::Ref<engine::GameObject> _back, _rules, _shop, _memberBtn, _log, _rank, _match,
-        _globalMatch, _editNotice, _build, _boss;
+        _globalMatch, _editNotice, _build, _boss, _moneyRoot, _overviewBtn, _memberPageBtn, _lockBtn;
 };
 
 class GuildModifyNoticePopup : public ui::PanelBase {

@@ -49,5 +49,7 @@ namespace {
         .slot("enterMatch", "features/guildmatch", &features::GuildServices::enterMatch)
         .slot("enterGlobalMatch", "features/guildmatch", &features::GuildServices::enterGlobalMatch)
         .slot("localMatchOpen", "features/guildmatch", &features::GuildServices::localMatchOpen)
+        .slot("makeMoneyBar", "features/home", &features::GuildServices::makeMoneyBar)
+        .slot("computeBossDots", "features/home", &features::GuildServices::computeBossDots)
         .declare();
 }  // namespace

@@ -2,8 +2,13 @@
 // builds on the guild, so they install their entries here at start-up.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <string>
+
+namespace engine {
+class Transform;
+}
 
 namespace features {
 
@@ -14,6 +19,13 @@ struct GuildServices {
     std::function<void(const std::string& source)> enterGlobalMatch;
     // Whether the local tournament is open (its button shows).
     std::function<bool()> localMatchOpen;
+    // The currency bar of the guild panel, made by the home under `parent` with three cells;
+    // the answer redraws its values (and does nothing once the bar is gone).
+    // Asks the notification dots for the guild boss's award and fight-count dots, which
+    // answer with GUILD_BOSS_AWARD_DOT and GUILD_BOSS_FITHT_NUM_DOT.
+    std::function<void()> computeBossDots;
+    using MoneyBarRedraw = std::function<void()>;
+    std::function<MoneyBarRedraw(engine::Transform* parent, std::array<int, 3> cells)> makeMoneyBar;
 };
 
 GuildServices& guildServices();

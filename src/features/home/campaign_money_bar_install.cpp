@@ -2,6 +2,7 @@
 
 #include "engine/object.h"
 #include "features/campaign/campaign_services.h"
+#include "features/guild/guild_services.h"
 #include "features/home/home_least_forms.h"
 #include "features/home/money_cells.h"
 #include "features/palace/palace_services.h"
@@ -30,6 +31,9 @@ void installCampaignMoneyBar() {
     QM_PalaceStruggle::palaceServices().makeMoneyBar = [](engine::Transform* parent,
                                                           std::array<int, 3> cells) {
         return QM_PalaceStruggle::PalaceServices::MoneyBarRedraw(makeMoneyBarUnder(parent, cells));
+    };
+    features::guildServices().makeMoneyBar = [](engine::Transform* parent, std::array<int, 3> cells) {
+        return features::GuildServices::MoneyBarRedraw(makeMoneyBarUnder(parent, cells));
     };
     QM_PalaceStruggle::palaceServices().isGuiding = [] { return isGuiding() && isGuiding()(); };
 }

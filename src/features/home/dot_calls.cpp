@@ -2,6 +2,7 @@
 
 #include "app/session_handlers.h"
 #include "features/activities/active_handlers.h"
+#include "features/guild/guild_services.h"
 #include "features/home/red_dot_manager.h"
 
 namespace ui::home::dots {
@@ -106,6 +107,11 @@ void installSessionDotSlots() {
     slots.refreshLoginDots = [] { afterRoleBase(); };
     slots.refreshNumericalDots = [] { afterNumericalNotify(); };
     // The activity lists' handlers sit below the dots.
+    // The guild panel's boss button asks for its two dots when it opens.
+    features::guildServices().computeBossDots = [] {
+        dots().calcGuildBossAwardDotStatus();
+        dots().calcGuildBossFightNumDotStatus();
+    };
     features::ActivityDotHooks& activities = features::activityDotHooks();
     activities.afterActiveListOnLogin = [] { afterActiveListOnLogin(); };
     activities.afterActiveListNotify = [] { afterActiveListNotify(); };

@@ -10,6 +10,7 @@
 #include "features/social/player_settings_handlers.h"
 #include "features/social/role_card_entry.h"
 #include "features/social/role_card_popup.h"
+#include "features/social/player_name_info.h"
 #include "features/social/title_manager.h"
 #include "app/app_state.h"
 
@@ -23,6 +24,7 @@ void registerSocialComponents() {
     engine::ComponentTypes::add<RoleCardInfoPopup>("RoleCardInfoPopup");
     engine::ComponentTypes::add<TitleTips>("TitleTips");
     engine::ComponentTypes::add<TitleSpt>("TitleSpt");
+    engine::ComponentTypes::add<PlayerNameInfo>("PlayerNameInfo");
     engine::ComponentTypes::add<FriendsPopup>("FriendsPopup");
     engine::ComponentTypes::add<FriendsItem>("FriendsItem");
     engine::ComponentTypes::add<AddFriendPopup>("AddFriendPopup");

@@ -17,12 +17,14 @@ class UILabel;
 class UISprite;
 }  // namespace gui
 namespace module_define {
+class PBRoleDisplay;
 class PBTitleDisplay;
 }
 
 namespace features {
 
 class TitleSpt;
+class PlayerNameInfo;
 
 class TitleManager : public core::Singleton<TitleManager> {
 public:
@@ -33,6 +35,11 @@ public:
     // Null for a missing parent or template.
     static TitleSpt* Creattitle(engine::Transform* parent, int boxColliderDepth, int spriteDepth,
                                 const module_define::PBTitleDisplay* title, bool isMyself);
+
+    // Makes the name plate ("panels/title/PlayerName") under `parent` and fills it from
+    // `display` (none allowed). Null for a missing parent or template.
+    static PlayerNameInfo* CreatNameInfo(engine::Transform* parent, const module_define::PBRoleDisplay* display,
+                                         int boxColliderDepth, int spriteDepth, int vipDepth, bool isMyself);
 
     // The title's picture name: empty for 0, an id without a record or a record without one.
     static std::string GetTitle(int titleId);

@@ -3,10 +3,16 @@
 #pragma once
 
 #include <memory>
+#include <tuple>
 #include <vector>
 
 #include "../heroes/popup_fixture.h"
+#include "config/db_configs.pb.h"
+#include "config/db_proto_manager.h"
+#include "config/proto_manager.h"
+#include "features/guild/guild_config.h"
 #include "features/guild/guild_services.h"
+#include "features/social/social_install.h"
 #include "net/net_manager.h"
 #include "net/wire_frame.h"
 #include "protocol/wire.h"
@@ -15,8 +21,26 @@ namespace guildtest {
 
 class GuildPopupTest : public herowidgetstest::PopupTest {
 protected:
-    GuildPopupTest() { features::registerGuildComponents(); }
-    void SetUp() override { ASSERT_NO_FATAL_FAILURE(loadTables()); }
+    GuildPopupTest() {
+        features::registerGuildComponents();
+        features::registerSocialComponents();  // the rows' name plates
+    }
+    void SetUp() override {
+        // Written again with the guild's levels (the constructor's load cannot reach addTables).
+        config::DBProtoManager::clearInstance();
+        ASSERT_NO_FATAL_FAILURE(loadTables());
+        config::ProtoManager::Instance().setProto(std::make_shared<features::GuildConfig>(), true);
+    }
+    // Three guild levels beside the hero tables (member limits 25, 30 and 35).
+    void addTables(config::ConfigPackageBuilder& b) override {
+        for (auto [level, exp, limit] : {std::tuple{1, 1000, 25}, {2, 2000, 30}, {3, 3000, 35}}) {
+            db_configs::guild_config row;
+            row.set_guildlevel(level);
+            row.set_guildexp(exp);
+            row.set_memberlimit(limit);
+            EXPECT_TRUE(b.add(config::ConfigFile::guild_config, row));
+        }
+    }
     template <typename T>
     T* open(const char* path, core::BundlePtr bundle = nullptr) {
         manager().ShowPopup(path, bundle);

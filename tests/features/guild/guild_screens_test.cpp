@@ -5,6 +5,9 @@
 // panel drawing players' text escaped and going home when the player is removed.
 #include <gtest/gtest.h>
 
+#include "gui/slider.h"
+#include "gui/sprite.h"
+
 #include "guild_popup_fixture.h"
 #include "core/language_util.h"
 #include "core/msg_id.h"
@@ -27,7 +30,8 @@ namespace mg = module_guild;
 class GuildScreensTest : public guildtest::GuildPopupTest {
 protected:
     GuildScreensTest() {
-        core::LanguageUtil::Init("Server_Name = S{0}.\nGuild_Level = Lv.{0}\n");
+        core::LanguageUtil::Init("Server_Name = S{0}.\nGuild_Level = Lv.{0}\nGuildd_Member_Num = Members {0}/{1}\n"
+                                 "Common_Num1OfNum2 = {0}/{1}\nGuild_Join_CD_Time_Left = {mm}:{ss} left\n");
         app::PlayerData::Instance().roleId = 5001;
     }
     static std::string text(engine::GameObject& root, const char* path) {
@@ -36,6 +40,31 @@ protected:
         return label ? label->text() : "(none)";
     }
 };
+
+TEST_F(GuildScreensTest, TheJoinCooldownTicksDownInRedAndHidesAtTheEnd) {
+    auto* seek = open<features::GuildSeekPopup>(features::GuildSeekPopup::kPath);
+    ASSERT_NE(seek, nullptr);
+    auto res = std::make_shared<mg::PBMsgGetJoinGuildListRes>();
+    res->mutable_clear_cd_info()->set_join_guild_cd(3);
+    core::BundlePtr b = core::Bundle::create();
+    b->setValue("res", std::shared_ptr<const mg::PBMsgGetJoinGuildListRes>(res));
+    core::MsgManager::Instance().SendMsg(core::MsgID::GUILD_SEEK_JOIN_LIST, b);
+    frames(2);
+    engine::GameObject* cd = seek->transform().find("PageJoin/CoolDown")->gameObject();
+    ASSERT_TRUE(cd->activeSelf());
+    auto* label = cd->getComponent<gui::UILabel>();
+    EXPECT_EQ(label->color(), (engine::Color{1, 0, 0, 1}));
+    const std::string first = label->text();
+    EXPECT_NE(first.find("left"), std::string::npos) << first;
+    frames(12);  // 1.2 s
+    EXPECT_NE(label->text(), first) << "the label ticks";
+    frames(30);
+    EXPECT_FALSE(cd->activeSelf()) << "hidden once the cooldown is over";
+    // Tapping the label asks for the cooldown's price again.
+    cd->setActive(true);
+    ASSERT_TRUE(tapAt(*seek->gameObject(), "PageJoin/CoolDown"));
+    EXPECT_EQ(sent(14141), 1);
+}
 
 TEST_F(GuildScreensTest, TheJoinListKeepsVipFacedGuildsAndDropsEmptyOnes) {
     auto* seek = open<features::GuildSeekPopup>(features::GuildSeekPopup::kPath);
@@ -125,6 +154,7 @@ TEST_F(GuildScreensTest, ThePanelDrawsTheCacheAndGoesHomeWhenThePlayerIsRemoved)
     detail->mutable_brief_info()->set_guild_name("Plum");
     detail->mutable_brief_info()->set_erating_id(2003);
     detail->mutable_brief_info()->set_guild_brief("[ff0000]red");
+    detail->mutable_brief_info()->set_guild_level(12);  // no such level yet
     mg::PBGuildMember* me = detail->mutable_member_list()->add_memeber_list();
     me->mutable_role_display()->set_role_id(5001);
     me->set_guild_position(3);
@@ -136,7 +166,19 @@ TEST_F(GuildScreensTest, ThePanelDrawsTheCacheAndGoesHomeWhenThePlayerIsRemoved)
     auto* panel = scene->getComponent<features::GuildPanel>();
     ASSERT_NE(panel, nullptr);
     EXPECT_TRUE(panel->inited());
+    EXPECT_EQ(text(*scene, "Header/Name"), "") << "a level the table lacks leaves the header";
+    // The top level: the bar is full and shows the same number twice; digits one a sprite.
+    features::CachedGuildData::Instance().BriefInfo()->set_guild_level(3);
+    features::CachedGuildData::Instance().BriefInfo()->set_cur_guild_exp(3400);
+    features::CachedGuildData::Instance().BriefInfo()->set_member_num(7);
+    panel->ShowPage(features::GuildPanel::Page::None);  // redraws
     EXPECT_EQ(text(*scene, "Header/Name"), "S3.Plum");
+    EXPECT_EQ(text(*scene, "Header/Exp"), "400/400");
+    EXPECT_EQ(text(*scene, "Header/Members"), "Members 7/35");
+    auto* digit = scene->transform().find("Header/LevelDigits/D0")->gameObject()->getComponent<gui::UISprite>();
+    EXPECT_EQ(digit->spriteName(), "txt_vip_3");
+    EXPECT_FALSE(scene->transform().find("Header/LevelDigits/D1")->gameObject()->activeSelf());
+    EXPECT_FLOAT_EQ(scene->transform().find("Header/Bar")->gameObject()->getComponent<gui::UIProgressBar>()->value(), 1.0f);
     EXPECT_EQ(text(*scene, "Notice/Text"), gui::escapeMarkup("[ff0000]red"));
     EXPECT_EQ(features::GuildPanel::iconRowX(5, 100), (std::vector<float>{-200, -100, 0, 100, 200}));
     EXPECT_EQ(features::GuildPanel::iconRowX(4, 100), (std::vector<float>{-150, -50, 50, 150}));

@@ -19,6 +19,7 @@
 #include "features/guide/guide_services.h"
 #include "gui/event_listener.h"
 #include "gui/label.h"
+#include "ui/widgets/ui_texture_specify.h"
 #include "ui/framework/panel_manager.h"
 
 namespace guide {
@@ -40,6 +41,7 @@ void GuideJumpView::describe(engine::Fields& f) {
     f.ref("mWords", &GuideJumpView::mWords);
     f.ref("mGo", &GuideJumpView::mGo);
     f.ref("mSkip", &GuideJumpView::mSkip);
+    f.ref("m_liuzhu", &GuideJumpView::m_liuzhu);
 }
 
 void GuideJumpView::start() { bindWidgets(); }
@@ -62,11 +64,14 @@ void GuideJumpView::SetData(int linkId, int guideId, std::function<void()> callB
     m_words.clear();
     m_jumpTo.clear();
     m_panelParam.clear();
+    m_picture.clear();
     auto config = config::ProtoManager::Instance().getProto<GuideLinkPanelConfig>();
     if (auto row = config ? config->getRecord(linkId) : nullptr) {
         m_words = row->talkworlds();
         m_jumpTo = row->jumptopanel();
         m_panelParam = row->panelparam();
+        m_picture = "textures/guide/" + row->talkres();
+        if (m_liuzhu) m_liuzhu->loadImage(m_picture);
         if (assets::AudioManager* audio = assets::AudioManager::Instance()) {
             audio->PlayTalkSound("stop");
             audio->PlayTalkSound("guide_talk_" + row->music());

@@ -14,6 +14,10 @@ namespace gui {
 class UILabel;
 }
 
+namespace ui {
+class UITextureSpecify;
+}
+
 namespace guide {
 
 class GuideJumpView : public core::MonoBase {
@@ -27,6 +31,8 @@ public:
     // Fills the hint from the link row; `callBack` runs when the player accepts it. An unknown
     // link id gives an empty hint whose go still runs the callback.
     void SetData(int linkId, int guideId, std::function<void()> callBack);
+    // The picture asked last, empty for none.
+    const std::string& picture() const { return m_picture; }
     void OnChangePanel(const std::string& path);
     void OnClickGo();
     void OnClickSkip();
@@ -49,7 +55,10 @@ private:
     void bindWidgets();
 
     engine::Ref<gui::UILabel> mWords;
+    // The character's picture, "textures/guide/" + the row's TalkRes.
+    engine::Ref<ui::UITextureSpecify> m_liuzhu;
     engine::Ref<engine::GameObject> mGo;
+    std::string m_picture;
     engine::Ref<engine::GameObject> mSkip;
     std::function<void()> m_callBack;
     std::string m_words;

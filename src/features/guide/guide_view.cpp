@@ -18,6 +18,7 @@
 #include "config/proto_manager.h"
 #include "core/text.h"
 #include "features/guide/first_skip.h"
+#include "features/guide/guide_camera_mask.h"
 #include "features/guide/guide_talk_node_config.h"
 #include "features/guide/guide_jump_view.h"
 #include "features/guide/guide_link_panel_config.h"
@@ -29,6 +30,8 @@
 #include "gui/sprite.h"
 #include "ui/framework/ui_config.h"
 #include "ui/widgets/button_base.h"
+#include "ui/widgets/ui_effect_config.h"
+#include "ui/widgets/ui_texture_specify.h"
 #include "gui/widget.h"
 
 namespace guide {
@@ -41,6 +44,7 @@ constexpr int kHoleFrom = 480;
 constexpr int kHoleTo = 240;
 constexpr double kHoleSeconds = 0.5;
 constexpr double kBubbleFadeSeconds = 0.6;
+constexpr int kClickEffectId = 6000002;
 
 void postRotation(float rotation, float duration) {
     auto bundle = core::Bundle::create();
@@ -87,6 +91,8 @@ void GuideView::describe(engine::Fields& f) {
     f.ref("mStayLock", &GuideView::mStayLock);
     f.ref("mDragEffect", &GuideView::mDragEffect);
     f.ref("mFocusSprite", &GuideView::mFocusSprite);
+    f.ref("mClickEffect", &GuideView::mClickEffect);
+    f.ref("m_liuzhu", &GuideView::m_liuzhu);
 }
 
 void GuideView::start() { bindWidgets(); }
@@ -94,6 +100,11 @@ void GuideView::start() { bindWidgets(); }
 void GuideView::bindWidgets() {
     if (m_bound) return;
     m_bound = true;
+    // The click ring shows wherever the click effect goes; made once, kept with the overlay.
+    if (mClickEffect && !mbtnEffect) {
+        mbtnEffect = ui::placeUIEffect(kClickEffectId, mClickEffect.get(), 0);
+        if (!mbtnEffect) engine::Log::warning("guide click effect " + std::to_string(kClickEffectId) + " not found");
+    }
     if (mMask)
         m_subs += gui::UIEventListener::Get(*mMask)->subscribePress(
             [this](engine::GameObject&, bool pressed) { OnMaskPress(pressed); }, this);
@@ -126,6 +137,12 @@ bool GuideView::bubbleShown() const { return shown(mBubble); }
 bool GuideView::focusShown() const { return shown(mFocus); }
 bool GuideView::handShown() const { return shown(mHand); }
 bool GuideView::dragShown() const { return shown(mDragEffect); }
+bool GuideView::clickEffectShown() const { return shown(mClickEffect); }
+
+void GuideView::showPointer(bool hand, bool clickEffect) {
+    setActive(mHand, hand);
+    setActive(mClickEffect, clickEffect);
+}
 
 void GuideView::FillData(const GuideActionConfig::ActionData& action, int guideId) {
     m_step = action;
@@ -175,7 +192,7 @@ void GuideView::AfterDelayProcess() {
         setActive(mMask, true);
         if (maskSprite) maskSprite->setAlpha(0.8f);
         setActive(mFocus, false);
-        setActive(mHand, false);
+        showPointer(false, false);
         setActive(mDragEffect, false);
         break;
     case 1:
@@ -183,14 +200,14 @@ void GuideView::AfterDelayProcess() {
         setActive(mBubble, false);
         setActive(mFocus, true);
         setActive(mMask, false);
-        setActive(mHand, m_step->GuideActionType == 1);
+        showPointer(m_step->GuideActionType == 1, m_step->GuideActionType == 1);
         setActive(mDragEffect, m_step->GuideActionType == 2);
         SetFocus();
         break;
     case 3:
         mCanNextStep = true;
         setActive(mFocus, true);
-        setActive(mHand, false);
+        showPointer(false, true);
         setActive(mDragEffect, false);
         SetFocus();
         break;
@@ -205,7 +222,7 @@ void GuideView::AfterDelayProcess() {
         mCanNextStep = true;
         setActive(mFocus, true);
         setActive(mMask, false);
-        setActive(mHand, true);
+        showPointer(true, true);
         setActive(mDragEffect, false);
         SetFocus();
         if (m_step->PositionType == -1 || m_step->PositionType == 1) {
@@ -265,6 +282,8 @@ void GuideView::SetTalkNodeId(int nodeId) {
     }
     m_talkWords = talkWords(node->words());
     if (mWords) mWords->setText(m_talkWords);
+    m_talkPicture = "textures/guide/" + node->talkres();
+    if (m_liuzhu) m_liuzhu->loadImage(m_talkPicture);
     if (mBubble) {
         if (auto* fade = gui::TweenAlpha::Begin(*mBubble, kBubbleFadeSeconds, 1.0f)) {
             fade->setFrom(0.0f);
@@ -311,7 +330,7 @@ void GuideView::SetFocus() {
         return;
     }
     if (!m_clickbutton) {
-        setActive(mHand, false);
+        showPointer(false, false);
         is_skip = true;
         return;
     }
@@ -334,9 +353,11 @@ void GuideView::SetFocus() {
         size = {120, 120, 1};
     } else if (key == "palace_select") {
         size = {120, 120, 1};
-        setActive(mHand, false);
-    } else if (key == "mainmenu_cardroot_1") {
-        size = {100, 200, 1};
+        showPointer(false, false);
+    } else {
+        // An ordinary control: the hand and the click ring point at it.
+        if (key == "mainmenu_cardroot_1") size = {100, 200, 1};
+        showPointer(true, true);
     }
     m_focusPoint = centre;
     if (mFocus) {
@@ -464,6 +485,7 @@ void GuideDragFinger::onEnable() {
 void registerGuideComponents() {
     engine::ComponentTypes::add<GuideView>("GuideView");
     engine::ComponentTypes::add<GuideDragFinger>("GuideDragFinger");
+    engine::ComponentTypes::add<GuideCamera3DMask>("GuideCamera3DMask");
     registerAssistantComponents();
     engine::ComponentTypes::add<GuideJumpView>("GuideJumpView");
     engine::ComponentTypes::add<FirstSkipMnager>("FirstSkipMnager");

@@ -20,6 +20,10 @@ class UISprite;
 class UIWidget;
 }  // namespace gui
 
+namespace ui {
+class UITextureSpecify;
+}
+
 namespace guide {
 
 class GuideJumpView;
@@ -49,6 +53,11 @@ public:
     bool focusShown() const;
     bool handShown() const;
     bool dragShown() const;
+    bool clickEffectShown() const;
+    // The click ring (UI effect 6000002) made once under the click effect.
+    engine::GameObject* buttonEffect() const { return mbtnEffect.get(); }
+    // The bubble's picture asked last ("textures/guide/" + the talk row's TalkRes).
+    const std::string& talkPicture() const { return m_talkPicture; }
     gui::UIWidget* focusHole() const { return mFocusSprite.get(); }
     engine::GameObject* clickButton() const { return m_clickbutton.get(); }
     engine::GameObject* maskObject() const { return mMask.get(); }
@@ -83,6 +92,7 @@ private:
     // it already sits within a unit of p.
     void EnableFocusSprite(engine::Vec3 p);
     void turnHand(float localX);
+    void showPointer(bool hand, bool clickEffect);
     void OnMaskPress(bool pressed);
     void OnBoxPress(bool pressed);
     void advance();
@@ -97,6 +107,10 @@ private:
     engine::Ref<engine::GameObject> mHand;
     engine::Ref<engine::GameObject> mStayLock;
     engine::Ref<engine::GameObject> mDragEffect;
+    engine::Ref<engine::GameObject> mClickEffect;
+    engine::Ref<engine::GameObject> mbtnEffect;
+    engine::Ref<ui::UITextureSpecify> m_liuzhu;
+    std::string m_talkPicture;
     engine::Ref<gui::UIWidget> mFocusSprite;
     engine::Ref<GuideJumpView> jumpview;
     int m_guideId = 0;

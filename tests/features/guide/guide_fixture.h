@@ -29,6 +29,7 @@
 #include "features/guide/story_reiview_config.h"
 #include "features/guide/story_screens.h"
 #include "features/guide/talk_node_config.h"
+#include "ui/widgets/ui_effect_config.h"
 #include "net/net_manager.h"
 #include "protocol/module_core.pb.h"
 #include "tests/ui/framework/framework_config.h"
@@ -102,7 +103,12 @@ protected:
         link.set_linkpanelid(1);
         link.set_talkworlds("Over here.");
         link.set_jumptopanel("panels/HeDengPanel");
+        link.set_talkres("assistant_wave");
         package.builder.add(config::ConfigFile::guide_link_panel_config, link);
+        db_configs::ui_effect_config ring;
+        ring.set_effectid(6000002);
+        ring.set_effecturl("effects/UI/GuideClick/GuideClick");
+        package.builder.add(config::ConfigFile::ui_effect_config, ring);
         package.load(world);
         config::ProtoManager& protos = config::ProtoManager::Instance();
         protos.setProto(std::make_shared<guide::GuideConfig>(), true);
@@ -116,6 +122,7 @@ protected:
         protos.setProto(std::make_shared<guide::TalkNodeConfig>(), true);
         protos.setProto(std::make_shared<guide::StoryReiviewConfig>(), true);
         protos.setProto(std::make_shared<guide::GuideTalkNodeConfig>(), true);
+        protos.setProto(std::make_shared<ui::UIEffectConfig>(), true);
         guide::installGuideRecords();
         login(level, pending, done);
     }

@@ -45,6 +45,7 @@ protected:
         db_configs::guide_talk_node_config talk;
         talk.set_talkid(7);
         talk.set_words("  Tap the gate.\\nThen fight.  ");
+        talk.set_talkres("assistant_point");
         package.builder.add(config::ConfigFile::guide_talk_node_config, talk);
         addStep({2, 1, "gatemap_10101", 1});
         addStep({3, 1, "other_key"});
@@ -167,6 +168,9 @@ TEST_F(GuideManagerTest, TheOverlayTalksThenFocusesTheKeyedControlAndRelaysTheCl
     EXPECT_TRUE(view->canNextStep());
     EXPECT_TRUE(view->bubbleShown());
     EXPECT_EQ(view->talkText(), "Tap the gate.\nThen fight.") << "trimmed, backslash-n a break";
+    EXPECT_EQ(view->talkPicture(), "textures/guide/assistant_point");
+    EXPECT_FALSE(view->clickEffectShown()) << "a talk points at nothing";
+    ASSERT_NE(view->buttonEffect(), nullptr) << "the click ring is made once with the overlay";
 
     ASSERT_TRUE(engine::tap(*view->maskObject())) << "a tap anywhere goes on";
     frames(2);
@@ -175,6 +179,8 @@ TEST_F(GuideManagerTest, TheOverlayTalksThenFocusesTheKeyedControlAndRelaysTheCl
     EXPECT_EQ(view->clickButton(), stage);
     EXPECT_TRUE(view->focusShown());
     EXPECT_TRUE(view->handShown());
+    EXPECT_TRUE(view->clickEffectShown());
+    EXPECT_TRUE(view->buttonEffect()->activeInHierarchy()) << "the ring shows at the control";
     EXPECT_EQ(savedDone(), (std::vector<int>{1})) << "the completing step records the guide";
     EXPECT_EQ(savedPending(), (std::vector<int>{5, 2})) << "and queues the guide chained on it";
 
@@ -216,6 +222,7 @@ TEST_F(GuideManagerTest, AJumpStepHandsOverToItsHintAndASceneTurnStepTurnsTheHom
     EXPECT_FALSE(view->gameObject()->activeSelf()) << "the overlay stands aside for the hint";
     ASSERT_NE(view->jumpHint(), nullptr);
     EXPECT_EQ(view->jumpHint()->words(), "Over here.");
+    EXPECT_EQ(view->jumpHint()->picture(), "textures/guide/assistant_wave");
     engine::Ref<guide::GuideJumpView> hint(view->jumpHint());
     frames(11);
     hint->OnClickGo();

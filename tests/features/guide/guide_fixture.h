@@ -59,6 +59,7 @@ struct Step {
     float stayMs = 0;
     int link = 0;
     float sizeX = 0;
+    float positionX = 0, positionY = 0, sizeY = 0;
 };
 
 class GuideFixture : public uitest::FrameworkTest {
@@ -94,6 +95,11 @@ protected:
         row.set_staytime(s.stayMs);
         row.set_linkid(s.link);
         if (s.sizeX != 0) row.mutable_size()->set_x(s.sizeX);
+        if (s.sizeY != 0) row.mutable_size()->set_y(s.sizeY);
+        if (s.positionX != 0 || s.positionY != 0) {
+            row.mutable_position()->set_x(s.positionX);
+            row.mutable_position()->set_y(s.positionY);
+        }
         package.builder.add(config::ConfigFile::guide_action_config, row);
     }
 

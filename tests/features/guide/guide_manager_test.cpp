@@ -3,13 +3,19 @@
 // keyed control and relays the player's press, and the records travel in the role's client data.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+
 #include "core/back_key_manager.h"
 #include "engine/game_object.h"
 #include "engine/input.h"
 #include "engine/physics.h"
+#include "engine/render/camera.h"
 #include "core/msg_id.h"
 #include "core/msg_manager.h"
+#include "features/guide/guide_camera_mask.h"
 #include "features/guide/guide_jump_view.h"
+#include "features/guide/guide_services.h"
 #include "features/guide/guide_view.h"
 #include "gui/event_listener.h"
 #include "tests/features/guide/guide_fixture.h"
@@ -24,6 +30,7 @@ constexpr int kEnterGame = 0;
 constexpr int kCompleteBattle = 2;
 constexpr int kCompleteGuide = 9;
 constexpr int kReachLevel = 1;
+constexpr int kFightMoralPos = 5;
 
 class GuideManagerTest : public GuideFixture {
 protected:
@@ -47,6 +54,10 @@ protected:
         talk.set_words("  Tap the gate.\\nThen fight.  ");
         talk.set_talkres("assistant_point");
         package.builder.add(config::ConfigFile::guide_talk_node_config, talk);
+        // Guide 20, of a battle moment: a click on a card, then a talk.
+        addGuide({20, kFightMoralPos, "10301", "panels/FightUIPopup", {30, 31}});
+        addStep({30, 1, "fight_card_2", 0, 0, 0, 0, 100, 400, 300, 120});
+        addStep({31, 0});
         addStep({2, 1, "gatemap_10101", 1});
         addStep({3, 1, "other_key"});
     }
@@ -391,3 +402,63 @@ TEST(GuideJumpDestinations, WordsArePaddedOnlyWhenTheirLastLineDoesNotFit) {
 }
 
 }  // namespace
+
+TEST(GuideBattleMask, TheFourBlockersTileTheDesignSpaceAroundTheFocus) {
+    using guide::GuideCamera3DMask;
+    const auto tiles = GuideCamera3DMask::tiles({400, 300}, {100, 120});
+    // The focus in the centre-origin space: x 30..130, y -240..-120.
+    const GuideCamera3DMask::Rect want[4] = {
+        {-320, 130, -120, 480}, {130, 320, -240, 480}, {30, 320, -480, -240}, {-320, 30, -480, -120}};
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_FLOAT_EQ(tiles[i].left, want[i].left);
+        EXPECT_FLOAT_EQ(tiles[i].right, want[i].right);
+        EXPECT_FLOAT_EQ(tiles[i].bottom, want[i].bottom);
+        EXPECT_FLOAT_EQ(tiles[i].top, want[i].top);
+    }
+    const float height = 2.0f * std::tan(30.0f * 3.14159265f / 180.0f) * 10.0f;
+    EXPECT_NEAR(GuideCamera3DMask::scaleFor(60, 10, 640, 960), height / 960, 1e-6) << "as wide as the design";
+    EXPECT_NEAR(GuideCamera3DMask::scaleFor(60, 10, 1136, 640), height / 960, 1e-6) << "wider";
+    EXPECT_NEAR(GuideCamera3DMask::scaleFor(60, 10, 480, 960), height * 0.5f / 640, 1e-6) << "narrower";
+    EXPECT_EQ(GuideCamera3DMask::GetCamera3DMask(nullptr), nullptr);
+}
+
+TEST_F(GuideManagerTest, ABattleMomentGuideBlocksTheBattleCameraAroundItsTarget) {
+    engine::GameObject* cameraObject = engine::GameObject::create("BattleCamera", sceneRoot);
+    auto* camera = cameraObject->addComponent<engine::Camera>();
+    camera->setFieldOfView(60);
+    guide::GuideServices& services = guide::guideServices();
+    const auto keep = services.battleCamera;
+    services.battleCamera = [camera] { return camera; };
+    struct Restore {
+        guide::GuideServices& s;
+        std::function<engine::Camera*()> slot;
+        ~Restore() { s.battleCamera = slot; }
+    } restore{services, keep};
+
+    start();
+    top("panels/FightUIPopup");
+    ASSERT_TRUE(guides().TryInstantGuide(20, core::Bundle::create()));
+    auto* mask = cameraObject->getComponent<guide::GuideCamera3DMask>();
+    ASSERT_NE(mask, nullptr) << "the click step blocks around its card";
+    const float k = mask->scale();
+    ASSERT_GT(k, 0.0f);
+    engine::BoxCollider* topLeft = mask->blocker(0);
+    ASSERT_NE(topLeft, nullptr);
+    EXPECT_TRUE(topLeft->enabled());
+    // The card at (400, 300), 100 x 120: the top-left blocker spans x -320..130, y -120..480.
+    EXPECT_NEAR(topLeft->center().x, -95 * k, 1e-4);
+    EXPECT_NEAR(topLeft->center().y, 180 * k, 1e-4);
+    EXPECT_FLOAT_EQ(topLeft->center().z, mask->z);
+    EXPECT_NEAR(topLeft->size().x, 450 * k, 1e-4);
+
+    guides().GuideNextAction();
+    ASSERT_TRUE(guides().IsGuiding());
+    EXPECT_NEAR(mask->blocker(0)->size().x, 320 * k, 1e-4) << "a talk blocks the whole battle";
+    EXPECT_NEAR(mask->blocker(2)->center().y, -240 * k, 1e-4);
+    for (int i = 0; i < 4; ++i) EXPECT_TRUE(mask->blocker(i)->enabled());
+
+    guides().GuideNextAction();
+    EXPECT_FALSE(guides().IsGuiding());
+    for (int i = 0; i < 4; ++i) EXPECT_FALSE(mask->blocker(i)->enabled()) << "cleared with the last step";
+}

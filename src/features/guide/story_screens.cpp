@@ -11,7 +11,9 @@
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/world.h"
+#include "assets/audio_manager.h"
 #include "features/guide/comic_cell_config.h"
+#include "features/guide/comic_pages.h"
 #include "features/guide/comic_node_config.h"
 #include "features/guide/comic_tpl_config.h"
 #include "features/guide/comic_trigger_config.h"
@@ -68,6 +70,11 @@ void StoryComicPopup::bindWidgets() {
     m_tap = bindObject("Tap");
     m_share = bindObject("BtnShare");
     m_text = bind<gui::UILabel>("Cell/Text");
+    m_holder = bindObject("Holder");
+    m_cellTemplate = bindObject("CellTemplate");
+    m_nodeTemplate = bindObject("NodeTemplate");
+    if (m_cellTemplate) m_cellTemplate->setActive(false);
+    if (m_nodeTemplate) m_nodeTemplate->setActive(false);
 }
 
 void StoryComicPopup::bindEvents() {
@@ -96,9 +103,10 @@ void StoryComicPopup::load() {
     auto triggers = loader<ComicTriggerConfig>();
     auto record = triggers ? triggers->GetComicTrigger(m_triggerId) : nullptr;
     if (!record) {
-        engine::Log::error("comic trigger not found : " + std::to_string(m_triggerId));
+        engine::Log::error("Can not find the DBComicTrigger by id : " + std::to_string(m_triggerId));
         return;
     }
+    if (assets::AudioManager* audio = assets::AudioManager::Instance()) audio->PlayMusic(record->music());
     auto tpls = loader<ComicTplConfig>();
     auto cells = loader<ComicCellConfig>();
     int page = 0;
@@ -114,13 +122,14 @@ void StoryComicPopup::load() {
             continue;
         }
         const size_t first = m_cells.size();
-        for (int cellId : tpl->cellid()) {
+        for (int slot = 0; slot < tpl->cellid_size(); ++slot) {
+            const int cellId = tpl->cellid(slot);
             auto cell = cells ? cells->getRecord(cellId) : nullptr;
             if (!cell) {
                 engine::Log::error("comic cell not found, skipped : " + std::to_string(cellId));
                 continue;
             }
-            m_cells.push_back({page, false, cell});
+            m_cells.push_back({page, false, cell, slot, tpl});
         }
         if (m_cells.size() > first) {
             m_cells.back().lastOfPage = true;
@@ -142,7 +151,25 @@ void StoryComicPopup::OnClickNext() {
         return;
     }
     ++m_index;
+    showCell(m_cells[m_index - 1]);
     refresh();
+}
+
+void StoryComicPopup::showCell(const Cell& cell) {
+    if (!m_holder) return;
+    // A new page replaces the previous one's cells; the next cell's entrance starts at once,
+    // whether or not the previous one has ended.
+    if (!m_page || m_pageShown != cell.pageIndex) {
+        if (m_page) {
+            m_page->Clear();
+            engine::destroyNow(m_page.get());
+        }
+        m_page = addComicLayout(*m_holder, cell.page ? cell.page->tpltype() : 0);
+        m_pageShown = cell.pageIndex;
+        if (!m_page) return;
+        m_page->Init(m_cellTemplate.get(), m_nodeTemplate.get(), cell.page);
+    }
+    m_page->ShowCell(cell.slot, cell.record);
 }
 
 void StoryComicPopup::refresh() {
@@ -171,6 +198,7 @@ void StoryComicPopup::End() {
     if (m_ended) return;
     m_ended = true;
     m_lanes.release();
+    if (assets::AudioManager* audio = assets::AudioManager::Instance()) audio->PlayTalkSound("stop");
     close();
     // The trigger is always released, so the back key and later stories never stay locked;
     // comic 1 (the first battle's) is only not recorded.
@@ -311,6 +339,7 @@ void NpcTalkPopup::PreDestroy() {
 void registerStoryComponents() {
     engine::ComponentTypes::add<StoryComicPopup>("StoryComicPopup");
     engine::ComponentTypes::add<NpcTalkPopup>("NpcTalkPopup");
+    registerComicComponents();
     registerStoryReviewComponents();
 }
 

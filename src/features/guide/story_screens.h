@@ -19,6 +19,8 @@ class UILabel;
 
 namespace guide {
 
+class ComicTPL;
+
 // Holds (disable) or releases the banner lanes and the mini chat under a key, once each way.
 class LaneHold {
 public:
@@ -38,6 +40,8 @@ public:
         int pageIndex = 0;
         bool lastOfPage = false;
         std::shared_ptr<const db_configs::DBComicCell> record;
+        int slot = 0;  // its place on the page, which picks its entrance
+        std::shared_ptr<const db_configs::DBComicTpl> page;
     };
 
     // One tap: the next cell enters, or the comic ends after the last.
@@ -50,6 +54,9 @@ public:
     const std::vector<Cell>& cells() const { return m_cells; }
     bool shareVisible() const;
     const std::string& cellText() const { return m_cellText; }
+    // The page layout on show (its cells, their entrances and characters), null before the
+    // first tap.
+    ComicTPL* page() const { return m_page.get(); }
 
     void update() override;
     void PreDestroy() override;
@@ -64,8 +71,11 @@ protected:
 private:
     void load();
     void close();
+    void showCell(const Cell& cell);
 
-    engine::Ref<engine::GameObject> m_tap, m_share;
+    engine::Ref<engine::GameObject> m_tap, m_share, m_holder, m_cellTemplate, m_nodeTemplate;
+    engine::Ref<ComicTPL> m_page;
+    int m_pageShown = -1;
     engine::Ref<gui::UILabel> m_text;
     std::vector<Cell> m_cells;
     std::string m_cellText;

@@ -33,10 +33,15 @@ T* childWidget(engine::GameObject& go, std::string_view path) {
     return child ? child->getComponent<T>() : nullptr;
 }
 
-// Loads a picture into a texture widget through its loader component (made when missing), which
-// gives the texture back when it is replaced or its object goes; `arrived` runs after the load
-// ends, with or without a picture.
-void loadInto(gui::UITexture* widget, const std::string& picture, std::function<void(bool loaded)> arrived) {
+void setShown(engine::GameObject* go, bool shown) {
+    if (go) go->setActive(shown);
+}
+
+bool isShown(const engine::GameObject* go) { return go && go->activeInHierarchy(); }
+
+}  // namespace
+
+void loadPictureInto(gui::UITexture* widget, const std::string& picture, std::function<void(bool loaded)> arrived) {
     if (!widget) {
         if (arrived) arrived(false);
         return;
@@ -51,14 +56,6 @@ void loadInto(gui::UITexture* widget, const std::string& picture, std::function<
     };
     loader->loadImage(picture);
 }
-
-void setShown(engine::GameObject* go, bool shown) {
-    if (go) go->setActive(shown);
-}
-
-bool isShown(const engine::GameObject* go) { return go && go->activeInHierarchy(); }
-
-}  // namespace
 
 // ---- ComicNode ----
 
@@ -80,7 +77,7 @@ void ComicNode::start() {
     if (m_bubble) {
         // The bubble stays hidden until the words come (they may have come already).
         if (!m_animated) m_bubble->gameObject()->setActive(false);
-        loadInto(m_bubble.get(), kBubblePicture, nullptr);
+        loadPictureInto(m_bubble.get(), kBubblePicture, nullptr);
     }
 }
 
@@ -98,7 +95,7 @@ void ComicNode::SetNodeData(std::shared_ptr<const db_configs::DBComicNode> data)
     }
     m_bodyPicture = "textures/heros/battle/" + mData->herores();
     engine::Ref<ComicNode> self(this);
-    loadInto(m_body.get(), m_bodyPicture, [self](bool loaded) {
+    loadPictureInto(m_body.get(), m_bodyPicture, [self](bool loaded) {
         if (!self) return;
         if (!loaded) engine::Log::warning("comic character picture missing : " + self->m_bodyPicture);
         self->onBodyArrived();
@@ -168,7 +165,7 @@ void ComicCell::SetCellData(std::shared_ptr<const db_configs::DBComicCell> data)
     mData = std::move(data);
     if (!mData || !m_background) return;
     engine::Ref<gui::UITexture> background = m_background;
-    loadInto(m_background.get(), mData->background(), [background](bool loaded) {
+    loadPictureInto(m_background.get(), mData->background(), [background](bool loaded) {
         if (!background || !loaded) return;
         auto* loader = background->gameObject()->getComponent<ui::UITextureSpecify>();
         if (loader && loader->getTex())

@@ -6,8 +6,10 @@
 // words with their voice line.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "config/db_configs_fwd.h"
@@ -127,6 +129,11 @@ class ComicTPL3 : public ComicTPL {
 protected:
     int layout() const override { return 3; }
 };
+
+// Loads a picture into a texture widget through its loader component (made when missing), which
+// gives the texture back when it is replaced or its object goes; `arrived` runs once the load
+// ends, with or without a picture, unless the widget went first.
+void loadPictureInto(gui::UITexture* widget, const std::string& picture, std::function<void(bool loaded)> arrived);
 
 // The layout component for a page type, added to `holder`; null for an unknown type.
 ComicTPL* addComicLayout(engine::GameObject& holder, int tplType);

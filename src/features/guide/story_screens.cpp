@@ -22,6 +22,13 @@
 #include "features/guide/story_review.h"
 #include "features/guide/talk_node_config.h"
 #include "gui/label.h"
+#include "gui/sprite.h"
+#include "gui/texture_widget.h"
+#include "gui/tweens.h"
+#include "app/hero_data/hero_res_config.h"
+#include "core/game_common.h"
+#include "ui/framework/ui_config.h"
+#include "ui/widgets/ui_texture_specify.h"
 #include "ui/framework/panel_manager.h"
 
 namespace guide {
@@ -217,6 +224,17 @@ void StoryComicPopup::PreDestroy() {
 
 // ---- the talk ----
 
+namespace {
+constexpr double kTitleBgEnter = 1.0;
+constexpr double kTitleTextExtern = 1.0;
+constexpr double kSubTitleDelay = 1.0;
+constexpr double kSubTitleShow = 1.0;
+constexpr double kTitleDie = 1.0;
+constexpr float kCenterMaskAlpha = 0.2f;
+constexpr double kIntroTextDuration = 2.0;
+constexpr double kMaskDuration = 0.3;
+}  // namespace
+
 int NpcTalkPopup::maskHeightFor(double fixedScreenHeight) {
     if (fixedScreenHeight <= 0) return 150;
     return (static_cast<int>(fixedScreenHeight) - 660) >> 1;
@@ -225,8 +243,50 @@ int NpcTalkPopup::maskHeightFor(double fixedScreenHeight) {
 void NpcTalkPopup::bindWidgets() {
     m_tap = bindObject("Tap");
     m_skip = bindObject("BtnSkip");
+    m_dialog = bindObject("Dialog");
     m_speakerLabel = bind<gui::UILabel>("Dialog/Name");
     m_wordsLabel = bind<gui::UILabel>("Dialog/Words");
+    m_namePlate = bindObject("Dialog/NamePlate");
+    m_left.bind(bindObject("Dialog/Left"));
+    m_right.bind(bindObject("Dialog/Right"));
+    if (m_left.go()) m_leftTo = m_left.go()->transform().localPosition();
+    if (m_right.go()) m_rightTo = m_right.go()->transform().localPosition();
+    m_titleGroup = bindObject("Title");
+    m_titleBg = bind<gui::UITexture>("Title/Background");
+    m_titleLabel = bind<gui::UILabel>("Title/Clip/Title");
+    m_subTitleLabel = bind<gui::UILabel>("Title/Clip/SubTitle");
+    m_narrationGroup = bindObject("Narration");
+    m_centre = bind<gui::UITexture>("Narration/Centre");
+    m_introLabel = bind<gui::UILabel>("Narration/Intro");
+    m_maskTop = bindObject("TopEdge/MaskTop");
+    m_maskCenter = bindObject("MaskCenter");
+    m_maskBottom = bindObject("BottomEdge/MaskBottom");
+}
+
+void NpcTalkPopup::start() {
+    PanelBase::start();
+    if (m_introLabel) m_introLabel->setText("");
+    // The letterbox masks fill what the screen has above and below the talk's 660 units.
+    if (auto* config = gameObject()->getComponentInParent<ui::UIConfig>())
+        mMaskHeight = maskHeightFor(config->FixedScreenHeight());
+    for (engine::GameObject* mask : {m_maskTop.get(), m_maskBottom.get()}) {
+        if (auto* sprite = mask ? mask->getComponent<gui::UISprite>() : nullptr)
+            sprite->setDimensions(sprite->width(), mMaskHeight);
+    }
+}
+
+engine::GameObject* NpcTalkPopup::group(int type) const {
+    switch (type) {
+    case 0: return m_titleGroup.get();
+    case 1: return m_narrationGroup.get();
+    case 2: return m_dialog.get();
+    default: return nullptr;
+    }
+}
+
+void NpcTalkPopup::showGroups(int type) {
+    for (int t = 0; t < 3; ++t)
+        if (engine::GameObject* g = group(t)) g->setActive(t == type);
 }
 
 void NpcTalkPopup::bindEvents() {
@@ -270,27 +330,163 @@ void NpcTalkPopup::fillNode() {
     m_speaker.clear();
     m_words.clear();
     const std::string& roleName = app::PlayerData::Instance().roleName;
+    showGroups(node.type());
     switch (node.type()) {
     case 0:  // title card: passing waits for its timeline
         m_canNext = false;
         m_titleLeft = kTitleCardSeconds;
         m_speaker = node.stringparam1();
         m_words = node.stringparam2();
+        showTitleCard(node);
         break;
     case 1:  // narration
         m_canNext = true;
         m_words = core::text::expandNewLines(node.stringparam1());
+        showCentre(node);
+        setUpCentre(node);
         break;
     case 2:  // dialogue
         m_canNext = true;
         m_speaker = isInteger(node.stringparam1()) ? roleName : node.stringparam1();
-        m_words = core::text::replaceAll(node.stringparam2(), "{0}", roleName);
+        m_words = core::text::expandNewLines(core::text::replaceAll(node.stringparam2(), "{0}", roleName));
+        fillDialogue(node);
         break;
     default: m_canNext = false; break;
     }
     refresh();
     // An empty narration passes by itself once its stay is over.
     if (node.type() == 1 && node.stringparam1().empty() && m_stayTime <= 0) pass();
+}
+
+void NpcTalkPopup::showTitleCard(const db_configs::DBTalkNode& node) {
+    m_titlePicture = node.talkbgres();
+    if (m_titleBg) {
+        engine::Ref<gui::UITexture> bg = m_titleBg;
+        loadPictureInto(m_titleBg.get(), m_titlePicture, [bg](bool loaded) {
+            if (!bg || !loaded) return;
+            bg->setAlpha(0);
+            if (auto* fade = gui::TweenAlpha::Begin(*bg->gameObject(), kTitleBgEnter, 1.0f)) fade->setFrom(0.0f);
+        });
+    }
+    if (m_titleLabel) m_titleLabel->setText(node.stringparam1());
+    if (m_subTitleLabel) {
+        m_subTitleLabel->setText(node.stringparam2());
+        m_subTitleLabel->setAlpha(0);
+        // The subtitle after the background and the title's opening, then the card fades.
+        if (auto* sub = gui::TweenAlpha::Begin(*m_subTitleLabel->gameObject(), kSubTitleShow, 1.0f,
+                                               kTitleBgEnter + kTitleTextExtern + kSubTitleDelay))
+            sub->setFrom(0.0f);
+    }
+    if (m_titleGroup) {
+        if (auto* rect = m_titleGroup->getComponent<gui::UIWidget>()) rect->setAlpha(1);
+        if (auto* die = gui::TweenAlpha::Begin(*m_titleGroup, kTitleDie, 0.0f,
+                                               kTitleBgEnter + kTitleTextExtern + kSubTitleDelay + kSubTitleShow))
+            die->setFrom(1.0f);
+    }
+}
+
+void NpcTalkPopup::showCentre(const db_configs::DBTalkNode& node) {
+    if (node.talkbgres().empty()) {
+        engine::Log::error("Background res is null : " + std::to_string(node.talknodeid()));
+        return;
+    }
+    if (node.talkbgres() == mTexPath) return;
+    mTexPath = node.talkbgres();
+    loadPictureInto(m_centre.get(), mTexPath, nullptr);
+}
+
+void NpcTalkPopup::setUpCentre(const db_configs::DBTalkNode& node) {
+    if (m_introLabel) m_introLabel->setAlpha(0);
+    if (!m_centerInited) {
+        m_centerInited = true;
+        if (m_maskCenter)
+            gui::TweenAlpha::Begin(*m_maskCenter, kMaskDuration, node.stringparam1().empty() ? 0.0f : kCenterMaskAlpha);
+        if (!m_topBtmInited) {
+            m_topBtmInited = true;
+            // The letterbox slides in from above and below.
+            const float h = static_cast<float>(mMaskHeight);
+            if (m_maskTop) {
+                m_maskTop->transform().setLocalPosition({0, h, 0});
+                if (auto* in = gui::TweenPosition::Begin(*m_maskTop, kMaskDuration, {0, 0, 0})) in->setFrom({0, h, 0});
+            }
+            if (m_maskBottom) {
+                m_maskBottom->transform().setLocalPosition({0, -h, 0});
+                if (auto* in = gui::TweenPosition::Begin(*m_maskBottom, kMaskDuration, {0, 0, 0})) in->setFrom({0, -h, 0});
+            }
+        }
+    }
+    narrationStep(node);
+}
+
+void NpcTalkPopup::narrationStep(const db_configs::DBTalkNode& node) {
+    if (node.stringparam1().empty()) return;  // passes by itself once its stay is over
+    if (assets::AudioManager* audio = assets::AudioManager::Instance()) audio->PlayTalkSound("stop");
+    core::GameCommon::PlayDub(node.talknodeid());
+    if (m_introLabel) {
+        m_introLabel->setText(m_words);
+        if (auto* fade = gui::TweenAlpha::Begin(*m_introLabel->gameObject(), kIntroTextDuration, 1.0f)) fade->setFrom(0.0f);
+    }
+}
+
+void NpcTalkPopup::fillDialogue(const db_configs::DBTalkNode& node) {
+    if (m_maskCenter) gui::TweenAlpha::Begin(*m_maskCenter, kMaskDuration, 0.0f);
+    const auto side = [this](TalkBody& body, int resId, int style, engine::Vec3 to, bool speaks) {
+        if (body.go()) body.go()->setActive(resId > 0);
+        if (resId <= 0) return;
+        body.SetData(resId, style, to);
+        body.IsSpeaker(speaks);
+        if (speaks && m_namePlate) m_namePlate->transform().setLocalPosition({to.x, 0, 0});
+    };
+    side(m_left, node.resid1(), node.style1(), m_leftTo, node.speaker() == 1);
+    side(m_right, node.resid2(), node.style2(), m_rightTo, node.speaker() == 2);
+    if (m_namePlate) {
+        m_namePlate->setActive(!node.stringparam1().empty());
+        // The plate's background follows its name.
+        if (auto* plate = m_namePlate->getComponent<gui::UIWidget>(); plate && m_speakerLabel)
+            plate->setDimensions(m_speakerLabel->width() + 52, plate->height());
+    }
+    if (assets::AudioManager* audio = assets::AudioManager::Instance()) audio->PlayTalkSound("stop");
+    core::GameCommon::PlayDub(node.talknodeid());
+}
+
+// ---- a character of the talk ----
+
+void TalkBody::bind(engine::GameObject* body) { m_go = body; }
+
+void TalkBody::SetData(int resId, int style, engine::Vec3 pos) {
+    if (resId == kOwnPicture) resId = app::PlayerData::Instance().getPlayerResId();
+    if (resId == mResId) return;
+    mResId = resId;
+    if (!m_go) return;
+    m_go->transform().setLocalScale(mirrored(resId, style) ? engine::Vec3{-1, 1, 1} : engine::Vec3{1, 1, 1});
+    m_go->transform().setLocalPosition(pos);
+    auto* widget = m_go->getComponent<gui::UITexture>();
+    if (widget) widget->setMainTexture(nullptr);
+    auto pictures = config::ProtoManager::Instance().getProto<features::HeroResConfig>();
+    auto record = pictures ? pictures->getHeroResConfigData(resId) : nullptr;
+    if (!record) {
+        engine::Log::error("Can not find hero res id : " + std::to_string(resId));
+        m_picture.clear();
+        return;
+    }
+    m_picture = record->battleImage;
+    engine::Ref<gui::UITexture> target(widget);
+    loadPictureInto(widget, m_picture, [target](bool loaded) {
+        if (!target || !loaded) return;
+        target->setAlpha(0);
+        if (auto* fade = gui::TweenAlpha::Begin(*target->gameObject(), 0.2, 1.0f)) fade->setFrom(0.0f);
+    });
+}
+
+void TalkBody::IsSpeaker(bool speaks) {
+    auto* widget = m_go ? m_go->getComponent<gui::UIWidget>() : nullptr;
+    if (widget) widget->setDepth(speaks ? 1 : -11);
+}
+
+void TalkBody::ClearTexture() {
+    if (auto* widget = m_go ? m_go->getComponent<gui::UITexture>() : nullptr) widget->setMainTexture(nullptr);
+    mResId = -1;
+    m_picture.clear();
 }
 
 void NpcTalkPopup::refresh() {
@@ -332,6 +528,7 @@ void NpcTalkPopup::CompleteStory() {
 }
 
 void NpcTalkPopup::PreDestroy() {
+    if (assets::AudioManager* audio = assets::AudioManager::Instance()) audio->PlayTalkSound("stop");
     m_lanes.release();
     PanelBase::PreDestroy();
 }

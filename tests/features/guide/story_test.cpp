@@ -15,6 +15,8 @@
 #include "features/guide/comic_pages.h"
 #include "features/guide/story_screens.h"
 #include "gui/button.h"
+#include "gui/widget.h"
+#include "app/hero_data/hero_res_config.h"
 #include "tests/features/guide/guide_fixture.h"
 
 namespace {
@@ -269,6 +271,86 @@ TEST_F(ComicPagesTest, CellsEnterByTheirLayoutAndShowTheirContentOnceTheyArrive)
     screen->OnClickNext();
     frame();
     EXPECT_EQ(calls, 1);
+}
+
+// Talk 8 on stage 8: an empty narration, a narration over a picture, then two dialogue nodes
+// between the player (resource 1) and resource 30020, the first spoken on the left.
+class TalkPicturesTest : public StoryTest {
+protected:
+    void SetUp() override {
+        talk(8, 1, 8, {31, 32, 33, 34});
+        auto row = [this](int id, int type, std::string p1, std::string bg, int speaker, int res1, int res2) {
+            db_configs::DBTalkNode n;
+            n.set_talknodeid(id);
+            n.set_type(type);
+            n.set_stringparam1(p1);
+            n.set_stringparam2("Words of " + std::to_string(id));
+            n.set_talkbgres(bg);
+            n.set_speaker(speaker);
+            n.set_resid1(res1);
+            n.set_resid2(res2);
+            package.builder.add(config::ConfigFile::talk_node_config, n);
+        };
+        row(31, 1, "", "", 0, 0, 0);
+        row(32, 1, "The night falls.", "textures/story/night", 0, 0, 0);
+        row(33, 2, "1", "", 1, 1, 30020);
+        row(34, 2, "Consort Li", "", 2, 1, 30020);
+        for (auto [res, img] : {std::pair{30010, "own"}, std::pair{30020, "li"}}) {
+            db_configs::hero_res_config pic;
+            pic.set_resid(res);
+            pic.set_battleimg(std::string("battle/") + img);
+            package.builder.add(config::ConfigFile::hero_res_config, pic);
+        }
+        StoryTest::SetUp();
+        config::ProtoManager::Instance().setProto(std::make_shared<features::HeroResConfig>(), true);
+    }
+};
+
+TEST_F(TalkPicturesTest, NarrationShowsItsPictureAndDialogueItsCharacters) {
+    int calls = 0;
+    ASSERT_TRUE(offer(8, &calls));
+    frame();
+    auto* talk = open<guide::NpcTalkPopup>(guide::NpcTalkPopup::kPath);
+    ASSERT_NE(talk, nullptr);
+    EXPECT_TRUE(log.contains("Background res is null : 31"));
+    frames(5);
+    ASSERT_EQ(talk->nodeIndex(), 1) << "the empty narration passed by itself";
+    EXPECT_EQ(talk->centrePicture(), "textures/story/night");
+    ASSERT_NE(talk->group(1), nullptr);
+    EXPECT_TRUE(talk->group(1)->activeSelf());
+    EXPECT_FALSE(talk->group(2)->activeSelf()) << "one group per node type";
+
+    talk->OnClickNext();
+    ASSERT_EQ(talk->nodeIndex(), 2);
+    EXPECT_TRUE(talk->group(2)->activeSelf());
+    const guide::TalkBody& left = talk->leftBody();
+    const guide::TalkBody& right = talk->rightBody();
+    EXPECT_EQ(left.resId(), app::PlayerData::Instance().getPlayerResId()) << "resource 1 is the player's own";
+    EXPECT_EQ(left.picture(), "textures/heros/battle/own");
+    EXPECT_EQ(right.picture(), "textures/heros/battle/li");
+    EXPECT_EQ(left.go()->getComponent<gui::UIWidget>()->depth(), 1) << "the speaker in front";
+    EXPECT_EQ(right.go()->getComponent<gui::UIWidget>()->depth(), -11);
+    EXPECT_FLOAT_EQ(right.go()->transform().localScale().x, -1.0f) << "30020 with style 0 is mirrored";
+    EXPECT_FLOAT_EQ(left.go()->transform().localScale().x, 1.0f);
+    EXPECT_EQ(talk->speaker(), "Yu Zhu");
+
+    // The same left resource again: neither reloaded nor moved.
+    left.go()->transform().setLocalPosition({1, 2, 3});
+    talk->OnClickNext();
+    ASSERT_EQ(talk->nodeIndex(), 3);
+    EXPECT_EQ(left.go()->transform().localPosition(), (engine::Vec3{1, 2, 3}));
+    EXPECT_EQ(left.go()->getComponent<gui::UIWidget>()->depth(), -11);
+    EXPECT_EQ(right.go()->getComponent<gui::UIWidget>()->depth(), 1);
+    talk->OnClickNext();
+    frame();
+    EXPECT_EQ(calls, 1);
+}
+
+TEST(TalkBodies, ResourceThirtyThousandTwentyFlipsItsStyle) {
+    EXPECT_TRUE(guide::TalkBody::mirrored(30020, 0));
+    EXPECT_FALSE(guide::TalkBody::mirrored(30020, 1));
+    EXPECT_TRUE(guide::TalkBody::mirrored(1001, 1));
+    EXPECT_FALSE(guide::TalkBody::mirrored(1001, 0));
 }
 
 TEST(ComicLayouts, EachLayoutHasItsOwnEntrances) {

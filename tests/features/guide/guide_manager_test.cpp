@@ -13,6 +13,8 @@
 #include "engine/render/camera.h"
 #include "core/msg_id.h"
 #include "core/msg_manager.h"
+#include "engine/animation.h"
+#include "features/guide/assistant.h"
 #include "features/guide/guide_camera_mask.h"
 #include "features/guide/guide_jump_view.h"
 #include "features/guide/guide_services.h"
@@ -182,6 +184,13 @@ TEST_F(GuideManagerTest, TheOverlayTalksThenFocusesTheKeyedControlAndRelaysTheCl
     EXPECT_EQ(view->talkPicture(), "textures/guide/assistant_point");
     EXPECT_FALSE(view->clickEffectShown()) << "a talk points at nothing";
     ASSERT_NE(view->buttonEffect(), nullptr) << "the click ring is made once with the overlay";
+    frame();
+    auto* assistant = view->gameObject()->getComponentInChildren<guide::GuideAssistant>();
+    ASSERT_NE(assistant, nullptr);
+    ASSERT_NE(assistant->model(), nullptr) << "the bubble's assistant makes its figure";
+    ASSERT_NE(assistant->model()->getComponent<engine::Animation>(), nullptr);
+    EXPECT_TRUE(assistant->model()->getComponent<engine::Animation>()->isPlaying());
+    EXPECT_EQ(assistant->model()->getComponent<engine::Animation>()->wrapMode(), engine::WrapMode::Loop);
 
     ASSERT_TRUE(engine::tap(*view->maskObject())) << "a tap anywhere goes on";
     frames(2);

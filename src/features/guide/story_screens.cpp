@@ -22,6 +22,7 @@
 #include "features/guide/story_review.h"
 #include "features/guide/talk_node_config.h"
 #include "gui/label.h"
+#include "gui/panel.h"
 #include "gui/sprite.h"
 #include "gui/texture_widget.h"
 #include "gui/tweens.h"
@@ -255,6 +256,7 @@ void NpcTalkPopup::bindWidgets() {
     m_titleBg = bind<gui::UITexture>("Title/Background");
     m_titleLabel = bind<gui::UILabel>("Title/Clip/Title");
     m_subTitleLabel = bind<gui::UILabel>("Title/Clip/SubTitle");
+    m_titleClip = bind<gui::UIPanel>("Title/Clip");
     m_narrationGroup = bindObject("Narration");
     m_centre = bind<gui::UITexture>("Narration/Centre");
     m_introLabel = bind<gui::UILabel>("Narration/Intro");
@@ -369,6 +371,11 @@ void NpcTalkPopup::showTitleCard(const db_configs::DBTalkNode& node) {
         });
     }
     if (m_titleLabel) m_titleLabel->setText(node.stringparam1());
+    if (m_titleClip) {
+        m_titleClip->setClipping(gui::Clipping::SoftClip);
+        m_titleClip->setAlpha(0);
+    }
+    openTitleClip(0);
     if (m_subTitleLabel) {
         m_subTitleLabel->setText(node.stringparam2());
         m_subTitleLabel->setAlpha(0);
@@ -384,6 +391,16 @@ void NpcTalkPopup::showTitleCard(const db_configs::DBTalkNode& node) {
             die->setFrom(1.0f);
     }
 }
+
+void NpcTalkPopup::openTitleClip(double elapsed) {
+    if (!m_titleClip) return;
+    // After the background's entrance the title opens from a 2-unit slit to 400 x 400.
+    const double t = std::clamp((elapsed - kTitleBgEnter) / kTitleTextExtern, 0.0, 1.0);
+    if (elapsed >= kTitleBgEnter) m_titleClip->setAlpha(1);
+    m_titleClip->setBaseClipRegion({0, 0, static_cast<float>(2 + (400 - 2) * t), 400});
+}
+
+float NpcTalkPopup::titleClipWidth() const { return m_titleClip ? m_titleClip->baseClipRegion().z : 0; }
 
 void NpcTalkPopup::showCentre(const db_configs::DBTalkNode& node) {
     if (node.talkbgres().empty()) {
@@ -499,6 +516,7 @@ void NpcTalkPopup::update() {
     if (m_stayTime > 0) m_stayTime -= dt;
     if (m_titleLeft > 0) {
         m_titleLeft -= dt;
+        openTitleClip(kTitleCardSeconds - m_titleLeft);
         if (m_titleLeft <= 0) {
             m_canNext = true;
             if (m_stayTime <= 0) pass();

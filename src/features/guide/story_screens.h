@@ -16,6 +16,7 @@
 
 namespace gui {
 class UILabel;
+class UIPanel;
 class UITexture;
 }
 
@@ -137,6 +138,8 @@ public:
     const std::string& centrePicture() const { return mTexPath; }
     const std::string& titlePicture() const { return m_titlePicture; }
     int maskHeight() const { return mMaskHeight; }
+    // The title's clip region width as it opens (2 to 400), 0 without a clip panel.
+    float titleClipWidth() const;
     engine::GameObject* group(int type) const;
 
     void start() override;
@@ -159,12 +162,14 @@ private:
     void setUpCentre(const db_configs::DBTalkNode& node);
     void narrationStep(const db_configs::DBTalkNode& node);
     void fillDialogue(const db_configs::DBTalkNode& node);
+    void openTitleClip(double elapsed);
 
     engine::Ref<engine::GameObject> m_tap, m_skip;
     engine::Ref<gui::UILabel> m_speakerLabel, m_wordsLabel, m_titleLabel, m_subTitleLabel, m_introLabel;
     engine::Ref<engine::GameObject> m_titleGroup, m_narrationGroup, m_dialog, m_namePlate;
     engine::Ref<engine::GameObject> m_maskTop, m_maskCenter, m_maskBottom;
     engine::Ref<gui::UITexture> m_titleBg, m_centre;
+    engine::Ref<gui::UIPanel> m_titleClip;
     TalkBody m_left, m_right;
     engine::Vec3 m_leftTo{-160, -100, 0}, m_rightTo{160, -100, 0};
     std::string mTexPath, m_titlePicture;

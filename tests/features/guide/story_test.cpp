@@ -133,7 +133,12 @@ TEST_F(StoryTest, ATriggerPlaysItsComicThenItsTalkAndCallsBackOnceAtTheEnd) {
     EXPECT_FALSE(talkScreen->canNext());
     talkScreen->OnClickNext();
     EXPECT_EQ(talkScreen->nodeIndex(), 1) << "a title card waits for its timeline";
-    frames(51);  // it passes by itself at 5 s and the talk ends
+    EXPECT_FLOAT_EQ(talkScreen->titleClipWidth(), 2) << "the title waits behind its slit";
+    frames(15);
+    EXPECT_NEAR(talkScreen->titleClipWidth(), 201, 1) << "half open after 1.5 s";
+    frames(10);
+    EXPECT_FLOAT_EQ(talkScreen->titleClipWidth(), 400);
+    frames(26);  // it passes by itself at 5 s and the talk ends
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(seen(), (std::vector<int>{2, 3}));
     EXPECT_FALSE(StoryManager::Instance().InStory());

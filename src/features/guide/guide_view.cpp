@@ -28,6 +28,8 @@
 #include "gui/label.h"
 #include "gui/tweens.h"
 #include "gui/sprite.h"
+#include "gui/ui_camera.h"
+#include "engine/render/camera.h"
 #include "ui/framework/ui_config.h"
 #include "ui/widgets/button_base.h"
 #include "ui/widgets/ui_effect_config.h"
@@ -336,6 +338,13 @@ void GuideView::SetFocus() {
     }
     is_skip = false;
     m_waittime = 0;
+    if (key.find("hedeng") != std::string::npos) {
+        // A lantern of the lotus pond, a 3D object: its place on the screen, as the pond's camera
+        // shows it, brought into the overlay through the interface camera.
+        showPointer(true, true);
+        focusAt(sceneToOverlay(*m_clickbutton), {m_step->SizeX, m_step->SizeY, 1}, hole);
+        return;
+    }
     engine::Vec3 centre = m_clickbutton->transform().position();
     engine::Vec3 size{m_step->SizeX, m_step->SizeY, 1};
     if (auto* box = m_clickbutton->getComponent<engine::BoxCollider>()) {
@@ -359,6 +368,10 @@ void GuideView::SetFocus() {
         if (key == "mainmenu_cardroot_1") size = {100, 200, 1};
         showPointer(true, true);
     }
+    focusAt(centre, size, hole);
+}
+
+void GuideView::focusAt(engine::Vec3 centre, engine::Vec3 size, engine::BoxCollider* hole) {
     m_focusPoint = centre;
     if (mFocus) {
         mFocus->transform().setPosition(centre);
@@ -372,6 +385,27 @@ void GuideView::SetFocus() {
         hole->setSize(size);
         hole->setEnabled(true);
     }
+}
+
+engine::Vec3 GuideView::sceneToOverlay(const engine::GameObject& target) {
+    const engine::Vec3 world = target.transform().position();
+    gui::UICamera* uiCamera = gui::UICamera::mainCamera();
+    engine::Camera* overlay = uiCamera ? uiCamera->cachedCamera() : nullptr;
+    if (!overlay) return world;
+    // The camera that draws the object's layer, other than the interface's.
+    engine::Camera* scene = nullptr;
+    for (engine::Camera* camera : engine::Camera::allCameras()) {
+        if (camera == overlay || !camera->isActiveAndEnabled()) continue;
+        if (camera->cullingMask() & (1 << target.layer())) {
+            scene = camera;
+            break;
+        }
+    }
+    if (!scene) return world;
+    const engine::Vec3 screen = scene->worldToScreenPoint(world);
+    engine::Vec3 back = overlay->screenToWorldPoint({screen.x, screen.y, 0});
+    back.z = world.z;
+    return back;
 }
 
 void GuideView::EnableFocusSprite(engine::Vec3 p) {

@@ -14,6 +14,10 @@
 #include "engine/subscription.h"
 #include "features/guide/guide_action_config.h"
 
+namespace engine {
+class BoxCollider;
+}
+
 namespace gui {
 class UILabel;
 class UISprite;
@@ -70,6 +74,10 @@ public:
     // The hand points left unless the focus lies within its visible width (plus a border of 20)
     // of the screen's right edge: the rotation's y is 0 or 180.
     static bool handTurnsRight(float localX, float screenWidth, float handWidth, float pivotX);
+    // Where a scene object (a lotus-pond lantern) shows in the overlay's world: through the
+    // camera drawing its layer to the screen and back through the interface camera; its own
+    // position without those cameras.
+    static engine::Vec3 sceneToOverlay(const engine::GameObject& target);
     // A talk step with a scene turn: posts the home scene's rotation (Size.x over the duration).
     void RotateAfterLoaded();
     // The focus again for the current step.
@@ -92,6 +100,8 @@ private:
     // it already sits within a unit of p.
     void EnableFocusSprite(engine::Vec3 p);
     void turnHand(float localX);
+    // Puts the focus frame, the hole and its button's collider at `centre` (world).
+    void focusAt(engine::Vec3 centre, engine::Vec3 size, engine::BoxCollider* hole);
     void showPointer(bool hand, bool clickEffect);
     void OnMaskPress(bool pressed);
     void OnBoxPress(bool pressed);

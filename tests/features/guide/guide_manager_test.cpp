@@ -20,6 +20,7 @@
 #include "features/guide/guide_services.h"
 #include "features/guide/guide_view.h"
 #include "gui/event_listener.h"
+#include "gui/ui_camera.h"
 #include "tests/features/guide/guide_fixture.h"
 #include "ui/widgets/button_base.h"
 #include "ui/widgets/tab_base.h"
@@ -60,6 +61,9 @@ protected:
         addGuide({20, kFightMoralPos, "10301", "panels/FightUIPopup", {30, 31}});
         addStep({30, 1, "fight_card_2", 0, 0, 0, 0, 100, 400, 300, 120});
         addStep({31, 0});
+        // Guide 21 points at a lantern of the lotus pond, a 3D object.
+        addGuide({21, kCompleteBattle, "10401", "panels/HeDengPanel", {35}});
+        addStep({35, 1, "hedeng_101", 0, 0, 0, 0, 120, 0, 0, 120});
         addStep({2, 1, "gatemap_10101", 1});
         addStep({3, 1, "other_key"});
     }
@@ -470,4 +474,36 @@ TEST_F(GuideManagerTest, ABattleMomentGuideBlocksTheBattleCameraAroundItsTarget)
     guides().GuideNextAction();
     EXPECT_FALSE(guides().IsGuiding());
     for (int i = 0; i < 4; ++i) EXPECT_FALSE(mask->blocker(i)->enabled()) << "cleared with the last step";
+}
+
+TEST_F(GuideManagerTest, ALanternIsFocusedWhereThePondCameraShowsIt) {
+    // The pond's camera far off at x 1000 sees the lantern straight ahead: the lantern shows at
+    // the screen's centre, so the focus lands where the interface shows that centre.
+    constexpr int kPondLayer = 8;
+    engine::GameObject* pond = engine::GameObject::create("PondCamera", sceneRoot);
+    pond->transform().setPosition({1000, 0, 0});
+    auto* camera = pond->addComponent<engine::Camera>();
+    camera->setCullingMask(1 << kPondLayer);
+    int clicks = 0;
+    engine::GameObject* lantern = keyedControl("hedeng_101", &clicks);
+    lantern->setLayer(kPondLayer);
+    lantern->transform().setPosition({1000, 0, 30});
+    start();
+    top("panels/HeDengPanel");
+    trigger(kCompleteBattle, [](core::Bundle& b) { b.setValue("battleId", 10401); });
+    guide::GuideView* view = guides().guideView();
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(view->clickButton(), lantern);
+    gui::UICamera* ui = gui::UICamera::mainCamera();
+    ASSERT_TRUE(ui && ui->cachedCamera());
+    const engine::Vec3 screen = camera->worldToScreenPoint(lantern->transform().position());
+    EXPECT_NEAR(screen.x, camera->pixelWidth() / 2.0f, 0.5f);
+    const engine::Vec3 centre = ui->cachedCamera()->screenToWorldPoint({screen.x, screen.y, 0});
+    EXPECT_NEAR(view->focusPoint().x, centre.x, 1e-3);
+    EXPECT_NEAR(view->focusPoint().y, centre.y, 1e-3);
+    EXPECT_TRUE(view->handShown());
+    EXPECT_TRUE(view->clickEffectShown());
+    ASSERT_TRUE(engine::tap(*view->holeButton()));
+    frames(2);
+    EXPECT_EQ(clicks, 1) << "the press still reaches the lantern";
 }

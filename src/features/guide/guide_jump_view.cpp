@@ -19,6 +19,8 @@
 #include "features/guide/guide_services.h"
 #include "gui/event_listener.h"
 #include "gui/label.h"
+#include "gui/panel.h"
+#include "gui/tweens.h"
 #include "ui/widgets/ui_texture_specify.h"
 #include "ui/framework/panel_manager.h"
 
@@ -33,6 +35,8 @@ GuideJumpView* GuideJumpView::CreateGuideJumpView(engine::Transform* parent) {
         if (go) engine::destroyNow(go);
         return nullptr;
     }
+    go->transform().setLocalPosition({0, 0, 0});
+    go->transform().setLocalScale({1, 1, 1});
     view->bindWidgets();
     return view;
 }
@@ -44,7 +48,12 @@ void GuideJumpView::describe(engine::Fields& f) {
     f.ref("m_liuzhu", &GuideJumpView::m_liuzhu);
 }
 
-void GuideJumpView::start() { bindWidgets(); }
+void GuideJumpView::start() {
+    bindWidgets();
+    // The hint fades in over half a second.
+    if (auto* panel = gameObject()->getComponent<gui::UIPanel>()) panel->setAlpha(0);
+    if (auto* fade = gui::TweenAlpha::Begin(*gameObject(), kFadeSeconds, 1.0f)) fade->setFrom(0.0f);
+}
 
 void GuideJumpView::bindWidgets() {
     if (m_bound) return;

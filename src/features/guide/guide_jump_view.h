@@ -23,6 +23,7 @@ namespace guide {
 class GuideJumpView : public core::MonoBase {
 public:
     static constexpr const char* kTemplate = "panels/guide_prefab/GuideJumpView";
+    static constexpr double kFadeSeconds = 0.5;
     // The go button answers only after this time, so the tap that opened the screen is not taken.
     static constexpr double kArmSeconds = 1.0;
 

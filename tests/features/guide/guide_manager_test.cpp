@@ -20,6 +20,7 @@
 #include "features/guide/guide_services.h"
 #include "features/guide/guide_view.h"
 #include "gui/event_listener.h"
+#include "gui/panel.h"
 #include "gui/ui_camera.h"
 #include "tests/features/guide/guide_fixture.h"
 #include "ui/widgets/button_base.h"
@@ -248,7 +249,12 @@ TEST_F(GuideManagerTest, AJumpStepHandsOverToItsHintAndASceneTurnStepTurnsTheHom
     EXPECT_EQ(view->jumpHint()->words(), "Over here.");
     EXPECT_EQ(view->jumpHint()->picture(), "textures/guide/assistant_wave");
     engine::Ref<guide::GuideJumpView> hint(view->jumpHint());
-    frames(11);
+    auto* hintPanel = hint->gameObject()->getComponent<gui::UIPanel>();
+    ASSERT_NE(hintPanel, nullptr);
+    frames(2);
+    EXPECT_LT(hintPanel->alpha(), 1.0f) << "the hint fades in";
+    frames(9);
+    EXPECT_FLOAT_EQ(hintPanel->alpha(), 1.0f);
     hint->OnClickGo();
     frame();
     EXPECT_FALSE(hint) << "the hint goes once taken";

@@ -98,7 +98,7 @@ GuideUnit::GuideUnit(std::shared_ptr<const GuideConfig::GuideData> data,
     }
 }
 
-GuideUnit::~GuideUnit() { clearBattleMask(); }
+GuideUnit::~GuideUnit() { MaskClear(); }
 
 GuideActionConfig::ActionData* GuideUnit::CurrentAction() {
     if (mActionIndex < 0 || mActionIndex >= static_cast<int>(mActions.size())) return nullptr;
@@ -109,7 +109,7 @@ GuideActionConfig::ActionData* GuideUnit::CurrentAction() {
 
 bool GuideUnit::NextActionExist() {
     if (mActionIndex + 1 >= static_cast<int>(mActions.size())) {
-        clearBattleMask();
+        MaskClear();
         return false;
     }
     ++mActionIndex;
@@ -130,7 +130,7 @@ void GuideUnit::placeBattleMask(const GuideActionConfig::ActionData& action) {
         mBattleMask->setRect(0, {GuideCamera3DMask::kDesignWidth / 2, GuideCamera3DMask::kDesignHeight / 2}, {0, 0});
 }
 
-void GuideUnit::clearBattleMask() {
+void GuideUnit::MaskClear() {
     if (mBattleMask) mBattleMask->clear();
     mBattleMask = nullptr;
 }

@@ -52,6 +52,8 @@ public:
     bool NextActionExist();
     // Places every step of type 1 or 5 at (x, y) (the battle card a battle-moment guide points at).
     void SetExternPos(float x, float y);
+    // Gives the battle camera's touches back.
+    void MaskClear();
 
     int guideId = 0;
     int maxLevel = 0;
@@ -59,7 +61,6 @@ public:
 
 private:
     void placeBattleMask(const GuideActionConfig::ActionData& action);
-    void clearBattleMask();
 
     std::shared_ptr<const GuideConfig::GuideData> mData;
     std::vector<GuideActionConfig::ActionData> mActions;

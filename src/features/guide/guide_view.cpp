@@ -148,6 +148,7 @@ void GuideView::showPointer(bool hand, bool clickEffect) {
 
 void GuideView::FillData(const GuideActionConfig::ActionData& action, int guideId) {
     m_step = action;
+    m_pressRouted = true;
     m_guideId = guideId;
     m_stayTime = -5;
     delayState = true;
@@ -326,9 +327,16 @@ void GuideView::SetFocus() {
     auto* hole = mHoleButton ? mHoleButton->getComponent<engine::BoxCollider>() : nullptr;
     if (key == "fangjineng") {
         // The battle controls take the touch themselves; their message advances the guide.
-        m_focusPoint = {m_step->PositionX, m_step->PositionY + 90, kFocusDepth};
+        const engine::Vec3 at{m_step->PositionX, m_step->PositionY + 90, kFocusDepth};
         if (hole) hole->setEnabled(false);
-        if (mFocus) mFocus->transform().setLocalPosition(m_focusPoint);
+        m_pressRouted = false;
+        if (mFocus) {
+            mFocus->transform().setLocalPosition(at);
+            m_focusPoint = mFocus->transform().position();
+            EnableFocusSprite({at.x, at.y, 0});
+        } else {
+            m_focusPoint = at;
+        }
         return;
     }
     if (!m_clickbutton) {
@@ -345,7 +353,10 @@ void GuideView::SetFocus() {
         focusAt(sceneToOverlay(*m_clickbutton), {m_step->SizeX, m_step->SizeY, 1}, hole);
         return;
     }
-    engine::Vec3 centre = m_clickbutton->transform().position();
+    // The target in the focus frame's space, where the offsets below are in interface units.
+    engine::Transform* space = mFocus ? mFocus->transform().parent() : nullptr;
+    const engine::Vec3 world = m_clickbutton->transform().position();
+    engine::Vec3 centre = space ? space->inverseTransformPoint(world) : world;
     engine::Vec3 size{m_step->SizeX, m_step->SizeY, 1};
     if (auto* box = m_clickbutton->getComponent<engine::BoxCollider>()) {
         if (size.x <= 0 || size.y <= 0) size = box->size();
@@ -356,10 +367,15 @@ void GuideView::SetFocus() {
         engine::Log::error("Cannot find the boxcollider on : " + m_clickbutton->name());
         return;
     }
+    m_pressRouted = key != "buzhen_point_3";
+    if (mDragEffect) mDragEffect->transform().setLocalPosition({0, 0, 0});
     if (key == "buzhen_point_3") {
+        // A formation drag: the hole sits off the card, the finger runs from the card itself,
+        // and the drag, not a press, moves the guide on.
         centre.x += 150;
         centre.y += 150;
         size = {120, 120, 1};
+        if (mDragEffect) mDragEffect->transform().setLocalPosition({-150, -150, 0});
     } else if (key == "palace_select") {
         size = {120, 120, 1};
         showPointer(false, false);
@@ -368,7 +384,7 @@ void GuideView::SetFocus() {
         if (key == "mainmenu_cardroot_1") size = {100, 200, 1};
         showPointer(true, true);
     }
-    focusAt(centre, size, hole);
+    focusAt(space ? space->transformPoint(centre) : centre, size, hole);
 }
 
 void GuideView::focusAt(engine::Vec3 centre, engine::Vec3 size, engine::BoxCollider* hole) {
@@ -481,6 +497,7 @@ void GuideView::OnMaskPress(bool pressed) {
 }
 
 void GuideView::OnBoxPress(bool pressed) {
+    if (!m_pressRouted) return;
     engine::GameObject* target = m_clickbutton.get();
     if (!target) {
         engine::Log::error("Cannot find the target button.");

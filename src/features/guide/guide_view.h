@@ -139,6 +139,7 @@ private:
     bool mCanNextStep = false;
     bool IsHideSkip = false;
     bool m_bound = false;
+    bool m_pressRouted = true;  // the hole's press reaches the control (not for drags and skills)
     engine::Subscriptions m_subs;
 };
 

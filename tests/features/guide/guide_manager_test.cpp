@@ -62,6 +62,16 @@ protected:
         addGuide({20, kFightMoralPos, "10301", "panels/FightUIPopup", {30, 31}});
         addStep({30, 1, "fight_card_2", 0, 0, 0, 0, 100, 400, 300, 120});
         addStep({31, 0});
+        // Guides 22 to 25 point at the special keys: a skill release, a formation drag, the
+        // palace choice and the home's first card.
+        addGuide({22, kCompleteBattle, "10501", "panels/FightUIPopup", {36}});
+        addStep({36, 1, "fangjineng", 0, 0, 0, 0, 0, 100, 200});
+        addGuide({23, kCompleteBattle, "10502", "panels/FightUIPopup", {37}});
+        addStep({37, 2, "buzhen_point_3"});
+        addGuide({24, kCompleteBattle, "10503", "panels/FightUIPopup", {38}});
+        addStep({38, 1, "palace_select"});
+        addGuide({25, kCompleteBattle, "10504", "panels/FightUIPopup", {39}});
+        addStep({39, 1, "mainmenu_cardroot_1"});
         // Guide 21 points at a lantern of the lotus pond, a 3D object.
         addGuide({21, kCompleteBattle, "10401", "panels/HeDengPanel", {35}});
         addStep({35, 1, "hedeng_101", 0, 0, 0, 0, 120, 0, 0, 120});
@@ -512,4 +522,49 @@ TEST_F(GuideManagerTest, ALanternIsFocusedWhereThePondCameraShowsIt) {
     ASSERT_TRUE(engine::tap(*view->holeButton()));
     frames(2);
     EXPECT_EQ(clicks, 1) << "the press still reaches the lantern";
+}
+
+TEST_F(GuideManagerTest, TheSpecialKeysPlaceTheHoleTheirOwnWay) {
+    int clicks = 0;
+    // The controls sit at (40, -60) in the overlay's units.
+    for (const char* key : {"buzhen_point_3", "palace_select_close", "mainmenu_cardroot_1"}) {
+        engine::GameObject* control = keyedControl(key, &clicks);
+        control->transform().setParent(ui::PanelManager::Instance().alertRoot(), false);
+        control->transform().setLocalPosition({40, -60, 0});
+    }
+    start();
+    top("panels/FightUIPopup");
+    struct Case {
+        int battle;
+        engine::Vec3 hole;  // the hole's place in the overlay's units
+        engine::Vec3 size;
+        bool holeEnabled, hand, drag;
+    };
+    const Case cases[] = {
+        {10501, {100, 290, 0}, {}, false, true, false},          // skill: above its position
+        {10502, {190, 90, 0}, {120, 120, 1}, true, false, true},  // drag: off the card
+        {10503, {40, -60, 0}, {120, 120, 1}, true, false, false}, // palace: on its close button
+        {10504, {40, -60, 0}, {100, 200, 1}, true, true, false},  // the first card: a tall box
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.battle);
+        trigger(kCompleteBattle, [&c](core::Bundle& b) { b.setValue("battleId", c.battle); });
+        guide::GuideView* view = guides().guideView();
+        ASSERT_NE(view, nullptr);
+        ASSERT_TRUE(guides().IsGuiding());
+        engine::Transform* space = view->gameObject()->transform().parent();
+        ASSERT_NE(space, nullptr);
+        const engine::Vec3 at = space->inverseTransformPoint(view->focusPoint());
+        EXPECT_NEAR(at.x, c.hole.x, 1e-2);
+        EXPECT_NEAR(at.y, c.hole.y, 1e-2);
+        auto* hole = view->holeButton()->getComponent<engine::BoxCollider>();
+        EXPECT_EQ(hole->enabled(), c.holeEnabled);
+        if (c.holeEnabled) {
+            EXPECT_EQ(hole->size(), c.size);
+        }
+        EXPECT_EQ(view->handShown(), c.hand);
+        EXPECT_EQ(view->dragShown(), c.drag);
+        EXPECT_EQ(guides().currentUnit()->guideId, 22 + (c.battle - 10501));
+        guides().GuideUnitComplete();
+    }
 }

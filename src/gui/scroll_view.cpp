@@ -137,16 +137,18 @@ Vec3 UIScrollView::mask(Vec3 v) const {
     return v;
 }
 
-Vec3 UIScrollView::pixelsToParentUnits(Vec2 pixels) const {
-    float adjustment = UIRoot::getPixelSizeAdjustment(*gameObject());
+Vec3 pixelsToParentUnits(const engine::GameObject& object, Vec2 pixels) {
+    float adjustment = UIRoot::getPixelSizeAdjustment(object);
     Vec3 units{pixels.x * adjustment, pixels.y * adjustment, 0};
     Vec3 world = units;
-    if (UIRoot* root = gameObject()->getComponentInParent<UIRoot>()) {
+    if (UIRoot* root = object.getComponentInParent<UIRoot>()) {
         world = root->transform().transformVector(units);
     }
-    engine::Transform* parent = transform().parent();
+    engine::Transform* parent = object.transform().parent();
     return parent ? parent->inverseTransformVector(world) : world;
 }
+
+Vec3 UIScrollView::pixelsToParentUnits(Vec2 pixels) const { return gui::pixelsToParentUnits(*gameObject(), pixels); }
 
 // ---- input ----
 

@@ -27,11 +27,16 @@
 
 namespace engine {
 class Fields;
+class GameObject;
 }
 
 namespace gui {
 
 class UIPanel;
+
+// A drag of screen pixels as a move of `object` in its parent's units (through the UI root's
+// units per pixel and its transform).
+engine::Vec3 pixelsToParentUnits(const engine::GameObject& object, engine::Vec2 pixels);
 
 class UIScrollView : public engine::Behaviour {
 public:

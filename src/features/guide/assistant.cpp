@@ -111,8 +111,27 @@ void AssistantCreator::start() {
     if (auto* fixer = go->getComponent<ui::RenderQueueFixerInUIForModel>()) fixer->setDepth(depth);
 }
 
+void GuideAssistant::start() {
+    engine::GameObject* go = engine::Templates::instantiate(kResource, gameObject());
+    if (!go) {
+        engine::Log::error(std::string("cannot load the guide assistant ") + kResource);
+        return;
+    }
+    go->transform().setLocalPosition({0, 0, 0});
+    go->transform().setLocalScale({1, 1, 1});
+    m_model = go;
+    auto* animation = go->getComponent<engine::Animation>();
+    if (!animation) {
+        engine::Log::error(std::string("the guide assistant has no animation : ") + kResource);
+        return;
+    }
+    animation->setWrapMode(engine::WrapMode::Loop);
+    animation->play();
+}
+
 void registerAssistantComponents() {
     engine::ComponentTypes::add<Assistant>("Assistant");
+    engine::ComponentTypes::add<GuideAssistant>("GuideAssistant");
     engine::ComponentTypes::add<AssistantCreator>("AssistantCreator");
 }
 

@@ -64,6 +64,18 @@ private:
     engine::Ref<Assistant> m_assistant;
 };
 
+// The overlay's own assistant: the small figure that nods beside the guide's talk, its model
+// made under this object when it starts and its animation looped.
+class GuideAssistant : public core::MonoBase {
+public:
+    static constexpr const char* kResource = "zhushou/zhushou_dj_ok";
+    engine::GameObject* model() const { return m_model.get(); }
+    void start() override;
+
+private:
+    engine::Ref<engine::GameObject> m_model;
+};
+
 void registerAssistantComponents();
 
 }  // namespace guide

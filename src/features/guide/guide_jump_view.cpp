@@ -19,6 +19,9 @@
 #include "features/guide/guide_services.h"
 #include "gui/event_listener.h"
 #include "gui/label.h"
+#include "gui/panel.h"
+#include "gui/tweens.h"
+#include "ui/widgets/ui_texture_specify.h"
 #include "ui/framework/panel_manager.h"
 
 namespace guide {
@@ -32,6 +35,8 @@ GuideJumpView* GuideJumpView::CreateGuideJumpView(engine::Transform* parent) {
         if (go) engine::destroyNow(go);
         return nullptr;
     }
+    go->transform().setLocalPosition({0, 0, 0});
+    go->transform().setLocalScale({1, 1, 1});
     view->bindWidgets();
     return view;
 }
@@ -40,9 +45,15 @@ void GuideJumpView::describe(engine::Fields& f) {
     f.ref("mWords", &GuideJumpView::mWords);
     f.ref("mGo", &GuideJumpView::mGo);
     f.ref("mSkip", &GuideJumpView::mSkip);
+    f.ref("m_liuzhu", &GuideJumpView::m_liuzhu);
 }
 
-void GuideJumpView::start() { bindWidgets(); }
+void GuideJumpView::start() {
+    bindWidgets();
+    // The hint fades in over half a second.
+    if (auto* panel = gameObject()->getComponent<gui::UIPanel>()) panel->setAlpha(0);
+    if (auto* fade = gui::TweenAlpha::Begin(*gameObject(), kFadeSeconds, 1.0f)) fade->setFrom(0.0f);
+}
 
 void GuideJumpView::bindWidgets() {
     if (m_bound) return;
@@ -62,11 +73,14 @@ void GuideJumpView::SetData(int linkId, int guideId, std::function<void()> callB
     m_words.clear();
     m_jumpTo.clear();
     m_panelParam.clear();
+    m_picture.clear();
     auto config = config::ProtoManager::Instance().getProto<GuideLinkPanelConfig>();
     if (auto row = config ? config->getRecord(linkId) : nullptr) {
         m_words = row->talkworlds();
         m_jumpTo = row->jumptopanel();
         m_panelParam = row->panelparam();
+        m_picture = "textures/guide/" + row->talkres();
+        if (m_liuzhu) m_liuzhu->loadImage(m_picture);
         if (assets::AudioManager* audio = assets::AudioManager::Instance()) {
             audio->PlayTalkSound("stop");
             audio->PlayTalkSound("guide_talk_" + row->music());

@@ -14,11 +14,16 @@ namespace gui {
 class UILabel;
 }
 
+namespace ui {
+class UITextureSpecify;
+}
+
 namespace guide {
 
 class GuideJumpView : public core::MonoBase {
 public:
     static constexpr const char* kTemplate = "panels/guide_prefab/GuideJumpView";
+    static constexpr double kFadeSeconds = 0.5;
     // The go button answers only after this time, so the tap that opened the screen is not taken.
     static constexpr double kArmSeconds = 1.0;
 
@@ -27,6 +32,8 @@ public:
     // Fills the hint from the link row; `callBack` runs when the player accepts it. An unknown
     // link id gives an empty hint whose go still runs the callback.
     void SetData(int linkId, int guideId, std::function<void()> callBack);
+    // The picture asked last, empty for none.
+    const std::string& picture() const { return m_picture; }
     void OnChangePanel(const std::string& path);
     void OnClickGo();
     void OnClickSkip();
@@ -49,7 +56,10 @@ private:
     void bindWidgets();
 
     engine::Ref<gui::UILabel> mWords;
+    // The character's picture, "textures/guide/" + the row's TalkRes.
+    engine::Ref<ui::UITextureSpecify> m_liuzhu;
     engine::Ref<engine::GameObject> mGo;
+    std::string m_picture;
     engine::Ref<engine::GameObject> mSkip;
     std::function<void()> m_callBack;
     std::string m_words;

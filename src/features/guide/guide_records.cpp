@@ -1,5 +1,7 @@
 #include "features/guide/guide_records.h"
 
+#include "features/guide/guide_camera_mask.h"
+
 #include <algorithm>
 #include <cfloat>
 
@@ -18,6 +20,7 @@
 #include "engine/world.h"
 #include "features/guide/guide_jump_view.h"
 #include "features/guide/guide_services.h"
+#include "features/guide/guide_trigger_condition.h"
 #include "features/guide/guide_view.h"
 #include "net/net_manager.h"
 #include "net/net_services.h"
@@ -33,6 +36,8 @@ namespace {
 
 constexpr double kJumpBlockSeconds = 3.0;
 constexpr int kRefineGuide = 555;
+// Guides of a battle moment block the battle camera's touches around their target.
+constexpr int kBattleMomentTrigger = static_cast<int>(eGuideTrigger::FIGHT_MORAL_POS);
 
 bool contains(const std::vector<int>& list, int id) {
     return std::find(list.begin(), list.end(), id) != list.end();
@@ -93,15 +98,41 @@ GuideUnit::GuideUnit(std::shared_ptr<const GuideConfig::GuideData> data,
     }
 }
 
+GuideUnit::~GuideUnit() { MaskClear(); }
+
 GuideActionConfig::ActionData* GuideUnit::CurrentAction() {
     if (mActionIndex < 0 || mActionIndex >= static_cast<int>(mActions.size())) return nullptr;
-    return &mActions[mActionIndex];
+    GuideActionConfig::ActionData* action = &mActions[mActionIndex];
+    placeBattleMask(*action);
+    return action;
 }
 
 bool GuideUnit::NextActionExist() {
-    if (mActionIndex + 1 >= static_cast<int>(mActions.size())) return false;
+    if (mActionIndex + 1 >= static_cast<int>(mActions.size())) {
+        MaskClear();
+        return false;
+    }
     ++mActionIndex;
     return true;
+}
+
+void GuideUnit::placeBattleMask(const GuideActionConfig::ActionData& action) {
+    if (!mData || mData->triggerType != kBattleMomentTrigger) return;
+    if (!mBattleMask) {
+        engine::Camera* camera = guideServices().battleCamera();
+        if (!camera) return;
+        mBattleMask = GuideCamera3DMask::GetCamera3DMask(camera);
+        if (!mBattleMask) return;
+    }
+    if (action.GuideActionType == 1 || action.GuideActionType == 5)
+        mBattleMask->setRect(0, {action.PositionX, action.PositionY}, {action.SizeX, action.SizeY});
+    else
+        mBattleMask->setRect(0, {GuideCamera3DMask::kDesignWidth / 2, GuideCamera3DMask::kDesignHeight / 2}, {0, 0});
+}
+
+void GuideUnit::MaskClear() {
+    if (mBattleMask) mBattleMask->clear();
+    mBattleMask = nullptr;
 }
 
 void GuideUnit::SetExternPos(float x, float y) {

@@ -31,27 +31,40 @@ class GuideView;
 class GuideJumpView;
 
 // A guide pending or shown: its row, its own copies of its steps and the current step.
+class GuideCamera3DMask;
+
 class GuideUnit {
 public:
     GuideUnit(std::shared_ptr<const GuideConfig::GuideData> data,
               std::vector<GuideActionConfig::ActionData> actions);
+    // A unit that blocked the battle camera's touches gives them back when it goes.
+    ~GuideUnit();
+    GuideUnit(const GuideUnit&) = delete;
+    GuideUnit& operator=(const GuideUnit&) = delete;
 
     int GuideId() const { return guideId; }
     const GuideConfig::GuideData* GuideData() const { return mData.get(); }
-    // The step at the index, or null outside the list.
+    // The step at the index, or null outside the list. A guide of a battle moment (trigger 5)
+    // also blocks the battle camera's touches outside the step's target (click steps) or all
+    // of them (any other step).
     GuideActionConfig::ActionData* CurrentAction();
-    // Moves to the next step; false (staying) at the last one.
+    // Moves to the next step; false (staying, the battle blockers cleared) at the last one.
     bool NextActionExist();
     // Places every step of type 1 or 5 at (x, y) (the battle card a battle-moment guide points at).
     void SetExternPos(float x, float y);
+    // Gives the battle camera's touches back.
+    void MaskClear();
 
     int guideId = 0;
     int maxLevel = 0;
     int mActionIndex = 0;
 
 private:
+    void placeBattleMask(const GuideActionConfig::ActionData& action);
+
     std::shared_ptr<const GuideConfig::GuideData> mData;
     std::vector<GuideActionConfig::ActionData> mActions;
+    engine::Ref<GuideCamera3DMask> mBattleMask;
 };
 
 class GuideManager : public core::Singleton<GuideManager> {

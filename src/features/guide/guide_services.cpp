@@ -50,5 +50,6 @@ constexpr const char* kOwner = "main (the guide's feature state)";
         .slot("enterFeature", kOwner, &guide::GuideServices::enterFeature)
         .slot("commonShopInfo", kOwner, &guide::GuideServices::commonShopInfo)
         .slot("inBattle", kOwner, &guide::GuideServices::inBattle)
+        .slot("battleCamera", kOwner, &guide::GuideServices::battleCamera)
         .declare();
 }  // namespace

@@ -9,6 +9,10 @@
 
 #include "core/bundle.h"
 
+namespace engine {
+class Camera;
+}
+
 namespace guide {
 
 // The feature entries a jump hint enters, by the names the features register them under.
@@ -69,6 +73,9 @@ struct GuideServices {
     std::function<void(int index)> commonShopInfo = [](int) {};
     // Whether a battle scene is up (the first battle's skip ends it only then).
     std::function<bool()> inBattle = [] { return false; };
+    // The battle scene's camera, null without a battle scene (the battle-moment guides block
+    // its touches around their target).
+    std::function<engine::Camera*()> battleCamera = [] { return static_cast<engine::Camera*>(nullptr); };
 };
 
 GuideServices& guideServices();

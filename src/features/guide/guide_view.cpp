@@ -18,6 +18,7 @@
 #include "config/proto_manager.h"
 #include "core/text.h"
 #include "features/guide/first_skip.h"
+#include "features/guide/guide_camera_mask.h"
 #include "features/guide/guide_talk_node_config.h"
 #include "features/guide/guide_jump_view.h"
 #include "features/guide/guide_link_panel_config.h"
@@ -27,8 +28,12 @@
 #include "gui/label.h"
 #include "gui/tweens.h"
 #include "gui/sprite.h"
+#include "gui/ui_camera.h"
+#include "engine/render/camera.h"
 #include "ui/framework/ui_config.h"
 #include "ui/widgets/button_base.h"
+#include "ui/widgets/ui_effect_config.h"
+#include "ui/widgets/ui_texture_specify.h"
 #include "gui/widget.h"
 
 namespace guide {
@@ -41,6 +46,7 @@ constexpr int kHoleFrom = 480;
 constexpr int kHoleTo = 240;
 constexpr double kHoleSeconds = 0.5;
 constexpr double kBubbleFadeSeconds = 0.6;
+constexpr int kClickEffectId = 6000002;
 
 void postRotation(float rotation, float duration) {
     auto bundle = core::Bundle::create();
@@ -87,6 +93,8 @@ void GuideView::describe(engine::Fields& f) {
     f.ref("mStayLock", &GuideView::mStayLock);
     f.ref("mDragEffect", &GuideView::mDragEffect);
     f.ref("mFocusSprite", &GuideView::mFocusSprite);
+    f.ref("mClickEffect", &GuideView::mClickEffect);
+    f.ref("m_liuzhu", &GuideView::m_liuzhu);
 }
 
 void GuideView::start() { bindWidgets(); }
@@ -94,6 +102,11 @@ void GuideView::start() { bindWidgets(); }
 void GuideView::bindWidgets() {
     if (m_bound) return;
     m_bound = true;
+    // The click ring shows wherever the click effect goes; made once, kept with the overlay.
+    if (mClickEffect && !mbtnEffect) {
+        mbtnEffect = ui::placeUIEffect(kClickEffectId, mClickEffect.get(), 0);
+        if (!mbtnEffect) engine::Log::warning("guide click effect " + std::to_string(kClickEffectId) + " not found");
+    }
     if (mMask)
         m_subs += gui::UIEventListener::Get(*mMask)->subscribePress(
             [this](engine::GameObject&, bool pressed) { OnMaskPress(pressed); }, this);
@@ -126,9 +139,16 @@ bool GuideView::bubbleShown() const { return shown(mBubble); }
 bool GuideView::focusShown() const { return shown(mFocus); }
 bool GuideView::handShown() const { return shown(mHand); }
 bool GuideView::dragShown() const { return shown(mDragEffect); }
+bool GuideView::clickEffectShown() const { return shown(mClickEffect); }
+
+void GuideView::showPointer(bool hand, bool clickEffect) {
+    setActive(mHand, hand);
+    setActive(mClickEffect, clickEffect);
+}
 
 void GuideView::FillData(const GuideActionConfig::ActionData& action, int guideId) {
     m_step = action;
+    m_pressRouted = true;
     m_guideId = guideId;
     m_stayTime = -5;
     delayState = true;
@@ -175,7 +195,7 @@ void GuideView::AfterDelayProcess() {
         setActive(mMask, true);
         if (maskSprite) maskSprite->setAlpha(0.8f);
         setActive(mFocus, false);
-        setActive(mHand, false);
+        showPointer(false, false);
         setActive(mDragEffect, false);
         break;
     case 1:
@@ -183,14 +203,14 @@ void GuideView::AfterDelayProcess() {
         setActive(mBubble, false);
         setActive(mFocus, true);
         setActive(mMask, false);
-        setActive(mHand, m_step->GuideActionType == 1);
+        showPointer(m_step->GuideActionType == 1, m_step->GuideActionType == 1);
         setActive(mDragEffect, m_step->GuideActionType == 2);
         SetFocus();
         break;
     case 3:
         mCanNextStep = true;
         setActive(mFocus, true);
-        setActive(mHand, false);
+        showPointer(false, true);
         setActive(mDragEffect, false);
         SetFocus();
         break;
@@ -205,7 +225,7 @@ void GuideView::AfterDelayProcess() {
         mCanNextStep = true;
         setActive(mFocus, true);
         setActive(mMask, false);
-        setActive(mHand, true);
+        showPointer(true, true);
         setActive(mDragEffect, false);
         SetFocus();
         if (m_step->PositionType == -1 || m_step->PositionType == 1) {
@@ -265,6 +285,8 @@ void GuideView::SetTalkNodeId(int nodeId) {
     }
     m_talkWords = talkWords(node->words());
     if (mWords) mWords->setText(m_talkWords);
+    m_talkPicture = "textures/guide/" + node->talkres();
+    if (m_liuzhu) m_liuzhu->loadImage(m_talkPicture);
     if (mBubble) {
         if (auto* fade = gui::TweenAlpha::Begin(*mBubble, kBubbleFadeSeconds, 1.0f)) {
             fade->setFrom(0.0f);
@@ -305,19 +327,36 @@ void GuideView::SetFocus() {
     auto* hole = mHoleButton ? mHoleButton->getComponent<engine::BoxCollider>() : nullptr;
     if (key == "fangjineng") {
         // The battle controls take the touch themselves; their message advances the guide.
-        m_focusPoint = {m_step->PositionX, m_step->PositionY + 90, kFocusDepth};
+        const engine::Vec3 at{m_step->PositionX, m_step->PositionY + 90, kFocusDepth};
         if (hole) hole->setEnabled(false);
-        if (mFocus) mFocus->transform().setLocalPosition(m_focusPoint);
+        m_pressRouted = false;
+        if (mFocus) {
+            mFocus->transform().setLocalPosition(at);
+            m_focusPoint = mFocus->transform().position();
+            EnableFocusSprite({at.x, at.y, 0});
+        } else {
+            m_focusPoint = at;
+        }
         return;
     }
     if (!m_clickbutton) {
-        setActive(mHand, false);
+        showPointer(false, false);
         is_skip = true;
         return;
     }
     is_skip = false;
     m_waittime = 0;
-    engine::Vec3 centre = m_clickbutton->transform().position();
+    if (key.find("hedeng") != std::string::npos) {
+        // A lantern of the lotus pond, a 3D object: its place on the screen, as the pond's camera
+        // shows it, brought into the overlay through the interface camera.
+        showPointer(true, true);
+        focusAt(sceneToOverlay(*m_clickbutton), {m_step->SizeX, m_step->SizeY, 1}, hole);
+        return;
+    }
+    // The target in the focus frame's space, where the offsets below are in interface units.
+    engine::Transform* space = mFocus ? mFocus->transform().parent() : nullptr;
+    const engine::Vec3 world = m_clickbutton->transform().position();
+    engine::Vec3 centre = space ? space->inverseTransformPoint(world) : world;
     engine::Vec3 size{m_step->SizeX, m_step->SizeY, 1};
     if (auto* box = m_clickbutton->getComponent<engine::BoxCollider>()) {
         if (size.x <= 0 || size.y <= 0) size = box->size();
@@ -328,16 +367,27 @@ void GuideView::SetFocus() {
         engine::Log::error("Cannot find the boxcollider on : " + m_clickbutton->name());
         return;
     }
+    m_pressRouted = key != "buzhen_point_3";
+    if (mDragEffect) mDragEffect->transform().setLocalPosition({0, 0, 0});
     if (key == "buzhen_point_3") {
+        // A formation drag: the hole sits off the card, the finger runs from the card itself,
+        // and the drag, not a press, moves the guide on.
         centre.x += 150;
         centre.y += 150;
         size = {120, 120, 1};
+        if (mDragEffect) mDragEffect->transform().setLocalPosition({-150, -150, 0});
     } else if (key == "palace_select") {
         size = {120, 120, 1};
-        setActive(mHand, false);
-    } else if (key == "mainmenu_cardroot_1") {
-        size = {100, 200, 1};
+        showPointer(false, false);
+    } else {
+        // An ordinary control: the hand and the click ring point at it.
+        if (key == "mainmenu_cardroot_1") size = {100, 200, 1};
+        showPointer(true, true);
     }
+    focusAt(space ? space->transformPoint(centre) : centre, size, hole);
+}
+
+void GuideView::focusAt(engine::Vec3 centre, engine::Vec3 size, engine::BoxCollider* hole) {
     m_focusPoint = centre;
     if (mFocus) {
         mFocus->transform().setPosition(centre);
@@ -351,6 +401,27 @@ void GuideView::SetFocus() {
         hole->setSize(size);
         hole->setEnabled(true);
     }
+}
+
+engine::Vec3 GuideView::sceneToOverlay(const engine::GameObject& target) {
+    const engine::Vec3 world = target.transform().position();
+    gui::UICamera* uiCamera = gui::UICamera::mainCamera();
+    engine::Camera* overlay = uiCamera ? uiCamera->cachedCamera() : nullptr;
+    if (!overlay) return world;
+    // The camera that draws the object's layer, other than the interface's.
+    engine::Camera* scene = nullptr;
+    for (engine::Camera* camera : engine::Camera::allCameras()) {
+        if (camera == overlay || !camera->isActiveAndEnabled()) continue;
+        if (camera->cullingMask() & (1 << target.layer())) {
+            scene = camera;
+            break;
+        }
+    }
+    if (!scene) return world;
+    const engine::Vec3 screen = scene->worldToScreenPoint(world);
+    engine::Vec3 back = overlay->screenToWorldPoint({screen.x, screen.y, 0});
+    back.z = world.z;
+    return back;
 }
 
 void GuideView::EnableFocusSprite(engine::Vec3 p) {
@@ -426,6 +497,7 @@ void GuideView::OnMaskPress(bool pressed) {
 }
 
 void GuideView::OnBoxPress(bool pressed) {
+    if (!m_pressRouted) return;
     engine::GameObject* target = m_clickbutton.get();
     if (!target) {
         engine::Log::error("Cannot find the target button.");
@@ -464,6 +536,7 @@ void GuideDragFinger::onEnable() {
 void registerGuideComponents() {
     engine::ComponentTypes::add<GuideView>("GuideView");
     engine::ComponentTypes::add<GuideDragFinger>("GuideDragFinger");
+    engine::ComponentTypes::add<GuideCamera3DMask>("GuideCamera3DMask");
     registerAssistantComponents();
     engine::ComponentTypes::add<GuideJumpView>("GuideJumpView");
     engine::ComponentTypes::add<FirstSkipMnager>("FirstSkipMnager");

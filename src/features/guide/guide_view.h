@@ -14,11 +14,19 @@
 #include "engine/subscription.h"
 #include "features/guide/guide_action_config.h"
 
+namespace engine {
+class BoxCollider;
+}
+
 namespace gui {
 class UILabel;
 class UISprite;
 class UIWidget;
 }  // namespace gui
+
+namespace ui {
+class UITextureSpecify;
+}
 
 namespace guide {
 
@@ -49,6 +57,11 @@ public:
     bool focusShown() const;
     bool handShown() const;
     bool dragShown() const;
+    bool clickEffectShown() const;
+    // The click ring (UI effect 6000002) made once under the click effect.
+    engine::GameObject* buttonEffect() const { return mbtnEffect.get(); }
+    // The bubble's picture asked last ("textures/guide/" + the talk row's TalkRes).
+    const std::string& talkPicture() const { return m_talkPicture; }
     gui::UIWidget* focusHole() const { return mFocusSprite.get(); }
     engine::GameObject* clickButton() const { return m_clickbutton.get(); }
     engine::GameObject* maskObject() const { return mMask.get(); }
@@ -61,6 +74,10 @@ public:
     // The hand points left unless the focus lies within its visible width (plus a border of 20)
     // of the screen's right edge: the rotation's y is 0 or 180.
     static bool handTurnsRight(float localX, float screenWidth, float handWidth, float pivotX);
+    // Where a scene object (a lotus-pond lantern) shows in the overlay's world: through the
+    // camera drawing its layer to the screen and back through the interface camera; its own
+    // position without those cameras.
+    static engine::Vec3 sceneToOverlay(const engine::GameObject& target);
     // A talk step with a scene turn: posts the home scene's rotation (Size.x over the duration).
     void RotateAfterLoaded();
     // The focus again for the current step.
@@ -83,6 +100,9 @@ private:
     // it already sits within a unit of p.
     void EnableFocusSprite(engine::Vec3 p);
     void turnHand(float localX);
+    // Puts the focus frame, the hole and its button's collider at `centre` (world).
+    void focusAt(engine::Vec3 centre, engine::Vec3 size, engine::BoxCollider* hole);
+    void showPointer(bool hand, bool clickEffect);
     void OnMaskPress(bool pressed);
     void OnBoxPress(bool pressed);
     void advance();
@@ -97,6 +117,10 @@ private:
     engine::Ref<engine::GameObject> mHand;
     engine::Ref<engine::GameObject> mStayLock;
     engine::Ref<engine::GameObject> mDragEffect;
+    engine::Ref<engine::GameObject> mClickEffect;
+    engine::Ref<engine::GameObject> mbtnEffect;
+    engine::Ref<ui::UITextureSpecify> m_liuzhu;
+    std::string m_talkPicture;
     engine::Ref<gui::UIWidget> mFocusSprite;
     engine::Ref<GuideJumpView> jumpview;
     int m_guideId = 0;
@@ -115,6 +139,7 @@ private:
     bool mCanNextStep = false;
     bool IsHideSkip = false;
     bool m_bound = false;
+    bool m_pressRouted = true;  // the hole's press reaches the control (not for drags and skills)
     engine::Subscriptions m_subs;
 };
 

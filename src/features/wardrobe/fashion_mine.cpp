@@ -19,6 +19,8 @@
 #include "features/wardrobe/fashion_info_popup.h"
 #include "gui/event_listener.h"
 #include "gui/label.h"
+#include "gui/scroll_view.h"
+#include "gui/ui_camera.h"
 #include "gui/texture_widget.h"
 #include "gui/tweens.h"
 #include "features/wardrobe/wardrobe_lookup.h"
@@ -392,8 +394,15 @@ void FashionIconPanel::CreateIcons(engine::GameObject* content, float clipWidth,
         icon.bind(go);
         const int index = static_cast<int>(m_icons.size());
         engine::Ref<engine::GameObject> guard = content;
-        gui::UIEventListener::Get(*go)->setOnClick([this, guard, index](engine::GameObject&) {
+        gui::UIEventListener* listener = gui::UIEventListener::Get(*go);
+        listener->setOnClick([this, guard, index](engine::GameObject&) {
             if (guard) ClickIconItem(index);
+        });
+        listener->setOnPress([this, guard](engine::GameObject&, bool pressed) {
+            if (guard) OnDragPress(pressed);
+        });
+        listener->setOnDrag([this, guard](engine::GameObject&, engine::Vec2 delta) {
+            if (guard) OnDrag(delta);
         });
         m_icons.push_back(icon);
         m_ids.push_back(item.fashionId);
@@ -449,6 +458,29 @@ void FashionIconPanel::SetNowIconSelect(int index) {
         to.x = target;
         gui::TweenPosition::Begin(content, kMoveSeconds, to);
     }
+}
+
+float FashionIconPanel::dragTarget(float contentX, float units, float startX, float clipWidth, int icons) {
+    const float overflow = std::max(0.0f, static_cast<float>(icons) * kIconWidth - clipWidth);
+    return std::clamp(contentX + units, startX - overflow, startX);
+}
+
+void FashionIconPanel::OnDragPress(bool pressed) {
+    if (!pressed || !m_content) return;
+    // The finger takes over from a scroll still running.
+    if (auto* tween = m_content->getComponent<gui::TweenPosition>()) tween->setEnabled(false);
+}
+
+void FashionIconPanel::OnDrag(engine::Vec2 pixelDelta) {
+    if (!m_content) return;
+    // Once the finger drags, releasing it over the icon is no press of the icon.
+    if (gui::UICamera::TouchState* touch = gui::UICamera::currentTouch())
+        touch->clickNotification = gui::UICamera::ClickNotification::BasedOnDelta;
+    engine::GameObject& content = *m_content;
+    const float units = gui::pixelsToParentUnits(content, pixelDelta).x;
+    engine::Vec3 at = content.transform().localPosition();
+    at.x = dragTarget(at.x, units, m_startX, m_clipWidth, size());
+    content.transform().setLocalPosition(at);
 }
 
 void FashionIconPanel::NextIcon() {

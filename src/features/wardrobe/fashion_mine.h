@@ -14,6 +14,7 @@
 
 #include "app/fashion_data/fashion_config.h"
 #include "app/fashion_data/fashion_manager.h"
+#include "engine/math.h"
 #include "engine/object.h"
 
 namespace engine {
@@ -168,6 +169,13 @@ public:
     void SetNowIconSelect(int index);
     void NextIcon();
     void PreviousIcon();
+    // Dragging the strip by hand (a press or drag on any icon): the press stops the strip's own
+    // scroll, each drag step moves the content by the finger's travel, held between the start x
+    // and the x that shows the last icon at the window's right edge. A drag is no icon press.
+    void OnDragPress(bool pressed);
+    void OnDrag(engine::Vec2 pixelDelta);
+    // The content x a drag of `units` from `contentX` reaches.
+    static float dragTarget(float contentX, float units, float startX, float clipWidth, int icons);
     int size() const { return static_cast<int>(m_icons.size()); }
     const FashionIconItem& icon(int i) const { return m_icons[i]; }
     bool isCanClickIcon = true;

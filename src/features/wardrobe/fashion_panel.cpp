@@ -11,6 +11,7 @@
 #include "assets/textures/resource_tex_specify.h"
 #include "config/proto_manager.h"
 #include "core/bundle.h"
+#include "core/call_if_set.h"
 #include "core/language_util.h"
 #include "core/msg_id.h"
 #include "core/time_util.h"
@@ -255,6 +256,9 @@ void FashionPanel::bindEvents() {
 }
 
 void FashionPanel::onEnable() {
+    // The wardrobe covers the whole screen with its own back button and strip at the bottom:
+    // the home HUD's bars are hidden under it and stay hidden while its popups come and go.
+    mStyle = ui::PopupStyle::FullScreen;
     PanelBase::onEnable();
     if (m_sceneReady) return;
     // The screen builds once the main scene behind it has loaded.
@@ -268,6 +272,7 @@ void FashionPanel::onEnable() {
 }
 
 void FashionPanel::initialize(const core::BundlePtr&) {
+    core::callIfSet(ui::PanelManager::Instance().hooks().hudSetAllState, false);
     m_mine.CreateMyFashions(m_cards, gameObject());
     if (engine::GameObject* back = bindObject("Offset/BackImage")) {
         auto* picture = back->getComponent<assets::ResourceTexSpecify>();
@@ -502,6 +507,7 @@ void FashionPanel::PreDestroy() {
     m_mine.onMoved = nullptr;
     m_mine.onClickable = nullptr;
     m_icons.onIconClicked = nullptr;
+    if (ui::PanelManager::isInstance()) core::callIfSet(ui::PanelManager::Instance().hooks().hudSetAllState, true);
     ui::PanelBase::PreDestroy();
 }
 

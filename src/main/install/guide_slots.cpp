@@ -174,6 +174,10 @@ void installGuideSlots() {
     };
     battle::resultServices().guideRunning = [] { return guides().IsGuiding(); };
     g.inBattle = [] { return battle::Battle3DRoot::Instance() != nullptr; };
+    g.battleCamera = [] {
+        battle::Battle3DRoot* root = battle::Battle3DRoot::Instance();
+        return root ? root->battleCamera.get() : nullptr;
+    };
     app::battleServices().setSkipVisible = [](bool visible) {
         if (!visible && !guide::FirstSkipMnager::existing()) return;
         if (guide::FirstSkipMnager* skip = guide::FirstSkipMnager::Instance()) skip->SetSkipVisible(visible);

@@ -29,6 +29,7 @@
 #include "features/guide/story_reiview_config.h"
 #include "features/guide/story_screens.h"
 #include "features/guide/talk_node_config.h"
+#include "ui/widgets/ui_effect_config.h"
 #include "net/net_manager.h"
 #include "protocol/module_core.pb.h"
 #include "tests/ui/framework/framework_config.h"
@@ -58,6 +59,7 @@ struct Step {
     float stayMs = 0;
     int link = 0;
     float sizeX = 0;
+    float positionX = 0, positionY = 0, sizeY = 0;
 };
 
 class GuideFixture : public uitest::FrameworkTest {
@@ -93,6 +95,11 @@ protected:
         row.set_staytime(s.stayMs);
         row.set_linkid(s.link);
         if (s.sizeX != 0) row.mutable_size()->set_x(s.sizeX);
+        if (s.sizeY != 0) row.mutable_size()->set_y(s.sizeY);
+        if (s.positionX != 0 || s.positionY != 0) {
+            row.mutable_position()->set_x(s.positionX);
+            row.mutable_position()->set_y(s.positionY);
+        }
         package.builder.add(config::ConfigFile::guide_action_config, row);
     }
 
@@ -102,7 +109,12 @@ protected:
         link.set_linkpanelid(1);
         link.set_talkworlds("Over here.");
         link.set_jumptopanel("panels/HeDengPanel");
+        link.set_talkres("assistant_wave");
         package.builder.add(config::ConfigFile::guide_link_panel_config, link);
+        db_configs::ui_effect_config ring;
+        ring.set_effectid(6000002);
+        ring.set_effecturl("effects/UI/GuideClick/GuideClick");
+        package.builder.add(config::ConfigFile::ui_effect_config, ring);
         package.load(world);
         config::ProtoManager& protos = config::ProtoManager::Instance();
         protos.setProto(std::make_shared<guide::GuideConfig>(), true);
@@ -116,6 +128,7 @@ protected:
         protos.setProto(std::make_shared<guide::TalkNodeConfig>(), true);
         protos.setProto(std::make_shared<guide::StoryReiviewConfig>(), true);
         protos.setProto(std::make_shared<guide::GuideTalkNodeConfig>(), true);
+        protos.setProto(std::make_shared<ui::UIEffectConfig>(), true);
         guide::installGuideRecords();
         login(level, pending, done);
     }

@@ -3,15 +3,25 @@
 // keyed control and relays the player's press, and the records travel in the role's client data.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+
 #include "core/back_key_manager.h"
 #include "engine/game_object.h"
 #include "engine/input.h"
 #include "engine/physics.h"
+#include "engine/render/camera.h"
 #include "core/msg_id.h"
 #include "core/msg_manager.h"
+#include "engine/animation.h"
+#include "features/guide/assistant.h"
+#include "features/guide/guide_camera_mask.h"
 #include "features/guide/guide_jump_view.h"
+#include "features/guide/guide_services.h"
 #include "features/guide/guide_view.h"
 #include "gui/event_listener.h"
+#include "gui/panel.h"
+#include "gui/ui_camera.h"
 #include "tests/features/guide/guide_fixture.h"
 #include "ui/widgets/button_base.h"
 #include "ui/widgets/tab_base.h"
@@ -24,6 +34,7 @@ constexpr int kEnterGame = 0;
 constexpr int kCompleteBattle = 2;
 constexpr int kCompleteGuide = 9;
 constexpr int kReachLevel = 1;
+constexpr int kFightMoralPos = 5;
 
 class GuideManagerTest : public GuideFixture {
 protected:
@@ -45,7 +56,25 @@ protected:
         db_configs::guide_talk_node_config talk;
         talk.set_talkid(7);
         talk.set_words("  Tap the gate.\\nThen fight.  ");
+        talk.set_talkres("assistant_point");
         package.builder.add(config::ConfigFile::guide_talk_node_config, talk);
+        // Guide 20, of a battle moment: a click on a card, then a talk.
+        addGuide({20, kFightMoralPos, "10301", "panels/FightUIPopup", {30, 31}});
+        addStep({30, 1, "fight_card_2", 0, 0, 0, 0, 100, 400, 300, 120});
+        addStep({31, 0});
+        // Guides 22 to 25 point at the special keys: a skill release, a formation drag, the
+        // palace choice and the home's first card.
+        addGuide({22, kCompleteBattle, "10501", "panels/FightUIPopup", {36}});
+        addStep({36, 1, "fangjineng", 0, 0, 0, 0, 0, 100, 200});
+        addGuide({23, kCompleteBattle, "10502", "panels/FightUIPopup", {37}});
+        addStep({37, 2, "buzhen_point_3"});
+        addGuide({24, kCompleteBattle, "10503", "panels/FightUIPopup", {38}});
+        addStep({38, 1, "palace_select"});
+        addGuide({25, kCompleteBattle, "10504", "panels/FightUIPopup", {39}});
+        addStep({39, 1, "mainmenu_cardroot_1"});
+        // Guide 21 points at a lantern of the lotus pond, a 3D object.
+        addGuide({21, kCompleteBattle, "10401", "panels/HeDengPanel", {35}});
+        addStep({35, 1, "hedeng_101", 0, 0, 0, 0, 120, 0, 0, 120});
         addStep({2, 1, "gatemap_10101", 1});
         addStep({3, 1, "other_key"});
     }
@@ -167,6 +196,16 @@ TEST_F(GuideManagerTest, TheOverlayTalksThenFocusesTheKeyedControlAndRelaysTheCl
     EXPECT_TRUE(view->canNextStep());
     EXPECT_TRUE(view->bubbleShown());
     EXPECT_EQ(view->talkText(), "Tap the gate.\nThen fight.") << "trimmed, backslash-n a break";
+    EXPECT_EQ(view->talkPicture(), "textures/guide/assistant_point");
+    EXPECT_FALSE(view->clickEffectShown()) << "a talk points at nothing";
+    ASSERT_NE(view->buttonEffect(), nullptr) << "the click ring is made once with the overlay";
+    frame();
+    auto* assistant = view->gameObject()->getComponentInChildren<guide::GuideAssistant>();
+    ASSERT_NE(assistant, nullptr);
+    ASSERT_NE(assistant->model(), nullptr) << "the bubble's assistant makes its figure";
+    ASSERT_NE(assistant->model()->getComponent<engine::Animation>(), nullptr);
+    EXPECT_TRUE(assistant->model()->getComponent<engine::Animation>()->isPlaying());
+    EXPECT_EQ(assistant->model()->getComponent<engine::Animation>()->wrapMode(), engine::WrapMode::Loop);
 
     ASSERT_TRUE(engine::tap(*view->maskObject())) << "a tap anywhere goes on";
     frames(2);
@@ -175,6 +214,8 @@ TEST_F(GuideManagerTest, TheOverlayTalksThenFocusesTheKeyedControlAndRelaysTheCl
     EXPECT_EQ(view->clickButton(), stage);
     EXPECT_TRUE(view->focusShown());
     EXPECT_TRUE(view->handShown());
+    EXPECT_TRUE(view->clickEffectShown());
+    EXPECT_TRUE(view->buttonEffect()->activeInHierarchy()) << "the ring shows at the control";
     EXPECT_EQ(savedDone(), (std::vector<int>{1})) << "the completing step records the guide";
     EXPECT_EQ(savedPending(), (std::vector<int>{5, 2})) << "and queues the guide chained on it";
 
@@ -216,8 +257,14 @@ TEST_F(GuideManagerTest, AJumpStepHandsOverToItsHintAndASceneTurnStepTurnsTheHom
     EXPECT_FALSE(view->gameObject()->activeSelf()) << "the overlay stands aside for the hint";
     ASSERT_NE(view->jumpHint(), nullptr);
     EXPECT_EQ(view->jumpHint()->words(), "Over here.");
+    EXPECT_EQ(view->jumpHint()->picture(), "textures/guide/assistant_wave");
     engine::Ref<guide::GuideJumpView> hint(view->jumpHint());
-    frames(11);
+    auto* hintPanel = hint->gameObject()->getComponent<gui::UIPanel>();
+    ASSERT_NE(hintPanel, nullptr);
+    frames(2);
+    EXPECT_LT(hintPanel->alpha(), 1.0f) << "the hint fades in";
+    frames(9);
+    EXPECT_FLOAT_EQ(hintPanel->alpha(), 1.0f);
     hint->OnClickGo();
     frame();
     EXPECT_FALSE(hint) << "the hint goes once taken";
@@ -384,3 +431,140 @@ TEST(GuideJumpDestinations, WordsArePaddedOnlyWhenTheirLastLineDoesNotFit) {
 }
 
 }  // namespace
+
+TEST(GuideBattleMask, TheFourBlockersTileTheDesignSpaceAroundTheFocus) {
+    using guide::GuideCamera3DMask;
+    const auto tiles = GuideCamera3DMask::tiles({400, 300}, {100, 120});
+    // The focus in the centre-origin space: x 30..130, y -240..-120.
+    const GuideCamera3DMask::Rect want[4] = {
+        {-320, 130, -120, 480}, {130, 320, -240, 480}, {30, 320, -480, -240}, {-320, 30, -480, -120}};
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_FLOAT_EQ(tiles[i].left, want[i].left);
+        EXPECT_FLOAT_EQ(tiles[i].right, want[i].right);
+        EXPECT_FLOAT_EQ(tiles[i].bottom, want[i].bottom);
+        EXPECT_FLOAT_EQ(tiles[i].top, want[i].top);
+    }
+    const float height = 2.0f * std::tan(30.0f * 3.14159265f / 180.0f) * 10.0f;
+    EXPECT_NEAR(GuideCamera3DMask::scaleFor(60, 10, 640, 960), height / 960, 1e-6) << "as wide as the design";
+    EXPECT_NEAR(GuideCamera3DMask::scaleFor(60, 10, 1136, 640), height / 960, 1e-6) << "wider";
+    EXPECT_NEAR(GuideCamera3DMask::scaleFor(60, 10, 480, 960), height * 0.5f / 640, 1e-6) << "narrower";
+    EXPECT_EQ(GuideCamera3DMask::GetCamera3DMask(nullptr), nullptr);
+}
+
+TEST_F(GuideManagerTest, ABattleMomentGuideBlocksTheBattleCameraAroundItsTarget) {
+    engine::GameObject* cameraObject = engine::GameObject::create("BattleCamera", sceneRoot);
+    auto* camera = cameraObject->addComponent<engine::Camera>();
+    camera->setFieldOfView(60);
+    guide::GuideServices& services = guide::guideServices();
+    const auto keep = services.battleCamera;
+    services.battleCamera = [camera] { return camera; };
+    struct Restore {
+        guide::GuideServices& s;
+        std::function<engine::Camera*()> slot;
+        ~Restore() { s.battleCamera = slot; }
+    } restore{services, keep};
+
+    start();
+    top("panels/FightUIPopup");
+    ASSERT_TRUE(guides().TryInstantGuide(20, core::Bundle::create()));
+    auto* mask = cameraObject->getComponent<guide::GuideCamera3DMask>();
+    ASSERT_NE(mask, nullptr) << "the click step blocks around its card";
+    const float k = mask->scale();
+    ASSERT_GT(k, 0.0f);
+    engine::BoxCollider* topLeft = mask->blocker(0);
+    ASSERT_NE(topLeft, nullptr);
+    EXPECT_TRUE(topLeft->enabled());
+    // The card at (400, 300), 100 x 120: the top-left blocker spans x -320..130, y -120..480.
+    EXPECT_NEAR(topLeft->center().x, -95 * k, 1e-4);
+    EXPECT_NEAR(topLeft->center().y, 180 * k, 1e-4);
+    EXPECT_FLOAT_EQ(topLeft->center().z, mask->z);
+    EXPECT_NEAR(topLeft->size().x, 450 * k, 1e-4);
+
+    guides().GuideNextAction();
+    ASSERT_TRUE(guides().IsGuiding());
+    EXPECT_NEAR(mask->blocker(0)->size().x, 320 * k, 1e-4) << "a talk blocks the whole battle";
+    EXPECT_NEAR(mask->blocker(2)->center().y, -240 * k, 1e-4);
+    for (int i = 0; i < 4; ++i) EXPECT_TRUE(mask->blocker(i)->enabled());
+
+    guides().GuideNextAction();
+    EXPECT_FALSE(guides().IsGuiding());
+    for (int i = 0; i < 4; ++i) EXPECT_FALSE(mask->blocker(i)->enabled()) << "cleared with the last step";
+}
+
+TEST_F(GuideManagerTest, ALanternIsFocusedWhereThePondCameraShowsIt) {
+    // The pond's camera far off at x 1000 sees the lantern straight ahead: the lantern shows at
+    // the screen's centre, so the focus lands where the interface shows that centre.
+    constexpr int kPondLayer = 8;
+    engine::GameObject* pond = engine::GameObject::create("PondCamera", sceneRoot);
+    pond->transform().setPosition({1000, 0, 0});
+    auto* camera = pond->addComponent<engine::Camera>();
+    camera->setCullingMask(1 << kPondLayer);
+    int clicks = 0;
+    engine::GameObject* lantern = keyedControl("hedeng_101", &clicks);
+    lantern->setLayer(kPondLayer);
+    lantern->transform().setPosition({1000, 0, 30});
+    start();
+    top("panels/HeDengPanel");
+    trigger(kCompleteBattle, [](core::Bundle& b) { b.setValue("battleId", 10401); });
+    guide::GuideView* view = guides().guideView();
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(view->clickButton(), lantern);
+    gui::UICamera* ui = gui::UICamera::mainCamera();
+    ASSERT_TRUE(ui && ui->cachedCamera());
+    const engine::Vec3 screen = camera->worldToScreenPoint(lantern->transform().position());
+    EXPECT_NEAR(screen.x, camera->pixelWidth() / 2.0f, 0.5f);
+    const engine::Vec3 centre = ui->cachedCamera()->screenToWorldPoint({screen.x, screen.y, 0});
+    EXPECT_NEAR(view->focusPoint().x, centre.x, 1e-3);
+    EXPECT_NEAR(view->focusPoint().y, centre.y, 1e-3);
+    EXPECT_TRUE(view->handShown());
+    EXPECT_TRUE(view->clickEffectShown());
+    ASSERT_TRUE(engine::tap(*view->holeButton()));
+    frames(2);
+    EXPECT_EQ(clicks, 1) << "the press still reaches the lantern";
+}
+
+TEST_F(GuideManagerTest, TheSpecialKeysPlaceTheHoleTheirOwnWay) {
+    int clicks = 0;
+    // The controls sit at (40, -60) in the overlay's units.
+    for (const char* key : {"buzhen_point_3", "palace_select_close", "mainmenu_cardroot_1"}) {
+        engine::GameObject* control = keyedControl(key, &clicks);
+        control->transform().setParent(ui::PanelManager::Instance().alertRoot(), false);
+        control->transform().setLocalPosition({40, -60, 0});
+    }
+    start();
+    top("panels/FightUIPopup");
+    struct Case {
+        int battle;
+        engine::Vec3 hole;  // the hole's place in the overlay's units
+        engine::Vec3 size;
+        bool holeEnabled, hand, drag;
+    };
+    const Case cases[] = {
+        {10501, {100, 290, 0}, {}, false, true, false},          // skill: above its position
+        {10502, {190, 90, 0}, {120, 120, 1}, true, false, true},  // drag: off the card
+        {10503, {40, -60, 0}, {120, 120, 1}, true, false, false}, // palace: on its close button
+        {10504, {40, -60, 0}, {100, 200, 1}, true, true, false},  // the first card: a tall box
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.battle);
+        trigger(kCompleteBattle, [&c](core::Bundle& b) { b.setValue("battleId", c.battle); });
+        guide::GuideView* view = guides().guideView();
+        ASSERT_NE(view, nullptr);
+        ASSERT_TRUE(guides().IsGuiding());
+        engine::Transform* space = view->gameObject()->transform().parent();
+        ASSERT_NE(space, nullptr);
+        const engine::Vec3 at = space->inverseTransformPoint(view->focusPoint());
+        EXPECT_NEAR(at.x, c.hole.x, 1e-2);
+        EXPECT_NEAR(at.y, c.hole.y, 1e-2);
+        auto* hole = view->holeButton()->getComponent<engine::BoxCollider>();
+        EXPECT_EQ(hole->enabled(), c.holeEnabled);
+        if (c.holeEnabled) {
+            EXPECT_EQ(hole->size(), c.size);
+        }
+        EXPECT_EQ(view->handShown(), c.hand);
+        EXPECT_EQ(view->dragShown(), c.drag);
+        EXPECT_EQ(guides().currentUnit()->guideId, 22 + (c.battle - 10501));
+        guides().GuideUnitComplete();
+    }
+}

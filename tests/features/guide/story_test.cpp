@@ -12,8 +12,11 @@
 #include "features/guide/guide_services.h"
 #include "features/guide/story_manager.h"
 #include "features/guide/story_review.h"
+#include "features/guide/comic_pages.h"
 #include "features/guide/story_screens.h"
 #include "gui/button.h"
+#include "gui/widget.h"
+#include "app/hero_data/hero_res_config.h"
 #include "tests/features/guide/guide_fixture.h"
 
 namespace {
@@ -130,7 +133,12 @@ TEST_F(StoryTest, ATriggerPlaysItsComicThenItsTalkAndCallsBackOnceAtTheEnd) {
     EXPECT_FALSE(talkScreen->canNext());
     talkScreen->OnClickNext();
     EXPECT_EQ(talkScreen->nodeIndex(), 1) << "a title card waits for its timeline";
-    frames(51);  // it passes by itself at 5 s and the talk ends
+    EXPECT_FLOAT_EQ(talkScreen->titleClipWidth(), 2) << "the title waits behind its slit";
+    frames(15);
+    EXPECT_NEAR(talkScreen->titleClipWidth(), 201, 1) << "half open after 1.5 s";
+    frames(10);
+    EXPECT_FLOAT_EQ(talkScreen->titleClipWidth(), 400);
+    frames(26);  // it passes by itself at 5 s and the talk ends
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(seen(), (std::vector<int>{2, 3}));
     EXPECT_FALSE(StoryManager::Instance().InStory());
@@ -163,6 +171,219 @@ TEST_F(StoryTest, TheRepeatableBandIsNeverRecorded) {
     for (int id : {300200, 300201, 300298, 300299}) stories.CompleteId(id);
     EXPECT_EQ(seen(), (std::vector<int>{300200, 300299}));
     EXPECT_FALSE(stories.IsInRecord(300201));
+}
+
+// Comic 5 on stage 7: a page of layout 2 (a caption cell that also names a character, a cell
+// with two characters the second a second later, and a cell with only the second character),
+// then a page of layout 3.
+class ComicPagesTest : public StoryTest {
+protected:
+    void SetUp() override {
+        comic(5, 1, 7, {5, 6});
+        tpl(5, 2, {11, 12, 13});
+        tpl(6, 3, {14});
+        auto cell = [this](int id, std::string content, int talk1, int talk2, int delay) {
+            db_configs::DBComicCell row;
+            row.set_comiccell(id);
+            row.set_background("textures/comic/panel_" + std::to_string(id));
+            row.set_content(content);
+            row.set_herotalk1(talk1);
+            row.set_herotalk2(talk2);
+            row.mutable_pos1()->set_x(10);
+            row.mutable_pos1()->set_y(20);
+            row.mutable_pos2()->set_x(30);
+            row.set_herotalk2delay(delay);
+            package.builder.add(config::ConfigFile::comic_cell, row);
+        };
+        cell(11, "The gate opens.", 21, 0, 0);
+        cell(12, "", 21, 22, 1);
+        cell(13, "", 0, 22, 0);
+        cell(14, "The court.", 0, 0, 0);
+        db_configs::DBComicNode speaker;
+        speaker.set_nodeid(21);
+        speaker.set_herores("hero_1001");
+        speaker.set_heroname("Shen");
+        speaker.set_trun("yes");
+        speaker.set_bubbleturn("yes");
+        speaker.set_bubblewidth(300);
+        speaker.set_bubbleheight(120);
+        speaker.set_labelwidth(280);
+        speaker.set_labelheight(100);
+        speaker.set_words("Hello.");
+        package.builder.add(config::ConfigFile::comic_node, speaker);
+        db_configs::DBComicNode silent;
+        silent.set_nodeid(22);
+        silent.set_herores("hero_1002");
+        package.builder.add(config::ConfigFile::comic_node, silent);
+        StoryTest::SetUp();
+    }
+};
+
+TEST_F(ComicPagesTest, CellsEnterByTheirLayoutAndShowTheirContentOnceTheyArrive) {
+
+    int calls = 0;
+    ASSERT_TRUE(offer(7, &calls));
+    frame();
+    auto* screen = open<guide::StoryComicPopup>(guide::StoryComicPopup::kPath);
+    ASSERT_NE(screen, nullptr);
+    screen->OnClickNext();
+    guide::ComicTPL* page = screen->page();
+    ASSERT_NE(page, nullptr);
+    EXPECT_NE(dynamic_cast<guide::ComicTPL2*>(page), nullptr);
+    guide::ComicCell* caption = page->cell(0);
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->transform().localPosition(), (engine::Vec3{-640, 377, 0})) << "a slide from the left";
+    EXPECT_FALSE(caption->captionShown()) << "the content waits for the entrance";
+    frames(4);
+    EXPECT_EQ(caption->transform().localPosition(), (engine::Vec3{0, 377, 0}));
+    EXPECT_TRUE(caption->captionShown());
+    EXPECT_TRUE(caption->nodes().empty()) << "a caption cell shows only its caption";
+
+    // Two quick taps: both entrances run at once, each cell filled when its own one ends.
+    screen->OnClickNext();
+    screen->OnClickNext();
+    guide::ComicCell* pair = page->cell(1);
+    guide::ComicCell* second = page->cell(2);
+    ASSERT_TRUE(pair && second);
+    EXPECT_FALSE(pair->entered());
+    EXPECT_EQ(second->transform().localPosition(), (engine::Vec3{0, -580, 0}));
+    frames(4);
+    EXPECT_TRUE(pair->entered());
+    EXPECT_TRUE(second->entered());
+    ASSERT_EQ(pair->nodes().size(), 1u) << "the second character waits for its delay";
+    guide::ComicNode* shen = pair->nodes()[0];
+    EXPECT_EQ(shen->transform().localPosition(), (engine::Vec3{10, 20, 0}));
+    EXPECT_EQ(shen->bodyPicture(), "textures/heros/battle/hero_1001");
+    frames(3);
+    EXPECT_TRUE(shen->nameShown());
+    EXPECT_TRUE(shen->bubbleShown());
+    EXPECT_TRUE(shen->wordsShown());
+    EXPECT_EQ(shen->words(), "Hello.");
+    frames(10);
+    EXPECT_EQ(pair->nodes().size(), 2u) << "the second character a second later";
+    EXPECT_FALSE(pair->nodes()[1]->bubbleShown()) << "no words, no bubble";
+    ASSERT_EQ(second->nodes().size(), 1u) << "only the second character, after its delay";
+
+    // The next page replaces the cells of this one.
+    engine::Ref<guide::ComicCell> gone(pair);
+    screen->OnClickNext();
+    frame();
+    EXPECT_FALSE(gone);
+    ASSERT_NE(screen->page(), nullptr);
+    EXPECT_NE(dynamic_cast<guide::ComicTPL3*>(screen->page()), nullptr);
+    frames(4);
+    EXPECT_EQ(screen->page()->cell(0)->transform().localPosition(), (engine::Vec3{0, 330, 0}));
+    screen->OnClickNext();
+    frame();
+    EXPECT_EQ(calls, 1);
+}
+
+// Talk 8 on stage 8: an empty narration, a narration over a picture, then two dialogue nodes
+// between the player (resource 1) and resource 30020, the first spoken on the left.
+class TalkPicturesTest : public StoryTest {
+protected:
+    void SetUp() override {
+        talk(8, 1, 8, {31, 32, 33, 34});
+        auto row = [this](int id, int type, std::string p1, std::string bg, int speaker, int res1, int res2) {
+            db_configs::DBTalkNode n;
+            n.set_talknodeid(id);
+            n.set_type(type);
+            n.set_stringparam1(p1);
+            n.set_stringparam2("Words of " + std::to_string(id));
+            n.set_talkbgres(bg);
+            n.set_speaker(speaker);
+            n.set_resid1(res1);
+            n.set_resid2(res2);
+            package.builder.add(config::ConfigFile::talk_node_config, n);
+        };
+        row(31, 1, "", "", 0, 0, 0);
+        row(32, 1, "The night falls.", "textures/story/night", 0, 0, 0);
+        row(33, 2, "1", "", 1, 1, 30020);
+        row(34, 2, "Consort Li", "", 2, 1, 30020);
+        for (auto [res, img] : {std::pair{30010, "own"}, std::pair{30020, "li"}}) {
+            db_configs::hero_res_config pic;
+            pic.set_resid(res);
+            pic.set_battleimg(std::string("battle/") + img);
+            package.builder.add(config::ConfigFile::hero_res_config, pic);
+        }
+        StoryTest::SetUp();
+        config::ProtoManager::Instance().setProto(std::make_shared<features::HeroResConfig>(), true);
+    }
+};
+
+TEST_F(TalkPicturesTest, NarrationShowsItsPictureAndDialogueItsCharacters) {
+    int calls = 0;
+    ASSERT_TRUE(offer(8, &calls));
+    frame();
+    auto* talk = open<guide::NpcTalkPopup>(guide::NpcTalkPopup::kPath);
+    ASSERT_NE(talk, nullptr);
+    EXPECT_TRUE(log.contains("Background res is null : 31"));
+    frames(5);
+    ASSERT_EQ(talk->nodeIndex(), 1) << "the empty narration passed by itself";
+    EXPECT_EQ(talk->centrePicture(), "textures/story/night");
+    ASSERT_NE(talk->group(1), nullptr);
+    EXPECT_TRUE(talk->group(1)->activeSelf());
+    EXPECT_FALSE(talk->group(2)->activeSelf()) << "one group per node type";
+
+    talk->OnClickNext();
+    ASSERT_EQ(talk->nodeIndex(), 2);
+    EXPECT_TRUE(talk->group(2)->activeSelf());
+    const guide::TalkBody& left = talk->leftBody();
+    const guide::TalkBody& right = talk->rightBody();
+    EXPECT_EQ(left.resId(), app::PlayerData::Instance().getPlayerResId()) << "resource 1 is the player's own";
+    EXPECT_EQ(left.picture(), "textures/heros/battle/own");
+    EXPECT_EQ(right.picture(), "textures/heros/battle/li");
+    EXPECT_EQ(left.go()->getComponent<gui::UIWidget>()->depth(), 1) << "the speaker in front";
+    EXPECT_EQ(right.go()->getComponent<gui::UIWidget>()->depth(), -11);
+    EXPECT_FLOAT_EQ(right.go()->transform().localScale().x, -1.0f) << "30020 with style 0 is mirrored";
+    EXPECT_FLOAT_EQ(left.go()->transform().localScale().x, 1.0f);
+    EXPECT_EQ(talk->speaker(), "Yu Zhu");
+
+    // The same left resource again: neither reloaded nor moved.
+    left.go()->transform().setLocalPosition({1, 2, 3});
+    talk->OnClickNext();
+    ASSERT_EQ(talk->nodeIndex(), 3);
+    EXPECT_EQ(left.go()->transform().localPosition(), (engine::Vec3{1, 2, 3}));
+    EXPECT_EQ(left.go()->getComponent<gui::UIWidget>()->depth(), -11);
+    EXPECT_EQ(right.go()->getComponent<gui::UIWidget>()->depth(), 1);
+    talk->OnClickNext();
+    frame();
+    EXPECT_EQ(calls, 1);
+}
+
+TEST(TalkBodies, ResourceThirtyThousandTwentyFlipsItsStyle) {
+    EXPECT_TRUE(guide::TalkBody::mirrored(30020, 0));
+    EXPECT_FALSE(guide::TalkBody::mirrored(30020, 1));
+    EXPECT_TRUE(guide::TalkBody::mirrored(1001, 1));
+    EXPECT_FALSE(guide::TalkBody::mirrored(1001, 0));
+}
+
+TEST(ComicLayouts, EachLayoutHasItsOwnEntrances) {
+    struct Case {
+        int layout, index;
+        bool slide;
+        engine::Vec3 from, to;
+        double seconds;
+    };
+    const Case cases[] = {
+        {1, 0, true, {0, -250, 0}, {0, 320, 0}, 0.3},     {1, 2, true, {500, -12, 0}, {151, -12, 0}, 0.2},
+        {1, 3, false, {}, {0, -330, 0}, 0.2},             {2, 1, true, {640, 126, 0}, {0, 126, 0}, 0.3},
+        {2, 3, false, {}, {0, -377, 0}, 0.3},             {3, 0, true, {0, 630, 0}, {0, 330, 0}, 0.3},
+        {3, 1, false, {}, {-203, -15, 0}, 0.3},           {3, 2, false, {}, {125, -15, 0}, 0.3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.layout) + "/" + std::to_string(c.index));
+        auto in = guide::ComicTPL::entrance(c.layout, c.index);
+        ASSERT_TRUE(in);
+        EXPECT_EQ(in->slide, c.slide);
+        if (c.slide) {
+            EXPECT_EQ(in->from, c.from);
+        }
+        EXPECT_EQ(in->to, c.to);
+        EXPECT_DOUBLE_EQ(in->seconds, c.seconds);
+    }
+    EXPECT_FALSE(guide::ComicTPL::entrance(1, 4)) << "a fifth cell has no entrance";
+    EXPECT_FALSE(guide::ComicTPL::entrance(4, 0));
 }
 
 TEST_F(StoryTest, ComicOneReleasesItsTriggerWithoutBeingRecorded) {

@@ -95,6 +95,26 @@ TEST(FashionRulesTest, StripScrollTarget) {
         EXPECT_FLOAT_EQ(FashionIconPanel::iconMove(c.contentX, -280, 560, c.iconLeft, 110), c.want) << c.what;
 }
 
+TEST(FashionRulesTest, StripDragIsHeldInsideTheIcons) {
+    // Start x -280, a window of 560, six icons of 110: the content reaches 100 left of the start.
+    struct Case {
+        float contentX;
+        float units;
+        int icons;
+        float want;
+        const char* what;
+    };
+    const std::vector<Case> cases = {
+        {-280, -60, 6, -340, "a drag to the left inside the range"},
+        {-340, -500, 6, -380, "held where the last icon ends at the window's edge"},
+        {-340, 40, 6, -300, "back to the right"},
+        {-300, 200, 6, -280, "never beyond the start"},
+        {-280, -100, 4, -280, "icons that fit do not move"},
+    };
+    for (const Case& c : cases)
+        EXPECT_FLOAT_EQ(FashionIconPanel::dragTarget(c.contentX, c.units, -280, 560, c.icons), c.want) << c.what;
+}
+
 TEST(FashionRulesTest, BonusLabelPlaces) {
     // Integer places: the carousel's labels over 600 from -300, the suit rows' over 460 from -230.
     EXPECT_EQ(features::FashionMine::labelX(0, 1), 0);
@@ -327,6 +347,24 @@ TEST_F(FashionScreenTest, CarouselStepsOncePerMoveAndWearsTheCentreFashion) {
     ASSERT_NE(card, nullptr);
     EXPECT_FLOAT_EQ(card->transform().localPosition().x, features::FashionMine::centreX);
     EXPECT_EQ(screen()->mine().button(), FashionButton::WhereToGet);
+
+    // The strip dragged by hand: the content follows the finger to the left, is held where the
+    // last icon ends, and the drag selects no icon and moves no card.
+    engine::GameObject* content = engine::GameObject::find(p + "Mine/Icons/Content");
+    ASSERT_NE(content, nullptr);
+    const float before = content->transform().localPosition().x;
+    const int selected = screen()->icons().NowFashionIcon();
+    const int item = screen()->mine().curItemIndex;
+    run("drag " + p + "Mine/Icons/Content/Icon3 -40 0 0.2\nwait 0.3s\n");
+    const float dragged = content->transform().localPosition().x;
+    EXPECT_LT(dragged, before);
+    EXPECT_EQ(screen()->icons().NowFashionIcon(), selected);
+    EXPECT_EQ(screen()->mine().curItemIndex, item);
+    run("drag " + p + "Mine/Icons/Content/Icon3 -2000 0 0.3\nwait 0.3s\n");
+    EXPECT_FLOAT_EQ(content->transform().localPosition().x, -280 - (6 * FashionIconPanel::kIconWidth - 560));
+    run("drag " + p + "Mine/Icons/Content/Icon1 3000 0 0.3\nwait 0.3s\n");
+    EXPECT_FLOAT_EQ(content->transform().localPosition().x, -280);
+    EXPECT_EQ(ui::PanelManager::Instance().CheckPanelBase(features::FashionInfoPopup::kPath), nullptr);
 
     // Back to 3 (owned, not worn) and wear it: the server changes, the marks follow.
     run("tap " + p + "Mine/Icons/Content/Icon2\nwait 0.6s\n");

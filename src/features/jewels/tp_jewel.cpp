@@ -1,6 +1,8 @@
 #include "features/jewels/tp_jewel.h"
 
+#include "app/game_status.h"
 #include "engine/component_types.h"
+#include "engine/transform.h"
 #include "engine/fields.h"
 #include "engine/game_object.h"
 #include "features/items/item_navigation.h"
@@ -18,6 +20,7 @@
 #include "core/bundle.h"
 #include "core/language_util.h"
 #include "ui/framework/dialogs/toast.h"
+#include "features/jewels/token_panels.h"
 #include "features/jewels/tp_xi_lian.h"
 #include "gui/label.h"
 #include "gui/event_listener.h"
@@ -25,7 +28,14 @@
 
 namespace features {
 
+void TpJewel::applyReviewShielding() {
+    if (app::GameStatus::JewelTranslateOpen()) return;
+    if (mBtnTransform) mBtnTransform->setActive(false);
+    if (mBtnResonate) mBtnResonate->transform().setLocalPosition(engine::Vec3::zero());
+}
+
 void TpJewel::start() {
+    applyReviewShielding();
     auto bind = [this](const engine::Ref<engine::GameObject>& button, void (*fn)()) {
         if (!button) return;
         m_subs += gui::UIEventListener::Get(*button)->subscribeClick([fn](engine::GameObject&) { fn(); }, this);
@@ -63,8 +73,17 @@ void TpJewel::onRefresh() {
         level = table ? table->getResonateLevel(lowest) : 0;
     }
     if (gui::UILabel* tip = mLabelResonateTip.get()) tip->setText(onCalResonateProperty(level));
-    for (std::size_t k = 0; k < mJewels.size(); ++k)
-        if (TpJewelShow* show = mJewels[k].get()) show->onInitEquip(mTeamPos, static_cast<int>(k) + 1);
+    std::vector<engine::GameObject*> icons;
+    for (std::size_t k = 0; k < mJewels.size(); ++k) {
+        TpJewelShow* show = mJewels[k].get();
+        if (!show) continue;
+        show->onInitEquip(mTeamPos, static_cast<int>(k) + 1);
+        icons.push_back(show->gameObject());
+    }
+    if (lowest < 0)
+        mGlow.hide();
+    else
+        mGlow.onCheckResonateEffect(level, icons);
 }
 
 void TpJewel::onRefreshStatus(const TeamPosStatus& status) {
@@ -136,6 +155,10 @@ void UserJewels::InitInfos(const module_hero::PBHeroDetailInfo& Info) {
         level = table ? table->getResonateLevel(lowest) : 0;
     }
     if (gui::UILabel* tip = mLabelResonateTip.get()) tip->setText(onCalResonateProperty(level));
+    std::vector<engine::GameObject*> icons;
+    for (const auto& show : mShows)
+        if (show) icons.push_back(show->gameObject());
+    mGlow.onCheckResonateEffect(level, icons);
 }
 
 int UserJewels::onCalJewels(const std::map<int, module_hero::PBHeroPropsInfo>& jewels) {
@@ -162,6 +185,7 @@ void registerJewelTeamViews() {
     engine::ComponentTypes::add<TpXiLianMysticalEquipItem>("TpXiLianMysticalEquipItem");
     engine::ComponentTypes::add<TpXiLianFixskyStone>("TpXiLianFixskyStone");
     engine::ComponentTypes::add<XiLianStoneTipPanel>("XiLianStoneTipPanel");
+    engine::ComponentTypes::add<TpTokenShow>("TpTokenShow");
 }
 
 }  // namespace features

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/subscription.h"
+#include "features/jewels/jewel_resonance.h"
 #include "features/team/team_view.h"
 #include "features/team/user_views.h"
 #include "protocol/module_hero.pb.h"
@@ -43,18 +44,23 @@ public:
     static void onClickCombine();
     // Asks for the general shop's jewel tab.
     static void onClickShop();
+    // Under the store-review shielding the transform button is hidden and the resonance button
+    // takes its parent's origin.
+    void applyReviewShielding();
     // The transform screen, unless the text entry "Jewel_Transform_Open_Status" is exactly
     // "close" (then a toast).
     static void onClickTransform();
     static bool transformOpens(const std::string& status, bool hasEntry);
     // The resonance screen with all four slots filled, else a toast.
     void onClickResonate();
+    const JewelResonanceGlow& glow() const { return mGlow; }
     static void describe(engine::Fields& f);
 
 private:
     void onRefresh();
 
     int mTeamPos = -1;
+    JewelResonanceGlow mGlow;
     engine::Subscriptions m_subs;
 };
 
@@ -101,10 +107,12 @@ public:
     // The lowest level of the entries; an entry still locked makes it 0; none gives -1.
     static int onCalJewels(const std::map<int, module_hero::PBHeroPropsInfo>& jewels);
     const std::map<int, module_hero::PBHeroPropsInfo>& jewels() const { return mJewels; }
+    const JewelResonanceGlow& glow() const { return mGlow; }
     static void describe(engine::Fields& f);
 
 private:
     std::map<int, module_hero::PBHeroPropsInfo> mJewels;  // slot kind -> entry
+    JewelResonanceGlow mGlow;
 };
 
 // Registers the jewel feature's team views and their slot icons as template component types.

@@ -38,6 +38,7 @@
 #include "features/jewels/xi_lian_prefix_config.h"
 #include "features/jewels/xi_lian_rules.h"
 #include "features/jewels/jewel_compose_popup.h"
+#include "app/hero_data/hero_config.h"
 #include "features/items/item_config.h"
 #include "config/properity_config.h"
 #include "config/module_unlock_config.h"
@@ -88,6 +89,7 @@ protected:
         config::ProtoManager::Instance().setProto(std::make_shared<TokenConfig>(), true);
         config::ProtoManager::Instance().setProto(std::make_shared<TokenDefineConfig>(), true);
         config::ProtoManager::Instance().setProto(std::make_shared<TokenRefineConfig>(), true);
+        config::ProtoManager::Instance().setProto(std::make_shared<HeroConfig>(), true);
         installJewels();
         installItemHandlers();
         installEquipTeam();
@@ -106,6 +108,10 @@ protected:
         setCurrentEquipTeam(std::make_unique<EquipTeam>(base.all_hero_info().hero_team_list()));
         app::PlayerData::Instance().heroTeam = std::make_unique<HeroTeam>(base.all_hero_info().hero_team_list());
         app::PlayerData::Instance().level = account.level;
+        app::PlayerData::Instance().roleName = account.roleName;
+        app::PlayerData::Instance().heroPackage.clear();
+        for (const module_hero::PBHero& hero : base.all_hero_info().hero_list().hero())
+            app::PlayerData::Instance().heroPackage.emplace(hero.pack_pos(), hero);
         PackData::Instance().InitPackData(&base.props_pack().player_pack_().grid_list());
         for (int id : {core::MsgID::TOKEN_POPUP_UPGRADE, core::MsgID::TOKEN_POPUP_REFINE, core::MsgID::TEAM_TOKEN_REFRESH,
                        core::MsgID::EQUIP_ENTER_XILIAN, core::MsgID::EQUIP_INLAY_STONE, core::MsgID::EQUIP_XI_LIAN,

@@ -74,6 +74,7 @@ public:
     engine::Ref<TpXiLianMysticalEquipItem> mRowProto;
     engine::Ref<engine::GameObject> mRowRoot;
     engine::Ref<engine::GameObject> mBtnSuit;
+    engine::Ref<engine::GameObject> mBtnBag;      // opens the bag
     engine::Ref<engine::GameObject> mTipsParent;  // where the stone tip is made
 
     void InitInfos(int teamPos) override;

@@ -304,6 +304,8 @@ void TokenUpgradePanel::SetData(int tokenId, int currentExp, int currentLevel, i
                 if (self) self->mBtnStatus = true;
             };
             Upgrade();
+            // A bar with nothing to play (no fill, an empty range) never calls back.
+            if (!bar->running()) mBtnStatus = true;
         } else {
             bar->setValue(mCurrentExp, atLastLevel() ? mCurrentExp : mNextLevelExp);
         }

@@ -65,11 +65,6 @@ void TokenSelectPopup::initialize(const core::BundlePtr& bundle) {
 void TokenSelectPopup::bindEvents() {
     onClick(mBtnOk.get(), [this] { onOkClick(); });
     onClick(mBtnClose.get(), [this] { onBackKey(); });
-    if (mRowProto) {
-        if (auto* box = mRowProto->gameObject()->getComponent<engine::BoxCollider>())
-            mRowSize = {box->size().x, box->size().y};
-        mRowProto->gameObject()->setActive(false);
-    }
 }
 
 void TokenSelectPopup::refresh() {
@@ -77,6 +72,11 @@ void TokenSelectPopup::refresh() {
         if (row) engine::destroyNow(row->gameObject());
     mRows.clear();
     mExpPreview = 0;
+    if (mRowProto) {
+        if (auto* box = mRowProto->gameObject()->getComponent<engine::BoxCollider>())
+            mRowSize = {box->size().x, box->size().y};
+        mRowProto->gameObject()->setActive(false);
+    }
     if (mRowProto && mRowRoot) {
         engine::Ref<TokenSelectPopup> self(this);
         for (const GridPtr& grid : freeTokenGrids(-1)) {

@@ -27,6 +27,20 @@
 #include "features/jewels/token_config.h"
 #include "features/jewels/token_define_config.h"
 #include "features/jewels/token_popup.h"
+#include "features/jewels/token_panels.h"
+#include "features/jewels/token_select_popup.h"
+#include "features/jewels/jewel_resonance.h"
+#include "features/equipment/equip_upgrate.h"
+#include "features/equipment/equipment_item_services.h"
+#include "features/items/item_collect_popup.h"
+#include "app/game_status.h"
+#include "gui/button.h"
+#include "ui/framework/widget_ops.h"
+#include "engine/log.h"
+#include "ui/widgets/card_base.h"
+#include "ui/widgets/experience_bar.h"
+#include "ui/widgets/render_queue_fixer_in_ui.h"
+#include "ui/widgets/ui_effect_config.h"
 #include "features/jewels/jewel_resonate_config.h"
 #include "features/jewels/jewel_resonate_popup.h"
 #include "features/jewels/token_refine_config.h"
@@ -90,6 +104,7 @@ protected:
         config::ProtoManager::Instance().setProto(std::make_shared<TokenDefineConfig>(), true);
         config::ProtoManager::Instance().setProto(std::make_shared<TokenRefineConfig>(), true);
         config::ProtoManager::Instance().setProto(std::make_shared<HeroConfig>(), true);
+        config::ProtoManager::Instance().setProto(std::make_shared<ui::UIEffectConfig>(), true);
         installJewels();
         installItemHandlers();
         installEquipTeam();
@@ -395,15 +410,16 @@ TEST(StoneView, RowStates) {
     EXPECT_EQ(xiLianItemSource(5), 0);
 }
 
-// The shipped team popup's refining-stone view, on its own under the popup layer.
-engine::GameObject* makeStoneView() {
+// A node of the shipped team popup (the view or slot named `name`, whose references start with
+// `base`), on its own under the popup layer.
+engine::GameObject* makeTeamPart(const std::string& name, const std::string& base) {
+    const std::string key = "test/TeamPart/" + name;
     // Registered again whenever the template registry was reset since (every test resets it).
-    if (!engine::Templates::exists("test/StoneView")) {
+    if (!engine::Templates::exists(key)) {
         std::ifstream in(std::string(VERMILION_CONTENT_DIR) + "/resources/panels/HeroTeamPopup.json");
         nlohmann::json popup = nlohmann::json::parse(in);
-        const std::string base = "@Adapt/tpBottom/Views/Templates/TpXiLian/";
         std::function<const nlohmann::json*(const nlohmann::json&)> find = [&](const nlohmann::json& o) -> const nlohmann::json* {
-            if (o.value("name", "") == "TpXiLian") return &o;
+            if (o.value("name", "") == name) return &o;
             if (!o.contains("children")) return nullptr;
             for (const auto& c : o.at("children"))
                 if (const nlohmann::json* r = find(c)) return r;
@@ -413,9 +429,14 @@ engine::GameObject* makeStoneView() {
         if (!node) return nullptr;
         std::string text = node->dump();
         for (std::size_t at; (at = text.find(base)) != std::string::npos;) text.replace(at, base.size(), "@");
-        engine::Templates::registerTemplate("test/StoneView", nlohmann::json::parse(text));
+        engine::Templates::registerTemplate(key, nlohmann::json::parse(text));
     }
-    return engine::Templates::instantiate("test/StoneView", engine::GameObject::find("UIRoot/PopupCanvas"));
+    return engine::Templates::instantiate(key, engine::GameObject::find("UIRoot/PopupCanvas"));
+}
+
+// The shipped team popup's refining-stone view.
+engine::GameObject* makeStoneView() {
+    return makeTeamPart("TpXiLian", "@Adapt/tpBottom/Views/Templates/TpXiLian/");
 }
 
 TEST_F(KeepsakeStoneRoad, TheStoneViewShowsRowsOpensScreensAndRemakesItsTip) {
@@ -516,6 +537,15 @@ TEST_F(KeepsakeStoneRoad, TheKeepsakeScreenFeedsByAutomaticAddingAndGuardsItsReq
     EXPECT_FALSE(screen->guard().pending());
     EXPECT_EQ(screen->slots(), (std::vector<int>{-1, -1, -1})) << "the slots empty after the reply";
     EXPECT_EQ(server_().itemAt(keepsakes[1]), nullptr);
+    // The bar plays the gained level with the effect; plus stays shut until it ends.
+    TokenUpgradePanel* tab = screen->mUpgradePanel.get();
+    ASSERT_NE(tab, nullptr);
+    EXPECT_EQ(tab->effectCount(), 1u);
+    EXPECT_FALSE(tab->btnStatus());
+    EXPECT_TRUE(screen->mUpgradePanel->mExpBar->running());
+    EXPECT_EQ(tab->previewLevels(), 0);
+    ASSERT_TRUE(run("wait 3s\n"));
+    EXPECT_TRUE(tab->btnStatus()) << "the bar ended and opened the tab";
 
     // The refine tab: no free copy, so no confirmation; the world refuses and the guard opens.
     ASSERT_TRUE(run("tap " + root + "/TabRefine\nexpecttext " + root + "/Refine/Materials \"Jade keepsake 0/1\"\n"));
@@ -539,4 +569,225 @@ TEST_F(KeepsakeStoneRoad, TheResonanceScreenOpensWithoutJewels) {
     EXPECT_EQ(screen->levels().current, 0);
 }
 
+// The equipment tab's keepsake slot: its state and what a tap opens.
+TEST_F(KeepsakeStoneRoad, TheKeepsakeSlotShowsItsStatesAndOpensItsScreens) {
+    registerEquipmentScreens();
+    installEquipmentItemServices();
+    const std::vector<int> keepsakes = keepsakePositions();
+    ASSERT_EQ(keepsakes.size(), 2u);
+    struct Case {
+        const char* name;
+        int playerLevel;
+        int slot;
+        bool worn;
+        TpTokenShow::State state;
+        int cardId;
+        const char* opens;
+    };
+    const Case cases[] = {
+        {"below the keepsake level", 10, 1, false, TpTokenShow::State::Locked, -6, nullptr},
+        {"empty with a free keepsake of the slot", 30, 1, false, TpTokenShow::State::EmptyFree, -6, "panels/EquipChangePopup"},
+        {"empty with none for the slot", 30, 2, false, TpTokenShow::State::EmptyNone, -7, ItemCollectPopup::kPath},
+        {"worn", 30, 1, true, TpTokenShow::State::Worn, 80001, TokenPopup::kPath},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.worn && currentEquipTeam()->getTokenPackPosAtTeamPos(kTeamPos, 1) < 1) {
+            ASSERT_TRUE(TokenRequests::TokenWear(kTeamPos, 1, keepsakes[0]));
+            ASSERT_TRUE(run("wait 0.3s\n"));
+        }
+        app::PlayerData::Instance().level = c.playerLevel;
+        engine::GameObject* go = makeTeamPart("Token1", "@Adapt/tpBottom/Views/Templates/TpEquip/Tokens/Token1/");
+        ASSERT_NE(go, nullptr);
+        auto* show = go->getComponent<TpTokenShow>();
+        ASSERT_NE(show, nullptr);
+        frames(1);
+        show->onInitToken(kTeamPos, c.slot);
+        EXPECT_EQ(show->unlockLevel(), 18) << "the keepsake open level";
+        EXPECT_EQ(show->state(), c.state);
+        EXPECT_EQ(show->cardId(), c.cardId);
+        EXPECT_EQ(ui::shown(show->mGoLock), c.state == TpTokenShow::State::Locked);
+        EXPECT_EQ(ui::shown(show->mGoHave), c.state == TpTokenShow::State::EmptyFree);
+        EXPECT_EQ(ui::shown(show->mGoNone), c.state == TpTokenShow::State::EmptyNone);
+        ASSERT_TRUE(run("tap " + go->path() + "\nwait 0.3s\n"));
+        for (const char* path : {"panels/EquipChangePopup", ItemCollectPopup::kPath, TokenPopup::kPath})
+            EXPECT_EQ(manager().CheckPanelBase(path) != nullptr, c.opens && std::string(c.opens) == path) << path;
+        if (c.state == TpTokenShow::State::EmptyNone) {
+            ui::PanelBase* collect = manager().CheckPanelBase(ItemCollectPopup::kPath);
+            ASSERT_NE(collect, nullptr);
+            EXPECT_EQ(collect->bundle()->getValue<int>("item_id"), 402);
+        }
+        manager().CloseAllPopups();
+        frames(2);
+        engine::destroyNow(go);
+    }
+}
+
+TEST_F(KeepsakeStoneRoad, TheKeepsakeScreenShowsItsWearerAndNavigatesBetweenSlots) {
+    registerEquipmentScreens();
+    const std::vector<int> keepsakes = keepsakePositions();
+    ASSERT_TRUE(TokenRequests::TokenWear(kTeamPos, 1, keepsakes[0]));
+    ASSERT_TRUE(run("wait 0.3s\n"));
+    core::BundlePtr bundle = core::Bundle::create();
+    bundle->setValue("TeamPos", kTeamPos);
+    bundle->setValue("TokenIndex", 1);
+    manager().ShowPopup(TokenPopup::kPath, bundle);
+    frames(2);
+    auto* screen = dynamic_cast<TokenPopup*>(manager().CheckPanelBase(TokenPopup::kPath));
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(screen->bindMisses().empty());
+    EXPECT_EQ(screen->tab(), TokenPopup::TabIndex::Info) << "no tab asked";
+    // Hidden tabs stay active and are only scaled away.
+    EXPECT_EQ(screen->mInfo->transform().localScale().x, 1.f);
+    EXPECT_EQ(screen->mUpgrade->transform().localScale().x, 0.f);
+    EXPECT_TRUE(screen->mUpgrade->activeSelf());
+
+    // The team's lead wears it: the role's name, in the hero's colour.
+    auto heroes = config::ProtoManager::Instance().getProto<HeroConfig>();
+    auto lead = heroes->getHeroConfigData(app::PlayerData::Instance().getHeroPkgInfoAt(1)->base_info().hero_id());
+    ASSERT_NE(lead, nullptr);
+    EXPECT_EQ(screen->mWearer->text(), "Keeper");
+    EXPECT_EQ(screen->mWearer->color(), ui::GetCardColor::GetCardColorByIndex(lead->color));
+
+    // One keepsake: no arrows; the second slot is empty and leads to the change screen.
+    EXPECT_FALSE(screen->mBtnLeft->gameObject()->activeSelf());
+    EXPECT_FALSE(screen->mBtnRight->gameObject()->activeSelf());
+    ASSERT_EQ(screen->mNavs.size(), 2u);
+    EXPECT_EQ(screen->mNavs[0]->status(), TokenNavigationItem::Status::None);
+    EXPECT_EQ(screen->mNavs[0]->tokenId(), 80001);
+    EXPECT_TRUE(ui::shown(screen->mNavs[0]->mSelect));
+    EXPECT_EQ(screen->mNavs[1]->status(), TokenNavigationItem::Status::Empty);
+    EXPECT_TRUE(ui::shown(screen->mNavs[1]->mAdd));
+    ASSERT_TRUE(run("tap " + screen->mNavs[1]->gameObject()->path() + "\nwait 0.3s\n"));
+    ui::PanelBase* change = manager().CheckPanelBase("panels/EquipChangePopup");
+    ASSERT_NE(change, nullptr);
+    EXPECT_EQ(change->bundle()->getValue<int>("index"), 2);
+    EXPECT_EQ(change->bundle()->getValue<int>("type"), 2);
+    EXPECT_EQ(screen->tokenIndex(), 1) << "an empty slot is not selected";
+}
+
+TEST_F(KeepsakeStoneRoad, TheChoiceScreenFillsTheSlotsAndStopsAtNine) {
+    const std::vector<int> keepsakes = keepsakePositions();
+    ASSERT_TRUE(TokenRequests::TokenWear(kTeamPos, 1, keepsakes[0]));
+    ASSERT_TRUE(run("wait 0.3s\n"));
+    core::BundlePtr bundle = core::Bundle::create();
+    bundle->setValue("TeamPos", kTeamPos);
+    bundle->setValue("TokenIndex", 1);
+    bundle->setValue("TabIndex", 2);
+    manager().ShowPopup(TokenPopup::kPath, bundle);
+    frames(2);
+    auto* screen = dynamic_cast<TokenPopup*>(manager().CheckPanelBase(TokenPopup::kPath));
+    ASSERT_NE(screen, nullptr);
+    const std::string slots = screen->gameObject()->path() + "/Offset/Upgrade/Slots";
+
+    // The second slot's plus: the free keepsake is listed; choosing it fills the pressed slot.
+    ASSERT_TRUE(run("tap " + slots + "/Slot2\nwait 0.3s\n"));
+    auto* choice = dynamic_cast<TokenSelectPopup*>(manager().CheckPanelBase(TokenSelectPopup::kPath));
+    ASSERT_NE(choice, nullptr);
+    ASSERT_TRUE(choice->bindMisses().empty());
+    ASSERT_EQ(choice->rows().size(), 1u) << "the worn keepsake is not offered";
+    EXPECT_FALSE(choice->scrolls());
+    ASSERT_TRUE(run("tap " + choice->rows()[0]->gameObject()->path() + "\n"));
+    EXPECT_EQ(choice->selected(), (std::vector<int>{keepsakes[1]}));
+    EXPECT_EQ(choice->expPreview(), 100);
+    ASSERT_TRUE(run("tap " + choice->gameObject()->path() + "/BtnOk\nwait 0.3s\n"));
+    EXPECT_EQ(manager().CheckPanelBase(TokenSelectPopup::kPath), nullptr);
+    EXPECT_EQ(screen->slots(), (std::vector<int>{-1, keepsakes[1], -1}));
+    EXPECT_EQ(screen->previewLevels(), 1);
+    EXPECT_EQ(screen->mUpgradePanel->cost(), (std::map<int, std::int64_t>{{1, 100}}));
+
+    // Nine chosen already: a tenth is ignored; taking one off always works; close hands back
+    // nothing.
+    int calls = 0;
+    auto open = [&](std::vector<int> chosen) {
+        core::BundlePtr b = core::Bundle::create();
+        b->setValue("SelectedPos", std::move(chosen));
+        b->setValue("Index", 0);
+        b->setValue("Callback", TokenSelectPopup::OnSelectedCallback([&](const std::vector<int>&, int) { ++calls; }));
+        manager().ShowPopup(TokenSelectPopup::kPath, b);
+        frames(2);
+        return dynamic_cast<TokenSelectPopup*>(manager().CheckPanelBase(TokenSelectPopup::kPath));
+    };
+    choice = open({901, 902, 903, 904, 905, 906, 907, 908, 909});
+    ASSERT_NE(choice, nullptr);
+    ASSERT_TRUE(run("tap " + choice->rows()[0]->gameObject()->path() + "\n"));
+    EXPECT_EQ(choice->selected().size(), 9u);
+    EXPECT_FALSE(choice->rows()[0]->selected());
+    manager().ClosePopup(TokenSelectPopup::kPath);
+    frames(2);
+    choice = open({keepsakes[1], 902, 903, 904, 905, 906, 907, 908, 909});
+    ASSERT_NE(choice, nullptr);
+    ASSERT_TRUE(choice->rows()[0]->selected());
+    ASSERT_TRUE(run("tap " + choice->rows()[0]->gameObject()->path() + "\n"));
+    EXPECT_EQ(choice->selected().size(), 8u);
+    ASSERT_TRUE(run("tap " + choice->gameObject()->path() + "/BtnClose\nwait 0.3s\n"));
+    EXPECT_EQ(calls, 0);
+}
+
+// The upgrade tab's own guard after a reply: shut while the bar plays the gained levels, open
+// again when it ends, also when it has nothing to play.
+TEST_F(KeepsakeStoneRoad, TheUpgradeTabOpensAgainWhenItsBarEnds) {
+    engine::GameObject* go = engine::GameObject::create("Tab", engine::GameObject::find("UIRoot/PopupCanvas"));
+    auto* bar = go->addComponent<ui::ExperienceBar>();
+    auto* tab = go->addComponent<TokenUpgradePanel>();
+    tab->mExpBar = bar;
+    frames(1);
+    auto tokens = config::ProtoManager::Instance().getProto<TokenConfig>();
+    auto level1 = tokens->getTokenConfig(80001, 1);
+    ASSERT_NE(level1, nullptr);
+    tab->SetData(80001, 0, 1, 2, 0, level1.get(), 20, 0, nullptr, true);
+    frames(2);
+    EXPECT_TRUE(tab->btnStatus()) << "a bar with nothing to play opens the tab at once";
+    engine::destroyNow(go);
+}
+
+TEST_F(KeepsakeStoneRoad, TheResonanceGlowFollowsTheEffectLevel) {
+    config::ProtoManager::Instance().setProto(std::make_shared<ui::UIEffectConfig>(), true);
+    app::ProgramConfig settings;
+    settings.JewelResonateEffectLevel = 3;
+    app::setProgramConfig(settings);
+    std::vector<engine::GameObject*> icons;
+    for (int k = 0; k < 4; ++k) icons.push_back(engine::GameObject::create("Slot" + std::to_string(k)));
+    JewelResonanceGlow glow;
+    glow.hide();
+    EXPECT_EQ(glow.effectCount(), 0u) << "hiding makes none";
+    for (auto [level, shown] : {std::pair{2, false}, {3, true}, {-1, false}}) {
+        SCOPED_TRACE(level);
+        glow.onCheckResonateEffect(level, icons);
+        EXPECT_EQ(glow.effectLevel(), 3);
+        EXPECT_EQ(glow.effectCount(), 4u) << "one copy per slot, made once";
+        EXPECT_EQ(glow.shown(), shown);
+    }
+    for (engine::GameObject* icon : icons) EXPECT_EQ(icon->transform().childCount(), 1);
+
+    // Without the effect: logged, no glow.
+    config::ProtoManager::Instance().setProto(std::shared_ptr<ui::UIEffectConfig>(), true);
+    engine::LogCapture log;
+    JewelResonanceGlow none;
+    none.onCheckResonateEffect(5, icons);
+    EXPECT_EQ(none.effectCount(), 0u);
+    EXPECT_TRUE(log.contains(engine::LogLevel::Error, "can not find effect 9000010 ")) << log.text();
+    for (engine::GameObject* icon : icons) engine::destroyNow(icon);
+}
+
+TEST_F(KeepsakeStoneRoad, StoreReviewShieldingHidesTheTransformButton) {
+    for (bool shielded : {false, true}) {
+        SCOPED_TRACE(shielded);
+        app::GameStatus::IsAppStoreShielding = shielded;
+        engine::GameObject* go = makeTeamPart("TpJewel", "@Adapt/tpBottom/Views/Templates/TpJewel/");
+        ASSERT_NE(go, nullptr);
+        auto* view = go->getComponent<TpJewel>();
+        ASSERT_NE(view, nullptr);
+        const engine::Vec3 before = view->mBtnResonate->transform().localPosition();
+        frames(1);
+        EXPECT_EQ(view->mBtnTransform->activeSelf(), !shielded);
+        EXPECT_EQ(view->mBtnResonate->transform().localPosition() == engine::Vec3::zero(), shielded || before == engine::Vec3::zero());
+        view->InitInfos(kTeamPos);
+        EXPECT_EQ(view->glow().effectCount(), 0u) << "no jewels: no glow made";
+        engine::destroyNow(go);
+    }
+    app::GameStatus::IsAppStoreShielding = false;
+}
+
 }  // namespace
+

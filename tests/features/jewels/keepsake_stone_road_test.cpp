@@ -464,6 +464,8 @@ TEST_F(KeepsakeStoneRoad, TheStoneViewShowsRowsOpensScreensAndRemakesItsTip) {
     ASSERT_TRUE(run("tap " + screen->mChangePanel->stones()[0]->path() + "\n"
                     "tap " + screen->gameObject()->path() + "/Offset/Change/BtnInlay\nwait 0.5s\n"));
     EXPECT_EQ(view->rows()[0]->state(), XiLianRowState::StoneShort) << "the view followed the result";
+    ASSERT_NE(screen->mEffectRoot, nullptr);
+    EXPECT_EQ(screen->mEffectRoot->transform().childCount(), 1) << "the refining effect played";
     manager().CloseAllPopups();
     frames(2);
 
@@ -789,5 +791,29 @@ TEST_F(KeepsakeStoneRoad, StoreReviewShieldingHidesTheTransformButton) {
     app::GameStatus::IsAppStoreShielding = false;
 }
 
-}  // namespace
+// Receives what reaches its object.
+class PressRecorder : public engine::Behaviour {
+public:
+    void onPress(bool pressed) override { presses.push_back(pressed); }
+    void onDrag(engine::Vec2 delta) override { drags.push_back(delta); }
+    std::vector<bool> presses;
+    std::vector<engine::Vec2> drags;
+};
 
+TEST_F(KeepsakeStoneRoad, TheAddMarkPassesPressesAndDragsFourParentsUp) {
+    engine::GameObject* list = engine::GameObject::create("List");
+    auto* recorder = list->addComponent<PressRecorder>();
+    engine::GameObject* at = list;
+    for (const char* name : {"Root", "Row", "Slot", "Add"}) at = engine::GameObject::create(name, at);
+    auto* add = at->addComponent<TokenAddItem>();
+    ASSERT_EQ(add->target(), list);
+    engine::deliver(*at, engine::Message::press(true));
+    engine::deliver(*at, engine::Message::drag({3, -4}));
+    engine::deliver(*at, engine::Message::press(false));
+    EXPECT_EQ(recorder->presses, (std::vector<bool>{true, false}));
+    ASSERT_EQ(recorder->drags.size(), 1u);
+    EXPECT_EQ(recorder->drags[0].y, -4.f);
+    engine::destroyNow(list);
+}
+
+}  // namespace

@@ -2,6 +2,7 @@
 
 #include "app/game_status.h"
 #include "engine/component_types.h"
+#include "engine/templates.h"
 #include "engine/transform.h"
 #include "engine/fields.h"
 #include "engine/game_object.h"
@@ -35,6 +36,7 @@ void TpJewel::applyReviewShielding() {
 }
 
 void TpJewel::start() {
+    makeRows();
     applyReviewShielding();
     auto bind = [this](const engine::Ref<engine::GameObject>& button, void (*fn)()) {
         if (!button) return;
@@ -65,7 +67,26 @@ void TpJewel::InitInfos(int teamPos) {
     onRefresh();
 }
 
+void TpJewel::makeRows() {
+    if (!isFirst) return;
+    isFirst = false;
+    if (!mEquipProto) return;
+    engine::GameObject* proto = mEquipProto->gameObject();
+    proto->setActive(true);
+    for (std::size_t i = 0; i < mJewels.size(); ++i) {
+        engine::GameObject* copy = engine::instantiate(*proto, mTransRoot ? mTransRoot.get() : gameObject());
+        auto* row = copy ? copy->getComponent<TpEquipDragItem>() : nullptr;
+        if (!row) continue;
+        copy->setName("Row" + std::to_string(i + 1));
+        copy->transform().setLocalScale(engine::Vec3::one());
+        copy->transform().setLocalPosition({0, kRowPitch * static_cast<float>(i), 0});
+        mDragItems.emplace_back(row);
+    }
+    proto->setActive(false);
+}
+
 void TpJewel::onRefresh() {
+    makeRows();
     const int lowest = onCalJewelResonateLevel(mTeamPos);
     int level = -1;
     if (lowest >= 0) {
@@ -80,6 +101,9 @@ void TpJewel::onRefresh() {
         show->onInitEquip(mTeamPos, static_cast<int>(k) + 1);
         icons.push_back(show->gameObject());
     }
+    for (std::size_t k = 0; k < mDragItems.size(); ++k)
+        if (TpEquipDragItem* row = mDragItems[k].get())
+            row->onInitEquip(TpEquipDragItem::EquipType::Jewel, mTeamPos, static_cast<int>(k) + 1);
     if (lowest < 0)
         mGlow.hide();
     else
@@ -133,7 +157,9 @@ void TpJewel::describe(engine::Fields& f) {
         .ref("mBtnResonate", &TpJewel::mBtnResonate)
         .refs("mJewels", &TpJewel::mJewels)
         .refs("mGoRedDots", &TpJewel::mGoRedDots)
-        .ref("mLabelResonateTip", &TpJewel::mLabelResonateTip);
+        .ref("mLabelResonateTip", &TpJewel::mLabelResonateTip)
+        .ref("mEquipProto", &TpJewel::mEquipProto)
+        .ref("mTransRoot", &TpJewel::mTransRoot);
 }
 
 void UserJewels::InitInfos(const module_hero::PBHeroDetailInfo& Info) {

@@ -10,6 +10,7 @@
 
 #include "engine/subscription.h"
 #include "features/jewels/jewel_resonance.h"
+#include "features/team/team_tab_views.h"
 #include "features/team/team_view.h"
 #include "features/team/user_views.h"
 #include "protocol/module_hero.pb.h"
@@ -32,6 +33,9 @@ public:
     std::vector<engine::Ref<TpJewelShow>> mJewels;           // the slot icons, in slot order
     std::vector<engine::Ref<engine::GameObject>> mGoRedDots;  // one dot per slot
     engine::Ref<gui::UILabel> mLabelResonateTip;             // the resonance summary
+    engine::Ref<TpEquipDragItem> mEquipProto;                // the slot row template
+    engine::Ref<engine::GameObject> mTransRoot;              // the slot rows' parent
+    static constexpr float kRowPitch = -105.f;
 
     // Stores the team position and redraws the slots.
     void InitInfos(int teamPos) override;
@@ -54,12 +58,16 @@ public:
     // The resonance screen with all four slots filled, else a toast.
     void onClickResonate();
     const JewelResonanceGlow& glow() const { return mGlow; }
+    const std::vector<engine::Ref<TpEquipDragItem>>& rows() const { return mDragItems; }
     static void describe(engine::Fields& f);
 
 private:
     void onRefresh();
+    void makeRows();
 
     int mTeamPos = -1;
+    bool isFirst = true;
+    std::vector<engine::Ref<TpEquipDragItem>> mDragItems;
     JewelResonanceGlow mGlow;
     engine::Subscriptions m_subs;
 };

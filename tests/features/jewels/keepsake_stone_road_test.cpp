@@ -31,6 +31,7 @@
 #include "features/jewels/token_select_popup.h"
 #include "features/jewels/jewel_resonance.h"
 #include "features/equipment/equip_upgrate.h"
+#include "features/team/register_team.h"
 #include "features/equipment/equipment_item_services.h"
 #include "features/items/item_collect_popup.h"
 #include "app/game_status.h"
@@ -772,7 +773,8 @@ TEST_F(KeepsakeStoneRoad, TheResonanceGlowFollowsTheEffectLevel) {
     for (engine::GameObject* icon : icons) engine::destroyNow(icon);
 }
 
-TEST_F(KeepsakeStoneRoad, StoreReviewShieldingHidesTheTransformButton) {
+TEST_F(KeepsakeStoneRoad, TheJewelViewMakesItsSlotRowsAndHidesTransformUnderReview) {
+    registerTeamComponents();
     for (bool shielded : {false, true}) {
         SCOPED_TRACE(shielded);
         app::GameStatus::IsAppStoreShielding = shielded;
@@ -786,6 +788,14 @@ TEST_F(KeepsakeStoneRoad, StoreReviewShieldingHidesTheTransformButton) {
         EXPECT_EQ(view->mBtnResonate->transform().localPosition() == engine::Vec3::zero(), shielded || before == engine::Vec3::zero());
         view->InitInfos(kTeamPos);
         EXPECT_EQ(view->glow().effectCount(), 0u) << "no jewels: no glow made";
+        ASSERT_EQ(view->rows().size(), 4u) << "a row per slot, made once";
+        view->InitInfos(kTeamPos);
+        ASSERT_EQ(view->rows().size(), 4u);
+        for (std::size_t k = 0; k < 4; ++k) {
+            EXPECT_EQ(view->rows()[k]->index(), static_cast<int>(k) + 1);
+            EXPECT_EQ(view->rows()[k]->transform().localPosition().y, -105.f * static_cast<float>(k));
+        }
+        EXPECT_FALSE(view->mEquipProto->gameObject()->activeSelf()) << "the template stays hidden";
         engine::destroyNow(go);
     }
     app::GameStatus::IsAppStoreShielding = false;

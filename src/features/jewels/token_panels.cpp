@@ -22,6 +22,10 @@
 #include "features/jewels/jewel_texts.h"
 #include "features/jewels/token_config.h"
 #include "features/jewels/token_define_config.h"
+#include "features/jewels/token_refine_config.h"
+#include "config/properity_config.h"
+#include "engine/templates.h"
+#include "engine/world.h"
 #include "features/jewels/token_popup.h"
 #include "features/jewels/token_select_popup.h"
 #include "gui/event_listener.h"
@@ -496,6 +500,158 @@ void TokenUpgradePanel::describe(engine::Fields& f) {
         .refs("_items", &TokenUpgradePanel::_items);
 }
 
+// ---- the refine tab ----------------------------------------------------------------------------
+
+void TokenRefineMaterialIcon::SetData(int id, int type, int num) {
+    setItem(id, id, type, num, 0);
+    mNeeded = num;
+    // A keepsake counts only the copies nobody wears; the bag's count would take worn ones too.
+    auto items = config::ProtoManager::Instance().getProto<ItemConfig>();
+    auto item = items ? items->getItemConfigData(id) : nullptr;
+    if (item && item->ItemType == static_cast<int>(ItemType::Token)) {
+        const GridList free = freeTokenGrids(-1);
+        mOwned = static_cast<int>(std::count_if(free.begin(), free.end(), [id](const GridPtr& grid) {
+            return grid->props().props_info().props_info_id() == id;
+        }));
+    } else {
+        mOwned = PackData::isInstance() ? PackData::Instance().GetPropNumById(id, false) : 0;
+    }
+    if (gui::UILabel* count = mLabelCount.get()) {
+        if (engine::GameObject* holder = count->gameObject()->parent()) holder->setActive(num > 0);
+        count->setText(core::LanguageUtil::Get("Common_Num1OfNum2", {std::to_string(mOwned), std::to_string(num)}));
+        count->setColor(mOwned < num ? engine::Color{1, 0, 0, 1} : engine::Color{0, 1, 0, 1});
+    }
+}
+
+void TokenRefineMaterialIcon::onClick() {
+    if (ItemId() <= 0) return;
+    core::BundlePtr bundle = core::Bundle::create();
+    bundle->setValue("item_id", ItemId());
+    bundle->setValue("max", mNeeded);
+    ui::PanelManager::Instance().ShowPopup("panels/ItemCollectPopup", bundle);
+}
+
+void TokenRefineMaterialIcon::describe(engine::Fields& f) {
+    PackItemBase::describe(f);
+    f.ref("mLabelCount", &TokenRefineMaterialIcon::mLabelCount);
+}
+
+void TokenRefinePanel::start() {
+    engine::Ref<TokenRefinePanel> self(this);
+    bindClick(m_subs, mBtnRefine, this, [self] {
+        if (self) self->onRefineClick();
+    });
+    if (mMaterialProto) {
+        if (auto* box = mMaterialProto->gameObject()->getComponent<engine::BoxCollider>()) mItemX = box->size().x;
+        mMaterialProto->gameObject()->setActive(false);
+    }
+}
+
+void TokenRefinePanel::Init() {
+    for (auto* label : {mLabelCost.get(), mLabelCur.get(), mLabelNext.get()})
+        if (label) label->setText("");
+    for (const auto& material : mMaterials)
+        if (material) engine::destroyNow(material->gameObject());
+    mMaterials.clear();
+}
+
+void TokenRefinePanel::SetData(int tokenId, int degree, int baseType, int refineType, int value1, int value2,
+                               bool isRefine, RefineCallback onRefineClick) {
+    Init();
+    mCallback = std::move(onRefineClick);
+    mDegree = degree;
+    mAlert = false;
+    showDegreeStars(mCurStars, degree);
+    std::vector<TokenCopy> copies;
+    for (const GridPtr& grid : freeTokenGrids(-1))
+        if (grid->props().props_info().props_info_id() == tokenId)
+            copies.push_back({grid->props().has_props_extend() ? grid->props().props_extend().equip().refine_degree() : 0,
+                              grid->props().props_info().props_param1()});
+    if (mLabelLowDegree) {
+        mLabelLowDegree->gameObject()->setActive(degree < kLowDegree);
+        mLabelLowDegree->setText(core::LanguageUtil::Get("Token_Refine_NoneConsume", {std::to_string(copies.size())}));
+    }
+    if (isRefine) {
+        std::erase_if(mEffects, [](const engine::Ref<engine::GameObject>& e) { return !e; });
+        if (engine::GameObject* effect =
+                ui::placeUIEffect(kRefineEffectId, mEffectRoot ? mEffectRoot.get() : gameObject(), kEffectLife))
+            mEffects.emplace_back(effect);
+    }
+    const std::string current =
+        TokenPopup::MakePorperLabel(baseType, refineType, value1, value2, "Token_CurrentProperty", "\n");
+    setLabelText(mLabelCur, current);
+    auto refines = config::ProtoManager::Instance().getProto<TokenRefineConfig>();
+    auto next = refines ? refines->getTokenDefineConfig(tokenId, degree + 1) : nullptr;
+    if (!next) {
+        // The last degree: the next side repeats the current one, with no material or price.
+        showDegreeStars(mNextStars, degree);
+        setLabelText(mLabelNext, current);
+        return;
+    }
+    showDegreeStars(mNextStars, degree + 1);
+    auto attrs = config::ProtoManager::Instance().getProto<config::ProperityConfig>();
+    if (!attrs || !attrs->getProperity(next->type())) return;
+    setLabelText(mLabelNext, TokenPopup::MakePorperLabel(baseType, next->type(), value1, next->value(),
+                                                         "Token_PreviewProperty", "\n"));
+    const auto materials = TokenRefineConfig::getMaterialsByConfigString(next->materials());
+    for (std::size_t k = 0; k < materials.size(); ++k) {
+        const module_props::PBPropsInfo& m = materials[k];
+        if (mMaterialProto && mMaterialRoot) {
+            engine::GameObject* copy = engine::instantiate(*mMaterialProto->gameObject(), mMaterialRoot.get());
+            if (auto* icon = copy ? copy->getComponent<TokenRefineMaterialIcon>() : nullptr) {
+                copy->setActive(true);
+                copy->transform().setLocalScale(engine::Vec3::one());
+                copy->transform().setLocalPosition({mItemX * static_cast<float>(k), 0, 0});
+                icon->SetData(m.props_id(), m.props_type(), m.props_num());
+                mMaterials.emplace_back(icon);
+            }
+        }
+        if (m.props_id() == tokenId) mAlert = tokenRefineAlert(m.props_num(), copies);
+    }
+    const auto cost = TokenRefineConfig::getMaterialsByConfigString(next->consume());
+    if (!cost.empty()) {
+        const auto& icon = itemsServices().currencyIcon;
+        const int currency = cost.front().props_id();
+        setLabelText(mLabelCost, "#" + (icon ? icon(currency) : std::to_string(currency)) + "#" +
+                                     std::to_string(cost.front().props_num()));
+    }
+}
+
+void TokenRefinePanel::onRefineClick() {
+    if (!mCallback) return;
+    if (!mAlert) {
+        mCallback();
+        return;
+    }
+    auto alert = std::make_shared<ui::AlertData>("", core::LanguageUtil::Get("Token_Refine_Alert"), true);
+    alert->alertMode = ui::AlertData::AlertMode::none;
+    alert->labelOK = core::LanguageUtil::Get("Military_Ok");
+    alert->labelCancel = core::LanguageUtil::Get("Military_Not");
+    engine::Ref<TokenRefinePanel> self(this);
+    alert->setOKHandler<int>([self](int) {
+        if (self && self->mCallback) self->mCallback();
+    }, 0);
+    ui::PanelManager::Instance().ShowAlert(alert);
+}
+
+std::size_t TokenRefinePanel::effectCount() const {
+    return static_cast<std::size_t>(
+        std::count_if(mEffects.begin(), mEffects.end(), [](const engine::Ref<engine::GameObject>& e) { return bool(e); }));
+}
+
+void TokenRefinePanel::describe(engine::Fields& f) {
+    f.ref("mLabelCur", &TokenRefinePanel::mLabelCur)
+        .ref("mLabelNext", &TokenRefinePanel::mLabelNext)
+        .ref("mLabelCost", &TokenRefinePanel::mLabelCost)
+        .ref("mLabelLowDegree", &TokenRefinePanel::mLabelLowDegree)
+        .refs("mCurStars", &TokenRefinePanel::mCurStars)
+        .refs("mNextStars", &TokenRefinePanel::mNextStars)
+        .ref("mMaterialProto", &TokenRefinePanel::mMaterialProto)
+        .ref("mMaterialRoot", &TokenRefinePanel::mMaterialRoot)
+        .ref("mBtnRefine", &TokenRefinePanel::mBtnRefine)
+        .ref("mEffectRoot", &TokenRefinePanel::mEffectRoot);
+}
+
 // ---- the team panel's keepsake slot ------------------------------------------------------------
 
 void TpTokenShow::onInitToken(int teamPos, int index) {
@@ -587,6 +743,8 @@ void registerTokenParts() {
     engine::ComponentTypes::add<TokenAddItem>("TokenAddItem");
     engine::ComponentTypes::add<TokenUpgradeItem>("TokenUpgradeItem");
     engine::ComponentTypes::add<TokenUpgradePanel>("TokenUpgradePanel");
+    engine::ComponentTypes::add<TokenRefineMaterialIcon>("TokenRefineMaterialIcon");
+    engine::ComponentTypes::add<TokenRefinePanel>("TokenRefinePanel");
     engine::ComponentTypes::add<TokenSelectPopup>("TokenSelectPopup");
     engine::ComponentTypes::add<TokenSelectItem>("TokenSelectItem");
 }

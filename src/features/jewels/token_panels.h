@@ -14,6 +14,7 @@
 #include "engine/fields.h"
 #include "engine/object.h"
 #include "engine/subscription.h"
+#include "features/items/pack_popup.h"
 
 namespace db_configs {
 class token_config;
@@ -181,6 +182,57 @@ private:
     UpgradeCallback mCallback;
     bool mBtnStatus = true;
     std::map<int, std::int64_t> mCost;
+    std::vector<engine::Ref<engine::GameObject>> mEffects;
+    engine::Subscriptions m_subs;
+};
+
+// One refine material: its card, and what the bag holds of it against the need, red when short.
+// A click opens the item's source.
+class TokenRefineMaterialIcon : public PackItemBase {  // the component's template name
+public:
+    engine::Ref<gui::UILabel> mLabelCount;
+
+    void SetData(int id, int type, int num);
+    int owned() const { return mOwned; }
+    int needed() const { return mNeeded; }
+    void onClick() override;
+    static void describe(engine::Fields& f);
+
+private:
+    int mOwned = 0;
+    int mNeeded = 0;
+};
+
+// The refine tab: the current and next degree with their stars and attributes, the materials,
+// the price, and the confirmation when a raised copy of the keepsake would be used up.
+class TokenRefinePanel : public core::MonoBase {  // the component's template name
+public:
+    using RefineCallback = std::function<void()>;
+    static constexpr int kRefineEffectId = 9000002;
+    static constexpr int kLowDegree = 3;
+
+    engine::Ref<gui::UILabel> mLabelCur, mLabelNext, mLabelCost, mLabelLowDegree;
+    std::vector<engine::Ref<gui::UISprite>> mCurStars, mNextStars;
+    engine::Ref<TokenRefineMaterialIcon> mMaterialProto;
+    engine::Ref<engine::GameObject> mMaterialRoot, mBtnRefine, mEffectRoot;
+
+    void Init();
+    void SetData(int tokenId, int degree, int baseType, int refineType, int value1, int value2, bool isRefine,
+                 RefineCallback onRefineClick);
+    void onRefineClick();
+
+    bool alert() const { return mAlert; }
+    const std::vector<engine::Ref<TokenRefineMaterialIcon>>& materials() const { return mMaterials; }
+    std::size_t effectCount() const;
+    void start() override;
+    static void describe(engine::Fields& f);
+
+private:
+    int mDegree = 0;
+    bool mAlert = false;
+    float mItemX = 100.f;
+    RefineCallback mCallback;
+    std::vector<engine::Ref<TokenRefineMaterialIcon>> mMaterials;
     std::vector<engine::Ref<engine::GameObject>> mEffects;
     engine::Subscriptions m_subs;
 };

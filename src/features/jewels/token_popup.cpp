@@ -153,22 +153,6 @@ bool isWornKeepsake(int packPos) {
     return at && at(packPos) >= 0;
 }
 
-// The refine price: the first "id,count" entry of the Consume text as "#icon#count".
-std::string refineCostText(const std::string& consume) {
-    const std::size_t bar = consume.find('|');
-    const std::string first = consume.substr(0, bar);
-    const std::size_t comma = first.find(',');
-    if (comma == std::string::npos) return "";
-    int id = 0;
-    try {
-        id = std::stoi(first.substr(0, comma));
-    } catch (const std::exception&) {
-        return "";
-    }
-    const auto& icon = itemsServices().currencyIcon;
-    return "#" + (icon ? icon(id) : std::to_string(id)) + "#" + first.substr(comma + 1);
-}
-
 int packPosOf(int teamPos, int slot) {
     const auto& packPosAt = jewelTeamHooks().tokenPackPosAtTeamPos;
     return packPosAt ? packPosAt(teamPos, slot) : -1;
@@ -212,7 +196,6 @@ void TokenPopup::bindEvents() {
     onClick(mTabRefine.get(), [this] { SwitchTab(TabIndex::Refine); });
     onClick(mBtnLeft.get(), [this] { ChangeTokenIndex(); });
     onClick(mBtnRight.get(), [this] { ChangeTokenIndex(); });
-    onClick(mBtnRefine.get(), [this] { onRefine(); });
     engine::Ref<TokenPopup> self(this);
     for (const auto& nav : mNavs)
         if (nav)
@@ -307,9 +290,7 @@ void TokenPopup::Init() {
         if (area) area->setActive(true);
     if (mUpgradePanel) mUpgradePanel->Init();
     if (mInfoPanel) mInfoPanel->Init();
-    for (auto* label : {mRefineCurrent.get(), mRefineNext.get(), mRefineMaterials.get(), mRefineCost.get()})
-        if (label) label->setText("");
-    mAlert = false;
+    if (mRefinePanel) mRefinePanel->Init();
 }
 
 bool TokenPopup::getTokenInfo() {
@@ -381,9 +362,13 @@ void TokenPopup::refill(CallType type) {
                                },
                                type == CallType::Upgrade);
     }
-    showRefine();
-    if (type == CallType::Refine)
-        ui::placeUIEffect(kRefineEffectId, mRefineEffectRoot ? mRefineEffectRoot.get() : mRefine.get(), 2.0);
+    if (mRefinePanel) {
+        engine::Ref<TokenPopup> self(this);
+        mRefinePanel->SetData(mTokenId, mDegree, mBaseType, mRefineType, mBaseValue, mRefineValue,
+                              type == CallType::Refine, [self] {
+                                  if (self) self->onRefine();
+                              });
+    }
     for (std::size_t i = 0; i < mNavs.size(); ++i)
         if (mNavs[i]) mNavs[i]->SetSelected(static_cast<int>(i) + 1 == mTokenIndex);
 }
@@ -394,39 +379,7 @@ std::vector<int> TokenPopup::slots() const {
 
 int TokenPopup::previewLevels() const { return mUpgradePanel ? mUpgradePanel->previewLevels() : 0; }
 
-void TokenPopup::showRefine() {
-    auto refines = table<TokenRefineConfig>();
-    auto next = refines ? refines->getTokenDefineConfig(mTokenId, mDegree + 1) : nullptr;
-    setLabelText(mRefineCurrent, MakePorperLabel(mBaseType, mRefineType, mBaseValue, mRefineValue, "Token_CurrentProperty", "\n"));
-    mAlert = false;
-    if (!next) {
-        // The last degree: the next side repeats the current one and no material shows.
-        setLabelText(mRefineNext, MakePorperLabel(mBaseType, mRefineType, mBaseValue, mRefineValue, "Token_PreviewProperty", "\n"));
-        setLabelText(mRefineMaterials, "");
-        setLabelText(mRefineCost, "");
-        return;
-    }
-    setLabelText(mRefineNext, MakePorperLabel(mBaseType, next->type(), mBaseValue, next->value(), "Token_PreviewProperty", "\n"));
-    std::string materials;
-    for (const module_props::PBPropsInfo& m : TokenRefineConfig::getMaterialsByConfigString(next->materials())) {
-        int held = 0;
-        if (m.props_id() == mTokenId) {
-            std::vector<TokenCopy> copies;
-            for (const GridPtr& grid : freeTokenGrids(mRecord ? mRecord->pos() : -1))
-                if (grid->props().props_info().props_info_id() == mTokenId)
-                    copies.push_back({grid->props().props_extend().equip().refine_degree(), grid->props().props_info().props_param1()});
-            held = static_cast<int>(copies.size());
-            mAlert = tokenRefineAlert(m.props_num(), copies);
-        } else {
-            held = PackData::Instance().GetPropNumById(m.props_id(), false);
-        }
-        if (!materials.empty()) materials += "\n";
-        materials += jewelItemName(m.props_id()) + " " +
-                     core::LanguageUtil::Get("Common_Num1OfNum2", {std::to_string(held), std::to_string(m.props_num())});
-    }
-    setLabelText(mRefineMaterials, materials);
-    setLabelText(mRefineCost, refineCostText(next->consume()));
-}
+bool TokenPopup::refineAlert() const { return mRefinePanel && mRefinePanel->alert(); }
 
 void TokenPopup::onUpgrade(const std::vector<int>& poses) {
     // Feeding nothing or a keepsake at its last level would only be refused.
@@ -441,22 +394,7 @@ void TokenPopup::onUpgrade(const std::vector<int>& poses) {
     TokenRequests::TokenUpgrade(mTeamPos, mTokenIndex, poses, &mBtnStatus);
 }
 
-void TokenPopup::onRefine() {
-    if (mBtnStatus.pending()) return;
-    if (!mAlert) {
-        sendRefine();
-        return;
-    }
-    auto alert = std::make_shared<ui::AlertData>("", core::LanguageUtil::Get("Token_Refine_Alert"), true);
-    alert->alertMode = ui::AlertData::AlertMode::none;
-    alert->labelOK = core::LanguageUtil::Get("Military_Ok");
-    alert->labelCancel = core::LanguageUtil::Get("Military_Not");
-    engine::Ref<engine::GameObject> self(gameObject());
-    alert->setOKHandler<int>([this, self](int) { if (self) sendRefine(); }, 0);
-    ui::PanelManager::Instance().ShowAlert(alert);
-}
-
-void TokenPopup::sendRefine() { TokenRequests::TokenRefine(mTeamPos, mTokenIndex, &mBtnStatus); }
+void TokenPopup::onRefine() { TokenRequests::TokenRefine(mTeamPos, mTokenIndex, &mBtnStatus); }
 
 bool TokenPopup::onBackKey() {
     ui::PanelManager::Instance().ClosePopup(kPath);
@@ -479,12 +417,7 @@ void TokenPopup::describe(engine::Fields& f) {
         .refs("mNavs", &TokenPopup::mNavs)
         .ref("mName", &TokenPopup::mName)
         .ref("mWearer", &TokenPopup::mWearer)
-        .ref("mRefineCurrent", &TokenPopup::mRefineCurrent)
-        .ref("mRefineNext", &TokenPopup::mRefineNext)
-        .ref("mRefineMaterials", &TokenPopup::mRefineMaterials)
-        .ref("mRefineCost", &TokenPopup::mRefineCost)
-        .ref("mBtnRefine", &TokenPopup::mBtnRefine)
-        .ref("mRefineEffectRoot", &TokenPopup::mRefineEffectRoot);
+        .ref("mRefinePanel", &TokenPopup::mRefinePanel);
 }
 
 }  // namespace features

@@ -27,6 +27,7 @@ namespace features {
 class TokenInfoPanel;
 class TokenNavigationItem;
 class TokenUpgradePanel;
+class TokenRefinePanel;
 
 // The keepsake screen ("panels/TokenPopup", {"TeamPos", "TokenIndex", "TabIndex"}): the worn
 // keepsake's picture, name and wearer, the navigation between the hero's two keepsake slots,
@@ -50,32 +51,29 @@ public:
                                        const std::string& split);
 
     static constexpr double kRequestTimeout = 10.0;
-    static constexpr int kRefineEffectId = 9000002;
     static constexpr int kLeadPackPos = 1;
 
     engine::Ref<gui::UIButton> mTabInfo, mTabUpgrade, mTabRefine, mBtnClose, mBtnLeft, mBtnRight;
     engine::Ref<engine::GameObject> mInfo, mUpgrade, mRefine;  // the tabs' areas
     engine::Ref<TokenInfoPanel> mInfoPanel;
     engine::Ref<TokenUpgradePanel> mUpgradePanel;
+    engine::Ref<TokenRefinePanel> mRefinePanel;
     std::vector<engine::Ref<TokenNavigationItem>> mNavs;  // keepsake slots 1 and 2
     engine::Ref<gui::UILabel> mName, mWearer;
-    engine::Ref<gui::UILabel> mRefineCurrent, mRefineNext, mRefineMaterials, mRefineCost;
-    engine::Ref<gui::UIButton> mBtnRefine;
-    engine::Ref<engine::GameObject> mRefineEffectRoot;
 
     void SwitchTab(TabIndex tab);
     // The other keepsake slot.
     void ChangeTokenIndex();
     // Sends the upgrade with the fed keepsakes; nothing fed or the last level: a toast.
     void onUpgrade(const std::vector<int>& poses);
-    // Sends the refine, first asking when a raised copy would be used.
+    // Sends the refine (the refine tab asked first when a raised copy would be used).
     void onRefine();
 
     TabIndex tab() const { return mTab; }
     int tokenIndex() const { return mTokenIndex; }
     std::vector<int> slots() const;
     int previewLevels() const;
-    bool refineAlert() const { return mAlert; }
+    bool refineAlert() const;
     const net::PendingRequest& guard() const { return mBtnStatus; }
     bool onBackKey() override;
     static void describe(engine::Fields& f);
@@ -92,8 +90,6 @@ private:
     void setNavigation();
     void onNavClick(TokenNavigationItem& item);
     void calcDot();
-    void showRefine();
-    void sendRefine();
 
     int mTeamPos = 0;
     int mTokenIndex = 1;
@@ -101,7 +97,6 @@ private:
     GridPtr mRecord;
     int mTokenId = 0, mLevel = 0, mExpTotal = 0, mDegree = 0;
     int mBaseType = 0, mBaseValue = 0, mRefineType = 0, mRefineValue = 0;
-    bool mAlert = false;
     net::PendingRequest mBtnStatus{{core::MsgID::TOKEN_POPUP_UPGRADE, core::MsgID::TEAM_TOKEN_REFRESH,
                                     core::MsgID::TOKEN_POPUP_REFINE},
                                    kRequestTimeout,

@@ -551,7 +551,12 @@ TEST_F(KeepsakeStoneRoad, TheKeepsakeScreenFeedsByAutomaticAddingAndGuardsItsReq
     EXPECT_TRUE(tab->btnStatus()) << "the bar ended and opened the tab";
 
     // The refine tab: no free copy, so no confirmation; the world refuses and the guard opens.
-    ASSERT_TRUE(run("tap " + root + "/TabRefine\nexpecttext " + root + "/Refine/Materials \"Jade keepsake 0/1\"\n"));
+    ASSERT_TRUE(run("tap " + root + "/TabRefine\nwait 0.1s\n"));
+    ASSERT_NE(screen->mRefinePanel, nullptr);
+    ASSERT_EQ(screen->mRefinePanel->materials().size(), 1u) << "the keepsake itself is the material";
+    EXPECT_EQ(screen->mRefinePanel->materials()[0]->needed(), 1);
+    EXPECT_EQ(screen->mRefinePanel->materials()[0]->owned(), 0);
+    EXPECT_EQ(screen->mRefinePanel->materials()[0]->mLabelCount->text(), "0/1");
     EXPECT_FALSE(screen->refineAlert());
     ASSERT_TRUE(run("tap " + root + "/Refine/BtnRefine\nwait 0.3s\n"));
     EXPECT_FALSE(screen->guard().pending());

@@ -29,6 +29,10 @@
 #include "engine/transform.h"
 #include "ui/widgets/card_base.h"
 #include "ui/widgets/ui_effect_config.h"
+#include "ui/widgets/ui_texture_specify.h"
+#include "gui/texture_widget.h"
+#include "engine/render/texture.h"
+#include <cmath>
 #include "gui/button.h"
 #include "ui/framework/dialogs/alert_data.h"
 #include "ui/framework/dialogs/toast.h"
@@ -216,6 +220,13 @@ void TokenPopup::bindEvents() {
 }
 
 void TokenPopup::refresh() {
+    if (ui::UITextureSpecify* bg = mBgTexture.get()) {
+        bg->onFinish = [](ui::UITextureSpecify& specify) {
+            if (auto* texture = specify.gameObject()->getComponent<gui::UITexture>())
+                texture->setUvRect({0.03f, 0.16f, 0.94f, 0.68f});
+        };
+        bg->loadImageById(kBackgroundId);
+    }
     const TabIndex tab = mTab;
     mTab = TabIndex::None;
     SwitchTab(tab);
@@ -317,6 +328,18 @@ bool TokenPopup::getTokenInfo() {
     if (!tokens || !tokens->getTokenConfig(info.props_info_id(), info.props_param1())) return false;
     auto item = items ? items->getItemConfigData(info.props_info_id()) : nullptr;
     if (!item) return false;
+    if (info.props_info_id() != mShownPicture && mTokenTexture && !item->ItemResBig.empty()) {
+        mShownPicture = info.props_info_id();
+        // The picture at 0.6 of its own size; the texture goes back to the loader with the screen.
+        mTokenTexture->onFinish = [](ui::UITextureSpecify& specify) {
+            const auto& tex = specify.getTex();
+            auto* texture = specify.gameObject()->getComponent<gui::UITexture>();
+            if (!tex || !texture) return;
+            texture->setDimensions(static_cast<int>(std::lround(tex->width() * kPictureScale)),
+                                   static_cast<int>(std::lround(tex->height() * kPictureScale)));
+        };
+        mTokenTexture->loadImage(item->ItemResBig);
+    }
     mTokenId = info.props_info_id();
     mLevel = info.props_param1();
     mExpTotal = info.props_param2();
@@ -417,7 +440,9 @@ void TokenPopup::describe(engine::Fields& f) {
         .refs("mNavs", &TokenPopup::mNavs)
         .ref("mName", &TokenPopup::mName)
         .ref("mWearer", &TokenPopup::mWearer)
-        .ref("mRefinePanel", &TokenPopup::mRefinePanel);
+        .ref("mRefinePanel", &TokenPopup::mRefinePanel)
+        .ref("mBgTexture", &TokenPopup::mBgTexture)
+        .ref("mTokenTexture", &TokenPopup::mTokenTexture);
 }
 
 }  // namespace features

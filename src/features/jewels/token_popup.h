@@ -22,6 +22,10 @@ class UIButton;
 class UILabel;
 }  // namespace gui
 
+namespace ui {
+class UITextureSpecify;
+}
+
 namespace features {
 
 class TokenInfoPanel;
@@ -59,6 +63,9 @@ public:
     engine::Ref<TokenUpgradePanel> mUpgradePanel;
     engine::Ref<TokenRefinePanel> mRefinePanel;
     std::vector<engine::Ref<TokenNavigationItem>> mNavs;  // keepsake slots 1 and 2
+    engine::Ref<ui::UITextureSpecify> mBgTexture, mTokenTexture;  // the background, the keepsake's picture
+    static constexpr int kBackgroundId = 101;
+    static constexpr float kPictureScale = 0.6f;
     engine::Ref<gui::UILabel> mName, mWearer;
 
     void SwitchTab(TabIndex tab);
@@ -96,6 +103,7 @@ private:
     TabIndex mTab = TabIndex::Info;
     GridPtr mRecord;
     int mTokenId = 0, mLevel = 0, mExpTotal = 0, mDegree = 0;
+    int mShownPicture = 0;  // the keepsake whose picture is loaded
     int mBaseType = 0, mBaseValue = 0, mRefineType = 0, mRefineValue = 0;
     net::PendingRequest mBtnStatus{{core::MsgID::TOKEN_POPUP_UPGRADE, core::MsgID::TEAM_TOKEN_REFRESH,
                                     core::MsgID::TOKEN_POPUP_REFINE},

@@ -42,6 +42,7 @@
 #include "ui/widgets/experience_bar.h"
 #include "ui/widgets/render_queue_fixer_in_ui.h"
 #include "ui/widgets/ui_effect_config.h"
+#include "ui/widgets/ui_texture_specify.h"
 #include "features/jewels/jewel_resonate_config.h"
 #include "features/jewels/jewel_resonate_popup.h"
 #include "features/jewels/token_refine_config.h"
@@ -655,6 +656,9 @@ TEST_F(KeepsakeStoneRoad, TheKeepsakeScreenShowsItsWearerAndNavigatesBetweenSlot
     auto lead = heroes->getHeroConfigData(app::PlayerData::Instance().getHeroPkgInfoAt(1)->base_info().hero_id());
     ASSERT_NE(lead, nullptr);
     EXPECT_EQ(screen->mWearer->text(), "Keeper");
+    auto items = config::ProtoManager::Instance().getProto<ItemConfig>();
+    ASSERT_NE(screen->mTokenTexture, nullptr);
+    EXPECT_EQ(screen->mTokenTexture->image, items->getItemConfigData(80001)->ItemResBig) << "the big picture asked";
     EXPECT_EQ(screen->mWearer->color(), ui::GetCardColor::GetCardColorByIndex(lead->color));
 
     // One keepsake: no arrows; the second slot is empty and leads to the change screen.

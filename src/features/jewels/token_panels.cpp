@@ -63,6 +63,11 @@ void bindClick(engine::Subscriptions& subs, const engine::Ref<engine::GameObject
                                                                owner);
 }
 
+std::size_t liveCount(const std::vector<engine::Ref<engine::GameObject>>& objects) {
+    return static_cast<std::size_t>(
+        std::count_if(objects.begin(), objects.end(), [](const engine::Ref<engine::GameObject>& o) { return bool(o); }));
+}
+
 void showCard(engine::Ref<ui::CardBase>& card, engine::GameObject* parent, int itemId) {
     showJewelCard(card, parent, itemId);
 }
@@ -399,10 +404,7 @@ void TokenUpgradePanel::Upgrade() {
     }
 }
 
-std::size_t TokenUpgradePanel::effectCount() const {
-    return static_cast<std::size_t>(
-        std::count_if(mEffects.begin(), mEffects.end(), [](const engine::Ref<engine::GameObject>& e) { return bool(e); }));
-}
+std::size_t TokenUpgradePanel::effectCount() const { return liveCount(mEffects); }
 
 void TokenUpgradePanel::showCollect() {
     ui::PanelManager::Instance().ShowToast(ui::ToastData(core::LanguageUtil::Get("Token_AutoNone"), 1.0f));
@@ -634,10 +636,7 @@ void TokenRefinePanel::onRefineClick() {
     ui::PanelManager::Instance().ShowAlert(alert);
 }
 
-std::size_t TokenRefinePanel::effectCount() const {
-    return static_cast<std::size_t>(
-        std::count_if(mEffects.begin(), mEffects.end(), [](const engine::Ref<engine::GameObject>& e) { return bool(e); }));
-}
+std::size_t TokenRefinePanel::effectCount() const { return liveCount(mEffects); }
 
 void TokenRefinePanel::describe(engine::Fields& f) {
     f.ref("mLabelCur", &TokenRefinePanel::mLabelCur)

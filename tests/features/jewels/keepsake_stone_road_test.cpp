@@ -152,6 +152,20 @@ protected:
     module_props::PBInlayStoneInfo weaponStone() const {
         return inlayStoneAt(kTeamPos, static_cast<int>(EquipPos::Eeapon)).value_or(module_props::PBInlayStoneInfo());
     }
+    // Wears the first sample keepsake in slot 1 and opens the keepsake screen on it (tab 0: the
+    // screen's own choice).
+    TokenPopup* openKeepsakeScreen(int tab) {
+        const std::vector<int> keepsakes = keepsakePositions();
+        if (keepsakes.empty() || !TokenRequests::TokenWear(kTeamPos, 1, keepsakes[0]) || !run("wait 0.3s\n"))
+            return nullptr;
+        core::BundlePtr bundle = core::Bundle::create();
+        bundle->setValue("TeamPos", kTeamPos);
+        bundle->setValue("TokenIndex", 1);
+        if (tab > 0) bundle->setValue("TabIndex", tab);
+        manager().ShowPopup(TokenPopup::kPath, bundle);
+        frames(2);
+        return dynamic_cast<TokenPopup*>(manager().CheckPanelBase(TokenPopup::kPath));
+    }
     int countPosted(int id) const { return static_cast<int>(std::count(posted.begin(), posted.end(), id)); }
 
     testserver::TestServer server;
@@ -509,15 +523,7 @@ TEST_F(KeepsakeStoneRoad, TheStoneViewShowsRowsOpensScreensAndRemakesItsTip) {
 TEST_F(KeepsakeStoneRoad, TheKeepsakeScreenFeedsByAutomaticAddingAndGuardsItsRequests) {
     const std::vector<int> keepsakes = keepsakePositions();
     ASSERT_EQ(keepsakes.size(), 2u);
-    ASSERT_TRUE(TokenRequests::TokenWear(kTeamPos, 1, keepsakes[0]));
-    ASSERT_TRUE(run("wait 0.3s\n"));
-    core::BundlePtr bundle = core::Bundle::create();
-    bundle->setValue("TeamPos", kTeamPos);
-    bundle->setValue("TokenIndex", 1);
-    bundle->setValue("TabIndex", 2);
-    manager().ShowPopup(TokenPopup::kPath, bundle);
-    frames(2);
-    auto* screen = dynamic_cast<TokenPopup*>(manager().CheckPanelBase(TokenPopup::kPath));
+    auto* screen = openKeepsakeScreen(2);
     ASSERT_NE(screen, nullptr);
     ASSERT_TRUE(screen->bindMisses().empty());
     EXPECT_EQ(screen->tab(), TokenPopup::TabIndex::Upgrade);
@@ -634,15 +640,7 @@ TEST_F(KeepsakeStoneRoad, TheKeepsakeSlotShowsItsStatesAndOpensItsScreens) {
 
 TEST_F(KeepsakeStoneRoad, TheKeepsakeScreenShowsItsWearerAndNavigatesBetweenSlots) {
     registerEquipmentScreens();
-    const std::vector<int> keepsakes = keepsakePositions();
-    ASSERT_TRUE(TokenRequests::TokenWear(kTeamPos, 1, keepsakes[0]));
-    ASSERT_TRUE(run("wait 0.3s\n"));
-    core::BundlePtr bundle = core::Bundle::create();
-    bundle->setValue("TeamPos", kTeamPos);
-    bundle->setValue("TokenIndex", 1);
-    manager().ShowPopup(TokenPopup::kPath, bundle);
-    frames(2);
-    auto* screen = dynamic_cast<TokenPopup*>(manager().CheckPanelBase(TokenPopup::kPath));
+    auto* screen = openKeepsakeScreen(0);
     ASSERT_NE(screen, nullptr);
     ASSERT_TRUE(screen->bindMisses().empty());
     EXPECT_EQ(screen->tab(), TokenPopup::TabIndex::Info) << "no tab asked";
@@ -680,15 +678,7 @@ TEST_F(KeepsakeStoneRoad, TheKeepsakeScreenShowsItsWearerAndNavigatesBetweenSlot
 
 TEST_F(KeepsakeStoneRoad, TheChoiceScreenFillsTheSlotsAndStopsAtNine) {
     const std::vector<int> keepsakes = keepsakePositions();
-    ASSERT_TRUE(TokenRequests::TokenWear(kTeamPos, 1, keepsakes[0]));
-    ASSERT_TRUE(run("wait 0.3s\n"));
-    core::BundlePtr bundle = core::Bundle::create();
-    bundle->setValue("TeamPos", kTeamPos);
-    bundle->setValue("TokenIndex", 1);
-    bundle->setValue("TabIndex", 2);
-    manager().ShowPopup(TokenPopup::kPath, bundle);
-    frames(2);
-    auto* screen = dynamic_cast<TokenPopup*>(manager().CheckPanelBase(TokenPopup::kPath));
+    auto* screen = openKeepsakeScreen(2);
     ASSERT_NE(screen, nullptr);
     const std::string slots = screen->gameObject()->path() + "/Offset/Upgrade/Slots";
 

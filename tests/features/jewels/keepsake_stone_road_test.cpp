@@ -36,6 +36,7 @@
 #include "features/items/item_collect_popup.h"
 #include "app/game_status.h"
 #include "gui/button.h"
+#include "gui/sprite.h"
 #include "ui/framework/widget_ops.h"
 #include "engine/log.h"
 #include "ui/widgets/card_base.h"
@@ -823,6 +824,24 @@ TEST_F(KeepsakeStoneRoad, TheAddMarkPassesPressesAndDragsFourParentsUp) {
     ASSERT_EQ(recorder->drags.size(), 1u);
     EXPECT_EQ(recorder->drags[0].y, -4.f);
     engine::destroyNow(list);
+}
+
+TEST_F(KeepsakeStoneRoad, ARefineWithTheFreeCopyRaisesTheDegreeAndPlaysTheEffect) {
+    auto* screen = openKeepsakeScreen(3);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->tab(), TokenPopup::TabIndex::Refine);
+    TokenRefinePanel* tab = screen->mRefinePanel.get();
+    ASSERT_NE(tab, nullptr);
+    ASSERT_EQ(tab->materials().size(), 1u);
+    EXPECT_EQ(tab->materials()[0]->owned(), 1) << "the free copy";
+    EXPECT_FALSE(screen->refineAlert()) << "the copy is fresh";
+    EXPECT_EQ(tab->effectCount(), 0u);
+    ASSERT_TRUE(run("tap " + screen->gameObject()->path() + "/Offset/Refine/BtnRefine\nwait 0.5s\n"));
+    EXPECT_FALSE(screen->guard().pending());
+    EXPECT_EQ(countPosted(core::MsgID::TOKEN_POPUP_REFINE), 1);
+    EXPECT_EQ(tab->effectCount(), 1u) << "the refine effect plays after the reply";
+    EXPECT_EQ(screen->mNavs[0]->tokenId(), 80001);
+    EXPECT_TRUE(screen->mInfoPanel->mStars[0]->gameObject()->activeSelf()) << "degree 1 shows a star";
 }
 
 }  // namespace

@@ -220,6 +220,7 @@ void TokenPopup::bindEvents() {
 }
 
 void TokenPopup::refresh() {
+    setLabelText(mTitle, core::LanguageUtil::Get("Token_Title"));
     if (ui::UITextureSpecify* bg = mBgTexture.get()) {
         bg->onFinish = [](ui::UITextureSpecify& specify) {
             if (auto* texture = specify.gameObject()->getComponent<gui::UITexture>())
@@ -407,7 +408,7 @@ bool TokenPopup::refineAlert() const { return mRefinePanel && mRefinePanel->aler
 void TokenPopup::onUpgrade(const std::vector<int>& poses) {
     // Feeding nothing or a keepsake at its last level would only be refused.
     if (poses.empty()) {
-        toastKey("TokenPopup_SelectNum");
+        toastKey("TokenPopup_FeedFirst");
         return;
     }
     if (tokenExpNeed(mLevel, [this](int l) { return tokenUpgradeExpOf(mTokenId, l); }) < 0) {
@@ -440,6 +441,7 @@ void TokenPopup::describe(engine::Fields& f) {
         .refs("mNavs", &TokenPopup::mNavs)
         .ref("mName", &TokenPopup::mName)
         .ref("mWearer", &TokenPopup::mWearer)
+        .ref("mTitle", &TokenPopup::mTitle)
         .ref("mRefinePanel", &TokenPopup::mRefinePanel)
         .ref("mBgTexture", &TokenPopup::mBgTexture)
         .ref("mTokenTexture", &TokenPopup::mTokenTexture);

@@ -66,7 +66,7 @@ public:
     engine::Ref<ui::UITextureSpecify> mBgTexture, mTokenTexture;  // the background, the keepsake's picture
     static constexpr int kBackgroundId = 101;
     static constexpr float kPictureScale = 0.6f;
-    engine::Ref<gui::UILabel> mName, mWearer;
+    engine::Ref<gui::UILabel> mName, mWearer, mTitle;
 
     void SwitchTab(TabIndex tab);
     // The other keepsake slot.

@@ -93,7 +93,7 @@ protected:
             "XiLianPopup_NothingToAccept_TipDes = nothing rerolled\n"
             "XiLianPopup_Propertys = Current\nXiLianPopup_XiLianedPropertys = Rerolled\n"
             "Token_ItemNameLevel = {0} Lv.{1}\nToken_CurrentProperty = {0} +{1}\nCommon_Num1OfNum2 = {0}/{1}\n"
-            "TokenPopup_SelectNum = choose first\n");
+            "TokenPopup_FeedFirst = choose first\n");
         config::DBProtoManager::clearInstance();
         config::ProtoManager::clearInstance();
         ASSERT_NO_FATAL_FAILURE(copyShippedPackage());

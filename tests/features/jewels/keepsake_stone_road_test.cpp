@@ -467,6 +467,12 @@ TEST_F(KeepsakeStoneRoad, TheStoneViewShowsRowsOpensScreensAndRemakesItsTip) {
     EXPECT_EQ(view->rows()[0]->state(), XiLianRowState::NoStone) << "the weapon is worn";
     EXPECT_EQ(view->rows()[1]->state(), XiLianRowState::NoPieceNone);
 
+    // The bag button opens the bag.
+    ASSERT_TRUE(run("tap " + go->path() + "/BtnBag\nwait 0.3s\n"));
+    EXPECT_NE(manager().CheckPanelBase("panels/PackPopup"), nullptr);
+    manager().CloseAllPopups();
+    frames(2);
+
     // No stone anywhere: the suit button only toasts.
     const auto toasts = ui::ToastManager::Instance().toasts().size();
     ASSERT_TRUE(run("tap " + go->path() + "/BtnSuit\nwait 0.2s\n"));

@@ -285,7 +285,7 @@ void TpEquip::onRefresh() {
     for (std::size_t k = 0; k < mEquips.size(); ++k)
         if (EquiPLevelShow* show = mEquips[k].get()) show->onInitEquip(mTeamPos, static_cast<int>(k) + 1);
     for (std::size_t k = 0; k < mTokens.size(); ++k)
-        if (EquiPLevelShow* show = mTokens[k].get()) show->onInitEquip(mTeamPos, static_cast<int>(k) + 1);
+        if (TpTokenShow* show = mTokens[k].get()) show->onInitToken(mTeamPos, static_cast<int>(k) + 1);
     if (gui::UILabel* label = mLabelResonate.get()) {
         const EquipTeam* team = currentEquipTeam();
         const int level = team && mTeamPos < static_cast<int>(team->resonateLevels().size())

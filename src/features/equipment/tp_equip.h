@@ -15,6 +15,7 @@
 #include "engine/object.h"
 #include "engine/subscription.h"
 #include "features/equipment/equip_tab_rules.h"
+#include "features/jewels/token_panels.h"
 #include "features/team/team_tab_views.h"
 #include "features/team/team_view.h"
 #include "features/team/user_views.h"
@@ -82,7 +83,7 @@ public:
     TpEquip() { mType = tpType::tPequip; }
 
     std::vector<engine::Ref<EquiPLevelShow>> mEquips;  // wear positions 1 to 4
-    std::vector<engine::Ref<EquiPLevelShow>> mTokens;  // keepsake slots 1 and 2
+    std::vector<engine::Ref<TpTokenShow>> mTokens;  // keepsake slots 1 and 2
     std::vector<engine::Ref<engine::GameObject>> mGoRedDots;  // equipment 1 to 4, keepsakes 1, 2
     engine::Ref<engine::GameObject> mBtnUpAll, mBtnResonate, mBtnWearAll, mBtnFashion, mBtnBonds;
     engine::Ref<gui::UILabel> mLabelResonate;

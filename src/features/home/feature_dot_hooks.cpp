@@ -78,6 +78,13 @@ void installFeatureDotHooks() {
     features::jewelTeamHooks().canInlayAtTeamPos = [](int teamPos) {
         return dots().CalcJewelInlayByTeamPos(teamPos);
     };
+    // The keepsake screen's tab dots.
+    features::jewelTeamHooks().tokenUpgradeDot = [](int teamPos, int slot) {
+        return dots().checkTokenUpgrade(teamPos, slot);
+    };
+    features::jewelTeamHooks().tokenRefineDot = [](int teamPos, int slot) {
+        return dots().checkTokenRefine(teamPos, slot);
+    };
 }
 
 }  // namespace ui::home

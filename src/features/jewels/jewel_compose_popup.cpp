@@ -1,4 +1,5 @@
 #include "features/jewels/jewel_compose_popup.h"
+#include "features/jewels/token_panels.h"
 
 #include <cmath>
 #include <string>
@@ -303,6 +304,7 @@ void registerJewelScreens() {
     engine::ComponentTypes::add<JewelResonatePopup>("JewelResonatePopup");
     engine::ComponentTypes::add<JewelTransformItem>("JewelTransformItem");
     engine::ComponentTypes::add<JewelTransformSelectPopup>("JewelTransformSelectPopup");
+    registerTokenParts();
 }
 
 }  // namespace features

@@ -52,6 +52,10 @@ struct JewelTeamHooks {
     std::function<int(int teamPos, int wearPos)> equipPackPosAtTeamPos;
     // The bag position of the keepsake a team position wears in a slot (1 or 2), -1 when none.
     std::function<int(int teamPos, int slot)> tokenPackPosAtTeamPos;
+    // The notification dots of a worn keepsake: an upgrade the free keepsakes can pay for, a
+    // refine the bag has the materials of.
+    std::function<bool(int teamPos, int slot)> tokenUpgradeDot;
+    std::function<bool(int teamPos, int slot)> tokenRefineDot;
 };
 JewelTeamHooks& jewelTeamHooks();
 

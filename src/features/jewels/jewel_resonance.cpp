@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "app/game_status.h"
 #include "app/player_data.h"
 #include "config/db_configs.pb.h"
 #include "config/properity_config.h"
@@ -10,7 +11,10 @@
 #include "core/language_util.h"
 #include "features/jewels/jewel_net.h"
 #include "features/jewels/jewel_resonate_config.h"
+#include "engine/game_object.h"
+#include "engine/log.h"
 #include "protocol/module_props.pb.h"
+#include "ui/widgets/ui_effect_config.h"
 
 namespace features {
 
@@ -59,6 +63,40 @@ std::string onCalResonateProperty(int resoLevel) {
         return core::LanguageUtil::Get("HeroTeamPopup_Jewel_JewelResonateTip2", {level, parts[0], parts[1]});
     if (parts.size() == 1) return core::LanguageUtil::Get("HeroTeamPopup_Jewel_JewelResonateTip1", {level, parts[0]});
     return core::LanguageUtil::Get("JewelResonatePopup_ResonateNull");
+}
+
+void JewelResonanceGlow::onCheckResonateEffect(int resonateLevel, const std::vector<engine::GameObject*>& slotIcons) {
+    if (mEffectLevel < 0) mEffectLevel = app::programConfig().JewelResonateEffectLevel;
+    std::erase_if(mEffects, [](const engine::Ref<engine::GameObject>& effect) { return !effect; });
+    if (mEffects.empty()) {
+        for (engine::GameObject* icon : slotIcons) {
+            if (!icon) continue;
+            engine::GameObject* effect = ui::placeUIEffect(kEffectId, icon, 0);
+            if (!effect) {
+                engine::Log::error("can not find effect " + std::to_string(kEffectId) + " ");
+                break;
+            }
+            mEffects.emplace_back(effect);
+        }
+    }
+    const bool on = resonateLevel >= mEffectLevel;
+    for (const auto& effect : mEffects)
+        if (effect) effect->setActive(on);
+}
+
+void JewelResonanceGlow::hide() {
+    for (const auto& effect : mEffects)
+        if (effect) effect->setActive(false);
+}
+
+std::size_t JewelResonanceGlow::effectCount() const {
+    return static_cast<std::size_t>(std::count_if(mEffects.begin(), mEffects.end(),
+                                                  [](const engine::Ref<engine::GameObject>& e) { return bool(e); }));
+}
+
+bool JewelResonanceGlow::shown() const {
+    return std::any_of(mEffects.begin(), mEffects.end(),
+                       [](const engine::Ref<engine::GameObject>& e) { return e && e->activeSelf(); });
 }
 
 }  // namespace features

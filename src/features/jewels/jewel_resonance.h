@@ -5,6 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/object.h"
+
+namespace engine {
+class GameObject;
+}
+
 namespace features {
 
 // An attribute value in hundredths as a percentage: two decimals unless the value is a multiple
@@ -24,5 +30,26 @@ int onCalJewelResonateLevel(int teamPos);
 // an attribute row, one or two ("..._JewelResonateTip1"/"Tip2"), else
 // "JewelResonatePopup_ResonateNull".
 std::string onCalResonateProperty(int resoLevel);
+
+// The resonance glow of a jewel view's slot icons: one copy of the glow effect on each icon,
+// made the first time a resonance is shown and shown from the program setting
+// JewelResonateEffectLevel's resonance level on. The copies live as long as the icons.
+class JewelResonanceGlow {
+public:
+    static constexpr int kEffectId = 9000010;
+
+    // Makes the copies when there are none yet (a missing effect is logged and nothing more
+    // happens), then shows them exactly when `resonateLevel` reaches the effect level.
+    void onCheckResonateEffect(int resonateLevel, const std::vector<engine::GameObject*>& slotIcons);
+    // Hides the copies that exist and makes none.
+    void hide();
+    int effectLevel() const { return mEffectLevel; }
+    std::size_t effectCount() const;
+    bool shown() const;
+
+private:
+    int mEffectLevel = -1;
+    std::vector<engine::Ref<engine::GameObject>> mEffects;
+};
 
 }  // namespace features

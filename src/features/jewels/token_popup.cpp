@@ -21,7 +21,18 @@
 #include "features/jewels/token_config.h"
 #include "features/jewels/token_define_config.h"
 #include "features/jewels/token_net.h"
+#include "features/jewels/token_panels.h"
 #include "features/jewels/token_refine_config.h"
+#include "app/hero_data/hero_config.h"
+#include "app/hero_data/hero_team.h"
+#include "protocol/module_hero.pb.h"
+#include "engine/transform.h"
+#include "ui/widgets/card_base.h"
+#include "ui/widgets/ui_effect_config.h"
+#include "ui/widgets/ui_texture_specify.h"
+#include "gui/texture_widget.h"
+#include "engine/render/texture.h"
+#include <cmath>
 #include "gui/button.h"
 #include "ui/framework/dialogs/alert_data.h"
 #include "ui/framework/dialogs/toast.h"
@@ -130,8 +141,6 @@ bool tokenRefineAlert(int needed, const std::vector<TokenCopy>& freeCopies) {
 
 // ---- the keepsake screen ---------------------------------------------------------------------
 
-
-
 namespace {
 
 void toastKey(const std::string& key) {
@@ -143,47 +152,41 @@ std::shared_ptr<T> table() {
     return config::ProtoManager::Instance().getProto<T>();
 }
 
-int upgradeExpOf(int tokenId, int level) {
-    auto tokens = table<TokenConfig>();
-    auto row = tokens ? tokens->getTokenConfig(tokenId, level) : nullptr;
-    return row ? row->upgradeexp() : -1;
-}
-
 bool isWornKeepsake(int packPos) {
     const auto& at = itemsServices().tokenTeamPosAtPackPos;
     return at && at(packPos) >= 0;
 }
 
-// The bag's keepsakes other than the one shown.
-GridList freeKeepsakes(int exceptPos) {
+int packPosOf(int teamPos, int slot) {
+    const auto& packPosAt = jewelTeamHooks().tokenPackPosAtTeamPos;
+    return packPosAt ? packPosAt(teamPos, slot) : -1;
+}
+
+void setScale(engine::GameObject* go, float scale) {
+    if (go) go->transform().setLocalScale({scale, scale, scale});
+}
+
+}  // namespace
+
+int tokenUpgradeExpOf(int tokenId, int level) {
+    auto tokens = table<TokenConfig>();
+    auto row = tokens ? tokens->getTokenConfig(tokenId, level) : nullptr;
+    return row ? row->upgradeexp() : -1;
+}
+
+GridList freeTokenGrids(int exceptPos) {
     GridList out;
+    if (!PackData::isInstance()) return out;
     for (const GridPtr& grid : PackData::Instance().GetPropsByType(ItemType::Token, false))
         if (grid->pos() != exceptPos && !isWornKeepsake(grid->pos())) out.push_back(grid);
     return out;
 }
 
-// The refine price: the first "id,count" entry of the Consume text as "#icon#count".
-std::string refineCostText(const std::string& consume) {
-    const std::size_t bar = consume.find('|');
-    const std::string first = consume.substr(0, bar);
-    const std::size_t comma = first.find(',');
-    if (comma == std::string::npos) return "";
-    int id = 0;
-    try {
-        id = std::stoi(first.substr(0, comma));
-    } catch (const std::exception&) {
-        return "";
-    }
-    const auto& icon = itemsServices().currencyIcon;
-    return "#" + (icon ? icon(id) : std::to_string(id)) + "#" + first.substr(comma + 1);
-}
-
-}  // namespace
-
 void TokenPopup::initialize(const core::BundlePtr& bundle) {
     if (!bundle) return;
     if (bundle->getTypeOf("TeamPos")) mTeamPos = bundle->getValue<int>("TeamPos");
     if (bundle->getTypeOf("TokenIndex")) mTokenIndex = bundle->getValue<int>("TokenIndex") == 2 ? 2 : 1;
+    mTab = TabIndex::Info;
     if (bundle->getTypeOf("TabIndex")) {
         const int tab = bundle->getValue<int>("TabIndex");
         mTab = tab == 2 ? TabIndex::Upgrade : tab == 3 ? TabIndex::Refine : TabIndex::Info;
@@ -191,202 +194,231 @@ void TokenPopup::initialize(const core::BundlePtr& bundle) {
 }
 
 void TokenPopup::bindEvents() {
-    onClick(mBtnClose.get(), [] { ui::PanelManager::Instance().ClosePopup(kPath); });
+    onClick(mBtnClose.get(), [this] { onBackKey(); });
     onClick(mTabInfo.get(), [this] { SwitchTab(TabIndex::Info); });
     onClick(mTabUpgrade.get(), [this] { SwitchTab(TabIndex::Upgrade); });
     onClick(mTabRefine.get(), [this] { SwitchTab(TabIndex::Refine); });
-    auto toggle = [this] {
-        mTokenIndex = mTokenIndex == 1 ? 2 : 1;
-        mSlotPoses.assign(kMaterialSlots, -1);
-        refill(CallType::Refresh);
-    };
-    onClick(mBtnLeft.get(), toggle);
-    onClick(mBtnRight.get(), toggle);
-    onClick(mBtnAuto.get(), [this] { onAutoAdd(); });
-    onClick(mBtnUpgrade.get(), [this] {
-        std::vector<int> poses;
-        for (int pos : mSlotPoses)
-            if (pos > 0) poses.push_back(pos);
-        onUpgrade(poses);
-    });
-    onClick(mBtnRefine.get(), [this] { onRefine(); });
+    onClick(mBtnLeft.get(), [this] { ChangeTokenIndex(); });
+    onClick(mBtnRight.get(), [this] { ChangeTokenIndex(); });
+    engine::Ref<TokenPopup> self(this);
+    for (const auto& nav : mNavs)
+        if (nav)
+            nav->mCallback = [self](TokenNavigationItem& item) {
+                if (self) self->onNavClick(item);
+            };
     // The new level, experience and degree came with the bag notice before these.
-    subscribe(core::MsgID::TOKEN_POPUP_UPGRADE, [this](int32_t, const core::BundlePtr&) {
-        mSlotPoses.assign(kMaterialSlots, -1);
-        refill(CallType::Upgrade);
+    subscribe(core::MsgID::TOKEN_POPUP_UPGRADE, [this](int32_t, const core::BundlePtr&) { refill(CallType::Upgrade); });
+    subscribe(core::MsgID::TEAM_TOKEN_REFRESH, [this](int32_t, const core::BundlePtr&) {
+        setNavigation();
+        refill(CallType::Refresh);
     });
-    subscribe(core::MsgID::TEAM_TOKEN_REFRESH, [this](int32_t, const core::BundlePtr&) { refill(CallType::Refresh); });
-    subscribe(core::MsgID::TOKEN_POPUP_REFINE, [this](int32_t, const core::BundlePtr&) { refill(CallType::Refine); });
+    subscribe(core::MsgID::TOKEN_POPUP_REFINE, [this](int32_t, const core::BundlePtr&) {
+        setNavigation();
+        refill(CallType::Refine);
+    });
+    subscribe(core::MsgID::PACK_UPDATE, [this](int32_t, const core::BundlePtr&) { calcDot(); });
 }
 
-void TokenPopup::refresh() { SwitchTab(mTab); }
+void TokenPopup::refresh() {
+    setLabelText(mTitle, core::LanguageUtil::Get("Token_Title"));
+    if (ui::UITextureSpecify* bg = mBgTexture.get()) {
+        bg->onFinish = [](ui::UITextureSpecify& specify) {
+            if (auto* texture = specify.gameObject()->getComponent<gui::UITexture>())
+                texture->setUvRect({0.03f, 0.16f, 0.94f, 0.68f});
+        };
+        bg->loadImageById(kBackgroundId);
+    }
+    const TabIndex tab = mTab;
+    mTab = TabIndex::None;
+    SwitchTab(tab);
+    setNavigation();
+    refill(CallType::Refresh);
+    calcDot();
+}
 
 void TokenPopup::SwitchTab(TabIndex tab) {
+    if (tab == mTab) return;
     mTab = tab;
+    // Hidden tabs stay active, so a bar still playing or a pending effect goes on.
     for (auto [area, on] : {std::pair{mInfo.get(), tab == TabIndex::Info}, {mUpgrade.get(), tab == TabIndex::Upgrade},
                             {mRefine.get(), tab == TabIndex::Refine}})
-        if (area) area->setActive(on);
+        if (area) {
+            area->setActive(true);
+            setScale(area, on ? 1.f : 0.f);
+        }
     for (auto [button, on] : {std::pair{mTabInfo.get(), tab == TabIndex::Info},
                               {mTabUpgrade.get(), tab == TabIndex::Upgrade},
                               {mTabRefine.get(), tab == TabIndex::Refine}})
         if (button)
             if (engine::GameObject* mark = button->gameObject()->findChild("On")) mark->setActive(on);
-    refill(CallType::Refresh);
 }
 
-void TokenPopup::refill(CallType) {
-    const auto& packPosAt = jewelTeamHooks().tokenPackPosAtTeamPos;
-    const int packPos = packPosAt ? packPosAt(mTeamPos, mTokenIndex) : -1;
+void TokenPopup::ChangeTokenIndex() {
+    mTokenIndex = mTokenIndex == 1 ? 2 : 1;
+    refill(CallType::Refresh);
+    calcDot();
+}
+
+void TokenPopup::onNavClick(TokenNavigationItem& item) {
+    if (item.status() == TokenNavigationItem::Status::Empty) {
+        openTokenChange(mTeamPos, item.tokenIndex());
+        return;
+    }
+    mTokenIndex = item.tokenIndex();
+    refill(CallType::Refresh);
+    calcDot();
+}
+
+void TokenPopup::setNavigation() {
+    for (std::size_t i = 0; i < mNavs.size(); ++i) {
+        TokenNavigationItem* nav = mNavs[i].get();
+        if (!nav) continue;
+        const int slot = static_cast<int>(i) + 1;
+        const int packPos = packPosOf(mTeamPos, slot);
+        GridPtr grid = packPos > 0 ? PackData::Instance().GetPropByPos(packPos) : nullptr;
+        if (grid)
+            nav->SetData(slot, grid->props().props_info().props_info_id(),
+                         grid->props().props_extend().equip().refine_degree(), TokenNavigationItem::Status::None);
+        else
+            nav->SetData(slot, 0, 0, TokenNavigationItem::Status::Empty);
+    }
+}
+
+void TokenPopup::calcDot() {
+    const JewelTeamHooks& hooks = jewelTeamHooks();
+    auto dot = [](gui::UIButton* tab, bool on) {
+        if (tab)
+            if (engine::GameObject* d = tab->gameObject()->findChild("Dot")) d->setActive(on);
+    };
+    dot(mTabUpgrade.get(), hooks.tokenUpgradeDot && hooks.tokenUpgradeDot(mTeamPos, mTokenIndex));
+    dot(mTabRefine.get(), hooks.tokenRefineDot && hooks.tokenRefineDot(mTeamPos, mTokenIndex));
+}
+
+void TokenPopup::Init() {
+    mLevel = mTokenId = mDegree = mExpTotal = 0;
+    mBaseType = mBaseValue = mRefineType = mRefineValue = 0;
+    mRecord = nullptr;
+    for (auto* area : {mInfo.get(), mUpgrade.get(), mRefine.get()})
+        if (area) area->setActive(true);
+    if (mUpgradePanel) mUpgradePanel->Init();
+    if (mInfoPanel) mInfoPanel->Init();
+    if (mRefinePanel) mRefinePanel->Init();
+}
+
+bool TokenPopup::getTokenInfo() {
+    const app::PlayerData& player = app::PlayerData::Instance();
+    const int heroPos = player.heroTeam ? player.heroTeam->getHeroPosAtTeamIndex(mTeamPos) : -1;
+    const module_hero::PBHero* hero = heroPos > 0 ? player.getHeroPkgInfoAt(heroPos) : nullptr;
+    auto heroes = table<HeroConfig>();
+    auto heroRow = hero && heroes ? heroes->getHeroConfigData(hero->base_info().hero_id()) : nullptr;
+    if (!heroRow) return false;
+    setLabelText(mWearer, heroPos == kLeadPackPos ? player.roleName : heroRow->heroName);
+    if (gui::UILabel* wearer = mWearer.get())
+        wearer->setColor(ui::GetCardColor::GetCardColorByIndex(heroRow->color));
+    const int first = packPosOf(mTeamPos, 1), second = packPosOf(mTeamPos, 2);
+    const int entries = (first > 0 ? 1 : 0) + (second > 0 ? 1 : 0);
+    if (entries == 0) return false;
+    if (mBtnLeft) mBtnLeft->gameObject()->setActive(entries > 1);
+    if (mBtnRight) mBtnRight->gameObject()->setActive(entries > 1);
+    const int packPos = std::max(packPosOf(mTeamPos, mTokenIndex), 0);
     mRecord = packPos > 0 ? PackData::Instance().GetPropByPos(packPos) : nullptr;
-    const int other = packPosAt ? packPosAt(mTeamPos, mTokenIndex == 1 ? 2 : 1) : -1;
-    if (mBtnLeft) mBtnLeft->gameObject()->setActive(other > 0);
-    if (mBtnRight) mBtnRight->gameObject()->setActive(other > 0);
+    if (!mRecord) return false;
+    const module_props::PBPropsInfo& info = mRecord->props().props_info();
+    auto tokens = table<TokenConfig>();
+    auto items = table<ItemConfig>();
+    if (!tokens || !tokens->getTokenConfig(info.props_info_id(), info.props_param1())) return false;
+    auto item = items ? items->getItemConfigData(info.props_info_id()) : nullptr;
+    if (!item) return false;
+    if (info.props_info_id() != mShownPicture && mTokenTexture && !item->ItemResBig.empty()) {
+        mShownPicture = info.props_info_id();
+        // The picture at 0.6 of its own size; the texture goes back to the loader with the screen.
+        mTokenTexture->onFinish = [](ui::UITextureSpecify& specify) {
+            const auto& tex = specify.getTex();
+            auto* texture = specify.gameObject()->getComponent<gui::UITexture>();
+            if (!tex || !texture) return;
+            texture->setDimensions(static_cast<int>(std::lround(tex->width() * kPictureScale)),
+                                   static_cast<int>(std::lround(tex->height() * kPictureScale)));
+        };
+        mTokenTexture->loadImage(item->ItemResBig);
+    }
+    mTokenId = info.props_info_id();
+    mLevel = info.props_param1();
+    mExpTotal = info.props_param2();
+    setLabelText(mName, core::LanguageUtil::Get("Token_ItemNameLevel", {item->ItemName, std::to_string(mLevel)}));
+    if (gui::UILabel* name = mName.get()) name->setColor(ui::GetCardColor::GetCardColorByIndex(item->ItemColor));
+    mDegree = mRecord->props().has_props_extend() ? mRecord->props().props_extend().equip().refine_degree() : 0;
+    return true;
+}
+
+void TokenPopup::refill(CallType type) {
+    Init();
+    if (!getTokenInfo()) {
+        engine::Log::error("Error !!!!");
+        return;
+    }
     auto tokens = table<TokenConfig>();
     auto defines = table<TokenDefineConfig>();
     auto refines = table<TokenRefineConfig>();
-    const module_props::PBPropsInfo* info = mRecord ? &mRecord->props().props_info() : nullptr;
-    auto levelRow = info && tokens ? tokens->getTokenConfig(info->props_info_id(), info->props_param1()) : nullptr;
-    if (!info || !levelRow) {
-        engine::Log::error("Error !!!!");
-        for (auto* label : {mName.get(), mWearer.get(), mProperty.get()})
-            if (label) label->setText("");
-        return;
-    }
-    mTokenId = info->props_info_id();
-    mLevel = info->props_param1();
-    mExpTotal = info->props_param2();
-    mDegree = mRecord->props().props_extend().equip().refine_degree();
+    auto levelRow = tokens->getTokenConfig(mTokenId, mLevel);
     auto define = defines ? defines->getTokenDefineConfig(mTokenId) : nullptr;
     const bool second = define && define->tokenpropertytype() == 2;
     mBaseType = second ? levelRow->type2() : levelRow->type1();
     mBaseValue = second ? levelRow->value2() : levelRow->value1();
+    auto attrs = table<config::ProperityConfig>();
+    if (!attrs || !attrs->getProperity(mBaseType)) return;
     auto refineRow = refines && mDegree > 0 ? refines->getTokenDefineConfig(mTokenId, mDegree) : nullptr;
-    mRefineType = refineRow ? refineRow->type() : 0;
-    mRefineValue = refineRow ? refineRow->value() : 0;
-    setLabelText(mName, core::LanguageUtil::Get("Token_ItemNameLevel", {jewelItemName(mTokenId), std::to_string(mLevel)}));
-    const app::PlayerData& player = app::PlayerData::Instance();
-    setLabelText(mWearer, player.roleName);
-    setLabelText(mProperty, MakePorperLabel(mBaseType, mRefineType, mBaseValue, mRefineValue, "Token_CurrentProperty", "\n"));
-    showUpgrade();
-    showRefine();
-}
-
-void TokenPopup::showUpgrade() {
-    auto need = [this](int step) { return tokenExpNeed(mLevel + step, [this](int l) { return upgradeExpOf(mTokenId, l); }); };
-    const int inLevel = tokenExpInLevel(mExpTotal, mLevel, [this](int l) { return upgradeExpOf(mTokenId, l); });
-    int fed = 0;
-    std::vector<TokenConsume> consumes;
-    auto defines = table<TokenDefineConfig>();
-    for (std::size_t i = 0; i < mSlotPoses.size(); ++i) {
-        GridPtr grid = mSlotPoses[i] > 0 ? PackData::Instance().GetPropByPos(mSlotPoses[i]) : nullptr;
-        std::string name = grid ? jewelItemName(grid->props().props_info().props_info_id()) : std::string();
-        if (i < mSlots.size() && mSlots[i])
-            if (engine::GameObject* label = mSlots[i]->findChild("Name"))
-                if (auto* l = label->getComponent<gui::UILabel>()) l->setText(name);
-        if (!grid) continue;
-        fed += grid->props().props_info().props_param2();
-        if (auto define = defines ? defines->getTokenDefineConfig(grid->props().props_info().props_info_id()) : nullptr)
-            consumes.push_back({define->consumetype(), define->consume()});
+    if (refineRow && attrs->getProperity(refineRow->type())) {
+        mRefineType = refineRow->type();
+        mRefineValue = refineRow->value();
     }
-    // Nothing fed keeps the count the last preview worked out.
-    if (fed >= 1) mPreviewLevel = tokenPreviewLevels(inLevel, fed, need);
-    const int step = need(0);
-    setLabelText(mExp, core::LanguageUtil::Get("TokenPopup_Exp", {std::to_string(inLevel),
-                                                                  step < 0 ? std::string("-") : std::to_string(step)}));
-    setLabelText(mPreview, fed >= 1 ? core::LanguageUtil::Get("TokenPopup_ExpPerview", {std::to_string(mPreviewLevel)})
-                                    : std::string());
-    std::string cost;
-    for (auto [currency, amount] : tokenUpgradeCost(consumes)) {
-        if (!cost.empty()) cost += " ";
-        const auto& icon = itemsServices().currencyIcon;
-        cost += "#" + (icon ? icon(currency) : std::to_string(currency)) + "#" + std::to_string(amount);
-    }
-    setLabelText(mCost, cost);
-}
-
-void TokenPopup::showRefine() {
-    auto refines = table<TokenRefineConfig>();
-    auto next = refines ? refines->getTokenDefineConfig(mTokenId, mDegree + 1) : nullptr;
-    setLabelText(mRefineCurrent, MakePorperLabel(mBaseType, mRefineType, mBaseValue, mRefineValue, "Token_CurrentProperty", "\n"));
-    mAlert = false;
-    if (!next) {
-        // The last degree: the next side repeats the current one and no material shows.
-        setLabelText(mRefineNext, MakePorperLabel(mBaseType, mRefineType, mBaseValue, mRefineValue, "Token_PreviewProperty", "\n"));
-        setLabelText(mRefineMaterials, "");
-        setLabelText(mRefineCost, "");
-        return;
-    }
-    setLabelText(mRefineNext, MakePorperLabel(mBaseType, next->type(), mBaseValue, next->value(), "Token_PreviewProperty", "\n"));
-    std::string materials;
-    for (const module_props::PBPropsInfo& m : TokenRefineConfig::getMaterialsByConfigString(next->materials())) {
-        int held = 0;
-        if (m.props_id() == mTokenId) {
-            std::vector<TokenCopy> copies;
-            for (const GridPtr& grid : freeKeepsakes(mRecord ? mRecord->pos() : -1))
-                if (grid->props().props_info().props_info_id() == mTokenId)
-                    copies.push_back({grid->props().props_extend().equip().refine_degree(), grid->props().props_info().props_param1()});
-            held = static_cast<int>(copies.size());
-            mAlert = tokenRefineAlert(m.props_num(), copies);
-        } else {
-            held = PackData::Instance().GetPropNumById(m.props_id(), false);
-        }
-        if (!materials.empty()) materials += "\n";
-        materials += jewelItemName(m.props_id()) + " " +
-                     core::LanguageUtil::Get("Common_Num1OfNum2", {std::to_string(held), std::to_string(m.props_num())});
-    }
-    setLabelText(mRefineMaterials, materials);
-    setLabelText(mRefineCost, refineCostText(next->consume()));
-}
-
-void TokenPopup::onAutoAdd() {
-    std::vector<TokenCandidate> bag;
-    auto defines = table<TokenDefineConfig>();
     auto items = table<ItemConfig>();
-    for (const GridPtr& grid : freeKeepsakes(mRecord ? mRecord->pos() : -1)) {
-        const module_props::PBPropsInfo& info = grid->props().props_info();
-        auto define = defines ? defines->getTokenDefineConfig(info.props_info_id()) : nullptr;
-        auto item = items ? items->getItemConfigData(info.props_info_id()) : nullptr;
-        bag.push_back({grid->pos(), info.props_info_id(), item ? item->ItemColor : 0, info.props_param1(), false,
-                       define != nullptr, define ? define->tokenindex() : 0});
+    auto item = items ? items->getItemConfigData(mTokenId) : nullptr;
+    if (mInfoPanel)
+        mInfoPanel->SetData(mTeamPos, mTokenIndex, mLevel, mDegree,
+                            MakePorperLabel(mBaseType, mRefineType, mBaseValue, mRefineValue, "Token_CurrentProperty", "  "),
+                            item ? item->ItemDescription() : std::string());
+    if (mUpgradePanel) {
+        engine::Ref<TokenPopup> self(this);
+        mUpgradePanel->SetData(mTokenId, tokenExpInLevel(mExpTotal, mLevel, [this](int l) { return tokenUpgradeExpOf(mTokenId, l); }),
+                               mLevel, mBaseType, mRefineType, levelRow.get(), mBaseValue, mRefineValue,
+                               [self](const std::vector<int>& poses) {
+                                   if (self) self->onUpgrade(poses);
+                               },
+                               type == CallType::Upgrade);
     }
-    const std::vector<int> poses = tokenAutoAddPositions(bag);
-    if (poses.empty()) {
-        toastKey("Token_AutoNone");
-        return;
+    if (mRefinePanel) {
+        engine::Ref<TokenPopup> self(this);
+        mRefinePanel->SetData(mTokenId, mDegree, mBaseType, mRefineType, mBaseValue, mRefineValue,
+                              type == CallType::Refine, [self] {
+                                  if (self) self->onRefine();
+                              });
     }
-    mSlotPoses = tokenSlotsAfterSelect(mSlotPoses, poses, -1);
-    showUpgrade();
+    for (std::size_t i = 0; i < mNavs.size(); ++i)
+        if (mNavs[i]) mNavs[i]->SetSelected(static_cast<int>(i) + 1 == mTokenIndex);
 }
+
+std::vector<int> TokenPopup::slots() const {
+    return mUpgradePanel ? mUpgradePanel->slotPoses() : std::vector<int>();
+}
+
+int TokenPopup::previewLevels() const { return mUpgradePanel ? mUpgradePanel->previewLevels() : 0; }
+
+bool TokenPopup::refineAlert() const { return mRefinePanel && mRefinePanel->alert(); }
 
 void TokenPopup::onUpgrade(const std::vector<int>& poses) {
     // Feeding nothing or a keepsake at its last level would only be refused.
     if (poses.empty()) {
-        toastKey("TokenPopup_SelectNum");
+        toastKey("TokenPopup_FeedFirst");
         return;
     }
-    if (tokenExpNeed(mLevel, [this](int l) { return upgradeExpOf(mTokenId, l); }) < 0) {
+    if (tokenExpNeed(mLevel, [this](int l) { return tokenUpgradeExpOf(mTokenId, l); }) < 0) {
         toastKey("Token_AlertMaxLevel");
         return;
     }
     TokenRequests::TokenUpgrade(mTeamPos, mTokenIndex, poses, &mBtnStatus);
 }
 
-void TokenPopup::onRefine() {
-    if (mBtnStatus.pending()) return;
-    if (!mAlert) {
-        sendRefine();
-        return;
-    }
-    auto alert = std::make_shared<ui::AlertData>("", core::LanguageUtil::Get("Token_Refine_Alert"), true);
-    alert->alertMode = ui::AlertData::AlertMode::none;
-    alert->labelOK = core::LanguageUtil::Get("Military_Ok");
-    alert->labelCancel = core::LanguageUtil::Get("Military_Not");
-    engine::Ref<engine::GameObject> self(gameObject());
-    alert->setOKHandler<int>([this, self](int) { if (self) sendRefine(); }, 0);
-    ui::PanelManager::Instance().ShowAlert(alert);
-}
-
-void TokenPopup::sendRefine() { TokenRequests::TokenRefine(mTeamPos, mTokenIndex, &mBtnStatus); }
+void TokenPopup::onRefine() { TokenRequests::TokenRefine(mTeamPos, mTokenIndex, &mBtnStatus); }
 
 bool TokenPopup::onBackKey() {
     ui::PanelManager::Instance().ClosePopup(kPath);
@@ -404,20 +436,15 @@ void TokenPopup::describe(engine::Fields& f) {
         .ref("mInfo", &TokenPopup::mInfo)
         .ref("mUpgrade", &TokenPopup::mUpgrade)
         .ref("mRefine", &TokenPopup::mRefine)
+        .ref("mInfoPanel", &TokenPopup::mInfoPanel)
+        .ref("mUpgradePanel", &TokenPopup::mUpgradePanel)
+        .refs("mNavs", &TokenPopup::mNavs)
         .ref("mName", &TokenPopup::mName)
         .ref("mWearer", &TokenPopup::mWearer)
-        .ref("mProperty", &TokenPopup::mProperty)
-        .ref("mExp", &TokenPopup::mExp)
-        .ref("mPreview", &TokenPopup::mPreview)
-        .ref("mCost", &TokenPopup::mCost)
-        .ref("mRefineCurrent", &TokenPopup::mRefineCurrent)
-        .ref("mRefineNext", &TokenPopup::mRefineNext)
-        .ref("mRefineMaterials", &TokenPopup::mRefineMaterials)
-        .ref("mRefineCost", &TokenPopup::mRefineCost)
-        .refs("mSlots", &TokenPopup::mSlots)
-        .ref("mBtnAuto", &TokenPopup::mBtnAuto)
-        .ref("mBtnUpgrade", &TokenPopup::mBtnUpgrade)
-        .ref("mBtnRefine", &TokenPopup::mBtnRefine);
+        .ref("mTitle", &TokenPopup::mTitle)
+        .ref("mRefinePanel", &TokenPopup::mRefinePanel)
+        .ref("mBgTexture", &TokenPopup::mBgTexture)
+        .ref("mTokenTexture", &TokenPopup::mTokenTexture);
 }
 
 }  // namespace features

@@ -22,15 +22,26 @@ class UIButton;
 class UILabel;
 }  // namespace gui
 
+namespace ui {
+class UITextureSpecify;
+}
+
 namespace features {
 
+class TokenInfoPanel;
+class TokenNavigationItem;
+class TokenUpgradePanel;
+class TokenRefinePanel;
+
 // The keepsake screen ("panels/TokenPopup", {"TeamPos", "TokenIndex", "TabIndex"}): the worn
-// keepsake's information, its upgrade by feeding other keepsakes and its refine. Upgrade and
-// refine go through one guard, opened by their results, any refusal, a reconnect or a time-out.
+// keepsake's picture, name and wearer, the navigation between the hero's two keepsake slots,
+// and the information, upgrade and refine tabs, refilled from the bag after every reply.
+// Upgrade and refine go through one guard, opened by their results, any refusal, a reconnect or
+// a time-out.
 class TokenPopup : public ui::PanelBase {
 public:
     static constexpr const char* kPath = "panels/TokenPopup";
-    enum class TabIndex { Info = 1, Upgrade = 2, Refine = 3 };
+    enum class TabIndex { None = 0, Info = 1, Upgrade = 2, Refine = 3 };
     enum class CallType { Refresh = 0, Upgrade = 1, Refine = 2 };
 
     // An attribute value: a percentage of hundredths when the attribute's flag is 1
@@ -43,29 +54,33 @@ public:
     static std::string MakePorperLabel(int baseType, int refineType, int value1, int value2, const std::string& key,
                                        const std::string& split);
 
-    static constexpr int kMaterialSlots = 3;
     static constexpr double kRequestTimeout = 10.0;
+    static constexpr int kLeadPackPos = 1;
 
     engine::Ref<gui::UIButton> mTabInfo, mTabUpgrade, mTabRefine, mBtnClose, mBtnLeft, mBtnRight;
     engine::Ref<engine::GameObject> mInfo, mUpgrade, mRefine;  // the tabs' areas
-    engine::Ref<gui::UILabel> mName, mWearer, mProperty;
-    engine::Ref<gui::UILabel> mExp, mPreview, mCost, mRefineCurrent, mRefineNext, mRefineMaterials, mRefineCost;
-    std::vector<engine::Ref<engine::GameObject>> mSlots;  // material slots, child label "Name"
-    engine::Ref<gui::UIButton> mBtnAuto, mBtnUpgrade, mBtnRefine;
+    engine::Ref<TokenInfoPanel> mInfoPanel;
+    engine::Ref<TokenUpgradePanel> mUpgradePanel;
+    engine::Ref<TokenRefinePanel> mRefinePanel;
+    std::vector<engine::Ref<TokenNavigationItem>> mNavs;  // keepsake slots 1 and 2
+    engine::Ref<ui::UITextureSpecify> mBgTexture, mTokenTexture;  // the background, the keepsake's picture
+    static constexpr int kBackgroundId = 101;
+    static constexpr float kPictureScale = 0.6f;
+    engine::Ref<gui::UILabel> mName, mWearer, mTitle;
 
     void SwitchTab(TabIndex tab);
-    // Fills the material slots automatically.
-    void onAutoAdd();
-    // Sends the upgrade with the filled slots; nothing filled or the last level: a toast.
+    // The other keepsake slot.
+    void ChangeTokenIndex();
+    // Sends the upgrade with the fed keepsakes; nothing fed or the last level: a toast.
     void onUpgrade(const std::vector<int>& poses);
-    // Sends the refine, first asking when a raised copy would be used.
+    // Sends the refine (the refine tab asked first when a raised copy would be used).
     void onRefine();
 
     TabIndex tab() const { return mTab; }
     int tokenIndex() const { return mTokenIndex; }
-    const std::vector<int>& slots() const { return mSlotPoses; }
-    int previewLevels() const { return mPreviewLevel; }
-    bool refineAlert() const { return mAlert; }
+    std::vector<int> slots() const;
+    int previewLevels() const;
+    bool refineAlert() const;
     const net::PendingRequest& guard() const { return mBtnStatus; }
     bool onBackKey() override;
     static void describe(engine::Fields& f);
@@ -76,25 +91,30 @@ protected:
     void refresh() override;
 
 private:
+    void Init();
+    bool getTokenInfo();
     void refill(CallType type);
-    void showUpgrade();
-    void showRefine();
-    void sendRefine();
+    void setNavigation();
+    void onNavClick(TokenNavigationItem& item);
+    void calcDot();
 
     int mTeamPos = 0;
     int mTokenIndex = 1;
     TabIndex mTab = TabIndex::Info;
     GridPtr mRecord;
     int mTokenId = 0, mLevel = 0, mExpTotal = 0, mDegree = 0;
+    int mShownPicture = 0;  // the keepsake whose picture is loaded
     int mBaseType = 0, mBaseValue = 0, mRefineType = 0, mRefineValue = 0;
-    std::vector<int> mSlotPoses = std::vector<int>(kMaterialSlots, -1);
-    int mPreviewLevel = 0;
-    bool mAlert = false;
     net::PendingRequest mBtnStatus{{core::MsgID::TOKEN_POPUP_UPGRADE, core::MsgID::TEAM_TOKEN_REFRESH,
                                     core::MsgID::TOKEN_POPUP_REFINE},
                                    kRequestTimeout,
                                    "keepsake"};
 };
+
+// The cumulative UpgradeExp of a keepsake's level row, -1 without a row.
+int tokenUpgradeExpOf(int tokenId, int level);
+// The bag's keepsakes nobody wears, in bag order, but the one at `exceptPos`.
+GridList freeTokenGrids(int exceptPos);
 
 // A keepsake's experience within its level from its total `exp`, and what the next level needs
 // (-1 at the last level). `upgradeExp(level)` is the level row's cumulative UpgradeExp, -1 when

@@ -1,6 +1,9 @@
 #include "features/jewels/tp_jewel.h"
 
+#include "app/game_status.h"
 #include "engine/component_types.h"
+#include "engine/templates.h"
+#include "engine/transform.h"
 #include "engine/fields.h"
 #include "engine/game_object.h"
 #include "features/items/item_navigation.h"
@@ -18,6 +21,7 @@
 #include "core/bundle.h"
 #include "core/language_util.h"
 #include "ui/framework/dialogs/toast.h"
+#include "features/jewels/token_panels.h"
 #include "features/jewels/tp_xi_lian.h"
 #include "gui/label.h"
 #include "gui/event_listener.h"
@@ -25,7 +29,15 @@
 
 namespace features {
 
+void TpJewel::applyReviewShielding() {
+    if (app::GameStatus::JewelTranslateOpen()) return;
+    if (mBtnTransform) mBtnTransform->setActive(false);
+    if (mBtnResonate) mBtnResonate->transform().setLocalPosition(engine::Vec3::zero());
+}
+
 void TpJewel::start() {
+    makeRows();
+    applyReviewShielding();
     auto bind = [this](const engine::Ref<engine::GameObject>& button, void (*fn)()) {
         if (!button) return;
         m_subs += gui::UIEventListener::Get(*button)->subscribeClick([fn](engine::GameObject&) { fn(); }, this);
@@ -55,7 +67,26 @@ void TpJewel::InitInfos(int teamPos) {
     onRefresh();
 }
 
+void TpJewel::makeRows() {
+    if (!isFirst) return;
+    isFirst = false;
+    if (!mEquipProto) return;
+    engine::GameObject* proto = mEquipProto->gameObject();
+    proto->setActive(true);
+    for (std::size_t i = 0; i < mJewels.size(); ++i) {
+        engine::GameObject* copy = engine::instantiate(*proto, mTransRoot ? mTransRoot.get() : gameObject());
+        auto* row = copy ? copy->getComponent<TpEquipDragItem>() : nullptr;
+        if (!row) continue;
+        copy->setName("Row" + std::to_string(i + 1));
+        copy->transform().setLocalScale(engine::Vec3::one());
+        copy->transform().setLocalPosition({0, kRowPitch * static_cast<float>(i), 0});
+        mDragItems.emplace_back(row);
+    }
+    proto->setActive(false);
+}
+
 void TpJewel::onRefresh() {
+    makeRows();
     const int lowest = onCalJewelResonateLevel(mTeamPos);
     int level = -1;
     if (lowest >= 0) {
@@ -63,8 +94,20 @@ void TpJewel::onRefresh() {
         level = table ? table->getResonateLevel(lowest) : 0;
     }
     if (gui::UILabel* tip = mLabelResonateTip.get()) tip->setText(onCalResonateProperty(level));
-    for (std::size_t k = 0; k < mJewels.size(); ++k)
-        if (TpJewelShow* show = mJewels[k].get()) show->onInitEquip(mTeamPos, static_cast<int>(k) + 1);
+    std::vector<engine::GameObject*> icons;
+    for (std::size_t k = 0; k < mJewels.size(); ++k) {
+        TpJewelShow* show = mJewels[k].get();
+        if (!show) continue;
+        show->onInitEquip(mTeamPos, static_cast<int>(k) + 1);
+        icons.push_back(show->gameObject());
+    }
+    for (std::size_t k = 0; k < mDragItems.size(); ++k)
+        if (TpEquipDragItem* row = mDragItems[k].get())
+            row->onInitEquip(TpEquipDragItem::EquipType::Jewel, mTeamPos, static_cast<int>(k) + 1);
+    if (lowest < 0)
+        mGlow.hide();
+    else
+        mGlow.onCheckResonateEffect(level, icons);
 }
 
 void TpJewel::onRefreshStatus(const TeamPosStatus& status) {
@@ -114,7 +157,9 @@ void TpJewel::describe(engine::Fields& f) {
         .ref("mBtnResonate", &TpJewel::mBtnResonate)
         .refs("mJewels", &TpJewel::mJewels)
         .refs("mGoRedDots", &TpJewel::mGoRedDots)
-        .ref("mLabelResonateTip", &TpJewel::mLabelResonateTip);
+        .ref("mLabelResonateTip", &TpJewel::mLabelResonateTip)
+        .ref("mEquipProto", &TpJewel::mEquipProto)
+        .ref("mTransRoot", &TpJewel::mTransRoot);
 }
 
 void UserJewels::InitInfos(const module_hero::PBHeroDetailInfo& Info) {
@@ -136,6 +181,10 @@ void UserJewels::InitInfos(const module_hero::PBHeroDetailInfo& Info) {
         level = table ? table->getResonateLevel(lowest) : 0;
     }
     if (gui::UILabel* tip = mLabelResonateTip.get()) tip->setText(onCalResonateProperty(level));
+    std::vector<engine::GameObject*> icons;
+    for (const auto& show : mShows)
+        if (show) icons.push_back(show->gameObject());
+    mGlow.onCheckResonateEffect(level, icons);
 }
 
 int UserJewels::onCalJewels(const std::map<int, module_hero::PBHeroPropsInfo>& jewels) {
@@ -162,6 +211,7 @@ void registerJewelTeamViews() {
     engine::ComponentTypes::add<TpXiLianMysticalEquipItem>("TpXiLianMysticalEquipItem");
     engine::ComponentTypes::add<TpXiLianFixskyStone>("TpXiLianFixskyStone");
     engine::ComponentTypes::add<XiLianStoneTipPanel>("XiLianStoneTipPanel");
+    engine::ComponentTypes::add<TpTokenShow>("TpTokenShow");
 }
 
 }  // namespace features

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "engine/subscription.h"
+#include "features/jewels/jewel_resonance.h"
+#include "features/team/team_tab_views.h"
 #include "features/team/team_view.h"
 #include "features/team/user_views.h"
 #include "protocol/module_hero.pb.h"
@@ -31,6 +33,9 @@ public:
     std::vector<engine::Ref<TpJewelShow>> mJewels;           // the slot icons, in slot order
     std::vector<engine::Ref<engine::GameObject>> mGoRedDots;  // one dot per slot
     engine::Ref<gui::UILabel> mLabelResonateTip;             // the resonance summary
+    engine::Ref<TpEquipDragItem> mEquipProto;                // the slot row template
+    engine::Ref<engine::GameObject> mTransRoot;              // the slot rows' parent
+    static constexpr float kRowPitch = -105.f;
 
     // Stores the team position and redraws the slots.
     void InitInfos(int teamPos) override;
@@ -43,18 +48,27 @@ public:
     static void onClickCombine();
     // Asks for the general shop's jewel tab.
     static void onClickShop();
+    // Under the store-review shielding the transform button is hidden and the resonance button
+    // takes its parent's origin.
+    void applyReviewShielding();
     // The transform screen, unless the text entry "Jewel_Transform_Open_Status" is exactly
     // "close" (then a toast).
     static void onClickTransform();
     static bool transformOpens(const std::string& status, bool hasEntry);
     // The resonance screen with all four slots filled, else a toast.
     void onClickResonate();
+    const JewelResonanceGlow& glow() const { return mGlow; }
+    const std::vector<engine::Ref<TpEquipDragItem>>& rows() const { return mDragItems; }
     static void describe(engine::Fields& f);
 
 private:
     void onRefresh();
+    void makeRows();
 
     int mTeamPos = -1;
+    bool isFirst = true;
+    std::vector<engine::Ref<TpEquipDragItem>> mDragItems;
+    JewelResonanceGlow mGlow;
     engine::Subscriptions m_subs;
 };
 
@@ -68,6 +82,7 @@ public:
     engine::Ref<TpXiLianMysticalEquipItem> mRowProto;
     engine::Ref<engine::GameObject> mRowRoot;
     engine::Ref<engine::GameObject> mBtnSuit;
+    engine::Ref<engine::GameObject> mBtnBag;      // opens the bag
     engine::Ref<engine::GameObject> mTipsParent;  // where the stone tip is made
 
     void InitInfos(int teamPos) override;
@@ -101,10 +116,12 @@ public:
     // The lowest level of the entries; an entry still locked makes it 0; none gives -1.
     static int onCalJewels(const std::map<int, module_hero::PBHeroPropsInfo>& jewels);
     const std::map<int, module_hero::PBHeroPropsInfo>& jewels() const { return mJewels; }
+    const JewelResonanceGlow& glow() const { return mGlow; }
     static void describe(engine::Fields& f);
 
 private:
     std::map<int, module_hero::PBHeroPropsInfo> mJewels;  // slot kind -> entry
+    JewelResonanceGlow mGlow;
 };
 
 // Registers the jewel feature's team views and their slot icons as template component types.

@@ -285,9 +285,13 @@ void TpXiLian::start() {
     if (mBtnSuit)
         m_subs += gui::UIEventListener::Get(*mBtnSuit)->subscribeClick(
             [self](engine::GameObject&) { if (self) self->onClickSuit(); }, this);
-    // The results and any bag change redraw the rows, on whatever scene the panel is shown.
+    if (mBtnBag)
+        m_subs += gui::UIEventListener::Get(*mBtnBag)->subscribeClick(
+            [](engine::GameObject&) { ui::PanelManager::Instance().ShowPopup("panels/PackPopup"); }, this);
+    // The results, an upgrade-all and any bag change redraw the rows, on whatever scene the
+    // panel is shown (the upgrade-all result popup is the equipment view's).
     for (int id : {core::MsgID::MAINMENU_EQUIPNOTIFY, core::MsgID::EQUIP_INLAY_STONE, core::MsgID::EQUIP_XI_LIAN,
-                   core::MsgID::EQUIP_REPLACE_XI_LIAN_ATTR, core::MsgID::PACK_UPDATE})
+                   core::MsgID::EQUIP_REPLACE_XI_LIAN_ATTR, core::MsgID::PACK_UPDATE, core::MsgID::EQUIP_UPGRATE_All})
         m_subs += core::MsgManager::Instance().subscribe(
             id, [self](int32_t, const core::BundlePtr&) { if (self) self->onRefresh(); }, this, "TpXiLian");
 }
@@ -339,6 +343,7 @@ void TpXiLian::describe(engine::Fields& f) {
     f.ref("mRowProto", &TpXiLian::mRowProto)
         .ref("mRowRoot", &TpXiLian::mRowRoot)
         .ref("mBtnSuit", &TpXiLian::mBtnSuit)
+        .ref("mBtnBag", &TpXiLian::mBtnBag)
         .ref("mTipsParent", &TpXiLian::mTipsParent);
 }
 

@@ -24,6 +24,7 @@
 #include "protocol/module_hero.pb.h"
 #include "ui/framework/dialogs/toast.h"
 #include "ui/framework/panel_manager.h"
+#include "ui/widgets/ui_effect_config.h"
 
 namespace features {
 
@@ -284,6 +285,11 @@ void XiLianPopup::bindEvents() {
     for (int id : {core::MsgID::MAINMENU_EQUIPNOTIFY, core::MsgID::EQUIP_INLAY_STONE, core::MsgID::EQUIP_XI_LIAN,
                    core::MsgID::EQUIP_REPLACE_XI_LIAN_ATTR, core::MsgID::PACK_UPDATE})
         subscribe(id, [this](int32_t, const core::BundlePtr&) { redraw(); });
+    // An inlay or a reroll landed: the refining effect.
+    for (int id : {core::MsgID::EQUIP_INLAY_STONE, core::MsgID::EQUIP_XI_LIAN})
+        subscribe(id, [this](int32_t, const core::BundlePtr&) {
+            ui::placeUIEffect(kRefineEffectId, mEffectRoot ? mEffectRoot.get() : gameObject(), kRefineEffectLife);
+        });
 }
 
 void XiLianPopup::refresh() {
@@ -345,7 +351,8 @@ void XiLianPopup::describe(engine::Fields& f) {
         .ref("mBtnClose", &XiLianPopup::mBtnClose)
         .refs("mNavs", &XiLianPopup::mNavs)
         .ref("mNavMarker", &XiLianPopup::mNavMarker)
-        .ref("mTitle", &XiLianPopup::mTitle);
+        .ref("mTitle", &XiLianPopup::mTitle)
+        .ref("mEffectRoot", &XiLianPopup::mEffectRoot);
 }
 
 }  // namespace features

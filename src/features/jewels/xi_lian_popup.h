@@ -122,6 +122,11 @@ public:
     std::vector<engine::Ref<engine::GameObject>> mNavs;             // positions 1 to 4, child label "Name"
     engine::Ref<engine::GameObject> mNavMarker;
     engine::Ref<gui::UILabel> mTitle;
+    engine::Ref<engine::GameObject> mEffectRoot;  // where the refining effect plays
+
+    static constexpr int kRefineEffectId = 9000001;
+    // Seconds a refining effect copy stays before it is removed.
+    static constexpr double kRefineEffectLife = 2.0;
 
     // Shows a tab; the reroll tab of a piece without a stone toasts and shows the inlay tab.
     void SwitchTab(TabIndex tab);

@@ -27,6 +27,23 @@
 #include "features/jewels/token_config.h"
 #include "features/jewels/token_define_config.h"
 #include "features/jewels/token_popup.h"
+#include "features/jewels/token_panels.h"
+#include "features/jewels/token_select_popup.h"
+#include "features/jewels/jewel_resonance.h"
+#include "features/equipment/equip_upgrate.h"
+#include "features/team/register_team.h"
+#include "features/equipment/equipment_item_services.h"
+#include "features/items/item_collect_popup.h"
+#include "app/game_status.h"
+#include "gui/button.h"
+#include "gui/sprite.h"
+#include "ui/framework/widget_ops.h"
+#include "engine/log.h"
+#include "ui/widgets/card_base.h"
+#include "ui/widgets/experience_bar.h"
+#include "ui/widgets/render_queue_fixer_in_ui.h"
+#include "ui/widgets/ui_effect_config.h"
+#include "ui/widgets/ui_texture_specify.h"
 #include "features/jewels/jewel_resonate_config.h"
 #include "features/jewels/jewel_resonate_popup.h"
 #include "features/jewels/token_refine_config.h"
@@ -38,6 +55,7 @@
 #include "features/jewels/xi_lian_prefix_config.h"
 #include "features/jewels/xi_lian_rules.h"
 #include "features/jewels/jewel_compose_popup.h"
+#include "app/hero_data/hero_config.h"
 #include "features/items/item_config.h"
 #include "config/properity_config.h"
 #include "config/module_unlock_config.h"
@@ -75,7 +93,7 @@ protected:
             "XiLianPopup_NothingToAccept_TipDes = nothing rerolled\n"
             "XiLianPopup_Propertys = Current\nXiLianPopup_XiLianedPropertys = Rerolled\n"
             "Token_ItemNameLevel = {0} Lv.{1}\nToken_CurrentProperty = {0} +{1}\nCommon_Num1OfNum2 = {0}/{1}\n"
-            "TokenPopup_SelectNum = choose first\n");
+            "TokenPopup_FeedFirst = choose first\n");
         config::DBProtoManager::clearInstance();
         config::ProtoManager::clearInstance();
         ASSERT_NO_FATAL_FAILURE(copyShippedPackage());
@@ -88,6 +106,8 @@ protected:
         config::ProtoManager::Instance().setProto(std::make_shared<TokenConfig>(), true);
         config::ProtoManager::Instance().setProto(std::make_shared<TokenDefineConfig>(), true);
         config::ProtoManager::Instance().setProto(std::make_shared<TokenRefineConfig>(), true);
+        config::ProtoManager::Instance().setProto(std::make_shared<HeroConfig>(), true);
+        config::ProtoManager::Instance().setProto(std::make_shared<ui::UIEffectConfig>(), true);
         installJewels();
         installItemHandlers();
         installEquipTeam();
@@ -106,6 +126,10 @@ protected:
         setCurrentEquipTeam(std::make_unique<EquipTeam>(base.all_hero_info().hero_team_list()));
         app::PlayerData::Instance().heroTeam = std::make_unique<HeroTeam>(base.all_hero_info().hero_team_list());
         app::PlayerData::Instance().level = account.level;
+        app::PlayerData::Instance().roleName = account.roleName;
+        app::PlayerData::Instance().heroPackage.clear();
+        for (const module_hero::PBHero& hero : base.all_hero_info().hero_list().hero())
+            app::PlayerData::Instance().heroPackage.emplace(hero.pack_pos(), hero);
         PackData::Instance().InitPackData(&base.props_pack().player_pack_().grid_list());
         for (int id : {core::MsgID::TOKEN_POPUP_UPGRADE, core::MsgID::TOKEN_POPUP_REFINE, core::MsgID::TEAM_TOKEN_REFRESH,
                        core::MsgID::EQUIP_ENTER_XILIAN, core::MsgID::EQUIP_INLAY_STONE, core::MsgID::EQUIP_XI_LIAN,
@@ -128,6 +152,20 @@ protected:
     }
     module_props::PBInlayStoneInfo weaponStone() const {
         return inlayStoneAt(kTeamPos, static_cast<int>(EquipPos::Eeapon)).value_or(module_props::PBInlayStoneInfo());
+    }
+    // Wears the first sample keepsake in slot 1 and opens the keepsake screen on it (tab 0: the
+    // screen's own choice).
+    TokenPopup* openKeepsakeScreen(int tab) {
+        const std::vector<int> keepsakes = keepsakePositions();
+        if (keepsakes.empty() || !TokenRequests::TokenWear(kTeamPos, 1, keepsakes[0]) || !run("wait 0.3s\n"))
+            return nullptr;
+        core::BundlePtr bundle = core::Bundle::create();
+        bundle->setValue("TeamPos", kTeamPos);
+        bundle->setValue("TokenIndex", 1);
+        if (tab > 0) bundle->setValue("TabIndex", tab);
+        manager().ShowPopup(TokenPopup::kPath, bundle);
+        frames(2);
+        return dynamic_cast<TokenPopup*>(manager().CheckPanelBase(TokenPopup::kPath));
     }
     int countPosted(int id) const { return static_cast<int>(std::count(posted.begin(), posted.end(), id)); }
 
@@ -389,15 +427,16 @@ TEST(StoneView, RowStates) {
     EXPECT_EQ(xiLianItemSource(5), 0);
 }
 
-// The shipped team popup's refining-stone view, on its own under the popup layer.
-engine::GameObject* makeStoneView() {
+// A node of the shipped team popup (the view or slot named `name`, whose references start with
+// `base`), on its own under the popup layer.
+engine::GameObject* makeTeamPart(const std::string& name, const std::string& base) {
+    const std::string key = "test/TeamPart/" + name;
     // Registered again whenever the template registry was reset since (every test resets it).
-    if (!engine::Templates::exists("test/StoneView")) {
+    if (!engine::Templates::exists(key)) {
         std::ifstream in(std::string(VERMILION_CONTENT_DIR) + "/resources/panels/HeroTeamPopup.json");
         nlohmann::json popup = nlohmann::json::parse(in);
-        const std::string base = "@Adapt/tpBottom/Views/Templates/TpXiLian/";
         std::function<const nlohmann::json*(const nlohmann::json&)> find = [&](const nlohmann::json& o) -> const nlohmann::json* {
-            if (o.value("name", "") == "TpXiLian") return &o;
+            if (o.value("name", "") == name) return &o;
             if (!o.contains("children")) return nullptr;
             for (const auto& c : o.at("children"))
                 if (const nlohmann::json* r = find(c)) return r;
@@ -407,9 +446,14 @@ engine::GameObject* makeStoneView() {
         if (!node) return nullptr;
         std::string text = node->dump();
         for (std::size_t at; (at = text.find(base)) != std::string::npos;) text.replace(at, base.size(), "@");
-        engine::Templates::registerTemplate("test/StoneView", nlohmann::json::parse(text));
+        engine::Templates::registerTemplate(key, nlohmann::json::parse(text));
     }
-    return engine::Templates::instantiate("test/StoneView", engine::GameObject::find("UIRoot/PopupCanvas"));
+    return engine::Templates::instantiate(key, engine::GameObject::find("UIRoot/PopupCanvas"));
+}
+
+// The shipped team popup's refining-stone view.
+engine::GameObject* makeStoneView() {
+    return makeTeamPart("TpXiLian", "@Adapt/tpBottom/Views/Templates/TpXiLian/");
 }
 
 TEST_F(KeepsakeStoneRoad, TheStoneViewShowsRowsOpensScreensAndRemakesItsTip) {
@@ -422,6 +466,12 @@ TEST_F(KeepsakeStoneRoad, TheStoneViewShowsRowsOpensScreensAndRemakesItsTip) {
     ASSERT_EQ(view->rows().size(), 4u);
     EXPECT_EQ(view->rows()[0]->state(), XiLianRowState::NoStone) << "the weapon is worn";
     EXPECT_EQ(view->rows()[1]->state(), XiLianRowState::NoPieceNone);
+
+    // The bag button opens the bag.
+    ASSERT_TRUE(run("tap " + go->path() + "/BtnBag\nwait 0.3s\n"));
+    EXPECT_NE(manager().CheckPanelBase("panels/PackPopup"), nullptr);
+    manager().CloseAllPopups();
+    frames(2);
 
     // No stone anywhere: the suit button only toasts.
     const auto toasts = ui::ToastManager::Instance().toasts().size();
@@ -437,6 +487,8 @@ TEST_F(KeepsakeStoneRoad, TheStoneViewShowsRowsOpensScreensAndRemakesItsTip) {
     ASSERT_TRUE(run("tap " + screen->mChangePanel->stones()[0]->path() + "\n"
                     "tap " + screen->gameObject()->path() + "/Offset/Change/BtnInlay\nwait 0.5s\n"));
     EXPECT_EQ(view->rows()[0]->state(), XiLianRowState::StoneShort) << "the view followed the result";
+    ASSERT_NE(screen->mEffectRoot, nullptr);
+    EXPECT_EQ(screen->mEffectRoot->transform().childCount(), 1) << "the refining effect played";
     manager().CloseAllPopups();
     frames(2);
 
@@ -478,15 +530,7 @@ TEST_F(KeepsakeStoneRoad, TheStoneViewShowsRowsOpensScreensAndRemakesItsTip) {
 TEST_F(KeepsakeStoneRoad, TheKeepsakeScreenFeedsByAutomaticAddingAndGuardsItsRequests) {
     const std::vector<int> keepsakes = keepsakePositions();
     ASSERT_EQ(keepsakes.size(), 2u);
-    ASSERT_TRUE(TokenRequests::TokenWear(kTeamPos, 1, keepsakes[0]));
-    ASSERT_TRUE(run("wait 0.3s\n"));
-    core::BundlePtr bundle = core::Bundle::create();
-    bundle->setValue("TeamPos", kTeamPos);
-    bundle->setValue("TokenIndex", 1);
-    bundle->setValue("TabIndex", 2);
-    manager().ShowPopup(TokenPopup::kPath, bundle);
-    frames(2);
-    auto* screen = dynamic_cast<TokenPopup*>(manager().CheckPanelBase(TokenPopup::kPath));
+    auto* screen = openKeepsakeScreen(2);
     ASSERT_NE(screen, nullptr);
     ASSERT_TRUE(screen->bindMisses().empty());
     EXPECT_EQ(screen->tab(), TokenPopup::TabIndex::Upgrade);
@@ -510,9 +554,23 @@ TEST_F(KeepsakeStoneRoad, TheKeepsakeScreenFeedsByAutomaticAddingAndGuardsItsReq
     EXPECT_FALSE(screen->guard().pending());
     EXPECT_EQ(screen->slots(), (std::vector<int>{-1, -1, -1})) << "the slots empty after the reply";
     EXPECT_EQ(server_().itemAt(keepsakes[1]), nullptr);
+    // The bar plays the gained level with the effect; plus stays shut until it ends.
+    TokenUpgradePanel* tab = screen->mUpgradePanel.get();
+    ASSERT_NE(tab, nullptr);
+    EXPECT_EQ(tab->effectCount(), 1u);
+    EXPECT_FALSE(tab->btnStatus());
+    EXPECT_TRUE(screen->mUpgradePanel->mExpBar->running());
+    EXPECT_EQ(tab->previewLevels(), 0);
+    ASSERT_TRUE(run("wait 3s\n"));
+    EXPECT_TRUE(tab->btnStatus()) << "the bar ended and opened the tab";
 
     // The refine tab: no free copy, so no confirmation; the world refuses and the guard opens.
-    ASSERT_TRUE(run("tap " + root + "/TabRefine\nexpecttext " + root + "/Refine/Materials \"Jade keepsake 0/1\"\n"));
+    ASSERT_TRUE(run("tap " + root + "/TabRefine\nwait 0.1s\n"));
+    ASSERT_NE(screen->mRefinePanel, nullptr);
+    ASSERT_EQ(screen->mRefinePanel->materials().size(), 1u) << "the keepsake itself is the material";
+    EXPECT_EQ(screen->mRefinePanel->materials()[0]->needed(), 1);
+    EXPECT_EQ(screen->mRefinePanel->materials()[0]->owned(), 0);
+    EXPECT_EQ(screen->mRefinePanel->materials()[0]->mLabelCount->text(), "0/1");
     EXPECT_FALSE(screen->refineAlert());
     ASSERT_TRUE(run("tap " + root + "/Refine/BtnRefine\nwait 0.3s\n"));
     EXPECT_FALSE(screen->guard().pending());
@@ -531,6 +589,265 @@ TEST_F(KeepsakeStoneRoad, TheResonanceScreenOpensWithoutJewels) {
     EXPECT_TRUE(screen->bindMisses().empty());
     EXPECT_EQ(screen->centerLevel(), -1);
     EXPECT_EQ(screen->levels().current, 0);
+}
+
+// The equipment tab's keepsake slot: its state and what a tap opens.
+TEST_F(KeepsakeStoneRoad, TheKeepsakeSlotShowsItsStatesAndOpensItsScreens) {
+    registerEquipmentScreens();
+    installEquipmentItemServices();
+    const std::vector<int> keepsakes = keepsakePositions();
+    ASSERT_EQ(keepsakes.size(), 2u);
+    struct Case {
+        const char* name;
+        int playerLevel;
+        int slot;
+        bool worn;
+        TpTokenShow::State state;
+        int cardId;
+        const char* opens;
+    };
+    const Case cases[] = {
+        {"below the keepsake level", 10, 1, false, TpTokenShow::State::Locked, -6, nullptr},
+        {"empty with a free keepsake of the slot", 30, 1, false, TpTokenShow::State::EmptyFree, -6, "panels/EquipChangePopup"},
+        {"empty with none for the slot", 30, 2, false, TpTokenShow::State::EmptyNone, -7, ItemCollectPopup::kPath},
+        {"worn", 30, 1, true, TpTokenShow::State::Worn, 80001, TokenPopup::kPath},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.worn && currentEquipTeam()->getTokenPackPosAtTeamPos(kTeamPos, 1) < 1) {
+            ASSERT_TRUE(TokenRequests::TokenWear(kTeamPos, 1, keepsakes[0]));
+            ASSERT_TRUE(run("wait 0.3s\n"));
+        }
+        app::PlayerData::Instance().level = c.playerLevel;
+        engine::GameObject* go = makeTeamPart("Token1", "@Adapt/tpBottom/Views/Templates/TpEquip/Tokens/Token1/");
+        ASSERT_NE(go, nullptr);
+        auto* show = go->getComponent<TpTokenShow>();
+        ASSERT_NE(show, nullptr);
+        frames(1);
+        show->onInitToken(kTeamPos, c.slot);
+        EXPECT_EQ(show->unlockLevel(), 18) << "the keepsake open level";
+        EXPECT_EQ(show->state(), c.state);
+        EXPECT_EQ(show->cardId(), c.cardId);
+        EXPECT_EQ(ui::shown(show->mGoLock), c.state == TpTokenShow::State::Locked);
+        EXPECT_EQ(ui::shown(show->mGoHave), c.state == TpTokenShow::State::EmptyFree);
+        EXPECT_EQ(ui::shown(show->mGoNone), c.state == TpTokenShow::State::EmptyNone);
+        ASSERT_TRUE(run("tap " + go->path() + "\nwait 0.3s\n"));
+        for (const char* path : {"panels/EquipChangePopup", ItemCollectPopup::kPath, TokenPopup::kPath})
+            EXPECT_EQ(manager().CheckPanelBase(path) != nullptr, c.opens && std::string(c.opens) == path) << path;
+        if (c.state == TpTokenShow::State::EmptyNone) {
+            ui::PanelBase* collect = manager().CheckPanelBase(ItemCollectPopup::kPath);
+            ASSERT_NE(collect, nullptr);
+            EXPECT_EQ(collect->bundle()->getValue<int>("item_id"), 402);
+        }
+        manager().CloseAllPopups();
+        frames(2);
+        engine::destroyNow(go);
+    }
+}
+
+TEST_F(KeepsakeStoneRoad, TheKeepsakeScreenShowsItsWearerAndNavigatesBetweenSlots) {
+    registerEquipmentScreens();
+    auto* screen = openKeepsakeScreen(0);
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(screen->bindMisses().empty());
+    EXPECT_EQ(screen->tab(), TokenPopup::TabIndex::Info) << "no tab asked";
+    // Hidden tabs stay active and are only scaled away.
+    EXPECT_EQ(screen->mInfo->transform().localScale().x, 1.f);
+    EXPECT_EQ(screen->mUpgrade->transform().localScale().x, 0.f);
+    EXPECT_TRUE(screen->mUpgrade->activeSelf());
+
+    // The team's lead wears it: the role's name, in the hero's colour.
+    auto heroes = config::ProtoManager::Instance().getProto<HeroConfig>();
+    auto lead = heroes->getHeroConfigData(app::PlayerData::Instance().getHeroPkgInfoAt(1)->base_info().hero_id());
+    ASSERT_NE(lead, nullptr);
+    EXPECT_EQ(screen->mWearer->text(), "Keeper");
+    auto items = config::ProtoManager::Instance().getProto<ItemConfig>();
+    ASSERT_NE(screen->mTokenTexture, nullptr);
+    EXPECT_EQ(screen->mTokenTexture->image, items->getItemConfigData(80001)->ItemResBig) << "the big picture asked";
+    EXPECT_EQ(screen->mWearer->color(), ui::GetCardColor::GetCardColorByIndex(lead->color));
+
+    // One keepsake: no arrows; the second slot is empty and leads to the change screen.
+    EXPECT_FALSE(screen->mBtnLeft->gameObject()->activeSelf());
+    EXPECT_FALSE(screen->mBtnRight->gameObject()->activeSelf());
+    ASSERT_EQ(screen->mNavs.size(), 2u);
+    EXPECT_EQ(screen->mNavs[0]->status(), TokenNavigationItem::Status::None);
+    EXPECT_EQ(screen->mNavs[0]->tokenId(), 80001);
+    EXPECT_TRUE(ui::shown(screen->mNavs[0]->mSelect));
+    EXPECT_EQ(screen->mNavs[1]->status(), TokenNavigationItem::Status::Empty);
+    EXPECT_TRUE(ui::shown(screen->mNavs[1]->mAdd));
+    ASSERT_TRUE(run("tap " + screen->mNavs[1]->gameObject()->path() + "\nwait 0.3s\n"));
+    ui::PanelBase* change = manager().CheckPanelBase("panels/EquipChangePopup");
+    ASSERT_NE(change, nullptr);
+    EXPECT_EQ(change->bundle()->getValue<int>("index"), 2);
+    EXPECT_EQ(change->bundle()->getValue<int>("type"), 2);
+    EXPECT_EQ(screen->tokenIndex(), 1) << "an empty slot is not selected";
+}
+
+TEST_F(KeepsakeStoneRoad, TheChoiceScreenFillsTheSlotsAndStopsAtNine) {
+    const std::vector<int> keepsakes = keepsakePositions();
+    auto* screen = openKeepsakeScreen(2);
+    ASSERT_NE(screen, nullptr);
+    const std::string slots = screen->gameObject()->path() + "/Offset/Upgrade/Slots";
+
+    // The second slot's plus: the free keepsake is listed; choosing it fills the pressed slot.
+    ASSERT_TRUE(run("tap " + slots + "/Slot2\nwait 0.3s\n"));
+    auto* choice = dynamic_cast<TokenSelectPopup*>(manager().CheckPanelBase(TokenSelectPopup::kPath));
+    ASSERT_NE(choice, nullptr);
+    ASSERT_TRUE(choice->bindMisses().empty());
+    ASSERT_EQ(choice->rows().size(), 1u) << "the worn keepsake is not offered";
+    EXPECT_FALSE(choice->scrolls());
+    ASSERT_TRUE(run("tap " + choice->rows()[0]->gameObject()->path() + "\n"));
+    EXPECT_EQ(choice->selected(), (std::vector<int>{keepsakes[1]}));
+    EXPECT_EQ(choice->expPreview(), 100);
+    ASSERT_TRUE(run("tap " + choice->gameObject()->path() + "/BtnOk\nwait 0.3s\n"));
+    EXPECT_EQ(manager().CheckPanelBase(TokenSelectPopup::kPath), nullptr);
+    EXPECT_EQ(screen->slots(), (std::vector<int>{-1, keepsakes[1], -1}));
+    EXPECT_EQ(screen->previewLevels(), 1);
+    EXPECT_EQ(screen->mUpgradePanel->cost(), (std::map<int, std::int64_t>{{1, 100}}));
+
+    // Nine chosen already: a tenth is ignored; taking one off always works; close hands back
+    // nothing.
+    int calls = 0;
+    auto open = [&](std::vector<int> chosen) {
+        core::BundlePtr b = core::Bundle::create();
+        b->setValue("SelectedPos", std::move(chosen));
+        b->setValue("Index", 0);
+        b->setValue("Callback", TokenSelectPopup::OnSelectedCallback([&](const std::vector<int>&, int) { ++calls; }));
+        manager().ShowPopup(TokenSelectPopup::kPath, b);
+        frames(2);
+        return dynamic_cast<TokenSelectPopup*>(manager().CheckPanelBase(TokenSelectPopup::kPath));
+    };
+    choice = open({901, 902, 903, 904, 905, 906, 907, 908, 909});
+    ASSERT_NE(choice, nullptr);
+    ASSERT_TRUE(run("tap " + choice->rows()[0]->gameObject()->path() + "\n"));
+    EXPECT_EQ(choice->selected().size(), 9u);
+    EXPECT_FALSE(choice->rows()[0]->selected());
+    manager().ClosePopup(TokenSelectPopup::kPath);
+    frames(2);
+    choice = open({keepsakes[1], 902, 903, 904, 905, 906, 907, 908, 909});
+    ASSERT_NE(choice, nullptr);
+    ASSERT_TRUE(choice->rows()[0]->selected());
+    ASSERT_TRUE(run("tap " + choice->rows()[0]->gameObject()->path() + "\n"));
+    EXPECT_EQ(choice->selected().size(), 8u);
+    ASSERT_TRUE(run("tap " + choice->gameObject()->path() + "/BtnClose\nwait 0.3s\n"));
+    EXPECT_EQ(calls, 0);
+}
+
+// The upgrade tab's own guard after a reply: shut while the bar plays the gained levels, open
+// again when it ends, also when it has nothing to play.
+TEST_F(KeepsakeStoneRoad, TheUpgradeTabOpensAgainWhenItsBarEnds) {
+    engine::GameObject* go = engine::GameObject::create("Tab", engine::GameObject::find("UIRoot/PopupCanvas"));
+    auto* bar = go->addComponent<ui::ExperienceBar>();
+    auto* tab = go->addComponent<TokenUpgradePanel>();
+    tab->mExpBar = bar;
+    frames(1);
+    auto tokens = config::ProtoManager::Instance().getProto<TokenConfig>();
+    auto level1 = tokens->getTokenConfig(80001, 1);
+    ASSERT_NE(level1, nullptr);
+    tab->SetData(80001, 0, 1, 2, 0, level1.get(), 20, 0, nullptr, true);
+    frames(2);
+    EXPECT_TRUE(tab->btnStatus()) << "a bar with nothing to play opens the tab at once";
+    engine::destroyNow(go);
+}
+
+TEST_F(KeepsakeStoneRoad, TheResonanceGlowFollowsTheEffectLevel) {
+    config::ProtoManager::Instance().setProto(std::make_shared<ui::UIEffectConfig>(), true);
+    app::ProgramConfig settings;
+    settings.JewelResonateEffectLevel = 3;
+    app::setProgramConfig(settings);
+    std::vector<engine::GameObject*> icons;
+    for (int k = 0; k < 4; ++k) icons.push_back(engine::GameObject::create("Slot" + std::to_string(k)));
+    JewelResonanceGlow glow;
+    glow.hide();
+    EXPECT_EQ(glow.effectCount(), 0u) << "hiding makes none";
+    for (auto [level, shown] : {std::pair{2, false}, {3, true}, {-1, false}}) {
+        SCOPED_TRACE(level);
+        glow.onCheckResonateEffect(level, icons);
+        EXPECT_EQ(glow.effectLevel(), 3);
+        EXPECT_EQ(glow.effectCount(), 4u) << "one copy per slot, made once";
+        EXPECT_EQ(glow.shown(), shown);
+    }
+    for (engine::GameObject* icon : icons) EXPECT_EQ(icon->transform().childCount(), 1);
+
+    // Without the effect: logged, no glow.
+    config::ProtoManager::Instance().setProto(std::shared_ptr<ui::UIEffectConfig>(), true);
+    engine::LogCapture log;
+    JewelResonanceGlow none;
+    none.onCheckResonateEffect(5, icons);
+    EXPECT_EQ(none.effectCount(), 0u);
+    EXPECT_TRUE(log.contains(engine::LogLevel::Error, "can not find effect 9000010 ")) << log.text();
+    for (engine::GameObject* icon : icons) engine::destroyNow(icon);
+}
+
+TEST_F(KeepsakeStoneRoad, TheJewelViewMakesItsSlotRowsAndHidesTransformUnderReview) {
+    registerTeamComponents();
+    for (bool shielded : {false, true}) {
+        SCOPED_TRACE(shielded);
+        app::GameStatus::IsAppStoreShielding = shielded;
+        engine::GameObject* go = makeTeamPart("TpJewel", "@Adapt/tpBottom/Views/Templates/TpJewel/");
+        ASSERT_NE(go, nullptr);
+        auto* view = go->getComponent<TpJewel>();
+        ASSERT_NE(view, nullptr);
+        const engine::Vec3 before = view->mBtnResonate->transform().localPosition();
+        frames(1);
+        EXPECT_EQ(view->mBtnTransform->activeSelf(), !shielded);
+        EXPECT_EQ(view->mBtnResonate->transform().localPosition() == engine::Vec3::zero(), shielded || before == engine::Vec3::zero());
+        view->InitInfos(kTeamPos);
+        EXPECT_EQ(view->glow().effectCount(), 0u) << "no jewels: no glow made";
+        ASSERT_EQ(view->rows().size(), 4u) << "a row per slot, made once";
+        view->InitInfos(kTeamPos);
+        ASSERT_EQ(view->rows().size(), 4u);
+        for (std::size_t k = 0; k < 4; ++k) {
+            EXPECT_EQ(view->rows()[k]->index(), static_cast<int>(k) + 1);
+            EXPECT_EQ(view->rows()[k]->transform().localPosition().y, -105.f * static_cast<float>(k));
+        }
+        EXPECT_FALSE(view->mEquipProto->gameObject()->activeSelf()) << "the template stays hidden";
+        engine::destroyNow(go);
+    }
+    app::GameStatus::IsAppStoreShielding = false;
+}
+
+// Receives what reaches its object.
+class PressRecorder : public engine::Behaviour {
+public:
+    void onPress(bool pressed) override { presses.push_back(pressed); }
+    void onDrag(engine::Vec2 delta) override { drags.push_back(delta); }
+    std::vector<bool> presses;
+    std::vector<engine::Vec2> drags;
+};
+
+TEST_F(KeepsakeStoneRoad, TheAddMarkPassesPressesAndDragsFourParentsUp) {
+    engine::GameObject* list = engine::GameObject::create("List");
+    auto* recorder = list->addComponent<PressRecorder>();
+    engine::GameObject* at = list;
+    for (const char* name : {"Root", "Row", "Slot", "Add"}) at = engine::GameObject::create(name, at);
+    auto* add = at->addComponent<TokenAddItem>();
+    ASSERT_EQ(add->target(), list);
+    engine::deliver(*at, engine::Message::press(true));
+    engine::deliver(*at, engine::Message::drag({3, -4}));
+    engine::deliver(*at, engine::Message::press(false));
+    EXPECT_EQ(recorder->presses, (std::vector<bool>{true, false}));
+    ASSERT_EQ(recorder->drags.size(), 1u);
+    EXPECT_EQ(recorder->drags[0].y, -4.f);
+    engine::destroyNow(list);
+}
+
+TEST_F(KeepsakeStoneRoad, ARefineWithTheFreeCopyRaisesTheDegreeAndPlaysTheEffect) {
+    auto* screen = openKeepsakeScreen(3);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->tab(), TokenPopup::TabIndex::Refine);
+    TokenRefinePanel* tab = screen->mRefinePanel.get();
+    ASSERT_NE(tab, nullptr);
+    ASSERT_EQ(tab->materials().size(), 1u);
+    EXPECT_EQ(tab->materials()[0]->owned(), 1) << "the free copy";
+    EXPECT_FALSE(screen->refineAlert()) << "the copy is fresh";
+    EXPECT_EQ(tab->effectCount(), 0u);
+    ASSERT_TRUE(run("tap " + screen->gameObject()->path() + "/Offset/Refine/BtnRefine\nwait 0.5s\n"));
+    EXPECT_FALSE(screen->guard().pending());
+    EXPECT_EQ(countPosted(core::MsgID::TOKEN_POPUP_REFINE), 1);
+    EXPECT_EQ(tab->effectCount(), 1u) << "the refine effect plays after the reply";
+    EXPECT_EQ(screen->mNavs[0]->tokenId(), 80001);
+    EXPECT_TRUE(screen->mInfoPanel->mStars[0]->gameObject()->activeSelf()) << "degree 1 shows a star";
 }
 
 }  // namespace

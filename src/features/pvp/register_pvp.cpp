@@ -7,6 +7,7 @@
 #include "features/pvp/arena/arena_net.h"
 #include "features/pvp/arena/arena_panel.h"
 #include "features/pvp/arena/arena_report_popup.h"
+#include "features/pvp/gsa/gsa_brackets.h"
 #include "features/pvp/gsa/gsa_manager.h"
 #include "features/pvp/gsa/gsa_screens.h"
 #include "features/pvp/hub/pvp_entries.h"
@@ -42,6 +43,7 @@ void registerPvpComponents() {
     engine::ComponentTypes::add<GSAStageItem>("GSAStageItem");
     engine::ComponentTypes::add<GSAScorePanel>("GSAScorePanel");
     engine::ComponentTypes::add<GSAResultPopup>("GSAResultPopup");
+    registerGsaBracketComponents();
     engine::ComponentTypes::add<PlunderPopup>("PlunderPopup");
     engine::ComponentTypes::add<PlunderTargetSelectPopup>("PlunderTargetSelectPopup");
     engine::ComponentTypes::add<PlunderResultPopup>("PlunderResultPopup");

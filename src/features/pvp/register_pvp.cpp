@@ -13,6 +13,7 @@
 #include "features/pvp/hub/pvp_entries.h"
 #include "features/pvp/hub/pvp_panel.h"
 #include "features/pvp/plunder/plunder_net.h"
+#include "features/pvp/plunder/plunder_popups.h"
 #include "features/pvp/plunder/plunder_screens.h"
 #include "features/pvp/question_panel.h"
 #include "features/pvp/ranks/rank_list.h"
@@ -44,6 +45,7 @@ void registerPvpComponents() {
     engine::ComponentTypes::add<GSAScorePanel>("GSAScorePanel");
     engine::ComponentTypes::add<GSAResultPopup>("GSAResultPopup");
     registerGsaBracketComponents();
+    registerPlunderPopupComponents();
     engine::ComponentTypes::add<PlunderPopup>("PlunderPopup");
     engine::ComponentTypes::add<PlunderTargetSelectPopup>("PlunderTargetSelectPopup");
     engine::ComponentTypes::add<PlunderResultPopup>("PlunderResultPopup");

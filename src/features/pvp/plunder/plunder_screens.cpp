@@ -150,6 +150,15 @@ void PlunderPopup::bindWidgets() {
 void PlunderPopup::bindEvents() {
     onClick(m_btnCompound.get(), [this] { OnClickCompound(); });
     onClick(bindObject("Offset/BtnClose"), [this] { ui::PanelManager::Instance().ClosePopup(gameObject()); });
+    onClick(bindObject("Offset/BtnAvoid"), [this] { OnClickAvoid(); });
+    onClick(bindObject("Offset/Picture"), [this] { OnClickPicture(); });
+    subscribe(MsgID::SHOP_BUYGOODS_INPACK, [this](int32_t, const core::BundlePtr& bundle) {
+        // A purchase of the writ's goods replaces the record, so the avoid-war popup shows the
+        // current purchase count.
+        if (!mAvoidGoods || !bundle || !bundle->contains("GoodsInfo")) return;
+        auto goods = bundle->getValue<std::shared_ptr<const module_shop::PBShopGoodsInfo>>("GoodsInfo");
+        if (goods && goods->goods_id() == mAvoidGoods->goods_id()) mAvoidGoods = goods;
+    });
     for (int i = 0; i < kFragmentSlots; ++i) {
         if (m_frags[static_cast<size_t>(i)]) onClick(m_frags[static_cast<size_t>(i)].get(), [this, i] { OnClickFragment(i); });
     }
@@ -189,6 +198,7 @@ void PlunderPopup::initialize(const core::BundlePtr& bundle) {
     }
     m_avoidEndMs = core::TimeUtil::getUTCTimeNow() + static_cast<std::int64_t>(res->avoid_war_remain_time()) * 1000;
     mSelectId = res->props_id();
+    if (res->has_avoid_token()) mAvoidGoods = std::make_shared<const module_shop::PBShopGoodsInfo>(res->avoid_token());
     setTreasures(res->props_list());
     setMask(false);
     refresh();
@@ -220,6 +230,21 @@ void PlunderPopup::OnClickCompound() {
     if (!treasure) return;
     const int id = treasure->compound_props_id() != 0 ? treasure->compound_props_id() : treasure->props_id();
     if (m_compound.send([id] { PlunderRequest::PlunderCombine(id); })) setMask(true);
+}
+
+void PlunderPopup::OnClickAvoid() {
+    core::BundlePtr bundle = core::Bundle::create();
+    if (mAvoidGoods) bundle->setValue("GoodsInfo", mAvoidGoods);
+    ui::PanelManager::Instance().ShowPopup(kPlunderAvoidPopup, bundle);
+}
+
+void PlunderPopup::OnClickPicture() {
+    const auto* treasure = selected();
+    if (!treasure) return;
+    core::BundlePtr bundle = core::Bundle::create();
+    bundle->setValue("TokenId", treasure->props_id());
+    bundle->setValue("TokenLevel", 1);
+    ui::PanelManager::Instance().ShowPopup(kPlunderDetailPopup, bundle);
 }
 
 void PlunderPopup::OnClickFragment(int slot) {

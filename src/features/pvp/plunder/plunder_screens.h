@@ -14,6 +14,7 @@
 #include "engine/object.h"
 #include "net/pending_request.h"
 #include "protocol/module_plunder.pb.h"
+#include "protocol/module_shop.pb.h"
 #include "ui/framework/panel_base.h"
 
 namespace gui {
@@ -57,6 +58,9 @@ public:
     void OnClickCompound();
     void OnClickFragment(int slot);
     void SelectTreasure(int propsId);
+    void OnClickAvoid();
+    // The selected treasure's detail.
+    void OnClickPicture();
     void PreDestroy() override;
     const std::string& picturePath() const { return m_picturePath; }
 
@@ -75,6 +79,8 @@ private:
     std::vector<module_plunder::PBPlunderFragListInfo> m_treasures;
     std::string m_picturePath;
     int mSelectId = 0;
+    // The shop goods that sell the avoid-war writ, as the entry (or the latest purchase) told.
+    std::shared_ptr<const module_shop::PBShopGoodsInfo> mAvoidGoods;
     std::int64_t m_avoidEndMs = 0;
     std::int64_t m_shownSeconds = -1;
     net::PendingRequest m_compound;

@@ -17,6 +17,7 @@
 #include "features/pvp/plunder/plunder_screens.h"
 #include "features/pvp/question_panel.h"
 #include "features/pvp/ranks/rank_list.h"
+#include "features/pvp/ranks/rank_rows.h"
 #include "net/net_manager.h"
 #include "protocol/module_shop.pb.h"
 
@@ -46,6 +47,7 @@ void registerPvpComponents() {
     engine::ComponentTypes::add<GSAResultPopup>("GSAResultPopup");
     registerGsaBracketComponents();
     registerPlunderPopupComponents();
+    registerRankRowComponents();
     engine::ComponentTypes::add<PlunderPopup>("PlunderPopup");
     engine::ComponentTypes::add<PlunderTargetSelectPopup>("PlunderTargetSelectPopup");
     engine::ComponentTypes::add<PlunderResultPopup>("PlunderResultPopup");

@@ -120,6 +120,68 @@ TEST_F(RankLists, ATypeWithoutATabChangesNothing) {
     EXPECT_EQ(lists->currentStart(), 21) << "a start past the end changes nothing";
 }
 
+module_rank::PBS2CRankInfo entry(int roleId, const std::string& name, int server) {
+    module_rank::PBS2CRankInfo e;
+    e.set_param(roleId % 100);
+    e.set_param1(roleId + 1);
+    e.set_guild_cur_people_num(12);
+    e.set_guild_sum_people_num(30);
+    e.mutable_role_display()->set_role_id(roleId);
+    e.mutable_role_display()->set_role_name(name);
+    e.mutable_role_display()->set_erating_id(server);
+    e.mutable_role_display()->set_role_lvl(40);
+    e.mutable_role_display()->set_power(9000 + roleId);
+    return e;
+}
+
+TEST_F(RankLists, EachTabFillsItsRowClassAndRowsKeepTheirCards) {
+    buildUi();
+    auto show = [&](int type, int entries) {
+        auto res = std::make_shared<module_rank::PBMsgGetRankInfoRes>();
+        auto* list = res->add_rank();
+        list->set_rank_type(type);
+        for (int i = 0; i < entries; ++i) *list->add_rank_list() = entry(100 + i, "[ff0000]P" + std::to_string(i), 2015);
+        features::RankReceive::onRankInfos(0, res);
+        frames(3);
+    };
+    // The guild final: the server's name before the name, the members, the place as a badge.
+    show(11, 4);
+    features::RankListPopup* lists = popup();
+    ASSERT_NE(lists, nullptr);
+    const std::string row = std::string(kPopup) + "List/Rows/Row2/";
+    EXPECT_EQ(labelText(row + "Name"), "Server 15[ff0000]P2");
+    EXPECT_EQ(labelText(row + "Count"), "Members 12/30");
+    EXPECT_EQ(find(row + "Badge")->getComponent<gui::UISprite>()->spriteName(), "red_3");
+    EXPECT_EQ(find(row + "Rank"), nullptr) << "the badge replaces the rank text";
+    ASSERT_GE(lists->rows().size(), 3u);
+    EXPECT_FALSE(lists->rows()[2]->isRoleRow());
+
+    // Per tab its own values: the quiz score, the plunder count, the arena's level and power.
+    struct Case {
+        int type;
+        const char* label;
+        const char* value;
+    };
+    for (Case c : {Case{12, "Score", "1"}, Case{4, "Plunder", "1"}, Case{3, "Power", "9101"}, Case{20, "Score", "1"}}) {
+        SCOPED_TRACE(c.type);
+        show(c.type, 3);
+        EXPECT_EQ(labelText(std::string(kPopup) + "List/Rows/Row1/" + c.label), c.value);
+        EXPECT_TRUE(lists->rows()[1]->isRoleRow());
+    }
+    EXPECT_EQ(labelText(std::string(kPopup) + "List/Rows/Row1/Name"), "Server 15[ff0000]P1");
+    show(2, 3);
+    EXPECT_EQ(labelText(std::string(kPopup) + "List/Rows/Row1/Name"), "[ff0000]P1") << "no server on the power tab";
+
+    // A page further on refills the same rows and their cards.
+    show(2, 25);
+    ASSERT_FALSE(lists->rows().empty());
+    const ui::CardBase* first = lists->rows()[0]->shownCard();
+    ASSERT_NE(first, nullptr);
+    lists->showPage(21);
+    EXPECT_EQ(lists->rows()[0]->shownCard(), first);
+    EXPECT_EQ(lists->shownRanks(), range(21, 25));
+}
+
 TEST(RankPagingRules, PageTabsStripAndStarts) {
     const std::pair<int, int> shownFor[] = {{0, 0}, {20, 1}, {21, 2}, {150, 5}};
     for (auto [count, tabs] : shownFor) {

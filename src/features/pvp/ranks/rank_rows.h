@@ -1,0 +1,73 @@
+// The row classes of the rank lists, one a kind of tab: each fills its own values and its card
+// after the common part of RanksItemBase. Which tab uses which class is the tab table's data.
+#pragma once
+
+#include "engine/fields.h"
+#include "features/pvp/ranks/rank_list.h"
+
+namespace features {
+
+// Level and power (the pattern the other rows follow).
+class PowerRankItem : public RanksItemBase {
+public:
+    void InitInfo(int num, const core::BundlePtr& bundle) override;
+};
+
+class LevelRankItem : public RanksItemBase {
+public:
+    void InitInfo(int num, const core::BundlePtr& bundle) override;
+};
+
+// The quiz score.
+class QuestionRankItem : public RanksItemBase {
+public:
+    void InitInfo(int num, const core::BundlePtr& bundle) override;
+};
+
+// A guild: level, power and members; a click asks for the guild's card.
+class GuildRankItem : public RanksItemBase {
+public:
+    GuildRankItem() { isRole = false; }
+    void start() override;
+    void InitInfo(int num, const core::BundlePtr& bundle) override;
+};
+
+// A guild's tournament score, power and members.
+class GuildScoreRankItem : public RanksItemBase {
+public:
+    GuildScoreRankItem() { isRole = false; }
+    void start() override;
+    void InitInfo(int num, const core::BundlePtr& bundle) override;
+};
+
+// A guild's final place as a badge, power and members.
+class GuildFinalItem : public RanksItemBase {
+public:
+    GuildFinalItem() { isRole = false; }
+    void InitInfo(int num, const core::BundlePtr& bundle) override;
+    static void describe(engine::Fields& f);
+};
+
+// A player's arena score and power (the count label stays empty).
+class roleScoreItem : public RanksItemBase {  // the name the row templates use
+public:
+    void start() override;
+    void InitInfo(int num, const core::BundlePtr& bundle) override;
+};
+
+// A player's final place as a badge, level and power.
+class roleFanalItem : public RanksItemBase {  // the name the row templates use
+public:
+    void InitInfo(int num, const core::BundlePtr& bundle) override;
+    static void describe(engine::Fields& f);
+};
+
+// The plunder count.
+class PlunderRankItem : public RanksItemBase {
+public:
+    void InitInfo(int num, const core::BundlePtr& bundle) override;
+};
+
+void registerRankRowComponents();
+
+}  // namespace features

@@ -214,6 +214,8 @@ void GSATop32Panel::bindEvents() {
 }
 
 void GSATop32Panel::initialize(const core::BundlePtr&) {
+    // The screen it replaced took the stage timer with it when it went; armed again here.
+    GSAManager::Instance().RegisterTimer();
     RefreshInfo();
     subscribe(MsgID::GSA_MATCH_GROUP_REFRESH, [this](int32_t, const core::BundlePtr&) { RefreshInfo(); });
 }
@@ -478,6 +480,8 @@ GSATop8Group* GSATop8Panel::group(int i) const {
 }
 
 void GSATop8Panel::initialize(const core::BundlePtr&) {
+    // The screen it replaced took the stage timer with it when it went; armed again here.
+    GSAManager::Instance().RegisterTimer();
     for (int i = 0; i < kGroups; ++i) {
         GSATop8Group* g = group(i);
         if (!g) continue;

@@ -204,6 +204,8 @@ void GSAScorePanel::registerRefreshTimer() {
 }
 
 void GSAScorePanel::initialize(const core::BundlePtr&) {
+    // The screen it replaced took the stage timer with it when it went; armed again here.
+    GSAManager::Instance().RegisterTimer();
     setSprite(gameObject(), "Top/Stage", GSAUICommon::GetSelfStageSpriteName());
     RefreshInfo();
 }

@@ -41,6 +41,7 @@ void registerPvpComponents() {
     engine::ComponentTypes::add<QuestionPanel>("QuestionPanel");
     engine::ComponentTypes::add<QuestionResultPopup>("QuestionResultPopup");
     engine::ComponentTypes::add<AnswerItem>("AnswerItem");
+    engine::ComponentTypes::add<SingleQuestionResult>("SingleQuestionResult");
     engine::ComponentTypes::add<GSASignUpPanel>("GSASignUpPanel");
     engine::ComponentTypes::add<GSAStageItem>("GSAStageItem");
     engine::ComponentTypes::add<GSAScorePanel>("GSAScorePanel");

@@ -12,6 +12,7 @@
 #include "features/pvp/gsa/gsa_screens.h"
 #include "features/pvp/hub/pvp_entries.h"
 #include "features/pvp/hub/pvp_panel.h"
+#include "features/pvp/plunder/fragment_widgets.h"
 #include "features/pvp/plunder/plunder_net.h"
 #include "features/pvp/plunder/plunder_popups.h"
 #include "features/pvp/plunder/plunder_screens.h"
@@ -49,6 +50,7 @@ void registerPvpComponents() {
     registerGsaBracketComponents();
     registerPlunderPopupComponents();
     registerRankRowComponents();
+    registerFragmentWidgetComponents();
     engine::ComponentTypes::add<PlunderPopup>("PlunderPopup");
     engine::ComponentTypes::add<PlunderTargetSelectPopup>("PlunderTargetSelectPopup");
     engine::ComponentTypes::add<PlunderResultPopup>("PlunderResultPopup");

@@ -25,6 +25,8 @@ class UIButton;
 
 namespace features {
 
+class PlunderFragmentRootScript;
+
 // The rules of the main screen that tests drive without the screen.
 struct PlunderRules {
     // The treasures by quality, best first; ties by treasure id, missing records last.
@@ -56,13 +58,16 @@ public:
     const std::vector<module_plunder::PBPlunderFragListInfo>& treasures() const { return m_treasures; }
     bool maskShown() const;
     void OnClickCompound();
+    // A tap on fragment `slot` of the shown treasure.
     void OnClickFragment(int slot);
     void SelectTreasure(int propsId);
     void OnClickAvoid();
     // The selected treasure's detail.
     void OnClickPicture();
     void PreDestroy() override;
-    const std::string& picturePath() const { return m_picturePath; }
+    // The shown treasure's picture.
+    std::string picturePath() const;
+    PlunderFragmentRootScript* carousel() const { return m_carousel.get(); }
 
 protected:
     void bindWidgets() override;
@@ -73,12 +78,11 @@ private:
     const module_plunder::PBPlunderFragListInfo* selected() const;
     void setTreasures(const module_plunder::PBPlunderPropsList& list);
     void setMask(bool on);
-    // The selected treasure's picture through the shared picture cache.
-    void showPicture(const std::string& path);
+    int selectedIndex() const;
 
     std::vector<module_plunder::PBPlunderFragListInfo> m_treasures;
-    std::string m_picturePath;
     int mSelectId = 0;
+    bool m_dataing = false;  // a treasure change runs: strip taps wait
     // The shop goods that sell the avoid-war writ, as the entry (or the latest purchase) told.
     std::shared_ptr<const module_shop::PBShopGoodsInfo> mAvoidGoods;
     std::int64_t m_avoidEndMs = 0;
@@ -87,7 +91,7 @@ private:
     engine::Ref<gui::UILabel> m_title, m_avoid, m_token;
     engine::Ref<engine::GameObject> m_mask, m_stripTemplate, m_stripRoot;
     engine::Ref<gui::UIButton> m_btnCompound;
-    std::vector<engine::Ref<engine::GameObject>> m_frags;
+    engine::Ref<PlunderFragmentRootScript> m_carousel;
     std::vector<engine::Ref<engine::GameObject>> m_strip;
 
 public:

@@ -7,6 +7,7 @@
 #include "core/const_define.h"
 #include "gui/sprite.h"
 #include "features/pvp/ranks/rank_list.h"
+#include "features/pvp/ranks/rank_rows.h"
 #include "net/net_game_receive.h"
 #include "app/session_handlers.h"
 #include "protocol/module_core.pb.h"
@@ -180,6 +181,14 @@ TEST_F(RankLists, EachTabFillsItsRowClassAndRowsKeepTheirCards) {
     lists->showPage(21);
     EXPECT_EQ(lists->rows()[0]->shownCard(), first);
     EXPECT_EQ(lists->shownRanks(), range(21, 25));
+}
+
+TEST(RankLayoutRules, TheTallScreenFactorIsClamped) {
+    struct Case {
+        float height, factor;
+    };
+    for (Case c : {Case{900, 0}, Case{960, 0}, Case{1048, 0.5f}, Case{1136, 1}, Case{1400, 1}})
+        EXPECT_FLOAT_EQ(features::rankClipFactor(c.height), c.factor) << c.height;
 }
 
 TEST(RankPagingRules, PageTabsStripAndStarts) {

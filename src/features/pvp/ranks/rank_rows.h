@@ -71,3 +71,49 @@ public:
 void registerRankRowComponents();
 
 }  // namespace features
+
+namespace engine {
+class BoxCollider;
+}
+namespace gui {
+class UIPanel;
+}
+
+namespace features {
+
+// How far a tall screen is from the 960-high canvas towards 1136: 0 to 1.
+float rankClipFactor(float fixedScreenHeight);
+
+// A tab button passes drags and presses on to the tab strip.
+class RankTabDrag : public core::MonoBase {
+public:
+    engine::Ref<engine::GameObject> mGoDragPanel;
+    // Without a drag panel set, the tab strip the button sits in.
+    void start() override;
+    void onDrag(engine::Vec2 delta) override;
+    void onPress(bool pressed) override;
+    static void describe(engine::Fields& f);
+};
+
+// The tab strip's clip region and collider grow with a tall screen.
+class RankMenuClipFix : public core::MonoBase {
+public:
+    engine::Ref<gui::UIPanel> _panel;
+    engine::Ref<engine::Transform> _offet;  // spelled as the layout names it
+    int height = 730;
+    void start() override;
+    static void describe(engine::Fields& f);
+
+private:
+    bool m_moved = false;
+};
+
+// The list's top and bottom touch blockers grow with a tall screen.
+class RankItemClipFix : public core::MonoBase {
+public:
+    engine::Ref<engine::BoxCollider> _topCollider, _bottomCollider;
+    void start() override;
+    static void describe(engine::Fields& f);
+};
+
+}  // namespace features

@@ -158,7 +158,6 @@ void PlunderPopup::bindEvents() {
     onClick(bindObject("Offset/BtnRight"), [this] {
         if (m_carousel && !m_dataing) m_carousel->onFragmentSlide(PlunderFragmentRootScript::Left);
     });
-    onClick(bindObject("Offset/Picture"), [this] { OnClickPicture(); });
     subscribe(MsgID::SHOP_BUYGOODS_INPACK, [this](int32_t, const core::BundlePtr& bundle) {
         // A purchase of the writ's goods replaces the record, so the avoid-war popup shows the
         // current purchase count.

@@ -41,16 +41,6 @@ namespace pg = pb_gsa;
 using core::MsgID;
 using namespace gsa_ui;
 
-// Replaces the card shown under `holder` by `card` at the holder's origin.
-void placeCard(engine::Ref<ui::CardBase>& slot, ui::CardBase* card, engine::GameObject* holder,
-               float scale) {
-    if (slot && slot.get() != card) engine::destroyNow(slot->gameObject());
-    slot = engine::Ref(card);
-    if (!card || !holder) return;
-    card->transform().setParent(&holder->transform(), false);
-    card->transform().setLocalPosition({0, 0, 0});
-    card->transform().setLocalScale({scale, scale, 1});
-}
 
 void setTitle(engine::GameObject* root, std::string_view path, const module_define::PBRoleDisplay& dis) {
     engine::GameObject* go = childAt(root, path);

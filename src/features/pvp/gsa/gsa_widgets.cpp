@@ -12,6 +12,8 @@
 #include "gui/sprite.h"
 #include "ui/framework/dialogs/alert_data.h"
 #include "ui/framework/panel_manager.h"
+#include "engine/world.h"
+#include "ui/widgets/card_base.h"
 #include "ui/widgets/ui_label_count_down.h"
 
 namespace features::gsa_ui {
@@ -81,6 +83,16 @@ void onTap(engine::Subscriptions& subs, engine::GameObject* go, std::function<vo
            const engine::Object* owner) {
     if (go) subs += gui::UIEventListener::Get(*go)->subscribeClick(
             [fn = std::move(fn)](engine::GameObject&) { fn(); }, owner);
+}
+
+void placeCard(engine::Ref<ui::CardBase>& slot, ui::CardBase* card, engine::GameObject* holder, float scale) {
+    if (slot && slot.get() != card) engine::destroyNow(slot->gameObject());
+    slot = engine::Ref(card);
+    if (!card || !holder) return;
+    card->transform().setParent(&holder->transform(), false);
+    card->transform().setLocalPosition({0, 0, 0});
+    card->transform().setLocalScale({scale, scale, 1});
+    card->setActive(true);
 }
 
 void stopCountdown(engine::GameObject* root, std::string_view path) {

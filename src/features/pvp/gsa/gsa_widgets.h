@@ -1,4 +1,4 @@
-// Small helpers the arena's screens share: texts, children by path, labels, sprites, the paid
+// Small helpers the PvP screens share: texts, children by path, labels, sprites, the paid
 // alert and the countdown to a server moment.
 #pragma once
 
@@ -8,10 +8,15 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/object.h"
+
 namespace engine {
 class GameObject;
 class Object;
 class Subscriptions;
+}
+namespace ui {
+class CardBase;
 }
 
 namespace features::gsa_ui {
@@ -33,6 +38,8 @@ bool countdownTo(engine::GameObject* root, std::string_view path, std::int64_t t
 // Runs `fn` on a tap of `go` for as long as `subs` holds the registration.
 void onTap(engine::Subscriptions& subs, engine::GameObject* go, std::function<void()> fn,
            const engine::Object* owner);
+// Replaces the card kept in `slot` by `card`, shown under `holder` at its origin and `scale`.
+void placeCard(engine::Ref<ui::CardBase>& slot, ui::CardBase* card, engine::GameObject* holder, float scale = 1.0f);
 void stopCountdown(engine::GameObject* root, std::string_view path);
 
 }  // namespace features::gsa_ui

@@ -19,6 +19,7 @@
 #include "engine/world.h"
 #include "features/campaign/campaign_services.h"
 #include "features/items/item_config.h"
+#include "features/pvp/gsa/gsa_widgets.h"
 #include "features/pvp/plunder/fragment_texture_loader.h"
 #include "features/pvp/plunder/plunder_net.h"
 #include "features/pvp/plunder/plunder_screens.h"
@@ -43,21 +44,16 @@ constexpr float kPi = 3.14159265358979f;
 constexpr double kFlightSeconds = 1.0;
 constexpr double kEffectDelay = 0.5;
 constexpr double kEffectSeconds = 1.2;
-
-engine::GameObject* childAt(engine::GameObject* root, std::string_view path) {
-    if (!root) return nullptr;
-    engine::Transform* t = root->transform().find(path);
-    return t ? t->gameObject() : nullptr;
-}
-
-void setLabel(engine::GameObject* root, std::string_view path, const std::string& value) {
-    if (auto* go = childAt(root, path))
-        if (auto* label = go->getComponent<gui::UILabel>()) label->setText(value);
-}
+using gsa_ui::childAt;
+using gsa_ui::placeCard;
+using gsa_ui::setLabel;
 
 void tap(engine::Subscriptions& subs, engine::GameObject* go, std::function<void()> fn, const engine::Object* owner) {
-    if (go) subs += gui::UIEventListener::Get(*go)->subscribeClick([fn = std::move(fn)](engine::GameObject&) { fn(); }, owner);
+    gsa_ui::onTap(subs, go, std::move(fn), owner);
 }
+
+
+
 
 // A UI effect of the effect table under `parent`, inactive; null without a record or template.
 engine::GameObject* uiEffect(int id, engine::GameObject* parent) {
@@ -74,15 +70,6 @@ engine::GameObject* uiEffect(int id, engine::GameObject* parent) {
     return made;
 }
 
-void placeCard(engine::Ref<ui::CardBase>& slot, ui::CardBase* card, engine::GameObject* holder, float scale) {
-    if (slot && slot.get() != card) engine::destroyNow(slot->gameObject());
-    slot = engine::Ref(card);
-    if (!card || !holder) return;
-    card->transform().setParent(&holder->transform(), false);
-    card->transform().setLocalPosition({0, 0, 0});
-    card->transform().setLocalScale({scale, scale, 1});
-    card->setActive(true);
-}
 
 }  // namespace
 

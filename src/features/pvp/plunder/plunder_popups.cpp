@@ -39,6 +39,7 @@ namespace {
 namespace mp = module_plunder;
 using core::MsgID;
 using gsa_ui::childAt;
+using gsa_ui::placeCard;
 using gsa_ui::setLabel;
 using gsa_ui::setShown;
 using gsa_ui::text;
@@ -48,14 +49,6 @@ std::shared_ptr<T> table() {
     return config::ProtoManager::Instance().getProto<T>();
 }
 
-void placeCard(engine::Ref<ui::CardBase>& slot, ui::CardBase* card, engine::GameObject* holder) {
-    if (slot && slot.get() != card) engine::destroyNow(slot->gameObject());
-    slot = engine::Ref(card);
-    if (!card || !holder) return;
-    card->transform().setParent(&holder->transform(), false);
-    card->transform().setLocalPosition({0, 0, 0});
-    card->transform().setLocalScale({1, 1, 1});
-}
 
 // The card of a shop goods' props.
 ui::CardBase* goodsCard(const module_props::PBPropsInfo& props) {

@@ -235,6 +235,11 @@ void RanksItemBase::OnClick() {
         ui::PanelManager::Instance().ShowToast(ui::ToastData(text("Ranks_Npc_Tip"), 0.8f));
         return;
     }
+    if (!isRole) {
+        // A guild row, the player's own guild's included: the guild's card.
+        if (mGuildId > 0) GuildRequests::GuildInfoCard(static_cast<uint32_t>(mGuildId));
+        return;
+    }
     if (m_self) {
         // The own row: the own team, and the lists close.
         ui::PanelManager& panels = ui::PanelManager::Instance();
@@ -243,10 +248,6 @@ void RanksItemBase::OnClick() {
         bundle->setValue("teamPos", 0);
         bundle->setValue("type", 1);
         panels.ShowPopup("panels/HeroTeamPopup", bundle);
-        return;
-    }
-    if (!isRole) {
-        if (mGuildId > 0) GuildRequests::GuildInfoCard(static_cast<uint32_t>(mGuildId));
         return;
     }
     if (mRoleId > 0) HeroRequests::RoleInfo(mRoleId);

@@ -11,6 +11,7 @@
 #include "net_fixture.h"
 #include "protocol/module_plunder.pb.h"
 #include "testing/server/world/player_state.h"
+#include "ui/widgets/ui_gesture.h"
 
 namespace pvptest {
 namespace {
@@ -71,7 +72,13 @@ TEST_F(FragmentWidgets, SlidesStopAtEitherEndAndBlockInputWhileRunning) {
     carousel->onFragmentSlide(PlunderFragmentRootScript::Right);  // the first: nothing at all
     EXPECT_EQ(carousel->index(), 0);
     EXPECT_EQ(scrolls, 0);
-    carousel->onFragmentSlide(PlunderFragmentRootScript::Left);
+    // A slide on the picture moves the carousel.
+    engine::GameObject* picture = find("UIRoot/PopupCanvas/PlunderPopup(Clone)/Offset/Fragments/CircleCenter");
+    ASSERT_NE(picture, nullptr);
+    auto* gesture = picture->getComponent<ui::UIGesture>();
+    ASSERT_NE(gesture, nullptr);
+    ASSERT_TRUE(gesture->onSlide);
+    gesture->onSlide(*picture, ui::UIGesture::Directions::Left, {-40, 0});
     EXPECT_EQ(carousel->index(), 1);
     EXPECT_EQ(screen->selectedId(), 60102);
     EXPECT_TRUE(carousel->masked());

@@ -33,6 +33,7 @@
 #include "ui/widgets/card_base.h"
 #include "ui/widgets/card_creater.h"
 #include "ui/widgets/ui_effect_config.h"
+#include "ui/widgets/ui_gesture.h"
 #include "ui/widgets/ui_widget_depth_fixer.h"
 
 namespace features {
@@ -54,6 +55,17 @@ void tap(engine::Subscriptions& subs, engine::GameObject* go, std::function<void
 
 
 
+
+// Slides on `go` go to the carousel that holds it, as the carousel's own slides do.
+void forwardSlides(engine::GameObject* go) {
+    if (!go) return;
+    ui::UIGesture* gesture = ui::UIGesture::Get(*go);
+    if (!gesture) return;
+    gesture->onSlide = [](engine::GameObject& slid, ui::UIGesture::Directions direction, engine::Vec2) {
+        if (auto* carousel = slid.getComponentInParent<PlunderFragmentRootScript>())
+            carousel->onFragmentSlide(static_cast<int>(direction));
+    };
+}
 
 // A UI effect of the effect table under `parent`, inactive; null without a record or template.
 engine::GameObject* uiEffect(int id, engine::GameObject* parent) {
@@ -77,6 +89,7 @@ engine::GameObject* uiEffect(int id, engine::GameObject* parent) {
 
 void PlunderFragmentItem::awake() {
     mEffect = engine::Ref(uiEffect(kEffect, childAt(gameObject(), "EffectRoot")));
+    forwardSlides(gameObject());
     engine::Ref<PlunderFragmentItem> self(this);
     tap(m_subs, gameObject(), [self] { if (self) self->OnClick(); }, this);
 }
@@ -132,6 +145,7 @@ void PlunderFragmentContainer::describe(engine::Fields& f) {
 void PlunderFragmentContainer::awake() {
     if (engine::GameObject* tpl = childAt(gameObject(), "FragmentItem")) tpl->setActive(false);
     mEffect = engine::Ref(uiEffect(kEffect, childAt(gameObject(), "EffectRoot")));
+    forwardSlides(childAt(gameObject(), "CircleCenter"));
     engine::Ref<PlunderFragmentContainer> self(this);
     tap(m_subs, childAt(gameObject(), "CircleCenter"), [self] { if (self) self->OnClick(); }, this);
 }

@@ -11,6 +11,7 @@
 #include "net/net_game_receive.h"
 #include "app/session_handlers.h"
 #include "protocol/module_core.pb.h"
+#include "protocol/module_guild.pb.h"
 #include "protocol/module_rank.pb.h"
 #include "pvp_fixture.h"
 #include "testing/server/test_server.h"
@@ -94,6 +95,22 @@ TEST_F(RankLists, TabsPagesAndTheOwnRankFromTheServer) {
         if (frame.id == module_rank::ID_C2S_RANK_INFO_REQ) ++asked;
     EXPECT_EQ(asked, 3);
     EXPECT_TRUE(gameWorld->refusals().empty());
+}
+
+TEST_F(RankLists, AGuildRowAsksForTheGuildsCardTheOwnGuildsToo) {
+    start();
+    features::RankRequest::onEnterRank(6);  // the guild screen's rank button
+    const std::string path = kPopup;
+    ASSERT_TRUE(runScript("waitfor " + path + "List/Rows/Row2 5\nwait 0.2s\n"));
+    EXPECT_EQ(labelText(path + "List/Rows/Row0/Count"), "Members 19/30");
+    ASSERT_TRUE(runScript("tap " + path + "List/Rows/Row1\nwait 0.5s\n"));
+    server.waitIdle();
+    std::vector<std::uint32_t> asked;
+    for (const auto& frame : server.frames())
+        if (frame.id == module_guild::ID_GUILD_BRIEF_INFO_CARD_REQ)
+            if (auto req = frame.as<module_guild::PBMsgGuildBriefInfoCardReq>()) asked.push_back(req->guild_id());
+    EXPECT_EQ(asked, std::vector<std::uint32_t>{7002});
+    EXPECT_NE(popup(), nullptr) << "the lists stay open";
 }
 
 TEST_F(RankLists, ATypeWithoutATabChangesNothing) {

@@ -98,6 +98,18 @@ TEST_F(FragmentWidgets, SlidesStopAtEitherEndAndBlockInputWhileRunning) {
     EXPECT_EQ(scrolls, before);
 }
 
+TEST_F(FragmentWidgets, MovingOnScrollsTheStripAStepWithinItsEnds) {
+    features::PlunderPopup* screen = enter({1, 1, 1, 1, 1, 1, 1, 1});
+    ASSERT_NE(screen, nullptr);
+    engine::GameObject* strip = find("UIRoot/PopupCanvas/PlunderPopup(Clone)/Offset/Strip");
+    ASSERT_NE(strip, nullptr);
+    for (float x : {-90.0f, -180.0f, -270.0f, -270.0f, -270.0f}) {
+        screen->carousel()->onFragmentSlide(PlunderFragmentRootScript::Left);
+        ASSERT_TRUE(runScript("wait 0.6s\n"));
+        EXPECT_NEAR(strip->transform().localPosition().x, x, 0.5f);
+    }
+}
+
 TEST_F(FragmentWidgets, TheCompoundFlightCallsBackOnceWhateverTheFragments) {
     features::PlunderPopup* screen = enter({0, 1, 6});
     ASSERT_NE(screen, nullptr);

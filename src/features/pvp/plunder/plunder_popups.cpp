@@ -122,6 +122,28 @@ void PlunderDetailPopup::initialize(const core::BundlePtr& bundle) {
     setLabel(root, "TokenName", text("Plunder_TokenDetailName",
                                      {item->ItemName, std::to_string(level), std::to_string(define->maxlevel())}));
     setLabel(root, "Description", item->ItemDescription());
+    // The treasure's big picture through the shared cache; a popup gone by its arrival takes
+    // no share.
+    m_picture = item->ItemResBig;
+    if (m_picture.empty()) return;
+    engine::Ref<PlunderDetailPopup> self(this);
+    const std::string path = m_picture;
+    PlunderFragmentTextureLoader::Instance().Load(path, gameObject(), [self, path](std::shared_ptr<engine::Material> m) {
+        if (!m) return;
+        if (!self) {
+            PlunderFragmentTextureLoader::Instance().Unload(path);
+            return;
+        }
+        self->m_holding = true;
+        if (engine::GameObject* tex = childAt(self->gameObject(), "Tex"))
+            if (auto* texture = tex->getComponent<gui::UITexture>()) texture->setMaterial(m);
+    });
+}
+
+void PlunderDetailPopup::PreDestroy() {
+    PanelBase::PreDestroy();
+    if (m_holding) PlunderFragmentTextureLoader::Instance().Unload(m_picture);
+    m_holding = false;
 }
 
 void PlunderDetailPopup::close() {

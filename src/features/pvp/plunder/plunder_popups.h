@@ -27,6 +27,8 @@ class PlunderDetailPopup : public ui::PanelBase {
 public:
     void initialize(const core::BundlePtr& bundle) override;
     bool onBackKey() override;
+    void PreDestroy() override;
+    const std::string& picturePath() const { return m_picture; }
     // The value text of a keepsake attribute: hundredths of a percent, or a whole number.
     static std::string valueText(bool percent, int value);
 
@@ -37,6 +39,8 @@ protected:
 private:
     void close();
     engine::Ref<ui::ScrollFrame> m_frame;
+    std::string m_picture;  // the treasure's big picture, held while shown
+    bool m_holding = false;
     bool m_closed = false;
 };
 

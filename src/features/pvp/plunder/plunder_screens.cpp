@@ -22,6 +22,7 @@
 #include "features/pvp/plunder/fragment_widgets.h"
 #include "features/pvp/plunder/plunder_net.h"
 #include "gui/texture_widget.h"
+#include "gui/tweens.h"
 #include "gui/button.h"
 #include "gui/label.h"
 #include "gui/markup_escape.h"
@@ -170,6 +171,16 @@ void PlunderPopup::bindEvents() {
         m_carousel->panel.setDataing = [self](bool on) { if (self) self->m_dataing = on; };
         m_carousel->panel.setBtnOkState = [self](bool complete) {
             if (self && self->m_btnCompound) self->m_btnCompound->setIsEnabled(complete);
+        };
+        // A move to the neighbouring treasure scrolls the strip a step, within its ends.
+        m_carousel->panel.fixMaterialContainerPos = [self](int, bool left) {
+            if (!self || !self->m_stripRoot) return;
+            engine::Transform& strip = self->m_stripRoot->transform();
+            const auto target = PlunderRules::stripTarget(strip.localPosition().x, kStripWidth,
+                                                          static_cast<int>(self->m_treasures.size()), left);
+            if (!target) return;
+            engine::Vec3 p = strip.localPosition();
+            gui::TweenPosition::Begin(*self->m_stripRoot, 0.5, {*target, p.y, p.z});
         };
     }
     subscribe(MsgID::PLUNDER_AVOIDWAR, [this](int32_t, const core::BundlePtr& bundle) {

@@ -6,11 +6,12 @@
 # the hero team, which the back key closes, and the bag button opens the bag, where an item opens
 # its detail popup (the back key closes both); then from the home screen into the
 # campaign and through a won battle, whose pass the server checks by computing the battle itself.
-# Usage: scripts/demo_login.sh BUILD_DIR [login|new_role|first_battle|arena|pets|shop|equipment|fashion|match|guild|jewels]   (login: stop at the home
+# Usage: scripts/demo_login.sh BUILD_DIR [login|new_role|first_battle|arena|pets|shop|equipment|fashion|match|guild|jewels|gsa]   (login: stop at the home
 # screen; new_role: an account without a role, through role creation to the new player's road
 # (the stage picker, the first stage's story and guide, the first battle won and the next
 # guide); first_battle: the same with the first battle played before role creation; arena: from the
-# home screen through the PvP hub into the arena and a replayed fight; shop: from the home screen
+# home screen through the PvP hub into the arena and a replayed fight; gsa: from the PvP hub into
+# the cross-server arena, signed up, a score fight replayed with its result; shop: from the home screen
 # into the shop's draw tab, a free single draw, back to the tab, and a ten draw; equipment: the
 # team's equipment tab, wear all, one upgrade and upgrade all with its result; fashion: the
 # fashion screen from the equipment tab, wearing by the carousel and by the icon strip dragged by
@@ -31,12 +32,14 @@ if [ "$road" = new_role ]; then account=--no-role; fi
 if [ "$road" = first_battle ]; then account="--no-role --first-battle"; fi
 if [ "$road" = match ]; then account=--match-demo; fi
 if [ "$road" = guild ]; then account=--guild-demo; fi
+if [ "$road" = gsa ]; then account=--gsa-demo; fi
 demo_start_server --world all --seconds 180 $account
 cat "$root/content/scripts/demo_login.txt" > "$demo_work/road.txt"
 case "$road" in new_role|first_battle) cat "$root/content/scripts/demo_new_role.txt" "$root/content/scripts/demo_new_player.txt" > "$demo_work/road.txt";; esac
 if [ "$road" = campaign ]; then cat "$root/content/scripts/demo_campaign.txt" >> "$demo_work/road.txt"; fi
 if [ "$road" = pets ]; then cat "$root/content/scripts/demo_pets.txt" >> "$demo_work/road.txt"; fi
 if [ "$road" = arena ]; then cat "$root/content/scripts/demo_arena.txt" >> "$demo_work/road.txt"; fi
+if [ "$road" = gsa ]; then cat "$root/content/scripts/demo_gsa.txt" >> "$demo_work/road.txt"; fi
 if [ "$road" = shop ]; then cat "$root/content/scripts/demo_shop.txt" >> "$demo_work/road.txt"; fi
 if [ "$road" = equipment ]; then cat "$root/content/scripts/demo_equipment.txt" >> "$demo_work/road.txt"; fi
 if [ "$road" = jewels ]; then cat "$root/content/scripts/demo_jewels.txt" >> "$demo_work/road.txt"; fi

@@ -20,6 +20,7 @@
 #include "testing/http/loopback_server.h"
 #include "testing/server/campaign_world.h"
 #include "testing/server/test_server.h"
+#include "testing/server/world/activity_world.h"
 #include "testing/server/world/game_world.h"
 #include "testing/server/world/equipment_world.h"
 #include "testing/server/world/guild_world.h"
@@ -87,6 +88,10 @@ int main(int argc, char** argv) {
                  "The demo account is of the level at which guilds open and in no guild, and the "
                  "open sample guild's leader is a role of its own (account mei), whose card the "
                  "guild's member list shows");
+    bool gsaDemo = false;
+    app.add_flag("--gsa-demo", gsaDemo,
+                 "The demo account is at level 40 and the cross-server arena's activity (70) is "
+                 "open, so the PvP hub lists the arena (with the activity and gsa worlds)");
     std::string serverList;
     app.add_option("--serverlist", serverList,
                    "A server list file to serve over loopback HTTP at /serverlist.xml (\"@ADDRESS@\" "
@@ -144,6 +149,7 @@ int main(int argc, char** argv) {
         if (world->module("jewels") != nullptr) testserver::addJewelSample(demo);
         if (world->module("equipment") != nullptr) testserver::addEquipmentSample(demo);
         if (guildDemo) demo.level = 25;
+        if (gsaDemo) demo.level = 40;
         if (matchDemo) {
             demo.guildId = static_cast<std::int32_t>(testserver::kOpenGuildId);
             demo.addItem(testserver::MatchWorld::kOrderCostItem, 2);
@@ -166,6 +172,8 @@ int main(int argc, char** argv) {
         if (!world->editAccount(name, [](testserver::PlayerState& p) { p.debugCommands = true; }))
             std::printf("debug account %s: no such account\n", name.c_str());
     }
+    if (auto* activities = dynamic_cast<testserver::ActivityWorld*>(world->module("activities")); activities && gsaDemo)
+        activities->openActivity(70);
     if (auto* matches = dynamic_cast<testserver::MatchWorld*>(world->module("match")); matches && matchDemo)
         matches->setMatchStage(false, {1, 1, 2, 2});
     std::printf("worlds: ");

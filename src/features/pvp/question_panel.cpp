@@ -5,6 +5,9 @@
 #include <cstdio>
 
 #include "assets/audio_manager.h"
+#include "assets/effects/scene_effects.h"
+#include "config/db_configs.pb.h"
+#include "config/proto_manager.h"
 #include "assets/textures/texture_loader.h"
 #include "engine/render/texture.h"
 #include "gui/texture_widget.h"
@@ -29,6 +32,8 @@
 #include "protocol/module_drop.pb.h"
 #include "protocol/module_props.pb.h"
 #include "ui/framework/panel_manager.h"
+#include "ui/widgets/render_queue_fixer_in_ui.h"
+#include "ui/widgets/ui_effect_config.h"
 
 namespace features {
 
@@ -540,8 +545,28 @@ void QuestionPanel::onAnswer(const mq::PBMsgAnswerAwardNotify* notice) {
         mAnswerItemList[static_cast<size_t>(mCurrentSelectedIndex - 1)]->SetStatus(false);
     if (mResultRight) mResultRight->setActive(won);
     if (mResultWrong) mResultWrong->setActive(!won);
+    if (engine::GameObject* result = bindObject("Result"))
+        if (auto* effect = result->getComponent<SingleQuestionResult>()) effect->SetData(won);
     for (size_t i = 0; i < mfaceList.size(); ++i)
         if (mfaceList[i]) mfaceList[i]->setActive(i == (won ? 1u : 2u));
+}
+
+void SingleQuestionResult::SetData(bool right) {
+    if (mEffect) engine::destroyNow(mEffect.get());
+    mEffect = {};
+    gameObject()->setActive(true);
+    auto effects = config::ProtoManager::Instance().getProto<ui::UIEffectConfig>();
+    auto record = effects ? effects->getEffect(right ? kRightEffect : kWrongEffect) : nullptr;
+    if (!record || !engine::Templates::exists(record->effecturl())) return;
+    engine::GameObject* made = engine::Templates::instantiate(record->effecturl(), gameObject());
+    if (!made) return;
+    made->transform().setLocalPosition({0, 0, 0});
+    made->transform().setLocalScale({1, 1, 1});
+    made->transform().setLocalEulerAngles({0, 0, 0});
+    made->setActive(true);
+    if (auto* scene = made->getComponent<assets::BaseEffect>()) scene->ResetStatus();
+    if (auto* fixer = made->getComponent<ui::RenderQueueFixerInUIForParticle>()) fixer->setDepth(40);
+    mEffect = engine::Ref(made);
 }
 
 bool QuestionPanel::onBackKey() {

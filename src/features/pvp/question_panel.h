@@ -90,6 +90,18 @@ private:
     engine::Subscriptions m_subs;
 };
 
+// The right-or-wrong effect of an answer: the UI effect of the outcome, one at a time.
+class SingleQuestionResult : public core::MonoBase {
+public:
+    static constexpr int kRightEffect = 8100001;
+    static constexpr int kWrongEffect = 8100002;
+    void SetData(bool right);
+    engine::GameObject* effect() const { return mEffect.get(); }
+
+private:
+    engine::Ref<engine::GameObject> mEffect;
+};
+
 class QuestionPanel : public ui::PanelBase {
 public:
     static bool IsInExam();

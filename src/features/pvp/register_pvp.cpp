@@ -7,14 +7,18 @@
 #include "features/pvp/arena/arena_net.h"
 #include "features/pvp/arena/arena_panel.h"
 #include "features/pvp/arena/arena_report_popup.h"
+#include "features/pvp/gsa/gsa_brackets.h"
 #include "features/pvp/gsa/gsa_manager.h"
 #include "features/pvp/gsa/gsa_screens.h"
 #include "features/pvp/hub/pvp_entries.h"
 #include "features/pvp/hub/pvp_panel.h"
+#include "features/pvp/plunder/fragment_widgets.h"
 #include "features/pvp/plunder/plunder_net.h"
+#include "features/pvp/plunder/plunder_popups.h"
 #include "features/pvp/plunder/plunder_screens.h"
 #include "features/pvp/question_panel.h"
 #include "features/pvp/ranks/rank_list.h"
+#include "features/pvp/ranks/rank_rows.h"
 #include "net/net_manager.h"
 #include "protocol/module_shop.pb.h"
 
@@ -38,10 +42,15 @@ void registerPvpComponents() {
     engine::ComponentTypes::add<QuestionPanel>("QuestionPanel");
     engine::ComponentTypes::add<QuestionResultPopup>("QuestionResultPopup");
     engine::ComponentTypes::add<AnswerItem>("AnswerItem");
+    engine::ComponentTypes::add<SingleQuestionResult>("SingleQuestionResult");
     engine::ComponentTypes::add<GSASignUpPanel>("GSASignUpPanel");
     engine::ComponentTypes::add<GSAStageItem>("GSAStageItem");
     engine::ComponentTypes::add<GSAScorePanel>("GSAScorePanel");
     engine::ComponentTypes::add<GSAResultPopup>("GSAResultPopup");
+    registerGsaBracketComponents();
+    registerPlunderPopupComponents();
+    registerRankRowComponents();
+    registerFragmentWidgetComponents();
     engine::ComponentTypes::add<PlunderPopup>("PlunderPopup");
     engine::ComponentTypes::add<PlunderTargetSelectPopup>("PlunderTargetSelectPopup");
     engine::ComponentTypes::add<PlunderResultPopup>("PlunderResultPopup");

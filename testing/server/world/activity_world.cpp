@@ -48,6 +48,11 @@ ActivityWorld::Progress& ActivityWorld::progress(const std::string& account) {
     return it->second;
 }
 
+void ActivityWorld::openActivity(std::int32_t id) {
+    std::lock_guard lock(m_mutex);
+    m_opened.push_back(id);
+}
+
 std::vector<std::string> ActivityWorld::loginNotices(const PlayerState& player) {
     std::lock_guard lock(m_mutex);
     Progress& p = progress(player.account);
@@ -66,6 +71,7 @@ std::vector<std::string> ActivityWorld::loginNotices(const PlayerState& player) 
     add(3, now - 3600, now + 86400, 2, {});          // the inner-office battles, two attempts
     add(40, 0, 0, 0, {1, 600});                      // the online gift
     add(57, 0, 0, 0, {now + 36000});                 // the daily refresh at ten
+    for (std::int32_t id : m_opened) add(id, now - 3600, now + 86400, 0, {});
     mt::PBMsgTaskInfoNotify tasks;
     tasks.mutable_task_list()->set_is_cover(1);
     for (const auto& [id, task] : p.tasks) fillTask(*tasks.mutable_task_list()->add_task_info(), task);

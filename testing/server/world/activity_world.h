@@ -47,6 +47,8 @@ public:
     std::string name() const override { return "activities"; }
     // The account's claimed tasks and boxes, in order.
     std::vector<std::int32_t> claimedTasks(const std::string& account) const;
+    // Lists one more activity as open at every later login (the cross-server arena's 70, say).
+    void openActivity(std::int32_t id);
     std::vector<std::uint32_t> claimedBoxes(const std::string& account) const;
 
 private:
@@ -65,6 +67,7 @@ private:
 
     GameWorld& m_world;
     ActivityWorldSettings m_settings;
+    std::vector<std::int32_t> m_opened;
     mutable std::mutex m_mutex;
     std::map<std::string, Progress> m_progress;
 };

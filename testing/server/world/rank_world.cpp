@@ -41,6 +41,21 @@ Reply RankWorld::onRankInfo(Session& session, const ClientFrame& frame) {
         }
         list->set_role_cur_rank(m_settings.ownRank);
         list->set_param(session.player.level);
+    } else if (type == 6) {
+        // The guilds: each row names its guild by id (param1) and its leader's display.
+        for (std::int32_t rank = 1; rank <= 3; ++rank) {
+            mr::PBS2CRankInfo* info = list->add_rank_list();
+            info->set_rank(rank);
+            info->set_param1(7000 + rank);
+            info->set_guild_cur_people_num(20 - rank);
+            info->set_guild_sum_people_num(30);
+            module_define::PBRoleDisplay* display = info->mutable_role_display();
+            display->set_role_id(920000 + rank);
+            display->set_role_name("Guild " + std::to_string(rank));
+            display->set_role_lvl(10 - rank);
+            display->set_erating_id(2015);
+        }
+        list->set_role_cur_rank(2);  // the player's own guild
     }
     return Reply{{TestServer::frame(mr::ID_S2C_RANK_INFO_RES, res)}};
 }

@@ -12,6 +12,7 @@
 #include "testing/server/world/guide_world.h"
 #include "testing/server/world/debug_world.h"
 #include "testing/server/world/equipment_world.h"
+#include "testing/server/world/gsa_world.h"
 #include "testing/server/world/guild_world.h"
 #include "testing/server/world/jewel_world.h"
 #include "testing/server/world/kungfu_world.h"
@@ -52,6 +53,7 @@ const std::vector<WorldEntry>& worldEntries() {
         {"arena", [](GameWorld& world) { return std::make_unique<ArenaWorld>(world); }},
         {"ranks", [](GameWorld& world) { return std::make_unique<RankWorld>(world); }},
         {"quiz", [](GameWorld& world) { return std::make_unique<QuizWorld>(world); }},
+        {"gsa", [](GameWorld& world) { return std::make_unique<GsaWorld>(world); }},
         {"debug", [](GameWorld& world) { return std::make_unique<DebugWorld>(world); }},
         {"jewels", [](GameWorld& world) { return std::make_unique<JewelWorld>(world); }},
         {"kungfu", [](GameWorld& world) { return std::make_unique<KungfuWorld>(world); }},

@@ -5,7 +5,11 @@
 
 #include "core/qm_time.h"
 #include "features/battle/fight_data.h"
+#include "core/msg_manager.h"
+#include "features/pvp/gsa/gsa_brackets.h"
 #include "features/pvp/gsa/gsa_manager.h"
+#include "protocol/module_hero.pb.h"
+#include "ui/framework/dialogs/common_select_popup.h"
 #include "features/pvp/gsa/gsa_screens.h"
 #include "net_fixture.h"
 #include "protocol/module_define.pb.h"
@@ -601,6 +605,240 @@ TEST_F(GsaResultTest, AKnockoutNamesItsWinner) {
         popup->OnClickBack();
         frames(3);
     }
+}
+
+}  // namespace
+}  // namespace pvptest
+
+namespace pvptest {
+namespace {
+
+// The knockout screens, the match popup, the hero list and the fight purchase from their
+// shipped templates.
+class GsaBracketTest : public GsaScreensTest {
+protected:
+    static pg::PBMsgS2CMatchGroupRes phase(pg::EGSAFightType type, pg::EGSAStatus status,
+                                           std::vector<pg::PBMatchGroupInfo> groups) {
+        pg::PBMsgS2CMatchGroupRes res;
+        res.set_fight_type(type);
+        res.set_stage(pg::E_STAGE_MIDDLE);
+        addStat(*res.mutable_gsa_stat(), pg::E_STAGE_MIDDLE, status, type, kNowSeconds + 600);
+        for (auto& g : groups) *res.add_group_list() = std::move(g);
+        for (std::int64_t t : {kNowSeconds + 3600, kNowSeconds + 7200, kNowSeconds + 10800})
+            res.add_fight_time(static_cast<std::int32_t>(t));
+        return res;
+    }
+    static pg::PBMatchGroupInfo won(int index, int defender, int attacker, int winner) {
+        pg::PBMatchGroupInfo g = group(index, defender, attacker);
+        g.set_win_role(winner);
+        return g;
+    }
+    template <typename T>
+    T* popup(const char* path) {
+        return dynamic_cast<T*>(ui::PanelManager::Instance().CheckPanelBase(path));
+    }
+    const std::string kTop8 = "UIRoot/ContentCanvas/GSATop8Panel(Clone)/Bracket/";
+    // Whether the object at `sub` under the active object at `root` is shown (found hidden too).
+    static bool shownAt(const std::string& root, const std::string& sub) {
+        engine::GameObject* go = find(root);
+        engine::Transform* t = go ? go->transform().find(sub) : nullptr;
+        return t && t->gameObject()->activeSelf();
+    }
+};
+
+TEST_F(GsaBracketTest, Top32PutsTheOwnGroupFirstAndShowsViewButtonsByStatus) {
+    std::vector<pg::PBMatchGroupInfo> groups;
+    for (int i = 1; i <= 4; ++i) {
+        pg::PBMatchGroupInfo g = group(i, i == 2 ? kRoleId : 100 + i, 200 + i);
+        g.set_defense_rank(10 - i);  // the server's order is not the seed order
+        g.set_attack_rank(20 + i);
+        if (i == 3) g.mutable_attack_role()->set_role_id(0);
+        groups.push_back(g);
+    }
+    push(pg::ID_S2C_MATCH_GROUP_RES, phase(pg::E_FIGHT_TYPE_32_TO_16, pg::E_STAT_PREPARE_NOW, groups));
+    ASSERT_TRUE(frameUntil([&] { return scene() == features::kGsaTop32Panel; }));
+    frames(3);
+    auto* screen = current<features::GSATop32Panel>();
+    ASSERT_NE(screen, nullptr);
+    ASSERT_EQ(screen->rows().size(), 4u);
+    // The player's group first whatever its seed, then by defender seed.
+    std::vector<int> order;
+    for (auto& row : screen->rows()) order.push_back(row->groupIndex());
+    EXPECT_EQ(order, (std::vector<int>{2, 4, 3, 1}));
+    // The manager keeps the server's order for the bracket.
+    EXPECT_EQ(GSAManager::Instance().GroupList[0].group_index(), 1);
+    // In preparation only the own group may be viewed.
+    EXPECT_TRUE(screen->rows()[0]->viewShown());
+    EXPECT_FALSE(screen->rows()[1]->viewShown());
+    const std::string row2 = "UIRoot/ContentCanvas/GSATop32Panel(Clone)/List/Row2/";
+    EXPECT_EQ(labelText(row2 + "Title"), "Seed Seven against seed 23");
+    // An empty place shows the empty label and no face.
+    EXPECT_TRUE(shownAt(row2 + "Atk", "Empty"));
+    EXPECT_FALSE(shownAt(row2 + "Atk", "Icon"));
+    EXPECT_TRUE(shownAt(row2 + "Def", "Icon"));
+    EXPECT_FLOAT_EQ(find(row2)->transform().localPosition().y, -340.0f);
+
+    // Before the fights nobody may view; while fighting everybody.
+    push(pg::ID_S2C_MATCH_GROUP_RES, phase(pg::E_FIGHT_TYPE_32_TO_16, pg::E_STAT_START, groups));
+    for (auto& row : screen->rows()) EXPECT_FALSE(row->viewShown());
+    push(pg::ID_S2C_MATCH_GROUP_RES, phase(pg::E_FIGHT_TYPE_32_TO_16, pg::E_STAT_FIGHT_NOW, groups));
+    for (auto& row : screen->rows()) EXPECT_TRUE(row->viewShown());
+    EXPECT_EQ(labelText("UIRoot/ContentCanvas/GSATop32Panel(Clone)/Bottom/Time"), "");
+
+    // A quarter-final reply while the rows are open: the bracket reads the server's order.
+    std::vector<pg::PBMatchGroupInfo> quarter;
+    for (int i = 1; i <= 4; ++i) {
+        pg::PBMatchGroupInfo g = won(i, 100 + i, 200 + i, 100 + i);
+        g.set_defense_rank(10 - i);
+        quarter.push_back(g);
+    }
+    push(pg::ID_S2C_MATCH_GROUP_RES, phase(pg::E_FIGHT_TYPE_8_TO_4, pg::E_STAT_FIGHT_NOW, quarter));
+    ASSERT_TRUE(frameUntil([&] { return scene() == features::kGsaTop8Panel; }));
+    frames(3);
+    auto* top8 = current<features::GSATop8Panel>();
+    ASSERT_NE(top8, nullptr);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(top8->group(i)->winRole(), 101 + i);
+}
+
+TEST_F(GsaBracketTest, TheBracketLightsWinnersByFeederAndCrownsTheFinalsWinner) {
+    const std::vector<pg::PBMatchGroupInfo> all = {
+        won(1, 101, 201, 101), won(2, 102, 202, 202), won(3, 103, 203, 0), won(4, 104, 204, 204),
+        won(5, 101, 202, 101), won(6, 103, 204, 204), won(7, 101, 204, 101)};
+    push(pg::ID_S2C_MATCH_GROUP_RES, phase(pg::E_FIGHT_TYPE_2_TO_1, pg::E_STAT_FIGHT_NOW, all));
+    ASSERT_TRUE(frameUntil([&] { return scene() == features::kGsaTop8Panel; }));
+    frames(3);
+    auto* screen = current<features::GSATop8Panel>();
+    ASSERT_NE(screen, nullptr);
+    struct Case {
+        int group, flag;
+    };
+    for (Case c : {Case{0, 1}, Case{1, 2}, Case{2, 0}, Case{3, 2}, Case{4, 1}, Case{5, 2}, Case{6, 1}}) {
+        SCOPED_TRACE(c.group);
+        features::GSATop8Group* g = screen->group(c.group);
+        ASSERT_NE(g, nullptr);
+        EXPECT_EQ(g->winFlag(), c.flag);
+        EXPECT_EQ(g->lineGreen(1), c.flag == 1);
+        EXPECT_EQ(g->lineGreen(2), c.flag == 2);
+    }
+    // A quarter-final won by the attacker greys the defender's card.
+    ASSERT_NE(screen->group(1)->defender(), nullptr);
+    EXPECT_TRUE(screen->group(1)->defender()->isGray());
+    EXPECT_FALSE(screen->group(1)->attacker()->isGray());
+    EXPECT_EQ(screen->group(4)->defender(), nullptr);  // later rounds have no cells
+    ASSERT_NE(screen->champion(), nullptr);
+    EXPECT_EQ(screen->champion()->groupIndex(), 7);
+    EXPECT_FALSE(screen->champion()->isAtk());
+    EXPECT_EQ(labelText(kTop8 + "Group0/ResultNode/Label"), "Watch");
+
+    // Semi-finals ahead of the final: fewer than seven groups leave the rest empty.
+    std::vector<pg::PBMatchGroupInfo> semis(all.begin(), all.begin() + 6);
+    semis[4].set_win_role(0);
+    semis[5].set_win_role(0);
+    push(pg::ID_S2C_MATCH_GROUP_RES, phase(pg::E_FIGHT_TYPE_4_TO_2, pg::E_STAT_PREPARE_NOW, semis));
+    EXPECT_EQ(screen->group(6)->winFlag(), 0);
+    EXPECT_FALSE(screen->group(6)->lineGreen(1));
+    EXPECT_EQ(screen->group(6)->winRole(), features::GSATop8Group::kNoFeeder);
+    EXPECT_EQ(screen->champion()->groupIndex(), -1);
+    EXPECT_TRUE(shownAt(kTop8 + "Champion", "Empty"));
+    // Past and current phases read "Watch"; the final shows its start time.
+    EXPECT_EQ(labelText(kTop8 + "Group0/ResultNode/Label"), "Watch");
+    EXPECT_EQ(labelText(kTop8 + "Group6/ResultNode/Label").rfind("Starts at ", 0), 0u);
+}
+
+TEST_F(GsaBracketTest, TheMatchPopupOffersTheFormationUntilConfirmedAndFollowsThePhase) {
+    std::vector<pg::PBMatchGroupInfo> quarter = {won(1, 101, 201, 0), won(2, kRoleId, 202, 0)};
+    push(pg::ID_S2C_MATCH_GROUP_RES, phase(pg::E_FIGHT_TYPE_8_TO_4, pg::E_STAT_PREPARE_NOW, quarter));
+    ASSERT_TRUE(frameUntil([&] { return scene() == features::kGsaTop8Panel; }));
+    pg::PBMsgS2CGroupInfoRes info;
+    *info.mutable_group_info() = quarter[1];
+    info.mutable_group_info()->mutable_attack_role()->set_role_name("[ff0000]Rival");
+    info.mutable_group_info()->mutable_attack_hero();
+    info.mutable_group_info()->mutable_defense_hero();
+    info.set_gsa_fight_type(pg::E_FIGHT_TYPE_8_TO_4);
+    push(pg::ID_S2C_GROUP_INFO_RES, info);
+    auto* fight = popup<features::GSAFightPopup>(features::kGsaFightPopup);
+    ASSERT_NE(fight, nullptr);
+    const std::string p = "UIRoot/PopupCanvas/GSAFightPopup(Clone)";
+    EXPECT_TRUE(shownAt(p, "BtnBuzhen"));
+    EXPECT_TRUE(shownAt(p, "BtnCommit"));
+    EXPECT_FALSE(shownAt(p, "BtnReplay"));
+    EXPECT_EQ(labelText(p + "/Item1/Name").find("[ff0000]"), std::string::npos);
+    fight->OnClickCommit();
+    EXPECT_EQ(requestsOf(pg::ID_C2S_CONFIRM_SQUARE_REQ), 1);
+    // The confirmation arrives with the next group info: the buttons go, confirm sends nothing.
+    info.mutable_group_info()->set_is_defense_confirm_square(true);
+    push(pg::ID_S2C_GROUP_INFO_RES, info);
+    EXPECT_TRUE(fight->confirmed());
+    EXPECT_FALSE(shownAt(p, "BtnBuzhen"));
+    EXPECT_FALSE(shownAt(p, "BtnCommit"));
+    fight->OnClickCommit();
+    EXPECT_EQ(requestsOf(pg::ID_C2S_CONFIRM_SQUARE_REQ), 1);
+
+    // The preparation ends in the same phase: the popup asks for the match's report.
+    push(pg::ID_S2C_MATCH_GROUP_RES, phase(pg::E_FIGHT_TYPE_8_TO_4, pg::E_STAT_FIGHT_NOW, quarter));
+    core::MsgManager::Instance().SendMsg(core::MsgID::GSA_FIGHT_SINGLE_GROUP_REQUEST);
+    frames(3);
+    EXPECT_EQ(requestsOf(pg::ID_C2S_GROUP_REPORT_REQ), 1);
+    EXPECT_TRUE(popupOpen(features::kGsaFightPopup));
+    // The next phase: the popup closes.
+    push(pg::ID_S2C_MATCH_GROUP_RES, phase(pg::E_FIGHT_TYPE_4_TO_2, pg::E_STAT_PREPARE_NOW, quarter));
+    core::MsgManager::Instance().SendMsg(core::MsgID::GSA_FIGHT_SINGLE_GROUP_REQUEST);
+    EXPECT_TRUE(frameUntil([&] { return !popupOpen(features::kGsaFightPopup); }));
+}
+
+TEST_F(GsaBracketTest, TheHeroListNamesThePlayerOrOnlyTheHeroes) {
+    module_define::PBRoleDisplay role;
+    role.set_role_id(9001);
+    role.set_role_name("Rival");
+    role.set_power(4200);
+    module_hero::PBHeroSimpleInfoList heros;
+    heros.add_hero_list()->set_hero_id(1);
+    heros.add_hero_list()->set_hero_id(2);
+    GSAManager::Instance().ShowRoleSimpleInfo(&role, &heros);
+    frames(3);
+    auto* list = popup<features::GSAHeroListPopup>(features::kGsaHeroListPopup);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->frameTitle(), "ID:9001");
+    EXPECT_EQ(list->heroCount(), 2);
+    const std::string p = "UIRoot/PopupCanvas/GSAHeroListPopup(Clone)/Info/";
+    EXPECT_EQ(labelText(p + "Power"), "Power 4200");
+    // Heroes looked up without a role display: the heroes alone.
+    auto looked = std::make_shared<pg::PBMsgS2CLookHeroListRes>();
+    *looked->mutable_role_hero() = heros;
+    GSAManager::Instance().SetLookHeroList(looked);
+    frames(3);
+    list = popup<features::GSAHeroListPopup>(features::kGsaHeroListPopup);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->frameTitle(), "");
+    EXPECT_EQ(list->heroCount(), 2);
+}
+
+TEST_F(GsaBracketTest, BuyingFightsPricesTheChosenNumberWithinOneToAHundred) {
+    pg::PBMsgS2CSignUpInfoRes res = signUp(2, 3, kNowSeconds + 600);
+    res.mutable_role_info()->set_buy_fight_times_cost(20);
+    arrive(res, features::kGsaScorePanel);
+    ASSERT_TRUE(runScript("tap UIRoot/ContentCanvas/GSAScorePanel(Clone)/Bottom/BtnAdd\n"));
+    frames(3);
+    auto* buy = popup<features::GSABuyTokenPopup>(features::kGsaBuyTokenPopup);
+    ASSERT_NE(buy, nullptr);
+    ASSERT_NE(buy->selector(), nullptr);
+    const std::string p = "UIRoot/PopupCanvas/GSABuyTokenPopup(Clone)/";
+    EXPECT_EQ(labelText(p + "Num"), "Fights left: 4");
+    EXPECT_EQ(labelText(p + "Cost"), "20 gold");
+    buy->selector()->setCurNum(3);
+    EXPECT_EQ(labelText(p + "Cost"), "60 gold");
+    buy->selector()->setCurNum(150);
+    EXPECT_EQ(buy->selector()->CurNum(), 100);
+    buy->selector()->setCurNum(0);
+    EXPECT_EQ(buy->selector()->CurNum(), 1);
+    buy->selector()->setCurNum(3);
+    buy->OnBtnBuy();
+    buy->OnBtnBuy();
+    auto sent = lastRequest<pg::PBMsgC2SBuyFightTimesReq>(pg::ID_C2S_BUY_FIGHT_TIMES_REQ);
+    ASSERT_NE(sent, nullptr);
+    EXPECT_EQ(sent->buy_times(), 3);
+    EXPECT_EQ(requestsOf(pg::ID_C2S_BUY_FIGHT_TIMES_REQ), 1);
+    EXPECT_TRUE(frameUntil([&] { return !popupOpen(features::kGsaBuyTokenPopup); }));
 }
 
 }  // namespace

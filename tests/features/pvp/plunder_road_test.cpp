@@ -89,7 +89,8 @@ TEST_F(PlunderRoad, ChallengeReplayResultCardsAndTheFragmentInTheBag) {
     enter();
     EXPECT_EQ(labelText(kMain + "Offset/Title"), "Phoenix jade pendant");
     EXPECT_EQ(labelText(kMain + "Offset/Fragments/Frag0/Count"), "1");
-    EXPECT_EQ(labelText(kMain + "Offset/Fragments/Frag1/Count"), "None yet");
+    EXPECT_EQ(labelText(kMain + "Offset/Fragments/Frag1/Count"), "0");
+    EXPECT_EQ(labelText(kMain + "Offset/Fragments/Frag1/Empty"), "None yet");
     EXPECT_EQ(labelText(kMain + "Offset/Token"), "5");
     EXPECT_EQ(labelText(kMain + "Offset/AvoidTime"), "00:00:00");
     auto* main = dynamic_cast<features::PlunderPopup*>(

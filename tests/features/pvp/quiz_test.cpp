@@ -8,6 +8,7 @@
 #include "features/pvp/question_panel.h"
 #include "protocol/module_arts_exam.pb.h"
 #include "pvp_fixture.h"
+#include "ui/widgets/ui_effect_config.h"
 #include "testing/server/test_server.h"
 #include "testing/server/world/game_world.h"
 #include "testing/server/world/player_state.h"
@@ -27,6 +28,7 @@ protected:
         buildUi();
         stubScreen("panels/MainMenuPanel");
         stubScreen("panels/GainPropPopup");
+        config::ProtoManager::Instance().setProto(std::make_shared<ui::UIEffectConfig>(), true);
         app::PlayerData::Instance().roleId = 777001;
         app::PlayerData::Instance().level = 30;
         gameWorld = testserver::GameWorld::create(server);
@@ -79,6 +81,11 @@ TEST_F(QuizRoad, TwoQuestionsMarksVotesAwardAndSummary) {
     EXPECT_EQ(panel->rows()[2]->status(), 0);
     EXPECT_EQ(panel->voteTexts(), (std::vector<std::string>{"50.00%", "25.00%", "25.00%"}));
     EXPECT_FALSE(panel->canClick());
+    auto* result = find(q + "Result")->getComponent<features::SingleQuestionResult>();
+    ASSERT_NE(result, nullptr);
+    ASSERT_NE(result->effect(), nullptr);
+    EXPECT_NE(result->effect()->name().find("QuizWrong"), std::string::npos);
+    engine::Ref<engine::GameObject> wrongEffect(result->effect());
 
     // Two seconds later the next question; a tap while reading sends nothing.
     ASSERT_TRUE(runScript("wait 2.2s\ntap " + q + "Answers/Answer1\nwait 3.2s\n"));
@@ -89,6 +96,9 @@ TEST_F(QuizRoad, TwoQuestionsMarksVotesAwardAndSummary) {
                           "wait 2.5s\n"
                           "waitfor UIRoot/PopupCanvas/QuestionResultPopup(Clone)/Center/ButtonOk 5\n"));
     EXPECT_EQ(quiz->choices("road"), (std::vector<std::int32_t>{1, 1}));
+    // The right answer's effect replaced the wrong one's.
+    EXPECT_FALSE(wrongEffect);
+
     EXPECT_EQ(labelText("UIRoot/PopupCanvas/QuestionResultPopup(Clone)/Center/Content"),
               "Answered 2, right 1, score 10, experience 50, items 1.");
     ASSERT_TRUE(runScript("tap UIRoot/PopupCanvas/QuestionResultPopup(Clone)/Center/ButtonOk\nwait 0.5s\n"));

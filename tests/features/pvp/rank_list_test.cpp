@@ -7,9 +7,11 @@
 #include "core/const_define.h"
 #include "gui/sprite.h"
 #include "features/pvp/ranks/rank_list.h"
+#include "features/pvp/ranks/rank_rows.h"
 #include "net/net_game_receive.h"
 #include "app/session_handlers.h"
 #include "protocol/module_core.pb.h"
+#include "protocol/module_guild.pb.h"
 #include "protocol/module_rank.pb.h"
 #include "pvp_fixture.h"
 #include "testing/server/test_server.h"
@@ -95,6 +97,22 @@ TEST_F(RankLists, TabsPagesAndTheOwnRankFromTheServer) {
     EXPECT_TRUE(gameWorld->refusals().empty());
 }
 
+TEST_F(RankLists, AGuildRowAsksForTheGuildsCardTheOwnGuildsToo) {
+    start();
+    features::RankRequest::onEnterRank(6);  // the guild screen's rank button
+    const std::string path = kPopup;
+    ASSERT_TRUE(runScript("waitfor " + path + "List/Rows/Row2 5\nwait 0.2s\n"));
+    EXPECT_EQ(labelText(path + "List/Rows/Row0/Count"), "Members 19/30");
+    ASSERT_TRUE(runScript("tap " + path + "List/Rows/Row1\nwait 0.5s\n"));
+    server.waitIdle();
+    std::vector<std::uint32_t> asked;
+    for (const auto& frame : server.frames())
+        if (frame.id == module_guild::ID_GUILD_BRIEF_INFO_CARD_REQ)
+            if (auto req = frame.as<module_guild::PBMsgGuildBriefInfoCardReq>()) asked.push_back(req->guild_id());
+    EXPECT_EQ(asked, std::vector<std::uint32_t>{7002});
+    EXPECT_NE(popup(), nullptr) << "the lists stay open";
+}
+
 TEST_F(RankLists, ATypeWithoutATabChangesNothing) {
     buildUi();
     auto list = std::make_shared<module_rank::PBMsgGetRankInfoRes>();
@@ -118,6 +136,76 @@ TEST_F(RankLists, ATypeWithoutATabChangesNothing) {
     EXPECT_EQ(lists->shownRanks(), std::vector<int>{21}) << "the last page of one";
     lists->showPage(60);
     EXPECT_EQ(lists->currentStart(), 21) << "a start past the end changes nothing";
+}
+
+module_rank::PBS2CRankInfo entry(int roleId, const std::string& name, int server) {
+    module_rank::PBS2CRankInfo e;
+    e.set_param(roleId % 100);
+    e.set_param1(roleId + 1);
+    e.set_guild_cur_people_num(12);
+    e.set_guild_sum_people_num(30);
+    e.mutable_role_display()->set_role_id(roleId);
+    e.mutable_role_display()->set_role_name(name);
+    e.mutable_role_display()->set_erating_id(server);
+    e.mutable_role_display()->set_role_lvl(40);
+    e.mutable_role_display()->set_power(9000 + roleId);
+    return e;
+}
+
+TEST_F(RankLists, EachTabFillsItsRowClassAndRowsKeepTheirCards) {
+    buildUi();
+    auto show = [&](int type, int entries) {
+        auto res = std::make_shared<module_rank::PBMsgGetRankInfoRes>();
+        auto* list = res->add_rank();
+        list->set_rank_type(type);
+        for (int i = 0; i < entries; ++i) *list->add_rank_list() = entry(100 + i, "[ff0000]P" + std::to_string(i), 2015);
+        features::RankReceive::onRankInfos(0, res);
+        frames(3);
+    };
+    // The guild final: the server's name before the name, the members, the place as a badge.
+    show(11, 4);
+    features::RankListPopup* lists = popup();
+    ASSERT_NE(lists, nullptr);
+    const std::string row = std::string(kPopup) + "List/Rows/Row2/";
+    EXPECT_EQ(labelText(row + "Name"), "Server 15[ff0000]P2");
+    EXPECT_EQ(labelText(row + "Count"), "Members 12/30");
+    EXPECT_EQ(find(row + "Badge")->getComponent<gui::UISprite>()->spriteName(), "red_3");
+    EXPECT_EQ(find(row + "Rank"), nullptr) << "the badge replaces the rank text";
+    ASSERT_GE(lists->rows().size(), 3u);
+    EXPECT_FALSE(lists->rows()[2]->isRoleRow());
+
+    // Per tab its own values: the quiz score, the plunder count, the arena's level and power.
+    struct Case {
+        int type;
+        const char* label;
+        const char* value;
+    };
+    for (Case c : {Case{12, "Score", "1"}, Case{4, "Plunder", "1"}, Case{3, "Power", "9101"}, Case{20, "Score", "1"}}) {
+        SCOPED_TRACE(c.type);
+        show(c.type, 3);
+        EXPECT_EQ(labelText(std::string(kPopup) + "List/Rows/Row1/" + c.label), c.value);
+        EXPECT_TRUE(lists->rows()[1]->isRoleRow());
+    }
+    EXPECT_EQ(labelText(std::string(kPopup) + "List/Rows/Row1/Name"), "Server 15[ff0000]P1");
+    show(2, 3);
+    EXPECT_EQ(labelText(std::string(kPopup) + "List/Rows/Row1/Name"), "[ff0000]P1") << "no server on the power tab";
+
+    // A page further on refills the same rows and their cards.
+    show(2, 25);
+    ASSERT_FALSE(lists->rows().empty());
+    const ui::CardBase* first = lists->rows()[0]->shownCard();
+    ASSERT_NE(first, nullptr);
+    lists->showPage(21);
+    EXPECT_EQ(lists->rows()[0]->shownCard(), first);
+    EXPECT_EQ(lists->shownRanks(), range(21, 25));
+}
+
+TEST(RankLayoutRules, TheTallScreenFactorIsClamped) {
+    struct Case {
+        float height, factor;
+    };
+    for (Case c : {Case{900, 0}, Case{960, 0}, Case{1048, 0.5f}, Case{1136, 1}, Case{1400, 1}})
+        EXPECT_FLOAT_EQ(features::rankClipFactor(c.height), c.factor) << c.height;
 }
 
 TEST(RankPagingRules, PageTabsStripAndStarts) {

@@ -12,7 +12,9 @@
 #include "engine/templates.h"
 #include "engine/transform.h"
 #include "features/activities/active_data.h"
+#include "features/pvp/gsa/gsa_brackets.h"
 #include "features/pvp/gsa/gsa_manager.h"
+#include "features/pvp/gsa/gsa_widgets.h"
 #include "gui/label.h"
 #include "gui/markup_escape.h"
 #include "gui/sprite.h"
@@ -30,38 +32,7 @@ namespace {
 namespace pg = pb_gsa;
 using core::MsgID;
 
-std::string text(const std::string& key, std::vector<std::string> args = {}) {
-    return core::LanguageUtil::Get(key, std::move(args));
-}
-
-engine::GameObject* childAt(engine::GameObject* root, std::string_view path) {
-    if (!root) return nullptr;
-    engine::Transform* t = root->transform().find(path);
-    return t ? t->gameObject() : nullptr;
-}
-
-void setLabel(engine::GameObject* root, std::string_view path, const std::string& value) {
-    if (auto* go = childAt(root, path))
-        if (auto* label = go->getComponent<gui::UILabel>()) label->setText(value);
-}
-
-void setSprite(engine::GameObject* root, std::string_view path, const std::string& name) {
-    if (auto* go = childAt(root, path))
-        if (auto* sprite = go->getComponent<gui::UISprite>()) sprite->setSpriteName(name);
-}
-
-void setShown(engine::GameObject* go, bool shown) {
-    if (go) go->setActive(shown);
-}
-
-// The paid alert of the arena: white content of size 22 with a Cancel button.
-void paidAlert(std::string content, std::function<void()> ok) {
-    auto alert = std::make_shared<ui::AlertData>("", std::move(content), true);
-    alert->contentColor = engine::Color{1, 1, 1, 1};
-    alert->contentSize = 22;
-    alert->setOKHandler<int>([ok = std::move(ok)](int) { ok(); }, 0);
-    ui::PanelManager::Instance().ShowAlert(alert);
-}
+using namespace gsa_ui;
 
 }  // namespace
 
@@ -216,6 +187,7 @@ void GSAScorePanel::bindEvents() {
     onClick(bindObject("Top/BtnRule"), [] { GSAUICommon::OnGSAShowRule(nullptr); });
     onClick(bindObject("Top/BtnBack"), [] { GSAUICommon::OnGSAReturn(); });
     onClick(bindObject("Bottom/BtnRandomOpponents"), [this] { OnClickRandomOpponents(); });
+    onClick(bindObject("Bottom/BtnAdd"), [this] { OnClickAdd(); });
     subscribe(MsgID::GSA_SCORE_REFRESH_ALL, [this](int32_t, const core::BundlePtr&) { RefreshInfo(); });
     subscribe(MsgID::GSA_SCORE_SELF_INFO_REFRESH, [this](int32_t, const core::BundlePtr&) { RefreshScoreSelfInfo(); });
     registerRefreshTimer();
@@ -232,6 +204,8 @@ void GSAScorePanel::registerRefreshTimer() {
 }
 
 void GSAScorePanel::initialize(const core::BundlePtr&) {
+    // The screen it replaced took the stage timer with it when it went; armed again here.
+    GSAManager::Instance().RegisterTimer();
     setSprite(gameObject(), "Top/Stage", GSAUICommon::GetSelfStageSpriteName());
     RefreshInfo();
 }
@@ -313,6 +287,10 @@ void GSAScorePanel::OnClickFight(int roleId) {
         return;
     }
     m_fight.send([roleId] { GSARequest::FightOppoReq(roleId); });
+}
+
+void GSAScorePanel::OnClickAdd() {
+    if (GSAManager::Instance().ScoreRoleInfo()) ui::PanelManager::Instance().ShowPopup(kGsaBuyTokenPopup);
 }
 
 void GSAScorePanel::OnClickRandomOpponents() {

@@ -68,6 +68,8 @@ public:
     static bool Sorter(const pb_gsa::PBOppoData& a, const pb_gsa::PBOppoData& b);
     void OnClickFight(int roleId);
     void OnClickRandomOpponents();
+    // Opens the purchase of score fights.
+    void OnClickAdd();
     int shownRows() const;
     // The role id shown in row i, or -1.
     int rowRole(int i) const;

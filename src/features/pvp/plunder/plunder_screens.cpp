@@ -19,8 +19,10 @@
 #include "features/items/item_config.h"
 #include "features/items/pack_data.h"
 #include "features/pvp/plunder/fragment_texture_loader.h"
+#include "features/pvp/plunder/fragment_widgets.h"
 #include "features/pvp/plunder/plunder_net.h"
 #include "gui/texture_widget.h"
+#include "gui/tweens.h"
 #include "gui/button.h"
 #include "gui/label.h"
 #include "gui/markup_escape.h"
@@ -142,16 +144,44 @@ void PlunderPopup::bindWidgets() {
     m_stripRoot = bindObject("Offset/Strip");
     m_stripTemplate = bindObject("Offset/Strip/Template");
     m_btnCompound = bind<gui::UIButton>("Offset/BtnCompound");
-    for (int i = 0; i < kFragmentSlots; ++i)
-        m_frags.emplace_back(bindObject("Offset/Fragments/Frag" + std::to_string(i)));
+    m_carousel = engine::Ref(bind<PlunderFragmentRootScript>("Offset"));
     if (m_stripTemplate) m_stripTemplate->setActive(false);
 }
 
 void PlunderPopup::bindEvents() {
     onClick(m_btnCompound.get(), [this] { OnClickCompound(); });
     onClick(bindObject("Offset/BtnClose"), [this] { ui::PanelManager::Instance().ClosePopup(gameObject()); });
-    for (int i = 0; i < kFragmentSlots; ++i) {
-        if (m_frags[static_cast<size_t>(i)]) onClick(m_frags[static_cast<size_t>(i)].get(), [this, i] { OnClickFragment(i); });
+    onClick(bindObject("Offset/BtnAvoid"), [this] { OnClickAvoid(); });
+    // The arrows: the previous and the next treasure, as a slide would.
+    onClick(bindObject("Offset/BtnLeft"), [this] {
+        if (m_carousel && !m_dataing) m_carousel->onFragmentSlide(PlunderFragmentRootScript::Right);
+    });
+    onClick(bindObject("Offset/BtnRight"), [this] {
+        if (m_carousel && !m_dataing) m_carousel->onFragmentSlide(PlunderFragmentRootScript::Left);
+    });
+    subscribe(MsgID::SHOP_BUYGOODS_INPACK, [this](int32_t, const core::BundlePtr& bundle) {
+        // A purchase of the writ's goods replaces the record, so the avoid-war popup shows the
+        // current purchase count.
+        if (!mAvoidGoods || !bundle || !bundle->contains("GoodsInfo")) return;
+        auto goods = bundle->getValue<std::shared_ptr<const module_shop::PBShopGoodsInfo>>("GoodsInfo");
+        if (goods && goods->goods_id() == mAvoidGoods->goods_id()) mAvoidGoods = goods;
+    });
+    if (m_carousel) {
+        engine::Ref<PlunderPopup> self(this);
+        m_carousel->panel.setDataing = [self](bool on) { if (self) self->m_dataing = on; };
+        m_carousel->panel.setBtnOkState = [self](bool complete) {
+            if (self && self->m_btnCompound) self->m_btnCompound->setIsEnabled(complete);
+        };
+        // A move to the neighbouring treasure scrolls the strip a step, within its ends.
+        m_carousel->panel.fixMaterialContainerPos = [self](int, bool left) {
+            if (!self || !self->m_stripRoot) return;
+            engine::Transform& strip = self->m_stripRoot->transform();
+            const auto target = PlunderRules::stripTarget(strip.localPosition().x, kStripWidth,
+                                                          static_cast<int>(self->m_treasures.size()), left);
+            if (!target) return;
+            engine::Vec3 p = strip.localPosition();
+            gui::TweenPosition::Begin(*self->m_stripRoot, 0.5, {*target, p.y, p.z});
+        };
     }
     subscribe(MsgID::PLUNDER_AVOIDWAR, [this](int32_t, const core::BundlePtr& bundle) {
         if (!bundle) return;
@@ -168,7 +198,17 @@ void PlunderPopup::bindEvents() {
         if (res->result() == mp::EM_SUCCESS && res->has_compound_drop()) {
             core::BundlePtr gain = core::Bundle::create();
             gain->setValue("props", std::make_shared<const module_drop::PBDropList>(res->compound_drop()));
-            ui::PanelManager::Instance().ShowPopup("panels/GainPropPopup", gain);
+            // The fragments fly into the picture; the gains show when the effect is over.
+            engine::Ref<PlunderPopup> self(this);
+            auto shown = [self, gain] {
+                ui::PanelManager::Instance().ShowPopup("panels/GainPropPopup", gain);
+                if (!self) return;
+                if (self->m_carousel) self->m_carousel->ChangeFragmentAtIndex(self->selectedIndex(), true);
+                self->refresh();
+            };
+            if (m_carousel) m_carousel->playCombineAnim(shown, m_treasures);
+            else shown();
+            return;
         }
         refresh();
     });
@@ -189,6 +229,7 @@ void PlunderPopup::initialize(const core::BundlePtr& bundle) {
     }
     m_avoidEndMs = core::TimeUtil::getUTCTimeNow() + static_cast<std::int64_t>(res->avoid_war_remain_time()) * 1000;
     mSelectId = res->props_id();
+    if (res->has_avoid_token()) mAvoidGoods = std::make_shared<const module_shop::PBShopGoodsInfo>(res->avoid_token());
     setTreasures(res->props_list());
     setMask(false);
     refresh();
@@ -207,7 +248,11 @@ const mp::PBPlunderFragListInfo* PlunderPopup::selected() const {
 }
 
 void PlunderPopup::SelectTreasure(int propsId) {
+    if (m_dataing) return;  // a change is sliding in
+    const int before = selectedIndex();
     mSelectId = propsId;
+    const int after = selectedIndex();
+    if (m_carousel && m_carousel->current() && after != before) m_carousel->ChangeFragmentAtIndex(after, false);
     refresh();
 }
 
@@ -222,54 +267,43 @@ void PlunderPopup::OnClickCompound() {
     if (m_compound.send([id] { PlunderRequest::PlunderCombine(id); })) setMask(true);
 }
 
-void PlunderPopup::OnClickFragment(int slot) {
-    const auto* treasure = selected();
-    if (!treasure || slot < 0 || slot >= treasure->frag_list_size()) return;
-    const int fragId = treasure->frag_list(slot).plunder_frag_id();
-    if (PlunderRules::held(fragId) < 1) {
-        PlunderRequest::PlunderGetTarget(fragId, mp::ID_PLUNDER_GET_CHALLENGE_LIST_REQ);
-        return;
-    }
+void PlunderPopup::OnClickAvoid() {
     core::BundlePtr bundle = core::Bundle::create();
-    bundle->setValue("ItemId", fragId);
-    bundle->setValue("FragNum", PlunderRules::held(fragId));
-    bundle->setValue("Plunder", false);
-    bundle->setValue("Enable", false);
-    ui::PanelManager::Instance().ShowPopup(kPlunderFragmentDetailPopup, bundle);
+    if (mAvoidGoods) bundle->setValue("GoodsInfo", mAvoidGoods);
+    ui::PanelManager::Instance().ShowPopup(kPlunderAvoidPopup, bundle);
 }
 
-void PlunderPopup::showPicture(const std::string& path) {
-    if (path == m_picturePath) return;
-    auto& pictures = PlunderFragmentTextureLoader::Instance();
-    if (!m_picturePath.empty()) pictures.Unload(m_picturePath);
-    m_picturePath = path;
-    if (path.empty()) return;
-    engine::Ref<PlunderPopup> self(this);
-    pictures.Load(path, gameObject(), [self, path](std::shared_ptr<engine::Material> material) {
-        if (!self || !material) return;
-        if (self->m_picturePath != path) {
-            PlunderFragmentTextureLoader::Instance().Unload(path);  // another treasure was picked meanwhile
-            return;
-        }
-        if (engine::GameObject* go = childAt(self->gameObject(), "Offset/Picture"))
-            if (auto* texture = go->getComponent<gui::UITexture>()) texture->setMaterial(material);
-    });
+void PlunderPopup::OnClickPicture() {
+    const auto* treasure = selected();
+    if (!treasure) return;
+    core::BundlePtr bundle = core::Bundle::create();
+    bundle->setValue("TokenId", treasure->props_id());
+    bundle->setValue("TokenLevel", 1);
+    ui::PanelManager::Instance().ShowPopup(kPlunderDetailPopup, bundle);
 }
 
-void PlunderPopup::PreDestroy() {
-    PanelBase::PreDestroy();
-    if (!m_picturePath.empty()) PlunderFragmentTextureLoader::Instance().Unload(m_picturePath);
-    m_picturePath.clear();
+void PlunderPopup::OnClickFragment(int slot) {
+    PlunderFragmentContainer* shown = m_carousel ? m_carousel->current() : nullptr;
+    if (!shown || slot < 0 || slot >= static_cast<int>(shown->items().size())) return;
+    if (PlunderFragmentItem* item = shown->items()[static_cast<size_t>(slot)].get()) item->OnClick();
 }
+
+int PlunderPopup::selectedIndex() const {
+    for (size_t i = 0; i < m_treasures.size(); ++i)
+        if (m_treasures[i].props_id() == mSelectId) return static_cast<int>(i);
+    return 0;
+}
+
+std::string PlunderPopup::picturePath() const {
+    PlunderFragmentContainer* shown = m_carousel ? m_carousel->current() : nullptr;
+    return shown ? shown->picturePath() : std::string();
+}
+
+void PlunderPopup::PreDestroy() { PanelBase::PreDestroy(); }
 
 void PlunderPopup::refresh() {
     const auto* treasure = selected();
     if (m_title) m_title->setText(treasure ? PlunderRules::itemName(treasure->props_id(), false) : "");
-    {
-        auto table = items();
-        auto record = (treasure && table) ? table->getItemConfigData(treasure->props_id()) : nullptr;
-        showPicture(record && !record->ItemResBig.empty() ? record->ItemResBig : std::string());
-    }
     if (m_token) m_token->setText(text("Common_Num", {std::to_string(PlunderRules::held(kTokenItem))}));
     // The strip: one entry a treasure at x = i·w − 225.
     for (auto& entry : m_strip)
@@ -281,25 +315,31 @@ void PlunderPopup::refresh() {
             entry->setName("Item" + std::to_string(i));
             entry->setActive(true);
             entry->transform().setLocalPosition({static_cast<float>(i) * kStripWidth - 225.0f, 0, 0});
-            setLabel(entry, "Name", PlunderRules::itemName(m_treasures[i].props_id(), false));
-            const int id = m_treasures[i].props_id();
-            onClick(entry, [this, id] { SelectTreasure(id); });
+            const auto& t = m_treasures[i];
+            if (auto* material = entry->getComponent<PlunderMaterial>()) {
+                engine::Ref<PlunderPopup> self(this);
+                material->CreateItem(t.props_id(), static_cast<int>(i), selectedIndex(), t.compound_props_id(),
+                                     [self](PlunderMaterial& picked, bool first) {
+                                         if (self && !first) self->SelectTreasure(picked.ItemId());
+                                     });
+            }
             m_strip.emplace_back(entry);
         }
     }
-    bool complete = treasure != nullptr && treasure->frag_list_size() > 0;
-    for (int i = 0; i < kFragmentSlots; ++i) {
-        engine::GameObject* slot = m_frags[static_cast<size_t>(i)].get();
-        const bool used = treasure && i < treasure->frag_list_size();
-        setShown(slot, used);
-        if (!used) continue;
-        const int fragId = treasure->frag_list(i).plunder_frag_id();
-        const int count = PlunderRules::held(fragId);
-        if (count < 1) complete = false;
-        setLabel(slot, "Name", PlunderRules::itemName(fragId, false));
-        setLabel(slot, "Count", count < 1 ? text("Plunder_EmptyLabel") : text("Common_Num", {std::to_string(count)}));
+    // The treasure with its fragments round its picture; the counts follow the bag.
+    if (m_carousel) {
+        if (!m_carousel->current()) {
+            engine::Ref<PlunderPopup> self(this);
+            m_carousel->Init(m_treasures, selectedIndex(), [self](int index) {
+                // The carousel has moved already: the selection follows it.
+                if (!self || index < 0 || index >= static_cast<int>(self->m_treasures.size())) return;
+                self->mSelectId = self->m_treasures[static_cast<size_t>(index)].props_id();
+                self->refresh();
+            });
+        } else {
+            m_carousel->Refresh(m_treasures, selectedIndex());
+        }
     }
-    if (m_btnCompound) m_btnCompound->setIsEnabled(complete);
     m_shownSeconds = -1;
     update();
 }

@@ -14,6 +14,7 @@
 #include "engine/object.h"
 #include "net/pending_request.h"
 #include "protocol/module_plunder.pb.h"
+#include "protocol/module_shop.pb.h"
 #include "ui/framework/panel_base.h"
 
 namespace gui {
@@ -23,6 +24,8 @@ class UIButton;
 }  // namespace gui
 
 namespace features {
+
+class PlunderFragmentRootScript;
 
 // The rules of the main screen that tests drive without the screen.
 struct PlunderRules {
@@ -55,10 +58,16 @@ public:
     const std::vector<module_plunder::PBPlunderFragListInfo>& treasures() const { return m_treasures; }
     bool maskShown() const;
     void OnClickCompound();
+    // A tap on fragment `slot` of the shown treasure.
     void OnClickFragment(int slot);
     void SelectTreasure(int propsId);
+    void OnClickAvoid();
+    // The selected treasure's detail.
+    void OnClickPicture();
     void PreDestroy() override;
-    const std::string& picturePath() const { return m_picturePath; }
+    // The shown treasure's picture.
+    std::string picturePath() const;
+    PlunderFragmentRootScript* carousel() const { return m_carousel.get(); }
 
 protected:
     void bindWidgets() override;
@@ -69,19 +78,20 @@ private:
     const module_plunder::PBPlunderFragListInfo* selected() const;
     void setTreasures(const module_plunder::PBPlunderPropsList& list);
     void setMask(bool on);
-    // The selected treasure's picture through the shared picture cache.
-    void showPicture(const std::string& path);
+    int selectedIndex() const;
 
     std::vector<module_plunder::PBPlunderFragListInfo> m_treasures;
-    std::string m_picturePath;
     int mSelectId = 0;
+    bool m_dataing = false;  // a treasure change runs: strip taps wait
+    // The shop goods that sell the avoid-war writ, as the entry (or the latest purchase) told.
+    std::shared_ptr<const module_shop::PBShopGoodsInfo> mAvoidGoods;
     std::int64_t m_avoidEndMs = 0;
     std::int64_t m_shownSeconds = -1;
     net::PendingRequest m_compound;
     engine::Ref<gui::UILabel> m_title, m_avoid, m_token;
     engine::Ref<engine::GameObject> m_mask, m_stripTemplate, m_stripRoot;
     engine::Ref<gui::UIButton> m_btnCompound;
-    std::vector<engine::Ref<engine::GameObject>> m_frags;
+    engine::Ref<PlunderFragmentRootScript> m_carousel;
     std::vector<engine::Ref<engine::GameObject>> m_strip;
 
 public:

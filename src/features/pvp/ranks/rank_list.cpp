@@ -12,7 +12,16 @@
 #include "engine/log.h"
 #include "engine/templates.h"
 #include "engine/transform.h"
+#include "app/hero_data/hero_config.h"
+#include "config/db_configs.pb.h"
+#include "config/npc_config.h"
+#include "config/proto_manager.h"
+#include "features/guild/guild_requests.h"
+#include "features/heroes/hero_card.h"
+#include "features/heroes/hero_info_cards.h"
 #include "features/heroes/hero_requests.h"
+#include "features/pvp/arena/arena_panel.h"
+#include "ui/widgets/ui_widget_depth_fixer.h"
 #include "gui/button.h"
 #include "gui/event_listener.h"
 #include "gui/label.h"
@@ -87,9 +96,14 @@ void installRankHandlers() {
 
 const std::vector<RankTab>& rankTabs() {
     static const std::vector<RankTab> tabs = {
-        {1, "Rank_Parm_Level"}, {2, "Rank_Parm_Power"}, {3, "Rank_Parm_Stars"}, {4, ""},
-        {12, "Rank_Parm_Question"}, {6, ""}, {8, ""}, {11, ""}, {18, ""}, {19, ""},
-        {20, ""}, {21, ""}, {22, ""}, {23, ""}, {24, ""}, {25, ""},
+        {1, "Rank_Parm_Level", "LevelRankItem"},       {2, "Rank_Parm_Power", "PowerRankItem"},
+        {3, "Rank_Parm_Stars", "PowerRankItem"},       {4, "", "PlunderRankItem"},
+        {12, "Rank_Parm_Question", "QuestionRankItem"}, {6, "", "GuildRankItem"},
+        {8, "", "GuildScoreRankItem"},                 {11, "", "GuildFinalItem"},
+        {18, "", "GuildScoreRankItem"},                {19, "", "GuildFinalItem"},
+        {20, "", "roleScoreItem"},                     {21, "", "roleScoreItem"},
+        {22, "", "roleScoreItem"},                     {23, "", "roleFanalItem"},
+        {24, "", "roleFanalItem"},                     {25, "", "roleFanalItem"},
     };
     return tabs;
 }
@@ -126,9 +140,12 @@ engine::Color RanksItemBase::backgroundFor(int num, int selfNum) {
 void RanksItemBase::onSetRanks(int num, int selfNum, const mr::PBS2CRankInfo& info, int tabType) {
     m_rank = num;
     m_self = num == selfNum;
-    const module_define::PBRoleDisplay& display = info.role_display();
+    rInfo = info;
+    rDisplay = info.role_display();
+    const module_define::PBRoleDisplay& display = rDisplay;
     m_IsNpc = display.is_npc();
     mRoleId = display.role_id();
+    mGuildId = info.param1();
     engine::Transform& root = *cachedTransform();
     if (engine::Transform* bg = root.find("Bg"))
         if (auto* sprite = bg->gameObject()->getComponent<gui::UISprite>()) sprite->setColor(backgroundFor(num, selfNum));
@@ -147,11 +164,80 @@ void RanksItemBase::onSetRanks(int num, int selfNum, const mr::PBS2CRankInfo& in
         m_subs += gui::UIEventListener::Get(*gameObject())
                       ->subscribeClick([self](engine::GameObject&) { if (self) self->OnClick(); }, this);
     }
+    core::BundlePtr bundle = core::Bundle::create();
+    bundle->setValue("data", std::make_shared<const mr::PBS2CRankInfo>(info));
+    InitInfo(num, bundle);
+}
+
+void RanksItemBase::InitInfo(int, const core::BundlePtr&) {}
+
+ui::CardBase* RanksItemBase::card() {
+    if (m_card) return m_card.get();
+    engine::Transform* root = cachedTransform()->find("ItemRoot");
+    if (!root) return nullptr;
+    HeroCard* made = HeroCard::createHeroCard(HeroCard::CardSize::Small);
+    if (!made) return nullptr;
+    made->transform().setParent(root, false);
+    made->transform().setLocalPosition({0, 0, 0});
+    made->transform().setLocalScale({1, 1, 1});
+    ui::UIWidgetDepthFixer::setBaseDepth(*made->gameObject(), 5);
+    m_card = engine::Ref<ui::CardBase>(made);
+    return made;
+}
+
+void RanksItemBase::fillCardAndName(bool serverPrefix) {
+    auto* heroCard = dynamic_cast<HeroCard*>(card());
+    gui::UILabel* name = labelAt(*cachedTransform(), "Name");
+    if (m_IsNpc) {
+        if (heroCard) heroCard->npcId(ArenaPanel::GetIdByFaceId(1, rDisplay.face_id()));
+        auto npcs = config::ProtoManager::Instance().getProto<config::NPCConfig>();
+        auto npc = npcs ? npcs->getNPCConfigData(mRoleId) : nullptr;
+        if (npc && name) {
+            name->setText(npc->npcName());
+            name->setColor(core::ConstDefine::GetColor(heroCard ? heroCard->CardColor() : 1));
+        }
+        return;
+    }
+    if (heroCard) heroCard->SetHeroCardFace(&rDisplay);
+    if (!name) return;
+    if (serverPrefix) {
+        // The server's name, then the player's name, in the colour the card took.
+        name->setText(serverNameByEratingId(static_cast<uint32_t>(rDisplay.erating_id())) + rDisplay.role_name());
+        name->setColor(core::ConstDefine::GetColor(heroCard ? heroCard->CardColor() : 1));
+        return;
+    }
+    name->setText(rDisplay.role_name());
+    auto heroes = config::ProtoManager::Instance().getProto<HeroConfig>();
+    auto hero = heroes ? heroes->getHeroConfigData(rDisplay.main_hero_id()) : nullptr;
+    if (hero) name->setColor(core::ConstDefine::GetColor(hero->color));
+}
+
+void RanksItemBase::setText(const char* path, const std::string& value) {
+    if (gui::UILabel* label = labelAt(*cachedTransform(), path)) label->setText(value);
+}
+
+void RanksItemBase::fillMemberCount(const core::BundlePtr& bundle) {
+    if (!bundle || !bundle->contains("data")) return;
+    setText("Count", text("Rank_Guild_Member_Num", {std::to_string(rInfo.guild_cur_people_num()),
+                                                    std::to_string(rInfo.guild_sum_people_num())}));
+}
+
+void RanksItemBase::fillRankBadge(int num, const core::BundlePtr& bundle) {
+    engine::Transform* badge = cachedTransform()->find("Badge");
+    if (!badge || !bundle || !bundle->contains("data")) return;
+    if (auto* sprite = badge->gameObject()->getComponent<gui::UISprite>())
+        sprite->setSpriteName(mSpriteTitle + std::to_string(num));
+    if (engine::Transform* rank = cachedTransform()->find("Rank")) rank->gameObject()->setActive(false);
 }
 
 void RanksItemBase::OnClick() {
     if (m_IsNpc) {
         ui::PanelManager::Instance().ShowToast(ui::ToastData(text("Ranks_Npc_Tip"), 0.8f));
+        return;
+    }
+    if (!isRole) {
+        // A guild row, the player's own guild's included: the guild's card.
+        if (mGuildId > 0) GuildRequests::GuildInfoCard(static_cast<uint32_t>(mGuildId));
         return;
     }
     if (m_self) {
@@ -256,13 +342,32 @@ void RankListPopup::showPage(int start) {
     mRankRoot->transform().setLocalPosition({0, -245, 0});
     const int type = mRankList->rank_type();
     const int self = mRankList->role_cur_rank();
+    // The tab's row class: its own template, or the common one when the layout has none.
+    const std::string rowClass = rankTabs()[static_cast<size_t>(mCurIndex - 1)].row;
+    engine::GameObject* proto = mGoItem.get();
+    if (engine::Transform* own = mGoItem->transform().parent()->find("Templates/" + rowClass)) proto = own->gameObject();
+    const std::string key = proto == mGoItem.get() ? std::string() : rowClass;
+    // The rows of another class step aside: hidden, and named apart so that "Row<i>" names
+    // the shown tab's rows only.
+    for (auto& [cls, others] : m_rowsByClass) {
+        if (cls == key) continue;
+        for (size_t i = 0; i < others.size(); ++i)
+            if (others[i]) {
+                others[i]->gameObject()->setActive(false);
+                others[i]->gameObject()->setName(cls + "Row" + std::to_string(i));
+            }
+    }
+    std::vector<engine::Ref<RanksItemBase>>& rows = m_rowsByClass[key];
+    const int needed = std::clamp(count - (begin - 1), 0, RankPaging::perCount);
+    while (rows.size() < static_cast<size_t>(needed)) {
+        engine::GameObject* clone = engine::instantiate(*proto, mRankRoot.get());
+        rows.emplace_back(clone->getComponent<RanksItemBase>());
+    }
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (rows[i]) rows[i]->gameObject()->setName("Row" + std::to_string(i));
+    mListRanksItems = rows;
     int shown = 0;
     for (int index = begin - 1; index >= 0 && index < count && shown < RankPaging::perCount; ++index, ++shown) {
-        if (static_cast<size_t>(shown) >= mListRanksItems.size()) {
-            engine::GameObject* clone = engine::instantiate(*mGoItem, mRankRoot.get());
-            clone->setName("Row" + std::to_string(shown));
-            mListRanksItems.emplace_back(clone->getComponent<RanksItemBase>());
-        }
         RanksItemBase* row = mListRanksItems[static_cast<size_t>(shown)].get();
         if (!row) continue;
         row->gameObject()->setActive(true);

@@ -14,12 +14,17 @@
 #include "core/mono_base.h"
 #include "engine/object.h"
 #include "protocol/message_id.h"
+#include "protocol/module_define.pb.h"
+#include "protocol/module_rank.pb.h"
 #include "ui/framework/panel_base.h"
 
 namespace gui {
 class UIButton;
 class UILabel;
 }  // namespace gui
+namespace ui {
+class CardBase;
+}
 namespace module_core {
 class PBMsgHeroDetailInfoRes;
 }
@@ -54,6 +59,8 @@ void installRankHandlers();
 struct RankTab {
     int type = 0;
     const char* caption = "";
+    // The row class of the tab, also the name of its row template under "List/Templates".
+    const char* row = "";
 };
 const std::vector<RankTab>& rankTabs();
 // The tab position (1 to 16) of a type; 0 for a type without a tab.
@@ -71,20 +78,45 @@ struct RankPaging {
     static float stripX(int position);
 };
 
-// One rank row.
+// One rank row. The base fills what every row shares (rank, background, ids, name, click); the
+// row class of a tab fills its own values and its card in InitInfo.
 class RanksItemBase : public core::MonoBase {
 public:
     void onSetRanks(int num, int selfNum, const module_rank::PBS2CRankInfo& info, int tabType);
+    // The row's own part, after the common one; the bundle carries {"data": the entry}.
+    virtual void InitInfo(int num, const core::BundlePtr& bundle);
     int rank() const { return m_rank; }
     bool isSelf() const { return m_self; }
+    bool isRoleRow() const { return isRole; }
+    const ui::CardBase* shownCard() const { return m_card.get(); }
     void OnClick();
     static engine::Color backgroundFor(int num, int selfNum);
+
+protected:
+    // The row's card under "ItemRoot", made on the first fill and kept.
+    ui::CardBase* card();
+    // The card and the name: the NPC team's leader and name, or the player's face and name
+    // (with the server's name before it when `serverPrefix`), coloured by quality.
+    void fillCardAndName(bool serverPrefix);
+    void setText(const char* path, const std::string& value);
+    // The guild's member count.
+    void fillMemberCount(const core::BundlePtr& bundle);
+    // The badge sprite named by `mSpriteTitle` and the rank; the rank text hides.
+    void fillRankBadge(int num, const core::BundlePtr& bundle);
+
+    module_rank::PBS2CRankInfo rInfo;
+    module_define::PBRoleDisplay rDisplay;
+    bool m_IsNpc = false;
+    int mRoleId = -1;
+    int mGuildId = 0;
+    // False on guild rows: a click asks for the guild's card.
+    bool isRole = true;
+    std::string mSpriteTitle;
 
 private:
     int m_rank = 0;
     bool m_self = false;
-    bool m_IsNpc = false;
-    int mRoleId = -1;
+    engine::Ref<ui::CardBase> m_card;
     engine::Subscriptions m_subs;
 };
 
@@ -101,6 +133,8 @@ public:
     int currentStart() const;
     int rowCount() const;
     std::vector<int> shownRanks() const;
+    // The rows of the shown tab, hidden ones included.
+    const std::vector<engine::Ref<RanksItemBase>>& rows() const { return mListRanksItems; }
 
 protected:
     void bindWidgets() override;
@@ -112,7 +146,10 @@ private:
     engine::Ref<gui::UIButton> mButtonBack, mBtnPreview, mBtnNext;
     engine::Ref<gui::UILabel> mLabelRankNum, mLabelParm, mLabelParmNum;
     engine::Ref<engine::GameObject> mDragRoot, mRankRoot, mGoItem;
-    std::vector<engine::Ref<RanksItemBase>> mListRanksItems;
+    // The rows of each row class, made from that class's template and reused by every tab
+    // and page that shows it.
+    std::map<std::string, std::vector<engine::Ref<RanksItemBase>>> m_rowsByClass;
+    std::vector<engine::Ref<RanksItemBase>> mListRanksItems;  // the rows of the shown tab
     std::shared_ptr<const module_rank::PBS2CRankList> mRankList;
     std::map<int, int> m_startByTab;  // every tab shown keeps its page
     int mCurIndex = 0;

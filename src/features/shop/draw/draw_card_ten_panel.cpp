@@ -3,6 +3,7 @@
 #include "config/db_configs.pb.h"
 
 #include "app/hero_data/hero_config.h"
+#include "app/hero_data/soul_config.h"
 #include "config/proto_manager.h"
 #include "core/msg_manager.h"
 #include "engine/game_object.h"
@@ -36,17 +37,23 @@ void post(int32_t id, const char* key = nullptr, int value = 0) {
     core::MsgManager::Instance().SendMsg(id, bundle);
 }
 
-std::string itemName(const CommonItem& item) {
-    if (item.isHeroCard()) {
+}  // namespace
+
+std::string commonItemName(const CommonItem& item) {
+    int heroId = item.isHeroCard() ? item.itemId : 0;
+    if (item.itemType == 5) {
+        auto souls = config::ProtoManager::Instance().getProto<features::SoulConfig>();
+        auto soul = souls ? souls->getSoulConfigDataBySoulId(item.itemId) : nullptr;
+        heroId = soul ? soul->HeroId : 0;
+    }
+    if (heroId != 0 || item.isHeroCard()) {
         auto heroes = config::ProtoManager::Instance().getProto<features::HeroConfig>();
-        auto hero = heroes ? heroes->getHeroConfigData(item.itemId) : nullptr;
+        auto hero = heroes ? heroes->getHeroConfigData(heroId) : nullptr;
         return hero ? hero->heroName : std::string();
     }
     auto record = features::itemRecordOf(item.itemId);
     return record ? record->ItemName : std::string();
 }
-
-}  // namespace
 
 void DrawCardTenPanel::bindWidgets() {
     wndItemRoot = bindObject("Items");
@@ -96,7 +103,7 @@ void DrawCardTenPanel::DrawCardRes(const core::BundlePtr& bundle) {
             go->transform().setLocalPosition({pos.x, pos.y, 0});
             go->setActive(false);
             if (auto* name = ui::findChild(go, "Name")) {
-                if (auto* label = name->getComponent<gui::UILabel>()) label->setText(itemName(_itemCommonArray[i]));
+                if (auto* label = name->getComponent<gui::UILabel>()) label->setText(commonItemName(_itemCommonArray[i]));
             }
             if (auto* count = ui::findChild(go, "Count")) {
                 if (auto* label = count->getComponent<gui::UILabel>())
@@ -116,26 +123,16 @@ void DrawCardTenPanel::DrawCardRes(const core::BundlePtr& bundle) {
         engine::GameObject* host = engine::GameObject::create("RevealQueue", gameObject());
         m_queue = engine::Ref<AnimQueue>(host->addComponent<AnimQueue>());
     }
-    m_queue->ClearAnim();
-    m_queue->Reset();
-    const int n = static_cast<int>(_itemCommonArray.size());
     engine::Ref<DrawCardTenPanel> self(this);
-    for (int i = 0; i < n; ++i) {
-        auto unit = std::make_shared<BaseAnimUint>();
-        unit->delay = kRevealStep * (i + 1);
-        unit->onBegin = [self, i](BaseAnimUint&) {
+    m_queue->playReveal(
+        static_cast<int>(_itemCommonArray.size()), kRevealStep,
+        [self](int i) {
             if (self) self->ShowItemCard(i);
-        };
-        m_queue->AddAnim(unit);
-    }
-    // After the last card, in the same frame: the controls come back.
-    auto done = std::make_shared<BaseAnimUint>();
-    done->delay = kRevealStep * n;
-    done->onBegin = [self](BaseAnimUint&) {
-        if (self && self->_isPlayAnim) self->finishReveal();
-    };
-    m_queue->AddAnim(done);
-    m_queue->Play();
+        },
+        // After the last card, in the same frame: the controls come back.
+        [self] {
+            if (self && self->_isPlayAnim) self->finishReveal();
+        });
 }
 
 void DrawCardTenPanel::ShowItemCard(int index) {

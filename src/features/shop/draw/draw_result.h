@@ -2,6 +2,7 @@
 // hidden currencies of a draw left out. Plain, for the result panels and the tests.
 #pragma once
 
+#include <string>
 #include <vector>
 
 namespace module_props {
@@ -24,6 +25,9 @@ struct CommonItem {
     // experience, silver, gold, bound gold or gold volume.
     static bool isValidItem(const module_props::PBPropsInfo& prop);
 };
+
+// The shown name: a hero's or pet's, a soul's hero's, else the item's; empty without a record.
+std::string commonItemName(const CommonItem& item);
 
 inline constexpr int kInvalidTenItem = 21402;  // never shown in a diamond ten result
 

@@ -1,5 +1,7 @@
 #include "features/shop/shops/shop_popup.h"
 
+#include "features/shop/draw/draw_card_specil_panel.h"
+
 #include "features/shop/shops/arena_shop_popup.h"
 #include "features/shop/shops/jewel_shop_popup.h"
 #include "features/shop/shops/refresh_countdown.h"
@@ -378,6 +380,7 @@ void registerShopComponents() {
     engine::ComponentTypes::add<DrawCardPanel>("DrawCardPanel");
     engine::ComponentTypes::add<DrawCardTenPanel>("DrawCardTenPanel");
     registerDrawCardOnePanel();
+    registerSoulBoxComponents();
     registerSmithyComponents();
     registerSmithPreviewItem();
     registerJewelShopComponents();

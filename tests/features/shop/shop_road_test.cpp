@@ -3,77 +3,10 @@
 // its return leads back to the draw tab through a new goods request, and a ten draw reveals
 // its results card by card on the scaled clock. Also the goods tab's purchase with the tiered
 // price and the paid mystical refresh.
-#include <gtest/gtest.h>
-
-#include "../pvp/pvp_fixture.h"
-#include "features/shop/draw/draw_card_info.h"
-#include "gui/sprite.h"
-#include "features/shop/draw/draw_card_ten_panel.h"
-#include "features/shop/draw_card_one_panel.h"
-#include "features/shop/goods_config.h"
-#include "features/shop/shop_handlers.h"
-#include "features/shop/shop_install.h"
-#include "features/shop/shop_requests.h"
-#include "features/shop/shop_sort_config.h"
-#include "features/shop/shops/shop_item.h"
-#include "features/shop/shops/shop_popup.h"
-#include "protocol/module_shop.pb.h"
-#include "testing/server/test_server.h"
-#include "testing/server/world/game_world.h"
-#include "testing/server/world/player_state.h"
-#include "testing/server/world/shop_world.h"
+#include "shop_road_fixture.h"
 
 namespace shoptest {
 namespace {
-
-namespace ms = module_shop;
-constexpr int32_t kRoleId = 778001;
-constexpr const char* kShop = "UIRoot/PopupCanvas/ShopPopup(Clone)/";
-constexpr const char* kOne = "UIRoot/ContentCanvas/DrawCardOnePanel(Clone)/";
-constexpr const char* kTen = "UIRoot/ContentCanvas/DrawCardTenPanel(Clone)/";
-
-class ShopRoad : public pvptest::PvpTest {
-protected:
-    void start() {
-        buildUi();
-        shop::registerShopComponents();
-        stubScreen("panels/MainMenuPanel");
-        stubScreen("panels/GainPropPopup");
-        config::ProtoManager::Instance().setProto(std::make_shared<features::ShopSortConfig>(), true);
-        config::ProtoManager::Instance().setProto(std::make_shared<features::GoodsConfig>(), true);
-        app::PlayerData::Instance().roleId = kRoleId;
-        gameWorld = testserver::GameWorld::create(server);
-        testserver::PlayerState player = testserver::sampleAccount("road", "Road Walker", kRoleId);
-        player.values[3] = 5000;     // gold
-        player.values[2] = 200000;   // silver
-        gameWorld->addAccount(player);
-        gameWorld->bindNextConnection("road");
-        auto module = std::make_unique<testserver::ShopWorld>(*gameWorld);
-        shopWorld = module.get();
-        gameWorld->addModule(std::move(module));
-        shop::installShop();
-        app::PlayerData::Instance().heroPackageLimit = testserver::kHeroPackLimit;
-        server.awaitConnection();
-        connect(server.port());
-        ui::PanelManager::Instance().ChangePanel("panels/MainMenuPanel");
-        frames(5);
-    }
-
-    int requestsOf(protocol::MessageId id) const {
-        int n = 0;
-        for (const auto& frame : server.frames())
-            if (frame.id == id) ++n;
-        return n;
-    }
-    shop::ShopPopup* shopPopup() {
-        auto* go = find(std::string(kShop).substr(0, std::string(kShop).size() - 1));
-        return go ? go->getComponent<shop::ShopPopup>() : nullptr;
-    }
-
-    testserver::TestServer server;
-    std::shared_ptr<testserver::GameWorld> gameWorld;
-    testserver::ShopWorld* shopWorld = nullptr;
-};
 
 TEST_F(ShopRoad, FreeSingleDrawResultBackToTheDrawTabThenATenDrawRevealedCardByCard) {
     start();

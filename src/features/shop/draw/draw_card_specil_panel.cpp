@@ -54,12 +54,13 @@ void playSound(int id) {
 
 // A copy of the UI effect under `parent`, kept and hidden; null when the table or the template
 // lacks it.
-engine::GameObject* keptEffect(int id, engine::GameObject* parent) {
+engine::GameObject* keptEffect(int id, engine::GameObject* parent, const char* name) {
     engine::GameObject* effect = ui::placeUIEffect(id, parent, 0);
     if (!effect) {
         engine::Log::info("soul box: effect " + std::to_string(id) + " is not available");
         return nullptr;
     }
+    effect->setName(name);
     effect->transform().setLocalScale({1, 1, 1});
     effect->setActive(false);
     return effect;
@@ -229,9 +230,9 @@ void DrawCardSpecilPanel::initialize(const core::BundlePtr& bundle) {
 
 void DrawCardSpecilPanel::InitEffect() {
     engine::GameObject* root = _tranRoot ? _tranRoot.get() : gameObject();
-    if (!mEffectMaster) mEffectMaster = keptEffect(kMasterEffect, root);
-    if (!mEffectSelect) mEffectSelect = keptEffect(kSelectEffect, root);
-    if (!UICardEffect) UICardEffect = keptEffect(kCardEffect, root);
+    if (!mEffectMaster) mEffectMaster = keptEffect(kMasterEffect, root, "EffectMaster");
+    if (!mEffectSelect) mEffectSelect = keptEffect(kSelectEffect, root, "EffectSelect");
+    if (!UICardEffect) UICardEffect = keptEffect(kCardEffect, root, "CardEffect");
 }
 
 void DrawCardSpecilPanel::onTimeRefersh(int seconds) {

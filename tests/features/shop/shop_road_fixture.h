@@ -22,6 +22,7 @@
 #include "testing/server/world/game_world.h"
 #include "testing/server/world/player_state.h"
 #include "testing/server/world/shop_world.h"
+#include "testing/server/world/smithy_world.h"
 
 namespace shoptest {
 
@@ -48,11 +49,13 @@ protected:
         player.values[3] = startGold;
         player.values[2] = 200000;   // silver
         player.vipLevel = vip;
+        if (withSmithy) testserver::addSmithySample(player);
         gameWorld->addAccount(player);
         gameWorld->bindNextConnection("road");
         auto module = std::make_unique<testserver::ShopWorld>(*gameWorld);
         shopWorld = module.get();
         gameWorld->addModule(std::move(module));
+        if (withSmithy) gameWorld->addModule(std::make_unique<testserver::SmithyWorld>(*gameWorld));
         shop::installShop();
         app::PlayerData::Instance().heroPackageLimit = testserver::kHeroPackLimit;
         app::PlayerData::Instance().vipLevel = vip;
@@ -74,6 +77,7 @@ protected:
     }
 
     int startGold = 5000;
+    bool withSmithy = false;  // the smithy world, with the sample's spare heroes
     std::unique_ptr<testkit::FakeClock> clock;
     testserver::TestServer server;
     std::shared_ptr<testserver::GameWorld> gameWorld;

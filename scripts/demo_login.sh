@@ -6,12 +6,13 @@
 # the hero team, which the back key closes, and the bag button opens the bag, where an item opens
 # its detail popup (the back key closes both); then from the home screen into the
 # campaign and through a won battle, whose pass the server checks by computing the battle itself.
-# Usage: scripts/demo_login.sh BUILD_DIR [login|new_role|first_battle|arena|pets|shop|equipment|match]   (login: stop at the home
+# Usage: scripts/demo_login.sh BUILD_DIR [login|new_role|first_battle|arena|pets|shop|smithy|equipment|match]   (login: stop at the home
 # screen; new_role: an account without a role, through role creation to the new player's road
 # (the stage picker, the first stage's story and guide, the first battle won and the next
 # guide); first_battle: the same with the first battle played before role creation; arena: from the
 # home screen through the PvP hub into the arena and a replayed fight; shop: from the home screen
-# into the shop's draw tab, a free single draw, back to the tab, and a ten draw; equipment: the
+# into the shop's draw tab, a free single draw, back to the tab, and a ten draw; smithy: the
+# smithy's melt of the spare heroines with its warning and skipped animation; equipment: the
 # team's equipment tab, wear all, one upgrade and upgrade all with its result; match: a member of
 # the open sample guild from the PvP hub into the guild match's bracket, a room and the fighting
 # order changed by a drag)
@@ -32,6 +33,7 @@ if [ "$road" = campaign ]; then cat "$root/content/scripts/demo_campaign.txt" >>
 if [ "$road" = pets ]; then cat "$root/content/scripts/demo_pets.txt" >> "$demo_work/road.txt"; fi
 if [ "$road" = arena ]; then cat "$root/content/scripts/demo_arena.txt" >> "$demo_work/road.txt"; fi
 if [ "$road" = shop ]; then cat "$root/content/scripts/demo_shop.txt" >> "$demo_work/road.txt"; fi
+if [ "$road" = smithy ]; then cat "$root/content/scripts/demo_smithy.txt" >> "$demo_work/road.txt"; fi
 if [ "$road" = equipment ]; then cat "$root/content/scripts/demo_equipment.txt" >> "$demo_work/road.txt"; fi
 if [ "$road" = match ]; then cat "$root/content/scripts/demo_match.txt" >> "$demo_work/road.txt"; fi
 status=0

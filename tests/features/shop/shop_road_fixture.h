@@ -6,6 +6,7 @@
 
 #include "../pvp/pvp_fixture.h"
 #include "testing/clock/fake_clock.h"
+#include "features/items/register_items.h"
 #include "features/shop/draw/draw_card_info.h"
 #include "gui/sprite.h"
 #include "features/shop/draw/draw_card_ten_panel.h"
@@ -39,6 +40,7 @@ protected:
         if (drivenClock) clock = std::make_unique<testkit::FakeClock>();
         buildUi();
         shop::registerShopComponents();
+        features::registerItemsComponents();
         stubScreen("panels/MainMenuPanel");
         stubScreen("panels/GainPropPopup");
         config::ProtoManager::Instance().setProto(std::make_shared<features::ShopSortConfig>(), true);

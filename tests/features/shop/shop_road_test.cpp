@@ -62,11 +62,13 @@ TEST_F(ShopRoad, FreeSingleDrawResultBackToTheDrawTabThenATenDrawRevealedCardByC
     EXPECT_TRUE(ten->playing());
     const double began = world.time().time();
     journal.clear();
-    ASSERT_TRUE(frameUntil([&] { return !ten->playing(); }, 200));
+    ASSERT_TRUE(frameUntil([&] { return !ten->playing(); }, 600));
     ASSERT_EQ(journal.size(), 11u);
     EXPECT_EQ(journal.back(), "shown");
-    EXPECT_LT(std::stod(journal[0].substr(0, journal[0].find(' '))) - began, 0.35);
-    EXPECT_GE(std::stod(journal[9].substr(0, journal[9].find(' '))) - began, 2.6);
+    // The box 0.8 s and a card's wait of 1.0 s; the first result (an item) 0.9 s into its card;
+    // three heroes of 1.6 s and seven other cards of 1.0 s in all.
+    EXPECT_NEAR(std::stod(journal[0].substr(0, journal[0].find(' '))) - began, 2.7, 0.2);
+    EXPECT_NEAR(world.time().time() - began, 0.8 + 1.0 + 3 * 1.6 + 7 * 1.0, 0.5);  // a frame a card at most
     EXPECT_EQ(shopWorld->draws("road"), (std::vector<int32_t>{ms::SHOP_CARD_SILVER_ONE, ms::SHOP_CARD_SILVER_TEN}));
     EXPECT_EQ(gameWorld->account("road")->values.at(2), 200000 - 90000);
 }

@@ -8,7 +8,6 @@
 #include "app/player_data.h"
 #include "app/session_handlers.h"
 #include "features/heroes/hero_handlers.h"
-#include "features/items/register_items.h"
 #include "features/shop/smithy/cache_smith_data.h"
 #include "features/shop/smithy/smithy_panel.h"
 #include "protocol/module_hero.pb.h"
@@ -27,7 +26,6 @@ protected:
         features::installHeroHandlers();  // the hero notices of a melt and a rebirth
         app::installSessionHandlers();    // the role values they change
         start();
-        features::registerItemsComponents();
         // What the login would have brought: the account's heroes and its team, as the server
         // holds them.
         app::PlayerData& player = app::PlayerData::Instance();

@@ -8,7 +8,6 @@
 #include "app/game_status.h"
 #include "app/hero_data/soul_config.h"
 #include "features/items/item_controls.h"
-#include "features/items/register_items.h"
 #include "ui/framework/widget_ops.h"
 #include "ui/widgets/ui_effect_config.h"
 #include "features/shop/draw/draw_card_specil_panel.h"
@@ -89,7 +88,6 @@ protected:
     void open(bool drivenClock = false) {
         startGold = 20000;
         start(app::programConfig().ShopSoulBoxVipLevel, drivenClock);
-        features::registerItemsComponents();
         config::ProtoManager::Instance().setProto(std::make_shared<features::SoulConfig>(), true);
         config::ProtoManager::Instance().setProto(std::make_shared<ui::UIEffectConfig>(), true);
         shop::ShopRequests::shopGetInfo(ms::SHOP_TYPE_COMMON, 7);
@@ -161,7 +159,10 @@ TEST_F(SoulBoxRoad, RollOfTenRevealsTenResultsWithoutTheHiddenItemThenResetShows
     EXPECT_FALSE(at("Cards")->activeSelf());
     EXPECT_FALSE(at("Bottom")->activeSelf());
     EXPECT_TRUE(box->playingTen());
-    ASSERT_TRUE(frameUntil([&] { return !box->playingTen(); }, 200));
+    // The box 0.8 s, a card's wait of 1.0 s, then ten cards of 1.0 s: about 11.8 s.
+    const double began = world.time().time();
+    ASSERT_TRUE(frameUntil([&] { return !box->playingTen(); }, 500));
+    EXPECT_NEAR(world.time().time() - began, 11.8, 0.5);  // a frame a card at most
     EXPECT_EQ(shown, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
     EXPECT_FALSE(box->locked());
     ASSERT_EQ(box->tenItems().size(), 10u);

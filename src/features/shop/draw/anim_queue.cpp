@@ -38,31 +38,6 @@ void AnimQueue::step(double deltaTime) {
     _passTime += deltaTime;
 }
 
-void AnimQueue::playReveal(int count, double stepSeconds, std::function<void(int)> show,
-                           std::function<void()> done) {
-    ClearAnim();
-    Reset();
-    if (count <= 0) {
-        if (done) done();
-        return;
-    }
-    for (int i = 0; i < count; ++i) {
-        auto unit = std::make_shared<BaseAnimUint>();
-        unit->delay = stepSeconds * (i + 1);
-        unit->onBegin = [show, i](BaseAnimUint&) {
-            if (show) show(i);
-        };
-        AddAnim(unit);
-    }
-    auto last = std::make_shared<BaseAnimUint>();
-    last->delay = stepSeconds * count;
-    last->onBegin = [done](BaseAnimUint&) {
-        if (done) done();
-    };
-    AddAnim(last);
-    Play();
-}
-
 void AnimQueue::update() { step(engine::World::current().time().deltaTime()); }
 
 }  // namespace shop

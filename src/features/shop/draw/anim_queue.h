@@ -63,11 +63,6 @@ public:
     double passTime() const { return _passTime; }
     const std::vector<std::shared_ptr<BaseAnimUint>>& units() const { return _animationList; }
 
-    // Replaces the units with a reveal of `count` results: `show(i)` at (i + 1) steps, then
-    // `done` in the frame of the last one (at once for none, without waiting a frame), and
-    // starts from the beginning.
-    void playReveal(int count, double step, std::function<void(int)> show, std::function<void()> done);
-
     void start() override { Initialize(); }
     void update() override;
 

@@ -18,7 +18,7 @@
 #include "engine/transform.h"
 #include "engine/world.h"
 #include "features/items/item_controls.h"
-#include "features/shop/draw/anim_queue.h"
+#include "features/shop/draw/draw_gold_ten_anim.h"
 #include "features/shop/draw/soul_box.h"
 #include "features/shop/shop_requests.h"
 #include "features/shop/shops/shop_type.h"
@@ -536,28 +536,21 @@ void DrawCardSpecilPanel::PlayDrawAnim() {
     mAnimation = true;
     _isPlayAnim = true;
     m_revealed = 0;
-    if (!m_queue) {
-        engine::GameObject* host = engine::GameObject::create("RevealQueue", gameObject());
-        m_queue = engine::Ref<AnimQueue>(host->addComponent<AnimQueue>());
+    if (!m_anim) {
+        engine::GameObject* host = engine::GameObject::create("TenAnimation", gameObject());
+        m_anim = engine::Ref<DrawGoldTenAnim>(host->addComponent<DrawGoldTenAnim>());
     }
-    auto post = [](int32_t id, int index) {
-        core::BundlePtr bundle;
-        if (index >= 0) {
-            bundle = core::Bundle::create();
-            bundle->setValue("index", index);
-        }
-        core::MsgManager::Instance().SendMsg(id, bundle);
-    };
-    // The reveal posts what the screen listens for: one message per result, then the end
-    // (at once for a roll with nothing to show).
-    m_queue->playReveal(
-        static_cast<int>(_itemCommonArray.size()), kRevealStep,
-        [post](int i) { post(core::MsgID::DRAW_CARD_SHOW_CARD_LIST_ITEM, i); },
-        [post] { post(core::MsgID::SHOW_DRAW_CARD_UI, -1); });
+    // The sequence posts what the screen listens for: each result, then the end; a roll with
+    // nothing to show ends at once.
+    if (_itemCommonArray.empty()) {
+        core::MsgManager::Instance().SendMsg(core::MsgID::SHOW_DRAW_CARD_UI);
+        return;
+    }
+    m_anim->setHerosId(_itemCommonArray);
 }
 
 void DrawCardSpecilPanel::StopDrawAnim() {
-    if (m_queue) m_queue->ClearAnim();
+    if (m_anim) m_anim->stopAll();
     _isPlayAnim = false;
 }
 

@@ -31,7 +31,7 @@ class ItemCtrlBase;
 
 namespace shop {
 
-class AnimQueue;
+class DrawGoldTenAnim;
 
 // One offered hero: frame by quality, name, picture and the card's back for the flip.
 class SpecilCardItem : public engine::Behaviour {
@@ -72,7 +72,6 @@ public:
     static constexpr const char* kTimerName = "SpecialDrawCard";
     static constexpr int REFRESHDELAY = 2;  // seconds, added twice to the box's remaining time
     static constexpr int kMaxCards = 4;
-    static constexpr double kRevealStep = 0.3;  // seconds between two revealed ten results
 
     // Bundle "res": the enter reply (std::shared_ptr<const PBMsgEnterSecretSoulBoxRes>).
     void initialize(const core::BundlePtr& bundle) override;
@@ -138,7 +137,7 @@ private:
     bool _isPlayAnim = false;
     bool mAnimation = false;
     int mOneCost = 0, mTenCost = 0, mRefreshCost = 0;
-    engine::Ref<AnimQueue> m_queue;
+    engine::Ref<DrawGoldTenAnim> m_anim;
     net::PendingRequest m_guard{{core::MsgID::DRAW_CARD_SPECIAL_ONE, core::MsgID::DRAW_CARD_SPECIAL_TEN,
                                  core::MsgID::DRAW_CARD_SPECIAL_REFRESH},
                                 10, "soul box"};

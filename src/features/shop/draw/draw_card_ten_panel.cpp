@@ -1,5 +1,7 @@
 #include "features/shop/draw/draw_card_ten_panel.h"
 
+#include <algorithm>
+
 #include "config/db_configs.pb.h"
 
 #include "app/hero_data/hero_config.h"
@@ -12,6 +14,9 @@
 #include "engine/transform.h"
 #include "engine/world.h"
 #include "features/items/item_config.h"
+#include "features/items/item_controls.h"
+#include "features/shop/draw/draw_gold_ten_anim.h"
+#include "gui/event_listener.h"
 #include "features/shop/draw/draw_card_info.h"
 #include "features/shop/draw/draw_card_util.h"
 #include "features/shop/draw_card_one_panel.h"
@@ -65,15 +70,35 @@ void DrawCardTenPanel::bindWidgets() {
     laberCost = engine::Ref<gui::UILabel>(bind<gui::UILabel>("Bottom/Cost/Amount"));
     spriteConstIcon = engine::Ref<gui::UISprite>(bind<gui::UISprite>("Bottom/Cost/Icon"));
     buttonWndArea = bindObject("WndArea");
+    cardNameWnd = bindObject("CardName");
+    labelCardName = engine::Ref<gui::UILabel>(bind<gui::UILabel>("CardName/Label"));
     ui::setShown(itemTemplate, false);
+    ui::setShown(cardNameWnd, false);
 }
 
 void DrawCardTenPanel::bindEvents() {
     onClick(buttonDrawCard.get(), [this] { onDrawCard(); });
     onClick(buttonReturn.get(), [this] { onReturn(); });
-    onClick(buttonWndArea.get(), [this] { skip(); });
+    if (buttonWndArea) {
+        m_subs += gui::UIEventListener::Get(*buttonWndArea)->subscribeDoubleClick(
+            [this](engine::GameObject&) { skip(); }, gameObject());
+    }
     subscribe(core::MsgID::DRAW_CARD_RES, [this](int32_t, const core::BundlePtr& b) {
         DrawCardRes(b);
+        refresh();
+    });
+    // What the reveal shows, card by card, and its end.
+    subscribe(core::MsgID::DRAW_CARD_SHOW_CARD_LIST_ITEM, [this](int32_t, const core::BundlePtr& b) {
+        if (_isPlayAnim && b && b->contains("index")) ShowItemCard(b->getValue<int>("index"));
+    });
+    subscribe(core::MsgID::DRAW_CARD_SHOW_ONE_CARD, [this](int32_t, const core::BundlePtr& b) {
+        if (_isPlayAnim && b && b->contains("item_id"))
+            ShowHeroName(b->getValue<int>("item_id"), b->contains("show") && b->getValue<bool>("show"));
+    });
+    subscribe(core::MsgID::SHOW_DRAW_CARD_UI, [this](int32_t, const core::BundlePtr&) {
+        if (!_isPlayAnim) return;
+        _isPlayAnim = false;
+        ui::setShown(cardNameWnd, false);
         refresh();
     });
 }
@@ -109,6 +134,13 @@ void DrawCardTenPanel::DrawCardRes(const core::BundlePtr& bundle) {
                 if (auto* label = count->getComponent<gui::UILabel>())
                     label->setText("×" + std::to_string(_itemCommonArray[i].itemNum));
             }
+            if (auto* item = go->getComponent<features::ItemCtrlBase>()) {
+                item->_isShowBundle = false;
+                item->setType(_itemCommonArray[i].itemType);
+                item->setItemId(_itemCommonArray[i].itemId);
+            }
+            const int index = static_cast<int>(i);
+            onClick(go, [this, index] { onClickHeroCard(index); });
             m_widgets.emplace_back(go);
         }
     }
@@ -119,40 +151,45 @@ void DrawCardTenPanel::DrawCardRes(const core::BundlePtr& bundle) {
         finishReveal();
         return;
     }
-    if (!m_queue) {
-        engine::GameObject* host = engine::GameObject::create("RevealQueue", gameObject());
-        m_queue = engine::Ref<AnimQueue>(host->addComponent<AnimQueue>());
+    if (!m_anim) {
+        engine::GameObject* host = engine::GameObject::create("TenAnimation", gameObject());
+        m_anim = engine::Ref<DrawGoldTenAnim>(host->addComponent<DrawGoldTenAnim>());
     }
-    engine::Ref<DrawCardTenPanel> self(this);
-    m_queue->playReveal(
-        static_cast<int>(_itemCommonArray.size()), kRevealStep,
-        [self](int i) {
-            if (self) self->ShowItemCard(i);
-        },
-        // After the last card, in the same frame: the controls come back.
-        [self] {
-            if (self && self->_isPlayAnim) self->finishReveal();
-        });
+    m_anim->setHerosId(_itemCommonArray);
 }
 
 void DrawCardTenPanel::ShowItemCard(int index) {
     if (index < 0 || index >= static_cast<int>(m_widgets.size())) return;
     if (m_widgets[index]) m_widgets[index]->setActive(true);
-    m_revealed = index + 1;
-    post(core::MsgID::DRAW_CARD_SHOW_CARD_LIST_ITEM, "index", index);
+    m_revealed = std::max(m_revealed, index + 1);
+}
+
+void DrawCardTenPanel::ShowHeroName(int itemId, bool show) {
+    ui::setShown(cardNameWnd, show);
+    if (!show || !labelCardName) return;
+    CommonItem item{itemId, 4, 1};
+    for (const CommonItem& shown : _itemCommonArray)
+        if (shown.itemId == itemId) item = shown;
+    labelCardName->setText(commonItemName(item));
 }
 
 void DrawCardTenPanel::finishReveal() {
+    if (m_anim) m_anim->stopAll();
+    if (_isPlayAnim) post(core::MsgID::SHOW_DRAW_CARD_UI);
     _isPlayAnim = false;
-    if (m_queue) m_queue->ClearAnim();
-    post(core::MsgID::SHOW_DRAW_CARD_UI);
+    ui::setShown(cardNameWnd, false);
     refresh();
 }
 
 void DrawCardTenPanel::skip() {
     if (!_isPlayAnim) return;
-    for (int i = m_revealed; i < static_cast<int>(m_widgets.size()); ++i) ShowItemCard(i);
+    for (int i = 0; i < static_cast<int>(m_widgets.size()); ++i) ShowItemCard(i);
     finishReveal();
+}
+
+void DrawCardTenPanel::onClickHeroCard(int index) {
+    if (_isPlayAnim || index < 0 || index >= static_cast<int>(m_widgets.size()) || !m_widgets[index]) return;
+    if (auto* item = m_widgets[index]->getComponent<features::ItemCtrlBase>()) item->showDetialPopup();
 }
 
 void DrawCardTenPanel::refresh() {

@@ -158,6 +158,12 @@ void installPartnerPopupServices() {
         CacheSmithData::Instance().setType(CacheSmithData::SmithType::MeltHero);
     };
     // Pets deleted by a pet notice leave the smithy's melting lists.
+    features::petHooks().setSmithMeltPet = [] {
+        CacheSmithData::Instance().setType(CacheSmithData::SmithType::MeltPet);
+    };
+    features::petHooks().showObtainPet = [](int heroId, int packPos, std::function<void()> call) {
+        DrawCardOnePanel::showObtainCardAnim(heroId, std::move(call), packPos, true);
+    };
     features::petHooks().refreshSmithy = [] {
         if (CacheSmithData::isInstance()) CacheSmithData::Instance().refreshData();
     };

@@ -4,6 +4,7 @@
 #include "features/wardrobe/pets.h"
 
 #include "assets/audio_manager.h"
+#include "core/language_util.h"
 #include "core/msg_manager.h"
 #include "features/items/item_config.h"
 #include "features/shop/draw/draw_card_util.h"
@@ -40,7 +41,10 @@ void DrawCardOnePanel::showObtainCardAnim(int heroId, core::FCallBack call, int 
     ui::PanelManager::Instance().ChangePanel(kPath, bundle);
 }
 
-void DrawCardOnePanel::bindWidgets() { m_btnAgain = bindObject("Again"); }
+void DrawCardOnePanel::bindWidgets() {
+    m_btnAgain = bindObject("Again");
+    m_soulNotify = bindObject("SoulNotify");
+}
 
 void DrawCardOnePanel::bindEvents() {
     onClick(m_btnReturn.get(), [this] { onReturn(); });
@@ -60,7 +64,17 @@ void DrawCardOnePanel::onDrawReply(const core::BundlePtr& bundle) {
         return;
     mCardType = res->card_type();
     CommonItem drawn, granted;
-    if (!singleResult(*res, drawn, granted)) return;
+    bool found = false;
+    if (!singleResult(*res, drawn, granted, &found)) return;
+    m_drawn = drawn;
+    m_granted = granted;
+    m_hasGranted = found;
+    // The granted hero speaks; a hero already owned comes as more souls than the draw shows,
+    // and then the drawn hero speaks too.
+    if (found) {
+        speakWrod(granted);
+        if (granted.itemNum > drawn.itemNum) speakWrod(drawn);
+    }
     mItemId = drawn.itemId;
     mItemType = drawn.itemType;
     mHeroId = drawn.isHeroCard() ? drawn.itemId : 0;
@@ -86,6 +100,13 @@ void DrawCardOnePanel::initialize(const core::BundlePtr& bundle) {
 }
 
 void DrawCardOnePanel::refresh() {
+    const bool converted = isDrawResult() && m_hasGranted && m_granted.itemNum > m_drawn.itemNum;
+    ui::setShown(m_soulNotify, converted);
+    if (converted && m_soulNotify) {
+        if (auto* label = m_soulNotify->getComponent<gui::UILabel>())
+            label->setText(core::LanguageUtil::Get(
+                "DrawCard_SoulNotify", {commonItemName(m_drawn), std::to_string(m_granted.itemNum)}));
+    }
     if (isDrawResult() && mHeroId == 0) {
         // An item or soul drawn: its name from the item table.
         auto record = features::itemRecordOf(mItemId);

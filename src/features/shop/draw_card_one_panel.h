@@ -11,6 +11,7 @@
 #include "net/pending_request.h"
 #include "core/msg_id.h"
 #include "ui/framework/panel_base.h"
+#include "features/shop/draw/draw_result.h"
 
 namespace engine {
 class GameObject;
@@ -72,7 +73,11 @@ private:
     int mCardType = 0;  // the single draw shown (eCardShopType), 0 for an obtain display
     int mItemId = 0;
     int mItemType = 0;
-    engine::Ref<engine::GameObject> m_btnAgain;
+    engine::Ref<engine::GameObject> m_btnAgain, m_soulNotify;
+    // The single draw shown: what the draw showed, what was granted (more souls for a hero
+    // already owned), and whether the reply named what was granted.
+    CommonItem m_drawn, m_granted;
+    bool m_hasGranted = false;
     engine::Ref<features::HeroCard> mCard;
     net::PendingRequest m_drawGuard{{core::MsgID::DRAW_CARD_RES}, 10, "card draw"};
 };

@@ -100,6 +100,45 @@ TEST_F(ShopRoad, GoodsTabSortedPurchaseWithTheTieredPriceAndThePaidRefresh) {
     EXPECT_EQ(labelText(s + "RefreshRegion/Limit"), "Refreshes left today: 2");
 }
 
+TEST_F(ShopRoad, ASingleResultGrantingMoreThanItShowsCarriesTheSoulNotice) {
+    start();
+    struct Case {
+        int realType, realId, realNum;  // 0: no granted entry
+        bool notice;
+    };
+    const Case cases[] = {{5, 3003, 10, true}, {4, 1003, 1, false}, {0, 0, 0, false}};
+    for (const Case& c : cases) {
+        auto res = std::make_shared<ms::PBMsgShopBuyCardRes>();
+        res->set_card_type(ms::SHOP_CARD_GOLD_ONE);
+        auto* drop = res->mutable_drop_list()->add_props_list();
+        drop->set_props_type(4);
+        drop->set_props_info_id(1003);
+        drop->set_props_num(1);
+        if (c.realType != 0) {
+            auto* real = res->mutable_real_drop_list()->add_props_list();
+            real->set_props_type(c.realType);
+            real->set_props_info_id(c.realId);
+            real->set_props_num(c.realNum);
+        }
+        auto bundle = core::Bundle::create();
+        bundle->setValue("Info", std::shared_ptr<const ms::PBMsgShopBuyCardRes>(res));
+        // The first opens the result screen; the others reach it as a draw again would.
+        if (&c == &cases[0]) {
+            ui::PanelManager::Instance().ChangePanel(shop::DrawCardOnePanel::kPath, bundle);
+            ASSERT_TRUE(runScript("waitfor " + std::string(kOne) + "Return 5\nwait 0.2s\n"));
+        } else {
+            core::MsgManager::Instance().SendMsg(core::MsgID::DRAW_CARD_RES, bundle);
+            frames(2);
+        }
+        auto* notice = find(std::string(kOne) + "SoulNotify");
+        EXPECT_EQ(notice != nullptr, c.notice) << c.realType;
+        if (notice) {
+            EXPECT_EQ(labelText(std::string(kOne) + "SoulNotify"), "Consort Lin was already yours: 10 souls instead");
+        }
+        EXPECT_EQ(labelText(std::string(kOne) + "Name"), "Consort Lin");
+    }
+}
+
 TEST_F(ShopRoad, AGoodsReplyNobodyAskedForOpensNothing) {
     start();
     ms::PBMsgShopGoodsRes res;

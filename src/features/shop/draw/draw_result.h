@@ -36,7 +36,12 @@ inline constexpr int kInvalidTenItem = 21402;  // never shown in a diamond ten r
 std::vector<CommonItem> tenResults(const module_shop::PBMsgShopBuyCardRes& res);
 // The single result: the first shown entry of drop_list, with the granted count of the
 // real_drop_list entry at the same place when there is one; none when nothing is shown.
-bool singleResult(const module_shop::PBMsgShopBuyCardRes& res, CommonItem& drawn, CommonItem& granted);
+// `grantedFound`, when given, tells whether real_drop_list had an entry at that place.
+bool singleResult(const module_shop::PBMsgShopBuyCardRes& res, CommonItem& drawn, CommonItem& granted,
+                  bool* grantedFound = nullptr);
+// A hero's or pet's voice line, picked at random among its record's sounds (nothing for other
+// items or without a sound).
+void speakWrod(const CommonItem& item);
 
 // The place of the i-th ten result widget: rows of five, 120 by 130 apart.
 struct ResultPos {

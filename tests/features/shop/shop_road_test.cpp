@@ -5,6 +5,9 @@
 // price and the paid mystical refresh.
 #include "shop_road_fixture.h"
 
+#include "features/shop/shops/shop_buy_item_popup.h"
+#include "protocol/module_props.pb.h"
+
 namespace shoptest {
 namespace {
 
@@ -137,6 +140,29 @@ TEST_F(ShopRoad, ASingleResultGrantingMoreThanItShowsCarriesTheSoulNotice) {
         }
         EXPECT_EQ(labelText(std::string(kOne) + "Name"), "Consort Lin");
     }
+}
+
+TEST_F(ShopRoad, TheExchangePopupHandsThePickToItsCallerWithoutPrices) {
+    start();
+    std::vector<int> picked;
+    module_props::PBPropsInfo props;
+    props.set_props_type(2);
+    props.set_props_id(40001);
+    props.set_props_info_id(40001);
+    props.set_props_num(1);
+    shop::ExchangItemPopup::open(props, 12, [&](int count) { picked.push_back(count); });
+    const std::string x = "UIRoot/PopupCanvas/ExchangItemPopup(Clone)/offset/";
+    ASSERT_TRUE(runScript("waitfor " + x + "BtnOk 5\ntap " + x + "Select/BtnAddTen\ntap " + x +
+                          "Select/BtnAddTen\n"));
+    EXPECT_EQ(labelText(x + "Select/Num"), "12");  // the limit of the exchange
+    EXPECT_EQ(find(x + "Total"), nullptr);         // no price
+    EXPECT_EQ(find(x + "Price"), nullptr);
+    EXPECT_NE(find(x + "Select/Max"), nullptr);
+    const std::size_t sent = server.frames().size();
+    ASSERT_TRUE(runScript("tap " + x + "BtnOk\nwait 0.3s\n"));
+    EXPECT_EQ(picked, std::vector<int>{12});
+    EXPECT_EQ(find(x + "BtnOk"), nullptr);
+    EXPECT_EQ(server.frames().size(), sent);  // the caller sends the exchange, not the popup
 }
 
 TEST_F(ShopRoad, AGoodsReplyNobodyAskedForOpensNothing) {

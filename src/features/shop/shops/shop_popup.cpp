@@ -377,6 +377,7 @@ void registerShopComponents() {
     engine::ComponentTypes::add<ShopPopup>("ShopPopup");
     engine::ComponentTypes::add<ShopItem>("ShopItem");
     engine::ComponentTypes::add<ShopBuyItemPopup>("ShopBuyItemPopup");
+    engine::ComponentTypes::add<ExchangItemPopup>("ExchangItemPopup");
     engine::ComponentTypes::add<DrawCardPanel>("DrawCardPanel");
     engine::ComponentTypes::add<DrawCardTenPanel>("DrawCardTenPanel");
     registerDrawCardOnePanel();

@@ -798,6 +798,35 @@ TEST_F(JewelShopTest, LimitsLocksAndWhatAClickLeadsTo) {
     EXPECT_TRUE(manager().CheckPanelBase("panels/ShopBuyItemPopup"));
 }
 
+// A recorder of the presses and drags an object receives.
+class PressDragRecorder : public engine::Behaviour {
+public:
+    void onPress(bool pressed) override { journal.push_back(pressed ? "press" : "release"); }
+    void onDrag(engine::Vec2 delta) override { journal.push_back("drag " + std::to_string(int(delta.y))); }
+    std::vector<std::string> journal;
+};
+
+TEST_F(JewelShopTest, CellsForwardPressesAndDragsToTheListAndStopWhenDisabled) {
+    shop::JewelShopPopup* popup = open({jewel(1, 5, 1, 1), jewel(2, 5, 1, 1)});
+    ASSERT_NE(popup, nullptr);
+    ASSERT_EQ(popup->items().size(), 2u);
+    shop::JewelShopItem& cell = *popup->items()[1];
+    // The shipped popup forwards to its scrolling list.
+    ASSERT_NE(cell.dragObject(), nullptr);
+    EXPECT_EQ(cell.dragObject()->name(), "Scroll");
+    auto* target = engine::GameObject::create("DragTarget");
+    auto* recorder = target->addComponent<PressDragRecorder>();
+    cell.SetDragEnable(true, target);
+    engine::deliver(*cell.gameObject(), engine::Message::press(true));
+    engine::deliver(*cell.gameObject(), engine::Message::drag({0, 12}));
+    engine::deliver(*cell.gameObject(), engine::Message::press(false));
+    cell.SetDragEnable(false, target);
+    engine::deliver(*cell.gameObject(), engine::Message::drag({0, 5}));
+    EXPECT_EQ(recorder->journal, (std::vector<std::string>{"press", "drag 12", "release"}));
+    EXPECT_EQ(cell.dragObject(), nullptr);
+    engine::destroyNow(target);
+}
+
 TEST_F(JewelShopTest, APurchaseReplyUpdatesItsCellAndShowsTheGains) {
     shop::JewelShopPopup* popup = open({jewel(1, 5, 1, 1), jewel(2, 5, 1, 1)});
     ASSERT_NE(popup, nullptr);

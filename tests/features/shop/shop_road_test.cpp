@@ -6,6 +6,7 @@
 #include "shop_road_fixture.h"
 
 #include "features/shop/shops/shop_buy_item_popup.h"
+#include "protocol/module_charge.pb.h"
 #include "protocol/module_props.pb.h"
 
 namespace shoptest {
@@ -163,6 +164,35 @@ TEST_F(ShopRoad, TheExchangePopupHandsThePickToItsCallerWithoutPrices) {
     EXPECT_EQ(picked, std::vector<int>{12});
     EXPECT_EQ(find(x + "BtnOk"), nullptr);
     EXPECT_EQ(server.frames().size(), sent);  // the caller sends the exchange, not the popup
+}
+
+TEST_F(ShopRoad, TheBuyOrRechargePopupChecksTheGoldAndLeadsToTheChargePage) {
+    start();
+    app::PlayerData::Instance().gold = 100;
+    app::PlayerData::Instance().goldVol = 50;
+    auto open = [](bool showBuy, bool showPay, int consume) {
+        auto bundle = core::Bundle::create();
+        bundle->setValue("showBuy", showBuy);
+        bundle->setValue("showPay", showPay);
+        bundle->setValue("notify", std::string("Buy the tokens?"));
+        bundle->setValue("consume", consume);
+        ui::PanelManager::Instance().ShowPopup("panels/BuyAndPayMoneryPopup", bundle);
+    };
+    const std::string p = "UIRoot/PopupCanvas/BuyAndPayMoneryPopup(Clone)/offset/";
+    // Recharge offered: buy beside it; 151 gold is more than the 150 held (bound gold counts).
+    open(true, true, 151);
+    ASSERT_TRUE(runScript("waitfor " + p + "BtnPay 5\ntap " + p + "BtnBuy\nwait 0.2s\n"));
+    EXPECT_EQ(labelText(p + "Notify"), "Buy the tokens?");
+    EXPECT_EQ(find(p + "BtnMidBuy"), nullptr);
+    EXPECT_NE(find(p + "BtnBuy"), nullptr);  // too little gold: a toast, the popup stays
+    const int before = requestsOf(module_charge::ID_CHARGE_ENTER_REQ);
+    ASSERT_TRUE(runScript("tap " + p + "BtnPay\nwait 0.5s\n"));
+    EXPECT_EQ(find(p + "BtnPay"), nullptr);
+    EXPECT_EQ(requestsOf(module_charge::ID_CHARGE_ENTER_REQ), before + 1);
+    // No recharge: the buy button in the middle; enough gold closes it.
+    open(true, false, 150);
+    ASSERT_TRUE(runScript("waitfor " + p + "BtnMidBuy 5\ntap " + p + "BtnMidBuy\nwait 0.3s\n"));
+    EXPECT_EQ(find(p + "BtnMidBuy"), nullptr);
 }
 
 TEST_F(ShopRoad, AGoodsReplyNobodyAskedForOpensNothing) {

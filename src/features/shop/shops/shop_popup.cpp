@@ -1,6 +1,7 @@
 #include "features/shop/shops/shop_popup.h"
 
 #include "features/shop/draw/draw_card_specil_panel.h"
+#include "features/shop/shops/buy_and_pay_popup.h"
 
 #include "features/shop/shops/arena_shop_popup.h"
 #include "features/shop/shops/jewel_shop_popup.h"
@@ -378,6 +379,7 @@ void registerShopComponents() {
     engine::ComponentTypes::add<ShopItem>("ShopItem");
     engine::ComponentTypes::add<ShopBuyItemPopup>("ShopBuyItemPopup");
     engine::ComponentTypes::add<ExchangItemPopup>("ExchangItemPopup");
+    registerBuyAndPayPopup();
     engine::ComponentTypes::add<DrawCardPanel>("DrawCardPanel");
     engine::ComponentTypes::add<DrawCardTenPanel>("DrawCardTenPanel");
     registerDrawCardOnePanel();

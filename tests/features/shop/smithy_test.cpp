@@ -32,7 +32,10 @@
 #include "protocol/module_hero.pb.h"
 #include "protocol/module_shop.pb.h"
 #include "testing/server/test_server.h"
+#include "gui/drag_forwarder.h"
+#include "gui/scroll_view.h"
 #include "ui/framework/dialogs/alert_common.h"
+#include "ui/framework/dialogs/frame_tpl.h"
 #include "ui/framework/dialogs/toast.h"
 
 #include "../heroes/popup_fixture.h"
@@ -921,6 +924,30 @@ TEST_F(CurrencyShopTest, TheGemShopOpensFromItsRequestAndLeadsIntoTheSmithy) {
     popup->enterMelt();
     frames(3);
     EXPECT_EQ(CacheSmithData::Instance().smithType(), Type::MeltGem);
+}
+
+TEST_F(CurrencyShopTest, TheGoodsSitInAScrollingFrameAndTheGoodsTabShowsTheGoldLine) {
+    shop::ArenaShopPopup* popup = openShop(ms::SHOP_TYPE_GEM, 20816);
+    ASSERT_NE(popup, nullptr);
+    ui::ScrollFrame* frame = popup->scrollFrame();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_NE(frame->m_textTitle.get(), nullptr);
+    EXPECT_EQ(frame->m_textTitle->text(), popup->_title->text());
+    // The fashion page's tab is never offered; the cells scroll their list.
+    EXPECT_FALSE(popup->dressTab->activeSelf());
+    for (const auto& cell : popup->cells())
+        EXPECT_NE(cell->gameObject()->getComponent<gui::UIDragScrollView>(), nullptr);
+    // The token line shows the gem shop's token until the goods tab is chosen, then gold.
+    const std::string tokens = popup->m_textLingPai->text();
+    popup->OnChangeTab();
+    EXPECT_NE(popup->m_textLingPai->text(), tokens);
+    EXPECT_EQ(popup->m_spriteLingPai->spriteName(), "icon_jinding");
+    EXPECT_TRUE(popup->_btnRefresh->activeSelf());
+    // The frame's close button closes the popup.
+    ASSERT_NE(frame->m_btnClose.get(), nullptr);
+    engine::deliver(*frame->m_btnClose, engine::Message::click());
+    frames(3);
+    EXPECT_EQ(findComponent<shop::ArenaShopPopup>("ArenaShopPopup"), nullptr);
 }
 
 TEST_F(CurrencyShopTest, AGoldPricedRefreshShowsTheGoldLineAndAnUnaskedReplyOpensNothing) {

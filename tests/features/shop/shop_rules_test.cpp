@@ -257,6 +257,13 @@ TEST(AnimQueue, UnitsBeginOnTheFirstFrameAtOrPastTheirDelayInListOrder) {
 namespace {
 
 // The ten sequence on a driven clock: one hero card and nine other cards.
+TEST(DrawResults, EvolutionSpritesWriteThePlusThenEachDigit) {
+    EXPECT_TRUE(shop::evolutionSprites(0).empty());
+    EXPECT_TRUE(shop::evolutionSprites(-2).empty());
+    EXPECT_EQ(shop::evolutionSprites(3), (std::vector<std::string>{"txt_+", "txt_3"}));
+    EXPECT_EQ(shop::evolutionSprites(12), (std::vector<std::string>{"txt_+", "txt_1", "txt_2"}));
+}
+
 TEST(DrawGoldTenAnim, BoxThenCardAfterCardWithTheirNamesWidgetsSoundsAndTheEnd) {
     shop::DrawGoldTenAnim anim;
     double now = 0;

@@ -72,6 +72,7 @@ void DrawCardTenPanel::bindWidgets() {
     buttonWndArea = bindObject("WndArea");
     cardNameWnd = bindObject("CardName");
     labelCardName = engine::Ref<gui::UILabel>(bind<gui::UILabel>("CardName/Label"));
+    _spriteEvolution = bindObject("CardName/Evolution");
     ui::setShown(itemTemplate, false);
     ui::setShown(cardNameWnd, false);
 }
@@ -171,6 +172,27 @@ void DrawCardTenPanel::ShowHeroName(int itemId, bool show) {
     for (const CommonItem& shown : _itemCommonArray)
         if (shown.itemId == itemId) item = shown;
     labelCardName->setText(commonItemName(item));
+    // The evolution level in sprites beside the name, from the row's first sprite; hidden at 0.
+    int evolution = 0;
+    if (item.isHeroCard()) {
+        auto heroes = config::ProtoManager::Instance().getProto<features::HeroConfig>();
+        if (auto hero = heroes ? heroes->getHeroConfigData(item.itemId) : nullptr) evolution = hero->evolution;
+    }
+    if (!_spriteEvolution || _spriteEvolution->transform().childCount() == 0) return;
+    const std::vector<std::string> sprites = evolutionSprites(evolution);
+    engine::Transform& row = _spriteEvolution->transform();
+    engine::GameObject* first = row.child(0)->gameObject();
+    while (row.childCount() < static_cast<int>(sprites.size()))
+        engine::instantiate(*first, _spriteEvolution.get());
+    for (int i = 0; i < row.childCount(); ++i) {
+        engine::GameObject* digit = row.child(i)->gameObject();
+        const bool used = i < static_cast<int>(sprites.size());
+        digit->setActive(used);
+        if (!used) continue;
+        digit->transform().setLocalPosition({24.0f * i, 0, 0});
+        if (auto* sprite = digit->getComponent<gui::UISprite>()) sprite->setSpriteName(sprites[i]);
+    }
+    _spriteEvolution->setActive(!sprites.empty());
 }
 
 void DrawCardTenPanel::finishReveal() {

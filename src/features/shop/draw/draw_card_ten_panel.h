@@ -64,7 +64,7 @@ private:
     net::PendingRequest m_drawGuard{{core::MsgID::DRAW_CARD_RES}, 10, "card draw"};
 
     engine::Ref<engine::GameObject> wndItemRoot, itemTemplate, buttonDrawCard, buttonReturn,
-        buttonWndArea, buttomWnd, costWnd, cardNameWnd;
+        buttonWndArea, buttomWnd, costWnd, cardNameWnd, _spriteEvolution;
     engine::Ref<gui::UILabel> laberCost, labelCardName;
     engine::Ref<gui::UISprite> spriteConstIcon;
 };

@@ -1,6 +1,7 @@
 #include "features/shop/draw/draw_result.h"
 
 #include <random>
+#include <string>
 
 #include "app/hero_data/hero_config.h"
 #include "assets/audio_manager.h"
@@ -59,6 +60,14 @@ bool singleResult(const ms::PBMsgShopBuyCardRes& res, CommonItem& drawn, CommonI
         return true;
     }
     return false;
+}
+
+std::vector<std::string> evolutionSprites(int evolution) {
+    std::vector<std::string> sprites;
+    if (evolution <= 0) return sprites;
+    sprites.push_back("txt_+");
+    for (char digit : std::to_string(evolution)) sprites.push_back(std::string("txt_") + digit);
+    return sprites;
 }
 
 void speakWrod(const CommonItem& item) {

@@ -39,6 +39,9 @@ std::vector<CommonItem> tenResults(const module_shop::PBMsgShopBuyCardRes& res);
 // `grantedFound`, when given, tells whether real_drop_list had an entry at that place.
 bool singleResult(const module_shop::PBMsgShopBuyCardRes& res, CommonItem& drawn, CommonItem& granted,
                   bool* grantedFound = nullptr);
+// The sprites that write an evolution level: "txt_+" then "txt_" and each decimal digit; none
+// for a level of 0 or below.
+std::vector<std::string> evolutionSprites(int evolution);
 // A hero's or pet's voice line, picked at random among its record's sounds (nothing for other
 // items or without a sound).
 void speakWrod(const CommonItem& item);

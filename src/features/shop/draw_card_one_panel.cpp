@@ -9,6 +9,7 @@
 #include "features/items/item_config.h"
 #include "features/shop/draw/draw_card_util.h"
 #include "features/shop/draw/draw_result.h"
+#include "gui/event_listener.h"
 #include "features/shop/shop_requests.h"
 #include "features/shop/shops/shop_type.h"
 #include "protocol/module_shop.pb.h"
@@ -43,6 +44,7 @@ void DrawCardOnePanel::showObtainCardAnim(int heroId, core::FCallBack call, int 
 
 void DrawCardOnePanel::bindWidgets() {
     m_btnAgain = bindObject("Again");
+    m_skipArea = bindObject("Card");
     m_soulNotify = bindObject("SoulNotify");
 }
 
@@ -53,6 +55,13 @@ void DrawCardOnePanel::bindEvents() {
         onDrawReply(b);
         refresh();
     });
+    subscribe(core::MsgID::SHOW_DRAW_CARD_UI, [this](int32_t, const core::BundlePtr&) {
+        if (_isPlayAnim) showControls();
+    });
+    if (m_skipArea) {
+        m_subs += gui::UIEventListener::Get(*m_skipArea)->subscribeDoubleClick(
+            [this](engine::GameObject&) { skip(); }, gameObject());
+    }
 }
 
 void DrawCardOnePanel::onDrawReply(const core::BundlePtr& bundle) {
@@ -78,10 +87,37 @@ void DrawCardOnePanel::onDrawReply(const core::BundlePtr& bundle) {
     mItemId = drawn.itemId;
     mItemType = drawn.itemType;
     mHeroId = drawn.isHeroCard() ? drawn.itemId : 0;
+    playDrawAnim();
+}
+
+void DrawCardOnePanel::playDrawAnim() {
+    if (!m_anim) {
+        engine::GameObject* host = engine::GameObject::create("DrawAnimation", gameObject());
+        m_anim = engine::Ref<DrawOneAnim>(host->addComponent<DrawOneAnim>());
+    }
+    const bool diamond = mCardType == module_shop::SHOP_CARD_GOLD_ONE;
+    // A diamond draw of something that is not a hero or pet turns into souls on the way.
+    const bool changeAnim = diamond && !m_drawn.isHeroCard();
+    _isPlayAnim = true;
+    ui::setShown(m_btnReturn, false);
+    ui::setShown(m_btnAgain, false);
+    m_anim->start(diamond, m_drawn.itemType == 4, changeAnim);
+}
+
+void DrawCardOnePanel::showControls() {
+    _isPlayAnim = false;
+    ui::setShown(m_btnReturn, true);
+    ui::setShown(m_btnAgain, isDrawResult());
+}
+
+void DrawCardOnePanel::skip() {
+    if (!_isPlayAnim) return;
+    if (m_anim) m_anim->skip();
+    showControls();
 }
 
 void DrawCardOnePanel::onDrawAgain() {
-    if (!isDrawResult() || !DrawCardUtil::checkHeroPackage(1)) return;
+    if (_isPlayAnim || !isDrawResult() || !DrawCardUtil::checkHeroPackage(1)) return;
     const int type = mCardType;
     m_drawGuard.send([type] { ShopRequests::DrawCard(type, type == module_shop::SHOP_CARD_GOLD_ONE); });
 }
@@ -90,7 +126,6 @@ void DrawCardOnePanel::initialize(const core::BundlePtr& bundle) {
     ui::setShown(m_btnAgain, false);
     if (bundle && bundle->contains("Info")) {
         onDrawReply(bundle);
-        ui::setShown(m_btnAgain, isDrawResult());
     } else if (bundle) {
         mHeroId = bundle->getValue<int>("heroId");
         mHeroPos = bundle->getValue<int>("heroPos");
@@ -154,6 +189,9 @@ void DrawCardOnePanel::onReturn() {
 }
 
 bool DrawCardOnePanel::onBackKey() {
+    // The back key leaves also while the draw's sequence runs.
+    if (m_anim) m_anim->skip();
+    _isPlayAnim = false;
     onReturn();
     return true;
 }

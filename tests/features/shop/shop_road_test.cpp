@@ -40,7 +40,16 @@ TEST_F(ShopRoad, FreeSingleDrawResultBackToTheDrawTabThenATenDrawRevealedCardByC
     ASSERT_TRUE(runScript("tap " + s + "Tabs/DrawCard\nwait 0.2s\n"));
     EXPECT_FALSE(times->transform().parent()->parent()->gameObject()->activeSelf());
 
-    ASSERT_TRUE(runScript("tap " + s + "DrawCardRoot/BtnOne\nwaitfor " + std::string(kOne) + "Return 5\nwait 0.2s\n"));
+    ASSERT_TRUE(runScript("tap " + s + "DrawCardRoot/BtnOne\nwaitfor " + std::string(kOne) + "Name 5\nwait 0.2s\n"));
+    // The ordinary single sequence runs 1.8 s; its controls come at its end.
+    auto* one = find(std::string(kOne).substr(0, std::string(kOne).size() - 1))->getComponent<shop::DrawCardOnePanel>();
+    ASSERT_NE(one, nullptr);
+    EXPECT_TRUE(one->playing());
+    EXPECT_EQ(find(std::string(kOne) + "Return"), nullptr);
+    const double drawn = world.time().time();
+    ASSERT_TRUE(frameUntil([&] { return !one->playing(); }, 120));
+    EXPECT_NEAR(world.time().time() - drawn, 1.6, 0.2);  // 1.8 s from the start, 0.2 s waited before
+    EXPECT_NE(find(std::string(kOne) + "Return"), nullptr);
     EXPECT_EQ(shopWorld->draws("road"), std::vector<int32_t>{ms::SHOP_CARD_SILVER_ONE});
     EXPECT_EQ(labelText(std::string(kOne) + "Name"), "Consort Lin");
     EXPECT_EQ(find(s.substr(0, s.size() - 1)), nullptr);  // the shop closed with the scene change
@@ -129,7 +138,7 @@ TEST_F(ShopRoad, ASingleResultGrantingMoreThanItShowsCarriesTheSoulNotice) {
         // The first opens the result screen; the others reach it as a draw again would.
         if (&c == &cases[0]) {
             ui::PanelManager::Instance().ChangePanel(shop::DrawCardOnePanel::kPath, bundle);
-            ASSERT_TRUE(runScript("waitfor " + std::string(kOne) + "Return 5\nwait 0.2s\n"));
+            ASSERT_TRUE(runScript("waitfor " + std::string(kOne) + "Name 5\nwait 0.2s\n"));
         } else {
             core::MsgManager::Instance().SendMsg(core::MsgID::DRAW_CARD_RES, bundle);
             frames(2);

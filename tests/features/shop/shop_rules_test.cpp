@@ -264,6 +264,44 @@ TEST(DrawResults, EvolutionSpritesWriteThePlusThenEachDigit) {
     EXPECT_EQ(shop::evolutionSprites(12), (std::vector<std::string>{"txt_+", "txt_1", "txt_2"}));
 }
 
+TEST(DrawOneAnim, TheSingleSequencesEndAtTheirTimesWithTheirSounds) {
+    struct Case {
+        bool diamond, hero, change;
+        double end;
+        std::vector<std::string> sounds;
+    };
+    const Case cases[] = {
+        {false, true, false, 1.8, {"audio/sound/ck_putong1", "audio/sound/ck_putong4"}},
+        {false, false, false, 1.8, {"audio/sound/ck_putong1", "audio/sound/ck_putong2"}},
+        {true, true, false, 4.0, {"audio/sound/ck_zuanshi1"}},
+        {true, false, true, 4.5, {"audio/sound/ck_zuanshi1"}},
+    };
+    for (const Case& c : cases) {
+        shop::DrawOneAnim anim;
+        std::vector<std::string> sounds;
+        anim.playSound = [&](const std::string& path) { sounds.push_back(path); };
+        double now = 0, ended = -1;
+        engine::Subscriptions subs;
+        subs += core::MsgManager::Instance().subscribe(core::MsgID::SHOW_DRAW_CARD_UI,
+                                                       [&](int32_t, const core::BundlePtr&) { ended = now; });
+        anim.start(c.diamond, c.hero, c.change);
+        for (int frame = 0; frame < 200 && ended < 0; ++frame) {
+            anim.step(0.05);
+            now += 0.05;
+        }
+        EXPECT_NEAR(ended, c.end + 0.05, 0.06) << c.diamond << c.change;
+        EXPECT_EQ(sounds, c.sounds);
+        // A skip ends it where it stands: nothing more is posted.
+        ended = -1;
+        anim.start(c.diamond, c.hero, c.change);
+        anim.step(0.5);
+        anim.skip();
+        for (int frame = 0; frame < 200; ++frame) anim.step(0.05);
+        EXPECT_LT(ended, 0);
+    }
+    engine::resetAllServices();
+}
+
 TEST(DrawGoldTenAnim, BoxThenCardAfterCardWithTheirNamesWidgetsSoundsAndTheEnd) {
     shop::DrawGoldTenAnim anim;
     double now = 0;

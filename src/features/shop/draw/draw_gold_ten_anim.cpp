@@ -85,6 +85,31 @@ double DrawGoldOneOfTenAnim::getShowCurAnimTime() const {
     return m_shown && m_showsHero ? kHeroCardSeconds : kItemCardSeconds;
 }
 
+void DrawOneAnim::sound(const std::string& path) {
+    if (playSound) {
+        playSound(path);
+    } else if (auto* audio = assets::AudioManager::existing()) {
+        audio->PlayOneShortSound(path);
+    }
+}
+
+void DrawOneAnim::start(bool diamond, bool heroCard, bool changeAnim) {
+    ClearAnim();
+    Reset();
+    if (diamond) {
+        AddAnim(unit(1.4, -1, [this](BaseAnimUint&) { sound("audio/sound/ck_zuanshi1"); }));
+    } else {
+        AddAnim(unit(0, -1, [this](BaseAnimUint&) { sound("audio/sound/ck_putong1"); }));
+        AddAnim(unit(1.2, 0.6, [this, heroCard](BaseAnimUint&) {
+            sound(heroCard ? "audio/sound/ck_putong4" : "audio/sound/ck_putong2");
+        }));
+    }
+    AddAnim(unit(endTime(diamond, changeAnim), -1, [](BaseAnimUint&) {
+        core::MsgManager::Instance().SendMsg(core::MsgID::SHOW_DRAW_CARD_UI);
+    }));
+    Play();
+}
+
 void DrawGoldTenAnim::setHerosId(const std::vector<CommonItem>& items) {
     if (items.empty()) return;
     _itemCommonArray = items;

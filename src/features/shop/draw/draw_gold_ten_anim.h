@@ -41,6 +41,23 @@ private:
     bool m_shown = false;
 };
 
+// The single draws' sequences: the ordinary one (box, reveal at 1.2 s with its sound, the end at
+// 1.8 s) and the diamond one (crystal sound at 1.4 s, the end at 4.0 s, or 4.5 s when the card
+// turns into souls). SHOW_DRAW_CARD_UI marks the end; a skip ends it without posting.
+class DrawOneAnim : public AnimQueue {
+public:
+    static double endTime(bool diamond, bool changeAnim) {
+        return diamond ? (changeAnim ? 4.5 : 4.0) : (changeAnim ? 2.4 : 1.8);
+    }
+    void start(bool diamond, bool heroCard, bool changeAnim);
+    void skip() { ClearAnim(); }
+
+    std::function<void(const std::string& path)> playSound;
+
+private:
+    void sound(const std::string& path);
+};
+
 class DrawGoldTenAnim : public DrawGoldOneOfTenAnim {
 public:
     static constexpr double kBoxSeconds = 0.8;

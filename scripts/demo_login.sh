@@ -6,21 +6,30 @@
 # the hero team, which the back key closes, and the bag button opens the bag, where an item opens
 # its detail popup (the back key closes both); then from the home screen into the
 # campaign and through a won battle, whose pass the server checks by computing the battle itself.
-# Usage: scripts/demo_login.sh BUILD_DIR [login|new_role|first_battle|arena|pets|shop|equipment|fashion|match|guild|jewels|gsa]   (login: stop at the home
-# screen; new_role: an account without a role, through role creation to the new player's road
-# (the stage picker, the first stage's story and guide, the first battle won and the next
-# guide); first_battle: the same with the first battle played before role creation; arena: from the
-# home screen through the PvP hub into the arena and a replayed fight; gsa: from the PvP hub into
-# the cross-server arena, signed up, a score fight replayed with its result; shop: from the home screen
-# into the shop's draw tab, a free single draw, back to the tab, and a ten draw; equipment: the
-# team's equipment tab, wear all, one upgrade and upgrade all with its result; fashion: the
-# fashion screen from the equipment tab, wearing by the carousel and by the icon strip dragged by
-# hand, and the suits page; jewels: the team's jewel tab, an inlay, the compose and transform
-# screens and the locked keepsake slots; match: a member of
-# the open sample guild from the PvP hub into the guild match's bracket, a room and the fighting
-# order changed by a drag; guild: a player without a guild from the home screen into the open
-# sample guild, its panel's overview and member pages, a member's information and the leader's
-# role card)
+# Usage: scripts/demo_login.sh BUILD_DIR [ROAD], one of (campaign when none is given):
+#   campaign      from the home screen into the campaign and through a won battle
+#   login         stop at the home screen
+#   new_role      an account without a role, through role creation to the new player's road (the
+#                 stage picker, the first stage's story and guide, the first battle won and the
+#                 next guide)
+#   first_battle  the same with the first battle played before role creation
+#   arena         from the home screen through the PvP hub into the arena and a replayed fight
+#   gsa           from the PvP hub into the cross-server arena, signed up, a score fight replayed
+#                 with its result
+#   pets          the pet screens
+#   shop          from the home screen into the shop's draw tab, a free single draw, back to the
+#                 tab, and a ten draw
+#   smithy        the smithy's melt of the spare heroines with its warning and skipped animation
+#   equipment     the team's equipment tab, wear all, one upgrade and upgrade all with its result
+#   fashion       the fashion screen from the equipment tab, wearing by the carousel and by the
+#                 icon strip dragged by hand, and the suits page
+#   jewels        the team's jewel tab, an inlay, the compose and transform screens and the locked
+#                 keepsake slots
+#   match         a member of the open sample guild from the PvP hub into the guild match's
+#                 bracket, a room and the fighting order changed by a drag
+#   guild         a player without a guild from the home screen into the open sample guild, its
+#                 panel's overview and member pages, a member's information and the leader's role
+#                 card
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-build/dev}
@@ -41,6 +50,7 @@ if [ "$road" = pets ]; then cat "$root/content/scripts/demo_pets.txt" >> "$demo_
 if [ "$road" = arena ]; then cat "$root/content/scripts/demo_arena.txt" >> "$demo_work/road.txt"; fi
 if [ "$road" = gsa ]; then cat "$root/content/scripts/demo_gsa.txt" >> "$demo_work/road.txt"; fi
 if [ "$road" = shop ]; then cat "$root/content/scripts/demo_shop.txt" >> "$demo_work/road.txt"; fi
+if [ "$road" = smithy ]; then cat "$root/content/scripts/demo_smithy.txt" >> "$demo_work/road.txt"; fi
 if [ "$road" = equipment ]; then cat "$root/content/scripts/demo_equipment.txt" >> "$demo_work/road.txt"; fi
 if [ "$road" = jewels ]; then cat "$root/content/scripts/demo_jewels.txt" >> "$demo_work/road.txt"; fi
 if [ "$road" = match ]; then cat "$root/content/scripts/demo_match.txt" >> "$demo_work/road.txt"; fi

@@ -27,6 +27,7 @@
 #include "testing/server/world/jewel_world.h"
 #include "testing/server/world/match_world.h"
 #include "testing/server/world/wardrobe_world.h"
+#include "testing/server/world/smithy_world.h"
 #include "testing/server/world/world_modules.h"
 
 namespace {
@@ -150,6 +151,7 @@ int main(int argc, char** argv) {
         if (world->module("equipment") != nullptr) testserver::addEquipmentSample(demo);
         if (guildDemo) demo.level = 25;
         if (gsaDemo) demo.level = 40;
+        if (world->module("smithy") != nullptr) testserver::addSmithySample(demo);
         if (matchDemo) {
             demo.guildId = static_cast<std::int32_t>(testserver::kOpenGuildId);
             demo.addItem(testserver::MatchWorld::kOrderCostItem, 2);

@@ -4,10 +4,12 @@
 #include "features/wardrobe/pets.h"
 
 #include "assets/audio_manager.h"
+#include "core/language_util.h"
 #include "core/msg_manager.h"
 #include "features/items/item_config.h"
 #include "features/shop/draw/draw_card_util.h"
 #include "features/shop/draw/draw_result.h"
+#include "gui/event_listener.h"
 #include "features/shop/shop_requests.h"
 #include "features/shop/shops/shop_type.h"
 #include "protocol/module_shop.pb.h"
@@ -40,7 +42,11 @@ void DrawCardOnePanel::showObtainCardAnim(int heroId, core::FCallBack call, int 
     ui::PanelManager::Instance().ChangePanel(kPath, bundle);
 }
 
-void DrawCardOnePanel::bindWidgets() { m_btnAgain = bindObject("Again"); }
+void DrawCardOnePanel::bindWidgets() {
+    m_btnAgain = bindObject("Again");
+    m_skipArea = bindObject("Card");
+    m_soulNotify = bindObject("SoulNotify");
+}
 
 void DrawCardOnePanel::bindEvents() {
     onClick(m_btnReturn.get(), [this] { onReturn(); });
@@ -49,6 +55,13 @@ void DrawCardOnePanel::bindEvents() {
         onDrawReply(b);
         refresh();
     });
+    subscribe(core::MsgID::SHOW_DRAW_CARD_UI, [this](int32_t, const core::BundlePtr&) {
+        if (_isPlayAnim) showControls();
+    });
+    if (m_skipArea) {
+        m_subs += gui::UIEventListener::Get(*m_skipArea)->subscribeDoubleClick(
+            [this](engine::GameObject&) { skip(); }, gameObject());
+    }
 }
 
 void DrawCardOnePanel::onDrawReply(const core::BundlePtr& bundle) {
@@ -60,14 +73,51 @@ void DrawCardOnePanel::onDrawReply(const core::BundlePtr& bundle) {
         return;
     mCardType = res->card_type();
     CommonItem drawn, granted;
-    if (!singleResult(*res, drawn, granted)) return;
+    bool found = false;
+    if (!singleResult(*res, drawn, granted, &found)) return;
+    m_drawn = drawn;
+    m_granted = granted;
+    m_hasGranted = found;
+    // The granted hero speaks; a hero already owned comes as more souls than the draw shows,
+    // and then the drawn hero speaks too.
+    if (found) {
+        speakWrod(granted);
+        if (granted.itemNum > drawn.itemNum) speakWrod(drawn);
+    }
     mItemId = drawn.itemId;
     mItemType = drawn.itemType;
     mHeroId = drawn.isHeroCard() ? drawn.itemId : 0;
+    playDrawAnim();
+}
+
+void DrawCardOnePanel::playDrawAnim() {
+    if (!m_anim) {
+        engine::GameObject* host = engine::GameObject::create("DrawAnimation", gameObject());
+        m_anim = engine::Ref<DrawOneAnim>(host->addComponent<DrawOneAnim>());
+    }
+    const bool diamond = mCardType == module_shop::SHOP_CARD_GOLD_ONE;
+    // A diamond draw of something that is not a hero or pet turns into souls on the way.
+    const bool changeAnim = diamond && !m_drawn.isHeroCard();
+    _isPlayAnim = true;
+    ui::setShown(m_btnReturn, false);
+    ui::setShown(m_btnAgain, false);
+    m_anim->start(diamond, m_drawn.itemType == 4, changeAnim);
+}
+
+void DrawCardOnePanel::showControls() {
+    _isPlayAnim = false;
+    ui::setShown(m_btnReturn, true);
+    ui::setShown(m_btnAgain, isDrawResult());
+}
+
+void DrawCardOnePanel::skip() {
+    if (!_isPlayAnim) return;
+    if (m_anim) m_anim->skip();
+    showControls();
 }
 
 void DrawCardOnePanel::onDrawAgain() {
-    if (!isDrawResult() || !DrawCardUtil::checkHeroPackage(1)) return;
+    if (_isPlayAnim || !isDrawResult() || !DrawCardUtil::checkHeroPackage(1)) return;
     const int type = mCardType;
     m_drawGuard.send([type] { ShopRequests::DrawCard(type, type == module_shop::SHOP_CARD_GOLD_ONE); });
 }
@@ -76,7 +126,6 @@ void DrawCardOnePanel::initialize(const core::BundlePtr& bundle) {
     ui::setShown(m_btnAgain, false);
     if (bundle && bundle->contains("Info")) {
         onDrawReply(bundle);
-        ui::setShown(m_btnAgain, isDrawResult());
     } else if (bundle) {
         mHeroId = bundle->getValue<int>("heroId");
         mHeroPos = bundle->getValue<int>("heroPos");
@@ -86,6 +135,13 @@ void DrawCardOnePanel::initialize(const core::BundlePtr& bundle) {
 }
 
 void DrawCardOnePanel::refresh() {
+    const bool converted = isDrawResult() && m_hasGranted && m_granted.itemNum > m_drawn.itemNum;
+    ui::setShown(m_soulNotify, converted);
+    if (converted && m_soulNotify) {
+        if (auto* label = m_soulNotify->getComponent<gui::UILabel>())
+            label->setText(core::LanguageUtil::Get(
+                "DrawCard_SoulNotify", {commonItemName(m_drawn), std::to_string(m_granted.itemNum)}));
+    }
     if (isDrawResult() && mHeroId == 0) {
         // An item or soul drawn: its name from the item table.
         auto record = features::itemRecordOf(mItemId);
@@ -133,6 +189,9 @@ void DrawCardOnePanel::onReturn() {
 }
 
 bool DrawCardOnePanel::onBackKey() {
+    // The back key leaves also while the draw's sequence runs.
+    if (m_anim) m_anim->skip();
+    _isPlayAnim = false;
     onReturn();
     return true;
 }
@@ -158,6 +217,12 @@ void installPartnerPopupServices() {
         CacheSmithData::Instance().setType(CacheSmithData::SmithType::MeltHero);
     };
     // Pets deleted by a pet notice leave the smithy's melting lists.
+    features::petHooks().setSmithMeltPet = [] {
+        CacheSmithData::Instance().setType(CacheSmithData::SmithType::MeltPet);
+    };
+    features::petHooks().showObtainPet = [](int heroId, int packPos, std::function<void()> call) {
+        DrawCardOnePanel::showObtainCardAnim(heroId, std::move(call), packPos, true);
+    };
     features::petHooks().refreshSmithy = [] {
         if (CacheSmithData::isInstance()) CacheSmithData::Instance().refreshData();
     };

@@ -11,6 +11,8 @@
 #include "net/pending_request.h"
 #include "core/msg_id.h"
 #include "ui/framework/panel_base.h"
+#include "features/shop/draw/draw_result.h"
+#include "features/shop/draw/draw_gold_ten_anim.h"
 
 namespace engine {
 class GameObject;
@@ -50,6 +52,9 @@ public:
     // Draws the same single draw again (after the hero package test).
     void onDrawAgain();
     int heroPos() const { return mHeroPos; }
+    // The draw's sequence runs: the controls wait for its end (or a double tap that skips it).
+    bool playing() const { return _isPlayAnim; }
+    void skip();
     features::HeroCard* card() const { return mCard.get(); }
 
     static void describe(engine::Fields& f);
@@ -72,7 +77,15 @@ private:
     int mCardType = 0;  // the single draw shown (eCardShopType), 0 for an obtain display
     int mItemId = 0;
     int mItemType = 0;
-    engine::Ref<engine::GameObject> m_btnAgain;
+    engine::Ref<engine::GameObject> m_btnAgain, m_soulNotify, m_skipArea;
+    engine::Ref<DrawOneAnim> m_anim;
+    bool _isPlayAnim = false;
+    void playDrawAnim();
+    void showControls();
+    // The single draw shown: what the draw showed, what was granted (more souls for a hero
+    // already owned), and whether the reply named what was granted.
+    CommonItem m_drawn, m_granted;
+    bool m_hasGranted = false;
     engine::Ref<features::HeroCard> mCard;
     net::PendingRequest m_drawGuard{{core::MsgID::DRAW_CARD_RES}, 10, "card draw"};
 };

@@ -5,9 +5,11 @@
 #include "assets/scenes/menu_3d.h"
 #include "features/items/items_services.h"
 #include "features/shop/draw/draw_card_info.h"
+#include "features/shop/draw/soul_box.h"
 #include "features/shop/shop_handlers.h"
 #include "features/shop/shop_requests.h"
 #include "features/shop/shops/arena_shop_popup.h"
+#include "features/shop/shops/auction.h"
 #include "features/shop/shops/purchase_handlers.h"
 #include "features/shop/shops/shop_entry.h"
 #include "features/shop/smithy/cache_smith_data.h"
@@ -19,6 +21,8 @@ void installShop() {
     RegisterSmithy();
     installPurchaseHandlers();
     installCurrencyShopHandlers();
+    installAuctionHandlers();
+    installSoulBoxHandlers();
     installDrawCardState();
     app::addLogoutHook("shop::ShopEntry", app::LogoutStage::Caches, [] {
         ShopEntry::clearInstance();

@@ -8,6 +8,7 @@
 #include "app/player_data.h"
 #include "config/proto_manager.h"
 #include "core/bundle.h"
+#include "core/callback.h"
 #include "core/const_define.h"
 #include "core/language_util.h"
 #include "engine/game_object.h"
@@ -84,6 +85,7 @@ void PetChangePopup::bindWidgets() {
     m_tabList = bindObject("offset/Tabs/TabList");
     m_tabFragment = bindObject("offset/Tabs/TabFragment");
     m_fragment = bindObject("offset/Fragment");
+    m_btnMelt = bindObject("offset/BtnMelt");
     if (m_rowTemplate) m_rowTemplate->setActive(false);
 }
 
@@ -94,6 +96,11 @@ void PetChangePopup::bindEvents() {
     });
     onClick(m_tabList, [this] { SetTabIndex(PetTabIndex::PetList); });
     onClick(m_tabFragment, [this] { SetTabIndex(PetTabIndex::Fragment); });
+    // Into the smithy, melting pets.
+    onClick(m_btnMelt, [] {
+        if (petHooks().setSmithMeltPet) petHooks().setSmithMeltPet();
+        ui::PanelManager::Instance().ChangePanel("panels/SmithyPanel");
+    });
     subscribe(core::MsgID::SOUL_COMBINE_FINISHED,
               [this](int32_t, const core::BundlePtr& bundle) { onSoulCombined(bundle); });
 }
@@ -111,9 +118,25 @@ void PetChangePopup::onSoulCombined(const core::BundlePtr& bundle) {
     auto res = bundle ? bundle->getValue<std::shared_ptr<const module_hero::PBMsgHeroComposeRes>>("res") : nullptr;
     if (!res) return;
     const std::unique_ptr<Pets>& pets = playerPets();
-    if (!pets || !pets->getPetHero(res->hero_pos())) {
+    const module_pet::PBPet* pet = pets ? pets->getPetHero(res->hero_pos()) : nullptr;
+    if (!pet) {
         engine::Log::error(" the heroPos is Error : " + std::to_string(res->hero_pos()));
         return;
+    }
+    // The obtain display of the new pet; its return goes home and opens this popup again on
+    // the fragment page for the same team position.
+    if (const auto& show = petHooks().showObtainPet) {
+        const int teamPos = m_teamPos;
+        show(pet->hero().base_info().hero_id(), res->hero_pos(), [teamPos] {
+            auto reopen = core::Bundle::create();
+            reopen->setValue("callback", core::FCallBack([teamPos] {
+                auto bundle = core::Bundle::create();
+                bundle->setValue("index", static_cast<int>(PetTabIndex::Fragment));
+                bundle->setValue("teamPos", teamPos);
+                ui::PanelManager::Instance().ShowPopup("panels/PetChangePopup", bundle);
+            }));
+            ui::PanelManager::Instance().ChangePanel("panels/MainMenuPanel", reopen);
+        });
     }
     // The new pet joins the list; the rows of the earlier build go first.
     refresh();

@@ -64,6 +64,7 @@ private:
     engine::GameObject* m_grid = nullptr;
     engine::GameObject* m_rowTemplate = nullptr;
     engine::GameObject* m_btnClose = nullptr;
+    engine::GameObject* m_btnMelt = nullptr;
     engine::GameObject* m_list = nullptr;
     engine::GameObject* m_tabList = nullptr;
     engine::GameObject* m_tabFragment = nullptr;

@@ -155,5 +155,7 @@ namespace {
 [[maybe_unused]] const bool kDeclaredPetHooks =
     core::SlotTable<features::PetHooks>("features::PetHooks", &features::petHooks)
         .slot("refreshSmithy", "features/shop", &features::PetHooks::refreshSmithy)
+        .slot("setSmithMeltPet", "features/shop", &features::PetHooks::setSmithMeltPet)
+        .slot("showObtainPet", "features/shop", &features::PetHooks::showObtainPet)
         .declare();
 }  // namespace

@@ -70,6 +70,11 @@ std::unique_ptr<Pets>& playerPets();
 struct PetHooks {
     // The smithy rebuilds its melting lists after pets were deleted.
     std::function<void()> refreshSmithy;
+    // The smithy's next screen melts pets (the pet change popup's melt button).
+    std::function<void()> setSmithMeltPet;
+    // The obtain display of a pet just combined (hero id, pack position); its return runs
+    // `call`.
+    std::function<void(int heroId, int packPos, std::function<void()> call)> showObtainPet;
 };
 PetHooks& petHooks();
 

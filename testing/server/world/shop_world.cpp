@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "protocol/err_code.pb.h"
+#include "protocol/module_active.pb.h"
 #include "protocol/module_define.pb.h"
 #include "protocol/module_drop.pb.h"
 #include "protocol/module_hero.pb.h"
@@ -50,6 +51,17 @@ ShopWorld::ShopWorld(GameWorld& world, ShopWorldSettings settings)
     world.handle(ms::ID_C2S_REFRESH_GOODS, [this](Session& s, const ClientFrame& f) { return onRefresh(s, f); });
     world.handle(ms::ID_CARD_SHOP_BUY_REQ, [this](Session& s, const ClientFrame& f) { return onDraw(s, f); });
     world.handle(ms::ID_CARDS_SHOP_REQ, [this](Session& s, const ClientFrame& f) { return onCardsInfo(s, f); });
+    namespace ma = module_active;
+    world.handle(ma::ID_C2S_ENTER_SECRET_SOUL_BOX_REQ, [this](Session& s, const ClientFrame& f) { return onSoulBoxEnter(s, f); });
+    world.handle(ma::ID_C2S_REFRESH_SECRET_SOUL_BOX_REQ, [this](Session& s, const ClientFrame& f) { return onSoulBoxRefresh(s, f); });
+    world.handle(ma::ID_C2S_ROLL_SOUL_BOX_ONE_TIME_REQ, [this](Session& s, const ClientFrame&) { return onSoulBoxRoll(s, 1); });
+    world.handle(ma::ID_C2S_ROLL_SOUL_BOX_TEN_TIMES_REQ, [this](Session& s, const ClientFrame&) { return onSoulBoxRoll(s, 10); });
+}
+
+std::vector<std::int32_t> ShopWorld::soulBoxRolls(const std::string& account) const {
+    std::lock_guard lock(m_mutex);
+    auto it = m_accounts.find(account);
+    return it == m_accounts.end() ? std::vector<std::int32_t>{} : it->second.soulBoxRolls;
 }
 
 std::vector<std::int32_t> ShopWorld::draws(const std::string& account) const {
@@ -278,6 +290,87 @@ Reply ShopWorld::onDraw(Session& session, const ClientFrame& frame) {
 Reply ShopWorld::onCardsInfo(Session& session, const ClientFrame&) {
     std::lock_guard lock(m_mutex);
     return Reply{{TestServer::frame(ms::ID_CARDS_SHOP_RES, cardsInfo(session.player, account(session.player)))}};
+}
+
+namespace {
+
+void fillBox(module_active::PBSecretBoxGoodsList& list,
+             const std::vector<std::pair<std::int32_t, std::int32_t>>& goods) {
+    for (const auto& [type, heroId] : goods) {
+        module_active::PBSecretBoxGoodsInfo* info = list.add_goods_info();
+        info->set_goods_type(type);
+        info->set_goods_id(heroId);
+    }
+}
+
+constexpr std::int32_t kHiddenTenItem = 21402;  // what every roll of ten adds besides the souls
+
+}  // namespace
+
+Reply ShopWorld::onSoulBoxEnter(Session& session, const ClientFrame&) {
+    if (session.player.vipLevel < m_settings.soulBoxVipLevel)
+        return Reply::refuse(err_code::ERR_SECRET_SOUL_BOX_NOT_REACH_VIP_OPEN_LVL, "VIP level too low for the soul box");
+    std::lock_guard lock(m_mutex);
+    Account& a = account(session.player);
+    module_active::PBMsgEnterSecretSoulBoxRes res;
+    res.set_remain_time_s(m_settings.soulBoxRenewSeconds);
+    fillBox(*res.mutable_goods_list(), a.soulBoxRefreshed ? m_settings.soulBoxAfterRefresh : m_settings.soulBox);
+    res.set_roll_one_cosume(m_settings.soulBoxOnePrice);
+    res.set_roll_ten_cosume(m_settings.soulBoxTenPrice);
+    res.set_refresh_consume(m_settings.soulBoxRefreshPrice);
+    return Reply{{TestServer::frame(module_active::ID_S2C_ENTER_SECRET_SOUL_BOX_RES, res)}};
+}
+
+Reply ShopWorld::onSoulBoxRefresh(Session& session, const ClientFrame&) {
+    if (session.player.vipLevel < m_settings.soulBoxVipLevel)
+        return Reply::refuse(err_code::ERR_SECRET_SOUL_BOX_NOT_REACH_VIP_OPEN_LVL, "VIP level too low for the soul box");
+    if (std::int32_t code = session.player.spend(mp::NUMERICAL_GOLD, m_settings.soulBoxRefreshPrice))
+        return Reply::refuse(code, "too little gold to refresh the soul box");
+    std::lock_guard lock(m_mutex);
+    Account& a = account(session.player);
+    a.soulBoxRefreshed = !a.soulBoxRefreshed;
+    module_active::PBMsgRefreshSecretSoulBoxRes res;
+    fillBox(*res.mutable_goods_list(), a.soulBoxRefreshed ? m_settings.soulBoxAfterRefresh : m_settings.soulBox);
+    return Reply{{TestServer::frame(module_active::ID_S2C_REFRESH_SECRET_SOUL_BOX_RES, res),
+                  GameWorld::numericalNotice(session.player, {mp::NUMERICAL_GOLD})}};
+}
+
+Reply ShopWorld::onSoulBoxRoll(Session& session, std::int32_t rolls) {
+    PlayerState& player = session.player;
+    if (player.vipLevel < m_settings.soulBoxVipLevel)
+        return Reply::refuse(err_code::ERR_SECRET_SOUL_BOX_NOT_REACH_VIP_OPEN_LVL, "VIP level too low for the soul box");
+    if (m_settings.soulBoxRolls.empty())
+        return Reply::refuse(err_code::ERR_SECRET_SOUL_BOX_RAND_POOL_EMPTY, "nothing to roll");
+    const std::int32_t price = rolls == 10 ? m_settings.soulBoxTenPrice : m_settings.soulBoxOnePrice;
+    if (std::int32_t code = player.spend(mp::NUMERICAL_GOLD, price))
+        return Reply::refuse(code, "too little gold to roll the soul box");
+    std::lock_guard lock(m_mutex);
+    Account& a = account(player);
+    a.soulBoxRolls.push_back(rolls);
+    module_drop::PBDropList drops;
+    std::vector<BagItem> changed;
+    for (std::int32_t i = 0; i < rolls; ++i) {
+        const auto& [soulId, count] = m_settings.soulBoxRolls[a.nextSoul++ % m_settings.soulBoxRolls.size()];
+        fillProps(*drops.add_props_list(), mp::DROP_TYPE_HERO_SOUL, soulId, count);
+        if (auto grid = player.addItem(soulId, count)) changed.push_back(*grid);
+    }
+    if (rolls == 10) {
+        fillProps(*drops.add_props_list(), mp::DROP_TYPE_PROPS, kHiddenTenItem, 1);
+        if (auto grid = player.addItem(kHiddenTenItem, 1)) changed.push_back(*grid);
+    }
+    Reply reply;
+    if (rolls == 10) {
+        module_active::PBMsgRollSoulBoxTenTimesRes res;
+        *res.mutable_drop_list() = drops;
+        reply.frames.push_back(TestServer::frame(module_active::ID_S2C_ROLL_SOUL_BOX_TEN_TIMES_RES, res));
+    } else {
+        module_active::PBMsgRollSoulBoxOneTimeRes res;
+        *res.mutable_drop_list() = drops;
+        reply.frames.push_back(TestServer::frame(module_active::ID_S2C_ROLL_SOUL_BOX_ONE_TIME_RES, res));
+    }
+    reply.frames.push_back(GameWorld::numericalNotice(player, {mp::NUMERICAL_GOLD}));
+    if (!changed.empty()) reply.frames.push_back(GameWorld::bagNotice(changed, {}));
+    return reply;
 }
 
 }  // namespace testserver

@@ -8,6 +8,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "testing/server/world/game_world.h"
@@ -54,12 +55,25 @@ struct ShopWorldSettings {
                                        {5, 50001, 2}, {2, 20001, 2}, {4, 1005, 1}, {2, 20002, 1},
                                        {2, 40001, 1}, {2, 40002, 2}};
     std::vector<std::int32_t> showcase = {1001, 1002, 1003, 1004, 1005};
+    // The soul box: open from this VIP level; the box (goods type, hero id) before and after a
+    // paid refresh, in the server's order; the prices in gold; the seconds until the box changes
+    // by itself; the souls rolled in turn (soul id, count), one a roll.
+    std::int32_t soulBoxVipLevel = 5;
+    std::vector<std::pair<std::int32_t, std::int32_t>> soulBox = {{2, 1004}, {1, 1005}, {3, 1002}, {2, 1003}, {2, 1001}};
+    std::vector<std::pair<std::int32_t, std::int32_t>> soulBoxAfterRefresh = {{1, 1003}, {2, 1005}, {2, 1001}, {2, 1002}};
+    std::int32_t soulBoxOnePrice = 300;
+    std::int32_t soulBoxTenPrice = 2700;
+    std::int32_t soulBoxRefreshPrice = 50;
+    std::int32_t soulBoxRenewSeconds = 600;
+    std::vector<std::pair<std::int32_t, std::int32_t>> soulBoxRolls = {{3003, 5}, {3005, 2}, {3001, 3}, {3004, 4}};
 };
 
 class ShopWorld : public WorldModule {
 public:
     explicit ShopWorld(GameWorld& world, ShopWorldSettings settings = {});
     std::string name() const override { return "shop"; }
+    // The soul-box rolls the account made (1 or 10 each), in order.
+    std::vector<std::int32_t> soulBoxRolls(const std::string& account) const;
     // The draws the account made, by eCardShopType, in order.
     std::vector<std::int32_t> draws(const std::string& account) const;
 
@@ -74,6 +88,9 @@ private:
         std::int32_t diamondTimes = -1;
         std::size_t nextPrize = 0;
         std::vector<std::int32_t> draws;
+        bool soulBoxRefreshed = false;
+        std::size_t nextSoul = 0;
+        std::vector<std::int32_t> soulBoxRolls;
     };
     Account& account(const PlayerState& player);
     std::uint64_t nowMs() const;
@@ -83,6 +100,9 @@ private:
     Reply onRefresh(Session&, const ClientFrame&);
     Reply onDraw(Session&, const ClientFrame&);
     Reply onCardsInfo(Session&, const ClientFrame&);
+    Reply onSoulBoxEnter(Session&, const ClientFrame&);
+    Reply onSoulBoxRefresh(Session&, const ClientFrame&);
+    Reply onSoulBoxRoll(Session&, std::int32_t rolls);
 
     GameWorld& m_world;
     ShopWorldSettings m_settings;

@@ -3,77 +3,14 @@
 // its return leads back to the draw tab through a new goods request, and a ten draw reveals
 // its results card by card on the scaled clock. Also the goods tab's purchase with the tiered
 // price and the paid mystical refresh.
-#include <gtest/gtest.h>
+#include "shop_road_fixture.h"
 
-#include "../pvp/pvp_fixture.h"
-#include "features/shop/draw/draw_card_info.h"
-#include "gui/sprite.h"
-#include "features/shop/draw/draw_card_ten_panel.h"
-#include "features/shop/draw_card_one_panel.h"
-#include "features/shop/goods_config.h"
-#include "features/shop/shop_handlers.h"
-#include "features/shop/shop_install.h"
-#include "features/shop/shop_requests.h"
-#include "features/shop/shop_sort_config.h"
-#include "features/shop/shops/shop_item.h"
-#include "features/shop/shops/shop_popup.h"
-#include "protocol/module_shop.pb.h"
-#include "testing/server/test_server.h"
-#include "testing/server/world/game_world.h"
-#include "testing/server/world/player_state.h"
-#include "testing/server/world/shop_world.h"
+#include "features/shop/shops/shop_buy_item_popup.h"
+#include "protocol/module_charge.pb.h"
+#include "protocol/module_props.pb.h"
 
 namespace shoptest {
 namespace {
-
-namespace ms = module_shop;
-constexpr int32_t kRoleId = 778001;
-constexpr const char* kShop = "UIRoot/PopupCanvas/ShopPopup(Clone)/";
-constexpr const char* kOne = "UIRoot/ContentCanvas/DrawCardOnePanel(Clone)/";
-constexpr const char* kTen = "UIRoot/ContentCanvas/DrawCardTenPanel(Clone)/";
-
-class ShopRoad : public pvptest::PvpTest {
-protected:
-    void start() {
-        buildUi();
-        shop::registerShopComponents();
-        stubScreen("panels/MainMenuPanel");
-        stubScreen("panels/GainPropPopup");
-        config::ProtoManager::Instance().setProto(std::make_shared<features::ShopSortConfig>(), true);
-        config::ProtoManager::Instance().setProto(std::make_shared<features::GoodsConfig>(), true);
-        app::PlayerData::Instance().roleId = kRoleId;
-        gameWorld = testserver::GameWorld::create(server);
-        testserver::PlayerState player = testserver::sampleAccount("road", "Road Walker", kRoleId);
-        player.values[3] = 5000;     // gold
-        player.values[2] = 200000;   // silver
-        gameWorld->addAccount(player);
-        gameWorld->bindNextConnection("road");
-        auto module = std::make_unique<testserver::ShopWorld>(*gameWorld);
-        shopWorld = module.get();
-        gameWorld->addModule(std::move(module));
-        shop::installShop();
-        app::PlayerData::Instance().heroPackageLimit = testserver::kHeroPackLimit;
-        server.awaitConnection();
-        connect(server.port());
-        ui::PanelManager::Instance().ChangePanel("panels/MainMenuPanel");
-        frames(5);
-    }
-
-    int requestsOf(protocol::MessageId id) const {
-        int n = 0;
-        for (const auto& frame : server.frames())
-            if (frame.id == id) ++n;
-        return n;
-    }
-    shop::ShopPopup* shopPopup() {
-        auto* go = find(std::string(kShop).substr(0, std::string(kShop).size() - 1));
-        return go ? go->getComponent<shop::ShopPopup>() : nullptr;
-    }
-
-    testserver::TestServer server;
-    std::shared_ptr<testserver::GameWorld> gameWorld;
-    testserver::ShopWorld* shopWorld = nullptr;
-};
 
 TEST_F(ShopRoad, FreeSingleDrawResultBackToTheDrawTabThenATenDrawRevealedCardByCard) {
     start();
@@ -103,7 +40,16 @@ TEST_F(ShopRoad, FreeSingleDrawResultBackToTheDrawTabThenATenDrawRevealedCardByC
     ASSERT_TRUE(runScript("tap " + s + "Tabs/DrawCard\nwait 0.2s\n"));
     EXPECT_FALSE(times->transform().parent()->parent()->gameObject()->activeSelf());
 
-    ASSERT_TRUE(runScript("tap " + s + "DrawCardRoot/BtnOne\nwaitfor " + std::string(kOne) + "Return 5\nwait 0.2s\n"));
+    ASSERT_TRUE(runScript("tap " + s + "DrawCardRoot/BtnOne\nwaitfor " + std::string(kOne) + "Name 5\nwait 0.2s\n"));
+    // The ordinary single sequence runs 1.8 s; its controls come at its end.
+    auto* one = find(std::string(kOne).substr(0, std::string(kOne).size() - 1))->getComponent<shop::DrawCardOnePanel>();
+    ASSERT_NE(one, nullptr);
+    EXPECT_TRUE(one->playing());
+    EXPECT_EQ(find(std::string(kOne) + "Return"), nullptr);
+    const double drawn = world.time().time();
+    ASSERT_TRUE(frameUntil([&] { return !one->playing(); }, 120));
+    EXPECT_NEAR(world.time().time() - drawn, 1.6, 0.2);  // 1.8 s from the start, 0.2 s waited before
+    EXPECT_NE(find(std::string(kOne) + "Return"), nullptr);
     EXPECT_EQ(shopWorld->draws("road"), std::vector<int32_t>{ms::SHOP_CARD_SILVER_ONE});
     EXPECT_EQ(labelText(std::string(kOne) + "Name"), "Consort Lin");
     EXPECT_EQ(find(s.substr(0, s.size() - 1)), nullptr);  // the shop closed with the scene change
@@ -129,11 +75,13 @@ TEST_F(ShopRoad, FreeSingleDrawResultBackToTheDrawTabThenATenDrawRevealedCardByC
     EXPECT_TRUE(ten->playing());
     const double began = world.time().time();
     journal.clear();
-    ASSERT_TRUE(frameUntil([&] { return !ten->playing(); }, 200));
+    ASSERT_TRUE(frameUntil([&] { return !ten->playing(); }, 600));
     ASSERT_EQ(journal.size(), 11u);
     EXPECT_EQ(journal.back(), "shown");
-    EXPECT_LT(std::stod(journal[0].substr(0, journal[0].find(' '))) - began, 0.35);
-    EXPECT_GE(std::stod(journal[9].substr(0, journal[9].find(' '))) - began, 2.6);
+    // The box 0.8 s and a card's wait of 1.0 s; the first result (an item) 0.9 s into its card;
+    // three heroes of 1.6 s and seven other cards of 1.0 s in all.
+    EXPECT_NEAR(std::stod(journal[0].substr(0, journal[0].find(' '))) - began, 2.7, 0.2);
+    EXPECT_NEAR(world.time().time() - began, 0.8 + 1.0 + 3 * 1.6 + 7 * 1.0, 0.5);  // a frame a card at most
     EXPECT_EQ(shopWorld->draws("road"), (std::vector<int32_t>{ms::SHOP_CARD_SILVER_ONE, ms::SHOP_CARD_SILVER_TEN}));
     EXPECT_EQ(gameWorld->account("road")->values.at(2), 200000 - 90000);
 }
@@ -163,6 +111,97 @@ TEST_F(ShopRoad, GoodsTabSortedPurchaseWithTheTieredPriceAndThePaidRefresh) {
     EXPECT_EQ(shopScreen->cells(shop::ShopType::Mystical).size(), 1u);
     EXPECT_EQ(shopScreen->cells(shop::ShopType::Normal).size(), 2u);
     EXPECT_EQ(labelText(s + "RefreshRegion/Limit"), "Refreshes left today: 2");
+}
+
+TEST_F(ShopRoad, ASingleResultGrantingMoreThanItShowsCarriesTheSoulNotice) {
+    start();
+    struct Case {
+        int realType, realId, realNum;  // 0: no granted entry
+        bool notice;
+    };
+    const Case cases[] = {{5, 3003, 10, true}, {4, 1003, 1, false}, {0, 0, 0, false}};
+    for (const Case& c : cases) {
+        auto res = std::make_shared<ms::PBMsgShopBuyCardRes>();
+        res->set_card_type(ms::SHOP_CARD_GOLD_ONE);
+        auto* drop = res->mutable_drop_list()->add_props_list();
+        drop->set_props_type(4);
+        drop->set_props_info_id(1003);
+        drop->set_props_num(1);
+        if (c.realType != 0) {
+            auto* real = res->mutable_real_drop_list()->add_props_list();
+            real->set_props_type(c.realType);
+            real->set_props_info_id(c.realId);
+            real->set_props_num(c.realNum);
+        }
+        auto bundle = core::Bundle::create();
+        bundle->setValue("Info", std::shared_ptr<const ms::PBMsgShopBuyCardRes>(res));
+        // The first opens the result screen; the others reach it as a draw again would.
+        if (&c == &cases[0]) {
+            ui::PanelManager::Instance().ChangePanel(shop::DrawCardOnePanel::kPath, bundle);
+            ASSERT_TRUE(runScript("waitfor " + std::string(kOne) + "Name 5\nwait 0.2s\n"));
+        } else {
+            core::MsgManager::Instance().SendMsg(core::MsgID::DRAW_CARD_RES, bundle);
+            frames(2);
+        }
+        auto* notice = find(std::string(kOne) + "SoulNotify");
+        EXPECT_EQ(notice != nullptr, c.notice) << c.realType;
+        if (notice) {
+            EXPECT_EQ(labelText(std::string(kOne) + "SoulNotify"), "Consort Lin was already yours: 10 souls instead");
+        }
+        EXPECT_EQ(labelText(std::string(kOne) + "Name"), "Consort Lin");
+    }
+}
+
+TEST_F(ShopRoad, TheExchangePopupHandsThePickToItsCallerWithoutPrices) {
+    start();
+    std::vector<int> picked;
+    module_props::PBPropsInfo props;
+    props.set_props_type(2);
+    props.set_props_id(40001);
+    props.set_props_info_id(40001);
+    props.set_props_num(1);
+    shop::ExchangItemPopup::open(props, 12, [&](int count) { picked.push_back(count); });
+    const std::string x = "UIRoot/PopupCanvas/ExchangItemPopup(Clone)/offset/";
+    ASSERT_TRUE(runScript("waitfor " + x + "BtnOk 5\ntap " + x + "Select/BtnAddTen\ntap " + x +
+                          "Select/BtnAddTen\n"));
+    EXPECT_EQ(labelText(x + "Select/Num"), "12");  // the limit of the exchange
+    EXPECT_EQ(find(x + "Total"), nullptr);         // no price
+    EXPECT_EQ(find(x + "Price"), nullptr);
+    EXPECT_NE(find(x + "Select/Max"), nullptr);
+    const std::size_t sent = server.frames().size();
+    ASSERT_TRUE(runScript("tap " + x + "BtnOk\nwait 0.3s\n"));
+    EXPECT_EQ(picked, std::vector<int>{12});
+    EXPECT_EQ(find(x + "BtnOk"), nullptr);
+    EXPECT_EQ(server.frames().size(), sent);  // the caller sends the exchange, not the popup
+}
+
+TEST_F(ShopRoad, TheBuyOrRechargePopupChecksTheGoldAndLeadsToTheChargePage) {
+    start();
+    app::PlayerData::Instance().gold = 100;
+    app::PlayerData::Instance().goldVol = 50;
+    auto open = [](bool showBuy, bool showPay, int consume) {
+        auto bundle = core::Bundle::create();
+        bundle->setValue("showBuy", showBuy);
+        bundle->setValue("showPay", showPay);
+        bundle->setValue("notify", std::string("Buy the tokens?"));
+        bundle->setValue("consume", consume);
+        ui::PanelManager::Instance().ShowPopup("panels/BuyAndPayMoneryPopup", bundle);
+    };
+    const std::string p = "UIRoot/PopupCanvas/BuyAndPayMoneryPopup(Clone)/offset/";
+    // Recharge offered: buy beside it; 151 gold is more than the 150 held (bound gold counts).
+    open(true, true, 151);
+    ASSERT_TRUE(runScript("waitfor " + p + "BtnPay 5\ntap " + p + "BtnBuy\nwait 0.2s\n"));
+    EXPECT_EQ(labelText(p + "Notify"), "Buy the tokens?");
+    EXPECT_EQ(find(p + "BtnMidBuy"), nullptr);
+    EXPECT_NE(find(p + "BtnBuy"), nullptr);  // too little gold: a toast, the popup stays
+    const int before = requestsOf(module_charge::ID_CHARGE_ENTER_REQ);
+    ASSERT_TRUE(runScript("tap " + p + "BtnPay\nwait 0.5s\n"));
+    EXPECT_EQ(find(p + "BtnPay"), nullptr);
+    EXPECT_EQ(requestsOf(module_charge::ID_CHARGE_ENTER_REQ), before + 1);
+    // No recharge: the buy button in the middle; enough gold closes it.
+    open(true, false, 150);
+    ASSERT_TRUE(runScript("waitfor " + p + "BtnMidBuy 5\ntap " + p + "BtnMidBuy\nwait 0.3s\n"));
+    EXPECT_EQ(find(p + "BtnMidBuy"), nullptr);
 }
 
 TEST_F(ShopRoad, AGoodsReplyNobodyAskedForOpensNothing) {

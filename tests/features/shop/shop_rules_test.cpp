@@ -12,6 +12,10 @@
 #include "engine/log.h"
 #include "engine/services.h"
 #include "features/shop/draw/anim_queue.h"
+#include "features/shop/draw/draw_gold_ten_anim.h"
+#include "core/msg_id.h"
+#include "core/msg_manager.h"
+#include <cmath>
 #include "features/shop/draw/draw_card_panel.h"
 #include "features/shop/draw/draw_card_util.h"
 #include "features/shop/draw/draw_result.h"
@@ -246,6 +250,129 @@ TEST(AnimQueue, UnitsBeginOnTheFirstFrameAtOrPastTheirDelayInListOrder) {
     queue.step(0);
     EXPECT_EQ(journal, (std::vector<std::string>{"0.00 a", "2.00 b", "2.00 c", "2.00 d", "2.00 e",
                                                  "2.00 end e"}));
+}
+
+}  // namespace
+
+namespace {
+
+// The ten sequence on a driven clock: one hero card and nine other cards.
+TEST(DrawResults, EvolutionSpritesWriteThePlusThenEachDigit) {
+    EXPECT_TRUE(shop::evolutionSprites(0).empty());
+    EXPECT_TRUE(shop::evolutionSprites(-2).empty());
+    EXPECT_EQ(shop::evolutionSprites(3), (std::vector<std::string>{"txt_+", "txt_3"}));
+    EXPECT_EQ(shop::evolutionSprites(12), (std::vector<std::string>{"txt_+", "txt_1", "txt_2"}));
+}
+
+TEST(DrawOneAnim, TheSingleSequencesEndAtTheirTimesWithTheirSounds) {
+    struct Case {
+        bool diamond, hero, change;
+        double end;
+        std::vector<std::string> sounds;
+    };
+    const Case cases[] = {
+        {false, true, false, 1.8, {"audio/sound/ck_putong1", "audio/sound/ck_putong4"}},
+        {false, false, false, 1.8, {"audio/sound/ck_putong1", "audio/sound/ck_putong2"}},
+        {true, true, false, 4.0, {"audio/sound/ck_zuanshi1"}},
+        {true, false, true, 4.5, {"audio/sound/ck_zuanshi1"}},
+    };
+    for (const Case& c : cases) {
+        shop::DrawOneAnim anim;
+        std::vector<std::string> sounds;
+        anim.playSound = [&](const std::string& path) { sounds.push_back(path); };
+        double now = 0, ended = -1;
+        engine::Subscriptions subs;
+        subs += core::MsgManager::Instance().subscribe(core::MsgID::SHOW_DRAW_CARD_UI,
+                                                       [&](int32_t, const core::BundlePtr&) { ended = now; });
+        anim.start(c.diamond, c.hero, c.change);
+        for (int frame = 0; frame < 200 && ended < 0; ++frame) {
+            anim.step(0.05);
+            now += 0.05;
+        }
+        EXPECT_NEAR(ended, c.end + 0.05, 0.06) << c.diamond << c.change;
+        EXPECT_EQ(sounds, c.sounds);
+        // A skip ends it where it stands: nothing more is posted.
+        ended = -1;
+        anim.start(c.diamond, c.hero, c.change);
+        anim.step(0.5);
+        anim.skip();
+        for (int frame = 0; frame < 200; ++frame) anim.step(0.05);
+        EXPECT_LT(ended, 0);
+    }
+    engine::resetAllServices();
+}
+
+TEST(DrawGoldTenAnim, BoxThenCardAfterCardWithTheirNamesWidgetsSoundsAndTheEnd) {
+    shop::DrawGoldTenAnim anim;
+    double now = 0;
+    struct Event {
+        double at;
+        std::string what;
+    };
+    std::vector<Event> events;
+    anim.playSound = [&](const std::string& path, int id) {
+        events.push_back({now, "sound " + (path.empty() ? std::to_string(id) : path)});
+    };
+    engine::Subscriptions subs;
+    core::MsgManager& bus = core::MsgManager::Instance();
+    subs += bus.subscribe(core::MsgID::DRAW_CARD_SHOW_ONE_CARD, [&](int32_t, const core::BundlePtr& b) {
+        events.push_back({now, std::string(b->getValue<bool>("show") ? "name " : "hide ") +
+                                   std::to_string(b->getValue<int>("item_id"))});
+    });
+    subs += bus.subscribe(core::MsgID::DRAW_CARD_SHOW_CARD_LIST_ITEM, [&](int32_t, const core::BundlePtr& b) {
+        events.push_back({now, "widget " + std::to_string(b->getValue<int>("index"))});
+    });
+    subs += bus.subscribe(core::MsgID::SHOW_DRAW_CARD_UI,
+                          [&](int32_t, const core::BundlePtr&) { events.push_back({now, "end"}); });
+
+    std::vector<shop::CommonItem> items = {{1003, 4, 1}};
+    for (int i = 0; i < 9; ++i) items.push_back({40001 + i, 2, 1});
+    anim.setHerosId(items);
+    for (int frame = 0; frame < 400 && !anim.finished(); ++frame) {
+        anim.stepSequence(0.05);
+        now += 0.05;
+    }
+    ASSERT_TRUE(anim.finished());
+    auto times = [&](const std::string& prefix) {
+        std::vector<double> out;
+        for (const Event& e : events)
+            if (e.what.rfind(prefix, 0) == 0) out.push_back(e.at);
+        return out;
+    };
+    std::vector<std::string> sounds;
+    for (const Event& e : events)
+        if (e.what.rfind("sound ", 0) == 0) sounds.push_back(e.what.substr(6));
+    EXPECT_EQ(sounds, (std::vector<std::string>{"audio/sound/ck_putong1", "audio/sound/ck_putong4", "8044", "8045",
+                                                "8045", "8046", "8046", "8047", "8047", "8048", "8048"}));
+    // Card starts: the box 0.8 s, a card's wait of 1.0 s, then 1.6 s for the hero, 1.0 s each after.
+    std::vector<double> starts = times("sound ");
+    starts.erase(starts.begin());
+    ASSERT_EQ(starts.size(), 10u);
+    EXPECT_NEAR(starts[0], 1.8, 0.16);
+    EXPECT_NEAR(starts[1] - starts[0], 1.6, 0.06);
+    for (int i = 2; i < 10; ++i) EXPECT_NEAR(starts[i] - starts[i - 1], 1.0, 0.06) << i;
+    // Widgets: the hero's 1.5 s into its card, the others' 0.9 s; names shown and hidden in pairs.
+    const std::vector<double> widgets = times("widget ");
+    ASSERT_EQ(widgets.size(), 10u);
+    EXPECT_NEAR(widgets[0] - starts[0], 1.5, 0.06);
+    for (int i = 1; i < 10; ++i) EXPECT_NEAR(widgets[i] - starts[i], 0.9, 0.06) << i;
+    EXPECT_NEAR(times("name 1003")[0] - starts[0], 0.4, 0.06);
+    EXPECT_NEAR(times("name 40001")[0] - starts[1], 0.1, 0.06);
+    EXPECT_EQ(times("name ").size(), 10u);
+    EXPECT_EQ(times("hide ").size(), 10u);
+    ASSERT_EQ(times("end").size(), 1u);
+    EXPECT_NEAR(times("end")[0] - starts[9], 1.0, 0.06);
+    EXPECT_EQ(events.back().what, "end");
+
+    // Nothing to show: nothing starts and nothing is posted; the caller ends its own wait.
+    events.clear();
+    shop::DrawGoldTenAnim empty;
+    empty.playSound = anim.playSound;
+    empty.setHerosId({});
+    for (int frame = 0; frame < 100; ++frame) empty.stepSequence(0.05);
+    EXPECT_TRUE(events.empty());
+    EXPECT_EQ(shop::DrawGoldOneOfTenAnim::itemSoundId(10), 8043);
+    engine::resetAllServices();
 }
 
 }  // namespace

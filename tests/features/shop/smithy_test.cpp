@@ -20,17 +20,22 @@
 #include "features/items/item_config.h"
 #include "features/items/pack_data.h"
 #include "features/shop/shop_install.h"
+#include "features/shop/shops/auction.h"
 #include "features/shop/shops/purchase_handlers.h"
 #include "features/shop/shops/shop_entry.h"
 #include "features/shop/shops/shop_popup.h"
 #include "features/shop/shop_requests.h"
 #include "features/shop/smithy/cache_smith_data.h"
 #include "net/net_manager.h"
+#include "protocol/module_auction.pb.h"
 #include "protocol/module_drop.pb.h"
 #include "protocol/module_hero.pb.h"
 #include "protocol/module_shop.pb.h"
 #include "testing/server/test_server.h"
+#include "gui/drag_forwarder.h"
+#include "gui/scroll_view.h"
 #include "ui/framework/dialogs/alert_common.h"
+#include "ui/framework/dialogs/frame_tpl.h"
 #include "ui/framework/dialogs/toast.h"
 
 #include "../heroes/popup_fixture.h"
@@ -47,7 +52,7 @@ protected:
     void SetUp() override {
         core::LanguageUtil::Init(
             "Smithy_Melt_Alert0 = Choose something\nBag_BuyTip = {1} bag places for {0}\n"
-            "Bag_Hero_BuyTip = {1} hero places for {0}\nEquip_SellComplete = Sold\nShop_Jewel_CantBuy = VIP {0}\n");
+            "Bag_Hero_BuyTip = {1} hero places for {0}\nEquip_SellComplete = Sold for {0}\nShop_Jewel_CantBuy = VIP {0}\n");
         config::DBProtoManager::clearInstance();
         config::ProtoManager::clearInstance();
         config::ConfigPackageBuilder b;
@@ -416,6 +421,82 @@ TEST_F(SmithyTest, EnergyPurchaseWithNoDropsStillPostsItsNotice) {
     EXPECT_EQ(posted, 1);
 }
 
+TEST_F(SmithyTest, BulkSaleShowsTheSilverAndPostsItsNotice) {
+    int posted = 0;
+    auto sub = core::MsgManager::Instance().subscribe(core::MsgID::MULTI_SELL,
+                                                      [&](int32_t, const core::BundlePtr&) { ++posted; });
+    mh::PBMsgBulkSellRes res;
+    res.set_get_silver(1250);
+    reply(mh::ID_BULK_SELL_RES, res);
+    EXPECT_EQ(posted, 1);
+    const std::vector<std::string> shown = toasts();
+    EXPECT_NE(std::find(shown.begin(), shown.end(), "Sold for 1250"), shown.end());
+}
+
+TEST_F(SmithyTest, AuctionRequestsGoOutAsTheServerReadsThemAndRepliesPostTheirNotices) {
+    namespace ma = module_auction;
+    using shop::AuctionRequests;
+    EXPECT_FALSE(AuctionRequests::GetAuctionList({1}, 4, 1, true));  // no such sort kind
+    ASSERT_TRUE(AuctionRequests::GetAuctionList({20001, 40002}, ma::EM_AH_COUNT, 3, true));
+    ASSERT_TRUE(AuctionRequests::GetAuctionMySelfList());
+    ASSERT_TRUE(AuctionRequests::AuctionBuyItem(9000000001ULL));
+    ASSERT_TRUE(AuctionRequests::AuctionCancelSell(77));
+    module_props::PBPropsInfo info;
+    info.set_props_info_id(40002);
+    info.set_props_num(2);
+    ASSERT_TRUE(AuctionRequests::SetAuctionSell(info, 300, 4));
+    ASSERT_TRUE(waitCount(ma::ID_C2S_AH_SELL_REQ, 1));
+    ASSERT_EQ(count(ma::ID_C2S_AH_SEARCH_REQ), 1u);
+    auto search = received<ma::PBMsgAHSearchReq>(ma::ID_C2S_AH_SEARCH_REQ).back();
+    EXPECT_EQ(std::vector<int>(search->props_list().begin(), search->props_list().end()),
+              (std::vector<int>{20001, 40002}));
+    EXPECT_EQ(search->search_type(), ma::EM_AH_COUNT);
+    EXPECT_EQ(search->page_req(), 3);
+    EXPECT_TRUE(search->be_ascend());
+    EXPECT_EQ(count(ma::ID_C2S_AH_SELL_LIST_REQ), 1u);
+    EXPECT_EQ(received<ma::PBMsgAHBuyReq>(ma::ID_C2S_AH_BUY_REQ).back()->sequence_id(), 9000000001ULL);
+    EXPECT_EQ(received<ma::PBMsgAHCancelReq>(ma::ID_C2S_AH_CANCEL_REQ).back()->sequence_id(), 77u);
+    auto sell = received<ma::PBMsgAHSellReq>(ma::ID_C2S_AH_SELL_REQ).back();
+    EXPECT_EQ(sell->props_info().props_info_id(), 40002);
+    EXPECT_EQ(sell->price(), 300);
+    EXPECT_EQ(sell->color(), 4);
+
+    std::vector<std::string> journal;
+    engine::Subscriptions subs;
+    using M = core::MsgID;
+    for (int32_t id : {M::AUCTION_GETSEARCHLIST, M::AUCTION_FINISHTOSHOP, M::AUCTION_GETSELFLIST,
+                       M::AUCTION_BUYCOMPLETE, M::AUCTION_CANCELCOMPLETE}) {
+        subs += core::MsgManager::Instance().subscribe(id, [&](int32_t msg, const core::BundlePtr& b) {
+            std::string line = std::to_string(msg);
+            if (b && b->contains("HGoods"))
+                line += " goods " + std::to_string(b->getValue<std::vector<ma::PBAHGoods>>("HGoods").size());
+            if (b && b->contains("tPage"))
+                line += " page " + std::to_string(b->getValue<int>("cPage")) + "/" +
+                        std::to_string(b->getValue<int>("tPage"));
+            if (b && b->contains("tax")) line += " tax " + std::to_string(b->getValue<int>("tax"));
+            if (b && b->contains("result")) line += " result " + std::to_string(b->getValue<int>("result"));
+            journal.push_back(line);
+        });
+    }
+    ma::PBMsgAHSearchRes found;
+    found.add_ah_goods()->set_sequence_id(1);
+    found.add_ah_goods()->set_sequence_id(2);
+    found.set_page_req(3);
+    found.set_page_all(5);
+    reply(ma::ID_S2C_AH_SEARCH_RES, found);
+    ma::PBMsgAHSellListRes mine;
+    mine.add_ah_sell_list()->set_sequence_id(3);
+    mine.set_tax(5);
+    reply(ma::ID_S2C_AH_SELL_LIST_RES, mine);
+    reply(ma::ID_S2C_AH_SELL_RES, ma::PBMsgAHSellRes{});
+    ma::PBMsgAHBuyRes bought;
+    bought.set_buy_result(1);
+    reply(ma::ID_S2C_AH_BUY_RES, bought);
+    reply(ma::ID_S2C_AH_CANCEL_RES, ma::PBMsgAHCancelRes{});
+    EXPECT_EQ(journal, (std::vector<std::string>{"1350 goods 2 page 3/5", "1352 goods 1 tax 5", "1351",
+                                                 "1353 result 1", "1354"}));
+}
+
 TEST_F(SmithyTest, BagPurchaseInformationAsksAndBuysThePlacesOfItsKind) {
     struct Case {
         int dropId;
@@ -720,6 +801,35 @@ TEST_F(JewelShopTest, LimitsLocksAndWhatAClickLeadsTo) {
     EXPECT_TRUE(manager().CheckPanelBase("panels/ShopBuyItemPopup"));
 }
 
+// A recorder of the presses and drags an object receives.
+class PressDragRecorder : public engine::Behaviour {
+public:
+    void onPress(bool pressed) override { journal.push_back(pressed ? "press" : "release"); }
+    void onDrag(engine::Vec2 delta) override { journal.push_back("drag " + std::to_string(int(delta.y))); }
+    std::vector<std::string> journal;
+};
+
+TEST_F(JewelShopTest, CellsForwardPressesAndDragsToTheListAndStopWhenDisabled) {
+    shop::JewelShopPopup* popup = open({jewel(1, 5, 1, 1), jewel(2, 5, 1, 1)});
+    ASSERT_NE(popup, nullptr);
+    ASSERT_EQ(popup->items().size(), 2u);
+    shop::JewelShopItem& cell = *popup->items()[1];
+    // The shipped popup forwards to its scrolling list.
+    ASSERT_NE(cell.dragObject(), nullptr);
+    EXPECT_EQ(cell.dragObject()->name(), "Scroll");
+    auto* target = engine::GameObject::create("DragTarget");
+    auto* recorder = target->addComponent<PressDragRecorder>();
+    cell.SetDragEnable(true, target);
+    engine::deliver(*cell.gameObject(), engine::Message::press(true));
+    engine::deliver(*cell.gameObject(), engine::Message::drag({0, 12}));
+    engine::deliver(*cell.gameObject(), engine::Message::press(false));
+    cell.SetDragEnable(false, target);
+    engine::deliver(*cell.gameObject(), engine::Message::drag({0, 5}));
+    EXPECT_EQ(recorder->journal, (std::vector<std::string>{"press", "drag 12", "release"}));
+    EXPECT_EQ(cell.dragObject(), nullptr);
+    engine::destroyNow(target);
+}
+
 TEST_F(JewelShopTest, APurchaseReplyUpdatesItsCellAndShowsTheGains) {
     shop::JewelShopPopup* popup = open({jewel(1, 5, 1, 1), jewel(2, 5, 1, 1)});
     ASSERT_NE(popup, nullptr);
@@ -814,6 +924,30 @@ TEST_F(CurrencyShopTest, TheGemShopOpensFromItsRequestAndLeadsIntoTheSmithy) {
     popup->enterMelt();
     frames(3);
     EXPECT_EQ(CacheSmithData::Instance().smithType(), Type::MeltGem);
+}
+
+TEST_F(CurrencyShopTest, TheGoodsSitInAScrollingFrameAndTheGoodsTabShowsTheGoldLine) {
+    shop::ArenaShopPopup* popup = openShop(ms::SHOP_TYPE_GEM, 20816);
+    ASSERT_NE(popup, nullptr);
+    ui::ScrollFrame* frame = popup->scrollFrame();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_NE(frame->m_textTitle.get(), nullptr);
+    EXPECT_EQ(frame->m_textTitle->text(), popup->_title->text());
+    // The fashion page's tab is never offered; the cells scroll their list.
+    EXPECT_FALSE(popup->dressTab->activeSelf());
+    for (const auto& cell : popup->cells())
+        EXPECT_NE(cell->gameObject()->getComponent<gui::UIDragScrollView>(), nullptr);
+    // The token line shows the gem shop's token until the goods tab is chosen, then gold.
+    const std::string tokens = popup->m_textLingPai->text();
+    popup->OnChangeTab();
+    EXPECT_NE(popup->m_textLingPai->text(), tokens);
+    EXPECT_EQ(popup->m_spriteLingPai->spriteName(), "icon_jinding");
+    EXPECT_TRUE(popup->_btnRefresh->activeSelf());
+    // The frame's close button closes the popup.
+    ASSERT_NE(frame->m_btnClose.get(), nullptr);
+    engine::deliver(*frame->m_btnClose, engine::Message::click());
+    frames(3);
+    EXPECT_EQ(findComponent<shop::ArenaShopPopup>("ArenaShopPopup"), nullptr);
 }
 
 TEST_F(CurrencyShopTest, AGoldPricedRefreshShowsTheGoldLineAndAnUnaskedReplyOpensNothing) {

@@ -29,6 +29,7 @@
 #include "engine/templates.h"
 #include "config/proto_manager.h"
 #include "features/wardrobe/pets.h"
+#include "engine/input.h"
 #include "gui/markup_escape.h"
 #include "protocol/module_core.pb.h"
 
@@ -134,6 +135,15 @@ TEST_F(PetListTest, FragmentTabShowsThePetFragmentsAndACombineRebuildsTheRowsOnc
 
     popup->SetTabIndex(features::PetTabIndex::PetList);
     EXPECT_EQ(popup->rowCount(), 4u);
+    // A combined pet plays its obtain display (the shop fills the slot); the melt button goes
+    // into the smithy's pet melting.
+    std::vector<std::pair<int, int>> obtained;
+    int meltModes = 0;
+    features::petHooks().showObtainPet = [&](int heroId, int packPos, std::function<void()> call) {
+        obtained.push_back({heroId, packPos});
+        EXPECT_TRUE(static_cast<bool>(call));
+    };
+    features::petHooks().setSmithMeltPet = [&] { ++meltModes; };
     auto combined = [](int heroPos) {
         auto res = std::make_shared<module_hero::PBMsgHeroComposeRes>();
         res->set_hero_pos(heroPos);
@@ -145,9 +155,19 @@ TEST_F(PetListTest, FragmentTabShowsThePetFragmentsAndACombineRebuildsTheRowsOnc
     world.step(1.0 / 30);
     EXPECT_EQ(popup->rowCount(), 4u) << "the earlier rows went first";
     EXPECT_EQ(list->find("Grid")->childCount(), 4);
+    ASSERT_EQ(obtained.size(), 1u);
+    EXPECT_EQ(obtained[0].first, features::playerPets()->getPetHero(14)->hero().base_info().hero_id());
+    EXPECT_EQ(obtained[0].second, 14);
     combined(99);
     EXPECT_TRUE(log.contains(" the heroPos is Error : 99"));
     EXPECT_EQ(popup->rowCount(), 4u);
+    EXPECT_EQ(obtained.size(), 1u);
+    engine::GameObject* melt = engine::GameObject::find(root + "BtnMelt");
+    ASSERT_NE(melt, nullptr);
+    ASSERT_TRUE(engine::tap(*melt));
+    world.step(1.0 / 30);
+    world.step(1.0 / 30);
+    EXPECT_EQ(meltModes, 1);
 }
 
 // Each reroll result shows its effect once: the copy goes when its run is over.

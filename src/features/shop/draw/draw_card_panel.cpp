@@ -1,5 +1,7 @@
 #include "features/shop/draw/draw_card_panel.h"
 
+#include "features/shop/draw/soul_box.h"
+
 #include "config/db_configs.pb.h"
 
 #include <fmt/format.h>
@@ -166,10 +168,7 @@ void DrawCardPanel::start() {
     clicks(_buttonOne, [this] { OnDrawOne(); });
     clicks(_buttonTen, [this] { OnDrawTen(); });
     clicks(_buttonCharge, [] { DrawCardUtil::onPay(); });
-    clicks(_buttonSoulBox, [] {
-        net::NetManager::Instance().SendPbNetMessage(module_active::ID_C2S_ENTER_SECRET_SOUL_BOX_REQ,
-                                                     module_active::PBMsgEnterSecretSoulBoxReq{});
-    });
+    clicks(_buttonSoulBox, [] { SoulBoxRequests::onEnterSpecialDraw(); });
     clicks(_buttonTeam, [] { ui::PanelManager::Instance().ShowPopup("panels/partner/PartnerPopup"); });
     if (_dragArea) {
         gui::UIEventListener* listener = gui::UIEventListener::Get(*_dragArea);

@@ -1,8 +1,11 @@
 #include "features/shop/draw/draw_card_ten_panel.h"
 
+#include <algorithm>
+
 #include "config/db_configs.pb.h"
 
 #include "app/hero_data/hero_config.h"
+#include "app/hero_data/soul_config.h"
 #include "config/proto_manager.h"
 #include "core/msg_manager.h"
 #include "engine/game_object.h"
@@ -11,6 +14,9 @@
 #include "engine/transform.h"
 #include "engine/world.h"
 #include "features/items/item_config.h"
+#include "features/items/item_controls.h"
+#include "features/shop/draw/draw_gold_ten_anim.h"
+#include "gui/event_listener.h"
 #include "features/shop/draw/draw_card_info.h"
 #include "features/shop/draw/draw_card_util.h"
 #include "features/shop/draw_card_one_panel.h"
@@ -36,17 +42,23 @@ void post(int32_t id, const char* key = nullptr, int value = 0) {
     core::MsgManager::Instance().SendMsg(id, bundle);
 }
 
-std::string itemName(const CommonItem& item) {
-    if (item.isHeroCard()) {
+}  // namespace
+
+std::string commonItemName(const CommonItem& item) {
+    int heroId = item.isHeroCard() ? item.itemId : 0;
+    if (item.itemType == 5) {
+        auto souls = config::ProtoManager::Instance().getProto<features::SoulConfig>();
+        auto soul = souls ? souls->getSoulConfigDataBySoulId(item.itemId) : nullptr;
+        heroId = soul ? soul->HeroId : 0;
+    }
+    if (heroId != 0 || item.isHeroCard()) {
         auto heroes = config::ProtoManager::Instance().getProto<features::HeroConfig>();
-        auto hero = heroes ? heroes->getHeroConfigData(item.itemId) : nullptr;
+        auto hero = heroes ? heroes->getHeroConfigData(heroId) : nullptr;
         return hero ? hero->heroName : std::string();
     }
     auto record = features::itemRecordOf(item.itemId);
     return record ? record->ItemName : std::string();
 }
-
-}  // namespace
 
 void DrawCardTenPanel::bindWidgets() {
     wndItemRoot = bindObject("Items");
@@ -58,15 +70,36 @@ void DrawCardTenPanel::bindWidgets() {
     laberCost = engine::Ref<gui::UILabel>(bind<gui::UILabel>("Bottom/Cost/Amount"));
     spriteConstIcon = engine::Ref<gui::UISprite>(bind<gui::UISprite>("Bottom/Cost/Icon"));
     buttonWndArea = bindObject("WndArea");
+    cardNameWnd = bindObject("CardName");
+    labelCardName = engine::Ref<gui::UILabel>(bind<gui::UILabel>("CardName/Label"));
+    _spriteEvolution = bindObject("CardName/Evolution");
     ui::setShown(itemTemplate, false);
+    ui::setShown(cardNameWnd, false);
 }
 
 void DrawCardTenPanel::bindEvents() {
     onClick(buttonDrawCard.get(), [this] { onDrawCard(); });
     onClick(buttonReturn.get(), [this] { onReturn(); });
-    onClick(buttonWndArea.get(), [this] { skip(); });
+    if (buttonWndArea) {
+        m_subs += gui::UIEventListener::Get(*buttonWndArea)->subscribeDoubleClick(
+            [this](engine::GameObject&) { skip(); }, gameObject());
+    }
     subscribe(core::MsgID::DRAW_CARD_RES, [this](int32_t, const core::BundlePtr& b) {
         DrawCardRes(b);
+        refresh();
+    });
+    // What the reveal shows, card by card, and its end.
+    subscribe(core::MsgID::DRAW_CARD_SHOW_CARD_LIST_ITEM, [this](int32_t, const core::BundlePtr& b) {
+        if (_isPlayAnim && b && b->contains("index")) ShowItemCard(b->getValue<int>("index"));
+    });
+    subscribe(core::MsgID::DRAW_CARD_SHOW_ONE_CARD, [this](int32_t, const core::BundlePtr& b) {
+        if (_isPlayAnim && b && b->contains("item_id"))
+            ShowHeroName(b->getValue<int>("item_id"), b->contains("show") && b->getValue<bool>("show"));
+    });
+    subscribe(core::MsgID::SHOW_DRAW_CARD_UI, [this](int32_t, const core::BundlePtr&) {
+        if (!_isPlayAnim) return;
+        _isPlayAnim = false;
+        ui::setShown(cardNameWnd, false);
         refresh();
     });
 }
@@ -96,12 +129,19 @@ void DrawCardTenPanel::DrawCardRes(const core::BundlePtr& bundle) {
             go->transform().setLocalPosition({pos.x, pos.y, 0});
             go->setActive(false);
             if (auto* name = ui::findChild(go, "Name")) {
-                if (auto* label = name->getComponent<gui::UILabel>()) label->setText(itemName(_itemCommonArray[i]));
+                if (auto* label = name->getComponent<gui::UILabel>()) label->setText(commonItemName(_itemCommonArray[i]));
             }
             if (auto* count = ui::findChild(go, "Count")) {
                 if (auto* label = count->getComponent<gui::UILabel>())
                     label->setText("×" + std::to_string(_itemCommonArray[i].itemNum));
             }
+            if (auto* item = go->getComponent<features::ItemCtrlBase>()) {
+                item->_isShowBundle = false;
+                item->setType(_itemCommonArray[i].itemType);
+                item->setItemId(_itemCommonArray[i].itemId);
+            }
+            const int index = static_cast<int>(i);
+            onClick(go, [this, index] { onClickHeroCard(index); });
             m_widgets.emplace_back(go);
         }
     }
@@ -112,50 +152,66 @@ void DrawCardTenPanel::DrawCardRes(const core::BundlePtr& bundle) {
         finishReveal();
         return;
     }
-    if (!m_queue) {
-        engine::GameObject* host = engine::GameObject::create("RevealQueue", gameObject());
-        m_queue = engine::Ref<AnimQueue>(host->addComponent<AnimQueue>());
+    if (!m_anim) {
+        engine::GameObject* host = engine::GameObject::create("TenAnimation", gameObject());
+        m_anim = engine::Ref<DrawGoldTenAnim>(host->addComponent<DrawGoldTenAnim>());
     }
-    m_queue->ClearAnim();
-    m_queue->Reset();
-    const int n = static_cast<int>(_itemCommonArray.size());
-    engine::Ref<DrawCardTenPanel> self(this);
-    for (int i = 0; i < n; ++i) {
-        auto unit = std::make_shared<BaseAnimUint>();
-        unit->delay = kRevealStep * (i + 1);
-        unit->onBegin = [self, i](BaseAnimUint&) {
-            if (self) self->ShowItemCard(i);
-        };
-        m_queue->AddAnim(unit);
-    }
-    // After the last card, in the same frame: the controls come back.
-    auto done = std::make_shared<BaseAnimUint>();
-    done->delay = kRevealStep * n;
-    done->onBegin = [self](BaseAnimUint&) {
-        if (self && self->_isPlayAnim) self->finishReveal();
-    };
-    m_queue->AddAnim(done);
-    m_queue->Play();
+    m_anim->setHerosId(_itemCommonArray);
 }
 
 void DrawCardTenPanel::ShowItemCard(int index) {
     if (index < 0 || index >= static_cast<int>(m_widgets.size())) return;
     if (m_widgets[index]) m_widgets[index]->setActive(true);
-    m_revealed = index + 1;
-    post(core::MsgID::DRAW_CARD_SHOW_CARD_LIST_ITEM, "index", index);
+    m_revealed = std::max(m_revealed, index + 1);
+}
+
+void DrawCardTenPanel::ShowHeroName(int itemId, bool show) {
+    ui::setShown(cardNameWnd, show);
+    if (!show || !labelCardName) return;
+    CommonItem item{itemId, 4, 1};
+    for (const CommonItem& shown : _itemCommonArray)
+        if (shown.itemId == itemId) item = shown;
+    labelCardName->setText(commonItemName(item));
+    // The evolution level in sprites beside the name, from the row's first sprite; hidden at 0.
+    int evolution = 0;
+    if (item.isHeroCard()) {
+        auto heroes = config::ProtoManager::Instance().getProto<features::HeroConfig>();
+        if (auto hero = heroes ? heroes->getHeroConfigData(item.itemId) : nullptr) evolution = hero->evolution;
+    }
+    if (!_spriteEvolution || _spriteEvolution->transform().childCount() == 0) return;
+    const std::vector<std::string> sprites = evolutionSprites(evolution);
+    engine::Transform& row = _spriteEvolution->transform();
+    engine::GameObject* first = row.child(0)->gameObject();
+    while (row.childCount() < static_cast<int>(sprites.size()))
+        engine::instantiate(*first, _spriteEvolution.get());
+    for (int i = 0; i < row.childCount(); ++i) {
+        engine::GameObject* digit = row.child(i)->gameObject();
+        const bool used = i < static_cast<int>(sprites.size());
+        digit->setActive(used);
+        if (!used) continue;
+        digit->transform().setLocalPosition({24.0f * i, 0, 0});
+        if (auto* sprite = digit->getComponent<gui::UISprite>()) sprite->setSpriteName(sprites[i]);
+    }
+    _spriteEvolution->setActive(!sprites.empty());
 }
 
 void DrawCardTenPanel::finishReveal() {
+    if (m_anim) m_anim->stopAll();
+    if (_isPlayAnim) post(core::MsgID::SHOW_DRAW_CARD_UI);
     _isPlayAnim = false;
-    if (m_queue) m_queue->ClearAnim();
-    post(core::MsgID::SHOW_DRAW_CARD_UI);
+    ui::setShown(cardNameWnd, false);
     refresh();
 }
 
 void DrawCardTenPanel::skip() {
     if (!_isPlayAnim) return;
-    for (int i = m_revealed; i < static_cast<int>(m_widgets.size()); ++i) ShowItemCard(i);
+    for (int i = 0; i < static_cast<int>(m_widgets.size()); ++i) ShowItemCard(i);
     finishReveal();
+}
+
+void DrawCardTenPanel::onClickHeroCard(int index) {
+    if (_isPlayAnim || index < 0 || index >= static_cast<int>(m_widgets.size()) || !m_widgets[index]) return;
+    if (auto* item = m_widgets[index]->getComponent<features::ItemCtrlBase>()) item->showDetialPopup();
 }
 
 void DrawCardTenPanel::refresh() {

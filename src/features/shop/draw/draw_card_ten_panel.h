@@ -1,5 +1,5 @@
-// The ten-draw result: up to ten results revealed card by card by an animation queue on the
-// scaled clock, then the price of another ten draw with the controls to draw again and to return
+// The ten-draw result: up to ten results revealed card by card by the ten sequence on the scaled
+// clock (with the name of the card on show), then the price of another ten draw with the controls to draw again and to return
 // to the shop.
 #pragma once
 
@@ -8,7 +8,7 @@
 #include "core/msg_id.h"
 #include "engine/fields.h"
 #include "engine/object.h"
-#include "features/shop/draw/anim_queue.h"
+#include "features/shop/draw/draw_gold_ten_anim.h"
 #include "features/shop/draw/draw_result.h"
 #include "net/pending_request.h"
 #include "ui/framework/panel_base.h"
@@ -26,8 +26,6 @@ namespace shop {
 class DrawCardTenPanel : public ui::PanelBase {
 public:
     static constexpr const char* kPath = "panels/DrawCardTenPanel";
-    // Seconds of scaled time between two revealed cards, the first one after one step.
-    static constexpr double kRevealStep = 0.3;
 
     // Bundle "Info" (the draw reply) or, without one, "type" (eCardShopType).
     void initialize(const core::BundlePtr& bundle) override;
@@ -38,8 +36,11 @@ public:
     bool playing() const { return _isPlayAnim; }
     void onDrawCard();
     void onReturn();
-    // Shows every result at once and ends the reveal.
+    // Shows every result at once and ends the reveal (a double tap on the area over the screen
+    // while it plays).
     void skip();
+    // A tap on a result once the reveal is over: its details.
+    void onClickHeroCard(int index);
 
     static void describe(engine::Fields& f);
 
@@ -51,6 +52,7 @@ protected:
 private:
     void DrawCardRes(const core::BundlePtr& bundle);
     void ShowItemCard(int index);
+    void ShowHeroName(int itemId, bool show);
     void finishReveal();
 
     int _panelType = 0;
@@ -58,12 +60,12 @@ private:
     std::vector<engine::Ref<engine::GameObject>> m_widgets;
     bool _isPlayAnim = false;
     int m_revealed = 0;
-    engine::Ref<AnimQueue> m_queue;
+    engine::Ref<DrawGoldTenAnim> m_anim;
     net::PendingRequest m_drawGuard{{core::MsgID::DRAW_CARD_RES}, 10, "card draw"};
 
     engine::Ref<engine::GameObject> wndItemRoot, itemTemplate, buttonDrawCard, buttonReturn,
-        buttonWndArea, buttomWnd, costWnd;
-    engine::Ref<gui::UILabel> laberCost;
+        buttonWndArea, buttomWnd, costWnd, cardNameWnd, _spriteEvolution;
+    engine::Ref<gui::UILabel> laberCost, labelCardName;
     engine::Ref<gui::UISprite> spriteConstIcon;
 };
 

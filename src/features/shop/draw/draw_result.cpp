@@ -1,5 +1,12 @@
 #include "features/shop/draw/draw_result.h"
 
+#include <random>
+#include <string>
+
+#include "app/hero_data/hero_config.h"
+#include "assets/audio_manager.h"
+#include "config/db_configs.pb.h"
+#include "config/proto_manager.h"
 #include "protocol/module_props.pb.h"
 #include "protocol/module_shop.pb.h"
 
@@ -37,7 +44,9 @@ std::vector<CommonItem> tenResults(const ms::PBMsgShopBuyCardRes& res) {
     return items;
 }
 
-bool singleResult(const ms::PBMsgShopBuyCardRes& res, CommonItem& drawn, CommonItem& granted) {
+bool singleResult(const ms::PBMsgShopBuyCardRes& res, CommonItem& drawn, CommonItem& granted,
+                  bool* grantedFound) {
+    if (grantedFound) *grantedFound = false;
     const auto& drops = res.drop_list().props_list();
     for (int i = 0; i < drops.size(); ++i) {
         if (!CommonItem::isValidItem(drops[i])) continue;
@@ -46,10 +55,30 @@ bool singleResult(const ms::PBMsgShopBuyCardRes& res, CommonItem& drawn, CommonI
         if (i < res.real_drop_list().props_list_size()) {
             const auto& real = res.real_drop_list().props_list(i);
             granted = {real.props_info_id(), real.props_type(), real.props_num()};
+            if (grantedFound) *grantedFound = true;
         }
         return true;
     }
     return false;
+}
+
+std::vector<std::string> evolutionSprites(int evolution) {
+    std::vector<std::string> sprites;
+    if (evolution <= 0) return sprites;
+    sprites.push_back("txt_+");
+    for (char digit : std::to_string(evolution)) sprites.push_back(std::string("txt_") + digit);
+    return sprites;
+}
+
+void speakWrod(const CommonItem& item) {
+    if (!item.isHeroCard()) return;
+    auto heroes = config::ProtoManager::Instance().getProto<features::HeroConfig>();
+    auto hero = heroes ? heroes->getHeroConfigData(item.itemId) : nullptr;
+    if (!hero || hero->heroSounds.empty()) return;
+    static std::mt19937 pick{std::random_device{}()};
+    const int id = hero->heroSounds[std::uniform_int_distribution<size_t>(0, hero->heroSounds.size() - 1)(pick)];
+    if (id <= 0) return;
+    if (auto* audio = assets::AudioManager::existing()) audio->PlayTalkSound(id);
 }
 
 }  // namespace shop

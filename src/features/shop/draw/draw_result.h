@@ -2,6 +2,7 @@
 // hidden currencies of a draw left out. Plain, for the result panels and the tests.
 #pragma once
 
+#include <string>
 #include <vector>
 
 namespace module_props {
@@ -25,6 +26,9 @@ struct CommonItem {
     static bool isValidItem(const module_props::PBPropsInfo& prop);
 };
 
+// The shown name: a hero's or pet's, a soul's hero's, else the item's; empty without a record.
+std::string commonItemName(const CommonItem& item);
+
 inline constexpr int kInvalidTenItem = 21402;  // never shown in a diamond ten result
 
 // The ten result: real_drop_list in order, heroes and pets one card per unit, hidden
@@ -32,7 +36,15 @@ inline constexpr int kInvalidTenItem = 21402;  // never shown in a diamond ten r
 std::vector<CommonItem> tenResults(const module_shop::PBMsgShopBuyCardRes& res);
 // The single result: the first shown entry of drop_list, with the granted count of the
 // real_drop_list entry at the same place when there is one; none when nothing is shown.
-bool singleResult(const module_shop::PBMsgShopBuyCardRes& res, CommonItem& drawn, CommonItem& granted);
+// `grantedFound`, when given, tells whether real_drop_list had an entry at that place.
+bool singleResult(const module_shop::PBMsgShopBuyCardRes& res, CommonItem& drawn, CommonItem& granted,
+                  bool* grantedFound = nullptr);
+// The sprites that write an evolution level: "txt_+" then "txt_" and each decimal digit; none
+// for a level of 0 or below.
+std::vector<std::string> evolutionSprites(int evolution);
+// A hero's or pet's voice line, picked at random among its record's sounds (nothing for other
+// items or without a sound).
+void speakWrod(const CommonItem& item);
 
 // The place of the i-th ten result widget: rows of five, 120 by 130 apart.
 struct ResultPos {

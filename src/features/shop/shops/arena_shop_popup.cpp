@@ -32,6 +32,7 @@
 #include "protocol/module_core.pb.h"
 #include "protocol/module_drop.pb.h"
 #include "ui/framework/dialogs/toast.h"
+#include "ui/framework/dialogs/frame_tpl.h"
 #include "ui/framework/panel_manager.h"
 #include "ui/framework/widget_ops.h"
 #include "ui/widgets/ui_label_count_down.h"
@@ -101,6 +102,14 @@ void sortCurrencyGoods(std::vector<ms::PBShopGoodsInfo>& goods) {
 }
 
 void ArenaShopPopup::bindEvents() {
+    // The list's frame, with its own close button.
+    if (engine::Transform* center = transform().find("Center")) {
+        mScrollFrame = ui::ScrollFrame::Create(center);
+        if (mScrollFrame) mScrollFrame->OnButtonCloseClick([this](engine::GameObject&) { close(); });
+    }
+    onClick(changeTab.get(), [this] { OnChangeTab(); });
+    // The fashion page sells nothing the server offers: its tab stays hidden.
+    ui::setShown(dressTab, false);
     onClick(_btnRefresh.get(), [this] { OnClickRefresh(); });
     onClick(_btnClose.get(), [this] { close(); });
     onClick(_meltButton.get(), [this] { enterMelt(); });
@@ -122,6 +131,7 @@ void ArenaShopPopup::initialize(const core::BundlePtr& bundle) {
         engine::Log::error("Shop type error.");
     } else {
         if (_title) _title->setText(LanguageUtil::Get(look->title));
+        if (mScrollFrame) mScrollFrame->SetTitleKey(look->title);
         if (look->meltKey) {
             ui::setShown(_meltButton, true);
             if (_meltLabel) _meltLabel->setText(LanguageUtil::Get(look->meltKey));
@@ -211,6 +221,18 @@ void ArenaShopPopup::itemClick(ShopItem& item) {
     ui::PanelManager::Instance().ShowToast(ui::ToastData(LanguageUtil::Get("Shop_Null"), 1));
 }
 
+void ArenaShopPopup::OnChangeTab() {
+    ui::setShown(normalPageRoot, true);
+    ui::setShown(_refreshTime.get() ? _refreshTime->gameObject() : nullptr, true);
+    ui::setShown(_btnRefresh, true);
+    ui::setShown(fashionPageRoot, false);
+    const int price = mRefreshConsume.props_list_size() > 0 ? mRefreshConsume.props_list(0).props_num() : 0;
+    if (m_textLingPai)
+        m_textLingPai->setText(LanguageUtil::Get(
+            "Yuanbao_Shop_Ling", {LanguageUtil::CompressNumber(app::PlayerData::Instance().gold), std::to_string(price)}));
+    if (m_spriteLingPai) m_spriteLingPai->setSpriteName("icon_jinding");
+}
+
 void ArenaShopPopup::OnClickRefresh() { ShopRequests::currencyShopRefresh(mShopType); }
 
 void ArenaShopPopup::onRefresh(const core::BundlePtr& bundle) {
@@ -258,6 +280,9 @@ void ArenaShopPopup::describe(engine::Fields& f) {
     using P = ArenaShopPopup;
     f.ref("_refreshTime", &P::_refreshTime)
         .ref("_title", &P::_title)
+        .ref("changeTab", &P::changeTab)
+        .ref("dressTab", &P::dressTab)
+        .ref("normalPageRoot", &P::normalPageRoot)
         .ref("m_textCurrentMoney", &P::m_textCurrentMoney)
         .ref("m_textLingPai", &P::m_textLingPai)
         .ref("_meltLabel", &P::_meltLabel)

@@ -21,6 +21,10 @@ class UILabel;
 class UISprite;
 }  // namespace gui
 
+namespace ui {
+class ScrollFrame;
+}
+
 namespace shop {
 
 class ShopItem;
@@ -48,7 +52,8 @@ public:
 
     engine::Ref<gui::UILabel> _refreshTime, _title, m_textCurrentMoney, m_textLingPai, _meltLabel;
     engine::Ref<gui::UISprite> m_spriteIcon, m_spriteLingPai;
-    engine::Ref<engine::GameObject> _btnRefresh, _btnClose, _meltButton, _itemProto, fashionPageRoot;
+    engine::Ref<engine::GameObject> _btnRefresh, _btnClose, _meltButton, _itemProto, fashionPageRoot,
+        changeTab, dressTab, normalPageRoot;
     engine::Vec2 mItemSize{280, 170};
 
     // Bundle "res": the goods reply.
@@ -56,6 +61,10 @@ public:
     bool onBackKey() override;
 
     void OnClickRefresh();
+    // The goods page (the only page offered): the goods, the countdown and the refresh, with
+    // the token line in its gold form.
+    void OnChangeTab();
+    ui::ScrollFrame* scrollFrame() const { return mScrollFrame.get(); }
     void enterMelt();
     int shopType() const { return mShopType; }
     const std::vector<module_shop::PBShopGoodsInfo>& goods() const { return mGoodsList; }
@@ -79,6 +88,7 @@ private:
     std::vector<module_shop::PBShopGoodsInfo> mGoodsList;
     std::vector<engine::Ref<ShopItem>> mItemList;
     module_drop::PBConsume mRefreshConsume;
+    engine::Ref<ui::ScrollFrame> mScrollFrame;
 };
 
 // Registers 2570, 2572 and 2588 (the currency shops' goods, purchase and refresh replies) under

@@ -12,6 +12,8 @@
 #include "engine/transform.h"
 #include "features/charge/vip_request.h"
 #include "features/items/item_card.h"
+#include "features/items/item_tips.h"
+#include "gui/event_listener.h"
 #include "features/shop/shops/shop_buy_item_popup.h"
 #include "gui/label.h"
 #include "protocol/module_drop.pb.h"
@@ -56,6 +58,14 @@ void JewelShopItem::setJewelInfo(const mj::PBJewelInfo& info) {
         m_textPrice->setText(info.jewel_consume().props_list_size() > 0
                                  ? std::to_string(info.jewel_consume().props_list(0).props_num())
                                  : std::string("0"));
+    // A press and hold shows the jewel's tip; a click still reaches the cell.
+    if (!mTipRegistered) {
+        mTipRegistered = true;
+        engine::Ref<JewelShopItem> self(this);
+        features::TipManager::Instance().RegisterTipEvent(gameObject(), [self] {
+            return self && self->mInfo ? self->mInfo->jewel_props().props_info_id() : 0;
+        });
+    }
     mSoldOut = info.jewel_buy_num() >= info.jewel_num_limit();
     if (info.jewel_unlock() == 1) {
         ui::setShown(m_soldOut, false);
@@ -68,6 +78,24 @@ void JewelShopItem::setJewelInfo(const mj::PBJewelInfo& info) {
 
 bool JewelShopItem::IsSameJewel(const mj::PBJewelInfo& info) const {
     return mInfo && mInfo->jewel_props().props_id() == info.jewel_props().props_id();
+}
+
+void JewelShopItem::SetDragEnable(bool value, engine::GameObject* object) {
+    mForwards.reset();
+    mDragObject = value ? object : nullptr;
+    if (!value || !object) return;
+    gui::UIEventListener* listener = gui::UIEventListener::Get(*gameObject());
+    engine::Ref<engine::GameObject> target(object);
+    mForwards += listener->subscribePress(
+        [target](engine::GameObject&, bool pressed) {
+            if (target) engine::deliver(*target, engine::Message::press(pressed));
+        },
+        gameObject());
+    mForwards += listener->subscribeDrag(
+        [target](engine::GameObject&, engine::Vec2 delta) {
+            if (target) engine::deliver(*target, engine::Message::drag(delta));
+        },
+        gameObject());
 }
 
 void JewelShopItem::onClick() {
@@ -104,6 +132,7 @@ void JewelShopPopup::initialize(const core::BundlePtr& bundle) {
         auto* cell = go->getComponent<JewelShopItem>();
         if (!cell) continue;
         cell->setJewelInfo(offers.Get(i));
+        cell->SetDragEnable(m_dragObject != nullptr, m_dragObject.get());
         engine::Ref<JewelShopPopup> self(this);
         cell->SetClickCallback([self](JewelShopItem& item) {
             if (self) self->ClickJewelShopItemCallback(item);
@@ -151,7 +180,8 @@ void JewelShopPopup::describe(engine::Fields& f) {
     PanelBase::describe(f);
     f.ref("m_itemProto", &JewelShopPopup::m_itemProto)
         .ref("_closeBtn", &JewelShopPopup::_closeBtn)
-        .ref("m_itemRoot", &JewelShopPopup::m_itemRoot);
+        .ref("m_itemRoot", &JewelShopPopup::m_itemRoot)
+        .ref("m_dragObject", &JewelShopPopup::m_dragObject);
 }
 
 void registerJewelShopComponents() {

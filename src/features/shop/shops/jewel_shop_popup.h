@@ -4,6 +4,8 @@
 // up. A purchase reply updates the matching cell and shows the gained items.
 #pragma once
 
+#include "engine/subscription.h"
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -45,11 +47,19 @@ public:
     bool IsSameJewel(const module_jewel::PBJewelInfo& info) const;
     bool soldOut() const { return mSoldOut; }
 
+    // With `value`, every press and drag on the cell also goes to `object` (the list under
+    // it, which then scrolls); without, neither does.
+    void SetDragEnable(bool value, engine::GameObject* object);
+    engine::GameObject* dragObject() const { return mDragObject.get(); }
+
     void onClick() override;
     static void describe(engine::Fields& f);
 
 private:
     std::optional<module_jewel::PBJewelInfo> mInfo;
+    engine::Ref<engine::GameObject> mDragObject;
+    engine::Subscriptions mForwards;
+    bool mTipRegistered = false;
     engine::Ref<features::ItemCard> mItemCard;
     bool mSoldOut = true;
     std::function<void(JewelShopItem&)> mCallback;
@@ -59,7 +69,7 @@ class JewelShopPopup : public ui::PanelBase {
 public:
     static constexpr const char* kPath = "panels/JewelShopPopup";
 
-    engine::Ref<engine::GameObject> m_itemProto, _closeBtn;
+    engine::Ref<engine::GameObject> m_itemProto, _closeBtn, m_dragObject;
     engine::Ref<engine::Transform> m_itemRoot;
     engine::Vec2 m_itemSize{260, 150};
 

@@ -112,7 +112,7 @@ void OnBuyEnergyRes(protocol::MessageId, std::shared_ptr<ms::PBMsgBuyEneryGoodsR
 void onMultiSell(protocol::MessageId, std::shared_ptr<module_hero::PBMsgBulkSellRes> res) {
     if (!net::NetGameReceive::DataNullChecker(res)) return;
     ui::PanelManager::Instance().ShowToast(
-        ui::ToastData::ToastShort(core::LanguageUtil::Get("Equip_SellComplete")));
+        ui::ToastData::ToastShort(core::LanguageUtil::Get("Equip_SellComplete", {std::to_string(res->get_silver())})));
     core::MsgManager::Instance().SendMsg(core::MsgID::MULTI_SELL);
 }
 

@@ -71,6 +71,10 @@ void ShopBuyItemPopup::initialize(const core::BundlePtr& bundle) {
         type = bundle->getValue<ShopType>("type");
         mMaxNum = bundle->getValue<int>("MaxNum");
     }
+    setup();
+}
+
+void ShopBuyItemPopup::setup() {
     if (!mInfo) {
         engine::Log::error("ShopBuyItemPopup: no offer in the bundle");
         mInfo = std::make_shared<const ms::PBShopGoodsInfo>();
@@ -103,7 +107,12 @@ void ShopBuyItemPopup::initialize(const core::BundlePtr& bundle) {
     if (_haveLabel)
         _haveLabel->setText(LanguageUtil::Get("Shop_Have", {std::to_string(heldCount(*mInfo))}));
     if (_maxNum) _maxNum->setText(LanguageUtil::Get("Shop_Max", {std::to_string(mMaxNum)}));
-    ui::setShown(_maxNum, type != ShopType::Jewel);
+    ui::setShown(_maxNum, m_exchange || type != ShopType::Jewel);
+    for (auto* priced : {static_cast<engine::Component*>(_itemPrice.get()), static_cast<engine::Component*>(_totalPrice.get()),
+                         static_cast<engine::Component*>(_currencyType.get()),
+                         static_cast<engine::Component*>(_totalCurrencyType.get())}) {
+        if (priced) priced->gameObject()->setActive(!m_exchange);
+    }
     mSelectNum = 0;
     setNumLabel(1);
 }
@@ -128,6 +137,11 @@ void ShopBuyItemPopup::setNumLabel(int num) {
 void ShopBuyItemPopup::buyItem() {
     if (mSent) return;
     mSent = true;
+    if (m_exchange) {
+        if (m_onSelect) m_onSelect(mSelectNum);
+        close();
+        return;
+    }
     const auto info = mInfo;
     const ShopType shopType = type;
     const int count = mSelectNum;
@@ -143,5 +157,26 @@ bool ShopBuyItemPopup::onBackKey() {
 void ShopBuyItemPopup::close() { ui::PanelManager::Instance().ClosePopup(gameObject()); }
 
 void ShopBuyItemPopup::describe(engine::Fields& f) { PanelBase::describe(f); }
+
+void ExchangItemPopup::open(const module_props::PBPropsInfo& props, int maxNum, onClickSelectItem callback) {
+    auto bundle = core::Bundle::create();
+    bundle->setValue("props", props);
+    bundle->setValue("MaxNum", maxNum);
+    bundle->setValue("callback", std::move(callback));
+    ui::PanelManager::Instance().ShowPopup(kPath, bundle);
+}
+
+void ExchangItemPopup::initialize(const core::BundlePtr& bundle) {
+    m_exchange = true;
+    auto info = std::make_shared<ms::PBShopGoodsInfo>();
+    if (bundle && bundle->contains("props")) {
+        *info->mutable_goods_props() = bundle->getValue<module_props::PBPropsInfo>("props");
+    } else {
+        engine::Log::error("ExchangItemPopup: nothing to exchange in the bundle");
+    }
+    if (bundle && bundle->contains("callback")) m_onSelect = bundle->getValue<onClickSelectItem>("callback");
+    setOffer(info, bundle && bundle->contains("MaxNum") ? bundle->getValue<int>("MaxNum") : 1);
+    setup();
+}
 
 }  // namespace shop

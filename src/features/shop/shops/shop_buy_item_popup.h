@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "engine/fields.h"
@@ -19,6 +20,9 @@ namespace gui {
 class UILabel;
 class UISprite;
 }  // namespace gui
+namespace module_props {
+class PBPropsInfo;
+}
 namespace module_shop {
 class PBShopGoodsInfo;
 }
@@ -48,9 +52,18 @@ protected:
     void bindEvents() override;
     void refresh() override;
 
-private:
+    // Fills the popup for the offer; the exchange popup leaves the prices out.
+    void setup();
+    void setOffer(std::shared_ptr<const module_shop::PBShopGoodsInfo> info, int maxNum) {
+        mInfo = std::move(info);
+        mMaxNum = maxNum;
+    }
     void close();
 
+    bool m_exchange = false;
+    std::function<void(int)> m_onSelect;
+
+private:
     std::shared_ptr<const module_shop::PBShopGoodsInfo> mInfo;
     ShopType type = ShopType::None;
     int mMaxNum = 1;
@@ -65,6 +78,18 @@ private:
     engine::Ref<gui::UISprite> _currencyType, _totalCurrencyType;
     engine::Ref<engine::GameObject> _btnBack, _btnOk, _btnCancel, _btnAdd, _btnSub, _btnAddTen,
         _btnSubTen, _selectMouleRoot, _DetailMouleRoot;
+};
+
+// The count popup of the event exchange pages: the same card, name, held count and count step
+// without prices; OK hands the pick to the opener's callback, which sends the exchange.
+class ExchangItemPopup : public ShopBuyItemPopup {
+public:
+    static constexpr const char* kPath = "panels/ExchangItemPopup";
+    using onClickSelectItem = std::function<void(int count)>;
+
+    // Bundle "props" (module_props::PBPropsInfo), "MaxNum" (int), "callback" (onClickSelectItem).
+    static void open(const module_props::PBPropsInfo& props, int maxNum, onClickSelectItem callback);
+    void initialize(const core::BundlePtr& bundle) override;
 };
 
 }  // namespace shop

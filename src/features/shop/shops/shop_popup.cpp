@@ -1,5 +1,8 @@
 #include "features/shop/shops/shop_popup.h"
 
+#include "features/shop/draw/draw_card_specil_panel.h"
+#include "features/shop/shops/buy_and_pay_popup.h"
+
 #include "features/shop/shops/arena_shop_popup.h"
 #include "features/shop/shops/jewel_shop_popup.h"
 #include "features/shop/shops/refresh_countdown.h"
@@ -375,9 +378,12 @@ void registerShopComponents() {
     engine::ComponentTypes::add<ShopPopup>("ShopPopup");
     engine::ComponentTypes::add<ShopItem>("ShopItem");
     engine::ComponentTypes::add<ShopBuyItemPopup>("ShopBuyItemPopup");
+    engine::ComponentTypes::add<ExchangItemPopup>("ExchangItemPopup");
+    registerBuyAndPayPopup();
     engine::ComponentTypes::add<DrawCardPanel>("DrawCardPanel");
     engine::ComponentTypes::add<DrawCardTenPanel>("DrawCardTenPanel");
     registerDrawCardOnePanel();
+    registerSoulBoxComponents();
     registerSmithyComponents();
     registerSmithPreviewItem();
     registerJewelShopComponents();

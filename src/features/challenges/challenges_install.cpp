@@ -10,6 +10,7 @@
 #include "features/challenges/military_handlers.h"
 #include "features/challenges/military_panel.h"
 #include "features/challenges/pin_tu_manager.h"
+#include "features/challenges/tower_page.h"
 #include "features/challenges/tower_popups.h"
 #include "features/challenges/where_go_map.h"
 #include "features/challenges/where_go_handlers.h"
@@ -58,6 +59,7 @@ void registerChallengesComponents() {
     registerWorldBossScreens();
     registerMilitaryScreens();
     registerTowerScreens();
+    registerTowerPage();
     registerWhereGoScreens();
 }
 

@@ -6,7 +6,7 @@
 # the hero team, which the back key closes, and the bag button opens the bag, where an item opens
 # its detail popup (the back key closes both); then from the home screen into the
 # campaign and through a won battle, whose pass the server checks by computing the battle itself.
-# Usage: scripts/demo_login.sh BUILD_DIR [login|new_role|first_battle|arena|pets|shop|equipment|match]   (login: stop at the home
+# Usage: scripts/demo_login.sh BUILD_DIR [login|new_role|first_battle|arena|pets|shop|equipment|match|challenges]   (login: stop at the home
 # screen; new_role: an account without a role, through role creation to the new player's road
 # (the stage picker, the first stage's story and guide, the first battle won and the next
 # guide); first_battle: the same with the first battle played before role creation; arena: from the
@@ -34,6 +34,7 @@ if [ "$road" = arena ]; then cat "$root/content/scripts/demo_arena.txt" >> "$dem
 if [ "$road" = shop ]; then cat "$root/content/scripts/demo_shop.txt" >> "$demo_work/road.txt"; fi
 if [ "$road" = equipment ]; then cat "$root/content/scripts/demo_equipment.txt" >> "$demo_work/road.txt"; fi
 if [ "$road" = match ]; then cat "$root/content/scripts/demo_match.txt" >> "$demo_work/road.txt"; fi
+if [ "$road" = challenges ]; then cat "$root/content/scripts/demo_challenges.txt" >> "$demo_work/road.txt"; fi
 status=0
 demo_run_client --data "$demo_work/data" --script "$demo_work/road.txt" \
     --log-level "${DEMO_LOG_LEVEL:-warning}" || status=$?

@@ -12,6 +12,7 @@
 #include "features/challenges/pin_tu_manager.h"
 #include "features/challenges/tower_page.h"
 #include "features/challenges/tower_popups.h"
+#include "features/challenges/where_go_popups.h"
 #include "features/challenges/where_go_map.h"
 #include "features/challenges/where_go_handlers.h"
 #include "features/challenges/where_go_info.h"
@@ -61,6 +62,7 @@ void registerChallengesComponents() {
     registerTowerScreens();
     registerTowerPage();
     registerWhereGoScreens();
+    registerWhereGoPopups();
 }
 
 }  // namespace features

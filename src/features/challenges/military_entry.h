@@ -33,6 +33,8 @@ class BoxStatus;
 
 // The exam's scene panel as well: view 1 the march (resets, shop, chests, progress, the next
 // opponent and the way in), view 2 the line-up (both rows, fight, cure-all and formation).
+class MilitaryHero;
+
 class MilitaryPanel : public ui::PanelBase {
 public:
     static constexpr const char* kPath = "panels/MilitaryPanel";
@@ -78,6 +80,9 @@ public:
     void OnClickEnter();
     void OnClickFight();
     void OnClickCureAll();
+    // A wounded or fallen hero of the own row tapped: its cure, or the purchase of cures when
+    // none is left.
+    void OnClickCureOne(const MilitaryHero& hero);
     void OnClickReset();
     void OnClickBox(int index);
     void OnClickPassBox();

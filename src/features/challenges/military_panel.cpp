@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/player_data.h"
 #include "core/bundle.h"
 #include "core/language_util.h"
 #include "core/msg_id.h"
@@ -16,6 +17,7 @@
 #include "features/challenges/military_handlers.h"
 #include "features/challenges/military_info.h"
 #include "features/charge/vip_request.h"
+#include "features/heroes/hero_card_tables.h"
 #include "features/shop/shop_requests.h"
 #include "gui/button.h"
 #include "gui/label.h"
@@ -134,6 +136,12 @@ void MilitaryHero::SetData(const mk::PBKungfuHeroInfo* hero) {
     if (_card)
         if (auto* sprite = _card->getComponent<gui::UISprite>())
             sprite->setSaturation(fallen ? 0.0f : 1.0f);
+}
+
+void MilitaryHero::onClick() {
+    auto* row = getComponentInParent<MilitaryListHero>();
+    if (!row || !row->own || empty || isFullHp()) return;
+    if (auto* panel = getComponentInParent<MilitaryPanel>()) panel->OnClickCureOne(*this);
 }
 
 // ---- MilitaryListHero ---------------------------------------------------------------------------
@@ -418,6 +426,30 @@ void MilitaryPanel::OnClickCureAll() {
         },
         "Military_Cure_Buy", nullptr,
         core::LanguageUtil::Get("Military_Cure_Left", {std::to_string(left)}));
+}
+
+void MilitaryPanel::OnClickCureOne(const MilitaryHero& hero) {
+    if (hero.empty || hero.isFullHp() || m_cureGuard.pending()) return;
+    // The hero at the main team's first place is the player's own character: the role's name.
+    std::string name = app::PlayerData::Instance().roleName;
+    if (hero.index != 0)
+        if (auto record = herotables::hero(hero.heroId)) name = record->name;
+    const std::string text =
+        hero.isFallen()
+            ? core::LanguageUtil::Get("Military_CureOne", {name})
+            : core::LanguageUtil::Get("Military_Cure", {name, std::to_string(hero.hp),
+                                                        std::to_string(hero.maxHp)});
+    engine::Ref<MilitaryPanel> self(this);
+    const int32_t index = hero.index;
+    alert("Military_Cure_Title", text, [self, index] {
+        if (!self) return;
+        if (!self->m_ownRow || self->m_ownRow->mLeftCureTimes < 1) {
+            // No cure left: the price of more, which leads to their purchase.
+            req::getCureInfo(1, index);
+            return;
+        }
+        self->m_cureGuard.send([index] { req::getCure(1, index); });
+    });
 }
 
 void MilitaryPanel::OnClickReset() {

@@ -59,6 +59,8 @@ public:
     void SetData(const module_kungfuexam::PBKungfuHeroInfo* hero);
     bool isFullHp() const { return empty || hp >= maxHp; }
     bool isFallen() const { return !empty && military_rules::isFallen(hp, maxHp); }
+    // Taps on the own row's wounded heroes offer their cure.
+    void onClick() override;
     static void describe(engine::Fields& f);
 
 private:

@@ -13,6 +13,7 @@
 #include "features/challenges/military_info.h"
 #include "features/challenges/military_panel.h"
 #include "gui/label.h"
+#include "ui/widgets/ui_rich_label.h"
 #include "gui/sprite.h"
 #include "protocol/module_fight.pb.h"
 #include "protocol/module_kungfuexam.pb.h"
@@ -212,6 +213,35 @@ TEST_F(MilitaryPanelRoad, TheOwnRowFillsItsHeroesInIndexOrderAndMarksTheFallen) 
             << "no bar for the fallen or empty";
     }
     EXPECT_EQ(row->heroes[0]->_hpBar->width(), 40) << "5 of 10 on an 80 pixel bar";
+
+    // Tapping an own hero below full offers its cure; with no cure left OK asks for the price
+    // of more, else it cures at once. A hero at full health and the enemy row offer nothing.
+    constexpr const char* kAlert = "UIRoot/AlertCanvas/MilitaryAlert(Clone)";
+    auto alertText = [] {
+        auto* go = engine::GameObject::find(std::string(kAlert) + "/offset/TextContent");
+        auto* label = go ? go->getComponent<ui::UIRichLabel>() : nullptr;
+        return label ? label->text() : std::string("<none>");
+    };
+    const size_t infos = sent(mk::ID_KUNGFU_CURE_HERO_INFO_REQ).size();
+    row->setCureInfo(0);
+    row->heroes[0]->onClick();
+    settle();
+    EXPECT_NE(alertText().find("(5/10)"), std::string::npos) << alertText();
+    tap(std::string(kAlert) + "/offset/ButtonOK");
+    EXPECT_EQ(sent(mk::ID_KUNGFU_CURE_HERO_INFO_REQ).size(), infos + 1);
+    EXPECT_TRUE(sent(mk::ID_KUNGFU_CURE_HERO_REQ).empty());
+
+    row->setCureInfo(2);
+    row->heroes[2]->onClick();
+    settle();
+    EXPECT_NE(alertText().find("has fallen"), std::string::npos) << alertText();
+    tap(std::string(kAlert) + "/offset/ButtonOK");
+    EXPECT_EQ(sent(mk::ID_KUNGFU_CURE_HERO_REQ).size(), 1u);
+
+    row->heroes[1]->onClick();
+    part("LineUp/EnemyRow")->getComponent<features::MilitaryListHero>()->heroes[0]->onClick();
+    settle();
+    EXPECT_EQ(engine::GameObject::find(kAlert), nullptr) << "nothing to cure";
 }
 
 TEST_F(MilitaryPanelRoad, AFinishedExamShowsThePassWindowAndItsChestAsksWithZero) {

@@ -99,6 +99,11 @@ protected:
     void initialize(const core::BundlePtr& bundle) override;
     void refresh() override;
     bool onBackKey() override;
+    void onEnable() override;
+    // The lap's march scene behind the panel, loaded anew when asked (after each battle).
+    void loadMarchScene(bool reenter);
+    static constexpr const char* kMusic = "audio/music/arena";
+    bool start = false;  // the march scene has been asked for once
 
 private:
     // An exam question on the exam's alert template; dropped while another alert shows.

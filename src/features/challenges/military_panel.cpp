@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "app/player_data.h"
+#include "assets/audio_manager.h"
+#include "assets/scenes/scene_manager.h"
 #include "core/bundle.h"
 #include "core/language_util.h"
 #include "core/msg_id.h"
@@ -255,7 +257,11 @@ void MilitaryPanel::bindEvents() {
     subscribe(MsgID::MILITARY_RESET, [this, adopt](int32_t id, const core::BundlePtr& b) {
         adopt(id, b);
         Flood(1);
+        loadMarchScene(true);
     });
+    // After every exam battle the march goes on in the scene of the next fight.
+    subscribe(MsgID::MILITARY_REENTER,
+              [this](int32_t, const core::BundlePtr&) { loadMarchScene(true); });
     subscribe(MsgID::MILITARY_REFELASH, [this, adopt](int32_t id, const core::BundlePtr& b) {
         adopt(id, b);
         Flood(1);
@@ -301,6 +307,24 @@ void MilitaryPanel::initialize(const core::BundlePtr& bundle) {
     if (m_ownRow) m_ownRow->setCureInfo(MilitaryInfo::Instance().BaseInfo.remain_cure_num);
     SetInfo(std::move(info));
     Flood(1);
+}
+
+void MilitaryPanel::onEnable() {
+    PanelBase::onEnable();
+    if (auto* audio = assets::AudioManager::Instance()) audio->TryPlayMusic(kMusic, true);
+    if (start) return;
+    start = true;
+    loadMarchScene(false);
+}
+
+void MilitaryPanel::loadMarchScene(bool reenter) {
+    std::shared_ptr<mk::PBKungfuInfo> info = mInfo ? mInfo : MilitaryInfo::Instance().KungfuInfo;
+    const std::string scene = rules::marchScene(info ? info->cur_battle_num() : 0);
+    assets::SceneManager::ScneneLoadedDelegate<int> loaded = [](const std::string&, int) {};
+    if (reenter)
+        assets::SceneManager::ReEnterScene<int>(scene, loaded, 0);
+    else
+        assets::SceneManager::ChangeScene<int>(scene, loaded, 0);
 }
 
 void MilitaryPanel::SetInfo(std::shared_ptr<mk::PBKungfuInfo> info) {

@@ -13,7 +13,9 @@
 #include "engine/fields.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
+#include "engine/templates.h"
 #include "engine/transform.h"
+#include "engine/world.h"
 #include "features/battle/fight_data.h"
 #include "features/challenges/challenge_requests.h"
 #include "features/challenges/military_handlers.h"
@@ -88,6 +90,20 @@ void sortHeroes(mk::PBKungfuInfo& info) {
     if (info.has_enemy()) sortSide(info.mutable_enemy());
 }
 
+std::vector<std::string> vipSprites(int32_t vipLevel) {
+    std::vector<std::string> out{"txt_vip_label"};
+    if (vipLevel < 0) return out;
+    for (char d : std::to_string(vipLevel)) out.push_back(std::string("txt_vip_") + d);
+    return out;
+}
+
+std::vector<std::string> powerSprites(int64_t power) {
+    std::vector<std::string> out;
+    for (char d : std::to_string(std::max<int64_t>(0, power)))
+        out.push_back(std::string("txt_") + d + "_gold");
+    return out;
+}
+
 }  // namespace military_rules
 
 namespace rules = military_rules;
@@ -149,7 +165,34 @@ void MilitaryHero::onClick() {
 // ---- MilitaryListHero ---------------------------------------------------------------------------
 
 void MilitaryListHero::describe(engine::Fields& f) {
-    f.ref("_name", &MilitaryListHero::_name).ref("_cureTimes", &MilitaryListHero::_cureTimes);
+    f.ref("_name", &MilitaryListHero::_name)
+        .ref("_cureTimes", &MilitaryListHero::_cureTimes)
+        .ref("_vipRoot", &MilitaryListHero::_vipRoot)
+        .ref("_monthCard", &MilitaryListHero::_monthCard)
+        .ref("_powerRoot", &MilitaryListHero::_powerRoot);
+}
+
+void MilitaryListHero::fillSprites(engine::GameObject* root, const std::vector<std::string>& names) {
+    if (!root || root->transform().childCount() < 1) return;
+    engine::Transform& parent = root->transform();
+    engine::GameObject* first = parent.child(0)->gameObject();
+    // The first child is the one copied; the copies of an earlier fill go.
+    for (int i = parent.childCount() - 1; i >= 1; --i)
+        engine::destroyNow(parent.child(i)->gameObject());
+    ui::setShown(first, !names.empty());
+    float x = 0;
+    for (size_t i = 0; i < names.size(); ++i) {
+        engine::GameObject* go = i == 0 ? first : engine::instantiate(*first, root);
+        if (!go) break;
+        go->setActive(true);
+        auto* sprite = go->getComponent<gui::UISprite>();
+        if (!sprite) continue;
+        sprite->setSpriteName(names[i]);
+        sprite->makePixelPerfect();
+        // Laid out left to right, each after the one before.
+        go->transform().setLocalPosition({x + static_cast<float>(sprite->width()) / 2, 0, 0});
+        x += static_cast<float>(sprite->width());
+    }
 }
 
 void MilitaryListHero::awake() {
@@ -172,6 +215,10 @@ void MilitaryListHero::SetData(const mk::PBKungfuRoleInfo& side, bool ownSide) {
         if (heroes[i]) heroes[i]->SetData(i < list.size() ? &list[i] : nullptr);
     // The side's name is the server's text about a player: drawn escaped.
     if (_name) _name->setText(gui::escapeMarkup(side.role_display().role_name()));
+    const module_define::PBRoleDisplay& role = side.role_display();
+    fillSprites(_vipRoot.get(), rules::vipSprites(role.vip_lvl()));
+    ui::setShown(_monthCard, role.is_month_active() > 0);
+    fillSprites(_powerRoot.get(), rules::powerSprites(role.power()));
 }
 
 void MilitaryListHero::setCureInfo(int32_t left) {

@@ -41,6 +41,11 @@ enum class BoxTap { Nothing, Open, Preview };
 BoxTap boxTap(const module_kungfuexam::PBKungfuInfo& info, size_t dropCount, int index);
 // Both hero lists in place by hero_index (ties by hero id, then hp).
 void sortHeroes(module_kungfuexam::PBKungfuInfo& info);
+// The VIP mark's sprites: the label, then one per digit of the level (the label alone for a
+// negative level).
+std::vector<std::string> vipSprites(int32_t vipLevel);
+// The power's digit sprites, most significant first.
+std::vector<std::string> powerSprites(int64_t power);
 }  // namespace military_rules
 
 // One hero of a row: level, hit-point bar and the fallen mark.
@@ -74,6 +79,9 @@ public:
     static constexpr float kPitch = 94;
     engine::Ref<gui::UILabel> _name;
     engine::Ref<gui::UILabel> _cureTimes;
+    // The VIP mark and the month card after the name; the power in digit sprites. Each digit
+    // root holds one sprite to copy.
+    engine::Ref<engine::GameObject> _vipRoot, _monthCard, _powerRoot;
     std::vector<engine::Ref<MilitaryHero>> heroes;
     int32_t mLeftCureTimes = 0;
     bool own = false;
@@ -86,6 +94,7 @@ public:
 
 private:
     void findHeroes();
+    static void fillSprites(engine::GameObject* root, const std::vector<std::string>& names);
 };
 
 // A chest: `eStatus` CanNot 0 (not earned), Can 1, BeTaked 2 (taken).

@@ -76,6 +76,15 @@ TEST(MilitaryRules, ChestTaps) {
     EXPECT_EQ(rules::boxTap(info, 3, -1), T::Nothing);
 }
 
+TEST(MilitaryRules, VipAndPowerDigitSprites) {
+    using V = std::vector<std::string>;
+    EXPECT_EQ(features::military_rules::vipSprites(12), (V{"txt_vip_label", "txt_vip_1", "txt_vip_2"}));
+    EXPECT_EQ(features::military_rules::vipSprites(0), (V{"txt_vip_label", "txt_vip_0"}));
+    EXPECT_EQ(features::military_rules::vipSprites(-1), (V{"txt_vip_label"})) << "the label alone";
+    EXPECT_EQ(features::military_rules::powerSprites(3051), (V{"txt_3_gold", "txt_0_gold", "txt_5_gold", "txt_1_gold"}));
+    EXPECT_EQ(features::military_rules::powerSprites(0), (V{"txt_0_gold"}));
+}
+
 constexpr const char* kPanel = "UIRoot/ContentCanvas/MilitaryPanel(Clone)";
 constexpr int32_t kRoleId = 7001;
 
@@ -213,6 +222,14 @@ TEST_F(MilitaryPanelRoad, TheOwnRowFillsItsHeroesInIndexOrderAndMarksTheFallen) 
             << "no bar for the fallen or empty";
     }
     EXPECT_EQ(row->heroes[0]->_hpBar->width(), 40) << "5 of 10 on an 80 pixel bar";
+    // The side's power in digit sprites, laid out left to right after the first.
+    engine::GameObject* power = part("LineUp/OwnRow/Power");
+    const int digits = static_cast<int>(std::to_string(info->player().role_display().power()).size());
+    ASSERT_EQ(power->transform().childCount(), digits);
+    if (digits > 1) {
+        EXPECT_LT(power->transform().child(0)->localPosition().x,
+                  power->transform().child(1)->localPosition().x);
+    }
 
     // Tapping an own hero below full offers its cure; with no cure left OK asks for the price
     // of more, else it cures at once. A hero at full health and the enemy row offer nothing.

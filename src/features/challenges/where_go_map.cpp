@@ -49,7 +49,18 @@ void MapItem::describe(engine::Fields& f) {
     f.ref("_name", &MapItem::_name)
         .ref("_new", &MapItem::_new)
         .ref("_passed", &MapItem::_passed)
-        .ref("_locked", &MapItem::_locked);
+        .ref("_locked", &MapItem::_locked)
+        .ref("_star", &MapItem::_star);
+}
+
+void MapItem::SetStars(int32_t count) {
+    if (!_star) return;
+    engine::Transform& holder = _star->transform();
+    for (int i = 0; i < holder.childCount(); ++i) holder.child(i)->gameObject()->setActive(false);
+    const std::string kind = IsBoss() ? "bigStar" : "smallStar";
+    for (int32_t i = 0; i < count; ++i)
+        if (engine::Transform* star = holder.find(kind + std::to_string(i)))
+            star->gameObject()->setActive(true);
 }
 
 void MapItem::SetData(const UIMapItemData& item) {
@@ -59,6 +70,7 @@ void MapItem::SetData(const UIMapItemData& item) {
     ui::setShown(_new, item.isNew);
     ui::setShown(_passed, item.isPass);
     ui::setShown(_locked, mIsLock);
+    SetStars(item.star);
 }
 
 // ---- WhereGoMapPopup ---------------------------------------------------------------------------

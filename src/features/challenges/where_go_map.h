@@ -33,10 +33,14 @@ float mapPositionY(int curIndex, int count, float uiHeight, float currentY);
 class MapItem : public core::MonoBase {
 public:
     engine::Ref<gui::UILabel> _name;
-    engine::Ref<engine::GameObject> _new, _passed, _locked;
+    engine::Ref<engine::GameObject> _new, _passed, _locked, _star;
     UIMapItemData data;
     bool mIsLock = true;
+    int32_t mBossId = -1;  // the node's boss, when its battle has one
     void SetData(const UIMapItemData& item);
+    // Hides every star, then shows the first `count` (large ones on a boss node).
+    void SetStars(int32_t count);
+    bool IsBoss() const { return mBossId > 0; }
     int32_t GetId() const { return data.mapIndex; }
     static void describe(engine::Fields& f);
 };

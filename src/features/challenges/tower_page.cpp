@@ -6,6 +6,7 @@
 
 #include "assets/audio_manager.h"
 #include "config/db_configs.pb.h"
+#include "config/npc_config.h"
 #include "config/proto_manager.h"
 #include "core/bundle.h"
 #include "core/const_define.h"
@@ -269,12 +270,18 @@ void ActiveTemplateTowerChapterItem::SetData(int index, const Record& record, Ch
     const mt::PBCVein* vein = ActiveTowerManager::Instance().GetVeinInfoById(ChapterId);
     if (!vein) return;
     const module_define::PBRoleDisplay& holder = vein->role_display();
-    // The holder's name is another player's text: escaped before it is coloured.
+    // A computer holder is named by its team record; a player's name is another player's
+    // text, escaped before it is coloured.
+    std::string name = holder.role_name();
+    if (holder.is_npc()) {
+        auto npcs = config::ProtoManager::Instance().getProto<config::NPCConfig>();
+        auto team = npcs ? npcs->getNPCConfigData(holder.role_id()) : nullptr;
+        name = team ? team->npcName() : std::string();
+    }
     if (_captrueInfo)
         _captrueInfo->setText(core::LanguageUtil::Get(
             "Tower_Chapter_Vein",
-            {core::ConstDefine::GetColoredString(gui::escapeMarkup(holder.role_name()),
-                                                 kHolderColor)}));
+            {core::ConstDefine::GetColoredString(gui::escapeMarkup(name), kHolderColor)}));
     const mt::PBCSelfTowerInfo* self = ActiveTowerManager::Instance().TowerSelfInfo();
     if (!self) return;
     ui::setShown(_canOccupy, self->vein_id() <= 0 && vein->passed_pre_stage() > 0);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "challenge_fixture.h"
+#include "config/npc_config.h"
 #include "config/proto_manager.h"
 #include "features/activities/active_battle_popup.h"
 #include "features/challenges/active_tower_manager.h"
@@ -99,6 +100,7 @@ protected:
         protos.setProto(std::make_shared<features::TowerChapterConfig>(), true);
         protos.setProto(std::make_shared<features::TowerStageConfig>(), true);
         protos.setProto(std::make_shared<ui::UIEffectConfig>(), true);
+        protos.setProto(std::make_shared<config::NPCConfig>(), true);
         connect();
     }
     ~TowerPage() override { features::ActiveTowerManager::clearInstance(); }
@@ -126,6 +128,7 @@ protected:
             vein->set_vein_id(id);
             vein->mutable_role_display()->set_role_name(id == 1 ? "[ff0000]Lady[-]" : "Guard");
             vein->mutable_role_display()->set_is_npc(id != 1);
+            if (id != 1) vein->mutable_role_display()->set_role_id(101);
             vein->set_passed_pre_stage(id == 1 ? 1 : 0);
         }
         deliver(mt::ID_S2C_TOWER_INFO_RES, res);
@@ -190,6 +193,9 @@ TEST_F(TowerPage, TheFirstRefillOpensTheClimbedChapterAndItsStages) {
               "Vein held by " + core::ConstDefine::GetColoredString(
                                     gui::escapeMarkup("[ff0000]Lady[-]"), 2));
     EXPECT_TRUE(row->findPath("RoleIcon/CanOccupy")->activeSelf());
+    EXPECT_EQ(text(chapter(2)->gameObject(), "Info"),
+              "Vein held by " + core::ConstDefine::GetColoredString("Maids of the gate", 2))
+        << "a computer holder is named by its team";
     EXPECT_FALSE(row->findPath("BtnSweep")->activeSelf()) << "the server allows no sweep";
     EXPECT_EQ(text(p->gameObject(), "HistoryStage"), "Best ever: chapter 1, floor 1");
     EXPECT_EQ(text(p->gameObject(), "CurrentStage"), "This climb: chapter 1, floor 2");

@@ -21,6 +21,7 @@
 #include "features/challenges/military_handlers.h"
 #include "features/challenges/military_info.h"
 #include "features/charge/vip_request.h"
+#include "features/heroes/hero_card.h"
 #include "features/heroes/hero_card_tables.h"
 #include "features/shop/shop_requests.h"
 #include "gui/button.h"
@@ -129,7 +130,7 @@ void MilitaryHero::describe(engine::Fields& f) {
         .ref("_card", &MilitaryHero::_card);
 }
 
-void MilitaryHero::SetData(const mk::PBKungfuHeroInfo* hero) {
+void MilitaryHero::SetData(const mk::PBKungfuHeroInfo* hero, bool npc) {
     if (m_barWidth < 0 && _hpBar) m_barWidth = _hpBar->width();
     empty = hero == nullptr;
     heroId = hero ? hero->simple_info().hero_id() : 0;
@@ -154,6 +155,14 @@ void MilitaryHero::SetData(const mk::PBKungfuHeroInfo* hero) {
     if (_card)
         if (auto* sprite = _card->getComponent<gui::UISprite>())
             sprite->setSaturation(fallen ? 0.0f : 1.0f);
+    if (empty || !_card) return;
+    if (!mCard) mCard = engine::Ref<HeroCard>(HeroCard::attachSmallCard(_card->transform(), 5));
+    if (!mCard) return;
+    if (npc)
+        mCard->npcId(heroId);
+    else
+        mCard->heroId(heroId);
+    mCard->isGray(fallen);
 }
 
 void MilitaryHero::onClick() {
@@ -212,7 +221,8 @@ void MilitaryListHero::SetData(const mk::PBKungfuRoleInfo& side, bool ownSide) {
     if (heroes.empty() || !heroes[0]) findHeroes();
     const auto& list = side.hero_list().hero_list();
     for (int i = 0; i < kHeroes && i < static_cast<int>(heroes.size()); ++i)
-        if (heroes[i]) heroes[i]->SetData(i < list.size() ? &list[i] : nullptr);
+        if (heroes[i])
+            heroes[i]->SetData(i < list.size() ? &list[i] : nullptr, side.role_display().is_npc());
     // The side's name is the server's text about a player: drawn escaped.
     if (_name) _name->setText(gui::escapeMarkup(side.role_display().role_name()));
     const module_define::PBRoleDisplay& role = side.role_display();

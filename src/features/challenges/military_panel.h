@@ -49,6 +49,8 @@ std::vector<std::string> powerSprites(int64_t power);
 }  // namespace military_rules
 
 // One hero of a row: level, hit-point bar and the fallen mark.
+class HeroCard;
+
 class MilitaryHero : public core::MonoBase {
 public:
     engine::Ref<gui::UILabel> _level;
@@ -61,7 +63,10 @@ public:
     bool empty = true;
     std::string heroName;
 
-    void SetData(const module_kungfuexam::PBKungfuHeroInfo* hero);
+    // `npc`: the side is the computer's, whose heroes are its non-player heroes.
+    void SetData(const module_kungfuexam::PBKungfuHeroInfo* hero, bool npc = false);
+    // The hero's card, made under the card holder on the first hero shown.
+    engine::Ref<HeroCard> mCard;
     bool isFullHp() const { return empty || hp >= maxHp; }
     bool isFallen() const { return !empty && military_rules::isFallen(hp, maxHp); }
     // Taps on the own row's wounded heroes offer their cure.

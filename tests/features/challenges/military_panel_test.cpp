@@ -13,6 +13,8 @@
 #include "features/challenges/military_info.h"
 #include "features/challenges/military_panel.h"
 #include "gui/label.h"
+#include "features/heroes/hero_card.h"
+#include "features/heroes/hero_widgets_install.h"
 #include "ui/widgets/ui_rich_label.h"
 #include "gui/sprite.h"
 #include "protocol/module_fight.pb.h"
@@ -94,6 +96,7 @@ protected:
         useShippedScreens({"panels/PvpPanel", "panels/BattleLosePopup", "panels/GainPropPopup",
                            "panels/TaskActiveAwardPopup", "panels/BuZhenPopup",
                            "panels/VipBuyInfoPopup"});
+        features::registerHeroesComponents();
         gameWorld = testserver::GameWorld::create(server);
         gameWorld->addAccount(testserver::sampleAccount("exam", "Exam Taker", kRoleId));
         gameWorld->bindNextConnection("exam");
@@ -222,6 +225,12 @@ TEST_F(MilitaryPanelRoad, TheOwnRowFillsItsHeroesInIndexOrderAndMarksTheFallen) 
             << "no bar for the fallen or empty";
     }
     EXPECT_EQ(row->heroes[0]->_hpBar->width(), 40) << "5 of 10 on an 80 pixel bar";
+    // Each hero shows its card, grey when fallen; an empty slot makes none.
+    ASSERT_NE(row->heroes[0]->mCard.get(), nullptr);
+    EXPECT_EQ(row->heroes[0]->mCard->heroId(), 11);
+    EXPECT_FALSE(row->heroes[0]->mCard->isGray());
+    EXPECT_TRUE(row->heroes[2]->mCard->isGray());
+    EXPECT_EQ(row->heroes[4]->mCard.get(), nullptr);
     // The side's power in digit sprites, laid out left to right after the first.
     engine::GameObject* power = part("LineUp/OwnRow/Power");
     const int digits = static_cast<int>(std::to_string(info->player().role_display().power()).size());

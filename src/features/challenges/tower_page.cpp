@@ -7,6 +7,7 @@
 #include "assets/audio_manager.h"
 #include "config/db_configs.pb.h"
 #include "config/npc_config.h"
+#include "config/npc_hero_config.h"
 #include "config/proto_manager.h"
 #include "core/bundle.h"
 #include "core/const_define.h"
@@ -25,6 +26,7 @@
 #include "features/challenges/tower_chapter_config.h"
 #include "features/challenges/tower_request.h"
 #include "features/challenges/tower_stage_config.h"
+#include "features/heroes/hero_card.h"
 #include "features/shop/shop_requests.h"
 #include "gui/atlas.h"
 #include "gui/button.h"
@@ -52,6 +54,16 @@ namespace tower_rules {
 ChapterType chapterStatus(int32_t chapterId, int32_t nextChapterId) {
     if (chapterId == nextChapterId) return ChapterType::Current;
     return chapterId < nextChapterId ? ChapterType::Finish : ChapterType::Lock;
+}
+
+int32_t npcHeroOfTeam(int32_t teamId) {
+    auto& protos = config::ProtoManager::Instance();
+    auto npcs = protos.getProto<config::NPCConfig>();
+    auto team = npcs ? npcs->getNPCConfigData(teamId) : nullptr;
+    if (!team) return -1;
+    auto heroes = protos.getProto<config::NPCHeroConfig>();
+    auto leader = heroes ? heroes->getNPCHeroConfigData(team->leader) : nullptr;
+    return leader ? leader->npcHeroId : -1;
 }
 
 float firstScrollY(int rows, float pitch, float clipHeight, float rootY, int currentIndex) {
@@ -103,7 +115,6 @@ std::shared_ptr<TowerStageConfig> stageTable() {
 }
 constexpr engine::Color kPassedColor{0.5f, 0.5f, 0.5f, 1};
 constexpr float kBoxScale = 0.85f;
-constexpr int kHolderColor = 2;  // the holder's name colour on a row
 constexpr const char* kGateInfoPopup = "panels/GateInfoPopup";
 
 // Every widget under `root` (inactive ones included) but those under `except` takes the colour.
@@ -270,6 +281,21 @@ void ActiveTemplateTowerChapterItem::SetData(int index, const Record& record, Ch
     const mt::PBCVein* vein = ActiveTowerManager::Instance().GetVeinInfoById(ChapterId);
     if (!vein) return;
     const module_define::PBRoleDisplay& holder = vein->role_display();
+    // The holder's icon, made anew: a computer holder's team leader, or the player's face.
+    if (mCard) engine::destroyNow(mCard->gameObject());
+    mCard = nullptr;
+    if (_roleIconRoot)
+        mCard = engine::Ref<HeroCard>(HeroCard::attachSmallCard(_roleIconRoot->transform(), 10));
+    if (!mCard) {
+        engine::Log::error("Create role icon error roleId : " + std::to_string(holder.role_id()));
+        return;
+    }
+    if (holder.is_npc()) {
+        mCard->npcId(rules::npcHeroOfTeam(holder.face_id()));
+    } else {
+        mCard->SetHeroCardFace(&holder);
+    }
+    mCard->isGray(false);
     // A computer holder is named by its team record; a player's name is another player's
     // text, escaped before it is coloured.
     std::string name = holder.role_name();
@@ -281,7 +307,7 @@ void ActiveTemplateTowerChapterItem::SetData(int index, const Record& record, Ch
     if (_captrueInfo)
         _captrueInfo->setText(core::LanguageUtil::Get(
             "Tower_Chapter_Vein",
-            {core::ConstDefine::GetColoredString(gui::escapeMarkup(name), kHolderColor)}));
+            {core::ConstDefine::GetColoredString(gui::escapeMarkup(name), mCard->CardColor())}));
     const mt::PBCSelfTowerInfo* self = ActiveTowerManager::Instance().TowerSelfInfo();
     if (!self) return;
     ui::setShown(_canOccupy, self->vein_id() <= 0 && vein->passed_pre_stage() > 0);

@@ -39,11 +39,14 @@ namespace features {
 
 class ActiveTemplateTowerChapterItem;
 class ActiveTemplateTowerStageItem;
+class HeroCard;
 
 namespace tower_rules {
 enum class ChapterType { Finish = 0, Current = 1, Lock = 2 };
 // The chapter's state against the chapter being climbed.
 ChapterType chapterStatus(int32_t chapterId, int32_t nextChapterId);
+// The non-player hero that stands for a computer team: its leader's, or -1.
+int32_t npcHeroOfTeam(int32_t teamId);
 // The root's y on the first refill: the climbed row at the top, but never past the list's end.
 float firstScrollY(int rows, float pitch, float clipHeight, float rootY, int currentIndex);
 // The local y a row tweens to when a chapter opens: d = row index − opened index; S the root's
@@ -119,6 +122,7 @@ public:
     // Made at the chapter's first opening, kept for the page's life.
     std::unique_ptr<std::map<int32_t, engine::Ref<ActiveTemplateTowerStageItem>>> mCurrentStages;
     OnChapterItemClick mOnChapterItemClick;
+    engine::Ref<HeroCard> mCard;  // the holder's icon
     bool mInit = false;
 
     // Whether drags on the row scroll the chapter list.

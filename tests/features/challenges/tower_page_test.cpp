@@ -7,6 +7,7 @@
 
 #include "challenge_fixture.h"
 #include "config/npc_config.h"
+#include "config/npc_hero_config.h"
 #include "config/proto_manager.h"
 #include "features/activities/active_battle_popup.h"
 #include "features/challenges/active_tower_manager.h"
@@ -14,6 +15,8 @@
 #include "features/challenges/tower_page.h"
 #include "features/challenges/tower_popups.h"
 #include "features/challenges/tower_stage_config.h"
+#include "features/heroes/hero_card.h"
+#include "features/heroes/hero_widgets_install.h"
 #include "gui/button.h"
 #include "gui/label.h"
 #include "gui/markup_escape.h"
@@ -101,6 +104,8 @@ protected:
         protos.setProto(std::make_shared<features::TowerStageConfig>(), true);
         protos.setProto(std::make_shared<ui::UIEffectConfig>(), true);
         protos.setProto(std::make_shared<config::NPCConfig>(), true);
+        protos.setProto(std::make_shared<config::NPCHeroConfig>(), true);
+        features::registerHeroesComponents();
         connect();
     }
     ~TowerPage() override { features::ActiveTowerManager::clearInstance(); }
@@ -129,6 +134,7 @@ protected:
             vein->mutable_role_display()->set_role_name(id == 1 ? "[ff0000]Lady[-]" : "Guard");
             vein->mutable_role_display()->set_is_npc(id != 1);
             if (id != 1) vein->mutable_role_display()->set_role_id(101);
+            if (id != 1) vein->mutable_role_display()->set_face_id(101);
             vein->set_passed_pre_stage(id == 1 ? 1 : 0);
         }
         deliver(mt::ID_S2C_TOWER_INFO_RES, res);
@@ -189,12 +195,19 @@ TEST_F(TowerPage, TheFirstRefillOpensTheClimbedChapterAndItsStages) {
 
     auto* row = chapter(1)->gameObject();
     EXPECT_EQ(text(row, "Name"), "The Hall of Trials");
+    ASSERT_NE(chapter(1)->mCard.get(), nullptr) << "the holder's icon";
     EXPECT_EQ(text(row, "Info"),
               "Vein held by " + core::ConstDefine::GetColoredString(
-                                    gui::escapeMarkup("[ff0000]Lady[-]"), 2));
+                                    gui::escapeMarkup("[ff0000]Lady[-]"),
+                                    chapter(1)->mCard->CardColor()));
+    ASSERT_NE(chapter(2)->mCard.get(), nullptr);
+    EXPECT_EQ(chapter(2)->mCard->npcId(), features::tower_rules::npcHeroOfTeam(101));
+    EXPECT_GT(features::tower_rules::npcHeroOfTeam(101), 0) << "the team's leader";
+    EXPECT_EQ(features::tower_rules::npcHeroOfTeam(99999), -1);
     EXPECT_TRUE(row->findPath("RoleIcon/CanOccupy")->activeSelf());
     EXPECT_EQ(text(chapter(2)->gameObject(), "Info"),
-              "Vein held by " + core::ConstDefine::GetColoredString("Maids of the gate", 2))
+              "Vein held by " + core::ConstDefine::GetColoredString(
+                                    "Maids of the gate", chapter(2)->mCard->CardColor()))
         << "a computer holder is named by its team";
     EXPECT_FALSE(row->findPath("BtnSweep")->activeSelf()) << "the server allows no sweep";
     EXPECT_EQ(text(p->gameObject(), "HistoryStage"), "Best ever: chapter 1, floor 1");

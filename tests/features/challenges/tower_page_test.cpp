@@ -233,6 +233,11 @@ TEST_F(TowerPage, TheFirstRefillOpensTheClimbedChapterAndItsStages) {
     EXPECT_EQ(asked[0].as<mt::PBMsgTowerStageBoxInfoReq>()->stage_id(), 2);
     tap(stagePath(1, 3) + "/Box");
     EXPECT_EQ(sent(mt::ID_C2S_TOWER_FIRST_PASS_BOX_INFO_REQ).size(), 1u);
+    // The holder's icon asks for the chapter's vein.
+    tap(chapterPath(1) + "/RoleIcon");
+    auto veins = sent(mt::ID_C2S_TOWER_VEIN_INFO_REQ);
+    ASSERT_EQ(veins.size(), 1u);
+    EXPECT_EQ(veins[0].as<mt::PBMsgTowerVeinInfoReq>()->vein_id(), 1);
 }
 
 TEST_F(TowerPage, ABattleStageOpensTheBattleInformationAndItsFightStartsTheStage) {

@@ -88,6 +88,9 @@ public:
     void OnClickPassBox();
     // Sends the formation the player set: package position per square (-1 empty).
     void SubmitFormation(const std::vector<int32_t>& packPosBySquare);
+    // The formation popup on the exam's formation; its answer is sent as the exam's.
+    void OpenFormation();
+    void SubmitFormation(const std::vector<int>& heroposes, const std::vector<int>& squareposes);
     const net::PendingRequest& fightGuard() const { return m_fightGuard; }
     std::string titleText() const;
     int barWidth() const;

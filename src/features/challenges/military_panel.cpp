@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "app/hero_data/buzhen_data.h"
+#include "app/hero_data/hero_team.h"
 #include "app/player_data.h"
 #include "assets/audio_manager.h"
 #include "assets/scenes/scene_manager.h"
@@ -61,6 +63,25 @@ mk::PBKungfuSquareList formationSquares(const mk::PBKungfuSquareList& current,
         square->set_square_index(found == packPosBySquare.end()
                                      ? -1
                                      : static_cast<int32_t>(found - packPosBySquare.begin()));
+    }
+    return out;
+}
+
+mk::PBKungfuSquareList formationSquares(const mk::PBKungfuSquareList& current,
+                                        const std::vector<int>& heroposes,
+                                        const std::vector<int>& squareposes) {
+    mk::PBKungfuSquareList out;
+    for (const mk::PBKungfuSquare& entry : current.square_list()) {
+        mk::PBKungfuSquare* square = out.add_square_list();
+        *square = entry;
+        square->set_square_index(-1);
+        for (size_t i = 0; i < heroposes.size() && i < squareposes.size(); ++i)
+            if (heroposes[i] == entry.pack_pos()) {
+                engine::Log::warning("hero at : " + std::to_string(heroposes[i]) +
+                                     "    square at : " + std::to_string(squareposes[i]));
+                square->set_square_index(squareposes[i]);
+                break;
+            }
     }
     return out;
 }
@@ -298,11 +319,7 @@ void MilitaryPanel::bindEvents() {
     });
     onClick(m_btnHome.get(), [] { panels().ChangePanel("panels/MainMenuPanel"); });
     onClick(m_btnShop.get(), [] { shop::ShopRequests::KungfuShopGoodsReq(); });
-    onClick(m_btnFormation.get(), [this] {
-        auto bundle = core::Bundle::create();
-        bundle->setValue("list", mSquareList);
-        panels().ShowPopup("panels/BuZhenPopup", bundle);
-    });
+    onClick(m_btnFormation.get(), [this] { OpenFormation(); });
     for (size_t i = 0; i < m_boxes.size(); ++i)
         if (m_boxes[i])
             onClick(m_boxes[i]->gameObject(), [this, i] { OnClickBox(static_cast<int>(i)); });
@@ -349,6 +366,13 @@ void MilitaryPanel::bindEvents() {
     subscribe(MsgID::MILITARY_BUY_RESET_NUM,
               [this](int32_t, const core::BundlePtr&) { refresh(); });
     subscribe(MsgID::FIGHT_START_NOTIFY, [this](int32_t, const core::BundlePtr&) { hideAll(); });
+    // The formation was taken: an open formation popup redraws from it.
+    subscribe(MsgID::MILITARY_RESET_SQUARE, [this](int32_t, const core::BundlePtr&) {
+        if (!mSquareList) return;
+        auto bundle = core::Bundle::create();
+        bundle->setValue("team", std::make_shared<const HeroTeam>(*mSquareList));
+        core::MsgManager::Instance().SendMsg(MsgID::UPDATE_BUZHEN_POPUP, bundle);
+    });
 }
 
 void MilitaryPanel::initialize(const core::BundlePtr& bundle) {
@@ -572,6 +596,30 @@ void MilitaryPanel::OnClickBox(int index) {
 
 void MilitaryPanel::OnClickPassBox() {
     m_boxGuard.send([] { req::militaryObtainBox(0); });
+}
+
+void MilitaryPanel::OpenFormation() {
+    // The exam's own formation, arranged in the shared formation popup; its answer comes back
+    // here and is sent as the exam's.
+    auto data = std::make_shared<BuZhenData>();
+    data->team = mSquareList ? std::make_shared<const HeroTeam>(*mSquareList)
+                             : std::make_shared<const HeroTeam>(mk::PBKungfuSquareList{});
+    engine::Ref<MilitaryPanel> self(this);
+    data->submit = [self](const std::vector<int>& heroposes, const std::vector<int>& squareposes) {
+        if (self) self->SubmitFormation(heroposes, squareposes);
+    };
+    auto bundle = core::Bundle::create();
+    bundle->setValue("data", data);
+    panels().ShowPopup("panels/BuZhenPopup", bundle);
+}
+
+void MilitaryPanel::SubmitFormation(const std::vector<int>& heroposes,
+                                    const std::vector<int>& squareposes) {
+    if (!mSquareList) return;
+    auto squares = std::make_shared<mk::PBKungfuSquareList>(
+        rules::formationSquares(*mSquareList, heroposes, squareposes));
+    req::ChangeMilitaryPosition(*squares);
+    mSquareList = std::move(squares);
 }
 
 void MilitaryPanel::SubmitFormation(const std::vector<int32_t>& packPosBySquare) {

@@ -35,6 +35,11 @@ bool isFallen(int32_t hp, int32_t maxHp);
 module_kungfuexam::PBKungfuSquareList formationSquares(
     const module_kungfuexam::PBKungfuSquareList& current,
     const std::vector<int32_t>& packPosBySquare);
+// The same from the formation popup's pairs: each hero's square is the one paired with the
+// first equal package position.
+module_kungfuexam::PBKungfuSquareList formationSquares(
+    const module_kungfuexam::PBKungfuSquareList& current, const std::vector<int>& heroposes,
+    const std::vector<int>& squareposes);
 // What a chest tap does: nothing without contents, open it (13412 with its fight number), or show
 // what it holds.
 enum class BoxTap { Nothing, Open, Preview };

@@ -13,6 +13,8 @@
 #include "features/challenges/military_info.h"
 #include "features/challenges/military_panel.h"
 #include "gui/label.h"
+#include "app/hero_data/buzhen_data.h"
+#include "app/hero_data/hero_team.h"
 #include "features/heroes/hero_card.h"
 #include "features/heroes/hero_widgets_install.h"
 #include "ui/widgets/ui_rich_label.h"
@@ -61,6 +63,12 @@ TEST(MilitaryRules, FormationPairsEachHeroWithTheFirstSquareHoldingItsPackPositi
         EXPECT_EQ(sent.square_list(i).hero_index(), current.square_list(i).hero_index());
         EXPECT_EQ(sent.square_list(i).pack_pos(), current.square_list(i).pack_pos());
     }
+    // The formation popup's pairs: 20 stands twice (its first pair wins), 30 is not there.
+    const auto paired = rules::formationSquares(current, {20, 10, 20}, {5, 3, 0});
+    ASSERT_EQ(paired.square_list_size(), 3);
+    EXPECT_EQ(paired.square_list(0).square_index(), 3);
+    EXPECT_EQ(paired.square_list(1).square_index(), 5) << "the first equal position wins";
+    EXPECT_EQ(paired.square_list(2).square_index(), -1) << "left out";
 }
 
 TEST(MilitaryRules, ChestTaps) {
@@ -268,6 +276,35 @@ TEST_F(MilitaryPanelRoad, TheOwnRowFillsItsHeroesInIndexOrderAndMarksTheFallen) 
     part("LineUp/EnemyRow")->getComponent<features::MilitaryListHero>()->heroes[0]->onClick();
     settle();
     EXPECT_EQ(engine::GameObject::find(kAlert), nullptr) << "nothing to cure";
+}
+
+TEST_F(MilitaryPanelRoad, TheFormationPopupArrangesTheExamsOwnFormation) {
+    features::challenge_request::enterKungfu();
+    settle();
+    ASSERT_NE(panel(), nullptr);
+    recordPosts({MsgID::UPDATE_BUZHEN_POPUP});
+    panel()->OpenFormation();
+    settle();
+    ui::PanelBase* popup = ui::PanelManager::Instance().CheckPanelBase("panels/BuZhenPopup");
+    ASSERT_NE(popup, nullptr);
+    auto data = popup->bundle()->getValue<std::shared_ptr<features::BuZhenData>>("data");
+    ASSERT_NE(data, nullptr);
+    ASSERT_NE(data->team, nullptr);
+    ASSERT_TRUE(static_cast<bool>(data->submit));
+    // The popup's answer goes out as the exam's formation, and its reply redraws the popup.
+    ASSERT_NE(panel()->mSquareList, nullptr);
+    ASSERT_GT(panel()->mSquareList->square_list_size(), 0) << "the world's formation";
+    std::vector<int> heroposes, squareposes;
+    for (int i = 0; i < panel()->mSquareList->square_list_size(); ++i) {
+        heroposes.push_back(panel()->mSquareList->square_list(i).pack_pos());
+        squareposes.push_back(5 - i);
+    }
+    data->submit(heroposes, squareposes);
+    settle();
+    auto asked = sent(mk::ID_KUNGFU_SET_SQUARE_REQ);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(count(MsgID::UPDATE_BUZHEN_POPUP), 1);
+    EXPECT_EQ(panel()->mSquareList->square_list(0).square_index(), squareposes[0]);
 }
 
 TEST_F(MilitaryPanelRoad, AFinishedExamShowsThePassWindowAndItsChestAsksWithZero) {

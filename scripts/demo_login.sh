@@ -16,6 +16,8 @@
 #   arena         from the home screen through the PvP hub into the arena and a replayed fight
 #   gsa           from the PvP hub into the cross-server arena, signed up, a score fight replayed
 #                 with its result
+#   challenges    the PvP hub's world boss fought and the military exam's fight won, then the
+#                 tower's first floor and box and the hunt's first node through the task popup
 #   pets          the pet screens
 #   shop          from the home screen into the shop's draw tab, a free single draw, back to the
 #                 tab, and a ten draw
@@ -56,6 +58,7 @@ if [ "$road" = jewels ]; then cat "$root/content/scripts/demo_jewels.txt" >> "$d
 if [ "$road" = match ]; then cat "$root/content/scripts/demo_match.txt" >> "$demo_work/road.txt"; fi
 if [ "$road" = guild ]; then cat "$root/content/scripts/demo_guild.txt" >> "$demo_work/road.txt"; fi
 if [ "$road" = fashion ]; then cat "$root/content/scripts/demo_fashion.txt" >> "$demo_work/road.txt"; fi
+if [ "$road" = challenges ]; then cat "$root/content/scripts/demo_challenges.txt" >> "$demo_work/road.txt"; fi
 status=0
 demo_run_client --data "$demo_work/data" --script "$demo_work/road.txt" \
     --log-level "${DEMO_LOG_LEVEL:-warning}" || status=$?

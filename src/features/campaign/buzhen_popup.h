@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/hero_data/buzhen_data.h"
 #include "core/bundle.h"
 #include "core/mono_base.h"
 #include "engine/fields.h"
@@ -31,15 +32,8 @@ namespace features {
 class HeroCard;
 class HeroTeam;
 
-// Called with the arrays of the team after each swap (see TeamRequests::formationArrays).
-using SubmitDelegate = std::function<void(const std::vector<int>& heroposes,
-                                          const std::vector<int>& squareposes)>;
-
-// The bundle value under "data".
-struct BuZhenData {
-    std::shared_ptr<const HeroTeam> team;
-    SubmitDelegate submit;
-};
+// SubmitDelegate and BuZhenData (the bundle value under "data") come from
+// app/hero_data/buzhen_data.h; the arrays are those of TeamRequests::formationArrays.
 
 // One square's card holder.
 class BuZhenItem : public core::MonoBase, public SwapBoardHolder {

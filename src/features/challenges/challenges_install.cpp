@@ -10,7 +10,9 @@
 #include "features/challenges/military_handlers.h"
 #include "features/challenges/military_panel.h"
 #include "features/challenges/pin_tu_manager.h"
+#include "features/challenges/tower_page.h"
 #include "features/challenges/tower_popups.h"
+#include "features/challenges/where_go_popups.h"
 #include "features/challenges/where_go_map.h"
 #include "features/challenges/where_go_handlers.h"
 #include "features/challenges/where_go_info.h"
@@ -58,7 +60,9 @@ void registerChallengesComponents() {
     registerWorldBossScreens();
     registerMilitaryScreens();
     registerTowerScreens();
+    registerTowerPage();
     registerWhereGoScreens();
+    registerWhereGoPopups();
 }
 
 }  // namespace features

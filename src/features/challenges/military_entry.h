@@ -33,6 +33,8 @@ class BoxStatus;
 
 // The exam's scene panel as well: view 1 the march (resets, shop, chests, progress, the next
 // opponent and the way in), view 2 the line-up (both rows, fight, cure-all and formation).
+class MilitaryHero;
+
 class MilitaryPanel : public ui::PanelBase {
 public:
     static constexpr const char* kPath = "panels/MilitaryPanel";
@@ -78,11 +80,17 @@ public:
     void OnClickEnter();
     void OnClickFight();
     void OnClickCureAll();
+    // A wounded or fallen hero of the own row tapped: its cure, or the purchase of cures when
+    // none is left.
+    void OnClickCureOne(const MilitaryHero& hero);
     void OnClickReset();
     void OnClickBox(int index);
     void OnClickPassBox();
     // Sends the formation the player set: package position per square (-1 empty).
     void SubmitFormation(const std::vector<int32_t>& packPosBySquare);
+    // The formation popup on the exam's formation; its answer is sent as the exam's.
+    void OpenFormation();
+    void SubmitFormation(const std::vector<int>& heroposes, const std::vector<int>& squareposes);
     const net::PendingRequest& fightGuard() const { return m_fightGuard; }
     std::string titleText() const;
     int barWidth() const;
@@ -94,6 +102,11 @@ protected:
     void initialize(const core::BundlePtr& bundle) override;
     void refresh() override;
     bool onBackKey() override;
+    void onEnable() override;
+    // The lap's march scene behind the panel, loaded anew when asked (after each battle).
+    void loadMarchScene(bool reenter);
+    static constexpr const char* kMusic = "audio/music/arena";
+    bool start = false;  // the march scene has been asked for once
 
 private:
     // An exam question on the exam's alert template; dropped while another alert shows.

@@ -2,6 +2,11 @@
 
 #include <algorithm>
 
+#include "app/hero_data/buzhen_data.h"
+#include "app/hero_data/hero_team.h"
+#include "app/player_data.h"
+#include "assets/audio_manager.h"
+#include "assets/scenes/scene_manager.h"
 #include "core/bundle.h"
 #include "core/language_util.h"
 #include "core/msg_id.h"
@@ -10,12 +15,16 @@
 #include "engine/fields.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
+#include "engine/templates.h"
 #include "engine/transform.h"
+#include "engine/world.h"
 #include "features/battle/fight_data.h"
 #include "features/challenges/challenge_requests.h"
 #include "features/challenges/military_handlers.h"
 #include "features/challenges/military_info.h"
 #include "features/charge/vip_request.h"
+#include "features/heroes/hero_card.h"
+#include "features/heroes/hero_card_tables.h"
 #include "features/shop/shop_requests.h"
 #include "gui/button.h"
 #include "gui/label.h"
@@ -58,6 +67,25 @@ mk::PBKungfuSquareList formationSquares(const mk::PBKungfuSquareList& current,
     return out;
 }
 
+mk::PBKungfuSquareList formationSquares(const mk::PBKungfuSquareList& current,
+                                        const std::vector<int>& heroposes,
+                                        const std::vector<int>& squareposes) {
+    mk::PBKungfuSquareList out;
+    for (const mk::PBKungfuSquare& entry : current.square_list()) {
+        mk::PBKungfuSquare* square = out.add_square_list();
+        *square = entry;
+        square->set_square_index(-1);
+        for (size_t i = 0; i < heroposes.size() && i < squareposes.size(); ++i)
+            if (heroposes[i] == entry.pack_pos()) {
+                engine::Log::warning("hero at : " + std::to_string(heroposes[i]) +
+                                     "    square at : " + std::to_string(squareposes[i]));
+                square->set_square_index(squareposes[i]);
+                break;
+            }
+    }
+    return out;
+}
+
 BoxTap boxTap(const mk::PBKungfuInfo& info, size_t dropCount, int index) {
     if (index < 0 || static_cast<size_t>(index) >= dropCount) return BoxTap::Nothing;
     switch (boxState(info, static_cast<uint32_t>(chestFightNumber(index)))) {
@@ -82,6 +110,20 @@ void sortHeroes(mk::PBKungfuInfo& info) {
     };
     if (info.has_player()) sortSide(info.mutable_player());
     if (info.has_enemy()) sortSide(info.mutable_enemy());
+}
+
+std::vector<std::string> vipSprites(int32_t vipLevel) {
+    std::vector<std::string> out{"txt_vip_label"};
+    if (vipLevel < 0) return out;
+    for (char d : std::to_string(vipLevel)) out.push_back(std::string("txt_vip_") + d);
+    return out;
+}
+
+std::vector<std::string> powerSprites(int64_t power) {
+    std::vector<std::string> out;
+    for (char d : std::to_string(std::max<int64_t>(0, power)))
+        out.push_back(std::string("txt_") + d + "_gold");
+    return out;
 }
 
 }  // namespace military_rules
@@ -109,7 +151,7 @@ void MilitaryHero::describe(engine::Fields& f) {
         .ref("_card", &MilitaryHero::_card);
 }
 
-void MilitaryHero::SetData(const mk::PBKungfuHeroInfo* hero) {
+void MilitaryHero::SetData(const mk::PBKungfuHeroInfo* hero, bool npc) {
     if (m_barWidth < 0 && _hpBar) m_barWidth = _hpBar->width();
     empty = hero == nullptr;
     heroId = hero ? hero->simple_info().hero_id() : 0;
@@ -134,12 +176,53 @@ void MilitaryHero::SetData(const mk::PBKungfuHeroInfo* hero) {
     if (_card)
         if (auto* sprite = _card->getComponent<gui::UISprite>())
             sprite->setSaturation(fallen ? 0.0f : 1.0f);
+    if (empty || !_card) return;
+    if (!mCard) mCard = engine::Ref<HeroCard>(HeroCard::attachSmallCard(_card->transform(), 5));
+    if (!mCard) return;
+    if (npc)
+        mCard->npcId(heroId);
+    else
+        mCard->heroId(heroId);
+    mCard->isGray(fallen);
+}
+
+void MilitaryHero::onClick() {
+    auto* row = getComponentInParent<MilitaryListHero>();
+    if (!row || !row->own || empty || isFullHp()) return;
+    if (auto* panel = getComponentInParent<MilitaryPanel>()) panel->OnClickCureOne(*this);
 }
 
 // ---- MilitaryListHero ---------------------------------------------------------------------------
 
 void MilitaryListHero::describe(engine::Fields& f) {
-    f.ref("_name", &MilitaryListHero::_name).ref("_cureTimes", &MilitaryListHero::_cureTimes);
+    f.ref("_name", &MilitaryListHero::_name)
+        .ref("_cureTimes", &MilitaryListHero::_cureTimes)
+        .ref("_vipRoot", &MilitaryListHero::_vipRoot)
+        .ref("_monthCard", &MilitaryListHero::_monthCard)
+        .ref("_powerRoot", &MilitaryListHero::_powerRoot);
+}
+
+void MilitaryListHero::fillSprites(engine::GameObject* root, const std::vector<std::string>& names) {
+    if (!root || root->transform().childCount() < 1) return;
+    engine::Transform& parent = root->transform();
+    engine::GameObject* first = parent.child(0)->gameObject();
+    // The first child is the one copied; the copies of an earlier fill go.
+    for (int i = parent.childCount() - 1; i >= 1; --i)
+        engine::destroyNow(parent.child(i)->gameObject());
+    ui::setShown(first, !names.empty());
+    float x = 0;
+    for (size_t i = 0; i < names.size(); ++i) {
+        engine::GameObject* go = i == 0 ? first : engine::instantiate(*first, root);
+        if (!go) break;
+        go->setActive(true);
+        auto* sprite = go->getComponent<gui::UISprite>();
+        if (!sprite) continue;
+        sprite->setSpriteName(names[i]);
+        sprite->makePixelPerfect();
+        // Laid out left to right, each after the one before.
+        go->transform().setLocalPosition({x + static_cast<float>(sprite->width()) / 2, 0, 0});
+        x += static_cast<float>(sprite->width());
+    }
 }
 
 void MilitaryListHero::awake() {
@@ -159,9 +242,14 @@ void MilitaryListHero::SetData(const mk::PBKungfuRoleInfo& side, bool ownSide) {
     if (heroes.empty() || !heroes[0]) findHeroes();
     const auto& list = side.hero_list().hero_list();
     for (int i = 0; i < kHeroes && i < static_cast<int>(heroes.size()); ++i)
-        if (heroes[i]) heroes[i]->SetData(i < list.size() ? &list[i] : nullptr);
+        if (heroes[i])
+            heroes[i]->SetData(i < list.size() ? &list[i] : nullptr, side.role_display().is_npc());
     // The side's name is the server's text about a player: drawn escaped.
     if (_name) _name->setText(gui::escapeMarkup(side.role_display().role_name()));
+    const module_define::PBRoleDisplay& role = side.role_display();
+    fillSprites(_vipRoot.get(), rules::vipSprites(role.vip_lvl()));
+    ui::setShown(_monthCard, role.is_month_active() > 0);
+    fillSprites(_powerRoot.get(), rules::powerSprites(role.power()));
 }
 
 void MilitaryListHero::setCureInfo(int32_t left) {
@@ -231,11 +319,7 @@ void MilitaryPanel::bindEvents() {
     });
     onClick(m_btnHome.get(), [] { panels().ChangePanel("panels/MainMenuPanel"); });
     onClick(m_btnShop.get(), [] { shop::ShopRequests::KungfuShopGoodsReq(); });
-    onClick(m_btnFormation.get(), [this] {
-        auto bundle = core::Bundle::create();
-        bundle->setValue("list", mSquareList);
-        panels().ShowPopup("panels/BuZhenPopup", bundle);
-    });
+    onClick(m_btnFormation.get(), [this] { OpenFormation(); });
     for (size_t i = 0; i < m_boxes.size(); ++i)
         if (m_boxes[i])
             onClick(m_boxes[i]->gameObject(), [this, i] { OnClickBox(static_cast<int>(i)); });
@@ -247,7 +331,11 @@ void MilitaryPanel::bindEvents() {
     subscribe(MsgID::MILITARY_RESET, [this, adopt](int32_t id, const core::BundlePtr& b) {
         adopt(id, b);
         Flood(1);
+        loadMarchScene(true);
     });
+    // After every exam battle the march goes on in the scene of the next fight.
+    subscribe(MsgID::MILITARY_REENTER,
+              [this](int32_t, const core::BundlePtr&) { loadMarchScene(true); });
     subscribe(MsgID::MILITARY_REFELASH, [this, adopt](int32_t id, const core::BundlePtr& b) {
         adopt(id, b);
         Flood(1);
@@ -278,6 +366,13 @@ void MilitaryPanel::bindEvents() {
     subscribe(MsgID::MILITARY_BUY_RESET_NUM,
               [this](int32_t, const core::BundlePtr&) { refresh(); });
     subscribe(MsgID::FIGHT_START_NOTIFY, [this](int32_t, const core::BundlePtr&) { hideAll(); });
+    // The formation was taken: an open formation popup redraws from it.
+    subscribe(MsgID::MILITARY_RESET_SQUARE, [this](int32_t, const core::BundlePtr&) {
+        if (!mSquareList) return;
+        auto bundle = core::Bundle::create();
+        bundle->setValue("team", std::make_shared<const HeroTeam>(*mSquareList));
+        core::MsgManager::Instance().SendMsg(MsgID::UPDATE_BUZHEN_POPUP, bundle);
+    });
 }
 
 void MilitaryPanel::initialize(const core::BundlePtr& bundle) {
@@ -293,6 +388,24 @@ void MilitaryPanel::initialize(const core::BundlePtr& bundle) {
     if (m_ownRow) m_ownRow->setCureInfo(MilitaryInfo::Instance().BaseInfo.remain_cure_num);
     SetInfo(std::move(info));
     Flood(1);
+}
+
+void MilitaryPanel::onEnable() {
+    PanelBase::onEnable();
+    if (auto* audio = assets::AudioManager::Instance()) audio->TryPlayMusic(kMusic, true);
+    if (start) return;
+    start = true;
+    loadMarchScene(false);
+}
+
+void MilitaryPanel::loadMarchScene(bool reenter) {
+    std::shared_ptr<mk::PBKungfuInfo> info = mInfo ? mInfo : MilitaryInfo::Instance().KungfuInfo;
+    const std::string scene = rules::marchScene(info ? info->cur_battle_num() : 0);
+    assets::SceneManager::ScneneLoadedDelegate<int> loaded = [](const std::string&, int) {};
+    if (reenter)
+        assets::SceneManager::ReEnterScene<int>(scene, loaded, 0);
+    else
+        assets::SceneManager::ChangeScene<int>(scene, loaded, 0);
 }
 
 void MilitaryPanel::SetInfo(std::shared_ptr<mk::PBKungfuInfo> info) {
@@ -420,6 +533,30 @@ void MilitaryPanel::OnClickCureAll() {
         core::LanguageUtil::Get("Military_Cure_Left", {std::to_string(left)}));
 }
 
+void MilitaryPanel::OnClickCureOne(const MilitaryHero& hero) {
+    if (hero.empty || hero.isFullHp() || m_cureGuard.pending()) return;
+    // The hero at the main team's first place is the player's own character: the role's name.
+    std::string name = app::PlayerData::Instance().roleName;
+    if (hero.index != 0)
+        if (auto record = herotables::hero(hero.heroId)) name = record->name;
+    const std::string text =
+        hero.isFallen()
+            ? core::LanguageUtil::Get("Military_CureOne", {name})
+            : core::LanguageUtil::Get("Military_Cure", {name, std::to_string(hero.hp),
+                                                        std::to_string(hero.maxHp)});
+    engine::Ref<MilitaryPanel> self(this);
+    const int32_t index = hero.index;
+    alert("Military_Cure_Title", text, [self, index] {
+        if (!self) return;
+        if (!self->m_ownRow || self->m_ownRow->mLeftCureTimes < 1) {
+            // No cure left: the price of more, which leads to their purchase.
+            req::getCureInfo(1, index);
+            return;
+        }
+        self->m_cureGuard.send([index] { req::getCure(1, index); });
+    });
+}
+
 void MilitaryPanel::OnClickReset() {
     if (m_resetGuard.pending()) return;
     if (MilitaryInfo::Instance().BaseInfo.remain_reset_num() < 1) {
@@ -459,6 +596,30 @@ void MilitaryPanel::OnClickBox(int index) {
 
 void MilitaryPanel::OnClickPassBox() {
     m_boxGuard.send([] { req::militaryObtainBox(0); });
+}
+
+void MilitaryPanel::OpenFormation() {
+    // The exam's own formation, arranged in the shared formation popup; its answer comes back
+    // here and is sent as the exam's.
+    auto data = std::make_shared<BuZhenData>();
+    data->team = mSquareList ? std::make_shared<const HeroTeam>(*mSquareList)
+                             : std::make_shared<const HeroTeam>(mk::PBKungfuSquareList{});
+    engine::Ref<MilitaryPanel> self(this);
+    data->submit = [self](const std::vector<int>& heroposes, const std::vector<int>& squareposes) {
+        if (self) self->SubmitFormation(heroposes, squareposes);
+    };
+    auto bundle = core::Bundle::create();
+    bundle->setValue("data", data);
+    panels().ShowPopup("panels/BuZhenPopup", bundle);
+}
+
+void MilitaryPanel::SubmitFormation(const std::vector<int>& heroposes,
+                                    const std::vector<int>& squareposes) {
+    if (!mSquareList) return;
+    auto squares = std::make_shared<mk::PBKungfuSquareList>(
+        rules::formationSquares(*mSquareList, heroposes, squareposes));
+    req::ChangeMilitaryPosition(*squares);
+    mSquareList = std::move(squares);
 }
 
 void MilitaryPanel::SubmitFormation(const std::vector<int32_t>& packPosBySquare) {

@@ -35,15 +35,27 @@ bool isFallen(int32_t hp, int32_t maxHp);
 module_kungfuexam::PBKungfuSquareList formationSquares(
     const module_kungfuexam::PBKungfuSquareList& current,
     const std::vector<int32_t>& packPosBySquare);
+// The same from the formation popup's pairs: each hero's square is the one paired with the
+// first equal package position.
+module_kungfuexam::PBKungfuSquareList formationSquares(
+    const module_kungfuexam::PBKungfuSquareList& current, const std::vector<int>& heroposes,
+    const std::vector<int>& squareposes);
 // What a chest tap does: nothing without contents, open it (13412 with its fight number), or show
 // what it holds.
 enum class BoxTap { Nothing, Open, Preview };
 BoxTap boxTap(const module_kungfuexam::PBKungfuInfo& info, size_t dropCount, int index);
 // Both hero lists in place by hero_index (ties by hero id, then hp).
 void sortHeroes(module_kungfuexam::PBKungfuInfo& info);
+// The VIP mark's sprites: the label, then one per digit of the level (the label alone for a
+// negative level).
+std::vector<std::string> vipSprites(int32_t vipLevel);
+// The power's digit sprites, most significant first.
+std::vector<std::string> powerSprites(int64_t power);
 }  // namespace military_rules
 
 // One hero of a row: level, hit-point bar and the fallen mark.
+class HeroCard;
+
 class MilitaryHero : public core::MonoBase {
 public:
     engine::Ref<gui::UILabel> _level;
@@ -56,9 +68,14 @@ public:
     bool empty = true;
     std::string heroName;
 
-    void SetData(const module_kungfuexam::PBKungfuHeroInfo* hero);
+    // `npc`: the side is the computer's, whose heroes are its non-player heroes.
+    void SetData(const module_kungfuexam::PBKungfuHeroInfo* hero, bool npc = false);
+    // The hero's card, made under the card holder on the first hero shown.
+    engine::Ref<HeroCard> mCard;
     bool isFullHp() const { return empty || hp >= maxHp; }
     bool isFallen() const { return !empty && military_rules::isFallen(hp, maxHp); }
+    // Taps on the own row's wounded heroes offer their cure.
+    void onClick() override;
     static void describe(engine::Fields& f);
 
 private:
@@ -72,6 +89,9 @@ public:
     static constexpr float kPitch = 94;
     engine::Ref<gui::UILabel> _name;
     engine::Ref<gui::UILabel> _cureTimes;
+    // The VIP mark and the month card after the name; the power in digit sprites. Each digit
+    // root holds one sprite to copy.
+    engine::Ref<engine::GameObject> _vipRoot, _monthCard, _powerRoot;
     std::vector<engine::Ref<MilitaryHero>> heroes;
     int32_t mLeftCureTimes = 0;
     bool own = false;
@@ -84,6 +104,7 @@ public:
 
 private:
     void findHeroes();
+    static void fillSprites(engine::GameObject* root, const std::vector<std::string>& names);
 };
 
 // A chest: `eStatus` CanNot 0 (not earned), Can 1, BeTaked 2 (taken).

@@ -25,6 +25,7 @@
 #include "ui/framework/dialogs/toast.h"
 #include "ui/framework/panel_manager.h"
 #include "ui/framework/widget_ops.h"
+#include "ui/widgets/ui_effect_config.h"
 
 namespace features {
 
@@ -63,9 +64,11 @@ void ActiveTemplateTowerBoxPopup::bindWidgets() {
     m_ok = bind<gui::UIButton>("_btnOK");
     m_shop = bind<gui::UIButton>("_btnShop");
     m_close = bind<gui::UIButton>("_btnClose");
+    m_effectParent = bindObject("_effectParent");
 }
 
 void ActiveTemplateTowerBoxPopup::bindEvents() {
+    if (m_ok) ui::placeUIEffect(kButtonEffect, m_ok->gameObject(), 0);
     onClick(m_ok.get(), [this] { OnClickOpen(); });
     onClick(m_shop.get(), [] { shop::ShopRequests::GemShopReq(); });
     onClick(m_close.get(), [this] { panels().ClosePopup(gameObject()); });
@@ -104,6 +107,10 @@ void ActiveTemplateTowerBoxPopup::initialize(const core::BundlePtr& bundle) {
 }
 
 void ActiveTemplateTowerBoxPopup::refreshPanel(const core::BundlePtr& bundle) {
+    // Each opening plays the effect anew; the last one goes first so they never pile up.
+    if (m_openEffect) engine::destroyNow(m_openEffect.get());
+    m_openEffect = engine::Ref<engine::GameObject>(
+        ui::placeUIEffect(kOpenEffect, m_effectParent.get(), 0));
     take(bundle);
     refresh();
 }

@@ -41,6 +41,10 @@ public:
     void OnClickOpen();
     const net::PendingRequest& openGuard() const { return m_guard; }
     void refreshPanel(const core::BundlePtr& bundle) override;
+    // The opening effect: one at a time, made again for each opening.
+    engine::GameObject* openEffect() const { return m_openEffect.get(); }
+    static constexpr int kButtonEffect = 20010;
+    static constexpr int kOpenEffect = 5000001;
     static void describe(engine::Fields& f);
 
 protected:
@@ -51,6 +55,7 @@ protected:
 
 private:
     void take(const core::BundlePtr& bundle);
+    engine::Ref<engine::GameObject> m_effectParent, m_openEffect;
     engine::Ref<gui::UILabel> m_cost, m_count;
     engine::Ref<engine::GameObject> m_costRoot;
     engine::Ref<gui::UIButton> m_ok, m_shop, m_close;

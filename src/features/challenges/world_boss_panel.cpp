@@ -4,6 +4,8 @@
 #include <cstdio>
 
 #include "app/player_data.h"
+#include "assets/audio_manager.h"
+#include "assets/scenes/scene_manager.h"
 #include "battle/logic/report_provider.h"
 #include "config/db_configs.pb.h"
 #include "config/proto_manager.h"
@@ -26,11 +28,13 @@
 #include "features/challenges/challenge_requests.h"
 #include "features/challenges/world_boss.h"
 #include "features/challenges/world_boss_battle_config.h"
+#include "features/heroes/hero_card_tables.h"
 #include "features/items/pack_data.h"
 #include "gui/button.h"
 #include "gui/label.h"
 #include "gui/markup_escape.h"
 #include "gui/sprite.h"
+#include "gui/texture_widget.h"
 #include "gui/toggle.h"
 #include "gui/tweens.h"
 #include "protocol/module_boss.pb.h"
@@ -213,8 +217,33 @@ bool WorldBossPanel::CheckDayIsToday(int64_t ms) {
     return rules::sameLocalDay(ms, core::TimeUtil::getUTCTimeNow());
 }
 
-std::string WorldBossPanel::BuildSupportLabelColor(int32_t buff) {
+std::string WorldBossPanel::BuffText(int32_t buff) {
     return core::LanguageUtil::Get("World_Boss_Buff", {std::to_string(buff / 100)});
+}
+
+std::string WorldBossPanel::BuildSupportLabelColor(int64_t now, int64_t max) {
+    return core::LanguageUtil::Get(now < 1 ? "World_Boss_Zero_Color" : "World_Boss_NotZero_Color") +
+           core::LanguageUtil::Get("Common_Num1OfNum2", {std::to_string(now), std::to_string(max)});
+}
+
+void WorldBossPanel::onEnable() {
+    PanelBase::onEnable();
+    if (auto* audio = assets::AudioManager::Instance()) audio->PlayMusic(kMusic);
+    if (m_sceneReady) return;
+    // The panel builds once the main scene behind it has loaded.
+    increaseInitCount();
+    engine::Ref<WorldBossPanel> self(this);
+    assets::SceneManager::ChangeScene(assets::SceneManager::SCENE_MAIN, [self] {
+        if (!self || self->m_sceneReady) return;
+        self->m_sceneReady = true;
+        self->decreaseInitCount();
+    });
+}
+
+void WorldBossPanel::onDestroy() {
+    // The boss picture goes with the panel.
+    if (m_bossPicture) m_bossPicture->setMainTexture(nullptr);
+    PanelBase::onDestroy();
 }
 
 // ---- WorldBossPanel: screen -------------------------------------------------------------------
@@ -237,6 +266,10 @@ void WorldBossPanel::bindWidgets() {
     m_btnGold = bind<gui::UIButton>("Fighting/BtnGold");
     m_goldBuff = bind<gui::UILabel>("Fighting/BtnGold/Buff");
     m_goldCount = bind<gui::UILabel>("Fighting/BtnGold/Count");
+    m_goldPrice = bind<gui::UILabel>("Fighting/BtnGold/Price");
+    m_tokenPrice = bind<gui::UILabel>("Fighting/BtnToken/Price");
+    m_totalBonus = bind<gui::UILabel>("Fighting/TotalBonus");
+    m_bossPicture = bind<gui::UITexture>("Boss/Picture");
     m_btnToken = bind<gui::UIButton>("Fighting/BtnToken");
     m_tokenBuff = bind<gui::UILabel>("Fighting/BtnToken/Buff");
     m_tokenCount = bind<gui::UILabel>("Fighting/BtnToken/Count");
@@ -331,6 +364,12 @@ void WorldBossPanel::initialize(const core::BundlePtr& bundle) {
         return;
     }
     SetData(*res);
+    // The boss's picture, from its hero picture record, on the first opening only.
+    auto table = config::ProtoManager::Instance().getProto<WorldBossBattleConfig>();
+    const int32_t resId = table ? table->getWorldBossResId(bossId) : -1;
+    if (m_bossPicture && resId > 0)
+        if (auto picture = herotables::picture(resId); picture && !picture->imageName.empty())
+            m_bossPicture->setTexturePath(picture->imageName);
 }
 
 void WorldBossPanel::SetData(const mb::PBMsgEnterWorldBossRes& res) {
@@ -430,8 +469,20 @@ void WorldBossPanel::refresh() {
     if (m_hpBar && bossMaxHp > 0)
         m_hpBar->setWidth(
             std::max(1, static_cast<int>(m_hpBarWidth * std::max(0, bossCurHp) / bossMaxHp)));
-    if (m_goldBuff) m_goldBuff->setText(BuildSupportLabelColor(goldInspireBuff));
-    if (m_tokenBuff) m_tokenBuff->setText(BuildSupportLabelColor(propsInspireBuff));
+    if (m_goldBuff) m_goldBuff->setText(BuffText(goldInspireBuff));
+    if (m_tokenBuff) m_tokenBuff->setText(BuffText(propsInspireBuff));
+    const int64_t tokens = PackData::Instance().GetPropNumById(kInspireToken, true);
+    // Each price against what the player holds: gold, and the inspiration tokens.
+    if (m_goldPrice)
+        m_goldPrice->setText(
+            BuildSupportLabelColor(app::PlayerData::Instance().gold, goldInspireCost));
+    if (m_tokenPrice) m_tokenPrice->setText(BuildSupportLabelColor(tokens, perPropsInspire));
+    if (m_totalBonus)
+        m_totalBonus->setText(core::LanguageUtil::Get(
+            "World_Boss_Total_Support",
+            {core::LanguageUtil::Get("Common_Percent", {std::to_string(goldInspireBuff / 100)}),
+             core::LanguageUtil::Get("Common_Percent",
+                                     {std::to_string(propsInspireBuff / 100)})}));
     if (m_goldCount)
         m_goldCount->setText(std::to_string(goldInspireNum) + "/" + std::to_string(goldInspireMax));
     if (m_tokenCount)

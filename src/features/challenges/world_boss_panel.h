@@ -20,6 +20,7 @@
 namespace gui {
 class UIButton;
 class UILabel;
+class UITexture;
 class UISprite;
 class UIToggle;
 }  // namespace gui
@@ -171,7 +172,12 @@ public:
     void OnClickBack();
     void resetBtnStatus();
     // Label markup of a buff in hundredths of a per cent.
-    static std::string BuildSupportLabelColor(int32_t buff);
+    // The bonus of the inspirations bought, in whole per cent.
+    static std::string BuffText(int32_t buff);
+    // What the player holds against a price: coloured as nothing held when below 1, then
+    // "held/price".
+    static std::string BuildSupportLabelColor(int64_t now, int64_t max);
+    static constexpr const char* kMusic = "audio/music/ui";
 
     const std::vector<engine::Ref<WorldBossPowerRankItem>>& rankRows() const { return m_rows; }
     const net::PendingRequest& fightGuard() const { return m_fightGuard; }
@@ -184,6 +190,8 @@ protected:
     void refresh() override;
     void update() override;
     bool onBackKey() override;
+    void onEnable() override;
+    void onDestroy() override;
 
 private:
     void refreshCooldown();
@@ -196,6 +204,9 @@ private:
 
     engine::Ref<gui::UILabel> m_bossName, m_bossHp, m_cdLabel, m_escapeLabel, m_nextOpen;
     engine::Ref<gui::UILabel> m_goldBuff, m_tokenBuff, m_goldCount, m_tokenCount, m_tokenHeld;
+    engine::Ref<gui::UILabel> m_goldPrice, m_tokenPrice, m_totalBonus;
+    engine::Ref<gui::UITexture> m_bossPicture;
+    bool m_sceneReady = false;
     engine::Ref<gui::UISprite> m_hpBar;
     engine::Ref<engine::GameObject> m_fighting, m_nextOpenRoot, m_cdRoot, m_rankRoot, m_rowTemplate,
         m_rowParent, m_valueUp;

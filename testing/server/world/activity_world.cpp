@@ -72,6 +72,12 @@ std::vector<std::string> ActivityWorld::loginNotices(const PlayerState& player) 
     add(40, 0, 0, 0, {1, 600});                      // the online gift
     add(57, 0, 0, 0, {now + 36000});                 // the daily refresh at ten
     for (std::int32_t id : m_opened) add(id, now - 3600, now + 86400, 0, {});
+    // The challenge modes: the exam, the hunt, the tower (its chapter and stage) and the world
+    // boss, under way and escaping in an hour.
+    add(30, 0, 0, 0, {});
+    add(24, 0, 0, 0, {});
+    add(59, 0, 0, 0, {1, 1});
+    add(54, now - 600, now + 3600, 0, {now + 3600});
     mt::PBMsgTaskInfoNotify tasks;
     tasks.mutable_task_list()->set_is_cover(1);
     for (const auto& [id, task] : p.tasks) fillTask(*tasks.mutable_task_list()->add_task_info(), task);

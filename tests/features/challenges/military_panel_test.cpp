@@ -13,6 +13,11 @@
 #include "features/challenges/military_info.h"
 #include "features/challenges/military_panel.h"
 #include "gui/label.h"
+#include "app/hero_data/buzhen_data.h"
+#include "app/hero_data/hero_team.h"
+#include "features/heroes/hero_card.h"
+#include "features/heroes/hero_widgets_install.h"
+#include "ui/widgets/ui_rich_label.h"
 #include "gui/sprite.h"
 #include "protocol/module_fight.pb.h"
 #include "protocol/module_kungfuexam.pb.h"
@@ -58,6 +63,12 @@ TEST(MilitaryRules, FormationPairsEachHeroWithTheFirstSquareHoldingItsPackPositi
         EXPECT_EQ(sent.square_list(i).hero_index(), current.square_list(i).hero_index());
         EXPECT_EQ(sent.square_list(i).pack_pos(), current.square_list(i).pack_pos());
     }
+    // The formation popup's pairs: 20 stands twice (its first pair wins), 30 is not there.
+    const auto paired = rules::formationSquares(current, {20, 10, 20}, {5, 3, 0});
+    ASSERT_EQ(paired.square_list_size(), 3);
+    EXPECT_EQ(paired.square_list(0).square_index(), 3);
+    EXPECT_EQ(paired.square_list(1).square_index(), 5) << "the first equal position wins";
+    EXPECT_EQ(paired.square_list(2).square_index(), -1) << "left out";
 }
 
 TEST(MilitaryRules, ChestTaps) {
@@ -75,6 +86,15 @@ TEST(MilitaryRules, ChestTaps) {
     EXPECT_EQ(rules::boxTap(info, 3, -1), T::Nothing);
 }
 
+TEST(MilitaryRules, VipAndPowerDigitSprites) {
+    using V = std::vector<std::string>;
+    EXPECT_EQ(features::military_rules::vipSprites(12), (V{"txt_vip_label", "txt_vip_1", "txt_vip_2"}));
+    EXPECT_EQ(features::military_rules::vipSprites(0), (V{"txt_vip_label", "txt_vip_0"}));
+    EXPECT_EQ(features::military_rules::vipSprites(-1), (V{"txt_vip_label"})) << "the label alone";
+    EXPECT_EQ(features::military_rules::powerSprites(3051), (V{"txt_3_gold", "txt_0_gold", "txt_5_gold", "txt_1_gold"}));
+    EXPECT_EQ(features::military_rules::powerSprites(0), (V{"txt_0_gold"}));
+}
+
 constexpr const char* kPanel = "UIRoot/ContentCanvas/MilitaryPanel(Clone)";
 constexpr int32_t kRoleId = 7001;
 
@@ -84,6 +104,7 @@ protected:
         useShippedScreens({"panels/PvpPanel", "panels/BattleLosePopup", "panels/GainPropPopup",
                            "panels/TaskActiveAwardPopup", "panels/BuZhenPopup",
                            "panels/VipBuyInfoPopup"});
+        features::registerHeroesComponents();
         gameWorld = testserver::GameWorld::create(server);
         gameWorld->addAccount(testserver::sampleAccount("exam", "Exam Taker", kRoleId));
         gameWorld->bindNextConnection("exam");
@@ -212,6 +233,78 @@ TEST_F(MilitaryPanelRoad, TheOwnRowFillsItsHeroesInIndexOrderAndMarksTheFallen) 
             << "no bar for the fallen or empty";
     }
     EXPECT_EQ(row->heroes[0]->_hpBar->width(), 40) << "5 of 10 on an 80 pixel bar";
+    // Each hero shows its card, grey when fallen; an empty slot makes none.
+    ASSERT_NE(row->heroes[0]->mCard.get(), nullptr);
+    EXPECT_EQ(row->heroes[0]->mCard->heroId(), 11);
+    EXPECT_FALSE(row->heroes[0]->mCard->isGray());
+    EXPECT_TRUE(row->heroes[2]->mCard->isGray());
+    EXPECT_EQ(row->heroes[4]->mCard.get(), nullptr);
+    // The side's power in digit sprites, laid out left to right after the first.
+    engine::GameObject* power = part("LineUp/OwnRow/Power");
+    const int digits = static_cast<int>(std::to_string(info->player().role_display().power()).size());
+    ASSERT_EQ(power->transform().childCount(), digits);
+    if (digits > 1) {
+        EXPECT_LT(power->transform().child(0)->localPosition().x,
+                  power->transform().child(1)->localPosition().x);
+    }
+
+    // Tapping an own hero below full offers its cure; with no cure left OK asks for the price
+    // of more, else it cures at once. A hero at full health and the enemy row offer nothing.
+    constexpr const char* kAlert = "UIRoot/AlertCanvas/MilitaryAlert(Clone)";
+    auto alertText = [] {
+        auto* go = engine::GameObject::find(std::string(kAlert) + "/offset/TextContent");
+        auto* label = go ? go->getComponent<ui::UIRichLabel>() : nullptr;
+        return label ? label->text() : std::string("<none>");
+    };
+    const size_t infos = sent(mk::ID_KUNGFU_CURE_HERO_INFO_REQ).size();
+    row->setCureInfo(0);
+    row->heroes[0]->onClick();
+    settle();
+    EXPECT_NE(alertText().find("(5/10)"), std::string::npos) << alertText();
+    tap(std::string(kAlert) + "/offset/ButtonOK");
+    EXPECT_EQ(sent(mk::ID_KUNGFU_CURE_HERO_INFO_REQ).size(), infos + 1);
+    EXPECT_TRUE(sent(mk::ID_KUNGFU_CURE_HERO_REQ).empty());
+
+    row->setCureInfo(2);
+    row->heroes[2]->onClick();
+    settle();
+    EXPECT_NE(alertText().find("has fallen"), std::string::npos) << alertText();
+    tap(std::string(kAlert) + "/offset/ButtonOK");
+    EXPECT_EQ(sent(mk::ID_KUNGFU_CURE_HERO_REQ).size(), 1u);
+
+    row->heroes[1]->onClick();
+    part("LineUp/EnemyRow")->getComponent<features::MilitaryListHero>()->heroes[0]->onClick();
+    settle();
+    EXPECT_EQ(engine::GameObject::find(kAlert), nullptr) << "nothing to cure";
+}
+
+TEST_F(MilitaryPanelRoad, TheFormationPopupArrangesTheExamsOwnFormation) {
+    features::challenge_request::enterKungfu();
+    settle();
+    ASSERT_NE(panel(), nullptr);
+    recordPosts({MsgID::UPDATE_BUZHEN_POPUP});
+    panel()->OpenFormation();
+    settle();
+    ui::PanelBase* popup = ui::PanelManager::Instance().CheckPanelBase("panels/BuZhenPopup");
+    ASSERT_NE(popup, nullptr);
+    auto data = popup->bundle()->getValue<std::shared_ptr<features::BuZhenData>>("data");
+    ASSERT_NE(data, nullptr);
+    ASSERT_NE(data->team, nullptr);
+    ASSERT_TRUE(static_cast<bool>(data->submit));
+    // The popup's answer goes out as the exam's formation, and its reply redraws the popup.
+    ASSERT_NE(panel()->mSquareList, nullptr);
+    ASSERT_GT(panel()->mSquareList->square_list_size(), 0) << "the world's formation";
+    std::vector<int> heroposes, squareposes;
+    for (int i = 0; i < panel()->mSquareList->square_list_size(); ++i) {
+        heroposes.push_back(panel()->mSquareList->square_list(i).pack_pos());
+        squareposes.push_back(5 - i);
+    }
+    data->submit(heroposes, squareposes);
+    settle();
+    auto asked = sent(mk::ID_KUNGFU_SET_SQUARE_REQ);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(count(MsgID::UPDATE_BUZHEN_POPUP), 1);
+    EXPECT_EQ(panel()->mSquareList->square_list(0).square_index(), squareposes[0]);
 }
 
 TEST_F(MilitaryPanelRoad, AFinishedExamShowsThePassWindowAndItsChestAsksWithZero) {

@@ -209,7 +209,7 @@ TEST_F(TowerTest, TheTablesFindStagesByChapterAndChaptersById) {
     EXPECT_EQ(stages.getStageConfig(2, 1), nullptr);
     EXPECT_EQ(log.count("Stage config is null chapterId : 2 stageId : 1"), 1);
     ASSERT_NE(stages.getStagesConfigByChaterId(1), nullptr);
-    EXPECT_EQ(chapters.getAllChapterConfig().size(), 1u);
+    EXPECT_EQ(chapters.getAllChapterConfig().size(), 3u);
     EXPECT_EQ(chapters.getChapterConfigByChapterId(99), nullptr);
     EXPECT_EQ(chapters.getChapterConfigByChapterId(99), nullptr);
     EXPECT_EQ(log.count("Chapter config is null chapterId : 99"), 2);

@@ -121,6 +121,14 @@ TEST_F(WhereGoMapRoad, TheHuntFromItsMapThroughTheGatesToTheBossOffer) {
         WhereGoInfo::Instance().refreshMap(false);
         frames(40);
         EXPECT_TRUE(page()->nodes()[node - 1]->data.isPass || node == 9);
+        if (node == 1) {
+            // A won node shows its three stars, small ones on a node without a boss.
+            engine::GameObject* stars = page()->nodes()[0]->gameObject()->findPath("Star");
+            ASSERT_NE(stars, nullptr);
+            EXPECT_TRUE(stars->findPath("smallStar2")->activeSelf());
+            EXPECT_FALSE(stars->findPath("bigStar0")->activeSelf());
+            EXPECT_FALSE(page()->nodes()[1]->gameObject()->findPath("Star/smallStar0")->activeSelf());
+        }
     }
     EXPECT_TRUE(WhereGoInfo::Instance().IsFinished());
     // The last win redraws with the jigsaw whole: the boss is offered.

@@ -216,6 +216,17 @@ TEST_F(WorldBossPanelRoad, FightCooldownClearedThroughThePromptAndTheTopTen) {
     EXPECT_EQ(panel()->status, WorldBossPanel::Underway);
     EXPECT_FALSE(panel()->isAutoFight);
     EXPECT_FALSE(panel()->isInCd);
+    // The prices against what the player holds: no gold reads as nothing held.
+    app::PlayerData::Instance().gold = 0;
+    panel()->refreshPanel(nullptr);
+    auto labelText = [this](const char* path) {
+        return panel()->gameObject()->findPath(path)->getComponent<gui::UILabel>()->text();
+    };
+    EXPECT_EQ(labelText("Fighting/BtnGold/Price"), "[ff0000]0/20");
+    app::PlayerData::Instance().gold = 880;
+    panel()->refreshPanel(nullptr);
+    EXPECT_EQ(labelText("Fighting/BtnGold/Price"), "[ffffff]880/20");
+    EXPECT_EQ(WorldBossPanel::BuildSupportLabelColor(0, 1), "[ff0000]0/1") << "no tokens";
     // The banner sprites rise one after another, one step each half second.
     auto* sprites = panel()->gameObject()->findPath("Sprites")->getComponent<features::WorldBossSpriteMove>();
     ASSERT_NE(sprites, nullptr);

@@ -5,6 +5,7 @@
 #include "features/home/home_least_forms.h"
 #include "features/home/money_cells.h"
 #include "features/palace/palace_services.h"
+#include "features/team/team_services.h"
 
 namespace ui::home {
 
@@ -30,6 +31,9 @@ void installCampaignMoneyBar() {
     QM_PalaceStruggle::palaceServices().makeMoneyBar = [](engine::Transform* parent,
                                                           std::array<int, 3> cells) {
         return QM_PalaceStruggle::PalaceServices::MoneyBarRedraw(makeMoneyBarUnder(parent, cells));
+    };
+    features::teamServices().makeMoneyBar = [](engine::Transform* parent, std::array<int, 3> cells) {
+        return makeMoneyBarUnder(parent, cells);
     };
     QM_PalaceStruggle::palaceServices().isGuiding = [] { return isGuiding() && isGuiding()(); };
 }

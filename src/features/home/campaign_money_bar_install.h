@@ -15,7 +15,7 @@ namespace ui::home {
 // answer refreshes the values, and does nothing once the bar is gone. Empty without the template.
 std::function<void()> makeMoneyBarUnder(engine::Transform* parent, std::array<int, 3> cells);
 
-// Points the campaign's and the palace's money bar makers at makeMoneyBarUnder (and gives the
+// Points the campaign's, the palace's and the team screens' money bar makers at makeMoneyBarUnder (and gives the
 // palace the guide's running state).
 void installCampaignMoneyBar();
 

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "app/game_status.h"
+#include "config/db_configs.pb.h"  // the background table's records, before its loader
+#include "assets/background_tex_config.h"
 #include "app/player_data.h"
 #include "app/session_handlers.h"
 #include "config/db_configs.pb.h"
@@ -47,6 +49,9 @@
 #include "features/jewels/tp_jewel.h"
 #include "features/team/hero_team_popup.h"
 #include "features/team/register_team.h"
+#include "features/team/team_services.h"
+#include "ui/framework/dialogs/frame_tpl.h"
+#include "ui/widgets/button_base.h"
 #include "gui/label.h"
 #include "ui/widgets/experience_bar.h"
 #include "gui/markup_escape.h"
@@ -221,6 +226,7 @@ TEST_F(EquipmentRoad, WearAllUpgradeOneAndAllThenTheResonanceRises) {
     ASSERT_NE(result, nullptr) << "the result popup";
     ASSERT_TRUE(result->data());
     EXPECT_EQ(result->data()->rows.size(), 4u);
+    EXPECT_NE(ui::ButtonBase::GetBtn(EquipsUpPopup::kCloseKey), nullptr) << "the frame's close, keyed";
     EXPECT_EQ(result->data()->rows[0].oldLevel, 3);
     EXPECT_EQ(result->data()->rows[0].newLevel, 12);
     EXPECT_EQ(result->data()->nextLevel, 2);
@@ -237,6 +243,96 @@ TEST_F(EquipmentRoad, WearAllUpgradeOneAndAllThenTheResonanceRises) {
     frames(2);
     ASSERT_TRUE(run("tap " + view + "/BtnUpAll\nwait 0.3s\n"));
     EXPECT_EQ(world->refusals().size(), 0u);
+}
+
+TEST_F(EquipmentRoad, TheDetailPopupSwipesUnderItsFrameBarAndBackground) {
+    config::ProtoManager::Instance().setProto(std::make_shared<assets::BackgroundTexConfig>(), true);
+    // The home's money bar maker, watched: the cells asked and the redraws.
+    std::vector<std::array<int, 3>> bars;
+    int redraws = 0;
+    teamServices().makeMoneyBar = [&](engine::Transform*, std::array<int, 3> cells) {
+        bars.push_back(cells);
+        return std::function<void()>([&redraws] { ++redraws; });
+    };
+    module_hero::PBHeroPropsPos e;
+    std::vector<module_hero::PBHeroPropsPos> pieces;
+    for (int part : {1, 3}) {
+        e.set_props_index(part);
+        e.set_props_pos(39 + part);
+        pieces.push_back(e);
+    }
+    ASSERT_TRUE(EquipRequests::onWearEquip(kTeamPos, pieces));
+    ASSERT_TRUE(run("wait 0.3s\n"));
+    core::BundlePtr bundle = core::Bundle::create();
+    bundle->setValue("teamPos", kTeamPos);
+    bundle->setValue("type", static_cast<int>(EquipPartType::Infos));
+    bundle->setValue("index", 1);
+    manager().ShowPopup(EquipDetailPopup::kPath, bundle);
+    frames(3);
+    auto* detail = dynamic_cast<EquipDetailPopup*>(manager().CheckPanelBase(EquipDetailPopup::kPath));
+    ASSERT_NE(detail, nullptr);
+    const std::string root = pathOf(detail) + "/Offset";
+
+    // The frame under the centre, keyed for the tutorial and titled by the view.
+    ASSERT_NE(detail->frame(), nullptr);
+    EXPECT_EQ(detail->frame()->gameObject()->transform().parent(), &detail->mTranCenterRoot->transform());
+    engine::GameObject* close = ui::ButtonBase::GetBtn(EquipDetailPopup::kCloseKey);
+    ASSERT_NE(close, nullptr) << "the close button is found by its key";
+    ASSERT_TRUE(detail->frame()->m_textTitle);
+    EXPECT_EQ(detail->frame()->m_textTitle->text(), core::LanguageUtil::Get("EquipPart_Title_Up"));
+    // The bar: energy, silver and gold; the role values' notice redraws it.
+    ASSERT_EQ(bars.size(), 1u);
+    EXPECT_EQ(bars[0], (std::array<int, 3>{3, 1, 2}));
+    core::MsgManager::Instance().SendMsg(core::MsgID::UPDATE_ROLE_BASE_INFO, nullptr);
+    frames(1);
+    EXPECT_EQ(redraws, 1);
+    // Background 101 is asked of the texture loader; here no downloaded picture answers, and a
+    // failed load hides the background.
+    ASSERT_TRUE(run("wait 0.5s\n"));
+    EXPECT_EQ(detail->background(), nullptr);
+    EXPECT_EQ(detail->mTexBackGround->transform().localScale().x, 0.f) << "a failed load hides it";
+
+    // A left swipe over the card shows the next worn piece, skipping the empty part; a right one
+    // goes back; an upward one does nothing.
+    ASSERT_TRUE(run("drag " + root + "/SlideRoot -200 0 0.2\nwait 0.1s\n"));
+    EXPECT_EQ(detail->index(), 3);
+    EXPECT_TRUE(detail->mEquipTop->items()[2]->StateSelect()) << "the strip follows";
+    ASSERT_TRUE(run("drag " + root + "/SlideRoot 200 0 0.2\nwait 0.1s\n"));
+    EXPECT_EQ(detail->index(), 1);
+    ASSERT_TRUE(run("drag " + root + "/SlideRoot 0 200 0.2\nwait 0.1s\n"));
+    EXPECT_EQ(detail->index(), 1);
+
+    // The frame's close posts the tab refresh and closes 0.1 s later.
+    int refreshes = 0;
+    m_subs += core::MsgManager::Instance().subscribe(
+        core::MsgID::TP_EQUIP_REFRESH, [&refreshes](int32_t, const core::BundlePtr&) { ++refreshes; }, nullptr,
+        "EquipmentRoad");
+    ASSERT_TRUE(run("tap " + close->path() + "\nwait 0.3s\n"));
+    EXPECT_EQ(refreshes, 1);
+    EXPECT_EQ(manager().CheckPanelBase(EquipDetailPopup::kPath), nullptr);
+}
+
+TEST_F(EquipmentRoad, TheEquipmentScreensKeyTheirButtonsForTheTutorial) {
+    TpEquip* tab = openEquipTab();
+    ASSERT_NE(tab, nullptr);
+    for (int part = 1; part <= 4; ++part) {
+        engine::GameObject* slot = ui::ButtonBase::GetBtn("heroteam_equiproot_" + std::to_string(part));
+        ASSERT_NE(slot, nullptr) << part;
+        EXPECT_EQ(slot, tab->mEquips[static_cast<std::size_t>(part - 1)]->gameObject()) << part;
+    }
+    // The change popup keys each wear button by its row number.
+    core::BundlePtr bundle = core::Bundle::create();
+    bundle->setValue("teamPos", kTeamPos);
+    bundle->setValue("index", 1);
+    manager().ShowPopup(EquipChangePopup::kPath, bundle);
+    frames(3);
+    auto* change = dynamic_cast<EquipChangePopup*>(manager().CheckPanelBase(EquipChangePopup::kPath));
+    ASSERT_NE(change, nullptr);
+    ASSERT_GE(change->shown().size(), 2u);
+    for (std::size_t c = 0; c < change->shown().size(); ++c)
+        EXPECT_EQ(ui::ButtonBase::GetBtn("equipchange_btnequip_" + std::to_string(c + 1)),
+                  change->rows()[c]->mBtnEquip.get())
+            << c;
 }
 
 TEST_F(EquipmentRoad, TheWorldRefusesWhatAServerWouldAndTheGuardOpens) {
@@ -552,6 +648,7 @@ TEST_F(EquipmentRoad, EvolveThenRefineFromTheDetailPopupAndComposeAPiece) {
     EXPECT_EQ(jl->tiles()[0]->ItemId(), 40001);
     EXPECT_EQ(jl->tiles()[1]->ItemId(), 40002);
     EXPECT_EQ(jl->tiles()[1]->gameObject()->transform().localPosition().x, 92);
+    EXPECT_EQ(ui::ButtonBase::GetBtn("material_2"), jl->tiles()[1]->gameObject()) << "the tutorial's key of a tile";
     EXPECT_EQ(jl->mLabelExp->text(), "0/100");
     const std::string tiles = root + "/JingLian/DragPanel/Tiles/";
     ASSERT_TRUE(run("tap " + root + "/JingLian/BtnJingl\nwait 0.2s\n"));

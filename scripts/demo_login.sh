@@ -6,13 +6,16 @@
 # the hero team, which the back key closes, and the bag button opens the bag, where an item opens
 # its detail popup (the back key closes both); then from the home screen into the
 # campaign and through a won battle, whose pass the server checks by computing the battle itself.
-# Usage: scripts/demo_login.sh BUILD_DIR [login|new_role|first_battle|arena|pets|shop|equipment|match]   (login: stop at the home
+# Usage: scripts/demo_login.sh BUILD_DIR [login|new_role|first_battle|arena|pets|shop|equipment|growth|match]   (login: stop at the home
 # screen; new_role: an account without a role, through role creation to the new player's road
 # (the stage picker, the first stage's story and guide, the first battle won and the next
 # guide); first_battle: the same with the first battle played before role creation; arena: from the
 # home screen through the PvP hub into the arena and a replayed fight; shop: from the home screen
 # into the shop's draw tab, a free single draw, back to the tab, and a ten draw; equipment: the
-# team's equipment tab, wear all, one upgrade and upgrade all with its result; match: a member of
+# team's equipment tab, wear all, one upgrade and upgrade all with its result, then a piece
+# changed in the detail popup, evolved and refined; growth: the campaign's first battle won
+# one battle short of the role's next level, the role's level-up popup over the victory screen
+# and the victory closed onto the chapter map; match: a member of
 # the open sample guild from the PvP hub into the guild match's bracket, a room and the fighting
 # order changed by a drag)
 set -eu
@@ -25,6 +28,7 @@ account=
 if [ "$road" = new_role ]; then account=--no-role; fi
 if [ "$road" = first_battle ]; then account="--no-role --first-battle"; fi
 if [ "$road" = match ]; then account=--match-demo; fi
+if [ "$road" = growth ]; then account=--growth-level-up; fi
 demo_start_server --world all --seconds 180 $account
 cat "$root/content/scripts/demo_login.txt" > "$demo_work/road.txt"
 case "$road" in new_role|first_battle) cat "$root/content/scripts/demo_new_role.txt" "$root/content/scripts/demo_new_player.txt" > "$demo_work/road.txt";; esac
@@ -34,6 +38,11 @@ if [ "$road" = arena ]; then cat "$root/content/scripts/demo_arena.txt" >> "$dem
 if [ "$road" = shop ]; then cat "$root/content/scripts/demo_shop.txt" >> "$demo_work/road.txt"; fi
 if [ "$road" = equipment ]; then cat "$root/content/scripts/demo_equipment.txt" >> "$demo_work/road.txt"; fi
 if [ "$road" = match ]; then cat "$root/content/scripts/demo_match.txt" >> "$demo_work/road.txt"; fi
+# The growth road plays the campaign road up to the battle's start, then its own end.
+if [ "$road" = growth ]; then
+    sed '/^# The battle plays;/,$d' "$root/content/scripts/demo_campaign.txt" >> "$demo_work/road.txt"
+    cat "$root/content/scripts/demo_growth.txt" >> "$demo_work/road.txt"
+fi
 status=0
 demo_run_client --data "$demo_work/data" --script "$demo_work/road.txt" \
     --log-level "${DEMO_LOG_LEVEL:-warning}" || status=$?

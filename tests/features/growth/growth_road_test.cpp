@@ -38,7 +38,11 @@
 #include "testing/server/test_server.h"
 #include "engine/input_script.h"
 #include "features/battle/result_screens.h"
+#include "features/equipment/equip_evolution.h"
+#include "features/equipment/equip_jing_lian.h"
+#include "features/growth/growth_effects.h"
 #include "features/growth/growth_net.h"
+#include "ui/widgets/ui_effect_config.h"
 #include "features/growth/growth_screens.h"
 #include "features/growth/level_up_result.h"
 #include "features/growth/level_up_unlock_config.h"
@@ -265,6 +269,24 @@ TEST_F(GrowthRoad, LevelUpEvolveAndTheRolesLevelUp) {
     EXPECT_FALSE(app::PlayerData::Instance().isLevelUp) << "the check took the notice";
     EXPECT_EQ(world->account("growth")->level, 5);
     EXPECT_EQ(LevelUpResultPopup::Instance(), nullptr) << "an unlock without a module to jump to closes";
+}
+
+// The effects the growth and equipment screens play ship with their templates: the evolution
+// button's glow, the training's changed value, the equipment's evolution and refining, and the
+// level-up flash; each lives for its time under its screen object.
+TEST_F(GrowthRoad, TheShippedEffectsOfTheGrowthAndEquipmentScreensPlay) {
+    config::ProtoManager::Instance().setProto(std::make_shared<ui::UIEffectConfig>(), true);
+    engine::GameObject* holder = engine::GameObject::create("EffectHolder");
+    for (int id : {HeroEvolutionPopup::kGlowEffect, HeroTrainItem::kChangeEffect, EquipEvolution::kEffectId,
+                   EquipJingLian::kEffectId, 9000000}) {
+        engine::GameObject* effect = playTimedUiEffect(id, holder, 1.0);
+        ASSERT_NE(effect, nullptr) << id;
+        EXPECT_EQ(effect->transform().parent(), &holder->transform()) << id;
+    }
+    EXPECT_EQ(holder->transform().childCount(), 5);
+    frames(40);
+    EXPECT_EQ(holder->transform().childCount(), 0) << "each gone after its second";
+    engine::destroyNow(holder);
 }
 
 TEST_F(GrowthRoad, TheWorldRefusesWhatAServerWould) {

@@ -4,6 +4,8 @@
 // and the rules behind them as tables.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include <array>
 
 #include <string>
@@ -18,6 +20,7 @@
 #include "core/msg_id.h"
 #include "core/msg_manager.h"
 #include "engine/input.h"
+#include "features/team/team_services.h"
 #include "features/growth/growth_net.h"
 #include "features/growth/growth_rules.h"
 #include "features/growth/growth_screens.h"
@@ -292,6 +295,40 @@ TEST_F(GrowthScreensTest, TheTeamStripSwitchesTheHero) {
     strip->onSelectIndex(4, true);
     net::NetManager::Instance().Update(0.05);
     EXPECT_EQ(sent(module_hero::ID_HERO_UPGRADE_INFO_REQ), 2);
+}
+
+TEST_F(GrowthScreensTest, TheStripShowsTheDotEnginesFlagsOfTheScreen) {
+    registerTeamComponents();
+    // The dot engine's records: slot 0 may level up, slot 1 may evolve.
+    std::map<int, TeamPosStatus> records;
+    records[0].mDicHeroInfos = {{"canUp", true}, {"canEvo", false}};
+    records[1].mDicHeroInfos = {{"canUp", false}, {"canEvo", true}};
+    teamServices().statusByTeam = [&records](int teamPos) { return records[teamPos]; };
+    auto dots = [](ui::PanelBase* popup) {
+        auto* strip = popup->gameObject()->findPath("Center/Top")->getComponent<TpTeamTopHeros>();
+        std::vector<bool> shown;
+        for (const auto& item : strip->items()) shown.push_back(item && item->mGoRedDot && item->mGoRedDot->activeSelf());
+        return shown;
+    };
+    auto* up = open<HeroUpPopup>(HeroUpPopup::kPath, 0);
+    ASSERT_NE(up, nullptr);
+    std::vector<bool> shown = dots(up);
+    ASSERT_GE(shown.size(), 2u);
+    EXPECT_TRUE(shown[0]);
+    EXPECT_FALSE(shown[1]);
+    // The engine's recount redraws them.
+    records[1].mDicHeroInfos["canUp"] = true;
+    core::MsgManager::Instance().SendMsg(core::MsgID::HEROTEAM_REDDOT);
+    frames(1);
+    EXPECT_TRUE(dots(up)[1]);
+    manager().ClosePopup(up->gameObject());
+    frames(2);
+
+    auto* evo = open<HeroEvolutionPopup>(HeroEvolutionPopup::kPath, 0);
+    ASSERT_NE(evo, nullptr);
+    shown = dots(evo);
+    EXPECT_FALSE(shown[0]);
+    EXPECT_TRUE(shown[1]);
 }
 
 TEST_F(GrowthScreensTest, AHeroAtThePlayersLevelIsRefusedOnClickAndOnHold) {

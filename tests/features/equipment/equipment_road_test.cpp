@@ -135,6 +135,18 @@ protected:
         ASSERT_TRUE(EquipRequests::onWearEquip(kTeamPos, {worn}));
         ASSERT_TRUE(run("wait 0.3s\n"));
     }
+    // Slot 0 wears the sample piece of each part (part p at bag position 39 + p), as the world
+    // confirms.
+    void wearSamples(std::initializer_list<int> parts) {
+        std::vector<module_hero::PBHeroPropsPos> pieces;
+        for (int part : parts) {
+            module_hero::PBHeroPropsPos& e = pieces.emplace_back();
+            e.set_props_index(part);
+            e.set_props_pos(39 + part);
+        }
+        ASSERT_TRUE(EquipRequests::onWearEquip(kTeamPos, pieces));
+        ASSERT_TRUE(run("wait 0.3s\n"));
+    }
     // The team panel opened on its equipment tab by the bundle's type; null when it did not show.
     TpEquip* openEquipTab() {
         core::BundlePtr open = core::Bundle::create();
@@ -254,15 +266,7 @@ TEST_F(EquipmentRoad, TheDetailPopupSwipesUnderItsFrameBarAndBackground) {
         bars.push_back(cells);
         return std::function<void()>([&redraws] { ++redraws; });
     };
-    module_hero::PBHeroPropsPos e;
-    std::vector<module_hero::PBHeroPropsPos> pieces;
-    for (int part : {1, 3}) {
-        e.set_props_index(part);
-        e.set_props_pos(39 + part);
-        pieces.push_back(e);
-    }
-    ASSERT_TRUE(EquipRequests::onWearEquip(kTeamPos, pieces));
-    ASSERT_TRUE(run("wait 0.3s\n"));
+    ASSERT_NO_FATAL_FAILURE(wearSamples({1, 3}));
     core::BundlePtr bundle = core::Bundle::create();
     bundle->setValue("teamPos", kTeamPos);
     bundle->setValue("type", static_cast<int>(EquipPartType::Infos));
@@ -563,15 +567,7 @@ TEST_F(EquipmentRoad, EvolveThenRefineFromTheDetailPopupAndComposeAPiece) {
     config::ProtoManager& protos = config::ProtoManager::Instance();
     protos.setProto(std::make_shared<EquipEvoConfig>(), true);
     protos.setProto(std::make_shared<MaterialConfig>(), true);
-    module_hero::PBHeroPropsPos e;
-    std::vector<module_hero::PBHeroPropsPos> pieces;
-    for (int part : {1, 2}) {
-        e.set_props_index(part);
-        e.set_props_pos(39 + part);
-        pieces.push_back(e);
-    }
-    ASSERT_TRUE(EquipRequests::onWearEquip(kTeamPos, pieces));
-    ASSERT_TRUE(run("wait 0.3s\n"));
+    ASSERT_NO_FATAL_FAILURE(wearSamples({1, 2}));
     const std::int64_t silver = server_().value(mp::NUMERICAL_SILVER);
     ASSERT_GT(silver, 2000);
 

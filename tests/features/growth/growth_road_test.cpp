@@ -43,6 +43,9 @@
 #include "features/growth/growth_effects.h"
 #include "features/growth/growth_net.h"
 #include "ui/widgets/ui_effect_config.h"
+#include "ui/widgets/render_queue_fixer.h"
+#include "assets/effects/scene_effects.h"
+#include "assets/effect_config.h"
 #include "features/growth/growth_screens.h"
 #include "features/growth/level_up_result.h"
 #include "features/growth/level_up_unlock_config.h"
@@ -286,6 +289,23 @@ TEST_F(GrowthRoad, TheShippedEffectsOfTheGrowthAndEquipmentScreensPlay) {
     EXPECT_EQ(holder->transform().childCount(), 5);
     frames(40);
     EXPECT_EQ(holder->transform().childCount(), 0) << "each gone after its second";
+
+    // The result popups' back light: the scene effect at (0, 100, 0), its light drawn at depth 1,
+    // kept while the popup shows.
+    config::ProtoManager::Instance().setProto(std::make_shared<assets::EffectConfig>(), true);
+    engine::GameObject::create("Effects")->addComponent<assets::EffectManager>();
+    assets::registerSceneEffectComponents();
+    engine::GameObject* light = showResultBackLight(holder);
+    ASSERT_NE(light, nullptr);
+    frames(3);
+    EXPECT_EQ(light->transform().localPosition().y, 100.f);
+    engine::GameObject* shown = light->findPath("BackLight(Clone)");
+    ASSERT_NE(shown, nullptr) << "the shipped back light";
+    auto* fixer = shown->getComponent<ui::RenderQueueParticleFixer>();
+    ASSERT_NE(fixer, nullptr);
+    EXPECT_EQ(fixer->rendererQueue, 1);
+    frames(90);
+    EXPECT_NE(light->findPath("BackLight(Clone)"), nullptr) << "it stays";
     engine::destroyNow(holder);
 }
 

@@ -1024,6 +1024,8 @@ void registerGrowthScreens() {
     engine::ComponentTypes::add<HeroTrainPopup>("HeroTrainPopup");
     engine::ComponentTypes::add<HeroTrainItem>("HeroTrainItem");
     engine::ComponentTypes::add<LevelUpResultPopup>("LevelUpResultPopup");
+    engine::ComponentTypes::add<Effect_LevelUp_Popup>("Effect_LevelUp_Popup");
+    engine::ComponentTypes::add<UnlockLeveAlertPopup>("UnlockLeveAlertPopup");
     registerAwakeScreens();
     // The bag's training item opens the training of the first team slot.
     ItemEntries::set(entry::HeroTraining, [](core::BundlePtr) { GrowthRequests::EnterHeroTrain(0); });

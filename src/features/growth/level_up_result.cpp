@@ -20,6 +20,7 @@
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "features/base/layer_services.h"
+#include "features/growth/growth_effects.h"
 #include "features/growth/growth_rules.h"
 #include "features/growth/level_up_unlock_config.h"
 #include "gui/button.h"
@@ -33,11 +34,6 @@
 #include "ui/framework/panel_manager.h"
 
 namespace features {
-
-namespace {
-// The back light behind the title's face.
-constexpr int kBackLightEffect = 3000005;
-}  // namespace
 
 bool LevelUpResultPopup::CheckLevelUp(float delay1, float /*delay2*/) {
     app::PlayerData& player = app::PlayerData::Instance();
@@ -89,7 +85,7 @@ void LevelUpResultPopup::initialize(const core::BundlePtr& bundle) {
     // The back light behind the title's face.
     if (engine::GameObject* face = gameObject()->findPath("Center/Tittle/face_qm_6")) {
         if (assets::EffectManager* effects = assets::EffectManager::Instance()) {
-            engine::GameObject* light = effects->ShowSceneEffect(kBackLightEffect, &face->transform(), {0, 0, 0});
+            engine::GameObject* light = effects->ShowSceneEffect(kResultBackLightEffect, &face->transform(), {0, 0, 0});
             if (light) {
                 light->transform().setLocalScale({1, 1, 1});
                 engine::Vec3 p = light->transform().localPosition();

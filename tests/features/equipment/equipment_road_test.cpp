@@ -221,8 +221,11 @@ TEST_F(EquipmentRoad, WearAllUpgradeOneAndAllThenTheResonanceRises) {
                     "expecttext " + up + "/CurLevel 3\n"));
     EXPECT_TRUE(detail->mUpgrate->Uping()) << "the critical step is playing";
     EXPECT_EQ(detail->mUpgrate->mSpriteCrit->spriteName(), "bao_2");
+    ASSERT_NE(detail->mUpgrate->runningEffect(), nullptr) << "the step's effect";
+    EXPECT_EQ(detail->mUpgrate->runningEffect()->transform().localPosition().z, 10.f);
     ASSERT_TRUE(run("wait 1s\nexpecttext " + up + "/Cost 300\n"));
     EXPECT_FALSE(detail->mUpgrate->Uping());
+    EXPECT_EQ(detail->mUpgrate->runningEffect(), nullptr) << "gone with the last step";
     EXPECT_EQ(serverLevel(61005), 3);
     EXPECT_EQ(server_().value(mp::NUMERICAL_SILVER), silver - 100) << "the double tap upgraded once";
     manager().ClosePopup(detail->gameObject());

@@ -22,7 +22,10 @@
 #   shop          from the home screen into the shop's draw tab, a free single draw, back to the
 #                 tab, and a ten draw
 #   smithy        the smithy's melt of the spare heroines with its warning and skipped animation
-#   equipment     the team's equipment tab, wear all, one upgrade and upgrade all with its result
+#   equipment     the team's equipment tab, wear all, one upgrade and upgrade all with its result,
+#                 then a piece changed in the detail popup, evolved and refined
+#   growth        the campaign road's battle won with the role one battle short of its next level:
+#                 the level-up popup and its flash, then back to the chapter map
 #   fashion       the fashion screen from the equipment tab, wearing by the carousel and by the
 #                 icon strip dragged by hand, and the suits page
 #   jewels        the team's jewel tab, an inlay, the compose and transform screens and the locked
@@ -44,6 +47,7 @@ if [ "$road" = first_battle ]; then account="--no-role --first-battle"; fi
 if [ "$road" = match ]; then account=--match-demo; fi
 if [ "$road" = guild ]; then account=--guild-demo; fi
 if [ "$road" = gsa ]; then account=--gsa-demo; fi
+if [ "$road" = growth ]; then account=--growth-level-up; fi
 demo_start_server --world all --seconds 180 $account
 cat "$root/content/scripts/demo_login.txt" > "$demo_work/road.txt"
 case "$road" in new_role|first_battle) cat "$root/content/scripts/demo_new_role.txt" "$root/content/scripts/demo_new_player.txt" > "$demo_work/road.txt";; esac
@@ -59,6 +63,11 @@ if [ "$road" = match ]; then cat "$root/content/scripts/demo_match.txt" >> "$dem
 if [ "$road" = guild ]; then cat "$root/content/scripts/demo_guild.txt" >> "$demo_work/road.txt"; fi
 if [ "$road" = fashion ]; then cat "$root/content/scripts/demo_fashion.txt" >> "$demo_work/road.txt"; fi
 if [ "$road" = challenges ]; then cat "$root/content/scripts/demo_challenges.txt" >> "$demo_work/road.txt"; fi
+# The growth road plays the campaign road up to the battle's start, then its own end.
+if [ "$road" = growth ]; then
+    sed '/^# The battle plays;/,$d' "$root/content/scripts/demo_campaign.txt" >> "$demo_work/road.txt"
+    cat "$root/content/scripts/demo_growth.txt" >> "$demo_work/road.txt"
+fi
 status=0
 demo_run_client --data "$demo_work/data" --script "$demo_work/road.txt" \
     --log-level "${DEMO_LOG_LEVEL:-warning}" || status=$?

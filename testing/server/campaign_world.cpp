@@ -2,6 +2,7 @@
 #include "testing/server/world/growth_world.h"
 
 #include <algorithm>
+#include <iterator>
 #include <optional>
 
 #include "battle/logic/attr.h"
@@ -254,10 +255,13 @@ Reply CampaignWorld::onPassBattle(Session& session, const ClientFrame& frame) {
                                  TestServer::frame(mb::ID_S2C_BATTLE_PASS_NOTIFY, notice),
                                  GameWorld::numericalNotice(player, {mp::NUMERICAL_ENERGY})};
     if (added) out.push_back(GameWorld::bagNotice({*added}, {}));
-    // With the growth world set so, the role gains experience and may reach its next level.
+    // With the growth world set so, the role gains experience and may reach its next level; the
+    // experience and the level-up notice come before the drop, as the victory screen the drop
+    // opens looks for the level-up at once.
     auto* growth = dynamic_cast<GrowthWorld*>(m_world.module("growth"));
     if (growth != nullptr && growth->roleLevelAfterBattle()) {
-        for (std::string& f : GrowthWorld::onBattleWon(player)) out.push_back(std::move(f));
+        std::vector<std::string> levelled = GrowthWorld::onBattleWon(player);
+        out.insert(out.begin(), std::make_move_iterator(levelled.begin()), std::make_move_iterator(levelled.end()));
     }
     return Reply{std::move(out)};
 }

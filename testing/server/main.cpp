@@ -5,6 +5,7 @@
 // --state, and every request it reads printed.
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -17,12 +18,14 @@
 #include "config/db_proto_manager.h"
 #include "protocol/catalogue.h"
 #include "protocol/module_core.pb.h"
+#include "protocol/module_props.pb.h"
 #include "testing/http/loopback_server.h"
 #include "testing/server/campaign_world.h"
 #include "testing/server/test_server.h"
 #include "testing/server/world/activity_world.h"
 #include "testing/server/world/game_world.h"
 #include "testing/server/world/equipment_world.h"
+#include "testing/server/world/growth_world.h"
 #include "testing/server/world/guild_world.h"
 #include "testing/server/world/jewel_world.h"
 #include "testing/server/world/match_world.h"
@@ -93,6 +96,10 @@ int main(int argc, char** argv) {
     app.add_flag("--gsa-demo", gsaDemo,
                  "The demo account is at level 40 and the cross-server arena's activity (70) is "
                  "open, so the PvP hub lists the arena (with the activity and gsa worlds)");
+    bool growthLevelUp = false;
+    app.add_flag("--growth-level-up", growthLevelUp,
+                 "A won campaign battle raises the role (with the growth world), and the demo "
+                 "account is one battle short of its next level");
     std::string serverList;
     app.add_option("--serverlist", serverList,
                    "A server list file to serve over loopback HTTP at /serverlist.xml (\"@ADDRESS@\" "
@@ -119,6 +126,8 @@ int main(int argc, char** argv) {
     testserver::TestServer server(port);
     std::shared_ptr<testserver::GameWorld> world =
         testserver::GameWorld::create(server, settings);
+    // The growth world that raises the role after a battle takes the place of the plain one.
+    if (growthLevelUp) world->addModule(std::make_unique<testserver::GrowthWorld>(*world, true));
     if (const std::string problem = testserver::installWorlds(*world, worlds); !problem.empty()) {
         std::fprintf(stderr, "test server: %s\n", problem.c_str());
         return 2;
@@ -152,6 +161,11 @@ int main(int argc, char** argv) {
         if (guildDemo) demo.level = 25;
         if (gsaDemo) demo.level = 40;
         if (world->module("smithy") != nullptr) testserver::addSmithySample(demo);
+        if (growthLevelUp) {
+            // One won battle's experience short of the next level.
+            const std::int64_t next = testserver::growthLevelExp(demo.level + 1) / 4;
+            demo.values[module_props::NUMERICAL_EXP] = std::max<std::int64_t>(0, next - testserver::kGrowthBattleExp);
+        }
         if (matchDemo) {
             demo.guildId = static_cast<std::int32_t>(testserver::kOpenGuildId);
             demo.addItem(testserver::MatchWorld::kOrderCostItem, 2);

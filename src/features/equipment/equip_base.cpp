@@ -44,6 +44,16 @@ std::string EquipBase::valueText(const AttrPair& pair) {
     return std::to_string(pair.value);
 }
 
+std::vector<AttrPair> EquipBase::setSort(const std::vector<AttrPair>& datas) {
+    std::vector<AttrPair> sorted;
+    auto table = config::ProtoManager::Instance().getProto<config::ProperityConfig>();
+    if (!table) return sorted;
+    for (int32_t type : table->getPropertySort())
+        for (const AttrPair& pair : datas)
+            if (pair.type == type) sorted.push_back(pair);
+    return sorted;
+}
+
 std::string EquipBase::getProperity(float h, int value) { return EquipTeam::getProperity(h, value); }
 
 InfoData EquipBase::setEquipProperity(const std::vector<AttrPair>& l1, bool containZero) {

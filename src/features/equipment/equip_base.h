@@ -60,6 +60,9 @@ public:
     // A percentage value inside "EquipProps_PropsValue0", otherwise the integer.
     static std::string valueText(const AttrPair& pair);
     static std::string getProperity(float h, int value);
+    // The pairs in the attribute table's line order: for each attribute id of that order every
+    // pair of that type, in input order; pairs of types the table does not list are dropped.
+    static std::vector<AttrPair> setSort(const std::vector<AttrPair>& datas);
 
     static void describe(engine::Fields& f);
 

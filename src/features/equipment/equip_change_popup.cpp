@@ -24,6 +24,7 @@
 #include "gui/markup_escape.h"
 #include "protocol/module_hero.pb.h"
 #include "ui/framework/panel_manager.h"
+#include "ui/widgets/button_base.h"
 
 namespace features {
 
@@ -151,6 +152,12 @@ void EquipChangePopup::refresh() {
         if (c >= mShown.size()) continue;
         row->gameObject()->transform().setLocalPosition({0, kTopY - kRowStep * static_cast<float>(c), 0});
         row->setData(mShown[c], wearerName(mShown[c].wearerTeamPos));
+        // The wear button is keyed by the slot's part, then by its row number, which replaces
+        // the first: the tutorial points at the c-th row.
+        if (engine::GameObject* button = row->mBtnEquip.get()) {
+            ui::ButtonBase::Creat(button, "equipchange_btnequip_" + std::to_string(mIndex));
+            ui::ButtonBase::Creat(button, "equipchange_btnequip_" + std::to_string(c + 1));
+        }
     }
 }
 

@@ -26,8 +26,14 @@
 #include "gui/label.h"
 #include "gui/sprite.h"
 #include "gui/toggle.h"
+#include "assets/background_tex_config.h"
+#include "assets/textures/texture_loader.h"
+#include "engine/render/texture.h"
+#include "gui/texture_widget.h"
+#include "ui/framework/dialogs/frame_tpl.h"
 #include "ui/framework/panel_manager.h"
 #include "ui/framework/widget_ops.h"
+#include "ui/widgets/ui_gesture.h"
 
 namespace features {
 
@@ -168,7 +174,81 @@ void EquipDetailPopup::describe(engine::Fields& f) {
         .ref("mUpgrate", &EquipDetailPopup::mUpgrate)
         .ref("mEvolution", &EquipDetailPopup::mEvolution)
         .ref("mJingLian", &EquipDetailPopup::mJingLian)
-        .ref("mEquipTop", &EquipDetailPopup::mEquipTop);
+        .ref("mEquipTop", &EquipDetailPopup::mEquipTop)
+        .ref("mTexBackGround", &EquipDetailPopup::mTexBackGround)
+        .ref("mGoSlideRoot", &EquipDetailPopup::mGoSlideRoot)
+        .ref("mTranCenterRoot", &EquipDetailPopup::mTranCenterRoot)
+        .ref("mBarTrans", &EquipDetailPopup::mBarTrans);
+}
+
+struct EquipDetailPopup::Shared {
+    bool destroyed = false;
+    std::shared_ptr<engine::Texture2D> shown;
+};
+
+ui::ScrollFrame* EquipDetailPopup::frame() const {
+    return m_frame.get();
+}
+
+const std::shared_ptr<engine::Texture2D>& EquipDetailPopup::background() const {
+    static const std::shared_ptr<engine::Texture2D> kNone;
+    return m_shared ? m_shared->shown : kNone;
+}
+
+void EquipDetailPopup::makeFrame() {
+    engine::GameObject* parent = mTranCenterRoot ? mTranCenterRoot.get() : gameObject();
+    ui::ScrollFrame* frame = ui::ScrollFrame::Create(&parent->transform());
+    if (!frame) return;
+    m_frame = engine::Ref<ui::ScrollFrame>(frame);
+    frame->SetButtonCloseKey(kCloseKey);
+    engine::Ref<EquipDetailPopup> self(this);
+    frame->OnButtonCloseClick([self](engine::GameObject&) {
+        if (self) self->close();
+    });
+    // The frame takes no touches of its own, so the card, the tabs and the swipe area work.
+    frame->isUseFrameBoxCollider(false);
+    frame->SetTitleKey("EquipPart_Title_Up");
+}
+
+void EquipDetailPopup::setTitle(const char* key) {
+    setLabelText(mLabelTitle, core::LanguageUtil::Get(key));
+    if (ui::ScrollFrame* f = m_frame.get()) f->SetTitleKey(key);
+}
+
+void EquipDetailPopup::loadBackground() {
+    auto table = config::ProtoManager::Instance().getProto<assets::BackgroundTexConfig>();
+    const std::string path = table ? table->GetTexPath(mBgTexId) : std::string();
+    if (path.empty()) return;
+    std::weak_ptr<Shared> shared = m_shared;
+    engine::Ref<gui::UITexture> widget = mTexBackGround;
+    assets::TextureLoader::Load<int>(
+        path,
+        [shared, widget](std::shared_ptr<engine::Texture2D> texture, int) {
+            std::shared_ptr<Shared> s = shared.lock();
+            // A texture arriving after the popup is gone is given back at once.
+            if (!s || s->destroyed || !widget) {
+                if (texture) assets::TextureLoader::Unload(texture);
+                return;
+            }
+            if (!texture) {
+                widget->transform().setLocalScale({0, 0, 0});
+                return;
+            }
+            widget->transform().setLocalScale({1, 1, 1});
+            if (s->shown) assets::TextureLoader::Unload(s->shown);
+            s->shown = texture;
+            widget->setMainTexture(texture);
+        },
+        mBgTexId);
+}
+
+void EquipDetailPopup::onDestroy() {
+    if (m_shared) {
+        m_shared->destroyed = true;
+        if (m_shared->shown) assets::TextureLoader::Unload(m_shared->shown);
+        m_shared->shown.reset();
+    }
+    ui::PanelBase::onDestroy();
 }
 
 EquipBase* EquipDetailPopup::viewOf(EquipPartType type) const {
@@ -189,6 +269,21 @@ void EquipDetailPopup::initialize(const core::BundlePtr& bundle) {
 }
 
 void EquipDetailPopup::bindEvents() {
+    m_shared = std::make_shared<Shared>();
+    if (engine::GameObject* holder = mBarTrans.get())
+        m_redrawMoney = teamServices().makeMoneyBar(&holder->transform(), {3, 1, 2});
+    makeFrame();
+    loadBackground();
+    if (engine::GameObject* area = mGoSlideRoot.get()) {
+        engine::Ref<EquipDetailPopup> self(this);
+        ui::UIGesture::Get(*area)->onSlide = [self](engine::GameObject&, ui::UIGesture::Directions direction,
+                                                    engine::Vec2) {
+            if (self) self->onSlide(static_cast<int>(direction));
+        };
+    }
+    subscribe(core::MsgID::UPDATE_ROLE_BASE_INFO, [this](int32_t, const core::BundlePtr&) {
+        if (m_redrawMoney) m_redrawMoney();
+    });
     onClick(mBtnPrev.get(), [this] { step(-1); });
     onClick(mBtnNext.get(), [this] { step(1); });
     onClick(mBtnInfos.get(), [this] { onClickTab(EquipPartType::Infos); });
@@ -279,7 +374,7 @@ void EquipDetailPopup::refresh() {
     for (EquipPartType t : {EquipPartType::Infos, EquipPartType::Upgrade, EquipPartType::Evolution,
                             EquipPartType::JingLian})
         if (EquipBase* v = viewOf(t); v && t != mPartType) v->gameObject()->setActive(false);
-    setLabelText(mLabelTitle, core::LanguageUtil::Get(titleKey(mPartType)));
+    setTitle(titleKey(mPartType));
     mCurBase = viewOf(mPartType);
     if (EquipBase* v = mCurBase.get()) v->gameObject()->setActive(true);
     syncRadios();
@@ -315,7 +410,7 @@ void EquipDetailPopup::onClickTab(EquipPartType wanted) {
         case TabAction::Switch: break;
     }
     mPartType = wanted;
-    if (const char* key = titleKey(wanted); *key) setLabelText(mLabelTitle, core::LanguageUtil::Get(key));
+    if (const char* key = titleKey(wanted); *key) setTitle(key);
     syncRadios();
     changeTo(wanted);
 }
@@ -344,6 +439,13 @@ void EquipDetailPopup::step(int direction) {
     if (EquipTopList* top = mEquipTop.get()) top->onRefreshIndex(next);
     InitCardInfo(false);
     refreshActive();
+}
+
+void EquipDetailPopup::onSlide(int direction) {
+    if (direction == kSwipeLeft)
+        step(1);
+    else if (direction == kSwipeRight)
+        step(-1);
 }
 
 void EquipDetailPopup::onSelectIndex(int index) {

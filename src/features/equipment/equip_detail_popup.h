@@ -5,6 +5,8 @@
 #pragma once
 
 #include <array>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,10 +16,19 @@
 #include "protocol/module_hero.pb.h"
 #include "ui/framework/panel_base.h"
 
+namespace engine {
+class Texture2D;
+}  // namespace engine
+
 namespace gui {
 class UILabel;
 class UISprite;
+class UITexture;
 }  // namespace gui
+
+namespace ui {
+class ScrollFrame;
+}  // namespace ui
 
 namespace features {
 
@@ -53,8 +64,18 @@ public:
     static constexpr const char* kPath = "panels/EquipDetailPopup";
     static constexpr int mStarWidth = 63;
     static constexpr int mMaxIndex = 4;
+    // The background's id in the background texture table.
+    static constexpr int mBgTexId = 101;
+    // The tutorial finds the frame's close button by this key.
+    static constexpr const char* kCloseKey = "equipdetail_btnclose";
+    // Swipe directions as the gesture reports them.
+    static constexpr int kSwipeLeft = 4;
+    static constexpr int kSwipeRight = 8;
 
     engine::Ref<gui::UILabel> mLabelTitle, mLabelName, mLabelLevel;
+    // The background texture, the swipe area, the frame's parent and the money bar's parent.
+    engine::Ref<gui::UITexture> mTexBackGround;
+    engine::Ref<engine::GameObject> mGoSlideRoot, mTranCenterRoot, mBarTrans;
     engine::Ref<gui::UISprite> mSpriteStars;
     engine::Ref<engine::GameObject> mBtnPrev, mBtnNext, mBtnClose;
     engine::Ref<engine::GameObject> mBtnInfos, mBtnUpgrade, mBtnEvolution, mBtnJL;
@@ -87,7 +108,13 @@ public:
     bool onBackKey() override;
     void onClickTab(EquipPartType wanted);
     void step(int direction);
+    // A swipe over the card area: left shows the next piece, right the previous one; up and
+    // down do nothing.
+    void onSlide(int direction);
     void onSelectIndex(int index);
+    // The frame made at start (null without its template) and the background shown.
+    ui::ScrollFrame* frame() const;
+    const std::shared_ptr<engine::Texture2D>& background() const;
     int teamPos() const { return mTeamPos; }
     int index() const { return mCurIndex; }
     EquipPartType view() const { return mPartType; }
@@ -98,8 +125,13 @@ public:
 protected:
     void bindEvents() override;
     void refresh() override;
+    void onDestroy() override;
 
 private:
+    struct Shared;
+    void makeFrame();
+    void loadBackground();
+    void setTitle(const char* key);
     EquipBase* viewOf(EquipPartType type) const;
     void fillIndexes();
     bool InitCardInfo(bool containchild);
@@ -116,6 +148,10 @@ private:
     GridPtr mProps;
     engine::Ref<EquipBase> mCurBase;
     bool mOpened = false;
+    engine::Ref<ui::ScrollFrame> m_frame;
+    std::function<void()> m_redrawMoney;
+    // What a late texture load finds: whether the popup is gone, and the texture shown.
+    std::shared_ptr<Shared> m_shared;
 };
 
 }  // namespace features

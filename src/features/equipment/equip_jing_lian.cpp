@@ -1,5 +1,7 @@
 #include "features/equipment/equip_jing_lian.h"
 
+#include "ui/widgets/button_base.h"
+
 #include "config/db_configs.pb.h"
 #include "config/properity_config.h"
 #include "config/proto_manager.h"
@@ -349,6 +351,8 @@ void EquipJingLian::InitStuffs() {
             copy->transform().setLocalScale({1, 1, 1});
             copy->transform().setLocalPosition(getPositionByNum(static_cast<int>(i)));
             copy->setName("material_" + std::to_string(i + 1));
+            // The tutorial points at a tile by the same name.
+            ui::ButtonBase::Creat(copy, "material_" + std::to_string(i + 1));
             mStuffs.emplace_back(tile);
         }
         EquipJLItem* tile = mStuffs[i].get();

@@ -1,5 +1,7 @@
 #include "features/equipment/equip_resonate_popup.h"
 
+#include "features/growth/growth_screens.h"
+
 #include <algorithm>
 
 #include "app/hero_data/hero_team.h"
@@ -109,6 +111,8 @@ void EquipResonatePopup::initialize(const core::BundlePtr& bundle) {
 
 void EquipResonatePopup::bindEvents() {
     onClick(mBtnClose.get(), [this] { ui::PanelManager::Instance().ClosePopup(gameObject()); });
+    attachScrollFrame(*gameObject(), "EquipResonatePopup_title",
+                      [this] { ui::PanelManager::Instance().ClosePopup(gameObject()); });
     for (const auto& item : mItems) {
         if (!item) continue;
         item->mCallback = [self = engine::Ref<EquipResonatePopup>(this)](const ResoItemData& data) {

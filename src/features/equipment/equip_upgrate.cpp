@@ -1,5 +1,7 @@
 #include "features/equipment/equip_upgrate.h"
 
+#include "assets/audio_manager.h"
+
 #include "app/player_data.h"
 #include "config/proto_manager.h"
 #include "core/bundle.h"
@@ -65,7 +67,9 @@ EquipPriceView EquipUpgrate::priceView(int cost, std::int64_t silver, int level,
 
 void EquipUpgrate::describe(engine::Fields& f) {
     EquipBase::describe(f);
-    f.ref("mLabelCurLevel", &EquipUpgrate::mLabelCurLevel)
+    f.ref("mEffectUpItem", &EquipUpgrate::mEffectUpItem)
+        .ref("mTransRoot", &EquipUpgrate::mTransRoot)
+        .ref("mLabelCurLevel", &EquipUpgrate::mLabelCurLevel)
         .ref("mLabelNextLevel", &EquipUpgrate::mLabelNextLevel)
         .ref("mLabelCost", &EquipUpgrate::mLabelCost)
         .ref("mBtnUp", &EquipUpgrate::mBtnUp)
@@ -113,7 +117,13 @@ void EquipUpgrate::show(int teamPos, int index) {
 
 void EquipUpgrate::RefreshInfos(int teamPos, int index, const GridPtr& /*props*/) { show(teamPos, index); }
 
+void EquipUpgrate::dropEffect() {
+    if (mUpgrateEffect1) engine::destroy(mUpgrateEffect1.get());
+    mUpgrateEffect1 = {};
+}
+
 void EquipUpgrate::onChangeTab(mEquipSelectCallBack callBack) {
+    dropEffect();
     mSteps.stop();
     mUping = false;
     cancelInvokes();
@@ -166,6 +176,8 @@ void EquipUpgrate::onUpgradeReply(const core::BundlePtr& bundle) {
 }
 
 void EquipUpgrate::playStep() {
+    // The step before has finished: its effect goes.
+    dropEffect();
     if (!mSteps.running()) {
         mUping = false;
         if (mSpriteCrit) mSpriteCrit->gameObject()->setActive(false);
@@ -180,6 +192,17 @@ void EquipUpgrate::playStep() {
         mSpriteCrit->setSpriteName(step.sprite);
     }
     engine::Ref<EquipUpgrate> self(this);
+    if (mEffectUpItem && mTransRoot) {
+        if (engine::GameObject* copy = engine::instantiate(*mEffectUpItem, mTransRoot.get())) {
+            copy->setActive(true);
+            copy->transform().setLocalPosition({0, 0, 10});
+            copy->transform().setLocalScale({1, 1, 1});
+            mUpgrateEffect1 = engine::Ref<engine::GameObject>(copy);
+        }
+        invoke(0.2, [] {
+            if (auto* audio = assets::AudioManager::existing()) audio->PlayOneShortSound("audio/sound/zb_qianghua");
+        });
+    }
     invoke(EquipUpSteps::kStepSeconds, [self] {
         if (self) self->playStep();
     });

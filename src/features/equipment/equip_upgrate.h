@@ -57,6 +57,9 @@ public:
     engine::Ref<gui::UILabel> mLabelCurLevel, mLabelNextLevel, mLabelCost;
     engine::Ref<engine::GameObject> mBtnUp, mBtnAutoUp, mGoGlow;
     engine::Ref<gui::UISprite> mSpriteCrit;  // the badge of a critical step
+    // The upgrade effect's template and its parent; one copy runs per step.
+    engine::Ref<engine::GameObject> mEffectUpItem, mTransRoot;
+    engine::GameObject* runningEffect() const { return mUpgrateEffect1.get(); }
 
     // What the price and next-level labels show: a missing cost row (or a price below 1) is no
     // price, "-" and no glow; the glow needs silver at least the price and a level below the
@@ -78,6 +81,8 @@ public:
     static void describe(engine::Fields& f);
 
 private:
+    void dropEffect();
+    engine::Ref<engine::GameObject> mUpgrateEffect1;
     void refresh();
     void onUpgradeReply(const core::BundlePtr& bundle);
     void playStep();

@@ -1,5 +1,7 @@
 #include "features/equipment/equips_up_popup.h"
 
+#include "ui/framework/dialogs/frame_tpl.h"
+
 #include <algorithm>
 
 #include "config/proto_manager.h"
@@ -115,6 +117,16 @@ void EquipsUpPopup::describe(engine::Fields& f) {
 
 void EquipsUpPopup::bindEvents() {
     onClick(mBtnClose.get(), [this] { close(); });
+    engine::GameObject* center = gameObject()->findChild("Center");
+    if (ui::RectFrame* frame = ui::RectFrame::Create(&(center ? *center : *gameObject()).transform())) {
+        engine::Ref<EquipsUpPopup> self(this);
+        frame->OnButtonCloseClick([self](engine::GameObject&) {
+            if (self) self->close();
+        });
+        frame->SetTitleKey("Equips_Up5_Title");
+        frame->SetButtonCloseKey(kCloseKey);
+        frame->isUseFrameBoxCollider(false);
+    }
 }
 
 void EquipsUpPopup::initialize(const core::BundlePtr& bundle) {

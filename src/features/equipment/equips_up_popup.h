@@ -74,6 +74,9 @@ public:
     static constexpr const char* kPath = "panels/EquipsUpPopup";
     static constexpr float kRowSpacing = 140.f;
 
+    // The tutorial finds the frame's close button by this key.
+    static constexpr const char* kCloseKey = "equipsup_btnclose";
+
     engine::Ref<EquipUpInfoItem> mProto;
     engine::Ref<engine::GameObject> mRowRoot;
     engine::Ref<gui::UILabel> mLabelTitle, mLabelResonate, mLabelProgress;

@@ -1,5 +1,7 @@
 #include "features/equipment/tp_equip.h"
 
+#include "ui/widgets/button_base.h"
+
 #include "engine/templates.h"
 
 #include <string>
@@ -100,6 +102,9 @@ void EquiPLevelShow::start() {
 void EquiPLevelShow::onInitEquip(int teamPos, int index) {
     mTeamPos = teamPos;
     mIndex = index;
+    // The tutorial points at an equipment slot by this key; the keepsake slots, numbered 1 and 2
+    // too, keep out of it so that they do not take the first two slots' keys.
+    if (mKind != Kind::Token) ui::ButtonBase::Creat(gameObject(), "heroteam_equiproot_" + std::to_string(index));
     const bool token = mKind == Kind::Token;
     if (mLimitLevel < 0) mLimitLevel = unlockLevel(token ? "Plunder_Token" : "EQUIP_UNLOCK");
     const EquipTeam* team = currentEquipTeam();

@@ -1,4 +1,6 @@
 #include "features/growth/awake_screens.h"
+
+#include "features/team/team_services.h"
 #include "features/growth/growth_effects.h"
 
 #include <algorithm>
@@ -237,6 +239,15 @@ void HeroAwakePopup::bindWidgets() {
     if (_goStuffItem) _goStuffItem->setActive(false);
 }
 
+namespace {
+// A team slot whose awakening view holds a dot.
+bool awakeDot(const TeamPosStatus& status) {
+    for (const auto& [position, on] : status.mDicAdvances)
+        if (on) return true;
+    return false;
+}
+}  // namespace
+
 void HeroAwakePopup::bindEvents() {
     mMaxStar = app::programConfig().HeroAwakenMaxStar;
     if (_transStarRoot) _transStarRoot->setLocalPosition({static_cast<float>(mMaxStar) * -19.5f, 90, 0});
@@ -244,6 +255,7 @@ void HeroAwakePopup::bindEvents() {
     onClick(_btnAdvance.get(), [this] { onClickAwaken(); });
     attachScrollFrame(*gameObject(), "HeroAwakePopup_title", [this] { onBackKey(); });
     subscribe(core::MsgID::HEROAWAKEN_NOTIFY, [this](int32_t, const core::BundlePtr&) { InitHeroInfo(); });
+    subscribe(core::MsgID::HEROTEAM_REDDOT, [this](int32_t, const core::BundlePtr&) { showStripDots(*this, awakeDot); });
     subscribe(core::MsgID::HEROAWAKEN_WAKEN_NOTIFY, [this](int32_t, const core::BundlePtr& b) { onWaken(b); });
 }
 
@@ -262,6 +274,7 @@ void HeroAwakePopup::initialize(const core::BundlePtr& bundle) {
         self->mAwaking = false;
         self->InitHeroInfo();
     });
+    showStripDots(*this, awakeDot);
     InitHeroInfo();
 }
 

@@ -8,12 +8,6 @@
 
 namespace features {
 
-namespace {
-
-constexpr int kBackLightEffect = 3000005;
-
-}  // namespace
-
 engine::GameObject* playTimedUiEffect(int effectId, engine::GameObject* parent, double seconds) {
     engine::GameObject* effect = ui::placeUIEffect(effectId, parent, seconds);
     if (effect) effect->setActive(true);
@@ -23,7 +17,7 @@ engine::GameObject* playTimedUiEffect(int effectId, engine::GameObject* parent, 
 engine::GameObject* showResultBackLight(engine::GameObject* parent) {
     assets::EffectManager* effects = assets::EffectManager::Instance();
     if (!parent || !effects) return nullptr;
-    engine::GameObject* holder = effects->ShowSceneEffect(kBackLightEffect, &parent->transform(), {0, 100, 0});
+    engine::GameObject* holder = effects->ShowSceneEffect(kResultBackLightEffect, &parent->transform(), {0, 100, 0});
     if (!holder) return nullptr;
     holder->transform().setLocalScale({1, 1, 1});
     // The light behind the picture draws just above the popup's particles.

@@ -13,6 +13,9 @@ namespace features {
 // template is missing.
 engine::GameObject* playTimedUiEffect(int effectId, engine::GameObject* parent, double seconds);
 
+// The scene effect of the result popups' back light.
+inline constexpr int kResultBackLightEffect = 3000005;
+
 // The result popups' back light: scene effect 3000005 under `parent` at (0, 100, 0), scale 1, its
 // "BackLight(Clone)" child drawn at render-queue depth 1. Null without the effect.
 engine::GameObject* showResultBackLight(engine::GameObject* parent);

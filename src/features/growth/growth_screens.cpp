@@ -38,6 +38,7 @@
 #include "features/items/hero_picture.h"
 #include "features/items/item_navigation.h"
 #include "features/items/pack_data.h"
+#include "features/team/team_services.h"
 #include "features/team/team_view.h"
 #include "gui/button.h"
 #include "gui/label.h"
@@ -107,6 +108,20 @@ TpTeamTopHeros* bindTeamStrip(ui::PanelBase& screen, int teamPos, std::function<
     strip->OnChangeIndex(teamPos);
     strip->SelectItem = std::move(onSelect);
     return strip;
+}
+
+void showStripDots(ui::PanelBase& screen, const std::function<bool(const TeamPosStatus&)>& dot) {
+    engine::GameObject* go = screen.gameObject()->findPath("Center/Top");
+    auto* strip = go ? go->getComponent<TpTeamTopHeros>() : nullptr;
+    if (!strip) return;
+    for (int teamPos = 0; teamPos < 6; ++teamPos) strip->onSetRedDot(teamPos, dot(teamServices().statusByTeam(teamPos)));
+}
+
+std::function<bool(const TeamPosStatus&)> heroInfoDot(const std::string& key) {
+    return [key](const TeamPosStatus& status) {
+        auto it = status.mDicHeroInfos.find(key);
+        return it != status.mDicHeroInfos.end() && it->second;
+    };
 }
 
 void attachScrollFrame(engine::GameObject& screen, const std::string& titleKey, std::function<void()> onClose,
@@ -210,6 +225,7 @@ void HeroUpPopup::bindEvents() {
         }
     }
     subscribe(core::MsgID::HERO_UPGRATE_INFO, [this](int32_t, const core::BundlePtr& b) { InitInfos(b); });
+    subscribe(core::MsgID::HEROTEAM_REDDOT, [this](int32_t, const core::BundlePtr&) { showStripDots(*this, heroInfoDot("canUp")); });
     subscribe(core::MsgID::HERO_UPGRADE_POPUP_UP, [this](int32_t, const core::BundlePtr&) {
         setBarValue();
         onRefreshStuff();
@@ -230,6 +246,7 @@ void HeroUpPopup::initialize(const core::BundlePtr& bundle) {
     bindTeamStrip(*this, mTeamPos, [self](int teamPos) {
         if (self) self->onRefreshTeamIndex(teamPos);
     });
+    showStripDots(*this, heroInfoDot("canUp"));
     const int pos = packPosAtSlot(mTeamPos);
     if (pos >= 0) GrowthRequests::HeroUpgrateInfo(pos);
 }
@@ -457,6 +474,7 @@ void HeroEvolutionPopup::bindEvents() {
     attachScrollFrame(*gameObject(), "HeroEvoPopup_Title", [this] { ui::PanelManager::Instance().ClosePopup(gameObject()); },
                       "hreoevolution_btnclose");
     subscribe(core::MsgID::HERO_EVOLUTION_INFO, [this](int32_t, const core::BundlePtr& b) { onEvoInfo(b); });
+    subscribe(core::MsgID::HEROTEAM_REDDOT, [this](int32_t, const core::BundlePtr&) { showStripDots(*this, heroInfoDot("canEvo")); });
     subscribe(core::MsgID::HERO_EVOLUTION, [this](int32_t, const core::BundlePtr&) { onEvolved(); });
 }
 
@@ -466,6 +484,7 @@ void HeroEvolutionPopup::initialize(const core::BundlePtr& bundle) {
     bindTeamStrip(*this, mTeamPos, [self](int teamPos) {
         if (self) self->onRefreshTeamIndex(teamPos);
     });
+    showStripDots(*this, heroInfoDot("canEvo"));
     mPackPos = packPosAtSlot(mTeamPos);
     if (mPackPos >= 0) GrowthRequests::HeroEvolutionInfo(mPackPos);
 }
@@ -1005,6 +1024,8 @@ void registerGrowthScreens() {
     engine::ComponentTypes::add<HeroTrainPopup>("HeroTrainPopup");
     engine::ComponentTypes::add<HeroTrainItem>("HeroTrainItem");
     engine::ComponentTypes::add<LevelUpResultPopup>("LevelUpResultPopup");
+    engine::ComponentTypes::add<Effect_LevelUp_Popup>("Effect_LevelUp_Popup");
+    engine::ComponentTypes::add<UnlockLeveAlertPopup>("UnlockLeveAlertPopup");
     registerAwakeScreens();
     // The bag's training item opens the training of the first team slot.
     ItemEntries::set(entry::HeroTraining, [](core::BundlePtr) { GrowthRequests::EnterHeroTrain(0); });

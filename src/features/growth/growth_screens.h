@@ -46,10 +46,18 @@ class PBClientHeroTrain;
 namespace features {
 
 class TpTeamTopHeros;
+struct TeamPosStatus;
 
 // The team strip of a growth screen: the strip under "Center/Top" marks `teamPos` without
 // telling anyone, and a slot the player picks later goes to `onSelect`. Null without a strip.
 TpTeamTopHeros* bindTeamStrip(ui::PanelBase& screen, int teamPos, std::function<void(int teamPos)> onSelect);
+
+// The strip's dots on a growth screen: each team slot's dot from the dot engine's record of
+// that slot, read through `dot`; the screens draw them again on every HEROTEAM_REDDOT. Nothing
+// without a strip.
+void showStripDots(ui::PanelBase& screen, const std::function<bool(const TeamPosStatus&)>& dot);
+// The dot of the team panel's information view under `key` ("canUp", "canEvo").
+std::function<bool(const TeamPosStatus&)> heroInfoDot(const std::string& key);
 
 // The growth screens' shared scrolling frame, made under the screen's "Center": its title from
 // `titleKey`, its close button running `onClose` and, where the tutorial points at it, the close
@@ -165,6 +173,8 @@ public:
     const net::PendingRequest& evoGuard() const { return m_evoGuard; }
     bool isMax() const { return isMax_; }
     bool glowShown() const;
+    // The evolve button's glow.
+    static constexpr int kGlowEffect = 7000101;
 
 protected:
     void bindWidgets() override;
@@ -172,7 +182,6 @@ protected:
     void refresh() override;
 
 private:
-    static constexpr int kGlowEffect = 7000101;
     static constexpr int kEvolveEffect = 9000000;
     static constexpr double kEvolveSeconds = 0.8;
 

@@ -4,6 +4,13 @@
 #include <string>
 
 #include "app/player_data.h"
+#include "assets/audio_manager.h"
+#include "assets/effects/scene_effects.h"
+#include "assets/textures/texture_loader.h"
+#include "engine/render/texture.h"
+#include "engine/templates.h"
+#include "gui/texture_widget.h"
+#include "gui/widget.h"
 #include "config/db_configs.pb.h"
 #include "config/proto_manager.h"
 #include "core/language_util.h"
@@ -13,6 +20,7 @@
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "features/base/layer_services.h"
+#include "features/growth/growth_effects.h"
 #include "features/growth/growth_rules.h"
 #include "features/growth/level_up_unlock_config.h"
 #include "gui/button.h"
@@ -69,7 +77,106 @@ void LevelUpResultPopup::bindEvents() {
     onClick(mUnlockItem.get(), [this] { onClickUnlock(); });
 }
 
-void LevelUpResultPopup::initialize(const core::BundlePtr&) {}
+void LevelUpResultPopup::initialize(const core::BundlePtr& bundle) {
+    // The level-up flash comes over the popup after the bundle's delay.
+    if (bundle && bundle->contains("delay"))
+        ui::PanelManager::Instance().ShowPopup(Effect_LevelUp_Popup::kPath, nullptr,
+                                               static_cast<double>(bundle->getValue<float>("delay")), this);
+    // The back light behind the title's face.
+    if (engine::GameObject* face = gameObject()->findPath("Center/Tittle/face_qm_6")) {
+        if (assets::EffectManager* effects = assets::EffectManager::Instance()) {
+            engine::GameObject* light = effects->ShowSceneEffect(kResultBackLightEffect, &face->transform(), {0, 0, 0});
+            if (light) {
+                light->transform().setLocalScale({1, 1, 1});
+                engine::Vec3 p = light->transform().localPosition();
+                p.x = -20;
+                light->transform().setLocalPosition(p);
+            }
+        }
+    }
+}
+
+// ---- Effect_LevelUp_Popup --------------------------------------------------------------------
+
+void Effect_LevelUp_Popup::bindWidgets() {
+    mMask = bindObject("Mask");
+    mEffectCenter = bindObject("EffectCenter");
+}
+
+void Effect_LevelUp_Popup::refresh() {
+    engine::Ref<Effect_LevelUp_Popup> self(this);
+    invoke(1.0, [] {
+        if (auto* audio = assets::AudioManager::existing()) audio->PlayOneShortSound("audio/sound/jz_shengji");
+    });
+    if (gui::UIWidget* mask = mMask ? mMask->getComponent<gui::UIWidget>() : nullptr) mask->setAlpha(0);
+    invoke(mLiveTime, [self] {
+        if (self) ui::PanelManager::Instance().ClosePopup(self->gameObject());
+    });
+    // A missing effect leaves the centre empty; the copy goes with the popup.
+    if (mEffectCenter && engine::Templates::exists(kEffectPath)) {
+        if (engine::GameObject* copy = engine::Templates::instantiate(kEffectPath, mEffectCenter.get())) {
+            copy->transform().setLocalPosition({0, 0, 0});
+            copy->transform().setLocalScale({1, 1, 1});
+            copy->transform().setLocalEulerAngles({0, 0, 0});
+            mEffect = engine::Ref<engine::GameObject>(copy);
+        }
+    }
+}
+
+// ---- UnlockLeveAlertPopup --------------------------------------------------------------------
+
+void UnlockLeveAlertPopup::ShowPopup(int unlockLevel) {
+    core::BundlePtr bundle = core::Bundle::create();
+    bundle->setValue("UnlockLevel", unlockLevel);
+    ui::PanelManager::Instance().ShowPopup(kPath, bundle);
+}
+
+void UnlockLeveAlertPopup::bindWidgets() {
+    mContent = bind<gui::UILabel>("Center/Content");
+    mBtnBack = bind<gui::UIButton>("Center/BtnBack");
+    mBtnTask = bind<gui::UIButton>("Center/BtnTask");
+    mPicture = bindObject("Center/Picture");
+}
+
+void UnlockLeveAlertPopup::bindEvents() {
+    onClick(mBtnBack.get(), [this] { ui::PanelManager::Instance().ClosePopup(gameObject()); });
+    onClick(mBtnTask.get(), [this] {
+        ui::PanelManager::Instance().ClosePopup(gameObject());
+        ui::PanelManager::Instance().ShowPopup("panels/TaskPopup", nullptr);
+    });
+    // The picture at its own size; a failed load leaves the texture as it is.
+    std::weak_ptr<bool> alive = mAlive;
+    engine::Ref<engine::GameObject> picture = mPicture;
+    assets::TextureLoader::Load<int>(
+        kPicture,
+        [alive, picture](std::shared_ptr<engine::Texture2D> texture, int) {
+            auto* widget = picture ? picture->getComponent<gui::UITexture>() : nullptr;
+            if (alive.expired() || !widget) {
+                if (texture) assets::TextureLoader::Unload(texture);
+                return;
+            }
+            if (!texture) return;
+            widget->setMainTexture(texture);
+            widget->setWidth(texture->width());
+            widget->setHeight(texture->height());
+        },
+        0);
+}
+
+void UnlockLeveAlertPopup::initialize(const core::BundlePtr& bundle) {
+    const int level = bundle && bundle->contains("UnlockLevel") ? bundle->getValue<int>("UnlockLevel") : 0;
+    if (mContent) mContent->setText(core::LanguageUtil::Get("Unlock_Level", {std::to_string(level)}));
+}
+
+bool UnlockLeveAlertPopup::onBackKey() {
+    ui::PanelManager::Instance().ClosePopup(gameObject());
+    return true;
+}
+
+void UnlockLeveAlertPopup::onDestroy() {
+    mAlive.reset();
+    ui::PanelBase::onDestroy();
+}
 
 void LevelUpResultPopup::refreshPanel(const core::BundlePtr&) { refresh(); }
 

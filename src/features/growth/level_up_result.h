@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "core/bundle.h"
@@ -60,6 +61,49 @@ private:
     std::string mSkipTo;
     bool mUnlocked = false;
     engine::Ref<gui::UIButton> mBack, mUnlockItem;
+};
+
+// The level-up flash over the result popup ("panels/Effect_LevelUp_Popup"): its mask cleared at
+// once, the role's level-up effect under the centre, the fanfare a second in, and the popup gone
+// after `mLiveTime`; the back key does nothing while it shows.
+class Effect_LevelUp_Popup : public ui::PanelBase {
+public:
+    static constexpr const char* kPath = "panels/Effect_LevelUp_Popup";
+    static constexpr const char* kEffectPath = "effects/UI/roleupgrade/ui_roleupgrade";
+    static constexpr double mLiveTime = 5.0;
+
+    bool onBackKey() override { return true; }
+    engine::GameObject* effect() const { return mEffect.get(); }
+
+protected:
+    void bindWidgets() override;
+    void refresh() override;
+
+private:
+    engine::Ref<engine::GameObject> mMask, mEffectCenter, mEffect;
+};
+
+// The alert that a level opens something ("panels/UnlockLeveAlertPopup", bundle "UnlockLevel"):
+// the text of that level, the picture, a back button and a door to the task list.
+class UnlockLeveAlertPopup : public ui::PanelBase {
+public:
+    static constexpr const char* kPath = "panels/UnlockLeveAlertPopup";
+    static constexpr const char* kPicture = "textures/notice/quillette.png";
+
+    static void ShowPopup(int unlockLevel);
+    void initialize(const core::BundlePtr& bundle) override;
+    bool onBackKey() override;
+
+protected:
+    void bindWidgets() override;
+    void bindEvents() override;
+    void onDestroy() override;
+
+private:
+    engine::Ref<gui::UILabel> mContent;
+    engine::Ref<gui::UIButton> mBtnBack, mBtnTask;
+    engine::Ref<engine::GameObject> mPicture;
+    std::shared_ptr<bool> mAlive = std::make_shared<bool>(true);
 };
 
 // Points the gained-items popup's and the result screens' level-up checks at CheckLevelUp.

@@ -6,6 +6,7 @@
 #include "features/home/home_least_forms.h"
 #include "features/home/money_cells.h"
 #include "features/palace/palace_services.h"
+#include "features/team/team_services.h"
 
 namespace ui::home {
 
@@ -34,6 +35,9 @@ void installCampaignMoneyBar() {
     };
     features::guildServices().makeMoneyBar = [](engine::Transform* parent, std::array<int, 3> cells) {
         return features::GuildServices::MoneyBarRedraw(makeMoneyBarUnder(parent, cells));
+    };
+    features::teamServices().makeMoneyBar = [](engine::Transform* parent, std::array<int, 3> cells) {
+        return makeMoneyBarUnder(parent, cells);
     };
     QM_PalaceStruggle::palaceServices().isGuiding = [] { return isGuiding() && isGuiding()(); };
 }

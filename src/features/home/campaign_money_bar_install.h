@@ -15,8 +15,8 @@ namespace ui::home {
 // answer refreshes the values, and does nothing once the bar is gone. Empty without the template.
 std::function<void()> makeMoneyBarUnder(engine::Transform* parent, std::array<int, 3> cells);
 
-// Points the campaign's, the guild panel's and the palace's money bar makers at makeMoneyBarUnder (and gives the
-// palace the guide's running state).
+// Points the campaign's, the guild panel's, the palace's and the team screens' money bar makers at
+// makeMoneyBarUnder (and gives the palace the guide's running state).
 void installCampaignMoneyBar();
 
 }  // namespace ui::home

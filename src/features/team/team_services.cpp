@@ -73,6 +73,7 @@ namespace {
         .slot("equipIndexData", "features/home", &features::TeamServices::equipIndexData)
         .slot("equipRowInfo", "features/equipment", &features::TeamServices::equipRowInfo)
         .slot("isGuiding", "features/home", &features::TeamServices::isGuiding)
+        .slot("makeMoneyBar", "features/home", &features::TeamServices::makeMoneyBar)
         .slot("heroTeamPanelData", "features/guide (the guide view)",
               &features::TeamServices::heroTeamPanelData)
         .slot("teamState", "features/guide (the guide view)", &features::TeamServices::teamState)

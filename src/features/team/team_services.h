@@ -4,6 +4,7 @@
 // strip's click routes can be read in tests.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -16,6 +17,7 @@
 
 namespace engine {
 class GameObject;
+class Transform;
 }
 namespace module_define {
 class PBTitleDisplay;
@@ -126,6 +128,11 @@ struct TeamServices {
     std::function<std::optional<AwakeRecipeGain>(int itemId)> awakeRecipe = [](int) {
         return std::optional<AwakeRecipeGain>{};
     };
+    // A currency bar under `parent` with three cells (the home's money-cell kinds, energy 3,
+    // silver 1, gold 2), shown; the answer redraws it and does nothing once the bar is gone.
+    // Nothing is made (an empty answer) until the home installs the maker.
+    std::function<std::function<void()>(engine::Transform* parent, std::array<int, 3> cells)> makeMoneyBar =
+        [](engine::Transform*, std::array<int, 3>) { return std::function<void()>{}; };
 };
 
 TeamServices& teamServices();

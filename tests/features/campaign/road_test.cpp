@@ -21,7 +21,7 @@
 #include "features/campaign/campaign_net.h"
 #include "features/campaign/he_tang_manager.h"
 #include "features/items/register_items.h"
-#include "live_battle_seam.h"
+#include "testing/client/live_battle_seam.h"
 #include "gui/label.h"
 #include "protocol/module_battle.pb.h"
 #include "protocol/module_drop.pb.h"

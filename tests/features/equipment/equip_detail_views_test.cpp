@@ -70,6 +70,13 @@ TEST_F(AttributeLinesTest, ZeroPairsAreSkippedUnlessKeptAndTheSecondMovesUp) {
     EXPECT_EQ(EquipBase::valueText({3, 1234}), "12.34%");
 }
 
+TEST_F(AttributeLinesTest, SortingFollowsTheTableLinesAndDropsUnlistedTypes) {
+    // The table lists attack, defence, crit: pairs of one type keep their order, type 9 has no line.
+    const std::vector<AttrPair> sorted = EquipBase::setSort({{3, 5}, {9, 1}, {1, 10}, {3, 7}, {2, 4}});
+    EXPECT_EQ(sorted, (std::vector<AttrPair>{{1, 10}, {2, 4}, {3, 5}, {3, 7}}));
+    EXPECT_TRUE(EquipBase::setSort({}).empty());
+}
+
 TEST(EquipEvoRules, MaterialCountsGlowAndCost) {
     const EvoMaterialView shortOf = EquipEvoRules::materialView(3, 5);
     EXPECT_EQ(shortOf.text, "3/5");

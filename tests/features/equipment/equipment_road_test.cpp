@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "app/game_status.h"
+#include "config/db_configs.pb.h"  // the background table's records, before its loader
+#include "assets/background_tex_config.h"
 #include "app/player_data.h"
 #include "app/session_handlers.h"
 #include "config/db_configs.pb.h"
@@ -47,6 +49,9 @@
 #include "features/jewels/tp_jewel.h"
 #include "features/team/hero_team_popup.h"
 #include "features/team/register_team.h"
+#include "features/team/team_services.h"
+#include "ui/framework/dialogs/frame_tpl.h"
+#include "ui/widgets/button_base.h"
 #include "gui/label.h"
 #include "ui/widgets/experience_bar.h"
 #include "gui/markup_escape.h"
@@ -130,6 +135,18 @@ protected:
         ASSERT_TRUE(EquipRequests::onWearEquip(kTeamPos, {worn}));
         ASSERT_TRUE(run("wait 0.3s\n"));
     }
+    // Slot 0 wears the sample piece of each part (part p at bag position 39 + p), as the world
+    // confirms.
+    void wearSamples(std::initializer_list<int> parts) {
+        std::vector<module_hero::PBHeroPropsPos> pieces;
+        for (int part : parts) {
+            module_hero::PBHeroPropsPos& e = pieces.emplace_back();
+            e.set_props_index(part);
+            e.set_props_pos(39 + part);
+        }
+        ASSERT_TRUE(EquipRequests::onWearEquip(kTeamPos, pieces));
+        ASSERT_TRUE(run("wait 0.3s\n"));
+    }
     // The team panel opened on its equipment tab by the bundle's type; null when it did not show.
     TpEquip* openEquipTab() {
         core::BundlePtr open = core::Bundle::create();
@@ -204,8 +221,11 @@ TEST_F(EquipmentRoad, WearAllUpgradeOneAndAllThenTheResonanceRises) {
                     "expecttext " + up + "/CurLevel 3\n"));
     EXPECT_TRUE(detail->mUpgrate->Uping()) << "the critical step is playing";
     EXPECT_EQ(detail->mUpgrate->mSpriteCrit->spriteName(), "bao_2");
+    ASSERT_NE(detail->mUpgrate->runningEffect(), nullptr) << "the step's effect";
+    EXPECT_EQ(detail->mUpgrate->runningEffect()->transform().localPosition().z, 10.f);
     ASSERT_TRUE(run("wait 1s\nexpecttext " + up + "/Cost 300\n"));
     EXPECT_FALSE(detail->mUpgrate->Uping());
+    EXPECT_EQ(detail->mUpgrate->runningEffect(), nullptr) << "gone with the last step";
     EXPECT_EQ(serverLevel(61005), 3);
     EXPECT_EQ(server_().value(mp::NUMERICAL_SILVER), silver - 100) << "the double tap upgraded once";
     manager().ClosePopup(detail->gameObject());
@@ -221,6 +241,7 @@ TEST_F(EquipmentRoad, WearAllUpgradeOneAndAllThenTheResonanceRises) {
     ASSERT_NE(result, nullptr) << "the result popup";
     ASSERT_TRUE(result->data());
     EXPECT_EQ(result->data()->rows.size(), 4u);
+    EXPECT_NE(ui::ButtonBase::GetBtn(EquipsUpPopup::kCloseKey), nullptr) << "the frame's close, keyed";
     EXPECT_EQ(result->data()->rows[0].oldLevel, 3);
     EXPECT_EQ(result->data()->rows[0].newLevel, 12);
     EXPECT_EQ(result->data()->nextLevel, 2);
@@ -237,6 +258,88 @@ TEST_F(EquipmentRoad, WearAllUpgradeOneAndAllThenTheResonanceRises) {
     frames(2);
     ASSERT_TRUE(run("tap " + view + "/BtnUpAll\nwait 0.3s\n"));
     EXPECT_EQ(world->refusals().size(), 0u);
+}
+
+TEST_F(EquipmentRoad, TheDetailPopupSwipesUnderItsFrameBarAndBackground) {
+    config::ProtoManager::Instance().setProto(std::make_shared<assets::BackgroundTexConfig>(), true);
+    // The home's money bar maker, watched: the cells asked and the redraws.
+    std::vector<std::array<int, 3>> bars;
+    int redraws = 0;
+    teamServices().makeMoneyBar = [&](engine::Transform*, std::array<int, 3> cells) {
+        bars.push_back(cells);
+        return std::function<void()>([&redraws] { ++redraws; });
+    };
+    ASSERT_NO_FATAL_FAILURE(wearSamples({1, 3}));
+    core::BundlePtr bundle = core::Bundle::create();
+    bundle->setValue("teamPos", kTeamPos);
+    bundle->setValue("type", static_cast<int>(EquipPartType::Infos));
+    bundle->setValue("index", 1);
+    manager().ShowPopup(EquipDetailPopup::kPath, bundle);
+    frames(3);
+    auto* detail = dynamic_cast<EquipDetailPopup*>(manager().CheckPanelBase(EquipDetailPopup::kPath));
+    ASSERT_NE(detail, nullptr);
+    const std::string root = pathOf(detail) + "/Offset";
+
+    // The frame under the centre, keyed for the tutorial and titled by the view.
+    ASSERT_NE(detail->frame(), nullptr);
+    EXPECT_EQ(detail->frame()->gameObject()->transform().parent(), &detail->mTranCenterRoot->transform());
+    engine::GameObject* close = ui::ButtonBase::GetBtn(EquipDetailPopup::kCloseKey);
+    ASSERT_NE(close, nullptr) << "the close button is found by its key";
+    ASSERT_TRUE(detail->frame()->m_textTitle);
+    EXPECT_EQ(detail->frame()->m_textTitle->text(), core::LanguageUtil::Get("EquipPart_Title_Up"));
+    // The bar: energy, silver and gold; the role values' notice redraws it.
+    ASSERT_EQ(bars.size(), 1u);
+    EXPECT_EQ(bars[0], (std::array<int, 3>{3, 1, 2}));
+    core::MsgManager::Instance().SendMsg(core::MsgID::UPDATE_ROLE_BASE_INFO, nullptr);
+    frames(1);
+    EXPECT_EQ(redraws, 1);
+    // Background 101 is asked of the texture loader; here no downloaded picture answers, and a
+    // failed load hides the background.
+    ASSERT_TRUE(run("wait 0.5s\n"));
+    EXPECT_EQ(detail->background(), nullptr);
+    EXPECT_EQ(detail->mTexBackGround->transform().localScale().x, 0.f) << "a failed load hides it";
+
+    // A left swipe over the card shows the next worn piece, skipping the empty part; a right one
+    // goes back; an upward one does nothing.
+    ASSERT_TRUE(run("drag " + root + "/SlideRoot -200 0 0.2\nwait 0.1s\n"));
+    EXPECT_EQ(detail->index(), 3);
+    EXPECT_TRUE(detail->mEquipTop->items()[2]->StateSelect()) << "the strip follows";
+    ASSERT_TRUE(run("drag " + root + "/SlideRoot 200 0 0.2\nwait 0.1s\n"));
+    EXPECT_EQ(detail->index(), 1);
+    ASSERT_TRUE(run("drag " + root + "/SlideRoot 0 200 0.2\nwait 0.1s\n"));
+    EXPECT_EQ(detail->index(), 1);
+
+    // The frame's close posts the tab refresh and closes 0.1 s later.
+    int refreshes = 0;
+    m_subs += core::MsgManager::Instance().subscribe(
+        core::MsgID::TP_EQUIP_REFRESH, [&refreshes](int32_t, const core::BundlePtr&) { ++refreshes; }, nullptr,
+        "EquipmentRoad");
+    ASSERT_TRUE(run("tap " + close->path() + "\nwait 0.3s\n"));
+    EXPECT_EQ(refreshes, 1);
+    EXPECT_EQ(manager().CheckPanelBase(EquipDetailPopup::kPath), nullptr);
+}
+
+TEST_F(EquipmentRoad, TheEquipmentScreensKeyTheirButtonsForTheTutorial) {
+    TpEquip* tab = openEquipTab();
+    ASSERT_NE(tab, nullptr);
+    for (int part = 1; part <= 4; ++part) {
+        engine::GameObject* slot = ui::ButtonBase::GetBtn("heroteam_equiproot_" + std::to_string(part));
+        ASSERT_NE(slot, nullptr) << part;
+        EXPECT_EQ(slot, tab->mEquips[static_cast<std::size_t>(part - 1)]->gameObject()) << part;
+    }
+    // The change popup keys each wear button by its row number.
+    core::BundlePtr bundle = core::Bundle::create();
+    bundle->setValue("teamPos", kTeamPos);
+    bundle->setValue("index", 1);
+    manager().ShowPopup(EquipChangePopup::kPath, bundle);
+    frames(3);
+    auto* change = dynamic_cast<EquipChangePopup*>(manager().CheckPanelBase(EquipChangePopup::kPath));
+    ASSERT_NE(change, nullptr);
+    ASSERT_GE(change->shown().size(), 2u);
+    for (std::size_t c = 0; c < change->shown().size(); ++c)
+        EXPECT_EQ(ui::ButtonBase::GetBtn("equipchange_btnequip_" + std::to_string(c + 1)),
+                  change->rows()[c]->mBtnEquip.get())
+            << c;
 }
 
 TEST_F(EquipmentRoad, TheWorldRefusesWhatAServerWouldAndTheGuardOpens) {
@@ -467,15 +570,7 @@ TEST_F(EquipmentRoad, EvolveThenRefineFromTheDetailPopupAndComposeAPiece) {
     config::ProtoManager& protos = config::ProtoManager::Instance();
     protos.setProto(std::make_shared<EquipEvoConfig>(), true);
     protos.setProto(std::make_shared<MaterialConfig>(), true);
-    module_hero::PBHeroPropsPos e;
-    std::vector<module_hero::PBHeroPropsPos> pieces;
-    for (int part : {1, 2}) {
-        e.set_props_index(part);
-        e.set_props_pos(39 + part);
-        pieces.push_back(e);
-    }
-    ASSERT_TRUE(EquipRequests::onWearEquip(kTeamPos, pieces));
-    ASSERT_TRUE(run("wait 0.3s\n"));
+    ASSERT_NO_FATAL_FAILURE(wearSamples({1, 2}));
     const std::int64_t silver = server_().value(mp::NUMERICAL_SILVER);
     ASSERT_GT(silver, 2000);
 
@@ -552,6 +647,7 @@ TEST_F(EquipmentRoad, EvolveThenRefineFromTheDetailPopupAndComposeAPiece) {
     EXPECT_EQ(jl->tiles()[0]->ItemId(), 40001);
     EXPECT_EQ(jl->tiles()[1]->ItemId(), 40002);
     EXPECT_EQ(jl->tiles()[1]->gameObject()->transform().localPosition().x, 92);
+    EXPECT_EQ(ui::ButtonBase::GetBtn("material_2"), jl->tiles()[1]->gameObject()) << "the tutorial's key of a tile";
     EXPECT_EQ(jl->mLabelExp->text(), "0/100");
     const std::string tiles = root + "/JingLian/DragPanel/Tiles/";
     ASSERT_TRUE(run("tap " + root + "/JingLian/BtnJingl\nwait 0.2s\n"));

@@ -1,8 +1,9 @@
 // The growth road against the test server's growth world, driven by an input script on the
 // shipped screens from the team panel: a team heroine levelled up with an experience book (the
 // world levels her and sends the hero notice; the screen asks for the next preview), her
-// evolution into her next form (souls and silver paid on the server) with the before-and-after popup, and after a won
-// battle the role's level-up popup with the feature its new level unlocks.
+// evolution into her next form (souls and silver paid on the server) with the before-and-after popup, and a
+// campaign battle fought from the stage picker and won under the server's pass check, whose
+// victory screen opens the role's level-up popup with the feature its new level unlocks.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -13,14 +14,38 @@
 #include "app/hero_data/hero_exp_config.h"
 #include "app/hero_data/hero_talent_config.h"
 #include "app/hero_data/hero_team.h"
+#include "app/battle_hand_over.h"
 #include "app/session_handlers.h"
+#include "battle/logic/fight_manager.h"
+#include "battle/logic/skill_mgr.h"
+#include "config/module_unlock_config.h"
+#include "config/npc_config.h"
+#include "app/hero_data/hero_res_config.h"
+#include "core/msg_manager.h"
+#include "engine/templates.h"
+#include "features/battle/fight_data.h"
+#include "features/campaign/battle_bezier_config.h"
+#include "features/campaign/battle_config.h"
+#include "features/campaign/campaign_net.h"
+#include "features/campaign/campaign_screens.h"
+#include "features/campaign/stage_box_config.h"
+#include "features/campaign/stage_config.h"
+#include "testing/client/live_battle_seam.h"
+#include "testing/server/campaign_world.h"
 #include "core/language_util.h"
 #include "core/msg_id.h"
 #include "net/pending_request.h"
 #include "testing/server/test_server.h"
 #include "engine/input_script.h"
 #include "features/battle/result_screens.h"
+#include "features/equipment/equip_evolution.h"
+#include "features/equipment/equip_jing_lian.h"
+#include "features/growth/growth_effects.h"
 #include "features/growth/growth_net.h"
+#include "ui/widgets/ui_effect_config.h"
+#include "ui/widgets/render_queue_fixer.h"
+#include "assets/effects/scene_effects.h"
+#include "assets/effect_config.h"
 #include "features/growth/growth_screens.h"
 #include "features/growth/level_up_result.h"
 #include "features/growth/level_up_unlock_config.h"
@@ -55,6 +80,7 @@ protected:
         installHeroHandlers();
         installItemHandlers();
         app::installSessionHandlers();
+        installCampaignHandlers();  // the road's battle
         installLevelUpCheck();
         core::LanguageUtil::Init("Common_Num1OfNum2 = {0}/{1}\nCommon_Multiply = x{0}\n"
                                  "HeroTeamPopup_HeroLevel = (Lv.{0}/{1})\n");
@@ -70,9 +96,15 @@ protected:
         protos.setProto(std::make_shared<HeroTalentConfig>(), true);
         protos.setProto(std::make_shared<LevelUpUnlockConfig>(), true);
 
+        auto lines = protos.getFightConfigs();
+        ASSERT_NE(lines, nullptr);
+        testserver::WorldSettings settings;
+        settings.skillLines = *lines;
+        settings.verifyPrefix = kVerifyPrefix;
+
         // The account: Lady Hua (1002) at pack position 2, team slot 1, at level 9 of 12, two
         // big books and her thirty souls in the bag.
-        world = testserver::GameWorld::create(server);
+        world = testserver::GameWorld::create(server, settings);
         testserver::PlayerState account = testserver::sampleAccount("growth", "Grower", 5150);
         account.level = 4;
         account.heroes[1].level = 3;
@@ -81,7 +113,9 @@ protected:
         account.bag.push_back({11, module_props::DROP_TYPE_PROPS, 3002, 30});
         world->addAccount(account);
         world->bindNextConnection("growth");
-        ASSERT_EQ(testserver::installWorlds(*world, "growth"), "");
+        // The growth world raises the role after the campaign world's won battles.
+        world->addModule(std::make_unique<testserver::GrowthWorld>(*world, true));
+        world->addModule(std::make_unique<testserver::CampaignWorld>(*world));
         // The client holds what the role base of that account gave it.
         holdRoleBase(account);
         app::PlayerData& p = app::PlayerData::Instance();
@@ -93,10 +127,50 @@ protected:
         ASSERT_NO_FATAL_FAILURE(connectTo(server));
     }
 
+    ~GrowthRoad() override { battle::FightData::clearInstance(); }
+
     testserver::OwnedHero serverHero() { return world->account("growth")->heroes[1]; }
+
+    // What the executable sets up for a campaign battle without its battle scene: the campaign's
+    // screens, tables and replies, the battle logic over the package's skill lines, the live
+    // battle run where the scene would play it, and the victory screen shipped.
+    void prepareCampaign() {
+        registerCampaignComponents();
+        battle::registerResultComponents();
+        config::ProtoManager& protos = config::ProtoManager::Instance();
+        protos.setProto(std::make_shared<StageConfig>(), true);
+        protos.setProto(std::make_shared<BattleConfig>(), true);
+        protos.setProto(std::make_shared<StageBoxConfig>(), true);
+        protos.setProto(std::make_shared<BattleBezierConfig>(), true);
+        protos.setProto(std::make_shared<config::ModuleUnlockConfig>(), true);
+        protos.setProto(std::make_shared<HeroResConfig>(), true);
+        protos.setProto(std::make_shared<config::NPCConfig>(), true);
+        auto lines = protos.getFightConfigs();
+        battle::CSkillMgr::setFightConfigSource([lines] { return *lines; });
+        // The digest is keyed by the role that fought.
+        const std::int32_t roleId = world->account("growth")->roleId;
+        app::PlayerData::Instance().roleId = roleId;
+        battle::setBattleEnvironment({[roleId] { return roleId; }, kVerifyPrefix});
+        installLiveBattleSeam();
+        // The screens the battle's hand-over shows around the fight.
+        for (const char* path : {"panels/MainMenuPanel", "panels/FightUIPopup"})
+            engine::Templates::registerTemplate(
+                path, {{"name", std::string(path).substr(std::string(path).rfind('/') + 1)},
+                       {"layer", 5},
+                       {"components", {{{"type", "UIPanel"}}, {{"type", "PanelBase"}}}}});
+        m_battleSubs += core::MsgManager::Instance().subscribe(
+            core::MsgID::FIGHT_START, [](int32_t, const core::BundlePtr& b) { app::StartFight(b); }, nullptr,
+            "GrowthRoad");
+        m_battleSubs += core::MsgManager::Instance().subscribe(
+            core::MsgID::FIGHT_END, [](int32_t, const core::BundlePtr& b) { app::EndFight(b); }, nullptr,
+            "GrowthRoad");
+    }
+
+    static constexpr const char* kVerifyPrefix = "grw";
 
     testserver::TestServer server;
     std::shared_ptr<testserver::GameWorld> world;
+    engine::Subscriptions m_battleSubs;
 };
 
 TEST_F(GrowthRoad, LevelUpEvolveAndTheRolesLevelUp) {
@@ -159,29 +233,80 @@ TEST_F(GrowthRoad, LevelUpEvolveAndTheRolesLevelUp) {
     manager().ClosePopup(evo->gameObject());
     frames(2);
 
-    // A won battle: the world's role experience and level-up notice, then the result screen's
-    // check opens the level-up popup with the next feature.
-    std::vector<std::string> notices;
-    world->editAccount("growth", [&](testserver::PlayerState& s) { notices = testserver::GrowthWorld::onBattleWon(s); });
-    ASSERT_EQ(notices.size(), 2u) << "the experience and the level-up notice";
-    for (std::string& f : notices) world->notify("growth", f);
-    ASSERT_TRUE(run("wait 0.5s\n"));
-    ASSERT_TRUE(app::PlayerData::Instance().isLevelUp);
-    EXPECT_TRUE(battle::resultServices().checkLevelUp(0, 0));
+    // A campaign battle: from the stage picker through the chapter map and the battle's
+    // information popup into the fight, which the client plays and the server computes again
+    // before it accepts the pass; the won pass brings the role's experience and level-up notice,
+    // and the victory screen opens the level-up popup with the next feature.
+    manager().ClosePopup(team->gameObject());
+    frames(2);
+    prepareCampaign();
+    manager().ChangePanel("panels/HeDengPanel");
     frames(3);
+    ASSERT_TRUE(run("waitfor UIRoot/ContentCanvas/HeDengPanel(Clone)/Pond/HeDeng1 5\n"
+                    "tap UIRoot/ContentCanvas/HeDengPanel(Clone)/Pond/HeDeng1\n"
+                    "waitfor UIRoot/PopupCanvas/GateMapPopup(Clone)/Page/AreaItem10101 5\n"
+                    "tap UIRoot/PopupCanvas/GateMapPopup(Clone)/Page/AreaItem10101\n"
+                    "waitfor UIRoot/PopupCanvas/GateInfoPopup(Clone)/Center/BtnStart 5\n"
+                    "tap UIRoot/PopupCanvas/GateInfoPopup(Clone)/Center/BtnStart\n"
+                    "waitfor UIRoot/PopupCanvas/BattleWinPopup(Clone) 10\n"
+                    "wait 1.5s\n",
+                    900));
+    auto* campaign = dynamic_cast<testserver::CampaignWorld*>(world->module("campaign"));
+    ASSERT_NE(campaign, nullptr);
+    const auto checks = campaign->passChecks();
+    ASSERT_EQ(checks.size(), 1u) << "one pass";
+    EXPECT_TRUE(checks[0].digestMatched) << "the server computed the battle the client played";
+    EXPECT_EQ(checks[0].battleId, 10101);
+    EXPECT_EQ(world->account("growth")->passedBattles.count(10101), 1u);
+    EXPECT_EQ(app::PlayerData::Instance().level, 5) << "the role's level from the notices";
     auto* result = LevelUpResultPopup::Instance();
-    ASSERT_NE(result, nullptr);
+    ASSERT_NE(result, nullptr) << "the victory screen's check opened the level-up popup";
     const std::string resultScreen = pathOf(result);
     ASSERT_TRUE(run("expecttext " + resultScreen + "/Center/Level/OldValueLabel 4\n"
-                    "expecttext " + resultScreen + "/Center/Level/NewValueLabel " +
-                    std::to_string(world->account("growth")->level) + "\n"
+                    "expecttext " + resultScreen + "/Center/Level/NewValueLabel 5\n"
                     "expecttext " + resultScreen + "/Center/Unlock/Name Equipment\n"
                     "expecttext " + resultScreen + "/Center/Unlock/Desc \"Heroines can wear equipment.\"\n"
                     "wait 2s\n"
                     "tap " + resultScreen + "/Center/Unlock\n"
                     "wait 3\n"));
+    EXPECT_FALSE(app::PlayerData::Instance().isLevelUp) << "the check took the notice";
     EXPECT_EQ(world->account("growth")->level, 5);
     EXPECT_EQ(LevelUpResultPopup::Instance(), nullptr) << "an unlock without a module to jump to closes";
+}
+
+// The effects the growth and equipment screens play ship with their templates: the evolution
+// button's glow, the training's changed value, the equipment's evolution and refining, and the
+// level-up flash; each lives for its time under its screen object.
+TEST_F(GrowthRoad, TheShippedEffectsOfTheGrowthAndEquipmentScreensPlay) {
+    config::ProtoManager::Instance().setProto(std::make_shared<ui::UIEffectConfig>(), true);
+    engine::GameObject* holder = engine::GameObject::create("EffectHolder");
+    for (int id : {HeroEvolutionPopup::kGlowEffect, HeroTrainItem::kChangeEffect, EquipEvolution::kEffectId,
+                   EquipJingLian::kEffectId, 9000000}) {
+        engine::GameObject* effect = playTimedUiEffect(id, holder, 1.0);
+        ASSERT_NE(effect, nullptr) << id;
+        EXPECT_EQ(effect->transform().parent(), &holder->transform()) << id;
+    }
+    EXPECT_EQ(holder->transform().childCount(), 5);
+    frames(40);
+    EXPECT_EQ(holder->transform().childCount(), 0) << "each gone after its second";
+
+    // The result popups' back light: the scene effect at (0, 100, 0), its light drawn at depth 1,
+    // kept while the popup shows.
+    config::ProtoManager::Instance().setProto(std::make_shared<assets::EffectConfig>(), true);
+    engine::GameObject::create("Effects")->addComponent<assets::EffectManager>();
+    assets::registerSceneEffectComponents();
+    engine::GameObject* light = showResultBackLight(holder);
+    ASSERT_NE(light, nullptr);
+    frames(3);
+    EXPECT_EQ(light->transform().localPosition().y, 100.f);
+    engine::GameObject* shown = light->findPath("BackLight(Clone)");
+    ASSERT_NE(shown, nullptr) << "the shipped back light";
+    auto* fixer = shown->getComponent<ui::RenderQueueParticleFixer>();
+    ASSERT_NE(fixer, nullptr);
+    EXPECT_EQ(fixer->rendererQueue, 1);
+    frames(90);
+    EXPECT_NE(light->findPath("BackLight(Clone)"), nullptr) << "it stays";
+    engine::destroyNow(holder);
 }
 
 TEST_F(GrowthRoad, TheWorldRefusesWhatAServerWould) {

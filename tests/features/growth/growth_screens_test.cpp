@@ -4,6 +4,8 @@
 // and the rules behind them as tables.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include <array>
 
 #include <string>
@@ -18,6 +20,10 @@
 #include "core/msg_id.h"
 #include "core/msg_manager.h"
 #include "engine/input.h"
+#include "assets/effects/scene_effects.h"
+#include "engine/templates.h"
+#include "gui/widget.h"
+#include "features/team/team_services.h"
 #include "features/growth/growth_net.h"
 #include "features/growth/growth_rules.h"
 #include "features/growth/growth_screens.h"
@@ -55,7 +61,7 @@ protected:
         core::LanguageUtil::Init(
             "HeroTeamPopup_RoleLevel = (Lv.{0})\nHeroTeamPopup_HeroLevel = (Lv.{0}/{1})\n"
             "Common_Num = {0}\nCommon_Num1OfNum2 = {0}/{1}\nCommon_Multiply = x{0}\nHeroDetail_Talent_None = No talent\n"
-            "HeroUpPopup_MaxLevelTip = At the cap\nHero_LevelOverflow = Overflow\n");
+            "HeroUpPopup_MaxLevelTip = At the cap\nHero_LevelOverflow = Overflow\nUnlock_Level = Opens at {0}\n");
     }
     // The growth tables: heroine Li (1001, physical, evolves at level 2 into 1011, no talent
     // row) and the experience curve.
@@ -292,6 +298,40 @@ TEST_F(GrowthScreensTest, TheTeamStripSwitchesTheHero) {
     strip->onSelectIndex(4, true);
     net::NetManager::Instance().Update(0.05);
     EXPECT_EQ(sent(module_hero::ID_HERO_UPGRADE_INFO_REQ), 2);
+}
+
+TEST_F(GrowthScreensTest, TheStripShowsTheDotEnginesFlagsOfTheScreen) {
+    registerTeamComponents();
+    // The dot engine's records: slot 0 may level up, slot 1 may evolve.
+    std::map<int, TeamPosStatus> records;
+    records[0].mDicHeroInfos = {{"canUp", true}, {"canEvo", false}};
+    records[1].mDicHeroInfos = {{"canUp", false}, {"canEvo", true}};
+    teamServices().statusByTeam = [&records](int teamPos) { return records[teamPos]; };
+    auto dots = [](ui::PanelBase* popup) {
+        auto* strip = popup->gameObject()->findPath("Center/Top")->getComponent<TpTeamTopHeros>();
+        std::vector<bool> shown;
+        for (const auto& item : strip->items()) shown.push_back(item && item->mGoRedDot && item->mGoRedDot->activeSelf());
+        return shown;
+    };
+    auto* up = open<HeroUpPopup>(HeroUpPopup::kPath, 0);
+    ASSERT_NE(up, nullptr);
+    std::vector<bool> shown = dots(up);
+    ASSERT_GE(shown.size(), 2u);
+    EXPECT_TRUE(shown[0]);
+    EXPECT_FALSE(shown[1]);
+    // The engine's recount redraws them.
+    records[1].mDicHeroInfos["canUp"] = true;
+    core::MsgManager::Instance().SendMsg(core::MsgID::HEROTEAM_REDDOT);
+    frames(1);
+    EXPECT_TRUE(dots(up)[1]);
+    manager().ClosePopup(up->gameObject());
+    frames(2);
+
+    auto* evo = open<HeroEvolutionPopup>(HeroEvolutionPopup::kPath, 0);
+    ASSERT_NE(evo, nullptr);
+    shown = dots(evo);
+    EXPECT_FALSE(shown[0]);
+    EXPECT_TRUE(shown[1]);
 }
 
 TEST_F(GrowthScreensTest, AHeroAtThePlayersLevelIsRefusedOnClickAndOnHold) {
@@ -596,6 +636,64 @@ TEST_F(GrowthScreensTest, TheLevelUpResultShowsTheRowsAndTheNextFeature) {
     EXPECT_EQ(text(*popup->gameObject(), "Center/Unlock/Tip"), "Open now");
     ASSERT_TRUE(tapAt(*popup->gameObject(), "Center/Unlock"));
     EXPECT_EQ(jumps, std::vector<std::string>{"MODULE_BAG"});
+}
+
+// The result comes with the level-up flash over it: the mask cleared, the role's effect under the
+// centre, the back key swallowed, and the flash gone after five seconds; the title's face holds
+// the back light.
+TEST_F(GrowthScreensTest, TheLevelUpFlashShowsOverTheResultAndGoesByItself) {
+    assets::registerSceneEffectComponents();
+    engine::GameObject::create("Effects")->addComponent<assets::EffectManager>();
+    app::PlayerData& p = app::PlayerData::Instance();
+    p.level = 30;
+    module_core::PBMsgRoleLevelUpNotify notice;
+    notice.mutable_old_value()->set_level(29);
+    notice.mutable_cur_value()->set_level(30);
+    p.levelUpData = notice;
+    p.isLevelUp = true;
+    EXPECT_TRUE(LevelUpResultPopup::CheckLevelUp(0, 0));
+    frames(4);
+    LevelUpResultPopup* popup = LevelUpResultPopup::Instance();
+    ASSERT_NE(popup, nullptr);
+    engine::GameObject* face = popup->gameObject()->findPath("Center/Tittle/face_qm_6");
+    ASSERT_NE(face, nullptr);
+    engine::GameObject* light = face->findChild("effect_3000005");
+    ASSERT_NE(light, nullptr) << "the back light's holder under the face";
+    EXPECT_EQ(light->transform().localPosition().x, -20.f);
+    auto* flash = dynamic_cast<Effect_LevelUp_Popup*>(manager().CheckPanelBase(Effect_LevelUp_Popup::kPath));
+    ASSERT_NE(flash, nullptr) << "the flash over the result";
+    ASSERT_NE(flash->effect(), nullptr) << "the role's level-up effect";
+    EXPECT_EQ(flash->effect()->transform().parent()->gameObject()->name(), "EffectCenter");
+    EXPECT_EQ(flash->gameObject()->findChild("Mask")->getComponent<gui::UIWidget>()->alpha(), 0.f);
+    EXPECT_TRUE(flash->onBackKey()) << "swallowed";
+    frames(40);  // frames of 0.1 s
+    EXPECT_NE(manager().CheckPanelBase(Effect_LevelUp_Popup::kPath), nullptr) << "still within its five seconds";
+    frames(20);
+    EXPECT_EQ(manager().CheckPanelBase(Effect_LevelUp_Popup::kPath), nullptr);
+    EXPECT_NE(LevelUpResultPopup::Instance(), nullptr) << "the result stays";
+}
+
+// The unlock alert shows the level's text; back closes it, the task button opens the task list.
+TEST_F(GrowthScreensTest, TheUnlockAlertShowsItsLevelAndLeadsToTheTasks) {
+    engine::Templates::registerTemplate(
+        "panels/TaskPopup", {{"name", "TaskPopup"}, {"layer", 5}, {"components", {{{"type", "UIPanel"}}, {{"type", "PanelBase"}}}}});
+    UnlockLeveAlertPopup::ShowPopup(25);
+    frames(3);
+    auto* alert = manager().CheckPanelBase(UnlockLeveAlertPopup::kPath);
+    ASSERT_NE(alert, nullptr);
+    EXPECT_TRUE(alert->bindMisses().empty());
+    EXPECT_EQ(text(*alert->gameObject(), "Center/Content"), "Opens at 25");
+    ASSERT_TRUE(tapAt(*alert->gameObject(), "Center/BtnBack"));
+    frames(2);
+    EXPECT_EQ(manager().CheckPanelBase(UnlockLeveAlertPopup::kPath), nullptr);
+    UnlockLeveAlertPopup::ShowPopup(25);
+    frames(3);
+    alert = manager().CheckPanelBase(UnlockLeveAlertPopup::kPath);
+    ASSERT_NE(alert, nullptr);
+    ASSERT_TRUE(tapAt(*alert->gameObject(), "Center/BtnTask"));
+    frames(2);
+    EXPECT_EQ(manager().CheckPanelBase(UnlockLeveAlertPopup::kPath), nullptr);
+    EXPECT_NE(manager().CheckPanelBase("panels/TaskPopup"), nullptr);
 }
 
 // The main heroine's title carries the player's own name as plain text inside its colour tag.

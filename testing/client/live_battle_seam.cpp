@@ -1,4 +1,4 @@
-#include "live_battle_seam.h"
+#include "testing/client/live_battle_seam.h"
 
 #include "app/battle_hand_over.h"
 #include "battle/logic/report_provider.h"

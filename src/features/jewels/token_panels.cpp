@@ -31,6 +31,7 @@
 #include "gui/event_listener.h"
 #include "gui/label.h"
 #include "gui/sprite.h"
+#include "ui/widgets/ui_widget_depth_fixer.h"
 #include "ui/framework/dialogs/alert_data.h"
 #include "ui/framework/dialogs/toast.h"
 #include "ui/framework/panel_manager.h"
@@ -68,8 +69,11 @@ std::size_t liveCount(const std::vector<engine::Ref<engine::GameObject>>& object
         std::count_if(objects.begin(), objects.end(), [](const engine::Ref<engine::GameObject>& o) { return bool(o); }));
 }
 
-void showCard(engine::Ref<ui::CardBase>& card, engine::GameObject* parent, int itemId) {
+// Shows `itemId` on the card, made under `parent` on first use, at the widget base depth
+// `baseDepth` so that it draws above the slot's own pictures.
+void showCard(engine::Ref<ui::CardBase>& card, engine::GameObject* parent, int itemId, int baseDepth) {
     showJewelCard(card, parent, itemId);
+    if (card) ui::UIWidgetDepthFixer::setBaseDepth(*card->gameObject(), baseDepth);
 }
 
 }  // namespace
@@ -147,7 +151,7 @@ void TokenNavigationItem::SetData(int tokenIndex, int tokenId, int degree, Statu
     if (tokenId != mTokenId) {
         mTokenId = tokenId;
         if (tokenId > 0) {
-            showCard(mCard, mCardRoot ? mCardRoot.get() : gameObject(), tokenId);
+            showCard(mCard, mCardRoot ? mCardRoot.get() : gameObject(), tokenId, 5);
         } else if (mCard) {
             setScale(mCard->gameObject(), 0.f);
         }
@@ -218,7 +222,7 @@ void TokenUpgradeItem::setTokenPos(int pos) {
     auto items = config::ProtoManager::Instance().getProto<ItemConfig>();
     if (!items || !items->getItemConfigData(mTokenId)) return;
     const bool made = bool(mCard);
-    showCard(mCard, mCardRoot ? mCardRoot.get() : gameObject(), mTokenId);
+    showCard(mCard, mCardRoot ? mCardRoot.get() : gameObject(), mTokenId, 5);
     if (!mCard) return;
     mCard->gameObject()->setActive(true);
     if (!made) {
@@ -705,7 +709,7 @@ void TpTokenShow::onRefresh() {
         setLabelText(mLabelName, jewelItemName(grid->props().props_info().props_info_id()));
         mCardId = grid->props().props_info().props_info_id();
     }
-    showCard(mItemCard, gameObject(), mCardId);
+    showCard(mItemCard, gameObject(), mCardId, 7);
 }
 
 void TpTokenShow::onClick() {

@@ -260,6 +260,7 @@ public:
     int index() const { return mIndex; }
     int cardId() const { return mCardId; }
     int unlockLevel() const { return mUnlockLevel; }
+    ui::CardBase* itemCard() const { return mItemCard.get(); }
     static void describe(engine::Fields& f);
 
 private:

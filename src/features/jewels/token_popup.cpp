@@ -193,7 +193,23 @@ void TokenPopup::initialize(const core::BundlePtr& bundle) {
     }
 }
 
+// The scrolling frame under its anchor, titled "Token_Title"; its close button acts as the back
+// key. It takes no touches of its own, so the tabs, arrows and slots under it work.
+void TokenPopup::makeFrame() {
+    engine::GameObject* parent = mFrameRoot ? mFrameRoot.get() : gameObject();
+    ui::ScrollFrame* frame = ui::ScrollFrame::Create(&parent->transform());
+    if (!frame) return;
+    m_frame = engine::Ref<ui::ScrollFrame>(frame);
+    engine::Ref<TokenPopup> self(this);
+    frame->OnButtonCloseClick([self](engine::GameObject&) {
+        if (self) self->onBackKey();
+    });
+    frame->isUseFrameBoxCollider(false);
+    frame->SetTitleKey("Token_Title");
+}
+
 void TokenPopup::bindEvents() {
+    makeFrame();
     onClick(mBtnClose.get(), [this] { onBackKey(); });
     onClick(mTabInfo.get(), [this] { SwitchTab(TabIndex::Info); });
     onClick(mTabUpgrade.get(), [this] { SwitchTab(TabIndex::Upgrade); });
@@ -442,6 +458,7 @@ void TokenPopup::describe(engine::Fields& f) {
         .ref("mName", &TokenPopup::mName)
         .ref("mWearer", &TokenPopup::mWearer)
         .ref("mTitle", &TokenPopup::mTitle)
+        .ref("mFrameRoot", &TokenPopup::mFrameRoot)
         .ref("mRefinePanel", &TokenPopup::mRefinePanel)
         .ref("mBgTexture", &TokenPopup::mBgTexture)
         .ref("mTokenTexture", &TokenPopup::mTokenTexture);

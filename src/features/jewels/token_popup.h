@@ -15,6 +15,7 @@
 #include "engine/object.h"
 #include "features/items/pack_data.h"
 #include "net/pending_request.h"
+#include "ui/framework/dialogs/frame_tpl.h"
 #include "ui/framework/panel_base.h"
 
 namespace gui {
@@ -67,6 +68,7 @@ public:
     static constexpr int kBackgroundId = 101;
     static constexpr float kPictureScale = 0.6f;
     engine::Ref<gui::UILabel> mName, mWearer, mTitle;
+    engine::Ref<engine::GameObject> mFrameRoot;  // where the scrolling frame goes
 
     void SwitchTab(TabIndex tab);
     // The other keepsake slot.
@@ -82,6 +84,7 @@ public:
     int previewLevels() const;
     bool refineAlert() const;
     const net::PendingRequest& guard() const { return mBtnStatus; }
+    ui::ScrollFrame* frame() const { return m_frame.get(); }
     bool onBackKey() override;
     static void describe(engine::Fields& f);
 
@@ -91,6 +94,7 @@ protected:
     void refresh() override;
 
 private:
+    void makeFrame();
     void Init();
     bool getTokenInfo();
     void refill(CallType type);
@@ -98,6 +102,7 @@ private:
     void onNavClick(TokenNavigationItem& item);
     void calcDot();
 
+    engine::Ref<ui::ScrollFrame> m_frame;
     int mTeamPos = 0;
     int mTokenIndex = 1;
     TabIndex mTab = TabIndex::Info;

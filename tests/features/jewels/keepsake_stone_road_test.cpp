@@ -681,6 +681,18 @@ TEST_F(KeepsakeStoneRoad, TheKeepsakeScreenShowsItsWearerAndNavigatesBetweenSlot
     EXPECT_EQ(change->bundle()->getValue<int>("index"), 2);
     EXPECT_EQ(change->bundle()->getValue<int>("type"), 2);
     EXPECT_EQ(screen->tokenIndex(), 1) << "an empty slot is not selected";
+    manager().ClosePopup("panels/EquipChangePopup");
+    frames(2);
+
+    // The scrolling frame sits under its anchor with the screen's title; its close leaves the
+    // screen as the back key does.
+    ASSERT_NE(screen->frame(), nullptr);
+    EXPECT_EQ(screen->frame()->gameObject()->transform().parent(), &screen->mFrameRoot->transform());
+    ASSERT_TRUE(screen->frame()->m_textTitle);
+    EXPECT_EQ(screen->frame()->m_textTitle->text(), core::LanguageUtil::Get("Token_Title"));
+    ASSERT_TRUE(screen->frame()->m_btnClose);
+    ASSERT_TRUE(run("tap " + screen->frame()->m_btnClose->path() + "\nwait 0.3s\n"));
+    EXPECT_EQ(manager().CheckPanelBase(TokenPopup::kPath), nullptr);
 }
 
 TEST_F(KeepsakeStoneRoad, TheChoiceScreenFillsTheSlotsAndStopsAtNine) {

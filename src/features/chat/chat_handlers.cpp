@@ -19,6 +19,8 @@
 #include "features/chat/chat_cell.h"
 #include "features/chat/chat_popup.h"
 #include "features/chat/red_packet.h"
+#include "features/chat/red_packet_popup.h"
+#include "features/chat/link_man_item.h"
 #include "features/palace/palace_model.h"
 #include "features/items/item_config.h"
 #include "features/social/role_card_entry.h"
@@ -119,6 +121,9 @@ void registerChatComponents() {
     engine::ComponentTypes::add<ChatMini>("ChatMini");
     engine::ComponentTypes::add<LoudSpeakerPopup>("LoudSpeakerPopup");
     engine::ComponentTypes::add<VoiceTool>("VoiceTool");
+    engine::ComponentTypes::add<RedPacketPopup>("RedPacketPopup");
+    engine::ComponentTypes::add<RedPacketData>("RedPacketData");
+    engine::ComponentTypes::add<LinkManItem>("LinkManItem");
 }
 
 void installChat() {

@@ -13,6 +13,7 @@
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/physics.h"
+#include "engine/safe_call.h"
 #include "engine/templates.h"
 #include "engine/transform.h"
 #include "engine/world.h"
@@ -21,6 +22,7 @@
 #include "features/chat/chat_mini_manager.h"
 #include "features/chat/face_pages.h"
 #include "features/chat/red_packet.h"
+#include "features/chat/red_packet_popup.h"
 #include "features/chat/voice_tool.h"
 #include "gui/button.h"
 #include "gui/input_field.h"
@@ -30,6 +32,7 @@
 #include "protocol/module_chat.pb.h"
 #include "protocol/module_core.pb.h"
 #include "protocol/module_red_packet.pb.h"
+#include "script/action_player.h"
 #include "ui/framework/panel_manager.h"
 #include "ui/framework/dialogs/toast.h"
 
@@ -167,7 +170,6 @@ void ChatPopup::bindEvents() {
     onClick(_btnFace.get(), [this] {
         if (engine::GameObject* faces = _facePage.get()) faces->setActive(!faces->activeSelf());
     });
-    onClick(_redPacket.get(), [this] { grabRedPacket(); });
     onPress(_btnRecord.get(), [this](bool pressed) { onRecordPress(pressed); });
     subscribe(core::MsgID::CHAT_PUSH, [this](int32_t, const core::BundlePtr&) { pushNew(); });
     subscribe(core::MsgID::CHAT_INPUTLABEL_CLEAR, [this](int32_t, const core::BundlePtr&) {
@@ -265,8 +267,7 @@ void ChatPopup::refresh() {
                           ? gui::escapeMarkup(current->role_display().role_name())
                           : std::string());
     }
-    if (gui::UIButton* packet = _redPacket.get())
-        packet->gameObject()->setActive(!ChatData::Instance().GrabRedPacketData.empty());
+    CreateRedPacket();
 }
 
 void ChatPopup::buildPartners() {
@@ -344,10 +345,54 @@ void ChatPopup::onFace(const std::string& code) {
 }
 
 void ChatPopup::grabRedPacket() {
+    if (RedPacketData* icon = redPacketIcon()) icon->onClick();
+}
+
+RedPacketData* ChatPopup::redPacketIcon() const {
+    for (const auto& icon : m_packetIcons)
+        if (icon) return icon.get();
+    return nullptr;
+}
+
+namespace {
+// The icon drops in from far above, lands with a bounce and keeps pulsing (x, y, z are where
+// it was made).
+constexpr const char* kRedPacketAction =
+    "Sequence(ScaleTo(8,8,8,0,easeOutSine),Spawn(MoveTo(x,y,z,0.3,easeInQuart), ScaleTo(1,1,1,0.3, "
+    "easeInCirc)),ScaleTo(0.8, 0.8, 0.8, 0.1), ScaleTo(1.1,1.1,1.1,0.1), "
+    "ScaleTo(1,1,1,0.1),Repeat(10000,Sequence(Delay(rand*1+1),ScaleTo(0.8,0.8,0.8,0.1),ScaleTo(1.1,1.1,1.1,0.12),"
+    "ScaleTo(1,1,1,0.5,easeOutElastic))))";
+}  // namespace
+
+void ChatPopup::CreateRedPacket() {
     const auto& packets = ChatData::Instance().GrabRedPacketData;
-    if (packets.empty() || !packets.front()) return;
-    const int64_t id = packets.front()->red_packet_id();
-    m_grabGuard.send([id] { RedPacketRequests::GrabRedPacket(id); });
+    const auto offered = [&](const RedPacketData& icon) {
+        return icon.redpacket && std::any_of(packets.begin(), packets.end(), [&](const auto& p) {
+                   return p && p->red_packet_id() == icon.redpacket->red_packet_id();
+               });
+    };
+    std::erase_if(m_packetIcons, [&](const engine::Ref<RedPacketData>& icon) {
+        if (!icon) return true;
+        if (offered(*icon)) return false;
+        engine::destroyNow(icon->gameObject());
+        return true;
+    });
+    engine::GameObject* hidden = _redPacket.get();
+    if (packets.empty() || !packets.front() || !m_packetIcons.empty() || !hidden) return;
+    engine::GameObject* go = engine::instantiate(*hidden, hidden->parent(), true);
+    if (!go) return;
+    go->setName("RedPacketIcon");
+    // It lands where the hidden icon stands.
+    go->transform().setLocalScale({1, 1, 1});
+    go->setActive(true);
+    RedPacketData* icon = go->getComponent<RedPacketData>();
+    if (!icon) icon = go->addComponent<RedPacketData>();
+    icon->redpacket = packets.front();
+    m_packetIcons.emplace_back(icon);
+    const engine::Vec3 at = go->transform().localPosition();
+    auto& player = script::ActionPlayer::Get(*go);
+    player.setVariables(script::FloatVariableMaps{{{"x", at.x}, {"y", at.y}, {"z", at.z}}});
+    engine::safeCall("red packet icon", [&] { player.playAction(kRedPacketAction); });
 }
 
 void ChatPopup::onRecordPress(bool pressed) {
@@ -372,6 +417,7 @@ void ChatPopup::onRecordPress(bool pressed) {
 }
 
 void ChatPopup::update() {
+    CreateRedPacket();
     if (!m_recording) return;
     engine::World* world = engine::World::currentOrNull();
     m_recordTime += world ? world->time().unscaledDeltaTime() : 0;

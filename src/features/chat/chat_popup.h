@@ -29,6 +29,7 @@ class UILabel;
 namespace features {
 
 class ChatCell;
+class RedPacketData;
 
 // The channel tabs along the top: an equal share of 540 each (at most 140), counted before the
 // guild tab is left out for a player without a guild.
@@ -89,7 +90,8 @@ public:
     engine::Ref<gui::UIButton> _btnClose;
     engine::Ref<gui::UIButton> _btnFace;
     engine::Ref<engine::GameObject> _facePage;
-    engine::Ref<gui::UIButton> _redPacket;
+    // The hidden icon copied for the first packet to grab.
+    engine::Ref<engine::GameObject> _redPacket;
     engine::Ref<gui::UILabel> _privateName;
     engine::Ref<engine::GameObject> _btnRecord;
     // A voice message stops at 30 s or on release.
@@ -108,7 +110,12 @@ public:
     // A face from the faces page, sent as a whole message.
     void onFace(const std::string& code);
     void selectChannel(int channel);
+    // Taps the icon of the packet on show (nothing without one or before it takes touches).
     void grabRedPacket();
+    // Every frame: drops icons of packets no longer offered, and shows the first packet when no
+    // icon is left.
+    void CreateRedPacket();
+    RedPacketData* redPacketIcon() const;
     // The record button: pressed starts a voice message on the current channel, released sends it.
     void onRecordPress(bool pressed);
     bool recording() const { return m_recording; }
@@ -143,9 +150,9 @@ private:
     engine::Ref<engine::GameObject> m_partners;
     std::map<std::string, ChannelPage> m_pages;
     int m_channel = 1;
-    // A send waits for its relay (or any line the page receives), a grab for its reply.
+    // A send waits for its relay (or any line the page receives).
     net::PendingRequest m_sendGuard{{core::MsgID::CHAT_PUSH}, 5, "chat send"};
-    net::PendingRequest m_grabGuard{{core::MsgID::CHAT_REDPACKET_DOT}, 5, "red packet grab"};
+    std::vector<engine::Ref<RedPacketData>> m_packetIcons;
     bool m_miniReleased = false;
     bool m_recording = false;
     double m_recordTime = 0;

@@ -45,4 +45,49 @@ std::string FacePages::emojiMarker(std::string_view name) {
     return "#" + std::to_string(engine::parseDecimal<int>(name).value_or(0)) + "s#";
 }
 
+// ---- the older face markup ----
+
+std::string FaceSwitch::symbol(int k) {
+    return "<img src='faces/face" + std::to_string(k) + "_' fps=" + std::to_string(kSymbolFps) + " id='anim'>";
+}
+
+bool FaceSwitch::CheckFace(std::string_view text) {
+    if (text.size() < 3 || text.front() != '#' || text.back() != '#') return false;
+    const std::string_view digits = text.substr(1, text.size() - 2);
+    if (digits.empty() || digits.front() == '0') return false;
+    const auto k = engine::parseDecimal<int>(digits);
+    return k && *k >= 1 && *k <= symbolsCount;
+}
+
+std::string FaceSwitch::ToFace(std::string_view text) {
+    std::string out;
+    size_t i = 0;
+    while (i < text.size()) {
+        if (text[i] == '#') {
+            const size_t close = text.find('#', i + 1);
+            if (close != std::string_view::npos && CheckFace(text.substr(i, close - i + 1))) {
+                out += symbol(*engine::parseDecimal<int>(text.substr(i + 1, close - i - 1)));
+                i = close + 1;
+                continue;
+            }
+        }
+        out += text[i++];
+    }
+    return out;
+}
+
+std::string FaceSwitch::ToSize(std::string_view text, int size) {
+    return "<font size=" + std::to_string(size) + ">" + std::string(text) + "</font>";
+}
+
+std::string FaceSwitch::ToColor(std::string_view text, std::string_view color) {
+    return "<font color=" + std::string(color) + ">" + std::string(text) + "</font>";
+}
+
+std::string FaceSwitch::ToBlank(std::string_view text) {
+    std::string out;
+    for (char c : text) out += c == ' ' ? std::string("&nbsp;") : std::string(1, c);
+    return out;
+}
+
 }  // namespace features

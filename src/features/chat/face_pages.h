@@ -42,4 +42,20 @@ struct FacePages {
     static bool UnlockFaceCheck(std::string_view faceName, bool notice) { return true; }
 };
 
+// The older face markup: "#1#" to "#21#" as animated pictures, and the font, colour and blank
+// wrappers of that markup.
+struct FaceSwitch {
+    static constexpr int symbolsCount = 21;
+    static constexpr int kSymbolFps = 3;
+    // Whether the whole text is one of the markers.
+    static bool CheckFace(std::string_view text);
+    // Every marker replaced by its picture markup; "" for "".
+    static std::string ToFace(std::string_view text);
+    static std::string ToSize(std::string_view text, int size);
+    static std::string ToColor(std::string_view text, std::string_view color);
+    static std::string ToBlank(std::string_view text);
+    // The picture markup of marker k (1 to 21).
+    static std::string symbol(int k);
+};
+
 }  // namespace features

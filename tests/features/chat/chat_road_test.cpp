@@ -211,8 +211,9 @@ TEST_F(ChatRoad, TypedLineFaceReplyLinkAndRedPacket) {
     ASSERT_TRUE(runScript("tap " + linkCell + "\nwait 3\n"));
     EXPECT_EQ(requestsOf(module_guild::ID_GUILD_BRIEF_INFO_CARD_REQ), 1);
 
-    // The red packet: grabbed once, the drops shown and the grab announced.
-    ASSERT_TRUE(runScript("waitfor " + kPopup + "RedPacket 5\ntap " + kPopup + "RedPacket\n"));
+    // The red packet: its icon lands and takes touches after half a second; grabbed once, the
+    // drops shown and the grab announced, and the icon goes with the packet.
+    ASSERT_TRUE(runScript("waitfor " + kPopup + "RedPacketIcon 5\nwait 1s\ntap " + kPopup + "RedPacketIcon\n"));
     ASSERT_TRUE(frameUntil([&] { return ui::PanelManager::Instance().CheckPanelBase("panels/GainPropPopup"); }));
     EXPECT_EQ(chat->grabbers(), std::vector<std::string>{"road"});
     ASSERT_TRUE(frameUntil([&] {
@@ -220,6 +221,7 @@ TEST_F(ChatRoad, TypedLineFaceReplyLinkAndRedPacket) {
         return !texts.empty() && texts.back() == "I grabbed a red packet from Su Yun!";
     }));
     EXPECT_TRUE(features::ChatData::Instance().GrabRedPacketData.empty());
+    ASSERT_TRUE(frameUntil([&] { return !engine::GameObject::find(kPopup + "RedPacketIcon"); }));
 
     // Closing gives the mini chat back.
     ui::PanelManager::Instance().ClosePopup(features::ChatPopup::kPath);

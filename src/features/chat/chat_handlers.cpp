@@ -21,6 +21,7 @@
 #include "features/chat/red_packet.h"
 #include "features/chat/red_packet_popup.h"
 #include "features/chat/link_man_item.h"
+#include "features/chat/face_pages.h"
 #include "features/palace/palace_model.h"
 #include "features/items/item_config.h"
 #include "features/social/role_card_entry.h"
@@ -124,6 +125,8 @@ void registerChatComponents() {
     engine::ComponentTypes::add<RedPacketPopup>("RedPacketPopup");
     engine::ComponentTypes::add<RedPacketData>("RedPacketData");
     engine::ComponentTypes::add<LinkManItem>("LinkManItem");
+    engine::ComponentTypes::add<FacePageManager>("FacePageManager");
+    engine::ComponentTypes::add<FaceAniMationCtrl>("FaceAniMationCtrl");
 }
 
 void installChat() {

@@ -28,6 +28,7 @@
 #include "gui/input_field.h"
 #include "gui/label.h"
 #include "gui/markup_escape.h"
+#include "gui/tweens.h"
 #include "net/net_manager.h"
 #include "protocol/module_chat.pb.h"
 #include "protocol/module_core.pb.h"
@@ -168,12 +169,21 @@ void ChatPopup::bindEvents() {
     onClick(_btnSend.get(), [this] { onSend(); });
     onClick(_btnClose.get(), [this] { close(); });
     onClick(_btnFace.get(), [this] {
-        if (engine::GameObject* faces = _facePage.get()) faces->setActive(!faces->activeSelf());
+        if (FacePageManager* faces = facePicker()) faces->SetView(!faces->shown());
     });
     onPress(_btnRecord.get(), [this](bool pressed) { onRecordPress(pressed); });
     subscribe(core::MsgID::CHAT_PUSH, [this](int32_t, const core::BundlePtr&) { pushNew(); });
     subscribe(core::MsgID::CHAT_INPUTLABEL_CLEAR, [this](int32_t, const core::BundlePtr&) {
         if (gui::UIInput* input = _input.get()) input->setValue("");
+        // The picker closes at once, without its fade.
+        if (engine::GameObject* faces = _facePage.get()) {
+            if (auto* fade = faces->getComponent<gui::TweenAlpha>()) {
+                fade->onFinished.clear();
+                fade->setEnabled(false);
+            }
+            if (FacePageManager* picker = facePicker(); picker && picker->shown()) picker->SetView(false);
+            faces->setActive(false);
+        }
     });
     subscribe(core::MsgID::CHAT_TAB_REFRESH, [this](int32_t, const core::BundlePtr&) { buildTabs(); });
     subscribe(core::MsgID::UPDATE_PRIVATE_NAME, [this](int32_t, const core::BundlePtr&) { refresh(); });
@@ -203,24 +213,25 @@ void ChatPopup::buildTabs() {
     }
 }
 
+FacePageManager* ChatPopup::facePicker() const {
+    engine::GameObject* faces = _facePage.get();
+    return faces ? faces->getComponent<FacePageManager>() : nullptr;
+}
+
 void ChatPopup::buildFaces() {
-    engine::GameObject* root = _facePage.get();
-    if (!root || !engine::Templates::exists(kFaceItemPath)) return;
-    // The first page of the first face set.
-    const FaceSetInfo& faces = FacePages::set("qm");
-    engine::GameObject* page = engine::GameObject::create(faces.id + "1", root);
-    page->transform().setLocalPosition({faces.firstPage.x, faces.firstPage.y, 0});
-    for (int i = 0; i < FacePages::itemsOnPage(faces, 1); ++i) {
-        engine::GameObject* go = engine::Templates::instantiate(kFaceItemPath, page);
-        if (!go) continue;
-        const int number = FacePages::itemNumber(faces, i, 1);
-        go->setName("face_" + std::to_string(number));
-        const engine::Vec2 at = FacePages::gridPosition(faces, i);
-        go->transform().setLocalPosition({at.x, at.y, 0});
-        const std::string code = FacePages::faceMarker(faces, number);
-        onClick(go, [this, code] { onFace(code); });
-    }
-    root->setActive(false);
+    FacePageManager* picker = facePicker();
+    if (!picker) return;
+    const engine::Ref<ChatPopup> self(this);
+    picker->sendFace = [self](const std::string& marker) {
+        if (self) self->onFace(marker);
+    };
+    picker->insertText = [self](const std::string& marker) {
+        if (!self || !self->_input) return;
+        self->_input->setValue(self->_input->value() + marker);
+    };
+    picker->hidden = [self] {
+        if (self && self->_input) self->_input->setSelected(true);
+    };
 }
 
 std::string ChatPopup::pageKey() const {
@@ -336,8 +347,8 @@ void ChatPopup::onSend() {
 }
 
 void ChatPopup::onFace(const std::string& code) {
-    if (engine::GameObject* faces = _facePage.get()) faces->setActive(false);
-    if (!FacePages::UnlockFaceCheck("face_" + code.substr(1, code.size() - 2), true)) return;
+    if (FacePageManager* faces = facePicker(); faces && faces->shown()) faces->SetView(false);
+    if (!FacePageManager::UnlockFaceCheck("face_" + code.substr(1, code.size() - 2), true)) return;
     module_chat::PBChatContent content;
     content.set_content_type(ChatCommon::Word);
     content.set_content(code);

@@ -29,6 +29,7 @@ class UILabel;
 namespace features {
 
 class ChatCell;
+class FacePageManager;
 class RedPacketData;
 
 // The channel tabs along the top: an equal share of 540 each (at most 140), counted before the
@@ -79,7 +80,6 @@ public:
     static constexpr const char* kPath = "panels/ChatPopup";
     static constexpr const char* kCellPath = "panels/ChatCell";
     static constexpr const char* kTabPath = "panels/ChatTab";
-    static constexpr const char* kFaceItemPath = "panels/ChatFaceItem";
     // The channels shown without a "CustomTab" in the bundle.
     static const std::vector<int>& defaultChannels();
 
@@ -136,6 +136,7 @@ private:
     ChannelPage& page(const std::string& key);
     void buildTabs();
     void buildFaces();
+    FacePageManager* facePicker() const;
     // The private tab's partner cards, most recent last, at n·110 − 220.
     void buildPartners();
     void pushNew();

@@ -200,7 +200,7 @@ TEST_F(ChatRoad, TypedLineFaceReplyLinkAndRedPacket) {
     EXPECT_EQ(requestsOf(mchat::ID_CHAT_ROLE_INFO_REQ), 1);  // one's own name asks nothing
 
     // A face from the faces page.
-    ASSERT_TRUE(runScript("tap " + kPopup + "BtnFace\nwait 2\ntap " + kPopup + "Faces/qm1/face_3\n"));
+    ASSERT_TRUE(runScript("tap " + kPopup + "BtnFace\nwait 2\ntap " + kPopup + "Faces/Strip/qm1/face_3\n"));
     ASSERT_TRUE(frameUntil([&] { return pageTexts().size() >= 3 && pageTexts()[2] == "#qm_3#"; }));
     EXPECT_EQ(chat->spoken(), (std::vector<std::string>{"Good morning, [e10000]court", "#qm_3#"}));
     EXPECT_EQ(popup()->currentPage()->cells()[2]->filler(), features::ChatFiller::Face);
@@ -208,7 +208,7 @@ TEST_F(ChatRoad, TypedLineFaceReplyLinkAndRedPacket) {
 
     // The link asks for the guild's card.
     const std::string linkCell = kPopup + "Clip/Pages/Page1/Cell1/Link";
-    ASSERT_TRUE(runScript("tap " + linkCell + "\nwait 3\n"));
+    ASSERT_TRUE(runScript("wait 0.5s\ntap " + linkCell + "\nwait 3\n"));  // the picker has faded out
     EXPECT_EQ(requestsOf(module_guild::ID_GUILD_BRIEF_INFO_CARD_REQ), 1);
 
     // The red packet: its icon lands and takes touches after half a second; grabbed once, the

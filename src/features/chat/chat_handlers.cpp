@@ -22,6 +22,7 @@
 #include "features/chat/red_packet_popup.h"
 #include "features/chat/link_man_item.h"
 #include "features/chat/face_pages.h"
+#include "features/chat/chat_role_info.h"
 #include "features/palace/palace_model.h"
 #include "features/items/item_config.h"
 #include "features/social/role_card_entry.h"
@@ -126,6 +127,7 @@ void registerChatComponents() {
     engine::ComponentTypes::add<RedPacketData>("RedPacketData");
     engine::ComponentTypes::add<LinkManItem>("LinkManItem");
     engine::ComponentTypes::add<FacePageManager>("FacePageManager");
+    engine::ComponentTypes::add<ChatRoleInfo>("ChatRoleInfo");
     engine::ComponentTypes::add<FaceAniMationCtrl>("FaceAniMationCtrl");
 }
 

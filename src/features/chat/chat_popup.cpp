@@ -254,6 +254,12 @@ const ChannelPage* ChatPopup::currentPage() const {
     return it == m_pages.end() ? nullptr : &it->second;
 }
 
+void ChatPopup::OnChatNameClick(const PartnerRecord& record) {
+    if (!record || !record->has_role_display()) return;
+    ChatData::Instance().setCurPrivateChatData(record);
+    selectChannel(ChatCommon::PrivateChannel);
+}
+
 void ChatPopup::selectChannel(int channel) {
     m_channel = channel;
     refresh();
@@ -476,7 +482,8 @@ void ChatPopup::describe(engine::Fields& f) {
         .ref("_facePage", &ChatPopup::_facePage)
         .ref("_redPacket", &ChatPopup::_redPacket)
         .ref("_privateName", &ChatPopup::_privateName)
-        .ref("_btnRecord", &ChatPopup::_btnRecord);
+        .ref("_btnRecord", &ChatPopup::_btnRecord)
+        .ref("_roleInfo", &ChatPopup::_roleInfo);
 }
 
 InviteLinkValue splitInviteLinkValue(std::string_view value) {

@@ -94,6 +94,8 @@ public:
     engine::Ref<engine::GameObject> _redPacket;
     engine::Ref<gui::UILabel> _privateName;
     engine::Ref<engine::GameObject> _btnRecord;
+    // The in-chat role card (hidden until a record is given to it).
+    engine::Ref<engine::GameObject> _roleInfo;
     // A voice message stops at 30 s or on release.
     static constexpr double mVoiceMaxTime = 30;
 
@@ -110,6 +112,9 @@ public:
     // A face from the faces page, sent as a whole message.
     void onFace(const std::string& code);
     void selectChannel(int channel);
+    // The in-chat role card's private chat: the role becomes the partner and the private tab
+    // opens (nothing for a missing record).
+    void OnChatNameClick(const PartnerRecord& record);
     // Taps the icon of the packet on show (nothing without one or before it takes touches).
     void grabRedPacket();
     // Every frame: drops icons of packets no longer offered, and shows the first packet when no

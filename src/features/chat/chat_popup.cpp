@@ -1,6 +1,7 @@
 #include "features/chat/chat_popup.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "app/player_data.h"
 #include "assets/audio_manager.h"
@@ -28,6 +29,7 @@
 #include "gui/input_field.h"
 #include "gui/label.h"
 #include "gui/markup_escape.h"
+#include "gui/panel.h"
 #include "gui/tweens.h"
 #include "net/net_manager.h"
 #include "protocol/module_chat.pb.h"
@@ -99,7 +101,7 @@ ChatSendRules::Result ChatSendRules::check(std::string_view typed, int channel, 
 
 // ---- a page ----
 
-bool ChannelPage::add(const ChatLine& message) {
+bool ChannelPage::add(const ChatLine& message, bool animate) {
     engine::GameObject* root = m_root.get();
     if (!root || !message) return false;
     if (!engine::Templates::exists(ChatPopup::kCellPath)) {
@@ -120,7 +122,31 @@ bool ChannelPage::add(const ChatLine& message) {
         m_cells.pop_front();
     }
     relayout();
+    CheckBoxCollider(animate);
     return true;
+}
+
+float ChannelPage::bottomScroll() const {
+    if (m_cells.empty() || !m_cells.back()) return 0;
+    const ChatCell* last = m_cells.back().get();
+    const float bottom = std::abs(last->gameObject()->transform().localPosition().y) + last->height();
+    return bottom >= ClipHeight ? bottom - ClipHeight : 0;
+}
+
+void ChannelPage::CheckBoxCollider(bool animate) {
+    engine::GameObject* root = m_root.get();
+    if (!root || m_cells.empty()) return;
+    const float target = bottomScroll();
+    if (target <= 0) return;
+    const engine::Vec3 at = root->transform().localPosition();
+    auto* running = root->getComponent<gui::TweenPosition>();
+    if (!animate) {
+        if (running) running->setEnabled(false);
+        root->transform().setLocalPosition({at.x, target, at.z});
+        return;
+    }
+    if (gui::TweenPosition* tween = gui::TweenPosition::Begin(*root, kScrollTime, {at.x, target, at.z}))
+        tween->setMethod(gui::TweenMethod::EaseIn);
 }
 
 void ChannelPage::relayout() {
@@ -265,16 +291,34 @@ void ChatPopup::selectChannel(int channel) {
     refresh();
 }
 
+void ChatPopup::placeClip() {
+    engine::GameObject* pages = _pageRoot.get();
+    engine::GameObject* clip = pages ? pages->parent() : nullptr;
+    gui::UIPanel* panel = clip ? clip->getComponent<gui::UIPanel>() : nullptr;
+    if (!panel) return;
+    if (!m_clipHome) m_clipHome = clip->transform().localPosition();
+    const bool isPrivate = m_channel == ChatCommon::PrivateChannel;
+    engine::Vec3 at = *m_clipHome;
+    if (isPrivate) at.y -= ChatClipLayout::kPrivateDrop;
+    clip->transform().setLocalPosition(at);
+    const engine::Vec4 region = isPrivate ? ChatClipLayout::kPrivateRegion : ChatClipLayout::kPublicRegion;
+    panel->setBaseClipRegion(region);
+}
+
 void ChatPopup::refresh() {
+    placeClip();
     const std::string key = pageKey();
     for (auto& [pageKeyOf, p] : m_pages)
         if (engine::GameObject* root = p.root()) root->setActive(pageKeyOf == key);
     if (!key.empty()) {
         ChannelPage& current = page(key);
+        current.ClipHeight = m_channel == ChatCommon::PrivateChannel ? ChatClipLayout::kPrivateRegion.w
+                                                                      : ChatClipLayout::kPublicRegion.w;
         current.root()->setActive(true);
         // The first visit reads the history; later ones only what arrived since.
         const int type = current.filled ? -1 : 0;
-        for (const ChatLine& line : ChatData::Instance().GetChatChannelData(key, type, true)) current.add(line);
+        for (const ChatLine& line : ChatData::Instance().GetChatChannelData(key, type, true))
+            current.add(line, current.filled);
         current.filled = true;
     }
     buildPartners();
@@ -318,7 +362,7 @@ void ChatPopup::pushNew() {
     if (key.empty()) return;
     ChannelPage& current = page(key);
     if (!current.filled) return refresh();
-    for (const ChatLine& line : ChatData::Instance().GetChatChannelData(key, -1, true)) current.add(line);
+    for (const ChatLine& line : ChatData::Instance().GetChatChannelData(key, -1, true)) current.add(line, true);
 }
 
 bool ChatPopup::speak(module_chat::PBChatContent content) {

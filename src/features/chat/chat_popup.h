@@ -7,11 +7,13 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/msg_id.h"
+#include "engine/math.h"
 #include "engine/object.h"
 #include "features/chat/chat_data.h"
 #include "net/pending_request.h"
@@ -62,17 +64,32 @@ struct ChatSendRules {
 class ChannelPage {
 public:
     static constexpr float kSpacing = 30;
+    static constexpr double kScrollTime = 0.2;
     explicit ChannelPage(engine::GameObject* root) : m_root(root) {}
     engine::GameObject* root() const { return m_root.get(); }
-    // Adds one cell for the message; false when the cell template is missing.
-    bool add(const ChatLine& message);
+    // Adds one cell for the message; false when the cell template is missing. Once the cells
+    // pass the clip's height the page scrolls to show the last one: gliding for a new line
+    // (`animate`), at once for the history.
+    bool add(const ChatLine& message, bool animate = false);
+    // The height of the clip the page shows through.
+    float ClipHeight = 560;
+    // The page's scroll (its root's y) once the last cell is shown.
+    float bottomScroll() const;
     const std::deque<engine::Ref<ChatCell>>& cells() const { return m_cells; }
     bool filled = false;  // the history has been read once
 
 private:
     void relayout();
+    void CheckBoxCollider(bool animate);
     engine::Ref<engine::GameObject> m_root;
     std::deque<engine::Ref<ChatCell>> m_cells;
+};
+
+// Where the page clip sits: the private tab gives room to its partner cards above.
+struct ChatClipLayout {
+    static constexpr float kPrivateDrop = 150;  // the private clip sits this much lower
+    static constexpr engine::Vec4 kPublicRegion{0, -280, 552, 560};
+    static constexpr engine::Vec4 kPrivateRegion{0, -225, 552, 450};
 };
 
 class ChatPopup : public ui::PanelBase {
@@ -155,6 +172,9 @@ private:
     std::vector<engine::Ref<engine::GameObject>> m_tabObjects;
     engine::Ref<engine::GameObject> m_partners;
     std::map<std::string, ChannelPage> m_pages;
+    // The clip's place as the template puts it (the public tabs' layout).
+    std::optional<engine::Vec3> m_clipHome;
+    void placeClip();
     int m_channel = 1;
     // A send waits for its relay (or any line the page receives).
     net::PendingRequest m_sendGuard{{core::MsgID::CHAT_PUSH}, 5, "chat send"};

@@ -38,9 +38,8 @@ std::string redPacketDropName(int propsType, int propsInfoId) {
         case 5:
         case 6:
         case 7: {
-            auto items = config::ProtoManager::Instance().getProto<ItemConfig>();
-            auto row = items ? items->getItemConfigData(propsInfoId) : nullptr;
-            if (row) name = row->ItemName, found = true;
+            // The item table stands a common item in for a missing one; that is no name.
+            if (auto row = ownItemRecordOf(propsInfoId)) name = row->ItemName, found = true;
             break;
         }
         case 4: {

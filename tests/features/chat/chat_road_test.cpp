@@ -54,6 +54,9 @@
 #include "protocol/module_chat.pb.h"
 #include "protocol/module_core.pb.h"
 #include "protocol/module_guild.pb.h"
+#include "protocol/module_hyperlink.pb.h"
+#include "protocol/module_palace.pb.h"
+#include "app/session_handlers.h"
 #include "protocol/module_red_packet.pb.h"
 #include "script/register.h"
 #include "testing/client/client_fixture.h"
@@ -562,6 +565,78 @@ TEST_F(ChatRoad, AContactEntryHoldsOneAvatarAtATime) {
     engine::destroyNow(go);
     EXPECT_EQ(refs(1003), 0) << "and the last when it goes";
     assets::IconAtlas::installHeroIconLookup(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ChatRoad, APalaceHelpLinkChecksItsIdsThenAsksToEnterThatPalace) {
+    struct Case {
+        std::vector<std::string> params;
+        std::string logged;
+    } cases[] = {
+        {{"9000000000"}, "Link Param Error"},
+        {{"90x", "777202"}, "LinkId Error : 90x"},
+        {{"9000000000", "777202777202"}, "OwnerId Error : 777202777202"},
+    };
+    for (const Case& c : cases) {
+        module_hyperlink::PBHyperLink link;
+        link.set_tpl_id(1011);
+        for (const std::string& p : c.params) link.add_jump_param(p);
+        features::HyperLinkCommon::JumpLinkClick(link);
+        EXPECT_TRUE(log.contains(engine::LogLevel::Error, c.logged)) << c.logged;
+    }
+    EXPECT_EQ(requestsOf(module_palace::ID_C2S_USE_PALACE_LINK_REQ), 0);
+
+    module_hyperlink::PBHyperLink link;
+    link.set_tpl_id(1011);
+    link.set_link_guid(5555000000123);
+    link.add_jump_param("9000000000");
+    link.add_jump_param(std::to_string(kFixtureRoleId));
+    app::PlayerData::Instance().level = 150;  // past the palace's unlock level
+    features::HyperLinkCommon::JumpLinkClick(link);
+    ASSERT_TRUE(frameUntil([&] { return requestsOf(module_palace::ID_C2S_USE_PALACE_LINK_REQ) == 1; }));
+    for (const auto& frame : server.frames()) {
+        if (frame.id != module_palace::ID_C2S_USE_PALACE_LINK_REQ) continue;
+        module_palace::PBMsgPalaceUseLinkReq sent;
+        ASSERT_TRUE(sent.ParsePartialFromString(frame.body));
+        EXPECT_EQ(sent.link_guid(), 5555000000123);
+        EXPECT_EQ(sent.palace_link_id(), 9000000000);
+        EXPECT_EQ(sent.link_owner_id(), kFixtureRoleId);
+    }
+}
+
+TEST_F(ChatRoad, TheSpeakersOfficialRankComesFromTheLeadHeroinesGender) {
+    config::ProtoManager::Instance().setProto(std::make_shared<features::HeroConfig>(), true);
+    std::vector<std::pair<int, int>> asked;
+    app::roleBaseServices().governmentClassName = [&](int gender, int level) {
+        asked.emplace_back(gender, level);
+        return std::string("Consort ") + std::to_string(level);
+    };
+    mchat::PBChatContent2 line;
+    line.mutable_role_display()->set_main_hero_id(1001);
+    line.set_government_lvl(4);
+    EXPECT_EQ(features::ChatCommon::getGovernmentClassName(line), "Consort 4");
+    EXPECT_EQ(asked, (std::vector<std::pair<int, int>>{{2, 4}}));
+    line.mutable_role_display()->set_main_hero_id(424242);
+    EXPECT_EQ(features::ChatCommon::getGovernmentClassName(line), "");
+    EXPECT_TRUE(log.contains("can not find this heroId 424242"));
+    EXPECT_EQ(asked.size(), 1u);
+    app::roleBaseServices().governmentClassName = nullptr;
+}
+
+TEST(FaceSwitch, OldMarkersBecomePicturesAndTheWrappers) {
+    using features::FaceSwitch;
+    EXPECT_TRUE(FaceSwitch::CheckFace("#1#"));
+    EXPECT_TRUE(FaceSwitch::CheckFace("#21#"));
+    for (const char* text : {"#22#", "#0#", "#01#", "#qm_1#", "1#", "#1# ", ""}) EXPECT_FALSE(FaceSwitch::CheckFace(text)) << text;
+    EXPECT_EQ(FaceSwitch::ToFace(""), "");
+    EXPECT_EQ(FaceSwitch::ToFace("hi #3# and #22# #5#"),
+              "hi <img src='faces/face3_' fps=3 id='anim'> and #22# <img src='faces/face5_' fps=3 id='anim'>");
+    EXPECT_EQ(FaceSwitch::ToSize("a", 20), "<font size=20>a</font>");
+    EXPECT_EQ(FaceSwitch::ToColor("a", "#ff0000"), "<font color=#ff0000>a</font>");
+    EXPECT_EQ(FaceSwitch::ToBlank("a b  c"), "a&nbsp;b&nbsp;&nbsp;c");
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "core/language_util.h"
 #include "core/msg_id.h"
 #include "core/msg_manager.h"
+#include "core/bundle.h"
 #include "engine/filesystem.h"
 #include "engine/game_object.h"
 #include "engine/input_script.h"
@@ -637,6 +638,48 @@ TEST(FaceSwitch, OldMarkersBecomePicturesAndTheWrappers) {
     EXPECT_EQ(FaceSwitch::ToSize("a", 20), "<font size=20>a</font>");
     EXPECT_EQ(FaceSwitch::ToColor("a", "#ff0000"), "<font color=#ff0000>a</font>");
     EXPECT_EQ(FaceSwitch::ToBlank("a b  c"), "a&nbsp;b&nbsp;&nbsp;c");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ChatRoad, TheMiniChatShowsItsLinesOpensTheChatAndGlidesHome) {
+    const std::string root = "UIRoot/ChatMini/ChatMiniView/DragRoot";
+    ASSERT_TRUE(runScript("waitfor " + root + " 5\nwait 0.2s\n"));
+    auto* view = engine::GameObject::find("UIRoot/ChatMini/ChatMiniView")->getComponent<features::ChatMiniView>();
+    ASSERT_NE(view, nullptr);
+    // Lines come one a frame; past three the container scrolls, past five the oldest go.
+    for (int i = 1; i <= 7; ++i) {
+        auto res = std::make_shared<mchat::PBMsgChatSpeakRes>();
+        auto* line = res->mutable_chat_content();
+        line->set_speaker_id(kFixtureRoleId);
+        line->set_speaker_name("Su Yun");
+        line->mutable_content()->set_channel_type(1);
+        line->mutable_content()->set_content_type(1);
+        line->mutable_content()->set_content("line " + std::to_string(i));
+        auto bundle = core::Bundle::create();
+        bundle->setValue("ChatNotify", std::shared_ptr<const mchat::PBMsgChatSpeakRes>(res));
+        core::MsgManager::Instance().SendMsg(core::MsgID::CHAT_NOTIFY, bundle);
+    }
+    ASSERT_TRUE(runScript("wait 2s\n"));
+    const auto shown = view->shownLines();
+    ASSERT_EQ(shown.size(), 5u);
+    EXPECT_NE(shown.front().find("line 3"), std::string::npos) << shown.front();
+    EXPECT_NE(shown.back().find("line 7"), std::string::npos) << shown.back();
+    EXPECT_FLOAT_EQ(view->mRoot->transform().localPosition().y, 44) << "two lines above the clip";
+
+    // Dragged off the screen and let go, it glides home.
+    const engine::Vec3 home = view->mDragRoot->transform().localPosition();
+    ASSERT_TRUE(runScript("drag " + root + " -300 0 0.2\n"));
+    EXPECT_LT(view->mDragRoot->transform().localPosition().x, home.x - 100) << "it followed the finger";
+    ASSERT_TRUE(runScript("wait 1s\n"));
+    EXPECT_FLOAT_EQ(view->mDragRoot->transform().localPosition().x, home.x);
+    EXPECT_FLOAT_EQ(view->mDragRoot->transform().localPosition().y, home.y);
+
+    // A tap opens the chat, which hides the mini chat.
+    ASSERT_TRUE(runScript("tap " + root + "\nwaitfor " + kPopup + "BtnSend 5\nwait 0.2s\n"));
+    EXPECT_FALSE(view->mDragRoot->activeSelf());
 }
 
 }  // namespace

@@ -67,8 +67,8 @@ std::string HyperLinkCommon::ResolveLinkContentData(const module_hyperlink::PBHy
             return core::ConstDefine::GetColoredString(name, colour);
         }
         case 200: {
-            auto table = config::ProtoManager::Instance().getProto<ItemConfig>();
-            auto data = table ? table->getItemConfigData(wholeId(param.value())) : nullptr;
+            // Only the item itself: the table's stand-in for a missing item names another one.
+            auto data = ownItemRecordOf(wholeId(param.value()));
             if (!data || !data->record) return {};
             return core::ConstDefine::GetColoredString(data->record->itemname(), data->record->itemcolor());
         }

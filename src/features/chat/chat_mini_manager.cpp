@@ -26,6 +26,7 @@
 #include "features/chat/chat_common.h"
 #include "features/chat/hyper_link_common.h"
 #include "gui/markup_escape.h"
+#include "ui/framework/panel_manager.h"
 #include "protocol/module_chat.pb.h"
 
 namespace features {
@@ -87,12 +88,17 @@ void ChatMini::start() {
     engine::GameObject* view = engine::Templates::instantiate(kViewPath, gameObject());
     if (!view) return;
     view->setName("ChatMiniView");
-    view->transform().setLocalPosition({0, -480, 0});
+    // Made at (0, -480) and then raised to -440: the left edge, a little above the middle.
+    view->transform().setLocalPosition({0, -440, 0});
     view->transform().setLocalScale({1, 1, 1});
     if (auto* panel = view->getComponent<gui::UIPanel>()) panel->setDepth(850);
 }
 
 // ---- the view ----
+
+namespace {
+constexpr const char* kHomePath = "panels/MainMenuPanel";
+}  // namespace
 
 void ChatMiniView::start() {
     if (engine::GameObject* window = mWindow.get()) {
@@ -212,7 +218,14 @@ void ChatMiniView::update() {
     ChatMiniManager* mini = ChatMiniManager::Instance();
     engine::World* world = engine::World::currentOrNull();
     if (!mini) return;
-    const bool shown = mini->IsVisible() && !app::PlayerData::Instance().roleName.empty();
+    // A home-screen piece: it stands aside while another screen or a popup covers the home, whose
+    // buttons it would otherwise sit over (its panel is deeper than any popup's).
+    const ui::PanelManager& panels = ui::PanelManager::Instance();
+    const ui::PanelBase* home = panels.CheckPanelBase(kHomePath);
+    const engine::GameObject* popup = panels.currentPopup();
+    const bool covered = popup && (!home || popup != home->gameObject()) && popup->activeInHierarchy();
+    const bool onHome = home && home->gameObject()->activeInHierarchy() && !covered;
+    const bool shown = mini->IsVisible() && onHome && !app::PlayerData::Instance().roleName.empty();
     if (engine::GameObject* root = mDragRoot.get(); root && root->activeSelf() != shown) root->setActive(shown);
     if (m_glideIn >= 0 && world) {
         m_glideIn -= world->time().deltaTime();

@@ -646,6 +646,15 @@ namespace {
 
 TEST_F(ChatRoad, TheMiniChatShowsItsLinesOpensTheChatAndGlidesHome) {
     const std::string root = "UIRoot/ChatMini/ChatMiniView/DragRoot";
+    // It shows on the home screen only, with no popup over it.
+    engine::Templates::registerTemplate(
+        "panels/MainMenuPanel", {{"name", "MainMenuPanel"}, {"layer", 5},
+                                 {"components", {{{"type", "UIPanel"}}, {{"type", "PanelBase"}}}}});
+    ASSERT_TRUE(runScript("wait 0.5s\n"));
+    auto* hiddenView = engine::GameObject::find("UIRoot/ChatMini/ChatMiniView");
+    ASSERT_NE(hiddenView, nullptr);
+    EXPECT_FALSE(hiddenView->getComponent<features::ChatMiniView>()->mDragRoot->activeSelf()) << "not on the home";
+    ui::PanelManager::Instance().ChangePanel("panels/MainMenuPanel");
     ASSERT_TRUE(runScript("waitfor " + root + " 5\nwait 0.2s\n"));
     auto* view = engine::GameObject::find("UIRoot/ChatMini/ChatMiniView")->getComponent<features::ChatMiniView>();
     ASSERT_NE(view, nullptr);

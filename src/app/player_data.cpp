@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "app/app_state.h"
+#include "app/session_handlers.h"
 #include "config/db_configs.pb.h"
 #include "config/module_unlock_config.h"
 #include "config/proto_manager.h"
@@ -321,6 +322,11 @@ void PlayerData::ClearData() {
     net::NetManager::Instance().Clear();
     runLogoutHooks(LogoutStage::Caches);
     isShowActiveDisplay = false;
+}
+
+std::string PlayerData::getGovernmentClassName(int gender, int level) {
+    const auto& name = roleBaseServices().governmentClassName;
+    return name ? name(gender, level) : std::string();
 }
 
 }  // namespace app

@@ -109,6 +109,9 @@ public:
     std::int64_t actionFullTime = 0;
     int glamour = 0;
     int governmentLevel = 0;
+    // The official-rank name of a gender and rank level (the official ranks' table); empty when
+    // the level has no record.
+    static std::string getGovernmentClassName(int gender, int level);
     int xinjiExp = 0;
     int weiwang = 0;
     int bead = 0;

@@ -346,5 +346,6 @@ namespace {
         .slot("setSwitchData", "app", &app::RoleBaseServices::setSwitchData)
         .slot("createFashionTime", "app", &app::RoleBaseServices::createFashionTime)
         .slot("refreshNumericalDots", "features/home", &app::RoleBaseServices::refreshNumericalDots)
+        .slot("governmentClassName", "features/growth", &app::RoleBaseServices::governmentClassName)
         .declare();
 }  // namespace

@@ -42,6 +42,8 @@ struct RoleBaseServices {
     std::function<void()> createFashionTime;
     // After a numerical notice: PvP dots, all dots, soul-combine dots.
     std::function<void()> refreshNumericalDots;
+    // The official-rank name of a gender and rank level; empty when the level has no record.
+    std::function<std::string(int gender, int level)> governmentClassName;
 };
 
 RoleBaseServices& roleBaseServices();

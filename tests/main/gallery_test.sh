@@ -10,7 +10,7 @@ trap 'rm -rf "$folder"' EXIT
 mkdir -p "$folder/roads"
 cp "$(dirname "$0")/../../content/resources/atlases/Common.png" "$folder/roads/01_home.png"
 "$build/src/main/vermilion" --content "$(dirname "$0")/../../content" --data "$folder/data" \
-    --gallery "$folder" --gallery-only Pack --log-level error > "$folder/out.txt" 2>&1 || {
+    --gallery "$folder" --gallery-only panels/Pack --log-level error > "$folder/out.txt" 2>&1 || {
     cat "$folder/out.txt"; echo "gallery test: the gallery failed"; exit 1; }
 fail() { echo "gallery test: $1"; cat "$folder/out.txt"; exit 1; }
 for screen in PackPopup PackDetailPopup; do

@@ -4,15 +4,24 @@
 // to make room for a waiting line. A deactivated banner stands still, timer included.
 #pragma once
 
+#include <deque>
 #include <functional>
+#include <memory>
 #include <string>
+#include <string_view>
 
+#include "engine/math.h"
 #include "engine/object.h"
 #include "engine/subscription.h"
 #include "ui/framework/panel_base.h"
 
 namespace gui {
 class UILabel;
+class UIWidget;
+}
+
+namespace module_chat {
+class PBChatContent2;
 }
 
 namespace features {
@@ -60,9 +69,59 @@ private:
 // The three styles; they differ by template.
 class BroadcastTransparent : public BroadcastBase {};
 class GMBroadcastTransparent : public BroadcastBase {};
+// The loudspeaker banner: the speaker's row (name, month-card mark, VIP digits, separator)
+// ahead of the text, whose first line takes the room the row leaves and whose rest goes to a
+// second line under it (the background then doubles).
 class LoudSpeakerBroadcastTransparent : public BroadcastBase {
+public:
+    engine::Ref<gui::UILabel> mNameLabel;
+    engine::Ref<engine::GameObject> mDiamond;   // the month-card mark
+    engine::Ref<engine::GameObject> mVipRoot;   // "txt_vip_label" and one sprite a digit
+    engine::Ref<gui::UILabel> mMaoHao;          // the separator
+    engine::Ref<gui::UILabel> mLine2;
+    engine::Ref<gui::UIWidget> mLabelBg;
+
+    struct Row {
+        float markX = 0, vipX = 0, titleX = 0, separatorX = 0;
+        float room = 0;  // of the first line
+        std::string line1, line2;
+    };
+    // Places the pieces left to right from the name and splits the text at the room left.
+    static Row layoutRow(float nameX, float nameWidth, float markWidth, int vip, float vipScale,
+                         float separatorWidth, std::string_view text, int fontSize);
+    // The speaker's name: another player's card (one's own name asks nothing).
+    void ShowRoleInfo();
+    void initialize(const core::BundlePtr& bundle) override;
+    void update() override;
+
+    // The motion: the text comes to the middle, stays a second, then leaves at once while other
+    // lines wait, or lingers (`deleteState`) until a line comes (`Back`) or a minute passes.
+    static constexpr double textMovetoCenter = 3;
+    static constexpr double loudWaitTime = 1;
+    static constexpr double loudLastWaitTime = 60;
+    enum class Phase { Entering, Waiting, Lingering, Leaving, Gone };
+    bool deleteState = false;
+    void Back();
+    Phase phase() const { return m_phase; }
+    const Row& row() const { return m_row; }
+    static void describe(engine::Fields& f);
+
 protected:
     std::string textOf(const core::BundlePtr& bundle) override;
+
+private:
+    void FixContent(const core::BundlePtr& bundle);
+    void leave();
+    std::shared_ptr<const module_chat::PBChatContent2> mLoudContent;
+    std::shared_ptr<const std::deque<std::shared_ptr<const module_chat::PBChatContent2>>> mLoudQueue;
+    Phase m_phase = Phase::Gone;
+    double m_stay = 0;
+    engine::Vec3 finalPos;
+    engine::Subscriptions m_motion;
+    Row m_row;
+    bool m_rowDrawn = false;
+    int m_bgHeight = -1;
+    engine::Subscription m_nameClick;
 };
 
 }  // namespace features

@@ -100,7 +100,10 @@ void BroadcastLane<Line>::showStep() {
         relayout();
         return;
     }
-    if (static_cast<int>(mCurrents.size()) >= MaxCount) return;
+    if (static_cast<int>(mCurrents.size()) >= MaxCount) {
+        if (EnableBroadcast()) laneFull();
+        return;
+    }
     if (!engine::Templates::exists(m_settings.templatePath)) {
         // The line waits until a banner can be made for it.
         if (!m_missingTemplateTold) {
@@ -204,6 +207,11 @@ core::BundlePtr LoudSpeakerBroadcastManager::bundleFor(LoudSpeakerLine line) {
 void LoudSpeakerBroadcastManager::beforeNewBanner() {
     if (m_last) engine::destroy(m_last.get());
     m_last = nullptr;
+}
+
+void LoudSpeakerBroadcastManager::laneFull() {
+    for (engine::GameObject* banner : currents())
+        if (auto* loud = banner->getComponent<LoudSpeakerBroadcastTransparent>(); loud && loud->deleteState) loud->Back();
 }
 
 void LoudSpeakerBroadcastManager::Clear() {

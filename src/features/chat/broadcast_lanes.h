@@ -85,6 +85,8 @@ protected:
     // Called before a new banner is made (the loudspeaker lane keeps one banner object).
     virtual void beforeNewBanner() {}
     virtual void bannerMade(engine::GameObject&) {}
+    // The lane is full and a line waits (the loudspeaker lane cuts a lingering banner short).
+    virtual void laneFull() {}
 
     std::shared_ptr<Queue> mQueue = std::make_shared<Queue>();
 
@@ -140,6 +142,7 @@ protected:
     std::weak_ptr<BroadcastLane> weakSelf() override { return sharedInstance(); }
     void beforeNewBanner() override;
     void bannerMade(engine::GameObject& banner) override { m_last = &banner; }
+    void laneFull() override;
 
 private:
     engine::Ref<engine::GameObject> m_last;

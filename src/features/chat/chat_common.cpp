@@ -2,7 +2,11 @@
 
 #include <array>
 
+#include "app/hero_data/hero_config.h"
+#include "config/db_configs.pb.h"
 #include "app/player_data.h"
+#include "config/proto_manager.h"
+#include "engine/log.h"
 #include "core/language_util.h"
 #include "engine/utf8.h"
 #include "platform/plat_form_interface.h"
@@ -67,6 +71,17 @@ std::string ChatCommon::conversationKey(int32_t roleId, int32_t serverId) {
 std::string ChatCommon::GetPrivateChatkey(const module_chat::PBMsgChatRoleInfoRes& partner) {
     if (!partner.has_role_display()) return {};
     return conversationKey(partner.role_display().role_id(), partner.role_display().erating_id());
+}
+
+std::string ChatCommon::getGovernmentClassName(const module_chat::PBChatContent2& message) {
+    const int heroId = message.role_display().main_hero_id();
+    auto heroes = config::ProtoManager::Instance().getProto<HeroConfig>();
+    auto hero = heroes ? heroes->getHeroConfigData(heroId) : nullptr;
+    if (!hero) {
+        engine::Log::warning("can not find this heroId " + std::to_string(heroId));
+        return {};
+    }
+    return app::PlayerData::getGovernmentClassName(hero->gender, message.government_lvl());
 }
 
 std::string ChatCommon::getChannelName(int channel) {

@@ -62,6 +62,9 @@ public:
     static std::string conversationKey(int32_t roleId, int32_t serverId = 0);
 
     static std::string getChannelName(int channel);
+    // The speaker's official rank: by the gender of the speaker's lead heroine and the rank level
+    // of the line; "" (logged) when the heroine has no record.
+    static std::string getGovernmentClassName(const module_chat::PBChatContent2& message);
     static std::string getChannelColor(int channel);
     static std::string getMiniChatChannelColor(int channel);
     // Wraps text in the colour markup; the text is the client's own (escape a player's first).

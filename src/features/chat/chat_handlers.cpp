@@ -19,6 +19,10 @@
 #include "features/chat/chat_cell.h"
 #include "features/chat/chat_popup.h"
 #include "features/chat/red_packet.h"
+#include "features/chat/red_packet_popup.h"
+#include "features/chat/link_man_item.h"
+#include "features/chat/face_pages.h"
+#include "features/chat/chat_role_info.h"
 #include "features/palace/palace_model.h"
 #include "features/items/item_config.h"
 #include "features/social/role_card_entry.h"
@@ -117,8 +121,15 @@ void registerChatComponents() {
     engine::ComponentTypes::add<GMBroadcastTransparent>("GMBroadcastTransparent");
     engine::ComponentTypes::add<LoudSpeakerBroadcastTransparent>("LoudSpeakerBroadcastTransparent");
     engine::ComponentTypes::add<ChatMini>("ChatMini");
+    engine::ComponentTypes::add<ChatMiniView>("ChatMiniView");
     engine::ComponentTypes::add<LoudSpeakerPopup>("LoudSpeakerPopup");
     engine::ComponentTypes::add<VoiceTool>("VoiceTool");
+    engine::ComponentTypes::add<RedPacketPopup>("RedPacketPopup");
+    engine::ComponentTypes::add<RedPacketData>("RedPacketData");
+    engine::ComponentTypes::add<LinkManItem>("LinkManItem");
+    engine::ComponentTypes::add<FacePageManager>("FacePageManager");
+    engine::ComponentTypes::add<ChatRoleInfo>("ChatRoleInfo");
+    engine::ComponentTypes::add<FaceAniMationCtrl>("FaceAniMationCtrl");
 }
 
 void installChat() {

@@ -1,6 +1,7 @@
 #include "features/chat/chat_mini_manager.h"
 #include "features/base/layer_services.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -10,12 +11,22 @@
 #include "core/language_util.h"
 #include "core/msg_id.h"
 #include "core/msg_manager.h"
+#include "engine/fields.h"
 #include "engine/game_object.h"
+#include "engine/templates.h"
+#include "engine/transform.h"
+#include "gui/event_listener.h"
+#include "gui/label.h"
+#include "gui/panel.h"
+#include "gui/tween.h"
+#include "gui/tweens.h"
+#include "gui/widget.h"
 #include "engine/world.h"
 #include "features/chat/chat_cell.h"
 #include "features/chat/chat_common.h"
 #include "features/chat/hyper_link_common.h"
 #include "gui/markup_escape.h"
+#include "ui/framework/panel_manager.h"
 #include "protocol/module_chat.pb.h"
 
 namespace features {
@@ -41,9 +52,14 @@ ChatMiniManager& ChatMiniManager::Create() {
                         bundle->getValue<std::shared_ptr<const module_chat::PBMsgChatSpeakRes>>("ChatNotify"));
             });
         // The window's frame step, on an object of its own that outlives the scenes.
+        // Under the UI root when there is one, so that its button takes touches.
         if (engine::World::currentOrNull() && !engine::GameObject::find("ChatMini")) {
-            engine::GameObject* host = engine::GameObject::create("ChatMini");
-            engine::dontDestroyOnLoad(host);
+            engine::GameObject* uiRoot = engine::GameObject::find("UIRoot");
+            engine::GameObject* host = engine::GameObject::create("ChatMini", uiRoot);
+            if (!uiRoot) engine::dontDestroyOnLoad(host);
+            // The screen's top-left corner: the button's and the window's places and borders
+            // count from there (x 0 to 640, y 0 down to the screen's height).
+            host->transform().setLocalPosition({-ChatMiniDrag::ScreenWidth / 2.f, 480, 0});
             host->addComponent<ChatMini>();
         }
     }
@@ -65,6 +81,173 @@ engine::Vec2 ChatMiniDrag::CheckChatWindowBorder(engine::Vec2 window, engine::Ve
 bool ChatMiniDrag::offScreen(engine::Vec2 root, int screenHeight) {
     return root.x - halfIconWidth < 0 || root.x + halfIconWidth > ScreenWidth ||
            std::abs(root.y - halfIconHeight) > static_cast<float>(screenHeight) || root.y + halfIconHeight > 0;
+}
+
+void ChatMini::start() {
+    if (gameObject()->findChild("ChatMiniView") || !engine::Templates::exists(kViewPath)) return;
+    engine::GameObject* view = engine::Templates::instantiate(kViewPath, gameObject());
+    if (!view) return;
+    view->setName("ChatMiniView");
+    // Made at (0, -480) and then raised to -440: the left edge, a little above the middle.
+    view->transform().setLocalPosition({0, -440, 0});
+    view->transform().setLocalScale({1, 1, 1});
+    if (auto* panel = view->getComponent<gui::UIPanel>()) panel->setDepth(850);
+}
+
+// ---- the view ----
+
+namespace {
+constexpr const char* kHomePath = "panels/MainMenuPanel";
+}  // namespace
+
+void ChatMiniView::start() {
+    if (engine::GameObject* window = mWindow.get()) {
+        engine::Vec3 at = window->transform().localPosition();
+        at.y = -static_cast<float>(ChatMiniDrag::mBgOffsetY());
+        window->transform().setLocalPosition(at);
+        _windowPos = at;
+    }
+    if (engine::GameObject* button = mChatBtn.get()) _btnPos = button->transform().localPosition();
+    if (engine::GameObject* root = mDragRoot.get()) {
+        _chatMiniPos = root->transform().localPosition();
+        const engine::Ref<ChatMiniView> self(this);
+        gui::UIEventListener* listener = gui::UIEventListener::Get(*root);
+        m_subs += listener->subscribeClick([](engine::GameObject&) { ChatMiniManager::EnterChat(); });
+        m_subs += listener->subscribePress([self](engine::GameObject&, bool pressed) {
+            if (self) self->ChatBtnPress(pressed);
+        });
+        m_subs += listener->subscribeDrag([self](engine::GameObject&, engine::Vec2 delta) {
+            if (self) self->ChatBtnDrag(delta);
+        });
+    }
+}
+
+void ChatMiniView::ChatBtnDrag(engine::Vec2 delta) {
+    engine::GameObject* root = mDragRoot.get();
+    engine::GameObject* window = mWindow.get();
+    if (!root) return;
+    engine::Vec3 at = root->transform().localPosition();
+    at.x += delta.x;
+    at.y += delta.y;
+    root->transform().setLocalPosition(at);
+    if (!window) return;
+    const engine::Vec3 w = window->transform().localPosition();
+    const engine::Vec2 placed = ChatMiniDrag::CheckChatWindowBorder({w.x, w.y}, {at.x, at.y}, delta, ChatMiniDrag::Sizes{});
+    window->transform().setLocalPosition({placed.x, placed.y, w.z});
+}
+
+void ChatMiniView::ChatBtnPress(bool pressed) {
+    engine::GameObject* root = mDragRoot.get();
+    if (!root) return;
+    if (pressed) {
+        m_glideIn = -1;
+        for (engine::GameObject* go : {root, mWindow.get(), mChatBtn.get()})
+            if (go)
+                if (auto* tween = go->getComponent<gui::TweenPosition>()) tween->setEnabled(false);
+        return;
+    }
+    const engine::Vec3 at = root->transform().localPosition();
+    if (ChatMiniDrag::offScreen({at.x, at.y}, ChatMiniDrag::Sizes{}.screenHeight)) m_glideIn = kGlideDelay;
+}
+
+void ChatMiniView::glideHome() {
+    if (engine::GameObject* window = mWindow.get()) gui::TweenPosition::Begin(*window, kGlideButton, _windowPos);
+    if (engine::GameObject* button = mChatBtn.get()) gui::TweenPosition::Begin(*button, kGlideButton, _btnPos);
+    if (engine::GameObject* root = mDragRoot.get()) gui::TweenPosition::Begin(*root, kGlideRoot, _chatMiniPos);
+}
+
+std::vector<std::string> ChatMiniView::shownLines() const { return {m_shown.begin(), m_shown.end()}; }
+
+void ChatMiniView::syncLines() {
+    ChatMiniManager* mini = ChatMiniManager::Instance();
+    engine::GameObject* root = mRoot.get();
+    if (!mini || !root) return;
+    const ChatWidow& window = mini->window();
+    if (window.added() < m_linesSeen) {  // cleared
+        for (engine::GameObject* line : root->children()) engine::destroyNow(line);
+        root->transform().setLocalPosition({0, 0, 0});
+        m_shown.clear();
+        m_linesSeen = 0;
+    }
+    if (window.added() == m_linesSeen || window.lines().empty()) return;
+    const size_t fresh = std::min(window.added() - m_linesSeen, window.lines().size());
+    m_linesSeen = window.added();
+    for (size_t i = window.lines().size() - fresh; i < window.lines().size(); ++i) addLine(window.lines()[i]);
+}
+
+void ChatMiniView::addLine(const std::string& text) {
+    engine::GameObject* root = mRoot.get();
+    // The newest line goes under the others; the container scrolls it into the clip.
+    engine::GameObject* line = engine::GameObject::create("Line" + std::to_string(++m_lineNumber), root);
+    auto* label = line->addComponent<gui::UILabel>();
+    label->setFontPath("fonts/Default");
+    label->setFontSize(ChatMiniDrag::fontSize);
+    label->setDepth(852);
+    label->setDimensions(386, static_cast<int>(kLineHeight));
+    label->setText(text);
+    m_shown.push_back(text);
+    const std::vector<engine::GameObject*> lines = root->children();
+    const float y = -kLineHeight * static_cast<float>(lines.size() - 1);
+    line->transform().setLocalPosition({0, y, 0});
+    const float clip = static_cast<float>(ChatMiniDrag::fontSize * ChatMiniDrag::maxChatLine);
+    const float overflow = std::abs(y) + kLineHeight - clip;
+    if (overflow <= 0) return;
+    const engine::Ref<engine::GameObject> container(root);
+    const engine::Vec3 at = root->transform().localPosition();
+    if (gui::TweenPosition* tween = gui::TweenPosition::Begin(*root, kScrollTime, {at.x, overflow, at.z})) {
+        const engine::Ref<ChatMiniView> self(this);
+        tween->onFinished.add([self, container] {
+            if (!self || !container) return;
+            // Beyond five lines the oldest go, and the rest move up in their place.
+            std::vector<engine::GameObject*> kept = container->children();
+            while (kept.size() > ChatWidow::kMaxLines) {
+                engine::destroyNow(kept.front());
+                kept.erase(kept.begin());
+                self->m_shown.pop_front();
+            }
+            for (size_t i = 0; i < kept.size(); ++i)
+                kept[i]->transform().setLocalPosition({0, -kLineHeight * static_cast<float>(i), 0});
+            const engine::Vec3 c = container->transform().localPosition();
+            const float top = std::max(0.f, kLineHeight * static_cast<float>(kept.size()) - kLineHeight * ChatMiniDrag::maxChatLine);
+            container->transform().setLocalPosition({c.x, top, c.z});
+        }, true);
+    }
+}
+
+void ChatMiniView::update() {
+    ChatMiniManager* mini = ChatMiniManager::Instance();
+    engine::World* world = engine::World::currentOrNull();
+    if (!mini) return;
+    // A home-screen piece: it stands aside while another screen or a popup covers the home, whose
+    // buttons it would otherwise sit over (its panel is deeper than any popup's).
+    const ui::PanelManager& panels = ui::PanelManager::Instance();
+    const ui::PanelBase* home = panels.CheckPanelBase(kHomePath);
+    const engine::GameObject* popup = panels.currentPopup();
+    const bool covered = popup && (!home || popup != home->gameObject()) && popup->activeInHierarchy();
+    const bool onHome = home && home->gameObject()->activeInHierarchy() && !covered;
+    const bool shown = mini->IsVisible() && onHome && !app::PlayerData::Instance().roleName.empty();
+    if (engine::GameObject* root = mDragRoot.get(); root && root->activeSelf() != shown) root->setActive(shown);
+    if (m_glideIn >= 0 && world) {
+        m_glideIn -= world->time().deltaTime();
+        if (m_glideIn < 0) glideHome();
+    }
+    syncLines();
+    const ChatWidow& window = mini->window();
+    if (engine::GameObject* window_ = mWindow.get(); window_ && !mini->windowChosen()) window_->setActive(false);
+    if (engine::GameObject* bg = mBackGround.get())
+        if (auto* rect = bg->getComponent<gui::UIRect>()) rect->setAlpha(window.backgroundAlpha());
+    if (engine::GameObject* lines = mRoot.get())
+        if (engine::GameObject* clip = lines->parent())
+            if (auto* panel = clip->getComponent<gui::UIPanel>()) panel->setAlpha(window.alpha());
+}
+
+void ChatMiniView::describe(engine::Fields& f) {
+    f.ref("mDragRoot", &ChatMiniView::mDragRoot)
+        .ref("mChatBtn", &ChatMiniView::mChatBtn)
+        .ref("mWindow", &ChatMiniView::mWindow)
+        .ref("mBackGround", &ChatMiniView::mBackGround)
+        .ref("mRoot", &ChatMiniView::mRoot)
+        .ref("mNumLabel", &ChatMiniView::mNumLabel);
 }
 
 void ChatMini::update() {
@@ -104,6 +287,7 @@ void ChatWidow::Update(double delta, double timeScale, bool buttonShown) {
     auto message = std::move(mChatMessages.front());
     mChatMessages.pop_front();
     m_lines.push_back(lineText(*message));
+    ++m_added;
     while (m_lines.size() > kMaxLines) m_lines.pop_front();
     SetAlpha(buttonShown ? 1.f : 0.f);
 }
@@ -118,6 +302,7 @@ void ChatWidow::SetAlpha(float a) {
 }
 
 void ChatWidow::Clear() {
+    m_added = 0;
     mChatMessages.clear();
     m_lines.clear();
     m_alpha = 0;
@@ -173,11 +358,13 @@ bool ChatMiniManager::SetChatMiniCounter(const std::string& key, bool isOpen) {
 
 void ChatMiniManager::ShowChatMini(const std::string& key) {
     m_visible = SetChatMiniCounter(key, true);
+    if (m_visible) SetViewChatMIni(true);
 }
 
 void ChatMiniManager::CloseChatMini(const std::string& key) {
     SetChatMiniCounter(key, false);
     m_visible = false;
+    SetViewChatMIni(false);
 }
 
 void ChatMiniManager::Clear() {

@@ -6,6 +6,7 @@
 
 #include <deque>
 #include <map>
+#include <vector>
 #include <memory>
 #include <string>
 
@@ -13,6 +14,9 @@
 #include "engine/math.h"
 #include "engine/subscription.h"
 
+namespace engine {
+class Fields;
+}
 namespace module_chat {
 class PBMsgChatSpeakRes;
 }
@@ -38,6 +42,8 @@ public:
     float backgroundAlpha() const { return m_alpha > 0 ? static_cast<float>(_alpha) / 255 : 0; }
     const std::deque<std::shared_ptr<const module_chat::PBMsgChatSpeakRes>>& queue() const { return mChatMessages; }
     const std::deque<std::string>& lines() const { return m_lines; }
+    // How many lines were made since the last Clear (the view follows it).
+    size_t added() const { return m_added; }
     // The line's text: channel tag, speaker and what was said, in the mini chat's colours.
     static std::string lineText(const module_chat::PBMsgChatSpeakRes& message);
 
@@ -46,6 +52,7 @@ private:
     std::deque<std::string> m_lines;
     double closeCurTime = 0;
     float m_alpha = 0;
+    size_t m_added = 0;
 };
 
 // The chat icon's notice number: shown above 0, capped at 50.
@@ -81,10 +88,50 @@ struct ChatMiniDrag {
     static bool offScreen(engine::Vec2 root, int screenHeight);
 };
 
-// Steps the mini chat's window each frame (the mini chat's own object).
+// Steps the mini chat's window each frame (the mini chat's own object); when it starts it puts
+// the mini chat's view ("ChatMini", at panel depth 850) under itself.
 class ChatMini : public engine::Behaviour {
 public:
+    static constexpr const char* kViewPath = "ChatMini";
+    void start() override;
     void update() override;
+};
+
+// The mini chat on screen: the button on its drag root (a tap opens the chat, a drag moves it
+// and a release off the screen glides it home) and the window of the last lines beside it.
+class ChatMiniView : public engine::Behaviour {
+public:
+    static constexpr double kGlideDelay = 0.1;
+    static constexpr double kGlideButton = 0.2;
+    static constexpr double kGlideRoot = 0.3;
+    static constexpr double kScrollTime = 0.15;
+    static constexpr float kLineHeight = ChatMiniDrag::fontSize;
+
+    engine::Ref<engine::GameObject> mDragRoot;
+    engine::Ref<engine::GameObject> mChatBtn;
+    engine::Ref<engine::GameObject> mWindow;
+    engine::Ref<engine::GameObject> mBackGround;
+    engine::Ref<engine::GameObject> mRoot;  // the scrolled container of the lines
+    engine::Ref<engine::GameObject> mNumLabel;
+
+    void start() override;
+    void update() override;
+    void ChatBtnPress(bool pressed);
+    void ChatBtnDrag(engine::Vec2 delta);
+    // The lines shown, oldest first.
+    std::vector<std::string> shownLines() const;
+    static void describe(engine::Fields& f);
+
+private:
+    void syncLines();
+    void addLine(const std::string& text);
+    void glideHome();
+    size_t m_lineNumber = 0;
+    engine::Subscriptions m_subs;
+    engine::Vec3 _windowPos, _btnPos, _chatMiniPos;
+    size_t m_linesSeen = 0;
+    double m_glideIn = -1;  // seconds until the glide home starts; negative: none waiting
+    std::deque<std::string> m_shown;
 };
 
 class ChatMiniManager {

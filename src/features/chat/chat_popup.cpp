@@ -1,6 +1,7 @@
 #include "features/chat/chat_popup.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "app/player_data.h"
 #include "assets/audio_manager.h"
@@ -13,6 +14,7 @@
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/physics.h"
+#include "engine/safe_call.h"
 #include "engine/templates.h"
 #include "engine/transform.h"
 #include "engine/world.h"
@@ -21,15 +23,19 @@
 #include "features/chat/chat_mini_manager.h"
 #include "features/chat/face_pages.h"
 #include "features/chat/red_packet.h"
+#include "features/chat/red_packet_popup.h"
 #include "features/chat/voice_tool.h"
 #include "gui/button.h"
 #include "gui/input_field.h"
 #include "gui/label.h"
 #include "gui/markup_escape.h"
+#include "gui/panel.h"
+#include "gui/tweens.h"
 #include "net/net_manager.h"
 #include "protocol/module_chat.pb.h"
 #include "protocol/module_core.pb.h"
 #include "protocol/module_red_packet.pb.h"
+#include "script/action_player.h"
 #include "ui/framework/panel_manager.h"
 #include "ui/framework/dialogs/toast.h"
 
@@ -95,7 +101,7 @@ ChatSendRules::Result ChatSendRules::check(std::string_view typed, int channel, 
 
 // ---- a page ----
 
-bool ChannelPage::add(const ChatLine& message) {
+bool ChannelPage::add(const ChatLine& message, bool animate) {
     engine::GameObject* root = m_root.get();
     if (!root || !message) return false;
     if (!engine::Templates::exists(ChatPopup::kCellPath)) {
@@ -116,7 +122,31 @@ bool ChannelPage::add(const ChatLine& message) {
         m_cells.pop_front();
     }
     relayout();
+    CheckBoxCollider(animate);
     return true;
+}
+
+float ChannelPage::bottomScroll() const {
+    if (m_cells.empty() || !m_cells.back()) return 0;
+    const ChatCell* last = m_cells.back().get();
+    const float bottom = std::abs(last->gameObject()->transform().localPosition().y) + last->height();
+    return bottom >= ClipHeight ? bottom - ClipHeight : 0;
+}
+
+void ChannelPage::CheckBoxCollider(bool animate) {
+    engine::GameObject* root = m_root.get();
+    if (!root || m_cells.empty()) return;
+    const float target = bottomScroll();
+    if (target <= 0) return;
+    const engine::Vec3 at = root->transform().localPosition();
+    auto* running = root->getComponent<gui::TweenPosition>();
+    if (!animate) {
+        if (running) running->setEnabled(false);
+        root->transform().setLocalPosition({at.x, target, at.z});
+        return;
+    }
+    if (gui::TweenPosition* tween = gui::TweenPosition::Begin(*root, kScrollTime, {at.x, target, at.z}))
+        tween->setMethod(gui::TweenMethod::EaseIn);
 }
 
 void ChannelPage::relayout() {
@@ -165,13 +195,21 @@ void ChatPopup::bindEvents() {
     onClick(_btnSend.get(), [this] { onSend(); });
     onClick(_btnClose.get(), [this] { close(); });
     onClick(_btnFace.get(), [this] {
-        if (engine::GameObject* faces = _facePage.get()) faces->setActive(!faces->activeSelf());
+        if (FacePageManager* faces = facePicker()) faces->SetView(!faces->shown());
     });
-    onClick(_redPacket.get(), [this] { grabRedPacket(); });
     onPress(_btnRecord.get(), [this](bool pressed) { onRecordPress(pressed); });
     subscribe(core::MsgID::CHAT_PUSH, [this](int32_t, const core::BundlePtr&) { pushNew(); });
     subscribe(core::MsgID::CHAT_INPUTLABEL_CLEAR, [this](int32_t, const core::BundlePtr&) {
         if (gui::UIInput* input = _input.get()) input->setValue("");
+        // The picker closes at once, without its fade.
+        if (engine::GameObject* faces = _facePage.get()) {
+            if (auto* fade = faces->getComponent<gui::TweenAlpha>()) {
+                fade->onFinished.clear();
+                fade->setEnabled(false);
+            }
+            if (FacePageManager* picker = facePicker(); picker && picker->shown()) picker->SetView(false);
+            faces->setActive(false);
+        }
     });
     subscribe(core::MsgID::CHAT_TAB_REFRESH, [this](int32_t, const core::BundlePtr&) { buildTabs(); });
     subscribe(core::MsgID::UPDATE_PRIVATE_NAME, [this](int32_t, const core::BundlePtr&) { refresh(); });
@@ -201,24 +239,25 @@ void ChatPopup::buildTabs() {
     }
 }
 
+FacePageManager* ChatPopup::facePicker() const {
+    engine::GameObject* faces = _facePage.get();
+    return faces ? faces->getComponent<FacePageManager>() : nullptr;
+}
+
 void ChatPopup::buildFaces() {
-    engine::GameObject* root = _facePage.get();
-    if (!root || !engine::Templates::exists(kFaceItemPath)) return;
-    // The first page of the first face set.
-    const FaceSetInfo& faces = FacePages::set("qm");
-    engine::GameObject* page = engine::GameObject::create(faces.id + "1", root);
-    page->transform().setLocalPosition({faces.firstPage.x, faces.firstPage.y, 0});
-    for (int i = 0; i < FacePages::itemsOnPage(faces, 1); ++i) {
-        engine::GameObject* go = engine::Templates::instantiate(kFaceItemPath, page);
-        if (!go) continue;
-        const int number = FacePages::itemNumber(faces, i, 1);
-        go->setName("face_" + std::to_string(number));
-        const engine::Vec2 at = FacePages::gridPosition(faces, i);
-        go->transform().setLocalPosition({at.x, at.y, 0});
-        const std::string code = FacePages::faceMarker(faces, number);
-        onClick(go, [this, code] { onFace(code); });
-    }
-    root->setActive(false);
+    FacePageManager* picker = facePicker();
+    if (!picker) return;
+    const engine::Ref<ChatPopup> self(this);
+    picker->sendFace = [self](const std::string& marker) {
+        if (self) self->onFace(marker);
+    };
+    picker->insertText = [self](const std::string& marker) {
+        if (!self || !self->_input) return;
+        self->_input->setValue(self->_input->value() + marker);
+    };
+    picker->hidden = [self] {
+        if (self && self->_input) self->_input->setSelected(true);
+    };
 }
 
 std::string ChatPopup::pageKey() const {
@@ -241,21 +280,45 @@ const ChannelPage* ChatPopup::currentPage() const {
     return it == m_pages.end() ? nullptr : &it->second;
 }
 
+void ChatPopup::OnChatNameClick(const PartnerRecord& record) {
+    if (!record || !record->has_role_display()) return;
+    ChatData::Instance().setCurPrivateChatData(record);
+    selectChannel(ChatCommon::PrivateChannel);
+}
+
 void ChatPopup::selectChannel(int channel) {
     m_channel = channel;
     refresh();
 }
 
+void ChatPopup::placeClip() {
+    engine::GameObject* pages = _pageRoot.get();
+    engine::GameObject* clip = pages ? pages->parent() : nullptr;
+    gui::UIPanel* panel = clip ? clip->getComponent<gui::UIPanel>() : nullptr;
+    if (!panel) return;
+    if (!m_clipHome) m_clipHome = clip->transform().localPosition();
+    const bool isPrivate = m_channel == ChatCommon::PrivateChannel;
+    engine::Vec3 at = *m_clipHome;
+    if (isPrivate) at.y -= ChatClipLayout::kPrivateDrop;
+    clip->transform().setLocalPosition(at);
+    const engine::Vec4 region = isPrivate ? ChatClipLayout::kPrivateRegion : ChatClipLayout::kPublicRegion;
+    panel->setBaseClipRegion(region);
+}
+
 void ChatPopup::refresh() {
+    placeClip();
     const std::string key = pageKey();
     for (auto& [pageKeyOf, p] : m_pages)
         if (engine::GameObject* root = p.root()) root->setActive(pageKeyOf == key);
     if (!key.empty()) {
         ChannelPage& current = page(key);
+        current.ClipHeight = m_channel == ChatCommon::PrivateChannel ? ChatClipLayout::kPrivateRegion.w
+                                                                      : ChatClipLayout::kPublicRegion.w;
         current.root()->setActive(true);
         // The first visit reads the history; later ones only what arrived since.
         const int type = current.filled ? -1 : 0;
-        for (const ChatLine& line : ChatData::Instance().GetChatChannelData(key, type, true)) current.add(line);
+        for (const ChatLine& line : ChatData::Instance().GetChatChannelData(key, type, true))
+            current.add(line, current.filled);
         current.filled = true;
     }
     buildPartners();
@@ -265,8 +328,7 @@ void ChatPopup::refresh() {
                           ? gui::escapeMarkup(current->role_display().role_name())
                           : std::string());
     }
-    if (gui::UIButton* packet = _redPacket.get())
-        packet->gameObject()->setActive(!ChatData::Instance().GrabRedPacketData.empty());
+    CreateRedPacket();
 }
 
 void ChatPopup::buildPartners() {
@@ -300,7 +362,7 @@ void ChatPopup::pushNew() {
     if (key.empty()) return;
     ChannelPage& current = page(key);
     if (!current.filled) return refresh();
-    for (const ChatLine& line : ChatData::Instance().GetChatChannelData(key, -1, true)) current.add(line);
+    for (const ChatLine& line : ChatData::Instance().GetChatChannelData(key, -1, true)) current.add(line, true);
 }
 
 bool ChatPopup::speak(module_chat::PBChatContent content) {
@@ -335,8 +397,8 @@ void ChatPopup::onSend() {
 }
 
 void ChatPopup::onFace(const std::string& code) {
-    if (engine::GameObject* faces = _facePage.get()) faces->setActive(false);
-    if (!FacePages::UnlockFaceCheck("face_" + code.substr(1, code.size() - 2), true)) return;
+    if (FacePageManager* faces = facePicker(); faces && faces->shown()) faces->SetView(false);
+    if (!FacePageManager::UnlockFaceCheck("face_" + code.substr(1, code.size() - 2), true)) return;
     module_chat::PBChatContent content;
     content.set_content_type(ChatCommon::Word);
     content.set_content(code);
@@ -344,10 +406,54 @@ void ChatPopup::onFace(const std::string& code) {
 }
 
 void ChatPopup::grabRedPacket() {
+    if (RedPacketData* icon = redPacketIcon()) icon->onClick();
+}
+
+RedPacketData* ChatPopup::redPacketIcon() const {
+    for (const auto& icon : m_packetIcons)
+        if (icon) return icon.get();
+    return nullptr;
+}
+
+namespace {
+// The icon drops in from far above, lands with a bounce and keeps pulsing (x, y, z are where
+// it was made).
+constexpr const char* kRedPacketAction =
+    "Sequence(ScaleTo(8,8,8,0,easeOutSine),Spawn(MoveTo(x,y,z,0.3,easeInQuart), ScaleTo(1,1,1,0.3, "
+    "easeInCirc)),ScaleTo(0.8, 0.8, 0.8, 0.1), ScaleTo(1.1,1.1,1.1,0.1), "
+    "ScaleTo(1,1,1,0.1),Repeat(10000,Sequence(Delay(rand*1+1),ScaleTo(0.8,0.8,0.8,0.1),ScaleTo(1.1,1.1,1.1,0.12),"
+    "ScaleTo(1,1,1,0.5,easeOutElastic))))";
+}  // namespace
+
+void ChatPopup::CreateRedPacket() {
     const auto& packets = ChatData::Instance().GrabRedPacketData;
-    if (packets.empty() || !packets.front()) return;
-    const int64_t id = packets.front()->red_packet_id();
-    m_grabGuard.send([id] { RedPacketRequests::GrabRedPacket(id); });
+    const auto offered = [&](const RedPacketData& icon) {
+        return icon.redpacket && std::any_of(packets.begin(), packets.end(), [&](const auto& p) {
+                   return p && p->red_packet_id() == icon.redpacket->red_packet_id();
+               });
+    };
+    std::erase_if(m_packetIcons, [&](const engine::Ref<RedPacketData>& icon) {
+        if (!icon) return true;
+        if (offered(*icon)) return false;
+        engine::destroyNow(icon->gameObject());
+        return true;
+    });
+    engine::GameObject* hidden = _redPacket.get();
+    if (packets.empty() || !packets.front() || !m_packetIcons.empty() || !hidden) return;
+    engine::GameObject* go = engine::instantiate(*hidden, hidden->parent(), true);
+    if (!go) return;
+    go->setName("RedPacketIcon");
+    // It lands where the hidden icon stands.
+    go->transform().setLocalScale({1, 1, 1});
+    go->setActive(true);
+    RedPacketData* icon = go->getComponent<RedPacketData>();
+    if (!icon) icon = go->addComponent<RedPacketData>();
+    icon->redpacket = packets.front();
+    m_packetIcons.emplace_back(icon);
+    const engine::Vec3 at = go->transform().localPosition();
+    auto& player = script::ActionPlayer::Get(*go);
+    player.setVariables(script::FloatVariableMaps{{{"x", at.x}, {"y", at.y}, {"z", at.z}}});
+    engine::safeCall("red packet icon", [&] { player.playAction(kRedPacketAction); });
 }
 
 void ChatPopup::onRecordPress(bool pressed) {
@@ -372,6 +478,7 @@ void ChatPopup::onRecordPress(bool pressed) {
 }
 
 void ChatPopup::update() {
+    CreateRedPacket();
     if (!m_recording) return;
     engine::World* world = engine::World::currentOrNull();
     m_recordTime += world ? world->time().unscaledDeltaTime() : 0;
@@ -419,7 +526,8 @@ void ChatPopup::describe(engine::Fields& f) {
         .ref("_facePage", &ChatPopup::_facePage)
         .ref("_redPacket", &ChatPopup::_redPacket)
         .ref("_privateName", &ChatPopup::_privateName)
-        .ref("_btnRecord", &ChatPopup::_btnRecord);
+        .ref("_btnRecord", &ChatPopup::_btnRecord)
+        .ref("_roleInfo", &ChatPopup::_roleInfo);
 }
 
 InviteLinkValue splitInviteLinkValue(std::string_view value) {

@@ -7,11 +7,13 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/msg_id.h"
+#include "engine/math.h"
 #include "engine/object.h"
 #include "features/chat/chat_data.h"
 #include "net/pending_request.h"
@@ -29,6 +31,8 @@ class UILabel;
 namespace features {
 
 class ChatCell;
+class FacePageManager;
+class RedPacketData;
 
 // The channel tabs along the top: an equal share of 540 each (at most 140), counted before the
 // guild tab is left out for a player without a guild.
@@ -60,17 +64,32 @@ struct ChatSendRules {
 class ChannelPage {
 public:
     static constexpr float kSpacing = 30;
+    static constexpr double kScrollTime = 0.2;
     explicit ChannelPage(engine::GameObject* root) : m_root(root) {}
     engine::GameObject* root() const { return m_root.get(); }
-    // Adds one cell for the message; false when the cell template is missing.
-    bool add(const ChatLine& message);
+    // Adds one cell for the message; false when the cell template is missing. Once the cells
+    // pass the clip's height the page scrolls to show the last one: gliding for a new line
+    // (`animate`), at once for the history.
+    bool add(const ChatLine& message, bool animate = false);
+    // The height of the clip the page shows through.
+    float ClipHeight = 560;
+    // The page's scroll (its root's y) once the last cell is shown.
+    float bottomScroll() const;
     const std::deque<engine::Ref<ChatCell>>& cells() const { return m_cells; }
     bool filled = false;  // the history has been read once
 
 private:
     void relayout();
+    void CheckBoxCollider(bool animate);
     engine::Ref<engine::GameObject> m_root;
     std::deque<engine::Ref<ChatCell>> m_cells;
+};
+
+// Where the page clip sits: the private tab gives room to its partner cards above.
+struct ChatClipLayout {
+    static constexpr float kPrivateDrop = 150;  // the private clip sits this much lower
+    static constexpr engine::Vec4 kPublicRegion{0, -280, 552, 560};
+    static constexpr engine::Vec4 kPrivateRegion{0, -225, 552, 450};
 };
 
 class ChatPopup : public ui::PanelBase {
@@ -78,7 +97,6 @@ public:
     static constexpr const char* kPath = "panels/ChatPopup";
     static constexpr const char* kCellPath = "panels/ChatCell";
     static constexpr const char* kTabPath = "panels/ChatTab";
-    static constexpr const char* kFaceItemPath = "panels/ChatFaceItem";
     // The channels shown without a "CustomTab" in the bundle.
     static const std::vector<int>& defaultChannels();
 
@@ -89,9 +107,12 @@ public:
     engine::Ref<gui::UIButton> _btnClose;
     engine::Ref<gui::UIButton> _btnFace;
     engine::Ref<engine::GameObject> _facePage;
-    engine::Ref<gui::UIButton> _redPacket;
+    // The hidden icon copied for the first packet to grab.
+    engine::Ref<engine::GameObject> _redPacket;
     engine::Ref<gui::UILabel> _privateName;
     engine::Ref<engine::GameObject> _btnRecord;
+    // The in-chat role card (hidden until a record is given to it).
+    engine::Ref<engine::GameObject> _roleInfo;
     // A voice message stops at 30 s or on release.
     static constexpr double mVoiceMaxTime = 30;
 
@@ -108,7 +129,15 @@ public:
     // A face from the faces page, sent as a whole message.
     void onFace(const std::string& code);
     void selectChannel(int channel);
+    // The in-chat role card's private chat: the role becomes the partner and the private tab
+    // opens (nothing for a missing record).
+    void OnChatNameClick(const PartnerRecord& record);
+    // Taps the icon of the packet on show (nothing without one or before it takes touches).
     void grabRedPacket();
+    // Every frame: drops icons of packets no longer offered, and shows the first packet when no
+    // icon is left.
+    void CreateRedPacket();
+    RedPacketData* redPacketIcon() const;
     // The record button: pressed starts a voice message on the current channel, released sends it.
     void onRecordPress(bool pressed);
     bool recording() const { return m_recording; }
@@ -129,6 +158,7 @@ private:
     ChannelPage& page(const std::string& key);
     void buildTabs();
     void buildFaces();
+    FacePageManager* facePicker() const;
     // The private tab's partner cards, most recent last, at n·110 − 220.
     void buildPartners();
     void pushNew();
@@ -142,10 +172,13 @@ private:
     std::vector<engine::Ref<engine::GameObject>> m_tabObjects;
     engine::Ref<engine::GameObject> m_partners;
     std::map<std::string, ChannelPage> m_pages;
+    // The clip's place as the template puts it (the public tabs' layout).
+    std::optional<engine::Vec3> m_clipHome;
+    void placeClip();
     int m_channel = 1;
-    // A send waits for its relay (or any line the page receives), a grab for its reply.
+    // A send waits for its relay (or any line the page receives).
     net::PendingRequest m_sendGuard{{core::MsgID::CHAT_PUSH}, 5, "chat send"};
-    net::PendingRequest m_grabGuard{{core::MsgID::CHAT_REDPACKET_DOT}, 5, "red packet grab"};
+    std::vector<engine::Ref<RedPacketData>> m_packetIcons;
     bool m_miniReleased = false;
     bool m_recording = false;
     double m_recordTime = 0;

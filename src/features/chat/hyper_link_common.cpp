@@ -9,6 +9,10 @@
 #include "core/slots.h"
 #include "config/npc_hero_config.h"
 #include "features/chat/hyper_link_config.h"
+#include "features/palace/palace_model.h"
+#include "features/palace/palace_player_popup.h"
+#include "core/bundle.h"
+#include "protocol/module_palace.pb.h"
 #include "features/items/item_config.h"
 #include "gui/markup_escape.h"
 #include "protocol/module_hyperlink.pb.h"
@@ -63,8 +67,8 @@ std::string HyperLinkCommon::ResolveLinkContentData(const module_hyperlink::PBHy
             return core::ConstDefine::GetColoredString(name, colour);
         }
         case 200: {
-            auto table = config::ProtoManager::Instance().getProto<ItemConfig>();
-            auto data = table ? table->getItemConfigData(wholeId(param.value())) : nullptr;
+            // Only the item itself: the table's stand-in for a missing item names another one.
+            auto data = ownItemRecordOf(wholeId(param.value()));
             if (!data || !data->record) return {};
             return core::ConstDefine::GetColoredString(data->record->itemname(), data->record->itemcolor());
         }
@@ -115,10 +119,35 @@ std::string HyperLinkCommon::LinkText(const module_hyperlink::PBHyperLink& link)
 void HyperLinkCommon::JumpLinkClick(const module_hyperlink::PBHyperLink& link) {
     const std::vector<std::string> params(link.jump_param().begin(), link.jump_param().end());
     switch (link.tpl_id()) {
+        case 1011: LinkFunction1011(link); break;
         case 1022: LinkFunction1022(params); break;
         case 1033: LinkFunction1033(params); break;
         default: break;
     }
+}
+
+void HyperLinkCommon::LinkFunction1011(const module_hyperlink::PBHyperLink& link) {
+    if (link.jump_param_size() < 2) {
+        engine::Log::error("Link Param Error");
+        return;
+    }
+    const std::string& linkText = link.jump_param(0);
+    const std::string& ownerText = link.jump_param(1);
+    int64_t linkId = 0;
+    const auto [linkEnd, linkEc] = std::from_chars(linkText.data(), linkText.data() + linkText.size(), linkId);
+    if (linkEc != std::errc() || linkEnd != linkText.data() + linkText.size()) {
+        engine::Log::error("LinkId Error : " + linkText);
+        return;
+    }
+    int32_t ownerId = 0;
+    const auto [ownerEnd, ownerEc] = std::from_chars(ownerText.data(), ownerText.data() + ownerText.size(), ownerId);
+    if (ownerEc != std::errc() || ownerEnd != ownerText.data() + ownerText.size()) {
+        engine::Log::error("OwnerId Error : " + ownerText);
+        return;
+    }
+    auto bundle = core::Bundle::create();
+    bundle->setValue("LinkData", std::make_shared<const QM_PalaceStruggle::PalaceLinkData>(link.link_guid(), linkId, ownerId));
+    QM_PalaceStruggle::PanelPalacePlayerPopup::EnterPalace(module_palace::E_PALACE_TARGET_TYPE_HELP_LINEK, bundle);
 }
 
 void HyperLinkCommon::LinkFunction1022(const std::vector<std::string>& jumpParams) {

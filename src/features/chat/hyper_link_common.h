@@ -35,6 +35,9 @@ public:
     static std::string LinkText(const module_hyperlink::PBHyperLink& link);
     // Runs the jump of the link's template.
     static void JumpLinkClick(const module_hyperlink::PBHyperLink& link);
+    // Template 1011, a palace help link: jump parameters the shared log entry's id (64-bit) and
+    // its owner's role id; opens that player's palaces for helping.
+    static void LinkFunction1011(const module_hyperlink::PBHyperLink& link);
     // Template 1022, another guild's card: its first jump parameter is the guild id.
     static void LinkFunction1022(const std::vector<std::string>& jumpParams);
     // Template 1033, the invite to a team-mission room: its first jump parameter is the room id

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/session_handlers.h"
 #include "core/bundle.h"
 #include "core/msg_id.h"
 #include "core/msg_manager.h"
@@ -209,6 +210,9 @@ void GrowthReceive::onHeroAwaken(protocol::MessageId, std::shared_ptr<module_her
 }
 
 void installGrowthHandlers() {
+    app::roleBaseServices().governmentClassName = [](int gender, int level) {
+        return OfficialRank::getGovernmentClassName(level, gender);
+    };
     net::NetGameReceive::installHandlers(net::ReplyOwner::Growth, [](net::NetManager& manager) {
         manager.Register<module_hero::PBMsgHeroUpgradeInfoRes>(module_hero::ID_HERO_UPGRADE_INFO_RES,
                                                                &GrowthReceive::onHeroUpgrateInfo);

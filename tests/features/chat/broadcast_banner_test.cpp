@@ -15,6 +15,10 @@
 #include "engine/world.h"
 #include "features/chat/broadcast_base.h"
 #include "features/chat/broadcast_lanes.h"
+#include "core/language_util.h"
+#include "gui/label.h"
+#include "gui/widget.h"
+#include "protocol/module_chat.pb.h"
 #include "features/chat/chat_handlers.h"
 #include "features/chat/chat_mini_manager.h"
 #include "gui/ui_root.h"
@@ -135,6 +139,102 @@ TEST_F(BannerTest, ShownBannersComeBackOnlyWhenNoKeyHoldsTheirLane) {
     holds.Clear(BroadcastOnOff::ModifyAll);
     EXPECT_TRUE(system().currents().empty());
     EXPECT_TRUE(features::ChatMiniManager::Instance()->isHeld("guide"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LoudSpeakerRow, ThePiecesFollowTheNameAndTheTextSplitsAtTheRoomLeft) {
+    using Row = features::LoudSpeakerBroadcastTransparent;
+    std::string text = "Hello ";
+    for (int i = 0; i < 8; ++i) text += "\xE4\xB8\x96";  // eight wide characters
+    // Name 60 wide at 0, a month-card mark of 30, VIP 12 (90), a separator of 10: 176 left,
+    // which holds "Hello " (66) and five wide characters (110).
+    const Row::Row row = Row::layoutRow(0, 60, 30, 12, 1, 10, text, 22);
+    EXPECT_FLOAT_EQ(row.markX, 60);
+    EXPECT_FLOAT_EQ(row.vipX, 90);
+    EXPECT_FLOAT_EQ(row.separatorX, 180);
+    EXPECT_FLOAT_EQ(row.room, 176);
+    EXPECT_EQ(row.line1, "Hello \xE4\xB8\x96\xE4\xB8\x96\xE4\xB8\x96\xE4\xB8\x96\xE4\xB8\x96");
+    EXPECT_EQ(row.line2, "\xE4\xB8\x96\xE4\xB8\x96\xE4\xB8\x96");
+    // Without VIP and mark the whole text fits one line.
+    const Row::Row plain = Row::layoutRow(0, 60, 0, 0, 1, 10, text, 22);
+    EXPECT_FLOAT_EQ(plain.separatorX, 60);
+    EXPECT_TRUE(plain.line2.empty());
+}
+
+TEST_F(BannerTest, TheLoudSpeakerBannerDrawsTheSpeakersRowAndASecondLine) {
+    auto message = std::make_shared<module_chat::PBChatContent2>();
+    message->set_speaker_id(4242);
+    message->set_speaker_vip(7);
+    message->set_month_card_active(true);
+    message->mutable_role_display()->set_role_name("[e10000]Su");
+    std::string text(40, 'x');  // wider than the first line's room
+    message->mutable_content()->set_content(text);
+    message->mutable_content()->set_content_type(5);
+    ui::PanelManager::Instance().ShowLoudSpeakerBroadcast(*message);
+    seconds(0.5);
+    auto shown = features::LoudSpeakerBroadcastManager::Instance().currents();
+    ASSERT_EQ(shown.size(), 1u);
+    auto* banner = shown[0]->getComponent<features::LoudSpeakerBroadcastTransparent>();
+    ASSERT_NE(banner, nullptr);
+    EXPECT_EQ(banner->mNameLabel->text().find("[e10000]"), std::string::npos) << "escaped";
+    EXPECT_TRUE(banner->mDiamond->activeSelf());
+    EXPECT_TRUE(banner->mVipRoot->activeSelf());
+    EXPECT_TRUE(banner->mLine2->gameObject()->activeSelf());
+    EXPECT_EQ(banner->row().line1.size() + banner->row().line2.size(), text.size());
+    EXPECT_EQ(banner->mLabelBg->height(), 92) << "doubled for the second line";
+    EXPECT_EQ(banner->mMaoHao->text(), core::LanguageUtil::Get("LoudLinkSign"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BannerTest, ALoneLoudSpeakerLineLingersAndANewOneCutsTheLingerShort) {
+    using Loud = features::LoudSpeakerBroadcastTransparent;
+    using Phase = Loud::Phase;
+    module_chat::PBChatContent2 message;
+    message.set_speaker_id(4242);
+    message.mutable_role_display()->set_role_name("Su");
+    message.mutable_content()->set_content("hello");
+    auto& lane = features::LoudSpeakerBroadcastManager::Instance();
+    const auto current = [&]() -> Loud* {
+        auto shown = lane.currents();
+        return shown.empty() ? nullptr : shown[0]->getComponent<Loud>();
+    };
+    ui::PanelManager::Instance().ShowLoudSpeakerBroadcast(message);
+    seconds(0.1);
+    Loud* first = current();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->phase(), Phase::Entering);
+    seconds(3.1);
+    EXPECT_EQ(first->phase(), Phase::Waiting);
+    EXPECT_FLOAT_EQ(first->_label->gameObject()->transform().localPosition().x, 0);
+    seconds(1.1);
+    EXPECT_EQ(first->phase(), Phase::Lingering);
+    EXPECT_TRUE(first->deleteState);
+    seconds(30);
+    EXPECT_EQ(first->phase(), Phase::Lingering);
+
+    // A second line makes the lingering one leave at once; then it comes in.
+    message.mutable_content()->set_content("second");
+    ui::PanelManager::Instance().ShowLoudSpeakerBroadcast(message);
+    EXPECT_EQ(first->phase(), Phase::Leaving);
+    EXPECT_FALSE(first->deleteState);
+    seconds(3.6);
+    Loud* second = current();
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(second->phase(), Phase::Entering);
+
+    // Alone again, it lingers its minute and leaves in three seconds.
+    seconds(3.2 + 1.1 + 60);
+    ASSERT_EQ(current(), second);
+    EXPECT_EQ(second->phase(), Phase::Leaving);
+    seconds(3.6);
+    EXPECT_EQ(current(), nullptr);
 }
 
 }  // namespace

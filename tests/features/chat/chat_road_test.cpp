@@ -18,6 +18,7 @@
 #include "core/language_util.h"
 #include "core/msg_id.h"
 #include "core/msg_manager.h"
+#include "core/bundle.h"
 #include "engine/filesystem.h"
 #include "engine/game_object.h"
 #include "engine/input_script.h"
@@ -36,6 +37,15 @@
 #include "features/chat/hyper_link_common.h"
 #include "features/chat/hyper_link_config.h"
 #include "features/chat/voice_tool.h"
+#include "features/chat/chat_role_info.h"
+#include "features/chat/face_pages.h"
+#include "features/chat/link_man_item.h"
+#include "features/chat/red_packet.h"
+#include "features/chat/red_packet_popup.h"
+#include "assets/atlas/icon_atlas.h"
+#include "app/hero_data/hero_config.h"
+#include "features/items/item_config.h"
+#include "gui/popup_list.h"
 #include "features/guild/guild_services.h"
 #include "features/palace/palace_model.h"
 #include "features/social/social_install.h"
@@ -45,6 +55,9 @@
 #include "protocol/module_chat.pb.h"
 #include "protocol/module_core.pb.h"
 #include "protocol/module_guild.pb.h"
+#include "protocol/module_hyperlink.pb.h"
+#include "protocol/module_palace.pb.h"
+#include "app/session_handlers.h"
 #include "protocol/module_red_packet.pb.h"
 #include "script/register.h"
 #include "testing/client/client_fixture.h"
@@ -200,7 +213,7 @@ TEST_F(ChatRoad, TypedLineFaceReplyLinkAndRedPacket) {
     EXPECT_EQ(requestsOf(mchat::ID_CHAT_ROLE_INFO_REQ), 1);  // one's own name asks nothing
 
     // A face from the faces page.
-    ASSERT_TRUE(runScript("tap " + kPopup + "BtnFace\nwait 2\ntap " + kPopup + "Faces/qm1/face_3\n"));
+    ASSERT_TRUE(runScript("tap " + kPopup + "BtnFace\nwait 2\ntap " + kPopup + "Faces/Strip/qm1/face_3\n"));
     ASSERT_TRUE(frameUntil([&] { return pageTexts().size() >= 3 && pageTexts()[2] == "#qm_3#"; }));
     EXPECT_EQ(chat->spoken(), (std::vector<std::string>{"Good morning, [e10000]court", "#qm_3#"}));
     EXPECT_EQ(popup()->currentPage()->cells()[2]->filler(), features::ChatFiller::Face);
@@ -208,11 +221,12 @@ TEST_F(ChatRoad, TypedLineFaceReplyLinkAndRedPacket) {
 
     // The link asks for the guild's card.
     const std::string linkCell = kPopup + "Clip/Pages/Page1/Cell1/Link";
-    ASSERT_TRUE(runScript("tap " + linkCell + "\nwait 3\n"));
+    ASSERT_TRUE(runScript("wait 0.5s\ntap " + linkCell + "\nwait 3\n"));  // the picker has faded out
     EXPECT_EQ(requestsOf(module_guild::ID_GUILD_BRIEF_INFO_CARD_REQ), 1);
 
-    // The red packet: grabbed once, the drops shown and the grab announced.
-    ASSERT_TRUE(runScript("waitfor " + kPopup + "RedPacket 5\ntap " + kPopup + "RedPacket\n"));
+    // The red packet: its icon lands and takes touches after half a second; grabbed once, the
+    // drops shown and the grab announced, and the icon goes with the packet.
+    ASSERT_TRUE(runScript("waitfor " + kPopup + "RedPacketIcon 5\nwait 1s\ntap " + kPopup + "RedPacketIcon\n"));
     ASSERT_TRUE(frameUntil([&] { return ui::PanelManager::Instance().CheckPanelBase("panels/GainPropPopup"); }));
     EXPECT_EQ(chat->grabbers(), std::vector<std::string>{"road"});
     ASSERT_TRUE(frameUntil([&] {
@@ -220,6 +234,7 @@ TEST_F(ChatRoad, TypedLineFaceReplyLinkAndRedPacket) {
         return !texts.empty() && texts.back() == "I grabbed a red packet from Su Yun!";
     }));
     EXPECT_TRUE(features::ChatData::Instance().GrabRedPacketData.empty());
+    ASSERT_TRUE(frameUntil([&] { return !engine::GameObject::find(kPopup + "RedPacketIcon"); }));
 
     // Closing gives the mini chat back.
     ui::PanelManager::Instance().ClosePopup(features::ChatPopup::kPath);
@@ -330,3 +345,350 @@ TEST_F(ChatRoad, PalaceBroadcastsAboutThePlayerWaitUntilTheRobsHoldsEnd) {
 }
 
 }  // namespace chatroad_palace
+
+// ---- the screens inside the chat: the face picker, the red-packet popup, the role card and
+// the contact entry ----
+namespace {
+
+TEST_F(ChatRoad, TheFacePickerPagesSnapsSendsAndInserts) {
+    features::ChatCommon::EnterChat();
+    ASSERT_TRUE(runScript("waitfor " + kPopup + "BtnSend 5\nwait 0.2s\ntap " + kPopup + "BtnFace\nwait 0.5s\n"));
+    auto* picker = engine::GameObject::find(kPopup + "Faces")->getComponent<features::FacePageManager>();
+    ASSERT_NE(picker, nullptr);
+    ASSERT_TRUE(picker->shown());
+    EXPECT_EQ(picker->mCurPageId, "qm");
+    EXPECT_EQ(picker->facePoints().size(), 3u);
+    const auto pageItems = [&](int page) {
+        std::vector<std::string> names;
+        auto it = picker->pages().find(page);
+        if (it != picker->pages().end() && it->second)
+            for (engine::GameObject* item : it->second->children()) names.push_back(item->name());
+        return names;
+    };
+    const auto numbered = [](const std::string& prefix, int from, int to) {
+        std::vector<std::string> names;
+        for (int n = from; n <= to; ++n) names.push_back(prefix + std::to_string(n));
+        return names;
+    };
+    EXPECT_EQ(pageItems(1), numbered("face_", 1, 8));
+    EXPECT_NE(engine::GameObject::find(kPopup + "Faces/Strip/qm1/face_2/face_qm_2"), nullptr) << "the animation";
+    const auto lit = [&](int k) {
+        engine::GameObject* dot = engine::GameObject::find(kPopup + "Faces/Points/point" + std::to_string(k));
+        engine::GameObject* high = dot ? dot->findInChildren("point2", true) : nullptr;
+        return high && high->activeSelf();
+    };
+    EXPECT_TRUE(lit(0));
+    EXPECT_FALSE(lit(1));
+
+    // Drags of more than 100 turn a page (never past the ends); shorter ones snap back.
+    struct Drag {
+        int dx;
+        int page;
+    } drags[] = {{-150, 2}, {-60, 2}, {-150, 3}, {-150, 3}, {150, 2}, {150, 1}, {150, 1}};
+    for (const Drag& d : drags) {
+        ASSERT_TRUE(runScript("drag " + kPopup + "Faces/Container " + std::to_string(d.dx) + " 0 0.3\nwait 0.5s\n"));
+        EXPECT_EQ(picker->mCurPageNum, d.page) << d.dx;
+        EXPECT_EQ(picker->pages().size(), 1u) << "only the page shown is kept";
+        if (d.page == 3) {
+            EXPECT_EQ(pageItems(3), numbered("face_", 17, 21));
+        }
+        EXPECT_TRUE(lit(d.page - 1));
+    }
+
+    // The emoji: two pages, the second 25 to 45; a click adds its marker to the typed line and
+    // leaves the picker open.
+    ASSERT_TRUE(runScript("tap " + kPopup + "Faces/Tabs/emoji\nwait 0.2s\n"));
+    EXPECT_EQ(picker->facePoints().size(), 2u);
+    ASSERT_TRUE(runScript("drag " + kPopup + "Faces/Container -150 0 0.3\nwait 0.5s\n"));
+    EXPECT_EQ(pageItems(2), numbered("emoji_", 25, 45));
+    ASSERT_TRUE(runScript("tap " + kPopup + "Faces/Strip/emoji2/emoji_30\nwait 0.3s\n"));
+    auto* input = engine::GameObject::find(kPopup + "Input")->getComponent<gui::UIInput>();
+    EXPECT_EQ(input->value(), "#30s#");
+    EXPECT_TRUE(picker->shown());
+
+    // A face of "hh" is said at once and closes the picker.
+    ASSERT_TRUE(runScript("tap " + kPopup + "Faces/Tabs/hh\nwait 0.2s\ntap " + kPopup + "Faces/Strip/hh1/face_3\nwait 0.5s\n"));
+    ASSERT_TRUE(frameUntil([&] { return !chat->spoken().empty() && chat->spoken().back() == "#hh_3#"; }));
+    EXPECT_FALSE(picker->shown());
+    EXPECT_FALSE(picker->gameObject()->activeSelf()) << "faded out";
+
+    // On the private tab without a partner a face says nothing.
+    ASSERT_TRUE(runScript("tap " + kPopup + "Tabs/Tab3\nwait 0.5s\ntap " + kPopup + "BtnFace\nwait 0.5s\n"
+                          "tap " + kPopup + "Faces/Strip/hh1/face_1\nwait 1\n"));
+    EXPECT_TRUE(toastShown("Pick someone to talk to first"));
+    EXPECT_EQ(requestsOf(mchat::ID_CHAT_SPEAK_REQ), 1);
+}
+
+TEST_F(ChatRoad, AFaceCyclesItsFramesAndTwoFacesShowTheirOverlayOnSomeFrames) {
+    struct Case {
+        std::string face;
+        size_t frames;
+        std::vector<int> overlayOn;  // frames (from 1) with the overlay shown; empty: untouched
+    } cases[] = {{"face_qm_1", 4, {}},
+                 {"face_vt_15", 10, {1, 2, 3, 4, 5, 6, 7, 9, 10}},
+                 {"face_vt_6", 10, {8, 9, 10}}};
+    for (const Case& c : cases) {
+        engine::GameObject* face = engine::Templates::instantiate("face_Ani/" + c.face);
+        ASSERT_NE(face, nullptr) << c.face;
+        auto* ctrl = face->getComponentInChildren<features::FaceAniMationCtrl>();
+        ASSERT_NE(ctrl, nullptr);
+        ASSERT_EQ(ctrl->frameCount(), c.frames);
+        engine::GameObject* ani = ctrl->gameObject();
+        engine::GameObject* special = ani->findChild("special");
+        std::vector<int> seen;
+        std::vector<int> overlay;
+        for (size_t step = 0; step <= c.frames; ++step) {
+            ctrl->step(step == 0 ? 0 : features::FaceAniMationCtrl::frameTime);
+            int shown = 0;
+            for (size_t k = 1; k <= c.frames; ++k)
+                if (ani->findChild(std::to_string(k))->activeSelf()) shown = shown ? -1 : static_cast<int>(k);
+            seen.push_back(shown);
+            if (special && special->activeSelf() && step < c.frames) overlay.push_back(shown);
+        }
+        std::vector<int> expected;
+        for (size_t k = 1; k <= c.frames; ++k) expected.push_back(static_cast<int>(k));
+        expected.push_back(1);  // round again
+        EXPECT_EQ(seen, expected) << c.face;
+        EXPECT_EQ(ctrl->name(), c.face);
+        if (special) {
+            EXPECT_EQ(overlay, c.overlayOn) << c.face;
+        }
+        engine::destroyNow(face);
+    }
+}
+
+TEST_F(ChatRoad, TheRedPacketPopupShowsThePacketAndSendsIt) {
+    auto res = std::make_shared<module_red_packet::PBRedPacketRemainRes>();
+    auto* packet = res->add_red_packet_list();
+    packet->set_from(2);
+    packet->set_vip_lvl(4);
+    packet->set_position(5);  // outside the two channels: the first is shown
+    auto* drop = packet->mutable_drop_list()->add_props_list();
+    drop->set_props_type(9);
+    drop->set_props_num(3);
+    features::RedPacketReceive::onGetRedPacketData(0, res);
+    const std::string path = "UIRoot/PopupCanvas/RedPacketPopup(Clone)/Center/";
+    ASSERT_TRUE(runScript("waitfor " + path + "ButtonOk 5\nwait 0.2s\n"));
+    auto* popup = dynamic_cast<features::RedPacketPopup*>(
+        ui::PanelManager::Instance().CheckPanelBase(features::RedPacketPopup::kPath));
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->mPopupList->value(), "World channel");
+    EXPECT_EQ(popup->mDropNumLabel->text(), "Shared among 3 players");
+    EXPECT_EQ(popup->mDropNameLabel->text(), "Favour");
+    ASSERT_TRUE(runScript("tap " + path + "ButtonOk\nwait 1\n"));
+    EXPECT_EQ(requestsOf(module_red_packet::ID_RED_PACKET_SEND_REQ), 1);
+    EXPECT_FALSE(features::ChatData::Instance().pendingRedPacketLine) << "no channel, no line";
+    ASSERT_TRUE(frameUntil([] { return !ui::PanelManager::Instance().CheckPanelBase(features::RedPacketPopup::kPath); }));
+
+    // Names by props type; a missing record shows "Other" and says what was missing.
+    config::ProtoManager::Instance().setProto(std::make_shared<features::HeroConfig>(), true);
+    config::ProtoManager::Instance().setProto(std::make_shared<features::ItemConfig>(), true);
+    EXPECT_EQ(features::redPacketDropName(4, 1001), "Shen Wanyi");
+    EXPECT_EQ(features::redPacketDropName(1, 2), "Silver");
+    EXPECT_EQ(features::redPacketDropName(12, 2), "Other");
+    EXPECT_EQ(features::redPacketDropName(1, 999999), "Other");
+    EXPECT_TRUE(log.contains("porpsType : 1 -- propsId : 999999"));
+
+    // Without a packet the popup closes at once.
+    ui::PanelManager::Instance().ShowPopup(features::RedPacketPopup::kPath);
+    ASSERT_TRUE(runScript("wait 1\n"));
+    EXPECT_EQ(ui::PanelManager::Instance().CheckPanelBase(features::RedPacketPopup::kPath), nullptr);
+    EXPECT_TRUE(log.contains("red packet popup: no packet to show"));
+}
+
+TEST_F(ChatRoad, TheInChatRoleCardOpensThePrivateTabOrHidesTheSpeaker) {
+    features::ChatCommon::EnterChat();
+    ASSERT_TRUE(runScript("waitfor " + kPopup + "BtnSend 5\nwait 0.2s\n"));
+    auto* card = popup()->_roleInfo->getComponent<features::ChatRoleInfo>();
+    ASSERT_NE(card, nullptr);
+    auto record = std::make_shared<mchat::PBMsgChatRoleInfoRes>();
+    record->mutable_role_display()->set_role_id(kFixtureRoleId);
+    record->mutable_role_display()->set_role_name("[e10000]Su Yun");
+    record->mutable_role_display()->set_role_lvl(33);
+    record->mutable_role_display()->set_face_id(1001);
+    card->setData(record);
+    EXPECT_TRUE(card->gameObject()->activeSelf());
+    EXPECT_EQ(card->mChatNameLabel->text().find("[e10000]"), std::string::npos) << "escaped";
+    EXPECT_EQ(card->mChatLevelLabel->text(), "33");
+    EXPECT_EQ(card->mGuildLabel->text(), "No guild");
+
+    ASSERT_TRUE(runScript("wait 0.2s\ntap " + kPopup + "RoleInfo/Card/BtnPrivate\nwait 0.5s\n"));
+    EXPECT_FALSE(card->gameObject()->activeSelf());
+    EXPECT_EQ(popup()->channel(), 3);
+    ASSERT_TRUE(features::ChatData::Instance().CurPrivateChatData());
+    EXPECT_EQ(features::ChatData::Instance().CurPrivateChatData()->role_display().role_id(), kFixtureRoleId);
+
+    card->setData(record);
+    ASSERT_TRUE(runScript("wait 0.2s\ntap " + kPopup + "RoleInfo/Card/BtnShield\nwait 0.2s\n"));
+    EXPECT_FALSE(card->gameObject()->activeSelf());
+    EXPECT_EQ(features::ChatData::Instance().shieldedRoles().count(features::ChatCommon::conversationKey(kFixtureRoleId)), 1u);
+
+    card->setData(record);
+    ASSERT_TRUE(runScript("wait 0.2s\ntap " + kPopup + "RoleInfo/Card/BtnClose\nwait 0.2s\n"));
+    EXPECT_FALSE(card->gameObject()->activeSelf());
+}
+
+TEST_F(ChatRoad, AContactEntryHoldsOneAvatarAtATime) {
+    config::ProtoManager::Instance().setProto(std::make_shared<features::HeroConfig>(), true);
+    assets::IconAtlas::installHeroIconLookup(
+        [](int resId) -> std::optional<std::string> { return "textures/hero/avatar_" + std::to_string(resId); });
+    const auto refs = [](int resId) {
+        const auto* record = assets::IconAtlas::Instance().find("textures/hero/avatar_" + std::to_string(resId));
+        return record ? record->refCount() : 0;
+    };
+    engine::GameObject* go = engine::Templates::instantiate(features::LinkManItem::kPath);
+    ASSERT_NE(go, nullptr);
+    auto* item = go->getComponent<features::LinkManItem>();
+    EXPECT_EQ(item->resId(), -1);
+    mchat::PBMsgChatRoleInfoRes record;
+    record.mutable_role_display()->set_role_name("Su Yun");
+    record.mutable_role_display()->set_face_id(1001);
+    item->SetData(record);
+    EXPECT_EQ(item->resId(), 1001);
+    EXPECT_EQ(refs(1001), 1);
+    EXPECT_EQ(go->findChild("label")->getComponent<gui::UILabel>()->text(), "Su Yun");
+    record.mutable_role_display()->set_face_id(1002);
+    item->SetData(record);
+    EXPECT_EQ(refs(1001), 0) << "the first avatar is given back";
+    EXPECT_EQ(refs(1002), 1);
+    // A face without a hero: the avatar is given back, the icon left as it was, and logged.
+    record.mutable_role_display()->set_face_id(424242);
+    item->SetData(record);
+    EXPECT_EQ(refs(1002), 0);
+    EXPECT_EQ(item->resId(), -1);
+    EXPECT_TRUE(log.contains("this face_id : 424242 is not find, please check it!!!!!!"));
+    item->SetData(*[] {
+        auto r = std::make_shared<mchat::PBMsgChatRoleInfoRes>();
+        r->mutable_role_display()->set_face_id(1003);
+        return r;
+    }());
+    EXPECT_EQ(refs(1003), 1);
+    engine::destroyNow(go);
+    EXPECT_EQ(refs(1003), 0) << "and the last when it goes";
+    assets::IconAtlas::installHeroIconLookup(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ChatRoad, APalaceHelpLinkChecksItsIdsThenAsksToEnterThatPalace) {
+    struct Case {
+        std::vector<std::string> params;
+        std::string logged;
+    } cases[] = {
+        {{"9000000000"}, "Link Param Error"},
+        {{"90x", "777202"}, "LinkId Error : 90x"},
+        {{"9000000000", "777202777202"}, "OwnerId Error : 777202777202"},
+    };
+    for (const Case& c : cases) {
+        module_hyperlink::PBHyperLink link;
+        link.set_tpl_id(1011);
+        for (const std::string& p : c.params) link.add_jump_param(p);
+        features::HyperLinkCommon::JumpLinkClick(link);
+        EXPECT_TRUE(log.contains(engine::LogLevel::Error, c.logged)) << c.logged;
+    }
+    EXPECT_EQ(requestsOf(module_palace::ID_C2S_USE_PALACE_LINK_REQ), 0);
+
+    module_hyperlink::PBHyperLink link;
+    link.set_tpl_id(1011);
+    link.set_link_guid(5555000000123);
+    link.add_jump_param("9000000000");
+    link.add_jump_param(std::to_string(kFixtureRoleId));
+    app::PlayerData::Instance().level = 150;  // past the palace's unlock level
+    features::HyperLinkCommon::JumpLinkClick(link);
+    ASSERT_TRUE(frameUntil([&] { return requestsOf(module_palace::ID_C2S_USE_PALACE_LINK_REQ) == 1; }));
+    for (const auto& frame : server.frames()) {
+        if (frame.id != module_palace::ID_C2S_USE_PALACE_LINK_REQ) continue;
+        module_palace::PBMsgPalaceUseLinkReq sent;
+        ASSERT_TRUE(sent.ParsePartialFromString(frame.body));
+        EXPECT_EQ(sent.link_guid(), 5555000000123);
+        EXPECT_EQ(sent.palace_link_id(), 9000000000);
+        EXPECT_EQ(sent.link_owner_id(), kFixtureRoleId);
+    }
+}
+
+TEST_F(ChatRoad, TheSpeakersOfficialRankComesFromTheLeadHeroinesGender) {
+    config::ProtoManager::Instance().setProto(std::make_shared<features::HeroConfig>(), true);
+    std::vector<std::pair<int, int>> asked;
+    app::roleBaseServices().governmentClassName = [&](int gender, int level) {
+        asked.emplace_back(gender, level);
+        return std::string("Consort ") + std::to_string(level);
+    };
+    mchat::PBChatContent2 line;
+    line.mutable_role_display()->set_main_hero_id(1001);
+    line.set_government_lvl(4);
+    EXPECT_EQ(features::ChatCommon::getGovernmentClassName(line), "Consort 4");
+    EXPECT_EQ(asked, (std::vector<std::pair<int, int>>{{2, 4}}));
+    line.mutable_role_display()->set_main_hero_id(424242);
+    EXPECT_EQ(features::ChatCommon::getGovernmentClassName(line), "");
+    EXPECT_TRUE(log.contains("can not find this heroId 424242"));
+    EXPECT_EQ(asked.size(), 1u);
+    app::roleBaseServices().governmentClassName = nullptr;
+}
+
+TEST(FaceSwitch, OldMarkersBecomePicturesAndTheWrappers) {
+    using features::FaceSwitch;
+    EXPECT_TRUE(FaceSwitch::CheckFace("#1#"));
+    EXPECT_TRUE(FaceSwitch::CheckFace("#21#"));
+    for (const char* text : {"#22#", "#0#", "#01#", "#qm_1#", "1#", "#1# ", ""}) EXPECT_FALSE(FaceSwitch::CheckFace(text)) << text;
+    EXPECT_EQ(FaceSwitch::ToFace(""), "");
+    EXPECT_EQ(FaceSwitch::ToFace("hi #3# and #22# #5#"),
+              "hi <img src='faces/face3_' fps=3 id='anim'> and #22# <img src='faces/face5_' fps=3 id='anim'>");
+    EXPECT_EQ(FaceSwitch::ToSize("a", 20), "<font size=20>a</font>");
+    EXPECT_EQ(FaceSwitch::ToColor("a", "#ff0000"), "<font color=#ff0000>a</font>");
+    EXPECT_EQ(FaceSwitch::ToBlank("a b  c"), "a&nbsp;b&nbsp;&nbsp;c");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ChatRoad, TheMiniChatShowsItsLinesOpensTheChatAndGlidesHome) {
+    const std::string root = "UIRoot/ChatMini/ChatMiniView/DragRoot";
+    // It shows on the home screen only, with no popup over it.
+    engine::Templates::registerTemplate(
+        "panels/MainMenuPanel", {{"name", "MainMenuPanel"}, {"layer", 5},
+                                 {"components", {{{"type", "UIPanel"}}, {{"type", "PanelBase"}}}}});
+    ASSERT_TRUE(runScript("wait 0.5s\n"));
+    auto* hiddenView = engine::GameObject::find("UIRoot/ChatMini/ChatMiniView");
+    ASSERT_NE(hiddenView, nullptr);
+    EXPECT_FALSE(hiddenView->getComponent<features::ChatMiniView>()->mDragRoot->activeSelf()) << "not on the home";
+    ui::PanelManager::Instance().ChangePanel("panels/MainMenuPanel");
+    ASSERT_TRUE(runScript("waitfor " + root + " 5\nwait 0.2s\n"));
+    auto* view = engine::GameObject::find("UIRoot/ChatMini/ChatMiniView")->getComponent<features::ChatMiniView>();
+    ASSERT_NE(view, nullptr);
+    // Lines come one a frame; past three the container scrolls, past five the oldest go.
+    for (int i = 1; i <= 7; ++i) {
+        auto res = std::make_shared<mchat::PBMsgChatSpeakRes>();
+        auto* line = res->mutable_chat_content();
+        line->set_speaker_id(kFixtureRoleId);
+        line->set_speaker_name("Su Yun");
+        line->mutable_content()->set_channel_type(1);
+        line->mutable_content()->set_content_type(1);
+        line->mutable_content()->set_content("line " + std::to_string(i));
+        auto bundle = core::Bundle::create();
+        bundle->setValue("ChatNotify", std::shared_ptr<const mchat::PBMsgChatSpeakRes>(res));
+        core::MsgManager::Instance().SendMsg(core::MsgID::CHAT_NOTIFY, bundle);
+    }
+    ASSERT_TRUE(runScript("wait 2s\n"));
+    const auto shown = view->shownLines();
+    ASSERT_EQ(shown.size(), 5u);
+    EXPECT_NE(shown.front().find("line 3"), std::string::npos) << shown.front();
+    EXPECT_NE(shown.back().find("line 7"), std::string::npos) << shown.back();
+    EXPECT_FLOAT_EQ(view->mRoot->transform().localPosition().y, 44) << "two lines above the clip";
+
+    // Dragged off the screen and let go, it glides home.
+    const engine::Vec3 home = view->mDragRoot->transform().localPosition();
+    ASSERT_TRUE(runScript("drag " + root + " -300 0 0.2\n"));
+    EXPECT_LT(view->mDragRoot->transform().localPosition().x, home.x - 100) << "it followed the finger";
+    ASSERT_TRUE(runScript("wait 1s\n"));
+    EXPECT_FLOAT_EQ(view->mDragRoot->transform().localPosition().x, home.x);
+    EXPECT_FLOAT_EQ(view->mDragRoot->transform().localPosition().y, home.y);
+
+    // A tap opens the chat, which hides the mini chat.
+    ASSERT_TRUE(runScript("tap " + root + "\nwaitfor " + kPopup + "BtnSend 5\nwait 0.2s\n"));
+    EXPECT_FALSE(view->mDragRoot->activeSelf());
+}
+
+}  // namespace

@@ -1,5 +1,6 @@
 #include "features/social/player_info_popup.h"
 #include "features/social/share_item.h"
+#include "features/social/title_popup.h"
 
 #include "app/login/role_rename_popup.h"
 #include "app/player_data.h"
@@ -18,11 +19,13 @@ void PlayerInfoPopup::bindWidgets() {
     m_labName = bind<gui::UILabel>("offset/RoleName");
     m_btnRename = bindObject("offset/BtnRename");
     m_btnClose = bindObject("offset/BtnClose");
+    m_btnTitle = bindObject("offset/BtnTitle");
 }
 
 void PlayerInfoPopup::bindEvents() {
     onClick(m_btnRename.get(), [this] { onRename(); });
     onClick(m_btnClose.get(), [this] { onClose(); });
+    onClick(m_btnTitle.get(), [this] { onTitle(); });
     // A rename shows the new name here at once.
     subscribe(core::MsgID::UPDATE_ROLE_BASE_INFO, [this](int32_t, const core::BundlePtr&) { refresh(); });
 }
@@ -34,6 +37,8 @@ void PlayerInfoPopup::refresh() {
 void PlayerInfoPopup::onRename() {
     ui::PanelManager::Instance().ShowPopup(app::RoleRenamePopup::kPath, nullptr);
 }
+
+void PlayerInfoPopup::onTitle() { TitleRequests::TitleListReq(); }
 
 void PlayerInfoPopup::onClose() { ui::PanelManager::Instance().ClosePopup(gameObject()); }
 

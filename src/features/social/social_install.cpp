@@ -12,6 +12,7 @@
 #include "features/social/role_card_popup.h"
 #include "features/social/player_name_info.h"
 #include "features/social/title_manager.h"
+#include "features/social/title_popup.h"
 #include "app/app_state.h"
 
 namespace features {
@@ -28,6 +29,10 @@ void registerSocialComponents() {
     engine::ComponentTypes::add<FriendsPopup>("FriendsPopup");
     engine::ComponentTypes::add<FriendsItem>("FriendsItem");
     engine::ComponentTypes::add<AddFriendPopup>("AddFriendPopup");
+    engine::ComponentTypes::add<TitlePopup>("TitlePopup");
+    engine::ComponentTypes::add<TitleTabItem>("TitleTabItem");
+    engine::ComponentTypes::add<TitleTemplate>("TitleTemplate");
+    engine::ComponentTypes::add<TitleItem>("TitleItem");
 }
 
 void installSocial() {
@@ -35,6 +40,7 @@ void installSocial() {
     installFriendHandlers();
     installPlayerSettingsHandlers();
     installTitleServices();
+    installTitleHandlers();
     app::addLogoutHook("chat shield list", app::LogoutStage::Caches,
                        [] { ChatShieldList::clearInstance(); });
 }

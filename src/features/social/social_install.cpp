@@ -13,6 +13,7 @@
 #include "features/social/player_name_info.h"
 #include "features/social/title_manager.h"
 #include "features/social/title_popup.h"
+#include "features/social/share_button.h"
 #include "app/app_state.h"
 
 namespace features {
@@ -33,6 +34,7 @@ void registerSocialComponents() {
     engine::ComponentTypes::add<TitleTabItem>("TitleTabItem");
     engine::ComponentTypes::add<TitleTemplate>("TitleTemplate");
     engine::ComponentTypes::add<TitleItem>("TitleItem");
+    engine::ComponentTypes::add<ShareShowPopup>("ShareShowPopup");
 }
 
 void installSocial() {

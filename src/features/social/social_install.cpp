@@ -14,6 +14,7 @@
 #include "features/social/title_manager.h"
 #include "features/social/title_popup.h"
 #include "features/social/share_button.h"
+#include "features/social/friend_fight.h"
 #include "app/app_state.h"
 
 namespace features {
@@ -35,11 +36,14 @@ void registerSocialComponents() {
     engine::ComponentTypes::add<TitleTemplate>("TitleTemplate");
     engine::ComponentTypes::add<TitleItem>("TitleItem");
     engine::ComponentTypes::add<ShareShowPopup>("ShareShowPopup");
+    engine::ComponentTypes::add<FriendFrightResultPopup>("FriendFrightResultPopup");
+    engine::ComponentTypes::add<FriendFightRoleInfo>("FriendFightRoleInfo");
 }
 
 void installSocial() {
     installMailHandlers();
     installFriendHandlers();
+    installFriendFight();
     installPlayerSettingsHandlers();
     installTitleServices();
     installTitleHandlers();

@@ -24,12 +24,6 @@ namespace {
 
 using features::ShareButton;
 
-class FakeImagePaths : public config::PlatformPaths {
-public:
-    std::string GetFilePath(std::string_view name) override { return "fake://" + std::string(name); }
-    std::string getServerListUrl() override { return {}; }
-};
-
 class ScreenshotShareTest : public SocialTest {
 protected:
     ScreenshotShareTest() {

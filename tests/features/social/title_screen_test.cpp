@@ -74,6 +74,13 @@ void registerStub(const char* path, const char* name) {
         path, {{"name", name}, {"layer", 5}, {"components", {{{"type", "UIPanel"}}, {{"type", "PanelBase"}}}}});
 }
 
+// The title pages' shared state, emptied so that no test sees another's.
+void resetTitleState() {
+    features::TitleTemplate::texCache().clear();
+    features::TitleTemplate::Titles().clear();
+    features::TitleTemplate::titleID() = 0;
+}
+
 class TitleScreenTest : public SocialTest {
 protected:
     TitleScreenTest() {
@@ -81,7 +88,7 @@ protected:
         registerStub("panels/TaskPopup", "TaskPopup");
     }
     ShippedTitles tables{world};
-    ~TitleScreenTest() override { features::TitleTemplate::texCache().clear(); }
+    ~TitleScreenTest() override { resetTitleState(); }
 
     features::TitlePopup& open(std::vector<mt::PBRoleTitle> titles, int worn) {
         auto res = std::make_shared<mt::PBMsgTitleListRes>();
@@ -198,13 +205,6 @@ TEST_F(TitleScreenTest, AnEmptyListOpensWithoutTabsAndTheDepthsFollowThePopup) {
     EXPECT_EQ(page->TexturePanel->depth(), 25);
 }
 
-// Image names resolve to fake addresses the test answers.
-class FakeImagePaths : public config::PlatformPaths {
-public:
-    std::string GetFilePath(std::string_view name) override { return "fake://" + std::string(name); }
-    std::string getServerListUrl() override { return {}; }
-};
-
 TEST_F(TitleScreenTest, PagesSharingABackgroundShowOneTextureAndReleaseItWithTheLastPage) {
     config::AddressConfig::installPlatformPaths(std::make_shared<FakeImagePaths>());
     engine::WebRequests::registerFake("fake://textures/bg_role", engine::Texture2D(8, 8).encodeToPNG());
@@ -274,6 +274,7 @@ protected:
     testserver::TestServer server;
     std::shared_ptr<testserver::GameWorld> game;
     testserver::TitleWorld* titles = nullptr;
+    ~TitleServerTest() override { resetTitleState(); }
 };
 
 TEST_F(TitleServerTest, TheProfileOpensTheTitlesAndTheUseButtonWearsOne) {

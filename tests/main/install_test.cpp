@@ -35,8 +35,6 @@ namespace fs = std::filesystem;
 // entries here; the test fails on an entry whose slot is installed, so the list never goes stale.
 const std::map<std::string, std::string>& notBuiltYet() {
     static const std::map<std::string, std::string> list = {
-        // The comic's share button shares a screenshot through the screenshot sharing.
-        {"guide::GuideServices::shareScreenshot", "main (the guide's feature state)"},
         // Activities: the award and timed-activity screens (the activity registry is built).
         {"ui::home::MenuIconSources::createActivityIcon",
          "features/activities (the timed activities)"},

@@ -1,5 +1,7 @@
 #include "features/social/player_info_popup.h"
 #include "features/social/share_item.h"
+#include "features/social/player_setting_popup.h"
+#include "features/social/title_popup.h"
 
 #include "app/login/role_rename_popup.h"
 #include "app/player_data.h"
@@ -18,11 +20,15 @@ void PlayerInfoPopup::bindWidgets() {
     m_labName = bind<gui::UILabel>("offset/RoleName");
     m_btnRename = bindObject("offset/BtnRename");
     m_btnClose = bindObject("offset/BtnClose");
+    m_btnTitle = bindObject("offset/BtnTitle");
+    m_btnSetting = bindObject("offset/BtnSetting");
 }
 
 void PlayerInfoPopup::bindEvents() {
     onClick(m_btnRename.get(), [this] { onRename(); });
     onClick(m_btnClose.get(), [this] { onClose(); });
+    onClick(m_btnTitle.get(), [this] { onTitle(); });
+    onClick(m_btnSetting.get(), [this] { onSetting(); });
     // A rename shows the new name here at once.
     subscribe(core::MsgID::UPDATE_ROLE_BASE_INFO, [this](int32_t, const core::BundlePtr&) { refresh(); });
 }
@@ -35,6 +41,10 @@ void PlayerInfoPopup::onRename() {
     ui::PanelManager::Instance().ShowPopup(app::RoleRenamePopup::kPath, nullptr);
 }
 
+void PlayerInfoPopup::onTitle() { TitleRequests::TitleListReq(); }
+
+void PlayerInfoPopup::onSetting() { ui::PanelManager::Instance().ShowPopup(PlayerSettingPopup::kPath); }
+
 void PlayerInfoPopup::onClose() { ui::PanelManager::Instance().ClosePopup(gameObject()); }
 
 bool PlayerInfoPopup::onBackKey() {
@@ -45,6 +55,7 @@ bool PlayerInfoPopup::onBackKey() {
 void registerProfileComponents() {
     engine::ComponentTypes::add<PlayerInfoPopup>("PlayerInfoPopup");
     engine::ComponentTypes::add<ShareItem>("ShareItem");
+    engine::ComponentTypes::add<PlayerSettingPopup>("PlayerSettingPopup");
 }
 
 }  // namespace features

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "assets/switch_mnager.h"
+#include "core/msg_id.h"
+#include "core/msg_manager.h"
 #include "engine/log.h"
 #include "net/net_game_receive.h"
 #include "net/net_manager.h"
@@ -17,7 +19,10 @@ using Switch = assets::SwitchMnager::SwitchType;
 
 void onPlayerSettings(protocol::MessageId,
                       std::shared_ptr<module_core::PBMsgPlayerSettingsRes> reply) {
-    if (!net::NetGameReceive::DataNullChecker(reply)) return;
+    if (!net::NetGameReceive::DataNullChecker(reply)) {
+        core::MsgManager::Instance().SendMsg(core::MsgID::UPDATE_ROLE_BASE_INFO);
+        return;
+    }
     const bool shown = reply->param() == 1;
     switch (reply->settings_type()) {
         case module_core::E_PLAYER_SETTINGS_IS_SHOW_VIP_LVL:
@@ -31,6 +36,8 @@ void onPlayerSettings(protocol::MessageId,
                                  std::to_string(reply->settings_type()) + ", nothing changed");
             break;
     }
+    // Open screens showing the role (the profile) refill.
+    core::MsgManager::Instance().SendMsg(core::MsgID::UPDATE_ROLE_BASE_INFO);
 }
 
 }  // namespace

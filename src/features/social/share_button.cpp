@@ -1,9 +1,29 @@
 #include "features/social/share_button.h"
 
+#include <cmath>
+#include <system_error>
+
+#include "core/bundle.h"
+#include "core/language_util.h"
+#include "engine/fields.h"
+#include "engine/filesystem.h"
 #include "engine/game_object.h"
+#include "engine/log.h"
+#include "engine/render/texture.h"
+#include "engine/world.h"
+#include "features/social/share_render.h"
+#include "gui/texture_widget.h"
 #include "platform/plat_form_interface.h"
+#include "ui/framework/dialogs/toast.h"
+#include "ui/framework/panel_manager.h"
+#include "ui/framework/ui_config.h"
 
 namespace features {
+
+std::function<void(const char*, bool)>& ShareButton::miniChatHold() {
+    static std::function<void(const char*, bool)> hold = [](const char*, bool) {};
+    return hold;
+}
 
 ShareButton* ShareButton::Create(engine::GameObject& panelRoot, engine::GameObject& buttonRoot,
                                  std::vector<engine::GameObject*> hideWhileSharing) {
@@ -18,6 +38,131 @@ ShareButton* ShareButton::Create(engine::GameObject& panelRoot, engine::GameObje
     for (engine::GameObject* hide : hideWhileSharing)
         if (hide) button->m_hidden.emplace_back(hide);
     return button;
+}
+
+ShareButton* ShareButton::CreateHidden(engine::GameObject& panelRoot) {
+    return Create(panelRoot, panelRoot, {});
+}
+
+std::filesystem::path ShareButton::picturePath() { return engine::FileSystem::dataFolder() / kFileName; }
+
+bool ShareButton::Share(int shareId) {
+    if (!mBtnStatus) return false;
+    mShareId = shareId;
+    for (auto& hide : m_hidden)
+        if (hide) hide->setActive(false);
+    miniChatHold()(kMiniChatHold, true);
+    mBtnStatus = false;
+    mCountDown = 3;
+    return true;
+}
+
+void ShareButton::update() {
+    if (mCountDown < 0) return;
+    if (--mCountDown != 0) return;
+    mCountDown = -1;
+    engine::Ref<ShareButton> self(this);
+    ShareRender::RenderShareTexture([self](std::shared_ptr<engine::Texture2D> picture) {
+        if (self) self->OnRender(std::move(picture));
+    });
+}
+
+void ShareButton::showAgain() {
+    for (auto& hide : m_hidden)
+        if (hide) hide->setActive(true);
+    if (!mBtnStatus) miniChatHold()(kMiniChatHold, false);
+    mBtnStatus = true;
+}
+
+void ShareButton::OnRender(std::shared_ptr<engine::Texture2D> picture) {
+    showAgain();
+    auto toastFailed = [] {
+        ui::PanelManager::Instance().ShowToast(
+            ui::ToastData::ToastShort(core::LanguageUtil::Get("Share_Picture_Failed")));
+    };
+    if (!picture) {
+        toastFailed();
+        return;
+    }
+    const std::filesystem::path path = picturePath();
+    std::error_code ignored;
+    std::filesystem::remove(path, ignored);
+    if (!picture->writePng(path)) {
+        // No older picture may go out in place of this one.
+        engine::Log::error("share: the picture could not be written");
+        std::filesystem::remove(path, ignored);
+        toastFailed();
+        return;
+    }
+    auto bundle = core::Bundle::create();
+    bundle->setValue("ShareId", mShareId);
+    bundle->setValue("Path", path.string());
+    bundle->setValue("Texture", picture);
+    ui::PanelManager::Instance().ShowPopup(ShareShowPopup::kPath, bundle);
+}
+
+void ShareButton::onDestroy() {
+    // A screen closed during a capture gives the mini chat back.
+    if (!mBtnStatus) miniChatHold()(kMiniChatHold, false);
+    mBtnStatus = true;
+}
+
+void ShareShowPopup::bindEvents() {
+    onClick(m_btnShare.get(), [this] { OnShare(); });
+    onClick(m_btnCancel.get(), [this] { close(); });
+}
+
+void ShareShowPopup::initialize(const core::BundlePtr& bundle) {
+    std::shared_ptr<engine::Texture2D> texture;
+    if (bundle) {
+        if (bundle->contains("ShareId")) mShareId = bundle->getValue<int>("ShareId");
+        if (bundle->contains("Path")) mPath = bundle->getValue<std::string>("Path");
+        if (bundle->contains("Texture")) texture = bundle->getValue<std::shared_ptr<engine::Texture2D>>("Texture");
+    }
+    if (!texture) {
+        close();
+        return;
+    }
+    if (m_picture) {
+        ui::UIConfig* config = engine::World::current().findObjectOfType<ui::UIConfig>();
+        const int w = config ? config->CanvasWidth : 640, h = config ? config->CanvasHeight : 960;
+        m_picture->setMainTexture(texture);
+        m_picture->setDimensions(static_cast<int>(std::nearbyint(0.8 * w)), static_cast<int>(std::nearbyint(0.8 * h)));
+    }
+}
+
+void ShareShowPopup::OnShare() {
+    const int id = mShareId;
+    const std::string path = mPath;
+    close();
+    platform::PlatFormInterface::Instance().shareImage(id, [](const std::string&) {}, path);
+}
+
+void ShareShowPopup::close() { ui::PanelManager::Instance().ClosePopup(gameObject()); }
+
+bool ShareShowPopup::onBackKey() {
+    close();
+    return true;
+}
+
+void ShareShowPopup::describe(engine::Fields& f) {
+    PanelBase::describe(f);
+    f.ref("m_picture", &ShareShowPopup::m_picture)
+        .ref("m_btnShare", &ShareShowPopup::m_btnShare)
+        .ref("m_btnCancel", &ShareShowPopup::m_btnCancel);
+}
+
+void shareScreenshot() {
+    engine::World& world = engine::World::current();
+    ui::UIConfig* config = world.findObjectOfType<ui::UIConfig>();
+    engine::GameObject* root = config ? config->gameObject() : nullptr;
+    if (!root) return;
+    // One sharer kept under the UI root for the screens without a menu of their own.
+    engine::Transform* kept = root->transform().find(ShareButton::kName);
+    ShareButton* button = kept ? kept->gameObject()->getComponent<ShareButton>() : nullptr;
+    if (!button) button = ShareButton::CreateHidden(*root);
+    if (!button || button->kinds().empty()) return;
+    button->Share(button->kinds().front());
 }
 
 }  // namespace features

@@ -12,6 +12,9 @@
 #include "features/social/role_card_popup.h"
 #include "features/social/player_name_info.h"
 #include "features/social/title_manager.h"
+#include "features/social/title_popup.h"
+#include "features/social/share_button.h"
+#include "features/social/friend_fight.h"
 #include "app/app_state.h"
 
 namespace features {
@@ -28,13 +31,22 @@ void registerSocialComponents() {
     engine::ComponentTypes::add<FriendsPopup>("FriendsPopup");
     engine::ComponentTypes::add<FriendsItem>("FriendsItem");
     engine::ComponentTypes::add<AddFriendPopup>("AddFriendPopup");
+    engine::ComponentTypes::add<TitlePopup>("TitlePopup");
+    engine::ComponentTypes::add<TitleTabItem>("TitleTabItem");
+    engine::ComponentTypes::add<TitleTemplate>("TitleTemplate");
+    engine::ComponentTypes::add<TitleItem>("TitleItem");
+    engine::ComponentTypes::add<ShareShowPopup>("ShareShowPopup");
+    engine::ComponentTypes::add<FriendFrightResultPopup>("FriendFrightResultPopup");
+    engine::ComponentTypes::add<FriendFightRoleInfo>("FriendFightRoleInfo");
 }
 
 void installSocial() {
     installMailHandlers();
     installFriendHandlers();
+    installFriendFight();
     installPlayerSettingsHandlers();
     installTitleServices();
+    installTitleHandlers();
     app::addLogoutHook("chat shield list", app::LogoutStage::Caches,
                        [] { ChatShieldList::clearInstance(); });
 }

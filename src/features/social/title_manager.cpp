@@ -49,6 +49,56 @@ void TitleManager::setTitleSprite(gui::UISprite* img, const module_define::PBTit
     setTitleSprite(img, title.title_id(), depth);
 }
 
+void TitleManager::TitleLink(int titleId) {
+    auto table = config::ProtoManager::Instance().getProto<TitleConfig>();
+    auto row = table ? table->getRecord(titleId) : nullptr;
+    if (row) Link(row->linktype(), row->param());
+}
+
+namespace {
+
+core::BundlePtr intBundle(std::initializer_list<std::pair<const char*, int>> values) {
+    auto bundle = core::Bundle::create();
+    for (const auto& [key, value] : values) bundle->setValue(key, value);
+    return bundle;
+}
+
+// The screens a link of type 2 opens by its parameter (the rows that open a screen directly).
+bool linkModule(int param) {
+    ui::PanelManager& panels = ui::PanelManager::Instance();
+    switch (param) {
+        case 1: panels.ChangePanel("panels/HeDengPanel"); return true;  // opens on the normal stages
+        case 4: panels.ChangePanel("panels/SmithyPanel"); return true;
+        case 5: panels.ShowPopup("panels/HeroTeamPopup", intBundle({{"teamPos", 0}, {"type", 1}})); return true;
+        case 14: panels.ShowPopup("panels/HeroTeamPopup", intBundle({{"teamPos", 0}, {"type", 4}})); return true;
+        case 15: panels.ShowPopup("panels/HeroTeamPopup", intBundle({{"type", 3}})); return true;
+        case 30: panels.ShowPopup("panels/ActiveBattlePopup", intBundle({{"ActiveId", 3}})); return true;
+        case 31: panels.ShowPopup("panels/ActiveBattlePopup", intBundle({{"ActiveId", 4}})); return true;
+        case 32: panels.ShowPopup("panels/ActiveBattlePopup", intBundle({{"ActiveId", 24}})); return true;
+        case 38: panels.ShowPopup("panels/ActiveBattlePopup", intBundle({{"ActiveId", 59}})); return true;
+        case 39: panels.ShowPopup("panels/ActiveBattlePopup", intBundle({{"ActiveId", 64}})); return true;
+        default:
+            engine::Log::debug("title link: module " + std::to_string(param) + " opens nothing here");
+            return false;
+    }
+}
+
+}  // namespace
+
+bool TitleManager::Link(int linkType, int param) {
+    ui::PanelManager& panels = ui::PanelManager::Instance();
+    bool linked = false;
+    switch (linkType) {
+        case 2: linked = linkModule(param); break;
+        case 3:  // a stage the player cannot jump to opens the stage picker
+        case 4: panels.ChangePanel("panels/HeDengPanel"); linked = true; break;
+        case 6: panels.ShowPopup("panels/AwardPopup", intBundle({{"AwardId", param}})); linked = true; break;
+        default: break;
+    }
+    if (panels.CheckPanelBase("panels/TaskPopup")) panels.ClosePopup("panels/TaskPopup");
+    return linked;
+}
+
 std::string TitleTipManager::tipText(const module_define::PBTitleDisplay& title) {
     auto table = config::ProtoManager::Instance().getProto<TitleConfig>();
     auto row = table ? table->getRecord(title.title_id()) : nullptr;

@@ -48,6 +48,11 @@ public:
     static void setTitleSprite(gui::UISprite* img, int titleId, int depth = kKeepDepth);
     static void setTitleSprite(gui::UISprite* img, const module_define::PBTitleDisplay& title,
                                int depth = kKeepDepth);
+    // Follows the feature link of the title's record; nothing for an id without a record.
+    static void TitleLink(int titleId);
+    // Opens the feature a configured link names (a screen, or the request whose answer opens
+    // it), then closes the task list if it is open. True when the link named something.
+    static bool Link(int linkType, int param);
 };
 
 // The title tip: pressing the object shows the title's tip, releasing hides it. For the

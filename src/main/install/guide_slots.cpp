@@ -28,6 +28,7 @@
 #include "features/heroes/hero_join_calc.h"
 #include "features/items/hero_picture.h"
 #include "features/items/item_config.h"
+#include "features/social/share_button.h"
 #include "features/items/item_navigation.h"
 #include "features/items/items_services.h"
 #include "features/items/pack_data.h"
@@ -130,6 +131,9 @@ void installGuideSlots() {
         if (hide) chat->CloseChatMini(key);
         else if (chat->isHeld(key)) chat->ShowChatMini(key);
     };
+    g.shareScreenshot = [] { features::shareScreenshot(); };
+    // The share's hold on the mini chat goes the same way as the guide's.
+    features::ShareButton::miniChatHold() = g.holdMiniChat;
     g.focusBattleId = [] { return features::CampaignState::Instance().focusBattleID; };
     g.lastNormalStageId = [] {
         auto stages = features::playerFbData().getStageInfoList(features::BattleType::Normal);

@@ -17,6 +17,7 @@
 #include "testing/server/world/jewel_world.h"
 #include "testing/server/world/kungfu_world.h"
 #include "testing/server/world/mail_world.h"
+#include "testing/server/world/title_world.h"
 #include "testing/server/world/match_world.h"
 #include "testing/server/world/friend_world.h"
 #include "testing/server/world/growth_world.h"
@@ -66,6 +67,7 @@ const std::vector<WorldEntry>& worldEntries() {
         {"smithy", [](GameWorld& world) { return std::make_unique<SmithyWorld>(world); }},
         {"mail", [](GameWorld& world) { return std::make_unique<MailWorld>(world); }},
         {"friends", [](GameWorld& world) { return std::make_unique<FriendWorld>(world); }},
+        {"titles", [](GameWorld& world) { return std::make_unique<TitleWorld>(world); }},
         {"charge", [](GameWorld& world) { return std::make_unique<ChargeWorld>(world); }},
         {"activities", [](GameWorld& world) { return std::make_unique<ActivityWorld>(world); }},
         {"equipment", [](GameWorld& world) { return std::make_unique<EquipmentWorld>(world); }},

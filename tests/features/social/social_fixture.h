@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/player_data.h"
+#include "config/address_config.h"
 #include "core/language_util.h"
 #include "core/msg_manager.h"
 #include "core/register_components.h"
@@ -33,6 +34,13 @@
 #include "ui/framework/panel_manager.h"
 
 namespace socialtest {
+
+// Image names resolve to fake addresses the test answers.
+class FakeImagePaths : public config::PlatformPaths {
+public:
+    std::string GetFilePath(std::string_view name) override { return "fake://" + std::string(name); }
+    std::string getServerListUrl() override { return {}; }
+};
 
 class SocialTest : public ::testing::Test {
 protected:

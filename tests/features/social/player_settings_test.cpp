@@ -1,0 +1,169 @@
+// The player's settings from the shipped template: each switch shows the stored value and its
+// sprite, device switches store and apply at once, the two visibility switches ask the server
+// and only its answer changes the settings manager (and refills the profile), the regional row
+// by platform, and the profile's settings button.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "assets/assets_hooks.h"
+#include "assets/switch_mnager.h"
+#include "core/msg_id.h"
+#include "engine/preferences.h"
+#include "features/social/player_info_popup.h"
+#include "features/social/player_setting_popup.h"
+#include "features/social/player_settings_handlers.h"
+#include "gui/slider.h"
+#include "gui/toggle.h"
+#include "net/net_manager.h"
+#include "platform/plat_form_interface.h"
+#include "protocol/module_core.pb.h"
+#include "social_fixture.h"
+#include "testing/server/world/game_world.h"
+#include "testing/server/world/title_world.h"
+
+namespace socialtest {
+namespace {
+
+using features::PlayerSettingPopup;
+using Switch = assets::SwitchMnager::SwitchType;
+
+std::string spriteOf(gui::UIToggle* toggle) {
+    engine::Transform* child = toggle ? toggle->transform().find("Switcher") : nullptr;
+    auto* sprite = child ? child->gameObject()->getComponent<gui::UISprite>() : nullptr;
+    return sprite ? sprite->spriteName() : "(none)";
+}
+
+class PlayerSettingsTest : public SocialTest {
+protected:
+    PlayerSettingsTest() {
+        assets::SwitchMnager::clearInstance();
+        hooks = std::make_shared<assets::RecordingAssetsHooks>();
+        assets::installAssetsHooks(hooks);
+    }
+    ~PlayerSettingsTest() override {
+        assets::installAssetsHooks(nullptr);
+        assets::SwitchMnager::clearInstance();
+        platform::PlatFormInterface::Instance().hasUserCenter = true;
+    }
+    PlayerSettingPopup& open() {
+        ui::PanelManager::Instance().ShowPopup(PlayerSettingPopup::kPath);
+        frames(2);
+        auto* popup = dynamic_cast<PlayerSettingPopup*>(ui::PanelManager::Instance().CheckPanelBase(PlayerSettingPopup::kPath));
+        if (!popup) throw std::runtime_error("no settings popup:\n" + log.text());
+        return *popup;
+    }
+    static void flip(gui::UIToggle* toggle) { toggle->setValue(!toggle->value()); }
+    std::shared_ptr<assets::RecordingAssetsHooks> hooks;
+};
+
+TEST_F(PlayerSettingsTest, SwitchesShowTheStoredValuesAndDeviceSwitchesApplyAtOnce) {
+    engine::Preferences::setInt("IsShowChatWindow", 0);
+    PlayerSettingPopup& popup = open();
+    EXPECT_TRUE(popup.IsPlayMusic->value());
+    EXPECT_EQ(spriteOf(popup.IsPlayMusic.get()), "button_qiehuankai");
+    EXPECT_FALSE(popup.IsShowChatWindow->value());
+    EXPECT_EQ(spriteOf(popup.IsShowChatWindow.get()), "button_qiehuan");
+    EXPECT_TRUE(popup.IsShowGM->value()) << "two banners by default";
+    EXPECT_FLOAT_EQ(popup.mMusicSlider->value(), 1);
+    EXPECT_TRUE(hooks->calls.empty());
+
+    hooks->calls.clear();
+    flip(popup.IsShowGM.get());
+    EXPECT_EQ(engine::Preferences::getInt("GMNum", 2), 1);
+    flip(popup.IsShowChatWindow.get());
+    EXPECT_EQ(spriteOf(popup.IsShowChatWindow.get()), "button_qiehuankai");
+    flip(popup.IsShowEffect.get());
+    flip(popup.IsOpenServerPush.get());
+    EXPECT_EQ(hooks->calls, (std::vector<std::string>{"setBroadcastMaxCount 1", "isShowMiniWindow 1", "setShotable 1",
+                                                      "setPalaceNotification"}));
+
+    // Sound off keeps the stored volumes; a slider moved meanwhile is stored.
+    popup.mMusicSlider->setValue(0.5f);
+    flip(popup.IsPlayMusic.get());
+    EXPECT_EQ(engine::Preferences::getInt("IsPlaysound", 1), 0);
+    EXPECT_FLOAT_EQ(engine::Preferences::getFloat("MusicVolumn", 1), 0.5f);
+    popup.mSoundSlider->setValue(0.25f);
+    EXPECT_FLOAT_EQ(engine::Preferences::getFloat("SoundEffectVolumn", 1), 0.25f);
+}
+
+TEST_F(PlayerSettingsTest, VisibilitySwitchesAskTheServerAndTheManagerWaitsForItsAnswer) {
+    PlayerSettingPopup& popup = open();
+    EXPECT_TRUE(popup.IsHideVIP->value()) << "nothing known from the server: hidden";
+    flip(popup.IsHideVIP.get());  // show the VIP level
+    flip(popup.IsShowTitle.get());
+    EXPECT_EQ(hooks->calls, (std::vector<std::string>{"isShowSettingReq 1 1", "isShowSettingReq 2 1"}));
+    EXPECT_FALSE(assets::SwitchMnager::Instance().IsShowVIP()) << "only the answer changes it";
+}
+
+TEST_F(PlayerSettingsTest, TheRegionalRowFollowsThePlatform) {
+    struct Case {
+        bool userCenter;
+        bool others;
+    };
+    for (const Case& c : {Case{true, true}, Case{false, false}}) {
+        platform::PlatFormInterface::Instance().hasUserCenter = c.userCenter;
+        PlayerSettingPopup& popup = open();
+        EXPECT_FALSE(popup.m_RegionTw->activeSelf());
+        EXPECT_EQ(popup.m_RegionOthers->activeSelf(), c.others);
+        popup.OnClickBindAccount();
+        EXPECT_TRUE(log.contains("Only region TaiWan can call : OnClickBindAccount."));
+        popup.close();
+        frames(2);
+    }
+}
+
+// Sends the settings request as the client's chat hooks do.
+class SendingHooks : public assets::AssetsHooks {
+public:
+    void isShowSettingReq(int type, bool show) override {
+        module_core::PBMsgPlayerSettingsReq req;
+        req.set_settings_type(type);
+        req.set_param(show ? 1 : 0);
+        net::NetManager::Instance().SendPbNetMessage(module_core::ID_C2S_PLAYER_SETTINGS_REQ, req);
+    }
+};
+
+class PlayerSettingsRoad : public SocialTest {
+protected:
+    PlayerSettingsRoad() {
+        assets::SwitchMnager::clearInstance();
+        assets::installAssetsHooks(std::make_shared<SendingHooks>());
+        features::installPlayerSettingsHandlers();
+        game = testserver::GameWorld::create(server);
+        game->addAccount(testserver::sampleAccount("me", "Lan Xi", 7001));
+        auto module = std::make_unique<testserver::TitleWorld>(*game);
+        titles = module.get();
+        game->addModule(std::move(module));
+        game->bindNextConnection("me");
+        server.awaitConnection();
+        EXPECT_TRUE(testclient::connectClient(world, m_subs, server.port()));
+    }
+    ~PlayerSettingsRoad() override {
+        assets::installAssetsHooks(nullptr);
+        assets::SwitchMnager::clearInstance();
+    }
+    testserver::TestServer server;
+    std::shared_ptr<testserver::GameWorld> game;
+    testserver::TitleWorld* titles = nullptr;
+};
+
+TEST_F(PlayerSettingsRoad, TheProfileOpensTheSettingsAndHidingTheTitleReachesTheServer) {
+    int refills = 0;
+    m_subs += core::MsgManager::Instance().subscribe(core::MsgID::UPDATE_ROLE_BASE_INFO,
+                                                     [&](int32_t, const core::BundlePtr&) { ++refills; });
+    assets::SwitchMnager::Instance().setSwichData(Switch::IsShowTitle, true);
+    ui::PanelManager::Instance().ShowPopup(features::PlayerInfoPopup::kPath);
+    const std::string popup = "UIRoot/PopupCanvas/PlayerSettingPopup(Clone)/offset/";
+    ASSERT_TRUE(run("waitfor UIRoot/PopupCanvas/PlayerInfoPopup(Clone)/offset/BtnSetting 5\n"
+                    "tap UIRoot/PopupCanvas/PlayerInfoPopup(Clone)/offset/BtnSetting\n"
+                    "waitfor " + popup + "IsShowTitle 5\n"
+                    "tap " + popup + "IsShowTitle\n"));
+    for (int i = 0; i < 300 && assets::SwitchMnager::Instance().IsShowTitle(); ++i) frames(1);
+    EXPECT_FALSE(assets::SwitchMnager::Instance().IsShowTitle());
+    EXPECT_EQ(titles->setting("me", module_core::E_PLAYER_SETTINGS_IS_SHOW_TITLE), 0);
+    EXPECT_GE(refills, 1) << "the profile refills on the answer";
+}
+
+}  // namespace
+}  // namespace socialtest

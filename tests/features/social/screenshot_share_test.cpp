@@ -1,0 +1,131 @@
+// The screenshot share: a share hides the screen's chosen objects and holds the mini chat, the
+// framed picture is taken three frames on, everything comes back, the picture is written and
+// previewed, and the preview's cancel sends nothing. A frame picture that does not load puts
+// everything back too and offers no share; a second share during a capture is ignored.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "config/address_config.h"
+#include "engine/filesystem.h"
+#include "engine/render/texture.h"
+#include "engine/web_request.h"
+#include "features/social/share_button.h"
+#include "features/social/share_render.h"
+#include "social_fixture.h"
+
+namespace socialtest {
+namespace {
+
+using features::ShareButton;
+
+class ScreenshotShareTest : public SocialTest {
+protected:
+    ScreenshotShareTest() {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        m_folder = std::filesystem::temp_directory_path() /
+                   ("vermilion-share-" + std::to_string(::getpid()) + "-" + info->name());
+        std::filesystem::create_directories(m_folder);
+        engine::FileSystem::setDataFolder(m_folder);
+        config::AddressConfig::installPlatformPaths(std::make_shared<FakeImagePaths>());
+        ShareButton::miniChatHold() = [this](const char* key, bool hide) {
+            holds.push_back(std::string(key) + (hide ? " held" : " released"));
+        };
+        screen = engine::GameObject::create("Screen");
+        overlay = engine::GameObject::create("Overlay", screen);
+    }
+    ~ScreenshotShareTest() override {
+        ShareButton::miniChatHold() = [](const char*, bool) {};
+        config::AddressConfig::installPlatformPaths(nullptr);
+        engine::FileSystem::resetFolders();
+        std::error_code ignored;
+        std::filesystem::remove_all(m_folder, ignored);
+    }
+    static void offerFrame() {
+        engine::Texture2D frame(16, 16);
+        std::vector<engine::Color> red(16 * 16, engine::Color(1, 0, 0, 1));
+        frame.setPixels(red);
+        engine::WebRequests::registerFake("fake://textures/ui/share_frame_960_png", frame.encodeToPNG());
+    }
+    static features::ShareShowPopup* preview() {
+        return dynamic_cast<features::ShareShowPopup*>(
+            ui::PanelManager::Instance().CheckPanelBase(features::ShareShowPopup::kPath));
+    }
+
+    std::filesystem::path m_folder;
+    std::vector<std::string> holds;
+    engine::GameObject* screen = nullptr;
+    engine::GameObject* overlay = nullptr;
+};
+
+TEST_F(ScreenshotShareTest, AShareHidesTakesThePictureBringsEverythingBackAndPreviewsIt) {
+    offerFrame();
+    ShareButton* button = ShareButton::Create(*screen, *screen, {overlay});
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->kinds(), (std::vector<int>{1, 2}));
+    ASSERT_TRUE(button->Share(2));
+    EXPECT_FALSE(overlay->activeSelf());
+    EXPECT_EQ(holds, (std::vector<std::string>{"Share held"}));
+    EXPECT_FALSE(button->Share(1)) << "a second share during the capture";
+    for (int i = 0; i < 30 && !preview(); ++i) frames(1);
+    ASSERT_NE(preview(), nullptr) << log.text();
+    frames(2);
+    EXPECT_TRUE(overlay->activeSelf());
+    EXPECT_TRUE(button->mBtnStatus);
+    EXPECT_EQ(holds, (std::vector<std::string>{"Share held", "Share released"}));
+    EXPECT_EQ(preview()->mShareId, 2);
+    EXPECT_EQ(preview()->mPath, ShareButton::picturePath().string());
+    ASSERT_TRUE(std::filesystem::exists(ShareButton::picturePath()));
+    engine::Texture2D written(1, 1);
+    auto bytes = engine::FileSystem::readBytes(ShareButton::picturePath());
+    ASSERT_TRUE(bytes && written.loadImage(*bytes));
+    EXPECT_EQ(written.width(), 640);
+    EXPECT_EQ(written.height(), 960);
+    EXPECT_EQ(written.getPixel(320, 480), engine::Color(1, 0, 0, 1)) << "the frame over the capture";
+    EXPECT_EQ(written.getPixel(2, 2), engine::Color(0, 0, 0, 1)) << "black outside the 80 % capture";
+    preview()->close();
+    frames(2);
+    EXPECT_EQ(preview(), nullptr);
+}
+
+TEST_F(ScreenshotShareTest, AFrameThatDoesNotLoadPutsEverythingBackAndOffersNoShare) {
+    ShareButton* button = ShareButton::Create(*screen, *screen, {overlay});
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->Share(1));
+    for (int i = 0; i < 30 && !button->mBtnStatus; ++i) frames(1);
+    EXPECT_TRUE(button->mBtnStatus);
+    EXPECT_TRUE(overlay->activeSelf());
+    EXPECT_EQ(holds, (std::vector<std::string>{"Share held", "Share released"}));
+    frames(2);
+    EXPECT_EQ(preview(), nullptr);
+    EXPECT_FALSE(std::filesystem::exists(ShareButton::picturePath()));
+    EXPECT_TRUE(log.contains("did not load"));
+}
+
+TEST_F(ScreenshotShareTest, AScreenClosedDuringTheCaptureReleasesTheMiniChat) {
+    offerFrame();
+    ShareButton* button = ShareButton::Create(*screen, *screen, {overlay});
+    ASSERT_TRUE(button->Share(1));
+    engine::destroyNow(screen);
+    screen = nullptr;
+    frames(10);
+    EXPECT_EQ(holds, (std::vector<std::string>{"Share held", "Share released"}));
+    EXPECT_EQ(preview(), nullptr);
+}
+
+TEST_F(ScreenshotShareTest, ThePlainShareButtonSharesToTheFirstKindOnOffer) {
+    offerFrame();
+    features::shareScreenshot();
+    for (int i = 0; i < 30 && !preview(); ++i) frames(1);
+    ASSERT_NE(preview(), nullptr) << log.text();
+    frames(2);
+    EXPECT_EQ(preview()->mShareId, 1);
+}
+
+}  // namespace
+}  // namespace socialtest

@@ -1,0 +1,299 @@
+// The title screen from the shipped templates and tables: tabs and pages from the title list,
+// owned and locked rows laid out apart, the stepping buttons at the ends, a choice answered by
+// the server turning the old row back to "use" and the new one to "in use" on every page, the
+// figure's line, the shared background texture, the depths, and the feature links of a locked
+// title. The profile's title button asks the server for the list and its answer opens the screen.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+
+#include "core/bundle.h"
+#include "core/msg_id.h"
+#include "engine/physics.h"
+#include "features/social/player_info_popup.h"
+#include "config/db_configs.pb.h"
+#include "config/address_config.h"
+#include "config/proto_manager.h"
+#include "assets/textures/texture_loader.h"
+#include "engine/render/texture.h"
+#include "engine/web_request.h"
+#include "gui/texture_widget.h"
+#include "features/social/title_config.h"
+#include "features/social/title_manager.h"
+#include "features/social/title_tab_config.h"
+#include "features/social/title_popup.h"
+#include "gui/panel.h"
+#include "gui/toggle.h"
+#include "protocol/module_title.pb.h"
+#include "social_fixture.h"
+#include "testing/server/world/game_world.h"
+#include "testing/server/world/title_world.h"
+
+namespace socialtest {
+namespace {
+
+namespace mt = module_title;
+
+mt::PBRoleTitle title(int id, int type, bool owned, int remain = 0) {
+    mt::PBRoleTitle t;
+    t.mutable_title()->set_title_id(id);
+    t.mutable_title()->set_title_type(type);
+    t.set_is_get(owned ? 1 : 0);
+    t.set_reamin_time(remain);
+    return t;
+}
+
+// The shipped configuration in a folder of this process and test, with the title tables as
+// the client's loaders provide them; the folder goes with the fixture.
+class ShippedTitles {
+public:
+    explicit ShippedTitles(engine::World& world) {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        m_folder = std::filesystem::temp_directory_path() /
+                   ("vermilion-titles-" + std::to_string(::getpid()) + "-" + info->test_suite_name() + "-" +
+                    info->name());
+        EXPECT_TRUE(testclient::loadShippedConfig(world, m_folder));
+        config::ProtoManager::Instance().setProto(std::make_shared<features::TitleConfig>(), true);
+        config::ProtoManager::Instance().setProto(std::make_shared<features::TitleTabConfig>(), true);
+    }
+    ~ShippedTitles() {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_folder, ignored);
+    }
+
+private:
+    std::filesystem::path m_folder;
+};
+
+void registerStub(const char* path, const char* name) {
+    engine::Templates::registerTemplate(
+        path, {{"name", name}, {"layer", 5}, {"components", {{{"type", "UIPanel"}}, {{"type", "PanelBase"}}}}});
+}
+
+// The title pages' shared state, emptied so that no test sees another's.
+void resetTitleState() {
+    features::TitleTemplate::texCache().clear();
+    features::TitleTemplate::Titles().clear();
+    features::TitleTemplate::titleID() = 0;
+}
+
+class TitleScreenTest : public SocialTest {
+protected:
+    TitleScreenTest() {
+        registerStub("panels/AwardPopup", "AwardPopup");
+        registerStub("panels/TaskPopup", "TaskPopup");
+    }
+    ShippedTitles tables{world};
+    ~TitleScreenTest() override { resetTitleState(); }
+
+    features::TitlePopup& open(std::vector<mt::PBRoleTitle> titles, int worn) {
+        auto res = std::make_shared<mt::PBMsgTitleListRes>();
+        for (auto& t : titles) *res->mutable_title_list()->add_title_list() = t;
+        res->mutable_title_list()->set_choose_title_id(worn);
+        app::PlayerData::Instance().titleId = worn;
+        auto bundle = core::Bundle::create();
+        bundle->setValue("res", std::shared_ptr<const mt::PBMsgTitleListRes>(res));
+        ui::PanelManager::Instance().ShowPopup(features::TitlePopup::kPath, bundle);
+        frames(2);
+        auto* screen = dynamic_cast<features::TitlePopup*>(
+            ui::PanelManager::Instance().CheckPanelBase(features::TitlePopup::kPath));
+        if (!screen) throw std::runtime_error("no title screen:\n" + log.text());
+        return *screen;
+    }
+    static features::TitleItem* row(int id) {
+        auto it = features::TitleTemplate::Titles().find(id);
+        return it == features::TitleTemplate::Titles().end() ? nullptr : it->second.get();
+    }
+    static void choose(int id) {
+        mt::PBMsgChooseTitleRes res;
+        res.set_choose_title_id(id);
+        auto bundle = core::Bundle::create();
+        bundle->setValue("res", std::shared_ptr<const mt::PBMsgChooseTitleRes>(
+                                    std::make_shared<mt::PBMsgChooseTitleRes>(res)));
+        core::MsgManager::Instance().SendMsg(core::MsgID::TITLE_REFRESH, bundle);
+    }
+};
+
+TEST_F(TitleScreenTest, TabsPagesRowsAndTheEndsOfTheTabStrip) {
+    features::TitlePopup& screen =
+        open({title(1, 1, true), title(21, 1, true), title(22, 1, false, 3), title(23, 2, false), title(99, 1, true)},
+             1);
+    ASSERT_EQ(screen.mTabItems.size(), 2u) << log.text();
+    EXPECT_EQ(screen.mCurAwardId, 1);
+    EXPECT_TRUE(screen.mTabItems[0]->selected());
+    EXPECT_EQ(screen.mTabItems[0]->_awardName->text(), "Court");
+    EXPECT_FLOAT_EQ(screen.mTabItems[1]->transform().localPosition().x, screen.mIconSize);
+    EXPECT_GT(screen.mIconSize, 0);
+
+    features::TitleTemplate* court = screen.preItem.get();
+    ASSERT_NE(court, nullptr);
+    EXPECT_EQ(court->TitleDic.count(99), 0u) << "a title without a record has no row";
+    // Owned rows are ordered by item order (21 before 1) and laid out 105 apart; the locked
+    // row starts again at 0.
+    ASSERT_NE(row(21), nullptr);
+    ASSERT_NE(row(1), nullptr);
+    EXPECT_FLOAT_EQ(row(21)->transform().localPosition().y, 0);
+    EXPECT_FLOAT_EQ(row(1)->transform().localPosition().y, -105);
+    EXPECT_FLOAT_EQ(row(22)->transform().localPosition().y, 0);
+    EXPECT_EQ(row(22)->transform().parent(), court->_itemLockRoot.get());
+    EXPECT_EQ(court->shownTab, features::TitleTemplate::TabIndex::unlock);
+    // The worn title shows its mark, another owned one its use button, a locked one go-get
+    // and its remaining time.
+    EXPECT_TRUE(row(1)->_titleUsed->activeSelf());
+    EXPECT_FALSE(row(1)->_useBtn->activeSelf());
+    EXPECT_TRUE(row(21)->_useBtn->activeSelf());
+    EXPECT_TRUE(row(22)->_goGetBtn->activeSelf());
+    EXPECT_TRUE(row(22)->_remainTime->activeSelf());
+    EXPECT_FALSE(row(21)->_remainTime->activeSelf());
+    EXPECT_EQ(screen._talk->text(), "You wear the title Newcomer");
+
+    screen.selectItem(false);  // at the first tab
+    EXPECT_EQ(screen.mCurAwardId, 1);
+    EXPECT_FALSE(screen.onTabClick(*screen.mTabItems[0], true)) << "the selected tab again";
+    screen.selectItem(true);
+    EXPECT_EQ(screen.mCurAwardId, 2);
+    EXPECT_FLOAT_EQ(court->transform().localScale().x, 0) << "the previous page is hidden";
+    features::TitleTemplate* deeds = screen.preItem.get();
+    ASSERT_NE(deeds, court);
+    // Every title of this tab is locked: the locked sub-page shows with its button checked.
+    EXPECT_EQ(deeds->shownTab, features::TitleTemplate::TabIndex::locked);
+    EXPECT_TRUE(deeds->_tabLock->value());
+    EXPECT_FALSE(deeds->_tabUnlock->value());
+    EXPECT_FLOAT_EQ(deeds->_pageLock->transform().localScale().x, 1);
+    EXPECT_FLOAT_EQ(deeds->_pageUnlock->transform().localScale().x, 0);
+    screen.selectItem(true);  // at the last tab
+    EXPECT_EQ(screen.mCurAwardId, 2);
+    screen.selectItem(false);
+    EXPECT_EQ(screen.preItem.get(), court) << "a tab's page is made once";
+}
+
+TEST_F(TitleScreenTest, AChoiceTurnsTheOldRowBackToUseAndTheNewOneToInUse) {
+    features::TitlePopup& screen = open({title(1, 1, true), title(21, 1, true)}, 1);
+    choose(21);
+    frames(1);
+    EXPECT_TRUE(row(1)->_useBtn->activeSelf());
+    EXPECT_FALSE(row(1)->_titleUsed->activeSelf());
+    EXPECT_TRUE(row(21)->_titleUsed->activeSelf());
+    EXPECT_FALSE(row(21)->_useBtn->activeSelf());
+    EXPECT_EQ(features::TitleTemplate::titleID(), 21);
+    EXPECT_EQ(screen._talk->text(), "You wear the title Lady of the Lanterns");
+    choose(0);
+    frames(1);
+    EXPECT_TRUE(row(21)->_useBtn->activeSelf());
+    EXPECT_EQ(screen._talk->text(), "You wear no title");
+}
+
+TEST_F(TitleScreenTest, AnEmptyListOpensWithoutTabsAndTheDepthsFollowThePopup) {
+    features::TitlePopup& empty = open({}, 0);
+    EXPECT_TRUE(empty.mTabItems.empty());
+    EXPECT_EQ(empty.preItem.get(), nullptr);
+    empty.close();
+    frames(2);
+
+    features::TitlePopup& screen = open({title(1, 1, true)}, 0);
+    screen.SetDepth(20);
+    EXPECT_EQ(screen.mDepth, 28);
+    EXPECT_EQ(screen._awardPanel->depth(), 29);
+    EXPECT_EQ(screen._npcTalk->depth(), 25);
+    features::TitleTemplate* page = screen.preItem.get();
+    EXPECT_EQ(page->gameObject()->getComponent<gui::UIPanel>()->depth(), 26);
+    EXPECT_EQ(page->_pageLock->getComponent<gui::UIPanel>()->depth(), 27);
+    EXPECT_EQ(page->TexturePanel->depth(), 25);
+}
+
+TEST_F(TitleScreenTest, PagesSharingABackgroundShowOneTextureAndReleaseItWithTheLastPage) {
+    config::AddressConfig::installPlatformPaths(std::make_shared<FakeImagePaths>());
+    engine::WebRequests::registerFake("fake://textures/bg_role", engine::Texture2D(8, 8).encodeToPNG());
+    features::TitlePopup& screen = open({title(1, 1, true), title(23, 2, true)}, 0);
+    features::TitleTemplate* court = screen.preItem.get();
+    screen.selectItem(true);  // the second page asks for the same background
+    features::TitleTemplate* deeds = screen.preItem.get();
+    frames(3);
+    auto& cache = features::TitleTemplate::texCache();
+    ASSERT_EQ(cache.count("textures/bg_role"), 1u) << log.text();
+    EXPECT_EQ(cache["textures/bg_role"].mRefCount, 2);
+    ASSERT_NE(court->_background1->mainTexture(), nullptr);
+    EXPECT_EQ(court->_background1->mainTexture(), deeds->_background1->mainTexture());
+    EXPECT_EQ(assets::TextureLoader::refCount("textures/bg_role"), 1) << "loaded once";
+    screen.close();
+    frames(3);
+    EXPECT_EQ(cache.count("textures/bg_role"), 0u) << "released with the last page";
+    EXPECT_EQ(assets::TextureLoader::refCount("textures/bg_role"), 0);
+    EXPECT_TRUE(features::TitleTemplate::Titles().empty());
+    config::AddressConfig::installPlatformPaths(nullptr);
+}
+
+TEST_F(TitleScreenTest, ABackgroundThatFailsToLoadLeavesNothingCached) {
+    features::TitlePopup& screen = open({title(1, 1, true)}, 0);
+    frames(3);
+    EXPECT_EQ(features::TitleTemplate::texCache().count("textures/bg_role"), 0u);
+    screen.close();
+    frames(3);
+}
+
+TEST_F(TitleScreenTest, ALockedTitleLinksToTheFeatureThatGrantsIt) {
+    ui::PanelManager& panels = ui::PanelManager::Instance();
+    panels.ShowPopup("panels/TaskPopup");
+    frames(2);
+    features::TitleManager::TitleLink(23);  // link 6: the award popup of parameter 55
+    frames(2);
+    EXPECT_NE(panels.CheckPanelBase("panels/AwardPopup"), nullptr);
+    EXPECT_EQ(panels.CheckPanelBase("panels/TaskPopup"), nullptr) << "every link closes the task list";
+    EXPECT_FALSE(features::TitleManager::Link(7, 1));
+    EXPECT_FALSE(features::TitleManager::Link(2, 42)) << "outside the module table";
+    features::TitleManager::TitleLink(999);  // no record: nothing
+}
+
+class TitleServerTest : public SocialTest {
+public:
+    static features::TitleItem* row(int id) {
+        auto it = features::TitleTemplate::Titles().find(id);
+        return it == features::TitleTemplate::Titles().end() ? nullptr : it->second.get();
+    }
+
+protected:
+    TitleServerTest() {
+        features::installTitleHandlers();
+        game = testserver::GameWorld::create(server);
+        game->addAccount(testserver::sampleAccount("me", "Lan Xi", 7001));
+        auto module = std::make_unique<testserver::TitleWorld>(*game);
+        titles = module.get();
+        titles->addTitle(1, 1, "me");
+        titles->addTitle(21, 1, "me");
+        titles->addTitle(22, 1);
+        game->addModule(std::move(module));
+        game->bindNextConnection("me");
+        server.awaitConnection();
+        EXPECT_TRUE(testclient::connectClient(world, m_subs, server.port()));
+    }
+    ShippedTitles tables{world};
+    testserver::TestServer server;
+    std::shared_ptr<testserver::GameWorld> game;
+    testserver::TitleWorld* titles = nullptr;
+    ~TitleServerTest() override { resetTitleState(); }
+};
+
+TEST_F(TitleServerTest, TheProfileOpensTheTitlesAndTheUseButtonWearsOne) {
+    ui::PanelManager::Instance().ShowPopup(features::PlayerInfoPopup::kPath);  // the HUD's player area
+    const std::string page = "UIRoot/PopupCanvas/TitlePopup(Clone)/offset/ItemRoot/TitlePage(Clone)/";
+    ASSERT_TRUE(run("waitfor UIRoot/PopupCanvas/PlayerInfoPopup(Clone)/offset/BtnTitle 5\n"
+                    "tap UIRoot/PopupCanvas/PlayerInfoPopup(Clone)/offset/BtnTitle\n"
+                    "waitfor " + page + "PageUnlock/Rows/Item(Clone)/UseBtn 5\n"));
+    EXPECT_EQ(sent(server, mt::ID_GET_TITLE_LIST_REQ), 1);
+    features::TitleItem* lanterns = row(21);
+    ASSERT_NE(lanterns, nullptr);
+    ASSERT_NE(row(22), nullptr);
+    EXPECT_TRUE(row(22)->_goGetBtn->activeSelf()) << "not owned";
+    lanterns->onUse();
+    for (int i = 0; i < 300 && !lanterns->_titleUsed->activeSelf(); ++i) frames(1);
+    EXPECT_TRUE(lanterns->_titleUsed->activeSelf());
+    EXPECT_EQ(titles->worn("me"), 21);
+    EXPECT_EQ(app::PlayerData::Instance().titleId, 21);
+}
+
+}  // namespace
+}  // namespace socialtest

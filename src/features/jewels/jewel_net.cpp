@@ -253,6 +253,8 @@ namespace {
               &features::JewelTeamHooks::equipPackPosAtTeamPos)
         .slot("tokenPackPosAtTeamPos", "features/equipment",
               &features::JewelTeamHooks::tokenPackPosAtTeamPos)
+        .slot("tokenUpgradeDot", "features/home", &features::JewelTeamHooks::tokenUpgradeDot)
+        .slot("tokenRefineDot", "features/home", &features::JewelTeamHooks::tokenRefineDot)
         .declare();
 // Back to its defaults with the rest of the layer (features::services().reset()).
 [[maybe_unused]] const bool kFiledHooks = features::services().onReset(

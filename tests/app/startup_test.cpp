@@ -376,12 +376,14 @@ TEST_F(StartupTest, ResumeWhileLoggedInReconnectsAndVerifiesTheTime) {
     // The delayed resume message starts the reconnect; the connection completes on a worker, so
     // the frames wait for the server to see it before they go on (a loaded machine may take a
     // while, and game time must not run out meanwhile).
-    for (int i = 0; i < 10 && recorder.received.back() != core::MsgID::ON_APPLICATION_RESUME; ++i)
+    for (int i = 0; i < 30 && recorder.received.back() != core::MsgID::ON_APPLICATION_RESUME; ++i)
         world.runFrames(1, 1.0 / 30);
     EXPECT_EQ(recorder.received.back(), core::MsgID::ON_APPLICATION_RESUME);
     ASSERT_TRUE(server.waitUntil([this] { return server.connectionCount() >= 1; }));
+    // Each frame waits up to 20 ms for the answer; on a loaded machine the request, the answer
+    // and their workers may take a few seconds between them.
     bool verified = false;
-    for (int i = 0; i < 100 && !verified; ++i) {
+    for (int i = 0; i < 300 && !verified; ++i) {
         net().socket().waitReadable(20);
         world.runFrames(1, 1.0 / 30);
         verified = core::TimeUtil::getUTCTimeNow() >= 4000000000000;

@@ -43,6 +43,14 @@ std::string sanitizeUtf8(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size());
     while (!bytes.empty()) {
+        // Runs of ASCII, most of any text, are taken whole.
+        size_t ascii = 0;
+        while (ascii < bytes.size() && static_cast<unsigned char>(bytes[ascii]) < 0x80) ++ascii;
+        if (ascii > 0) {
+            out.append(bytes.substr(0, ascii));
+            bytes.remove_prefix(ascii);
+            continue;
+        }
         size_t n = validSequenceLength(bytes);
         if (n == 0) {
             out += kReplacement;

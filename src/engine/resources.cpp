@@ -339,7 +339,8 @@ std::shared_ptr<Texture2D> Resources::loadTexture(std::string_view path) {
     auto texture = std::make_shared<Texture2D>(1, 1);
     texture->setName(lastSegment(path));
     std::span<const uint8_t> data(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size());
-    if (!texture->loadImage(data)) {
+    // A packaged picture is decoded when first drawn: most are never drawn in a headless run.
+    if (!texture->loadImageDeferred(data)) {
         Log::warningf("Resources: texture '{}' cannot be decoded", file->string());
         return nullptr;
     }

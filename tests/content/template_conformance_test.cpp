@@ -1,6 +1,7 @@
 // Every object template shipped under content/resources instantiates cleanly: its component
 // types and fields exist, and every reference it writes resolves to an object of the right type.
 #include "engine/log.h"
+#include "engine/render/texture.h"
 #include "engine/resources.h"
 #include "engine/templates.h"
 #include "engine/world.h"
@@ -9,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -54,4 +57,27 @@ TEST(ShippedTemplates, EveryTemplateInstantiatesAndResolvesItsReferences) {
         EXPECT_TRUE(errors.empty()) << path << ":\n" << all;
     }
     EXPECT_EQ(world.rootCount(), 0) << "checking a template must leave nothing behind";
+}
+
+// Packaged pictures are decoded only when first drawn, so a corrupt one would show up late and
+// far from its cause: every picture shipped under content/resources decodes here, whole (but
+// the samples, which hold bad inputs on purpose).
+TEST(ShippedPictures, EveryPackagedPictureDecodes) {
+    const fs::path root = fs::path(VERMILION_CONTENT_DIR) / "resources";
+    int pictures = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        const std::string name = entry.path().filename().string();
+        const std::string rel = fs::relative(entry.path(), root).generic_string();
+        if (!entry.is_regular_file() || !(endsWith(name, ".png") || endsWith(name, ".jpg")) ||
+            rel.rfind("samples/", 0) == 0)
+            continue;
+        SCOPED_TRACE(entry.path().string());
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+        engine::Texture2D texture(1, 1);
+        texture.setName(name);
+        EXPECT_TRUE(texture.loadImage(bytes));
+        ++pictures;
+    }
+    EXPECT_GT(pictures, 0);
 }

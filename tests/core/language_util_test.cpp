@@ -1,4 +1,5 @@
 #include "core/language_util.h"
+#include "core/text.h"
 
 #include "engine/log.h"
 
@@ -152,3 +153,25 @@ TEST_F(LanguageUtilTest, ChineseNumbersComeFromTheGiftDayList) {
 }
 
 }  // namespace
+
+// Text read from files keeps its valid UTF-8 as it is and puts one replacement character for
+// each bad sequence (with the stray continuation bytes after it), wherever it lies in a line.
+TEST(SanitizeUtf8, KeepsValidTextAndReplacesEachBadSequence) {
+    const std::string repl = "\xEF\xBF\xBD";
+    const struct {
+        std::string in, out;
+    } cases[] = {
+        {"", ""},
+        {"plain ascii = 1", "plain ascii = 1"},
+        {"caf\xC3\xA9 \xE5\xAE\xAB", "caf\xC3\xA9 \xE5\xAE\xAB"},
+        {"a\xFF" "b", "a" + repl + "b"},
+        {"ok\x80\x80x", "ok" + repl + "x"},
+        {"\xC3", repl},
+        {"end \xE5\xAE", "end " + repl},
+        {"\xF0\x9F\x98\x80!", "\xF0\x9F\x98\x80!"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.in);
+        EXPECT_EQ(core::text::sanitizeUtf8(c.in), c.out);
+    }
+}

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -202,6 +203,70 @@ TEST_F(RenderTest, APngWhoseFirstImageDataChunkIsEmptyIsRefused) {
     EXPECT_FALSE(t.loadImage(png));
     EXPECT_EQ(t.width(), 2);
     EXPECT_TRUE(log.contains(LogLevel::Warning, "first image data chunk is empty")) << log.text();
+}
+
+// Packaged pictures load deferred: the header is checked at once (bad bytes are refused as
+// loadImage refuses them), the pixels are decoded at the first read or write, the same pixels
+// as an eager decode, and a body that proves corrupt then logs once and reads transparent.
+TEST_F(RenderTest, DeferredLoadingChecksTheHeaderAtOnceAndDecodesOnFirstUse) {
+    Texture2D source(4, 3, TextureFormat::RGBA32, false);
+    std::vector<Color> pixels;
+    for (int i = 0; i < 12; ++i)
+        pixels.push_back({i * 20 / 255.0f, (255 - i * 7) / 255.0f, (i * i) / 255.0f, 1.0f});
+    source.setPixels(pixels);
+    const std::vector<uint8_t> png = source.encodeToPNG();
+    ASSERT_FALSE(png.empty());
+
+    Texture2D eager(1, 1), deferred(1, 1);
+    ASSERT_TRUE(eager.loadImage(png));
+    ASSERT_TRUE(deferred.loadImageDeferred(png));
+    EXPECT_EQ(deferred.width(), 4);
+    EXPECT_EQ(deferred.height(), 3);
+    EXPECT_EQ(deferred.format(), TextureFormat::ARGB32);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 4; ++x) expectColor(deferred.getPixel(x, y), eager.getPixel(x, y));
+    EXPECT_NE(deferred.store().bytes8(), nullptr);
+
+    // A write before any read keeps the decoded pixels around it.
+    Texture2D written(1, 1);
+    ASSERT_TRUE(written.loadImageDeferred(png));
+    written.setPixel(1, 1, {1, 0, 0, 1});
+    expectColor(written.getPixel(1, 1), {1, 0, 0, 1});
+    expectColor(written.getPixel(0, 0), eager.getPixel(0, 0));
+    expectColor(written.getPixel(3, 2), eager.getPixel(3, 2));
+
+    const std::vector<std::vector<uint8_t>> bad = {
+        {},
+        {'G', 'I', 'F', '8', '9', 'a'},
+        {0x89, 'P', 'N', 'G', 0x0d, 0x0a, 0x1a, 0x0a, 0, 0, 0, 13, 'I', 'H', 'D', 'R'},
+    };
+    Texture2D kept(3, 5);
+    kept.setPixel(0, 0, {0, 1, 0, 1});
+    for (const auto& bytes : bad) {
+        SCOPED_TRACE(bytes.size());
+        EXPECT_FALSE(kept.loadImageDeferred(bytes));
+        EXPECT_EQ(kept.width(), 3);
+        expectColor(kept.getPixel(0, 0), {0, 1, 0, 1});
+    }
+
+    // A deflate block of the reserved type right after the stream's header: the header reads,
+    // the body does not decode.
+    std::vector<uint8_t> corrupt = png;
+    const auto idat = std::search(corrupt.begin(), corrupt.end(), std::begin("IDAT"),
+                                  std::begin("IDAT") + 4);
+    ASSERT_NE(idat, corrupt.end());
+    *(idat + 4 + 2) = 0x07;
+    Texture2D broken(1, 1);
+    broken.setName("broken");
+    log.clear();
+    ASSERT_TRUE(broken.loadImageDeferred(corrupt));
+    EXPECT_EQ(broken.width(), 4);
+    EXPECT_FALSE(log.contains("cannot decode")) << log.text();
+    expectColor(broken.getPixel(2, 1), Color::clear());
+    expectColor(broken.getPixel(0, 0), Color::clear());
+    EXPECT_EQ(log.count("Texture 'broken': cannot decode the image"), 1) << log.text();
+    Texture2D refused(1, 1);
+    EXPECT_FALSE(refused.loadImage(corrupt));
 }
 
 TEST_F(RenderTest, ApplyCountsAndCanEndProcessorAccess) {

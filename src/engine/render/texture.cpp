@@ -256,6 +256,7 @@ void PixelStore::reset(int width, int height, PixelPrecision precision, Color fi
     m_uniform = true;
     m_levels.clear();
     m_floats = {};
+    m_deferred.reset();
 }
 
 void PixelStore::release() {
@@ -269,7 +270,34 @@ Color PixelStore::quantize(Color c) const {
             fromLevel(toLevel(c.b, m.b), m.b), fromLevel(toLevel(c.a, m.a), m.a)};
 }
 
+void PixelStore::makeDeferred() const {
+    if (!m_deferred) return;
+    const std::shared_ptr<const MakeBytes8> make = std::move(m_deferred);
+    m_deferred.reset();
+    uint8_t* rgba = (*make)();
+    if (!rgba) return;
+    const size_t count = static_cast<size_t>(m_width) * m_height;
+    if (m_precision == PixelPrecision::Rgb8) {
+        for (size_t i = 3; i < count * 4; i += 4) rgba[i] = 0;  // alpha is not stored
+    }
+    m_levels.adopt(rgba, count * 4);
+    m_uniform = count == 0;
+}
+
+void PixelStore::deferBytes8(std::shared_ptr<const MakeBytes8> make) {
+    if (m_precision != PixelPrecision::Rgba8 && m_precision != PixelPrecision::Rgb8) {
+        uint8_t* rgba = make ? (*make)() : nullptr;
+        if (rgba) adoptBytes8(rgba);
+        return;
+    }
+    m_floats = {};
+    m_levels.clear();
+    m_uniform = true;
+    m_deferred = std::move(make);
+}
+
 void PixelStore::materialize() {
+    makeDeferred();
     if (!m_uniform) return;
     size_t count = static_cast<size_t>(m_width) * m_height;
     if (m_precision == PixelPrecision::Float) {
@@ -286,7 +314,11 @@ void PixelStore::materialize() {
 
 Color PixelStore::get(int x, int y) const {
     assert(x >= 0 && y >= 0 && x < m_width && y < m_height);
-    if (m_uniform) return m_fill;
+    if (m_uniform) {
+        if (!m_deferred) return m_fill;
+        makeDeferred();
+        if (m_uniform) return m_fill;
+    }
     size_t i = index(x, y);
     if (m_precision == PixelPrecision::Float) return m_floats[i];
     ChannelMax m = channelMax(m_precision);
@@ -296,6 +328,7 @@ Color PixelStore::get(int x, int y) const {
 
 const uint8_t* PixelStore::bytes8() const {
     const bool eightBit = m_precision == PixelPrecision::Rgba8 || m_precision == PixelPrecision::Rgb8;
+    if (eightBit && m_uniform) makeDeferred();
     return eightBit && !m_uniform ? m_levels.data() : nullptr;
 }
 
@@ -342,6 +375,7 @@ void PixelStore::adoptBytes8(uint8_t* rgba) {
         for (size_t i = 3; i < count * 4; i += 4) rgba[i] = 0;  // alpha is not stored
     }
     m_floats = {};
+    m_deferred.reset();
     m_levels.adopt(rgba, count * 4);
     m_uniform = count == 0;
 }
@@ -351,6 +385,7 @@ void PixelStore::fill(Color c) {
     m_uniform = true;
     m_levels.clear();
     m_floats = {};
+    m_deferred.reset();
 }
 
 // --- packing ---
@@ -520,43 +555,86 @@ bool Texture2D::resize(int width, int height, TextureFormat format, bool mipmaps
     return true;
 }
 
-bool Texture2D::loadImage(std::span<const uint8_t> bytes, bool markNonReadable) {
-    const bool png = isPng(bytes);
+namespace {
+
+// The picture's size when its bytes are a PNG or JPEG image the decoder can take, read from the
+// header alone; else none, after a diagnostic under the texture's name.
+std::optional<PixelSize> checkedImageSize(std::span<const uint8_t> bytes, bool png,
+                                          const std::string& name) {
     if (!png && !isJpeg(bytes)) {
-        Log::warningf("Texture '{}': {} bytes are not a PNG or JPEG image", name(), bytes.size());
-        return false;
+        Log::warningf("Texture '{}': {} bytes are not a PNG or JPEG image", name, bytes.size());
+        return std::nullopt;
     }
     if (bytes.size() > static_cast<size_t>(INT_MAX)) {
-        Log::warningf("Texture '{}': image of {} bytes is too large", name(), bytes.size());
-        return false;
+        Log::warningf("Texture '{}': image of {} bytes is too large", name, bytes.size());
+        return std::nullopt;
     }
     if (png && firstImageDataEmpty(bytes)) {
-        Log::warningf("Texture '{}': the PNG's first image data chunk is empty", name());
-        return false;
+        Log::warningf("Texture '{}': the PNG's first image data chunk is empty", name);
+        return std::nullopt;
     }
-    const int length = static_cast<int>(bytes.size());
     int w = 0, h = 0, comp = 0;
-    if (!stbi_info_from_memory(bytes.data(), length, &w, &h, &comp)) {
-        Log::warningf("Texture '{}': cannot read the image header: {}", name(),
+    if (!stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &comp)) {
+        Log::warningf("Texture '{}': cannot read the image header: {}", name,
                       stbi_failure_reason());
-        return false;
+        return std::nullopt;
     }
     if (w <= 0 || h <= 0 || w > kMaxImageSide || h > kMaxImageSide) {
-        Log::warningf("Texture '{}': image size {}x{} is out of range", name(), w, h);
-        return false;
+        Log::warningf("Texture '{}': image size {}x{} is out of range", name, w, h);
+        return std::nullopt;
     }
-    // Image rows run top-down, texture rows bottom-up: the decoder turns the rows over in place,
-    // and the store takes its block as it is.
+    return PixelSize{w, h};
+}
+
+// The pixels of a checked image as 8-bit RGBA from malloc, rows from the bottom up (image rows
+// run top-down: the decoder turns them over in place), or null after a diagnostic.
+// The decoded size must be the header's, `size`.
+uint8_t* decodeImage(std::span<const uint8_t> bytes, const std::string& name, PixelSize size) {
+    int w = 0, h = 0, comp = 0;
     stbi_set_flip_vertically_on_load_thread(1);
-    unsigned char* data = stbi_load_from_memory(bytes.data(), length, &w, &h, &comp, 4);
+    unsigned char* data =
+        stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &comp, 4);
     stbi_set_flip_vertically_on_load_thread(0);
     if (!data) {
-        Log::warningf("Texture '{}': cannot decode the image: {}", name(), stbi_failure_reason());
-        return false;
+        Log::warningf("Texture '{}': cannot decode the image: {}", name, stbi_failure_reason());
+        return nullptr;
     }
+    if (w != size.width || h != size.height) {
+        Log::warningf("Texture '{}': the image decodes to {}x{}, its header says {}x{}", name, w,
+                      h, size.width, size.height);
+        stbi_image_free(data);
+        return nullptr;
+    }
+    return data;
+}
+
+}  // namespace
+
+bool Texture2D::loadImage(std::span<const uint8_t> bytes, bool markNonReadable) {
+    const bool png = isPng(bytes);
+    const std::optional<PixelSize> size = checkedImageSize(bytes, png, name());
+    if (!size) return false;
+    unsigned char* data = decodeImage(bytes, name(), *size);
+    if (!data) return false;
     m_format = png ? TextureFormat::ARGB32 : TextureFormat::RGB24;
-    m_store.reset(w, h, precisionOf(m_format));
+    m_store.reset(size->width, size->height, precisionOf(m_format));
+    // The store takes the decoder's block as it is.
     m_store.adoptBytes8(data);
+    m_readable = !markNonReadable;
+    return true;
+}
+
+bool Texture2D::loadImageDeferred(std::span<const uint8_t> bytes, bool markNonReadable) {
+    const bool png = isPng(bytes);
+    const std::optional<PixelSize> size = checkedImageSize(bytes, png, name());
+    if (!size) return false;
+    m_format = png ? TextureFormat::ARGB32 : TextureFormat::RGB24;
+    m_store.reset(size->width, size->height, precisionOf(m_format));
+    auto encoded = std::make_shared<const std::vector<uint8_t>>(bytes.begin(), bytes.end());
+    m_store.deferBytes8(std::make_shared<const PixelStore::MakeBytes8>(
+        [encoded, name = name(), size = *size]() -> uint8_t* {
+            return decodeImage(*encoded, name, size);
+        }));
     m_readable = !markNonReadable;
     return true;
 }

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -79,6 +80,12 @@ public:
     // from the bottom up, allocated with malloc, for the 8-bit precisions (as setRowBytes8 of
     // every row would store them); any other precision sets the pixels one by one and frees it.
     void adoptBytes8(uint8_t* rgba);
+    // Like adoptBytes8 of what `make` returns, but `make` runs only when a pixel is first read
+    // or written (a picture's decoding, kept off the start for pictures nobody draws); until
+    // then the store has its size and nothing allocated. A null block leaves the fill colour.
+    // For the 8-bit precisions; any other runs `make` at once.
+    using MakeBytes8 = std::function<uint8_t*()>;
+    void deferBytes8(std::shared_ptr<const MakeBytes8> make);
     void fill(Color c);
     // The colour as this store would keep it.
     Color quantize(Color c) const;
@@ -89,13 +96,16 @@ public:
 private:
     size_t index(int x, int y) const { return static_cast<size_t>(y) * m_width + x; }
     void materialize();
+    // Makes the deferred block, if any; a read may do it, so the members it sets are mutable.
+    void makeDeferred() const;
 
     int m_width = 0, m_height = 0;
     PixelPrecision m_precision = PixelPrecision::Rgba8;
     Color m_fill = Color::clear();
-    bool m_uniform = true;
-    LevelBuffer m_levels;  // four channel levels a pixel for the integer precisions
+    mutable bool m_uniform = true;
+    mutable LevelBuffer m_levels;  // four channel levels a pixel for the integer precisions
     std::vector<Color> m_floats;
+    mutable std::shared_ptr<const MakeBytes8> m_deferred;
 };
 
 // Integer rectangle in pixels; x, y is the lower-left corner.
@@ -194,6 +204,10 @@ public:
     // Decodes PNG or JPEG bytes into the texture, which takes the image's size (PNG: ARGB32,
     // JPEG: RGB24). Anything else logs a diagnostic, answers false and leaves it unchanged.
     bool loadImage(std::span<const uint8_t> bytes, bool markNonReadable = false);
+    // As loadImage, for pictures the program ships with: the header is read and checked now,
+    // the pixels are decoded when first read or drawn. A picture whose body then proves corrupt
+    // logs the decoder's diagnostic at that point and reads transparent.
+    bool loadImageDeferred(std::span<const uint8_t> bytes, bool markNonReadable = false);
     // PNG bytes of the pixels; empty (and an error line) when the texture is not readable.
     std::vector<uint8_t> encodeToPNG() const;
     // JPEG bytes (quality 1..100, no alpha); empty when the texture is not readable.

@@ -19,8 +19,9 @@ std::map<std::string, std::string, std::less<>> LanguageUtil::parse(std::string_
     while (pos < asset.size()) {
         while (pos < asset.size() && static_cast<unsigned char>(asset[pos]) < 0x20) ++pos;
         if (pos >= asset.size()) break;
-        size_t end = asset.find_first_of("\r\n", pos);
-        if (end == std::string_view::npos) end = asset.size();
+        // The line's end: a plain scan, as find_first_of searches its set for every byte.
+        size_t end = pos;
+        while (end < asset.size() && asset[end] != '\n' && asset[end] != '\r') ++end;
         std::string line = text::sanitizeUtf8(asset.substr(pos, end - pos));
         pos = end;
 

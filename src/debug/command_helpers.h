@@ -22,10 +22,12 @@ inline void post(int32_t id, core::BundlePtr bundle = nullptr) {
 }
 
 inline void open(const std::string& path, core::BundlePtr bundle = nullptr) {
+    if (const auto& sink = DebugCommands::screenSink()) return sink(false, path, std::move(bundle));
     ui::PanelManager::Instance().ShowPopup(path, std::move(bundle));
 }
 
 inline void changeTo(const std::string& path, core::BundlePtr bundle = nullptr) {
+    if (const auto& sink = DebugCommands::screenSink()) return sink(true, path, std::move(bundle));
     ui::PanelManager::Instance().ChangePanel(path, std::move(bundle));
 }
 

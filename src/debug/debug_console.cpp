@@ -205,6 +205,11 @@ const std::vector<DebugCommands::Command>& DebugCommands::catalogue() {
     return commands;
 }
 
+DebugCommands::ScreenSink& DebugCommands::screenSink() {
+    static ScreenSink sink;
+    return sink;
+}
+
 void DebugCommands::start() { build(); }
 
 void DebugCommands::build() {

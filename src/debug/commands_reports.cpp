@@ -21,6 +21,7 @@
 #include "features/guide/story_config.h"
 #include "features/guide/talk_node_config.h"
 #include "features/items/item_config.h"
+#include "features/items/item_type.h"
 
 namespace debug::commands {
 
@@ -45,41 +46,6 @@ std::vector<int32_t> commaInts(const std::string& p, std::size_t count) {
 
 void logPairs(const std::vector<features::AttrPair>& pairs) {
     for (const features::AttrPair& pair : pairs) engine::Log::error(fmt::format("{}, {}", pair.type, pair.value));
-}
-
-const char* otherTypeName(config::OtherConfig::OtherType type) {
-    using T = config::OtherConfig::OtherType;
-    switch (type) {
-        case T::None: return "None";
-        case T::Default: return "Default";
-        case T::Consume: return "Consume";
-        case T::Plunder: return "Plunder";
-        case T::ShopRefresh: return "ShopRefresh";
-        case T::Recruit: return "Recruit";
-        case T::EvolutionPill: return "EvolutionPill";
-        case T::SweepPapaer: return "SweepPapaer";
-        case T::QingAnSpecil: return "QingAnSpecil";
-        case T::FaceTicket: return "FaceTicket";
-        case T::FaceTicketFrag: return "FaceTicketFrag";
-        case T::TurnCardFlow: return "TurnCardFlow";
-        case T::ExpPill: return "ExpPill";
-        case T::Box: return "Box";
-        case T::Xinji: return "Xinji";
-        case T::JingL: return "JingL";
-        case T::ForbiddenCity: return "ForbiddenCity";
-        case T::KungfuShop: return "KungfuShop";
-        case T::ArenaShop: return "ArenaShop";
-        case T::GuildShop: return "GuildShop";
-        case T::LoudSpeaker: return "LoudSpeaker";
-        case T::Qinpu: return "Qinpu";
-        case T::Train: return "Train";
-        case T::SnowMan: return "SnowMan";
-        case T::DefineJoin: return "DefineJoin";
-        case T::Formula: return "Formula";
-        case T::Dumpling: return "Dumpling";
-        case T::RedBag: return "RedBag";
-    }
-    return "?";
 }
 
 }  // namespace
@@ -158,7 +124,7 @@ void appendReportCommands(std::vector<Command>& out) {
              auto item = table<features::ItemConfig>("item")->getItemConfigData(id);
              auto other = table<config::OtherConfig>("other")->getOtherData(id);
              if (!item || !other) throw CommandError(fmt::format("no item or other record {}", id));
-             engine::Log::info("Name : " + item->ItemName + "---Type : " + otherTypeName(other->otherType));
+             engine::Log::info("Name : " + item->ItemName + "---Type : " + features::otherTypeName(other->otherType));
          }},
         plain("testtalk", 0, checkTalkConfig),
         // Accepted and without effect.

@@ -145,7 +145,8 @@ void appendToolCommands(std::vector<Command>& out) {
              const int32_t square = DebugCommands::parseInt(a[0]);
              const auto& team = app::PlayerData::Instance().heroTeam;
              if (!team) return;
-             if (team->getHeroPosAtSquareIndex(square) == team->getHeroPosAtTeamIndex(0))
+             const int hero = team->getHeroPosAtSquareIndex(square);
+             if (hero != -1 && hero == team->getHeroPosAtTeamIndex(0))
                  engine::Log::warning("cannot remove team leader");
          }},
     };

@@ -123,8 +123,6 @@ void TestCard::describe(engine::Fields& f) {
         .value("hero_square", &TestCard::hero_square);
 }
 
-void TestCard::start() {}
-
 void TestCard::setData(std::function<void(TestCard&)> click, int32_t square, int32_t idx) {
     index = idx;
     hero_square = square;

@@ -50,7 +50,6 @@ public:
     std::function<void(TestCard&)> mClickEvent;
 
     static void describe(engine::Fields& f);
-    void start() override;
 
     void setData(std::function<void(TestCard&)> click, int32_t square, int32_t index);
     // The standard canvas position, recomputed when the card was moved since the last read.

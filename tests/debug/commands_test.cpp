@@ -10,7 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "battle/logic/battle_log.h"
+#include "battle/logic/battle_random.h"
+#include "battle/logic/fight_manager.h"
 #include "battle/logic/report_provider.h"
+#include "battle/logic/skill_mgr.h"
 #include "config/config_loaders.h"
 #include "config/proto_manager.h"
 #include "core/msg_id.h"
@@ -247,6 +251,47 @@ TEST(FabricatedRecords, TheTestBattleReportHasTheFixedSquares) {
     module_fight::PBFightReport decoded;
     ASSERT_TRUE(decoded.ParseFromString(report.SerializeAsString()));
     EXPECT_EQ(decoded.square().dec(1).herolist(3).heroformula().attr(3), 150);
+}
+
+TEST(FabricatedRecords, TheTestBattleReportPlaysInTheBattleLogic) {
+    // Skills 50 and 51 as single-target attacks, on an engine of the test's own.
+    const std::vector<std::string> lines = {
+        R"({"key":"skill","skillid":50,"skills":{"actions":[{"target":"skill_target_des_one","action":[{"actype":"common_damage","param":{"coeff":10000}}]}]}})",
+        R"({"key":"skill","skillid":51,"skills":{"actions":[{"target":"skill_target_des_one","action":[{"actype":"common_damage","param":{"coeff":10000}}]}]}})"};
+    struct Errors final : battle::BattleLog {
+        void outputDebug(std::string_view) override {}
+        void outputWarring(std::string_view t) override { text += std::string(t) + "\n"; }
+        void outputError(std::string_view t) override { text += std::string(t) + "\n"; }
+        bool wantsDebug() const override { return false; }
+        std::string text;
+    } log;
+    engine::LogCapture capture;
+    battle::CSkillMgr skills(log);
+    skills.OnJsonLoadSkill(lines);
+    battle::SeededRandom random(7);
+    battle::CFightManager engine(skills, random, log, battle::FightVerifySettings{"tst", [] { return 1; }});
+    battle::FightReportProvider provider(debug::TestFight::MakePB(), std::nullopt, engine);
+    EXPECT_EQ(provider.decs(), 3);
+    EXPECT_TRUE(provider.isWalk());
+    int waves = 0;
+    battle::Ret r = battle::Ret::Success;
+    while (waves < 3) {
+        std::optional<battle::FSquare> square;
+        if (provider.getSquare(square) != battle::Ret::Success) break;
+        ++waves;
+        ASSERT_EQ(square->cards.size(), 12u);  // six a side
+        std::optional<battle::SectionList> sections;
+        int steps = 0;
+        while ((r = provider.getSection(sections)) == battle::Ret::Success || r == battle::Ret::Repeated)
+            ASSERT_LT(++steps, 100000);
+        ASSERT_TRUE(r == battle::Ret::Win || r == battle::Ret::Lose) << static_cast<int>(r);
+        if (r == battle::Ret::Lose) break;
+    }
+    EXPECT_GE(waves, 1) << log.text << capture.text();
+    module_fight::PBFightEndReportList list;
+    int32_t srcDie = -1, decDie = -1;
+    provider.RequestFightReport(list, srcDie, decDie);
+    EXPECT_GE(list.end_report_size(), 1);
 }
 
 TEST(FabricatedRecords, RandomFieldsStayInTheirRanges) {

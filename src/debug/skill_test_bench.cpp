@@ -785,6 +785,11 @@ void TestScriptEditor::update() {
 
 void TestScriptEditor::onDestroy() {
     if (m_play) m_play.reset();
+    // The plays pointed the script engine's shake and sound hooks at the bench; a battle sets
+    // its own when it starts.
+    ActionPlayer::play_shake = nullptr;
+    ActionPlayer::play_earth_quake = nullptr;
+    ActionPlayer::play_sound = nullptr;
 }
 
 std::vector<TestCard*> TestScriptEditor::chooseTargets(const TestCard& attacker, const TestFTween::Draw& choose) const {

@@ -90,6 +90,7 @@ protected:
         script::registerScriptComponents();
         ui::registerControlComponents();
         debug::registerDebugComponents();
+        testclient::loadShippedTexts();  // the texts and the packaged resources' root
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         m_folder = std::filesystem::temp_directory_path() /
                    ("vermilion-skillbench-" + std::to_string(::getpid()) + "-" + info->name());

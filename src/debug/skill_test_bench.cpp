@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <random>
 #include <stdexcept>
 
 #include "app/app_services.h"
@@ -18,6 +17,7 @@
 #include "config/db_proto_manager.h"
 #include "config/proto_manager.h"
 #include "core/time_scale_manager.h"
+#include "debug/fabricated.h"
 #include "engine/asset_bundle.h"
 #include "engine/component_types.h"
 #include "engine/filesystem.h"
@@ -48,13 +48,6 @@ using engine::Vec3;
 using script::ActionPlayer;
 
 namespace {
-
-TestFTween::Draw uniformDraw() {
-    return [](int32_t lo, int32_t hi) {
-        static thread_local std::mt19937 generator{std::random_device{}()};
-        return hi <= lo ? lo : std::uniform_int_distribution<int32_t>(lo, hi - 1)(generator);
-    };
-}
 
 int32_t toInt(const std::string& text, int32_t fallback = 0) {
     try {
@@ -204,7 +197,7 @@ std::shared_ptr<TestFTween> TestFTween::create(TestCard* attacker, std::vector<T
     std::shared_ptr<TestFTween> play(new TestFTween());
     play->m_skillId = skillId;
     play->playComplete = std::move(playComplete);
-    play->m_draw = draw ? std::move(draw) : uniformDraw();
+    play->m_draw = draw ? std::move(draw) : defaultDraw();
     play->start(attacker, std::move(targets));
     return play;
 }
@@ -765,7 +758,7 @@ void TestScriptEditor::start() {
         r->canvas1 = engine::Ref<GameObject>(canvas);
         r->cardRoot = engine::Ref<GameObject>(canvas);
     }
-    if (!draw) draw = uniformDraw();
+    if (!draw) draw = defaultDraw();
     reloadConfig();
     assets::AudioManager::Init(Vec3(0, 0, 0));
 }
@@ -810,7 +803,7 @@ void TestScriptEditor::onCardClick(TestCard& card) {
     if (mIsRuning) return;
     mIsRuning = true;
     try {
-        std::vector<TestCard*> hit = chooseTargets(card, draw ? draw : uniformDraw());
+        std::vector<TestCard*> hit = chooseTargets(card, draw ? draw : defaultDraw());
         engine::Ref<TestScriptEditor> self(this);
         m_play = TestFTween::create(&card, std::move(hit), SkillId, [self] {
             if (self) self->mIsRuning = false;

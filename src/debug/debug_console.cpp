@@ -9,6 +9,7 @@
 #include "core/bundle.h"
 #include "core/msg_id.h"
 #include "core/msg_manager.h"
+#include "debug/command_helpers.h"
 #include "debug/log_trace.h"
 #include "debug/polish.h"
 #include "engine/fields.h"
@@ -64,55 +65,22 @@ float DebugCommands::parseFloat(const std::string& text) { return parseWhole<flo
 
 namespace {
 
-using Args = std::vector<std::string>;
+using namespace commands;
 
-void post(int32_t id, core::BundlePtr bundle = nullptr) {
-    core::MsgManager::Instance().SendMsg(id, bundle);
-}
-
-void open(const std::string& path, core::BundlePtr bundle = nullptr) {
-    ui::PanelManager::Instance().ShowPopup(path, std::move(bundle));
-}
-
-void changeTo(const std::string& path) { ui::PanelManager::Instance().ChangePanel(path); }
-
-core::BundlePtr intBundle(const std::string& key, int32_t value) {
-    core::BundlePtr bundle = core::Bundle::create();
-    bundle->setValue(key, value);
-    return bundle;
-}
-
-DebugCommands::Command screen(std::string name, std::string path) {
-    return {std::move(name), 0, [path = std::move(path)](const Args&) { open(path); }};
-}
-
-DebugCommands::Command screenWithInt(std::string name, std::string path, std::string key, bool tolerant) {
-    return {std::move(name), 1, [path = std::move(path), key = std::move(key), tolerant](const Args& a) {
-                const int32_t value = tolerant ? DebugCommands::parseIntOr0(a[0]) : DebugCommands::parseInt(a[0]);
-                open(path, intBundle(key, value));
-            }};
-}
-
-DebugCommands::Command message(std::string name, int32_t id) {
-    return {std::move(name), 0, [id](const Args&) { post(id); }};
-}
-
-}  // namespace
-
-const std::vector<DebugCommands::Command>& DebugCommands::catalogue() {
+std::vector<DebugCommands::Command> buildCatalogue() {
     using core::MsgID;
-    static const std::vector<Command> commands = {
+    std::vector<Command> commands = {
         // Console, log and evaluation.
         {"log", 0, [](const Args&) { LogTrace::show_log = !LogTrace::show_log; }},
         {"log", 1,
          [](const Args& a) {
-             const int32_t p = parseIntOr0(a[0]);
+             const int32_t p = DebugCommands::parseIntOr0(a[0]);
              LogTrace::show_log = true;
              LogTrace::show_stack = p > 0;
          }},
         {"maxlogs", 1,
          [](const Args& a) {
-             if (const int32_t p = parseIntOr0(a[0]); p > 0) LogTrace::max_logs = p;
+             if (const int32_t p = DebugCommands::parseIntOr0(a[0]); p > 0) LogTrace::max_logs = p;
          }},
         {"tracemsgmgr", 0, [](const Args&) { core::MsgManager::Instance().traceAll(); }},
         {"calc", 1,
@@ -140,13 +108,13 @@ const std::vector<DebugCommands::Command>& DebugCommands::catalogue() {
         {"mainheros", 1,
          [](const Args& a) {
              core::BundlePtr bundle = core::Bundle::create();
-             bundle->setValue("status", parseInt(a[0]) != 0);
+             bundle->setValue("status", DebugCommands::parseInt(a[0]) != 0);
              post(MsgID::MAINMENU_HERO_TEXTURES_STATUS, bundle);
          }},
-        {"hero_simple_list", 1, [](const Args& a) { post(12345678, intBundle("c", parseInt(a[0]))); }},
+        {"hero_simple_list", 1, [](const Args& a) { post(12345678, intBundle("c", DebugCommands::parseInt(a[0]))); }},
         {"heroup", 1,
          [](const Args& a) {
-             core::BundlePtr bundle = intBundle("HeroPos", parseInt(a[0]));
+             core::BundlePtr bundle = intBundle("HeroPos", DebugCommands::parseInt(a[0]));
              bundle->setValue("IsCirt", false);
              post(MsgID::HERO_UPGRADE_POPUP_UP, bundle);
          }},
@@ -154,25 +122,25 @@ const std::vector<DebugCommands::Command>& DebugCommands::catalogue() {
          [](const Args& a) {
              static const int32_t ids[] = {MsgID::BASE_UI_TOP_ENTER, MsgID::BASE_UI_TOP_EXIT,
                                            MsgID::BASE_UI_BOTTOM_ENTER, MsgID::BASE_UI_BOTTOM_EXIT};
-             const int32_t s = parseInt(a[0]);
+             const int32_t s = DebugCommands::parseInt(a[0]);
              if (s >= 0 && s < 4) post(ids[s]);
          }},
         message("guideNext", MsgID::GUIDE_NEXT),
         message("buymc", MsgID::CHARGE_MONTH_CARD_SUCCESS),
-        {"isVipOpen", 1, [](const Args& a) { app::PlayerData::Instance().isVipOpen = parseInt(a[0]) > 0; }},
+        {"isVipOpen", 1, [](const Args& a) { app::PlayerData::Instance().isVipOpen = DebugCommands::parseInt(a[0]) > 0; }},
         {"isChargeOpen", 1,
-         [](const Args& a) { app::PlayerData::Instance().isChargeOpen = parseInt(a[0]) > 0; }},
+         [](const Args& a) { app::PlayerData::Instance().isChargeOpen = DebugCommands::parseInt(a[0]) > 0; }},
         {"story", 2,
          [](const Args& a) {
              guide::StoryTrigger trigger;
-             trigger.triggerType = static_cast<guide::eStoryTrigger>(parseInt(a[0]));
-             trigger.triggerValue = parseInt(a[1]);
+             trigger.triggerType = static_cast<guide::eStoryTrigger>(DebugCommands::parseInt(a[0]));
+             trigger.triggerValue = DebugCommands::parseInt(a[1]);
              guide::StoryManager::Instance().TryToTrigger(std::move(trigger));
          }},
         {"fightspeed", 2,
          [](const Args& a) {
-             const float val = parseFloat(a[0]);
-             const float step = parseFloat(a[1]);
+             const float val = DebugCommands::parseFloat(a[0]);
+             const float step = DebugCommands::parseFloat(a[1]);
              battle::FightUIPopup::default_fight_timescale = val;
              battle::FightUIPopup::timescale_step = step;
          }},
@@ -191,9 +159,9 @@ const std::vector<DebugCommands::Command>& DebugCommands::catalogue() {
              open("panels/HeroAwakeFinishPopup", bundle);
          }},
         // Single requests to the server.
-        {"fight_req", 1, [](const Args& a) { features::campaign_request::EnterBattle(parseInt(a[0])); }},
-        {"evolution", 1, [](const Args& a) { features::GrowthRequests::HeroEvolutionInfo(parseInt(a[0])); }},
-        {"rankpanel", 1, [](const Args& a) { features::RankRequest::onEnterRank(parseInt(a[0])); }},
+        {"fight_req", 1, [](const Args& a) { features::campaign_request::EnterBattle(DebugCommands::parseInt(a[0])); }},
+        {"evolution", 1, [](const Args& a) { features::GrowthRequests::HeroEvolutionInfo(DebugCommands::parseInt(a[0])); }},
+        {"rankpanel", 1, [](const Args& a) { features::RankRequest::onEnterRank(DebugCommands::parseInt(a[0])); }},
         {"checkfolder", 0, [](const Args&) { features::GrowthRequests::EnterHeroTrain(1); }},
         // Screens.
         screen("invite", "panels/friends/FriendInviteAcceptPopup"),
@@ -222,7 +190,24 @@ const std::vector<DebugCommands::Command>& DebugCommands::catalogue() {
         {"HeroU", 0, [](const Args&) { open("panels/HeroUpPopup", intBundle("teamPos", 1)); }},
         screen("awakeinfo", "panels/AwakeInfosPopup"),
     };
+    appendStateCommands(commands);
+    appendRequestCommands(commands);
+    appendScreenCommands(commands);
+    appendToolCommands(commands);
+    appendReportCommands(commands);
     return commands;
+}
+
+}  // namespace
+
+const std::vector<DebugCommands::Command>& DebugCommands::catalogue() {
+    static const std::vector<Command> commands = buildCatalogue();
+    return commands;
+}
+
+DebugCommands::ScreenSink& DebugCommands::screenSink() {
+    static ScreenSink sink;
+    return sink;
 }
 
 void DebugCommands::start() { build(); }

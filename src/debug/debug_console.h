@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/bundle.h"
 #include "engine/component.h"
 #include "engine/object.h"
 #include "engine/routine.h"
@@ -40,6 +41,11 @@ public:
 
     // The built-in commands, each reachable under name + "_" + its parameter count.
     static const std::vector<Command>& catalogue();
+
+    // Where the commands' screens go (`change` for a screen change, else a popup): the panel
+    // manager unless set (a test records them instead).
+    using ScreenSink = std::function<void(bool change, const std::string& path, core::BundlePtr bundle)>;
+    static ScreenSink& screenSink();
 
     void start() override;
     // Runs the command under command + "_" + param.size(); false when there is none. A command

@@ -6,6 +6,7 @@
 #include "debug/debug_console.h"
 #include "debug/effect_test.h"
 #include "debug/log_trace.h"
+#include "debug/skill_test_bench.h"
 #include "debug/test_tools.h"
 #include "engine/component_types.h"
 #include "engine/game_object.h"
@@ -24,6 +25,7 @@ void registerDebugComponents() {
     engine::ComponentTypes::add<GravityCenterTool>("GravityCenterTool");
     engine::ComponentTypes::add<DynamicAtlasTester>("DynamicAtlasTester");
     engine::ComponentTypes::add<EffectTest>("EffectTest");
+    registerSkillTestBench();
 }
 
 engine::GameObject* ensureConsole() {

@@ -22,8 +22,10 @@
 
 #include <unistd.h>
 
+#include "app/app_services.h"
 #include "app/app_state.h"
 #include "gallery.h"
+#include "config_loaders.h"
 #include "app/login/login_panel.h"
 #include "app/main_component.h"
 #include "app/player_data.h"
@@ -594,6 +596,8 @@ int runShell(const ShellOptions& o) {
         }
     } else {
         ui::installFrameworkNetServices();
+        // A test scene that reads the tables loads them itself through the same loaders.
+        app::appServices().registerConfigLoaders = provideAllConfigLoaders;
         printWhatIsShown();
         engine::GameObject* uiRoot = ui::makeUiRoot();
         engine::GameObject* screen = engine::Templates::instantiate(o.screen, uiRoot);

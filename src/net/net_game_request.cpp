@@ -7,9 +7,11 @@
 #include "engine/log.h"
 #include "net/net_manager.h"
 #include "net/net_services.h"
+#include "protocol/module_active.pb.h"
 #include "protocol/module_battle.pb.h"
 #include "protocol/module_charge.pb.h"
 #include "protocol/module_core.pb.h"
+#include "protocol/module_fight.pb.h"
 #include "protocol/module_hero.pb.h"
 #include "protocol/module_shop.pb.h"
 
@@ -71,6 +73,15 @@ bool NetGameRequest::BuyEliteTime(int battleId) {
     module_battle::PBMsgJYBattleResetReq request;
     request.set_battle_id(battleId);
     return m_manager.SendPbNetMessage(module_battle::ID_C2S_JY_BATTLE_RESET_REQ, request);
+}
+
+bool NetGameRequest::ReqFirstBattle() {
+    return m_manager.SendPbNetMessage(module_core::ID_FIRST_FIGHT_REQ, module_fight::PBMsgFirstFightReq{});
+}
+
+bool NetGameRequest::GetKitchenInfo() {
+    return m_manager.SendPbNetMessage(module_active::ID_S2C_EMPEROR_KITCHEN_REQ,
+                                      module_active::PBMsgEmperorKitchenReq{});
 }
 
 }  // namespace net

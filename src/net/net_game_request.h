@@ -33,6 +33,10 @@ public:
     bool ItemUseInfoReq(int packPos);
     // 5147, buying elite counts of a battle.
     bool BuyEliteTime(int battleId);
+    // 1057, the first battle, empty body (the role creation sends it too).
+    bool ReqFirstBattle();
+    // 11304, the emperor's kitchen, empty body; its reply refreshes the activity.
+    bool GetKitchenInfo();
 
 private:
     NetManager& m_manager;

@@ -4,6 +4,7 @@
 // world takes them only from an account the server trusts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -172,11 +173,38 @@ TEST_F(DebugConsoleRoad, AnAccountTheServerDoesNotTrustIsRefused) {
     EXPECT_TRUE(debugWorld->commands("other").empty());
 }
 
+TEST_F(DebugConsoleRoad, ServerRequestCommandsSendTheirBuildersMessages) {
+    connectAs("tester");
+    auto* console = engine::GameObject::create("Console");
+    console->addComponent<debug::DebugCommands>();
+    auto* ui = console->addComponent<debug::DebugUI>();
+    frames(2);
+    const std::size_t before = server.frameCount();
+    // gc -1 does not parse as unsigned: nothing is sent for it.
+    for (const char* line : {"friend", "gc 7", "gc -1", "kitchen", "firstbattle", "charge 1", "ab 3", "guildrank",
+                             "titleno"})
+        ui->dispatch(line);
+    const std::vector<int> expected{3073, 14137, 11304, 1057, 12033, 13057, 14119, 16641};
+    std::vector<int> sent;
+    ASSERT_TRUE(frameUntil([&] {
+        sent.clear();
+        const auto all = server.frames();
+        for (std::size_t i = before; i < all.size(); ++i)
+            if (std::find(expected.begin(), expected.end(), all[i].id) != expected.end()) sent.push_back(all[i].id);
+        return sent.size() >= expected.size();
+    }));
+    EXPECT_EQ(sent, expected);
+    EXPECT_TRUE(debugWorld->commands("tester").empty());  // none went as a debug command
+}
+
 TEST(DebugCommands, EveryCommandHasOneKeyAndArgumentsAreParsedStrictly) {
     std::set<std::string> keys;
     for (const auto& c : debug::DebugCommands::catalogue())
         EXPECT_TRUE(keys.insert(c.name + "_" + std::to_string(c.parameters)).second) << c.name;
     EXPECT_TRUE(keys.count("log_0") && keys.count("log_1"));
+    EXPECT_TRUE(keys.count("broadcast_1") && keys.count("broadcast_2"));
+    // Every command but the activity display, whose loader and screen the client lacks.
+    EXPECT_EQ(keys.size(), 130u);
     EXPECT_EQ(debug::DebugCommands::parseIntOr0("00"), 0);
     EXPECT_EQ(debug::DebugCommands::parseIntOr0("x"), 0);
     EXPECT_EQ(debug::DebugCommands::parseInt("-12"), -12);

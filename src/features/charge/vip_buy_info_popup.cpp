@@ -128,15 +128,19 @@ bool VipBuyInfoPopup::onBackKey() {
     return true;
 }
 
+void VipBuyInfoPopup::Show(std::shared_ptr<const module_core::PBMsgVipBuyInfoRes> res) {
+    core::BundlePtr bundle = core::Bundle::create();
+    bundle->setValue("res", std::move(res));
+    ui::PanelManager::Instance().ShowPopup(kVipBuyInfoPopup, bundle);
+}
+
 void installVipBuyInfoHandler() {
     net::NetGameReceive::installHandlers(net::ReplyOwner::Charge, [](net::NetManager& m) {
         m.Register<module_core::PBMsgVipBuyInfoRes>(
             module_core::ID_VIP_BUY_INFO_RES,
             [](protocol::MessageId, std::shared_ptr<module_core::PBMsgVipBuyInfoRes> res) {
                 if (!net::NetGameReceive::DataNullChecker(res)) return;
-                core::BundlePtr bundle = core::Bundle::create();
-                bundle->setValue("res", std::shared_ptr<const module_core::PBMsgVipBuyInfoRes>(res));
-                ui::PanelManager::Instance().ShowPopup(kVipBuyInfoPopup, bundle);
+                VipBuyInfoPopup::Show(std::move(res));
             });
     });
 }

@@ -47,6 +47,8 @@ struct VipBuyRules {
 
 class VipBuyInfoPopup : public ui::PanelBase {
 public:
+    // Opens the screen on a purchase information reply (the server's or a tester's).
+    static void Show(std::shared_ptr<const module_core::PBMsgVipBuyInfoRes> res);
     void initialize(const core::BundlePtr& bundle) override;
     bool onBackKey() override;
     const VipBuyInfoView& view() const { return m_view; }

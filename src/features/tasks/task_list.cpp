@@ -82,6 +82,20 @@ bool CachedTaskData::hasCompleteRoleTask() const {
     return false;
 }
 
+int CachedTaskData::finishDailyTasksLocally() {
+    int changed = 0;
+    for (int id : m_roleTasks) {
+        auto it = m_tasks.find(id);
+        if (it == m_tasks.end()) continue;
+        module_task::PBTaskInfo& task = it->second;
+        if (task.task_type() == module_task::DAILY_TASK && task.task_statu() == module_task::TASK_ING) {
+            task.set_task_statu(module_task::TASK_END);
+            ++changed;
+        }
+    }
+    return changed;
+}
+
 void CachedTaskData::ClearAll() {
     m_tasks.clear();
     m_roleTasks.clear();

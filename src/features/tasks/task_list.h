@@ -40,6 +40,9 @@ public:
     // Whether a role task (daily or main) is complete and waits to be claimed; the daily VIP
     // task counts only while the VIP feature is open.
     bool hasCompleteRoleTask() const;
+    // Marks every daily role task still running as finished in this copy only (the server
+    // knows nothing of it); the number changed.
+    int finishDailyTasksLocally();
 
     static constexpr int DIALY_VIP_TASK_ID = 9998;
 

@@ -242,6 +242,53 @@ TEST_F(ChatRoad, TypedLineFaceReplyLinkAndRedPacket) {
     EXPECT_TRUE(features::ChatMiniManager::Instance()->IsVisible());
 }
 
+TEST_F(ChatRoad, APageIsDraggedByHandBetweenItsFirstLineAndItsLast) {
+    features::ChatCommon::EnterChat();
+    ASSERT_TRUE(runScript("waitfor " + kPopup + "BtnSend 5\nwait 0.2s\n"));
+    for (int i = 0; i < 12; ++i) {
+        auto line = std::make_shared<mchat::PBChatContent2>();
+        line->mutable_content()->set_channel_type(1);
+        line->set_speaker_id(kFixtureRoleId);
+        line->set_speaker_name("Su Yun");
+        line->mutable_content()->set_content("line " + std::to_string(i));
+        line->set_time(1000 + i);
+        features::ChatData::Instance().PushChannelData("1", line);
+    }
+    core::MsgManager::Instance().SendMsg(core::MsgID::CHAT_PUSH);
+    ASSERT_TRUE(runScript("wait 1s\n"));
+    features::ChannelPage* page = const_cast<features::ChannelPage*>(popup()->currentPage());
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(page->cells().size(), 12u);
+    engine::GameObject* root = engine::GameObject::find(kPopup + "Clip/Pages/Page1");
+    ASSERT_NE(root, nullptr);
+    const float bottom = page->bottomScroll();
+    ASSERT_GT(bottom, 200);
+    EXPECT_NEAR(root->transform().localPosition().y, bottom, 0.5f) << "the last line shown";
+
+    // A drag that starts on a speaker's name scrolls back towards the first line, and is no tap.
+    ASSERT_TRUE(runScript("drag " + kPopup + "Clip/Pages/Page1/Cell11/Name 0 -150 0.3\nwait 0.5s\n"));
+    const float dragged = root->transform().localPosition().y;
+    EXPECT_LT(dragged, bottom - 50);
+    EXPECT_GT(dragged, 0);
+    EXPECT_FALSE(page->isPressed);
+    EXPECT_EQ(requestsOf(mchat::ID_CHAT_ROLE_INFO_REQ), 0);
+    // Held or not, the page stays between its ends.
+    page->scrollBy(-5000);
+    EXPECT_FLOAT_EQ(root->transform().localPosition().y, 0);
+    page->scrollBy(5000);
+    EXPECT_FLOAT_EQ(root->transform().localPosition().y, bottom);
+    // While the page is held a new line does not move it.
+    page->scrollBy(-100);
+    page->isPressed = true;
+    auto more = std::make_shared<mchat::PBChatContent2>(*page->cells().back()->message());
+    more->set_time(2000);
+    features::ChatData::Instance().PushChannelData("1", more);
+    core::MsgManager::Instance().SendMsg(core::MsgID::CHAT_PUSH);
+    ASSERT_TRUE(runScript("wait 0.5s\n"));
+    EXPECT_FLOAT_EQ(root->transform().localPosition().y, bottom - 100);
+    page->isPressed = false;
+}
+
 TEST_F(ChatRoad, EmptyLinePrivateWithoutPartnerAndARevisitedPage) {
     features::ChatCommon::EnterChat();
     ASSERT_TRUE(runScript("waitfor " + kPopup + "BtnSend 5\nwait 0.2s\ntap " + kPopup + "BtnSend\nwait 3\n"));

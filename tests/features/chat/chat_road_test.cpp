@@ -5,6 +5,8 @@
 // and the grab is announced on the public channel), and a second grab finds none left.
 #include <gtest/gtest.h>
 
+#include "gui/panel.h"
+
 #include <atomic>
 #include <filesystem>
 #include <fstream>
@@ -700,6 +702,9 @@ TEST_F(ChatRoad, TheMiniChatShowsItsLinesOpensTheChatAndGlidesHome) {
     ASSERT_TRUE(runScript("wait 0.5s\n"));
     auto* hiddenView = engine::GameObject::find("UIRoot/ChatMini/ChatMiniView");
     ASSERT_NE(hiddenView, nullptr);
+    EXPECT_EQ(features::ChatMiniManager::Create(nullptr, {}), hiddenView) << "made once, then the one there is";
+    EXPECT_FLOAT_EQ(hiddenView->transform().localPosition().y, -440);
+    EXPECT_EQ(hiddenView->getComponent<gui::UIPanel>()->depth(), 850);
     EXPECT_FALSE(hiddenView->getComponent<features::ChatMiniView>()->mDragRoot->activeSelf()) << "not on the home";
     ui::PanelManager::Instance().ChangePanel("panels/MainMenuPanel");
     ASSERT_TRUE(runScript("waitfor " + root + " 5\nwait 0.2s\n"));
@@ -723,7 +728,21 @@ TEST_F(ChatRoad, TheMiniChatShowsItsLinesOpensTheChatAndGlidesHome) {
     ASSERT_EQ(shown.size(), 5u);
     EXPECT_NE(shown.front().find("line 3"), std::string::npos) << shown.front();
     EXPECT_NE(shown.back().find("line 7"), std::string::npos) << shown.back();
-    EXPECT_FLOAT_EQ(view->mRoot->transform().localPosition().y, 44) << "two lines above the clip";
+    // Every line past the third scrolls in by its own height.
+    EXPECT_FLOAT_EQ(view->mRoot->transform().localPosition().y, 88);
+    // A line is a copy of the window's line template: the channel tag, then speaker and text
+    // below the line before it.
+    const std::string lines = root + "/Window/Clip/Lines/";
+    auto* last = engine::GameObject::find(lines + "Line7")->getComponent<features::ChatWindowItem>();
+    auto* before = engine::GameObject::find(lines + "Line6")->getComponent<features::ChatWindowItem>();
+    ASSERT_NE(last, nullptr);
+    ASSERT_NE(before, nullptr);
+    EXPECT_EQ(engine::GameObject::find(lines + "Line2"), nullptr) << "five lines kept";
+    EXPECT_NE(last->mChannelItem->text().find(features::ChatCommon::getChannelName(1)), std::string::npos);
+    EXPECT_NE(last->mContentItem->text().find("Su Yun"), std::string::npos);
+    EXPECT_NE(last->mContentItem->text().find("line 7"), std::string::npos);
+    EXPECT_FLOAT_EQ(last->mHeight, 22);
+    EXPECT_FLOAT_EQ(last->transform().localPosition().y, before->transform().localPosition().y - before->mHeight);
 
     // Dragged off the screen and let go, it glides home.
     const engine::Vec3 home = view->mDragRoot->transform().localPosition();

@@ -115,13 +115,13 @@ constexpr const char* kHomePath = "panels/MainMenuPanel";
 }  // namespace
 
 void ChatMiniView::awake() {
-    // Made, it stands at -440: the left edge, a little above the middle.
-    const engine::Vec3 at = transform().localPosition();
-    transform().setLocalPosition({at.x, -440, at.z});
     if (engine::GameObject* item = mChatWindowItem.get()) item->setActive(false);
 }
 
 void ChatMiniView::start() {
+    // Once made, it stands at -440: the left edge, a little above the middle.
+    const engine::Vec3 here = transform().localPosition();
+    transform().setLocalPosition({here.x, -440, here.z});
     if (engine::GameObject* window = mWindow.get()) {
         engine::Vec3 at = window->transform().localPosition();
         at.y = -static_cast<float>(ChatMiniDrag::mBgOffsetY());

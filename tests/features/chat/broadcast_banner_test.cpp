@@ -59,6 +59,13 @@ protected:
             ui::PanelManager::Instance().Update(0.1);
         }
     }
+    // Says `message` on the loudspeaker lane: the one banner shown half a second later, or null.
+    features::LoudSpeakerBroadcastTransparent* shownLoud(const module_chat::PBChatContent2& message) {
+        ui::PanelManager::Instance().ShowLoudSpeakerBroadcast(message);
+        seconds(0.5);
+        auto shown = features::LoudSpeakerBroadcastManager::Instance().currents();
+        return shown.size() == 1 ? shown[0]->getComponent<features::LoudSpeakerBroadcastTransparent>() : nullptr;
+    }
     static BroadcastManager& system() { return BroadcastManager::Instance(); }
     static BroadcastBase* banner(size_t n) {
         auto shown = system().currents();
@@ -175,11 +182,7 @@ TEST_F(BannerTest, TheLoudSpeakerBannerDrawsTheSpeakersRowAndASecondLine) {
     std::string text(40, 'x');  // wider than the first line's room
     message->mutable_content()->set_content(text);
     message->mutable_content()->set_content_type(5);
-    ui::PanelManager::Instance().ShowLoudSpeakerBroadcast(*message);
-    seconds(0.5);
-    auto shown = features::LoudSpeakerBroadcastManager::Instance().currents();
-    ASSERT_EQ(shown.size(), 1u);
-    auto* banner = shown[0]->getComponent<features::LoudSpeakerBroadcastTransparent>();
+    auto* banner = shownLoud(*message);
     ASSERT_NE(banner, nullptr);
     EXPECT_EQ(banner->mNameLabel->text().find("[e10000]"), std::string::npos) << "escaped";
     EXPECT_TRUE(banner->mDiamond->activeSelf());
@@ -218,11 +221,7 @@ TEST_F(BannerTest, AOneLineLoudSpeakerTextCarriesTheSecondIconAlong) {
     message->mutable_role_display()->set_role_name("Su");
     message->mutable_content()->set_content("short");
     message->mutable_content()->set_content_type(5);
-    ui::PanelManager::Instance().ShowLoudSpeakerBroadcast(*message);
-    seconds(0.5);
-    auto shown = features::LoudSpeakerBroadcastManager::Instance().currents();
-    ASSERT_EQ(shown.size(), 1u);
-    auto* banner = shown[0]->getComponent<features::LoudSpeakerBroadcastTransparent>();
+    auto* banner = shownLoud(*message);
     ASSERT_NE(banner, nullptr);
     EXPECT_FALSE(banner->mLine2->gameObject()->activeSelf());
     engine::GameObject* icon = banner->mLoudIcon2.get();

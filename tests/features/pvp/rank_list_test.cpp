@@ -45,6 +45,17 @@ protected:
         return dynamic_cast<features::RankListPopup*>(
             ui::PanelManager::Instance().CheckPanelBase(features::kRankListPopup));
     }
+    // The stars tab opened without the server, with `entries` unnamed rows.
+    features::RankListPopup* openStars(int entries) {
+        buildUi();
+        auto res = std::make_shared<module_rank::PBMsgGetRankInfoRes>();
+        auto* stars = res->add_rank();
+        stars->set_rank_type(3);
+        for (int i = 0; i < entries; ++i) stars->add_rank_list()->mutable_role_display()->set_role_name("x");
+        features::RankReceive::onRankInfos(0, res);
+        frames(3);
+        return popup();
+    }
     int popupsOpen() const {
         int n = 0;
         for (const std::string& path : ui::PanelManager::Instance().GetAllPanelPaths())
@@ -116,14 +127,7 @@ TEST_F(RankLists, AGuildRowAsksForTheGuildsCardTheOwnGuildsToo) {
 }
 
 TEST_F(RankLists, ATypeWithoutATabChangesNothing) {
-    buildUi();
-    auto list = std::make_shared<module_rank::PBMsgGetRankInfoRes>();
-    auto* stars = list->add_rank();
-    stars->set_rank_type(3);
-    for (int i = 0; i < 21; ++i) stars->add_rank_list()->mutable_role_display()->set_role_name("x");
-    features::RankReceive::onRankInfos(0, list);
-    frames(3);
-    features::RankListPopup* lists = popup();
+    features::RankListPopup* lists = openStars(21);
     ASSERT_NE(lists, nullptr);
     auto odd = std::make_shared<module_rank::PBMsgGetRankInfoRes>();
     odd->add_rank()->set_rank_type(99);  // the debug console's rank command
@@ -203,14 +207,7 @@ TEST_F(RankLists, EachTabFillsItsRowClassAndRowsKeepTheirCards) {
 }
 
 TEST_F(RankLists, TheListScrollsInItsClipUnderTheTabStrip) {
-    buildUi();
-    auto res = std::make_shared<module_rank::PBMsgGetRankInfoRes>();
-    auto* stars = res->add_rank();
-    stars->set_rank_type(3);
-    for (int i = 0; i < 45; ++i) stars->add_rank_list()->mutable_role_display()->set_role_name("x");
-    features::RankReceive::onRankInfos(0, res);
-    frames(3);
-    features::RankListPopup* lists = popup();
+    features::RankListPopup* lists = openStars(45);
     ASSERT_NE(lists, nullptr);
     const std::string path = kPopup;
     // The strip's clip, drag area and place, and the list's blockers, as a 960-high screen has them.

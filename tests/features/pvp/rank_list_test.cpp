@@ -6,6 +6,8 @@
 
 #include "core/const_define.h"
 #include "engine/physics.h"
+#include "gui/ui_camera.h"
+#include "engine/input.h"
 #include "gui/panel.h"
 #include "gui/sprite.h"
 #include "features/pvp/ranks/rank_list.h"
@@ -45,9 +47,11 @@ protected:
         return dynamic_cast<features::RankListPopup*>(
             ui::PanelManager::Instance().CheckPanelBase(features::kRankListPopup));
     }
-    // The stars tab opened without the server, with `entries` unnamed rows.
-    features::RankListPopup* openStars(int entries) {
+    // The stars tab opened without the server, with `entries` unnamed rows, on a screen
+    // `screenHeight` high (640 wide).
+    features::RankListPopup* openStars(int entries, int screenHeight = 960) {
         buildUi();
+        world.setScreenSize(640, screenHeight);
         auto res = std::make_shared<module_rank::PBMsgGetRankInfoRes>();
         auto* stars = res->add_rank();
         stars->set_rank_type(3);
@@ -226,6 +230,22 @@ TEST_F(RankLists, TheListScrollsInItsClipUnderTheTabStrip) {
     ASSERT_TRUE(runScript("tap " + path + "Pages/Page21\nwait 0.5s\n"));
     EXPECT_EQ(lists->currentStart(), 21) << "the page tabs stay above the bottom blocker";
     EXPECT_NEAR(list->transform().localPosition().y, top, 0.5f);
+}
+
+TEST_F(RankLists, OnATallScreenTheStripAndTheBlockersGrow) {
+    ASSERT_NE(openStars(21, 1136), nullptr);
+    const std::string path = kPopup;
+    auto* strip = find(path + "Menu/Offset/Strip")->getComponent<gui::UIPanel>();
+    EXPECT_FLOAT_EQ(strip->baseClipRegion().w, 170);
+    EXPECT_FLOAT_EQ(find(path + "Menu/Offset/Strip")->getComponent<engine::BoxCollider>()->size().y, 170);
+    EXPECT_FLOAT_EQ(find(path + "Menu/Offset")->transform().localPosition().y, 530);
+    EXPECT_FLOAT_EQ(find(path + "ListBlockers/Bottom")->getComponent<engine::BoxCollider>()->size().y, 300);
+    // The tabs stay touchable over the grown blockers.
+    engine::Vec2 point;
+    ASSERT_TRUE(engine::screenPointOf(*find(path + "Menu/Offset/Strip/Tabs/Tab1"), point));
+    gui::UICamera::Hit hit;
+    ASSERT_TRUE(gui::UICamera::raycast(point, hit));
+    EXPECT_EQ(hit.object, find(path + "Menu/Offset/Strip/Tabs/Tab1"));
 }
 
 TEST(RankLayoutRules, TheTallScreenFactorIsClamped) {

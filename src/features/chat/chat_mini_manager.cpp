@@ -260,6 +260,18 @@ void ChatMiniView::addLine(const ChatWidow::LineParts& parts) {
     }
 }
 
+void ChatMiniView::DestroyItems(const std::vector<engine::Ref<ChatWindowItem>>& labels, double delay) {
+    for (const auto& label : labels) {
+        if (!label) continue;
+        const auto at = std::find(m_items.begin(), m_items.end(), label);
+        if (at != m_items.end()) {
+            m_shown.erase(m_shown.begin() + (at - m_items.begin()));
+            m_items.erase(at);
+        }
+        engine::destroy(label->gameObject(), delay);
+    }
+}
+
 void ChatWindowItem::SetText(const ChatWidow::LineParts& parts) {
     if (gui::UILabel* channel = mChannelItem.get()) channel->setText(parts.channel);
     if (gui::UILabel* content = mContentItem.get()) {

@@ -154,6 +154,9 @@ public:
     void ChatBtnDrag(engine::Vec2 delta);
     // The lines shown, oldest first.
     std::vector<std::string> shownLines() const;
+    // Takes the given lines off the window and destroys them after `delay` seconds.
+    void DestroyItems(const std::vector<engine::Ref<ChatWindowItem>>& labels, double delay);
+    const std::deque<engine::Ref<ChatWindowItem>>& items() const { return m_items; }
     static void describe(engine::Fields& f);
 
 private:

@@ -743,6 +743,11 @@ TEST_F(ChatRoad, TheMiniChatShowsItsLinesOpensTheChatAndGlidesHome) {
     EXPECT_NE(last->mContentItem->text().find("line 7"), std::string::npos);
     EXPECT_FLOAT_EQ(last->mHeight, 22);
     EXPECT_FLOAT_EQ(last->transform().localPosition().y, before->transform().localPosition().y - before->mHeight);
+    // Lines taken off the window go after the delay.
+    view->DestroyItems({engine::Ref<features::ChatWindowItem>(before)}, 0.5);
+    EXPECT_EQ(view->items().size(), 4u);
+    ASSERT_TRUE(runScript("wait 1s\n"));
+    EXPECT_EQ(engine::GameObject::find(lines + "Line6"), nullptr);
 
     // Dragged off the screen and let go, it glides home.
     const engine::Vec3 home = view->mDragRoot->transform().localPosition();

@@ -3,6 +3,7 @@
 #include "core/bundle.h"
 #include "engine/fields.h"
 #include "engine/game_object.h"
+#include "engine/templates.h"
 #include "engine/log.h"
 #include "engine/transform.h"
 #include "engine/world.h"
@@ -165,6 +166,35 @@ void LoudSpeakerBroadcastTransparent::FixContent(const core::BundlePtr& bundle) 
     m_rowDrawn = true;
 }
 
+void LoudSpeakerBroadcastTransparent::placeLoudIcon2() {
+    engine::GameObject* icon = mLoudIcon2.get();
+    if (!icon) return;
+    gui::UILabel* second = mLine2.get();
+    gui::UILabel* last = second && second->gameObject()->activeSelf() ? second : _label.get();
+    if (!last) return;
+    // The lines are centred labels: the text ends half its printed width right of the label.
+    engine::GameObject* line = last->gameObject();
+    icon->transform().setParent(&line->transform(), false);
+    icon->transform().setLocalPosition({std::floor(last->printedSize().x) / 2 + kIconGap, 0, 0});
+    icon->setActive(m_rowDrawn);
+}
+
+engine::GameObject* LoudSpeakerBroadcastTransparent::CreateLabelBg(engine::Vec3 position) {
+    gui::UIWidget* bg = mLabelBg.get();
+    if (!bg) return nullptr;
+    engine::GameObject* source = bg->gameObject();
+    engine::GameObject* copy = engine::instantiate(*source, source->parent());
+    if (!copy) return nullptr;
+    copy->transform().setLocalPosition(position);
+    copy->transform().setLocalScale(source->transform().localScale());
+    return copy;
+}
+
+bool LoudSpeakerBroadcastTransparent::GetIsLineAllView(std::string_view text, float width) const {
+    const int fontSize = mNameLabel ? mNameLabel->fontSize() : 22;
+    return LoudSpeakerLayout::textWidth(text, fontSize) <= width;
+}
+
 void LoudSpeakerBroadcastTransparent::ShowRoleInfo() {
     if (!mLoudContent || ChatCommon::isSelf(*mLoudContent) || mLoudContent->speaker_id() == 0) return;
     HeroRequests::RoleInfo(mLoudContent->speaker_id());
@@ -178,6 +208,7 @@ void LoudSpeakerBroadcastTransparent::initialize(const core::BundlePtr& bundle) 
     gui::UILabel* label = _label.get();
     if (!label) return;
     label->setText(textOf(bundle));
+    placeLoudIcon2();
     engine::Vec3 start = label->gameObject()->transform().localPosition();
     start.x = kStripHalfWidth;
     label->gameObject()->transform().setLocalPosition(start);
@@ -238,7 +269,9 @@ void LoudSpeakerBroadcastTransparent::describe(engine::Fields& f) {
         .ref("mVipRoot", &LoudSpeakerBroadcastTransparent::mVipRoot)
         .ref("mMaoHao", &LoudSpeakerBroadcastTransparent::mMaoHao)
         .ref("mLine2", &LoudSpeakerBroadcastTransparent::mLine2)
-        .ref("mLabelBg", &LoudSpeakerBroadcastTransparent::mLabelBg);
+        .ref("mLabelBg", &LoudSpeakerBroadcastTransparent::mLabelBg)
+        .ref("mLoudIcon1", &LoudSpeakerBroadcastTransparent::mLoudIcon1)
+        .ref("mLoudIcon2", &LoudSpeakerBroadcastTransparent::mLoudIcon2);
 }
 
 std::string LoudSpeakerBroadcastTransparent::textOf(const core::BundlePtr& bundle) {

@@ -80,6 +80,10 @@ public:
     engine::Ref<gui::UILabel> mMaoHao;          // the separator
     engine::Ref<gui::UILabel> mLine2;
     engine::Ref<gui::UIWidget> mLabelBg;
+    static constexpr float kIconGap = 12;  // from the end of the text to the second icon's centre
+    // The speaker icons: the first stands before the name, the second right after the text.
+    engine::Ref<engine::GameObject> mLoudIcon1;
+    engine::Ref<engine::GameObject> mLoudIcon2;
 
     struct Row {
         float markX = 0, vipX = 0, titleX = 0, separatorX = 0;
@@ -91,6 +95,11 @@ public:
                          float separatorWidth, std::string_view text, int fontSize);
     // The speaker's name: another player's card (one's own name asks nothing).
     void ShowRoleInfo();
+    // A copy of the text background at `position` beside it (under the same parent).
+    engine::GameObject* CreateLabelBg(engine::Vec3 position);
+    // Whether `text` fits `width`, counted as the row splits it.
+    bool GetIsLineAllView(std::string_view text, float width) const;
+    std::string GetContent() const { return {}; }
     void initialize(const core::BundlePtr& bundle) override;
     void update() override;
 
@@ -111,6 +120,8 @@ protected:
 
 private:
     void FixContent(const core::BundlePtr& bundle);
+    // The second icon right after the last line: the moving first line, or the second line.
+    void placeLoudIcon2();
     void leave();
     std::shared_ptr<const module_chat::PBChatContent2> mLoudContent;
     std::shared_ptr<const std::deque<std::shared_ptr<const module_chat::PBChatContent2>>> mLoudQueue;

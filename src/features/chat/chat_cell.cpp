@@ -10,10 +10,12 @@
 #include "engine/game_object.h"
 #include "engine/transform.h"
 #include "features/chat/chat_common.h"
+#include "features/chat/chat_popup.h"
 #include "features/chat/hyper_link_common.h"
 #include "features/chat/voice_tool.h"
 #include "features/heroes/hero_requests.h"
 #include "gui/button.h"
+#include "gui/event_listener.h"
 #include "gui/label.h"
 #include "gui/markup_escape.h"
 #include "protocol/module_chat.pb.h"
@@ -157,6 +159,7 @@ void ChatCell::setData(const ChatLine& message) {
         case ChatFiller::Record: m_height = ChatCellLayout::kVoiceHeight; break;
         default: break;
     }
+    forwardDrags();
     if (gui::UIButton* nameButton = _nameButton.get()) {
         m_nameClick = nameButton->onClicked.subscribe([message] { OnRoleNameClick(*message); }, this);
     }
@@ -173,6 +176,25 @@ void ChatCell::setData(const ChatLine& message) {
             m_linkClick = link->onClicked.subscribe([message] { VoiceTool::Init().PlayRecord(*message); }, this);
         }
     }
+}
+
+// The name and the link pass presses and drags on to the page's drag area, so a drag that
+// starts on them scrolls the page; a drag that starts elsewhere on the cell meets the area itself.
+void ChatCell::forwardDrags() {
+    if (!m_forwards.empty()) return;
+    for (engine::GameObject* part : {_nameButton ? _nameButton->gameObject() : nullptr,
+                                     _link ? _link->gameObject() : nullptr}) {
+        if (!part) continue;
+        engine::Ref<ChatCell> self(this);
+        gui::UIEventListener* events = gui::UIEventListener::Get(*part);
+        m_forwards += events->subscribePress([self](engine::GameObject&, bool pressed) { if (self) self->passOn(engine::Message::press(pressed)); }, this);
+        m_forwards += events->subscribeDrag([self](engine::GameObject&, engine::Vec2 delta) { if (self) self->passOn(engine::Message::drag(delta)); }, this);
+    }
+}
+
+void ChatCell::passOn(const engine::Message& message) {
+    if (ChatPageDrag* area = gameObject()->getComponentInParent<ChatPageDrag>())
+        engine::deliver(*area->gameObject(), message);
 }
 
 bool ChatCell::OnRoleNameClick(const module_chat::PBChatContent2& message) {

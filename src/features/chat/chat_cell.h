@@ -75,7 +75,10 @@ public:
     static void describe(engine::Fields& f);
 
 private:
+    void forwardDrags();
+    void passOn(const engine::Message& message);
     ChatLine m_message;
+    engine::Subscriptions m_forwards;
     engine::Subscription m_linkClick;
     engine::Subscription m_nameClick;
     ChatFiller m_filler = ChatFiller::Word;

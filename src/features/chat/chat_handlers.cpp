@@ -122,6 +122,7 @@ void registerChatComponents() {
     engine::ComponentTypes::add<LoudSpeakerBroadcastTransparent>("LoudSpeakerBroadcastTransparent");
     engine::ComponentTypes::add<ChatMini>("ChatMini");
     engine::ComponentTypes::add<ChatMiniView>("ChatMiniView");
+    engine::ComponentTypes::add<ChatWindowItem>("ChatWindowItem");
     engine::ComponentTypes::add<LoudSpeakerPopup>("LoudSpeakerPopup");
     engine::ComponentTypes::add<VoiceTool>("VoiceTool");
     engine::ComponentTypes::add<RedPacketPopup>("RedPacketPopup");

@@ -13,6 +13,7 @@
 #include "core/msg_manager.h"
 #include "engine/fields.h"
 #include "engine/game_object.h"
+#include "engine/log.h"
 #include "engine/templates.h"
 #include "engine/transform.h"
 #include "gui/event_listener.h"
@@ -84,14 +85,27 @@ bool ChatMiniDrag::offScreen(engine::Vec2 root, int screenHeight) {
 }
 
 void ChatMini::start() {
-    if (gameObject()->findChild("ChatMiniView") || !engine::Templates::exists(kViewPath)) return;
-    engine::GameObject* view = engine::Templates::instantiate(kViewPath, gameObject());
-    if (!view) return;
-    view->setName("ChatMiniView");
-    // Made at (0, -480) and then raised to -440: the left edge, a little above the middle.
-    view->transform().setLocalPosition({0, -440, 0});
-    view->transform().setLocalScale({1, 1, 1});
+    // Made under the marker at (0, -480); the view raises itself to -440 when it is made.
+    ChatMiniManager::Create(gameObject(), {0, -480, 0});
+}
+
+engine::GameObject* ChatMiniManager::Create(engine::GameObject* parent, engine::Vec3 position) {
+    ChatMiniManager& mini = Create();
+    if (mini.m_view) return mini.m_view.get();
+    if (!engine::Templates::exists(ChatMini::kViewPath)) {
+        engine::Log::warning(std::string("chat: no mini chat resource ") + ChatMini::kViewPath);
+        return nullptr;
+    }
+    engine::GameObject* view = engine::Templates::instantiate(ChatMini::kViewPath, parent);
+    if (!view) return nullptr;
     if (auto* panel = view->getComponent<gui::UIPanel>()) panel->setDepth(850);
+    // Named apart from the marker object ("ChatMini") it usually sits under.
+    view->setName("ChatMiniView");
+    view->transform().setLocalScale({1, 1, 1});
+    view->transform().setLocalEulerAngles({0, 0, 0});
+    view->transform().setLocalPosition(position);
+    mini.m_view = engine::Ref<engine::GameObject>(view);
+    return view;
 }
 
 // ---- the view ----
@@ -100,7 +114,14 @@ namespace {
 constexpr const char* kHomePath = "panels/MainMenuPanel";
 }  // namespace
 
+void ChatMiniView::awake() {
+    if (engine::GameObject* item = mChatWindowItem.get()) item->setActive(false);
+}
+
 void ChatMiniView::start() {
+    // Once made, it stands at -440: the left edge, a little above the middle.
+    const engine::Vec3 here = transform().localPosition();
+    transform().setLocalPosition({here.x, -440, here.z});
     if (engine::GameObject* window = mWindow.get()) {
         engine::Vec3 at = window->transform().localPosition();
         at.y = -static_cast<float>(ChatMiniDrag::mBgOffsetY());
@@ -158,60 +179,110 @@ void ChatMiniView::glideHome() {
 
 std::vector<std::string> ChatMiniView::shownLines() const { return {m_shown.begin(), m_shown.end()}; }
 
-void ChatMiniView::syncLines() {
-    ChatMiniManager* mini = ChatMiniManager::Instance();
-    engine::GameObject* root = mRoot.get();
-    if (!mini || !root) return;
-    const ChatWidow& window = mini->window();
-    if (window.added() < m_linesSeen) {  // cleared
-        for (engine::GameObject* line : root->children()) engine::destroyNow(line);
+void ChatMiniView::clearLines() {
+    for (auto& item : m_items)
+        if (item) engine::destroyNow(item->gameObject());
+    m_items.clear();
+    m_shown.clear();
+    if (engine::GameObject* root = mRoot.get()) {
+        if (auto* tween = root->getComponent<gui::TweenPosition>()) tween->setEnabled(false);
         root->transform().setLocalPosition({0, 0, 0});
-        m_shown.clear();
-        m_linesSeen = 0;
     }
-    if (window.added() == m_linesSeen || window.lines().empty()) return;
-    const size_t fresh = std::min(window.added() - m_linesSeen, window.lines().size());
-    m_linesSeen = window.added();
-    for (size_t i = window.lines().size() - fresh; i < window.lines().size(); ++i) addLine(window.lines()[i]);
+    if (ChatMiniManager* mini = ChatMiniManager::Instance()) mini->window().isLock = false;
 }
 
-void ChatMiniView::addLine(const std::string& text) {
-    engine::GameObject* root = mRoot.get();
-    // The newest line goes under the others; the container scrolls it into the clip.
-    engine::GameObject* line = engine::GameObject::create("Line" + std::to_string(++m_lineNumber), root);
-    auto* label = line->addComponent<gui::UILabel>();
-    label->setFontPath("fonts/Default");
-    label->setFontSize(ChatMiniDrag::fontSize);
-    label->setDepth(852);
-    label->setDimensions(386, static_cast<int>(kLineHeight));
-    label->setText(text);
-    m_shown.push_back(text);
-    const std::vector<engine::GameObject*> lines = root->children();
-    const float y = -kLineHeight * static_cast<float>(lines.size() - 1);
-    line->transform().setLocalPosition({0, y, 0});
-    const float clip = static_cast<float>(ChatMiniDrag::fontSize * ChatMiniDrag::maxChatLine);
-    const float overflow = std::abs(y) + kLineHeight - clip;
-    if (overflow <= 0) return;
-    const engine::Ref<engine::GameObject> container(root);
-    const engine::Vec3 at = root->transform().localPosition();
-    if (gui::TweenPosition* tween = gui::TweenPosition::Begin(*root, kScrollTime, {at.x, overflow, at.z})) {
-        const engine::Ref<ChatMiniView> self(this);
-        tween->onFinished.add([self, container] {
-            if (!self || !container) return;
-            // Beyond five lines the oldest go, and the rest move up in their place.
-            std::vector<engine::GameObject*> kept = container->children();
-            while (kept.size() > ChatWidow::kMaxLines) {
-                engine::destroyNow(kept.front());
-                kept.erase(kept.begin());
-                self->m_shown.pop_front();
-            }
-            for (size_t i = 0; i < kept.size(); ++i)
-                kept[i]->transform().setLocalPosition({0, -kLineHeight * static_cast<float>(i), 0});
-            const engine::Vec3 c = container->transform().localPosition();
-            const float top = std::max(0.f, kLineHeight * static_cast<float>(kept.size()) - kLineHeight * ChatMiniDrag::maxChatLine);
-            container->transform().setLocalPosition({c.x, top, c.z});
-        }, true);
+void ChatMiniView::syncLines() {
+    ChatMiniManager* mini = ChatMiniManager::Instance();
+    if (!mini || !mRoot) return;
+    ChatWidow& window = mini->window();
+    if (window.added() < m_linesSeen) {  // cleared
+        clearLines();
+        m_linesSeen = 0;
     }
+    if (window.added() == m_linesSeen || window.parts().empty()) return;
+    const size_t fresh = std::min(window.added() - m_linesSeen, window.parts().size());
+    m_linesSeen = window.added();
+    for (size_t i = window.parts().size() - fresh; i < window.parts().size(); ++i) addLine(window.parts()[i]);
+}
+
+void ChatMiniView::addLine(const ChatWidow::LineParts& parts) {
+    engine::GameObject* tpl = mChatWindowItem.get();
+    engine::GameObject* root = mRoot.get();
+    if (!tpl || !root) return;
+    std::erase_if(m_items, [](const auto& item) { return !item; });
+    // Each line goes under the one before it, in the container the template sits in.
+    engine::GameObject* go = engine::instantiate(*tpl, tpl->parent() ? tpl->parent() : root);
+    auto* item = go ? go->getComponent<ChatWindowItem>() : nullptr;
+    if (!item) {
+        if (go) engine::destroyNow(go);
+        return;
+    }
+    go->setName("Line" + std::to_string(++m_lineNumber));
+    go->setActive(true);
+    float y = 0;
+    if (!m_items.empty()) {
+        const ChatWindowItem* last = m_items.back().get();
+        y = last->transform().localPosition().y - last->mHeight;
+    }
+    go->transform().setLocalPosition({0, y, 0});
+    go->transform().setLocalScale({1, 1, 1});
+    item->SetText(parts);
+    m_items.emplace_back(item);
+    m_shown.push_back(parts.joined());
+    const float height = item->mHeight;
+    const float clip = mClipPanel ? mClipPanel->baseClipRegion().w
+                                  : static_cast<float>(ChatMiniDrag::fontSize * ChatMiniDrag::maxChatLine);
+    const float top = std::abs(y);
+    if (top + height <= clip) return;
+    // Below the clip the lines scroll up by the new line's height; a line that begins inside it
+    // scrolls only by what overflows.
+    const float by = top < clip ? top + height - clip : height;
+    ChatMiniManager* mini = ChatMiniManager::Instance();
+    if (mini) mini->window().isLock = true;
+    const engine::Vec3 at = root->transform().localPosition();
+    gui::TweenPosition* tween = gui::TweenPosition::Begin(*root, kScrollTime, {at.x, at.y + by, at.z});
+    const engine::Ref<ChatMiniView> self(this);
+    auto done = [self] {
+        if (ChatMiniManager* m = ChatMiniManager::Instance()) m->window().isLock = false;
+        if (!self) return;
+        // Beyond five lines the oldest go.
+        std::erase_if(self->m_items, [](const auto& item) { return !item; });
+        while (self->m_items.size() > ChatWidow::kMaxLines) {
+            engine::destroyNow(self->m_items.front()->gameObject());
+            self->m_items.pop_front();
+            self->m_shown.pop_front();
+        }
+    };
+    if (tween) {
+        tween->onFinished.add(done, true);
+    } else {
+        done();
+    }
+}
+
+void ChatMiniView::DestroyItems(const std::vector<engine::Ref<ChatWindowItem>>& labels, double delay) {
+    for (const auto& label : labels) {
+        if (!label) continue;
+        const auto at = std::find(m_items.begin(), m_items.end(), label);
+        if (at != m_items.end()) {
+            m_shown.erase(m_shown.begin() + (at - m_items.begin()));
+            m_items.erase(at);
+        }
+        engine::destroy(label->gameObject(), delay);
+    }
+}
+
+void ChatWindowItem::SetText(const ChatWidow::LineParts& parts) {
+    if (gui::UILabel* channel = mChannelItem.get()) channel->setText(parts.channel);
+    if (gui::UILabel* content = mContentItem.get()) {
+        content->setSpacingY(ChatMiniDrag::labelSpacingY);
+        content->setText(parts.content);
+        mHeight = content->printedSize().y > 0 ? static_cast<float>(content->height()) : 0;
+    }
+}
+
+void ChatWindowItem::describe(engine::Fields& f) {
+    f.ref("mChannelItem", &ChatWindowItem::mChannelItem).ref("mContentItem", &ChatWindowItem::mContentItem);
 }
 
 void ChatMiniView::update() {
@@ -247,7 +318,9 @@ void ChatMiniView::describe(engine::Fields& f) {
         .ref("mWindow", &ChatMiniView::mWindow)
         .ref("mBackGround", &ChatMiniView::mBackGround)
         .ref("mRoot", &ChatMiniView::mRoot)
-        .ref("mNumLabel", &ChatMiniView::mNumLabel);
+        .ref("mNumLabel", &ChatMiniView::mNumLabel)
+        .ref("mChatWindowItem", &ChatMiniView::mChatWindowItem)
+        .ref("mClipPanel", &ChatMiniView::mClipPanel);
 }
 
 void ChatMini::update() {
@@ -283,12 +356,15 @@ void ChatWidow::Update(double delta, double timeScale, bool buttonShown) {
         return;
     }
     closeCurTime += delta;
-    if (mChatMessages.empty() || timeScale <= 0) return;
+    if (isLock || mChatMessages.empty() || timeScale <= 0) return;
     auto message = std::move(mChatMessages.front());
     mChatMessages.pop_front();
-    m_lines.push_back(lineText(*message));
+    LineParts parts = lineParts(*message);
+    m_lines.push_back(parts.joined());
+    m_parts.push_back(std::move(parts));
     ++m_added;
     while (m_lines.size() > kMaxLines) m_lines.pop_front();
+    while (m_parts.size() > kMaxLines) m_parts.pop_front();
     SetAlpha(buttonShown ? 1.f : 0.f);
 }
 
@@ -305,11 +381,15 @@ void ChatWidow::Clear() {
     m_added = 0;
     mChatMessages.clear();
     m_lines.clear();
+    m_parts.clear();
+    isLock = false;
     m_alpha = 0;
     closeCurTime = 0;
 }
 
-std::string ChatWidow::lineText(const module_chat::PBMsgChatSpeakRes& reply) {
+std::string ChatWidow::lineText(const module_chat::PBMsgChatSpeakRes& reply) { return lineParts(reply).joined(); }
+
+ChatWidow::LineParts ChatWidow::lineParts(const module_chat::PBMsgChatSpeakRes& reply) {
     const module_chat::PBChatContent2& message = reply.chat_content();
     const module_chat::PBChatContent& content = message.content();
     const int channel = content.channel_type();
@@ -334,8 +414,10 @@ std::string ChatWidow::lineText(const module_chat::PBMsgChatSpeakRes& reply) {
         speaker = core::LanguageUtil::Get(
             "Chat_Format", {core::LanguageUtil::Get("SpeakerTypeName" + std::to_string(message.speaker_type()))});
     }
-    const std::string tagText = tag.empty() ? std::string() : ChatCommon::getMiniChatColorStr(tag, channel);
-    return tagText + ChatCommon::getMiniChatColorStr(speaker + text, channel);
+    LineParts parts;
+    parts.channel = tag.empty() ? std::string() : ChatCommon::getMiniChatColorStr(tag, channel);
+    parts.content = ChatCommon::getMiniChatColorStr(speaker + text, channel);
+    return parts;
 }
 
 ChatMiniManager* ChatMiniManager::Instance() {

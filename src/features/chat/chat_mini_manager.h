@@ -12,10 +12,16 @@
 
 #include "engine/component.h"
 #include "engine/math.h"
+#include "engine/object.h"
 #include "engine/subscription.h"
 
 namespace engine {
 class Fields;
+class GameObject;
+}
+namespace gui {
+class UILabel;
+class UIPanel;
 }
 namespace module_chat {
 class PBMsgChatSpeakRes;
@@ -31,6 +37,16 @@ public:
     static constexpr size_t kMaxLines = 5;
     static constexpr int _alpha = 60;  // the background's opacity out of 255
 
+    // A line's two labels: the channel tag and the speaker with what was said, each in the
+    // mini chat's colour of the channel.
+    struct LineParts {
+        std::string channel;
+        std::string content;
+        std::string joined() const { return channel + content; }
+    };
+    // Set by the view while a new line scrolls in: no further message becomes a line meanwhile.
+    bool isLock = false;
+
     void onNotify(std::shared_ptr<const module_chat::PBMsgChatSpeakRes> message);
     // One frame: the fade after 30 s without news, else at most one new line while the game's
     // time runs.
@@ -42,14 +58,17 @@ public:
     float backgroundAlpha() const { return m_alpha > 0 ? static_cast<float>(_alpha) / 255 : 0; }
     const std::deque<std::shared_ptr<const module_chat::PBMsgChatSpeakRes>>& queue() const { return mChatMessages; }
     const std::deque<std::string>& lines() const { return m_lines; }
+    const std::deque<LineParts>& parts() const { return m_parts; }
     // How many lines were made since the last Clear (the view follows it).
     size_t added() const { return m_added; }
     // The line's text: channel tag, speaker and what was said, in the mini chat's colours.
     static std::string lineText(const module_chat::PBMsgChatSpeakRes& message);
+    static LineParts lineParts(const module_chat::PBMsgChatSpeakRes& message);
 
 private:
     std::deque<std::shared_ptr<const module_chat::PBMsgChatSpeakRes>> mChatMessages;
     std::deque<std::string> m_lines;
+    std::deque<LineParts> m_parts;
     double closeCurTime = 0;
     float m_alpha = 0;
     size_t m_added = 0;
@@ -88,6 +107,17 @@ struct ChatMiniDrag {
     static bool offScreen(engine::Vec2 root, int screenHeight);
 };
 
+// One line of the mini chat's window, made from the window's line template.
+class ChatWindowItem : public engine::Behaviour {
+public:
+    engine::Ref<gui::UILabel> mChannelItem;
+    engine::Ref<gui::UILabel> mContentItem;
+    // The content label's height once the text is in.
+    float mHeight = 0;
+    void SetText(const ChatWidow::LineParts& parts);
+    static void describe(engine::Fields& f);
+};
+
 // Steps the mini chat's window each frame (the mini chat's own object); when it starts it puts
 // the mini chat's view ("ChatMini", at panel depth 850) under itself.
 class ChatMini : public engine::Behaviour {
@@ -113,20 +143,29 @@ public:
     engine::Ref<engine::GameObject> mBackGround;
     engine::Ref<engine::GameObject> mRoot;  // the scrolled container of the lines
     engine::Ref<engine::GameObject> mNumLabel;
+    // The line template (a ChatWindowItem under the container, hidden) and the lines' clip.
+    engine::Ref<engine::GameObject> mChatWindowItem;
+    engine::Ref<gui::UIPanel> mClipPanel;
 
+    void awake() override;
     void start() override;
     void update() override;
     void ChatBtnPress(bool pressed);
     void ChatBtnDrag(engine::Vec2 delta);
     // The lines shown, oldest first.
     std::vector<std::string> shownLines() const;
+    // Takes the given lines off the window and destroys them after `delay` seconds.
+    void DestroyItems(const std::vector<engine::Ref<ChatWindowItem>>& labels, double delay);
+    const std::deque<engine::Ref<ChatWindowItem>>& items() const { return m_items; }
     static void describe(engine::Fields& f);
 
 private:
     void syncLines();
-    void addLine(const std::string& text);
+    void addLine(const ChatWidow::LineParts& parts);
+    void clearLines();
     void glideHome();
     size_t m_lineNumber = 0;
+    std::deque<engine::Ref<ChatWindowItem>> m_items;
     engine::Subscriptions m_subs;
     engine::Vec3 _windowPos, _btnPos, _chatMiniPos;
     size_t m_linesSeen = 0;
@@ -138,6 +177,10 @@ class ChatMiniManager {
 public:
     // The mini chat, made on first use (the home screen makes it when it starts).
     static ChatMiniManager& Create();
+    // The mini chat's object: the one that exists, or a copy of the "ChatMini" resource at panel
+    // depth 850 put under `parent` at `position` (scale 1, no rotation); null without the
+    // resource.
+    static engine::GameObject* Create(engine::GameObject* parent, engine::Vec3 position);
     // The mini chat, or null before it exists.
     static ChatMiniManager* Instance();
     // Forgets the mini chat (tests and the end of the process).
@@ -169,6 +212,7 @@ private:
 
     std::map<std::string, int> m_keys;
     ChatWidow mChatWindow;
+    engine::Ref<engine::GameObject> m_view;
     engine::Subscription m_notify;
     bool m_buttonShown = false;
     bool m_visible = false;

@@ -31,6 +31,8 @@
 #include "gui/markup_escape.h"
 #include "gui/panel.h"
 #include "gui/tweens.h"
+#include "gui/scroll_view.h"
+#include "gui/ui_camera.h"
 #include "net/net_manager.h"
 #include "protocol/module_chat.pb.h"
 #include "protocol/module_core.pb.h"
@@ -133,9 +135,30 @@ float ChannelPage::bottomScroll() const {
     return bottom >= ClipHeight ? bottom - ClipHeight : 0;
 }
 
+void ChannelPage::scrollBy(float dy) {
+    engine::GameObject* root = m_root.get();
+    if (!root) return;
+    if (auto* running = root->getComponent<gui::TweenPosition>()) running->setEnabled(false);
+    const engine::Vec3 at = root->transform().localPosition();
+    root->transform().setLocalPosition({at.x, std::clamp(at.y + dy, 0.0f, bottomScroll()), at.z});
+}
+
+void ChatPageDrag::onPress(bool pressed) {
+    if (ChannelPage* page = currentPage ? currentPage() : nullptr) page->isPressed = pressed;
+}
+
+void ChatPageDrag::onDrag(engine::Vec2 delta) {
+    ChannelPage* page = currentPage ? currentPage() : nullptr;
+    if (!page || !page->root()) return;
+    // A drag over a cell is no tap on it.
+    if (gui::UICamera::TouchState* touch = gui::UICamera::currentTouch())
+        touch->clickNotification = gui::UICamera::ClickNotification::BasedOnDelta;
+    page->scrollBy(gui::pixelsToParentUnits(*page->root(), delta).y);
+}
+
 void ChannelPage::CheckBoxCollider(bool animate) {
     engine::GameObject* root = m_root.get();
-    if (!root || m_cells.empty()) return;
+    if (!root || m_cells.empty() || isPressed) return;
     const float target = bottomScroll();
     if (target <= 0) return;
     const engine::Vec3 at = root->transform().localPosition();
@@ -275,6 +298,11 @@ ChannelPage& ChatPopup::page(const std::string& key) {
     return m_pages.emplace(key, ChannelPage(root)).first->second;
 }
 
+ChannelPage* ChatPopup::shownPage() {
+    auto it = m_pages.find(pageKey());
+    return it == m_pages.end() ? nullptr : &it->second;
+}
+
 const ChannelPage* ChatPopup::currentPage() const {
     auto it = m_pages.find(pageKey());
     return it == m_pages.end() ? nullptr : &it->second;
@@ -297,12 +325,23 @@ void ChatPopup::placeClip() {
     gui::UIPanel* panel = clip ? clip->getComponent<gui::UIPanel>() : nullptr;
     if (!panel) return;
     if (!m_clipHome) m_clipHome = clip->transform().localPosition();
+    if (!clip->getComponent<ChatPageDrag>()) {
+        engine::Ref<ChatPopup> self(this);
+        clip->addComponent<ChatPageDrag>()->currentPage = [self]() -> ChannelPage* {
+            return self ? self->shownPage() : nullptr;
+        };
+    }
     const bool isPrivate = m_channel == ChatCommon::PrivateChannel;
     engine::Vec3 at = *m_clipHome;
     if (isPrivate) at.y -= ChatClipLayout::kPrivateDrop;
     clip->transform().setLocalPosition(at);
     const engine::Vec4 region = isPrivate ? ChatClipLayout::kPrivateRegion : ChatClipLayout::kPublicRegion;
     panel->setBaseClipRegion(region);
+    // The drag area covers the clip, behind the cells' names and links.
+    if (auto* area = clip->getComponent<engine::BoxCollider>()) {
+        area->setSize({region.z, region.w, 0});
+        area->setCenter({region.x, region.y, area->center().z});
+    }
 }
 
 void ChatPopup::refresh() {

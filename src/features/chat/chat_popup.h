@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "core/msg_id.h"
+#include "engine/component.h"
 #include "engine/math.h"
 #include "engine/object.h"
 #include "features/chat/chat_data.h"
@@ -77,12 +79,25 @@ public:
     float bottomScroll() const;
     const std::deque<engine::Ref<ChatCell>>& cells() const { return m_cells; }
     bool filled = false;  // the history has been read once
+    // While the player holds the page, new lines do not scroll it.
+    bool isPressed = false;
+    // A drag by hand: the page moves by `dy` between its first line and its last.
+    void scrollBy(float dy);
 
 private:
     void relayout();
     void CheckBoxCollider(bool animate);
     engine::Ref<engine::GameObject> m_root;
     std::deque<engine::Ref<ChatCell>> m_cells;
+};
+
+// The channel pages' drag area, on the clipping panel: cells pass their presses and drags on to
+// it, so a drag anywhere over the page scrolls the page shown.
+class ChatPageDrag : public engine::Behaviour {
+public:
+    std::function<ChannelPage*()> currentPage;
+    void onPress(bool pressed) override;
+    void onDrag(engine::Vec2 delta) override;
 };
 
 // Where the page clip sits: the private tab gives room to its partner cards above.
@@ -175,6 +190,7 @@ private:
     // The clip's place as the template puts it (the public tabs' layout).
     std::optional<engine::Vec3> m_clipHome;
     void placeClip();
+    ChannelPage* shownPage();
     int m_channel = 1;
     // A send waits for its relay (or any line the page receives).
     net::PendingRequest m_sendGuard{{core::MsgID::CHAT_PUSH}, 5, "chat send"};

@@ -4,6 +4,8 @@
 // holds over several lanes show the banners again only once no key is left.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <filesystem>
 
 #include "engine/game_object.h"
@@ -56,6 +58,13 @@ protected:
             world.step(0.1);
             ui::PanelManager::Instance().Update(0.1);
         }
+    }
+    // Says `message` on the loudspeaker lane: the one banner shown half a second later, or null.
+    features::LoudSpeakerBroadcastTransparent* shownLoud(const module_chat::PBChatContent2& message) {
+        ui::PanelManager::Instance().ShowLoudSpeakerBroadcast(message);
+        seconds(0.5);
+        auto shown = features::LoudSpeakerBroadcastManager::Instance().currents();
+        return shown.size() == 1 ? shown[0]->getComponent<features::LoudSpeakerBroadcastTransparent>() : nullptr;
     }
     static BroadcastManager& system() { return BroadcastManager::Instance(); }
     static BroadcastBase* banner(size_t n) {
@@ -173,11 +182,7 @@ TEST_F(BannerTest, TheLoudSpeakerBannerDrawsTheSpeakersRowAndASecondLine) {
     std::string text(40, 'x');  // wider than the first line's room
     message->mutable_content()->set_content(text);
     message->mutable_content()->set_content_type(5);
-    ui::PanelManager::Instance().ShowLoudSpeakerBroadcast(*message);
-    seconds(0.5);
-    auto shown = features::LoudSpeakerBroadcastManager::Instance().currents();
-    ASSERT_EQ(shown.size(), 1u);
-    auto* banner = shown[0]->getComponent<features::LoudSpeakerBroadcastTransparent>();
+    auto* banner = shownLoud(*message);
     ASSERT_NE(banner, nullptr);
     EXPECT_EQ(banner->mNameLabel->text().find("[e10000]"), std::string::npos) << "escaped";
     EXPECT_TRUE(banner->mDiamond->activeSelf());
@@ -186,6 +191,43 @@ TEST_F(BannerTest, TheLoudSpeakerBannerDrawsTheSpeakersRowAndASecondLine) {
     EXPECT_EQ(banner->row().line1.size() + banner->row().line2.size(), text.size());
     EXPECT_EQ(banner->mLabelBg->height(), 92) << "doubled for the second line";
     EXPECT_EQ(banner->mMaoHao->text(), core::LanguageUtil::Get("LoudLinkSign"));
+    // The second speaker icon stands right after the last line's text.
+    engine::GameObject* icon = banner->mLoudIcon2.get();
+    ASSERT_NE(icon, nullptr);
+    EXPECT_TRUE(icon->activeSelf());
+    EXPECT_EQ(icon->parent(), banner->mLine2->gameObject());
+    EXPECT_FLOAT_EQ(icon->transform().localPosition().x,
+                    std::floor(banner->mLine2->printedSize().x) / 2 + features::LoudSpeakerBroadcastTransparent::kIconGap);
+    // The row's helpers: a text fits a width as the split counts it (ASCII half as wide);
+    // the background copied beside itself; no content of its own.
+    struct Fit {
+        const char* text;
+        float width;
+        bool fits;
+    };
+    for (Fit f : {Fit{"abcd", 44, true}, Fit{"abcd", 43, false}, Fit{"\xE4\xB8\x96\xE4\xB8\x96", 44, true},
+                  Fit{"\xE4\xB8\x96\xE4\xB8\x96" "a", 44, false}, Fit{"", 0, true}})
+        EXPECT_EQ(banner->GetIsLineAllView(f.text, f.width), f.fits) << f.text << " in " << f.width;
+    engine::GameObject* copy = banner->CreateLabelBg({0, -46, 0});
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->parent(), banner->mLabelBg->gameObject()->parent());
+    EXPECT_FLOAT_EQ(copy->transform().localPosition().y, -46);
+    EXPECT_TRUE(banner->GetContent().empty());
+}
+
+TEST_F(BannerTest, AOneLineLoudSpeakerTextCarriesTheSecondIconAlong) {
+    auto message = std::make_shared<module_chat::PBChatContent2>();
+    message->set_speaker_id(4242);
+    message->mutable_role_display()->set_role_name("Su");
+    message->mutable_content()->set_content("short");
+    message->mutable_content()->set_content_type(5);
+    auto* banner = shownLoud(*message);
+    ASSERT_NE(banner, nullptr);
+    EXPECT_FALSE(banner->mLine2->gameObject()->activeSelf());
+    engine::GameObject* icon = banner->mLoudIcon2.get();
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(icon->parent(), banner->_label->gameObject()) << "it moves with the text";
+    EXPECT_TRUE(icon->activeSelf());
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 // and the grab is announced on the public channel), and a second grab finds none left.
 #include <gtest/gtest.h>
 
+#include "gui/panel.h"
+
 #include <atomic>
 #include <filesystem>
 #include <fstream>
@@ -240,6 +242,53 @@ TEST_F(ChatRoad, TypedLineFaceReplyLinkAndRedPacket) {
     ui::PanelManager::Instance().ClosePopup(features::ChatPopup::kPath);
     ASSERT_TRUE(frameUntil([&] { return !features::ChatMiniManager::Instance()->isHeld("chat_mini_self"); }));
     EXPECT_TRUE(features::ChatMiniManager::Instance()->IsVisible());
+}
+
+TEST_F(ChatRoad, APageIsDraggedByHandBetweenItsFirstLineAndItsLast) {
+    features::ChatCommon::EnterChat();
+    ASSERT_TRUE(runScript("waitfor " + kPopup + "BtnSend 5\nwait 0.2s\n"));
+    for (int i = 0; i < 12; ++i) {
+        auto line = std::make_shared<mchat::PBChatContent2>();
+        line->mutable_content()->set_channel_type(1);
+        line->set_speaker_id(kFixtureRoleId);
+        line->set_speaker_name("Su Yun");
+        line->mutable_content()->set_content("line " + std::to_string(i));
+        line->set_time(1000 + i);
+        features::ChatData::Instance().PushChannelData("1", line);
+    }
+    core::MsgManager::Instance().SendMsg(core::MsgID::CHAT_PUSH);
+    ASSERT_TRUE(runScript("wait 1s\n"));
+    features::ChannelPage* page = const_cast<features::ChannelPage*>(popup()->currentPage());
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(page->cells().size(), 12u);
+    engine::GameObject* root = engine::GameObject::find(kPopup + "Clip/Pages/Page1");
+    ASSERT_NE(root, nullptr);
+    const float bottom = page->bottomScroll();
+    ASSERT_GT(bottom, 200);
+    EXPECT_NEAR(root->transform().localPosition().y, bottom, 0.5f) << "the last line shown";
+
+    // A drag that starts on a speaker's name scrolls back towards the first line, and is no tap.
+    ASSERT_TRUE(runScript("drag " + kPopup + "Clip/Pages/Page1/Cell11/Name 0 -150 0.3\nwait 0.5s\n"));
+    const float dragged = root->transform().localPosition().y;
+    EXPECT_LT(dragged, bottom - 50);
+    EXPECT_GT(dragged, 0);
+    EXPECT_FALSE(page->isPressed);
+    EXPECT_EQ(requestsOf(mchat::ID_CHAT_ROLE_INFO_REQ), 0);
+    // Held or not, the page stays between its ends.
+    page->scrollBy(-5000);
+    EXPECT_FLOAT_EQ(root->transform().localPosition().y, 0);
+    page->scrollBy(5000);
+    EXPECT_FLOAT_EQ(root->transform().localPosition().y, bottom);
+    // While the page is held a new line does not move it.
+    page->scrollBy(-100);
+    page->isPressed = true;
+    auto more = std::make_shared<mchat::PBChatContent2>(*page->cells().back()->message());
+    more->set_time(2000);
+    features::ChatData::Instance().PushChannelData("1", more);
+    core::MsgManager::Instance().SendMsg(core::MsgID::CHAT_PUSH);
+    ASSERT_TRUE(runScript("wait 0.5s\n"));
+    EXPECT_FLOAT_EQ(root->transform().localPosition().y, bottom - 100);
+    page->isPressed = false;
 }
 
 TEST_F(ChatRoad, EmptyLinePrivateWithoutPartnerAndARevisitedPage) {
@@ -653,6 +702,9 @@ TEST_F(ChatRoad, TheMiniChatShowsItsLinesOpensTheChatAndGlidesHome) {
     ASSERT_TRUE(runScript("wait 0.5s\n"));
     auto* hiddenView = engine::GameObject::find("UIRoot/ChatMini/ChatMiniView");
     ASSERT_NE(hiddenView, nullptr);
+    EXPECT_EQ(features::ChatMiniManager::Create(nullptr, {}), hiddenView) << "made once, then the one there is";
+    EXPECT_FLOAT_EQ(hiddenView->transform().localPosition().y, -440);
+    EXPECT_EQ(hiddenView->getComponent<gui::UIPanel>()->depth(), 850);
     EXPECT_FALSE(hiddenView->getComponent<features::ChatMiniView>()->mDragRoot->activeSelf()) << "not on the home";
     ui::PanelManager::Instance().ChangePanel("panels/MainMenuPanel");
     ASSERT_TRUE(runScript("waitfor " + root + " 5\nwait 0.2s\n"));
@@ -676,7 +728,26 @@ TEST_F(ChatRoad, TheMiniChatShowsItsLinesOpensTheChatAndGlidesHome) {
     ASSERT_EQ(shown.size(), 5u);
     EXPECT_NE(shown.front().find("line 3"), std::string::npos) << shown.front();
     EXPECT_NE(shown.back().find("line 7"), std::string::npos) << shown.back();
-    EXPECT_FLOAT_EQ(view->mRoot->transform().localPosition().y, 44) << "two lines above the clip";
+    // Every line past the third scrolls in by its own height.
+    EXPECT_FLOAT_EQ(view->mRoot->transform().localPosition().y, 88);
+    // A line is a copy of the window's line template: the channel tag, then speaker and text
+    // below the line before it.
+    const std::string lines = root + "/Window/Clip/Lines/";
+    auto* last = engine::GameObject::find(lines + "Line7")->getComponent<features::ChatWindowItem>();
+    auto* before = engine::GameObject::find(lines + "Line6")->getComponent<features::ChatWindowItem>();
+    ASSERT_NE(last, nullptr);
+    ASSERT_NE(before, nullptr);
+    EXPECT_EQ(engine::GameObject::find(lines + "Line2"), nullptr) << "five lines kept";
+    EXPECT_NE(last->mChannelItem->text().find(features::ChatCommon::getChannelName(1)), std::string::npos);
+    EXPECT_NE(last->mContentItem->text().find("Su Yun"), std::string::npos);
+    EXPECT_NE(last->mContentItem->text().find("line 7"), std::string::npos);
+    EXPECT_FLOAT_EQ(last->mHeight, 22);
+    EXPECT_FLOAT_EQ(last->transform().localPosition().y, before->transform().localPosition().y - before->mHeight);
+    // Lines taken off the window go after the delay.
+    view->DestroyItems({engine::Ref<features::ChatWindowItem>(before)}, 0.5);
+    EXPECT_EQ(view->items().size(), 4u);
+    ASSERT_TRUE(runScript("wait 1s\n"));
+    EXPECT_EQ(engine::GameObject::find(lines + "Line6"), nullptr);
 
     // Dragged off the screen and let go, it glides home.
     const engine::Vec3 home = view->mDragRoot->transform().localPosition();

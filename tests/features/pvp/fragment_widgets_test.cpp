@@ -2,6 +2,9 @@
 // carousel's slides and their ends, the compound flight's single callback, the grey fragment
 // the player lacks and the strip entries.
 #include <gtest/gtest.h>
+#include "gui/ui_camera.h"
+#include "engine/input.h"
+#include "engine/render/camera.h"
 
 #include "features/items/pack_data.h"
 #include "gui/button.h"
@@ -101,13 +104,44 @@ TEST_F(FragmentWidgets, SlidesStopAtEitherEndAndBlockInputWhileRunning) {
 TEST_F(FragmentWidgets, MovingOnScrollsTheStripAStepWithinItsEnds) {
     features::PlunderPopup* screen = enter({1, 1, 1, 1, 1, 1, 1, 1});
     ASSERT_NE(screen, nullptr);
-    engine::GameObject* strip = find("UIRoot/PopupCanvas/PlunderPopup(Clone)/Offset/Strip");
+    engine::GameObject* strip = find("UIRoot/PopupCanvas/PlunderPopup(Clone)/Offset/StripView/Strip");
     ASSERT_NE(strip, nullptr);
     for (float x : {-90.0f, -180.0f, -270.0f, -270.0f, -270.0f}) {
         screen->carousel()->onFragmentSlide(PlunderFragmentRootScript::Left);
         ASSERT_TRUE(runScript("wait 0.6s\n"));
         EXPECT_NEAR(strip->transform().localPosition().x, x, 0.5f);
     }
+}
+
+TEST_F(FragmentWidgets, TheStripScrollsUnderTheFingerAndTheCarouselTakesItsOwnSwipes) {
+    features::PlunderPopup* screen = enter({1, 1, 1, 1, 1, 1, 1, 1});
+    ASSERT_NE(screen, nullptr);
+    const std::string root = "UIRoot/PopupCanvas/PlunderPopup(Clone)/Offset/";
+    engine::GameObject* view = find(root + "StripView");
+    ASSERT_NE(view, nullptr);
+    // A drag that starts on an entry moves the strip's panel, and selects nothing.
+    ASSERT_TRUE(runScript("drag " + root + "StripView/Strip/Item3 -200 0 0.3\nwait 1\n"));
+    EXPECT_LT(view->transform().localPosition().x, -50);
+    EXPECT_EQ(screen->selectedId(), 60101);
+    // Outside the picture and the buttons a touch lands on the carousel's own area, whose
+    // slides move between treasures.
+    engine::GameObject* offset = find("UIRoot/PopupCanvas/PlunderPopup(Clone)/Offset");
+    engine::Vec2 point;
+    ASSERT_NE(gui::UICamera::mainCamera(), nullptr);
+    {
+        const engine::Vec3 at = engine::cameraForLayer(find(root + "Title")->layer())->worldToScreenPoint(
+            find(root + "Title")->transform().position());
+        point = {at.x, at.y};
+    }
+    gui::UICamera::Hit hit;
+    ASSERT_TRUE(gui::UICamera::raycast(point, hit));
+    EXPECT_EQ(hit.object, offset);
+    auto* gesture = offset->getComponent<ui::UIGesture>();
+    ASSERT_NE(gesture, nullptr);
+    ASSERT_TRUE(gesture->onSlide);
+    gesture->onSlide(*offset, ui::UIGesture::Directions::Left, {});
+    ASSERT_TRUE(runScript("wait 0.4s\n"));
+    EXPECT_EQ(screen->carousel()->index(), 1);
 }
 
 TEST_F(FragmentWidgets, TheCompoundFlightCallsBackOnceWhateverTheFragments) {
@@ -132,7 +166,7 @@ TEST_F(FragmentWidgets, TheCompoundFlightCallsBackOnceWhateverTheFragments) {
 TEST_F(FragmentWidgets, TheStripSelectsOneEntryAndATreasureWithoutFragmentsMayCompound) {
     features::PlunderPopup* screen = enter({2, 0});
     ASSERT_NE(screen, nullptr);
-    const std::string strip = "UIRoot/PopupCanvas/PlunderPopup(Clone)/Offset/Strip/";
+    const std::string strip = "UIRoot/PopupCanvas/PlunderPopup(Clone)/Offset/StripView/Strip/";
     auto* first = find(strip + "Item0")->getComponent<features::PlunderMaterial>();
     auto* second = find(strip + "Item1")->getComponent<features::PlunderMaterial>();
     ASSERT_NE(first, nullptr);

@@ -780,6 +780,12 @@ TEST_F(GsaBracketTest, TheMatchPopupOffersTheFormationUntilConfirmedAndFollowsTh
     frames(3);
     EXPECT_EQ(requestsOf(pg::ID_C2S_GROUP_REPORT_REQ), 1);
     EXPECT_TRUE(popupOpen(features::kGsaFightPopup));
+    // While it is fought the replay button watches it: one report asked for however often tapped.
+    push(pg::ID_S2C_GROUP_INFO_RES, info);
+    EXPECT_TRUE(shownAt(p, "BtnReplay"));
+    fight->OnClickReplay();
+    fight->OnClickReplay();
+    EXPECT_EQ(requestsOf(pg::ID_C2S_GROUP_REPORT_REQ), 2);
     // The next phase: the popup closes.
     push(pg::ID_S2C_MATCH_GROUP_RES, phase(pg::E_FIGHT_TYPE_4_TO_2, pg::E_STAT_PREPARE_NOW, quarter));
     core::MsgManager::Instance().SendMsg(core::MsgID::GSA_FIGHT_SINGLE_GROUP_REQUEST);

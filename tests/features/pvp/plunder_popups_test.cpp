@@ -3,6 +3,14 @@
 // confirmation.
 #include <gtest/gtest.h>
 
+#include "config/address_config.h"
+#include "config/db_configs.pb.h"
+#include "config/proto_manager.h"
+#include "assets/background_tex_config.h"
+#include "engine/render/texture.h"
+#include "engine/web_request.h"
+#include "gui/texture_widget.h"
+
 #include "core/language_util.h"
 #include "core/msg_manager.h"
 #include "features/items/item_config.h"
@@ -20,6 +28,27 @@ namespace pvptest {
 namespace {
 
 namespace mp = module_plunder;
+
+// The popups' loose pictures answered by the test: installed for one test and taken down after.
+class FakePictures {
+public:
+    FakePictures() {
+        config::AddressConfig::installPlatformPaths(std::make_shared<Paths>());
+        engine::WebRequests::registerFake("fake://textures/bg_equip", engine::Texture2D(64, 32).encodeToPNG());
+        engine::WebRequests::registerFake("fake://textures/notice/quillette_png", engine::Texture2D(48, 24).encodeToPNG());
+    }
+    ~FakePictures() {
+        config::AddressConfig::installPlatformPaths(nullptr);
+        engine::WebRequests::clearFakes();
+    }
+
+private:
+    class Paths : public config::PlatformPaths {
+    public:
+        std::string GetFilePath(std::string_view name) override { return "fake://" + std::string(name); }
+        std::string getServerListUrl() override { return {}; }
+    };
+};
 
 class PlunderPopupsTest : public NetPvpTest {
 protected:
@@ -182,6 +211,8 @@ TEST_F(PlunderPopupsTest, KeepsakeValuesAndAMissingKeepsake) {
         int value;
         const char* text;
     };
+    FakePictures pictures;
+    config::ProtoManager::Instance().setProto(std::make_shared<assets::BackgroundTexConfig>(), true);
     for (Case c : {Case{true, 1550, "15.5%"}, Case{true, 1500, "15%"}, Case{true, 1555, "15.55%"},
                    Case{false, 42, "42"}})
         EXPECT_EQ(features::PlunderDetailPopup::valueText(c.percent, c.value), c.text);
@@ -191,9 +222,18 @@ TEST_F(PlunderPopupsTest, KeepsakeValuesAndAMissingKeepsake) {
     ASSERT_NE(open<features::PlunderDetailPopup>(features::kPlunderDetailPopup, b), nullptr);
     EXPECT_TRUE(log.contains("PlunderDetailPopup : no keepsake 99999 at level 1"));
     EXPECT_EQ(labelText("UIRoot/PopupCanvas/PlunderDetailPopup(Clone)/TokenName"), "");
+    // The frame's background still comes, cut to its middle.
+    auto* detail = dynamic_cast<features::PlunderDetailPopup*>(
+        ui::PanelManager::Instance().CheckPanelBase(features::kPlunderDetailPopup));
+    ASSERT_NE(detail, nullptr);
+    ASSERT_TRUE(frameUntil([&] { return detail->background().shown() != nullptr; }));
+    auto* bg = find("UIRoot/PopupCanvas/PlunderDetailPopup(Clone)/Background")->getComponent<gui::UITexture>();
+    EXPECT_EQ(bg->mainTexture().get(), static_cast<engine::Texture*>(detail->background().shown().get()));
+    EXPECT_EQ(bg->uvRect(), engine::Rect(0.05f, 0.2f, 0.9f, 0.6f));
 }
 
 TEST_F(PlunderPopupsTest, TheConfirmationRunsItsCallbackOnceWithDefaultOrGivenLabels) {
+    FakePictures pictures;
     int called = 0;
     core::BundlePtr b = core::Bundle::create();
     b->setValue("Callback", features::PlunderAlertPopup::FCallBack([&called] { ++called; }));
@@ -205,6 +245,10 @@ TEST_F(PlunderPopupsTest, TheConfirmationRunsItsCallbackOnceWithDefaultOrGivenLa
     EXPECT_EQ(labelText(p + "Content"), "Sure?");
     EXPECT_EQ(labelText(p + "BtnOk/Label"), "Go");
     EXPECT_EQ(labelText(p + "BtnCancel/Label"), core::LanguageUtil::Get("Common_Cancel"));
+    // The corner picture at its own size.
+    ASSERT_TRUE(frameUntil([&] { return alert->picture().shown() != nullptr; }));
+    auto* tex = find(p + "Tex")->getComponent<gui::UITexture>();
+    EXPECT_EQ(tex->width(), 48);
     alert->OnClickOk();
     alert->OnClickOk();
     EXPECT_EQ(called, 1);

@@ -5,6 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "core/const_define.h"
+#include "engine/physics.h"
+#include "gui/ui_camera.h"
+#include "engine/input.h"
+#include "gui/panel.h"
 #include "gui/sprite.h"
 #include "features/pvp/ranks/rank_list.h"
 #include "features/pvp/ranks/rank_rows.h"
@@ -42,6 +46,19 @@ protected:
     features::RankListPopup* popup() const {
         return dynamic_cast<features::RankListPopup*>(
             ui::PanelManager::Instance().CheckPanelBase(features::kRankListPopup));
+    }
+    // The stars tab opened without the server, with `entries` unnamed rows, on a screen
+    // `screenHeight` high (640 wide).
+    features::RankListPopup* openStars(int entries, int screenHeight = 960) {
+        buildUi();
+        world.setScreenSize(640, screenHeight);
+        auto res = std::make_shared<module_rank::PBMsgGetRankInfoRes>();
+        auto* stars = res->add_rank();
+        stars->set_rank_type(3);
+        for (int i = 0; i < entries; ++i) stars->add_rank_list()->mutable_role_display()->set_role_name("x");
+        features::RankReceive::onRankInfos(0, res);
+        frames(3);
+        return popup();
     }
     int popupsOpen() const {
         int n = 0;
@@ -81,13 +98,13 @@ TEST_F(RankLists, TabsPagesAndTheOwnRankFromTheServer) {
     EXPECT_EQ(find(path + "Pages/ButtonNext"), nullptr);
 
     // Another tab: asked for, answered, switched in the same popup.
-    ASSERT_TRUE(runScript("tap " + path + "Tabs/Tab1\nwait 0.5s\n"));
+    ASSERT_TRUE(runScript("tap " + path + "Menu/Offset/Strip/Tabs/Tab1\nwait 0.5s\n"));
     EXPECT_EQ(popupsOpen(), 1);
     EXPECT_EQ(lists->currentTab(), 1);
     EXPECT_EQ(lists->shownRanks(), range(1, 20));
     EXPECT_EQ(labelText(path + "Parm"), "My level");
     // Back on the first tab its page is kept; the shown tab asks nothing.
-    ASSERT_TRUE(runScript("tap " + path + "Tabs/Tab3\nwait 0.5s\ntap " + path + "Tabs/Tab3\nwait 0.5s\n"));
+    ASSERT_TRUE(runScript("tap " + path + "Menu/Offset/Strip/Tabs/Tab3\nwait 0.5s\ntap " + path + "Menu/Offset/Strip/Tabs/Tab3\nwait 0.5s\n"));
     EXPECT_EQ(lists->currentTab(), 3);
     EXPECT_EQ(lists->shownRanks(), range(41, 45));
     int asked = 0;
@@ -114,14 +131,7 @@ TEST_F(RankLists, AGuildRowAsksForTheGuildsCardTheOwnGuildsToo) {
 }
 
 TEST_F(RankLists, ATypeWithoutATabChangesNothing) {
-    buildUi();
-    auto list = std::make_shared<module_rank::PBMsgGetRankInfoRes>();
-    auto* stars = list->add_rank();
-    stars->set_rank_type(3);
-    for (int i = 0; i < 21; ++i) stars->add_rank_list()->mutable_role_display()->set_role_name("x");
-    features::RankReceive::onRankInfos(0, list);
-    frames(3);
-    features::RankListPopup* lists = popup();
+    features::RankListPopup* lists = openStars(21);
     ASSERT_NE(lists, nullptr);
     auto odd = std::make_shared<module_rank::PBMsgGetRankInfoRes>();
     odd->add_rank()->set_rank_type(99);  // the debug console's rank command
@@ -198,6 +208,44 @@ TEST_F(RankLists, EachTabFillsItsRowClassAndRowsKeepTheirCards) {
     lists->showPage(21);
     EXPECT_EQ(lists->rows()[0]->shownCard(), first);
     EXPECT_EQ(lists->shownRanks(), range(21, 25));
+}
+
+TEST_F(RankLists, TheListScrollsInItsClipUnderTheTabStrip) {
+    features::RankListPopup* lists = openStars(45);
+    ASSERT_NE(lists, nullptr);
+    const std::string path = kPopup;
+    // The strip's clip, drag area and place, and the list's blockers, as a 960-high screen has them.
+    auto* strip = find(path + "Menu/Offset/Strip")->getComponent<gui::UIPanel>();
+    EXPECT_FLOAT_EQ(strip->baseClipRegion().z, 640);
+    EXPECT_FLOAT_EQ(strip->baseClipRegion().w, 70);
+    EXPECT_FLOAT_EQ(find(path + "Menu/Offset/Strip")->getComponent<engine::BoxCollider>()->size().x, 580);
+    EXPECT_FLOAT_EQ(find(path + "Menu/Offset")->transform().localPosition().y, 480);
+    EXPECT_FLOAT_EQ(find(path + "ListBlockers/Top")->getComponent<engine::BoxCollider>()->size().y, 220);
+    // A drag that starts on a row scrolls the list; the next page starts at its top again.
+    engine::GameObject* list = find(path + "List");
+    const float top = list->transform().localPosition().y;
+    EXPECT_NEAR(top, 250, 0.5f) << "the first row at the clip's top";
+    ASSERT_TRUE(runScript("drag " + path + "List/Rows/Row2 0 300 0.3\nwait 0.5s\n"));
+    EXPECT_GT(list->transform().localPosition().y, top + 100);
+    ASSERT_TRUE(runScript("tap " + path + "Pages/Page21\nwait 0.5s\n"));
+    EXPECT_EQ(lists->currentStart(), 21) << "the page tabs stay above the bottom blocker";
+    EXPECT_NEAR(list->transform().localPosition().y, top, 0.5f);
+}
+
+TEST_F(RankLists, OnATallScreenTheStripAndTheBlockersGrow) {
+    ASSERT_NE(openStars(21, 1136), nullptr);
+    const std::string path = kPopup;
+    auto* strip = find(path + "Menu/Offset/Strip")->getComponent<gui::UIPanel>();
+    EXPECT_FLOAT_EQ(strip->baseClipRegion().w, 170);
+    EXPECT_FLOAT_EQ(find(path + "Menu/Offset/Strip")->getComponent<engine::BoxCollider>()->size().y, 170);
+    EXPECT_FLOAT_EQ(find(path + "Menu/Offset")->transform().localPosition().y, 530);
+    EXPECT_FLOAT_EQ(find(path + "ListBlockers/Bottom")->getComponent<engine::BoxCollider>()->size().y, 300);
+    // The tabs stay touchable over the grown blockers.
+    engine::Vec2 point;
+    ASSERT_TRUE(engine::screenPointOf(*find(path + "Menu/Offset/Strip/Tabs/Tab1"), point));
+    gui::UICamera::Hit hit;
+    ASSERT_TRUE(gui::UICamera::raycast(point, hit));
+    EXPECT_EQ(hit.object, find(path + "Menu/Offset/Strip/Tabs/Tab1"));
 }
 
 TEST(RankLayoutRules, TheTallScreenFactorIsClamped) {

@@ -621,6 +621,14 @@ void GSAFightPopup::OnClickCommit() {
     GSARequest::GSAConfirmConfirmSquareReq();
 }
 
+void GSAFightPopup::OnClickReplay() {
+    GSAManager& gsa = GSAManager::Instance();
+    if (m_GroupIndex < 0 || gsa.Status() != pg::E_STAT_FIGHT_NOW) return;
+    const pg::EGSAFightType type = m_FightType;
+    const int group = m_GroupIndex;
+    m_replayGuard.send([&gsa, type, group] { gsa.C2SReportReq(type, group); });
+}
+
 void GSAFightPopup::OnClickReturn() { ui::PanelManager::Instance().ClosePopup(kGsaFightPopup); }
 
 bool GSAFightPopup::onBackKey() {

@@ -10,8 +10,10 @@
 #include <vector>
 
 #include "core/mono_base.h"
+#include "core/msg_id.h"
 #include "engine/object.h"
 #include "engine/subscription.h"
+#include "net/pending_request.h"
 #include "protocol/pb_gsa.pb.h"
 #include "ui/framework/panel_base.h"
 
@@ -198,7 +200,9 @@ public:
     void OnClickReturn();
     void OnClickBuzhen();
     void OnClickCommit();
-    void OnClickReplay() {}
+    // While the match is being fought: watch it (its report, then the replay), once until the
+    // replay starts.
+    void OnClickReplay();
     bool confirmed() const { return m_IsConfirm; }
     int groupIndex() const { return m_GroupIndex; }
 
@@ -209,6 +213,7 @@ private:
     bool m_IsConfirm = false;
     pb_gsa::EGSAFightType m_FightType = pb_gsa::E_FIGHT_TYPE_NONE;
     int m_GroupIndex = -1;
+    net::PendingRequest m_replayGuard{{core::MsgID::FIGHT_START}, 5, "GSA match replay"};
 };
 
 // One player's card, title, name, power, server and heroes.

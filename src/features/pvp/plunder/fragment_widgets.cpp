@@ -10,6 +10,8 @@
 #include "core/msg_id.h"
 #include "core/msg_manager.h"
 #include "engine/component_types.h"
+#include "engine/fields.h"
+#include "gui/scroll_view.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/render/material.h"
@@ -284,6 +286,8 @@ void PlunderFragmentContainer::compoundAnim(AnimFinishCallback callback) {
 
 // ---- the carousel ----
 
+void PlunderFragmentRootScript::awake() { forwardSlides(gameObject()); }
+
 void PlunderFragmentRootScript::Init(std::vector<mp::PBPlunderFragListInfo> list, int index, SlideCallback callback) {
     mInfoList = std::move(list);
     mIndex = index;
@@ -428,6 +432,23 @@ void PlunderMaterial::OnClick() {
     if (isSelect) return;
     if (mSelectCallback) mSelectCallback(*this, false);
 }
+
+engine::GameObject* PlunderMaterial::dragTarget() {
+    if (DragPanel) return DragPanel.get();
+    engine::Transform* parent = cachedTransform()->parent();
+    auto* view = parent ? parent->gameObject()->getComponentInParent<gui::UIScrollView>() : nullptr;
+    return view ? view->gameObject() : nullptr;
+}
+
+void PlunderMaterial::onDrag(engine::Vec2 delta) {
+    if (engine::GameObject* target = dragTarget()) engine::deliver(*target, engine::Message::drag(delta));
+}
+
+void PlunderMaterial::onPress(bool pressed) {
+    if (engine::GameObject* target = dragTarget()) engine::deliver(*target, engine::Message::press(pressed));
+}
+
+void PlunderMaterial::describe(engine::Fields& f) { f.ref("DragPanel", &PlunderMaterial::DragPanel); }
 
 void registerFragmentWidgetComponents() {
     engine::ComponentTypes::add<PlunderFragmentItem>("PlunderFragmentItem");

@@ -103,6 +103,8 @@ public:
     using SlideCallback = std::function<void(int index)>;
     PlunderCarouselOwner panel;
 
+    // Slides on the carousel's own area move between treasures as the container's do.
+    void awake() override;
     void Init(std::vector<module_plunder::PBPlunderFragListInfo> list, int index, SlideCallback callback);
     // Replaces the list, keeping the shown container when it shows the same treasure.
     void Refresh(std::vector<module_plunder::PBPlunderFragListInfo> list, int index);
@@ -133,12 +135,19 @@ public:
     void Select(bool isSelect);
     void Dot(bool on);
     void OnClick();
+    // Presses and drags go on to the strip's scrolling panel (DragPanel, else the nearest
+    // scroll view above the entry), so the strip scrolls under the finger.
+    void onDrag(engine::Vec2 delta) override;
+    void onPress(bool pressed) override;
+    static void describe(engine::Fields& f);
+    engine::Ref<engine::GameObject> DragPanel;
     int Index() const { return mIndex; }
     int ItemId() const { return mItemId; }
     int CompoundId() const { return mCompoundId; }
     bool selected() const { return isSelect; }
 
 private:
+    engine::GameObject* dragTarget();
     engine::Ref<ui::CardBase> mCrad;  // spelled as the strip names it
     engine::Subscriptions m_subs;
     OnSelectCall mSelectCallback;

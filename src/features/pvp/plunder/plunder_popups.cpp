@@ -1,7 +1,12 @@
 #include "features/pvp/plunder/plunder_popups.h"
 
+#include <optional>
+
 #include "config/proto_manager.h"
 #include "config/db_configs.pb.h"
+#include "assets/background_tex_config.h"
+#include "assets/textures/texture_loader.h"
+#include "engine/render/texture.h"
 #include "config/properity_config.h"
 #include "core/const_define.h"
 #include "core/language_util.h"
@@ -81,6 +86,48 @@ std::string itemDescription(int itemId) {
 
 // ---- the keepsake detail ----
 
+// ---- loose pictures ----
+
+void HeldPicture::load(const std::string& path, gui::UITexture* widget, const float* uv, bool takeSize) {
+    if (path.empty() || !widget) return;
+    std::weak_ptr<State> weak = m_state;
+    engine::Ref<gui::UITexture> target(widget);
+    std::optional<engine::Rect> cut;
+    if (uv) cut = engine::Rect(uv[0], uv[1], uv[2], uv[3]);
+    assets::TextureLoader::Load<int>(
+        path,
+        [weak, target, cut, takeSize](std::shared_ptr<engine::Texture2D> texture, int) {
+            if (!texture) return;
+            std::shared_ptr<State> state = weak.lock();
+            if (!state || state->released || !target) {
+                assets::TextureLoader::Unload(texture);
+                return;
+            }
+            if (state->shown) assets::TextureLoader::Unload(state->shown);
+            state->shown = texture;
+            target->setMainTexture(texture);
+            if (cut) target->setUvRect(*cut);
+            if (takeSize) target->setDimensions(texture->width(), texture->height());
+        },
+        0);
+}
+
+void HeldPicture::release() {
+    m_state->released = true;
+    if (m_state->shown) assets::TextureLoader::Unload(m_state->shown);
+    m_state->shown.reset();
+}
+
+const std::shared_ptr<engine::Texture2D>& HeldPicture::shown() const { return m_state->shown; }
+
+// ---- the treasure detail ----
+
+namespace {
+constexpr int kDetailBackground = 101;
+constexpr float kDetailBackgroundCut[] = {0.05f, 0.2f, 0.9f, 0.6f};
+constexpr const char* kAlertPicture = "textures/notice/quillette.png";
+}  // namespace
+
 std::string PlunderDetailPopup::valueText(bool percent, int value) {
     return percent ? PlunderRules::percent(value) : std::to_string(value);
 }
@@ -89,6 +136,10 @@ void PlunderDetailPopup::bindWidgets() {
     engine::GameObject* root = bindObject("FrameRoot");
     m_frame = engine::Ref(ui::ScrollFrame::Create(root ? &root->transform() : &transform()));
     if (m_frame) m_frame->SetTitleKey("Plunder_TokenDetail");
+    auto backgrounds = config::ProtoManager::Instance().getProto<assets::BackgroundTexConfig>();
+    engine::GameObject* bg = childAt(gameObject(), "Background");
+    m_background.load(backgrounds ? backgrounds->GetTexPath(kDetailBackground) : std::string(),
+                      bg ? bg->getComponent<gui::UITexture>() : nullptr, kDetailBackgroundCut, false);
 }
 
 void PlunderDetailPopup::bindEvents() {
@@ -142,6 +193,7 @@ void PlunderDetailPopup::initialize(const core::BundlePtr& bundle) {
 
 void PlunderDetailPopup::PreDestroy() {
     PanelBase::PreDestroy();
+    m_background.release();
     if (m_holding) PlunderFragmentTextureLoader::Instance().Unload(m_picture);
     m_holding = false;
 }
@@ -311,6 +363,13 @@ bool PlunderAvoidPopup::onBackKey() {
 void PlunderAlertPopup::bindEvents() {
     onClick(bindObject("BtnOk"), [this] { OnClickOk(); });
     onClick(bindObject("BtnCancel"), [this] { close(); });
+    engine::GameObject* tex = childAt(gameObject(), "Tex");
+    m_picture.load(kAlertPicture, tex ? tex->getComponent<gui::UITexture>() : nullptr, nullptr, true);
+}
+
+void PlunderAlertPopup::PreDestroy() {
+    PanelBase::PreDestroy();
+    m_picture.release();
 }
 
 void PlunderAlertPopup::initialize(const core::BundlePtr& bundle) {

@@ -13,12 +13,37 @@
 #include "protocol/module_shop.pb.h"
 #include "ui/framework/panel_base.h"
 
+namespace engine {
+class Texture2D;
+}
+namespace gui {
+class UITexture;
+}
 namespace ui {
 class CardBase;
 class ScrollFrame;
 }  // namespace ui
 
 namespace features {
+
+// A loose picture shown in a popup's texture widget, held while the popup lives: release()
+// gives it back, and one that arrives after that is given back at once. A missing picture
+// leaves the widget as it is.
+class HeldPicture {
+public:
+    // `uv` (x, y, width, height in 0..1) cuts the picture; `takeSize` gives the widget the
+    // picture's size.
+    void load(const std::string& path, gui::UITexture* widget, const float* uv, bool takeSize);
+    void release();
+    const std::shared_ptr<engine::Texture2D>& shown() const;
+
+private:
+    struct State {
+        bool released = false;
+        std::shared_ptr<engine::Texture2D> shown;
+    };
+    std::shared_ptr<State> m_state = std::make_shared<State>();
+};
 
 inline constexpr const char* kPlunderAlertPopup = "panels/PlunderAlertPopup";
 
@@ -29,6 +54,7 @@ public:
     bool onBackKey() override;
     void PreDestroy() override;
     const std::string& picturePath() const { return m_picture; }
+    const HeldPicture& background() const { return m_background; }
     // The value text of a keepsake attribute: hundredths of a percent, or a whole number.
     static std::string valueText(bool percent, int value);
 
@@ -40,6 +66,7 @@ private:
     void close();
     engine::Ref<ui::ScrollFrame> m_frame;
     std::string m_picture;  // the treasure's big picture, held while shown
+    HeldPicture m_background;
     bool m_holding = false;
     bool m_closed = false;
 };
@@ -108,7 +135,9 @@ public:
     using FCallBack = std::function<void()>;
     void initialize(const core::BundlePtr& bundle) override;
     bool onBackKey() override;
+    void PreDestroy() override;
     void OnClickOk();
+    const HeldPicture& picture() const { return m_picture; }
 
 protected:
     void bindEvents() override;
@@ -116,6 +145,7 @@ protected:
 private:
     void close();
     FCallBack mCallback;
+    HeldPicture m_picture;
     bool m_closed = false;
 };
 

@@ -141,8 +141,8 @@ void PlunderPopup::bindWidgets() {
     m_avoid = bind<gui::UILabel>("Offset/AvoidTime");
     m_token = bind<gui::UILabel>("Offset/Token");
     m_mask = bindObject("Mask");
-    m_stripRoot = bindObject("Offset/Strip");
-    m_stripTemplate = bindObject("Offset/Strip/Template");
+    m_stripRoot = bindObject("Offset/StripView/Strip");
+    m_stripTemplate = bindObject("Offset/StripView/Strip/Template");
     m_btnCompound = bind<gui::UIButton>("Offset/BtnCompound");
     m_carousel = engine::Ref(bind<PlunderFragmentRootScript>("Offset"));
     if (m_stripTemplate) m_stripTemplate->setActive(false);

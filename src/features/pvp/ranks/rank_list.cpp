@@ -25,6 +25,7 @@
 #include "gui/button.h"
 #include "gui/event_listener.h"
 #include "gui/label.h"
+#include "gui/scroll_view.h"
 #include "gui/sprite.h"
 #include "net/net_game_receive.h"
 #include "net/net_manager.h"
@@ -171,6 +172,22 @@ void RanksItemBase::onSetRanks(int num, int selfNum, const mr::PBS2CRankInfo& in
 
 void RanksItemBase::InitInfo(int, const core::BundlePtr&) {}
 
+engine::GameObject* RanksItemBase::dragTarget() {
+    if (mGoDragPanel) return mGoDragPanel.get();
+    engine::Transform* parent = cachedTransform()->parent();
+    engine::Transform* grand = parent ? parent->parent() : nullptr;
+    return grand ? grand->gameObject() : nullptr;
+}
+
+// A drag that starts on a row scrolls the list.
+void RanksItemBase::onDrag(engine::Vec2 delta) {
+    if (engine::GameObject* target = dragTarget()) engine::deliver(*target, engine::Message::drag(delta));
+}
+
+void RanksItemBase::onPress(bool pressed) {
+    if (engine::GameObject* target = dragTarget()) engine::deliver(*target, engine::Message::press(pressed));
+}
+
 ui::CardBase* RanksItemBase::card() {
     if (m_card) return m_card.get();
     engine::Transform* root = cachedTransform()->find("ItemRoot");
@@ -262,11 +279,11 @@ void RankListPopup::bindWidgets() {
     mLabelRankNum = engine::Ref(bind<gui::UILabel>("RankNum"));
     mLabelParm = engine::Ref(bind<gui::UILabel>("Parm"));
     mLabelParmNum = engine::Ref(bind<gui::UILabel>("ParmNum"));
-    mDragRoot = engine::Ref(bindObject("Tabs"));
+    mDragRoot = engine::Ref(bindObject(kTabStrip));
     mRankRoot = engine::Ref(bindObject("List/Rows"));
     mGoItem = engine::Ref(bindObject("List/Template"));
     for (size_t i = 0; i < rankTabs().size(); ++i)
-        m_tabButtons.emplace_back(bind<gui::UIButton>("Tabs/Tab" + std::to_string(i + 1)));
+        m_tabButtons.emplace_back(bind<gui::UIButton>(std::string(kTabStrip) + "/Tab" + std::to_string(i + 1)));
     for (int k = 0; k < kPageTabs; ++k)
         m_pageButtons.emplace_back(bind<gui::UIButton>("Pages/Page" + std::to_string(RankPaging::pageStart(k))));
 }
@@ -376,6 +393,8 @@ void RankListPopup::showPage(int start) {
     }
     for (size_t i = static_cast<size_t>(shown); i < mListRanksItems.size(); ++i)
         if (mListRanksItems[i]) mListRanksItems[i]->gameObject()->setActive(false);
+    // A new page starts at its top row, wherever the list was scrolled to.
+    if (auto* view = mRankRoot->getComponentInParent<gui::UIScrollView>()) view->resetPosition();
     refreshPaging();
 }
 

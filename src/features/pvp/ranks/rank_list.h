@@ -37,6 +37,8 @@ class PBS2CRankInfo;
 namespace features {
 
 inline constexpr const char* kRankListPopup = "panels/RankListPopup";
+// The tab strip's moving root, inside its clipping, draggable panel.
+inline constexpr const char* kTabStrip = "Menu/Offset/Strip/Tabs";
 
 struct RankRequest {
     // 1281 with the type; the reply opens the lists.
@@ -90,11 +92,16 @@ public:
     bool isRoleRow() const { return isRole; }
     const ui::CardBase* shownCard() const { return m_card.get(); }
     void OnClick();
+    // Presses and drags go on to the list (mGoDragPanel, else the row's grandparent).
+    void onDrag(engine::Vec2 delta) override;
+    void onPress(bool pressed) override;
+    engine::Ref<engine::GameObject> mGoDragPanel;
     static engine::Color backgroundFor(int num, int selfNum);
 
 protected:
     // The row's card under "ItemRoot", made on the first fill and kept.
     ui::CardBase* card();
+    engine::GameObject* dragTarget();
     // The card and the name: the NPC team's leader and name, or the player's face and name
     // (with the server's name before it when `serverPrefix`), coloured by quality.
     void fillCardAndName(bool serverPrefix);

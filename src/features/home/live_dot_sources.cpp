@@ -12,6 +12,7 @@
 #include "engine/log.h"
 #include "features/activities/active_battle_list_config.h"
 #include "features/activities/active_data.h"
+#include "features/activities/active_proto.h"
 #include "features/events/holiday_data.h"
 #include "features/equipment/equip_config.h"
 #include "features/equipment/equip_team.h"
@@ -321,8 +322,8 @@ public:
         d.StartTime = startTime;
         d.EndTime = endTime;
     }
-    bool holidayLayoutOpen() const override { return features::ActiveConfigs::HasOpenActiveConfig(); }
-    bool holidayPropInBag() const override { return features::ActiveConfigs::CalActiveRedDot(); }
+    bool holidayLayoutOpen() const override { return active::proto::ActiveConfigs::HasOpenActiveConfig(); }
+    bool holidayPropInBag() const override { return active::proto::ActiveConfigs::CalActiveRedDot(); }
     bool holidayFinished(int activeId) const override {
         return activeId == kActiveMakeDumpling ? features::dumplingActiveData().IsFinish
                                                : features::snowManActiveData().IsFinish;

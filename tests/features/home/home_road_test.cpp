@@ -66,6 +66,7 @@
 #include "features/home/menu_top_icons.h"
 #include "engine/world.h"
 #include "features/activities/active_data.h"
+#include "features/activities/active_proto_parse.h"
 #include "features/events/holiday_data.h"
 #include "features/social/player_settings_handlers.h"
 #include "assets/switch_mnager.h"
@@ -376,7 +377,11 @@ TEST_F(HomeRoadTest, TheOnlineGiftAndHolidayIconsSendTheirInformationRequests) {
     EXPECT_FALSE(log.contains("not available")) << log.text();
 
     // The layouts list the dumpling event first; the activity registry says which is open.
-    features::ActiveConfigs::ActiveConfigList() = {{71, "dumpling"}, {60, "snowman"}};
+    auto& definitions = features::ActiveProtoParse::Instance().mActiveConfigs.ActiveConfigList;
+    definitions = {};
+    definitions.resize(2);
+    definitions[0].ActiveId = 71;
+    definitions[1].ActiveId = 60;
     auto holiday = [](int snowmanOpen, int dumplingOpen) {
         module_core::PBMsgActiveListNotify list;
         for (auto [id, open] : {std::pair{60, snowmanOpen}, std::pair{71, dumplingOpen}}) {

@@ -14,6 +14,7 @@
 #include "features/activities/active_data.h"
 #include "features/activities/active_proto.h"
 #include "features/events/holiday_data.h"
+#include "features/events/lucky_cat.h"
 #include "features/equipment/equip_config.h"
 #include "features/equipment/equip_team.h"
 #include "features/equipment/equip_upgrade_cost_config.h"
@@ -165,7 +166,11 @@ public:
         return DotBattleRecommend{r->battle1recommendtype(), r->battle1recommendvalue()};
     }
     int playerMaxPower() const override { return player().maxPower; }
-    std::optional<int> luckyCatMaxTimes() const override { return std::nullopt; }
+    std::optional<int> luckyCatMaxTimes() const override {
+        const features::LuckyCatInfo& info = features::LuckyCatInfo::Instance();
+        if (!info.IsInit) return std::nullopt;
+        return info.maxLuckyTimes;
+    }
     bool pvpOpen(int pvpType) const override {
         int openLevel = 0;
         return player().getPvpOpenStatus(pvpType, openLevel);
@@ -325,8 +330,8 @@ public:
     bool holidayLayoutOpen() const override { return active::proto::ActiveConfigs::HasOpenActiveConfig(); }
     bool holidayPropInBag() const override { return active::proto::ActiveConfigs::CalActiveRedDot(); }
     bool holidayFinished(int activeId) const override {
-        return activeId == kActiveMakeDumpling ? features::dumplingActiveData().IsFinish
-                                               : features::snowManActiveData().IsFinish;
+        return activeId == kActiveMakeDumpling ? features::dumplingActiveData().IsFinish()
+                                               : features::snowManActiveData().IsFinish();
     }
 
 private:

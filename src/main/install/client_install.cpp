@@ -40,6 +40,7 @@
 #include "features/challenges/challenges_install.h"
 #include "features/chat/chat_role_base.h"
 #include "features/equipment/equipment_item_services.h"
+#include "features/events/event_handlers.h"
 #include "features/equipment/equipment_net.h"
 #include "features/equipment/tp_equip.h"
 #include "features/growth/growth_net.h"
@@ -230,6 +231,8 @@ void installClient(engine::World& world, ClientObservers observers) {
     features::installSevenDayInfo();
     // Activities: the lists, the module switches and the activity-battle replies; tasks after.
     features::installActiveHandlers();
+    // Holiday and operation events: their replies, entries and the lucky cat's offer.
+    features::installEventHandlers();
     features::installTaskList();
     features::installWardrobe();
     // The battle's adviser bars follow the pets' unlock level.

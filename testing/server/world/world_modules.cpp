@@ -18,6 +18,7 @@
 #include "testing/server/world/kungfu_world.h"
 #include "testing/server/world/mail_world.h"
 #include "testing/server/world/title_world.h"
+#include "testing/server/world/event_world.h"
 #include "testing/server/world/match_world.h"
 #include "testing/server/world/friend_world.h"
 #include "testing/server/world/growth_world.h"
@@ -73,6 +74,7 @@ const std::vector<WorldEntry>& worldEntries() {
         {"equipment", [](GameWorld& world) { return std::make_unique<EquipmentWorld>(world); }},
         {"match", [](GameWorld& world) { return std::make_unique<MatchWorld>(world); }},
         {"scores", [](GameWorld& world) { return std::make_unique<ScoreWorld>(world); }},
+        {"events", [](GameWorld& world) { return std::make_unique<EventWorld>(world); }},
     };
     return entries;
 }

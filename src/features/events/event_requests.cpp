@@ -4,7 +4,6 @@
 #include "protocol/module_active.pb.h"
 #include "protocol/module_active_yy.pb.h"
 #include "protocol/module_christmas_tree.pb.h"
-#include "protocol/module_invitecode.pb.h"
 #include "protocol/module_shop.pb.h"
 
 namespace features::event_request {
@@ -156,11 +155,6 @@ bool onShakeChristmasTree(int32_t treeId) {
 bool onShakeTimeReq() {
     return send(module_christmas_tree::ID_CHRISTMAS_TREE_SHAKE_TIMES_REQ,
                 module_christmas_tree::PBShakeTimesReq{});
-}
-bool ColourfulEggReq(const std::string& keyCode) {
-    module_invitecode::PBMsgEasterEggReq req;
-    req.set_str_key(keyCode);
-    return send(module_invitecode::ID_C2S_EASTER_EGG_REQ, req);
 }
 
 }  // namespace features::event_request

@@ -5,7 +5,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 
 namespace features::event_request {
 
@@ -68,7 +67,5 @@ bool HalfSoulExchange(int32_t id);
 bool onEnterChristmasTree();
 bool onShakeChristmasTree(int32_t treeId);
 bool onShakeTimeReq();
-// 12563: a code holding Chinese characters goes to the game server instead of the gift service.
-bool ColourfulEggReq(const std::string& keyCode);
 
 }  // namespace features::event_request

@@ -17,6 +17,7 @@
 #include "engine/game_object.h"
 #include "engine/input_script.h"
 #include "features/activities/active_handlers.h"
+#include "features/activities/gift_code_page.h"
 #include "features/activities/activity_item_services.h"
 #include "features/activities/activity_platform_install.h"
 #include "features/activities/seven_day_info.h"
@@ -139,6 +140,7 @@ void registerClientComponents() {
     features::registerChallengesComponents();
     features::registerActiveBattleHub();
     features::registerAwardHub();
+    features::registerGiftCodePage();
     features::registerChargeComponents();
 }
 

@@ -43,6 +43,7 @@
 #include "features/chat/chat_role_base.h"
 #include "features/equipment/equipment_item_services.h"
 #include "features/events/event_handlers.h"
+#include "features/events/lucky_wheel_page.h"
 #include "features/equipment/equipment_net.h"
 #include "features/equipment/tp_equip.h"
 #include "features/growth/growth_net.h"
@@ -141,6 +142,7 @@ void registerClientComponents() {
     features::registerActiveBattleHub();
     features::registerAwardHub();
     features::registerGiftCodePage();
+    features::registerLuckyWheelPage();
     features::registerChargeComponents();
 }
 

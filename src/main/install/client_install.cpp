@@ -44,6 +44,7 @@
 #include "features/equipment/equipment_item_services.h"
 #include "features/events/event_handlers.h"
 #include "features/events/lucky_wheel_page.h"
+#include "features/events/lucky_cat_panel.h"
 #include "features/equipment/equipment_net.h"
 #include "features/equipment/tp_equip.h"
 #include "features/growth/growth_net.h"
@@ -143,6 +144,7 @@ void registerClientComponents() {
     features::registerAwardHub();
     features::registerGiftCodePage();
     features::registerLuckyWheelPage();
+    features::registerLuckyCatPanel();
     features::registerChargeComponents();
 }
 

@@ -45,6 +45,7 @@
 #include "features/events/event_handlers.h"
 #include "features/events/lucky_wheel_page.h"
 #include "features/events/lucky_cat_panel.h"
+#include "features/events/christmas_panel.h"
 #include "features/equipment/equipment_net.h"
 #include "features/equipment/tp_equip.h"
 #include "features/growth/growth_net.h"
@@ -145,6 +146,7 @@ void registerClientComponents() {
     features::registerGiftCodePage();
     features::registerLuckyWheelPage();
     features::registerLuckyCatPanel();
+    features::registerChristmasPanel();
     features::registerChargeComponents();
 }
 

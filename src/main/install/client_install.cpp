@@ -46,6 +46,7 @@
 #include "features/events/lucky_wheel_page.h"
 #include "features/events/lucky_cat_panel.h"
 #include "features/events/christmas_panel.h"
+#include "features/events/kitchen_page.h"
 #include "features/equipment/equipment_net.h"
 #include "features/equipment/tp_equip.h"
 #include "features/growth/growth_net.h"
@@ -147,6 +148,7 @@ void registerClientComponents() {
     features::registerLuckyWheelPage();
     features::registerLuckyCatPanel();
     features::registerChristmasPanel();
+    features::registerKitchenPage();
     features::registerChargeComponents();
 }
 

@@ -38,6 +38,8 @@
 #include "features/chat/chat_handlers.h"
 #include "features/activities/active_battle_popup.h"
 #include "features/activities/award_popup.h"
+#include "features/activities/active_battle_end.h"
+#include "features/activities/notice_board_popup.h"
 #include "features/challenges/challenges_install.h"
 #include "features/chat/chat_role_base.h"
 #include "features/equipment/equipment_item_services.h"
@@ -138,6 +140,7 @@ void registerClientComponents() {
     features::registerChallengesComponents();
     features::registerActiveBattleHub();
     features::registerAwardHub();
+    features::registerNoticeBoardPopup();
     features::registerChargeComponents();
 }
 
@@ -232,6 +235,7 @@ void installClient(engine::World& world, ClientObservers observers) {
     features::installSevenDayInfo();
     // Activities: the lists, the module switches and the activity-battle replies; tasks after.
     features::installActiveHandlers();
+    features::installActiveBattleEndRoutes();
     features::installTaskList();
     features::installWardrobe();
     // The battle's adviser bars follow the pets' unlock level.

@@ -28,6 +28,8 @@
 #include "features/activities/active_battle_popup.h"
 #include "features/activities/active_data.h"
 #include "features/activities/award_popup.h"
+#include "features/activities/notice_board_popup.h"
+#include "ui/framework/dialogs/frame_tpl.h"
 #include "gui/ui_root.h"
 #include "testing/client/client_fixture.h"
 #include "testing/clock/fake_clock.h"
@@ -400,6 +402,61 @@ TEST_F(HubTest, TheBattleHubListsTheTablesShownActivitiesAndKeepsOnePageVisible)
     int visible = 0;
     for (int id : {3, 4, 24}) visible += shown(hub->pageObject(id)) ? 1 : 0;
     EXPECT_EQ(visible, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The notice popup on its shipped template.
+using NoticePopup = HubTest;
+
+TEST_F(NoticePopup, ShowsItsTextsVerbatimAndClosesEveryWay) {
+    features::registerNoticeBoardPopup();
+    const std::string root = "UIRoot/PopupCanvas/SevenDayNoticePopup(Clone)";
+    struct Case {
+        const char* what;
+        bool bundle;
+        const char* notice;
+        const char* title;
+        const char* closeBy;  // a path below the popup, or "" for the back key
+    };
+    const Case cases[] = {
+        {"no bundle: an empty frame that the confirm button closes", false, nullptr, nullptr, "/ButtonOk"},
+        {"the notice alone: an empty title, closed by the back key", true, "[ff0000]Rules[-]", nullptr, ""},
+        {"both texts, closed by the frame's button", true, "Rules", "Title", "frame"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        core::BundlePtr bundle;
+        if (c.bundle) {
+            bundle = core::Bundle::create();
+            if (c.notice) bundle->setValue("notice", std::string(c.notice));
+            if (c.title) bundle->setValue("title", std::string(c.title));
+        }
+        ui::PanelManager::Instance().ShowPopup(features::NoticeBoardPopup::kPath, bundle);
+        frames(6);
+        engine::GameObject* go = engine::GameObject::find(root);
+        ASSERT_NE(go, nullptr);
+        auto* popup = go->getComponent<features::NoticeBoardPopup>();
+        ASSERT_NE(popup, nullptr);
+        ASSERT_NE(popup->frame(), nullptr);
+        EXPECT_EQ(go->findPath("Center/NoticeText")->getComponent<gui::UILabel>()->text(),
+                  c.notice ? c.notice : "");
+        EXPECT_EQ(popup->frame()->m_textTitle ? popup->frame()->m_textTitle->text() : "",
+                  c.title ? c.title : "");
+        if (std::string(c.closeBy) == "frame") {
+            tap(root + "/Center/" + popup->frame()->gameObject()->name() + "/Top/ButtonClose");
+            frames(10);
+        } else if (*c.closeBy) {
+            tap(root + c.closeBy);
+            frames(10);
+        } else {
+            EXPECT_TRUE(popup->onBackKey());
+            frames();
+        }
+        EXPECT_EQ(engine::GameObject::find(root), nullptr);
+    }
 }
 
 }  // namespace

@@ -62,6 +62,7 @@ inline constexpr const char* SingleArena = "singleArena";
 inline constexpr const char* FaceChange = "faceChange";        // the face-change page
 inline constexpr const char* Guild = "guild";                  // the guild, or the guild search
 inline constexpr const char* GuildBuild = "guildBuild";        // the guild's building, or the search
+inline constexpr const char* GuildBoss = "guildBoss";          // the guild boss's entry request
 }  // namespace entry
 
 // Shortcuts through itemNavigation().

@@ -40,6 +40,7 @@
 #include "features/activities/award_popup.h"
 #include "features/activities/active_battle_end.h"
 #include "features/activities/notice_board_popup.h"
+#include "features/activities/active_battle_panel.h"
 #include "features/challenges/challenges_install.h"
 #include "features/chat/chat_role_base.h"
 #include "features/equipment/equipment_item_services.h"
@@ -141,6 +142,7 @@ void registerClientComponents() {
     features::registerActiveBattleHub();
     features::registerAwardHub();
     features::registerNoticeBoardPopup();
+    features::registerActiveBattlePanel();
     features::registerChargeComponents();
 }
 

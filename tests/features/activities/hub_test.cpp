@@ -25,6 +25,7 @@
 #include "engine/templates.h"
 #include "engine/transform.h"
 #include "engine/world.h"
+#include "features/activities/active_battle_panel.h"
 #include "features/activities/active_battle_popup.h"
 #include "features/activities/active_data.h"
 #include "features/activities/award_popup.h"
@@ -457,6 +458,79 @@ TEST_F(NoticePopup, ShowsItsTextsVerbatimAndClosesEveryWay) {
         }
         EXPECT_EQ(engine::GameObject::find(root), nullptr);
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ActiveBattleCount, TextByActivity) {
+    auto stage = [](int32_t chapter, int32_t stageId) -> std::optional<int32_t> {
+        if (chapter == 2 && stageId == 205) return 5;
+        return std::nullopt;
+    };
+    struct Case {
+        const char* what;
+        int32_t id;
+        std::vector<int32_t> params;
+        std::optional<features::ActiveCountText> text;
+    };
+    using T = features::ActiveCountText;
+    const Case cases[] = {
+        {"a plain battle", 3, {}, T{"ActiveBattlePanel_Count", {"2", "3"}}},
+        {"the where-go map with its progress", 24, {4, 9}, T{"ActiveBattlePanel_Count_Where", {"4", "9", "2", "3"}}},
+        {"the where-go map without it", 24, {4}, T{"ActiveBattlePanel_Count", {"2", "3"}}},
+        {"the tower not climbed", 59, {0, 0}, T{"Tower_ActiveBattleItem_None", {"0", "0", "2", "0"}}},
+        {"the tower at a stage", 59, {2, 205}, T{"Tower_ActiveBattleItem", {"2", "5", "2", "0"}}},
+        {"the tower at a stage the table lacks", 59, {2, 999}, std::nullopt},
+        {"the tower without numbers", 59, {}, T{"ActiveBattlePanel_Count", {"2", "0"}}},
+    };
+    for (const Case& c : cases) {
+        const auto got = features::activeCountText(c.id, 2, 3, c.params, stage);
+        ASSERT_EQ(got.has_value(), c.text.has_value()) << c.what;
+        if (!got) continue;
+        EXPECT_EQ(got->key, c.text->key) << c.what;
+        EXPECT_EQ(got->args, c.text->args) << c.what;
+    }
+}
+
+using ActiveBattlePanelTest = HubTest;
+
+TEST_F(ActiveBattlePanelTest, RowsInSortOrderOpenTheHubOrAnswerWithTheOpenLevel) {
+    features::registerActiveBattlePanel();
+    list({{4, kNow - 100, kNow + 3600, 1, 2}, {3, kNow - 100, kNow + 3600, 1, 1}, {40}});
+    ui::PanelManager::Instance().ChangePanel(features::ActiveBattlePanel::kPath);
+    frames(20);
+    const auto panels = world.findObjectsOfType<features::ActiveBattlePanel>();
+    ASSERT_EQ(panels.size(), 1u);
+    features::ActiveBattlePanel* panel = panels.front();
+    ASSERT_EQ(panel->rows().size(), 2u) << "only battle activities get a row";
+    EXPECT_EQ(panel->rows()[0]->activeId(), 3);
+    EXPECT_EQ(panel->rows()[1]->activeId(), 4);
+    EXPECT_EQ(panel->rows()[1]->_count->text(), "Attempts: 2/3");
+    EXPECT_FLOAT_EQ(panel->rows()[1]->transform().localPosition().y, -160);
+    // The attempts follow the registry.
+    list({{4, kNow - 100, kNow + 3600, 1, 0}});
+    frames();
+    EXPECT_EQ(panel->rows()[1]->_count->text(), "Attempts: 0/3");
+    // An open row opens the hub at its activity.
+    panel->rows()[1]->OnClick();
+    frames(6);
+    auto* hubGo = engine::GameObject::find("UIRoot/PopupCanvas/ActiveBattlePopup(Clone)");
+    ASSERT_NE(hubGo, nullptr);
+    EXPECT_EQ(hubGo->getComponent<ActiveBattlePopup>()->curAwardId(), 4);
+    ui::PanelManager::Instance().ClosePopup(ActiveBattlePopup::kPath);
+    frames();
+    // Below the level: the lock label and a toast with the open level.
+    app::PlayerData::Instance().level = 0;
+    list({{3}});
+    frames();
+    EXPECT_FALSE(panel->rows()[0]->IsOpen());
+    EXPECT_TRUE(panel->rows()[0]->_LockLabel->gameObject()->activeSelf());
+    panel->rows()[0]->OnClick();
+    frames();
+    EXPECT_EQ(lastToast(), "Inner office opens at Lv.1");
+    EXPECT_EQ(engine::GameObject::find("UIRoot/PopupCanvas/ActiveBattlePopup(Clone)"), nullptr);
 }
 
 }  // namespace

@@ -41,6 +41,7 @@
 #include "features/activities/active_battle_end.h"
 #include "features/activities/notice_board_popup.h"
 #include "features/activities/active_battle_panel.h"
+#include "features/activities/award_gain_popups.h"
 #include "features/challenges/challenges_install.h"
 #include "features/chat/chat_role_base.h"
 #include "features/equipment/equipment_item_services.h"
@@ -143,6 +144,7 @@ void registerClientComponents() {
     features::registerAwardHub();
     features::registerNoticeBoardPopup();
     features::registerActiveBattlePanel();
+    features::registerAwardGainPopups();
     features::registerChargeComponents();
 }
 

@@ -28,7 +28,9 @@
 #include "features/activities/active_battle_panel.h"
 #include "features/activities/active_battle_popup.h"
 #include "features/activities/active_data.h"
+#include "features/activities/award_gain_popups.h"
 #include "features/activities/award_popup.h"
+#include "features/items/register_items.h"
 #include "features/activities/notice_board_popup.h"
 #include "ui/framework/dialogs/frame_tpl.h"
 #include "gui/ui_root.h"
@@ -531,6 +533,116 @@ TEST_F(ActiveBattlePanelTest, RowsInSortOrderOpenTheHubOrAnswerWithTheOpenLevel)
     frames();
     EXPECT_EQ(lastToast(), "Inner office opens at Lv.1");
     EXPECT_EQ(engine::GameObject::find("UIRoot/PopupCanvas/ActiveBattlePopup(Clone)"), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AwardGainGrid, CellsRowsLiftAndRowOffset) {
+    struct Case {
+        int n;
+        int rows;
+        float lift;
+        std::optional<float> parentX;
+    };
+    for (const Case& c : {Case{1, 1, 0, 195.f}, Case{2, 1, 0, 97.5f}, Case{3, 1, 0, 65.f}, Case{4, 1, 0, std::nullopt},
+                          Case{9, 3, 100, std::nullopt}}) {
+        const features::GainGrid g = features::gainGrid(c.n);
+        EXPECT_EQ(g.rows, c.rows) << c.n;
+        EXPECT_FLOAT_EQ(g.frameHeight, 150.f * c.rows) << c.n;
+        EXPECT_FLOAT_EQ(g.lift, c.lift) << c.n;
+        EXPECT_EQ(g.parentX, c.parentX) << c.n;
+    }
+    const features::GainGrid nine = features::gainGrid(9);
+    EXPECT_FLOAT_EQ(nine.cells[0].x, -195);
+    EXPECT_FLOAT_EQ(nine.cells[3].x, 195);
+    EXPECT_FLOAT_EQ(nine.cells[8].x, -195);
+    EXPECT_FLOAT_EQ(nine.cells[8].y, -300);
+    EXPECT_FLOAT_EQ(features::selectCardX(1, 0), 180);
+    EXPECT_FLOAT_EQ(features::selectCardX(2, 1), 300);
+    EXPECT_FLOAT_EQ(features::selectCardX(3, 2), 360);
+    EXPECT_FLOAT_EQ(features::selectCardX(4, 3), 0);
+}
+
+using AwardGainPopups = HubTest;
+
+TEST_F(AwardGainPopups, TheGainPopupLeavesAGapForHeroExperienceAndRunsItsCallbackOnClose) {
+    features::registerItemsComponents();
+    features::registerAwardGainPopups();
+    std::vector<module_props::PBPropsInfo> props(5);
+    for (int i = 0; i < 5; ++i) {
+        props[i].set_props_type(2);
+        props[i].set_props_id(i == 1 ? features::AwardGainPropPopup::kHeroExpId : 3);
+        props[i].set_props_info_id(1001);
+        props[i].set_props_num(i + 1);
+    }
+    int closed = 0;
+    auto bundle = core::Bundle::create();
+    bundle->setValue("props", props);
+    bundle->setValue("callback", features::AwardGainPropPopup::FCallBack([&] { ++closed; }));
+    ui::PanelManager::Instance().ShowPopup(features::AwardGainPropPopup::kPath, bundle);
+    frames(6);
+    auto* go = engine::GameObject::find("UIRoot/PopupCanvas/AwardGainPropPopup(Clone)");
+    ASSERT_NE(go, nullptr);
+    auto* popup = go->getComponent<features::AwardGainPropPopup>();
+    EXPECT_EQ(go->findPath("Root/ItemParent/Item1"), nullptr) << "hero experience leaves its cell empty";
+    ASSERT_NE(go->findPath("Root/ItemParent/Item4"), nullptr);
+    EXPECT_FLOAT_EQ(go->findPath("Root/ItemParent/Item4")->transform().localPosition().y, -150);
+    EXPECT_FALSE(go->findPath("Root/CloseText")->activeSelf());
+    tap("UIRoot/PopupCanvas/AwardGainPropPopup(Clone)/Root/CloseButton");
+    frames(10);
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(engine::GameObject::find("UIRoot/PopupCanvas/AwardGainPropPopup(Clone)"), nullptr);
+    (void)popup;
+}
+
+TEST_F(AwardGainPopups, TheSelectionRunsItsCallbackOnlyAfterAChoiceAndTheClose) {
+    features::registerItemsComponents();
+    features::registerAwardGainPopups();
+    module_drop::PBMultiDropList offer;
+    for (int i = 0; i < 2; ++i) {
+        auto* choice = offer.add_drop_list();
+        choice->set_drop_index(10 + i);
+        auto* prop = choice->mutable_drop_list()->add_props_list();
+        prop->set_props_type(i == 0 ? 4 : 5);
+        prop->set_props_info_id(1001);
+        prop->set_props_num(3);
+    }
+    offer.add_drop_list()->set_drop_index(99);  // an empty choice: a card left unfilled
+    std::vector<int> chosen;
+    bool openAtCallback = true;
+    const std::string path = "UIRoot/PopupCanvas/AwardSelectPopup(Clone)";
+    auto bundle = core::Bundle::create();
+    bundle->setValue("HeroList", offer);
+    bundle->setValue("callback", features::AwardSelectPopup::FCallBackInt([&](int index) {
+                         chosen.push_back(index);
+                         openAtCallback = engine::GameObject::find(path) != nullptr &&
+                                          ui::PanelManager::Instance().CheckPanelBase(features::AwardSelectPopup::kPath);
+                     }));
+    ui::PanelManager::Instance().ShowPopup(features::AwardSelectPopup::kPath, bundle);
+    frames(8);
+    auto* go = engine::GameObject::find(path);
+    ASSERT_NE(go, nullptr);
+    auto* popup = go->getComponent<features::AwardSelectPopup>();
+    ASSERT_EQ(popup->cards().size(), 3u);
+    EXPECT_FLOAT_EQ(popup->cards()[2]->transform().localPosition().x, 360);
+    // Confirming first only shows the toast; the popup stays.
+    popup->confirm();
+    frames();
+    EXPECT_TRUE(chosen.empty());
+    EXPECT_EQ(lastToast(), "Choose one first");
+    ASSERT_NE(engine::GameObject::find(path), nullptr);
+    tap(path + "/Center/Cards/Card1");
+    EXPECT_EQ(popup->selectIndex(), 11);
+    EXPECT_TRUE(popup->cards()[1]->chosen());
+    EXPECT_FALSE(popup->cards()[0]->chosen());
+    tap(path + "/Center/Cards/Card2");
+    EXPECT_EQ(popup->selectIndex(), 11) << "an unfilled card cannot be chosen";
+    popup->confirm();
+    frames(10);
+    EXPECT_EQ(chosen, (std::vector<int>{11}));
+    EXPECT_FALSE(openAtCallback) << "the popup closes before the callback runs";
 }
 
 }  // namespace

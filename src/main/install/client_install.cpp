@@ -42,6 +42,8 @@
 #include "features/activities/notice_board_popup.h"
 #include "features/activities/active_battle_panel.h"
 #include "features/activities/award_gain_popups.h"
+#include "features/activities/active_template_list.h"
+#include "features/activities/active_icon_checker.h"
 #include "features/challenges/challenges_install.h"
 #include "features/chat/chat_role_base.h"
 #include "features/equipment/equipment_item_services.h"
@@ -145,6 +147,8 @@ void registerClientComponents() {
     features::registerNoticeBoardPopup();
     features::registerActiveBattlePanel();
     features::registerAwardGainPopups();
+    features::registerActiveTemplateList();
+    features::installActiveIconChecker();
     features::registerChargeComponents();
 }
 

@@ -16,6 +16,7 @@
 #include "config/db_configs.pb.h"
 #include "config/module_unlock_config.h"
 #include "config/proto_manager.h"
+#include "core/msg_id.h"
 #include "core/msg_manager.h"
 #include "engine/component_types.h"
 #include "engine/game_object.h"
@@ -25,9 +26,16 @@
 #include "engine/templates.h"
 #include "engine/transform.h"
 #include "engine/world.h"
+#include "features/activities/active_battle_list_config.h"
 #include "features/activities/active_battle_panel.h"
+#include "features/activities/active_template_list.h"
+#include "app/hero_data/hero_res_config.h"
+#include "features/items/item_navigation.h"
 #include "features/activities/active_battle_popup.h"
 #include "features/activities/active_data.h"
+#include "features/activities/active_icon_checker.h"
+#include "app/app_state.h"
+#include "core/time_util.h"
 #include "features/activities/award_gain_popups.h"
 #include "features/activities/award_popup.h"
 #include "features/items/register_items.h"
@@ -643,6 +651,142 @@ TEST_F(AwardGainPopups, TheSelectionRunsItsCallbackOnlyAfterAChoiceAndTheClose) 
     frames(10);
     EXPECT_EQ(chosen, (std::vector<int>{11}));
     EXPECT_FALSE(openAtCallback) << "the popup closes before the callback runs";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ActiveBattleList, UnlockRulesAndThePageHeight) {
+    using R = features::ListBattle::ReconmendType;
+    struct Case {
+        R type;
+        int32_t value;
+        bool wasOpen;
+        bool open;
+    };
+    // The player: level 20, best power 800.
+    for (const Case& c : {Case{R::Level, 20, false, true}, Case{R::Level, 21, true, false}, Case{R::Power, 800, false, true},
+                          Case{R::Power, 801, false, false}, Case{R::None, 0, false, false}, Case{R::None, 0, true, true}}) {
+        features::ListBattle b{1, c.value, c.type, ""};
+        EXPECT_EQ(b.unlocked(20, 800, c.wasOpen), c.open) << static_cast<int>(c.type) << " " << c.value;
+    }
+    EXPECT_FLOAT_EQ(features::listContentY(960), -110);
+    EXPECT_FLOAT_EQ(features::listContentY(1048), -140);
+    EXPECT_FLOAT_EQ(features::listContentY(1300), -170);
+}
+
+using ActiveBattleListPage = HubTest;
+
+TEST_F(ActiveBattleListPage, ABattleOpensItsInformationWhileAttemptsAreLeftElseThePurchase) {
+    features::registerActiveTemplateList();
+    engine::Templates::clearRegistered();  // the shipped list page instead of the counting one
+    auto& protos = config::ProtoManager::Instance();
+    protos.setProto(std::make_shared<features::ActiveBattleListConfig>(), true);
+    protos.setProto(std::make_shared<features::HeroResConfig>(), true);
+    engine::Templates::registerTemplate("panels/GateInfoPopup", {{"name", "GateInfoPopup"}, {"layer", 5},
+                                                                 {"components", {{{"type", "UIPanel"}}, {{"type", "PanelBase"}}}}});
+    std::vector<std::string> entered;
+    features::ItemEntries::set(features::entry::VipBuyInfo, [&](core::BundlePtr b) {
+        entered.push_back(std::to_string(b->getValue<int>("type")) + "/" + std::to_string(b->getValue<int>("param")));
+    });
+    app::PlayerData::Instance().maxPower = 900;
+    app::PlayerData::Instance().level = 100;
+    list({{3, kNow - 100, kNow + 3600, 1, 2}});
+    ActiveBattlePopup* hub = open<ActiveBattlePopup>(ActiveBattlePopup::kPath, "ActiveId", 3);
+    ASSERT_NE(hub, nullptr);
+    auto* page = dynamic_cast<features::ActiveTemplateList*>(hub->page(3));
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->num(), 2);
+    EXPECT_EQ(page->gameObject()->findPath("Content/Num")->getComponent<gui::UILabel>()->text(),
+              "Attempts: [ffce5f]2[-]/3");
+    ASSERT_TRUE(page->item(1) && page->item(2));
+    EXPECT_TRUE(page->item(1)->isOpen()) << "level 100 reaches 1";
+    EXPECT_TRUE(page->item(2)->isOpen()) << "power 900 reaches 800";
+    app::PlayerData::Instance().maxPower = 700;
+    core::MsgManager::Instance().SendMsg(core::MsgID::UPDATE_ROLE_BASE_INFO);
+    frames();
+    EXPECT_FALSE(page->item(2)->isOpen()) << "the role update refills the page";
+    page->onItemClick(10101);
+    frames();
+    ui::PanelBase* gate = ui::PanelManager::Instance().CheckPanelBase("panels/GateInfoPopup");
+    ASSERT_NE(gate, nullptr);
+    EXPECT_EQ(gate->bundle()->getValue<int32_t>("BattleId"), 10101);
+    EXPECT_EQ(gate->bundle()->getValue<int32_t>("BattleType"), 2);
+    EXPECT_EQ(gate->bundle()->getValue<int32_t>("BattleNum"), 2);
+    EXPECT_EQ(gate->bundle()->getValue<int32_t>("BattleBaseNum"), 3);
+    ui::PanelManager::Instance().ClosePopup("panels/GateInfoPopup");
+    frames();
+    // No attempts left: the page refills and a choice asks for the purchase instead.
+    list({{3, kNow - 100, kNow + 3600, 1, 0}});
+    frames();
+    EXPECT_EQ(page->gameObject()->findPath("Content/Num")->getComponent<gui::UILabel>()->text(),
+              "Attempts: [fedab4]0[-]/3");
+    page->onItemClick(10101);
+    frames();
+    EXPECT_EQ(ui::PanelManager::Instance().CheckPanelBase("panels/GateInfoPopup"), nullptr);
+    EXPECT_EQ(entered, (std::vector<std::string>{"40/3"}));
+    features::ItemEntries::clear();
+}
+
+}  // namespace
+
+namespace {
+
+using Checker = features::ActiveIconChecker;
+
+TEST(ActiveIconRules, QuizWindowWholeDateAndSingleArena) {
+    const int64_t start = kNowMs + 300000;
+    EXPECT_TRUE(Checker::examDue(start, start + 3600000, kNowMs)) << "shows at exactly five minutes";
+    EXPECT_FALSE(Checker::examDue(start + 1, start + 3600000, kNowMs));
+    EXPECT_FALSE(Checker::examDue(kNowMs - 7200000, kNowMs, kNowMs)) << "ended";
+    // The world boss's day is the whole local date: the same day of another month is not it.
+    EXPECT_TRUE(Checker::sameLocalDate(kNow, kNowMs));
+    EXPECT_FALSE(Checker::sameLocalDate(kNow - 31 * 86400, kNowMs));
+    const int32_t n = kNow;
+    EXPECT_FALSE(Checker::singleArenaDue({n}, kNowMs)) << "one number: never";
+    EXPECT_TRUE(Checker::singleArenaDue({n + 900, n + 10}, kNowMs)) << "from 900 s before the start";
+    EXPECT_FALSE(Checker::singleArenaDue({n + 901, n + 10}, kNowMs));
+    EXPECT_FALSE(Checker::singleArenaDue({n - 100, n - 1}, kNowMs)) << "after the end";
+    EXPECT_TRUE(Checker::singleArenaDue({}, kNowMs)) << "no numbers: no time test";
+    EXPECT_TRUE(Checker::singleArenaDue({1, 2, 3}, kNowMs));
+}
+
+using ActiveIcons = HubTest;
+
+TEST_F(ActiveIcons, TheFirstDueCheckWinsAndReplacesTheIcon) {
+    features::installActiveIconChecker();
+    core::TimeUtil::init(kNowMs);
+    engine::GameObject* root = engine::GameObject::create("IconRoot");
+    Checker& checker = Checker::Instance();
+    EXPECT_EQ(checker.CreateIcon(root), Checker::EActiveType::None);
+    EXPECT_EQ(checker.iconObj(), nullptr);
+    // The quiz in four minutes and the guild match under way: the quiz comes first.
+    module_core::PBMsgActiveListNotify notify;
+    auto* quiz = notify.add_active_list();
+    quiz->set_active_id(56);
+    quiz->set_open(1);
+    quiz->set_start_time(kNow + 240);
+    quiz->set_end_time(kNow + 3600);
+    auto* match = notify.add_active_list();
+    match->set_active_id(53);
+    match->set_open(1);
+    match->add_param(3);
+    match->add_param(kNow + 60);
+    features::ActiveData::Instance().RefreshData(notify);
+    EXPECT_EQ(checker.CreateIcon(root), Checker::EActiveType::Exam);
+    engine::GameObject* first = checker.iconObj();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->findPath("Text")->getComponent<gui::UILabel>()->text(), "Quiz soon");
+    // The quiz ends: the guild match's icon replaces it.
+    list({{56, kNow - 7200, kNow - 1}});
+    EXPECT_EQ(checker.CreateIcon(root), Checker::EActiveType::GuildMatch);
+    EXPECT_EQ(root->transform().childCount(), 1) << "one icon at a time";
+    EXPECT_EQ(checker.iconObj()->findPath("Text")->getComponent<gui::UILabel>()->text(), "Match on");
+    // Logout drops it.
+    app::runLogoutHooks(app::LogoutStage::Caches);
+    EXPECT_EQ(checker.nowActive(), Checker::EActiveType::None);
+    EXPECT_EQ(checker.iconObj(), nullptr);
 }
 
 }  // namespace

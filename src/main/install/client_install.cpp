@@ -16,6 +16,7 @@
 #include "core/register_components.h"
 #include "engine/game_object.h"
 #include "engine/input_script.h"
+#include "features/activities/welfare_gifts_install.h"
 #include "features/activities/active_handlers.h"
 #include "features/activities/activity_item_services.h"
 #include "features/activities/activity_platform_install.h"
@@ -136,6 +137,7 @@ void registerClientComponents() {
     features::registerPvpComponents();
     features::registerChallengesComponents();
     features::registerActiveBattleHub();
+    features::registerWelfareGiftComponents();
     features::registerChargeComponents();
 }
 
@@ -230,6 +232,7 @@ void installClient(engine::World& world, ClientObservers observers) {
     features::installSevenDayInfo();
     // Activities: the lists, the module switches and the activity-battle replies; tasks after.
     features::installActiveHandlers();
+    features::installWelfareGiftHandlers();
     features::installTaskList();
     features::installWardrobe();
     // The battle's adviser bars follow the pets' unlock level.

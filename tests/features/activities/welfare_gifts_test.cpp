@@ -1,0 +1,329 @@
+// The welfare gifts against the test server's welfare world: the sign-in days with their
+// multiples (a VIP sign-in, a later VIP claim, a refused second sign-in that changes nothing),
+// the online gift's rows, countdown and claim through the shipped popup and real taps, and the
+// rules underneath (row order, minute labels, the remaining time on a driven server clock).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/language_util.h"
+#include "core/msg_id.h"
+#include "core/msg_manager.h"
+#include "core/time_util.h"
+#include "engine/game_object.h"
+#include "engine/input.h"
+#include "engine/log.h"
+#include "engine/resources.h"
+#include "engine/services.h"
+#include "engine/subscription.h"
+#include "engine/world.h"
+#include "features/activities/active_data.h"
+#include "features/activities/online_gift.h"
+#include "features/activities/online_gift_request.h"
+#include "features/activities/sign_in_info.h"
+#include "features/activities/active_operations.h"
+#include "features/activities/welfare_gifts_install.h"
+#include "features/items/register_items.h"
+#include "gui/button.h"
+#include "gui/label.h"
+#include "gui/ui_root.h"
+#include "protocol/module_active.pb.h"
+#include "protocol/module_core.pb.h"
+#include "script/register.h"
+#include "testing/client/client_fixture.h"
+#include "testing/clock/fake_clock.h"
+#include "testing/server/test_server.h"
+#include "testing/server/world/game_world.h"
+#include "testing/server/world/player_state.h"
+#include "testing/server/world/welfare_world.h"
+#include "ui/framework/panel_manager.h"
+#include "ui/framework/ui_config.h"
+#include "ui/widgets/register_controls.h"
+
+namespace {
+
+using features::OnlineGiftRules;
+using features::SignInInfo;
+namespace ma = module_active;
+
+constexpr int64_t kNowMs = 1'700'000'000'000;
+constexpr int32_t kNowS = 1'700'000'000;
+
+ma::PBMsgSigninAward day(uint32_t index, uint32_t flag, uint32_t multiple = 1, int count = 1) {
+    ma::PBMsgSigninAward d;
+    d.set_signin_index(index);
+    d.set_signin_flag(flag);
+    d.set_award_multiple(multiple);
+    d.add_drop_info()->mutable_props_info()->set_props_num(count);
+    return d;
+}
+
+void cell(int id, std::vector<int32_t> params) {
+    module_core::PBMsgActiveListNotify list;
+    module_core::PBActiveOpen* a = list.add_active_list();
+    a->set_active_id(id);
+    a->set_open(1);
+    for (int32_t p : params) a->add_param(p);
+    features::ActiveData::Instance().updateList(list);
+}
+
+class WelfareRules : public ::testing::Test {
+protected:
+    WelfareRules() {
+        engine::resetAllServices();
+        clock = std::make_unique<testkit::FakeClock>(kNowMs);
+        core::TimeUtil::init(kNowMs);
+    }
+    ~WelfareRules() override { engine::resetAllServices(); }
+    std::unique_ptr<testkit::FakeClock> clock;
+    engine::LogCapture log;
+};
+
+TEST_F(WelfareRules, TheGainMultipleFollowsTheClaimKindAndTheReturnedFlag) {
+    SignInInfo::ReflashSignInGiftData({day(1, 3, 2), day(2, 4, 3)});
+    struct Case {
+        int32_t cur;
+        uint32_t flag;
+        bool vip;
+        int32_t want;
+    };
+    const std::vector<Case> cases = {
+        {1, 3, false, 1},  // a plain sign-in
+        {1, 5, false, 2},  // signed with the VIP multiple at once
+        {2, 5, true, 2},   // the later VIP claim: the extra part only
+        {0, 5, false, 2},  // position 0 at the least
+        {9, 5, false, 1},  // no such day
+    };
+    for (const Case& c : cases) {
+        SignInInfo::Instance().curSigninIndex = c.cur;
+        EXPECT_EQ(SignInInfo::Instance().getSigninMultipleNumber(c.flag, c.vip), c.want) << c.cur;
+    }
+    EXPECT_TRUE(log.contains("signin index is no data, index = 8")) << log.text();
+    EXPECT_EQ(SignInInfo::signedCount({day(1, 3), day(2, 4), day(3, 5), day(4, 2), day(5, 1)}), 3);
+}
+
+TEST_F(WelfareRules, ADayUpdateChangesOnlyADayInTheListAndRefreshesUpToOnePastIt) {
+    int refreshes = 0;
+    engine::Subscriptions subs;
+    subs += core::MsgManager::Instance().subscribe(
+        core::MsgID::SIGN_IN_GIFT_REFRESH, [&](int32_t, const core::BundlePtr&) { ++refreshes; }, nullptr, "test");
+    SignInInfo& info = SignInInfo::Instance();
+    info.ReflashSignInGiftData(features::SignInReflashInfo{1, 0, 3});
+    EXPECT_EQ(refreshes, 0) << "no list: nothing";
+    SignInInfo::ReflashSignInGiftData({day(1, 2), day(2, 1)});
+    EXPECT_TRUE(info.isCanSignin);
+    refreshes = 0;
+    for (int32_t index : {0, 4}) info.ReflashSignInGiftData(features::SignInReflashInfo{index, 0, 3});
+    EXPECT_EQ(refreshes, 0) << "outside the list";
+    info.ReflashSignInGiftData(features::SignInReflashInfo{3, 0, 3});
+    EXPECT_EQ(refreshes, 1) << "one past the end refreshes";
+    info.ReflashSignInGiftData(features::SignInReflashInfo{1, 0, 3});
+    EXPECT_EQ(info.GetSigninData(0)->signin_flag(), 3u);
+    EXPECT_EQ(info.GetSigninData(1)->signin_flag(), 1u);
+    EXPECT_EQ(info.GetSigninData(2), nullptr);
+    ASSERT_NE(SignInInfo::getSignInGiftData(), nullptr);
+    EXPECT_EQ(SignInInfo::getSignInGiftData()->front().signin_flag(), 3u) << "the cell holds the same list";
+}
+
+TEST_F(WelfareRules, OnlineGiftsSortClaimableThenLockedThenClaimedByIdAndTheTimeIsLeftToTheUnlock) {
+    std::vector<ma::PBOnlineAward> list;
+    for (auto [id, obtained] : {std::pair{4, 2}, {3, 0}, {2, 1}, {1, 0}}) {
+        ma::PBOnlineAward g;
+        g.set_award_id(id);
+        g.set_obtained(obtained);
+        list.push_back(g);
+    }
+    OnlineGiftRules::SortDataByObtained(list);
+    std::vector<int> ids;
+    for (const auto& g : list) ids.push_back(g.award_id());
+    EXPECT_EQ(ids, (std::vector<int>{2, 1, 3, 4}));
+
+    EXPECT_EQ(OnlineGiftRules::getCDTime(), 0) << "no cell";
+    cell(40, {});
+    EXPECT_EQ(OnlineGiftRules::getCDTime(), 0) << "no parameter";
+    cell(40, {kNowS + 600});
+    EXPECT_EQ(OnlineGiftRules::getCDTime(), 600);
+    clock->advanceMs(1'600);
+    EXPECT_EQ(OnlineGiftRules::getCDTime(), 598) << "rounded to the nearest second";
+    cell(40, {kNowS - 5});
+    EXPECT_LT(OnlineGiftRules::getCDTime(), 0);
+}
+
+// The real network client against the welfare world, with the shipped templates under a UI root.
+class WelfareRoad : public ::testing::Test {
+protected:
+    WelfareRoad() {
+        engine::Log::setConsoleOutput(false);
+        engine::resetAllServices();
+        clock = std::make_unique<testkit::FakeClock>(kNowMs);
+        core::TimeUtil::init(kNowMs);
+        gui::registerComponents();
+        script::registerScriptComponents();
+        ui::registerFrameworkComponents();
+        ui::registerControlComponents();
+        features::registerItemsComponents();
+        features::registerWelfareGiftComponents();
+        engine::Resources::setRoot(std::filesystem::path(VERMILION_CONTENT_DIR) / "resources");
+        testclient::loadShippedTexts();
+        testclient::buildUiRoot(world, subs, "welfare road");
+        features::installWelfareGiftHandlers();
+        game = testserver::GameWorld::create(server);
+        game->addAccount(testserver::sampleAccount("welfare", "Lan Xi", 6170));
+        game->bindNextConnection("welfare");
+        welfare = new testserver::WelfareWorld(*game);
+        game->addModule(std::unique_ptr<testserver::WelfareWorld>(welfare));
+        for (int32_t id : {core::MsgID::PANELENTER_AWARD, core::MsgID::SIGN_IN_GIFT_REFRESH,
+                           core::MsgID::TASK_LIST_REFRESH}) {
+            subs += core::MsgManager::Instance().subscribe(
+                id, [this](int32_t msg, const core::BundlePtr&) { journal.push_back(msg); }, nullptr, "test");
+        }
+        server.awaitConnection();
+        EXPECT_TRUE(testclient::connectClient(world, subs, server.port()));
+    }
+    ~WelfareRoad() override {
+        subs.reset();
+        engine::resetAllServices();
+        engine::Log::setConsoleOutput(true);
+    }
+
+    bool frames(const std::function<bool()>& done, int max = 120) { return testclient::frameUntil(world, done, max); }
+    std::vector<protocol::MessageId> sentSince(std::size_t from) const {
+        std::vector<protocol::MessageId> ids;
+        const auto all = server.frames();
+        for (std::size_t i = from; i < all.size(); ++i) ids.push_back(all[i].id);
+        return ids;
+    }
+    features::OnLineGiftPopup* popup() const {
+        engine::GameObject* go = engine::GameObject::find("UIRoot/PopupCanvas/OnLineGiftPanel(Clone)");
+        return go ? go->getComponent<features::OnLineGiftPopup>() : nullptr;
+    }
+    static std::string dumpPopups() {
+        std::string out;
+        engine::GameObject* canvas = engine::GameObject::find("UIRoot/PopupCanvas");
+        for (int i = 0; canvas && i < canvas->transform().childCount(); ++i)
+            out += canvas->transform().child(i)->gameObject()->name() + " ";
+        return out;
+    }
+    static int popups(const std::string& name) {
+        int n = 0;
+        engine::GameObject* canvas = engine::GameObject::find("UIRoot/PopupCanvas");
+        if (!canvas) return 0;
+        for (int i = 0; i < canvas->transform().childCount(); ++i)
+            n += canvas->transform().child(i)->gameObject()->name() == name + "(Clone)";
+        return n;
+    }
+
+    std::unique_ptr<testkit::FakeClock> clock;
+    engine::LogCapture log;
+    engine::World world;
+    engine::Subscriptions subs;
+    std::vector<int32_t> journal;
+    testserver::TestServer server;
+    std::shared_ptr<testserver::GameWorld> game;
+    testserver::WelfareWorld* welfare = nullptr;
+};
+
+TEST_F(WelfareRoad, SignInWithTheVipMultipleThenTheVipExtraAndARefusalChangesNothing) {
+    SignInInfo& info = SignInInfo::Instance();
+    features::active_request::ReqSignInInfo();
+    ASSERT_TRUE(frames([&] { return !journal.empty() && journal.back() == core::MsgID::PANELENTER_AWARD; }))
+        << log.text();
+    EXPECT_EQ(journal, (std::vector<int32_t>{core::MsgID::TASK_LIST_REFRESH, core::MsgID::SIGN_IN_GIFT_REFRESH,
+                                             core::MsgID::PANELENTER_AWARD}));
+    ASSERT_EQ(info.dataArray.size(), 5u);
+    EXPECT_TRUE(info.isCanSignin);
+
+    // Day 3 is today's, with a multiple of 2 from VIP 2: the account's level.
+    journal.clear();
+    features::active_request::ReqSignInGift();
+    ASSERT_TRUE(frames([&] { return !journal.empty() && journal.back() == core::MsgID::SIGN_IN_GIFT_REFRESH; }));
+    EXPECT_EQ(info.curSigninIndex, 3);
+    EXPECT_EQ(info.curMultiple, 2);
+    EXPECT_EQ(info.GetSigninData(2)->signin_flag(), SignInInfo::kVipClaimed);
+
+    // Day 2's VIP extra of a multiple of 3: the gain shows the extra part, twice the count.
+    journal.clear();
+    features::active_request::ReqSignInVipGift();
+    ASSERT_TRUE(frames([&] { return !journal.empty() && journal.back() == core::MsgID::SIGN_IN_GIFT_REFRESH; }));
+    EXPECT_EQ(info.curSigninIndex, 2);
+    EXPECT_EQ(info.curMultiple, 2);
+    EXPECT_EQ(info.GetSigninData(1)->signin_flag(), SignInInfo::kVipClaimed);
+    EXPECT_EQ(welfare->claims("welfare"), (std::vector<std::string>{"signin 3", "vip 2"}));
+
+    // Nothing left to sign: the refusal leaves the days and the pending gain as they were.
+    journal.clear();
+    const std::size_t before = server.frameCount();
+    features::active_request::ReqSignInGift();
+    frames([&] { return server.frameCount() > before; });
+    for (int i = 0; i < 10; ++i) world.step(1.0 / 30);
+    EXPECT_TRUE(journal.empty());
+    EXPECT_EQ(info.curSigninIndex, 2);
+    EXPECT_EQ(welfare->claims("welfare").size(), 2u);
+}
+
+TEST_F(WelfareRoad, TheOnlineGiftPopupListsCountsDownAndClaimsOnceThroughItsButton) {
+    cell(40, {kNowS + 3});
+    std::size_t before = server.frameCount();
+    features::active_request::ReqOnlineGiftInfo(0);
+    ASSERT_TRUE(frames([&] { return popup() != nullptr && !popup()->rows().empty(); })) << log.text();
+    features::OnLineGiftPopup* shown = popup();
+    std::vector<int> ids, minutes;
+    for (const auto& row : shown->rows()) {
+        ids.push_back(row->ItemId);
+        minutes.push_back(row->Index());
+    }
+    EXPECT_EQ(ids, (std::vector<int>{2, 3, 4, 1}));
+    EXPECT_EQ(minutes, (std::vector<int>{1, 30, 60, 1}));
+    auto label = [](const char* path) {
+        engine::GameObject* go = engine::GameObject::find(std::string("UIRoot/PopupCanvas/OnLineGiftPanel(Clone)/") + path);
+        auto* l = go ? go->getComponent<gui::UILabel>() : nullptr;
+        return l ? l->text() : std::string("(none)");
+    };
+    EXPECT_EQ(label("Center/LabelTime"), core::LanguageUtil::Get("Online_Time", {"00:00:03"}));
+    // A locked gift's button is disabled, a claimed one's hidden.
+    EXPECT_FALSE(shown->rows()[1]->btGet->isEnabled());
+    EXPECT_FALSE(shown->rows()[3]->btGet->gameObject()->activeSelf());
+    EXPECT_TRUE(shown->rows()[3]->spriteHaveGet->activeSelf());
+
+    // Two taps on the claimable gift send one claim; the reply rebuilds the rows.
+    before = server.frameCount();
+    engine::GameObject* button = shown->rows()[0]->btGet->gameObject();
+    ASSERT_TRUE(engine::tap(*button));
+    ASSERT_TRUE(engine::tap(*button));
+    ASSERT_TRUE(frames([&] { return popups("GainPropPopup") == 1; })) << log.text() << dumpPopups();
+    EXPECT_EQ(sentSince(before), (std::vector<protocol::MessageId>{ma::ID_C2S_ONLINE_AWARD_OBTAIN_REQ}));
+    EXPECT_EQ(welfare->claims("welfare"), (std::vector<std::string>{"online 2"}));
+    ASSERT_TRUE(frames([&] { return !popup()->claimPending(); }));
+    EXPECT_EQ(popup()->rows().back()->ItemId, 2) << "claimed: last";
+
+    // The countdown ends: a refresh of the list, then of the activity; the list's answer
+    // rebuilds the same popup.
+    before = server.frameCount();
+    ASSERT_TRUE(frames([&] { return server.frameCount() >= before + 2; }, 200)) << log.text();
+    EXPECT_EQ(sentSince(before), (std::vector<protocol::MessageId>{ma::ID_C2S_ONLINE_AWARD_INFO_REQ,
+                                                                  module_core::ID_C2S_ACTIVE_OPEN_REQ}));
+    auto asked = server.frames()[before].as<ma::PBMsgOnlineAwardInfoReq>();
+    ASSERT_TRUE(asked);
+    EXPECT_EQ(asked->client_param(), 1);
+    EXPECT_EQ(label("Center/LabelTime"), core::LanguageUtil::Get("Online_Gift_CanGet"));
+    for (int i = 0; i < 10; ++i) world.step(1.0 / 30);
+    EXPECT_EQ(popups("OnLineGiftPanel"), 1);
+}
+
+TEST_F(WelfareRoad, APastUnlockShowsCanGetAtOnceWithoutACountdown) {
+    cell(40, {kNowS - 30});
+    features::active_request::ReqOnlineGiftInfo(0);
+    ASSERT_TRUE(frames([&] { return popup() != nullptr; })) << log.text();
+    world.step(1.0 / 30);
+    engine::GameObject* go = engine::GameObject::find("UIRoot/PopupCanvas/OnLineGiftPanel(Clone)/Center/LabelTime");
+    ASSERT_NE(go, nullptr);
+    EXPECT_EQ(go->getComponent<gui::UILabel>()->text(), core::LanguageUtil::Get("Online_Gift_CanGet1")) << log.text();
+    const std::size_t before = server.frameCount();
+    for (int i = 0; i < 90; ++i) world.step(1.0 / 30);
+    EXPECT_EQ(server.frameCount(), before) << "no countdown, no refresh";
+}
+
+}  // namespace

@@ -3,6 +3,7 @@
 #include "protocol/err_code.pb.h"
 #include "protocol/module_active.pb.h"
 #include "protocol/module_core.pb.h"
+#include "protocol/module_drop.pb.h"
 #include "protocol/module_props.pb.h"
 #include "testing/server/test_server.h"
 
@@ -52,6 +53,10 @@ WelfareWorld::WelfareWorld(GameWorld& world, WelfareWorldSettings settings)
                  [this](Session& s, const ClientFrame& f) { return onVipClaim(s, f); });
     world.handle(ma::ID_C2S_ONLINE_AWARD_INFO_REQ, [this](Session& s, const ClientFrame& f) { return onOnlineInfo(s, f); });
     world.handle(ma::ID_C2S_ONLINE_AWARD_OBTAIN_REQ, [this](Session& s, const ClientFrame& f) { return onOnlineTake(s, f); });
+    world.handle(ma::ID_C2S_LOGIN_AWARD_LIST_REQ, [this](Session& s, const ClientFrame& f) { return onLoginList(s, f); });
+    world.handle(ma::ID_C2S_LOGIN_AWARD_OBTAIN_REQ, [this](Session& s, const ClientFrame& f) { return onLoginTake(s, f); });
+    world.handle(ma::ID_C2S_CONTINUOUS_SIGNIN_ENTER_REQ, [this](Session& s, const ClientFrame& f) { return onLimitEnter(s, f); });
+    world.handle(ma::ID_C2S_CONTINUOUS_GET_AWARD_REQ, [this](Session& s, const ClientFrame& f) { return onLimitTake(s, f); });
 }
 
 WelfareWorld::Progress& WelfareWorld::progress(const std::string& account) {
@@ -59,6 +64,8 @@ WelfareWorld::Progress& WelfareWorld::progress(const std::string& account) {
     if (added) {
         it->second.days = m_settings.days;
         it->second.gifts = m_settings.gifts;
+        it->second.loginDays = m_settings.loginDays;
+        it->second.limitDays = m_settings.limitDays;
     }
     return it->second;
 }
@@ -146,6 +153,83 @@ Reply WelfareWorld::onOnlineTake(Session& session, const ClientFrame& frame) {
         return Reply{{TestServer::frame(ma::ID_S2C_ONLINE_AWARD_OBTAIN_RES, res)}};
     }
     return Reply::refuse(err_code::ERR_TPL_ONLINE_AWARD_NOT_FOUND, "no such gift");
+}
+
+namespace {
+template <typename List>
+void fillLoginDays(List& out, const std::vector<WelfareLoginDay>& days) {
+    for (std::size_t i = 0; i < days.size(); ++i) {
+        ma::PBLoginAward2Client* day = out.Add();
+        day->set_award_index(static_cast<std::uint32_t>(i + 1));
+        day->set_obtain_flag(days[i].flag);
+        fillItem(*day->add_drop_info()->mutable_props_info(), 40001, static_cast<std::int32_t>(i + 1));
+        for (std::int32_t k = 0; k < days[i].packages; ++k) {
+            module_drop::PBMultiDrop* package = day->mutable_multi_drop_list()->add_drop_list();
+            package->set_drop_index(k);
+            fillItem(*package->mutable_drop_list()->add_props_list(), 40001, 10 * (k + 1));
+        }
+    }
+}
+
+void fillLimitDay(ma::PBConSigninItem& item, const WelfareLimitDay& day) {
+    item.set_item_id(day.id);
+    item.set_status(day.status);
+    fillItem(*item.mutable_drop_list()->add_props_list(), 40001, day.id * 2);
+}
+}  // namespace
+
+Reply WelfareWorld::onLoginList(Session& session, const ClientFrame&) {
+    std::lock_guard lock(m_mutex);
+    ma::PBMsgLoginAwardListRes res;
+    fillLoginDays(*res.mutable_login_awards(), progress(session.player.account).loginDays);
+    return Reply{{TestServer::frame(ma::ID_S2C_LOGIN_AWARD_LIST_RES, res)}};
+}
+
+Reply WelfareWorld::onLoginTake(Session& session, const ClientFrame& frame) {
+    auto req = frame.as<ma::PBMsgLoginAwardObtainReq>();
+    if (!req) return Reply::refuse(err_code::ERR_INVALID_PARAME, "not a claim body");
+    std::lock_guard lock(m_mutex);
+    Progress& p = progress(session.player.account);
+    for (std::size_t i = 0; i < p.loginDays.size(); ++i) {
+        WelfareLoginDay& day = p.loginDays[i];
+        if (day.flag != 2) continue;
+        const bool chosen = day.packages == 0 ? req->drop_index() == 0
+                                              : req->drop_index() >= 0 && req->drop_index() < day.packages;
+        if (!chosen) return Reply::refuse(err_code::ERR_ACTIVE_AWARD_INDEX_LIMIT, "no such package");
+        day.flag = 3;
+        p.claims.push_back("newhand " + std::to_string(i + 1) + " " + std::to_string(req->drop_index()));
+        ma::PBMsgLoginAwardObtainRes res;
+        fillLoginDays(*res.mutable_login_awards(), p.loginDays);
+        return Reply{{TestServer::frame(ma::ID_S2C_LOGIN_AWARD_OBTAIN_RES, res)}};
+    }
+    return Reply::refuse(err_code::ERR_ACTIVE_AWARD_INDEX_LIMIT, "no day to claim");
+}
+
+Reply WelfareWorld::onLimitEnter(Session& session, const ClientFrame&) {
+    std::lock_guard lock(m_mutex);
+    ma::PBMsgConSigninEnterRes res;
+    res.set_begin(m_settings.limitEnd - 3 * 86400);
+    res.set_end(m_settings.limitEnd);
+    for (const WelfareLimitDay& day : progress(session.player.account).limitDays)
+        fillLimitDay(*res.mutable_signin_list()->add_signin_item(), day);
+    return Reply{{TestServer::frame(ma::ID_S2C_CONTINUOUS_SIGNIN_ENTER_RES, res)}};
+}
+
+Reply WelfareWorld::onLimitTake(Session& session, const ClientFrame& frame) {
+    auto req = frame.as<ma::PBMsgConSigninGetAwardReq>();
+    if (!req) return Reply::refuse(err_code::ERR_INVALID_PARAME, "not a claim body");
+    std::lock_guard lock(m_mutex);
+    Progress& p = progress(session.player.account);
+    for (WelfareLimitDay& day : p.limitDays) {
+        if (day.id != req->item_id()) continue;
+        if (day.status != 1) return Reply::refuse(err_code::ERR_CONTINUOUS_SIGNIN_INVALID_ID, "not claimable");
+        day.status = 2;
+        p.claims.push_back("limit " + std::to_string(day.id));
+        ma::PBMsgConSigninGetAwardRes res;
+        fillLimitDay(*res.mutable_signin_item(), day);
+        return Reply{{TestServer::frame(ma::ID_S2C_CONTINUOUS_GET_AWARD_RES, res)}};
+    }
+    return Reply::refuse(err_code::ERR_CONTINUOUS_SIGNIN_INVALID_ID, "no such day");
 }
 
 std::vector<std::string> WelfareWorld::claims(const std::string& account) const {

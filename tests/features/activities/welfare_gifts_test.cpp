@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/player_data.h"
 #include "core/language_util.h"
 #include "core/msg_id.h"
 #include "core/msg_manager.h"
@@ -21,6 +22,7 @@
 #include "engine/subscription.h"
 #include "engine/world.h"
 #include "features/activities/active_data.h"
+#include "features/activities/gift_info.h"
 #include "features/activities/online_gift.h"
 #include "features/activities/online_gift_request.h"
 #include "features/activities/sign_in_info.h"
@@ -72,12 +74,16 @@ void cell(int id, std::vector<int32_t> params) {
 
 class WelfareRules : public ::testing::Test {
 protected:
-    WelfareRules() {
+    WelfareRules() : m_root(engine::Resources::root()) {
         engine::resetAllServices();
         clock = std::make_unique<testkit::FakeClock>(kNowMs);
         core::TimeUtil::init(kNowMs);
     }
-    ~WelfareRules() override { engine::resetAllServices(); }
+    ~WelfareRules() override {
+        engine::resetAllServices();
+        engine::Resources::setRoot(m_root);
+    }
+    std::filesystem::path m_root;
     std::unique_ptr<testkit::FakeClock> clock;
     engine::LogCapture log;
 };
@@ -152,10 +158,82 @@ TEST_F(WelfareRules, OnlineGiftsSortClaimableThenLockedThenClaimedByIdAndTheTime
     EXPECT_LT(OnlineGiftRules::getCDTime(), 0);
 }
 
+ma::PBLoginAward2Client loginDay(uint32_t index, uint32_t flag) {
+    ma::PBLoginAward2Client d;
+    d.set_award_index(index);
+    d.set_obtain_flag(flag);
+    return d;
+}
+
+TEST_F(WelfareRules, LoginDaysAreRecountedAndAtMostSevenOpenDaysAreRows) {
+    features::GiftInfo& gift = features::GiftInfo::Instance();
+    int posted = 0;
+    engine::Subscriptions subs;
+    subs += core::MsgManager::Instance().subscribe(
+        core::MsgID::NEW_HAND_GIFT_REFRESH,
+        [&](int32_t, const core::BundlePtr& b) { posted += b && b->contains("gift"); }, nullptr, "test");
+    gift.ReflashNewHandGiftData(std::vector<ma::PBLoginAward2Client>{});
+    EXPECT_EQ(posted, 0) << "no days: nothing posted";
+    std::vector<ma::PBLoginAward2Client> days = {loginDay(1, 3), loginDay(2, 2), loginDay(3, 2)};
+    for (uint32_t d = 4; d <= 12; ++d) days.push_back(loginDay(d, 1));
+    gift.ReflashNewHandGiftData(days);
+    EXPECT_EQ(posted, 1);
+    EXPECT_EQ(gift.GetCanObtainNumber(), 2);
+    EXPECT_TRUE(gift.isCanObtainNewHadGift());
+    app::PlayerData::Instance().level = 4;
+    EXPECT_FALSE(gift.isHaveNewHandGift()) << "below level 5";
+    app::PlayerData::Instance().level = 5;
+    EXPECT_TRUE(gift.isHaveNewHandGift());
+    std::vector<uint32_t> rows;
+    for (const auto& d : features::GiftInfo::newHandRows(days)) rows.push_back(d.award_index());
+    EXPECT_EQ(rows, (std::vector<uint32_t>{2, 3, 4, 5, 6, 7, 8}));
+
+    gift.ReflashNewHandGiftData({loginDay(1, 3), loginDay(2, 3)});
+    EXPECT_FALSE(gift.isHaveNewhandGift);
+    EXPECT_FALSE(gift.isCanObtainNewHandGift);
+    EXPECT_TRUE(features::GiftInfo::newHandRows(gift.newHandGift).empty());
+    EXPECT_EQ(gift.GetOneNewHandGift(2), nullptr);
+
+    // Day words (ten in the shipped table): none for day 0 or beyond the words.
+    testclient::loadShippedTexts();
+    EXPECT_EQ(features::GiftInfo::dayLabel(0), std::nullopt);
+    EXPECT_EQ(features::GiftInfo::dayLabel(2), core::LanguageUtil::Get("Gift_Di") + "Two" +
+                                                   core::LanguageUtil::Get("Gift_Tian"));
+    EXPECT_EQ(features::GiftInfo::dayLabel(11), std::nullopt);
+}
+
+TEST_F(WelfareRules, TheTimeLimitedEventIsCopiedIntoTheCacheAndAClaimSetsItsDays) {
+    features::GiftInfo& gift = features::GiftInfo::Instance();
+    ma::PBMsgConSigninEnterRes event;
+    event.set_begin(100);
+    event.set_end(200);
+    for (auto [id, status] : {std::pair{1, 2}, {2, 1}, {3, 0}}) {
+        ma::PBConSigninItem* item = event.mutable_signin_list()->add_signin_item();
+        item->set_item_id(id);
+        item->set_status(status);
+    }
+    ma::PBMsgConSigninGetAwardRes claim;
+    claim.mutable_signin_item()->set_item_id(2);
+    claim.mutable_signin_item()->set_status(2);
+    gift.RefreshTimeLimitGiftData(claim);
+    EXPECT_EQ(gift.GetTimeLimitGift(), nullptr) << "a claim before the event changes nothing";
+    gift.RefreshTimeLimitGiftData(event);
+    std::vector<int> rows;
+    for (const auto& d : features::GiftInfo::timeLimitRows(*gift.GetTimeLimitGift())) rows.push_back(d.item_id());
+    EXPECT_EQ(rows, (std::vector<int>{2, 3}));
+    gift.RefreshTimeLimitGiftData(claim);
+    rows.clear();
+    for (const auto& d : features::GiftInfo::timeLimitRows(*gift.GetTimeLimitGift())) rows.push_back(d.item_id());
+    EXPECT_EQ(rows, (std::vector<int>{3}));
+    event.set_end(300);
+    gift.RefreshTimeLimitGiftData(event);
+    EXPECT_EQ(gift.GetTimeLimitGift()->end(), 300);
+}
+
 // The real network client against the welfare world, with the shipped templates under a UI root.
 class WelfareRoad : public ::testing::Test {
 protected:
-    WelfareRoad() {
+    WelfareRoad() : m_root(engine::Resources::root()) {
         engine::Log::setConsoleOutput(false);
         engine::resetAllServices();
         clock = std::make_unique<testkit::FakeClock>(kNowMs);
@@ -186,8 +264,10 @@ protected:
     ~WelfareRoad() override {
         subs.reset();
         engine::resetAllServices();
+        engine::Resources::setRoot(m_root);
         engine::Log::setConsoleOutput(true);
     }
+    std::filesystem::path m_root;
 
     bool frames(const std::function<bool()>& done, int max = 120) { return testclient::frameUntil(world, done, max); }
     std::vector<protocol::MessageId> sentSince(std::size_t from) const {
@@ -311,6 +391,29 @@ TEST_F(WelfareRoad, TheOnlineGiftPopupListsCountsDownAndClaimsOnceThroughItsButt
     EXPECT_EQ(label("Center/LabelTime"), core::LanguageUtil::Get("Online_Gift_CanGet"));
     for (int i = 0; i < 10; ++i) world.step(1.0 / 30);
     EXPECT_EQ(popups("OnLineGiftPanel"), 1);
+}
+
+TEST_F(WelfareRoad, TheLoginDayIsClaimedWithTheChosenPackageAndTheLimitedDayShowsItsItems) {
+    features::GiftInfo& gift = features::GiftInfo::Instance();
+    features::active_request::GetNewHandGiftInfo();
+    ASSERT_TRUE(frames([&] { return !gift.newHandGift.empty(); })) << log.text();
+    EXPECT_EQ(gift.GetCanObtainNumber(), 1);
+    ASSERT_EQ(gift.GetOneNewHandGift(1)->multi_drop_list().drop_list_size(), 2);
+    // A package the day does not offer is refused and changes nothing.
+    features::active_request::TakeNewHandGift(5);
+    for (int i = 0; i < 15; ++i) world.step(1.0 / 30);
+    EXPECT_EQ(gift.GetOneNewHandGift(1)->obtain_flag(), features::GiftInfo::kCanTake);
+    features::active_request::TakeNewHandGift(1);
+    ASSERT_TRUE(frames([&] { return gift.GetOneNewHandGift(1)->obtain_flag() == features::GiftInfo::kTake; }));
+    EXPECT_EQ(gift.GetCanObtainNumber(), 0);
+    EXPECT_EQ(welfare->claims("welfare"), (std::vector<std::string>{"newhand 2 1"}));
+
+    features::active_request::EnterTimeLimitGiftReq();
+    ASSERT_TRUE(frames([&] { return gift.GetTimeLimitGift() != nullptr; }));
+    features::active_request::GetTimeLimitGiftReq(2);
+    ASSERT_TRUE(frames([&] { return popups("GainPropPopup") == 1; })) << log.text() << dumpPopups();
+    EXPECT_EQ(features::GiftInfo::timeLimitRows(*gift.GetTimeLimitGift()).size(), 1u);
+    EXPECT_EQ(welfare->claims("welfare"), (std::vector<std::string>{"newhand 2 1", "limit 2"}));
 }
 
 TEST_F(WelfareRoad, APastUnlockShowsCanGetAtOnceWithoutACountdown) {

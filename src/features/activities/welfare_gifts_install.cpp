@@ -3,6 +3,7 @@
 #include "features/activities/gift_info.h"
 #include "features/activities/online_gift.h"
 #include "features/activities/sign_in_info.h"
+#include "features/activities/welfare_pages.h"
 
 namespace features {
 
@@ -12,6 +13,9 @@ void installWelfareGiftHandlers() {
     installGiftInfoHandlers();
 }
 
-void registerWelfareGiftComponents() { registerOnlineGiftComponents(); }
+void registerWelfareGiftComponents() {
+    registerOnlineGiftComponents();
+    registerWelfarePages();
+}
 
 }  // namespace features

@@ -73,7 +73,7 @@ WelfareWorld::Progress& WelfareWorld::progress(const std::string& account) {
 std::vector<std::string> WelfareWorld::loginNotices(const PlayerState&) {
     const auto now = static_cast<std::int32_t>(m_world.settings().serverTimeMs / 1000);
     module_core::PBMsgActiveListNotify list;
-    for (auto [id, param] : {std::pair{8, 0}, std::pair{40, now + m_settings.onlineUnlockIn}}) {
+    for (auto [id, param] : {std::pair{8, 0}, std::pair{9, 0}, std::pair{66, 0}, std::pair{40, now + m_settings.onlineUnlockIn}}) {
         module_core::PBActiveOpen* a = list.add_active_list();
         a->set_active_id(id);
         a->set_open(1);

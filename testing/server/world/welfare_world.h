@@ -1,4 +1,5 @@
-// The welfare-gift world: at every login a later activity list with the sign-in gift (8) and
+// The welfare-gift world: at every login a later activity list with the sign-in gift (8), the
+// new-player gift (9), the time-limited gift (66) and
 // the online gift (40, its next gift unlocking in ten minutes); the sign-in days (today's
 // sign-in, with the VIP multiple at once for a player of the day's VIP level, and the VIP
 // extra of a day signed before) and the online gifts (the list, echoing the client's

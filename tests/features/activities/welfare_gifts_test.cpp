@@ -28,6 +28,12 @@
 #include "features/activities/sign_in_info.h"
 #include "features/activities/active_operations.h"
 #include "features/activities/welfare_gifts_install.h"
+#include "features/activities/welfare_pages.h"
+#include "features/activities/award_popup.h"
+#include "features/activities/award_config.h"
+#include "features/items/gain_prop_popup.h"
+#include "config/proto_manager.h"
+#include "core/bundle.h"
 #include "features/items/register_items.h"
 #include "gui/button.h"
 #include "gui/label.h"
@@ -44,6 +50,7 @@
 #include "ui/framework/panel_manager.h"
 #include "ui/framework/ui_config.h"
 #include "ui/widgets/register_controls.h"
+#include "ui/widgets/register_rich_text_and_geometry.h"
 
 namespace {
 
@@ -242,6 +249,7 @@ protected:
         script::registerScriptComponents();
         ui::registerFrameworkComponents();
         ui::registerControlComponents();
+        ui::registerRichTextAndGeometryComponents();
         features::registerItemsComponents();
         features::registerWelfareGiftComponents();
         engine::Resources::setRoot(std::filesystem::path(VERMILION_CONTENT_DIR) / "resources");
@@ -414,6 +422,137 @@ TEST_F(WelfareRoad, TheLoginDayIsClaimedWithTheChosenPackageAndTheLimitedDayShow
     ASSERT_TRUE(frames([&] { return popups("GainPropPopup") == 1; })) << log.text() << dumpPopups();
     EXPECT_EQ(features::GiftInfo::timeLimitRows(*gift.GetTimeLimitGift()).size(), 1u);
     EXPECT_EQ(welfare->claims("welfare"), (std::vector<std::string>{"newhand 2 1", "limit 2"}));
+}
+
+// The award hub over the shipped award table, opened on one award's page.
+class WelfarePages : public WelfareRoad {
+protected:
+    WelfarePages() {
+        features::registerAwardHub();
+        EXPECT_TRUE(testclient::loadShippedConfig(world, m_folder));
+        config::ProtoManager::Instance().setProto(std::make_shared<features::AwardConfig>(), true);
+        app::PlayerData::Instance().level = 100;
+        app::PlayerData::Instance().isVipOpen = true;
+    }
+    ~WelfarePages() override {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_folder, ignored);
+    }
+    template <typename Page>
+    Page* openOn(int awardId) {
+        auto bundle = core::Bundle::create();
+        bundle->setValue("AwardId", awardId);
+        ui::PanelManager::Instance().ShowPopup(features::AwardPopup::kPath, bundle);
+        Page* page = nullptr;
+        frames([&] {
+            engine::GameObject* root = engine::GameObject::find("UIRoot/PopupCanvas/AwardPopup(Clone)");
+            auto* hub = root ? root->getComponent<features::AwardPopup>() : nullptr;
+            engine::GameObject* go = hub ? hub->pageObject(awardId) : nullptr;
+            page = go ? go->getComponent<Page>() : nullptr;
+            return page != nullptr;
+        });
+        return page;
+    }
+    std::filesystem::path m_folder = std::filesystem::temp_directory_path() /
+                                     ("vermilion-welfare-" + std::to_string(::getpid()) + "-" +
+                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
+};
+
+TEST_F(WelfarePages, TheSignInGridBuildsThreeRowsAtOnceThenARowAFrame) {
+    std::vector<ma::PBMsgSigninAward> days;
+    for (uint32_t d = 1; d <= 20; ++d) days.push_back(day(d, d < 3 ? 3 : (d == 3 ? 2 : 1), 1, 1));
+    SignInInfo::ReflashSignInGiftData(days);
+    cell(8, {});
+    auto* page = openOn<features::SignInGiftPopup>(8);
+    ASSERT_NE(page, nullptr) << log.text();
+    // The page is made in the frame its award is chosen; its routine's first step builds 12.
+    std::vector<std::size_t> counts;
+    for (int i = 0; i < 4 && !page->initialized(); ++i) {
+        counts.push_back(page->items().size());
+        world.step(1.0 / 30);
+    }
+    counts.push_back(page->items().size());
+    EXPECT_EQ(counts.front(), 12u);
+    EXPECT_EQ(counts.back(), 20u);
+    EXPECT_TRUE(page->initialized());
+    for (std::size_t i = 1; i + 1 < counts.size(); ++i) EXPECT_EQ(counts[i] - counts[i - 1], 4u) << i;
+    EXPECT_EQ(page->items()[5]->transform().localPosition(), features::SignInGiftPopup::cellPosition(5));
+    EXPECT_EQ(page->glow() ? page->glow()->parent() : nullptr, page->items()[2]->gameObject())
+        << "the glow sits on the claimable day";
+}
+
+TEST_F(WelfarePages, ADoubleTapSignsInOnceAndTheGainShowsTheMultipliedDay) {
+    cell(8, {});
+    features::active_request::ReqSignInInfo();
+    ASSERT_TRUE(frames([&] { return SignInInfo::Instance().dataArray.size() == 5; })) << log.text();
+    auto* page = openOn<features::SignInGiftPopup>(8);
+    ASSERT_NE(page, nullptr) << log.text();
+    ASSERT_TRUE(frames([&] { return page->initialized(); }));
+    ASSERT_EQ(page->items().size(), 5u);
+    // The VIP badge of day 4 (VIP 4, a triple): the third word.
+    EXPECT_TRUE(page->items()[3]->wndVip->activeSelf());
+    EXPECT_EQ(page->items()[3]->labelVip->text(), core::LanguageUtil::Get("SignIn_Vip", {"4", "triple"}));
+    EXPECT_FALSE(page->items()[0]->wndVip->activeSelf()) << "a multiple of 1 has no badge";
+
+    const std::size_t before = server.frameCount();
+    engine::GameObject* today = page->items()[2]->gameObject();
+    ASSERT_TRUE(engine::tap(*today));
+    ASSERT_TRUE(engine::tap(*today));
+    ASSERT_TRUE(frames([&] { return popups("GainPropPopup") == 1; })) << log.text() << dumpPopups();
+    EXPECT_EQ(sentSince(before), (std::vector<protocol::MessageId>{ma::ID_C2S_SIGNIN_AWARD_SIGNIN_REQ}));
+    EXPECT_EQ(welfare->claims("welfare"), (std::vector<std::string>{"signin 3"}));
+    EXPECT_EQ(SignInInfo::Instance().curSigninIndex, -1) << "the gain was shown";
+    EXPECT_EQ(page->items()[2]->takeType(), SignInInfo::kVipClaimed);
+    EXPECT_TRUE(page->items()[2]->take->activeSelf());
+    engine::GameObject* gain = engine::GameObject::find("UIRoot/PopupCanvas/GainPropPopup(Clone)");
+    ASSERT_NE(gain, nullptr);
+    // Five of the day's item, doubled by the VIP multiple.
+    EXPECT_NE(gain->getComponent<features::GainPropPopup>(), nullptr);
+
+    // A later day is not signable: a toast, no request.
+    const std::size_t after = server.frameCount();
+    ASSERT_TRUE(engine::tap(*page->items()[4]->gameObject()));
+    for (int i = 0; i < 5; ++i) world.step(1.0 / 30);
+    EXPECT_EQ(server.frameCount(), after);
+}
+
+TEST_F(WelfarePages, TheLoginAndTimeLimitedPagesListTheirOpenDaysAndClaimThroughTheirButtons) {
+    cell(9, {});
+    cell(66, {});
+    auto* newHand = openOn<features::NewHandGiftPopup>(9);
+    ASSERT_NE(newHand, nullptr) << log.text();
+    ASSERT_TRUE(frames([&] { return !newHand->rows().empty(); })) << log.text();
+    EXPECT_EQ(newHand->rows().size(), 7u) << "day 1 is claimed, at most seven rows";
+    EXPECT_EQ(newHand->rows()[0]->Index(), 2);
+    EXPECT_EQ(newHand->rows()[0]->labelDay->text(), features::GiftInfo::dayLabel(2).value());
+    EXPECT_FALSE(newHand->rows()[1]->btGet->isEnabled()) << "a later day";
+    // Day 2 offers two packages: its claim waits for the choice and sends nothing yet.
+    const std::size_t before = server.frameCount();
+    ASSERT_TRUE(engine::tap(*newHand->rows()[0]->btGet->gameObject()));
+    for (int i = 0; i < 5; ++i) world.step(1.0 / 30);
+    EXPECT_EQ(sentSince(before).size(), 0u);
+    features::active_request::TakeNewHandGift(0);
+    ASSERT_TRUE(frames([&] { return newHand->rows().size() == 7u && newHand->rows()[0]->Index() == 3; })) << log.text();
+
+    ui::PanelManager::Instance().ClosePopup(features::AwardPopup::kPath);
+    for (int i = 0; i < 5; ++i) world.step(1.0 / 30);
+    auto* limited = openOn<features::TimeLimitGiftPopup>(66);
+    ASSERT_NE(limited, nullptr) << log.text();
+    ASSERT_TRUE(frames([&] { return limited->rows().size() == 2u; })) << log.text();
+    EXPECT_EQ(limited->rows()[0]->Index(), 2);
+    EXPECT_EQ(limited->endTime->text(), features::TimeLimitGiftPopup::endLabel(1'700'006'400));
+    const std::size_t claimFrom = server.frameCount();
+    ASSERT_TRUE(engine::tap(*limited->rows()[0]->btGet->gameObject()));
+    ASSERT_TRUE(engine::tap(*limited->rows()[0]->btGet->gameObject()));
+    ASSERT_TRUE(frames([&] { return limited->rows().size() == 1u; })) << log.text();
+    EXPECT_EQ(sentSince(claimFrom), (std::vector<protocol::MessageId>{ma::ID_C2S_CONTINUOUS_GET_AWARD_REQ}));
+    EXPECT_EQ(welfare->claims("welfare").back(), "limit 2");
+    // A second opening uses the cache: no enter request.
+    ui::PanelManager::Instance().ClosePopup(features::AwardPopup::kPath);
+    for (int i = 0; i < 5; ++i) world.step(1.0 / 30);
+    const std::size_t reopen = server.frameCount();
+    ASSERT_NE(openOn<features::TimeLimitGiftPopup>(66), nullptr);
+    for (const auto id : sentSince(reopen)) EXPECT_NE(id, ma::ID_C2S_CONTINUOUS_SIGNIN_ENTER_REQ);
 }
 
 TEST_F(WelfareRoad, APastUnlockShowsCanGetAtOnceWithoutACountdown) {

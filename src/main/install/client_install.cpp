@@ -138,11 +138,8 @@ void registerClientComponents() {
     features::registerPvpComponents();
     features::registerChallengesComponents();
     features::registerActiveBattleHub();
-<<<<<<< HEAD
-    features::registerWelfareGiftComponents();
-=======
     features::registerAwardHub();
->>>>>>> f59
+    features::registerWelfareGiftComponents();
     features::registerChargeComponents();
 }
 

@@ -5,6 +5,8 @@
 
 namespace features {
 
+TaskDayConfig::TaskDayConfig() : TableLoader(config::ConfigFile::task_day_config) {}
+
 TaskDayConfig::TaskDayData TaskDayConfig::convert(const db_configs::task_day_config& row) {
     TaskDayData data;
     data.dayId = row.dayid();

@@ -26,7 +26,7 @@ public:
         std::array<DayInfo, kListCount> dayInfo;
     };
 
-    TaskDayConfig() : TableLoader(config::ConfigFile::task_day_config) {}
+    TaskDayConfig();
 
     static TaskDayData convert(const db_configs::task_day_config& row);
     // The day's lists, or null for a day the table lacks.

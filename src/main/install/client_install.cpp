@@ -16,6 +16,7 @@
 #include "core/register_components.h"
 #include "engine/game_object.h"
 #include "engine/input_script.h"
+#include "features/activities/welfare_gifts_install.h"
 #include "features/activities/active_handlers.h"
 #include "features/activities/gift_code_page.h"
 #include "features/activities/activity_item_services.h"
@@ -160,6 +161,7 @@ void registerClientComponents() {
     features::registerAwardGainPopups();
     features::registerActiveTemplateList();
     features::installActiveIconChecker();
+    features::registerWelfareGiftComponents();
     features::registerChargeComponents();
 }
 
@@ -257,6 +259,7 @@ void installClient(engine::World& world, ClientObservers observers) {
     // Holiday and operation events: their replies, entries and the lucky cat's offer.
     features::installEventHandlers();
     features::installActiveBattleEndRoutes();
+    features::installWelfareGiftHandlers();
     features::installTaskList();
     features::installWardrobe();
     // The battle's adviser bars follow the pets' unlock level.

@@ -4,6 +4,7 @@
 
 #include "testing/server/campaign_world.h"
 #include "testing/server/world/activity_world.h"
+#include "testing/server/world/welfare_world.h"
 #include "testing/server/world/arena_world.h"
 #include "testing/server/world/bag_world.h"
 #include "testing/server/world/card_luck_world.h"
@@ -71,6 +72,7 @@ const std::vector<WorldEntry>& worldEntries() {
         {"titles", [](GameWorld& world) { return std::make_unique<TitleWorld>(world); }},
         {"charge", [](GameWorld& world) { return std::make_unique<ChargeWorld>(world); }},
         {"activities", [](GameWorld& world) { return std::make_unique<ActivityWorld>(world); }},
+        {"welfare", [](GameWorld& world) { return std::make_unique<WelfareWorld>(world); }},
         {"equipment", [](GameWorld& world) { return std::make_unique<EquipmentWorld>(world); }},
         {"match", [](GameWorld& world) { return std::make_unique<MatchWorld>(world); }},
         {"scores", [](GameWorld& world) { return std::make_unique<ScoreWorld>(world); }},

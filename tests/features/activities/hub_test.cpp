@@ -96,7 +96,7 @@ protected:
         engine::ComponentTypes::add<CountingActivePage>("CountingActivePage");
         // Pages for three award kinds and two activity kinds; the others have none.
         for (const char* page : {"panels/award/AwardTemplateLevel", "panels/award/ActiveNewHandGift",
-                                 "panels/award/AwardTemplateMonthCard"})
+                                 "panels/award/AwardTemplateMonthCard", "panels/award/AwardSignInGift"})
             pageTemplate(page, "CountingAwardPage");
         for (const char* page : {"panels/activeBattle/ActiveTemplateList", "panels/activeBattle/ActiveWhereGoMap"})
             pageTemplate(page, "CountingActivePage");

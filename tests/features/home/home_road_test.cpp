@@ -460,11 +460,13 @@ TEST_F(HomeRoadTest, EveryModuleKeyNavigates) {
     enterHome();
     log.clear();
     // The campaign, the bag, the roster and the hero team are in the build: their keys have
-    // their own test below; the mailbox's is the social features' (tests/features/social).
+    // their own test below; the mailbox's is the social features' (tests/features/social), the
+    // award hub's and the online gift's screens are tested with the activities.
     const std::set<std::string> built = {"MODULE_FIGHT",   "MODULE_BAG",      "MODULE_PARTNER",
                                          "MODULE_JEWEL",   "MODULE_HEROTEAM", "MODULE_UPGRADE",
                                          "MODULE_PLAYERINFO", "MODULE_MAIL",  "MODULE_NEIWUFU",
-                                         "MODULE_YUSHANFANG", "MODULE_WHEREGO"};
+                                         "MODULE_YUSHANFANG", "MODULE_WHEREGO", "MODULE_LEVELAWARD",
+                                         "MODULE_ONLINEGIFT"};
     for (const std::string& key : ui::home::JumpToModuleClass::keys()) {
         if (!built.count(key))
             ui::home::JumpToModuleClass::JumpTo(key, core::Bundle::create());
@@ -476,9 +478,7 @@ TEST_F(HomeRoadTest, EveryModuleKeyNavigates) {
     for (const testserver::ClientFrame& frame : server.frames()) got.push_back(static_cast<int>(frame.id));
     EXPECT_EQ(got, requests);
     // The screens and entries not in this build each say so, once.
-    for (const char* key : {"MODULE_CHAT",
-                            "MODULE_LEVELAWARD", "MODULE_ONLINEGIFT",
-                            "MODULE_HOUGONG", "MODULE_TASK"}) {
+    for (const char* key : {"MODULE_CHAT", "MODULE_HOUGONG", "MODULE_TASK"}) {
         EXPECT_EQ(log.count(std::string(key) + ": the module is not available"), 1) << key;
     }
     // The unavailable modules show their toasts; the home screen stays.

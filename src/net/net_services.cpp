@@ -62,7 +62,7 @@ namespace {
         .slot("clearGuide", "features/guide", &net::NetServices::clearGuide)
         .slot("clearStory", "features/guide (the story view)", &net::NetServices::clearStory)
         .slot("showAddEnergy", "app", &net::NetServices::showAddEnergy)
-        .slot("setChangeCatPanel", "features/charge (the money purchase screen)",
+        .slot("setChangeCatPanel", "features/events",
               &net::NetServices::setChangeCatPanel)
         .builtIn("errorRecord")
         .declare();

@@ -154,6 +154,12 @@ public:
     engine::Routine exchangeGift(std::string code);
     engine::Routine sendGetUrlData(std::string userName, std::string code, std::string gameId);
     static std::string getNotifyText(const std::string& codeText);
+    // Gift codes longer than this are refused before any request.
+    static constexpr size_t kGiftCodeMaxBytes = 64;
+    // Why a typed gift code is not sent (too long, a control character); none when it may go.
+    static std::optional<std::string> giftCodeProblem(std::string_view code);
+    // The gift service is reached over https only (or the loopback stand-in of tests).
+    static bool giftCodeAddressUsable(std::string_view url);
     // The gift-code request address, every value URL-encoded.
     std::string giftCodeUrl(const std::string& userName, const std::string& code,
                             const std::string& gameId) const;

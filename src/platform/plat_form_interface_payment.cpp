@@ -196,8 +196,21 @@ std::string PlatFormInterface::giftCodeUrl(const std::string& user, const std::s
                {{"userName", user}, {"keyCode", code}, {"gameId", game}, {"gatewayId", gatewayId}});
 }
 
+std::optional<std::string> PlatFormInterface::giftCodeProblem(std::string_view code) {
+    if (code.size() > kGiftCodeMaxBytes) return "the gift code is too long";
+    for (unsigned char c : code)
+        if (c < 0x20 || c == 0x7F) return "the gift code holds a control character";
+    return std::nullopt;
+}
+
+bool PlatFormInterface::giftCodeAddressUsable(std::string_view url) {
+    return url.starts_with("https://") || url.starts_with("http://127.0.0.1") ||
+           url.starts_with("http://localhost");
+}
+
 engine::Routine PlatFormInterface::exchangeGift(std::string code) {
-    Log::info("UId : " + mPlatformUser.uname);
+    // Neither the account's name nor the code reaches the log.
+    Log::info("exchange gift requested");
     return sendGetUrlData(mPlatformUser.uname, std::move(code), _gameId);
 }
 
@@ -205,6 +218,18 @@ engine::Routine PlatFormInterface::sendGetUrlData(std::string user, std::string 
                                                   std::string game) {
     // Everything the routine needs is taken before it waits, so it does not touch the facade
     // afterwards.
+    if (std::optional<std::string> problem = giftCodeProblem(code)) {
+        Log::error("exchange gift refused: " + *problem);
+        net::netServices().showToast(core::LanguageUtil::Get("Exchange_CodeInvalid"),
+                                     net::ToastLength::Short);
+        co_return;
+    }
+    if (!giftCodeAddressUsable(_ActivityUrl)) {
+        Log::error("the gift service address must use https; no request is sent");
+        net::netServices().showToast(core::LanguageUtil::Get("Exchange_NetError"),
+                                     net::ToastLength::Short);
+        co_return;
+    }
     std::string url = giftCodeUrl(user, code, game);
     Log::info("exchange gift: " + engine::redactUrl(url));
     auto request = engine::WebRequest::get(url);

@@ -3,6 +3,7 @@
 
 #include "core/msg_id.h"
 
+#include "testing/http/gift_code_service.h"
 #include "platform/android_platform_state.h"
 
 namespace platformtest {
@@ -225,11 +226,14 @@ TEST_F(PaymentTest, GiftCodeRequestIsEncodedAndItsAnswerToasted) {
     net::netServices().showToast = [&](const std::string& text, net::ToastLength) {
         toasts.push_back(text);
     };
+    platform::platformServices().settings.activityUrl = "https://gift.test/exchangeCode";
+    facade().Init(nullptr);
+    frames(4);
     platform::PlatFormInterface& pf = facade();
     pf.getUser().uname = "mei li&co";
     std::string url = pf.giftCodeUrl("mei li&co", "AB=1", pf.getGameId());
-    EXPECT_EQ(url,
-              pf.getActivityUrl() + "?userName=mei%20li%26co&keyCode=AB%3D1&gameId=70&gatewayId=");
+    EXPECT_EQ(url, "https://gift.test/exchangeCode?userName=mei%20li%26co&keyCode=AB%3D1&gameId=" +
+                       pf.getGameId() + "&gatewayId=");
     engine::WebRequests::registerFakeText(url, "Welcome gift");
     pf.startRoutine(pf.exchangeGift("AB=1"));
     frames(3);
@@ -245,6 +249,56 @@ TEST_F(PaymentTest, GiftCodeRequestIsEncodedAndItsAnswerToasted) {
     pf.startRoutine(pf.exchangeGift("AB=1"));
     frames(3);
     EXPECT_EQ(toasts.back(), "Network error");
+}
+
+TEST_F(PaymentTest, GiftCodesReachTheServiceEncodedAndUnsafeOnesAreRefused) {
+    core::LanguageUtil::Init("Exchange_CodeInvalid=Not a code\nExchange_NetError=Network error\n");
+    std::vector<std::string> toasts;
+    net::netServices().showToast = [&](const std::string& text, net::ToastLength) {
+        toasts.push_back(text);
+    };
+    httptest::LoopbackServer http;
+    httptest::GiftCodeService service(http, "/exchangeCode", "Welcome gift");
+    platform::platformServices().settings.activityUrl = service.url();
+    facade().Init(nullptr);
+    frames(4);
+    platform::PlatFormInterface& pf = facade();
+    ASSERT_EQ(pf.getActivityUrl(), service.url());
+    pf.getUser().uname = "mei li";
+
+    // "&", "#" and blanks stay inside the code's value.
+    const std::string code = "AB&gameId=1#x y";
+    pf.startRoutine(pf.exchangeGift(code));
+    for (int i = 0; i < 200 && toasts.empty(); ++i) frames(1);
+    ASSERT_EQ(toasts, std::vector<std::string>{"Welcome gift"});
+    const auto queries = service.queries();
+    ASSERT_EQ(queries.size(), 1u);
+    EXPECT_EQ(queries[0].count("keyCode"), 1u);
+    EXPECT_EQ(queries[0].find("keyCode")->second, code);
+    EXPECT_EQ(queries[0].count("gameId"), 1u);
+    EXPECT_EQ(queries[0].find("userName")->second, "mei li");
+    EXPECT_EQ(service.targets()[0].find('#'), std::string::npos);
+    // Neither the user's name nor the code is logged.
+    EXPECT_FALSE(log.contains("mei")) << log.text();
+    EXPECT_FALSE(log.contains("AB")) << log.text();
+
+    // A code with a control character or beyond the length cap is not sent.
+    struct Case {
+        std::string code;
+    };
+    const Case refused[] = {{"AB\rCD"}, {std::string("AB\0CD", 5)}, {"X\tY"},
+                            {std::string(platform::PlatFormInterface::kGiftCodeMaxBytes + 1, 'A')}};
+    for (const Case& c : refused) {
+        toasts.clear();
+        pf.startRoutine(pf.exchangeGift(c.code));
+        frames(3);
+        EXPECT_EQ(toasts, std::vector<std::string>{"Not a code"});
+    }
+    EXPECT_EQ(service.queries().size(), 1u);
+
+    // A plain-http address other than loopback is not used.
+    EXPECT_FALSE(platform::PlatFormInterface::giftCodeAddressUsable("http://gift.example/x"));
+    EXPECT_TRUE(platform::PlatFormInterface::giftCodeAddressUsable("https://gift.example/x"));
 }
 
 }  // namespace

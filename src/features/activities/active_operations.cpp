@@ -1,5 +1,7 @@
 #include "features/activities/active_operations.h"
 
+#include "features/activities/gift_info.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -143,6 +145,8 @@ void ActiveRegisterOperationManager::fullRefresh(const std::string& name, int64_
             removed.push_back(cell.ActiveId);
         }
         for (int id : removed) data.RemoveActive(id);
+        // The gifts' pages ask the server again after the daily refresh.
+        GiftInfo::clearInstance();
         ActiveData::postRefresh(std::move(removed));
     });
 }

@@ -21,12 +21,26 @@ std::optional<std::vector<int64_t>> activityTimes(int activityType) {
 
 std::optional<std::string> giftCodeErrorText(int code) {
     auto table = config::ProtoManager::Instance().getProto<ActiveCodeErrorConfig>();
-    auto row = table ? table->getRecord(code) : nullptr;
+    const ActiveCodeErrorConfig::ActiveCodeData* row = table ? table->getErrorNotifyData(code) : nullptr;
     if (!row) return std::nullopt;
-    return row->notify();
+    return row->notify;
 }
 
 }  // namespace
+
+const ActiveCodeErrorConfig::ActiveCodeData* ActiveCodeErrorConfig::getErrorNotifyData(int error) {
+    if (auto it = mConfigs.find(error); it != mConfigs.end()) return &it->second;
+    std::shared_ptr<const db_configs::active_code_error_config> row = getRecord(error);
+    if (!row) return nullptr;
+    auto [it, added] = mConfigs.emplace(row->errorcode(), ActiveCodeData{row->errorcode(), row->notify()});
+    (void)added;
+    return &it->second;
+}
+
+std::string ActiveCodeErrorConfig::getErrorNotify(int error) {
+    const ActiveCodeData* row = getErrorNotifyData(error);
+    return row ? row->notify : std::string();
+}
 
 void installActivityPlatformSlots() {
     platform::PlatformServices& services = platform::platformServices();

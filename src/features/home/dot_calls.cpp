@@ -2,6 +2,7 @@
 
 #include "app/session_handlers.h"
 #include "features/activities/active_handlers.h"
+#include "features/events/event_handlers.h"
 #include "features/guild/guild_services.h"
 #include "features/home/red_dot_manager.h"
 
@@ -115,6 +116,10 @@ void installSessionDotSlots() {
     features::ActivityDotHooks& activities = features::activityDotHooks();
     activities.afterActiveListOnLogin = [] { afterActiveListOnLogin(); };
     activities.afterActiveListNotify = [] { afterActiveListNotify(); };
+    features::eventDotHooks().afterLuckyCatOffer = [] {
+        dots().onRefreshEquip();
+        dots().calcActiveBattleDotStatus();
+    };
 }
 
 }  // namespace ui::home::dots

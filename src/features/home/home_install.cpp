@@ -1,3 +1,4 @@
+#include "features/activities/online_gift.h"
 #include "features/home/home_install.h"
 
 #include "app/battle_hand_over.h"
@@ -33,6 +34,8 @@ void registerHomeComponents() {
     engine::ComponentTypes::add<MenuTopIcons>("MenuTopIcons");
     engine::ComponentTypes::add<MenuBottomIcons>("MenuBottomIcons");
     features::registerTaskComponents();
+    // The top icons carry the online gift's countdown.
+    features::registerOnlineGiftComponents();
 }
 
 void installHome(HomeInstallOptions options) {

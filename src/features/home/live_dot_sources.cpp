@@ -12,7 +12,9 @@
 #include "engine/log.h"
 #include "features/activities/active_battle_list_config.h"
 #include "features/activities/active_data.h"
+#include "features/activities/active_proto.h"
 #include "features/events/holiday_data.h"
+#include "features/events/lucky_cat.h"
 #include "features/equipment/equip_config.h"
 #include "features/equipment/equip_team.h"
 #include "features/equipment/equip_upgrade_cost_config.h"
@@ -164,7 +166,11 @@ public:
         return DotBattleRecommend{r->battle1recommendtype(), r->battle1recommendvalue()};
     }
     int playerMaxPower() const override { return player().maxPower; }
-    std::optional<int> luckyCatMaxTimes() const override { return std::nullopt; }
+    std::optional<int> luckyCatMaxTimes() const override {
+        const features::LuckyCatInfo& info = features::LuckyCatInfo::Instance();
+        if (!info.IsInit) return std::nullopt;
+        return info.maxLuckyTimes;
+    }
     bool pvpOpen(int pvpType) const override {
         int openLevel = 0;
         return player().getPvpOpenStatus(pvpType, openLevel);
@@ -321,11 +327,11 @@ public:
         d.StartTime = startTime;
         d.EndTime = endTime;
     }
-    bool holidayLayoutOpen() const override { return features::ActiveConfigs::HasOpenActiveConfig(); }
-    bool holidayPropInBag() const override { return features::ActiveConfigs::CalActiveRedDot(); }
+    bool holidayLayoutOpen() const override { return active::proto::ActiveConfigs::HasOpenActiveConfig(); }
+    bool holidayPropInBag() const override { return active::proto::ActiveConfigs::CalActiveRedDot(); }
     bool holidayFinished(int activeId) const override {
-        return activeId == kActiveMakeDumpling ? features::dumplingActiveData().IsFinish
-                                               : features::snowManActiveData().IsFinish;
+        return activeId == kActiveMakeDumpling ? features::dumplingActiveData().IsFinish()
+                                               : features::snowManActiveData().IsFinish();
     }
 
 private:

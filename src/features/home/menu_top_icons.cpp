@@ -16,6 +16,7 @@
 #include "features/activities/online_gift_request.h"
 #include "features/campaign/campaign_net.h"
 #include "features/campaign/player_fb_data.h"
+#include "features/activities/active_proto.h"
 #include "features/events/holiday_data.h"
 #include "features/events/holiday_requests.h"
 #include "features/items/item_card.h"
@@ -138,9 +139,9 @@ void MenuTopIcons::bindClicks() {
     bind(_btnChangeEquip.get(), [this] { onChangeEquip(); });
     // The open event layout says which holiday event the icon stands for.
     bind(_snoman.get(), [] {
-        if (features::ActiveConfigs::IsSnowActive())
+        if (active::proto::ActiveConfigs::IsSnowActive())
             features::event_request::GetSnowInfoReq();
-        else if (features::ActiveConfigs::isDumplingActive())
+        else if (active::proto::ActiveConfigs::isDumplingActive())
             features::event_request::GetDumplingInfoReq();
     });
 }

@@ -1,3 +1,4 @@
+#include "features/tasks/level_award_page.h"
 #include "features/tasks/task_icon.h"
 #include "features/base/layer_services.h"
 
@@ -37,6 +38,7 @@ void registerTaskComponents() {
     engine::ComponentTypes::add<TaskPopup>("TaskPopup");
     engine::ComponentTypes::add<TaskItem>("TaskItem");
     engine::ComponentTypes::add<TaskActiveAwardPopup>("TaskActiveAwardPopup");
+    registerLevelAwardComponents();
 }
 
 }  // namespace features

@@ -16,7 +16,9 @@
 #include "core/register_components.h"
 #include "engine/game_object.h"
 #include "engine/input_script.h"
+#include "features/activities/welfare_gifts_install.h"
 #include "features/activities/active_handlers.h"
+#include "features/activities/gift_code_page.h"
 #include "features/activities/activity_item_services.h"
 #include "features/activities/activity_platform_install.h"
 #include "features/activities/seven_day_info.h"
@@ -37,9 +39,21 @@
 #include "features/chat/chat_assets_hooks.h"
 #include "features/chat/chat_handlers.h"
 #include "features/activities/active_battle_popup.h"
+#include "features/activities/award_popup.h"
+#include "features/activities/active_battle_end.h"
+#include "features/activities/notice_board_popup.h"
+#include "features/activities/active_battle_panel.h"
+#include "features/activities/award_gain_popups.h"
+#include "features/activities/active_template_list.h"
+#include "features/activities/active_icon_checker.h"
 #include "features/challenges/challenges_install.h"
 #include "features/chat/chat_role_base.h"
 #include "features/equipment/equipment_item_services.h"
+#include "features/events/event_handlers.h"
+#include "features/events/lucky_wheel_page.h"
+#include "features/events/lucky_cat_panel.h"
+#include "features/events/christmas_panel.h"
+#include "features/events/kitchen_page.h"
 #include "features/equipment/equipment_net.h"
 #include "features/equipment/tp_equip.h"
 #include "features/growth/growth_net.h"
@@ -136,6 +150,18 @@ void registerClientComponents() {
     features::registerPvpComponents();
     features::registerChallengesComponents();
     features::registerActiveBattleHub();
+    features::registerAwardHub();
+    features::registerGiftCodePage();
+    features::registerLuckyWheelPage();
+    features::registerLuckyCatPanel();
+    features::registerChristmasPanel();
+    features::registerKitchenPage();
+    features::registerNoticeBoardPopup();
+    features::registerActiveBattlePanel();
+    features::registerAwardGainPopups();
+    features::registerActiveTemplateList();
+    features::installActiveIconChecker();
+    features::registerWelfareGiftComponents();
     features::registerChargeComponents();
 }
 
@@ -230,6 +256,10 @@ void installClient(engine::World& world, ClientObservers observers) {
     features::installSevenDayInfo();
     // Activities: the lists, the module switches and the activity-battle replies; tasks after.
     features::installActiveHandlers();
+    // Holiday and operation events: their replies, entries and the lucky cat's offer.
+    features::installEventHandlers();
+    features::installActiveBattleEndRoutes();
+    features::installWelfareGiftHandlers();
     features::installTaskList();
     features::installWardrobe();
     // The battle's adviser bars follow the pets' unlock level.

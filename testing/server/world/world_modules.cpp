@@ -4,6 +4,7 @@
 
 #include "testing/server/campaign_world.h"
 #include "testing/server/world/activity_world.h"
+#include "testing/server/world/welfare_world.h"
 #include "testing/server/world/arena_world.h"
 #include "testing/server/world/bag_world.h"
 #include "testing/server/world/card_luck_world.h"
@@ -18,6 +19,7 @@
 #include "testing/server/world/kungfu_world.h"
 #include "testing/server/world/mail_world.h"
 #include "testing/server/world/title_world.h"
+#include "testing/server/world/event_world.h"
 #include "testing/server/world/match_world.h"
 #include "testing/server/world/friend_world.h"
 #include "testing/server/world/growth_world.h"
@@ -70,9 +72,11 @@ const std::vector<WorldEntry>& worldEntries() {
         {"titles", [](GameWorld& world) { return std::make_unique<TitleWorld>(world); }},
         {"charge", [](GameWorld& world) { return std::make_unique<ChargeWorld>(world); }},
         {"activities", [](GameWorld& world) { return std::make_unique<ActivityWorld>(world); }},
+        {"welfare", [](GameWorld& world) { return std::make_unique<WelfareWorld>(world); }},
         {"equipment", [](GameWorld& world) { return std::make_unique<EquipmentWorld>(world); }},
         {"match", [](GameWorld& world) { return std::make_unique<MatchWorld>(world); }},
         {"scores", [](GameWorld& world) { return std::make_unique<ScoreWorld>(world); }},
+        {"events", [](GameWorld& world) { return std::make_unique<EventWorld>(world); }},
     };
     return entries;
 }

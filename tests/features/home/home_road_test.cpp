@@ -66,6 +66,7 @@
 #include "features/home/menu_top_icons.h"
 #include "engine/world.h"
 #include "features/activities/active_data.h"
+#include "features/activities/active_proto_parse.h"
 #include "features/events/holiday_data.h"
 #include "features/social/player_settings_handlers.h"
 #include "assets/switch_mnager.h"
@@ -376,7 +377,11 @@ TEST_F(HomeRoadTest, TheOnlineGiftAndHolidayIconsSendTheirInformationRequests) {
     EXPECT_FALSE(log.contains("not available")) << log.text();
 
     // The layouts list the dumpling event first; the activity registry says which is open.
-    features::ActiveConfigs::ActiveConfigList() = {{71, "dumpling"}, {60, "snowman"}};
+    auto& definitions = features::ActiveProtoParse::Instance().mActiveConfigs.ActiveConfigList;
+    definitions = {};
+    definitions.resize(2);
+    definitions[0].ActiveId = 71;
+    definitions[1].ActiveId = 60;
     auto holiday = [](int snowmanOpen, int dumplingOpen) {
         module_core::PBMsgActiveListNotify list;
         for (auto [id, open] : {std::pair{60, snowmanOpen}, std::pair{71, dumplingOpen}}) {
@@ -455,11 +460,13 @@ TEST_F(HomeRoadTest, EveryModuleKeyNavigates) {
     enterHome();
     log.clear();
     // The campaign, the bag, the roster and the hero team are in the build: their keys have
-    // their own test below; the mailbox's is the social features' (tests/features/social).
+    // their own test below; the mailbox's is the social features' (tests/features/social), the
+    // award hub's and the online gift's screens are tested with the activities.
     const std::set<std::string> built = {"MODULE_FIGHT",   "MODULE_BAG",      "MODULE_PARTNER",
                                          "MODULE_JEWEL",   "MODULE_HEROTEAM", "MODULE_UPGRADE",
                                          "MODULE_PLAYERINFO", "MODULE_MAIL",  "MODULE_NEIWUFU",
-                                         "MODULE_YUSHANFANG", "MODULE_WHEREGO"};
+                                         "MODULE_YUSHANFANG", "MODULE_WHEREGO", "MODULE_LEVELAWARD",
+                                         "MODULE_ONLINEGIFT"};
     for (const std::string& key : ui::home::JumpToModuleClass::keys()) {
         if (!built.count(key))
             ui::home::JumpToModuleClass::JumpTo(key, core::Bundle::create());
@@ -471,9 +478,7 @@ TEST_F(HomeRoadTest, EveryModuleKeyNavigates) {
     for (const testserver::ClientFrame& frame : server.frames()) got.push_back(static_cast<int>(frame.id));
     EXPECT_EQ(got, requests);
     // The screens and entries not in this build each say so, once.
-    for (const char* key : {"MODULE_CHAT",
-                            "MODULE_LEVELAWARD", "MODULE_ONLINEGIFT",
-                            "MODULE_HOUGONG", "MODULE_TASK"}) {
+    for (const char* key : {"MODULE_CHAT", "MODULE_HOUGONG", "MODULE_TASK"}) {
         EXPECT_EQ(log.count(std::string(key) + ": the module is not available"), 1) << key;
     }
     // The unavailable modules show their toasts; the home screen stays.

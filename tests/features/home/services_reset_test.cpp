@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "features/challenges/where_go_info.h"
+#include "features/activities/active_proto_parse.h"
 #include "features/events/holiday_data.h"
 #include "features/base/layer_services.h"
 #include "features/tasks/task_icon.h"
@@ -75,14 +76,11 @@ TEST(HomeServicesTest, TheSlotsAndTheFeaturesStateTheHomeReadsAreBackToTheirDefa
          [] { features::playerPets() = std::make_unique<features::Pets>(module_core::PBMsgRoleBaseInfoRes{}); },
          [] { return !features::playerPets(); }},
         {"features::HolidayData", features::services,
-         [] {
-             features::snowManActiveData().IsFinish = true;
-             features::ActiveConfigs::ActiveConfigList().push_back({60, "snowman"});
-         },
-         [] {
-             return !features::snowManActiveData().IsFinish &&
-                    features::ActiveConfigs::ActiveConfigList().empty();
-         }},
+         [] { features::snowManActiveData().PropUseCD = 5; },
+         [] { return features::snowManActiveData().PropUseCD == 0; }},
+        {"features::ActiveProtoParse", features::services,
+         [] { features::ActiveProtoParse::Instance().mActiveConfigs.ActiveConfigList.emplace_back(); },
+         [] { return !features::ActiveProtoParse::isInstance(); }},
         {"features::WhereGoInfo", features::services,
          [] { features::WhereGoInfo::Instance().FragList.emplace_back(); },
          [] { return features::WhereGoInfo::Instance().FragList.empty(); }},

@@ -1,0 +1,21 @@
+#include "features/activities/welfare_gifts_install.h"
+
+#include "features/activities/gift_info.h"
+#include "features/activities/online_gift.h"
+#include "features/activities/sign_in_info.h"
+#include "features/activities/welfare_pages.h"
+
+namespace features {
+
+void installWelfareGiftHandlers() {
+    installSignInHandlers();
+    installOnlineGiftHandlers();
+    installGiftInfoHandlers();
+}
+
+void registerWelfareGiftComponents() {
+    registerOnlineGiftComponents();
+    registerWelfarePages();
+}
+
+}  // namespace features

@@ -1,0 +1,67 @@
+// The award hub's lucky-wheel page ("panels/award/AwardTemplateHappyRoll"): the ring of eight
+// prize cells with the highlight that runs to the server's cell, the single and ten roll
+// buttons, the score bar with its boxes, and the mask that skips a playing roll. It draws from
+// `LuckyWheel` and plays its runs one step each 0.05 s, then pauses 0.5 s.
+#pragma once
+
+#include <array>
+#include <optional>
+
+#include "engine/object.h"
+#include "features/activities/award_popup.h"
+#include "features/events/lucky_wheel.h"
+
+namespace gui {
+class UILabel;
+class UISprite;
+}  // namespace gui
+
+namespace features {
+
+class AwardTemplateLuckyWheel : public AwardTemplateBase {
+public:
+    static constexpr const char* kPath = "panels/award/AwardTemplateHappyRoll";
+    static constexpr double kStepSeconds = 0.05;
+    static constexpr double kPauseSeconds = 0.5;
+
+    engine::Ref<gui::UILabel> _oneConsume, _tenConsume, _integralLb;
+    engine::Ref<engine::GameObject> _buttonOne, _buttonTen, _maskClick, m_btnHelp, m_EffectSelect;
+    engine::Ref<engine::GameObject> _rollItemRoot, m_boxesParent;
+
+    void setData(const AwardPopup::AwardClass& info) override;
+    void start() override;
+    void update() override;
+    void onDestroy() override;
+
+    void OnClickOne();
+    void OnClickTen();
+    void OnClickMask();
+    void OnClickBox(int32_t boxIndex);
+    void OnClickHelp();
+
+    const LuckyWheel& wheel() const { return mWheel; }
+    // The cell the highlight frame stands on now.
+    int highlightCell() const { return mHighlight; }
+    static void describe(engine::Fields& f);
+
+private:
+    void refresh();
+    void startRun(const event_rules::WheelRun& run);
+    void endRun(const LuckyWheel::RunEnd& end);
+    void moveHighlight(int cell);
+    void registerDayTimer();
+    engine::GameObject* cellObject(int cell) const;
+    engine::GameObject* boxObject(int index) const;
+
+    LuckyWheel mWheel;
+    int32_t activeId = 65;
+    int32_t _release = 0;
+    int mHighlight = 0;
+    int mStepsLeft = 0;
+    double mClock = 0;
+    bool mRunning = false;
+};
+
+void registerLuckyWheelPage();
+
+}  // namespace features

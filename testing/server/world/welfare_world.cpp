@@ -1,0 +1,241 @@
+#include "testing/server/world/welfare_world.h"
+
+#include "protocol/err_code.pb.h"
+#include "protocol/module_active.pb.h"
+#include "protocol/module_core.pb.h"
+#include "protocol/module_drop.pb.h"
+#include "protocol/module_props.pb.h"
+#include "testing/server/test_server.h"
+
+namespace testserver {
+
+namespace ma = module_active;
+
+namespace {
+
+void fillItem(module_props::PBPropsInfo& info, std::int32_t item, std::int32_t count) {
+    info.set_props_type(module_props::DROP_TYPE_PROPS);
+    info.set_props_info_id(item);
+    info.set_props_num(count);
+}
+
+template <typename List>
+void fillDays(List& list, const std::vector<WelfareSignInDay>& days) {
+    for (std::size_t i = 0; i < days.size(); ++i) {
+        ma::PBMsgSigninAward* day = list.add_signin_awards();
+        day->set_signin_index(static_cast<std::uint32_t>(i + 1));
+        day->set_signin_flag(days[i].flag);
+        day->set_award_multiple(days[i].multiple);
+        day->set_award_vip_limit(days[i].vipLimit);
+        fillItem(*day->add_drop_info()->mutable_props_info(), days[i].item, days[i].count);
+    }
+}
+
+template <typename List>
+void fillGifts(List& out, const std::vector<WelfareOnlineGift>& gifts) {
+    for (const WelfareOnlineGift& g : gifts) {
+        ma::PBOnlineAward* gift = out.Add();
+        gift->set_award_id(g.id);
+        gift->set_time(g.seconds);
+        gift->set_obtained(g.obtained);
+        fillItem(*gift->mutable_drop_info()->add_props_list(), g.item, g.count);
+    }
+}
+
+}  // namespace
+
+WelfareWorld::WelfareWorld(GameWorld& world, WelfareWorldSettings settings)
+    : m_world(world), m_settings(std::move(settings)) {
+    world.addLoginNotices([this](const PlayerState& player) { return loginNotices(player); });
+    world.handle(ma::ID_C2S_SIGNIN_AWARD_LIST_REQ, [this](Session& s, const ClientFrame& f) { return onSignInList(s, f); });
+    world.handle(ma::ID_C2S_SIGNIN_AWARD_SIGNIN_REQ, [this](Session& s, const ClientFrame& f) { return onSignIn(s, f); });
+    world.handle(ma::ID_C2S_SIGNIN_AWARD_OBTAIN_VIP_MULTIPLE_REQ,
+                 [this](Session& s, const ClientFrame& f) { return onVipClaim(s, f); });
+    world.handle(ma::ID_C2S_ONLINE_AWARD_INFO_REQ, [this](Session& s, const ClientFrame& f) { return onOnlineInfo(s, f); });
+    world.handle(ma::ID_C2S_ONLINE_AWARD_OBTAIN_REQ, [this](Session& s, const ClientFrame& f) { return onOnlineTake(s, f); });
+    world.handle(ma::ID_C2S_LOGIN_AWARD_LIST_REQ, [this](Session& s, const ClientFrame& f) { return onLoginList(s, f); });
+    world.handle(ma::ID_C2S_LOGIN_AWARD_OBTAIN_REQ, [this](Session& s, const ClientFrame& f) { return onLoginTake(s, f); });
+    world.handle(ma::ID_C2S_CONTINUOUS_SIGNIN_ENTER_REQ, [this](Session& s, const ClientFrame& f) { return onLimitEnter(s, f); });
+    world.handle(ma::ID_C2S_CONTINUOUS_GET_AWARD_REQ, [this](Session& s, const ClientFrame& f) { return onLimitTake(s, f); });
+}
+
+WelfareWorld::Progress& WelfareWorld::progress(const std::string& account) {
+    auto [it, added] = m_progress.try_emplace(account);
+    if (added) {
+        it->second.days = m_settings.days;
+        it->second.gifts = m_settings.gifts;
+        it->second.loginDays = m_settings.loginDays;
+        it->second.limitDays = m_settings.limitDays;
+    }
+    return it->second;
+}
+
+std::vector<std::string> WelfareWorld::loginNotices(const PlayerState&) {
+    const auto now = static_cast<std::int32_t>(m_world.settings().serverTimeMs / 1000);
+    module_core::PBMsgActiveListNotify list;
+    for (auto [id, param] : {std::pair{8, 0}, std::pair{9, 0}, std::pair{66, 0}, std::pair{40, now + m_settings.onlineUnlockIn}}) {
+        module_core::PBActiveOpen* a = list.add_active_list();
+        a->set_active_id(id);
+        a->set_open(1);
+        if (param != 0) a->add_param(param);
+    }
+    return {TestServer::frame(module_core::ID_S2C_ACTIVE_LIST_NOTIFY, list)};
+}
+
+Reply WelfareWorld::onSignInList(Session& session, const ClientFrame&) {
+    std::lock_guard lock(m_mutex);
+    ma::PBMsgSigninAwardListRes res;
+    fillDays(res, progress(session.player.account).days);
+    return Reply{{TestServer::frame(ma::ID_S2C_SIGNIN_AWARD_LIST_RES, res)}};
+}
+
+Reply WelfareWorld::onSignIn(Session& session, const ClientFrame&) {
+    std::lock_guard lock(m_mutex);
+    Progress& p = progress(session.player.account);
+    for (std::size_t i = 0; i < p.days.size(); ++i) {
+        WelfareSignInDay& day = p.days[i];
+        if (day.flag != 2) continue;
+        // A player of the day's VIP level gets the multiple at once; below it the day is signed
+        // and its extra waits for the level.
+        const bool vip = day.multiple > 1 && session.player.vipLevel >= static_cast<std::int32_t>(day.vipLimit);
+        day.flag = vip ? 5 : 3;
+        p.claims.push_back("signin " + std::to_string(i + 1));
+        ma::PBMsgSigninAwardSigninRes res;
+        res.set_signin_index(static_cast<std::uint32_t>(i + 1));
+        res.set_signin_flag(day.flag);
+        return Reply{{TestServer::frame(ma::ID_S2C_SIGNIN_AWARD_SIGNIN_RES, res)}};
+    }
+    return Reply::refuse(err_code::ERR_ACTIVE_SIGNIN_AWARD_AGAIN, "nothing to sign today");
+}
+
+Reply WelfareWorld::onVipClaim(Session& session, const ClientFrame&) {
+    std::lock_guard lock(m_mutex);
+    Progress& p = progress(session.player.account);
+    for (std::size_t i = 0; i < p.days.size(); ++i) {
+        WelfareSignInDay& day = p.days[i];
+        if (day.flag != 4) continue;
+        if (session.player.vipLevel < static_cast<std::int32_t>(day.vipLimit))
+            return Reply::refuse(err_code::ERR_ACTIVE_SIGNIN_AWARD_VIP_LIMIT, "VIP level too low");
+        day.flag = 5;
+        p.claims.push_back("vip " + std::to_string(i + 1));
+        ma::PBMsgObtainVipSigninAwardRes res;
+        res.set_signin_index(static_cast<std::uint32_t>(i + 1));
+        res.set_signin_flag(day.flag);
+        return Reply{{TestServer::frame(ma::ID_S2C_SIGNIN_AWARD_OBTAIN_VIP_MULTIPLE_RES, res)}};
+    }
+    return Reply::refuse(err_code::ERR_ACTIVE_SIGNIN_AWARD_NOT_SIGNIN, "no VIP extra to claim");
+}
+
+Reply WelfareWorld::onOnlineInfo(Session& session, const ClientFrame& frame) {
+    auto req = frame.as<ma::PBMsgOnlineAwardInfoReq>();
+    if (!req) return Reply::refuse(err_code::ERR_INVALID_PARAME, "not an online-gift body");
+    std::lock_guard lock(m_mutex);
+    ma::PBMsgOnlineAwardInfoRes res;
+    fillGifts(*res.mutable_online_award(), progress(session.player.account).gifts);
+    res.set_client_param(req->client_param());
+    return Reply{{TestServer::frame(ma::ID_S2C_ONLINE_AWARD_INFO_RES, res)}};
+}
+
+Reply WelfareWorld::onOnlineTake(Session& session, const ClientFrame& frame) {
+    auto req = frame.as<ma::PBMsgOnlineAwardObtainReq>();
+    if (!req) return Reply::refuse(err_code::ERR_INVALID_PARAME, "not a claim body");
+    std::lock_guard lock(m_mutex);
+    Progress& p = progress(session.player.account);
+    for (WelfareOnlineGift& gift : p.gifts) {
+        if (gift.id != req->award_id()) continue;
+        if (gift.obtained == 2) return Reply::refuse(err_code::ERR_ACTIVE_ONLINE_AWARD_AGAIN, "claimed");
+        if (gift.obtained != 1) return Reply::refuse(err_code::ERR_ACTIVE_ONLINE_AWARD, "not unlocked");
+        gift.obtained = 2;
+        p.claims.push_back("online " + std::to_string(gift.id));
+        ma::PBMsgOnlineAwardObtainRes res;
+        fillItem(*res.mutable_drop_info()->add_props_list(), gift.item, gift.count);
+        fillGifts(*res.mutable_online_award(), p.gifts);
+        return Reply{{TestServer::frame(ma::ID_S2C_ONLINE_AWARD_OBTAIN_RES, res)}};
+    }
+    return Reply::refuse(err_code::ERR_TPL_ONLINE_AWARD_NOT_FOUND, "no such gift");
+}
+
+namespace {
+template <typename List>
+void fillLoginDays(List& out, const std::vector<WelfareLoginDay>& days) {
+    for (std::size_t i = 0; i < days.size(); ++i) {
+        ma::PBLoginAward2Client* day = out.Add();
+        day->set_award_index(static_cast<std::uint32_t>(i + 1));
+        day->set_obtain_flag(days[i].flag);
+        fillItem(*day->add_drop_info()->mutable_props_info(), 40001, static_cast<std::int32_t>(i + 1));
+        for (std::int32_t k = 0; k < days[i].packages; ++k) {
+            module_drop::PBMultiDrop* package = day->mutable_multi_drop_list()->add_drop_list();
+            package->set_drop_index(k);
+            fillItem(*package->mutable_drop_list()->add_props_list(), 40001, 10 * (k + 1));
+        }
+    }
+}
+
+void fillLimitDay(ma::PBConSigninItem& item, const WelfareLimitDay& day) {
+    item.set_item_id(day.id);
+    item.set_status(day.status);
+    fillItem(*item.mutable_drop_list()->add_props_list(), 40001, day.id * 2);
+}
+}  // namespace
+
+Reply WelfareWorld::onLoginList(Session& session, const ClientFrame&) {
+    std::lock_guard lock(m_mutex);
+    ma::PBMsgLoginAwardListRes res;
+    fillLoginDays(*res.mutable_login_awards(), progress(session.player.account).loginDays);
+    return Reply{{TestServer::frame(ma::ID_S2C_LOGIN_AWARD_LIST_RES, res)}};
+}
+
+Reply WelfareWorld::onLoginTake(Session& session, const ClientFrame& frame) {
+    auto req = frame.as<ma::PBMsgLoginAwardObtainReq>();
+    if (!req) return Reply::refuse(err_code::ERR_INVALID_PARAME, "not a claim body");
+    std::lock_guard lock(m_mutex);
+    Progress& p = progress(session.player.account);
+    for (std::size_t i = 0; i < p.loginDays.size(); ++i) {
+        WelfareLoginDay& day = p.loginDays[i];
+        if (day.flag != 2) continue;
+        const bool chosen = day.packages == 0 ? req->drop_index() == 0
+                                              : req->drop_index() >= 0 && req->drop_index() < day.packages;
+        if (!chosen) return Reply::refuse(err_code::ERR_ACTIVE_AWARD_INDEX_LIMIT, "no such package");
+        day.flag = 3;
+        p.claims.push_back("newhand " + std::to_string(i + 1) + " " + std::to_string(req->drop_index()));
+        ma::PBMsgLoginAwardObtainRes res;
+        fillLoginDays(*res.mutable_login_awards(), p.loginDays);
+        return Reply{{TestServer::frame(ma::ID_S2C_LOGIN_AWARD_OBTAIN_RES, res)}};
+    }
+    return Reply::refuse(err_code::ERR_ACTIVE_AWARD_INDEX_LIMIT, "no day to claim");
+}
+
+Reply WelfareWorld::onLimitEnter(Session& session, const ClientFrame&) {
+    std::lock_guard lock(m_mutex);
+    ma::PBMsgConSigninEnterRes res;
+    res.set_begin(m_settings.limitEnd - 3 * 86400);
+    res.set_end(m_settings.limitEnd);
+    for (const WelfareLimitDay& day : progress(session.player.account).limitDays)
+        fillLimitDay(*res.mutable_signin_list()->add_signin_item(), day);
+    return Reply{{TestServer::frame(ma::ID_S2C_CONTINUOUS_SIGNIN_ENTER_RES, res)}};
+}
+
+Reply WelfareWorld::onLimitTake(Session& session, const ClientFrame& frame) {
+    auto req = frame.as<ma::PBMsgConSigninGetAwardReq>();
+    if (!req) return Reply::refuse(err_code::ERR_INVALID_PARAME, "not a claim body");
+    std::lock_guard lock(m_mutex);
+    Progress& p = progress(session.player.account);
+    for (WelfareLimitDay& day : p.limitDays) {
+        if (day.id != req->item_id()) continue;
+        if (day.status != 1) return Reply::refuse(err_code::ERR_CONTINUOUS_SIGNIN_INVALID_ID, "not claimable");
+        day.status = 2;
+        p.claims.push_back("limit " + std::to_string(day.id));
+        ma::PBMsgConSigninGetAwardRes res;
+        fillLimitDay(*res.mutable_signin_item(), day);
+        return Reply{{TestServer::frame(ma::ID_S2C_CONTINUOUS_GET_AWARD_RES, res)}};
+    }
+    return Reply::refuse(err_code::ERR_CONTINUOUS_SIGNIN_INVALID_ID, "no such day");
+}
+
+std::vector<std::string> WelfareWorld::claims(const std::string& account) const {
+    std::lock_guard lock(m_mutex);
+    auto it = m_progress.find(account);
+    return it == m_progress.end() ? std::vector<std::string>{} : it->second.claims;
+}
+
+}  // namespace testserver

@@ -1,0 +1,93 @@
+// The welfare-gift world: at every login a later activity list with the sign-in gift (8), the
+// new-player gift (9), the time-limited gift (66) and
+// the online gift (40, its next gift unlocking in ten minutes); the sign-in days (today's
+// sign-in, with the VIP multiple at once for a player of the day's VIP level, and the VIP
+// extra of a day signed before) and the online gifts (the list, echoing the client's
+// parameter, and the claim of an unlocked gift); the new-player login days (today's claim, with
+// the chosen package where the day offers several) and the time-limited event (its days and the
+// claim of a claimable one). Claims the state does not allow are refused
+// with the activity error codes.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "testing/server/world/game_world.h"
+
+namespace testserver {
+
+struct WelfareSignInDay {
+    std::uint32_t flag = 1;  // 1 later, 2 today, 3 signed, 4 VIP extra open, 5 all taken
+    std::uint32_t multiple = 1;
+    std::uint32_t vipLimit = 0;
+    std::int32_t item = 40001;
+    std::int32_t count = 1;
+};
+
+struct WelfareOnlineGift {
+    std::int32_t id = 0;
+    std::int32_t seconds = 0;
+    std::int32_t obtained = 0;  // 0 locked, 1 claimable, 2 claimed
+    std::int32_t item = 40001;
+    std::int32_t count = 1;
+};
+
+struct WelfareLoginDay {
+    std::uint32_t flag = 1;  // 1 later, 2 today, 3 claimed
+    std::int32_t packages = 0;  // packages to choose from (0: the day's items as they are)
+};
+
+struct WelfareLimitDay {
+    std::int32_t id = 0;
+    std::int32_t status = 0;  // 0 later, 1 claimable, 2 claimed
+};
+
+struct WelfareWorldSettings {
+    std::vector<WelfareSignInDay> days = {
+        {3, 1, 0, 40001, 2}, {4, 3, 2, 40001, 3}, {2, 2, 2, 40001, 5}, {1, 3, 4, 40001, 1}, {1, 1, 0, 40001, 1},
+    };
+    std::vector<WelfareOnlineGift> gifts = {{4, 3600, 0}, {3, 1800, 0}, {2, 90, 1}, {1, 60, 2}};
+    std::int32_t onlineUnlockIn = 600;  // seconds after the server's time
+    std::vector<WelfareLoginDay> loginDays = {{3}, {2, 2}, {1}, {1}, {1}, {1}, {1}, {1}, {1}, {1}};
+    std::vector<WelfareLimitDay> limitDays = {{1, 2}, {2, 1}, {3, 0}};
+    std::int32_t limitEnd = 1'700'006'400;  // the next midnight after the sample time
+};
+
+class WelfareWorld : public WorldModule {
+public:
+    explicit WelfareWorld(GameWorld& world, WelfareWorldSettings settings = {});
+    std::string name() const override { return "welfare"; }
+    // The account's accepted claims in order: "signin <day>", "vip <day>", "online <id>",
+    // "newhand <day> <package>", "limit <day>".
+    std::vector<std::string> claims(const std::string& account) const;
+
+private:
+    struct Progress {
+        std::vector<WelfareSignInDay> days;
+        std::vector<WelfareOnlineGift> gifts;
+        std::vector<WelfareLoginDay> loginDays;
+        std::vector<WelfareLimitDay> limitDays;
+        std::vector<std::string> claims;
+    };
+    Progress& progress(const std::string& account);
+    std::vector<std::string> loginNotices(const PlayerState& player);
+    Reply onSignInList(Session&, const ClientFrame&);
+    Reply onSignIn(Session&, const ClientFrame&);
+    Reply onVipClaim(Session&, const ClientFrame&);
+    Reply onOnlineInfo(Session&, const ClientFrame&);
+    Reply onOnlineTake(Session&, const ClientFrame&);
+    Reply onLoginList(Session&, const ClientFrame&);
+    Reply onLoginTake(Session&, const ClientFrame&);
+    Reply onLimitEnter(Session&, const ClientFrame&);
+    Reply onLimitTake(Session&, const ClientFrame&);
+
+    GameWorld& m_world;
+    WelfareWorldSettings m_settings;
+    mutable std::mutex m_mutex;
+    std::map<std::string, Progress> m_progress;
+};
+
+}  // namespace testserver

@@ -15,6 +15,9 @@
 #include "features/social/title_popup.h"
 #include "features/social/share_button.h"
 #include "features/social/friend_fight.h"
+#include "features/social/friend_invite.h"
+#include "features/social/friend_invite_page.h"
+#include "features/social/friend_share.h"
 #include "app/app_state.h"
 
 namespace features {
@@ -38,6 +41,13 @@ void registerSocialComponents() {
     engine::ComponentTypes::add<ShareShowPopup>("ShareShowPopup");
     engine::ComponentTypes::add<FriendFrightResultPopup>("FriendFrightResultPopup");
     engine::ComponentTypes::add<FriendFightRoleInfo>("FriendFightRoleInfo");
+    engine::ComponentTypes::add<FriendInviteHelper>("FriendInviteHelper");
+    engine::ComponentTypes::add<FriendGeneralize>("FriendGeneralize");
+    engine::ComponentTypes::add<FriendInviteAcceptPopup>("FriendInviteAcceptPopup");
+    engine::ComponentTypes::add<FriendInviteAwardPage>("FriendInviteAwardPage");
+    engine::ComponentTypes::add<FriendInviteAwardItem>("FriendInviteAwardItem");
+    engine::ComponentTypes::add<FriendShareButton>("FriendShareButton");
+    engine::ComponentTypes::add<FriendShareShowPopup>("FriendShareShowPopup");
 }
 
 void installSocial() {
@@ -49,6 +59,7 @@ void installSocial() {
     installTitleHandlers();
     app::addLogoutHook("chat shield list", app::LogoutStage::Caches,
                        [] { ChatShieldList::clearInstance(); });
+    app::addLogoutHook("invite page", app::LogoutStage::Caches, [] { FriendGeneralize::resetShared(); });
 }
 
 }  // namespace features

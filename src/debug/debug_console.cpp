@@ -198,6 +198,7 @@ const std::vector<DebugCommands::Command>& DebugCommands::catalogue() {
         // Screens.
         screen("invite", "panels/friends/FriendInviteAcceptPopup"),
         screen("addfriend", "panels/friends/AddFriend"),
+        screen("service", "panels/EServicePopup"),
         {"ttt", 0,
          [](const Args&) {
              for (int i = 0; i < 3; ++i) open("panels/friends/AddFriend");

@@ -15,9 +15,11 @@
 #include "features/social/title_popup.h"
 #include "features/social/share_button.h"
 #include "features/social/friend_fight.h"
+#include "features/social/e_service.h"
 #include "features/social/friend_invite.h"
 #include "features/social/friend_invite_page.h"
 #include "features/social/friend_share.h"
+#include "app/app_services.h"
 #include "app/app_state.h"
 
 namespace features {
@@ -48,6 +50,11 @@ void registerSocialComponents() {
     engine::ComponentTypes::add<FriendInviteAwardItem>("FriendInviteAwardItem");
     engine::ComponentTypes::add<FriendShareButton>("FriendShareButton");
     engine::ComponentTypes::add<FriendShareShowPopup>("FriendShareShowPopup");
+    engine::ComponentTypes::add<EServiceConfigLoading>("EServiceConfigLoading");
+    engine::ComponentTypes::add<EServicePopup>("EServicePopup");
+    engine::ComponentTypes::add<EServiceQuestonPopup>("EServiceQuestonPopup");
+    engine::ComponentTypes::add<E_GMPage>("E_GMPage");
+    engine::ComponentTypes::add<E_MyQuestionPage>("E_MyQuestionPage");
 }
 
 void installSocial() {
@@ -57,6 +64,9 @@ void installSocial() {
     installPlayerSettingsHandlers();
     installTitleServices();
     installTitleHandlers();
+    app::appServices().loadServiceConfig = [](std::function<void()> done) {
+        EServiceConfigLoader::Load(std::move(done));
+    };
     app::addLogoutHook("chat shield list", app::LogoutStage::Caches,
                        [] { ChatShieldList::clearInstance(); });
     app::addLogoutHook("invite page", app::LogoutStage::Caches, [] { FriendGeneralize::resetShared(); });

@@ -113,6 +113,8 @@ void FriendsPopup::bindEvents() {
     ui::setShown(m_tabInvite, !platform::PlatFormInterface::Instance().isAppStoreShielding());
     onClick(m_tabInvite.get(), [this] { SetTabIndex(FTabIndex::Invite); });
     onClick(m_btnAdd.get(), [] { ui::PanelManager::Instance().ShowPopup("panels/friends/AddFriend"); });
+    onClick(m_btnRecommend.get(),
+            [] { ui::PanelManager::Instance().ShowPopup("panels/friends/RecommendFriendPopup"); });
     subscribe(M::FRIEND_REFRESH, [this](int32_t, const core::BundlePtr& b) {
         auto list = res<mf::PBMsgS2CQueryListRes>(b);
         if (!list) return;
@@ -279,6 +281,7 @@ void FriendsPopup::SetTabIndex(FTabIndex index) {
     ui::setShown(m_applyList, index == FTabIndex::FriendApplication);
     ui::setShown(m_invitePage, index == FTabIndex::Invite);
     ui::setShown(m_btnAdd, index != FTabIndex::Invite);
+    ui::setShown(m_btnRecommend, index != FTabIndex::Invite);
     if (index == FTabIndex::Invite) ui::setShown(m_notice, false);
     if (index == FTabIndex::Friend || index == FTabIndex::FriendApplication) {
         const bool empty = index == FTabIndex::Friend ? mFriendItems.empty() : mApplicationItems.empty();
@@ -331,7 +334,8 @@ void FriendsPopup::describe(engine::Fields& f) {
         .ref("m_count", &FriendsPopup::m_count)
         .ref("m_noticeLabel", &FriendsPopup::m_noticeLabel)
         .ref("m_tabInvite", &FriendsPopup::m_tabInvite)
-        .ref("m_invitePage", &FriendsPopup::m_invitePage);
+        .ref("m_invitePage", &FriendsPopup::m_invitePage)
+        .ref("m_btnRecommend", &FriendsPopup::m_btnRecommend);
 }
 
 }  // namespace features

@@ -11,6 +11,7 @@
 #include "features/social/role_card_entry.h"
 #include "features/social/role_card_popup.h"
 #include "features/social/player_name_info.h"
+#include "features/social/recommend_friend_popup.h"
 #include "features/social/title_manager.h"
 #include "features/social/title_popup.h"
 #include "features/social/share_button.h"
@@ -50,6 +51,8 @@ void registerSocialComponents() {
     engine::ComponentTypes::add<FriendInviteAwardItem>("FriendInviteAwardItem");
     engine::ComponentTypes::add<FriendShareButton>("FriendShareButton");
     engine::ComponentTypes::add<FriendShareShowPopup>("FriendShareShowPopup");
+    engine::ComponentTypes::add<RecommendFriendPopup>("RecommendFriendPopup");
+    engine::ComponentTypes::add<FriendRecommeItem>("FriendRecommeItem");
     engine::ComponentTypes::add<EServiceConfigLoading>("EServiceConfigLoading");
     engine::ComponentTypes::add<EServicePopup>("EServicePopup");
     engine::ComponentTypes::add<EServiceQuestonPopup>("EServiceQuestonPopup");

@@ -32,6 +32,7 @@ FriendWorld::FriendWorld(GameWorld& world) : m_world(world) {
     on(mf::ID_C2S_FRIENDS_REFUSE_ADD_REQ, &FriendWorld::onRefuse);
     on(mf::ID_C2S_FRIENDS_ACCEPT_PROPS_REQ, &FriendWorld::onCollect);
     on(mf::ID_C2S_FRIENDS_SEND_PROPS_REQ, &FriendWorld::onGive);
+    on(mf::ID_C2S_FRIENDS_REFRESH_LIST_REQ, &FriendWorld::onRecommend);
 }
 
 void FriendWorld::apply(const std::string& from, const std::string& to) {
@@ -88,6 +89,30 @@ Reply FriendWorld::onList(Session& session, const ClientFrame& frame) {
     reply.set_max_get_energy_num(kFriendEnergyPerDay);
     reply.set_cur_get_energy_num(m_collections[session.player.account]);
     return Reply{{TestServer::frame(mf::ID_S2C_FRIENDS_QUERY_LIST_RES, reply)}};
+}
+
+Reply FriendWorld::onRecommend(Session& session, const ClientFrame& frame) {
+    if (!frame.as<mf::PBMsgC2SRefreshListReq>()) return Reply::refuse(err_code::ERR_INVALID_PARAME, "not a refresh body");
+    std::lock_guard lock(m_mutex);
+    const std::vector<std::string> online = m_world.onlineAccounts();
+    mf::PBMsgS2CRefreshListRes reply;
+    // Every other account that is neither a friend nor has an application pending either way,
+    // at most ten.
+    const auto& applied = m_applications;
+    auto pending = [&](const std::string& to, const std::string& from) {
+        auto it = applied.find(to);
+        return it != applied.end() && std::find(it->second.begin(), it->second.end(), from) != it->second.end();
+    };
+    for (const std::string& name : m_world.accountNames()) {
+        if (reply.friend_info_size() >= kMaxRecommendations) break;
+        if (name == session.player.account || isFriend(session.player, name)) continue;
+        if (pending(name, session.player.account) || pending(session.player.account, name)) continue;
+        if (auto other = m_world.account(name)) {
+            const bool isOnline = std::find(online.begin(), online.end(), name) != online.end();
+            fillFriend(*other, mf::E_QIAN_END_STATUS, isOnline, *reply.add_friend_info());
+        }
+    }
+    return Reply{{TestServer::frame(mf::ID_S2C_FRIENDS_REFRESH_LIST_RES, reply)}};
 }
 
 Reply FriendWorld::onAdd(Session& session, const ClientFrame& frame) {

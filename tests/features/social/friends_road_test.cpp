@@ -7,7 +7,10 @@
 #include "core/time_util.h"
 #include "engine/input_script.h"
 #include "features/social/friend_handlers.h"
+#include "features/social/friend_requests.h"
 #include "features/social/friends_popup.h"
+#include "features/social/recommend_friend_popup.h"
+#include "ui/widgets/button_base.h"
 #include "protocol/module_friend.pb.h"
 #include "protocol/module_props.pb.h"
 #include "social_fixture.h"
@@ -96,6 +99,35 @@ TEST_F(FriendRoad, ListAgreeCollectAndGive) {
     EXPECT_FALSE(giver->m_btnGive->activeSelf());
     EXPECT_TRUE(game->refusals().empty());
     EXPECT_TRUE(server.failures().empty());
+}
+
+// Suggestions: the other players who are neither friends nor applied to; adding one hides its
+// row once the server confirms, and the keys follow the rows' new places.
+TEST_F(FriendRoad, SuggestionsAreAddedAndTheirRowsHidden) {
+    game->addAccount(testserver::sampleAccount("stranger", "Qin Yu", 7004));
+    ui::PanelManager::Instance().ShowPopup(features::RecommendFriendPopup::kPath);
+    auto popup = [] {
+        return dynamic_cast<features::RecommendFriendPopup*>(
+            ui::PanelManager::Instance().CheckPanelBase(features::RecommendFriendPopup::kPath));
+    };
+    ASSERT_TRUE(run("waitfor UIRoot/PopupCanvas/RecommendFriendPopup(Clone)/Center/List/Root/Item(Clone) 5\n"
+                    "wait 0.3s\n"));
+    ASSERT_NE(popup(), nullptr);
+    // "giver" is a friend and "asker" already applied to me; the stranger is suggested.
+    ASSERT_EQ(popup()->mRecommeFriends.size(), 1u) << log.text();
+    features::FriendRecommeItem* row = popup()->mRecommeFriends[0].get();
+    EXPECT_EQ(row->roleId(), 7004);
+    EXPECT_EQ(ui::ButtonBase::GetBtn("recommendfriend_btnadd_1"), row->m_btnAdd.get());
+    ASSERT_TRUE(run("tap UIRoot/PopupCanvas/RecommendFriendPopup(Clone)/Center/List/Root/Item(Clone)/Buttons/Add\n"
+                    "wait 1s\n"));
+    EXPECT_EQ(friends->applications("stranger"), std::vector<std::string>{"me"});
+    EXPECT_FALSE(row->gameObject()->activeSelf()) << "hidden on the answer";
+    EXPECT_EQ(row->del, 0);
+    // A new list without the stranger (now applied to) hides every row.
+    features::FriendRequests::RefreshListReq();
+    ASSERT_TRUE(run("wait 1s\n"));
+    EXPECT_FALSE(row->gameObject()->activeSelf());
+    EXPECT_TRUE(game->refusals().empty());
 }
 
 }  // namespace

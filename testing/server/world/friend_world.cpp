@@ -7,7 +7,9 @@
 
 #include "protocol/err_code.pb.h"
 #include "protocol/module_friend.pb.h"
+#include "protocol/module_fight.pb.h"
 #include "protocol/module_props.pb.h"
+#include "testing/server/campaign_world.h"
 
 namespace testserver {
 
@@ -33,6 +35,7 @@ FriendWorld::FriendWorld(GameWorld& world) : m_world(world) {
     on(mf::ID_C2S_FRIENDS_ACCEPT_PROPS_REQ, &FriendWorld::onCollect);
     on(mf::ID_C2S_FRIENDS_SEND_PROPS_REQ, &FriendWorld::onGive);
     on(mf::ID_C2S_FRIENDS_REFRESH_LIST_REQ, &FriendWorld::onRecommend);
+    on(mf::ID_C2S_FRIENDS_FIGHT_REQ, &FriendWorld::onFight);
 }
 
 void FriendWorld::apply(const std::string& from, const std::string& to) {
@@ -113,6 +116,27 @@ Reply FriendWorld::onRecommend(Session& session, const ClientFrame& frame) {
         }
     }
     return Reply{{TestServer::frame(mf::ID_S2C_FRIENDS_REFRESH_LIST_RES, reply)}};
+}
+
+Reply FriendWorld::onFight(Session& session, const ClientFrame& frame) {
+    auto request = frame.as<mf::PBMsgC2SFriendFightReq>();
+    if (!request) return Reply::refuse(err_code::ERR_INVALID_PARAME, "not a fight body");
+    std::optional<PlayerState> other = accountOfRole(m_world, request->friend_id());
+    if (!other || !isFriend(session.player, other->account))
+        return Reply::refuse(err_code::ERR_NOT_FOUND, "not a friend " + std::to_string(request->friend_id()));
+    // A friendly duel the player wins, drawn from the sample battle; nothing is at stake.
+    const module_fight::PBFightReport sample = sampleFightReport(true);
+    mf::PBMsgS2CFriendFightRes reply;
+    module_fight::PBFightEndReport* report = reply.mutable_end_report();
+    if (sample.square().src_size() > 0) *report->mutable_src() = sample.square().src(0);
+    if (sample.square().dec_size() > 0) *report->mutable_dec() = sample.square().dec(0);
+    report->set_fight_result(1);
+    report->set_map_id(sample.map_id());
+    report->mutable_src_client()->set_name(session.player.roleName);
+    report->mutable_dec_client()->set_name(other->roleName);
+    fillDisplay(session.player, report->mutable_role_display1());
+    fillDisplay(*other, report->mutable_role_display2());
+    return Reply{{TestServer::frame(mf::ID_S2C_FRIENDS_FIGHT_RES, reply)}};
 }
 
 Reply FriendWorld::onAdd(Session& session, const ClientFrame& frame) {

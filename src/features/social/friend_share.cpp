@@ -45,23 +45,15 @@ bool loadTexture(gui::UITexture* widget, const std::string& path) {
 // ---- FriendShareButton ----
 
 FriendShareButton* FriendShareButton::Create(engine::Transform& panelRoot, engine::Transform& buttonRoot) {
-    platform::PlatFormInterface& platform = platform::PlatFormInterface::Instance();
-    if (platform.isAppStoreShielding()) return nullptr;
-    std::optional<std::vector<int>> shares = platform.getshowButtonArr();
-    if (!shares || shares->empty()) return nullptr;
-    engine::GameObject* go = engine::Templates::instantiate(kResource, nullptr);
-    if (!go) return nullptr;
-    auto* button = go->getComponent<FriendShareButton>();
+    std::optional<ShareButtonPlacement> placed = placeShareButton(kResource, panelRoot, buttonRoot);
+    if (!placed) return nullptr;
+    auto* button = placed->object->getComponent<FriendShareButton>();
     if (!button) {
-        engine::destroyNow(go);
+        engine::destroyNow(placed->object);
         return nullptr;
     }
-    go->transform().setParent(&panelRoot, false);
-    go->transform().setLocalPosition({0, 0, 0});
-    go->transform().setLocalScale({1, 1, 1});
-    const engine::Vec3 origin = buttonRoot.inverseTransformPoint(panelRoot.position());
     const engine::Ref<FriendShareButton> kept(button);
-    button->SetData(*shares, {-origin.x, -origin.y, -origin.z});
+    button->SetData(placed->kinds, placed->buttonPos);
     return kept.get();
 }
 
@@ -78,7 +70,7 @@ void FriendShareButton::SetData(const std::vector<int>& shares, engine::Vec3 but
 
 void FriendShareButton::onShareClick() { SetAnim(!m_fan.open()); }
 
-void FriendShareButton::SetAnim(bool active) { m_fan.setOpen(active, _background.get()); }
+void FriendShareButton::SetAnim(bool active) { m_fan.setOpen(active, _background.get(), 25); }
 
 void FriendShareButton::onShareItemClick(ShareItem& item) {
     if (!mBtnStatus) return;

@@ -13,8 +13,24 @@
 #include "features/social/share_config.h"
 #include "gui/sprite.h"
 #include "gui/tweens.h"
+#include "platform/plat_form_interface.h"
 
 namespace features {
+
+std::optional<ShareButtonPlacement> placeShareButton(const char* resource, engine::Transform& panelRoot,
+                                                     engine::Transform& buttonRoot) {
+    platform::PlatFormInterface& platform = platform::PlatFormInterface::Instance();
+    if (platform.isAppStoreShielding()) return std::nullopt;
+    std::optional<std::vector<int>> kinds = platform.getshowButtonArr();
+    if (!kinds || kinds->empty()) return std::nullopt;
+    engine::GameObject* go = engine::Templates::instantiate(resource, nullptr);
+    if (!go) return std::nullopt;
+    go->transform().setParent(&panelRoot, false);
+    go->transform().setLocalPosition({0, 0, 0});
+    go->transform().setLocalScale({1, 1, 1});
+    const engine::Vec3 origin = buttonRoot.inverseTransformPoint(panelRoot.position());
+    return ShareButtonPlacement{go, std::move(*kinds), {-origin.x, -origin.y, -origin.z}};
+}
 
 bool ShareFan::build(const std::vector<int>& kinds, engine::GameObject* proto,
                      engine::Transform* itemRoot, float hidePosY, ShareItem::Click click) {
@@ -43,7 +59,7 @@ bool ShareFan::build(const std::vector<int>& kinds, engine::GameObject* proto,
     return true;
 }
 
-void ShareFan::setOpen(bool open, gui::UISprite* background) {
+void ShareFan::setOpen(bool open, gui::UISprite* background, double extraHeight) {
     m_open = open;
     m_fold.reset();
     for (std::size_t k = 0; k < m_items.size(); ++k)
@@ -53,7 +69,7 @@ void ShareFan::setOpen(bool open, gui::UISprite* background) {
     if (open) {
         background->gameObject()->setActive(true);
         const double height = background->transform().localPosition().y +
-                              static_cast<double>(m_items.size()) * m_itemHeight + 25;
+                              static_cast<double>(m_items.size()) * m_itemHeight + extraHeight;
         gui::TweenHeight::Begin(*background->gameObject(), ShareItem::kAnimSeconds,
                                 static_cast<int>(std::nearbyint(height)));
         return;

@@ -4,8 +4,10 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <vector>
 
+#include "engine/math.h"
 #include "engine/object.h"
 #include "engine/subscription.h"
 #include "features/social/share_item.h"
@@ -16,6 +18,17 @@ class UISprite;
 
 namespace features {
 
+// A share button's template made under `panelRoot` (position zero, scale one) with the share
+// targets the channel offers and where its button goes: the negated position of `panelRoot` in
+// `buttonRoot`'s space. Nothing in the store-review build, without targets or template.
+struct ShareButtonPlacement {
+    engine::GameObject* object = nullptr;
+    std::vector<int> kinds;
+    engine::Vec3 buttonPos;
+};
+std::optional<ShareButtonPlacement> placeShareButton(const char* resource, engine::Transform& panelRoot,
+                                                     engine::Transform& buttonRoot);
+
 class ShareFan {
 public:
     // Makes the rows from the row template `proto` under `itemRoot` (rows rest at
@@ -23,9 +36,9 @@ public:
     // can be sized).
     bool build(const std::vector<int>& kinds, engine::GameObject* proto, engine::Transform* itemRoot,
                float hidePosY, ShareItem::Click click);
-    // Opens or folds the fan; the background is shown at once when opening and hidden when the
-    // fold finishes.
-    void setOpen(bool open, gui::UISprite* background);
+    // Opens or folds the fan; the background is shown at once when opening (its height spans
+    // the rows plus `extraHeight`) and hidden when the fold finishes.
+    void setOpen(bool open, gui::UISprite* background, double extraHeight = 0);
 
     bool open() const { return m_open; }
     float itemHeight() const { return m_itemHeight; }

@@ -170,6 +170,7 @@ protected:
         app::PlayerData::Instance().roleId = 777;
     }
     ~InviteTest() override {
+        FriendGeneralize::resetShared();
         engine::Preferences::setFolder(std::nullopt);
         engine::FileSystem::resetFolders();
         std::error_code ignored;

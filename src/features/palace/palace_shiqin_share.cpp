@@ -250,19 +250,8 @@ void ShiqinShareButton::describe(engine::Fields& f) {
         .ref("_logo", &B::_logo);
 }
 
-ShiqinShareButton* ShiqinShareButton::Create(engine::Transform& panelRoot,
-                                             engine::Transform& buttonRoot) {
-    std::optional<features::ShareButtonPlacement> placed =
-        features::placeShareButton(kResource, panelRoot, buttonRoot);
-    if (!placed) return nullptr;
-    auto* button = placed->object->getComponent<ShiqinShareButton>();
-    if (!button) {
-        engine::destroyNow(placed->object);
-        return nullptr;
-    }
-    const engine::Ref<ShiqinShareButton> kept(button);
-    button->SetData(placed->kinds, placed->buttonPos);
-    return kept.get();
+ShiqinShareButton* ShiqinShareButton::Create(engine::Transform& panelRoot, engine::Transform& buttonRoot) {
+    return features::createShareButton<ShiqinShareButton>(kResource, panelRoot, buttonRoot);
 }
 
 void ShiqinShareButton::SetData(const std::vector<int>& kinds, engine::Vec3 buttonPos) {

@@ -45,16 +45,7 @@ bool loadTexture(gui::UITexture* widget, const std::string& path) {
 // ---- FriendShareButton ----
 
 FriendShareButton* FriendShareButton::Create(engine::Transform& panelRoot, engine::Transform& buttonRoot) {
-    std::optional<ShareButtonPlacement> placed = placeShareButton(kResource, panelRoot, buttonRoot);
-    if (!placed) return nullptr;
-    auto* button = placed->object->getComponent<FriendShareButton>();
-    if (!button) {
-        engine::destroyNow(placed->object);
-        return nullptr;
-    }
-    const engine::Ref<FriendShareButton> kept(button);
-    button->SetData(placed->kinds, placed->buttonPos);
-    return kept.get();
+    return createShareButton<FriendShareButton>(kResource, panelRoot, buttonRoot);
 }
 
 void FriendShareButton::SetData(const std::vector<int>& shares, engine::Vec3 buttonPos) {

@@ -7,9 +7,11 @@
 #include <optional>
 #include <vector>
 
+#include "engine/game_object.h"
 #include "engine/math.h"
 #include "engine/object.h"
 #include "engine/subscription.h"
+#include "engine/world.h"
 #include "features/social/share_item.h"
 
 namespace gui {
@@ -28,6 +30,23 @@ struct ShareButtonPlacement {
 };
 std::optional<ShareButtonPlacement> placeShareButton(const char* resource, engine::Transform& panelRoot,
                                                      engine::Transform& buttonRoot);
+
+// The share button component T of a placed template, given its targets and position by
+// T::SetData; null (the copy destroyed) when the template carries no T.
+template <typename T>
+T* createShareButton(const char* resource, engine::Transform& panelRoot, engine::Transform& buttonRoot) {
+    std::optional<ShareButtonPlacement> placed = placeShareButton(resource, panelRoot, buttonRoot);
+    if (!placed) return nullptr;
+    T* button = placed->object->template getComponent<T>();
+    if (!button) {
+        engine::destroyNow(placed->object);
+        return nullptr;
+    }
+    // SetData may destroy a button whose template is broken.
+    const engine::Ref<T> kept(button);
+    button->SetData(placed->kinds, placed->buttonPos);
+    return kept.get();
+}
 
 class ShareFan {
 public:

@@ -159,6 +159,8 @@ struct ShellOptions {
     std::string serverList;
     std::string notices;
     std::string roleList;
+    // Hosts the account-carrying side services (invite codes, player questions) may use.
+    std::vector<std::string> serviceHosts;
     std::string screen;
     std::string script;
     std::string dump;
@@ -582,6 +584,11 @@ int runShell(const ShellOptions& o) {
         // The login notice board's address when the version plug-in reports none: a
         // deployment setting, none on the desktop unless given, so that the notices are skipped.
         platform::platformServices().settings.defaultUpdateInforUrl = o.notices;
+        // The side services' hosts, and the invite service's signing value: a deployment
+        // secret taken from the environment, so it is neither shipped nor on the command line.
+        platform::platformServices().settings.serviceHosts = o.serviceHosts;
+        if (const char* key = std::getenv("VERMILION_FRIEND_INVITE_KEY"))
+            platform::platformServices().settings.friendInviteSigningKey = key;
         // The role-list service: with an address the server choice marks the user's servers.
         if (!o.roleList.empty()) {
             config::AddressConfig::setRoleInfoURL(o.roleList);
@@ -768,6 +775,9 @@ int main(int argc, char** argv) {
                    "Address of the login notice board (default: none, the notices are skipped)");
     app.add_option("--role-list", options.roleList,
                    "Address of the role-list service (default: none, no role marks)");
+    app.add_option("--service-host", options.serviceHosts,
+                   "A host the invite and question services may be reached on over https "
+                   "(repeatable; plain http goes to 127.0.0.1 only)");
     app.add_option("--screen", options.screen,
                    "Object template to open under the UI root instead of starting the game");
     app.add_flag("--real-time", options.realTime,

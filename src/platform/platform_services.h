@@ -57,6 +57,14 @@ struct PlatformSettings {
     // Empty: no service, so the account screens cannot log in. Only https:// (or loopback)
     // addresses are used, since passwords travel in the form.
     std::string wp8AccountUrl;
+    // The hosts the account-carrying side services (invite codes, player questions) may be
+    // reached on over HTTPS; plain HTTP goes to 127.0.0.1 only. Empty: only loopback.
+    std::vector<std::string> serviceHosts;
+    // The time-out of each side-service request, in seconds.
+    double serviceTimeoutSeconds = 10.0;
+    // The invite service's signing value: a deployment secret, never shipped in the settings
+    // file the client carries. Empty: the invite operations send nothing.
+    std::string friendInviteSigningKey;
     // Test switch: also make the plug-in objects this client never makes (event statistics,
     // notifications, sharing), so that their payloads can be checked.
     bool createOptionalPluginObjects = false;

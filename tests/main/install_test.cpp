@@ -35,9 +35,7 @@ namespace fs = std::filesystem;
 // entries here; the test fails on an entry whose slot is installed, so the list never goes stale.
 const std::map<std::string, std::string>& notBuiltYet() {
     static const std::map<std::string, std::string> list = {
-        // The palace, events, the money purchase screen, pets, the customer service
-        // and the heroes' battle voices.
-        {"app::AppServices::loadServiceConfig", "features/social (the customer service)"},
+        // The heroes' battle voices.
         {"battle::BattleHooks::playTalk", "features/battle (the heroes' battle voices)"},
         // The Android side's soft keyboard (the desktop has none).
         {"platform::PlatformServices::keyboardHeight",

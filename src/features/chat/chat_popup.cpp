@@ -217,6 +217,7 @@ void ChatPopup::initialize(const core::BundlePtr& bundle) {
 void ChatPopup::bindEvents() {
     onClick(_btnSend.get(), [this] { onSend(); });
     onClick(_btnClose.get(), [this] { close(); });
+    onClick(_btnKefu.get(), [] { ui::PanelManager::Instance().ShowPopup("panels/EServicePopup"); });
     onClick(_btnFace.get(), [this] {
         if (FacePageManager* faces = facePicker()) faces->SetView(!faces->shown());
     });
@@ -562,6 +563,7 @@ void ChatPopup::describe(engine::Fields& f) {
         .ref("_btnSend", &ChatPopup::_btnSend)
         .ref("_btnClose", &ChatPopup::_btnClose)
         .ref("_btnFace", &ChatPopup::_btnFace)
+        .ref("_btnKefu", &ChatPopup::_btnKefu)
         .ref("_facePage", &ChatPopup::_facePage)
         .ref("_redPacket", &ChatPopup::_redPacket)
         .ref("_privateName", &ChatPopup::_privateName)

@@ -121,6 +121,8 @@ public:
     engine::Ref<gui::UIButton> _btnSend;
     engine::Ref<gui::UIButton> _btnClose;
     engine::Ref<gui::UIButton> _btnFace;
+    // Opens the customer-service contact screen.
+    engine::Ref<gui::UIButton> _btnKefu;
     engine::Ref<engine::GameObject> _facePage;
     // The hidden icon copied for the first packet to grab.
     engine::Ref<engine::GameObject> _redPacket;

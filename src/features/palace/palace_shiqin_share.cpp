@@ -23,6 +23,7 @@
 #include "features/palace/palace_display.h"
 #include "features/palace/palace_requests.h"
 #include "features/social/share_config.h"
+#include "features/social/share_fan.h"
 #include "features/social/share_item.h"
 #include "gui/button.h"
 #include "gui/label.h"
@@ -249,91 +250,21 @@ void ShiqinShareButton::describe(engine::Fields& f) {
         .ref("_logo", &B::_logo);
 }
 
-ShiqinShareButton* ShiqinShareButton::Create(engine::Transform& panelRoot,
-                                             engine::Transform& buttonRoot) {
-    platform::PlatFormInterface& platform = platform::PlatFormInterface::Instance();
-    if (platform.isAppStoreShielding()) return nullptr;
-    std::optional<std::vector<int>> kinds = platform.getshowButtonArr();
-    if (!kinds || kinds->empty()) return nullptr;
-    engine::GameObject* go = engine::Templates::instantiate(kResource, nullptr);
-    if (!go) return nullptr;
-    auto* button = go->getComponent<ShiqinShareButton>();
-    if (!button) {
-        engine::destroyNow(go);
-        return nullptr;
-    }
-    go->transform().setParent(&panelRoot, false);
-    go->transform().setLocalPosition({0, 0, 0});
-    go->transform().setLocalScale({1, 1, 1});
-    const engine::Vec3 origin = buttonRoot.inverseTransformPoint(panelRoot.position());
-    const engine::Ref<ShiqinShareButton> kept(button);
-    button->SetData(*kinds, {-origin.x, -origin.y, -origin.z});
-    return kept.get();
+ShiqinShareButton* ShiqinShareButton::Create(engine::Transform& panelRoot, engine::Transform& buttonRoot) {
+    return features::createShareButton<ShiqinShareButton>(kResource, panelRoot, buttonRoot);
 }
 
 void ShiqinShareButton::SetData(const std::vector<int>& kinds, engine::Vec3 buttonPos) {
     if (engine::Transform* root = _buttonRoot.get()) root->setLocalPosition(buttonPos);
-    if (engine::Transform* items = _itemRoot.get()) mItemHidePosY = -items->localPosition().y;
+    const float hideY = _itemRoot ? -_itemRoot->localPosition().y : 0.0f;
     if (gui::UIButton* toggle = _shareButton.get())
         m_subs += toggle->onClicked.subscribe([this] { Toggle(); }, gameObject());
-    engine::GameObject* proto = _shareItem.get();
-    const auto* box = proto ? proto->getComponent<engine::BoxCollider>() : nullptr;
-    if (!box) {
+    if (!m_fan.build(kinds, _shareItem.get(), _itemRoot.get(), hideY,
+                     [this](features::ShareItem& entry) { OnItemClick(entry); }))
         engine::destroyNow(gameObject());
-        return;
-    }
-    mItemHeight = box->size().y;
-    auto shares = config::ProtoManager::Instance().getProto<features::ShareConfig>();
-    for (int kind : kinds) {
-        auto record = shares ? shares->getShareConfig(kind) : nullptr;
-        if (!record) continue;
-        engine::GameObject* go =
-            engine::instantiate(*proto, _itemRoot ? _itemRoot->gameObject() : nullptr);
-        go->setActive(true);
-        go->setName("Share" + std::to_string(kind));
-        go->transform().setLocalPosition({0, mItemHidePosY, 0});
-        go->transform().setLocalScale({1, 1, 1});
-        auto* item = go->getComponent<features::ShareItem>();
-        if (!item) {
-            engine::destroyNow(go);
-            continue;
-        }
-        item->SetData(kind, record->shareicon(), record->sharename(),
-                      [this](features::ShareItem& entry) { OnItemClick(entry); });
-        mItems.emplace_back(item);
-    }
-    proto->setActive(false);
 }
 
-void ShiqinShareButton::Toggle() {
-    mShow = !mShow;
-    m_fold.reset();
-    gui::UISprite* background = _background.get();
-    if (mShow) {
-        for (size_t k = 0; k < mItems.size(); ++k)
-            if (features::ShareItem* item = mItems[k].get())
-                item->SetAnim(true, static_cast<float>(k + 1) * mItemHeight);
-        if (background) {
-            background->gameObject()->setActive(true);
-            const double height = background->transform().localPosition().y +
-                                  static_cast<double>(mItems.size()) * mItemHeight;
-            gui::TweenHeight::Begin(*background->gameObject(), features::ShareItem::kAnimSeconds,
-                                    static_cast<int>(std::nearbyint(height)));
-        }
-        return;
-    }
-    for (auto& ref : mItems)
-        if (features::ShareItem* item = ref.get()) item->SetAnim(false, mItemHidePosY);
-    if (background) {
-        gui::TweenHeight* tween = gui::TweenHeight::Begin(*background->gameObject(),
-                                                          features::ShareItem::kAnimSeconds, 0);
-        engine::Ref<engine::GameObject> go(background->gameObject());
-        if (tween)
-            m_fold = tween->onFinished.subscribe([go] {
-                if (engine::GameObject* g = go.get()) g->setActive(false);
-            });
-    }
-}
+void ShiqinShareButton::Toggle() { m_fan.setOpen(!m_fan.open(), _background.get()); }
 
 void ShiqinShareButton::OnItemClick(features::ShareItem& item) {
     mShareId = item.ShareItemId;

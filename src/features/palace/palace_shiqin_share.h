@@ -15,6 +15,7 @@
 #include "core/mono_base.h"
 #include "engine/object.h"
 #include "engine/subscription.h"
+#include "features/social/share_fan.h"
 #include "ui/framework/panel_base.h"
 
 namespace engine {
@@ -126,20 +127,16 @@ public:
     void SetData(const std::vector<int>& kinds, engine::Vec3 buttonPos);
     void SetContentImagePath(const std::string& path) { contentPath = path; }
     void Toggle();
-    bool shown() const { return mShow; }
-    const std::vector<engine::Ref<features::ShareItem>>& items() const { return mItems; }
-    float itemHeight() const { return mItemHeight; }
+    bool shown() const { return m_fan.open(); }
+    const std::vector<engine::Ref<features::ShareItem>>& items() const { return m_fan.items(); }
+    float itemHeight() const { return m_fan.itemHeight(); }
     void onDestroy() override;
     static void describe(engine::Fields& f);
 
 private:
     void OnItemClick(features::ShareItem& item);
-    bool mShow = false;
-    float mItemHeight = 0;
-    float mItemHidePosY = 0;
-    std::vector<engine::Ref<features::ShareItem>> mItems;
+    features::ShareFan m_fan;
     engine::Subscriptions m_subs;
-    engine::Subscription m_fold;
 };
 
 class ShiqinShareShowPopup : public ui::PanelBase {

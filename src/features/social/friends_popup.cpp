@@ -1,5 +1,6 @@
 #include "features/social/friends_popup.h"
 
+
 #include <algorithm>
 
 #include "app/player_data.h"
@@ -17,6 +18,7 @@
 #include "features/social/role_card.h"
 #include "gui/label.h"
 #include "gui/markup_escape.h"
+#include "platform/plat_form_interface.h"
 #include "protocol/module_chat.pb.h"
 #include "protocol/module_drop.pb.h"
 #include "ui/framework/dialogs/toast.h"
@@ -107,7 +109,12 @@ void FriendsPopup::bindEvents() {
     onClick(m_tabFriend.get(), [this] { SetTabIndex(FTabIndex::Friend); });
     onClick(m_tabApply.get(), [this] { SetTabIndex(FTabIndex::FriendApplication); });
     onClick(m_tabBlack.get(), [] { toast("Open Soon"); });
+    // The invite page is not offered in the store-review build.
+    ui::setShown(m_tabInvite, !platform::PlatFormInterface::Instance().isAppStoreShielding());
+    onClick(m_tabInvite.get(), [this] { SetTabIndex(FTabIndex::Invite); });
     onClick(m_btnAdd.get(), [] { ui::PanelManager::Instance().ShowPopup("panels/friends/AddFriend"); });
+    onClick(m_btnRecommend.get(),
+            [] { ui::PanelManager::Instance().ShowPopup("panels/friends/RecommendFriendPopup"); });
     subscribe(M::FRIEND_REFRESH, [this](int32_t, const core::BundlePtr& b) {
         auto list = res<mf::PBMsgS2CQueryListRes>(b);
         if (!list) return;
@@ -272,6 +279,10 @@ void FriendsPopup::SetTabIndex(FTabIndex index) {
     mTabIndex = index;
     ui::setShown(m_friendList, index == FTabIndex::Friend);
     ui::setShown(m_applyList, index == FTabIndex::FriendApplication);
+    ui::setShown(m_invitePage, index == FTabIndex::Invite);
+    ui::setShown(m_btnAdd, index != FTabIndex::Invite);
+    ui::setShown(m_btnRecommend, index != FTabIndex::Invite);
+    if (index == FTabIndex::Invite) ui::setShown(m_notice, false);
     if (index == FTabIndex::Friend || index == FTabIndex::FriendApplication) {
         const bool empty = index == FTabIndex::Friend ? mFriendItems.empty() : mApplicationItems.empty();
         ui::setShown(m_notice, empty);
@@ -321,7 +332,10 @@ void FriendsPopup::describe(engine::Fields& f) {
         .ref("m_btnAdd", &FriendsPopup::m_btnAdd)
         .ref("m_notice", &FriendsPopup::m_notice)
         .ref("m_count", &FriendsPopup::m_count)
-        .ref("m_noticeLabel", &FriendsPopup::m_noticeLabel);
+        .ref("m_noticeLabel", &FriendsPopup::m_noticeLabel)
+        .ref("m_tabInvite", &FriendsPopup::m_tabInvite)
+        .ref("m_invitePage", &FriendsPopup::m_invitePage)
+        .ref("m_btnRecommend", &FriendsPopup::m_btnRecommend);
 }
 
 }  // namespace features

@@ -53,7 +53,7 @@ public:
     engine::Ref<FriendsItem> m_itemTemplate;
     engine::Ref<engine::Transform> m_friendRoot, m_applyRoot;
     engine::Ref<engine::GameObject> m_friendList, m_applyList, m_tabFriend, m_tabApply, m_tabBlack,
-        m_btnClose, m_btnAdd, m_notice;
+        m_btnClose, m_btnAdd, m_notice, m_tabInvite, m_invitePage, m_btnRecommend;
     engine::Ref<gui::UILabel> m_count, m_noticeLabel;
 
     std::vector<engine::Ref<FriendsItem>> mFriendItems, mApplicationItems;

@@ -3,16 +3,57 @@
 #include "features/social/player_setting_popup.h"
 #include "features/social/title_popup.h"
 
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+
+#include "app/hero_data/hero_exp_config.h"
 #include "app/login/role_rename_popup.h"
 #include "app/player_data.h"
+#include "config/db_configs.pb.h"
+#include "config/proto_manager.h"
+#include "core/language_util.h"
 #include "core/msg_id.h"
+#include "core/time_util.h"
 #include "engine/component_types.h"
 #include "engine/fields.h"
 #include "engine/game_object.h"
+#include "engine/physics.h"
+#include "engine/transform.h"
+#include "engine/world.h"
+#include "features/social/title_manager.h"
 #include "gui/label.h"
+#include "gui/markup_escape.h"
+#include "gui/slider.h"
+#include "gui/sprite.h"
+#include "protocol/module_core.pb.h"
+#include "protocol/module_define.pb.h"
 #include "ui/framework/panel_manager.h"
+#include "ui/framework/widget_ops.h"
+#include "ui/widgets/ui_label_count_down.h"
 
 namespace features {
+
+using core::LanguageUtil;
+
+std::string ProfileLines::experienceText(std::int64_t exp, std::int64_t upgradeExp, std::int64_t levelExp) {
+    return LanguageUtil::Get("Common_Num1OfNum2",
+                             {std::to_string(std::max<std::int64_t>(0, exp - levelExp)),
+                              std::to_string(upgradeExp - levelExp)});
+}
+
+float ProfileLines::experienceFill(std::int64_t exp, std::int64_t upgradeExp, std::int64_t levelExp) {
+    const std::int64_t total = upgradeExp - levelExp;
+    if (total <= 0) return 1.0f;  // the last level: nothing more to earn
+    const double value = static_cast<double>(std::max<std::int64_t>(0, exp - levelExp)) / static_cast<double>(total);
+    return static_cast<float>(std::clamp(value, 0.0, 1.0));
+}
+
+std::optional<std::int64_t> ProfileLines::staminaCountdown(int energy, int energyMax, std::int64_t refreshMs,
+                                                           std::int64_t nowMs) {
+    if (energy >= energyMax) return std::nullopt;
+    return std::max<std::int64_t>(0, (refreshMs - nowMs) / 1000);
+}
 
 void PlayerInfoPopup::describe(engine::Fields& f) { PanelBase::describe(f); }
 
@@ -22,6 +63,21 @@ void PlayerInfoPopup::bindWidgets() {
     m_btnClose = bindObject("offset/BtnClose");
     m_btnTitle = bindObject("offset/BtnTitle");
     m_btnSetting = bindObject("offset/BtnSetting");
+    m_id = bind<gui::UILabel>("offset/Id");
+    m_time = bind<gui::UILabel>("offset/Time");
+    m_textPower = bind<gui::UILabel>("offset/Power");
+    m_textLevel = bind<gui::UILabel>("offset/Level");
+    m_textExperience = bind<gui::UILabel>("offset/Experience");
+    m_experienceBar = bind<gui::UIProgressBar>("offset/ExperienceBar");
+    m_labelGuildName = bind<gui::UILabel>("offset/Guild");
+    m_friend = bind<gui::UILabel>("offset/Friends");
+    m_Tili = bind<gui::UILabel>("offset/Tili");
+    m_textMaxTili = bind<gui::UILabel>("offset/TiliRefresh");
+    m_titleSprite = bind<gui::UISprite>("offset/Title");
+    m_buttonVip = bind<gui::UISprite>("offset/Vip");
+    mSpritesVipLevel = bind<gui::UILabel>("offset/Vip/Level");
+    m_mouthCard = bind<gui::UISprite>("offset/MonthCard");
+    m_vipPoint = bindObject("offset/Vip/Dot");
 }
 
 void PlayerInfoPopup::bindEvents() {
@@ -29,14 +85,103 @@ void PlayerInfoPopup::bindEvents() {
     onClick(m_btnClose.get(), [this] { onClose(); });
     onClick(m_btnTitle.get(), [this] { onTitle(); });
     onClick(m_btnSetting.get(), [this] { onSetting(); });
-    // A rename shows the new name here at once.
+    // A rename or a new title shows here at once.
     subscribe(core::MsgID::UPDATE_ROLE_BASE_INFO, [this](int32_t, const core::BundlePtr&) { refresh(); });
+    subscribe(core::MsgID::TITLE_REFRESH, [this](int32_t, const core::BundlePtr&) { refresh(); });
+    if (m_buttonVip) m_buttonVip->gameObject()->setActive(false);
 }
 
 void PlayerInfoPopup::refresh() {
-    if (m_labName) m_labName->setText(app::PlayerData::Instance().roleName);
+    app::PlayerData& p = app::PlayerData::Instance();
+    if (m_labName) m_labName->setText(gui::escapeMarkup(p.roleName));
+    if (m_id) m_id->setText(LanguageUtil::Get("Text_RoleID_Content", {std::to_string(p.roleId)}));
+    if (m_friend) m_friend->setText(LanguageUtil::Get("Common_Friend", {std::to_string(p.FriendNum)}));
+    if (m_textPower) m_textPower->setText(LanguageUtil::Get("Text_Power", {std::to_string(p.power)}));
+    if (m_textLevel) m_textLevel->setText(LanguageUtil::Get("Text_Level", {std::to_string(p.level)}));
+    ui::setShown(m_vipPoint, p.VipAwardNum > 0);
+
+    if (m_titleSprite) {
+        if (p.titleDisplay) TitleManager::setTitleSprite(m_titleSprite.get(), *p.titleDisplay);
+        else TitleManager::setTitleSprite(m_titleSprite.get(), 0);
+        // The touch area sits a fixed step deeper than where the template put it, however
+        // often the card is refilled.
+        if (auto* box = m_titleSprite->gameObject()->getComponent<engine::BoxCollider>()) {
+            if (!m_titleBoxKnown) {
+                m_titleBoxZ = box->center().z;
+                m_titleBoxKnown = true;
+            }
+            engine::Vec3 c = box->center();
+            box->setCenter({c.x, c.y, m_titleBoxZ + kTitleBoxDepth});
+        }
+    }
+    ShowVIP();
+
+    auto exps = config::ProtoManager::Instance().getProto<features::HeroExpConfig>();
+    if (auto row = exps ? exps->getExpConfigData(p.level) : nullptr) {
+        if (m_textExperience) m_textExperience->setText(ProfileLines::experienceText(p.exp, p.upgradeExp, row->roleExp));
+        if (m_experienceBar) m_experienceBar->setValue(ProfileLines::experienceFill(p.exp, p.upgradeExp, row->roleExp));
+    }
+
+    if (m_Tili)
+        m_Tili->setText(LanguageUtil::Get("Common_Tili", {std::to_string(p.energy), std::to_string(p.energyMax)}));
+    if (m_textMaxTili) {
+        auto left = ProfileLines::staminaCountdown(p.energy, p.energyMax, p.energyRefreshTime,
+                                                   core::TimeUtil::getUTCTimeNow());
+        if (left) {
+            ui::UILabelCountDown::Set(*m_textMaxTili->gameObject(), *left,
+                                      LanguageUtil::Get("Text_Tili_Refresh", {"{hh}:{mm}:{ss}"}));
+        } else {
+            ui::UILabelCountDown::Stop(*m_textMaxTili->gameObject());
+            m_textMaxTili->setText(LanguageUtil::Get("Common_TiLiFull"));
+        }
+    }
+
+    if (m_labelGuildName) {
+        const bool inGuild = p.guildBase && p.guildBase->guild_id() != 0;
+        m_labelGuildName->setText(
+            inGuild ? LanguageUtil::Get("Guild_Name_Info",
+                                        {LanguageUtil::Get("Server_Name", {std::to_string(p.guildBase->erating_id() % 1000)}) +
+                                         gui::escapeMarkup(p.guildBase->guild_name())})
+                    : LanguageUtil::Get("Guild_None"));
+    }
 }
 
+void PlayerInfoPopup::ShowVIP() {
+    if (!m_mouthCard || !m_buttonVip || !mSpritesVipLevel || !m_labName) return;
+    app::PlayerData& p = app::PlayerData::Instance();
+    const engine::Vec3 nameEnd =
+        m_labName->transform().localPosition() + engine::Vec3{m_labName->printedSize().x, 2, 0};
+    // The player state keeps no month card of the player's own yet, so its mark stays hidden
+    // and the badge follows the name.
+    const bool monthCard = false;
+    m_mouthCard->gameObject()->setActive(monthCard);
+    if (monthCard) m_mouthCard->transform().setLocalPosition(nameEnd);
+    // The profile always shows the real level; a player without VIP shows no badge.
+    if (p.vipLevel == 0) {
+        m_buttonVip->gameObject()->setActive(false);
+        return;
+    }
+    m_buttonVip->gameObject()->setActive(true);
+    mSpritesVipLevel->gameObject()->setActive(p.vipLevel > 0);
+    if (p.vipLevel > 0) mSpritesVipLevel->setText(std::to_string(p.vipLevel));
+    m_buttonVip->transform().setLocalPosition(
+        monthCard ? m_mouthCard->transform().localPosition() + engine::Vec3{static_cast<float>(m_mouthCard->width()), 0, 0}
+                  : nameEnd);
+}
+
+void PlayerInfoPopup::update() {
+    sd -= engine::World::current().time().deltaTime();
+    if (sd > 0) return;
+    sd = 1;
+    if (!m_time) return;
+    // The device's own clock, in its time zone.
+    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[16];
+    std::strftime(text, sizeof text, "%H:%M:%S", &local);
+    m_time->setText(text);
+}
 void PlayerInfoPopup::onRename() {
     ui::PanelManager::Instance().ShowPopup(app::RoleRenamePopup::kPath, nullptr);
 }

@@ -1,8 +1,13 @@
 // The player's profile popup ("panels/PlayerInfoPopup"), opened from the home screen's player
-// area. This least form shows the role name and carries the rename button, which opens the paid
-// rename popup without a bundle, the settings button, the titles button, which asks the server for the title list
-// (its answer opens the title screen), and the close button.
+// area: the role name and id, level and experience, power, friends, guild, the worn title, VIP
+// and month card, stamina with its refresh countdown and a clock, refilled when the player state
+// announces a change. Its buttons rename (the paid rename popup), open the settings, ask the
+// server for the title list (its answer opens the title screen) and close.
 #pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
 
 #include "engine/object.h"
 #include "ui/framework/panel_base.h"
@@ -12,9 +17,22 @@ class GameObject;
 }
 namespace gui {
 class UILabel;
+class UIProgressBar;
+class UISprite;
 }
 
 namespace features {
+
+// The lines of the profile that follow from numbers alone.
+struct ProfileLines {
+    // "Common_Num1OfNum2" with max(0, exp - r) and upgradeExp - r, and the bar's fill; at the
+    // last level (no experience left to earn) the bar is full.
+    static std::string experienceText(std::int64_t exp, std::int64_t upgradeExp, std::int64_t levelExp);
+    static float experienceFill(std::int64_t exp, std::int64_t upgradeExp, std::int64_t levelExp);
+    // Seconds of the stamina countdown, or nothing when stamina is full.
+    static std::optional<std::int64_t> staminaCountdown(int energy, int energyMax, std::int64_t refreshMs,
+                                                        std::int64_t nowMs);
+};
 
 class PlayerInfoPopup : public ui::PanelBase {
 public:
@@ -28,8 +46,18 @@ public:
     // Opens the player's settings.
     void onSetting();
 
-    engine::Ref<gui::UILabel> m_labName;
-    engine::Ref<engine::GameObject> m_btnRename, m_btnClose, m_btnTitle, m_btnSetting;
+    static constexpr float kTitleBoxDepth = -5;
+
+    engine::Ref<gui::UILabel> m_labName, m_id, m_time, m_textPower, m_textLevel, m_textExperience,
+        m_labelGuildName, m_friend, m_Tili, m_textMaxTili;
+    engine::Ref<engine::GameObject> m_btnRename, m_btnClose, m_btnTitle, m_btnSetting, m_vipPoint;
+    engine::Ref<gui::UISprite> m_titleSprite, m_buttonVip, m_mouthCard;
+    engine::Ref<gui::UILabel> mSpritesVipLevel;
+    engine::Ref<gui::UIProgressBar> m_experienceBar;
+    double sd = 1;
+
+    void update() override;
+    void ShowVIP();
 
     static void describe(engine::Fields& f);
 
@@ -38,6 +66,10 @@ protected:
     void bindEvents() override;
     // The role name as the player state holds it.
     void refresh() override;
+
+private:
+    bool m_titleBoxKnown = false;
+    float m_titleBoxZ = 0;
 };
 
 // Registers the profile's component types with the engine's templates.

@@ -11,10 +11,16 @@
 #include "features/social/role_card_entry.h"
 #include "features/social/role_card_popup.h"
 #include "features/social/player_name_info.h"
+#include "features/social/recommend_friend_popup.h"
 #include "features/social/title_manager.h"
 #include "features/social/title_popup.h"
 #include "features/social/share_button.h"
 #include "features/social/friend_fight.h"
+#include "features/social/e_service.h"
+#include "features/social/friend_invite.h"
+#include "features/social/friend_invite_page.h"
+#include "features/social/friend_share.h"
+#include "app/app_services.h"
 #include "app/app_state.h"
 
 namespace features {
@@ -38,6 +44,20 @@ void registerSocialComponents() {
     engine::ComponentTypes::add<ShareShowPopup>("ShareShowPopup");
     engine::ComponentTypes::add<FriendFrightResultPopup>("FriendFrightResultPopup");
     engine::ComponentTypes::add<FriendFightRoleInfo>("FriendFightRoleInfo");
+    engine::ComponentTypes::add<FriendInviteHelper>("FriendInviteHelper");
+    engine::ComponentTypes::add<FriendGeneralize>("FriendGeneralize");
+    engine::ComponentTypes::add<FriendInviteAcceptPopup>("FriendInviteAcceptPopup");
+    engine::ComponentTypes::add<FriendInviteAwardPage>("FriendInviteAwardPage");
+    engine::ComponentTypes::add<FriendInviteAwardItem>("FriendInviteAwardItem");
+    engine::ComponentTypes::add<FriendShareButton>("FriendShareButton");
+    engine::ComponentTypes::add<FriendShareShowPopup>("FriendShareShowPopup");
+    engine::ComponentTypes::add<RecommendFriendPopup>("RecommendFriendPopup");
+    engine::ComponentTypes::add<FriendRecommeItem>("FriendRecommeItem");
+    engine::ComponentTypes::add<EServiceConfigLoading>("EServiceConfigLoading");
+    engine::ComponentTypes::add<EServicePopup>("EServicePopup");
+    engine::ComponentTypes::add<EServiceQuestonPopup>("EServiceQuestonPopup");
+    engine::ComponentTypes::add<E_GMPage>("E_GMPage");
+    engine::ComponentTypes::add<E_MyQuestionPage>("E_MyQuestionPage");
 }
 
 void installSocial() {
@@ -47,8 +67,12 @@ void installSocial() {
     installPlayerSettingsHandlers();
     installTitleServices();
     installTitleHandlers();
+    app::appServices().loadServiceConfig = [](std::function<void()> done) {
+        EServiceConfigLoader::Load(std::move(done));
+    };
     app::addLogoutHook("chat shield list", app::LogoutStage::Caches,
                        [] { ChatShieldList::clearInstance(); });
+    app::addLogoutHook("invite page", app::LogoutStage::Caches, [] { FriendGeneralize::resetShared(); });
 }
 
 }  // namespace features

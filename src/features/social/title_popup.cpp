@@ -406,7 +406,7 @@ void TitlePopup::initialize(const core::BundlePtr& bundle) {
     titleList = res->title_list();
     auto tabs = config::ProtoManager::Instance().getProto<TitleTabConfig>();
     if (tabs && titleTabItem && _tabRoot) {
-        for (const auto& tab : tabs->getAllRecords()) {
+        for (const auto& tab : tabs->getAllTitleTabConfigData()) {
             engine::GameObject* go = engine::instantiate(*titleTabItem->gameObject(), _tabRoot->gameObject());
             TitleTabItem* item = go ? go->getComponent<TitleTabItem>() : nullptr;
             if (!item) continue;
@@ -467,7 +467,7 @@ void TitlePopup::setBattleData(int tabId, bool click) {
         page = cached->second.get();
     } else {
         auto tabs = config::ProtoManager::Instance().getProto<TitleTabConfig>();
-        auto tab = tabs ? tabs->getRecord(tabId) : nullptr;
+        auto tab = tabs ? tabs->getTitleTabConfigData(tabId) : nullptr;
         if (!tab || tab->titleurl().empty() || !_itemRoot) return;
         engine::GameObject* go =
             engine::Templates::instantiate("panels/title/" + tab->titleurl(), _itemRoot->gameObject());

@@ -7,7 +7,9 @@
 
 #include "protocol/err_code.pb.h"
 #include "protocol/module_friend.pb.h"
+#include "protocol/module_fight.pb.h"
 #include "protocol/module_props.pb.h"
+#include "testing/server/campaign_world.h"
 
 namespace testserver {
 
@@ -32,6 +34,8 @@ FriendWorld::FriendWorld(GameWorld& world) : m_world(world) {
     on(mf::ID_C2S_FRIENDS_REFUSE_ADD_REQ, &FriendWorld::onRefuse);
     on(mf::ID_C2S_FRIENDS_ACCEPT_PROPS_REQ, &FriendWorld::onCollect);
     on(mf::ID_C2S_FRIENDS_SEND_PROPS_REQ, &FriendWorld::onGive);
+    on(mf::ID_C2S_FRIENDS_REFRESH_LIST_REQ, &FriendWorld::onRecommend);
+    on(mf::ID_C2S_FRIENDS_FIGHT_REQ, &FriendWorld::onFight);
 }
 
 void FriendWorld::apply(const std::string& from, const std::string& to) {
@@ -88,6 +92,51 @@ Reply FriendWorld::onList(Session& session, const ClientFrame& frame) {
     reply.set_max_get_energy_num(kFriendEnergyPerDay);
     reply.set_cur_get_energy_num(m_collections[session.player.account]);
     return Reply{{TestServer::frame(mf::ID_S2C_FRIENDS_QUERY_LIST_RES, reply)}};
+}
+
+Reply FriendWorld::onRecommend(Session& session, const ClientFrame& frame) {
+    if (!frame.as<mf::PBMsgC2SRefreshListReq>()) return Reply::refuse(err_code::ERR_INVALID_PARAME, "not a refresh body");
+    std::lock_guard lock(m_mutex);
+    const std::vector<std::string> online = m_world.onlineAccounts();
+    mf::PBMsgS2CRefreshListRes reply;
+    // Every other account that is neither a friend nor has an application pending either way,
+    // at most ten.
+    const auto& applied = m_applications;
+    auto pending = [&](const std::string& to, const std::string& from) {
+        auto it = applied.find(to);
+        return it != applied.end() && std::find(it->second.begin(), it->second.end(), from) != it->second.end();
+    };
+    for (const std::string& name : m_world.accountNames()) {
+        if (reply.friend_info_size() >= kMaxRecommendations) break;
+        if (name == session.player.account || isFriend(session.player, name)) continue;
+        if (pending(name, session.player.account) || pending(session.player.account, name)) continue;
+        if (auto other = m_world.account(name)) {
+            const bool isOnline = std::find(online.begin(), online.end(), name) != online.end();
+            fillFriend(*other, mf::E_QIAN_END_STATUS, isOnline, *reply.add_friend_info());
+        }
+    }
+    return Reply{{TestServer::frame(mf::ID_S2C_FRIENDS_REFRESH_LIST_RES, reply)}};
+}
+
+Reply FriendWorld::onFight(Session& session, const ClientFrame& frame) {
+    auto request = frame.as<mf::PBMsgC2SFriendFightReq>();
+    if (!request) return Reply::refuse(err_code::ERR_INVALID_PARAME, "not a fight body");
+    std::optional<PlayerState> other = accountOfRole(m_world, request->friend_id());
+    if (!other || !isFriend(session.player, other->account))
+        return Reply::refuse(err_code::ERR_NOT_FOUND, "not a friend " + std::to_string(request->friend_id()));
+    // A friendly duel the player wins, drawn from the sample battle; nothing is at stake.
+    const module_fight::PBFightReport sample = sampleFightReport(true);
+    mf::PBMsgS2CFriendFightRes reply;
+    module_fight::PBFightEndReport* report = reply.mutable_end_report();
+    if (sample.square().src_size() > 0) *report->mutable_src() = sample.square().src(0);
+    if (sample.square().dec_size() > 0) *report->mutable_dec() = sample.square().dec(0);
+    report->set_fight_result(1);
+    report->set_map_id(sample.map_id());
+    report->mutable_src_client()->set_name(session.player.roleName);
+    report->mutable_dec_client()->set_name(other->roleName);
+    fillDisplay(session.player, report->mutable_role_display1());
+    fillDisplay(*other, report->mutable_role_display2());
+    return Reply{{TestServer::frame(mf::ID_S2C_FRIENDS_FIGHT_RES, reply)}};
 }
 
 Reply FriendWorld::onAdd(Session& session, const ClientFrame& frame) {

@@ -3,7 +3,9 @@
 // accounts friends and tells the applicant; an add files an application with the other
 // account and tells it; a delete ends the friendship on both sides. Energy: a friend who gave
 // can be collected from once (2 stamina), a friend not yet given to can be given to once, at
-// most kFriendEnergyPerDay collections a day. What the state does not allow is refused with the
+// most kFriendEnergyPerDay collections a day. Suggestions are the other accounts that are not
+// friends and have no application pending either way. A duel with a friend answers a won
+// battle report. What the state does not allow is refused with the
 // friend codes of the error schema.
 #pragma once
 
@@ -22,6 +24,7 @@ namespace testserver {
 inline constexpr std::int32_t kFriendEnergyPerDay = 3;
 inline constexpr std::int32_t kFriendEnergyGift = 2;
 inline constexpr std::int32_t kMaxFriends = 50;
+inline constexpr int kMaxRecommendations = 10;
 
 class FriendWorld : public WorldModule {
 public:
@@ -42,6 +45,10 @@ private:
     Reply onRefuse(Session&, const ClientFrame&);
     Reply onCollect(Session&, const ClientFrame&);
     Reply onGive(Session&, const ClientFrame&);
+    // The suggested players: other accounts, not friends, without a pending application.
+    Reply onRecommend(Session&, const ClientFrame&);
+    // A duel with a friend: the player wins the sample battle.
+    Reply onFight(Session&, const ClientFrame&);
     // The applicant of the role id, its application taken off the account's list; nothing when
     // the account holds no application of that role. The caller holds the lock.
     std::optional<PlayerState> takeApplication(const std::string& account, std::int32_t roleId);

@@ -7,7 +7,13 @@
 #include "core/time_util.h"
 #include "engine/input_script.h"
 #include "features/social/friend_handlers.h"
+#include "features/battle/fight_data.h"
+#include "features/social/friend_fight.h"
+#include "features/social/friend_requests.h"
+#include "net/pending_request.h"
 #include "features/social/friends_popup.h"
+#include "features/social/recommend_friend_popup.h"
+#include "ui/widgets/button_base.h"
 #include "protocol/module_friend.pb.h"
 #include "protocol/module_props.pb.h"
 #include "social_fixture.h"
@@ -28,6 +34,7 @@ protected:
             "panels/GainPropPopup", {{"name", "GainPropPopup"}, {"layer", 5},
                                      {"components", {{{"type", "UIPanel"}}, {{"type", "PanelBase"}}}}});
         features::installFriendHandlers();
+        features::installFriendFight();
         game = testserver::GameWorld::create(server);
         core::TimeUtil::init(game->settings().serverTimeMs);
         testserver::PlayerState me = testserver::sampleAccount("me", "Lan Xi", 7001);
@@ -46,6 +53,7 @@ protected:
         server.awaitConnection();
         EXPECT_TRUE(testclient::connectClient(world, m_subs, server.port()));
     }
+    ~FriendRoad() override { battle::FightData::Instance().clearEndRoutes(); }
     features::FriendsPopup* screen() {
         return dynamic_cast<features::FriendsPopup*>(
             ui::PanelManager::Instance().CheckPanelBase(features::FriendsPopup::kPath));
@@ -96,6 +104,55 @@ TEST_F(FriendRoad, ListAgreeCollectAndGive) {
     EXPECT_FALSE(giver->m_btnGive->activeSelf());
     EXPECT_TRUE(game->refusals().empty());
     EXPECT_TRUE(server.failures().empty());
+}
+
+// Suggestions: the other players who are neither friends nor applied to; adding one hides its
+// row once the server confirms, and the keys follow the rows' new places.
+TEST_F(FriendRoad, SuggestionsAreAddedAndTheirRowsHidden) {
+    game->addAccount(testserver::sampleAccount("stranger", "Qin Yu", 7004));
+    ui::PanelManager::Instance().ShowPopup(features::RecommendFriendPopup::kPath);
+    auto popup = [] {
+        return dynamic_cast<features::RecommendFriendPopup*>(
+            ui::PanelManager::Instance().CheckPanelBase(features::RecommendFriendPopup::kPath));
+    };
+    ASSERT_TRUE(run("waitfor UIRoot/PopupCanvas/RecommendFriendPopup(Clone)/Center/List/Root/Item(Clone) 5\n"
+                    "wait 0.3s\n"));
+    ASSERT_NE(popup(), nullptr);
+    // "giver" is a friend and "asker" already applied to me; the stranger is suggested.
+    ASSERT_EQ(popup()->mRecommeFriends.size(), 1u) << log.text();
+    features::FriendRecommeItem* row = popup()->mRecommeFriends[0].get();
+    EXPECT_EQ(row->roleId(), 7004);
+    EXPECT_EQ(ui::ButtonBase::GetBtn("recommendfriend_btnadd_1"), row->m_btnAdd.get());
+    ASSERT_TRUE(run("tap UIRoot/PopupCanvas/RecommendFriendPopup(Clone)/Center/List/Root/Item(Clone)/Buttons/Add\n"
+                    "wait 1s\n"));
+    EXPECT_EQ(friends->applications("stranger"), std::vector<std::string>{"me"});
+    EXPECT_FALSE(row->gameObject()->activeSelf()) << "hidden on the answer";
+    EXPECT_EQ(row->del, 0);
+    // A new list without the stranger (now applied to) hides every row.
+    features::FriendRequests::RefreshListReq();
+    ASSERT_TRUE(run("wait 1s\n"));
+    EXPECT_FALSE(row->gameObject()->activeSelf());
+    EXPECT_TRUE(game->refusals().empty());
+}
+
+// A duel: the friend world answers a friend's fight with a battle report, which starts a friend
+// battle; a player who is not a friend is refused.
+TEST_F(FriendRoad, AFriendDuelStartsAFriendBattleAndAStrangerIsRefused) {
+    int fightType = -1;
+    m_subs += core::MsgManager::Instance().subscribe(core::MsgID::FIGHT_START, [&](int32_t, const core::BundlePtr& b) {
+        fightType = b->getValue<int>("fightType");
+    });
+    net::PendingRequest guard;
+    ASSERT_TRUE(features::FriendRequests::FriendFightReq(7003, guard));
+    ASSERT_TRUE(run("wait 1s\n"));
+    EXPECT_EQ(fightType, -1);
+    EXPECT_EQ(game->refusals().size(), 1u) << "not a friend";
+    net::PendingRequest second;
+    ASSERT_TRUE(features::FriendRequests::FriendFightReq(7002, second));
+    ASSERT_TRUE(server.waitForFrames(server.frameCount() + 0));
+    for (int i = 0; i < 150 && fightType < 0; ++i) frames(1);
+    EXPECT_EQ(fightType, battle::FightData::Friend) << log.text();
+    EXPECT_EQ(game->refusals().size(), 1u);
 }
 
 }  // namespace

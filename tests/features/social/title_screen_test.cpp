@@ -207,22 +207,22 @@ TEST_F(TitleScreenTest, AnEmptyListOpensWithoutTabsAndTheDepthsFollowThePopup) {
 
 TEST_F(TitleScreenTest, PagesSharingABackgroundShowOneTextureAndReleaseItWithTheLastPage) {
     config::AddressConfig::installPlatformPaths(std::make_shared<FakeImagePaths>());
-    engine::WebRequests::registerFake("fake://textures/bg_role", engine::Texture2D(8, 8).encodeToPNG());
+    engine::WebRequests::registerFake("fake://textures/backgrounds/bg_role", engine::Texture2D(8, 8).encodeToPNG());
     features::TitlePopup& screen = open({title(1, 1, true), title(23, 2, true)}, 0);
     features::TitleTemplate* court = screen.preItem.get();
     screen.selectItem(true);  // the second page asks for the same background
     features::TitleTemplate* deeds = screen.preItem.get();
     frames(3);
     auto& cache = features::TitleTemplate::texCache();
-    ASSERT_EQ(cache.count("textures/bg_role"), 1u) << log.text();
-    EXPECT_EQ(cache["textures/bg_role"].mRefCount, 2);
+    ASSERT_EQ(cache.count("textures/backgrounds/bg_role"), 1u) << log.text();
+    EXPECT_EQ(cache["textures/backgrounds/bg_role"].mRefCount, 2);
     ASSERT_NE(court->_background1->mainTexture(), nullptr);
     EXPECT_EQ(court->_background1->mainTexture(), deeds->_background1->mainTexture());
-    EXPECT_EQ(assets::TextureLoader::refCount("textures/bg_role"), 1) << "loaded once";
+    EXPECT_EQ(assets::TextureLoader::refCount("textures/backgrounds/bg_role"), 1) << "loaded once";
     screen.close();
     frames(3);
-    EXPECT_EQ(cache.count("textures/bg_role"), 0u) << "released with the last page";
-    EXPECT_EQ(assets::TextureLoader::refCount("textures/bg_role"), 0);
+    EXPECT_EQ(cache.count("textures/backgrounds/bg_role"), 0u) << "released with the last page";
+    EXPECT_EQ(assets::TextureLoader::refCount("textures/backgrounds/bg_role"), 0);
     EXPECT_TRUE(features::TitleTemplate::Titles().empty());
     config::AddressConfig::installPlatformPaths(nullptr);
 }
@@ -230,9 +230,23 @@ TEST_F(TitleScreenTest, PagesSharingABackgroundShowOneTextureAndReleaseItWithThe
 TEST_F(TitleScreenTest, ABackgroundThatFailsToLoadLeavesNothingCached) {
     features::TitlePopup& screen = open({title(1, 1, true)}, 0);
     frames(3);
-    EXPECT_EQ(features::TitleTemplate::texCache().count("textures/bg_role"), 0u);
+    EXPECT_EQ(features::TitleTemplate::texCache().count("textures/backgrounds/bg_role"), 0u);
     screen.close();
     frames(3);
+}
+
+TEST_F(TitleScreenTest, TabBackgroundsAreResourcePathsAndAMissingTabFallsBackToTheFirst) {
+    auto tabs = config::ProtoManager::Instance().getProto<features::TitleTabConfig>();
+    ASSERT_NE(tabs, nullptr);
+    auto all = tabs->getAllTitleTabConfigData();
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[0]->backgroundpath(), "textures/backgrounds/bg_role");
+    EXPECT_EQ(tabs->getTitleTabConfigData(2)->backgroundpath(), "textures/backgrounds/bg_role")
+        << "rewritten once, not twice";
+    auto missing = tabs->getTitleTabConfigData(99);
+    ASSERT_NE(missing, nullptr);
+    EXPECT_EQ(missing->titletabid(), 1);
+    EXPECT_TRUE(log.contains("@Cehua, can not find the titleTab : 99 in title_tab_config.txt"));
 }
 
 TEST_F(TitleScreenTest, ALockedTitleLinksToTheFeatureThatGrantsIt) {

@@ -30,7 +30,7 @@ public:
     static constexpr int kActivity = 10;
     static constexpr int kBuyVipLevel = 3;
     static constexpr int kRowsAtOnce = 5;
-    static constexpr const char* kHeroPicture = "textures/heros/battle/hero_grow_fund.png";
+    static constexpr const char* kHeroPicture = "textures/heros/battle/grow_fund.png";
 
     AwardTemplateGrow();
     void start() override;

@@ -183,7 +183,7 @@ void AwardTemplateFirstChargeRoot::setData(Res res) {
         auto record = config ? config->getItemConfigData(items[0].props_info_id()) : nullptr;
         if (record && record->ItemId == items[0].props_info_id() && !record->ItemRes.empty()) {
             m_path = record->ItemRes;
-            m_page->loadPicture(m_award.get(), "textures/icons/item/" + m_path);
+            m_page->loadPicture(m_award.get(), m_path);
         }
     }
 }

@@ -224,6 +224,7 @@ Reply ChargeWorld::onVipAward(Session& session, const ClientFrame& frame) {
 Reply ChargeWorld::onFirstChargeEnter(Session&, const ClientFrame&) {
     mc::PBEnterFirstChargeGiftRes res;
     addProps(*res.mutable_drop_list(), m_settings.firstChargeItem, 1);
+    for (std::int32_t item : m_settings.firstChargeExtras) addProps(*res.mutable_drop_list(), item, 1);
     return Reply{{TestServer::frame(mc::ID_ENTER_FIRST_CHARGE_GIFT_RES, res)}};
 }
 
@@ -238,6 +239,10 @@ Reply ChargeWorld::onFirstChargeClaim(Session& session, const ClientFrame&) {
     session.player.addItem(m_settings.firstChargeItem, 1);
     mc::PBGetFirstChargeGiftRes res;
     addProps(*res.mutable_drop_list(), m_settings.firstChargeItem, 1);
+    for (std::int32_t item : m_settings.firstChargeExtras) {
+        session.player.addItem(item, 1);
+        addProps(*res.mutable_drop_list(), item, 1);
+    }
     mcore::PBMsgActiveListNotify active;
     mcore::PBActiveOpen* gift = active.add_active_list();
     gift->set_active_id(kFirstChargeActivity);

@@ -47,6 +47,8 @@ struct ChargeWorldSettings {
     std::vector<std::int32_t> vipThresholds = {10, 100, 300, 600, 1000, 2000, 3000, 5000};
     std::int32_t awardItem = 40001;
     std::int32_t firstChargeItem = 40002;
+    // The gift's other items, after the first one.
+    std::vector<std::int32_t> firstChargeExtras = {40001, 10001};
 };
 
 class ChargeWorld : public WorldModule {

@@ -131,6 +131,9 @@ public:
     // The VIP feature's switch (module status notice) and the VIP awards waiting (VIP notice).
     bool isVipOpen = false;
     int VipAwardNum = 0;
+    // Whether the coin purchase information's answer switches to the coin purchase screen (set
+    // by the request that asks it; 0 only refreshes that screen's state).
+    int ChangeCatPanel = 0;
     // Charging (module status notice, module 14) and the first-charge button; both open until
     // the server says otherwise.
     bool isChargeOpen = true;

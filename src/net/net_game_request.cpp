@@ -47,6 +47,12 @@ bool NetGameRequest::RequestBuyMoneyInfo(int changePanel) {
                                       module_shop::PBMsgMoneyGoodsConsumeGet{});
 }
 
+bool NetGameRequest::BuyMoney(int times) {
+    module_shop::PBMsgBuyMoneyGoodsReq request;
+    request.set_buy_num(times);
+    return m_manager.SendPbNetMessage(module_shop::ID_MONEY_GOODS_BUY, request);
+}
+
 bool NetGameRequest::BagBuyInfo(int packType) {
     // The pack type travels in a uint32 field; the pack types are all positive.
     module_shop::PBMsgBuyPackGoodsConsumeGetReq request;

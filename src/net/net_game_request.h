@@ -25,6 +25,8 @@ public:
     // Keeps the page to return to in the player state, then sends 2576, the money purchase
     // information.
     bool RequestBuyMoneyInfo(int changePanel);
+    // 2577: buys coins `times` purchases at once.
+    bool BuyMoney(int times);
     // 2592, the bag purchase information for a pack type.
     bool BagBuyInfo(int packType);
     // 2080, using `count` of the item at a pack position.

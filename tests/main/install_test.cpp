@@ -38,10 +38,8 @@ const std::map<std::string, std::string>& notBuiltYet() {
         // Activities: the award and timed-activity screens (the activity registry is built).
         {"ui::home::MenuIconSources::createActivityIcon",
          "features/activities (the timed activities)"},
-        // The palace, events, the money purchase screen, pets, the customer service
-        // and the heroes' battle voices.
+        // The palace, events, pets, the customer service and the heroes' battle voices.
         {"features::ItemsServices::openHolidayActivity", "features/events"},
-        {"net::NetServices::setChangeCatPanel", "features/charge (the money purchase screen)"},
         {"app::AppServices::loadServiceConfig", "features/social (the customer service)"},
         {"battle::BattleHooks::playTalk", "features/battle (the heroes' battle voices)"},
         // The Android side's soft keyboard (the desktop has none).

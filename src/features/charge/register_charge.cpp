@@ -16,6 +16,7 @@
 #include "features/charge/vip_popup.h"
 #include "features/charge/vip_shop_page.h"
 #include "features/items/item_navigation.h"
+#include "net/net_services.h"
 
 namespace features {
 
@@ -33,6 +34,9 @@ void registerChargeComponents() {
 void installCharge() {
     installChargeHandlers();
     installVipBuyInfoHandler();
+    net::netServices().setChangeCatPanel = [](int changePanel) {
+        app::PlayerData::Instance().ChangeCatPanel = changePanel;
+    };
     ItemEntries::set(entry::Charge, [](core::BundlePtr) { ChargeRequest::EnterChargePage(); });
     ItemEntries::set(entry::Vip, [](core::BundlePtr bundle) {
         const bool has = bundle && bundle->contains("value");

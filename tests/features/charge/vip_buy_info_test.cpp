@@ -2,6 +2,9 @@
 // once-only kinds, the table's default row, and the buy that echoes the reply's parameter.
 #include "charge_fixture.h"
 
+#include "net/net_game_request.h"
+#include "protocol/module_shop.pb.h"
+
 #include "features/charge/vip_buy_config.h"
 #include "features/charge/vip_buy_info_popup.h"
 #include "features/charge/vip_request.h"
@@ -91,6 +94,24 @@ TEST_F(VipBuyInfo, TheReplyOpensThePopupAndBuySendsTheEchoedParameter) {
     EXPECT_EQ(sent->buy_type(), 1);
     EXPECT_EQ(sent->param(), 77);
     EXPECT_EQ(ui::PanelManager::Instance().CheckPanelBase(features::kVipBuyInfoPopup), nullptr);
+}
+
+TEST_F(VipBuyInfo, CoinPurchaseRequestsCarryTheScreenSwitchAndTheCount) {
+    start();
+    net::NetGameRequest request(net::NetManager::Instance());
+    ASSERT_TRUE(request.RequestBuyMoneyInfo(1));
+    EXPECT_EQ(app::PlayerData::Instance().ChangeCatPanel, 1) << "the answer switches screens";
+    ASSERT_TRUE(request.RequestBuyMoneyInfo(0));
+    EXPECT_EQ(app::PlayerData::Instance().ChangeCatPanel, 0);
+    ASSERT_TRUE(request.BuyMoney(10));
+    EXPECT_EQ(requestsOf(module_shop::ID_GET_MONEY_GOODS_CONSUME), 2);
+    ASSERT_EQ(requestsOf(module_shop::ID_MONEY_GOODS_BUY), 1);
+    module_shop::PBMsgBuyMoneyGoodsReq sent;
+    for (const auto& f : server.frames())
+        if (f.id == module_shop::ID_MONEY_GOODS_BUY) {
+            ASSERT_TRUE(sent.ParseFromString(f.body));
+        }
+    EXPECT_EQ(sent.buy_num(), 10);
 }
 
 }  // namespace

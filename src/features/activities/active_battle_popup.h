@@ -1,61 +1,89 @@
-// The activity-battles hub: a popup that shows one activity's page, made once from
-// "panels/activeBattle/" and the page name of the activity, then shown again when the activity
-// is chosen again. Pages derive from `ActiveTemplateBase`. The hub's list of activities and its
-// backgrounds are not here yet: it opens straight on the activity it was asked for.
+// The activity-battles hub ("panels/ActiveBattlePopup"): the strip of battle activities (those
+// the activity-battle table shows in the hub, in its sort order) above one page per activity,
+// made from "panels/activeBattle/" and the activity's page name. Locked activities answer a
+// tap with a toast (the open level, or the opening times) and open nothing. Pages derive from
+// `ActiveTemplateBase`.
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <string>
 
-#include "core/mono_base.h"
-#include "engine/object.h"
-#include "ui/framework/panel_base.h"
-
-namespace gui {
-class UIButton;
-}
+#include "features/activities/active_battle_config.h"
+#include "features/activities/icon_strip_hub.h"
 
 namespace features {
 
-class ActiveBattlePopup;
-
-// One listed activity of the hub.
+// One listed activity of the hub, as its page gets it. The registry cell is looked up by id
+// each time (a cell may go at any list).
 struct ActiveClass {
     int32_t ActiveBattleId = 0;
+    int32_t redDot = 0;
+    int32_t realSort = 0;
+    int32_t sort = 0;
+    ActiveBattleConfig::ActiveType activeType = ActiveBattleConfig::ActiveType::None;
+    std::string ActiveBattleName;
+    std::string ActiveBattleDetail;
+    std::string ActiveBattleNameIcon;
+    std::string ActiveBattleBg;
+    std::string _openTimeDetail;
+    const ActiveData::ActiveCell* cell() const { return ActiveData::Instance().getActive(ActiveBattleId); }
 };
 
-// The base of the hub's pages.
-class ActiveTemplateBase : public core::MonoBase {
+// The base of the hub's pages: set up once with its activity, kept current by its own messages.
+class ActiveTemplateBase : public HubPage {
 public:
     virtual void setData(const ActiveClass& active) { (void)active; }
-    // The page's panel goes just below the hub's.
-    virtual void setPanelDepth(int mainDepth);
 };
 
-class ActiveBattlePopup : public ui::PanelBase {
+// One activity tab of the hub: besides the strip icon's parts, a done mark ("Finish") shown
+// when an open activity has no attempts left. The kitchen and the inner office dot only while
+// the player meets their first battle's recommendation; the where-go map counts as done when
+// its two numbers are equal.
+class ActiveIcon : public HubIcon {
 public:
+    void setRedDot(int32_t value) override;
+    // Only an open tab takes a selection; a second Select(true) clears it.
+    void Select(bool on) override;
+    static bool battleListDotAllowed(int32_t activeId);
+    static void describe(engine::Fields& f) { HubIcon::describe(f); }
+};
+
+class ActiveBattlePopup : public IconStripHub {
+public:
+    using ActiveClass = features::ActiveClass;
     static constexpr const char* kPath = "panels/ActiveBattlePopup";
     static constexpr const char* kPageFolder = "panels/activeBattle/";
-    // The page name of an activity ("" for one without a page).
-    static std::string getActiveTemplateName(int32_t activeId);
-    // Shows the activity's page, making it the first time; false when it has none.
-    bool showPage(int32_t activeId);
+    static constexpr int kOpenSound = 5001;
+
+    static std::string getActiveTemplateName(int32_t activeId) {
+        return ActiveBattleConfig::getActiveTemplateName(activeId);
+    }
+    // The listed record of an activity, or none.
+    const ActiveClass* activeClass(int32_t activeId) const;
     ActiveTemplateBase* page(int32_t activeId) const;
-    int32_t current() const { return m_current; }
+    int32_t current() const { return curAwardId(); }
+    const std::string& lastAudio() const { return mLastAudio; }
+
+    // The hub's list from the registry and the table: the shown battle activities (the lucky
+    // cat left out), sorted; a listed activity the table lacks is logged and left out.
+    static std::vector<ActiveClass> checkActiveData();
     static void describe(engine::Fields& f);
 
 protected:
     void bindWidgets() override;
-    void bindEvents() override;
     void initialize(const core::BundlePtr& bundle) override;
-    bool onBackKey() override;
+    std::vector<HubEntry> buildList() override;
+    std::string pageTemplate(int32_t id) const override;
+    void setPageData(engine::GameObject& page, const HubEntry& entry) override;
+    bool timeLockedOpens() const override { return false; }
+    void resetStrip(size_t count) override;
+    void afterChoice(const HubEntry& entry, bool click, bool refresh) override;
+    void onBack() override;
+    int32_t askedId(const core::BundlePtr& bundle) const override;
 
 private:
-    engine::Ref<engine::GameObject> m_pages;
-    engine::Ref<gui::UIButton> m_close;
-    std::map<int32_t, engine::Ref<ActiveTemplateBase>> m_made;
-    int32_t m_current = 0;
+    std::vector<ActiveClass> mActiveClass;
+    std::string mLastAudio;
 };
 
 void registerActiveBattleHub();

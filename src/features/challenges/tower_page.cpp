@@ -447,6 +447,8 @@ void ActiveTemplateTower::start() {
 
 void ActiveTemplateTower::onDestroy() {
     m_subs.reset();
+    // The page base hands back the background and marks the page gone.
+    ActiveTemplateBase::onDestroy();
 }
 
 void ActiveTemplateTower::setData(const ActiveClass&) {

@@ -115,6 +115,8 @@ void WhereGoMapPopup::start() {
 
 void WhereGoMapPopup::onDestroy() {
     m_subs.reset();
+    // The page base hands back the background and marks the page gone.
+    ActiveTemplateBase::onDestroy();
 }
 
 void WhereGoMapPopup::HandleMessage(int32_t msgId, const core::BundlePtr& bundle) {

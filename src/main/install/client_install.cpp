@@ -37,6 +37,7 @@
 #include "features/chat/chat_assets_hooks.h"
 #include "features/chat/chat_handlers.h"
 #include "features/activities/active_battle_popup.h"
+#include "features/activities/award_popup.h"
 #include "features/challenges/challenges_install.h"
 #include "features/chat/chat_role_base.h"
 #include "features/equipment/equipment_item_services.h"
@@ -136,6 +137,7 @@ void registerClientComponents() {
     features::registerPvpComponents();
     features::registerChallengesComponents();
     features::registerActiveBattleHub();
+    features::registerAwardHub();
     features::registerChargeComponents();
 }
 

@@ -12,6 +12,8 @@
 #include <unistd.h>
 
 #include "app/app_state.h"
+#include "app/player_data.h"
+#include "config/proto_manager.h"
 #include "battle/logic/report_provider.h"
 #include "config/config_loaders.h"
 #include "config/db_proto_manager.h"
@@ -27,6 +29,7 @@
 #include "engine/templates.h"
 #include "engine/transform.h"
 #include "engine/world.h"
+#include "features/activities/active_battle_config.h"
 #include "features/activities/active_data.h"
 #include "features/challenges/challenge_requests.h"
 #include "features/challenges/challenges_install.h"
@@ -108,6 +111,17 @@ protected:
         std::filesystem::remove_all(m_folder, ignored);
     }
 
+    // The activity listed by the registry, open now, with the activity-battle table loaded
+    // (after loadConfig), so that the activity-battles hub shows its page.
+    static void listHubActivity(int32_t activeId) {
+        config::ProtoManager::Instance().setProto(std::make_shared<features::ActiveBattleConfig>(), true);
+        module_core::PBMsgActiveListNotify list;
+        auto* cell = list.add_active_list();
+        cell->set_active_id(activeId);
+        cell->set_open(1);
+        features::ActiveData::Instance().RefreshData(list);
+        app::PlayerData::Instance().level = std::max(app::PlayerData::Instance().level, 100);
+    }
     static void stubScreen(const std::string& path) {
         engine::Templates::registerTemplate(
             path, {{"name", path.substr(path.rfind('/') + 1)},

@@ -111,6 +111,7 @@ protected:
     ~TowerPage() override { features::ActiveTowerManager::clearInstance(); }
 
     void openHub() {
+        listHubActivity(features::ActiveTowerManager::kActiveTower);
         auto bundle = core::Bundle::create();
         bundle->setValue("ActiveId", features::ActiveTowerManager::kActiveTower);
         ui::PanelManager::Instance().ShowPopup(features::ActiveBattlePopup::kPath, bundle);

@@ -48,6 +48,8 @@ protected:
         useShippedScreens({"panels/BattleWinPopup", "panels/BattleLosePopup",
                            "panels/GateInfoPopup", "panels/VipBuyInfoPopup"});
         features::registerActiveBattleHub();
+        loadConfig();
+        listHubActivity(24);
         gameWorld = testserver::GameWorld::create(server);
         gameWorld->addAccount(testserver::sampleAccount("seeker", "Seeker", 7001));
         gameWorld->bindNextConnection("seeker");

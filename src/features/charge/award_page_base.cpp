@@ -30,6 +30,7 @@ void AwardPageBase::addDepthPart(engine::GameObject* go, int offset) {
 }
 
 void AwardPageBase::setPanelDepth(int mainDepth) {
+    HubPage::setPanelDepth(mainDepth);
     for (auto& [go, offset] : m_depthParts)
         if (go)
             if (auto* panel = go->getComponent<gui::UIPanel>()) panel->setDepth(mainDepth + offset);
@@ -61,7 +62,7 @@ void AwardPageBase::loadPicture(gui::UITexture* widget, const std::string& path,
         [self, target, arrived = std::move(arrived)](std::shared_ptr<engine::Texture2D> texture, int) {
             if (!texture) return;
             // The page or its picture went while the texture was on its way.
-            if (!self || self->m_destroyed || !target) {
+            if (!self || self->destroyed() || !target) {
                 assets::TextureLoader::Unload(texture);
                 return;
             }
@@ -89,8 +90,7 @@ std::string AwardPageBase::heroPicture(bool battle) const {
 }
 
 void AwardPageBase::onDestroy() {
-    m_destroyed = true;
-    m_subs.reset();
+    HubPage::onDestroy();
     for (auto& [widget, held] : m_pictures)
         if (held.second) assets::TextureLoader::Unload(held.second);
     m_pictures.clear();

@@ -1,7 +1,7 @@
 // The base of the charge feature's award-hub pages (month card and first-charge gift, charge
-// activities, growth fund, VIP shop). The hub makes a page from its template, gives it the
-// entry (`setData`), the hub's depth (`setPanelDepth`) and the decoration switch
-// (`SetEffectShow`). The base keeps the page's clicks and bus messages, places its draw layers at
+// activities, growth fund, VIP shop), on the hub's page base. The hub makes a page from its
+// template, gives it the entry (`setData`), the hub's depth (`setPanelDepth`) and the
+// decoration switch (`SetEffectShow`). The base keeps the page's clicks and bus messages, places its draw layers at
 // fixed offsets below the hub's depth, and owns the pictures it loads: a picture replaced, the
 // page destroyed, or a texture arriving after the page is gone is given back to the loader.
 #pragma once
@@ -18,6 +18,7 @@
 #include "engine/component.h"
 #include "engine/object.h"
 #include "engine/subscription.h"
+#include "features/activities/award_popup.h"
 
 namespace engine {
 class GameObject;
@@ -30,24 +31,18 @@ class UITexture;
 
 namespace features {
 
-// One entry of the award hub as a page gets it.
-struct AwardClass {
-    int awardId = 0;
-    std::string awardName;
-    // A hero picture's resource id, in decimal.
-    std::string awardMainTexture;
-};
+using AwardClass = AwardPopup::AwardClass;
 
-class AwardPageBase : public engine::Behaviour {
+class AwardPageBase : public AwardTemplateBase {
 public:
     // Keeps the entry, then fills the page (`fill`).
-    virtual void setData(const AwardClass& info);
-    // Each draw layer of the page at the hub's depth plus its offset.
-    virtual void setPanelDepth(int mainDepth);
+    void setData(const AwardClass& info) override;
+    // The page below the hub, each draw layer at the hub's depth plus its offset.
+    void setPanelDepth(int mainDepth) override;
+    void showFirstChargeEffect(bool show) override { SetEffectShow(show); }
     virtual void SetEffectShow(bool) {}
 
     const AwardClass& info() const { return m_info; }
-    bool destroyed() const { return m_destroyed; }
     // The pictures the page holds now (for the tests).
     size_t heldPictures() const { return m_pictures.size(); }
 
@@ -65,13 +60,10 @@ protected:
     std::string heroPicture(bool battle) const;
     void onDestroy() override;
 
-    engine::Subscriptions m_subs;
-
 private:
     void hold(gui::UITexture* widget, std::shared_ptr<engine::Texture2D> texture);
 
     AwardClass m_info;
-    bool m_destroyed = false;
     std::vector<std::pair<engine::Ref<engine::GameObject>, int>> m_depthParts;
     std::map<gui::UITexture*, std::pair<engine::Ref<gui::UITexture>, std::shared_ptr<engine::Texture2D>>>
         m_pictures;

@@ -34,7 +34,11 @@ protected:
         frames(2);
         T* page = go->getComponent<T>();
         EXPECT_NE(page, nullptr);
-        if (page) page->setData({awardId, "Award " + std::to_string(awardId), "1001"});
+        features::AwardClass entry;
+        entry.awardId = awardId;
+        entry.awardName = "Award " + std::to_string(awardId);
+        entry.awardMainTexture = "1001";
+        if (page) page->setData(entry);
         frames(3);
         return page;
     }
@@ -262,81 +266,90 @@ TEST_F(AwardPages, ChargeActivitiesOrderTheRowsAndChooseTheTab) {
     EXPECT_EQ(requestsOf(mc::ID_ENTER_CHARGE_ACTIVE_REQ), before + 1);
 }
 
-ma::PBMsgGrowUpAwardNotify growNotice(int n, int claimableIndex) {
-    ma::PBMsgGrowUpAwardNotify notice;
-    for (int i = 0; i < n; ++i) {
-        auto* award = notice.add_grow_up_award();
-        award->set_award_id(100 + i);
-        award->set_award_level(10 * (i + 1));
-        award->set_obtain_flag(i < claimableIndex ? 3 : i == claimableIndex ? 2 : 1);
-        award->mutable_drop_info()->mutable_props_info()->set_props_info_id(3);
-        award->mutable_drop_info()->mutable_props_info()->set_props_num(100);
-    }
-    return notice;
-}
-
-TEST_F(AwardPages, GrowthFundBuildsItsRowsOnceSpreadOverFrames) {
+TEST_F(AwardPages, GrowthFundBuildsItsRowsOnceBuysClaimsAndEnds) {
+    chargeSettings.growLevels = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 30};
+    accountVipLevel = 3;
+    accountDiamonds = 1000;
     start();
-    setActivity(10, 1);
-    auto* page = open<features::AwardTemplateGrow>(features::AwardTemplateGrow::kPath, 2);
+    app::PlayerData::Instance().vipLevel = 3;
+    setActivity(10, 0);
+    auto* page = open<features::AwardTemplateGrow>(features::AwardTemplateGrow::kPath, 10);
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(requestsOf(ma::ID_C2S_GROW_UP_ENTER_REQ), 1);
-    ma::PBMsgEnterGrowUpRes enter;
-    *enter.mutable_grow_up_notify() = growNotice(12, 3);
-    gameWorld->notify(kAccount, TestServer::frame(ma::ID_S2C_GROW_UP_ENTER_RES, enter));
     ASSERT_TRUE(frameUntil([&] { return page->built(); })) << log.text();
-    EXPECT_LE(page->rows().size(), 10u) << "five at once, five a frame";
     frames(4);
     ASSERT_EQ(page->rows().size(), 12u);
     EXPECT_FLOAT_EQ(page->rows()[1]->go->transform().localPosition().y, 195 - 145);
-    EXPECT_FLOAT_EQ(page->scrolled(), 3 * 145) << "the fourth award waits";
+    EXPECT_FLOAT_EQ(page->scrolled(), 0) << "nothing bought: the first award is not reached";
+    EXPECT_FALSE(enabledAt("ContentPanel/ContentRoot/Row0/BtnOk"));
 
-    // A short list is built once, whatever number of notices follow.
-    ma::PBMsgGrowUpAward claimed = enter.grow_up_notify().grow_up_award(3);
-    claimed.set_obtain_flag(3);
-    ma::PBMsgGrowUpAwardObtainRes obtain;
-    obtain.set_result(1);  // refused: no gain popup, the row still takes the flag
-    *obtain.mutable_grow_up_award() = claimed;
-    send(ma::ID_S2C_GROW_UP_AWARD_OBTAIN_RES, obtain);
-    EXPECT_EQ(page->rows()[3]->statu, 3u);
-    EXPECT_EQ(ui::PanelManager::Instance().CheckPanelBase("panels/GainPropPopup"), nullptr);
-    send(ma::ID_S2C_GROW_UP_AWARD_NOTIFY, growNotice(12, 5));
-    EXPECT_EQ(page->rows().size(), 12u);
-    EXPECT_EQ(page->rows()[5]->statu, 2u);
-    EXPECT_TRUE(enabledAt("ContentPanel/ContentRoot/" + page->rows()[5]->go->name() + "/BtnOk"));
-    EXPECT_FALSE(enabledAt("ContentPanel/ContentRoot/" + page->rows()[6]->go->name() + "/BtnOk"));
+    // The purchase behind its confirmation; the notice that follows opens the reached awards.
+    page->onGrowBuy();
+    frames(3);
+    ASSERT_TRUE(runScript("tap UIRoot/AlertCanvas/AlertCommon(Clone)/offset/ButtonOK\nwait 0.3s\n"));
+    EXPECT_EQ(requestsOf(ma::ID_C2S_GROW_UP_AWARD_BUY_REQ), 1);
+    frames(6);
+    EXPECT_EQ(gameWorld->account(kAccount)->value(3), 500) << "the server took the price";
+    EXPECT_FALSE(enabledAt("BtnBuy")) << "bought";
+    EXPECT_EQ(page->rows()[0]->statu, 2u);
+    EXPECT_EQ(page->rows()[11]->statu, 1u) << "level 30 is not reached";
+    EXPECT_EQ(page->rows().size(), 12u) << "the notice does not build again";
 
-    // The claim goes once while its answer is held.
+    // A claim goes once while its answer is held; the server's answer marks it claimed.
     gameWorld->hold();
-    EXPECT_TRUE(page->claim(5));
-    EXPECT_FALSE(page->claim(5));
+    EXPECT_TRUE(page->claim(0));
+    EXPECT_FALSE(page->claim(0));
     gameWorld->release();
     EXPECT_EQ(requestsOf(ma::ID_C2S_GROW_UP_AWARD_OBTAIN_REQ), 1);
+    frames(6);
+    EXPECT_EQ(page->rows()[0]->statu, 3u);
+    EXPECT_TRUE(shownAt("ContentPanel/ContentRoot/Row0/Finish"));
+    EXPECT_NE(ui::PanelManager::Instance().CheckPanelBase("panels/GainPropPopup"), nullptr);
+    // Not reached: the server refuses, nothing changes.
+    EXPECT_FALSE(page->claim(11)) << "the button is off";
+
+    // A refused claim's reply still carries the award's state, without a gain popup.
+    ui::PanelManager::Instance().ClosePopup("panels/GainPropPopup");
+    frames(3);
+    ma::PBMsgGrowUpAwardObtainRes obtain;
+    obtain.set_result(1);
+    obtain.mutable_grow_up_award()->set_award_id(2);
+    obtain.mutable_grow_up_award()->set_obtain_flag(3);
+    send(ma::ID_S2C_GROW_UP_AWARD_OBTAIN_RES, obtain);
+    EXPECT_EQ(page->rows()[1]->statu, 3u);
+    EXPECT_EQ(ui::PanelManager::Instance().CheckPanelBase("panels/GainPropPopup"), nullptr);
 
     // The fund ends: its activity goes, the task icons are told, and later notices do nothing.
     int taskIconRefreshes = 0;
     engine::Subscription sub = core::MsgManager::Instance().subscribe(
         core::MsgID::TASK_ICON_REFRESH, [&](int32_t, const core::BundlePtr&) { ++taskIconRefreshes; }, nullptr, "test");
-    ma::PBMsgGrowUpAwardNotify end = growNotice(12, 7);
+    ma::PBMsgGrowUpAwardNotify end;
     end.set_is_open(1);
     send(ma::ID_S2C_GROW_UP_AWARD_NOTIFY, end);
     EXPECT_EQ(features::ActiveData::Instance().getActive(10), nullptr);
     EXPECT_EQ(taskIconRefreshes, 1);
-    send(ma::ID_S2C_GROW_UP_AWARD_NOTIFY, growNotice(12, 8));
-    EXPECT_EQ(page->rows()[8]->statu, 1u);
+    ma::PBMsgGrowUpAwardNotify later;
+    auto* award = later.add_grow_up_award();
+    award->set_award_id(3);
+    award->set_obtain_flag(3);
+    send(ma::ID_S2C_GROW_UP_AWARD_NOTIFY, later);
+    EXPECT_EQ(page->rows()[2]->statu, 2u);
 }
 
-TEST_F(AwardPages, GrowthFundShortListAndPurchase) {
+TEST_F(AwardPages, GrowthFundShortListAndTheVipPurchaseInformation) {
+    chargeSettings.growLevels = {5};
     start();
-    setActivity(10, 1);
-    auto* page = open<features::AwardTemplateGrow>(features::AwardTemplateGrow::kPath, 2);
+    setActivity(10, 0);
+    auto* page = open<features::AwardTemplateGrow>(features::AwardTemplateGrow::kPath, 10);
     ASSERT_NE(page, nullptr);
-    send(ma::ID_S2C_GROW_UP_AWARD_NOTIFY, growNotice(1, 0));
-    send(ma::ID_S2C_GROW_UP_AWARD_NOTIFY, growNotice(1, 0));
+    frames(4);
+    ma::PBMsgGrowUpAwardNotify again;
+    again.add_grow_up_award()->set_award_id(1);
+    send(ma::ID_S2C_GROW_UP_AWARD_NOTIFY, again);
     EXPECT_EQ(page->rows().size(), 1u) << "one award is built once";
     EXPECT_FLOAT_EQ(page->scrolled(), 0) << "a short list does not move down";
 
-    // Below VIP 3 the purchase information of the growth fund's kind; from VIP 3 the confirmation.
+    // Below VIP 3 the purchase information of the growth fund's kind, no confirmation.
     app::PlayerData::Instance().vipLevel = 2;
     page->onGrowBuy();
     EXPECT_EQ(requestsOf(module_core::ID_VIP_BUY_INFO_REQ), 1);
@@ -347,6 +360,7 @@ TEST_F(AwardPages, GrowthFundShortListAndPurchase) {
         }
     EXPECT_EQ(asked.buy_type(), 12);
     EXPECT_EQ(asked.param(), 0);
+    EXPECT_EQ(find("UIRoot/AlertCanvas/AlertCommon(Clone)"), nullptr);
     EXPECT_EQ(requestsOf(ma::ID_C2S_GROW_UP_AWARD_BUY_REQ), 0);
 }
 

@@ -1,6 +1,7 @@
 #include "testing/server/world/charge_world.h"
 
 #include <algorithm>
+#include <fstream>
 
 #include "core/text.h"
 #include "protocol/err_code.pb.h"
@@ -35,6 +36,18 @@ void addProps(module_drop::PBDropList& list, std::int32_t item, std::int32_t cou
 }
 
 }  // namespace
+
+std::vector<StoreOrder> readStoreOrders(const std::string& path) {
+    std::vector<StoreOrder> orders;
+    std::ifstream file(path);
+    std::string line;
+    while (std::getline(file, line)) {
+        const std::vector<std::string> parts = core::text::split(line, '\t');
+        if (parts.size() != 3) continue;
+        orders.push_back({parts[0], parts[1], parts[2]});
+    }
+    return orders;
+}
 
 ChargeWorld::ChargeWorld(GameWorld& world, ChargeWorldSettings settings)
     : m_world(world), m_settings(std::move(settings)) {

@@ -69,6 +69,10 @@ struct ChargeWorldSettings {
     std::vector<std::int32_t> firstChargeExtras = {40001, 10001};
 };
 
+// The orders of a store record file, one a line: custom information, product id and amount,
+// tab-separated; a missing file is no orders, a malformed line is skipped.
+std::vector<StoreOrder> readStoreOrders(const std::string& path);
+
 class ChargeWorld : public WorldModule {
 public:
     static constexpr int kMonthCardActivity = 36;

@@ -5,7 +5,11 @@
 #include "charge_fixture.h"
 
 #include "engine/templates.h"
+#include "features/items/item_navigation.h"
+#include "features/activities/award_config.h"
+#include "features/activities/award_popup.h"
 #include "features/charge/charge_active_page.h"
+#include "features/charge/charge_net.h"
 #include "features/charge/grow_page.h"
 #include "features/charge/month_card_page.h"
 #include "features/charge/vip_shop_page.h"
@@ -450,6 +454,38 @@ TEST_F(AwardPages, VipShopBuysOnePackPerConfirmationAndARefusalChangesNothing) {
     ASSERT_TRUE(runScript("tap UIRoot/AlertCanvas/AlertCommon(Clone)/offset/ButtonOK\nwait 0.3s\n"));
     EXPECT_EQ(requestsOf(ms::ID_C2S_VIP_SHOP_GOODS_BUY_REQ), 1);
     EXPECT_GE(requestsOf(mc::ID_CHARGE_ENTER_REQ), 1);
+}
+
+TEST_F(AwardPages, TheChargePagesAwardButtonOpensTheHubOnTheChargeActivities) {
+    config::ProtoManager::Instance().setProto(std::make_shared<features::AwardConfig>(), true);
+    features::registerAwardHub();
+    start();
+    setActivity(39, 0);
+    setActivity(36, 0);
+    features::ItemEntries::run(features::entry::Charge, nullptr);
+    ASSERT_TRUE(frameUntil([] { return ui::PanelManager::Instance().CheckPanelBase(features::kChargePopup) != nullptr; }))
+        << log.text();
+    ASSERT_TRUE(runScript("tap UIRoot/PopupCanvas/ChargePopup(Clone)/Offset/ButtonAward\nwait 0.5s\n"));
+    ASSERT_TRUE(frameUntil([] { return ui::PanelManager::Instance().CheckPanelBase(features::AwardPopup::kPath) != nullptr; }))
+        << log.text();
+    frames(5);
+    // The hub made the charge activities' page and gave it its entry: the page asked its lists.
+    EXPECT_EQ(requestsOf(mc::ID_ENTER_CHARGE_ACTIVE_REQ), 1) << log.text();
+    frames(5);
+    auto* hub = ui::PanelManager::Instance().CheckPanelBase(features::AwardPopup::kPath);
+    ASSERT_NE(hub, nullptr);
+    std::vector<features::AwardTemplateChargeAvtive*> pages;
+    std::function<void(engine::GameObject*)> walk = [&](engine::GameObject* go) {
+        if (auto* p = go->getComponent<features::AwardTemplateChargeAvtive>()) pages.push_back(p);
+        for (int i = 0; i < go->transform().childCount(); ++i) walk(go->transform().child(i)->gameObject());
+    };
+    walk(hub->gameObject());
+    ASSERT_EQ(pages.size(), 1u);
+    // The world's lists: the amount list's thresholds in order, nothing charged yet.
+    const auto& amount = pages[0]->list(features::AwardTemplateChargeAvtive::Amount);
+    ASSERT_EQ(amount.rows.size(), 3u);
+    EXPECT_EQ(amount.rows[0]->mDiamond, 30);
+    EXPECT_EQ(amount.rows[0]->mStatus, 0);
 }
 
 }  // namespace

@@ -243,7 +243,7 @@ void ChargeReceive::onEnterMonthCard(protocol::MessageId,
         return;
     }
     if (res->has_month_card()) ChargeData::Instance().monthCardItemId = res->month_card().item_id();
-    post(core::MsgID::CHARGE_MONTH_CARD_ENTER, "Res", res);
+    post(core::MsgID::CHARGE_MONTH_CARD_ENTER, "Month", std::make_shared<mc::PBMonthCard>(res->month_card()));
 }
 
 void ChargeReceive::onGetMonthCard(protocol::MessageId,

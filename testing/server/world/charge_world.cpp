@@ -35,6 +35,14 @@ void addProps(module_drop::PBDropList& list, std::int32_t item, std::int32_t cou
     props->set_props_num(count);
 }
 
+// Diamonds as a drop entry (the currency, by its numerical type).
+void setDiamonds(mp::PBPropsInfo& props, std::int32_t amount) {
+    props.set_props_type(1);
+    props.set_props_id(kGold);
+    props.set_props_info_id(kGold);
+    props.set_props_num(amount);
+}
+
 }  // namespace
 
 std::vector<StoreOrder> readStoreOrders(const std::string& path) {
@@ -314,11 +322,7 @@ Reply ChargeWorld::onMonthCardClaim(Session& session, const ClientFrame&) {
     account.monthClaimedToday = true;
     session.player.gain(kGold, m_settings.monthCardDaily);
     mc::PBMsgGetMothCardDailyAwardRes res;
-    mp::PBPropsInfo* props = res.mutable_drop_list()->add_props_list();
-    props->set_props_type(1);
-    props->set_props_id(kGold);
-    props->set_props_info_id(kGold);
-    props->set_props_num(m_settings.monthCardDaily);
+    setDiamonds(*res.mutable_drop_list()->add_props_list(), m_settings.monthCardDaily);
     return Reply{{TestServer::frame(mc::ID_GET_MONTH_CARD_DAILY_AWARD_RES, res),
                   activityFrame(session.player, account)}};
 }
@@ -397,11 +401,7 @@ std::string ChargeWorld::growNotice(const PlayerState& player, const Account& ac
         award->set_award_level(m_settings.growLevels[i]);
         const bool claimable = account.growBought && player.level >= m_settings.growLevels[i];
         award->set_obtain_flag(account.growClaimed.count(id) ? 3 : claimable ? 2 : 1);
-        mp::PBPropsInfo* props = award->mutable_drop_info()->mutable_props_info();
-        props->set_props_type(1);
-        props->set_props_id(kGold);
-        props->set_props_info_id(kGold);
-        props->set_props_num(m_settings.growDiamonds);
+        setDiamonds(*award->mutable_drop_info()->mutable_props_info(), m_settings.growDiamonds);
     }
     if (account.growClaimed.size() >= m_settings.growLevels.size()) notice.set_is_open(1);
     if (!enterReply) return TestServer::frame(module_active::ID_S2C_GROW_UP_AWARD_NOTIFY, notice);
@@ -453,11 +453,7 @@ Reply ChargeWorld::onGrowObtain(Session& session, const ClientFrame& frame) {
     award->set_award_id(static_cast<std::uint32_t>(id));
     award->set_award_level(m_settings.growLevels[static_cast<std::size_t>(id - 1)]);
     award->set_obtain_flag(3);
-    mp::PBPropsInfo* props = award->mutable_drop_info()->mutable_props_info();
-    props->set_props_type(1);
-    props->set_props_id(kGold);
-    props->set_props_info_id(kGold);
-    props->set_props_num(m_settings.growDiamonds);
+    setDiamonds(*award->mutable_drop_info()->mutable_props_info(), m_settings.growDiamonds);
     Reply reply{{TestServer::frame(module_active::ID_S2C_GROW_UP_AWARD_OBTAIN_RES, res)}};
     // The last award ends the fund.
     if (account.growClaimed.size() >= m_settings.growLevels.size()) reply.frames.push_back(growNotice(player, account, false));

@@ -230,11 +230,7 @@ TEST_F(AwardPages, ChargeActivitiesOrderTheRowsAndChooseTheTab) {
     EXPECT_FALSE(page->claim(features::AwardTemplateChargeAvtive::Amount, 1));
     gameWorld->release();
     ASSERT_EQ(requestsOf(mc::ID_CHARGE_GET_ACTIVITY_AWARDS_REQ), 1);
-    mc::PBChargeGetActivityAwardsReq sent;
-    for (const auto& f : server.frames())
-        if (f.id == mc::ID_CHARGE_GET_ACTIVITY_AWARDS_REQ) {
-            ASSERT_TRUE(sent.ParseFromString(f.body));
-        }
+    const auto sent = lastRequest<mc::PBChargeGetActivityAwardsReq>(mc::ID_CHARGE_GET_ACTIVITY_AWARDS_REQ);
     EXPECT_EQ(sent.item_id(), "a300");
     EXPECT_EQ(sent.diamond_amount(), 300);
     EXPECT_EQ(sent.charge_type(), 2);
@@ -357,11 +353,7 @@ TEST_F(AwardPages, GrowthFundShortListAndTheVipPurchaseInformation) {
     app::PlayerData::Instance().vipLevel = 2;
     page->onGrowBuy();
     EXPECT_EQ(requestsOf(module_core::ID_VIP_BUY_INFO_REQ), 1);
-    module_core::PBMsgVipBuyInfoReq asked;
-    for (const auto& f : server.frames())
-        if (f.id == module_core::ID_VIP_BUY_INFO_REQ) {
-            ASSERT_TRUE(asked.ParseFromString(f.body));
-        }
+    const auto asked = lastRequest<module_core::PBMsgVipBuyInfoReq>(module_core::ID_VIP_BUY_INFO_REQ);
     EXPECT_EQ(asked.buy_type(), 12);
     EXPECT_EQ(asked.param(), 0);
     EXPECT_EQ(find("UIRoot/AlertCanvas/AlertCommon(Clone)"), nullptr);

@@ -160,6 +160,18 @@ protected:
         return n;
     }
 
+    // The body of the last request `id` the server read, decoded as T (empty when none came).
+    template <typename T>
+    T lastRequest(protocol::MessageId id) {
+        T body;
+        for (const auto& frame : server.frames())
+            if (frame.id == id) {
+                body = T{};
+                EXPECT_TRUE(body.ParseFromString(frame.body)) << "request " << id;
+            }
+        return body;
+    }
+
     bool runScript(const std::string& text, int maxFrames = 600) {
         std::string error;
         auto script = engine::InputScript::parse(text, error);

@@ -106,11 +106,7 @@ TEST_F(VipBuyInfo, CoinPurchaseRequestsCarryTheScreenSwitchAndTheCount) {
     ASSERT_TRUE(request.BuyMoney(10));
     EXPECT_EQ(requestsOf(module_shop::ID_GET_MONEY_GOODS_CONSUME), 2);
     ASSERT_EQ(requestsOf(module_shop::ID_MONEY_GOODS_BUY), 1);
-    module_shop::PBMsgBuyMoneyGoodsReq sent;
-    for (const auto& f : server.frames())
-        if (f.id == module_shop::ID_MONEY_GOODS_BUY) {
-            ASSERT_TRUE(sent.ParseFromString(f.body));
-        }
+    const auto sent = lastRequest<module_shop::PBMsgBuyMoneyGoodsReq>(module_shop::ID_MONEY_GOODS_BUY);
     EXPECT_EQ(sent.buy_num(), 10);
 }
 

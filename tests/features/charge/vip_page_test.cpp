@@ -118,11 +118,7 @@ TEST_F(VipPage, AwardCellTipsFollowThePressAndTheRedPacketButtonAsksTheLevelsPac
 
     ASSERT_TRUE(runScript("tap " + part + "ButtonRedPacket\nwait 0.2s\n"));
     ASSERT_EQ(requestsOf(module_red_packet::ID_RED_PACKET_REMAIN_TO_SEND_REQ), 1);
-    module_red_packet::PBRedPacketRemainReq sent;
-    for (const auto& f : server.frames())
-        if (f.id == module_red_packet::ID_RED_PACKET_REMAIN_TO_SEND_REQ) {
-            ASSERT_TRUE(sent.ParseFromString(f.body));
-        }
+    const auto sent = lastRequest<module_red_packet::PBRedPacketRemainReq>(module_red_packet::ID_RED_PACKET_REMAIN_TO_SEND_REQ);
     EXPECT_EQ(sent.from(), 0);
     EXPECT_EQ(sent.props_info_id(), 0);
     EXPECT_EQ(sent.vip_lvl(), 1) << "the browsed level";

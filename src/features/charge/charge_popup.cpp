@@ -91,6 +91,8 @@ void ChargePopup::initialize(const core::BundlePtr& bundle) {
 }
 
 void ChargePopup::refresh() {
+    // The VIP page is offered only while the VIP feature is open.
+    ui::setShown(m_detail, app::PlayerData::Instance().isVipOpen);
     buildRows();
     buildDailyGift();
     drawVip();

@@ -23,6 +23,7 @@
 #include "net/net_services.h"
 #include "protocol/module_charge.pb.h"
 #include "ui/framework/widget_ops.h"
+#include "ui/widgets/ui_effect_config.h"
 
 namespace features {
 
@@ -127,7 +128,9 @@ void AwardTemplateFirstChargeRoot::bind(AwardTemplateMonthCard& page, engine::Ga
     m_itemRoot = engine::Ref(ui::findChild(root, "ItemRoot"));
     m_item = engine::Ref(ui::findChild(root, "ItemRoot/Item"));
     m_award = engine::Ref(textureAt(root, "UitAward"));
-    m_effect = engine::Ref(ui::findChild(root, "Effect"));
+    // The decoration effect, when the effect table and its template have it.
+    if (engine::GameObject* holder = ui::findChild(root, "Effect"))
+        m_effect = engine::Ref(ui::placeUIEffect(kEffectId, holder, 0));
     ui::setShown(m_item, false);
     page.onClick(m_buy.get(), [] { ChargeRequest::EnterChargePage(); });
     page.onClick(m_get.get(), [&page] {
@@ -188,7 +191,10 @@ void AwardTemplateFirstChargeRoot::setData(Res res) {
     }
 }
 
-void AwardTemplateFirstChargeRoot::SetEffectShow(bool show) { ui::setShown(m_effect, show); }
+void AwardTemplateFirstChargeRoot::SetEffectShow(bool show) {
+    // Nothing before the effect exists.
+    if (m_effect) ui::setShown(m_effect, show);
+}
 
 // ---- the page ----
 

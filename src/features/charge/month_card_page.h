@@ -50,6 +50,7 @@ private:
 class AwardTemplateFirstChargeRoot {
 public:
     static constexpr int kAwardTipsIndex = 1;
+    static constexpr int kEffectId = 6000100;
 
     void bind(AwardTemplateMonthCard& page, engine::GameObject* root);
     // `res` replaces the kept reply when given; the cells and the award picture are made once.
@@ -57,6 +58,7 @@ public:
     void SetEffectShow(bool show);
     engine::GameObject* root() const { return m_root.get(); }
     const std::vector<engine::Ref<engine::GameObject>>& cells() const { return m_items; }
+    engine::GameObject* effect() const { return m_effect.get(); }
 
 private:
     AwardTemplateMonthCard* m_page = nullptr;

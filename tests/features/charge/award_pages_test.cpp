@@ -181,8 +181,11 @@ TEST_F(AwardPages, FirstChargeGiftBuildsItsCellsOnceAndFollowsTheRedPoint) {
     tap("FirstChargeRoot/BtnGet");
     gameWorld->release();
     EXPECT_EQ(requestsOf(mc::ID_GET_FIRST_CHARGE_GIFT_REQ), 1);
-    page->SetEffectShow(false);  // the block's effect node follows; nothing else changes
-    EXPECT_FALSE(shownAt("FirstChargeRoot/Effect"));
+    // The sample tables have no decoration effect: the switch does nothing.
+    EXPECT_EQ(page->firstChargeRoot().effect(), nullptr);
+    page->SetEffectShow(false);
+    page->SetEffectShow(true);
+    EXPECT_TRUE(shownAt("FirstChargeRoot"));
 }
 
 mc::PBActivityChargeItem chargeItem(int amount, int status, const std::string& id) {

@@ -1,6 +1,7 @@
 #include "features/charge/month_card_page.h"
 
 #include "app/player_data.h"
+#include "assets/atlas/icon_atlas.h"
 #include "config/proto_manager.h"
 #include "core/language_util.h"
 #include "core/msg_id.h"
@@ -180,15 +181,29 @@ void AwardTemplateFirstChargeRoot::setData(Res res) {
             }
         }
     }
-    // The award picture: the first item's icon, taken once.
-    if (m_path.empty() && !items.empty()) {
+    // The award picture: the first item's icon from the shared icon atlas, taken once.
+    if (m_path.empty() && !items.empty() && m_award && assets::IconAtlas::isInstance()) {
         auto config = config::ProtoManager::Instance().getProto<ItemConfig>();
         auto record = config ? config->getItemConfigData(items[0].props_info_id()) : nullptr;
-        if (record && record->ItemId == items[0].props_info_id() && !record->ItemRes.empty()) {
+        std::shared_ptr<engine::Material> material;
+        engine::Rect uv;
+        if (record && record->ItemId == items[0].props_info_id() && !record->ItemRes.empty() &&
+            assets::IconAtlas::Instance().getItem(record->ItemRes, material, uv)) {
             m_path = record->ItemRes;
-            m_page->loadPicture(m_award.get(), m_path);
+            m_award->setMaterial(material);
+            m_award->setUvRect(uv);
         }
     }
+}
+
+void AwardTemplateFirstChargeRoot::release() {
+    if (!m_path.empty() && assets::IconAtlas::isInstance()) assets::IconAtlas::Instance().releaseItem(m_path);
+    m_path.clear();
+}
+
+void AwardTemplateMonthCard::onDestroy() {
+    m_first.release();
+    AwardPageBase::onDestroy();
 }
 
 void AwardTemplateFirstChargeRoot::SetEffectShow(bool show) {

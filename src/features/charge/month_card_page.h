@@ -56,6 +56,9 @@ public:
     // `res` replaces the kept reply when given; the cells and the award picture are made once.
     void setData(std::shared_ptr<const module_charge::PBEnterFirstChargeGiftRes> res);
     void SetEffectShow(bool show);
+    // Gives the award picture's icon back to the atlas.
+    void release();
+    const std::string& awardIcon() const { return m_path; }
     engine::GameObject* root() const { return m_root.get(); }
     const std::vector<engine::Ref<engine::GameObject>>& cells() const { return m_items; }
     engine::GameObject* effect() const { return m_effect.get(); }
@@ -86,6 +89,7 @@ public:
 
 protected:
     void fill() override;
+    void onDestroy() override;
 
 private:
     friend class AwardTemplateMonthCardRoot;

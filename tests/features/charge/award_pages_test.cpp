@@ -4,6 +4,7 @@
 // shop's groups, sold-out rows and purchases. What the pages send is read from the server.
 #include "charge_fixture.h"
 
+#include "assets/atlas/icon_atlas.h"
 #include "engine/templates.h"
 #include "features/items/item_navigation.h"
 #include "features/activities/award_config.h"
@@ -146,6 +147,8 @@ TEST_F(AwardPages, MonthCardWithoutItsActivityLogsAndKeepsTheTemplate) {
 }
 
 TEST_F(AwardPages, FirstChargeGiftBuildsItsCellsOnceAndFollowsTheRedPoint) {
+    assets::IconAtlas::resetForTests(128);
+    assets::IconAtlas::Instance();  // the client makes it at start
     start();
     auto* page = open<features::AwardTemplateMonthCard>(features::AwardTemplateMonthCard::kPath, 37);
     ASSERT_NE(page, nullptr);
@@ -161,6 +164,8 @@ TEST_F(AwardPages, FirstChargeGiftBuildsItsCellsOnceAndFollowsTheRedPoint) {
     EXPECT_EQ(xs, (std::vector<float>{-100, 0, 100})) << "the template's collider is 100 wide";
 
     EXPECT_EQ(textAt("FirstChargeRoot/ItemRoot/Item0/Name"), "Pearl");
+    EXPECT_EQ(page->firstChargeRoot().awardIcon(), "textures/icons/item/items/pearl") << "the first item's icon";
+    ASSERT_NE(assets::IconAtlas::Instance().find(page->firstChargeRoot().awardIcon()), nullptr);
     // A later reply keeps the first cells.
     mc::PBEnterFirstChargeGiftRes gift;
     gift.mutable_drop_list()->add_props_list()->set_props_info_id(40001);
@@ -186,6 +191,11 @@ TEST_F(AwardPages, FirstChargeGiftBuildsItsCellsOnceAndFollowsTheRedPoint) {
     page->SetEffectShow(false);
     page->SetEffectShow(true);
     EXPECT_TRUE(shownAt("FirstChargeRoot"));
+    // The page gives the icon back when it goes.
+    engine::destroyNow(pageObject());
+    const assets::IconAtlas::IconData* icon = assets::IconAtlas::Instance().find("textures/icons/item/items/pearl");
+    EXPECT_TRUE(!icon || icon->refCount() == 0);
+    assets::IconAtlas::resetForTests();
 }
 
 mc::PBActivityChargeItem chargeItem(int amount, int status, const std::string& id) {

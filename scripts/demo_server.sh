@@ -47,8 +47,15 @@ XML
 # with the server's status and output.
 demo_start_server() {
     demo_write_lists
+    # The payment stand-in of a client with the demo's data folder records its paid orders
+    # where the charge world checks them.
+    mkdir -p "$demo_work/data"
+    if [ ! -e "$demo_work/data/android_standin.txt" ]; then
+        echo "sdk.pay.store = $demo_work/store_orders.txt" > "$demo_work/data/android_standin.txt"
+    fi
     "$build/testing/vermilion-test-server" --port 0 \
         --serverlist "$demo_work/serverlist.xml" --notices "$demo_work/login_notice.xml" \
+        --charge-store "$demo_work/store_orders.txt" \
         --fight-config "$root/content/package/extraconfig/fight_config.qmr" "$@" \
         > "$demo_work/server.log" 2>&1 &
     demo_server_pid=$!

@@ -1,5 +1,8 @@
 #include "platform/desktop_android_side.h"
 
+#include <filesystem>
+#include <fstream>
+
 #include <fmt/format.h>
 
 #include "config/address_config.h"
@@ -56,6 +59,10 @@ const std::map<std::string, std::string>& defaults() {
         {"sdk.login.extPara", ""},
         {"sdk.logout.code", "1"},
         {"sdk.pay.code", "1"},
+        // A file the store's record of paid orders is also appended to, one order a line
+        // (custom information, product id, amount, tab-separated), for a game server in
+        // another process; empty: kept in memory only.
+        {"sdk.pay.store", ""},
         {"sdk.exit.code", "1"},
         {"share.result", "success"},
         {"voice.recordId", "record-1"},
@@ -212,7 +219,7 @@ void DesktopAndroidSide::installDefaults() {
     });
     respond(sdk, "VelaSDKPay", [this, code](const AndroidCall& call) {
         // Arguments: object, amount, custom information, product name, product id, extra.
-        if (value("sdk.pay.code") == "1") m_paid.push_back({call.text(2), call.text(4), call.text(1)});
+        if (value("sdk.pay.code") == "1") recordPaid({call.text(2), call.text(4), call.text(1)});
         return answer(call.text(0), "onPayFinish", code("sdk.pay.code"));
     });
     respond(sdk, "VelaSDKExit", [this, code](const AndroidCall& call) {
@@ -301,6 +308,17 @@ void DesktopAndroidSide::installDefaults() {
         return answer(PlatFormInterface::kObjectName, "onGetandSaveCurrentImage",
                       "screenshots/current.png");
     });
+}
+
+void DesktopAndroidSide::recordPaid(PaidOrder order) {
+    m_paid.push_back(order);
+    const std::string& store = value("sdk.pay.store");
+    if (store.empty()) return;
+    std::filesystem::path path(store);
+    if (path.is_relative()) path = engine::FileSystem::dataFolder() / path;
+    std::ofstream file(path, std::ios::app);
+    file << order.customInfo << '\t' << order.productId << '\t' << order.amount << '\n';
+    if (!file) engine::Log::warning("android stand-in: the store record could not be written");
 }
 
 }  // namespace platform

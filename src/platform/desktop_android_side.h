@@ -77,6 +77,8 @@ public:
 
 private:
     void installDefaults();
+    // Keeps the paid order and appends it to the store file when the settings name one.
+    void recordPaid(PaidOrder order);
     AndroidObjectPtr make(std::string_view className, bool isClass);
 
     std::map<std::string, std::string> m_values;

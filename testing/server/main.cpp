@@ -23,6 +23,7 @@
 #include "testing/server/campaign_world.h"
 #include "testing/server/test_server.h"
 #include "testing/server/world/activity_world.h"
+#include "testing/server/world/charge_world.h"
 #include "testing/server/world/game_world.h"
 #include "testing/server/world/equipment_world.h"
 #include "testing/server/world/growth_world.h"
@@ -109,6 +110,10 @@ int main(int argc, char** argv) {
     app.add_option("--notices", notices,
                    "A login notice board file to serve over loopback HTTP at /login_notice.xml")
         ->check(CLI::ExistingFile);
+    std::string chargeStore;
+    app.add_option("--charge-store", chargeStore,
+                   "The payment stand-in's record of paid orders (its setting sdk.pay.store): the "
+                   "charge world credits a payment only when it finds the order there");
     std::string fightConfig;
     app.add_option("--fight-config", fightConfig,
                    "The package's battle-skill file (fight_config.qmr): the campaign world's "
@@ -132,6 +137,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "test server: %s\n", problem.c_str());
         return 2;
     }
+    if (!chargeStore.empty())
+        if (auto* charge = dynamic_cast<testserver::ChargeWorld*>(world->module("charge")))
+            charge->setStore([chargeStore] { return testserver::readStoreOrders(chargeStore); });
     bool loaded = false;
     // Whatever is at the path is loaded, a file the server cannot open included, so that it is
     // refused rather than replaced by fresh accounts on the first save.

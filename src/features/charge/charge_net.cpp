@@ -31,6 +31,8 @@ namespace {
 namespace mc = module_charge;
 namespace mcore = module_core;
 
+constexpr int kGrowUpActivity = 10;
+
 bool send(protocol::MessageId id, const google::protobuf::Message& message) {
     return net::NetManager::Instance().SendPbNetMessage(id, message);
 }
@@ -241,7 +243,7 @@ void ChargeReceive::onEnterMonthCard(protocol::MessageId,
         return;
     }
     if (res->has_month_card()) ChargeData::Instance().monthCardItemId = res->month_card().item_id();
-    post(core::MsgID::CHARGE_MONTH_CARD_ENTER, "Res", res);
+    post(core::MsgID::CHARGE_MONTH_CARD_ENTER, "Month", std::make_shared<mc::PBMonthCard>(res->month_card()));
 }
 
 void ChargeReceive::onGetMonthCard(protocol::MessageId,
@@ -305,6 +307,13 @@ void ChargeReceive::onGrowEnterRes(protocol::MessageId,
 void ChargeReceive::onGrowNotify(protocol::MessageId,
                                  std::shared_ptr<module_active::PBMsgGrowUpAwardNotify> notice) {
     if (!net::NetGameReceive::DataNullChecker(notice)) return;
+    if (notice->is_open() == 1) {
+        // The fund is over: its activity leaves the registry and the task icons recount.
+        ActiveData::Instance().RemoveActive(kGrowUpActivity);
+        core::MsgManager::Instance().SendMsg(core::MsgID::TASK_ICON_REFRESH);
+        core::MsgManager::Instance().SendMsg(core::MsgID::GROW_REFRESH, core::Bundle::create());
+        return;
+    }
     post(core::MsgID::GROW_REFRESH, "Notify", notice);
 }
 
@@ -318,7 +327,14 @@ void ChargeReceive::onGrowBuy(protocol::MessageId,
 void ChargeReceive::onGrowObtain(protocol::MessageId,
                                  std::shared_ptr<module_active::PBMsgGrowUpAwardObtainRes> res) {
     if (!net::NetGameReceive::DataNullChecker(res)) return;
-    post(core::MsgID::GROW_REFRESH, "Award", res);
+    if (res->result() == 0) {
+        module_drop::PBDropList gained;
+        *gained.add_props_list() = res->grow_up_award().drop_info().props_info();
+        showDrops(gained);
+    }
+    // A refused claim still carries the award's state.
+    post(core::MsgID::GROW_REFRESH, "Award",
+         std::make_shared<module_active::PBMsgGrowUpAward>(res->grow_up_award()));
 }
 
 void installChargeHandlers() {

@@ -54,6 +54,7 @@ void ChargePopup::bindWidgets() {
     m_vipHint = engine::Ref(bindObject("Offset/VipChargePart/Hint"));
     m_close = engine::Ref(bindObject("Offset/ButtonClose"));
     m_detail = engine::Ref(bindObject("Offset/ButtonDetail"));
+    m_award = engine::Ref(bindObject("Offset/ButtonAward"));
     ui::setShown(m_rowTemplate, false);
     ui::setShown(m_giftTemplate, false);
     ui::setShown(m_digitTemplate, false);
@@ -61,6 +62,12 @@ void ChargePopup::bindWidgets() {
 
 void ChargePopup::bindEvents() {
     onClick(m_close.get(), [this] { close(); });
+    // The charge activities in the award hub.
+    onClick(m_award.get(), [] {
+        core::BundlePtr bundle = core::Bundle::create();
+        bundle->setValue("AwardId", kChargeActivity);
+        ui::PanelManager::Instance().ShowPopup("panels/AwardPopup", bundle);
+    });
     onClick(m_detail.get(), [this] {
         ChargeRequest::EnterVIPPage(VipRules::kNoSelection);
         close();
@@ -84,6 +91,8 @@ void ChargePopup::initialize(const core::BundlePtr& bundle) {
 }
 
 void ChargePopup::refresh() {
+    // The VIP page is offered only while the VIP feature is open.
+    ui::setShown(m_detail, app::PlayerData::Instance().isVipOpen);
     buildRows();
     buildDailyGift();
     drawVip();

@@ -32,6 +32,7 @@ class ChargePopup : public ui::PanelBase {
 public:
     static constexpr float kRowPitch = 150;
     static constexpr double kPaymentTimeoutSeconds = 120;
+    static constexpr int kChargeActivity = 39;
 
     ChargePopup();
     void initialize(const core::BundlePtr& bundle) override;
@@ -64,7 +65,7 @@ private:
     bool m_rowsOff = false;
     net::PendingRequest m_payment;
     engine::Ref<engine::GameObject> m_list, m_rowTemplate, m_gift, m_giftTemplate, m_digits,
-        m_digitTemplate, m_close, m_detail, m_vipHint;
+        m_digitTemplate, m_close, m_detail, m_award, m_vipHint;
     engine::Ref<gui::UILabel> m_bannerLabel, m_vipExp;
     engine::Ref<gui::UISprite> m_vipBar;
     std::vector<engine::Ref<engine::GameObject>> m_rowObjects, m_giftCells, m_digitSprites;

@@ -5,13 +5,19 @@
 #include "engine/component_types.h"
 #include "features/activities/active_data.h"
 #include "features/charge/award_page_rules.h"
+#include "features/charge/charge_active_page.h"
+#include "features/charge/charge_adapt_fix.h"
 #include "features/charge/charge_net.h"
 #include "features/charge/charge_popup.h"
 #include "features/charge/charge_rules.h"
+#include "features/charge/grow_page.h"
+#include "features/charge/month_card_page.h"
 #include "features/charge/vip_buy_info_popup.h"
 #include "features/charge/vip_popup.h"
 #include "features/charge/vip_request.h"
+#include "features/charge/vip_shop_page.h"
 #include "features/items/item_navigation.h"
+#include "net/net_services.h"
 
 namespace features {
 
@@ -19,6 +25,11 @@ void registerChargeComponents() {
     engine::ComponentTypes::add<ChargePopup>("ChargePopup");
     engine::ComponentTypes::add<VipPopup>("VipPopup");
     engine::ComponentTypes::add<VipBuyInfoPopup>("VipBuyInfoPopup");
+    engine::ComponentTypes::add<ChargeAdaptFix>("ChargeAdaptFix");
+    engine::ComponentTypes::add<AwardTemplateMonthCard>("AwardTemplateMonthCard");
+    engine::ComponentTypes::add<AwardTemplateChargeAvtive>("AwardTemplateChargeAvtive");
+    engine::ComponentTypes::add<AwardTemplateGrow>("AwardTemplateGrow");
+    engine::ComponentTypes::add<AwardVipShopActive>("AwardVipShopActive");
 }
 
 void installCharge() {

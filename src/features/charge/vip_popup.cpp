@@ -1,5 +1,7 @@
 #include "features/charge/vip_popup.h"
 
+#include <algorithm>
+
 #include <charconv>
 
 #include "app/player_data.h"
@@ -20,6 +22,10 @@
 #include "gui/sprite.h"
 #include "protocol/module_core.pb.h"
 #include "ui/framework/panel_manager.h"
+#include "features/charge/award_page_base.h"
+#include "features/chat/red_packet.h"
+#include "features/items/item_config.h"
+#include "gui/tweens.h"
 #include "ui/framework/widget_ops.h"
 
 namespace features {
@@ -46,6 +52,11 @@ void VipPopup::bindWidgets() {
     m_claimButton = engine::Ref(bind<gui::UIButton>("Offset/VipAwardPart/ButtonClaim"));
     m_claimed = engine::Ref(bindObject("Offset/VipAwardPart/Claimed"));
     m_awardLabel = engine::Ref(bind<gui::UILabel>("Offset/VipAwardPart/Awards"));
+    m_cellTemplate = engine::Ref(bindObject("Offset/VipAwardPart/Cells/CellTpl"));
+    m_tip = engine::Ref(bindObject("Offset/VipAwardPart/Tip"));
+    m_redPacket = engine::Ref(bindObject("Offset/VipAwardPart/ButtonRedPacket"));
+    ui::setShown(m_cellTemplate, false);
+    ui::setShown(m_tip, false);
     m_powers = engine::Ref(bindObject("Offset/VipPowerDes"));
     m_lineTemplate = engine::Ref(bindObject("Offset/VipPowerDes/LineTpl"));
     m_charge = engine::Ref(bindObject("Offset/ButtonCharge"));
@@ -58,6 +69,7 @@ void VipPopup::bindEvents() {
     onClick(m_prev.get(), [this] { showPrevious(); });
     onClick(m_next.get(), [this] { showNext(); });
     onClick(m_claimButton.get(), [this] { claim(); });
+    onClick(m_redPacket.get(), [this] { GetRedPacketData(); });
     onClick(m_close.get(), [this] { close(); });
     onClick(m_charge.get(), [this] {
         ChargeRequest::EnterChargePage();
@@ -120,7 +132,52 @@ void VipPopup::drawAward() {
         }
     }
     if (m_awardLabel) m_awardLabel->setText(awards);
+    // One cell per award item, each with its press tip.
+    clearClones(m_cells);
+    if (!info || !m_cellTemplate) return;
+    engine::GameObject* parent = m_cellTemplate->transform().parent()->gameObject();
+    const auto& list = info->award_list().props_list();
+    for (int i = 0; i < list.size(); ++i) {
+        engine::GameObject* cell = engine::instantiate(*m_cellTemplate, parent);
+        cell->setName("Cell" + std::to_string(i));
+        cell->setActive(true);
+        cell->transform().setLocalPosition({100.0f * static_cast<float>(i), 0, 0});
+        fillItemCell(cell, list[i].props_info_id(), list[i].props_num());
+        const size_t index = static_cast<size_t>(i);
+        onPress(cell, [this, index](bool pressed) { showTip(index, pressed); });
+        m_cells.emplace_back(cell);
+    }
 }
+
+float VipPopup::tipX(float cellX) {
+    return std::clamp((cellX - 320) * 260 / 320 + 320, kTipMinLeft, kTipMaxRight);
+}
+
+void VipPopup::showTip(size_t index, bool pressed) {
+    if (!m_tip || index >= m_cells.size() || !m_cells[index]) return;
+    if (!pressed) {
+        engine::Ref<engine::GameObject> tip = m_tip;
+        if (gui::TweenAlpha* fade = gui::TweenAlpha::Begin(*m_tip, kTipFadeSeconds, 0))
+            fade->onFinished.addOneShot([tip] { ui::setShown(tip, false); });
+        return;
+    }
+    const module_core::PBMsgVipInfo* info = shownInfo();
+    if (!info || static_cast<int>(index) >= info->award_list().props_list_size()) return;
+    const auto& props = info->award_list().props_list(static_cast<int>(index));
+    auto items = config::ProtoManager::Instance().getProto<ItemConfig>();
+    auto record = items ? items->getItemConfigData(props.props_info_id()) : nullptr;
+    setChildText(m_tip.get(), "Name", record ? record->ItemName : std::string());
+    ui::setShown(m_tip, true);
+    gui::TweenAlpha::Begin(*m_tip, 0.001, 1);
+    // The cell's place in the tip's parent, measured from the screen's left edge (the page is
+    // centred on a 640-wide design screen).
+    engine::Transform* parent = m_tip->transform().parent();
+    engine::Vec3 at = m_cells[index]->transform().position();
+    if (parent) at = parent->inverseTransformPoint(at);
+    m_tip->transform().setLocalPosition({tipX(at.x + 320) - 320, at.y + 60, at.z});
+}
+
+void VipPopup::GetRedPacketData() { RedPacketRequests::GetRedPacketData(0, 0, m_level); }
 
 void VipPopup::drawPrivileges() {
     auto table = config::ProtoManager::Instance().getProto<VipPrivilegeConfig>();

@@ -49,8 +49,23 @@ protected:
 private:
     const module_core::PBMsgVipInfo* shownInfo() const;
     void drawAward();
+    // The award cell's tip: shown at once over the pressed cell, faded out on release.
+    void showTip(size_t cell, bool pressed);
     void drawPrivileges();
     void close();
+
+public:
+    static constexpr float kTipMinLeft = 60, kTipMaxRight = 580;
+    static constexpr double kTipFadeSeconds = 0.3;
+    // Where the tip stands over a cell at `cellX` (screen x from the left edge): pulled toward
+    // the centre and kept within the margins.
+    static float tipX(float cellX);
+    // Sends the red-packet list request for the browsed level.
+    void GetRedPacketData();
+
+private:
+    std::vector<engine::Ref<engine::GameObject>> m_cells;
+    engine::Ref<engine::GameObject> m_cellTemplate, m_tip, m_redPacket;
 
     std::shared_ptr<const module_core::PBMsgRoleVipRes> m_res;
     int m_level = 0;

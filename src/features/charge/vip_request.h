@@ -14,6 +14,8 @@ enum class eVipPrivilegeKinds : int32_t {
     PRIVILEGE_GUILD_BOSS_FIGHT_NUM = 44,
     PRIVILEGE_RESET_FIND_EMPEROR_NUM = 29,
     PRIVILEGE_KUNGFU_DAILY_RET_NUM_BUY = 35,
+    PRIVILEGE_GROW_UP = 12,
+    PRIVILEGE_DIAMOND_BUY = 42,
 };
 
 namespace vip_request {

@@ -1,6 +1,7 @@
 #include "testing/server/world/charge_world.h"
 
 #include <algorithm>
+#include <fstream>
 
 #include "core/text.h"
 #include "protocol/err_code.pb.h"
@@ -34,7 +35,27 @@ void addProps(module_drop::PBDropList& list, std::int32_t item, std::int32_t cou
     props->set_props_num(count);
 }
 
+// Diamonds as a drop entry (the currency, by its numerical type).
+void setDiamonds(mp::PBPropsInfo& props, std::int32_t amount) {
+    props.set_props_type(1);
+    props.set_props_id(kGold);
+    props.set_props_info_id(kGold);
+    props.set_props_num(amount);
+}
+
 }  // namespace
+
+std::vector<StoreOrder> readStoreOrders(const std::string& path) {
+    std::vector<StoreOrder> orders;
+    std::ifstream file(path);
+    std::string line;
+    while (std::getline(file, line)) {
+        const std::vector<std::string> parts = core::text::split(line, '\t');
+        if (parts.size() != 3) continue;
+        orders.push_back({parts[0], parts[1], parts[2]});
+    }
+    return orders;
+}
 
 ChargeWorld::ChargeWorld(GameWorld& world, ChargeWorldSettings settings)
     : m_world(world), m_settings(std::move(settings)) {
@@ -47,6 +68,19 @@ ChargeWorld::ChargeWorld(GameWorld& world, ChargeWorldSettings settings)
     world.handle(mcore::ID_C2S_ROLE_VIP_GET_AWARD_REQ, bind(&ChargeWorld::onVipAward));
     world.handle(mc::ID_ENTER_FIRST_CHARGE_GIFT_REQ, bind(&ChargeWorld::onFirstChargeEnter));
     world.handle(mc::ID_GET_FIRST_CHARGE_GIFT_REQ, bind(&ChargeWorld::onFirstChargeClaim));
+    world.handle(mc::ID_GET_MONTH_CARD_DAILY_AWARD_REQ, bind(&ChargeWorld::onMonthCardClaim));
+    world.handle(mc::ID_ENTER_CHARGE_ACTIVE_REQ, bind(&ChargeWorld::onChargeActiveEnter));
+    world.handle(mc::ID_CHARGE_GET_ACTIVITY_AWARDS_REQ, bind(&ChargeWorld::onChargeActiveClaim));
+    world.handle(module_active::ID_C2S_GROW_UP_ENTER_REQ, bind(&ChargeWorld::onGrowEnter));
+    world.handle(module_active::ID_C2S_GROW_UP_AWARD_BUY_REQ, bind(&ChargeWorld::onGrowBuy));
+    world.handle(module_active::ID_C2S_GROW_UP_AWARD_OBTAIN_REQ, bind(&ChargeWorld::onGrowObtain));
+    world.handle(module_shop::ID_C2S_VIP_SHOP_GOODS_REQ, bind(&ChargeWorld::onVipShop));
+    world.handle(module_shop::ID_C2S_VIP_SHOP_GOODS_BUY_REQ, bind(&ChargeWorld::onVipShopBuy));
+    // The charge world's activities come with every login.
+    world.addLoginNotices([this](const PlayerState& player) {
+        std::lock_guard lock(m_mutex);
+        return std::vector<std::string>{activityFrame(player, m_accounts[player.account])};
+    });
     // Asked before every payment; the answer is the energy module's, nothing to add here.
     world.handle(mcore::ID_PLAYER_REFRESH_TIME_REQ, [](Session&, const ClientFrame&) { return Reply{}; });
 }
@@ -224,6 +258,7 @@ Reply ChargeWorld::onVipAward(Session& session, const ClientFrame& frame) {
 Reply ChargeWorld::onFirstChargeEnter(Session&, const ClientFrame&) {
     mc::PBEnterFirstChargeGiftRes res;
     addProps(*res.mutable_drop_list(), m_settings.firstChargeItem, 1);
+    for (std::int32_t item : m_settings.firstChargeExtras) addProps(*res.mutable_drop_list(), item, 1);
     return Reply{{TestServer::frame(mc::ID_ENTER_FIRST_CHARGE_GIFT_RES, res)}};
 }
 
@@ -238,6 +273,10 @@ Reply ChargeWorld::onFirstChargeClaim(Session& session, const ClientFrame&) {
     session.player.addItem(m_settings.firstChargeItem, 1);
     mc::PBGetFirstChargeGiftRes res;
     addProps(*res.mutable_drop_list(), m_settings.firstChargeItem, 1);
+    for (std::int32_t item : m_settings.firstChargeExtras) {
+        session.player.addItem(item, 1);
+        addProps(*res.mutable_drop_list(), item, 1);
+    }
     mcore::PBMsgActiveListNotify active;
     mcore::PBActiveOpen* gift = active.add_active_list();
     gift->set_active_id(kFirstChargeActivity);
@@ -245,6 +284,232 @@ Reply ChargeWorld::onFirstChargeClaim(Session& session, const ClientFrame&) {
     gift->set_red_point(0);
     return Reply{{TestServer::frame(mc::ID_GET_FIRST_CHARGE_GIFT_RES, res),
                   TestServer::frame(mcore::ID_S2C_ACTIVE_LIST_NOTIFY, active)}};
+}
+
+std::int64_t ChargeWorld::nowSeconds() const {
+    return static_cast<std::int64_t>(m_world.settings().serverTimeMs / 1000);
+}
+
+std::string ChargeWorld::activityFrame(const PlayerState& player, const Account& account) const {
+    const std::int64_t now = nowSeconds();
+    mcore::PBMsgActiveListNotify list;
+    auto add = [&](std::int32_t id, std::int32_t red) {
+        mcore::PBActiveOpen* a = list.add_active_list();
+        a->set_active_id(id);
+        a->set_open(1);
+        a->set_start_time(now - 86400);
+        a->set_end_time(now + 86400 * 30);
+        a->set_red_point(red);
+        return a;
+    };
+    const bool running = account.monthCardExpiry > now;
+    mcore::PBActiveOpen* month = add(kMonthCardActivity, running && !account.monthClaimedToday ? 1 : 0);
+    if (account.monthCardExpiry > 0) month->add_param(static_cast<std::int32_t>(account.monthCardExpiry));
+    if (!account.firstClaimed) add(kFirstChargeActivity, account.firstCharged ? 1 : 0);
+    add(kChargeActivity, 0);
+    if (account.growClaimed.size() < m_settings.growLevels.size()) add(kGrowUpActivity, 0);
+    if (player.vipLevel >= 0) add(kVipShopActivity, 0);
+    return TestServer::frame(mcore::ID_S2C_ACTIVE_LIST_NOTIFY, list);
+}
+
+Reply ChargeWorld::onMonthCardClaim(Session& session, const ClientFrame&) {
+    std::lock_guard lock(m_mutex);
+    Account& account = m_accounts[session.player.account];
+    if (account.monthCardExpiry <= nowSeconds())
+        return Reply::refuse(err_code::ERR_INVALID_PARAME, "no month card running");
+    if (account.monthClaimedToday)
+        return Reply::refuse(err_code::ERR_INVALID_PARAME, "today's month-card award is claimed");
+    account.monthClaimedToday = true;
+    session.player.gain(kGold, m_settings.monthCardDaily);
+    mc::PBMsgGetMothCardDailyAwardRes res;
+    setDiamonds(*res.mutable_drop_list()->add_props_list(), m_settings.monthCardDaily);
+    return Reply{{TestServer::frame(mc::ID_GET_MONTH_CARD_DAILY_AWARD_RES, res),
+                  activityFrame(session.player, account)}};
+}
+
+namespace {
+
+void fillChargeActivity(mc::PBActivityChargeInfo& info, std::int32_t type, std::int64_t id,
+                        const std::vector<std::int32_t>& thresholds, std::int64_t charged,
+                        const std::map<std::string, bool>& claimed, std::int32_t awardItem) {
+    info.set_charge_type(type);
+    info.set_charge_id(id);
+    for (std::int32_t amount : thresholds) {
+        mc::PBActivityChargeItem* item = info.add_charge_items();
+        const std::string itemId = (type == 1 ? "d" : "a") + std::to_string(amount);
+        item->set_item_id(itemId);
+        item->set_diamond_amount(amount);
+        item->set_diamond_have(static_cast<std::int32_t>(charged));
+        item->set_charge_type(type);
+        const bool done = claimed.count(itemId) > 0;
+        item->set_award_status(done ? 2 : charged >= amount ? 1 : 0);
+        addProps(*item->mutable_award_list(), awardItem, amount / 30 + 1);
+    }
+}
+
+}  // namespace
+
+Reply ChargeWorld::onChargeActiveEnter(Session& session, const ClientFrame&) {
+    std::lock_guard lock(m_mutex);
+    const Account& account = m_accounts[session.player.account];
+    mc::PBMsgEnterChargeActiveRes res;
+    fillChargeActivity(*res.mutable_daily_activity(), 1, m_settings.amountChargeId + 1,
+                       m_settings.dailyThresholds, account.totalCharge, account.chargeAwardsClaimed,
+                       m_settings.awardItem);
+    fillChargeActivity(*res.mutable_activity(), 2, m_settings.amountChargeId,
+                       m_settings.amountThresholds, account.totalCharge, account.chargeAwardsClaimed,
+                       m_settings.awardItem);
+    return Reply{{TestServer::frame(mc::ID_ENTER_CHARGE_ACTIVE_RES, res)}};
+}
+
+Reply ChargeWorld::onChargeActiveClaim(Session& session, const ClientFrame& frame) {
+    auto req = frame.as<mc::PBChargeGetActivityAwardsReq>();
+    if (!req) return Reply::refuse(err_code::ERR_INVALID_PARAME, "not a claim body");
+    std::lock_guard lock(m_mutex);
+    Account& account = m_accounts[session.player.account];
+    const bool daily = req->charge_type() == 1;
+    const std::vector<std::int32_t>& thresholds = daily ? m_settings.dailyThresholds : m_settings.amountThresholds;
+    const std::int64_t chargeId = daily ? m_settings.amountChargeId + 1 : m_settings.amountChargeId;
+    const std::string itemId = (daily ? "d" : "a") + std::to_string(req->diamond_amount());
+    if ((req->charge_type() != 1 && req->charge_type() != 2) || req->charge_id() != chargeId ||
+        req->item_id() != itemId ||
+        std::find(thresholds.begin(), thresholds.end(), req->diamond_amount()) == thresholds.end())
+        return Reply::refuse(err_code::ERR_INVALID_PARAME, "no such threshold");
+    if (account.chargeAwardsClaimed.count(itemId))
+        return Reply::refuse(err_code::ERR_INVALID_PARAME, "the threshold's award is claimed");
+    if (account.totalCharge < req->diamond_amount())
+        return Reply::refuse(err_code::ERR_INVALID_PARAME, "the threshold is not reached");
+    account.chargeAwardsClaimed[itemId] = true;
+    const std::int32_t count = req->diamond_amount() / 30 + 1;
+    session.player.addItem(m_settings.awardItem, count);
+    mc::PBChargeGetActivityAwardsRes res;
+    res.set_item_id(itemId);
+    res.set_diamond_amount(req->diamond_amount());
+    res.set_charge_type(req->charge_type());
+    res.set_award_status(2);
+    addProps(*res.mutable_award_list(), m_settings.awardItem, count);
+    return Reply{{TestServer::frame(mc::ID_CHARGE_GET_ACTIVITY_AWARDS_RES, res)}};
+}
+
+std::string ChargeWorld::growNotice(const PlayerState& player, const Account& account, bool enterReply) const {
+    module_active::PBMsgGrowUpAwardNotify notice;
+    notice.set_buy_flag(account.growBought ? 1 : 0);
+    for (std::size_t i = 0; i < m_settings.growLevels.size(); ++i) {
+        const std::int32_t id = static_cast<std::int32_t>(i + 1);
+        module_active::PBMsgGrowUpAward* award = notice.add_grow_up_award();
+        award->set_award_id(id);
+        award->set_award_level(m_settings.growLevels[i]);
+        const bool claimable = account.growBought && player.level >= m_settings.growLevels[i];
+        award->set_obtain_flag(account.growClaimed.count(id) ? 3 : claimable ? 2 : 1);
+        setDiamonds(*award->mutable_drop_info()->mutable_props_info(), m_settings.growDiamonds);
+    }
+    if (account.growClaimed.size() >= m_settings.growLevels.size()) notice.set_is_open(1);
+    if (!enterReply) return TestServer::frame(module_active::ID_S2C_GROW_UP_AWARD_NOTIFY, notice);
+    module_active::PBMsgEnterGrowUpRes res;
+    *res.mutable_grow_up_notify() = notice;
+    return TestServer::frame(module_active::ID_S2C_GROW_UP_ENTER_RES, res);
+}
+
+Reply ChargeWorld::onGrowEnter(Session& session, const ClientFrame&) {
+    std::lock_guard lock(m_mutex);
+    return Reply{{growNotice(session.player, m_accounts[session.player.account], true)}};
+}
+
+Reply ChargeWorld::onGrowBuy(Session& session, const ClientFrame&) {
+    std::lock_guard lock(m_mutex);
+    Account& account = m_accounts[session.player.account];
+    PlayerState& player = session.player;
+    if (player.vipLevel < m_settings.growVipLevel)
+        return Reply::refuse(err_code::ERR_INVALID_PARAME, "the growth fund needs a higher VIP level");
+    if (account.growBought) return Reply::refuse(err_code::ERR_INVALID_PARAME, "the growth fund is bought");
+    if (player.value(kGold) < m_settings.growPrice)
+        return Reply::refuse(err_code::ERR_INVALID_PARAME, "not enough diamonds");
+    player.gain(kGold, -m_settings.growPrice);
+    account.growBought = true;
+    module_active::PBMsgGrowUpAwardBuyRes res;
+    res.set_result(0);
+    return Reply{{TestServer::frame(module_active::ID_S2C_GROW_UP_AWARD_BUY_RES, res),
+                  growNotice(player, account, false)}};
+}
+
+Reply ChargeWorld::onGrowObtain(Session& session, const ClientFrame& frame) {
+    auto req = frame.as<module_active::PBMsgGrowUpAwardObtainReq>();
+    if (!req) return Reply::refuse(err_code::ERR_INVALID_PARAME, "not a claim body");
+    std::lock_guard lock(m_mutex);
+    Account& account = m_accounts[session.player.account];
+    PlayerState& player = session.player;
+    const std::int32_t id = static_cast<std::int32_t>(req->award_id());
+    if (id < 1 || id > static_cast<std::int32_t>(m_settings.growLevels.size()))
+        return Reply::refuse(err_code::ERR_INVALID_PARAME, "no such award");
+    if (!account.growBought) return Reply::refuse(err_code::ERR_INVALID_PARAME, "the fund is not bought");
+    if (account.growClaimed.count(id)) return Reply::refuse(err_code::ERR_INVALID_PARAME, "the award is claimed");
+    if (player.level < m_settings.growLevels[static_cast<std::size_t>(id - 1)])
+        return Reply::refuse(err_code::ERR_INVALID_PARAME, "the award's level is not reached");
+    account.growClaimed[id] = true;
+    player.gain(kGold, m_settings.growDiamonds);
+    module_active::PBMsgGrowUpAwardObtainRes res;
+    res.set_result(0);
+    module_active::PBMsgGrowUpAward* award = res.mutable_grow_up_award();
+    award->set_award_id(static_cast<std::uint32_t>(id));
+    award->set_award_level(m_settings.growLevels[static_cast<std::size_t>(id - 1)]);
+    award->set_obtain_flag(3);
+    setDiamonds(*award->mutable_drop_info()->mutable_props_info(), m_settings.growDiamonds);
+    Reply reply{{TestServer::frame(module_active::ID_S2C_GROW_UP_AWARD_OBTAIN_RES, res)}};
+    // The last award ends the fund.
+    if (account.growClaimed.size() >= m_settings.growLevels.size()) reply.frames.push_back(growNotice(player, account, false));
+    return reply;
+}
+
+namespace {
+
+void fillPack(module_shop::PBVipGoodsInfo& goods, const ChargeWorldSettings::VipPack& pack,
+              std::int32_t bought, std::int32_t vipLevel) {
+    goods.set_goods_id(pack.goodsId);
+    goods.set_vip_level(pack.vipLevel);
+    goods.set_num_limit(pack.limit);
+    goods.set_buy_num(bought);
+    goods.set_diamond(pack.diamond);
+    goods.set_discount_diamond(pack.discount);
+    goods.set_lock(vipLevel < pack.vipLevel ? 1 : 0);
+    addProps(*goods.mutable_goods_list(), pack.item, pack.count);
+}
+
+}  // namespace
+
+Reply ChargeWorld::onVipShop(Session& session, const ClientFrame&) {
+    std::lock_guard lock(m_mutex);
+    Account& account = m_accounts[session.player.account];
+    module_shop::PBMsgVipShopRes res;
+    res.set_begin(static_cast<std::int32_t>(nowSeconds() - 86400));
+    res.set_end(static_cast<std::int32_t>(nowSeconds() + 86400 * 6));
+    for (const auto& pack : m_settings.vipPacks)
+        fillPack(*res.mutable_goods_info()->add_vip_goods(), pack, account.packsBought[pack.goodsId],
+                 session.player.vipLevel);
+    return Reply{{TestServer::frame(module_shop::ID_S2C_VIP_SHOP_GOODS_RES, res)}};
+}
+
+Reply ChargeWorld::onVipShopBuy(Session& session, const ClientFrame& frame) {
+    auto req = frame.as<module_shop::PBMsgVipShopBuyReq>();
+    if (!req) return Reply::refuse(err_code::ERR_INVALID_PARAME, "not a purchase body");
+    std::lock_guard lock(m_mutex);
+    Account& account = m_accounts[session.player.account];
+    PlayerState& player = session.player;
+    auto it = std::find_if(m_settings.vipPacks.begin(), m_settings.vipPacks.end(),
+                           [&](const auto& p) { return p.goodsId == req->goods_id(); });
+    if (it == m_settings.vipPacks.end()) return Reply::refuse(err_code::ERR_INVALID_PARAME, "no such pack");
+    if (player.vipLevel < it->vipLevel)
+        return Reply::refuse(err_code::ERR_INVALID_PARAME, "the pack needs a higher VIP level");
+    std::int32_t& bought = account.packsBought[it->goodsId];
+    if (bought >= it->limit) return Reply::refuse(err_code::ERR_INVALID_PARAME, "the pack is sold out");
+    if (player.value(kGold) < it->discount) return Reply::refuse(err_code::ERR_INVALID_PARAME, "not enough diamonds");
+    player.gain(kGold, -it->discount);
+    player.addItem(it->item, it->count);
+    ++bought;
+    module_shop::PBMsgVipShopBuyRes res;
+    res.set_return_code(0);
+    fillPack(*res.mutable_vip_goods(), *it, bought, player.vipLevel);
+    addProps(*res.mutable_drop_list(), it->item, it->count);
+    return Reply{{TestServer::frame(module_shop::ID_S2C_VIP_SHOP_GOODS_BUY_RES, res)}};
 }
 
 }  // namespace testserver

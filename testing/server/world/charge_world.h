@@ -15,7 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "protocol/module_active.pb.h"
 #include "protocol/module_charge.pb.h"
+#include "protocol/module_shop.pb.h"
 #include "testing/server/world/game_world.h"
 
 namespace testserver {
@@ -45,14 +47,39 @@ struct ChargeWorldSettings {
     std::int32_t monthCardDays = 30;
     // The VIP experience needed for each level from 1 (index 0 is level 1).
     std::vector<std::int32_t> vipThresholds = {10, 100, 300, 600, 1000, 2000, 3000, 5000};
+    std::int32_t monthCardDaily = 100;  // diamonds a day while the card runs
+    // The charge activities' thresholds (diamonds charged), today's and the period's.
+    std::vector<std::int32_t> dailyThresholds = {60, 300};
+    std::vector<std::int32_t> amountThresholds = {30, 300, 980};
+    std::int64_t amountChargeId = 9000000001LL;
+    // The growth fund: its price, the VIP level it needs, and the award levels (diamonds each).
+    std::int32_t growPrice = 500;
+    std::int32_t growVipLevel = 3;
+    std::vector<std::int32_t> growLevels = {10, 20, 30, 40, 50, 60};
+    std::int32_t growDiamonds = 200;
+    // The VIP shop's packs: id, VIP level, limit, full and discounted price, item.
+    struct VipPack {
+        std::int32_t goodsId, vipLevel, limit, diamond, discount, item, count;
+    };
+    std::vector<VipPack> vipPacks = {{1, 1, 2, 200, 120, 40001, 5}, {2, 3, 1, 600, 300, 40002, 2},
+                                     {3, 5, 1, 1200, 600, 40002, 5}};
     std::int32_t awardItem = 40001;
     std::int32_t firstChargeItem = 40002;
+    // The gift's other items, after the first one.
+    std::vector<std::int32_t> firstChargeExtras = {40001, 10001};
 };
+
+// The orders of a store record file, one a line: custom information, product id and amount,
+// tab-separated; a missing file is no orders, a malformed line is skipped.
+std::vector<StoreOrder> readStoreOrders(const std::string& path);
 
 class ChargeWorld : public WorldModule {
 public:
     static constexpr int kMonthCardActivity = 36;
     static constexpr int kFirstChargeActivity = 37;
+    static constexpr int kChargeActivity = 39;
+    static constexpr int kGrowUpActivity = 10;
+    static constexpr int kVipShopActivity = 58;
 
     explicit ChargeWorld(GameWorld& world, ChargeWorldSettings settings = {});
     std::string name() const override { return "charge"; }
@@ -70,6 +97,11 @@ private:
         bool firstClaimed = false;
         std::int64_t monthCardExpiry = 0;  // Unix seconds
         std::map<std::int32_t, bool> claimedLevels;
+        bool monthClaimedToday = false;
+        std::map<std::string, bool> chargeAwardsClaimed;  // by threshold id
+        bool growBought = false;
+        std::map<std::int32_t, bool> growClaimed;  // by award id
+        std::map<std::int32_t, std::int32_t> packsBought;
         std::vector<std::string> credited;
     };
     Reply onEnter(Session&, const ClientFrame&);
@@ -78,6 +110,19 @@ private:
     Reply onVipAward(Session&, const ClientFrame&);
     Reply onFirstChargeEnter(Session&, const ClientFrame&);
     Reply onFirstChargeClaim(Session&, const ClientFrame&);
+    Reply onMonthCardClaim(Session&, const ClientFrame&);
+    Reply onChargeActiveEnter(Session&, const ClientFrame&);
+    Reply onChargeActiveClaim(Session&, const ClientFrame&);
+    Reply onGrowEnter(Session&, const ClientFrame&);
+    Reply onGrowBuy(Session&, const ClientFrame&);
+    Reply onGrowObtain(Session&, const ClientFrame&);
+    Reply onVipShop(Session&, const ClientFrame&);
+    Reply onVipShopBuy(Session&, const ClientFrame&);
+    // The charge activities of the account as the registry lists them (month card, first
+    // charge, charge activities, growth fund, VIP shop).
+    std::string activityFrame(const PlayerState&, const Account&) const;
+    std::string growNotice(const PlayerState&, const Account&, bool enterReply) const;
+    std::int64_t nowSeconds() const;
     const ChargeProduct* product(const std::string& itemId) const;
     std::string enterFrame(const Session&, const Account&) const;
     module_charge::PBChargeEnterRes enterRes(const Session&, const Account&) const;

@@ -70,9 +70,10 @@ const std::vector<WorldEntry>& worldEntries() {
         {"mail", [](GameWorld& world) { return std::make_unique<MailWorld>(world); }},
         {"friends", [](GameWorld& world) { return std::make_unique<FriendWorld>(world); }},
         {"titles", [](GameWorld& world) { return std::make_unique<TitleWorld>(world); }},
-        {"charge", [](GameWorld& world) { return std::make_unique<ChargeWorld>(world); }},
         {"activities", [](GameWorld& world) { return std::make_unique<ActivityWorld>(world); }},
         {"welfare", [](GameWorld& world) { return std::make_unique<WelfareWorld>(world); }},
+        // After the activities: its activities follow their login list.
+        {"charge", [](GameWorld& world) { return std::make_unique<ChargeWorld>(world); }},
         {"equipment", [](GameWorld& world) { return std::make_unique<EquipmentWorld>(world); }},
         {"match", [](GameWorld& world) { return std::make_unique<MatchWorld>(world); }},
         {"scores", [](GameWorld& world) { return std::make_unique<ScoreWorld>(world); }},

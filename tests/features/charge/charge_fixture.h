@@ -122,9 +122,12 @@ protected:
         pf.getUser().uname = "Road Walker";
 
         gameWorld = testserver::GameWorld::create(server);
-        gameWorld->addAccount(testserver::sampleAccount(kAccount, "Road Walker", kRoleId));
+        testserver::PlayerState account = testserver::sampleAccount(kAccount, "Road Walker", kRoleId);
+        if (accountVipLevel >= 0) account.vipLevel = accountVipLevel;
+        if (accountDiamonds >= 0) account.values[3] = accountDiamonds;
+        gameWorld->addAccount(std::move(account));
         gameWorld->bindNextConnection(kAccount);
-        auto module = std::make_unique<testserver::ChargeWorld>(*gameWorld);
+        auto module = std::make_unique<testserver::ChargeWorld>(*gameWorld, chargeSettings);
         charge = module.get();
         // The store's record: what the stand-in took payment for.
         std::weak_ptr<platform::DesktopAndroidSide> store = side;
@@ -157,6 +160,18 @@ protected:
         return n;
     }
 
+    // The body of the last request `id` the server read, decoded as T (empty when none came).
+    template <typename T>
+    T lastRequest(protocol::MessageId id) {
+        T body;
+        for (const auto& frame : server.frames())
+            if (frame.id == id) {
+                body = T{};
+                EXPECT_TRUE(body.ParseFromString(frame.body)) << "request " << id;
+            }
+        return body;
+    }
+
     bool runScript(const std::string& text, int maxFrames = 600) {
         std::string error;
         auto script = engine::InputScript::parse(text, error);
@@ -186,6 +201,10 @@ protected:
     testserver::TestServer server;
     std::shared_ptr<testserver::GameWorld> gameWorld;
     testserver::ChargeWorld* charge = nullptr;
+    // What start() gives the charge world and the sample account (-1: the sample's own).
+    testserver::ChargeWorldSettings chargeSettings;
+    int accountVipLevel = -1;
+    std::int64_t accountDiamonds = -1;
     std::shared_ptr<platform::DesktopAndroidSide> side;
 
 private:

@@ -126,5 +126,31 @@ TEST_F(ChargeRoad, RowsStayOffUntilTheSdkAnswersOrTheWaitEnds) {
     EXPECT_TRUE(row->getComponent<gui::UIButton>()->isEnabled());
 }
 
+TEST_F(ChargeRoad, AStoreRecordFileLetsAServerInAnotherProcessCreditThePayment) {
+    start();
+    // The stand-in writes its record where the server reads it, as the demo's two processes do.
+    const std::filesystem::path record =
+        std::filesystem::temp_directory_path() /
+        ("vermilion-store-" + std::to_string(::getpid()) + "-" +
+         ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".txt");
+    std::filesystem::remove(record);
+    {
+        std::ofstream junk(record);
+        junk << "a line without its fields\n";  // skipped
+    }
+    side->set("sdk.pay.store", record.string());
+    charge->setStore([path = record.string()] { return testserver::readStoreOrders(path); });
+    openPage();
+    ASSERT_TRUE(runScript(std::string("tap ") + kPage + "Offset/GridList/Row2\n"));
+    ASSERT_TRUE(frameUntil([&] { return charge->credited(kAccount).size() == 1; })) << log.text();
+    EXPECT_EQ(charge->credited(kAccount)[0], "vermilion.diamond.30");
+    const std::vector<testserver::StoreOrder> orders = testserver::readStoreOrders(record.string());
+    ASSERT_EQ(orders.size(), 1u);
+    EXPECT_EQ(orders[0].productId, "vermilion.diamond.30");
+    EXPECT_EQ(orders[0].amount, "300");
+    EXPECT_TRUE(testserver::readStoreOrders((record.string() + ".missing")).empty());
+    std::filesystem::remove(record);
+}
+
 }  // namespace
 }  // namespace chargetest

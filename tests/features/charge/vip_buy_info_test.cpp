@@ -2,6 +2,9 @@
 // once-only kinds, the table's default row, and the buy that echoes the reply's parameter.
 #include "charge_fixture.h"
 
+#include "net/net_game_request.h"
+#include "protocol/module_shop.pb.h"
+
 #include "features/charge/vip_buy_config.h"
 #include "features/charge/vip_buy_info_popup.h"
 #include "features/charge/vip_request.h"
@@ -91,6 +94,20 @@ TEST_F(VipBuyInfo, TheReplyOpensThePopupAndBuySendsTheEchoedParameter) {
     EXPECT_EQ(sent->buy_type(), 1);
     EXPECT_EQ(sent->param(), 77);
     EXPECT_EQ(ui::PanelManager::Instance().CheckPanelBase(features::kVipBuyInfoPopup), nullptr);
+}
+
+// (Where the answer leads — the coin purchase screen or not — is the lucky cat's, kept by the
+// events module that fills the request's slot; its own tests show it.)
+TEST_F(VipBuyInfo, CoinPurchaseRequestsCarryTheCount) {
+    start();
+    net::NetGameRequest request(net::NetManager::Instance());
+    ASSERT_TRUE(request.RequestBuyMoneyInfo(1));
+    ASSERT_TRUE(request.RequestBuyMoneyInfo(0));
+    ASSERT_TRUE(request.BuyMoney(10));
+    EXPECT_EQ(requestsOf(module_shop::ID_GET_MONEY_GOODS_CONSUME), 2);
+    ASSERT_EQ(requestsOf(module_shop::ID_MONEY_GOODS_BUY), 1);
+    const auto sent = lastRequest<module_shop::PBMsgBuyMoneyGoodsReq>(module_shop::ID_MONEY_GOODS_BUY);
+    EXPECT_EQ(sent.buy_num(), 10);
 }
 
 }  // namespace

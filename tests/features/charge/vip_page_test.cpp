@@ -7,6 +7,7 @@
 #include "features/charge/vip_popup.h"
 #include "features/items/item_navigation.h"
 #include "testing/server/test_server.h"
+#include "protocol/module_red_packet.pb.h"
 
 namespace chargetest {
 namespace {
@@ -84,6 +85,43 @@ TEST_F(VipPage, AClaimGoesOnceAndTheLevelKeepsTheServersFlag) {
             EXPECT_EQ(info.award_flag(), 1);
         }
     }
+}
+
+TEST_F(VipPage, AwardCellTipsFollowThePressAndTheRedPacketButtonAsksTheLevelsPackets) {
+    start();
+    open();
+    page()->showNext();
+    frames(2);
+    const std::string part = std::string(kVip) + "Offset/VipAwardPart/";
+    ASSERT_NE(find(part + "Cells/Cell0"), nullptr) << "level 1 has an award";
+    engine::GameObject* tip = find(part + "Tip");
+    EXPECT_EQ(tip, nullptr) << "hidden until a cell is pressed";
+    // Held down: the tip shows at once above the cell; let go: it fades out and hides.
+    std::string error;
+    auto script = engine::InputScript::parse("press " + part + "Cells/Cell0 1\nwait 0.5s\n", error);
+    ASSERT_TRUE(script) << error;
+    engine::InputScriptRunner runner(world, *script);
+    for (int i = 0; i < 10; ++i) world.step(1.0 / 30);
+    tip = find(part + "Tip");
+    ASSERT_NE(tip, nullptr) << "shown while held";
+    EXPECT_EQ(labelText(part + "Tip/Name"), "Silk thread");
+    const engine::Vec3 cell = find(part + "Cells/Cell0")->transform().localPosition();
+    EXPECT_FLOAT_EQ(tip->transform().localPosition().y, -20 + cell.y + 60);
+    for (int i = 0; i < 60 && !runner.finished(); ++i) world.step(1.0 / 30);
+    EXPECT_FALSE(runner.failed()) << runner.error();
+    EXPECT_EQ(find(part + "Tip"), nullptr) << "faded out after the release";
+    // The tip's place: pulled toward the centre and kept within the margins.
+    struct Case {
+        float cellX, tipX;
+    } const cases[] = {{320, 320}, {640, 580}, {0, 60}, {480, 450}};
+    for (const Case& c : cases) EXPECT_FLOAT_EQ(features::VipPopup::tipX(c.cellX), c.tipX) << c.cellX;
+
+    ASSERT_TRUE(runScript("tap " + part + "ButtonRedPacket\nwait 0.2s\n"));
+    ASSERT_EQ(requestsOf(module_red_packet::ID_RED_PACKET_REMAIN_TO_SEND_REQ), 1);
+    const auto sent = lastRequest<module_red_packet::PBRedPacketRemainReq>(module_red_packet::ID_RED_PACKET_REMAIN_TO_SEND_REQ);
+    EXPECT_EQ(sent.from(), 0);
+    EXPECT_EQ(sent.props_info_id(), 0);
+    EXPECT_EQ(sent.vip_lvl(), 1) << "the browsed level";
 }
 
 }  // namespace

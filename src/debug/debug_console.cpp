@@ -166,7 +166,6 @@ std::vector<DebugCommands::Command> buildCatalogue() {
         // Screens.
         screen("invite", "panels/friends/FriendInviteAcceptPopup"),
         screen("addfriend", "panels/friends/AddFriend"),
-        screen("service", "panels/EServicePopup"),
         {"ttt", 0,
          [](const Args&) {
              for (int i = 0; i < 3; ++i) open("panels/friends/AddFriend");

@@ -6,6 +6,7 @@
 
 #include "engine/services.h"
 #include "features/activities/active_battle_popup.h"
+#include "features/activities/award_popup.h"
 #include "features/campaign/campaign_screens.h"
 #include "features/equipment/tp_equip.h"
 #include "features/growth/tp_xinji.h"
@@ -459,7 +460,7 @@ TEST_F(HomeRoadTest, EveryModuleKeyNavigates) {
     const std::set<std::string> built = {"MODULE_FIGHT",   "MODULE_BAG",      "MODULE_PARTNER",
                                          "MODULE_JEWEL",   "MODULE_HEROTEAM", "MODULE_UPGRADE",
                                          "MODULE_PLAYERINFO", "MODULE_MAIL",  "MODULE_NEIWUFU",
-                                         "MODULE_YUSHANFANG", "MODULE_WHEREGO"};
+                                         "MODULE_YUSHANFANG", "MODULE_WHEREGO", "MODULE_LEVELAWARD"};
     for (const std::string& key : ui::home::JumpToModuleClass::keys()) {
         if (!built.count(key))
             ui::home::JumpToModuleClass::JumpTo(key, core::Bundle::create());
@@ -471,8 +472,7 @@ TEST_F(HomeRoadTest, EveryModuleKeyNavigates) {
     for (const testserver::ClientFrame& frame : server.frames()) got.push_back(static_cast<int>(frame.id));
     EXPECT_EQ(got, requests);
     // The screens and entries not in this build each say so, once.
-    for (const char* key : {"MODULE_CHAT",
-                            "MODULE_LEVELAWARD", "MODULE_ONLINEGIFT",
+    for (const char* key : {"MODULE_CHAT", "MODULE_ONLINEGIFT",
                             "MODULE_HOUGONG", "MODULE_TASK"}) {
         EXPECT_EQ(log.count(std::string(key) + ": the module is not available"), 1) << key;
     }
@@ -513,6 +513,10 @@ TEST_F(HomeRoadTest, TheKeysOfBuiltModulesOpenTheirScreens) {
         ui::home::JumpToModuleClass::JumpTo(key, core::Bundle::create());
         EXPECT_EQ(ui::PanelManager::Instance().mCurPopupPath(), "panels/ActiveBattlePopup") << key;
     }
+    // The level awards open the award hub.
+    features::registerAwardHub();
+    ui::home::JumpToModuleClass::JumpTo("MODULE_LEVELAWARD", core::Bundle::create());
+    EXPECT_EQ(ui::PanelManager::Instance().mCurPopupPath(), "panels/AwardPopup");
     EXPECT_FALSE(log.contains("the module is not available")) << log.text();
 }
 

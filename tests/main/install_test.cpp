@@ -35,9 +35,6 @@ namespace fs = std::filesystem;
 // entries here; the test fails on an entry whose slot is installed, so the list never goes stale.
 const std::map<std::string, std::string>& notBuiltYet() {
     static const std::map<std::string, std::string> list = {
-        // Activities: the award and timed-activity screens (the activity registry is built).
-        {"ui::home::MenuIconSources::createActivityIcon",
-         "features/activities (the timed activities)"},
         // The palace, events, the money purchase screen, pets, the customer service
         // and the heroes' battle voices.
         {"features::ItemsServices::openHolidayActivity", "features/events"},

@@ -10,6 +10,7 @@
 #include "features/charge/charge_rules.h"
 #include "features/charge/vip_buy_info_popup.h"
 #include "features/charge/vip_popup.h"
+#include "features/charge/vip_request.h"
 #include "features/items/item_navigation.h"
 
 namespace features {
@@ -24,6 +25,12 @@ void installCharge() {
     installChargeHandlers();
     installVipBuyInfoHandler();
     ItemEntries::set(entry::Charge, [](core::BundlePtr) { ChargeRequest::EnterChargePage(); });
+    // The purchase information of a privilege, asked by screens below the charge module.
+    ItemEntries::set(entry::VipBuyInfo, [](core::BundlePtr bundle) {
+        if (!bundle || !bundle->contains("type")) return;
+        vip_request::GetVipBuyInfo(static_cast<eVipPrivilegeKinds>(bundle->getValue<int>("type")),
+                                   bundle->contains("param") ? bundle->getValue<int>("param") : 0);
+    });
     ItemEntries::set(entry::Vip, [](core::BundlePtr bundle) {
         const bool has = bundle && bundle->contains("value");
         ChargeRequest::EnterVIPPage(has ? bundle->getValue<int>("value") : VipRules::kNoSelection);

@@ -30,6 +30,7 @@ void installGuild() {
     installGuildCache();
     installGuildHandlers();
     ItemEntries::set(entry::GuildShop, [](core::BundlePtr) { shop::ShopRequests::GuildShopReq(); });
+    ItemEntries::set(entry::GuildBoss, [](core::BundlePtr) { GuildRequests::EnterGuildBossReq(); });
     // A chat link to another guild asks for its card.
     chatLinkServices().guildInfoCard = [](uint32_t guildId) { GuildRequests::GuildInfoCard(guildId); };
 }

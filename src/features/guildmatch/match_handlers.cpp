@@ -1,5 +1,7 @@
 #include "features/guildmatch/match_handlers.h"
 
+#include "features/items/item_navigation.h"
+
 #include "app/app_state.h"
 #include "core/bundle.h"
 #include "core/language_util.h"
@@ -299,6 +301,11 @@ void installGuildMatch() {
         GuildMatchReceive::RegisterGuildMatch(manager);
         GuildMatchReceive::RegisterGuildGlobalMatch(manager);
     });
+    // The home's timed icons of the two tournaments open them from the PvP hub.
+    features::ItemEntries::set(features::entry::GuildMatch,
+                               [](core::BundlePtr) { local().GuildMatchGetInfo("panels/PvpPanel"); });
+    features::ItemEntries::set(features::entry::GuildGlobalMatch,
+                               [](core::BundlePtr) { global().GuildGlobalMatchGetInfo("panels/PvpPanel"); });
     // Every end of a match replay re-synchronises the tournament the battle served and shows
     // the result popup, whose close leaves the battle and clears the replay flag. Without a
     // report to show, the flags clear and the battle is left at once, so a replay left any other

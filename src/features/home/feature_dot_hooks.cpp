@@ -1,6 +1,7 @@
 #include "features/home/feature_dot_hooks.h"
 
 #include "features/activities/active_data.h"
+#include "features/activities/active_icon_checker.h"
 #include "features/activities/seven_day_info.h"
 #include "features/home/menu_top_icons.h"
 #include "features/equipment/equipment_net.h"
@@ -63,6 +64,8 @@ void installFeatureDotHooks() {
         for (int id : actives.getAllAward()) red += actives.getActiveRedPoint(id);
         return red;
     };
+    // The timed activity icon under the top row's icon node.
+    icons.createActivityIcon = [](engine::GameObject* root) { features::ActiveIconChecker::Instance().CreateIcon(root); };
     // The equipment's wear reply: equipment dots, then the bag dots.
     features::equipmentDotHooks().afterWearEquip = [] {
         dots().onRefreshEquip();

@@ -62,6 +62,10 @@ inline constexpr const char* SingleArena = "singleArena";
 inline constexpr const char* FaceChange = "faceChange";        // the face-change page
 inline constexpr const char* Guild = "guild";                  // the guild, or the guild search
 inline constexpr const char* GuildBuild = "guildBuild";        // the guild's building, or the search
+inline constexpr const char* GuildBoss = "guildBoss";          // the guild boss's entry request
+inline constexpr const char* VipBuyInfo = "vipBuyInfo";        // "type" (privilege), "param"
+inline constexpr const char* GuildMatch = "guildMatch";        // the guild match's information
+inline constexpr const char* GuildGlobalMatch = "guildGlobalMatch";  // the cross-server match's
 }  // namespace entry
 
 // Shortcuts through itemNavigation().

@@ -390,7 +390,24 @@ void TaskPopup::SetTabIndex(TaskLists::TabIndex tab) {
     if (tab == TaskLists::DailyTask) {
         refreshBoxes();
         ui::setShown(m_emptyView.get(), mLists.daily.empty());
+        if (m_emptyView)
+            if (auto* intro = m_emptyView->getComponent<gui::UILabel>())
+                intro->setText(taskDailyEmptyText(CachedTaskData::Instance().taskActiveAwardInfo.get()));
     }
+}
+
+std::string taskDailyEmptyText(const module_task::PBMsgTaskActiveAwardInfoRes* boxes) {
+    bool boxLeft = false;
+    if (!boxes) {
+        engine::Log::info("Blank");
+    } else {
+        for (const auto& box : boxes->awards()) boxLeft = boxLeft || !box.has_obtained();
+    }
+    // With a box still to take the text goes on to point at it.
+    if (boxLeft)
+        return core::LanguageUtil::Get("Task_Daily_Empty_P1") + core::LanguageUtil::Get("Common_Cn_Comma") +
+               core::LanguageUtil::Get("Task_Daily_Empty_P2");
+    return core::LanguageUtil::Get("Task_Daily_Empty_P1") + core::LanguageUtil::Get("Common_Cn_Period");
 }
 
 void TaskPopup::buildRows() {

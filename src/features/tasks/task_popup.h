@@ -63,6 +63,9 @@ std::string taskProgressText(int current, int need);
 // The first two award entries, hero experience left out.
 std::vector<module_props::PBPropsInfo> taskRewardSlots(const module_task::PBTaskInfo& info);
 
+// The daily tab's text when it lists no task: it points at a box still to take, if any.
+std::string taskDailyEmptyText(const module_task::PBMsgTaskActiveAwardInfoRes* boxes);
+
 // The go button's way to the feature the task is done in, by the row's link type and
 // parameter; every case closes the popup after.
 void runTaskLink(int linkType, int param);

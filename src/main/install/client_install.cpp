@@ -39,6 +39,12 @@
 #include "features/chat/chat_handlers.h"
 #include "features/activities/active_battle_popup.h"
 #include "features/activities/award_popup.h"
+#include "features/activities/active_battle_end.h"
+#include "features/activities/notice_board_popup.h"
+#include "features/activities/active_battle_panel.h"
+#include "features/activities/award_gain_popups.h"
+#include "features/activities/active_template_list.h"
+#include "features/activities/active_icon_checker.h"
 #include "features/challenges/challenges_install.h"
 #include "features/chat/chat_role_base.h"
 #include "features/equipment/equipment_item_services.h"
@@ -140,6 +146,11 @@ void registerClientComponents() {
     features::registerActiveBattleHub();
     features::registerAwardHub();
     features::registerWelfareGiftComponents();
+    features::registerNoticeBoardPopup();
+    features::registerActiveBattlePanel();
+    features::registerAwardGainPopups();
+    features::registerActiveTemplateList();
+    features::installActiveIconChecker();
     features::registerChargeComponents();
 }
 
@@ -235,6 +246,7 @@ void installClient(engine::World& world, ClientObservers observers) {
     // Activities: the lists, the module switches and the activity-battle replies; tasks after.
     features::installActiveHandlers();
     features::installWelfareGiftHandlers();
+    features::installActiveBattleEndRoutes();
     features::installTaskList();
     features::installWardrobe();
     // The battle's adviser bars follow the pets' unlock level.

@@ -1,6 +1,11 @@
 #include "testing/server/world/activity_world.h"
 
+#include <algorithm>
+
 #include "protocol/err_code.pb.h"
+#include "protocol/module_active_battle.pb.h"
+#include "protocol/module_battle.pb.h"
+#include "testing/server/campaign_world.h"
 #include "protocol/module_core.pb.h"
 #include "protocol/module_props.pb.h"
 #include "protocol/module_task.pb.h"
@@ -37,6 +42,10 @@ ActivityWorld::ActivityWorld(GameWorld& world, ActivityWorldSettings settings)
     world.handle(mt::ID_TASK_COMPLETE_REQ, [this](Session& s, const ClientFrame& f) { return onComplete(s, f); });
     world.handle(mt::ID_TASK_ACTIVE_AWARD_INFO_REQ, [this](Session& s, const ClientFrame& f) { return onBoxes(s, f); });
     world.handle(mt::ID_TASK_ACTIVE_OBTAIN_AWARD_REQ, [this](Session& s, const ClientFrame& f) { return onObtain(s, f); });
+    world.handle(module_active_battle::ID_C2S_ACTIVEBATTLE_ENTER_REQ,
+                 [this](Session& s, const ClientFrame& f) { return onBattleEnter(s, f); });
+    world.handle(module_active_battle::ID_C2S_ACTIVEBATTLE_PASS_REQ,
+                 [this](Session& s, const ClientFrame& f) { return onBattlePass(s, f); });
 }
 
 ActivityWorld::Progress& ActivityWorld::progress(const std::string& account) {
@@ -44,6 +53,7 @@ ActivityWorld::Progress& ActivityWorld::progress(const std::string& account) {
     if (added) {
         for (const ActivityTask& task : m_settings.tasks) it->second.tasks[task.id] = task;
         it->second.points = m_settings.activePoints;
+        it->second.attempts = m_settings.attempts;
     }
     return it->second;
 }
@@ -68,7 +78,7 @@ std::vector<std::string> ActivityWorld::loginNotices(const PlayerState& player) 
         a->set_red_point(red);
         for (std::int32_t v : params) a->add_param(v);
     };
-    add(3, now - 3600, now + 86400, 2, {});          // the inner-office battles, two attempts
+    add(3, now - 3600, now + 86400, p.attempts, {});  // the inner-office battles and their attempts
     add(40, 0, 0, 0, {1, 600});                      // the online gift
     add(57, 0, 0, 0, {now + 36000});                 // the daily refresh at ten
     for (std::int32_t id : m_opened) add(id, now - 3600, now + 86400, 0, {});
@@ -161,6 +171,67 @@ std::vector<std::uint32_t> ActivityWorld::claimedBoxes(const std::string& accoun
     std::lock_guard lock(m_mutex);
     auto it = m_progress.find(account);
     return it == m_progress.end() ? std::vector<std::uint32_t>{} : it->second.claimedBoxes;
+}
+
+}  // namespace testserver
+
+namespace testserver {
+
+std::vector<std::int32_t> ActivityWorld::passedBattles(const std::string& account) const {
+    std::lock_guard lock(m_mutex);
+    auto it = m_progress.find(account);
+    return it == m_progress.end() ? std::vector<std::int32_t>{} : it->second.passed;
+}
+
+Reply ActivityWorld::onBattleEnter(Session& session, const ClientFrame& frame) {
+    namespace mab = module_active_battle;
+    auto req = frame.as<mab::PBMsgActiveBattleEnterReq>();
+    if (!req) return Reply::refuse(err_code::ERR_INVALID_PARAME, "not an activity battle body");
+    std::lock_guard lock(m_mutex);
+    Progress& p = progress(session.player.account);
+    const auto& battles = m_settings.battles;
+    if (std::find(battles.begin(), battles.end(), req->active_battle_id()) == battles.end())
+        return Reply::refuse(err_code::ERR_ACTIVEBATTLE_ACTIVE_TYPE_NOT_FOUND, "no such activity battle");
+    if (p.attempts <= 0) return Reply::refuse(err_code::ERR_ACTIVEBATTLE_NUM_FULL, "no attempts left");
+    p.entered = req->active_battle_id();
+    mab::PBMsgActiveBattleEnterRes res;
+    res.set_active_battle_id(p.entered);
+    res.set_active_type(3);
+    *res.mutable_fight_report() = sampleFightReport(true);
+    res.mutable_common_enter_res()->set_npc_num(1);
+    return Reply{{TestServer::frame(mab::ID_S2C_ACTIVEBATTLE_ENTER_RES, res)}};
+}
+
+Reply ActivityWorld::onBattlePass(Session& session, const ClientFrame& frame) {
+    namespace mab = module_active_battle;
+    auto req = frame.as<mab::PBMsgActiveBattlePassReq>();
+    if (!req) return Reply::refuse(err_code::ERR_INVALID_PARAME, "not a pass body");
+    std::lock_guard lock(m_mutex);
+    Progress& p = progress(session.player.account);
+    if (p.entered == 0 || req->active_battle_id() != p.entered)
+        return Reply::refuse(err_code::ERR_ACTIVEBATTLE_NOT_OPEN, "that battle was not entered");
+    if (req->has_qing_liang_tai_fight_req() || req->has_tiao_zhan_moge_fight_req())
+        return Reply::refuse(err_code::ERR_INVALID_PARAME, "a plain battle carries no result number");
+    p.passed.push_back(p.entered);
+    p.entered = 0;
+    p.attempts -= 1;
+    mab::PBMsgActiveBattlePassRes res;
+    res.set_active_battle_id(p.passed.back());
+    res.set_active_type(3);
+    module_props::PBPropsInfo* item = res.mutable_active_battle_drop()->mutable_drop_list()->add_props_list();
+    item->set_props_type(module_props::DROP_TYPE_PROPS);
+    item->set_props_info_id(m_settings.battleDropItem);
+    item->set_props_num(1);
+    const auto now = static_cast<std::int32_t>(m_world.settings().serverTimeMs / 1000);
+    module_core::PBMsgActiveListNotify list;
+    module_core::PBActiveOpen* open = list.add_active_list();
+    open->set_active_id(3);
+    open->set_open(1);
+    open->set_start_time(now - 3600);
+    open->set_end_time(now + 86400);
+    open->set_red_point(p.attempts);
+    return Reply{{TestServer::frame(mab::ID_S2C_ACTIVEBATTLE_PASS_RES, res),
+                  TestServer::frame(module_core::ID_S2C_ACTIVE_LIST_NOTIFY, list)}};
 }
 
 }  // namespace testserver

@@ -3,7 +3,10 @@
 // event; the task claim (a finished task only, once: the reply, then the notice of the task
 // claimed, with its active points added), the active-point boxes and their claim (a box of a
 // listed threshold, reached and not yet taken). Claims the state does not allow are refused
-// with the task error codes.
+// with the task error codes. The inner-office battles (activity 3): entering one of its listed
+// battles while attempts are left answers with the battle's report; its pass (only of the battle
+// entered) takes one attempt, answers with the drops and lists the activity again with the
+// attempts left. Anything else is refused with the activity-battle error codes.
 #pragma once
 
 #include <cstdint>
@@ -41,6 +44,10 @@ struct ActivityWorldSettings {
     std::vector<std::uint32_t> boxes = {25, 50, 75, 100};
     std::int32_t boxItem = 40001;
     std::int32_t sevenDayLeft = 6 * 86400;
+    // The inner office's battles (as the client's list table names them) and its attempts.
+    std::vector<std::int32_t> battles = {10101, 10102, 10201};
+    std::int32_t attempts = 2;
+    std::int32_t battleDropItem = 40001;
 };
 
 class ActivityWorld : public WorldModule {
@@ -52,6 +59,8 @@ public:
     // Lists one more activity as open at every later login (the cross-server arena's 70, say).
     void openActivity(std::int32_t id);
     std::vector<std::uint32_t> claimedBoxes(const std::string& account) const;
+    // The activity battles the account passed, in order.
+    std::vector<std::int32_t> passedBattles(const std::string& account) const;
 
 private:
     struct Progress {
@@ -60,12 +69,17 @@ private:
         std::set<std::uint32_t> taken;
         std::vector<std::int32_t> claimedTasks;
         std::vector<std::uint32_t> claimedBoxes;
+        std::int32_t attempts = 0;
+        std::int32_t entered = 0;  // the battle under way, 0 for none
+        std::vector<std::int32_t> passed;
     };
     Progress& progress(const std::string& account);
     std::vector<std::string> loginNotices(const PlayerState& player);
     Reply onComplete(Session&, const ClientFrame&);
     Reply onBoxes(Session&, const ClientFrame&);
     Reply onObtain(Session&, const ClientFrame&);
+    Reply onBattleEnter(Session&, const ClientFrame&);
+    Reply onBattlePass(Session&, const ClientFrame&);
 
     GameWorld& m_world;
     ActivityWorldSettings m_settings;

@@ -4,6 +4,7 @@
 // dropped at logout.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,9 @@
 #include "engine/services.h"
 #include "engine/subscription.h"
 #include "engine/world.h"
+#include "features/activities/active_battle_end.h"
 #include "features/activities/active_battle_request.h"
+#include "features/battle/fight_data.h"
 #include "features/activities/active_data.h"
 #include "features/activities/active_handlers.h"
 #include "features/activities/sign_in_info.h"
@@ -156,6 +159,45 @@ TEST_F(ActiveHandlers, ThePassRequestCarriesTheBattlesResultNumber) {
     EXPECT_FALSE(sent[0].has_qing_liang_tai_fight_req());
     EXPECT_EQ(sent[1].qing_liang_tai_fight_req().survive_round(), 7);
     EXPECT_EQ(sent[2].tiao_zhan_moge_fight_req().damage(), 5'000'000'000);
+}
+
+// The battle ends: a won plain battle reports its pass, one whose bundle lacks "battle_id" only
+// logs; the cool-platform battles report after a loss too, with the battle's "data" (or, for
+// 31 without one, the round count).
+TEST_F(ActiveHandlers, TheBattleEndsReportThePassWithTheirResult) {
+    features::installActiveBattleEndRoutes();
+    engine::LogCapture log;
+    battle::FightData& fight = battle::FightData::Instance();
+    auto end = [&](int32_t type, core::BundlePtr start, bool win) {
+        fight.SetFightData(start, 0, type, false);
+        fight.FightEnd(win, nullptr, 0, 0);
+    };
+    auto start = [](std::optional<int32_t> battleId, int32_t active, std::optional<int64_t> data) {
+        auto b = core::Bundle::create();
+        if (battleId) b->setValue("battle_id", *battleId);
+        if (active) b->setValue("activeBattleId", active);
+        if (data) b->setValue("data", *data);
+        return b;
+    };
+    end(battle::FightData::Active, start(std::nullopt, 0, std::nullopt), true);
+    EXPECT_TRUE(log.contains("is not contains battleId"));
+    end(battle::FightData::Active, start(401, 0, std::nullopt), true);
+    end(battle::FightData::ActiveQingliang, start(402, 32, 6'000'000'000), false);
+    fight.loop = 9;
+    end(battle::FightData::ActiveQingliang, start(403, 31, std::nullopt), false);
+    net::NetManager& net = net::NetManager::Instance();
+    for (int i = 0; i < 40 && server.frameCount() < 3; ++i) net.Update(0.25);
+    ASSERT_TRUE(server.waitForFrames(3));
+    std::vector<module_active_battle::PBMsgActiveBattlePassReq> sent;
+    for (const testserver::ClientFrame& frame : server.frames())
+        if (auto req = frame.as<module_active_battle::PBMsgActiveBattlePassReq>()) sent.push_back(*req);
+    ASSERT_EQ(sent.size(), 3u);
+    EXPECT_EQ(sent[0].active_battle_id(), 401);
+    EXPECT_FALSE(sent[0].has_tiao_zhan_moge_fight_req());
+    EXPECT_EQ(sent[1].tiao_zhan_moge_fight_req().damage(), 6'000'000'000);
+    EXPECT_EQ(sent[2].qing_liang_tai_fight_req().survive_round(), 9);
+    // No round count yet (no wave ran) reads as 0.
+    EXPECT_EQ(features::coolPlatformPassData(31, start(1, 31, std::nullopt), -1)->getValue<int32_t>("data"), 0);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "config/db_configs.pb.h"
 #include "config/module_unlock_config.h"
 #include "config/proto_manager.h"
+#include "core/msg_id.h"
 #include "core/msg_manager.h"
 #include "engine/component_types.h"
 #include "engine/game_object.h"
@@ -25,9 +26,21 @@
 #include "engine/templates.h"
 #include "engine/transform.h"
 #include "engine/world.h"
+#include "features/activities/active_battle_list_config.h"
+#include "features/activities/active_battle_panel.h"
+#include "features/activities/active_template_list.h"
+#include "app/hero_data/hero_res_config.h"
+#include "features/items/item_navigation.h"
 #include "features/activities/active_battle_popup.h"
 #include "features/activities/active_data.h"
+#include "features/activities/active_icon_checker.h"
+#include "app/app_state.h"
+#include "core/time_util.h"
+#include "features/activities/award_gain_popups.h"
 #include "features/activities/award_popup.h"
+#include "features/items/register_items.h"
+#include "features/activities/notice_board_popup.h"
+#include "ui/framework/dialogs/frame_tpl.h"
 #include "gui/ui_root.h"
 #include "testing/client/client_fixture.h"
 #include "testing/clock/fake_clock.h"
@@ -400,6 +413,380 @@ TEST_F(HubTest, TheBattleHubListsTheTablesShownActivitiesAndKeepsOnePageVisible)
     int visible = 0;
     for (int id : {3, 4, 24}) visible += shown(hub->pageObject(id)) ? 1 : 0;
     EXPECT_EQ(visible, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The notice popup on its shipped template.
+using NoticePopup = HubTest;
+
+TEST_F(NoticePopup, ShowsItsTextsVerbatimAndClosesEveryWay) {
+    features::registerNoticeBoardPopup();
+    const std::string root = "UIRoot/PopupCanvas/SevenDayNoticePopup(Clone)";
+    struct Case {
+        const char* what;
+        bool bundle;
+        const char* notice;
+        const char* title;
+        const char* closeBy;  // a path below the popup, or "" for the back key
+    };
+    const Case cases[] = {
+        {"no bundle: an empty frame that the confirm button closes", false, nullptr, nullptr, "/ButtonOk"},
+        {"the notice alone: an empty title, closed by the back key", true, "[ff0000]Rules[-]", nullptr, ""},
+        {"both texts, closed by the frame's button", true, "Rules", "Title", "frame"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        core::BundlePtr bundle;
+        if (c.bundle) {
+            bundle = core::Bundle::create();
+            if (c.notice) bundle->setValue("notice", std::string(c.notice));
+            if (c.title) bundle->setValue("title", std::string(c.title));
+        }
+        ui::PanelManager::Instance().ShowPopup(features::NoticeBoardPopup::kPath, bundle);
+        frames(6);
+        engine::GameObject* go = engine::GameObject::find(root);
+        ASSERT_NE(go, nullptr);
+        auto* popup = go->getComponent<features::NoticeBoardPopup>();
+        ASSERT_NE(popup, nullptr);
+        ASSERT_NE(popup->frame(), nullptr);
+        EXPECT_EQ(go->findPath("Center/NoticeText")->getComponent<gui::UILabel>()->text(),
+                  c.notice ? c.notice : "");
+        EXPECT_EQ(popup->frame()->m_textTitle ? popup->frame()->m_textTitle->text() : "",
+                  c.title ? c.title : "");
+        if (std::string(c.closeBy) == "frame") {
+            tap(root + "/Center/" + popup->frame()->gameObject()->name() + "/Top/ButtonClose");
+            frames(10);
+        } else if (*c.closeBy) {
+            tap(root + c.closeBy);
+            frames(10);
+        } else {
+            EXPECT_TRUE(popup->onBackKey());
+            frames();
+        }
+        EXPECT_EQ(engine::GameObject::find(root), nullptr);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ActiveBattleCount, TextByActivity) {
+    auto stage = [](int32_t chapter, int32_t stageId) -> std::optional<int32_t> {
+        if (chapter == 2 && stageId == 205) return 5;
+        return std::nullopt;
+    };
+    struct Case {
+        const char* what;
+        int32_t id;
+        std::vector<int32_t> params;
+        std::optional<features::ActiveCountText> text;
+    };
+    using T = features::ActiveCountText;
+    const Case cases[] = {
+        {"a plain battle", 3, {}, T{"ActiveBattlePanel_Count", {"2", "3"}}},
+        {"the where-go map with its progress", 24, {4, 9}, T{"ActiveBattlePanel_Count_Where", {"4", "9", "2", "3"}}},
+        {"the where-go map without it", 24, {4}, T{"ActiveBattlePanel_Count", {"2", "3"}}},
+        {"the tower not climbed", 59, {0, 0}, T{"Tower_ActiveBattleItem_None", {"0", "0", "2", "0"}}},
+        {"the tower at a stage", 59, {2, 205}, T{"Tower_ActiveBattleItem", {"2", "5", "2", "0"}}},
+        {"the tower at a stage the table lacks", 59, {2, 999}, std::nullopt},
+        {"the tower without numbers", 59, {}, T{"ActiveBattlePanel_Count", {"2", "0"}}},
+    };
+    for (const Case& c : cases) {
+        const auto got = features::activeCountText(c.id, 2, 3, c.params, stage);
+        ASSERT_EQ(got.has_value(), c.text.has_value()) << c.what;
+        if (!got) continue;
+        EXPECT_EQ(got->key, c.text->key) << c.what;
+        EXPECT_EQ(got->args, c.text->args) << c.what;
+    }
+}
+
+using ActiveBattlePanelTest = HubTest;
+
+TEST_F(ActiveBattlePanelTest, RowsInSortOrderOpenTheHubOrAnswerWithTheOpenLevel) {
+    features::registerActiveBattlePanel();
+    list({{4, kNow - 100, kNow + 3600, 1, 2}, {3, kNow - 100, kNow + 3600, 1, 1}, {40}});
+    ui::PanelManager::Instance().ChangePanel(features::ActiveBattlePanel::kPath);
+    frames(20);
+    const auto panels = world.findObjectsOfType<features::ActiveBattlePanel>();
+    ASSERT_EQ(panels.size(), 1u);
+    features::ActiveBattlePanel* panel = panels.front();
+    ASSERT_EQ(panel->rows().size(), 2u) << "only battle activities get a row";
+    EXPECT_EQ(panel->rows()[0]->activeId(), 3);
+    EXPECT_EQ(panel->rows()[1]->activeId(), 4);
+    EXPECT_EQ(panel->rows()[1]->_count->text(), "Attempts: 2/3");
+    EXPECT_FLOAT_EQ(panel->rows()[1]->transform().localPosition().y, -160);
+    // The attempts follow the registry.
+    list({{4, kNow - 100, kNow + 3600, 1, 0}});
+    frames();
+    EXPECT_EQ(panel->rows()[1]->_count->text(), "Attempts: 0/3");
+    // An open row opens the hub at its activity.
+    panel->rows()[1]->OnClick();
+    frames(6);
+    auto* hubGo = engine::GameObject::find("UIRoot/PopupCanvas/ActiveBattlePopup(Clone)");
+    ASSERT_NE(hubGo, nullptr);
+    EXPECT_EQ(hubGo->getComponent<ActiveBattlePopup>()->curAwardId(), 4);
+    ui::PanelManager::Instance().ClosePopup(ActiveBattlePopup::kPath);
+    frames();
+    // Below the level: the lock label and a toast with the open level.
+    app::PlayerData::Instance().level = 0;
+    list({{3}});
+    frames();
+    EXPECT_FALSE(panel->rows()[0]->IsOpen());
+    EXPECT_TRUE(panel->rows()[0]->_LockLabel->gameObject()->activeSelf());
+    panel->rows()[0]->OnClick();
+    frames();
+    EXPECT_EQ(lastToast(), "Inner office opens at Lv.1");
+    EXPECT_EQ(engine::GameObject::find("UIRoot/PopupCanvas/ActiveBattlePopup(Clone)"), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AwardGainGrid, CellsRowsLiftAndRowOffset) {
+    struct Case {
+        int n;
+        int rows;
+        float lift;
+        std::optional<float> parentX;
+    };
+    for (const Case& c : {Case{1, 1, 0, 195.f}, Case{2, 1, 0, 97.5f}, Case{3, 1, 0, 65.f}, Case{4, 1, 0, std::nullopt},
+                          Case{9, 3, 100, std::nullopt}}) {
+        const features::GainGrid g = features::gainGrid(c.n);
+        EXPECT_EQ(g.rows, c.rows) << c.n;
+        EXPECT_FLOAT_EQ(g.frameHeight, 150.f * c.rows) << c.n;
+        EXPECT_FLOAT_EQ(g.lift, c.lift) << c.n;
+        EXPECT_EQ(g.parentX, c.parentX) << c.n;
+    }
+    const features::GainGrid nine = features::gainGrid(9);
+    EXPECT_FLOAT_EQ(nine.cells[0].x, -195);
+    EXPECT_FLOAT_EQ(nine.cells[3].x, 195);
+    EXPECT_FLOAT_EQ(nine.cells[8].x, -195);
+    EXPECT_FLOAT_EQ(nine.cells[8].y, -300);
+    EXPECT_FLOAT_EQ(features::selectCardX(1, 0), 180);
+    EXPECT_FLOAT_EQ(features::selectCardX(2, 1), 300);
+    EXPECT_FLOAT_EQ(features::selectCardX(3, 2), 360);
+    EXPECT_FLOAT_EQ(features::selectCardX(4, 3), 0);
+}
+
+using AwardGainPopups = HubTest;
+
+TEST_F(AwardGainPopups, TheGainPopupLeavesAGapForHeroExperienceAndRunsItsCallbackOnClose) {
+    features::registerItemsComponents();
+    features::registerAwardGainPopups();
+    std::vector<module_props::PBPropsInfo> props(5);
+    for (int i = 0; i < 5; ++i) {
+        props[i].set_props_type(2);
+        props[i].set_props_id(i == 1 ? features::AwardGainPropPopup::kHeroExpId : 3);
+        props[i].set_props_info_id(1001);
+        props[i].set_props_num(i + 1);
+    }
+    int closed = 0;
+    auto bundle = core::Bundle::create();
+    bundle->setValue("props", props);
+    bundle->setValue("callback", features::AwardGainPropPopup::FCallBack([&] { ++closed; }));
+    ui::PanelManager::Instance().ShowPopup(features::AwardGainPropPopup::kPath, bundle);
+    frames(6);
+    auto* go = engine::GameObject::find("UIRoot/PopupCanvas/AwardGainPropPopup(Clone)");
+    ASSERT_NE(go, nullptr);
+    auto* popup = go->getComponent<features::AwardGainPropPopup>();
+    EXPECT_EQ(go->findPath("Root/ItemParent/Item1"), nullptr) << "hero experience leaves its cell empty";
+    ASSERT_NE(go->findPath("Root/ItemParent/Item4"), nullptr);
+    EXPECT_FLOAT_EQ(go->findPath("Root/ItemParent/Item4")->transform().localPosition().y, -150);
+    EXPECT_FALSE(go->findPath("Root/CloseText")->activeSelf());
+    tap("UIRoot/PopupCanvas/AwardGainPropPopup(Clone)/Root/CloseButton");
+    frames(10);
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(engine::GameObject::find("UIRoot/PopupCanvas/AwardGainPropPopup(Clone)"), nullptr);
+    (void)popup;
+}
+
+TEST_F(AwardGainPopups, TheSelectionRunsItsCallbackOnlyAfterAChoiceAndTheClose) {
+    features::registerItemsComponents();
+    features::registerAwardGainPopups();
+    module_drop::PBMultiDropList offer;
+    for (int i = 0; i < 2; ++i) {
+        auto* choice = offer.add_drop_list();
+        choice->set_drop_index(10 + i);
+        auto* prop = choice->mutable_drop_list()->add_props_list();
+        prop->set_props_type(i == 0 ? 4 : 5);
+        prop->set_props_info_id(1001);
+        prop->set_props_num(3);
+    }
+    offer.add_drop_list()->set_drop_index(99);  // an empty choice: a card left unfilled
+    std::vector<int> chosen;
+    bool openAtCallback = true;
+    const std::string path = "UIRoot/PopupCanvas/AwardSelectPopup(Clone)";
+    auto bundle = core::Bundle::create();
+    bundle->setValue("HeroList", offer);
+    bundle->setValue("callback", features::AwardSelectPopup::FCallBackInt([&](int index) {
+                         chosen.push_back(index);
+                         openAtCallback = engine::GameObject::find(path) != nullptr &&
+                                          ui::PanelManager::Instance().CheckPanelBase(features::AwardSelectPopup::kPath);
+                     }));
+    ui::PanelManager::Instance().ShowPopup(features::AwardSelectPopup::kPath, bundle);
+    frames(8);
+    auto* go = engine::GameObject::find(path);
+    ASSERT_NE(go, nullptr);
+    auto* popup = go->getComponent<features::AwardSelectPopup>();
+    ASSERT_EQ(popup->cards().size(), 3u);
+    EXPECT_FLOAT_EQ(popup->cards()[2]->transform().localPosition().x, 360);
+    // Confirming first only shows the toast; the popup stays.
+    popup->confirm();
+    frames();
+    EXPECT_TRUE(chosen.empty());
+    EXPECT_EQ(lastToast(), "Choose one first");
+    ASSERT_NE(engine::GameObject::find(path), nullptr);
+    tap(path + "/Center/Cards/Card1");
+    EXPECT_EQ(popup->selectIndex(), 11);
+    EXPECT_TRUE(popup->cards()[1]->chosen());
+    EXPECT_FALSE(popup->cards()[0]->chosen());
+    tap(path + "/Center/Cards/Card2");
+    EXPECT_EQ(popup->selectIndex(), 11) << "an unfilled card cannot be chosen";
+    popup->confirm();
+    frames(10);
+    EXPECT_EQ(chosen, (std::vector<int>{11}));
+    EXPECT_FALSE(openAtCallback) << "the popup closes before the callback runs";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ActiveBattleList, UnlockRulesAndThePageHeight) {
+    using R = features::ListBattle::ReconmendType;
+    struct Case {
+        R type;
+        int32_t value;
+        bool wasOpen;
+        bool open;
+    };
+    // The player: level 20, best power 800.
+    for (const Case& c : {Case{R::Level, 20, false, true}, Case{R::Level, 21, true, false}, Case{R::Power, 800, false, true},
+                          Case{R::Power, 801, false, false}, Case{R::None, 0, false, false}, Case{R::None, 0, true, true}}) {
+        features::ListBattle b{1, c.value, c.type, ""};
+        EXPECT_EQ(b.unlocked(20, 800, c.wasOpen), c.open) << static_cast<int>(c.type) << " " << c.value;
+    }
+    EXPECT_FLOAT_EQ(features::listContentY(960), -110);
+    EXPECT_FLOAT_EQ(features::listContentY(1048), -140);
+    EXPECT_FLOAT_EQ(features::listContentY(1300), -170);
+}
+
+using ActiveBattleListPage = HubTest;
+
+TEST_F(ActiveBattleListPage, ABattleOpensItsInformationWhileAttemptsAreLeftElseThePurchase) {
+    features::registerActiveTemplateList();
+    engine::Templates::clearRegistered();  // the shipped list page instead of the counting one
+    auto& protos = config::ProtoManager::Instance();
+    protos.setProto(std::make_shared<features::ActiveBattleListConfig>(), true);
+    protos.setProto(std::make_shared<features::HeroResConfig>(), true);
+    engine::Templates::registerTemplate("panels/GateInfoPopup", {{"name", "GateInfoPopup"}, {"layer", 5},
+                                                                 {"components", {{{"type", "UIPanel"}}, {{"type", "PanelBase"}}}}});
+    std::vector<std::string> entered;
+    features::ItemEntries::set(features::entry::VipBuyInfo, [&](core::BundlePtr b) {
+        entered.push_back(std::to_string(b->getValue<int>("type")) + "/" + std::to_string(b->getValue<int>("param")));
+    });
+    app::PlayerData::Instance().maxPower = 900;
+    app::PlayerData::Instance().level = 100;
+    list({{3, kNow - 100, kNow + 3600, 1, 2}});
+    ActiveBattlePopup* hub = open<ActiveBattlePopup>(ActiveBattlePopup::kPath, "ActiveId", 3);
+    ASSERT_NE(hub, nullptr);
+    auto* page = dynamic_cast<features::ActiveTemplateList*>(hub->page(3));
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->num(), 2);
+    EXPECT_EQ(page->gameObject()->findPath("Content/Num")->getComponent<gui::UILabel>()->text(),
+              "Attempts: [ffce5f]2[-]/3");
+    ASSERT_TRUE(page->item(1) && page->item(2));
+    EXPECT_TRUE(page->item(1)->isOpen()) << "level 100 reaches 1";
+    EXPECT_TRUE(page->item(2)->isOpen()) << "power 900 reaches 800";
+    app::PlayerData::Instance().maxPower = 700;
+    core::MsgManager::Instance().SendMsg(core::MsgID::UPDATE_ROLE_BASE_INFO);
+    frames();
+    EXPECT_FALSE(page->item(2)->isOpen()) << "the role update refills the page";
+    page->onItemClick(10101);
+    frames();
+    ui::PanelBase* gate = ui::PanelManager::Instance().CheckPanelBase("panels/GateInfoPopup");
+    ASSERT_NE(gate, nullptr);
+    EXPECT_EQ(gate->bundle()->getValue<int32_t>("BattleId"), 10101);
+    EXPECT_EQ(gate->bundle()->getValue<int32_t>("BattleType"), 2);
+    EXPECT_EQ(gate->bundle()->getValue<int32_t>("BattleNum"), 2);
+    EXPECT_EQ(gate->bundle()->getValue<int32_t>("BattleBaseNum"), 3);
+    ui::PanelManager::Instance().ClosePopup("panels/GateInfoPopup");
+    frames();
+    // No attempts left: the page refills and a choice asks for the purchase instead.
+    list({{3, kNow - 100, kNow + 3600, 1, 0}});
+    frames();
+    EXPECT_EQ(page->gameObject()->findPath("Content/Num")->getComponent<gui::UILabel>()->text(),
+              "Attempts: [fedab4]0[-]/3");
+    page->onItemClick(10101);
+    frames();
+    EXPECT_EQ(ui::PanelManager::Instance().CheckPanelBase("panels/GateInfoPopup"), nullptr);
+    EXPECT_EQ(entered, (std::vector<std::string>{"40/3"}));
+    features::ItemEntries::clear();
+}
+
+}  // namespace
+
+namespace {
+
+using Checker = features::ActiveIconChecker;
+
+TEST(ActiveIconRules, QuizWindowWholeDateAndSingleArena) {
+    const int64_t start = kNowMs + 300000;
+    EXPECT_TRUE(Checker::examDue(start, start + 3600000, kNowMs)) << "shows at exactly five minutes";
+    EXPECT_FALSE(Checker::examDue(start + 1, start + 3600000, kNowMs));
+    EXPECT_FALSE(Checker::examDue(kNowMs - 7200000, kNowMs, kNowMs)) << "ended";
+    // The world boss's day is the whole local date: the same day of another month is not it.
+    EXPECT_TRUE(Checker::sameLocalDate(kNow, kNowMs));
+    EXPECT_FALSE(Checker::sameLocalDate(kNow - 31 * 86400, kNowMs));
+    const int32_t n = kNow;
+    EXPECT_FALSE(Checker::singleArenaDue({n}, kNowMs)) << "one number: never";
+    EXPECT_TRUE(Checker::singleArenaDue({n + 900, n + 10}, kNowMs)) << "from 900 s before the start";
+    EXPECT_FALSE(Checker::singleArenaDue({n + 901, n + 10}, kNowMs));
+    EXPECT_FALSE(Checker::singleArenaDue({n - 100, n - 1}, kNowMs)) << "after the end";
+    EXPECT_TRUE(Checker::singleArenaDue({}, kNowMs)) << "no numbers: no time test";
+    EXPECT_TRUE(Checker::singleArenaDue({1, 2, 3}, kNowMs));
+}
+
+using ActiveIcons = HubTest;
+
+TEST_F(ActiveIcons, TheFirstDueCheckWinsAndReplacesTheIcon) {
+    features::installActiveIconChecker();
+    core::TimeUtil::init(kNowMs);
+    engine::GameObject* root = engine::GameObject::create("IconRoot");
+    Checker& checker = Checker::Instance();
+    EXPECT_EQ(checker.CreateIcon(root), Checker::EActiveType::None);
+    EXPECT_EQ(checker.iconObj(), nullptr);
+    // The quiz in four minutes and the guild match under way: the quiz comes first.
+    module_core::PBMsgActiveListNotify notify;
+    auto* quiz = notify.add_active_list();
+    quiz->set_active_id(56);
+    quiz->set_open(1);
+    quiz->set_start_time(kNow + 240);
+    quiz->set_end_time(kNow + 3600);
+    auto* match = notify.add_active_list();
+    match->set_active_id(53);
+    match->set_open(1);
+    match->add_param(3);
+    match->add_param(kNow + 60);
+    features::ActiveData::Instance().RefreshData(notify);
+    EXPECT_EQ(checker.CreateIcon(root), Checker::EActiveType::Exam);
+    engine::GameObject* first = checker.iconObj();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->findPath("Text")->getComponent<gui::UILabel>()->text(), "Quiz soon");
+    // The quiz ends: the guild match's icon replaces it.
+    list({{56, kNow - 7200, kNow - 1}});
+    EXPECT_EQ(checker.CreateIcon(root), Checker::EActiveType::GuildMatch);
+    EXPECT_EQ(root->transform().childCount(), 1) << "one icon at a time";
+    EXPECT_EQ(checker.iconObj()->findPath("Text")->getComponent<gui::UILabel>()->text(), "Match on");
+    // Logout drops it.
+    app::runLogoutHooks(app::LogoutStage::Caches);
+    EXPECT_EQ(checker.nowActive(), Checker::EActiveType::None);
+    EXPECT_EQ(checker.iconObj(), nullptr);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "engine/world.h"
 #include "features/tasks/task_list.h"
 #include "features/tasks/task_popup.h"
+#include "core/language_util.h"
 
 namespace {
 
@@ -159,6 +160,23 @@ TEST_F(TaskPopupRules, BoxesAreClaimableFromTheirThresholdAndSitByIt) {
     EXPECT_EQ(TaskActiveAward::boxSprite(1, false), "icon_baoxiang_silve");
     EXPECT_EQ(TaskActiveAward::boxSprite(3, true), "icon_baoxiang_gold_open");
     EXPECT_EQ(TaskActiveAward::boxSprite(4, false), "") << "a fifth box keeps the template's sprite";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TaskPopupRules, TheEmptyDailyTextPointsAtABoxStillToTake) {
+    ASSERT_TRUE(core::LanguageUtil::Init(
+        "Task_Daily_Empty_P1 = All done\nTask_Daily_Empty_P2 = open a box\nCommon_Cn_Comma = ,\nCommon_Cn_Period = .\n"));
+    const std::string boxHint = "open a box";
+    module_task::PBMsgTaskActiveAwardInfoRes boxes;
+    boxes.add_awards()->set_has_obtained(true);
+    EXPECT_EQ(features::taskDailyEmptyText(&boxes).find(boxHint), std::string::npos) << "every box taken";
+    boxes.add_awards()->set_has_obtained(false);
+    EXPECT_NE(features::taskDailyEmptyText(&boxes).find(boxHint), std::string::npos);
+    EXPECT_EQ(features::taskDailyEmptyText(&boxes), "All done,open a box");
+    EXPECT_EQ(features::taskDailyEmptyText(nullptr), "All done.") << "no box list yet";
 }
 
 }  // namespace

@@ -1,0 +1,12 @@
+#include "features/tasks/collect_configs.h"
+
+#include "config/db_configs.pb.h"
+
+namespace features {
+
+CollectConfig::CollectConfig() : TableLoader(config::ConfigFile::collect_config, config::TableRead::WholeAtCreation) {}
+
+CollectTaskConfig::CollectTaskConfig()
+    : TableLoader(config::ConfigFile::collect_task_config, config::TableRead::WholeAtCreation) {}
+
+}  // namespace features

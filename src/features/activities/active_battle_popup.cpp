@@ -163,9 +163,7 @@ std::vector<ActiveClass> ActiveBattlePopup::checkActiveData() {
         c._openTimeDetail = row->OpenTimeDetail;
         list.push_back(std::move(c));
     }
-    std::stable_sort(list.begin(), list.end(),
-                     [](const ActiveClass& a, const ActiveClass& b) { return a.sort < b.sort; });
-    for (size_t i = 0; i < list.size(); ++i) list[i].realSort = static_cast<int32_t>(i);
+    sortAndNumber(list, &ActiveClass::sort, &ActiveClass::realSort);
     return list;
 }
 

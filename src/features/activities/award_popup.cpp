@@ -154,9 +154,7 @@ std::vector<AwardPopup::AwardClass> AwardPopup::checkAwardData() {
         c.awardIconEffect = row->AwardIconEffect;
         list.push_back(std::move(c));
     }
-    std::stable_sort(list.begin(), list.end(),
-                     [](const AwardClass& a, const AwardClass& b) { return a.sort < b.sort; });
-    for (size_t i = 0; i < list.size(); ++i) list[i].realSort = static_cast<int32_t>(i);
+    sortAndNumber(list, &AwardClass::sort, &AwardClass::realSort);
     return list;
 }
 

@@ -32,12 +32,6 @@
 
 namespace features {
 
-void sortHubEntries(std::vector<HubEntry>& entries) {
-    std::stable_sort(entries.begin(), entries.end(),
-                     [](const HubEntry& a, const HubEntry& b) { return a.sort < b.sort; });
-    for (size_t i = 0; i < entries.size(); ++i) entries[i].realSort = static_cast<int32_t>(i);
-}
-
 // ---- HubPage ----
 
 void HubPage::setBackgroundPath(const std::string& path) {

@@ -8,6 +8,7 @@
 // before, so two pages never overlap. The hubs differ through the hooks of `IconStripHub`.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -53,8 +54,14 @@ struct HubEntry {
     std::string openTimeDetail;
 };
 
-// Sorts by sort key ascending and numbers the positions from 0.
-void sortHubEntries(std::vector<HubEntry>& entries);
+// Sorts a hub's records by their sort key, ascending (equal keys keep their order), and
+// numbers their positions from 0.
+template <typename Record>
+void sortAndNumber(std::vector<Record>& list, int32_t Record::*sort, int32_t Record::*realSort) {
+    std::stable_sort(list.begin(), list.end(),
+                     [sort](const Record& a, const Record& b) { return a.*sort < b.*sort; });
+    for (size_t i = 0; i < list.size(); ++i) list[i].*realSort = static_cast<int32_t>(i);
+}
 
 // The base of every hub page. The background picture is loaded when the page is set up and
 // handed back to the loader on destruction; one that arrives after destruction is handed back

@@ -2,6 +2,7 @@
 
 #include "features/activities/gift_info.h"
 #include "features/activities/online_gift.h"
+#include "features/activities/promotion_popup.h"
 #include "features/activities/sign_in_info.h"
 #include "features/activities/welfare_pages.h"
 
@@ -16,6 +17,7 @@ void installWelfareGiftHandlers() {
 void registerWelfareGiftComponents() {
     registerOnlineGiftComponents();
     registerWelfarePages();
+    registerPromotionComponents();
 }
 
 }  // namespace features

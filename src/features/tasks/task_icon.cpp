@@ -1,4 +1,5 @@
 #include "features/tasks/level_award_page.h"
+#include "features/tasks/seven_day_popup.h"
 #include "features/tasks/task_icon.h"
 #include "features/base/layer_services.h"
 
@@ -39,6 +40,7 @@ void registerTaskComponents() {
     engine::ComponentTypes::add<TaskItem>("TaskItem");
     engine::ComponentTypes::add<TaskActiveAwardPopup>("TaskActiveAwardPopup");
     registerLevelAwardComponents();
+    registerSevenDayComponents();
 }
 
 }  // namespace features

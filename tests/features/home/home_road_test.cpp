@@ -6,6 +6,7 @@
 
 #include "engine/services.h"
 #include "features/activities/active_battle_popup.h"
+#include "features/activities/award_popup.h"
 #include "features/campaign/campaign_screens.h"
 #include "features/equipment/tp_equip.h"
 #include "features/growth/tp_xinji.h"
@@ -518,6 +519,10 @@ TEST_F(HomeRoadTest, TheKeysOfBuiltModulesOpenTheirScreens) {
         ui::home::JumpToModuleClass::JumpTo(key, core::Bundle::create());
         EXPECT_EQ(ui::PanelManager::Instance().mCurPopupPath(), "panels/ActiveBattlePopup") << key;
     }
+    // The level awards open the award hub.
+    features::registerAwardHub();
+    ui::home::JumpToModuleClass::JumpTo("MODULE_LEVELAWARD", core::Bundle::create());
+    EXPECT_EQ(ui::PanelManager::Instance().mCurPopupPath(), "panels/AwardPopup");
     EXPECT_FALSE(log.contains("the module is not available")) << log.text();
 }
 

@@ -87,6 +87,8 @@ TEST(HomeServicesTest, TheSlotsAndTheFeaturesStateTheHomeReadsAreBackToTheirDefa
         {"features::currentEquipTeam", features::services, nullptr, nullptr},
         {"features::GateMapPool", features::services, nullptr, nullptr},
     };
+    // The definitions file their reset when first read.
+    (void)features::ActiveProtoParse::Instance();
     testing_support::expectFiledAndReset(pieces);
 }
 

@@ -1,0 +1,202 @@
+#include "features/tasks/seven_day_popup.h"
+
+#include <algorithm>
+
+#include "config/db_configs.pb.h"
+#include "core/bundle.h"
+#include "core/language_util.h"
+#include "core/time_util.h"
+#include "engine/component_types.h"
+#include "engine/fields.h"
+#include "engine/game_object.h"
+#include "engine/templates.h"
+#include "engine/transform.h"
+#include "engine/world.h"
+#include "features/tasks/task_list.h"
+#include "features/tasks/task_popup.h"
+#include "gui/button.h"
+#include "gui/event_listener.h"
+#include "gui/label.h"
+#include "ui/framework/panel_manager.h"
+#include "ui/framework/widget_ops.h"
+
+namespace features {
+
+namespace {
+using RowStatus = UIMatrixListItemData::Status;
+
+std::string date(int32_t seconds) {
+    const core::DateTime d = core::TimeUtil::getDateTime(static_cast<int64_t>(seconds) * 1000);
+    return core::LanguageUtil::FormatTime(d, core::LanguageUtil::Get("Common_Data_YM"));
+}
+
+gui::UILabel* labelAt(engine::GameObject* root, const char* path) {
+    engine::GameObject* go = ui::findChild(root, path);
+    return go ? go->getComponent<gui::UILabel>() : nullptr;
+}
+}  // namespace
+
+void SevenDayPopup::describe(engine::Fields& f) { ui::PanelBase::describe(f); }
+
+void SevenDayPopup::bindWidgets() {
+    for (int i = 0; i < kDays; ++i) m_days[static_cast<std::size_t>(i)] = bindObject("Offset/Days/Day" + std::to_string(i + 1));
+    for (int t = 0; t < kTabs; ++t) m_tabObjects[static_cast<std::size_t>(t)] = bindObject("Offset/Tabs/Tab" + std::to_string(t));
+    m_rowRoot = bindObject("Offset/List");
+    m_rowProto = bindObject("Offset/List/Row");
+    m_talk = bind<gui::UILabel>("Offset/Talk/Speech");
+    m_time = bind<gui::UILabel>("Offset/Talk/Time");
+    m_back = bind<gui::UIButton>("Offset/BtnBack");
+    m_explain = bind<gui::UIButton>("Offset/Talk/BtnExplain");
+}
+
+void SevenDayPopup::bindEvents() {
+    onClick(m_back.get(), [this] { close(); });
+    onClick(m_explain.get(), [] {
+        auto bundle = core::Bundle::create();
+        bundle->setValue("notice", core::LanguageUtil::Get("SevenDay_NoticeContent"));
+        bundle->setValue("title", core::LanguageUtil::Get("SevenDay_NoticeTitle"));
+        ui::PanelManager::Instance().ShowPopup("panels/SevenDayNoticePopup", bundle);
+    });
+    for (int i = 0; i < kDays; ++i) onClick(m_days[static_cast<std::size_t>(i)].get(), [this, i] { onChangeActive(i); });
+    for (int t = 0; t < kTabs; ++t) onClick(m_tabObjects[static_cast<std::size_t>(t)].get(), [this, t] { onChangeTab(t); });
+    subscribe(core::MsgID::TASK_LIST_REFRESH, [this](int32_t, const core::BundlePtr&) { refreshData(false); });
+    ui::setShown(m_rowProto, false);
+}
+
+void SevenDayPopup::initialize(const core::BundlePtr&) {
+    const SevenDayInfo& info = SevenDayInfo::Instance();
+    if (m_talk) m_talk->setText(core::LanguageUtil::Get("SevenDay_Notice"));
+    if (m_time)
+        m_time->setText(core::LanguageUtil::Get("SevenDay_BeginEndTime", {date(info.beginTime), date(info.endTime - 1)}));
+    const int count = info.getMaxDayNum();
+    // The login day's tab, held inside the table; a day not yet reached is never chosen.
+    const int day = std::clamp(info.CurDay, 1, std::max(count, 1));
+    mDay = count > 0 && day <= info.CurDay ? day : 0;
+    refreshData(true);
+}
+
+void SevenDayPopup::refresh() {}
+
+void SevenDayPopup::refreshData(bool init) {
+    const SevenDayInfo& info = SevenDayInfo::Instance();
+    mTabs = mDay > 0 ? info.getTabData(mDay) : std::vector<UITabItem>{};
+    if (init || mTab >= static_cast<int>(mTabs.size())) mTab = mDay > 0 ? info.getActiveTabIndex(mDay) : -1;
+    for (int t = 0; t < kTabs; ++t) {
+        engine::GameObject* tab = m_tabObjects[static_cast<std::size_t>(t)].get();
+        const bool shown = t < static_cast<int>(mTabs.size());
+        ui::setShown(tab, shown);
+        if (!shown) continue;
+        if (gui::UILabel* l = labelAt(tab, "Label")) l->setText(mTabs[static_cast<std::size_t>(t)].title);
+        ui::setChildShown(tab, "Dot", mTabs[static_cast<std::size_t>(t)].dot);
+        ui::setChildShown(tab, "Selected", t == mTab);
+    }
+    refreshItem();
+    const std::vector<UIIconChangeData> days = info.getTaskDayData();
+    for (int i = 0; i < kDays; ++i) {
+        engine::GameObject* d = m_days[static_cast<std::size_t>(i)].get();
+        const bool shown = i < static_cast<int>(days.size());
+        ui::setShown(d, shown);
+        if (!shown) continue;
+        const UIIconChangeData& data = days[static_cast<std::size_t>(i)];
+        if (gui::UILabel* l = labelAt(d, "Label")) l->setText(data.name);
+        ui::setChildShown(d, "Dot", data.status == UIIconChangeData::Status::Dot);
+        ui::setChildShown(d, "Done", data.status == UIIconChangeData::Status::Finished);
+        ui::setChildShown(d, "Locked", !data.enable);
+        ui::setChildShown(d, "Selected", i + 1 == mDay);
+    }
+}
+
+void SevenDayPopup::refreshItem() {
+    for (auto& row : m_rowObjects)
+        if (row) engine::destroyNow(row.get());
+    m_rowObjects.clear();
+    mRows.clear();
+    if (mTab < 0 || mTab >= static_cast<int>(mTabs.size()) || !m_rowProto || !m_rowRoot) return;
+    mRows = SevenDayInfo::Instance().GetListItemData(mTabs[static_cast<std::size_t>(mTab)].list, mDay);
+    for (std::size_t i = 0; i < mRows.size(); ++i) {
+        const UIMatrixListItemData& data = mRows[i];
+        engine::GameObject* go = engine::instantiate(*m_rowProto, m_rowRoot.get());
+        go->setName("Task" + std::to_string(data.useData));
+        go->transform().setLocalPosition({0, kRowStride * static_cast<float>(i), 0});
+        go->transform().setLocalScale({1, 1, 1});
+        go->setActive(true);
+        if (gui::UILabel* l = labelAt(go, "Title")) l->setText(data.titleName);
+        if (gui::UILabel* l = labelAt(go, "Progress")) l->setText(data.itemNotify);
+        if (gui::UILabel* l = labelAt(go, "Award"))
+            l->setText(data.itemList.empty() ? std::string() : "x" + std::to_string(data.itemList.front().props_num()));
+        engine::GameObject* take = ui::findChild(go, "BtnTake");
+        engine::GameObject* goBtn = ui::findChild(go, "BtnGo");
+        ui::setShown(take, data.status == RowStatus::CanTake);
+        ui::setShown(goBtn, data.status == RowStatus::Goto || data.status == RowStatus::NotTake);
+        // A closed task's go button stays in sight but does nothing.
+        if (goBtn)
+            if (auto* b = goBtn->getComponent<gui::UIButton>()) b->setIsEnabled(data.status == RowStatus::Goto);
+        ui::setChildShown(go, "Taken", data.status == RowStatus::BeTaked);
+        const int taskId = data.useData;
+        for (engine::GameObject* button : {take, goBtn}) {
+            if (!button) continue;
+            engine::Ref<SevenDayPopup> self(this);
+            m_subs += gui::UIEventListener::Get(*button)->subscribeClick(
+                [self, taskId](engine::GameObject&) {
+                    if (!self) return;
+                    for (const auto& row : self->mRows)
+                        if (row.useData == taskId) {
+                            self->onClickListItem(row);
+                            return;
+                        }
+                },
+                go);
+        }
+        m_rowObjects.emplace_back(go);
+    }
+}
+
+engine::GameObject* SevenDayPopup::rowObject(int index) const {
+    return index >= 0 && index < static_cast<int>(m_rowObjects.size()) ? m_rowObjects[static_cast<std::size_t>(index)].get()
+                                                                        : nullptr;
+}
+
+void SevenDayPopup::onChangeActive(int index) {
+    if (index + 1 > SevenDayInfo::Instance().CurDay || index + 1 > SevenDayInfo::Instance().getMaxDayNum()) return;
+    mDay = index + 1;
+    // The new day opens on the same tab number when it has one.
+    refreshData(false);
+}
+
+void SevenDayPopup::onChangeTab(int index) {
+    if (index < 0 || index >= static_cast<int>(mTabs.size()) || index == mTab) return;
+    mTab = index;
+    refreshData(false);
+}
+
+void SevenDayPopup::onClickListItem(const UIMatrixListItemData& data) {
+    if (data.status == RowStatus::Goto) {
+        handleTask(data.useData);
+    } else if (data.status == RowStatus::CanTake) {
+        const int id = data.useData;
+        m_claimGuard.send([id] { task_request::CompleteTaskReq(id); });
+    }
+}
+
+void SevenDayPopup::handleTask(int taskId) {
+    const auto row = SevenDayInfo::Instance().tables.task ? SevenDayInfo::Instance().tables.task(taskId) : nullptr;
+    if (!row) return;
+    const int linkType = row->linktype();
+    const int param = row->param();
+    // The features this event leaves alone (the smithy, friends, guild and tower of the task
+    // popup's table) only close the task popup.
+    const bool nothing = linkType == 2 && (param == 21 || (param >= 33 && param <= 38));
+    if (!nothing) runTaskLink(linkType, param);
+    ui::PanelManager::Instance().ClosePopup(TaskPopup::kPath);
+}
+
+void SevenDayPopup::close() { ui::PanelManager::Instance().ClosePopup(gameObject()); }
+
+bool SevenDayPopup::onBackKey() {
+    close();
+    return true;
+}
+
+void registerSevenDayComponents() { engine::ComponentTypes::add<SevenDayPopup>("SevenDayPopup"); }
+
+}  // namespace features

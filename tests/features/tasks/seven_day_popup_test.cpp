@@ -1,0 +1,157 @@
+// The seven-day popup on its shipped template, driven through taps: it opens on the login day
+// held inside the table, a day whose second list is empty still shows its third list's tab and
+// rows, days after the login day cannot be chosen, and a claim goes out once.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "config/db_configs.pb.h"
+#include "engine/game_object.h"
+#include "engine/input.h"
+#include "engine/resources.h"
+#include "engine/services.h"
+#include "engine/subscription.h"
+#include "engine/world.h"
+#include "features/activities/seven_day_info.h"
+#include "features/activities/task_day_config.h"
+#include "features/tasks/seven_day_popup.h"
+#include "features/tasks/task_icon.h"
+#include "gui/ui_root.h"
+#include "script/register.h"
+#include "testing/client/client_fixture.h"
+#include "ui/framework/panel_manager.h"
+#include "ui/framework/ui_config.h"
+#include "ui/widgets/register_controls.h"
+
+namespace {
+
+using features::SevenDayInfo;
+using features::SevenDayPopup;
+using features::TaskDayConfig;
+
+class SevenDayPopupTest : public ::testing::Test {
+protected:
+    SevenDayPopupTest() : m_root(engine::Resources::root()) {
+        engine::resetAllServices();
+        gui::registerComponents();
+        script::registerScriptComponents();
+        ui::registerFrameworkComponents();
+        ui::registerControlComponents();
+        features::registerTaskComponents();
+        engine::Resources::setRoot(std::filesystem::path(VERMILION_CONTENT_DIR) / "resources");
+        testclient::loadShippedTexts();
+        testclient::buildUiRoot(world, subs, "seven day");
+        // Seven days; each lists 10d+1 and 10d+2 first, nothing second and 10d+3 third.
+        for (int d = 1; d <= 7; ++d) {
+            db_configs::task_day_config row;
+            row.set_dayid(d);
+            row.add_taskids1(10 * d + 1);
+            row.add_taskids1(10 * d + 2);
+            row.set_tasktitle1("Daily");
+            row.add_taskids3(10 * d + 3);
+            row.set_tasktitle3("Growth");
+            days[d] = TaskDayConfig::convert(row);
+        }
+        SevenDayInfo& info = SevenDayInfo::Instance();
+        info.tables.day = [this](int d) -> const TaskDayConfig::TaskDayData* {
+            auto it = days.find(d);
+            return it == days.end() ? nullptr : &it->second;
+        };
+        info.tables.dayCount = [this] { return static_cast<int>(days.size()); };
+        info.tables.task = [](int id) {
+            auto row = std::make_shared<db_configs::task_config>();
+            row->set_taskid(id);
+            row->set_desc("task " + std::to_string(id));
+            return row;
+        };
+        info.leftTime = 3600;
+        std::vector<module_task::PBTaskInfo> tasks;
+        for (int d = 1; d <= 7; ++d)
+            for (int k = 1; k <= 3; ++k) {
+                module_task::PBTaskInfo t;
+                t.set_task_id(10 * d + k);
+                t.set_task_type(module_task::GUIDE_TASK);
+                t.set_task_statu(k == 3 ? module_task::TASK_COMPLATE : module_task::TASK_ING);
+                tasks.push_back(t);
+            }
+        info.InitDataList(tasks);
+    }
+    ~SevenDayPopupTest() override {
+        subs.reset();
+        engine::resetAllServices();
+        engine::Resources::setRoot(m_root);
+    }
+    SevenDayPopup* open() {
+        ui::PanelManager::Instance().ShowPopup(SevenDayPopup::kPath);
+        steps(3);
+        engine::GameObject* go = engine::GameObject::find("UIRoot/PopupCanvas/SevenDayPopup(Clone)");
+        return go ? go->getComponent<SevenDayPopup>() : nullptr;
+    }
+    void steps(int n) {
+        for (int i = 0; i < n; ++i) world.step(1.0 / 30);
+    }
+    void tapPath(const std::string& path) {
+        engine::GameObject* go = engine::GameObject::find("UIRoot/PopupCanvas/SevenDayPopup(Clone)/Offset/" + path);
+        ASSERT_NE(go, nullptr) << path;
+        ASSERT_TRUE(engine::tap(*go)) << path;
+        steps(2);
+    }
+    static std::vector<int> rowIds(const SevenDayPopup& p) {
+        std::vector<int> out;
+        for (const auto& r : p.rows()) out.push_back(r.useData);
+        return out;
+    }
+
+    std::map<int, TaskDayConfig::TaskDayData> days;
+    std::filesystem::path m_root;
+    engine::World world;
+    engine::Subscriptions subs;
+};
+
+TEST_F(SevenDayPopupTest, TheThirdListAfterAnEmptySecondHasItsTabAndLaterDaysStayClosed) {
+    SevenDayInfo::Instance().CurDay = 3;
+    SevenDayPopup* p = open();
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->selectedDay(), 3);
+    ASSERT_EQ(p->tabs().size(), 2u);
+    EXPECT_EQ(p->tabs()[1].title, "Growth");
+    EXPECT_EQ(p->selectedTab(), 1) << "the tab with a claimable task";
+    EXPECT_EQ(rowIds(*p), (std::vector<int>{33}));
+    tapPath("Tabs/Tab0");
+    EXPECT_EQ(rowIds(*p), (std::vector<int>{31, 32}));
+    tapPath("Days/Day5");
+    EXPECT_EQ(p->selectedDay(), 3) << "a day after the login day";
+    tapPath("Days/Day1");
+    EXPECT_EQ(p->selectedDay(), 1);
+    EXPECT_EQ(p->selectedTab(), 0) << "the same tab number";
+    EXPECT_EQ(rowIds(*p), (std::vector<int>{11, 12}));
+
+    tapPath("Tabs/Tab1");
+    ASSERT_EQ(rowIds(*p), (std::vector<int>{13}));
+    engine::GameObject* take = p->rowObject(0)->transform().find("BtnTake")->gameObject();
+    ASSERT_TRUE(take->activeSelf());
+    ASSERT_TRUE(engine::tap(*take));
+    steps(2);
+    EXPECT_TRUE(p->claimPending());
+}
+
+TEST_F(SevenDayPopupTest, ALoginDayBeyondTheTableOpensTheLastDayAndNoneOpensNothing) {
+    SevenDayInfo::Instance().CurDay = 9;
+    SevenDayPopup* p = open();
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->selectedDay(), 7);
+    ui::PanelManager::Instance().ClosePopup(SevenDayPopup::kPath);
+    steps(2);
+    SevenDayInfo::Instance().CurDay = 0;
+    p = open();
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->selectedDay(), 0);
+    EXPECT_TRUE(p->tabs().empty());
+    EXPECT_TRUE(p->rows().empty());
+}
+
+}  // namespace

@@ -12,6 +12,7 @@
 #include "features/items/guide_triggers.h"
 #include "features/items/item_controls.h"
 #include "features/shop/draw/draw_card_info.h"
+#include "features/shop/draw/draw_card_name_show.h"
 #include "features/shop/draw/draw_card_util.h"
 #include "gui/sprite.h"
 #include "script/tweeners.h"
@@ -63,6 +64,7 @@ void DrawCardOnePanel::bindWidgets() {
     _buttonMask = bindObject("Mask");
     _itemSoul = engine::Ref<features::ItemCtrlBase>(bind<features::ItemCtrlBase>("ItemSoul"));
     _chengkaEffect = bindObject("ChengkaEffect");
+    m_cardName = engine::Ref<DrawCardNameShow>(bind<DrawCardNameShow>("Name"));
     setDrawButton(m_btnAgain.get());
     ui::setShown(_backGroundWnd, false);
     ui::setShown(_buttonMask, false);
@@ -268,11 +270,14 @@ void DrawCardOnePanel::refresh() {
             label->setText(core::LanguageUtil::Get(
                 "DrawCard_SoulNotify", {commonItemName(m_drawn), std::to_string(m_granted.itemNum)}));
     }
-    if (isDrawResult() && mHeroId == 0) {
-        // An item or soul drawn: its name from the item table.
-        auto record = features::itemRecordOf(mItemId);
-        if (record && m_nameLabel) m_nameLabel->setText(record->ItemName);
-        return;
+    if (isDrawResult()) {
+        // The name line shows what was granted (the drawn entry when the reply names nothing).
+        if (m_cardName) {
+            m_cardName->show(m_hasGranted ? m_granted : m_drawn);
+        } else if (m_nameLabel) {
+            m_nameLabel->setText(commonItemName(m_drawn));
+        }
+        if (mHeroId == 0) return;  // an item or soul drawn: no hero card
     }
     // Pets have no card of their own here: only heroes are drawn.
     if (mIsPet || !m_cardParent) return;
@@ -286,6 +291,7 @@ void DrawCardOnePanel::refresh() {
         }
     }
     if (mCard) mCard->heroId(mHeroId);
+    if (isDrawResult()) return;
     auto heroes = config::ProtoManager::Instance().getProto<features::HeroConfig>();
     auto record = heroes ? heroes->getHeroConfigData(mHeroId) : nullptr;
     if (record && m_nameLabel) {

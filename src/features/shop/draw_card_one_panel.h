@@ -12,6 +12,7 @@
 #include "core/msg_id.h"
 #include "engine/math.h"
 #include "features/shop/draw/draw_card_result_panel.h"
+#include "features/shop/draw/draw_card_name_show.h"
 #include "features/shop/draw/draw_result.h"
 #include "features/shop/draw/draw_gold_ten_anim.h"
 
@@ -103,6 +104,7 @@ private:
     engine::Vec3 m_bottomPos{0, 0, 0};
     bool _cardChangeToSoul = false;
     bool m_showButton = true;  // false on an obtain display: no draw again, no price
+    engine::Ref<DrawCardNameShow> m_cardName;
     engine::Ref<DrawOneAnim> m_anim;
     void playDrawAnim();
     void showControls();

@@ -6,7 +6,6 @@
 // animations, the camera they move and the ground light.
 #include "shop_road_fixture.h"
 
-#include "app/hero_data/soul_config.h"
 #include "assets/scenes/scene_manager.h"
 #include "engine/animation.h"
 #include "features/items/item_controls.h"
@@ -62,10 +61,6 @@ protected:
             return p && p->playing();
         });
     }
-    void SetUp() override {
-        ShopRoad::SetUp();
-        config::ProtoManager::Instance().setProto(std::make_shared<features::SoulConfig>(), true);
-    }
     void costs() {
         auto& info = shop::DrawCardInfo::Instance();
         info._normalOneCost = 800;
@@ -85,16 +80,18 @@ TEST_F(DrawResultPanels, SingleResultSlidesItsBarAwayThenShowsPriceSlotAndOrange
         Entry drawn;
         std::string price, icon;
         bool slot, orange;
+        std::string name, number;
+        int evolutionSprites;  // "txt_+" and the digits; 0: the row hidden
     };
     const Case cases[] = {
         // An ordinary draw of an orange hero: its price in silver and the orange effect.
-        {ms::SHOP_CARD_SILVER_ONE, {4, 1005, 1}, "800", "white", false, true},
-        // An ordinary draw of a soul never lands in the slot.
-        {ms::SHOP_CARD_SILVER_ONE, {5, 3003, 10}, "800", "white", false, false},
+        {ms::SHOP_CARD_SILVER_ONE, {4, 1005, 1}, "800", "white", false, true, "Lady Meng", "", 0},
+        // An ordinary draw of a soul never lands in the slot; the name line counts the souls.
+        {ms::SHOP_CARD_SILVER_ONE, {5, 3003, 10}, "800", "white", false, false, "Consort Lin", "×10", 0},
         // A diamond draw of a soul shows its hero and lands in the slot as the soul; paid by ticket.
-        {ms::SHOP_CARD_GOLD_ONE, {5, 3003, 10}, "×1", "frame_bg", true, false},
-        // A diamond draw of a hero stays in front: no slot.
-        {ms::SHOP_CARD_GOLD_ONE, {4, 1003, 1}, "×1", "frame_bg", false, false},
+        {ms::SHOP_CARD_GOLD_ONE, {5, 3003, 10}, "×1", "frame_bg", true, false, "Consort Lin", "×10", 0},
+        // A diamond draw of an evolved hero stays in front: no slot; its level in sprites.
+        {ms::SHOP_CARD_GOLD_ONE, {4, 1012, 1}, "×1", "frame_bg", false, false, "Lady Hua", "", 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.cardType) + " " + std::to_string(c.drawn.id));
@@ -130,6 +127,14 @@ TEST_F(DrawResultPanels, SingleResultSlidesItsBarAwayThenShowsPriceSlotAndOrange
             EXPECT_EQ(slot->getComponent<features::ItemCtrlBase>()->itemNum(), c.drawn.num);
         }
         EXPECT_EQ(at(kOne, "ChengkaEffect")->activeSelf(), c.orange);
+        EXPECT_EQ(labelText(std::string(kOne) + "Name"), c.name);
+        EXPECT_EQ(labelText(std::string(kOne) + "Name/Number"), c.number);
+        auto* evolution = at(kOne, "Name/Evolution");
+        EXPECT_EQ(evolution->activeSelf(), c.evolutionSprites > 0);
+        if (c.evolutionSprites > 0) {
+            ASSERT_GE(evolution->transform().childCount(), c.evolutionSprites);
+            EXPECT_EQ(evolution->transform().child(0)->gameObject()->getComponent<gui::UISprite>()->spriteName(), "txt_+");
+        }
     }
 }
 

@@ -15,6 +15,7 @@
 #include "engine/world.h"
 #include "features/items/item_config.h"
 #include "features/items/item_controls.h"
+#include "features/shop/draw/draw_card_name_show.h"
 #include "features/shop/draw/draw_gold_ten_anim.h"
 #include "gui/event_listener.h"
 #include "features/shop/draw/draw_card_info.h"
@@ -261,21 +262,7 @@ void DrawCardTenPanel::ShowHeroName(int itemId, bool show) {
         auto heroes = config::ProtoManager::Instance().getProto<features::HeroConfig>();
         if (auto hero = heroes ? heroes->getHeroConfigData(item.itemId) : nullptr) evolution = hero->evolution;
     }
-    if (!_spriteEvolution || _spriteEvolution->transform().childCount() == 0) return;
-    const std::vector<std::string> sprites = evolutionSprites(evolution);
-    engine::Transform& row = _spriteEvolution->transform();
-    engine::GameObject* first = row.child(0)->gameObject();
-    while (row.childCount() < static_cast<int>(sprites.size()))
-        engine::instantiate(*first, _spriteEvolution.get());
-    for (int i = 0; i < row.childCount(); ++i) {
-        engine::GameObject* digit = row.child(i)->gameObject();
-        const bool used = i < static_cast<int>(sprites.size());
-        digit->setActive(used);
-        if (!used) continue;
-        digit->transform().setLocalPosition({24.0f * i, 0, 0});
-        if (auto* sprite = digit->getComponent<gui::UISprite>()) sprite->setSpriteName(sprites[i]);
-    }
-    _spriteEvolution->setActive(!sprites.empty());
+    showSpriteRow(_spriteEvolution.get(), evolutionSprites(evolution));
 }
 
 void DrawCardTenPanel::finishReveal() {

@@ -13,6 +13,7 @@
 #include "features/items/item_controls.h"
 #include "features/shop/draw/draw_card_info.h"
 #include "features/shop/draw/draw_card_name_show.h"
+#include "features/shop/draw/draw_card_scene.h"
 #include "features/shop/draw/draw_card_util.h"
 #include "gui/sprite.h"
 #include "script/tweeners.h"
@@ -336,6 +337,9 @@ void DrawCardOnePanel::describe(engine::Fields& f) {
 
 void registerDrawCardOnePanel() {
     engine::ComponentTypes::add<DrawCardOnePanel>("DrawCardOnePanel");
+    // What its template and the draw stage carry.
+    registerDrawCardNameShow();
+    registerDrawCardScene();
 }
 
 }  // namespace shop

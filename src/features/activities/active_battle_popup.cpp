@@ -1,4 +1,5 @@
 #include "features/activities/active_battle_popup.h"
+#include "features/activities/notice_board_popup.h"
 
 #include "core/bundle.h"
 #include "engine/component_types.h"
@@ -91,6 +92,7 @@ bool ActiveBattlePopup::onBackKey() {
 
 void registerActiveBattleHub() {
     engine::ComponentTypes::add<ActiveBattlePopup>("ActiveBattlePopup");
+    registerNoticeBoardPopup();  // the hub's pages show their rules in it
 }
 
 }  // namespace features

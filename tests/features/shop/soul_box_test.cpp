@@ -13,6 +13,8 @@
 #include "features/shop/draw/draw_card_specil_panel.h"
 #include "features/shop/draw/soul_box.h"
 #include "features/shop/shop_services.h"
+#include "core/back_key_manager.h"
+#include "features/activities/notice_board_popup.h"
 #include "protocol/module_active.pb.h"
 #include "protocol/module_drop.pb.h"
 #include "protocol/module_props.pb.h"
@@ -288,6 +290,19 @@ TEST_F(SoulBoxRoad, TheScreenCarriesEnergySilverAndGoldRedrawnOnRoleChangesAndFr
     EXPECT_EQ(at("Cards/Card1/Frame")->getComponent<gui::UISprite>()->spriteName(), "card_frame_orange");
     EXPECT_TRUE(at("Cards/Card1/Duty")->activeSelf());
     shop::resetShopServices();
+}
+
+TEST_F(SoulBoxRoad, TheIntroductionOpensTheNoticePopupWithItsTitleAndTextAndTheBackKeyClosesIt) {
+    features::registerNoticeBoardPopup();
+    open();
+    const std::string notice = "UIRoot/PopupCanvas/SevenDayNoticePopup(Clone)/";
+    ASSERT_TRUE(runScript("tap " + std::string(kBox) + "BtnIntroduce\nwaitfor " + notice + "offset/Title 5\nwait 0.1s\n"));
+    EXPECT_EQ(labelText(notice + "offset/Title"), "Soul box");
+    EXPECT_EQ(labelText(notice + "offset/Scroll/Notice").rfind("The soul box offers", 0), 0u);
+    EXPECT_TRUE(core::BackKeyManager::Instance().onBackKey());
+    frames(3);
+    EXPECT_EQ(find(notice.substr(0, notice.size() - 1)), nullptr);
+    EXPECT_NE(find(std::string(kBox).substr(0, std::string(kBox).size() - 1)), nullptr);  // the box stays
 }
 
 }  // namespace

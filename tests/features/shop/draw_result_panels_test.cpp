@@ -160,7 +160,7 @@ TEST_F(DrawResultPanels, CardOpensDetailsAnyTimeAreaReturnsOnlyAfterTheSequenceA
     frames(2);
     // A tap on the area does nothing yet; a double tap skips to the controls.
     // (The area's point below the card.)
-    ASSERT_TRUE(runScript("tapat 320 80\ntapat 320 80\nwait 0.1s\n"));
+    ASSERT_TRUE(runScript("tapat 80 80\ntapat 80 80\nwait 0.1s\n"));
     EXPECT_FALSE(one->playing());
     EXPECT_NE(find(std::string(kOne) + "Return"), nullptr);
     EXPECT_EQ(requestsOf(ms::ID_SHOP_GOODS_REQ), goods);
@@ -171,7 +171,7 @@ TEST_F(DrawResultPanels, CardOpensDetailsAnyTimeAreaReturnsOnlyAfterTheSequenceA
     EXPECT_FALSE(one->playing());
 
     // Now the area returns: the guide hears of the new hero, then the shop's draw tab is asked for.
-    ASSERT_TRUE(runScript("wait 1s\ntapat 320 80\nwait 0.3s\n"));
+    ASSERT_TRUE(runScript("wait 1s\ntapat 80 80\nwait 0.3s\n"));
     EXPECT_EQ(triggers, (std::vector<int>{100, 50}));
     EXPECT_EQ(requestsOf(ms::ID_SHOP_GOODS_REQ), before + 1);
     std::shared_ptr<ms::PBMsgShopGoodsReq> req;

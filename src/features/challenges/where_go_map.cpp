@@ -1,6 +1,7 @@
 #include "features/challenges/where_go_map.h"
 
 #include "features/challenges/hunt_services.h"
+#include "features/challenges/pin_tu_view.h"
 #include "features/items/item_config.h"
 #include "gui/texture_widget.h"
 #include "gui/tweens.h"
@@ -423,6 +424,7 @@ void registerWhereGoScreens() {
     engine::ComponentTypes::add<WhereGoMapPopup>("WhereGoMapPopup");
     engine::ComponentTypes::add<IrregularFrag>("IrregularFrag");
     engine::ComponentTypes::add<WhereGoGateInfoPopup>("WhereGoGateInfoPopup");
+    registerPinTuView();
 }
 
 }  // namespace features

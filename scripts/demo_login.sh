@@ -21,6 +21,8 @@
 #   pets          the pet screens
 #   shop          from the home screen into the shop's draw tab, a free single draw, back to the
 #                 tab, and a ten draw
+#   soulbox       the card draw's soul box at VIP 28: a single roll, a roll of ten skipped by a
+#                 double tap, the introduction, and back to the draw tab
 #   smithy        the smithy's melt of the spare heroines with its warning and skipped animation
 #   equipment     the team's equipment tab, wear all, one upgrade and upgrade all with its result,
 #                 then a piece changed in the detail popup, evolved and refined
@@ -47,6 +49,7 @@ if [ "$road" = first_battle ]; then account="--no-role --first-battle"; fi
 if [ "$road" = match ]; then account=--match-demo; fi
 if [ "$road" = guild ]; then account=--guild-demo; fi
 if [ "$road" = gsa ]; then account=--gsa-demo; fi
+if [ "$road" = soulbox ]; then account=--soul-box-demo; fi
 if [ "$road" = growth ]; then account=--growth-level-up; fi
 demo_start_server --world all --seconds 180 $account
 cat "$root/content/scripts/demo_login.txt" > "$demo_work/road.txt"
@@ -57,6 +60,7 @@ if [ "$road" = arena ]; then cat "$root/content/scripts/demo_arena.txt" >> "$dem
 if [ "$road" = gsa ]; then cat "$root/content/scripts/demo_gsa.txt" >> "$demo_work/road.txt"; fi
 if [ "$road" = shop ]; then cat "$root/content/scripts/demo_shop.txt" >> "$demo_work/road.txt"; fi
 if [ "$road" = smithy ]; then cat "$root/content/scripts/demo_smithy.txt" >> "$demo_work/road.txt"; fi
+if [ "$road" = soulbox ]; then cat "$root/content/scripts/demo_soulbox.txt" >> "$demo_work/road.txt"; fi
 if [ "$road" = equipment ]; then cat "$root/content/scripts/demo_equipment.txt" >> "$demo_work/road.txt"; fi
 if [ "$road" = jewels ]; then cat "$root/content/scripts/demo_jewels.txt" >> "$demo_work/road.txt"; fi
 if [ "$road" = match ]; then cat "$root/content/scripts/demo_match.txt" >> "$demo_work/road.txt"; fi

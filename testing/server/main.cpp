@@ -97,6 +97,10 @@ int main(int argc, char** argv) {
     app.add_flag("--gsa-demo", gsaDemo,
                  "The demo account is at level 40 and the cross-server arena's activity (70) is "
                  "open, so the PvP hub lists the arena (with the activity and gsa worlds)");
+    bool soulBoxDemo = false;
+    app.add_flag("--soul-box-demo", soulBoxDemo,
+                 "The demo account is of the VIP level at which the card draw's soul box opens "
+                 "(28) and holds gold for its rolls (with the shop world)");
     bool growthLevelUp = false;
     app.add_flag("--growth-level-up", growthLevelUp,
                  "A won campaign battle raises the role (with the growth world), and the demo "
@@ -168,6 +172,10 @@ int main(int argc, char** argv) {
         if (world->module("equipment") != nullptr) testserver::addEquipmentSample(demo);
         if (guildDemo) demo.level = 25;
         if (gsaDemo) demo.level = 40;
+        if (soulBoxDemo) {
+            demo.vipLevel = 28;
+            demo.values[module_props::NUMERICAL_GOLD] = std::max<std::int64_t>(demo.values[module_props::NUMERICAL_GOLD], 20000);
+        }
         if (world->module("smithy") != nullptr) testserver::addSmithySample(demo);
         if (growthLevelUp) {
             // One won battle's experience short of the next level.

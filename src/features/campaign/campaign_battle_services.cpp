@@ -1,5 +1,9 @@
 #include "features/campaign/campaign_battle_services.h"
 
+#include "features/campaign/battle_config.h"
+#include "features/challenges/hunt_services.h"
+#include "features/heroes/hero_card_tables.h"
+
 #include <map>
 #include <memory>
 #include <string>
@@ -79,6 +83,21 @@ void installCampaignBattleServices() {
     results.sendTrigger = sendResultTrigger;
     results.activeEnterBattle = [](int32_t battleId) {
         active_request::ActiveEnterBattle(battleId);
+    };
+    // The hunt's nodes and gate popup read the battle table through this.
+    huntServices().battleRecord = [](int32_t battleId) -> std::optional<HuntBattleRecord> {
+        auto battles = config::ProtoManager::Instance().getProto<BattleConfig>();
+        auto battle = battles ? battles->getBattleConfigData(battleId) : nullptr;
+        if (!battle) return std::nullopt;
+        HuntBattleRecord record;
+        record.battleName = battle->battleName;
+        record.pos = battle->pos;
+        record.bossId = battle->BossId;
+        record.gateBg = battle->gateBg;
+        record.imageOffset = battle->imageOffset;
+        record.talk = battle->talk;
+        if (const auto picture = herotables::picture(battle->imageResId)) record.stageImage = picture->battleImage;
+        return record;
     };
 }
 

@@ -1,5 +1,12 @@
 #include "features/challenges/where_go_map.h"
 
+#include "features/challenges/hunt_services.h"
+#include "features/challenges/pin_tu_view.h"
+#include "features/items/item_config.h"
+#include "gui/texture_widget.h"
+#include "gui/tweens.h"
+#include "gui/sprite.h"
+
 #include "core/bundle.h"
 #include "core/language_util.h"
 #include "core/msg_manager.h"
@@ -37,6 +44,8 @@ float mapPositionY(int curIndex, int count, float uiHeight, float currentY) {
 }  // namespace where_go_rules
 
 namespace {
+
+constexpr const char* kDefaultStageBg = "textures/backgrounds/equip_background.jpg";
 ui::PanelManager& panels() {
     return ui::PanelManager::Instance();
 }
@@ -50,7 +59,10 @@ void MapItem::describe(engine::Fields& f) {
         .ref("_new", &MapItem::_new)
         .ref("_passed", &MapItem::_passed)
         .ref("_locked", &MapItem::_locked)
-        .ref("_star", &MapItem::_star);
+        .ref("_star", &MapItem::_star)
+        .ref("_drop", &MapItem::_drop)
+        .ref("_soulMark", &MapItem::_soulMark)
+        .ref("_dropPicture", &MapItem::_dropPicture);
 }
 
 void MapItem::SetStars(int32_t count) {
@@ -63,9 +75,31 @@ void MapItem::SetStars(int32_t count) {
             star->gameObject()->setActive(true);
 }
 
-void MapItem::SetData(const UIMapItemData& item) {
+void MapItem::SetData(const UIMapItemData& item, int32_t bossId) {
     data = item;
+    if (mBossId < 1) mBossId = bossId;
     mIsLock = !(item.isPass || item.isNew);
+    // Only a boss node shows what it drops; the new one bobs to draw the eye.
+    ui::setShown(_drop, IsBoss());
+    if (IsBoss() && _drop) {
+        if (auto* old = _drop->getComponent<gui::TweenPosition>()) engine::destroyNow(old);
+        if (item.isNew) {
+            const engine::Vec3 at = _drop->transform().localPosition();
+            if (auto* bob = gui::TweenPosition::Begin(*_drop, 2.0, at + engine::Vec3{0, 10, 0})) {
+                bob->setStyle(gui::TweenStyle::PingPong);
+                bob->setMethod(gui::TweenMethod::BounceIn);
+            }
+        }
+        const bool hasDrop = item.drop.has_value();
+        if (_dropPicture) {
+            _dropPicture->gameObject()->setActive(hasDrop);
+            if (hasDrop) {
+                _dropPicture->setSpriteName(itemSmallIcon(item.drop->props_info_id()));
+                _dropPicture->setColor({0.5f, 0.5f, 0.5f, 1});  // greyed until won
+            }
+        }
+        ui::setShown(_soulMark, !hasDrop);
+    }
     if (_name && !item.name.empty()) _name->setText(item.name);
     ui::setShown(_new, item.isNew);
     ui::setShown(_passed, item.isPass);
@@ -168,6 +202,18 @@ void WhereGoMapPopup::refreshMapData() {
     for (const UIMapItemData& item : data->mapDataArray) {
         // A node without a battle to fight is left off the map.
         if (item.battleDatas.empty()) continue;
+        // The campaign's record names the node, places it and gives its boss; a battle its table
+        // lacks is left off. Without the campaign the nodes climb in a fixed column.
+        std::optional<HuntBattleRecord> record;
+        if (const auto& lookup = huntServices().battleRecord) {
+            record = lookup(item.battleDatas.front().battle_id());
+            if (!record) {
+                engine::Log::warning("hunt map: no battle record " + std::to_string(item.battleDatas.front().battle_id()));
+                continue;
+            }
+        }
+        UIMapItemData entry = item;
+        if (record) entry.name = record->battleName;
         // A second node with the same index replaces the first.
         for (auto it = m_nodes.begin(); it != m_nodes.end();)
             if (*it && (*it)->GetId() == item.mapIndex) {
@@ -181,14 +227,13 @@ void WhereGoMapPopup::refreshMapData() {
         if (!go) continue;
         go->setName("AreaItem" + std::to_string(item.mapIndex));
         // The chain climbs from the bottom of the map; the drag root follows the current node.
-        go->transform().setLocalPosition(
-            {0, kFirstNodeY + kNodePitch * static_cast<float>(placed++), 0});
+        const engine::Vec3 column{0, kFirstNodeY + kNodePitch * static_cast<float>(placed++), 0};
+        go->transform().setLocalPosition(record ? record->pos : column);
         go->setActive(true);
         auto* node = go->getComponent<MapItem>();
         if (!node) continue;
-        node->SetData(item);
+        node->SetData(entry, record ? record->bossId : -1);
         engine::Ref<WhereGoMapPopup> self(this);
-        UIMapItemData copy = item;
         if (auto* button = go->getComponent<gui::UIButton>())
             m_subs += button->onClicked.subscribe([self, node = engine::Ref<MapItem>(node)] {
                 if (self && node) self->EnterWhereGateInfo(node->data);
@@ -301,6 +346,10 @@ void WhereGoGateInfoPopup::describe(engine::Fields& f) {
 void WhereGoGateInfoPopup::bindWidgets() {
     m_entryRoot = bindObject("Entries");
     m_entryTemplate = bindObject("Entries/Entry");
+    m_stageBg = bindObject("StageBg");
+    m_stagePicture = bindObject("StageBg/Picture");
+    m_desc = bind<gui::UILabel>("Desc");
+    m_title = bind<gui::UILabel>("Title");
     m_close = bind<gui::UIButton>("BtnClose");
 }
 
@@ -315,7 +364,31 @@ void WhereGoGateInfoPopup::initialize(const core::BundlePtr& bundle) {
     if (bundle && bundle->contains("mapData")) data = bundle->getValue<UIMapItemData>("mapData");
 }
 
+void WhereGoGateInfoPopup::showStage() {
+    const auto& lookup = huntServices().battleRecord;
+    if (!lookup || data.battleDatas.empty()) return;
+    const std::optional<HuntBattleRecord> record = lookup(data.battleDatas.front().battle_id());
+    if (!record) return;
+    if (m_desc) m_desc->setText(record->talk);
+    if (m_title) m_title->setText(record->battleName);
+    if (m_stageBg) {
+        if (auto* bg = m_stageBg->getComponent<gui::UITexture>())
+            bg->setTexturePath(record->gateBg.empty() ? std::string(kDefaultStageBg) : record->gateBg);
+    }
+    if (record->stageImage.empty() || !m_stagePicture) return;
+    _lastStageImage = record->stageImage;
+    if (auto* picture = m_stagePicture->getComponent<gui::UITexture>()) {
+        picture->setTexturePath(_lastStageImage);
+        picture->setAlpha(0);
+        gui::TweenAlpha::Begin(*m_stagePicture, 0.3, 1.0f);
+    }
+    engine::Vec3 at = m_stagePicture->transform().localPosition();
+    at.x = record->imageOffset;
+    m_stagePicture->transform().setLocalPosition(at);
+}
+
 void WhereGoGateInfoPopup::refresh() {
+    showStage();
     if (!m_entryTemplate || !m_entryRoot) return;
     for (auto& entry : m_entries)
         if (entry) engine::destroyNow(entry.get());
@@ -353,6 +426,7 @@ void registerWhereGoScreens() {
     engine::ComponentTypes::add<WhereGoMapPopup>("WhereGoMapPopup");
     engine::ComponentTypes::add<IrregularFrag>("IrregularFrag");
     engine::ComponentTypes::add<WhereGoGateInfoPopup>("WhereGoGateInfoPopup");
+    registerPinTuView();
 }
 
 }  // namespace features

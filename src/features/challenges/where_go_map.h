@@ -18,6 +18,7 @@
 namespace gui {
 class UIButton;
 class UILabel;
+class UISprite;
 }  // namespace gui
 
 namespace features {
@@ -34,10 +35,14 @@ class MapItem : public core::MonoBase {
 public:
     engine::Ref<gui::UILabel> _name;
     engine::Ref<engine::GameObject> _new, _passed, _locked, _star;
+    // The drop holder of a boss node: the piece it drops, or the soul mark without a drop.
+    engine::Ref<engine::GameObject> _drop, _soulMark;
+    engine::Ref<gui::UISprite> _dropPicture;
     UIMapItemData data;
     bool mIsLock = true;
     int32_t mBossId = -1;  // the node's boss, when its battle has one
-    void SetData(const UIMapItemData& item);
+    // A node takes a boss only while it has none (a later refresh passes -1).
+    void SetData(const UIMapItemData& item, int32_t bossId = -1);
     // Hides every star, then shows the first `count` (large ones on a boss node).
     void SetStars(int32_t count);
     bool IsBoss() const { return mBossId > 0; }
@@ -101,8 +106,11 @@ protected:
     void refresh() override;
 
 private:
-    engine::Ref<engine::GameObject> m_entryRoot, m_entryTemplate;
+    engine::Ref<engine::GameObject> m_entryRoot, m_entryTemplate, m_stageBg, m_stagePicture;
+    engine::Ref<gui::UILabel> m_desc, m_title;
     engine::Ref<gui::UIButton> m_close;
+    std::string _lastStageImage;
+    void showStage();
     std::vector<engine::Ref<engine::GameObject>> m_entries;
     net::PendingRequest m_guard{{core::MsgID::FIGHT_START}, 0, "hunt node fight"};
 };

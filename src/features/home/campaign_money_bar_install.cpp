@@ -6,6 +6,7 @@
 #include "features/home/home_least_forms.h"
 #include "features/home/money_cells.h"
 #include "features/palace/palace_services.h"
+#include "features/shop/shop_services.h"
 #include "features/team/team_services.h"
 
 namespace ui::home {
@@ -38,6 +39,9 @@ void installCampaignMoneyBar() {
     };
     features::teamServices().makeMoneyBar = [](engine::Transform* parent, std::array<int, 3> cells) {
         return makeMoneyBarUnder(parent, cells);
+    };
+    shop::shopServices().makeMoneyBar = [](engine::Transform* parent, std::array<int, 3> cells) {
+        return shop::ShopServices::MoneyBarRedraw(makeMoneyBarUnder(parent, cells));
     };
     QM_PalaceStruggle::palaceServices().isGuiding = [] { return isGuiding() && isGuiding()(); };
 }

@@ -7,7 +7,16 @@
 #include "core/language_util.h"
 #include "core/msg_manager.h"
 #include "features/items/item_config.h"
+#include "app/hero_data/soul_config.h"
+#include "engine/log.h"
+#include "features/items/guide_triggers.h"
+#include "features/items/item_controls.h"
+#include "features/shop/draw/draw_card_info.h"
+#include "features/shop/draw/draw_card_name_show.h"
+#include "features/shop/draw/draw_card_scene.h"
 #include "features/shop/draw/draw_card_util.h"
+#include "gui/sprite.h"
+#include "script/tweeners.h"
 #include "features/shop/draw/draw_result.h"
 #include "gui/event_listener.h"
 #include "features/shop/shop_requests.h"
@@ -43,14 +52,34 @@ void DrawCardOnePanel::showObtainCardAnim(int heroId, core::FCallBack call, int 
 }
 
 void DrawCardOnePanel::bindWidgets() {
-    m_btnAgain = bindObject("Again");
-    m_skipArea = bindObject("Card");
+    _buttonReturn = bindObject("Card");
+    _buttonDetial = bindObject("Detial");
+    _buttom = bindObject("Bottom");
+    m_btnAgain = bindObject("Bottom/Again");
+    _costWnd = bindObject("Bottom/Cost");
+    _laberCost = engine::Ref<gui::UILabel>(bind<gui::UILabel>("Bottom/Cost/Amount"));
+    _spriteCostIcon = engine::Ref<gui::UISprite>(bind<gui::UISprite>("Bottom/Cost/Icon"));
+    _labelDrawNotify = bindObject("Bottom/DrawNotify");
     m_soulNotify = bindObject("SoulNotify");
+    _backGroundWnd = bindObject("Background");
+    _buttonMask = bindObject("Mask");
+    _itemSoul = engine::Ref<features::ItemCtrlBase>(bind<features::ItemCtrlBase>("ItemSoul"));
+    _chengkaEffect = bindObject("ChengkaEffect");
+    m_cardName = engine::Ref<DrawCardNameShow>(bind<DrawCardNameShow>("Name"));
+    setDrawButton(m_btnAgain.get());
+    ui::setShown(_backGroundWnd, false);
+    ui::setShown(_buttonMask, false);
+    ui::setShown(_chengkaEffect, false);
+    if (_itemSoul) _itemSoul->gameObject()->setActive(false);
+    if (_buttom) m_bottomPos = _buttom->transform().localPosition();
 }
 
 void DrawCardOnePanel::bindEvents() {
-    onClick(m_btnReturn.get(), [this] { onReturn(); });
+    onClick(m_btnReturn.get(), [this] { onReturnControl(); });
+    onClick(_buttonDetial.get(), [this] { onReturnControl(); });
+    onClick(_buttonReturn.get(), [this] { onDetial(); });
     onClick(m_btnAgain.get(), [this] { onDrawAgain(); });
+    subscribeResultEvents();
     subscribe(core::MsgID::DRAW_CARD_RES, [this](int32_t, const core::BundlePtr& b) {
         onDrawReply(b);
         refresh();
@@ -58,8 +87,8 @@ void DrawCardOnePanel::bindEvents() {
     subscribe(core::MsgID::SHOW_DRAW_CARD_UI, [this](int32_t, const core::BundlePtr&) {
         if (_isPlayAnim) showControls();
     });
-    if (m_skipArea) {
-        m_subs += gui::UIEventListener::Get(*m_skipArea)->subscribeDoubleClick(
+    if (_buttonDetial) {
+        m_subs += gui::UIEventListener::Get(*_buttonDetial)->subscribeDoubleClick(
             [this](engine::GameObject&) { skip(); }, gameObject());
     }
 }
@@ -72,58 +101,158 @@ void DrawCardOnePanel::onDrawReply(const core::BundlePtr& bundle) {
         res->card_type() != module_shop::SHOP_CARD_GOLD_ONE)
         return;
     mCardType = res->card_type();
+    _panelType = mCardType;
     CommonItem drawn, granted;
     bool found = false;
     if (!singleResult(*res, drawn, granted, &found)) return;
     m_drawn = drawn;
     m_granted = granted;
     m_hasGranted = found;
-    // The granted hero speaks; a hero already owned comes as more souls than the draw shows,
-    // and then the drawn hero speaks too.
-    if (found) {
-        speakWrod(granted);
-        if (granted.itemNum > drawn.itemNum) speakWrod(drawn);
-    }
     mItemId = drawn.itemId;
     mItemType = drawn.itemType;
     mHeroId = drawn.isHeroCard() ? drawn.itemId : 0;
+    const bool diamond = mCardType == module_shop::SHOP_CARD_GOLD_ONE;
+    // A diamond draw of a soul shows its hero, which then lands in the slot as the soul.
+    if (diamond && drawn.itemType == 5) {
+        auto souls = config::ProtoManager::Instance().getProto<features::SoulConfig>();
+        if (auto soul = souls ? souls->getSoulConfigDataBySoulId(drawn.itemId) : nullptr) mHeroId = soul->HeroId;
+    }
+    _cardChangeToSoul = diamond && drawn.itemType != 4 && drawn.itemType != 17;
     playDrawAnim();
 }
 
+ISceneAnimation* DrawCardOnePanel::attachAnimation(engine::GameObject& instance) {
+    DrawOneAnim* anim = instance.getComponent<DrawOneAnim>();
+    if (!anim) anim = instance.addComponent<DrawOneAnim>();
+    m_anim = engine::Ref<DrawOneAnim>(anim);
+    return anim;
+}
+
 void DrawCardOnePanel::playDrawAnim() {
-    if (!m_anim) {
-        engine::GameObject* host = engine::GameObject::create("DrawAnimation", gameObject());
-        m_anim = engine::Ref<DrawOneAnim>(host->addComponent<DrawOneAnim>());
-    }
+    PlayDrawAnim();
     const bool diamond = mCardType == module_shop::SHOP_CARD_GOLD_ONE;
-    // A diamond draw of something that is not a hero or pet turns into souls on the way.
-    const bool changeAnim = diamond && !m_drawn.isHeroCard();
-    _isPlayAnim = true;
-    ui::setShown(m_btnReturn, false);
-    ui::setShown(m_btnAgain, false);
-    m_anim->start(diamond, m_drawn.itemType == 4, changeAnim);
+    // The ordinary draw never flies into the slot.
+    if (m_anim) m_anim->start(diamond, mHeroId != 0, diamond && _cardChangeToSoul);
 }
 
 void DrawCardOnePanel::showControls() {
     _isPlayAnim = false;
+    ShowWindow(true);
+}
+
+void DrawCardOnePanel::ShowWindow(bool show) {
+    ui::setShown(_backGroundWnd, show);
+    if (!show) {
+        if (_buttom) {
+            if (auto* slide = script::TweenerPosition::To(*_buttom, 0.5f, m_bottomPos - engine::Vec3{0, 300, 0}))
+                slide->onFinish().clear();
+        }
+        if (_itemSoul) _itemSoul->gameObject()->setActive(false);
+        ui::setShown(_chengkaEffect, false);
+        ui::setShown(m_btnReturn, false);
+        return;
+    }
+    if (_buttom) {
+        if (auto* slide = script::TweenerPosition::To(*_buttom, 0.5f, m_bottomPos)) slide->onFinish().clear();
+    }
     ui::setShown(m_btnReturn, true);
-    ui::setShown(m_btnAgain, isDrawResult());
+    ui::setShown(m_btnAgain, isDrawResult() && m_showButton);
+    ui::setShown(_costWnd, isDrawResult() && m_showButton);
+    if (isDrawResult()) {
+        const DrawCardInfo& info = DrawCardInfo::Instance();
+        const bool diamond = mCardType == module_shop::SHOP_CARD_GOLD_ONE;
+        if (_laberCost) {
+            _laberCost->setText(diamond ? (info._isDiamondTicket ? "×" : "") + std::to_string(info._diamondOneCost)
+                                        : (info._isNormalTicket ? "×" : "") +
+                                              DrawCardUtil::getShowNumber(info._normalOneCost));
+        }
+        if (_spriteCostIcon) _spriteCostIcon->setSpriteName(diamond ? info._diamondOneSprite : info._normalOneSprite);
+        if (!diamond) ui::setShown(_labelDrawNotify, false);
+        if (_cardChangeToSoul && diamond && _itemSoul) {
+            _itemSoul->setType(m_drawn.itemType);
+            _itemSoul->setItemId(m_drawn.itemId);
+            _itemSoul->setItemNum(m_drawn.itemNum);
+            _itemSoul->gameObject()->setActive(true);
+        }
+        ui::setShown(_chengkaEffect, commonItemColorIndex(m_drawn) == kOrangeColor);
+        // The granted hero speaks; a hero already owned comes as more souls than the draw
+        // shows, and then the drawn hero speaks too.
+        if (m_hasGranted) {
+            speakWrod(m_granted);
+            if (m_granted.itemNum > m_drawn.itemNum) speakWrod(m_drawn);
+        }
+    }
+    enableDrawButton(true);
 }
 
 void DrawCardOnePanel::skip() {
     if (!_isPlayAnim) return;
-    if (m_anim) m_anim->skip();
-    showControls();
+    ShowWindow(true);
+    StopDrawAnimForOne();
+}
+
+void DrawCardOnePanel::onDetial() {
+    auto bundle = core::Bundle::create();
+    const int type = isDrawResult() ? m_drawn.itemType : (mIsPet ? 17 : 4);
+    const int id = isDrawResult() ? m_drawn.itemId : mHeroId;
+    if (type == 17) {
+        bundle->setValue("petPos", mHeroPos);
+        ui::PanelManager::Instance().ShowPopup("panels/PetDetailPopup", bundle);
+        return;
+    }
+    int heroId = id;
+    if (type == 5) {
+        auto souls = config::ProtoManager::Instance().getProto<features::SoulConfig>();
+        auto soul = souls ? souls->getSoulConfigDataBySoulId(id) : nullptr;
+        if (!soul) {
+            engine::Log::error("not found soul ID:" + std::to_string(id));
+            return;
+        }
+        heroId = soul->HeroId;
+    }
+    if (type == 4 || type == 5) {
+        bundle->setValue("heroId", heroId);
+        bundle->setValue("btntype", 1);  // the detail popup's back button
+        ui::PanelManager::Instance().ShowPopup("panels/HeroDetailInfoPopup", bundle);
+        return;
+    }
+    if (id == 0) return;
+    bundle->setValue("itemId", id);
+    bundle->setValue("type", type);
+    bundle->setValue("number", m_drawn.itemNum);
+    ui::PanelManager::Instance().ShowPopup("panels/CheckDetailPopup", bundle);
+}
+
+void DrawCardOnePanel::onReturnControl() {
+    if (!isDrawResult()) {
+        onReturn();
+        return;
+    }
+    if (_isPlayAnim) return;
+    if (m_drawn.itemType == 4) {
+        features::sendGuideTrigger(features::GuideTrigger::hero_to_team_index, m_drawn.itemId);
+        features::sendGuideTrigger(features::GuideTrigger::hero_support_avilabe);
+    }
+    onReturn();
 }
 
 void DrawCardOnePanel::onDrawAgain() {
-    if (_isPlayAnim || !isDrawResult() || !DrawCardUtil::checkHeroPackage(1)) return;
+    if (_isPlayAnim || !isDrawResult() || !m_showButton || !checkDrawCard(1)) return;
     const int type = mCardType;
-    m_drawGuard.send([type] { ShopRequests::DrawCard(type, type == module_shop::SHOP_CARD_GOLD_ONE); });
+    if (m_drawGuard.send([type] { ShopRequests::DrawCard(type, type == module_shop::SHOP_CARD_GOLD_ONE); }))
+        enableDrawButton(false);
 }
 
 void DrawCardOnePanel::initialize(const core::BundlePtr& bundle) {
     ui::setShown(m_btnAgain, false);
+    ui::setShown(_costWnd, false);
+    if (bundle && bundle->contains("showbutton")) {
+        // Another feature's display of a drawn card: no draw again and no price.
+        m_showButton = false;
+        mCall = bundle->getValue<core::FCallBack>("call");
+        if (bundle->contains("heroPos")) mHeroPos = bundle->getValue<int>("heroPos");
+        if (bundle->contains("isPet")) mIsPet = bundle->getValue<bool>("isPet");
+    }
     if (bundle && bundle->contains("Info")) {
         onDrawReply(bundle);
     } else if (bundle) {
@@ -142,11 +271,14 @@ void DrawCardOnePanel::refresh() {
             label->setText(core::LanguageUtil::Get(
                 "DrawCard_SoulNotify", {commonItemName(m_drawn), std::to_string(m_granted.itemNum)}));
     }
-    if (isDrawResult() && mHeroId == 0) {
-        // An item or soul drawn: its name from the item table.
-        auto record = features::itemRecordOf(mItemId);
-        if (record && m_nameLabel) m_nameLabel->setText(record->ItemName);
-        return;
+    if (isDrawResult()) {
+        // The name line shows what was granted (the drawn entry when the reply names nothing).
+        if (m_cardName) {
+            m_cardName->show(m_hasGranted ? m_granted : m_drawn);
+        } else if (m_nameLabel) {
+            m_nameLabel->setText(commonItemName(m_drawn));
+        }
+        if (mHeroId == 0) return;  // an item or soul drawn: no hero card
     }
     // Pets have no card of their own here: only heroes are drawn.
     if (mIsPet || !m_cardParent) return;
@@ -160,6 +292,7 @@ void DrawCardOnePanel::refresh() {
         }
     }
     if (mCard) mCard->heroId(mHeroId);
+    if (isDrawResult()) return;
     auto heroes = config::ProtoManager::Instance().getProto<features::HeroConfig>();
     auto record = heroes ? heroes->getHeroConfigData(mHeroId) : nullptr;
     if (record && m_nameLabel) {
@@ -190,8 +323,7 @@ void DrawCardOnePanel::onReturn() {
 
 bool DrawCardOnePanel::onBackKey() {
     // The back key leaves also while the draw's sequence runs.
-    if (m_anim) m_anim->skip();
-    _isPlayAnim = false;
+    if (_isPlayAnim) StopDrawAnimForOne();
     onReturn();
     return true;
 }
@@ -205,6 +337,9 @@ void DrawCardOnePanel::describe(engine::Fields& f) {
 
 void registerDrawCardOnePanel() {
     engine::ComponentTypes::add<DrawCardOnePanel>("DrawCardOnePanel");
+    // What its template and the draw stage carry.
+    registerDrawCardNameShow();
+    registerDrawCardScene();
 }
 
 }  // namespace shop

@@ -10,7 +10,9 @@
 #include "engine/object.h"
 #include "net/pending_request.h"
 #include "core/msg_id.h"
-#include "ui/framework/panel_base.h"
+#include "engine/math.h"
+#include "features/shop/draw/draw_card_result_panel.h"
+#include "features/shop/draw/draw_card_name_show.h"
 #include "features/shop/draw/draw_result.h"
 #include "features/shop/draw/draw_gold_ten_anim.h"
 
@@ -20,14 +22,16 @@ class Transform;
 }  // namespace engine
 namespace gui {
 class UILabel;
-}
+class UISprite;
+}  // namespace gui
 namespace features {
 class HeroCard;
-}
+class ItemCtrlBase;
+}  // namespace features
 
 namespace shop {
 
-class DrawCardOnePanel : public ui::PanelBase {  // the component's template name
+class DrawCardOnePanel : public DrawCardResultPanel {  // the component's template name
 public:
     static constexpr const char* kPath = "panels/DrawCardOnePanel";
 
@@ -52,14 +56,27 @@ public:
     // Draws the same single draw again (after the hero package test).
     void onDrawAgain();
     int heroPos() const { return mHeroPos; }
-    // The draw's sequence runs: the controls wait for its end (or a double tap that skips it).
-    bool playing() const { return _isPlayAnim; }
+    // Skips the draw's sequence while it runs (a double tap on the screen's area): the
+    // sequence stops at its end state and the controls come.
     void skip();
+    // The drawn entry's details (the card's control), also while the sequence runs.
+    void onDetial();
+    // Back: the caller's road for an obtain display; for a draw result nothing while the
+    // sequence runs, else the guide's hero triggers and the shop's draw tab.
+    void onReturnControl();
+    // The drawn item flies into the slot (a diamond single draw of anything but a hero or pet).
+    bool cardChangeToSoul() const { return _cardChangeToSoul; }
+    const CommonItem& drawnItem() const { return m_drawn; }
+
+    // The controls away while the sequence plays (the bottom bar slid down) or back with the
+    // price of another draw, the slot, the orange effect and the notice.
+    void ShowWindow(bool show) override;
     features::HeroCard* card() const { return mCard.get(); }
 
     static void describe(engine::Fields& f);
 
 protected:
+    ISceneAnimation* attachAnimation(engine::GameObject& instance) override;
     void bindWidgets() override;
     void bindEvents() override;
     // The card and name of the hero obtained (the card made on the first drawing).
@@ -77,9 +94,18 @@ private:
     int mCardType = 0;  // the single draw shown (eCardShopType), 0 for an obtain display
     int mItemId = 0;
     int mItemType = 0;
-    engine::Ref<engine::GameObject> m_btnAgain, m_soulNotify, m_skipArea;
+    // The controls' fields cross their names: _buttonReturn (the card) opens the details,
+    // _buttonDetial (the screen's area) returns, or skips on a double tap.
+    engine::Ref<engine::GameObject> _buttonReturn, _buttonDetial, m_btnAgain, m_soulNotify, _costWnd,
+        _labelDrawNotify, _buttom, _backGroundWnd, _buttonMask, _chengkaEffect;
+    engine::Ref<gui::UILabel> _laberCost;
+    engine::Ref<gui::UISprite> _spriteCostIcon;
+    engine::Ref<features::ItemCtrlBase> _itemSoul;
+    engine::Vec3 m_bottomPos{0, 0, 0};
+    bool _cardChangeToSoul = false;
+    bool m_showButton = true;  // false on an obtain display: no draw again, no price
+    engine::Ref<DrawCardNameShow> m_cardName;
     engine::Ref<DrawOneAnim> m_anim;
-    bool _isPlayAnim = false;
     void playDrawAnim();
     void showControls();
     // The single draw shown: what the draw showed, what was granted (more souls for a hero

@@ -8,6 +8,7 @@
 #include "engine/input_script.h"
 #include "features/activities/active_battle_popup.h"
 #include "features/battle/fight_data.h"
+#include "features/challenges/hunt_services.h"
 #include "features/challenges/where_go_info.h"
 #include "features/challenges/where_go_map.h"
 #include "gui/label.h"
@@ -155,6 +156,56 @@ TEST_F(WhereGoMapRoad, TheBossOfferFightsOnceUntilTheBattleStarts) {
     (*call)(0);
     (*call)(0);
     EXPECT_EQ(sent(fe::ID_EMPEROR_FIGHT_BOSS_REQ).size(), 1u);
+}
+
+TEST_F(WhereGoMapRoad, TheCampaignsRecordsNameAndPlaceTheNodesMarkTheBossDropAndDressTheGatePopup) {
+    // The campaign's battle table, as its slot answers: node 5's battle is missing, node 9 is
+    // the boss.
+    features::huntServices().battleRecord = [](int32_t battleId) -> std::optional<features::HuntBattleRecord> {
+        for (int32_t node = 1; node <= 9; ++node) {
+            if (battleId != WhereGoWorld::battleIdOf(node, 0)) continue;  // the first choice
+            if (node == 5) return std::nullopt;
+            features::HuntBattleRecord r;
+            r.battleName = "Gate " + std::to_string(node);
+            r.pos = {10.0f * node, 100.0f * node, 0};
+            r.bossId = node == 9 ? 300 : 0;
+            r.stageImage = "textures/heros/none";
+            r.imageOffset = 15;
+            r.talk = "Talk " + std::to_string(node);
+            return r;
+        }
+        return std::nullopt;
+    };
+    auto bundle = core::Bundle::create();
+    bundle->setValue("ActiveId", 24);
+    ui::PanelManager::Instance().ShowPopup(features::ActiveBattlePopup::kPath, bundle);
+    settle();
+    ASSERT_NE(page(), nullptr);
+    ASSERT_EQ(page()->nodes().size(), 8u);  // the battle the table lacks is left off
+    features::MapItem* first = page()->nodes()[0].get();
+    EXPECT_FLOAT_EQ(first->transform().localPosition().x, 10.0f);
+    EXPECT_FLOAT_EQ(first->transform().localPosition().y, 100.0f);
+    EXPECT_EQ(first->gameObject()->findPath("Name")->getComponent<gui::UILabel>()->text(), "Gate 1");
+    EXPECT_FALSE(first->IsBoss());
+    EXPECT_FALSE(first->gameObject()->findPath("Drop")->activeSelf());
+    features::MapItem* boss = page()->nodes().back().get();
+    EXPECT_TRUE(boss->IsBoss());
+    engine::GameObject* drop = boss->gameObject()->findPath("Drop");
+    ASSERT_NE(drop, nullptr);
+    EXPECT_TRUE(drop->activeSelf());
+    // Either the piece it drops or the soul mark.
+    EXPECT_NE(drop->findPath("Picture")->activeSelf(), drop->findPath("SoulMark")->activeSelf());
+    EXPECT_EQ(drop->findPath("Picture")->activeSelf(), boss->data.drop.has_value());
+
+    // The open node's gate popup: its battle's name, talk and stage picture at its offset.
+    page()->EnterWhereGateInfo(first->data);
+    settle();
+    engine::GameObject* gates = engine::GameObject::find(kGates);
+    ASSERT_NE(gates, nullptr);
+    EXPECT_EQ(gates->findPath("Title")->getComponent<gui::UILabel>()->text(), "Gate 1");
+    EXPECT_EQ(gates->findPath("Desc")->getComponent<gui::UILabel>()->text(), "Talk 1");
+    EXPECT_FLOAT_EQ(gates->findPath("StageBg/Picture")->transform().localPosition().x, 15.0f);
+    features::resetHuntServices();
 }
 
 }  // namespace

@@ -13,7 +13,9 @@
 #include "features/challenges/challenge_requests.h"
 #include "features/challenges/pin_tu_manager.h"
 #include "features/challenges/where_go_info.h"
+#include "features/challenges/pin_tu_view.h"
 #include "features/challenges/where_go_map.h"
+#include "gui/texture_widget.h"
 #include "features/items/items_services.h"
 #include "gui/label.h"
 #include "gui/ui_root.h"
@@ -68,6 +70,51 @@ TEST_F(WhereGoTest, NineDistinctKindsMakeTheJigsawAndTheScarcestCountsTheBossFig
     EXPECT_FALSE(hunt.IsFinished());
     EXPECT_EQ(hunt.FightBossNum(), 0);
     EXPECT_TRUE(log.contains("ends in 0")) << "the shared slot is logged";
+}
+
+// The rectangular view: a row × col grid of slices centred on the template's parent, each
+// showing its cell of the picture; a missing piece leaves its slice transparent.
+TEST_F(WhereGoTest, TheRectangularJigsawCutsThePictureIntoCentredSlices) {
+    engine::World world;
+    gui::registerComponents();
+    auto* root = engine::GameObject::create("PinTu");
+    auto* slice = engine::GameObject::create("Slice", root);
+    auto* item = slice->addComponent<features::PinTuItem>();
+    item->_texSlice = engine::Ref<gui::UITexture>(engine::GameObject::create("Tex", slice)->addComponent<gui::UITexture>());
+    auto* badge = engine::GameObject::create("Badge", slice);
+    item->_labelNumber = engine::Ref<gui::UILabel>(engine::GameObject::create("Count", badge)->addComponent<gui::UILabel>());
+    auto* view = root->addComponent<features::PinTu>();
+    view->init(nullptr, 3, 2, 100, 80, slice);
+    ASSERT_EQ(view->items().size(), 6u);
+    view->init(nullptr, 3, 2, 100, 80, slice);
+    EXPECT_EQ(view->items().size(), 6u) << "built once";
+    EXPECT_FALSE(slice->activeSelf()) << "the template is hidden";
+    struct Case {
+        int index;
+        float x, y, u, v;
+    };
+    for (const Case& c : {Case{0, -100, 40, 0, 0.5f}, Case{4, 0, -40, 1.0f / 3, 0}, Case{5, 100, -40, 2.0f / 3, 0}}) {
+        SCOPED_TRACE(c.index);
+        features::PinTuItem* s = view->items()[c.index].get();
+        EXPECT_EQ(s->Id(), c.index);
+        EXPECT_FLOAT_EQ(s->transform().localPosition().x, c.x);
+        EXPECT_FLOAT_EQ(s->transform().localPosition().y, c.y);
+        EXPECT_FLOAT_EQ(s->_texSlice->uvRect().x, c.u);
+        EXPECT_FLOAT_EQ(s->_texSlice->uvRect().y, c.v);
+        EXPECT_FLOAT_EQ(s->_texSlice->uvRect().width, 1.0f / 3);
+        EXPECT_FLOAT_EQ(s->_texSlice->uvRect().height, 0.5f);
+    }
+    view->setData(0, true, 3);
+    view->setData(4, false, 0);
+    view->setData(6, true, 9);  // outside the grid: ignored
+    EXPECT_EQ(view->items()[0]->_labelNumber->text(), "3");
+    EXPECT_TRUE(view->items()[0]->_labelNumber->transform().parent()->gameObject()->activeSelf());
+    EXPECT_FLOAT_EQ(view->items()[0]->_texSlice->color().a, 1.0f);
+    EXPECT_FALSE(view->items()[4]->Visible());
+    EXPECT_FLOAT_EQ(view->items()[4]->_texSlice->color().a, 0.0f);
+    EXPECT_FALSE(view->items()[4]->_labelNumber->transform().parent()->gameObject()->activeSelf());
+    view->items()[2]->setId(-1);
+    EXPECT_EQ(view->items()[2]->Id(), 2) << "a negative id is ignored";
 }
 
 // The jigsaw's fill: each piece in its slot (shown only with a count), then the new marks: with

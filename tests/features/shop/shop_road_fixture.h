@@ -2,6 +2,8 @@
 // the test server's shop world, and the client connected to it with the home screen shown.
 #pragma once
 
+#include "app/hero_data/soul_config.h"
+
 #include <gtest/gtest.h>
 
 #include "../pvp/pvp_fixture.h"
@@ -45,6 +47,7 @@ protected:
         stubScreen("panels/GainPropPopup");
         config::ProtoManager::Instance().setProto(std::make_shared<features::ShopSortConfig>(), true);
         config::ProtoManager::Instance().setProto(std::make_shared<features::GoodsConfig>(), true);
+        config::ProtoManager::Instance().setProto(std::make_shared<features::SoulConfig>(), true);
         app::PlayerData::Instance().roleId = kRoleId;
         gameWorld = testserver::GameWorld::create(server);
         testserver::PlayerState player = testserver::sampleAccount("road", "Road Walker", kRoleId);

@@ -5,6 +5,7 @@
 // price and the paid mystical refresh.
 #include "shop_road_fixture.h"
 
+#include "gui/event_listener.h"
 #include "features/shop/shops/shop_buy_item_popup.h"
 #include "protocol/module_charge.pb.h"
 #include "protocol/module_props.pb.h"
@@ -99,6 +100,12 @@ TEST_F(ShopRoad, GoodsTabSortedPurchaseWithTheTieredPriceAndThePaidRefresh) {
                           "tap UIRoot/PopupCanvas/ShopBuyItemPopup(Clone)/offset/Select/BtnAddTen\n"));
     const std::string buy = "UIRoot/PopupCanvas/ShopBuyItemPopup(Clone)/offset/";
     EXPECT_EQ(labelText(buy + "Select/Num"), "5");
+    // A press and hold on the card's place shows the good's tip.
+    auto* cardRoot = find(buy + "Card");
+    ASSERT_NE(cardRoot, nullptr);
+    auto* rootListener = cardRoot->getComponent<gui::UIEventListener>();
+    ASSERT_NE(rootListener, nullptr);
+    EXPECT_TRUE(rootListener->hasOnPress());
     // Tiers: 50 each for the first three purchases, 60 from the fourth.
     EXPECT_EQ(labelText(buy + "Total"), "270");
     ASSERT_TRUE(runScript("tap " + buy + "BtnOk\nwait 0.5s\n"));

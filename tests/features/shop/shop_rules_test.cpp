@@ -12,6 +12,9 @@
 #include "engine/log.h"
 #include "engine/services.h"
 #include "features/shop/draw/anim_queue.h"
+#include "features/shop/draw/mutual_movie.h"
+#include "engine/game_object.h"
+#include "engine/world.h"
 #include "features/shop/draw/draw_gold_ten_anim.h"
 #include "core/msg_id.h"
 #include "core/msg_manager.h"
@@ -373,6 +376,54 @@ TEST(DrawGoldTenAnim, BoxThenCardAfterCardWithTheirNamesWidgetsSoundsAndTheEnd) 
     EXPECT_TRUE(events.empty());
     EXPECT_EQ(shop::DrawGoldOneOfTenAnim::itemSoundId(10), 8043);
     engine::resetAllServices();
+}
+
+}  // namespace
+
+namespace {
+
+// The movie: steps fire once each when their delay has passed; a shown step's target stays
+// hidden from the preparation and every reset until then; a sound step without a path is silent.
+TEST(MutualMovie, StepsFireOnceAtTheirDelaysAndAShownTargetWaitsHidden) {
+    engine::World world;
+    auto* host = engine::GameObject::create("Movie");
+    auto* crystal = engine::GameObject::create("Crystal", host);
+    auto* box = engine::GameObject::create("Box", host);
+    auto* movie = host->addComponent<shop::MutualMovie>();
+    std::vector<std::string> sounds;
+    auto step = [&](shop::ProcessInfo::ProcessType type, double delay, engine::GameObject* target,
+                    std::string param = {}) {
+        shop::ProcessInfo p;
+        p._type = type;
+        p._delay = delay;
+        p._objTarget = engine::Ref<engine::GameObject>(target);
+        p._strParam = std::move(param);
+        p.playSound = [&sounds](const std::string& path) { sounds.push_back(path); };
+        movie->_animations.push_back(p);
+    };
+    using T = shop::ProcessInfo::ProcessType;
+    step(T::EActivePlay, 0.5, crystal);
+    step(T::ESound, 1.0, nullptr, "audio/sound/ck_zuanshi10_hit");
+    step(T::ESound, 1.0, nullptr);
+    step(T::EActiveStop, 1.5, box);
+    movie->Init();
+    EXPECT_FALSE(crystal->activeSelf());
+    movie->Play();
+    for (int frame = 0; frame < 4; ++frame) movie->step(0.125);  // to 0.5 s: not yet
+    EXPECT_FALSE(crystal->activeSelf());
+    movie->step(0.125);
+    EXPECT_TRUE(crystal->activeSelf());
+    for (int frame = 0; frame < 16; ++frame) movie->step(0.125);
+    EXPECT_EQ(sounds, std::vector<std::string>{"audio/sound/ck_zuanshi10_hit"});
+    EXPECT_FALSE(box->activeSelf());
+    // A reset hides the shown target again and replays everything once.
+    box->setActive(true);
+    movie->Play();
+    EXPECT_FALSE(crystal->activeSelf());
+    for (int frame = 0; frame < 20; ++frame) movie->step(0.125);
+    EXPECT_TRUE(crystal->activeSelf());
+    EXPECT_EQ(sounds.size(), 2u);
+    EXPECT_FALSE(box->activeSelf());
 }
 
 }  // namespace

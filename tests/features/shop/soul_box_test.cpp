@@ -12,6 +12,9 @@
 #include "ui/widgets/ui_effect_config.h"
 #include "features/shop/draw/draw_card_specil_panel.h"
 #include "features/shop/draw/soul_box.h"
+#include "features/shop/shop_services.h"
+#include "core/back_key_manager.h"
+#include "features/activities/notice_board_popup.h"
 #include "protocol/module_active.pb.h"
 #include "protocol/module_drop.pb.h"
 #include "protocol/module_props.pb.h"
@@ -260,6 +263,46 @@ TEST_F(SoulBoxRoad, ARollThatMatchesNoCardOrHoldsNothingUnlocksAndABoxWithoutGoo
     core::MsgManager::Instance().SendMsg(core::MsgID::DRAW_CARD_SPECIAL_ENTER, core::Bundle::create());
     EXPECT_NE(log.text().find(" get res is null !!! "), std::string::npos);
     EXPECT_EQ(cardHeroes(), (std::vector<int>{1005, 1001, 1003, 1004}));
+}
+
+}  // namespace
+}  // namespace shoptest
+
+namespace shoptest {
+namespace {
+
+TEST_F(SoulBoxRoad, TheScreenCarriesEnergySilverAndGoldRedrawnOnRoleChangesAndFramesByQuality) {
+    engine::Transform* barParent = nullptr;
+    std::array<int, 3> barCells{};
+    int redraws = 0;
+    shop::shopServices().makeMoneyBar = [&](engine::Transform* parent, std::array<int, 3> cells) {
+        barParent = parent;
+        barCells = cells;
+        return shop::ShopServices::MoneyBarRedraw([&redraws] { ++redraws; });
+    };
+    open();
+    ASSERT_NE(barParent, nullptr);
+    EXPECT_EQ(barParent, &at("BarTrans")->transform());
+    EXPECT_EQ(barCells, (std::array<int, 3>{3, 1, 2}));
+    core::MsgManager::Instance().SendMsg(core::MsgID::UPDATE_ROLE_BASE_INFO);
+    EXPECT_EQ(redraws, 1);
+    // The orange heroine's card: its frame and orientation.
+    EXPECT_EQ(at("Cards/Card1/Frame")->getComponent<gui::UISprite>()->spriteName(), "card_frame_orange");
+    EXPECT_TRUE(at("Cards/Card1/Duty")->activeSelf());
+    shop::resetShopServices();
+}
+
+TEST_F(SoulBoxRoad, TheIntroductionOpensTheNoticePopupWithItsTitleAndTextAndTheBackKeyClosesIt) {
+    features::registerNoticeBoardPopup();
+    open();
+    const std::string notice = "UIRoot/PopupCanvas/SevenDayNoticePopup(Clone)/";
+    ASSERT_TRUE(runScript("tap " + std::string(kBox) + "BtnIntroduce\nwaitfor " + notice + "offset/Title 5\nwait 0.1s\n"));
+    EXPECT_EQ(labelText(notice + "offset/Title"), "Soul box");
+    EXPECT_EQ(labelText(notice + "offset/Scroll/Notice").rfind("The soul box offers", 0), 0u);
+    EXPECT_TRUE(core::BackKeyManager::Instance().onBackKey());
+    frames(3);
+    EXPECT_EQ(find(notice.substr(0, notice.size() - 1)), nullptr);
+    EXPECT_NE(find(std::string(kBox).substr(0, std::string(kBox).size() - 1)), nullptr);  // the box stays
 }
 
 }  // namespace

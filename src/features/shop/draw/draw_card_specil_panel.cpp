@@ -29,6 +29,11 @@
 #include "protocol/module_drop.pb.h"
 #include "protocol/module_shop.pb.h"
 #include "script/action_player.h"
+#include "app/hero_data/hero_res_config.h"
+#include "features/heroes/hero_card_tables.h"
+#include "features/heroes/hero_orientation.h"
+#include "features/shop/shop_services.h"
+#include "gui/texture_widget.h"
 #include "ui/framework/panel_manager.h"
 #include "ui/framework/widget_ops.h"
 #include "ui/widgets/ui_effect_config.h"
@@ -94,7 +99,17 @@ void SpecilCardItem::RefreshCard() {
         return;
     }
     if (_frameBg) _frameBg->setSpriteName(frame);
+    if (_heroOrientaion) _heroOrientaion->SetData(features::herotables::hero(mHeroId));
     if (_labelRoleName) _labelRoleName->setText(hero->heroName);
+    // The hero's battle picture; the texture widget releases the one it showed before, and its
+    // own lifetime ends a late arrival.
+    auto pictures = config::ProtoManager::Instance().getProto<features::HeroResConfig>();
+    auto picture = pictures ? pictures->getHeroResConfigData(hero->resId) : nullptr;
+    if (!picture) {
+        engine::Log::error(" can not find resData by resId :  " + std::to_string(hero->resId));
+        return;
+    }
+    if (auto* tex = _texRole ? _texRole->getComponent<gui::UITexture>() : nullptr) tex->setTexturePath(picture->battleImage);
 }
 
 void SpecilCardItem::onRefersh(int heroId, std::function<void()> onRotateComplete) {
@@ -151,7 +166,8 @@ void SpecilCardItem::describe(engine::Fields& f) {
     f.ref("_frameBg", &SpecilCardItem::_frameBg)
         .ref("_texRole", &SpecilCardItem::_texRole)
         .ref("_labelRoleName", &SpecilCardItem::_labelRoleName)
-        .ref("_goBg", &SpecilCardItem::_goBg);
+        .ref("_goBg", &SpecilCardItem::_goBg)
+        .ref("_heroOrientaion", &SpecilCardItem::_heroOrientaion);
 }
 
 // ---- DrawCardSpecilPanel ----
@@ -176,6 +192,7 @@ void DrawCardSpecilPanel::bindWidgets() {
     _labelRefreshCost = engine::Ref<gui::UILabel>(bind<gui::UILabel>("Bottom/BtnRefresh/Cost"));
     _btnIntroduce = bindObject("BtnIntroduce");
     _btnBack = bindObject("BtnBack");
+    mBarTrans = bindObject("BarTrans");
     ui::setShown(_itemTemplate, false);
     ui::setShown(wndItemRoot, false);
     ui::setShown(_goBackbg, false);
@@ -185,6 +202,10 @@ void DrawCardSpecilPanel::bindWidgets() {
 void DrawCardSpecilPanel::bindEvents() {
     core::MsgManager::Instance().SendMsg(core::MsgID::HIDE_BASE_UI_BOTTOM);
     core::MsgManager::Instance().SendMsg(core::MsgID::HIDE_BASE_UI_TOP);
+    // Energy, silver and gold, redrawn on every change of the role's values.
+    if (mBarTrans && shopServices().makeMoneyBar) {
+        mMoneyBar = shopServices().makeMoneyBar(&mBarTrans->transform(), {3, 1, 2});
+    }
     onClick(_btnSelectOne.get(), [this] { onClickDrawOne(); });
     onClick(_btnSelectTen.get(), [this] { onClickDrawTen(); });
     onClick(_btnRefresh.get(), [this] { onClickRefresh(); });
@@ -249,7 +270,9 @@ void DrawCardSpecilPanel::onTimeRefersh(int seconds) {
 void DrawCardSpecilPanel::HandleMessage(int32_t msgId, const core::BundlePtr& bundle) {
     using M = core::MsgID;
     switch (msgId) {
-        case M::UPDATE_ROLE_BASE_INFO: break;  // the currency line lives in the template's bar
+        case M::UPDATE_ROLE_BASE_INFO:
+            if (mMoneyBar) mMoneyBar();
+            break;
         case M::SHOW_DRAW_CARD_UI:
             if (!_isPlayAnim) break;
             ShowWindow(true);

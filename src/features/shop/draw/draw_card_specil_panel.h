@@ -29,6 +29,10 @@ namespace features {
 class ItemCtrlBase;
 }
 
+namespace features {
+class HeroOrientation;
+}
+
 namespace shop {
 
 class DrawGoldTenAnim;
@@ -43,6 +47,7 @@ public:
     engine::Ref<engine::GameObject> _texRole;
     engine::Ref<gui::UILabel> _labelRoleName;
     engine::Ref<engine::GameObject> _goBg;
+    engine::Ref<features::HeroOrientation> _heroOrientaion;  // optional
 
     int HeroId() const { return mHeroId; }
     // A new value redraws the card.
@@ -142,6 +147,8 @@ private:
                                  core::MsgID::DRAW_CARD_SPECIAL_REFRESH},
                                 10, "soul box"};
 
+    engine::Ref<engine::GameObject> mBarTrans;
+    std::function<void()> mMoneyBar;  // redraws the currency bar
     engine::Ref<engine::GameObject> _tranRoot, _protoSpecilItem, wndItemRoot, _itemTemplate, _goBackbg,
         _goWnd, _goBottom, _btnSelectOne, _btnSelectTen, _btnRefresh, _btnIntroduce, _btnTenAgain,
         _btnReturn, _btnBack, mEffectMaster, mEffectSelect, UICardEffect;

@@ -15,6 +15,7 @@
 #include "engine/world.h"
 #include "features/items/item_config.h"
 #include "features/items/item_controls.h"
+#include "features/shop/draw/draw_card_name_show.h"
 #include "features/shop/draw/draw_gold_ten_anim.h"
 #include "gui/event_listener.h"
 #include "features/shop/draw/draw_card_info.h"
@@ -23,6 +24,9 @@
 #include "features/shop/shop_requests.h"
 #include "features/shop/shops/shop_type.h"
 #include "gui/label.h"
+#include "gui/tweens.h"
+#include "gui/widget.h"
+#include "script/tweeners.h"
 #include "gui/sprite.h"
 #include "protocol/module_shop.pb.h"
 #include "ui/framework/widget_ops.h"
@@ -60,6 +64,18 @@ std::string commonItemName(const CommonItem& item) {
     return record ? record->ItemName : std::string();
 }
 
+int commonItemColorIndex(const CommonItem& item) {
+    int color = 0;
+    if (item.itemType == 4 || item.itemType == 17) {
+        auto heroes = config::ProtoManager::Instance().getProto<features::HeroConfig>();
+        auto hero = heroes ? heroes->getHeroConfigData(item.itemId) : nullptr;
+        color = hero ? hero->color : 0;
+    } else if (auto record = features::itemRecordOf(item.itemId)) {
+        color = record->ItemColor;
+    }
+    return color >= 1 && color <= 6 ? color : 1;
+}
+
 void DrawCardTenPanel::bindWidgets() {
     wndItemRoot = bindObject("Items");
     itemTemplate = bindObject("ItemTemplate");
@@ -73,8 +89,17 @@ void DrawCardTenPanel::bindWidgets() {
     cardNameWnd = bindObject("CardName");
     labelCardName = engine::Ref<gui::UILabel>(bind<gui::UILabel>("CardName/Label"));
     _spriteEvolution = bindObject("CardName/Evolution");
+    _backGroundWnd = bindObject("Background");
+    _chengkaEffect = bindObject("ChengkaEffect");
+    // The bottom bar's controls leave once the bar has slid away.
+    wndHidenArray = {buttonDrawCard, buttonReturn, costWnd};
+    setDrawButton(buttonDrawCard.get());
     ui::setShown(itemTemplate, false);
     ui::setShown(cardNameWnd, false);
+    ui::setShown(_chengkaEffect, false);
+    ui::setShown(_backGroundWnd, false);
+    if (buttomWnd) m_bottomPos = buttomWnd->transform().localPosition();
+    if (wndItemRoot) m_itemRootPos = wndItemRoot->transform().localPosition();
 }
 
 void DrawCardTenPanel::bindEvents() {
@@ -84,13 +109,14 @@ void DrawCardTenPanel::bindEvents() {
         m_subs += gui::UIEventListener::Get(*buttonWndArea)->subscribeDoubleClick(
             [this](engine::GameObject&) { skip(); }, gameObject());
     }
-    subscribe(core::MsgID::DRAW_CARD_RES, [this](int32_t, const core::BundlePtr& b) {
-        DrawCardRes(b);
-        refresh();
-    });
+    subscribeResultEvents();
+    subscribe(core::MsgID::DRAW_CARD_RES, [this](int32_t, const core::BundlePtr& b) { DrawCardRes(b); });
     // What the reveal shows, card by card, and its end.
     subscribe(core::MsgID::DRAW_CARD_SHOW_CARD_LIST_ITEM, [this](int32_t, const core::BundlePtr& b) {
         if (_isPlayAnim && b && b->contains("index")) ShowItemCard(b->getValue<int>("index"));
+    });
+    subscribe(core::MsgID::DRAW_CARD_SHOW_CARD_LIST, [this](int32_t, const core::BundlePtr& b) {
+        if (_isPlayAnim && b && b->contains("show") && wndItemRoot) wndItemRoot->setActive(b->getValue<bool>("show"));
     });
     subscribe(core::MsgID::DRAW_CARD_SHOW_ONE_CARD, [this](int32_t, const core::BundlePtr& b) {
         if (_isPlayAnim && b && b->contains("item_id"))
@@ -98,9 +124,9 @@ void DrawCardTenPanel::bindEvents() {
     });
     subscribe(core::MsgID::SHOW_DRAW_CARD_UI, [this](int32_t, const core::BundlePtr&) {
         if (!_isPlayAnim) return;
+        ShowWindow(true);
+        ui::setShown(buttonWndArea, false);
         _isPlayAnim = false;
-        ui::setShown(cardNameWnd, false);
-        refresh();
     });
 }
 
@@ -110,6 +136,15 @@ void DrawCardTenPanel::initialize(const core::BundlePtr& bundle) {
     } else if (bundle) {
         _panelType = bundle->getValue<int>("type");
     }
+    ui::setShown(cardNameWnd, false);
+    if (!_isPlayAnim) refresh();
+}
+
+void DrawCardTenPanel::DestroyAllItemCard() {
+    for (auto& widget : m_widgets)
+        if (widget) engine::destroyNow(widget.get());
+    m_widgets.clear();
+    _itemCommonArray.clear();
 }
 
 void DrawCardTenPanel::DrawCardRes(const core::BundlePtr& bundle) {
@@ -117,11 +152,10 @@ void DrawCardTenPanel::DrawCardRes(const core::BundlePtr& bundle) {
     if (!res) return;
     if (res->card_type() != ms::SHOP_CARD_SILVER_TEN && res->card_type() != ms::SHOP_CARD_GOLD_TEN) return;
     _panelType = res->card_type();
-    for (auto& widget : m_widgets)
-        if (widget) engine::destroyNow(widget.get());
-    m_widgets.clear();
+    DestroyAllItemCard();
     _itemCommonArray = tenResults(*res);
     if (wndItemRoot && itemTemplate) {
+        wndItemRoot->setActive(false);
         for (size_t i = 0; i < _itemCommonArray.size(); ++i) {
             engine::GameObject* go = engine::instantiate(*itemTemplate, wndItemRoot.get());
             go->setName("Item" + std::to_string(i + 1));
@@ -140,23 +174,73 @@ void DrawCardTenPanel::DrawCardRes(const core::BundlePtr& bundle) {
                 item->setType(_itemCommonArray[i].itemType);
                 item->setItemId(_itemCommonArray[i].itemId);
             }
+            // An orange result carries its own copy of the orange effect.
+            if (_chengkaEffect && commonItemColorIndex(_itemCommonArray[i]) == kOrangeColor) {
+                engine::GameObject* effect = engine::instantiate(*_chengkaEffect, go);
+                effect->setName("ChengkaEffect");
+                effect->transform().setLocalPosition({0, 0, 0});
+                effect->transform().setLocalEulerAngles({0, 0, 0});
+                effect->transform().setLocalScale({1, 1, 1});
+                effect->setActive(true);
+            }
             const int index = static_cast<int>(i);
             onClick(go, [this, index] { onClickHeroCard(index); });
             m_widgets.emplace_back(go);
         }
     }
     m_revealed = 0;
-    _isPlayAnim = true;
+    m_anim = engine::Ref<DrawGoldTenAnim>();
+    PlayDrawAnim();
     // A result with nothing to show ends the reveal at once instead of waiting for a skip.
     if (_itemCommonArray.empty()) {
         finishReveal();
         return;
     }
-    if (!m_anim) {
-        engine::GameObject* host = engine::GameObject::create("TenAnimation", gameObject());
-        m_anim = engine::Ref<DrawGoldTenAnim>(host->addComponent<DrawGoldTenAnim>());
+    if (m_anim) m_anim->setHerosId(_itemCommonArray);
+}
+
+ISceneAnimation* DrawCardTenPanel::attachAnimation(engine::GameObject& instance) {
+    DrawGoldTenAnim* anim = instance.getComponent<DrawGoldTenAnim>();
+    if (!anim) anim = instance.addComponent<DrawGoldTenAnim>();
+    m_anim = engine::Ref<DrawGoldTenAnim>(anim);
+    return anim;
+}
+
+void DrawCardTenPanel::OnBeginDrawAnim() {
+    ui::setShown(buttonWndArea, true);
+    if (wndItemRoot) wndItemRoot->transform().setLocalPosition(m_itemRootPos + engine::Vec3{0, 220, 0});
+    if (_backGroundWnd) {
+        if (auto* widget = _backGroundWnd->getComponent<gui::UIWidget>()) widget->setAlpha(0);
     }
-    m_anim->setHerosId(_itemCommonArray);
+}
+
+void DrawCardTenPanel::ShowAnimHidenWnd(bool show) {
+    for (auto& go : wndHidenArray) ui::setShown(go, show);
+    if (wndItemRoot) wndItemRoot->setActive(true);
+}
+
+void DrawCardTenPanel::ShowWindow(bool show) {
+    ui::setShown(_backGroundWnd, show);
+    if (!show) {
+        if (!buttomWnd) {
+            ShowAnimHidenWnd(false);
+            return;
+        }
+        auto* slide = script::TweenerPosition::To(*buttomWnd, 0.5f, m_bottomPos - engine::Vec3{0, 300, 0});
+        if (!slide) return;
+        slide->onFinish().clear();
+        slide->onFinish().push_back([this](script::TweenerBase&) { ShowAnimHidenWnd(false); });
+        return;
+    }
+    ShowAnimHidenWnd(true);
+    if (buttomWnd) {
+        if (auto* slide = script::TweenerPosition::To(*buttomWnd, 0.5f, m_bottomPos)) slide->onFinish().clear();
+    }
+    refresh();
+    if (wndItemRoot) script::TweenerPositionY::To(*wndItemRoot, 0.5f, m_itemRootPos.y);
+    if (_backGroundWnd) gui::TweenAlpha::Begin(*_backGroundWnd, 0.5, 1.0f);
+    ui::setShown(cardNameWnd, false);
+    enableDrawButton(true);
 }
 
 void DrawCardTenPanel::ShowItemCard(int index) {
@@ -178,21 +262,7 @@ void DrawCardTenPanel::ShowHeroName(int itemId, bool show) {
         auto heroes = config::ProtoManager::Instance().getProto<features::HeroConfig>();
         if (auto hero = heroes ? heroes->getHeroConfigData(item.itemId) : nullptr) evolution = hero->evolution;
     }
-    if (!_spriteEvolution || _spriteEvolution->transform().childCount() == 0) return;
-    const std::vector<std::string> sprites = evolutionSprites(evolution);
-    engine::Transform& row = _spriteEvolution->transform();
-    engine::GameObject* first = row.child(0)->gameObject();
-    while (row.childCount() < static_cast<int>(sprites.size()))
-        engine::instantiate(*first, _spriteEvolution.get());
-    for (int i = 0; i < row.childCount(); ++i) {
-        engine::GameObject* digit = row.child(i)->gameObject();
-        const bool used = i < static_cast<int>(sprites.size());
-        digit->setActive(used);
-        if (!used) continue;
-        digit->transform().setLocalPosition({24.0f * i, 0, 0});
-        if (auto* sprite = digit->getComponent<gui::UISprite>()) sprite->setSpriteName(sprites[i]);
-    }
-    _spriteEvolution->setActive(!sprites.empty());
+    showSpriteRow(_spriteEvolution.get(), evolutionSprites(evolution));
 }
 
 void DrawCardTenPanel::finishReveal() {
@@ -200,13 +270,15 @@ void DrawCardTenPanel::finishReveal() {
     if (_isPlayAnim) post(core::MsgID::SHOW_DRAW_CARD_UI);
     _isPlayAnim = false;
     ui::setShown(cardNameWnd, false);
-    refresh();
 }
 
 void DrawCardTenPanel::skip() {
     if (!_isPlayAnim) return;
+    ShowWindow(true);
     for (int i = 0; i < static_cast<int>(m_widgets.size()); ++i) ShowItemCard(i);
-    finishReveal();
+    m_anim = engine::Ref<DrawGoldTenAnim>();
+    StopDrawAnim();
+    ui::setShown(buttonWndArea, false);
 }
 
 void DrawCardTenPanel::onClickHeroCard(int index) {
@@ -215,8 +287,6 @@ void DrawCardTenPanel::onClickHeroCard(int index) {
 }
 
 void DrawCardTenPanel::refresh() {
-    ui::setShown(buttonWndArea, _isPlayAnim);
-    ui::setShown(buttomWnd, !_isPlayAnim);
     const DrawCardInfo& info = DrawCardInfo::Instance();
     const bool diamond = _panelType == ms::SHOP_CARD_GOLD_TEN;
     if (laberCost) {
@@ -232,9 +302,10 @@ void DrawCardTenPanel::refresh() {
 }
 
 void DrawCardTenPanel::onDrawCard() {
-    if (!DrawCardUtil::checkHeroPackage(10)) return;
+    if (!checkDrawCard(10)) return;
     const int type = _panelType == 0 ? ms::SHOP_CARD_SILVER_TEN : _panelType;
-    m_drawGuard.send([type] { ShopRequests::DrawCard(type, type == ms::SHOP_CARD_GOLD_TEN); });
+    if (m_drawGuard.send([type] { ShopRequests::DrawCard(type, type == ms::SHOP_CARD_GOLD_TEN); }))
+        enableDrawButton(false);
 }
 
 void DrawCardTenPanel::onReturn() {

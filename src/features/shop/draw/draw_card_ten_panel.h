@@ -8,6 +8,8 @@
 #include "core/msg_id.h"
 #include "engine/fields.h"
 #include "engine/object.h"
+#include "engine/math.h"
+#include "features/shop/draw/draw_card_result_panel.h"
 #include "features/shop/draw/draw_gold_ten_anim.h"
 #include "features/shop/draw/draw_result.h"
 #include "net/pending_request.h"
@@ -23,7 +25,7 @@ class UISprite;
 
 namespace shop {
 
-class DrawCardTenPanel : public ui::PanelBase {
+class DrawCardTenPanel : public DrawCardResultPanel {
 public:
     static constexpr const char* kPath = "panels/DrawCardTenPanel";
 
@@ -33,7 +35,8 @@ public:
 
     const std::vector<CommonItem>& items() const { return _itemCommonArray; }
     int revealed() const { return m_revealed; }
-    bool playing() const { return _isPlayAnim; }
+    // The result widgets in display order (an orange one carries its own orange effect).
+    const std::vector<engine::Ref<engine::GameObject>>& widgets() const { return m_widgets; }
     void onDrawCard();
     void onReturn();
     // Shows every result at once and ends the reveal (a double tap on the area over the screen
@@ -42,9 +45,16 @@ public:
     // A tap on a result once the reveal is over: its details.
     void onClickHeroCard(int index);
 
+    // The window away while the reveal plays (the bottom bar slides down, then the objects
+    // hidden during the reveal go), or back with the price of another ten draw.
+    void ShowWindow(bool show) override;
+    void OnBeginDrawAnim() override;
+    void ShowAnimHidenWnd(bool show);
+
     static void describe(engine::Fields& f);
 
 protected:
+    ISceneAnimation* attachAnimation(engine::GameObject& instance) override;
     void bindWidgets() override;
     void bindEvents() override;
     void refresh() override;
@@ -55,16 +65,19 @@ private:
     void ShowHeroName(int itemId, bool show);
     void finishReveal();
 
-    int _panelType = 0;
+    void DestroyAllItemCard();
+
     std::vector<CommonItem> _itemCommonArray;
     std::vector<engine::Ref<engine::GameObject>> m_widgets;
-    bool _isPlayAnim = false;
     int m_revealed = 0;
     engine::Ref<DrawGoldTenAnim> m_anim;
     net::PendingRequest m_drawGuard{{core::MsgID::DRAW_CARD_RES}, 10, "card draw"};
 
     engine::Ref<engine::GameObject> wndItemRoot, itemTemplate, buttonDrawCard, buttonReturn,
-        buttonWndArea, buttomWnd, costWnd, cardNameWnd, _spriteEvolution;
+        buttonWndArea, buttomWnd, costWnd, cardNameWnd, _spriteEvolution, _backGroundWnd, _chengkaEffect;
+    std::vector<engine::Ref<engine::GameObject>> wndHidenArray;
+    engine::Vec3 m_bottomPos{0, 0, 0};
+    engine::Vec3 m_itemRootPos{0, 0, 0};
     engine::Ref<gui::UILabel> laberCost, labelCardName;
     engine::Ref<gui::UISprite> spriteConstIcon;
 };

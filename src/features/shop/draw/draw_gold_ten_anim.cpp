@@ -7,6 +7,7 @@
 #include "core/msg_id.h"
 #include "core/msg_manager.h"
 #include "engine/world.h"
+#include "features/shop/draw/draw_card_scene.h"
 
 namespace shop {
 
@@ -96,6 +97,9 @@ void DrawOneAnim::sound(const std::string& path) {
 void DrawOneAnim::start(bool diamond, bool heroCard, bool changeAnim) {
     ClearAnim();
     Reset();
+    AddAnim(unit(0, -1, [](BaseAnimUint&) {
+        if (DrawCardScene* stage = DrawCardScene::Instance()) stage->PlayGroundEffect();
+    }));
     if (diamond) {
         AddAnim(unit(1.4, -1, [this](BaseAnimUint&) { sound("audio/sound/ck_zuanshi1"); }));
     } else {
@@ -120,6 +124,7 @@ void DrawGoldTenAnim::setHerosId(const std::vector<CommonItem>& items) {
     ClearAnim();
     Reset();
     sound("audio/sound/ck_putong1", 0);
+    if (DrawCardScene* stage = DrawCardScene::Instance()) stage->PlayGroundEffect();
     _finished = false;
     Play();
 }

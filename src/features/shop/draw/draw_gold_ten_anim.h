@@ -51,6 +51,8 @@ public:
     }
     void start(bool diamond, bool heroCard, bool changeAnim);
     void skip() { ClearAnim(); }
+    // Stops where the sequence stands: nothing more is posted.
+    void Stop() override { ClearAnim(); }
 
     std::function<void(const std::string& path)> playSound;
 

@@ -28,6 +28,10 @@ struct CommonItem {
 
 // The shown name: a hero's or pet's, a soul's hero's, else the item's; empty without a record.
 std::string commonItemName(const CommonItem& item);
+// The colour type (1 white, 2 green, 3 blue, 4 purple, 5 orange, 6 red): a hero's or pet's
+// record colour, else the item's; 1 (white) without a record.
+int commonItemColorIndex(const CommonItem& item);
+inline constexpr int kOrangeColor = 5;  // the results that light the orange effect
 
 inline constexpr int kInvalidTenItem = 21402;  // never shown in a diamond ten result
 

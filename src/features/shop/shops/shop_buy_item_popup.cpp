@@ -1,5 +1,7 @@
 #include "features/shop/shops/shop_buy_item_popup.h"
 
+#include "features/items/item_tips.h"
+
 #include "config/db_configs.pb.h"
 
 #include "config/proto_manager.h"
@@ -82,9 +84,16 @@ void ShopBuyItemPopup::setup() {
     // A pick of 0 would buy nothing: an offer with nothing left still shows one.
     if (mMaxNum < 1) mMaxNum = 1;
     const auto& props = mInfo->goods_props();
+    // A press and hold on the card (or the place it stands) shows the good's tip.
+    const int tipId = props.props_info_id();
+    auto tipOn = [tipId](engine::GameObject* go) {
+        features::TipManager::Instance().RegisterTipEvent(go, [tipId] { return tipId; });
+    };
     if (_cardRoot) {
+        tipOn(_cardRoot->gameObject());
         if (ui::CardBase* card = ui::CardCreater::CreateCard(props.props_id(), props.props_info_id(),
                                                              props.props_type())) {
+            tipOn(card->gameObject());
             card->transform().setParent(_cardRoot.get(), false);
             card->transform().setLocalPosition({0, 0, 0});
             card->transform().setLocalScale({1, 1, 1});

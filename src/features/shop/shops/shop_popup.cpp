@@ -31,6 +31,8 @@
 #include "features/items/pack_data.h"
 #include "features/shop/draw/draw_card_info.h"
 #include "features/shop/draw/draw_card_panel.h"
+#include "features/shop/draw/draw_card_name_show.h"
+#include "features/shop/draw/draw_card_scene.h"
 #include "features/shop/draw/draw_card_ten_panel.h"
 #include "features/shop/draw_card_one_panel.h"
 #include "features/shop/shop_requests.h"
@@ -383,6 +385,8 @@ void registerShopComponents() {
     engine::ComponentTypes::add<DrawCardPanel>("DrawCardPanel");
     engine::ComponentTypes::add<DrawCardTenPanel>("DrawCardTenPanel");
     registerDrawCardOnePanel();
+    registerDrawCardScene();
+    registerDrawCardNameShow();
     registerSoulBoxComponents();
     registerSmithyComponents();
     registerSmithPreviewItem();

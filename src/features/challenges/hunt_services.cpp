@@ -1,0 +1,30 @@
+#include "features/challenges/hunt_services.h"
+
+#include "core/slots.h"
+#include "features/base/layer_services.h"
+
+namespace features {
+
+namespace {
+
+HuntServices& storage() {
+    static HuntServices services;
+    return services;
+}
+
+}  // namespace
+
+HuntServices& huntServices() { return storage(); }
+
+void resetHuntServices() { storage() = HuntServices{}; }
+
+}  // namespace features
+
+namespace {
+[[maybe_unused]] const bool kFiledHuntServices =
+    features::services().onReset("features::HuntServices", [] { features::resetHuntServices(); });
+[[maybe_unused]] const bool kSlotsDeclared =
+    core::SlotTable<features::HuntServices>("features::HuntServices", &features::huntServices)
+        .slot("battleRecord", "features/campaign", &features::HuntServices::battleRecord)
+        .declare();
+}  // namespace

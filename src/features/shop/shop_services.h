@@ -1,0 +1,22 @@
+// What the shop's screens ask of modules above them; installed at start-up.
+#pragma once
+
+#include <array>
+#include <functional>
+
+namespace engine {
+class Transform;
+}
+
+namespace shop {
+
+struct ShopServices {
+    using MoneyBarRedraw = std::function<void()>;
+    // A currency bar of three cells (the home's currency kinds) under `parent`, shown at once;
+    // the returned call redraws its values (nothing once the bar is gone). The home answers it.
+    std::function<MoneyBarRedraw(engine::Transform* parent, std::array<int, 3> cells)> makeMoneyBar;
+};
+ShopServices& shopServices();
+void resetShopServices();
+
+}  // namespace shop

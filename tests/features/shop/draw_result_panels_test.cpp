@@ -1,0 +1,254 @@
+// The draw result screens on the draw stage: the single result's bottom bar slides away while
+// its sequence plays and comes back with the price of another draw, the slot a diamond draw
+// lands in and the orange effect; its controls (the card opens the details at any time, the
+// screen's area returns only once the sequence is over and skips it on a double tap); the ten
+// result's orange copies, sliding list and skip; the stage in the scene "main" that holds the
+// animations, the camera they move and the ground light.
+#include "shop_road_fixture.h"
+
+#include "assets/scenes/scene_manager.h"
+#include "engine/animation.h"
+#include "features/items/item_controls.h"
+#include "features/shop/draw/draw_card_scene.h"
+#include "features/shop/draw/draw_card_ten_panel.h"
+#include "features/shop/draw_card_one_panel.h"
+#include "protocol/module_props.pb.h"
+#include "ui/framework/widget_ops.h"
+
+namespace shoptest {
+namespace {
+
+struct Entry {
+    int type, id, num;
+};
+
+core::BundlePtr drawReply(int cardType, const std::vector<Entry>& drops) {
+    auto res = std::make_shared<ms::PBMsgShopBuyCardRes>();
+    res->set_card_type(static_cast<ms::eCardShopType>(cardType));
+    for (const Entry& e : drops) {
+        for (auto* list : {res->mutable_drop_list(), res->mutable_real_drop_list()}) {
+            auto* p = list->add_props_list();
+            p->set_props_type(e.type);
+            p->set_props_info_id(e.id);
+            p->set_props_num(e.num);
+        }
+    }
+    auto bundle = core::Bundle::create();
+    bundle->setValue("Info", std::shared_ptr<const ms::PBMsgShopBuyCardRes>(res));
+    return bundle;
+}
+
+class DrawResultPanels : public ShopRoad {
+protected:
+    engine::GameObject* at(const char* root, const std::string& path) {
+        auto* panel = find(std::string(root).substr(0, std::string(root).size() - 1));
+        return panel ? ui::findChild(panel, path) : nullptr;
+    }
+    float y(const char* root, const std::string& path) {
+        auto* go = at(root, path);
+        return go ? go->transform().localPosition().y : -99999.0f;
+    }
+    template <typename T>
+    T* panel(const char* root) {
+        auto* go = find(std::string(root).substr(0, std::string(root).size() - 1));
+        return go ? go->getComponent<T>() : nullptr;
+    }
+    // The screen builds once the scene "main" is loaded, and then plays its draw.
+    template <typename T>
+    bool playingSoon(const char* root) {
+        return frameUntil([&] {
+            T* p = panel<T>(root);
+            return p && p->playing();
+        });
+    }
+    void costs() {
+        auto& info = shop::DrawCardInfo::Instance();
+        info._normalOneCost = 800;
+        info._isNormalTicket = false;
+        info._normalOneSprite = "white";
+        info._diamondOneCost = 1;
+        info._isDiamondTicket = true;
+        info._diamondOneSprite = "frame_bg";
+    }
+};
+
+TEST_F(DrawResultPanels, SingleResultSlidesItsBarAwayThenShowsPriceSlotAndOrangeEffect) {
+    start();
+    costs();
+    struct Case {
+        int cardType;
+        Entry drawn;
+        std::string price, icon;
+        bool slot, orange;
+        std::string name, number;
+        int evolutionSprites;  // "txt_+" and the digits; 0: the row hidden
+    };
+    const Case cases[] = {
+        // An ordinary draw of an orange hero: its price in silver and the orange effect.
+        {ms::SHOP_CARD_SILVER_ONE, {4, 1005, 1}, "800", "white", false, true, "Lady Meng", "", 0},
+        // An ordinary draw of a soul never lands in the slot; the name line counts the souls.
+        {ms::SHOP_CARD_SILVER_ONE, {5, 3003, 10}, "800", "white", false, false, "Consort Lin", "×10", 0},
+        // A diamond draw of a soul shows its hero and lands in the slot as the soul; paid by ticket.
+        {ms::SHOP_CARD_GOLD_ONE, {5, 3003, 10}, "×1", "frame_bg", true, false, "Consort Lin", "×10", 0},
+        // A diamond draw of an evolved hero stays in front: no slot; its level in sprites.
+        {ms::SHOP_CARD_GOLD_ONE, {4, 1012, 1}, "×1", "frame_bg", false, false, "Lady Hua", "", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.cardType) + " " + std::to_string(c.drawn.id));
+        auto bundle = drawReply(c.cardType, {c.drawn});
+        if (&c == &cases[0]) {
+            ui::PanelManager::Instance().ChangePanel(shop::DrawCardOnePanel::kPath, bundle);
+            ASSERT_TRUE(playingSoon<shop::DrawCardOnePanel>(kOne));
+        } else {
+            core::MsgManager::Instance().SendMsg(core::MsgID::DRAW_CARD_RES, bundle);
+        }
+        auto* one = panel<shop::DrawCardOnePanel>(kOne);
+        ASSERT_NE(one, nullptr);
+        ASSERT_TRUE(one->playing());
+        ASSERT_TRUE(runScript("wait 0.6s\n"));
+        EXPECT_FLOAT_EQ(y(kOne, "Bottom"), -740.0f);  // 300 below its place
+        EXPECT_FALSE(at(kOne, "ItemSoul")->activeSelf());
+        EXPECT_FALSE(at(kOne, "Background")->activeSelf());
+        // A soul of a diamond draw is shown as its hero while it plays.
+        EXPECT_EQ(one->heroId(), c.cardType == ms::SHOP_CARD_GOLD_ONE && c.drawn.type == 5 ? 1003
+                                 : c.drawn.type == 4                                     ? c.drawn.id
+                                                                                         : 0);
+        EXPECT_EQ(one->cardChangeToSoul(), c.slot);
+        ASSERT_TRUE(frameUntil([&] { return !one->playing(); }, 400));
+        ASSERT_TRUE(runScript("wait 0.6s\n"));
+        EXPECT_FLOAT_EQ(y(kOne, "Bottom"), -440.0f);
+        EXPECT_EQ(labelText(std::string(kOne) + "Bottom/Cost/Amount"), c.price);
+        EXPECT_EQ(at(kOne, "Bottom/Cost/Icon")->getComponent<gui::UISprite>()->spriteName(), c.icon);
+        EXPECT_TRUE(at(kOne, "Background")->activeSelf());
+        auto* slot = at(kOne, "ItemSoul");
+        EXPECT_EQ(slot->activeSelf(), c.slot);
+        if (c.slot) {
+            EXPECT_EQ(slot->getComponent<features::ItemCtrlBase>()->itemId(), c.drawn.id);
+            EXPECT_EQ(slot->getComponent<features::ItemCtrlBase>()->itemNum(), c.drawn.num);
+        }
+        EXPECT_EQ(at(kOne, "ChengkaEffect")->activeSelf(), c.orange);
+        EXPECT_EQ(labelText(std::string(kOne) + "Name"), c.name);
+        EXPECT_EQ(labelText(std::string(kOne) + "Name/Number"), c.number);
+        auto* evolution = at(kOne, "Name/Evolution");
+        EXPECT_EQ(evolution->activeSelf(), c.evolutionSprites > 0);
+        if (c.evolutionSprites > 0) {
+            ASSERT_GE(evolution->transform().childCount(), c.evolutionSprites);
+            EXPECT_EQ(evolution->transform().child(0)->gameObject()->getComponent<gui::UISprite>()->spriteName(), "txt_+");
+        }
+    }
+}
+
+TEST_F(DrawResultPanels, CardOpensDetailsAnyTimeAreaReturnsOnlyAfterTheSequenceAndSkipsOnDoubleTap) {
+    start();
+    costs();
+    stubScreen("panels/HeroDetailInfoPopup");
+    std::vector<int> triggers;
+    m_subs += core::MsgManager::Instance().subscribe(core::MsgID::GUIDE_TRIGGER, [&](int32_t, const core::BundlePtr& b) {
+        if (b && b->contains("trigger")) triggers.push_back(b->getValue<int>("trigger"));
+    });
+    ui::PanelManager::Instance().ChangePanel(shop::DrawCardOnePanel::kPath,
+                                             drawReply(ms::SHOP_CARD_SILVER_ONE, {{4, 1003, 1}}));
+    ASSERT_TRUE(playingSoon<shop::DrawCardOnePanel>(kOne));
+    auto* one = panel<shop::DrawCardOnePanel>(kOne);
+    ASSERT_NE(one, nullptr);
+    ASSERT_TRUE(one->playing());
+    const int goods = requestsOf(ms::ID_SHOP_GOODS_REQ);
+
+    // The card's details open while the sequence plays.
+    ASSERT_TRUE(runScript("tap " + std::string(kOne) + "Card\nwaitfor UIRoot/PopupCanvas/HeroDetailInfoPopup(Clone) 5\n"));
+    ui::PanelManager::Instance().ClosePopup(find("UIRoot/PopupCanvas/HeroDetailInfoPopup(Clone)"));
+    frames(2);
+    // A tap on the area does nothing yet; a double tap skips to the controls.
+    // (The area's point below the card.)
+    ASSERT_TRUE(runScript("tapat 80 80\ntapat 80 80\nwait 0.1s\n"));
+    EXPECT_FALSE(one->playing());
+    EXPECT_NE(find(std::string(kOne) + "Return"), nullptr);
+    EXPECT_EQ(requestsOf(ms::ID_SHOP_GOODS_REQ), goods);
+    EXPECT_TRUE(triggers.empty());
+    // The skipped sequence stays stopped: no late end arrives.
+    const int before = requestsOf(ms::ID_SHOP_GOODS_REQ);
+    ASSERT_TRUE(runScript("wait 2s\n"));
+    EXPECT_FALSE(one->playing());
+
+    // Now the area returns: the guide hears of the new hero, then the shop's draw tab is asked for.
+    ASSERT_TRUE(runScript("wait 1s\ntapat 80 80\nwait 0.3s\n"));
+    EXPECT_EQ(triggers, (std::vector<int>{100, 50}));
+    EXPECT_EQ(requestsOf(ms::ID_SHOP_GOODS_REQ), before + 1);
+    std::shared_ptr<ms::PBMsgShopGoodsReq> req;
+    for (const auto& frame : server.frames())
+        if (frame.id == ms::ID_SHOP_GOODS_REQ) req = frame.as<ms::PBMsgShopGoodsReq>();
+    ASSERT_NE(req, nullptr);
+    EXPECT_EQ(req->tags_flag(), 7);
+    EXPECT_TRUE(shop::DrawCardOnePanel::isDrawcardBack);
+}
+
+TEST_F(DrawResultPanels, TenResultMarksOrangeCardsSlidesItsListAndASkipEndsTheAnimation) {
+    start();
+    ui::PanelManager::Instance().ChangePanel(
+        shop::DrawCardTenPanel::kPath,
+        drawReply(ms::SHOP_CARD_SILVER_TEN, {{4, 1005, 1}, {4, 1001, 1}, {2, 21402, 3}}));
+    ASSERT_TRUE(playingSoon<shop::DrawCardTenPanel>(kTen));
+    auto* ten = panel<shop::DrawCardTenPanel>(kTen);
+    ASSERT_NE(ten, nullptr);
+    ASSERT_EQ(ten->widgets().size(), 3u);
+    // Only the orange hero carries a copy of the orange effect.
+    auto effectOf = [&](size_t i) { return ui::findChild(ten->widgets()[i].get(), "ChengkaEffect"); };
+    ASSERT_NE(effectOf(0), nullptr);
+    EXPECT_TRUE(effectOf(0)->activeSelf());
+    EXPECT_EQ(effectOf(1), nullptr);
+    EXPECT_EQ(effectOf(2), nullptr);
+    // While it plays the list stands 220 higher and the bar's controls leave once it has slid.
+    EXPECT_FLOAT_EQ(y(kTen, "Items"), 420.0f);
+    ASSERT_NE(ten->animInstance(), nullptr);
+    ASSERT_TRUE(runScript("wait 0.6s\n"));
+    EXPECT_FLOAT_EQ(y(kTen, "Bottom"), -680.0f);
+    EXPECT_FALSE(at(kTen, "Bottom/BtnDraw")->activeSelf());
+
+    ten->skip();
+    EXPECT_FALSE(ten->playing());
+    EXPECT_EQ(ten->animInstance(), nullptr);  // the skip destroys the animation
+    for (const auto& widget : ten->widgets()) EXPECT_TRUE(widget->activeSelf());
+    EXPECT_FALSE(at(kTen, "WndArea")->activeSelf());
+    EXPECT_TRUE(at(kTen, "Bottom/BtnDraw")->activeSelf());
+    ASSERT_TRUE(runScript("wait 0.6s\n"));
+    EXPECT_FLOAT_EQ(y(kTen, "Items"), 200.0f);
+    EXPECT_FLOAT_EQ(y(kTen, "Bottom"), -380.0f);
+    // A double tap after the end does nothing.
+    ten->skip();
+    EXPECT_TRUE(at(kTen, "Bottom/BtnDraw")->activeSelf());
+}
+
+TEST_F(DrawResultPanels, AnimationsPlayOnTheStageOfTheMainSceneWhichPutsItsCameraBack) {
+    start();
+    ui::PanelManager::Instance().ChangePanel(shop::DrawCardOnePanel::kPath,
+                                             drawReply(ms::SHOP_CARD_SILVER_ONE, {{4, 1003, 1}}));
+    ASSERT_TRUE(playingSoon<shop::DrawCardOnePanel>(kOne));
+    EXPECT_EQ(assets::SceneManager::currentScene(), "main");
+    shop::DrawCardScene* stage = shop::DrawCardScene::Instance();
+    ASSERT_NE(stage, nullptr);
+    auto* one = panel<shop::DrawCardOnePanel>(kOne);
+    ASSERT_NE(one, nullptr);
+    ASSERT_NE(one->animInstance(), nullptr);
+    EXPECT_EQ(one->animInstance()->transform().parent(), &stage->_cameraParent->transform());
+    ASSERT_TRUE(runScript("wait 0.1s\n"));
+    ASSERT_NE(stage->groundEffect(), nullptr);
+    EXPECT_TRUE(stage->groundEffect()->activeSelf());
+
+    // A camera moved (and animated) by the draw goes back where the stage found it.
+    engine::Transform& camera = stage->_sceneCamera->transform();
+    const engine::Vec3 home = camera.localPosition();
+    camera.setLocalPosition(home + engine::Vec3{1, 2, 3});
+    camera.setLocalEulerAngles({10, 20, 0});
+    stage->_sceneCamera->addComponent<engine::Animation>();
+    one->skip();
+    EXPECT_FALSE(stage->groundEffect()->activeSelf());
+    EXPECT_EQ(stage->_sceneCamera->getComponent<engine::Animation>(), nullptr);
+    EXPECT_FLOAT_EQ(camera.localPosition().y, home.y);
+    EXPECT_FLOAT_EQ(camera.localPosition().z, home.z);
+    EXPECT_NEAR(camera.localEulerAngles().x, 0.0f, 1e-3);
+    // The skipped single keeps its instance, frozen at its end.
+    EXPECT_NE(one->animInstance(), nullptr);
+}
+
+}  // namespace
+}  // namespace shoptest

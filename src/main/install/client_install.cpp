@@ -46,6 +46,7 @@
 #include "features/activities/award_gain_popups.h"
 #include "features/activities/active_template_list.h"
 #include "features/activities/active_icon_checker.h"
+#include "features/activities/active_tab_wnd.h"
 #include "features/challenges/challenges_install.h"
 #include "features/chat/chat_role_base.h"
 #include "features/equipment/equipment_item_services.h"
@@ -162,6 +163,7 @@ void registerClientComponents() {
     features::registerActiveTemplateList();
     features::installActiveIconChecker();
     features::registerWelfareGiftComponents();
+    features::registerActiveTabWnd();
     features::registerChargeComponents();
 }
 

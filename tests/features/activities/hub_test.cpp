@@ -34,6 +34,7 @@
 #include "features/activities/active_battle_popup.h"
 #include "features/activities/active_data.h"
 #include "features/activities/active_icon_checker.h"
+#include "features/activities/active_tab_wnd.h"
 #include "app/app_state.h"
 #include "core/time_util.h"
 #include "features/activities/award_gain_popups.h"
@@ -787,6 +788,52 @@ TEST_F(ActiveIcons, TheFirstDueCheckWinsAndReplacesTheIcon) {
     app::runLogoutHooks(app::LogoutStage::Caches);
     EXPECT_EQ(checker.nowActive(), Checker::EActiveType::None);
     EXPECT_EQ(checker.iconObj(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+using ActiveTabStrip = HubTest;
+
+TEST_F(ActiveTabStrip, ChoicesStayWithinTheTabsAndSkipDisabledOnes) {
+    features::registerActiveTabWnd();
+    nlohmann::json tab = {{"name", "Tab"}, {"layer", 5},
+                          {"components", {{{"type", "ActiveTabItem"}}, {{"type", "BoxCollider"}, {"size", {100, 100, 0}}}}},
+                          {"children", {{{"name", "Select"}, {"layer", 5}, {"active", false}},
+                                        {{"name", "RedDot"}, {"layer", 5}, {"active", false}},
+                                        {{"name", "Finish"}, {"layer", 5}, {"active", false}}}}};
+    engine::Templates::registerTemplate(
+        "test/TabStrip", {{"name", "TabStrip"}, {"layer", 5}, {"components", {{{"type", "ActiveTabWnd"}}}},
+                          {"children", {{{"name", "Panel"}, {"layer", 5}, {"children", {{{"name", "DragRoot"}, {"layer", 5}, {"children", {tab}}}}}}}}});
+    engine::GameObject* go = engine::Templates::instantiate("test/TabStrip");
+    ASSERT_NE(go, nullptr);
+    auto* strip = go->getComponent<features::ActiveTabWnd>();
+    std::vector<int32_t> changes;
+    strip->changeCallback = [&](int32_t i) { changes.push_back(i); };
+    using S = features::UIIconChangeData::Status;
+    strip->initData({{0, "Day 1", S::Finished, true}, {1, "Day 2", S::Dot, false}, {2, "Day 3", S::Dot, true}});
+    ASSERT_EQ(strip->count(), 3u);
+    EXPECT_EQ(strip->Index(), 0);
+    EXPECT_TRUE(go->findPath("Panel/DragRoot/Tab0/Finish")->activeSelf());
+    EXPECT_TRUE(go->findPath("Panel/DragRoot/Tab2/RedDot")->activeSelf());
+    strip->selectItem(-1);
+    EXPECT_EQ(strip->Index(), 0) << "nothing left of the first";
+    strip->selectItem(1);
+    EXPECT_EQ(strip->Index(), 0) << "a disabled tab cannot be chosen";
+    go->findPath("Panel/DragRoot/Tab1")->getComponent<features::ActiveTabItem>()->onClick();
+    EXPECT_EQ(strip->Index(), 0);
+    go->findPath("Panel/DragRoot/Tab2")->getComponent<features::ActiveTabItem>()->onClick();
+    EXPECT_EQ(strip->Index(), 2);
+    strip->selectItem(1);
+    EXPECT_EQ(strip->Index(), 2) << "nothing right of the last";
+    EXPECT_EQ(changes, (std::vector<int32_t>{0, 2}));
+    EXPECT_TRUE(go->findPath("Panel/DragRoot/Tab2/Select")->activeSelf());
+    EXPECT_FALSE(go->findPath("Panel/DragRoot/Tab0/Select")->activeSelf());
+    // The scroll: a tab left of the view comes back, one past half the panel moves in.
+    EXPECT_EQ(features::ActiveTabWnd::scrollTarget(-300, 0, 100, 400, 1), std::optional<float>(-100));
+    EXPECT_EQ(features::ActiveTabWnd::scrollTarget(0, 0, 100, 400, 1), std::nullopt);
+    EXPECT_EQ(features::ActiveTabWnd::scrollTarget(0, 0, 100, 250, 3), std::optional<float>(-150));
 }
 
 }  // namespace

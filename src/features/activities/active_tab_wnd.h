@@ -13,16 +13,9 @@
 #include "engine/fields.h"
 #include "engine/math.h"
 #include "engine/object.h"
+#include "features/activities/ui_icon_change_data.h"
 
 namespace features {
-
-struct UIIconChangeData {
-    enum class Status { Finished = 0, Dot = 1, NotFinished = 2 };
-    int32_t index = 0;
-    std::string name;
-    Status status = Status::NotFinished;
-    bool enable = true;
-};
 
 class ActiveTabItem : public core::MonoBase {
 public:

@@ -11,19 +11,11 @@
 
 #include "core/singleton.h"
 #include "features/activities/task_day_config.h"
+#include "features/activities/ui_icon_change_data.h"
 #include "protocol/module_props.pb.h"
 #include "protocol/module_task.pb.h"
 
 namespace features {
-
-// One day tab of the seven-day strip.
-struct UIIconChangeData {
-    enum class Status { Finished = 0, Dot = 1, NotFinished = 2 };
-    int index = 0;
-    std::string name;
-    Status status = Status::NotFinished;
-    bool enable = true;
-};
 
 // One task tab of a day; `list` is the day's task list the tab shows.
 struct UITabItem {

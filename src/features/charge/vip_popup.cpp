@@ -7,6 +7,7 @@
 #include "app/player_data.h"
 #include "config/db_configs.pb.h"
 #include "config/proto_manager.h"
+#include "core/bundle.h"
 #include "core/language_util.h"
 #include "core/msg_id.h"
 #include "engine/game_object.h"
@@ -17,13 +18,13 @@
 #include "features/charge/charge_net.h"
 #include "features/charge/vip_digits_view.h"
 #include "features/charge/vip_privilege_config.h"
+#include "features/items/item_navigation.h"
 #include "gui/button.h"
 #include "gui/label.h"
 #include "gui/sprite.h"
 #include "protocol/module_core.pb.h"
 #include "ui/framework/panel_manager.h"
 #include "features/charge/award_page_base.h"
-#include "features/chat/red_packet.h"
 #include "features/items/item_config.h"
 #include "gui/tweens.h"
 #include "ui/framework/widget_ops.h"
@@ -177,7 +178,13 @@ void VipPopup::showTip(size_t index, bool pressed) {
     m_tip->transform().setLocalPosition({tipX(at.x + 320) - 320, at.y + 60, at.z});
 }
 
-void VipPopup::GetRedPacketData() { RedPacketRequests::GetRedPacketData(0, 0, m_level); }
+// The red packets this VIP level gives to send (13574), asked through the chat's entry: the chat
+// sits above the charge module.
+void VipPopup::GetRedPacketData() {
+    core::BundlePtr bundle = core::Bundle::create();
+    bundle->setValue("vipLvl", m_level);
+    ItemEntries::run(entry::RedPacketSend, bundle);
+}
 
 void VipPopup::drawPrivileges() {
     auto table = config::ProtoManager::Instance().getProto<VipPrivilegeConfig>();

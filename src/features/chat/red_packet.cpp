@@ -10,6 +10,7 @@
 #include "features/chat/chat_common.h"
 #include "features/chat/chat_data.h"
 #include "features/chat/chat_popup.h"
+#include "features/items/item_navigation.h"
 #include "gui/markup_escape.h"
 #include "net/net_game_receive.h"
 #include "protocol/module_chat.pb.h"
@@ -129,6 +130,11 @@ void RedPacketReceive::onGrabRedPacket(protocol::MessageId, std::shared_ptr<mrp:
 }
 
 void installRedPacketHandlers(net::NetManager& manager) {
+    // The VIP page, below the chat, asks its level's packets to send through this entry.
+    ItemEntries::set(entry::RedPacketSend, [](core::BundlePtr bundle) {
+        const int vip = bundle && bundle->contains("vipLvl") ? bundle->getValue<int>("vipLvl") : 0;
+        RedPacketRequests::GetRedPacketData(0, 0, vip);
+    });
     manager.Register<mrp::PBRedPacketRemainRes>(mrp::ID_RED_PACKET_REMAIN_TO_SEND_RES,
                                                 &RedPacketReceive::onGetRedPacketData);
     manager.Register<mrp::PBRedPacketSendRes>(mrp::ID_RED_PACKET_SEND_RES, &RedPacketReceive::onSendRedPacket);

@@ -66,6 +66,7 @@ inline constexpr const char* GuildBoss = "guildBoss";          // the guild boss
 inline constexpr const char* VipBuyInfo = "vipBuyInfo";        // "type" (privilege), "param"
 inline constexpr const char* GuildMatch = "guildMatch";        // the guild match's information
 inline constexpr const char* GuildGlobalMatch = "guildGlobalMatch";  // the cross-server match's
+inline constexpr const char* RedPacketSend = "redPacketSend";  // "vipLvl": the packets to send
 }  // namespace entry
 
 // Shortcuts through itemNavigation().

@@ -38,6 +38,7 @@
 #include "features/charge/charge_logo_config.h"
 #include "features/charge/register_charge.h"
 #include "features/charge/vip_privilege_config.h"
+#include "features/chat/red_packet.h"
 #include "features/items/item_config.h"
 #include "features/items/register_items.h"
 #include "gui/button.h"
@@ -144,6 +145,8 @@ protected:
         features::installCharge();
         // The activity notices, through the activities feature's own handlers.
         features::installActiveHandlers();
+        // The VIP page's red-packet button reaches the chat's request through its entry.
+        features::installRedPacketHandlers(net::NetManager::Instance());
         server.awaitConnection();
         ASSERT_TRUE(testclient::connectClient(world, m_subs, server.port()));
         net::netServices().loginStatus = [] { return net::LoginStatus::LoginOn; };

@@ -134,9 +134,12 @@ TEST_F(SampleSetTest, EveryReferenceOfTheMainRoadResolves) {
             EXPECT_EQ(fightSkills.count(skill), 1u) << skill;
         }
     }
+    // The where-to-go hunt's battles (area 90) sit on the hunt's own map, in no campaign stage:
+    // a stage record for them would put them on the campaign's chapter pages.
+    constexpr int32_t kHuntArea = 90;
     for (const auto& battle : all<db_configs::battle_info_config>(ConfigFile::battle_info_config)) {
         SCOPED_TRACE(battle->battleid());
-        EXPECT_TRUE(
+        EXPECT_TRUE(battle->areaid() == kHuntArea ||
             (has<db_configs::stage_info_config>(ConfigFile::stage_info_config, battle->stageid())));
         for (int npc :
              {battle->npc1(), battle->npc2(), battle->npc3(), battle->npc4(), battle->npc5()}) {

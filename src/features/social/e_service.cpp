@@ -124,14 +124,18 @@ EServiceConfigLoader::Dict EServiceConfigLoader::parse(std::string_view text) {
     return dict;
 }
 
-void EServiceConfigLoader::Load(std::function<void()> done) {
+std::filesystem::path EServiceConfigLoader::path() {
     const std::filesystem::path folder = engine::FileSystem::dataFolder();
-    if (folder.empty()) {
+    return folder.empty() ? folder : folder / "assets" / kFile;
+}
+
+void EServiceConfigLoader::Load(std::function<void()> done) {
+    const std::filesystem::path path = EServiceConfigLoader::path();
+    if (path.empty()) {
         Log::error("path is NullOrEmpty!!!");
         if (done) done();
         return;
     }
-    const std::filesystem::path path = folder / kFile;
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) {
         Log::error(path.string() + " not exist!!!");
@@ -141,7 +145,9 @@ void EServiceConfigLoader::Load(std::function<void()> done) {
     engine::GameObject* go = engine::GameObject::create("serviceConfigLoader");
     engine::dontDestroyOnLoad(go);
     auto* loader = go->addComponent<EServiceConfigLoading>();
-    loader->startRoutine(loader->run("file://" + path.string(), path.string(), std::move(done)),
+    // A file address names an absolute path; the data folder may be given relative.
+    const std::string absolute = std::filesystem::absolute(path, ec).string();
+    loader->startRoutine(loader->run("file://" + absolute, path.string(), std::move(done)),
                          "service settings");
 }
 

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <optional>
@@ -33,11 +34,14 @@ class UIWidget;
 
 namespace features {
 
-// The service settings, read once per process from "gameconfig/serviceConfig.txt" in the data
-// folder. Until they are read every text shows its key.
+// The service settings, read once per process from "gameconfig/serviceConfig.txt" in the
+// persistent folder (the data folder's "assets/", where the first start copies the shipped
+// settings). Until they are read every text shows its key.
 class EServiceConfigLoader : public core::Singleton<EServiceConfigLoader> {
 public:
     static constexpr const char* kFile = "gameconfig/serviceConfig.txt";
+    // The file's path; empty without a data folder.
+    static std::filesystem::path path();
     static constexpr double kLoadSeconds = 5.0;
     using Dict = std::map<std::string, std::string, std::less<>>;
 

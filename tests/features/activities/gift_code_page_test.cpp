@@ -10,6 +10,7 @@
 #include "engine/component_types.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
+#include "engine/resources.h"
 #include "engine/services.h"
 #include "engine/subscription.h"
 #include "engine/templates.h"
@@ -53,6 +54,7 @@ protected:
     GiftCodePage() {
         engine::Log::setConsoleOutput(false);
         engine::resetAllServices();
+        engine::Resources::setRoot(VERMILION_CONTENT_DIR "/resources");  // the shipped page
         gui::registerComponents();
         ui::registerFrameworkComponents();
         ui::registerControlComponents();

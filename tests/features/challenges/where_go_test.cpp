@@ -77,6 +77,7 @@ TEST_F(WhereGoTest, NineDistinctKindsMakeTheJigsawAndTheScarcestCountsTheBossFig
 TEST_F(WhereGoTest, TheRectangularJigsawCutsThePictureIntoCentredSlices) {
     engine::World world;
     gui::registerComponents();
+    features::registerPinTuView();  // the slices are clones: their class must be known
     auto* root = engine::GameObject::create("PinTu");
     auto* slice = engine::GameObject::create("Slice", root);
     auto* item = slice->addComponent<features::PinTuItem>();

@@ -296,9 +296,13 @@ TEST_F(SoulBoxRoad, TheIntroductionOpensTheNoticePopupWithItsTitleAndTextAndTheB
     features::registerNoticeBoardPopup();
     open();
     const std::string notice = "UIRoot/PopupCanvas/SevenDayNoticePopup(Clone)/";
-    ASSERT_TRUE(runScript("tap " + std::string(kBox) + "BtnIntroduce\nwaitfor " + notice + "offset/Title 5\nwait 0.1s\n"));
-    EXPECT_EQ(labelText(notice + "offset/Title"), "Soul box");
-    EXPECT_EQ(labelText(notice + "offset/Scroll/Notice").rfind("The soul box offers", 0), 0u);
+    ASSERT_TRUE(runScript("tap " + std::string(kBox) + "BtnIntroduce\nwaitfor " + notice + "Center/NoticeText 5\nwait 0.1s\n"));
+    engine::GameObject* popup = find(notice.substr(0, notice.size() - 1));
+    ASSERT_NE(popup, nullptr);
+    auto* board = popup->getComponent<features::NoticeBoardPopup>();
+    ASSERT_NE(board, nullptr);
+    EXPECT_EQ(board->title(), "Soul box");
+    EXPECT_EQ(labelText(notice + "Center/NoticeText").rfind("The soul box offers", 0), 0u);
     EXPECT_TRUE(core::BackKeyManager::Instance().onBackKey());
     frames(3);
     EXPECT_EQ(find(notice.substr(0, notice.size() - 1)), nullptr);

@@ -149,7 +149,7 @@ protected:
         std::filesystem::remove_all(m_folder, ignored);
     }
     void writeSettings(const std::string& text) {
-        const auto file = engine::FileSystem::dataFolder() / EServiceConfigLoader::kFile;
+        const auto file = EServiceConfigLoader::path();
         std::filesystem::create_directories(file.parent_path());
         std::ofstream(file) << text;
     }

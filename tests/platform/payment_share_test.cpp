@@ -1,6 +1,8 @@
 // Payment, role reports, push records, sharing and gift codes through the stand-in.
 #include "platform_fixture.h"
 
+#include <chrono>
+
 #include "core/msg_id.h"
 
 #include "testing/http/gift_code_service.h"
@@ -269,7 +271,12 @@ TEST_F(PaymentTest, GiftCodesReachTheServiceEncodedAndUnsafeOnesAreRefused) {
     // "&", "#" and blanks stay inside the code's value.
     const std::string code = "AB&gameId=1#x y";
     pf.startRoutine(pf.exchangeGift(code));
-    for (int i = 0; i < 200 && toasts.empty(); ++i) frames(1);
+    // The loopback service answers in its own time: frames of no length wait for it (bounded
+    // by the wall clock), so the request's own time-out, on the driven clock, never runs out
+    // on a loaded machine.
+    for (const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+         toasts.empty() && std::chrono::steady_clock::now() < until;)
+        world.runFrames(1, 0.0);
     ASSERT_EQ(toasts, std::vector<std::string>{"Welcome gift"});
     const auto queries = service.queries();
     ASSERT_EQ(queries.size(), 1u);
